@@ -1,0 +1,7 @@
+#!/bin/sh
+# Sets up, builds and starts the editor. Arguments go to Voskmar.
+set -e
+cd "$(dirname "$0")/.."
+scripts/setup.sh
+scripts/build.sh
+exec build/bin/Voskmar "$@"
