@@ -1,0 +1,74 @@
+// utils.h - small shared helpers: control text trimmed, lump names filled
+// out to 8 bytes, fixed-width number columns, rounding of computed
+// coordinates, the stopwatch, memory figures and the thing filter masks.
+// They keep no state beyond what is stated.
+#pragma once
+#include <cstdint>
+
+// --- text and names ---
+
+// Zero-fills buf from the end of its text up to byte n - 2 (when the text
+// is shorter than n - 1) and turns trailing blanks into NULs. Returns the
+// new text length.
+int TrimAndZeroFill(char* buf, int n);
+
+// Makes an 8-byte lump name field clean: cut at 8 characters, trailing
+// blanks removed, the bytes after the name up to the eighth set to NUL.
+// Writes nothing beyond the eighth byte (an 8-character name stays
+// unterminated).
+void PadLumpName(char* name);
+
+// Turns every run of blanks into one blank, in place; texts longer than 255
+// characters are left unchanged.
+void CollapseBlanks(char* text);
+
+// qsort comparator over an array of text pointers (first 64 characters).
+int CompareTextPointers(const void* a, const void* b);
+
+// Reads a relative number as typed into property fields: a doubled leading
+// sign ("--", "++") gives the marker -1 / +1, a tripled one -2 / +2, else 0.
+// All '+' and '-' are ignored for the number itself, which is negated when
+// the text began with '-'; *value is set only when a number was read.
+// At most the first 15 characters count.
+int16_t ParseRelativeInt(const char* text, int32_t* value);
+
+// --- numbers ---
+
+// Code of FormatNumberField: the kind character ('i' plain, ',' thousands
+// separators, 'z' zero fill) in the high byte, the size character ('1',
+// '2', '4': signed char, i16, i32) in the low byte.
+constexpr int16_t NumberFieldCode(char kind, char size)
+{
+    return (int16_t)(((uint8_t)kind << 8) | (uint8_t)size);
+}
+
+// Writes *value right-aligned into exactly width characters of out (blank
+// filled, not terminated); a digit text longer than width is cut to its
+// first width characters. An unknown code leaves the digit text empty.
+// Returns the length of the digit text (separators included).
+int FormatNumberField(int16_t code, const void* value, char* out, int width);
+
+// Rounds halves away from zero.
+int32_t RoundToNearest(double v);
+
+// Memory figures in KB (available physical, available swap plus physical,
+// load percent, total physical); each pointer may be null.
+void GetMemoryStatus(uint64_t* availPhysKb, uint64_t* availPageKb,
+                     uint64_t* loadPercent, uint64_t* totalPhysKb);
+
+// --- thing filter ---
+
+// The skill, ambush, class and mode switches of the thing filter dialog
+// (0 or 1 each) and the masks built from them for the thing filter.
+struct ThingFilterSwitches {
+    uint16_t skillEasy, skillMedium, skillHard, deathMatch;
+    uint16_t deafOnly, dormantOnly;
+    uint16_t fighter, cleric, mage;
+    uint16_t singlePlayer, cooperative;
+};
+extern ThingFilterSwitches gThingFilterSwitches;
+extern uint16_t gThingSkillMask, gThingEnemyMask, gThingClassMask, gThingModeMask;
+
+// Builds the four masks from gThingFilterSwitches for the level format
+// (4 Hexen; in the Doom formats the class and mode masks stay as they are).
+void BuildThingFlagMasksFor(int mapFormat);
