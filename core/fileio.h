@@ -1,0 +1,70 @@
+// fileio.h - checked file operations, WAD name checks and path parts.
+//
+// Reads, writes and seeks on WAD files pass through these operations. They
+// return 1 on success and 0 on failure; on failure they have already told
+// the user what went wrong and where (ReportIoError), so callers do not
+// report again. A failed open is diagnosed through the system's error code;
+// a file that cannot be opened for writing is opened read-only when that is
+// enough.
+//
+// Paths are Linux paths: there are no drive letters, so the drive part of a
+// path is always empty and the directory part carries the whole folder.
+#pragma once
+#include <cstdint>
+#include <cstdio>
+
+extern uint8_t gReadOnlyMode;      // "r+" opens become "rb"
+extern uint16_t gBackupInProgress; // I/O errors only inform, never offer to quit
+extern FILE* gOutputFile;          // made by CreateOutputFile
+
+// Flag bits of OpenFileChecked: any of bits 0-14 makes a failure fatal.
+enum : uint16_t { OPEN_FATAL = 0x0001, OPEN_NOT_FATAL = 0x8000 };
+
+// Split bits of SplitPathParts.
+enum : int { PATH_HAS_DRIVE = 16, PATH_HAS_DIR = 8, PATH_HAS_NAME = 4, PATH_HAS_EXT = 2 };
+
+// One read of size bytes; size < 1 gives 1. Short read: ReportIoError, 0.
+int WadRead(FILE* stream, void* buffer, int32_t size);
+// The same read without any report; returns 1.
+int WadReadUnchecked(FILE* stream, void* buffer, int32_t size);
+int WadWrite(FILE* stream, const void* buffer, int32_t size);
+// Seek from the start of the file; failure asks whether to quit, 0.
+int WadSeek(FILE* stream, int32_t offset);
+// Copies count bytes between the streams' current positions in chunks of
+// at most 128000 bytes; short read "readC", short write "writeC"; 1 or 0.
+int CopyFileBytes(FILE* target, FILE* source, int32_t count);
+// Writes count bytes of source at offset into a new file path; 1 or 0.
+int ExtractBytesToFile(FILE* source, int32_t offset, int32_t count, const char* path);
+// gOutputFile = path opened "wb" (null path: 1, nothing opened).
+int CreateOutputFile(const char* path);
+// Opens path; see fileio.cpp for the diagnosis. Returns the stream or null;
+// a failure with (flags & 0x7fff) ends the program with "FATAL opening %s".
+FILE* OpenFileChecked(const char* path, const char* mode, uint16_t flags);
+// Explains why path could not be opened; returns 0 when it does not exist
+// (no box), else a code after its own box.
+int DiagnoseOpenFailure(const char* path, const char* mode);
+// Size of the stream, then back to the old position (restore 1) or to 0;
+// -1 when it cannot be measured.
+int32_t GetStreamSize(FILE* stream, int restore);
+int32_t GetFileSizeByName(const char* path);
+// Tells the user about a failed read/write; nothing when result is 1. The
+// quit question's Yes ends the program.
+void ReportIoError(const char* operation, FILE* stream, int32_t result, int32_t size);
+// Checks a file before it is opened as a WAD: -1 refused (own temporary or
+// backup file with mode 0, wrong magic), 0 cannot be opened, 1 accepted,
+// 2 accepted and the header reads "IWAD".
+int CheckWadName(char* path, const char* expected, int clearOnMissing, int mode, const char* directory);
+// 1 when the completed name (default folder, ".WAD") is in an existing
+// folder and has a name part; a too long name clears path and gives 0.
+int CheckWadFileName(char* path);
+int DirectoryExists(const char* path);
+// A path of 128 characters or more: a box and *path = null.
+void CheckFoundPathLength(const char** path);
+// Splits path into its parts (each output may be null); returns the bits.
+int SplitPathParts(const char* path, char* drive, char* dir, char* name, char* ext);
+void GetPathDir(const char* path, char* out);
+void GetCurrentFileDir(char* out);
+void GetCurrentFileName(char* out);
+void GetPathExtUpper(const char* path, char* out);
+void GetPathNameUpper(const char* path, char* out);
+void GetPathNameExtUpper(const char* path, char* out);

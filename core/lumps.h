@@ -1,0 +1,69 @@
+// lumps.h - finding lumps by name and recognising level names.
+//
+// Lumps are found by their 8-character name in a slot's entry list, as a
+// rule in the master directory. Names compare over at most 8 characters,
+// case-insensitively, stopping at a NUL. The usual lookup runs backwards so
+// that the file opened last wins. Every lookup that finds an entry makes
+// sure the owner's file is open (a SLOT_CLOSED owner is reopened "r+b"), so
+// the caller can seek in gWadSlots[entry->ownerSlot].stream at once.
+// Lookups with fatal set end the program when nothing is found (" Internal
+// Damaged %s file %s not found"); callers that can refuse pass 0.
+#pragma once
+#include <cstdint>
+
+#include "core/wad.h"
+
+// Level lump numbers returned by IsLevelLumpName.
+enum : int {
+    LUMP_LEVEL_MARKER = -1,
+    LUMP_THINGS = 1, LUMP_LINEDEFS, LUMP_SIDEDEFS, LUMP_VERTEXES, LUMP_SEGS, LUMP_SSECTORS,
+    LUMP_NODES, LUMP_SECTORS, LUMP_REJECT, LUMP_BLOCKMAP, LUMP_BEHAVIOR, LUMP_GL,
+};
+
+// 1 when the two names are equal over at most 8 characters, ignoring case.
+int LumpNamesEqual(const char* a, const char* b);
+// Copies name into out[8], NUL-padded (at most 8 characters).
+void SetLumpName(char out[8], const char* name);
+// The name as a terminated string (a static buffer per call site is the
+// caller's: out must hold 9 bytes). Returns out.
+char* LumpNameString(const char name[8], char out[9]);
+
+WadEntry* FindLump(WadSlot* slot, const char* name, int fatal);
+// As FindLump; when format is given it receives LevelLumpCount of the
+// entry found and count its group count.
+WadEntry* FindLumpWithLevelCount(WadSlot* slot, const char* name, int fatal, int* format, int* count);
+// As FindLump, passing over entries marked ENTRY_MARK_SKIP.
+WadEntry* FindLumpSkipFlagged(WadSlot* slot, const char* name, int fatal);
+// Forward search from the slot's first entry (on gCurrentFile: the level).
+WadEntry* FindLumpForward(WadSlot* slot, const char* name, int fatal);
+// Backward search preferring an entry of the given kind (see lumps.cpp).
+WadEntry* FindLumpOfKind(WadSlot* slot, const char* name, uint16_t mark, uint16_t kind);
+// The entry at index when 0 <= index < entryCount and its name matches.
+WadEntry* GetLumpAtIndex(WadSlot* slot, const char* name, int32_t index, int fatal, int* format, int* count);
+// Forward search of a plain array; null for a null array or count < 1.
+WadEntry* FindEntryInArray(WadEntry* entries, int32_t count, const char* name);
+// Reads the IWAD's own directory from slot 0's file and returns a static
+// record of the first lump of that name (never a PWAD replacement), or null.
+WadDiskEntry* FindLumpInMainFile(const char* name, int fatal);
+// Opens path "rb" and finds the name in its directory. status: -2 cannot be
+// opened, -1 not a PWAD (or a damaged header), 0 not found, 1 found.
+// Returns a static record or null.
+WadDiskEntry* FindLumpInPwadFile(const char* path, const char* name, int* status);
+// Reads the directory of an open WAD stream and finds the level (index -1:
+// by name; else the marker at that index). 2 Hexen-format group (BEHAVIOR
+// before the next THINGS or foreign lump), 1 Doom format, 0 not found or
+// the group does not begin THINGS, LINEDEFS, SIDEDEFS, VERTEXES.
+int FindLevelInWadFile(FILE* stream, const char* levelName, int32_t index);
+
+// Level lump number 1-12 (THINGS .. BEHAVIOR, 12 any "GL_" name), -1 for a
+// level marker (ExMy, MAPxx), 0 for anything else.
+int IsLevelLumpName(const char* name);
+// 1 for ExMy, 2 for MAPxx (episode 1), 0 otherwise; case-sensitive.
+int ParseLevelName(const char* name, int* episode, int* map);
+// 1 when name is neither a level lump name nor TEXTURE1, TEXTURE2, PNAMES.
+int IsOrdinaryLumpName(const char* name);
+// Format of the level group starting at marker (entry markerIndex of a list
+// of totalCount entries): 0 not a level, 1 Doom, 2 Hexen (holds BEHAVIOR);
+// *count receives the group's entry count, marker included. marker points
+// into that list.
+int LevelLumpCount(const WadEntry* marker, int32_t markerIndex, int32_t totalCount, int* count);

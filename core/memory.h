@@ -1,0 +1,62 @@
+// memory.h - heap wrappers and index lists.
+//
+// Every heap block of the editor is taken and given back through the four
+// wrappers, so that running out of memory is handled in one place: a
+// request for a non-empty block never comes back null, it ends the program
+// through ReportOutOfMemory and FatalError. Only a request of 0 bytes that
+// the heap refuses shows a box and returns null.
+//
+// Index lists are singly linked lists of 32-bit values (object numbers),
+// newest first. Two families exist, each with its own live-node counter:
+// the selection family (PushIndex / RemoveIndex / FreeIndexList) and the
+// work family (PushWorkIndex / RemoveWorkIndex / FreeWorkList). A list is
+// only ever handled by the functions of the family that built it, so each
+// counter is the exact number of live nodes of its family.
+#pragma once
+#include <cstdint>
+
+struct IndexNode {
+    IndexNode* next;   // null at the end
+    uint32_t value;
+};
+
+// Out-of-memory codes passed to ReportOutOfMemory.
+enum : int32_t {
+    OOM_ALLOC = 1,         // MemAlloc
+    OOM_ALLOC_ZEROED = 2,  // MemAllocZeroed
+    OOM_REALLOC = 3,       // MemRealloc and PushIndex
+    OOM_WORK_NODE = 4,     // PushWorkIndex
+};
+
+extern int32_t gIndexNodeCount;  // live nodes of the selection family
+extern int32_t gWorkNodeCount;   // live nodes of the work family
+extern IndexNode* gSelection;    // objects selected in the current edit mode
+extern IndexNode* gWorkList;     // temporary object list of one command
+
+// A heap block of size bytes (contents undefined).
+void* MemAlloc(int32_t size);
+// A zero-filled heap block of size bytes.
+void* MemAllocZeroed(int32_t size);
+// Resizes block (allocates when null) to size bytes.
+void* MemRealloc(void* block, uint32_t size);
+// Frees block; null is ignored.
+void MemFree(void* block);
+
+// Size 0: shows the "-0- byte allocation" box and returns. Any other size:
+// shows the last system error, then ends the program through FatalError
+// with "(%d) Voskmar requires %d bytes more memory, " and advice.
+void ReportOutOfMemory(int32_t code, uint32_t size);
+
+// Links a new node holding value in front of *head; returns value.
+uint32_t PushIndex(IndexNode** head, uint32_t value);
+void PushWorkIndex(IndexNode** head, uint32_t value);
+// Unlinks and frees the newest node holding value; nothing when absent.
+void RemoveIndex(IndexNode** head, uint32_t value);
+void RemoveWorkIndex(IndexNode** head, uint32_t value);
+// 1 when some node of the list holds value, else 0 (either family).
+int IndexListContains(const IndexNode* head, uint32_t value);
+// Frees every node and sets *head to null.
+void FreeIndexList(IndexNode** head);
+void FreeWorkList(IndexNode** head);
+// Decrements *value, not below 0; returns value.
+int32_t* ClampedDecrement(int32_t* value);
