@@ -11,6 +11,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <ctime>
 
 // Levels 1 and 3: log and console; levels 0 and 2: console only.
 void BspMessage(int level, const char* format, ...)
@@ -45,6 +46,8 @@ void CloseBspLog();
 void PrintBanner();
 // Builds the run's two date and time texts from the local time.
 void FormatDateTime();
+// The same from a given calendar time (tm_wday, tm_mon... as from localtime).
+void FormatDateTimeFrom(const struct tm& local, int milliseconds);
 // " Sun Dec 13,2026 19:39:31" and "12-13-2026 19:39:31:045".
 const char* LogDateText();
 const char* StampText();
