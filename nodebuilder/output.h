@@ -1,0 +1,39 @@
+// VoskBSP output: the output PWAD and the node-data lumps in their written
+// form.
+//
+// DESIGN NOTES
+// - The output is written under a temporary name in the target's directory
+//   and renamed over the target only after the whole file, header update
+//   included, was written and closed. A fatal error on the way (or any exit
+//   before the rename) removes the temporary file, so an existing output is
+//   never left half written.
+// - Lumps outside the level are copied from the input in blocks; the
+//   level's lumps are written from memory.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <vector>
+
+#include "nodebuilder/level.h"
+#include "nodebuilder/settings.h"
+
+// The built node data, already in its written form.
+struct BspOutputLumps {
+  std::vector<uint8_t> segs;
+  std::vector<uint8_t> ssectors;
+  std::vector<uint8_t> nodes;
+  std::vector<uint8_t> blockmap;
+};
+
+// Writes the output PWAD from the rebuilt input directory (`gInput`), the
+// level and the node lumps. Fatal on any read, write or seek failure.
+void WriteOutputWad(const char* outPath, const BspLevel& level, const BspOutputLumps& lumps);
+
+// Copies size bytes from the input's position to the output's position in
+// blocks of at most 1,310,715 bytes; nothing for a size of 0 or less.
+void CopyLumpData(FILE* out, FILE* in, int64_t size);
+
+// True when the two paths name the same existing file (same device and
+// inode), whatever their spelling.
+bool IsSameFile(const char* a, const char* b);
