@@ -17,6 +17,8 @@ constexpr int64_t kCopyBlock = 1310715;
 
 // The temporary output of the run; removed at exit unless renamed.
 std::string gTempPath;
+std::string gOutPath;
+FILE* gOutFile = nullptr;
 bool gCleanupRegistered = false;
 
 void RemoveTempOutput() {
@@ -132,8 +134,16 @@ bool IsSameFile(const char* a, const char* b) {
   return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
 }
 
-void WriteOutputWad(const char* outPath, const BspLevel& level, const BspOutputLumps& lumps) {
-  Writer w{CreateTempOutput(outPath), 0, {}};
+void OpenOutputWad(const char* outPath) {
+  gOutPath = outPath;
+  gOutFile = CreateTempOutput(outPath);
+}
+
+void WriteOutputWad(const BspLevel& level, const BspOutputLumps& lumps) {
+  if (!gOutFile) OpenOutputWad(gOutPath.c_str());
+  const char* outPath = gOutPath.c_str();
+  Writer w{gOutFile, 0, {}};
+  gOutFile = nullptr;
   WadHeader header{};
   memcpy(header.type, gInput.header.type, 4);
   header.entryCount = 0;

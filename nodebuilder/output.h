@@ -26,9 +26,13 @@ struct BspOutputLumps {
   std::vector<uint8_t> blockmap;
 };
 
+// Creates the temporary output file beside `outPath`; fatal "Could not open
+// output PWAD file %s" when that fails.
+void OpenOutputWad(const char* outPath);
 // Writes the output PWAD from the rebuilt input directory (`gInput`), the
-// level and the node lumps. Fatal on any read, write or seek failure.
-void WriteOutputWad(const char* outPath, const BspLevel& level, const BspOutputLumps& lumps);
+// level and the node lumps into the file of `OpenOutputWad`, then renames
+// it over the target. Fatal on any read, write or seek failure.
+void WriteOutputWad(const BspLevel& level, const BspOutputLumps& lumps);
 
 // Copies size bytes from the input's position to the output's position in
 // blocks of at most 1,310,715 bytes; nothing for a size of 0 or less.
