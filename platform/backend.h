@@ -1,0 +1,139 @@
+// backend.h - what a backend (headless, fltk) gives the core, and what the
+// core gives a backend.
+//
+// DESIGN NOTES
+// - The backend is one record of function pointers, chosen once at start
+//   (SetPlatformBackend) before any window exists; the core never knows which
+//   one runs. An entry left null means "nothing to do" for that backend.
+// - The core owns all state (windows, controls, menus, the queue). A backend
+//   creates a peer for each window the core reports (a real top-level window,
+//   a custom-drawn widget showing the framebuffer, or a real widget mirroring
+//   a control) and reads the state it shows through the query functions
+//   below. It never calls window procedures itself: it feeds what the user
+//   does through the Platform*Event functions, which queue messages.
+// - Coordinates: top-level windows in screen coordinates of their client
+//   area; children relative to their parent's client area.
+#pragma once
+#include <string>
+
+#include "platform/dialog.h"
+#include "platform/resources.h"
+
+// What kind of peer a window needs.
+enum WindowKind {
+    WINDOW_KIND_TOPLEVEL = 0,  // a top-level window (main window, dialog, tool window)
+    WINDOW_KIND_CUSTOM,        // a child drawn by its procedure: show its framebuffer
+    WINDOW_KIND_PUSHBUTTON,
+    WINDOW_KIND_CHECKBOX,      // also 3-state boxes
+    WINDOW_KIND_RADIOBUTTON,
+    WINDOW_KIND_GROUPBOX,
+    WINDOW_KIND_STATIC,
+    WINDOW_KIND_EDIT,
+    WINDOW_KIND_STATUSBAR,
+};
+
+struct PlatformBackend {
+    const char* name;  // "headless", "fltk"
+
+    // Windows. create is called once the window's state is complete (its
+    // rectangle, text, style, parent); returns 1, or 0 to fail the creation.
+    int (*createWindow)(HWND hwnd);
+    void (*destroyWindow)(HWND hwnd);
+    void (*showWindow)(HWND hwnd, int visible);
+    void (*moveWindow)(HWND hwnd, const RECT& rect);
+    void (*setTitle)(HWND hwnd, const char* text);
+    // A control's state changed (text, check, enabled, selection, parts):
+    // read it again through the queries below.
+    void (*updateControl)(HWND hwnd);
+    void (*setFocus)(HWND hwnd);
+    void (*maximize)(HWND hwnd);   // shows a top-level window maximised
+
+    // The framebuffer of hwnd changed inside rect (window coordinates): show it.
+    void (*present)(HWND hwnd, const RECT& rect);
+
+    // The menu bar of a top-level window was set or changed (null: none).
+    void (*setMenuBar)(HWND hwnd, HMENU menu);
+    // Shows a popup menu at screen x, y and waits; returns the command id
+    // chosen, 0 for none.
+    int (*trackPopupMenu)(HMENU menu, int x, int y, HWND owner);
+
+    // Takes the pending desktop events and feeds them to the core. With
+    // timeoutMs 0 it only checks; > 0 waits at most that long for one event;
+    // -1 waits until one arrives. Returns 1 when something was fed.
+    int (*pumpEvents)(int timeoutMs);
+    // Milliseconds since start.
+    DWORD (*tickCount)();
+
+    void (*warpPointer)(int x, int y);      // screen coordinates
+    void (*setCursor)(HCURSOR cursor);
+    void (*screenSize)(int* width, int* height);
+    void (*beep)(UINT type);
+
+    int (*setClipboardText)(const char* text);        // 1 on success
+    int (*getClipboardText)(std::string* text);       // 1 when text was there
+
+    // A modal dialog (message boxes included) is up and shown: the headless
+    // backend answers it from the script here. Null on the desktop.
+    void (*question)(HWND dlg);
+    // The program ends (PlatformExit or the last window closed).
+    void (*quit)(int code);
+};
+
+// Chooses the backend; call before creating any window. The record must
+// outlive the program. Without a call the headless backend runs.
+void SetPlatformBackend(const PlatformBackend* backend);
+const PlatformBackend* GetPlatformBackend();
+// The headless backend's record (headless.cpp).
+const PlatformBackend* HeadlessBackend();
+
+// ---- queries for backends --------------------------------------------------------
+WindowKind GetWindowKind(HWND hwnd);
+// Rectangle as in the design notes (top-level: screen; child: parent client).
+int GetWindowPlace(HWND hwnd, RECT* rect);
+DWORD GetWindowStyle(HWND hwnd);
+std::string GetWindowTextString(HWND hwnd);
+UINT GetButtonCheck(HWND hwnd);               // BST_*
+int IsDefaultButton(HWND hwnd);
+// Status bar parts: right edges (-1: to the end) and their texts.
+int GetStatusBarParts(HWND hwnd, std::vector<int>* rightEdges, std::vector<std::string>* texts);
+HCURSOR GetWindowCursor(HWND hwnd);   // the class cursor (null: none)
+
+// Standard cursors are the IDC_* numbers; resource cursors have image data.
+struct CursorInfo {
+    int standard = 0;             // 32512 (IDC_ARROW) ...; 0 for a resource cursor
+    std::string name;             // resource name
+    const ResourceData* data = nullptr;
+};
+int GetCursorInfoRecord(HCURSOR cursor, CursorInfo* info);
+
+// ---- events from backends ----------------------------------------------------------
+// Pointer events for the top-level window top, in its client coordinates.
+// kind: WM_MOUSEMOVE, WM_LBUTTONDOWN/UP, WM_RBUTTONDOWN/UP, WM_MBUTTONDOWN/UP,
+// WM_MOUSEWHEEL (wheel: +1 away from the user, -1 towards). The core finds the
+// window under the point (or the capture window), makes double clicks for
+// CS_DBLCLKS classes and keeps the button states.
+void PlatformMouseEvent(HWND top, UINT kind, int x, int y, int wheel);
+// A key went down (down 1) or up (0) in top. vk is the virtual key; ch the
+// character the key typed (0: none), which TranslateMessage turns into WM_CHAR.
+void PlatformKeyEvent(HWND top, int down, int vk, unsigned ch);
+// The user clicked a control's widget (a button, check box, radio button):
+// the core updates auto check states and sends BN_CLICKED to the parent.
+void PlatformControlClicked(HWND control);
+// The user changed an edit's text: the core keeps it and sends EN_CHANGE.
+void PlatformEditChanged(HWND edit, const char* text);
+// The user moved or resized a top-level window (rect: client, screen coordinates).
+void PlatformWindowMoved(HWND top, const RECT& rect);
+// The user asked to close a top-level window: queues WM_CLOSE.
+void PlatformCloseRequested(HWND top);
+// A top-level window gained (1) or lost (0) the desktop focus.
+void PlatformWindowActivated(HWND top, int active);
+// The desktop needs part of a window redrawn (exposure): presents again.
+void PlatformExposed(HWND hwnd, const RECT& rect);
+// A menu item of top's menu bar was chosen: queues WM_COMMAND(id, 0).
+void PlatformMenuCommand(HWND top, UINT id);
+// The desktop session ends: sends WM_QUERYENDSESSION to the top-level windows.
+void PlatformEndSession();
+
+// The drawing layer calls this after drawing into a window's framebuffer
+// outside of a paint (GetDC ... ReleaseDC); rect null: the whole window.
+void PresentWindow(HWND hwnd, const RECT* rect);

@@ -1,0 +1,22 @@
+# Writes OUT: a C++ file holding every file under ROOT (except the build
+# files) as a byte array, listed in gEmbeddedResourceFiles by its path
+# relative to ROOT, in name order.
+file(GLOB_RECURSE files LIST_DIRECTORIES false RELATIVE ${ROOT} ${ROOT}/*)
+list(FILTER files EXCLUDE REGEX "(^|/)CMakeLists\\.txt$|(^|/)embed\\.cmake$|\\.md$")
+list(SORT files)
+set(body "// Generated from resources/ by embed.cmake; do not edit.\n#include \"platform/resourcefiles.h\"\n\n")
+set(table "")
+set(count 0)
+foreach(f IN LISTS files)
+  file(READ ${ROOT}/${f} hex HEX)
+  file(SIZE ${ROOT}/${f} size)
+  string(REGEX REPLACE "([0-9a-f][0-9a-f])" "0x\\1," hex "${hex}")
+  string(REGEX REPLACE "(0x..,0x..,0x..,0x..,0x..,0x..,0x..,0x..,0x..,0x..,0x..,0x..,0x..,0x..,0x..,0x..,)" "\\1\n" hex "${hex}")
+  string(APPEND body "static const unsigned char kFile${count}[] = {\n${hex}0x00};\n")
+  string(APPEND table "    {\"${f}\", kFile${count}, ${size}},\n")
+  math(EXPR count "${count} + 1")
+endforeach()
+string(APPEND body "\nextern const EmbeddedFile gEmbeddedResourceFiles[] = {\n${table}    {nullptr, nullptr, 0}};\n")
+string(APPEND body "extern const int gEmbeddedResourceFileCount = ${count};\n")
+file(WRITE ${OUT}.tmp "${body}")
+file(COPY_FILE ${OUT}.tmp ${OUT} ONLY_IF_DIFFERENT)
