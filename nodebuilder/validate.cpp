@@ -258,9 +258,9 @@ void CheckSegsAgainstLines(Checker* ck) {
     double across1, along1, across2, along2;
     LineCoordinates(a, b, ck->V(seg.start), &across1, &along1);
     LineCoordinates(a, b, ck->V(seg.end), &across2, &along2);
-    if (std::fabs(across1) > ck->in.sideTolerance || std::fabs(across2) > ck->in.sideTolerance)
-      ck->Fault("seg %u lies off line %u by %.1f", s, seg.linedef,
-                std::max(std::fabs(across1), std::fabs(across2)));
+    double off = std::max(std::fabs(across1), std::fabs(across2));
+    ck->report->worstLineDistance = std::max(ck->report->worstLineDistance, off);
+    if (off > ck->in.lineTolerance) ck->Fault("seg %u lies off line %u by %.1f", s, seg.linedef, off);
     if (along2 <= along1) ck->Fault("seg %u runs against side %u of line %u", s, seg.side, seg.linedef);
 
     int32_t expected = SegAngle(b.x - a.x, b.y - a.y);
@@ -331,7 +331,7 @@ int ValidateBsp(const ValidateInput& in, ValidateReport* report) {
 
 int ValidateBspTree(const BspLevel& level, const BspTree& tree, ValidateReport* report) {
   ValidateInput in{&level.vertices, &level.lines, &level.sides, &tree.segs, &tree.subsectors,
-                   &tree.nodes, {}, 2.0};
+                   &tree.nodes, {}, 2.0, 4.0};
   return ValidateBsp(in, report);
 }
 

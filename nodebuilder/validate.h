@@ -11,7 +11,8 @@
 //   rounded to whole units);
 // - each node's boxes contain every seg end below them and the boxes of
 //   child nodes;
-// - each seg lies on its linedef (within the tolerance), runs the way of
+// - each seg lies on its linedef (within `lineTolerance`: a line split
+//   again and again drifts by the rounding of each split point), runs the way of
 //   its side, and carries the line's angle (within 1 unit; tag 999 back
 //   segs turned by the back sidedef's x offset) and its distance from the
 //   line's start on that side as its offset (within 1 unit, low 16 bits);
@@ -36,12 +37,14 @@ struct ValidateInput {
   const std::vector<ExpandedNode>* nodes;
   std::vector<bool> exemptLines;           // lines that may lack segs
   double sideTolerance = 2.0;
+  double lineTolerance = 4.0;
 };
 
 struct ValidateReport {
   int32_t errors = 0;
   std::vector<std::string> messages;       // the first 50 faults
   double worstSideDistance = 0;            // farthest seg end past a partition
+  double worstLineDistance = 0;            // farthest seg end off its line
 };
 
 // Returns 1 when the node data passes every check, else 0 (faults in
