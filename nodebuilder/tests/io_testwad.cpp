@@ -230,3 +230,43 @@ int RunVoskBsp(const std::string& dir, const std::vector<std::string>& args, std
   if (console) *console = out;
   return WIFEXITED(status) ? WEXITSTATUS(status) : 1000 + WTERMSIG(status);
 }
+
+int ExtractLevelWad(const std::string& wad, const std::string& level, const std::string& out) {
+  std::vector<TestLump> lumps = ReadWad(wad);
+  for (size_t i = 0; i < lumps.size(); i++) {
+    if (lumps[i].name != level) continue;
+    std::vector<TestLump> block{lumps[i]};
+    static const char* const kNames[] = {"THINGS", "LINEDEFS", "SIDEDEFS", "VERTEXES", "SEGS", "SSECTORS",
+                                         "NODES",  "SECTORS",  "REJECT",   "BLOCKMAP", "BEHAVIOR"};
+    for (size_t j = i + 1; j < lumps.size(); j++) {
+      bool known = false;
+      for (const char* n : kNames) known = known || lumps[j].name == n;
+      if (!known) break;
+      block.push_back(lumps[j]);
+    }
+    WriteBytes(out, MakeWad(block));
+    return 1;
+  }
+  return 0;
+}
+
+TestMap SquareRoomMap(int size) {
+  TestMap map;
+  AddRoom(&map, {{0, 0}, {size, 0}, {size, size}, {0, size}});
+  map.things.push_back({size / 2, size / 2, 0, 1, 7});
+  return map;
+}
+
+TestMap TwoRoomMap() {
+  // +-----+-----+
+  // |  0  |  1  |     the middle line (vertex 1 to 4) is two-sided
+  // +-----+-----+
+  TestMap map;
+  map.vertices = {{0, 0}, {256, 0}, {512, 0}, {512, 256}, {256, 256}, {0, 256}};
+  map.sectors = 2;
+  map.sides = {0, 0, 0, 1, 1, 1, 0, 1};
+  map.lines = {{1, 0, 0, -1}, {0, 5, 1, -1}, {5, 4, 2, -1}, {2, 1, 3, -1},
+               {3, 2, 4, -1}, {4, 3, 5, -1}, {1, 4, 7, 6}};
+  map.things.push_back({128, 128, 0, 1, 7});
+  return map;
+}

@@ -69,3 +69,13 @@ inline uint32_t Le16(const std::vector<uint8_t>& b, size_t at) { return uint32_t
 inline uint32_t Le32(const std::vector<uint8_t>& b, size_t at) {
   return uint32_t(b[at]) | uint32_t(b[at + 1]) << 8 | uint32_t(b[at + 2]) << 16 | uint32_t(b[at + 3]) << 24;
 }
+
+// Copies one level of a WAD (its marker and the entries of its block) into
+// a one-level PWAD at `out`. Returns 1, or 0 when the level is not there.
+int ExtractLevelWad(const std::string& wad, const std::string& level, const std::string& out);
+
+// A square room (one sector) of the given size at the origin, drawn so
+// that two rooms side by side share no lines; things: one player start.
+TestMap SquareRoomMap(int size = 256);
+// Two rooms joined through a two-sided line: sectors 0 and 1.
+TestMap TwoRoomMap();
