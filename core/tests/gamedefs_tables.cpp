@@ -8,6 +8,7 @@
 #include "core/gamedefs_project.h"
 #include "core/gametables.h"
 #include "core/iwad.h"
+#include "shell/controlproject.h"
 
 namespace {
 
@@ -16,7 +17,7 @@ protected:
     void SetUp() override
     {
         InitGameTables();
-        gGameProject = GameProjectStandIn();
+        std::memset(&gProject, 0, sizeof gProject);
         gGameKind = 2;
         gMapFormat = 2;
         SelectGameTables(2, 0);
@@ -213,7 +214,7 @@ struct GeneralizedCase {
 
 TEST_F(GameTables, BoomGeneralizedLineDefsAreDecoded)
 {
-    gGameProject.zdoomBoomTypes = 1;
+    gProject.zdoomBoomTypes = 1;
     const GeneralizedCase cases[] = {
         {0x6000, "W1  Floor Slow no dn HnF noc ", 0, TAG_SECTOR},
         {0x7FFF, "DR  Floor Turb mon up 32 typ crush", 0, TAG_OPTION},
@@ -237,7 +238,7 @@ TEST_F(GameTables, BoomGeneralizedLineDefsAreDecoded)
         EXPECT_EQ(row->tagKind, c.tagKind);
     }
     EXPECT_STREQ(GetLineDefTypeShortTextById(0x6000, 0), "W1  Floor Slow n");
-    gGameProject.zdoomBoomTypes = 0;
+    gProject.zdoomBoomTypes = 0;
     EXPECT_EQ(GetLineDefType(0x6000, 0), &gUnknownLineDefType);
     EXPECT_EQ(GetLineDefType(0x3C00, 0), &gUnknownLineDefType);
 }
@@ -248,7 +249,7 @@ TEST_F(GameTables, ManualDoorsTakeTheOptionTagKind)
     EXPECT_STREQ(row->description, "DR OpenBlue Wait/Close");
     EXPECT_EQ(row->lineProperty, KIND_BLUEKEY);
     EXPECT_EQ(row->tagKind, 0);
-    gGameProject.zdoomBoomTypes = 1;
+    gProject.zdoomBoomTypes = 1;
     EXPECT_EQ(GetLineDefType(26, 0)->tagKind, TAG_OPTION);
     EXPECT_EQ(GetLineDefType(97, 0)->lineProperty, KIND_TELEPORT);
 }
@@ -274,22 +275,22 @@ TEST_F(GameTables, HexenLockedDoorRowsFollowTheLock)
 
 TEST_F(GameTables, SectorLookups)
 {
-    gGameProject.zdoomBoomTypes = 1;
+    gProject.zdoomBoomTypes = 1;
     EXPECT_STREQ(GetSectorTypeDescription(33), "Random Light");
     EXPECT_STREQ(GetSectorTypeDescription(4), "-10/20% Health, Light Strobe every 0.5 second");
     EXPECT_STREQ(GetSectorTypeShortText(33), "Random Light");
     EXPECT_EQ(GetSectorType(32 + 5), &gUnknownSectorType);
-    gGameProject.zdoomBoomTypes = 0;
+    gProject.zdoomBoomTypes = 0;
     EXPECT_EQ(GetSectorType(33), &gUnknownSectorType);
     EXPECT_STREQ(GetSectorTypeShortText(33), "Unknown         ");
     Sector sector{};
     sector.special = 0x20 | 9;
-    gGameProject.zdoomBoomTypes = 1;
+    gProject.zdoomBoomTypes = 1;
     EXPECT_EQ(TestSectorFlag(&sector, 6), 1);
     EXPECT_EQ(TestSectorFlag(&sector, 1), 0);
-    gGameProject.zdoomBoomTypes = 0;
+    gProject.zdoomBoomTypes = 0;
     EXPECT_EQ(TestSectorFlag(&sector, 6), 0);
-    gGameProject.zdoomHexenFormat = 1;
+    gProject.zdoomHexenFormat = 1;
     UseGame(2, 4);
     EXPECT_STREQ(GetSectorTypeDescription(0x0100 | 201), "Scroll North Slow");
 }
@@ -311,7 +312,7 @@ TEST_F(GameTables, CategoryTablesFollowTheFormat)
     UseGame(4, 4);
     EXPECT_STREQ(GetThingCategories()[0].menuText, "&1   Player Start/Special");
     EXPECT_EQ(GetLineDefCategories()[1].id, 0xFFFF800Eu);
-    gGameProject.zdoomHexenFormat = 1;
+    gProject.zdoomHexenFormat = 1;
     UseGame(2, 4);
     const TypeCategory* cats = GetThingCategories();
     EXPECT_STREQ(cats[0].menuText, "&1   Player Start/Teleport");
