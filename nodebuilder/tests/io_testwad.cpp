@@ -232,7 +232,10 @@ int RunVoskBsp(const std::string& dir, const std::vector<std::string>& args, std
 }
 
 int ExtractLevelWad(const std::string& wad, const std::string& level, const std::string& out) {
-  std::vector<TestLump> lumps = ReadWad(wad);
+  return ExtractLevelWad(ReadWad(wad), level, out);
+}
+
+int ExtractLevelWad(const std::vector<TestLump>& lumps, const std::string& level, const std::string& out) {
   for (size_t i = 0; i < lumps.size(); i++) {
     if (lumps[i].name != level) continue;
     std::vector<TestLump> block{lumps[i]};

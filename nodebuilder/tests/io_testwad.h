@@ -73,6 +73,8 @@ inline uint32_t Le32(const std::vector<uint8_t>& b, size_t at) {
 // Copies one level of a WAD (its marker and the entries of its block) into
 // a one-level PWAD at `out`. Returns 1, or 0 when the level is not there.
 int ExtractLevelWad(const std::string& wad, const std::string& level, const std::string& out);
+// The same from the lumps of a WAD already read.
+int ExtractLevelWad(const std::vector<TestLump>& lumps, const std::string& level, const std::string& out);
 
 // A square room (one sector) of the given size at the origin, drawn so
 // that two rooms side by side share no lines; things: one player start.
