@@ -354,74 +354,107 @@ void FlattenNodes(BspTree* tree) {
   }
 }
 
-// The three evaluators share the walk; they differ in what a seg costs.
+// What the evaluators read of a seg, packed for the quadratic walk.
+struct EvalSeg {
+  int32_t x1, y1, x2, y2;
+  int32_t dx, dy, length, lineTag;
+};
+
+// The walk of one candidate: counts the segs right and left of it and its
+// running cost, and stops as soon as the cost reaches `bestCost`. Returns
+// the last running cost, or bestCost when the candidate was abandoned.
 template <int Type>
-int32_t ChoosePartitionType(const BspSegList& list, const BspSettings& settings) {
+int32_t CandidateCost(const std::vector<EvalSeg>& list, size_t ci, const BspSettings& settings,
+                      int32_t bestCost, int32_t* rightCount, int32_t* leftCount) {
   const size_t n = list.size();
   const int32_t splitCost = Type == 3 ? 2 * settings.splitFactor : settings.splitFactor;
   const int32_t penalty = Type == 3 ? 2 * settings.splitPenalty : settings.splitPenalty;
   const int32_t tagLimit = settings.lineTagLimit;
+  const EvalSeg& c = list[ci];
+  const int64_t cdx = c.dx, cdy = c.dy;
+  const int64_t base = cdx * c.y1 - cdy * c.x1;
+  int32_t r = 0, l = 0, k = 0, walked = 0, cost = 0;
+  for (size_t si = 0; si < n; si++) {
+    if (si == ci) {
+      r++;
+      continue;
+    }
+    const EvalSeg& s = list[si];
+    // Positive: right of the candidate.
+    int64_t a = s.y1 * cdx - s.x1 * cdy - base;
+    int64_t b = s.y2 * cdx - s.x2 * cdy - base;
+    bool split = false, byDirection = false, crossing = false;
+    if (a != 0 && b != 0 && ((a < 0) != (b < 0))) {
+      int64_t t = int64_t(s.length) * a / (a - b);
+      if (t >= 2) {
+        split = true;
+        l++;
+        r++;
+        k += splitCost;
+        if (s.lineTag >= tagLimit) k += penalty;
+      } else {
+        // Crosses within two units of its start: not worth a split.
+        byDirection = true;
+        crossing = true;
+      }
+    } else if (a == 0 && b == 0) {
+      byDirection = true;
+    } else if (a > 0 && b > 0) {
+      r++;
+    } else if (a < 0 && b < 0) {
+      l++;
+    }
+    if (byDirection) {
+      if (int64_t(s.dx) * cdx + int64_t(s.dy) * cdy < 0) l++;
+      else r++;
+    }
+    if (Type == 1) {
+      walked++;
+      cost = std::max(r, l) - (2 * walked) / 3 + k;
+    } else if (Type == 2) {
+      k += 1;
+      if (!split && !crossing) k += 1;
+      cost = std::max(r, l) + k;
+    } else {
+      cost = std::max(r, l) + k;
+    }
+    if (cost >= bestCost) {
+      *rightCount = r;
+      *leftCount = l;
+      return bestCost;
+    }
+  }
+  *rightCount = r;
+  *leftCount = l;
+  return cost;
+}
+
+// The evaluators keep the cheapest candidate that has segs on both sides
+// (the earlier one on ties); none qualifying gives the first seg.
+template <int Type>
+int32_t ChoosePartitionType(const std::vector<EvalSeg>& list, const BspSettings& settings) {
   int32_t best = -1;
   int32_t bestCost = INT32_MAX;
-  for (size_t ci = 0; ci < n; ci++) {
-    const BspSeg& c = list[ci];
-    const int64_t cdx = c.dx, cdy = c.dy;
-    const int64_t base = cdx * c.y1 - cdy * c.x1;
-    int32_t r = 0, l = 0, k = 0, walked = 0, cost = 0;
-    bool abandoned = false;
-    for (size_t si = 0; si < n; si++) {
-      if (si == ci) {
-        r++;
-        continue;
-      }
-      const BspSeg& s = list[si];
-      int64_t a = s.y1 * cdx - s.x1 * cdy - base;
-      int64_t b = s.y2 * cdx - s.x2 * cdy - base;
-      bool split = false, byDirection = false;
-      if (a != 0 && b != 0 && ((a < 0) != (b < 0))) {
-        int64_t t = int64_t(s.length) * a / (a - b);
-        if (t >= 2) {
-          split = true;
-          l++;
-          r++;
-          k += splitCost;
-          if (s.lineTag >= tagLimit) k += penalty;
-        } else {
-          byDirection = true;
-        }
-      } else if (a == 0 && b == 0) {
-        byDirection = true;
-      } else if (a > 0 && b > 0) {
-        r++;
-      } else if (a < 0 && b < 0) {
-        l++;
-      }
-      bool crossing = byDirection && !(a == 0 && b == 0);
-      if (byDirection) {
-        if (int64_t(s.dx) * cdx + int64_t(s.dy) * cdy < 0) l++;
-        else r++;
-      }
-      if (Type == 1) {
-        walked++;
-        cost = std::max(r, l) - (2 * walked) / 3 + k;
-      } else if (Type == 2) {
-        k += 1;
-        if (!split && !crossing) k += 1;
-        cost = std::max(r, l) + k;
-      } else {
-        cost = std::max(r, l) + k;
-      }
-      if (cost >= bestCost) {
-        abandoned = true;
-        break;
-      }
-    }
-    if (!abandoned && cost < bestCost && r >= 1 && l >= 1) {
+  for (size_t ci = 0; ci < list.size(); ci++) {
+    int32_t r, l;
+    int32_t cost = CandidateCost<Type>(list, ci, settings, bestCost, &r, &l);
+    if (cost < bestCost && r >= 1 && l >= 1) {
       best = int32_t(ci);
       bestCost = cost;
     }
   }
   return best < 0 ? 0 : best;
+}
+
+std::vector<EvalSeg> PackForEvaluation(BspSegList* list) {
+  std::vector<EvalSeg> packed;
+  packed.reserve(list->size());
+  for (BspSeg& s : *list) {
+    RefreshSeg(&s);
+    s.length = TruncatedLength(s.dx, s.dy);
+    packed.push_back(EvalSeg{s.x1, s.y1, s.x2, s.y2, s.dx, s.dy, s.length, s.lineTag});
+  }
+  return packed;
 }
 
 }  // namespace
@@ -520,13 +553,19 @@ bool IsConvex(const BspSegList& list, const BspSettings& settings) {
 }
 
 int32_t ChoosePartition(BspSegList* list, const BspSettings& settings) {
-  for (BspSeg& s : *list) {
-    RefreshSeg(&s);
-    s.length = TruncatedLength(s.dx, s.dy);
-  }
-  if (settings.nodeType == 1) return ChoosePartitionType<1>(*list, settings);
-  if (settings.nodeType == 2) return ChoosePartitionType<2>(*list, settings);
-  return ChoosePartitionType<3>(*list, settings);
+  std::vector<EvalSeg> packed = PackForEvaluation(list);
+  if (settings.nodeType == 1) return ChoosePartitionType<1>(packed, settings);
+  if (settings.nodeType == 2) return ChoosePartitionType<2>(packed, settings);
+  return ChoosePartitionType<3>(packed, settings);
+}
+
+int32_t PartitionCost(BspSegList* list, int32_t candidate, const BspSettings& settings,
+                      int32_t* right, int32_t* left) {
+  std::vector<EvalSeg> packed = PackForEvaluation(list);
+  size_t c = size_t(candidate);
+  if (settings.nodeType == 1) return CandidateCost<1>(packed, c, settings, INT32_MAX, right, left);
+  if (settings.nodeType == 2) return CandidateCost<2>(packed, c, settings, INT32_MAX, right, left);
+  return CandidateCost<3>(packed, c, settings, INT32_MAX, right, left);
 }
 
 int32_t BuildBspTree(BspLevel& level, const BspSettings& settings, BspSegList* initial,

@@ -155,6 +155,11 @@ bool IsConvex(const BspSegList& list, const BspSettings& settings);
 // (1, 2, anything else 3). Refreshes dx, dy and length of every seg.
 int32_t ChoosePartition(BspSegList* list, const BspSettings& settings);
 
+// The evaluator's cost of one candidate over the whole list (never
+// abandoned), with the counts of segs it puts right and left.
+int32_t PartitionCost(BspSegList* list, int32_t candidate, const BspSettings& settings,
+                      int32_t* right, int32_t* left);
+
 // Angle of the direction (dx, dy) in units of 65536 a full turn.
 uint16_t SegAngle(int32_t dx, int32_t dy);
 
