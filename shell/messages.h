@@ -36,6 +36,13 @@ void OutOfMemoryBox(HWND owner, const char* what);
 // "Please Choose Another".
 void ReportChooseAnother(HWND owner);
 
+// 1 when the level has no changes; else asks whether to go on with action
+// (or without one). Returns 1 to continue, 0 to stop.
+int ConfirmDiscardChanges(HWND owner, const char* action);
+// 1 when neither change counter of the level is set; else asks "File has
+// been modified. Save Changes?" and returns IDYES, IDNO or IDCANCEL.
+int AskSaveChanges(HWND owner);
+
 // Formats like vsnprintf into a string of whatever length is needed.
 std::string FormatTextV(const char* format, va_list args);
 std::string FormatText(const char* format, ...) VOSK_PRINTF(1, 2);

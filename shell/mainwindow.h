@@ -1,0 +1,69 @@
+// mainwindow.h - the main window procedure: message routing, painting,
+// sizing, the 60-second timer with its screen saver and autosave, and the
+// layout of the map area.
+//
+// DESIGN NOTES
+// - The main window holds the map area, the status bar along its bottom and
+//   the docked tool bars. Layout runs before each paint and after every size
+//   change, so gMapRect and the view centre always match the client area.
+// - The timer never starts an autosave or the screen saver while a command,
+//   a save, an external program or a tool is active (the busy flags below),
+//   and gTimerActionRunning keeps a second tick from starting another.
+#pragma once
+#include <cstdint>
+
+#include "platform/window.h"
+
+// Map area in client coordinates: (0, 0) to the client width - 1 and the
+// client height less the status bar - 1.
+extern RECT gMapRect;
+extern RECT gMapScrollRect;      // gMapRect less the scroll border and docked bars
+extern RECT gMapTextOrigin;      // where messages are drawn on the map
+extern int gMapWidth, gMapHeight;
+extern RECT gMapClipBounds;      // drawing clip: the map size plus 1000 on every side
+extern int gViewCenterX, gViewCenterY;
+extern RECT gMainWindowRect;     // the main window's screen rectangle
+extern int gMainWindowState;     // -1 unset, 0 normal, 1 minimised, 2 maximised
+extern int gFirstRestorePending; // the first restore centres a 60% window
+extern int gRelayoutToolBars;    // recompute the default tool-window places
+
+// Modifier keys as the main window saw them (1 down, 0 up).
+extern int gShiftDown, gCtrlDown, gAltDown;
+
+// Busy flags: a command runs; a drawing, paste or mirror tool runs; an
+// external program or modal tool owns the input; the level is replaced.
+extern int gCommandBusy, gToolRunning, gModalBusy, gLevelBusy;
+
+// Timer state.
+extern int gIdleMinutes;          // minutes without pointer movement
+extern int gAutosaveMinuteCount;  // ticks since the last autosave
+extern int gAutosaveChangeMark;   // level change count the autosave last saw
+extern int gTimerActionRunning;
+extern int gAutosaveCount;        // autosaves of the open level
+
+enum { MAIN_TIMER_ID = 1, MAIN_TIMER_MS = 60000 };
+enum { CMD_EXIT = 1044, CMD_NEXT_MODE = 409, CMD_LAST_MODE = 410,
+       CMD_NORMAL_START = 1280, CMD_FIRST_RUN = 1284 };
+
+LRESULT MainWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+
+void HandleMainDestroy(HWND hwnd);
+void HandleMainPaint(HWND hwnd);
+void HandleMainSize(HWND hwnd, int sizeType, int width, int height);
+void HandleMainTimer(HWND hwnd, uintptr_t id);
+// 1 allow the session to end, 0 refuse.
+int HandleMainQueryEnd(HWND hwnd);
+void HandleMainGetMinMaxInfo(HWND hwnd, MINMAXINFO* info);
+
+// The Exit command: asks to save a changed level; Cancel keeps the program
+// running, otherwise the main window is destroyed. Returns 1 when it was.
+int ExitEditorCommand(HWND hwnd);
+
+// Computes the map area, the view centre and the text origin from the
+// window; returns the map height + 1001. Modes: 0 after the tool bars were
+// re-created, 1 after creation, 2 after the About box, 3 on WM_SIZE, 4 on
+// activation, 20 before each paint.
+int LayoutMainWindow(int mode);
+
+// Clears the window state kept for the run (tests call it between runs).
+void ResetMainWindowState();

@@ -1,0 +1,117 @@
+// winmain.h - the editor's entry and exit: the program-wide handles, the
+// flags of the run, the command line, the window classes, the main window's
+// creation and the one-time shutdown.
+//
+// DESIGN NOTES
+// - One thread. Everything here is static and lives for the whole run;
+//   ResetProgramState puts it back for tests that start the editor again.
+// - ShutdownEditor runs once (gShutdownDone): WM_DESTROY, WM_QUERYENDSESSION
+//   and FatalError can each reach it.
+// - The run state in VOSK.CHK tells the next start how this run ended:
+//   1 while running, 0 after a normal end, 166 when a second copy was
+//   refused; a second copy that went on writes no settings at the end, so
+//   the first copy's files win.
+#pragma once
+#include <string>
+
+#include "platform/window.h"
+
+extern HINSTANCE gInstance;
+extern std::string gProgramTitle;   // string 1000: main window title and class
+extern HWND gMainWindow;
+extern HWND gStatusBar;             // control id 1331
+extern HMENU gMainMenu;             // "MENU_VOSK"
+extern HACCEL gAccelerators;        // "VOSKKEYS"
+extern HWND gModelessDialog;        // the one modeless dialog of the loop
+extern int gLockFileHandle;         // open VOSK.LOK, -1 when it failed
+extern std::string gHelpFile;       // "VOSK.CHM"
+
+// The popup menus loaded at start; the sector Misc popup is lent to the
+// menu bar at position 4 ("M&isc").
+enum { POPUP_MISC_SECTOR, POPUP_MISC_THING, POPUP_MISC_LINE, POPUP_MISC_VERTEX,
+       POPUP_PREFABTOOL, POPUP_USERTOOL, POPUP_SEARCH, POPUP_MENU_COUNT };
+extern HMENU gPopupMenus[POPUP_MENU_COUNT];
+
+// The eleven cursors loaded at start.
+enum { CUR_MOVE, CUR_ARROW, CUR_NO, CUR_SIZEHORZ, CUR_SIZEVERT, CUR_HELP, CUR_PATCH,
+       CUR_SELECT, CUR_BULLSEYE, CUR_TOOLREADY, CUR_PAN, CURSOR_COUNT };
+extern HCURSOR gCursors[CURSOR_COUNT];
+
+// Pens and brushes shared by the whole program (made after the main window).
+typedef struct HPEN__* HPEN;
+typedef DWORD COLORREF;
+extern HPEN gBlackPen, gWhitePen, gRedPen, gYellowPen, gBluePen, gShadowPen, gHighlightPen;
+extern HBRUSH gBlackBrush, gWhiteBrush, gInfoBackBrush, gPaletteYellowBrush;
+extern HBRUSH gSysFaceBrush, gSysFaceBrush2, gSysFaceBrush3;
+extern HBRUSH gInactiveCaptionBrush, gInactiveCaptionBrush2, gInactiveCaptionBrush3;
+extern COLORREF gButtonTextColor;
+
+// gEditorState: 0 no level open, 1 editing, 2 title show or About box,
+// 3 a project is being loaded.
+extern int gEditorState;
+extern int gNoFilesAtStartup;       // "-N": open no file at start
+extern std::string gCommandLineFile;// the command line's file (or "-N...")
+extern int gFirstRun;               // the settings file was missing
+extern int gSecondCopy;             // continued past "VoskActive"
+extern int gMainWindowClosing;
+extern int gShutdownDone;
+
+enum { STATUS_BAR_ID = 1331 };
+enum { RUN_STATE_ENDED = 0, RUN_STATE_RUNNING = 1, RUN_STATE_REFUSED = 166 };
+
+// The whole program: shared state, command line, window classes, settings,
+// main window, accelerators, message loop. Returns the exit code (the last
+// message's wParam; 0 when start-up failed).
+int WinMain(HINSTANCE instance, HINSTANCE previous, const char* commandLine, int show);
+
+// Reads the command line: longer than one character, it is kept in
+// gCommandLineFile; "-N" (any case) sets gNoFilesAtStartup; a text in
+// double quotes loses them; any other text is the file name as it is.
+void ParseCommandLine(const char* commandLine);
+
+// Registers every window class whose procedure the program has. Returns 1,
+// or 0 at the first failure ("RegisterClass %d: Error %d" box).
+int RegisterWindowClasses(HINSTANCE instance);
+int RegisterWindowClass(int number, const WNDCLASS* wc);
+
+// The main window's place from the saved rectangle (left -100: none) and
+// the screen size: *rect, *showMode (SW_SHOWMAXIMIZED or SW_SHOWNORMAL) and
+// whether the place was changed.
+int ComputeMainWindowPlace(const int saved[4], int screenW, int screenH, RECT* rect,
+                           int* showMode);
+
+// Asks "VoskActive" when another copy runs (refusal: run state 166, 0),
+// then creates and shows the main window. Returns 1 when it exists.
+int CreateMainWindow(HINSTANCE instance, int show);
+intptr_t VoskActiveDlgProc(HWND dlg, UINT message, WPARAM wParam, LPARAM lParam);
+
+// WM_CREATE of the main window: status bar, menus, program directory,
+// timer, bitmap, sounds, cursors, control files, lock file; posts the first
+// command. Returns 1, or 0 to make the creation fail.
+int HandleMainCreate(HWND hwnd, const CREATESTRUCT* cs);
+
+// Runs the message loop until WM_QUIT; returns its wParam.
+int RunMessageLoop();
+
+// The one-time end of the run (stores settings, frees everything).
+void ShutdownEditor(HWND hwnd);
+
+// Stores the view origin and writes VOSK.CHK and the project file; every
+// external run and lump tool calls it first.
+void SaveStatusFiles();
+
+// Sets the class cursor of the window's class and shows it.
+void SetClassCursor(HWND hwnd, HCURSOR cursor);
+
+// Mode 1 locks one byte of VOSK.LOK without waiting, other modes unlock.
+// Returns 1, or 0 when the lock file is not open or the call fails.
+int LockAutosaveFile(int mode);
+
+// Opens a help topic, or closes help when topic is null.
+void ShowHelpTopic(const char* topic);
+// The address of a topic: the help file, "::/", the topic with every blank
+// made '_', and ".HTM".
+std::string HelpTopicAddress(const char* topic);
+
+// Puts the state of this file back to a fresh start (tests).
+void ResetProgramState();
