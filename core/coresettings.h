@@ -1,0 +1,44 @@
+// coresettings.h - what the WAD layer and the level reader take from the
+// rest of the editor: the settings records, the game facts, and hooks into
+// neighbouring subsystems.
+//
+// Hooks: work of other subsystems that the WAD layer triggers (closing list
+// windows, dropping picture caches, clearing undo, telling the texture lists
+// that a lump moved). Those subsystems set their hook at start-up; a null
+// hook does nothing, so the data layer runs alone in tests.
+#pragma once
+#include <cstdint>
+
+#include "core/iwad.h"
+#include "platform/wintypes.h"
+#include "shell/controlio.h"
+#include "shell/controlproject.h"
+#include "shell/controlsettings.h"
+#include "shell/messages.h"
+#include "shell/winmain.h"
+
+struct WadEntry;
+
+// Message window kinds with centred lines.
+constexpr uint16_t MSGW_INFO_CENTERED = uint16_t(MSGW_INFO) | uint16_t(MSGW_CENTER_LINES);
+constexpr uint16_t MSGW_QUESTION_CENTERED = uint16_t(MSGW_QUESTION) | uint16_t(MSGW_CENTER_LINES);
+
+struct CoreHooks {
+    void (*destroyListWindows)();
+    void (*freeLumpCache)(int slot);                 // -1: every file
+    void (*freePictures)();                          // textures, patches, picture cache
+    void (*removeFileColormaps)(int slot);           // 65535: every file
+    void (*clearUndo)();
+    void (*pictureLumpMerged)(const char* name, WadEntry* at);  // a picture lump changed place
+    void (*textureLumpMerged)(const char* name);     // TEXTURE1/2, PNAMES, SS_START arrived
+    int (*checkSidedefReferences)();                 // shared sidedefs of gLevel found
+    int (*unpackSidedefs)();                         // 1 when it changed gLevel
+    void (*redrawMap)();
+};
+
+extern CoreHooks gCoreHooks;
+
+inline HWND CoreMainWindow() { return gMainWindow; }
+inline int CoreExpertMode() { return gEditorSettings.expertMode != 0; }
+// Index of path (compared by address) in the project's PWAD list, or -1.
+int CoreProjectWadIndex(const char* path);

@@ -1,0 +1,409 @@
+// fileio.cpp - checked file operations, WAD name checks and path parts.
+#include "core/fileio.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <climits>
+#include <cstring>
+#include <string>
+#include <strings.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "core/coresettings.h"
+#include "core/memory.h"
+#include "core/wad.h"
+#include "shell/messages.h"
+#include "shell/programdir.h"
+
+uint8_t gReadOnlyMode = 0;
+uint16_t gBackupInProgress = 0;
+FILE* gOutputFile = nullptr;
+
+void ReportIoError(const char* operation, FILE* stream, int32_t result, int32_t size)
+{
+    if (result == 1)
+        return;
+    long position = stream ? ftell(stream) : -1;
+    std::string text = FormatText(" %s error: %d bytes at location %ld", operation, (int)size, position);
+    HWND owner = CoreMainWindow();
+    if (gBackupInProgress) {
+        text += " (Backup)";
+        MessageWindow(owner, MSGW_INFO_CENTERED, "I/O error", text.c_str(), "", "Press Enter",
+                      (const char*)nullptr);
+        return;
+    }
+    int answer = MessageWindow(owner, MSGW_QUESTION_CENTERED, "I/O error", text.c_str(), "",
+                               "!! ? Quit now ? !! You'll lose all work in progress", "",
+                               "If you continue what happens next is unpredictable!",
+                               "(If in OpenPreview - you can continue)", (const char*)nullptr);
+    if (answer != 1)
+        return;
+    if (operation[0] == 'w')
+        MessageWindow(owner, MSGW_INFO, "I/O error", "Several options are available to recover your data",
+                      "Select the appropriate choice, also see HELP", "",
+                      "1. Copy the ~VOSK.WAD for the last good save", "2. Copy the yourfile.BAK for the prior version",
+                      "3. Copy the yourfile.BKP for the last optl backup", "", (const char*)nullptr);
+    FatalError("User cancelled");
+}
+
+int WadRead(FILE* stream, void* buffer, int32_t size)
+{
+    if (size < 1)
+        return 1;
+    size_t got = fread(buffer, (size_t)size, 1, stream);
+    if (got == 1)
+        return 1;
+    ReportIoError("read", stream, (int32_t)got, size);
+    return 0;
+}
+
+int WadReadUnchecked(FILE* stream, void* buffer, int32_t size)
+{
+    if (size >= 1)
+        (void)!fread(buffer, (size_t)size, 1, stream);
+    return 1;
+}
+
+int WadWrite(FILE* stream, const void* buffer, int32_t size)
+{
+    if (size < 1)
+        return 1;
+    size_t put = fwrite(buffer, (size_t)size, 1, stream);
+    if (put == 1)
+        return 1;
+    ReportIoError("write", stream, (int32_t)put, size);
+    return 0;
+}
+
+int WadSeek(FILE* stream, int32_t offset)
+{
+    int result = offset >= 0 ? fseek(stream, offset, SEEK_SET) : -1;
+    if (result == 0)
+        return 1;
+    ShowLastError();
+    if (gBackupInProgress) {
+        ErrorBox(CoreMainWindow(), "Seek errorcode=%d at %d (Backup)", result, (int)offset);
+        return 0;
+    }
+    if (ConfirmYesNo(CoreMainWindow(),
+                     "Seek errorcode=%d at %d\n\n!!  Quit now ?  !!\n\nYou'll lose all work in progress\n"
+                     "On the other hand, if you continue,\nwhat happens next is unpredictable!",
+                     result, (int)offset))
+        FatalError("User cancelled");
+    return 0;
+}
+
+int CopyFileBytes(FILE* target, FILE* source, int32_t count)
+{
+    if (count < 1)
+        return 1;
+    const int32_t chunkLimit = 128000;
+    int32_t bufferSize = std::min(count, chunkLimit);
+    char* buffer = (char*)MemAlloc(bufferSize);
+    int ok = 1;
+    while (count > 0 && ok) {
+        int32_t chunk = std::min(count, bufferSize);
+        size_t got = fread(buffer, (size_t)chunk, 1, source);
+        if (got != 1) {
+            ReportIoError("readC", source, (int32_t)got, chunk);
+            ok = 0;
+        } else if (fwrite(buffer, (size_t)chunk, 1, target) != 1) {
+            ReportIoError("writeC", target, 0, chunk);
+            ok = 0;
+        }
+        count -= chunk;
+    }
+    MemFree(buffer);
+    return ok;
+}
+
+int ExtractBytesToFile(FILE* source, int32_t offset, int32_t count, const char* path)
+{
+    FILE* target = fopen(path, "wb");
+    if (!target)
+        return 0;
+    int ok = WadSeek(source, offset) && CopyFileBytes(target, source, count);
+    if (fclose(target) != 0)
+        ok = 0;
+    return ok;
+}
+
+int CreateOutputFile(const char* path)
+{
+    if (!path)
+        return 1;
+    gOutputFile = OpenFileChecked(path, "wb", OPEN_NOT_FATAL);
+    if (gOutputFile)
+        return 1;
+    ErrorBox(CoreMainWindow(), "Unable to create : %s", path);
+    return 0;
+}
+
+FILE* OpenFileChecked(const char* path, const char* mode, uint16_t flags)
+{
+    int updating = strncmp(mode, "r+", 2) == 0;
+    FILE* stream = fopen(path, gReadOnlyMode && updating ? "rb" : mode);
+    if (stream)
+        return stream;
+    const char* subject = mode[0] == 'w' ? "Unable to create - invalid name?" : "File not found";
+    int diagnosis = DiagnoseOpenFailure(path, mode);
+    if (diagnosis == 0) {
+        if (mode[0] == 'r')
+            ErrorBox(CoreMainWindow(),
+                     "   WARNING\n\n%s\n\nfile=%s\n\nEither file does not exist or you should\n"
+                     "Increase FILES= in CONFIG.SYS (128 min)",
+                     subject, path);
+        else
+            ErrorBox(CoreMainWindow(), "   WARNING\n\n%s\n\nfile=%s\n\n", subject, path);
+    } else if (updating) {
+        stream = fopen(path, "rb");
+        if (stream)
+            return stream;
+    }
+    if (flags & 0x7fff)
+        FatalError("FATAL opening %s", path);
+    return nullptr;
+}
+
+int DiagnoseOpenFailure(const char* path, const char* mode)
+{
+    int failure = errno;  // why the caller's open failed
+    const char* subject = mode[0] == 'w' ? "Unable to create" : "File not found";
+    HWND owner = CoreMainWindow();
+    struct stat info;
+    if (stat(path, &info) != 0) {
+        if (errno == ENOENT || errno == ENOTDIR || errno == EEXIST)
+            return 0;
+        if (errno == ENAMETOOLONG) {
+            ErrorBox(owner, "  ERROR\n\n%s\n\nfile=%s\n\nBad Path Name", subject, path);
+            return 161;
+        }
+        failure = errno;
+    } else if (S_ISDIR(info.st_mode)) {
+        ErrorBox(owner, "  ERROR\n\n%s\n\nfile=%s\n\nBad Path Name", subject, path);
+        return 161;
+    } else {
+        FILE* probe = fopen(path, "rb");
+        if (!probe) {
+            ErrorBox(owner, "  ERROR\n\n%s\n\nfile=%s\n\nFile access denied\n\nHidden or System file?", subject,
+                     path);
+            return 1;
+        }
+        fclose(probe);
+        if (access(path, W_OK) != 0) {
+            ErrorBox(owner, "  WARNING\n\nfile=%s (%s)\n\nFile is READ only\n\nuse ATTRIB command to reset", path,
+                     mode);
+            return -1;
+        }
+    }
+    switch (failure) {
+    case EMFILE:
+    case ENFILE:
+        ErrorBox(owner, "   ERROR\n\n%s\n\n%s\n\nIncrease FILES= in CONFIG.SYS (128 min)", subject, path);
+        return 4;
+    case ETXTBSY:
+    case EBUSY:
+        ErrorBox(owner, "  ERROR\n\n%s\n\nfile=%s\n\nFile is in use, code=%d\nTry another filename\n", subject, path,
+                 5);
+        return 5;
+    default:
+        ErrorBox(owner, "  ERROR\n\n%s\n\nfile=%s\n\nFile Access Error Code=%d\nSee help file for common codes\n",
+                 subject, path, failure);
+        return failure != 0 ? failure : 2;
+    }
+}
+
+int32_t GetStreamSize(FILE* stream, int restore)
+{
+    long old = ftell(stream);
+    if (fseek(stream, 0, SEEK_END) != 0)
+        return -1;
+    long size = ftell(stream);
+    fseek(stream, restore == 1 && old >= 0 ? old : 0, SEEK_SET);
+    if (size < 0 || size > INT32_MAX)
+        return -1;
+    return (int32_t)size;
+}
+
+int32_t GetFileSizeByName(const char* path)
+{
+    FILE* stream = fopen(path, "rb");
+    if (!stream)
+        return -1;
+    int32_t size = GetStreamSize(stream, 0);
+    fclose(stream);
+    return size;
+}
+
+// The upper-cased copy of text.
+static std::string Upper(const char* text)
+{
+    std::string s = text;
+    for (char& c : s)
+        c = (char)toupper((unsigned char)c);
+    return s;
+}
+
+int CheckWadName(char* path, const char* expected, int clearOnMissing, int mode, const char* directory)
+{
+    char dir[260], name[260], ext[260];
+    SplitPathParts(path, nullptr, dir, name, ext);
+    if (directory && !dir[0])
+        (void)!chdir(directory);
+    HWND owner = CoreMainWindow();
+    std::string nameUpper = Upper(name), extUpper = Upper(ext);
+    if (mode == 0 && (nameUpper == "~VOSK" || extUpper == ".BAK" || extUpper == ".BKP")) {
+        ErrorBox(owner,
+                 "Access to .BAK, .BKP and Temporary ~VOSK files not allowed\n\n%s\n\n"
+                 "Please copy this file to a name ending in .WAD",
+                 path);
+        return -1;
+    }
+    FILE* stream = fopen(path, "rb");
+    if (!stream) {
+        if (DiagnoseOpenFailure(path, "rb") == 0 && clearOnMissing)
+            ErrorBox(owner, " %s  not found!", path);
+        if (clearOnMissing)
+            path[0] = 0;
+        return 0;
+    }
+    int result = 1;
+    if (expected && expected[0]) {
+        char magic[5] = {0, 0, 0, 0, 0};
+        (void)!fread(magic, 1, 4, stream);
+        if (strncasecmp(magic + 1, expected + 1, 3) != 0) {
+            if (mode != 3)
+                ErrorBox(owner, "%s is not %s, found %s ", path, expected, magic);
+            result = -1;
+        } else if (expected[0] == '_' || toupper((unsigned char)magic[0]) == toupper((unsigned char)expected[0])) {
+            result = memcmp(magic, "IWAD", 4) == 0 ? 2 : 1;
+            if (strcmp(expected, "IWAD") == 0 && result == 2 && nameUpper == "HEXDD") {
+                MessageWindow(owner, MSGW_INFO, "Hexen IWAD", path, "for HEXEN Deathkings", "is not really an IWAD!",
+                              "Just open this as a PWAD", "", "Please reselect the IWAD name",
+                              "by selecting CANCEL for the next msg", (const char*)nullptr);
+                result = -1;
+            }
+        } else if (nameUpper == "CHEX") {
+            result = 1;
+        } else {
+            if (mode != 3)
+                ErrorBox(owner, "%s is not %s, found %s ", path, expected, magic);
+            result = -1;
+        }
+    }
+    fclose(stream);
+    return result;
+}
+
+int CheckWadFileName(char* path)
+{
+    char dir[260], name[260], ext[260];
+    int parts = SplitPathParts(path, nullptr, dir, name, ext);
+    std::string folder = dir;
+    if (!(parts & PATH_HAS_DIR)) {
+        const char* pwadDir = gProject.pwadDir;
+        folder = pwadDir && pwadDir[0] ? pwadDir : gProgramDir;
+        if (!folder.empty() && folder.back() != '/')
+            folder += '/';
+    }
+    std::string completed = folder + name + (parts & PATH_HAS_EXT ? ext : ".WAD");
+    if (completed.size() >= 259) {
+        ErrorBox(CoreMainWindow(), "%s\nFilename is too long (max is 259)", completed.c_str());
+        path[0] = 0;
+        return 0;
+    }
+    return DirectoryExists(folder.empty() ? "./" : folder.c_str()) && (parts & PATH_HAS_NAME) != 0;
+}
+
+int DirectoryExists(const char* path)
+{
+    char dir[260];
+    SplitPathParts(path, nullptr, dir, nullptr, nullptr);
+    struct stat info;
+    return stat(dir[0] ? dir : ".", &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+void CheckFoundPathLength(const char** path)
+{
+    if (*path && strlen(*path) >= 128) {
+        ErrorBox(CoreMainWindow(), " !!   %s    !!\n\nfound, but total path exceeds 127!", *path);
+        *path = nullptr;
+    }
+}
+
+int SplitPathParts(const char* path, char* drive, char* dir, char* name, char* ext)
+{
+    if (drive) drive[0] = 0;
+    if (dir) dir[0] = 0;
+    if (name) name[0] = 0;
+    if (ext) ext[0] = 0;
+    const char* slash = strrchr(path, '/');
+    const char* base = slash ? slash + 1 : path;
+    const char* dot = strrchr(base, '.');
+    if (dot == base)
+        dot = nullptr;  // a hidden file's leading dot starts its name
+    size_t dirLength = (size_t)(base - path);
+    size_t nameLength = dot ? (size_t)(dot - base) : strlen(base);
+    int bits = 0;
+    if (dirLength) {
+        bits |= PATH_HAS_DIR;
+        if (dir) { memcpy(dir, path, std::min<size_t>(dirLength, 259)); dir[std::min<size_t>(dirLength, 259)] = 0; }
+    }
+    if (nameLength) {
+        bits |= PATH_HAS_NAME;
+        if (name) { memcpy(name, base, std::min<size_t>(nameLength, 259)); name[std::min<size_t>(nameLength, 259)] = 0; }
+    }
+    if (dot) {
+        bits |= PATH_HAS_EXT;
+        if (ext) { strncpy(ext, dot, 259); ext[259] = 0; }
+    }
+    return bits;
+}
+
+void GetPathDir(const char* path, char* out)
+{
+    char dir[260];
+    if (SplitPathParts(path, nullptr, dir, nullptr, nullptr) & PATH_HAS_DIR)
+        strcpy(out, dir);
+}
+
+void GetCurrentFileDir(char* out)
+{
+    char dir[260];
+    if (gCurrentFile.name && (SplitPathParts(gCurrentFile.name, nullptr, dir, nullptr, nullptr) & PATH_HAS_DIR))
+        strcpy(out, dir);
+    else
+        snprintf(out, 260, "%s", gProgramDir.c_str());
+}
+
+void GetCurrentFileName(char* out)
+{
+    out[0] = 0;
+    if (gCurrentFile.name)
+        SplitPathParts(gCurrentFile.name, nullptr, nullptr, out, nullptr);
+}
+
+void GetPathExtUpper(const char* path, char* out)
+{
+    SplitPathParts(path, nullptr, nullptr, nullptr, out);
+    for (char* p = out; *p; p++)
+        *p = (char)toupper((unsigned char)*p);
+}
+
+void GetPathNameUpper(const char* path, char* out)
+{
+    SplitPathParts(path, nullptr, nullptr, out, nullptr);
+    for (char* p = out; *p; p++)
+        *p = (char)toupper((unsigned char)*p);
+}
+
+void GetPathNameExtUpper(const char* path, char* out)
+{
+    char ext[260];
+    SplitPathParts(path, nullptr, nullptr, out, ext);
+    strcat(out, ext);
+    for (char* p = out; *p; p++)
+        *p = (char)toupper((unsigned char)*p);
+}

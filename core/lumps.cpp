@@ -1,0 +1,347 @@
+// lumps.cpp - finding lumps by name and recognising level names.
+#include "core/lumps.h"
+
+#include <cctype>
+#include <cstring>
+#include <strings.h>
+#include <vector>
+
+#include "core/fileio.h"
+#include "shell/messages.h"
+
+int LumpNamesEqual(const char* a, const char* b)
+{
+    return strncasecmp(a, b, 8) == 0;
+}
+
+void SetLumpName(char out[8], const char* name)
+{
+    size_t n = strnlen(name, 8);
+    memset(out, 0, 8);
+    memcpy(out, name, n);
+}
+
+char* LumpNameString(const char name[8], char out[9])
+{
+    memcpy(out, name, 8);
+    out[8] = 0;
+    return out;
+}
+
+// Exact, case-sensitive comparison over at most 8 characters.
+static int NameIs(const char* name, const char* text)
+{
+    return strncmp(name, text, 8) == 0;
+}
+
+static int NameBegins(const char* name, const char* prefix)
+{
+    return strncmp(name, prefix, strlen(prefix)) == 0;
+}
+
+// A slot closed to free the stream is reopened before its lump is read.
+static void EnsureOwnerOpen(WadSlot* searched, const WadEntry* entry)
+{
+    if (entry->ownerSlot < 0 || entry->ownerSlot >= WAD_SLOT_LIMIT)
+        return;
+    WadSlot* owner = &gWadSlots[entry->ownerSlot];
+    if (owner->state != SLOT_CLOSED)
+        return;
+    owner->stream = OpenFileChecked(owner->name, "r+b", OPEN_FATAL);
+    owner->state = SLOT_OPEN;
+    if (searched) {
+        if (searched != owner && searched->state == SLOT_CLOSED && searched->name == owner->name)
+            searched->stream = owner->stream;
+        searched->state = SLOT_OPEN;
+    }
+}
+
+static WadEntry* Found(WadSlot* slot, WadEntry* entry, const char* name, int fatal)
+{
+    if (entry) {
+        EnsureOwnerOpen(slot, entry);
+        return entry;
+    }
+    if (fatal)
+        FatalError(" Internal Damaged %s file %s not found", slot && slot->name ? slot->name : "", name);
+    return nullptr;
+}
+
+static WadEntry* SearchBackwards(WadSlot* slot, const char* name, uint16_t skipMark)
+{
+    if (!slot || !slot->entries)
+        return nullptr;
+    for (int32_t i = slot->entryCount - 1; i >= 0; i--) {
+        WadEntry* e = &slot->entries[i];
+        if (LumpNamesEqual(e->name, name) && (skipMark == 0 || e->mark != skipMark))
+            return e;
+    }
+    return nullptr;
+}
+
+WadEntry* FindLump(WadSlot* slot, const char* name, int fatal)
+{
+    return Found(slot, SearchBackwards(slot, name, 0), name, fatal);
+}
+
+// The level format and group count of entry e of slot.
+static void CountGroupAt(WadSlot* slot, WadEntry* e, int* format, int* count)
+{
+    int n = 1;
+    int f = LevelLumpCount(e, (int32_t)(e - slot->entries), slot->entryCount, &n);
+    if (format)
+        *format = f;
+    if (count)
+        *count = n;
+}
+
+WadEntry* FindLumpWithLevelCount(WadSlot* slot, const char* name, int fatal, int* format, int* count)
+{
+    WadEntry* e = FindLump(slot, name, fatal);
+    if (e && format)
+        CountGroupAt(slot, e, format, count);
+    return e;
+}
+
+WadEntry* FindLumpSkipFlagged(WadSlot* slot, const char* name, int fatal)
+{
+    return Found(slot, SearchBackwards(slot, name, ENTRY_MARK_SKIP), name, fatal);
+}
+
+WadEntry* FindLumpForward(WadSlot* slot, const char* name, int fatal)
+{
+    WadEntry* hit = slot && slot->entries ? FindEntryInArray(slot->entries, slot->entryCount, name) : nullptr;
+    return Found(slot, hit, name, fatal);
+}
+
+WadEntry* FindLumpOfKind(WadSlot* slot, const char* name, uint16_t mark, uint16_t kind)
+{
+    if (!slot || !slot->entries)
+        return nullptr;
+    WadEntry* fallback = nullptr;
+    for (int32_t i = slot->entryCount - 1; i >= 0; i--) {
+        WadEntry* e = &slot->entries[i];
+        if (!LumpNamesEqual(e->name, name))
+            continue;
+        if (kind != 0 && e->kind != kind) {
+            if (e->ownerSlot > 0)
+                fallback = e;
+            continue;
+        }
+        if (kind != 0 && e->ownerSlot <= 0 && fallback) {
+            if (mark != 0)
+                fallback->mark = mark;
+            return Found(slot, fallback, name, 0);
+        }
+        if (mark == 0 || e->mark == mark)
+            return Found(slot, e, name, 0);
+        if (e->ownerSlot > 0)
+            fallback = e;
+    }
+    return Found(slot, fallback, name, 0);
+}
+
+WadEntry* GetLumpAtIndex(WadSlot* slot, const char* name, int32_t index, int fatal, int* format, int* count)
+{
+    WadEntry* e = nullptr;
+    if (slot && slot->entries && index >= 0 && index < slot->entryCount &&
+        LumpNamesEqual(slot->entries[index].name, name))
+        e = &slot->entries[index];
+    e = Found(slot, e, name, fatal);
+    if (e && format)
+        CountGroupAt(slot, e, format, count);
+    return e;
+}
+
+WadEntry* FindEntryInArray(WadEntry* entries, int32_t count, const char* name)
+{
+    if (!entries || count < 1)
+        return nullptr;
+    for (int32_t i = 0; i < count; i++)
+        if (LumpNamesEqual(entries[i].name, name))
+            return &entries[i];
+    return nullptr;
+}
+
+// Reads and checks the header and directory of an open WAD stream, keeping
+// the stream's position. 1 when the whole directory lies inside the file.
+static int ReadDiskDirectory(FILE* stream, WadHeader* header, std::vector<WadDiskEntry>& entries)
+{
+    if (!stream)
+        return 0;
+    long saved = ftell(stream);
+    int ok = 0;
+    int32_t size = GetStreamSize(stream, 1);
+    if (size >= (int32_t)sizeof(WadHeader) && fseek(stream, 0, SEEK_SET) == 0 &&
+        fread(header, sizeof *header, 1, stream) == 1 && header->entryCount >= 0 && header->dirOffset >= 0 &&
+        (int64_t)header->dirOffset + (int64_t)header->entryCount * 16 <= size) {
+        entries.resize((size_t)header->entryCount);
+        ok = fseek(stream, header->dirOffset, SEEK_SET) == 0 &&
+             (entries.empty() || fread(entries.data(), 16, entries.size(), stream) == entries.size());
+    }
+    if (saved >= 0)
+        fseek(stream, saved, SEEK_SET);
+    return ok;
+}
+
+WadDiskEntry* FindLumpInMainFile(const char* name, int fatal)
+{
+    static WadDiskEntry found;
+    WadHeader header;
+    std::vector<WadDiskEntry> entries;
+    if (ReadDiskDirectory(gWadSlots[0].stream, &header, entries)) {
+        for (const WadDiskEntry& e : entries) {
+            if (LumpNamesEqual(e.name, name)) {
+                found = e;
+                return &found;
+            }
+        }
+    }
+    if (fatal)
+        FatalError(" Reading Damaged %s file %s not found", gWadSlots[0].name ? gWadSlots[0].name : "", name);
+    return nullptr;
+}
+
+WadDiskEntry* FindLumpInPwadFile(const char* path, const char* name, int* status)
+{
+    static WadDiskEntry found;
+    FILE* stream = fopen(path, "rb");
+    if (!stream) {
+        *status = -2;
+        return nullptr;
+    }
+    WadHeader header;
+    std::vector<WadDiskEntry> entries;
+    WadDiskEntry* result = nullptr;
+    *status = -1;
+    if (ReadDiskDirectory(stream, &header, entries) && memcmp(header.magic, "PWAD", 4) == 0) {
+        *status = 0;
+        for (const WadDiskEntry& e : entries) {
+            if (LumpNamesEqual(e.name, name)) {
+                found = e;
+                result = &found;
+                *status = 1;
+                break;
+            }
+        }
+    }
+    fclose(stream);
+    return result;
+}
+
+int FindLevelInWadFile(FILE* stream, const char* levelName, int32_t index)
+{
+    WadHeader header;
+    std::vector<WadDiskEntry> entries;
+    if (!ReadDiskDirectory(stream, &header, entries))
+        return 0;
+    int32_t count = (int32_t)entries.size();
+    int32_t marker = -1;
+    if (index < 0) {
+        for (int32_t i = 0; i < count && marker < 0; i++)
+            if (LumpNamesEqual(entries[i].name, levelName))
+                marker = i;
+    } else if (index < count) {
+        marker = index;
+    }
+    if (marker < 0)
+        return 0;
+    static const char* const kFirst[4] = {"THINGS", "LINEDEFS", "SIDEDEFS", "VERTEXES"};
+    for (int32_t k = 0; k < 4; k++)
+        if (marker + 1 + k >= count || !LumpNamesEqual(entries[marker + 1 + k].name, kFirst[k]))
+            return 0;
+    for (int32_t i = marker + 5; i < count; i++) {
+        int lump = IsLevelLumpName(entries[i].name);
+        if (lump <= 0 || lump == LUMP_THINGS)
+            break;
+        if (lump == LUMP_BEHAVIOR)
+            return 2;
+    }
+    return 1;
+}
+
+int IsLevelLumpName(const char* name)
+{
+    static const char* const kTable[19] = {
+        "E", "MAP", "THINGS", "LINEDEFS", "SIDEDEFS", "VERTEXES", "SEGS", "SSECTORS", "NODES", "SECTORS",
+        "REJECT", "BLOCKMAP", "BEHAVIOR", "GL_", "GL_VERT", "GL_SEGS", "GL_SSECT", "GL_NODES", "GL_PVS",
+    };
+    size_t length = strnlen(name, 8);
+    for (int p = 0; p < 19; p++) {
+        const char* text = kTable[p];
+        int prefix = p == 0 || p == 1 || p == 13;
+        if (prefix ? strncasecmp(name, text, strlen(text)) != 0 : !LumpNamesEqual(name, text))
+            continue;
+        if (p == 0)
+            return length == 4 && name[2] == 'M' && isdigit((unsigned char)name[1]) &&
+                           isdigit((unsigned char)name[3])
+                       ? LUMP_LEVEL_MARKER
+                       : 0;
+        if (p == 1)
+            return length == 5 && isdigit((unsigned char)name[3]) && isdigit((unsigned char)name[4])
+                       ? LUMP_LEVEL_MARKER
+                       : 0;
+        return p == 13 ? LUMP_GL : p - 1;
+    }
+    return 0;
+}
+
+int ParseLevelName(const char* name, int* episode, int* map)
+{
+    size_t length = strnlen(name, 8);
+    if (length == 4 && name[0] == 'E' && name[2] == 'M' && isdigit((unsigned char)name[1]) &&
+        isdigit((unsigned char)name[3])) {
+        if (episode) *episode = name[1] - '0';
+        if (map) *map = name[3] - '0';
+        return 1;
+    }
+    if (length == 5 && strncmp(name, "MAP", 3) == 0 && isdigit((unsigned char)name[3]) &&
+        isdigit((unsigned char)name[4])) {
+        if (episode) *episode = 1;
+        if (map) *map = (name[3] - '0') * 10 + (name[4] - '0');
+        return 2;
+    }
+    return 0;
+}
+
+int IsOrdinaryLumpName(const char* name)
+{
+    if (IsLevelLumpName(name) != 0)
+        return 0;
+    return !(LumpNamesEqual(name, "TEXTURE1") || LumpNamesEqual(name, "TEXTURE2") || LumpNamesEqual(name, "PNAMES"));
+}
+
+int LevelLumpCount(const WadEntry* marker, int32_t markerIndex, int32_t totalCount, int* count)
+{
+    int32_t span = totalCount - markerIndex - 1;
+    *count = 1;
+    if (span < 2 || !NameIs(marker[1].name, "THINGS"))
+        return 0;
+    if (span > 18)
+        span = 18;
+    int format = 1;
+    int thingsSeen = 0;
+    for (int32_t i = 0; i < span; i++) {
+        const char* name = marker[1 + i].name;
+        if (i > 9 && i < span - 1 && NameIs(marker[2 + i].name, "THINGS"))
+            break;
+        if (NameIs(name, "BEHAVIOR")) {
+            format = 2;
+        } else if (NameIs(name, "THINGS")) {
+            if (thingsSeen)
+                break;
+            thingsSeen = 1;
+        } else if (NameBegins(name, "GL_")) {
+            // GL lumps belong to the level
+        } else if (format == 2 && strncmp(name, "SCRIPT", 6) == 0) {
+            if (i >= span - 1 || !NameBegins(marker[2 + i].name, "GL_"))
+                break;
+        } else {
+            int lump = IsLevelLumpName(name);
+            if (lump < 1 || lump > 12)
+                break;
+        }
+        (*count)++;
+    }
+    return format;
+}

@@ -1,0 +1,143 @@
+// memory.cpp - heap wrappers and index lists.
+#include "core/memory.h"
+
+#include <cstdlib>
+#include <cstring>
+
+#include "core/coresettings.h"
+#include "shell/messages.h"
+
+int32_t gIndexNodeCount = 0;
+int32_t gWorkNodeCount = 0;
+IndexNode* gSelection = nullptr;
+IndexNode* gWorkList = nullptr;
+
+void ReportOutOfMemory(int32_t code, uint32_t size)
+{
+    if (size == 0) {
+        ErrorBox(CoreMainWindow(),
+                 "-0- byte allocation\nNote condition and please email us - describe the command\n"
+                 "Also if you did any level testing - note which game\nSuggest ending Voskmar!");
+        return;
+    }
+    ShowLastError();
+    std::string text = "(%d) Voskmar requires %d bytes more memory, ";
+    text += gTextureSizeLimit != 0 ? "set texture size limit lower" : "close ALL other PGMS, increase swapfile";
+    FatalError(text.c_str(), (int)code, (int)size);
+}
+
+void* MemAlloc(int32_t size)
+{
+    void* block = size >= 0 ? malloc((size_t)size) : nullptr;
+    if (!block && size != 0)
+        ReportOutOfMemory(OOM_ALLOC, (uint32_t)size);
+    else if (!block)
+        ReportOutOfMemory(OOM_ALLOC, 0);
+    return block;
+}
+
+void* MemAllocZeroed(int32_t size)
+{
+    void* block = size >= 0 ? calloc(1, (size_t)size) : nullptr;
+    if (!block)
+        ReportOutOfMemory(OOM_ALLOC_ZEROED, (uint32_t)size);
+    return block;
+}
+
+void* MemRealloc(void* block, uint32_t size)
+{
+    void* grown = realloc(block, size);
+    if (!grown)
+        ReportOutOfMemory(OOM_REALLOC, size);
+    return grown;
+}
+
+void MemFree(void* block)
+{
+    free(block);
+}
+
+static IndexNode* NewNode(IndexNode* next, uint32_t value, int32_t code)
+{
+    IndexNode* node = (IndexNode*)malloc(sizeof(IndexNode));
+    if (!node)
+        ReportOutOfMemory(code, sizeof(IndexNode));
+    node->next = next;
+    node->value = value;
+    return node;
+}
+
+uint32_t PushIndex(IndexNode** head, uint32_t value)
+{
+    *head = NewNode(*head, value, OOM_REALLOC);
+    gIndexNodeCount++;
+    return value;
+}
+
+void PushWorkIndex(IndexNode** head, uint32_t value)
+{
+    *head = NewNode(*head, value, OOM_WORK_NODE);
+    gWorkNodeCount++;
+}
+
+// Unlinks the newest node holding value; 1 when one was freed.
+static int UnlinkValue(IndexNode** head, uint32_t value)
+{
+    for (IndexNode** link = head; *link; link = &(*link)->next) {
+        if ((*link)->value == value) {
+            IndexNode* node = *link;
+            *link = node->next;
+            free(node);
+            return 1;
+        }
+    }
+    return 0;
+}
+
+void RemoveIndex(IndexNode** head, uint32_t value)
+{
+    gIndexNodeCount -= UnlinkValue(head, value);
+}
+
+void RemoveWorkIndex(IndexNode** head, uint32_t value)
+{
+    gWorkNodeCount -= UnlinkValue(head, value);
+}
+
+int IndexListContains(const IndexNode* head, uint32_t value)
+{
+    for (; head; head = head->next)
+        if (head->value == value)
+            return 1;
+    return 0;
+}
+
+// Frees the whole list; returns the number of nodes freed.
+static int32_t FreeNodes(IndexNode** head)
+{
+    int32_t freed = 0;
+    while (*head) {
+        IndexNode* node = *head;
+        *head = node->next;
+        free(node);
+        freed++;
+    }
+    return freed;
+}
+
+void FreeIndexList(IndexNode** head)
+{
+    gIndexNodeCount -= FreeNodes(head);
+}
+
+void FreeWorkList(IndexNode** head)
+{
+    gWorkNodeCount -= FreeNodes(head);
+}
+
+int32_t* ClampedDecrement(int32_t* value)
+{
+    if (--*value < 0)
+        *value = 0;
+    return value;
+}

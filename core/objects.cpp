@@ -1,0 +1,231 @@
+// objects.cpp - level records and object sets.
+#include "core/objects.h"
+
+#include <cstring>
+
+#include "core/memory.h"
+#include "core/wad.h"
+#include "shell/messages.h"
+
+// A fresh array of capacity records of recordSize bytes.
+static void* NewArray(int32_t capacity, int32_t recordSize)
+{
+    return MemAlloc(capacity * recordSize);
+}
+
+void InitObjectSet(ObjectSet* set)
+{
+    set->thingCount = set->lineDefCount = set->sideDefCount = set->vertexCount = set->sectorCount = 0;
+    set->originTag = 0;
+    if (!set->things) {
+        set->thingCapacity = INIT_THINGS;
+        set->things = (Thing*)NewArray(INIT_THINGS, sizeof(Thing));
+    }
+    if (!set->lineDefs) {
+        set->lineDefCapacity = INIT_LINEDEFS;
+        set->lineDefs = (LineDef*)NewArray(INIT_LINEDEFS, sizeof(LineDef));
+    }
+    if (!set->sideDefs) {
+        set->sideDefCapacity = INIT_SIDEDEFS;
+        set->sideDefs = (SideDef*)NewArray(INIT_SIDEDEFS, sizeof(SideDef));
+    }
+    if (!set->vertexes) {
+        set->vertexCapacity = INIT_VERTEXES;
+        set->vertexes = (Vertex*)NewArray(INIT_VERTEXES, sizeof(Vertex));
+    }
+    if (!set->sectors) {
+        set->sectorCapacity = INIT_SECTORS;
+        set->sectors = (Sector*)NewArray(INIT_SECTORS, sizeof(Sector));
+    }
+    set->subSectorCount = set->segCount = set->nodeCount = set->blockmapBytes = set->rejectBytes = 0;
+    set->changes = set->geometryChanges = 0;
+    set->maxX = set->maxY = EMPTY_BOX_MAX;
+    set->minX = set->minY = EMPTY_BOX_MIN;
+}
+
+void FreeObjectSet(ObjectSet* set)
+{
+    if (!set)
+        return;
+    MemFree(set->things);
+    MemFree(set->lineDefs);
+    MemFree(set->sideDefs);
+    MemFree(set->vertexes);
+    MemFree(set->sectors);
+    set->things = nullptr;
+    set->lineDefs = nullptr;
+    set->sideDefs = nullptr;
+    set->vertexes = nullptr;
+    set->sectors = nullptr;
+    set->thingCapacity = set->thingCount = 0;
+    set->lineDefCapacity = set->lineDefCount = 0;
+    set->sideDefCapacity = set->sideDefCount = 0;
+    set->vertexCapacity = set->vertexCount = 0;
+    set->sectorCapacity = set->sectorCount = 0;
+    set->changes = set->geometryChanges = 0;
+}
+
+// A copy of capacity records of source (null when the capacity is 0).
+static void* CopyArray(const void* source, int32_t capacity, int32_t recordSize)
+{
+    if (capacity <= 0)
+        return nullptr;
+    void* copy = MemAlloc(capacity * recordSize);
+    if (source)
+        memcpy(copy, source, (size_t)capacity * recordSize);
+    return copy;
+}
+
+void CopyObjectSet(ObjectSet* target, const ObjectSet* source)
+{
+    if (!target || !source)
+        return;
+    target->things = (Thing*)CopyArray(source->things, source->thingCapacity, sizeof(Thing));
+    target->lineDefs = (LineDef*)CopyArray(source->lineDefs, source->lineDefCapacity, sizeof(LineDef));
+    target->sideDefs = (SideDef*)CopyArray(source->sideDefs, source->sideDefCapacity, sizeof(SideDef));
+    target->vertexes = (Vertex*)CopyArray(source->vertexes, source->vertexCapacity, sizeof(Vertex));
+    target->sectors = (Sector*)CopyArray(source->sectors, source->sectorCapacity, sizeof(Sector));
+    target->thingCapacity = source->thingCapacity;
+    target->thingCount = source->thingCount;
+    target->lineDefCapacity = source->lineDefCapacity;
+    target->lineDefCount = source->lineDefCount;
+    target->sideDefCapacity = source->sideDefCapacity;
+    target->sideDefCount = source->sideDefCount;
+    target->vertexCapacity = source->vertexCapacity;
+    target->vertexCount = source->vertexCount;
+    target->sectorCapacity = source->sectorCapacity;
+    target->sectorCount = source->sectorCount;
+    target->subSectorCount = source->subSectorCount;
+    target->segCount = source->segCount;
+    target->nodeCount = source->nodeCount;
+    target->blockmapBytes = source->blockmapBytes;
+    target->rejectBytes = source->rejectBytes;
+    target->changes = source->changes;
+    target->geometryChanges = source->geometryChanges;
+    target->mapFormat = source->mapFormat;
+    target->nodesBuilt = source->nodesBuilt;
+    target->maxX = source->maxX;
+    target->minX = source->minX;
+    target->maxY = source->maxY;
+    target->minY = source->minY;
+}
+
+int NeedsExtendedFormat(int32_t lineDefCount, int32_t sideDefCount)
+{
+    return lineDefCount > 65534 || sideDefCount > 65534;
+}
+
+// Grows or shrinks one array by one record; growth adds step records.
+static void ResizeArray(void** array, int32_t* capacity, int32_t* count, int32_t delta, int32_t step,
+                        int32_t recordSize)
+{
+    if (delta < 1) {
+        if (*count > 0)
+            (*count)--;
+        return;
+    }
+    (*count)++;
+    if (*count > *capacity) {
+        *capacity += step;
+        *array = MemRealloc(*array, (uint32_t)(*capacity * recordSize));
+    }
+}
+
+void ResizeObject(int16_t type, int32_t delta)
+{
+    ObjectSet* set = &gLevel;
+    switch (type) {
+    case OBJ_THINGS:
+        ResizeArray((void**)&set->things, &set->thingCapacity, &set->thingCount, delta, STEP_THINGS, sizeof(Thing));
+        break;
+    case OBJ_LINEDEFS:
+        ResizeArray((void**)&set->lineDefs, &set->lineDefCapacity, &set->lineDefCount, delta, STEP_LINEDEFS,
+                    sizeof(LineDef));
+        break;
+    case OBJ_SIDEDEFS:
+        ResizeArray((void**)&set->sideDefs, &set->sideDefCapacity, &set->sideDefCount, delta, STEP_SIDEDEFS,
+                    sizeof(SideDef));
+        break;
+    case OBJ_VERTEXES:
+        ResizeArray((void**)&set->vertexes, &set->vertexCapacity, &set->vertexCount, delta, STEP_VERTEXES,
+                    sizeof(Vertex));
+        break;
+    case OBJ_SECTORS:
+        ResizeArray((void**)&set->sectors, &set->sectorCapacity, &set->sectorCount, delta, STEP_SECTORS,
+                    sizeof(Sector));
+        break;
+    default:
+        FatalError("ResizeObject wrong type %hd", type);
+    }
+}
+
+// Appends one record; growth makes the capacity count + step.
+static void AppendRecord(void** array, int32_t* capacity, int32_t* count, const void* record, int32_t step,
+                         int32_t recordSize)
+{
+    if (!record)
+        return;
+    (*count)++;
+    if (*count > *capacity) {
+        *capacity = *count + step;
+        *array = MemRealloc(*array, (uint32_t)(*capacity * recordSize));
+    }
+    memcpy((char*)*array + (size_t)(*count - 1) * recordSize, record, recordSize);
+}
+
+void AppendThing(ObjectSet* set, const Thing* record)
+{
+    AppendRecord((void**)&set->things, &set->thingCapacity, &set->thingCount, record, 400, sizeof(Thing));
+}
+
+void AppendLineDef(ObjectSet* set, const LineDef* record)
+{
+    AppendRecord((void**)&set->lineDefs, &set->lineDefCapacity, &set->lineDefCount, record, 1000, sizeof(LineDef));
+}
+
+void AppendSideDef(ObjectSet* set, const SideDef* record)
+{
+    AppendRecord((void**)&set->sideDefs, &set->sideDefCapacity, &set->sideDefCount, record, 1000, sizeof(SideDef));
+}
+
+void AppendVertex(ObjectSet* set, const Vertex* record)
+{
+    AppendRecord((void**)&set->vertexes, &set->vertexCapacity, &set->vertexCount, record, 1000, sizeof(Vertex));
+}
+
+void AppendSector(ObjectSet* set, const Sector* record)
+{
+    AppendRecord((void**)&set->sectors, &set->sectorCapacity, &set->sectorCount, record, 200, sizeof(Sector));
+}
+
+Vertex* GetVertexArray(ObjectSet* set)
+{
+    return set->vertexes;
+}
+
+SideDef* CopySideDefArray(const SideDef* source, int32_t count)
+{
+    SideDef* copy = (SideDef*)MemAlloc(count * (int32_t)sizeof(SideDef));
+    if (copy && count > 0)
+        memcpy(copy, source, (size_t)count * sizeof(SideDef));
+    return copy;
+}
+
+void BumpChangeCounter(uint16_t* counter)
+{
+    if (*counter < 0xFFFF)
+        (*counter)++;
+}
+
+void ComputeObjectSetBounds(ObjectSet* set)
+{
+    set->maxX = set->maxY = EMPTY_BOX_MAX;
+    set->minX = set->minY = EMPTY_BOX_MIN;
+    for (int32_t i = 0; i < set->vertexCount; i++) {
+        const Vertex& v = set->vertexes[i];
+        if (v.x > set->maxX) set->maxX = v.x;
+        if (v.x < set->minX) set->minX = v.x;
+        if (v.y > set->maxY) set->maxY = v.y;
+        if (v.y < set->minY) set->minY = v.y;
+    }
+}

@@ -1,0 +1,142 @@
+// wad_fixture.cpp - small WAD files drawn by the tests.
+#include "wad_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include "core/coresettings.h"
+#include "core/wad.h"
+#include "platform/headless.h"
+#include "shell/programdir.h"
+
+WadBuilder& WadBuilder::Add(const std::string& name, const std::vector<uint8_t>& bytes)
+{
+    lumps.push_back({name, bytes});
+    return *this;
+}
+
+static void Put32(std::vector<uint8_t>& out, int32_t v)
+{
+    for (int i = 0; i < 4; i++)
+        out.push_back((uint8_t)(v >> (8 * i)));
+}
+
+std::vector<uint8_t> WadBuilder::Image() const
+{
+    std::vector<uint8_t> out(magic.begin(), magic.end());
+    out.resize(4);
+    Put32(out, (int32_t)lumps.size());
+    Put32(out, 0);
+    std::vector<int32_t> offsets;
+    for (const Lump& l : lumps) {
+        offsets.push_back((int32_t)out.size());
+        out.insert(out.end(), l.bytes.begin(), l.bytes.end());
+    }
+    int32_t dir = (int32_t)out.size();
+    memcpy(&out[8], &dir, 4);
+    for (size_t i = 0; i < lumps.size(); i++) {
+        Put32(out, lumps[i].bytes.empty() ? 0 : offsets[i]);
+        Put32(out, (int32_t)lumps[i].bytes.size());
+        char name[8] = {};
+        memcpy(name, lumps[i].name.data(), std::min<size_t>(8, lumps[i].name.size()));
+        out.insert(out.end(), name, name + 8);
+    }
+    return out;
+}
+
+std::string WadBuilder::Write(const std::string& path) const
+{
+    std::vector<uint8_t> image = Image();
+    std::ofstream(path, std::ios::binary).write((const char*)image.data(), (std::streamsize)image.size());
+    return path;
+}
+
+SideDefDisk MakeSide(uint16_t sector)
+{
+    SideDefDisk s{};
+    memcpy(s.upper, "-", 1);
+    memcpy(s.lower, "-", 1);
+    memcpy(s.middle, "STARTAN3", 8);
+    s.sector = sector;
+    return s;
+}
+
+//   v3 +-----+ v2      the room, 256 units wide, sector 0
+//      |  T  |         T: player 1 start at (128, 128)
+//   v0 +-----+ v1      v4, v5: unused vertexes
+RoomLevel MakeRoom()
+{
+    RoomLevel r;
+    r.things = {{128, 128, 90, 1, 7}};
+    r.vertexes = {{0, 0}, {256, 0}, {256, 256}, {0, 256}, {999, 999}, {-5, -5}};
+    r.lines = {{0, 1, 1, 0, 0, 0, 0xFFFF}, {1, 2, 1, 0, 0, 1, 0xFFFF}, {2, 3, 1, 0, 0, 2, 0xFFFF},
+               {3, 0, 1, 0, 0, 3, 0xFFFF}};
+    r.sides = {MakeSide(0), MakeSide(0), MakeSide(0), MakeSide(0)};
+    SectorDisk s{};
+    s.ceilingHeight = 128;
+    memcpy(s.floorFlat, "FLOOR4_8", 8);
+    memcpy(s.ceilingFlat, "CEIL3_5", 7);
+    s.light = 160;
+    r.sectors = {s};
+    return r;
+}
+
+void AddDoomLevel(WadBuilder& wad, const std::string& name, const RoomLevel& room)
+{
+    wad.Add(name);
+    wad.AddRecords("THINGS", room.things);
+    wad.AddRecords("LINEDEFS", room.lines);
+    wad.AddRecords("SIDEDEFS", room.sides);
+    wad.AddRecords("VERTEXES", room.vertexes);
+    wad.Add("SEGS", std::vector<uint8_t>(24, 0));
+    wad.Add("SSECTORS", std::vector<uint8_t>(8, 0));
+    wad.Add("NODES", std::vector<uint8_t>(28, 0));
+    wad.AddRecords("SECTORS", room.sectors);
+    wad.Add("REJECT", std::vector<uint8_t>(1, 0));
+    wad.Add("BLOCKMAP", std::vector<uint8_t>(10, 0));
+}
+
+std::string MakeTempDir()
+{
+    const char* base = getenv("TMPDIR");
+    std::string pattern = std::string(base && base[0] ? base : "/tmp") + "/voskcore-XXXXXX";
+    std::vector<char> buffer(pattern.begin(), pattern.end());
+    buffer.push_back(0);
+    const char* made = mkdtemp(buffer.data());
+    return made ? std::string(made) + "/" : std::string();
+}
+
+static void ReportHeadlessFailure(const char* text)
+{
+    ADD_FAILURE() << "headless: " << text;
+}
+
+void ResetCoreForTest()
+{
+    CloseWads('A', 1, 0);
+    ClearWadSlots();
+    FreeObjectSet(&gLevel);
+    gCurrentFile = WadSlot{};
+    gCoreHooks = CoreHooks{};
+    HeadlessSetFailureHook(ReportHeadlessFailure);
+    HeadlessReset();
+    SetProgramDir(MakeTempDir());
+    SetDefaultEditorSettings(&gEditorSettings);
+    SetDefaultProjectSettings(&gProject);
+    gGameKind = 2;
+    gMapFormat = 2;
+    gLevelLumpCount = 11;
+    gOtherFormatLevelCount = 0;
+}
+
+std::string ErrorLogText()
+{
+    std::ifstream in(ProgramFilePath("VoskErrorLog"));
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}

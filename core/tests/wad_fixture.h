@@ -1,0 +1,59 @@
+// wad_fixture.h - small WAD files drawn by the tests, and the common set-up
+// of the WAD layer's tests.
+#pragma once
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "core/levelformat.h"
+
+// Lumps in order; Write puts the header, the lumps and the directory.
+struct WadBuilder {
+    struct Lump {
+        std::string name;
+        std::vector<uint8_t> bytes;
+    };
+    std::string magic = "PWAD";
+    std::vector<Lump> lumps;
+
+    WadBuilder& Add(const std::string& name, const std::vector<uint8_t>& bytes = {});
+    template <typename T>
+    WadBuilder& AddRecords(const std::string& name, const std::vector<T>& records)
+    {
+        std::vector<uint8_t> bytes(records.size() * sizeof(T));
+        if (!records.empty())
+            memcpy(bytes.data(), records.data(), bytes.size());
+        return Add(name, bytes);
+    }
+    // The whole file image.
+    std::vector<uint8_t> Image() const;
+    // Writes the file; returns its path.
+    std::string Write(const std::string& path) const;
+};
+
+// A small square room: 4 vertexes (plus unused ones), 4 one-sided linedefs,
+// 4 sidedefs, 1 sector, things as given.
+struct RoomLevel {
+    std::vector<DoomThingDisk> things;
+    std::vector<Vertex> vertexes;
+    std::vector<DoomLineDefDisk> lines;
+    std::vector<SideDefDisk> sides;
+    std::vector<SectorDisk> sectors;
+};
+RoomLevel MakeRoom();
+SideDefDisk MakeSide(uint16_t sector);
+// Adds a Doom-format level group (marker, the ten lumps) to the builder.
+void AddDoomLevel(WadBuilder& wad, const std::string& name, const RoomLevel& room);
+
+// A fresh temporary directory under the system temp dir.
+std::string MakeTempDir();
+
+// Common set-up: headless platform, program directory in a temp dir,
+// default settings, Doom II game, empty WAD table.
+void ResetCoreForTest();
+// Path of the error log and its text.
+std::string ErrorLogText();
+
+constexpr const char* kFreedoom1 = "/usr/share/games/doom/freedoom1.wad";
+constexpr const char* kFreedoom2 = "/usr/share/games/doom/freedoom2.wad";

@@ -1,0 +1,483 @@
+// wad.cpp - the table of open WAD files and reading a WAD's directory.
+#include "core/wad.h"
+
+#include <cstring>
+#include <strings.h>
+#include <vector>
+
+#include "core/coresettings.h"
+#include "core/fileio.h"
+#include "core/lumps.h"
+#include "core/memory.h"
+#include "core/merge.h"
+#include "shell/messages.h"
+
+WadSlot gWadSlots[WAD_SLOT_TABLE_SIZE];
+int32_t gWadSlotCount = WAD_SLOT_LIMIT;
+WadSlot gCurrentFile;
+ObjectSet& gLevel = gCurrentFile.level;
+WadSlot* const gMasterDir = &gWadSlots[0];
+int32_t gMasterDirUsed = 0;
+int32_t gMasterDirCapacity = 0;
+int32_t gLevelPlaceholderCount = 0;
+int32_t gGlPlaceholderCount = 0;
+uint16_t gIwadHasBehavior = 0;
+LevelListEntry gLevelList[LEVEL_LIST_LIMIT];
+int16_t gLevelListCount = 0;
+int16_t gLevelLimit = LEVEL_LIST_LIMIT;
+
+void ClearWadSlots()
+{
+    for (int i = 0; i < WAD_SLOT_TABLE_SIZE; i++) {
+        gWadSlots[i] = WadSlot{};
+        gWadSlots[i].slotNumber = (uint16_t)i;
+    }
+    gWadSlots[0].isMainIwad = 1;
+    gMasterDirUsed = gMasterDirCapacity = 0;
+    gLevelPlaceholderCount = gGlPlaceholderCount = 0;
+    gIwadHasBehavior = 0;
+    memset(gLevelList, 0, sizeof gLevelList);
+    gLevelListCount = 0;
+}
+
+// The mode in which a closed slot is opened again: the IWAD is only read.
+static const char* ReopenMode(const WadSlot* slot)
+{
+    return slot->isMainIwad ? "rb" : "r+b";
+}
+
+void CopyWadSlotHeader(WadSlot* target, WadSlot* source)
+{
+    if (source->nameIndex < 0)
+        source->nameIndex = 0;
+    target->name = source->name;
+    target->stream = source->stream;
+    target->slotNumber = source->slotNumber;
+    target->nameIndex = source->nameIndex;
+    target->isMainIwad = source->isMainIwad;
+    target->state = source->state;
+    target->mapFormat = source->mapFormat;
+    target->entryCount = source->entryCount;
+    target->dirOffset = source->dirOffset;
+    memcpy(target->tag, source->tag, sizeof target->tag);
+    target->entries = source->entries;
+}
+
+void FetchWadSlot(WadSlot* target, int slot)
+{
+    if (slot < 0 || slot >= WAD_SLOT_LIMIT)
+        slot = 0;
+    WadSlot* s = &gWadSlots[slot];
+    if (s->state == SLOT_CLOSED) {
+        s->stream = OpenFileChecked(s->name, ReopenMode(s), OPEN_FATAL);
+        s->state = SLOT_OPEN;
+    }
+    CopyWadSlotHeader(target, s);
+}
+
+void AddFreeEntryPlaceholder()
+{
+    if (!gMasterDir->entries || FindLump(gMasterDir, MASTER_FREE_ENTRY, 0) || gMasterDirUsed >= gMasterDirCapacity)
+        return;
+    WadEntry* e = &gMasterDir->entries[gMasterDirUsed];
+    *e = WadEntry{};
+    memcpy(e->name, MASTER_FREE_ENTRY, 8);
+    gMasterDirUsed++;
+    gMasterDir->entryCount = gMasterDirUsed;
+}
+
+void RenumberMasterEntries()
+{
+    for (int32_t i = 0; i < gMasterDirUsed && gMasterDir->entries; i++)
+        gMasterDir->entries[i].entryNumber = i;
+}
+
+// Empties a slot's file part, keeping its number and IWAD flag.
+static void ResetSlot(WadSlot* s)
+{
+    uint16_t number = s->slotNumber;
+    uint16_t isMainIwad = s->isMainIwad;
+    MemFree(s->entries);
+    ObjectSet level = s->level;
+    *s = WadSlot{};
+    s->level = level;
+    s->slotNumber = number;
+    s->isMainIwad = isMainIwad;
+}
+
+void ReleaseDeletedSlots()
+{
+    for (int i = 1; i < WAD_SLOT_LIMIT; i++) {
+        WadSlot* s = &gWadSlots[i];
+        if (strncmp(s->tag, "DEL", 3) != 0)
+            continue;
+        if (s->stream)
+            fclose(s->stream);
+        if (s->name)
+            s->name[0] = 0;
+        s->stream = nullptr;
+        s->state = SLOT_FREE;
+        memset(s->tag, 0, sizeof s->tag);
+    }
+}
+
+void ReleaseBackupSlots()
+{
+    for (int i = 1; i < WAD_SLOT_LIMIT; i++) {
+        WadSlot* s = &gWadSlots[i];
+        if (s->state == SLOT_FREE || strncmp(s->tag, ".BAK", 4) != 0)
+            continue;
+        if (s->stream)
+            fclose(s->stream);
+        if (s->name)
+            s->name[0] = 0;
+        ResetSlot(s);
+    }
+}
+
+int IsFileInUse(char* path, int warn, int clearOnUse)
+{
+    const char* iwad = gProject.mainIwadPath;
+    if (iwad[0] && strcasecmp(iwad, path) == 0) {
+        if (warn)
+            ErrorBox(CoreMainWindow(), "File %hd\n\n%s\n\nis in use by Voskmar\nCan't write over file", (short)0, iwad);
+        return -1;
+    }
+    for (int i = 0; i < WAD_SLOT_LIMIT; i++) {
+        WadSlot* s = &gWadSlots[i];
+        if (s->state == SLOT_FREE || !s->name || strcasecmp(s->name, path) != 0)
+            continue;
+        if (warn)
+            ErrorBox(CoreMainWindow(), "File %hd\n\n%s\n\nis in use by Voskmar\nCan't write over file", (short)i,
+                     s->name);
+        if (clearOnUse)
+            path[0] = 0;
+        return i + 1;
+    }
+    return 0;
+}
+
+int AddLevelListEntry(const char* name, int16_t ownerSlot)
+{
+    for (int i = 0; i < gLevelListCount; i++) {
+        if (LumpNamesEqual(gLevelList[i].name, name)) {
+            gLevelList[i].ownerSlot = ownerSlot;
+            return i;
+        }
+    }
+    if (gLevelListCount >= gLevelLimit - 1)
+        return -1;
+    SetLumpName(gLevelList[gLevelListCount].name, name);
+    gLevelList[gLevelListCount].ownerSlot = ownerSlot;
+    return gLevelListCount++;
+}
+
+// Chooses the slot for path: the slot already holding it, else the first
+// free one (the IWAD always goes to slot 0). -1 when the table is full.
+static int ChooseSlot(const char* path, int isIwad)
+{
+    for (int i = 0; i < gWadSlotCount; i++)
+        if (gWadSlots[i].state != SLOT_FREE && gWadSlots[i].name && strcasecmp(gWadSlots[i].name, path) == 0)
+            return i;
+    if (isIwad)
+        return 0;
+    for (int i = 1; i < gWadSlotCount; i++)
+        if (gWadSlots[i].state == SLOT_FREE)
+            return i;
+    return -1;
+}
+
+static void ReportFileLimit()
+{
+    std::string line = FormatText("File Limit of %hd Exceeded", (short)(gWadSlotCount - 1));
+    MessageWindow(CoreMainWindow(), MSGW_INFO_CENTERED, "File Limit", line.c_str(),
+                  "Please use Close/Reset File command", "to make room for more files!", (const char*)nullptr);
+}
+
+// Reads the directory of an opened WAD and checks it against the file size.
+// Returns 1 with the records, or 0 after telling the user what is wrong.
+static int ReadCheckedDirectory(WadSlot* s, std::vector<WadDiskEntry>& disk)
+{
+    HWND owner = CoreMainWindow();
+    int32_t size = GetStreamSize(s->stream, 0);
+    if (size < 12) {
+        ErrorBox(owner, "File %s\n\nsize %d is too small", s->name, (int)size);
+        return 0;
+    }
+    WadHeader header;
+    if (!WadSeek(s->stream, 0) || !WadRead(s->stream, &header, sizeof header))
+        return 0;
+    if (header.dirOffset < 0 || header.dirOffset > size - 4) {
+        ErrorBox(owner, "File %s\n\nDir offset=%d is invalid", s->name, (int)header.dirOffset);
+        return 0;
+    }
+    // A count that does not fit between the directory offset and the end
+    // of the file can only come from a damaged header.
+    if (header.entryCount < 0 || (int64_t)header.entryCount * 16 > (int64_t)size - header.dirOffset) {
+        ErrorBox(owner, "File %s\n\nsize %d\n\nEntry count=%d is invalid", s->name, (int)size,
+                 (int)header.entryCount);
+        return 0;
+    }
+    s->entryCount = header.entryCount;
+    s->dirOffset = header.dirOffset;
+    disk.resize((size_t)header.entryCount);
+    if (header.entryCount > 0 &&
+        (!WadSeek(s->stream, header.dirOffset) || !WadRead(s->stream, disk.data(), header.entryCount * 16)))
+        return 0;
+    for (const WadDiskEntry& d : disk) {
+        if (d.offset < 0 || d.offset > size || d.size < 0 || (int64_t)d.offset + d.size > size) {
+            char name[9];
+            ErrorBox(owner, "File %s size=%d\n\nLump %s\nInvalid: offset=%d size=%d\nIgnored - launch again", s->name,
+                     (int)size, LumpNameString(d.name, name), (int)d.offset, (int)d.size);
+            return 0;
+        }
+    }
+    return 1;
+}
+
+static void FillEntry(WadEntry* e, const WadDiskEntry& d, int slot)
+{
+    *e = WadEntry{};
+    e->offset = d.offset;
+    e->size = d.size;
+    memcpy(e->name, d.name, 8);
+    e->ownerSlot = (int16_t)slot;
+}
+
+// Appends a placeholder (offset, size and owner 0) when there is room.
+static int AppendPlaceholder(WadEntry* list, int32_t* used, int32_t capacity, const char* name)
+{
+    if (*used >= capacity)
+        return -1;
+    WadEntry* e = &list[*used];
+    *e = WadEntry{};
+    SetLumpName(e->name, name);
+    return (*used)++;
+}
+
+// Builds slot 0's list: the IWAD's entries with the placeholders that
+// reserve each level's place for BEHAVIOR, GL and SCRIPTS lumps of PWADs.
+static int32_t BuildMasterList(WadEntry* list, int32_t capacity, const std::vector<WadDiskEntry>& disk)
+{
+    int32_t used = 0;
+    int hexenSeen = 0;
+    int32_t pendingBehavior = -1;
+    const int32_t count = (int32_t)disk.size();
+    for (int32_t j = 0; j < count && used < capacity; j++) {
+        const WadDiskEntry& d = disk[j];
+        int isBehavior = LumpNamesEqual(d.name, "BEHAVIOR");
+        if (isBehavior)
+            gIwadHasBehavior = 1;
+        if (isBehavior && pendingBehavior >= 0) {
+            list[pendingBehavior].offset = d.offset;
+            list[pendingBehavior].size = d.size;
+            list[pendingBehavior].ownerSlot = 0;
+            pendingBehavior = -1;
+            if (gLevelPlaceholderCount > 0)
+                gLevelPlaceholderCount--;
+            continue;
+        }
+        FillEntry(&list[used++], d, 0);
+        if (!LumpNamesEqual(d.name, "BLOCKMAP"))
+            continue;
+        pendingBehavior = -1;
+        if (j < count - 1 && LumpNamesEqual(disk[j + 1].name, "BEHAVIOR"))
+            hexenSeen = 1;
+        int hexen = gProject.zdoomHexenFormat || hexenSeen;
+        if (hexen) {
+            pendingBehavior = AppendPlaceholder(list, &used, capacity, "BEHAVIOR");
+            gLevelPlaceholderCount += pendingBehavior >= 0;
+        }
+        if (gProject.glNodes) {
+            static const char* const kGl[6] = {"GL_LEVEL", "GL_VERT", "GL_SEGS", "GL_SSECT", "GL_NODES", "GL_PVS"};
+            for (const char* name : kGl)
+                gGlPlaceholderCount += AppendPlaceholder(list, &used, capacity, name) >= 0;
+        }
+        if (hexen)
+            gLevelPlaceholderCount += AppendPlaceholder(list, &used, capacity, "SCRIPTS") >= 0;
+    }
+    return used;
+}
+
+// Marks SCRIPTS entries and names the GL place of each level.
+static void MarkEntries(WadEntry* list, int32_t count)
+{
+    const WadEntry* marker = nullptr;
+    for (int32_t i = 0; i < count; i++) {
+        WadEntry* e = &list[i];
+        e->mark = 0;
+        int groupCount;
+        if (LevelLumpCount(e, i, count, &groupCount) != 0)
+            marker = e;
+        if (strncmp(e->name, "SCRIPTS", 8) == 0)
+            e->mark = ENTRY_MARK_SCRIPTS;
+        if (strncmp(e->name, "GL_LEVEL", 8) == 0 && marker) {
+            memset(e->name + 3, 0, 5);
+            memcpy(e->name + 3, marker->name, strnlen(marker->name, 5));
+        }
+    }
+}
+
+// Gives the slot up after a refused open: a newly chosen slot stays free.
+static int RefuseOpen(WadSlot* s)
+{
+    if (s->stream)
+        fclose(s->stream);
+    s->stream = nullptr;
+    s->state = SLOT_FREE;
+    s->name = nullptr;
+    s->nameIndex = 0;
+    return -1;
+}
+
+int OpenWad(char* path, const char* type, uint16_t warn)
+{
+    if (gCoreHooks.destroyListWindows)
+        gCoreHooks.destroyListWindows();
+    gLevelPlaceholderCount = gGlPlaceholderCount = 0;
+    gIwadHasBehavior = 0;
+    if (gCoreHooks.freeLumpCache)
+        gCoreHooks.freeLumpCache(-1);
+
+    int isIwad = type && strcmp(type, "IWAD") == 0;
+    char expected[5] = "";
+    if (isIwad)
+        strcpy(expected, "IWAD");
+    else if (type && strlen(type) >= 3)
+        snprintf(expected, sizeof expected, "_%s", type + strlen(type) - 3);
+    int check = CheckWadName(path, expected, isIwad ? 0 : 1, 0, nullptr);
+    if (check < 1)
+        return -1;
+    int fileIsIwad = check == 2;
+
+    int slot = ChooseSlot(path, isIwad);
+    if (slot < 0) {
+        ReportFileLimit();
+        return -1;
+    }
+    WadSlot* s = &gWadSlots[slot];
+    if (s->state == SLOT_OPEN)
+        return slot;
+    if (!isIwad) {
+        int index = CoreProjectWadIndex(path);
+        if (index < 0)
+            ErrorBox(CoreMainWindow(), "File %s mismatch?", path);
+        s->nameIndex = (int16_t)(index < 0 ? 0 : index);
+    }
+    FILE* stream = OpenFileChecked(path, isIwad ? "rb" : "r+b", OPEN_NOT_FATAL);
+    if (!stream) {
+        s->nameIndex = 0;
+        return -1;
+    }
+    int wasClosed = s->state == SLOT_CLOSED;
+    s->stream = stream;
+    s->state = SLOT_OPEN;
+    if (wasClosed)
+        return slot;
+    s->name = path;
+    s->slotNumber = (uint16_t)slot;
+    if (slot != 0 && !expected[0])
+        return slot;
+
+    std::vector<WadDiskEntry> disk;
+    if (!ReadCheckedDirectory(s, disk))
+        return RefuseOpen(s);
+    memset(s->tag, 0, sizeof s->tag);
+    int32_t count = (int32_t)disk.size();
+    int32_t capacity = slot == 0 ? gEditorSettings.additionalLumpEntries + 4 * count : count + 100;
+    MemFree(s->entries);
+    s->entries = (WadEntry*)MemAllocZeroed((capacity > 0 ? capacity : 1) * (int32_t)sizeof(WadEntry));
+
+    if (slot == 0) {
+        gMasterDirCapacity = capacity;
+        gMasterDirUsed = BuildMasterList(s->entries, capacity, disk);
+        s->entryCount = gMasterDirUsed;
+        MarkEntries(s->entries, gMasterDirUsed);
+        memcpy(s->tag, count > 0 ? s->entries[0].name : "\0\0\0\0\0\0\0", 8);
+        s->mapFormat = gIwadHasBehavior ? 2 : 1;
+        AddFreeEntryPlaceholder();
+        RenumberMasterEntries();
+        return 0;
+    }
+    for (int32_t i = 0; i < count; i++)
+        FillEntry(&s->entries[i], disk[i], slot);
+    s->entryCount = count;
+    MarkEntries(s->entries, count);
+    MergePwadDirectory(slot, warn, fileIsIwad);
+    return slot;
+}
+
+int OpenPwad(char* path, uint16_t closeAfter, uint16_t warn)
+{
+    int slot = OpenWad(path, "PWAD", warn);
+    if (slot >= 1 && closeAfter == 1) {
+        WadSlot* s = &gWadSlots[slot];
+        if (s->stream)
+            fclose(s->stream);
+        s->stream = nullptr;
+        s->state = SLOT_CLOSED;
+    }
+    gProject.viewOrigin[0] = gProject.viewOrigin[1] = -32666.0;
+    return slot;
+}
+
+void CloseWads(char mode, int freeSlots, int clearNames)
+{
+    if (gCoreHooks.destroyListWindows)
+        gCoreHooks.destroyListWindows();
+    if (gCoreHooks.freeLumpCache)
+        gCoreHooks.freeLumpCache(-1);
+    int all = mode == 'A' || mode == 'X';
+    int closable = all || mode == 'L';
+    if (all) {
+        if (gCoreHooks.freePictures)
+            gCoreHooks.freePictures();
+        if (gCoreHooks.removeFileColormaps)
+            gCoreHooks.removeFileColormaps(65535);
+        if (gCoreHooks.clearUndo)
+            gCoreHooks.clearUndo();
+        FreeObjectSet(&gLevel);
+    }
+    for (int i = all ? 0 : 1; i < WAD_SLOT_LIMIT; i++) {
+        WadSlot* s = &gWadSlots[i];
+        if (gCurrentFile.state != SLOT_FREE && i == gCurrentFile.slotNumber) {
+            if (!closable)
+                continue;
+            gCurrentFile.stream = nullptr;
+        }
+        if (s->state == SLOT_FREE)
+            continue;
+        if (s->stream)
+            fclose(s->stream);
+        s->stream = nullptr;
+        s->state = SLOT_CLOSED;
+        if (!freeSlots)
+            continue;
+        MemFree(s->entries);
+        s->entries = nullptr;
+        s->entryCount = 0;
+        memset(s->tag, 0, sizeof s->tag);
+        s->state = SLOT_FREE;
+        s->mapFormat = 0;
+        if (gCoreHooks.removeFileColormaps)
+            gCoreHooks.removeFileColormaps(s->slotNumber);
+        if (gCoreHooks.clearUndo)
+            gCoreHooks.clearUndo();
+        FreeObjectSet(&gLevel);
+        if (i == 0) {
+            gMasterDirUsed = gMasterDirCapacity = 0;
+            gCurrentFile.entries = nullptr;  // it pointed into the master directory
+            gCurrentFile.entryCount = 0;
+        } else if (clearNames) {
+            if (s->name)
+                s->name[0] = 0;
+            s->name = nullptr;
+            s->nameIndex = 0;
+        }
+        if (i == gCurrentFile.slotNumber) {
+            gCurrentFile.entries = nullptr;
+            gCurrentFile.entryCount = 0;
+            gCurrentFile.state = SLOT_FREE;
+        }
+    }
+}
