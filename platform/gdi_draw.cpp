@@ -1,0 +1,560 @@
+// Lines, shapes, pixels and blits of the drawing layer.
+#include "platform/gdi.h"
+#include "platform/gdi_internal.h"
+
+#include <algorithm>
+#include <climits>
+#include <cstdlib>
+#include <vector>
+
+namespace {
+
+RECT Normalized(int left, int top, int right, int bottom)
+{
+    if (left > right)
+        std::swap(left, right);
+    if (top > bottom)
+        std::swap(top, bottom);
+    return RECT{left, top, right, bottom};
+}
+
+// The picture a blit reads: a surface, or none for pattern-only operations.
+struct BlitSource {
+    const RasterSurface* surface = nullptr;
+    int left = 0, top = 0, width = 0, height = 0;  // may be negative: mirrored
+};
+
+struct BlitOp {
+    bool needsSource = true;
+    RasterOp op = RASTER_COPY;
+    bool invertSource = false;
+    bool usePattern = false;  // the value is the brush's
+    bool black = false, white = false;
+};
+
+bool BlitOpOf(DWORD rop, BlitOp& b)
+{
+    b = BlitOp{};
+    switch (rop) {
+    case SRCCOPY: break;
+    case SRCINVERT: b.op = RASTER_XOR; break;
+    case SRCAND: b.op = RASTER_AND; break;
+    case SRCPAINT: b.op = RASTER_OR; break;
+    case NOTSRCCOPY: b.invertSource = true; break;
+    case DSTINVERT: b.needsSource = false; b.op = RASTER_NOT; break;
+    case PATCOPY: b.needsSource = false; b.usePattern = true; break;
+    case PATINVERT: b.needsSource = false; b.usePattern = true; b.op = RASTER_XOR; break;
+    case BLACKNESS: b.needsSource = false; b.black = true; break;
+    case WHITENESS: b.needsSource = false; b.white = true; break;
+    default: return false;
+    }
+    return true;
+}
+
+bool SameColorTables(const RasterSurface& a, const RasterSurface& b)
+{
+    return a.colorCount == b.colorCount &&
+           std::equal(a.colorTable, a.colorTable + a.colorCount, b.colorTable);
+}
+
+// Copies, scales or combines src onto the destination rectangle
+// (x, y, width, height; negative sizes mirror). The source is read in full
+// before anything is written, so a context may blit onto itself.
+int BlitCore(Dc* dc, int x, int y, int width, int height, const BlitSource& src, DWORD rop)
+{
+    BlitOp b;
+    if (!BlitOpOf(rop, b))
+        return 0;
+    if (b.needsSource && !src.surface)
+        return 0;
+    RasterSurface ds = GdiSurfaceOfDc(dc);
+    RasterRect clip = ClipToSurface(ds, GdiClipOfDc(dc));
+    const uint32_t all = ds.bitsPerPixel == 8 ? 0xFF : 0xFFFFFF;
+    const bool mirrorX = b.needsSource && ((width < 0) != (src.width < 0));
+    const bool mirrorY = b.needsSource && ((height < 0) != (src.height < 0));
+    RECT d = Normalized(x, y, x + width, y + height);
+    const int dw = d.right - d.left, dh = d.bottom - d.top;
+    if (dw == 0 || dh == 0)
+        return 1;
+    const int sLeft = std::min(src.left, src.left + src.width);
+    const int sTop = std::min(src.top, src.top + src.height);
+    const int sw = std::abs(src.width), sh = std::abs(src.height);
+    if (b.needsSource && (sw == 0 || sh == 0))
+        return 1;
+
+    uint32_t fixedValue = 0;
+    if (b.usePattern) {
+        BrushInk ink = GdiBrushOf(dc, ds, dc->state.brush, false);
+        if (!ink.visible)
+            return 1;
+        fixedValue = ink.value;
+    } else if (b.black || b.white) {
+        fixedValue = GdiPixelValue(dc, ds, b.black ? RGB(0, 0, 0) : RGB(255, 255, 255));
+    }
+    const bool rawIndexes = b.needsSource && ds.bitsPerPixel == 8 &&
+                            src.surface->bitsPerPixel == 8 && SameColorTables(ds, *src.surface);
+
+    const int x0 = std::max(d.left, clip.left), x1 = std::min(d.right, clip.right);
+    const int y0 = std::max(d.top, clip.top), y1 = std::min(d.bottom, clip.bottom);
+    if (x0 >= x1 || y0 >= y1)
+        return 1;
+    const int cw = x1 - x0;
+    std::vector<uint32_t> values(static_cast<size_t>(cw) * (y1 - y0), fixedValue);
+    std::vector<uint8_t> present(values.size(), 1);
+    if (b.needsSource) {
+        for (int py = y0; py < y1; py++) {
+            int64_t j = py - d.top;
+            int64_t sj = (2 * j + 1) * sh / (2 * static_cast<int64_t>(dh));
+            if (mirrorY)
+                sj = sh - 1 - sj;
+            int syy = static_cast<int>(sTop + sj);
+            for (int px = x0; px < x1; px++) {
+                int64_t i = px - d.left;
+                int64_t si = (2 * i + 1) * sw / (2 * static_cast<int64_t>(dw));
+                if (mirrorX)
+                    si = sw - 1 - si;
+                int sxx = static_cast<int>(sLeft + si);
+                size_t k = static_cast<size_t>(py - y0) * cw + (px - x0);
+                if (sxx < 0 || syy < 0 || sxx >= src.surface->width || syy >= src.surface->height) {
+                    present[k] = 0;  // nothing to copy from outside the source
+                    continue;
+                }
+                uint32_t v;
+                if (rawIndexes) {
+                    v = RasterGetPixel(*src.surface, sxx, syy);
+                } else {
+                    uint32_t rgb = RasterGetRgb(*src.surface, sxx, syy);
+                    v = ds.bitsPerPixel == 8 ? NearestColorIndex(ds.colorTable, ds.colorCount, rgb)
+                                             : rgb;
+                }
+                values[k] = b.invertSource ? (~v & all) : v;
+            }
+        }
+    }
+    for (int py = y0; py < y1; py++)
+        for (int px = x0; px < x1; px++) {
+            size_t k = static_cast<size_t>(py - y0) * cw + (px - x0);
+            if (present[k])
+                RasterPixel(ds, clip, px, py, values[k], b.op);
+        }
+    return 1;
+}
+
+// A caller's DIB as a surface; 24-bit rows are widened into keep.
+bool SurfaceOfDib(Dc* dc, const void* bits, const BITMAPINFO* bmi, UINT usage, RasterSurface& s,
+                  std::vector<uint8_t>& keep, std::vector<uint32_t>& table)
+{
+    if (!bits || !bmi)
+        return false;
+    const BITMAPINFOHEADER& h = bmi->bmiHeader;
+    const int width = h.biWidth, height = h.biHeight < 0 ? -h.biHeight : h.biHeight;
+    const int bpp = h.biBitCount;
+    if (width <= 0 || height <= 0 || h.biCompression != BI_RGB || (bpp != 8 && bpp != 24 && bpp != 32))
+        return false;
+    const ptrdiff_t rowBytes = ((static_cast<ptrdiff_t>(width) * bpp + 31) / 32) * 4;
+    const uint8_t* base = static_cast<const uint8_t*>(bits);
+    auto rowOf = [&](int r) {  // r counted from the top of the picture
+        return base + rowBytes * (h.biHeight > 0 ? height - 1 - r : r);
+    };
+    s = RasterSurface{};
+    s.width = width;
+    s.height = height;
+    if (bpp == 24) {
+        keep.assign(static_cast<size_t>(width) * height * 4, 0);
+        for (int r = 0; r < height; r++) {
+            const uint8_t* row = rowOf(r);
+            uint32_t* out = reinterpret_cast<uint32_t*>(keep.data()) + static_cast<size_t>(r) * width;
+            for (int x = 0; x < width; x++)
+                out[x] = (row[3 * x + 2] << 16) | (row[3 * x + 1] << 8) | row[3 * x];
+        }
+        s.origin = keep.data();
+        s.stride = static_cast<ptrdiff_t>(width) * 4;
+        s.bitsPerPixel = 32;
+        return true;
+    }
+    s.origin = const_cast<uint8_t*>(rowOf(0));
+    s.stride = h.biHeight > 0 ? -rowBytes : rowBytes;
+    s.bitsPerPixel = bpp;
+    if (bpp == 8) {
+        int used = (h.biClrUsed == 0 || h.biClrUsed > 256) ? 256 : static_cast<int>(h.biClrUsed);
+        table.assign(256, 0);
+        for (int i = 0; i < used; i++) {
+            if (usage == DIB_PAL_COLORS) {
+                WORD index = reinterpret_cast<const WORD*>(bmi->bmiColors)[i];
+                table[i] = GdiResolveRgb(dc, PALETTEINDEX(index));
+            } else {
+                const RGBQUAD& q = bmi->bmiColors[i];
+                table[i] = (q.rgbRed << 16) | (q.rgbGreen << 8) | q.rgbBlue;
+            }
+        }
+        s.colorTable = table.data();
+        s.colorCount = 256;
+    }
+    return true;
+}
+
+}  // namespace
+
+// ---- lines and shapes ----------------------------------------------------
+
+int MoveToEx(HDC hdc, int x, int y, POINT* previous)
+{
+    Dc* dc = GdiFindDc(hdc);
+    if (!dc)
+        return 0;
+    if (previous)
+        *previous = dc->state.current;
+    dc->state.current = POINT{x, y};
+    return 1;
+}
+
+int GetCurrentPositionEx(HDC hdc, POINT* p)
+{
+    Dc* dc = GdiFindDc(hdc);
+    if (!dc || !p)
+        return 0;
+    *p = dc->state.current;
+    return 1;
+}
+
+int LineTo(HDC hdc, int x, int y)
+{
+    Dc* dc = GdiFindDc(hdc);
+    if (!dc)
+        return 0;
+    RasterSurface s = GdiSurfaceOfDc(dc);
+    PenInk ink = GdiPenOf(dc, s);
+    if (ink.visible && s.origin)
+        GdiDrawPenLine(dc, s, ink, dc->state.current.x, dc->state.current.y, x, y);
+    dc->state.current = POINT{x, y};
+    return 1;
+}
+
+int Polyline(HDC hdc, const POINT* points, int count)
+{
+    Dc* dc = GdiFindDc(hdc);
+    if (!dc || !points || count < 2)
+        return 0;
+    RasterSurface s = GdiSurfaceOfDc(dc);
+    PenInk ink = GdiPenOf(dc, s);
+    if (!ink.visible || !s.origin)
+        return 1;
+    for (int i = 0; i + 1 < count; i++)
+        GdiDrawPenLine(dc, s, ink, points[i].x, points[i].y, points[i + 1].x, points[i + 1].y);
+    return 1;
+}
+
+int Rectangle(HDC hdc, int left, int top, int right, int bottom)
+{
+    Dc* dc = GdiFindDc(hdc);
+    if (!dc)
+        return 0;
+    RasterSurface s = GdiSurfaceOfDc(dc);
+    if (!s.origin)
+        return 1;
+    RasterRect clip = GdiClipOfDc(dc);
+    RECT r = Normalized(left, top, right, bottom);
+    PenInk pen = GdiPenOf(dc, s);
+    BrushInk brush = GdiBrushOf(dc, s, dc->state.brush, true);
+    const GdiObject* penObject = GdiFindObject(dc->state.pen, KIND_PEN);
+    const bool insideFrame = penObject && penObject->style == PS_INSIDEFRAME;
+    RasterRect inner{r.left, r.top, r.right - 1, r.bottom - 1};  // no pen: one pixel smaller
+    if (pen.visible && pen.width > 1) {
+        // A wide frame is centred on the one-pixel outline, or drawn inside
+        // the box with PS_INSIDEFRAME.
+        int lo = insideFrame ? 0 : -(pen.width / 2);
+        int hi = lo + pen.width - 1;
+        RasterRect outer{r.left + lo, r.top + lo, r.right + hi, r.bottom + hi};
+        if (insideFrame)
+            outer = {r.left, r.top, r.right, r.bottom};
+        inner = {outer.left + pen.width, outer.top + pen.width, outer.right - pen.width,
+                 outer.bottom - pen.width};
+        if (brush.visible && inner.left < inner.right && inner.top < inner.bottom)
+            RasterFillRect(s, clip, inner, brush.value, brush.op);
+        GdiFillFrame(s, clip, outer, inner, pen.value, pen.op);
+        return 1;
+    }
+    if (pen.visible)
+        inner = {r.left + 1, r.top + 1, r.right - 1, r.bottom - 1};
+    if (brush.visible && inner.left < inner.right && inner.top < inner.bottom)
+        RasterFillRect(s, clip, inner, brush.value, brush.op);
+    if (!pen.visible || r.right - r.left < 1 || r.bottom - r.top < 1)
+        return 1;
+    if (pen.style == PS_SOLID || pen.style == PS_INSIDEFRAME) {
+        GdiFillFrame(s, clip, {r.left, r.top, r.right, r.bottom}, inner, pen.value, pen.op);
+        return 1;
+    }
+    // A styled outline runs round the box, each side leaving out its last
+    // point so that each corner is drawn once.
+    const int l = r.left, t = r.top, rr = r.right - 1, b = r.bottom - 1;
+    GdiDrawPenLine(dc, s, pen, l, t, rr, t);
+    GdiDrawPenLine(dc, s, pen, rr, t, rr, b);
+    GdiDrawPenLine(dc, s, pen, rr, b, l, b);
+    GdiDrawPenLine(dc, s, pen, l, b, l, t);
+    return 1;
+}
+
+int Ellipse(HDC hdc, int left, int top, int right, int bottom)
+{
+    Dc* dc = GdiFindDc(hdc);
+    if (!dc)
+        return 0;
+    RasterSurface s = GdiSurfaceOfDc(dc);
+    if (!s.origin)
+        return 1;
+    RECT r = Normalized(left, top, right, bottom);
+    PenInk pen = GdiPenOf(dc, s);
+    BrushInk brush = GdiBrushOf(dc, s, dc->state.brush, true);
+    RasterRect box{r.left, r.top, r.right, r.bottom};
+    if (!pen.visible) {
+        // Without a pen the brush fills the ellipse of the box one pixel smaller.
+        box.right--;
+        box.bottom--;
+        RasterEllipse(s, GdiClipOfDc(dc), box, brush.visible, brush.value, brush.op, brush.visible,
+                      brush.value, brush.op);
+        return 1;
+    }
+    RasterEllipse(s, GdiClipOfDc(dc), box, true, pen.value, pen.op, brush.visible, brush.value,
+                  brush.op);
+    return 1;
+}
+
+int Polygon(HDC hdc, const POINT* points, int count)
+{
+    Dc* dc = GdiFindDc(hdc);
+    if (!dc || !points || count < 2)
+        return 0;
+    RasterSurface s = GdiSurfaceOfDc(dc);
+    if (!s.origin)
+        return 1;
+    BrushInk brush = GdiBrushOf(dc, s, dc->state.brush, true);
+    if (brush.visible) {
+        std::vector<RasterPoint> pts(static_cast<size_t>(count));
+        for (int i = 0; i < count; i++)
+            pts[i] = RasterPoint{points[i].x, points[i].y};
+        RasterFillPolygon(s, GdiClipOfDc(dc), pts.data(), count, dc->state.polyFillMode == WINDING,
+                          brush.value, brush.op);
+    }
+    PenInk pen = GdiPenOf(dc, s);
+    if (pen.visible)
+        for (int i = 0; i < count; i++) {
+            const POINT& a = points[i];
+            const POINT& b = points[(i + 1) % count];
+            GdiDrawPenLine(dc, s, pen, a.x, a.y, b.x, b.y);
+        }
+    return 1;
+}
+
+int FillRect(HDC hdc, const RECT* rect, HBRUSH brush)
+{
+    Dc* dc = GdiFindDc(hdc);
+    if (!dc || !rect || !GdiBrushObject(brush))
+        return 0;
+    RasterSurface s = GdiSurfaceOfDc(dc);
+    BrushInk ink = GdiBrushOf(dc, s, brush, false);
+    if (ink.visible && s.origin)
+        RasterFillRect(s, GdiClipOfDc(dc), {rect->left, rect->top, rect->right, rect->bottom},
+                       ink.value, RASTER_COPY);
+    return 1;
+}
+
+int FrameRect(HDC hdc, const RECT* rect, HBRUSH brush)
+{
+    Dc* dc = GdiFindDc(hdc);
+    if (!dc || !rect || !GdiBrushObject(brush))
+        return 0;
+    RasterSurface s = GdiSurfaceOfDc(dc);
+    BrushInk ink = GdiBrushOf(dc, s, brush, false);
+    if (ink.visible && s.origin)
+        GdiFillFrame(s, GdiClipOfDc(dc), {rect->left, rect->top, rect->right, rect->bottom},
+                     {rect->left + 1, rect->top + 1, rect->right - 1, rect->bottom - 1}, ink.value,
+                     RASTER_COPY);
+    return 1;
+}
+
+int InvertRect(HDC hdc, const RECT* rect)
+{
+    Dc* dc = GdiFindDc(hdc);
+    if (!dc || !rect)
+        return 0;
+    RasterSurface s = GdiSurfaceOfDc(dc);
+    if (s.origin)
+        RasterFillRect(s, GdiClipOfDc(dc), {rect->left, rect->top, rect->right, rect->bottom}, 0,
+                       RASTER_NOT);
+    return 1;
+}
+
+int DrawFocusRect(HDC hdc, const RECT* rect)
+{
+    Dc* dc = GdiFindDc(hdc);
+    if (!dc || !rect)
+        return 0;
+    RasterSurface s = GdiSurfaceOfDc(dc);
+    if (!s.origin)
+        return 1;
+    RasterRect clip = GdiClipOfDc(dc);
+    const uint32_t white = GdiPixelValue(dc, s, RGB(255, 255, 255));
+    const int l = rect->left, t = rect->top, r = rect->right - 1, b = rect->bottom - 1;
+    if (l > r || t > b)
+        return 1;
+    // Every other pixel of the frame, each visited once, inverted.
+    auto dot = [&](int x, int y) {
+        if (((x + y) & 1) == 0)
+            RasterPixel(s, clip, x, y, white, RASTER_XOR);
+    };
+    for (int x = l; x <= r; x++) {
+        dot(x, t);
+        if (b != t)
+            dot(x, b);
+    }
+    for (int y = t + 1; y < b; y++) {
+        dot(l, y);
+        if (r != l)
+            dot(r, y);
+    }
+    return 1;
+}
+
+COLORREF SetPixel(HDC hdc, int x, int y, COLORREF color)
+{
+    Dc* dc = GdiFindDc(hdc);
+    if (!dc)
+        return CLR_INVALID;
+    RasterSurface s = GdiSurfaceOfDc(dc);
+    RasterRect c = ClipToSurface(s, GdiClipOfDc(dc));
+    if (x < c.left || x >= c.right || y < c.top || y >= c.bottom)
+        return CLR_INVALID;
+    RasterPixel(s, c, x, y, GdiPixelValue(dc, s, color), RASTER_COPY);
+    return GdiColorRefOfRgb(RasterGetRgb(s, x, y));
+}
+
+int SetPixelV(HDC hdc, int x, int y, COLORREF color)
+{
+    return SetPixel(hdc, x, y, color) != CLR_INVALID;
+}
+
+COLORREF GetPixel(HDC hdc, int x, int y)
+{
+    Dc* dc = GdiFindDc(hdc);
+    if (!dc)
+        return CLR_INVALID;
+    RasterSurface s = GdiSurfaceOfDc(dc);
+    if (!s.origin || x < 0 || y < 0 || x >= s.width || y >= s.height)
+        return CLR_INVALID;
+    return GdiColorRefOfRgb(RasterGetRgb(s, x, y));
+}
+
+// ---- blits -------------------------------------------------------------
+
+int BitBlt(HDC dst, int x, int y, int width, int height, HDC src, int sx, int sy, DWORD rop)
+{
+    return StretchBlt(dst, x, y, width, height, src, sx, sy, width, height, rop);
+}
+
+int StretchBlt(HDC dst, int x, int y, int width, int height, HDC src, int sx, int sy,
+               int swidth, int sheight, DWORD rop)
+{
+    Dc* dc = GdiFindDc(dst);
+    if (!dc)
+        return 0;
+    BlitSource source;
+    RasterSurface ss;
+    if (Dc* sdc = GdiFindDc(src)) {
+        ss = GdiSurfaceOfDc(sdc);
+        if (ss.origin)
+            source.surface = &ss;
+    }
+    source.left = sx;
+    source.top = sy;
+    source.width = swidth;
+    source.height = sheight;
+    return BlitCore(dc, x, y, width, height, source, rop);
+}
+
+int PatBlt(HDC hdc, int x, int y, int width, int height, DWORD rop)
+{
+    Dc* dc = GdiFindDc(hdc);
+    if (!dc)
+        return 0;
+    return BlitCore(dc, x, y, width, height, BlitSource{}, rop);
+}
+
+int StretchDIBits(HDC hdc, int x, int y, int width, int height, int sx, int sy, int swidth,
+                  int sheight, const void* bits, const BITMAPINFO* bmi, UINT usage, DWORD rop)
+{
+    Dc* dc = GdiFindDc(hdc);
+    if (!dc)
+        return 0;
+    RasterSurface ss;
+    std::vector<uint8_t> keep;
+    std::vector<uint32_t> table;
+    if (!SurfaceOfDib(dc, bits, bmi, usage, ss, keep, table))
+        return 0;
+    // The source rectangle counts rows from the bottom of a bottom-up DIB.
+    int top = sy;
+    if (bmi->bmiHeader.biHeight > 0)
+        top = ss.height - sy - sheight;
+    BlitSource source{&ss, sx, top, swidth, sheight};
+    if (!BlitCore(dc, x, y, width, height, source, rop))
+        return 0;
+    return std::abs(sheight);
+}
+
+int GetDIBits(HDC hdc, HBITMAP bitmap, UINT startRow, UINT rows, void* bits, BITMAPINFO* bmi,
+              UINT usage)
+{
+    GdiObject* o = GdiFindObject(bitmap, KIND_BITMAP);
+    if (!o || !bmi)
+        return 0;
+    Bitmap& bm = o->bitmap;
+    BITMAPINFOHEADER& h = bmi->bmiHeader;
+    if (h.biBitCount == 0)
+        h.biBitCount = static_cast<WORD>(bm.bitsPerPixel);
+    const int bpp = h.biBitCount;
+    if ((bpp != 8 && bpp != 24 && bpp != 32) || (bpp == 8 && bm.bitsPerPixel != 8))
+        return 0;
+    const ptrdiff_t rowBytes = ((static_cast<ptrdiff_t>(bm.width) * bpp + 31) / 32) * 4;
+    const bool topDown = h.biHeight < 0;
+    h.biSize = sizeof(BITMAPINFOHEADER);
+    h.biWidth = bm.width;
+    h.biHeight = topDown ? -bm.height : bm.height;
+    h.biPlanes = 1;
+    h.biCompression = BI_RGB;
+    h.biSizeImage = static_cast<DWORD>(rowBytes * bm.height);
+    if (bpp == 8) {
+        h.biClrUsed = static_cast<DWORD>(bm.colorTable.size());
+        for (size_t i = 0; i < bm.colorTable.size(); i++) {
+            uint32_t c = bm.colorTable[i];
+            bmi->bmiColors[i] = RGBQUAD{static_cast<BYTE>(c), static_cast<BYTE>(c >> 8),
+                                        static_cast<BYTE>(c >> 16), 0};
+        }
+    }
+    if (!bits)
+        return bm.height;
+    RasterSurface s = GdiSurfaceOfBitmap(bm);
+    uint8_t* out = static_cast<uint8_t*>(bits);
+    int copied = 0;
+    for (UINT k = 0; k < rows; k++) {
+        // Row k of the caller's buffer, counted as the buffer is laid out.
+        int64_t line = static_cast<int64_t>(startRow) + k;
+        if (line >= bm.height)
+            break;
+        int y = topDown ? static_cast<int>(line) : bm.height - 1 - static_cast<int>(line);
+        uint8_t* row = out + rowBytes * k;
+        for (int x = 0; x < bm.width; x++) {
+            if (bpp == 8) {
+                row[x] = static_cast<uint8_t>(RasterGetPixel(s, x, y));
+                continue;
+            }
+            uint32_t rgb = RasterGetRgb(s, x, y);
+            uint8_t* p = row + static_cast<ptrdiff_t>(x) * (bpp / 8);
+            p[0] = static_cast<uint8_t>(rgb);
+            p[1] = static_cast<uint8_t>(rgb >> 8);
+            p[2] = static_cast<uint8_t>(rgb >> 16);
+            if (bpp == 32)
+                p[3] = 0;
+        }
+        copied++;
+    }
+    return copied;
+}
