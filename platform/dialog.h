@@ -63,7 +63,7 @@ struct DialogTemplate {
     int x = 0, y = 0, cx = 0, cy = 0;  // client size; x, y relative to the owner (DS_CENTER centres)
     std::vector<DialogItem> items;   // creation and tab order
 };
-enum : DWORD { DS_MODALFRAME = 0x80, DS_CENTER = 0x0800, DS_SETFOREGROUND = 0x200 };
+constexpr DWORD DS_MODALFRAME = 0x80, DS_CENTER = 0x0800, DS_SETFOREGROUND = 0x200;
 
 // ---- dialogs -----------------------------------------------------------------
 // Runs the template named templateName (resources.h) as a modal dialog;
@@ -93,7 +93,7 @@ LRESULT DefDlgProc(HWND dlg, UINT message, WPARAM wParam, LPARAM lParam);
 // Dialog window longs.
 enum { DWLP_MSGRESULT = 0, DWLP_DLGPROC = 8, DWLP_USER = 16, DLGWINDOWEXTRA = 48 };
 // Dialog manager messages.
-enum : UINT { DM_GETDEFID = WM_USER + 0, DM_SETDEFID = WM_USER + 1, WM_NEXTDLGCTL = 0x0028 };
+constexpr UINT DM_GETDEFID = WM_USER + 0, DM_SETDEFID = WM_USER + 1, WM_NEXTDLGCTL = 0x0028;
 enum { DC_HASDEFID = 0x534B };
 // WM_GETDLGCODE answers of controls.
 enum { DLGC_WANTARROWS = 0x01, DLGC_WANTTAB = 0x02, DLGC_WANTALLKEYS = 0x04,
@@ -117,56 +117,56 @@ LRESULT SendDlgItemMessage(HWND dlg, int id, UINT message, WPARAM wParam, LPARAM
 HWND GetNextDlgTabItem(HWND dlg, HWND ctl, int prev);
 
 // ---- buttons ---------------------------------------------------------------------
-enum : DWORD { BS_PUSHBUTTON = 0x0, BS_DEFPUSHBUTTON = 0x1, BS_CHECKBOX = 0x2,
+constexpr DWORD BS_PUSHBUTTON = 0x0, BS_DEFPUSHBUTTON = 0x1, BS_CHECKBOX = 0x2,
                BS_AUTOCHECKBOX = 0x3, BS_RADIOBUTTON = 0x4, BS_3STATE = 0x5,
                BS_AUTO3STATE = 0x6, BS_GROUPBOX = 0x7, BS_AUTORADIOBUTTON = 0x9,
-               BS_OWNERDRAW = 0xB, BS_TYPEMASK = 0xF, BS_LEFTTEXT = 0x20 };
-enum : UINT { BST_UNCHECKED = 0, BST_CHECKED = 1, BST_INDETERMINATE = 2 };
-enum : UINT { BM_GETCHECK = 0x00F0, BM_SETCHECK = 0x00F1, BM_GETSTATE = 0x00F2,
-              BM_SETSTATE = 0x00F3, BM_SETSTYLE = 0x00F4, BM_CLICK = 0x00F5 };
+               BS_OWNERDRAW = 0xB, BS_TYPEMASK = 0xF, BS_LEFTTEXT = 0x20;
+constexpr UINT BST_UNCHECKED = 0, BST_CHECKED = 1, BST_INDETERMINATE = 2;
+constexpr UINT BM_GETCHECK = 0x00F0, BM_SETCHECK = 0x00F1, BM_GETSTATE = 0x00F2,
+              BM_SETSTATE = 0x00F3, BM_SETSTYLE = 0x00F4, BM_CLICK = 0x00F5;
 // Notifications arrive as WM_COMMAND: MAKEWPARAM(id, code), lParam = control.
 enum { BN_CLICKED = 0, BN_DBLCLK = 5, BN_SETFOCUS = 6, BN_KILLFOCUS = 7 };
 
 // ---- statics ---------------------------------------------------------------------
-enum : DWORD { SS_LEFT = 0x0, SS_CENTER = 0x1, SS_RIGHT = 0x2, SS_ICON = 0x3,
+constexpr DWORD SS_LEFT = 0x0, SS_CENTER = 0x1, SS_RIGHT = 0x2, SS_ICON = 0x3,
                SS_BLACKRECT = 0x4, SS_GRAYRECT = 0x5, SS_WHITERECT = 0x6,
                SS_BLACKFRAME = 0x7, SS_NOPREFIX = 0x80, SS_NOTIFY = 0x100,
-               SS_SUNKEN = 0x1000 };
+               SS_SUNKEN = 0x1000;
 enum { STN_CLICKED = 0 };
 
 // ---- edits -------------------------------------------------------------------------
-enum : DWORD { ES_LEFT = 0x0, ES_CENTER = 0x1, ES_RIGHT = 0x2, ES_MULTILINE = 0x4,
+constexpr DWORD ES_LEFT = 0x0, ES_CENTER = 0x1, ES_RIGHT = 0x2, ES_MULTILINE = 0x4,
                ES_UPPERCASE = 0x8, ES_LOWERCASE = 0x10, ES_PASSWORD = 0x20,
                ES_AUTOVSCROLL = 0x40, ES_AUTOHSCROLL = 0x80, ES_NOHIDESEL = 0x100,
-               ES_READONLY = 0x800, ES_WANTRETURN = 0x1000, ES_NUMBER = 0x2000 };
-enum : UINT { EM_GETSEL = 0x00B0, EM_SETSEL = 0x00B1, EM_GETLINECOUNT = 0x00BA,
+               ES_READONLY = 0x800, ES_WANTRETURN = 0x1000, ES_NUMBER = 0x2000;
+constexpr UINT EM_GETSEL = 0x00B0, EM_SETSEL = 0x00B1, EM_GETLINECOUNT = 0x00BA,
               EM_REPLACESEL = 0x00C2, EM_LIMITTEXT = 0x00C5, EM_SETLIMITTEXT = 0x00C5,
-              EM_SETREADONLY = 0x00CF, EM_GETLIMITTEXT = 0x00D5 };
+              EM_SETREADONLY = 0x00CF, EM_GETLIMITTEXT = 0x00D5;
 enum { EN_SETFOCUS = 0x0100, EN_KILLFOCUS = 0x0200, EN_CHANGE = 0x0300,
        EN_UPDATE = 0x0400, EN_MAXTEXT = 0x0501 };
 
 // ---- list boxes and combo boxes (message numbers; their models come with
 // the list controls) -------------------------------------------------------------------
-enum : UINT { LB_ADDSTRING = 0x0180, LB_INSERTSTRING = 0x0181, LB_DELETESTRING = 0x0182,
+constexpr UINT LB_ADDSTRING = 0x0180, LB_INSERTSTRING = 0x0181, LB_DELETESTRING = 0x0182,
               LB_RESETCONTENT = 0x0184, LB_SETSEL = 0x0185, LB_SETCURSEL = 0x0186,
               LB_GETSEL = 0x0187, LB_GETCURSEL = 0x0188, LB_GETTEXT = 0x0189,
               LB_GETTEXTLEN = 0x018A, LB_GETCOUNT = 0x018B, LB_SELECTSTRING = 0x018C,
               LB_GETTOPINDEX = 0x018E, LB_FINDSTRING = 0x018F, LB_GETSELCOUNT = 0x0190,
               LB_GETSELITEMS = 0x0191, LB_SETTOPINDEX = 0x0197, LB_GETITEMDATA = 0x0199,
               LB_SETITEMDATA = 0x019A, LB_SETCARETINDEX = 0x019E,
-              LB_FINDSTRINGEXACT = 0x01A2, LB_INITSTORAGE = 0x01A8 };
+              LB_FINDSTRINGEXACT = 0x01A2, LB_INITSTORAGE = 0x01A8;
 enum { LB_OKAY = 0, LB_ERR = -1, LB_ERRSPACE = -2 };
 enum { LBN_SELCHANGE = 1, LBN_DBLCLK = 2, LBN_SELCANCEL = 3, LBN_SETFOCUS = 4,
        LBN_KILLFOCUS = 5 };
-enum : DWORD { LBS_NOTIFY = 0x1, LBS_SORT = 0x2, LBS_MULTIPLESEL = 0x8,
-               LBS_WANTKEYBOARDINPUT = 0x400, LBS_EXTENDEDSEL = 0x800 };
-enum : UINT { CB_GETEDITSEL = 0x0140, CB_LIMITTEXT = 0x0141, CB_SETEDITSEL = 0x0142,
+constexpr DWORD LBS_NOTIFY = 0x1, LBS_SORT = 0x2, LBS_MULTIPLESEL = 0x8,
+               LBS_WANTKEYBOARDINPUT = 0x400, LBS_EXTENDEDSEL = 0x800;
+constexpr UINT CB_GETEDITSEL = 0x0140, CB_LIMITTEXT = 0x0141, CB_SETEDITSEL = 0x0142,
               CB_ADDSTRING = 0x0143, CB_DELETESTRING = 0x0144, CB_GETCOUNT = 0x0146,
               CB_GETCURSEL = 0x0147, CB_GETLBTEXT = 0x0148, CB_GETLBTEXTLEN = 0x0149,
               CB_INSERTSTRING = 0x014A, CB_RESETCONTENT = 0x014B, CB_FINDSTRING = 0x014C,
               CB_SELECTSTRING = 0x014D, CB_SETCURSEL = 0x014E, CB_SHOWDROPDOWN = 0x014F,
               CB_GETITEMDATA = 0x0150, CB_SETITEMDATA = 0x0151,
-              CB_FINDSTRINGEXACT = 0x0158 };
+              CB_FINDSTRINGEXACT = 0x0158;
 enum { CB_ERR = -1 };
 enum { CBN_SELCHANGE = 1, CBN_DBLCLK = 2, CBN_SETFOCUS = 3, CBN_KILLFOCUS = 4,
        CBN_EDITCHANGE = 5, CBN_DROPDOWN = 7, CBN_SELENDOK = 9 };
@@ -174,10 +174,10 @@ enum { CBN_SELCHANGE = 1, CBN_DBLCLK = 2, CBN_SETFOCUS = 3, CBN_KILLFOCUS = 4,
 // ---- status bar ----------------------------------------------------------------------
 // A child of a top-level window that keeps itself along the parent's bottom
 // edge (on WM_SIZE sent to it) with a height of STATUSBAR_HEIGHT.
-enum : UINT { SB_SETTEXT = WM_USER + 1, SB_GETTEXT = WM_USER + 2,
+constexpr UINT SB_SETTEXT = WM_USER + 1, SB_GETTEXT = WM_USER + 2,
               SB_GETTEXTLENGTH = WM_USER + 3, SB_SETPARTS = WM_USER + 4,
-              SB_GETPARTS = WM_USER + 6, SB_SIMPLE = WM_USER + 9 };
-enum : DWORD { SBARS_SIZEGRIP = 0x0100 };
+              SB_GETPARTS = WM_USER + 6, SB_SIMPLE = WM_USER + 9;
+constexpr DWORD SBARS_SIZEGRIP = 0x0100;
 enum { STATUSBAR_HEIGHT = 22 };
 // Creates a status bar child of parent with the given text in part 0.
 HWND CreateStatusWindow(DWORD style, const char* text, HWND parent, UINT id);

@@ -27,16 +27,16 @@ int LoadString(HINSTANCE instance, UINT id, char* buf, int size);
 const char* FindResourceString(UINT id);
 
 // ---- menus -----------------------------------------------------------------------
-enum : UINT { MF_STRING = 0x0000, MF_BYCOMMAND = 0x0000, MF_ENABLED = 0x0000,
+constexpr UINT MF_STRING = 0x0000, MF_BYCOMMAND = 0x0000, MF_ENABLED = 0x0000,
               MF_UNCHECKED = 0x0000, MF_GRAYED = 0x0001, MF_DISABLED = 0x0002,
               MF_CHECKED = 0x0008, MF_POPUP = 0x0010, MF_MENUBARBREAK = 0x0020,
               MF_MENUBREAK = 0x0040, MF_OWNERDRAW = 0x0100, MF_BYPOSITION = 0x0400,
-              MF_SEPARATOR = 0x0800, MF_DEFAULT = 0x1000 };
+              MF_SEPARATOR = 0x0800, MF_DEFAULT = 0x1000;
 // TrackPopupMenu flags.
-enum : UINT { TPM_LEFTALIGN = 0x0, TPM_LEFTBUTTON = 0x0, TPM_RIGHTBUTTON = 0x2,
+constexpr UINT TPM_LEFTALIGN = 0x0, TPM_LEFTBUTTON = 0x0, TPM_RIGHTBUTTON = 0x2,
               TPM_CENTERALIGN = 0x4, TPM_RIGHTALIGN = 0x8, TPM_TOPALIGN = 0x0,
               TPM_VCENTERALIGN = 0x10, TPM_BOTTOMALIGN = 0x20,
-              TPM_NONOTIFY = 0x80, TPM_RETURNCMD = 0x100 };
+              TPM_NONOTIFY = 0x80, TPM_RETURNCMD = 0x100;
 
 // Loads a copy of the menu resource name (e.g. "MENU_VOSK"); null when missing.
 HMENU LoadMenu(HINSTANCE instance, const char* name);
@@ -79,8 +79,8 @@ int TrackPopupMenu(HMENU menu, UINT flags, int x, int y, int reserved, HWND owne
                    const RECT* ignored);
 
 // ---- accelerators ----------------------------------------------------------------
-enum : BYTE { FVIRTKEY = 0x01, FNOINVERT = 0x02, FSHIFT = 0x04, FCONTROL = 0x08,
-              FALT = 0x10 };
+constexpr BYTE FVIRTKEY = 0x01, FNOINVERT = 0x02, FSHIFT = 0x04, FCONTROL = 0x08,
+              FALT = 0x10;
 struct ACCEL {
     BYTE fVirt = 0;   // FVIRTKEY: key is a VK_ code; else key is a character
     WORD key = 0;
@@ -117,3 +117,6 @@ const ResourceData* FindResourceData(const char* type, const char* name);
 // *error when the text does not parse. ResetResources drops the additions.
 int AddResourceText(const char* text, std::string* error);
 void ResetResources();
+// The errors met while reading the program's own resource texts ("" when
+// they all read cleanly), one per line with file and line number.
+const std::string& ResourceErrors();

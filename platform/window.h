@@ -38,7 +38,7 @@ typedef struct HBRUSH__* HBRUSH;  // a brush (gdi.h)
 #define IS_INTRESOURCE(p) ((reinterpret_cast<uintptr_t>(p) >> 16) == 0)
 
 // ---- messages ----------------------------------------------------------
-enum : UINT {
+constexpr UINT
     WM_NULL = 0x0000,
     WM_CREATE = 0x0001,
     WM_DESTROY = 0x0002,
@@ -113,8 +113,7 @@ enum : UINT {
     WM_CAPTURECHANGED = 0x0215,
     WM_QUERYNEWPALETTE = 0x030F,
     WM_PALETTECHANGED = 0x0311,
-    WM_USER = 0x0400,
-};
+    WM_USER = 0x0400;
 
 // WM_ACTIVATE wParam low word.
 enum { WA_INACTIVE = 0, WA_ACTIVE = 1, WA_CLICKACTIVE = 2 };
@@ -164,7 +163,7 @@ enum : int {
 };
 
 // ---- styles -------------------------------------------------------------
-enum : DWORD {
+constexpr DWORD
     WS_OVERLAPPED = 0x00000000, WS_POPUP = 0x80000000, WS_CHILD = 0x40000000,
     WS_MINIMIZE = 0x20000000, WS_VISIBLE = 0x10000000, WS_DISABLED = 0x08000000,
     WS_CLIPSIBLINGS = 0x04000000, WS_CLIPCHILDREN = 0x02000000,
@@ -172,15 +171,13 @@ enum : DWORD {
     WS_DLGFRAME = 0x00400000, WS_VSCROLL = 0x00200000, WS_HSCROLL = 0x00100000,
     WS_SYSMENU = 0x00080000, WS_THICKFRAME = 0x00040000, WS_GROUP = 0x00020000,
     WS_TABSTOP = 0x00010000, WS_MINIMIZEBOX = 0x00020000, WS_MAXIMIZEBOX = 0x00010000,
-    WS_OVERLAPPEDWINDOW = 0x00CF0000, WS_POPUPWINDOW = 0x80880000,
-};
-enum : DWORD {
+    WS_OVERLAPPEDWINDOW = 0x00CF0000, WS_POPUPWINDOW = 0x80880000;
+constexpr DWORD
     WS_EX_DLGMODALFRAME = 0x0001, WS_EX_TOPMOST = 0x0008, WS_EX_TOOLWINDOW = 0x0080,
-    WS_EX_WINDOWEDGE = 0x0100, WS_EX_CLIENTEDGE = 0x0200,
-};
+    WS_EX_WINDOWEDGE = 0x0100, WS_EX_CLIENTEDGE = 0x0200;
 // Class styles. CS_DBLCLKS makes two clicks within the double-click time
 // and distance arrive as a *BUTTONDBLCLK message.
-enum : UINT { CS_VREDRAW = 0x0001, CS_HREDRAW = 0x0002, CS_DBLCLKS = 0x0008 };
+constexpr UINT CS_VREDRAW = 0x0001, CS_HREDRAW = 0x0002, CS_DBLCLKS = 0x0008;
 
 // CreateWindow position or size that lets the core choose.
 constexpr int CW_USEDEFAULT = static_cast<int>(0x80000000u);
@@ -194,11 +191,10 @@ enum {
 };
 
 // SetWindowPos flags and insert-after values.
-enum : UINT {
+constexpr UINT
     SWP_NOSIZE = 0x0001, SWP_NOMOVE = 0x0002, SWP_NOZORDER = 0x0004,
     SWP_NOREDRAW = 0x0008, SWP_NOACTIVATE = 0x0010, SWP_SHOWWINDOW = 0x0040,
-    SWP_HIDEWINDOW = 0x0080,
-};
+    SWP_HIDEWINDOW = 0x0080;
 #define HWND_TOP (reinterpret_cast<HWND>(0))
 #define HWND_BOTTOM (reinterpret_cast<HWND>(1))
 #define HWND_TOPMOST (reinterpret_cast<HWND>(-1))
@@ -215,7 +211,7 @@ enum {
 enum { GCLP_HCURSOR = -12, GCLP_HBRBACKGROUND = -10 };
 
 // PeekMessage flags.
-enum : UINT { PM_NOREMOVE = 0x0000, PM_REMOVE = 0x0001 };
+constexpr UINT PM_NOREMOVE = 0x0000, PM_REMOVE = 0x0001;
 
 // GetSystemMetrics indexes.
 enum { SM_CXSCREEN = 0, SM_CYSCREEN = 1, SM_CXVSCROLL = 2, SM_CYHSCROLL = 3,
@@ -368,15 +364,15 @@ int IsWindowEnabled(HWND hwnd);
 HWND GetParent(HWND hwnd);      // the parent of a child, else the owner
 HWND GetOwner(HWND hwnd);       // the owner of a top-level window, or null
 HWND GetAncestor(HWND hwnd, UINT flags);  // GA_PARENT, GA_ROOT (the top-level window holding hwnd)
-enum : UINT { GA_PARENT = 1, GA_ROOT = 2 };
+constexpr UINT GA_PARENT = 1, GA_ROOT = 2;
 int IsChild(HWND parent, HWND hwnd);
 HWND SetParent(HWND hwnd, HWND parent);
 // GW_CHILD: first child (creation order); GW_HWNDNEXT/PREV: the next or
 // previous sibling; GW_HWNDFIRST/LAST: first or last sibling; GW_OWNER.
 // Returns null when there is none.
 HWND GetWindow(HWND hwnd, UINT cmd);
-enum : UINT { GW_HWNDFIRST = 0, GW_HWNDLAST = 1, GW_HWNDNEXT = 2, GW_HWNDPREV = 3,
-              GW_OWNER = 4, GW_CHILD = 5 };
+constexpr UINT GW_HWNDFIRST = 0, GW_HWNDLAST = 1, GW_HWNDNEXT = 2, GW_HWNDPREV = 3,
+              GW_OWNER = 4, GW_CHILD = 5;
 int GetDlgCtrlID(HWND hwnd);
 HWND GetDesktopWindow();
 

@@ -1,0 +1,505 @@
+// controls.cpp - the standard controls kept in the core: buttons (push,
+// check, radio, group box), statics, single- and multi-line edits, and the
+// status bar.
+#include <algorithm>
+#include <cctype>
+#include <cstring>
+
+#include "platform/wincore.h"
+
+namespace {
+
+const PlatformBackend& Backend()
+{
+    return *GetPlatformBackend();
+}
+
+void Changed(HWND hwnd)
+{
+    if (Backend().updateControl)
+        Backend().updateControl(hwnd);
+}
+
+DWORD ButtonType(const WindowRec* w)
+{
+    return w->style & BS_TYPEMASK;
+}
+
+bool IsPush(const WindowRec* w)
+{
+    DWORD t = ButtonType(w);
+    return t == BS_PUSHBUTTON || t == BS_DEFPUSHBUTTON || t == BS_OWNERDRAW;
+}
+
+bool IsRadio(const WindowRec* w)
+{
+    DWORD t = ButtonType(w);
+    return t == BS_RADIOBUTTON || t == BS_AUTORADIOBUTTON;
+}
+
+// Unchecks the other automatic radio buttons of button's group: the
+// siblings between the WS_GROUP marks around it.
+void UncheckGroup(HWND button)
+{
+    WindowRec* w = FindWindowRec(button);
+    WindowRec* p = FindWindowRec(w->parent);
+    if (!p)
+        return;
+    const std::vector<HWND>& list = p->children;
+    auto at = std::find(list.begin(), list.end(), button);
+    if (at == list.end())
+        return;
+    size_t i = static_cast<size_t>(at - list.begin());
+    size_t first = i;
+    while (first > 0 && !(FindWindowRec(list[first])->style & WS_GROUP))
+        first--;
+    for (size_t k = first; k < list.size(); k++) {
+        WindowRec* c = FindWindowRec(list[k]);
+        if (k > first && (c->style & WS_GROUP))
+            break;
+        if (list[k] != button && c->cls->kind == WINDOW_KIND_PUSHBUTTON &&
+            ButtonType(c) == BS_AUTORADIOBUTTON && c->check != BST_UNCHECKED) {
+            c->check = BST_UNCHECKED;
+            Changed(list[k]);
+        }
+    }
+}
+
+}  // namespace
+
+void NotifyParent(HWND control, int code)
+{
+    WindowRec* w = FindWindowRec(control);
+    if (!w || !w->parent)
+        return;
+    SendMessage(w->parent, WM_COMMAND, MAKEWPARAM(static_cast<unsigned>(w->id), static_cast<unsigned>(code)),
+                reinterpret_cast<LPARAM>(control));
+}
+
+void ClickButton(HWND button)
+{
+    WindowRec* w = FindWindowRec(button);
+    if (!w || !w->enabled || w->cls->kind != WINDOW_KIND_PUSHBUTTON)
+        return;
+    switch (ButtonType(w)) {
+    case BS_AUTOCHECKBOX:
+        w->check = w->check == BST_CHECKED ? BST_UNCHECKED : BST_CHECKED;
+        Changed(button);
+        break;
+    case BS_AUTO3STATE:
+        w->check = (w->check + 1) % 3;
+        Changed(button);
+        break;
+    case BS_AUTORADIOBUTTON:
+        w->check = BST_CHECKED;
+        Changed(button);
+        UncheckGroup(button);
+        break;
+    case BS_GROUPBOX:
+        return;
+    default:
+        break;
+    }
+    NotifyParent(button, BN_CLICKED);
+}
+
+LRESULT ButtonProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    WindowRec* w = FindWindowRec(hwnd);
+    if (!w)
+        return 0;
+    switch (message) {
+    case WM_GETDLGCODE:
+        if (ButtonType(w) == BS_GROUPBOX)
+            return DLGC_STATIC;
+        if (IsRadio(w))
+            return DLGC_BUTTON | DLGC_RADIOBUTTON;
+        if (IsPush(w))
+            return DLGC_BUTTON | (ButtonType(w) == BS_DEFPUSHBUTTON ? DLGC_DEFPUSHBUTTON
+                                                                      : DLGC_UNDEFPUSHBUTTON);
+        return DLGC_BUTTON;
+    case BM_GETCHECK:
+        return w->check;
+    case BM_SETCHECK:
+        w->check = static_cast<UINT>(wParam) > BST_INDETERMINATE ? BST_CHECKED : static_cast<UINT>(wParam);
+        Changed(hwnd);
+        return 0;
+    case BM_GETSTATE:
+        return w->check | (w->pushed ? 0x4 : 0) | (GetFocus() == hwnd ? 0x8 : 0);
+    case BM_SETSTATE:
+        w->pushed = wParam != 0;
+        Changed(hwnd);
+        return 0;
+    case BM_SETSTYLE:
+        w->style = (w->style & ~BS_TYPEMASK) | (static_cast<DWORD>(wParam) & BS_TYPEMASK);
+        Changed(hwnd);
+        return 0;
+    case BM_CLICK:
+        ClickButton(hwnd);
+        return 0;
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK:
+        w->pushed = true;
+        SetCapture(hwnd);
+        if (IsPush(w) || ButtonType(w) != BS_GROUPBOX)
+            SetFocus(hwnd);
+        return 0;
+    case WM_LBUTTONUP: {
+        bool wasPushed = w->pushed;
+        w->pushed = false;
+        if (GetCapture() == hwnd)
+            ReleaseCapture();
+        RECT r;
+        GetClientRect(hwnd, &r);
+        POINT p{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+        if (wasPushed && PtInRect(&r, p))
+            ClickButton(hwnd);
+        return 0;
+    }
+    case WM_CHAR:
+        if (wParam == ' ') {
+            ClickButton(hwnd);
+            return 0;
+        }
+        return DefWindowProc(hwnd, message, wParam, lParam);
+    case WM_SETFOCUS:
+        NotifyParent(hwnd, BN_SETFOCUS);
+        return 0;
+    case WM_KILLFOCUS:
+        if (IsWindow(hwnd))
+            NotifyParent(hwnd, BN_KILLFOCUS);
+        return 0;
+    default:
+        return DefWindowProc(hwnd, message, wParam, lParam);
+    }
+}
+
+LRESULT StaticProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    WindowRec* w = FindWindowRec(hwnd);
+    if (!w)
+        return 0;
+    switch (message) {
+    case WM_GETDLGCODE:
+        return DLGC_STATIC;
+    case WM_LBUTTONUP:
+        if (w->style & SS_NOTIFY)
+            NotifyParent(hwnd, STN_CLICKED);
+        return 0;
+    default:
+        return DefWindowProc(hwnd, message, wParam, lParam);
+    }
+}
+
+// ---- edits --------------------------------------------------------------------------------
+
+namespace {
+
+void ClampSelection(WindowRec* w)
+{
+    int n = static_cast<int>(w->text.size());
+    w->selStart = std::clamp(w->selStart, 0, n);
+    w->selEnd = std::clamp(w->selEnd, 0, n);
+}
+
+// Replaces the selection by text, as typing or pasting does; respects the
+// limit and the case styles. Returns true when the text changed.
+bool ReplaceSelection(WindowRec* w, std::string text)
+{
+    ClampSelection(w);
+    if (w->style & ES_UPPERCASE)
+        for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    if (w->style & ES_LOWERCASE)
+        for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    int a = std::min(w->selStart, w->selEnd), b = std::max(w->selStart, w->selEnd);
+    if (w->textLimit > 0) {
+        int room = w->textLimit - (static_cast<int>(w->text.size()) - (b - a));
+        if (room < static_cast<int>(text.size())) {
+            text.resize(static_cast<size_t>(std::max(room, 0)));
+            NotifyParent(w->handle, EN_MAXTEXT);
+            w = FindWindowRec(w->handle);
+            if (!w)
+                return false;
+        }
+    }
+    if (text.empty() && a == b)
+        return false;
+    w->text.replace(static_cast<size_t>(a), static_cast<size_t>(b - a), text);
+    w->selStart = w->selEnd = a + static_cast<int>(text.size());
+    return true;
+}
+
+void EditChanged(HWND hwnd)
+{
+    Changed(hwnd);
+    NotifyParent(hwnd, EN_UPDATE);
+    if (IsWindow(hwnd))
+        NotifyParent(hwnd, EN_CHANGE);
+}
+
+}  // namespace
+
+LRESULT EditProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    WindowRec* w = FindWindowRec(hwnd);
+    if (!w)
+        return 0;
+    bool multi = (w->style & ES_MULTILINE) != 0;
+    switch (message) {
+    case WM_GETDLGCODE: {
+        LRESULT code = DLGC_WANTCHARS | DLGC_HASSETSEL | DLGC_WANTARROWS;
+        if (multi && (w->style & ES_WANTRETURN))
+            code |= DLGC_WANTALLKEYS;
+        return code;
+    }
+    case WM_SETTEXT:
+        w->text = lParam ? reinterpret_cast<const char*>(lParam) : "";
+        w->selStart = w->selEnd = 0;
+        Changed(hwnd);
+        if (!multi)
+            NotifyParent(hwnd, EN_CHANGE);
+        return 1;
+    case EM_GETSEL: {
+        ClampSelection(w);
+        int a = std::min(w->selStart, w->selEnd), b = std::max(w->selStart, w->selEnd);
+        if (wParam)
+            *reinterpret_cast<DWORD*>(wParam) = static_cast<DWORD>(a);
+        if (lParam)
+            *reinterpret_cast<DWORD*>(lParam) = static_cast<DWORD>(b);
+        return MAKELONG(static_cast<unsigned>(a), static_cast<unsigned>(b));
+    }
+    case EM_SETSEL: {
+        int n = static_cast<int>(w->text.size());
+        int a = static_cast<int>(static_cast<intptr_t>(wParam));
+        int b = static_cast<int>(lParam);
+        if (a < 0) {
+            w->selStart = w->selEnd = n;  // -1 removes the selection
+        } else {
+            w->selStart = a;
+            w->selEnd = b < 0 ? n : b;
+        }
+        ClampSelection(w);
+        Changed(hwnd);
+        return 1;
+    }
+    case EM_REPLACESEL:
+        if (ReplaceSelection(w, lParam ? reinterpret_cast<const char*>(lParam) : ""))
+            EditChanged(hwnd);
+        return 0;
+    case EM_LIMITTEXT:
+        w->textLimit = static_cast<int>(wParam);
+        return 0;
+    case EM_GETLIMITTEXT:
+        return w->textLimit > 0 ? w->textLimit : 0x7FFFFFFE;
+    case EM_SETREADONLY:
+        if (wParam)
+            w->style |= ES_READONLY;
+        else
+            w->style &= ~ES_READONLY;
+        Changed(hwnd);
+        return 1;
+    case EM_GETLINECOUNT:
+        return 1 + static_cast<LRESULT>(std::count(w->text.begin(), w->text.end(), '\n'));
+    case WM_CHAR: {
+        if (w->style & ES_READONLY)
+            return 0;
+        unsigned ch = static_cast<unsigned>(wParam);
+        bool changed = false;
+        if (ch == 8) {
+            ClampSelection(w);
+            if (w->selStart == w->selEnd && w->selStart > 0)
+                w->selStart--;
+            changed = ReplaceSelection(w, "");
+        } else if (ch == '\r' && multi) {
+            changed = ReplaceSelection(w, "\r\n");
+        } else if (ch >= 32 && ch != 127) {
+            if ((w->style & ES_NUMBER) && !std::isdigit(static_cast<int>(ch)))
+                return 0;
+            changed = ReplaceSelection(w, std::string(1, static_cast<char>(ch)));
+        }
+        if (changed)
+            EditChanged(hwnd);
+        return 0;
+    }
+    case WM_KEYDOWN: {
+        ClampSelection(w);
+        int n = static_cast<int>(w->text.size());
+        switch (static_cast<int>(wParam)) {
+        case VK_LEFT: w->selStart = w->selEnd = std::max(std::min(w->selStart, w->selEnd) - (w->selStart == w->selEnd ? 1 : 0), 0); break;
+        case VK_RIGHT: w->selStart = w->selEnd = std::min(std::max(w->selStart, w->selEnd) + (w->selStart == w->selEnd ? 1 : 0), n); break;
+        case VK_HOME: w->selStart = w->selEnd = 0; break;
+        case VK_END: w->selStart = w->selEnd = n; break;
+        case VK_DELETE:
+            if (w->style & ES_READONLY)
+                return 0;
+            if (w->selStart == w->selEnd && w->selEnd < n)
+                w->selEnd++;
+            if (ReplaceSelection(w, ""))
+                EditChanged(hwnd);
+            return 0;
+        default:
+            return 0;
+        }
+        Changed(hwnd);
+        return 0;
+    }
+    case WM_LBUTTONDOWN:
+        SetFocus(hwnd);
+        return 0;
+    case WM_SETFOCUS:
+        NotifyParent(hwnd, EN_SETFOCUS);
+        return 0;
+    case WM_KILLFOCUS:
+        if (IsWindow(hwnd))
+            NotifyParent(hwnd, EN_KILLFOCUS);
+        return 0;
+    default:
+        return DefWindowProc(hwnd, message, wParam, lParam);
+    }
+}
+
+void PlatformControlClicked(HWND control)
+{
+    ClickButton(control);
+}
+
+void PlatformEditChanged(HWND edit, const char* text)
+{
+    WindowRec* w = FindWindowRec(edit);
+    if (!w || w->cls->kind != WINDOW_KIND_EDIT)
+        return;
+    std::string t = text ? text : "";
+    if (t == w->text)
+        return;
+    w->text = t;
+    w->selStart = w->selEnd = static_cast<int>(t.size());
+    NotifyParent(edit, EN_UPDATE);
+    if (IsWindow(edit))
+        NotifyParent(edit, EN_CHANGE);
+}
+
+UINT GetButtonCheck(HWND hwnd)
+{
+    WindowRec* w = FindWindowRec(hwnd);
+    return w ? w->check : 0;
+}
+
+int IsDefaultButton(HWND hwnd)
+{
+    WindowRec* w = FindWindowRec(hwnd);
+    if (!w || w->cls->kind != WINDOW_KIND_PUSHBUTTON || !IsPush(w))
+        return 0;
+    WindowRec* p = FindWindowRec(w->parent);
+    if (p && p->isDialog)
+        return DialogDefaultId(w->parent) == w->id;
+    return ButtonType(w) == BS_DEFPUSHBUTTON;
+}
+
+// ---- status bar -------------------------------------------------------------------------
+
+void PlaceStatusBar(HWND bar)
+{
+    WindowRec* w = FindWindowRec(bar);
+    if (!w || !w->parent)
+        return;
+    RECT pr;
+    GetClientRect(w->parent, &pr);
+    RECT want{0, pr.bottom - STATUSBAR_HEIGHT, pr.right, pr.bottom};
+    if (!EqualRect(&want, &w->place))
+        MoveWindow(bar, want.left, want.top, want.right - want.left, want.bottom - want.top, 1);
+}
+
+LRESULT StatusBarProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    WindowRec* w = FindWindowRec(hwnd);
+    if (!w)
+        return 0;
+    switch (message) {
+    case WM_CREATE:
+        w->sbRights.assign(1, -1);
+        w->sbTexts.assign(1, w->text);
+        return 0;
+    case WM_SIZE:
+        if (w->parent)
+            PlaceStatusBar(hwnd);
+        return 0;
+    case SB_SETPARTS: {
+        int n = std::clamp(static_cast<int>(wParam), 0, 256);
+        const int* rights = reinterpret_cast<const int*>(lParam);
+        if (n == 0 || !rights)
+            return 0;
+        w->sbRights.assign(rights, rights + n);
+        w->sbTexts.resize(static_cast<size_t>(n));
+        Changed(hwnd);
+        return 1;
+    }
+    case SB_GETPARTS: {
+        int n = static_cast<int>(w->sbRights.size());
+        int* out = reinterpret_cast<int*>(lParam);
+        for (int i = 0; out && i < std::min(n, static_cast<int>(wParam)); i++)
+            out[i] = w->sbRights[static_cast<size_t>(i)];
+        return n;
+    }
+    case SB_SETTEXT: {
+        size_t part = wParam & 0xFF;
+        if (part == 0xFF) {  // the simple-mode text
+            w->text = lParam ? reinterpret_cast<const char*>(lParam) : "";
+            Changed(hwnd);
+            return 1;
+        }
+        if (part >= w->sbTexts.size())
+            return 0;
+        w->sbTexts[part] = lParam ? reinterpret_cast<const char*>(lParam) : "";
+        Changed(hwnd);
+        return 1;
+    }
+    case SB_GETTEXT:
+    case SB_GETTEXTLENGTH: {
+        size_t part = wParam & 0xFF;
+        if (part >= w->sbTexts.size())
+            return 0;
+        const std::string& t = w->sbTexts[part];
+        if (message == SB_GETTEXT && lParam) {
+            memcpy(reinterpret_cast<char*>(lParam), t.c_str(), t.size() + 1);
+        }
+        return static_cast<LRESULT>(t.size());
+    }
+    case SB_SIMPLE:
+        w->sbSimple = wParam != 0;
+        Changed(hwnd);
+        return 1;
+    case WM_GETDLGCODE:
+        return DLGC_STATIC;
+    default:
+        return DefWindowProc(hwnd, message, wParam, lParam);
+    }
+}
+
+int GetStatusBarParts(HWND hwnd, std::vector<int>* rightEdges, std::vector<std::string>* texts)
+{
+    WindowRec* w = FindWindowRec(hwnd);
+    if (!w || w->cls->kind != WINDOW_KIND_STATUSBAR)
+        return 0;
+    if (w->sbSimple) {
+        if (rightEdges)
+            rightEdges->assign(1, -1);
+        if (texts)
+            texts->assign(1, w->text);
+        return 1;
+    }
+    if (rightEdges)
+        *rightEdges = w->sbRights;
+    if (texts)
+        *texts = w->sbTexts;
+    return static_cast<int>(w->sbRights.size());
+}
+
+HWND CreateStatusWindow(DWORD style, const char* text, HWND parent, UINT id)
+{
+    RECT pr{};
+    GetClientRect(parent, &pr);
+    HWND bar = CreateWindowEx(0, STATUSCLASSNAME, text, style | WS_CHILD, 0,
+                              pr.bottom - STATUSBAR_HEIGHT, pr.right, STATUSBAR_HEIGHT, parent,
+                              reinterpret_cast<HMENU>(static_cast<uintptr_t>(id)), nullptr, nullptr);
+    return bar;
+}

@@ -1,0 +1,127 @@
+// snapshot.cpp - framebuffers to and from PNG files (libpng).
+#include <png.h>
+
+#include <cstdio>
+#include <memory>
+#include <vector>
+
+#include "platform/headless.h"
+
+namespace {
+
+struct FileCloser {
+    void operator()(FILE* f) const
+    {
+        if (f)
+            fclose(f);
+    }
+};
+using File = std::unique_ptr<FILE, FileCloser>;
+
+}  // namespace
+
+int SaveFramebufferPng(const Framebuffer& fb, const char* path)
+{
+    if (!path || fb.width <= 0 || fb.height <= 0 ||
+        fb.pixels.size() != static_cast<size_t>(fb.width) * fb.height)
+        return 0;
+    File f(fopen(path, "wb"));
+    if (!f)
+        return 0;
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    if (!png)
+        return 0;
+    png_infop info = png_create_info_struct(png);
+    if (!info) {
+        png_destroy_write_struct(&png, nullptr);
+        return 0;
+    }
+    std::vector<png_byte> row(static_cast<size_t>(fb.width) * 3);
+    if (setjmp(png_jmpbuf(png))) {
+        png_destroy_write_struct(&png, &info);
+        return 0;
+    }
+    png_init_io(png, f.get());
+    png_set_IHDR(png, info, static_cast<png_uint_32>(fb.width), static_cast<png_uint_32>(fb.height), 8,
+                 PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+                 PNG_FILTER_TYPE_DEFAULT);
+    png_write_info(png, info);
+    for (int y = 0; y < fb.height; y++) {
+        const uint32_t* src = &fb.pixels[static_cast<size_t>(y) * fb.width];
+        for (int x = 0; x < fb.width; x++) {
+            row[static_cast<size_t>(x) * 3 + 0] = static_cast<png_byte>((src[x] >> 16) & 0xFF);
+            row[static_cast<size_t>(x) * 3 + 1] = static_cast<png_byte>((src[x] >> 8) & 0xFF);
+            row[static_cast<size_t>(x) * 3 + 2] = static_cast<png_byte>(src[x] & 0xFF);
+        }
+        png_write_row(png, row.data());
+    }
+    png_write_end(png, nullptr);
+    png_destroy_write_struct(&png, &info);
+    return fflush(f.get()) == 0 ? 1 : 0;
+}
+
+int LoadFramebufferPng(const char* path, Framebuffer* fb)
+{
+    if (!path || !fb)
+        return 0;
+    File f(fopen(path, "rb"));
+    if (!f)
+        return 0;
+    png_byte sig[8];
+    if (fread(sig, 1, 8, f.get()) != 8 || png_sig_cmp(sig, 0, 8))
+        return 0;
+    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    if (!png)
+        return 0;
+    png_infop info = png_create_info_struct(png);
+    if (!info) {
+        png_destroy_read_struct(&png, nullptr, nullptr);
+        return 0;
+    }
+    Framebuffer out;
+    std::vector<png_byte> row;
+    if (setjmp(png_jmpbuf(png))) {
+        png_destroy_read_struct(&png, &info, nullptr);
+        return 0;
+    }
+    png_init_io(png, f.get());
+    png_set_sig_bytes(png, 8);
+    png_read_info(png, info);
+    png_uint_32 w = png_get_image_width(png, info), h = png_get_image_height(png, info);
+    if (w == 0 || h == 0 || w > 32768 || h > 32768) {
+        png_destroy_read_struct(&png, &info, nullptr);
+        return 0;
+    }
+    // Whatever the file holds, read it as 8-bit RGBA.
+    png_set_expand(png);
+    png_set_strip_16(png);
+    png_set_gray_to_rgb(png);
+    png_set_add_alpha(png, 0xFF, PNG_FILLER_AFTER);
+    png_set_interlace_handling(png);
+    png_read_update_info(png, info);
+    if (png_get_rowbytes(png, info) != static_cast<size_t>(w) * 4) {
+        png_destroy_read_struct(&png, &info, nullptr);
+        return 0;
+    }
+    std::vector<png_byte> image(static_cast<size_t>(w) * h * 4);
+    std::vector<png_bytep> rows(h);
+    for (png_uint_32 y = 0; y < h; y++)
+        rows[y] = &image[static_cast<size_t>(y) * w * 4];
+    png_read_image(png, rows.data());
+    png_read_end(png, nullptr);
+    png_destroy_read_struct(&png, &info, nullptr);
+    out.width = static_cast<int>(w);
+    out.height = static_cast<int>(h);
+    out.pixels.resize(static_cast<size_t>(w) * h);
+    for (size_t i = 0; i < out.pixels.size(); i++)
+        out.pixels[i] = (static_cast<uint32_t>(image[i * 4]) << 16) |
+                        (static_cast<uint32_t>(image[i * 4 + 1]) << 8) | image[i * 4 + 2];
+    *fb = std::move(out);
+    return 1;
+}
+
+int SaveWindowPng(HWND hwnd, const char* path)
+{
+    Framebuffer* fb = GetWindowFramebuffer(hwnd);
+    return fb ? SaveFramebufferPng(*fb, path) : 0;
+}

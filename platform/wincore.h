@@ -1,0 +1,104 @@
+// wincore.h - the window core's own records, shared by its files
+// (window.cpp, queue.cpp, controls.cpp, dialog.cpp, menus.cpp, headless.cpp);
+// nothing outside platform/ includes it.
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/backend.h"
+#include "platform/dialog.h"
+#include "platform/framebuffer.h"
+#include "platform/window.h"
+
+struct ClassRec {
+    std::string name;
+    WNDCLASS wc;          // lpszClassName / lpszMenuName point into the strings below
+    std::string menuName;
+    WindowKind kind = WINDOW_KIND_CUSTOM;  // built-in classes make controls
+    bool builtIn = false;
+};
+
+struct WindowRec {
+    HWND handle = nullptr;
+    ClassRec* cls = nullptr;
+    WNDPROC proc = nullptr;
+    DWORD style = 0;
+    DWORD exStyle = 0;
+    HWND parent = nullptr;   // WS_CHILD windows
+    HWND owner = nullptr;    // top-level windows
+    int id = 0;
+    HMENU menu = nullptr;    // menu bar of a top-level window
+    std::string text;
+    RECT place;              // top-level: screen client area; child: parent client coords
+    bool visible = false;
+    bool enabled = true;
+    int showState = SW_SHOWNORMAL;  // SW_SHOWNORMAL, SW_SHOWMAXIMIZED, SW_SHOWMINIMIZED
+    bool destroying = false;
+    bool peerCreated = false;
+    Framebuffer fb;
+    std::vector<unsigned char> extra;
+    intptr_t userData = 0;
+    bool invalid = false;    // the invalid region, kept as its bounding box
+    bool erase = false;
+    RECT invalidRect;
+    std::vector<HWND> children;  // creation order
+
+    // Control models.
+    UINT check = BST_UNCHECKED;
+    bool pushed = false;
+    int selStart = 0, selEnd = 0;
+    int textLimit = 0;           // 0: no limit
+    std::vector<int> sbRights;   // status bar part right edges
+    std::vector<std::string> sbTexts;
+    bool sbSimple = false;
+
+    // Dialogs.
+    bool isDialog = false;
+    DLGPROC dlgProc = nullptr;
+    std::string templateName;
+    bool modal = false;
+    bool ended = false;
+    intptr_t result = 0;
+    HWND savedFocus = nullptr;
+    int defId = 0;               // DM_SETDEFID; 0: the BS_DEFPUSHBUTTON or IDOK
+};
+
+// The record of a live window, or null.
+WindowRec* FindWindowRec(HWND hwnd);
+// Top-level windows in creation order (the last one is on top).
+const std::vector<HWND>& TopLevelWindows();
+ClassRec* FindClassRec(const char* name);
+// Registers the built-in control and dialog classes (window.cpp calls it on reset).
+void RegisterBuiltInClasses();
+void ClearWindows();      // destroys every window and class without messages
+void ClearQueue();        // drops messages, timers, quit, key states
+void ClearMenus();
+void ClearInputState();   // focus, capture, active window, pointer
+
+// Queue helpers for the core.
+void PostInputMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, unsigned ch);
+void DropMessagesFor(HWND hwnd);
+void KillTimersFor(HWND hwnd);
+int MsUntilNextTimer();   // -1: no timer
+// Sends WM_COMMAND(id, code) from a control to its parent.
+void NotifyParent(HWND control, int code);
+// Clicks a button control like the user (auto check states, BN_CLICKED).
+void ClickButton(HWND button);
+// The message-box log and question hook helpers (headless.cpp).
+bool HeadlessActive();
+void HeadlessWaitWithEmptyScript(const char* what);
+void HeadlessPollEmpty();
+void HeadlessPollFound();
+// Window locks for FindWindow (windowlock.cpp).
+void TakeClassLock(const std::string& className);
+void DropClassLock(const std::string& className);
+bool OtherCopyHoldsClass(const std::string& className);
+void ClearClassLocks();
+// The status bar places itself along the parent's bottom edge.
+void PlaceStatusBar(HWND bar);
+// Dialog bookkeeping used by the queue and controls.
+int DialogDefaultId(HWND dlg);
+// Case-insensitive comparison of names.
+bool SameName(const std::string& a, const std::string& b);
