@@ -22,7 +22,8 @@ struct MergeState {
     int exceededCount;
     int txStart, txEnd, flatStart, flatEnd, spriteStart, spriteEnd;
     int32_t previousLevelEnd;
-    int32_t lastLevelMasterEnd;  // master index after the group merged last, -1 none
+    int32_t lastLevelScripts;    // SCRIPTS entry of the level merged just before, -1 none
+    int lastLevelAppended;       // the level merged just before was a new one
 };
 
 const char* PathOf(const MergeState& m)
@@ -112,15 +113,13 @@ void LogExceeded(MergeState& m, int32_t index, const char* name)
     LogEntry(m, PathOf(m), text.c_str());
 }
 
-// The SCRIPTS entry that belongs to the level merged just before, or else
-// the first level SCRIPTS entry of the master directory; -1 none.
-int32_t FindScriptsPlace(const MergeState& m, const char* name)
+// A level's SCRIPTS lump follows its group in the PWAD. It goes to the
+// SCRIPTS entry of the level just merged; after a new level it is appended
+// next to the new group. Otherwise the first level SCRIPTS entry of the
+// master directory takes it.
+int IsLevelScripts(const MergeState& m, const WadEntry* e)
 {
-    WadEntry* master = gMasterDir->entries;
-    if (m.lastLevelMasterEnd >= 0 && m.lastLevelMasterEnd < gMasterDirUsed &&
-        master[m.lastLevelMasterEnd].mark == ENTRY_MARK_SCRIPTS && LumpNamesEqual(master[m.lastLevelMasterEnd].name, name))
-        return m.lastLevelMasterEnd;
-    return -1;
+    return LumpNamesEqual(e->name, "SCRIPTS") && (m.lastLevelScripts >= 0 || m.lastLevelAppended);
 }
 
 void MergeOrdinaryLump(MergeState& m, int32_t i)
@@ -141,9 +140,10 @@ void MergeOrdinaryLump(MergeState& m, int32_t i)
         return;
     }
     WadEntry* master = gMasterDir->entries;
-    int32_t scripts = FindScriptsPlace(m, e->name);
+    int levelScripts = IsLevelScripts(m, e);
+    int32_t scripts = levelScripts ? m.lastLevelScripts : -1;
     int32_t first = -1, last = -1, stop = gMasterDirUsed;
-    for (int32_t k = 0; k < gMasterDirUsed && scripts < 0; k++) {
+    for (int32_t k = 0; k < gMasterDirUsed && !levelScripts; k++) {
         WadEntry* t = &master[k];
         if (!LumpNamesEqual(t->name, e->name))
             continue;
@@ -209,6 +209,8 @@ void MergeOrdinaryLump(MergeState& m, int32_t i)
     t->size = e->size;
     memcpy(t->name, e->name, 8);
     t->ownerSlot = (int16_t)m.slot;
+    if (levelScripts)
+        t->mark = ENTRY_MARK_SCRIPTS;
     gMasterDir->entryCount = gMasterDirUsed;
 }
 
@@ -296,7 +298,9 @@ void ReplaceLevelGroup(MergeState& m, int32_t markerIndex, int32_t i, int32_t ke
         }
         PointEntryAt(&master[target], lump, m.slot);
     }
-    m.lastLevelMasterEnd = markerIndex + extent;
+    for (int32_t k = 1; k < extent; k++)
+        if (master[markerIndex + k].mark == ENTRY_MARK_SCRIPTS)
+            m.lastLevelScripts = markerIndex + k;
 }
 
 // Appends a new level's group. Returns 0 when there was no room.
@@ -336,7 +340,7 @@ int AppendLevelGroup(MergeState& m, int32_t i, int groupCount, int32_t kept, int
         for (int p = 13; p <= 17; p++)
             append(nullptr, kPlaceNames[p]);
     }
-    m.lastLevelMasterEnd = gMasterDirUsed;
+    m.lastLevelAppended = 1;
     gMasterDir->entryCount = gMasterDirUsed;
     return 1;
 }
@@ -419,7 +423,7 @@ int MergePwadDirectory(int slot, uint16_t warn, int fileIsIwad)
     m.pwad = &gWadSlots[slot];
     m.warn = warn;
     m.fileIsIwad = fileIsIwad;
-    m.lastLevelMasterEnd = -1;
+    m.lastLevelScripts = -1;
     int32_t count = m.pwad->entryCount;
     for (int32_t i = 0; i < count;) {
         WadEntry* e = &m.pwad->entries[i];
@@ -433,11 +437,13 @@ int MergePwadDirectory(int slot, uint16_t warn, int fileIsIwad)
         int format = LevelLumpCount(e, i, count, &groupCount);
         if (format == 0) {
             MergeOrdinaryLump(m, i);
-            if (!LumpNamesEqual(e->name, "SCRIPTS"))
-                m.lastLevelMasterEnd = -1;
+            m.lastLevelScripts = -1;
+            m.lastLevelAppended = 0;
             i++;
             continue;
         }
+        m.lastLevelScripts = -1;
+        m.lastLevelAppended = 0;
         int32_t used = MergeLevel(m, i, format, groupCount);
         i += used > 0 ? used : 1;
     }

@@ -356,6 +356,13 @@ int OpenWad(char* path, const char* type, uint16_t warn)
         return -1;
     }
     WadSlot* s = &gWadSlots[slot];
+    if (isIwad && s->state != SLOT_FREE && s->name && strcasecmp(s->name, path) != 0) {
+        // Another main file: its master directory gives way to the new one.
+        if (s->stream)
+            fclose(s->stream);
+        ResetSlot(s);
+        gMasterDirUsed = gMasterDirCapacity = 0;
+    }
     if (s->state == SLOT_OPEN)
         return slot;
     if (!isIwad) {

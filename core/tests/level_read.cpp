@@ -1,0 +1,378 @@
+// Reading levels: freedoom's MAP01, the Doom, Hexen and expanded formats,
+// repairs of bad references and levels refused without losing the open one.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "core/coresettings.h"
+#include "core/levelreader.h"
+#include "core/lumps.h"
+#include "core/wad.h"
+#include "platform/dialog.h"
+#include "platform/headless.h"
+#include "shell/controltexture.h"
+#include "wad_fixture.h"
+
+namespace {
+
+class LevelRead : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ResetCoreForTest();
+        gProject.glNodes = 0;
+        gProject.zdoomHexenFormat = 0;
+        gEditorSettings.expertMode = 0;
+        gEditorSettings.autoSideUnpack = 0;
+        gEditorSettings.noIwadWarning = 0;
+        dir = MakeTempDir();
+    }
+    void TearDown() override
+    {
+        CloseWads('A', 1, 0);
+        EXPECT_EQ(HeadlessUnusedAnswers(), 0);
+    }
+    // Opens the wad as the IWAD (the fixtures hold only what a test needs).
+    void OpenAsIwad(WadBuilder wad)
+    {
+        wad.magic = "IWAD";
+        snprintf(iwadPath, sizeof iwadPath, "%s", wad.Write(dir + "fixture.wad").c_str());
+        ASSERT_EQ(OpenWad(iwadPath, "IWAD", 0), 0);
+    }
+    std::string dir;
+    char iwadPath[260];
+};
+
+TEST_F(LevelRead, Freedoom2Map01)
+{
+    snprintf(iwadPath, sizeof iwadPath, "%s", kFreedoom2);
+    ASSERT_EQ(OpenWad(iwadPath, "IWAD", 0), 0);
+    ASSERT_EQ(ReadLevel(nullptr, &gLevel, "MAP01", 0), 1);
+    EXPECT_EQ(gLevel.thingCount, 162);
+    EXPECT_EQ(gLevel.lineDefCount, 1069);
+    EXPECT_EQ(gLevel.sideDefCount, 1666);
+    EXPECT_EQ(gLevel.sectorCount, 198);
+    EXPECT_EQ(gLevel.vertexCount, 845);  // of 1008 VERTEXES records, the ones linedefs use
+    EXPECT_EQ(gLevel.segCount, 22056 / 12);
+    EXPECT_EQ(gLevel.subSectorCount, 2212 / 4);
+    EXPECT_EQ(gLevel.nodeCount, 15456 / 28);
+    EXPECT_EQ(gLevel.rejectBytes, 4901);
+    EXPECT_EQ(gLevel.blockmapBytes, 5482);
+    EXPECT_EQ(gLevel.behaviorBytes, 0);
+    EXPECT_EQ(gLevel.mapFormat, 1);
+    EXPECT_EQ(gLevel.changes, 0);
+    EXPECT_GE(gLevel.thingCapacity, 324);
+    EXPECT_EQ(gCurrentFile.entryCount, 11);
+    EXPECT_EQ(strncmp(gCurrentFile.entries[0].name, "MAP01", 8), 0);
+    for (int32_t i = 0; i < gLevel.lineDefCount; i++) {
+        const LineDef& l = gLevel.lineDefs[i];
+        ASSERT_LT(l.startVertex, (uint32_t)gLevel.vertexCount);
+        ASSERT_LT(l.endVertex, (uint32_t)gLevel.vertexCount);
+        ASSERT_LT(l.frontSide, (uint32_t)gLevel.sideDefCount);
+        ASSERT_TRUE(l.backSide == LINE_SIDE_NONE || l.backSide < (uint32_t)gLevel.sideDefCount);
+    }
+    EXPECT_LT(gLevel.minX, gLevel.maxX);
+}
+
+//   v3 +-----+ v2     vertexes 0-3 used; 4 and 5 unused and dropped;
+//      |  T  |        the fixture puts an unused vertex first so the
+//   v0 +-----+ v1     kept ones are renumbered
+TEST_F(LevelRead, UnusedVertexesAreDroppedAndTheRestRenumbered)
+{
+    RoomLevel room = MakeRoom();
+    room.vertexes.insert(room.vertexes.begin(), Vertex{777, 777});
+    for (DoomLineDefDisk& l : room.lines) {
+        l.startVertex++;
+        l.endVertex++;
+    }
+    WadBuilder wad;
+    AddDoomLevel(wad, "MAP01", room);
+    OpenAsIwad(wad);
+    ASSERT_EQ(ReadLevel(nullptr, &gLevel, "MAP01", 0), 1);
+    ASSERT_EQ(gLevel.vertexCount, 4);
+    EXPECT_EQ(gLevel.vertexes[0].x, 0);
+    EXPECT_EQ(gLevel.vertexes[1].x, 256);
+    EXPECT_EQ(gLevel.lineDefs[0].startVertex, 0u);
+    EXPECT_EQ(gLevel.lineDefs[3].startVertex, 3u);
+    EXPECT_EQ(gLevel.maxX, 256);
+    EXPECT_EQ(gLevel.minY, 0);
+}
+
+// One room in the Doom, Hexen and expanded layouts reads the same.
+struct FormatCase {
+    const char* name;
+    bool hexen;
+    bool expanded;
+};
+
+class LevelFormatsRead : public LevelRead, public ::testing::WithParamInterface<FormatCase> {};
+
+WadBuilder RoomInFormat(const FormatCase& c)
+{
+    RoomLevel room = MakeRoom();
+    WadBuilder wad;
+    wad.Add("MAP01");
+    if (c.hexen) {
+        std::vector<HexenThingDisk> things = {{9, 128, 128, 16, 90, 1, 0x0707, 80, {1, 2, 3, 4, 5}}};
+        wad.AddRecords("THINGS", things);
+    } else {
+        wad.AddRecords("THINGS", room.things);
+    }
+    std::vector<LineDef> lines;
+    for (const DoomLineDefDisk& d : room.lines) {
+        LineDef l{};
+        l.startVertex = d.startVertex;
+        l.endVertex = d.endVertex;
+        l.flags = d.flags;
+        l.frontSide = d.frontSide;
+        l.backSide = LINE_SIDE_NONE;
+        lines.push_back(l);
+    }
+    lines[1].special = 80;
+    lines[1].tag = 6;
+    lines[1].args[0] = 7;
+    uint16_t format = c.hexen ? MAP_FORMAT_HEXEN : MAP_FORMAT_DOOM;
+    std::vector<uint8_t> lineBytes(lines.size() * LineDefDiskSize(format, c.expanded));
+    LineDefsToDisk(lines.data(), (int32_t)lines.size(), format, c.expanded, lineBytes.data());
+    wad.Add("LINEDEFS", lineBytes);
+    std::vector<SideDefDisk> sides = room.sides;
+    if (c.expanded)
+        sides.resize(65535, MakeSide(0));  // more than the 16-bit numbers reach
+    wad.AddRecords("SIDEDEFS", sides);
+    wad.AddRecords("VERTEXES", room.vertexes);
+    wad.Add("SEGS").Add("SSECTORS").Add("NODES");
+    wad.AddRecords("SECTORS", room.sectors);
+    wad.Add("REJECT").Add("BLOCKMAP");
+    if (c.hexen)
+        wad.Add("BEHAVIOR", std::vector<uint8_t>(24, 0));
+    return wad;
+}
+
+TEST_P(LevelFormatsRead, TheRoomReadsTheSame)
+{
+    const FormatCase& c = GetParam();
+    gMapFormat = c.hexen ? 4 : 2;
+    OpenAsIwad(RoomInFormat(c));
+    ASSERT_EQ(ReadLevel(nullptr, &gLevel, "MAP01", 0), 1);
+    EXPECT_EQ(gLevel.mapFormat, c.hexen ? 2 : 1);
+    EXPECT_EQ(gLevel.changes, 0);
+    ASSERT_EQ(gLevel.thingCount, 1);
+    EXPECT_EQ(gLevel.things[0].x, 128);
+    EXPECT_EQ(gLevel.things[0].type, 1);
+    ASSERT_EQ(gLevel.lineDefCount, 4);
+    EXPECT_EQ(gLevel.lineDefs[1].special, 80u);
+    EXPECT_EQ(gLevel.lineDefs[1].tag, 6);
+    EXPECT_EQ(gLevel.lineDefs[1].backSide, LINE_SIDE_NONE);
+    EXPECT_EQ(gLevel.lineDefs[3].frontSide, 3u);
+    EXPECT_EQ(gLevel.sideDefCount, c.expanded ? 65535 : 4);
+    EXPECT_EQ(gLevel.vertexCount, 4);
+    EXPECT_EQ(gLevel.sectorCount, 1);
+    EXPECT_EQ(gLevel.sectors[0].light, 160);
+    if (c.hexen) {
+        EXPECT_EQ(gLevel.things[0].tid, 9);
+        EXPECT_EQ(gLevel.things[0].z, 16);
+        EXPECT_EQ(gLevel.things[0].args[4], 5);
+        EXPECT_EQ(gLevel.lineDefs[1].args[0], 7);
+        EXPECT_EQ(gLevel.behaviorBytes, 24);
+    } else {
+        EXPECT_EQ(gLevel.lineDefs[1].args[0], 0);
+        EXPECT_EQ(gLevel.behaviorBytes, 0);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Formats, LevelFormatsRead,
+                         ::testing::Values(FormatCase{"Doom", false, false}, FormatCase{"Hexen", true, false},
+                                           FormatCase{"DoomExpanded", false, true},
+                                           FormatCase{"HexenExpanded", true, true}),
+                         [](const ::testing::TestParamInfo<FormatCase>& info) { return info.param.name; });
+
+TEST_F(LevelRead, BadVertexesAreSetToZeroAfterOneQuestion)
+{
+    RoomLevel room = MakeRoom();
+    room.lines[1].endVertex = 500;
+    room.lines[2].startVertex = 600;
+    WadBuilder wad;
+    AddDoomLevel(wad, "MAP01", room);
+    OpenAsIwad(wad);
+    HeadlessAnswer("Vertex in Linedef 1 not valid 1,500", IDNO);
+    ASSERT_EQ(ReadLevel(nullptr, &gLevel, "MAP01", 0), 1);
+    EXPECT_EQ(gLevel.lineDefs[1].endVertex, 0u);
+    EXPECT_EQ(gLevel.lineDefs[2].startVertex, 0u);
+    EXPECT_EQ(gLevel.vertexCount, 4);
+}
+
+TEST_F(LevelRead, InvalidSectorsAreRecreatedOncePerNumber)
+{
+    RoomLevel room = MakeRoom();
+    room.sides[1].sector = 40;
+    room.sides[2].sector = 40;
+    room.sides[3].sector = 41;
+    room.sides.push_back(MakeSide(0xFFFF));  // used by no linedef
+    WadBuilder wad;
+    AddDoomLevel(wad, "MAP01", room);
+    OpenAsIwad(wad);
+    HeadlessAnswer("LineDef 1, Sidedef 1 has invalid Sector 40", IDNO);
+    ASSERT_EQ(ReadLevel(nullptr, &gLevel, "MAP01", 0), 1);
+    ASSERT_EQ(gLevel.sectorCount, 4);
+    EXPECT_EQ(gLevel.sideDefs[1].sector, 1u);
+    EXPECT_EQ(gLevel.sideDefs[2].sector, 1u);
+    EXPECT_EQ(gLevel.sideDefs[3].sector, 2u);
+    EXPECT_EQ(gLevel.sideDefs[4].sector, 3u);
+    EXPECT_EQ(gLevel.sectors[1].ceilingHeight, gTextureControl.ceilingHeight);
+}
+
+TEST_F(LevelRead, BadSidesAreResetAfterOneQuestion)
+{
+    RoomLevel room = MakeRoom();
+    room.lines[0].frontSide = 0xFFFF;
+    room.lines[2].backSide = 9;
+    WadBuilder wad;
+    AddDoomLevel(wad, "MAP01", room);
+    OpenAsIwad(wad);
+    HeadlessAnswer("LineDef 0 missing side 1", IDNO);
+    HeadlessAnswer("Select Unpack SideDefs from File menu", 1);
+    ASSERT_EQ(ReadLevel(nullptr, &gLevel, "MAP01", 0), 1);
+    EXPECT_EQ(gLevel.lineDefs[0].frontSide, 0u);
+    EXPECT_EQ(gLevel.lineDefs[2].backSide, 0u);
+    EXPECT_EQ(gLevel.lineDefs[1].backSide, LINE_SIDE_NONE);
+}
+
+// A refused level leaves the open level and its file as they were.
+class LevelRefused : public LevelRead {
+protected:
+    void OpenWithGoodMap01(const WadBuilder& tail)
+    {
+        WadBuilder wad;
+        AddDoomLevel(wad, "MAP01", MakeRoom());
+        wad.lumps.insert(wad.lumps.end(), tail.lumps.begin(), tail.lumps.end());
+        OpenAsIwad(wad);
+        ASSERT_EQ(ReadLevel(nullptr, &gLevel, "MAP01", 0), 1);
+        things = gLevel.things;
+    }
+    void ExpectMap01Kept()
+    {
+        EXPECT_EQ(gLevel.things, things);
+        EXPECT_EQ(gLevel.lineDefCount, 4);
+        EXPECT_EQ(strncmp(gCurrentFile.entries[0].name, "MAP01", 8), 0);
+        EXPECT_EQ(gCurrentFile.entryCount, 11);
+    }
+    Thing* things = nullptr;
+};
+
+TEST_F(LevelRefused, QuittingAtTheVertexQuestion)
+{
+    RoomLevel room = MakeRoom();
+    room.lines[0].startVertex = 300;
+    WadBuilder tail;
+    AddDoomLevel(tail, "MAP02", room);
+    OpenWithGoodMap01(tail);
+    HeadlessAnswer("Vertex in Linedef 0 not valid 300,1", IDYES);
+    HeadlessAnswer("vertex in linedef 0 not valid 300,1", IDOK);
+    EXPECT_EQ(ReadLevel(nullptr, &gLevel, "MAP02", 0), 0);
+    ExpectMap01Kept();
+}
+
+TEST_F(LevelRefused, AMissingLumpIsNotTakenFromTheNextLevel)
+{
+    // MAP02 lacks SECTORS; MAP03 after it has one.
+    WadBuilder tail;
+    AddDoomLevel(tail, "MAP02", MakeRoom());
+    tail.lumps.erase(tail.lumps.begin() + 8);
+    AddDoomLevel(tail, "MAP03", MakeRoom());
+    OpenWithGoodMap01(tail);
+    HeadlessAnswer("file SECTORS not found", IDOK);
+    EXPECT_EQ(ReadLevel(nullptr, &gLevel, "MAP02", 0), 0);
+    ExpectMap01Kept();
+    HeadlessAnswer("file MAP09 not found", IDOK);
+    EXPECT_EQ(ReadLevel(nullptr, &gLevel, "MAP09", 0), 0);
+    ExpectMap01Kept();
+}
+
+TEST_F(LevelRefused, ReferencesThatCannotBeRepaired)
+{
+    // No sidedefs at all: resetting sides to 0 cannot make them valid.
+    RoomLevel room = MakeRoom();
+    room.sides.clear();
+    WadBuilder tail;
+    AddDoomLevel(tail, "MAP02", room);
+    OpenWithGoodMap01(tail);
+    HeadlessAnswer("LineDef 0 SideDef out of range 0,65535", IDNO);
+    HeadlessAnswer("Select Unpack SideDefs from File menu", 1);
+    HeadlessAnswer("Level MAP02 has references out of range", IDOK);
+    EXPECT_EQ(ReadLevel(nullptr, &gLevel, "MAP02", 0), 0);
+    ExpectMap01Kept();
+}
+
+TEST_F(LevelRefused, TruncatedLumpsAreCaughtWhenTheFileOpens)
+{
+    // A level lump that claims more bytes than the file has.
+    WadBuilder wad;
+    AddDoomLevel(wad, "MAP01", MakeRoom());
+    wad.magic = "IWAD";
+    std::vector<uint8_t> image = wad.Image();
+    int32_t dirOffset;
+    memcpy(&dirOffset, &image[8], 4);
+    int32_t huge = 1 << 20;
+    memcpy(&image[dirOffset + 16 * 2 + 4], &huge, 4);  // LINEDEFS
+    std::string path = dir + "cut.wad";
+    FILE* f = fopen(path.c_str(), "wb");
+    fwrite(image.data(), 1, image.size(), f);
+    fclose(f);
+    snprintf(iwadPath, sizeof iwadPath, "%s", path.c_str());
+    HeadlessAnswer("Lump LINEDEFS\nInvalid:", IDOK);
+    EXPECT_EQ(OpenWad(iwadPath, "IWAD", 0), -1);
+}
+
+TEST_F(LevelRead, AHexenLevelInADoomProjectIsAdapted)
+{
+    FormatCase hexen{"Hexen", true, false};
+    gMapFormat = 2;
+    gEditorSettings.noIwadWarning = 1;
+    OpenAsIwad(RoomInFormat(hexen));
+    ASSERT_EQ(ReadLevel(nullptr, &gLevel, "MAP01", 0), 1);
+    EXPECT_EQ(gLevel.lineDefs[1].special, 80u);  // kept without the question
+    EXPECT_EQ(gLevel.things[0].flags, 0x0007);
+    EXPECT_EQ(gLevel.changes, 1);
+    EXPECT_EQ(gLevel.geometryChanges, 1);
+}
+
+TEST_F(LevelRead, ADoomLevelInAHexenProjectAsksToResetSpecials)
+{
+    FormatCase doom{"Doom", false, false};
+    gMapFormat = 4;
+    OpenAsIwad(RoomInFormat(doom));
+    HeadlessAnswer("This is a DOOM/etc map type", IDYES);
+    ASSERT_EQ(ReadLevel(nullptr, &gLevel, "MAP01", 0), 1);
+    EXPECT_EQ(gLevel.lineDefs[1].special, 0u);
+    EXPECT_EQ(gLevel.lineDefs[1].tag, 0);
+    EXPECT_EQ(gLevel.things[0].flags, 7 | 0x07E0);
+}
+
+TEST_F(LevelRead, PackedSidedefsAreCautioned)
+{
+    RoomLevel room = MakeRoom();
+    room.lines[3].frontSide = 0;  // shares sidedef 0 with linedef 0
+    WadBuilder wad;
+    AddDoomLevel(wad, "MAP01", room);
+    OpenAsIwad(wad);
+    HeadlessAnswer("** Caution ** SideDefs are packed", 1);
+    ASSERT_EQ(ReadLevel(nullptr, &gLevel, "MAP01", 0), 1);
+}
+
+TEST_F(LevelRead, ANewLevelIsEmptyAndItsNodeLumpsAreZeroed)
+{
+    WadBuilder wad;
+    AddDoomLevel(wad, "MAP01", MakeRoom());
+    OpenAsIwad(wad);
+    ASSERT_EQ(ReadLevel(nullptr, &gLevel, "MAP01", 1), 1);
+    EXPECT_EQ(gLevel.thingCount, 0);
+    EXPECT_EQ(gLevel.lineDefCount, 0);
+    EXPECT_GE(gLevel.lineDefCapacity, 1000);
+    EXPECT_EQ(gLevel.segCount, 0);
+    EXPECT_EQ(FindLumpForward(&gCurrentFile, "SEGS", 0)->size, 0);
+    EXPECT_EQ(FindLumpForward(&gCurrentFile, "BLOCKMAP", 0)->size, 0);
+}
+
+}  // namespace
