@@ -1,6 +1,29 @@
 // winmain.cpp - program start, window classes and shutdown.
 #include "shell/winmain.h"
 
+#include <cstdarg>
+#include <cstring>
+#include <fcntl.h>
+#include <strings.h>
+#include <unistd.h>
+#include <vector>
+
+#include "platform/dialog.h"
+#include "platform/gdi.h"
+#include "platform/msgbox.h"
+#include "platform/resources.h"
+#include "shell/mainwindow.h"
+#include "shell/messages.h"
+#include "shell/msgwindow.h"
+#include "shell/programdir.h"
+#include "shell/controldefaults.h"
+#include "shell/controlfile.h"
+#include "shell/controlio.h"
+#include "shell/controlsettings.h"
+#include "shell/controlstart.h"
+#include "shell/utils.h"
+#include "core/wad.h"
+
 HINSTANCE gInstance;
 std::string gProgramTitle;
 HWND gMainWindow;
@@ -9,6 +32,8 @@ HMENU gMainMenu;
 HACCEL gAccelerators;
 HWND gModelessDialog;
 int gLockFileHandle = -1;
+std::string gHelpFile;
+HMENU gPopupMenus[POPUP_MENU_COUNT];
 
 int gEditorState;
 int gNoFilesAtStartup;
@@ -17,3 +42,613 @@ int gFirstRun;
 int gSecondCopy;
 int gMainWindowClosing;
 int gShutdownDone;
+
+static int gTimerStarted;
+static int gFatalErrorRunning;
+
+void ResetProgramState()
+{
+    gProgramTitle.clear();
+    gMainWindow = gStatusBar = gModelessDialog = nullptr;
+    gMainMenu = nullptr;
+    gAccelerators = nullptr;
+    gLockFileHandle = -1;
+    gHelpFile.clear();
+    for (HMENU& m : gPopupMenus)
+        m = nullptr;
+    gEditorState = gNoFilesAtStartup = gFirstRun = gSecondCopy = 0;
+    gMainWindowClosing = gShutdownDone = 0;
+    gCommandLineFile.clear();
+    gTimerStarted = 0;
+    gFatalErrorRunning = 0;
+    ResetMainWindowState();
+}
+
+// --- command line ---
+
+void ParseCommandLine(const char* commandLine)
+{
+    size_t len = commandLine ? strlen(commandLine) : 0;
+    if (len <= 1)
+        return;
+    gCommandLineFile = commandLine;
+    if (strncasecmp(commandLine, "-N", 2) == 0) {
+        gNoFilesAtStartup = 1;
+        return;
+    }
+    // The quotes a shell or desktop puts around a name with blanks go;
+    // a name without them is taken whole.
+    if (len >= 2 && commandLine[0] == '"' && commandLine[len - 1] == '"')
+        gCommandLineFile = std::string(commandLine + 1, len - 2);
+}
+
+// --- window classes ---
+
+int RegisterWindowClass(int number, const WNDCLASS* wc)
+{
+    if (RegisterClass(wc))
+        return 1;
+    ErrorBox(nullptr, "RegisterClass %d: Error %d\nCan't Start Voskmar", number,
+             (int)GetLastError());
+    return 0;
+}
+
+// One row of the class table: the number reported on failure, the string
+// holding the class name (0: the literal name), the procedure, the window
+// extra bytes, the class cursor and background.
+enum ClassCursor { CLASS_CURSOR_NONE, CLASS_CURSOR_ARROW, CLASS_CURSOR_COLOR_PICK };
+enum ClassBackground { BACKGROUND_HOLLOW, BACKGROUND_GRAY, BACKGROUND_WHITE };
+struct WindowClassRow {
+    int number;
+    UINT nameId;
+    const char* literalName;
+    WNDPROC proc;
+    int extraBytes;
+    ClassCursor cursor;
+    ClassBackground background;
+};
+
+LRESULT VoskHelpProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+
+// The classes of the program's own windows. Classes of the palette
+// editor, previews, texture boxes, lump tools, graphics editor, tips,
+// About box, hex dump and progress bar join this table with their windows.
+static const WindowClassRow kWindowClasses[] = {
+    {50, 1071, nullptr, VoskHelpProc, 30, CLASS_CURSOR_NONE, BACKGROUND_HOLLOW},
+};
+
+static HBRUSH ClassBrush(ClassBackground background)
+{
+    switch (background) {
+    case BACKGROUND_GRAY: return (HBRUSH)GetStockObject(GRAY_BRUSH);
+    case BACKGROUND_WHITE: return (HBRUSH)GetStockObject(WHITE_BRUSH);
+    default: return nullptr;
+    }
+}
+
+static HCURSOR ClassCursorHandle(ClassCursor cursor)
+{
+    switch (cursor) {
+    case CLASS_CURSOR_ARROW: return LoadCursor(nullptr, IDC_ARROW);
+    case CLASS_CURSOR_COLOR_PICK: return LoadCursor(gInstance, "CURSOR_CLRPICK");
+    default: return nullptr;
+    }
+}
+
+int RegisterWindowClasses(HINSTANCE instance)
+{
+    WNDCLASS main;
+    main.style = CS_VREDRAW | CS_HREDRAW | CS_DBLCLKS;
+    main.lpfnWndProc = MainWindowProc;
+    main.cbWndExtra = 30;
+    main.hInstance = instance;
+    main.hIcon = LoadIcon(instance, "VOSK");
+    main.lpszMenuName = LoadResString(1003);
+    main.lpszClassName = gProgramTitle.c_str();
+    if (!RegisterWindowClass(1, &main))
+        return 0;
+
+    for (const WindowClassRow& row : kWindowClasses) {
+        // The names live in the string table; copy each, since the loader's
+        // buffers are reused.
+        static std::string names[sizeof kWindowClasses / sizeof kWindowClasses[0]];
+        std::string& name = names[&row - kWindowClasses];
+        name = row.literalName ? row.literalName : LoadResString(row.nameId);
+        WNDCLASS wc;
+        wc.style = CS_VREDRAW | CS_HREDRAW | CS_DBLCLKS;
+        wc.lpfnWndProc = row.proc;
+        wc.cbWndExtra = row.extraBytes;
+        wc.hInstance = instance;
+        wc.hCursor = ClassCursorHandle(row.cursor);
+        wc.hbrBackground = ClassBrush(row.background);
+        wc.lpszClassName = name.c_str();
+        if (!RegisterWindowClass(row.number, &wc))
+            return 0;
+    }
+    return 1;
+}
+
+// --- the main window ---
+
+int ComputeMainWindowPlace(const int saved[4], int screenW, int screenH, RECT* rect,
+                           int* showMode)
+{
+    int changed = 0;
+    *showMode = SW_SHOWMAXIMIZED;
+    if (saved[0] >= 0 && saved[1] >= 0) {
+        *rect = RECT{saved[0], saved[1], saved[2], saved[3]};
+        if (rect->bottom > screenH) {
+            int overflow = rect->bottom - screenH;
+            rect->top -= overflow;
+            rect->bottom = screenH;
+            changed = 1;
+            *showMode = SW_SHOWNORMAL;
+        }
+        if (rect->right > screenW) {
+            rect->right = screenW;
+            changed = 1;
+        } else {
+            *showMode = SW_SHOWNORMAL;
+        }
+    } else {
+        *rect = RECT{0, 0, screenW, screenH};
+        changed = 1;
+    }
+    return changed;
+}
+
+intptr_t VoskActiveDlgProc(HWND dlg, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    gIdleMinutes = 0;
+    gAutosaveMinuteCount = 0;
+    switch (message) {
+    case WM_INITDIALOG:
+        return 1;
+    case WM_COMMAND:
+        if (LOWORD(wParam) == IDOK) {
+            EndDialog(dlg, 1);
+            return 1;
+        }
+        if (LOWORD(wParam) == IDCANCEL) {
+            EndDialog(dlg, 0);
+            return 1;
+        }
+        break;
+    case WM_LBUTTONUP:
+        EndDialog(dlg, 1);
+        return 1;
+    case WM_RBUTTONUP:
+        EndDialog(dlg, 0);
+        return 1;
+    }
+    return 0;
+}
+
+int CreateMainWindow(HINSTANCE instance, int show)
+{
+    if (FindWindow(gProgramTitle.c_str(), nullptr)) {
+        if (DialogBox(instance, "VoskActive", nullptr, VoskActiveDlgProc) != 1) {
+            gEditorSettings.runState = RUN_STATE_REFUSED;
+            SaveChkFile();
+            return 0;
+        }
+        gSecondCopy = 1;
+    }
+    // The map view's bitmap cache is cleared here once the map view exists.
+
+    int screenW = GetSystemMetrics(SM_CXSCREEN), screenH = GetSystemMetrics(SM_CYSCREEN);
+    RECT place;
+    int showMode;
+    int changed = ComputeMainWindowPlace(gEditorSettings.mainWindowRect, screenW, screenH,
+                                         &place, &showMode);
+    HWND hwnd = CreateWindowEx(0, gProgramTitle.c_str(), gProgramTitle.c_str(),
+                               WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, place.left, place.top,
+                               place.right - place.left, place.bottom - place.top, nullptr,
+                               nullptr, instance, nullptr);
+    if (!hwnd)
+        return 0;
+    gMainWindow = hwnd;
+    if (showMode == SW_SHOWMAXIMIZED)
+        gMainWindowState = 2;
+    ShowWindow(hwnd, showMode);
+    UpdateWindow(hwnd);
+    gRelayoutToolBars = changed;
+    LayoutMainWindow(1);
+    return 1;
+}
+
+// --- HandleMainCreate ---
+
+static const char kLockFileName[] = "VOSK.LOK";
+HCURSOR gCursors[CURSOR_COUNT];
+static HBITMAP gVertexBitmap;
+
+static const char* const kCursorNames[CURSOR_COUNT] = {
+    "CURSOR_MOVE", "CURSOR_ARROW", "CURSOR_NO", "CURSOR_SIZEHORZ", "CURSOR_SIZEVERT",
+    "CURSOR_HELP", "CURSOR_PATCH", "CURSOR_SELECT", "CURSOR_BULLSEYE", "CURSOR_TOOLREADY",
+    "CURSOR_PAN",
+};
+
+// String ids of the popup menus' resource names, in POPUP_* order.
+static const UINT kPopupMenuNameIds[POPUP_MENU_COUNT] = {1004, 1005, 1007, 1006, 1011, 1010, 1012};
+
+static void LoadPopupMenus(HWND hwnd)
+{
+    gMainMenu = GetMenu(hwnd);
+    for (int i = 0; i < POPUP_MENU_COUNT; ++i)
+        gPopupMenus[i] = LoadMenu(gInstance, LoadResString(kPopupMenuNameIds[i]));
+    // The sector Misc popup goes into the bar; the bar then owns it, so it
+    // is taken out of its loaded menu first.
+    HMENU sector = gPopupMenus[POPUP_MISC_SECTOR] ? GetSubMenu(gPopupMenus[POPUP_MISC_SECTOR], 0)
+                                                  : nullptr;
+    if (gMainMenu && sector) {
+        RemoveMenu(gPopupMenus[POPUP_MISC_SECTOR], 0, MF_BYPOSITION);
+        InsertMenu(gMainMenu, 4, MF_BYPOSITION | MF_POPUP, (uintptr_t)sector, "M&isc");
+        DrawMenuBar(hwnd);
+    }
+}
+
+static uint32_t ReadLe(const unsigned char* p, int n)
+{
+    uint32_t v = 0;
+    for (int i = n - 1; i >= 0; --i)
+        v = (v << 8) | p[i];
+    return v;
+}
+
+// A BITMAP resource (an uncompressed 24- or 32-bit .bmp file) as a bitmap;
+// null when it is missing or not such a file.
+static HBITMAP LoadBitmapResource(const char* name)
+{
+    const ResourceData* data = FindResourceData("BITMAP", name);
+    if (!data || data->size < 54 || data->bytes[0] != 'B' || data->bytes[1] != 'M')
+        return nullptr;
+    const unsigned char* b = data->bytes;
+    uint32_t offset = ReadLe(b + 10, 4);
+    int32_t width = (int32_t)ReadLe(b + 18, 4);
+    int32_t height = (int32_t)ReadLe(b + 22, 4);
+    int bpp = (int)ReadLe(b + 28, 2);
+    uint32_t compression = ReadLe(b + 30, 4);
+    bool bottomUp = height > 0;
+    if (height < 0)
+        height = -height;
+    if ((bpp != 24 && bpp != 32) || compression != 0 || width <= 0 || width > 4096 ||
+        height <= 0 || height > 4096)
+        return nullptr;
+    size_t stride = ((size_t)width * (bpp / 8) + 3) & ~(size_t)3;
+    if (offset > data->size || stride * height > data->size - offset)
+        return nullptr;
+    std::vector<unsigned char> bits((size_t)width * height * 4);
+    for (int y = 0; y < height; ++y) {
+        const unsigned char* row = b + offset + stride * (bottomUp ? height - 1 - y : y);
+        for (int x = 0; x < width; ++x) {
+            unsigned char* out = &bits[((size_t)y * width + x) * 4];
+            const unsigned char* in = row + (size_t)x * (bpp / 8);
+            out[0] = in[0];
+            out[1] = in[1];
+            out[2] = in[2];
+            out[3] = 0;
+        }
+    }
+    return CreateBitmap(width, height, 1, 32, bits.data());
+}
+
+static void LoadWaveSounds()
+{
+    for (int i = 1; i <= 12; ++i) {
+        std::string name = "WAVE_SOUND" + std::to_string(i);
+        const ResourceData* data = FindResourceData("RCDATA", name.c_str());
+        if (!data) {
+            ErrorBox(gMainWindow, "Sound Init fail %s", name.c_str());
+            continue;
+        }
+        gWaveSounds[i] = data;
+    }
+}
+
+// Opens VOSK.LOK for reading and writing, creating it (holding its own
+// name) when it is missing. Autosave stays off when it cannot be opened.
+static void OpenLockFile()
+{
+    std::string path = ProgramFilePath(kLockFileName);
+    gLockFileHandle = open(path.c_str(), O_RDWR | O_CLOEXEC);
+    if (gLockFileHandle >= 0)
+        return;
+    EnterProgramDir();
+    if (FILE* f = fopen(path.c_str(), "w+b")) {
+        fputs(kLockFileName, f);
+        fclose(f);
+    } else {
+        InfoBox(gMainWindow, "Save %s Status file open error?\n\nfile=%s\n\nCurrent dir=%s", "LOK",
+                kLockFileName, gProgramDir.c_str());
+    }
+    gLockFileHandle = open(path.c_str(), O_RDWR | O_CLOEXEC);
+    if (gLockFileHandle < 0)
+        ErrorBox(gMainWindow, "VOSK.LOK can't be created, AutoSave disabled");
+}
+
+static const char kFirstRunNote[] =
+    "After you have choosen your Project\n\\nPress F5 to set editing properties\n\n"
+    "Use R3Vosk.prj for 3D levels";
+
+// The first run: the default control files of every game, then the notes
+// that help the user choose a project.
+static void PrepareFirstRun()
+{
+    SetDefaultTextEditor(&gEditorSettings);
+    gEditorSettings.autoStartProgram = 0;
+    // The level choice is skipped on the first start once the editing start
+    // exists (it reads a flag set here).
+    CreateDefaultControlFiles();
+    EnterProgramDir();
+    ShowHelpTopic("First Time Installation");
+    InfoBox(gMainWindow, "%s", kFirstRunNote);
+}
+
+int HandleMainCreate(HWND hwnd, const CREATESTRUCT* cs)
+{
+    gMainWindow = hwnd;
+    gEditorState = 0;
+    gStatusBar = CreateStatusWindow(WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | SBARS_SIZEGRIP, "",
+                                    hwnd, STATUS_BAR_ID);
+    LoadPopupMenus(hwnd);
+
+    if (gProgramDir.empty())
+        InitProgramDir(nullptr);
+    EnterProgramDir();
+
+    if (!SetTimer(hwnd, MAIN_TIMER_ID, MAIN_TIMER_MS, nullptr)) {
+        ErrorBox(hwnd, "Can't Set TIMER?!");
+        return 0;
+    }
+    gTimerStarted = 1;
+
+    gVertexBitmap = LoadBitmapResource("VERTEX");
+    if (!gVertexBitmap) {
+        ErrorBox(hwnd, "Vertex LoadBitMap failure\n\nF A T A L   E R R O R");
+        return 0;
+    }
+    LoadWaveSounds();
+    for (int i = 0; i < CURSOR_COUNT; ++i)
+        gCursors[i] = LoadCursor(gInstance, kCursorNames[i]);
+    // The shared fonts, the status bar's parts and the tool-bar image folder
+    // are set here once the drawing resources, status bar and tool bars
+    // exist.
+
+    gFirstRun = LoadEditorSettingsAtStart();
+    OpenLockFile();
+    gHelpFile = "VOSK.CHM";
+    if (gFirstRun)
+        PrepareFirstRun();
+    if (!LoadProjectFilesAtStart(hwnd, gFirstRun))
+        return 0;
+    if (!LoadToolBarFilesAtStart(hwnd))
+        return 0;
+
+    gEditorSettings.runState = RUN_STATE_RUNNING;
+    SaveChkFile();
+    EnterProgramDir();
+    PostMessage(hwnd, WM_COMMAND, gFirstRun ? CMD_FIRST_RUN : CMD_NORMAL_START, 0);
+    return 1;
+}
+
+// --- the message loop ---
+
+int RunMessageLoop()
+{
+    MSG msg;
+    for (;;) {
+        int got = GetMessage(&msg, nullptr, 0, 0);
+        if (got == 0 || got == -1)
+            break;
+        if (gModelessDialog && IsDialogMessage(gModelessDialog, &msg))
+            continue;
+        if (msg.hwnd == gMainWindow && gAccelerators &&
+            TranslateAccelerator(gMainWindow, gAccelerators, &msg))
+            continue;
+        if (msg.message != WM_TIMER)
+            gIdleMinutes = 0;
+        TranslateMessage(&msg);
+        DispatchMessage(&msg);
+    }
+    return (int)msg.wParam;
+}
+
+// --- pens and brushes shared by the whole program ---
+
+HPEN gBlackPen, gWhitePen, gRedPen, gYellowPen, gBluePen, gShadowPen, gHighlightPen;
+HBRUSH gBlackBrush, gWhiteBrush, gInfoBackBrush, gPaletteYellowBrush;
+HBRUSH gSysFaceBrush, gSysFaceBrush2, gSysFaceBrush3;
+HBRUSH gInactiveCaptionBrush, gInactiveCaptionBrush2, gInactiveCaptionBrush3;
+COLORREF gButtonTextColor;
+
+static void CreateSharedPensAndBrushes()
+{
+    gBlackPen = (HPEN)GetStockObject(BLACK_PEN);
+    gWhitePen = (HPEN)GetStockObject(WHITE_PEN);
+    gBlackBrush = (HBRUSH)GetStockObject(BLACK_BRUSH);
+    gWhiteBrush = (HBRUSH)GetStockObject(WHITE_BRUSH);
+    gRedPen = CreatePen(PS_SOLID, 1, 0x0000FF);
+    gYellowPen = CreatePen(PS_SOLID, 1, 0x00FFFF);
+    gBluePen = CreatePen(PS_SOLID, 1, 0xFF0000);
+    gShadowPen = CreatePen(PS_SOLID, 1, GetSysColor(COLOR_BTNSHADOW));
+    gHighlightPen = CreatePen(PS_SOLID, 1, GetSysColor(COLOR_BTNHIGHLIGHT));
+    gInfoBackBrush = CreateSolidBrush(GetSysColor(COLOR_INFOBK));
+    gPaletteYellowBrush = CreateSolidBrush(0x0200FFFF);
+    gSysFaceBrush = CreateSolidBrush(GetSysColor(COLOR_BTNFACE));
+    gSysFaceBrush2 = CreateSolidBrush(GetSysColor(COLOR_BTNFACE));
+    gSysFaceBrush3 = CreateSolidBrush(GetSysColor(COLOR_BTNFACE));
+    gInactiveCaptionBrush = CreateSolidBrush(GetSysColor(COLOR_INACTIVECAPTION));
+    gInactiveCaptionBrush2 = CreateSolidBrush(GetSysColor(COLOR_INACTIVECAPTION));
+    gInactiveCaptionBrush3 = CreateSolidBrush(GetSysColor(COLOR_INACTIVECAPTION));
+    gButtonTextColor = GetSysColor(COLOR_BTNTEXT);
+}
+
+static void DeleteSharedPensAndBrushes()
+{
+    HGDIOBJ created[] = {gRedPen, gYellowPen, gBluePen, gShadowPen, gHighlightPen,
+                         gInfoBackBrush, gPaletteYellowBrush, gSysFaceBrush, gSysFaceBrush2,
+                         gSysFaceBrush3, gInactiveCaptionBrush, gInactiveCaptionBrush2,
+                         gInactiveCaptionBrush3};
+    for (HGDIOBJ obj : created)
+        if (obj)
+            DeleteObject(obj);
+    gRedPen = gYellowPen = gBluePen = gShadowPen = gHighlightPen = nullptr;
+    gInfoBackBrush = gPaletteYellowBrush = gSysFaceBrush = gSysFaceBrush2 = gSysFaceBrush3 = nullptr;
+    gInactiveCaptionBrush = gInactiveCaptionBrush2 = gInactiveCaptionBrush3 = nullptr;
+}
+
+// --- WinMain ---
+
+int WinMain(HINSTANCE instance, HINSTANCE previous, const char* commandLine, int show)
+{
+    gEditorState = 0;
+    gInstance = instance;
+    gProgramTitle = LoadResString(1000);
+    // The About box's system figures, the undo stack, the list windows and
+    // the tool bars are prepared here once they exist.
+    ClearWadSlots();
+    ParseCommandLine(commandLine);
+    if (gProgramDir.empty())
+        InitProgramDir(nullptr);
+    InitControlRecords();
+
+    if (!RegisterWindowClasses(instance))
+        return 0;
+    // Read once for the main window's place; the creation reads it again.
+    if (ProbeControlFile("_CHK", "VOSK.CHK", nullptr, 0) == 1)
+        ReadChkFile(nullptr);
+    if (!CreateMainWindow(instance, show))
+        return 0;
+    CreateSharedPensAndBrushes();
+    gAccelerators = LoadAccelerators(instance, "VOSKKEYS");
+    if (!gAccelerators)
+        ErrorBox(gMainWindow, "Can't Load AccTable\n\nNo Keyboard shortcuts available");
+    return RunMessageLoop();
+}
+
+// --- the end ---
+
+void ShutdownEditor(HWND hwnd)
+{
+    if (gShutdownDone)
+        return;
+    gShutdownDone = 1;
+    gEditorState = 0;
+    RECT place;
+    if (hwnd && GetWindowRect(hwnd, &place)) {
+        gEditorSettings.mainWindowRect[0] = place.left;
+        gEditorSettings.mainWindowRect[1] = place.top;
+        gEditorSettings.mainWindowRect[2] = place.right;
+        gEditorSettings.mainWindowRect[3] = place.bottom;
+    }
+    EnterProgramDir();
+    // The object tip, the tips and tutorial dialogs, the palette pick
+    // dialog, the list windows and the tool bars are destroyed here once
+    // they exist; so are the undo stack, the copy buffer and the caches.
+
+    if (gTimerStarted && hwnd)
+        KillTimer(hwnd, MAIN_TIMER_ID);
+    gTimerStarted = 0;
+    if (gVertexBitmap)
+        DeleteObject(gVertexBitmap);
+    gVertexBitmap = nullptr;
+    for (HMENU& menu : gPopupMenus) {
+        if (menu)
+            DestroyMenu(menu);
+        menu = nullptr;
+    }
+
+    // A second copy leaves the first copy's settings and project alone.
+    if (!gSecondCopy && gEditorSettings.runState != RUN_STATE_REFUSED) {
+        gEditorSettings.runState = RUN_STATE_ENDED;
+        SaveChkAndPrj();
+    }
+
+    DeleteSharedPensAndBrushes();
+    CloseWads('X', 1, 1);
+    EnterProgramDir();
+    ShowHelpTopic(nullptr);
+    if (gLockFileHandle >= 0)
+        close(gLockFileHandle);
+    gLockFileHandle = -1;
+    // The clipboard question ("Clear Clipboard of %d data") comes with the
+    // editor's clipboard format.
+}
+
+static const char kFatalNote[] =
+    "\n\nTo bypass all files at startup\n\nFrom Windows Start Menu\n\n"
+    "Run ** C:\\Voskmar\\Voskmar -N\n\n(**replace with your installation location)";
+
+void FatalError(const char* format, ...)
+{
+    // A failure while the program is already ending on a fatal error ends
+    // it at once.
+    if (gFatalErrorRunning)
+        PlatformExit(4);
+    gFatalErrorRunning = 1;
+    va_list args;
+    va_start(args, format);
+    std::string text = FormatTextV(format, args) + kFatalNote;
+    va_end(args);
+    MessageBox(nullptr, text.c_str(), "FATAL ERROR", MB_OK | MB_ICONSTOP | MB_TASKMODAL);
+    if (gEditorSettings.runState != RUN_STATE_REFUSED) {
+        gEditorSettings.runState = RUN_STATE_ENDED;
+        SaveChkFile();
+    }
+    if (gMainWindow && IsWindow(gMainWindow)) {
+        // The crash save ("CRASH.WAD") is offered here once levels can be
+        // saved.
+        ShutdownEditor(gMainWindow);
+        DestroyWindow(gMainWindow);
+    }
+    ExitWithCode(4);
+}
+
+void ExitWithCode(int code)
+{
+    InfoBox(nullptr, "exit=%d", code);
+    PlatformExit(code);
+}
+
+void SaveStatusFiles()
+{
+    // The view origin goes into the project here once the map view exists.
+    SaveChkAndPrj();
+}
+
+void SetClassCursor(HWND hwnd, HCURSOR cursor)
+{
+    SetClassLongPtr(hwnd, GCLP_HCURSOR, (intptr_t)cursor);
+    SetCursor(cursor);
+}
+
+int LockAutosaveFile(int mode)
+{
+    if (gLockFileHandle < 0)
+        return 0;
+    struct flock lock {};
+    lock.l_type = mode == 1 ? F_WRLCK : F_UNLCK;
+    lock.l_whence = SEEK_SET;
+    lock.l_start = 0;
+    lock.l_len = 1;
+    return fcntl(gLockFileHandle, F_SETLK, &lock) == 0 ? 1 : 0;
+}
+
+// The address of a help topic: "VOSK.CHM::/" + topic + ".HTM", blanks as '_'.
+std::string HelpTopicAddress(const char* topic)
+{
+    std::string address = gHelpFile.empty() ? std::string("VOSK.CHM") : gHelpFile;
+    address += "::/";
+    for (const char* c = topic; *c; ++c)
+        address += *c == ' ' ? '_' : *c;
+    return address + ".HTM";
+}
+
+void ShowHelpTopic(const char* topic)
+{
+    EnterProgramDir();
+    // The pages of HelpTopicAddress(topic) are shown (or, for no topic, the
+    // help windows closed) by the help viewer, which comes with the help
+    // pages; until then there is nothing to open or close.
+}

@@ -1,0 +1,280 @@
+// mainwindow.cpp - the main window procedure, its handlers, the timer and
+// the layout of the map area.
+#include "shell/mainwindow.h"
+
+#include "platform/dialog.h"
+#include "platform/gdi.h"
+#include "shell/messages.h"
+#include "shell/winmain.h"
+
+RECT gMapRect;
+RECT gMapScrollRect;
+RECT gMapTextOrigin;
+int gMapWidth, gMapHeight;
+RECT gMapClipBounds;
+int gViewCenterX, gViewCenterY;
+RECT gMainWindowRect;
+int gMainWindowState = -1;
+int gFirstRestorePending = 1;
+int gRelayoutToolBars;
+
+int gShiftDown, gCtrlDown, gAltDown;
+int gCommandBusy, gToolRunning, gModalBusy, gLevelBusy;
+
+int gIdleMinutes;
+int gAutosaveMinuteCount;
+int gAutosaveChangeMark;
+int gTimerActionRunning;
+int gAutosaveCount;
+static POINT gTimerPointer;
+
+void ResetMainWindowState()
+{
+    gMapRect = gMapScrollRect = gMapTextOrigin = gMapClipBounds = gMainWindowRect = RECT{};
+    gMapWidth = gMapHeight = gViewCenterX = gViewCenterY = 0;
+    gMainWindowState = -1;
+    gFirstRestorePending = 1;
+    gRelayoutToolBars = 0;
+    gShiftDown = gCtrlDown = gAltDown = 0;
+    gCommandBusy = gToolRunning = gModalBusy = gLevelBusy = 0;
+    gIdleMinutes = gAutosaveMinuteCount = gAutosaveChangeMark = 0;
+    gTimerActionRunning = gAutosaveCount = 0;
+    gTimerPointer = POINT{};
+}
+
+static int CaptionMenuHeight()
+{
+    return GetSystemMetrics(SM_CYCAPTION) + GetSystemMetrics(SM_CYMENU);
+}
+
+static int StatusBarHeight()
+{
+    RECT r;
+    if (!gStatusBar || !GetWindowRect(gStatusBar, &r))
+        return 0;
+    return r.bottom - r.top;
+}
+
+int LayoutMainWindow(int mode)
+{
+    RECT client;
+    GetClientRect(gMainWindow, &client);
+    GetWindowRect(gMainWindow, &gMainWindowRect);
+    // The main window's place is kept in the editor settings as well, so
+    // the next start opens where this one was; that record is stored by the
+    // control files (ShutdownEditor copies gMainWindowRect into it).
+
+    int clientW = client.right - client.left;
+    int clientH = client.bottom - client.top;
+    gMapRect = RECT{0, 0, clientW - 1, clientH - StatusBarHeight() - 1};
+
+    // Docked tool bars and the "Scroll Map Border" come with the tool bars
+    // and the map view; until then the scroll area is the map area itself.
+    gMapScrollRect = gMapRect;
+    gMapTextOrigin = RECT{0, 0, gMapRect.right + 1, gMapRect.bottom + 1};
+
+    gRelayoutToolBars = 0;
+    gMapWidth = gMapRect.right - gMapRect.left + 1;
+    gMapHeight = gMapRect.bottom - gMapRect.top + 1;
+    gMapClipBounds = RECT{-1000, -1000, gMapWidth + 1000, gMapHeight + 1000};
+    gViewCenterX = gMapWidth / 2;
+    gViewCenterY = (gMapHeight + CaptionMenuHeight()) / 2;
+    return gMapHeight + 1001;
+}
+
+// The first restore of a window that started maximised gives a window of
+// 60% of the screen, centred; later restores keep what the system keeps.
+static void RestoreFromMaximised(HWND hwnd)
+{
+    gMainWindowState = 0;
+    if (!gFirstRestorePending)
+        return;
+    gFirstRestorePending = 0;
+    int sw = GetSystemMetrics(SM_CXSCREEN), sh = GetSystemMetrics(SM_CYSCREEN);
+    int w = (int)(sw * 0.6), h = (int)(sh * 0.6);
+    MoveWindow(hwnd, (sw - w) / 2, (sh - h) / 2, w, h, 1);
+}
+
+void HandleMainSize(HWND hwnd, int sizeType, int width, int height)
+{
+    if (gMainWindowState == 2 && sizeType == SIZE_RESTORED)
+        RestoreFromMaximised(hwnd);
+    if (sizeType == SIZE_MINIMIZED) {
+        gMainWindowState = 1;
+    } else {
+        if (gStatusBar)
+            SendMessage(gStatusBar, WM_SIZE, (WPARAM)sizeType, MAKELPARAM(width, height));
+        // The floating tool windows follow the main window once the tool
+        // bars exist.
+        InvalidateRect(hwnd, nullptr, 1);
+    }
+    LayoutMainWindow(3);
+    if (sizeType == SIZE_MAXIMIZED && gMainWindowState != 2) {
+        gMainWindowState = 2;
+        // The top and left tool bars are re-created here once they exist.
+        LayoutMainWindow(0);
+    }
+}
+
+void HandleMainGetMinMaxInfo(HWND hwnd, MINMAXINFO* info)
+{
+    int sw = GetSystemMetrics(SM_CXSCREEN), sh = GetSystemMetrics(SM_CYSCREEN);
+    info->ptMaxSize = POINT{sw, sh};
+    info->ptMaxTrackSize = POINT{sw, sh};
+    info->ptMaxPosition = POINT{0, 0};
+    info->ptMinTrackSize = POINT{sw / 2, sh / 2};
+}
+
+void HandleMainPaint(HWND hwnd)
+{
+    PAINTSTRUCT ps;
+    HDC dc = BeginPaint(hwnd, &ps);
+    // Closing: black. Without a map palette (none exists before a game's
+    // PLAYPAL is read, which the map view brings): white. The map itself,
+    // the title show and the loading state paint here once they exist.
+    int stock = gMainWindowClosing ? BLACK_BRUSH : WHITE_BRUSH;
+    FillRect(dc, &ps.rcPaint, (HBRUSH)GetStockObject(stock));
+    EndPaint(hwnd, &ps);
+}
+
+void HandleMainTimer(HWND hwnd, uintptr_t id)
+{
+    ++gAutosaveMinuteCount;
+    if (gCommandBusy || gTimerActionRunning || id != MAIN_TIMER_ID || !gStatusBar ||
+        gEditorState != 1)
+        return;
+    // The screen saver (the title show) and the autosave run from here once
+    // a level can be loaded; both need the level and its file.
+}
+
+int ExitEditorCommand(HWND hwnd)
+{
+    int answer = AskSaveChanges(hwnd);
+    if (answer == IDCANCEL)
+        return 0;
+    if (answer == IDYES) {
+        gLevelBusy = 1;
+        gModalBusy = 1;
+        // The level is saved to its PWAD here once level saving exists.
+    }
+    DestroyWindow(hwnd);
+    return 1;
+}
+
+void HandleMainDestroy(HWND hwnd)
+{
+    gMainWindowClosing = 1;
+    ShutdownEditor(hwnd);
+    PostQuitMessage(0);
+}
+
+int HandleMainQueryEnd(HWND hwnd)
+{
+    int answer = AskSaveChanges(hwnd);
+    if (answer == IDCANCEL)
+        return 0;
+    if (answer == IDYES) {
+        gLevelBusy = 1;
+        gModalBusy = 1;
+        // The level is saved to its PWAD here once level saving exists.
+    } else if (answer != 1 && answer != IDNO) {
+        return 0;
+    }
+    gMainWindowClosing = 1;
+    ShutdownEditor(hwnd);
+    PostQuitMessage(0);
+    return 1;
+}
+
+static LRESULT HandleMainActivateApp(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (wParam && gEditorState != 0 && !gModalBusy) {
+        LayoutMainWindow(4);
+        InvalidateRect(hwnd, nullptr, 1);
+        UpdateWindow(hwnd);
+        return 0;
+    }
+    return DefWindowProc(hwnd, message, wParam, lParam);
+}
+
+static void HandleMainCommand(HWND hwnd, int id, HWND control, int code)
+{
+    // Every command id goes to the command dispatcher; until it exists the
+    // main window carries out Exit itself, and other ids wait for it.
+    if (id == CMD_EXIT)
+        ExitEditorCommand(hwnd);
+}
+
+static void HandleMainKeyUp(int vk)
+{
+    if (vk == VK_SHIFT)
+        gShiftDown = 0;
+    else if (vk == VK_CONTROL)
+        gCtrlDown = 0;
+    else if (vk == VK_MENU)
+        gAltDown = 0;
+}
+
+static void HandleMainKeyDown(int vk)
+{
+    // Map keys (Enter, the arrows) act only while a level is edited; the
+    // modifier flags are kept always.
+    if (vk == VK_SHIFT)
+        gShiftDown = 1;
+    else if (vk == VK_CONTROL)
+        gCtrlDown = 1;
+    else if (vk == VK_MENU)
+        gAltDown = 1;
+}
+
+LRESULT MainWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    switch (message) {
+    case WM_CREATE:
+        return HandleMainCreate(hwnd, (CREATESTRUCT*)lParam) ? 0 : -1;
+    case WM_DESTROY:
+        HandleMainDestroy(hwnd);
+        return 0;
+    case WM_MOVE: {
+        int x = GET_X_LPARAM(lParam), y = GET_Y_LPARAM(lParam);
+        int sw = GetSystemMetrics(SM_CXSCREEN), sh = GetSystemMetrics(SM_CYSCREEN);
+        if (x > -sw && x < sw && y > -sh && y < sh) {
+            InvalidateRect(hwnd, nullptr, 1);
+            return 0;
+        }
+        return DefWindowProc(hwnd, message, wParam, lParam);
+    }
+    case WM_SIZE:
+        HandleMainSize(hwnd, (int)wParam, LOWORD(lParam), HIWORD(lParam));
+        return 0;
+    case WM_PAINT:
+        HandleMainPaint(hwnd);
+        return 0;
+    case WM_CLOSE:
+        SendMessage(hwnd, WM_COMMAND, CMD_EXIT, 0);
+        return 0;
+    case WM_QUERYENDSESSION:
+        return HandleMainQueryEnd(hwnd);
+    case WM_ACTIVATEAPP:
+        return HandleMainActivateApp(hwnd, message, wParam, lParam);
+    case WM_GETMINMAXINFO:
+        HandleMainGetMinMaxInfo(hwnd, (MINMAXINFO*)lParam);
+        return 0;
+    case WM_DISPLAYCHANGE:
+        GetWindowRect(hwnd, &gMainWindowRect);
+        return DefWindowProc(hwnd, message, wParam, lParam);
+    case WM_KEYDOWN:
+        HandleMainKeyDown((int)wParam);
+        return 0;
+    case WM_KEYUP:
+        HandleMainKeyUp((int)wParam);
+        return 0;
+    case WM_COMMAND:
+        HandleMainCommand(hwnd, LOWORD(wParam), (HWND)lParam, HIWORD(wParam));
+        return 0;
+    case WM_TIMER:
+        HandleMainTimer(hwnd, wParam);
+        return 0;
+    }
+    return DefWindowProc(hwnd, message, wParam, lParam);
+}

@@ -1,0 +1,237 @@
+// Whole runs of the editor, headless: start, first run, second copy, the
+// start's failure paths, shutdown, FatalError.
+#include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include "platform/resources.h"
+#include "shell/controlsettings.h"
+#include "shell/mainwindow.h"
+#include "shell_fixture.h"
+
+class StartTest : public ShellTest {
+protected:
+    int result = -1;
+
+    // Runs WinMain with the command line; steps were scripted before.
+    HeadlessOutcome Run(const char* commandLine = "")
+    {
+        result = -1;
+        return HeadlessRun([&] { result = WinMain(nullptr, nullptr, commandLine, SW_SHOW); });
+    }
+
+    // The run state stored in VOSK.CHK (bytes 16-19), or -1 without the file.
+    int StoredRunState() const
+    {
+        std::string chk = FileText("VOSK.CHK");
+        if (chk.size() < 20)
+            return -1;
+        uint32_t v;
+        memcpy(&v, chk.data() + 16, 4);
+        return (int)v;
+    }
+
+    // A normal first run that closes at once, to leave the control files.
+    void FirstRunAndClose()
+    {
+        HeadlessAnswer("After you have choosen your Project", IDOK);
+        HeadlessStep([] { PostMessage(gMainWindow, WM_CLOSE, 0, 0); });
+        HeadlessOutcome out = Run();
+        ASSERT_EQ(HEADLESS_RETURNED, out.end);
+        ASSERT_EQ(0, result);
+        ResetProgramState();
+        HeadlessReset();
+        HeadlessSetFailureHook(ShellTestFailure);
+        SetProgramDir(dir);
+        InitControlRecords();
+    }
+};
+
+TEST_F(StartTest, FirstRunOpensTheMainWindowAndClosesWithCodeZero)
+{
+    std::string title, misc;
+    HWND status = nullptr;
+    HeadlessAnswer("After you have choosen your Project", IDOK);
+    HeadlessStep([&] {
+        char buf[64] = "";
+        GetWindowText(gMainWindow, buf, sizeof buf);
+        title = buf;
+        GetMenuString(GetMenu(gMainWindow), 4, buf, sizeof buf, MF_BYPOSITION);
+        misc = buf;
+        status = GetDlgItem(gMainWindow, STATUS_BAR_ID);
+        EXPECT_EQ(RUN_STATE_RUNNING, StoredRunState());
+        PostMessage(gMainWindow, WM_CLOSE, 0, 0);
+    });
+    HeadlessOutcome out = Run();
+    EXPECT_EQ(HEADLESS_RETURNED, out.end);
+    EXPECT_EQ(0, result);
+    EXPECT_EQ(1, gFirstRun);
+    EXPECT_EQ(gProgramTitle, title);
+    EXPECT_EQ("Voskmar 1.0", gProgramTitle);
+    EXPECT_EQ("M&isc", misc);
+    EXPECT_NE(nullptr, status);
+    EXPECT_EQ(1, gShutdownDone);
+    EXPECT_EQ(RUN_STATE_ENDED, StoredRunState());
+    EXPECT_FALSE(FileText("VOSK.LOK").empty()) << "the lock file stays";
+    EXPECT_FALSE(FileText("DOOM2.PRJ").empty()) << "the first run writes the default projects";
+    EXPECT_EQ(0, HeadlessUnusedAnswers());
+}
+
+TEST_F(StartTest, SecondStartIsNoFirstRun)
+{
+    FirstRunAndClose();
+    HeadlessStep([] { PostMessage(gMainWindow, WM_CLOSE, 0, 0); });
+    Run("-N");
+    EXPECT_EQ(0, result);
+    EXPECT_EQ(0, gFirstRun);
+    EXPECT_EQ(1, gNoFilesAtStartup);
+    EXPECT_EQ(0, HeadlessCountLog("message", "After you have choosen"));
+}
+
+TEST_F(StartTest, AltF4EndsTheProgramThroughTheAccelerators)
+{
+    FirstRunAndClose();
+    HeadlessKeyDown(VK_MENU);
+    HeadlessKey(VK_F4);
+    HeadlessKeyUp(VK_MENU);
+    HeadlessOutcome out = Run();
+    EXPECT_EQ(HEADLESS_RETURNED, out.end);
+    EXPECT_EQ(0, result);
+    EXPECT_EQ(RUN_STATE_ENDED, StoredRunState());
+}
+
+TEST_F(StartTest, RefusedSecondCopyStoresRunState166)
+{
+    FirstRunAndClose();
+    HeadlessPretendOtherCopy("Voskmar 1.0", 1);
+    HeadlessAnswer("VoskActive", IDCANCEL);
+    Run();
+    EXPECT_EQ(0, result);
+    EXPECT_EQ(nullptr, gMainWindow);
+    EXPECT_EQ(RUN_STATE_REFUSED, StoredRunState());
+    EXPECT_EQ(0, HeadlessUnusedAnswers());
+}
+
+TEST_F(StartTest, ContinuedSecondCopyLeavesTheSettingsToTheFirst)
+{
+    FirstRunAndClose();
+    HeadlessPretendOtherCopy("Voskmar 1.0", 1);
+    HeadlessAnswer("VoskActive", IDOK);
+    HeadlessStep([] { PostMessage(gMainWindow, WM_CLOSE, 0, 0); });
+    Run();
+    EXPECT_EQ(0, result);
+    EXPECT_EQ(1, gSecondCopy);
+    // The start wrote "running"; the second copy's end does not write again.
+    EXPECT_EQ(RUN_STATE_RUNNING, StoredRunState());
+}
+
+TEST_F(StartTest, ShutdownRunsOnce)
+{
+    FirstRunAndClose();
+    HeadlessStep([] {
+        EXPECT_EQ(1, SendMessage(gMainWindow, WM_QUERYENDSESSION, 0, 0));
+    });
+    Run();
+    EXPECT_EQ(0, result);
+    EXPECT_EQ(1, gShutdownDone);
+    EXPECT_EQ(RUN_STATE_ENDED, StoredRunState());
+    // The window's destruction after the session's end frees nothing twice
+    // and writes nothing again.
+    gEditorSettings.runState = 7;
+    DestroyWindow(gMainWindow);
+    EXPECT_EQ(RUN_STATE_ENDED, StoredRunState());
+}
+
+TEST_F(StartTest, FatalErrorEndsWithCodeFourWhateverTheLength)
+{
+    FirstRunAndClose();
+    std::string longText(3000, 'z');
+    HeadlessAnswer("cannot go on", IDOK);
+    HeadlessAnswer("exit=4", IDOK);
+    HeadlessStep([&] { FatalError("cannot go on: %s", longText.c_str()); });
+    HeadlessOutcome out = Run();
+    EXPECT_EQ(HEADLESS_EXITED, out.end);
+    EXPECT_EQ(4, out.exitCode);
+    std::string caption;
+    EXPECT_EQ(1, HeadlessCountLog("message", "FATAL ERROR"));
+    bool whole = false;
+    for (const HeadlessLogEntry& e : HeadlessLog())
+        if (e.caption == "FATAL ERROR")
+            whole = e.text.find("cannot go on: " + longText + "\n\nTo bypass all files at startup") == 0;
+    EXPECT_TRUE(whole) << "the whole text, then the note";
+    EXPECT_EQ(RUN_STATE_ENDED, StoredRunState());
+    EXPECT_EQ(1, gShutdownDone);
+}
+
+TEST_F(StartTest, FatalErrorKeepsARefusedRunState)
+{
+    gEditorSettings.runState = RUN_STATE_REFUSED;
+    HeadlessAnswer("broken", IDOK);
+    HeadlessAnswer("exit=4", IDOK);
+    HeadlessOutcome out = HeadlessRun([] { FatalError("broken"); });
+    EXPECT_EQ(HEADLESS_EXITED, out.end);
+    EXPECT_EQ(4, out.exitCode);
+    EXPECT_EQ(-1, StoredRunState()) << "no settings file is written";
+}
+
+TEST_F(StartTest, LockFileThatCannotBeCreatedTurnsAutosaveOff)
+{
+    FirstRunAndClose();
+    ASSERT_EQ(0, unlink((dir + "VOSK.LOK").c_str()));
+    std::filesystem::create_directory(dir + "VOSK.LOK");
+    HeadlessAnswer("Save LOK Status file open error?", IDOK);
+    HeadlessAnswer("VOSK.LOK can't be created, AutoSave disabled", IDOK);
+    int handle = 0;
+    HeadlessStep([&] {
+        handle = gLockFileHandle;
+        PostMessage(gMainWindow, WM_CLOSE, 0, 0);
+    });
+    Run();
+    EXPECT_EQ(0, result) << "the start goes on";
+    EXPECT_EQ(-1, handle);
+    EXPECT_EQ(0, LockAutosaveFile(1));
+    EXPECT_EQ(0, HeadlessUnusedAnswers());
+}
+
+TEST_F(StartTest, LockAutosaveFileLocksTheOpenLockFile)
+{
+    FirstRunAndClose();
+    int locked = 0, unlocked = 0;
+    HeadlessStep([&] {
+        locked = LockAutosaveFile(1);
+        unlocked = LockAutosaveFile(0);
+        PostMessage(gMainWindow, WM_CLOSE, 0, 0);
+    });
+    Run();
+    EXPECT_EQ(1, locked);
+    EXPECT_EQ(1, unlocked);
+}
+
+TEST_F(StartTest, ClassThatCannotBeRegisteredEndsTheStart)
+{
+    WNDCLASS taken;
+    taken.lpfnWndProc = DefWindowProc;
+    taken.lpszClassName = "Voskmar 1.0";
+    ASSERT_EQ(1, RegisterClass(&taken));
+    HeadlessAnswer("RegisterClass 1: Error 1410\nCan't Start Voskmar", IDOK);
+    Run();
+    EXPECT_EQ(0, result);
+    EXPECT_EQ(nullptr, gMainWindow);
+    EXPECT_EQ(0, HeadlessUnusedAnswers());
+}
+
+TEST_F(StartTest, OldProjectFileRefusedEndsTheStart)
+{
+    FirstRunAndClose();
+    std::string prj = FileText("DOOM2.PRJ");
+    ASSERT_GT(prj.size(), 8u);
+    prj[4] ^= 0x55;  // another version
+    FILE* f = fopen((dir + "DOOM2.PRJ").c_str(), "wb");
+    ASSERT_NE(nullptr, f);
+    fwrite(prj.data(), 1, prj.size(), f);
+    fclose(f);
+    HeadlessAnswer("The Project File is for a prior version", IDNO);
+    Run();
+    EXPECT_EQ(0, result);
+    EXPECT_EQ(0, HeadlessUnusedAnswers());
+}
