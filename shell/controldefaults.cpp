@@ -236,6 +236,11 @@ void InitControlRecords()
     ApplyFieldDefaults(kDisplayConfigTable, &gDisplayConfig);
     SetEmptyToolBarFile(&gToolBarFiles[0]);
     SetDefaultToolBarButtons(gToolBarFiles);
+    gProjectName.clear();
+    gDisplayFileName = "DOOM2.DFG";
+    gGameName = "DOOM";
+    gLevelLumpCount = 11;
+    gPrjReadResult = gTcfReadResult = gDfgReadResult = gTolReadResult = 0;
 }
 
 // --- writing the defaults ---

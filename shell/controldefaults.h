@@ -22,7 +22,8 @@
 struct ToolBarFile;
 
 // Sets every live control record (gEditorSettings, gProject,
-// gTextureControl, gDisplayConfig, gToolBarFiles) to its built-in values.
+// gTextureControl, gDisplayConfig, gToolBarFiles) to its built-in values,
+// and the names and results of controlio.h to their first values.
 // Call once gProgramDir is known, before the first control file is read;
 // tests call it in their set-up.
 void InitControlRecords();

@@ -1,6 +1,7 @@
 // controlio.cpp - the readers and writers of each kind of control file.
 #include "shell/controlio.h"
 
+#include "core/iwad.h"
 #include "shell/controldisplay.h"
 #include "shell/controlfile.h"
 #include "shell/controlproject.h"
@@ -121,4 +122,9 @@ void LoadGameDisplayFilesFor(HWND interactive, int mapFormat, int gameKind)
     }
     ReadTcfFile(interactive);
     ReadCfgFile(interactive);
+}
+
+void LoadGameDisplayFiles(HWND interactive)
+{
+    LoadGameDisplayFilesFor(interactive, gMapFormat, gGameKind);
 }

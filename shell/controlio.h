@@ -44,6 +44,9 @@ int SaveTolFile(int index);
 // Returns 1.
 int SaveChkAndPrj();
 
+// LoadGameDisplayFilesFor with the game in force (gMapFormat, gGameKind).
+void LoadGameDisplayFiles(HWND interactive);
+
 // Chooses gDisplayFileName, gGameName and gLevelLumpCount from the game in
 // force (mapFormat: the game code in force; gameKind: the game of the IWAD)
 // and the project's port switches, then reads the texture control file and

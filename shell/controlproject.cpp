@@ -8,6 +8,13 @@
 
 ProjectSettings gProject;
 
+char (&gMainIwadPath)[128] = gProject.mainIwadPath;
+char (&gOptFileName)[128] = gProject.optFile;
+int32_t& gColormapNameCount = gProject.colormapCount;
+char (&gProjectWadList)[gProjectWadCapacity][260] = gProject.projectWads;
+char (&gRecentPwadList)[gRecentPwadCapacity][260] = gProject.recentPwads;
+char (&gPrefabSlots)[gPrefabSlotCapacity][260] = gProject.prefabSlots;
+
 #define E ColormapNameEntry
 static const ControlField kColormapFields[] = {
     CF_NUM(E, 0, CF_U16, kind, 1, "0xFFFC"),

@@ -127,6 +127,14 @@ extern const ControlTable kProjectSettingsTable;
 // The live project.
 extern ProjectSettings gProject;
 
+// Names other parts use for some fields (references into gProject).
+extern char (&gMainIwadPath)[128];                          // mainIwadPath
+extern char (&gOptFileName)[128];                           // optFile
+extern int32_t& gColormapNameCount;                         // colormapCount
+extern char (&gProjectWadList)[gProjectWadCapacity][260];   // projectWads
+extern char (&gRecentPwadList)[gRecentPwadCapacity][260];   // recentPwads
+extern char (&gPrefabSlots)[gPrefabSlotCapacity][260];      // prefabSlots
+
 // The built-in Doom II project: the table's defaults and the paths in the
 // program directory (tool directories, texture control file, PWAD, prefab
 // and graphics directories).

@@ -227,3 +227,35 @@ TEST_F(ControlDefaultsTest, ColormapTableIsTidiedBeforeWriting)
     EXPECT_EQ(project->colormapNames[4].kind, COLORMAP_FREE);
     EXPECT_EQ(project->colormapNames[4].colour, 0u);
 }
+
+TEST_F(ControlDefaultsTest, DisplayFileFollowsTheGameInForce)
+{
+    CreateDefaultControlFiles();
+    struct Case {
+        int mapFormat, gameKind, boomTypes, hexenFormat;
+        const char* file;
+        const char* game;
+        int lumps;
+        uint16_t transparent;  // read from the file chosen
+    } cases[] = {
+        {2, 2, 0, 0, "DOOM2.DFG", "DOOM", 11, 251},
+        {1, 1, 0, 0, "DOOM1.DFG", "DOOM", 11, 251},
+        {2, 2, 1, 0, "BOOM.DFG", "BOOM", 11, 251},
+        {3, 3, 0, 0, "HERETIC.DFG", "HERETIC", 11, 172},
+        {5, 5, 0, 0, "STRIFE.DFG", "STRIFE", 11, 151},
+        {4, 4, 0, 0, "HEXEN.DFG", "HEXEN", 12, 236},
+        {4, 2, 0, 1, "ZDOOMHEXEN.DFG", "ZDOOM", 12, 251},
+        {4, 3, 0, 1, "ZDOOMHERETIC.DFG", "ZDOOM", 12, 172},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        gProject.zdoomBoomTypes = (uint8_t)c.boomTypes;
+        gProject.zdoomHexenFormat = (uint8_t)c.hexenFormat;
+        gDisplayConfig.transparentIndex = 0;
+        LoadGameDisplayFilesFor(nullptr, c.mapFormat, c.gameKind);
+        EXPECT_EQ(gDisplayFileName, c.file);
+        EXPECT_EQ(gGameName, c.game);
+        EXPECT_EQ(gLevelLumpCount, c.lumps);
+        EXPECT_EQ(gDisplayConfig.transparentIndex, c.transparent);
+    }
+}
