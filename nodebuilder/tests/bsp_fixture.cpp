@@ -6,7 +6,6 @@
 
 #include "nodebuilder/input.h"
 #include "nodebuilder/polyobj.h"
-#include "nodebuilder/wadlevel.h"
 
 BspLevel LevelFromTestMap(const TestMap& map) {
   BspLevel level;
@@ -95,22 +94,8 @@ int LoadIwadLevel(const std::string& iwad, const std::string& name, const TestDi
     all = ReadWad(iwad);
     cachedPath = iwad;
   }
-  std::vector<TestLump> one;
-  for (size_t i = 0; i < all.size(); i++) {
-    if (all[i].name != name) continue;
-    one.push_back(all[i]);
-    for (size_t k = i + 1; k < all.size() && k <= i + 11; k++) {
-      char n[8] = {};
-      std::memcpy(n, all[k].name.data(), std::min<size_t>(8, all[k].name.size()));
-      int kind = IsLevelLumpName(n);
-      if (kind < 1 || kind > 11) break;
-      one.push_back(all[k]);
-    }
-    break;
-  }
-  if (one.empty()) return 0;
   std::string path = dir.File(name + ".wad");
-  WriteBytes(path, MakeWad(one));
+  if (ExtractLevelWad(all, name, path) != 1) return 0;
   BspSettings settings;
   ClearLevel(*level);
   if (ReadWadDirectory(path.c_str(), name.c_str(), settings) < 0) return 0;
