@@ -60,7 +60,7 @@ const uint16_t kCp1252High[32] = {
 
 unsigned CodePoint(unsigned char ch)
 {
-    return (ch >= 0x80 && ch < 0xA0) ? kCp1252High[ch - 0x80] : ch;
+    return Cp1252ToUnicode(ch);
 }
 
 // The average character width as fonts of the Windows 3.1 era defined it:
@@ -231,6 +231,11 @@ Glyph& LoadGlyph(FontFace* f, unsigned char ch)
 }
 
 }  // namespace
+
+unsigned Cp1252ToUnicode(unsigned char ch)
+{
+    return (ch >= 0x80 && ch < 0xA0) ? kCp1252High[ch - 0x80] : ch;
+}
 
 FontFace* RealizeFont(const FontSpec& request)
 {

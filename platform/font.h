@@ -60,5 +60,7 @@ int FontTextWidth(FontFace* font, const char* text, int len);
 // width drawn.
 int FontDrawText(FontFace* font, RasterSurface& s, const RasterRect& clip, int x, int y,
                  const char* text, int len, uint32_t rgb, uint32_t value8);
+// The Unicode code point of a Windows-1252 byte.
+unsigned Cp1252ToUnicode(unsigned char ch);
 // Whether the face's file was found (text is drawn at all).
 bool FontHasGlyphs(FontFace* font);
