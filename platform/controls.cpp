@@ -163,10 +163,11 @@ LRESULT ButtonProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
         }
         return DefWindowProc(hwnd, message, wParam, lParam);
     case WM_SETFOCUS:
-        NotifyParent(hwnd, BN_SETFOCUS);
+        if (w->style & BS_NOTIFY)
+            NotifyParent(hwnd, BN_SETFOCUS);
         return 0;
     case WM_KILLFOCUS:
-        if (IsWindow(hwnd))
+        if (IsWindow(hwnd) && (w->style & BS_NOTIFY))
             NotifyParent(hwnd, BN_KILLFOCUS);
         return 0;
     default:

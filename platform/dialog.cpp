@@ -34,9 +34,11 @@ int Mnemonic(const std::string& text)
     return 0;
 }
 
+// A control takes the focus when its own visible flag is set (the dialog
+// itself may still be hidden) and it is enabled.
 bool Usable(HWND hwnd)
 {
-    return IsWindowVisible(hwnd) && IsWindowEnabled(hwnd);
+    return (GetWindowStyle(hwnd) & WS_VISIBLE) && IsWindowEnabled(hwnd);
 }
 
 HWND ControlOf(HWND dlg, HWND hwnd)

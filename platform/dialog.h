@@ -120,11 +120,13 @@ HWND GetNextDlgTabItem(HWND dlg, HWND ctl, int prev);
 constexpr DWORD BS_PUSHBUTTON = 0x0, BS_DEFPUSHBUTTON = 0x1, BS_CHECKBOX = 0x2,
                BS_AUTOCHECKBOX = 0x3, BS_RADIOBUTTON = 0x4, BS_3STATE = 0x5,
                BS_AUTO3STATE = 0x6, BS_GROUPBOX = 0x7, BS_AUTORADIOBUTTON = 0x9,
-               BS_OWNERDRAW = 0xB, BS_TYPEMASK = 0xF, BS_LEFTTEXT = 0x20;
+               BS_OWNERDRAW = 0xB, BS_TYPEMASK = 0xF, BS_LEFTTEXT = 0x20,
+               BS_NOTIFY = 0x4000;
 constexpr UINT BST_UNCHECKED = 0, BST_CHECKED = 1, BST_INDETERMINATE = 2;
 constexpr UINT BM_GETCHECK = 0x00F0, BM_SETCHECK = 0x00F1, BM_GETSTATE = 0x00F2,
               BM_SETSTATE = 0x00F3, BM_SETSTYLE = 0x00F4, BM_CLICK = 0x00F5;
-// Notifications arrive as WM_COMMAND: MAKEWPARAM(id, code), lParam = control.
+// Notifications arrive as WM_COMMAND: MAKEWPARAM(id, code), lParam = control;
+// BN_SETFOCUS, BN_KILLFOCUS and BN_DBLCLK only from BS_NOTIFY buttons.
 enum { BN_CLICKED = 0, BN_DBLCLK = 5, BN_SETFOCUS = 6, BN_KILLFOCUS = 7 };
 
 // ---- statics ---------------------------------------------------------------------

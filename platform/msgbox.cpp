@@ -137,6 +137,8 @@ intptr_t MessageBoxProc(HWND dlg, UINT message, WPARAM wParam, LPARAM lParam)
     }
     case WM_COMMAND: {
         int id = LOWORD(wParam);
+        if (HIWORD(wParam) != BN_CLICKED)
+            return 0;
         if (GetDlgItem(dlg, id)) {
             EndDialog(dlg, id);
             return 1;

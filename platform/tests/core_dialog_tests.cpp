@@ -1,0 +1,425 @@
+// The dialog manager, the standard controls and message boxes, driven by
+// scripted answers and scripted keys.
+#include <string>
+
+#include "platform/msgbox.h"
+#include "platform/resources.h"
+#include "platform/tests/core_fixture.h"
+
+namespace {
+
+const char* kDialogs = R"(
+DIALOG TestAsk 0, 0, 260, 120
+CAPTION "Test question"
+STYLE DS_MODALFRAME | DS_CENTER | WS_CAPTION
+BEGIN
+  LTEXT         "&Count:", IDC_STATIC, 10, 10, 60, 14
+  EDITTEXT      101, 80, 10, 80, 14
+  CHECKBOX      "&Grid", 102, 10, 30, 80, 14
+  RADIOBUTTON   "One", 103, 10, 50, 60, 14, WS_GROUP
+  RADIOBUTTON   "Two", 104, 80, 50, 60, 14
+  DEFPUSHBUTTON "&OK Continue", IDOK, 10, 90, 80, 20
+  PUSHBUTTON    "Cancel", IDCANCEL, 100, 90, 80, 20
+  PUSHBUTTON    "&Later", 105, 190, 90, 60, 20, WS_DISABLED
+END
+)";
+
+LRESULT PlainProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    return DefWindowProc(hwnd, message, wParam, lParam);
+}
+
+// Ends with count * 10 + grid on OK, IDCANCEL on Cancel; 77 on the radio "Two".
+intptr_t AskProc(HWND dlg, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    switch (message) {
+    case WM_INITDIALOG:
+        SetDlgItemInt(dlg, 101, static_cast<UINT>(lParam), 0);
+        return 1;
+    case WM_COMMAND:
+        if (LOWORD(wParam) == IDOK) {
+            BOOL ok = 0;
+            UINT count = GetDlgItemInt(dlg, 101, &ok, 0);
+            EndDialog(dlg, ok ? static_cast<intptr_t>(count) * 10 + IsDlgButtonChecked(dlg, 102) : -5);
+            return 1;
+        }
+        if (LOWORD(wParam) == IDCANCEL) {
+            EndDialog(dlg, IDCANCEL);
+            return 1;
+        }
+        if (LOWORD(wParam) == 104 && HIWORD(wParam) == BN_CLICKED) {
+            EndDialog(dlg, 77);
+            return 1;
+        }
+        return 0;
+    default:
+        return 0;
+    }
+}
+
+class DialogTest : public CoreTest {
+protected:
+    void SetUp() override
+    {
+        CoreTest::SetUp();
+        std::string error;
+        ASSERT_EQ(AddResourceText(kDialogs, &error), 1) << error;
+        WNDCLASS wc;
+        wc.lpfnWndProc = PlainProc;
+        wc.lpszClassName = "Plain";
+        ASSERT_EQ(RegisterClass(&wc), 1);
+        main = CreateWindow("Plain", "Main", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 640, 480,
+                            nullptr, nullptr, nullptr, nullptr);
+        tool = CreateWindow("Plain", "Tool", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 700, 0, 200, 200,
+                            nullptr, nullptr, nullptr, nullptr);
+        ASSERT_NE(main, nullptr);
+        ASSERT_NE(tool, nullptr);
+    }
+
+    intptr_t Ask(LPARAM initial = 0)
+    {
+        return DialogBoxParam(nullptr, "TestAsk", main, AskProc, initial);
+    }
+
+    HWND main = nullptr;
+    HWND tool = nullptr;
+};
+
+TEST_F(DialogTest, ModalDialogDisablesOnlyItsOwnerAndReturnsEndDialogsValue)
+{
+    bool ownerEnabled = true, toolEnabled = false, dialogEnabled = false;
+    HeadlessAnswerWith("Test question", [&](HWND dlg) {
+        ownerEnabled = IsWindowEnabled(main);
+        toolEnabled = IsWindowEnabled(tool);
+        dialogEnabled = IsWindowEnabled(dlg);
+        EXPECT_EQ(GetParent(dlg), main);
+        EndDialog(dlg, 42);
+    });
+    EXPECT_EQ(Ask(), 42);
+    EXPECT_FALSE(ownerEnabled);
+    EXPECT_TRUE(toolEnabled);
+    EXPECT_TRUE(dialogEnabled);
+    EXPECT_TRUE(IsWindowEnabled(main));
+    EXPECT_EQ(GetActiveWindow(), main);
+    EXPECT_EQ(HeadlessCountLog("dialog", "TestAsk"), 1);
+}
+
+TEST_F(DialogTest, AnOwnerDisabledBeforeStaysDisabled)
+{
+    EnableWindow(main, 0);
+    HeadlessAnswer("", IDCANCEL);
+    EXPECT_EQ(Ask(), IDCANCEL);
+    EXPECT_FALSE(IsWindowEnabled(main));
+}
+
+TEST_F(DialogTest, InitialTextsAndAnswerByButton)
+{
+    HeadlessAnswerWith("TestAsk", [](HWND dlg) {
+        char buf[16];
+        GetDlgItemText(dlg, 101, buf, sizeof buf);
+        EXPECT_STREQ(buf, "7");
+        HeadlessSetEditText(dlg, 101, "12");
+        HeadlessClickControl(dlg, 102);
+        HeadlessClickControl(dlg, IDOK);
+    });
+    EXPECT_EQ(Ask(7), 121);
+    EXPECT_EQ(HeadlessUnusedAnswers(), 0);
+}
+
+TEST_F(DialogTest, TabSpaceAndEnterDriveTheDialog)
+{
+    // The focus starts in the edit (first tab stop), its text selected.
+    HeadlessType("35");
+    HeadlessKey(VK_TAB);     // to the check box
+    HeadlessKey(VK_SPACE);   // checks it
+    HeadlessKey(VK_RETURN);  // the default button
+    EXPECT_EQ(Ask(9), 351);
+}
+
+TEST_F(DialogTest, ShiftTabGoesBackAndSkipsDisabledControls)
+{
+    HeadlessAnswerWith("TestAsk", [](HWND dlg) {
+        EXPECT_EQ(GetFocus(), GetDlgItem(dlg, 101));
+        EXPECT_EQ(GetNextDlgTabItem(dlg, GetDlgItem(dlg, IDCANCEL), 0), GetDlgItem(dlg, 101))
+            << "the disabled Later button is skipped and the order wraps";
+        EXPECT_EQ(GetNextDlgTabItem(dlg, GetDlgItem(dlg, 101), 1), GetDlgItem(dlg, IDCANCEL));
+        EndDialog(dlg, 1);
+    });
+    EXPECT_EQ(Ask(), 1);
+}
+
+TEST_F(DialogTest, EscapeIsCancel)
+{
+    HeadlessKey(VK_ESCAPE);
+    EXPECT_EQ(Ask(), IDCANCEL);
+}
+
+TEST_F(DialogTest, EnterOnAFocusedButtonClicksThatButton)
+{
+    HeadlessKey(VK_TAB);
+    HeadlessKey(VK_TAB);
+    HeadlessKey(VK_TAB);
+    HeadlessKey(VK_TAB);    // edit -> grid -> One -> Two -> OK... Cancel is next
+    HeadlessKey(VK_TAB);
+    HeadlessKey(VK_RETURN);
+    EXPECT_EQ(Ask(), IDCANCEL);
+}
+
+TEST_F(DialogTest, MnemonicsClickTheMarkedControl)
+{
+    HeadlessKeyDown(VK_MENU);
+    HeadlessKey('G');        // Alt+G: the "&Grid" check box
+    HeadlessKey('O');        // Alt+O: "&OK Continue"
+    HeadlessKeyUp(VK_MENU);
+    EXPECT_EQ(Ask(4), 41);
+}
+
+TEST_F(DialogTest, RadioButtonsUncheckTheirGroup)
+{
+    HeadlessAnswerWith("TestAsk", [](HWND dlg) {
+        CheckRadioButton(dlg, 103, 104, 103);
+        EXPECT_EQ(IsDlgButtonChecked(dlg, 103), BST_CHECKED);
+        HeadlessClickControl(dlg, 104);
+    });
+    HeadlessStep([] {});
+    EXPECT_EQ(Ask(), 77);
+}
+
+TEST_F(DialogTest, DisabledButtonsCannotBeClicked)
+{
+    HeadlessAnswerWith("TestAsk", [](HWND dlg) {
+        EXPECT_EQ(HeadlessClickControl(dlg, 105), 0);
+        EndDialog(dlg, 3);
+    });
+    EXPECT_EQ(Ask(), 3);
+}
+
+TEST_F(DialogTest, AQuestionWithoutAnswerFailsWithItsTexts)
+{
+    gExpectHeadlessFailures = true;
+    EXPECT_EQ(Ask(), IDCANCEL) << "it ends as the user's Esc would";
+    ASSERT_EQ(HeadlessFailures().size(), 1u);
+    EXPECT_NE(HeadlessFailures()[0].find("Test question"), std::string::npos);
+    EXPECT_NE(HeadlessFailures()[0].find("&Count:"), std::string::npos);
+}
+
+TEST_F(DialogTest, MissingTemplatesReturnMinusOne)
+{
+    EXPECT_EQ(DialogBox(nullptr, "NoSuchDialog", main, AskProc), -1);
+}
+
+intptr_t EndsAtOnceProc(HWND dlg, UINT message, WPARAM, LPARAM)
+{
+    if (message == WM_INITDIALOG) {
+        EndDialog(dlg, 9);
+        return 1;
+    }
+    return 0;
+}
+
+TEST_F(DialogTest, EndDialogDuringInitNeverAsks)
+{
+    EXPECT_EQ(DialogBox(nullptr, "TestAsk", main, EndsAtOnceProc), 9);
+    EXPECT_TRUE(HeadlessFailures().empty());
+}
+
+intptr_t NestedProc(HWND dlg, UINT message, WPARAM wParam, LPARAM)
+{
+    if (message == WM_COMMAND && LOWORD(wParam) == IDOK) {
+        HWND owner = GetParent(dlg);
+        EXPECT_FALSE(IsWindowEnabled(owner));
+        int r = MessageBox(dlg, "Really?", "Nested", MB_YESNO);
+        EXPECT_TRUE(IsWindowEnabled(dlg)) << "the box gave its owner back";
+        EXPECT_FALSE(IsWindowEnabled(owner)) << "the outer dialog still holds the main window";
+        EndDialog(dlg, r);
+        return 1;
+    }
+    return 0;
+}
+
+TEST_F(DialogTest, NestedQuestionsDisableTheirOwnOwners)
+{
+    HeadlessAnswer("TestAsk", IDOK);
+    bool dialogEnabled = true;
+    HeadlessAnswerWith("Really?", [&](HWND box) {
+        dialogEnabled = IsWindowEnabled(GetParent(box));
+        HeadlessClickControl(box, IDNO);
+    });
+    EXPECT_EQ(DialogBox(nullptr, "TestAsk", main, NestedProc), IDNO);
+    EXPECT_FALSE(dialogEnabled);
+    EXPECT_TRUE(IsWindowEnabled(main));
+}
+
+TEST_F(DialogTest, ModelessDialogsGoThroughIsDialogMessage)
+{
+    HWND dlg = CreateDialogParam(nullptr, "TestAsk", main, AskProc, 5);
+    ASSERT_NE(dlg, nullptr);
+    ShowWindow(dlg, SW_SHOW);
+    EXPECT_TRUE(IsWindowEnabled(main)) << "a modeless dialog leaves its owner alone";
+    SetFocus(GetDlgItem(dlg, 101));
+    HeadlessKey(VK_END);
+    HeadlessType("1");
+    HeadlessKey(VK_RETURN);
+    MSG m;
+    while (HeadlessScriptLength() > 0 || PeekMessage(&m, nullptr, 0, 0, PM_NOREMOVE)) {
+        if (!PeekMessage(&m, nullptr, 0, 0, PM_REMOVE))
+            continue;
+        if (!IsDialogMessage(dlg, &m)) {
+            TranslateMessage(&m);
+            DispatchMessage(&m);
+        }
+    }
+    EXPECT_FALSE(IsWindowVisible(dlg)) << "EndDialog hides a modeless dialog";
+    char buf[8];
+    GetDlgItemText(dlg, 101, buf, sizeof buf);
+    EXPECT_STREQ(buf, "51");
+    DestroyWindow(dlg);
+}
+
+TEST_F(DialogTest, GetDlgItemIntReadsWholeNumbersOnly)
+{
+    HeadlessAnswerWith("TestAsk", [](HWND dlg) {
+        struct Case {
+            const char* text;
+            int isSigned;
+            BOOL ok;
+            UINT value;
+        } cases[] = {
+            {"12", 0, 1, 12}, {" 12 ", 0, 1, 12}, {"-3", 1, 1, static_cast<UINT>(-3)},
+            {"-3", 0, 0, 0}, {"12x", 0, 0, 0}, {"", 0, 0, 0}, {"99999999999", 1, 0, 0},
+        };
+        for (const Case& c : cases) {
+            SetDlgItemText(dlg, 101, c.text);
+            BOOL ok = 7;
+            EXPECT_EQ(GetDlgItemInt(dlg, 101, &ok, c.isSigned), c.value) << c.text;
+            EXPECT_EQ(ok, c.ok) << c.text;
+        }
+        EndDialog(dlg, 0);
+    });
+    Ask();
+}
+
+TEST_F(DialogTest, EditLimitsAndCaseStyles)
+{
+    HWND dlg = CreateDialogParam(nullptr, "TestAsk", main, AskProc, 0);
+    HWND edit = GetDlgItem(dlg, 101);
+    SetWindowText(edit, "");
+    SendMessage(edit, EM_LIMITTEXT, 3, 0);
+    for (char c : std::string("abcdef"))
+        SendMessage(edit, WM_CHAR, static_cast<WPARAM>(c), 0);
+    char buf[16];
+    GetWindowText(edit, buf, sizeof buf);
+    EXPECT_STREQ(buf, "abc");
+    SendMessage(edit, WM_CHAR, 8, 0);
+    GetWindowText(edit, buf, sizeof buf);
+    EXPECT_STREQ(buf, "ab");
+    SendMessage(edit, EM_SETSEL, 0, -1);
+    SendMessage(edit, EM_REPLACESEL, 0, reinterpret_cast<LPARAM>("xyz"));
+    GetWindowText(edit, buf, sizeof buf);
+    EXPECT_STREQ(buf, "xyz");
+    DestroyWindow(dlg);
+}
+
+// ---- message boxes --------------------------------------------------------------------
+
+TEST_F(DialogTest, MessageBoxAnswersAreScriptedAndLogged)
+{
+    HeadlessAnswer("Save changes", IDNO);
+    EXPECT_EQ(MessageBox(main, "Save changes to MAP01?", "Voskmar", MB_YESNOCANCEL | MB_ICONQUESTION), IDNO);
+    ASSERT_EQ(HeadlessLog().size(), 1u);
+    EXPECT_EQ(HeadlessLog()[0].kind, "message");
+    EXPECT_EQ(HeadlessLog()[0].caption, "Voskmar");
+    EXPECT_EQ(HeadlessLog()[0].text, "Save changes to MAP01?");
+    EXPECT_EQ(HeadlessLog()[0].answer, IDNO);
+    EXPECT_TRUE(IsWindowEnabled(main));
+}
+
+TEST_F(DialogTest, MessageBoxKeysFollowTheDefaultButton)
+{
+    struct Case {
+        unsigned flags;
+        int key;
+        int want;
+    } cases[] = {
+        {MB_OK, VK_RETURN, IDOK},
+        {MB_OK, VK_ESCAPE, IDOK},
+        {MB_OKCANCEL, VK_ESCAPE, IDCANCEL},
+        {MB_YESNO, VK_RETURN, IDYES},
+        {MB_YESNO | MB_DEFBUTTON2, VK_RETURN, IDNO},
+        {MB_YESNOCANCEL | MB_DEFBUTTON3, VK_RETURN, IDCANCEL},
+        {MB_YESNOCANCEL, VK_ESCAPE, IDCANCEL},
+        {MB_ABORTRETRYIGNORE | MB_DEFBUTTON2, VK_SPACE, IDRETRY},
+    };
+    for (const Case& c : cases) {
+        HeadlessKeyDown(c.key);  // the box ends on the press
+        EXPECT_EQ(MessageBox(main, "text", "caption", c.flags), c.want) << c.flags << " " << c.key;
+        EXPECT_EQ(HeadlessScriptLength(), 0);
+    }
+}
+
+TEST_F(DialogTest, EscapeDoesNotCloseAYesNoBox)
+{
+    HeadlessKey(VK_ESCAPE);
+    HeadlessKey('N');   // the "&No" mnemonic
+    EXPECT_EQ(MessageBox(main, "Delete?", "Voskmar", MB_YESNO), IDNO);
+}
+
+TEST_F(DialogTest, UnansweredMessageBoxFailsWithItsText)
+{
+    gExpectHeadlessFailures = true;
+    EXPECT_EQ(MessageBox(nullptr, "Can't Set TIMER?!", "Error", MB_OK), IDOK);
+    EXPECT_EQ(MessageBox(nullptr, "Clear Clipboard of 12 data", "Voskmar", MB_YESNO), 0);
+    ASSERT_EQ(HeadlessFailures().size(), 2u);
+    EXPECT_NE(HeadlessFailures()[0].find("Can't Set TIMER?!"), std::string::npos);
+    EXPECT_NE(HeadlessFailures()[1].find("Clear Clipboard of 12 data"), std::string::npos);
+}
+
+TEST_F(DialogTest, TaskModalBoxWithoutOwnerHoldsEveryWindow)
+{
+    bool mainEnabled = true, toolEnabled = true;
+    HeadlessAnswerWith("FATAL", [&](HWND box) {
+        mainEnabled = IsWindowEnabled(main);
+        toolEnabled = IsWindowEnabled(tool);
+        HeadlessClickControl(box, IDOK);
+    });
+    EXPECT_EQ(MessageBox(nullptr, "boom", "FATAL ERROR", MB_OK | MB_ICONSTOP | MB_TASKMODAL), IDOK);
+    EXPECT_FALSE(mainEnabled);
+    EXPECT_FALSE(toolEnabled);
+    EXPECT_TRUE(IsWindowEnabled(main));
+    EXPECT_TRUE(IsWindowEnabled(tool));
+}
+
+TEST_F(DialogTest, AnswersAreTakenInOrderOnceEach)
+{
+    HeadlessAnswer("first", IDYES);
+    HeadlessAnswer("", IDNO);
+    EXPECT_EQ(MessageBox(main, "the second", "Q", MB_YESNO), IDNO) << "the catch-all matches first here";
+    EXPECT_EQ(MessageBox(main, "the first", "Q", MB_YESNO), IDYES);
+    EXPECT_EQ(HeadlessUnusedAnswers(), 0);
+}
+
+// ---- status bar -------------------------------------------------------------------------
+
+TEST_F(DialogTest, StatusBarKeepsPartsAndSticksToTheBottom)
+{
+    HWND bar = CreateStatusWindow(WS_CHILD | WS_VISIBLE | SBARS_SIZEGRIP, "", main, 1331);
+    ASSERT_NE(bar, nullptr);
+    int rights[3] = {100, 250, -1};
+    EXPECT_EQ(SendMessage(bar, SB_SETPARTS, 3, reinterpret_cast<LPARAM>(rights)), 1);
+    SendMessage(bar, SB_SETTEXT, 1, reinterpret_cast<LPARAM>("Grid 64"));
+    std::vector<int> edges;
+    std::vector<std::string> texts;
+    EXPECT_EQ(GetStatusBarParts(bar, &edges, &texts), 3);
+    EXPECT_EQ(edges, std::vector<int>({100, 250, -1}));
+    EXPECT_EQ(texts[1], "Grid 64");
+    EXPECT_EQ(SendMessage(bar, SB_SETTEXT, 5, reinterpret_cast<LPARAM>("x")), 0);
+    MoveWindow(main, 0, 0, 500, 300, 1);
+    SendMessage(bar, WM_SIZE, 0, 0);
+    RECT r;
+    GetWindowPlace(bar, &r);
+    EXPECT_EQ(r.bottom, 300);
+    EXPECT_EQ(r.top, 300 - STATUSBAR_HEIGHT);
+    EXPECT_EQ(r.right, 500);
+}
+
+}  // namespace
