@@ -15,6 +15,7 @@
 #include "platform/msgbox.h"
 #include "shell/controlproject.h"
 #include "shell/programdir.h"
+#include "shell/winmain.h"
 
 namespace {
 
@@ -36,7 +37,10 @@ protected:
         name.push_back(0);
         ASSERT_NE(mkdtemp(name.data()), nullptr);
         dir = std::string(name.data()) + "/";
+        ResetProgramState();
         SetProgramDir(dir);
+        gProgramTitle = "Voskmar test";
+        ASSERT_EQ(RegisterWindowClasses(nullptr), 1);
         FreeOptTables();
         InitGameTables();
         std::memset(&gProject, 0, sizeof gProject);
@@ -44,6 +48,12 @@ protected:
         gGameKind = 2;
         gMapFormat = 2;
         SelectGameTables(2, 0);
+    }
+
+    // The next message window with this caption is closed with Enter.
+    void ExpectWindow(const char* caption)
+    {
+        HeadlessAnswerWith(caption, [](HWND) { HeadlessKey(VK_RETURN); });
     }
 
     void TearDown() override
@@ -198,7 +208,7 @@ TEST_F(OptFile, ExistingCategoryIsRenamedAndTakesEntries)
 TEST_F(OptFile, ColormapSectionIsReportedAndChangesNothing)
 {
     std::string before = Snapshot(false);
-    HeadlessAnswer("COLORMAP entries are set", IDOK);
+    ExpectWindow(" Info - COLORMAPS");
     Write("[COLORMAPS]\n1 \"WATERMAP\" \"Water\"\n");
     ReadOptFile(nullptr);
     EXPECT_EQ(HeadlessUnusedAnswers(), 0);
@@ -211,8 +221,8 @@ TEST_F(OptFile, TooManyNewEntriesAreReportedOnceAndCounted)
     for (int i = 0; i < 40; i++)
         text += std::to_string(21000 + i) + " \"TROOA1\" \"Crowd " + std::to_string(i) + "\" RED 20 56\n";
     Write(text);
-    HeadlessAnswer("Too Many New Thing entries", IDOK);
-    HeadlessAnswer("has errors as noted", IDOK);
+    ExpectWindow(" Info - OPT errors");  // the first entry that did not fit
+    ExpectWindow(" Info - OPT errors");  // the summary
     ReadOptFile(nullptr);
     EXPECT_EQ(HeadlessUnusedAnswers(), 0);
     EXPECT_STREQ(GetThingTypeDescription(21034), "Crowd 34");
