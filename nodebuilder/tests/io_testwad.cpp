@@ -273,3 +273,40 @@ TestMap TwoRoomMap() {
   map.things.push_back({128, 128, 0, 1, 7});
   return map;
 }
+
+TestMap LatticeMap(int n, int cell) {
+  TestMap map;
+  map.sectors = 1;
+  int size = n * cell;
+  auto line = [&map](std::pair<int, int> a, std::pair<int, int> b, bool twoSided) {
+    int v = int(map.vertices.size());
+    map.vertices.push_back(a);
+    map.vertices.push_back(b);
+    int front = int(map.sides.size());
+    map.sides.push_back(0);
+    int back = -1;
+    if (twoSided) {
+      back = int(map.sides.size());
+      map.sides.push_back(0);
+    }
+    map.lines.push_back({v, v + 1, front, back});
+  };
+  for (int k = 0; k <= n; k++) {
+    int at = k * cell;
+    bool inner = k > 0 && k < n;
+    // Drawn so that the outer lines' right-hand sides face the inside.
+    if (k == 0) {
+      line({size, 0}, {0, 0}, false);
+      line({0, 0}, {0, size}, false);
+    } else if (k == n) {
+      line({0, size}, {size, size}, false);
+      line({size, size}, {size, 0}, false);
+    } else {
+      line({0, at}, {size, at}, inner);
+      line({at, 0}, {at, size}, inner);
+    }
+  }
+  map.things.push_back({cell / 2, cell / 2, 0, 1, 7});
+  map.expandedLines = map.lines.size() > 65534 || map.sides.size() > 65534;
+  return map;
+}

@@ -81,3 +81,11 @@ int ExtractLevelWad(const std::vector<TestLump>& lumps, const std::string& level
 TestMap SquareRoomMap(int size = 256);
 // Two rooms joined through a two-sided line: sectors 0 and 1.
 TestMap TwoRoomMap();
+
+// A lattice of n+1 horizontal and n+1 vertical lines, each spanning the
+// whole n*cell square, all in one sector: the outer four are one-sided and
+// face in, the inner ones are two-sided and cross each other. The builder
+// must split every inner line at every crossing, which gives n*n
+// subsectors and 4n^2 segs (2(n-1) two-sided lines in n pieces, four
+// one-sided ones in n pieces) from a few lines, so the build stays quick.
+TestMap LatticeMap(int n, int cell);
