@@ -230,6 +230,7 @@ TEST_F(StartTest, OldProjectFileRefusedEndsTheStart)
     ASSERT_NE(nullptr, f);
     fwrite(prj.data(), 1, prj.size(), f);
     fclose(f);
+    HeadlessAnswer("File is Old Version", IDOK);
     HeadlessAnswer("The Project File is for a prior version", IDNO);
     Run();
     EXPECT_EQ(0, result);
