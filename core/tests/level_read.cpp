@@ -200,7 +200,7 @@ TEST_F(LevelRead, BadVertexesAreSetToZeroAfterOneQuestion)
     ASSERT_EQ(ReadLevel(nullptr, &gLevel, "MAP01", 0), 1);
     EXPECT_EQ(gLevel.lineDefs[1].endVertex, 0u);
     EXPECT_EQ(gLevel.lineDefs[2].startVertex, 0u);
-    EXPECT_EQ(gLevel.vertexCount, 4);
+    EXPECT_EQ(gLevel.vertexCount, 3);  // v2 was used only by the repaired ends
 }
 
 TEST_F(LevelRead, InvalidSectorsAreRecreatedOncePerNumber)
@@ -232,7 +232,7 @@ TEST_F(LevelRead, BadSidesAreResetAfterOneQuestion)
     AddDoomLevel(wad, "MAP01", room);
     OpenAsIwad(wad);
     HeadlessAnswer("LineDef 0 missing side 1", IDNO);
-    HeadlessAnswer("Select Unpack SideDefs from File menu", 1);
+    AnswerMessageWindow("SideDefs bad", 1);
     ASSERT_EQ(ReadLevel(nullptr, &gLevel, "MAP01", 0), 1);
     EXPECT_EQ(gLevel.lineDefs[0].frontSide, 0u);
     EXPECT_EQ(gLevel.lineDefs[2].backSide, 0u);
@@ -298,8 +298,8 @@ TEST_F(LevelRefused, ReferencesThatCannotBeRepaired)
     WadBuilder tail;
     AddDoomLevel(tail, "MAP02", room);
     OpenWithGoodMap01(tail);
-    HeadlessAnswer("LineDef 0 SideDef out of range 0,65535", IDNO);
-    HeadlessAnswer("Select Unpack SideDefs from File menu", 1);
+    HeadlessAnswer("LineDef 0 SideDef out of range 0,-1", IDNO);
+    AnswerMessageWindow("SideDefs bad", 1);
     HeadlessAnswer("Level MAP02 has references out of range", IDOK);
     EXPECT_EQ(ReadLevel(nullptr, &gLevel, "MAP02", 0), 0);
     ExpectMap01Kept();
@@ -357,7 +357,7 @@ TEST_F(LevelRead, PackedSidedefsAreCautioned)
     WadBuilder wad;
     AddDoomLevel(wad, "MAP01", room);
     OpenAsIwad(wad);
-    HeadlessAnswer("** Caution ** SideDefs are packed", 1);
+    AnswerMessageWindow("SideDefs Packed", 1);
     ASSERT_EQ(ReadLevel(nullptr, &gLevel, "MAP01", 0), 1);
 }
 

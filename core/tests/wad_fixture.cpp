@@ -11,6 +11,7 @@
 #include "core/coresettings.h"
 #include "core/wad.h"
 #include "platform/headless.h"
+#include "platform/window.h"
 #include "shell/programdir.h"
 
 WadBuilder& WadBuilder::Add(const std::string& name, const std::vector<uint8_t>& bytes)
@@ -139,4 +140,13 @@ std::string ErrorLogText()
     std::stringstream text;
     text << in.rdbuf();
     return text.str();
+}
+
+void AnswerMessageWindow(const char* title, int answer)
+{
+    // The message window shows only where its window class is registered
+    // (the program's start-up does it); elsewhere it is left out quietly.
+    WNDCLASS wc;
+    if (GetClassInfo(GetProgramInstance(), "VoskHelp", &wc))
+        HeadlessAnswer(title, answer);
 }

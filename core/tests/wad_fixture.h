@@ -52,6 +52,8 @@ std::string MakeTempDir();
 // Common set-up: headless platform, program directory in a temp dir,
 // default settings, Doom II game, empty WAD table.
 void ResetCoreForTest();
+// Scripts the answer (a button 1-3) to the message window titled title.
+void AnswerMessageWindow(const char* title, int answer);
 // Path of the error log and its text.
 std::string ErrorLogText();
 

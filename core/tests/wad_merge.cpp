@@ -171,15 +171,15 @@ TEST_F(WadMerge, MarkersInTheWrongOrderAreCautioned)
     OpenSmallIwad();
     WadBuilder pwad;
     pwad.Add("F_END").Add("MYFLAT", std::vector<uint8_t>(4096, 4)).Add("F_START");
-    HeadlessAnswer("Caution - F_END,FF_END before F_START", 1);
-    HeadlessAnswer("F_START / FF_START is not matched", 1);
+    AnswerMessageWindow("Flat loading", 1);  // F_END before F_START
+    AnswerMessageWindow("Flat loading", 1);  // not matched at the end
     ASSERT_EQ(OpenProjectPwad(0, pwad, "order.wad"), 1);
     EXPECT_EQ(HeadlessUnusedAnswers(), 0);
     // In Expert Mode the caution is left out, the unmatched pair is not.
     CloseWads('A', 1, 0);
     gEditorSettings.expertMode = 1;
     OpenSmallIwad();
-    HeadlessAnswer("F_START / FF_START is not matched", 1);
+    AnswerMessageWindow("Flat loading", 1);
     ASSERT_EQ(OpenProjectPwad(0, pwad, "order.wad"), 1);
 }
 

@@ -246,8 +246,10 @@ TEST_F(WadOpen, DamagedFilesAreRefusedWithAMessage)
     }
     // The same damage in the main file refuses the IWAD too.
     CloseWads('A', 1, 0);
+    bytes = cases.back().bytes;
+    bytes[0] = 'I';
     HeadlessAnswer("Lump DEMO1\nInvalid:", IDOK);
-    EXPECT_EQ(OpenWad(Keep(WriteBytes(dir + "badiwad.wad", cases.back().bytes)), "IWAD", 0), -1);
+    EXPECT_EQ(OpenWad(Keep(WriteBytes(dir + "badiwad.wad", bytes)), "IWAD", 0), -1);
     EXPECT_EQ(gWadSlots[0].state, SLOT_FREE);
 }
 
