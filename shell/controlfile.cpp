@@ -22,6 +22,7 @@
 #include "shell/controltoolbar.h"
 #include "shell/messages.h"
 #include "shell/programdir.h"
+#include "shell/winmain.h"
 
 const ControlKind kChkKind = {"CHK", 4496, 2750, &kEditorSettingsTable};
 const ControlKind kPrjKind = {"PRJ", 4483, 44526, &kProjectSettingsTable};
@@ -304,6 +305,25 @@ int ForceFileExtension(char* path, size_t limit, const char* ext)
     return 1;
 }
 
+int AppendDefaultExtension(char* path, size_t size, const char* ext)
+{
+    if (!ext[0] || strchr(path + FileNamePartIndex(path), '.'))
+        return 0;
+    size_t len = strlen(path);
+    if (len + strlen(ext) >= size)
+        return 0;
+    strcpy(path + len, ext);
+    return 1;
+}
+
+std::string FilterDefaultExtension(const char* filter)
+{
+    const char* dot = strchr(filter, '.');
+    if (!dot || strlen(dot) < 4)
+        return std::string();
+    return std::string(dot, 4);
+}
+
 static bool FileExists(const std::string& path)
 {
     struct stat st;
@@ -428,7 +448,7 @@ static void ReportReadFailure(HWND interactive, const char* kind, const std::str
                "reset the PROJECT\n\nIf anything goes wrong delete Vosk.CHK";
     else
         text = "!! File is Old Version !!\n\n%s\n\nDelete VOSK.CHK file to fix";
-    ErrorBox(interactive, text, path.c_str());
+    ErrorBox(interactive ? interactive : gMainWindow, text, path.c_str());
 }
 
 int ReadControlFile(HWND interactive, const char* kind, const char* fileName, void* record,
@@ -437,7 +457,7 @@ int ReadControlFile(HWND interactive, const char* kind, const char* fileName, vo
     std::string path = ControlFilePath(fileName, directory);
     std::vector<uint8_t> bytes;
     if (!LoadFileBytes(path, &bytes)) {
-        ErrorBox(interactive,
+        ErrorBox(interactive ? interactive : gMainWindow,
                  "?? File Not Found ??\n\n%s\n\nDelete VOSK.CHK to recreate control files",
                  path.c_str());
         return 0;

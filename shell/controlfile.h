@@ -152,6 +152,15 @@ size_t FileNamePartIndex(const char* path);
 // the extension was applied.
 int ForceFileExtension(char* path, size_t limit, const char* ext);
 
+// Appends ext (".PRJ") when the file-name part of path has no '.' and the
+// result fits in size bytes. Returns 1 when appended.
+int AppendDefaultExtension(char* path, size_t size, const char* ext);
+
+// The default extension of a file-dialog filter text: its first '.' and the
+// three characters after it ("Projects (*.PRJ)|*.prj|" gives ".PRJ"), or
+// "" when fewer than four characters start there.
+std::string FilterDefaultExtension(const char* filter);
+
 // --- reading and writing ---
 
 // Checks a control file without reading it into any record and without a

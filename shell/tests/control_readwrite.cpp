@@ -293,3 +293,26 @@ TEST(ControlPaths, ProjectExtensionGoesOnTheFileNamePart)
     EXPECT_EQ(ForceFileExtension(longPath, sizeof longPath - 4, ".PRJ"), 0);
     EXPECT_EQ(strlen(longPath), 126u);
 }
+
+TEST(ControlPaths, DefaultExtensionLooksAtTheFileNameOnly)
+{
+    struct Case {
+        const char* path;
+        const char* result;
+    } cases[] = {
+        {"/home/me/games.d/mine", "/home/me/games.d/mine.PRJ"},
+        {"/home/me/mine.prj", "/home/me/mine.prj"},
+        {"C:\\DOOM.2\\MINE", "C:\\DOOM.2\\MINE.PRJ"},
+        {"mine", "mine.PRJ"},
+    };
+    for (const Case& c : cases) {
+        char path[128];
+        strcpy(path, c.path);
+        AppendDefaultExtension(path, sizeof path, ".PRJ");
+        EXPECT_STREQ(path, c.result);
+    }
+    EXPECT_EQ(FilterDefaultExtension("Projects (*.PRJ)|*.prj|"), ".PRJ");
+    EXPECT_EQ(FilterDefaultExtension("Texture Files(*.TCF)|*.tcf|"), ".TCF");
+    EXPECT_EQ(FilterDefaultExtension("odd.ab"), "");
+    EXPECT_EQ(FilterDefaultExtension("none|*|"), "");
+}
