@@ -1,0 +1,216 @@
+// The FLTK backend record: the event pump, the clock, the pointer, the
+// clipboard and the other desktop services.
+#include "platform/fltk/fltk_backend.h"
+#include "platform/fltk/fltk_internal.h"
+
+#include <FL/fl_ask.H>
+#include <FL/x.H>
+
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+
+#include "platform/font.h"
+
+namespace {
+
+int gFedCount = 0;
+
+int Pump(int timeoutMs)
+{
+    const int before = gFedCount;
+    if (timeoutMs == 0)
+        Fl::check();
+    else if (timeoutMs < 0)
+        Fl::wait();
+    else
+        Fl::wait(timeoutMs / 1000.0);
+    return gFedCount != before ? 1 : 0;
+}
+
+DWORD Ticks()
+{
+    static const auto start = std::chrono::steady_clock::now();
+    auto elapsed = std::chrono::steady_clock::now() - start;
+    return static_cast<DWORD>(std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count());
+}
+
+void WarpPointer(int x, int y)
+{
+    fl_open_display();
+    XWarpPointer(fl_display, None, RootWindow(fl_display, fl_screen), 0, 0, 0, 0, x, y);
+    XFlush(fl_display);
+}
+
+void ScreenSize(int* width, int* height)
+{
+    fl_open_display();
+    if (width)
+        *width = Fl::w();
+    if (height)
+        *height = Fl::h();
+}
+
+void Beep(UINT type)
+{
+    fl_beep(type == 0x10 ? FL_BEEP_ERROR : type == 0x20 ? FL_BEEP_QUESTION : FL_BEEP_DEFAULT);
+}
+
+int SetClipboardText(const char* text)
+{
+    std::string utf8 = FltkUtf8(text ? text : "");
+    Fl::copy(utf8.c_str(), static_cast<int>(utf8.size()), 1);
+    return 1;
+}
+
+// Receives the desktop clipboard's text, which X delivers as an event.
+class PasteReceiver : public Fl_Widget {
+public:
+    PasteReceiver() : Fl_Widget(0, 0, 1, 1) {}
+    bool received = false;
+    std::string text;
+    int handle(int event) override
+    {
+        if (event != FL_PASTE)
+            return 0;
+        text = Fl::event_text() ? Fl::event_text() : "";
+        received = true;
+        return 1;
+    }
+    void draw() override {}
+};
+
+int GetClipboardText(std::string* text)
+{
+    if (!Fl::first_window())
+        return 0;  // X hands the clipboard to a window
+    PasteReceiver receiver;
+    Fl::paste(receiver, 1);
+    // The owner answers through the event loop; wait a moment for it.
+    for (int i = 0; i < 40 && !receiver.received; i++)
+        Fl::wait(0.025);
+    if (!receiver.received)
+        return 0;
+    if (text)
+        *text = FltkCp1252(receiver.text.c_str());
+    return 1;
+}
+
+void Quit(int code)
+{
+    FltkHideAll();
+    Fl::flush();
+}
+
+const PlatformBackend kFltk = [] {
+    PlatformBackend b{};
+    b.name = "fltk";
+    b.createWindow = FltkCreateWindow;
+    b.destroyWindow = FltkDestroyWindow;
+    b.showWindow = FltkShowWindow;
+    b.moveWindow = FltkMoveWindow;
+    b.setTitle = FltkSetTitle;
+    b.updateControl = FltkUpdateControl;
+    b.setFocus = FltkSetFocus;
+    b.maximize = FltkMaximize;
+    b.present = FltkPresent;
+    b.setMenuBar = FltkSetMenuBar;
+    b.trackPopupMenu = FltkTrackPopupMenu;
+    b.pumpEvents = Pump;
+    b.tickCount = Ticks;
+    b.warpPointer = WarpPointer;
+    b.setCursor = FltkSetCursorAll;
+    b.screenSize = ScreenSize;
+    b.beep = Beep;
+    b.setClipboardText = SetClipboardText;
+    b.getClipboardText = GetClipboardText;
+    b.question = nullptr;
+    b.quit = Quit;
+    return b;
+}();
+
+}  // namespace
+
+void FltkNoteFed()
+{
+    gFedCount++;
+}
+
+std::string FltkUtf8(const std::string& cp1252)
+{
+    std::string out;
+    for (unsigned char c : cp1252) {
+        unsigned u = Cp1252ToUnicode(c);
+        if (u < 0x80) {
+            out += static_cast<char>(u);
+        } else if (u < 0x800) {
+            out += static_cast<char>(0xC0 | (u >> 6));
+            out += static_cast<char>(0x80 | (u & 0x3F));
+        } else {
+            out += static_cast<char>(0xE0 | (u >> 12));
+            out += static_cast<char>(0x80 | ((u >> 6) & 0x3F));
+            out += static_cast<char>(0x80 | (u & 0x3F));
+        }
+    }
+    return out;
+}
+
+std::string FltkCp1252(const char* utf8)
+{
+    std::string out;
+    if (!utf8)
+        return out;
+    const unsigned char* p = reinterpret_cast<const unsigned char*>(utf8);
+    while (*p) {
+        unsigned u;
+        int extra;
+        if (*p < 0x80) {
+            u = *p;
+            extra = 0;
+        } else if ((*p & 0xE0) == 0xC0) {
+            u = *p & 0x1F;
+            extra = 1;
+        } else if ((*p & 0xF0) == 0xE0) {
+            u = *p & 0x0F;
+            extra = 2;
+        } else {
+            u = *p & 0x07;
+            extra = 3;
+        }
+        p++;
+        for (int i = 0; i < extra && (*p & 0xC0) == 0x80; i++, p++)
+            u = (u << 6) | (*p & 0x3F);
+        char c = '?';
+        if (u < 0x100 && !(u >= 0x80 && u < 0xA0)) {
+            c = static_cast<char>(u);
+        } else {
+            for (unsigned b = 0x80; b < 0xA0; b++)
+                if (Cp1252ToUnicode(static_cast<unsigned char>(b)) == u)
+                    c = static_cast<char>(b);
+        }
+        out += c;
+    }
+    return out;
+}
+
+int FltkOpenDisplay()
+{
+    const char* display = std::getenv("DISPLAY");
+    if (!display || !*display)
+        return 0;
+    Display* d = XOpenDisplay(nullptr);
+    if (!d)
+        return 0;
+    XCloseDisplay(d);
+    fl_open_display();
+    // Buttons take no keyboard focus of their own: Tab, Enter and Esc go to
+    // the core's dialog manager, as the dialogs expect.
+    Fl::visible_focus(0);
+    Fl::scheme("gtk+");
+    return 1;
+}
+
+const PlatformBackend* FltkBackend()
+{
+    return &kFltk;
+}

@@ -1,0 +1,57 @@
+// fltk_internal.h - the peers of the FLTK backend, shared by its files
+// (fltk_windows.cpp: windows, views, controls and input; fltk_menus.cpp:
+// menu bars and popup menus; fltk_backend.cpp: the record and the desktop
+// services). Only the FLTK backend includes this.
+#pragma once
+#include <string>
+
+#include <FL/Fl.H>
+#include <FL/Fl_Double_Window.H>
+#include <FL/Fl_Group.H>
+#include <FL/Fl_Menu_Bar.H>
+
+#include "platform/backend.h"
+
+// The height of a top-level window's menu bar, above its client area.
+constexpr int kMenuBarHeight = 25;
+
+// A top-level window: the menu bar (when set) and the client view.
+class FltkTopWindow;
+// A framebuffer shown as a group, so that children sit on it.
+class FltkView;
+
+// The FLTK window of a top-level window, or null.
+FltkTopWindow* FltkTopOf(HWND hwnd);
+// The widget mirroring hwnd, or null.
+Fl_Widget* FltkWidgetOf(HWND hwnd);
+// The window whose FLTK window is win, or null.
+HWND FltkHwndOfWindow(Fl_Window* win);
+Fl_Menu_Bar* FltkMenuBarOf(FltkTopWindow* top);
+// Installs a menu bar in the window (creating it the first time).
+Fl_Menu_Bar* FltkEnsureMenuBar(FltkTopWindow* top);
+// A menu bar for the top-level window hwnd that shows its core menu.
+Fl_Menu_Bar* FltkNewMenuBar(HWND hwnd, int width);
+// Removes the menu bar.
+void FltkRemoveMenuBar(FltkTopWindow* top);
+
+// Counts what was fed to the core, so a pump can say whether it fed anything.
+void FltkNoteFed();
+
+// Text between the core (Windows-1252) and FLTK (UTF-8).
+std::string FltkUtf8(const std::string& cp1252);
+std::string FltkCp1252(const char* utf8);
+
+// The backend entries made in fltk_windows.cpp and fltk_menus.cpp.
+int FltkCreateWindow(HWND hwnd);
+void FltkDestroyWindow(HWND hwnd);
+void FltkShowWindow(HWND hwnd, int visible);
+void FltkMoveWindow(HWND hwnd, const RECT& rect);
+void FltkSetTitle(HWND hwnd, const char* text);
+void FltkUpdateControl(HWND hwnd);
+void FltkSetFocus(HWND hwnd);
+void FltkMaximize(HWND hwnd);
+void FltkPresent(HWND hwnd, const RECT& rect);
+void FltkSetMenuBar(HWND hwnd, HMENU menu);
+int FltkTrackPopupMenu(HMENU menu, int x, int y, HWND owner);
+void FltkSetCursorAll(HCURSOR cursor);
+void FltkHideAll();

@@ -1,0 +1,174 @@
+// Menu bars and popup menus of the FLTK backend, built from the core's
+// menus each time they open, so that check marks and greyed items are
+// always those the core holds.
+#include "platform/fltk/fltk_internal.h"
+
+#include <FL/Fl_Menu_Button.H>
+#include <FL/Fl_Menu_Item.H>
+
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "platform/resources.h"
+#include "platform/window.h"
+
+namespace {
+
+// An FLTK menu array and the label texts it points into.
+struct MenuStore {
+    std::vector<Fl_Menu_Item> items;
+    std::deque<std::string> labels;
+};
+
+void MenuPicked(Fl_Widget* w, void* data)
+{
+    HWND top = FltkHwndOfWindow(w->window());
+    if (!top)
+        return;
+    PlatformMenuCommand(top, static_cast<UINT>(reinterpret_cast<uintptr_t>(data)));
+    FltkNoteFed();
+}
+
+// The label without its accelerator column (after the tab).
+std::string MenuLabel(HMENU menu, int position)
+{
+    char buf[512] = {};
+    GetMenuString(menu, static_cast<UINT>(position), buf, sizeof buf, MF_BYPOSITION);
+    std::string text = buf;
+    size_t tab = text.find('\t');
+    if (tab != std::string::npos)
+        text.erase(tab);
+    return FltkUtf8(text);
+}
+
+void AppendItems(HMENU menu, MenuStore& store, bool withCallbacks)
+{
+    const int count = GetMenuItemCount(menu);
+    int last = -1;  // the last item of this level, for a following separator
+    for (int i = 0; i < count; i++) {
+        UINT state = GetMenuState(menu, static_cast<UINT>(i), MF_BYPOSITION);
+        if (state == static_cast<UINT>(-1))
+            continue;
+        if (state & MF_POPUP)
+            state &= 0xFF;  // a popup's high byte is its item count
+        if (state & MF_SEPARATOR) {
+            if (last >= 0)
+                store.items[last].flags |= FL_MENU_DIVIDER;
+            continue;
+        }
+        store.labels.push_back(MenuLabel(menu, i));
+        Fl_Menu_Item item{};
+        item.text = store.labels.back().c_str();
+        if (state & (MF_GRAYED | MF_DISABLED))
+            item.flags |= FL_MENU_INACTIVE;
+        if (state & MF_CHECKED)
+            item.flags |= FL_MENU_TOGGLE | FL_MENU_VALUE;
+        last = static_cast<int>(store.items.size());
+        if (HMENU sub = GetSubMenu(menu, i)) {
+            item.flags |= FL_SUBMENU;
+            store.items.push_back(item);
+            AppendItems(sub, store, withCallbacks);
+            store.items.push_back(Fl_Menu_Item{});
+            continue;
+        }
+        item.user_data_ = reinterpret_cast<void*>(static_cast<uintptr_t>(GetMenuItemID(menu, i)));
+        if (withCallbacks)
+            item.callback_ = MenuPicked;
+        store.items.push_back(item);
+    }
+}
+
+void BuildMenu(HMENU menu, MenuStore& store, bool withCallbacks)
+{
+    store.items.clear();
+    store.labels.clear();
+    if (menu)
+        AppendItems(menu, store, withCallbacks);
+    store.items.push_back(Fl_Menu_Item{});
+}
+
+// The menu bar: rebuilt from the window's menu whenever the user opens it,
+// after the window has been told (WM_INITMENU, WM_INITMENUPOPUP) so that it
+// can update the items first.
+class FltkMenuBar : public Fl_Menu_Bar {
+public:
+    FltkMenuBar(HWND hwnd, int w) : Fl_Menu_Bar(0, 0, w, kMenuBarHeight), hwnd_(hwnd)
+    {
+        textsize(13);
+        Rebuild(false);
+    }
+    void Rebuild(bool tellWindow)
+    {
+        HMENU menu = GetMenu(hwnd_);
+        if (tellWindow && menu) {
+            SendMessage(hwnd_, WM_INITMENU, reinterpret_cast<WPARAM>(menu), 0);
+            for (int i = 0, n = GetMenuItemCount(menu); i < n; i++)
+                if (HMENU sub = GetSubMenu(menu, i))
+                    SendMessage(hwnd_, WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(sub),
+                                MAKELPARAM(static_cast<unsigned>(i), 0));
+        }
+        MenuStore fresh;
+        BuildMenu(menu, fresh, true);
+        this->menu(fresh.items.data());
+        store_ = std::move(fresh);  // moving keeps the arrays where they are
+        redraw();
+    }
+    int handle(int event) override
+    {
+        if (event == FL_PUSH || (event == FL_SHORTCUT && Fl::event_state(FL_ALT)))
+            Rebuild(true);
+        return Fl_Menu_Bar::handle(event);
+    }
+
+private:
+    HWND hwnd_;
+    MenuStore store_;
+};
+
+}  // namespace
+
+Fl_Menu_Bar* FltkNewMenuBar(HWND hwnd, int width)
+{
+    return new FltkMenuBar(hwnd, width);
+}
+
+void FltkSetMenuBar(HWND hwnd, HMENU menu)
+{
+    FltkTopWindow* top = FltkTopOf(hwnd);
+    if (!top)
+        return;
+    if (!menu) {
+        FltkRemoveMenuBar(top);
+        return;
+    }
+    Fl_Menu_Bar* bar = FltkMenuBarOf(top);
+    if (!bar) {
+        FltkEnsureMenuBar(top);
+        return;
+    }
+    static_cast<FltkMenuBar*>(bar)->Rebuild(false);
+}
+
+int FltkTrackPopupMenu(HMENU menu, int x, int y, HWND owner)
+{
+    MenuStore store;
+    BuildMenu(menu, store, false);
+    HWND root = owner ? GetAncestor(owner, GA_ROOT) : nullptr;
+    Fl_Window* win = root ? static_cast<Fl_Window*>(FltkWidgetOf(root)) : nullptr;
+    if (!win || !win->shown())
+        return 0;
+    // An invisible anchor in the owner's window makes the position relative
+    // to that window, whatever event came last.
+    Fl_Group::current(nullptr);
+    Fl_Menu_Button* anchor = new Fl_Menu_Button(0, 0, 1, 1);
+    anchor->hide();
+    win->add(anchor);
+    const Fl_Menu_Item* picked =
+        store.items.data()->popup(x - win->x(), y - win->y(), nullptr, nullptr, anchor);
+    win->remove(anchor);
+    delete anchor;
+    if (!picked || picked->submenu())
+        return 0;
+    return static_cast<int>(reinterpret_cast<uintptr_t>(picked->user_data_));
+}

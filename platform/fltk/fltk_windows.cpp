@@ -1,0 +1,834 @@
+// Peers of the FLTK backend: top-level windows, framebuffer views, mirrored
+// controls, and the user's input turned into the core's events.
+#include "platform/fltk/fltk_internal.h"
+
+#include <FL/Fl_Box.H>
+#include <FL/Fl_Button.H>
+#include <FL/Fl_Check_Button.H>
+#include <FL/Fl_Input.H>
+#include <FL/Fl_Multiline_Input.H>
+#include <FL/Fl_Round_Button.H>
+#include <FL/Fl_Secret_Input.H>
+#include <FL/fl_draw.H>
+#include <FL/x.H>
+
+#include <algorithm>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/dialog.h"
+#include "platform/font.h"
+#include "platform/window.h"
+
+namespace {
+
+struct Peer {
+    WindowKind kind;
+    Fl_Widget* widget = nullptr;  // the window itself for a top-level window
+    FltkView* view = nullptr;     // where children sit: the client view
+};
+
+std::unordered_map<HWND, Peer> gPeers;
+// Set while the backend moves a window for the core, so the resize is not
+// reported back as the user's.
+bool gMovingForCore = false;
+
+const Fl_Fontsize kControlTextSize = 12;
+
+// Converts one framebuffer row into RGB bytes for fl_draw_image.
+void FramebufferLine(void* data, int x, int y, int w, uchar* buf)
+{
+    const Framebuffer* fb = static_cast<const Framebuffer*>(data);
+    const uint32_t* row = fb->pixels.data() + static_cast<size_t>(y) * fb->width + x;
+    for (int i = 0; i < w; i++) {
+        uint32_t p = row[i];
+        buf[3 * i] = static_cast<uchar>(p >> 16);
+        buf[3 * i + 1] = static_cast<uchar>(p >> 8);
+        buf[3 * i + 2] = static_cast<uchar>(p);
+    }
+}
+
+// The virtual key of an FLTK key code (0: none).
+int VirtualKeyOf(int key)
+{
+    if (key >= 'a' && key <= 'z')
+        return key - 'a' + 'A';
+    if (key >= '0' && key <= '9')
+        return key;
+    if (key >= FL_F + 1 && key <= FL_F + 12)
+        return VK_F1 + (key - FL_F - 1);
+    if (key >= FL_KP + '0' && key <= FL_KP + '9')
+        return VK_NUMPAD0 + (key - FL_KP - '0');
+    switch (key) {
+    case FL_Escape: return VK_ESCAPE;
+    case FL_BackSpace: return VK_BACK;
+    case FL_Tab: return VK_TAB;
+    case FL_Enter:
+    case FL_KP_Enter: return VK_RETURN;
+    case ' ': return VK_SPACE;
+    case FL_Shift_L:
+    case FL_Shift_R: return VK_SHIFT;
+    case FL_Control_L:
+    case FL_Control_R: return VK_CONTROL;
+    case FL_Alt_L:
+    case FL_Alt_R: return VK_MENU;
+    case FL_Pause: return VK_PAUSE;
+    case FL_Caps_Lock: return VK_CAPITAL;
+    case FL_Page_Up: return VK_PRIOR;
+    case FL_Page_Down: return VK_NEXT;
+    case FL_End: return VK_END;
+    case FL_Home: return VK_HOME;
+    case FL_Left: return VK_LEFT;
+    case FL_Up: return VK_UP;
+    case FL_Right: return VK_RIGHT;
+    case FL_Down: return VK_DOWN;
+    case FL_Print: return VK_SNAPSHOT;
+    case FL_Insert: return VK_INSERT;
+    case FL_Delete: return VK_DELETE;
+    case FL_Help: return VK_HELP;
+    case FL_Meta_L: return VK_LWIN;
+    case FL_Meta_R: return VK_RWIN;
+    case FL_Menu: return VK_APPS;
+    case FL_Num_Lock: return VK_NUMLOCK;
+    case FL_Scroll_Lock: return VK_SCROLL;
+    case FL_KP + '*': return VK_MULTIPLY;
+    case FL_KP + '+': return VK_ADD;
+    case FL_KP + '-': return VK_SUBTRACT;
+    case FL_KP + '.': return VK_DECIMAL;
+    case FL_KP + '/': return VK_DIVIDE;
+    case ';': return VK_OEM_1;
+    case '=': return VK_OEM_PLUS;
+    case ',': return VK_OEM_COMMA;
+    case '-': return VK_OEM_MINUS;
+    case '.': return VK_OEM_PERIOD;
+    case '/': return VK_OEM_2;
+    case '`': return VK_OEM_3;
+    case '[': return VK_OEM_4;
+    case '\\': return VK_OEM_5;
+    case ']': return VK_OEM_6;
+    case '\'': return VK_OEM_7;
+    default: return 0;
+    }
+}
+
+// The character a key press typed, as a Windows-1252 byte (0: none).
+unsigned TypedCharacter()
+{
+    if (Fl::event_length() <= 0)
+        return 0;
+    std::string text = FltkCp1252(Fl::event_text());
+    return text.size() == 1 ? static_cast<unsigned char>(text[0]) : 0;
+}
+
+// Whether (x, y) of the window falls on a mirrored control or the menu bar
+// (which take their own clicks) rather than on a framebuffer view.
+bool OverRealWidget(Fl_Group* group, int x, int y);
+
+}  // namespace
+
+// ---- framebuffer views ---------------------------------------------------
+
+class FltkView : public Fl_Group {
+public:
+    FltkView(HWND hwnd, int x, int y, int w, int h) : Fl_Group(x, y, w, h), hwnd_(hwnd)
+    {
+        end();
+        resizable(nullptr);
+        box(FL_NO_BOX);
+    }
+    HWND hwnd() const { return hwnd_; }
+
+protected:
+    void draw() override
+    {
+        Framebuffer* fb = GetWindowFramebuffer(hwnd_);
+        int fw = 0, fh = 0;
+        if (fb && !fb->pixels.empty()) {
+            fw = std::min(w(), fb->width);
+            fh = std::min(h(), fb->height);
+            if (fw > 0 && fh > 0)
+                fl_draw_image(FramebufferLine, fb, x(), y(), fw, fh, 3);
+        }
+        // What the picture does not cover yet (a resize in progress).
+        fl_color(FL_BACKGROUND_COLOR);
+        if (fw < w())
+            fl_rectf(x() + fw, y(), w() - fw, h());
+        if (fh < h())
+            fl_rectf(x(), y() + fh, fw, h() - fh);
+        draw_children();
+    }
+    int handle(int event) override
+    {
+        // Keys and navigation belong to the core's dialog manager.
+        if (event == FL_KEYDOWN || event == FL_KEYUP || event == FL_SHORTCUT)
+            return 0;
+        return Fl_Group::handle(event);
+    }
+
+private:
+    HWND hwnd_;
+};
+
+// ---- top-level windows ---------------------------------------------------
+
+class FltkTopWindow : public Fl_Double_Window {
+public:
+    FltkTopWindow(HWND hwnd, int x, int y, int w, int h)
+        : Fl_Double_Window(x, y, w, h), hwnd_(hwnd)
+    {
+        end();
+        resizable(nullptr);
+        view_ = new FltkView(hwnd, 0, 0, w, h);
+        add(view_);
+        callback(CloseCallback, this);
+    }
+    HWND hwnd() const { return hwnd_; }
+    FltkView* view() const { return view_; }
+    Fl_Menu_Bar* menuBar = nullptr;
+
+    int menuHeight() const { return menuBar ? kMenuBarHeight : 0; }
+
+    // Lays the menu bar and the client view out in a window of the size given.
+    void layout(int w, int h)
+    {
+        if (menuBar)
+            menuBar->resize(0, 0, w, kMenuBarHeight);
+        view_->resize(0, menuHeight(), w, std::max(1, h - menuHeight()));
+    }
+
+    void resize(int x, int y, int w, int h) override
+    {
+        Fl_Double_Window::resize(x, y, w, h);
+        layout(w, h);
+        if (!gMovingForCore && shown()) {
+            RECT client{x, y + menuHeight(), x + w, y + h};
+            PlatformWindowMoved(hwnd_, client);
+            FltkNoteFed();
+        }
+    }
+
+    int handle(int event) override
+    {
+        switch (event) {
+        case FL_FOCUS:
+        case FL_UNFOCUS:
+            Fl_Double_Window::handle(event);
+            return 1;  // the window itself may hold the keyboard
+        case FL_ENTER:
+            Fl_Double_Window::handle(event);
+            return 1;  // so that FL_MOVE arrives
+        case FL_PUSH:
+        case FL_MOVE:
+        case FL_MOUSEWHEEL:
+            if (OverRealWidget(this, Fl::event_x(), Fl::event_y()))
+                return Fl_Double_Window::handle(event);
+            if (event == FL_MOVE)
+                Fl_Double_Window::handle(event);
+            if (event == FL_PUSH && Fl::focus() != this && !InputOfThis(Fl::focus()))
+                Fl::focus(this);
+            FeedMouse(event);
+            return 1;
+        case FL_DRAG:
+        case FL_RELEASE:
+            FeedMouse(event);
+            return 1;
+        case FL_KEYDOWN:
+        case FL_SHORTCUT:
+            return FeedKey(true);
+        case FL_KEYUP:
+            return FeedKey(false);
+        default:
+            return Fl_Double_Window::handle(event);
+        }
+    }
+
+private:
+    static void CloseCallback(Fl_Widget*, void* data)
+    {
+        FltkTopWindow* self = static_cast<FltkTopWindow*>(data);
+        // Esc reaches the core as a key, never as a close.
+        if (Fl::event() == FL_SHORTCUT && Fl::event_key() == FL_Escape)
+            return;
+        PlatformCloseRequested(self->hwnd_);
+        FltkNoteFed();
+    }
+
+    bool InputOfThis(Fl_Widget* w) const
+    {
+        return w && w != this && contains(w) && dynamic_cast<Fl_Input_*>(w) != nullptr;
+    }
+
+    void FeedMouse(int event)
+    {
+        const int x = Fl::event_x(), y = Fl::event_y() - menuHeight();
+        UINT kind = WM_MOUSEMOVE;
+        int wheel = 0;
+        const int button = Fl::event_button();
+        if (event == FL_PUSH)
+            kind = button == FL_RIGHT_MOUSE    ? WM_RBUTTONDOWN
+                   : button == FL_MIDDLE_MOUSE ? WM_MBUTTONDOWN
+                                               : WM_LBUTTONDOWN;
+        else if (event == FL_RELEASE)
+            kind = button == FL_RIGHT_MOUSE    ? WM_RBUTTONUP
+                   : button == FL_MIDDLE_MOUSE ? WM_MBUTTONUP
+                                               : WM_LBUTTONUP;
+        else if (event == FL_MOUSEWHEEL) {
+            kind = WM_MOUSEWHEEL;
+            wheel = Fl::event_dy() < 0 ? 1 : -1;  // away from the user is up
+            if (Fl::event_dy() == 0)
+                return;
+        }
+        PlatformMouseEvent(hwnd_, kind, x, y, wheel);
+        FltkNoteFed();
+    }
+
+    int FeedKey(bool down)
+    {
+        const int vk = VirtualKeyOf(Fl::event_key());
+        if (down && Fl::event_state(FL_ALT) && menuBar && vk >= 'A' && vk <= 'Z' &&
+            menuBar->handle(FL_SHORTCUT))
+            return 1;  // Alt and a menu's underlined letter open the menu
+        if (vk == 0)
+            return 0;
+        PlatformKeyEvent(hwnd_, down ? 1 : 0, vk, down ? TypedCharacter() : 0);
+        FltkNoteFed();
+        return 1;
+    }
+
+    HWND hwnd_;
+    FltkView* view_;
+};
+
+// ---- controls --------------------------------------------------------------
+
+namespace {
+
+HWND HwndOfWidget(Fl_Widget* w)
+{
+    return static_cast<HWND>(w->user_data());
+}
+
+void ClickedCallback(Fl_Widget* w, void*)
+{
+    HWND hwnd = HwndOfWidget(w);
+    PlatformControlClicked(hwnd);
+    FltkNoteFed();
+    // The core decides the check state (auto boxes toggle, others wait for
+    // the dialog procedure): show what it holds now.
+    if (IsWindow(hwnd))
+        FltkUpdateControl(hwnd);
+}
+
+void EditCallback(Fl_Widget* w, void*)
+{
+    Fl_Input_* input = static_cast<Fl_Input_*>(w);
+    PlatformEditChanged(HwndOfWidget(w), FltkCp1252(input->value()).c_str());
+    FltkNoteFed();
+}
+
+// An edit: the core learns when the user puts the keyboard into it.
+template <class Base>
+class FltkEdit : public Base {
+public:
+    FltkEdit(int x, int y, int w, int h) : Base(x, y, w, h) {}
+    int handle(int event) override
+    {
+        int used = Base::handle(event);
+        if (event == FL_FOCUS) {
+            HWND hwnd = HwndOfWidget(this);
+            if (IsWindow(hwnd) && GetFocus() != hwnd)
+                SetFocus(hwnd);
+        }
+        return used;
+    }
+};
+
+// A group box: an etched frame with its text on the top line.
+class FltkGroupBox : public Fl_Box {
+public:
+    FltkGroupBox(int x, int y, int w, int h) : Fl_Box(x, y, w, h) {}
+
+protected:
+    void draw() override
+    {
+        fl_draw_box(FL_ENGRAVED_FRAME, x(), y() + 6, w(), std::max(0, h() - 6), FL_BACKGROUND_COLOR);
+        if (!label() || !*label())
+            return;
+        fl_font(labelfont(), labelsize());
+        int tw = 0, th = 0;
+        fl_measure(label(), tw, th);
+        fl_color(FL_BACKGROUND_COLOR);
+        fl_rectf(x() + 6, y(), tw + 4, th);
+        fl_color(active_r() ? labelcolor() : fl_inactive(labelcolor()));
+        fl_draw(label(), x() + 8, y(), tw, th, FL_ALIGN_LEFT | FL_ALIGN_INSIDE);
+    }
+};
+
+// The status bar: a row of sunken boxes with the parts' texts.
+class FltkStatusBar : public Fl_Widget {
+public:
+    FltkStatusBar(int x, int y, int w, int h) : Fl_Widget(x, y, w, h) {}
+
+protected:
+    void draw() override
+    {
+        fl_color(FL_BACKGROUND_COLOR);
+        fl_rectf(x(), y(), w(), h());
+        std::vector<int> edges;
+        std::vector<std::string> texts;
+        GetStatusBarParts(HwndOfWidget(this), &edges, &texts);
+        if (edges.empty()) {
+            edges.push_back(-1);
+            texts.push_back(GetWindowTextString(HwndOfWidget(this)));
+        }
+        fl_font(FL_HELVETICA, kControlTextSize);
+        int left = 0;
+        for (size_t i = 0; i < edges.size(); i++) {
+            int right = edges[i] < 0 ? w() : std::min(edges[i], w());
+            if (right <= left)
+                continue;
+            fl_draw_box(FL_THIN_DOWN_BOX, x() + left, y() + 2, right - left - 2, h() - 2,
+                        FL_BACKGROUND_COLOR);
+            fl_push_clip(x() + left + 2, y() + 2, right - left - 6, h() - 2);
+            fl_color(FL_FOREGROUND_COLOR);
+            std::string text = FltkUtf8(i < texts.size() ? texts[i] : std::string());
+            std::replace(text.begin(), text.end(), '\t', ' ');
+            fl_draw(text.c_str(), x() + left + 4, y() + 2, right - left - 8, h() - 2,
+                    FL_ALIGN_LEFT | FL_ALIGN_INSIDE, nullptr, 0);
+            fl_pop_clip();
+            left = right;
+        }
+    }
+};
+
+// A label for FLTK, which also reads '&' as a mnemonic; SS_NOPREFIX texts
+// keep their ampersands.
+std::string LabelOf(HWND hwnd, bool noPrefix)
+{
+    std::string text = FltkUtf8(GetWindowTextString(hwnd));
+    if (!noPrefix)
+        return text;
+    std::string out;
+    for (char c : text) {
+        out += c;
+        if (c == '&')
+            out += '&';
+    }
+    return out;
+}
+
+Fl_Widget* MakeControl(HWND hwnd, WindowKind kind, int x, int y, int w, int h)
+{
+    const DWORD style = GetWindowStyle(hwnd);
+    Fl_Widget* widget = nullptr;
+    switch (kind) {
+    case WINDOW_KIND_PUSHBUTTON:
+        widget = new Fl_Button(x, y, w, h);
+        widget->callback(ClickedCallback);
+        break;
+    case WINDOW_KIND_CHECKBOX:
+        widget = new Fl_Check_Button(x, y, w, h);
+        widget->callback(ClickedCallback);
+        break;
+    case WINDOW_KIND_RADIOBUTTON:
+        widget = new Fl_Round_Button(x, y, w, h);
+        widget->callback(ClickedCallback);
+        break;
+    case WINDOW_KIND_GROUPBOX:
+        widget = new FltkGroupBox(x, y, w, h);
+        break;
+    case WINDOW_KIND_STATIC: {
+        Fl_Box* box = new Fl_Box(x, y, w, h);
+        const DWORD type = style & 0x1F;
+        Fl_Align align = FL_ALIGN_INSIDE | FL_ALIGN_TOP | FL_ALIGN_WRAP | FL_ALIGN_CLIP;
+        align |= type == SS_CENTER ? FL_ALIGN_CENTER : type == SS_RIGHT ? FL_ALIGN_RIGHT : FL_ALIGN_LEFT;
+        box->align(align);
+        if (type == SS_BLACKRECT || type == SS_GRAYRECT || type == SS_WHITERECT) {
+            box->box(FL_FLAT_BOX);
+            box->color(type == SS_BLACKRECT ? FL_BLACK : type == SS_GRAYRECT ? FL_DARK3 : FL_WHITE);
+        } else if (type == SS_BLACKFRAME) {
+            box->box(FL_BORDER_FRAME);
+        } else if (style & SS_SUNKEN) {
+            box->box(FL_THIN_DOWN_FRAME);
+        }
+        widget = box;
+        break;
+    }
+    case WINDOW_KIND_EDIT: {
+        Fl_Input_* input;
+        if (style & ES_MULTILINE)
+            input = new FltkEdit<Fl_Multiline_Input>(x, y, w, h);
+        else if (style & ES_PASSWORD)
+            input = new FltkEdit<Fl_Secret_Input>(x, y, w, h);
+        else
+            input = new FltkEdit<Fl_Input>(x, y, w, h);
+        input->when(FL_WHEN_CHANGED);
+        input->callback(EditCallback);
+        input->textsize(kControlTextSize);
+        widget = input;
+        break;
+    }
+    case WINDOW_KIND_STATUSBAR:
+        widget = new FltkStatusBar(x, y, w, h);
+        break;
+    default:
+        return nullptr;
+    }
+    widget->labelsize(kControlTextSize);
+    widget->user_data(hwnd);
+    return widget;
+}
+
+// The view children of hwnd are placed on: the parent's view, or for a
+// child of a control, the view that control sits on.
+FltkView* ViewForChildrenOf(HWND parent)
+{
+    for (HWND h = parent; h; h = GetParent(h)) {
+        auto it = gPeers.find(h);
+        if (it != gPeers.end() && it->second.view)
+            return it->second.view;
+        if (!(GetWindowStyle(h) & WS_CHILD))
+            break;
+    }
+    return nullptr;
+}
+
+bool OverRealWidget(Fl_Group* group, int x, int y)
+{
+    for (int i = group->children() - 1; i >= 0; i--) {
+        Fl_Widget* c = group->child(i);
+        if (!c->visible() || x < c->x() || y < c->y() || x >= c->x() + c->w() || y >= c->y() + c->h())
+            continue;
+        if (FltkView* v = dynamic_cast<FltkView*>(c))
+            return OverRealWidget(v, x, y);
+        // Statics, group boxes and the status bar take no clicks of their
+        // own: the core hands those to their windows.
+        if (dynamic_cast<FltkStatusBar*>(c) || dynamic_cast<Fl_Box*>(c))
+            return false;
+        return true;
+    }
+    return false;
+}
+
+// Forgets the peers of widget and of everything inside it.
+void ForgetPeersInside(Fl_Widget* widget)
+{
+    for (auto it = gPeers.begin(); it != gPeers.end();) {
+        Fl_Widget* w = it->second.widget;
+        bool inside = w == widget;
+        if (Fl_Group* g = widget->as_group())
+            inside = inside || g->contains(w);
+        it = inside ? gPeers.erase(it) : std::next(it);
+    }
+}
+
+Fl_Cursor FlCursorOf(HCURSOR cursor)
+{
+    if (!cursor)
+        return FL_CURSOR_NONE;
+    CursorInfo info;
+    if (!GetCursorInfoRecord(cursor, &info))
+        return FL_CURSOR_DEFAULT;
+    switch (info.standard) {
+    case 32513: return FL_CURSOR_INSERT;
+    case 32514:
+    case 32650: return FL_CURSOR_WAIT;
+    case 32515: return FL_CURSOR_CROSS;
+    case 32516: return FL_CURSOR_N;
+    case 32642: return FL_CURSOR_NWSE;
+    case 32643: return FL_CURSOR_NESW;
+    case 32644: return FL_CURSOR_WE;
+    case 32645: return FL_CURSOR_NS;
+    case 32646: return FL_CURSOR_MOVE;
+    case 32649: return FL_CURSOR_HAND;
+    case 32651: return FL_CURSOR_HELP;
+    case 0: return FL_CURSOR_CROSS;  // the editor's own cursors point at the map
+    default: return FL_CURSOR_DEFAULT;
+    }
+}
+
+}  // namespace
+
+// ---- lookups -----------------------------------------------------------------
+
+FltkTopWindow* FltkTopOf(HWND hwnd)
+{
+    auto it = gPeers.find(hwnd);
+    if (it == gPeers.end() || it->second.kind != WINDOW_KIND_TOPLEVEL)
+        return nullptr;
+    return static_cast<FltkTopWindow*>(it->second.widget);
+}
+
+Fl_Widget* FltkWidgetOf(HWND hwnd)
+{
+    auto it = gPeers.find(hwnd);
+    return it == gPeers.end() ? nullptr : it->second.widget;
+}
+
+HWND FltkHwndOfWindow(Fl_Window* win)
+{
+    FltkTopWindow* top = dynamic_cast<FltkTopWindow*>(win);
+    return top ? top->hwnd() : nullptr;
+}
+
+Fl_Menu_Bar* FltkMenuBarOf(FltkTopWindow* top)
+{
+    return top ? top->menuBar : nullptr;
+}
+
+Fl_Menu_Bar* FltkEnsureMenuBar(FltkTopWindow* top)
+{
+    if (top->menuBar)
+        return top->menuBar;
+    Fl_Group::current(nullptr);
+    top->menuBar = FltkNewMenuBar(top->hwnd(), top->w());
+    top->add(top->menuBar);
+    // The client area keeps its size; the window grows by the bar.
+    gMovingForCore = true;
+    top->size(top->w(), top->h() + kMenuBarHeight);
+    gMovingForCore = false;
+    top->layout(top->w(), top->h());
+    return top->menuBar;
+}
+
+void FltkRemoveMenuBar(FltkTopWindow* top)
+{
+    if (!top->menuBar)
+        return;
+    top->remove(top->menuBar);
+    Fl::delete_widget(top->menuBar);
+    top->menuBar = nullptr;
+    gMovingForCore = true;
+    top->size(top->w(), std::max(1, top->h() - kMenuBarHeight));
+    gMovingForCore = false;
+    top->layout(top->w(), top->h());
+}
+
+// ---- backend entries ---------------------------------------------------------
+
+int FltkCreateWindow(HWND hwnd)
+{
+    RECT r;
+    if (!GetWindowPlace(hwnd, &r))
+        return 0;
+    const WindowKind kind = GetWindowKind(hwnd);
+    const int w = std::max(1, static_cast<int>(r.right - r.left));
+    const int h = std::max(1, static_cast<int>(r.bottom - r.top));
+    const DWORD style = GetWindowStyle(hwnd);
+    Fl_Group::current(nullptr);
+    if (kind == WINDOW_KIND_TOPLEVEL) {
+        FltkTopWindow* win = new FltkTopWindow(hwnd, r.left, r.top, w, h);
+        win->copy_label(FltkUtf8(GetWindowTextString(hwnd)).c_str());
+        if (!(style & WS_CAPTION) && (style & WS_POPUP))
+            win->border(0);
+        if (style & WS_THICKFRAME)
+            win->size_range(64, 48, 0, 0);
+        else
+            win->size_range(w, h, w, h);
+        if (GetOwner(hwnd))
+            win->set_non_modal();  // stays above its owner
+        gPeers[hwnd] = Peer{kind, win, win->view()};
+        return 1;
+    }
+    FltkView* parent = ViewForChildrenOf(GetParent(hwnd));
+    if (!parent)
+        return 0;
+    const int x = parent->x() + r.left, y = parent->y() + r.top;
+    Fl_Widget* widget = nullptr;
+    FltkView* view = nullptr;
+    if (kind == WINDOW_KIND_CUSTOM) {
+        view = new FltkView(hwnd, x, y, w, h);
+        widget = view;
+    } else {
+        widget = MakeControl(hwnd, kind, x, y, w, h);
+        if (!widget)
+            return 0;
+    }
+    parent->add(widget);
+    if (!(style & WS_VISIBLE))
+        widget->hide();
+    gPeers[hwnd] = Peer{kind, widget, view};
+    if (kind != WINDOW_KIND_CUSTOM)
+        FltkUpdateControl(hwnd);
+    parent->redraw();
+    return 1;
+}
+
+void FltkDestroyWindow(HWND hwnd)
+{
+    auto it = gPeers.find(hwnd);
+    if (it == gPeers.end())
+        return;
+    Fl_Widget* widget = it->second.widget;
+    ForgetPeersInside(widget);
+    if (Fl::focus() && (Fl::focus() == widget ||
+                        (widget->as_group() && widget->as_group()->contains(Fl::focus()))))
+        Fl::focus(nullptr);
+    widget->hide();
+    if (Fl_Group* parent = widget->parent()) {
+        parent->remove(widget);
+        parent->redraw();
+    }
+    Fl::delete_widget(widget);
+}
+
+void FltkShowWindow(HWND hwnd, int visible)
+{
+    Fl_Widget* widget = FltkWidgetOf(hwnd);
+    if (!widget)
+        return;
+    if (FltkTopWindow* top = FltkTopOf(hwnd)) {
+        if (visible) {
+            top->show();
+            if (!Fl::focus() || !top->contains(Fl::focus()))
+                Fl::focus(top);
+        } else {
+            top->hide();
+        }
+        return;
+    }
+    if (visible)
+        widget->show();
+    else
+        widget->hide();
+    if (widget->parent())
+        widget->parent()->redraw();
+}
+
+void FltkMoveWindow(HWND hwnd, const RECT& rect)
+{
+    Fl_Widget* widget = FltkWidgetOf(hwnd);
+    if (!widget)
+        return;
+    const int w = std::max(1, static_cast<int>(rect.right - rect.left));
+    const int h = std::max(1, static_cast<int>(rect.bottom - rect.top));
+    gMovingForCore = true;
+    if (FltkTopWindow* top = FltkTopOf(hwnd)) {
+        if (!(GetWindowStyle(hwnd) & WS_THICKFRAME))
+            top->size_range(w, h + top->menuHeight(), w, h + top->menuHeight());
+        top->resize(rect.left, rect.top - top->menuHeight(), w, h + top->menuHeight());
+    } else if (FltkView* parent = ViewForChildrenOf(GetParent(hwnd))) {
+        widget->resize(parent->x() + rect.left, parent->y() + rect.top, w, h);
+        parent->redraw();
+    }
+    gMovingForCore = false;
+}
+
+void FltkSetTitle(HWND hwnd, const char* text)
+{
+    if (FltkTopWindow* top = FltkTopOf(hwnd)) {
+        top->copy_label(FltkUtf8(text ? text : "").c_str());
+        return;
+    }
+    FltkUpdateControl(hwnd);
+}
+
+void FltkUpdateControl(HWND hwnd)
+{
+    auto it = gPeers.find(hwnd);
+    if (it == gPeers.end() || it->second.kind == WINDOW_KIND_TOPLEVEL ||
+        it->second.kind == WINDOW_KIND_CUSTOM)
+        return;
+    Fl_Widget* widget = it->second.widget;
+    const WindowKind kind = it->second.kind;
+    const DWORD style = GetWindowStyle(hwnd);
+    if (kind == WINDOW_KIND_EDIT) {
+        Fl_Input_* input = static_cast<Fl_Input_*>(widget);
+        std::string text = FltkUtf8(GetWindowTextString(hwnd));
+        if (text != input->value())
+            input->value(text.c_str());
+        input->readonly((style & ES_READONLY) ? 1 : 0);
+    } else if (kind != WINDOW_KIND_STATUSBAR) {
+        widget->copy_label(LabelOf(hwnd, kind == WINDOW_KIND_STATIC && (style & SS_NOPREFIX)).c_str());
+    }
+    if (kind == WINDOW_KIND_CHECKBOX || kind == WINDOW_KIND_RADIOBUTTON)
+        static_cast<Fl_Button*>(widget)->value(GetButtonCheck(hwnd) != BST_UNCHECKED);
+    if (kind == WINDOW_KIND_PUSHBUTTON)
+        widget->labelfont(IsDefaultButton(hwnd) ? FL_HELVETICA_BOLD : FL_HELVETICA);
+    if (IsWindowEnabled(hwnd))
+        widget->activate();
+    else
+        widget->deactivate();
+    if ((style & WS_VISIBLE) && !widget->visible())
+        widget->show();
+    else if (!(style & WS_VISIBLE) && widget->visible())
+        widget->hide();
+    widget->redraw();
+    if (widget->parent())
+        widget->parent()->redraw();
+}
+
+void FltkSetFocus(HWND hwnd)
+{
+    Fl_Widget* widget = FltkWidgetOf(hwnd);
+    if (!widget)
+        return;
+    if (dynamic_cast<Fl_Input_*>(widget)) {
+        if (Fl::focus() != widget)
+            Fl::focus(widget);
+        return;
+    }
+    Fl_Window* win = widget->as_window() ? widget->as_window() : widget->window();
+    while (win && win->window())
+        win = win->window();
+    if (win && Fl::focus() != win)
+        Fl::focus(win);
+}
+
+void FltkMaximize(HWND hwnd)
+{
+    FltkTopWindow* top = FltkTopOf(hwnd);
+    if (!top)
+        return;
+    int sx, sy, sw, sh;
+    Fl::screen_work_area(sx, sy, sw, sh);
+    if (!top->shown())
+        top->show();
+    // Without a window manager nothing else would make the window large.
+    top->resize(sx, sy, sw, sh);
+    Window xid = fl_xid(top);
+    if (!xid)
+        return;
+    Atom state = XInternAtom(fl_display, "_NET_WM_STATE", False);
+    XEvent ev{};
+    ev.xclient.type = ClientMessage;
+    ev.xclient.window = xid;
+    ev.xclient.message_type = state;
+    ev.xclient.format = 32;
+    ev.xclient.data.l[0] = 1;  // add
+    ev.xclient.data.l[1] = static_cast<long>(XInternAtom(fl_display, "_NET_WM_STATE_MAXIMIZED_VERT", False));
+    ev.xclient.data.l[2] = static_cast<long>(XInternAtom(fl_display, "_NET_WM_STATE_MAXIMIZED_HORZ", False));
+    ev.xclient.data.l[3] = 1;
+    XSendEvent(fl_display, DefaultRootWindow(fl_display), False,
+               SubstructureRedirectMask | SubstructureNotifyMask, &ev);
+    XFlush(fl_display);
+}
+
+void FltkPresent(HWND hwnd, const RECT& rect)
+{
+    auto it = gPeers.find(hwnd);
+    if (it == gPeers.end() || !it->second.view)
+        return;
+    FltkView* view = it->second.view;
+    const int l = std::max(0, static_cast<int>(rect.left));
+    const int t = std::max(0, static_cast<int>(rect.top));
+    const int r = std::min(view->w(), static_cast<int>(rect.right));
+    const int b = std::min(view->h(), static_cast<int>(rect.bottom));
+    if (l < r && t < b)
+        view->damage(FL_DAMAGE_ALL, view->x() + l, view->y() + t, r - l, b - t);
+}
+
+void FltkSetCursorAll(HCURSOR cursor)
+{
+    const Fl_Cursor c = FlCursorOf(cursor);
+    for (auto& [hwnd, peer] : gPeers)
+        if (peer.kind == WINDOW_KIND_TOPLEVEL && peer.widget->visible())
+            static_cast<Fl_Window*>(peer.widget)->cursor(c);
+}
+
+void FltkHideAll()
+{
+    for (auto& [hwnd, peer] : gPeers)
+        if (peer.kind == WINDOW_KIND_TOPLEVEL)
+            peer.widget->hide();
+}
