@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/fileio.h"
+#include "core/namelists.h"
 #include "shell/messages.h"
 
 int LumpNamesEqual(const char* a, const char* b)
@@ -106,6 +107,25 @@ WadEntry* FindLumpWithLevelCount(WadSlot* slot, const char* name, int fatal, int
 WadEntry* FindLumpSkipFlagged(WadSlot* slot, const char* name, int fatal)
 {
     return Found(slot, SearchBackwards(slot, name, ENTRY_MARK_SKIP), name, fatal);
+}
+
+WadEntry* LookupNameIndex(WadSlot* slot, const char* name)
+{
+    if (!slot || !slot->entries || !gNameIndex)
+        return nullptr;
+    for (int32_t i = 0; i < gNameIndexCount; i++) {
+        if (!LumpNamesEqual(gNameIndex[i].name, name))
+            continue;
+        int32_t index = gNameIndex[i].entryNumber;
+        return index < slot->entryCount ? &slot->entries[index] : nullptr;
+    }
+    return nullptr;
+}
+
+WadEntry* FindLumpUsingNameIndex(WadSlot* slot, const char* name, int fatal)
+{
+    WadEntry* e = LookupNameIndex(slot, name);
+    return Found(slot, e ? e : SearchBackwards(slot, name, 0), name, fatal);
 }
 
 WadEntry* FindLumpForward(WadSlot* slot, const char* name, int fatal)

@@ -34,6 +34,11 @@ WadEntry* FindLump(WadSlot* slot, const char* name, int fatal);
 WadEntry* FindLumpWithLevelCount(WadSlot* slot, const char* name, int fatal, int* format, int* count);
 // As FindLump, passing over entries marked ENTRY_MARK_SKIP.
 WadEntry* FindLumpSkipFlagged(WadSlot* slot, const char* name, int fatal);
+// The entry of the first name-index record (core/namelists.h) of that
+// name, or null (also when the index is empty or points outside the slot).
+WadEntry* LookupNameIndex(WadSlot* slot, const char* name);
+// LookupNameIndex first, then the backward search.
+WadEntry* FindLumpUsingNameIndex(WadSlot* slot, const char* name, int fatal);
 // Forward search from the slot's first entry (on gCurrentFile: the level).
 WadEntry* FindLumpForward(WadSlot* slot, const char* name, int fatal);
 // Backward search preferring an entry of the given kind (see lumps.cpp).

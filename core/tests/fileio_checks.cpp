@@ -1,0 +1,181 @@
+// Checked reads and copies, the WAD name checks and path parts.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <fstream>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+#include "core/fileio.h"
+#include "platform/dialog.h"
+#include "platform/headless.h"
+#include "shell/controlproject.h"
+#include "shell/programdir.h"
+#include "wad_fixture.h"
+
+namespace {
+
+class FileIo : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ResetCoreForTest();
+        dir = MakeTempDir();
+    }
+    void TearDown() override { EXPECT_EQ(HeadlessUnusedAnswers(), 0); }
+    std::string Write(const std::string& name, const std::string& bytes)
+    {
+        std::ofstream(dir + name, std::ios::binary) << bytes;
+        return dir + name;
+    }
+    std::string dir;
+};
+
+TEST_F(FileIo, ReadsOfNothingAndPastTheEnd)
+{
+    FILE* f = fopen(Write("ten.bin", "0123456789").c_str(), "rb");
+    char buffer[16];
+    EXPECT_EQ(WadRead(f, buffer, 0), 1);
+    EXPECT_EQ(WadRead(f, buffer, 4), 1);
+    EXPECT_EQ(memcmp(buffer, "0123", 4), 0);
+    // A short read asks whether to quit; No lets the caller go on.
+    AnswerMessageWindow("I/O error", 2);  // the second button: No
+    EXPECT_EQ(WadRead(f, buffer, 16), 0);
+    EXPECT_EQ(WadReadUnchecked(f, buffer, 16), 1);
+    EXPECT_EQ(GetStreamSize(f, 1), 10);
+    fclose(f);
+    EXPECT_EQ(GetFileSizeByName((dir + "ten.bin").c_str()), 10);
+    EXPECT_EQ(GetFileSizeByName((dir + "none.bin").c_str()), -1);
+}
+
+TEST_F(FileIo, CopyFileBytesInChunks)
+{
+    std::string data(300000, 0);
+    for (size_t i = 0; i < data.size(); i++)
+        data[i] = (char)(i * 7);
+    FILE* source = fopen(Write("big.bin", data).c_str(), "rb");
+    FILE* target = fopen((dir + "copy.bin").c_str(), "wb");
+    EXPECT_EQ(CopyFileBytes(target, source, 0), 1);
+    EXPECT_EQ(CopyFileBytes(target, source, 300000), 1);
+    fclose(target);
+    fclose(source);
+    std::ifstream in(dir + "copy.bin", std::ios::binary);
+    std::string copy((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(copy, data);
+    source = fopen((dir + "big.bin").c_str(), "rb");
+    EXPECT_EQ(ExtractBytesToFile(source, 299990, 10, (dir + "tail.bin").c_str()), 1);
+    fclose(source);
+    EXPECT_EQ(GetFileSizeByName((dir + "tail.bin").c_str()), 10);
+}
+
+TEST_F(FileIo, OpenFileChecked)
+{
+    std::string path = Write("data.wad", "PWAD");
+    FILE* f = OpenFileChecked(path.c_str(), "r+b", OPEN_NOT_FATAL);
+    ASSERT_NE(f, nullptr);
+    fclose(f);
+    gReadOnlyMode = 1;
+    f = OpenFileChecked(path.c_str(), "r+b", OPEN_NOT_FATAL);
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(fputc('x', f), EOF);  // opened for reading only, without a message
+    fclose(f);
+    gReadOnlyMode = 0;
+    HeadlessAnswer("Either file does not exist", IDOK);
+    EXPECT_EQ(OpenFileChecked((dir + "missing.wad").c_str(), "rb", OPEN_NOT_FATAL), nullptr);
+    HeadlessAnswer("Unable to create - invalid name?", IDOK);
+    EXPECT_EQ(OpenFileChecked((dir + "no/such/dir.wad").c_str(), "wb", OPEN_NOT_FATAL), nullptr);
+    if (geteuid() != 0) {  // root may write anything
+        chmod(path.c_str(), 0444);
+        HeadlessAnswer("File is READ only", IDOK);
+        f = OpenFileChecked(path.c_str(), "r+b", OPEN_NOT_FATAL);
+        ASSERT_NE(f, nullptr);
+        fclose(f);
+    }
+}
+
+TEST_F(FileIo, AFailedFatalOpenEndsTheProgram)
+{
+    HeadlessAnswer("Either file does not exist", IDOK);
+    HeadlessAnswer("FATAL opening", IDOK);
+    HeadlessAnswer("exit=4", IDOK);
+    HeadlessOutcome outcome =
+        HeadlessRun([&] { OpenFileChecked((dir + "missing.wad").c_str(), "rb", OPEN_FATAL); });
+    EXPECT_EQ(outcome.end, HEADLESS_EXITED);
+    EXPECT_EQ(outcome.exitCode, 4);
+}
+
+TEST_F(FileIo, CheckWadName)
+{
+    WadBuilder pwad, iwad;
+    iwad.magic = "IWAD";
+    std::vector<char> p(260), i(260), vosk(260), chex(260), hexdd(260);
+    snprintf(p.data(), 260, "%s", pwad.Write(dir + "level.wad").c_str());
+    snprintf(i.data(), 260, "%s", iwad.Write(dir + "game.wad").c_str());
+    snprintf(vosk.data(), 260, "%s", pwad.Write(dir + "~VOSK.WAD").c_str());
+    snprintf(chex.data(), 260, "%s", pwad.Write(dir + "chex.wad").c_str());
+    snprintf(hexdd.data(), 260, "%s", iwad.Write(dir + "hexdd.wad").c_str());
+    EXPECT_EQ(CheckWadName(p.data(), "_WAD", 1, 0, nullptr), 1);
+    EXPECT_EQ(CheckWadName(i.data(), "_WAD", 1, 0, nullptr), 2);
+    EXPECT_EQ(CheckWadName(i.data(), "IWAD", 0, 0, nullptr), 2);
+    HeadlessAnswer("level.wad is not IWAD, found PWAD", IDOK);
+    EXPECT_EQ(CheckWadName(p.data(), "IWAD", 0, 0, nullptr), -1);
+    EXPECT_EQ(CheckWadName(p.data(), "IWAD", 0, 3, nullptr), -1);  // mode 3: no box
+    EXPECT_EQ(CheckWadName(chex.data(), "IWAD", 0, 0, nullptr), 1);
+    HeadlessAnswer("Access to .BAK, .BKP and Temporary ~VOSK files not allowed", IDOK);
+    EXPECT_EQ(CheckWadName(vosk.data(), "_WAD", 1, 0, nullptr), -1);
+    EXPECT_EQ(CheckWadName(vosk.data(), "_WAD", 1, 1, nullptr), 1);
+    AnswerMessageWindow("Hexen IWAD", 1);
+    EXPECT_EQ(CheckWadName(hexdd.data(), "IWAD", 0, 0, nullptr), -1);
+    EXPECT_EQ(CheckWadName(hexdd.data(), "", 0, 0, nullptr), 1);
+    std::vector<char> missing(260);
+    snprintf(missing.data(), 260, "%s", (dir + "gone.wad").c_str());
+    HeadlessAnswer("gone.wad  not found!", IDOK);
+    EXPECT_EQ(CheckWadName(missing.data(), "_WAD", 1, 0, nullptr), 0);
+    EXPECT_EQ(missing[0], 0);
+}
+
+TEST_F(FileIo, PathParts)
+{
+    char d[260], dirPart[260], name[260], ext[260];
+    EXPECT_EQ(SplitPathParts("/home/u/maps/level.wad", d, dirPart, name, ext),
+              PATH_HAS_DIR | PATH_HAS_NAME | PATH_HAS_EXT);
+    EXPECT_STREQ(d, "");
+    EXPECT_STREQ(dirPart, "/home/u/maps/");
+    EXPECT_STREQ(name, "level");
+    EXPECT_STREQ(ext, ".wad");
+    EXPECT_EQ(SplitPathParts("MYLEVEL", nullptr, dirPart, name, ext), PATH_HAS_NAME);
+    EXPECT_STREQ(dirPart, "");
+    char upper[260];
+    GetPathNameExtUpper("/x/my.level.wad", upper);
+    EXPECT_STREQ(upper, "MY.LEVEL.WAD");
+    GetPathExtUpper("/x/my.wad", upper);
+    EXPECT_STREQ(upper, ".WAD");
+    GetPathNameUpper("/x/my.wad", upper);
+    EXPECT_STREQ(upper, "MY");
+    strcpy(upper, "untouched");
+    GetPathDir("noslash.wad", upper);
+    EXPECT_STREQ(upper, "untouched");
+    GetPathDir("/a/b.wad", upper);
+    EXPECT_STREQ(upper, "/a/");
+}
+
+TEST_F(FileIo, CheckWadFileNameCompletesAWorkCopy)
+{
+    char bare[260] = "MYLEVEL";
+    snprintf(gProject.pwadDir, sizeof gProject.pwadDir, "%s", dir.c_str());
+    EXPECT_EQ(CheckWadFileName(bare), 1);
+    EXPECT_STREQ(bare, "MYLEVEL");
+    char inMissingDir[260];
+    snprintf(inMissingDir, sizeof inMissingDir, "%sno/such/x.wad", dir.c_str());
+    EXPECT_EQ(CheckWadFileName(inMissingDir), 0);
+    std::string longName(300, 'a');
+    char tooLong[400];
+    snprintf(tooLong, sizeof tooLong, "%s", longName.c_str());
+    HeadlessAnswer("Filename is too long (max is 259)", IDOK);
+    EXPECT_EQ(CheckWadFileName(tooLong), 0);
+    EXPECT_EQ(tooLong[0], 0);
+}
+
+}  // namespace
