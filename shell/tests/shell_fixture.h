@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstring>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -12,6 +13,7 @@
 #include "platform/headless.h"
 #include "platform/msgbox.h"
 #include "shell/controldefaults.h"
+#include "shell/controlsettings.h"
 #include "shell/messages.h"
 #include "shell/programdir.h"
 #include "shell/winmain.h"
@@ -74,5 +76,44 @@ protected:
             }
         }
         return std::string();
+    }
+};
+
+// Whole runs of WinMain under the headless harness.
+class EditorRunTest : public ShellTest {
+protected:
+    int result = -1;
+
+    // Runs WinMain with the command line; steps were scripted before.
+    HeadlessOutcome Run(const char* commandLine = "")
+    {
+        result = -1;
+        return HeadlessRun([&] { result = WinMain(nullptr, nullptr, commandLine, SW_SHOW); });
+    }
+
+    // The run state stored in VOSK.CHK (bytes 16-19), or -1 without the file.
+    int StoredRunState() const
+    {
+        std::string chk = FileText("VOSK.CHK");
+        if (chk.size() < 20)
+            return -1;
+        uint32_t v;
+        memcpy(&v, chk.data() + 16, 4);
+        return (int)v;
+    }
+
+    // A normal first run that closes at once, to leave the control files.
+    void FirstRunAndClose()
+    {
+        HeadlessAnswer("After you have choosen your Project", IDOK);
+        HeadlessStep([] { PostMessage(gMainWindow, WM_CLOSE, 0, 0); });
+        HeadlessOutcome out = Run();
+        ASSERT_EQ(HEADLESS_RETURNED, out.end);
+        ASSERT_EQ(0, result);
+        ResetProgramState();
+        HeadlessReset();
+        HeadlessSetFailureHook(ShellTestFailure);
+        SetProgramDir(dir);
+        InitControlRecords();
     }
 };
