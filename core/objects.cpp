@@ -5,6 +5,7 @@
 
 #include "core/memory.h"
 #include "core/wad.h"
+#include "shell/mainwindow.h"
 #include "shell/messages.h"
 
 // A fresh array of capacity records of recordSize bytes.
@@ -134,6 +135,10 @@ static void ResizeArray(void** array, int32_t* capacity, int32_t* count, int32_t
 void ResizeObject(int16_t type, int32_t delta)
 {
     ObjectSet* set = &gLevel;
+    // The level is busy while its arrays move, so that nothing reads them
+    // half-grown.
+    int wasBusy = gLevelBusy;
+    gLevelBusy = 1;
     switch (type) {
     case OBJ_THINGS:
         ResizeArray((void**)&set->things, &set->thingCapacity, &set->thingCount, delta, STEP_THINGS, sizeof(Thing));
@@ -157,6 +162,7 @@ void ResizeObject(int16_t type, int32_t delta)
     default:
         FatalError("ResizeObject wrong type %hd", type);
     }
+    gLevelBusy = wasBusy;
 }
 
 // Appends one record; growth makes the capacity count + step.

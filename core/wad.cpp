@@ -437,6 +437,7 @@ void CloseWads(char mode, int freeSlots, int clearNames)
     int all = mode == 'A' || mode == 'X';
     int closable = all || mode == 'L';
     if (all) {
+        gEditorState = 0;
         if (gCoreHooks.freePictures)
             gCoreHooks.freePictures();
         if (gCoreHooks.removeFileColormaps)
@@ -450,6 +451,7 @@ void CloseWads(char mode, int freeSlots, int clearNames)
         if (gCurrentFile.state != SLOT_FREE && i == gCurrentFile.slotNumber) {
             if (!closable)
                 continue;
+            gEditorState = 0;
             gCurrentFile.stream = nullptr;
         }
         if (s->state == SLOT_FREE)

@@ -1,0 +1,51 @@
+// What cannot be survived ends the program with exit code 4 through the
+// fatal path; a refused request of 0 bytes only shows a box.
+#include <gtest/gtest.h>
+
+#include "core/memory.h"
+#include "core/objects.h"
+#include "core/wad.h"
+#include "platform/dialog.h"
+#include "platform/headless.h"
+#include "wad_fixture.h"
+
+namespace {
+
+class FatalPaths : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        GTEST_FLAG_SET(death_test_style, "threadsafe");
+        ResetCoreForTest();
+    }
+};
+
+TEST_F(FatalPaths, OutOfMemoryEndsTheProgram)
+{
+    // A size no heap can give: the message names the code and size.
+    EXPECT_EXIT(
+        {
+            HeadlessAnswer("(1) Voskmar requires", IDOK);
+            MemAlloc(-1);
+        },
+        ::testing::ExitedWithCode(4), "");
+}
+
+TEST_F(FatalPaths, ResizeObjectOfAWrongType)
+{
+    EXPECT_EXIT(
+        {
+            HeadlessAnswer("ResizeObject wrong type 5", IDOK);
+            ResizeObject(5, 1);
+        },
+        ::testing::ExitedWithCode(4), "");
+}
+
+TEST_F(FatalPaths, AZeroByteRefusalOnlyShowsABox)
+{
+    HeadlessAnswer("-0- byte allocation", IDOK);
+    ReportOutOfMemory(OOM_ALLOC, 0);
+    EXPECT_EQ(HeadlessUnusedAnswers(), 0);
+}
+
+}  // namespace
