@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -333,6 +334,8 @@ static bool FileExists(const std::string& path)
 std::string ControlFilePath(const char* name, const char* directory)
 {
     std::string path;
+    if (isalpha((unsigned char)name[0]) && name[1] == ':' && (name[2] == '/' || name[2] == '\\'))
+        name += FileNamePartIndex(name);  // a Windows drive path: its file in our directory
     if (name[0] == '/')
         path = name;
     else if (directory && directory[0]) {

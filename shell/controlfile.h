@@ -134,7 +134,9 @@ extern const ControlKind kTolKind;
 // --- paths ---
 
 // The path a control file name stands for: unchanged when absolute, else
-// directory (or gProgramDir when null or empty) + name. When no file has
+// directory (or gProgramDir when null or empty) + name. A Windows path with
+// a drive letter, as files carried over from Windows hold, stands for its
+// file-name part. When no file has
 // that exact spelling but one in the same directory differs only in case,
 // that one's path is returned.
 std::string ControlFilePath(const char* name, const char* directory);

@@ -216,6 +216,9 @@ TEST_F(ControlFileTest, FilesAreFoundWithoutRegardToCase)
     // A new file takes the spelling given.
     EXPECT_EQ(ControlFilePath("VOSK.CHK", nullptr), PathOf("VOSK.CHK"));
     EXPECT_EQ(ControlFilePath("/abs/x.PRJ", nullptr), "/abs/x.PRJ");
+    // Settings carried over from Windows name the files by drive paths.
+    EXPECT_EQ(ControlFilePath("C:/Voskmar/heretic.TCF", nullptr), PathOf("heretic.tcf"));
+    EXPECT_EQ(ControlFilePath("d:\\GAMES\\VOSK.CHK", nullptr), PathOf("VOSK.CHK"));
 }
 
 TEST_F(ControlFileTest, FailedWriteKeepsThePreviousFile)
