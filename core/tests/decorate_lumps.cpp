@@ -24,7 +24,6 @@ std::vector<uint8_t> Text(const std::string& s) { return std::vector<uint8_t>(s.
 class Decorate : public ::testing::Test {
 protected:
     char iwadPath[260] = {};
-    char pwadPath[260] = {};
 
     void SetUp() override
     {
@@ -45,8 +44,10 @@ protected:
     {
         std::string path = MakeTempDir() + "/DECO.WAD";
         WadBuilder().Add("DECORATE", Text(text)).Write(path);
-        std::strcpy(pwadPath, path.c_str());
-        ASSERT_GT(OpenPwad(pwadPath, 0, 0), 0);
+        // The project lists the PWAD; the WAD table keeps the list's string.
+        char* listed = gProject.projectWads[1];
+        std::strcpy(listed, path.c_str());
+        ASSERT_GT(OpenPwad(listed, 0, 0), 0);
     }
 
     static int CountRows(uint32_t number)
@@ -128,8 +129,9 @@ TEST_F(Decorate, AFullSetOfCategoriesNeverLosesABuiltInType)
         text += "ACTOR A" + std::to_string(i) + " " + std::to_string(30000 + i) + " {}\n";
     text += "ACTOR NewImp 3001 {}\nACTOR Other 31000 {}\n";
     OpenDecorate(text);
+    HeadlessAnswer("Maximum number of 256 decorate items exceeded", IDOK);
     LoadDecorateLumps(nullptr);
-    EXPECT_EQ(HeadlessCountLog("message", "Maximum number of 256 decorate items exceeded"), 1);
+    EXPECT_EQ(HeadlessUnusedAnswers(), 0);
     EXPECT_EQ(CountRows(30279), 1);
     EXPECT_EQ(CountRows(31000), 0);
     // The built-in Imp that found no room stays where it was.
