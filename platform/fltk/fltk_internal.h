@@ -31,6 +31,8 @@ Fl_Menu_Bar* FltkMenuBarOf(FltkTopWindow* top);
 Fl_Menu_Bar* FltkEnsureMenuBar(FltkTopWindow* top);
 // A menu bar for the top-level window hwnd that shows its core menu.
 Fl_Menu_Bar* FltkNewMenuBar(HWND hwnd, int width);
+// Opens the menu of the bar whose title underlines letter; 1 when one opened.
+int FltkOpenMenuByMnemonic(Fl_Menu_Bar* bar, int letter);
 // Removes the menu bar.
 void FltkRemoveMenuBar(FltkTopWindow* top);
 

@@ -6,6 +6,8 @@
 #include <FL/Fl_Menu_Button.H>
 #include <FL/Fl_Menu_Item.H>
 
+#include <cctype>
+#include <cstring>
 #include <deque>
 #include <string>
 #include <vector>
@@ -116,9 +118,25 @@ public:
     }
     int handle(int event) override
     {
-        if (event == FL_PUSH || (event == FL_SHORTCUT && Fl::event_state(FL_ALT)))
+        if (event == FL_PUSH)
             Rebuild(true);
         return Fl_Menu_Bar::handle(event);
+    }
+    // Opens the menu whose title underlines letter (Alt and the letter);
+    // returns 1 when there was one.
+    int OpenByMnemonic(int letter)
+    {
+        Rebuild(true);
+        for (const Fl_Menu_Item* m = menu(); m && m->text; m = m->next()) {
+            const char* amp = std::strchr(m->text, '&');
+            if (!amp || !amp[1] || std::tolower(static_cast<unsigned char>(amp[1])) != std::tolower(letter))
+                continue;
+            if (!m->active())
+                return 0;
+            picked(menu()->pulldown(x(), y(), w(), h(), m, this, nullptr, 1));
+            return 1;
+        }
+        return 0;
     }
 
 private:
@@ -131,6 +149,11 @@ private:
 Fl_Menu_Bar* FltkNewMenuBar(HWND hwnd, int width)
 {
     return new FltkMenuBar(hwnd, width);
+}
+
+int FltkOpenMenuByMnemonic(Fl_Menu_Bar* bar, int letter)
+{
+    return bar ? static_cast<FltkMenuBar*>(bar)->OpenByMnemonic(letter) : 0;
 }
 
 void FltkSetMenuBar(HWND hwnd, HMENU menu)

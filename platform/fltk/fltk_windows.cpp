@@ -286,7 +286,7 @@ private:
     {
         const int vk = VirtualKeyOf(Fl::event_key());
         if (down && Fl::event_state(FL_ALT) && menuBar && vk >= 'A' && vk <= 'Z' &&
-            menuBar->handle(FL_SHORTCUT))
+            FltkOpenMenuByMnemonic(menuBar, vk))
             return 1;  // Alt and a menu's underlined letter open the menu
         if (vk == 0)
             return 0;
@@ -340,6 +340,24 @@ public:
                 SetFocus(hwnd);
         }
         return used;
+    }
+};
+
+// A push button; the default button has a dark frame round it, as the
+// dialogs of the desktop showed it.
+class FltkPushButton : public Fl_Button {
+public:
+    FltkPushButton(int x, int y, int w, int h) : Fl_Button(x, y, w, h) {}
+    bool isDefault = false;
+
+protected:
+    void draw() override
+    {
+        Fl_Button::draw();
+        if (isDefault) {
+            fl_color(active_r() ? FL_BLACK : FL_INACTIVE_COLOR);
+            fl_rect(x(), y(), w(), h());
+        }
     }
 };
 
@@ -423,7 +441,7 @@ Fl_Widget* MakeControl(HWND hwnd, WindowKind kind, int x, int y, int w, int h)
     Fl_Widget* widget = nullptr;
     switch (kind) {
     case WINDOW_KIND_PUSHBUTTON:
-        widget = new Fl_Button(x, y, w, h);
+        widget = new FltkPushButton(x, y, w, h);
         widget->callback(ClickedCallback);
         break;
     case WINDOW_KIND_CHECKBOX:
@@ -744,7 +762,7 @@ void FltkUpdateControl(HWND hwnd)
     if (kind == WINDOW_KIND_CHECKBOX || kind == WINDOW_KIND_RADIOBUTTON)
         static_cast<Fl_Button*>(widget)->value(GetButtonCheck(hwnd) != BST_UNCHECKED);
     if (kind == WINDOW_KIND_PUSHBUTTON)
-        widget->labelfont(IsDefaultButton(hwnd) ? FL_HELVETICA_BOLD : FL_HELVETICA);
+        static_cast<FltkPushButton*>(widget)->isDefault = IsDefaultButton(hwnd) != 0;
     if (IsWindowEnabled(hwnd))
         widget->activate();
     else
