@@ -1,6 +1,7 @@
 #include "nodebuilder/input.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <numeric>
 
@@ -354,6 +355,140 @@ void MergeDuplicateVertices(BspLevel& level) {
       }
     }
   }
+}
+
+namespace {
+
+struct VertexLineCounts {
+  std::vector<int32_t> oneSided;
+  std::vector<int32_t> all;
+};
+
+VertexLineCounts CountLinesAtVertices(const BspLevel& level) {
+  VertexLineCounts c;
+  c.oneSided.assign(level.vertices.size(), 0);
+  c.all.assign(level.vertices.size(), 0);
+  for (const BspLineDef& line : level.lines) {
+    bool oneSided = line.front != kNoSide && line.back == kNoSide;
+    for (uint32_t v : {line.start, line.end}) {
+      c.all[v]++;
+      if (oneSided) c.oneSided[v]++;
+    }
+  }
+  return c;
+}
+
+bool HasLength(const BspLevel& level, const BspLineDef& line) {
+  const BspVertex& a = level.vertices[line.start];
+  const BspVertex& b = level.vertices[line.end];
+  return a.x != b.x || a.y != b.y;
+}
+
+// Passes unless the first other line of some length at `v` has two ends
+// where exactly two one-sided lines meet.
+bool NeighbourTestPasses(const BspLevel& level, const VertexLineCounts& c, uint32_t v, size_t self) {
+  for (size_t i = 0; i < level.lines.size(); i++) {
+    const BspLineDef& other = level.lines[i];
+    if (i == self || (other.start != v && other.end != v) || !HasLength(level, other)) continue;
+    return !(c.oneSided[other.start] == 2 && c.oneSided[other.end] == 2);
+  }
+  return true;
+}
+
+bool IsRepairCandidate(const BspLevel& level, const VertexLineCounts& c, size_t i) {
+  const BspLineDef& line = level.lines[i];
+  int32_t oneA = c.oneSided[line.start], oneB = c.oneSided[line.end];
+  if (oneA > 2 && oneA % 2 == 1 && oneB == oneA) return true;
+  if (oneA == 3 && oneB == 2 && c.all[line.end] == 2 && NeighbourTestPasses(level, c, line.end, i))
+    return true;
+  return oneA == 2 && oneB == 3 && c.all[line.start] == 2 &&
+         NeighbourTestPasses(level, c, line.start, i);
+}
+
+void SetBackSide(BspLevel& level, size_t i, uint32_t side) {
+  BspLineDef& line = level.lines[i];
+  line.back = side;
+  line.flags |= 4;
+  uint8_t* r = level.lineBytes.data() + i * size_t(level.lineRecordSize);
+  int flagsAt = IsExpandedLineForm(level) ? 8 : 4;
+  uint16_t flags = Get16(r + flagsAt) | 4;
+  Put16(r + flagsAt, flags);
+  switch (level.lineRecordSize) {
+    case 14: Put16(r + 12, side); break;
+    case 16: Put16(r + 14, side); break;
+    case 22: Put32(r + 18, side); break;
+    default: Put32(r + 20, side); break;
+  }
+}
+
+}  // namespace
+
+int32_t ProbeSectorBeside(const BspLevel& level, uint32_t lineNumber, int side) {
+  const BspLineDef& line = level.lines[lineNumber];
+  const BspVertex& a = level.vertices[line.start];
+  const BspVertex& b = level.vertices[line.end];
+  double mx = (a.x + b.x) / 2.0, my = (a.y + b.y) / 2.0;
+  double dx = b.x - a.x, dy = b.y - a.y;
+  bool alongX = std::abs(dx) <= std::abs(dy);
+  // The right-hand normal of (dx, dy) is (dy, -dx).
+  double direction = alongX ? (dy > 0 ? 1 : -1) : (dx > 0 ? -1 : 1);
+  if (side != 1) direction = -direction;
+  double bestDistance = 0, bestMiddle = 0;
+  int32_t best = -1;
+  for (size_t i = 0; i < level.lines.size(); i++) {
+    if (i == lineNumber) continue;
+    const BspLineDef& other = level.lines[i];
+    const BspVertex& p = level.vertices[other.start];
+    const BspVertex& q = level.vertices[other.end];
+    // Cross coordinate (c) and ray coordinate (r) of both ends.
+    double pc = alongX ? p.y : p.x, qc = alongX ? q.y : q.x;
+    double pr = alongX ? p.x : p.y, qr = alongX ? q.x : q.y;
+    double mc = alongX ? my : mx, mr = alongX ? mx : my;
+    if ((pc > mc) == (qc > mc)) continue;
+    double hit = pr + (mc - pc) * (qr - pr) / (qc - pc);
+    double distance = (hit - mr) * direction;
+    if (distance <= 0 || std::abs(hit) > 32767) continue;
+    double middle = std::hypot((p.x + q.x) / 2.0 - mx, (p.y + q.y) / 2.0 - my);
+    if (best >= 0 && (distance > bestDistance || (distance == bestDistance && middle >= bestMiddle)))
+      continue;
+    best = int32_t(i);
+    bestDistance = distance;
+    bestMiddle = middle;
+  }
+  if (best < 0) return -1;
+  const BspLineDef& hit = level.lines[size_t(best)];
+  const BspVertex& p = level.vertices[hit.start];
+  const BspVertex& q = level.vertices[hit.end];
+  // M on the hit line's right-hand side faces its front sidedef.
+  double cross = (q.x - p.x) * (my - p.y) - (q.y - p.y) * (mx - p.x);
+  uint32_t sidedef = cross < 0 ? hit.front : hit.back;
+  if (sidedef == kNoSide || sidedef >= level.sides.size()) return -1;
+  return level.sides[sidedef].sector;
+}
+
+int32_t RepairMissingSides(BspLevel& level) {
+  VertexLineCounts counts = CountLinesAtVertices(level);
+  int32_t added = 0;
+  for (size_t i = 0; i < level.lines.size(); i++) {
+    const BspLineDef& line = level.lines[i];
+    if (line.front == kNoSide || line.back != kNoSide || !IsRepairCandidate(level, counts, i)) continue;
+    int32_t sector = ProbeSectorBeside(level, uint32_t(i), 2);
+    if (sector < 0) continue;
+    uint32_t side = uint32_t(level.sides.size());
+    BspMessage(3, "LINE %i Side2 missing - sector %hd added sd=%d set to 2-sided\n", int(i),
+               short(sector), int(side));
+    BspSideDef added_side{};
+    SetEntryName(added_side.upper, "-");
+    SetEntryName(added_side.lower, "-");
+    SetEntryName(added_side.middle, "-");
+    added_side.sector = int16_t(sector);
+    level.sides.push_back(added_side);
+    if (level.sides.size() > 65534 && !IsExpandedLineForm(level))
+      BspFatal("Maximum Sidedef count of 65534 exceeded. You have to fix this yourself\n");
+    SetBackSide(level, i, side);
+    added++;
+  }
+  return added;
 }
 
 void PrepareNodeRoom(BspLevel& level) {

@@ -50,6 +50,14 @@ void LoadLineDefs(BspLevel& level);
 void LoadSideDefs(BspLevel& level);
 void LoadVertexes(BspLevel& level, const BspSettings& settings);
 void MergeDuplicateVertices(BspLevel& level);
+// Before a GL build: gives a second sidedef to one-sided lines that look
+// like the missing half of a two-sided line (judged by how many one-sided
+// lines meet at their ends) when a sector can be found behind them.
+// Returns the number of sidedefs added.
+int32_t RepairMissingSides(BspLevel& level);
+// The sector on one side of a line (side 1 the front, any other the back),
+// found by an axis-parallel ray from the line's middle; -1 when none.
+int32_t ProbeSectorBeside(const BspLevel& level, uint32_t line, int side);
 void PrepareNodeRoom(BspLevel& level);
 void LoadSectors(BspLevel& level);
 void LoadReject(BspLevel& level, const BspSettings& settings);

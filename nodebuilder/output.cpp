@@ -111,6 +111,14 @@ void WriteLevelLumps(Writer& w, const BspLevel& level, const BspOutputLumps& lum
   WriteLump(w, "REJECT", level.reject);
   WriteLump(w, "BLOCKMAP", lumps.blockmap);
   if (level.format == kFormatHexen) WriteLump(w, "BEHAVIOR", level.behavior);
+  if (!lumps.gl) return;
+  ListEntry(w, lumps.glMarker, int64_t(lumps.glMarkerData.size()));
+  WriteBlock(w, lumps.glMarkerData.data(), int64_t(lumps.glMarkerData.size()));
+  WriteLump(w, "GL_VERT", lumps.glVert);
+  WriteLump(w, "GL_SEGS", lumps.glSegs);
+  WriteLump(w, "GL_SSECT", lumps.glSsect);
+  WriteLump(w, "GL_NODES", lumps.glNodes);
+  WriteLump(w, "GL_PVS", nullptr, 0);
 }
 
 }  // namespace

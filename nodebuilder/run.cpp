@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "nodebuilder/blockmap.h"
+#include "nodebuilder/gl.h"
 #include "nodebuilder/input.h"
 #include "nodebuilder/log.h"
 #include "nodebuilder/options.h"
@@ -80,6 +81,7 @@ void LoadLevel(BspLevel& level, const BspSettings& settings) {
   LoadLineDefs(level);
   LoadSideDefs(level);
   LoadVertexes(level, settings);
+  if (settings.glVersion != 0 && settings.glRepair) RepairMissingSides(level);
   PrepareNodeRoom(level);
   LoadSectors(level);
   CheckLevelReferences(level);
@@ -121,6 +123,36 @@ void LogStatistics(const BspLevel& level, const BspTree& tree, const BspBlockmap
   BspMessage(3, "reject      ... %5d\n", int(level.reject.size()));
   BspMessage(3, "blockmap    ... %5d\n", int(blockmap.lump.size()));
   if (level.format == kFormatHexen) BspMessage(3, "Behavior    ... %5d\n", int(level.behavior.size()));
+}
+
+// The GL build and its format lines; returns -1 when the build met an
+// invalid sidedef, else 0. The GL lumps are always written in the
+// expanded version-6 form.
+int BuildGl(const BspLevel& level, const BspTree& tree, const BspBounds& bounds,
+            const BspSettings& settings, uint32_t* glTime) {
+  BspMessage(3, "Creating GLNODES\n");
+  BspTimer(1);
+  int result = BuildGlNodes(level, tree, BlockmapGrid(level, bounds), settings, &gGlOutput);
+  *glTime = BspTimer(2);
+  const GlOutput& gl = gGlOutput;
+  if (gl.vertices.size() > 32767 || gl.subsectors.size() > 32767 || gl.segs.size() > 65534 ||
+      level.vertices.size() > 65534 || level.lines.size() > 65534 || level.sides.size() > 65534)
+    BspMessage(3, "!! GL%d node format required\n", 6);
+  BspMessage(3, "Creating GLV6 nodes\n");
+  return result == -1 ? -1 : 0;
+}
+
+void EncodeGl(const BspLevel& level, const BspSettings& settings, BspOutputLumps* lumps) {
+  GlLumps gl;
+  EncodeGlLumps(gGlOutput, &gl);
+  lumps->gl = true;
+  GlMarkerName(level.name, lumps->glMarker);
+  if (settings.glMarkerText)
+    lumps->glMarkerData = GlMarkerText(gInput.dir[size_t(gInput.levelIndex)].name, StampText());
+  lumps->glVert = std::move(gl.vert);
+  lumps->glSegs = std::move(gl.segs);
+  lumps->glSsect = std::move(gl.ssect);
+  lumps->glNodes = std::move(gl.nodes);
 }
 
 }  // namespace
@@ -219,12 +251,18 @@ int RunVoskBsp(int argc, char** argv) {
   if (gBlockmap.oversized) exitCode = -1;
   if (!settings.quiet) LogStatistics(level, tree, gBlockmap);
 
+  uint32_t glTime = 0;
+  bool glBuild = settings.glVersion != 0;
+  if (glBuild && BuildGl(level, tree, bounds, settings, &glTime) == -1) exitCode = -1;
+
   BspMessage(3, "ElapsedBSP  ...%6.2f\n", double(Seconds(bspTime)));
-  BspMessage(3, "TotalTime   ...%6.2f\n", double(Seconds(bspTime)));
+  if (glBuild) BspMessage(3, "ElapsedGL   ...%6.2f\n", double(Seconds(glTime)));
+  BspMessage(3, "TotalTime   ...%6.2f\n", double(Seconds(bspTime + glTime)));
 
   BspOutputLumps lumps;
   EncodeNodeLumps(tree, expanded, &lumps);
   lumps.blockmap = gBlockmap.lump;
+  if (glBuild) EncodeGl(level, settings, &lumps);
   // A tree that references a node or subsector twice or never would crash
   // a game: the run still writes the output but ends with -1 so that the
   // editor shows the log.
@@ -233,9 +271,11 @@ int RunVoskBsp(int argc, char** argv) {
     BspMessage(3, "!! Voskmar Expanded V4 Level Format used - your Port must support this !!\n");
     if (settings.expandedWarnings) exitCode = -1;
   }
-  bool expandedGl = settings.forceExpanded;
+  // A GL build always ends in the version-6 form, whatever was asked for.
+  bool expandedGl = settings.forceExpanded || glBuild;
+  int glVersion = glBuild ? 6 : settings.glVersion;
   if (expandedGl && settings.expandedWarnings) {
-    const char* version = settings.glVersion == 4 ? "V4" : settings.glVersion == 6 ? "V6" : "V3";
+    const char* version = glVersion == 4 ? "V4" : glVersion == 6 ? "V6" : "V3";
     BspMessage(3, "!! Voskmar %s Expanded GL Format used - your Port must support this !!\n", version);
     exitCode = -1;
   }
@@ -247,5 +287,6 @@ int RunVoskBsp(int argc, char** argv) {
   if (!settings.quiet) BspMessage(3, "Disk I/O    ...%6.2f\n", double(Seconds(writeTime + loadTime)));
   CloseBspLog();
   CloseInput();
+  if (glBuild) FreeGlLevel(&gGlOutput);
   return exitCode;
 }
