@@ -13,6 +13,7 @@
 #include "platform/headless.h"
 #include "platform/msgbox.h"
 #include "shell/controldefaults.h"
+#include "shell/controlio.h"
 #include "shell/controlsettings.h"
 #include "shell/messages.h"
 #include "shell/programdir.h"
@@ -23,6 +24,31 @@ inline void ShellTestFailure(const char* text)
     ADD_FAILURE() << text;
 }
 
+// A new directory under the system temp dir; "" on failure.
+inline std::string MakeTempDirectory(const char* pattern)
+{
+    std::string templ = (std::filesystem::temp_directory_path() / pattern).string();
+    std::vector<char> name(templ.begin(), templ.end());
+    name.push_back(0);
+    if (!mkdtemp(name.data()))
+        return std::string();
+    return std::string(name.data()) + "/";
+}
+
+constexpr std::filesystem::copy_options kCopyAll =
+    std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing;
+
+// A directory removed when the test program ends.
+struct PreparedDirectory {
+    std::string path;
+    ~PreparedDirectory()
+    {
+        std::error_code ec;
+        if (!path.empty())
+            std::filesystem::remove_all(path, ec);
+    }
+};
+
 class ShellTest : public ::testing::Test {
 protected:
     std::string dir;  // the program directory, with a trailing '/'
@@ -31,11 +57,8 @@ protected:
     {
         HeadlessReset();
         HeadlessSetFailureHook(ShellTestFailure);
-        std::string templ = (std::filesystem::temp_directory_path() / "vosk-shell-XXXXXX").string();
-        std::vector<char> name(templ.begin(), templ.end());
-        name.push_back(0);
-        ASSERT_NE(mkdtemp(name.data()), nullptr);
-        dir = std::string(name.data()) + "/";
+        dir = MakeTempDirectory("vosk-shell-XXXXXX");
+        ASSERT_FALSE(dir.empty());
         ResetProgramState();
         SetProgramDir(dir);
         InitControlRecords();
@@ -102,18 +125,32 @@ protected:
         return (int)v;
     }
 
-    // A normal first run that closes at once, to leave the control files.
+    // The control files a normal first run leaves: made by one real first
+    // run per test program, then copied into each test's directory.
     void FirstRunAndClose()
     {
-        HeadlessAnswer("After you have choosen your Project", IDOK);
-        HeadlessStep([] { PostMessage(gMainWindow, WM_CLOSE, 0, 0); });
-        HeadlessOutcome out = Run();
-        ASSERT_EQ(HEADLESS_RETURNED, out.end);
-        ASSERT_EQ(0, result);
+        static PreparedDirectory prepared;
+        if (prepared.path.empty()) {
+            HeadlessAnswer("After you have choosen your Project", IDOK);
+            HeadlessStep([] { PostMessage(gMainWindow, WM_CLOSE, 0, 0); });
+            HeadlessOutcome out = Run();
+            ASSERT_EQ(HEADLESS_RETURNED, out.end);
+            ASSERT_EQ(0, result);
+            prepared.path = MakeTempDirectory("vosk-prepared-XXXXXX");
+            std::filesystem::copy(dir, prepared.path, kCopyAll);
+        } else {
+            std::filesystem::copy(prepared.path, dir, kCopyAll);
+        }
         ResetProgramState();
         HeadlessReset();
         HeadlessSetFailureHook(ShellTestFailure);
         SetProgramDir(dir);
+        InitControlRecords();
+        // The settings name the project by its full path: point it here.
+        ASSERT_EQ(1, ReadChkFile(nullptr));
+        snprintf(gEditorSettings.projectFile, sizeof gEditorSettings.projectFile, "%sDOOM2.PRJ",
+                 dir.c_str());
+        ASSERT_EQ(1, SaveChkFile());
         InitControlRecords();
     }
 };
