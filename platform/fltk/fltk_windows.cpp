@@ -141,6 +141,12 @@ public:
 protected:
     void draw() override
     {
+        // Only children changed (a typed character): the picture under
+        // them stays, and each child redraws just what it changed.
+        if (!(damage() & ~FL_DAMAGE_CHILD)) {
+            draw_children();
+            return;
+        }
         Framebuffer* fb = GetWindowFramebuffer(hwnd_);
         int fw = 0, fh = 0;
         if (fb && !fb->pixels.empty()) {
@@ -308,11 +314,21 @@ HWND HwndOfWidget(Fl_Widget* w)
     return static_cast<HWND>(w->user_data());
 }
 
+// A control's action runs the dialog procedure at once, outside any
+// message; a message for the program wakes the loop that waits, so that it
+// sees what the procedure did (an ended dialog), as a click's own queued
+// messages would.
+void WakeMessageLoop()
+{
+    PostMessage(nullptr, WM_NULL, 0, 0);
+    FltkNoteFed();
+}
+
 void ClickedCallback(Fl_Widget* w, void*)
 {
     HWND hwnd = HwndOfWidget(w);
     PlatformControlClicked(hwnd);
-    FltkNoteFed();
+    WakeMessageLoop();
     // The core decides the check state (auto boxes toggle, others wait for
     // the dialog procedure): show what it holds now.
     if (IsWindow(hwnd))
@@ -323,7 +339,7 @@ void EditCallback(Fl_Widget* w, void*)
 {
     Fl_Input_* input = static_cast<Fl_Input_*>(w);
     PlatformEditChanged(HwndOfWidget(w), FltkCp1252(input->value()).c_str());
-    FltkNoteFed();
+    WakeMessageLoop();
 }
 
 // An edit: the core learns when the user puts the keyboard into it.
