@@ -481,7 +481,7 @@ int32_t RepairMissingSides(BspLevel& level) {
     SetEntryName(added_side.upper, "-");
     SetEntryName(added_side.lower, "-");
     SetEntryName(added_side.middle, "-");
-    added_side.sector = int16_t(sector);
+    added_side.sector = uint16_t(sector);
     level.sides.push_back(added_side);
     if (level.sides.size() > 65534 && !IsExpandedLineForm(level))
       BspFatal("Maximum Sidedef count of 65534 exceeded. You have to fix this yourself\n");
@@ -536,7 +536,7 @@ void CheckLevelReferences(const BspLevel& level) {
     for (uint32_t side : {line.front, line.back}) {
       if (side == kNoSide) continue;
       int sector = level.sides[side].sector;
-      if (sector < 0 || size_t(sector) >= level.sectors.size())
+      if (size_t(sector) >= level.sectors.size())
         BspFatal("sector in sidedef %d not valid %d ? max=%d", int(side), sector,
                  int(level.sectors.size()));
     }

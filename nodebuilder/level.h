@@ -50,7 +50,9 @@ struct BspSideDef {
   char upper[8];
   char lower[8];
   char middle[8];
-  int16_t sector;
+  // Read unsigned, as the ports do: levels of more than 32767 sectors
+  // number them past the signed range. 65535 is no valid sector.
+  uint16_t sector;
 };
 static_assert(sizeof(BspSideDef) == 30);
 

@@ -127,6 +127,9 @@ TEST_F(ProgramRun, FatalInputErrors) {
       {"sector out of range",
        [](std::vector<TestLump>* l) { (*l)[3].data[28] = 7; }, "MAP01",
        "sector in sidedef 0 not valid 7 ? max=1"},
+      {"no sector",
+       [](std::vector<TestLump>* l) { (*l)[3].data[28] = (*l)[3].data[29] = 0xFF; }, "MAP01",
+       "sector in sidedef 0 not valid 65535 ? max=1"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
