@@ -337,6 +337,22 @@ int FrameRect(HDC hdc, const RECT* rect, HBRUSH brush);
 int InvertRect(HDC hdc, const RECT* rect);
 // The dotted exclusive-or frame of the keyboard focus (twice restores).
 int DrawFocusRect(HDC hdc, const RECT* rect);
+// Fills with the brush from (x, y): FLOODFILLBORDER fills up to pixels of
+// colour, FLOODFILLSURFACE fills the pixels of colour that touch (x, y)
+// (four-way). Returns 1, or 0 when (x, y) is outside or not fillable.
+enum { FLOODFILLBORDER = 0, FLOODFILLSURFACE = 1 };
+int ExtFloodFill(HDC hdc, int x, int y, COLORREF color, UINT type);
+// The three-dimensional edges of the desktop's controls in its system colours.
+enum : UINT { BDR_RAISEDOUTER = 0x1, BDR_SUNKENOUTER = 0x2, BDR_RAISEDINNER = 0x4,
+              BDR_SUNKENINNER = 0x8, EDGE_RAISED = 0x5, EDGE_SUNKEN = 0xA, EDGE_ETCHED = 0x6,
+              EDGE_BUMP = 0x9 };
+enum : UINT { BF_LEFT = 0x1, BF_TOP = 0x2, BF_RIGHT = 0x4, BF_BOTTOM = 0x8, BF_RECT = 0xF,
+              BF_MIDDLE = 0x800, BF_SOFT = 0x1000, BF_ADJUST = 0x2000, BF_FLAT = 0x4000,
+              BF_MONO = 0x8000 };
+// Draws the outer and inner borders named by edge on the sides in flags;
+// BF_MIDDLE fills the inside with the face colour, BF_ADJUST shrinks rect
+// to the inside. Returns 1.
+int DrawEdge(HDC hdc, RECT* rect, UINT edge, UINT flags);
 // Returns the colour set (CLR_INVALID outside the target or clip).
 COLORREF SetPixel(HDC hdc, int x, int y, COLORREF color);
 int SetPixelV(HDC hdc, int x, int y, COLORREF color);

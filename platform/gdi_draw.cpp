@@ -415,6 +415,103 @@ int DrawFocusRect(HDC hdc, const RECT* rect)
     return 1;
 }
 
+int ExtFloodFill(HDC hdc, int x, int y, COLORREF color, UINT type)
+{
+    Dc* dc = GdiFindDc(hdc);
+    if (!dc)
+        return 0;
+    RasterSurface s = GdiSurfaceOfDc(dc);
+    RasterRect c = ClipToSurface(s, GdiClipOfDc(dc));
+    if (x < c.left || x >= c.right || y < c.top || y >= c.bottom)
+        return 0;
+    BrushInk brush = GdiBrushOf(dc, s, dc->state.brush, true);
+    const uint32_t key = GdiPixelValue(dc, s, color);
+    // A pixel belongs to the area by its colour before anything is filled;
+    // the mask keeps each pixel filled once.
+    const int w = c.right - c.left, h = c.bottom - c.top;
+    std::vector<uint8_t> seen(static_cast<size_t>(w) * h, 0);
+    auto fillable = [&](int px, int py) {
+        uint32_t v = RasterGetPixel(s, px, py);
+        return type == FLOODFILLSURFACE ? v == key : v != key;
+    };
+    if (!fillable(x, y))
+        return 0;
+    std::vector<RasterPoint> stack{{x, y}};
+    std::vector<RasterPoint> area;
+    while (!stack.empty()) {
+        RasterPoint p = stack.back();
+        stack.pop_back();
+        if (p.x < c.left || p.x >= c.right || p.y < c.top || p.y >= c.bottom)
+            continue;
+        uint8_t& mark = seen[static_cast<size_t>(p.y - c.top) * w + (p.x - c.left)];
+        if (mark || !fillable(p.x, p.y))
+            continue;
+        mark = 1;
+        area.push_back(p);
+        stack.push_back({p.x + 1, p.y});
+        stack.push_back({p.x - 1, p.y});
+        stack.push_back({p.x, p.y + 1});
+        stack.push_back({p.x, p.y - 1});
+    }
+    if (brush.visible)
+        for (const RasterPoint& p : area)
+            RasterPixel(s, c, p.x, p.y, brush.value, brush.op);
+    return 1;
+}
+
+int DrawEdge(HDC hdc, RECT* rect, UINT edge, UINT flags)
+{
+    Dc* dc = GdiFindDc(hdc);
+    if (!dc || !rect)
+        return 0;
+    RasterSurface s = GdiSurfaceOfDc(dc);
+    RasterRect clip = GdiClipOfDc(dc);
+    RECT r = *rect;
+    // One ring: its top-left and bottom-right colours.
+    auto ring = [&](COLORREF topLeft, COLORREF bottomRight) {
+        if (r.right - r.left < 1 || r.bottom - r.top < 1)
+            return;
+        const uint32_t tl = GdiPixelValue(dc, s, topLeft), br = GdiPixelValue(dc, s, bottomRight);
+        if (flags & BF_TOP)
+            RasterFillRect(s, clip, {r.left, r.top, r.right, r.top + 1}, tl, RASTER_COPY);
+        if (flags & BF_LEFT)
+            RasterFillRect(s, clip, {r.left, r.top, r.left + 1, r.bottom}, tl, RASTER_COPY);
+        if (flags & BF_BOTTOM)
+            RasterFillRect(s, clip, {r.left, r.bottom - 1, r.right, r.bottom}, br, RASTER_COPY);
+        if (flags & BF_RIGHT)
+            RasterFillRect(s, clip, {r.right - 1, r.top, r.right, r.bottom}, br, RASTER_COPY);
+        if (flags & BF_TOP) r.top++;
+        if (flags & BF_LEFT) r.left++;
+        if (flags & BF_BOTTOM) r.bottom--;
+        if (flags & BF_RIGHT) r.right--;
+    };
+    const bool flat = (flags & (BF_FLAT | BF_MONO)) != 0;
+    if (s.origin) {
+        if (edge & (BDR_RAISEDOUTER | BDR_SUNKENOUTER)) {
+            if (flat)
+                ring(GetSysColor(COLOR_BTNSHADOW), GetSysColor(COLOR_BTNSHADOW));
+            else if (edge & BDR_RAISEDOUTER)
+                ring(GetSysColor(COLOR_3DLIGHT), GetSysColor(COLOR_3DDKSHADOW));
+            else
+                ring(GetSysColor(COLOR_BTNSHADOW), GetSysColor(COLOR_BTNHIGHLIGHT));
+        }
+        if (edge & (BDR_RAISEDINNER | BDR_SUNKENINNER)) {
+            if (flat)
+                ring(GetSysColor(COLOR_BTNFACE), GetSysColor(COLOR_BTNFACE));
+            else if (edge & BDR_RAISEDINNER)
+                ring(GetSysColor(COLOR_BTNHIGHLIGHT), GetSysColor(COLOR_BTNSHADOW));
+            else
+                ring(GetSysColor(COLOR_3DDKSHADOW), GetSysColor(COLOR_3DLIGHT));
+        }
+        if ((flags & BF_MIDDLE) && r.left < r.right && r.top < r.bottom)
+            RasterFillRect(s, clip, {r.left, r.top, r.right, r.bottom},
+                           GdiPixelValue(dc, s, GetSysColor(COLOR_BTNFACE)), RASTER_COPY);
+    }
+    if (flags & BF_ADJUST)
+        *rect = r;
+    return 1;
+}
+
 COLORREF SetPixel(HDC hdc, int x, int y, COLORREF color)
 {
     Dc* dc = GdiFindDc(hdc);

@@ -308,3 +308,40 @@ TEST(RasterPalette, PaletteIndexColoursFollowTheSelectedPalette)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(RasterFill, FloodFillStopsAtTheBorderColour)
+{
+    Canvas cv(8, 6);
+    SelectObject(cv.dc, GetStockObject(NULL_BRUSH));
+    Rectangle(cv.dc, 1, 1, 6, 5);  // a black frame
+    SelectObject(cv.dc, GetStockObject(BLACK_BRUSH));
+    EXPECT_EQ(ExtFloodFill(cv.dc, 3, 2, RGB(0, 0, 0), FLOODFILLBORDER), 1);
+    EXPECT_EQ(cv.Sketch(), Rows({"........", ".XXXXX..", ".XXXXX..", ".XXXXX..", ".XXXXX..",
+                                 "........"}));
+    // Filling the surface of one colour reaches every touching pixel of it
+    // and no further.
+    HBRUSH white = static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH));
+    SelectObject(cv.dc, white);
+    EXPECT_EQ(ExtFloodFill(cv.dc, 0, 0, RGB(128, 128, 128), FLOODFILLSURFACE), 1);
+    EXPECT_EQ(cv.at(7, 5), 0xFFFFFFu);
+    EXPECT_EQ(cv.at(3, 3), 0x000000u);
+    EXPECT_EQ(ExtFloodFill(cv.dc, 3, 3, RGB(1, 2, 3), FLOODFILLSURFACE), 0);  // not that colour
+    EXPECT_EQ(ExtFloodFill(cv.dc, 30, 3, RGB(0, 0, 0), FLOODFILLSURFACE), 0);
+}
+
+TEST(RasterFill, SunkenEdgeShadowsTopLeftAndAdjustsTheRectangle)
+{
+    Canvas cv(6, 6);
+    RECT r{0, 0, 6, 6};
+    DrawEdge(cv.dc, &r, EDGE_SUNKEN, BF_RECT | BF_ADJUST | BF_MIDDLE);
+    EXPECT_EQ(r.left, 2);
+    EXPECT_EQ(r.bottom, 4);
+    EXPECT_EQ(GetPixel(cv.dc, 0, 0), GetSysColor(COLOR_BTNSHADOW));
+    EXPECT_EQ(GetPixel(cv.dc, 5, 5), GetSysColor(COLOR_BTNHIGHLIGHT));
+    EXPECT_EQ(GetPixel(cv.dc, 1, 1), GetSysColor(COLOR_3DDKSHADOW));
+    EXPECT_EQ(GetPixel(cv.dc, 3, 3), GetSysColor(COLOR_BTNFACE));
+}
+
+}  // namespace
