@@ -30,6 +30,7 @@ enum WindowKind {
     WINDOW_KIND_STATIC,
     WINDOW_KIND_EDIT,
     WINDOW_KIND_STATUSBAR,
+    WINDOW_KIND_LISTBOX,
 };
 
 struct PlatformBackend {
@@ -97,6 +98,9 @@ int IsDefaultButton(HWND hwnd);
 // Status bar parts: right edges (-1: to the end) and their texts.
 int GetStatusBarParts(HWND hwnd, std::vector<int>* rightEdges, std::vector<std::string>* texts);
 HCURSOR GetWindowCursor(HWND hwnd);   // the class cursor (null: none)
+// List box items and which are selected (single-selection boxes: the
+// current one); returns the item count, -1 when hwnd is not a list box.
+int GetListBoxItems(HWND hwnd, std::vector<std::string>* items, std::vector<int>* selected);
 
 // Standard cursors are the IDC_* numbers; resource cursors have image data.
 struct CursorInfo {
@@ -119,6 +123,9 @@ void PlatformKeyEvent(HWND top, int down, int vk, unsigned ch);
 // The user clicked a control's widget (a button, check box, radio button):
 // the core updates auto check states and sends BN_CLICKED to the parent.
 void PlatformControlClicked(HWND control);
+// The user selected list box item index (-1: none) or double-clicked it:
+// the core keeps the selection and sends LBN_SELCHANGE / LBN_DBLCLK.
+void PlatformListSelected(HWND list, int index, int doubleClick);
 // The user changed an edit's text: the core keeps it and sends EN_CHANGE.
 void PlatformEditChanged(HWND edit, const char* text);
 // The user moved or resized a top-level window (rect: client, screen coordinates).

@@ -272,6 +272,8 @@ static std::string DialogTexts(HWND dlg)
         return all;
     for (HWND c : d->children) {
         WindowKind k = GetWindowKind(c);
+        if (k == WINDOW_KIND_STATIC && (GetWindowStyle(c) & 0x1F) == SS_ICON)
+            continue;
         if (k == WINDOW_KIND_STATIC || k == WINDOW_KIND_GROUPBOX) {
             if (!all.empty())
                 all += "\n";

@@ -45,6 +45,7 @@ typedef intptr_t (*DLGPROC)(HWND dlg, UINT message, WPARAM wParam, LPARAM lParam
 #define WC_STATIC "Static"
 #define WC_EDIT "Edit"
 #define STATUSCLASSNAME "msctls_statusbar32"
+#define WC_LISTBOX "ListBox"
 
 // ---- templates -------------------------------------------------------------
 struct DialogItem {
@@ -147,8 +148,8 @@ constexpr UINT EM_GETSEL = 0x00B0, EM_SETSEL = 0x00B1, EM_GETLINECOUNT = 0x00BA,
 enum { EN_SETFOCUS = 0x0100, EN_KILLFOCUS = 0x0200, EN_CHANGE = 0x0300,
        EN_UPDATE = 0x0400, EN_MAXTEXT = 0x0501 };
 
-// ---- list boxes and combo boxes (message numbers; their models come with
-// the list controls) -------------------------------------------------------------------
+// ---- list boxes (single, LBS_MULTIPLESEL and LBS_EXTENDEDSEL; items of
+// LISTBOX_ITEM_HEIGHT pixels) and combo boxes (message numbers only) --------------------
 constexpr UINT LB_ADDSTRING = 0x0180, LB_INSERTSTRING = 0x0181, LB_DELETESTRING = 0x0182,
               LB_RESETCONTENT = 0x0184, LB_SETSEL = 0x0185, LB_SETCURSEL = 0x0186,
               LB_GETSEL = 0x0187, LB_GETCURSEL = 0x0188, LB_GETTEXT = 0x0189,
@@ -157,7 +158,7 @@ constexpr UINT LB_ADDSTRING = 0x0180, LB_INSERTSTRING = 0x0181, LB_DELETESTRING 
               LB_GETSELITEMS = 0x0191, LB_SETTOPINDEX = 0x0197, LB_GETITEMDATA = 0x0199,
               LB_SETITEMDATA = 0x019A, LB_SETCARETINDEX = 0x019E,
               LB_FINDSTRINGEXACT = 0x01A2, LB_INITSTORAGE = 0x01A8;
-enum { LB_OKAY = 0, LB_ERR = -1, LB_ERRSPACE = -2 };
+enum { LB_OKAY = 0, LB_ERR = -1, LB_ERRSPACE = -2, LISTBOX_ITEM_HEIGHT = 16 };
 enum { LBN_SELCHANGE = 1, LBN_DBLCLK = 2, LBN_SELCANCEL = 3, LBN_SETFOCUS = 4,
        LBN_KILLFOCUS = 5 };
 constexpr DWORD LBS_NOTIFY = 0x1, LBS_SORT = 0x2, LBS_MULTIPLESEL = 0x8,

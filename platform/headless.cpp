@@ -206,7 +206,8 @@ std::vector<std::string> QuestionTexts(HWND dlg)
     texts.push_back(d->templateName);
     for (HWND c : d->children) {
         WindowKind k = GetWindowKind(c);
-        if (k == WINDOW_KIND_STATIC || k == WINDOW_KIND_GROUPBOX)
+        bool icon = k == WINDOW_KIND_STATIC && (GetWindowStyle(c) & 0x1F) == SS_ICON;
+        if ((k == WINDOW_KIND_STATIC && !icon) || k == WINDOW_KIND_GROUPBOX)
             texts.push_back(GetWindowTextString(c));
     }
     return texts;
@@ -548,6 +549,19 @@ void HeadlessAnswerWith(const char* match, std::function<void(HWND dlg)> act)
     a.match = match ? match : "";
     a.act = std::move(act);
     gAnswers.push_back(std::move(a));
+}
+
+void HeadlessAnswerFile(const char* match, const char* path)
+{
+    std::string chosen = path ? path : "";
+    HeadlessAnswerWith(match, [chosen](HWND dlg) {
+        if (chosen.empty()) {
+            AnswerWithId(dlg, IDCANCEL);
+            return;
+        }
+        HeadlessSetEditText(dlg, 1152, chosen.c_str());
+        AnswerWithId(dlg, IDOK);
+    });
 }
 
 void HeadlessChooseMenu(UINT id)

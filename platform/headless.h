@@ -75,6 +75,9 @@ void HeadlessAnswer(const char* match, int answer);
 // The next matching dialog is answered by running act with it (set texts,
 // check boxes, HeadlessClickControl, EndDialog...).
 void HeadlessAnswerWith(const char* match, std::function<void(HWND dlg)> act);
+// The next matching file dialog (by its title) chooses path; null or ""
+// cancels it. A relative path is taken in the dialog's folder.
+void HeadlessAnswerFile(const char* match, const char* path);
 // The next popup menu (TrackPopupMenu) chooses command id (0: dismissed).
 void HeadlessChooseMenu(UINT id);
 // Answers and menu choices not used yet.

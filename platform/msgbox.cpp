@@ -83,7 +83,7 @@ DialogTemplate BuildBox(const std::string& text, const std::string& caption, uns
         ic.className = WC_STATIC;
         ic.text = mark;
         ic.id = IDC_STATIC;
-        ic.style = SS_CENTER | SS_NOPREFIX;
+        ic.style = SS_ICON | SS_NOPREFIX;
         ic.x = kMargin;
         ic.y = kMargin;
         ic.cx = kIconWidth - 8;

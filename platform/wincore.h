@@ -53,6 +53,11 @@ struct WindowRec {
     std::vector<int> sbRights;   // status bar part right edges
     std::vector<std::string> sbTexts;
     bool sbSimple = false;
+    std::vector<std::string> lbItems;   // list box items, their data and selection
+    std::vector<intptr_t> lbData;
+    std::vector<char> lbSelected;
+    int lbCurrent = -1;
+    int lbTop = 0;
 
     // Dialogs.
     bool isDialog = false;

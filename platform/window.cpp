@@ -213,6 +213,7 @@ LRESULT ButtonProc(HWND, UINT, WPARAM, LPARAM);
 LRESULT StaticProc(HWND, UINT, WPARAM, LPARAM);
 LRESULT EditProc(HWND, UINT, WPARAM, LPARAM);
 LRESULT StatusBarProc(HWND, UINT, WPARAM, LPARAM);
+LRESULT ListBoxProc(HWND, UINT, WPARAM, LPARAM);
 LRESULT DialogClassProc(HWND, UINT, WPARAM, LPARAM);
 
 void RegisterBuiltInClasses()
@@ -229,6 +230,7 @@ void RegisterBuiltInClasses()
         {WC_STATIC, StaticProc, WINDOW_KIND_STATIC, 0},
         {WC_EDIT, EditProc, WINDOW_KIND_EDIT, 0},
         {STATUSCLASSNAME, StatusBarProc, WINDOW_KIND_STATUSBAR, 0},
+        {WC_LISTBOX, ListBoxProc, WINDOW_KIND_LISTBOX, 0},
     };
     for (const BuiltIn& b : table) {
         WNDCLASS wc;

@@ -1,0 +1,48 @@
+// filedialog.h - the open and save file dialogs (our own dialog built in
+// code, the same on every backend; headless tests answer it like any
+// question, see HeadlessAnswerFile).
+//
+// The dialog shows the current folder, a list of its subfolders ("[name]",
+// "[..]" for the parent) and of the files matching the chosen filter, the
+// filter, and an edit with the file name. OK with a folder name (or a
+// double click on one) opens that folder; with a pattern (*.wad) filters
+// by it; otherwise the name, joined to the folder unless it is absolute,
+// is the answer. Names are matched without regard to case.
+#pragma once
+#include "platform/window.h"
+
+// OPENFILENAME flags.
+constexpr DWORD OFN_READONLY = 0x0001, OFN_OVERWRITEPROMPT = 0x0002, OFN_HIDEREADONLY = 0x0004,
+                OFN_NOCHANGEDIR = 0x0008, OFN_NOVALIDATE = 0x0100,
+                OFN_ALLOWMULTISELECT = 0x0200, OFN_PATHMUSTEXIST = 0x0800,
+                OFN_FILEMUSTEXIST = 0x1000, OFN_CREATEPROMPT = 0x2000, OFN_EXPLORER = 0x80000;
+
+struct OPENFILENAME {
+    HWND hwndOwner = nullptr;
+    // Pairs of display name and patterns, each ended by a zero, the list by
+    // a second zero: "Projects (*.PRJ)\0*.prj\0All (*.*)\0*.*\0\0".
+    const char* lpstrFilter = nullptr;
+    DWORD nFilterIndex = 1;             // 1-based; set to the filter in force on return
+    char* lpstrFile = nullptr;          // in: proposed name or path; out: the chosen path
+    DWORD nMaxFile = 0;                 // size of lpstrFile
+    char* lpstrFileTitle = nullptr;     // out (optional): the name without its folder
+    DWORD nMaxFileTitle = 0;
+    const char* lpstrInitialDir = nullptr;  // null: the folder of lpstrFile, else the current one
+    const char* lpstrTitle = nullptr;   // null: "Open" / "Save As"
+    DWORD Flags = 0;
+    WORD nFileOffset = 0;               // out: where the name starts in lpstrFile
+    WORD nFileExtension = 0;            // out: where the extension starts (0: none)
+    const char* lpstrDefExt = nullptr;  // added (with a '.') to a name without extension
+};
+
+// Ids of the dialog's controls, for scripted answers.
+enum { FILEDLG_FOLDER = 1088, FILEDLG_FILTER = 1089, FILEDLG_LIST = 1120, FILEDLG_NAME = 1152 };
+
+// Run the dialog; return 1 with the chosen path in lpstrFile, 0 when the
+// user cancelled or the path does not fit (CommDlgExtendedError tells).
+// FILEMUSTEXIST asks again for a name that is not there; OVERWRITEPROMPT
+// asks before an existing file is chosen for saving.
+int GetOpenFileName(OPENFILENAME* ofn);
+int GetSaveFileName(OPENFILENAME* ofn);
+enum { FNERR_BUFFERTOOSMALL = 0x3003, FNERR_INVALIDFILENAME = 0x3002 };
+DWORD CommDlgExtendedError();

@@ -1,0 +1,327 @@
+// listbox.cpp - the list box control kept in the core: items with their
+// data, the current item or the multiple selection, the top index, and the
+// notifications the user's clicks and keys send.
+#include <algorithm>
+#include <cctype>
+#include <cstring>
+#include <strings.h>
+
+#include "platform/wincore.h"
+
+namespace {
+
+const PlatformBackend& Backend()
+{
+    return *GetPlatformBackend();
+}
+
+void Changed(HWND hwnd)
+{
+    if (Backend().updateControl)
+        Backend().updateControl(hwnd);
+}
+
+bool Multiple(const WindowRec* w)
+{
+    return (w->style & (LBS_MULTIPLESEL | LBS_EXTENDEDSEL)) != 0;
+}
+
+int Count(const WindowRec* w)
+{
+    return static_cast<int>(w->lbItems.size());
+}
+
+bool Valid(const WindowRec* w, int i)
+{
+    return i >= 0 && i < Count(w);
+}
+
+int Insert(WindowRec* w, int at, const char* text)
+{
+    std::string t = text ? text : "";
+    if (at < 0 || at > Count(w))
+        at = Count(w);
+    w->lbItems.insert(w->lbItems.begin() + at, t);
+    w->lbData.insert(w->lbData.begin() + at, 0);
+    w->lbSelected.insert(w->lbSelected.begin() + at, 0);
+    if (w->lbCurrent >= at)
+        w->lbCurrent++;
+    return at;
+}
+
+// Sorted boxes insert before the first item that sorts after the text.
+int SortedPlace(const WindowRec* w, const char* text)
+{
+    for (int i = 0; i < Count(w); i++)
+        if (strcasecmp(w->lbItems[static_cast<size_t>(i)].c_str(), text ? text : "") > 0)
+            return i;
+    return Count(w);
+}
+
+// Searches from after start, wrapping; exact or by prefix, without case.
+int Find(const WindowRec* w, int start, const char* text, bool exact)
+{
+    int n = Count(w);
+    if (n == 0 || !text)
+        return LB_ERR;
+    size_t len = strlen(text);
+    if (start < -1 || start >= n)
+        start = -1;
+    for (int k = 1; k <= n; k++) {
+        int i = (start + k) % n;
+        const std::string& item = w->lbItems[static_cast<size_t>(i)];
+        if (exact ? strcasecmp(item.c_str(), text) == 0 : strncasecmp(item.c_str(), text, len) == 0)
+            return i;
+    }
+    return LB_ERR;
+}
+
+void Notify(HWND hwnd, int code)
+{
+    WindowRec* w = FindWindowRec(hwnd);
+    if (w && (w->style & LBS_NOTIFY))
+        NotifyParent(hwnd, code);
+}
+
+// Makes index the current item as a click does; true when it changed.
+bool Choose(WindowRec* w, int index)
+{
+    if (!Valid(w, index))
+        return false;
+    if (Multiple(w)) {
+        if (w->style & LBS_MULTIPLESEL) {
+            w->lbSelected[static_cast<size_t>(index)] ^= 1;
+        } else {
+            std::fill(w->lbSelected.begin(), w->lbSelected.end(), 0);
+            w->lbSelected[static_cast<size_t>(index)] = 1;
+        }
+        w->lbCurrent = index;
+        return true;
+    }
+    if (w->lbCurrent == index)
+        return false;
+    w->lbCurrent = index;
+    return true;
+}
+
+}  // namespace
+
+LRESULT ListBoxProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    WindowRec* w = FindWindowRec(hwnd);
+    if (!w)
+        return 0;
+    const char* text = reinterpret_cast<const char*>(lParam);
+    int index = static_cast<int>(static_cast<intptr_t>(wParam));
+    switch (message) {
+    case LB_ADDSTRING: {
+        int at = (w->style & LBS_SORT) ? SortedPlace(w, text) : Count(w);
+        at = Insert(w, at, text);
+        Changed(hwnd);
+        return at;
+    }
+    case LB_INSERTSTRING:
+        if (index > Count(w))
+            return LB_ERR;
+        index = Insert(w, index, text);
+        Changed(hwnd);
+        return index;
+    case LB_DELETESTRING:
+        if (!Valid(w, index))
+            return LB_ERR;
+        w->lbItems.erase(w->lbItems.begin() + index);
+        w->lbData.erase(w->lbData.begin() + index);
+        w->lbSelected.erase(w->lbSelected.begin() + index);
+        if (w->lbCurrent == index)
+            w->lbCurrent = -1;
+        else if (w->lbCurrent > index)
+            w->lbCurrent--;
+        Changed(hwnd);
+        return Count(w);
+    case LB_RESETCONTENT:
+        w->lbItems.clear();
+        w->lbData.clear();
+        w->lbSelected.clear();
+        w->lbCurrent = -1;
+        w->lbTop = 0;
+        Changed(hwnd);
+        return 0;
+    case LB_INITSTORAGE:
+        w->lbItems.reserve(w->lbItems.size() + wParam);
+        return Count(w) + static_cast<LRESULT>(wParam);
+    case LB_GETCOUNT:
+        return Count(w);
+    case LB_GETTEXT:
+        if (!Valid(w, index))
+            return LB_ERR;
+        if (lParam)
+            memcpy(reinterpret_cast<char*>(lParam), w->lbItems[static_cast<size_t>(index)].c_str(),
+                   w->lbItems[static_cast<size_t>(index)].size() + 1);
+        return static_cast<LRESULT>(w->lbItems[static_cast<size_t>(index)].size());
+    case LB_GETTEXTLEN:
+        return Valid(w, index) ? static_cast<LRESULT>(w->lbItems[static_cast<size_t>(index)].size()) : static_cast<LRESULT>(LB_ERR);
+    case LB_SETCURSEL:
+        if (Multiple(w))
+            return LB_ERR;
+        w->lbCurrent = Valid(w, index) ? index : -1;
+        Changed(hwnd);
+        return Valid(w, index) ? index : static_cast<LRESULT>(LB_ERR);
+    case LB_GETCURSEL:
+        if (Multiple(w))
+            return w->lbCurrent;
+        return w->lbCurrent >= 0 ? w->lbCurrent : static_cast<LRESULT>(LB_ERR);
+    case LB_SETSEL: {
+        if (!Multiple(w))
+            return LB_ERR;
+        int i = static_cast<int>(lParam);
+        if (i == -1)
+            std::fill(w->lbSelected.begin(), w->lbSelected.end(), wParam ? 1 : 0);
+        else if (Valid(w, i))
+            w->lbSelected[static_cast<size_t>(i)] = wParam ? 1 : 0;
+        else
+            return LB_ERR;
+        Changed(hwnd);
+        return 0;
+    }
+    case LB_GETSEL:
+        if (!Valid(w, index))
+            return LB_ERR;
+        return Multiple(w) ? w->lbSelected[static_cast<size_t>(index)] : (w->lbCurrent == index ? 1 : 0);
+    case LB_GETSELCOUNT:
+        if (!Multiple(w))
+            return LB_ERR;
+        return static_cast<LRESULT>(std::count(w->lbSelected.begin(), w->lbSelected.end(), 1));
+    case LB_GETSELITEMS: {
+        if (!Multiple(w))
+            return LB_ERR;
+        int* out = reinterpret_cast<int*>(lParam);
+        int n = 0;
+        for (int i = 0; i < Count(w) && n < index; i++)
+            if (w->lbSelected[static_cast<size_t>(i)] && out)
+                out[n++] = i;
+        return n;
+    }
+    case LB_FINDSTRING:
+    case LB_FINDSTRINGEXACT:
+        return Find(w, index, text, message == LB_FINDSTRINGEXACT);
+    case LB_SELECTSTRING: {
+        int found = Find(w, index, text, false);
+        if (found != LB_ERR && !Multiple(w)) {
+            w->lbCurrent = found;
+            Changed(hwnd);
+        }
+        return found;
+    }
+    case LB_GETITEMDATA:
+        return Valid(w, index) ? w->lbData[static_cast<size_t>(index)] : static_cast<LRESULT>(LB_ERR);
+    case LB_SETITEMDATA:
+        if (!Valid(w, index))
+            return LB_ERR;
+        w->lbData[static_cast<size_t>(index)] = lParam;
+        return 0;
+    case LB_GETTOPINDEX:
+        return w->lbTop;
+    case LB_SETTOPINDEX:
+        if (!Valid(w, index) && index != 0)
+            return LB_ERR;
+        w->lbTop = index;
+        Changed(hwnd);
+        return 0;
+    case LB_SETCARETINDEX:
+        if (!Valid(w, index))
+            return LB_ERR;
+        if (Multiple(w))
+            w->lbCurrent = index;
+        return 0;
+    case WM_GETDLGCODE:
+        return DLGC_WANTARROWS | DLGC_WANTCHARS;
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK: {
+        SetFocus(hwnd);
+        w = FindWindowRec(hwnd);
+        if (!w)
+            return 0;
+        int i = w->lbTop + GET_Y_LPARAM(lParam) / LISTBOX_ITEM_HEIGHT;
+        PlatformListSelected(hwnd, Valid(w, i) ? i : -1, message == WM_LBUTTONDBLCLK);
+        return 0;
+    }
+    case WM_KEYDOWN: {
+        int n = Count(w);
+        if (n == 0)
+            return 0;
+        int page = std::max(1, (w->place.bottom - w->place.top) / LISTBOX_ITEM_HEIGHT);
+        int cur = std::max(w->lbCurrent, 0);
+        int next;
+        switch (static_cast<int>(wParam)) {
+        case VK_UP: next = w->lbCurrent < 0 ? 0 : cur - 1; break;
+        case VK_DOWN: next = w->lbCurrent < 0 ? 0 : cur + 1; break;
+        case VK_HOME: next = 0; break;
+        case VK_END: next = n - 1; break;
+        case VK_PRIOR: next = cur - page; break;
+        case VK_NEXT: next = cur + page; break;
+        default: return 0;
+        }
+        next = std::clamp(next, 0, n - 1);
+        PlatformListSelected(hwnd, next, 0);
+        return 0;
+    }
+    case WM_SETFOCUS:
+        Notify(hwnd, LBN_SETFOCUS);
+        return 0;
+    case WM_KILLFOCUS:
+        if (IsWindow(hwnd))
+            Notify(hwnd, LBN_KILLFOCUS);
+        return 0;
+    default:
+        return DefWindowProc(hwnd, message, wParam, lParam);
+    }
+}
+
+void PlatformListSelected(HWND list, int index, int doubleClick)
+{
+    WindowRec* w = FindWindowRec(list);
+    if (!w || w->cls->kind != WINDOW_KIND_LISTBOX || !w->enabled)
+        return;
+    bool changed;
+    if (index < 0) {
+        changed = !Multiple(w) && w->lbCurrent >= 0;
+        if (changed)
+            w->lbCurrent = -1;
+    } else {
+        changed = Choose(w, index);
+    }
+    if (index >= 0) {
+        // Keep the chosen item in view.
+        int rows = std::max(1, (w->place.bottom - w->place.top) / LISTBOX_ITEM_HEIGHT);
+        if (index < w->lbTop)
+            w->lbTop = index;
+        else if (index >= w->lbTop + rows)
+            w->lbTop = index - rows + 1;
+    }
+    if (changed) {
+        Changed(list);
+        Notify(list, LBN_SELCHANGE);
+    }
+    if (doubleClick && index >= 0 && IsWindow(list))
+        Notify(list, LBN_DBLCLK);
+}
+
+int GetListBoxItems(HWND hwnd, std::vector<std::string>* items, std::vector<int>* selected)
+{
+    WindowRec* w = FindWindowRec(hwnd);
+    if (!w || w->cls->kind != WINDOW_KIND_LISTBOX)
+        return -1;
+    if (items)
+        *items = w->lbItems;
+    if (selected) {
+        selected->clear();
+        if (Multiple(w)) {
+            for (int i = 0; i < Count(w); i++)
+                if (w->lbSelected[static_cast<size_t>(i)])
+                    selected->push_back(i);
+        } else if (w->lbCurrent >= 0) {
+            selected->push_back(w->lbCurrent);
+        }
+    }
+    return Count(w);
+}
