@@ -4,6 +4,8 @@
 
 #include "platform/dialog.h"
 #include "platform/gdi.h"
+#include "core/wad.h"
+#include "shell/controlsettings.h"
 #include "shell/messages.h"
 #include "shell/winmain.h"
 
@@ -137,14 +139,95 @@ void HandleMainPaint(HWND hwnd)
     EndPaint(hwnd, &ps);
 }
 
+// A level is loaded once the level reader has filled its vertexes.
+static int LevelLoaded()
+{
+    return gLevel.vertexes != nullptr;
+}
+
+// A save, an external program or a tool owns the level: no timer action.
+// (A save in progress joins these flags with the level save.)
+static int TimerActionsBlocked()
+{
+    return gModalBusy || gLevelBusy || gToolRunning;
+}
+
+// Counts idle minutes while the pointer rests; on reaching the setting the
+// title show runs when the editor is in front. Returns 1 when the tick ends
+// here.
+static int TickScreenSaver(HWND hwnd)
+{
+    if (gEditorSettings.screenSaverMinutes <= 0 || TimerActionsBlocked())
+        return 0;
+    POINT p;
+    GetCursorPos(&p);
+    if (p.x != gTimerPointer.x || p.y != gTimerPointer.y) {
+        gIdleMinutes = 0;
+        gTimerPointer = p;
+        return 0;
+    }
+    if (!IsIconic(hwnd))
+        ++gIdleMinutes;
+    if (gIdleMinutes < gEditorSettings.screenSaverMinutes)
+        return 0;
+    if (GetForegroundWindow() == hwnd) {
+        gTimerActionRunning = 1;
+        // The title show runs here as the screen saver once it exists; the
+        // map is redrawn after it.
+        gTimerActionRunning = 0;
+        InvalidateRect(hwnd, nullptr, 0);
+    }
+    gIdleMinutes = 0;
+    return 1;
+}
+
+// Backs the level up when the interval has passed and the level changed
+// since the last look, for a project PWAD with a directory.
+static void TickAutosave(HWND hwnd)
+{
+    int interval = gEditorSettings.autosaveMinutes;
+    if (interval <= 0 || gAutosaveMinuteCount <= interval)
+        return;
+    if (gLevel.changes == gAutosaveChangeMark)
+        return;
+    if (gCurrentFile.nameIndex < 0 || gCurrentFile.isMainIwad || !gCurrentFile.entries)
+        return;
+    if (gLockFileHandle < 0 || TimerActionsBlocked())
+        return;
+    gAutosaveChangeMark = gLevel.changes;
+    if (gAutosaveChangeMark > 0) {
+        gTimerActionRunning = 1;
+        // The level's backup is written here once the level save exists.
+        gTimerActionRunning = 0;
+        gAutosaveMinuteCount = 0;
+    } else {
+        gAutosaveCount = 0;
+    }
+}
+
 void HandleMainTimer(HWND hwnd, uintptr_t id)
 {
     ++gAutosaveMinuteCount;
     if (gCommandBusy || gTimerActionRunning || id != MAIN_TIMER_ID || !gStatusBar ||
-        gEditorState != 1)
+        gEditorState != 1 || !LevelLoaded())
         return;
-    // The screen saver (the title show) and the autosave run from here once
-    // a level can be loaded; both need the level and its file.
+    if (TickScreenSaver(hwnd))
+        return;
+    TickAutosave(hwnd);
+}
+
+void ResetWindowPlacesOnNewScreen(int screenW, int screenH)
+{
+    int savedW = gEditorSettings.screenSize[0], savedH = gEditorSettings.screenSize[1];
+    if (savedW <= 0 || savedH <= 0 || (savedW == screenW && savedH == screenH))
+        return;
+    // The map view's grid bitmap is dropped here once the map view exists.
+    if (gMainWindow)
+        GetWindowRect(gMainWindow, &gMainWindowRect);
+    for (auto& place : gEditorSettings.toolWindowRects)
+        place[0] = -100;
+    gEditorSettings.topDocking = 0;
+    gEditorSettings.leftDocking = 0;
 }
 
 int ExitEditorCommand(HWND hwnd)
@@ -275,6 +358,9 @@ LRESULT MainWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
     case WM_TIMER:
         HandleMainTimer(hwnd, wParam);
         return 0;
+    // The map's mouse and wheel handling, its character keys and the map
+    // palette messages act only on a loaded level; they are routed here
+    // with the map view.
     }
     return DefWindowProc(hwnd, message, wParam, lParam);
 }

@@ -65,5 +65,10 @@ int ExitEditorCommand(HWND hwnd);
 // activation, 20 before each paint.
 int LayoutMainWindow(int mode);
 
+// At start: when the screen size saved in the settings is set and differs
+// from this one, the floating tool windows' saved places are reset so that
+// they are placed afresh.
+void ResetWindowPlacesOnNewScreen(int screenW, int screenH);
+
 // Clears the window state kept for the run (tests call it between runs).
 void ResetMainWindowState();

@@ -1,6 +1,7 @@
 // The main window while the editor runs: layout, sizing, keys, the timer,
 // and the questions before a changed level is closed.
 #include "core/wad.h"
+#include "shell/controlsettings.h"
 #include "shell/mainwindow.h"
 #include "shell_fixture.h"
 
@@ -120,4 +121,98 @@ TEST_F(MainWindowTest, DiscardQuestionCountsOnlyTheFirstCounter)
     EXPECT_EQ(0, ConfirmDiscardChanges(nullptr, nullptr));
     gLevel.changes = gLevel.geometryChanges = 0;
     EXPECT_EQ(0, HeadlessUnusedAnswers());
+}
+
+// The timer's conditions, on a stand-in main window with a loaded level.
+class MainTimerTest : public ShellTest {
+protected:
+    HWND window = nullptr, other = nullptr;
+    Vertex vertex{};
+    WadEntry entry{};
+
+    void SetUp() override
+    {
+        ShellTest::SetUp();
+        WNDCLASS wc;
+        wc.lpfnWndProc = DefWindowProc;
+        wc.lpszClassName = "TimerTestWindow";
+        ASSERT_EQ(1, RegisterClass(&wc));
+        window = CreateWindowEx(0, "TimerTestWindow", "main", WS_POPUP | WS_VISIBLE, 0, 0, 300, 200,
+                                nullptr, nullptr, nullptr, nullptr);
+        other = CreateWindowEx(0, "TimerTestWindow", "other", WS_POPUP | WS_VISIBLE, 400, 0, 100, 100,
+                               nullptr, nullptr, nullptr, nullptr);
+        gMainWindow = gStatusBar = window;
+        gEditorState = 1;
+        gLevel.vertexes = &vertex;
+        gCurrentFile.nameIndex = 0;
+        gCurrentFile.isMainIwad = 0;
+        gCurrentFile.entries = &entry;
+        gLockFileHandle = 99;  // only tested for being open
+        gEditorSettings.autosaveMinutes = 0;
+        gEditorSettings.screenSaverMinutes = 0;
+    }
+
+    void TearDown() override
+    {
+        gLevel.vertexes = nullptr;
+        gLevel.changes = 0;
+        gCurrentFile.entries = nullptr;
+        gLockFileHandle = -1;
+        ShellTest::TearDown();
+    }
+};
+
+TEST_F(MainTimerTest, AutosaveLooksAfterTheIntervalAndOnlyWhenTheLevelChanged)
+{
+    gEditorSettings.autosaveMinutes = 5;
+    gLevel.changes = 3;
+    for (int tick = 1; tick <= 5; ++tick) {
+        HandleMainTimer(window, MAIN_TIMER_ID);
+        EXPECT_EQ(0, gAutosaveChangeMark) << tick;
+    }
+    HandleMainTimer(window, MAIN_TIMER_ID);
+    EXPECT_EQ(3, gAutosaveChangeMark) << "the sixth tick looks";
+    EXPECT_EQ(0, gAutosaveMinuteCount);
+    for (int tick = 1; tick <= 8; ++tick)
+        HandleMainTimer(window, MAIN_TIMER_ID);
+    EXPECT_EQ(8, gAutosaveMinuteCount) << "no change since the last look: no backup";
+    gLevel.changes = 4;
+    gModalBusy = 1;
+    HandleMainTimer(window, MAIN_TIMER_ID);
+    EXPECT_EQ(3, gAutosaveChangeMark) << "never while a tool owns the input";
+    gModalBusy = 0;
+    HandleMainTimer(window, MAIN_TIMER_ID);
+    EXPECT_EQ(4, gAutosaveChangeMark);
+    EXPECT_EQ(0, gAutosaveMinuteCount);
+}
+
+TEST_F(MainTimerTest, IdleCountStartsAgainWhenAnotherWindowIsInFront)
+{
+    gEditorSettings.screenSaverMinutes = 2;
+    SetForegroundWindow(other);
+    SetCursorPos(50, 50);
+    HandleMainTimer(window, MAIN_TIMER_ID);  // the pointer moved since the last tick
+    EXPECT_EQ(0, gIdleMinutes);
+    HandleMainTimer(window, MAIN_TIMER_ID);
+    EXPECT_EQ(1, gIdleMinutes);
+    HandleMainTimer(window, MAIN_TIMER_ID);
+    EXPECT_EQ(0, gIdleMinutes) << "reached: no show in the background, the count starts again";
+    HandleMainTimer(window, MAIN_TIMER_ID);
+    EXPECT_EQ(1, gIdleMinutes);
+    SetCursorPos(60, 50);
+    HandleMainTimer(window, MAIN_TIMER_ID);
+    EXPECT_EQ(0, gIdleMinutes) << "a moved pointer resets it";
+}
+
+TEST_F(MainTimerTest, WindowPlacesResetOnANewScreenSize)
+{
+    gEditorSettings.screenSize[0] = 1024;
+    gEditorSettings.screenSize[1] = 768;
+    gEditorSettings.toolWindowRects[2][0] = 40;
+    gEditorSettings.topDocking = 3;
+    ResetWindowPlacesOnNewScreen(1024, 768);
+    EXPECT_EQ(40, gEditorSettings.toolWindowRects[2][0]) << "same screen: kept";
+    ResetWindowPlacesOnNewScreen(1280, 1024);
+    EXPECT_EQ(-100, gEditorSettings.toolWindowRects[2][0]);
+    EXPECT_EQ(0, gEditorSettings.topDocking);
 }
