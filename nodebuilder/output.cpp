@@ -90,10 +90,16 @@ FILE* CreateTempOutput(const char* outPath) {
     atexit(RemoveTempOutput);
     gCleanupRegistered = true;
   }
-  // mkstemp makes the file private; give it the mode a new file would get.
-  mode_t mask = umask(0);
-  umask(mask);
-  fchmod(fd, 0666 & ~mask);
+  // mkstemp makes the file private; give it the mode of the file it
+  // replaces, or the mode a new file would get.
+  struct stat old;
+  if (stat(outPath, &old) == 0) {
+    fchmod(fd, old.st_mode & 07777);
+  } else {
+    mode_t mask = umask(0);
+    umask(mask);
+    fchmod(fd, 0666 & ~mask);
+  }
   FILE* file = fdopen(fd, "wb");
   if (!file) BspFatal("Could not open output PWAD file %s", outPath);
   return file;

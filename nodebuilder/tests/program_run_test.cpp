@@ -3,7 +3,9 @@
 // program in a folder of its own.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -18,6 +20,11 @@ std::vector<std::string> Args(const std::string& in, const std::string& out, con
   std::vector<std::string> args = {in, out, level};
   args.insert(args.end(), words.begin(), words.end());
   return args;
+}
+
+std::vector<TestLump> With(std::vector<TestLump> a, const std::vector<TestLump>& b) {
+  a.insert(a.end(), b.begin(), b.end());
+  return a;
 }
 
 bool Contains(const std::string& text, const std::string& part) {
@@ -160,6 +167,33 @@ TEST_F(ProgramRun, LumpsReachingPastTheEndOfTheFileAreFatal) {
   WriteBytes(this->dir.File("in.wad"), bytes);
   EXPECT_EQ(Run(Args("in.wad", "out.wad", "MAP01")), 10);
   EXPECT_TRUE(Contains(Log(), "Fatal Error : ** Directory of in.wad lies beyond the end of the file **")) << Log();
+}
+
+TEST_F(ProgramRun, DamagedEntryOutsideTheLevelIsListedEmpty) {
+  std::vector<uint8_t> bytes = MakeWad(With({{"A", {1, 2, 3}}}, LevelLumps(SquareRoomMap(), "MAP01")));
+  uint32_t d = Le32(bytes, 8);
+  memset(&bytes[d], 0, 4);  // A claims 3 bytes at offset 0
+  WriteBytes(dir.File("in.wad"), bytes);
+  std::filesystem::permissions(dir.File("in.wad"), std::filesystem::perms::owner_read);
+  ASSERT_EQ(Run(Args("in.wad", "out.wad", "MAP01")), 0) << Log();
+  std::vector<uint8_t> out = ReadBytes(dir.File("out.wad"));
+  uint32_t od = Le32(out, 8);
+  EXPECT_EQ(Le32(out, od + 4), 0u);
+  EXPECT_EQ(Le32(out, od + 16), Le32(out, od));  // MAP01 at the same place
+  EXPECT_EQ(ReadWad(dir.File("out.wad")).size(), 12u);
+}
+
+TEST_F(ProgramRun, ReplacedOutputKeepsItsMode) {
+  WriteLevel("in.wad", SquareRoomMap());
+  WriteBytes(dir.File("out.wad"), {'o', 'l', 'd'});
+  std::filesystem::permissions(dir.File("out.wad"), std::filesystem::perms::owner_read |
+                                                        std::filesystem::perms::owner_write |
+                                                        std::filesystem::perms::group_read);
+  ASSERT_EQ(Run(Args("in.wad", "out.wad", "MAP01")), 0) << Log();
+  EXPECT_EQ(std::filesystem::status(dir.File("out.wad")).permissions() & std::filesystem::perms::all,
+            std::filesystem::perms::owner_read | std::filesystem::perms::owner_write |
+                std::filesystem::perms::group_read);
+  EXPECT_EQ(ReadWad(dir.File("out.wad")).size(), 11u);
 }
 
 TEST_F(ProgramRun, PercentSignsInArgumentsAreShownAsTyped) {
