@@ -94,20 +94,20 @@ TEST_F(GameTables, TablesBeginAsLaidOut)
     for (int game = 1; game <= 5; game++) {
         SCOPED_TRACE(game);
         const LineDefType* l = GetBuiltInLineDefTable(game);
-        EXPECT_EQ(l[0].number, 0xFFFF8000u);
-        EXPECT_EQ(l[1].number, 0u);
+        EXPECT_EQ(+l[0].number, 0xFFFF8000u);
+        EXPECT_EQ(+l[1].number, 0u);
         const SectorType* s = GetBuiltInSectorTable(game);
-        EXPECT_EQ(s[0].number, 0xFFFF8000u);
+        EXPECT_EQ(+s[0].number, 0xFFFF8000u);
         EXPECT_STREQ(s[1].description, "Normal");
     }
     const ThingType* h = GetBuiltInThingTable(4);
-    EXPECT_EQ(h[0].number, 0x8888u);
+    EXPECT_EQ(+h[0].number, 0x8888u);
     EXPECT_STREQ(h[0].sprite, "KWZ1A1");
     EXPECT_EQ(h[0].kind, 0x8888u);
     EXPECT_STREQ(h[0].description, "special");
-    EXPECT_EQ(h[1].number, 0x8889u);
+    EXPECT_EQ(+h[1].number, 0x8889u);
     EXPECT_STREQ(h[1].sprite, "KWZ1A2A8");
-    EXPECT_EQ(h[2].number, 0xFFFF8002u);
+    EXPECT_EQ(+h[2].number, 0xFFFF8002u);
 }
 
 TEST_F(GameTables, HeaderKindsFollowTheirExceptions)
@@ -233,9 +233,9 @@ TEST_F(GameTables, BoomGeneralizedLineDefsAreDecoded)
         const LineDefType* row = GetLineDefType(c.special, 0);
         EXPECT_EQ(row, &gGeneralizedLineDefType);
         EXPECT_STREQ(row->description, c.description);
-        EXPECT_EQ(row->number, c.special);
-        EXPECT_EQ(row->lineProperty, c.lineProperty);
-        EXPECT_EQ(row->tagKind, c.tagKind);
+        EXPECT_EQ(+row->number, c.special);
+        EXPECT_EQ(+row->lineProperty, c.lineProperty);
+        EXPECT_EQ(+row->tagKind, c.tagKind);
     }
     EXPECT_STREQ(GetLineDefTypeShortTextById(0x6000, 0), "W1  Floor Slow n");
     gProject.zdoomBoomTypes = 0;
@@ -247,11 +247,11 @@ TEST_F(GameTables, ManualDoorsTakeTheOptionTagKind)
 {
     LineDefType* row = GetLineDefType(26, 0);
     EXPECT_STREQ(row->description, "DR OpenBlue Wait/Close");
-    EXPECT_EQ(row->lineProperty, KIND_BLUEKEY);
-    EXPECT_EQ(row->tagKind, 0);
+    EXPECT_EQ(+row->lineProperty, KIND_BLUEKEY);
+    EXPECT_EQ(+row->tagKind, 0);
     gProject.zdoomBoomTypes = 1;
-    EXPECT_EQ(GetLineDefType(26, 0)->tagKind, TAG_OPTION);
-    EXPECT_EQ(GetLineDefType(97, 0)->lineProperty, KIND_TELEPORT);
+    EXPECT_EQ(+GetLineDefType(26, 0)->tagKind, TAG_OPTION);
+    EXPECT_EQ(+GetLineDefType(97, 0)->lineProperty, KIND_TELEPORT);
 }
 
 TEST_F(GameTables, HexenLockedDoorRowsFollowTheLock)
@@ -268,7 +268,7 @@ TEST_F(GameTables, HexenLockedDoorRowsFollowTheLock)
     EXPECT_TRUE(IsPolyObjLineType(2));
     EXPECT_TRUE(IsTidLineType(130));
     EXPECT_FALSE(IsTidLineType(80));
-    EXPECT_EQ(GetLineDefType(80, 0)->lineProperty, KIND_SCRIPT);
+    EXPECT_EQ(+GetLineDefType(80, 0)->lineProperty, KIND_SCRIPT);
     UseGame(2, 2);
     EXPECT_FALSE(IsHexenDoorSpecial(13));
 }
@@ -311,12 +311,12 @@ TEST_F(GameTables, CategoryTablesFollowTheFormat)
     EXPECT_STREQ(GetLineDefCategories()[0].menuText, "&1   Normal (no menu)");
     UseGame(4, 4);
     EXPECT_STREQ(GetThingCategories()[0].menuText, "&1   Player Start/Special");
-    EXPECT_EQ(GetLineDefCategories()[1].id, 0xFFFF800Eu);
+    EXPECT_EQ(+GetLineDefCategories()[1].id, 0xFFFF800Eu);
     gProject.zdoomHexenFormat = 1;
     UseGame(2, 4);
     const TypeCategory* cats = GetThingCategories();
     EXPECT_STREQ(cats[0].menuText, "&1   Player Start/Teleport");
-    EXPECT_EQ(cats[0].commandId, 803u);
+    EXPECT_EQ(+cats[0].commandId, 803u);
     bool args = false;
     for (int i = 0; cats[i].id; i++)
         args |= std::strcmp(cats[i].menuText, "&y   Thing Args") == 0;

@@ -157,7 +157,7 @@ TEST_F(OptFile, DeleteTurnsTheRowIntoAFreeSlot)
     ReadOptFile(nullptr);
     EXPECT_EQ(GetThingType(2003), &gUnknownThingType);
     SectorType* s = GetSectorType(9);
-    EXPECT_EQ(s->number, 9u);
+    EXPECT_EQ(+s->number, 9u);
     EXPECT_EQ(s->description[0], 'x');
 }
 
@@ -169,15 +169,15 @@ TEST_F(OptFile, LineDefSkipKeepsLinePropertyAndTagKind)
     const LineDefType* l = GetLineDefType(26, 0);
     EXPECT_STREQ(l->description, "DR Blue door");
     EXPECT_STREQ(l->shortText, "Blue");
-    EXPECT_EQ(l->floorProperty, FLOOR_RAISEDOOR);
-    EXPECT_EQ(l->lineProperty, KIND_BLUEKEY);
-    EXPECT_EQ(l->tagKind, 0);
+    EXPECT_EQ(+l->floorProperty, FLOOR_RAISEDOOR);
+    EXPECT_EQ(+l->lineProperty, KIND_BLUEKEY);
+    EXPECT_EQ(+l->tagKind, 0);
     const LineDefType* n = GetLineDefType(0x2F80, 0);
     EXPECT_STREQ(n->description, "Crusher thing");
-    EXPECT_EQ(n->tagKind, TAG_LINE);
-    EXPECT_EQ(n->colour, 22);
-    EXPECT_EQ(n->values[0], 1);
-    EXPECT_EQ(n->values[2], 3);
+    EXPECT_EQ(+n->tagKind, TAG_LINE);
+    EXPECT_EQ(+n->colour, 22);
+    EXPECT_EQ(+n->values[0], 1);
+    EXPECT_EQ(+n->values[2], 3);
 }
 
 TEST_F(OptFile, NewCategoryFillsTheFirstSpareAndRenumbersTheMenu)
