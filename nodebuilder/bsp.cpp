@@ -360,19 +360,117 @@ struct EvalSeg {
   int32_t dx, dy, length, lineTag;
 };
 
+// A crossing is a split when it lies at least two units along S from its
+// start: trunc(length * a / (a - b)) >= 2, which with a and b of opposite
+// signs is length * |a| >= 2 * (|a| + |b|), without the division.
+inline bool CrossingIsSplit(int64_t a, int64_t b, int32_t length) {
+  int64_t absA = a < 0 ? -a : a, absB = b < 0 ? -b : b;
+  return int64_t(length) * absA >= 2 * (absA + absB);
+}
+
+// Counts of a stretch of the walk. `plain` counts the segs that are
+// neither a split nor a crossing counted by direction (the second unit of
+// cost of node type 2).
+struct Tally {
+  int32_t right = 0, left = 0, walked = 0, splits = 0, taggedSplits = 0, plain = 0;
+};
+
+// Tallies the segs first..last-1 against candidate c, the candidate itself
+// included (as a seg on its own line running its own way it counts right
+// and plain, exactly as the candidate's own count; callers take it out of
+// `walked` and `plain`).
+void TallyStretch(const std::vector<EvalSeg>& list, const EvalSeg& c, size_t first, size_t last,
+                  int32_t tagLimit, Tally* t) {
+  const int64_t cdx = c.dx, cdy = c.dy;
+  const int64_t base = cdx * c.y1 - cdy * c.x1;
+  int32_t right = 0, left = 0, splits = 0, tagged = 0, plain = 0;
+  for (size_t si = first; si < last; si++) {
+    const EvalSeg& s = list[si];
+    int64_t a = s.y1 * cdx - s.x1 * cdy - base;
+    int64_t b = s.y2 * cdx - s.x2 * cdy - base;
+    // Most segs lie wholly on one side: test that first.
+    if (a > 0 && b > 0) {
+      right++;
+      plain++;
+    } else if (a < 0 && b < 0) {
+      left++;
+      plain++;
+    } else if (a == 0 && b == 0) {
+      plain++;
+      if (int64_t(s.dx) * cdx + int64_t(s.dy) * cdy < 0) left++;
+      else right++;
+    } else if (a == 0 || b == 0) {
+      plain++;  // touches the line with one end: on neither side
+    } else if (CrossingIsSplit(a, b, s.length)) {
+      right++;
+      left++;
+      splits++;
+      if (s.lineTag >= tagLimit) tagged++;
+    } else if (int64_t(s.dx) * cdx + int64_t(s.dy) * cdy < 0) {
+      left++;
+    } else {
+      right++;
+    }
+  }
+  t->right += right;
+  t->left += left;
+  t->walked += int32_t(last - first);
+  t->splits += splits;
+  t->taggedSplits += tagged;
+  t->plain += plain;
+}
+
+// The running cost after the segs tallied so far; `candidateLast` when the
+// last seg tallied was the candidate itself, whose own count came after
+// the last cost was taken.
+template <int Type>
+int32_t RunningCost(const Tally& t, bool candidateSeen, bool candidateLast, const BspSettings& s) {
+  int32_t right = t.right - (candidateLast ? 1 : 0);
+  int32_t walked = t.walked - (candidateSeen ? 1 : 0);
+  int32_t plain = t.plain - (candidateSeen ? 1 : 0);
+  int32_t k;
+  if (Type == 3) k = t.splits * 2 * s.splitFactor + t.taggedSplits * 2 * s.splitPenalty;
+  else k = t.splits * s.splitFactor + t.taggedSplits * s.splitPenalty;
+  if (Type == 1) return std::max(right, t.left) - (2 * walked) / 3 + k;
+  if (Type == 2) return std::max(right, t.left) + walked + plain + k;
+  return std::max(right, t.left) + k;
+}
+
 // The walk of one candidate: counts the segs right and left of it and its
-// running cost, and stops as soon as the cost reaches `bestCost`. Returns
-// the last running cost, or bestCost when the candidate was abandoned.
+// running cost, and gives up as soon as the cost reaches `bestCost`.
+// Returns the last running cost, or bestCost when the candidate was
+// abandoned. With nothing to beat yet the walk runs whole; node types 2
+// and 3 have a running cost that never falls, so their walk may check it
+// after each stretch instead of each seg.
 template <int Type>
 int32_t CandidateCost(const std::vector<EvalSeg>& list, size_t ci, const BspSettings& settings,
                       int32_t bestCost, int32_t* rightCount, int32_t* leftCount) {
   const size_t n = list.size();
-  const int32_t splitCost = Type == 3 ? 2 * settings.splitFactor : settings.splitFactor;
-  const int32_t penalty = Type == 3 ? 2 * settings.splitPenalty : settings.splitPenalty;
-  const int32_t tagLimit = settings.lineTagLimit;
   const EvalSeg& c = list[ci];
+  Tally t;
+  if (bestCost == INT32_MAX || Type != 1) {
+    const size_t stretch = bestCost == INT32_MAX ? n : 64;
+    int32_t cost = 0;
+    for (size_t first = 0; first < n; first += stretch) {
+      size_t last = std::min(n, first + stretch);
+      TallyStretch(list, c, first, last, settings.lineTagLimit, &t);
+      bool seen = ci < last;
+      if (!(seen && t.walked == 1)) cost = RunningCost<Type>(t, seen, ci == last - 1, settings);
+      if (cost >= bestCost) {
+        *rightCount = t.right;
+        *leftCount = t.left;
+        return bestCost;
+      }
+    }
+    *rightCount = t.right;
+    *leftCount = t.left;
+    return cost;
+  }
+  // Node type 1 against a cost to beat: seg by seg, since its running cost
+  // may fall and rise again.
   const int64_t cdx = c.dx, cdy = c.dy;
   const int64_t base = cdx * c.y1 - cdy * c.x1;
+  const int32_t tagLimit = settings.lineTagLimit;
   int32_t r = 0, l = 0, k = 0, walked = 0, cost = 0;
   for (size_t si = 0; si < n; si++) {
     if (si == ci) {
@@ -380,22 +478,18 @@ int32_t CandidateCost(const std::vector<EvalSeg>& list, size_t ci, const BspSett
       continue;
     }
     const EvalSeg& s = list[si];
-    // Positive: right of the candidate.
     int64_t a = s.y1 * cdx - s.x1 * cdy - base;
     int64_t b = s.y2 * cdx - s.x2 * cdy - base;
-    bool split = false, byDirection = false, crossing = false;
+    bool byDirection = false;
     if (a != 0 && b != 0 && ((a < 0) != (b < 0))) {
-      int64_t t = int64_t(s.length) * a / (a - b);
-      if (t >= 2) {
-        split = true;
+      if (CrossingIsSplit(a, b, s.length)) {
         l++;
         r++;
-        k += splitCost;
-        if (s.lineTag >= tagLimit) k += penalty;
+        k += settings.splitFactor;
+        if (s.lineTag >= tagLimit) k += settings.splitPenalty;
       } else {
         // Crosses within two units of its start: not worth a split.
         byDirection = true;
-        crossing = true;
       }
     } else if (a == 0 && b == 0) {
       byDirection = true;
@@ -408,16 +502,8 @@ int32_t CandidateCost(const std::vector<EvalSeg>& list, size_t ci, const BspSett
       if (int64_t(s.dx) * cdx + int64_t(s.dy) * cdy < 0) l++;
       else r++;
     }
-    if (Type == 1) {
-      walked++;
-      cost = std::max(r, l) - (2 * walked) / 3 + k;
-    } else if (Type == 2) {
-      k += 1;
-      if (!split && !crossing) k += 1;
-      cost = std::max(r, l) + k;
-    } else {
-      cost = std::max(r, l) + k;
-    }
+    walked++;
+    cost = std::max(r, l) - (2 * walked) / 3 + k;
     if (cost >= bestCost) {
       *rightCount = r;
       *leftCount = l;

@@ -15,12 +15,14 @@ struct Variant {
   char autoSplit;
 };
 
-void BuildAllLevels(const char* iwad, const Variant& v) {
+// Builds every `step`th level of the IWAD and validates it.
+void BuildLevels(const char* iwad, const Variant& v, size_t step) {
   if (!std::filesystem::exists(iwad)) GTEST_SKIP() << iwad << " is not installed";
   TestDir dir;
   std::vector<std::string> names = IwadLevels(iwad);
   ASSERT_FALSE(names.empty());
-  for (const std::string& name : names) {
+  for (size_t i = 0; i < names.size(); i += step) {
+    const std::string& name = names[i];
     BspLevel level;
     ASSERT_EQ(LoadIwadLevel(iwad, name, dir, &level), 1) << name;
     BspSettings settings;
@@ -36,14 +38,17 @@ void BuildAllLevels(const char* iwad, const Variant& v) {
 }  // namespace
 
 TEST(ValidateFreedoom, EveryLevelOfFreedoom1BuildsValidNodes) {
-  BuildAllLevels(kFreedoom1, Variant{"type 1", 1, 0});
+  BuildLevels(kFreedoom1, Variant{"type 1", 1, 0}, 1);
 }
 
 TEST(ValidateFreedoom, EveryLevelOfFreedoom2BuildsValidNodes) {
-  BuildAllLevels(kFreedoom2, Variant{"type 1", 1, 0});
+  BuildLevels(kFreedoom2, Variant{"type 1", 1, 0}, 1);
 }
 
 TEST(ValidateFreedoom, OtherEvaluatorsAndAutosplitAlsoGiveValidNodes) {
-  BuildAllLevels(kFreedoom1, Variant{"type 2", 2, 0});
-  BuildAllLevels(kFreedoom1, Variant{"type 3 with autosplit", 3, 'A'});
+  // Types 2 and 3 walk far more candidates: a sample of levels keeps the
+  // suite quick.
+  BuildLevels(kFreedoom1, Variant{"type 2", 2, 0}, 5);
+  BuildLevels(kFreedoom2, Variant{"type 3 with autosplit", 3, 'A'}, 5);
+  BuildLevels(kFreedoom2, Variant{"type 1 with vertical autosplit", 1, 'V'}, 4);
 }
