@@ -835,6 +835,16 @@ const ResourceData* FindResourceData(const char* type, const char* name)
     return it == s.data.end() ? nullptr : &it->second;
 }
 
+const ResourceData* FindResourceDataByBytes(const void* bytes)
+{
+    if (!bytes)
+        return nullptr;
+    for (auto& [k, d] : Loaded().data)
+        if (d.bytes == bytes)
+            return &d;
+    return nullptr;
+}
+
 int AddResourceText(const char* text, std::string* error)
 {
     Store& s = Loaded();

@@ -112,6 +112,9 @@ struct ResourceData {
 // The data resource of that type and name, or null.
 const ResourceData* FindResourceData(const char* type, const char* name);
 
+// The data resource whose bytes start at bytes, or null (names sounds in the log).
+const ResourceData* FindResourceDataByBytes(const void* bytes);
+
 // Tests may load extra resource text (the same format) on top of the
 // program's; returns 1, or 0 with a message (first error, with its line) in
 // *error when the text does not parse. ResetResources drops the additions.

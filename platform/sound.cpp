@@ -1,0 +1,203 @@
+// sound.cpp - WAV reading and PCM playback through ALSA, loaded at run time.
+#include <dlfcn.h>
+
+#include <atomic>
+#include <cstdint>
+#include <cstring>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/headless.h"
+#include "platform/resources.h"
+#include "platform/sound.h"
+#include "platform/wincore.h"
+
+namespace {
+
+uint32_t Le32(const unsigned char* p)
+{
+    return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<uint32_t>(p[3]) << 24);
+}
+
+uint16_t Le16(const unsigned char* p)
+{
+    return static_cast<uint16_t>(p[0] | (p[1] << 8));
+}
+
+// ---- ALSA, by its stable C entry points ----------------------------------------------------
+// Only these calls are used; their signatures are libasound's.
+typedef struct snd_pcm snd_pcm_t;
+struct Alsa {
+    bool tried = false;
+    void* lib = nullptr;
+    int (*open)(snd_pcm_t**, const char*, int, int) = nullptr;
+    int (*setParams)(snd_pcm_t*, int, int, unsigned, unsigned, int, unsigned) = nullptr;
+    long (*writei)(snd_pcm_t*, const void*, unsigned long) = nullptr;
+    int (*recover)(snd_pcm_t*, int, int) = nullptr;
+    int (*drain)(snd_pcm_t*) = nullptr;
+    int (*drop)(snd_pcm_t*) = nullptr;
+    int (*close)(snd_pcm_t*) = nullptr;
+};
+Alsa gAlsa;
+const int kPlayback = 0;           // SND_PCM_STREAM_PLAYBACK
+const int kFormatU8 = 1;           // SND_PCM_FORMAT_U8
+const int kFormatS16Le = 2;        // SND_PCM_FORMAT_S16_LE
+const int kAccessInterleaved = 3;  // SND_PCM_ACCESS_RW_INTERLEAVED
+
+bool LoadAlsa()
+{
+    if (gAlsa.tried)
+        return gAlsa.lib != nullptr;
+    gAlsa.tried = true;
+    void* lib = dlopen("libasound.so.2", RTLD_NOW | RTLD_LOCAL);
+    if (!lib)
+        return false;
+    gAlsa.open = reinterpret_cast<decltype(gAlsa.open)>(dlsym(lib, "snd_pcm_open"));
+    gAlsa.setParams = reinterpret_cast<decltype(gAlsa.setParams)>(dlsym(lib, "snd_pcm_set_params"));
+    gAlsa.writei = reinterpret_cast<decltype(gAlsa.writei)>(dlsym(lib, "snd_pcm_writei"));
+    gAlsa.recover = reinterpret_cast<decltype(gAlsa.recover)>(dlsym(lib, "snd_pcm_recover"));
+    gAlsa.drain = reinterpret_cast<decltype(gAlsa.drain)>(dlsym(lib, "snd_pcm_drain"));
+    gAlsa.drop = reinterpret_cast<decltype(gAlsa.drop)>(dlsym(lib, "snd_pcm_drop"));
+    gAlsa.close = reinterpret_cast<decltype(gAlsa.close)>(dlsym(lib, "snd_pcm_close"));
+    if (!gAlsa.open || !gAlsa.setParams || !gAlsa.writei || !gAlsa.recover || !gAlsa.drain ||
+        !gAlsa.drop || !gAlsa.close) {
+        dlclose(lib);
+        return false;
+    }
+    gAlsa.lib = lib;
+    return true;
+}
+
+// The one playing sound: its own copy of the samples and a thread.
+std::thread gPlayer;
+std::atomic<bool> gStop{false};
+std::atomic<bool> gPlaying{false};
+
+void Stop()
+{
+    gStop = true;
+    if (gPlayer.joinable())
+        gPlayer.join();
+    gStop = false;
+    gPlaying = false;
+}
+
+void PlayThread(std::vector<unsigned char> data, int bits, int channels, int rate, bool loop)
+{
+    snd_pcm_t* pcm = nullptr;
+    if (gAlsa.open(&pcm, "default", kPlayback, 0) < 0) {
+        gPlaying = false;
+        return;
+    }
+    if (gAlsa.setParams(pcm, bits == 8 ? kFormatU8 : kFormatS16Le, kAccessInterleaved,
+                        static_cast<unsigned>(channels), static_cast<unsigned>(rate), 1, 200000) < 0) {
+        gAlsa.close(pcm);
+        gPlaying = false;
+        return;
+    }
+    size_t frameBytes = static_cast<size_t>(channels) * (bits / 8);
+    size_t frames = data.size() / frameBytes;
+    do {
+        size_t done = 0;
+        while (done < frames && !gStop) {
+            unsigned long chunk = static_cast<unsigned long>(std::min<size_t>(frames - done, 2048));
+            long n = gAlsa.writei(pcm, data.data() + done * frameBytes, chunk);
+            if (n < 0) {
+                if (gAlsa.recover(pcm, static_cast<int>(n), 1) < 0)
+                    break;
+                continue;
+            }
+            done += static_cast<size_t>(n);
+        }
+    } while (loop && !gStop);
+    if (gStop)
+        gAlsa.drop(pcm);
+    else
+        gAlsa.drain(pcm);
+    gAlsa.close(pcm);
+    gPlaying = false;
+}
+
+}  // namespace
+
+int ReadWav(const void* wav, size_t size, WavInfo* info)
+{
+    const unsigned char* p = static_cast<const unsigned char*>(wav);
+    if (!p || !info || size < 12 || memcmp(p, "RIFF", 4) != 0 || memcmp(p + 8, "WAVE", 4) != 0)
+        return 0;
+    WavInfo out;
+    bool haveFormat = false;
+    size_t at = 12;
+    while (at + 8 <= size) {
+        uint32_t len = Le32(p + at + 4);
+        const unsigned char* body = p + at + 8;
+        size_t avail = size - at - 8;
+        if (memcmp(p + at, "fmt ", 4) == 0) {
+            if (len < 16 || avail < 16)
+                return 0;
+            if (Le16(body) != 1)  // PCM only
+                return 0;
+            out.channels = Le16(body + 2);
+            out.rate = static_cast<int>(Le32(body + 4));
+            out.bits = Le16(body + 14);
+            haveFormat = true;
+        } else if (memcmp(p + at, "data", 4) == 0) {
+            if (!haveFormat)
+                return 0;
+            out.samples = body;
+            out.size = std::min<size_t>(len, avail);  // a truncated file plays what it has
+            break;
+        }
+        at += 8 + static_cast<size_t>(len) + (len & 1);
+    }
+    if (!haveFormat || !out.samples || (out.bits != 8 && out.bits != 16) ||
+        (out.channels != 1 && out.channels != 2) || out.rate < 1000 || out.rate > 192000)
+        return 0;
+    *info = out;
+    return 1;
+}
+
+int PlayPcm(const void* samples, size_t size, int bits, int channels, int rate, const char* name,
+            UINT flags)
+{
+    if (!samples || (flags & SND_PURGE)) {
+        if (HeadlessActive()) {
+            HeadlessRecord("sound", "", "stop", 0);
+            return 1;
+        }
+        Stop();
+        return 1;
+    }
+    if ((bits != 8 && bits != 16) || (channels != 1 && channels != 2) || rate < 1000 || rate > 192000)
+        return 0;
+    if (HeadlessActive()) {
+        HeadlessRecord("sound", name ? name : "", (flags & SND_LOOP) ? "loop" : "", rate);
+        return 1;
+    }
+    if ((flags & SND_NOSTOP) && gPlaying)
+        return 0;
+    Stop();
+    if (!LoadAlsa())
+        return 0;
+    std::vector<unsigned char> copy(static_cast<const unsigned char*>(samples),
+                                    static_cast<const unsigned char*>(samples) + size);
+    gPlaying = true;
+    gPlayer = std::thread(PlayThread, std::move(copy), bits, channels, rate, (flags & SND_LOOP) != 0);
+    if (!(flags & SND_ASYNC) && !(flags & SND_LOOP))
+        gPlayer.join();
+    return 1;
+}
+
+int PlaySound(const void* wav, size_t size, UINT flags)
+{
+    if (!wav || (flags & SND_PURGE))
+        return PlayPcm(nullptr, 0, 0, 0, 0, nullptr, flags | SND_PURGE);
+    WavInfo info;
+    if (!ReadWav(wav, size, &info))
+        return 0;
+    const ResourceData* res = FindResourceDataByBytes(wav);
+    return PlayPcm(info.samples, info.size, info.bits, info.channels, info.rate,
+                   res ? res->name.c_str() : "", flags);
+}

@@ -1,0 +1,90 @@
+// WAV reading and the headless sound log.
+#include <cstring>
+#include <vector>
+
+#include "platform/sound.h"
+#include "platform/tests/core_fixture.h"
+
+namespace {
+
+void Put32(std::vector<unsigned char>& v, uint32_t x)
+{
+    for (int i = 0; i < 4; i++)
+        v.push_back(static_cast<unsigned char>(x >> (8 * i)));
+}
+
+void Put16(std::vector<unsigned char>& v, uint16_t x)
+{
+    v.push_back(static_cast<unsigned char>(x));
+    v.push_back(static_cast<unsigned char>(x >> 8));
+}
+
+// A WAV image: format tag, channels, rate, bits, an extra chunk before the
+// data, and dataLen bytes of samples of which only `have` are present.
+std::vector<unsigned char> Wav(uint16_t tag, uint16_t channels, uint32_t rate, uint16_t bits,
+                               uint32_t dataLen, uint32_t have)
+{
+    std::vector<unsigned char> v;
+    v.insert(v.end(), {'R', 'I', 'F', 'F'});
+    Put32(v, 36 + dataLen);
+    v.insert(v.end(), {'W', 'A', 'V', 'E', 'f', 'm', 't', ' '});
+    Put32(v, 16);
+    Put16(v, tag);
+    Put16(v, channels);
+    Put32(v, rate);
+    Put32(v, rate * channels * bits / 8);
+    Put16(v, static_cast<uint16_t>(channels * bits / 8));
+    Put16(v, bits);
+    v.insert(v.end(), {'L', 'I', 'S', 'T'});
+    Put32(v, 3);
+    v.insert(v.end(), {'a', 'b', 'c', 0});  // odd chunk with its pad byte
+    v.insert(v.end(), {'d', 'a', 't', 'a'});
+    Put32(v, dataLen);
+    for (uint32_t i = 0; i < have; i++)
+        v.push_back(static_cast<unsigned char>(i));
+    return v;
+}
+
+TEST_F(CoreTest, WavImagesAreReadOrRefused)
+{
+    WavInfo info;
+    std::vector<unsigned char> good = Wav(1, 1, 11025, 8, 100, 100);
+    ASSERT_EQ(ReadWav(good.data(), good.size(), &info), 1);
+    EXPECT_EQ(info.bits, 8);
+    EXPECT_EQ(info.channels, 1);
+    EXPECT_EQ(info.rate, 11025);
+    EXPECT_EQ(info.size, 100u);
+    EXPECT_EQ(info.samples[5], 5);
+
+    std::vector<unsigned char> cut = Wav(1, 2, 22050, 16, 4000, 10);
+    ASSERT_EQ(ReadWav(cut.data(), cut.size(), &info), 1);
+    EXPECT_EQ(info.size, 10u) << "a truncated file gives what it holds";
+
+    struct Case {
+        std::vector<unsigned char> data;
+        const char* why;
+    } bad[] = {
+        {Wav(3, 1, 11025, 8, 10, 10), "float samples"},
+        {Wav(1, 6, 11025, 8, 10, 10), "six channels"},
+        {Wav(1, 1, 11025, 24, 10, 10), "24 bits"},
+        {Wav(1, 1, 11025, 8, 10, 10), "header only"},
+        {std::vector<unsigned char>{'R', 'I', 'F', 'F'}, "too short"},
+    };
+    bad[3].data.resize(20);
+    for (const Case& c : bad)
+        EXPECT_EQ(ReadWav(c.data.data(), c.data.size(), &info), 0) << c.why;
+}
+
+TEST_F(CoreTest, HeadlessSoundsAreLoggedNotPlayed)
+{
+    std::vector<unsigned char> wav = Wav(1, 1, 11025, 8, 50, 50);
+    EXPECT_EQ(PlaySound(wav.data(), wav.size(), SND_ASYNC | SND_MEMORY), 1);
+    EXPECT_EQ(PlaySound(nullptr, 0, SND_PURGE), 1);
+    std::vector<unsigned char> junk(40, 7);
+    EXPECT_EQ(PlaySound(junk.data(), junk.size(), SND_ASYNC), 0);
+    ASSERT_EQ(HeadlessCountLog("sound", nullptr), 2);
+    EXPECT_EQ(HeadlessLog()[0].answer, 11025);
+    EXPECT_EQ(HeadlessLog()[1].text, "stop");
+}
+
+}  // namespace
