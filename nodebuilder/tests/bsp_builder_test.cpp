@@ -354,6 +354,31 @@ TEST(BspBuilder, AutosplitRootSnapsToALongWallNearTheMiddle) {
   }
 }
 
+TEST(BspBuilder, AutosplitLineWithNothingOnOneSideFallsBackToTheEvaluator) {
+  // Two walls in a row along y 0, of two sectors: the vertical line that
+  // autosplit draws through the middle has no height, no wall is upright
+  // to snap to, and every seg lies on it. The first node then takes its
+  // partition from the evaluator like every other node.
+  //   (0,0) -------- (100,0)     (200,0) -------- (300,0)
+  TestMap map;
+  map.vertices = {{0, 0}, {100, 0}, {200, 0}, {300, 0}};
+  map.sides = {0, 1};
+  map.sectors = 2;
+  map.lines = {{0, 1, 0, -1}, {2, 3, 1, -1}};
+  BspLevel level = LevelFromTestMap(map);
+  BspSettings s;
+  s.autoSplit = 'V';
+  BspTree tree;
+  testing::internal::CaptureStdout();
+  std::string faults = BuildAndValidate(&level, s, &tree);
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "Autosplit=2\n");
+  EXPECT_EQ(faults, "");
+  ASSERT_EQ(tree.nodes.size(), 1u);
+  EXPECT_EQ(tree.nodes[0].x, 0);  // the first seg's line
+  EXPECT_EQ(tree.nodes[0].dx, 100);
+  EXPECT_EQ(tree.subsectors.size(), 2u);
+}
+
 TEST(BspBuilder, LargeMapSideTestsDoNotWrap) {
   // A hall over nearly the whole 16-bit range (walls 32000 long, so every
   // partition still fits the 16-bit node fields) with two diagonal
