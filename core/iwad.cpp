@@ -14,6 +14,7 @@
 #include "core/gamedefs_project.h"
 #include "core/lumps.h"
 #include "core/wad.h"
+#include "platform/filedialog.h"
 #include "shell/controlio.h"
 #include "shell/controlsettings.h"
 #include "shell/messages.h"
@@ -283,14 +284,26 @@ int AutoSearchIwad(int showWindow, char* path)
 
 namespace {
 
-// The file chooser for the IWAD; 1 with the chosen path in path, 0 when
-// cancelled. No file dialog service is available to the core yet, so the
-// chooser counts as cancelled.
+// The file chooser "Game IWAD file", starting in the program directory;
+// 1 with the chosen path (at most 127 characters) in path, 0 when cancelled.
 int ChooseIwadFile(HWND owner, char* path)
 {
-    (void)owner;
-    (void)path;
-    return 0;
+    char file[128] = "";
+    OPENFILENAME ofn;
+    ofn.hwndOwner = owner;
+    ofn.lpstrFilter = "Game IWAD (*.wad)\0*.wad\0All files (*.*)\0*.*\0\0";
+    ofn.lpstrFile = file;
+    ofn.nMaxFile = sizeof file;
+    ofn.lpstrInitialDir = gProgramDir.c_str();
+    ofn.lpstrTitle = "Game IWAD file";
+    ofn.Flags = OFN_FILEMUSTEXIST | OFN_HIDEREADONLY;
+    EnterProgramDir();
+    int chosen = GetOpenFileName(&ofn);
+    EnterProgramDir();
+    if (!chosen)
+        return 0;
+    std::strcpy(path, file);
+    return 1;
 }
 
 void ShowGamesNeeded(HWND owner)

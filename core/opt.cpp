@@ -10,6 +10,7 @@
 
 #include "core/gamedefs_project.h"
 #include "core/memory.h"
+#include "shell/controlfile.h"
 #include "shell/messages.h"
 #include "shell/programdir.h"
 #include "shell/utils.h"
@@ -746,7 +747,8 @@ void ReadOptFile(HWND owner)
     FreeOptTables();
     EnterProgramDir();
     const char* fileName = ProjectOptFileName();
-    FILE* file = std::fopen(fileName, "rt");
+    // The file beside the program, its name found without regard to case.
+    FILE* file = std::fopen(ControlFilePath(fileName, nullptr).c_str(), "rt");
     if (!file)
         return;
     SaveBuiltInTables();

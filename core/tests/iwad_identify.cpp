@@ -12,6 +12,7 @@
 #include "core/tests/wad_fixture.h"
 #include "core/wad.h"
 #include "platform/headless.h"
+#include "platform/filedialog.h"
 #include "platform/msgbox.h"
 #include "shell/controlproject.h"
 #include "shell/controlsettings.h"
@@ -252,9 +253,22 @@ TEST_F(Iwad, SetUpGivenUpShowsTheGamesAndFails)
     std::strcpy(gProject.mainIwadPath, "/nowhere/NOSUCHGAME.WAD");
     gProject.midTrailer = 0x6666;
     HeadlessAnswerWith(" Error - find IWAD", [](HWND) { HeadlessKey(VK_ESCAPE); });
+    HeadlessAnswerFile("Game IWAD file", "");
     HeadlessAnswerWith(" Info - Games", [](HWND) { HeadlessKey(VK_RETURN); });
     EXPECT_EQ(SetUpMainIwad(nullptr, 0), 0);
     EXPECT_EQ(HeadlessUnusedAnswers(), 0);
+}
+
+TEST_F(Iwad, SetUpLetsTheUserChooseTheIwad)
+{
+    std::strcpy(gProject.mainIwadPath, "/nowhere/NOSUCHGAME.WAD");
+    gProject.midTrailer = 0x6666;
+    HeadlessAnswerWith(" Error - find IWAD", [](HWND) { HeadlessKey(VK_ESCAPE); });
+    HeadlessAnswerFile("Game IWAD file", kFreedoom1);
+    EXPECT_EQ(SetUpMainIwad(nullptr, 0), 1);
+    EXPECT_EQ(HeadlessUnusedAnswers(), 0);
+    EXPECT_STREQ(gProject.mainIwadPath, kFreedoom1);
+    EXPECT_EQ(gGameKind, 1);
 }
 
 }  // namespace

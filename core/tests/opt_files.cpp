@@ -98,6 +98,13 @@ TEST_F(OptFile, ThingEntryRenamesAndSetsColourSizeAndKind)
     EXPECT_EQ(t->kind, KIND_PLAYER1);
 }
 
+TEST_F(OptFile, TheFileIsFoundWithoutRegardToCase)
+{
+    Write("[THINGS]\n1 \"PLAYA1\" \"First Player\" BLUE 16 56 PlayerStart1\n", "test.opt");
+    ReadOptFile(nullptr);
+    EXPECT_STREQ(GetThingTypeDescription(1), "First Player");
+}
+
 TEST_F(OptFile, TheLastCharacterOfALineWithoutLineEndIsKept)
 {
     // The kind word is the file's last word and has no line end after it.
