@@ -45,6 +45,13 @@ int gShutdownDone;
 
 static int gTimerStarted;
 static int gFatalErrorRunning;
+// The settings in memory are the file's (or were written as the defaults):
+// only then may an abnormal end write VOSK.CHK.
+static int gSettingsLoaded;
+// The start completed: only then does the end write the settings and the
+// project file, so that a start refused over an old or foreign control file
+// leaves the user's files as they were.
+static int gStartCompleted;
 
 void ResetProgramState()
 {
@@ -61,6 +68,8 @@ void ResetProgramState()
     gCommandLineFile.clear();
     gTimerStarted = 0;
     gFatalErrorRunning = 0;
+    gSettingsLoaded = 0;
+    gStartCompleted = 0;
     ResetMainWindowState();
 }
 
@@ -416,6 +425,7 @@ int HandleMainCreate(HWND hwnd, const CREATESTRUCT* cs)
     // exist.
 
     gFirstRun = LoadEditorSettingsAtStart();
+    gSettingsLoaded = 1;
     OpenLockFile();
     gHelpFile = "VOSK.CHM";
     if (gFirstRun)
@@ -427,6 +437,7 @@ int HandleMainCreate(HWND hwnd, const CREATESTRUCT* cs)
 
     gEditorSettings.runState = RUN_STATE_RUNNING;
     SaveChkFile();
+    gStartCompleted = 1;
     EnterProgramDir();
     PostMessage(hwnd, WM_COMMAND, gFirstRun ? CMD_FIRST_RUN : CMD_NORMAL_START, 0);
     return 1;
@@ -516,8 +527,8 @@ int WinMain(HINSTANCE instance, HINSTANCE previous, const char* commandLine, int
     if (!RegisterWindowClasses(instance))
         return 0;
     // Read once for the main window's place; the creation reads it again.
-    if (ProbeControlFile("_CHK", "VOSK.CHK", nullptr, 0) == 1)
-        ReadChkFile(nullptr);
+    if (ProbeControlFile("_CHK", "VOSK.CHK", nullptr, 0) == 1 && ReadChkFile(nullptr) == 1)
+        gSettingsLoaded = 1;
     if (!CreateMainWindow(instance, show))
         return 0;
     CreateSharedPensAndBrushes();
@@ -560,7 +571,7 @@ void ShutdownEditor(HWND hwnd)
     }
 
     // A second copy leaves the first copy's settings and project alone.
-    if (!gSecondCopy && gEditorSettings.runState != RUN_STATE_REFUSED) {
+    if (gStartCompleted && !gSecondCopy && gEditorSettings.runState != RUN_STATE_REFUSED) {
         gEditorSettings.runState = RUN_STATE_ENDED;
         SaveChkAndPrj();
     }
@@ -592,7 +603,7 @@ void FatalError(const char* format, ...)
     std::string text = FormatTextV(format, args) + kFatalNote;
     va_end(args);
     MessageBox(nullptr, text.c_str(), "FATAL ERROR", MB_OK | MB_ICONSTOP | MB_TASKMODAL);
-    if (gEditorSettings.runState != RUN_STATE_REFUSED) {
+    if (gSettingsLoaded && gEditorSettings.runState != RUN_STATE_REFUSED) {
         gEditorSettings.runState = RUN_STATE_ENDED;
         SaveChkFile();
     }

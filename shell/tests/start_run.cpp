@@ -199,4 +199,5 @@ TEST_F(StartTest, OldProjectFileRefusedEndsTheStart)
     Run();
     EXPECT_EQ(0, result);
     EXPECT_EQ(0, HeadlessUnusedAnswers());
+    EXPECT_TRUE(prj == FileText("DOOM2.PRJ")) << "the refused project file is left as it was";
 }
