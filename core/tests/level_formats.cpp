@@ -69,12 +69,12 @@ TEST(LevelFormats, HexenLineDefKeepsArgZeroInTheTag)
     const uint8_t disk[16] = {1, 0, 2, 0, 0x01, 0x00, 80, 1, 2, 3, 4, 5, 0, 0, 0xFF, 0xFF};
     LineDef l{};
     LineDefsFromDisk(disk, 1, MAP_FORMAT_HEXEN, 0, &l);
-    EXPECT_EQ(l.special, 80u);
-    EXPECT_EQ(l.tag, 1);
+    EXPECT_EQ(+l.special, 80u);
+    EXPECT_EQ(+l.tag, 1);
     EXPECT_EQ(l.args[0], 2);
     EXPECT_EQ(l.args[3], 5);
-    EXPECT_EQ(l.frontSide, 0u);
-    EXPECT_EQ(l.backSide, LINE_SIDE_NONE);
+    EXPECT_EQ(+l.frontSide, 0u);
+    EXPECT_EQ(+l.backSide, LINE_SIDE_NONE);
     uint8_t back[16];
     LineDefsToDisk(&l, 1, MAP_FORMAT_HEXEN, 0, back);
     EXPECT_EQ(memcmp(back, disk, 16), 0);
@@ -99,13 +99,13 @@ TEST(LevelFormats, LineDefLayoutsRoundTripInEveryFormat)
         LineDefsToDisk(&l, 1, row.format, row.expanded, disk.data());
         LineDef back{};
         LineDefsFromDisk(disk.data(), 1, row.format, row.expanded, &back);
-        EXPECT_EQ(back.backSide, LINE_SIDE_NONE) << row.size;
-        EXPECT_EQ(back.tag, 9) << row.size;
+        EXPECT_EQ(+back.backSide, LINE_SIDE_NONE) << row.size;
+        EXPECT_EQ(+back.tag, 9) << row.size;
         if (row.expanded) {
-            EXPECT_EQ(back.startVertex, 70000u);
-            EXPECT_EQ(back.frontSide, 66000u);
+            EXPECT_EQ(+back.startVertex, 70000u);
+            EXPECT_EQ(+back.frontSide, 66000u);
         } else {
-            EXPECT_EQ(back.startVertex, 70000u & 0xFFFF);  // narrowed to 16 bits
+            EXPECT_EQ(+back.startVertex, 70000u & 0xFFFF);  // narrowed to 16 bits
         }
         if (row.format == MAP_FORMAT_HEXEN)
             EXPECT_EQ(back.args[0], 4);

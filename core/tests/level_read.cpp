@@ -68,10 +68,10 @@ TEST_F(LevelRead, Freedoom2Map01)
     EXPECT_EQ(strncmp(gCurrentFile.entries[0].name, "MAP01", 8), 0);
     for (int32_t i = 0; i < gLevel.lineDefCount; i++) {
         const LineDef& l = gLevel.lineDefs[i];
-        ASSERT_LT(l.startVertex, (uint32_t)gLevel.vertexCount);
-        ASSERT_LT(l.endVertex, (uint32_t)gLevel.vertexCount);
-        ASSERT_LT(l.frontSide, (uint32_t)gLevel.sideDefCount);
-        ASSERT_TRUE(l.backSide == LINE_SIDE_NONE || l.backSide < (uint32_t)gLevel.sideDefCount);
+        ASSERT_LT(+l.startVertex, (uint32_t)gLevel.vertexCount);
+        ASSERT_LT(+l.endVertex, (uint32_t)gLevel.vertexCount);
+        ASSERT_LT(+l.frontSide, (uint32_t)gLevel.sideDefCount);
+        ASSERT_TRUE(+l.backSide == LINE_SIDE_NONE || +l.backSide < (uint32_t)gLevel.sideDefCount);
     }
     EXPECT_LT(gLevel.minX, gLevel.maxX);
 }
@@ -94,8 +94,8 @@ TEST_F(LevelRead, UnusedVertexesAreDroppedAndTheRestRenumbered)
     ASSERT_EQ(gLevel.vertexCount, 4);
     EXPECT_EQ(gLevel.vertexes[0].x, 0);
     EXPECT_EQ(gLevel.vertexes[1].x, 256);
-    EXPECT_EQ(gLevel.lineDefs[0].startVertex, 0u);
-    EXPECT_EQ(gLevel.lineDefs[3].startVertex, 3u);
+    EXPECT_EQ(+gLevel.lineDefs[0].startVertex, 0u);
+    EXPECT_EQ(+gLevel.lineDefs[3].startVertex, 3u);
     EXPECT_EQ(gLevel.maxX, 256);
     EXPECT_EQ(gLevel.minY, 0);
 }
@@ -162,10 +162,10 @@ TEST_P(LevelFormatsRead, TheRoomReadsTheSame)
     EXPECT_EQ(gLevel.things[0].x, 128);
     EXPECT_EQ(gLevel.things[0].type, 1);
     ASSERT_EQ(gLevel.lineDefCount, 4);
-    EXPECT_EQ(gLevel.lineDefs[1].special, 80u);
-    EXPECT_EQ(gLevel.lineDefs[1].tag, 6);
-    EXPECT_EQ(gLevel.lineDefs[1].backSide, LINE_SIDE_NONE);
-    EXPECT_EQ(gLevel.lineDefs[3].frontSide, 3u);
+    EXPECT_EQ(+gLevel.lineDefs[1].special, 80u);
+    EXPECT_EQ(+gLevel.lineDefs[1].tag, 6);
+    EXPECT_EQ(+gLevel.lineDefs[1].backSide, LINE_SIDE_NONE);
+    EXPECT_EQ(+gLevel.lineDefs[3].frontSide, 3u);
     EXPECT_EQ(gLevel.sideDefCount, c.expanded ? 65535 : 4);
     EXPECT_EQ(gLevel.vertexCount, 4);
     EXPECT_EQ(gLevel.sectorCount, 1);
@@ -198,8 +198,8 @@ TEST_F(LevelRead, BadVertexesAreSetToZeroAfterOneQuestion)
     OpenAsIwad(wad);
     HeadlessAnswer("Vertex in Linedef 1 not valid 1,500", IDNO);
     ASSERT_EQ(ReadLevel(nullptr, &gLevel, "MAP01", 0), 1);
-    EXPECT_EQ(gLevel.lineDefs[1].endVertex, 0u);
-    EXPECT_EQ(gLevel.lineDefs[2].startVertex, 0u);
+    EXPECT_EQ(+gLevel.lineDefs[1].endVertex, 0u);
+    EXPECT_EQ(+gLevel.lineDefs[2].startVertex, 0u);
     EXPECT_EQ(gLevel.vertexCount, 3);  // v2 was used only by the repaired ends
 }
 
@@ -234,9 +234,9 @@ TEST_F(LevelRead, BadSidesAreResetAfterOneQuestion)
     HeadlessAnswer("LineDef 0 missing side 1", IDNO);
     AnswerMessageWindow("SideDefs bad", 1);
     ASSERT_EQ(ReadLevel(nullptr, &gLevel, "MAP01", 0), 1);
-    EXPECT_EQ(gLevel.lineDefs[0].frontSide, 0u);
-    EXPECT_EQ(gLevel.lineDefs[2].backSide, 0u);
-    EXPECT_EQ(gLevel.lineDefs[1].backSide, LINE_SIDE_NONE);
+    EXPECT_EQ(+gLevel.lineDefs[0].frontSide, 0u);
+    EXPECT_EQ(+gLevel.lineDefs[2].backSide, 0u);
+    EXPECT_EQ(+gLevel.lineDefs[1].backSide, LINE_SIDE_NONE);
 }
 
 // A refused level leaves the open level and its file as they were.
@@ -332,7 +332,7 @@ TEST_F(LevelRead, AHexenLevelInADoomProjectIsAdapted)
     gEditorSettings.noIwadWarning = 1;
     OpenAsIwad(RoomInFormat(hexen));
     ASSERT_EQ(ReadLevel(nullptr, &gLevel, "MAP01", 0), 1);
-    EXPECT_EQ(gLevel.lineDefs[1].special, 80u);  // kept without the question
+    EXPECT_EQ(+gLevel.lineDefs[1].special, 80u);  // kept without the question
     EXPECT_EQ(gLevel.things[0].flags, 0x0007);
     EXPECT_EQ(gLevel.changes, 1);
     EXPECT_EQ(gLevel.geometryChanges, 1);
@@ -345,8 +345,8 @@ TEST_F(LevelRead, ADoomLevelInAHexenProjectAsksToResetSpecials)
     OpenAsIwad(RoomInFormat(doom));
     HeadlessAnswer("This is a DOOM/etc map type", IDYES);
     ASSERT_EQ(ReadLevel(nullptr, &gLevel, "MAP01", 0), 1);
-    EXPECT_EQ(gLevel.lineDefs[1].special, 0u);
-    EXPECT_EQ(gLevel.lineDefs[1].tag, 0);
+    EXPECT_EQ(+gLevel.lineDefs[1].special, 0u);
+    EXPECT_EQ(+gLevel.lineDefs[1].tag, 0);
     EXPECT_EQ(gLevel.things[0].flags, 7 | 0x07E0);
 }
 
