@@ -9,6 +9,7 @@
 
 #include "core/gamedefs_lumps.h"
 #include "core/gamedefs_project.h"
+#include "core/gamedefs_text.h"
 #include "core/lumps.h"
 #include "core/opt.h"
 #include "core/wad.h"
@@ -63,24 +64,9 @@ void StartBlock()
     sActor.height = 0;
 }
 
-// Zero-fills the field of size bytes and copies at most max characters.
-void PutText(char* field, size_t size, const char* src, size_t max)
-{
-    std::memset(field, 0, size);
-    size_t n = strnlen(src, max < size - 1 ? max : size - 1);
-    std::memcpy(field, src, n);
-}
-
 bool StartsWith(const char* line, const char* keyword)
 {
     return strncasecmp(line, keyword, std::strlen(keyword)) == 0;
-}
-
-const char* SkipBlanks(const char* p)
-{
-    while (*p == ' ' || *p == '\t')
-        p++;
-    return p;
 }
 
 // The next run of characters that are neither blank nor one of stops.
@@ -99,7 +85,7 @@ const char* NextWord(const char* p, char* out, int limit, const char* stops = ""
 
 void SetDescription(const char* text)
 {
-    PutText(sActor.description, sizeof sActor.description, text, sizeof sActor.description - 1);
+    PutFieldText(sActor.description, sizeof sActor.description, text, sizeof sActor.description - 1);
 }
 
 // "DoomEdNum 20001": the decimal number after the keyword.
@@ -110,7 +96,7 @@ int NumberAfter(const char* line, size_t keywordLength)
 
 void TakeSpriteWord(const char* word)
 {
-    PutText(sActor.sprite, sizeof sActor.sprite, word, 8);
+    PutFieldText(sActor.sprite, sizeof sActor.sprite, word, 8);
     if (std::strlen(word) == 4)
         std::strcat(sActor.sprite, "A0");
     sActor.kind = 0;
@@ -144,8 +130,8 @@ void ReadHint(HWND owner, const char* line, const char* hint)
     if (word[0] && strcasecmp(word, "none") != 0) {
         int w = 0, h = 0;
         if (FindLump(gMasterDir, word, 0)) {
-            PutText(sActor.sprite, sizeof sActor.sprite, word, 8);
-            PutText(sActor.hintSprite, sizeof sActor.hintSprite, word, 9);
+            PutFieldText(sActor.sprite, sizeof sActor.sprite, word, 8);
+            PutFieldText(sActor.hintSprite, sizeof sActor.hintSprite, word, 9);
             GetSpriteSizeByName(word, &w, &h);
             sActor.radius = w / 2;
             sActor.height = h;
@@ -252,8 +238,7 @@ void NameDecorateCategory(TypeCategory* categories, uint32_t categoryId)
         if (c->id == categoryId) {
             char name[16];
             std::snprintf(name, sizeof name, "DECORATE%u", categoryId - DECORATE_CATEGORY_FIRST + 1);
-            std::memset(c->menuText + 5, 0, sizeof c->menuText - 5);
-            std::memcpy(c->menuText + 5, name, std::strlen(name));
+            SetCategoryMenuName(c, name);
             return;
         }
 }
@@ -322,9 +307,9 @@ int AddDecorateThing(TypeCategory* categories, uint32_t categoryId)
     slot->height = (uint16_t)(height < 1 ? 0 : height);
     slot->kind = sActor.kind;
     slot->shape = sActor.shape;
-    PutText(slot->description, sizeof slot->description, sActor.description, 73);
-    PutText(slot->sprite, sizeof slot->sprite, sActor.sprite, 8);
-    PutText(slot->label, sizeof slot->label, sActor.description, 8);
+    PutFieldText(slot->description, sizeof slot->description, sActor.description, 73);
+    PutFieldText(slot->sprite, sizeof slot->sprite, sActor.sprite, 8);
+    PutFieldText(slot->label, sizeof slot->label, sActor.description, 8);
     NameDecorateCategory(categories, categoryId);
 
     // Colour, shape and kind carry over to the lump's next actor.

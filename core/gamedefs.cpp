@@ -6,6 +6,7 @@
 #include <string>
 
 #include "core/gamedefs_project.h"
+#include "core/gamedefs_text.h"
 #include "core/gametables.h"
 #include "core/iwad.h"
 
@@ -18,12 +19,6 @@ namespace {
 bool IsHeaderNumber(uint32_t number)
 {
     return (number & 0xFFFF0000u) == 0xFFFF0000u && number != TYPE_TABLE_END;
-}
-
-void CopyCut(char* dst, size_t width, const char* src)
-{
-    std::memset(dst, 0, width);
-    std::strncpy(dst, src, width - 1);
 }
 
 }  // namespace
@@ -295,7 +290,7 @@ LineDefType* DecodeGeneralizedLineDefType(uint32_t special)
     std::string text = words[0] + "  " + words[1];
     for (int i = 2; i < n; i++)
         text += " " + words[i];
-    CopyCut(row->description, sizeof row->description, text.c_str());
+    PutFieldText(row->description, sizeof row->description, text.c_str());
     std::memcpy(row->shortText, row->description, 16);
     row->shortText[16] = 0;
     row->tagKind = row->description[0] == 'D' ? TAG_OPTION : TAG_SECTOR;
@@ -348,7 +343,7 @@ const char* GetLineDefFlagsText(uint16_t flags)
         static const char* const kActivation[] = {"player X line",    "player uses line", "monster X line",
                                                   "proj impact wall", "player push wall", "proj X line",
                                                   "player pass thru", ""};
-        CopyCut(text, sizeof text, kActivation[(flags >> 10) & 7]);
+        PutFieldText(text, sizeof text, kActivation[(flags >> 10) & 7]);
         return text;
     }
     size_t len = 0;

@@ -3,6 +3,8 @@
 // names and the rows answered for unknown types.
 #include "core/gametables.h"
 
+#include "core/gamedefs_text.h"
+
 #include <cstdio>
 #include <cstring>
 
@@ -23,20 +25,13 @@ ThingType sStrifeThings[STRIFE_THING_ROWS + 1];
 LineDefType sStrifeLineDefs[STRIFE_LINEDEF_ROWS + 1];
 SectorType sStrifeSectors[STRIFE_SECTOR_ROWS + 1];
 
-void CopyText(char* dst, size_t width, const char* src)
-{
-    std::memset(dst, 0, width);
-    if (src)
-        std::strncpy(dst, src, width - 1);
-}
-
 // --- things ---
 
 void PutThing(ThingType* row, uint32_t number, const char* description, uint32_t kind)
 {
     std::memset(row, 0, sizeof *row);
     row->number = number;
-    CopyText(row->description, sizeof row->description, description);
+    PutFieldText(row->description, sizeof row->description, description);
     row->kind = kind;
 }
 
@@ -67,13 +62,13 @@ int BuildThingTable(const ThingSourceRow* src, size_t n, ThingType* out, int roo
         case SRC_TYPE: {
             ThingType* row = &out[at++];
             PutThing(row, s.number, s.description, s.kind);
-            CopyText(row->sprite, sizeof row->sprite, s.sprite);
+            PutFieldText(row->sprite, sizeof row->sprite, s.sprite);
             row->colour = s.colour;
             row->radius = s.radius;
             row->height = s.height;
             row->further = s.further;
             row->shape = s.shape;
-            CopyText(row->label, sizeof row->label, s.label);
+            PutFieldText(row->label, sizeof row->label, s.label);
             break;
         }
         case SRC_FREE:
@@ -108,8 +103,8 @@ void PutLine(LineDefType* row, uint32_t number, const char* description, const c
 {
     std::memset(row, 0, sizeof *row);
     row->number = number;
-    CopyText(row->description, sizeof row->description, description);
-    CopyText(row->shortText, sizeof row->shortText, shortText);
+    PutFieldText(row->description, sizeof row->description, description);
+    PutFieldText(row->shortText, sizeof row->shortText, shortText);
 }
 
 void PutFreeLines(LineDefType* out, int room, int* at, int slots)
@@ -438,7 +433,7 @@ void BuildCategoryTable(const CategorySource* src, TypeCategory* out)
     int i = 0;
     for (; i < kCategoryRoom - 1 && src[i].id != 0; i++) {
         out[i].id = src[i].id;
-        CopyText(out[i].menuText, sizeof out[i].menuText, src[i].text);
+        PutFieldText(out[i].menuText, sizeof out[i].menuText, src[i].text);
         out[i].commandId = src[i].commandId;
     }
     std::memset(&out[i], 0, sizeof out[i]);
@@ -482,12 +477,12 @@ void BuildFlagNames()
 void BuildUnknownRows()
 {
     PutThing(&gUnknownThingType, 0, "Unknown+1-2-3-4-5", 0);
-    CopyText(gUnknownThingType.sprite, sizeof gUnknownThingType.sprite, "Unknown");
+    PutFieldText(gUnknownThingType.sprite, sizeof gUnknownThingType.sprite, "Unknown");
     gUnknownThingType.colour = 4;
     gUnknownThingType.radius = 14;
     gUnknownThingType.height = 0;
     gUnknownThingType.shape = SHAPE_CHAR;
-    CopyText(gUnknownThingType.label, sizeof gUnknownThingType.label, "?");
+    PutFieldText(gUnknownThingType.label, sizeof gUnknownThingType.label, "?");
     PutLine(&gUnknownLineDefType, 0, "Unknown+1-2-3-4-5", "Unknown");
     char padded[75];
     std::snprintf(padded, sizeof padded, "%-74s", "Unknown");

@@ -9,6 +9,7 @@
 #include <strings.h>
 
 #include "core/gamedefs_project.h"
+#include "core/gamedefs_text.h"
 #include "core/memory.h"
 #include "shell/controlfile.h"
 #include "shell/messages.h"
@@ -189,6 +190,11 @@ void NumberCategoryMenu(TypeCategory* categories)
     }
 }
 
+void SetCategoryMenuName(TypeCategory* row, const char* name)
+{
+    PutFieldText(row->menuText + 5, sizeof row->menuText - 5, name);
+}
+
 void CollapseTypeDescriptions()
 {
     for (ThingType* t = gThingTypes; t->number != TYPE_TABLE_END; t++)
@@ -328,13 +334,6 @@ int PlaceNewEntry(OptReader* r, const char* line)
 
 // --- line parsing ---
 
-const char* SkipBlanks(const char* p)
-{
-    while (*p == ' ' || *p == '\t')
-        p++;
-    return p;
-}
-
 // Copies the next run of non-blank characters (at most limit) into out;
 // returns the position after it, or null when there is none.
 const char* ReadWord(const char* p, char* out, int limit)
@@ -400,12 +399,6 @@ int ParseEntryLine(const char* line, OptEntry* e)
 
 const char* Word(const OptEntry& e, int i) { return i < e.wordCount ? e.words[i] : nullptr; }
 
-void CopyField(char* dst, size_t width, const char* src)
-{
-    std::memset(dst, 0, width);
-    std::memcpy(dst, src, strnlen(src, width - 1));
-}
-
 // The sprite of an existing row ends at its first blank.
 void CopySprite(char* dst, const char* src)
 {
@@ -465,7 +458,7 @@ void ReadThingEntry(OptReader* r, const OptEntry& e, const char* line)
     if (row) {
         if (kind == OPT_DELETE) {
             row->number = 0;
-            CopyField(row->description, sizeof row->description, "xx BOOM spare");
+            PutFieldText(row->description, sizeof row->description, "xx BOOM spare");
             row->kind = KIND_SPARE;
             return;
         }
@@ -481,7 +474,7 @@ void ReadThingEntry(OptReader* r, const OptEntry& e, const char* line)
         CopySprite(row->sprite, e.text1);
         row->kind = KIND_SPARE;
     }
-    CopyField(row->description, sizeof row->description, e.text2);
+    PutFieldText(row->description, sizeof row->description, e.text2);
     if (kind >= 0)
         row->kind = (uint32_t)kind;
     if (colour >= 0)
@@ -493,7 +486,7 @@ void ReadThingEntry(OptReader* r, const OptEntry& e, const char* line)
     if (shape >= 0)
         row->shape = (uint8_t)shape;
     if (hasLabel)
-        CopyField(row->label, sizeof row->label, label);
+        PutFieldText(row->label, sizeof row->label, label);
 }
 
 int64_t LinePropertyWord(OptReader* r, const OptEntry& e, int i, int64_t (*find)(const char*),
@@ -537,7 +530,7 @@ void ReadLineDefEntry(OptReader* r, const OptEntry& e, const char* line)
     if (row) {
         if (floorProp == OPT_DELETE) {
             row->number = 0;
-            CopyField(row->description, sizeof row->description, "xx BOOM spare");
+            PutFieldText(row->description, sizeof row->description, "xx BOOM spare");
             row->floorProperty = 0;
             row->lineProperty = 0;
             row->colour = 0;
@@ -561,8 +554,8 @@ void ReadLineDefEntry(OptReader* r, const OptEntry& e, const char* line)
         row->lineProperty = (uint32_t)lineProp;
         row->tagKind = (uint16_t)tagKind;
     }
-    CopyField(row->description, sizeof row->description, e.text1);
-    CopyField(row->shortText, sizeof row->shortText, e.text2);
+    PutFieldText(row->description, sizeof row->description, e.text1);
+    PutFieldText(row->shortText, sizeof row->shortText, e.text2);
     std::memcpy(row->values, values, sizeof values);
     row->colour = colour;
 }
@@ -594,8 +587,8 @@ void ReadSectorEntry(OptReader* r, const OptEntry& e, const char* line)
         row->number = e.number;
         row->lineProperty = KIND_SPARE;
     }
-    CopyField(row->description, sizeof row->description, e.text1);
-    CopyField(row->shortText, sizeof row->shortText, e.text2);
+    PutFieldText(row->description, sizeof row->description, e.text1);
+    PutFieldText(row->shortText, sizeof row->shortText, e.text2);
 }
 
 void PlaceSeparator(OptReader* r, const char* line)
@@ -607,20 +600,13 @@ void PlaceSeparator(OptReader* r, const char* line)
         ThingType* row = &gThingTypes[slot];
         std::memset(row, 0, sizeof *row);
         row->number = TYPE_SEPARATOR;
-        CopyField(row->description, sizeof row->description, "-");
+        PutFieldText(row->description, sizeof row->description, "-");
         return;
     }
     LineDefType* row = &(r->section == SECTION_LINEDEFS ? gLineDefTypes : gSectorTypes)[slot];
     std::memset(row, 0, sizeof *row);
     row->number = TYPE_SEPARATOR;
-    CopyField(row->description, sizeof row->description, "-");
-}
-
-void SetMenuName(TypeCategory* row, const char* text)
-{
-    size_t room = sizeof row->menuText - 6;
-    std::memset(row->menuText + 5, 0, sizeof row->menuText - 5);
-    std::strncpy(row->menuText + 5, text, room);
+    PutFieldText(row->description, sizeof row->description, "-");
 }
 
 void ReadCategoryLine(OptReader* r, const char* line)
@@ -646,7 +632,7 @@ void ReadCategoryLine(OptReader* r, const char* line)
             r->existingCategory = header;
             for (TypeCategory* c = cats; c->id != 0; c++)
                 if (c->id == (uint32_t)id) {
-                    SetMenuName(c, trimmed);
+                    SetCategoryMenuName(c, trimmed);
                     break;
                 }
             return;
@@ -670,7 +656,7 @@ void ReadCategoryLine(OptReader* r, const char* line)
     for (TypeCategory* c = cats; c->id != 0; c++) {
         if (c->id == CATEGORY_SEPARATOR || (c->id & 0xFFFFFF00u) != SPARE_CATEGORY_BASE || c->menuText[5] != 'x')
             continue;
-        SetMenuName(c, trimmed);
+        SetCategoryMenuName(c, trimmed);
         int k = SectionIndex(r->section);
         r->newCategoryCount[k]++;
         r->newCategory = SPARE_CATEGORY_BASE + r->newCategoryCount[k];

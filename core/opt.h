@@ -56,6 +56,8 @@ int64_t FindTagKindKeyword(const char* word);
 // Gives the menu rows their hot keys '1'-'9', 'A', 'B' ... in order,
 // passing over separators, up to the first row keyed 'x', 'y' or 'z'.
 void NumberCategoryMenu(TypeCategory* categories);
+// Puts name after the menu text's five-character prefix ("&N   ").
+void SetCategoryMenuName(TypeCategory* row, const char* name);
 // Collapses runs of blanks in every description of the three tables in force.
 void CollapseTypeDescriptions();
 // Copies min(n, width) characters of src without its trailing blanks (the
