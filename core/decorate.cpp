@@ -72,7 +72,7 @@ bool StartsWith(const char* line, const char* keyword)
 // The next run of characters that are neither blank nor one of stops.
 const char* NextWord(const char* p, char* out, int limit, const char* stops = "")
 {
-    p = SkipBlanks(p);
+    p = SkipTextBlanks(p);
     int n = 0;
     while (*p && *p != ' ' && *p != '\t' && !std::strchr(stops, *p)) {
         if (n < limit)
@@ -115,7 +115,7 @@ void ReadActorLine(const char* line)
     p = NextWord(p, word, kWordLimit, "{}");
     if (word[0])
         SetDescription(word);
-    p = SkipBlanks(p);
+    p = SkipTextBlanks(p);
     char* end = nullptr;
     long number = std::strtol(p, &end, 10);
     if (end != p)
@@ -328,7 +328,7 @@ void ParseDecorateLine(HWND owner, TypeCategory* categories, const char* text, i
     int n = length < kLineLimit ? length : kLineLimit;
     std::memcpy(buffer, text, n);
     buffer[n] = 0;
-    const char* line = SkipBlanks(buffer);
+    const char* line = SkipTextBlanks(buffer);
     if (!*line || StartsWith(line, "//"))
         return;
     char word[kWordLimit + 1];
@@ -372,7 +372,7 @@ void ParseDecorateLine(HWND owner, TypeCategory* categories, const char* text, i
         }
     } else if (StartsWith(line, "Scale")) {
         char* end = nullptr;
-        const char* p = SkipBlanks(line + 5);
+        const char* p = SkipTextBlanks(line + 5);
         float scale = std::strtof(p, &end);
         if (end == p) {
             ErrorBox(owner, "invalid Scale [%s]", line);

@@ -22,7 +22,7 @@ inline void PutFieldText(char* field, size_t size, const char* src)
 }
 
 // The first character that is neither a blank nor a tab.
-inline const char* SkipBlanks(const char* p)
+inline const char* SkipTextBlanks(const char* p)
 {
     while (*p == ' ' || *p == '\t')
         p++;

@@ -338,7 +338,7 @@ int PlaceNewEntry(OptReader* r, const char* line)
 // returns the position after it, or null when there is none.
 const char* ReadWord(const char* p, char* out, int limit)
 {
-    p = SkipBlanks(p);
+    p = SkipTextBlanks(p);
     int n = 0;
     while (*p && *p != ' ' && *p != '\t') {
         if (n < limit)
@@ -369,7 +369,7 @@ const char* ReadQuoted(const char* p, char* out, int limit)
 
 int ParseEntryLine(const char* line, OptEntry* e)
 {
-    const char* p = SkipBlanks(line);
+    const char* p = SkipTextBlanks(line);
     char* end = nullptr;
     unsigned long value;
     if (p[0] == '0' && (p[1] == 'x' || p[1] == 'X'))
@@ -753,7 +753,7 @@ void ReadOptFile(HWND owner)
             buffer[--len] = 0;
         if (len <= 1)
             continue;
-        const char* p = SkipBlanks(buffer);
+        const char* p = SkipTextBlanks(buffer);
         if (!*p || *p == '/')
             continue;
         ReadOptLine(&r, p);
