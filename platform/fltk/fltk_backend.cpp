@@ -198,11 +198,11 @@ int FltkOpenDisplay()
     const char* display = std::getenv("DISPLAY");
     if (!display || !*display)
         return 0;
+    // Opened here so that a missing display is an answer, not FLTK's exit.
     Display* d = XOpenDisplay(nullptr);
     if (!d)
         return 0;
-    XCloseDisplay(d);
-    fl_open_display();
+    fl_open_display(d);
     // Buttons take no keyboard focus of their own: Tab, Enter and Esc go to
     // the core's dialog manager, as the dialogs expect.
     Fl::visible_focus(0);

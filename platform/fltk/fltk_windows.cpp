@@ -215,6 +215,10 @@ public:
 
     int handle(int event) override
     {
+        // A window disabled by a modal dialog takes no input at all: not its
+        // menu bar, not its controls.
+        if (IsInputEvent(event) && !IsWindowEnabled(hwnd_))
+            return 1;
         switch (event) {
         case FL_FOCUS:
         case FL_UNFOCUS:
@@ -249,11 +253,31 @@ public:
     }
 
 private:
+    static bool IsInputEvent(int event)
+    {
+        switch (event) {
+        case FL_PUSH:
+        case FL_RELEASE:
+        case FL_DRAG:
+        case FL_MOUSEWHEEL:
+        case FL_KEYDOWN:
+        case FL_KEYUP:
+        case FL_SHORTCUT:
+            return true;
+        default:
+            return false;
+        }
+    }
+
     static void CloseCallback(Fl_Widget*, void* data)
     {
         FltkTopWindow* self = static_cast<FltkTopWindow*>(data);
         // Esc reaches the core as a key, never as a close.
         if (Fl::event() == FL_SHORTCUT && Fl::event_key() == FL_Escape)
+            return;
+        // Behind a modal dialog the window cannot be closed (its close box
+        // is disabled on the desktop, too).
+        if (!IsWindowEnabled(self->hwnd_))
             return;
         PlatformCloseRequested(self->hwnd_);
         FltkNoteFed();
