@@ -170,6 +170,16 @@ TEST_F(Decorate, HintGivesSpriteColourShapeAndProperty)
     EXPECT_EQ(flag->shape, SHAPE_ROUND);
 }
 
+TEST_F(Decorate, SpawnStateAndFramesGiveTheSprite)
+{
+    OpenDecorate("ACTOR Zombie2 20050\n{\n  States\n  {\n  Spawn:\n    POSS AB 10 A_Look\n    Loop\n  }\n}\n"
+                 "ACTOR OldStyle 20051\n{\n  Sprite \"SPOS\"\n  Frames \"C\"\n}\n");
+    LoadDecorateLumps(nullptr);
+    EXPECT_STREQ(GetThingType(20050)->sprite, "POSSA1");
+    EXPECT_EQ(GetThingType(20050)->kind, 0u);
+    EXPECT_STREQ(GetThingType(20051)->sprite, "SPOSC1");
+}
+
 TEST_F(Decorate, OptionOffReadsNothing)
 {
     gProject.decorateProcess = 0;

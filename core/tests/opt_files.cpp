@@ -236,6 +236,29 @@ TEST_F(OptFile, TooManyNewEntriesAreReportedOnceAndCounted)
     EXPECT_STREQ(GetThingTypeDescription(21035), "<?unknown?>");
 }
 
+TEST_F(OptFile, MissingCategoryHeaderMakesANewCategory)
+{
+    // Doom's linedef table has no polyobject category.
+    Write("[LINEDEFS]\n\"Polys\" Poly\n500 \"Poly thing\" \"Poly\"\n");
+    ExpectWindow(" Info - LineDef Category Error");
+    ReadOptFile(nullptr);
+    EXPECT_EQ(HeadlessUnusedAnswers(), 0);
+    const TypeCategory* c = GetLineDefCategories();
+    while (c->id && c->id != 0xFFFF0001u)
+        c++;
+    EXPECT_STREQ(c->menuText + 5, "Polys");
+    EXPECT_STREQ(GetLineDefType(500, 0)->description, "Poly thing");
+}
+
+TEST_F(OptFile, EntryWithoutAnyCategoryIsReportedOnce)
+{
+    Write("[SECTORS]\n77 \"Seventy seven\" \"77\"\n78 \"Seventy eight\" \"78\"\n");
+    ExpectWindow(" Info - OPT errors");
+    ReadOptFile(nullptr);
+    EXPECT_EQ(HeadlessUnusedAnswers(), 0);
+    EXPECT_EQ(GetSectorType(77), &gUnknownSectorType);
+}
+
 TEST_F(OptFile, KeywordLookups)
 {
     EXPECT_EQ(FindColourKeyword("lighblue"), 9);
