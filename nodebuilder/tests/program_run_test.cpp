@@ -307,7 +307,8 @@ TEST_F(ProgramRun, RejectIsSizedForTheSectors) {
   lumps[9].data = {0xAA, 0xBB, 0xCC};
   WriteBytes(dir.File("in.wad"), MakeWad(lumps));
   ASSERT_EQ(Run(Args("in.wad", "out.wad", "MAP01")), 0) << Log();
-  const TestLump* reject = FindLump(ReadWad(dir.File("out.wad")), "REJECT");
+  std::vector<TestLump> out = ReadWad(dir.File("out.wad"));
+  const TestLump* reject = FindLump(out, "REJECT");
   ASSERT_TRUE(reject);
   std::vector<uint8_t> expected(13, 0);
   expected[0] = 0xAA;
