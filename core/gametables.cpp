@@ -244,9 +244,9 @@ const CategorySource kHereticThingCats[] = {
         {CATEGORY_ENTRY, "&z   Thing Special", 802}, { 0, "", 0 }
 
 #define HEXEN_SPARES_AND_DECORATE                                                                          \
-    SPARE(2, "H", 819), SPARE(3, "I", 820), SPARE(4, "J", 821), SPARE(5, "K", 822), SPARE(6, "L", 823),    \
-        SPARE(7, "M", 824), SPARE(8, "N", 825), SPARE(9, "O", 826), SPARE(10, "P", 827), SPARE(11, "Q", 828), \
-        SPARE(12, "R", 829), SPARE(13, "S", 830), DECORATE(1, "T", 836), DECORATE(2, "U", 837),             \
+    SPARE(2, "H", 821), SPARE(3, "I", 822), SPARE(4, "J", 823), SPARE(5, "K", 824), SPARE(6, "L", 825),    \
+        SPARE(7, "M", 826), SPARE(8, "N", 827), SPARE(9, "O", 828), SPARE(10, "P", 829), SPARE(11, "Q", 830), \
+        SPARE(12, "R", 831), SPARE(13, "S", 832), DECORATE(1, "T", 836), DECORATE(2, "U", 837),             \
         DECORATE(3, "V", 838), DECORATE(4, "W", 839), DECORATE(5, "X", 840), DECORATE(6, "Y", 841),         \
         DECORATE(7, "Z", 842), DECORATE(8, "[", 843)
 
@@ -255,7 +255,7 @@ const CategorySource kHexenThingCats[] = {
     {0xFFFF8008, "&3   Artifacts", 805}, {0xFFFF8007, "&4   Puzzles Items", 806},
     {0xFFFF8004, "&5   Weapons", 807}, {0xFFFF8005, "&6   Health/Armor", 808},
     {0xFFFF8003, "&7   Enemies", 809},
-    SPARE(1, "G", 818),
+    SPARE(1, "G", 820),
     {0xFFFF8009, "&8   Gargoyle Statues", 810}, {0xFFFF800A, "&9   Lights/Columns", 811},
     {0xFFFF8014, "&A   Bells/Pots/Mugs", 812}, {0xFFFF800B, "&B   Corpses/Blood", 813},
     {0xFFFF800C, "&C   Fog/Stalac's Icicles", 814}, {0xFFFF800D, "&D   Rocks/Moss", 815},
@@ -290,7 +290,7 @@ const CategorySource kZDoomDoomThingCats[] = {
     {0xFFFF8002, "&1   Player Start/Teleport", 803}, {0xFFFF8006, "&2   Keys", 804},
     {0xFFFF8008, "&3   Equipment", 805}, {0xFFFF8004, "&4   Weapons", 806},
     {0xFFFF8005, "&5   Ammunition", 807}, {0xFFFF8003, "&6   Enemies", 808},
-    SPARE(1, "B", 818),
+    SPARE(1, "B", 820),
     {0xFFFF8009, "&7   Decorations", 809}, {0xFFFF800A, "&8   Light Sources", 810},
     {0xFFFF800B, "&9   Corpses", 811}, {0xFFFF800C, "&A   Hanging Corpses", 812},
     HEXEN_SPARES_AND_DECORATE,
@@ -301,7 +301,7 @@ const CategorySource kZDoomHereticThingCats[] = {
     {0xFFFF8002, "&1   Player Start/Teleport", 803}, {0xFFFF8006, "&2   Keys", 804},
     {0xFFFF8008, "&3   Equipment", 805}, {0xFFFF8004, "&4   Weapons", 806},
     {0xFFFF8005, "&5   Ammunition", 807}, {0xFFFF8003, "&6   Enemies", 808},
-    SPARE(1, "C", 818),
+    SPARE(1, "C", 820),
     {0xFFFF8009, "&7   Decorations", 809}, {0xFFFF800A, "&8   Light Sources", 810},
     {0xFFFF800B, "&9   Corpses", 811}, {0xFFFF800C, "&A   Geology/Pods", 812},
     {0xFFFF8016, "&B   Ambient Sounds", 813},
@@ -314,12 +314,12 @@ const CategorySource kZDoomStrifeThingCats[] = {
     {0xFFFF8008, "&3   Equipment", 805}, {0xFFFF8085, "&4   EquipmentQuest", 806},
     {0xFFFF8004, "&5   Weapons", 807}, {0xFFFF8005, "&6   Ammunition", 808},
     {0xFFFF8003, "&7   Enemies", 809},
-    SPARE(1, "I", 818),
+    SPARE(1, "I", 820),
     {0xFFFF8080, "&8   Rebels", 810}, {0xFFFF8082, "&9   Beggars", 811},
     {0xFFFF8081, "&A   Peasants", 812}, {0xFFFF8083, "&B   ShopKeepers", 813},
     {0xFFFF8009, "&C   Decorations", 814}, {0xFFFF800A, "&D   Light Sources", 815},
     {0xFFFF800B, "&E   Corpses", 816}, {0xFFFF800C, "&F   Geology/Trees/Rubble", 817},
-    {0xFFFF8014, "&G   Pillars/Statues", 831}, {0xFFFF8016, "&H   Hints/Exploding", 832},
+    {0xFFFF8014, "&G   Pillars/Statues", 818}, {0xFFFF8016, "&H   Hints/Exploding", 819},
     HEXEN_SPARES_AND_DECORATE,
     HEXEN_FORMAT_ENTRIES,
 };
