@@ -266,3 +266,32 @@ TEST_F(WadMerge, AnIwadOpenedAsPwadBringsOnlyItsLevels)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(WadMerge, Freedoom1OpenedAsAPwadOverFreedoom2)
+{
+    // An IWAD opened as a PWAD contributes its levels only; they are new to
+    // Doom II's master directory and not for this game.
+    snprintf(iwadPath, sizeof iwadPath, "%s", kFreedoom2);
+    ASSERT_EQ(OpenWad(iwadPath, "IWAD", 0), 0);
+    int32_t used = gMasterDirUsed;
+    snprintf(gProject.projectWads[0], 260, "%s", kFreedoom1);
+    ASSERT_EQ(OpenPwad(gProject.projectWads[0], 0, 1), 1);
+    EXPECT_EQ(gMasterDirUsed, used + 36 * 11);
+    EXPECT_EQ(gLevelListCount, 36);
+    EXPECT_EQ(gLevelList[35].ownerSlot, 1);
+    EXPECT_EQ(FindLump(gMasterDir, "PLAYPAL", 0)->ownerSlot, 0);
+    std::string log = ErrorLogText();
+    EXPECT_NE(log.find("Level Name ** E4M9 ** is not for this Game"), std::string::npos);
+    EXPECT_EQ(gOtherFormatLevelCount, 0);  // the same Doom format
+    ASSERT_EQ(ReadLevel(nullptr, &gLevel, "E1M1", 0), 1);
+    EXPECT_EQ(gCurrentFile.slotNumber, 1);
+    EXPECT_EQ(gLevel.thingCount, 238);
+    EXPECT_EQ(gLevel.lineDefCount, 812);
+    EXPECT_EQ(gLevel.sideDefCount, 1254);
+    EXPECT_EQ(gLevel.sectorCount, 133);
+    EXPECT_EQ(gLevel.vertexCount, 695);
+}
+
+}  // namespace
