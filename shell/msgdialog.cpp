@@ -12,8 +12,7 @@
 #include "shell/utils.h"
 #include "shell/winmain.h"
 
-// The message window's small font: Arial, 14 pixels high, 5 wide.
-static HFONT MessageFont()
+HFONT MessageWindowFont()
 {
     static HFONT font;
     if (!font)
@@ -89,7 +88,7 @@ static void PaintMessageWindow(HWND child, HDC dc)
     FillRect(dc, &client, GetSysColorBrush(COLOR_BTNFACE));
     if (!p)
         return;
-    HGDIOBJ oldFont = SelectObject(dc, MessageFont());
+    HGDIOBJ oldFont = SelectObject(dc, MessageWindowFont());
     HBRUSH tip = GetSysColorBrush(COLOR_INFOBK);
     if (p->kind == MSGW_HELP) {
         RECT inner{1, 1, client.right - 1, client.bottom - 1};
@@ -149,7 +148,7 @@ static void CreateMessageButtons(HWND dlg, const MessageWindowParams* p, int cli
         HWND b = CreateWindowEx(0, WC_BUTTON, buttons[i].label, style, buttons[i].x, clientH - 24,
                                 buttons[i].width, 18, dlg, (HMENU)(uintptr_t)buttons[i].id,
                                 gInstance, nullptr);
-        SendMessage(b, WM_SETFONT, (WPARAM)MessageFont(), 0);
+        SendMessage(b, WM_SETFONT, (WPARAM)MessageWindowFont(), 0);
     }
 }
 
@@ -224,7 +223,7 @@ int MessageWindowLines(HWND owner, uint16_t flags, const char* title, const char
     if (!owner || !GetWindowRect(owner, &ownerRect))
         ownerRect = RECT{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
     HDC dc = GetDC(owner);
-    HGDIOBJ oldFont = SelectObject(dc, MessageFont());
+    HGDIOBJ oldFont = SelectObject(dc, MessageWindowFont());
     gMeasureDc = dc;
     PrepareMessageWindow(p, flags, title, lines, count, ownerRect,
                          GetSystemMetrics(SM_CYCAPTION) + GetSystemMetrics(SM_CYMENU), MeasureChar);

@@ -42,6 +42,10 @@ int MessageWindowKeyValue(uint16_t kind, int virtualKey);
 // the others. Returns 1 when the window ends.
 int MessageWindowKeyEnds(uint16_t kind, int value, int* result);
 
+// The message window's small font (Arial, 14 pixels high, 5 wide).
+typedef struct HFONT__* HFONT;
+HFONT MessageWindowFont();
+
 // The width of one character in the message font.
 typedef int (*MessageCharWidth)(unsigned char c);
 

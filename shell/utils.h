@@ -125,3 +125,11 @@ int GetDlgItemTextTrimmed(HWND dlg, int id, char* buf, int n);
 int GetListBoxText(HWND listBox, int index, char* buf, int n);
 // ParseRelativeInt over the control's text (at most 15 characters).
 int16_t GetDlgItemRelativeInt(HWND dlg, int id, int32_t* value);
+
+// --- debugging ---
+
+// Draws "<n> " and the formatted text at (x, y) of the window (the main
+// window when null), black on white in an opaque box as wide as the widest
+// trace drawn so far; n counts the traces of the run.
+void DrawDebugTrace(HWND window, int x, int y, const char* format, ...)
+    __attribute__((format(printf, 4, 5)));

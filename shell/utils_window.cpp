@@ -1,13 +1,20 @@
 // utils_window.cpp - window placement, control text, the stopwatch and the
 // event sounds.
+#include <algorithm>
+#include <cstdarg>
 #include <cstring>
+#include <string>
 
 #include "platform/dialog.h"
+#include "platform/gdi.h"
 #include "platform/msgbox.h"
 #include "platform/resources.h"
 #include "shell/controlsettings.h"
 #include "shell/mainwindow.h"
+#include "shell/messages.h"
+#include "shell/msgwindow.h"
 #include "shell/utils.h"
+#include "shell/winmain.h"
 
 // --- window placement ---
 
@@ -196,4 +203,33 @@ void PlayErrorSound()
         return;
     if (!gEditorSettings.waveSounds || !PlayWaveSound(6))
         MessageBeep(MB_OK);
+}
+
+// --- debugging ---
+
+static int gTraceNumber;
+static int gTraceWidth;
+
+void DrawDebugTrace(HWND window, int x, int y, const char* format, ...)
+{
+    va_list args;
+    va_start(args, format);
+    std::string text = std::to_string(++gTraceNumber) + " " + FormatTextV(format, args);
+    va_end(args);
+    HWND target = window ? window : gMainWindow;
+    if (!target)
+        return;
+    HDC dc = GetDC(target);
+    HGDIOBJ oldFont = SelectObject(dc, MessageWindowFont());
+    SIZE size{};
+    GetTextExtentPoint32(dc, text.c_str(), (int)text.size(), &size);
+    gTraceWidth = std::max(gTraceWidth, (int)size.cx);
+    RECT box{x, y, x + gTraceWidth, y + size.cy};
+    InflateRect(&box, 1, 1);
+    FillRect(dc, &box, (HBRUSH)GetStockObject(WHITE_BRUSH));
+    SetBkMode(dc, TRANSPARENT);
+    SetTextColor(dc, RGB(0, 0, 0));
+    TextOut(dc, x, y, text.c_str(), (int)text.size());
+    SelectObject(dc, oldFont);
+    ReleaseDC(target, dc);
 }

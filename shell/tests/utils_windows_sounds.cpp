@@ -1,4 +1,5 @@
 // Window placement, control text, the stopwatch and the event sounds.
+#include "platform/gdi.h"
 #include "shell/controlsettings.h"
 #include "shell/mainwindow.h"
 #include "shell/utils.h"
@@ -115,4 +116,25 @@ TEST_F(UtilsWindowTest, EventSoundsFollowTheSwitches)
     gEditorSettings.soundErrors = 1;
     PlayErrorSound();
     EXPECT_EQ(2, HeadlessCountLog("beep", ""));
+}
+
+TEST_F(UtilsWindowTest, DebugTraceBoxGrowsAndNeverShrinks)
+{
+    HDC dc = GetDC(window);
+    RECT all{0, 0, 200, 100};
+    FillRect(dc, &all, (HBRUSH)GetStockObject(BLACK_BRUSH));
+    ReleaseDC(window, dc);
+    const Framebuffer* fb = GetWindowFramebuffer(window);
+    ASSERT_NE(nullptr, fb);
+    auto whiteRun = [&](int y) {  // white pixels from x = 0 along row y
+        int x = 0;
+        while (x < fb->width && (fb->pixels[(size_t)y * fb->width + x] & 0xFFFFFF) != 0)
+            ++x;
+        return x;
+    };
+    DrawDebugTrace(window, 1, 1, "%s", "a rather long trace text");
+    int wide = whiteRun(0);
+    EXPECT_GT(wide, 40);
+    DrawDebugTrace(window, 1, 40, "x");
+    EXPECT_EQ(wide, whiteRun(39)) << "a short trace keeps the widest box";
 }
