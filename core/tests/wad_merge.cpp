@@ -295,3 +295,45 @@ TEST_F(WadMerge, Freedoom1OpenedAsAPwadOverFreedoom2)
 }
 
 }  // namespace
+
+namespace {
+
+WadBuilder Map01WithGlLumps()
+{
+    WadBuilder pwad;
+    AddDoomLevel(pwad, "MAP01", MakeRoom());
+    pwad.Add("GL_MAP01").Add("GL_VERT", std::vector<uint8_t>(8, 1)).Add("GL_SEGS", std::vector<uint8_t>(10, 1));
+    pwad.Add("GL_SSECT", std::vector<uint8_t>(4, 1)).Add("GL_NODES", std::vector<uint8_t>(28, 1));
+    return pwad;
+}
+
+TEST_F(WadMerge, GlLumpsFillTheirPlacesOnlyWithGlNodes)
+{
+    gProject.glNodes = 1;
+    OpenSmallIwad();
+    int32_t used = gMasterDirUsed;
+    ASSERT_EQ(OpenProjectPwad(0, Map01WithGlLumps(), "gl.wad"), 1);
+    EXPECT_EQ(gMasterDirUsed, used);
+    WadEntry* map01 = FindLump(gMasterDir, "MAP01", 0);
+    ASSERT_NE(map01, nullptr);
+    EXPECT_EQ(Name(map01[11]), "GL_MAP01");
+    EXPECT_EQ(Name(map01[12]), "GL_VERT");
+    EXPECT_EQ(map01[12].size, 8);
+    EXPECT_EQ(map01[12].ownerSlot, 1);
+    EXPECT_EQ(map01[15].size, 28);
+    EXPECT_EQ(Name(map01[16]), "GL_PVS");
+    EXPECT_EQ(map01[16].size, 0);  // the PWAD has none
+    EXPECT_EQ(Name(map01[17]), "MAP02");
+    EXPECT_EQ(map01[17].ownerSlot, 0);
+
+    CloseWads('A', 1, 0);
+    gProject.glNodes = 0;
+    OpenSmallIwad();
+    used = gMasterDirUsed;
+    ASSERT_EQ(OpenProjectPwad(0, Map01WithGlLumps(), "gl.wad"), 1);
+    EXPECT_EQ(gMasterDirUsed, used);
+    EXPECT_EQ(FindLump(gMasterDir, "GL_VERT", 0), nullptr);
+    EXPECT_EQ(Name(FindLump(gMasterDir, "MAP01", 0)[11]), "MAP02");
+}
+
+}  // namespace
