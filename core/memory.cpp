@@ -28,11 +28,10 @@ void ReportOutOfMemory(int32_t code, uint32_t size)
 
 void* MemAlloc(int32_t size)
 {
+    // A negative size (a count gone wrong) can never be met.
     void* block = size >= 0 ? malloc((size_t)size) : nullptr;
-    if (!block && size != 0)
+    if (!block)
         ReportOutOfMemory(OOM_ALLOC, (uint32_t)size);
-    else if (!block)
-        ReportOutOfMemory(OOM_ALLOC, 0);
     return block;
 }
 

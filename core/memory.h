@@ -33,7 +33,8 @@ extern int32_t gWorkNodeCount;   // live nodes of the work family
 extern IndexNode* gSelection;    // objects selected in the current edit mode
 extern IndexNode* gWorkList;     // temporary object list of one command
 
-// A heap block of size bytes (contents undefined).
+// A heap block of size bytes (contents undefined). A negative size is a
+// request that cannot be met.
 void* MemAlloc(int32_t size);
 // A zero-filled heap block of size bytes.
 void* MemAllocZeroed(int32_t size);
