@@ -263,8 +263,10 @@ static int32_t BuildMasterList(WadEntry* list, int32_t capacity, const std::vect
     int hexenSeen = 0;
     int32_t pendingBehavior = -1;
     const int32_t count = (int32_t)disk.size();
-    for (int32_t j = 0; j < count && used < capacity; j++) {
+    for (int32_t j = 0; j < count; j++) {
         const WadDiskEntry& d = disk[j];
+        // Placeholders never take the room of the IWAD's own entries.
+        const int32_t room = capacity - (count - j - 1);
         int isBehavior = LumpNamesEqual(d.name, "BEHAVIOR");
         if (isBehavior)
             gIwadHasBehavior = 1;
@@ -285,16 +287,16 @@ static int32_t BuildMasterList(WadEntry* list, int32_t capacity, const std::vect
             hexenSeen = 1;
         int hexen = gProject.zdoomHexenFormat || hexenSeen;
         if (hexen) {
-            pendingBehavior = AppendPlaceholder(list, &used, capacity, "BEHAVIOR");
+            pendingBehavior = AppendPlaceholder(list, &used, room, "BEHAVIOR");
             gLevelPlaceholderCount += pendingBehavior >= 0;
         }
         if (gProject.glNodes) {
             static const char* const kGl[6] = {"GL_LEVEL", "GL_VERT", "GL_SEGS", "GL_SSECT", "GL_NODES", "GL_PVS"};
             for (const char* name : kGl)
-                gGlPlaceholderCount += AppendPlaceholder(list, &used, capacity, name) >= 0;
+                gGlPlaceholderCount += AppendPlaceholder(list, &used, room, name) >= 0;
         }
         if (hexen)
-            gLevelPlaceholderCount += AppendPlaceholder(list, &used, capacity, "SCRIPTS") >= 0;
+            gLevelPlaceholderCount += AppendPlaceholder(list, &used, room, "SCRIPTS") >= 0;
     }
     return used;
 }

@@ -268,3 +268,29 @@ TEST_F(WadOpen, WrongKindOfFileIsRefused)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(WadOpen, PlaceholdersNeverCrowdOutTheIwadsEntries)
+{
+    // Every entry a BLOCKMAP: each would bring eight placeholders, twice
+    // what the master directory reserves.
+    WadBuilder wad;
+    wad.magic = "IWAD";
+    for (int i = 0; i < 40; i++)
+        wad.Add("BLOCKMAP", std::vector<uint8_t>(2, (uint8_t)i));
+    wad.Add("ENDOOM", std::vector<uint8_t>(4, 1));
+    gProject.glNodes = 1;
+    gProject.zdoomHexenFormat = 1;
+    gEditorSettings.additionalLumpEntries = 0;
+    ASSERT_EQ(OpenWad(Keep(wad.Write(dir + "blockmaps.wad")), "IWAD", 0), 0);
+    EXPECT_LE(gMasterDirUsed, gMasterDirCapacity);
+    EXPECT_EQ(gMasterDirCapacity, 4 * 41);
+    int blockmaps = 0;
+    for (int32_t i = 0; i < gMasterDirUsed; i++)
+        blockmaps += strncmp(gMasterDir->entries[i].name, "BLOCKMAP", 8) == 0;
+    EXPECT_EQ(blockmaps, 40);
+    EXPECT_NE(FindLump(gMasterDir, "ENDOOM", 0), nullptr);
+}
+
+}  // namespace
