@@ -51,9 +51,9 @@ TEST(BspBuilder, OneConvexSectorStillGetsARootNode) {
   EXPECT_EQ(root.leftChild, 0u | kSubsectorBit);
   EXPECT_EQ(root.rightChild, 1u | kSubsectorBit);
   EXPECT_EQ(tree.subsectors[0].segCount, 1);
-  EXPECT_EQ(tree.subsectors[0].firstSeg, 0u);
+  EXPECT_EQ(uint32_t{tree.subsectors[0].firstSeg}, 0u);  // a copy: the record is packed
   EXPECT_EQ(tree.subsectors[1].segCount, 3);
-  EXPECT_EQ(tree.subsectors[1].firstSeg, 1u);
+  EXPECT_EQ(uint32_t{tree.subsectors[1].firstSeg}, 1u);  // a copy: the record is packed
   // Boxes: {top, bottom, left, right}.
   EXPECT_EQ(root.leftBox.top, 0);
   EXPECT_EQ(root.leftBox.bottom, 0);

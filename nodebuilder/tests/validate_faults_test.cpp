@@ -127,5 +127,5 @@ TEST(ValidateFaults, LumpsDecodeInBothForms) {
   std::vector<ExpandedSubsector> ss;
   ASSERT_EQ(DecodeSubsectorsLump(subs, true, &ss), 1);
   EXPECT_EQ(ss[0].segCount, 3);
-  EXPECT_EQ(ss[0].firstSeg, 1u);
+  EXPECT_EQ(uint32_t{ss[0].firstSeg}, 1u);  // a copy: the record is packed
 }
