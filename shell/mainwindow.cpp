@@ -62,9 +62,10 @@ int LayoutMainWindow(int mode)
     RECT client;
     GetClientRect(gMainWindow, &client);
     GetWindowRect(gMainWindow, &gMainWindowRect);
-    // The main window's place is kept in the editor settings as well, so
-    // the next start opens where this one was; that record is stored by the
-    // control files (ShutdownEditor copies gMainWindowRect into it).
+    gEditorSettings.mainWindowRect[0] = gMainWindowRect.left;
+    gEditorSettings.mainWindowRect[1] = gMainWindowRect.top;
+    gEditorSettings.mainWindowRect[2] = gMainWindowRect.right;
+    gEditorSettings.mainWindowRect[3] = gMainWindowRect.bottom;
 
     int clientW = client.right - client.left;
     int clientH = client.bottom - client.top;
@@ -298,10 +299,12 @@ static void HandleMainKeyUp(int vk)
         gAltDown = 0;
 }
 
-static void HandleMainKeyDown(int vk)
+static void HandleMapKeyDown(int vk)
 {
-    // Map keys (Enter, the arrows) act only while a level is edited; the
-    // modifier flags are kept always.
+    if (gEditorState != 1 || !LevelLoaded() || vk < VK_RETURN || vk > VK_DOWN)
+        return;
+    // Enter (edit the current object) and the arrow keys (smooth scrolling)
+    // act here once the object editors and the map view exist.
     if (vk == VK_SHIFT)
         gShiftDown = 1;
     else if (vk == VK_CONTROL)
@@ -347,7 +350,7 @@ LRESULT MainWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
         GetWindowRect(hwnd, &gMainWindowRect);
         return DefWindowProc(hwnd, message, wParam, lParam);
     case WM_KEYDOWN:
-        HandleMainKeyDown((int)wParam);
+        HandleMapKeyDown((int)wParam);
         return 0;
     case WM_KEYUP:
         HandleMainKeyUp((int)wParam);

@@ -65,7 +65,15 @@ TEST_F(MainWindowTest, FirstRestoreGivesACentredWindowOfSixtyPercent)
 TEST_F(MainWindowTest, ModifierKeysAndTheMinuteTimer)
 {
     FirstRunAndClose();
-    int shiftDown = -1, shiftUp = -1, minutes = -1;
+    int shiftDown = -1, shiftUp = -1, minutes = -1, shiftWithoutLevel = -1;
+    Vertex vertex{};
+    HeadlessKeyDown(VK_SHIFT);
+    HeadlessStep([&] {
+        shiftWithoutLevel = gShiftDown;
+        gEditorState = 1;
+        gLevel.vertexes = &vertex;  // a level being edited
+    });
+    HeadlessKeyUp(VK_SHIFT);
     HeadlessKeyDown(VK_SHIFT);
     HeadlessStep([&] { shiftDown = gShiftDown; });
     HeadlessKeyUp(VK_SHIFT);
@@ -76,9 +84,11 @@ TEST_F(MainWindowTest, ModifierKeysAndTheMinuteTimer)
     HeadlessWait(MAIN_TIMER_MS * 2 + 10);
     HeadlessStep([&] {
         minutes = gAutosaveMinuteCount;
+        gLevel.vertexes = nullptr;
         PostMessage(gMainWindow, WM_CLOSE, 0, 0);
     });
     Run();
+    EXPECT_EQ(0, shiftWithoutLevel) << "map keys count only while a level is edited";
     EXPECT_EQ(1, shiftDown);
     EXPECT_EQ(0, shiftUp);
     EXPECT_GE(minutes, 1);
