@@ -243,7 +243,7 @@ int RunVoskBsp(int argc, char** argv) {
   if (level.format == kFormatHexen) FindPolyobjSectors(level, settings, &segs);
   BspTree& tree = gBspTree;
   BuildBspTree(level, settings, &segs, &tree);
-  bool expanded = settings.forceExpanded || NeedsExpandedNodes(tree, level, settings);
+  bool expanded = NeedsExpandedNodes(tree, level, settings);
   if (!settings.forceExpanded) CheckLimits(tree, settings);
   uint32_t bspTime = BspTimer(2);
 
@@ -271,11 +271,11 @@ int RunVoskBsp(int argc, char** argv) {
     BspMessage(3, "!! Voskmar Expanded V4 Level Format used - your Port must support this !!\n");
     if (settings.expandedWarnings) exitCode = -1;
   }
-  // A GL build always ends in the version-6 form, whatever was asked for.
+  // A GL build always ends in the version-6 form, whatever version was
+  // asked for; a forced expanded format without GL names version 3.
   bool expandedGl = settings.forceExpanded || glBuild;
-  int glVersion = glBuild ? 6 : settings.glVersion;
   if (expandedGl && settings.expandedWarnings) {
-    const char* version = glVersion == 4 ? "V4" : glVersion == 6 ? "V6" : "V3";
+    const char* version = glBuild ? "V6" : "V3";
     BspMessage(3, "!! Voskmar %s Expanded GL Format used - your Port must support this !!\n", version);
     exitCode = -1;
   }
