@@ -196,6 +196,21 @@ TEST_F(ProgramRun, ReplacedOutputKeepsItsMode) {
   EXPECT_EQ(ReadWad(dir.File("out.wad")).size(), 11u);
 }
 
+TEST_F(ProgramRun, LevelFarDownALongDirectory) {
+  // 40000 empty lumps before the level: its place does not fit 16 bits.
+  std::vector<TestLump> lumps(40000, TestLump{"FILLER", {}});
+  for (TestLump& l : LevelLumps(SquareRoomMap(), "MAP01")) lumps.push_back(l);
+  lumps.push_back({"LAST", {9}});
+  WriteBytes(dir.File("in.wad"), MakeWad(lumps));
+  ASSERT_EQ(Run(Args("in.wad", "out.wad", "MAP01")), 0) << Log();
+  std::vector<TestLump> out = ReadWad(dir.File("out.wad"));
+  ASSERT_EQ(out.size(), 40012u);
+  EXPECT_EQ(out[40000].name, "MAP01");
+  EXPECT_EQ(out[40005].name, "SEGS");
+  EXPECT_FALSE(out[40005].data.empty());
+  EXPECT_EQ(out[40011].data, std::vector<uint8_t>{9});
+}
+
 TEST_F(ProgramRun, PercentSignsInArgumentsAreShownAsTyped) {
   WriteLevel("a%sb.wad", SquareRoomMap());
   ASSERT_EQ(Run(Args("a%sb.wad", "out%d.wad", "MAP01")), 0) << console;
