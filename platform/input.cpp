@@ -490,6 +490,8 @@ void PlatformMouseEvent(HWND top, UINT kind, int x, int y, int wheel)
     UINT message = kind;
     if (IsDownKind(kind) && gActive != top && !gCapture)
         SetActiveWindow(top);
+    if (!IsWindow(target))
+        return;
     if (IsDownKind(kind)) {
         WindowRec* w = FindWindowRec(target);
         DWORD now = GetTickCount();

@@ -312,6 +312,9 @@ HWND CreateWindowEx(DWORD exStyle, const char* className, const char* title, DWO
             w->menu = LoadMenu(instance, cls->wc.lpszMenuName);
         int cw = width, ch = height;
         ApplyMinMax(w, &cw, &ch);
+        w = FindWindowRec(hwnd);
+        if (!w)
+            return nullptr;
         w->place.right = w->place.left + cw;
         w->place.bottom = w->place.top + ch;
     }
@@ -811,10 +814,10 @@ int EnableWindow(HWND hwnd, int enable)
             SetFocus(nullptr);
         if (GetCapture() && (GetCapture() == hwnd || IsChild(hwnd, GetCapture())))
             ReleaseCapture();
+        if (!IsWindow(hwnd))
+            return wasDisabled;
     }
-    if (w->cls->builtIn && w->parent && Backend().updateControl)
-        Backend().updateControl(hwnd);
-    else if (Backend().updateControl)
+    if (Backend().updateControl)
         Backend().updateControl(hwnd);
     SendMessage(hwnd, WM_ENABLE, enable != 0, 0);
     return wasDisabled;
