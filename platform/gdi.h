@@ -27,6 +27,7 @@
 // - Text: see font.h (FreeType with the Liberation fonts). Text ignores
 //   the ROP2 mode, as the desktop's did.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 
 #include "platform/framebuffer.h"
@@ -273,6 +274,20 @@ HBITMAP CreateBitmap(int width, int height, UINT planes, UINT bitsPerPixel, cons
 // context's palette. Returns null for other formats or sizes.
 HBITMAP CreateDIBSection(HDC hdc, const BITMAPINFO* bmi, UINT usage, void** bits,
                          void* section, DWORD offset);
+// A bitmap from the bytes of a .bmp file (1, 4, 8, 24 or 32 bits,
+// uncompressed), scaled to width x height by nearest pixel (0: its own
+// size): pictures with a colour table become 8-bit top-down DIB sections
+// with that table, the others 32-bit ones. Null when the data is not such a
+// file.
+HBITMAP BitmapFromBmpData(const uint8_t* data, size_t size, int width, int height);
+// IMAGE_BITMAP only: from a .bmp file with LR_LOADFROMFILE, else from the
+// BITMAP resource of that name; scaled as BitmapFromBmpData. Null when
+// missing or unreadable (icons and cursors: LoadIcon, LoadCursor).
+typedef void* HANDLE;
+enum : UINT { IMAGE_BITMAP = 0, IMAGE_ICON = 1, IMAGE_CURSOR = 2 };
+enum : UINT { LR_DEFAULTCOLOR = 0, LR_LOADFROMFILE = 0x10, LR_CREATEDIBSECTION = 0x2000 };
+HANDLE LoadImage(HINSTANCE instance, const char* name, UINT type, int width, int height, UINT flags);
+HBITMAP LoadBitmap(HINSTANCE instance, const char* name);
 // Reads or replaces entries of an 8-bit DIB section's colour table selected
 // into hdc; returns the number of entries copied.
 UINT GetDIBColorTable(HDC hdc, UINT start, UINT count, RGBQUAD* colors);
@@ -300,6 +315,11 @@ UINT RealizePalette(HDC hdc);
 UINT GetPaletteEntries(HPALETTE palette, UINT start, UINT count, PALETTEENTRY* entries);
 UINT SetPaletteEntries(HPALETTE palette, UINT start, UINT count, const PALETTEENTRY* entries);
 UINT GetNearestPaletteIndex(HPALETTE palette, COLORREF color);
+// The colour the context would draw for color: the nearest table entry on
+// an 8-bit target, the colour itself on a true-colour one.
+COLORREF GetNearestColor(HDC hdc, COLORREF color);
+// Drawing is never batched: returns 1.
+int GdiFlush();
 
 // ---- state -------------------------------------------------------------
 // Each setter returns the previous value (0 or CLR_INVALID for an unknown context).

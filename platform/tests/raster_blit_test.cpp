@@ -205,3 +205,79 @@ TEST(RasterDib, RefusesFormatsItCannotKeep)
 }
 
 }  // namespace
+
+namespace {
+
+// A .bmp file drawn in the test: 3 x 2 pixels of bpp bits, rows bottom-up.
+std::vector<uint8_t> MakeBmp(int bpp, const std::vector<uint32_t>& table,
+                             const std::vector<std::vector<uint8_t>>& rowsFromBottom)
+{
+    const int width = 3, height = 2;
+    const size_t stride = ((static_cast<size_t>(width) * bpp + 31) / 32) * 4;
+    const size_t tableBytes = table.size() * 4;
+    const size_t offBits = 14 + 40 + tableBytes;
+    std::vector<uint8_t> f(offBits + stride * height, 0);
+    auto put = [&](size_t at, uint32_t v, int bytes) {
+        for (int i = 0; i < bytes; i++)
+            f[at + i] = static_cast<uint8_t>(v >> (8 * i));
+    };
+    f[0] = 'B';
+    f[1] = 'M';
+    put(2, static_cast<uint32_t>(f.size()), 4);
+    put(10, static_cast<uint32_t>(offBits), 4);
+    put(14, 40, 4);
+    put(18, width, 4);
+    put(22, height, 4);
+    put(26, 1, 2);
+    put(28, static_cast<uint32_t>(bpp), 2);
+    put(46, static_cast<uint32_t>(table.size()), 4);
+    for (size_t i = 0; i < table.size(); i++)
+        put(54 + 4 * i, table[i], 4);  // 0x00RRGGBB is B, G, R, 0 in the file
+    for (int r = 0; r < height; r++)
+        std::copy(rowsFromBottom[r].begin(), rowsFromBottom[r].end(), f.begin() + offBits + stride * r);
+    return f;
+}
+
+TEST(RasterBmp, FilesBecomeBitmapsWithTheirColoursAndRowOrder)
+{
+    // 8 bits: indexes 0 1 2 on the bottom row, 2 2 0 on the top one.
+    std::vector<uint8_t> indexed =
+        MakeBmp(8, {0x000000, 0xFF0000, 0x00FF00}, {{0, 1, 2}, {2, 2, 0}});
+    HBITMAP bm = BitmapFromBmpData(indexed.data(), indexed.size(), 0, 0);
+    ASSERT_NE(bm, nullptr);
+    BITMAP info;
+    GetObject(bm, sizeof info, &info);
+    EXPECT_EQ(info.bmBitsPixel, 8);
+    EXPECT_EQ(info.bmWidth, 3);
+    Canvas screen(3, 2);
+    HDC mem = CreateCompatibleDC(screen.dc);
+    HGDIOBJ old = SelectObject(mem, bm);
+    BitBlt(screen.dc, 0, 0, 3, 2, mem, 0, 0, SRCCOPY);
+    EXPECT_EQ(screen.at(0, 0), 0x00FF00u);
+    EXPECT_EQ(screen.at(2, 0), 0x000000u);
+    EXPECT_EQ(screen.at(1, 1), 0xFF0000u);
+    SelectObject(mem, old);
+    DeleteObject(bm);
+
+    // 24 bits, scaled to twice the size on load.
+    std::vector<uint8_t> rgb = MakeBmp(24, {}, {{1, 2, 3, 4, 5, 6, 7, 8, 9}, {9, 8, 7, 6, 5, 4, 3, 2, 1}});
+    bm = BitmapFromBmpData(rgb.data(), rgb.size(), 6, 4);
+    ASSERT_NE(bm, nullptr);
+    GetObject(bm, sizeof info, &info);
+    EXPECT_EQ(info.bmWidth, 6);
+    EXPECT_EQ(info.bmBitsPixel, 32);
+    SelectObject(mem, bm);
+    EXPECT_EQ(GetPixel(mem, 0, 3), RGB(3, 2, 1));   // bottom-left pixel B=1 G=2 R=3
+    EXPECT_EQ(GetPixel(mem, 5, 0), RGB(1, 2, 3));   // top-right pixel B=3 G=2 R=1
+    SelectObject(mem, old);
+    DeleteObject(bm);
+    DeleteDC(mem);
+
+    // Not a picture, or cut short: no bitmap.
+    EXPECT_EQ(BitmapFromBmpData(indexed.data(), 40, 0, 0), nullptr);
+    indexed[0] = 'X';
+    EXPECT_EQ(BitmapFromBmpData(indexed.data(), indexed.size(), 0, 0), nullptr);
+    EXPECT_EQ(LoadImage(nullptr, "/nonexistent/file.bmp", IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE), nullptr);
+}
+
+}  // namespace
