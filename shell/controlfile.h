@@ -191,5 +191,8 @@ int ReadControlFile(HWND interactive, const char* kind, const char* fileName, vo
 int SaveControlFile(const char* kind, const char* fileName, const void* record, uint16_t size,
                     const char* directory);
 
-// Writes the line (a newline is added) to the error log "VoskErrorLog".
-void NoteControlRepair(const char* fileName, const std::string& repairs);
+// Notes in the error log "VoskErrorLog" what was repaired in (or done
+// about) a control file: a line naming the file, then each line of text
+// indented. The open log is used; at start-up, when it is not open, the
+// lines are added to the log file.
+void NoteControlRepair(const char* fileName, const std::string& text);
