@@ -158,11 +158,7 @@ int RegisterWindowClasses(HINSTANCE instance)
         return 0;
 
     for (const WindowClassRow& row : kWindowClasses) {
-        // The names live in the string table; copy each, since the loader's
-        // buffers are reused.
-        static std::string names[sizeof kWindowClasses / sizeof kWindowClasses[0]];
-        std::string& name = names[&row - kWindowClasses];
-        name = row.literalName ? row.literalName : LoadResString(row.nameId);
+        std::string name = row.literalName ? row.literalName : LoadResString(row.nameId);
         WNDCLASS wc;
         wc.style = CS_VREDRAW | CS_HREDRAW | CS_DBLCLKS;
         wc.lpfnWndProc = row.proc;
