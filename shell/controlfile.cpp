@@ -386,6 +386,9 @@ static uint16_t LoadU16(const uint8_t* p)
 // file cannot be opened.
 static int LoadFileBytes(const std::string& path, std::vector<uint8_t>* bytes)
 {
+    struct stat st;
+    if (stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+        return 0;  // a folder of that name is no file to read
     FILE* fp = fopen(path.c_str(), "rb");
     if (!fp)
         return 0;
@@ -419,6 +422,9 @@ int CheckControlFile(const ControlKind& kind, const char* fileName, const char* 
 int ProbeControlFile(const char* kind, const char* fileName, const char* directory, int silent)
 {
     std::string path = ControlFilePath(fileName, directory);
+    struct stat st;
+    if (stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+        return 0;
     FILE* fp = fopen(path.c_str(), "rb");
     if (!fp)
         return 0;

@@ -82,6 +82,10 @@ TEST_F(ControlFileTest, MissingFileIsReportedAndGivesZero)
     EXPECT_EQ(ReadTcfFile(nullptr), 0);
     EXPECT_EQ(HeadlessCountLog("message", "Delete VOSK.CHK to recreate control files"), 1);
     EXPECT_EQ(gTextureControl.defaultThing, 3004);
+    // A folder of the file's name is no file either.
+    std::filesystem::create_directory(PathOf("DOOM2.TCF"));
+    EXPECT_EQ(ProbeControlFile("_TCF", "DOOM2.TCF", nullptr, 0), 0);
+    EXPECT_EQ(CheckControlFile(kTcfKind, "DOOM2.TCF", nullptr), 0);
 }
 
 TEST_F(ControlFileTest, MessagesAreWordedByWhoAsked)
