@@ -6,7 +6,6 @@
 #include <fcntl.h>
 #include <strings.h>
 #include <unistd.h>
-#include <vector>
 
 #include "platform/dialog.h"
 #include "platform/gdi.h"
@@ -293,51 +292,6 @@ static void LoadPopupMenus(HWND hwnd)
     }
 }
 
-static uint32_t ReadLe(const unsigned char* p, int n)
-{
-    uint32_t v = 0;
-    for (int i = n - 1; i >= 0; --i)
-        v = (v << 8) | p[i];
-    return v;
-}
-
-// A BITMAP resource (an uncompressed 24- or 32-bit .bmp file) as a bitmap;
-// null when it is missing or not such a file.
-static HBITMAP LoadBitmapResource(const char* name)
-{
-    const ResourceData* data = FindResourceData("BITMAP", name);
-    if (!data || data->size < 54 || data->bytes[0] != 'B' || data->bytes[1] != 'M')
-        return nullptr;
-    const unsigned char* b = data->bytes;
-    uint32_t offset = ReadLe(b + 10, 4);
-    int32_t width = (int32_t)ReadLe(b + 18, 4);
-    int32_t height = (int32_t)ReadLe(b + 22, 4);
-    int bpp = (int)ReadLe(b + 28, 2);
-    uint32_t compression = ReadLe(b + 30, 4);
-    bool bottomUp = height > 0;
-    if (height < 0)
-        height = -height;
-    if ((bpp != 24 && bpp != 32) || compression != 0 || width <= 0 || width > 4096 ||
-        height <= 0 || height > 4096)
-        return nullptr;
-    size_t stride = ((size_t)width * (bpp / 8) + 3) & ~(size_t)3;
-    if (offset > data->size || stride * height > data->size - offset)
-        return nullptr;
-    std::vector<unsigned char> bits((size_t)width * height * 4);
-    for (int y = 0; y < height; ++y) {
-        const unsigned char* row = b + offset + stride * (bottomUp ? height - 1 - y : y);
-        for (int x = 0; x < width; ++x) {
-            unsigned char* out = &bits[((size_t)y * width + x) * 4];
-            const unsigned char* in = row + (size_t)x * (bpp / 8);
-            out[0] = in[0];
-            out[1] = in[1];
-            out[2] = in[2];
-            out[3] = 0;
-        }
-    }
-    return CreateBitmap(width, height, 1, 32, bits.data());
-}
-
 static void LoadWaveSounds()
 {
     for (int i = 1; i <= 12; ++i) {
@@ -408,7 +362,7 @@ int HandleMainCreate(HWND hwnd, const CREATESTRUCT* cs)
     }
     gTimerStarted = 1;
 
-    gVertexBitmap = LoadBitmapResource("VERTEX");
+    gVertexBitmap = LoadBitmap(gInstance, "VERTEX");
     if (!gVertexBitmap) {
         ErrorBox(hwnd, "Vertex LoadBitMap failure\n\nF A T A L   E R R O R");
         return 0;
