@@ -337,3 +337,42 @@ TEST_F(WadMerge, GlLumpsFillTheirPlacesOnlyWithGlNodes)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(WadMerge, ALevelsScriptsGoToThatLevel)
+{
+    gProject.zdoomHexenFormat = 1;
+    gMapFormat = 4;
+    OpenSmallIwad();
+    WadBuilder pwad;
+    AddDoomLevel(pwad, "MAP02", MakeRoom());
+    pwad.Add("BEHAVIOR", std::vector<uint8_t>(12, 1));
+    pwad.Add("SCRIPTS", std::vector<uint8_t>(30, 2));
+    AddDoomLevel(pwad, "MAP05", MakeRoom());
+    pwad.Add("BEHAVIOR", std::vector<uint8_t>(12, 1));
+    pwad.Add("SCRIPTS", std::vector<uint8_t>(40, 3));
+    ASSERT_EQ(OpenProjectPwad(0, pwad, "scripts.wad"), 1);
+    WadEntry* map01 = FindLump(gMasterDir, "MAP01", 0);
+    WadEntry* map02 = FindLump(gMasterDir, "MAP02", 0);
+    ASSERT_NE(map01, nullptr);
+    ASSERT_NE(map02, nullptr);
+    // The main file's levels: marker, ten lumps, BEHAVIOR and SCRIPTS places.
+    EXPECT_EQ(Name(map01[12]), "SCRIPTS");
+    EXPECT_EQ(map01[12].size, 0);
+    EXPECT_EQ(map01[12].ownerSlot, 0);
+    EXPECT_EQ(Name(map02[11]), "BEHAVIOR");
+    EXPECT_EQ(map02[11].size, 12);
+    EXPECT_EQ(map02[12].size, 30);
+    EXPECT_EQ(map02[12].ownerSlot, 1);
+    // A new level's SCRIPTS follows its group.
+    WadEntry* map05 = FindLump(gMasterDir, "MAP05", 0);
+    ASSERT_NE(map05, nullptr);
+    EXPECT_EQ(Name(map05[11]), "BEHAVIOR");
+    EXPECT_EQ(Name(map05[12]), "SCRIPTS");
+    EXPECT_EQ(map05[12].size, 40);
+    EXPECT_EQ(map05[12].mark, ENTRY_MARK_SCRIPTS);
+    EXPECT_EQ(gWadSlots[1].mapFormat, 2);
+}
+
+}  // namespace
