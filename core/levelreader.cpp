@@ -441,8 +441,9 @@ int EnterLevelFile(LevelRead& r, int newLevel)
 
 int ReadLevel(HWND owner, ObjectSet* level, const char* levelName, int newLevel)
 {
-    CloseWads('L', 0, 0);
     WadSlot saved = gCurrentFile;
+    int savedEditorState = gEditorState;
+    CloseWads('L', 0, 0);
     LevelRead r{};
     r.owner = owner;
     r.levelName = levelName;
@@ -456,10 +457,18 @@ int ReadLevel(HWND owner, ObjectSet* level, const char* levelName, int newLevel)
         ok = 0;
     }
     if (!ok) {
+        // Back to the level that was open: its file part as it was, with the
+        // stream its slot has now (closing the PWADs may have closed it; a
+        // lookup opens it again).
         FreeObjectSet(&r.set);
         ObjectSet kept = gCurrentFile.level;
         CopyWadSlotHeader(&gCurrentFile, &saved);
         gCurrentFile.level = kept;
+        if (saved.name && saved.slotNumber < WAD_SLOT_LIMIT) {
+            gCurrentFile.stream = gWadSlots[saved.slotNumber].stream;
+            gCurrentFile.state = gWadSlots[saved.slotNumber].state;
+        }
+        gEditorState = savedEditorState;
         return 0;
     }
     if (r.conversion != CONVERT_NONE)

@@ -376,3 +376,38 @@ TEST_F(LevelRead, ANewLevelIsEmptyAndItsNodeLumpsAreZeroed)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(LevelRefused, ThePwadLevelOpenBeforeStaysReadable)
+{
+    gEditorSettings.additionalLumpEntries = 100;
+    WadBuilder iwad;
+    iwad.Add("PLAYPAL", std::vector<uint8_t>(768, 0));
+    OpenAsIwad(iwad);
+    WadBuilder pwad;
+    AddDoomLevel(pwad, "MAP01", MakeRoom());
+    AddDoomLevel(pwad, "MAP02", MakeRoom());
+    pwad.lumps.erase(pwad.lumps.begin() + 11 + 4);  // MAP02 without VERTEXES
+    snprintf(gProject.projectWads[0], 260, "%s", pwad.Write(dir + "two.wad").c_str());
+    HeadlessAnswer("Level MAP02 [DOOMformat] is damaged - has only 10 entries", IDOK);
+    ASSERT_EQ(OpenPwad(gProject.projectWads[0], 0, 0), 1);
+    ASSERT_EQ(ReadLevel(nullptr, &gLevel, "MAP01", 0), 1);
+    gEditorState = 1;
+    HeadlessAnswer("Level MAP02 in file", IDOK);
+    EXPECT_EQ(ReadLevel(nullptr, &gLevel, "MAP02", 0), 0);
+    EXPECT_EQ(gEditorState, 1);
+    EXPECT_EQ(gCurrentFile.stream, gWadSlots[1].stream);
+    // The open level's lumps can still be read from its file.
+    WadEntry* things = FindLumpForward(&gCurrentFile, "THINGS", 0);
+    ASSERT_NE(things, nullptr);
+    FILE* stream = gWadSlots[things->ownerSlot].stream;
+    ASSERT_NE(stream, nullptr);
+    DoomThingDisk thing;
+    ASSERT_EQ(fseek(stream, things->offset, SEEK_SET), 0);
+    ASSERT_EQ(fread(&thing, sizeof thing, 1, stream), 1u);
+    EXPECT_EQ(thing.type, 1);
+    EXPECT_EQ(gCurrentFile.stream, gWadSlots[1].stream);
+}
+
+}  // namespace
