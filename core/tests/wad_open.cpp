@@ -179,6 +179,12 @@ TEST_F(WadOpen, PwadSlotsKeepTheirNumberAndReopenWhenClosed)
     EXPECT_EQ(gWadSlots[1].state, SLOT_CLOSED);
     EXPECT_EQ(gWadSlots[2].state, SLOT_OPEN);
     EXPECT_NE(gCurrentFile.stream, nullptr);
+    // Opening a closed file reopens its stream and keeps its directory.
+    used = gMasterDirUsed;
+    EXPECT_EQ(OpenPwad(pathA, 0, 0), 1);
+    EXPECT_EQ(gWadSlots[1].state, SLOT_OPEN);
+    EXPECT_NE(gWadSlots[1].stream, nullptr);
+    EXPECT_EQ(gMasterDirUsed, used);
     CloseWads('L', 0, 0);
     EXPECT_EQ(gWadSlots[2].state, SLOT_CLOSED);
     EXPECT_EQ(gCurrentFile.stream, nullptr);
