@@ -246,10 +246,14 @@ int AutoSplitRoot(BuildState* st, BspSegList* list, BspPartition* p,
     const BspSeg& s = (*list)[size_t(chosen)];
     // Along the seg, pointing from its end to its start.
     *p = BspPartition{s.x1, s.y1, 2 * s.x1 - s.x2, 2 * s.y1 - s.y2, s.x2 - s.x1, s.y2 - s.y1};
-  } else if (vertical) {
-    *p = BspPartition{line, b.maxY, line, b.maxY + h, 0, -h};
   } else {
-    *p = BspPartition{b.maxX, line, b.maxX + w, line, -w, 0};
+    // The node stores the direction in 16 bits: a map taller (wider) than
+    // 32767 units would wrap the length to a negative number and turn the
+    // partition round, so the length is held at 32767 (only the direction
+    // of an axis-parallel line matters).
+    int32_t along = std::min(vertical ? h : w, 32767);
+    if (vertical) *p = BspPartition{line, b.maxY, line, b.maxY + along, 0, -along};
+    else *p = BspPartition{b.maxX, line, b.maxX + along, line, -along, 0};
   }
   int32_t copy = SplitList(st, list, chosen, *p, right, left);
   if (chosen >= 0 && left->empty()) {

@@ -379,6 +379,31 @@ TEST(BspBuilder, AutosplitLineWithNothingOnOneSideFallsBackToTheEvaluator) {
   EXPECT_EQ(tree.subsectors.size(), 2u);
 }
 
+TEST(BspBuilder, AutosplitLineOfATallMapKeepsItsDirectionInSixteenBits) {
+  // A hall 1000 wide and 40000 high in two sectors (split at y 0), its
+  // long walls cut in two at y 0. 'V': the line x 500 runs from the top
+  // upward; its length, the map's height, must not wrap in the node's
+  // 16-bit dy. The walls at x 0 and 1000 reach the box's edge, so the
+  // computed line stays.
+  TestMap map;
+  map.vertices = {{0, -20000}, {1000, -20000}, {1000, 0}, {1000, 20000}, {0, 20000}, {0, 0}};
+  map.sectors = 2;
+  map.sides = {0, 0, 1, 1, 1, 0, 1, 0};
+  map.lines = {{1, 0, 0, -1}, {2, 1, 1, -1}, {3, 2, 2, -1}, {4, 3, 3, -1},
+               {5, 4, 4, -1}, {0, 5, 5, -1}, {2, 5, 6, 7}};
+  BspLevel level = LevelFromTestMap(map);
+  BspSettings s;
+  s.autoSplit = 'V';
+  s.quiet = true;
+  BspTree tree;
+  ASSERT_EQ(BuildAndValidate(&level, s, &tree), "");
+  const ExpandedNode& root = tree.nodes.back();
+  EXPECT_EQ(root.x, 500);
+  EXPECT_EQ(root.y, 20000);
+  EXPECT_EQ(root.dx, 0);
+  EXPECT_EQ(root.dy, 32767);
+}
+
 TEST(BspBuilder, LargeMapSideTestsDoNotWrap) {
   // A hall over nearly the whole 16-bit range (walls 32000 long, so every
   // partition still fits the 16-bit node fields) with two diagonal
