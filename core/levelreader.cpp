@@ -424,12 +424,9 @@ int EnterLevelFile(LevelRead& r, int newLevel)
     }
     if (format == 0)
         format = gMapFormat == 4 ? MAP_FORMAT_HEXEN : MAP_FORMAT_DOOM;
-    int32_t index = (int32_t)(marker - gMasterDir->entries);
-    int groupCount = 1;
-    LevelLumpCount(marker, index, gMasterDirUsed, &groupCount);
     gCurrentFile.mapFormat = (uint16_t)format;
     gCurrentFile.entries = marker;
-    gCurrentFile.entryCount = groupCount;
+    gCurrentFile.entryCount = LevelGroupExtent(gMasterDir, (int32_t)(marker - gMasterDir->entries));
     r.format = (uint16_t)format;
     r.conversion = format == MAP_FORMAT_HEXEN && gMapFormat != 4   ? CONVERT_HEXEN_TO_DOOM
                    : format == MAP_FORMAT_DOOM && gMapFormat == 4 ? CONVERT_DOOM_TO_HEXEN

@@ -365,3 +365,15 @@ int LevelLumpCount(const WadEntry* marker, int32_t markerIndex, int32_t totalCou
     }
     return format;
 }
+
+int32_t LevelGroupExtent(const WadSlot* slot, int32_t markerIndex)
+{
+    const WadEntry* list = slot->entries;
+    int count = 1;
+    if (LevelLumpCount(&list[markerIndex], markerIndex, slot->entryCount, &count) == 0)
+        count = 1;
+    int32_t end = markerIndex + count;
+    if (end < slot->entryCount && list[end].mark == ENTRY_MARK_SCRIPTS)
+        end++;
+    return end - markerIndex;
+}

@@ -72,3 +72,6 @@ int IsOrdinaryLumpName(const char* name);
 // *count receives the group's entry count, marker included. marker points
 // into that list.
 int LevelLumpCount(const WadEntry* marker, int32_t markerIndex, int32_t totalCount, int* count);
+// The entries that belong to the level at markerIndex of the slot's list:
+// its counted group and a level SCRIPTS entry right after it (at least 1).
+int32_t LevelGroupExtent(const WadSlot* slot, int32_t markerIndex);

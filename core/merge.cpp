@@ -243,27 +243,13 @@ int PlaceOfName(const char* name)
     return 0;
 }
 
-// The number of master entries that form the level group at index m: the
-// counted group and a SCRIPTS entry right after it.
-int32_t MasterGroupExtent(int32_t markerIndex)
-{
-    WadEntry* master = gMasterDir->entries;
-    int count = 1;
-    if (LevelLumpCount(&master[markerIndex], markerIndex, gMasterDirUsed, &count) == 0)
-        count = 1;
-    int32_t end = markerIndex + count;
-    if (end < gMasterDirUsed && master[end].mark == ENTRY_MARK_SCRIPTS)
-        end++;
-    return end - markerIndex;
-}
-
 // Points the master group of a level at the PWAD group's lumps, by name,
 // inside the master group only.
 void ReplaceLevelGroup(MergeState& m, int32_t markerIndex, int32_t i, int32_t kept, int format)
 {
     WadEntry* master = gMasterDir->entries;
     WadEntry* group = &m.pwad->entries[i];
-    int32_t extent = MasterGroupExtent(markerIndex);
+    int32_t extent = LevelGroupExtent(gMasterDir, markerIndex);
     // The group now describes the PWAD's level: forget the old lumps and
     // give the GL places their standard names.
     std::string glName = glNameFor(group[0].name);

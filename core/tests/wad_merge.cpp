@@ -373,6 +373,12 @@ TEST_F(WadMerge, ALevelsScriptsGoToThatLevel)
     EXPECT_EQ(map05[12].size, 40);
     EXPECT_EQ(map05[12].mark, ENTRY_MARK_SCRIPTS);
     EXPECT_EQ(gWadSlots[1].mapFormat, 2);
+    // The level's lookups reach its SCRIPTS but not the next level.
+    ASSERT_EQ(ReadLevel(nullptr, &gLevel, "MAP02", 0), 1);
+    EXPECT_EQ(gLevel.behaviorBytes, 12);
+    EXPECT_EQ(gCurrentFile.entryCount, 13);
+    ASSERT_NE(FindLumpForward(&gCurrentFile, "SCRIPTS", 0), nullptr);
+    EXPECT_EQ(FindLumpForward(&gCurrentFile, "SCRIPTS", 0)->size, 30);
 }
 
 }  // namespace
