@@ -347,6 +347,18 @@ TEST_F(WadMerge, ALevelsScriptsGoToThatLevel)
     OpenSmallIwad();
     WadBuilder pwad;
     AddDoomLevel(pwad, "MAP02", MakeRoom());
+    // MAP02 in the Hexen layouts: things of 20 bytes, linedefs of 16.
+    std::vector<HexenThingDisk> things = {{0, 128, 128, 0, 90, 1, 7, 0, {0, 0, 0, 0, 0}}};
+    pwad.lumps[1].bytes.assign((const uint8_t*)things.data(), (const uint8_t*)things.data() + 20);
+    std::vector<LineDef> lines(4, LineDef{});
+    for (int k = 0; k < 4; k++) {
+        lines[k].startVertex = (uint32_t)k;
+        lines[k].endVertex = (uint32_t)((k + 1) % 4);
+        lines[k].frontSide = (uint32_t)k;
+        lines[k].backSide = LINE_SIDE_NONE;
+    }
+    pwad.lumps[2].bytes.assign(4 * 16, 0);
+    LineDefsToDisk(lines.data(), 4, MAP_FORMAT_HEXEN, 0, pwad.lumps[2].bytes.data());
     pwad.Add("BEHAVIOR", std::vector<uint8_t>(12, 1));
     pwad.Add("SCRIPTS", std::vector<uint8_t>(30, 2));
     AddDoomLevel(pwad, "MAP05", MakeRoom());
