@@ -863,7 +863,7 @@ std::vector<uint8_t> GlMarkerText(const char markerField[8], const char* stamp) 
   append(markerField, 8);
   append(" DATE=", 6);
   char fixed[23] = {};
-  strncpy(fixed, stamp, sizeof fixed);
+  memcpy(fixed, stamp, std::min(strlen(stamp), sizeof fixed));
   append(fixed, sizeof fixed);
   return text;
 }
