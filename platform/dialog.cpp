@@ -354,6 +354,8 @@ int EndDialog(HWND dlg, intptr_t result)
     d->result = result;
     if (!d->modal)
         ShowWindow(dlg, SW_HIDE);
+    else
+        PostMessage(dlg, WM_NULL, 0, 0);  // wakes a modal loop that waits for input
     return 1;
 }
 

@@ -238,6 +238,9 @@ void RegisterBuiltInClasses()
         wc.lpszClassName = b.name;
         wc.cbWndExtra = b.extra;
         wc.hCursor = LoadCursor(nullptr, IDC_ARROW);
+        // Dialogs are painted in the button face colour, as the desktop's are.
+        if (b.kind == WINDOW_KIND_TOPLEVEL)
+            wc.hbrBackground = reinterpret_cast<HBRUSH>(static_cast<uintptr_t>(COLOR_BTNFACE + 1));
         AddClass(&wc, b.kind, true);
     }
 }

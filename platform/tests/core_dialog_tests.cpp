@@ -2,6 +2,7 @@
 // scripted answers and scripted keys.
 #include <string>
 
+#include "platform/gdi.h"
 #include "platform/msgbox.h"
 #include "platform/resources.h"
 #include "platform/tests/core_fixture.h"
@@ -146,6 +147,30 @@ TEST_F(DialogTest, ShiftTabGoesBackAndSkipsDisabledControls)
         EndDialog(dlg, 1);
     });
     EXPECT_EQ(Ask(), 1);
+}
+
+TEST_F(DialogTest, AClickWhileTheLoopWaitsEndsTheDialogAtOnce)
+{
+    // The desktop reports the click from inside the wait for input; the
+    // loop must end without any further input.
+    HeadlessStep([] { PlatformControlClicked(GetDlgItem(GetActiveWindow(), IDCANCEL)); });
+    EXPECT_EQ(Ask(), IDCANCEL);
+    EXPECT_TRUE(HeadlessFailures().empty());
+}
+
+TEST_F(DialogTest, DialogsPaintTheirBackgroundInTheButtonFace)
+{
+    HeadlessAnswerWith("TestAsk", [](HWND dlg) {
+        UpdateWindow(dlg);
+        Framebuffer* fb = GetWindowFramebuffer(dlg);
+        ASSERT_NE(fb, nullptr);
+        COLORREF face = GetSysColor(COLOR_BTNFACE);  // 0x00BBGGRR; pixels are 0x00RRGGBB
+        uint32_t want = ((face & 0xFF) << 16) | (face & 0xFF00) | ((face >> 16) & 0xFF);
+        EXPECT_EQ(fb->pixels[static_cast<size_t>(fb->width) * 5 + 5], want)
+            << "a new framebuffer is black; the class brush erases it";
+        EndDialog(dlg, 0);
+    });
+    Ask();
 }
 
 TEST_F(DialogTest, EscapeIsCancel)
