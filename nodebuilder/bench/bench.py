@@ -12,6 +12,15 @@ wrote are read back for the quality figures:
   peakKB    the program's peak resident memory (/usr/bin/time)
 
 glbsp always builds GL nodes as well; its time includes them.
+
+A second table compares the GL nodes: VoskBSP with GL nodes (flags word
+'6') against glbsp's version-5 output (-v5), with the time ratio against
+glbsp and the GL figures read back from the GL lumps:
+
+  glsegs    GL_SEGS records
+  minisegs  GL segs without a linedef
+  glverts   GL_VERT records (vertices made by the GL build)
+  glsubsec  GL_SSECT records
 """
 import os
 import shutil
@@ -121,6 +130,76 @@ def node_figures(path, level):
             "avgdepth": sum(depths) / len(depths), "blockmap": len(block.get(b"BLOCKMAP", b""))}
 
 
+def gl_figures(path, level):
+    """GL figures of the GL lumps after the level (VoskBSP's version 6 or
+    glbsp's version 5), or None when there are none."""
+    lumps = read_wad(path)
+    names = [n for n, _ in lumps]
+    marker = ("GL_" + level)[:8].encode()
+    if marker not in names:
+        return None
+    at = names.index(marker)
+    block = dict(lumps[at + 1:at + 6])
+    verts, segs, ssec = block.get(b"GL_VERT", b""), block.get(b"GL_SEGS", b""), block.get(b"GL_SSECT", b"")
+    if verts[:4] == b"gNd6":
+        seg_size, miniseg = 20, lambda rec: struct.unpack_from("<I", rec, 8)[0] == 0xFFFFFFFF
+    elif verts[:4] == b"gNd5":
+        seg_size, miniseg = 16, lambda rec: struct.unpack_from("<H", rec, 8)[0] == 0xFFFF
+    else:
+        return None
+    count = len(segs) // seg_size
+    minis = sum(1 for i in range(count) if miniseg(segs[seg_size * i:seg_size * (i + 1)]))
+    return {"glsegs": count, "minisegs": minis, "glverts": (len(verts) - 4) // 8, "glsubsec": len(ssec) // 8}
+
+
+def gl_table(work, runs, vosk):
+    """VoskBSP with GL nodes against glbsp's version-5 GL nodes."""
+    builders = {
+        "glbsp": (lambda lvl: ["glbsp", "-q", "-v5", "in.wad", "-o", "gl5.wad"], "gl5.wad"),
+        "VoskBSP": (lambda lvl: [vosk, "in.wad", "voskgl.wad", lvl, "1NNNN16", "N", "LNX6NNNN", "xxxY"],
+                    "voskgl.wad"),
+    }
+    header = "%-6s %-8s %9s %7s %7s %8s %7s %8s" % (
+        "level", "builder", "time ms", "ratio", "glsegs", "minisegs", "glverts", "glsubsec")
+    keys = ("glsegs", "minisegs", "glverts", "glsubsec")
+    totals = {b: dict({k: 0 for k in keys}, time=0.0, levels=0) for b in builders}
+    print()
+    print("GL nodes: VoskBSP (version 6) and glbsp (version 5)")
+    print(header)
+    for iwad in IWADS:
+        if not os.path.exists(iwad):
+            continue
+        for level, block in levels_of(read_wad(iwad)):
+            folder = os.path.join(work, level)
+            os.makedirs(folder, exist_ok=True)
+            write_wad(os.path.join(folder, "in.wad"), block)
+            times = {}
+            for name, (command, output) in builders.items():
+                seconds, _, status = run_best(command(level), folder, runs)
+                times[name] = seconds
+                path = os.path.join(folder, output)
+                figures = gl_figures(path, level) if os.path.exists(path) else None
+                ratio = seconds / times["glbsp"] if times["glbsp"] > 0 else float("nan")
+                if figures is None:
+                    print("%-6s %-8s %9.1f %7.2f   (no GL nodes, status %d)" % (level, name, seconds * 1000, ratio, status))
+                    continue
+                t = totals[name]
+                t["time"] += seconds
+                t["levels"] += 1
+                for k in keys:
+                    t[k] += figures[k]
+                print("%-6s %-8s %9.1f %7.2f %7d %8d %7d %8d" % (
+                    level, name, seconds * 1000, ratio, *(figures[k] for k in keys)))
+    print()
+    print("GL totals over all levels")
+    print(header)
+    base = totals["glbsp"]["time"]
+    for name, t in totals.items():
+        if t["levels"]:
+            print("%-6s %-8s %9.1f %7.2f %7d %8d %7d %8d" % (
+                "total", name, t["time"] * 1000, t["time"] / base if base else float("nan"), *(t[k] for k in keys)))
+
+
 def initial_segs(block):
     """One seg per side of every line with a length (Doom or Hexen records)."""
     lumps = dict(block[1:])
@@ -201,6 +280,7 @@ def main():
             print("%-6s %-8s %9.1f %7.2f %6d %6d %6d %4d/%4.1f %8d %6d" % (
                 "total", name, t["time"] * 1000, t["time"] / zd if zd else float("nan"), t["segs"], t["splits"],
                 t["subsec"], t["maxdepth"], t["depthsum"] / t["levels"], t["blockmap"], t["peak"]))
+        gl_table(work, runs, vosk)
     finally:
         shutil.rmtree(work, ignore_errors=True)
 
