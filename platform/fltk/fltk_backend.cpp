@@ -193,6 +193,17 @@ std::string FltkCp1252(const char* utf8)
     return out;
 }
 
+std::string FltkLabelText(const std::string& cp1252)
+{
+    std::string out;
+    for (char c : FltkUtf8(cp1252)) {
+        out += c;
+        if (c == '@')
+            out += '@';
+    }
+    return out;
+}
+
 int FltkOpenDisplay()
 {
     const char* display = std::getenv("DISPLAY");

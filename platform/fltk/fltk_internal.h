@@ -42,6 +42,8 @@ void FltkNoteFed();
 // Text between the core (Windows-1252) and FLTK (UTF-8).
 std::string FltkUtf8(const std::string& cp1252);
 std::string FltkCp1252(const char* utf8);
+// A label text for FLTK: '@' would start one of its symbols, so it is doubled.
+std::string FltkLabelText(const std::string& cp1252);
 
 // The backend entries made in fltk_windows.cpp and fltk_menus.cpp.
 int FltkCreateWindow(HWND hwnd);

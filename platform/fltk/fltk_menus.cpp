@@ -41,7 +41,7 @@ std::string MenuLabel(HMENU menu, int position)
     size_t tab = text.find('\t');
     if (tab != std::string::npos)
         text.erase(tab);
-    return FltkUtf8(text);
+    return FltkLabelText(text);
 }
 
 void AppendItems(HMENU menu, MenuStore& store, bool withCallbacks)

@@ -463,7 +463,7 @@ protected:
 // keep their ampersands.
 std::string LabelOf(HWND hwnd, bool noPrefix)
 {
-    std::string text = FltkUtf8(GetWindowTextString(hwnd));
+    std::string text = FltkLabelText(GetWindowTextString(hwnd));
     if (!noPrefix)
         return text;
     std::string out;
