@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 
 namespace {
@@ -98,45 +99,83 @@ int BlitCore(Dc* dc, int x, int y, int width, int height, const BlitSource& src,
     const int y0 = std::max(d.top, clip.top), y1 = std::min(d.bottom, clip.bottom);
     if (x0 >= x1 || y0 >= y1)
         return 1;
-    const int cw = x1 - x0;
-    std::vector<uint32_t> values(static_cast<size_t>(cw) * (y1 - y0), fixedValue);
+    const int cw = x1 - x0, ch = y1 - y0;
+    if (b.needsSource && !mirrorX && !mirrorY && dw == sw && dh == sh && b.op == RASTER_COPY &&
+        !b.invertSource && ds.bitsPerPixel == 32 && src.surface->bitsPerPixel == 32) {
+        // A plain copy at the same size: whole rows, in the order that
+        // keeps an overlapping copy within one picture right.
+        const RasterSurface& ss = *src.surface;
+        const int sx0 = sLeft + (x0 - d.left), sy0 = sTop + (y0 - d.top);
+        if (sx0 >= 0 && sy0 >= 0 && sx0 + cw <= ss.width && sy0 + ch <= ss.height) {
+            const bool upwards = ss.origin == ds.origin && y0 > sy0;
+            for (int k = 0; k < ch; k++) {
+                const int r = upwards ? ch - 1 - k : k;
+                const uint32_t* from = reinterpret_cast<const uint32_t*>(ss.origin + ss.stride * (sy0 + r)) + sx0;
+                uint32_t* to = reinterpret_cast<uint32_t*>(ds.origin + ds.stride * (y0 + r)) + x0;
+                std::memmove(to, from, static_cast<size_t>(cw) * 4);
+                for (int i = 0; i < cw; i++)
+                    to[i] &= 0xFFFFFF;  // a section's spare byte is not a colour
+            }
+            return 1;
+        }
+    }
+    std::vector<uint32_t> values(static_cast<size_t>(cw) * ch, fixedValue);
     std::vector<uint8_t> present(values.size(), 1);
+    bool allPresent = true;
     if (b.needsSource) {
+        // Source columns and rows by nearest pixel, worked out once.
+        std::vector<int> srcX(static_cast<size_t>(cw));
+        for (int px = x0; px < x1; px++) {
+            int64_t i = px - d.left;
+            int64_t si = (2 * i + 1) * sw / (2 * static_cast<int64_t>(dw));
+            srcX[px - x0] = static_cast<int>(sLeft + (mirrorX ? sw - 1 - si : si));
+        }
+        const RasterSurface& ss = *src.surface;
+        const bool direct = ss.bitsPerPixel == 32 && ds.bitsPerPixel == 32;
         for (int py = y0; py < y1; py++) {
             int64_t j = py - d.top;
             int64_t sj = (2 * j + 1) * sh / (2 * static_cast<int64_t>(dh));
-            if (mirrorY)
-                sj = sh - 1 - sj;
-            int syy = static_cast<int>(sTop + sj);
-            for (int px = x0; px < x1; px++) {
-                int64_t i = px - d.left;
-                int64_t si = (2 * i + 1) * sw / (2 * static_cast<int64_t>(dw));
-                if (mirrorX)
-                    si = sw - 1 - si;
-                int sxx = static_cast<int>(sLeft + si);
-                size_t k = static_cast<size_t>(py - y0) * cw + (px - x0);
-                if (sxx < 0 || syy < 0 || sxx >= src.surface->width || syy >= src.surface->height) {
-                    present[k] = 0;  // nothing to copy from outside the source
+            const int syy = static_cast<int>(sTop + (mirrorY ? sh - 1 - sj : sj));
+            uint32_t* out = &values[static_cast<size_t>(py - y0) * cw];
+            uint8_t* has = &present[static_cast<size_t>(py - y0) * cw];
+            if (syy < 0 || syy >= ss.height) {
+                std::fill(has, has + cw, 0);  // nothing to copy from outside the source
+                allPresent = false;
+                continue;
+            }
+            const uint8_t* row = ss.origin + ss.stride * syy;
+            for (int k = 0; k < cw; k++) {
+                const int sxx = srcX[k];
+                if (sxx < 0 || sxx >= ss.width) {
+                    has[k] = 0;
+                    allPresent = false;
                     continue;
                 }
                 uint32_t v;
-                if (rawIndexes) {
-                    v = RasterGetPixel(*src.surface, sxx, syy);
+                if (direct) {
+                    v = reinterpret_cast<const uint32_t*>(row)[sxx] & 0xFFFFFF;
+                } else if (rawIndexes) {
+                    v = RasterGetPixel(ss, sxx, syy);
                 } else {
-                    uint32_t rgb = RasterGetRgb(*src.surface, sxx, syy);
+                    uint32_t rgb = RasterGetRgb(ss, sxx, syy);
                     v = ds.bitsPerPixel == 8 ? NearestColorIndex(ds.colorTable, ds.colorCount, rgb)
                                              : rgb;
                 }
-                values[k] = b.invertSource ? (~v & all) : v;
+                out[k] = b.invertSource ? (~v & all) : v;
             }
         }
     }
-    for (int py = y0; py < y1; py++)
-        for (int px = x0; px < x1; px++) {
-            size_t k = static_cast<size_t>(py - y0) * cw + (px - x0);
-            if (present[k])
-                RasterPixel(ds, clip, px, py, values[k], b.op);
+    for (int py = y0; py < y1; py++) {
+        const uint32_t* in = &values[static_cast<size_t>(py - y0) * cw];
+        const uint8_t* has = &present[static_cast<size_t>(py - y0) * cw];
+        if (allPresent && b.op == RASTER_COPY && ds.bitsPerPixel == 32) {
+            std::copy_n(in, cw, reinterpret_cast<uint32_t*>(ds.origin + ds.stride * py) + x0);
+            continue;
         }
+        for (int k = 0; k < cw; k++)
+            if (has[k])
+                RasterPixel(ds, clip, x0 + k, py, in[k], b.op);
+    }
     return 1;
 }
 

@@ -82,6 +82,18 @@ TEST(RasterBlit, BlitOntoItselfScrollsLikeAMove)
     const uint32_t expected[] = {1, 1, 2, 3, 4, 5};
     for (int x = 0; x < 6; x++)
         EXPECT_EQ(cv.at(x, 0), expected[x]) << x;
+    // Downwards and upwards within one picture.
+    Canvas col(1, 6);
+    for (int y = 0; y < 6; y++)
+        col.set(0, y, y + 1);
+    BitBlt(col.dc, 0, 2, 1, 4, col.dc, 0, 0, SRCCOPY);
+    const uint32_t down[] = {1, 2, 1, 2, 3, 4};
+    for (int y = 0; y < 6; y++)
+        EXPECT_EQ(col.at(0, y), down[y]) << y;
+    BitBlt(col.dc, 0, 0, 1, 4, col.dc, 0, 2, SRCCOPY);
+    const uint32_t up[] = {1, 2, 3, 4, 3, 4};
+    for (int y = 0; y < 6; y++)
+        EXPECT_EQ(col.at(0, y), up[y]) << y;
 }
 
 TEST(RasterBlit, StretchScalesByNearestPixelAndMirrors)
