@@ -16,7 +16,8 @@
 //   when it is shown by the first unused answer whose match text occurs in
 //   its caption, its texts or its template name. Without an answer it runs on
 //   the scripted input; when the script is empty as well it is a failure
-//   with the question's text, and the dialog ends with IDCANCEL.
+//   with the question's text, and the dialog gets IDCANCEL as from Esc (one
+//   that stays up after that, like a Yes/No box, ends with 0).
 // - Failures go to the failure hook, which the test program installs (for
 //   GoogleTest: ADD_FAILURE). The platform does not link a test framework.
 // - The harness: code run through HeadlessRun that calls PlatformExit (or

@@ -200,11 +200,19 @@ void KillTimersFor(HWND hwnd)
 
 int MsUntilNextTimer()
 {
-    if (gTimers.empty())
+    return MsUntilTimerFor(nullptr, 0, 0);
+}
+
+int MsUntilTimerFor(HWND filter, UINT first, UINT last)
+{
+    if (gTimers.empty() || !InRange(WM_TIMER, first, last))
         return -1;
     DWORD now = GetTickCount();
     int best = -1;
     for (const Timer& t : gTimers) {
+        // Only a timer this wait could take decides how long it may sleep.
+        if (t.hwnd ? !ForWindow(t.hwnd, filter) : filter != nullptr)
+            continue;
         int left = IsDue(t, now) ? 0 : static_cast<int>(t.due - now);
         if (best < 0 || left < best)
             best = left;
@@ -226,7 +234,7 @@ int GetMessage(MSG* msg, HWND hwnd, UINT first, UINT last)
             continue;
         if (!ValidFilter(hwnd))
             return -1;
-        int timeout = MsUntilNextTimer();
+        int timeout = MsUntilTimerFor(hwnd, first, last);
         if (HeadlessActive()) {
             HeadlessWaitWithEmptyScript("GetMessage");
             continue;

@@ -87,6 +87,8 @@ void PostInputMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, uns
 void DropMessagesFor(HWND hwnd);
 void KillTimersFor(HWND hwnd);
 int MsUntilNextTimer();   // -1: no timer
+// The same for the timers a GetMessage with these filters could take.
+int MsUntilTimerFor(HWND filter, UINT first, UINT last);
 // Sends WM_COMMAND(id, code) from a control to its parent.
 void NotifyParent(HWND control, int code);
 // Clicks a button control like the user (auto check states, BN_CLICKED).
