@@ -9,6 +9,7 @@
 #include "platform/gdi.h"
 #include "platform/msgbox.h"
 #include "platform/resources.h"
+#include "platform/sound.h"
 #include "shell/controlsettings.h"
 #include "shell/mainwindow.h"
 #include "shell/messages.h"
@@ -163,15 +164,14 @@ uint32_t RunStopwatch(int mode)
 const ResourceData* gWaveSounds[13];
 int gLastSoundResult;
 
-// Plays built-in sound n from memory, after stopping a running one.
-// Returns 1 when it plays. The sound output comes with the platform's sound
-// service; until then nothing plays, and the callers fall back to the beep
-// as they do when playing fails.
+// Plays built-in sound n from memory (it stops a running one).
+// Returns 1 when it plays.
 static int PlayWaveSound(int n)
 {
     if (n < 1 || n > 12 || !gWaveSounds[n])
         return 0;
-    gLastSoundResult = 0;
+    gLastSoundResult = PlaySound(gWaveSounds[n]->bytes, gWaveSounds[n]->size,
+                                 SND_ASYNC | SND_MEMORY | SND_NODEFAULT);
     return gLastSoundResult;
 }
 

@@ -1,5 +1,6 @@
 // Window placement, control text, the stopwatch and the event sounds.
 #include "platform/gdi.h"
+#include "platform/resources.h"
 #include "shell/controlsettings.h"
 #include "shell/mainwindow.h"
 #include "shell/utils.h"
@@ -116,6 +117,23 @@ TEST_F(UtilsWindowTest, EventSoundsFollowTheSwitches)
     gEditorSettings.soundErrors = 1;
     PlayErrorSound();
     EXPECT_EQ(2, HeadlessCountLog("beep", ""));
+
+    // With wave sounds the built-in sound plays; a sound that is missing
+    // falls back to the beep.
+    gEditorSettings.waveSounds = 1;
+    gWaveSounds[3] = FindResourceData("RCDATA", "WAVE_SOUND3");
+    gWaveSounds[6] = FindResourceData("RCDATA", "WAVE_SOUND6");
+    gWaveSounds[4] = nullptr;
+    PlayEventSound(3);
+    PlayErrorSound();
+    EXPECT_EQ(1, HeadlessCountLog("sound", "WAVE_SOUND3"));
+    EXPECT_EQ(1, HeadlessCountLog("sound", "WAVE_SOUND6"));
+    EXPECT_EQ(2, HeadlessCountLog("beep", ""));
+    PlayEventSound(4);
+    EXPECT_EQ(3, HeadlessCountLog("beep", ""));
+    PlayEventSound(0);
+    EXPECT_EQ(3, HeadlessCountLog("beep", "")) << "sound 0 is silence";
+    gWaveSounds[3] = gWaveSounds[6] = nullptr;
 }
 
 TEST_F(UtilsWindowTest, DebugTraceBoxGrowsAndNeverShrinks)
