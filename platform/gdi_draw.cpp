@@ -353,6 +353,16 @@ int Ellipse(HDC hdc, int left, int top, int right, int bottom)
                       brush.value, brush.op);
         return 1;
     }
+    if (pen.width > 1) {
+        // A wide outline is centred on the one-pixel one, as on rectangles.
+        const int lo = -(pen.width / 2), hi = lo + pen.width - 1;
+        RasterRect outer{box.left + lo, box.top + lo, box.right + hi, box.bottom + hi};
+        RasterRect inner{outer.left + pen.width, outer.top + pen.width, outer.right - pen.width,
+                         outer.bottom - pen.width};
+        RasterEllipseRing(s, GdiClipOfDc(dc), outer, inner, pen.value, pen.op, brush.visible,
+                          brush.value, brush.op);
+        return 1;
+    }
     RasterEllipse(s, GdiClipOfDc(dc), box, true, pen.value, pen.op, brush.visible, brush.value,
                   brush.op);
     return 1;

@@ -376,6 +376,36 @@ void RasterEllipse(RasterSurface& s, const RasterRect& clip, const RasterRect& r
     }
 }
 
+void RasterEllipseRing(RasterSurface& s, const RasterRect& clip, const RasterRect& outer,
+                       const RasterRect& inner, uint32_t outlineValue, RasterOp outlineOp,
+                       bool hasFill, uint32_t fillValue, RasterOp fillOp)
+{
+    RasterRect c = ClipToSurface(s, clip);
+    int top = std::max(outer.top, c.top);
+    int bottom = std::min(outer.bottom, c.bottom);
+    auto span = [&](int y, int64_t x0, int64_t x1, uint32_t value, RasterOp op) {
+        x0 = std::max<int64_t>(x0, c.left);
+        x1 = std::min<int64_t>(x1, c.right);
+        if (x0 < x1)
+            SpanClipped(s, c, y, static_cast<int>(x0), static_cast<int>(x1), value, op);
+    };
+    for (int y = top; y < bottom; y++) {
+        int64_t ol, orr, il, ir;
+        EllipseRow(outer, y, ol, orr);
+        if (ol >= orr)
+            continue;
+        EllipseRow(inner, y, il, ir);
+        if (il >= ir) {
+            span(y, ol, orr, outlineValue, outlineOp);
+            continue;
+        }
+        span(y, ol, il, outlineValue, outlineOp);
+        span(y, ir, orr, outlineValue, outlineOp);
+        if (hasFill)
+            span(y, il, ir, fillValue, fillOp);
+    }
+}
+
 void RasterFillPolygon(RasterSurface& s, const RasterRect& clip, const RasterPoint* pts, int count,
                        bool windingRule, uint32_t value, RasterOp op)
 {

@@ -83,6 +83,13 @@ void RasterEllipse(RasterSurface& s, const RasterRect& clip, const RasterRect& r
                    bool hasOutline, uint32_t outlineValue, RasterOp outlineOp,
                    bool hasFill, uint32_t fillValue, RasterOp fillOp);
 
+// A wide outline: the pixels of the ellipse in outer that are not in the
+// ellipse in inner get outlineValue; those of inner get fillValue when
+// hasFill.
+void RasterEllipseRing(RasterSurface& s, const RasterRect& clip, const RasterRect& outer,
+                       const RasterRect& inner, uint32_t outlineValue, RasterOp outlineOp,
+                       bool hasFill, uint32_t fillValue, RasterOp fillOp);
+
 struct RasterPoint {
     int x, y;
 };

@@ -148,6 +148,23 @@ TEST(RasterShapes, EllipseIsSymmetricAndInsideItsBox)
     EXPECT_NE(cv.at(6, 1), kPaper);
     EXPECT_NE(cv.at(6, 9), kPaper);
     EXPECT_EQ(cv.at(2, 1), kPaper);
+
+    // A wide pen: a ring as thick as the pen across the middle row, and the
+    // brush inside it.
+    Canvas ring(21, 21);
+    HPEN wide = CreatePen(PS_SOLID, 3, RGB(255, 0, 0));
+    SelectObject(ring.dc, wide);
+    SelectObject(ring.dc, GetStockObject(WHITE_BRUSH));
+    Ellipse(ring.dc, 3, 3, 18, 18);
+    EXPECT_EQ(ring.at(1, 10), kPaper);
+    EXPECT_EQ(ring.at(2, 10), 0xFF0000u);
+    EXPECT_EQ(ring.at(4, 10), 0xFF0000u);
+    EXPECT_EQ(ring.at(5, 10), 0xFFFFFFu);
+    EXPECT_EQ(ring.at(10, 10), 0xFFFFFFu);
+    EXPECT_EQ(ring.at(18, 10), 0xFF0000u);
+    EXPECT_EQ(ring.at(19, 10), kPaper);
+    SelectObject(ring.dc, GetStockObject(BLACK_PEN));
+    DeleteObject(wide);
 }
 
 TEST(RasterShapes, PolygonFillsPixelCentresInside)
@@ -189,6 +206,9 @@ TEST(RasterXor, EveryShapeDrawnTwiceRestoresThePicture)
         SelectObject(cv.dc, thin);
         Rectangle(cv.dc, -5, -5, 12, 12);
         Ellipse(cv.dc, 10, 5, 38, 29);
+        SelectObject(cv.dc, wide);
+        Ellipse(cv.dc, 2, 2, 25, 20);
+        SelectObject(cv.dc, thin);
         const POINT star[] = {{20, 0}, {26, 28}, {4, 10}, {36, 10}, {14, 28}};
         SetPolyFillMode(cv.dc, ALTERNATE);
         Polygon(cv.dc, star, 5);
