@@ -226,3 +226,22 @@ TEST_F(MainTimerTest, WindowPlacesResetOnANewScreenSize)
     EXPECT_EQ(-100, gEditorSettings.toolWindowRects[2][0]);
     EXPECT_EQ(0, gEditorSettings.topDocking);
 }
+
+TEST_F(MainWindowTest, SessionEndAsksAboutAChangedLevel)
+{
+    FirstRunAndClose();
+    int refused = -1, allowed = -1;
+    HeadlessAnswer("File has been modified. Save Changes?", IDCANCEL);
+    HeadlessAnswer("File has been modified. Save Changes?", IDNO);
+    HeadlessStep([&] {
+        gLevel.changes = 1;
+        refused = (int)SendMessage(gMainWindow, WM_QUERYENDSESSION, 0, 0);
+        allowed = (int)SendMessage(gMainWindow, WM_QUERYENDSESSION, 0, 0);
+        gLevel.changes = 0;
+    });
+    Run();
+    EXPECT_EQ(0, refused) << "Cancel keeps the session from ending";
+    EXPECT_EQ(1, allowed);
+    EXPECT_EQ(1, gShutdownDone);
+    EXPECT_EQ(0, result);
+}

@@ -125,3 +125,14 @@ TEST(BuildThingFlagMasks, DoomAndHexenFormats)
     EXPECT_EQ(64, gThingClassMask);
     EXPECT_EQ(512, gThingModeMask);
 }
+
+TEST(GetMemoryStatus, FiguresAreConsistent)
+{
+    uint64_t availPhys = 0, availPage = 0, load = 101, total = 0;
+    GetMemoryStatus(&availPhys, &availPage, &load, &total);
+    EXPECT_GT(total, 0u);
+    EXPECT_LE(availPhys, total);
+    EXPECT_GE(availPage, availPhys);
+    EXPECT_LE(load, 100u);
+    GetMemoryStatus(nullptr, nullptr, nullptr, nullptr);  // every figure may be left out
+}
