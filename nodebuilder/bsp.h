@@ -13,6 +13,9 @@
 //   of the result. Every list given to `CreateNode` is consumed.
 // - A partition record holds its start, its end and dx, dy = start minus
 //   end (the node written out carries end minus start).
+// - Autosplit's first node: when its computed line (no wall to snap to)
+//   leaves one side empty, nothing was split and the node takes its
+//   partition from the evaluator like every other node.
 // - The output arrays hold the expanded record forms; the writer narrows
 //   them to the Doom forms when the limits allow.
 // - The run order is: `CreateInitialSegs`, `SegListBounds` (the map
