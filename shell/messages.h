@@ -118,7 +118,8 @@ void EnsureErrorLog(int32_t n);
 void WriteErrorLog(const char* first, ...) VOSK_SENTINEL;
 void CloseErrorLog();
 // Closes the log and shows it: mode 1 in the external text editor, any
-// other mode in the list viewer under title. Returns the viewer's result.
+// other mode in the list viewer under title. Returns the viewer's result
+// (0 while the viewers, which come with the list windows, are missing).
 int ShowErrorLog(HWND owner, const char* title, int mode);
 
 // Opens the merge log (1 at once when open). 1, or 0 after the message.
@@ -126,7 +127,8 @@ int OpenMergeLog(HWND owner);
 // Writes the first and every further non-empty text as they are.
 void WriteMergeLog(const char* first, ...) VOSK_SENTINEL;
 void CloseMergeLog();
-// Closes the merge log and shows it in the list viewer under title.
+// Closes the merge log and shows it in the list viewer under title (once
+// the list windows exist).
 void ShowMergeLog(HWND owner, const char* title);
 
 // --- strings ---
@@ -140,8 +142,9 @@ const char* LoadResString(uint32_t id);
 // --- the ways out ---
 
 // Shows the message (whatever its length) with the note on starting with
-// -N, stores the run state, offers the crash save, shuts the editor down and
-// ends the program with exit code 4.
+// -N, stores the run state 0 (unless the start was refused, or the settings
+// were never read), shuts the editor down and ends the program with exit
+// code 4. The crash save is offered here once levels can be saved.
 [[noreturn]] void FatalError(const char* format, ...) VOSK_PRINTF(1, 2);
 // Shows "exit=%d" and ends the process with code.
 [[noreturn]] void ExitWithCode(int code);
