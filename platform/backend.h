@@ -109,6 +109,14 @@ struct CursorInfo {
     const ResourceData* data = nullptr;
 };
 int GetCursorInfoRecord(HCURSOR cursor, CursorInfo* info);
+// The picture of a resource cursor (a PNG file; pixels 0xAARRGGBB, row by
+// row) and its hot spot; 1, or 0 for a standard cursor or bad data.
+struct CursorImage {
+    int width = 0, height = 0;
+    int hotX = 0, hotY = 0;
+    std::vector<uint32_t> argb;
+};
+int GetCursorImage(HCURSOR cursor, CursorImage* image);
 
 // ---- events from backends ----------------------------------------------------------
 // Pointer events for the top-level window top, in its client coordinates.

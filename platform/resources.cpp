@@ -707,6 +707,13 @@ private:
         d.name = name;
         d.bytes = file->bytes;
         d.size = file->size;
+        if (Peek().kind == TOKEN_NUMBER) {
+            long long x = 0, y = 0;
+            if (!Number(&x) || !Number(&y))
+                return false;
+            d.hotX = static_cast<int>(x);
+            d.hotY = static_cast<int>(y);
+        }
         mStore->data[key] = d;
         return true;
     }
@@ -883,6 +890,26 @@ int AddResourceText(const char* text, std::string* error)
     s.accels.merge(added.accels);
     s.dialogs.merge(added.dialogs);
     s.data.merge(added.data);
+    return 1;
+}
+
+int AddResourceData(const char* type, const char* name, const unsigned char* bytes, size_t size,
+                    int hotX, int hotY)
+{
+    if (!type || !name || !bytes)
+        return 0;
+    Store& s = Loaded();
+    std::string key = Upper(type) + ":" + NameKey(name);
+    if (s.data.count(key))
+        return 0;
+    ResourceData d;
+    d.type = Upper(type);
+    d.name = name;
+    d.bytes = bytes;
+    d.size = size;
+    d.hotX = hotX;
+    d.hotY = hotY;
+    s.data[key] = d;
     return 1;
 }
 

@@ -108,6 +108,7 @@ struct ResourceData {
     std::string name;
     const unsigned char* bytes = nullptr;
     size_t size = 0;
+    int hotX = 0, hotY = 0;   // CURSOR: the hot spot given after the path
 };
 // The data resource of that type and name, or null.
 const ResourceData* FindResourceData(const char* type, const char* name);
@@ -120,6 +121,10 @@ const ResourceData* FindResourceDataByBytes(const void* bytes);
 // *error when the text does not parse. ResetResources drops the additions.
 int AddResourceText(const char* text, std::string* error);
 void ResetResources();
+// Tests may add a data resource from memory (kept by the caller until
+// ResetResources); returns 1, or 0 when type and name are taken.
+int AddResourceData(const char* type, const char* name, const unsigned char* bytes, size_t size,
+                    int hotX, int hotY);
 // The errors met while reading the program's own resource texts ("" when
 // they all read cleanly), one per line with file and line number.
 const std::string& ResourceErrors();

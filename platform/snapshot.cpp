@@ -1,10 +1,13 @@
 // snapshot.cpp - framebuffers to and from PNG files (libpng).
 #include <png.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <vector>
 
+#include "platform/backend.h"
 #include "platform/headless.h"
 
 namespace {
@@ -124,4 +127,91 @@ int SaveWindowPng(HWND hwnd, const char* path)
 {
     Framebuffer* fb = GetWindowFramebuffer(hwnd);
     return fb ? SaveFramebufferPng(*fb, path) : 0;
+}
+
+namespace {
+
+struct MemoryReader {
+    const unsigned char* data;
+    size_t size;
+    size_t at;
+};
+
+void ReadFromMemory(png_structp png, png_bytep out, png_size_t n)
+{
+    MemoryReader* r = static_cast<MemoryReader*>(png_get_io_ptr(png));
+    if (n > r->size - r->at)
+        png_error(png, "truncated");
+    memcpy(out, r->data + r->at, n);
+    r->at += n;
+}
+
+// Decodes a PNG image in memory to 0xAARRGGBB pixels; 1, or 0 on bad data.
+int DecodePngArgb(const unsigned char* data, size_t size, int* width, int* height,
+                  std::vector<uint32_t>* argb)
+{
+    if (!data || size < 8 || png_sig_cmp(data, 0, 8))
+        return 0;
+    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    if (!png)
+        return 0;
+    png_infop info = png_create_info_struct(png);
+    if (!info) {
+        png_destroy_read_struct(&png, nullptr, nullptr);
+        return 0;
+    }
+    MemoryReader reader{data, size, 0};
+    std::vector<png_byte> image;
+    std::vector<png_bytep> rows;
+    if (setjmp(png_jmpbuf(png))) {
+        png_destroy_read_struct(&png, &info, nullptr);
+        return 0;
+    }
+    png_set_read_fn(png, &reader, ReadFromMemory);
+    png_read_info(png, info);
+    png_uint_32 w = png_get_image_width(png, info), h = png_get_image_height(png, info);
+    if (w == 0 || h == 0 || w > 1024 || h > 1024) {
+        png_destroy_read_struct(&png, &info, nullptr);
+        return 0;
+    }
+    png_set_expand(png);
+    png_set_strip_16(png);
+    png_set_gray_to_rgb(png);
+    png_set_add_alpha(png, 0xFF, PNG_FILLER_AFTER);
+    png_set_interlace_handling(png);
+    png_read_update_info(png, info);
+    if (png_get_rowbytes(png, info) != static_cast<size_t>(w) * 4) {
+        png_destroy_read_struct(&png, &info, nullptr);
+        return 0;
+    }
+    image.resize(static_cast<size_t>(w) * h * 4);
+    rows.resize(h);
+    for (png_uint_32 y = 0; y < h; y++)
+        rows[y] = &image[static_cast<size_t>(y) * w * 4];
+    png_read_image(png, rows.data());
+    png_destroy_read_struct(&png, &info, nullptr);
+    argb->resize(static_cast<size_t>(w) * h);
+    for (size_t i = 0; i < argb->size(); i++)
+        (*argb)[i] = (static_cast<uint32_t>(image[i * 4 + 3]) << 24) |
+                     (static_cast<uint32_t>(image[i * 4]) << 16) |
+                     (static_cast<uint32_t>(image[i * 4 + 1]) << 8) | image[i * 4 + 2];
+    *width = static_cast<int>(w);
+    *height = static_cast<int>(h);
+    return 1;
+}
+
+}  // namespace
+
+int GetCursorImage(HCURSOR cursor, CursorImage* image)
+{
+    CursorInfo info;
+    if (!image || !GetCursorInfoRecord(cursor, &info) || !info.data)
+        return 0;
+    CursorImage out;
+    if (!DecodePngArgb(info.data->bytes, info.data->size, &out.width, &out.height, &out.argb))
+        return 0;
+    out.hotX = std::clamp(info.data->hotX, 0, out.width - 1);
+    out.hotY = std::clamp(info.data->hotY, 0, out.height - 1);
+    *image = std::move(out);
+    return 1;
 }

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <string>
 
+#include "platform/backend.h"
 #include "platform/resources.h"
 #include "platform/tests/core_fixture.h"
 
@@ -340,6 +341,39 @@ TEST_F(CoreTest, WindowSnapshotsRoundTripThroughPng)
     EXPECT_EQ(back.width, 7) << "a failed load leaves the picture alone";
     EXPECT_EQ(SaveWindowPng(nullptr, path.c_str()), 0);
     EXPECT_EQ(SaveWindowPng(w, "/no/such/dir/x.png"), 0);
+    std::filesystem::remove_all(std::filesystem::path(path).parent_path());
+}
+
+TEST_F(CoreTest, ResourceCursorsCarryTheirPictureAndHotSpot)
+{
+    Framebuffer fb;
+    ResizeFramebuffer(fb, 4, 3);
+    fb.pixels[5] = 0x123456;
+    std::string path = TempPath("cursor.png");
+    ASSERT_EQ(SaveFramebufferPng(fb, path.c_str()), 1);
+    std::vector<unsigned char> bytes;
+    FILE* f = fopen(path.c_str(), "rb");
+    ASSERT_NE(f, nullptr);
+    int c;
+    while ((c = fgetc(f)) != EOF)
+        bytes.push_back(static_cast<unsigned char>(c));
+    fclose(f);
+    ASSERT_EQ(AddResourceData("CURSOR", "CURSOR_TEST", bytes.data(), bytes.size(), 2, 9), 1);
+    HCURSOR cur = LoadCursor(nullptr, "cursor_test");
+    ASSERT_NE(cur, nullptr);
+    CursorImage img;
+    ASSERT_EQ(GetCursorImage(cur, &img), 1);
+    EXPECT_EQ(img.width, 4);
+    EXPECT_EQ(img.height, 3);
+    EXPECT_EQ(img.argb[5], 0xFF123456u);
+    EXPECT_EQ(img.hotX, 2);
+    EXPECT_EQ(img.hotY, 2) << "a hot spot outside the picture is brought inside";
+    EXPECT_EQ(GetCursorImage(LoadCursor(nullptr, IDC_ARROW), &img), 0);
+    EXPECT_EQ(LoadCursor(nullptr, "CURSOR_MISSING"), nullptr);
+
+    static const unsigned char junk[] = {0x89, 'P', 'N', 'G', 0, 0, 0, 0, 1, 2};
+    ASSERT_EQ(AddResourceData("CURSOR", "CURSOR_JUNK", junk, sizeof junk, 0, 0), 1);
+    EXPECT_EQ(GetCursorImage(LoadCursor(nullptr, "CURSOR_JUNK"), &img), 0);
     std::filesystem::remove_all(std::filesystem::path(path).parent_path());
 }
 
