@@ -116,7 +116,7 @@ const char* LoadResString(uint32_t id)
         if (LoadString(gInstance, at, piece, sizeof piece) <= 0) {
             if (at == id)
                 ShowLastError();
-            InfoBox(gMainWindow, "string %u failed to load", at);
+            InfoBox(gMainWindow, "string %d failed to load", (int)at);
             return buf;
         }
         bool continued = piece[0] == '!';
