@@ -1,4 +1,5 @@
 // The resources the start loads: menus, the shortcut table and templates.
+#include "platform/backend.h"
 #include "platform/resources.h"
 #include "shell/mainwindow.h"
 #include "shell_fixture.h"
@@ -92,5 +93,18 @@ TEST_F(ResourceTest, DialogTemplatesOfTheStart)
         ASSERT_NE(nullptr, t) << name;
         ASSERT_EQ(1u, t->items.size()) << name;
         EXPECT_EQ("VoskHelp", t->items[0].className);
+    }
+}
+
+TEST_F(ResourceTest, CursorsOfTheStartLoad)
+{
+    for (const char* name : {"CURSOR_MOVE", "CURSOR_ARROW", "CURSOR_NO", "CURSOR_SIZEHORZ",
+                             "CURSOR_SIZEVERT", "CURSOR_HELP", "CURSOR_PATCH", "CURSOR_SELECT",
+                             "CURSOR_BULLSEYE", "CURSOR_TOOLREADY", "CURSOR_PAN", "CURSOR_CLRPICK"}) {
+        HCURSOR cursor = LoadCursor(nullptr, name);
+        EXPECT_NE(nullptr, cursor) << name;
+        CursorInfo info;
+        EXPECT_EQ(1, GetCursorInfoRecord(cursor, &info)) << name;
+        EXPECT_NE(nullptr, info.data) << name;
     }
 }
