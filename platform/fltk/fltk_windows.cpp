@@ -3,6 +3,7 @@
 #include "platform/fltk/fltk_internal.h"
 
 #include <FL/Fl_Box.H>
+#include <FL/Fl_RGB_Image.H>
 #include <FL/Fl_Button.H>
 #include <FL/Fl_Check_Button.H>
 #include <FL/Fl_Input.H>
@@ -13,11 +14,13 @@
 #include <FL/x.H>
 
 #include <algorithm>
+#include <memory>
 #include <unordered_map>
 #include <vector>
 
 #include "platform/dialog.h"
 #include "platform/font.h"
+#include "platform/resources.h"
 #include "platform/window.h"
 
 namespace {
@@ -580,6 +583,90 @@ void ForgetPeersInside(Fl_Widget* widget)
     }
 }
 
+// A cursor resource (.cur data) made into an image FLTK can show.
+struct CursorPicture {
+    std::unique_ptr<Fl_RGB_Image> image;
+    std::vector<uchar> rgba;
+    int hotX = 0, hotY = 0;
+};
+
+uint32_t Le(const uint8_t* p, int bytes)
+{
+    uint32_t v = 0;
+    for (int i = bytes - 1; i >= 0; i--)
+        v = (v << 8) | p[i];
+    return v;
+}
+
+// Decodes the first image of a .cur file: its colour bits through the
+// colour table, the AND mask as transparency (pixels that would invert the
+// screen show black). False when the data is not such a file.
+bool DecodeCursor(const uint8_t* d, size_t size, CursorPicture& out)
+{
+    if (size < 6 + 16 + 40 || Le(d, 2) != 0 || Le(d + 2, 2) != 2 || Le(d + 4, 2) == 0)
+        return false;
+    out.hotX = static_cast<int>(Le(d + 10, 2));
+    out.hotY = static_cast<int>(Le(d + 12, 2));
+    const uint32_t at = Le(d + 18, 4);
+    if (at > size || size - at < 40)
+        return false;
+    const uint8_t* h = d + at;
+    const int w = static_cast<int>(Le(h + 4, 4));
+    const int hh = static_cast<int>(Le(h + 8, 4)) / 2;  // colour rows, then mask rows
+    const int bpp = static_cast<int>(Le(h + 14, 2));
+    if (w <= 0 || hh <= 0 || w > 256 || hh > 256 || (bpp != 1 && bpp != 4 && bpp != 8 && bpp != 24 && bpp != 32))
+        return false;
+    uint32_t colors = bpp <= 8 ? Le(h + 32, 4) : 0;
+    if (bpp <= 8 && (colors == 0 || colors > (1u << bpp)))
+        colors = 1u << bpp;
+    const size_t headerSize = Le(h, 4);
+    const size_t xorStride = ((static_cast<size_t>(w) * bpp + 31) / 32) * 4;
+    const size_t andStride = ((static_cast<size_t>(w) + 31) / 32) * 4;
+    const size_t tableAt = at + headerSize, xorAt = tableAt + colors * 4, andAt = xorAt + xorStride * hh;
+    if (andAt + andStride * hh > size)
+        return false;
+    out.rgba.assign(static_cast<size_t>(w) * hh * 4, 0);
+    for (int y = 0; y < hh; y++) {
+        const uint8_t* xr = d + xorAt + xorStride * (hh - 1 - y);
+        const uint8_t* ar = d + andAt + andStride * (hh - 1 - y);
+        for (int x = 0; x < w; x++) {
+            uint32_t bgr;
+            if (bpp <= 8) {
+                unsigned index = bpp == 8 ? xr[x]
+                                 : bpp == 4 ? (xr[x >> 1] >> ((x & 1) ? 0 : 4)) & 0xF
+                                            : (xr[x >> 3] >> (7 - (x & 7))) & 1;
+                bgr = index < colors ? Le(d + tableAt + 4 * index, 3) : 0;
+            } else {
+                bgr = Le(xr + x * (bpp / 8), 3);
+            }
+            const bool transparent = (ar[x >> 3] >> (7 - (x & 7))) & 1;
+            uchar* p = &out.rgba[(static_cast<size_t>(y) * w + x) * 4];
+            p[0] = static_cast<uchar>(bgr >> 16);
+            p[1] = static_cast<uchar>(bgr >> 8);
+            p[2] = static_cast<uchar>(bgr);
+            p[3] = (transparent && bgr == 0) ? 0 : 255;
+            if (transparent && bgr != 0)
+                p[0] = p[1] = p[2] = 0;  // an inverting pixel
+        }
+    }
+    out.image = std::make_unique<Fl_RGB_Image>(out.rgba.data(), w, hh, 4);
+    return true;
+}
+
+// Cursor images by handle, decoded once.
+const CursorPicture* CursorImageOf(HCURSOR cursor, const ResourceData& data)
+{
+    static std::unordered_map<HCURSOR, std::unique_ptr<CursorPicture>> images;
+    auto it = images.find(cursor);
+    if (it == images.end()) {
+        auto image = std::make_unique<CursorPicture>();
+        if (!DecodeCursor(data.bytes, data.size, *image))
+            image.reset();
+        it = images.emplace(cursor, std::move(image)).first;
+    }
+    return it->second.get();
+}
+
 Fl_Cursor FlCursorOf(HCURSOR cursor)
 {
     if (!cursor)
@@ -878,10 +965,20 @@ void FltkPresent(HWND hwnd, const RECT& rect)
 
 void FltkSetCursorAll(HCURSOR cursor)
 {
+    CursorInfo info;
+    const CursorPicture* image = nullptr;
+    if (cursor && GetCursorInfoRecord(cursor, &info) && info.standard == 0 && info.data)
+        image = CursorImageOf(cursor, *info.data);
     const Fl_Cursor c = FlCursorOf(cursor);
-    for (auto& [hwnd, peer] : gPeers)
-        if (peer.kind == WINDOW_KIND_TOPLEVEL && peer.widget->visible())
-            static_cast<Fl_Window*>(peer.widget)->cursor(c);
+    for (auto& [hwnd, peer] : gPeers) {
+        if (peer.kind != WINDOW_KIND_TOPLEVEL || !peer.widget->visible())
+            continue;
+        Fl_Window* win = static_cast<Fl_Window*>(peer.widget);
+        if (image)
+            win->cursor(image->image.get(), image->hotX, image->hotY);
+        else
+            win->cursor(c);
+    }
 }
 
 void FltkHideAll()
