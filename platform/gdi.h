@@ -268,7 +268,7 @@ HBITMAP CreateCompatibleBitmap(HDC hdc, int width, int height);
 // (8 read as grey levels, 24 or 32 as BGR) padded to 2 bytes as the old
 // call defined them. The bitmap itself is 32-bit.
 HBITMAP CreateBitmap(int width, int height, UINT planes, UINT bitsPerPixel, const void* bits);
-// An 8-, 24- or 32-bit DIB section; *bits receives the caller-writable
+// An 8- or 32-bit DIB section; *bits receives the caller-writable
 // pixels (rows padded to 4 bytes). The colour table of an 8-bit section is
 // bmiColors (DIB_RGB_COLORS) or, with DIB_PAL_COLORS, WORD indexes into the
 // context's palette. Returns null for other formats or sizes.
