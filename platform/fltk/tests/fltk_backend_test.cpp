@@ -177,6 +177,28 @@ TEST_F(FltkBackendTest, TheDesktopsCloseRequestBecomesWmClose)
     EXPECT_TRUE(IsWindow(main));
 }
 
+TEST_F(FltkBackendTest, TheUsersResizeBecomesWmSizeAndANewPicture)
+{
+    HWND main = MakeMain(nullptr);
+    ShowWindow(main, SW_SHOW);
+    Fl_Window* win = static_cast<Fl_Window*>(FltkWidgetOf(main));
+    RunQueueUntil([&] { return win->shown() && fl_xid(win) != 0; });
+    gMessages.clear();
+    win->resize(win->x(), win->y(), 400, 260);  // as the window manager would
+    RunQueueUntil([] {
+        return std::find(gMessages.begin(), gMessages.end(), WM_SIZE) != gMessages.end();
+    });
+    EXPECT_NE(std::find(gMessages.begin(), gMessages.end(), WM_SIZE), gMessages.end());
+    RECT client;
+    GetClientRect(main, &client);
+    EXPECT_EQ(client.right, 400);
+    EXPECT_EQ(client.bottom, 260);
+    Framebuffer* fb = GetWindowFramebuffer(main);
+    ASSERT_NE(fb, nullptr);
+    EXPECT_EQ(fb->width, 400);
+    EXPECT_EQ(fb->height, 260);
+}
+
 TEST_F(FltkBackendTest, ControlsMirrorTheCoreAndReportTheUser)
 {
     HWND main = MakeMain(nullptr);
