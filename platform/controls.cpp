@@ -7,18 +7,15 @@
 
 #include "platform/wincore.h"
 
+void ControlChanged(HWND hwnd)
+{
+    if (GetPlatformBackend()->updateControl)
+        GetPlatformBackend()->updateControl(hwnd);
+}
+
 namespace {
 
-const PlatformBackend& Backend()
-{
-    return *GetPlatformBackend();
-}
-
-void Changed(HWND hwnd)
-{
-    if (Backend().updateControl)
-        Backend().updateControl(hwnd);
-}
+void Changed(HWND hwnd) { ControlChanged(hwnd); }
 
 DWORD ButtonType(const WindowRec* w)
 {

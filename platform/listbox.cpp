@@ -10,16 +10,7 @@
 
 namespace {
 
-const PlatformBackend& Backend()
-{
-    return *GetPlatformBackend();
-}
-
-void Changed(HWND hwnd)
-{
-    if (Backend().updateControl)
-        Backend().updateControl(hwnd);
-}
+void Changed(HWND hwnd) { ControlChanged(hwnd); }
 
 bool Multiple(const WindowRec* w)
 {

@@ -91,6 +91,8 @@ int MsUntilNextTimer();   // -1: no timer
 int MsUntilTimerFor(HWND filter, UINT first, UINT last);
 // Sends WM_COMMAND(id, code) from a control to its parent.
 void NotifyParent(HWND control, int code);
+// Tells the backend that a control's model changed, so its widget follows.
+void ControlChanged(HWND control);
 // Clicks a button control like the user (auto check states, BN_CLICKED).
 void ClickButton(HWND button);
 // The message-box log and question hook helpers (headless.cpp).
