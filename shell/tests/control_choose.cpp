@@ -21,14 +21,6 @@ protected:
     void SetUp() override
     {
         ControlFileTest::SetUp();
-        // The choosers' filters, as the string table holds them.
-        std::string error;
-        AddResourceText("STRINGTABLE\nBEGIN\n"
-                        "  1703 \"Projects (*.PRJ)|*.prj|\"\n"
-                        "  1708 \"Texture Files(*.TCF)|*.tcf|\"\n"
-                        "  1726 \"Tool Definitions(*.TOL)|*.tol|\"\n"
-                        "END\n",
-                        &error);
         CreateDefaultControlFiles();
         snprintf(path, sizeof path, "%sDOOM2.PRJ", dir.c_str());
         gFirstRun = 0;
