@@ -63,72 +63,6 @@ int SaveFramebufferPng(const Framebuffer& fb, const char* path)
     return fflush(f.get()) == 0 ? 1 : 0;
 }
 
-int LoadFramebufferPng(const char* path, Framebuffer* fb)
-{
-    if (!path || !fb)
-        return 0;
-    File f(fopen(path, "rb"));
-    if (!f)
-        return 0;
-    png_byte sig[8];
-    if (fread(sig, 1, 8, f.get()) != 8 || png_sig_cmp(sig, 0, 8))
-        return 0;
-    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    if (!png)
-        return 0;
-    png_infop info = png_create_info_struct(png);
-    if (!info) {
-        png_destroy_read_struct(&png, nullptr, nullptr);
-        return 0;
-    }
-    Framebuffer out;
-    std::vector<png_byte> row;
-    if (setjmp(png_jmpbuf(png))) {
-        png_destroy_read_struct(&png, &info, nullptr);
-        return 0;
-    }
-    png_init_io(png, f.get());
-    png_set_sig_bytes(png, 8);
-    png_read_info(png, info);
-    png_uint_32 w = png_get_image_width(png, info), h = png_get_image_height(png, info);
-    if (w == 0 || h == 0 || w > 32768 || h > 32768) {
-        png_destroy_read_struct(&png, &info, nullptr);
-        return 0;
-    }
-    // Whatever the file holds, read it as 8-bit RGBA.
-    png_set_expand(png);
-    png_set_strip_16(png);
-    png_set_gray_to_rgb(png);
-    png_set_add_alpha(png, 0xFF, PNG_FILLER_AFTER);
-    png_set_interlace_handling(png);
-    png_read_update_info(png, info);
-    if (png_get_rowbytes(png, info) != static_cast<size_t>(w) * 4) {
-        png_destroy_read_struct(&png, &info, nullptr);
-        return 0;
-    }
-    std::vector<png_byte> image(static_cast<size_t>(w) * h * 4);
-    std::vector<png_bytep> rows(h);
-    for (png_uint_32 y = 0; y < h; y++)
-        rows[y] = &image[static_cast<size_t>(y) * w * 4];
-    png_read_image(png, rows.data());
-    png_read_end(png, nullptr);
-    png_destroy_read_struct(&png, &info, nullptr);
-    out.width = static_cast<int>(w);
-    out.height = static_cast<int>(h);
-    out.pixels.resize(static_cast<size_t>(w) * h);
-    for (size_t i = 0; i < out.pixels.size(); i++)
-        out.pixels[i] = (static_cast<uint32_t>(image[i * 4]) << 16) |
-                        (static_cast<uint32_t>(image[i * 4 + 1]) << 8) | image[i * 4 + 2];
-    *fb = std::move(out);
-    return 1;
-}
-
-int SaveWindowPng(HWND hwnd, const char* path)
-{
-    Framebuffer* fb = GetWindowFramebuffer(hwnd);
-    return fb ? SaveFramebufferPng(*fb, path) : 0;
-}
-
 namespace {
 
 struct MemoryReader {
@@ -146,9 +80,10 @@ void ReadFromMemory(png_structp png, png_bytep out, png_size_t n)
     r->at += n;
 }
 
-// Decodes a PNG image in memory to 0xAARRGGBB pixels; 1, or 0 on bad data.
-int DecodePngArgb(const unsigned char* data, size_t size, int* width, int* height,
-                  std::vector<uint32_t>* argb)
+// Decodes a PNG image in memory, whatever its colour type, to 0xAARRGGBB
+// pixels; 1, or 0 on bad data or a side longer than maxSide.
+int DecodePngArgb(const unsigned char* data, size_t size, png_uint_32 maxSide, int* width,
+                  int* height, std::vector<uint32_t>* argb)
 {
     if (!data || size < 8 || png_sig_cmp(data, 0, 8))
         return 0;
@@ -170,7 +105,7 @@ int DecodePngArgb(const unsigned char* data, size_t size, int* width, int* heigh
     png_set_read_fn(png, &reader, ReadFromMemory);
     png_read_info(png, info);
     png_uint_32 w = png_get_image_width(png, info), h = png_get_image_height(png, info);
-    if (w == 0 || h == 0 || w > 1024 || h > 1024) {
+    if (w == 0 || h == 0 || w > maxSide || h > maxSide) {
         png_destroy_read_struct(&png, &info, nullptr);
         return 0;
     }
@@ -202,13 +137,40 @@ int DecodePngArgb(const unsigned char* data, size_t size, int* width, int* heigh
 
 }  // namespace
 
+int LoadFramebufferPng(const char* path, Framebuffer* fb)
+{
+    if (!path || !fb)
+        return 0;
+    File f(fopen(path, "rb"));
+    if (!f)
+        return 0;
+    std::vector<unsigned char> bytes;
+    unsigned char chunk[65536];
+    for (size_t n; (n = fread(chunk, 1, sizeof chunk, f.get())) > 0;)
+        bytes.insert(bytes.end(), chunk, chunk + n);
+    Framebuffer out;
+    if (!DecodePngArgb(bytes.data(), bytes.size(), 32768, &out.width, &out.height, &out.pixels))
+        return 0;
+    for (uint32_t& pixel : out.pixels)
+        pixel &= 0xFFFFFF;
+    *fb = std::move(out);
+    return 1;
+}
+
+int SaveWindowPng(HWND hwnd, const char* path)
+{
+    Framebuffer* fb = GetWindowFramebuffer(hwnd);
+    return fb ? SaveFramebufferPng(*fb, path) : 0;
+}
+
+
 int GetCursorImage(HCURSOR cursor, CursorImage* image)
 {
     CursorInfo info;
     if (!image || !GetCursorInfoRecord(cursor, &info) || !info.data)
         return 0;
     CursorImage out;
-    if (!DecodePngArgb(info.data->bytes, info.data->size, &out.width, &out.height, &out.argb))
+    if (!DecodePngArgb(info.data->bytes, info.data->size, 1024, &out.width, &out.height, &out.argb))
         return 0;
     out.hotX = std::clamp(info.data->hotX, 0, out.width - 1);
     out.hotY = std::clamp(info.data->hotY, 0, out.height - 1);
