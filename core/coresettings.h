@@ -11,11 +11,11 @@
 
 #include "core/iwad.h"
 #include "platform/wintypes.h"
-#include "shell/controlio.h"
-#include "shell/controlproject.h"
-#include "shell/controlsettings.h"
-#include "shell/messages.h"
-#include "shell/winmain.h"
+#include "common/controlio.h"
+#include "common/controlproject.h"
+#include "common/controlsettings.h"
+#include "common/messages.h"
+#include "common/appstate.h"
 
 struct WadEntry;
 

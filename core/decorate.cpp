@@ -13,7 +13,7 @@
 #include "core/lumps.h"
 #include "core/opt.h"
 #include "core/wad.h"
-#include "shell/messages.h"
+#include "common/messages.h"
 
 namespace {
 

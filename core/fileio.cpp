@@ -14,8 +14,8 @@
 #include "core/coresettings.h"
 #include "core/memory.h"
 #include "core/wad.h"
-#include "shell/messages.h"
-#include "shell/programdir.h"
+#include "common/messages.h"
+#include "common/programdir.h"
 
 uint8_t gReadOnlyMode = 0;
 uint16_t gBackupInProgress = 0;

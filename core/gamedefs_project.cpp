@@ -1,7 +1,7 @@
 // gamedefs_project.cpp - the project settings read by the game knowledge.
 #include "core/gamedefs_project.h"
 
-#include "shell/controlproject.h"
+#include "common/controlproject.h"
 
 int ProjectZdoomBoomTypes() { return gProject.zdoomBoomTypes != 0; }
 int ProjectZdoomHexenFormat() { return gProject.zdoomHexenFormat != 0; }

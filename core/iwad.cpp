@@ -15,11 +15,11 @@
 #include "core/lumps.h"
 #include "core/wad.h"
 #include "platform/filedialog.h"
-#include "shell/controlio.h"
-#include "shell/controlsettings.h"
-#include "shell/messages.h"
-#include "shell/programdir.h"
-#include "shell/winmain.h"
+#include "common/controlio.h"
+#include "common/controlsettings.h"
+#include "common/messages.h"
+#include "common/programdir.h"
+#include "common/appstate.h"
 
 int32_t gGameKind = 0;
 int32_t gMapFormat = 0;
@@ -396,4 +396,9 @@ int SetUpMainIwad(HWND owner, uint16_t confirm)
     }
     IdentifyIwadGame(owner);
     return 1;
+}
+
+void LoadGameDisplayFiles(HWND interactive)
+{
+    LoadGameDisplayFilesFor(interactive, gMapFormat, gGameKind);
 }

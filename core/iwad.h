@@ -52,3 +52,6 @@ const char* SearchDirectoryTree(int showWindow, const char* root, const char* di
 // part1 + part2 + the first file matching name + extension (case-insensitive,
 // '*' and '?' allowed) that is not a directory; static buffer or null.
 const char* FindFileInDirectory(const char* part1, const char* part2, const char* name, const char* extension);
+
+// LoadGameDisplayFilesFor with the game in force (gMapFormat, gGameKind).
+void LoadGameDisplayFiles(HWND interactive);

@@ -11,8 +11,8 @@
 #include "core/lumps.h"
 #include "core/memory.h"
 #include "core/wad.h"
-#include "shell/controltexture.h"
-#include "shell/messages.h"
+#include "common/controltexture.h"
+#include "common/messages.h"
 
 namespace {
 

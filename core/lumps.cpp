@@ -8,7 +8,7 @@
 
 #include "core/fileio.h"
 #include "core/namelists.h"
-#include "shell/messages.h"
+#include "common/messages.h"
 
 int LumpNamesEqual(const char* a, const char* b)
 {

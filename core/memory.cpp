@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "core/coresettings.h"
-#include "shell/messages.h"
+#include "common/messages.h"
 
 int32_t gIndexNodeCount = 0;
 int32_t gWorkNodeCount = 0;

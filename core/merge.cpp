@@ -8,7 +8,7 @@
 #include "core/coresettings.h"
 #include "core/lumps.h"
 #include "core/wad.h"
-#include "shell/messages.h"
+#include "common/messages.h"
 
 namespace {
 

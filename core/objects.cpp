@@ -5,8 +5,8 @@
 
 #include "core/memory.h"
 #include "core/wad.h"
-#include "shell/mainwindow.h"
-#include "shell/messages.h"
+#include "common/appstate.h"
+#include "common/messages.h"
 
 // A fresh array of capacity records of recordSize bytes.
 static void* NewArray(int32_t capacity, int32_t recordSize)

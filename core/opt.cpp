@@ -11,10 +11,10 @@
 #include "core/gamedefs_project.h"
 #include "core/gamedefs_text.h"
 #include "core/memory.h"
-#include "shell/controlfile.h"
-#include "shell/messages.h"
-#include "shell/programdir.h"
-#include "shell/utils.h"
+#include "common/controlfile.h"
+#include "common/messages.h"
+#include "common/programdir.h"
+#include "common/utils.h"
 
 // --- keyword tables ---
 

@@ -10,7 +10,7 @@
 #include "core/lumps.h"
 #include "core/memory.h"
 #include "core/merge.h"
-#include "shell/messages.h"
+#include "common/messages.h"
 
 WadSlot gWadSlots[WAD_SLOT_TABLE_SIZE];
 int32_t gWadSlotCount = WAD_SLOT_LIMIT;

@@ -5,42 +5,17 @@
 #include "platform/dialog.h"
 #include "platform/gdi.h"
 #include "core/wad.h"
-#include "shell/controlsettings.h"
-#include "shell/messages.h"
+#include "common/controlsettings.h"
+#include "common/messages.h"
 #include "shell/winmain.h"
 
-RECT gMapRect;
-RECT gMapScrollRect;
-RECT gMapTextOrigin;
-int gMapWidth, gMapHeight;
-RECT gMapClipBounds;
-int gViewCenterX, gViewCenterY;
-RECT gMainWindowRect;
-int gMainWindowState = -1;
-int gFirstRestorePending = 1;
-int gRelayoutToolBars;
 
-int gShiftDown, gCtrlDown, gAltDown;
-int gCommandBusy, gToolRunning, gModalBusy, gLevelBusy;
 
-int gIdleMinutes;
-int gAutosaveMinuteCount;
-int gAutosaveChangeMark;
-int gTimerActionRunning;
-int gAutosaveCount;
 static POINT gTimerPointer;
 
 void ResetMainWindowState()
 {
-    gMapRect = gMapScrollRect = gMapTextOrigin = gMapClipBounds = gMainWindowRect = RECT{};
-    gMapWidth = gMapHeight = gViewCenterX = gViewCenterY = 0;
-    gMainWindowState = -1;
-    gFirstRestorePending = 1;
-    gRelayoutToolBars = 0;
-    gShiftDown = gCtrlDown = gAltDown = 0;
-    gCommandBusy = gToolRunning = gModalBusy = gLevelBusy = 0;
-    gIdleMinutes = gAutosaveMinuteCount = gAutosaveChangeMark = 0;
-    gTimerActionRunning = gAutosaveCount = 0;
+    ResetMapAreaState();
     gTimerPointer = POINT{};
 }
 

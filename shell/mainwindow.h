@@ -12,34 +12,8 @@
 #pragma once
 #include <cstdint>
 
+#include "common/appstate.h"
 #include "platform/window.h"
-
-// Map area in client coordinates: (0, 0) to the client width - 1 and the
-// client height less the status bar - 1.
-extern RECT gMapRect;
-extern RECT gMapScrollRect;      // gMapRect less the scroll border and docked bars
-extern RECT gMapTextOrigin;      // where messages are drawn on the map
-extern int gMapWidth, gMapHeight;
-extern RECT gMapClipBounds;      // drawing clip: the map size plus 1000 on every side
-extern int gViewCenterX, gViewCenterY;
-extern RECT gMainWindowRect;     // the main window's screen rectangle
-extern int gMainWindowState;     // -1 unset, 0 normal, 1 minimised, 2 maximised
-extern int gFirstRestorePending; // the first restore centres a 60% window
-extern int gRelayoutToolBars;    // recompute the default tool-window places
-
-// Modifier keys as the main window saw them (1 down, 0 up).
-extern int gShiftDown, gCtrlDown, gAltDown;
-
-// Busy flags: a command runs; a drawing, paste or mirror tool runs; an
-// external program or modal tool owns the input; the level is replaced.
-extern int gCommandBusy, gToolRunning, gModalBusy, gLevelBusy;
-
-// Timer state.
-extern int gIdleMinutes;          // minutes without pointer movement
-extern int gAutosaveMinuteCount;  // ticks since the last autosave
-extern int gAutosaveChangeMark;   // level change count the autosave last saw
-extern int gTimerActionRunning;
-extern int gAutosaveCount;        // autosaves of the open level
 
 enum { MAIN_TIMER_ID = 1, MAIN_TIMER_MS = 60000 };
 enum { CMD_EXIT = 1044, CMD_NEXT_MODE = 409, CMD_LAST_MODE = 410,

@@ -12,38 +12,20 @@
 #include "platform/msgbox.h"
 #include "platform/resources.h"
 #include "shell/mainwindow.h"
-#include "shell/messages.h"
-#include "shell/msgwindow.h"
-#include "shell/programdir.h"
-#include "shell/controldefaults.h"
-#include "shell/controlfile.h"
-#include "shell/controlio.h"
-#include "shell/controlsettings.h"
-#include "shell/controlstart.h"
-#include "shell/utils.h"
+#include "common/messages.h"
+#include "common/msgwindow.h"
+#include "common/programdir.h"
+#include "common/controldefaults.h"
+#include "common/controlfile.h"
+#include "common/controlio.h"
+#include "common/controlsettings.h"
+#include "common/controlstart.h"
+#include "common/utils.h"
 #include "core/wad.h"
 
-HINSTANCE gInstance;
-std::string gProgramTitle;
-HWND gMainWindow;
-HWND gStatusBar;
-HMENU gMainMenu;
-HACCEL gAccelerators;
-HWND gModelessDialog;
-int gLockFileHandle = -1;
-std::string gHelpFile;
-HMENU gPopupMenus[POPUP_MENU_COUNT];
 
-int gEditorState;
-int gNoFilesAtStartup;
-std::string gCommandLineFile;
-int gFirstRun;
-int gSecondCopy;
-int gMainWindowClosing;
-int gShutdownDone;
 
 static int gTimerStarted;
-static int gFatalErrorRunning;
 // The settings in memory are the file's (or were written as the defaults):
 // only then may an abnormal end write VOSK.CHK.
 static int gSettingsLoaded;
@@ -54,19 +36,8 @@ static int gStartCompleted;
 
 void ResetProgramState()
 {
-    gProgramTitle.clear();
-    gMainWindow = gStatusBar = gModelessDialog = nullptr;
-    gMainMenu = nullptr;
-    gAccelerators = nullptr;
-    gLockFileHandle = -1;
-    gHelpFile.clear();
-    for (HMENU& m : gPopupMenus)
-        m = nullptr;
-    gEditorState = gNoFilesAtStartup = gFirstRun = gSecondCopy = 0;
-    gMainWindowClosing = gShutdownDone = 0;
-    gCommandLineFile.clear();
+    ResetAppState();
     gTimerStarted = 0;
-    gFatalErrorRunning = 0;
     gSettingsLoaded = 0;
     gStartCompleted = 0;
     ResetMainWindowState();
@@ -116,13 +87,11 @@ struct WindowClassRow {
     ClassBackground background;
 };
 
-LRESULT VoskHelpProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 
 // The classes of the program's own windows. Classes of the palette
 // editor, previews, texture boxes, lump tools, graphics editor, tips,
 // About box, hex dump and progress bar join this table with their windows.
 static const WindowClassRow kWindowClasses[] = {
-    {50, 1071, nullptr, VoskHelpProc, 30, CLASS_CURSOR_NONE, BACKGROUND_HOLLOW},
 };
 
 static HBRUSH ClassBrush(ClassBackground background)
@@ -156,6 +125,8 @@ int RegisterWindowClasses(HINSTANCE instance)
     if (!RegisterWindowClass(1, &main))
         return 0;
 
+    if (!RegisterMessageWindowClass(instance))
+        return 0;
     for (const WindowClassRow& row : kWindowClasses) {
         std::string name = row.literalName ? row.literalName : LoadResString(row.nameId);
         WNDCLASS wc;
@@ -264,7 +235,6 @@ int CreateMainWindow(HINSTANCE instance, int show)
 // --- HandleMainCreate ---
 
 static const char kLockFileName[] = "VOSK.LOK";
-HCURSOR gCursors[CURSOR_COUNT];
 static HBITMAP gVertexBitmap;
 
 static const char* const kCursorNames[CURSOR_COUNT] = {
@@ -417,11 +387,6 @@ int RunMessageLoop()
 
 // --- pens and brushes shared by the whole program ---
 
-HPEN gBlackPen, gWhitePen, gRedPen, gYellowPen, gBluePen, gShadowPen, gHighlightPen;
-HBRUSH gBlackBrush, gWhiteBrush, gInfoBackBrush, gPaletteYellowBrush;
-HBRUSH gSysFaceBrush, gSysFaceBrush2, gSysFaceBrush3;
-HBRUSH gInactiveCaptionBrush, gInactiveCaptionBrush2, gInactiveCaptionBrush3;
-COLORREF gButtonTextColor;
 
 static void CreateSharedPensAndBrushes()
 {
@@ -461,11 +426,14 @@ static void DeleteSharedPensAndBrushes()
 
 // --- WinMain ---
 
+static void FatalShutdown();
+
 int WinMain(HINSTANCE instance, HINSTANCE previous, const char* commandLine, int show)
 {
     gEditorState = 0;
     gInstance = instance;
     gProgramTitle = LoadResString(1000);
+    gFatalShutdownHook = FatalShutdown;
     // The About box's system figures, the undo stack, the list windows and
     // the tool bars are prepared here once they exist.
     ClearWadSlots();
@@ -537,22 +505,9 @@ void ShutdownEditor(HWND hwnd)
     // editor's clipboard format.
 }
 
-static const char kFatalNote[] =
-    "\n\nTo bypass all files at startup\n\nFrom Windows Start Menu\n\n"
-    "Run ** C:\\Voskmar\\Voskmar -N\n\n(**replace with your installation location)";
-
-void FatalError(const char* format, ...)
+// What FatalError leaves to the shell: the run state and the editor's end.
+static void FatalShutdown()
 {
-    // A failure while the program is already ending on a fatal error ends
-    // it at once.
-    if (gFatalErrorRunning)
-        PlatformExit(4);
-    gFatalErrorRunning = 1;
-    va_list args;
-    va_start(args, format);
-    std::string text = FormatTextV(format, args) + kFatalNote;
-    va_end(args);
-    MessageBox(nullptr, text.c_str(), "FATAL ERROR", MB_OK | MB_ICONSTOP | MB_TASKMODAL);
     if (gSettingsLoaded && gEditorSettings.runState != RUN_STATE_REFUSED) {
         gEditorSettings.runState = RUN_STATE_ENDED;
         SaveChkFile();
@@ -563,13 +518,6 @@ void FatalError(const char* format, ...)
         ShutdownEditor(gMainWindow);
         DestroyWindow(gMainWindow);
     }
-    ExitWithCode(4);
-}
-
-void ExitWithCode(int code)
-{
-    InfoBox(nullptr, "exit=%d", code);
-    PlatformExit(code);
 }
 
 void SaveStatusFiles()

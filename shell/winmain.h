@@ -14,50 +14,8 @@
 #pragma once
 #include <string>
 
+#include "common/appstate.h"
 #include "platform/window.h"
-
-extern HINSTANCE gInstance;
-extern std::string gProgramTitle;   // string 1000: main window title and class
-extern HWND gMainWindow;
-extern HWND gStatusBar;             // control id 1331
-extern HMENU gMainMenu;             // "MENU_VOSK"
-extern HACCEL gAccelerators;        // "VOSKKEYS"
-extern HWND gModelessDialog;        // the one modeless dialog of the loop
-extern int gLockFileHandle;         // open VOSK.LOK, -1 when it failed
-extern std::string gHelpFile;       // "VOSK.CHM"
-
-// The popup menus loaded at start; the sector Misc popup is lent to the
-// menu bar at position 4 ("M&isc").
-enum { POPUP_MISC_SECTOR, POPUP_MISC_THING, POPUP_MISC_LINE, POPUP_MISC_VERTEX,
-       POPUP_PREFABTOOL, POPUP_USERTOOL, POPUP_SEARCH, POPUP_MENU_COUNT };
-extern HMENU gPopupMenus[POPUP_MENU_COUNT];
-
-// The eleven cursors loaded at start.
-enum { CUR_MOVE, CUR_ARROW, CUR_NO, CUR_SIZEHORZ, CUR_SIZEVERT, CUR_HELP, CUR_PATCH,
-       CUR_SELECT, CUR_BULLSEYE, CUR_TOOLREADY, CUR_PAN, CURSOR_COUNT };
-extern HCURSOR gCursors[CURSOR_COUNT];
-
-// Pens and brushes shared by the whole program (made after the main window).
-typedef struct HPEN__* HPEN;
-typedef DWORD COLORREF;
-extern HPEN gBlackPen, gWhitePen, gRedPen, gYellowPen, gBluePen, gShadowPen, gHighlightPen;
-extern HBRUSH gBlackBrush, gWhiteBrush, gInfoBackBrush, gPaletteYellowBrush;
-extern HBRUSH gSysFaceBrush, gSysFaceBrush2, gSysFaceBrush3;
-extern HBRUSH gInactiveCaptionBrush, gInactiveCaptionBrush2, gInactiveCaptionBrush3;
-extern COLORREF gButtonTextColor;
-
-// gEditorState: 0 no level open, 1 editing, 2 title show or About box,
-// 3 a project is being loaded.
-extern int gEditorState;
-extern int gNoFilesAtStartup;       // "-N": open no file at start
-extern std::string gCommandLineFile;// the command line's file (or "-N...")
-extern int gFirstRun;               // the settings file was missing
-extern int gSecondCopy;             // continued past "VoskActive"
-extern int gMainWindowClosing;
-extern int gShutdownDone;
-
-enum { STATUS_BAR_ID = 1331 };
-enum { RUN_STATE_ENDED = 0, RUN_STATE_RUNNING = 1, RUN_STATE_REFUSED = 166 };
 
 // The whole program: shared state, command line, window classes, settings,
 // main window, accelerators, message loop. Returns the exit code (the last

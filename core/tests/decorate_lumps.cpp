@@ -15,7 +15,7 @@
 #include "core/wad.h"
 #include "platform/headless.h"
 #include "platform/msgbox.h"
-#include "shell/controlproject.h"
+#include "common/controlproject.h"
 
 namespace {
 

@@ -11,8 +11,8 @@
 #include "core/fileio.h"
 #include "platform/dialog.h"
 #include "platform/headless.h"
-#include "shell/controlproject.h"
-#include "shell/programdir.h"
+#include "common/controlproject.h"
+#include "common/programdir.h"
 #include "wad_fixture.h"
 
 namespace {

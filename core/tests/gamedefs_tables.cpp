@@ -8,7 +8,7 @@
 #include "core/gamedefs_project.h"
 #include "core/gametables.h"
 #include "core/iwad.h"
-#include "shell/controlproject.h"
+#include "common/controlproject.h"
 
 namespace {
 

@@ -14,10 +14,11 @@
 #include "platform/headless.h"
 #include "platform/filedialog.h"
 #include "platform/msgbox.h"
-#include "shell/controlproject.h"
-#include "shell/controlsettings.h"
-#include "shell/programdir.h"
-#include "shell/winmain.h"
+#include "common/controlproject.h"
+#include "common/controlsettings.h"
+#include "common/programdir.h"
+#include "common/appstate.h"
+#include "common/messages.h"
 
 namespace {
 
@@ -44,7 +45,7 @@ protected:
     {
         ResetCoreForTest();
         gProgramTitle = "Voskmar test";
-        ASSERT_EQ(RegisterWindowClasses(nullptr), 1);  // the message window's class
+        ASSERT_EQ(RegisterMessageWindowClass(nullptr), 1);
         InitGameTables();
         gGameKind = 0;
         gMapFormat = 0;

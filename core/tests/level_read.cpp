@@ -12,7 +12,7 @@
 #include "core/wad.h"
 #include "platform/dialog.h"
 #include "platform/headless.h"
-#include "shell/controltexture.h"
+#include "common/controltexture.h"
 #include "wad_fixture.h"
 
 namespace {

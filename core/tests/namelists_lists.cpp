@@ -9,7 +9,7 @@
 #include "core/namelists.h"
 #include "core/tests/wad_fixture.h"
 #include "core/wad.h"
-#include "shell/controlproject.h"
+#include "common/controlproject.h"
 
 namespace {
 

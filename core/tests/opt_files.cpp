@@ -13,9 +13,10 @@
 #include "core/opt.h"
 #include "platform/headless.h"
 #include "platform/msgbox.h"
-#include "shell/controlproject.h"
-#include "shell/programdir.h"
-#include "shell/winmain.h"
+#include "common/controlproject.h"
+#include "common/programdir.h"
+#include "common/appstate.h"
+#include "common/messages.h"
 
 namespace {
 
@@ -37,10 +38,10 @@ protected:
         name.push_back(0);
         ASSERT_NE(mkdtemp(name.data()), nullptr);
         dir = std::string(name.data()) + "/";
-        ResetProgramState();
+        ResetAppState();
         SetProgramDir(dir);
         gProgramTitle = "Voskmar test";
-        ASSERT_EQ(RegisterWindowClasses(nullptr), 1);
+        ASSERT_EQ(RegisterMessageWindowClass(nullptr), 1);
         FreeOptTables();
         InitGameTables();
         std::memset(&gProject, 0, sizeof gProject);

@@ -12,7 +12,7 @@
 #include "core/wad.h"
 #include "platform/headless.h"
 #include "platform/window.h"
-#include "shell/programdir.h"
+#include "common/programdir.h"
 
 WadBuilder& WadBuilder::Add(const std::string& name, const std::vector<uint8_t>& bytes)
 {

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "platform/fltk/fltk_backend.h"
-#include "shell/programdir.h"
+#include "common/programdir.h"
 #include "shell/winmain.h"
 
 int main(int argc, char** argv)

@@ -1,8 +1,8 @@
 // The message window as the user meets it: captions, buttons, keys, clicks.
 #include <vector>
 
-#include "shell/msgwindow.h"
-#include "shell_fixture.h"
+#include "common/msgwindow.h"
+#include "shell/tests/shell_fixture.h"
 
 class MessageWindowTest : public ShellTest {
 protected:

@@ -1,7 +1,7 @@
 // The main window while the editor runs: layout, sizing, keys, the timer,
 // and the questions before a changed level is closed.
 #include "core/wad.h"
-#include "shell/controlsettings.h"
+#include "common/controlsettings.h"
 #include "shell/mainwindow.h"
 #include "shell_fixture.h"
 

@@ -5,7 +5,7 @@
 #include <unistd.h>
 
 #include "platform/resources.h"
-#include "shell/controlsettings.h"
+#include "common/controlsettings.h"
 #include "shell/mainwindow.h"
 #include "shell_fixture.h"
 

@@ -1,0 +1,20 @@
+// levelconfirm.cpp - the two questions before the level's changes are lost.
+#include "core/wad.h"
+#include "platform/dialog.h"
+#include "common/messages.h"
+
+int ConfirmDiscardChanges(HWND owner, const char* action)
+{
+    if (gLevel.changes == 0)
+        return 1;
+    if (action)
+        return ConfirmYesNo(owner, " You have unsaved Changes.  Continue with %s?", action);
+    return ConfirmYesNo(owner, " You have unsaved Changes. Continue ?");
+}
+
+int AskSaveChanges(HWND owner)
+{
+    if (gLevel.changes == 0 && gLevel.geometryChanges == 0)
+        return 1;
+    return ConfirmYesNoCancel(owner, "File has been modified. Save Changes?");
+}
