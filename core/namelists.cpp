@@ -1,6 +1,8 @@
 // namelists.cpp - the wall-texture and flat name lists and the namespaces.
 #include "core/namelists.h"
 
+#include <strings.h>
+
 #include <algorithm>
 #include <cctype>
 #include <cstring>
@@ -519,4 +521,14 @@ void FreeNameLists()
     sTexture1 = TextureLump{};
     sTexture2 = TextureLump{};
     sPnames.clear();
+}
+
+int IsFlatName(const char* name)
+{
+    if (strncasecmp(name, "F_SKY", 5) == 0)
+        return 1;
+    for (int32_t i = 0; i < gFlatNameCount; i++)
+        if (LumpNamesEqual(gFlatNames[i]->name, name))
+            return 1;
+    return 0;
 }

@@ -63,3 +63,5 @@ void BuildFlatNameList();
 void FreeNameLists();
 // Finds the namespace markers and counts (also run by BuildTextureNameList).
 void FindNamespaceRanges();
+// 1 when the name is in the flat list or begins "F_SKY".
+int IsFlatName(const char* name);

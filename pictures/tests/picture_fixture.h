@@ -1,0 +1,23 @@
+// picture_fixture.h - set-up shared by the picture tests: the WAD layer
+// reset with the picture hooks in place, the game files opened as the main
+// IWAD, and lumps read by name.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "core/tests/wad_fixture.h"
+
+// ResetCoreForTest, the picture tables emptied, the picture hooks
+// installed, the message window registered (so warnings are logged), the
+// transparent index 251.
+void ResetPicturesForTest();
+// Opens path as the main IWAD (slot 0) and identifies the game; 1 or 0.
+int OpenGameFile(const char* path);
+// Opens path as a PWAD (kept in the project's list); returns the slot.
+int OpenTestPwad(const std::string& path);
+// The bytes of the master directory's lump of that name (empty when none).
+std::vector<uint8_t> MasterLumpBytes(const char* name);
+// Little-endian writers.
+void Put16(std::vector<uint8_t>& out, int v);
+void Put32(std::vector<uint8_t>& out, uint32_t v);
