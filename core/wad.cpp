@@ -10,6 +10,7 @@
 #include "core/lumps.h"
 #include "core/memory.h"
 #include "core/merge.h"
+#include "core/undo.h"
 #include "common/messages.h"
 
 WadSlot gWadSlots[WAD_SLOT_TABLE_SIZE];
@@ -444,8 +445,7 @@ void CloseWads(char mode, int freeSlots, int clearNames)
             gCoreHooks.freePictures();
         if (gCoreHooks.removeFileColormaps)
             gCoreHooks.removeFileColormaps(65535);
-        if (gCoreHooks.clearUndo)
-            gCoreHooks.clearUndo();
+        ClearUndoStack();
         FreeObjectSet(&gLevel);
     }
     for (int i = all ? 0 : 1; i < WAD_SLOT_LIMIT; i++) {
@@ -472,8 +472,7 @@ void CloseWads(char mode, int freeSlots, int clearNames)
         s->mapFormat = 0;
         if (gCoreHooks.removeFileColormaps)
             gCoreHooks.removeFileColormaps(s->slotNumber);
-        if (gCoreHooks.clearUndo)
-            gCoreHooks.clearUndo();
+        ClearUndoStack();
         FreeObjectSet(&gLevel);
         if (i == 0) {
             gMasterDirUsed = gMasterDirCapacity = 0;

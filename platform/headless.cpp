@@ -396,6 +396,7 @@ void HeadlessReset()
     gEmptyPolls = 0;
     gOtherCopies.clear();
     gClipboard.clear();
+    ResetClipboardStore();
 }
 
 void HeadlessSetFailureHook(HeadlessFailureHook hook)

@@ -105,6 +105,10 @@ void TakeClassLock(const std::string& className);
 void DropClassLock(const std::string& className);
 bool OtherCopyHoldsClass(const std::string& className);
 void ClearClassLocks();
+// The per-user folder of locks and the clipboard file; "" when it cannot be made safely.
+std::string PerUserRuntimeDir();
+// Forgets the clipboard's data and test settings (HeadlessReset).
+void ResetClipboardStore();
 // The status bar places itself along the parent's bottom edge.
 void PlaceStatusBar(HWND bar);
 // Dialog bookkeeping used by the queue and controls.

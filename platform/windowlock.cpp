@@ -73,6 +73,11 @@ int OpenLockFile(const std::string& path)
 
 }  // namespace
 
+std::string PerUserRuntimeDir()
+{
+    return LockDir();
+}
+
 void TakeClassLock(const std::string& className)
 {
     if (HeadlessActive())

@@ -1,0 +1,23 @@
+// objhooks.h - what the level's object operations hand up to the subsystems
+// above the core: the status bar's change marks, the free-number figures
+// of the map view, the sector merge of the editing tools and the drawing of
+// a line the moment it is made. Those subsystems fill the record at start;
+// a null hook does nothing, so the operations run alone in tests.
+#pragma once
+#include <cstdint>
+
+#include "core/memory.h"
+#include "platform/wintypes.h"
+
+struct ObjectHooks {
+    void (*showStatusChanged)();                 // "Change=YES" / "Node=YES"
+    void (*showStatusToolText)(const char* text);// tool text, then the bar refreshed
+    void (*refreshFreeNumbers)();                // free tag, polyobject, TID, line id
+    // Redirects every sidedef of the other listed sectors to the head one.
+    void (*mergeSelectedSectors)(IndexNode** sectors);
+    // Draws a linedef just made, from vertex `from` to `to` (arrow: with its tick).
+    void (*drawNewLineDef)(HWND window, uint32_t from, uint32_t to, int arrow);
+    void (*pumpOnePaintMessage)();               // keeps the window painted in long work
+};
+
+extern ObjectHooks gObjectHooks;
