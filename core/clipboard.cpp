@@ -97,8 +97,11 @@ int32_t SideSector(const ObjectSet* set, uint32_t side)
 
 void CopySectors(ObjectSet* target, ObjectSet* source, const IndexNode* list, int cut)
 {
-    std::vector<uint32_t> sectors = Values(list);
-    auto listed = [&](int32_t s) { return s >= 0 && std::find(sectors.begin(), sectors.end(), (uint32_t)s) != sectors.end(); };
+    std::vector<char> isListed((size_t)std::max(source->sectorCount, 0), 0);
+    for (uint32_t s : Values(list))
+        if (s < isListed.size())
+            isListed[s] = 1;
+    auto listed = [&](int32_t s) { return s >= 0 && (size_t)s < isListed.size() && isListed[(size_t)s]; };
     std::vector<uint32_t> lines;
     for (int32_t i = source->lineDefCount - 1; i >= 0; i--) {
         const LineDef& l = source->lineDefs[i];

@@ -66,14 +66,17 @@ void FreeObjectSet(ObjectSet* set)
     set->changes = set->geometryChanges = 0;
 }
 
-// A copy of capacity records of source (null when the capacity is 0).
-static void* CopyArray(const void* source, int32_t capacity, int32_t recordSize)
+// An array of capacity records holding the first count records of source
+// (null when the capacity is 0). Only the records in use are copied: the
+// rest of an array carries nothing, and leaving it untouched keeps a
+// snapshot of a large level cheap.
+static void* CopyArray(const void* source, int32_t capacity, int32_t count, int32_t recordSize)
 {
     if (capacity <= 0)
         return nullptr;
     void* copy = MemAlloc(capacity * recordSize);
-    if (source)
-        memcpy(copy, source, (size_t)capacity * recordSize);
+    if (source && count > 0)
+        memcpy(copy, source, (size_t)(count < capacity ? count : capacity) * recordSize);
     return copy;
 }
 
@@ -81,11 +84,11 @@ void CopyObjectSet(ObjectSet* target, const ObjectSet* source)
 {
     if (!target || !source)
         return;
-    target->things = (Thing*)CopyArray(source->things, source->thingCapacity, sizeof(Thing));
-    target->lineDefs = (LineDef*)CopyArray(source->lineDefs, source->lineDefCapacity, sizeof(LineDef));
-    target->sideDefs = (SideDef*)CopyArray(source->sideDefs, source->sideDefCapacity, sizeof(SideDef));
-    target->vertexes = (Vertex*)CopyArray(source->vertexes, source->vertexCapacity, sizeof(Vertex));
-    target->sectors = (Sector*)CopyArray(source->sectors, source->sectorCapacity, sizeof(Sector));
+    target->things = (Thing*)CopyArray(source->things, source->thingCapacity, source->thingCount, sizeof(Thing));
+    target->lineDefs = (LineDef*)CopyArray(source->lineDefs, source->lineDefCapacity, source->lineDefCount, sizeof(LineDef));
+    target->sideDefs = (SideDef*)CopyArray(source->sideDefs, source->sideDefCapacity, source->sideDefCount, sizeof(SideDef));
+    target->vertexes = (Vertex*)CopyArray(source->vertexes, source->vertexCapacity, source->vertexCount, sizeof(Vertex));
+    target->sectors = (Sector*)CopyArray(source->sectors, source->sectorCapacity, source->sectorCount, sizeof(Sector));
     target->thingCapacity = source->thingCapacity;
     target->thingCount = source->thingCount;
     target->lineDefCapacity = source->lineDefCapacity;
