@@ -27,6 +27,15 @@ int MakeDoorFromSector(HWND window, uint32_t door);
 // top). Returns 1 when built, 0 when refused.
 int MakeLiftFromSector(HWND window, uint32_t lift);
 
+// "Make door from 4 Linedefs": two faces drawn counter-clockwise and two
+// edges clockwise, each face meeting an edge at the end of both lines,
+// around a new door sector. Returns 1 when built, 0 when refused.
+int MakeDoorFromLineDefs(HWND window, const IndexNode* first);
+// "Make Stairs from 2 Linedefs": steps between two linedefs of one sector,
+// cut into gStairStepCount pieces; the selection becomes the new lines.
+// Returns 1 when built, 0 when refused.
+int MakeStairs(HWND window, IndexNode** selection);
+
 // A linedef (not the newest one) joining a and b either way, or -1; *outSector
 // gets its front side's sector, or its back side's when that exists and
 // differs from sector.
