@@ -6,7 +6,13 @@
 #include <cstdio>
 
 #include "core/wad.h"
+#include "edittools/align.h"
 #include "edittools/findlist.h"
+#include "edittools/mergecheck.h"
+#include "edittools/splitops.h"
+#include "platform/headless.h"
+#include "platform/msgbox.h"
+#include "common/messages.h"
 #include "fixture.h"
 
 namespace {
@@ -39,6 +45,48 @@ TEST_F(Bench, DISABLED_FindLists)
     std::string name(texture, strnlen(texture, 8));
     double walls = Milliseconds([&] { n = CollectFindLines(FIND_TEXTURES, 324, name.c_str(), nullptr, &lines); });
     printf("bench Find All Wall Texture %s: %.1f ms (%d lines; target 100 ms)\n", name.c_str(), walls, n);
+}
+
+TEST_F(Bench, DISABLED_AutoFixAndSuperimposed)
+{
+    IndexNode* all = nullptr;
+    for (int32_t i = gLevel.lineDefCount - 1; i >= 0; i--)
+        PushIndex(&all, (uint32_t)i);
+    double fix = Milliseconds([&] { AutoFixSectorRefs(nullptr, all); });
+    printf("bench Auto Fix Sector over %d linedefs: %.0f ms (%d sides changed; target 2000 ms)\n",
+           gLevel.lineDefCount, fix, gErrorLogCount);
+    FreeIndexList(&all);
+    uint16_t quiet = 1;
+    int32_t found = 0;
+    double check = Milliseconds([&] { found = CheckSuperimposedLinedefs(nullptr, &quiet, nullptr, 0, 0); });
+    printf("bench superimposed-linedef check: %.1f ms (last pair %d; target 500 ms)\n", check, found);
+}
+
+TEST_F(Bench, DISABLED_SectorSplit)
+{
+    // A room of four one-sided lines, cut between two opposite walls.
+    int32_t a = -1, b = -1;
+    for (int32_t s = 0; s < gLevel.sectorCount && b < 0; s++) {
+        std::vector<int32_t> lines;
+        for (int32_t i = 0; i < gLevel.lineDefCount; i++) {
+            const LineDef& l = gLevel.lineDefs[i];
+            if (gLevel.sideDefs[l.frontSide].sector == (uint32_t)s ||
+                (l.backSide != LINE_SIDE_NONE && gLevel.sideDefs[l.backSide].sector == (uint32_t)s))
+                lines.push_back(i);
+        }
+        if (lines.size() != 4)
+            continue;
+        for (int32_t j : lines)
+            if (j != lines[0] && gLevel.lineDefs[j].startVertex != gLevel.lineDefs[lines[0]].endVertex &&
+                gLevel.lineDefs[j].endVertex != gLevel.lineDefs[lines[0]].startVertex)
+                a = lines[0], b = j;
+    }
+    ASSERT_GE(b, 0);
+    HeadlessAnswer("Split Options", IDC_SPLIT_SECTOR);
+    int32_t sectors = gLevel.sectorCount;
+    double split = Milliseconds([&] { SplitLineDefsAndSector(nullptr, (uint32_t)a, (uint32_t)b); });
+    printf("bench sector split (linedefs %d and %d): %.1f ms (%d sectors after %d; target 100 ms)\n", a, b, split,
+           gLevel.sectorCount, sectors);
 }
 
 }  // namespace

@@ -23,7 +23,14 @@
 #include "platform/headless.h"
 #include "platform/window.h"
 
-static void ReportHeadlessFailure(const char* text) { ADD_FAILURE() << text; }
+// A failure names what was shown before it.
+static void ReportHeadlessFailure(const char* text)
+{
+    std::string shown;
+    for (const HeadlessLogEntry& e : HeadlessLog())
+        shown += "\n  " + e.kind + ": " + e.caption + " | " + e.text;
+    ADD_FAILURE() << text << shown;
+}
 
 void ResetEditToolsForTest()
 {
@@ -54,6 +61,13 @@ void ResetEditToolsForTest()
     SelectGameTables(2, 0);
     InitObjectSet(&gLevel);
     gLevel.mapFormat = MAP_FORMAT_DOOM;
+}
+
+void OpenFreedoom2()
+{
+    char path[260];
+    snprintf(path, sizeof path, "%s", kFreedoom2);
+    ASSERT_EQ(OpenWad(path, "IWAD", 0), 0);
 }
 
 void LoadFreedoom2Level(const char* name)

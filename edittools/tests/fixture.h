@@ -15,6 +15,8 @@ constexpr const char* kFreedoom2 = "/usr/share/games/doom/freedoom2.wad";
 // texture control record, Doom II tables, Doom format, empty level.
 void ResetEditToolsForTest();
 
+// Opens freedoom2.wad as the IWAD (texture definitions, flats).
+void OpenFreedoom2();
 // Replaces gLevel with a copy of a freedoom2 level (read once per run).
 void LoadFreedoom2Level(const char* name);
 

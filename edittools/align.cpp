@@ -1,0 +1,241 @@
+// align.cpp - straightening linedefs, aligning textures, fixing sector
+// references by rays.
+#include "edittools/align.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "common/appstate.h"
+#include "common/controlsettings.h"
+#include "common/messages.h"
+#include "common/utils.h"
+#include "core/coresettings.h"
+#include "core/locate.h"
+#include "core/undo.h"
+#include "core/wad.h"
+#include "edittools/names.h"
+#include "pictures/texdefs.h"
+
+// --- straighten --------------------------------------------------------------------
+
+int StraightenLinedef(HWND window, uint32_t L)
+{
+    Vertex& s = gLevel.vertexes[gLevel.lineDefs[L].startVertex];
+    const Vertex& e = gLevel.vertexes[gLevel.lineDefs[L].endVertex];
+    int32_t dx = std::abs(s.x - e.x), dy = std::abs(s.y - e.y);
+    bool vertical = dx > 0 && dx < dy;
+    if (vertical ? dx >= gGridSize : !(dy > 0 && dy < gGridSize && dx != 0))
+        return 0;
+    PushUndo(0);
+    if (vertical)
+        s.x = e.x;
+    else
+        s.y = e.y;
+    BumpChangeCounter(&gLevel.changes);
+    BumpChangeCounter(&gLevel.geometryChanges);
+    PlayEventSound(gEditorSettings.swish2Sound);
+    // The map view redraws here once it exists.
+    return 1;
+}
+
+// --- vertical alignment ------------------------------------------------------------
+
+// The y offset that lines a texture up with a ceiling diff units higher.
+static int16_t VerticalOffset(int32_t diff, const char* middle, int* counted)
+{
+    if (IsNoTexture(middle))
+        return (int16_t)(diff % 128);
+    (*counted)++;
+    char name[9] = {0};
+    memcpy(name, middle, 8);
+    TextureInfo info{};
+    if (!FindTexture(nullptr, &info, name) || info.scaleY == 8)
+        return (int16_t)(diff % 128);
+    if (info.flags & 0x8000)  // world panning: offsets in map units
+        return (int16_t)(info.scaledHeight ? diff % info.scaledHeight : 0);
+    return (int16_t)((info.scaleY * diff) / 8);
+}
+
+int AlignTexturesVertically(HWND window, IndexNode** list, int side)
+{
+    if (gEditMode != OBJ_LINEDEFS || (side != 1 && side != 2))
+        return -1;
+    std::vector<uint32_t> work;  // front: the linedef selected first
+    bool pegged = false;
+    for (const IndexNode* node = *list; node; node = node->next) {
+        const LineDef& l = gLevel.lineDefs[node->value];
+        if (l.flags & 0x18) {
+            pegged = true;
+            continue;
+        }
+        uint32_t sd = side == 1 ? l.frontSide : l.backSide;
+        if (sd != LINE_SIDE_NONE)
+            work.insert(work.begin(), sd);
+    }
+    if (work.empty()) {
+        if (pegged)
+            MessageWindow(window, MSGW_INFO_CENTERED, "", "Pegged Textures are Ignored!", nullptr);
+        return -1;
+    }
+    int32_t base = (int16_t)GetSideDefCeilingHeight((int32_t)work[0]);
+    SideDef& reference = gLevel.sideDefs[work[0]];
+    if (reference.yOffset != 0)
+        BumpChangeCounter(&gLevel.changes);
+    reference.yOffset = 0;
+    int count = 0;
+    for (size_t k = 1; k < work.size(); k++) {
+        SideDef& d = gLevel.sideDefs[work[k]];
+        int32_t diff = base - GetSideDefCeilingHeight((int32_t)work[k]);
+        int16_t y = VerticalOffset(diff, d.middle, &count);
+        if (y != d.yOffset)
+            BumpChangeCounter(&gLevel.changes);
+        d.yOffset = y;
+    }
+    // The info panel and the status fields are refreshed here once the map
+    // view exists.
+    return count;
+}
+
+// --- sector references by rays ------------------------------------------------------
+
+// The sidedefs of the listed linedefs, each once; 0 when one repeats
+// (packed sidedefs).
+static int CollectSides(const IndexNode* list, std::vector<uint32_t>* sides)
+{
+    std::vector<bool> seen(gLevel.sideDefCount, false);
+    for (const IndexNode* node = list; node; node = node->next)
+        for (uint32_t sd : {gLevel.lineDefs[node->value].frontSide, gLevel.lineDefs[node->value].backSide}) {
+            if (sd == LINE_SIDE_NONE)
+                continue;
+            if (seen[sd])
+                return 0;
+            seen[sd] = true;
+            sides->push_back(sd);
+        }
+    return 1;
+}
+
+void AutoFixSectorRefs(HWND window, const IndexNode* list)
+{
+    if (!list)
+        return;
+    gErrorLogCount = 0;
+    std::vector<uint32_t> sides;
+    if (!CollectSides(list, &sides)) {
+        ErrorBox(window, "Automatic Sector checking can't\nbe done with packed Sidedefs\n\nUnpack the sidedefs first");
+        return;
+    }
+    // The status text "Fix Checking - Press Esc to Cancel", the progress
+    // window "Checking %d LineDefs (esc Cancel)" and Esc come with the
+    // status bar and the progress window.
+    std::vector<bool> listed(gLevel.lineDefCount, false), hit(gLevel.lineDefCount, false);
+    for (const IndexNode* node = list; node; node = node->next)
+        listed[node->value] = true;
+    double step = gEditorSettings.autoFixGranularity;
+    for (const IndexNode* node = list; node; node = node->next) {
+        int32_t L = (int32_t)node->value;
+        double len;
+        if (gEditorSettings.autoFixGranularity < 1) {
+            len = 1.0, step = 1.0;
+        } else {
+            len = GetLineDefLength(L);
+            // A zero-length linedef has no side to cast from (and would make
+            // the step 0, so the rays would never end).
+            if (len <= 0.0)
+                continue;
+            if (len / step <= 2.0 && step <= 16.0)
+                step = len;
+        }
+        for (uint16_t k = 1; k <= 2; k++) {
+            const LineDef& l = gLevel.lineDefs[L];
+            uint32_t sd = k == 1 ? l.frontSide : l.backSide;
+            if (sd == LINE_SIDE_NONE)
+                continue;
+            uint32_t own = gLevel.sideDefs[sd].sector;
+            int32_t candidate = -1, r = -1;
+            for (double d = 0.0; d < len; d += step) {
+                int32_t met = -1;
+                r = FindSectorBesideLineDef(&gLevel, L, 0, d, k, &met, nullptr);
+                if (met >= 0 && !listed[met] && !hit[met]) {
+                    hit[met] = true;
+                    if (r != -1 && own != LINE_SIDE_NONE)
+                        candidate = r;
+                }
+            }
+            if (candidate == -1 && r != -1)
+                candidate = r;
+            if (candidate == -1 || (uint32_t)candidate == own)
+                continue;
+            std::string text = FormatText(k == 1 ? "LD=%d SD1=%d was sector=%d Set to Sector=%d"
+                                                 : "LD=%d SD2=%d was sector=%d Set to Sector=%d",
+                                          (int)L, (int)sd, (int)own, (int)candidate);
+            EnsureErrorLog(0);
+            WriteErrorLog(text.c_str(), nullptr);
+            gLevel.sideDefs[sd].sector = (uint32_t)candidate;
+            BumpChangeCounter(&gLevel.changes);
+        }
+    }
+    if (gErrorLogCount != 0)
+        ShowErrorLog(window, "List of Fixed LineDefs", 0);
+}
+
+// Makes a pasted linedef one-sided on the side it keeps.
+static void MakeOneSided(LineDef& l)
+{
+    l.backSide = LINE_SIDE_NONE;
+    l.flags = (uint16_t)((l.flags & ~4) | 1);
+}
+
+void FitPastedSectorRefs(ObjectSet* level, int32_t s, int32_t firstLine, int32_t firstSide)
+{
+    auto sectorOf = [&](uint32_t sd) { return level->sideDefs[sd].sector; };
+    if (s != -1) {
+        for (int32_t i = firstLine; i < level->lineDefCount; i++)
+            for (uint16_t k = 1; k <= 2; k++) {
+                uint32_t sd = k == 1 ? level->lineDefs[i].frontSide : level->lineDefs[i].backSide;
+                if (sd == LINE_SIDE_NONE)
+                    continue;
+                uint32_t own = sectorOf(sd);
+                if (own == (uint32_t)s || FindSectorBesideLineDefAny(i, k, nullptr, nullptr) != s)
+                    continue;
+                for (int32_t j = firstSide; j < level->sideDefCount; j++)
+                    if (level->sideDefs[j].sector == own)
+                        level->sideDefs[j].sector = (uint32_t)s;
+            }
+        return;
+    }
+    for (int32_t i = firstLine; i < level->lineDefCount; i++) {
+        const LineDef& l = level->lineDefs[i];
+        if (l.backSide == LINE_SIDE_NONE || l.frontSide == LINE_SIDE_NONE)
+            continue;
+        uint32_t own = sectorOf(l.frontSide);
+        if (FindSectorBesideLineDefAny(i, 1, nullptr, nullptr) == (int32_t)own)
+            continue;
+        // Only two-sided linedefs are reversed: a one-sided one would be
+        // left without any side.
+        for (int32_t j = firstLine; j < level->lineDefCount; j++) {
+            LineDef& m = level->lineDefs[j];
+            if (m.backSide == LINE_SIDE_NONE || m.frontSide == LINE_SIDE_NONE || sectorOf(m.frontSide) != own)
+                continue;
+            m.frontSide = m.backSide;
+            std::swap(m.startVertex, m.endVertex);
+            MakeOneSided(m);
+        }
+    }
+    for (int32_t i = firstLine; i < level->lineDefCount; i++) {
+        const LineDef& l = level->lineDefs[i];
+        if (l.backSide == LINE_SIDE_NONE)
+            continue;
+        uint32_t own = sectorOf(l.backSide);
+        if (FindSectorBesideLineDefAny(i, 2, nullptr, nullptr) == (int32_t)own)
+            continue;
+        for (int32_t j = firstLine; j < level->lineDefCount; j++) {
+            LineDef& m = level->lineDefs[j];
+            if (m.backSide != LINE_SIDE_NONE && sectorOf(m.backSide) == own)
+                MakeOneSided(m);
+        }
+    }
+}

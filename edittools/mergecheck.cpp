@@ -1,0 +1,497 @@
+// mergecheck.cpp - the automatic merge, split and intersection checks.
+#include "edittools/mergecheck.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "common/appstate.h"
+#include "common/controlsettings.h"
+#include "common/controltexture.h"
+#include "common/messages.h"
+#include "core/coresettings.h"
+#include "core/locate.h"
+#include "core/objprim.h"
+#include "core/wad.h"
+#include "edittools/msgkinds.h"
+#include "edittools/names.h"
+#include "edittools/splitops.h"
+
+static std::vector<uint32_t> ListToVector(const IndexNode* head)
+{
+    std::vector<uint32_t> v;
+    for (; head; head = head->next)
+        v.push_back(head->value);
+    return v;
+}
+
+// Rebuilds *list so that it reads values from its head.
+static void VectorToList(const std::vector<uint32_t>& values, IndexNode** list)
+{
+    FreeIndexList(list);
+    for (size_t i = values.size(); i-- > 0;)
+        PushIndex(list, values[i]);
+}
+
+static bool Joins(const LineDef& l, uint32_t a, uint32_t b)
+{
+    return (l.startVertex == a && l.endVertex == b) || (l.startVertex == b && l.endVertex == a);
+}
+
+// --- vertex merge ------------------------------------------------------------------
+
+void MergeSelectedVertices(IndexNode** list)
+{
+    int32_t count = 0;
+    for (const IndexNode* node = *list; node; node = node->next)
+        count++;
+    if (count < 2) {
+        MessageWindow(gMainWindow, MSGW_INFO_CENTERED, "Select", "Select at least 2 Vertexs", nullptr);
+        return;
+    }
+    uint32_t t = (*list)->value;
+    RemoveIndex(list, t);
+    for (int32_t i = 0; i < gLevel.lineDefCount; i++) {
+        LineDef& l = gLevel.lineDefs[i];
+        bool s = IndexListContains(*list, l.startVertex), e = IndexListContains(*list, l.endVertex);
+        if (s && !e && l.endVertex != t)
+            l.startVertex = t;
+        else if (!s && e && l.startVertex != t)
+            l.endVertex = t;
+    }
+    // A linedef left with both ends listed (or its other end already on t)
+    // goes with its vertexes.
+    DeleteObjectList(&gLevel, OBJ_VERTEXES, list);
+    BumpChangeCounter(&gLevel.geometryChanges);
+    BumpChangeCounter(&gLevel.changes);
+}
+
+// Merges vertexes that share a position with another; returns 0 when the
+// user answered No (the checks stop), else 1.
+static int MergeDuplicateVertexes(HWND window, std::vector<uint32_t>* listed, bool* quiet, int* changes)
+{
+    for (size_t k = 0; k < listed->size();) {
+        uint32_t v = (*listed)[k];
+        const Vertex p = gLevel.vertexes[v];
+        int32_t w = -1;
+        for (int32_t i = 0; i < gLevel.vertexCount && w < 0; i++)
+            if ((uint32_t)i != v && gLevel.vertexes[i].x == p.x && gLevel.vertexes[i].y == p.y)
+                w = i;
+        if (w < 0) {
+            k++;
+            continue;
+        }
+        std::string text = FormatText("Starting with Vertex %d & %d", (int)w, (int)v);
+        if (!*quiet && MessageWindow(window, MSGW_QUESTION_CENTERED, "Vertices", text.c_str(),
+                                     "One or more Vertices specify the same position",
+                                     "Do you want to merge them into one ?", "",
+                                     "(Vertex Merge option set in F5) - disable for 3D objects", nullptr) != 1)
+            return 0;
+        *quiet = true;
+        int state = gEditorState;
+        gEditorState = 0;
+        IndexNode* pair = nullptr;
+        PushIndex(&pair, v);
+        PushIndex(&pair, (uint32_t)w);
+        MergeSelectedVertices(&pair);
+        gEditorState = state;
+        *changes = 2;
+        listed->erase(listed->begin() + (long)k);
+        uint32_t target = (uint32_t)w > v ? (uint32_t)w - 1 : (uint32_t)w;
+        for (uint32_t& n : *listed)
+            if (n > v)
+                n--;
+        if (std::find(listed->begin(), listed->end(), target) == listed->end())
+            listed->push_back(target);
+    }
+    return 1;
+}
+
+// --- vertex split ------------------------------------------------------------------
+
+// Splits linedefs that a candidate vertex lies on (within the tolerance).
+// Returns 0 when the user answered No, else 1.
+static int SplitLinesAtVertexes(HWND window, const std::vector<uint32_t>& listed, bool* quiet,
+                                std::vector<uint32_t>* touched, int* splits)
+{
+    int32_t minX = 32766, maxX = -32766, minY = 32766, maxY = -32766;
+    for (uint32_t v : listed) {
+        minX = std::min<int32_t>(minX, gLevel.vertexes[v].x), maxX = std::max<int32_t>(maxX, gLevel.vertexes[v].x);
+        minY = std::min<int32_t>(minY, gLevel.vertexes[v].y), maxY = std::max<int32_t>(maxY, gLevel.vertexes[v].y);
+    }
+    std::vector<uint32_t> candidates = listed;
+    auto addCandidate = [&](uint32_t v) {
+        if (std::find(candidates.begin(), candidates.end(), v) == candidates.end())
+            candidates.push_back(v);
+    };
+    for (int32_t i = 0; i < gLevel.lineDefCount; i++) {
+        const Vertex& s = gLevel.vertexes[gLevel.lineDefs[i].startVertex];
+        const Vertex& e = gLevel.vertexes[gLevel.lineDefs[i].endVertex];
+        bool xIn = (s.x >= minX && s.x <= maxX) || (e.x >= minX && e.x <= maxX);
+        bool yIn = (s.y >= minY && s.y <= maxY) || (e.y >= minY && e.y <= maxY);
+        if (!xIn || !yIn)
+            continue;
+        touched->push_back((uint32_t)i);
+        addCandidate(gLevel.lineDefs[i].startVertex);
+        addCandidate(gLevel.lineDefs[i].endVertex);
+    }
+    double tol = gEditorSettings.vertexMergeTolerance;
+    for (uint32_t v : candidates) {
+        for (int32_t i = 0; i < gLevel.lineDefCount; i++) {
+            const LineDef& l = gLevel.lineDefs[i];
+            if (l.startVertex == v || l.endVertex == v)
+                continue;
+            double x = gLevel.vertexes[v].x, y = gLevel.vertexes[v].y;
+            if (!LineDefTouchesBox(i, x - tol, y - tol, x + tol, y + tol))
+                continue;
+            std::string text = FormatText("Starting with LineDef %d Vertex %d", (int)i, (int)v);
+            if (!*quiet && MessageWindow(window, MSGW_QUESTION_CENTERED, "Vertices", text.c_str(),
+                                         "One or more Vertices are on a LineDef",
+                                         "Do you want to split the LineDef there?", "",
+                                         "(Vertex Split option set in F5)", nullptr) != 1)
+                return 0;
+            *quiet = true;
+            touched->push_back((uint32_t)i);
+            touched->push_back((uint32_t)SplitLinedefAtVertex((uint32_t)i, v));
+            (*splits)++;
+        }
+    }
+    return 1;
+}
+
+int CheckVertexMergeAndSplit(HWND window, IndexNode** vertexes, uint16_t ask)
+{
+    // The status bar shows "Checking Vertex Duplicates - Press Esc to Cancel" here once it exists.
+    std::vector<uint32_t> listed = ListToVector(*vertexes);
+    bool quiet = ask == 0;
+    int changes = 0, result = 0;
+    if (gEditorSettings.vertexMergeDrag && !MergeDuplicateVertexes(window, &listed, &quiet, &changes))
+        result = 1;
+    if (ask)
+        quiet = false;
+    std::vector<uint32_t> touched;
+    int splits = 0;
+    if (!result && gEditorSettings.vertexSplitDrag) {
+        // The status bar shows " Getting vertices for LineDef Split (esc to cancel)" here once it exists.
+        if (!SplitLinesAtVertexes(window, listed, &quiet, &touched, &splits))
+            result = 1;
+    }
+    if (!result) {
+        if (changes < 2)
+            changes = splits;
+        if (ask)
+            for (size_t i = 0; i < touched.size() && changes < 2; i++)
+                for (size_t j = i + 1; j < touched.size(); j++) {
+                    const LineDef& a = gLevel.lineDefs[touched[i]];
+                    if (touched[i] != touched[j] && Joins(gLevel.lineDefs[touched[j]], a.startVertex, a.endVertex))
+                        changes = 2;
+                }
+        if (gEditorSettings.lineMergeDrag && changes > 1) {
+            // The status bar shows " Checking LineDef SuperImposed-Press Esc to Cancel" here once it exists.
+            IndexNode* list = nullptr;
+            VectorToList(touched, &list);
+            uint16_t quietFlag = quiet;
+            if (CheckSuperimposedLinedefs(window, &quietFlag, list, (int32_t)touched.size(), 0) != -1)
+                result = 1;
+            FreeIndexList(&list);
+        }
+        if (changes > 0 || splits > 0)
+            result = 1;
+    }
+    VectorToList(listed, vertexes);
+    // The status bar is restored here once it exists.
+    return result;
+}
+
+int CheckLineDefVertexes(HWND window, IndexNode** list, uint16_t ask)
+{
+    IndexNode* vertexes = nullptr;
+    std::vector<uint32_t> collected;
+    for (const IndexNode* node = *list; node; node = node->next)
+        for (uint32_t v : {gLevel.lineDefs[node->value].startVertex, gLevel.lineDefs[node->value].endVertex})
+            if (std::find(collected.begin(), collected.end(), v) == collected.end())
+                collected.push_back(v);
+    VectorToList(collected, &vertexes);
+    int result = CheckVertexMergeAndSplit(window, &vertexes, ask);
+    FreeIndexList(&vertexes);
+    std::vector<uint32_t> kept;
+    for (uint32_t v : ListToVector(*list))
+        if (v < (uint32_t)gLevel.lineDefCount)
+            kept.push_back(v);
+    VectorToList(kept, list);
+    return result;
+}
+
+// --- superimposed linedefs ---------------------------------------------------------
+
+int32_t CheckSuperimposedLinedefs(HWND window, uint16_t* quiet, const IndexNode* list, int32_t total, uint16_t log)
+{
+    std::vector<uint32_t> candidates;
+    if (list) {
+        for (uint32_t v : ListToVector(list))
+            if (std::find(candidates.begin(), candidates.end(), v) == candidates.end())
+                candidates.push_back(v);
+    } else {
+        for (int32_t i = 0; i + 1 < gLevel.lineDefCount; i++)
+            candidates.push_back((uint32_t)i);
+    }
+    int32_t result = -1;
+    for (size_t k = 0; k < candidates.size(); k++) {
+        uint32_t i = candidates[k];
+        if (i >= (uint32_t)gLevel.lineDefCount)
+            continue;
+        for (int32_t j = (int32_t)i + 1; j < gLevel.lineDefCount; j++) {
+            const LineDef& a = gLevel.lineDefs[i];
+            if (!Joins(gLevel.lineDefs[j], a.startVertex, a.endVertex))
+                continue;
+            result = j;
+            std::string text = FormatText("LineDefs %d & %d are Superimposed", (int)i, (int)j);
+            if (log) {
+                // The level checks' error list takes the line here once it
+                // exists; until then the pair is counted.
+                gErrorLogCount++;
+            }
+            if (!(quiet && *quiet) && MessageWindow(window, MSGW_QUESTION_CENTERED, "LineDefs", text.c_str(),
+                                                    "Merge them into one ?", "",
+                                                    "(LineDef Merge option set in F5)", nullptr) != 1)
+                continue;
+            if (!MergeSuperimposedLinedefs(i, (uint32_t)j))
+                return result;
+            // j is gone: later numbers moved down by one.
+            for (uint32_t& c : candidates)
+                if (c > (uint32_t)j)
+                    c--;
+            j--;
+        }
+    }
+    return result;
+}
+
+// The texture the merged line shows where a side needs one.
+struct MergeTextures {
+    char upper[8], lower[8], middle[8];
+};
+
+static MergeTextures PickMergeTextures(const uint32_t sides[4])
+{
+    MergeTextures t;
+    SetName8(t.upper, "-"), SetName8(t.lower, "-"), SetName8(t.middle, "-");
+    for (int k = 0; k < 4; k++) {
+        if (sides[k] == LINE_SIDE_NONE)
+            continue;
+        const SideDef& s = gLevel.sideDefs[sides[k]];
+        if (IsNoTexture(t.upper))
+            memcpy(t.upper, s.upper, 8);
+        if (IsNoTexture(t.lower))
+            memcpy(t.lower, s.lower, 8);
+        if (IsNoTexture(t.middle))
+            memcpy(t.middle, s.middle, 8);
+    }
+    if (IsNoTexture(t.upper)) {
+        if (!IsNoTexture(t.middle))
+            memcpy(t.upper, t.middle, 8);
+        else if (!IsNoTexture(t.lower))
+            memcpy(t.upper, t.lower, 8);
+        else
+            SetName8(t.upper, gTextureControl.upperTexture);
+    }
+    if (IsNoTexture(t.lower) && !IsNoTexture(t.middle))
+        memcpy(t.lower, t.middle, 8);
+    if (IsNoTexture(t.lower))
+        SetName8(t.lower, gTextureControl.lowerTexture);
+    if (IsNoTexture(t.middle))
+        SetName8(t.middle, gTextureControl.normalTexture);
+    return t;
+}
+
+static bool IsSky(const Sector& s) { return strncmp(s.ceilingFlat, "F_SKY", 5) == 0; }
+
+int MergeSuperimposedLinedefs(uint32_t ai, uint32_t bi)
+{
+    LineDef& a = gLevel.lineDefs[ai];
+    LineDef& b = gLevel.lineDefs[bi];
+    bool opposite = a.startVertex == b.endVertex;
+    const uint32_t order[4] = {b.frontSide, b.backSide, a.frontSide, a.backSide};
+    MergeTextures tex = PickMergeTextures(order);
+    if (a.frontSide == LINE_SIDE_NONE)
+        a.frontSide = opposite ? b.backSide : b.frontSide;
+    if (b.frontSide == LINE_SIDE_NONE)
+        b.frontSide = opposite ? a.backSide : a.frontSide;
+    const uint32_t kNoSector = 0xFFFFFFF0u;  // matches no sector
+    auto sectorOf = [&](uint32_t side) { return side == LINE_SIDE_NONE ? kNoSector : gLevel.sideDefs[side].sector; };
+    uint32_t a1 = a.frontSide, a2 = a.backSide, b1 = b.frontSide, b2 = b.backSide;
+    const uint32_t remembered[4] = {sectorOf(a1), sectorOf(a2), sectorOf(b1), sectorOf(b2)};
+    auto isRemembered = [&](int32_t s) {
+        return s >= 0 && std::find(remembered, remembered + 4, (uint32_t)s) != remembered + 4;
+    };
+    bool has1 = a1 != LINE_SIDE_NONE, has2 = a2 != LINE_SIDE_NONE, hasB1 = b1 != LINE_SIDE_NONE,
+         hasB2 = b2 != LINE_SIDE_NONE;
+    bool thirdCase = has1 && has2 && hasB1 && !hasB2;
+    if (has1 && has2 && hasB1 && hasB2) {
+        if (opposite && sectorOf(a2) == sectorOf(b2))
+            a.backSide = b1;
+        else if (opposite)
+            a.frontSide = b2;
+        else if (sectorOf(a1) == sectorOf(b2) || sectorOf(a2) == sectorOf(b1))
+            a.frontSide = b1;
+        else
+            a.backSide = b2;
+    } else if (has1 && hasB1 && !has2) {
+        (opposite ? a.backSide : a.frontSide) = b1;
+    } else if (thirdCase && opposite) {
+        a.backSide = b1;
+    }
+    b.frontSide = b.backSide = LINE_SIDE_NONE;
+
+    if (a.frontSide != LINE_SIDE_NONE) {
+        SideDef* side = &gLevel.sideDefs[a.frontSide];
+        int32_t r = FindSectorBesideLineDefAny((int32_t)ai, 1, nullptr, nullptr);
+        if (r != (int32_t)side->sector && isRemembered(r)) {
+            side->sector = (uint32_t)r;
+        } else if (r != (int32_t)side->sector && thirdCase) {
+            a.backSide = LINE_SIDE_NONE;
+            std::swap(a.startVertex, a.endVertex);
+            int32_t again = FindSectorBesideLineDefAny((int32_t)ai, 1, nullptr, nullptr);
+            if (again != -1)
+                r = again;
+        }
+        if (r != -1 && r != (int32_t)side->sector && !gEditorSettings.expertMode) {
+            std::string line = FormatText("sideDef1 of LineDef %d", (int)ai);
+            if (MessageWindow(gMainWindow, MSGW_WARN_CENTERED, "sector ref", line.c_str(), "",
+                              "Sector reference is incorrect. This happens if you",
+                              "merge LineDefs pointing different directions and one",
+                              "or more are 1 and 2-sided. Or you moved to a different", "Sector", "",
+                              "Flip Linedef, Swap Sidedef & delete side 2 to fix or",
+                              "Change the Sector References, depends on your plans?", "", "-OR-", "",
+                              "Change the Overlap Tolerance(F5 options) to .45 for tight areas", "",
+                              "(This msg is NOT displayed in Expert Mode)", nullptr) != 1)
+                return 0;
+        }
+    }
+    if (a.backSide != LINE_SIDE_NONE) {
+        int32_t r = FindSectorBesideLineDefAny((int32_t)ai, 2, nullptr, nullptr);
+        SideDef& side = gLevel.sideDefs[a.backSide];
+        if (r != (int32_t)side.sector) {
+            if (isRemembered(r))
+                side.sector = (uint32_t)r;
+            else
+                a.backSide = LINE_SIDE_NONE;
+        }
+    }
+
+    if (a.backSide == LINE_SIDE_NONE) {
+        a.flags = (uint16_t)((a.flags & ~4) | 1);
+        if (a.frontSide != LINE_SIDE_NONE) {
+            SideDef& s = gLevel.sideDefs[a.frontSide];
+            SetName8(s.upper, "-"), SetName8(s.lower, "-");
+            memcpy(s.middle, tex.middle, 8);
+        }
+    } else if (a.frontSide != LINE_SIDE_NONE) {
+        a.flags = (uint16_t)((a.flags | 4) & ~1);
+        SideDef& s1 = gLevel.sideDefs[a.frontSide];
+        SideDef& s2 = gLevel.sideDefs[a.backSide];
+        SetName8(s1.middle, "-"), SetName8(s2.middle, "-");
+        if (s1.sector < (uint32_t)gLevel.sectorCount && s2.sector < (uint32_t)gLevel.sectorCount) {
+            const Sector& x = gLevel.sectors[s1.sector];
+            const Sector& y = gLevel.sectors[s2.sector];
+            bool bothSky = IsSky(x) && IsSky(y);
+            if (x.ceilingHeight > y.ceilingHeight && IsNoTexture(s1.upper) && !bothSky)
+                memcpy(s1.upper, tex.upper, 8);
+            if (x.floorHeight < y.floorHeight && IsNoTexture(s1.lower))
+                memcpy(s1.lower, tex.lower, 8);
+            if (x.ceilingHeight < y.ceilingHeight && IsNoTexture(s2.upper) && !bothSky)
+                memcpy(s2.upper, tex.upper, 8);
+            if (x.floorHeight > y.floorHeight && IsNoTexture(s2.lower))
+                memcpy(s2.lower, tex.lower, 8);
+        }
+    }
+    DeleteObject(&gLevel, OBJ_LINEDEFS, (int32_t)bi);
+    return 1;
+}
+
+// --- intersections -----------------------------------------------------------------
+
+int IntersectLines(uint32_t L, Vertex p1, Vertex p2, Vertex* out, uint16_t rounding)
+{
+    const Vertex s = gLevel.vertexes[gLevel.lineDefs[L].startVertex];
+    const Vertex e = gLevel.vertexes[gLevel.lineDefs[L].endVertex];
+    for (const Vertex& end : {s, e})
+        for (const Vertex& p : {p1, p2})
+            if (end.x == p.x && end.y == p.y)
+                return 0;
+    double x1 = s.x, y1 = s.y, x2 = e.x, y2 = e.y, X1 = p1.x, Y1 = p1.y, X2 = p2.x, Y2 = p2.y;
+    double a = x2 - x1, b = X2 - X1, A1 = y2 - y1, C1 = A1 * x1 - a * y1, A2 = Y2 - Y1, C2 = A2 * X1 - b * Y1;
+    double det = A2 * a - A1 * b;
+    if (det == 0)
+        return 0;
+    double x = (a * C2 - b * C1) / det, y = (A1 * C2 - A2 * C1) / det;
+    if (rounding) {
+        x += x >= 0 ? 0.5 : -0.5;
+        y += y >= 0 ? 0.5 : -0.5;
+    }
+    out->x = (int16_t)x;
+    out->y = (int16_t)y;
+    return 1;
+}
+
+int SplitAtIntersections(uint32_t L)
+{
+    const Vertex s = gLevel.vertexes[gLevel.lineDefs[L].startVertex];
+    const Vertex e = gLevel.vertexes[gLevel.lineDefs[L].endVertex];
+    // 64 bits: the products of two coordinates and a difference overflow
+    // 32 bits for long lines far from the origin.
+    int64_t dx = s.x - e.x, dy = s.y - e.y, c = dx * s.y - dy * s.x;
+    auto side = [&](const Vertex& p) { return (int64_t)p.y * dx - (int64_t)p.x * dy - c; };
+    struct Crossing { uint32_t line, vertex; };
+    std::vector<Crossing> crossings;
+    for (int32_t m = 0; m < gLevel.lineDefCount; m++) {
+        if ((uint32_t)m == L)
+            continue;
+        const Vertex ms = gLevel.vertexes[gLevel.lineDefs[m].startVertex];
+        const Vertex me = gLevel.vertexes[gLevel.lineDefs[m].endVertex];
+        bool sharesEnd = false;
+        for (const Vertex& p : {ms, me})
+            for (const Vertex& q : {s, e})
+                sharesEnd |= p.x == q.x && p.y == q.y;
+        if (sharesEnd)
+            continue;
+        int64_t se = side(me), ss = side(ms);
+        if (se == 0 || ss == 0 || (se < 0) == (ss < 0))
+            continue;
+        Vertex p;
+        if (!IntersectLines(L, ms, me, &p, 0) || !LineDefTouchesBox((int32_t)L, p.x - 0.2, p.y - 0.2, p.x + 0.2, p.y + 0.2))
+            continue;
+        InsertObject(&gLevel, OBJ_VERTEXES, (uint32_t)-1, p.x, p.y);
+        crossings.push_back({(uint32_t)m, (uint32_t)gLevel.vertexCount - 1});
+    }
+    if (crossings.empty())
+        return 0;
+    for (const Crossing& x : crossings)
+        SplitLinedefAtVertex(x.line, x.vertex);
+    // Nearest first: each pass puts the farthest remaining vertex in front.
+    std::vector<uint32_t> ordered;
+    std::vector<bool> taken(crossings.size(), false);
+    for (int pass = 0;; pass++) {
+        if (pass > 500) {
+            InfoBox(gMainWindow, "SortLoop exit");
+            break;
+        }
+        int64_t best = 0;
+        int found = -1;
+        for (size_t k = 0; k < crossings.size(); k++) {
+            const Vertex& v = gLevel.vertexes[crossings[k].vertex];
+            int64_t d = (int64_t)(v.x - s.x) * (v.x - s.x) + (int64_t)(v.y - s.y) * (v.y - s.y);
+            if (!taken[k] && d > best)
+                best = d, found = (int)k;
+        }
+        if (found < 0)
+            break;
+        taken[found] = true;
+        ordered.insert(ordered.begin(), crossings[found].vertex);
+    }
+    uint32_t rest = L;
+    for (uint32_t v : ordered)
+        rest = (uint32_t)SplitLinedefAtVertex(rest, v);
+    return (int)crossings.size();
+}
