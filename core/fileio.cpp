@@ -29,7 +29,8 @@ void ReportIoError(const char* operation, FILE* stream, int32_t result, int32_t 
     std::string text = FormatText(" %s error: %d bytes at location %ld", operation, (int)size, position);
     HWND owner = CoreMainWindow();
     if (gBackupInProgress) {
-        text += " (Backup)";
+        if (gBackupInProgress == 1)
+            text += " (Backup)";
         MessageWindow(owner, MSGW_INFO_CENTERED, "I/O error", text.c_str(), "", "Press Enter",
                       (const char*)nullptr);
         return;
@@ -84,7 +85,8 @@ int WadSeek(FILE* stream, int32_t offset)
         return 1;
     ShowLastError();
     if (gBackupInProgress) {
-        ErrorBox(CoreMainWindow(), "Seek errorcode=%d at %d (Backup)", result, (int)offset);
+        ErrorBox(CoreMainWindow(), "Seek errorcode=%d at %d%s", result, (int)offset,
+                 gBackupInProgress == 1 ? " (Backup)" : "");
         return 0;
     }
     if (ConfirmYesNo(CoreMainWindow(),

@@ -532,18 +532,6 @@ void SetClassCursor(HWND hwnd, HCURSOR cursor)
     SetCursor(cursor);
 }
 
-int LockAutosaveFile(int mode)
-{
-    if (gLockFileHandle < 0)
-        return 0;
-    struct flock lock {};
-    lock.l_type = mode == 1 ? F_WRLCK : F_UNLCK;
-    lock.l_whence = SEEK_SET;
-    lock.l_start = 0;
-    lock.l_len = 1;
-    return fcntl(gLockFileHandle, F_SETLK, &lock) == 0 ? 1 : 0;
-}
-
 // The address of a help topic: "VOSK.CHM::/" + topic + ".HTM", blanks as '_'.
 std::string HelpTopicAddress(const char* topic)
 {

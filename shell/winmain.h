@@ -15,6 +15,7 @@
 #include <string>
 
 #include "common/appstate.h"
+#include "common/lockfile.h"
 #include "platform/window.h"
 
 // The whole program: shared state, command line, window classes, settings,
@@ -61,9 +62,6 @@ void SaveStatusFiles();
 // Sets the class cursor of the window's class and shows it.
 void SetClassCursor(HWND hwnd, HCURSOR cursor);
 
-// Mode 1 locks one byte of VOSK.LOK without waiting, other modes unlock.
-// Returns 1, or 0 when the lock file is not open or the call fails.
-int LockAutosaveFile(int mode);
 
 // Opens a help topic, or closes help when topic is null.
 void ShowHelpTopic(const char* topic);

@@ -1,0 +1,762 @@
+// levelsave.cpp - writing the level being edited back into a PWAD.
+#include "core/levelsave.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <cstring>
+#include <vector>
+
+#include "core/coresettings.h"
+#include "core/fileio.h"
+#include "core/levelformat.h"
+#include "core/lumps.h"
+#include "core/memory.h"
+#include "core/savegate.h"
+#include "core/wad.h"
+#include "common/messages.h"
+#include "common/programdir.h"
+
+const uint8_t EMPTY_BEHAVIOR[16] = {'A', 'C', 'S', 0, 8, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+SaveHooks gSaveHooks;
+uint32_t gRejectAttackSpacing = 0;
+uint8_t gRejectFillByte = 0;
+char gSaveTargetPath[260];
+
+namespace {
+
+uint16_t ProjectLevelFormat()
+{
+    return gMapFormat == 4 ? MAP_FORMAT_HEXEN : MAP_FORMAT_DOOM;
+}
+
+int32_t WriteLumpBytes(FILE* stream, const void* data, int64_t size, int32_t* runningSize)
+{
+    if (size > INT32_MAX || !WadWrite(stream, data, (int32_t)size))
+        return -1;
+    *runningSize += (int32_t)size;
+    return (int32_t)size;
+}
+
+// The entries of the level's group in the master directory.
+struct LevelGroup {
+    WadEntry* marker = nullptr;
+    int32_t count = 0;         // marker included
+    int16_t slot = 0;          // the level's file
+};
+
+LevelGroup FindLevelGroup()
+{
+    LevelGroup g;
+    g.marker = gCurrentFile.entries;
+    if (!g.marker)
+        return g;
+    int32_t index = (int32_t)(g.marker - gMasterDir->entries);
+    int count = 1;
+    if (index >= 0 && index < gMasterDir->entryCount)
+        LevelLumpCount(g.marker, index, gMasterDir->entryCount, &count);
+    else
+        count = gCurrentFile.entryCount;
+    g.count = count <= 12 ? std::max(count, gLevelLumpCount) : count;
+    g.count = std::min(g.count, gCurrentFile.entryCount);
+    g.slot = g.marker->ownerSlot;
+    return g;
+}
+
+const WadEntry* GroupLump(const char* name)
+{
+    return gCurrentFile.entries ? FindLumpForward(&gCurrentFile, name, 0) : nullptr;
+}
+
+FILE* EntryStream(const WadEntry* e)
+{
+    if (e->ownerSlot < 0 || e->ownerSlot >= WAD_SLOT_LIMIT)
+        return nullptr;
+    FILE* stream = gWadSlots[e->ownerSlot].stream;
+    if (!stream)
+        ErrorBox(CoreMainWindow(), "The file holding lump %.8s is not open", e->name);
+    return stream;
+}
+
+int ReadEntryBytes(const WadEntry* e, std::vector<uint8_t>& out)
+{
+    out.assign((size_t)std::max(e->size, 0), 0);
+    FILE* stream = EntryStream(e);
+    return stream && WadSeek(stream, e->offset) && WadRead(stream, out.data(), e->size);
+}
+
+// The output WAD: sequential writes from offset 12, the directory kept.
+struct Out {
+    FILE* f = nullptr;
+    int32_t pos = 12;
+    std::vector<WadDiskEntry> dir;
+};
+
+int Room(Out& o, int64_t size)
+{
+    if ((int64_t)o.pos + size <= INT32_MAX)
+        return 1;
+    ErrorBox(CoreMainWindow(), "The file would grow past %d bytes, the most a WAD file holds.\n\nNothing saved.",
+             INT32_MAX);
+    return 0;
+}
+
+void AddDirEntry(Out& o, const char* name, int32_t offset, int32_t size)
+{
+    WadDiskEntry d{};
+    d.offset = offset;
+    d.size = size;
+    memcpy(d.name, name, strnlen(name, 8));
+    o.dir.push_back(d);
+}
+
+int PutData(Out& o, const char* name, const void* data, int64_t size)
+{
+    if (!Room(o, size) || !WadWrite(o.f, data, (int32_t)size))
+        return 0;
+    AddDirEntry(o, name, o.pos, (int32_t)size);
+    o.pos += (int32_t)size;
+    return 1;
+}
+
+int PutCopy(Out& o, const char* name, FILE* source, int32_t offset, int32_t size)
+{
+    if (!Room(o, size))
+        return 0;
+    if (size > 0 && (!source || !WadSeek(source, offset) || !CopyFileBytes(o.f, source, size)))
+        return 0;
+    AddDirEntry(o, name, o.pos, std::max(size, 0));
+    o.pos += std::max(size, 0);
+    return 1;
+}
+
+int PutEntry(Out& o, const char* name, const WadEntry* e)
+{
+    if (!e || e->size <= 0)
+        return PutData(o, name, nullptr, 0);
+    return PutCopy(o, name, EntryStream(e), e->offset, e->size);
+}
+
+// The lump written by one of the level writers.
+template <typename Writer>
+int PutWritten(Out& o, const char* name, Writer write)
+{
+    int32_t start = o.pos;
+    int32_t size = write(&o.pos);
+    if (size < 0)
+        return 0;
+    AddDirEntry(o, name, start, size);
+    return 1;
+}
+
+// The old file's directory (group save).
+struct OldFile {
+    FILE* stream = nullptr;
+    std::vector<WadEntry> entries;
+    int32_t levelIndex = -1;
+    int32_t groupCount = 0;
+};
+
+int ReadOldDirectory(OldFile& old, int16_t slot, const char* levelName)
+{
+    old.stream = gWadSlots[slot].stream;
+    WadHeader h{};
+    if (!old.stream || !WadSeek(old.stream, 0) || !WadRead(old.stream, &h, sizeof h))
+        return 0;
+    if (h.entryCount < 0 || h.entryCount > 1000000 || !WadSeek(old.stream, h.dirOffset))
+        return 0;
+    std::vector<WadDiskEntry> disk((size_t)h.entryCount);
+    if (h.entryCount > 0 && !WadRead(old.stream, disk.data(), h.entryCount * (int32_t)sizeof(WadDiskEntry)))
+        return 0;
+    for (const WadDiskEntry& d : disk) {
+        WadEntry e{};
+        e.offset = d.offset;
+        e.size = d.size;
+        memcpy(e.name, d.name, 8);
+        e.ownerSlot = slot;
+        old.entries.push_back(e);
+    }
+    int32_t n = (int32_t)old.entries.size();
+    for (int32_t i = 0; i < n && old.levelIndex < 0; i++) {
+        int count = 1;
+        if (LumpNamesEqual(old.entries[i].name, levelName) && LevelLumpCount(&old.entries[i], i, n, &count)) {
+            old.levelIndex = i;
+            old.groupCount = count;
+        }
+    }
+    if (old.levelIndex < 0) {
+        ErrorBox(CoreMainWindow(), "Level name %s not found in existing file?\n\nNothing saved.", levelName);
+        return 0;
+    }
+    return 1;
+}
+
+// What a save writes, decided before the output is opened.
+struct SavePlan {
+    ObjectSet* level;
+    char levelName[9];          // the name the marker gets
+    char oldName[9];            // the name the level has in the old file
+    uint16_t code;
+    int extended;
+    int groupSave;
+    int fromMemory;             // the level changed: its lumps come from memory
+    int zeroNodes, zeroReject, zeroBlockmap;
+    int copyReject, allAttacks;
+    uint32_t spacing;
+    uint8_t fill;
+    const char* replaceName;    // the lump replaced, or null
+    const WadEntry* replacing;  // where its new data lies
+    // The vertexes written and the linedefs' vertex numbers in them.
+    std::vector<Vertex> vertexes;
+    std::vector<uint32_t> vertexNumber;
+    int nodesStale;             // the copied node lumps would not fit: written empty
+    int noExtras;               // a backup lists no extra lumps
+};
+
+int IsReplaceCode(uint16_t code)
+{
+    return code == SAVE_BEHAVIOR || code == SAVE_REPLACE_LUMP || code == SAVE_REPLACE_SCRIPT ||
+           code == SAVE_REPLACE_LUMP_NOASK;
+}
+
+// The vertex numbers the old LINEDEFS used, in file order: the vertexes the
+// reader kept. Empty when the old lumps cannot be read.
+std::vector<uint32_t> OldUsedVertexes(int32_t* fileCount)
+{
+    std::vector<uint32_t> used;
+    const WadEntry* lines = GroupLump("LINEDEFS");
+    const WadEntry* sides = GroupLump("SIDEDEFS");
+    const WadEntry* verts = GroupLump("VERTEXES");
+    *fileCount = 0;
+    if (!lines || !sides || !verts)
+        return used;
+    std::vector<uint8_t> bytes;
+    if (!ReadEntryBytes(lines, bytes))
+        return used;
+    int expanded = 0;
+    uint16_t format = gCurrentFile.mapFormat ? gCurrentFile.mapFormat : ProjectLevelFormat();
+    int32_t count = CountLineDefs(format, lines->size, sides->size, &expanded);
+    std::vector<LineDef> old((size_t)count);
+    LineDefsFromDisk(bytes.data(), count, format, expanded, old.data());
+    *fileCount = verts->size / (int32_t)sizeof(Vertex);
+    std::vector<uint8_t> mark((size_t)*fileCount, 0);
+    for (const LineDef& l : old)
+        for (uint32_t v : {l.startVertex, l.endVertex})
+            mark[v < (uint32_t)*fileCount ? v : 0] = *fileCount > 0;
+    for (int32_t i = 0; i < *fileCount; i++)
+        if (mark[(size_t)i])
+            used.push_back((uint32_t)i);
+    return used;
+}
+
+// Keeps the node lumps valid: when they are copied, VERTEXES holds the old
+// file's vertexes with the level's own in the places they had, and the
+// linedefs keep those numbers; when the vertexes no longer line up, the
+// stale node lumps are left out.
+void PlanVertexes(SavePlan& p)
+{
+    ObjectSet* level = p.level;
+    p.vertexes.assign(level->vertexes, level->vertexes + level->vertexCount);
+    p.vertexNumber.resize((size_t)level->vertexCount);
+    for (int32_t i = 0; i < level->vertexCount; i++)
+        p.vertexNumber[(size_t)i] = (uint32_t)i;
+    p.nodesStale = 0;
+    if (!p.fromMemory || p.zeroNodes)
+        return;
+    const WadEntry* segs = GroupLump("SEGS");
+    if (!segs || segs->size <= 0)
+        return;
+    int32_t fileCount = 0;
+    std::vector<uint32_t> used = OldUsedVertexes(&fileCount);
+    if (level->geometryChanges != 0 || used.size() != (size_t)level->vertexCount) {
+        p.nodesStale = 1;
+        return;
+    }
+    std::vector<uint8_t> bytes;
+    if (!ReadEntryBytes(GroupLump("VERTEXES"), bytes)) {
+        p.nodesStale = 1;
+        return;
+    }
+    p.vertexes.resize((size_t)fileCount);
+    memcpy(p.vertexes.data(), bytes.data(), (size_t)fileCount * sizeof(Vertex));
+    for (size_t k = 0; k < used.size(); k++) {
+        p.vertexes[used[k]] = level->vertexes[k];
+        p.vertexNumber[k] = used[k];
+    }
+}
+
+std::vector<uint8_t> BuildReject(const SavePlan& p)
+{
+    int64_t size = RejectSize(p.level->sectorCount);
+    std::vector<uint8_t> reject((size_t)size, 0);
+    if (p.copyReject) {
+        const WadEntry* old = GroupLump("REJECT");
+        std::vector<uint8_t> bytes;
+        if (old && old->size > 0 && ReadEntryBytes(old, bytes))
+            memcpy(reject.data(), bytes.data(), (size_t)std::min<int64_t>(size, (int64_t)bytes.size()));
+    } else if (!p.allAttacks) {
+        for (size_t i = p.spacing; i < reject.size(); i += p.spacing + 1)
+            reject[i] = p.fill;
+    }
+    return reject;
+}
+
+// A lump of the old file outside the level: written unless skipped.
+int PutOldLump(Out& o, const SavePlan& p, FILE* stream, const WadEntry& e, int isReplaced)
+{
+    if ((uint8_t)e.name[0] < 32)
+        return 1;
+    char name[9];
+    LumpNameString(e.name, name);
+    if (LumpNamesEqual(name, "BEHAVIOR") && gMapFormat != 4)
+        return 1;
+    if (isReplaced)
+        return PutEntry(o, name, p.replacing);
+    if (LumpNamesEqual(name, "BEHAVIOR") && e.size == 0)
+        return PutData(o, name, EMPTY_BEHAVIOR, sizeof EMPTY_BEHAVIOR);
+    return PutCopy(o, name, stream, e.offset, e.size);
+}
+
+int32_t LastReplacedIndex(const SavePlan& p, const OldFile& old)
+{
+    if (!p.replaceName)
+        return -1;
+    for (int32_t i = (int32_t)old.entries.size() - 1; i >= 0; i--)
+        if (IsLevelLumpName(old.entries[(size_t)i].name) != LUMP_LEVEL_MARKER &&
+            LumpNamesEqual(old.entries[(size_t)i].name, p.replaceName))
+            return i;
+    return -1;
+}
+
+// The level's own lumps, marker to extra lumps.
+int PutLevelLumps(Out& o, const SavePlan& p, const LevelGroup& g, const OldFile* old)
+{
+    ObjectSet* level = p.level;
+    int markerReplaced = p.replaceName && LumpNamesEqual(p.replaceName, p.levelName);
+    int ok;
+    if (markerReplaced)
+        ok = PutEntry(o, p.levelName, p.replacing);
+    else if (old)
+        ok = PutCopy(o, p.levelName, old->stream, old->entries[(size_t)old->levelIndex].offset,
+                     old->entries[(size_t)old->levelIndex].size);
+    else
+        ok = PutData(o, p.levelName, nullptr, 0);
+    if (!ok)
+        return 0;
+    ObjectSet lines = *level;
+    std::vector<LineDef> renumbered;
+    if (p.fromMemory) {
+        renumbered.assign(level->lineDefs, level->lineDefs + level->lineDefCount);
+        for (LineDef& l : renumbered) {
+            l.startVertex = p.vertexNumber[l.startVertex];
+            l.endVertex = p.vertexNumber[l.endVertex];
+        }
+        lines.lineDefs = renumbered.data();
+        ObjectSet verts{};
+        verts.vertexes = const_cast<Vertex*>(p.vertexes.data());
+        verts.vertexCount = (int32_t)p.vertexes.size();
+        ok = PutWritten(o, "THINGS", [&](int32_t* r) { return WriteThingsLump(o.f, level, r, p.extended); }) &&
+             PutWritten(o, "LINEDEFS", [&](int32_t* r) { return WriteLineDefsLump(o.f, &lines, r, p.extended); }) &&
+             PutWritten(o, "SIDEDEFS",
+                        [&](int32_t* r) { return WriteSideDefsLump(o.f, level, r, p.extended, 0); }) &&
+             PutWritten(o, "VERTEXES", [&](int32_t* r) { return WriteVertexesLump(o.f, &verts, r); });
+    } else {
+        ok = PutEntry(o, "THINGS", GroupLump("THINGS")) && PutEntry(o, "LINEDEFS", GroupLump("LINEDEFS")) &&
+             PutEntry(o, "SIDEDEFS", GroupLump("SIDEDEFS")) && PutEntry(o, "VERTEXES", GroupLump("VERTEXES"));
+    }
+    int dropNodes = p.zeroNodes || p.nodesStale;
+    for (const char* name : {"SEGS", "SSECTORS", "NODES"})
+        ok = ok && PutEntry(o, name, dropNodes ? nullptr : GroupLump(name));
+    if (ok && p.fromMemory)
+        ok = PutWritten(o, "SECTORS", [&](int32_t* r) { return WriteSectorsLump(o.f, level, r, p.extended); });
+    else if (ok)
+        ok = PutEntry(o, "SECTORS", GroupLump("SECTORS"));
+    if (ok && p.zeroReject) {
+        ok = PutData(o, "REJECT", nullptr, 0);
+    } else if (ok) {
+        std::vector<uint8_t> reject = BuildReject(p);
+        ok = PutData(o, "REJECT", reject.data(), (int64_t)reject.size());
+    }
+    ok = ok && PutEntry(o, "BLOCKMAP", p.zeroBlockmap ? nullptr : GroupLump("BLOCKMAP"));
+    if (ok && gMapFormat == 4) {
+        const WadEntry* behavior = GroupLump("BEHAVIOR");
+        if (behavior && behavior->size > 0)
+            ok = PutEntry(o, "BEHAVIOR", behavior);
+        else
+            ok = PutData(o, "BEHAVIOR", EMPTY_BEHAVIOR, sizeof EMPTY_BEHAVIOR);
+    }
+    // The group's extra lumps (GL nodes and the like); the first GL lump is
+    // named after the level.
+    int glNamed = 0;
+    for (int32_t i = 1; ok && g.marker && !p.noExtras && i < g.count; i++) {
+        const WadEntry& e = g.marker[i];
+        int lump = IsLevelLumpName(e.name);
+        if ((lump >= 1 && lump <= 11) || e.size <= 0)
+            continue;
+        char name[9];
+        LumpNameString(e.name, name);
+        int isGl = lump == LUMP_GL;
+        if (isGl && !glNamed) {
+            snprintf(name, sizeof name, "GL_%.5s", p.levelName);
+            glNamed = 1;
+        }
+        ok = PutEntry(o, name, isGl && dropNodes ? nullptr : &e);
+    }
+    return ok;
+}
+
+int WriteLevelWad(FILE* f, const char* path, SavePlan& p, const LevelGroup& g)
+{
+    Out o;
+    o.f = f;
+    OldFile old;
+    OldFile* oldp = nullptr;
+    if (p.groupSave && g.slot > 0) {
+        if (!ReadOldDirectory(old, g.slot, p.oldName))
+            return 0;
+        oldp = &old;
+    }
+    char magic[4] = {'P', 'W', 'A', 'D'};
+    if (g.slot > 0 && gWadSlots[g.slot].stream) {
+        char found[4];
+        if (!WadSeek(gWadSlots[g.slot].stream, 0) || !WadRead(gWadSlots[g.slot].stream, found, 4))
+            return 0;
+        if (memcmp(found, "IWAD", 4) == 0)
+            memcpy(magic, found, 4);
+    }
+    int32_t provisional[2] = {0, 12};
+    if (!WadWrite(f, magic, 4) || !WadWrite(f, provisional, 8))
+        return 0;
+    int32_t replaced = oldp ? LastReplacedIndex(p, old) : -1;
+    int ok = 1;
+    if (oldp)
+        for (int32_t i = 0; ok && i < old.levelIndex; i++)
+            ok = PutOldLump(o, p, old.stream, old.entries[(size_t)i], i == replaced);
+    ok = ok && PutLevelLumps(o, p, g, oldp);
+    if (oldp)
+        for (int32_t i = old.levelIndex + old.groupCount; ok && i < (int32_t)old.entries.size(); i++)
+            ok = PutOldLump(o, p, old.stream, old.entries[(size_t)i], i == replaced);
+    int markerReplaced = p.replaceName && LumpNamesEqual(p.replaceName, p.levelName);
+    if (ok && p.replaceName && replaced < 0 && !markerReplaced) {
+        char name[9];
+        snprintf(name, sizeof name, "%.8s", p.replaceName);
+        for (char* c = name; *c; ++c)
+            *c = (char)toupper((unsigned char)*c);
+        ok = PutEntry(o, name, p.replacing);
+    }
+    if (!ok)
+        return 0;
+    int32_t header[2] = {(int32_t)o.dir.size(), o.pos};
+    if (!Room(o, (int64_t)o.dir.size() * 16) ||
+        !WadWrite(f, o.dir.data(), (int32_t)(o.dir.size() * sizeof(WadDiskEntry))))
+        return 0;
+    // Buffered writes fail at the latest here; report it once, as a write.
+    if (fflush(f) != 0) {
+        ErrorBox(CoreMainWindow(), "Could not write %s\n\n%s\n\nThe file was not changed.", path, strerror(errno));
+        return 0;
+    }
+    return WadSeek(f, 4) && WadWrite(f, header, 8);
+}
+
+// Writes the plan into path through a temporary file; the target's old
+// contents go to its ".BAK" first. 1 or 0.
+int WriteWadFile(const char* path, SavePlan& p, const LevelGroup& g, int keepBackup, uint16_t ioMode = 2)
+{
+    SafeFile out;
+    if (!BeginSafeFile(&out, path))
+        return 0;
+    uint16_t savedMode = gBackupInProgress;
+    gBackupInProgress = ioMode;
+    int ok = WriteLevelWad(out.stream, path, p, g);
+    gBackupInProgress = savedMode;
+    if (!ok) {
+        AbandonSafeFile(&out);
+        return 0;
+    }
+    if (keepBackup && access(path, F_OK) == 0 &&
+        !CopyFileSafely(path, ReplaceFileExtension(path, ".BAK").c_str())) {
+        AbandonSafeFile(&out);
+        return 0;
+    }
+    return CommitSafeFile(&out);
+}
+
+void ShowNothingMade(HWND owner)
+{
+    MessageWindow(owner, 0x8001, "Nothing Made", "!! Please MAKE something first !!", "", "Nothing saved",
+                  (const char*)nullptr);
+}
+
+// The questions before writing; 0 when the user stopped the save.
+int ConfirmFormats(HWND owner, const ObjectSet* level)
+{
+    if (!ConfirmDoomFormatLimits(owner, level, 0))
+        return 0;
+    if (gOtherFormatLevelCount > 0 &&
+        MessageWindow(owner, 0x103, "**WARNING**", "Levels from another game found", "", (const char*)nullptr) == 0)
+        return 0;
+    return 1;
+}
+
+// After a failed node build: offers to put the builder's input, the level
+// without nodes, in place of the target.
+void OfferNodeRecovery(HWND owner, ObjectSet* level, const std::string& temp, const char* target)
+{
+    int answer = MessageWindow(owner, 0x4001, "Node Error", "Node Building Error Occurred", " ",
+                               "Do you want Voskmar to copy", "", temp.c_str(), "- back to -", target, "",
+                               "Otherwise you will get a", "file not found message?", (const char*)nullptr);
+    if (answer != 1 && ConfirmYesNo(owner, "Are you sure you don't want to recover?"))
+        return;
+    BumpChangeCounter(&level->geometryChanges);
+    if (CopyFileSafely(temp.c_str(), target))
+        InfoBox(owner, "File %s recovered", target);
+    else
+        InfoBox(owner, "Next msg will say %s notfound\n\nUse .BAK or ~vosk.wad version to recover", target);
+}
+
+int AbandonSave(char* target)
+{
+    target[0] = 0;
+    ReleaseDeletedSlots();
+    return -1;
+}
+
+}  // namespace
+
+int64_t RejectSize(int64_t sectorCount)
+{
+    return (sectorCount * sectorCount + 7) / 8;
+}
+
+int32_t WriteThingsLump(FILE* stream, const ObjectSet* level, int32_t* runningSize, int extended)
+{
+    if (level->thingCount <= 0)
+        return 0;
+    uint16_t format = ProjectLevelFormat();
+    std::vector<uint8_t> bytes((size_t)level->thingCount * (size_t)ThingDiskSize(format));
+    ThingsToDisk(level->things, level->thingCount, format, bytes.data());
+    return WriteLumpBytes(stream, bytes.data(), (int64_t)bytes.size(), runningSize);
+}
+
+int32_t WriteLineDefsLump(FILE* stream, const ObjectSet* level, int32_t* runningSize, int extended)
+{
+    uint16_t format = ProjectLevelFormat();
+    std::vector<uint8_t> bytes((size_t)level->lineDefCount * (size_t)LineDefDiskSize(format, extended));
+    LineDefsToDisk(level->lineDefs, level->lineDefCount, format, extended, bytes.data());
+    return WriteLumpBytes(stream, bytes.data(), (int64_t)bytes.size(), runningSize);
+}
+
+int32_t WriteSideDefsLump(FILE* stream, const ObjectSet* level, int32_t* runningSize, int extended,
+                          int checkTextures)
+{
+    // Texture names are checked against the wall list by the 3D test's
+    // export only; that check belongs to the texture lists' owner.
+    if (level->sideDefCount <= 0)
+        return 0;
+    SideDefDisk* disk = SideDefsToDisk(level->sideDefs, level->sideDefCount);
+    int32_t written = WriteLumpBytes(stream, disk, (int64_t)level->sideDefCount * (int64_t)sizeof(SideDefDisk),
+                                     runningSize);
+    MemFree(disk);
+    return written;
+}
+
+int32_t WriteVertexesLump(FILE* stream, const ObjectSet* level, int32_t* runningSize)
+{
+    return WriteLumpBytes(stream, level->vertexes, (int64_t)level->vertexCount * (int64_t)sizeof(Vertex),
+                          runningSize);
+}
+
+int32_t WriteSectorsLump(FILE* stream, const ObjectSet* level, int32_t* runningSize, int extended)
+{
+    return WriteLumpBytes(stream, level->sectors, (int64_t)level->sectorCount * (int64_t)sizeof(Sector),
+                          runningSize);
+}
+
+int CheckLevelLimits(HWND owner, const ObjectSet* level)
+{
+    for (int32_t i = 0; i < level->thingCount; i++) {
+        const Thing& t = level->things[i];
+        if (t.x < INT16_MIN || t.x > INT16_MAX || t.y < INT16_MIN || t.y > INT16_MAX) {
+            ErrorBox(owner,
+                     "Thing %d lies at (%d, %d): the level formats hold thing positions from -32768 to 32767 "
+                     "only.\n\nNothing saved.",
+                     (int)i, (int)t.x, (int)t.y);
+            return 0;
+        }
+    }
+    if (level->sectorCount > 65535) {
+        ErrorBox(owner, "The level has %d sectors: sidedefs hold sector numbers for at most 65535 sectors.\n\n"
+                 "Nothing saved.", (int)level->sectorCount);
+        return 0;
+    }
+    if (!NeedsExtendedFormat(level->lineDefCount, level->sideDefCount) && level->vertexCount > 65534) {
+        ErrorBox(owner,
+                 "The level has %d vertexes: with at most 65534 linedefs and sidedefs the level is written in "
+                 "the DOOM format, which holds at most 65534 vertexes.\n\nNothing saved.",
+                 (int)level->vertexCount);
+        return 0;
+    }
+    int64_t bytes = (int64_t)level->thingCount * 20 + (int64_t)level->lineDefCount * 24 +
+                    (int64_t)level->sideDefCount * 30 + (int64_t)level->vertexCount * 4 +
+                    (int64_t)level->sectorCount * 26 + RejectSize(level->sectorCount);
+    if (bytes > INT32_MAX) {
+        ErrorBox(owner, "The level needs %lld bytes: a WAD file holds at most %d bytes.\n\nNothing saved.",
+                 (long long)bytes, INT32_MAX);
+        return 0;
+    }
+    return 1;
+}
+
+int SaveLevel(HWND owner, ObjectSet* level, char* target, const char* oldFile, uint16_t code, const char* name)
+{
+    gAutosaveMinuteCount = 0;
+    gIdleMinutes = 0;
+    EnterProgramDir();
+    if (gCoreHooks.redrawMap)
+        gCoreHooks.redrawMap();
+    if (level->lineDefCount <= 0 || level->sideDefCount <= 0 || level->sectorCount <= 0) {
+        ShowNothingMade(owner);
+        return AbandonSave(target);
+    }
+    if (!CheckLevelLimits(owner, level))
+        return AbandonSave(target);
+    snprintf(gSaveTargetPath, sizeof gSaveTargetPath, "%s", target);
+    LevelGroup g = FindLevelGroup();
+    SavePlan p{};
+    p.level = level;
+    p.code = code;
+    snprintf(p.levelName, sizeof p.levelName, "%.8s", gProject.levelName);
+    int renaming = code == SAVE_LEVEL_AS || code == SAVE_BUILD_NODES_AS;
+    snprintf(p.oldName, sizeof p.oldName, "%.8s", renaming && name ? name : p.levelName);
+    int32_t fileEntries = g.slot > 0 ? gWadSlots[g.slot].entryCount : 0;
+    int groupSave = gEditorSettings.groupSave || fileEntries > g.count;
+    if (!ConfirmFormats(owner, level))
+        return AbandonSave(target);
+    int rebuild = level->geometryChanges != 0 || code == SAVE_BUILD_NODES || code == SAVE_BUILD_NODES_AS;
+    SaveDialogParams d{};
+    d.copyReject = gEditorSettings.copyReject;
+    d.allAttacks = gEditorSettings.rejectAllAttacks;
+    d.attackSpacing = gRejectAttackSpacing;
+    d.fillByte = gRejectFillByte;
+    d.groupSave = (uint16_t)groupSave;
+    d.unusedCleanup = gEditorSettings.unusedObjectCleanup;
+    d.rebuildNodes = (uint16_t)rebuild;
+    d.seeResults = gEditorSettings.seeNodeResults && !(level->geometryChanges && gEditorSettings.showNodeBuild);
+    d.showNodeBuild = gEditorSettings.showNodeBuild;
+    d.useCustomNodeBuilder = gProject.customNodeBuilder;
+    d.zeroNodes = gProject.zeroNodes;
+    d.zeroReject = gProject.zeroReject;
+    d.zeroBlockmap = gProject.zeroBlockmap;
+    d.target = target;
+    int showDialog = code == SAVE_NEW_REJECT || (!gEditorSettings.groupSave && fileEntries > g.count) || rebuild;
+    if (showDialog && gSaveHooks.showSaveDialog) {
+        if (!gSaveHooks.showSaveDialog(owner, &d))
+            return AbandonSave(target);
+        gEditorSettings.copyReject = (uint8_t)d.copyReject;
+        gEditorSettings.rejectAllAttacks = (uint8_t)d.allAttacks;
+        gRejectAttackSpacing = d.attackSpacing;
+        gRejectFillByte = (uint8_t)d.fillByte;
+        gEditorSettings.unusedObjectCleanup = (uint8_t)d.unusedCleanup;
+        gEditorSettings.seeNodeResults = (uint8_t)(d.showNodeBuild ? 0 : d.seeResults);
+        gEditorSettings.showNodeBuild = (uint8_t)d.showNodeBuild;
+        gProject.customNodeBuilder = (uint8_t)d.useCustomNodeBuilder;
+        gProject.zeroNodes = (uint8_t)d.zeroNodes;
+        gProject.zeroReject = (uint8_t)d.zeroReject;
+        gProject.zeroBlockmap = (uint8_t)d.zeroBlockmap;
+        groupSave = d.groupSave;
+        rebuild = d.rebuildNodes && !d.zeroNodes;
+        if (gCoreHooks.redrawMap)
+            gCoreHooks.redrawMap();
+    } else {
+        rebuild = 0;
+    }
+    p.groupSave = groupSave || IsReplaceCode(code);
+    p.extended = NeedsExtendedFormat(level->lineDefCount, level->sideDefCount);
+    p.zeroNodes = gProject.zeroNodes;
+    p.zeroReject = gProject.zeroReject;
+    p.zeroBlockmap = gProject.zeroBlockmap;
+    p.copyReject = gEditorSettings.copyReject;
+    p.allAttacks = gEditorSettings.rejectAllAttacks;
+    p.spacing = gRejectAttackSpacing;
+    p.fill = gRejectFillByte;
+    if (IsReplaceCode(code) && name) {
+        p.replaceName = name;
+        p.replacing = FindLump(gMasterDir, name, 0);
+    }
+    // A level without things never goes to the node builder.
+    int buildNodes = rebuild && level->thingCount > 0 && gSaveHooks.runNodeBuilder;
+    if (gEditorSettings.unusedObjectCleanup && gSaveHooks.repairUnusedObjects)
+        gSaveHooks.repairUnusedObjects(owner);
+    p.fromMemory = level->changes != 0 || level->geometryChanges != 0 || renaming;
+    PlanVertexes(p);
+    std::string temp = ProgramFilePath("~Vosk.WAD");
+    int savedState = gEditorState;
+    gEditorState = 0;
+    int written = buildNodes ? WriteWadFile(temp.c_str(), p, g, 0) : WriteWadFile(target, p, g, 1);
+    gEditorState = savedState;
+    if (!written) {
+        ReleaseDeletedSlots();
+        return -1;
+    }
+    ReleaseDeletedSlots();
+    if (buildNodes) {
+        // The builder writes the target whole or not at all; keep the old
+        // file as the ".BAK" before it runs.
+        if (access(target, F_OK) == 0 && !CopyFileSafely(target, ReplaceFileExtension(target, ".BAK").c_str()))
+            return -1;
+        int result = gSaveHooks.runNodeBuilder(owner, "~Vosk.WAD", target, gProject.customNodeBuilder);
+        if (result != 0) {
+            OfferNodeRecovery(owner, level, temp, target);
+            return -1;
+        }
+        level->geometryChanges = 0;
+    }
+    level->changes = 0;
+    // The project's PWAD list takes the target, and drops the old file when
+    // the level moved, through the project list's owner once it is built.
+    (void)oldFile;
+    return 0;
+}
+
+int WriteLevelWithoutNodes(const char* path, ObjectSet* level, int groupSave)
+{
+    LevelGroup g = FindLevelGroup();
+    SavePlan p{};
+    p.level = level;
+    p.code = SAVE_LEVEL;
+    snprintf(p.levelName, sizeof p.levelName, "%.8s", gProject.levelName);
+    snprintf(p.oldName, sizeof p.oldName, "%.8s", gProject.levelName);
+    p.extended = NeedsExtendedFormat(level->lineDefCount, level->sideDefCount);
+    p.groupSave = groupSave;
+    p.fromMemory = 1;
+    p.zeroNodes = p.zeroReject = p.zeroBlockmap = 1;
+    p.noExtras = 1;
+    PlanVertexes(p);
+    return WriteWadFile(path, p, g, 0, 1);
+}
+
+int CopyWadFileAsPwad(const char* source, const char* target)
+{
+    FILE* in = fopen(source, "rb");
+    if (!in) {
+        ErrorBox(CoreMainWindow(), "Unable to open %s\n\n%s", source, strerror(errno));
+        return 0;
+    }
+    SafeFile out;
+    int ok = BeginSafeFile(&out, target);
+    uint16_t savedMode = gBackupInProgress;
+    gBackupInProgress = 1;
+    int32_t size = GetStreamSize(in, 0);
+    ok = ok && size >= 12 && CopyFileBytes(out.stream, in, size) && WadSeek(out.stream, 0) &&
+         WadWrite(out.stream, "PWAD", 4);
+    gBackupInProgress = savedMode;
+    fclose(in);
+    if (!ok) {
+        AbandonSafeFile(&out);
+        return 0;
+    }
+    return CommitSafeFile(&out);
+}

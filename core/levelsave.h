@@ -1,0 +1,139 @@
+// levelsave.h - writing the level being edited back into a PWAD.
+//
+// SaveLevel writes a complete WAD: the lumps of the level's own file around
+// the level (group save), the marker, the level lumps (from memory when the
+// level changed, else copied), the level's extra lumps and the directory.
+// When the nodes are to be rebuilt it writes "~Vosk.WAD" in the program
+// directory and hands it to the node builder, which writes the target.
+//
+// DESIGN NOTES
+// - No file is ever written in place. Every output goes to a temporary
+//   file beside its final path, is flushed to the disk and renamed over the
+//   path only when complete (SafeFile below); an existing target is first
+//   copied whole to its ".BAK" name the same way. Whatever fails or whenever
+//   the program dies, the target holds the whole old or the whole new file.
+// - The first failed read, write or seek stops the save; the target, its
+//   ".BAK" and "~Vosk.WAD" stay as they were; the level keeps its change
+//   counters; the result is -1.
+// - A level that no written form holds (see CheckLevelLimits) is refused
+//   before any file is touched, naming the limit and the count.
+// - When the node lumps are copied rather than rebuilt, VERTEXES keeps the
+//   vertexes they address (the reader drops the ones no linedef uses), so
+//   SEGS stay valid; when the vertexes no longer match the old ones, the
+//   stale node lumps are written empty instead.
+#pragma once
+#include <cstdint>
+#include <cstdio>
+#include <string>
+
+#include "core/objects.h"
+#include "platform/wintypes.h"
+
+// Save codes.
+enum : uint16_t {
+    SAVE_LEVEL = 15360,
+    SAVE_LEVEL_AS = 15616,
+    SAVE_BEHAVIOR = 24576,
+    SAVE_MAPINFO = 25856,           // 25856-25859 MAPINFO, SNDINFO, SNDSEQ, ANIMDEFS
+    SAVE_REPLACE_LUMP = 26624,
+    SAVE_REPLACE_SCRIPT = 26625,
+    SAVE_REPLACE_ANY = 26626,
+    SAVE_REPLACE_LUMP_NOASK = 26627,
+    SAVE_BUILD_NODES = 26880,
+    SAVE_NEW_REJECT = 28416,
+    SAVE_BUILD_NODES_AS = 47616,
+};
+
+// The 16 bytes written where a BEHAVIOR lump is due but holds nothing.
+extern const uint8_t EMPTY_BEHAVIOR[16];
+
+// The block the "Save" dialog edits.
+struct SaveDialogParams {
+    uint16_t copyReject;
+    uint16_t allAttacks;
+    uint32_t attackSpacing;     // 0 none, 1 50%, 2 33%
+    uint16_t fillByte;          // 255 when one of the three patterns is chosen
+    uint16_t groupSave;
+    uint16_t unusedCleanup;
+    uint16_t rebuildNodes;
+    uint16_t seeResults;
+    uint16_t showNodeBuild;
+    uint16_t useCustomNodeBuilder;
+    uint16_t zeroNodes;
+    uint16_t zeroReject;
+    uint16_t zeroBlockmap;
+    const char* target;
+};
+
+// Work of the subsystems above that a save triggers. A null hook does
+// nothing: without a dialog the stored settings apply and no node build
+// runs; without a node builder the level is written straight to the target.
+struct SaveHooks {
+    // The "Save" dialog: 1 OK (block updated), 0 Cancel.
+    int (*showSaveDialog)(HWND owner, SaveDialogParams* params);
+    // Runs the node builder (custom 1: the user's) from the program
+    // directory on input (a name there) writing target. 0 success, -666 not
+    // started, else the failure code.
+    int (*runNodeBuilder)(HWND owner, const char* input, const char* target, int custom);
+    // Removes lumps of unused objects from the level before it is written.
+    void (*repairUnusedObjects)(HWND owner);
+};
+extern SaveHooks gSaveHooks;
+
+// Settings of the attack pattern chosen in the dialog (not stored in a file).
+extern uint32_t gRejectAttackSpacing;
+extern uint8_t gRejectFillByte;
+extern char gSaveTargetPath[260];
+
+// --- files written whole or not at all ---
+
+// A file being written to a temporary name beside path.
+struct SafeFile {
+    std::string path;      // the final name
+    std::string tempPath;  // where the bytes go until Commit
+    FILE* stream = nullptr;
+};
+// Creates the temporary file beside path ("wb"). 1, or 0 after a message.
+int BeginSafeFile(SafeFile* file, const char* path);
+// Flushes, syncs, closes and renames the file over its path. 1, or 0 after
+// a message (the temporary file is removed, path is untouched).
+int CommitSafeFile(SafeFile* file);
+// Closes and removes the temporary file; path is untouched.
+void AbandonSafeFile(SafeFile* file);
+// Copies the file at source whole to target through a SafeFile. 1 or 0.
+int CopyFileSafely(const char* source, const char* target);
+// path with the extension of its file name (not of a folder) replaced by
+// extension (".BAK", ".BKP"), or extension appended when it has none.
+std::string ReplaceFileExtension(const char* path, const char* extension);
+
+// --- the level lumps ---
+
+// The lump writers: write the lump at the stream's position, add the bytes
+// to *runningSize and return them; -1 when the write failed (reported).
+// Records use the project's level format (Hexen when gMapFormat is 4).
+int32_t WriteThingsLump(FILE* stream, const ObjectSet* level, int32_t* runningSize, int extended);
+int32_t WriteLineDefsLump(FILE* stream, const ObjectSet* level, int32_t* runningSize, int extended);
+int32_t WriteSideDefsLump(FILE* stream, const ObjectSet* level, int32_t* runningSize, int extended,
+                          int checkTextures);
+int32_t WriteVertexesLump(FILE* stream, const ObjectSet* level, int32_t* runningSize);
+int32_t WriteSectorsLump(FILE* stream, const ObjectSet* level, int32_t* runningSize, int extended);
+
+// 1 when some written form (Doom, Hexen or expanded) holds the level;
+// else an error box naming the limit and the count, and 0.
+int CheckLevelLimits(HWND owner, const ObjectSet* level);
+// The REJECT size of a level of sectorCount sectors, in 64 bits.
+int64_t RejectSize(int64_t sectorCount);
+
+// Writes the level without node data into path, whole or not at all (the
+// backups): group mode copies the level file's other lumps. 1 or 0.
+int WriteLevelWithoutNodes(const char* path, ObjectSet* level, int groupSave);
+// Copies a WAD file whole to target under the identification "PWAD". 1 or 0.
+int CopyWadFileAsPwad(const char* source, const char* target);
+
+// Writes level (gLevel) into target (see the file comment). oldFile is the
+// path of the file that held the level before the save; name is the old
+// level name for the renaming saves, the lump to replace for the replace
+// codes, else null. Returns 0 after a complete save (counters cleared), -1
+// when the target was not replaced by a complete new file (the level stays
+// marked changed; on an abandoned save target's first byte is cleared).
+int SaveLevel(HWND owner, ObjectSet* level, char* target, const char* oldFile, uint16_t code, const char* name);

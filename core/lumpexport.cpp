@@ -1,0 +1,367 @@
+// lumpexport.cpp - lumps out to files, files in as lumps.
+#include "core/lumpexport.h"
+
+#include <cctype>
+#include <cstring>
+#include <strings.h>
+#include <vector>
+
+#include "core/coresettings.h"
+#include "core/fileio.h"
+#include "core/levelsave.h"
+#include "core/lumps.h"
+#include "core/savegate.h"
+#include "core/wad.h"
+#include "common/messages.h"
+
+std::string gLastExportDir;
+
+namespace {
+
+struct ExportKind {
+    const char* argument;
+    const char* extension;
+    int filterId;
+};
+
+const ExportKind kKinds[] = {
+    {".WAD", ".WAD", 1712},      {".TXT", ".TXT", 1707},     {".WAV", ".WAV", 1711},
+    {".SND", ".SND", 1724},      {".LMP", ".LMP", 1720},     {".MID", ".MID", 1710},
+    {".MUS", ".MUS", 1723},      {".SCRIPT", ".ACS", 1705},  {".MAPINFO", ".txt", 1714},
+    {".SNDINFO", ".txt", 1715},  {".SNDSEQ", ".txt", 1716},  {".ANIMDEFS", ".txt", 1717},
+    {".DEHACKED", ".deh", 1719}, {".FRAGGLE", ".fs", 1718},
+};
+
+const ExportKind* FindKind(const char* argument)
+{
+    for (const ExportKind& k : kKinds)
+        if (strcasecmp(k.argument, argument) == 0)
+            return &k;
+    return nullptr;
+}
+
+// The master entry of the lump, checked against its name; null after
+// " %s - Lump Name not found".
+WadEntry* FindExportEntry(HWND owner, const char* lumpName, int32_t entryIndex)
+{
+    WadEntry* e = nullptr;
+    if (entryIndex >= 0 && entryIndex < gMasterDir->entryCount)
+        e = &gMasterDir->entries[entryIndex];
+    else if (entryIndex < 0)
+        e = FindLump(gMasterDir, lumpName, 0);
+    if (!e || !LumpNamesEqual(e->name, lumpName)) {
+        ErrorBox(owner, " %.8s - Lump Name not found", lumpName);
+        return nullptr;
+    }
+    return e;
+}
+
+int ReadLumpData(const WadEntry* e, std::vector<uint8_t>& out)
+{
+    out.assign((size_t)std::max(e->size, 0), 0);
+    FILE* stream = e->ownerSlot >= 0 && e->ownerSlot < WAD_SLOT_LIMIT ? gWadSlots[e->ownerSlot].stream : nullptr;
+    return stream && WadSeek(stream, e->offset) && WadRead(stream, out.data(), e->size);
+}
+
+void Put16(std::vector<uint8_t>& out, uint32_t v)
+{
+    out.push_back((uint8_t)v);
+    out.push_back((uint8_t)(v >> 8));
+}
+
+void Put32(std::vector<uint8_t>& out, uint32_t v)
+{
+    Put16(out, v & 0xFFFF);
+    Put16(out, v >> 16);
+}
+
+void PutText(std::vector<uint8_t>& out, const char* text)
+{
+    out.insert(out.end(), text, text + strlen(text));
+}
+
+int IsMus(const std::vector<uint8_t>& d)
+{
+    return d.size() >= 20 && memcmp(d.data(), "MUS\x1a", 4) == 0;
+}
+
+int IsMidi(const std::vector<uint8_t>& d)
+{
+    return d.size() >= 46 &&
+           (memcmp(d.data(), "MThd", 4) == 0 || (memcmp(d.data(), "RIFF", 4) == 0 && memcmp(&d[8], "RMIDdata", 8) == 0));
+}
+
+// The file's bytes for the kind; 0 after the kind's message.
+int MakeExportBytes(HWND owner, const char* name, const WadEntry* e, const std::vector<uint8_t>& d,
+                    const char* newName, const ExportKind& kind, std::vector<uint8_t>& out)
+{
+    std::string ext = kind.argument;
+    if (ext == ".WAD") {
+        char entryName[9];
+        if (newName && newName[0]) {
+            snprintf(entryName, sizeof entryName, "%.8s", newName);
+            for (char* c = entryName; *c; ++c)
+                *c = (char)toupper((unsigned char)*c);
+        } else {
+            LumpNameString(e->name, entryName);
+        }
+        PutText(out, "PWAD");
+        Put32(out, 1);
+        Put32(out, 12 + (uint32_t)d.size());
+        out.insert(out.end(), d.begin(), d.end());
+        Put32(out, 12);
+        Put32(out, (uint32_t)d.size());
+        char padded[8] = {};
+        memcpy(padded, entryName, strlen(entryName));
+        out.insert(out.end(), padded, padded + 8);
+        return 1;
+    }
+    if (ext == ".WAV") {
+        if (d.size() < 46) {
+            ErrorBox(owner, "Entry %s\nError not WAVE or Sound format!", name);
+            return 0;
+        }
+        if (memcmp(d.data(), "RIFF", 4) == 0 && memcmp(&d[8], "WAVEfmt ", 8) == 0) {
+            out = d;
+            return 1;
+        }
+        uint16_t format = (uint16_t)(d[0] | d[1] << 8);
+        uint16_t rate = (uint16_t)(d[2] | d[3] << 8);
+        uint32_t samples = (uint32_t)(d[4] | d[5] << 8 | d[6] << 16 | (uint32_t)d[7] << 24);
+        if (!(format == 3 && rate >= 6000 && rate <= 45000 && samples <= d.size() - 8))
+            ErrorBox(owner, "Entry %s probably not sound?\n\nCopied anyway, but check it!", name);
+        uint32_t data = (uint32_t)d.size() - 8;
+        PutText(out, "RIFF");
+        Put32(out, 36 + data);
+        PutText(out, "WAVEfmt ");
+        Put32(out, 16);
+        Put16(out, 1);
+        Put16(out, 1);
+        Put32(out, rate);
+        Put32(out, rate);
+        Put16(out, 1);
+        Put16(out, 8);
+        PutText(out, "data");
+        Put32(out, data);
+        out.insert(out.end(), d.begin() + 8, d.end());
+        return 1;
+    }
+    if (ext == ".SND") {
+        if (d.size() <= 45) {
+            ErrorBox(owner, "Entry %s\nError not WAVE or Sound format!", name);
+            return 0;
+        }
+        out = d;
+        return 1;
+    }
+    if (ext == ".MID" || ext == ".MUS") {
+        int wanted = ext == ".MID" ? IsMidi(d) : IsMus(d);
+        if (wanted) {
+            out = d;
+            return 1;
+        }
+        if (IsMus(d) || IsMidi(d)) {
+            // Converting between MUS and MIDI belongs to the music tools,
+            // which are not part of this program yet.
+            ErrorBox(owner, ext == ".MID" ? "Entry %s\nError %s!" : "Entry %s\n%s!", name,
+                     "no MUS/MIDI converter available");
+            return 0;
+        }
+        ErrorBox(owner, "Entry %s\nError not MIDI or MUS format!", name);
+        return 0;
+    }
+    out = d;
+    return 1;
+}
+
+// A placeholder entry of the master directory, or null.
+WadEntry* FindPlaceholderEntry()
+{
+    for (int32_t i = 0; i < gMasterDir->entryCount; i++)
+        if (memcmp(gMasterDir->entries[i].name, MASTER_FREE_ENTRY, 8) == 0)
+            return &gMasterDir->entries[i];
+    return nullptr;
+}
+
+// The lump's entry in the level's own file, searched from its end.
+WadEntry* FindInLevelFile(const char* lumpName)
+{
+    int16_t slot = gCurrentFile.entries ? gCurrentFile.entries->ownerSlot : -1;
+    for (int32_t i = gMasterDir->entryCount - 1; i >= 0 && slot > 0; i--) {
+        WadEntry* e = &gMasterDir->entries[i];
+        if (e->ownerSlot == slot && LumpNamesEqual(e->name, lumpName))
+            return e;
+    }
+    return nullptr;
+}
+
+// A free entry of the project's PWAD list (the files the project opens),
+// or null.
+char* FreeProjectWadEntry()
+{
+    for (int i = 1; i < gProjectWadCapacity; i++)
+        if (!gProjectWadList[i][0])
+            return gProjectWadList[i];
+    return nullptr;
+}
+
+}  // namespace
+
+std::string SafeExportName(const char* lumpName)
+{
+    std::string name;
+    for (int i = 0; i < 8 && lumpName[i]; i++) {
+        unsigned char c = (unsigned char)lumpName[i];
+        name += isalnum(c) || c == '-' || c == '_' ? (char)c : '_';
+    }
+    return name.empty() ? std::string("_") : name;
+}
+
+int WriteLumpToFile(HWND owner, int unused, const char* path, const char* lumpName, int32_t entryIndex,
+                    const char* newName, const char* extension, int append)
+{
+    const ExportKind* kind = FindKind(extension);
+    if (!kind) {
+        ErrorBox(owner, "Invalid SaveLump option");
+        return 0;
+    }
+    WadEntry* e = FindExportEntry(owner, lumpName, entryIndex);
+    if (!e)
+        return 0;
+    std::vector<uint8_t> data, bytes;
+    char name[9];
+    LumpNameString(e->name, name);
+    if (!ReadLumpData(e, data) || !MakeExportBytes(owner, name, e, data, newName, *kind, bytes))
+        return 0;
+    if (append) {
+        FILE* f = fopen(path, "ab");
+        int ok = f && fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
+        ok = (f && fclose(f) == 0) && ok;
+        if (!ok)
+            ErrorBox(owner, "Could not create %s", path);
+        return ok;
+    }
+    SafeFile out;
+    if (!BeginSafeFile(&out, path))
+        return 0;
+    if (!bytes.empty() && fwrite(bytes.data(), bytes.size(), 1, out.stream) != 1) {
+        ErrorBox(owner, "Could not create %s", path);
+        AbandonSafeFile(&out);
+        return 0;
+    }
+    return CommitSafeFile(&out);
+}
+
+void SaveLump(HWND owner, const char* lumpName, int32_t entryIndex, const char* extension, char* path, int flags)
+{
+    const ExportKind* kind = FindKind(extension);
+    if (!kind) {
+        ErrorBox(owner, "Invalid SaveLump option");
+        return;
+    }
+    if (!FindExportEntry(owner, lumpName, entryIndex))
+        return;
+    std::string target = path && path[0] ? std::string(path) : gLastExportDir + SafeExportName(lumpName);
+    target += kind->extension;
+    // With flags bit 0 the file dialog "Save Lump" (the file dialogs'
+    // SaveFileDialog, filter kind->filterId) lets the user change target
+    // here, and for ".WAD" InputText asks a new lump name, once they exist.
+    if (target.empty())
+        return;
+    int append = (flags & 2) != 0;
+    if (append && strcasecmp(kind->argument, ".WAD") == 0) {
+        ErrorBox(owner, "%s\n\nA WAD file cannot be appended to: choose another file name.", target.c_str());
+        return;
+    }
+    size_t slash = target.rfind('/');
+    if (slash != std::string::npos)
+        gLastExportDir = target.substr(0, slash + 1);
+    std::vector<char> buffer(target.begin(), target.end());
+    buffer.push_back(0);
+    if (IsFileInUse(buffer.data(), 1, 0) != 0)
+        return;
+    WriteLumpToFile(owner, 0, target.c_str(), lumpName, entryIndex, nullptr, extension, append);
+    if (path)
+        snprintf(path, 260, "%s", target.c_str());
+}
+
+int SaveFileAsLumpChecked(HWND owner, const char* fileName, const char* lumpName, int filterId, uint16_t saveCode,
+                          int ask)
+{
+    if (gCurrentFile.isMainIwad || !gCurrentFile.entries || gCurrentFile.entries->ownerSlot == 0) {
+        InfoBox(owner, "No existing WAD file to save to!\n\nSave the level first and then repeat command");
+        return 0;
+    }
+    int lump = IsLevelLumpName(lumpName);
+    if (lump >= 1 && lump <= 12) {
+        ErrorBox(owner, "Reserved Name -%s- can't be used", lumpName);
+        return 0;
+    }
+    // With ask set (and not SAVE_REPLACE_LUMP_NOASK), the file chooser "Any
+    // file" (the file dialogs' OpenFileDialog, filterId) picks the file
+    // here once it exists; Cancel there returns 0.
+    if (!fileName || !fileName[0])
+        return 0;
+    return SaveFileAsLump(owner, saveCode, fileName, lumpName);
+}
+
+int SaveFileAsLump(HWND owner, uint16_t code, const char* filePath, const char* lumpName)
+{
+    char* replacementPath = FreeProjectWadEntry();
+    if (!replacementPath) {
+        InfoBox(owner, "%s not saved", filePath);
+        return 0;
+    }
+    snprintf(replacementPath, 260, "%s", filePath);
+    FILE* probe = fopen(replacementPath, "rb");
+    if (!probe) {
+        InfoBox(owner, "%s not saved", filePath);
+        replacementPath[0] = 0;
+        return 0;
+    }
+    int32_t size = GetStreamSize(probe, 0);
+    fclose(probe);
+    WadEntry* e = FindInLevelFile(lumpName);
+    if (!e)
+        e = FindLump(gMasterDir, lumpName, 0);
+    int placeholder = 0;
+    if (!e) {
+        e = FindPlaceholderEntry();
+        if (!e) {
+            ErrorBox(owner, "Can't find an open lump name to use!");
+            return 0;
+        }
+        placeholder = 1;
+    }
+    WadEntry kept = *e;
+    int slot = OpenWad(replacementPath, nullptr, 0);
+    if (slot < 0 || size < 0) {
+        InfoBox(owner, "%s not saved", filePath);
+        replacementPath[0] = 0;
+        return 0;
+    }
+    WadSlot& s = gWadSlots[slot];
+    s.entryCount = 0;
+    s.dirOffset = 0;
+    s.mapFormat = 0;
+    SetLumpName(s.tag, "DEL");
+    if (placeholder)
+        SetLumpName(e->name, lumpName);
+    e->offset = 0;
+    e->size = size;
+    e->ownerSlot = (int16_t)slot;
+    int result = SaveLevelChecked(owner, &gLevel, code, lumpName);
+    ReleaseDeletedSlots();
+    e->offset = kept.offset;
+    e->size = kept.size;
+    e->ownerSlot = kept.ownerSlot;
+    memcpy(e->name, kept.name, 8);
+    replacementPath[0] = 0;
+    if (result != 0) {
+        InfoBox(owner, "%s not saved", filePath);
+        return 0;
+    }
+    // The completion notice "Entry %s Saved Successfully" shows here once
+    // the notices exist.
+    return 7;
+}

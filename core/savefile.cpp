@@ -1,0 +1,138 @@
+// savefile.cpp - files written to a temporary name and renamed when whole.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <vector>
+
+#include "core/coresettings.h"
+#include "core/levelsave.h"
+#include "common/messages.h"
+
+namespace {
+
+std::string FolderOf(const std::string& path)
+{
+    size_t slash = path.rfind('/');
+    return slash == std::string::npos ? std::string(".") : slash == 0 ? std::string("/") : path.substr(0, slash);
+}
+
+// The mode the new file gets: the old file's, else what a new file would get.
+mode_t ModeForNewFile(const char* path)
+{
+    struct stat st {};
+    if (stat(path, &st) == 0)
+        return st.st_mode & 07777;
+    mode_t mask = umask(0);
+    umask(mask);
+    return 0666 & ~mask;
+}
+
+void SyncFolder(const std::string& folder)
+{
+    int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY);
+    if (fd >= 0) {
+        fsync(fd);
+        close(fd);
+    }
+}
+
+}  // namespace
+
+std::string ReplaceFileExtension(const char* path, const char* extension)
+{
+    std::string p = path;
+    size_t slash = p.rfind('/');
+    size_t dot = p.rfind('.');
+    if (dot != std::string::npos && (slash == std::string::npos || dot > slash))
+        p.erase(dot);
+    return p + extension;
+}
+
+int BeginSafeFile(SafeFile* file, const char* path)
+{
+    file->path = path;
+    std::string name = file->path.substr(file->path.rfind('/') + 1);
+    std::string pattern = FolderOf(file->path) + "/." + name + ".XXXXXX";
+    std::vector<char> buffer(pattern.begin(), pattern.end());
+    buffer.push_back(0);
+    int fd = mkstemp(buffer.data());
+    if (fd < 0) {
+        ErrorBox(CoreMainWindow(), "Could not create %s\n\n%s", path, strerror(errno));
+        return 0;
+    }
+    fchmod(fd, ModeForNewFile(path));
+    file->tempPath = buffer.data();
+    file->stream = fdopen(fd, "wb");
+    if (!file->stream) {
+        close(fd);
+        unlink(file->tempPath.c_str());
+        ErrorBox(CoreMainWindow(), "Could not create %s\n\n%s", path, strerror(errno));
+        return 0;
+    }
+    return 1;
+}
+
+void AbandonSafeFile(SafeFile* file)
+{
+    if (file->stream)
+        fclose(file->stream);
+    file->stream = nullptr;
+    if (!file->tempPath.empty())
+        unlink(file->tempPath.c_str());
+    file->tempPath.clear();
+}
+
+int CommitSafeFile(SafeFile* file)
+{
+    FILE* stream = file->stream;
+    file->stream = nullptr;
+    int ok = fflush(stream) == 0 && fsync(fileno(stream)) == 0;
+    int error = errno;
+    ok = (fclose(stream) == 0) && ok;
+    if (!ok) {
+        unlink(file->tempPath.c_str());
+        ErrorBox(CoreMainWindow(), "Could not write %s\n\n%s\n\nThe file was not changed.", file->path.c_str(),
+                 strerror(error ? error : errno));
+        return 0;
+    }
+    if (rename(file->tempPath.c_str(), file->path.c_str()) != 0) {
+        error = errno;
+        unlink(file->tempPath.c_str());
+        ErrorBox(CoreMainWindow(), "Err %d: Could not rename file\n\n%s\n-to-\n%s\n\nTry saving to another filename\n",
+                 error, file->tempPath.c_str(), file->path.c_str());
+        return 0;
+    }
+    file->tempPath.clear();
+    SyncFolder(FolderOf(file->path));
+    return 1;
+}
+
+int CopyFileSafely(const char* source, const char* target)
+{
+    FILE* in = fopen(source, "rb");
+    if (!in) {
+        ErrorBox(CoreMainWindow(), "Unable to open %s\n\n%s", source, strerror(errno));
+        return 0;
+    }
+    SafeFile out;
+    if (!BeginSafeFile(&out, target)) {
+        fclose(in);
+        return 0;
+    }
+    std::vector<char> buffer(1 << 20);
+    size_t got;
+    int ok = 1;
+    while (ok && (got = fread(buffer.data(), 1, buffer.size(), in)) > 0)
+        ok = fwrite(buffer.data(), 1, got, out.stream) == got;
+    ok = ok && !ferror(in);
+    fclose(in);
+    if (!ok) {
+        ErrorBox(CoreMainWindow(), "Could not copy %s\n-to-\n%s\n\n%s", source, target, strerror(errno));
+        AbandonSafeFile(&out);
+        return 0;
+    }
+    return CommitSafeFile(&out);
+}

@@ -1,0 +1,246 @@
+// Saving levels: freedoom2's MAP01 changed and saved reads back as it was
+// in memory; saves into the level's own PWAD keep the old file as ".BAK";
+// group saves keep the other lumps; a failing write or a killed save never
+// leaves a broken PWAD; levels no format holds are refused.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "core/coresettings.h"
+#include "core/fileio.h"
+#include "core/levelreader.h"
+#include "core/levelsave.h"
+#include "core/lumps.h"
+#include "core/savegate.h"
+#include "core/wad.h"
+#include "platform/headless.h"
+#include "platform/msgbox.h"
+#include "common/programdir.h"
+#include "save_fixture.h"
+#include "wad_fixture.h"
+
+namespace {
+
+class LevelSave : public ::testing::Test {
+protected:
+    void SetUp() override { ResetSaveTest(); }
+    void TearDown() override
+    {
+        CloseWads('A', 1, 0);
+        FreeObjectSet(&kept);
+        EXPECT_EQ(HeadlessUnusedAnswers(), 0);
+    }
+    ObjectSet kept{};
+    std::string& dir = gSaveTestDir;
+    std::string& roomIwad = gRoomIwad;
+};
+
+TEST_F(LevelSave, Freedoom2Map01ChangedReadsBackIdentical)
+{
+    if (!std::filesystem::exists(kFreedoom2))
+        GTEST_SKIP();
+    OpenIwadLevel(kFreedoom2, "MAP01");
+    ChangeMap01(&gLevel);
+    CopyObjectSet(&kept, &gLevel);
+    ASSERT_EQ(SaveLevelChecked(nullptr, &gLevel, SAVE_LEVEL, nullptr), 0);
+    EXPECT_EQ(gLevel.changes, 0);
+    std::string saved = ProgramFilePath("MAP01.wad");
+    ReopenWithPwad(kFreedoom2, saved, "MAP01");
+    ExpectSameLevel(kept, gLevel);
+    // The geometry changed and no node builder ran: no stale node data.
+    WadDiskEntry* segs = FindLumpInFile(saved, "SEGS");
+    ASSERT_TRUE(segs);
+    EXPECT_EQ(segs->size, 0);
+}
+
+// A texture change keeps the node lumps, and with them every vertex they
+// address: the 1008 VERTEXES records, not only the 845 that linedefs use.
+TEST_F(LevelSave, TextureChangeKeepsTheVertexesOfTheNodes)
+{
+    if (!std::filesystem::exists(kFreedoom2))
+        GTEST_SKIP();
+    OpenIwadLevel(kFreedoom2, "MAP01");
+    memcpy(gLevel.sideDefs[0].middle, "BROWN1\0\0", 8);
+    gLevel.changes = 1;
+    CopyObjectSet(&kept, &gLevel);
+    ASSERT_EQ(SaveLevelChecked(nullptr, &gLevel, SAVE_LEVEL, nullptr), 0);
+    std::string saved = ProgramFilePath("MAP01.wad");
+    EXPECT_EQ(FindLumpInFile(saved, "VERTEXES")->size, 1008 * 4);
+    EXPECT_EQ(FindLumpInFile(saved, "SEGS")->size, 22056);
+    EXPECT_EQ(FindLumpInFile(saved, "NODES")->size, 15456);
+    ReopenWithPwad(kFreedoom2, saved, "MAP01");
+    EXPECT_EQ(gLevel.vertexCount, 845);
+    ExpectSameLevel(kept, gLevel);
+}
+
+// Saving into the file the level came from: the old file becomes ".BAK"
+// byte for byte, the new one holds the change.
+TEST_F(LevelSave, OwnPwadKeepsTheOldFileAsBak)
+{
+    std::string pwad = WriteRoomPwad(dir + "my.level.d/ROOM.WAD", {"MAP01"});
+    std::vector<uint8_t> before = ReadFileBytes(pwad);
+    OpenRoomLevel(pwad, "MAP01");
+    gLevel.things[0].type = 3004;
+    gLevel.changes = 1;
+    CopyObjectSet(&kept, &gLevel);
+    ASSERT_EQ(SaveLevelChecked(nullptr, &gLevel, SAVE_LEVEL, nullptr), 0);
+    EXPECT_EQ(ReadFileBytes(dir + "my.level.d/ROOM.BAK"), before);
+    EXPECT_FALSE(std::filesystem::exists(dir + "my.BAK"));
+    ReopenWithPwad(roomIwad, pwad, "MAP01");
+    ExpectSameLevel(kept, gLevel);
+    EXPECT_EQ(OnlyFilesIn(dir + "my.level.d"), (std::vector<std::string>{"ROOM.BAK", "ROOM.WAD"}));
+}
+
+// A group save of a two-level PWAD: the other level and the other lumps
+// keep their order and bytes; the saved level takes its old place.
+TEST_F(LevelSave, GroupSaveKeepsTheOtherLevelAndLumps)
+{
+    std::string pwad = WriteRoomPwad(dir + "TWO.WAD", {"MAP01", "MAP02"}, true);
+    gEditorSettings.groupSave = 1;
+    OpenRoomLevel(pwad, "MAP02");
+    gLevel.sectors[0].light = 99;
+    gLevel.changes = 1;
+    CopyObjectSet(&kept, &gLevel);
+    std::vector<std::string> before = DirectoryNames(pwad);
+    ASSERT_EQ(SaveLevelChecked(nullptr, &gLevel, SAVE_LEVEL, nullptr), 0);
+    EXPECT_EQ(DirectoryNames(pwad), before);
+    EXPECT_EQ(LumpBytes(pwad, "DEHACKED"), std::vector<uint8_t>({'#', 'x'}));
+    ReopenWithPwad(roomIwad, pwad, "MAP02");
+    ExpectSameLevel(kept, gLevel);
+    ReopenWithPwad(roomIwad, pwad, "MAP01");
+    EXPECT_EQ(gLevel.sectors[0].light, 160);
+}
+
+// Whatever write fails (the file size limit stands for a full disk), the
+// save stops: the PWAD and its ".BAK" keep their bytes, no temporary file
+// is left, the level stays changed.
+TEST_F(LevelSave, AFailingWriteKeepsTheOldFile)
+{
+    std::string pwad = WriteRoomPwad(dir + "ROOM.WAD", {"MAP01"});
+    std::vector<uint8_t> before = ReadFileBytes(pwad);
+    OpenRoomLevel(pwad, "MAP01");
+    gLevel.things[0].x = 64;
+    gLevel.changes = 1;
+    signal(SIGXFSZ, SIG_IGN);
+    for (rlim_t limit : {(rlim_t)0, (rlim_t)11, (rlim_t)40, (rlim_t)200, (rlim_t)before.size() - 20}) {
+        SCOPED_TRACE(limit);
+        HeadlessAnswer("Could not write", IDOK);
+        rlimit old{};
+        getrlimit(RLIMIT_FSIZE, &old);
+        rlimit small = old;
+        small.rlim_cur = limit;
+        setrlimit(RLIMIT_FSIZE, &small);
+        int result = SaveLevelChecked(nullptr, &gLevel, SAVE_LEVEL, nullptr);
+        setrlimit(RLIMIT_FSIZE, &old);
+        EXPECT_EQ(result, -1);
+        EXPECT_EQ(ReadFileBytes(pwad), before);
+        EXPECT_EQ(gLevel.changes, 1);
+        EXPECT_EQ(OnlyFilesIn(dir), (std::vector<std::string>{"ROOM.WAD", "room-iwad.wad"}));
+        EXPECT_EQ(HeadlessUnusedAnswers(), 0);
+    }
+    signal(SIGXFSZ, SIG_DFL);
+}
+
+// The editor killed in the middle of writing: the PWAD is the old file.
+TEST_F(LevelSave, KilledMidSaveLeavesTheOldFile)
+{
+    std::string pwad = WriteRoomPwad(dir + "ROOM.WAD", {"MAP01"});
+    std::vector<uint8_t> before = ReadFileBytes(pwad);
+    OpenRoomLevel(pwad, "MAP01");
+    gLevel.changes = 1;
+    pid_t child = fork();
+    if (child == 0) {
+        rlimit small{200, 200};
+        setrlimit(RLIMIT_FSIZE, &small);  // SIGXFSZ ends the process at the limit
+        SaveLevelChecked(nullptr, &gLevel, SAVE_LEVEL, nullptr);
+        _exit(0);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFSIGNALED(status));
+    EXPECT_EQ(ReadFileBytes(pwad), before);
+}
+
+// Levels that no written form holds are refused before any file is
+// touched, naming the limit and the count.
+struct LimitCase {
+    const char* name;
+    void (*grow)(ObjectSet*);
+    const char* words;
+};
+
+class LevelLimits : public LevelSave, public ::testing::WithParamInterface<LimitCase> {};
+
+TEST_P(LevelLimits, RefusedNamingTheLimit)
+{
+    std::string pwad = WriteRoomPwad(dir + "ROOM.WAD", {"MAP01"});
+    std::vector<uint8_t> before = ReadFileBytes(pwad);
+    OpenRoomLevel(pwad, "MAP01");
+    GetParam().grow(&gLevel);
+    gLevel.changes = 1;
+    HeadlessAnswer(GetParam().words, IDOK);
+    EXPECT_EQ(SaveLevelChecked(nullptr, &gLevel, SAVE_LEVEL, nullptr), -1);
+    EXPECT_EQ(HeadlessUnusedAnswers(), 0);
+    EXPECT_EQ(ReadFileBytes(pwad), before);
+    EXPECT_EQ(OnlyFilesIn(dir), (std::vector<std::string>{"ROOM.WAD", "room-iwad.wad"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LevelLimits,
+    ::testing::Values(
+        LimitCase{"ThingPastTheEdge", [](ObjectSet* l) { l->things[0].x = 40000; }, "-32768 to 32767"},
+        LimitCase{"TooManySectors",
+                  [](ObjectSet* l) {
+                      Sector s = l->sectors[0];
+                      while (l->sectorCount < 65536)
+                          AppendSector(l, &s);
+                  },
+                  "65536 sectors"},
+        LimitCase{"TooManyVertexesForTheDoomForm",
+                  [](ObjectSet* l) {
+                      Vertex v{1, 1};
+                      while (l->vertexCount < 65535)
+                          AppendVertex(l, &v);
+                  },
+                  "65535 vertexes"}),
+    [](const ::testing::TestParamInfo<LimitCase>& info) { return std::string(info.param.name); });
+
+// The large levels take the expanded form and read back as they were.
+TEST_F(LevelSave, LargeLevelsSaveExpanded)
+{
+    for (int32_t lines : {65535, 32770}) {
+        SCOPED_TRACE(lines);
+        ResetSaveTest();
+        std::string pwad = WriteRoomPwad(dir + "BIG.WAD", {"MAP01"});
+        OpenRoomLevel(pwad, "MAP01");
+        if (lines == 65535)
+            MakePolygonLevel(&gLevel, 65535, 0);
+        else
+            MakePolygonLevel(&gLevel, 5, 32765);  // 5 + 2 x 32765 = 65535 sidedefs
+        HeadlessAnswer("Extended Format", IDYES);
+        CopyObjectSet(&kept, &gLevel);
+        ASSERT_EQ(SaveLevelChecked(nullptr, &gLevel, SAVE_LEVEL, nullptr), 0);
+        EXPECT_EQ(FindLumpInFile(pwad, "LINEDEFS")->size, gLevel.lineDefCount * 22);
+        ReopenWithPwad(roomIwad, pwad, "MAP01");
+        ExpectSameLevel(kept, gLevel);
+        FreeObjectSet(&kept);
+    }
+}
+
+TEST(SaveNames, BackupNamesChangeOnlyTheFileNamesExtension)
+{
+    EXPECT_EQ(ReplaceFileExtension("/maps/MYLEVEL.WAD", ".BKP"), "/maps/MYLEVEL.BKP");
+    EXPECT_EQ(ReplaceFileExtension("/maps/TEST", ".BKP"), "/maps/TEST.BKP");
+    EXPECT_EQ(ReplaceFileExtension("/my.maps/TEST", ".BAK"), "/my.maps/TEST.BAK");
+    EXPECT_EQ(ReplaceFileExtension("a.b.wad", ".BAK"), "a.b.BAK");
+}
+
+}  // namespace
