@@ -21,6 +21,7 @@
 #include "common/controlsettings.h"
 #include "common/controlstart.h"
 #include "common/utils.h"
+#include "core/savegate.h"
 #include "core/wad.h"
 
 
@@ -508,6 +509,7 @@ void ShutdownEditor(HWND hwnd)
 // What FatalError leaves to the shell: the run state and the editor's end.
 static void FatalShutdown()
 {
+    OfferCrashSave();
     if (gSettingsLoaded && gEditorSettings.runState != RUN_STATE_REFUSED) {
         gEditorSettings.runState = RUN_STATE_ENDED;
         SaveChkFile();
