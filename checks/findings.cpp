@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <map>
 #include <numeric>
@@ -14,6 +15,7 @@
 #include "core/gamedefs.h"
 #include "core/iwad.h"
 #include "core/namelists.h"
+#include "pictures/texdefs.h"
 
 // --- references ---
 
@@ -457,6 +459,72 @@ std::vector<UnknownName> FindUnknownNames(const ObjectSet& set)
         for (int k = 0; k < 3; k++)
             if (!FindName8InList(2, names[k], gTextureNames, gTextureNameCount))
                 out.push_back({3, (uint32_t)d, k, Name8(names[k])});
+    }
+    return out;
+}
+
+namespace {
+
+// Width, height and patch count of a wall texture; a name that cannot be
+// looked up counts as size 0 with 0 patches.
+struct TextureSize { int32_t width = 0, height = 0, patches = 0; };
+
+class TextureSizes {
+public:
+    const TextureSize& Of(const char name[8])
+    {
+        std::string key = Name8(name);
+        auto it = cache_.find(key);
+        if (it != cache_.end())
+            return it->second;
+        TextureSize size;
+        TextureInfo info;
+        if (!IsNoTexture(name) && FindTexture(nullptr, &info, key.c_str()))
+            size = {info.width, info.height, info.patchCount};
+        return cache_[key] = size;
+    }
+
+private:
+    std::map<std::string, TextureSize> cache_;
+};
+
+}  // namespace
+
+std::vector<OffsetProblem> FindOffsetProblems(const ObjectSet& set, int checkX, int checkY)
+{
+    std::vector<OffsetProblem> out;
+    TextureSizes sizes;
+    for (int32_t d = 0; d < set.sideDefCount; d++) {
+        const SideDef& side = set.sideDefs[d];
+        int32_t w = 0, h = 0;
+        for (const char* n : {side.upper, side.lower, side.middle}) {
+            w = std::max(w, sizes.Of(n).width);
+            h = std::max(h, sizes.Of(n).height);
+        }
+        if (w == 0)
+            continue;
+        if (checkX && std::abs((int32_t)side.xOffset) > w - 1)
+            out.push_back({(uint32_t)d, 0, side.xOffset, w});
+        if (checkY && std::abs((int32_t)side.yOffset) > h - 1)
+            out.push_back({(uint32_t)d, 1, side.yOffset, h});
+    }
+    return out;
+}
+
+std::vector<PatchProblem> FindMultiPatchMiddles(const ObjectSet& set)
+{
+    std::vector<PatchProblem> out;
+    TextureSizes sizes;
+    for (int32_t i = 0; i < set.lineDefCount; i++) {
+        const LineDef& l = set.lineDefs[i];
+        if (!ValidSide(set, l.frontSide) || !ValidSide(set, l.backSide))
+            continue;
+        for (uint32_t side : {l.frontSide, l.backSide}) {
+            const char* name = set.sideDefs[side].middle;
+            int32_t patches = sizes.Of(name).patches;
+            if (patches > 1)
+                out.push_back({(uint32_t)i, side, Name8(name), (int16_t)patches});
+        }
     }
     return out;
 }

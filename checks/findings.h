@@ -96,6 +96,14 @@ std::vector<LabelledWall> FindAllMissingWallTextures(const ObjectSet& set);
 struct UnknownName { uint16_t kind; uint32_t number; int which; std::string name; };  // which: 0 ceiling/upper, 1 floor/lower, 2 normal
 std::vector<UnknownName> FindUnknownNames(const ObjectSet& set);
 
+// Offsets larger than the sidedef's textures (axis 0 x, 1 y; limit = the
+// largest width or height of its textures that are not "-").
+struct OffsetProblem { uint32_t side; int axis; int16_t value; int32_t limit; };
+std::vector<OffsetProblem> FindOffsetProblems(const ObjectSet& set, int checkX, int checkY);
+// Middle textures of two-sided linedefs made of more than one patch.
+struct PatchProblem { uint32_t line; uint32_t side; std::string name; int16_t patches; };
+std::vector<PatchProblem> FindMultiPatchMiddles(const ObjectSet& set);
+
 // --- pass 6 ---
 // The player-start and exit texts (list-mode lines of kind 0).
 std::vector<std::string> FindStartAndExitProblems(const ObjectSet& set);

@@ -395,9 +395,24 @@ uint16_t CheckMissingTextures(HWND dlg, uint16_t fix)
         }
     }
     SetCheckStatus(dlg, "Checking %s Wall Textures (esc Cancel)", kWallLabels[0]);
-    // The multi-patch test of middle textures needs the texture sizes of
-    // the pictures (FindTexture).
-    return (uint16_t)WallCases(dlg, fix, FindAllMissingWallTextures(gLevel));
+    if (!WallCases(dlg, fix, FindAllMissingWallTextures(gLevel)))
+        return 0;
+    // Middle textures of several patches: asked also during the fix, which
+    // an expert leaves out.
+    if (gEditorSettings.checkMultiPatch && !(fix && gEditorSettings.expertMode))
+        for (const PatchProblem& p : FindMultiPatchMiddles(gLevel)) {
+            std::string text = FormatText("Linedef %u, texture %s has %hd patches!", p.line, p.name.c_str(), p.patches);
+            if (CheckListMode() && !fix) {
+                AddErrorListEntry(2, p.line, text.c_str());
+                continue;
+            }
+            gErrorLogCount++;
+            int32_t answer = AskVerificationFailed(dlg, 2, p.line, 0, {text, "", "Possible problem, continue?"});
+            // Edit (4) opens the wall texture chooser "Normal Wall Texture".
+            if (answer == 2)
+                return 0;
+        }
+    return 1;
 }
 
 // --- pass 5 ---
@@ -441,7 +456,34 @@ uint32_t CheckTextureNamesAndOffsets(HWND dlg, uint16_t fix)
         if (ReportFinding(dlg, f))
             return 0;
     }
-    // The offset tests need the texture sizes of the pictures (FindTexture).
+    SetCheckStatus(dlg, "Checking SideDef textures (esc)");
+    for (const OffsetProblem& o : FindOffsetProblems(gLevel, gEditorSettings.checkXOffsets, gEditorSettings.checkYOffsets)) {
+        SideDef& side = gLevel.sideDefs[o.side];
+        int16_t& offset = o.axis == 0 ? side.xOffset : side.yOffset;
+        if (fix) {
+            if (o.limit == 0)
+                continue;
+            offset = (int16_t)(offset % o.limit);  // the remainder keeps the sign
+            std::string text = FormatText(o.axis == 0 ? "Fixed Xoffset Sidedef %u" : "Fixed Yoffset Sidedef %u", o.side);
+            ListLine(3, o.side, text);
+            SetCheckStatus(dlg, "%s", text.c_str());
+            BumpChangeCounter(&gLevel.changes);
+            continue;
+        }
+        std::string text = FormatText(o.axis == 0 ? "SideDef %u, Xoffset %hd (maxoffset set in F5 options)"
+                                                  : "SideDef %u, Yoffset %hd (maxoffset set in F5 options)",
+                                      o.side, o.value);
+        if (CheckListMode()) {
+            AddErrorListEntry(3, o.side, text.c_str());
+            continue;
+        }
+        gErrorLogCount++;
+        Lines lines = {text, "", o.axis == 0 ? FormatText("X=%hd, Continue ignores", (int16_t)o.limit) : "Continue ignores",
+                       "", "(see check options to set)"};
+        // Edit (4) asks for the offset in the range 1 - limit to limit - 1.
+        if (AskVerificationFailed(dlg, 3, o.side, 0, lines) == 2)
+            return 0;
+    }
     return 1;
 }
 

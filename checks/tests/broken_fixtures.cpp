@@ -19,6 +19,7 @@
 #include "core/wad.h"
 #include "platform/dialog.h"
 #include "platform/headless.h"
+#include "pictures/texdefs.h"
 
 namespace {
 
@@ -294,6 +295,36 @@ TEST_F(BrokenFixtures, VertexOrderComparesValuesOnWideMaps)
     EXPECT_GT(CompareVertexPositions(gLevel, 0, 1), 0);  // a 16-bit difference would wrap here
     EXPECT_LT(CompareVertexPositions(gLevel, 1, 0), 0);
     EXPECT_EQ(CompareVertexPositions(gLevel, 1, 1), 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(BrokenFixtures, OffsetsBeyondTheTextureAreFoundAndWrapped)
+{
+    BuildGoodLevel();
+    gEditorSettings.checkXOffsets = 1;
+    TextureInfo info;
+    ASSERT_EQ(FindTexture(nullptr, &info, "STARTAN3"), 1);
+    int16_t offset = (int16_t)-(info.width + 2);
+    gLevel.sideDefs[0].xOffset = offset;
+    std::vector<std::string> lines = RunCheckerButton(IDC_CHECK_PASS2 + 3);
+    ASSERT_EQ(lines.size(), 5u) << Lines(lines);
+    EXPECT_EQ(lines[4], FormatText("SD 00000 SideDef 0, Xoffset %d (maxoffset set in F5 options)", offset));
+    RunCheckerButton(IDC_CHECK_FIX_NAMES);
+    EXPECT_EQ(gLevel.sideDefs[0].xOffset, -2);
+    EXPECT_TRUE(RunCheckerButton(IDC_CHECK_PASS2 + 3).empty());
+}
+
+TEST_F(BrokenFixtures, SidesWithoutTexturesGetNoOffsetTest)
+{
+    BuildGoodLevel();
+    gEditorSettings.checkXOffsets = gEditorSettings.checkYOffsets = 1;
+    memset(gLevel.sideDefs[2].lower, 0, 8);
+    gLevel.sideDefs[2].lower[0] = '-';
+    gLevel.sideDefs[2].xOffset = 3000;  // the back side of BC, now all "-"
+    EXPECT_TRUE(FindOffsetProblems(gLevel, 1, 1).empty());
 }
 
 }  // namespace

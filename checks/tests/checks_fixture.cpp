@@ -100,8 +100,16 @@ std::vector<std::string> FreedoomLevelNames()
 void AnswerQuestionsNo(int count)
 {
     for (int i = 0; i < count; i++) {
-        for (const char* title : {"LineDef", "Vertex", "SideDefs", "Sectors"})
-            HeadlessAnswer(title, 3);
+        // Only the editor's message windows use this template: message
+        // boxes and the checker itself are never taken by these answers.
+        HeadlessAnswerWith("VoskHelpCaption", [](HWND dlg) {
+            char caption[64] = "";
+            GetWindowText(dlg, caption, sizeof caption);
+            if (strcmp(caption, "Verification Failed") == 0 || !GetDlgItem(dlg, 2))
+                HeadlessClickControl(dlg, 1);  // Continue, or OK
+            else
+                HeadlessClickControl(dlg, GetDlgItem(dlg, 3) ? 3 : 2);  // No
+        });
     }
 }
 

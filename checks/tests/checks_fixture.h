@@ -23,8 +23,8 @@ int ReadFreedoomLevel(const char* name);
 std::vector<std::string> FreedoomLevelNames();
 void CloseAllWads();
 
-// Answers the next count questions of the checker with "No" (Yes / Cancel
-// / No windows) and the "Delete unused" questions as well.
+// Answers the next count message windows: questions with No, the texture
+// passes' "Verification Failed" with Continue, information with OK.
 void AnswerQuestionsNo(int count);
 
 // Opens the checker headless, clicks button id (list mode as set), reads

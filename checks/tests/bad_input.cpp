@@ -1,0 +1,151 @@
+// bad_input.cpp - empty and one-line levels, references out of range or
+// negative, and an expanded level of 70,000 linedefs: the chain, the
+// repairs, the cleanups and the statistics run through without a crash and
+// with their messages.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <functional>
+
+#include "checks/checker.h"
+#include "checks/cleanup.h"
+#include "checks/errorlist.h"
+#include "checks/findings.h"
+#include "checks/repairs.h"
+#include "checks/statistics.h"
+#include "checks_fixture.h"
+#include "core/wad.h"
+#include "platform/dialog.h"
+#include "platform/headless.h"
+
+namespace {
+
+class BadInput : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ResetChecksForTest();
+        if (!OpenFreedoom(2))
+            GTEST_SKIP() << "freedoom is not installed";
+    }
+    void TearDown() override
+    {
+        CloseErrorList();
+        FreeObjectSet(&gLevel);
+        CloseAllWads();
+    }
+};
+
+// Everything the checks subsystem does to a level, with every question
+// answered No or OK.
+void RunEverything()
+{
+    for (int i = 0; i < 10; i++)
+        HeadlessAnswer("Verification Failed", 1);  // several patches: continue
+    RunCheckerButton(IDC_CHECK_CHAIN_ALL);
+    RunCheckerButton(IDC_CHECK_FIX_MISSING);
+    RunCheckerButton(IDC_CHECK_FIX_NAMES);
+    RunCheckerButton(IDC_CHECK_FIX_EXTRA);
+    ComputeLevelStatistics(gLevel, 0);
+    for (int i = 0; i < 40; i++) {
+        HeadlessAnswer("out of range", IDOK);
+        HeadlessAnswer("missing side 1", IDOK);
+    }
+    RepairUnusedObjects(nullptr, &gLevel);
+    PackSideDefsOf(&gLevel);
+    int32_t bad;
+    UnpackSideDefsOf(&gLevel, &bad);
+    int32_t dx, dy;
+    CenterMapOffset(gLevel, &dx, &dy);
+    FindZeroLengthLines(gLevel);
+}
+
+const AsciiLevel kRoom = {{"A B", "   ", "D C"}, {"AB 0 -", "BC 0 -", "CD 0 -", "DA 0 -"}, 1};
+
+TEST_F(BadInput, EmptyAndOneLineLevels)
+{
+    InitObjectSet(&gLevel);
+    RunEverything();
+    LevelStatistics s = ComputeLevelStatistics(gLevel, 0);
+    EXPECT_EQ(s.maxZ, -32000);
+    EXPECT_EQ(s.minZ, 32000);
+
+    BuildAsciiLevel({{"A B"}, {"AB 0 -"}, 1}, &gLevel);
+    std::vector<std::string> lines = RunCheckerButton(IDC_CHECK_PASS2);
+    EXPECT_TRUE(std::find(lines.begin(), lines.end(), "S  00000 Sector 0 is not closed!") != lines.end());
+    RunEverything();
+}
+
+TEST_F(BadInput, ReferencesOutOfRangeOrNegative)
+{
+    const std::function<void()> damages[] = {
+        [] { gLevel.lineDefs[0].startVertex = 0xFFFFFFFFu; },
+        [] { gLevel.lineDefs[1].endVertex = 70000; },
+        [] { gLevel.lineDefs[0].frontSide = 0x80000000u; },
+        [] { gLevel.lineDefs[2].backSide = 4; },
+        [] { gLevel.lineDefs[3].frontSide = LINE_SIDE_NONE; },
+        [] { gLevel.sideDefs[1].sector = 0xFFFFFFFFu; },
+        [] { gLevel.sideDefs[2].sector = 7; },
+        [] { gLevel.sectorCount = 0; },
+        [] { gLevel.sideDefCount = 0; },
+        [] { gLevel.vertexCount = 0; },
+    };
+    int n = 0;
+    for (const auto& damage : damages) {
+        SCOPED_TRACE(n++);
+        BuildAsciiLevel(kRoom, &gLevel);
+        damage();
+        RunEverything();
+    }
+    // The broken reference is reported as out of range with the crash line.
+    BuildAsciiLevel(kRoom, &gLevel);
+    gLevel.sideDefs[1].sector = 0xFFFFFFFFu;
+    std::vector<std::string> lines = RunCheckerButton(IDC_CHECK_PASS2 + 1);
+    EXPECT_TRUE(std::find(lines.begin(), lines.end(), "L  00001 LineDef 1 Sector out of range") != lines.end());
+}
+
+TEST_F(BadInput, ExpandedLevelOf70000LineDefs)
+{
+    // 17,500 separate square rooms of 16 units, each its own sector.
+    InitObjectSet(&gLevel);
+    for (int r = 0; r < 17500; r++) {
+        int16_t x = (int16_t)((r % 140) * 32), y = (int16_t)((r / 140) * 32);
+        Vertex corners[4] = {{x, y}, {(int16_t)(x + 16), y}, {(int16_t)(x + 16), (int16_t)(y + 16)}, {x, (int16_t)(y + 16)}};
+        Sector sec{};
+        sec.ceilingHeight = 128;
+        memcpy(sec.floorFlat, "FLOOR4_8", 8);
+        memcpy(sec.ceilingFlat, "CEIL3_5", 7);
+        AppendSector(&gLevel, &sec);
+        for (int k = 0; k < 4; k++) {
+            AppendVertex(&gLevel, &corners[k]);
+            SideDef d{};
+            d.upper[0] = d.lower[0] = '-';
+            memcpy(d.middle, "STARTAN3", 8);
+            d.sector = (uint32_t)r;
+            AppendSideDef(&gLevel, &d);
+        }
+        for (int k = 0; k < 4; k++) {
+            LineDef l{};
+            l.startVertex = (uint32_t)(r * 4 + k);
+            l.endVertex = (uint32_t)(r * 4 + (k + 1) % 4);
+            l.frontSide = (uint32_t)(r * 4 + k);
+            l.backSide = LINE_SIDE_NONE;
+            l.flags = 1;
+            AppendLineDef(&gLevel, &l);
+        }
+    }
+    ASSERT_EQ(gLevel.lineDefCount, 70000);
+    std::vector<std::string> lines = RunCheckerButton(IDC_CHECK_CHAIN_ALL);
+    // Only the start and exit findings: the rooms themselves are sound.
+    for (size_t i = 4; i < lines.size(); i++)
+        EXPECT_EQ(lines[i].substr(0, 3), "-- ") << lines[i];
+    // A sidedef number past 65535 prints and reads back in full.
+    gLevel.lineDefs[69999].frontSide = 69998;
+    lines = RunCheckerButton(IDC_CHECK_PASS2 + 1);
+    EXPECT_TRUE(std::find(lines.begin(), lines.end(), "L  69999 LineDef 69999 SideDef 69998 duplicate") != lines.end());
+    PackResult r = PackSideDefsOf(&gLevel);
+    EXPECT_EQ(r.newCount, 17500);  // the four equal sides of each room share one
+}
+
+}  // namespace
