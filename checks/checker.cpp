@@ -12,6 +12,7 @@
 #include "common/messages.h"
 #include "core/gamedefs.h"
 #include "core/iwad.h"
+#include "core/undo.h"
 #include "core/wad.h"
 #include "platform/dialog.h"
 #include "platform/msgbox.h"
@@ -77,8 +78,7 @@ void StartBatch(HWND dlg)
 {
     if (gState.undoPending) {
         gState.undoPending = 0;
-        // One undo snapshot for this opening of the dialog: PushUndo(0)
-        // of the object operations goes here.
+        PushUndo(0);  // one snapshot for this opening of the dialog
     }
     gState.ready = 0;
     memset(gState.done, 0, sizeof gState.done);

@@ -14,6 +14,8 @@
 #include "common/messages.h"
 #include "core/gamedefs.h"
 #include "core/iwad.h"
+#include "core/objprim.h"
+#include "core/undo.h"
 #include "core/wad.h"
 
 IndexNode* gProtectedSectors = nullptr;
@@ -132,9 +134,12 @@ void PackSidedefs(HWND owner, uint16_t ask)
         return;
     if (ask && !ConfirmYesNo(owner, "Continue and pack all the SideDefs?"))
         return;
-    // A forced undo snapshot (PushUndo(1) of the object operations) comes
-    // before the change.
+    // A forced snapshot, so the pack can be undone with undo switched off;
+    // dropped again when nothing merged.
+    PushUndo(1);
     PackResult r = PackSideDefsOf(&gLevel);
+    if (r.merged == 0)
+        DiscardUndo();
     InfoMessage(owner, MSGW_INFO | MSGW_NO_PANEL, "Packed",
                 {FormatText("sidedefs packed  \t= %d", r.packed), FormatText("old sidedef count\t= %d", r.oldCount),
                  FormatText("new sidedef count\t= %d", r.newCount)});
@@ -260,7 +265,7 @@ void PackSectors(HWND owner)
         return;
     if (gLevel.lineDefCount < 1 || gLevel.sideDefCount < 1 || gLevel.sectorCount < 1)
         return;
-    // A forced undo snapshot (PushUndo(1)) comes here.
+    PushUndo(1);
     CollectStairSectors();
     ProtectPolyObjectSectors();
     if (gStairLineCount &&
@@ -269,9 +274,11 @@ void PackSectors(HWND owner)
                       "Relies on Stair Sectors all having same textures!\n\nContinue and pack all the Sectors?",
                       gStairLineCount)) {
         FreeIndexList(&gProtectedSectors);
+        DiscardUndo();
         return;
     }
     int32_t n = gLevel.sectorCount, absorbed = 0;
+    IndexNode* absorbedList = nullptr;
     std::vector<uint8_t> gone(n);
     for (int32_t i = 0; i < n; i++) {
         if (gone[i] || IndexListContains(gProtectedSectors, i))
@@ -289,6 +296,7 @@ void PackSectors(HWND owner)
                 continue;
             gone[j] = 1;
             absorbed++;
+            PushIndex(&absorbedList, (uint32_t)j);
             for (int32_t d = 0; d < gLevel.sideDefCount; d++)
                 if (gLevel.sideDefs[d].sector == (uint32_t)j)
                     gLevel.sideDefs[d].sector = (uint32_t)i;
@@ -296,8 +304,11 @@ void PackSectors(HWND owner)
     }
     if (absorbed) {
         // The absorbed sectors no longer carry a sidedef; deleting them
-        // (DeleteObjectList of the object operations) renumbers the rest.
+        // renumbers the sidedefs' references to the rest.
         BumpChangeCounter(&gLevel.changes);
+        DeleteObjectList(&gLevel, 8, &absorbedList);
+    } else {
+        DiscardUndo();
     }
     FreeIndexList(&gProtectedSectors);
     std::vector<std::string> lines = {FormatText("%d Sectors packed", absorbed)};
@@ -329,7 +340,7 @@ void CenterMap(HWND owner)
 {
     if (!ConfirmYesNo(owner, "Continue and center map coordinates?") || gLevel.vertexCount < 1)
         return;
-    // PushUndo(0) of the object operations comes here.
+    PushUndo(0);
     int32_t dx, dy;
     CenterMapOffset(gLevel, &dx, &dy);
     for (int32_t i = 0; i < gLevel.vertexCount; i++) {
@@ -369,7 +380,7 @@ void RenumberTags(HWND owner)
         return;
     if (gLevel.lineDefCount < 1 || gLevel.sideDefCount < 1)
         return;
-    // PushUndo(0) of the object operations comes here.
+    int pushed = PushUndo(0);
     std::vector<uint8_t> handled(gLevel.lineDefCount);
     std::vector<uint16_t> lineNew(gLevel.lineDefCount), sectorNew(std::max(gLevel.sectorCount, 0));
     uint16_t next = 0;
@@ -431,7 +442,28 @@ void RenumberTags(HWND owner)
                 {FormatText("%d LineDef Tag and %d Sector Tags renumbered", lineCount, sectorCount), "",
                  FormatText("%d LineDefs and %d Sectors did not reference any Sector", linesWithoutSector, sectorsWithoutLine),
                  "", FormatText("%d LineDefs and %d Sectors had negative tags %s", negLines, negSectors, suffix)});
-    if (gLevel.changes == changesBefore) {
-        // Nothing changed: the snapshot is dropped (DiscardUndo).
+    if (gLevel.changes == changesBefore && pushed)
+        DiscardUndo();  // nothing changed
+}
+
+void RunCleanupCommand(HWND owner, int command)
+{
+    gLevelBusy = 1;
+    switch (command) {
+    case CMD_PACK_SIDEDEFS: PackSidedefs(owner, 1); break;
+    case CMD_PACK_SECTORS: PackSectors(owner); break;
+    case CMD_UNPACK_SIDEDEFS:
+        PushUndo(1);
+        if (UnpackSidedefs(owner, 1) <= 0)
+            DiscardUndo();
+        break;
+    case CMD_CENTER_MAP: CenterMap(owner); break;
+    case CMD_RENUMBER_TAGS:
+        RenumberTags(owner);
+        // The whole map and status bar are drawn again (RedrawMap,
+        // RefreshStatusBar) once they exist.
+        break;
     }
+    gLevelBusy = 0;
+    // The status bar shows the change state (ShowStatusChanged).
 }

@@ -35,6 +35,9 @@ int32_t UnpackSideDefsOf(ObjectSet* set, int32_t* badLine);
 // How far CenterMap moves the level: half the extent, to a multiple of 64.
 void CenterMapOffset(const ObjectSet& set, int32_t* dx, int32_t* dy);
 
+// One of the five menu commands above, as the main window runs it.
+void RunCleanupCommand(HWND owner, int command);
+
 void PackSidedefs(HWND owner, uint16_t ask);
 int32_t UnpackSidedefs(HWND owner, uint16_t ask);
 void PackSectors(HWND owner);

@@ -14,6 +14,7 @@
 #include "common/messages.h"
 #include "core/gamedefs.h"
 #include "core/iwad.h"
+#include "core/locate.h"
 #include "core/namelists.h"
 #include "pictures/texdefs.h"
 
@@ -29,6 +30,17 @@ int32_t SideSector(const ObjectSet& set, uint32_t side)
         return -1;
     uint32_t s = set.sideDefs[side].sector;
     return ValidSector(set, s) ? (int32_t)s : -1;
+}
+
+int LevelReferencesValid(const ObjectSet& set)
+{
+    for (int32_t i = 0; i < set.lineDefCount; i++) {
+        const LineDef& l = set.lineDefs[i];
+        if (!ValidVertex(set, l.startVertex) || !ValidVertex(set, l.endVertex) || SideSector(set, l.frontSide) < 0 ||
+            (l.backSide != LINE_SIDE_NONE && SideSector(set, l.backSide) < 0))
+            return 0;
+    }
+    return 1;
 }
 
 namespace {
@@ -111,6 +123,96 @@ Findings FindOpenSectors(const ObjectSet& set)
                                                 {4, v, FormatText("No SideDef starting at Vertex %u", v)}}));
             marks[v] = 0;
         }
+    }
+    return out;
+}
+
+// --- sectors closed, steps 2 and 3 ---
+
+Findings FindWrongSectorsBeside(const ObjectSet& set)
+{
+    Findings out;
+    if (!LevelReferencesValid(set))
+        return out;  // pass 3 reports the broken references first
+    for (int32_t i = 0; i < set.lineDefCount; i++) {
+        const LineDef& l = set.lineDefs[i];
+        if (!LineHasVertexes(set, l))
+            continue;
+        for (uint16_t k = 1; k <= 2; k++) {
+            uint32_t side = k == 1 ? l.frontSide : l.backSide;
+            if (!ValidSide(set, side))
+                continue;
+            int32_t s = SideSector(set, side);
+            int32_t hit = -1, hitSide = -1;
+            int32_t r = FindSectorBesideLineDef(&set, i, 0, 0, k, &hit, &hitSide);
+            for (uint16_t mode = 1; mode <= 2 && s >= 0 && r != s; mode++)
+                r = FindSectorBesideLineDef(&set, i, mode, 0, k, &hit, &hitSide);
+            if (r == s)
+                continue;
+            std::string check = k == 1 ? FormatText("Check LineDef %d (SideDef1 %u)", i, side)
+                                       : FormatText("Check LineDef %d (sideDef2 %u)", i, side);
+            CheckFinding f{2, (uint32_t)i, 0, {}, k};
+            if (r < 0) {
+                f.lines.push_back({8, (uint32_t)s, FormatText(k == 1 ? "Sector %d not closed! (no opposite Sector found)"
+                                                                     : "Sector %d not closed! (no opposite Sector Found)", s)});
+                f.lines.push_back({2, (uint32_t)i, check});
+                f.lines.push_back({(uint16_t)(hit >= 0 ? 2 : 0), (uint32_t)std::max(hit, 0), FormatText("and LineDef %d", hit)});
+            } else {
+                f.lines.push_back({8, (uint32_t)s, FormatText("Sectors %d and %d not closed!", s, r)});
+                f.lines.push_back({8, (uint32_t)r, "(Not the same Sector)"});
+                f.lines.push_back({2, (uint32_t)i, check});
+                f.lines.push_back({2, (uint32_t)hit, FormatText("and LineDef %d (SideDef %d)", hit, hitSide)});
+            }
+            out.push_back(f);
+        }
+    }
+    return out;
+}
+
+uint32_t CheckNeighbourLineEnds(const ObjectSet& set, uint32_t line, uint32_t v, const std::vector<int32_t>& oneSided)
+{
+    for (int32_t j = 0; j < set.lineDefCount; j++) {
+        const LineDef& l = set.lineDefs[j];
+        if ((uint32_t)j == line || (l.startVertex != v && l.endVertex != v) || !LineHasVertexes(set, l))
+            continue;
+        const Vertex& a = set.vertexes[l.startVertex];
+        const Vertex& b = set.vertexes[l.endVertex];
+        if (a.x == b.x && a.y == b.y)
+            continue;
+        return (oneSided[l.startVertex] != 2 || oneSided[l.endVertex] != 2) ? 1 : 0;
+    }
+    return 1;
+}
+
+Findings FindMissingSecondSides(const ObjectSet& set)
+{
+    Findings out;
+    if (!LevelReferencesValid(set))
+        return out;
+    std::vector<int32_t> oneSided(std::max(set.vertexCount, 0)), all(std::max(set.vertexCount, 0));
+    for (int32_t i = 0; i < set.lineDefCount; i++) {
+        const LineDef& l = set.lineDefs[i];
+        if (!LineHasVertexes(set, l))
+            continue;
+        int one = ValidSide(set, l.frontSide) && l.backSide == LINE_SIDE_NONE;
+        for (uint32_t v : {l.startVertex, l.endVertex}) {
+            all[v]++;
+            oneSided[v] += one;
+        }
+    }
+    for (int32_t i = 0; i < set.lineDefCount; i++) {
+        const LineDef& l = set.lineDefs[i];
+        if (!LineHasVertexes(set, l) || !ValidSide(set, l.frontSide) || l.backSide != LINE_SIDE_NONE)
+            continue;
+        uint32_t a = l.startVertex, b = l.endVertex;
+        int suspect = (oneSided[a] >= 3 && (oneSided[a] & 1) && oneSided[a] == oneSided[b]) ||
+                      (oneSided[a] == 3 && oneSided[b] == 2 && all[b] == 2 && CheckNeighbourLineEnds(set, i, b, oneSided)) ||
+                      (oneSided[a] == 2 && oneSided[b] == 3 && all[a] == 2 && CheckNeighbourLineEnds(set, i, a, oneSided));
+        if (!suspect)
+            continue;
+        int32_t sector = FindSectorBesideLineDef(&set, i, 0, 0, 2, nullptr, nullptr);
+        std::string text = sector >= 0 ? FormatText("line %d Side2 missing", i) : FormatText("line %d possible problem", i);
+        out.push_back({2, (uint32_t)i, 0, {{2, (uint32_t)i, text}}, sector});
     }
     return out;
 }

@@ -37,6 +37,9 @@ using Findings = std::vector<CheckFinding>;
 int ValidVertex(const ObjectSet& set, uint32_t v);
 int ValidSide(const ObjectSet& set, uint32_t side);
 int ValidSector(const ObjectSet& set, uint32_t sector);
+// 1 when every linedef's vertexes, sides and their sectors are in range:
+// the geometric lookups of the level walk all linedefs and need that.
+int LevelReferencesValid(const ObjectSet& set);
 // The sector of a linedef side, or -1 when the side or its sector is absent.
 int32_t SideSector(const ObjectSet& set, uint32_t side);
 
@@ -51,6 +54,17 @@ int IsNoTexture(const char name[8]);
 // --- sectors closed, step 1 ---
 // Per sector and vertex with only a start or only an end mark.
 Findings FindOpenSectors(const ObjectSet& set);
+
+// --- sectors closed, steps 2 and 3 ---
+// Sides whose sector differs from the one found beside the linedef.
+Findings FindWrongSectorsBeside(const ObjectSet& set);
+// One-sided linedefs that probably miss their second side (value: the
+// sector found on that side, or -1).
+Findings FindMissingSecondSides(const ObjectSet& set);
+// The first linedef other than line that ends at v with distinct end
+// positions: 1 when there is none or when the one-sided count at one of its
+// ends is not 2, else 0.
+uint32_t CheckNeighbourLineEnds(const ObjectSet& set, uint32_t line, uint32_t v, const std::vector<int32_t>& oneSided);
 
 // --- pass 3 ---
 // Vertex pairs (j, v) at one position, in the order the merge walks them.

@@ -10,12 +10,15 @@
 #include "checks/errorlist.h"
 #include "checks/findings.h"
 #include "checks/repairs.h"
+#include "common/appstate.h"
 #include "common/controlproject.h"
 #include "common/controlsettings.h"
 #include "common/controltexture.h"
 #include "common/messages.h"
 #include "core/gamedefs.h"
 #include "core/iwad.h"
+#include "core/locate.h"
+#include "core/objprim.h"
 #include "core/wad.h"
 #include "platform/msgbox.h"
 
@@ -79,15 +82,73 @@ uint32_t CheckSectorsClosed(HWND dlg)
         }
     }
     if (gEditorSettings.checkSectorClosed2) {
-        SetCheckStatus(dlg, "Checking All Sectors Closed Step 2 (esc)");
-        // The cast from each side to the sector beside it
-        // (FindSectorBesideLineDef of the map view) goes here.
+        BeginCheckProgress(dlg, gLevel.lineDefCount, "Checking All Sectors Closed Step 2 (esc)");
+        for (const CheckFinding& f : FindWrongSectorsBeside(gLevel)) {
+            if (CheckListMode()) {
+                ReportFinding(dlg, f);
+            } else {
+                int wrong = f.lines.size() == 4;
+                Lines texts = {f.lines[0].text};
+                if (f.value == 2)
+                    texts.push_back(wrong ? f.lines[1].text : "");
+                else if (wrong)
+                    texts.push_back(f.lines[1].text);
+                texts.push_back("");
+                texts.push_back(f.lines[wrong ? 2 : 1].text);
+                texts.push_back(f.lines[wrong ? 3 : 2].text);
+                if (ReportCheckError(dlg, 2, f.number, 0, texts))
+                    return 0;
+            }
+            if (StepCheckProgress(dlg, f.number, gLevel.lineDefCount))
+                break;
+        }
     }
     if (gEditorSettings.checkSectorClosed3) {
-        SetCheckStatus(dlg, "Checking All Sectors Closed Step 3");
-        // CheckMissingSecondSides needs the same sector cast for its texts.
+        BeginCheckProgress(dlg, gLevel.lineDefCount, "Checking All Sectors Closed Step 3");
+        CheckMissingSecondSides(dlg, 1);
     }
     return 1;
+}
+
+uint16_t CheckMissingSecondSides(HWND owner, uint16_t withQuestions)
+{
+    uint16_t added = 0;
+    for (const CheckFinding& f : FindMissingSecondSides(gLevel)) {
+        if (withQuestions) {
+            StepCheckProgress(owner, f.number, gLevel.lineDefCount);
+            if (CheckListMode()) {
+                AddErrorListEntry(2, f.number, f.lines[0].text.c_str());
+                continue;
+            }
+            gErrorLogCount++;
+            if (AskCheckQuestion(owner, "LineSidedef", 2, f.number, {f.lines[0].text, ""}) == 0)
+                return added;
+            continue;
+        }
+        if (f.value < 0)
+            continue;  // no sector found: left one-sided, not logged
+        if (!InsertObject(&gLevel, 3, LINE_SIDE_NONE, 0, 0))
+            continue;
+        uint32_t side = (uint32_t)(gLevel.sideDefCount - 1);
+        SideDef& d = gLevel.sideDefs[side];
+        d.xOffset = d.yOffset = 0;
+        SetName8(d.upper, "-");
+        SetName8(d.lower, "-");
+        SetName8(d.middle, "-");
+        d.sector = (uint32_t)f.value;
+        LineDef& l = gLevel.lineDefs[f.number];
+        l.backSide = side;
+        l.flags |= 4;
+        BumpChangeCounter(&gLevel.changes);
+        BumpChangeCounter(&gLevel.geometryChanges);
+        EnsureErrorLog(0);
+        std::string text = FormatText("line %u Side2 missing added sd2=%u set to 2-sided", f.number, side);
+        WriteErrorLog(text.c_str(), nullptr);
+        added = 1;
+    }
+    if (!withQuestions && gErrorLogFile)
+        ShowErrorLog(gMainWindow, "List of linedef problems corrected", 0);
+    return added;
 }
 
 // --- pass 3 ---
@@ -126,21 +187,36 @@ uint32_t ShowMissingSides(HWND dlg, UnpackHint& hint)
     return 1;
 }
 
-// Questions about lines to delete: the deletion itself belongs to the
-// object operations (DeleteObject with the renumbering of references).
+// Deletes the listed objects of a kind (numbers of the current level).
+void DeleteListed(uint16_t kind, const std::vector<uint32_t>& numbers)
+{
+    IndexNode* list = nullptr;
+    for (uint32_t n : numbers)
+        PushIndex(&list, n);
+    DeleteObjectList(&gLevel, kind, &list);
+    // The map view resets its current object here (ResetCurrentObject).
+}
+
 uint32_t ShowShortLines(HWND dlg)
 {
-    BeginCheckProgress(dlg, gLevel.lineDefCount, "Checking Short LineDefs (esc)");
-    for (const CheckFinding& f : FindShortLineDefs(gLevel, gEditorSettings.checkShortLines,
-                                                    gEditorSettings.shortestLineCheck)) {
-        ListLine(2, f.number, f.lines[0].text);
-        int answer = AskCheckQuestion(dlg, "LineDef", 2, f.number,
-                                      {f.lines[0].text, "", "Delete the LineDef ?", ""});
-        if (answer == 0)
-            return 0;
-        // Yes: DeleteObject(2, line), ResetCurrentObject and the step again.
-        if (StepCheckProgress(dlg, f.number, gLevel.lineDefCount))
-            break;
+    for (int again = 1; again;) {
+        again = 0;
+        BeginCheckProgress(dlg, gLevel.lineDefCount, "Checking Short LineDefs (esc)");
+        for (const CheckFinding& f : FindShortLineDefs(gLevel, gEditorSettings.checkShortLines,
+                                                        gEditorSettings.shortestLineCheck)) {
+            ListLine(2, f.number, f.lines[0].text);
+            int answer = AskCheckQuestion(dlg, "LineDef", 2, f.number,
+                                          {f.lines[0].text, "", "Delete the LineDef ?", ""});
+            if (answer == 0)
+                return 0;
+            if (answer == 1) {
+                DeleteObject(&gLevel, 2, (int32_t)f.number);
+                again = 1;  // the numbers moved: the step starts again
+                break;
+            }
+            if (StepCheckProgress(dlg, f.number, gLevel.lineDefCount))
+                break;
+        }
     }
     return 1;
 }
@@ -149,16 +225,28 @@ uint32_t ShowDuplicateLines(HWND dlg)
 {
     if (!gEditorSettings.checkDuplicateLinedefs)
         return 1;
-    BeginCheckProgress(dlg, gLevel.lineDefCount, "Checking Duplicate LineDefs (esc)");
-    for (const CheckFinding& f : FindDuplicateLineDefs(gLevel)) {
-        ListLine(2, f.number, f.lines[0].text);
-        int answer = AskCheckQuestion(dlg, "LineDef", 2, f.number,
-                                      {f.lines[0].text, "", "Delete the first redundant LineDef ?", ""});
-        if (answer == 0)
-            return 0;
-        // Yes: DeleteObject(2, i) and the walk again.
-        if (StepCheckProgress(dlg, gLevel.lineDefCount - (int32_t)f.number, gLevel.lineDefCount))
-            break;
+    for (int again = 1; again;) {
+        again = 0;
+        BeginCheckProgress(dlg, gLevel.lineDefCount, "Checking Duplicate LineDefs (esc)");
+        // Pairs come from the highest linedef down; deleting linedef i
+        // leaves the numbers of every later pair (all below i) as they are.
+        int32_t deleted = -1;
+        for (const CheckFinding& f : FindDuplicateLineDefs(gLevel)) {
+            if ((int32_t)f.number == deleted)
+                continue;  // gone: the walk goes on with i - 1
+            ListLine(2, f.number, f.lines[0].text);
+            int answer = AskCheckQuestion(dlg, "LineDef", 2, f.number,
+                                          {f.lines[0].text, "", "Delete the first redundant LineDef ?", ""});
+            if (answer == 0)
+                return 0;
+            if (answer == 1) {
+                DeleteObject(&gLevel, 2, (int32_t)f.number);
+                deleted = (int32_t)f.number;
+                again = 1;
+            }
+            if (StepCheckProgress(dlg, gLevel.lineDefCount - (int32_t)f.number, gLevel.lineDefCount))
+                break;
+        }
     }
     return 1;
 }
@@ -222,7 +310,8 @@ uint32_t ShowVertexReferences(HWND dlg)
         int answer = AskCheckQuestion(dlg, "Vertex", 4, unused[0], {text, "", "Delete unused Vertices?"});
         if (answer == 0)
             return 0;
-        // Yes: DeleteObjectList(4, unused) of the object operations.
+        if (answer == 1)
+            DeleteListed(4, unused);
     }
     return 1;
 }
@@ -255,7 +344,8 @@ uint32_t ShowSideDefReferences(HWND dlg, UnpackHint& hint)
                                       {text, "", "(can take some time if many)", "", "Delete unused SideDefs?"});
         if (answer == 0)
             return 0;
-        // Yes: DeleteObjectList(3, unused) of the object operations.
+        if (answer == 1)
+            DeleteListed(3, unused);
     }
     return 1;
 }
@@ -281,7 +371,8 @@ uint32_t ShowSectorReferences(HWND dlg)
         int answer = AskCheckQuestion(dlg, "Sectors", 8, unused[0], {text, "", "Delete unused Sectors?"});
         if (answer == 0)
             return 0;
-        // Yes: DeleteObjectList(8, unused) of the object operations.
+        if (answer == 1)
+            DeleteListed(8, unused);
     }
     return 1;
 }

@@ -9,6 +9,9 @@
 
 // Pass 2: sectors closed (steps 1 to 3).
 uint32_t CheckSectorsClosed(HWND dlg);
+// Step 3 of pass 2 (with questions) or the repair without questions that
+// adds the second sides it is sure of. 1 when a sidedef was added.
+uint16_t CheckMissingSecondSides(HWND owner, uint16_t withQuestions);
 // Pass 3: duplicates, short lines, flags and references.
 uint32_t CheckReferencesAndDuplicates(HWND dlg);
 // Pass 4 (fix 0) or the fix "&E": heights and needed wall textures.

@@ -12,6 +12,8 @@
 #include "common/controlsettings.h"
 #include "common/messages.h"
 #include "core/memory.h"
+#include "core/objprim.h"
+#include "core/undo.h"
 
 std::vector<uint32_t> FindZeroLengthLines(const ObjectSet& set)
 {
@@ -44,9 +46,16 @@ uint32_t DeleteZeroLengthLines(HWND owner, ObjectSet* set, uint16_t mode)
                                lines[0]);
         return yes ? 0 : 1;
     }
-    // Mode 1 deletes them, highest first so the numbers stay valid: the
-    // object operations' DeleteObject(set, 2, line) goes here, then the
-    // "Deleted" message "%d -0- length lines deleted".
+    // Mode 1 deletes them, one at a time from a fresh walk (a deletion
+    // renumbers the linedefs above it).
+    int32_t deleted = 0;
+    for (; !lines.empty(); lines = FindZeroLengthLines(*set)) {
+        DeleteObject(set, 2, (int32_t)lines[0]);
+        deleted++;
+    }
+    std::string text = FormatText("%d -0- length lines deleted", deleted);
+    MessageWindow(owner, MSGW_INFO | MSGW_NO_PANEL | MSGW_CENTER_LINES, "Deleted", text.c_str(), nullptr);
+    // The map view resets its current object here (ResetCurrentObject).
     return 1;
 }
 
@@ -106,10 +115,27 @@ int32_t RepairUnusedObjects(HWND owner, ObjectSet* set)
         BumpChangeCounter(&set->geometryChanges);
         BumpChangeCounter(&set->changes);
     }
-    // The unused vertexes, sidedefs and sectors (FindVertexReferenceErrors
-    // and its two companions list them) are deleted with the object
-    // operations' DeleteObjectList; until then nothing is counted.
-    return 0;
+    // The unused vertexes, sidedefs and sectors, each kind after its walk.
+    int32_t deleted = 0;
+    auto deleteUnused = [&](uint16_t kind, const std::vector<uint32_t>& unused) {
+        IndexNode* list = nullptr;
+        for (uint32_t n : unused)
+            PushIndex(&list, n);
+        if (kind == 3 && unused.size() > 5000 && set->sideDefCount > 10000)
+            InfoBox(owner, "Please Wait while %d unused sidedefs are removed\n\nPress OK to continue", (int)unused.size());
+        DeleteObjectList(set, kind, &list);
+        deleted += (int32_t)unused.size();
+    };
+    std::vector<uint32_t> unused;
+    FindVertexReferenceErrors(*set, &unused);
+    deleteUnused(4, unused);
+    unused.clear();
+    FindSideDefReferenceErrors(*set, 0, &unused);
+    deleteUnused(3, unused);
+    unused.clear();
+    FindSectorReferenceErrors(*set, &unused);
+    deleteUnused(8, unused);
+    return deleted;
 }
 
 uint16_t CheckVertexDuplicates(HWND owner, ObjectSet* set, uint16_t withQuestions)
@@ -173,7 +199,7 @@ uint32_t CheckVertexOverlap(HWND owner, ObjectSet* set)
     if (MessageWindow(owner, MSGW_QUESTION | MSGW_CENTER_LINES, "Vertex Overlap", count.c_str(), "",
                       "Separate the Vertices?", nullptr) != 1)
         return 0;
-    // PushUndo(0) of the object operations goes here.
+    PushUndo(0);
     for (uint32_t v : overlap) {
         Vertex here = set->vertexes[v];
         for (int32_t o = 0; o < set->vertexCount; o++) {
@@ -219,7 +245,7 @@ uint32_t CheckLinedefOverlap(HWND owner, ObjectSet* set)
     if (MessageWindow(owner, MSGW_QUESTION | MSGW_CENTER_LINES, "LineDef Overlap", count.c_str(), "",
                       "Separate the LineDefs?", nullptr) != 1)
         return 0;
-    // PushUndo(0) of the object operations goes here.
+    PushUndo(0);
     for (uint32_t t : found) {
         Vertex start = set->vertexes[set->lineDefs[t].startVertex];
         Vertex end = set->vertexes[set->lineDefs[t].endVertex];

@@ -15,6 +15,7 @@
 #include "checks/repairs.h"
 #include "checks/statistics.h"
 #include "checks_fixture.h"
+#include "common/controlsettings.h"
 #include "core/wad.h"
 #include "platform/dialog.h"
 #include "platform/headless.h"
@@ -111,7 +112,8 @@ TEST_F(BadInput, ExpandedLevelOf70000LineDefs)
     InitObjectSet(&gLevel);
     for (int r = 0; r < 17500; r++) {
         int16_t x = (int16_t)((r % 140) * 32), y = (int16_t)((r / 140) * 32);
-        Vertex corners[4] = {{x, y}, {(int16_t)(x + 16), y}, {(int16_t)(x + 16), (int16_t)(y + 16)}, {x, (int16_t)(y + 16)}};
+        // Clockwise, so each front side faces into its room.
+        Vertex corners[4] = {{x, y}, {x, (int16_t)(y + 16)}, {(int16_t)(x + 16), (int16_t)(y + 16)}, {(int16_t)(x + 16), y}};
         Sector sec{};
         sec.ceilingHeight = 128;
         memcpy(sec.floorFlat, "FLOOR4_8", 8);
@@ -136,6 +138,10 @@ TEST_F(BadInput, ExpandedLevelOf70000LineDefs)
         }
     }
     ASSERT_EQ(gLevel.lineDefCount, 70000);
+    // The ray casts of the closed-sector steps 2 and 3 scan every linedef
+    // for each side; at this size they take a minute and are timed by the
+    // benchmark instead.
+    gEditorSettings.checkSectorClosed2 = gEditorSettings.checkSectorClosed3 = 0;
     std::vector<std::string> lines = RunCheckerButton(IDC_CHECK_CHAIN_ALL);
     // Only the start and exit findings: the rooms themselves are sound.
     for (size_t i = 4; i < lines.size(); i++)

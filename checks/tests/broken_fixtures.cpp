@@ -16,6 +16,7 @@
 #include "common/controlsettings.h"
 #include "common/messages.h"
 #include "core/gamedefs.h"
+#include "core/undo.h"
 #include "core/wad.h"
 #include "platform/dialog.h"
 #include "platform/headless.h"
@@ -105,7 +106,15 @@ TEST_F(BrokenFixtures, EachFaultIsFoundByItsPass)
              gLevel.lineDefs[2] = gLevel.lineDefs[6];
          }, IDC_CHECK_PASS2,
          {"S  00000 Sector 0 is not closed!", "V  00003 No SideDef ending at Vertex 3",
-          "S  00000 Sector 0 is not closed!", "V  00004 No SideDef starting at Vertex 4"}},
+          "S  00000 Sector 0 is not closed!", "V  00004 No SideDef starting at Vertex 4",
+          "S  00000 Sector 0 not closed! (no opposite Sector found)", "L  00000 Check LineDef 0 (SideDef1 0)",
+          "-- 00000 and LineDef -1"}},
+        {"wrong sector behind a line", [] { gLevel.sideDefs[2].sector = 0; }, IDC_CHECK_PASS2,
+         {"S  00001 Sector 1 is not closed!", "V  00001 No SideDef ending at Vertex 1",
+          "S  00001 Sector 1 is not closed!", "V  00004 No SideDef starting at Vertex 4",
+          "S  00000 Sectors 0 and 1 not closed!", "S  00001 (Not the same Sector)", "L  00001 Check LineDef 1 (sideDef2 2)",
+          "L  00005 and LineDef 5 (SideDef 6)", "S  00001 Sectors 1 and 0 not closed!", "S  00000 (Not the same Sector)",
+          "L  00005 Check LineDef 5 (SideDef1 6)", "L  00001 and LineDef 1 (SideDef 2)"}},
         {"zero length, one vertex", [] { gLevel.lineDefs[3].endVertex = gLevel.lineDefs[3].startVertex; },
          IDC_CHECK_PASS2 + 1, {"L  00003 LineDef 3 is -0- length!"}},
         {"zero length, one position", [] { gLevel.vertexes[0] = gLevel.vertexes[3]; },
@@ -171,6 +180,19 @@ TEST_F(BrokenFixtures, EachFaultIsFoundByItsPass)
         CloseErrorList();
         FreeObjectSet(&gLevel);
     }
+}
+
+TEST_F(BrokenFixtures, UndoAfterTheCheckerRestoresTheLevel)
+{
+    BuildGoodLevel();
+    gUndoEnabled = 1;
+    ClearUndoStack();
+    gLevel.sectors[0].ceilingHeight = -10;
+    RunCheckerButton(IDC_CHECK_FIX_MISSING);
+    EXPECT_EQ(gLevel.sectors[0].ceilingHeight, 64);
+    EXPECT_EQ(Undo(), 1);
+    EXPECT_EQ(gLevel.sectors[0].ceilingHeight, -10);
+    ClearUndoStack();
 }
 
 TEST_F(BrokenFixtures, AutomaticFixesLeaveNothingForASecondRun)
