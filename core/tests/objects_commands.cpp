@@ -176,7 +176,7 @@ TEST_F(ObjectCommands, CloneNormalizeFlipAndMove)
     gLevel.lineDefs[1].tag = 4;
     IndexNode* lines = List({1});
     EXPECT_EQ(NormalizeObjectList(OBJ_LINEDEFS, lines), 1);
-    EXPECT_EQ(gLevel.lineDefs[1].special, 0u);
+    EXPECT_EQ(+gLevel.lineDefs[1].special, 0u);
     EXPECT_EQ(NormalizeObjectList(OBJ_VERTEXES, lines), 0);
 
     FlipLineDefs(&gLevel, lines, 2);
