@@ -17,6 +17,8 @@
 #include "core/undo.h"
 #include "core/wad.h"
 #include "edittools/names.h"
+#include "edittools/msgkinds.h"
+#include "pictures/piclumps.h"
 #include "pictures/texdefs.h"
 
 // --- straighten --------------------------------------------------------------------
@@ -97,6 +99,183 @@ int AlignTexturesVertically(HWND window, IndexNode** list, int side)
     // The info panel and the status fields are refreshed here once the map
     // view exists.
     return count;
+}
+
+// --- alignment along a chain ---------------------------------------------------------
+
+// The texture the x offset serves: middle, else upper, else lower.
+static const char* ChainTexture(const SideDef& d)
+{
+    if (!IsNoTexture(d.middle))
+        return d.middle;
+    if (!IsNoTexture(d.upper) && d.upper[0] != '$')
+        return d.upper;
+    return d.lower;
+}
+
+struct TextureWidth {
+    int32_t width = 0, scaledWidth = 0, scaleX = 8;
+    uint16_t flags = 1;
+};
+
+// Width facts of a texture definition; 0 when the name is none.
+static int FindTextureWidth(const std::string& name, TextureWidth* w)
+{
+    TextureInfo info{};
+    if (!FindTexture(nullptr, &info, name.c_str()))
+        return 0;
+    w->width = info.width, w->scaledWidth = info.scaledWidth, w->scaleX = info.scaleX, w->flags = info.flags;
+    return 1;
+}
+
+// A picture lump's width stands for a texture with "Any TX-Texture-Flat-etc".
+static int FindPictureWidth(const std::string& name, TextureWidth* w)
+{
+    if (!gProject.anyNamespaceNames)
+        return 0;
+    int32_t offset = 0, size = 0, kind = 0;
+    uint16_t width = 0, height = 0;
+    char extension[16] = {0};
+    if (!ProbePictureLump(nullptr, &offset, &size, name.c_str(), nullptr, extension, &kind, &width, &height))
+        return 0;
+    w->width = w->scaledWidth = width;
+    return 1;
+}
+
+static std::string Name8(const char* field) { return std::string(field, strnlen(field, 8)); }
+
+static void ShowSelectBad(HWND window, int side, const std::string& detail)
+{
+    std::string forSide = FormatText("For Side %hu Alignment", (uint16_t)side);
+    MessageWindow(window, MSGW_INFO_CENTERED, "select bad", "Please Reselect LineDefs or side.", forSide.c_str(),
+                  detail.c_str(), "LineDefs must make a Connected line", "going in the forward direction.", "",
+                  "This msg occurs if there is a mix", "of 1-sided and 2-sided linedefs!",
+                  "The 2nd side is not continuous.", "", "OR you have - PACKED - SideDefs", nullptr);
+}
+
+int AlignTexturesAlongChain(HWND window, IndexNode** list, int variant)
+{
+    if (gEditMode != OBJ_LINEDEFS || variant < 1 || variant > 8)
+        return -1;
+    const int side = variant <= 4 ? 1 : 2;
+    const bool identical = variant == 1 || variant == 2 || variant == 5 || variant == 6;
+    int32_t n = 0;
+    for (const IndexNode* node = *list; node; node = node->next)
+        n++;
+    if (n == 0 || ChainLineDefs(*list, n) != n) {
+        MessageWindow(window, MSGW_INFO_CENTERED, "select bad", "Please Reselect LineDefs.", "",
+                      "LineDefs selected must all connect", "and be going in the the same direction.", "",
+                      "You can select in any order, so long as", "all the arrows point the same way and",
+                      "each LineDef connects to only 1 other", "LineDef at each vertex.", nullptr);
+        return -1;
+    }
+    std::vector<uint32_t> work;  // from the chain's first linedef to its last
+    for (const IndexNode* node = *list; node; node = node->next) {
+        uint32_t sd = side == 1 ? gLevel.lineDefs[node->value].frontSide : gLevel.lineDefs[node->value].backSide;
+        if (sd != LINE_SIDE_NONE)
+            work.insert(work.begin(), sd);
+    }
+    if (side == 2)
+        std::reverse(work.begin(), work.end());  // the back sides read from the chain's end
+    if (work.empty())
+        return -1;
+    // Variants 2, 4, 6 and 8 ask for the "Initial offset" (from xAlignMin to
+    // xAlignMax) here once the input dialogs exist; until then they start
+    // at 0 like the others.
+    int32_t initial = 0;
+
+    std::string previous = "x";
+    int32_t r = 0, count = 0;
+    int32_t prevStart = -1, prevEnd = -1;
+    bool first = true, hadPrevious = false;
+    TextureWidth w;
+    for (uint32_t d : work) {
+        SideDef& sd = gLevel.sideDefs[d];
+        std::string t = Name8(ChainTexture(sd));
+        if (t[0] != '-')
+            count++;
+        if (strncmp(t.c_str(), previous.c_str(), 8) != 0) {
+            w = TextureWidth{};
+            if (!FindTextureWidth(t, &w) && t[0] != '-' && !FindPictureWidth(t, &w)) {
+                InfoBox(window, "Texture %s not found?", t.c_str());
+                return 2;
+            }
+            if (identical && hadPrevious && t[0] != '-' && previous[0] != '-') {
+                // The two textures are shown side by side in the window here
+                // once the texture previews exist.
+                std::string used;
+                if (previous == Name8(sd.upper))
+                    t = previous, used = FormatText("Upper Texture %s used", t.c_str());
+                else if (previous == Name8(sd.lower))
+                    t = previous, used = FormatText("Lower Texture %s used", t.c_str());
+                else
+                    used = FormatText("Texture %s used", t.c_str());
+                if (t[0] != '-' && !FindTextureWidth(t, &w)) {
+                    InfoBox(window, "Texture %s not found?", t.c_str());
+                    return -1;
+                }
+                if (t != previous) {
+                    std::string which = FormatText("SideDef %d, Texture Different", (int)d);
+                    std::string pair = FormatText("Texture %s followed by %s", t.c_str(), previous.c_str());
+                    if (MessageWindow(window, MSGW_ERROR_CENTERED, "Texture Align", "DIFFERENT TEXTURES", "",
+                                      which.c_str(), pair.c_str(), used.c_str(), nullptr) != 1)
+                        return -1;
+                }
+            }
+            previous = t;
+            if (t[0] == '-')
+                r = 0;
+        }
+        int32_t owner = 0;
+        while (owner < gLevel.lineDefCount &&
+               (side == 1 ? gLevel.lineDefs[owner].frontSide : gLevel.lineDefs[owner].backSide) != d)
+            owner++;
+        const LineDef& l = gLevel.lineDefs[owner];
+        int32_t s = (int32_t)l.startVertex, e = (int32_t)l.endVertex;
+        bool connected = side == 1 ? s == prevEnd : e == prevStart;
+        int32_t o = r;
+        if (!connected && !hadPrevious) {
+            o = initial;
+        } else if (!connected) {
+            std::string detail =
+                side == 1 && e != prevStart ? FormatText("Not connected: sd1 LineDef %d  vert %d & %d", owner, e, prevStart)
+                : side == 2 && s != prevEnd ? FormatText("Not connected: sd2 LineDef %d  vert %d & %d", owner, s, prevEnd)
+                                            : FormatText("LineDef %hu not same direction", (uint16_t)owner);
+            ShowSelectBad(window, side, detail);
+            return -1;
+        }
+        int16_t x = 0;
+        bool counts = true;
+        if (w.width != 0) {
+            if (first)
+                x = (int16_t)o, first = false, counts = false;
+            else if (w.flags & 0x8000)
+                x = (int16_t)o;
+            else
+                x = (int16_t)((w.scaleX * o) / 8);
+        }
+        if (x != sd.xOffset && counts)
+            BumpChangeCounter(&gLevel.changes);
+        sd.xOffset = x;
+        prevStart = s, prevEnd = e;
+        hadPrevious = true;
+        const Vertex& vs = gLevel.vertexes[s];
+        const Vertex& ve = gLevel.vertexes[e];
+        o += (int32_t)std::hypot((double)(ve.x - vs.x), (double)(ve.y - vs.y));
+        r = w.width == 0 ? 0 : (w.flags & 0x8000) ? (w.scaledWidth ? o % w.scaledWidth : 0) : o % w.width;
+    }
+    return count;
+}
+
+void AlignTexturesByKey(HWND window, IndexNode** list, int key)
+{
+    if (key == 'Y') {
+        if (AlignTexturesVertically(window, list, 1) == 0)
+            AlignTexturesVertically(window, list, 2);
+    } else if (key == 'X') {
+        if (AlignTexturesAlongChain(window, list, 1) == 0)
+            AlignTexturesAlongChain(window, list, 5);
+    }
 }
 
 // --- sector references by rays ------------------------------------------------------

@@ -21,6 +21,16 @@ int StraightenLinedef(HWND window, uint32_t L);
 // selected one's ceiling. The number of aligned sides with a middle
 // texture, -1 when refused.
 int AlignTexturesVertically(HWND window, IndexNode** list, int side);
+// Aligns the x offsets along a chain of linedefs so that a texture runs
+// on without a seam (variants 1 to 8: side 1 or 2, with or without the
+// identical-texture check, with or without an initial offset). The number
+// of sides with a texture, 2 when a texture was not found, -1 when refused
+// or cancelled.
+int AlignTexturesAlongChain(HWND window, IndexNode** list, int variant);
+// The keys: Y aligns side 1 vertically, then side 2 when nothing was
+// aligned; X aligns side 1 along the chain, then side 2 likewise.
+void AlignTexturesByKey(HWND window, IndexNode** list, int key);
+
 // Casts rays from each side of the listed linedefs and gives each side the
 // sector found beyond it; every correction goes to the error log.
 void AutoFixSectorRefs(HWND window, const IndexNode* list);

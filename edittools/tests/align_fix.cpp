@@ -8,6 +8,8 @@
 #include "common/messages.h"
 #include "core/wad.h"
 #include "edittools/align.h"
+#include "edittools/names.h"
+#include "pictures/texdefs.h"
 #include "fixture.h"
 #include "platform/headless.h"
 
@@ -71,6 +73,111 @@ TEST_F(Align, VerticalOffsetsFollowTheCeilings)
     EXPECT_EQ(AlignTexturesVertically(nullptr, &list, 1), -1);
     gEditMode = OBJ_SECTORS;
     EXPECT_EQ(AlignTexturesVertically(nullptr, &list, 1), -1);
+}
+
+// A freedoom wall texture 128 units wide.
+std::string Texture128()
+{
+    for (const char* name : {"STARTAN3", "STARTAN2", "STARG3", "BROWN1", "GRAY1", "COMPSPAN"}) {
+        TextureInfo info{};
+        if (FindTexture(nullptr, &info, name) && info.width == 128 && info.scaleX == 8)
+            return name;
+    }
+    return "";
+}
+
+//  v0 ---64---> v1 ---100---> v2 ---30---> v3     three lines in a row
+Sketch Chain(bool middleOneSided)
+{
+    Sketch k;
+    int s = k.Sector(0, 128), t = k.Sector(0, 128);
+    int v0 = k.V(0, 0), v1 = k.V(64, 0), v2 = k.V(164, 0), v3 = k.V(194, 0);
+    k.Line(v0, v1, s, t);
+    k.Line(v1, v2, s, middleOneSided ? -1 : t);
+    k.Line(v2, v3, s, t);
+    return k;
+}
+
+void SetMiddles(const std::string& front, const std::string& back)
+{
+    for (int32_t i = 0; i < gLevel.lineDefCount; i++) {
+        const LineDef& l = gLevel.lineDefs[i];
+        SetName8(gLevel.sideDefs[l.frontSide].middle, front.c_str());
+        if (l.backSide != LINE_SIDE_NONE)
+            SetName8(gLevel.sideDefs[l.backSide].middle, back.c_str());
+    }
+}
+
+TEST_F(Align, TexturesRunOnAlongAChain)
+{
+    LoadSketch(Chain(false));
+    OpenFreedoom2();
+    std::string texture = Texture128();
+    ASSERT_FALSE(texture.empty());
+    SetMiddles(texture, texture);
+    gEditMode = OBJ_LINEDEFS;
+    list = MakeList({2, 0, 1});
+    EXPECT_EQ(AlignTexturesAlongChain(nullptr, &list, 1), 3);
+    EXPECT_EQ(gLevel.sideDefs[gLevel.lineDefs[0].frontSide].xOffset, 0);
+    EXPECT_EQ(gLevel.sideDefs[gLevel.lineDefs[1].frontSide].xOffset, 64);
+    EXPECT_EQ(gLevel.sideDefs[gLevel.lineDefs[2].frontSide].xOffset, 36);
+}
+
+TEST_F(Align, BackSidesMustBeContinuous)
+{
+    LoadSketch(Chain(true));
+    OpenFreedoom2();
+    std::string texture = Texture128();
+    SetMiddles(texture, texture);
+    gEditMode = OBJ_LINEDEFS;
+    list = MakeList({0, 1, 2});
+    AnswerWindow("select bad", true);
+    EXPECT_EQ(AlignTexturesAlongChain(nullptr, &list, 5), -1);
+    EXPECT_EQ(HeadlessCountLog("dialog", "select bad"), 1);
+}
+
+TEST_F(Align, KeyXAlignsTheBackSidesWhenTheFrontHasNoTexture)
+{
+    LoadSketch(Chain(false));
+    OpenFreedoom2();
+    std::string texture = Texture128();
+    SetMiddles("-", texture);
+    for (int32_t i = 0; i < gLevel.sideDefCount; i++)
+        SetName8(gLevel.sideDefs[i].upper, "-"), SetName8(gLevel.sideDefs[i].lower, "-");
+    gEditMode = OBJ_LINEDEFS;
+    list = MakeList({0, 1, 2});
+    AlignTexturesByKey(nullptr, &list, 'X');
+    // The back sides read from the chain's end: line 2 first.
+    EXPECT_EQ(gLevel.sideDefs[gLevel.lineDefs[2].backSide].xOffset, 0);
+    EXPECT_EQ(gLevel.sideDefs[gLevel.lineDefs[1].backSide].xOffset, 30);
+    EXPECT_EQ(gLevel.sideDefs[gLevel.lineDefs[0].backSide].xOffset, 2);  // 130 % 128
+}
+
+TEST_F(Align, FitPastedRoomTakesTheSectorItLandsIn)
+{
+    // A pasted square (sector 1) dropped into a big room (sector 0): its
+    // outer two-sided walls face the room's sector afterwards.
+    Sketch k;
+    int room = k.Sector(0, 256), pasted = k.Sector(0, 128), outer = k.Sector(0, 128);
+    k.Loop({k.V(-512, -512), k.V(-512, 512), k.V(512, 512), k.V(512, -512)}, room);
+    int a = k.V(0, 0), b = k.V(0, 64), c = k.V(64, 64), d = k.V(64, 0);
+    k.Line(a, b, pasted, outer), k.Line(b, c, pasted, outer), k.Line(c, d, pasted, outer), k.Line(d, a, pasted, outer);
+    LoadSketch(k);
+    FitPastedSectorRefs(&gLevel, room, 4, 4);
+    for (int i = 4; i < 8; i++) {
+        EXPECT_EQ(gLevel.sideDefs[gLevel.lineDefs[i].frontSide].sector, (uint32_t)pasted);
+        EXPECT_EQ(gLevel.sideDefs[gLevel.lineDefs[i].backSide].sector, (uint32_t)room);
+    }
+    // Without a sector: the outer sides go; a one-sided pasted line keeps
+    // its only side.
+    LoadSketch(k);
+    gLevel.lineDefs[7].backSide = LINE_SIDE_NONE;
+    FitPastedSectorRefs(&gLevel, -1, 4, 4);
+    for (int i = 4; i < 8; i++) {
+        EXPECT_NE(gLevel.lineDefs[i].frontSide, LINE_SIDE_NONE) << i;
+        EXPECT_EQ(gLevel.lineDefs[i].backSide, LINE_SIDE_NONE) << i;
+    }
+    EXPECT_EQ(CheckReferences(), "");
 }
 
 TEST_F(Align, AutoFixSectorPutsAWrongSideBack)
