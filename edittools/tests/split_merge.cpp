@@ -106,6 +106,19 @@ TEST_F(SplitMerge, TwoSidedLineKeepsTheSectorOnBothSides)
     EXPECT_EQ(CheckReferences(), "");
 }
 
+TEST_F(SplitMerge, LineOutsideEverySectorRefersToAnExistingSector)
+{
+    Sketch k = Square();
+    int a = k.V(500, 0), b = k.V(500, 100);
+    LoadSketch(k);
+    HeadlessAnswer("Split Options", IDC_SPLIT_LINE);
+    AnswerWindow("Split Sector", true);  // "No Sector found between": continue
+    AnswerWindow("Split Sector", true);  // "Vertexes 4 and 5 are not in the same Sector?"
+    EXPECT_EQ(SplitSectorBetweenVertices(nullptr, (uint32_t)a, (uint32_t)b, 0), 1);
+    EXPECT_EQ(gLevel.lineDefCount, 5);
+    EXPECT_EQ(CheckReferences(), "");
+}
+
 TEST_F(SplitMerge, SplitReusesAnExistingLineAndRefusesDuplicates)
 {
     Sketch k = Square();
@@ -345,6 +358,18 @@ TEST_F(SplitMerge, StairRefusalsLeaveTheLevelAlone)
     gStairStepCount = 3;
 }
 
+TEST_F(SplitMerge, StairsBetweenLinesWithAMissingSideAreRefused)
+{
+    Sketch k = StairRoom();
+    LoadSketch(k);
+    std::swap(gLevel.lineDefs[1].startVertex, gLevel.lineDefs[1].endVertex);  // B looks away: not facing
+    list = MakeList({1, 0});
+    std::string before = LevelBytes();
+    AnswerWindow("Stair error", true);  // B has no second side: no sector
+    EXPECT_EQ(MakeStairs(nullptr, &list), 0);
+    EXPECT_TRUE(LevelBytes() == before);
+}
+
 //  +------+------+------+    a corridor, the door drawn as two faces
 //  |  S   |  D   |  S   |    (x = 64 and x = 128) and two edges
 //  +------+------+------+
@@ -371,6 +396,16 @@ TEST_F(SplitMerge, DoorFromFourLinedefs)
     for (int e : {edge1, edge2})
         EXPECT_EQ(gLevel.lineDefs[e].flags, 17);
     EXPECT_EQ(CheckReferences(), "");
+    EXPECT_EQ(CheckSectorsClosed(), "");
+
+    LoadSketch(k, true);  // Hexen format: special 12 with speed and delay
+    ASSERT_EQ(MakeDoorFromLineDefs(nullptr, list), 1);
+    for (int f : {face1, face2}) {
+        EXPECT_EQ(gLevel.lineDefs[f].special, 12u);
+        EXPECT_EQ(gLevel.lineDefs[f].flags, 0x604);
+        EXPECT_EQ(gLevel.lineDefs[f].args[0], 16);
+        EXPECT_EQ(gLevel.lineDefs[f].args[1], 100);
+    }
     EXPECT_EQ(CheckSectorsClosed(), "");
 
     std::string before = LevelBytes();
