@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "checks/errorlist.h"
 #include "common/appstate.h"
 #include "common/controlsettings.h"
 #include "common/controltexture.h"
@@ -247,11 +248,10 @@ int32_t CheckSuperimposedLinedefs(HWND window, uint16_t* quiet, const IndexNode*
                 continue;
             result = j;
             std::string text = FormatText("LineDefs %d & %d are Superimposed", (int)i, (int)j);
-            if (log) {
-                // The level checks' error list takes the line here once it
-                // exists; until then the pair is counted.
+            if (log && gEditorSettings.writeErrorLog)
+                AddErrorListEntry(OBJ_LINEDEFS, i, text.c_str());
+            else if (log)
                 gErrorLogCount++;
-            }
             if (!(quiet && *quiet) && MessageWindow(window, MSGW_QUESTION_CENTERED, "LineDefs", text.c_str(),
                                                     "Merge them into one ?", "",
                                                     "(LineDef Merge option set in F5)", nullptr) != 1)

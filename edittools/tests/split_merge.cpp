@@ -6,6 +6,7 @@
 
 #include "common/controlsettings.h"
 #include "common/controltexture.h"
+#include "common/messages.h"
 #include "core/objhooks.h"
 #include "core/undo.h"
 #include "core/wad.h"
@@ -253,6 +254,23 @@ TEST_F(SplitMerge, OppositeSuperimposedLinesMergeIntoOneTwoSidedLine)
     EXPECT_EQ(Name(gLevel.sideDefs[wall.frontSide].upper), "STARTAN3");  // the higher ceiling's side
     EXPECT_EQ(CheckReferences(), "");
     EXPECT_EQ(CheckSectorsClosed(), "");
+}
+
+TEST_F(SplitMerge, CheckerModeCountsSuperimposedPairs)
+{
+    Sketch k = Square();
+    k.Line(1, 0, 0);  // line 0 again, the other way
+    LoadSketch(k);
+    gEditorSettings.writeErrorLog = 0;
+    gErrorLogCount = 0;
+    uint16_t quiet = 0;
+    AnswerWindow("LineDefs", false);  // "Merge them into one ?" No
+    EXPECT_EQ(CheckSuperimposedLinedefs(nullptr, &quiet, nullptr, 0, 1), 4);
+    EXPECT_EQ(gErrorLogCount, 1);
+    EXPECT_EQ(gLevel.lineDefCount, 5);
+    LoadFreedoom2Level("MAP01");
+    quiet = 1;
+    EXPECT_EQ(CheckSuperimposedLinedefs(nullptr, &quiet, nullptr, 0, 0), -1);
 }
 
 TEST_F(SplitMerge, NewLineAcrossThreeLinesIsCutInFour)
