@@ -54,7 +54,7 @@ TEST_F(Builders, Map01Sector60BecomesAClosedDoor)
     EXPECT_EQ(Name(d.ceilingFlat), "FLAT20");
     for (int32_t i : lines.twoSided) {
         const LineDef& l = gLevel.lineDefs[i];
-        EXPECT_EQ(l.special, 1u) << i;
+        EXPECT_EQ(+l.special, 1u) << i;
         EXPECT_EQ(l.flags, 4) << i;
         EXPECT_EQ(gLevel.sideDefs[l.backSide].sector, 60u) << "faces look out of the door";
         EXPECT_EQ(Name(gLevel.sideDefs[l.frontSide].upper), "BIGDOOR2");
@@ -118,8 +118,8 @@ TEST_F(Builders, LiftRisesToItsHighestNeighbourAndFacesTheLowOnesWithASwitch)
     EXPECT_EQ(lift.floorHeight, 64);
     EXPECT_GE(lift.ceilingHeight, 128);
     EXPECT_EQ(lift.tag, 1);
-    EXPECT_EQ(gLevel.lineDefs[8].special, 62u);  // towards the floor-0 room: a switch
-    EXPECT_EQ(gLevel.lineDefs[9].special, 88u);  // towards the top: walk over, flipped
+    EXPECT_EQ(+gLevel.lineDefs[8].special, 62u);  // towards the floor-0 room: a switch
+    EXPECT_EQ(+gLevel.lineDefs[9].special, 88u);  // towards the top: walk over, flipped
     EXPECT_EQ(gLevel.sideDefs[gLevel.lineDefs[9].frontSide].sector, 1u);
     EXPECT_EQ(Name(gLevel.sideDefs[gLevel.lineDefs[8].frontSide].lower), "SHAWN2");
     for (int i : {3, 4})
@@ -132,7 +132,7 @@ TEST_F(Builders, HexenLiftAndDoorTakeSpeedAndDelay)
     LoadSketch(LiftBetweenTwoRooms(32), true);
     ASSERT_EQ(MakeLiftFromSector(nullptr, 1), 1);
     const LineDef& face = gLevel.lineDefs[8];
-    EXPECT_EQ(face.special, 62u);
+    EXPECT_EQ(+face.special, 62u);
     EXPECT_EQ(face.flags, 0x604);
     EXPECT_EQ(face.args[0], gTextureControl.liftSpeed);
     EXPECT_EQ(face.args[1], gTextureControl.liftDelay);
@@ -141,7 +141,7 @@ TEST_F(Builders, HexenLiftAndDoorTakeSpeedAndDelay)
     LoadSketch(LiftBetweenTwoRooms(32), true);
     ASSERT_EQ(MakeDoorFromSector(nullptr, 1), 1);
     for (int i : {8, 9}) {
-        EXPECT_EQ(gLevel.lineDefs[i].special, 12u);
+        EXPECT_EQ(+gLevel.lineDefs[i].special, 12u);
         EXPECT_EQ(gLevel.lineDefs[i].flags, 0x604);
         EXPECT_EQ(gLevel.lineDefs[i].args[0], 16);
         EXPECT_EQ(gLevel.lineDefs[i].args[1], 100);

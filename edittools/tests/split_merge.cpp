@@ -408,7 +408,7 @@ TEST_F(SplitMerge, DoorFromFourLinedefs)
     EXPECT_EQ(gLevel.sectors[1].floorHeight, 8);
     EXPECT_EQ(gLevel.sectors[1].ceilingHeight, 8);
     for (int f : {face1, face2}) {
-        EXPECT_EQ(gLevel.lineDefs[f].special, 1u);
+        EXPECT_EQ(+gLevel.lineDefs[f].special, 1u);
         EXPECT_EQ(gLevel.sideDefs[gLevel.lineDefs[f].backSide].sector, 1u);
     }
     for (int e : {edge1, edge2})
@@ -419,7 +419,7 @@ TEST_F(SplitMerge, DoorFromFourLinedefs)
     LoadSketch(k, true);  // Hexen format: special 12 with speed and delay
     ASSERT_EQ(MakeDoorFromLineDefs(nullptr, list), 1);
     for (int f : {face1, face2}) {
-        EXPECT_EQ(gLevel.lineDefs[f].special, 12u);
+        EXPECT_EQ(+gLevel.lineDefs[f].special, 12u);
         EXPECT_EQ(gLevel.lineDefs[f].flags, 0x604);
         EXPECT_EQ(gLevel.lineDefs[f].args[0], 16);
         EXPECT_EQ(gLevel.lineDefs[f].args[1], 100);
