@@ -3,7 +3,7 @@
 // neighbouring subsystems.
 //
 // Hooks: work of other subsystems that the WAD layer triggers (closing list
-// windows, dropping picture caches, telling the texture lists
+// windows, dropping picture caches, clearing undo, telling the texture lists
 // that a lump moved). Those subsystems set their hook at start-up; a null
 // hook does nothing, so the data layer runs alone in tests.
 #pragma once
@@ -28,11 +28,15 @@ struct CoreHooks {
     void (*freeLumpCache)(int slot);                 // -1: every file
     void (*freePictures)();                          // textures, patches, picture cache
     void (*removeFileColormaps)(int slot);           // 65535: every file
+    void (*clearUndo)();
     void (*pictureLumpMerged)(const char* name, WadEntry* at);  // a picture lump changed place
     void (*textureLumpMerged)(const char* name);     // TEXTURE1/2, PNAMES, SS_START arrived
     int (*checkSidedefReferences)();                 // shared sidedefs of gLevel found
     int (*unpackSidedefs)();                         // 1 when it changed gLevel
     void (*redrawMap)();
+    // The size of the part of a picture lump that holds pixels (the
+    // pictures' reader); 1, or 0 with sizes 0 (also when no hook is set).
+    int (*spriteVisibleSize)(const char* name, int* width, int* height);
 };
 
 extern CoreHooks gCoreHooks;

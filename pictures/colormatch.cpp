@@ -65,7 +65,7 @@ int MatchPaletteColor(int r, int g, int b)
 
 void BuildPaletteMap(const uint8_t* source, const uint8_t* target, uint8_t map[256])
 {
-    // A null target stands for the game palette gWorkPalette (map view's palette, not here yet).
+    // A null target stands for the game palette (the map view's gWorkPalette, not here yet).
     gMatchPalette = target;
     for (int i = 0; i < 256; i++)
         map[i] = (uint8_t)MatchPaletteColor(source[3 * i], source[3 * i + 1], source[3 * i + 2]);

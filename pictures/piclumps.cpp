@@ -162,6 +162,40 @@ int CopyRawToDib(int width, int height, const uint8_t* raw, int32_t, uint8_t* bi
     return 1;
 }
 
+int DrawPictureColumns(const PictureColumns& pic, uint8_t* bits, int32_t stride, int clipW, int clipH, int ox,
+                       int oy, int m, int r)
+{
+    int countdown = r;
+    for (int c = 0; c < pic.width; c++) {
+        int dx = m * (ox + c);
+        if (r > 1) {
+            if ((c + 1) % r != 0)
+                continue;
+            dx = (ox + c) / r;
+        }
+        if (dx < 0 || dx >= clipW)
+            continue;
+        int ok = WalkPictureColumn(pic, c, [&](int row, const uint8_t* pixels, int length) {
+            int dy = r > 1 ? (oy + row) / r : m * (oy + row);
+            for (int i = 0; i < length; i++) {
+                if (r > 1 && --countdown > 0)
+                    continue;
+                countdown = r;
+                if (dy >= clipH)
+                    break;
+                if (dy >= 0)
+                    for (int by = 0; by < m && dy + by < clipH; by++)
+                        for (int bx = 0; bx < m && dx + bx < clipW; bx++)
+                            bits[(int64_t)(dy + by) * stride + dx + bx] = pixels[i];
+                dy += r > 1 ? 1 : m;
+            }
+        });
+        if (!ok)
+            return 0;
+    }
+    return 1;
+}
+
 // --- encoding ---
 
 namespace {

@@ -106,6 +106,13 @@ int WalkPictureColumn(const PictureColumns& pic, int x, Visit&& visit)
 // bytes or bits are missing or the picture is damaged.
 int DecodePatchToDib(const char* name, int dibWidth, int dibHeight, const uint8_t* bytes, int32_t size,
                      int32_t bufferSize, uint8_t* bits, int16_t magnify, uint16_t transparent);
+// Draws the columns of a checked picture into DIB bits (rows of stride):
+// column c at (ox + c) x m, rows at (oy + row) x m as m x m blocks, clipped
+// to clipW x clipH; with a reduction r > 1 only every r-th column and pixel,
+// at (ox + c) / r. 1, or 0 when a post ran past the end (the posts before
+// it are drawn).
+int DrawPictureColumns(const PictureColumns& pic, uint8_t* bits, int32_t stride, int clipW, int clipH, int ox,
+                       int oy, int m, int r);
 // Copies width x height raw pixels into DIB bits as m x m blocks. 1, or 0
 // when the pixels or the bits are missing.
 int CopyRawToDib(int width, int height, const uint8_t* raw, int32_t unused, uint8_t* bits, int16_t magnify);

@@ -20,6 +20,7 @@
 
 PictureRecord* gPnames = nullptr;
 int32_t gPnamesCount = 0;
+int gPnamesLoaded = 0;
 TextureLumpTable gTexture1{}, gTexture2{};
 PictureRecord* gPictureCache = nullptr;
 int32_t gPictureCacheCount = 0;
@@ -52,6 +53,7 @@ bool RecordFits(const uint8_t* data, int32_t size, int32_t at)
 
 void LoadTextureLump(const char* name, TextureLumpTable* t)
 {
+    t->loaded = 1;
     WadEntry* e = FindLump(gMasterDir, name, 0);
     if (!e) {
         if (LumpNamesEqual(name, "TEXTURE1"))
@@ -153,8 +155,9 @@ ColormapNameEntry* Colormaps() { return gProject.colormapNames; }
 
 void LoadPnames()
 {
-    if (gPnames)
+    if (gPnamesLoaded)
         return;
+    gPnamesLoaded = 1;
     WadEntry* e = FindLump(gMasterDir, "PNAMES", 0);
     if (!e) {
         ErrorBox(gMainWindow, " Internal Damaged %s file %s not found", gMasterDir->name ? gMasterDir->name : "",
@@ -188,9 +191,9 @@ void LoadPnames()
 
 void LoadTextureLumps()
 {
-    if (!gTexture1.data)
+    if (!gTexture1.loaded)
         LoadTextureLump("TEXTURE1", &gTexture1);
-    if (!gTexture2.data && FindLump(gMasterDir, "TEXTURE2", 0))
+    if (!gTexture2.loaded && FindLump(gMasterDir, "TEXTURE2", 0))
         LoadTextureLump("TEXTURE2", &gTexture2);
     CollectColormapNames();
 }
@@ -205,9 +208,9 @@ int FindTexture(WadSlot* file, TextureInfo* info, const char* name)
 {
     if (!name || name[0] == '-')
         return 0;
-    if (!gTexture1.data)
+    if (!gTexture1.loaded)
         LoadTextureLumps();
-    if (!gPnames)
+    if (!gPnamesLoaded)
         LoadPnames();
     if (LookupNameIndex(gMasterDir, name))
         return 0;
@@ -290,6 +293,7 @@ void FreePnamesPictures(int16_t freeTable)
         MemFree(gPnames);
         gPnames = nullptr;
         gPnamesCount = 0;
+        gPnamesLoaded = 0;
     }
 }
 
@@ -457,6 +461,15 @@ void HookTextureLumpMerged(const char* name)
         FreeTexture2Lump(-1);
 }
 
+int HookSpriteVisibleSize(const char* name, int* width, int* height)
+{
+    int16_t w = 0, h = 0;
+    int ok = GetSpriteVisibleSize(name, &w, &h);
+    *width = ok ? w : 0;
+    *height = ok ? h : 0;
+    return ok;
+}
+
 }  // namespace
 
 void InstallPictureHooks()
@@ -466,4 +479,5 @@ void InstallPictureHooks()
     gCoreHooks.removeFileColormaps = RemoveFileColormaps;
     gCoreHooks.pictureLumpMerged = HookPictureLumpMerged;
     gCoreHooks.textureLumpMerged = HookTextureLumpMerged;
+    gCoreHooks.spriteVisibleSize = HookSpriteVisibleSize;
 }

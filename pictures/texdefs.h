@@ -41,6 +41,7 @@ struct TextureLumpTable {
     int32_t recordCount;
     uint16_t file;        // slot of the file it came from
     WadSlot source;       // that file's WadSlot file part
+    int loaded;           // read (or found damaged and reported) since the files opened
 };
 
 // One texture definition as FindTexture reads it.
@@ -59,6 +60,7 @@ struct PatchRef {
 
 extern PictureRecord* gPnames;
 extern int32_t gPnamesCount;
+extern int gPnamesLoaded;  // built (or found damaged and reported) since the files opened
 extern TextureLumpTable gTexture1, gTexture2;
 constexpr int32_t gPictureCacheCapacity = 600;
 extern PictureRecord* gPictureCache;
@@ -66,7 +68,7 @@ extern int32_t gPictureCacheCount;
 extern int64_t gPictureCacheBytes;  // decoded PNG pixels held in directory entries
 
 // Builds gPnames from the master PNAMES unless built (messages for damaged
-// or missing lumps; then no names).
+// or missing lumps, once; then no names).
 void LoadPnames();
 // Reads TEXTURE1 (and TEXTURE2 when present) unless read, then collects the
 // colormap names.

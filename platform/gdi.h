@@ -391,11 +391,21 @@ int PatBlt(HDC hdc, int x, int y, int width, int height, DWORD rop);
 // the context; returns the number of rows drawn, 0 on failure.
 int StretchDIBits(HDC hdc, int x, int y, int width, int height, int sx, int sy, int swidth,
                   int sheight, const void* bits, const BITMAPINFO* bmi, UINT usage, DWORD rop);
-// Copies rows of a bitmap into the caller's DIB bits (32-bit only, or 8-bit
-// when the bitmap is an 8-bit section); bits null fills in the header only.
+// Copies rows of a bitmap into the caller's DIB bits (24 or 32 bits, or 8
+// bits: an 8-bit section's own indexes, or with DIB_PAL_COLORS the indexes
+// of the context's selected palette nearest to each pixel, the first of
+// equally near entries winning); bits null fills in the header only.
 // Returns the number of rows copied.
 int GetDIBits(HDC hdc, HBITMAP bitmap, UINT startRow, UINT rows, void* bits, BITMAPINFO* bmi,
               UINT usage);
+
+// ---- icons -------------------------------------------------------------
+enum : UINT { DI_MASK = 1, DI_IMAGE = 2, DI_NORMAL = 3 };
+// Draws the icon (or cursor) picture at (x, y) scaled to width x height by
+// nearest pixel (0: its own size); pixels less than half opaque are left
+// out. Returns 1, or 0 for an unknown icon or context.
+int DrawIconEx(HDC hdc, int x, int y, HICON icon, int width, int height, UINT step, HBRUSH flicker,
+               UINT flags);
 
 // ---- text --------------------------------------------------------------
 // Draws count bytes of text at (x, y) by the text alignment, in the text

@@ -657,7 +657,18 @@ int GetDIBits(HDC hdc, HBITMAP bitmap, UINT startRow, UINT rows, void* bits, BIT
     if (h.biBitCount == 0)
         h.biBitCount = static_cast<WORD>(bm.bitsPerPixel);
     const int bpp = h.biBitCount;
-    if ((bpp != 8 && bpp != 24 && bpp != 32) || (bpp == 8 && bm.bitsPerPixel != 8))
+    // Pixels as indexes of the context's palette (any bitmap), or an 8-bit
+    // section's own indexes.
+    std::vector<uint32_t> palette;
+    if (bpp == 8 && usage == DIB_PAL_COLORS) {
+        Dc* dc = GdiFindDc(hdc);
+        GdiObject* pal = dc ? GdiFindObject(dc->state.palette, KIND_PALETTE) : nullptr;
+        if (!pal)
+            return 0;
+        for (const PALETTEENTRY& e : pal->entries)
+            palette.push_back((e.peRed << 16) | (e.peGreen << 8) | e.peBlue);
+    }
+    if ((bpp != 8 && bpp != 24 && bpp != 32) || (bpp == 8 && palette.empty() && bm.bitsPerPixel != 8))
         return 0;
     const ptrdiff_t rowBytes = ((static_cast<ptrdiff_t>(bm.width) * bpp + 31) / 32) * 4;
     const bool topDown = h.biHeight < 0;
@@ -688,6 +699,11 @@ int GetDIBits(HDC hdc, HBITMAP bitmap, UINT startRow, UINT rows, void* bits, BIT
         int y = topDown ? static_cast<int>(line) : bm.height - 1 - static_cast<int>(line);
         uint8_t* row = out + rowBytes * k;
         for (int x = 0; x < bm.width; x++) {
+            if (bpp == 8 && !palette.empty()) {
+                row[x] = static_cast<uint8_t>(
+                    NearestColorIndex(palette.data(), static_cast<int>(palette.size()), RasterGetRgb(s, x, y)));
+                continue;
+            }
             if (bpp == 8) {
                 row[x] = static_cast<uint8_t>(RasterGetPixel(s, x, y));
                 continue;

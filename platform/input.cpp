@@ -420,6 +420,8 @@ int GetCursorInfoRecord(HCURSOR cursor, CursorInfo* info)
     info->standard = gCursors[i - 1].standard;
     info->name = gCursors[i - 1].name;
     info->data = info->name.empty() ? nullptr : FindResourceData("CURSOR", info->name.c_str());
+    if (!info->data && !info->name.empty())
+        info->data = FindResourceData("ICON", info->name.c_str());
     return 1;
 }
 

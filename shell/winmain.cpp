@@ -21,8 +21,8 @@
 #include "common/controlsettings.h"
 #include "common/controlstart.h"
 #include "common/utils.h"
-#include "core/savegate.h"
 #include "core/wad.h"
+#include "pictures/texdefs.h"
 
 
 
@@ -435,6 +435,7 @@ int WinMain(HINSTANCE instance, HINSTANCE previous, const char* commandLine, int
     gInstance = instance;
     gProgramTitle = LoadResString(1000);
     gFatalShutdownHook = FatalShutdown;
+    InstallPictureHooks();
     // The About box's system figures, the undo stack, the list windows and
     // the tool bars are prepared here once they exist.
     ClearWadSlots();
@@ -509,7 +510,6 @@ void ShutdownEditor(HWND hwnd)
 // What FatalError leaves to the shell: the run state and the editor's end.
 static void FatalShutdown()
 {
-    OfferCrashSave();
     if (gSettingsLoaded && gEditorSettings.runState != RUN_STATE_REFUSED) {
         gEditorSettings.runState = RUN_STATE_ENDED;
         SaveChkFile();
@@ -532,6 +532,18 @@ void SetClassCursor(HWND hwnd, HCURSOR cursor)
 {
     SetClassLongPtr(hwnd, GCLP_HCURSOR, (intptr_t)cursor);
     SetCursor(cursor);
+}
+
+int LockAutosaveFile(int mode)
+{
+    if (gLockFileHandle < 0)
+        return 0;
+    struct flock lock {};
+    lock.l_type = mode == 1 ? F_WRLCK : F_UNLCK;
+    lock.l_whence = SEEK_SET;
+    lock.l_start = 0;
+    lock.l_len = 1;
+    return fcntl(gLockFileHandle, F_SETLK, &lock) == 0 ? 1 : 0;
 }
 
 // The address of a help topic: "VOSK.CHM::/" + topic + ".HTM", blanks as '_'.

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "core/coresettings.h"
 #include "core/decorate.h"
 #include "core/gamedefs.h"
 #include "core/gamedefs_lumps.h"
@@ -19,6 +20,14 @@
 
 namespace {
 
+// The pictures' reader measures sprites; here every sprite is 40 x 60.
+int FixedSpriteSize(const char*, int* width, int* height)
+{
+    *width = 40;
+    *height = 60;
+    return 1;
+}
+
 std::vector<uint8_t> Text(const std::string& s) { return std::vector<uint8_t>(s.begin(), s.end()); }
 
 class Decorate : public ::testing::Test {
@@ -32,6 +41,7 @@ protected:
         InitGameTables();
         SelectGameTables(2, 0);
         ResetDecorateReader();
+        gCoreHooks.spriteVisibleSize = FixedSpriteSize;
         gProject.decorateProcess = 1;
         gProject.decorateTypeReplace = 0;
         std::strcpy(iwadPath, kFreedoom2);

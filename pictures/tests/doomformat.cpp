@@ -5,6 +5,7 @@
 #include <cctype>
 #include <fstream>
 #include <iterator>
+#include <utility>
 
 namespace doomformat {
 
@@ -61,7 +62,7 @@ bool ReadPicture(const std::vector<uint8_t>& lump, Image* out)
             p += 4 + count;
         }
     }
-    *out = img;
+    *out = std::move(img);
     return true;
 }
 
@@ -96,8 +97,10 @@ std::vector<Texture> ReadTextures(const std::vector<uint8_t>& lump)
 
 std::vector<Lump> ReadWadLumps(const std::string& path)
 {
-    std::ifstream in(path, std::ios::binary);
-    std::vector<uint8_t> file((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
+    std::vector<uint8_t> file((size_t)in.tellg());
+    in.seekg(0);
+    in.read((char*)file.data(), (std::streamsize)file.size());
     std::vector<Lump> lumps;
     uint32_t count = U32(file, 4), dir = U32(file, 8);
     for (uint32_t i = 0; i < count; i++) {

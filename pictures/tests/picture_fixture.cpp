@@ -13,6 +13,8 @@
 #include "pictures/texdefs.h"
 #include "platform/window.h"
 #include "common/appstate.h"
+#include "common/controldefaults.h"
+#include "doomformat.h"
 #include "common/controldisplay.h"
 #include "common/controlproject.h"
 #include "common/messages.h"
@@ -20,6 +22,8 @@
 void ResetPicturesForTest()
 {
     ResetCoreForTest();
+    InitControlRecords();
+    FillDoomDefaults();
     FreeTexturePictures();
     FreeNameLists();
     InstallPictureHooks();
@@ -70,3 +74,12 @@ void Put32(std::vector<uint8_t>& out, uint32_t v)
     for (int i = 0; i < 4; i++)
         out.push_back((uint8_t)(v >> (8 * i)));
 }
+
+std::vector<uint8_t> GamePaletteOf(const char* path)
+{
+    for (const doomformat::Lump& l : doomformat::ReadWadLumps(path))
+        if (l.name == "PLAYPAL")
+            return std::vector<uint8_t>(l.bytes.begin(), l.bytes.begin() + 768);
+    return std::vector<uint8_t>(768, 0);
+}
+

@@ -18,6 +18,8 @@ int OpenGameFile(const char* path);
 int OpenTestPwad(const std::string& path);
 // The bytes of the master directory's lump of that name (empty when none).
 std::vector<uint8_t> MasterLumpBytes(const char* name);
+// PLAYPAL's first palette of a game file (768 bytes).
+std::vector<uint8_t> GamePaletteOf(const char* path);
 // Little-endian writers.
 void Put16(std::vector<uint8_t>& out, int v);
 void Put32(std::vector<uint8_t>& out, uint32_t v);

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "core/gamedefs_lumps.h"
 #include "core/iwad.h"
 #include "core/lumps.h"
 #include "core/wad.h"
@@ -266,6 +267,27 @@ TEST_F(TextureDefinitions, ColormapNamesCollectedRemovedAndCompacted)
     EXPECT_EQ(gColormapNameCount, 2);
     EXPECT_EQ(FindColormapName("KEPT", nullptr, nullptr, nullptr), 1);
     EXPECT_EQ(FindColormapName("CMAPA", nullptr, nullptr, nullptr), -1);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(SpriteSizes, TheCoresHookMeasuresWithThePictureReader)
+{
+    ResetPicturesForTest();
+    ASSERT_TRUE(OpenGameFile(kFreedoom2));
+    int w = 0, h = 0;
+    ASSERT_EQ(GetSpriteSizeByName("TROOA1", &w, &h), 1);
+    std::vector<uint8_t> lump = MasterLumpBytes("TROOA1");
+    int16_t vw = 0, vh = 0;
+    ASSERT_EQ(MeasureVisibleSize(lump.data(), (int32_t)lump.size(), &vw, &vh), 1);
+    EXPECT_EQ(w, vw);
+    EXPECT_EQ(h, vh);
+    EXPECT_GT(h, 10);
+    EXPECT_EQ(GetSpriteSizeByName("NOSUCH", &w, &h), 0);
+    EXPECT_EQ(w, 0);
+    CloseWads('A', 1, 0);
 }
 
 }  // namespace

@@ -15,8 +15,8 @@ namespace {
 const char* kSample = R"(# a comment line
 STRINGTABLE
 BEGIN
-  5000 "Tab\there \"quoted\" \x41"
-  5001 "short"
+  9000 "Tab\there \"quoted\" \x41"
+  9001 "short"
 END
 
 MENU MENU_TEST
@@ -65,9 +65,9 @@ TEST_F(ResourceTest, TheProgramsOwnResourcesReadCleanly)
 TEST_F(ResourceTest, StringTableWithEscapesAndTruncation)
 {
     char buf[64];
-    EXPECT_EQ(LoadString(nullptr, 5000, buf, sizeof buf), 19);
+    EXPECT_EQ(LoadString(nullptr, 9000, buf, sizeof buf), 19);
     EXPECT_STREQ(buf, "Tab\there \"quoted\" A");
-    EXPECT_EQ(LoadString(nullptr, 5001, buf, 4), 3);
+    EXPECT_EQ(LoadString(nullptr, 9001, buf, 4), 3);
     EXPECT_STREQ(buf, "sho");
     EXPECT_EQ(LoadString(nullptr, 4999, buf, sizeof buf), 0);
     EXPECT_STREQ(buf, "");
@@ -252,7 +252,7 @@ TEST_F(ResourceTest, BadTextsAreRefusedWithTheirLine)
         const char* says;
     } cases[] = {
         {"STRINGTABLE\nBEGIN\n  12 \"open\nEND", "line 3"},
-        {"STRINGTABLE\nBEGIN\n 5000 \"again\"\nEND", "string 5000 defined twice"},
+        {"STRINGTABLE\nBEGIN\n 9000 \"again\"\nEND", "string 9000 defined twice"},
         {"MENU M\nBEGIN\n  MENUITEM \"x\"\nEND", "expected a number"},
         {"MENU M\nBEGIN\n  POPUP \"x\"\n  BEGIN\n", "without its END"},
         {"ACCELERATORS K\nBEGIN\n  \"AB\", 1\nEND", "one character"},
