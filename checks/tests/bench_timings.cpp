@@ -46,9 +46,12 @@ void TimeLevel(int wad, const char* level)
         printf("  %-26s %8.1f ms\n", p.first, Millis([&] { RunCheckerButton(p.second); }));
     ObjectSet copy{};
     CopyObjectSet(&copy, &gLevel);
-    printf("  %-26s %8.1f ms\n", "pack sidedefs", Millis([&] { PackSideDefsOf(&gLevel); }));
-    int32_t bad;
-    printf("  %-26s %8.1f ms\n", "unpack sidedefs", Millis([&] { UnpackSideDefsOf(&gLevel, &bad); }));
+    PackResult packed{};
+    printf("  %-26s %8.1f ms\n", "pack sidedefs", Millis([&] { packed = PackSideDefsOf(&gLevel); }));
+    printf("  %-26s %8d\n", "  sides renumbered", packed.packed);
+    int32_t bad, made = 0;
+    printf("  %-26s %8.1f ms\n", "unpack sidedefs", Millis([&] { made = UnpackSideDefsOf(&gLevel, &bad); }));
+    printf("  %-26s %8d\n", "  sidedefs made", made);
     HeadlessAnswer("center map", IDYES);
     printf("  %-26s %8.1f ms\n", "center map", Millis([&] { CenterMap(nullptr); }));
     HeadlessAnswer("renumber all TAGS", IDYES);
