@@ -115,8 +115,8 @@ void EnsureErrorLog(int32_t n);
 void WriteErrorLog(const char* first, ...) VOSK_SENTINEL;
 void CloseErrorLog();
 // Closes the log and shows it: mode 1 in the external text editor, any
-// other mode in the list viewer under title. Returns the viewer's result
-// (0 while the viewers, which come with the list windows, are missing).
+// other mode in the "ListFile" viewer under title. Returns the viewer's
+// result (1), 0 for the external editor.
 int ShowErrorLog(HWND owner, const char* title, int mode);
 
 // Opens the merge log (1 at once when open). 1, or 0 after the message.
@@ -124,8 +124,7 @@ int OpenMergeLog(HWND owner);
 // Writes the first and every further non-empty text as they are.
 void WriteMergeLog(const char* first, ...) VOSK_SENTINEL;
 void CloseMergeLog();
-// Closes the merge log and shows it in the list viewer under title (once
-// the list windows exist).
+// Closes the merge log and shows it in the "ListFile" viewer under title.
 void ShowMergeLog(HWND owner, const char* title);
 
 // --- strings ---

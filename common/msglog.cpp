@@ -5,7 +5,9 @@
 // not be created), so callers' numbering stays the same either way.
 #include <cstdarg>
 
+#include "common/dialoghooks.h"
 #include "common/messages.h"
+#include "common/smalldialogs.h"
 #include "common/programdir.h"
 #include "common/appstate.h"
 
@@ -68,11 +70,13 @@ int ShowErrorLog(HWND owner, const char* title, int mode)
 {
     CloseErrorLog();
     EnterProgramDir();
-    // The log is shown by the external text editor (mode 1) or the
-    // "ListFile" viewer; both belong to the list windows and external
-    // runs, which are not part of the program yet, so the file is only
-    // closed and left in the program directory for now.
-    return 0;
+    std::string path = ProgramFilePath(kErrorLogName);
+    if (mode == 1) {
+        if (gDialogHooks.runTextEditor)
+            gDialogHooks.runTextEditor(owner, path.c_str());
+        return 0;
+    }
+    return ShowListFile(owner, title, path.c_str());
 }
 
 int OpenMergeLog(HWND owner)
@@ -109,5 +113,5 @@ void ShowMergeLog(HWND owner, const char* title)
 {
     CloseMergeLog();
     EnterProgramDir();
-    // Shown in the modal "ListFile" viewer once the list windows exist.
+    ShowListFile(owner, title, ProgramFilePath(kMergeLogName).c_str());
 }

@@ -34,6 +34,15 @@ int CompareTextPointers(const void* a, const void* b);
 // At most the first 15 characters count.
 int16_t ParseRelativeInt(const char* text, int32_t* value);
 
+// --- paths ---
+
+// Split bits of SplitPathParts. Linux paths have no drive letter, so the
+// drive part is always empty and the directory part carries the folder.
+enum : int { PATH_HAS_DRIVE = 16, PATH_HAS_DIR = 8, PATH_HAS_NAME = 4, PATH_HAS_EXT = 2 };
+// Splits path into its parts (each output may be null; 260 bytes each);
+// returns the bits of the parts present.
+int SplitPathParts(const char* path, char* drive, char* dir, char* name, char* ext);
+
 // --- numbers ---
 
 // Code of FormatNumberField: the kind character ('i' plain, ',' thousands

@@ -335,35 +335,6 @@ void CheckFoundPathLength(const char** path)
     }
 }
 
-int SplitPathParts(const char* path, char* drive, char* dir, char* name, char* ext)
-{
-    if (drive) drive[0] = 0;
-    if (dir) dir[0] = 0;
-    if (name) name[0] = 0;
-    if (ext) ext[0] = 0;
-    const char* slash = strrchr(path, '/');
-    const char* base = slash ? slash + 1 : path;
-    const char* dot = strrchr(base, '.');
-    if (dot == base)
-        dot = nullptr;  // a hidden file's leading dot starts its name
-    size_t dirLength = (size_t)(base - path);
-    size_t nameLength = dot ? (size_t)(dot - base) : strlen(base);
-    int bits = 0;
-    if (dirLength) {
-        bits |= PATH_HAS_DIR;
-        if (dir) { memcpy(dir, path, std::min<size_t>(dirLength, 259)); dir[std::min<size_t>(dirLength, 259)] = 0; }
-    }
-    if (nameLength) {
-        bits |= PATH_HAS_NAME;
-        if (name) { memcpy(name, base, std::min<size_t>(nameLength, 259)); name[std::min<size_t>(nameLength, 259)] = 0; }
-    }
-    if (dot) {
-        bits |= PATH_HAS_EXT;
-        if (ext) { strncpy(ext, dot, 259); ext[259] = 0; }
-    }
-    return bits;
-}
-
 void GetPathDir(const char* path, char* out)
 {
     char dir[260];

@@ -13,6 +13,8 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "common/utils.h"
+
 extern uint8_t gReadOnlyMode;      // "r+" opens become "rb"
 extern uint16_t gBackupInProgress; // I/O errors only inform, never offer to quit
                                    // (1 a backup, 2 a level save)
@@ -20,9 +22,6 @@ extern FILE* gOutputFile;          // made by CreateOutputFile
 
 // Flag bits of OpenFileChecked: any of bits 0-14 makes a failure fatal.
 enum : uint16_t { OPEN_FATAL = 0x0001, OPEN_NOT_FATAL = 0x8000 };
-
-// Split bits of SplitPathParts.
-enum : int { PATH_HAS_DRIVE = 16, PATH_HAS_DIR = 8, PATH_HAS_NAME = 4, PATH_HAS_EXT = 2 };
 
 // One read of size bytes; size < 1 gives 1. Short read: ReportIoError, 0.
 int WadRead(FILE* stream, void* buffer, int32_t size);
@@ -61,8 +60,6 @@ int CheckWadFileName(char* path);
 int DirectoryExists(const char* path);
 // A path of 128 characters or more: a box and *path = null.
 void CheckFoundPathLength(const char** path);
-// Splits path into its parts (each output may be null); returns the bits.
-int SplitPathParts(const char* path, char* drive, char* dir, char* name, char* ext);
 void GetPathDir(const char* path, char* out);
 void GetCurrentFileDir(char* out);
 void GetCurrentFileName(char* out);

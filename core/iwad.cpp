@@ -14,7 +14,9 @@
 #include "core/gamedefs_project.h"
 #include "core/lumps.h"
 #include "core/wad.h"
-#include "platform/filedialog.h"
+#include "platform/dialog.h"
+#include "common/filedialogs.h"
+#include "common/smalldialogs.h"
 #include "common/controlio.h"
 #include "common/controlsettings.h"
 #include "common/messages.h"
@@ -163,6 +165,7 @@ std::vector<std::string> IwadSearchDirectories()
 namespace {
 
 bool gAutoSearchStop = false;
+HWND gAutoSearchWindow = nullptr;   // the notice of a search with showWindow
 
 bool IsDirectory(const std::string& path)
 {
@@ -208,6 +211,10 @@ const char* SearchDirectoryTree(int showWindow, const char* root, const char* di
 {
     static int depth = 0;
     std::string here = WithSlash(std::string(root) + directory);
+    if (showWindow && gAutoSearchWindow) {
+        SetDlgItemText(gAutoSearchWindow, 1168, (here + "*.*").c_str());
+        UpdateWindow(gAutoSearchWindow);
+    }
     DIR* d = opendir(here.c_str());
     if (!d)
         return nullptr;
@@ -263,12 +270,25 @@ int AutoSearchIwad(int showWindow, char* path)
         places.push_back(dir);
     for (const std::string& d : IwadSearchDirectories())
         places.push_back(d);
+    if (showWindow) {
+        gAutoSearchWindow = CreateDialog(GetProgramInstance(), "AutoSearch", gMainWindow, AutoSearchDlgProc);
+        if (gAutoSearchWindow) {
+            SetDlgItemText(gAutoSearchWindow, 1169, FormatText("(press ESC to cancel) Searching for IWAD %s", path).c_str());
+            ShowWindow(gAutoSearchWindow, SW_SHOW);
+        }
+    }
+    // Esc and its "Volume Scan Interrupted" question come with the map
+    // view's input polling.
     const char* found = nullptr;
     for (const std::string& place : places) {
         if ((found = SearchDirectoryTree(showWindow, WithSlash(place).c_str(), "", name.c_str(), ext.c_str())))
             break;
         if (gAutoSearchStop)
             break;
+    }
+    if (gAutoSearchWindow) {
+        DestroyWindow(gAutoSearchWindow);
+        gAutoSearchWindow = nullptr;
     }
     if (!found)
         return 0;
@@ -289,18 +309,7 @@ namespace {
 int ChooseIwadFile(HWND owner, char* path)
 {
     char file[128] = "";
-    OPENFILENAME ofn;
-    ofn.hwndOwner = owner;
-    ofn.lpstrFilter = "Game IWAD (*.wad)\0*.wad\0All files (*.*)\0*.*\0\0";
-    ofn.lpstrFile = file;
-    ofn.nMaxFile = sizeof file;
-    ofn.lpstrInitialDir = gProgramDir.c_str();
-    ofn.lpstrTitle = "Game IWAD file";
-    ofn.Flags = OFN_FILEMUSTEXIST | OFN_HIDEREADONLY;
-    EnterProgramDir();
-    int chosen = GetOpenFileName(&ofn);
-    EnterProgramDir();
-    if (!chosen)
+    if (!OpenFileDialog(owner, "Game IWAD file", file, sizeof file, 1712, gProgramDir.c_str()))
         return 0;
     std::strcpy(path, file);
     return 1;

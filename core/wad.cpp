@@ -188,7 +188,7 @@ static int ChooseSlot(const char* path, int isIwad)
     return -1;
 }
 
-static void ReportFileLimit()
+void ReportFileLimit()
 {
     std::string line = FormatText("File Limit of %hd Exceeded", (short)(gWadSlotCount - 1));
     MessageWindow(CoreMainWindow(), MSGW_INFO_CENTERED, "File Limit", line.c_str(),

@@ -116,6 +116,8 @@ extern int16_t gLevelLimit;            // 200
 // Zeroes the table, sets each slot's number and slot 0's isMainIwad, and
 // empties the level list (program start; tests call it in set-up).
 void ClearWadSlots();
+// The notice "File Limit" (the usable slots less one, and how to make room).
+void ReportFileLimit();
 // Opens path into a slot. type "IWAD", "PWAD" or null (not a WAD: no
 // directory). warn enables the duplicate warnings of the merge. Returns the
 // slot index (0 for the IWAD) or -1 after a message.

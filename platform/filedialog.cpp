@@ -12,6 +12,7 @@
 
 #include "platform/filedialog.h"
 #include "platform/msgbox.h"
+#include "platform/resources.h"
 
 namespace fs = std::filesystem;
 
@@ -100,7 +101,7 @@ void Fill(HWND dlg, FileDialogState& st)
         std::error_code ec2;
         if (it->is_directory(ec2))
             dirs.push_back(name);
-        else if (Matches(name, CurrentPatterns(st)))
+        else if (!(st.ofn->Flags & OFN_FOLDERSONLY) && Matches(name, CurrentPatterns(st)))
             files.push_back(name);
     }
     auto caseless = [](const std::string& a, const std::string& b) {
@@ -180,9 +181,87 @@ bool StoreAnswer(FileDialogState& st, const fs::path& chosen)
     return true;
 }
 
+bool Hooked(const FileDialogState& st)
+{
+    return (st.ofn->Flags & OFN_ENABLEHOOK) && st.ofn->lpfnHook;
+}
+
+// Sends a notification to the hook; returns its answer (the hook's result
+// and DWLP_MSGRESULT both nonzero: 1).
+int NotifyHook(HWND dlg, FileDialogState& st, UINT code, const char* file)
+{
+    if (!Hooked(st))
+        return 0;
+    OFNOTIFY note;
+    note.hdr.hwndFrom = dlg;
+    note.hdr.code = code;
+    note.lpOFN = st.ofn;
+    note.pszFile = file;
+    SetWindowLongPtr(dlg, DWLP_MSGRESULT, 0);
+    intptr_t r = st.ofn->lpfnHook(dlg, WM_NOTIFY, 0, reinterpret_cast<LPARAM>(&note));
+    return r && GetWindowLongPtr(dlg, DWLP_MSGRESULT) ? 1 : 0;
+}
+
+// The path of the file named in the dialog: the name box in the folder.
+std::string NamedPath(HWND dlg, const FileDialogState& st)
+{
+    char buf[4096];
+    GetDlgItemText(dlg, FILEDLG_NAME, buf, sizeof buf);
+    std::string typed = buf;
+    return typed.empty() ? st.folder.string() : Resolve(st, typed).string();
+}
+
+// The selected files of a multi-select list (folders left out).
+std::vector<std::string> SelectedFiles(HWND dlg, const FileDialogState& st)
+{
+    std::vector<std::string> names;
+    int n = static_cast<int>(SendDlgItemMessage(dlg, FILEDLG_LIST, LB_GETSELCOUNT, 0, 0));
+    if (n <= 0)
+        return names;
+    std::vector<int> items(static_cast<size_t>(n));
+    SendDlgItemMessage(dlg, FILEDLG_LIST, LB_GETSELITEMS, static_cast<WPARAM>(n), reinterpret_cast<LPARAM>(items.data()));
+    for (int i : items)
+        if (i >= 0 && static_cast<size_t>(i) < st.entries.size() && !IsFolderEntry(st.entries[static_cast<size_t>(i)]))
+            names.push_back(st.entries[static_cast<size_t>(i)]);
+    return names;
+}
+
+// The answer of several files: the folder, then each name, NUL-separated,
+// ending with a second NUL; false when it does not fit.
+bool StoreMultiAnswer(FileDialogState& st, const std::vector<std::string>& names)
+{
+    std::string out = st.folder.string();
+    out += '\0';
+    for (const std::string& n : names) {
+        out += n;
+        out += '\0';
+    }
+    out += '\0';
+    OPENFILENAME* ofn = st.ofn;
+    if (!ofn->lpstrFile || out.size() > ofn->nMaxFile) {
+        gLastDialogError = FNERR_BUFFERTOOSMALL;
+        return false;
+    }
+    memcpy(ofn->lpstrFile, out.data(), out.size());
+    ofn->nFileOffset = static_cast<WORD>(st.folder.string().size() + 1);
+    ofn->nFileExtension = 0;
+    ofn->nFilterIndex = static_cast<DWORD>(st.filter + 1);
+    return true;
+}
+
 // OK: a folder opens, a pattern filters, a name answers (after the checks).
 void Accept(HWND dlg, FileDialogState& st)
 {
+    if (st.ofn->Flags & OFN_ALLOWMULTISELECT) {
+        std::vector<std::string> names = SelectedFiles(dlg, st);
+        if (names.size() > 1) {
+            std::string first = (st.folder / names[0]).string();
+            if (NotifyHook(dlg, st, CDN_FILEOK, first.c_str()))
+                return;
+            EndDialog(dlg, StoreMultiAnswer(st, names) ? IDOK : IDABORT);
+            return;
+        }
+    }
     char buf[4096];
     GetDlgItemText(dlg, FILEDLG_NAME, buf, sizeof buf);
     std::string typed = buf;
@@ -206,6 +285,13 @@ void Accept(HWND dlg, FileDialogState& st)
     std::error_code ec;
     if (fs::is_directory(chosen, ec)) {
         EnterFolder(dlg, st, chosen);
+        return;
+    }
+    if (st.ofn->Flags & OFN_FOLDERSONLY) {
+        // The folder the user stands in is the answer, whatever the name box says.
+        chosen = st.folder / "";
+        if (!NotifyHook(dlg, st, CDN_FILEOK, chosen.string().c_str()))
+            EndDialog(dlg, StoreAnswer(st, chosen) ? IDOK : IDABORT);
         return;
     }
     if (!chosen.has_extension() && st.ofn->lpstrDefExt && st.ofn->lpstrDefExt[0])
@@ -232,7 +318,19 @@ void Accept(HWND dlg, FileDialogState& st)
         if (MessageBox(dlg, msg.c_str(), title, MB_YESNO | MB_ICONEXCLAMATION) != IDYES)
             return;
     }
-    EndDialog(dlg, StoreAnswer(st, chosen) ? IDOK : IDABORT);
+    if (NotifyHook(dlg, st, CDN_FILEOK, chosen.string().c_str()))
+        return;
+    if (!StoreAnswer(st, chosen)) {
+        EndDialog(dlg, IDABORT);
+        return;
+    }
+    // A multi-select answer of one file ends with a second NUL, as the
+    // callers walk the list up to the empty name.
+    OPENFILENAME* ofn = st.ofn;
+    size_t len = strlen(ofn->lpstrFile);
+    if ((ofn->Flags & OFN_ALLOWMULTISELECT) && len + 2 <= ofn->nMaxFile)
+        ofn->lpstrFile[len + 1] = 0;
+    EndDialog(dlg, IDOK);
 }
 
 intptr_t FileDialogProc(HWND dlg, UINT message, WPARAM wParam, LPARAM lParam)
@@ -245,8 +343,24 @@ intptr_t FileDialogProc(HWND dlg, UINT message, WPARAM wParam, LPARAM lParam)
         Fill(dlg, *st);
         std::string proposed = st->ofn->lpstrFile ? fs::path(st->ofn->lpstrFile).filename().string() : "";
         SetDlgItemText(dlg, FILEDLG_NAME, proposed.c_str());
+        if (Hooked(*st))
+            st->ofn->lpfnHook(dlg, WM_INITDIALOG, 0, reinterpret_cast<LPARAM>(st->ofn));
         return 1;
     }
+    case CDM_GETFILEPATH: {
+        std::string path = NamedPath(dlg, *st);
+        char* buf = reinterpret_cast<char*>(lParam);
+        if (buf && wParam > 0) {
+            size_t n = std::min<size_t>(path.size(), wParam - 1);
+            memcpy(buf, path.data(), n);
+            buf[n] = 0;
+        }
+        return static_cast<intptr_t>(path.size());
+    }
+    case WM_DESTROY:
+        if (st && Hooked(*st))
+            st->ofn->lpfnHook(dlg, message, wParam, lParam);
+        return 0;
     case WM_COMMAND: {
         int id = LOWORD(wParam), code = HIWORD(wParam);
         if (id == IDOK && code == BN_CLICKED) {
@@ -255,6 +369,10 @@ intptr_t FileDialogProc(HWND dlg, UINT message, WPARAM wParam, LPARAM lParam)
         }
         if (id == IDCANCEL && code == BN_CLICKED) {
             EndDialog(dlg, IDCANCEL);
+            return 1;
+        }
+        if (id == FILEDLG_HELP && code == BN_CLICKED) {
+            NotifyHook(dlg, *st, CDN_HELP, nullptr);
             return 1;
         }
         if (id == FILEDLG_LIST && (code == LBN_SELCHANGE || code == LBN_DBLCLK)) {
@@ -269,10 +387,14 @@ intptr_t FileDialogProc(HWND dlg, UINT message, WPARAM wParam, LPARAM lParam)
                 return 1;
             }
             SetDlgItemText(dlg, FILEDLG_NAME, e.c_str());
+            if (code == LBN_SELCHANGE)
+                NotifyHook(dlg, *st, CDN_SELCHANGE, nullptr);
             if (code == LBN_DBLCLK)
                 Accept(dlg, *st);
             return 1;
         }
+        if (id != FILEDLG_NAME && Hooked(*st))
+            return st->ofn->lpfnHook(dlg, message, wParam, lParam);
         return 0;
     }
     default:
@@ -280,7 +402,7 @@ intptr_t FileDialogProc(HWND dlg, UINT message, WPARAM wParam, LPARAM lParam)
     }
 }
 
-DialogTemplate BuildTemplate(const char* title)
+DialogTemplate BuildTemplate(const char* title, const OPENFILENAME* ofn)
 {
     DialogTemplate t;
     t.name = "#FileDialog";
@@ -302,13 +424,27 @@ DialogTemplate BuildTemplate(const char* title)
     };
     add(WC_STATIC, "Folder:", IDC_STATIC, SS_LEFT, 10, 10, 60, 16);
     add(WC_STATIC, "", FILEDLG_FOLDER, SS_LEFT | SS_NOPREFIX, 72, 10, 358, 16);
-    add(WC_LISTBOX, "", FILEDLG_LIST, LBS_NOTIFY | WS_BORDER | WS_VSCROLL | WS_TABSTOP, 10, 32, 420, 240);
+    DWORD multi = (ofn->Flags & OFN_ALLOWMULTISELECT) ? LBS_EXTENDEDSEL : 0;
+    add(WC_LISTBOX, "", FILEDLG_LIST, LBS_NOTIFY | WS_BORDER | WS_VSCROLL | WS_TABSTOP | multi, 10, 32, 420, 240);
     add(WC_STATIC, "File &name:", IDC_STATIC, SS_LEFT, 10, 284, 80, 16);
     add(WC_EDIT, "", FILEDLG_NAME, ES_LEFT | ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP, 92, 282, 338, 20);
     add(WC_STATIC, "Files of type:", IDC_STATIC, SS_LEFT, 10, 312, 80, 16);
     add(WC_STATIC, "", FILEDLG_FILTER, SS_LEFT | SS_NOPREFIX, 92, 312, 338, 16);
     add(WC_BUTTON, "OK", IDOK, BS_DEFPUSHBUTTON | WS_TABSTOP, 260, 344, 80, 24);
     add(WC_BUTTON, "Cancel", IDCANCEL, BS_PUSHBUTTON | WS_TABSTOP, 350, 344, 80, 24);
+    if (ofn->Flags & OFN_SHOWHELP)
+        add(WC_BUTTON, "&Help", FILEDLG_HELP, BS_PUSHBUTTON | WS_TABSTOP, 10, 344, 80, 24);
+    const DialogTemplate* child = (ofn->Flags & OFN_ENABLETEMPLATE) && ofn->lpTemplateName
+                                      ? FindDialogTemplate(ofn->lpTemplateName) : nullptr;
+    if (child) {
+        // The caller's controls stand to the right of the file list.
+        for (DialogItem item : child->items) {
+            item.x += t.cx;
+            t.items.push_back(item);
+        }
+        t.cx += child->cx + 10;
+        t.cy = std::max(t.cy, child->cy + 10);
+    }
     return t;
 }
 
@@ -332,7 +468,7 @@ int RunFileDialog(OPENFILENAME* ofn, bool save)
         start = fs::current_path(ec);
     st.folder = fs::weakly_canonical(start, ec);
     const char* title = ofn->lpstrTitle ? ofn->lpstrTitle : (save ? "Save As" : "Open");
-    DialogTemplate t = BuildTemplate(title);
+    DialogTemplate t = BuildTemplate(title, ofn);
     intptr_t r = DialogBoxIndirectParam(GetProgramInstance(), &t, ofn->hwndOwner, FileDialogProc,
                                         reinterpret_cast<LPARAM>(&st));
     return r == IDOK ? 1 : 0;

@@ -105,6 +105,7 @@ TEST_F(MessagesTest, MergeLogWritesTextsAsTheyAre)
     WriteMergeLog("a", "", "b\n", nullptr);
     WriteMergeLog("c", nullptr);
     EXPECT_EQ(2, gMergeLogCount);
+    HeadlessAnswer("ListFile", IDOK);
     ShowMergeLog(nullptr, "Merge");
     EXPECT_EQ(nullptr, gMergeLogFile);
     EXPECT_EQ("ab\nc", FileText("VoskMerge.LOG"));

@@ -109,6 +109,7 @@ TEST_F(WadMerge, AReplacedLevelPointsIntoThePwadWithoutNewEntries)
 
 TEST_F(WadMerge, ReplacingAShortGroupLeavesTheNextLevelAlone)
 {
+    HeadlessAnswer("List of WAD problems", IDOK);  // the log is shown in "ListFile"
     OpenSmallIwad(true);
     WadBuilder pwad;
     AddDoomLevel(pwad, "MAP01", MakeRoom());
@@ -185,6 +186,7 @@ TEST_F(WadMerge, MarkersInTheWrongOrderAreCautioned)
 
 TEST_F(WadMerge, ProblemsGoToTheListOfWadProblems)
 {
+    HeadlessAnswer("List of WAD problems", IDOK);  // the log is shown in "ListFile"
     OpenSmallIwad();
     WadBuilder pwad;
     pwad.Add("DEMO1", std::vector<uint8_t>(10, 1));
@@ -225,6 +227,7 @@ TEST_F(WadMerge, DamagedLevelsAreRefusedOrWarned)
 
 TEST_F(WadMerge, ALevelForAnotherGameIsLogged)
 {
+    HeadlessAnswer("List of WAD problems", IDOK);  // the log is shown in "ListFile"
     OpenSmallIwad();
     WadBuilder pwad;
     AddDoomLevel(pwad, "E1M1", MakeRoom());
@@ -234,6 +237,7 @@ TEST_F(WadMerge, ALevelForAnotherGameIsLogged)
 
 TEST_F(WadMerge, TheMasterDirectoryNeverOverflows)
 {
+    HeadlessAnswer("List of WAD problems", IDOK);  // the log is shown in "ListFile"
     gEditorSettings.additionalLumpEntries = 0;
     OpenSmallIwad();
     const int32_t capacity = gMasterDirCapacity;  // 4 x 26 entries
@@ -271,6 +275,7 @@ namespace {
 
 TEST_F(WadMerge, Freedoom1OpenedAsAPwadOverFreedoom2)
 {
+    HeadlessAnswer("List of WAD problems", IDOK);  // the log is shown in "ListFile"
     // An IWAD opened as a PWAD contributes its levels only; they are new to
     // Doom II's master directory and not for this game.
     snprintf(iwadPath, sizeof iwadPath, "%s", kFreedoom2);
@@ -342,6 +347,7 @@ namespace {
 
 TEST_F(WadMerge, ALevelsScriptsGoToThatLevel)
 {
+    HeadlessAnswer("List of WAD problems", IDOK);  // the log is shown in "ListFile"
     gProject.zdoomHexenFormat = 1;
     gMapFormat = 4;
     OpenSmallIwad();
