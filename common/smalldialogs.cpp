@@ -1,5 +1,5 @@
 // smalldialogs.cpp - the autosave choice, the notices, the clipboard
-// viewer, the "ListFile" viewer and the list-window table.
+// viewer and the "ListFile" viewer.
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -15,8 +15,6 @@
 
 char gListFilePath[260];
 size_t gListFileMemoryLimit = 256u << 20;
-ListWindowRecord gListWindows[LIST_WINDOW_COUNT];
-int32_t gListWindowCount = 0;
 
 namespace {
 
@@ -210,23 +208,4 @@ intptr_t ListFileDlgProc(HWND dlg, UINT message, WPARAM wParam, LPARAM lParam)
     default:
         return 0;
     }
-}
-
-void ClearListWindows()
-{
-    for (ListWindowRecord& r : gListWindows)
-        r = ListWindowRecord{nullptr, nullptr, nullptr};
-    gListWindowCount = 0;
-}
-
-void DestroyListWindows()
-{
-    for (ListWindowRecord& r : gListWindows)
-        if (r.window) {
-            HWND window = r.window;
-            r.window = nullptr;
-            if (IsWindow(window))
-                DestroyWindow(window);
-        }
-    gListWindowCount = 0;
 }

@@ -1,7 +1,7 @@
 // smalldialogs.h - small windows that several parts of the editor open:
 // the autosave choice, the notices of the IWAD search, the node rebuild and
-// a finished job, the clipboard viewer, the "ListFile" viewer of every log
-// and report, and the table of open result-list windows.
+// a finished job, the clipboard viewer and the "ListFile" viewer of every
+// log and report.
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -32,21 +32,3 @@ extern size_t gListFileMemoryLimit;
 // no file found --" when it cannot be read). Returns the dialog's result (1).
 int ShowListFile(HWND owner, const char* title, const char* path);
 intptr_t ListFileDlgProc(HWND dlg, UINT message, WPARAM wParam, LPARAM lParam);
-
-// One modeless result list ("ErrorCheckList", "FindList"): the window's
-// creation parameter, owned by that window, which keeps its result lists
-// here and clears the record when it is destroyed.
-struct ListWindowRecord {
-    void* results;       // the window's result list
-    void* moreResults;   // its second list
-    HWND window;         // 0 while closed
-};
-enum { LIST_WINDOW_COUNT = 17 };
-extern ListWindowRecord gListWindows[LIST_WINDOW_COUNT];
-extern int32_t gListWindowCount;   // raised and lowered by the list windows
-
-// Forgets every record (program start; nothing is freed).
-void ClearListWindows();
-// Destroys every open list window and sets the count to 0 (the WAD files
-// are closed or reopened, or the program ends).
-void DestroyListWindows();

@@ -1,5 +1,5 @@
 // Dialog utilities, notices, the autosave choice, the clipboard viewer, the
-// "ListFile" viewer and the list-window table.
+// "ListFile" viewer.
 #include <fstream>
 
 #include "common/dlgutils.h"
@@ -225,34 +225,6 @@ TEST_F(SmallDialogs, ErrorAndMergeLogsShowInListFile)
         HeadlessClickControl(dlg, IDOK);
     });
     ShowMergeLog(nullptr, "Merge");
-}
-
-LRESULT ListWindowProc(HWND hwnd, UINT m, WPARAM w, LPARAM l)
-{
-    if (m == WM_DESTROY)
-        for (ListWindowRecord& r : gListWindows)
-            if (r.window == hwnd)
-                r = ListWindowRecord{};
-    return DefWindowProc(hwnd, m, w, l);
-}
-
-TEST_F(SmallDialogs, ListWindowsClearedAndDestroyed)
-{
-    ClearListWindows();
-    gListWindowCount = 5;
-    DestroyListWindows();   // none open: only the count
-    EXPECT_EQ(0, gListWindowCount);
-    WNDCLASS wc;
-    wc.lpfnWndProc = ListWindowProc;
-    wc.lpszClassName = "ErrorCheckList";
-    RegisterClass(&wc);
-    HWND a = CreateWindowEx(0, "ErrorCheckList", "", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
-    gListWindows[3].window = a;
-    gListWindowCount = 1;
-    DestroyListWindows();
-    EXPECT_FALSE(IsWindow(a));
-    EXPECT_EQ(nullptr, gListWindows[3].window);
-    EXPECT_EQ(0, gListWindowCount);
 }
 
 }  // namespace

@@ -10,6 +10,9 @@
 #include <FL/Fl_Multiline_Input.H>
 #include <FL/Fl_Round_Button.H>
 #include <FL/Fl_Secret_Input.H>
+#include <FL/Fl_Text_Buffer.H>
+#include <FL/Fl_Text_Display.H>
+#include <FL/Fl_Toggle_Button.H>
 #include <FL/fl_draw.H>
 #include <FL/x.H>
 
@@ -386,6 +389,47 @@ public:
     }
 };
 
+// A read-only multi-line edit with scroll bars (the viewer of logs and
+// reports): FLTK's text display scrolls both ways; the core's model keeps
+// the text.
+class FltkTextView : public Fl_Text_Display {
+public:
+    FltkTextView(int x, int y, int w, int h) : Fl_Text_Display(x, y, w, h)
+    {
+        buffer(&text_);
+        textfont(FL_COURIER);
+        box(FL_DOWN_BOX);
+        scrollbar_align(FL_ALIGN_BOTTOM | FL_ALIGN_RIGHT);
+    }
+    ~FltkTextView() override { buffer(nullptr); }
+    void Show(const std::string& text)
+    {
+        char* old = text_.text();
+        bool same = text == old;
+        free(old);
+        if (!same)
+            text_.text(text.c_str());
+    }
+    int handle(int event) override
+    {
+        int used = Fl_Text_Display::handle(event);
+        if (event == FL_FOCUS) {
+            HWND hwnd = HwndOfWidget(this);
+            if (IsWindow(hwnd) && GetFocus() != hwnd)
+                SetFocus(hwnd);
+        }
+        return used;
+    }
+
+private:
+    Fl_Text_Buffer text_;
+};
+
+bool IsTextView(DWORD style)
+{
+    return (style & ES_MULTILINE) && (style & ES_READONLY) && (style & (WS_VSCROLL | WS_HSCROLL));
+}
+
 // A push button; the default button has a dark frame round it, as the
 // dialogs of the desktop showed it.
 class FltkPushButton : public Fl_Button {
@@ -488,11 +532,14 @@ Fl_Widget* MakeControl(HWND hwnd, WindowKind kind, int x, int y, int w, int h)
         widget->callback(ClickedCallback);
         break;
     case WINDOW_KIND_CHECKBOX:
-        widget = new Fl_Check_Button(x, y, w, h);
-        widget->callback(ClickedCallback);
-        break;
     case WINDOW_KIND_RADIOBUTTON:
-        widget = new Fl_Round_Button(x, y, w, h);
+        // BS_PUSHLIKE: drawn as a push button that stays down while checked.
+        if (style & BS_PUSHLIKE)
+            widget = new Fl_Toggle_Button(x, y, w, h);
+        else if (kind == WINDOW_KIND_CHECKBOX)
+            widget = new Fl_Check_Button(x, y, w, h);
+        else
+            widget = new Fl_Round_Button(x, y, w, h);
         widget->callback(ClickedCallback);
         break;
     case WINDOW_KIND_GROUPBOX:
@@ -516,6 +563,12 @@ Fl_Widget* MakeControl(HWND hwnd, WindowKind kind, int x, int y, int w, int h)
         break;
     }
     case WINDOW_KIND_EDIT: {
+        if (IsTextView(style)) {
+            FltkTextView* view = new FltkTextView(x, y, w, h);
+            view->textsize(kControlTextSize);
+            widget = view;
+            break;
+        }
         Fl_Input_* input;
         if (style & ES_MULTILINE)
             input = new FltkEdit<Fl_Multiline_Input>(x, y, w, h);
@@ -877,7 +930,9 @@ void FltkUpdateControl(HWND hwnd)
     Fl_Widget* widget = it->second.widget;
     const WindowKind kind = it->second.kind;
     const DWORD style = GetWindowStyle(hwnd);
-    if (kind == WINDOW_KIND_EDIT) {
+    if (FltkTextView* view = dynamic_cast<FltkTextView*>(widget)) {
+        view->Show(FltkUtf8(GetWindowTextString(hwnd)));
+    } else if (kind == WINDOW_KIND_EDIT) {
         Fl_Input_* input = static_cast<Fl_Input_*>(widget);
         std::string text = FltkUtf8(GetWindowTextString(hwnd));
         if (text != input->value())
