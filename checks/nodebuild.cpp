@@ -13,6 +13,7 @@
 #include "core/levelsave.h"
 #include "core/wad.h"
 #include "platform/dialog.h"
+#include "common/smalldialogs.h"
 #include "platform/process.h"
 #include "common/messages.h"
 #include "common/programdir.h"
@@ -24,7 +25,6 @@ std::string gNodeBuilderLevel;
 namespace {
 
 constexpr int TOOL_NODE_BUILDER = 8;  // tool 9, the custom node builder
-constexpr int IDC_REBUILD_TEXT = 1000;
 
 std::string FolderOfPath(const std::string& path)
 {
@@ -40,16 +40,6 @@ std::string ExecutableFolder()
         return std::string();
     buffer[n] = 0;
     return FolderOfPath(buffer);
-}
-
-intptr_t RebuildNodesDlgProc(HWND dlg, UINT message, WPARAM wParam, LPARAM lParam)
-{
-    if (message == WM_INITDIALOG) {
-        std::string text = std::string("WAIT - Rebuilding Nodes - ") + (const char*)lParam;
-        SetDlgItemText(dlg, IDC_REBUILD_TEXT, text.c_str());
-        return 1;
-    }
-    return 0;
 }
 
 void ShowLoadError(const char* program)
