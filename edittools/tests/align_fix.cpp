@@ -182,6 +182,7 @@ TEST_F(Align, FitPastedRoomTakesTheSectorItLandsIn)
 
 TEST_F(Align, AutoFixSectorPutsAWrongSideBack)
 {
+    HeadlessAnswer("List of Fixed LineDefs", IDOK);  // the log is shown in "ListFile"
     LoadFreedoom2Level("MAP01");
     // A two-sided line: give its back side the wrong sector.
     int32_t line = 0;
