@@ -78,6 +78,8 @@ struct PlatformBackend {
     void (*question)(HWND dlg);
     // The program ends (PlatformExit or the last window closed).
     void (*quit)(int code);
+    // The frame strip of a top-level window changed (GetWindowFrameFramebuffer).
+    void (*presentFrame)(HWND hwnd);
 };
 
 // Chooses the backend; call before creating any window. The record must
@@ -152,3 +154,5 @@ void PlatformEndSession();
 // The drawing layer calls this after drawing into a window's framebuffer
 // outside of a paint (GetDC ... ReleaseDC); rect null: the whole window.
 void PresentWindow(HWND hwnd, const RECT* rect);
+// The same for the frame strip, after drawing through GetWindowDC.
+void PresentWindowFrame(HWND hwnd);

@@ -428,6 +428,7 @@ LRESULT StatusBarProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
             return 0;
         w->sbRights.assign(rights, rights + n);
         w->sbTexts.resize(static_cast<size_t>(n));
+        w->sbTypes.resize(static_cast<size_t>(n));
         Changed(hwnd);
         return 1;
     }
@@ -448,6 +449,8 @@ LRESULT StatusBarProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
         if (part >= w->sbTexts.size())
             return 0;
         w->sbTexts[part] = lParam ? reinterpret_cast<const char*>(lParam) : "";
+        w->sbTypes.resize(w->sbTexts.size());
+        w->sbTypes[part] = static_cast<UINT>(wParam & SBT_POPOUT);
         Changed(hwnd);
         return 1;
     }
@@ -460,6 +463,8 @@ LRESULT StatusBarProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
         if (message == SB_GETTEXT && lParam) {
             memcpy(reinterpret_cast<char*>(lParam), t.c_str(), t.size() + 1);
         }
+        if (message == SB_GETTEXTLENGTH && part < w->sbTypes.size())
+            return static_cast<LRESULT>(MAKELONG(t.size(), w->sbTypes[part]));
         return static_cast<LRESULT>(t.size());
     }
     case SB_SIMPLE:

@@ -182,6 +182,9 @@ constexpr UINT SB_SETTEXT = WM_USER + 1, SB_GETTEXT = WM_USER + 2,
               SB_GETTEXTLENGTH = WM_USER + 3, SB_SETPARTS = WM_USER + 4,
               SB_GETPARTS = WM_USER + 6, SB_SIMPLE = WM_USER + 9;
 constexpr DWORD SBARS_SIZEGRIP = 0x0100;
+// SB_SETTEXT: OR'ed with the part number for a raised part; SB_GETTEXTLENGTH
+// answers MAKELONG(length, this type).
+constexpr UINT SBT_POPOUT = 0x0200;
 enum { STATUSBAR_HEIGHT = 22 };
 // Creates a status bar child of parent with the given text in part 0.
 HWND CreateStatusWindow(DWORD style, const char* text, HWND parent, UINT id);

@@ -223,6 +223,13 @@ RasterSurface GdiSurfaceOfDc(Dc* dc)
 {
     switch (dc->kind) {
     case DC_WINDOW:
+        if (dc->isFrame) {
+            if (Framebuffer* fb = GetWindowFrameFramebuffer(dc->hwnd)) {
+                PresentWindowFrame(dc->hwnd);
+                return SurfaceOfFramebuffer(*fb);
+            }
+            break;
+        }
         if (Framebuffer* fb = GetWindowFramebuffer(dc->hwnd)) {
             if (!dc->isPaint)
                 PresentWindow(dc->hwnd, nullptr);
@@ -450,7 +457,12 @@ HDC GetDC(HWND hwnd)
 
 HDC GetWindowDC(HWND hwnd)
 {
-    return GetDC(hwnd);
+    if (GetWindowFrameHeight(hwnd) <= 0)
+        return GetDC(hwnd);
+    HDC hdc = AddDc(DC_WINDOW, hwnd, nullptr);
+    if (Dc* dc = GdiFindDc(hdc))
+        dc->isFrame = true;
+    return hdc;
 }
 
 HDC CreatePaintDC(HWND hwnd, const RECT& clip)

@@ -59,6 +59,7 @@ struct Dc {
     DcKind kind;
     HWND hwnd = nullptr;
     bool isPaint = false;      // made by BeginPaint: EndPaint shows the picture
+    bool isFrame = false;      // made by GetWindowDC: draws into the frame strip
     Framebuffer* fb = nullptr;
     DcState state;
     std::vector<DcState> saved;

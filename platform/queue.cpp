@@ -1,7 +1,10 @@
 // queue.cpp - the program's message queue: posted and input messages, quit,
 // paint and timer messages; get, peek, wait, post, translate and dispatch.
 #include <algorithm>
+#include <chrono>
+#include <cstring>
 #include <deque>
+#include <thread>
 
 #include "platform/headless.h"
 #include "platform/wincore.h"
@@ -343,6 +346,14 @@ DWORD GetMessagePos()
 DWORD GetTickCount()
 {
     return Backend().tickCount ? Backend().tickCount() : 0;
+}
+
+void Sleep(DWORD ms)
+{
+    if (Backend().name && std::strcmp(Backend().name, "headless") == 0)
+        HeadlessAdvanceClock(ms);
+    else
+        std::this_thread::sleep_for(std::chrono::milliseconds(ms));
 }
 
 int GetInputState()

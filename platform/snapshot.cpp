@@ -163,6 +163,22 @@ int SaveWindowPng(HWND hwnd, const char* path)
     return fb ? SaveFramebufferPng(*fb, path) : 0;
 }
 
+int SaveWindowFramePng(HWND hwnd, const char* path)
+{
+    Framebuffer* client = GetWindowFramebuffer(hwnd);
+    Framebuffer* frame = GetWindowFrameFramebuffer(hwnd);
+    if (!client)
+        return 0;
+    if (!frame)
+        return SaveFramebufferPng(*client, path);
+    Framebuffer whole;
+    ResizeFramebuffer(whole, client->width, frame->height + client->height);
+    std::copy(frame->pixels.begin(), frame->pixels.end(), whole.pixels.begin());
+    std::copy(client->pixels.begin(), client->pixels.end(),
+              whole.pixels.begin() + static_cast<ptrdiff_t>(frame->pixels.size()));
+    return SaveFramebufferPng(whole, path);
+}
+
 
 int GetCursorImage(HCURSOR cursor, CursorImage* image)
 {

@@ -38,6 +38,7 @@ struct WindowRec {
     bool destroying = false;
     bool peerCreated = false;
     Framebuffer fb;
+    Framebuffer frameFb;     // the title bar and menu row strip (GetWindowDC)
     std::vector<unsigned char> extra;
     intptr_t userData = 0;
     bool invalid = false;    // the invalid region, kept as its bounding box
@@ -52,6 +53,7 @@ struct WindowRec {
     int textLimit = 0;           // 0: no limit
     std::vector<int> sbRights;   // status bar part right edges
     std::vector<std::string> sbTexts;
+    std::vector<UINT> sbTypes;   // SBT_POPOUT per part
     bool sbSimple = false;
     std::vector<std::string> lbItems;   // list box items, their data and selection
     std::vector<intptr_t> lbData;

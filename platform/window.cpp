@@ -1160,6 +1160,41 @@ Framebuffer* GetWindowFramebuffer(HWND hwnd)
     return w ? &w->fb : nullptr;
 }
 
+int GetWindowFrameHeight(HWND hwnd)
+{
+    WindowRec* w = FindWindowRec(hwnd);
+    if (!w || !IsTopLevel(w) || (w->style & WS_CAPTION) != WS_CAPTION)
+        return 0;
+    return GetSystemMetrics(SM_CYCAPTION) + (w->menu ? GetSystemMetrics(SM_CYMENU) : 0);
+}
+
+// A strip of a new size starts in the caption colour over the menu colour.
+Framebuffer* GetWindowFrameFramebuffer(HWND hwnd)
+{
+    int height = GetWindowFrameHeight(hwnd);
+    if (height <= 0)
+        return nullptr;
+    WindowRec* w = FindWindowRec(hwnd);
+    int width = w->place.right - w->place.left;
+    Framebuffer& fb = w->frameFb;
+    if (fb.width != width || fb.height != height) {
+        ResizeFramebuffer(fb, width, height);
+        int caption = GetSystemMetrics(SM_CYCAPTION);
+        uint32_t captionPixel = ColorRefToPixel(GetSysColor(COLOR_ACTIVECAPTION));
+        uint32_t menuPixel = ColorRefToPixel(GetSysColor(COLOR_MENU));
+        for (int y = 0; y < height; y++)
+            std::fill_n(fb.pixels.begin() + static_cast<ptrdiff_t>(y) * width, width,
+                        y < caption ? captionPixel : menuPixel);
+    }
+    return &fb;
+}
+
+void PresentWindowFrame(HWND hwnd)
+{
+    if (Backend().presentFrame && FindWindowRec(hwnd))
+        Backend().presentFrame(hwnd);
+}
+
 // ---- painting ------------------------------------------------------------------------------
 
 int InvalidateRect(HWND hwnd, const RECT* rect, int erase)

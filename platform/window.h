@@ -394,6 +394,14 @@ LRESULT CallWindowProc(WNDPROC proc, HWND hwnd, UINT message, WPARAM wParam, LPA
 // The window's retained picture, sized to its client area; null for an
 // invalid handle. Stays valid until the window is resized or destroyed.
 Framebuffer* GetWindowFramebuffer(HWND hwnd);
+// The frame strip of a top-level window with a caption: the title bar
+// (SM_CYCAPTION rows) and, with a menu bar, the menu row (SM_CYMENU rows),
+// as wide as the client area, directly above it. GetWindowDC draws into it
+// with (0, 0) at the title bar's top-left. Fresh rows are the caption and
+// menu colours. Null (and height 0) for child windows and windows without
+// a caption.
+Framebuffer* GetWindowFrameFramebuffer(HWND hwnd);
+int GetWindowFrameHeight(HWND hwnd);
 
 // ---- painting -------------------------------------------------------------
 // Adds rect (null: the whole client area) to the window's invalid region;
@@ -439,6 +447,8 @@ DWORD GetMessageTime();
 DWORD GetMessagePos();   // MAKELONG(x, y), screen coordinates
 // Milliseconds since start: the real clock, or the virtual clock when headless.
 DWORD GetTickCount();
+// Waits ms milliseconds (headless: moves the virtual clock).
+void Sleep(DWORD ms);
 // Returns 1 when a key or mouse message is waiting in the queue.
 int GetInputState();
 

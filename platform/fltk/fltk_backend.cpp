@@ -126,6 +126,7 @@ const PlatformBackend kFltk = [] {
     b.getClipboardText = GetClipboardText;
     b.question = nullptr;
     b.quit = Quit;
+    b.presentFrame = FltkPresentFrame;
     return b;
 }();
 

@@ -55,6 +55,7 @@ void FltkUpdateControl(HWND hwnd);
 void FltkSetFocus(HWND hwnd);
 void FltkMaximize(HWND hwnd);
 void FltkPresent(HWND hwnd, const RECT& rect);
+void FltkPresentFrame(HWND hwnd);
 void FltkSetMenuBar(HWND hwnd, HMENU menu);
 int FltkTrackPopupMenu(HMENU menu, int x, int y, HWND owner);
 void FltkSetCursorAll(HCURSOR cursor);

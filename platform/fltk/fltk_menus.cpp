@@ -5,6 +5,9 @@
 
 #include <FL/Fl_Menu_Button.H>
 #include <FL/Fl_Menu_Item.H>
+#include <FL/fl_draw.H>
+
+#include <algorithm>
 
 #include <cctype>
 #include <cstring>
@@ -122,6 +125,30 @@ public:
             Rebuild(true);
         return Fl_Menu_Bar::handle(event);
     }
+    // The menu row of the window's frame strip (the info line drawn through
+    // GetWindowDC) shows in the right half of the bar, beside the menus.
+    void draw() override
+    {
+        Fl_Menu_Bar::draw();
+        Framebuffer* frame = GetWindowFrameFramebuffer(hwnd_);
+        int caption = GetSystemMetrics(SM_CYCAPTION);
+        if (!frame || frame->height <= caption)
+            return;
+        int rows = std::min(frame->height - caption, h());
+        int x0 = w() / 2, width = std::min(frame->width, w()) - x0;
+        if (width <= 0)
+            return;
+        std::vector<unsigned char> rgb(static_cast<size_t>(width) * rows * 3);
+        for (int y = 0; y < rows; y++)
+            for (int x = 0; x < width; x++) {
+                uint32_t p = frame->pixels[static_cast<size_t>(caption + y) * frame->width + x0 + x];
+                unsigned char* o = &rgb[(static_cast<size_t>(y) * width + x) * 3];
+                o[0] = (p >> 16) & 0xFF;
+                o[1] = (p >> 8) & 0xFF;
+                o[2] = p & 0xFF;
+            }
+        fl_draw_image(rgb.data(), x() + x0, y() + (h() - rows) / 2, width, rows, 3);
+    }
     // Opens the menu whose title underlines letter (Alt and the letter);
     // returns 1 when there was one.
     int OpenByMnemonic(int letter)
@@ -145,6 +172,12 @@ private:
 };
 
 }  // namespace
+
+void FltkPresentFrame(HWND hwnd)
+{
+    if (Fl_Menu_Bar* bar = FltkMenuBarOf(FltkTopOf(hwnd)))
+        bar->redraw();
+}
 
 Fl_Menu_Bar* FltkNewMenuBar(HWND hwnd, int width)
 {

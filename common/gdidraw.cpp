@@ -1,0 +1,496 @@
+// gdidraw.cpp - lines, marks, text boxes, buttons and frames.
+#include "common/gdidraw.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdarg>
+#include <cstring>
+#include <string>
+
+#include "common/appstate.h"
+#include "common/gdires.h"
+#include "common/messages.h"
+#include "common/viewstate.h"
+
+static POINT gTextLinePos, gTextBoxPos, gTextFieldPos, gTextBevelPos;
+static int gTitleTextWidth;
+
+void ResetDrawPositions()
+{
+    gTextLinePos = gTextBoxPos = gTextFieldPos = gTextBevelPos = POINT{};
+    gTitleTextWidth = 0;
+}
+
+// --- lines in screen and map coordinates ---
+
+int NeedsClipping(int x1, int y1, int x2, int y2)
+{
+    const RECT& b = gMapClipBounds;
+    auto outside = [&](int x, int y) { return x < b.left || x > b.right || y < b.top || y > b.bottom; };
+    return outside(x1, y1) || outside(x2, y2);
+}
+
+static int OutsideMapArea(int x1, int y1, int x2, int y2)
+{
+    auto outside = [](int x, int y) { return x < 0 || x > gMapWidth || y < 0 || y > gMapHeight; };
+    return outside(x1, y1) || outside(x2, y2);
+}
+
+void ClipLineToView(int* x1, int* y1, int* x2, int* y2)
+{
+    int w = gMapWidth, h = gMapHeight;
+    if (*y1 == *y2) {
+        *x1 = std::clamp(*x1, 0, w);
+        *x2 = std::clamp(*x2, 0, w);
+        return;
+    }
+    if (*x1 == *x2) {
+        *y1 = std::clamp(*y1, 0, h);
+        *y2 = std::clamp(*y2, 0, h);
+        return;
+    }
+    double m = (double)(*y2 - *y1) / (double)(*x2 - *x1);
+    double b = *y1 - *x1 * m;
+    if (m > -1 && m < 1) {
+        for (int* px : {x1, x2}) {
+            int* py = px == x1 ? y1 : y2;
+            *px = std::clamp(*px, 0, w);
+            *py = (int)((double)(int64_t)(*px * m) + b);
+        }
+    } else {
+        for (int* py : {y1, y2}) {
+            int* px = py == y1 ? x1 : x2;
+            *py = std::clamp(*py, 0, h);
+            *px = (int)((*py - b) / m);
+        }
+    }
+}
+
+void DrawLine(HDC dc, int x1, int y1, int x2, int y2)
+{
+    MoveToEx(dc, x1, y1, nullptr);
+    LineTo(dc, x2, y2);
+}
+
+void DrawRectOutline(HDC dc, int left, int top, int right, int bottom)
+{
+    POINT p[5] = {{left, top}, {right, top}, {right, bottom}, {left, bottom}, {left, top}};
+    Polyline(dc, p, 5);
+}
+
+void DrawMapLine(HDC dc, int x1, int y1, int x2, int y2)
+{
+    int sx1 = MapToScreenX(x1), sy1 = MapToScreenY(y1), sx2 = MapToScreenX(x2), sy2 = MapToScreenY(y2);
+    if (OutsideMapArea(sx1, sy1, sx2, sy2))
+        ClipLineToView(&sx1, &sy1, &sx2, &sy2);
+    DrawLine(dc, sx1, sy1, sx2, sy2);
+}
+
+void DrawMapRect(HDC dc, int x1, int y1, int x2, int y2)
+{
+    DrawRectOutline(dc, MapToScreenX((int16_t)x1), MapToScreenY((int16_t)y1),
+                    MapToScreenX((int16_t)x2), MapToScreenY((int16_t)y2));
+}
+
+void DrawMapCross(HDC dc, int x, int y, int n)
+{
+    if (n == 65535)
+        n = gMapScale >= 8.0f ? 3 : 7;
+    int sx = MapToScreenX(x), sy = MapToScreenY(y);
+    int dx = MapToScreenX((double)x + n) - sx, dy = sy - MapToScreenY((double)y + n);
+    DrawLine(dc, sx - dx, sy, sx + dx, sy);
+    DrawLine(dc, sx, sy - dy, sx, sy + dy);
+}
+
+void DrawMarkedLine(HDC dc, int x1, int y1, int x2, int y2, int withArrow, int mapCoords)
+{
+    if (mapCoords) {
+        int a = MapToScreenX(x1), b = MapToScreenY(y1), c = MapToScreenX(x2), d = MapToScreenY(y2);
+        x1 = a, y1 = b, x2 = c, y2 = d;
+    }
+    if (OutsideMapArea(x1, y1, x2, y2))
+        ClipLineToView(&x1, &y1, &x2, &y2);
+    double dx = x1 - x2, dy = y1 - y2;
+    double f = std::clamp((double)gMapScale, 0.2, 1.0);
+    double len = std::max(0.5, std::sqrt(dx * dx + dy * dy));
+    DrawLine(dc, x1, y1, x2, y2);
+    int mx = (x1 + x2) / 2, my = (y1 + y2) / 2;
+    DrawLine(dc, mx, my, mx + (int)(10 * f * dy / len), my + (int)(10 * f * (x2 - x1) / len));
+    if (withArrow) {
+        double ax = 3 * f * dx / len, ay = 3 * f * dy / len;
+        DrawLine(dc, (int)(x2 + 2 * ax - ay), (int)(y2 + 2 * ay + ax), x2, y2);
+        DrawLine(dc, (int)(x2 + 2 * ax + ay), (int)(y2 + 2 * ay - ax), x2, y2);
+    }
+}
+
+void DrawThingArrow(HDC dc, int x, int y, int angle)
+{
+    double a = angle * 182.0 / 65536.0 * 2 * M_PI;
+    int sx = MapToScreenX(x), sy = MapToScreenY(y);
+    int ex = MapToScreenX(x + 45 * std::cos(a)), ey = MapToScreenY(y + 45 * std::sin(a));
+    double dx = sx - ex, dy = sy - ey;
+    double len = std::max(1.0, std::hypot(dx, dy));
+    double head = 12 * gMapScale;
+    double ux = dx * head / len, uy = dy * head / len;
+    DrawLine(dc, sx, sy, ex, ey);
+    DrawLine(dc, ex, ey, (int)(ex + ux - uy), (int)(ey + uy + ux));
+    DrawLine(dc, ex, ey, (int)(ex + ux + uy), (int)(ey + uy - ux));
+}
+
+// --- text ---
+
+static std::string FormatV(const char* format, va_list args)
+{
+    return FormatTextV(format, args);
+}
+
+static SIZE TextSize(HDC dc, const std::string& text)
+{
+    SIZE size{};
+    GetTextExtentPoint32(dc, text.c_str(), (int)text.size(), &size);
+    return size;
+}
+
+void DrawColorText(HDC dc, int x, int y, int color, const char* text)
+{
+    int oldMode = SetBkMode(dc, TRANSPARENT);
+    COLORREF oldColor = SetTextColor(dc, ColorRgb(color));
+    TabbedTextOut(dc, x, y, text, (int)strlen(text), 0, nullptr, x);
+    SetTextColor(dc, oldColor);
+    SetBkMode(dc, oldMode);
+}
+
+static void TakeRemembered(POINT& remembered, int* x, int* y)
+{
+    if (*x < 0 || *y < 0) {
+        *x = remembered.x;
+        *y = remembered.y;
+    }
+}
+
+void DrawTextLine(HDC dc, int x, int y, const char* format, ...)
+{
+    va_list args;
+    va_start(args, format);
+    std::string text = FormatV(format, args);
+    va_end(args);
+    TakeRemembered(gTextLinePos, &x, &y);
+    int oldMode = SetBkMode(dc, TRANSPARENT);
+    TextOut(dc, x, y, text.c_str(), (int)text.size());
+    SetBkMode(dc, oldMode);
+    gTextLinePos = POINT{x, y + gTextLineHeight};
+}
+
+void DrawTextBox(HDC dc, int x, int y, int color, const char* format, ...)
+{
+    va_list args;
+    va_start(args, format);
+    std::string text = FormatV(format, args);
+    va_end(args);
+    TakeRemembered(gTextBoxPos, &x, &y);
+    SIZE size = TextSize(dc, text);
+    HGDIOBJ oldPen = SelectObject(dc, GetStockObject(BLACK_PEN));
+    HGDIOBJ oldBrush = SelectObject(dc, gColorBrushes[color & 63]);
+    Rectangle(dc, x, y, x + size.cx + 8, y + size.cy + 4);
+    SelectObject(dc, oldBrush);
+    SelectObject(dc, oldPen);
+    int textColor = color == RoleColor(ROLE_MAP_TEXT_COLOR) ? RoleColor(ROLE_CONTRAST_TEXT_COLOR) : 0;
+    int extra = gTextSizeClass == 2 ? 0 : 1;
+    int oldMode = SetBkMode(dc, TRANSPARENT);
+    COLORREF oldColor = SetTextColor(dc, ColorRgb(textColor));
+    TextOut(dc, x + gTextCharWidth / 2, y + 1 + extra, text.c_str(), (int)text.size());
+    SetTextColor(dc, oldColor);
+    SetBkMode(dc, oldMode);
+    gTextBoxPos = POINT{x, y + size.cy + 4 + extra};
+}
+
+void DrawTextField(HDC dc, int x, int y, int widthChars, int color, const char* format, ...)
+{
+    va_list args;
+    va_start(args, format);
+    std::string text = FormatV(format, args);
+    va_end(args);
+    TakeRemembered(gTextFieldPos, &x, &y);
+    if (widthChars < 1)
+        widthChars = (int)text.size() + 1;
+    int width = gTextCharWidth * widthChars;
+    int half = gTextCharWidth / 2;
+    while (text.size() > 1 && TextSize(dc, text).cx > width - half)
+        text.pop_back();
+    SIZE size = TextSize(dc, text.empty() ? std::string(" ") : text);
+    HGDIOBJ oldPen = SelectObject(dc, GetStockObject(BLACK_PEN));
+    HGDIOBJ oldBrush = SelectObject(dc, gColorBrushes[color & 63]);
+    Rectangle(dc, x, y, x + width, y + size.cy + 3);
+    SelectObject(dc, oldBrush);
+    SelectObject(dc, oldPen);
+    int oldMode = SetBkMode(dc, TRANSPARENT);
+    COLORREF oldColor = SetTextColor(dc, ColorRgb(0));
+    TextOut(dc, x + half, y + 1, text.c_str(), (int)text.size());
+    SetTextColor(dc, oldColor);
+    SetBkMode(dc, oldMode);
+    gTextFieldPos = POINT{x, y + size.cy + 6};
+}
+
+void DrawTextBevelBox(HDC dc, int x, int y, int color, const char* format, ...)
+{
+    va_list args;
+    va_start(args, format);
+    std::string text = FormatV(format, args);
+    va_end(args);
+    TakeRemembered(gTextBevelPos, &x, &y);
+    SIZE size = TextSize(dc, text);
+    DrawBevelBox(dc, x, y, x + size.cx + gTextCharWidth, y + 19, gColorBrushes[color & 63]);
+    int oldMode = SetBkMode(dc, TRANSPARENT);
+    COLORREF oldColor = SetTextColor(dc, ColorRgb(0));
+    TextOut(dc, x + gTextCharWidth / 2, y + 2, text.c_str(), (int)text.size());
+    SetTextColor(dc, oldColor);
+    SetBkMode(dc, oldMode);
+    gTextBevelPos = POINT{x, y + gTextLineHeight + (gTextSizeClass == 2 ? 0 : 1)};
+}
+
+// --- boxes, frames and buttons ---
+
+static void DrawEdges(HDC dc, int left, int top, int right, int bottom, HPEN topLeft, HPEN bottomRight)
+{
+    HGDIOBJ old = SelectObject(dc, topLeft);
+    DrawLine(dc, left, bottom, left, top);
+    DrawLine(dc, left, top, right, top);
+    SelectObject(dc, bottomRight);
+    DrawLine(dc, right, top, right, bottom);
+    DrawLine(dc, right, bottom, left - 1, bottom);
+    SelectObject(dc, old);
+}
+
+void FillRectCoords(HDC dc, int left, int top, int right, int bottom, HBRUSH brush)
+{
+    RECT r{left, top, right, bottom};
+    FillRect(dc, &r, brush);
+}
+
+void DrawBevelBox(HDC dc, int left, int top, int right, int bottom, HBRUSH brush)
+{
+    FillRectCoords(dc, left, top, right, bottom, brush);
+    DrawEdges(dc, left, top, right, bottom, gColorPens[RoleColor(ROLE_INFOBOX_EDGE_TOP)],
+              gColorPens[RoleColor(ROLE_INFOBOX_EDGE_BOTTOM)]);
+}
+
+void DrawBevelBoxColor(HDC dc, int left, int top, int right, int bottom, int color)
+{
+    FillRectCoords(dc, left, top, right, bottom, gColorBrushes[color & 63]);
+    DrawEdges(dc, left, top, right, bottom, (HPEN)GetStockObject(WHITE_PEN),
+              gColorPens[color == 8 ? 17 : 8]);
+}
+
+void DrawEtchedFrame(HDC dc, int left, int top, int right, int bottom, HBRUSH brush)
+{
+    HPEN dark = gColorPens[RoleColor(ROLE_DIALOG_FILL) == 7 ? 8 : 17];
+    HPEN light = gColorPens[29];
+    HGDIOBJ old = SelectObject(dc, dark);
+    if (top == bottom) {
+        DrawLine(dc, left, top, right, top);
+        SelectObject(dc, light);
+        DrawLine(dc, left, top + 1, right, top + 1);
+    } else if (left == right) {
+        DrawLine(dc, left, top, left, bottom);
+        SelectObject(dc, light);
+        DrawLine(dc, left + 1, top, left + 1, bottom);
+    } else {
+        SelectObject(dc, light);
+        DrawLine(dc, left + 1, top + 1, right - 1, top + 1);
+        DrawLine(dc, left + 1, top + 1, left + 1, bottom - 1);
+        DrawLine(dc, left, bottom, right + 1, bottom);
+        DrawLine(dc, right, top, right, bottom);
+        SelectObject(dc, dark);
+        DrawLine(dc, left, top, right, top);
+        DrawLine(dc, left, top, left, bottom);
+        DrawLine(dc, left + 1, bottom - 1, right, bottom - 1);
+        DrawLine(dc, right - 1, top + 1, right - 1, bottom);
+        if (brush)
+            FillRectCoords(dc, left + 2, top + 2, right - 1, bottom - 1, brush);
+    }
+    SelectObject(dc, old);
+}
+
+static void DrawButtonFace(HDC dc, int pressed, const char* text, const RECT* rect)
+{
+    const RECT& r = *rect;
+    HGDIOBJ oldPen = SelectObject(dc, gColorPens[RoleColor(ROLE_INFOBOX_EDGE_BOTTOM)]);
+    HGDIOBJ oldBrush = SelectObject(dc, gColorBrushes[RoleColor(ROLE_INFOBOX)]);
+    Rectangle(dc, r.left, r.top, r.right, r.bottom);
+    DrawLine(dc, r.left + 1, r.bottom - 2, r.right - 1, r.bottom - 2);
+    DrawLine(dc, r.right - 2, r.top + 1, r.right - 2, r.bottom - 1);
+    SelectObject(dc, pressed ? gColorPens[8] : gColorPens[RoleColor(ROLE_INFOBOX_EDGE_TOP)]);
+    DrawLine(dc, r.left, r.bottom - 1, r.left, r.top);
+    DrawLine(dc, r.left, r.top, r.right - 1, r.top);
+    if (pressed) {
+        DrawLine(dc, r.left + 1, r.bottom - 2, r.left + 1, r.top + 1);
+        DrawLine(dc, r.left + 1, r.top + 1, r.right - 2, r.top + 1);
+    }
+    SelectObject(dc, oldBrush);
+    SelectObject(dc, oldPen);
+    RECT textRect{r.left, r.top + 5, r.right, r.bottom};
+    int oldMode = SetBkMode(dc, TRANSPARENT);
+    COLORREF oldColor = SetTextColor(dc, RGB(0, 0, 0));
+    DrawText(dc, text, -1, &textRect, DT_CENTER | DT_SINGLELINE | DT_NOPREFIX);
+    SetTextColor(dc, oldColor);
+    SetBkMode(dc, oldMode);
+}
+
+void DrawLabelButton(HDC dc, int pressed, uint32_t stringId, const RECT* rect)
+{
+    DrawButtonFace(dc, pressed, LoadResString(stringId), rect);
+}
+
+void DrawTextButton(HDC dc, int pressed, const char* text, const RECT* rect)
+{
+    DrawButtonFace(dc, pressed, text, rect);
+}
+
+void DrawFlagCell(HDC dc, int set, uint32_t stringId, const RECT* rect)
+{
+    const RECT& r = *rect;
+    HPEN top = gColorPens[RoleColor(ROLE_INFOBOX_EDGE_TOP)];
+    HPEN bottom = gColorPens[RoleColor(ROLE_INFOBOX_EDGE_BOTTOM)];
+    FillRectCoords(dc, r.left, r.top, r.right, r.bottom,
+                   gColorBrushes[set ? 10 : RoleColor(ROLE_INFOBOX)]);
+    if (set)
+        DrawEdges(dc, r.left, r.top, r.right - 1, r.bottom - 1, bottom, top);
+    else
+        DrawEdges(dc, r.left, r.top, r.right - 1, r.bottom - 1, top, bottom);
+    RECT textRect = r;
+    int oldMode = SetBkMode(dc, TRANSPARENT);
+    COLORREF oldColor = SetTextColor(dc, ColorRgb(0));
+    DrawText(dc, LoadResString(stringId), -1, &textRect,
+             DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+    SetTextColor(dc, oldColor);
+    SetBkMode(dc, oldMode);
+}
+
+void DrawFlatButton(HDC dc, int state, const char* text, const RECT* rect, const RECT* iconRect,
+                    UINT textFlags)
+{
+    const RECT& r = *rect;
+    FillRect(dc, &r, GetSysColorBrush(COLOR_BTNFACE));
+    HPEN shadow = CreatePen(PS_SOLID, 1, GetSysColor(COLOR_BTNSHADOW));
+    HPEN light = CreatePen(PS_SOLID, 1, GetSysColor(COLOR_BTNHIGHLIGHT));
+    if (state == 1)
+        DrawEdges(dc, r.left + 2, r.top, r.right - 1, r.bottom - 1, shadow, light);
+    else if (state == 2)
+        DrawEdges(dc, r.left + 2, r.top, r.right - 1, r.bottom - 1, light, shadow);
+    DeleteObject(shadow);
+    DeleteObject(light);
+    if (!text)
+        return;
+    RECT area{r.left + 4, r.top + 4, r.right - 4, r.bottom - 4};
+    if (iconRect)
+        area.left = iconRect->left + std::max(29, (int)(iconRect->right - iconRect->left)) + 2;
+    if (area.left >= area.right)
+        return;
+    if (state == 1)
+        OffsetRect(&area, 1, 1);
+    HGDIOBJ oldFont = SelectMapFont(dc, 3);
+    int oldMode = SetBkMode(dc, TRANSPARENT);
+    COLORREF oldColor = SetTextColor(dc, GetSysColor(COLOR_BTNTEXT));
+    DrawText(dc, text, -1, &area, DT_SINGLELINE | DT_VCENTER | textFlags);
+    SetTextColor(dc, oldColor);
+    SetBkMode(dc, oldMode);
+    if (oldFont)
+        SelectObject(dc, oldFont);
+}
+
+void FillWindowColor(HWND window, int color, int left, int top, int right, int bottom)
+{
+    HDC dc = GetDC(window);
+    if (!dc)
+        return;
+    HPALETTE old = SelectDisplayPalette(dc, gMapPalette, 1, 0);
+    RECT r{left, top, right, bottom};
+    if (left < 0)
+        GetClientRect(window, &r);
+    FillRect(dc, &r, gColorBrushes[color & 63]);
+    SelectDisplayPalette(dc, old, 0, 0);
+    ReleaseDC(window, dc);
+}
+
+void DrawTitleBarText(HWND window, int x, int y, const char* format, ...)
+{
+    va_list args;
+    va_start(args, format);
+    std::string text = FormatV(format, args);
+    va_end(args);
+    HDC dc = GetWindowDC(window);
+    if (!dc)
+        return;
+    HGDIOBJ oldFont = SelectObject(dc, gSmallFont);
+    SIZE size = TextSize(dc, text);
+    gTitleTextWidth = std::max(gTitleTextWidth, (int)size.cx);
+    RECT box{x, y, x + gTitleTextWidth, y + size.cy};
+    HBRUSH caption = CreateSolidBrush(GetSysColor(COLOR_ACTIVECAPTION));
+    FillRect(dc, &box, caption);
+    DeleteObject(caption);
+    SetBkMode(dc, OPAQUE);
+    SetBkColor(dc, GetSysColor(COLOR_ACTIVECAPTION));
+    SetTextColor(dc, GetSysColor(COLOR_CAPTIONTEXT));
+    TextOut(dc, x, y, text.c_str(), (int)text.size());
+    if (oldFont)
+        SelectObject(dc, oldFont);
+    ReleaseDC(window, dc);
+}
+
+void DrawAboutLines(HDC dc, const RECT* rect)
+{
+    struct Line {
+        const char* text;
+        int y, color;
+    };
+    static const Line kLines[] = {{"Special 3D Options and Tools", 62, 5},
+                                  {"   for R3Vosk and Risen3D", 78, 5},
+                                  {"", 102, 4},
+                                  {"Enjoy the Scenery", 124, 10}};
+    HGDIOBJ oldFont = SelectObject(dc, gFontSystem);
+    int width = rect->right - rect->left;
+    for (const Line& line : kLines) {
+        SIZE size = TextSize(dc, line.text);
+        int x = rect->left + 150 + (width - size.cx - 156) / 2;
+        DrawColorText(dc, x, rect->top + line.y, line.color, line.text);
+    }
+    if (oldFont)
+        SelectObject(dc, oldFont);
+}
+
+HBITMAP CaptureWindowRect(HWND window, int left, int top, int right, int bottom)
+{
+    HDC dc = GetDC(window);
+    if (!dc)
+        return nullptr;
+    int w = right - left + 1, h = bottom - top + 1;
+    HBITMAP bitmap = CreateCompatibleBitmap(dc, w, h);
+    HDC mem = CreateCompatibleDC(dc);
+    HGDIOBJ old = SelectObject(mem, bitmap);
+    BitBlt(mem, 0, 0, w, h, dc, left, top, SRCCOPY);
+    SelectObject(mem, old);
+    DeleteDC(mem);
+    ReleaseDC(window, dc);
+    return bitmap;
+}
+
+HBITMAP CaptureClientBitmap(HWND window)
+{
+    RECT r;
+    GetClientRect(window, &r);
+    HDC dc = GetDC(window);
+    if (!dc)
+        return nullptr;
+    HBITMAP bitmap = CreateCompatibleBitmap(dc, r.right, r.bottom);
+    HDC mem = CreateCompatibleDC(dc);
+    HGDIOBJ old = SelectObject(mem, bitmap);
+    HPALETTE oldMemPal = SelectDisplayPalette(mem, gMapPalette, 1, 0);
+    HPALETTE oldPal = SelectDisplayPalette(dc, gMapPalette, 1, 0);
+    BitBlt(mem, 0, 0, r.right, r.bottom, dc, 0, 0, SRCCOPY);
+    SelectDisplayPalette(dc, oldPal, 0, 0);
+    SelectDisplayPalette(mem, oldMemPal, 0, 0);
+    SelectObject(mem, old);
+    DeleteDC(mem);
+    ReleaseDC(window, dc);
+    return bitmap;
+}

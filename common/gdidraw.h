@@ -1,0 +1,75 @@
+// gdidraw.h - the small drawing primitives of the map, the info panel, the
+// tool bars and the dialogs: lines and marks in screen or map coordinates,
+// text boxes and fields, bevelled boxes, buttons and flag cells, etched
+// frames, window fills and text in a window's frame.
+//
+// DESIGN NOTES
+// - "Screen" is the map window's device coordinates; "map" goes through the
+//   view transform (common/viewstate.h). Colours are colour numbers of
+//   gDisplayConfig (common/gdires.h).
+// - The text primitives remember where the next line goes (one position per
+//   primitive, kept for the run); a negative x or y takes the remembered one.
+// - Segments with an end outside the line clip bounds are clipped to the map
+//   area by ClipLineToView before drawing, so huge coordinates never reach
+//   the raster.
+#pragma once
+#include <cstdint>
+
+#include "platform/gdi.h"
+#include "platform/window.h"
+
+// Clips a screen segment to 0..gMapWidth x 0..gMapHeight in place; each end
+// keeps the side it had.
+void ClipLineToView(int* x1, int* y1, int* x2, int* y2);
+// 1 when either end lies outside the line clip bounds (gMapClipBounds).
+int NeedsClipping(int x1, int y1, int x2, int y2);
+
+void DrawLine(HDC dc, int x1, int y1, int x2, int y2);
+void DrawRectOutline(HDC dc, int left, int top, int right, int bottom);
+// Map coordinates; clipped when an end lies outside the clip bounds.
+void DrawMapLine(HDC dc, int x1, int y1, int x2, int y2);
+// The outline of a rectangle in map coordinates, not clipped.
+void DrawMapRect(HDC dc, int x1, int y1, int x2, int y2);
+// A plus sign at a map point with arms n map units long; n 65535 means 3 at
+// scale 8 and above, else 7.
+void DrawMapCross(HDC dc, int x, int y, int n);
+// A linedef with its front-side tick and, withArrow, an arrow head at end 2.
+void DrawMarkedLine(HDC dc, int x1, int y1, int x2, int y2, int withArrow, int mapCoords);
+// An arrow 45 map units long from (x, y) towards angle (degrees).
+void DrawThingArrow(HDC dc, int x, int y, int angle);
+
+void DrawColorText(HDC dc, int x, int y, int color, const char* text);
+void DrawTextLine(HDC dc, int x, int y, const char* format, ...) __attribute__((format(printf, 4, 5)));
+void DrawTextBox(HDC dc, int x, int y, int color, const char* format, ...)
+    __attribute__((format(printf, 5, 6)));
+void DrawTextField(HDC dc, int x, int y, int widthChars, int color, const char* format, ...)
+    __attribute__((format(printf, 6, 7)));
+void DrawTextBevelBox(HDC dc, int x, int y, int color, const char* format, ...)
+    __attribute__((format(printf, 5, 6)));
+void DrawBevelBox(HDC dc, int left, int top, int right, int bottom, HBRUSH brush);
+void DrawBevelBoxColor(HDC dc, int left, int top, int right, int bottom, int color);
+void FillRectCoords(HDC dc, int left, int top, int right, int bottom, HBRUSH brush);
+// brush null: only the frame.
+void DrawEtchedFrame(HDC dc, int left, int top, int right, int bottom, HBRUSH brush);
+void DrawLabelButton(HDC dc, int pressed, uint32_t stringId, const RECT* rect);
+void DrawTextButton(HDC dc, int pressed, const char* text, const RECT* rect);
+void DrawFlagCell(HDC dc, int set, uint32_t stringId, const RECT* rect);
+// state 0 flat, 1 pressed, 2 raised; text and iconRect may be null.
+void DrawFlatButton(HDC dc, int state, const char* text, const RECT* rect, const RECT* iconRect,
+                    UINT textFlags);
+// Fills the client area (or the rectangle when left >= 0) with the colour's
+// brush, the map palette selected.
+void FillWindowColor(HWND window, int color, int left, int top, int right, int bottom);
+// Text in the window's title bar (its frame, through GetWindowDC), opaque
+// in the caption colours, the box as wide as the widest text drawn so far.
+void DrawTitleBarText(HWND window, int x, int y, const char* format, ...)
+    __attribute__((format(printf, 4, 5)));
+// The four lines of the about box panel.
+void DrawAboutLines(HDC dc, const RECT* rect);
+// A new bitmap with a copy of the window's client area (caller deletes it).
+HBITMAP CaptureClientBitmap(HWND window);
+// A new bitmap of the inclusive rectangle of the window's context.
+HBITMAP CaptureWindowRect(HWND window, int left, int top, int right, int bottom);
+
+// Forgets the remembered text positions and the title-bar width (tests).
+void ResetDrawPositions();

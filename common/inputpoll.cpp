@@ -1,0 +1,195 @@
+// inputpoll.cpp - modifier words, pointer reads and input taken by loops.
+#include "common/inputpoll.h"
+
+#include <cctype>
+
+#include "common/appstate.h"
+#include "platform/resources.h"
+#include "common/messages.h"
+#include "common/utils.h"
+
+int32_t gMouseX, gMouseY;
+POINT gCursorScreenPos;
+uint16_t gMouseButtons;
+int32_t gMouseCaptured;
+
+void ResetInputPollState()
+{
+    gMouseX = gMouseY = 0;
+    gCursorScreenPos = POINT{};
+    gMouseButtons = 0;
+    gMouseCaptured = 0;
+}
+
+static int KeyDown(int vk)
+{
+    return (GetAsyncKeyState(vk) & 0x8000) ? 0x8000 : 0;
+}
+
+void ReadModifierKeys()
+{
+    gShiftDown = KeyDown(VK_SHIFT);
+    gAltDown = KeyDown(VK_MENU);
+    gCtrlDown = KeyDown(VK_CONTROL);
+}
+
+static int* ModifierWord(WPARAM vk)
+{
+    switch (vk) {
+    case VK_SHIFT: return &gShiftDown;
+    case VK_CONTROL: return &gCtrlDown;
+    case VK_MENU: return &gAltDown;
+    }
+    return nullptr;
+}
+
+void TrackModifierKeys(MSG* msg)
+{
+    if (msg->message == WM_KEYDOWN || msg->message == WM_KEYUP) {
+        if (int* word = ModifierWord(msg->wParam)) {
+            *word = msg->message == WM_KEYDOWN ? 0x8000 : 0;
+            msg->message = 0;
+        }
+        return;
+    }
+    ReadModifierKeys();
+}
+
+// The button word after a mouse message; doubleLeft is what a left double
+// click adds.
+static uint16_t UpdateButtons(uint16_t buttons, UINT message, uint16_t doubleLeft)
+{
+    switch (message) {
+    case WM_LBUTTONDOWN: return buttons | 1;
+    case WM_RBUTTONDOWN: return buttons | 2;
+    case WM_MBUTTONDOWN: return 3;
+    case WM_MBUTTONUP: return 0;
+    case WM_LBUTTONUP: return buttons & 2;
+    case WM_RBUTTONUP: return buttons & 1;
+    case WM_LBUTTONDBLCLK: return buttons | doubleLeft;
+    case WM_RBUTTONDBLCLK: return buttons | 2;
+    }
+    return buttons;
+}
+
+void TrackMouseButtons(MSG* msg)
+{
+    if (msg->message >= WM_MOUSEFIRST && msg->message <= WM_MOUSELAST) {
+        if (msg->message != WM_LBUTTONDBLCLK && msg->message != WM_RBUTTONDBLCLK)
+            gMouseButtons = UpdateButtons(gMouseButtons, msg->message, 0);
+        return;
+    }
+    TrackModifierKeys(msg);
+}
+
+int HandleLoopMessage(MSG* msg, HWND window, UINT first, UINT last, uint16_t translate,
+                      uint16_t dispatchPaint)
+{
+    if (gAccelerators && gMainWindow && TranslateAccelerator(gMainWindow, gAccelerators, msg))
+        return 0;
+    if (translate && TranslateMessage(msg)) {
+        MSG ch;
+        if (PeekMessage(&ch, window, WM_CHAR, WM_CHAR, PM_REMOVE))
+            *msg = ch;
+    }
+    if (dispatchPaint && (msg->message == WM_PAINT || msg->message == WM_NCPAINT)) {
+        DispatchMessage(msg);
+        return 1;
+    }
+    TrackMouseButtons(msg);
+    return 0;
+}
+
+void CursorToClient(POINT* p)
+{
+    POINT pt{};
+    GetCursorPos(&pt);
+    gCursorScreenPos = pt;
+    if (gMainWindow)
+        ScreenToClient(gMainWindow, &pt);
+    gMouseX = pt.x;
+    gMouseY = pt.y;
+    if (p)
+        *p = pt;
+}
+
+void SetCursorClientPos(HWND window, int x, int y)
+{
+    POINT pt{x, y};
+    ClientToScreen(window, &pt);
+    SetCursorPos(pt.x, pt.y);
+    gMouseX = x;
+    gMouseY = y;
+}
+
+int PollInput(HWND unused, MSG* msg, uint16_t noTranslate, int32_t* x, int32_t* y, uint16_t* buttons)
+{
+    CursorToClient(nullptr);
+    msg->message = 0;
+    int key = 0;
+    if (!PeekMessage(msg, nullptr, WM_KEYFIRST, WM_MOUSELAST, PM_REMOVE)) {
+        msg->message = 0;
+        ReadModifierKeys();
+    } else {
+        if (!noTranslate)
+            HandleLoopMessage(msg, nullptr, WM_KEYFIRST, WM_MOUSELAST, 1, 0);
+        if (msg->message == WM_CHAR)
+            key = toupper((int)(msg->wParam & 0xFF));
+        else if (msg->message == WM_KEYDOWN)
+            key = (int)msg->wParam;
+        if (msg->message >= 0x100 && msg->message <= 0x103)
+            TrackModifierKeys(msg);
+        if (buttons && msg->message > WM_MOUSEMOVE && msg->message <= WM_MOUSELAST)
+            *buttons = UpdateButtons(*buttons, msg->message, 5);
+    }
+    if (x)
+        *x = gMouseX;
+    if (y)
+        *y = gMouseY;
+    return key;
+}
+
+void DrainInputMessages()
+{
+    RunStopwatch(1);
+    MSG msg;
+    while (PeekMessage(&msg, nullptr, WM_KEYFIRST, WM_MOUSELAST, PM_REMOVE)) {
+        if (msg.message >= WM_MOUSEFIRST && msg.message <= WM_MOUSELAST)
+            gMouseButtons = UpdateButtons(gMouseButtons, msg.message, 0);
+        else
+            TrackMouseButtons(&msg);
+        if (RunStopwatch(2) > 5000)
+            break;
+    }
+}
+
+int EscapePressed()
+{
+    MSG msg;
+    if (!PeekMessage(&msg, nullptr, WM_KEYFIRST, WM_KEYLAST, PM_REMOVE))
+        return 0;
+    TrackModifierKeys(&msg);
+    return msg.message == WM_KEYDOWN && msg.wParam == VK_ESCAPE;
+}
+
+int CaptureMouse(HWND window)
+{
+    if (gMouseCaptured) {
+        InfoBox(window, "mouse already captured!");
+        return 0;
+    }
+    SetCapture(window);
+    gMouseCaptured = 1;
+    return 1;
+}
+
+int ReleaseMouse()
+{
+    if (!gMouseCaptured) {
+        InfoBox(gMainWindow, "mouse release with no capture");
+        return 0;
+    }
+    ReleaseCapture();
+    gMouseCaptured = 0;
+    return 1;
+}

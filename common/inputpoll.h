@@ -1,0 +1,58 @@
+// inputpoll.h - the toolbox of the editor's own small input loops (zoom,
+// scroll, drag, click classification): the modifier and button words, the
+// pointer position, taking input messages without dispatching them, and
+// the mouse capture.
+//
+// DESIGN NOTES
+// - The loops take keyboard and mouse messages (WM_KEYFIRST .. WM_MOUSELAST)
+//   from the queue themselves; paint messages stay queued. Presses and
+//   releases of Shift, Ctrl and Alt are turned into the modifier words and
+//   made void (message 0), so a loop never sees them as command keys.
+// - gShiftDown, gCtrlDown and gAltDown (common/appstate.h) hold 0x8000 while
+//   the key is down when these functions set them (the main window's own
+//   key handler stores 1); read them as true or false.
+// - gMouseX, gMouseY are client coordinates of the main window.
+#pragma once
+#include <cstdint>
+
+#include "platform/window.h"
+
+extern int32_t gMouseX, gMouseY;  // last pointer position (main window client)
+extern POINT gCursorScreenPos;    // last pointer position read in screen coordinates
+extern uint16_t gMouseButtons;    // 1 left, 2 right, 3 middle (or both), 4 left double click
+extern int32_t gMouseCaptured;    // 1 while CaptureMouse holds the capture
+
+// The three modifier words from the asynchronous key state.
+void ReadModifierKeys();
+// Shift, Ctrl or Alt down or up sets or clears its word and voids the
+// message; other messages than key presses read the key state.
+void TrackModifierKeys(MSG* msg);
+// Mouse messages update gMouseButtons; others as TrackModifierKeys.
+void TrackMouseButtons(MSG* msg);
+// Takes one input message (translated to its character unless noTranslate)
+// and returns its key: the upper-cased character of WM_CHAR, the virtual
+// key of WM_KEYDOWN, 0 for none. The pointer position goes to gMouseX,
+// gMouseY and to *x, *y; mouse buttons update *buttons.
+int PollInput(HWND unused, MSG* msg, uint16_t noTranslate, int32_t* x, int32_t* y, uint16_t* buttons);
+// Takes the pending input messages (at most 5 seconds' worth), keeping the
+// modifier and button words.
+void DrainInputMessages();
+// 1 when a WM_KEYDOWN of Esc was taken from the keyboard messages.
+int EscapePressed();
+// The pointer in client coordinates of the main window, into *p (may be
+// null) and gMouseX, gMouseY.
+void CursorToClient(POINT* p);
+// Puts the pointer on client point (x, y) of the window; records it in
+// gMouseX, gMouseY.
+void SetCursorClientPos(HWND window, int x, int y);
+// Accelerators first; with translate a key press becomes its character
+// message; with dispatchPaint a paint message is dispatched (returns 1).
+int HandleLoopMessage(MSG* msg, HWND window, UINT first, UINT last, uint16_t translate,
+                      uint16_t dispatchPaint);
+// 1 and the capture taken; a second capture: "mouse already captured!" and 0.
+int CaptureMouse(HWND window);
+// 1 and the capture released; without one: "mouse release with no capture" and 0.
+int ReleaseMouse();
+
+// Forgets the words above (tests).
+void ResetInputPollState();

@@ -1,0 +1,53 @@
+// statusbar.h - the main window's status bar (edit mode and the editing
+// toggles), its title (level and file) and the info line drawn into its
+// frame (selection count, pointer position, object under the pointer).
+//
+// DESIGN NOTES
+// - Every Show* function writes its part(s) at once; nothing is cached.
+// - Two layouts of 13 parts: the standard one and the tool one, which a
+//   running tool keeps from ShowStatusToolText until RefreshStatusBar.
+// - The info line snaps the pointer position to the grid by rounding to the
+//   nearest multiple, which holds for any grid size (up to 4096), as the
+//   editing tools snap.
+// - Object numbers are whole 32-bit values; -1 (or any negative thing
+//   number) means none.
+#pragma once
+#include <cstdint>
+
+#include "platform/window.h"
+
+// Names of modes 1..14 ("THINGS" .. "LINEDRAW"); "" outside.
+const char* GetModeName(int mode);
+
+void SetStandardStatusParts();
+void RefreshStatusBar();
+void ShowStatusAll(int mode, const char* levelName, const char* filePath, float scale, int32_t grid,
+                   int16_t speed);
+void ShowStatusToolText(const char* text);
+void ShowStatusMode(int mode);
+void ShowStatusScale(float scale);
+void ShowStatusGrid(int32_t grid);
+void ShowStatusSpeed(int16_t speed);
+void ShowStatusSnap();
+void ShowStatusAutoSel();
+void ShowStatusChanged();
+void ShowStatusCenter();
+void ShowStatusAutoEdit();
+void ShowStatus3DEdit();
+// "Scale %.2f" as the status bar shows it: halves round away from zero, so
+// 0.125 reads 0.13.
+void FormatStatusScale(float scale, char out[32]);
+
+// The main window's caption: "COPY " for a confirmed second copy, the
+// program title, " - ", the level, " - ", the file name of filePath, and
+// " (bkp%d)" after autosaves.
+void SetMainWindowTitle(const char* levelName, const char* filePath);
+
+// The info line in the main window's frame for the pointer at (x, y):
+// screenCoords set means (x, y) are map-area pixels to convert (and snap);
+// else they are map units. vertexUnder/thingUnder: negative for none.
+void DrawInfoLine(HWND window, int x, int y, int32_t vertexUnder, int32_t thingUnder, int screenCoords);
+// The pointer position the info line shows, snapped when snapping is on.
+void InfoLinePosition(int x, int y, int screenCoords, int32_t* mx, int32_t* my);
+// Forgets the last vertex and thing the info line reported (tests).
+void ResetInfoLineState();

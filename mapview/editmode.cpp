@@ -1,0 +1,214 @@
+// editmode.cpp - mode changes, the current object and the selection.
+#include "mapview/editmode.h"
+
+#include <vector>
+
+#include "common/appstate.h"
+#include "common/controlsettings.h"
+#include "common/inputpoll.h"
+#include "common/utils.h"
+#include "common/viewstate.h"
+#include "core/statusbar.h"
+#include "core/wad.h"
+#include "mapview/dragoutline.h"
+#include "mapview/mapdraw.h"
+#include "mapview/objecttip.h"
+
+int32_t ObjectCountOfMode(int mode)
+{
+    switch (mode) {
+    case 1: return gLevel.things ? gLevel.thingCount : 0;
+    case 2: return gLevel.lineDefs ? gLevel.lineDefCount : 0;
+    case 4: return gLevel.vertexes ? gLevel.vertexCount : 0;
+    case 8: return gLevel.sectors ? gLevel.sectorCount : 0;
+    }
+    return 0;
+}
+
+int32_t CurrentObjectIndex()
+{
+    if (gCurrentObject < 0 || gCurrentObject >= ObjectCountOfMode(gEditMode))
+        return -1;
+    return gCurrentObject;
+}
+
+// The sector of a linedef side, or -1.
+static int32_t SideSector(uint32_t side)
+{
+    if (side >= (uint32_t)gLevel.sideDefCount)
+        return -1;
+    uint32_t sector = gLevel.sideDefs[side].sector;
+    return sector < (uint32_t)gLevel.sectorCount ? (int32_t)sector : -1;
+}
+
+// Appends value to the list unless marked; marks it.
+static void PushOnce(IndexNode** list, std::vector<char>& marks, int32_t value)
+{
+    if (value < 0 || value >= (int32_t)marks.size() || marks[value])
+        return;
+    marks[value] = 1;
+    PushIndex(list, (uint32_t)value);
+}
+
+static std::vector<char> MarksOf(const IndexNode* list, int32_t count)
+{
+    std::vector<char> marks((size_t)std::max(count, 0));
+    for (const IndexNode* n = list; n; n = n->next)
+        if (n->value < (uint32_t)count)
+            marks[n->value] = 1;
+    return marks;
+}
+
+IndexNode* ConvertSelection(const IndexNode* selection, int from, int to)
+{
+    IndexNode* out = nullptr;
+    const LineDef* lines = gLevel.lineDefs;
+    int32_t lineCount = gLevel.lineDefs ? gLevel.lineDefCount : 0;
+    if (from == 8 && to == 2) {
+        std::vector<char> sectors = MarksOf(selection, gLevel.sectorCount);
+        std::vector<char> done((size_t)lineCount);
+        for (int32_t i = 0; i < lineCount; i++) {
+            int32_t f = SideSector(lines[i].frontSide), b = SideSector(lines[i].backSide);
+            if ((f >= 0 && sectors[f]) || (b >= 0 && sectors[b]))
+                PushOnce(&out, done, i);
+        }
+    } else if (from == 2 && to == 4) {
+        std::vector<char> done((size_t)std::max(gLevel.vertexCount, 0));
+        for (const IndexNode* n = selection; n; n = n->next) {
+            if (n->value >= (uint32_t)lineCount)
+                continue;
+            PushOnce(&out, done, (int32_t)lines[n->value].startVertex);
+            PushOnce(&out, done, (int32_t)lines[n->value].endVertex);
+        }
+    } else if (from == 2 && to == 8) {
+        std::vector<char> selectedLines = MarksOf(selection, lineCount);
+        std::vector<char> candidate((size_t)std::max(gLevel.sectorCount, 0));
+        for (int32_t i = 0; i < lineCount; i++)
+            if (selectedLines[i])
+                for (uint32_t side : {lines[i].frontSide, lines[i].backSide})
+                    if (int32_t s = SideSector(side); s >= 0)
+                        candidate[s] = 1;
+        // A sector stays only when every one of its linedefs was selected.
+        for (int32_t i = 0; i < lineCount; i++)
+            if (!selectedLines[i])
+                for (uint32_t side : {lines[i].frontSide, lines[i].backSide})
+                    if (int32_t s = SideSector(side); s >= 0)
+                        candidate[s] = 0;
+        for (int32_t s = (int32_t)candidate.size() - 1; s >= 0; s--)
+            if (candidate[s])
+                PushIndex(&out, (uint32_t)s);
+    } else if (from == 4 && to == 2) {
+        std::vector<char> vertexes = MarksOf(selection, gLevel.vertexCount);
+        for (int32_t i = lineCount - 1; i >= 0; i--) {
+            uint32_t a = lines[i].startVertex, b = lines[i].endVertex;
+            if (a < vertexes.size() && b < vertexes.size() && vertexes[a] && vertexes[b])
+                PushIndex(&out, (uint32_t)i);
+        }
+    }
+    return out;
+}
+
+void SwitchEditMode(HWND window)
+{
+    if (!gLevel.lineDefs)
+        return;
+    ShowObjectTip((uint32_t)-1, -1);
+    gEditorSettings.autoEditMode = 0;
+    ShowStatusAutoEdit();
+    if (gPrevEditMode == gEditMode && gEditMode != 1) {
+        // The key "L" is offered to the info panel's texture boxes here once
+        // the info panel exists.
+        return;
+    }
+    // The highlight marks of things and vertexes are forgotten here on a
+    // mode change once object highlighting exists.
+    ResetCurrentObject(window, 1, 0, 0, 0);
+    if (gSelection && gPrevEditMode != gEditMode) {
+        IndexNode* converted = ConvertSelection(gSelection, gPrevEditMode, gEditMode);
+        FreeIndexList(&gSelection);
+        gSelection = converted;
+    }
+    // The Misc menu of the new mode is put in place here once the menus
+    // are switched by mode.
+    int slot = ModeSlot(gEditMode);
+    gCurrentObject = slot >= 0 ? gLastInfoObject[slot] : -1;
+    if (CurrentObjectIndex() < 0) {
+        gCurrentObject = -1;
+        if (ObjectCountOfMode(gEditMode) > 0)
+            SelectFirstObject();
+    }
+    RedrawMap(window, nullptr, &gMapRect, 1, 0);
+    ShowStatusMode(gEditMode);
+    PlayEventSound(gEditorSettings.click1Sound);
+}
+
+void GoToObject(HWND window, uint16_t type, uint32_t index)
+{
+    int changed = type == 3 ? gEditMode != 2 : gEditMode != type;
+    if (changed)
+        FreeSelectionLists();
+    if (type == 3) {
+        for (int32_t i = 0; gLevel.lineDefs && i < gLevel.lineDefCount; i++) {
+            if (gLevel.lineDefs[i].frontSide == index || gLevel.lineDefs[i].backSide == index) {
+                gCurrentObject = i;
+                break;
+            }
+        }
+        gEditMode = 2;
+        // The view is centred on the linedef here once centring on an
+        // object exists.
+        gPrevCurrentObject = gCurrentObject;
+    } else {
+        gEditMode = type;
+        gCurrentObject = gPrevCurrentObject = (int32_t)index;
+    }
+    RedrawMap(window, nullptr, &gMapRect, 1, 0);
+}
+
+int32_t SelectFirstObject()
+{
+    // The object under the pointer within 20, 40 ... 1980 map units is
+    // looked for here once picking exists; meanwhile object 0 serves.
+    gCurrentObject = gPrevCurrentObject = 0;
+    return gCurrentObject;
+}
+
+void ResetCurrentObject(HWND window, int16_t forgetPictures, int16_t clearCurrent,
+                        int16_t freeSelection, int16_t redraw)
+{
+    if (forgetPictures)
+        ClearLabelRedrawFlags();
+    if (clearCurrent && !redraw) {
+        // The current object's highlight is erased here once object
+        // highlighting exists.
+        gCurrentObject = gPrevCurrentObject = gHoverObject = -1;
+        for (int32_t& v : gLastInfoObject)
+            v = -1;
+    }
+    if (freeSelection)
+        FreeSelectionLists();
+    if (redraw)
+        RedrawMap(window, nullptr, &gMapRect, 1, 0);
+    POINT p;
+    CursorToClient(&p);
+    if (gMainWindow)
+        DrawInfoLine(gMainWindow, p.x, p.y, -1, -1, 1);
+}
+
+void FreeSelectionLists()
+{
+    // The highlight mark lists are emptied here once object highlighting
+    // exists; the line-drawing tools' line list is freed here once they
+    // exist.
+    FreeIndexList(&gDragSectorLines);
+    FreeIndexList(&gDragOutlineList);
+    FreeIndexList(&gSelection);
+    FreeDragLists();
+    FreeWorkList(&gWorkList);
+}
+
+void ClearLabelRedrawFlags()
+{
+    // The info bar's remembered picture names are emptied here once the
+    // info bar exists.
+}
