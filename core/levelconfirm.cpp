@@ -5,7 +5,8 @@
 
 int ConfirmDiscardChanges(HWND owner, const char* action)
 {
-    if (gLevel.changes == 0)
+    // Geometry-only edits (pasting, drawing tools) count as well.
+    if (gLevel.changes == 0 && gLevel.geometryChanges == 0)
         return 1;
     if (action)
         return ConfirmYesNo(owner, " You have unsaved Changes.  Continue with %s?", action);

@@ -139,6 +139,8 @@ void RenumberMasterEntries();
 // Frees slots tagged "DEL" / ".BAK" (after a level save).
 void ReleaseDeletedSlots();
 void ReleaseBackupSlots();
+// "File Limit of %hd Exceeded": no slot or list entry is free.
+void ReportFileLimit();
 // -1 when path is the main IWAD, slot + 1 when a slot holds it, 0 free.
 int IsFileInUse(char* path, int warn, int clearOnUse);
 // Lists a level for the level chooser: an entry of the same name takes the

@@ -31,6 +31,7 @@ enum WindowKind {
     WINDOW_KIND_EDIT,
     WINDOW_KIND_STATUSBAR,
     WINDOW_KIND_LISTBOX,
+    WINDOW_KIND_PROGRESS,
 };
 
 struct PlatformBackend {
@@ -103,6 +104,11 @@ HCURSOR GetWindowCursor(HWND hwnd);   // the class cursor (null: none)
 // List box items and which are selected (single-selection boxes: the
 // current one); returns the item count, -1 when hwnd is not a list box.
 int GetListBoxItems(HWND hwnd, std::vector<std::string>* items, std::vector<int>* selected);
+// The column positions of a list box with LBS_USETABSTOPS (pixels; empty:
+// every LISTBOX_DEFAULT_TAB pixels); -1 when hwnd is not a list box.
+int GetListBoxTabStops(HWND hwnd, std::vector<int>* stops);
+// A progress bar's range and position; 0 when hwnd is not one.
+int GetProgressBarState(HWND hwnd, int* low, int* high, int* pos);
 
 // Standard cursors are the IDC_* numbers; resource cursors have image data.
 struct CursorInfo {

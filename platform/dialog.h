@@ -158,12 +158,17 @@ constexpr UINT LB_ADDSTRING = 0x0180, LB_INSERTSTRING = 0x0181, LB_DELETESTRING 
               LB_GETTOPINDEX = 0x018E, LB_FINDSTRING = 0x018F, LB_GETSELCOUNT = 0x0190,
               LB_GETSELITEMS = 0x0191, LB_SETTOPINDEX = 0x0197, LB_GETITEMDATA = 0x0199,
               LB_SETITEMDATA = 0x019A, LB_SETCARETINDEX = 0x019E,
-              LB_FINDSTRINGEXACT = 0x01A2, LB_INITSTORAGE = 0x01A8;
+              LB_FINDSTRINGEXACT = 0x01A2, LB_INITSTORAGE = 0x01A8,
+              LB_SETTABSTOPS = 0x0192;
 enum { LB_OKAY = 0, LB_ERR = -1, LB_ERRSPACE = -2, LISTBOX_ITEM_HEIGHT = 16 };
 enum { LBN_SELCHANGE = 1, LBN_DBLCLK = 2, LBN_SELCANCEL = 3, LBN_SETFOCUS = 4,
        LBN_KILLFOCUS = 5 };
 constexpr DWORD LBS_NOTIFY = 0x1, LBS_SORT = 0x2, LBS_MULTIPLESEL = 0x8,
-               LBS_WANTKEYBOARDINPUT = 0x400, LBS_EXTENDEDSEL = 0x800;
+               LBS_USETABSTOPS = 0x80, LBS_WANTKEYBOARDINPUT = 0x400, LBS_EXTENDEDSEL = 0x800;
+// LBS_USETABSTOPS: a tab in an item starts the next column. LB_SETTABSTOPS
+// takes wParam stops from the array at lParam (int, pixels from the left
+// edge); 0 stops: every LISTBOX_DEFAULT_TAB pixels.
+enum { LISTBOX_DEFAULT_TAB = 64 };
 constexpr UINT CB_GETEDITSEL = 0x0140, CB_LIMITTEXT = 0x0141, CB_SETEDITSEL = 0x0142,
               CB_ADDSTRING = 0x0143, CB_DELETESTRING = 0x0144, CB_GETCOUNT = 0x0146,
               CB_GETCURSEL = 0x0147, CB_GETLBTEXT = 0x0148, CB_GETLBTEXTLEN = 0x0149,
@@ -174,6 +179,13 @@ constexpr UINT CB_GETEDITSEL = 0x0140, CB_LIMITTEXT = 0x0141, CB_SETEDITSEL = 0x
 enum { CB_ERR = -1 };
 enum { CBN_SELCHANGE = 1, CBN_DBLCLK = 2, CBN_SETFOCUS = 3, CBN_KILLFOCUS = 4,
        CBN_EDITCHANGE = 5, CBN_DROPDOWN = 7, CBN_SELENDOK = 9 };
+
+// ---- progress bar (class PROGRESS_CLASS) -----------------------------------------------
+// The range is low..high; PBM_SETRANGE carries both in 16-bit halves of
+// lParam, PBM_SETRANGE32 takes them whole (wParam low, lParam high).
+#define PROGRESS_CLASS "msctls_progress32"
+constexpr UINT PBM_SETRANGE = WM_USER + 1, PBM_SETPOS = WM_USER + 2, PBM_DELTAPOS = WM_USER + 3,
+              PBM_SETRANGE32 = WM_USER + 6, PBM_GETRANGE = WM_USER + 7, PBM_GETPOS = WM_USER + 8;
 
 // ---- status bar ----------------------------------------------------------------------
 // A child of a top-level window that keeps itself along the parent's bottom

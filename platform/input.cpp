@@ -459,6 +459,9 @@ int GetSystemMetrics(int index)
     case SM_CYCAPTION: return 20;
     case SM_CXBORDER: case SM_CYBORDER: return 1;
     case SM_CYMENU: return 20;
+    case SM_CXEDGE: case SM_CYEDGE: return 2;
+    // A popup menu entry of both backends (13-point text with its leading).
+    case SM_CYMENUSIZE: return 20;
     case SM_CXDOUBLECLK: case SM_CYDOUBLECLK: return 4;
     default: return 0;
     }

@@ -218,6 +218,14 @@ LRESULT ListBoxProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
         w->lbTop = index;
         Changed(hwnd);
         return 0;
+    case LB_SETTABSTOPS: {
+        const int* stops = reinterpret_cast<const int*>(lParam);
+        if (index < 0 || (index > 0 && !stops))
+            return 0;
+        w->lbTabStops.assign(stops, stops + index);
+        Changed(hwnd);
+        return 1;
+    }
     case LB_SETCARETINDEX:
         if (!Valid(w, index))
             return LB_ERR;
@@ -315,4 +323,14 @@ int GetListBoxItems(HWND hwnd, std::vector<std::string>* items, std::vector<int>
         }
     }
     return Count(w);
+}
+
+int GetListBoxTabStops(HWND hwnd, std::vector<int>* stops)
+{
+    WindowRec* w = FindWindowRec(hwnd);
+    if (!w || w->cls->kind != WINDOW_KIND_LISTBOX)
+        return -1;
+    if (stops)
+        *stops = w->lbTabStops;
+    return static_cast<int>(w->lbTabStops.size());
 }

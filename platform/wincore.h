@@ -60,6 +60,8 @@ struct WindowRec {
     std::vector<char> lbSelected;
     int lbCurrent = -1;
     int lbTop = 0;
+    std::vector<int> lbTabStops;        // LB_SETTABSTOPS, pixels from the left edge
+    int pbMin = 0, pbMax = 100, pbPos = 0;  // progress bar range and position
 
     // Dialogs.
     bool isDialog = false;

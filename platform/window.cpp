@@ -214,6 +214,7 @@ LRESULT StaticProc(HWND, UINT, WPARAM, LPARAM);
 LRESULT EditProc(HWND, UINT, WPARAM, LPARAM);
 LRESULT StatusBarProc(HWND, UINT, WPARAM, LPARAM);
 LRESULT ListBoxProc(HWND, UINT, WPARAM, LPARAM);
+LRESULT ProgressBarProc(HWND, UINT, WPARAM, LPARAM);
 LRESULT DialogClassProc(HWND, UINT, WPARAM, LPARAM);
 
 void RegisterBuiltInClasses()
@@ -231,6 +232,7 @@ void RegisterBuiltInClasses()
         {WC_EDIT, EditProc, WINDOW_KIND_EDIT, 0},
         {STATUSCLASSNAME, StatusBarProc, WINDOW_KIND_STATUSBAR, 0},
         {WC_LISTBOX, ListBoxProc, WINDOW_KIND_LISTBOX, 0},
+        {PROGRESS_CLASS, ProgressBarProc, WINDOW_KIND_PROGRESS, 0},
     };
     for (const BuiltIn& b : table) {
         WNDCLASS wc;

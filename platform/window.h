@@ -216,7 +216,8 @@ constexpr UINT PM_NOREMOVE = 0x0000, PM_REMOVE = 0x0001;
 // GetSystemMetrics indexes.
 enum { SM_CXSCREEN = 0, SM_CYSCREEN = 1, SM_CXVSCROLL = 2, SM_CYHSCROLL = 3,
        SM_CYCAPTION = 4, SM_CXBORDER = 5, SM_CYBORDER = 6, SM_CYMENU = 15,
-       SM_CXDOUBLECLK = 36, SM_CYDOUBLECLK = 37 };
+       SM_CXDOUBLECLK = 36, SM_CYDOUBLECLK = 37, SM_CXEDGE = 45, SM_CYEDGE = 46,
+       SM_CYMENUSIZE = 55 };
 
 // Standard cursors for LoadCursor(nullptr, IDC_...).
 #define IDC_ARROW MAKEINTRESOURCE(32512)

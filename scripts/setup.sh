@@ -5,7 +5,7 @@ set -e
 PACKAGES="build-essential cmake ninja-build pkg-config
   libfltk1.3-dev libx11-dev libpng-dev zlib1g-dev libfreetype-dev fonts-liberation
   libgtest-dev libgmock-dev
-  xvfb xauth x11-apps imagemagick
+  xvfb xauth x11-apps imagemagick xdotool
   freedoom zdbsp glbsp dsda-doom chocolate-doom"
 
 missing=""

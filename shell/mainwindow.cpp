@@ -7,6 +7,7 @@
 #include "core/wad.h"
 #include "common/controlsettings.h"
 #include "common/messages.h"
+#include "shell/dispatch.h"
 #include "shell/winmain.h"
 
 
@@ -206,16 +207,29 @@ void ResetWindowPlacesOnNewScreen(int screenW, int screenH)
     gEditorSettings.leftDocking = 0;
 }
 
+// Saves the level before the end; 1 when it was saved. A failed save keeps
+// the program open, so the changes are not lost.
+static int SaveBeforeEnd(HWND hwnd)
+{
+    gLevelBusy = 1;
+    gModalBusy = 1;
+    int saved = 0;
+    // The level is saved to its PWAD here (saved = 1 on success) once level
+    // saving exists.
+    gLevelBusy = 0;
+    gModalBusy = 0;
+    if (!saved)
+        ErrorBox(hwnd, "The level was not saved.\n\nVoskmar stays open so that your changes are not lost.");
+    return saved;
+}
+
 int ExitEditorCommand(HWND hwnd)
 {
     int answer = AskSaveChanges(hwnd);
     if (answer == IDCANCEL)
         return 0;
-    if (answer == IDYES) {
-        gLevelBusy = 1;
-        gModalBusy = 1;
-        // The level is saved to its PWAD here once level saving exists.
-    }
+    if (answer == IDYES && !SaveBeforeEnd(hwnd))
+        return 0;
     DestroyWindow(hwnd);
     return 1;
 }
@@ -233,9 +247,8 @@ int HandleMainQueryEnd(HWND hwnd)
     if (answer == IDCANCEL)
         return 0;
     if (answer == IDYES) {
-        gLevelBusy = 1;
-        gModalBusy = 1;
-        // The level is saved to its PWAD here once level saving exists.
+        if (!SaveBeforeEnd(hwnd))
+            return 0;
     } else if (answer != 1 && answer != IDNO) {
         return 0;
     }
@@ -258,10 +271,7 @@ static LRESULT HandleMainActivateApp(HWND hwnd, UINT message, WPARAM wParam, LPA
 
 static void HandleMainCommand(HWND hwnd, int id, HWND control, int code)
 {
-    // Every command id goes to the command dispatcher; until it exists the
-    // main window carries out Exit itself, and other ids wait for it.
-    if (id == CMD_EXIT)
-        ExitEditorCommand(hwnd);
+    DispatchCommand(hwnd, id, control, code);
 }
 
 static void HandleMainKeyUp(int vk)

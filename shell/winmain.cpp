@@ -11,7 +11,10 @@
 #include "platform/gdi.h"
 #include "platform/msgbox.h"
 #include "platform/resources.h"
+#include "shell/dispatch.h"
 #include "shell/mainwindow.h"
+#include "shell/menus.h"
+#include "core/projectwads.h"
 #include "common/messages.h"
 #include "common/msgwindow.h"
 #include "common/programdir.h"
@@ -42,6 +45,13 @@ void ResetProgramState()
     gSettingsLoaded = 0;
     gStartCompleted = 0;
     ResetMainWindowState();
+    ResetDispatchState();
+    ResetMenuState();
+    // The sounds point into the resources of the run that loaded them.
+    memset(gWaveSounds, 0, sizeof gWaveSounds);
+    ClearLevelList();
+    memset(gLevelToEdit, 0, sizeof gLevelToEdit);
+    gSkipLevelChoice = 0;
 }
 
 // --- command line ---
@@ -60,6 +70,17 @@ void ParseCommandLine(const char* commandLine)
     // a name without them is taken whole.
     if (len >= 2 && commandLine[0] == '"' && commandLine[len - 1] == '"')
         gCommandLineFile = std::string(commandLine + 1, len - 2);
+}
+
+// The start moves into the program directory: a file name relative to the
+// directory the user started from is made whole first.
+static void MakeCommandLineFileWhole()
+{
+    if (gNoFilesAtStartup || gCommandLineFile.empty() || gCommandLineFile[0] == '/')
+        return;
+    char cwd[4096];
+    if (getcwd(cwd, sizeof cwd))
+        gCommandLineFile = std::string(cwd) + "/" + gCommandLineFile;
 }
 
 // --- window classes ---
@@ -440,6 +461,7 @@ int WinMain(HINSTANCE instance, HINSTANCE previous, const char* commandLine, int
     // the tool bars are prepared here once they exist.
     ClearWadSlots();
     ParseCommandLine(commandLine);
+    MakeCommandLineFileWhole();
     if (gProgramDir.empty())
         InitProgramDir(nullptr);
     InitControlRecords();

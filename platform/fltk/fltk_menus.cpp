@@ -8,7 +8,6 @@
 #include <FL/fl_draw.H>
 
 #include <algorithm>
-
 #include <cctype>
 #include <cstring>
 #include <deque>
@@ -35,16 +34,59 @@ void MenuPicked(Fl_Widget* w, void* data)
     FltkNoteFed();
 }
 
-// The label without its accelerator column (after the tab).
+// An entry's text after its tab (keys, type numbers) is a right-hand
+// column: the label type draws the part before the tab on the left and the
+// rest against the right edge, and measures both with a gap between.
+const Fl_Labeltype kColumnLabel = FL_FREE_LABELTYPE;
+const int kColumnGap = 24;
+
+void SplitColumns(const char* text, std::string* left, std::string* right)
+{
+    std::string all = text ? text : "";
+    size_t tab = all.find('\t');
+    *left = all.substr(0, tab);
+    *right = tab == std::string::npos ? std::string() : all.substr(tab + 1);
+}
+
+void DrawColumnLabel(const Fl_Label* label, int x, int y, int w, int h, Fl_Align align)
+{
+    std::string left, right;
+    SplitColumns(label->value, &left, &right);
+    fl_font(label->font, label->size);
+    fl_color(static_cast<Fl_Color>(label->color));
+    fl_draw(left.c_str(), x, y, w, h, static_cast<Fl_Align>((align & ~FL_ALIGN_RIGHT) | FL_ALIGN_LEFT),
+            nullptr, 1);
+    fl_draw(right.c_str(), x, y, w, h, static_cast<Fl_Align>((align & ~FL_ALIGN_LEFT) | FL_ALIGN_RIGHT),
+            nullptr, 1);
+}
+
+void MeasureColumnLabel(const Fl_Label* label, int& w, int& h)
+{
+    std::string left, right;
+    SplitColumns(label->value, &left, &right);
+    fl_font(label->font, label->size);
+    int lw = 0, lh = 0, rw = 0, rh = 0;
+    fl_measure(left.c_str(), lw, lh, 1);
+    fl_measure(right.c_str(), rw, rh, 1);
+    w = lw + kColumnGap + rw;
+    h = std::max(lh, rh);
+}
+
+void RegisterColumnLabel()
+{
+    static bool done = false;
+    if (!done) {
+        Fl::set_labeltype(kColumnLabel, DrawColumnLabel, MeasureColumnLabel);
+        done = true;
+    }
+}
+
+// The label with its right-hand column after a tab, when it has one.
 std::string MenuLabel(HMENU menu, int position)
 {
     char buf[512] = {};
     GetMenuString(menu, static_cast<UINT>(position), buf, sizeof buf, MF_BYPOSITION);
-    std::string text = buf;
-    size_t tab = text.find('\t');
-    if (tab != std::string::npos)
-        text.erase(tab);
-    return FltkLabelText(text);
+    return FltkLabelText(buf);
 }
 
 void AppendItems(HMENU menu, MenuStore& store, bool withCallbacks)
@@ -65,6 +107,10 @@ void AppendItems(HMENU menu, MenuStore& store, bool withCallbacks)
         store.labels.push_back(MenuLabel(menu, i));
         Fl_Menu_Item item{};
         item.text = store.labels.back().c_str();
+        if (store.labels.back().find('\t') != std::string::npos) {
+            RegisterColumnLabel();
+            item.labeltype_ = kColumnLabel;
+        }
         if (state & (MF_GRAYED | MF_DISABLED))
             item.flags |= FL_MENU_INACTIVE;
         if (state & MF_CHECKED)
@@ -218,6 +264,7 @@ int FltkTrackPopupMenu(HMENU menu, int x, int y, HWND owner)
     // to that window, whatever event came last.
     Fl_Group::current(nullptr);
     Fl_Menu_Button* anchor = new Fl_Menu_Button(0, 0, 1, 1);
+    anchor->textsize(13);  // the entry height the core reports (SM_CYMENUSIZE)
     anchor->hide();
     win->add(anchor);
     const Fl_Menu_Item* picked =

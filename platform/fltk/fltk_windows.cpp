@@ -6,6 +6,8 @@
 #include <FL/Fl_RGB_Image.H>
 #include <FL/Fl_Button.H>
 #include <FL/Fl_Check_Button.H>
+#include <FL/Fl_Hold_Browser.H>
+#include <FL/Fl_Progress.H>
 #include <FL/Fl_Input.H>
 #include <FL/Fl_Multiline_Input.H>
 #include <FL/Fl_Round_Button.H>
@@ -506,6 +508,80 @@ protected:
     }
 };
 
+// A list box: FLTK's browser shows the core's items; a tab starts the next
+// column at the list's tab stops.
+class FltkListBox : public Fl_Hold_Browser {
+public:
+    FltkListBox(int x, int y, int w, int h) : Fl_Hold_Browser(x, y, w, h)
+    {
+        format_char(0);  // item texts are shown as they are
+        column_char('\t');
+        textsize(kControlTextSize);
+    }
+    std::vector<std::string> shown;
+    std::vector<int> widths;  // zero-ended, as FLTK wants them
+};
+
+void ListBoxCallback(Fl_Widget* w, void*)
+{
+    FltkListBox* list = static_cast<FltkListBox*>(w);
+    HWND hwnd = HwndOfWidget(w);
+    PlatformListSelected(hwnd, list->value() - 1, Fl::event_clicks() ? 1 : 0);
+    WakeMessageLoop();
+}
+
+// The column widths from the tab stops (pixels from the left edge).
+std::vector<int> ListColumnWidths(HWND hwnd)
+{
+    std::vector<int> stops, widths;
+    if (!(GetWindowStyle(hwnd) & LBS_USETABSTOPS))
+        return {0};
+    GetListBoxTabStops(hwnd, &stops);
+    int left = 0;
+    for (int stop : stops) {
+        if (stop > left)
+            widths.push_back(stop - left);
+        left = std::max(left, stop);
+    }
+    if (stops.empty())
+        widths.assign(16, LISTBOX_DEFAULT_TAB);
+    widths.push_back(0);
+    return widths;
+}
+
+void UpdateListBox(HWND hwnd, FltkListBox* list)
+{
+    std::vector<std::string> items;
+    std::vector<int> selected;
+    GetListBoxItems(hwnd, &items, &selected);
+    std::vector<int> widths = ListColumnWidths(hwnd);
+    if (widths != list->widths) {
+        list->widths = widths;
+        list->column_widths(list->widths.data());
+    }
+    if (items != list->shown) {
+        list->clear();
+        for (const std::string& item : items)
+            list->add(FltkUtf8(item).c_str());
+        list->shown = items;
+    }
+    int current = selected.empty() ? 0 : selected.front() + 1;
+    if (list->value() != current) {
+        list->value(current);
+        if (current > 0)
+            list->make_visible(current);
+    }
+}
+
+void UpdateProgressBar(HWND hwnd, Fl_Progress* bar)
+{
+    int low = 0, high = 100, pos = 0;
+    GetProgressBarState(hwnd, &low, &high, &pos);
+    bar->minimum(static_cast<float>(low));
+    bar->maximum(static_cast<float>(high > low ? high : low + 1));
+    bar->value(static_cast<float>(pos));
+}
+
 // A label for FLTK, which also reads '&' as a mnemonic; SS_NOPREFIX texts
 // keep their ampersands.
 std::string LabelOf(HWND hwnd, bool noPrefix)
@@ -585,6 +661,16 @@ Fl_Widget* MakeControl(HWND hwnd, WindowKind kind, int x, int y, int w, int h)
     case WINDOW_KIND_STATUSBAR:
         widget = new FltkStatusBar(x, y, w, h);
         break;
+    case WINDOW_KIND_LISTBOX:
+        widget = new FltkListBox(x, y, w, h);
+        widget->callback(ListBoxCallback);
+        break;
+    case WINDOW_KIND_PROGRESS: {
+        Fl_Progress* bar = new Fl_Progress(x, y, w, h);
+        bar->selection_color(FL_DARK_BLUE);
+        widget = bar;
+        break;
+    }
     default:
         return nullptr;
     }
@@ -938,6 +1024,10 @@ void FltkUpdateControl(HWND hwnd)
         if (text != input->value())
             input->value(text.c_str());
         input->readonly((style & ES_READONLY) ? 1 : 0);
+    } else if (kind == WINDOW_KIND_LISTBOX) {
+        UpdateListBox(hwnd, static_cast<FltkListBox*>(widget));
+    } else if (kind == WINDOW_KIND_PROGRESS) {
+        UpdateProgressBar(hwnd, static_cast<Fl_Progress*>(widget));
     } else if (kind != WINDOW_KIND_STATUSBAR) {
         widget->copy_label(LabelOf(hwnd, kind == WINDOW_KIND_STATIC && (style & SS_NOPREFIX)).c_str());
     }

@@ -7,7 +7,7 @@
 PROGRAM=$1
 OUTDIR=$2
 SMOKE_X=${3:-$(dirname "$PROGRAM")/vosk_smoke_x}
-for tool in xvfb-run xwd convert; do
+for tool in xvfb-run xwd convert xdotool; do
   command -v $tool >/dev/null 2>&1 || { echo "smoke: $tool is missing, skipped"; exit 77; }
 done
 [ -x "$PROGRAM" ] || { echo "smoke: $PROGRAM is not built, skipped"; exit 77; }
@@ -22,7 +22,18 @@ xvfb-run -a -s "-screen 0 1280x1024x24" sh -c '
   if ! "$SMOKE_X" wait 30; then
     echo "smoke: no window appeared"; cat "$OUTDIR/voskmar.out"; kill $pid; exit 1
   fi
-  # Notices of a first run come before the main window; dismiss them.
+  # The questions of a first run (project, IWAD, level) come before or over
+  # the main window: answer each with Enter, as the README says.
+  for i in $(seq 1 40); do
+    dialog=""
+    for id in $(xdotool search --onlyvisible --name . 2>/dev/null); do
+      name=$(xdotool getwindowname "$id" 2>/dev/null)
+      [ -n "$name" ] && [ "$name" != "Voskmar 1.0" ] && dialog=$id
+    done
+    [ -z "$dialog" ] && break
+    xdotool windowfocus --sync "$dialog" 2>/dev/null; sleep 0.2
+    xdotool key Return; sleep 0.5
+  done
   if ! "$SMOKE_X" settle 60; then
     echo "smoke: the main window did not come up alone"; "$SMOKE_X" list
     cat "$OUTDIR/voskmar.out"; kill $pid; exit 1

@@ -1,6 +1,7 @@
 // shell_fixture.h - the common fixture plus whole runs of the editor.
 #pragma once
 #include "common/tests/common_fixture.h"
+#include "common/controlproject.h"
 #include "shell/winmain.h"
 
 // The common fixture with the shell's own state reset too.
@@ -36,13 +37,25 @@ protected:
         return (int)v;
     }
 
+    // The questions of a first run with the Doom II project, in their order:
+    // the first-run note, the project chooser (DOOM2.PRJ as proposed), the
+    // IWAD it names, the tool-bar note and the level choice (MAP01).
+    static void AnswerFirstRunQuestions()
+    {
+        HeadlessAnswer("After you have choosen your Project", IDOK);
+        HeadlessAnswerFile("Game Project", "DOOM2.PRJ");
+        HeadlessAnswer("IWAD = ", IDYES);
+        HeadlessAnswer("Press the PAUSE key", IDOK);
+        HeadlessAnswer("Voskmar - Edit a Level", IDOK);
+    }
+
     // The control files a normal first run leaves: made by one real first
     // run per test program, then copied into each test's directory.
     void FirstRunAndClose()
     {
         static PreparedDirectory prepared;
         if (prepared.path.empty()) {
-            HeadlessAnswer("After you have choosen your Project", IDOK);
+            AnswerFirstRunQuestions();
             HeadlessStep([] { PostMessage(gMainWindow, WM_CLOSE, 0, 0); });
             HeadlessOutcome out = Run();
             ASSERT_EQ(HEADLESS_RETURNED, out.end);
@@ -62,6 +75,14 @@ protected:
         snprintf(gEditorSettings.projectFile, sizeof gEditorSettings.projectFile, "%sDOOM2.PRJ",
                  dir.c_str());
         ASSERT_EQ(1, SaveChkFile());
+        // The project names its texture control file and folders by full
+        // paths of the first run's directory: point them here.
+        ASSERT_EQ(1, ReadPrjFile(nullptr));
+        snprintf(gProject.textureControlFile, sizeof gProject.textureControlFile, "%sDOOM2.TCF",
+                 dir.c_str());
+        for (char* folder : {(char*)gProject.pwadDir, (char*)gProject.prefabDir, (char*)gProject.graphicsDir})
+            snprintf(folder, 128, "%s", dir.c_str());
+        ASSERT_EQ(1, SavePrjFile());
         InitControlRecords();
     }
 };

@@ -37,6 +37,9 @@ TEST_F(MainWindowTest, FirstRestoreGivesACentredWindowOfSixtyPercent)
 {
     FirstRunAndClose();
     HeadlessSetScreenSize(1000, 800);
+    // A screen narrower than 1024 gets its notice at the start.
+    HeadlessAnswer("designed for a minimum  resolution of 1024 x 768", IDOK);
+    HeadlessAnswer("to bypass the prior messages next time", IDNO);
     RECT first{}, second{};
     MINMAXINFO info{};
     HeadlessStep([&] {
@@ -66,12 +69,11 @@ TEST_F(MainWindowTest, ModifierKeysAndTheMinuteTimer)
 {
     FirstRunAndClose();
     int shiftDown = -1, shiftUp = -1, minutes = -1, shiftWithoutLevel = -1;
-    Vertex vertex{};
+    HeadlessStep([] { gEditorState = 0; });  // the level open, but not being edited
     HeadlessKeyDown(VK_SHIFT);
     HeadlessStep([&] {
         shiftWithoutLevel = gShiftDown;
         gEditorState = 1;
-        gLevel.vertexes = &vertex;  // a level being edited
     });
     HeadlessKeyUp(VK_SHIFT);
     HeadlessKeyDown(VK_SHIFT);
@@ -84,7 +86,6 @@ TEST_F(MainWindowTest, ModifierKeysAndTheMinuteTimer)
     HeadlessWait(MAIN_TIMER_MS * 2 + 10);
     HeadlessStep([&] {
         minutes = gAutosaveMinuteCount;
-        gLevel.vertexes = nullptr;
         PostMessage(gMainWindow, WM_CLOSE, 0, 0);
     });
     Run();
@@ -117,11 +118,12 @@ TEST_F(MainWindowTest, ClosingAChangedLevelAsksFirst)
     EXPECT_EQ(0, HeadlessUnusedAnswers());
 }
 
-TEST_F(MainWindowTest, DiscardQuestionCountsOnlyTheFirstCounter)
+TEST_F(MainWindowTest, DiscardQuestionCountsBothCounters)
 {
     gLevel.changes = 0;
     gLevel.geometryChanges = 3;
-    EXPECT_EQ(1, ConfirmDiscardChanges(nullptr, "Group"));
+    HeadlessAnswer(" You have unsaved Changes.  Continue with Group?", IDNO);
+    EXPECT_EQ(0, ConfirmDiscardChanges(nullptr, "Group")) << "geometry-only edits are not lost unasked";
     HeadlessAnswer("", IDNO);
     EXPECT_NE(1, AskSaveChanges(nullptr)) << "the second counter makes the level modified";
     gLevel.changes = 2;

@@ -15,7 +15,7 @@ TEST_F(StartTest, FirstRunOpensTheMainWindowAndClosesWithCodeZero)
 {
     std::string title, misc;
     HWND status = nullptr;
-    HeadlessAnswer("After you have choosen your Project", IDOK);
+    AnswerFirstRunQuestions();
     HeadlessStep([&] {
         char buf[64] = "";
         GetWindowText(gMainWindow, buf, sizeof buf);
@@ -29,7 +29,7 @@ TEST_F(StartTest, FirstRunOpensTheMainWindowAndClosesWithCodeZero)
     HeadlessOutcome out = Run();
     EXPECT_EQ(HEADLESS_RETURNED, out.end);
     EXPECT_EQ(0, result);
-    EXPECT_EQ(1, gFirstRun);
+    EXPECT_EQ(1, HeadlessCountLog("message", "After you have choosen your Project"));
     EXPECT_EQ(gProgramTitle, title);
     EXPECT_EQ("Voskmar 1.0", gProgramTitle);
     EXPECT_EQ("M&isc", misc);

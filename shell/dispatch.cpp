@@ -1,0 +1,549 @@
+// dispatch.cpp - the command table and the commands the shell carries out
+// itself: files, levels and projects, menus, help, grid steps and display
+// switches.
+#include "shell/dispatch.h"
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "common/appstate.h"
+#include "common/controlio.h"
+#include "common/controlproject.h"
+#include "common/controlsettings.h"
+#include "common/messages.h"
+#include "common/programdir.h"
+#include "common/utils.h"
+#include "core/coresettings.h"
+#include "core/iwad.h"
+#include "core/projectwads.h"
+#include "core/wad.h"
+#include "platform/dialog.h"
+#include "platform/filedialog.h"
+#include "shell/editstart.h"
+#include "shell/mainwindow.h"
+#include "shell/menus.h"
+#include "shell/wadlist.h"
+#include "shell/winmain.h"
+
+Bookmark gBookmarks[BOOKMARK_COUNT];
+char gOpenPwadPath[260];
+
+void ResetDispatchState()
+{
+    memset(gBookmarks, 0, sizeof gBookmarks);
+    memset(gOpenPwadPath, 0, sizeof gOpenPwadPath);
+}
+
+static void PlayClick()
+{
+    PlayEventSound(gEditorSettings.click1Sound);
+}
+
+static void PlayBusy()
+{
+    PlayEventSound(gEditorSettings.toolBarBusySound);
+}
+
+static void ClearViewOrigin()
+{
+    gProject.viewOrigin[0] = gProject.viewOrigin[1] = NO_VIEW_ORIGIN;
+}
+
+static void ClearUndo()
+{
+    if (gCoreHooks.clearUndo)
+        gCoreHooks.clearUndo();
+}
+
+// The flags of the commands that replace the level, around their work.
+static void BeginLevelChange()
+{
+    gLevelBusy = 1;
+    gModalBusy = 1;
+    gSkipLevelChoice = 1;
+    gAutosaveMinuteCount = 0;
+    // The view origin goes into the project here with the map view.
+}
+
+static void EndLevelChange()
+{
+    gLevelBusy = 0;
+    gModalBusy = 0;
+}
+
+// --- files, levels and the editor ---
+
+static void StartCommand(HWND window, int id)
+{
+    if (id == CMD_FIRST_RUN)
+        RunFirstRunStart(window);
+    else
+        RunNormalStart(window);
+}
+
+static void EditLevelCommand(HWND window, int id)
+{
+    if (!ConfirmDiscardChanges(window, nullptr))
+        return;
+    char name[8];
+    memcpy(name, gLevelToEdit, 8);
+    BeginLevelChange();
+    if (ChooseLevel(name, 0)) {
+        memcpy(gLevelToEdit, name, 8);
+        memcpy(gProject.levelName, name, 8);
+        ClearUndo();
+        StartEditing(window, id == 1023, 0);
+    }
+    EndLevelChange();
+}
+
+static void CloseAllFilesCommand(HWND window, int)
+{
+    if (!ConfirmDiscardChanges(window, nullptr))
+        return;
+    BeginLevelChange();
+    ClearUndo();
+    ClearProjectFiles(window);
+    char name[8] = {};
+    if (ChooseLevel(name, 1)) {
+        memcpy(gProject.levelName, name, 8);
+        StartEditing(window, 0, 0);
+    }
+    EndLevelChange();
+}
+
+// The open dialog on gOpenPwadPath in the project's PWAD folder; the
+// dialog services' own wrapper takes this place once it exists.
+static int ChooseOpenPwadFile(HWND window)
+{
+    std::string filter = LoadResString(1712);
+    if (!filter.empty()) {
+        char separator = filter.back();
+        for (char& c : filter)
+            if (c == separator)
+                c = 0;
+    }
+    filter.push_back(0);
+    OPENFILENAME ofn;
+    ofn.hwndOwner = window;
+    ofn.lpstrFilter = filter.c_str();
+    ofn.lpstrFile = gOpenPwadPath;
+    ofn.nMaxFile = 259;
+    ofn.lpstrInitialDir = gProject.pwadDir[0] ? gProject.pwadDir : nullptr;
+    ofn.lpstrTitle = "Open PWAD";
+    ofn.Flags = OFN_HIDEREADONLY | OFN_FILEMUSTEXIST | OFN_NOCHANGEDIR;
+    int chosen = GetOpenFileName(&ofn);
+    EnterProgramDir();
+    return chosen;
+}
+
+// Asks whether to switch projects for a level of the other format; 1 when
+// the user said Yes.
+static int AskSwitchProject(HWND window, int levelFormat)
+{
+    int projectHexen = gMapFormat == 4;
+    if (levelFormat == 2 && !projectHexen)
+        return ConfirmYesNo(window, "HEXEN format Level and you are editing DOOM levels\n"
+                                    "Do you want to switch Projects?");
+    if (levelFormat == 1 && projectHexen)
+        return ConfirmYesNo(window, "DOOM format Level and you are editing HEXEN levels\n"
+                                    "Do you want to switch Projects?");
+    return 0;
+}
+
+static void OpenPwadCommand(HWND window, int)
+{
+    if (!ConfirmDiscardChanges(window, nullptr))
+        return;
+    BeginLevelChange();
+    if (!ChooseOpenPwadFile(window)) {
+        gSkipLevelChoice = 0;
+        EndLevelChange();
+        return;
+    }
+    char picked[8];
+    int format = 0;
+    int found = ReadFirstLevelOfWad(gOpenPwadPath, picked, &format) == 1;
+    if (found && AskSwitchProject(window, format)) {
+        // The project chooser, then this dialog again, once this command
+        // has ended.
+        EndLevelChange();
+        PostMessage(window, WM_COMMAND, 1065, 0);
+        PostMessage(window, WM_COMMAND, 1025, 0);
+        return;
+    }
+    char oldLevel[8], oldProjectLevel[8];
+    memcpy(oldLevel, gLevelToEdit, 8);
+    memcpy(oldProjectLevel, gProject.levelName, 8);
+    if (found) {
+        ClearViewOrigin();
+        memcpy(gLevelToEdit, picked, 8);
+        memcpy(gProject.levelName, picked, 8);
+    }
+    AddRecentPwad(gOpenPwadPath);
+    BuildFileMenu();
+    ClearUndo();
+    if (!AddWadToProject(gOpenPwadPath, FindOpenWadByName(gOpenPwadPath) ? 0 : 1)) {
+        // Refused (reported): the level open before stays.
+        memcpy(gLevelToEdit, oldLevel, 8);
+        memcpy(gProject.levelName, oldProjectLevel, 8);
+    }
+    // The current object becomes 0 here with the edit modes.
+    StartEditing(window, 0, 0);
+    EndLevelChange();
+}
+
+static void RecentFileCommand(HWND window, int id)
+{
+    snprintf(gOpenPwadPath, sizeof gOpenPwadPath, "%s", gRecentPwadList[id - RECENT_FIRST_ID]);
+    OpenPwadCommand(window, 1025);
+}
+
+static void CloseOneFileCommand(HWND window, int)
+{
+    if (!ConfirmDiscardChanges(window, nullptr))
+        return;
+    WadlistParams params{"Select File to Reset", -1};
+    if (!ShowWadlist(window, &params) || params.chosen < 0 || params.chosen >= gProjectWadCapacity)
+        return;
+    char path[260];
+    snprintf(path, sizeof path, "%s", gProjectWadList[params.chosen]);
+    BeginLevelChange();
+    if (RemoveProjectFile(window, path, 0, 1))
+        StartEditing(window, 0, 0);
+    EndLevelChange();
+}
+
+static void ViewActiveFilesCommand(HWND window, int)
+{
+    WadlistParams params{nullptr, -1};
+    ShowWadlist(window, &params);
+}
+
+static void ResetRecentCommand(HWND, int)
+{
+    ClearRecentPwads();
+    BuildFileMenu();
+}
+
+static void ChangeProjectCommand(HWND window, int)
+{
+    ChangeProject(window);
+}
+
+static void ExitCommand(HWND window, int)
+{
+    ExitEditorCommand(window);
+}
+
+// --- menus and help ---
+
+static void FindMenuCommand(HWND window, int) { ShowFindMenu(window); }
+static void MiscMenuCommand(HWND window, int) { ShowMiscMenu(window); }
+static void PrefabMenuCommand(HWND window, int) { ShowPrefabMenu(window); }
+static void QuakeMenuCommand(HWND window, int id)
+{
+    if (id == 1142)
+        TrackQuakeMenuMode1(window);
+    else
+        TrackQuakeMenuMode2(window);
+}
+
+static void HelpCommand(HWND, int id)
+{
+    switch (id) {
+    case 1001: ShowHelpTopic("Vosk"); break;
+    case 903: ShowHelpTopic("Overview of ALL commands"); break;
+    case 909: ShowHelpTopic("Tutorial Levels"); break;
+    case 910: ShowHelpTopic("Tutorial Quick Start"); break;
+    case 1011: ShowHelpTopic("Keyboard and Mouse Command Summary"); break;
+    }
+}
+
+static void PasteHelpCommand(HWND window, int)
+{
+    MessageWindow(window, MSGW_HELP, "Paste Help", "Position the Mouse at the location",
+                  "you want to Paste an object, then:",
+                  "Use the Ctrl+V command for the internal Paste Buffer", "",
+                  "Use the Shift+Ctrl+V command for the Windows Paste Buffer", (const char*)nullptr);
+}
+
+static void MirrorHelpCommand(HWND window, int)
+{
+    MessageWindow(window, MSGW_HELP, "Mirror Help",
+                  "Select LineDefs to Mirror and then use the Ctrl+M keyboard command", "",
+                  "If no LineDefs are Selected, contents of the Prior Mirror Buffer are mirrored",
+                  (const char*)nullptr);
+}
+
+static void MaximiseCommand(HWND window, int)
+{
+    ShowWindow(window, SW_MAXIMIZE);
+}
+
+// --- grid and display switches ---
+// The map is redrawn after these (only the grid commands when a grid flag
+// is set) and the status bar's grid and snap parts refreshed, with the map
+// view and the status bar.
+
+void GridDecrease()
+{
+    EditorSettings& s = gEditorSettings;
+    if (s.gridSize == s.gridLower)
+        s.gridSize = s.gridUpper;
+    else if (s.gridSize > s.gridLower)
+        s.gridSize = (int16_t)(s.gridSize / 2);
+    else
+        s.gridSize = s.gridLower;
+}
+
+void GridIncrease()
+{
+    EditorSettings& s = gEditorSettings;
+    if (s.gridSize == s.gridUpper)
+        s.gridSize = s.gridLower;
+    else if (s.gridSize < s.gridUpper)
+        s.gridSize = (int16_t)(s.gridSize * 2);
+    else
+        s.gridSize = s.gridUpper;
+    if (s.gridSize == 0)
+        s.gridSize = s.gridLower;
+}
+
+static void GridCommand(HWND, int id)
+{
+    EditorSettings& s = gEditorSettings;
+    switch (id) {
+    case 443: s.gridShow ^= 16; break;
+    case 444:
+    case 445: s.gridShow ^= 1; break;
+    case 446: GridDecrease(); PlayClick(); break;
+    case 447: GridIncrease(); PlayClick(); break;
+    case 448: s.gridDashed = !s.gridDashed; break;
+    case 523: s.gridSize = 0; break;
+    case 454: s.snapToGrid = !s.snapToGrid; PlayClick(); break;
+    }
+}
+
+static void DisplaySwitchCommand(HWND, int id)
+{
+    EditorSettings& s = gEditorSettings;
+    switch (id) {
+    case 440: s.displaySolidThings = !s.displaySolidThings; PlayClick(); break;
+    case 441: s.thingDisplay = (int16_t)((s.thingDisplay + 1) % 3); break;
+    case 427: s.alwaysShowVertex = !s.alwaysShowVertex; PlayClick(); break;
+    case 460: s.centerMode = (int16_t)((s.centerMode + 1) % 3); PlayClick(); break;
+    case 420: s.autoEditMode = !s.autoEditMode; PlayClick(); break;
+    }
+}
+
+// --- the table ---
+// Rows without a handler wait for the editor's part that carries them out
+// (save, object operations, map view, tools, checks, pictures, lumps,
+// dialogs); see each row's text.
+
+const CommandRow kCommandTable[] = {
+    // Files, levels and the editor
+    {1002, 1002, nullptr, CMD_REPLACES, "Save Level (F2): the level save"},
+    {1003, 1003, nullptr, CMD_REPLACES, "Save Level As (F3): the level save"},
+    {1041, 1041, nullptr, CMD_REPLACES, "Build Node (Alt+F2): the level save"},
+    {120, 120, nullptr, CMD_REPLACES, "Save Level with new RejectMask: the level save"},
+    {128, 128, nullptr, CMD_REPLACES, "Build Node As: the level save"},
+    {1061, 1061, nullptr, 0, "Quick Save Backup (Ctrl+F2): backups"},
+    {1021, 1021, nullptr, CMD_REPLACES, "Test Level (Shift+F1): test runs"},
+    {499, 499, nullptr, CMD_REPLACES, "3D Mode Texture Align (W): test runs"},
+    {1022, 1023, EditLevelCommand, CMD_REPLACES, "Edit Level, New Level (Shift+F2, Shift+F3)"},
+    {1024, 1024, CloseAllFilesCommand, CMD_REPLACES, "Close All Files (Shift+F4)"},
+    {1025, 1025, OpenPwadCommand, CMD_REPLACES, "Open Pwad (Shift+F5)"},
+    {6001, 6000 + gRecentPwadCapacity, RecentFileCommand, CMD_REPLACES, "recent PWADs"},
+    {1026, 1026, CloseOneFileCommand, CMD_REPLACES, "Close 1 File (Shift+F6)"},
+    {123, 123, ResetRecentCommand, 0, "Reset recent PWAD List"},
+    {1065, 1065, ChangeProjectCommand, CMD_REPLACES, "Choose Game Project (Ctrl+F5)"},
+    {1066, 1066, nullptr, 0, "Choose Texture Group (Ctrl+F6): texture control"},
+    {1044, 1044, ExitCommand, 0, "Exit (Alt+F4)"},
+    {139, 140, nullptr, CMD_REPLACES, "Group Files, Ungroup Files: WAD tools"},
+    {250, 250, nullptr, CMD_REPLACES, "Save and make an IWAD: WAD tools"},
+    {130, 131, nullptr, 0, "Pack SideDefs, Pack Sectors: cleanup"},
+    {132, 132, nullptr, 0, "Unpack SideDefs: cleanup"},
+    {133, 133, nullptr, 0, "Center Map: cleanup"},
+    {147, 147, nullptr, 0, "Renumber Tags: cleanup"},
+    {136, 136, nullptr, 0, "Print Map: printing"},
+    {145, 146, nullptr, 0, "Print Setup, Print Darkness: printing"},
+    {801, 801, nullptr, 0, "Level Statistics: checks"},
+    {802, 802, nullptr, 0, "Error Check Options: options"},
+    {1010, 1010, nullptr, 0, "Check Level (F10): checks"},
+    {1005, 1005, nullptr, 0, "Options Menu (F5): options"},
+    {1006, 1007, nullptr, 0, "Hexen Development, Lump Manager (F6, F7): lump tools"},
+    {1800, 1814, nullptr, CMD_REPLACES, "script and text-lump commands"},
+    {1816, 1821, nullptr, CMD_REPLACES, "script and text-lump commands"},
+    {1823, 1823, nullptr, CMD_REPLACES, "script and text-lump commands"},
+    {493, 493, nullptr, CMD_REPLACES, "Palette Editor"},
+    {1900, 1911, nullptr, CMD_REPLACES, "lump tools"},
+    {251, 251, nullptr, 0, "View Lump+Contents: lump tools"},
+    {252, 252, ViewActiveFilesCommand, 0, "View Active Files"},
+    {1067, 1070, nullptr, 0, "View PNG/PCX/BMP, WAV, MID, CD (Ctrl+F7 to Ctrl+F10): file choosers"},
+    {1280, 1280, StartCommand, CMD_REPLACES, "normal start (posted)"},
+    {1284, 1284, StartCommand, CMD_REPLACES, "first run (posted)"},
+    // Editing
+    {199, 199, nullptr, CMD_REPLACES, "Redo (Ctrl+Y): undo"},
+    {201, 201, nullptr, CMD_REPLACES, "Undo (Ctrl+Z): undo"},
+    {202, 202, nullptr, 0, "Cut (Ctrl+X): object operations"},
+    {260, 260, nullptr, 0, "Del: object operations"},
+    {466, 467, nullptr, 0, "Shift+Del, delete mode 3: object operations"},
+    {203, 203, nullptr, 0, "Copy (Ctrl+C): copy buffer"},
+    {204, 204, nullptr, 0, "Ctrl+V: paste"},
+    {9207, 9207, nullptr, 0, "Shift+Ctrl+V: paste from the clipboard"},
+    {9204, 9204, PasteHelpCommand, 0, "menu Paste"},
+    {205, 205, nullptr, 0, "Ctrl+M: mirror"},
+    {9205, 9205, MirrorHelpCommand, 0, "menu Mirror"},
+    {9206, 9206, nullptr, 0, "Shift+Ctrl+C: copy to the clipboard"},
+    {208, 208, nullptr, 0, "View Clipboard Buffer (Ctrl+B)"},
+    {9208, 9208, nullptr, 0, "View Windows Clipboard (Shift+Ctrl+B)"},
+    {206, 206, nullptr, 0, "Add (Ins): object creation"},
+    {553, 553, nullptr, 0, "Shift+Ins: add vertex"},
+    {500, 500, nullptr, 0, "E: clone"},
+    {465, 465, nullptr, 0, "Ctrl+N: normalize"},
+    {209, 209, nullptr, 0, "K: thing filter"},
+    {210, 210, nullptr, 0, "C: clear selections"},
+    {457, 457, nullptr, 0, "Edit Object: object editors"},
+    {494, 494, nullptr, 0, "Shift+Enter: object editors"},
+    {522, 522, nullptr, 0, "Shift+T: object editors"},
+    {472, 473, nullptr, 0, "Alt+1, Alt+2: linedef editor"},
+    {458, 458, nullptr, 0, "M: toggle in selection"},
+    {442, 442, nullptr, 0, "Alt+T: set tag"},
+    {471, 471, nullptr, 0, "Ctrl+T: same tag mode"},
+    {261, 261, nullptr, 0, "B: Hexen jump"},
+    // Search
+    {301, 301, FindMenuCommand, 0, "Find/Change (menu)"},
+    {1004, 1004, FindMenuCommand, 0, "F4"},
+    {310, 341, nullptr, 0, "MENU_FIND entries: find and change"},
+    {302, 302, nullptr, 0, "F: find again"},
+    {303, 304, nullptr, 0, "N, P: next and previous object"},
+    {305, 305, nullptr, 0, "J: jump to object"},
+    {306, 306, nullptr, 0, "Ctrl+J: jump to tags"},
+    {307, 307, nullptr, 0, "Shift+M: select same type"},
+    {7000, 7009, nullptr, 0, "Alt+Shift+0..9: set bookmark (map view)"},
+    {7020, 7029, nullptr, 0, "Ctrl+Shift+0..9: go to bookmark (map view)"},
+    // Modes and view
+    {401, 404, nullptr, 0, "T, L, V, S: edit modes"},
+    {409, 410, nullptr, 0, "Tab, Shift+Tab: map keys"},
+    {421, 421, nullptr, 0, "Z: map keys"},
+    {452, 453, nullptr, 0, "[, ]: map keys"},
+    {420, 420, DisplaySwitchCommand, 0, "Shift+N: automatic edit mode"},
+    {449, 449, nullptr, 0, "Home: centre map"},
+    {455, 455, nullptr, 0, "Space: centre at pointer"},
+    {464, 464, nullptr, 0, "End, Alt+Z: zoom to fit"},
+    {477, 477, nullptr, 0, "Shift+R: redraw"},
+    {1040, 1040, nullptr, 0, "Alt+F1: title show"},
+    {495, 495, nullptr, 0, "~: 3D wireframe viewer"},
+    {440, 441, DisplaySwitchCommand, 0, "*, Q: thing display"},
+    {427, 427, DisplaySwitchCommand, 0, "; or :: always show vertexes"},
+    {451, 451, nullptr, 0, "I: info panel"},
+    {456, 456, nullptr, 0, "^: info line coordinates"},
+    {459, 459, nullptr, 0, "\": automatic selection"},
+    {460, 460, DisplaySwitchCommand, 0, "\\: centring"},
+    {496, 498, nullptr, 0, "R, !, @: ruler"},
+    {1012, 1012, nullptr, 0, "F12: hidden linedefs"},
+    {1030, 1030, nullptr, 0, "Shift+F10: mouse click moves map"},
+    {470, 470, nullptr, CMD_REPLACES, "Shift+Ctrl+P: reset palette"},
+    {2100, 2100, MaximiseCommand, 0, "tool bar: maximise"},
+    // Grid
+    {443, 448, GridCommand, 0, "Shift+J, H, G, Shift+G, D: grid"},
+    {450, 450, nullptr, 0, "Shift+Ctrl+G: grid size input"},
+    {523, 523, GridCommand, 0, "Ctrl+G: grid off"},
+    {454, 454, GridCommand, 0, "/: snap to grid"},
+    // Drawing tools and prefab shapes
+    {405, 408, nullptr, 0, "rectangle, polygon, line and stair tools"},
+    {431, 431, nullptr, 0, "slope tool"},
+    {422, 425, nullptr, 0, "Ctrl+R, Ctrl+P, Ctrl+D, Ctrl+A: restart tools"},
+    {430, 430, nullptr, 0, "slope (menu Prefab)"},
+    {426, 426, nullptr, 0, "Arc"},
+    {474, 474, nullptr, 0, "Shift+C: arc, ceiling heights"},
+    {521, 521, nullptr, 0, "tool bar Arc a Line"},
+    {475, 476, nullptr, 0, "Shift+F, Shift+H: sector heights"},
+    {770, 779, nullptr, 0, "prefab shapes"},
+    // Sector, linedef and thing operations
+    {482, 491, nullptr, 0, "heights and light steps"},
+    {492, 492, nullptr, 0, "Percent Sector Light change"},
+    {546, 546, nullptr, 0, "Alt+F10: sector references"},
+    {547, 549, nullptr, 0, "O, Shift+O, Ctrl+O: default textures"},
+    {462, 463, nullptr, 0, "Ctrl+F, Ctrl+S: flip linedefs"},
+    {515, 515, nullptr, 0, "Ctrl+L: flip linedefs"},
+    {480, 481, nullptr, 0, "X, Y: texture alignment"},
+    {535, 544, nullptr, 0, "texture alignment entries"},
+    {478, 479, nullptr, 0, "Shift+X, Shift+Y: texture alignment"},
+    {600, 601, nullptr, 0, "Alt+X, Alt+Y: texture alignment"},
+    {550, 552, nullptr, 0, "Shift+S, Shift+D, Shift+A: linedef operations"},
+    {554, 555, nullptr, 0, "vertex and linedef overlap checks"},
+    {501, 514, nullptr, 0, "Misc popup entries"},
+    {516, 520, nullptr, 0, "Misc popup entries"},
+    {525, 527, nullptr, 0, "Misc popup entries"},
+    {530, 534, nullptr, 0, "Misc popup entries"},
+    // Menus, prefabs, tools and help
+    {1008, 1008, MiscMenuCommand, 0, "F8: Misc menu"},
+    {1009, 1009, PrefabMenuCommand, 0, "F9: prefab menu"},
+    {1142, 1143, QuakeMenuCommand, 0, "viewer mode menus"},
+    {207, 207, nullptr, 0, "Ctrl+I: insert prefab"},
+    {4430, 4450, nullptr, 0, "Change Prefab#, prefab slots"},
+    {4499, 4499, nullptr, 0, "Reset all Prefabs"},
+    {1062, 1062, nullptr, 0, "Ctrl+F3: save prefab"},
+    {4460, 4468, nullptr, CMD_REPLACES, "Change Tool#, user tools"},
+    {200, 200, nullptr, 0, "A: calculator"},
+    {1001, 1001, HelpCommand, 0, "F1: help"},
+    {903, 903, HelpCommand, 0, "Command Summary"},
+    {909, 910, HelpCommand, 0, "Tutorial Levels, Tutorial QuickStart"},
+    {1011, 1011, HelpCommand, 0, "F11: keyboard and mouse summary"},
+    {906, 906, nullptr, 0, "About"},
+    {911, 911, nullptr, 0, "Tip of the Day"},
+    {914, 914, nullptr, 0, "Tutorial InterActive Demo"},
+    {1298, 1298, nullptr, 0, "sent by the tips dialogs"},
+    {2102, 2102, nullptr, 0, "Scroll: top tool bar"},
+    {2103, 2103, nullptr, 0, "Pause: tool-bar style"},
+    {2160, 2160, nullptr, 0, "Shift+Scroll: tool-bar definition"},
+    {2180, 2180, nullptr, 0, "ToolBar Help"},
+    {1286, 1286, nullptr, 0, "posted by the resource browser after a pick"},
+};
+const int kCommandTableSize = (int)(sizeof kCommandTable / sizeof kCommandTable[0]);
+
+const CommandRow* FindCommandRow(int id)
+{
+    for (const CommandRow& row : kCommandTable)
+        if (id >= row.first && id <= row.last)
+            return &row;
+    return nullptr;
+}
+
+// A command that replaces the level must not run under another command, a
+// tool or a modal run: the level they work on would go from under them.
+static int RefusedWhileBusy(const CommandRow* row)
+{
+    if (gCommandBusy && gEditorState != 1)
+        return 1;
+    return (row->flags & CMD_REPLACES) && (gCommandBusy || gToolRunning || gModalBusy);
+}
+
+void DispatchCommand(HWND window, int id, HWND, int)
+{
+    gIdleMinutes = 0;
+    const CommandRow* row = FindCommandRow(id);
+    if (!row || (id >= RECENT_FIRST_ID && id < RECENT_FIRST_ID + gRecentPwadCapacity &&
+                 !gRecentPwadList[id - RECENT_FIRST_ID][0])) {
+        if (gCommandBusy && gEditorState != 1) {
+            PlayBusy();
+            return;
+        }
+        PlayErrorSound();
+        ReportChooseAnother(window);
+        return;
+    }
+    if (RefusedWhileBusy(row)) {
+        PlayBusy();
+        return;
+    }
+    int outer = gCommandBusy;
+    gCommandBusy = 1;
+    if (row->handler)
+        row->handler(window, id);
+    gCommandBusy = outer;
+}

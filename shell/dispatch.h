@@ -1,0 +1,63 @@
+// dispatch.h - the command dispatcher: every WM_COMMAND of the main window
+// (menus, popups, the accelerator table "VOSKKEYS", tool-bar buttons,
+// posted commands) passes through DispatchCommand, which looks the id up
+// in one table of command rows.
+//
+// DESIGN NOTES
+// - kCommandTable lists every command id once (a row covers an id or a
+//   range). A row without a handler is a command whose work belongs to a
+//   part of the editor not built yet: it does nothing. An id without a row
+//   gets the error sound and "Please Choose Another".
+// - gCommandBusy is set while a command runs and put back to what it was
+//   on every exit, so a command nested in another leaves the outer one
+//   busy. A command arriving while another runs plays the busy sound,
+//   except while editing; a command that replaces the level (CMD_REPLACES)
+//   is refused then as well, and also inside a tool or modal run.
+// - The recent-file ids 6001.. continue as Open PWAD with that file.
+#pragma once
+#include <cstdint>
+
+#include "platform/wintypes.h"
+
+typedef void (*CommandHandler)(HWND window, int id);
+
+enum : uint16_t {
+    CMD_REPLACES = 0x0001,   // replaces or rewrites the level (refused when nested)
+};
+
+struct CommandRow {
+    int first, last;         // the ids this row covers
+    CommandHandler handler;  // null: waits for the part that carries it out
+    uint16_t flags;
+    const char* what;        // menu entry or key, for the reader and the tests
+};
+
+extern const CommandRow kCommandTable[];
+extern const int kCommandTableSize;
+
+// The row of id, or null.
+const CommandRow* FindCommandRow(int id);
+
+struct Bookmark {
+    int16_t gameKind;
+    uint16_t slot;
+    uint16_t editMode;       // 0: not set
+    uint32_t object;
+    int32_t screenX, screenY;
+    int32_t originX, originY;
+    float scale;
+};
+enum { BOOKMARK_COUNT = 10 };
+extern Bookmark gBookmarks[BOOKMARK_COUNT];
+
+// The Open PWAD dialog's path; a recent id copies its file here.
+extern char gOpenPwadPath[260];
+
+void DispatchCommand(HWND window, int id, HWND control, int code);
+
+// Grid steps of G and Shift+G on gGridSize within the settings' limits.
+void GridDecrease();
+void GridIncrease();
+
+// Clears the dispatcher's state (tests).
+void ResetDispatchState();

@@ -1,0 +1,711 @@
+// editstart.cpp - the editing start, the level choice, the change of
+// project and the reopen paths.
+#include "shell/editstart.h"
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <strings.h>
+#include <vector>
+
+#include "common/appstate.h"
+#include "common/controlchoose.h"
+#include "common/controlio.h"
+#include "common/controlproject.h"
+#include "common/controlsettings.h"
+#include "common/messages.h"
+#include "common/programdir.h"
+#include "common/utils.h"
+#include "core/coresettings.h"
+#include "core/decorate.h"
+#include "core/fileio.h"
+#include "core/iwad.h"
+#include "core/levelreader.h"
+#include "core/lumps.h"
+#include "core/namelists.h"
+#include "core/opt.h"
+#include "core/projectwads.h"
+#include "core/wad.h"
+#include "platform/dialog.h"
+#include "platform/resources.h"
+#include "shell/mainwindow.h"
+#include "shell/menus.h"
+#include "shell/winmain.h"
+
+// --- level names: 8-character fields ---
+
+static void CopyLevelName(char* to, const char* from)
+{
+    char name[8] = {};
+    for (int i = 0; from && i < 8 && from[i]; i++)
+        name[i] = from[i];
+    memcpy(to, name, 8);
+}
+
+static int SameLevelName(const char* a, const char* b)
+{
+    return strncasecmp(a, b, 8) == 0;
+}
+
+static std::string LevelNameText(const char* name)
+{
+    char text[9];
+    return LumpNameString(name, text);
+}
+
+// The list index of the level, or -1.
+static int FindListedLevel(const char* name)
+{
+    for (int i = 0; i < gLevelListCount; i++)
+        if (SameLevelName(gLevelList[i].name, name))
+            return i;
+    return -1;
+}
+
+static void ClearViewOrigin()
+{
+    gProject.viewOrigin[0] = gProject.viewOrigin[1] = NO_VIEW_ORIGIN;
+}
+
+static void ShowWaitCursor()
+{
+    if (gMainWindow)
+        SetClassCursor(gMainWindow, LoadCursor(nullptr, IDC_WAIT));
+}
+
+static void ShowArrowCursor()
+{
+    if (gMainWindow)
+        SetClassCursor(gMainWindow, LoadCursor(nullptr, IDC_ARROW));
+}
+
+// --- the first level of a WAD file ---
+
+int ReadFirstLevelOfWad(const char* path, char name[8], int* format)
+{
+    memset(name, 0, 8);
+    if (format)
+        *format = 0;
+    FILE* f = fopen(path, "rb");
+    if (!f)
+        return -1;
+    std::vector<WadDiskEntry> disk;
+    WadHeader header{};
+    int32_t fileSize = GetStreamSize(f, 0);
+    int ok = fread(&header, sizeof header, 1, f) == 1 &&
+             (memcmp(header.magic, "PWAD", 4) == 0 || memcmp(header.magic, "IWAD", 4) == 0);
+    // The directory must lie inside the file before anything of it is read.
+    ok = ok && header.entryCount >= 0 && header.dirOffset >= (int32_t)sizeof header &&
+         header.dirOffset <= fileSize &&
+         (int64_t)header.entryCount * (int64_t)sizeof(WadDiskEntry) <= fileSize - header.dirOffset;
+    if (ok) {
+        disk.resize((size_t)header.entryCount);
+        ok = fseek(f, header.dirOffset, SEEK_SET) == 0 &&
+             (disk.empty() || fread(disk.data(), sizeof(WadDiskEntry), disk.size(), f) == disk.size());
+    }
+    fclose(f);
+    if (!ok)
+        return -1;
+    std::vector<WadEntry> entries(disk.size());
+    for (size_t i = 0; i < disk.size(); i++) {
+        entries[i].offset = disk[i].offset;
+        entries[i].size = disk[i].size;
+        memcpy(entries[i].name, disk[i].name, 8);
+    }
+    for (int32_t i = 0; i < (int32_t)entries.size(); i++) {
+        int count = 0;
+        int kind = LevelLumpCount(&entries[(size_t)i], i, (int32_t)entries.size(), &count);
+        if (kind > 0) {
+            memcpy(name, entries[(size_t)i].name, 8);
+            if (format)
+                *format = kind;
+            return 1;
+        }
+    }
+    return 0;
+}
+
+// --- the level choice ---
+
+enum { EDITLEVEL_LABEL = 50, EDITLEVEL_LIST = 51, EDITLEVEL_PREVIEW = 52, EDITLEVEL_BROWSE = 54,
+       NEWNAME_EDIT = 1248 };
+
+static void FillLevelList(HWND dlg)
+{
+    SetDlgItemText(dlg, EDITLEVEL_LABEL,
+                   FormatText(" %d Missions Available", (int)gLevelListCount).c_str());
+    for (int i = 0; i < gLevelListCount; i++)
+        SendDlgItemMessage(dlg, EDITLEVEL_LIST, LB_ADDSTRING, 0,
+                           (LPARAM)LevelNameText(gLevelList[i].name).c_str());
+}
+
+static std::string SelectedLevel(HWND dlg)
+{
+    int i = (int)SendDlgItemMessage(dlg, EDITLEVEL_LIST, LB_GETCURSEL, 0, 0);
+    char text[64] = "";
+    if (i >= 0)
+        GetListBoxText(GetDlgItem(dlg, EDITLEVEL_LIST), i, text, sizeof text);
+    return text;
+}
+
+// The thumbnail of the selected level shows in the preview once the level
+// preview exists.
+static void ShowSelectedLevel(HWND dlg)
+{
+    InvalidateRect(GetDlgItem(dlg, EDITLEVEL_PREVIEW), nullptr, 0);
+}
+
+static void PointAtTopOfList(HWND dlg)
+{
+    RECT r;
+    HWND list = GetDlgItem(dlg, EDITLEVEL_LIST);
+    if (!list || !GetWindowRect(list, &r))
+        return;
+    SetCursorPos((r.left + r.right) / 2, r.top + 4);
+}
+
+intptr_t EditLevelDlgProc(HWND dlg, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    gIdleMinutes = 0;
+    switch (message) {
+    case WM_INITDIALOG: {
+        FillLevelList(dlg);
+        // The last entry equal to the level to edit, else the first.
+        int selected = 0;
+        for (int i = 0; i < gLevelListCount; i++)
+            if (SameLevelName(gLevelList[i].name, gLevelToEdit))
+                selected = i;
+        SendDlgItemMessage(dlg, EDITLEVEL_LIST, LB_SETCURSEL, (WPARAM)selected, 0);
+        PointAtTopOfList(dlg);
+        SendMessage(dlg, WM_COMMAND, MAKEWPARAM(EDITLEVEL_LIST, LBN_SELCHANGE),
+                    (LPARAM)GetDlgItem(dlg, EDITLEVEL_LIST));
+        return 1;
+    }
+    case WM_COMMAND:
+        switch (LOWORD(wParam)) {
+        case EDITLEVEL_LIST:
+            if (HIWORD(wParam) == LBN_SELCHANGE)
+                ShowSelectedLevel(dlg);
+            else if (HIWORD(wParam) == LBN_DBLCLK)
+                PostMessage(dlg, WM_COMMAND, IDOK, 0);
+            return 1;
+        case IDOK:
+            CopyLevelName(gLevelToEdit, SelectedLevel(dlg).c_str());
+            EndDialog(dlg, 1);
+            return 1;
+        case IDCANCEL:
+            EndDialog(dlg, 0);
+            return 1;
+        case EDITLEVEL_BROWSE:
+            CopyLevelName(gLevelToEdit, SelectedLevel(dlg).c_str());
+            // The level browser opens on it here once the resource browser
+            // exists; its pick comes back as command 1286.
+            return 1;
+        case 1286: {
+            int i = FindListedLevel(gLevelToEdit);
+            if (i >= 0) {
+                SendDlgItemMessage(dlg, EDITLEVEL_LIST, LB_SETCURSEL, (WPARAM)i, 0);
+                SetFocus(GetDlgItem(dlg, EDITLEVEL_LIST));
+                ShowSelectedLevel(dlg);
+            }
+            return 1;
+        }
+        }
+        break;
+    case WM_RBUTTONUP:
+        EndDialog(dlg, 0);
+        return 1;
+    case WM_LBUTTONUP:
+        if (gEditorSettings.leftClickOk)
+            PostMessage(dlg, WM_COMMAND, IDOK, 0);
+        return 1;
+    }
+    return 0;
+}
+
+int ChooseLevel(char* name, int noDialog)
+{
+    if (gWadSlots[0].state != SLOT_FREE)
+        CopyWadSlotHeader(&gCurrentFile, &gWadSlots[0]);
+    if (gLevelListCount <= 0) {
+        ErrorBox(gMainWindow, "No Levels Found");
+        return 0;
+    }
+    char passed[8];
+    memcpy(passed, name, 8);
+    if (name[0] || gLevelToEdit[0])
+        CopyLevelName(gLevelToEdit, LevelNameText(name).c_str());
+    else
+        CopyLevelName(gLevelToEdit, gMapFormat == 1 || gMapFormat == 3 ? "E1M1" : "MAP01");
+    if (FindListedLevel(gLevelToEdit) < 0)
+        memcpy(gLevelToEdit, gLevelList[0].name, 8);
+    memcpy(name, gLevelToEdit, 8);
+
+    int result = 1;
+    if (!noDialog) {
+        result = (int)DialogBox(gInstance, "EditLevel", gMainWindow, EditLevelDlgProc);
+        if (result < 0)
+            result = 0;
+        int i = FindListedLevel(gLevelToEdit);
+        if (i >= 0) {
+            CopyWadSlotHeader(&gCurrentFile, &gWadSlots[gLevelList[i].ownerSlot]);
+            memcpy(name, gLevelToEdit, 8);
+            memcpy(gProject.levelName, gLevelToEdit, 8);
+        } else {
+            ErrorBox(gMainWindow, "Mission %s not available", LevelNameText(gLevelToEdit).c_str());
+            result = 0;
+        }
+        ClearViewOrigin();
+    }
+    if (!SameLevelName(name, passed))
+        ClearViewOrigin();
+    return result;
+}
+
+int OpenLevel(HWND window, char* levelName, int newLevel, uint16_t skipChoice)
+{
+    gLevelBusy = 1;
+    ShowWaitCursor();
+    char noted[8];
+    memcpy(noted, gProject.levelName, 8);
+    gFirstRun = 0;
+    ChooseLevel(levelName, skipChoice);
+    if (gLevelListCount <= 0) {
+        gLevelBusy = 0;
+        ShowArrowCursor();
+        return 0;
+    }
+    if (!SameLevelName(levelName, noted))
+        ClearViewOrigin();
+    memcpy(gProject.levelName, levelName, 8);
+
+    // The undo stack is cleared before the level is replaced.
+    if (gCoreHooks.clearUndo)
+        gCoreHooks.clearUndo();
+    char text[9];
+    int read = ReadLevel(window, &gLevel, LumpNameString(gProject.levelName, text), newLevel);
+    if (read) {
+        memcpy(gLevelToEdit, gProject.levelName, 8);
+        gAutosaveCount = 0;
+        // The wall textures and patch names are loaded here with the
+        // pictures; the name lists come from the lumps.
+        BuildTextureNameList();
+        BuildFlatNameList();
+        // The view is placed here with the map view: the project's origin
+        // when set (and "Dialog Restore Cursor" on), else zoomed to fit.
+    }
+    gLevelBusy = 0;
+    ShowArrowCursor();
+    return read;
+}
+
+int StartEditing(HWND window, int newLevel, int rebuildDisplay)
+{
+    double origin[2] = {gProject.viewOrigin[0], gProject.viewOrigin[1]};
+    gLevelBusy = 1;
+    CloseWads('O', 0, 0);
+    if (!gSecondCopy)
+        OpenProjectWads(1);
+    else
+        origin[0] = origin[1] = NO_VIEW_ORIGIN;
+    CloseOrphanWadSlots();
+    CompactProjectWadList();
+    gProject.viewOrigin[0] = origin[0];
+    gProject.viewOrigin[1] = origin[1];
+    // The current object is reset here with the edit modes.
+    LoadGameDisplayFiles(window);
+    BuildThingFlagMasksFor(gMapFormat);
+    (void)rebuildDisplay;  // the display pens and brushes are rebuilt with the drawing resources
+    // The undo stack's current snapshot is initialised with the undo stack.
+
+    int opened = OpenLevel(window, gProject.levelName, newLevel, gSkipLevelChoice);
+    if (!opened) {
+        gLevelBusy = 0;
+        return 0;
+    }
+    ReadOptFile(window);
+    LoadDecorateLumps(window);
+    UpdateSearchMenu();
+    // The view origin takes the level's middle here when none is set, and
+    // the status bar shows the mode, level, file, scale and grid, with the
+    // map view and the status bar.
+    gSkipLevelChoice = 1;
+    gAutosaveMinuteCount = 0;
+    gIdleMinutes = 0;
+    gAutosaveChangeMark = 0;
+    gEditorState = 1;
+    if (gMainWindow)
+        InvalidateRect(gMainWindow, nullptr, 0);
+    // The free tag, line id, thing id and polyobject id figures are worked
+    // out here with the object tools.
+    gLevelBusy = 0;
+    ShowArrowCursor();
+    return 1;
+}
+
+// --- the start ---
+
+static int AnswerNoticeQuestion(HWND window)
+{
+    if (ConfirmYesNo(window,
+                     "Select the option - Auto Start Program\n    - (press F5 in main screeen) -\n"
+                     "to bypass the prior messages next time\n\n          or Reply Y now"))
+        gEditorSettings.skipStartNotices = 1;
+    return 1;
+}
+
+// The notices about memory and screen size; the menu-height notice of the
+// original is about desktop fonts that our own menus do not follow.
+static void ShowStartNotices(HWND window, int screenW, int screenH)
+{
+    if (gEditorSettings.autoStartProgram || gEditorSettings.skipStartNotices)
+        return;
+    int shown = 0;
+    uint64_t totalKb = 0;
+    GetMemoryStatus(nullptr, nullptr, nullptr, &totalKb);
+    if (totalKb > 0 && totalKb < 512000) {
+        std::string line = FormatText("This system has %d Kb of Physical memory.", (int)totalKb);
+        MessageWindow(window, MSGW_INFO_CENTERED, "Memory", line.c_str(), "",
+                      "A minimum of 512MB is recommended to run Voskmar",
+                      "If you have lots of programs open, we suggest closing them", "",
+                      "Texture Caching is disabled, reset using F5", (const char*)nullptr);
+        gEditorSettings.textureSizeLimit = 0;
+        shown = 1;
+    }
+    if (screenW < 1024 || screenH < 768) {
+        InfoBox(window, "Voskmar is designed for a minimum  resolution of 1024 x 768 ");
+        shown = 1;
+    }
+    if (shown)
+        AnswerNoticeQuestion(window);
+}
+
+static void ShowAutoStartReminder(HWND window)
+{
+    if (gEditorSettings.autoStartProgram)
+        return;
+    if (gEditorSettings.aboutState == 0) {
+        // The title show and the "About" dialog run here once they exist;
+        // they then move the state on to the reminder.
+        return;
+    }
+    if (gEditorSettings.aboutState != 1)
+        return;
+    ShowArrowCursor();
+    int answer = MessageWindow(window, MSGW_INFO_CENTERED, "AutoStart Reminder",
+                               "To bypass this screen turn the -Auto Start Program - option on.", "",
+                               "Press F5 to bring up the Option dialog", "",
+                               ">> Press Y to never see this message again! <<", (const char*)nullptr);
+    if (answer == 1)
+        gEditorSettings.aboutState = 2;
+}
+
+// Puts the command line's file first in the emptied project list and takes
+// its first level. Returns 1 when the file could be read.
+static int TakeCommandLineFile(HWND window, char* levelName)
+{
+    if (gNoFilesAtStartup || gCommandLineFile.empty())
+        return 0;
+    snprintf(gProjectWadList[0], sizeof gProjectWadList[0], "%s", gCommandLineFile.c_str());
+    gCommandLineFile.clear();
+    FILE* f = OpenFileChecked(gProjectWadList[0], "rb", OPEN_NOT_FATAL);
+    if (!f)
+        return 0;
+    fclose(f);
+    gSkipLevelChoice = 1;
+    char name[8];
+    if (ReadFirstLevelOfWad(gProjectWadList[0], name, nullptr) == 1)
+        memcpy(levelName, name, 8);
+    AddRecentPwad(gProjectWadList[0]);
+    BuildFileMenu();
+    return 1;
+}
+
+int StartupFlow(HWND window)
+{
+    int screenW = GetSystemMetrics(SM_CXSCREEN), screenH = GetSystemMetrics(SM_CYSCREEN);
+    if (!SetUpMainIwad(window, (uint16_t)gFirstRun))
+        return 0;
+    RemoveDuplicateProjectWads();
+    LoadGameDisplayFiles(window);
+    BuildThingFlagMasksFor(gMapFormat);
+    BuildFileMenu();
+    SetMiscMenuForMode(gEditorSettings.editMode);
+    BuildPrefabMenu();
+    BuildUserToolMenu();
+
+    double origin[2] = {gProject.viewOrigin[0], gProject.viewOrigin[1]};
+    char levelName[8];
+    memcpy(levelName, gProject.levelName, 8);
+    gSkipLevelChoice = gFirstRun && !gEditorSettings.autoStartProgram ? 0 : 1;
+
+    if (gEditorSettings.autoLoadLevels && gCommandLineFile.empty()) {
+        if (!gSecondCopy)
+            OpenProjectWads(1);
+    } else {
+        memset(gProjectWadList, 0, sizeof gProjectWadList);
+        origin[0] = origin[1] = NO_VIEW_ORIGIN;
+        TakeCommandLineFile(window, levelName);
+    }
+    CloseOrphanWadSlots();
+    CompactProjectWadList();
+    // The display pens and brushes are made here with the drawing resources.
+
+    gProject.viewOrigin[0] = origin[0];
+    gProject.viewOrigin[1] = origin[1];
+    memcpy(gProject.levelName, levelName, 8);
+    if (gSkipLevelChoice)
+        memcpy(gLevelToEdit, levelName, 8);
+
+    ResetWindowPlacesOnNewScreen(screenW, screenH);
+    gEditorSettings.screenSize[0] = screenW;
+    gEditorSettings.screenSize[1] = screenH;
+    if (gFirstRun)
+        gRelayoutToolBars = 1;
+    // The tool bars are created and placed here once they exist.
+
+    ShowAutoStartReminder(window);
+    // The tip of the day opens here ("Show Tips on Startup") once it exists.
+    LayoutMainWindow(2);
+    ShowStartNotices(window, screenW, screenH);
+    if (gFirstRun)
+        InfoBox(window, "Press the PAUSE key to define ToolBar Display Properties\n\n"
+                        "Press the Shift+SCROLL key to Redefine ToolBars\n\n"
+                        "Press F5 to set various Eding Options\n\n"
+                        "Use 3D option (top right) when creating 3D levels");
+    StartEditing(window, 0, 0);
+    return 1;
+}
+
+// Asks for a project and reads it. Returns 1 when one was read.
+static int ChooseAndReadProject(HWND window)
+{
+    char path[128];
+    snprintf(path, sizeof path, "%s", gEditorSettings.projectFile);
+    if (!ChooseProject(window, path))
+        return 0;
+    snprintf(gEditorSettings.projectFile, sizeof gEditorSettings.projectFile, "%s", path);
+    return ReadPrjFile(window) == 1;
+}
+
+void RunNormalStart(HWND window)
+{
+    while (!StartupFlow(window)) {
+        if (!ChooseAndReadProject(window)) {
+            DestroyWindow(window);
+            return;
+        }
+    }
+}
+
+void RunFirstRunStart(HWND window)
+{
+    if (!ChooseAndReadProject(window)) {
+        DestroyWindow(window);
+        return;
+    }
+    gEditorSettings.autoStartProgram = 0;
+    RunNormalStart(window);
+}
+
+// --- the change of project ---
+
+// Reads the project file named in the settings and opens its IWAD.
+static int OpenProjectIwad(HWND window)
+{
+    if (ReadPrjFile(window) != 1)
+        return 0;
+    CloseWads('X', 1, 1);
+    ClearLevelList();
+    return SetUpMainIwad(window, 0);
+}
+
+// Brings the old project back with its files and level after a failed change.
+static void RestoreProject(HWND window, const char* oldPath)
+{
+    snprintf(gEditorSettings.projectFile, sizeof gEditorSettings.projectFile, "%s", oldPath);
+    if (!OpenProjectIwad(window))
+        return;
+    LoadGameDisplayFiles(window);
+    BuildThingFlagMasksFor(gMapFormat);
+    BuildFileMenu();
+    BuildUserToolMenu();
+    gSkipLevelChoice = 1;
+    StartEditing(window, 0, 1);
+}
+
+int ChangeProject(HWND window)
+{
+    if (!ConfirmDiscardChanges(window, nullptr))
+        return 0;
+    // The view origin goes into the project here with the map view.
+    SaveChkAndPrj();
+    char oldPath[128], path[128];
+    snprintf(oldPath, sizeof oldPath, "%s", gEditorSettings.projectFile);
+    snprintf(path, sizeof path, "%s", oldPath);
+    if (!ChooseProject(window, path) || strcasecmp(path, oldPath) == 0)
+        return 0;
+    snprintf(gEditorSettings.projectFile, sizeof gEditorSettings.projectFile, "%s", path);
+    if (ReadPrjFile(window) != 1) {
+        snprintf(gEditorSettings.projectFile, sizeof gEditorSettings.projectFile, "%s", oldPath);
+        ReadPrjFile(window);
+        return 0;
+    }
+    CloseWads('X', 1, 1);
+    ClearLevelList();
+    if (!SetUpMainIwad(window, 0)) {
+        RestoreProject(window, oldPath);
+        return 0;
+    }
+    LoadGameDisplayFiles(window);
+    BuildThingFlagMasksFor(gMapFormat);
+    ReadPrjFile(window);
+    BuildFileMenu();
+    BuildUserToolMenu();
+    if (!gProject.pwadDir[0]) {
+        snprintf(gProject.pwadDir, sizeof gProject.pwadDir, "%s", gProgramDir.c_str());
+        snprintf(gProject.prefabDir, sizeof gProject.prefabDir, "%s", gProgramDir.c_str());
+        snprintf(gProject.graphicsDir, sizeof gProject.graphicsDir, "%s", gProgramDir.c_str());
+    }
+    SaveChkAndPrj();
+    gSkipLevelChoice = 1;
+    if (!StartEditing(window, 0, 1)) {
+        RestoreProject(window, oldPath);
+        return 0;
+    }
+    return 1;
+}
+
+// --- the reopen paths ---
+
+void ReopenAfterExternalRun(HWND window)
+{
+    // The current and previous current objects are noted here and put back
+    // afterwards (only numbers still inside the level) with the edit modes.
+    CloseWads('A', 1, 0);
+    ClearLevelList();
+    gFirstRun = 0;
+    gSkipLevelChoice = 1;
+    SetUpMainIwad(window, 0);
+    StartEditing(window, 0, 1);
+    SavePrjFile();
+}
+
+void ReloadLevelFromFiles(HWND window)
+{
+    ShowWaitCursor();
+    CloseWads('A', 1, 0);
+    ClearLevelList();
+    SetUpMainIwad(window, 0);
+    OpenProjectWads(0);
+    CloseOrphanWadSlots();
+    CompactProjectWadList();
+    if (gCoreHooks.clearUndo)
+        gCoreHooks.clearUndo();
+    char text[9];
+    ReadLevel(window, &gLevel, LumpNameString(gProject.levelName, text), 0);
+    BuildTextureNameList();
+    BuildFlatNameList();
+    ShowArrowCursor();
+}
+
+// --- the new name of a level ---
+
+int LevelRenameWarning(const char* oldName, const char* newName)
+{
+    int e, m;
+    int oldFormat = ParseLevelName(LevelNameText(oldName).c_str(), &e, &m);
+    int newFormat = ParseLevelName(LevelNameText(newName).c_str(), &e, &m);
+    if (IsLevelLumpName(LevelNameText(newName).c_str()) == LUMP_LEVEL_MARKER && newFormat) {
+        if (newFormat == oldFormat)
+            return 0;
+        return 1;
+    }
+    return 2;
+}
+
+static char* gNewLevelName;  // the 12-byte name of the running dialog
+
+intptr_t GetNewLevelNameDlgProc(HWND dlg, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    gIdleMinutes = 0;
+    switch (message) {
+    case WM_INITDIALOG:
+        gNewLevelName = (char*)lParam;
+        SetDlgItemText(dlg, NEWNAME_EDIT, LevelNameText(gNewLevelName).c_str());
+        FillLevelList(dlg);
+        CenterDialog(dlg, 0);
+        CenterCursorOnWindow(GetDlgItem(dlg, NEWNAME_EDIT), 0, 0);
+        return 1;
+    case WM_COMMAND:
+        switch (LOWORD(wParam)) {
+        case NEWNAME_EDIT:
+            if (HIWORD(wParam) == EN_CHANGE) {
+                char text[16] = "";
+                GetDlgItemText(dlg, NEWNAME_EDIT, text, sizeof text);
+                int i = (int)SendDlgItemMessage(dlg, EDITLEVEL_LIST, LB_FINDSTRING, (WPARAM)-1,
+                                                (LPARAM)text);
+                if (i >= 0)
+                    SendDlgItemMessage(dlg, EDITLEVEL_LIST, LB_SETCURSEL, (WPARAM)i, 0);
+            }
+            return 1;
+        case EDITLEVEL_LIST:
+            if (HIWORD(wParam) == LBN_SELCHANGE)
+                SetDlgItemText(dlg, NEWNAME_EDIT, SelectedLevel(dlg).c_str());
+            else if (HIWORD(wParam) == LBN_DBLCLK)
+                PostMessage(dlg, WM_COMMAND, IDOK, 0);
+            return 1;
+        case IDOK: {
+            char text[16] = "";
+            GetDlgItemText(dlg, NEWNAME_EDIT, text, 9);
+            TrimAndZeroFill(text, 9);
+            char upper[12] = {};
+            for (int i = 0; i < 8 && text[i]; i++)
+                upper[i] = (char)toupper((unsigned char)text[i]);
+            int warning = LevelRenameWarning(gNewLevelName, upper);
+            if (warning == 1)
+                MessageWindow(dlg, MSGW_INFO_CENTERED, "Level Name",
+                              "Warning - You have selected a level name format", "",
+                              "different from what you started with", "",
+                              "Please cancel the save if you are using one of the original games.",
+                              (const char*)nullptr);
+            else if (warning == 2)
+                MessageWindow(dlg, MSGW_INFO_CENTERED, "Level Name",
+                              "You have selected a level name that is only supported", "",
+                              "by one of the newer ports of DOOM (ZDOOM, EDGE, ETERNITY, etc.)", "",
+                              "Please cancel the save if you are using one of the original games.",
+                              (const char*)nullptr);
+            memcpy(gNewLevelName, upper, 12);
+            EndDialog(dlg, 1);
+            return 1;
+        }
+        case IDCANCEL:
+            EndDialog(dlg, 0);
+            return 1;
+        case EDITLEVEL_BROWSE:
+            // The level browser opens on the name here once the resource
+            // browser exists; its pick comes back as command 1286.
+            return 1;
+        }
+        break;
+    case WM_RBUTTONUP:
+        EndDialog(dlg, 0);
+        return 1;
+    case WM_LBUTTONUP:
+        if (gEditorSettings.leftClickOk)
+            PostMessage(dlg, WM_COMMAND, IDOK, 0);
+        return 1;
+    }
+    return 0;
+}
+
+int AskNewLevelName(HWND window, char* name)
+{
+    char work[12] = {};
+    memcpy(work, name, 8);
+    if (DialogBoxParam(gInstance, "GetNewLevelName", window, GetNewLevelNameDlgProc, (LPARAM)work) != 1)
+        return 0;
+    memset(name, 0, 12);
+    memcpy(name, work, 8);
+    return 1;
+}

@@ -1,0 +1,58 @@
+// editstart.h - from a running main window to a level open for editing,
+// and back there after anything disturbed it: the start after the main
+// window exists, the common path that opens the project's files and a
+// level, the level choice ("EditLevel"), the new name of a level on Save
+// As ("GetNewLevelName"), the change of project, and the reopen paths after
+// external programs and lump tools rewrote files.
+//
+// DESIGN NOTES
+// - gEditorState becomes 1 only at the end of a successful StartEditing;
+//   gLevelBusy is set while the level arrays are replaced.
+// - Nothing here ends the program: an empty level list or a refused project
+//   is reported, and the old project, its files and its level come back.
+// - Level names are 8-character fields; every copy and comparison is
+//   bounded to 8 characters.
+#pragma once
+#include <cstdint>
+
+#include "platform/wintypes.h"
+
+constexpr double NO_VIEW_ORIGIN = -32666.0;
+
+// Commands 1280 (normal start) and 1284 (first run).
+void RunNormalStart(HWND window);
+void RunFirstRunStart(HWND window);
+
+// 1 when the editor is editing, 0 when no usable IWAD or project was found.
+int StartupFlow(HWND window);
+// Opens the project's files and the level (a new empty level with
+// newLevel); rebuildDisplay 1 rebuilds the display pens and brushes.
+// Returns 1 when a level is open for editing.
+int StartEditing(HWND window, int newLevel, int rebuildDisplay);
+// Chooses and reads the level; levelName (8 characters) in and out.
+// Returns 1 when the level was read.
+int OpenLevel(HWND window, char* levelName, int newLevel, uint16_t skipChoice);
+// Chooses the level (with the "EditLevel" dialog unless noDialog); name (8
+// characters) in and out. 1 chosen, 0 cancelled, not available or no
+// level listed at all (reported).
+int ChooseLevel(char* name, int noDialog);
+intptr_t EditLevelDlgProc(HWND dlg, UINT message, WPARAM wParam, LPARAM lParam);
+intptr_t GetNewLevelNameDlgProc(HWND dlg, UINT message, WPARAM wParam, LPARAM lParam);
+// Asks for the new name of a level on Save As; name holds 12 bytes in and
+// the new 8-character name (rest zeroed) out. 1 on OK, 0 on Cancel.
+int AskNewLevelName(HWND window, char* name);
+// The warning before a level is renamed: 0 none (a standard name of the
+// same format), 1 the other standard format, 2 a name only newer ports know.
+int LevelRenameWarning(const char* oldName, const char* newName);
+// Command 1065: another project. Returns 1 when another project is open;
+// on any failure the old project is open again.
+int ChangeProject(HWND window);
+// After a save with node building, a test run or a user tool.
+void ReopenAfterExternalRun(HWND window);
+// After a lump tool rewrote the files: the same level again, nothing else.
+void ReloadLevelFromFiles(HWND window);
+
+// The first level of a WAD file: its name (8 characters) and format (1
+// Doom, 2 Hexen). Returns 1 with a level, 0 for a WAD without one, -1 when
+// the file is not a WAD or its directory does not fit the file.
+int ReadFirstLevelOfWad(const char* path, char name[8], int* format);

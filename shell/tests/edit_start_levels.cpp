@@ -1,0 +1,290 @@
+// The editing start on freedoom: the first run's level choice, the Doom
+// project's first level, a PWAD named on the command line, "-N" and a
+// second copy; the first level of a WAD file read with its directory
+// checked.
+#include <cstring>
+#include <fstream>
+#include <vector>
+
+#include "core/iwad.h"
+#include "core/lumps.h"
+#include "core/projectwads.h"
+#include "core/wad.h"
+#include "platform/resources.h"
+#include "shell/editstart.h"
+#include "shell_fixture.h"
+
+namespace {
+
+constexpr const char* kFreedoom1 = "/usr/share/games/doom/freedoom1.wad";
+constexpr const char* kFreedoom2 = "/usr/share/games/doom/freedoom2.wad";
+
+struct Lump {
+    std::string name;
+    std::vector<char> bytes;
+};
+
+void WriteWad(const std::string& path, const char* magic, const std::vector<Lump>& lumps)
+{
+    std::vector<char> image(12);
+    std::vector<WadDiskEntry> dir;
+    for (const Lump& l : lumps) {
+        WadDiskEntry e{};
+        e.offset = (int32_t)image.size();
+        e.size = (int32_t)l.bytes.size();
+        strncpy(e.name, l.name.c_str(), 8);
+        dir.push_back(e);
+        image.insert(image.end(), l.bytes.begin(), l.bytes.end());
+    }
+    WadHeader h{};
+    memcpy(h.magic, magic, 4);
+    h.entryCount = (int32_t)dir.size();
+    h.dirOffset = (int32_t)image.size();
+    memcpy(image.data(), &h, sizeof h);
+    const char* d = reinterpret_cast<const char*>(dir.data());
+    image.insert(image.end(), d, d + dir.size() * sizeof(WadDiskEntry));
+    std::ofstream(path, std::ios::binary).write(image.data(), (std::streamsize)image.size());
+}
+
+// The lumps of one level of an IWAD, marker first.
+std::vector<Lump> LevelLumps(const char* iwad, const char* level)
+{
+    std::ifstream f(iwad, std::ios::binary);
+    WadHeader h{};
+    f.read(reinterpret_cast<char*>(&h), sizeof h);
+    std::vector<WadDiskEntry> dir((size_t)h.entryCount);
+    f.seekg(h.dirOffset);
+    f.read(reinterpret_cast<char*>(dir.data()), (std::streamsize)(dir.size() * sizeof(WadDiskEntry)));
+    std::vector<Lump> lumps;
+    for (size_t i = 0; i < dir.size(); i++) {
+        if (strncmp(dir[i].name, level, 8) != 0)
+            continue;
+        for (size_t j = i; j < dir.size() && j < i + 11; j++) {
+            Lump l{std::string(dir[j].name, strnlen(dir[j].name, 8)), std::vector<char>((size_t)dir[j].size)};
+            f.seekg(dir[j].offset);
+            f.read(l.bytes.data(), dir[j].size);
+            lumps.push_back(l);
+        }
+        break;
+    }
+    return lumps;
+}
+
+std::string Name8(const char* name)
+{
+    return std::string(name, strnlen(name, 8));
+}
+
+}  // namespace
+
+class EditStartTest : public EditorRunTest {
+protected:
+    std::string LevelName() const { return Name8(gProject.levelName); }
+    std::string Map12Wad()
+    {
+        std::string path = dir + "map12.wad";
+        WriteWad(path, "PWAD", LevelLumps(kFreedoom2, "MAP12"));
+        return path;
+    }
+};
+
+TEST_F(EditStartTest, FirstRunListsThe32MissionsAndOpensTheChosenMap12)
+{
+    std::string label, selected;
+    HeadlessAnswer("After you have choosen your Project", IDOK);
+    HeadlessAnswerFile("Game Project", "DOOM2.PRJ");
+    HeadlessAnswer("IWAD = ", IDYES);
+    HeadlessAnswer("Press the PAUSE key", IDOK);
+    HeadlessAnswerWith("Voskmar - Edit a Level", [&](HWND dlg) {
+        char text[64] = "";
+        GetDlgItemText(dlg, 50, text, sizeof text);
+        label = text;
+        int i = (int)SendDlgItemMessage(dlg, 51, LB_GETCURSEL, 0, 0);
+        SendDlgItemMessage(dlg, 51, LB_GETTEXT, (WPARAM)i, (LPARAM)text);
+        selected = text;
+        int map12 = (int)SendDlgItemMessage(dlg, 51, LB_FINDSTRINGEXACT, (WPARAM)-1, (LPARAM) "MAP12");
+        SendDlgItemMessage(dlg, 51, LB_SETCURSEL, (WPARAM)map12, 0);
+        HeadlessClickControl(dlg, IDOK);
+    });
+    int lines = 0, state = 0;
+    HeadlessStep([&] {
+        lines = gLevel.lineDefCount;
+        state = gEditorState;
+        PostMessage(gMainWindow, WM_CLOSE, 0, 0);
+    });
+    Run();
+    EXPECT_EQ(" 32 Missions Available", label);
+    EXPECT_EQ("MAP01", selected);
+    EXPECT_EQ(10884, lines);
+    EXPECT_EQ(1, state);
+    EXPECT_EQ("MAP12", LevelName());
+    EXPECT_EQ(0, HeadlessUnusedAnswers());
+}
+
+TEST_F(EditStartTest, NormalStartOpensTheProjectLevelWithoutTheDialog)
+{
+    FirstRunAndClose();
+    int lines = 0;
+    HeadlessStep([&] {
+        lines = gLevel.lineDefCount;
+        PostMessage(gMainWindow, WM_CLOSE, 0, 0);
+    });
+    Run();
+    EXPECT_EQ("MAP01", LevelName());
+    EXPECT_GT(lines, 0);
+    EXPECT_EQ(0, HeadlessCountLog("dialog", "Edit a Level"));
+}
+
+TEST_F(EditStartTest, DoomProjectWithoutLevelNameOpensE1M1)
+{
+    FirstRunAndClose();
+    ASSERT_EQ(1, ReadChkFile(nullptr));
+    snprintf(gEditorSettings.projectFile, sizeof gEditorSettings.projectFile, "%sDOOM1.PRJ", dir.c_str());
+    ASSERT_EQ(1, SaveChkFile());
+    ASSERT_EQ(1, ReadPrjFile(nullptr));
+    memset(gProject.levelName, 0, 8);
+    snprintf(gProject.mainIwadPath, sizeof gProject.mainIwadPath, "%s", kFreedoom1);
+    snprintf(gProject.textureControlFile, sizeof gProject.textureControlFile, "%sDOOM1.TCF", dir.c_str());
+    gProject.midTrailer = 0x6666;
+    ASSERT_EQ(1, SavePrjFile());
+    InitControlRecords();
+    HeadlessStep([] { PostMessage(gMainWindow, WM_CLOSE, 0, 0); });
+    Run();
+    EXPECT_EQ("E1M1", LevelName());
+    EXPECT_EQ("E1M1", Name8(gLevelToEdit));
+}
+
+TEST_F(EditStartTest, CommandLinePwadOpensItsLevelFirstInBothLists)
+{
+    FirstRunAndClose();
+    std::string wad = Map12Wad();
+    int lines = 0;
+    std::string listed, recent;
+    HeadlessStep([&] {
+        lines = gLevel.lineDefCount;
+        listed = gProjectWadList[0];
+        recent = gRecentPwadList[0];
+        PostMessage(gMainWindow, WM_CLOSE, 0, 0);
+    });
+    Run(wad.c_str());
+    EXPECT_EQ("MAP12", LevelName());
+    EXPECT_EQ(10884, lines);
+    EXPECT_EQ(wad, listed);
+    EXPECT_EQ(wad, recent);
+    EXPECT_EQ(0, HeadlessCountLog("dialog", "Edit a Level"));
+}
+
+TEST_F(EditStartTest, NoFilesOptionAndSecondCopyOpenNoProjectPwad)
+{
+    FirstRunAndClose();
+    std::string wad = Map12Wad();
+    // The project lists the PWAD from an earlier run.
+    ASSERT_EQ(1, ReadPrjFile(nullptr));
+    snprintf(gProjectWadList[0], 260, "%s", wad.c_str());
+    ASSERT_EQ(1, SavePrjFile());
+    InitControlRecords();
+
+    int openSlots = -1;
+    auto countOpen = [&] {
+        openSlots = 0;
+        for (int i = 1; i < WAD_SLOT_LIMIT; i++)
+            openSlots += gWadSlots[i].state != SLOT_FREE;
+        PostMessage(gMainWindow, WM_CLOSE, 0, 0);
+    };
+    HeadlessStep(countOpen);
+    Run("-N");
+    EXPECT_EQ(0, openSlots) << "-N";
+    EXPECT_EQ("MAP01", LevelName());
+
+    ResetProgramState();
+    HeadlessReset();
+    HeadlessSetFailureHook(CommonTestFailure);
+    InitControlRecords();
+    ASSERT_EQ(1, ReadPrjFile(nullptr));
+    snprintf(gProjectWadList[0], 260, "%s", wad.c_str());
+    ASSERT_EQ(1, SavePrjFile());
+    InitControlRecords();
+    HeadlessPretendOtherCopy("Voskmar 1.0", 1);
+    HeadlessAnswer("VoskActive", IDOK);
+    HeadlessStep(countOpen);
+    Run();
+    EXPECT_EQ(0, openSlots) << "a second copy";
+}
+
+TEST_F(EditStartTest, FirstLevelOfAWadComesOnlyFromAWholeDirectory)
+{
+    std::string good = dir + "good.wad";
+    WriteWad(good, "PWAD", LevelLumps(kFreedoom2, "MAP07"));
+    char name[8];
+    int format = 0;
+    EXPECT_EQ(1, ReadFirstLevelOfWad(good.c_str(), name, &format));
+    EXPECT_EQ("MAP07", Name8(name));
+    EXPECT_EQ(1, format);
+
+    std::string plain = dir + "plain.wad";
+    WriteWad(plain, "PWAD", {{"DEHACKED", std::vector<char>(4, 'x')}});
+    EXPECT_EQ(0, ReadFirstLevelOfWad(plain.c_str(), name, &format));
+
+    struct Case {
+        const char* what;
+        int32_t count, offset;
+    } cases[] = {
+        {"count past the end", 1000000, 12},
+        {"negative count", -5, 12},
+        {"offset past the end", 1, 1 << 30},
+        {"offset inside the header", 1, 4},
+        {"count times 16 overflows", 0x10000001, 12},
+    };
+    for (const Case& c : cases) {
+        std::string path = dir + "bad.wad";
+        WadHeader h{};
+        memcpy(h.magic, "PWAD", 4);
+        h.entryCount = c.count;
+        h.dirOffset = c.offset;
+        std::ofstream(path, std::ios::binary).write(reinterpret_cast<char*>(&h), sizeof h).write("0123456789abcdef", 16);
+        EXPECT_EQ(-1, ReadFirstLevelOfWad(path.c_str(), name, &format)) << c.what;
+    }
+    std::ofstream(dir + "text.txt") << "not a WAD at all";
+    EXPECT_EQ(-1, ReadFirstLevelOfWad((dir + "text.txt").c_str(), name, &format));
+}
+
+TEST_F(EditStartTest, LevelChoiceWithoutNamesTakesTheGameFirstLevel)
+{
+    ClearWadSlots();
+    gLevelListCount = 3;
+    memcpy(gLevelList[0].name, "MAP03\0\0\0", 8);
+    memcpy(gLevelList[1].name, "MAP01\0\0\0", 8);
+    memcpy(gLevelList[2].name, "MAPLONG8", 8);
+    struct Case {
+        const char* passed;
+        const char* toEdit;
+        int mapFormat;
+        const char* chosen;
+    } cases[] = {
+        {"", "", 2, "MAP01"},           // Doom II: MAP01
+        {"", "", 1, "MAP03"},           // E1M1 missing: the list's first
+        {"", "MAP01", 2, "MAP03"},      // passed empty, level to edit set: the first
+        {"MAPLONG8", "", 2, "MAPLONG8"}, // an 8-character name stays bounded
+    };
+    for (const Case& c : cases) {
+        char name[8] = {};
+        memcpy(name, c.passed, strlen(c.passed));
+        memset(gLevelToEdit, 0, 8);
+        memcpy(gLevelToEdit, c.toEdit, strlen(c.toEdit));
+        gMapFormat = c.mapFormat;  // the game code in force
+        EXPECT_EQ(1, ChooseLevel(name, 1));
+        EXPECT_EQ(c.chosen, Name8(name)) << c.passed << "/" << c.toEdit;
+    }
+    ClearLevelList();
+    char name[8] = {};
+    HeadlessAnswer("No Levels Found", IDOK);
+    EXPECT_EQ(0, ChooseLevel(name, 1)) << "refused, not the end of the program";
+    EXPECT_EQ(0, HeadlessUnusedAnswers());
+}
+
+TEST_F(EditStartTest, RenameWarnsAboutOtherFormatsAndNewPortNames)
+{
+    EXPECT_EQ(0, LevelRenameWarning("MAP01\0\0\0", "MAP02\0\0\0"));
+    EXPECT_EQ(1, LevelRenameWarning("MAP01\0\0\0", "E1M1\0\0\0\0"));
+    EXPECT_EQ(2, LevelRenameWarning("MAP01\0\0\0", "MYLEVEL\0"));
+}
