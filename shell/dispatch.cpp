@@ -17,6 +17,7 @@
 #include "core/coresettings.h"
 #include "core/iwad.h"
 #include "core/projectwads.h"
+#include "core/undo.h"
 #include "core/wad.h"
 #include "platform/dialog.h"
 #include "platform/filedialog.h"
@@ -52,8 +53,7 @@ static void ClearViewOrigin()
 
 static void ClearUndo()
 {
-    if (gCoreHooks.clearUndo)
-        gCoreHooks.clearUndo();
+    ClearUndoStack();
 }
 
 // The flags of the commands that replace the level, around their work.

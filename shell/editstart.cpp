@@ -25,6 +25,7 @@
 #include "core/namelists.h"
 #include "core/opt.h"
 #include "core/projectwads.h"
+#include "core/undo.h"
 #include "core/wad.h"
 #include "platform/dialog.h"
 #include "platform/resources.h"
@@ -280,8 +281,7 @@ int OpenLevel(HWND window, char* levelName, int newLevel, uint16_t skipChoice)
     memcpy(gProject.levelName, levelName, 8);
 
     // The undo stack is cleared before the level is replaced.
-    if (gCoreHooks.clearUndo)
-        gCoreHooks.clearUndo();
+    ClearUndoStack();
     char text[9];
     int read = ReadLevel(window, &gLevel, LumpNameString(gProject.levelName, text), newLevel);
     if (read) {
@@ -600,8 +600,7 @@ void ReloadLevelFromFiles(HWND window)
     OpenProjectWads(0);
     CloseOrphanWadSlots();
     CompactProjectWadList();
-    if (gCoreHooks.clearUndo)
-        gCoreHooks.clearUndo();
+    ClearUndoStack();
     char text[9];
     ReadLevel(window, &gLevel, LumpNameString(gProject.levelName, text), 0);
     BuildTextureNameList();
