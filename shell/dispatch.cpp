@@ -14,6 +14,8 @@
 #include "common/messages.h"
 #include "common/programdir.h"
 #include "common/utils.h"
+#include "checks/checker.h"
+#include "checks/statistics.h"
 #include "core/coresettings.h"
 #include "core/iwad.h"
 #include "core/projectwads.h"
@@ -237,6 +239,35 @@ static void ExitCommand(HWND window, int)
     ExitEditorCommand(window);
 }
 
+// --- checks ---
+
+static void CheckLevelCommand(HWND window, int)
+{
+    gLevelBusy = 1;
+    OpenErrorChecker(window);
+    gLevelBusy = 0;
+    // The map is redrawn and the change mark shown here with the map view
+    // and the status bar.
+}
+
+static void CheckOptionsCommand(HWND window, int) { OpenCheckOptions(window); }
+static void StatisticsCommand(HWND window, int) { ShowLevelStatistics(window); }
+
+// --- undo ---
+
+static void UndoCommand(HWND window, int id)
+{
+    int done = id == 201 ? Undo() : Redo();
+    if (done) {
+        ComputeObjectSetBounds(&gLevel);
+        // The current object is reset and the change mark shown here with
+        // the edit modes and the status bar.
+        return;
+    }
+    if (!gEditorSettings.undoEnabled)
+        MessageWindow(window, MSGW_INFO_CENTERED, "Undo", "Undo Option Not Set!", (const char*)nullptr);
+}
+
 // --- menus and help ---
 
 static void FindMenuCommand(HWND window, int) { ShowFindMenu(window); }
@@ -370,9 +401,9 @@ const CommandRow kCommandTable[] = {
     {147, 147, nullptr, 0, "Renumber Tags: cleanup"},
     {136, 136, nullptr, 0, "Print Map: printing"},
     {145, 146, nullptr, 0, "Print Setup, Print Darkness: printing"},
-    {801, 801, nullptr, 0, "Level Statistics: checks"},
-    {802, 802, nullptr, 0, "Error Check Options: options"},
-    {1010, 1010, nullptr, 0, "Check Level (F10): checks"},
+    {801, 801, StatisticsCommand, 0, "Level Statistics"},
+    {802, 802, CheckOptionsCommand, 0, "Error Check Options"},
+    {1010, 1010, CheckLevelCommand, 0, "Check Level (F10)"},
     {1005, 1005, nullptr, 0, "Options Menu (F5): options"},
     {1006, 1007, nullptr, 0, "Hexen Development, Lump Manager (F6, F7): lump tools"},
     {1800, 1814, nullptr, CMD_REPLACES, "script and text-lump commands"},
@@ -386,8 +417,8 @@ const CommandRow kCommandTable[] = {
     {1280, 1280, StartCommand, CMD_REPLACES, "normal start (posted)"},
     {1284, 1284, StartCommand, CMD_REPLACES, "first run (posted)"},
     // Editing
-    {199, 199, nullptr, CMD_REPLACES, "Redo (Ctrl+Y): undo"},
-    {201, 201, nullptr, CMD_REPLACES, "Undo (Ctrl+Z): undo"},
+    {199, 199, UndoCommand, CMD_REPLACES, "Redo (Ctrl+Y)"},
+    {201, 201, UndoCommand, CMD_REPLACES, "Undo (Ctrl+Z)"},
     {202, 202, nullptr, 0, "Cut (Ctrl+X): object operations"},
     {260, 260, nullptr, 0, "Del: object operations"},
     {466, 467, nullptr, 0, "Shift+Del, delete mode 3: object operations"},

@@ -63,7 +63,11 @@ xvfb-run -a -s "-screen 0 1280x1024x24" sh -c '
   key shift+F5
   win "Open PWAD"; xdotool type "$WORK/map12.wad"; shot 06-open-pwad; answer "Open PWAD"
   win "Voskmar 1.0"; shot 07-map12-open
-  key alt+f; key r; shot 08-recent-menu; key 1
+  # The File menu with the mouse: "Open Recent Pwads", its first file.
+  xdotool mousemove 20 12 click 1; sleep 0.5
+  xdotool mousemove 84 99; sleep 0.7
+  xdotool mousemove 200 120; sleep 0.3; xdotool mousemove 376 120; sleep 0.5
+  shot 08-recent-menu; xdotool click 1
   win "Open PWAD"; shot 09-open-recent; answer "Open PWAD"
   win "Voskmar 1.0"; key alt+F4
   for i in $(seq 1 50); do kill -0 $pid 2>/dev/null || break; sleep 0.2; done
