@@ -110,8 +110,8 @@ TEST_F(MapPixels, Map01TeleportsAndTagWithoutSpecial)
         if (gLevel.lineDefs[i].special == 97)
             teleports.push_back(i);
     ASSERT_EQ(teleports.size(), 7u);
-    ASSERT_EQ(gLevel.lineDefs[776].special, 0u);
-    ASSERT_NE(gLevel.lineDefs[776].tag, 0);
+    ASSERT_EQ(uint32_t(gLevel.lineDefs[776].special), 0u);  // packed field: read by value
+    ASSERT_NE(int(gLevel.lineDefs[776].tag), 0);
     for (int mode : {1, 2, 4}) {
         for (int i : teleports) {
             // Linedefs mode hides lines kept off the automap.
