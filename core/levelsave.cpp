@@ -245,7 +245,8 @@ std::vector<uint32_t> OldUsedVertexes(int32_t* fileCount)
     std::vector<uint8_t> mark((size_t)*fileCount, 0);
     for (const LineDef& l : old)
         for (uint32_t v : {l.startVertex, l.endVertex})
-            mark[v < (uint32_t)*fileCount ? v : 0] = *fileCount > 0;
+            if (*fileCount > 0)
+                mark[v < (uint32_t)*fileCount ? v : 0] = 1;
     for (int32_t i = 0; i < *fileCount; i++)
         if (mark[(size_t)i])
             used.push_back((uint32_t)i);
@@ -351,8 +352,10 @@ int PutLevelLumps(Out& o, const SavePlan& p, const LevelGroup& g, const OldFile*
     if (p.fromMemory) {
         renumbered.assign(level->lineDefs, level->lineDefs + level->lineDefCount);
         for (LineDef& l : renumbered) {
-            l.startVertex = p.vertexNumber[l.startVertex];
-            l.endVertex = p.vertexNumber[l.endVertex];
+            if (l.startVertex < p.vertexNumber.size())
+                l.startVertex = p.vertexNumber[l.startVertex];
+            if (l.endVertex < p.vertexNumber.size())
+                l.endVertex = p.vertexNumber[l.endVertex];
         }
         lines.lineDefs = renumbered.data();
         ObjectSet verts{};
