@@ -3,10 +3,10 @@
 # Debian's packages. Safe to run again: apt-get skips what is there.
 set -e
 PACKAGES="build-essential cmake ninja-build pkg-config
-  libfltk1.3-dev libx11-dev libpng-dev zlib1g-dev libfreetype-dev fonts-liberation
+  libfltk1.3-dev libx11-dev libxdamage-dev libpng-dev zlib1g-dev libfreetype-dev fonts-liberation
   libgtest-dev libgmock-dev
   xvfb xauth x11-apps imagemagick xdotool
-  freedoom zdbsp glbsp dsda-doom chocolate-doom"
+  freedoom zdbsp glbsp dsda-doom chocolate-doom eureka"
 
 missing=""
 for p in $PACKAGES; do

@@ -9,6 +9,10 @@
 #include "common/messages.h"
 #include "shell/dispatch.h"
 #include "shell/winmain.h"
+#include "common/gdires.h"
+#include "core/statusbar.h"
+#include "mapview/mapdraw.h"
+#include "mapview/view.h"
 
 
 
@@ -104,22 +108,95 @@ void HandleMainGetMinMaxInfo(HWND hwnd, MINMAXINFO* info)
     info->ptMinTrackSize = POINT{sw / 2, sh / 2};
 }
 
-void HandleMainPaint(HWND hwnd)
-{
-    PAINTSTRUCT ps;
-    HDC dc = BeginPaint(hwnd, &ps);
-    // Closing: black. Without a map palette (none exists before a game's
-    // PLAYPAL is read, which the map view brings): white. The map itself,
-    // the title show and the loading state paint here once they exist.
-    int stock = gMainWindowClosing ? BLACK_BRUSH : WHITE_BRUSH;
-    FillRect(dc, &ps.rcPaint, (HBRUSH)GetStockObject(stock));
-    EndPaint(hwnd, &ps);
-}
-
 // A level is loaded once the level reader has filled its vertexes.
 static int LevelLoaded()
 {
     return gLevel.vertexes != nullptr;
+}
+
+// Closing: black; before a game's palette was read: white; no level open:
+// black; editing: the map; the loading state: white.
+void HandleMainPaint(HWND hwnd)
+{
+    PAINTSTRUCT ps;
+    HDC dc = BeginPaint(hwnd, &ps);
+    if (gMainWindowClosing || !gMapPalette || gEditorState == 0) {
+        int stock = gMainWindowClosing ? BLACK_BRUSH : !gMapPalette ? WHITE_BRUSH : BLACK_BRUSH;
+        FillRect(dc, &ps.rcPaint, (HBRUSH)GetStockObject(stock));
+        EndPaint(hwnd, &ps);
+        return;
+    }
+    HPALETTE old = SelectDisplayPalette(dc, gMapPalette, 1, 0);
+    if (gEditorState == 1 && LevelLoaded()) {
+        LayoutMainWindow(20);
+        RedrawMap(hwnd, dc, &gMapRect, 1, 0);
+    } else {
+        // The title show paints in state 2 once it exists.
+        FillRect(dc, &ps.rcPaint, (HBRUSH)GetStockObject(gEditorState == 3 ? WHITE_BRUSH : BLACK_BRUSH));
+    }
+    SelectDisplayPalette(dc, old, 0, 0);
+    EndPaint(hwnd, &ps);
+}
+
+// The map palette realised for the window; 1 when there is one.
+static int HandleMainQueryNewPalette(HWND hwnd)
+{
+    if (!gMapPalette)
+        return 0;
+    HDC dc = GetDC(hwnd);
+    HPALETTE old = SelectDisplayPalette(dc, gMapPalette, 1, 0);
+    UpdateWindow(hwnd);
+    SelectDisplayPalette(dc, old, 0, 0);
+    ReleaseDC(hwnd, dc);
+    return 1;
+}
+
+static void HandleMainPaletteChanged(HWND hwnd, HWND changing)
+{
+    if (changing == hwnd || !gMapPalette)
+        return;
+    HDC dc = GetDC(hwnd);
+    HPALETTE old = SelectDisplayPalette(dc, gMapPalette, 1, 1);
+    SelectDisplayPalette(dc, old, 0, 0);
+    ReleaseDC(hwnd, dc);
+}
+
+static int EditingLevel()
+{
+    return gEditorState == 1 && LevelLoaded();
+}
+
+// Characters other than the rotation keys are map keys; the info line
+// follows.
+static void HandleMainChar(HWND hwnd, int ch)
+{
+    if (!EditingLevel())
+        return;
+    if (ch == '<' || ch == ',' || ch == '>' || ch == '.') {
+        // Things turn by 45 degrees, other objects rotate and scale here
+        // once the editing tools exist.
+    } else {
+        HandleMapKey(hwnd, WM_CHAR, ch, 1, 0);
+    }
+    POINT p;
+    GetCursorPos(&p);
+    ScreenToClient(hwnd, &p);
+    DrawInfoLine(hwnd, p.x, p.y, -1, -1, 1);
+}
+
+// The wheel zooms (Ctrl+wheel changes the mode), or the reverse with
+// "Mouse Wheel Mode Change".
+static void HandleMainWheel(HWND hwnd, int delta, int keys)
+{
+    if (!EditingLevel())
+        return;
+    int modeChange = gEditorSettings.mouseWheelModeChange != 0;
+    if (keys & MK_CONTROL)
+        modeChange = !modeChange;
+    if (modeChange)
+        HandleMapKey(hwnd, WM_CHAR, delta > 0 ? CMD_MODE_NEXT : CMD_MODE_LAST, 1, 0);
+    else
+        HandleMapKey(hwnd, WM_CHAR, delta > 0 ? '+' : '-', 1, 0);
 }
 
 // A save, an external program or a tool owns the level: no timer action.
@@ -284,13 +361,14 @@ static void HandleMainKeyUp(int vk)
         gAltDown = 0;
 }
 
-static void HandleMapKeyDown(int vk)
+static void HandleMapKeyDown(HWND hwnd, int vk)
 {
     if (gEditorState != 1 || !LevelLoaded() || vk < VK_RETURN || vk > VK_DOWN)
         return;
-    // Enter (edit the current object) and the arrow keys (smooth scrolling)
-    // act here once the object editors and the map view exist.
-    if (vk == VK_SHIFT)
+    // Enter edits the current object here once the object editors exist.
+    if (vk >= VK_LEFT && vk <= VK_DOWN)
+        HandleMapKey(hwnd, WM_KEYDOWN, vk, 1, 0);
+    else if (vk == VK_SHIFT)
         gShiftDown = 1;
     else if (vk == VK_CONTROL)
         gCtrlDown = 1;
@@ -335,7 +413,7 @@ LRESULT MainWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
         GetWindowRect(hwnd, &gMainWindowRect);
         return DefWindowProc(hwnd, message, wParam, lParam);
     case WM_KEYDOWN:
-        HandleMapKeyDown((int)wParam);
+        HandleMapKeyDown(hwnd, (int)wParam);
         return 0;
     case WM_KEYUP:
         HandleMainKeyUp((int)wParam);
@@ -346,9 +424,19 @@ LRESULT MainWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
     case WM_TIMER:
         HandleMainTimer(hwnd, wParam);
         return 0;
-    // The map's mouse and wheel handling, its character keys and the map
-    // palette messages act only on a loaded level; they are routed here
-    // with the map view.
+    case WM_CHAR:
+        HandleMainChar(hwnd, (int)(signed char)wParam);
+        return 0;
+    case WM_MOUSEWHEEL:
+        HandleMainWheel(hwnd, (short)HIWORD(wParam), LOWORD(wParam));
+        return 0;
+    case WM_QUERYNEWPALETTE:
+        return HandleMainQueryNewPalette(hwnd);
+    case WM_PALETTECHANGED:
+        HandleMainPaletteChanged(hwnd, (HWND)wParam);
+        return 0;
+    // The map's mouse handling acts only on a loaded level; it is routed
+    // here with the map input.
     }
     return DefWindowProc(hwnd, message, wParam, lParam);
 }

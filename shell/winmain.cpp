@@ -26,6 +26,8 @@
 #include "common/utils.h"
 #include "core/wad.h"
 #include "pictures/texdefs.h"
+#include "common/gdires.h"
+#include "mapview/mapview.h"
 
 
 
@@ -257,7 +259,6 @@ int CreateMainWindow(HINSTANCE instance, int show)
 // --- HandleMainCreate ---
 
 static const char kLockFileName[] = "VOSK.LOK";
-static HBITMAP gVertexBitmap;
 
 static const char* const kCursorNames[CURSOR_COUNT] = {
     "CURSOR_MOVE", "CURSOR_ARROW", "CURSOR_NO", "CURSOR_SIZEHORZ", "CURSOR_SIZEVERT",
@@ -362,9 +363,9 @@ int HandleMainCreate(HWND hwnd, const CREATESTRUCT* cs)
     LoadWaveSounds();
     for (int i = 0; i < CURSOR_COUNT; ++i)
         gCursors[i] = LoadCursor(gInstance, kCursorNames[i]);
-    // The shared fonts, the status bar's parts and the tool-bar image folder
-    // are set here once the drawing resources, status bar and tool bars
-    // exist.
+    InitMapView();
+    // The status bar's parts and the tool-bar image folder are set here
+    // once the status bar's callers and the tool bars exist.
 
     gFirstRun = LoadEditorSettingsAtStart();
     gSettingsLoaded = 1;
@@ -506,6 +507,8 @@ void ShutdownEditor(HWND hwnd)
     if (gVertexBitmap)
         DeleteObject(gVertexBitmap);
     gVertexBitmap = nullptr;
+    DeleteDisplayPensAndBrushes(1);
+    DeleteFonts();
     for (HMENU& menu : gPopupMenus) {
         if (menu)
             DestroyMenu(menu);

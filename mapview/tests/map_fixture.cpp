@@ -72,13 +72,18 @@ void MapViewTest::TearDown()
     EXPECT_EQ(HeadlessUnusedAnswers(), 0);
 }
 
-void MapViewTest::LoadFreedoom2(const char* levelName)
+void MapViewTest::LoadPalette()
 {
     static char path[260];
     snprintf(path, sizeof path, "%s", kFreedoom2);
     ASSERT_EQ(OpenWad(path, "IWAD", 0), 0);
-    ASSERT_EQ(ReadLevel(nullptr, &gLevel, levelName, 0), 1);
     CreateDisplayPensAndBrushes();
+}
+
+void MapViewTest::LoadFreedoom2(const char* levelName)
+{
+    LoadPalette();
+    ASSERT_EQ(ReadLevel(nullptr, &gLevel, levelName, 0), 1);
 }
 
 uint32_t MapViewTest::Pixel(int x, int y)

@@ -40,6 +40,8 @@ protected:
     void TearDown() override;
     // Opens freedoom2.wad as the IWAD and reads levelName into gLevel.
     void LoadFreedoom2(const char* levelName);
+    // Opens freedoom2.wad and builds the palette, pens and brushes only.
+    void LoadPalette();
     // The colour of a client pixel of the main window (0x00RRGGBB).
     uint32_t Pixel(int x, int y);
     // The palette entry's colour (0x00RRGGBB).
