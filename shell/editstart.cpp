@@ -25,8 +25,14 @@
 #include "core/namelists.h"
 #include "core/opt.h"
 #include "core/projectwads.h"
+#include "common/gdires.h"
+#include "common/viewstate.h"
+#include "core/statusbar.h"
 #include "core/undo.h"
 #include "core/wad.h"
+#include "mapview/editmode.h"
+#include "mapview/palette.h"
+#include "mapview/view.h"
 #include "platform/dialog.h"
 #include "platform/resources.h"
 #include "shell/mainwindow.h"
@@ -263,6 +269,23 @@ int ChooseLevel(char* name, int noDialog)
     return result;
 }
 
+// The project's view origin when set (with "Dialog Restore Cursor" on);
+// fitted to the window when no origin is set or the level is empty.
+static void PlaceViewOnLevel()
+{
+    int originSet = gProject.viewOrigin[0] != NO_VIEW_ORIGIN && gProject.viewOrigin[1] != NO_VIEW_ORIGIN;
+    if (originSet && gLevel.vertexCount > 0) {
+        ComputeLevelBounds(&gLevel);
+        if (gEditorSettings.restoreCursor)
+            SetViewOrigin(gProject.viewOrigin[0], gProject.viewOrigin[1], 1);
+    }
+    int viewSet = gViewOriginX != NO_VIEW_ORIGIN && gViewOriginY != NO_VIEW_ORIGIN;
+    if ((!originSet && !viewSet) || gLevel.vertexCount == 0) {
+        ZoomToFit();
+        gProject.viewOrigin[0] = gProject.viewOrigin[1] = 0;
+    }
+}
+
 int OpenLevel(HWND window, char* levelName, int newLevel, uint16_t skipChoice)
 {
     gLevelBusy = 1;
@@ -291,12 +314,23 @@ int OpenLevel(HWND window, char* levelName, int newLevel, uint16_t skipChoice)
         // pictures; the name lists come from the lumps.
         BuildTextureNameList();
         BuildFlatNameList();
-        // The view is placed here with the map view: the project's origin
-        // when set (and "Dialog Restore Cursor" on), else zoomed to fit.
+        PlaceViewOnLevel();
     }
     gLevelBusy = 0;
     ShowArrowCursor();
     return read;
+}
+
+// An unset view origin takes the middle of the level's bounds.
+static void CenterUnsetViewOrigin()
+{
+    if (gViewOriginX != NO_VIEW_ORIGIN && gViewOriginY != NO_VIEW_ORIGIN)
+        return;
+    ComputeLevelBounds(&gLevel);
+    if (gViewOriginX == NO_VIEW_ORIGIN)
+        gViewOriginX = (gLevel.minX + gLevel.maxX) / 2;
+    if (gViewOriginY == NO_VIEW_ORIGIN)
+        gViewOriginY = (gLevel.minY + gLevel.maxY) / 2 - 16 / gMapScale;
 }
 
 int StartEditing(HWND window, int newLevel, int rebuildDisplay)
@@ -310,12 +344,15 @@ int StartEditing(HWND window, int newLevel, int rebuildDisplay)
         origin[0] = origin[1] = NO_VIEW_ORIGIN;
     CloseOrphanWadSlots();
     CompactProjectWadList();
-    gProject.viewOrigin[0] = origin[0];
-    gProject.viewOrigin[1] = origin[1];
-    // The current object is reset here with the edit modes.
+    gProject.viewOrigin[0] = gViewOriginX = origin[0];
+    gProject.viewOrigin[1] = gViewOriginY = origin[1];
+    gCurrentObject = -1;
+    ResetCurrentObject(window, 1, 1, 1, 0);
     LoadGameDisplayFiles(window);
     BuildThingFlagMasksFor(gMapFormat);
-    (void)rebuildDisplay;  // the display pens and brushes are rebuilt with the drawing resources
+    SanitizeViewSettings();
+    if (rebuildDisplay || !gMapPalette)
+        CreateDisplayPensAndBrushes();
     // The undo stack's current snapshot is initialised with the undo stack.
 
     int opened = OpenLevel(window, gProject.levelName, newLevel, gSkipLevelChoice);
@@ -326,10 +363,10 @@ int StartEditing(HWND window, int newLevel, int rebuildDisplay)
     ReadOptFile(window);
     LoadDecorateLumps(window);
     UpdateSearchMenu();
-    // The view origin takes the level's middle here when none is set, and
-    // the status bar shows the mode, level, file, scale and grid, with the
-    // map view and the status bar.
+    CenterUnsetViewOrigin();
     gSkipLevelChoice = 1;
+    RefreshStatusBar();
+    UpdateZoomClasses(gMapScale);
     gAutosaveMinuteCount = 0;
     gIdleMinutes = 0;
     gAutosaveChangeMark = 0;

@@ -6,10 +6,13 @@
 #include <fstream>
 #include <vector>
 
+#include "common/viewstate.h"
 #include "core/iwad.h"
 #include "core/lumps.h"
 #include "core/projectwads.h"
 #include "core/wad.h"
+#include "mapview/view.h"
+#include "platform/headless.h"
 #include "platform/resources.h"
 #include "shell/editstart.h"
 #include "shell_fixture.h"
@@ -106,13 +109,31 @@ TEST_F(EditStartTest, FirstRunListsThe32MissionsAndOpensTheChosenMap12)
         SendDlgItemMessage(dlg, 51, LB_SETCURSEL, (WPARAM)map12, 0);
         HeadlessClickControl(dlg, IDOK);
     });
-    int lines = 0, state = 0;
+    int lines = 0, state = 0, drawn = 0;
+    RECT fitted{}, area{};
     HeadlessStep([&] {
         lines = gLevel.lineDefCount;
         state = gEditorState;
+        area = gMapRect;
+        ComputeLevelBounds(&gLevel);
+        fitted = RECT{MapToScreenX(gLevel.minX), MapToScreenY(gLevel.maxY), MapToScreenX(gLevel.maxX),
+                      MapToScreenY(gLevel.minY)};
+        // The map is painted: the walls stand out of the background.
+        UpdateWindow(gMainWindow);
+        const Framebuffer* fb = GetWindowFramebuffer(gMainWindow);
+        uint32_t background = fb->pixels[(size_t)area.top * fb->width + area.left];
+        for (int y = area.top; y < area.bottom; y++)
+            for (int x = area.left; x < area.right; x++)
+                drawn += fb->pixels[(size_t)y * fb->width + x] != background;
+        SaveWindowFramePng(gMainWindow, VOSK_BINARY_DIR "/shell/start_map12.png");
         PostMessage(gMainWindow, WM_CLOSE, 0, 0);
     });
     Run();
+    EXPECT_GT(drawn, 20000) << "MAP12 is drawn";
+    EXPECT_GE(fitted.left, area.left);
+    EXPECT_LE(fitted.right, area.right);
+    EXPECT_GE(fitted.top, area.top);
+    EXPECT_LE(fitted.bottom, area.bottom) << "the level is fitted into the map area";
     EXPECT_EQ(" 32 Missions Available", label);
     EXPECT_EQ("MAP01", selected);
     EXPECT_EQ(10884, lines);

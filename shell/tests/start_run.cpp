@@ -30,7 +30,7 @@ TEST_F(StartTest, FirstRunOpensTheMainWindowAndClosesWithCodeZero)
     EXPECT_EQ(HEADLESS_RETURNED, out.end);
     EXPECT_EQ(0, result);
     EXPECT_EQ(1, HeadlessCountLog("message", "After you have choosen your Project"));
-    EXPECT_EQ(gProgramTitle, title);
+    EXPECT_EQ(gProgramTitle + " - MAP01 - freedoom2.wad", title) << "the first run opens the game's first level";
     EXPECT_EQ("Voskmar 1.0", gProgramTitle);
     EXPECT_EQ("M&isc", misc);
     EXPECT_NE(nullptr, status);
