@@ -11,6 +11,7 @@
 #include "core/statusbar.h"
 #include "core/wad.h"
 #include "mapview/dragoutline.h"
+#include "mapview/highlight.h"
 #include "mapview/mapdraw.h"
 #include "mapview/objecttip.h"
 
@@ -120,8 +121,8 @@ void SwitchEditMode(HWND window)
         // the info panel exists.
         return;
     }
-    // The highlight marks of things and vertexes are forgotten here on a
-    // mode change once object highlighting exists.
+    gPrevCurrentObject = -1;
+    ClearHighlightMarks();
     ResetCurrentObject(window, 1, 0, 0, 0);
     if (gSelection && gPrevEditMode != gEditMode) {
         IndexNode* converted = ConvertSelection(gSelection, gPrevEditMode, gEditMode);

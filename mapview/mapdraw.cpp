@@ -1,5 +1,6 @@
 // mapdraw.cpp - the full map paint: grid, marks, frame, linedefs, vertexes.
 #include "mapview/mapdraw.h"
+#include "mapview/highlight.h"
 
 #include <algorithm>
 #include <cstring>
@@ -464,8 +465,7 @@ void PaintMap(HWND window, int16_t linesOnly, HDC dc, int16_t flags)
 
 void RedrawMap(HWND window, HDC dc, const RECT* rect, int16_t clear, int16_t flags)
 {
-    // The highlight marks of things and vertexes are forgotten here once
-    // object highlighting exists.
+    ClearHighlightMarks();
     if (!gLevel.lineDefs)
         return;
     RECT r = rect ? *rect : gMapRect;
@@ -485,12 +485,14 @@ void RedrawMap(HWND window, HDC dc, const RECT* rect, int16_t clear, int16_t fla
     UpdateZoomClasses(gMapScale);
     PaintMap(main, 0, dc, 0);
     if (!gToolRunning) {
-        // The selection and the current object are highlighted here once
-        // object highlighting exists.
-        if (CurrentObjectIndex() >= 0)
-            gPrevCurrentObject = gCurrentObject;
-        else if (ObjectCountOfMode(gEditMode) > 0)
+        if (gSelection)
+            HighlightObjectList(dc, (uint16_t)gEditMode, gSelection, 0);
+        if (CurrentObjectIndex() < 0 && ObjectCountOfMode(gEditMode) > 0)
             SelectFirstObject();
+        if (CurrentObjectIndex() >= 0) {
+            HighlightObject(dc, (uint16_t)gEditMode, gCurrentObject, gCurrentPen, 0, 0);
+            gPrevCurrentObject = gCurrentObject;
+        }
     }
     ClearLabelRedrawFlags();
     // The info panel is painted for the current object here once the info

@@ -20,7 +20,14 @@
 #include "core/iwad.h"
 #include "core/projectwads.h"
 #include "core/undo.h"
+#include "core/statusbar.h"
 #include "core/wad.h"
+#include "common/inputpoll.h"
+#include "common/viewstate.h"
+#include "mapview/editmode.h"
+#include "mapview/mapdraw.h"
+#include "mapview/objcommands.h"
+#include "mapview/view.h"
 #include "platform/dialog.h"
 #include "platform/filedialog.h"
 #include "shell/editstart.h"
@@ -46,6 +53,16 @@ static void PlayClick()
 static void PlayBusy()
 {
     PlayEventSound(gEditorSettings.toolBarBusySound);
+}
+
+// The map repainted and the status bar brought up to date, when a level is
+// open.
+static void RedrawAndStatus(HWND window)
+{
+    if (gEditorState != 1 || !gLevel.lineDefs)
+        return;
+    RedrawMap(window, nullptr, &gMapRect, 1, 0);
+    RefreshStatusBar();
 }
 
 static void ClearViewOrigin()
@@ -246,8 +263,8 @@ static void CheckLevelCommand(HWND window, int)
     gLevelBusy = 1;
     OpenErrorChecker(window);
     gLevelBusy = 0;
-    // The map is redrawn and the change mark shown here with the map view
-    // and the status bar.
+    RedrawAndStatus(window);
+    ShowStatusChanged();
 }
 
 static void CheckOptionsCommand(HWND window, int) { OpenCheckOptions(window); }
@@ -259,9 +276,9 @@ static void UndoCommand(HWND window, int id)
 {
     int done = id == 201 ? Undo() : Redo();
     if (done) {
-        ComputeObjectSetBounds(&gLevel);
-        // The current object is reset and the change mark shown here with
-        // the edit modes and the status bar.
+        ComputeLevelBounds(&gLevel);
+        ResetCurrentObject(window, 1, 1, 1, 1);
+        ShowStatusChanged();
         return;
     }
     if (!gEditorSettings.undoEnabled)
@@ -342,7 +359,7 @@ void GridIncrease()
         s.gridSize = s.gridLower;
 }
 
-static void GridCommand(HWND, int id)
+static void GridCommand(HWND window, int id)
 {
     EditorSettings& s = gEditorSettings;
     switch (id) {
@@ -355,9 +372,10 @@ static void GridCommand(HWND, int id)
     case 523: s.gridSize = 0; break;
     case 454: s.snapToGrid = !s.snapToGrid; PlayClick(); break;
     }
+    RedrawAndStatus(window);
 }
 
-static void DisplaySwitchCommand(HWND, int id)
+static void DisplaySwitchCommand(HWND window, int id)
 {
     EditorSettings& s = gEditorSettings;
     switch (id) {
@@ -365,8 +383,54 @@ static void DisplaySwitchCommand(HWND, int id)
     case 441: s.thingDisplay = (int16_t)((s.thingDisplay + 1) % 3); break;
     case 427: s.alwaysShowVertex = !s.alwaysShowVertex; PlayClick(); break;
     case 460: s.centerMode = (int16_t)((s.centerMode + 1) % 3); PlayClick(); break;
-    case 420: s.autoEditMode = !s.autoEditMode; PlayClick(); break;
+    case 420: s.autoEditMode = !s.autoEditMode; PlayClick(); ShowStatusAutoEdit(); return;
     }
+    RedrawAndStatus(window);
+}
+
+// --- the map view ---
+
+static void ModeCommand(HWND window, int id)
+{
+    static const uint16_t kModes[] = {OBJ_THINGS, OBJ_LINEDEFS, OBJ_VERTEXES, OBJ_SECTORS};
+    if (id == 401 && gEditMode == OBJ_THINGS)
+        gThingsBackground = !gThingsBackground;
+    gPrevEditMode = gEditMode;
+    gEditMode = kModes[id - 401];
+    SwitchEditMode(window);
+}
+
+static void MapKeyCommand(HWND window, int id) { HandleMapKey(window, WM_CHAR, id, 1, 0); }
+
+static void ViewCommand(HWND window, int id)
+{
+    switch (id) {
+    case 449: CenterMapOnLevel(); break;
+    case 455: {
+        ComputeLevelBounds(&gLevel);
+        POINT p;
+        CursorToClient(&p);
+        CenterViewOnPoint(p.x, p.y, 0);
+        break;
+    }
+    case 464: ZoomToFit(); break;
+    }
+    RedrawAndStatus(window);
+}
+
+// --- object operations ---
+
+static void DeleteCommand(HWND window, int id)
+{
+    if (id == 260 && gModalBusy)
+        return;
+    DeleteSelection(window, id == 466 ? 4 : id == 467 ? 3 : 1);
+}
+
+static void NormalizeCommand(HWND window, int)
+{
+    NormalizeObjects(window);
+    ShowStatusChanged();
 }
 
 // --- the table ---
@@ -419,9 +483,9 @@ const CommandRow kCommandTable[] = {
     // Editing
     {199, 199, UndoCommand, CMD_REPLACES, "Redo (Ctrl+Y)"},
     {201, 201, UndoCommand, CMD_REPLACES, "Undo (Ctrl+Z)"},
-    {202, 202, nullptr, 0, "Cut (Ctrl+X): object operations"},
-    {260, 260, nullptr, 0, "Del: object operations"},
-    {466, 467, nullptr, 0, "Shift+Del, delete mode 3: object operations"},
+    {202, 202, DeleteCommand, 0, "Cut (Ctrl+X)"},
+    {260, 260, DeleteCommand, 0, "Del"},
+    {466, 467, DeleteCommand, 0, "Shift+Del, delete mode 3"},
     {203, 203, nullptr, 0, "Copy (Ctrl+C): copy buffer"},
     {204, 204, nullptr, 0, "Ctrl+V: paste"},
     {9207, 9207, nullptr, 0, "Shift+Ctrl+V: paste from the clipboard"},
@@ -434,7 +498,7 @@ const CommandRow kCommandTable[] = {
     {206, 206, nullptr, 0, "Add (Ins): object creation"},
     {553, 553, nullptr, 0, "Shift+Ins: add vertex"},
     {500, 500, nullptr, 0, "E: clone"},
-    {465, 465, nullptr, 0, "Ctrl+N: normalize"},
+    {465, 465, NormalizeCommand, 0, "Ctrl+N: normalize"},
     {209, 209, nullptr, 0, "K: thing filter"},
     {210, 210, nullptr, 0, "C: clear selections"},
     {457, 457, nullptr, 0, "Edit Object: object editors"},
@@ -457,15 +521,15 @@ const CommandRow kCommandTable[] = {
     {7000, 7009, nullptr, 0, "Alt+Shift+0..9: set bookmark (map view)"},
     {7020, 7029, nullptr, 0, "Ctrl+Shift+0..9: go to bookmark (map view)"},
     // Modes and view
-    {401, 404, nullptr, 0, "T, L, V, S: edit modes"},
-    {409, 410, nullptr, 0, "Tab, Shift+Tab: map keys"},
-    {421, 421, nullptr, 0, "Z: map keys"},
-    {452, 453, nullptr, 0, "[, ]: map keys"},
+    {401, 404, ModeCommand, 0, "T, L, V, S: edit modes"},
+    {409, 410, MapKeyCommand, 0, "Tab, Shift+Tab: map keys"},
+    {421, 421, MapKeyCommand, 0, "Z: map keys"},
+    {452, 453, MapKeyCommand, 0, "[, ]: map keys"},
     {420, 420, DisplaySwitchCommand, 0, "Shift+N: automatic edit mode"},
-    {449, 449, nullptr, 0, "Home: centre map"},
-    {455, 455, nullptr, 0, "Space: centre at pointer"},
-    {464, 464, nullptr, 0, "End, Alt+Z: zoom to fit"},
-    {477, 477, nullptr, 0, "Shift+R: redraw"},
+    {449, 449, ViewCommand, 0, "Home: centre map"},
+    {455, 455, ViewCommand, 0, "Space: centre at pointer"},
+    {464, 464, ViewCommand, 0, "End, Alt+Z: zoom to fit"},
+    {477, 477, ViewCommand, 0, "Shift+R: redraw"},
     {1040, 1040, nullptr, 0, "Alt+F1: title show"},
     {495, 495, nullptr, 0, "~: 3D wireframe viewer"},
     {440, 441, DisplaySwitchCommand, 0, "*, Q: thing display"},

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <string>
 
+#include "common/appstate.h"
 #include "common/gdires.h"
 #include "common/viewstate.h"
 #include "core/gamedefs.h"
@@ -241,6 +242,26 @@ TEST_F(Highlights, PointerPicksTheNearestLineAndCentringMakesItPickable)
     }
     CenterViewOnObject(OBJ_THINGS, 10, 0);
     EXPECT_EQ(GetObjectUnderPointer(OBJ_THINGS, 2 * gEditorSettings.objectSelectRange), 10);
+}
+
+TEST_F(Highlights, FullRedrawMarksTheSelectionAndTheCurrentObjectOnceEach)
+{
+    LoadFreedoom2("MAP01");
+    gEditMode = OBJ_THINGS;
+    FitAndDraw();
+    Framebuffer clean = Picture("plain");
+    PushIndex(&gSelection, 3);
+    PushIndex(&gSelection, 5);
+    gCurrentObject = 5;
+    for (int pass = 0; pass < 2; pass++) {
+        RedrawMap(window, nullptr, &gMapRect, 1, 0);
+        EXPECT_TRUE(IndexListContains(gThingSelectMarks, 3));
+        EXPECT_TRUE(IndexListContains(gThingCurrentMarks, 5));
+        EXPECT_FALSE(IndexListContains(gThingSelectMarks, 5)) << "a selected current thing shows one mark";
+        EXPECT_EQ(gPrevCurrentObject, 5);
+    }
+    EXPECT_GT(Differences(Picture("marked"), clean), 0);
+    FreeIndexList(&gSelection);
 }
 
 }  // namespace

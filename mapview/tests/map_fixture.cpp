@@ -103,10 +103,17 @@ uint32_t MapViewTest::ColorNumberRgb(int n)
     return (c[0] << 16) | (c[1] << 8) | c[2];
 }
 
+void MapViewTest::DrawPlainMap()
+{
+    gToolRunning = 1;
+    RedrawMap(window, nullptr, &gMapRect, 1, 0);
+    gToolRunning = 0;
+}
+
 void MapViewTest::FitAndDraw()
 {
     ZoomToFit();
-    RedrawMap(window, nullptr, &gMapRect, 1, 0);
+    DrawPlainMap();
 }
 
 void MapViewTest::Snapshot(const std::string& name)

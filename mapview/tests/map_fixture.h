@@ -49,6 +49,9 @@ protected:
     // The colour a colour number draws with.
     uint32_t ColorNumberRgb(int colorNumber);
     // Fits the level and paints it in the current mode.
+    // The map as a running tool sees it: without the marks of the current
+    // object and the selection.
+    void DrawPlainMap();
     void FitAndDraw();
     // Saves the main window with its frame under the build's test output.
     void Snapshot(const std::string& name);

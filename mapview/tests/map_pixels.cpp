@@ -33,7 +33,7 @@ protected:
         gMapScale = 1.0f;
         gViewOriginX = 256;
         gViewOriginY = -256;
-        RedrawMap(window, nullptr, &gMapRect, 1, 0);
+        DrawPlainMap();
     }
     uint32_t Role(int role) { return ColorNumberRgb(RoleColor(role)); }
     uint32_t Background()
@@ -129,7 +129,7 @@ TEST_F(MapPixels, Map01TeleportsAndTagWithoutSpecial)
     gViewOriginX = (a.x + b.x) / 2.0;
     gViewOriginY = (a.y + b.y) / 2.0;
     gEditorSettings.thingDisplay = 0;
-    RedrawMap(window, nullptr, &gMapRect, 1, 0);
+    DrawPlainMap();
     int sx = (MapToScreenX(a.x) + MapToScreenX(b.x)) / 2, sy = (MapToScreenY(a.y) + MapToScreenY(b.y)) / 2;
     std::set<uint32_t> near;
     for (int dx = -1; dx <= 1; dx++)
@@ -156,7 +156,7 @@ TEST_F(MapPixels, GridAtScaleOneEighthAndGridEight)
     EXPECT_NE(firstX % 32, 0);  // multiples of 8, not of 32
     FreeObjectSet(&gLevel);
     LoadMiniLevel({{{30000, 30000}, {30064, 30000}}, {{0, 1, -1, -1}}, {}, {}});
-    RedrawMap(window, nullptr, &gMapRect, 1, 0);
+    DrawPlainMap();
     uint32_t grid = (gPaletteQuads[gDisplayConfig.colorPaletteIndex[RoleColor(ROLE_GRID)]].rgbRed << 16) |
                     (gPaletteQuads[gDisplayConfig.colorPaletteIndex[RoleColor(ROLE_GRID)]].rgbGreen << 8) |
                     gPaletteQuads[gDisplayConfig.colorPaletteIndex[RoleColor(ROLE_GRID)]].rgbBlue;
@@ -195,7 +195,7 @@ TEST_F(MapPixels, VertexMarksGrowWithTheZoomClass)
     for (float scale : {0.1f, 0.2f, 0.4f, 0.8f, 1.5f, 3.0f}) {
         gMapScale = scale;
         gViewOriginX = gViewOriginY = 0;
-        RedrawMap(window, nullptr, &gMapRect, 1, 0);
+        DrawPlainMap();
         int size = gZoomSizeClass, half = size / 2;
         int x = MapToScreenX(0) - half, y = MapToScreenY(0) - half;
         uint32_t vertex = Role(ROLE_VERTEX);
@@ -219,7 +219,7 @@ TEST_F(MapPixels, ThingsCrossesBelowOneTenthOutlinesAndArrowsInStyleOne)
 
     gMapScale = 1.0f;
     gViewOriginX = gViewOriginY = 0;
-    RedrawMap(window, nullptr, &gMapRect, 1, 0);
+    DrawPlainMap();
     int sx = MapToScreenX(0), sy = MapToScreenY(0);
     EXPECT_EQ(Pixel(sx - radius, sy), c);          // the outline
     EXPECT_EQ(Pixel(sx + 10, sy), c);              // the arrow's head
@@ -228,7 +228,7 @@ TEST_F(MapPixels, ThingsCrossesBelowOneTenthOutlinesAndArrowsInStyleOne)
     Snapshot("thing_style1");
 
     gMapScale = 0.09f;
-    RedrawMap(window, nullptr, &gMapRect, 1, 0);
+    DrawPlainMap();
     sx = MapToScreenX(0), sy = MapToScreenY(0);
     int outline = (int)(radius * 0.09f);
     EXPECT_NE(Pixel(sx - outline, sy - outline), c);

@@ -6,7 +6,11 @@
 #include <set>
 
 #include "common/progress.h"
+#include "common/msgwindow.h"
+#include "common/viewstate.h"
 #include "core/iwad.h"
+#include "core/objects.h"
+#include "core/undo.h"
 #include "core/projectwads.h"
 #include "core/wad.h"
 #include "platform/resources.h"
@@ -293,4 +297,54 @@ TEST_F(ProjectCommandTest, EditLevelReadsTheChosenLevel)
     Run();
     EXPECT_EQ(10884, lines);
     EXPECT_EQ("MAP12", Name8(gProject.levelName));
+}
+
+// Every linedef's vertexes and sides and every side's sector exist.
+bool ReferencesInRange()
+{
+    for (int32_t i = 0; i < gLevel.lineDefCount; i++) {
+        const LineDef& l = gLevel.lineDefs[i];
+        if (l.startVertex >= (uint32_t)gLevel.vertexCount || l.endVertex >= (uint32_t)gLevel.vertexCount ||
+            (l.frontSide != LINE_SIDE_NONE && l.frontSide >= (uint32_t)gLevel.sideDefCount) ||
+            (l.backSide != LINE_SIDE_NONE && l.backSide >= (uint32_t)gLevel.sideDefCount))
+            return false;
+    }
+    for (int32_t i = 0; i < gLevel.sideDefCount; i++)
+        if (gLevel.sideDefs[i].sector >= (uint32_t)gLevel.sectorCount)
+            return false;
+    return true;
+}
+
+// Keys as a mapper types them on MAP01: L for linedefs, Del on the current
+// line, Ctrl+Z back; every reference in range after each step.
+TEST_F(ProjectCommandTest, ModeKeyDeleteAndUndoOnTheOpenLevel)
+{
+    int32_t lines = 0, afterDelete = 0, afterUndo = 0, deleted = -1;
+    uint16_t mode = 0;
+    HeadlessStep([&] { lines = gLevel.lineDefCount; });
+    HeadlessType("l");
+    HeadlessStep([&] {
+        mode = gEditMode;
+        gCurrentObject = 7;
+        deleted = gCurrentObject;
+    });
+    HeadlessAnswerWith("Delete", [](HWND dlg) { HeadlessClickControl(dlg, MSGW_BUTTON1); });
+    HeadlessKey(VK_DELETE);
+    HeadlessStep([&] {
+        afterDelete = gLevel.lineDefCount;
+        EXPECT_TRUE(ReferencesInRange());
+    });
+    HeadlessKeyDown(VK_CONTROL);
+    HeadlessKey('Z');
+    HeadlessKeyUp(VK_CONTROL);
+    HeadlessStep([&] {
+        afterUndo = gLevel.lineDefCount;
+        EXPECT_TRUE(ReferencesInRange());
+        PostMessage(gMainWindow, WM_CLOSE, 0, 0);
+    });
+    Run();
+    EXPECT_EQ(OBJ_LINEDEFS, mode);
+    EXPECT_EQ(7, deleted);
+    EXPECT_EQ(lines - 1, afterDelete);
+    EXPECT_EQ(lines, afterUndo);
 }
