@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "common/controlsettings.h"
+#include "common/gdires.h"
 
 const uint8_t* gMatchPalette = nullptr;
 int32_t gNearestThreshold = 50;
@@ -65,8 +66,7 @@ int MatchPaletteColor(int r, int g, int b)
 
 void BuildPaletteMap(const uint8_t* source, const uint8_t* target, uint8_t map[256])
 {
-    // A null target stands for the game palette (the map view's gWorkPalette, not here yet).
-    gMatchPalette = target;
+    gMatchPalette = target ? target : gWorkPalette;
     for (int i = 0; i < 256; i++)
         map[i] = (uint8_t)MatchPaletteColor(source[3 * i], source[3 * i + 1], source[3 * i + 2]);
 }

@@ -14,6 +14,7 @@
 #include "platform/window.h"
 #include "common/appstate.h"
 #include "common/controldefaults.h"
+#include "common/gdires.h"
 #include "doomformat.h"
 #include "common/controldisplay.h"
 #include "common/controlproject.h"
@@ -83,3 +84,13 @@ std::vector<uint8_t> GamePaletteOf(const char* path)
     return std::vector<uint8_t>(768, 0);
 }
 
+void SetUpPictureDisplay()
+{
+    ForgetGdiResources();
+    CreateFonts();
+    std::vector<uint8_t> playpal = MasterLumpBytes("PLAYPAL");
+    playpal.resize(768);
+    std::memcpy(gGamePalette, playpal.data(), 768);
+    BuildLogicalPalette(&gMapPalette, gGamePalette, gWorkPalette, 0, 0, 0, 0, 0);
+    CreateColorPensAndBrushes();
+}

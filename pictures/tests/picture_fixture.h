@@ -18,6 +18,9 @@ int OpenGameFile(const char* path);
 int OpenTestPwad(const std::string& path);
 // The bytes of the master directory's lump of that name (empty when none).
 std::vector<uint8_t> MasterLumpBytes(const char* name);
+// The game palette of the open main file as the display palette, the
+// fonts, pens and brushes (what the map view makes at start).
+void SetUpPictureDisplay();
 // PLAYPAL's first palette of a game file (768 bytes).
 std::vector<uint8_t> GamePaletteOf(const char* path);
 // Little-endian writers.

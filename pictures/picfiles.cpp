@@ -1,0 +1,511 @@
+// picfiles.cpp - BMP and PCX files, the image reader's state and palettes.
+#include "pictures/picfiles.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "core/coresettings.h"
+#include "core/fileio.h"
+#include "core/memory.h"
+#include "core/wad.h"
+#include "pictures/colormatch.h"
+#include "pictures/piclumps.h"
+#include "pictures/transform.h"
+#include "platform/filedialog.h"
+#include "platform/msgbox.h"
+#include "common/appstate.h"
+#include "common/gdires.h"
+#include "common/messages.h"
+
+HBITMAP gLoadedImageBitmap = nullptr;
+uint8_t* gLoadedImageBits = nullptr;
+HPALETTE gLoadedImagePalette = nullptr;
+BITMAPINFO* gLoadedImageInfo = nullptr;
+uint8_t gImportColorMap[256];
+int32_t gPreviewKind = 0;
+
+namespace {
+
+constexpr int32_t kInfoBlockBytes = (int32_t)sizeof(BITMAPINFOHEADER) + 256 * (int32_t)sizeof(RGBQUAD);
+
+struct FileBytes {
+    std::vector<uint8_t> bytes;
+    bool ok = false;
+};
+
+FileBytes ReadWholeFile(const char* path)
+{
+    FileBytes f;
+    FILE* in = std::fopen(path, "rb");
+    if (!in)
+        return f;
+    std::fseek(in, 0, SEEK_END);
+    long size = std::ftell(in);
+    std::fseek(in, 0, SEEK_SET);
+    if (size >= 0) {
+        f.bytes.resize((size_t)size);
+        f.ok = std::fread(f.bytes.data(), 1, (size_t)size, in) == (size_t)size;
+    }
+    std::fclose(in);
+    return f;
+}
+
+uint32_t U32(const uint8_t* p) { return PicU32(p); }
+uint16_t U16(const uint8_t* p) { return (uint16_t)(p[0] | p[1] << 8); }
+
+BITMAPINFO* NewInfoBlock()
+{
+    return (BITMAPINFO*)MemAllocZeroed(kInfoBlockBytes);
+}
+
+// An 8-bit top-down DIB section of the block's colours; bits out.
+HBITMAP MakeDibSection(BITMAPINFO* block, int width, int height, uint8_t** bits)
+{
+    BITMAPINFOHEADER& h = block->bmiHeader;
+    h.biSize = sizeof(BITMAPINFOHEADER);
+    h.biWidth = width;
+    h.biHeight = -height;
+    h.biPlanes = 1;
+    h.biBitCount = 8;
+    h.biCompression = BI_RGB;
+    h.biSizeImage = (DWORD)((int64_t)DibStride(width) * height);
+    void* p = nullptr;
+    HBITMAP bitmap = CreateDIBSection(nullptr, block, DIB_RGB_COLORS, &p, nullptr, 0);
+    *bits = (uint8_t*)p;
+    return bitmap;
+}
+
+// Copies width x height indexes (rows of `pitch`) into DIB bits as m x m
+// blocks, each through `map` when given.
+void CopyBlocks(const uint8_t* src, int32_t pitch, int width, int height, int m, const uint8_t* map, uint8_t* bits)
+{
+    int32_t stride = DibStride(width * m);
+    for (int y = 0; y < height; y++)
+        for (int x = 0; x < width; x++) {
+            uint8_t v = src[(int64_t)y * pitch + x];
+            if (map)
+                v = map[v];
+            for (int dy = 0; dy < m; dy++)
+                std::memset(bits + (int64_t)(y * m + dy) * stride + x * m, v, (size_t)m);
+        }
+}
+
+void TableToRgb(const RGBQUAD* table, int count, uint8_t* rgb)
+{
+    std::memset(rgb, 0, 768);
+    for (int i = 0; i < count && i < 256; i++) {
+        rgb[3 * i] = table[i].rgbRed;
+        rgb[3 * i + 1] = table[i].rgbGreen;
+        rgb[3 * i + 2] = table[i].rgbBlue;
+    }
+}
+
+// The loaded picture becomes the reader's state.
+HBITMAP TakeLoaded(HBITMAP bitmap, uint8_t* bits, BITMAPINFO* block, int kind, BITMAPINFOHEADER* outHeader,
+                   uint8_t** outBits)
+{
+    gLoadedImageBitmap = bitmap;
+    gLoadedImageBits = bits;
+    gLoadedImageInfo = block;
+    gPreviewKind = kind;
+    if (outHeader)
+        *outHeader = block->bmiHeader;
+    if (outBits)
+        *outBits = bits;
+    return bitmap;
+}
+
+struct BmpLayout {
+    int width, height, bitsPerPixel, colours;
+    bool bottomUp;
+    int64_t rowBytes;
+    uint32_t pixelOffset;
+};
+
+// Reads the pixel (x, y) of a BMP row as an index (tables) or RGB (true colour).
+uint32_t BmpSample(const uint8_t* row, int x, int bpp)
+{
+    switch (bpp) {
+    case 1: return (row[x >> 3] >> (7 - (x & 7))) & 1;
+    case 4: return (row[x >> 1] >> ((x & 1) ? 0 : 4)) & 15;
+    case 8: return row[x];
+    case 16: {
+        uint16_t v = U16(row + 2 * x);  // 5-5-5
+        uint32_t r = (v >> 10) & 31, g = (v >> 5) & 31, b = v & 31;
+        return (r * 255 / 31) << 16 | (g * 255 / 31) << 8 | (b * 255 / 31);
+    }
+    default: {
+        const uint8_t* p = row + (bpp / 8) * x;
+        return (uint32_t)p[2] << 16 | (uint32_t)p[1] << 8 | p[0];
+    }
+    }
+}
+
+}  // namespace
+
+int StringIdErrorBox(int id, const char* detail)
+{
+    const char* text = LoadResString((uint32_t)(id >= 4096 && id <= 5012 ? id : 5013));
+    std::string message = text ? text : "";
+    if (detail)
+        message += std::string("\n") + detail;
+    return MessageBox(nullptr, message.c_str(), LoadResString(1000), MB_OK | MB_ICONSTOP);
+}
+
+void FreeLoadedImage()
+{
+    MemFree(gLoadedImageInfo);
+    gLoadedImageInfo = nullptr;
+    if (gLoadedImageBitmap)
+        DeleteObject(gLoadedImageBitmap);
+    gLoadedImageBitmap = nullptr;
+    gLoadedImageBits = nullptr;
+    if (gLoadedImagePalette)
+        DeleteObject(gLoadedImagePalette);
+    gLoadedImagePalette = nullptr;
+}
+
+HPALETTE PaletteFromDibColors(BITMAPINFO* block, uint8_t* outRgb)
+{
+    if (!block || block->bmiHeader.biBitCount != 8)
+        return nullptr;
+    int count = std::clamp<int>((int)block->bmiHeader.biClrUsed, 1, 256);
+    std::vector<uint8_t> lp(sizeof(LOGPALETTE) + 256 * sizeof(PALETTEENTRY));
+    LOGPALETTE* pal = (LOGPALETTE*)lp.data();
+    pal->palVersion = 0x300;
+    pal->palNumEntries = (WORD)count;
+    for (int i = 0; i < count; i++)
+        pal->palPalEntry[i] = PALETTEENTRY{block->bmiColors[i].rgbRed, block->bmiColors[i].rgbGreen,
+                                           block->bmiColors[i].rgbBlue, 0};
+    uint8_t rgb[768];
+    TableToRgb(block->bmiColors, count, rgb);
+    if (outRgb)
+        std::memcpy(outRgb, rgb, 768);
+    BuildPaletteMap(rgb, nullptr, gImportColorMap);
+    return CreatePalette(pal);
+}
+
+HPALETTE PaletteFromRgbTable(BITMAPINFO* block, const uint8_t* rgb)
+{
+    std::vector<uint8_t> lp(sizeof(LOGPALETTE) + 256 * sizeof(PALETTEENTRY));
+    LOGPALETTE* pal = (LOGPALETTE*)lp.data();
+    pal->palVersion = 0x300;
+    pal->palNumEntries = 256;
+    for (int i = 0; i < 256; i++) {
+        pal->palPalEntry[i] = PALETTEENTRY{rgb[3 * i], rgb[3 * i + 1], rgb[3 * i + 2], PC_NOCOLLAPSE};
+        block->bmiColors[i] = RGBQUAD{rgb[3 * i + 2], rgb[3 * i + 1], rgb[3 * i], 0};
+    }
+    BuildPaletteMap(rgb, nullptr, gImportColorMap);
+    return CreatePalette(pal);
+}
+
+// --- BMP ---
+
+HBITMAP LoadBmpDib(HWND, const char* file, int16_t magnify, int16_t remap, BITMAPINFOHEADER* outHeader,
+                   uint8_t** outBits, int16_t* outBitsPerPixel, uint8_t* outRgb)
+{
+    FileBytes f = ReadWholeFile(file);
+    if (!f.ok) {
+        ErrorBox(gMainWindow, "Image %s\nnot found", file);
+        gPreviewKind = 0;
+        return nullptr;
+    }
+    const std::vector<uint8_t>& b = f.bytes;
+    const int64_t fileSize = (int64_t)b.size();
+    auto fail = [](int id) -> HBITMAP {
+        if (id)
+            StringIdErrorBox(id, nullptr);
+        gPreviewKind = 0;
+        return nullptr;
+    };
+    if (fileSize < 14 + 40)
+        return fail(4099);
+    if (b[0] != 'B' || b[1] != 'M')
+        return fail(4096);
+    const uint8_t* info = b.data() + 14;
+    if (U32(info + 16) != 0) {
+        MessageWindow(gMainWindow, MSGW_INFO_CENTERED, "RLE BMP", "RLE BMPs not supported", nullptr);
+        return fail(0);
+    }
+    if (U32(info) != 40)
+        return fail(4096);
+    BmpLayout l;
+    l.width = (int32_t)U32(info + 4);
+    int32_t rawHeight = (int32_t)U32(info + 8);
+    l.bitsPerPixel = U16(info + 14);
+    if (outBitsPerPixel)
+        *outBitsPerPixel = (int16_t)l.bitsPerPixel;
+    const int bpp = l.bitsPerPixel;
+    if (bpp != 1 && bpp != 4 && bpp != 8 && bpp != 16 && bpp != 24 && bpp != 32)
+        return fail(4097);
+    l.colours = (int)std::min<uint32_t>(U32(info + 32), 1u << 16);
+    if (l.colours == 0 && bpp <= 8)
+        l.colours = 1 << bpp;
+    l.bottomUp = rawHeight > 0;
+    l.height = rawHeight == INT32_MIN ? 0 : std::abs(rawHeight);
+    l.pixelOffset = U32(b.data() + 10);
+    l.rowBytes = ((int64_t)l.width * bpp + 31) / 32 * 4;
+    // Every size the file gives must fit in the file itself.
+    const int64_t tableBytes = 4 * (int64_t)(bpp <= 8 ? l.colours : 0);
+    if (l.width < 1 || l.height < 1 || (bpp <= 8 && l.colours > 256) || 54 + tableBytes > fileSize ||
+        (int64_t)l.pixelOffset + l.rowBytes * l.height > fileSize || (int64_t)l.width * std::max<int>(magnify, 1) > 32767 ||
+        (int64_t)l.height * std::max<int>(magnify, 1) > 32767)
+        return fail(4099);
+
+    BITMAPINFO* block = NewInfoBlock();
+    const uint8_t* table = b.data() + 54;
+    for (int i = 0; i < l.colours && bpp <= 8; i++)
+        block->bmiColors[i] = RGBQUAD{table[4 * i], table[4 * i + 1], table[4 * i + 2], 0};
+    // The picture as indexes, rows from the top: the file's own indexes, or
+    // the nearest game colours of a true-colour picture.
+    std::vector<uint8_t> indexes((size_t)l.width * l.height);
+    if (bpp > 8)
+        gMatchPalette = gWorkPalette;
+    for (int y = 0; y < l.height; y++) {
+        const uint8_t* row = b.data() + l.pixelOffset + l.rowBytes * (l.bottomUp ? l.height - 1 - y : y);
+        for (int x = 0; x < l.width; x++) {
+            uint32_t v = BmpSample(row, x, bpp);
+            indexes[(size_t)y * l.width + x] =
+                bpp <= 8 ? (uint8_t)v : (uint8_t)MatchPaletteColor((int)(v >> 16), (int)(v >> 8) & 255, (int)v & 255);
+        }
+    }
+    const uint8_t* map = nullptr;
+    if (bpp <= 8) {
+        block->bmiHeader.biBitCount = 8;
+        block->bmiHeader.biClrUsed = (DWORD)l.colours;
+        gLoadedImagePalette = PaletteFromDibColors(block, outRgb);
+        // 1- and 4-bit pictures are always taken in the game's colours.
+        if (remap || bpp < 8)
+            map = gImportColorMap;
+    } else {
+        std::memcpy(block->bmiColors, gPaletteQuads, sizeof(RGBQUAD) * 256);
+        block->bmiHeader.biClrUsed = 256;
+        if (outRgb)
+            TableToRgb(gPaletteQuads, 256, outRgb);
+    }
+    if (map || bpp > 8)
+        std::memcpy(block->bmiColors, gPaletteQuads, sizeof(RGBQUAD) * 256);
+    const int m = std::max<int>(magnify, 1);
+    uint8_t* bits = nullptr;
+    HBITMAP bitmap = MakeDibSection(block, l.width * m, l.height * m, &bits);
+    if (!bitmap) {
+        OutOfMemoryBox(gMainWindow, "LoadBmpDib2");
+        MemFree(block);
+        return fail(0);
+    }
+    CopyBlocks(indexes.data(), l.width, l.width, l.height, m, map, bits);
+    block->bmiHeader.biBitCount = (WORD)bpp;
+    return TakeLoaded(bitmap, bits, block, IMAGE_FILE_BMP, outHeader, outBits);
+}
+
+int SaveBmpFile(HWND window, const char* pictureName, int width, int height, const BITMAPINFOHEADER* info,
+                uint8_t* bits, const RGBQUAD* colours, char* fileName, int ask)
+{
+    static char sDirectory[260];
+    if (ask) {
+        std::string proposed = std::string(sDirectory) + pictureName + ".BMP";
+        std::snprintf(fileName, 260, "%s", proposed.c_str());
+        OPENFILENAME ofn;
+        ofn.hwndOwner = window;
+        ofn.lpstrFilter = "BMP Files (*.bmp)\0*.bmp\0\0";
+        ofn.lpstrFile = fileName;
+        ofn.nMaxFile = 260;
+        ofn.lpstrTitle = "BMP name";
+        ofn.Flags = OFN_OVERWRITEPROMPT;
+        ofn.lpstrDefExt = "BMP";
+        if (!GetSaveFileName(&ofn))
+            fileName[0] = 0;
+    }
+    if (!fileName || !fileName[0] || IsFileInUse(fileName, 0, 0))
+        return 0;
+    if (ask) {
+        const char* slash = std::strrchr(fileName, '/');
+        if (slash)
+            std::snprintf(sDirectory, sizeof sDirectory, "%.*s", (int)(slash - fileName + 1), fileName);
+    }
+    FILE* out = std::fopen(fileName, "wb");
+    if (!out)
+        return 5002;
+    const int h = std::abs(height);
+    const uint32_t image = info && info->biSizeImage ? info->biSizeImage : (uint32_t)(DibStride(width) * h);
+    std::vector<uint8_t> head;
+    auto put16 = [&](uint32_t v) { head.push_back((uint8_t)v), head.push_back((uint8_t)(v >> 8)); };
+    auto put32 = [&](uint32_t v) { put16(v & 0xFFFF), put16(v >> 16); };
+    head.push_back('B'), head.push_back('M');
+    put32(1078 + image), put32(0), put32(1078);
+    put32(40), put32((uint32_t)width), put32((uint32_t)h), put16(1), put16(8), put32(0), put32(image);
+    put32(0), put32(0), put32(256), put32(256);
+    for (int i = 0; i < 256; i++) {
+        RGBQUAD q = colours ? colours[i]
+                            : RGBQUAD{gBuiltPaletteRgb[3 * i + 2], gBuiltPaletteRgb[3 * i + 1], gBuiltPaletteRgb[3 * i], 0};
+        head.insert(head.end(), {q.rgbBlue, q.rgbGreen, q.rgbRed, 0});
+    }
+    TransformImage(window, bits, TRANSFORM_FLIP, 0, width, h);
+    bool written = std::fwrite(head.data(), 1, head.size(), out) == head.size() &&
+                   std::fwrite(bits, 1, image, out) == image;
+    written = std::fclose(out) == 0 && written;
+    if (!written)
+        return 5000;
+    if (ask)
+        InfoBox(window, "BMP %s (%d x %-d) Saved Successfully", pictureName, width, h);
+    return 0;
+}
+
+// --- PCX ---
+
+void EncodePcxRow(const uint8_t* row, int length, uint8_t* out, int* outLength)
+{
+    int n = 0, i = 0;
+    while (i < length) {
+        uint8_t v = row[i];
+        int run = 1;
+        while (i + run < length && row[i + run] == v && run < 63)
+            run++;
+        bool endOfRow = i + run == length;
+        if (run >= 2 || endOfRow || v >= 192) {
+            out[n++] = (uint8_t)(192 + run);
+            out[n++] = v;
+        } else {
+            out[n++] = v;
+        }
+        i += run;
+    }
+    *outLength = n;
+}
+
+HBITMAP readimage(HWND window, int kind, int16_t remap, int16_t magnify, const char* file, int report,
+                  BITMAPINFOHEADER* outHeader, uint8_t** outBits, int16_t* outBitsPerPixel, uint8_t* outRgb)
+{
+    gPreviewKind = 0;
+    FreeLoadedImage();
+    if (kind == IMAGE_FILE_BMP)
+        return LoadBmpDib(window, file, magnify, remap, outHeader, outBits, outBitsPerPixel, outRgb);
+    if (kind != IMAGE_FILE_PCX)
+        return nullptr;
+    FileBytes f = ReadWholeFile(file);
+    if (!f.ok) {
+        ErrorBox(gMainWindow, "Image %s\nnot found", file);
+        return nullptr;
+    }
+    const std::vector<uint8_t>& b = f.bytes;
+    const int64_t fileSize = (int64_t)b.size();
+    if (fileSize < 131) {
+        MessageWindow(gMainWindow, MSGW_INFO_CENTERED, "Size", "Size is too small?", nullptr);
+        return nullptr;
+    }
+    int16_t xmin = (int16_t)U16(&b[4]), ymin = (int16_t)U16(&b[6]), xmax = (int16_t)U16(&b[8]),
+            ymax = (int16_t)U16(&b[10]);
+    if (xmin < 0 || xmax < 0 || ymin < 0 || ymax < 0 || b[0] != 10 || b[1] != 5 || b[2] != 1 || b[3] != 8) {
+        if (report) {
+            std::string line = FormatText("size=%d X=%hd,%hd Y=%hd,%hd  control=%hd,%hd,%hd,%hd", (int)fileSize, xmin,
+                                          xmax, ymin, ymax, (short)b[0], (short)b[1], (short)b[2], (short)b[3]);
+            MessageWindow(gMainWindow, 0x2001, "Not Supported", line.c_str(),
+                          "Image size or type not supported (must be 10,5,1,8)!", nullptr);
+        }
+        return nullptr;
+    }
+    const int width = xmax - xmin + 1, height = ymax - ymin + 1;
+    const int bytesPerLine = U16(&b[66]);
+    const int pitch = std::max(width, bytesPerLine);
+    const int m = std::max<int>(magnify, 1);
+    // The data (at least one byte a pixel pair) and the palette behind it
+    // must be in the file.
+    const int64_t dataBytes = fileSize - 128 - 769;
+    if (width < 1 || height < 1 || dataBytes < 1 || (int64_t)pitch * height > 255 * dataBytes ||
+        (int64_t)width * m > 32767 || (int64_t)height * m > 32767) {
+        if (report)
+            MessageWindow(gMainWindow, 0x2001, "Not Supported", "Image size or type not supported (must be 10,5,1,8)!",
+                          nullptr);
+        return nullptr;
+    }
+    std::vector<uint8_t> decoded((size_t)pitch * height, 0);
+    const uint8_t* data = b.data() + 128;
+    size_t in = 0, made = 0;
+    while (made < decoded.size() && in < (size_t)dataBytes) {
+        uint8_t c = data[in++];
+        if (c >= 192) {
+            if (in >= (size_t)dataBytes)
+                break;
+            uint8_t v = data[in++];
+            size_t n = std::min<size_t>(c - 192, decoded.size() - made);
+            std::memset(decoded.data() + made, v, n);
+            made += n;
+        } else {
+            decoded[made++] = c;
+        }
+    }
+    const uint8_t* rgb = b.data() + b.size() - 768;
+    BITMAPINFO* block = NewInfoBlock();
+    if (outRgb)
+        std::memcpy(outRgb, rgb, 768);
+    if (outBitsPerPixel)
+        *outBitsPerPixel = 8;
+    gLoadedImagePalette = PaletteFromRgbTable(block, rgb);
+    if (remap)
+        std::memcpy(block->bmiColors, gPaletteQuads, sizeof(RGBQUAD) * 256);
+    block->bmiHeader.biClrUsed = 256;
+    uint8_t* bits = nullptr;
+    HBITMAP bitmap = MakeDibSection(block, width * m, height * m, &bits);
+    if (!bitmap) {
+        OutOfMemoryBox(gMainWindow, "readimagedib1");
+        MemFree(block);
+        FreeLoadedImage();
+        return nullptr;
+    }
+    CopyBlocks(decoded.data(), pitch, width, height, m, remap ? gImportColorMap : nullptr, bits);
+    return TakeLoaded(bitmap, bits, block, IMAGE_FILE_PCX, outHeader, outBits);
+}
+
+int SavePcxFile(HWND window, const char* pictureName, int width, int height, const uint8_t* bits, const uint8_t* rgb,
+                char* fileName, int ask)
+{
+    static char sDirectory[260];
+    if (ask) {
+        std::string proposed = std::string(sDirectory) + pictureName + ".PCX";
+        std::snprintf(fileName, 260, "%s", proposed.c_str());
+        OPENFILENAME ofn;
+        ofn.hwndOwner = window;
+        ofn.lpstrFilter = "PCX Files (*.pcx)\0*.pcx\0\0";
+        ofn.lpstrFile = fileName;
+        ofn.nMaxFile = 260;
+        ofn.lpstrTitle = "PCX name";
+        ofn.Flags = OFN_OVERWRITEPROMPT;
+        ofn.lpstrDefExt = "PCX";
+        if (!GetSaveFileName(&ofn))
+            fileName[0] = 0;
+    }
+    if (!fileName || !fileName[0] || IsFileInUse(fileName, 0, 0))
+        return 0;
+    if (ask) {
+        const char* slash = std::strrchr(fileName, '/');
+        if (slash)
+            std::snprintf(sDirectory, sizeof sDirectory, "%.*s", (int)(slash - fileName + 1), fileName);
+    }
+    FILE* out = OpenFileChecked(fileName, "w+b", OPEN_NOT_FATAL);
+    if (!out)
+        return 0;
+    const int h = std::abs(height), stride = DibStride(width);
+    uint8_t head[128] = {10, 5, 1, 8};
+    auto put16 = [&](int at, int v) { head[at] = (uint8_t)v, head[at + 1] = (uint8_t)(v >> 8); };
+    put16(8, width - 1), put16(10, h - 1), put16(12, width), put16(14, h);
+    head[65] = 1;
+    put16(66, stride), put16(68, 2);
+    std::vector<uint8_t> body(head, head + 128);
+    std::vector<uint8_t> row((size_t)stride * 2);
+    for (int y = 0; y < h; y++) {
+        int n = 0;
+        EncodePcxRow(bits + (int64_t)y * stride, stride, row.data(), &n);
+        body.insert(body.end(), row.begin(), row.begin() + n);
+    }
+    body.push_back(12);
+    const uint8_t* palette = rgb ? rgb : gBuiltPaletteRgb;
+    body.insert(body.end(), palette, palette + 768);
+    bool written = std::fwrite(body.data(), 1, body.size(), out) == body.size();
+    written = std::fclose(out) == 0 && written;
+    if (written && ask)
+        InfoBox(window, "PCX %s (%d x %-d) Saved Successfully", pictureName, width, h);
+    return written ? 1 : 0;
+}

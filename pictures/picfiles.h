@@ -1,0 +1,77 @@
+// picfiles.h - picture files exchanged with other programs (BMP and PCX,
+// read and written), PNG pictures stored in lumps (read through libpng),
+// the image reader's one loaded picture, and the conversion of a picture
+// file into a lump.
+//
+// DESIGN NOTES
+// - The readers make an 8-bit top-down DIB section whose pixels are palette
+//   indexes: the file's own for pictures with a colour table, the game
+//   palette's for true-colour pictures (nearest colour). With the remap
+//   option the file's indexes are replaced through gImportColorMap, the
+//   nearest game colours of the file's table.
+// - Every size a file gives is checked against what the file holds before
+//   anything is allocated (64-bit arithmetic); a file that cannot hold its
+//   picture is refused with a message.
+// - The reader holds one picture (gLoadedImage*); each read frees the
+//   previous one; FreeLoadedImage frees it.
+// - Decoded PNG lumps are kept in their master directory entry (cacheData)
+//   until FreeLumpCache.
+#pragma once
+#include <cstdint>
+#include <cstdio>
+
+#include "platform/gdi.h"
+#include "platform/window.h"
+
+extern HBITMAP gLoadedImageBitmap;
+extern uint8_t* gLoadedImageBits;
+extern HPALETTE gLoadedImagePalette;
+extern BITMAPINFO* gLoadedImageInfo;  // header and 256 colours of the loaded picture
+extern uint8_t gImportColorMap[256];
+// What the last picture read was: 5 PCX, 6 BMP, 0 after a failure.
+extern int32_t gPreviewKind;
+
+enum : int { IMAGE_FILE_PCX = 5, IMAGE_FILE_BMP = 6 };
+
+// The error box of the picture routines' string ids (4096-5013); answers
+// the box's result.
+int StringIdErrorBox(int id, const char* detail);
+void FreeLoadedImage();
+// A BMP file as a new 8-bit DIB section (also gLoadedImageBitmap), each
+// pixel an m x m block; outs may be null. Null after a message.
+HBITMAP LoadBmpDib(HWND window, const char* file, int16_t magnify, int16_t remap, BITMAPINFOHEADER* outHeader,
+                   uint8_t** outBits, int16_t* outBitsPerPixel, uint8_t* outRgb);
+// A PCX file (kind 5) or a BMP file (kind 6, through LoadBmpDib).
+HBITMAP readimage(HWND window, int kind, int16_t remap, int16_t magnify, const char* file, int report,
+                  BITMAPINFOHEADER* outHeader, uint8_t** outBits, int16_t* outBitsPerPixel, uint8_t* outRgb);
+// Writes an 8-bit BMP (bottom-up; the caller's bits are flipped in place).
+// 0 written or nothing to do, 5002 not created, 5000 a write failed.
+int SaveBmpFile(HWND window, const char* pictureName, int width, int height, const BITMAPINFOHEADER* info,
+                uint8_t* bits, const RGBQUAD* colours, char* fileName, int ask);
+// Writes an 8-bit PCX with its palette; 1 written, 0 not.
+int SavePcxFile(HWND window, const char* pictureName, int width, int height, const uint8_t* bits,
+                const uint8_t* rgb, char* fileName, int ask);
+// The run-length bytes of one PCX row.
+void EncodePcxRow(const uint8_t* row, int length, uint8_t* out, int* outLength);
+// A GDI palette of an 8-bit picture's colour table (RGB copied out, the
+// import map built); null for other depths.
+HPALETTE PaletteFromDibColors(BITMAPINFO* block, uint8_t* outRgb);
+// Writes the 256 colours into the block and answers a palette of them.
+HPALETTE PaletteFromRgbTable(BITMAPINFO* block, const uint8_t* rgb);
+
+// A PNG stored in a lump: the decoded RGB rows (4 bytes a pixel, MemFree),
+// or null; *outPixels receives the 8-bit pixels in DIB rows (MemFree).
+uint8_t* PNG_WADLoad(FILE* stream, int32_t offset, int32_t size, int16_t* width, int16_t* height,
+                     int16_t* bytesPerPixel, int16_t* channels, uint8_t** outPixels);
+// The same over bytes in memory.
+uint8_t* DecodePngBytes(const uint8_t* bytes, int32_t size, int16_t* width, int16_t* height, int16_t* bytesPerPixel,
+                        int16_t* channels, uint8_t** outPixels);
+// The largest side of a PNG lump the reader takes.
+constexpr int kPngMaxSide = 8192;
+
+// Converts a BMP or PCX file into a lump of kind written at offset; 1, or 0.
+int ExportDoomDIB(HWND owner, const char* file, int fileKind, int32_t pictureKind, FILE* wad, int32_t offset,
+                  int32_t* outSize, int16_t* outWidth, int16_t* outHeight);
+// A graphic lump of a file as a new 8-bit DIB section, magnified; null.
+HBITMAP readgraphicDib(HWND owner, int32_t pictureKind, int16_t magnify, const char* file, int32_t offset,
+                       int32_t size);
