@@ -81,6 +81,15 @@ WadEntry* FindPictureLump(const char* name, uint16_t mark)
     return e;
 }
 
+// Textures the editor draws: sizes from 1 to 4096, so that a damaged
+// record never asks for a huge picture.
+constexpr int kTextureMaxSide = 4096;
+bool TextureDrawable(const TextureInfo& t)
+{
+    return t.width >= 1 && t.height >= 1 && t.width <= kTextureMaxSide && t.height <= kTextureMaxSide &&
+           t.scaledWidth >= 1 && t.scaledHeight >= 1;
+}
+
 uint16_t FileOf(const WadEntry* e) { return (uint16_t)(e->ownerSlot > 0 ? e->ownerSlot : 0); }
 
 // The bytes of a picture for one drawing call: borrowed from a record or
@@ -355,6 +364,8 @@ int16_t DrawCompositeTexture(HDC dc, int left, int top, int right, int bottom, c
         DrawBevelBox(dc, left, top, right, bottom, gColorBrushes[PictureBackColor()]);
         return BOX_NOT_TEXTURE;
     }
+    if (!TextureDrawable(t))
+        return 0;
     uint8_t* bits = nullptr;
     HBITMAP dib = CreatePictureDib(t.width, t.height, &bits);
     if (!dib)
@@ -395,7 +406,7 @@ int16_t DrawWallTexture(HWND window, HDC dc, int left, int top, int right, int b
         return BOX_NOT_TEXTURE;
     }
     // A texture without a size cannot be drawn (nor wrapped).
-    if (t.width < 1 || t.height < 1 || t.scaledWidth < 1 || t.scaledHeight < 1) {
+    if (!TextureDrawable(t)) {
         DrawBadImage(window, dc, left, top, right, bottom);
         return BOX_NOT_FOUND;
     }
