@@ -168,43 +168,6 @@ int FindPatchBytes(HDC dc, uint8_t* bits, const char* name, PictureBytes* pic)
     return 1;
 }
 
-// Draws the columns of a checked picture into DIB bits: column c at
-// (ox + c) x m, rows at (oy + row) x m, clipped to clipW x clipH; with a
-// reduction r every r-th column and pixel. 0 when a post ran past the end.
-int DrawColumnsIntoDib(const PictureColumns& pic, uint8_t* bits, int32_t stride, int clipW, int clipH, int ox,
-                       int oy, int m, int r)
-{
-    int countdown = r;
-    for (int c = 0; c < pic.width; c++) {
-        int dx = m * (ox + c);
-        if (r > 1) {
-            if ((c + 1) % r != 0)
-                continue;
-            dx = (ox + c) / r;
-        }
-        if (dx < 0 || dx >= clipW)
-            continue;
-        int ok = WalkPictureColumn(pic, c, [&](int row, const uint8_t* pixels, int length) {
-            int dy = r > 1 ? (oy + row) / r : m * (oy + row);
-            for (int i = 0; i < length; i++) {
-                if (r > 1 && --countdown > 0)
-                    continue;
-                countdown = r;
-                if (dy >= clipH)
-                    break;
-                if (dy >= 0)
-                    for (int by = 0; by < m && dy + by < clipH; by++)
-                        for (int bx = 0; bx < m && dx + bx < clipW; bx++)
-                            bits[(int64_t)(dy + by) * stride + dx + bx] = pixels[i];
-                dy += r > 1 ? 1 : m;
-            }
-        });
-        if (!ok)
-            return 0;
-    }
-    return 1;
-}
-
 void BlitDib(HDC dc, HBITMAP dib, int x, int y, int w, int h, int sw, int sh)
 {
     HDC mem = CreateCompatibleDC(dc);
@@ -289,7 +252,7 @@ int16_t DIBPatch(HWND, HDC dc, int x, int y, int right, int bottom, uint8_t* bit
             clipW = std::min(w, right * (m >= 2 ? m : 1));
             clipH = std::min(h, bottom * (m >= 2 ? m : 1));
         }
-        if (!DrawColumnsIntoDib(columns, bits, DibStride(w), clipW, clipH, ox, oy, m, r))
+        if (!DrawPictureColumns(columns, bits, DibStride(w), clipW, clipH, ox, oy, m, r))
             PlaceholderIntoDib(dc, bits, "BADIMAGE");
         return (int16_t)pic.file;
     }
@@ -319,7 +282,7 @@ int16_t DIBPatch(HWND, HDC dc, int x, int y, int right, int bottom, uint8_t* bit
         x = std::max(0, x - w / 2);
         y = std::max(0, y - h / 2);
     }
-    if (!DrawColumnsIntoDib(columns, dibBits, DibStride(w), w, h, ox, oy, m, r))
+    if (!DrawPictureColumns(columns, dibBits, DibStride(w), w, h, ox, oy, m, r))
         PlaceholderIntoDib(dc, dibBits, "BADIMAGE");
     if (flags & BOX_FIT) {
         int W, H;
@@ -610,7 +573,7 @@ int16_t DIBTrimmed(HWND window, HDC dc, int left, int top, int right, int bottom
         return BOX_NOT_FOUND;
     }
     std::memset(bits, PaletteIndexOf(background), gDibInfo256.bmiHeader.biSizeImage);
-    if (!DrawColumnsIntoDib(cols, bits, DibStride(w), w, h, -first, -smallest, 1, 1))
+    if (!DrawPictureColumns(cols, bits, DibStride(w), w, h, -first, -smallest, 1, 1))
         CopyBitmapResourceToDib(dc, bits, "BADIMAGE", w, h, DibStride(w));
     int W, H;
     FitPictureInBox(w, h, right - left, bottom - top, &W, &H);

@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "core/fileio.h"
+#include "core/lumps.h"
+#include "core/wad.h"
 #include "core/memory.h"
 #include "pictures/colormatch.h"
 #include "pictures/piclumps.h"
@@ -20,6 +22,9 @@
 #include "common/messages.h"
 
 DibInfo256 gDibInfo256;
+BlitRect gLastBlitRect = {-1, 0, 0, 0};
+int16_t gLastBlitMagnify = 1;
+char gPreviewStatusText[256];
 
 namespace {
 
@@ -257,5 +262,207 @@ int ShowDoomPicture(HDC dc, int caption, int left, int top, int right, int botto
             DrawTextBox(dc, left + (right - left - 70) / 2, bottom - 20, 15, " %hd x %hd ", (short)w, (short)h);
     }
     DeleteObject(dib);
+    return 1;
+}
+
+// --- the magnifying displays of the lump previews ---
+
+namespace {
+
+int16_t sDisplayFile = -1;  // the PWAD these displays used last
+
+WadEntry* DisplayLump(const char* name, int32_t index, int allowMain)
+{
+    WadEntry* e = index >= 0 ? (index < gMasterDirUsed ? &gMasterDir->entries[index] : nullptr)
+                             : FindLump(gMasterDir, name, 0);
+    if (!e || e->size < 1 || (e->ownerSlot <= 0 && !allowMain))
+        return nullptr;
+    if (e->ownerSlot > 0 && e->ownerSlot != sDisplayFile) {
+        CloseWads('O', 0, 0);
+        sDisplayFile = e->ownerSlot;
+    }
+    return e;
+}
+
+// Lowers m while the magnified picture is larger than the box.
+int FitMagnify(int m, int w, int h, int bw, int bh)
+{
+    while (m > 1 && (m * w > bw || m * h > bh))
+        m--;
+    return m < 1 ? 1 : m;
+}
+
+// The status line of the previews, posted to the window that shows it.
+void PostStatus(HWND statusWindow, const char* text)
+{
+    std::snprintf(gPreviewStatusText, sizeof gPreviewStatusText, "%s", text);
+    PostMessage(statusWindow, WM_COMMAND, 1537, 0);
+}
+
+// Blits the picture centred in the box, erasing a previous picture of
+// another size first.
+void BlitCentred(HDC dc, HBITMAP dib, int left, int top, int right, int bottom, int W, int H, int m)
+{
+    const int x = std::max(0, left + (right - left) / 2 - W / 2), y = std::max(0, top + (bottom - top) / 2 - H / 2);
+    if (gLastBlitRect.left >= 0 && (gLastBlitRect.width != W || gLastBlitRect.height != H)) {
+        RECT old{gLastBlitRect.left, gLastBlitRect.top, gLastBlitRect.left + gLastBlitRect.width,
+                 gLastBlitRect.top + gLastBlitRect.height};
+        FillRect(dc, &old, gColorBrushes[RoleColor(86)]);
+    }
+    gLastBlitRect = BlitRect{x, y, W, H};
+    gLastBlitMagnify = (int16_t)m;
+    HDC mem = CreateCompatibleDC(dc);
+    HGDIOBJ old = SelectObject(mem, dib);
+    SetDIBColorTable(mem, 0, 256, gPaletteQuads);
+    BitBlt(dc, x, y, W, H, mem, 0, 0, SRCCOPY);
+    GdiFlush();
+    SelectObject(mem, old);
+    DeleteDC(mem);
+}
+
+const char* FileNameOf(const WadEntry* e)
+{
+    const char* path = gWadSlots[e->ownerSlot > 0 ? e->ownerSlot : 0].name;
+    return path ? path : "";
+}
+
+}  // namespace
+
+int DisplayFlat(HWND, HDC dc, int allowMain, int left, int top, int right, int bottom, int32_t* dibSize,
+                uint8_t* callerBits, HBITMAP callerDib, const char* name, int32_t index, int16_t magnify, int status,
+                HWND statusWindow, int, int fit, int32_t kind)
+{
+    WadEntry* e = DisplayLump(name, index, allowMain);
+    if (!e)
+        return 0;
+    uint8_t* lump = ReadLumpBytes(e, 4096);
+    if (!lump)
+        return 0;
+    int32_t w = 0, h = 0;
+    const uint8_t* raw = lump;
+    uint8_t* imgz = nullptr;
+    switch (kind) {
+    case PIC_KIND_FLAT: FlatSizeFromLumpSize(&w, &h, e->size); break;
+    case PIC_KIND_SCREEN: w = 320, h = 200; break;
+    case PIC_KIND_SHORT_SCREEN: w = 320, h = 158; break;
+    case PIC_KIND_RAW_SIZED:
+        // The size header must describe the bytes that follow it.
+        w = (int32_t)PicU32(lump), h = (int32_t)PicU32(lump + 4);
+        if (w < 1 || h < 1 || w > 2048 || h > 2048 || 8 + (int64_t)w * h > e->size)
+            w = h = 0;
+        raw = lump + 8;
+        break;
+    case PIC_KIND_IMGZ:
+        if (e->size >= 25) {
+            int16_t iw = 0, ih = 0;
+            imgz = DecodeImgzBytes(lump, e->size, &iw, &ih, nullptr);
+            if (imgz)
+                w = iw, h = ih, raw = imgz;
+        }
+        break;
+    default: break;
+    }
+    // The raw pixels of a flat or screen shorter than its size are zero.
+    std::vector<uint8_t> padded;
+    if ((kind == PIC_KIND_FLAT || kind == PIC_KIND_SCREEN || kind == PIC_KIND_SHORT_SCREEN) && w * h > e->size) {
+        padded.assign((size_t)w * h, 0);
+        std::memcpy(padded.data(), lump, (size_t)e->size);
+        raw = padded.data();
+    }
+    if (w < 1 || h < 1) {
+        MemFree(lump);
+        MemFree(imgz);
+        return 0;
+    }
+    int m = std::max<int>(magnify, 1);
+    if (fit)
+        m = FitMagnify(m, w, h, right - left, bottom - top);
+    gLastPictureWidth = w;
+    gLastPictureHeight = h;
+    char name8[9] = {};
+    std::memcpy(name8, e->name, 8);
+    if (status)
+        PostStatus(statusWindow, FormatText(" %3d x %-3d %-8s  Scale %2hd      %-.80s", w, h, name8, (short)m,
+                                            FileNameOf(e)).c_str());
+    uint8_t* bits = callerBits;
+    HBITMAP dib = callerDib;
+    if (!bits) {
+        dib = CreatePictureDib(m * w, m * h, &bits);
+        if (!dib) {
+            OutOfMemoryBox(gMainWindow, "DIB DisplayFlat");
+            MemFree(lump);
+            MemFree(imgz);
+            return -1;
+        }
+    }
+    if (dibSize)
+        *dibSize = DibStride(m * w) * m * h;
+    CopyRawToDib(w, h, raw, 0, bits, (int16_t)m);
+    if (fit)
+        BlitCentred(dc, dib, left, top, right, bottom, m * w, m * h, m);
+    MemFree(lump);
+    MemFree(imgz);
+    if (!callerBits) {
+        DeleteObject(dib);
+        if (dibSize)
+            *dibSize = 0;
+    }
+    return 1;
+}
+
+int DisplayTexture(HWND, HDC dc, int allowMain, int left, int top, int right, int bottom, int32_t* dibSize,
+                   uint8_t* callerBits, HBITMAP callerDib, const char* name, int32_t index, int16_t magnify,
+                   int status, HWND statusWindow, int background, int fit)
+{
+    WadEntry* e = DisplayLump(name, index, allowMain);
+    if (!e || e->size < 13)
+        return 0;
+    uint8_t* lump = ReadLumpBytes(e, 0);
+    if (!lump)
+        return 0;
+    PictureColumns pic;
+    if (CheckPictureHeader(lump, e->size) != PICTURE_VALID || !CheckColumnOffsets(lump, e->size) ||
+        !OpenPictureColumns(lump, e->size, &pic)) {
+        MemFree(lump);
+        return -2;
+    }
+    const int w = pic.width, h = pic.height, bw = right - left, bh = bottom - top;
+    int m = std::max<int>(magnify, 1);
+    if (fit)
+        m = FitMagnify(m, w, h, bw, bh);
+    int dw = m * w, dh = m * h;
+    if (fit && m == 1)
+        dw = std::min(dw, std::max(bw, 1)), dh = std::min(dh, std::max(bh, 1));
+    gLastPictureWidth = w;
+    gLastPictureHeight = h;
+    char name8[9] = {};
+    std::memcpy(name8, e->name, 8);
+    if (status)
+        PostStatus(statusWindow, FormatText("%4hd x %-4hd  %-8s  Scale %2hd   %-.80s", (short)w, (short)h, name8,
+                                            (short)m, FileNameOf(e)).c_str());
+    uint8_t* bits = callerBits;
+    HBITMAP dib = callerDib;
+    if (!bits) {
+        dib = CreatePictureDib(dw, dh, &bits);
+        if (!dib) {
+            OutOfMemoryBox(gMainWindow, "DIB DisplayTexture");
+            MemFree(lump);
+            return -1;
+        }
+    }
+    const int32_t size = DibStride(dw) * dh;
+    if (dibSize)
+        *dibSize = size;
+    std::memset(bits, (uint8_t)background, (size_t)size);
+    if (!DrawPictureColumns(pic, bits, DibStride(dw), dw, dh, 0, 0, m, 1))
+        CopyBitmapResourceToDib(dc, bits, "BADIMAGE", dw, dh, DibStride(dw));
+    if (fit)
+        BlitCentred(dc, dib, left, top, right, bottom, dw, dh, m);
+    MemFree(lump);
+    if (!callerBits) {
+        DeleteObject(dib);
+        if (dibSize)
+            *dibSize = 0;
+    }
     return 1;
 }

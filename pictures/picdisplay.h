@@ -49,6 +49,25 @@ int StretchBitmapToRect(HDC dc, int kind, const RECT* dest, HBITMAP bitmap, cons
 // Copies the resource bitmap (as game palette indexes), centred and
 // clipped, into DIB bits.
 void CopyBitmapResourceToDib(HDC dc, uint8_t* bits, const char* resource, int width, int height, int32_t stride);
+// Where DisplayFlat or DisplayTexture last blitted (left -1: nothing), so
+// that a smaller new picture can erase the old one; their status line.
+struct BlitRect {
+    int left, top, width, height;
+};
+extern BlitRect gLastBlitRect;
+extern int16_t gLastBlitMagnify;
+extern char gPreviewStatusText[256];
+
+// A flat or raw picture (kinds 2, 17, 18, 19, 20) magnified into the box
+// (or into the caller's DIB); 1 drawn, 0 not found, not allowed (a lump
+// of the main IWAD without allowMain) or not such a kind, -1 no memory.
+int DisplayFlat(HWND window, HDC dc, int allowMain, int left, int top, int right, int bottom, int32_t* dibSize,
+                uint8_t* callerBits, HBITMAP callerDib, const char* name, int32_t index, int16_t magnify,
+                int status, HWND statusWindow, int unused, int fit, int32_t kind);
+// A Doom picture likewise; -2 when it is not a valid Doom picture.
+int DisplayTexture(HWND window, HDC dc, int allowMain, int left, int top, int right, int bottom, int32_t* dibSize,
+                   uint8_t* callerBits, HBITMAP callerDib, const char* name, int32_t index, int16_t magnify,
+                   int status, HWND statusWindow, int background, int fit);
 // Writes "%hdx%hd" under a picture.
 void DrawSizeCaption(HDC dc, int x, int y, int width, int height);
 // The flat box of the previews: the flat stretched into the rectangle.

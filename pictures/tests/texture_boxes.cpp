@@ -275,3 +275,50 @@ TEST_F(TextureBoxes, BoxesWindowSavedAsPng)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(TextureBoxes, FitRuleAndMagnifiedDisplays)
+{
+    struct Case {
+        int w, h, fw, fh;
+    } cases[] = {{64, 128, 50, 100}, {128, 64, 100, 50}, {10, 10, 100, 100}, {0, 5, 0, 0}};
+    for (const Case& c : cases) {
+        int W, H;
+        FitPictureInBox(c.w, c.h, 100, 100, &W, &H);
+        EXPECT_EQ(W, c.fw);
+        EXPECT_EQ(H, c.fh);
+    }
+    // A 64 x 64 flat at magnification 4 in a 200 x 200 box: magnification 3, at (4, 4).
+    Canvas canvas(200, 200);
+    gLastBlitRect = BlitRect{-1, 0, 0, 0};
+    EXPECT_EQ(DisplayFlat(nullptr, canvas.dc, 1, 0, 0, 200, 200, nullptr, nullptr, nullptr, "FLOOR4_8", -1, 4, 0,
+                          nullptr, 0, 1, 2),
+              1);
+    EXPECT_EQ(gLastBlitRect.left, 4);
+    EXPECT_EQ(gLastBlitRect.top, 4);
+    EXPECT_EQ(gLastBlitRect.width, 192);
+    EXPECT_EQ(gLastBlitMagnify, 3);
+    // Lumps of the main file only with the allow flag.
+    EXPECT_EQ(DisplayFlat(nullptr, canvas.dc, 0, 0, 0, 200, 200, nullptr, nullptr, nullptr, "FLOOR4_8", -1, 1, 0,
+                          nullptr, 0, 1, 2),
+              0);
+    EXPECT_EQ(DisplayTexture(nullptr, canvas.dc, 1, 0, 0, 200, 200, nullptr, nullptr, nullptr, "TROOA1", -1, 2, 0,
+                             nullptr, 0, 1),
+              1);
+    EXPECT_EQ(gLastBlitMagnify, 2);
+    // A picture whose header says 0 x 0, and one whose column offsets are outside: -2.
+    std::vector<uint8_t> zero(20, 0), outside;
+    Put16(outside, 1), Put16(outside, 1), Put32(outside, 0), Put32(outside, 500);
+    outside.resize(20, 0);
+    WadBuilder pwad;
+    pwad.Add("ZEROPIC", zero).Add("OUTSIDE", outside);
+    ASSERT_GT(OpenTestPwad(pwad.Write(dir + "BADPIC.WAD")), 0);
+    for (const char* name : {"ZEROPIC", "OUTSIDE"})
+        EXPECT_EQ(DisplayTexture(nullptr, canvas.dc, 1, 0, 0, 200, 200, nullptr, nullptr, nullptr, name, -1, 1, 0,
+                                 nullptr, 0, 1),
+                  -2)
+            << name;
+}
+
+}  // namespace
