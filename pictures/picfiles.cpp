@@ -25,7 +25,6 @@ uint8_t* gLoadedImageBits = nullptr;
 HPALETTE gLoadedImagePalette = nullptr;
 BITMAPINFO* gLoadedImageInfo = nullptr;
 uint8_t gImportColorMap[256];
-int32_t gPreviewKind = 0;
 
 namespace {
 

@@ -17,6 +17,7 @@
 // - Decoded PNG lumps are kept in their master directory entry (cacheData)
 //   until FreeLumpCache.
 #pragma once
+#include "common/openpreview.h"
 #include <cstdint>
 #include <cstdio>
 
@@ -28,8 +29,8 @@ extern uint8_t* gLoadedImageBits;
 extern HPALETTE gLoadedImagePalette;
 extern BITMAPINFO* gLoadedImageInfo;  // header and 256 colours of the loaded picture
 extern uint8_t gImportColorMap[256];
-// What the last picture read was: 5 PCX, 6 BMP, 0 after a failure.
-extern int32_t gPreviewKind;
+// gPreviewKind (common/openpreview.h) tells what the last picture read
+// was: 5 PCX, 6 BMP, 0 after a failure.
 
 enum : int { IMAGE_FILE_PCX = 5, IMAGE_FILE_BMP = 6 };
 
