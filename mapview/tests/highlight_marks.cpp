@@ -50,7 +50,9 @@ protected:
     // The main window's picture, saved as a PNG file and read back.
     Framebuffer Picture(const char* name)
     {
-        std::string path = std::string(::testing::TempDir()) + "highlight_" + name + ".png";
+        // Tests run side by side in their own processes: each test its own files.
+        std::string test = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        std::string path = std::string(::testing::TempDir()) + "highlight_" + test + "_" + name + ".png";
         EXPECT_EQ(SaveWindowPng(window, path.c_str()), 1);
         Framebuffer fb;
         EXPECT_EQ(LoadFramebufferPng(path.c_str(), &fb), 1);
