@@ -11,6 +11,9 @@ HWND gStatusBar;
 HMENU gMainMenu;
 HACCEL gAccelerators;
 HWND gModelessDialog;
+HWND gPictureDialog;
+char gBrowsedName[9], gBrowsedFlatName[9];
+uint16_t gBrowsedThingType;
 int gLockFileHandle = -1;
 std::string gHelpFile;
 HMENU gPopupMenus[POPUP_MENU_COUNT];
@@ -49,7 +52,9 @@ int gAutosaveCount;
 void ResetAppState()
 {
     gProgramTitle.clear();
-    gMainWindow = gStatusBar = gModelessDialog = nullptr;
+    gMainWindow = gStatusBar = gModelessDialog = gPictureDialog = nullptr;
+    gBrowsedName[0] = gBrowsedFlatName[0] = 0;
+    gBrowsedThingType = 0;
     gMainMenu = nullptr;
     gAccelerators = nullptr;
     gLockFileHandle = -1;

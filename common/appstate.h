@@ -16,6 +16,12 @@ extern HWND gStatusBar;             // control id 1331
 extern HMENU gMainMenu;             // "MENU_VOSK"
 extern HACCEL gAccelerators;        // "VOSKKEYS"
 extern HWND gModelessDialog;        // the one modeless dialog of the loop
+// The chooser or edit dialog that takes picks of the resource browser while
+// it is open; the browser leaves the pick here and posts WM_COMMAND 1286.
+extern HWND gPictureDialog;
+extern char gBrowsedName[9];        // a wall texture
+extern char gBrowsedFlatName[9];    // a flat
+extern uint16_t gBrowsedThingType;  // a thing type
 extern int gLockFileHandle;         // open VOSK.LOK, -1 when it failed
 extern std::string gHelpFile;       // "VOSK.CHM"
 

@@ -20,12 +20,13 @@
 uint16_t gLastBrowsedThingType = 0;
 int32_t gLastReplacePercent = 100;
 int32_t gLastPolyObjectId = 0, gLastThingTid = 0, gLastLineId = 0;
+int32_t gLastTag = 0;
 
 void ResetInputDialogMemory()
 {
     gLastBrowsedThingType = 0;
     gLastReplacePercent = 100;
-    gLastPolyObjectId = gLastThingTid = gLastLineId = 0;
+    gLastPolyObjectId = gLastThingTid = gLastLineId = gLastTag = 0;
 }
 
 namespace {

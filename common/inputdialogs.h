@@ -104,6 +104,8 @@ int InputBoomLineDefType(HWND owner, const char* label, uint16_t* type);
 extern uint16_t gLastBrowsedThingType;
 extern int32_t gLastReplacePercent;
 extern int32_t gLastPolyObjectId, gLastThingTid, gLastLineId;
+// The last non-zero sector tag the user typed in a tag input.
+extern int32_t gLastTag;
 // Forgets them (tests).
 void ResetInputDialogMemory();
 

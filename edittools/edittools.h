@@ -7,5 +7,6 @@
 //   tools' routines there.
 #pragma once
 
-// Fills the core's object hooks with the editing tools' routines.
+// Fills the core's object hooks and the dialogs' free-number hooks with
+// the editing tools' routines.
 void InstallEditToolsHooks();

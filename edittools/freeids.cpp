@@ -1,4 +1,4 @@
-// freeids.cpp - the free tag finder.
+// freeids.cpp - the free tag, line id, TID and polyobject number finders.
 #include "edittools/freeids.h"
 
 #include <algorithm>
@@ -48,4 +48,78 @@ int16_t FindFreeTag()
     gFreeIdStats.highestTag = highest;
     gFreeIdStats.tagCount = (int16_t)tags.size();
     return (int16_t)free;
+}
+
+namespace {
+
+struct ScanResult {
+    int32_t free = 1, highest = 0, count = 0;
+};
+
+// Keys sorted in signed 16-bit order; see FindFreeLineId.
+ScanResult ScanKeys(std::vector<int16_t> keys)
+{
+    std::sort(keys.begin(), keys.end());
+    ScanResult r;
+    for (size_t i = 0; i < keys.size(); i++) {
+        int32_t k = keys[i];
+        r.count++;
+        r.highest = k;
+        if (i == 0)
+            r.free = k > 1 ? 1 : k + 1;
+        if ((i == 0 || k != keys[i - 1]) && r.free == k)
+            r.free = k + 1;
+    }
+    return r;
+}
+
+}  // namespace
+
+int32_t FindFreeLineId()
+{
+    std::vector<int16_t> keys;
+    for (int32_t i = 0; i < gLevel.lineDefCount; i++) {
+        const LineDef& l = gLevel.lineDefs[i];
+        if (l.tag != 0 && l.special != 0 && GetLineDefType(l.special, l.args[2])->tagKind == TAG_LINEID)
+            keys.push_back((int16_t)l.tag);
+    }
+    ScanResult r = ScanKeys(keys);
+    gFreeIdStats.freeLineId = r.free;
+    gFreeIdStats.highestLineId = r.highest;
+    gFreeIdStats.lineIdCount = r.count;
+    return r.free;
+}
+
+int16_t FindFreeTid()
+{
+    std::vector<int16_t> keys;
+    for (int32_t i = 0; i < gLevel.thingCount; i++)
+        if (gLevel.things[i].tid != 0)
+            keys.push_back((int16_t)gLevel.things[i].tid);
+    ScanResult r = ScanKeys(keys);
+    gFreeIdStats.freeTid = (int16_t)r.free;
+    gFreeIdStats.highestTid = r.highest;
+    gFreeIdStats.tidCount = (int16_t)r.count;
+    return (int16_t)r.free;
+}
+
+int16_t FindFreePolyId()
+{
+    std::vector<int16_t> keys;
+    for (int32_t i = 0; i < gLevel.thingCount; i++)
+        if (gLevel.things[i].angle != 0 && IsPolyObjThing(&gLevel.things[i]))
+            keys.push_back((int16_t)gLevel.things[i].angle);
+    ScanResult r = ScanKeys(keys);
+    gFreeIdStats.freePolyId = (int16_t)r.free;
+    gFreeIdStats.highestPolyId = r.highest;
+    gFreeIdStats.polyIdCount = (int16_t)r.count;
+    return (int16_t)r.free;
+}
+
+void RefreshFreeNumbers()
+{
+    FindFreeTag();
+    FindFreeLineId();
+    FindFreeTid();
+    FindFreePolyId();
 }

@@ -5,6 +5,7 @@
 #include <cctype>
 #include <cstring>
 
+#include "platform/gdi.h"
 #include "platform/wincore.h"
 
 void ControlChanged(HWND hwnd)
@@ -100,11 +101,39 @@ void ClickButton(HWND button)
     NotifyParent(button, BN_CLICKED);
 }
 
+// An owner-drawn button is painted by its parent through WM_DRAWITEM.
+static void PaintOwnerDrawn(HWND hwnd, WindowRec* w)
+{
+    PAINTSTRUCT ps;
+    HDC dc = BeginPaint(hwnd, &ps);
+    DRAWITEMSTRUCT d{};
+    d.CtlType = ODT_BUTTON;
+    d.CtlID = static_cast<UINT>(w->id);
+    d.itemAction = ODA_DRAWENTIRE;
+    d.itemState = (w->pushed ? ODS_SELECTED : 0) | (w->enabled ? 0 : ODS_DISABLED) |
+                  (GetFocus() == hwnd ? ODS_FOCUS : 0);
+    d.hwndItem = hwnd;
+    d.hDC = dc;
+    GetClientRect(hwnd, &d.rcItem);
+    if (w->parent)
+        SendMessage(w->parent, WM_DRAWITEM, d.CtlID, reinterpret_cast<LPARAM>(&d));
+    EndPaint(hwnd, &ps);
+}
+
 LRESULT ButtonProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
     WindowRec* w = FindWindowRec(hwnd);
     if (!w)
         return 0;
+    if (ButtonType(w) == BS_OWNERDRAW) {
+        if (message == WM_PAINT) {
+            PaintOwnerDrawn(hwnd, w);
+            return 0;
+        }
+        if (message == WM_LBUTTONDOWN || message == WM_LBUTTONUP || message == BM_SETSTATE ||
+            message == WM_SETTEXT || message == WM_ENABLE)
+            InvalidateRect(hwnd, nullptr, 0);
+    }
     switch (message) {
     case WM_GETDLGCODE:
         if (ButtonType(w) == BS_GROUPBOX)

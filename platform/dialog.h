@@ -187,6 +187,35 @@ enum { CBN_SELCHANGE = 1, CBN_DBLCLK = 2, CBN_SETFOCUS = 3, CBN_KILLFOCUS = 4,
 constexpr UINT PBM_SETRANGE = WM_USER + 1, PBM_SETPOS = WM_USER + 2, PBM_DELTAPOS = WM_USER + 3,
               PBM_SETRANGE32 = WM_USER + 6, PBM_GETRANGE = WM_USER + 7, PBM_GETPOS = WM_USER + 8;
 
+// ---- up-down control (class UPDOWN_CLASS) ---------------------------------------------
+// Two arrows drawn by the control itself. The range is min..max (the upper
+// arrow moves toward max); a click moves the position by one and tells the
+// parent WM_VSCROLL with MAKEWPARAM(SB_THUMBPOSITION, position), then
+// SB_ENDSCROLL, lParam the control. UDM_SETRANGE carries max in the low and
+// min in the high 16 bits.
+#define UPDOWN_CLASS "msctls_updown32"
+constexpr UINT UDM_SETRANGE = WM_USER + 101, UDM_SETPOS = WM_USER + 103, UDM_GETPOS = WM_USER + 104,
+              UDM_SETRANGE32 = WM_USER + 111, UDM_GETRANGE32 = WM_USER + 112,
+              UDM_SETPOS32 = WM_USER + 113, UDM_GETPOS32 = WM_USER + 114;
+
+// ---- owner-drawn buttons (BS_OWNERDRAW) ----------------------------------------------------
+// The button sends WM_DRAWITEM to its parent whenever it is painted, with
+// wParam its id and lParam a DRAWITEMSTRUCT whose DC draws on the button.
+struct DRAWITEMSTRUCT {
+    UINT CtlType;
+    UINT CtlID;
+    UINT itemID;
+    UINT itemAction;
+    UINT itemState;
+    HWND hwndItem;
+    HDC hDC;
+    RECT rcItem;
+    uintptr_t itemData;
+};
+enum { ODT_BUTTON = 4 };
+enum { ODA_DRAWENTIRE = 1, ODA_SELECT = 2, ODA_FOCUS = 4 };
+enum { ODS_SELECTED = 0x1, ODS_DISABLED = 0x4, ODS_FOCUS = 0x10 };
+
 // ---- status bar ----------------------------------------------------------------------
 // A child of a top-level window that keeps itself along the parent's bottom
 // edge (on WM_SIZE sent to it) with a height of STATUSBAR_HEIGHT.

@@ -215,6 +215,7 @@ LRESULT EditProc(HWND, UINT, WPARAM, LPARAM);
 LRESULT StatusBarProc(HWND, UINT, WPARAM, LPARAM);
 LRESULT ListBoxProc(HWND, UINT, WPARAM, LPARAM);
 LRESULT ProgressBarProc(HWND, UINT, WPARAM, LPARAM);
+LRESULT UpDownProc(HWND, UINT, WPARAM, LPARAM);
 LRESULT DialogClassProc(HWND, UINT, WPARAM, LPARAM);
 
 void RegisterBuiltInClasses()
@@ -233,6 +234,7 @@ void RegisterBuiltInClasses()
         {STATUSCLASSNAME, StatusBarProc, WINDOW_KIND_STATUSBAR, 0},
         {WC_LISTBOX, ListBoxProc, WINDOW_KIND_LISTBOX, 0},
         {PROGRESS_CLASS, ProgressBarProc, WINDOW_KIND_PROGRESS, 0},
+        {UPDOWN_CLASS, UpDownProc, WINDOW_KIND_CUSTOM, 0},
     };
     for (const BuiltIn& b : table) {
         WNDCLASS wc;

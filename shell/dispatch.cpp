@@ -30,6 +30,7 @@
 #include "mapview/view.h"
 #include "platform/dialog.h"
 #include "platform/filedialog.h"
+#include "shell/editcommands.h"
 #include "shell/editstart.h"
 #include "shell/mainwindow.h"
 #include "shell/menus.h"
@@ -501,10 +502,10 @@ const CommandRow kCommandTable[] = {
     {465, 465, NormalizeCommand, 0, "Ctrl+N: normalize"},
     {209, 209, nullptr, 0, "K: thing filter"},
     {210, 210, nullptr, 0, "C: clear selections"},
-    {457, 457, nullptr, 0, "Edit Object: object editors"},
-    {494, 494, nullptr, 0, "Shift+Enter: object editors"},
-    {522, 522, nullptr, 0, "Shift+T: object editors"},
-    {472, 473, nullptr, 0, "Alt+1, Alt+2: linedef editor"},
+    {457, 457, EditObjectCommand, 0, "Edit Object: object editors"},
+    {494, 494, EditObjectCommand, 0, "Shift+Enter: object editors"},
+    {522, 522, EditObjectCommand, 0, "Shift+T: object editors"},
+    {472, 473, LineDefSideCommand, 0, "Alt+1, Alt+2: linedef editor"},
     {458, 458, nullptr, 0, "M: toggle in selection"},
     {442, 442, nullptr, 0, "Alt+T: set tag"},
     {471, 471, nullptr, 0, "Ctrl+T: same tag mode"},

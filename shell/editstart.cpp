@@ -30,6 +30,7 @@
 #include "core/statusbar.h"
 #include "core/undo.h"
 #include "core/wad.h"
+#include "edittools/freeids.h"
 #include "mapview/editmode.h"
 #include "mapview/palette.h"
 #include "mapview/view.h"
@@ -373,8 +374,7 @@ int StartEditing(HWND window, int newLevel, int rebuildDisplay)
     gEditorState = 1;
     if (gMainWindow)
         InvalidateRect(gMainWindow, nullptr, 0);
-    // The free tag, line id, thing id and polyobject id figures are worked
-    // out here with the object tools.
+    RefreshFreeNumbers();
     gLevelBusy = 0;
     ShowArrowCursor();
     return 1;

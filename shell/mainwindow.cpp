@@ -365,8 +365,9 @@ static void HandleMapKeyDown(HWND hwnd, int vk)
 {
     if (gEditorState != 1 || !LevelLoaded() || vk < VK_RETURN || vk > VK_DOWN)
         return;
-    // Enter edits the current object here once the object editors exist.
-    if (vk >= VK_LEFT && vk <= VK_DOWN)
+    if (vk == VK_RETURN)
+        EditCurrentObject(hwnd);
+    else if (vk >= VK_LEFT && vk <= VK_DOWN)
         HandleMapKey(hwnd, WM_KEYDOWN, vk, 1, 0);
     else if (vk == VK_SHIFT)
         gShiftDown = 1;

@@ -25,6 +25,7 @@
 #include "common/controlstart.h"
 #include "common/utils.h"
 #include "core/wad.h"
+#include "edittools/edittools.h"
 #include "pictures/texdefs.h"
 #include "common/gdires.h"
 #include "mapview/mapview.h"
@@ -458,6 +459,7 @@ int WinMain(HINSTANCE instance, HINSTANCE previous, const char* commandLine, int
     gProgramTitle = LoadResString(1000);
     gFatalShutdownHook = FatalShutdown;
     InstallPictureHooks();
+    InstallEditToolsHooks();
     // The About box's system figures, the undo stack, the list windows and
     // the tool bars are prepared here once they exist.
     ClearWadSlots();

@@ -1,0 +1,189 @@
+// objedit.cpp - the entry points of the property editors.
+#include "objedit/objedit.h"
+
+#include "common/appstate.h"
+#include "common/controlsettings.h"
+#include "common/gdires.h"
+#include "common/inputdialogs.h"
+#include "common/messages.h"
+#include "common/viewstate.h"
+#include "core/iwad.h"
+#include "core/statusbar.h"
+#include "core/undo.h"
+#include "core/wad.h"
+#include "edittools/freeids.h"
+#include "mapview/mapdraw.h"
+#include "objedit/hexenargs.h"
+#include "platform/window.h"
+
+int ObjectEditorsReady()
+{
+    return gLevel.lineDefs && gEditorState == 1 && gMapPalette;
+}
+
+IndexNode* BuildEditList(int* temporary)
+{
+    *temporary = 0;
+    if (gSelection)
+        return gSelection;
+    if (gCurrentObject < 0)
+        return nullptr;
+    IndexNode* list = nullptr;
+    PushIndex(&list, (uint32_t)gCurrentObject);
+    *temporary = 1;
+    return list;
+}
+
+void FreeEditList(IndexNode** list, int temporary)
+{
+    if (temporary)
+        FreeIndexList(list);
+    *list = nullptr;
+}
+
+// The vertex's position typed in two fields; decimal whatever the option.
+static void EditVertexPosition(HWND owner)
+{
+    if (gCurrentObject < 0 || gCurrentObject >= gLevel.vertexCount)
+        return;
+    PushUndo(0);
+    Vertex& v = gLevel.vertexes[gCurrentObject];
+    int16_t decimal = gEditorSettings.decimalTypes;
+    gEditorSettings.decimalTypes = 1;
+    int32_t x = v.x, y = v.y;
+    int ok = InputTwoNumbers(owner, "Set Vertex Position", "X pos", "Y pos", -32000, 32000, &x, -32000, 32000, &y);
+    gEditorSettings.decimalTypes = decimal;
+    if (ok != 1)
+        return;
+    v.x = (int16_t)x;
+    v.y = (int16_t)y;
+    BumpChangeCounter(&gLevel.changes);
+    BumpChangeCounter(&gLevel.geometryChanges);
+    RedrawMap(owner, nullptr, &gMapRect, 1, 0);
+}
+
+void EditCurrentObject(HWND owner)
+{
+    if (gModalBusy || !ObjectEditorsReady())
+        return;
+    switch (gEditMode) {
+    case 1:
+        // The thing dialog "ThingEdit" opens here with a cleared block.
+        break;
+    case 2:
+        // The linedef dialog "EditLineDef2" opens here with a cleared block.
+        break;
+    case 4:
+        EditVertexPosition(owner);
+        break;
+    case 8:
+        // The sector dialog "EditSector" opens here with a cleared block.
+        break;
+    }
+}
+
+// The tag of the list's linedefs typed beside the lowest free and the last
+// tag. The change takes its own undo snapshot.
+void InputLineDefTag(HWND owner, const IndexNode* list)
+{
+    if (!list || (int32_t)list->value >= gLevel.lineDefCount)
+        return;
+    std::string label = FormatText("Free=%hd, Last=%hd", FindFreeTag(), (int16_t)gLastTag);
+    int32_t tag = (int16_t)gLevel.lineDefs[list->value].tag;
+    if (InputNumber(owner, label.c_str(), -32768, 32767, &tag) != 1)
+        return;
+    if (tag != 0)
+        gLastTag = tag;
+    int pushed = PushUndo(0);
+    int changed = 0;
+    for (const IndexNode* n = list; n; n = n->next)
+        if ((int32_t)n->value < gLevel.lineDefCount && gLevel.lineDefs[n->value].tag != (uint16_t)tag) {
+            gLevel.lineDefs[n->value].tag = (uint16_t)tag;
+            changed = 1;
+        }
+    if (changed)
+        BumpChangeCounter(&gLevel.changes);
+    else if (pushed)
+        DiscardUndo();
+    FindFreeTag();
+}
+
+int EditLineDefField(HWND owner, int x, int y, int field)
+{
+    if (!ObjectEditorsReady())
+        return 0;
+    // A click waits for its button to be released (the map's button
+    // tracking) before the dialog opens.
+    (void)x;
+    (void)y;
+    int temporary;
+    IndexNode* list = BuildEditList(&temporary);
+    if (!list)
+        return 0;
+    EditDialogParams params{list, 1, 1, (uint16_t)field, (uint32_t)gCurrentObject};
+    HWND pictureDialog = gPictureDialog;
+    gPictureDialog = owner;
+    gModalBusy = 1;
+    if (field == FIELD_LINE_TAG && gMapFormat == 4) {
+        int pushed = PushUndo(0);
+        int changed = 0;
+        EditLineDefArgs(owner, list, &changed);
+        if (pushed && !changed)
+            DiscardUndo();
+    } else if (field == FIELD_LINE_TYPE) {
+        // The linedef dialog "EditLineDef2" opens here on the block.
+        (void)params;
+    } else {
+        InputLineDefTag(owner, list);
+    }
+    FreeEditList(&list, temporary);
+    // The info panel is repainted here for the current object.
+    gPictureDialog = pictureDialog;
+    gModalBusy = 0;
+    return 0;
+}
+
+void EditLineDefDialog(HWND owner, int side, int field, int wait)
+{
+    if (!ObjectEditorsReady())
+        return;
+    (void)wait;  // a click waits for its button to be released first
+    EditDialogParams params{};
+    params.side = (uint16_t)side;
+    params.click = field != 0;
+    params.field = (uint16_t)field;
+    params.current = (uint32_t)gCurrentObject;
+    // The linedef dialog "EditLineDef2" opens here on the block.
+    (void)params;
+    // The info panel is repainted here for the current object.
+}
+
+void EditObjectsOfMode(HWND owner)
+{
+    if (!ObjectEditorsReady() || gEditMode == 4)
+        return;
+    int temporary;
+    IndexNode* list = BuildEditList(&temporary);
+    if (!list)
+        return;
+    uint16_t field = gEditMode == 1 ? 179 : gEditMode == 2 ? FIELD_LINE_TYPE : 1024;
+    EditDialogParams params{list, 1, 1, field, (uint32_t)gCurrentObject};
+    HWND pictureDialog = gPictureDialog;
+    gPictureDialog = owner;
+    gLevelBusy = 1;
+    switch (gEditMode) {
+    case 1:
+        // The thing dialog "ThingEdit" opens here on the block.
+        break;
+    case 2:
+        // The linedef dialog "EditLineDef2" opens here on the block.
+        break;
+    case 8:
+        // The sector dialog "EditSector" opens here on the block.
+        break;
+    }
+    (void)params;
+    gLevelBusy = 0;
+    gPictureDialog = pictureDialog;
+    FreeEditList(&list, temporary);
+}
