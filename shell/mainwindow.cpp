@@ -13,6 +13,7 @@
 #include "core/statusbar.h"
 #include "mapview/mapdraw.h"
 #include "mapview/view.h"
+#include "objedit/objedit.h"
 
 
 
