@@ -2,6 +2,8 @@
 #include "edittools/edittools.h"
 
 #include "common/dialoghooks.h"
+#include "core/gamedefs.h"
+#include "core/locate.h"
 #include "core/objhooks.h"
 #include "edittools/freeids.h"
 #include "edittools/miscops.h"
@@ -24,8 +26,15 @@ static int HighestLineId()
     return gFreeIdStats.highestLineId;
 }
 
+static int MaxObjectNumber(int type)
+{
+    return GetMaxObjectNumber((int16_t)type);
+}
+
 void InstallEditToolsHooks()
 {
+    gDialogHooks.maxObjectNumber = MaxObjectNumber;
+    gDialogHooks.objectTypeName = GetObjectTypeName;
     gObjectHooks.mergeSelectedSectors = MergeSelectedSectors;
     gObjectHooks.refreshFreeNumbers = RefreshFreeNumbers;
     gDialogHooks.highestPolyId = HighestPolyId;

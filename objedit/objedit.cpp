@@ -13,7 +13,13 @@
 #include "core/wad.h"
 #include "edittools/freeids.h"
 #include "mapview/mapdraw.h"
+#include <cstdio>
+#include <cstring>
+
+#include "objedit/editshared.h"
 #include "objedit/hexenargs.h"
+#include "objedit/linedit.h"
+#include "objedit/walltex.h"
 #include "platform/window.h"
 
 int ObjectEditorsReady()
@@ -66,12 +72,13 @@ void EditCurrentObject(HWND owner)
 {
     if (gModalBusy || !ObjectEditorsReady())
         return;
+    EditDialogParams params{};
     switch (gEditMode) {
     case 1:
         // The thing dialog "ThingEdit" opens here with a cleared block.
         break;
     case 2:
-        // The linedef dialog "EditLineDef2" opens here with a cleared block.
+        RunLineDefDialog(owner, &params);
         break;
     case 4:
         EditVertexPosition(owner);
@@ -131,8 +138,7 @@ int EditLineDefField(HWND owner, int x, int y, int field)
         if (pushed && !changed)
             DiscardUndo();
     } else if (field == FIELD_LINE_TYPE) {
-        // The linedef dialog "EditLineDef2" opens here on the block.
-        (void)params;
+        RunLineDefDialog(owner, &params);
     } else {
         InputLineDefTag(owner, list);
     }
@@ -153,8 +159,7 @@ void EditLineDefDialog(HWND owner, int side, int field, int wait)
     params.click = field != 0;
     params.field = (uint16_t)field;
     params.current = (uint32_t)gCurrentObject;
-    // The linedef dialog "EditLineDef2" opens here on the block.
-    (void)params;
+    RunLineDefDialog(owner, &params);
     // The info panel is repainted here for the current object.
 }
 
@@ -176,14 +181,72 @@ void EditObjectsOfMode(HWND owner)
         // The thing dialog "ThingEdit" opens here on the block.
         break;
     case 2:
-        // The linedef dialog "EditLineDef2" opens here on the block.
+        RunLineDefDialog(owner, &params);
         break;
     case 8:
         // The sector dialog "EditSector" opens here on the block.
         break;
     }
-    (void)params;
     gLevelBusy = 0;
     gPictureDialog = pictureDialog;
     FreeEditList(&list, temporary);
+}
+
+int RegisterObjEditClasses(HINSTANCE instance)
+{
+    struct Row {
+        const char* name;
+        WNDPROC proc;
+    };
+    const Row rows[] = {{"UpperTxtClass", TexturePaneProc},
+                        {"NormalTxtClass", TexturePaneProc},
+                        {"LowerTxtClass", TexturePaneProc},
+                        {"ChooseTEXTPrevClass", ChooseTEXTPrevClassProc}};
+    for (const Row& row : rows) {
+        WNDCLASS wc;
+        wc.style = CS_VREDRAW | CS_HREDRAW | CS_DBLCLKS;
+        wc.lpfnWndProc = row.proc;
+        wc.hInstance = instance;
+        wc.hCursor = LoadCursor(nullptr, IDC_ARROW);
+        wc.lpszClassName = row.name;
+        if (!RegisterClass(&wc))
+            return 0;
+    }
+    return 1;
+}
+
+void ChangeSideDefTexture(HWND owner, int side, int cell)
+{
+    if (!ObjectEditorsReady() || cell < CELL_UPPER || cell > CELL_LOWER)
+        return;
+    // A click waits for its button to be released (the map's button
+    // tracking) before the chooser opens.
+    if (gCurrentObject < 0 || gCurrentObject >= gLevel.lineDefCount)
+        return;
+    const LineDef& current = gLevel.lineDefs[gCurrentObject];
+    uint32_t sd = side == 0 ? current.frontSide : current.backSide;
+    if (sd == LINE_SIDE_NONE || (int32_t)sd >= gLevel.sideDefCount)
+        return;
+    int temporary;
+    IndexNode* list = BuildEditList(&temporary);
+    IndexNode* sides = BuildSideList(list, side + 1);
+    gModalBusy = gCommandBusy = 1;
+    const SideDef& s = gLevel.sideDefs[sd];
+    char names[3][9];
+    const char* fields[3] = {s.upper, s.middle, s.lower};
+    for (int p = 0; p < 3; p++)
+        snprintf(names[p], 9, "%s", fields[p][0] ? NameText(fields[p]).c_str() : "-");
+    MarkMissingTextures((uint32_t)gCurrentObject, side, names, "missing");
+    int part = cell - CELL_UPPER;
+    const char* titles[3] = {"New UPPER Texture", "New NORMAL Texture", "New LOWER Texture"};
+    char name[9];
+    snprintf(name, 9, "%s", names[part]);
+    if (ChooseWallTexture(owner, name, gChooserReference, titles[part]) && name[0] && strcmp(name, "missing") != 0) {
+        int pushed = PushUndo(0);
+        if (!SetSideTexture(sides, part, name) && pushed)
+            DiscardUndo();
+    }
+    FreeIndexList(&sides);
+    FreeEditList(&list, temporary);
+    gModalBusy = gCommandBusy = 0;
 }

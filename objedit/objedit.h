@@ -63,6 +63,14 @@ int EditLineDefField(HWND owner, int x, int y, int field);
 // The linedef dialog on side 1 or 2 with control `field` clicked (0: none);
 // wait: a mouse button that started the action is released first.
 void EditLineDefDialog(HWND owner, int side, int field, int wait);
+// A texture of one side (0 first, 1 second) of the edit list's linedefs,
+// cell 1024 upper, 1025 normal, 1026 lower, from the wall texture chooser
+// (its own undo snapshot).
+void ChangeSideDefTexture(HWND owner, int side, int cell);
 // The tag of the list's linedefs typed beside the lowest free and the last
 // tag (its own undo snapshot).
 void InputLineDefTag(HWND owner, const IndexNode* list);
+
+// Registers the window classes of the editors' panes (program start);
+// 1, or 0 when a class could not be registered.
+int RegisterObjEditClasses(HINSTANCE instance);

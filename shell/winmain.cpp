@@ -26,6 +26,7 @@
 #include "common/utils.h"
 #include "core/wad.h"
 #include "edittools/edittools.h"
+#include "objedit/objedit.h"
 #include "pictures/texdefs.h"
 #include "common/gdires.h"
 #include "mapview/mapview.h"
@@ -151,6 +152,8 @@ int RegisterWindowClasses(HINSTANCE instance)
         return 0;
 
     if (!RegisterMessageWindowClass(instance))
+        return 0;
+    if (!RegisterObjEditClasses(instance))
         return 0;
     for (const WindowClassRow& row : kWindowClasses) {
         std::string name = row.literalName ? row.literalName : LoadResString(row.nameId);
