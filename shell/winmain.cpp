@@ -26,6 +26,7 @@
 #include "common/utils.h"
 #include "core/wad.h"
 #include "edittools/edittools.h"
+#include "objedit/boomtypes.h"
 #include "objedit/objedit.h"
 #include "pictures/texdefs.h"
 #include "common/gdires.h"
@@ -463,6 +464,7 @@ int WinMain(HINSTANCE instance, HINSTANCE previous, const char* commandLine, int
     gFatalShutdownHook = FatalShutdown;
     InstallPictureHooks();
     InstallEditToolsHooks();
+    InstallBoomTypeDialogs();
     // The About box's system figures, the undo stack, the list windows and
     // the tool bars are prepared here once they exist.
     ClearWadSlots();
