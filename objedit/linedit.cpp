@@ -29,6 +29,7 @@
 #include "objedit/hexenargs.h"
 #include "objedit/texnames.h"
 #include "objedit/walltex.h"
+#include "pictures/picboxes.h"
 #include "platform/dialog.h"
 #include "platform/resources.h"
 
@@ -71,6 +72,8 @@ struct LineDialog {
     int rawEdited = 0;
     FlagState state{}, initialState{};
     int toggleAll = 0;
+    int16_t alignX = 0, alignY = 0;  // the offsets the alignment pane shows
+    HWND alignWindow = nullptr;
     HWND pictureDialogBefore = nullptr;
     POINT pointer{};
 };
@@ -460,6 +463,44 @@ void ShowOffsets(HWND dlg)
     SendDlgItemMessage(dlg, ID_XSPIN, UDM_SETPOS32, 0, s.xOffset);
     SendDlgItemMessage(dlg, ID_YSPIN, UDM_SETPOS32, 0, s.yOffset);
     gLine.loading--;
+    gLine.alignX = s.xOffset;
+    gLine.alignY = s.yOffset;
+    if (gLine.alignWindow)
+        InvalidateRect(GetDlgItem(gLine.alignWindow, 202), nullptr, 0);
+}
+
+// --- the alignment window "XYTextureAlign" -------------------------------------------
+
+void ForgetAlignWindow(HWND dlg)
+{
+    if (!gLine.alignWindow)
+        return;
+    RECT r;
+    GetWindowRect(gLine.alignWindow, &r);
+    gEditorSettings.dialogPlaces[3][0] = r.left;
+    gEditorSettings.dialogPlaces[3][1] = r.top;
+    HWND w = gLine.alignWindow;
+    gLine.alignWindow = nullptr;
+    DestroyWindow(w);
+    SetDlgItemText(dlg, ID_MOUSE_ALIGN, " &M.  Mouse Align");
+}
+
+void ToggleAlignWindow(HWND dlg)
+{
+    if (gLine.alignWindow) {
+        ForgetAlignWindow(dlg);
+        return;
+    }
+    CreateDialogParam(GetProgramInstance(), "XYTextureAlign", dlg, XYTextureAlignDlgProc, 0);
+    if (gLine.alignWindow)
+        SetDlgItemText(dlg, ID_MOUSE_ALIGN, " &M.  Mouse Close");
+}
+
+// The end of a drag in the pane: its offsets to every sidedef of the side list.
+void ApplyAlignOffsets(HWND dlg)
+{
+    SetSideOffsets(gLine.sides, gLine.alignX, gLine.alignY);
+    ShowOffsets(dlg);
 }
 
 void TypedOffset(HWND dlg, int id)
@@ -769,6 +810,7 @@ void Open(HWND dlg, EditDialogParams* params)
 
 void Close(HWND dlg)
 {
+    ForgetAlignWindow(dlg);
     RECT r;
     GetWindowRect(dlg, &r);
     gEditorSettings.dialogPlaces[2][0] = r.left;
@@ -855,6 +897,8 @@ int HandleCommand(HWND dlg, int id, int code)
     case ID_SECTOR_BUTTON: SectorByButton(dlg); return 1;
     case ID_SECTOR_FIELD: if (code == EN_CHANGE) TypedSector(dlg); return 1;
     case ID_XOFF: case ID_YOFF: if (code == EN_CHANGE) TypedOffset(dlg, id); return 1;
+    case ID_MOUSE_ALIGN: ToggleAlignWindow(dlg); return 1;
+    case 1536: ApplyAlignOffsets(dlg); return 1;
     case ID_CLONE: if (gLine.sides && gLine.sides->next) CloneFirstSelected(dlg, gLine.sides); return 1;
     case 1286:
         // The resource browser's pick goes into the field of the pane that
@@ -921,6 +965,106 @@ LRESULT TexturePaneProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
         // The resource browser opens here on the pane's name.
         return 0;
     case WM_RBUTTONUP:
+        if (gLine.dlg)
+            PostCancel(gLine.dlg);
+        return 0;
+    }
+    return DefWindowProc(hwnd, message, wParam, lParam);
+}
+
+intptr_t XYTextureAlignDlgProc(HWND dlg, UINT message, WPARAM wParam, LPARAM)
+{
+    switch (message) {
+    case WM_INITDIALOG: {
+        gLine.alignWindow = dlg;
+        int32_t* place = gEditorSettings.dialogPlaces[3];
+        SetWindowPos(dlg, nullptr, place[0], place[1], 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+        ShowWindow(dlg, SW_SHOW);
+        return 1;
+    }
+    case WM_COMMAND:
+        if (LOWORD(wParam) == IDCANCEL && gLine.dlg) {
+            ForgetAlignWindow(gLine.dlg);
+            return 1;
+        }
+        return 0;
+    }
+    return 0;
+}
+
+namespace {
+
+struct AlignDrag {
+    int dragging = 0;
+    POINT start{};
+    int16_t startX = 0, startY = 0;
+};
+AlignDrag gDrag;
+
+void PaintAlignPane(HWND hwnd)
+{
+    PAINTSTRUCT ps;
+    HDC dc = BeginPaint(hwnd, &ps);
+    RECT r;
+    GetClientRect(hwnd, &r);
+    int back = gDisplayConfig.roleColors[ROLE_PREVIEW_BACK];
+    FillRect(dc, &r, gColorBrushes[back & 63]);
+    const int rows[3] = {0, 147, 294};
+    for (int p = 0; p < 3 && gLine.dlg; p++) {
+        int32_t entry = 0, kind = 0;
+        LookUpTextureName(gLine.shown[p], &entry, &kind);
+        DrawWallTexture(hwnd, dc, 0, rows[p], 255, rows[p] + 127, gLine.alignX, gLine.alignY, gLine.shown[p], kind,
+                        entry, "+", back);
+    }
+    EndPaint(hwnd, &ps);
+    if (gLine.alignWindow)
+        SetWindowText(gLine.alignWindow, FormatText("             Xoffset = %hd , Yoffset = %hd", gLine.alignX,
+                                                    gLine.alignY).c_str());
+}
+
+int16_t Clamp(int v, int low, int high)
+{
+    return (int16_t)(v < low ? low : v > high ? high : v);
+}
+
+}  // namespace
+
+LRESULT LineEditPrevProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    POINT p{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+    switch (message) {
+    case WM_PAINT:
+        PaintAlignPane(hwnd);
+        return 0;
+    case WM_LBUTTONDOWN:
+        SetCapture(hwnd);
+        gDrag = AlignDrag{1, p, gLine.alignX, gLine.alignY};
+        return 0;
+    case WM_MOUSEMOVE:
+        if (gDrag.dragging && (p.x != gDrag.start.x || p.y != gDrag.start.y)) {
+            gLine.alignX = Clamp(gDrag.startX + gDrag.start.x - p.x, gEditorSettings.xAlignMin, gEditorSettings.xAlignMax);
+            gLine.alignY = Clamp(gDrag.startY + gDrag.start.y - p.y, gEditorSettings.yAlignMin, gEditorSettings.yAlignMax);
+            InvalidateRect(hwnd, nullptr, 0);
+        }
+        return 0;
+    case WM_LBUTTONUP:
+        if (!gDrag.dragging)
+            return 0;
+        gDrag.dragging = 0;
+        ReleaseCapture();
+        InvalidateRect(hwnd, nullptr, 0);
+        if (gLine.dlg)
+            SendMessage(gLine.dlg, WM_COMMAND, 1536, 0);
+        return 0;
+    case WM_LBUTTONDBLCLK:
+        if (gLine.dlg && p.y / 146 < 3)
+            SendMessage(gLine.dlg, WM_COMMAND, (WPARAM)(1024 + p.y / 146), 0);
+        return 0;
+    case WM_RBUTTONUP:
+        if (gDrag.dragging) {
+            gDrag.dragging = 0;
+            ReleaseCapture();
+        }
         if (gLine.dlg)
             PostCancel(gLine.dlg);
         return 0;

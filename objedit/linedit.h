@@ -78,3 +78,8 @@ int CollectTypeMenu(uint32_t category, TypeMenuEntry* entries, const char** text
 int RunLineDefDialog(HWND owner, EditDialogParams* params);
 intptr_t EditLineDef2DlgProc(HWND dlg, UINT message, WPARAM wParam, LPARAM lParam);
 LRESULT TexturePaneProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+// The modeless mouse alignment window of the dialog and its pane: a drag
+// moves the offsets (the pointer's way turned round), the release writes
+// them to the side list, a double click opens the row's chooser.
+intptr_t XYTextureAlignDlgProc(HWND dlg, UINT message, WPARAM wParam, LPARAM lParam);
+LRESULT LineEditPrevProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);

@@ -201,7 +201,8 @@ int RegisterObjEditClasses(HINSTANCE instance)
     const Row rows[] = {{"UpperTxtClass", TexturePaneProc},
                         {"NormalTxtClass", TexturePaneProc},
                         {"LowerTxtClass", TexturePaneProc},
-                        {"ChooseTEXTPrevClass", ChooseTEXTPrevClassProc}};
+                        {"ChooseTEXTPrevClass", ChooseTEXTPrevClassProc},
+                        {"LineEditPrev", LineEditPrevProc}};
     for (const Row& row : rows) {
         WNDCLASS wc;
         wc.style = CS_VREDRAW | CS_HREDRAW | CS_DBLCLKS;

@@ -247,7 +247,11 @@ static intptr_t RunModal(HWND dlg, HWND owner)
         }
         if (r < 0)
             break;
-        if (!IsDialogMessage(dlg, &msg)) {
+        // A modeless dialog opened over this one keeps its own keys (Esc, Tab).
+        HWND top = msg.hwnd ? GetAncestor(msg.hwnd, GA_ROOT) : nullptr;
+        WindowRec* t = top && top != dlg ? FindWindowRec(top) : nullptr;
+        HWND keys = t && t->isDialog && !t->modal ? top : dlg;
+        if (!IsDialogMessage(keys, &msg)) {
             TranslateMessage(&msg);
             DispatchMessage(&msg);
         }

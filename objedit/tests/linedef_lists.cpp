@@ -197,3 +197,39 @@ TEST_F(LineDefLists, HexenActivationAndZDoomBitsFromTheBoxes)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(LineDefLists, DragInTheAlignmentPaneMovesTheOffsetsAndEscClosesOnlyIt)
+{
+    LoadRoom();
+    gSelection = MakeList({1, 0});
+    std::string buttonAfterEsc;
+    bool stillOpen = false;
+    Open([&](HWND d) {
+        HeadlessClickControl(d, 1031);
+        HWND align = FindWindow(nullptr, "           Upper, Normal & Lower Textures");
+        ASSERT_NE(align, nullptr);
+        HWND pane = GetDlgItem(align, 202);
+        SendMessage(pane, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(100, 50));
+        SendMessage(pane, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(70, 60));  // right 30 less, down 10
+        SendMessage(pane, WM_LBUTTONUP, 0, MAKELPARAM(70, 60));
+        SetFocus(pane);
+        PostMessage(pane, WM_KEYDOWN, VK_ESCAPE, 0);
+        HeadlessStep([&, d, align] {  // after the Esc: the dialog's loop took it to the align window
+            char text[64] = {};
+            GetDlgItemText(d, 1031, text, sizeof text);
+            buttonAfterEsc = text;
+            stillOpen = IsWindow(d) && !IsWindow(align);
+            HeadlessClickControl(d, IDOK);
+        });
+    });
+    for (int i = 0; i < 2; i++) {
+        EXPECT_EQ(gLevel.sideDefs[i].xOffset, 30) << i;
+        EXPECT_EQ(gLevel.sideDefs[i].yOffset, -10) << i;
+    }
+    EXPECT_EQ(buttonAfterEsc, " &M.  Mouse Align");
+    EXPECT_TRUE(stillOpen);
+}
+
+}  // namespace
