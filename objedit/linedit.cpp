@@ -72,6 +72,7 @@ struct LineDialog {
     int rawEdited = 0;
     FlagState state{}, initialState{};
     int toggleAll = 0;
+    int browsePane = 0;              // the pane whose browse the pick answers
     int16_t alignX = 0, alignY = 0;  // the offsets the alignment pane shows
     HWND alignWindow = nullptr;
     HWND pictureDialogBefore = nullptr;
@@ -132,8 +133,9 @@ void ShowArgumentNames(HWND dlg)
 void ShowArgumentValues(HWND dlg)
 {
     const LineDef& l = FirstLine();
+    bool tooBig = gMapFormat == 4 && l.tag > 255;
     gLine.loading++;
-    SetDlgItemInt(dlg, ID_ARG0, gMapFormat == 4 ? l.tag : (UINT)(int16_t)l.tag, 1);
+    SetDlgItemInt(dlg, ID_ARG0, tooBig ? 0 : gMapFormat == 4 ? l.tag : (UINT)(int16_t)l.tag, 1);
     for (int i = 0; i < 4; i++) {
         int v = l.args[i];
         if (l.special == 13 && i == 2 && v == 0)
@@ -142,6 +144,10 @@ void ShowArgumentValues(HWND dlg)
     }
     SetDlgItemTypeNumber(dlg, ID_TYPE_FIELD, (int)FirstLine().special);
     gLine.loading--;
+    // The linedef keeps its value until an argument is entered.
+    if (tooBig)
+        ErrorBox(dlg, "One or more argument values of LineDef %hu exceeds 255\n\nSet to 0",
+                 (unsigned short)gLine.work->value);
 }
 
 void ShowTypeButton(HWND dlg)
@@ -901,8 +907,8 @@ int HandleCommand(HWND dlg, int id, int code)
     case 1536: ApplyAlignOffsets(dlg); return 1;
     case ID_CLONE: if (gLine.sides && gLine.sides->next) CloneFirstSelected(dlg, gLine.sides); return 1;
     case 1286:
-        // The resource browser's pick goes into the field of the pane that
-        // started the browse.
+        SetDlgItemText(dlg, kNameField[gLine.browsePane], gBrowsedName);
+        SetFocus(GetDlgItem(dlg, kNameList[gLine.browsePane]));
         return 1;
     case IDHELP:
         // The help topic "Edit LineDef Type Flags and Tags" opens here.
@@ -962,7 +968,11 @@ LRESULT TexturePaneProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
         return 0;
     }
     case WM_LBUTTONDOWN:
-        // The resource browser opens here on the pane's name.
+        if (part >= 0 && part < 3) {
+            gLine.browsePane = part;
+            // The resource browser opens here on the pane's name (it clears
+            // gModalBusy and answers with WM_COMMAND 1286).
+        }
         return 0;
     case WM_RBUTTONUP:
         if (gLine.dlg)

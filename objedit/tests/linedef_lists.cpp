@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string>
 
+#include "common/appstate.h"
 #include "common/controlproject.h"
 #include "common/viewstate.h"
 #include "core/iwad.h"
@@ -230,6 +231,24 @@ TEST_F(LineDefLists, DragInTheAlignmentPaneMovesTheOffsetsAndEscClosesOnlyIt)
     }
     EXPECT_EQ(buttonAfterEsc, " &M.  Mouse Align");
     EXPECT_TRUE(stillOpen);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(LineDefLists, ABrowsersPickLandsInThePanesFieldAndReachesTheLevelAtOk)
+{
+    LoadRoom();
+    gSelection = MakeList({0});
+    snprintf(gBrowsedName, sizeof gBrowsedName, "%s", "BRICK1");
+    Open([](HWND d) {
+        HWND pane = GetDlgItem(d, 202);  // LOWER
+        SendMessage(pane, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(10, 10));
+        SendMessage(d, WM_COMMAND, 1286, 0);
+        HeadlessClickControl(d, IDOK);
+    });
+    EXPECT_EQ(Name(gLevel.sideDefs[0].lower), "BRICK1");
 }
 
 }  // namespace
