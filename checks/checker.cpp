@@ -14,6 +14,7 @@
 #include "core/iwad.h"
 #include "core/undo.h"
 #include "core/wad.h"
+#include "mapview/editmode.h"
 #include "platform/dialog.h"
 #include "platform/msgbox.h"
 
@@ -306,10 +307,7 @@ void ShowCheckObject(uint16_t kind, uint32_t number)
     }
     if (kind != 1 && kind != 2 && kind != 4 && kind != 8)
         return;
-    gEditMode = kind;
-    // The map view centres on the object with the pointer moved to it and
-    // makes it the current object (CenterViewOnObject, gCurrentObject).
-    (void)number;
+    GoToObject(gMainWindow, kind, number);
 }
 
 void RunCheckButton(HWND dlg, int id)
@@ -372,8 +370,6 @@ void OpenErrorChecker(HWND owner)
     DialogBox(gInstance, "CheckControl", owner, CheckControlDlgProc);
     gCheckerDialog = nullptr;
     gLevelBusy = 0;
-    // The map is redrawn (RedrawMap) and the status bar shows the change
-    // state (ShowStatusChanged) once the map view and status bar exist.
 }
 
 // --- "CheckOpt" ---

@@ -37,3 +37,9 @@ extern OpenPreviewHooks gOpenPreview;
 
 // Clears the preview state and the picked level (each dialog starts so).
 void ResetOpenPreviewState();
+
+// The window procedure of "PreviewClass", the pane of the level choosers,
+// the clipboard viewer and the lump dialogs: a double click is OK and the
+// right button Cancel for the dialog that owns the pane, a left click is
+// reported to it.
+LRESULT PreviewClassProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);

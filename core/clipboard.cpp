@@ -13,7 +13,10 @@
 #include "core/wad.h"
 #include "common/appstate.h"
 #include "common/controlsettings.h"
+#include "common/dlgutils.h"
 #include "common/messages.h"
+#include "common/smalldialogs.h"
+#include "platform/dialog.h"
 #include "platform/clipboard.h"
 
 static ObjectSet gCopyBufferSet;
@@ -466,4 +469,37 @@ void EmptyObjectClipboard()
         EmptyClipboard();
     gClipboardHasOurData = 0;
     CloseClipboard();
+}
+
+void ClipboardBufferCounts(int mode, int counts[5])
+{
+    const ObjectSet* set = mode == 1 ? gCopyBuffer : gPasteBuffer;
+    counts[0] = set ? set->thingCount : 0;
+    counts[1] = set ? set->vertexCount : 0;
+    counts[2] = set ? set->lineDefCount : 0;
+    counts[3] = set ? set->sideDefCount : 0;
+    counts[4] = set ? set->sectorCount : 0;
+}
+
+static void ShowClipboardViewer(HWND owner, int mode)
+{
+    DialogBoxParam(GetProgramInstance(), "Clipboard", owner, ClipboardDlgProc, (LPARAM)mode);
+}
+
+void ViewCopyBuffer(HWND owner)
+{
+    if (!gCopyBuffer || (gCopyBuffer->thingCount <= 0 && gCopyBuffer->vertexCount <= 0)) {
+        ReportClipboardEmpty();
+        return;
+    }
+    ShowClipboardViewer(owner, 1);
+}
+
+void ViewWindowsClipboard(HWND owner)
+{
+    if (!ReadClipboardObjects(1)) {
+        ReportWindowsClipboardEmpty();
+        return;
+    }
+    ShowClipboardViewer(owner, 2);
 }

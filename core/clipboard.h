@@ -62,3 +62,14 @@ int ReadClipboardObjects(int mode);
 void EmptyObjectClipboard();
 // Opens the clipboard; 0 after "Clipboard BUSY?".
 int OpenClipboardChecked();
+
+// The object counts of the copy buffer (mode 1) or the paste buffer (mode
+// 2): things, vertexes, linedefs, sidedefs, sectors (the "Clipboard"
+// viewer's statistics).
+void ClipboardBufferCounts(int mode, int counts[5]);
+// The "Clipboard" viewer on the copy buffer; "Empty Clipboard" when it
+// holds neither things nor vertexes.
+void ViewCopyBuffer(HWND owner);
+// Reads the objects on the clipboard into the paste buffer and shows them
+// in the viewer; "Empty Clipboard" when there are none of ours.
+void ViewWindowsClipboard(HWND owner);

@@ -8,6 +8,7 @@
 #include "core/iwad.h"
 #include "core/objcmds.h"
 #include "core/undo.h"
+#include "core/statusbar.h"
 #include "core/wad.h"
 #include "edittools/builders.h"
 #include "edittools/freeids.h"
@@ -15,6 +16,9 @@
 #include "edittools/miscops.h"
 #include "edittools/splitops.h"
 #include "checks/repairs.h"
+#include "common/viewstate.h"
+#include "mapview/editmode.h"
+#include "mapview/mapdraw.h"
 
 int MiscOperationFromCommand(uint16_t editMode, int id)
 {
@@ -140,14 +144,11 @@ int RunMiscOperation(HWND window, IndexNode** list, int op)
     if (op <= 0 || op > 11)
         return 0;
     int finish = RunOperation(window, list, op);
-    if (finish >= 1) {
-        // The map view's ResetCurrentObject (marks, highlight, selections)
-        // runs here once it exists; the selection lists go now.
-        FreeIndexList(&gSelection);
-    }
+    if (finish >= 1)
+        ResetCurrentObject(window, 1, 1, 1, 0);
     if (finish == 2)
         BumpChangeCounter(&gLevel.changes);
-    // The map redraw and the status bar's change fields follow here once the
-    // map view exists.
+    RedrawMap(window, nullptr, &gMapRect, 1, 0);
+    ShowStatusChanged();
     return 0;
 }

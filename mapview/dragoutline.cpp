@@ -2,6 +2,8 @@
 // the lists of what moves, and the scrolling at the map's edge.
 #include "mapview/dragoutline.h"
 
+#include "mapview/highlight.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -395,13 +397,11 @@ void BeginDragOutline(HDC dc, IndexNode** selection, uint16_t* temporary, uint16
 {
     int32_t current = CurrentObjectIndex();
     if (*selection && (current < 0 || !IndexListContains(*selection, (uint32_t)current))) {
-        // The selection's highlight is erased here once object highlighting
-        // exists.
+        HighlightObjectList(dc, (uint16_t)gEditMode, *selection, 1);
         FreeIndexList(selection);
     }
     if (current >= 0) {
-        // The current object's highlight is erased here once object
-        // highlighting exists.
+        HighlightObject(dc, (uint16_t)gEditMode, current, gCurrentPen, 1, 0);
         if (!*selection) {
             PushIndex(selection, (uint32_t)current);
             *temporary = 1;
@@ -424,11 +424,13 @@ void EndDragOutline(HWND window, HDC dc, IndexNode** selection, uint16_t* tempor
         DrawDragOutline(dc, *selection, 3);
         gDragLabelPhase = 0;
         DrawDragOutline(dc, *selection, 2);
-        // The current object and the selection are highlighted again here
-        // once object highlighting exists.
+        if (CurrentObjectIndex() >= 0)
+            HighlightObject(dc, (uint16_t)gEditMode, gCurrentObject, gCurrentPen, 0, 0);
         if (*temporary) {
             FreeIndexList(selection);
             *temporary = 0;
+        } else {
+            HighlightObjectList(dc, (uint16_t)gEditMode, *selection, 0);
         }
         if (gEditMode != 1)
             ResetCurrentObject(window, 1, 0, 0, 0);

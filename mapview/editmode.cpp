@@ -14,6 +14,8 @@
 #include "mapview/highlight.h"
 #include "mapview/mapdraw.h"
 #include "mapview/objecttip.h"
+#include "mapview/pick.h"
+#include "common/gdires.h"
 
 int32_t ObjectCountOfMode(int mode)
 {
@@ -156,10 +158,10 @@ void GoToObject(HWND window, uint16_t type, uint32_t index)
             }
         }
         gEditMode = 2;
-        // The view is centred on the linedef here once centring on an
-        // object exists.
+        CenterViewOnObject(OBJ_LINEDEFS, gCurrentObject, 1);
         gPrevCurrentObject = gCurrentObject;
     } else {
+        CenterViewOnObject((int16_t)type, (int32_t)index, 1);
         gEditMode = type;
         gCurrentObject = gPrevCurrentObject = (int32_t)index;
     }
@@ -168,10 +170,31 @@ void GoToObject(HWND window, uint16_t type, uint32_t index)
 
 int32_t SelectFirstObject()
 {
-    // The object under the pointer within 20, 40 ... 1980 map units is
-    // looked for here once picking exists; meanwhile object 0 serves.
-    gCurrentObject = gPrevCurrentObject = 0;
+    // Ever wider boxes around the pointer, 20 map units a step; object 0
+    // when nothing lies within 1980 units.
+    int32_t found = 0;
+    for (int16_t r = 1; r <= 99; r++) {
+        int32_t n = GetObjectUnderPointer((int16_t)gEditMode, (int16_t)(20 * r));
+        if (n >= 0) {
+            found = n;
+            break;
+        }
+    }
+    gCurrentObject = gPrevCurrentObject = found;
     return gCurrentObject;
+}
+
+// The current object's mark taken off the map in the current-object pen.
+static void EraseCurrentHighlight()
+{
+    HWND main = gMainWindow;
+    HDC dc = main ? GetDC(main) : nullptr;
+    if (!dc)
+        return;
+    HPALETTE old = SelectDisplayPalette(dc, gMapPalette, 1, 0);
+    HighlightObject(dc, gEditMode, gPrevCurrentObject, gCurrentPen, 1, 0);
+    SelectDisplayPalette(dc, old, 0, 0);
+    ReleaseDC(main, dc);
 }
 
 void ResetCurrentObject(HWND window, int16_t forgetPictures, int16_t clearCurrent,
@@ -180,8 +203,9 @@ void ResetCurrentObject(HWND window, int16_t forgetPictures, int16_t clearCurren
     if (forgetPictures)
         ClearLabelRedrawFlags();
     if (clearCurrent && !redraw) {
-        // The current object's highlight is erased here once object
-        // highlighting exists.
+        if (CurrentObjectIndex() >= 0 && gPrevCurrentObject >= 0 &&
+            gPrevCurrentObject < ObjectCountOfMode(gEditMode))
+            EraseCurrentHighlight();
         gCurrentObject = gPrevCurrentObject = gHoverObject = -1;
         for (int32_t& v : gLastInfoObject)
             v = -1;
@@ -198,9 +222,11 @@ void ResetCurrentObject(HWND window, int16_t forgetPictures, int16_t clearCurren
 
 void FreeSelectionLists()
 {
-    // The highlight mark lists are emptied here once object highlighting
-    // exists; the line-drawing tools' line list is freed here once they
-    // exist.
+    FreeWorkList(&gThingSelectMarks);
+    FreeWorkList(&gThingCurrentMarks);
+    FreeWorkList(&gVertexSelectMarks);
+    FreeWorkList(&gVertexCurrentMarks);
+    // The line-drawing tools' line list is freed here once they exist.
     FreeIndexList(&gDragSectorLines);
     FreeIndexList(&gDragOutlineList);
     FreeIndexList(&gSelection);

@@ -10,6 +10,7 @@
 #include "common/inputpoll.h"
 #include "common/utils.h"
 #include "common/viewstate.h"
+#include "core/locate.h"
 #include "core/statusbar.h"
 #include "core/wad.h"
 #include "mapview/editmode.h"
@@ -177,8 +178,12 @@ static void RepeatZoom(HWND window, int zoomIn, int16_t centreAllowed)
             if (zoomIn ? s.zoomKeyMax <= gMapScale : s.zoomKeyMin >= gMapScale)
                 break;
             if (ZoomAtCursor(zoomIn ? 1 : -1, centreAllowed)) {
-                // With "Center=Object" the view follows the current object
-                // here once centring on an object exists.
+                // With "Center=Object" the view follows the current object,
+                // the pointer staying where it is.
+                double x, y;
+                if (zoomIn && s.centerMode == 2 && centreAllowed && CurrentObjectIndex() >= 0 &&
+                    GetObjectPosition((int16_t)gEditMode, gCurrentObject, &x, &y))
+                    SetViewOrigin(x, y, 0);
                 RunStopwatch(1);
                 PaintOffscreen(off, s.showDetailedZoom);
                 off.CopyToWindow();

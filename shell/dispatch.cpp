@@ -19,6 +19,8 @@
 #include "core/coresettings.h"
 #include "core/iwad.h"
 #include "core/projectwads.h"
+#include "core/wadchoosers.h"
+#include "common/openpreview.h"
 #include "core/undo.h"
 #include "core/statusbar.h"
 #include "core/wad.h"
@@ -31,7 +33,9 @@
 #include "platform/dialog.h"
 #include "platform/filedialog.h"
 #include "shell/editcommands.h"
+#include "shell/editcmds.h"
 #include "shell/editstart.h"
+#include "shell/levelcmds.h"
 #include "shell/mainwindow.h"
 #include "shell/menus.h"
 #include "shell/wadlist.h"
@@ -133,27 +137,14 @@ static void CloseAllFilesCommand(HWND window, int)
     EndLevelChange();
 }
 
-// The open dialog on gOpenPwadPath in the project's PWAD folder; the
-// dialog services' own wrapper takes this place once it exists.
+// The open dialog on gOpenPwadPath in the project's PWAD folder; it reads
+// the chosen WAD's first level into gPickedLevelName and its format.
 static int ChooseOpenPwadFile(HWND window)
 {
-    std::string filter = LoadResString(1712);
-    if (!filter.empty()) {
-        char separator = filter.back();
-        for (char& c : filter)
-            if (c == separator)
-                c = 0;
-    }
-    filter.push_back(0);
-    OPENFILENAME ofn;
-    ofn.hwndOwner = window;
-    ofn.lpstrFilter = filter.c_str();
-    ofn.lpstrFile = gOpenPwadPath;
-    ofn.nMaxFile = 259;
-    ofn.lpstrInitialDir = gProject.pwadDir[0] ? gProject.pwadDir : nullptr;
-    ofn.lpstrTitle = "Open PWAD";
-    ofn.Flags = OFN_HIDEREADONLY | OFN_FILEMUSTEXIST | OFN_NOCHANGEDIR;
-    int chosen = GetOpenFileName(&ofn);
+    memset(gPickedLevelName, 0, sizeof gPickedLevelName);
+    gPickedLevelFormat = 0;
+    int chosen = OpenInputFileDialog(window, "Open PWAD", gOpenPwadPath, 259, 1712,
+                                     gProject.pwadDir[0] ? gProject.pwadDir : nullptr) != nullptr;
     EnterProgramDir();
     return chosen;
 }
@@ -183,8 +174,9 @@ static void OpenPwadCommand(HWND window, int)
         return;
     }
     char picked[8];
-    int format = 0;
-    int found = ReadFirstLevelOfWad(gOpenPwadPath, picked, &format) == 1;
+    memcpy(picked, gPickedLevelName, 8);
+    int format = gPickedLevelFormat;
+    int found = picked[0] != 0;
     if (found && AskSwitchProject(window, format)) {
         // The project chooser, then this dialog again, once this command
         // has ended.
@@ -209,7 +201,7 @@ static void OpenPwadCommand(HWND window, int)
         memcpy(gLevelToEdit, oldLevel, 8);
         memcpy(gProject.levelName, oldProjectLevel, 8);
     }
-    // The current object becomes 0 here with the edit modes.
+    gCurrentObject = 0;
     StartEditing(window, 0, 0);
     EndLevelChange();
 }
@@ -289,7 +281,13 @@ static void UndoCommand(HWND window, int id)
 // --- menus and help ---
 
 static void FindMenuCommand(HWND window, int) { ShowFindMenu(window); }
-static void MiscMenuCommand(HWND window, int) { ShowMiscMenu(window); }
+// The menu bar's Misc popup follows the edit mode (the map keys and the
+// jumps change it too), so F8 shows the one of the mode in force.
+static void MiscMenuCommand(HWND window, int)
+{
+    SetMiscMenuForMode(gEditMode);
+    ShowMiscMenu(window);
+}
 static void PrefabMenuCommand(HWND window, int) { ShowPrefabMenu(window); }
 static void QuakeMenuCommand(HWND window, int id)
 {
@@ -399,9 +397,14 @@ static void ModeCommand(HWND window, int id)
     gPrevEditMode = gEditMode;
     gEditMode = kModes[id - 401];
     SwitchEditMode(window);
+    SetMiscMenuForMode(gEditMode);
 }
 
-static void MapKeyCommand(HWND window, int id) { HandleMapKey(window, WM_CHAR, id, 1, 0); }
+static void MapKeyCommand(HWND window, int id)
+{
+    HandleMapKey(window, WM_CHAR, id, 1, 0);
+    SetMiscMenuForMode(gEditMode);
+}
 
 static void ViewCommand(HWND window, int id)
 {
@@ -487,21 +490,21 @@ const CommandRow kCommandTable[] = {
     {202, 202, DeleteCommand, 0, "Cut (Ctrl+X)"},
     {260, 260, DeleteCommand, 0, "Del"},
     {466, 467, DeleteCommand, 0, "Shift+Del, delete mode 3"},
-    {203, 203, nullptr, 0, "Copy (Ctrl+C): copy buffer"},
-    {204, 204, nullptr, 0, "Ctrl+V: paste"},
-    {9207, 9207, nullptr, 0, "Shift+Ctrl+V: paste from the clipboard"},
+    {203, 203, CopyCommand, 0, "Copy (Ctrl+C)"},
+    {204, 204, PasteCommand, 0, "Ctrl+V: paste (placing waits for the paste tool)"},
+    {9207, 9207, PasteCommand, 0, "Shift+Ctrl+V: paste from the clipboard (placing waits for the paste tool)"},
     {9204, 9204, PasteHelpCommand, 0, "menu Paste"},
     {205, 205, nullptr, 0, "Ctrl+M: mirror"},
     {9205, 9205, MirrorHelpCommand, 0, "menu Mirror"},
-    {9206, 9206, nullptr, 0, "Shift+Ctrl+C: copy to the clipboard"},
-    {208, 208, nullptr, 0, "View Clipboard Buffer (Ctrl+B)"},
-    {9208, 9208, nullptr, 0, "View Windows Clipboard (Shift+Ctrl+B)"},
-    {206, 206, nullptr, 0, "Add (Ins): object creation"},
+    {9206, 9206, ClipboardCopyCommand, 0, "Shift+Ctrl+C: copy to the clipboard"},
+    {208, 208, ClipboardViewCommand, 0, "View Clipboard Buffer (Ctrl+B)"},
+    {9208, 9208, ClipboardViewCommand, 0, "View Windows Clipboard (Shift+Ctrl+B)"},
+    {206, 206, AddCommand, 0, "Add (Ins)"},
     {553, 553, nullptr, 0, "Shift+Ins: add vertex"},
-    {500, 500, nullptr, 0, "E: clone"},
+    {500, 500, CloneCommand, 0, "E: clone"},
     {465, 465, NormalizeCommand, 0, "Ctrl+N: normalize"},
     {209, 209, nullptr, 0, "K: thing filter"},
-    {210, 210, nullptr, 0, "C: clear selections"},
+    {210, 210, ClearSelectionCommand, 0, "C: clear selections"},
     {457, 457, EditObjectCommand, 0, "Edit Object: object editors"},
     {494, 494, EditObjectCommand, 0, "Shift+Enter: object editors"},
     {522, 522, EditObjectCommand, 0, "Shift+T: object editors"},
@@ -509,18 +512,18 @@ const CommandRow kCommandTable[] = {
     {458, 458, nullptr, 0, "M: toggle in selection"},
     {442, 442, nullptr, 0, "Alt+T: set tag"},
     {471, 471, nullptr, 0, "Ctrl+T: same tag mode"},
-    {261, 261, nullptr, 0, "B: Hexen jump"},
+    {261, 261, JumpHexenCommand, 0, "B: Hexen jump"},
     // Search
     {301, 301, FindMenuCommand, 0, "Find/Change (menu)"},
     {1004, 1004, FindMenuCommand, 0, "F4"},
-    {310, 341, nullptr, 0, "MENU_FIND entries: find and change"},
-    {302, 302, nullptr, 0, "F: find again"},
-    {303, 304, nullptr, 0, "N, P: next and previous object"},
-    {305, 305, nullptr, 0, "J: jump to object"},
-    {306, 306, nullptr, 0, "Ctrl+J: jump to tags"},
-    {307, 307, nullptr, 0, "Shift+M: select same type"},
-    {7000, 7009, nullptr, 0, "Alt+Shift+0..9: set bookmark (map view)"},
-    {7020, 7029, nullptr, 0, "Ctrl+Shift+0..9: go to bookmark (map view)"},
+    {310, 341, FindChangeCommand, 0, "MENU_FIND entries: find and change"},
+    {302, 302, FindAgainCommand, 0, "F: find again"},
+    {303, 304, StepObjectCommand, 0, "N, P: next and previous object"},
+    {305, 305, JumpToObjectCommand, 0, "J: jump to object"},
+    {306, 306, JumpToTagsCommand, 0, "Ctrl+J: jump to tags"},
+    {307, 307, SelectSameTypeCommand, 0, "Shift+M: select same type"},
+    {7000, 7009, BookmarkCommand, 0, "Alt+Shift+0..9: set bookmark"},
+    {7020, 7029, BookmarkCommand, 0, "Ctrl+Shift+0..9: go to bookmark"},
     // Modes and view
     {401, 404, ModeCommand, 0, "T, L, V, S: edit modes"},
     {409, 410, MapKeyCommand, 0, "Tab, Shift+Tab: map keys"},
@@ -562,20 +565,21 @@ const CommandRow kCommandTable[] = {
     // Sector, linedef and thing operations
     {482, 491, nullptr, 0, "heights and light steps"},
     {492, 492, nullptr, 0, "Percent Sector Light change"},
-    {546, 546, nullptr, 0, "Alt+F10: sector references"},
+    {546, 546, AutoFixSectorRefsCommand, 0, "Alt+F10: sector references"},
     {547, 549, nullptr, 0, "O, Shift+O, Ctrl+O: default textures"},
     {462, 463, nullptr, 0, "Ctrl+F, Ctrl+S: flip linedefs"},
     {515, 515, nullptr, 0, "Ctrl+L: flip linedefs"},
-    {480, 481, nullptr, 0, "X, Y: texture alignment"},
-    {535, 544, nullptr, 0, "texture alignment entries"},
-    {478, 479, nullptr, 0, "Shift+X, Shift+Y: texture alignment"},
-    {600, 601, nullptr, 0, "Alt+X, Alt+Y: texture alignment"},
-    {550, 552, nullptr, 0, "Shift+S, Shift+D, Shift+A: linedef operations"},
+    {480, 481, AlignCommand, 0, "X, Y: texture alignment"},
+    {535, 544, AlignCommand, 0, "texture alignment entries"},
+    {478, 479, AlignCommand, 0, "Shift+X, Shift+Y: texture alignment"},
+    {600, 601, AlignCommand, 0, "Alt+X, Alt+Y: texture alignment"},
+    {550, 551, MiscOperationCommand, 0, "Shift+S, Shift+D: linedef operations"},
+    {552, 552, StraightenCommand, 0, "Shift+A: straighten linedef"},
     {554, 555, nullptr, 0, "vertex and linedef overlap checks"},
-    {501, 514, nullptr, 0, "Misc popup entries"},
-    {516, 520, nullptr, 0, "Misc popup entries"},
-    {525, 527, nullptr, 0, "Misc popup entries"},
-    {530, 534, nullptr, 0, "Misc popup entries"},
+    {501, 514, MiscOperationCommand, 0, "Misc popup entries"},
+    {516, 520, MiscOperationCommand, 0, "Misc popup entries"},
+    {525, 527, MiscOperationCommand, 0, "Misc popup entries"},
+    {530, 534, MiscOperationCommand, 0, "Misc popup entries"},
     // Menus, prefabs, tools and help
     {1008, 1008, MiscMenuCommand, 0, "F8: Misc menu"},
     {1009, 1009, PrefabMenuCommand, 0, "F9: prefab menu"},

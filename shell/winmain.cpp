@@ -11,7 +11,11 @@
 #include "platform/gdi.h"
 #include "platform/msgbox.h"
 #include "platform/resources.h"
+#include "checks/listwindows.h"
+#include "common/openpreview.h"
+#include "core/clipboard.h"
 #include "shell/dispatch.h"
+#include "shell/hooks.h"
 #include "shell/mainwindow.h"
 #include "shell/menus.h"
 #include "core/projectwads.h"
@@ -25,7 +29,6 @@
 #include "common/controlstart.h"
 #include "common/utils.h"
 #include "core/wad.h"
-#include "edittools/edittools.h"
 #include "objedit/boomtypes.h"
 #include "objedit/objedit.h"
 #include "pictures/texdefs.h"
@@ -119,6 +122,7 @@ struct WindowClassRow {
 // editor, previews, texture boxes, lump tools, graphics editor, tips,
 // About box, hex dump and progress bar join this table with their windows.
 static const WindowClassRow kWindowClasses[] = {
+    {4, 1044, nullptr, PreviewClassProc, 30, CLASS_CURSOR_ARROW, BACKGROUND_HOLLOW},
 };
 
 static HBRUSH ClassBrush(ClassBackground background)
@@ -463,10 +467,10 @@ int WinMain(HINSTANCE instance, HINSTANCE previous, const char* commandLine, int
     gProgramTitle = LoadResString(1000);
     gFatalShutdownHook = FatalShutdown;
     InstallPictureHooks();
-    InstallEditToolsHooks();
+    InstallProgramHooks();
     InstallBoomTypeDialogs();
-    // The About box's system figures, the undo stack, the list windows and
-    // the tool bars are prepared here once they exist.
+    // The About box's system figures and the tool bars are prepared here
+    // once they exist.
     ClearWadSlots();
     ParseCommandLine(commandLine);
     MakeCommandLineFileWhole();
@@ -505,8 +509,10 @@ void ShutdownEditor(HWND hwnd)
     }
     EnterProgramDir();
     // The object tip, the tips and tutorial dialogs, the palette pick
-    // dialog, the list windows and the tool bars are destroyed here once
-    // they exist; so are the undo stack, the copy buffer and the caches.
+    // dialog and the tool bars are destroyed here once they exist; so are
+    // the undo stack, the copy buffer and the caches.
+    DestroyListWindows();
+    EmptyObjectClipboard();
 
     if (gTimerStarted && hwnd)
         KillTimer(hwnd, MAIN_TIMER_ID);

@@ -200,7 +200,9 @@ TEST_F(StatusAndModes, GoToObjectAndStaleCurrentObjects)
     gCurrentObject = gLevel.lineDefCount + 3;  // left behind by deletions
     EXPECT_EQ(CurrentObjectIndex(), -1);
     RedrawMap(window, nullptr, &gMapRect, 1, 0);  // treats it as none
-    EXPECT_EQ(CurrentObjectIndex(), 0);
+    // and picks anew: the pointer still sits on the sidedef's linedef.
+    ASSERT_GE(CurrentObjectIndex(), 0);
+    EXPECT_TRUE(gLevel.lineDefs[gCurrentObject].frontSide == 1 || gLevel.lineDefs[gCurrentObject].backSide == 1);
     FreeIndexList(&gSelection);
 }
 

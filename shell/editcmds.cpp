@@ -1,0 +1,198 @@
+// editcmds.cpp - the object commands of the dispatcher.
+#include "shell/editcmds.h"
+
+#include <cmath>
+
+#include "common/appstate.h"
+#include "common/controlsettings.h"
+#include "common/dlgutils.h"
+#include "common/inputdialogs.h"
+#include "common/inputpoll.h"
+#include "common/messages.h"
+#include "common/utils.h"
+#include "common/viewstate.h"
+#include "core/clipboard.h"
+#include "core/iwad.h"
+#include "core/locate.h"
+#include "core/memory.h"
+#include "core/objcmds.h"
+#include "core/statusbar.h"
+#include "core/wad.h"
+#include "edittools/tagjump.h"
+#include "mapview/editmode.h"
+#include "mapview/mapdraw.h"
+#include "mapview/pick.h"
+#include "mapview/view.h"
+#include "platform/window.h"
+#include "shell/dispatch.h"
+#include "shell/menus.h"
+
+static void Redraw(HWND window)
+{
+    RedrawMap(window, nullptr, &gMapRect, 1, 0);
+}
+
+// --- copy, paste and the clipboard ---
+
+void CopyCommand(HWND, int)
+{
+    if (!gSelection)
+        return;
+    HCURSOR old = SetCursor(LoadCursor(nullptr, IDC_WAIT));
+    CopySelection(gCopyBuffer, &gLevel, gEditMode, gSelection, 0, 0, 203);
+    SetCursor(old ? old : LoadCursor(nullptr, IDC_ARROW));
+}
+
+// Whether a buffer holds what a paste in the current mode places: things
+// in things mode, vertexes (the lines' ends) in the others.
+static int BufferFitsMode(const ObjectSet* buffer)
+{
+    if (!buffer)
+        return 0;
+    return gEditMode == OBJ_THINGS ? buffer->thingCount > 0 : buffer->vertexCount > 0;
+}
+
+void PasteCommand(HWND, int id)
+{
+    if (id == 9207) {
+        if (!ReadClipboardObjects(1)) {
+            ReportWindowsClipboardEmpty();
+            return;
+        }
+    } else if (!BufferFitsMode(gCopyBuffer) && !gSelection) {
+        ReportClipboardEmpty();
+        return;
+    }
+    // The paste options ("PasteTag") and the paste mode that places the
+    // buffer at the pointer run here once the paste tool exists.
+}
+
+void ClipboardCopyCommand(HWND, int)
+{
+    if (!gSelection)
+        return;
+    HCURSOR old = SetCursor(LoadCursor(nullptr, IDC_WAIT));
+    CopyToClipboard(&gLevel, gEditMode, gSelection);
+    SetCursor(old ? old : LoadCursor(nullptr, IDC_ARROW));
+}
+
+void ClipboardViewCommand(HWND window, int id)
+{
+    if (id == 208)
+        ViewCopyBuffer(window);
+    else
+        ViewWindowsClipboard(window);
+}
+
+// --- selection ---
+
+void CloneCommand(HWND window, int) { CloneFirstSelected(window, nullptr); }
+
+void ClearSelectionCommand(HWND window, int)
+{
+    // The key "C" over a flat box of the info panel copies the flat there
+    // instead, once the info panel exists.
+    ResetCurrentObject(window, 0, 0, 1, 1);
+    RefreshStatusBar();
+    ClearTagJumpState();
+}
+
+void SelectSameTypeCommand(HWND window, int)
+{
+    if (gEditMode != OBJ_THINGS || !gLevel.things)
+        return;
+    int32_t first = gSelection ? (int32_t)gSelection->value : CurrentObjectIndex();
+    if (first < 0 || first >= gLevel.thingCount)
+        return;
+    gCurrentObject = first;
+    FreeSelectionLists();
+    uint16_t type = gLevel.things[first].type;
+    for (int32_t i = gLevel.thingCount - 1; i >= 0; i--)
+        if (gLevel.things[i].type == type)
+            PushIndex(&gSelection, (uint32_t)i);
+    Redraw(window);
+}
+
+// --- going to objects ---
+
+void StepObjectCommand(HWND window, int id)
+{
+    // The key "N" over a texture box of the info panel goes there instead,
+    // once the info panel exists.
+    int32_t count = ObjectCountOfMode(gEditMode);
+    int32_t n = CurrentObjectIndex();
+    if (id == 303)
+        n = count <= 0 ? -1 : (n + 1 >= count ? 0 : n + 1);
+    else
+        n = n <= 0 ? count - 1 : n - 1;
+    gCurrentObject = n;
+    if (n >= 0)
+        CenterViewOnObject((int16_t)gEditMode, n, 1);
+    Redraw(window);
+}
+
+void JumpToObjectCommand(HWND window, int)
+{
+    uint16_t before = gEditMode;
+    int32_t n = InputObjectNumber(window, gEditMode);
+    if (n < 0)
+        return;
+    // The dialog's buttons may have chosen another type: GoToObject
+    // changes the mode itself, dropping the selection of the old one.
+    uint16_t chosen = gEditMode;
+    gEditMode = before;
+    GoToObject(window, chosen, (uint32_t)n);
+    RefreshStatusBar();
+}
+
+// --- bookmarks ---
+
+static void SetBookmark(int n)
+{
+    Bookmark& b = gBookmarks[n];
+    POINT p{0, 0};
+    GetCursorPos(&p);
+    b.gameKind = (int16_t)gGameKind;
+    b.slot = gCurrentFile.slotNumber;
+    b.editMode = gEditMode;
+    b.object = (uint32_t)gCurrentObject;
+    b.screenX = p.x;
+    b.screenY = p.y;
+    b.originX = (int32_t)gViewOriginX;
+    b.originY = (int32_t)gViewOriginY;
+    b.scale = gMapScale;
+    PlayEventSound(gEditorSettings.swish1Sound);
+    UpdateSearchMenu();
+}
+
+static void GoToBookmark(HWND window, int n)
+{
+    const Bookmark& b = gBookmarks[n];
+    if (!b.editMode || !IsValidObject((int16_t)b.editMode, (int32_t)b.object)) {
+        PlayEventSound(gEditorSettings.toolBarBusySound);
+        return;
+    }
+    // A bookmark of another mode drops the selection, which names objects
+    // of the old one.
+    ResetCurrentObject(window, 1, 1, b.editMode != gEditMode, 0);
+    gMapScale = b.scale;
+    UpdateZoomClasses(gMapScale);
+    gEditMode = b.editMode;
+    SetViewOrigin(b.originX, b.originY, 0);
+    gCurrentObject = gPrevCurrentObject = (int32_t)b.object;
+    Redraw(window);
+    RefreshStatusBar();
+    double x, y;
+    if (GetObjectPosition((int16_t)b.editMode, (int32_t)b.object, &x, &y))
+        SetCursorClientPos(gMainWindow, MapToScreenX(x), MapToScreenY(y));
+    else
+        SetCursorPos(b.screenX, b.screenY);
+}
+
+void BookmarkCommand(HWND window, int id)
+{
+    if (id >= 7020)
+        GoToBookmark(window, id - 7020);
+    else
+        SetBookmark(id - 7000);
+}

@@ -1,0 +1,21 @@
+// editcmds.h - the dispatcher's commands on objects of the map: copy and
+// paste, the clipboard and its viewers, clone, clearing the selection,
+// stepping and jumping to objects, selecting things of one type and the
+// bookmarks. Each takes the main window and the command id.
+#pragma once
+#include "platform/wintypes.h"
+
+void CopyCommand(HWND window, int id);
+void PasteCommand(HWND window, int id);
+void ClipboardCopyCommand(HWND window, int id);
+void ClipboardViewCommand(HWND window, int id);
+void CloneCommand(HWND window, int id);
+void ClearSelectionCommand(HWND window, int id);
+// N and P: the next or previous object of the mode, centred.
+void StepObjectCommand(HWND window, int id);
+// J: an object number typed in, made current and centred.
+void JumpToObjectCommand(HWND window, int id);
+// Shift+M: every thing of the current thing's type selected.
+void SelectSameTypeCommand(HWND window, int id);
+// 7000-7009 set bookmark n, 7020-7029 go to it.
+void BookmarkCommand(HWND window, int id);

@@ -1,0 +1,40 @@
+// hooks.cpp - the hook records filled at the program start.
+#include "shell/hooks.h"
+
+#include "checks/listwindows.h"
+#include "checks/nodebuild.h"
+#include "common/dialoghooks.h"
+#include "common/progress.h"
+#include "core/clipboard.h"
+#include "core/coresettings.h"
+#include "core/gamedefs.h"
+#include "core/iwad.h"
+#include "core/locate.h"
+#include "core/objhooks.h"
+#include "core/statusbar.h"
+#include "edittools/edittools.h"
+
+static int CurrentMapFormat() { return gMapFormat; }
+static int MaxObjectNumber(int type) { return GetMaxObjectNumber((int16_t)type); }
+static void PumpOnePaint() { PumpOnePaintMessage(); }
+
+void InstallProgramHooks()
+{
+    gDialogHooks.mapFormat = CurrentMapFormat;
+    gDialogHooks.maxObjectNumber = MaxObjectNumber;
+    gDialogHooks.objectTypeName = GetObjectTypeName;
+    gDialogHooks.clipboardCounts = ClipboardBufferCounts;
+    // The free-number figures, the calculator, the thing editor on a
+    // scratch thing, the generalized linedef dialog and the external text
+    // editor are handed to the dialogs here as their parts arrive.
+
+    gObjectHooks.showStatusChanged = ShowStatusChanged;
+    gObjectHooks.showStatusToolText = ShowStatusToolText;
+    gObjectHooks.pumpOnePaintMessage = PumpOnePaint;
+    InstallEditToolsHooks();
+    InstallNodeBuildHooks();
+
+    gCoreHooks.destroyListWindows = DestroyListWindows;
+    ClearListWindows();
+    RegisterObjectClipboardFormat();
+}

@@ -1,0 +1,309 @@
+// The dispatcher's object commands typed on freedoom2 MAP01 as a mapper
+// does: same-type selection, next and previous object, clear selection,
+// the first object under the pointer, jump to a number, bookmarks, copy,
+// the clipboard and its viewers.
+#include <cmath>
+
+#include "common/controlsettings.h"
+#include "common/msgwindow.h"
+#include "common/inputpoll.h"
+#include "common/viewstate.h"
+#include "core/clipboard.h"
+#include "core/locate.h"
+#include "core/objects.h"
+#include "core/wad.h"
+#include "mapview/editmode.h"
+#include "mapview/pick.h"
+#include "platform/dialog.h"
+#include "shell/dispatch.h"
+#include "shell_fixture.h"
+
+namespace {
+
+class ObjectCommandTest : public EditorRunTest {
+protected:
+    void SetUp() override
+    {
+        EditorRunTest::SetUp();
+        FirstRunAndClose();
+    }
+    static void WithKey(int modifier, int vk)
+    {
+        HeadlessKeyDown(modifier);
+        HeadlessKey(vk);
+        HeadlessKeyUp(modifier);
+    }
+    static void WithKeys(int modifier1, int modifier2, int vk)
+    {
+        HeadlessKeyDown(modifier1);
+        WithKey(modifier2, vk);
+        HeadlessKeyUp(modifier1);
+    }
+    static void Close()
+    {
+        HeadlessStep([] { PostMessage(gMainWindow, WM_CLOSE, 0, 0); });
+    }
+    // The lines of the next message window, answered with its first button.
+    static void ReadMessage(std::vector<std::string>* lines, std::string* title)
+    {
+        HeadlessAnswerWith("VoskHelp", [lines, title](HWND dlg) {
+            auto* p = reinterpret_cast<MessageWindowParams*>(GetWindowLongPtr(dlg, DWLP_USER));
+            if (p) {
+                *title = p->caption;
+                for (int i = 0; i < p->lineCount; i++)
+                    lines->push_back(p->lines[i].text);
+            }
+            EndDialog(dlg, 1);
+        });
+    }
+};
+
+int ListLength(const IndexNode* n)
+{
+    int count = 0;
+    for (; n; n = n->next)
+        count++;
+    return count;
+}
+
+}  // namespace
+
+TEST_F(ObjectCommandTest, SameTypeNextPreviousClearAndTheFirstObjectUnderThePointer)
+{
+    int sameType = 0, selected = 0, afterNext = -1, afterPrevious = -1, wrappedBack = -1, wrappedOn = -1;
+    int picked = -1, afterClear = -1, underPointer = -1, vertex = -1, things = 0;
+    HeadlessType("t");
+    HeadlessStep([&] {
+        gCurrentObject = 5;
+        for (int32_t i = 0; i < gLevel.thingCount; i++)
+            sameType += gLevel.things[i].type == gLevel.things[5].type;
+    });
+    WithKey(VK_SHIFT, 'M');
+    HeadlessStep([&] { selected = ListLength(gSelection); });
+    HeadlessType("n");
+    HeadlessStep([&] {
+        afterNext = gCurrentObject;
+        picked = GetObjectUnderPointer(OBJ_THINGS, gEditorSettings.objectSelectRange);
+    });
+    HeadlessType("p");
+    HeadlessStep([&] {
+        afterPrevious = gCurrentObject;
+        gCurrentObject = 0;
+    });
+    HeadlessType("p");
+    HeadlessStep([&] {
+        wrappedBack = gCurrentObject;
+        things = gLevel.thingCount;
+    });
+    HeadlessType("n");
+    HeadlessStep([&] { wrappedOn = gCurrentObject; });
+    HeadlessType("c");
+    HeadlessStep([&] {
+        afterClear = ListLength(gSelection);
+        // Vertex 40 under the pointer, no remembered vertex: the mode
+        // change makes it current.
+        for (int32_t& v : gLastInfoObject)
+            v = -1;
+        vertex = 40;
+        SetCursorClientPos(gMainWindow, MapToScreenX(gLevel.vertexes[40].x), MapToScreenY(gLevel.vertexes[40].y));
+    });
+    HeadlessType("v");
+    HeadlessStep([&] { underPointer = gCurrentObject; });
+    Close();
+    Run();
+    EXPECT_GT(sameType, 1);
+    EXPECT_EQ(sameType, selected);
+    EXPECT_EQ(6, afterNext);
+    EXPECT_EQ(6, picked) << "the view centres on the next thing";
+    EXPECT_EQ(5, afterPrevious);
+    EXPECT_EQ(things - 1, wrappedBack);
+    EXPECT_EQ(0, wrappedOn);
+    EXPECT_EQ(0, afterClear);
+    EXPECT_EQ(vertex, underPointer);
+}
+
+TEST_F(ObjectCommandTest, JumpToATypedNumberOfAnotherType)
+{
+    int mode = 0, current = -1, picked = -1;
+    IndexNode* selectionAfter = reinterpret_cast<IndexNode*>(1);
+    HeadlessType("l");
+    HeadlessStep([] { PushIndex(&gSelection, 3); });
+    HeadlessAnswerWith("InputObject", [](HWND dlg) {
+        HeadlessClickControl(dlg, 1138);  // Sector
+        HeadlessSetEditText(dlg, 70, "25");
+        HeadlessClickControl(dlg, IDOK);
+    });
+    HeadlessType("j");
+    HeadlessStep([&] {
+        mode = gEditMode;
+        current = gCurrentObject;
+        selectionAfter = gSelection;
+        picked = GetObjectUnderPointer(OBJ_SECTORS, 0);
+    });
+    Close();
+    Run();
+    EXPECT_EQ(0, HeadlessUnusedAnswers());
+    EXPECT_EQ(OBJ_SECTORS, mode);
+    EXPECT_EQ(25, current);
+    EXPECT_EQ(nullptr, selectionAfter) << "linedef numbers do not survive into sectors mode";
+    EXPECT_EQ(25, picked) << "the view centres on the sector";
+}
+
+TEST_F(ObjectCommandTest, BookmarksComeBackAndRefuseADeletedObject)
+{
+    int mode = 0, current = -1, modeAfterDeleted = 0, currentAfterDeleted = -1;
+    float scale = 0, scaleBack = -1;
+    double originX = 0, originBack = 1;
+    int32_t lastThing = -1;
+    HeadlessType("l");
+    HeadlessStep([&] {
+        gCurrentObject = 100;
+        scale = gMapScale;
+        originX = std::trunc(gViewOriginX);
+    });
+    WithKeys(VK_MENU, VK_SHIFT, '1');
+    HeadlessType("v");
+    HeadlessStep([] {
+        gCurrentObject = 7;
+        gMapScale = 2.0f;
+        gViewOriginX += 300;
+    });
+    WithKeys(VK_CONTROL, VK_SHIFT, '1');
+    HeadlessStep([&] {
+        mode = gEditMode;
+        current = gCurrentObject;
+        scaleBack = gMapScale;
+        originBack = gViewOriginX;
+    });
+    // Bookmark 2 on the last thing, which is then deleted.
+    HeadlessType("t");
+    HeadlessStep([&] {
+        lastThing = gLevel.thingCount - 1;
+        gCurrentObject = lastThing;
+    });
+    WithKeys(VK_MENU, VK_SHIFT, '2');
+    HeadlessKey(VK_DELETE);
+    HeadlessType("l");
+    HeadlessStep([] { gCurrentObject = 12; });
+    WithKeys(VK_CONTROL, VK_SHIFT, '2');
+    HeadlessAnswer("File has been modified", IDNO);
+    HeadlessStep([&] {
+        modeAfterDeleted = gEditMode;
+        currentAfterDeleted = gCurrentObject;
+    });
+    Close();
+    Run();
+    EXPECT_EQ(OBJ_LINEDEFS, mode);
+    EXPECT_EQ(100, current);
+    EXPECT_EQ(scale, scaleBack);
+    EXPECT_EQ(originX, originBack);
+    EXPECT_EQ(OBJ_LINEDEFS, gBookmarks[1].editMode);
+    EXPECT_EQ(OBJ_THINGS, gBookmarks[2].editMode);
+    EXPECT_EQ(OBJ_LINEDEFS, modeAfterDeleted) << "a bookmark of a deleted object changes nothing";
+    EXPECT_EQ(12, currentAfterDeleted);
+}
+
+TEST_F(ObjectCommandTest, CopyAndTheClipboardShowTheSameCounts)
+{
+    std::vector<std::string> emptyLines, copyStats, windowsStats, pasteEmpty;
+    std::string emptyTitle, copyTitle, windowsTitle, pasteTitle, copyCaption, windowsCaption;
+    int lines = 0, sides = 0, sectors = 0;
+    HeadlessType("s");
+    // Nothing copied yet: Ctrl+B and Ctrl+V report an empty buffer.
+    ReadMessage(&emptyLines, &emptyTitle);
+    WithKey(VK_CONTROL, 'B');
+    ReadMessage(&pasteEmpty, &pasteTitle);
+    WithKey(VK_CONTROL, 'V');
+    HeadlessStep([] { PushIndex(&gSelection, 0); });
+    WithKey(VK_CONTROL, 'C');
+    HeadlessStep([&] {
+        lines = gCopyBuffer->lineDefCount;
+        sides = gCopyBuffer->sideDefCount;
+        sectors = gCopyBuffer->sectorCount;
+    });
+    auto viewer = [](std::string* caption) {
+        return [caption](HWND dlg) {
+            char text[64] = "";
+            GetWindowText(dlg, text, sizeof text);
+            *caption = text;
+            HeadlessClickControl(dlg, 1024);
+            HeadlessClickControl(dlg, IDOK);
+        };
+    };
+    HeadlessAnswerWith("Clipboard", viewer(&copyCaption));
+    ReadMessage(&copyStats, &copyTitle);
+    WithKey(VK_CONTROL, 'B');
+    WithKeys(VK_CONTROL, VK_SHIFT, 'C');
+    HeadlessAnswerWith("Clipboard", viewer(&windowsCaption));
+    ReadMessage(&windowsStats, &windowsTitle);
+    WithKeys(VK_CONTROL, VK_SHIFT, 'B');
+    Close();
+    Run();
+    EXPECT_EQ(0, HeadlessUnusedAnswers());
+    EXPECT_EQ(" Info - Empty Clipboard", emptyTitle);
+    ASSERT_FALSE(emptyLines.empty());
+    EXPECT_EQ("Nothing in regular ClipBoard to View!", emptyLines[0]);
+    EXPECT_EQ(" Info - Empty Clipboard", pasteTitle);
+    EXPECT_GE(sectors, 1);
+    EXPECT_GT(lines, 2);
+    EXPECT_EQ("Standard ClipBoard", copyCaption);
+    EXPECT_EQ("Windows ClipBoard", windowsCaption);
+    ASSERT_EQ(6u, copyStats.size());
+    ASSERT_EQ(6u, windowsStats.size());
+    char want[64];
+    snprintf(want, sizeof want, " Number of LineDefs\t%4d", lines);
+    EXPECT_EQ(want, copyStats[3]);
+    snprintf(want, sizeof want, " Number of SideDefs\t%4d", sides);
+    EXPECT_EQ(want, copyStats[4]);
+    // The clipboard carries the same objects as the copy buffer.
+    for (size_t i = 1; i < 6; i++)
+        EXPECT_EQ(copyStats[i], windowsStats[i]) << i;
+}
+
+TEST_F(ObjectCommandTest, TagJumpAndMiscMenuReachTheEditingTools)
+{
+    int32_t line = -1, sector = -1, pickedSector = -1, swappedFront = -1, front = -1, back = -1;
+    int32_t frontAfterUndo = -1;
+    uint16_t tag = 0, sectorTag = 0, modeAfterJump = 0;
+    HeadlessType("l");
+    HeadlessStep([&] {
+        for (int32_t i = 0; i < gLevel.lineDefCount && line < 0; i++)
+            if (gLevel.lineDefs[i].tag != 0)
+                line = i;
+        tag = gLevel.lineDefs[line].tag;
+        gCurrentObject = line;
+    });
+    WithKey(VK_CONTROL, 'J');
+    HeadlessStep([&] {
+        modeAfterJump = gEditMode;
+        sector = gCurrentObject;
+        if (sector >= 0 && sector < gLevel.sectorCount)
+            sectorTag = gLevel.sectors[sector].tag;
+        pickedSector = GetObjectUnderPointer(OBJ_SECTORS, 0);
+    });
+    // F8 on a two-sided linedef: "Swap Linedef Sidedefs" from the Misc menu.
+    HeadlessType("l");
+    HeadlessStep([&] {
+        for (int32_t i = 0; i < gLevel.lineDefCount; i++)
+            if (gLevel.lineDefs[i].backSide != LINE_SIDE_NONE) {
+                gCurrentObject = line = i;
+                break;
+            }
+        front = (int32_t)gLevel.lineDefs[line].frontSide;
+        back = (int32_t)gLevel.lineDefs[line].backSide;
+    });
+    HeadlessChooseMenu(516);
+    HeadlessKey(VK_F8);
+    HeadlessStep([&] { swappedFront = (int32_t)gLevel.lineDefs[line].frontSide; });
+    WithKey(VK_CONTROL, 'Z');
+    HeadlessStep([&] { frontAfterUndo = (int32_t)gLevel.lineDefs[line].frontSide; });
+    Close();
+    Run();
+    EXPECT_EQ(0, HeadlessUnusedAnswers());
+    EXPECT_EQ(OBJ_SECTORS, modeAfterJump);
+    ASSERT_GE(sector, 0);
+    EXPECT_EQ(tag, sectorTag);
+    EXPECT_EQ(sector, pickedSector) << "the view centres on the tagged sector";
+    EXPECT_EQ(back, swappedFront);
+    EXPECT_EQ(front, frontAfterUndo);
+}
