@@ -510,7 +510,7 @@ const CommandRow kCommandTable[] = {
     {522, 522, EditObjectCommand, 0, "Shift+T: object editors"},
     {472, 473, LineDefSideCommand, 0, "Alt+1, Alt+2: linedef editor"},
     {458, 458, nullptr, 0, "M: toggle in selection"},
-    {442, 442, nullptr, 0, "Alt+T: set tag"},
+    {442, 442, SetTagCommand, 0, "Alt+T: set tag"},
     {471, 471, nullptr, 0, "Ctrl+T: same tag mode"},
     {261, 261, JumpHexenCommand, 0, "B: Hexen jump"},
     // Search

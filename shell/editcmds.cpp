@@ -18,6 +18,7 @@
 #include "core/objcmds.h"
 #include "core/statusbar.h"
 #include "core/wad.h"
+#include "edittools/freeids.h"
 #include "edittools/tagjump.h"
 #include "mapview/editmode.h"
 #include "mapview/mapdraw.h"
@@ -111,6 +112,43 @@ void SelectSameTypeCommand(HWND window, int)
         if (gLevel.things[i].type == type)
             PushIndex(&gSelection, (uint32_t)i);
     Redraw(window);
+}
+
+// Alt+T: one tag for every listed linedef or sector (no undo snapshot).
+void SetTagCommand(HWND window, int)
+{
+    if (gEditMode != OBJ_LINEDEFS && gEditMode != OBJ_SECTORS)
+        return;
+    IndexNode* own = nullptr;
+    const IndexNode* list = gSelection;
+    if (!list && CurrentObjectIndex() >= 0) {
+        PushIndex(&own, (uint32_t)gCurrentObject);
+        list = own;
+    }
+    if (!list)
+        return;
+    bool lines = gEditMode == OBJ_LINEDEFS;
+    FindFreeTag();
+    char prompt[64];
+    snprintf(prompt, sizeof prompt, "Free=%hd, Last=%hd", gFreeIdStats.freeTag, (int16_t)gLastTag);
+    int32_t low = lines && gMapFormat == 4 ? 0 : -32768, high = lines && gMapFormat == 4 ? 255 : 32767;
+    uint16_t first = lines ? gLevel.lineDefs[list->value].tag : gLevel.sectors[list->value].tag;
+    int32_t value = lines && gMapFormat == 4 ? first : (int16_t)first;
+    if (InputNumber(window, prompt, low, high, &value)) {
+        for (const IndexNode* n = list; n; n = n->next) {
+            uint16_t& tag = lines ? gLevel.lineDefs[n->value].tag : gLevel.sectors[n->value].tag;
+            if (tag != (uint16_t)value) {
+                tag = (uint16_t)value;
+                BumpChangeCounter(&gLevel.changes);
+            }
+        }
+        if (value != 0)
+            gLastTag = value;
+        // The info panel shows the new tag here once it exists.
+        ShowStatusChanged();
+        FindFreeTag();
+    }
+    FreeIndexList(&own);
 }
 
 // --- going to objects ---

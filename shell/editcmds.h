@@ -10,6 +10,8 @@ void PasteCommand(HWND window, int id);
 void ClipboardCopyCommand(HWND window, int id);
 void ClipboardViewCommand(HWND window, int id);
 void CloneCommand(HWND window, int id);
+// Alt+T: a typed tag for the selected (or current) linedefs or sectors.
+void SetTagCommand(HWND window, int id);
 void ClearSelectionCommand(HWND window, int id);
 // N and P: the next or previous object of the mode, centred.
 void StepObjectCommand(HWND window, int id);

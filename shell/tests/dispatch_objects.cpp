@@ -6,6 +6,7 @@
 
 #include "common/controlsettings.h"
 #include "common/msgwindow.h"
+#include "common/inputdialogs.h"
 #include "common/inputpoll.h"
 #include "common/viewstate.h"
 #include "core/clipboard.h"
@@ -306,4 +307,35 @@ TEST_F(ObjectCommandTest, TagJumpAndMiscMenuReachTheEditingTools)
     EXPECT_EQ(sector, pickedSector) << "the view centres on the tagged sector";
     EXPECT_EQ(back, swappedFront);
     EXPECT_EQ(front, frontAfterUndo);
+}
+
+TEST_F(ObjectCommandTest, AltTSetsOneTagOnEverySelectedLine)
+{
+    int32_t tags[2] = {-1, -1};
+    std::string prompt;
+    HeadlessType("l");
+    HeadlessStep([] {
+        PushIndex(&gSelection, 3);
+        PushIndex(&gSelection, 4);
+    });
+    HeadlessAnswerWith("Free=", [&](HWND dlg) {
+        char text[64] = "";
+        GetDlgItemText(dlg, 71, text, sizeof text);
+        prompt = text;
+        HeadlessSetEditText(dlg, 70, "42");
+        HeadlessClickControl(dlg, IDOK);
+    });
+    WithKey(VK_MENU, 'T');
+    HeadlessStep([&] {
+        tags[0] = gLevel.lineDefs[3].tag;
+        tags[1] = gLevel.lineDefs[4].tag;
+    });
+    HeadlessAnswer("File has been modified", IDNO);
+    Close();
+    Run();
+    EXPECT_EQ(0, HeadlessUnusedAnswers());
+    EXPECT_EQ(0u, prompt.find("Free="));
+    EXPECT_EQ(42, tags[0]);
+    EXPECT_EQ(42, tags[1]);
+    EXPECT_EQ(42, gLastTag);
 }
