@@ -1,10 +1,13 @@
 // linedit.cpp - the dialog "EditLineDef2" over the routines of linedata.cpp.
 #include "objedit/linedit.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <string>
 #include <strings.h>
+#include <vector>
 
 #include "common/appstate.h"
 #include "common/controldisplay.h"
@@ -75,6 +78,7 @@ struct LineDialog {
     int browsePane = 0;              // the pane whose browse the pick answers
     int16_t alignX = 0, alignY = 0;  // the offsets the alignment pane shows
     HWND alignWindow = nullptr;
+    HWND multiView = nullptr;        // "ShowAlignMultiTextures"
     HWND pictureDialogBefore = nullptr;
     POINT pointer{};
 };
@@ -342,8 +346,11 @@ int CommitSide(HWND dlg)
     return 1;
 }
 
+void CloseMultiView(HWND dlg);
+
 void SwitchSide(HWND dlg, int side)
 {
+    CloseMultiView(dlg);
     CommitSide(dlg);
     LoadSide(dlg, side, 1);
 }
@@ -500,6 +507,40 @@ void ToggleAlignWindow(HWND dlg)
     CreateDialogParam(GetProgramInstance(), "XYTextureAlign", dlg, XYTextureAlignDlgProc, 0);
     if (gLine.alignWindow)
         SetDlgItemText(dlg, ID_MOUSE_ALIGN, " &M.  Mouse Close");
+}
+
+// --- the multi-texture view "ShowAlignMultiTextures" ----------------------------------
+
+void CloseMultiView(HWND dlg)
+{
+    if (!gLine.multiView)
+        return;
+    HWND w = gLine.multiView;
+    gLine.multiView = nullptr;
+    DestroyWindow(w);
+    SetDlgItemText(dlg, ID_SHOW, " &e.  Show");
+}
+
+void ToggleMultiView(HWND dlg)
+{
+    if (gLine.multiView) {
+        CloseMultiView(dlg);
+        return;
+    }
+    int count = 0;
+    for (const IndexNode* n = gLine.work; n; n = n->next)
+        count++;
+    if (ChainLineDefs(gLine.work, count) != count &&
+        MessageWindow(dlg, MSGW_QUESTION, "Attention", "LineDefs selected are not all", "connected or are not all going",
+                      "the same direction.", "", "Continue display?", (const char*)nullptr) != 1)
+        return;
+    gLine.multiView = CreateWindow("ShowAlignMultiTextures", "L: ", WS_POPUP | WS_CAPTION | WS_VISIBLE, 1, 56,
+                                   GetSystemMetrics(SM_CXSCREEN) - 2, 400, dlg, nullptr, GetProgramInstance(),
+                                   nullptr);
+    if (!gLine.multiView)
+        return;
+    SetFocus(gLine.multiView);
+    SetDlgItemText(dlg, ID_SHOW, " &e.  Close");
 }
 
 // The end of a drag in the pane: its offsets to every sidedef of the side list.
@@ -817,6 +858,7 @@ void Open(HWND dlg, EditDialogParams* params)
 void Close(HWND dlg)
 {
     ForgetAlignWindow(dlg);
+    CloseMultiView(dlg);
     RECT r;
     GetWindowRect(dlg, &r);
     gEditorSettings.dialogPlaces[2][0] = r.left;
@@ -904,6 +946,7 @@ int HandleCommand(HWND dlg, int id, int code)
     case ID_SECTOR_FIELD: if (code == EN_CHANGE) TypedSector(dlg); return 1;
     case ID_XOFF: case ID_YOFF: if (code == EN_CHANGE) TypedOffset(dlg, id); return 1;
     case ID_MOUSE_ALIGN: ToggleAlignWindow(dlg); return 1;
+    case ID_SHOW: ToggleMultiView(dlg); return 1;
     case 1536: ApplyAlignOffsets(dlg); return 1;
     case ID_CLONE: if (gLine.sides && gLine.sides->next) CloneFirstSelected(dlg, gLine.sides); return 1;
     case 1286:
@@ -1077,6 +1120,70 @@ LRESULT LineEditPrevProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
         }
         if (gLine.dlg)
             PostCancel(gLine.dlg);
+        return 0;
+    }
+    return DefWindowProc(hwnd, message, wParam, lParam);
+}
+
+namespace {
+
+// Columns of the chain's sidedefs, left to right as seen from the shown side.
+void PaintMultiView(HWND hwnd)
+{
+    PAINTSTRUCT ps;
+    HDC dc = BeginPaint(hwnd, &ps);
+    RECT r;
+    GetClientRect(hwnd, &r);
+    FillRect(dc, &r, GetSysColorBrush(COLOR_BTNFACE));
+    std::vector<uint32_t> lines;
+    for (const IndexNode* n = gLine.work; n; n = n->next)
+        lines.push_back(n->value);
+    // The chain runs from the list's last node to its head.
+    if (gLine.side == 1)
+        std::reverse(lines.begin(), lines.end());
+    std::string caption = "L: ";
+    int x = 0, limit = GetSystemMetrics(SM_CXSCREEN) - 8;
+    int back = gDisplayConfig.roleColors[ROLE_PREVIEW_BACK];
+    for (uint32_t line : lines) {
+        if (x >= limit)
+            break;
+        const LineDef& l = gLevel.lineDefs[line];
+        const Vertex& a = gLevel.vertexes[l.startVertex];
+        const Vertex& b = gLevel.vertexes[l.endVertex];
+        int width = (int)std::sqrt((double)(b.x - a.x) * (b.x - a.x) + (double)(b.y - a.y) * (b.y - a.y));
+        uint32_t sd = gLine.side == 1 ? l.frontSide : l.backSide;
+        if (IndexListContains(gLine.sides, sd) && width > 0) {
+            const SideDef& s = gLevel.sideDefs[sd];
+            const char* names[3] = {s.upper, s.middle, s.lower};
+            int right = std::min(x + width - 1, (int)r.right - 1);
+            for (int p = 0; p < 3; p++) {
+                std::string name = NameText(names[p]);
+                int32_t entry = 0, kind = 0;
+                LookUpTextureName(name.c_str(), &entry, &kind);
+                DrawWallTexture(hwnd, dc, x, p * 128, right, p * 128 + 127, s.xOffset, s.yOffset, name.c_str(),
+                                kind, entry, "+", back);
+            }
+            if (caption.size() < 42)
+                caption += FormatText("%d ", (int)line);
+        }
+        x += width;
+    }
+    EndPaint(hwnd, &ps);
+    SetWindowText(hwnd, caption.c_str());
+}
+
+}  // namespace
+
+LRESULT ShowAlignMultiTexturesProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    switch (message) {
+    case WM_PAINT:
+        PaintMultiView(hwnd);
+        return 0;
+    case WM_KEYDOWN:
+    case WM_CHAR:
+        if (gLine.dlg)
+            CloseMultiView(gLine.dlg);
         return 0;
     }
     return DefWindowProc(hwnd, message, wParam, lParam);

@@ -83,3 +83,6 @@ LRESULT TexturePaneProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 // them to the side list, a double click opens the row's chooser.
 intptr_t XYTextureAlignDlgProc(HWND dlg, UINT message, WPARAM wParam, LPARAM lParam);
 LRESULT LineEditPrevProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+// The multi-texture view: the shown side of the chained linedefs in a row,
+// each as wide as its linedef; any key closes it.
+LRESULT ShowAlignMultiTexturesProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);

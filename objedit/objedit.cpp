@@ -202,7 +202,8 @@ int RegisterObjEditClasses(HINSTANCE instance)
                         {"NormalTxtClass", TexturePaneProc},
                         {"LowerTxtClass", TexturePaneProc},
                         {"ChooseTEXTPrevClass", ChooseTEXTPrevClassProc},
-                        {"LineEditPrev", LineEditPrevProc}};
+                        {"LineEditPrev", LineEditPrevProc},
+                        {"ShowAlignMultiTextures", ShowAlignMultiTexturesProc}};
     for (const Row& row : rows) {
         WNDCLASS wc;
         wc.style = CS_VREDRAW | CS_HREDRAW | CS_DBLCLKS;

@@ -252,3 +252,38 @@ TEST_F(LineDefLists, ABrowsersPickLandsInThePanesFieldAndReachesTheLevelAtOk)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(LineDefLists, MultiTextureViewShowsAChainAndAnyKeyClosesIt)
+{
+    LoadRoom();
+    gSelection = MakeList({1, 0});  // v0-v1, v1-v2: one chain
+    std::string caption, button;
+    Open([&](HWND d) {
+        HeadlessClickControl(d, 1032);
+        HWND view = FindWindow("ShowAlignMultiTextures", nullptr);
+        ASSERT_NE(view, nullptr);
+        UpdateWindow(view);
+        char text[64] = {};
+        GetWindowText(view, text, sizeof text);
+        caption = text;
+        SendMessage(view, WM_KEYDOWN, VK_SPACE, 0);
+        GetDlgItemText(d, 1032, text, sizeof text);
+        button = text;
+        EXPECT_FALSE(IsWindow(view));
+        HeadlessClickControl(d, IDOK);
+    });
+    EXPECT_EQ(caption, "L: 0 1 ");
+    EXPECT_EQ(button, " &e.  Show");
+    FreeIndexList(&gSelection);
+    gSelection = MakeList({2, 0});  // not connected: asked first
+    Open([&](HWND d) {
+        HeadlessAnswerWith("Attention", [](HWND) { PostMessage(GetFocus(), WM_KEYDOWN, VK_ESCAPE, 0); });
+        HeadlessClickControl(d, 1032);
+        EXPECT_EQ(FindWindow("ShowAlignMultiTextures", nullptr), nullptr);
+        HeadlessClickControl(d, IDOK);
+    });
+}
+
+}  // namespace
