@@ -221,10 +221,10 @@ uint32_t StepCheckProgress(HWND dlg, int32_t position, int32_t total)
             escape = 1;
         // Other input is dropped while a pass runs.
     }
-    // The progress bar control (position, or the pass's total at the end)
-    // is shown as a percentage beside the status line.
-    if (dlg)
-        SetDlgItemText(dlg, IDC_CHECK_PROGRESS, FormatText("%d%%", percent > 100 ? 100 : percent).c_str());
+    if (dlg) {
+        SendDlgItemMessage(dlg, IDC_CHECK_PROGRESS, PBM_SETRANGE32, 0, total);
+        SendDlgItemMessage(dlg, IDC_CHECK_PROGRESS, PBM_SETPOS, (WPARAM)(position > total ? total : position), 0);
+    }
     gState.threshold = percent + 5;
     return escape;
 }

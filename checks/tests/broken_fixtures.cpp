@@ -88,6 +88,8 @@ TEST_F(BrokenFixtures, GoodLevelHasNothingToReport)
     std::vector<std::string> lines = RunCheckerButton(IDC_CHECK_CHAIN_ALL);
     EXPECT_TRUE(lines.empty()) << Lines(lines);  // the list closes again when nothing was found
     EXPECT_EQ(GetErrorListWindow(), nullptr);
+    EXPECT_GT(gCheckerProgressAtEnd[1], 0);
+    EXPECT_EQ(gCheckerProgressAtEnd[1], gCheckerProgressAtEnd[0]) << "the bar ends full";
 }
 
 struct BrokenCase {

@@ -166,11 +166,15 @@ void BuildAsciiLevel(const AsciiLevel& level, ObjectSet* set)
     ComputeObjectSetBounds(set);
 }
 
+int gCheckerProgressAtEnd[2];
+
 std::vector<std::string> RunCheckerButton(int id)
 {
     std::vector<std::string> lines;
     HeadlessAnswerWith("CheckControl", [&](HWND dlg) {
         HeadlessClickControl(dlg, id);
+        gCheckerProgressAtEnd[0] = (int)SendDlgItemMessage(dlg, IDC_CHECK_PROGRESS, PBM_GETPOS, 0, 0);
+        gCheckerProgressAtEnd[1] = (int)SendDlgItemMessage(dlg, IDC_CHECK_PROGRESS, PBM_GETRANGE, 0, 0);
         for (int i = 0; i < GetErrorListLineCount(); i++)
             lines.push_back(GetErrorListLine(i));
         HeadlessClickControl(dlg, IDOK);

@@ -30,6 +30,8 @@ void AnswerQuestionsNo(int count);
 // Opens the checker headless, clicks button id (list mode as set), reads
 // the error list, and closes the checker. Questions are answered No.
 std::vector<std::string> RunCheckerButton(int id);
+// The checker's progress bar when the button's work ended: position, top of its range.
+extern int gCheckerProgressAtEnd[2];
 
 // A level drawn in ASCII: each letter is a vertex at (column * 64, -row *
 // 64); each line "AB 1 -" in `lines` joins A to B with side 1 in sector 1
