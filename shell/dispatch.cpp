@@ -38,6 +38,7 @@
 #include "shell/levelcmds.h"
 #include "shell/mainwindow.h"
 #include "shell/menus.h"
+#include "shell/toolcommands.h"
 #include "shell/wadlist.h"
 #include "shell/winmain.h"
 
@@ -511,7 +512,7 @@ const CommandRow kCommandTable[] = {
     {472, 473, LineDefSideCommand, 0, "Alt+1, Alt+2: linedef editor"},
     {458, 458, nullptr, 0, "M: toggle in selection"},
     {442, 442, SetTagCommand, 0, "Alt+T: set tag"},
-    {471, 471, nullptr, 0, "Ctrl+T: same tag mode"},
+    {471, 471, SameTagCommand, 0, "Ctrl+T: same tag mode"},
     {261, 261, JumpHexenCommand, 0, "B: Hexen jump"},
     // Search
     {301, 301, FindMenuCommand, 0, "Find/Change (menu)"},
@@ -553,13 +554,17 @@ const CommandRow kCommandTable[] = {
     {523, 523, GridCommand, 0, "Ctrl+G: grid off"},
     {454, 454, GridCommand, 0, "/: snap to grid"},
     // Drawing tools and prefab shapes
-    {405, 408, nullptr, 0, "rectangle, polygon, line and stair tools"},
+    {405, 406, nullptr, 0, "rectangle and polygon tools"},
+    {407, 407, LineDrawCommand, 0, "LineDraw tool"},
+    {408, 408, nullptr, 0, "stair tool"},
     {431, 431, nullptr, 0, "slope tool"},
-    {422, 425, nullptr, 0, "Ctrl+R, Ctrl+P, Ctrl+D, Ctrl+A: restart tools"},
+    {422, 423, nullptr, 0, "Ctrl+R, Ctrl+P: restart tools"},
+    {424, 424, RestartLineDrawCommand, 0, "Ctrl+D: LineDraw"},
+    {425, 425, nullptr, 0, "Ctrl+A: restart the stair tool"},
     {430, 430, nullptr, 0, "slope (menu Prefab)"},
-    {426, 426, nullptr, 0, "Arc"},
-    {474, 474, nullptr, 0, "Shift+C: arc, ceiling heights"},
-    {521, 521, nullptr, 0, "tool bar Arc a Line"},
+    {426, 426, ArcCommand, 0, "Arc"},
+    {474, 474, ArcCommand, 0, "Shift+C: arc"},
+    {521, 521, ArcCommand, 0, "tool bar Arc a Line"},
     {475, 476, nullptr, 0, "Shift+F, Shift+H: sector heights"},
     {770, 779, nullptr, 0, "prefab shapes"},
     // Sector, linedef and thing operations

@@ -1,0 +1,628 @@
+// linedraw.cpp - the LineDraw tool and the outline drawers.
+#include "edittools/linedraw.h"
+
+#include <cmath>
+#include <cstring>
+
+#include "common/appstate.h"
+#include "common/controlsettings.h"
+#include "common/controltexture.h"
+#include "common/gdidraw.h"
+#include "common/gdires.h"
+#include "common/inputpoll.h"
+#include "common/messages.h"
+#include "common/utils.h"
+#include "common/viewstate.h"
+#include "core/locate.h"
+#include "core/wad.h"
+#include "core/objprim.h"
+#include "core/statusbar.h"
+#include "core/undo.h"
+#include "edittools/mergecheck.h"
+#include "edittools/miscops.h"
+#include "edittools/names.h"
+#include "edittools/splitops.h"
+#include "edittools/toolframe.h"
+#include "mapview/dragoutline.h"
+#include "mapview/editmode.h"
+#include "mapview/highlight.h"
+#include "mapview/mapdraw.h"
+#include "mapview/pick.h"
+#include "mapview/view.h"
+
+IndexNode* gDrawVertexList;
+IndexNode* gDrawLineList;
+int32_t gToolSideLength, gToolSideDepth, gToolPointCount;
+
+namespace {
+
+struct LineDrawState {
+    uint16_t drawing = 0;
+    uint16_t previousButtons = 65535;
+    int32_t firstVertex = -1, lastVertex = -1;
+    int32_t hasPoint = 0, pointsPlaced = 0, startState = 1, newVertexMade = 0;
+    int32_t pointSector = -1, firstSector = -1, lastSector = -1;
+    int32_t intersections = 0, splits = 0;
+    int32_t lineCountAtStart = 0, vertexCountAtStart = 0;
+    int32_t minX = 327670, minY = 327670, maxX = -327670, maxY = -327670;
+    int undoTaken = 0;
+    IndexNode* twoSided = nullptr;
+    IndexNode* splitList = nullptr;
+    int32_t bandEnd[2] = {0, 0};
+    int bandShown = 0;
+    int32_t hover = -1, highlighted = -1;
+};
+
+LineDrawState s;
+
+void DrawBand(HDC dc)
+{
+    if (!s.bandShown)
+        return;
+    int old = SetROP2(dc, R2_XORPEN);
+    HGDIOBJ pen = SelectObject(dc, gLineDrawPen);
+    DrawMarkedLine(dc, gDrawPoint[0], gDrawPoint[1], s.bandEnd[0], s.bandEnd[1], gEditorSettings.vertexArrows, 1);
+    SelectObject(dc, pen);
+    SetROP2(dc, old);
+}
+
+void EraseBand(HDC dc)
+{
+    if (s.bandShown && !gMapRedrawn)
+        DrawBand(dc);
+    s.bandShown = 0;
+}
+
+// The linedef joining a and b either way, -1 when none.
+int32_t LineBetween(uint32_t a, uint32_t b)
+{
+    for (int32_t i = 0; i < gLevel.lineDefCount; i++) {
+        const LineDef& l = gLevel.lineDefs[i];
+        if ((l.startVertex == a && l.endVertex == b) || (l.startVertex == b && l.endVertex == a))
+            return i;
+    }
+    return -1;
+}
+
+// An old one-sided line drawn over from its end back to its start gets a
+// second side on the sector of its first.
+void MakeTwoSided(int32_t L)
+{
+    LineDef* l = &gLevel.lineDefs[L];
+    if (l->backSide != LINE_SIDE_NONE || l->frontSide == LINE_SIDE_NONE)
+        return;
+    uint32_t sector = gLevel.sideDefs[l->frontSide].sector;
+    InsertObject(&gLevel, OBJ_SIDEDEFS, (uint32_t)-1, 0, 0);
+    l = &gLevel.lineDefs[L];
+    l->backSide = (uint32_t)gLevel.sideDefCount - 1;
+    gLevel.sideDefs[l->backSide].sector = sector;
+    l->flags = (uint16_t)((l->flags & ~0x0001) | 0x0004);
+    PushIndex(&s.twoSided, (uint32_t)L);
+}
+
+int32_t SectorAtPoint(int32_t x, int32_t y)
+{
+    return GetObjectInBox(0, OBJ_SECTORS, x, y, x, y, 1);
+}
+
+// A click on a linedef: the new vertex moves onto it and cuts it there.
+void SplitLineUnderClick(HDC dc, uint32_t v)
+{
+    double range = std::max(gEditorSettings.drawingSelectRange, 0.5);
+    int32_t L = GetObjectUnderPointer(OBJ_LINEDEFS, gEditorSettings.objectSelectRange);
+    Vertex p = gLevel.vertexes[v];
+    if (L < 0 || !LineDefTouchesBox(L, p.x - range, p.y - range, p.x + range, p.y + range))
+        return;
+    const LineDef& l = gLevel.lineDefs[L];
+    if (l.startVertex == v || l.endVertex == v)
+        return;
+    DrawOneLineDef(dc, (uint32_t)L, -1);
+    Vertex on = p;
+    if (s.hasPoint && s.lastVertex >= 0) {
+        IntersectLines((uint32_t)L, gLevel.vertexes[s.lastVertex], p, &on, 1);
+    } else {
+        const Vertex a = gLevel.vertexes[l.startVertex], b = gLevel.vertexes[l.endVertex];
+        Vertex c1 = p, c2 = p;
+        if (a.x == b.x)
+            c1.x = (int16_t)(p.x - 1), c2.x = (int16_t)(p.x + 1);
+        else if (a.y == b.y)
+            c1.y = (int16_t)(p.y - 1), c2.y = (int16_t)(p.y + 1);
+        else if ((b.y - a.y) * (b.x - a.x) < 0)
+            c1 = {(int16_t)(p.x - 1), (int16_t)(p.y - 1)}, c2 = {(int16_t)(p.x + 1), (int16_t)(p.y + 1)};
+        else
+            c1 = {(int16_t)(p.x - 1), (int16_t)(p.y + 1)}, c2 = {(int16_t)(p.x + 1), (int16_t)(p.y - 1)};
+        IntersectLines((uint32_t)L, c1, c2, &on, 1);
+    }
+    gLevel.vertexes[v] = on;
+    if (l.frontSide != LINE_SIDE_NONE) {
+        const SideDef& side = gLevel.sideDefs[l.frontSide];
+        if (!IsNoTexture(side.upper))
+            SetName8(gTextureControl.upperTexture, std::string(side.upper, strnlen(side.upper, 8)).c_str());
+        if (!IsNoTexture(side.middle))
+            SetName8(gTextureControl.normalTexture, std::string(side.middle, strnlen(side.middle, 8)).c_str());
+        if (!IsNoTexture(side.lower))
+            SetName8(gTextureControl.lowerTexture, std::string(side.lower, strnlen(side.lower, 8)).c_str());
+    }
+    int32_t piece = SplitLinedefAtVertex((uint32_t)L, v);
+    s.splits = 1;
+    PushIndex(&s.splitList, (uint32_t)L);
+    PushIndex(&s.splitList, (uint32_t)piece);
+    if (!s.hasPoint)
+        s.startState = 0;
+}
+
+void ShowSectorText(HDC dc)
+{
+    DrawTextField(dc, gMapTextOrigin.left + 20, gMapTextOrigin.top + gTextLineHeight + 4, 12, ROLE_MAP_TEXT,
+                  " Sector  %4hd ", (int16_t)s.pointSector);
+}
+
+void Click(HWND window, HDC dc)
+{
+    s.pointsPlaced++;
+    s.newVertexMade = 0;
+    if (!s.undoTaken) {
+        PushUndo(0);
+        s.undoTaken = 1;
+    }
+    int32_t v = s.hover;
+    if (v >= 0) {
+        if (!s.hasPoint)
+            s.startState = 0;
+    } else {
+        v = AddVertexAtCursor();
+        if (v < 0)
+            return;
+        s.newVertexMade = 1;
+        SplitLineUnderClick(dc, (uint32_t)v);
+        if (!s.hasPoint && !s.splits)
+            s.startState = 1;
+    }
+    const Vertex p = gLevel.vertexes[v];
+    gDrawPoint[0] = p.x;
+    gDrawPoint[1] = p.y;
+    s.minX = std::min<int32_t>(s.minX, p.x), s.maxX = std::max<int32_t>(s.maxX, p.x);
+    s.minY = std::min<int32_t>(s.minY, p.y), s.maxY = std::max<int32_t>(s.maxY, p.y);
+    if (!IndexListContains(gSelection, (uint32_t)v)) {
+        int32_t previous = s.lastVertex;
+        if (s.firstVertex < 0)
+            s.firstVertex = v;
+        s.lastVertex = v;
+        PushIndex(&gSelection, (uint32_t)v);
+        if (!s.hasPoint) {
+            s.hasPoint = 1;
+            s.bandEnd[0] = p.x, s.bandEnd[1] = p.y;
+            s.pointSector = s.firstSector = s.lastSector = SectorAtPoint(p.x, p.y);
+        } else {
+            int32_t sector = SectorAtPoint(p.x, p.y);
+            if (s.firstSector == -1)
+                s.firstSector = sector;
+            if (sector >= 0)
+                s.lastSector = sector;
+            if (sector >= 0 && sector != s.pointSector) {
+                s.pointSector = sector;
+                if (s.startState == 0 && s.newVertexMade)
+                    s.startState = 2;
+            }
+            int32_t L = LineBetween((uint32_t)previous, (uint32_t)v);
+            if (L >= 0) {
+                DrawTextField(dc, gMapTextOrigin.left + 20, gMapTextOrigin.top + 2 * gTextLineHeight + 6, 12,
+                              ROLE_MAP_TEXT, " OldLine %4hu ", (uint16_t)L);
+                if (gLevel.lineDefs[L].startVertex == (uint32_t)v)
+                    MakeTwoSided(L);
+            } else {
+                InsertObject(&gLevel, OBJ_LINEDEFS, (uint32_t)-1, 0, 0);
+                L = gLevel.lineDefCount - 1;
+                gLevel.lineDefs[L].startVertex = (uint32_t)previous;
+                gLevel.lineDefs[L].endVertex = (uint32_t)v;
+                DrawTextField(dc, gMapTextOrigin.left + 20, gMapTextOrigin.top + 2 * gTextLineHeight + 6, 12,
+                              ROLE_MAP_TEXT, " NewLine %4d ", (int)L);
+                if (gEditorSettings.autoDrawIntersections)
+                    s.intersections += SplitAtIntersections((uint32_t)L);
+            }
+            if (!IndexListContains(gDrawLineList, (uint32_t)L))
+                PushIndex(&gDrawLineList, (uint32_t)L);
+            FreeIndexList(&gSelection);
+            PushIndex(&gSelection, (uint32_t)v);
+            s.hasPoint = 1;
+        }
+        ShowSectorText(dc);
+    }
+    if (!IndexListContains(gDrawVertexList, (uint32_t)v))
+        PushIndex(&gDrawVertexList, (uint32_t)v);
+    (void)window;
+}
+
+void Band(HDC dc)
+{
+    if (!s.hasPoint)
+        return;
+    if (s.bandShown && !gMapRedrawn)
+        DrawBand(dc);
+    gMapRedrawn = 0;
+    int32_t x = (int16_t)ClampMapCoord((int64_t)ScreenToMapX(gMouseX));
+    int32_t y = (int16_t)ClampMapCoord((int64_t)ScreenToMapY(gMouseY));
+    SnapToGrid(&x, &y);
+    s.bandEnd[0] = x, s.bandEnd[1] = y;
+    s.bandShown = 1;
+    DrawBand(dc);
+    int32_t dx = x - gDrawPoint[0], dy = y - gDrawPoint[1];
+    int length = (int)std::hypot((double)dx, (double)dy);
+    double angle = dx == 0 && dy == 0 ? 0 : std::atan2((double)dy, (double)dx) * 180 * 0.31830988614222805;
+    DrawTextField(dc, gMapTextOrigin.left + 20, gMapTextOrigin.top + 2, 12, ROLE_MAP_TEXT, " L %4d   %3.0f", length,
+                  angle);
+}
+
+// Selects what a finished polyline made.
+void SelectDrawnLines()
+{
+    FreeIndexList(&gSelection);
+    if (!s.intersections && !s.splits) {
+        for (const IndexNode* n = gDrawLineList; n; n = n->next)
+            if ((int32_t)n->value < gLevel.lineDefCount)
+                PushIndex(&gSelection, n->value);
+        return;
+    }
+    for (int32_t v = s.vertexCountAtStart; v < gLevel.vertexCount; v++)
+        if (!IndexListContains(gDrawVertexList, (uint32_t)v))
+            PushIndex(&gDrawVertexList, (uint32_t)v);
+    for (int32_t i = 0; i < gLevel.lineDefCount; i++) {
+        const LineDef& l = gLevel.lineDefs[i];
+        int a = IndexListContains(gDrawVertexList, l.startVertex), b = IndexListContains(gDrawVertexList, l.endVertex);
+        if (IndexListContains(s.splitList, (uint32_t)i) ? (a && b) : (a || b))
+            PushIndex(&gSelection, (uint32_t)i);
+    }
+}
+
+void Finish(HWND window, HDC dc, int mode)
+{
+    if (s.hasPoint)
+        EraseBand(dc);
+    FreeIndexList(&gSelection);
+    if (!gDrawVertexList) {
+        s.drawing = 0;
+    } else {
+        int32_t L = -1;
+        int32_t count = gLevel.lineDefCount;
+        bool runChecks = true;
+        bool closingKnown = IndexListContains(gDrawVertexList, (uint32_t)s.firstVertex) &&
+                            IndexListContains(gDrawVertexList, (uint32_t)s.lastVertex);
+        if (closingKnown && s.firstVertex != s.lastVertex) {
+            if (s.pointsPlaced == 2) {
+                int r = SplitSectorBetweenVertices(window, (uint32_t)s.firstVertex, (uint32_t)s.lastVertex, 0);
+                // After the exit choice, or a refusal, the drawn line is still
+                // there without sides: it gets them like any drawing.
+                runChecks = r != 1;
+            } else if (mode != DRAW_OPEN) {
+                L = FindOrAddLineDef(window, (uint32_t)s.firstVertex, (uint32_t)s.lastVertex, 1);
+            }
+        }
+        if (L >= 0) {
+            if (!IndexListContains(gDrawLineList, (uint32_t)L))
+                PushIndex(&gDrawLineList, (uint32_t)L);
+            if (gLevel.lineDefCount != count && gEditorSettings.autoDrawIntersections)
+                s.intersections += SplitAtIntersections((uint32_t)gLevel.lineDefCount - 1);
+        }
+        // Vertexes of the polyline that no line uses go again.
+        if (!gEditorSettings.keepExtraVertexDrawing) {
+            for (bool again = true; again;) {
+                again = false;
+                for (const IndexNode* n = gDrawVertexList; n; n = n->next) {
+                    uint32_t v = n->value;
+                    bool used = false;
+                    for (int32_t i = 0; i < gLevel.lineDefCount && !used; i++)
+                        used = gLevel.lineDefs[i].startVertex == v || gLevel.lineDefs[i].endVertex == v;
+                    if (used || (int32_t)v >= gLevel.vertexCount)
+                        continue;
+                    DeleteObject(&gLevel, OBJ_VERTEXES, (int32_t)v);
+                    RemoveIndex(&gDrawVertexList, v);
+                    for (IndexNode* m = gDrawVertexList; m; m = m->next)
+                        if (m->value > v)
+                            m->value--;
+                    again = true;
+                    break;
+                }
+            }
+        }
+        if (runChecks && gDrawVertexList) {
+            double tolerance = gEditorSettings.vertexMergeTolerance;
+            gEditorSettings.vertexMergeTolerance = std::min(tolerance, 0.2);
+            CheckVertexMergeAndSplit(gMainWindow, &gDrawVertexList, 0);
+            gEditorSettings.vertexMergeTolerance = tolerance;
+            SelectDrawnLines();
+            if (s.firstSector >= 0)
+                s.pointSector = s.firstSector;
+            if (s.pointsPlaced > 1)
+                BuildSectorsFromDrawnLines(window, (uint16_t)mode, s.pointSector, s.intersections + s.splits,
+                                           s.minX, (int16_t)s.maxX, s.minY, (int16_t)s.maxY, s.twoSided);
+        }
+        RedrawMap(window, dc, &gMapRect, 1, 0);
+    }
+    FreeIndexList(&gDrawVertexList);
+    FreeIndexList(&gSelection);
+    FreeIndexList(&gDrawLineList);
+    FreeIndexList(&s.twoSided);
+    FreeIndexList(&s.splitList);
+    s.hasPoint = 0;
+    s.bandShown = 0;
+}
+
+void Start()
+{
+    s.drawing = 1;
+    s.previousButtons = 65535;
+    s.pointSector = s.firstSector = s.lastSector = -1;
+    s.intersections = s.splits = 0;
+    s.undoTaken = 0;
+    s.lineCountAtStart = gLevel.lineDefCount;
+    s.vertexCountAtStart = gLevel.vertexCount;
+    s.minX = s.minY = 327670;
+    s.maxX = s.maxY = -327670;
+    s.bandShown = 0;
+    int selected = 0;
+    for (const IndexNode* n = gSelection; n; n = n->next)
+        selected++;
+    if (selected > 1)
+        FreeIndexList(&gSelection);
+    if (selected == 1 && (int32_t)gSelection->value < gLevel.vertexCount) {
+        uint32_t v = gSelection->value;
+        PushIndex(&gDrawVertexList, v);
+        s.hasPoint = 1;
+        s.firstVertex = (int32_t)v;
+        s.startState = 0;
+        gDrawPoint[0] = s.bandEnd[0] = gLevel.vertexes[v].x;
+        gDrawPoint[1] = s.bandEnd[1] = gLevel.vertexes[v].y;
+        s.pointsPlaced = 1;
+    } else {
+        FreeIndexList(&gSelection);
+        s.startState = 1;
+        s.hasPoint = 0;
+        s.firstVertex = -1;
+        s.pointsPlaced = 0;
+    }
+    s.lastVertex = s.firstVertex;
+    FreeIndexList(&gDrawLineList);
+    FreeIndexList(&s.twoSided);
+    FreeIndexList(&s.splitList);
+}
+
+// The vertex under the pointer, highlighted, and the line under it told.
+void Hover(HWND window, HDC dc)
+{
+    s.hover = FindNearestVertex(gMouseX, gMouseY, gEditorSettings.drawingSelectRange);
+    DrawInfoLine(window, gMouseX, gMouseY, s.hover, -1, 1);
+    if (s.hover != s.highlighted) {
+        if (s.highlighted >= 0 && s.highlighted < gLevel.vertexCount)
+            HighlightObject(dc, OBJ_VERTEXES, s.highlighted, gCurrentPen, 1, 0);
+        if (s.hover >= 0) {
+            HighlightObject(dc, OBJ_VERTEXES, s.hover, gCurrentPen, 0, 0);
+            PlayEventSound(gEditorSettings.click1Sound);
+        }
+        s.highlighted = s.hover;
+    }
+    if (s.hover >= 0)
+        return;
+    int32_t x = (int32_t)ScreenToMapX(gMouseX), y = (int32_t)ScreenToMapY(gMouseY);
+    SnapToGrid(&x, &y);
+    double range = std::max(gEditorSettings.drawingSelectRange, 0.5);
+    int32_t L = GetObjectUnderPointer(OBJ_LINEDEFS, gEditorSettings.objectSelectRange);
+    int top = gMapTextOrigin.top + 3 * gTextLineHeight + 6;
+    if (L >= 0 && LineDefTouchesBox(L, x - range, y - range, x + range, y + range))
+        DrawTextField(dc, gMapTextOrigin.left + 20, top, 12, ROLE_MAP_TEXT, " On Line %4hu ", (uint16_t)L);
+    else
+        DrawTextField(dc, gMapTextOrigin.left + 20, top, 12, ROLE_MAP_TEXT, " Crossing NO Line  ");
+}
+
+}  // namespace
+
+void LineDrawStep(HWND window, HDC dc, int mode)
+{
+    if (mode == 0) {
+        Start();
+        return;
+    }
+    if (mode == DRAW_CLOSE_ONE_SIDED || mode == DRAW_OPEN || gMouseButtons == 2) {
+        Finish(window, dc, mode == 1 ? DRAW_CLOSE : mode);
+        s.previousButtons = gMouseButtons;
+        return;
+    }
+    if (gMouseButtons == 1 && s.previousButtons != 1)
+        Click(window, dc);
+    s.previousButtons = gMouseButtons;
+    Band(dc);
+}
+
+static const char* const kLineDrawHelp[] = {
+    "\tMouse Summary", "", "Left Button\t= Insert Vertex", "Right Button\t= Close Sector",
+    "Right Button\t= Exit LineDraw (2nd time)", "\t(when not drawing)", "", "\tKey Summary", "",
+    "Esc Key    \t= Don't draw last line, match sectors", "Esc Key    \t= Exit LineDraw (2nd time)",
+    "Insert Key \t= Close and Draw 1-sided lines", "", "Home       \t= Center Map", "End        \t= Best Fit",
+    "Cursor Keys\t= Move Map", "+ / -      \t= Zoom Map", nullptr};
+
+void ShowLineDrawHelp(HWND window)
+{
+    ShowToolHelp(window, "LineDraw Tool", kLineDrawHelp);
+}
+
+void RunLineDrawTool(HWND window, ObjectSet* level)
+{
+    TextureSlot saved[3];
+    memcpy(saved[0], gTextureControl.upperTexture, sizeof(TextureSlot));
+    memcpy(saved[1], gTextureControl.normalTexture, sizeof(TextureSlot));
+    memcpy(saved[2], gTextureControl.lowerTexture, sizeof(TextureSlot));
+    s = LineDrawState{};
+    HDC dc = GetDC(window);
+    HPALETTE oldPalette = SelectDisplayPalette(dc, gMapPalette, 1, 0);
+    CenterToolCursor(0);
+    CaptureMouse(window);
+    uint16_t savedMode = gEditMode;
+    if (gEditMode != OBJ_VERTEXES) {
+        gEditMode = OBJ_VERTEXES;
+        FreeIndexList(&gSelection);
+        ClearHighlightMarks();
+        PaintMap(window, 0, dc, 1);
+    }
+    gCurrentObject = gPrevCurrentObject = -1;
+    gMouseButtons = 0;
+    MSG msg{};
+    s.drawing = 1;
+    while (s.drawing) {
+        ShowStatusToolText("LeftButton=Insert, RightButton=Close/Quit (F1=Help)");
+        LineDrawStep(window, dc, 0);
+        int goOn = 1;
+        int32_t lastX = -1000000, lastY = -1000000;
+        CursorToClient(nullptr);
+        for (;;) {
+            int redraw = 0;
+            AutoScrollAtEdge(window, dc, level, 0, 0);
+            WaitMessage();
+            int key = PollInput(window, &msg, 0, &gMouseX, &gMouseY, &gMouseButtons);
+            if (IsEscapeCharMessage(msg.message, key)) {
+                gMouseButtons = 2;
+                LineDrawStep(window, dc, DRAW_OPEN);
+                break;
+            }
+            if (IsF1KeyMessage(msg.message, key)) {
+                ShowLineDrawHelp(window);
+                if (!goOn)
+                    break;
+                continue;
+            }
+            if ((msg.message == WM_CHAR || msg.message == WM_KEYDOWN) && key) {
+                if (msg.message == WM_CHAR && key == 13) {
+                    gMouseButtons = 1;
+                    LineDrawStep(window, dc, 1);
+                    gMouseButtons = 0;
+                    redraw = 1;
+                } else if (msg.message == WM_KEYDOWN && key == VK_INSERT) {
+                    gMouseButtons = 2;
+                    LineDrawStep(window, dc, DRAW_CLOSE_ONE_SIDED);
+                    gMouseButtons = 0;
+                    goOn = 0;
+                } else if (HandleMapKey(window, msg.message, key, 1, 0)) {
+                    redraw = 1;
+                    gMapRedrawn = 1;
+                } else if (msg.message == WM_KEYDOWN && key == VK_END) {
+                    ZoomToFit();
+                    RedrawMap(window, dc, &gMapRect, 1, 0);
+                    RefreshStatusBar();
+                    redraw = gMapRedrawn = 1;
+                } else if (msg.message == WM_KEYDOWN && key == VK_HOME) {
+                    ComputeLevelBounds(level);
+                    SetViewOrigin((level->maxX + level->minX) * 0.5,
+                                  (level->maxY + level->minY) * 0.5 - 16 / gMapScale, 1);
+                    RedrawMap(window, dc, &gMapRect, 1, 0);
+                    RefreshStatusBar();
+                    redraw = gMapRedrawn = 1;
+                }
+            }
+            bool moved = gMouseX != lastX || gMouseY != lastY;
+            if (gMouseButtons == 0 && !redraw && !moved && s.previousButtons == 0 && goOn)
+                continue;
+            lastX = gMouseX, lastY = gMouseY;
+            if (gMapRedrawn)
+                s.highlighted = -1;
+            Hover(window, dc);
+            LineDrawStep(window, dc, 1);
+            if (gMouseButtons == 2 || !s.drawing)
+                break;
+            if (!goOn)
+                break;
+        }
+        gMouseButtons = 0;
+    }
+    FreeIndexList(&gDrawVertexList);
+    FreeIndexList(&gDrawLineList);
+    memcpy(gTextureControl.upperTexture, saved[0], sizeof(TextureSlot));
+    memcpy(gTextureControl.normalTexture, saved[1], sizeof(TextureSlot));
+    memcpy(gTextureControl.lowerTexture, saved[2], sizeof(TextureSlot));
+    gEditMode = savedMode;
+    if (gEditMode != OBJ_VERTEXES)
+        gCurrentObject = -1;
+    FreeIndexList(&gSelection);
+    ClearHighlightMarks();
+    RedrawMap(window, dc, &gMapRect, 1, 1);
+    SelectPalette(dc, oldPalette, 0);
+    ReleaseDC(window, dc);
+    RefreshStatusBar();
+    ReleaseToolCapture();
+    SetCursor(LoadCursor(nullptr, IDC_ARROW));
+}
+
+// --- outline drawers ---
+
+void DrawPolygonShape(HDC dc, HPEN pen, int32_t cx, int32_t cy, int16_t sides, int16_t radius, int16_t angle)
+{
+    int n = std::max<int>(1, std::min<int>(sides, TOOL_POINTS - 1));
+    SetBkMode(dc, TRANSPARENT);
+    for (int i = 0; i < n; i++) {
+        double a = i * 6.2832 / n;
+        double x = radius * std::cos(a), y = radius * std::sin(a);
+        if (angle)
+            RotateScalePoint(&x, &y, (int16_t)-angle, 1.0);
+        gToolPointsX[i] = RoundToInt(cx + x);
+        gToolPointsY[i] = RoundToInt(cy + y);
+    }
+    gToolSideLength = (int32_t)std::hypot((double)gToolPointsX[0] - gToolPointsX[1 % n],
+                                          (double)gToolPointsY[0] - gToolPointsY[1 % n]);
+    if (gGridSize && gEditorSettings.snapToGrid && gToolSideLength >= gGridSize / 2)
+        for (int i = 0; i < n; i++)
+            SnapToGrid(&gToolPointsX[i], &gToolPointsY[i]);
+    gToolPointsX[n] = gToolPointsX[0];
+    gToolPointsY[n] = gToolPointsY[0];
+    HGDIOBJ old = SelectObject(dc, pen);
+    for (int i = 0; i < n; i++) {
+        MoveToEx(dc, MapToScreenX(gToolPointsX[i]), MapToScreenY(gToolPointsY[i]), nullptr);
+        LineTo(dc, MapToScreenX(gToolPointsX[i + 1]), MapToScreenY(gToolPointsY[i + 1]));
+    }
+    GdiFlush();
+    gToolSideLength = (int32_t)std::hypot((double)gToolPointsX[0] - gToolPointsX[1 % n],
+                                          (double)gToolPointsY[0] - gToolPointsY[1 % n]);
+    SelectObject(dc, old);
+}
+
+void DrawPolygonShapeXor(HDC dc, HPEN pen, int32_t cx, int32_t cy, int16_t sides, int16_t radius, int16_t angle)
+{
+    int old = SetROP2(dc, R2_XORPEN);
+    DrawPolygonShape(dc, pen, cx, cy, sides, radius, angle);
+    SetROP2(dc, old);
+}
+
+void DrawSelectBox(HDC dc, const RECT* rect)
+{
+    RECT r = *rect;
+    if (r.left > r.right)
+        std::swap(r.left, r.right);
+    if (r.top > r.bottom)
+        std::swap(r.top, r.bottom);
+    int old = SetROP2(dc, R2_XORPEN);
+    HGDIOBJ oldPen = SelectObject(dc, gSelectBoxPen);
+    if (r.left != r.right || r.top != r.bottom) {
+        MoveToEx(dc, r.left, r.top, nullptr);
+        LineTo(dc, r.right, r.top);
+        LineTo(dc, r.right, r.bottom);
+        LineTo(dc, r.left, r.bottom);
+        LineTo(dc, r.left, r.top);
+    }
+    int w = std::abs((int)ScreenToMapX(r.right) - (int)ScreenToMapX(r.left));
+    int h = std::abs((int)ScreenToMapY(r.bottom) - (int)ScreenToMapY(r.top));
+    char text[32];
+    snprintf(text, sizeof text, "%dx%d", w, h);
+    SIZE size{};
+    GetTextExtentPoint32(dc, text, (int)strlen(text), &size);
+    int x = (r.right - size.cx + r.left) / 2, y = (r.bottom - size.cy + r.top) / 2;
+    HDC memory = CreateCompatibleDC(dc);
+    HBITMAP bitmap = CreateCompatibleBitmap(dc, std::max<int>(1, size.cx), std::max<int>(1, size.cy));
+    HGDIOBJ oldBitmap = SelectObject(memory, bitmap);
+    RECT all{0, 0, size.cx, size.cy};
+    FillRect(memory, &all, (HBRUSH)GetStockObject(BLACK_BRUSH));
+    SetBkMode(memory, TRANSPARENT);
+    SetTextColor(memory, RGB(255, 255, 255));
+    TextOut(memory, 0, 0, text, (int)strlen(text));
+    BitBlt(dc, std::abs(x), std::abs(y), size.cx, size.cy, memory, 0, 0, SRCINVERT);
+    SelectObject(memory, oldBitmap);
+    DeleteObject(bitmap);
+    DeleteDC(memory);
+    SelectObject(dc, oldPen);
+    SetROP2(dc, old);
+}

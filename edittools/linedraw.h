@@ -1,0 +1,60 @@
+// linedraw.h - the LineDraw tool: clicks place vertexes (or take the vertex
+// or linedef under the pointer) and join them with new linedefs; a right
+// click closes the drawing, Insert closes it with one-sided lines, Esc ends
+// it without the closing line; then the drawn lines get their sidedefs and
+// sectors. Also the outline drawers of the shape tools and the select box.
+//
+// DESIGN NOTES
+// - One undo snapshot per polyline, taken at its first click: one Undo
+//   removes the polyline with its sectors.
+// - Sides and sectors come from the regions the drawn lines bound: each
+//   region is traced along its border, so the result does not depend on the
+//   direction of drawing. A region bounded by new lines alone is a new
+//   sector (a copy of the sector around it, special and tag 0) or, with
+//   "Sector Join (drawing)" (inverted by Shift), the sector around it; a
+//   region that keeps walls of an old sector is a piece of that sector cut
+//   by the drawing: the largest piece keeps the old number, the others get
+//   copies (with "New Intersection Sectors", inverted by Shift).
+// - A new line's first sidedef faces the drawn region; a line with nothing
+//   on its other side is one-sided and impassable.
+// - The three default wall textures belong to the tool while it runs: a
+//   split line's names replace them, the old ones come back at its end.
+#pragma once
+#include <cstdint>
+
+#include "core/memory.h"
+#include "core/objects.h"
+#include "platform/gdi.h"
+#include "platform/window.h"
+
+// How a polyline was finished.
+enum { DRAW_CLOSE = 1, DRAW_CLOSE_ONE_SIDED = 2, DRAW_OPEN = 3 };
+
+extern IndexNode* gDrawVertexList;
+extern IndexNode* gDrawLineList;
+extern int32_t gToolSideLength, gToolSideDepth, gToolPointCount;
+
+// Runs the tool until a finish with nothing drawn (a second right click or Esc).
+void RunLineDrawTool(HWND window, ObjectSet* level);
+// One step: mode 0 starts a polyline, 1 handles the pointer and the button
+// word (a click on 1, a finish on 2), 2 finishes with one-sided lines, 3
+// finishes without the closing line.
+void LineDrawStep(HWND window, HDC dc, int mode);
+void ShowLineDrawHelp(HWND window);
+
+// Gives sides and sectors to the lines of gSelection (see the notes). outer:
+// the sector the drawing began in (-1 unknown); crossings: crossings cut
+// and lines split while drawing; the box: the clicked points' bounds;
+// twoSided: old one-sided lines that got a second side.
+void BuildSectorsFromDrawnLines(HWND window, uint16_t mode, int32_t outer, int32_t crossings, int32_t minX,
+                                int32_t maxX, int32_t minY, int32_t maxY, const IndexNode* twoSided);
+// Wall textures of drawn lines: one-sided lines keep their middle (the
+// default for "-"); two-sided ones show uppers and lowers only where the
+// heights differ (no upper between two sky ceilings), middles "-".
+void SetDrawnLineTextures(const IndexNode* lines);
+
+// Outline drawers (screen drawing of map points, exclusive-or variants).
+void DrawPolygonShape(HDC dc, HPEN pen, int32_t cx, int32_t cy, int16_t sides, int16_t radius, int16_t angle);
+void DrawPolygonShapeXor(HDC dc, HPEN pen, int32_t cx, int32_t cy, int16_t sides, int16_t radius, int16_t angle);
+// The select rectangle (screen coordinates) with its "%dx%d" size label.
+void DrawSelectBox(HDC dc, const RECT* rect);

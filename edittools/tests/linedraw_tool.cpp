@@ -1,0 +1,303 @@
+// linedraw_tool.cpp - the LineDraw tool driven by scripted clicks and keys
+// on a blank level, on small drawn levels and on freedoom2 MAP01; every
+// check reads the level records afterwards.
+#include <algorithm>
+#include <cstring>
+
+#include "common/appstate.h"
+#include "common/controlsettings.h"
+#include "common/controltexture.h"
+#include "common/viewstate.h"
+#include "core/locate.h"
+#include "core/undo.h"
+#include "core/wad.h"
+#include "edittools/linedraw.h"
+#include "edittools/names.h"
+#include "edittools/splitops.h"
+#include "tools_fixture.h"
+
+namespace {
+
+std::string Name(const char* field)
+{
+    return std::string(field, strnlen(field, 8));
+}
+
+int32_t FrontSector(uint32_t L)
+{
+    return (int32_t)gLevel.sideDefs[gLevel.lineDefs[L].frontSide].sector;
+}
+
+// 1 when the front of linedef L faces the point (x, y).
+bool FacesPoint(uint32_t L, double x, double y)
+{
+    const Vertex a = gLevel.vertexes[gLevel.lineDefs[L].startVertex];
+    const Vertex b = gLevel.vertexes[gLevel.lineDefs[L].endVertex];
+    return (b.x - a.x) * (y - a.y) - (b.y - a.y) * (x - a.x) < 0;
+}
+
+struct Corners {
+    const char* name;
+    std::vector<std::pair<int, int>> points;
+};
+const Corners kDirections[] = {
+    {"clockwise", {{-64, -64}, {-64, 64}, {64, 64}, {64, -64}}},
+    {"counter-clockwise", {{-64, -64}, {64, -64}, {64, 64}, {-64, 64}}},
+};
+
+}  // namespace
+
+class LineDrawTest : public ToolTest {
+protected:
+    // The second right click that leaves the tool (its release goes to the
+    // main window, which these tests do not run).
+    void Leave() { HeadlessMouseDown(window, SX(190), SY(180), HEADLESS_RIGHT); }
+    void LeaveByEsc() { HeadlessKeyDown(VK_ESCAPE); }
+
+    // Four clicks around (cx, cy) in the given order, a right click to close
+    // and one to leave.
+    void DrawRoom(const Corners& c, int cx, int cy, bool shift = false)
+    {
+        for (auto [x, y] : c.points)
+            Click(cx + x, cy + y);
+        if (shift)
+            HeadlessKeyDown(VK_SHIFT);
+        Click(cx + 180, cy + 180, HEADLESS_RIGHT);
+        if (shift)
+            HeadlessKeyUp(VK_SHIFT);
+        Leave();
+    }
+};
+
+TEST_F(LineDrawTest, RoomOnOpenGroundIsOneSectorWhicheverWayItIsDrawn)
+{
+    for (const Corners& c : kDirections) {
+        SCOPED_TRACE(c.name);
+        UseBlankLevel();
+        std::string before = LevelBytes();
+        DrawRoom(c, 0, 0);
+        RunLineDraw();
+        ASSERT_EQ(gLevel.sectorCount, 1);
+        ASSERT_EQ(gLevel.lineDefCount, 4);
+        EXPECT_EQ(gLevel.vertexCount, 4);
+        EXPECT_EQ(CheckReferences(), "");
+        EXPECT_EQ(CheckSectorsClosed(), "");
+        for (uint32_t L = 0; L < 4; L++) {
+            const LineDef& l = gLevel.lineDefs[L];
+            EXPECT_EQ(l.flags, 0x0001);
+            EXPECT_EQ(l.backSide, LINE_SIDE_NONE);
+            EXPECT_EQ(FrontSector(L), 0);
+            EXPECT_TRUE(FacesPoint(L, 0, 0)) << "line " << L;
+            const SideDef& s = gLevel.sideDefs[l.frontSide];
+            EXPECT_EQ(Name(s.middle), Name(gTextureControl.normalTexture));
+            EXPECT_EQ(Name(s.upper), "-");
+            EXPECT_EQ(Name(s.lower), "-");
+        }
+        // One Undo takes the whole room back, Redo brings it again.
+        std::string after = LevelBytes();
+        ASSERT_EQ(Undo(), 1);
+        EXPECT_EQ(LevelBytes(), before);
+        ASSERT_EQ(Redo(), 1);
+        EXPECT_EQ(LevelBytes(), after);
+        ClearUndoStack();
+    }
+}
+
+TEST_F(LineDrawTest, InsertClosesOneSidedAndEscLeavesTheLastLineOut)
+{
+    UseBlankLevel();
+    Click(-64, -64);
+    Click(-64, 64);
+    Click(64, 64);
+    HeadlessKey(VK_INSERT);
+    LeaveByEsc();
+    RunLineDraw();
+    ASSERT_EQ(gLevel.lineDefCount, 3);
+    EXPECT_EQ(CheckReferences(), "");
+    EXPECT_EQ(CheckSectorsClosed(), "");
+    for (uint32_t L = 0; L < 3; L++) {
+        EXPECT_EQ(gLevel.lineDefs[L].flags, 0x0001);
+        EXPECT_EQ(gLevel.lineDefs[L].backSide, LINE_SIDE_NONE);
+        EXPECT_TRUE(FacesPoint(L, -20, 20));
+    }
+
+    UseBlankLevel();
+    Click(-64, -64);
+    Click(-64, 64);
+    Click(64, 64);
+    HeadlessKey(VK_ESCAPE);
+    LeaveByEsc();
+    RunLineDraw();
+    EXPECT_EQ(gLevel.lineDefCount, 2);
+    EXPECT_EQ(CheckReferences(), "");
+}
+
+TEST_F(LineDrawTest, ClickOnAVertexReusesItAndOnALineSplitsIt)
+{
+    UseBlankLevel();
+    DrawRoom(kDirections[0], 0, 0);
+    RunLineDraw();
+    ASSERT_EQ(gLevel.lineDefCount, 4);
+    // From the corner (64, 64) to the middle of the left wall and back down
+    // to the corner (64, -64): the left wall is cut in two.
+    Click(64, 64);
+    Click(-64, 0);
+    Click(64, -64);
+    Click(180, 180, HEADLESS_RIGHT);
+    Leave();
+    RunLineDraw();
+    EXPECT_EQ(gLevel.vertexCount, 5);
+    EXPECT_EQ(CheckReferences(), "");
+    EXPECT_EQ(CheckSectorsClosed(), "");
+    int leftPieces = 0;
+    for (int32_t L = 0; L < gLevel.lineDefCount; L++) {
+        const LineDef& l = gLevel.lineDefs[L];
+        if (gLevel.vertexes[l.startVertex].x == -64 && gLevel.vertexes[l.endVertex].x == -64) {
+            leftPieces++;
+            EXPECT_EQ(Name(gLevel.sideDefs[l.frontSide].middle), Name(gTextureControl.normalTexture));
+        }
+    }
+    EXPECT_EQ(leftPieces, 2);
+    // The polyline cuts the room into three.
+    EXPECT_EQ(gLevel.sectorCount, 3);
+}
+
+// A square room of sector 0 with walls of STARTAN3, 512 units wide.
+static void LoadSquareRoom()
+{
+    Sketch k;
+    int s = k.Sector(0, 128);
+    k.Loop({k.V(-256, -256), k.V(-256, 256), k.V(256, 256), k.V(256, -256)}, s);
+    LoadSketch(k);
+}
+
+TEST_F(LineDrawTest, WallToWallCutsTheSectorInTwo)
+{
+    // One line with "Split Sector", then a polyline ended with Esc.
+    for (int polyline = 0; polyline < 2; polyline++) {
+        SCOPED_TRACE(polyline ? "polyline and Esc" : "one line");
+        UseBlankLevel();
+        LoadSquareRoom();
+        Click(-256, 0);
+        if (polyline)
+            Click(0, 64);
+        Click(256, 0);
+        if (polyline) {
+            HeadlessKey(VK_ESCAPE);
+        } else {
+            HeadlessAnswerWith("SplitOptions", [](HWND dlg) { HeadlessClickControl(dlg, IDC_SPLIT_SECTOR); });
+            Click(180, 180, HEADLESS_RIGHT);
+        }
+        LeaveByEsc();
+        RunLineDraw();
+        EXPECT_EQ(gLevel.sectorCount, 2);
+        EXPECT_EQ(CheckReferences(), "");
+        EXPECT_EQ(CheckSectorsClosed(), "");
+        // Both halves of the cut walls keep their texture.
+        for (int32_t L = 0; L < gLevel.lineDefCount; L++) {
+            const LineDef& l = gLevel.lineDefs[L];
+            if (l.backSide == LINE_SIDE_NONE) {
+                EXPECT_EQ(Name(gLevel.sideDefs[l.frontSide].middle), "STARTAN3") << "line " << L;
+            }
+        }
+        EXPECT_EQ(gLevel.lineDefCount, 7 + polyline);
+    }
+}
+
+TEST_F(LineDrawTest, ALineAcrossThreeLinesIsCutIntoFour)
+{
+    UseBlankLevel();
+    // Four rooms side by side, the three inner walls two-sided.
+    Sketch k;
+    int s[4];
+    for (int& x : s)
+        x = k.Sector(0, 128);
+    int top[5], bottom[5];
+    for (int i = 0; i < 5; i++) {
+        top[i] = k.V((int16_t)(-256 + 128 * i), 128);
+        bottom[i] = k.V((int16_t)(-256 + 128 * i), -128);
+    }
+    for (int i = 0; i < 4; i++) {
+        k.Line(bottom[i], top[i], i == 0 ? s[0] : s[i], i == 0 ? -1 : s[i - 1]);
+        k.Line(top[i], top[i + 1], s[i]);
+        k.Line(bottom[i + 1], bottom[i], s[i]);
+    }
+    k.Line(top[4], bottom[4], s[3]);
+    LoadSketch(k);
+    int32_t lines = gLevel.lineDefCount;
+    Click(-200, 0);
+    Click(200, 0);
+    HeadlessAnswerWith("SplitOptions", [](HWND dlg) { HeadlessClickControl(dlg, IDCANCEL); });
+    Click(180, 180, HEADLESS_RIGHT);
+    LeaveByEsc();
+    RunLineDraw();
+    // Four pieces and each crossed wall in two.
+    EXPECT_EQ(gLevel.lineDefCount, lines + 4 + 3);
+    EXPECT_EQ(CheckReferences(), "");
+    EXPECT_EQ(CheckSectorsClosed(), "");
+}
+
+// A point of MAP01 with open floor 96 units round it in every direction.
+static bool FindOpenFloor(int* cx, int* cy, int32_t* sector)
+{
+    for (int y = -4096; y <= 4096; y += 32)
+        for (int x = -4096; x <= 4096; x += 32) {
+            int32_t s = GetSectorAtPoint(x, y, 0);
+            if (s < 0)
+                continue;
+            bool clear = true;
+            for (int32_t L = 0; L < gLevel.lineDefCount && clear; L++)
+                clear = !LineDefTouchesBox(L, x - 96, y - 96, x + 96, y + 96);
+            if (clear) {
+                *cx = x, *cy = y, *sector = s;
+                return true;
+            }
+        }
+    return false;
+}
+
+TEST_F(LineDrawTest, RoomInsideAMap01SectorIsANewSectorInTheOld)
+{
+    for (int shift = 0; shift < 2; shift++)
+        for (const Corners& c : kDirections) {
+            SCOPED_TRACE(std::string(c.name) + (shift ? " with Shift" : ""));
+            UseFreedoom2Level("MAP01");
+            int cx, cy;
+            int32_t old;
+            ASSERT_TRUE(FindOpenFloor(&cx, &cy, &old));
+            gViewOriginX = cx, gViewOriginY = cy;
+            int32_t sectors = gLevel.sectorCount, lines = gLevel.lineDefCount;
+            Sector outer = gLevel.sectors[old];
+            DrawRoom(c, cx, cy, shift);
+            RunLineDraw();
+            EXPECT_EQ(CheckReferences(), "");
+            EXPECT_EQ(CheckSectorsClosed(), "");
+            ASSERT_EQ(gLevel.lineDefCount, lines + 4);
+            ASSERT_EQ(gLevel.sectorCount, sectors + (shift ? 0 : 1));
+            int32_t inside = shift ? old : sectors;
+            const Sector& n = gLevel.sectors[inside];
+            EXPECT_EQ(n.floorHeight, outer.floorHeight);
+            EXPECT_EQ(n.ceilingHeight, outer.ceilingHeight);
+            EXPECT_EQ(n.light, outer.light);
+            EXPECT_EQ(Name(n.floorFlat), Name(outer.floorFlat));
+            EXPECT_EQ(Name(n.ceilingFlat), Name(outer.ceilingFlat));
+            if (!shift) {
+                EXPECT_EQ(n.special, 0);
+                EXPECT_EQ(n.tag, 0);
+            }
+            for (int32_t L = lines; L < lines + 4; L++) {
+                const LineDef& l = gLevel.lineDefs[L];
+                EXPECT_EQ(l.flags, 0x0004);
+                ASSERT_NE(l.backSide, LINE_SIDE_NONE);
+                EXPECT_EQ(FrontSector((uint32_t)L), inside);
+                EXPECT_EQ((int32_t)gLevel.sideDefs[l.backSide].sector, old);
+                EXPECT_TRUE(FacesPoint((uint32_t)L, cx, cy));
+                for (uint32_t sd : {l.frontSide, l.backSide}) {
+                    const SideDef& s = gLevel.sideDefs[sd];
+                    EXPECT_EQ(Name(s.middle), "-");
+                    EXPECT_EQ(Name(s.upper), "-");
+                    EXPECT_EQ(Name(s.lower), "-");
+                }
+            }
+        }
+}

@@ -1,0 +1,32 @@
+// tools_fixture.h - the interactive tools' tests: the edit tools' set-up
+// plus a main window whose map area is 800 x 600, the map's pens from
+// freedoom2's palette, and the view at scale 1 with map point (0, 0) at
+// the view centre.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "fixture.h"
+#include "platform/headless.h"
+#include "platform/window.h"
+
+class ToolTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+    // The blank level, or a freedoom2 level, in the window at scale 1.
+    void UseBlankLevel();
+    void UseFreedoom2Level(const char* name);
+    // Client pixel of a map point.
+    int SX(double x) const;
+    int SY(double y) const;
+    // Scripted input at map points.
+    void Move(double x, double y);
+    void Click(double x, double y, HeadlessButton button = HEADLESS_LEFT);
+    void Snapshot(const std::string& name);
+    HWND window = nullptr;
+};
+
+// The LineDraw tool as the dispatcher runs it (the script was set before).
+void RunLineDraw();
