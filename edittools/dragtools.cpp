@@ -275,8 +275,9 @@ void RunDragMapMode(HWND window)
     CursorToClient(nullptr);
     CenterViewOnPoint(gMouseX, gMouseY, 1);
     MSG msg{};
-    int32_t px, py;
-    PollInput(window, &msg, 0, &px, &py, nullptr);
+    // Only the pointer is read: waiting input stays for the loop.
+    CursorToClient(nullptr);
+    int32_t px = gMouseX, py = gMouseY;
     PaintDragFrame(window, dc, memory, client);
     DrawInfoLine(window, gMouseX, gMouseY, -1, -1, 1);
     uint16_t buttons = 0;

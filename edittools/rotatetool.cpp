@@ -177,7 +177,13 @@ int RunRotateTool(HWND window, uint16_t mode, IndexNode** list, uint16_t first)
     if (first) {
         gRotateAngle = 0;
         ShowStatusToolText("Selecting Rotate Data - wait");
+        // The outline drops a selection that lacks the current object; the
+        // operation works on the selection wherever the pointer is.
+        int32_t current = gCurrentObject;
+        if (*list && !IndexListContains(*list, (uint32_t)current))
+            gCurrentObject = (int32_t)(*list)->value;
         BeginDragOutline(dc, list, &gTempSelection, 0);
+        gCurrentObject = current;
         if (!*list) {
             SelectPalette(dc, oldPalette, 0);
             ReleaseDC(window, dc);
@@ -207,8 +213,6 @@ int RunRotateTool(HWND window, uint16_t mode, IndexNode** list, uint16_t first)
         CaptureMouse(window);
         gMouseButtons = 0;
         int32_t lastX, lastY;
-        MSG msg{};
-        PollInput(window, &msg, 0, &lastX, &lastY, nullptr);
         auto centreOnScreen = [&]() {
             int sx = (int)((std::trunc(t.cx) - gViewOriginX) * gMapScale + gViewCenterX);
             int sy = (int)((gViewOriginY - std::trunc(t.cy)) * gMapScale + gViewCenterY);

@@ -343,8 +343,9 @@ void PanMapWhileButtonHeld(HWND window, uint16_t buttons)
     UpdateMapInnerRect();
     PaintPanFrame(window, dc, memory, client);
     MSG msg;
-    int32_t px, py;
-    PollInput(window, &msg, 0, &px, &py, nullptr);
+    // Only the pointer is read: waiting input stays for the loop.
+    CursorToClient(nullptr);
+    int32_t px = gMouseX, py = gMouseY;
     gMouseButtons = buttons;
     for (int guard = 0; gMouseButtons && guard < 1000000; guard++) {
         WaitMessage();

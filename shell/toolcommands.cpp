@@ -6,6 +6,7 @@
 #include "common/utils.h"
 #include "core/objects.h"
 #include "core/statusbar.h"
+#include "core/wad.h"
 #include "edittools/arctool.h"
 #include "edittools/linedraw.h"
 #include "edittools/selecttools.h"

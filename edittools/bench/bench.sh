@@ -5,6 +5,9 @@
 #   the superimposed-linedef check, whole map  <= 0.5 s
 #   "Find LineDef Type" 0, "Find All Wall Texture"  <= 100 ms each
 #   a sector split                             <= 100 ms
+#   LineDraw: right click to finished sectors  <= 50 ms
+#   one drag step / one rotate step of 1,000 vertexes <= 33 ms
+#   the checks after that drag                 <= 0.5 s
 #
 #   edittools/bench/bench.sh [path/to/edittools_tests]
 #
@@ -12,4 +15,4 @@
 # disabled "Bench" tests of the edittools test program (build/ by default).
 here=$(dirname "$0")
 tests=${1:-$here/../../build/bin/edittools_tests}
-exec "$tests" --gtest_also_run_disabled_tests --gtest_filter='Bench.*' 2>&1 | grep -E '^(bench|\[  (PASSED|FAILED))'
+exec "$tests" --gtest_also_run_disabled_tests --gtest_filter='Bench.*:ToolBench.*' 2>&1 | grep -E '^(bench|\[  (PASSED|FAILED))'
