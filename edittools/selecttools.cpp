@@ -7,6 +7,7 @@
 #include "common/appstate.h"
 #include "common/controlsettings.h"
 #include "common/gdires.h"
+#include "common/inputdialogs.h"
 #include "common/inputpoll.h"
 #include "common/messages.h"
 #include "common/utils.h"
@@ -30,8 +31,6 @@
 #include "mapview/pick.h"
 #include "mapview/things.h"
 #include "mapview/view.h"
-
-uint16_t gLastTag;
 
 static const char* const kSetTagHelp[] = {
     "\tMouse Buttons", "", " Right button\t= Cancel", " Left  button\t= Set Tag", " Move the mouse to select",
@@ -79,7 +78,7 @@ int RunSameTagMode(HWND window)
     IndexNode* saved = gSelection;
     gSelection = nullptr;
     for (const IndexNode* n = work; n; n = n->next)
-        SetTagOf(mode, n->value, gLastTag);
+        SetTagOf(mode, n->value, (uint16_t)gLastTag);
     BumpChangeCounter(&gLevel.changes);
     gEditMode = mode == OBJ_LINEDEFS ? OBJ_SECTORS : OBJ_LINEDEFS;
     ShowStatusToolText(mode == OBJ_LINEDEFS ? "Select Sector to have the same Tag   F1=Help"
@@ -95,7 +94,7 @@ int RunSameTagMode(HWND window)
     CaptureMouse(window);
     for (;;) {
         if (buttons == 1 && gCurrentObject >= 0) {
-            SetTagOf(gEditMode, (uint32_t)gCurrentObject, gLastTag);
+            SetTagOf(gEditMode, (uint32_t)gCurrentObject, (uint16_t)gLastTag);
             BumpChangeCounter(&gLevel.changes);
             given = 1;
             break;

@@ -15,8 +15,6 @@
 #include "core/memory.h"
 #include "platform/window.h"
 
-extern uint16_t gLastTag;  // the tag given last
-
 // Command 471. 1 when a second object got the tag, else 0.
 int RunSameTagMode(HWND window);
 void ShowSetTagHelp(HWND window);
