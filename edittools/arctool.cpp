@@ -32,7 +32,8 @@ int32_t gArcPoints = 8;
 int32_t gArcOffset = 0;
 int32_t gArcFlip = 0;
 
-enum { IDC_ARC_FLIP = 1056, IDC_ARC_POINTS = 1248, IDC_ARC_OFFSET = 1250 };
+enum { IDC_ARC_FLIP = 1056, IDC_ARC_POINTS = 1248, IDC_ARC_OFFSET = 1250, IDC_ARC_POINTS_SPIN = 650,
+       IDC_ARC_OFFSET_SPIN = 652 };
 
 namespace {
 
@@ -48,6 +49,16 @@ intptr_t InputArcSpecsDlgProc(HWND dlg, UINT message, WPARAM wParam, LPARAM)
         CheckDlgButton(dlg, IDC_ARC_FLIP, sSpecs->flip ? BST_CHECKED : BST_UNCHECKED);
         SetDlgItemInt(dlg, IDC_ARC_POINTS, (UINT)sSpecs->points, 1);
         SetDlgItemInt(dlg, IDC_ARC_OFFSET, (UINT)sSpecs->offset, 1);
+        SendDlgItemMessage(dlg, IDC_ARC_POINTS_SPIN, UDM_SETRANGE32, (WPARAM)sSpecs->minPoints, sSpecs->maxPoints);
+        SendDlgItemMessage(dlg, IDC_ARC_POINTS_SPIN, UDM_SETPOS32, 0, sSpecs->points);
+        SendDlgItemMessage(dlg, IDC_ARC_OFFSET_SPIN, UDM_SETRANGE32, (WPARAM)sSpecs->minOffset, sSpecs->maxOffset);
+        SendDlgItemMessage(dlg, IDC_ARC_OFFSET_SPIN, UDM_SETPOS32, 0, sSpecs->offset);
+        return 1;
+    }
+    if (message == WM_VSCROLL) {
+        // An arrow moved: both numbers follow their controls.
+        SetDlgItemInt(dlg, IDC_ARC_POINTS, (UINT)SendDlgItemMessage(dlg, IDC_ARC_POINTS_SPIN, UDM_GETPOS32, 0, 0), 1);
+        SetDlgItemInt(dlg, IDC_ARC_OFFSET, (UINT)SendDlgItemMessage(dlg, IDC_ARC_OFFSET_SPIN, UDM_GETPOS32, 0, 0), 1);
         return 1;
     }
     if (message == WM_RBUTTONUP) {
@@ -57,12 +68,26 @@ intptr_t InputArcSpecsDlgProc(HWND dlg, UINT message, WPARAM wParam, LPARAM)
     if (message != WM_COMMAND)
         return 0;
     int id = LOWORD(wParam);
+    if (HIWORD(wParam) == EN_CHANGE && (id == IDC_ARC_POINTS || id == IDC_ARC_OFFSET)) {
+        // A number typed moves its arrows' position.
+        SendDlgItemMessage(dlg, id == IDC_ARC_POINTS ? IDC_ARC_POINTS_SPIN : IDC_ARC_OFFSET_SPIN, UDM_SETPOS32, 0,
+                           (LPARAM)GetDlgItemNumber(dlg, id));
+        return 1;
+    }
     if (id == IDCANCEL) {
         EndDialog(dlg, 0);
         return 1;
     }
     if (id != IDOK)
         return 0;
+    for (int field : {IDC_ARC_POINTS, IDC_ARC_OFFSET}) {
+        char text[16] = "";
+        GetDlgItemText(dlg, field, text, sizeof text);
+        if (text[0] == 'A' || text[0] == 'a') {
+            OpenCalculatorForField(dlg, field);
+            return 1;
+        }
+    }
     int64_t points = GetDlgItemNumber(dlg, IDC_ARC_POINTS);
     int64_t offset = GetDlgItemNumber(dlg, IDC_ARC_OFFSET);
     if (points < sSpecs->minPoints || points > sSpecs->maxPoints || offset < sSpecs->minOffset ||
