@@ -126,7 +126,7 @@ TEST_F(NamesTypes, HexenSubMenuDefaultsFillOnlyZeroArgumentsAndTheFlagsOfPlainLi
     IndexNode* work = MakeList({1, 0});
     EXPECT_GT(ApplyTypeChoice(work, e[1]), 0);
     for (int i = 0; i < 2; i++) {
-        EXPECT_EQ(gLevel.lineDefs[i].special, 11u);
+        EXPECT_EQ(+gLevel.lineDefs[i].special, 11u);
         EXPECT_EQ(gLevel.lineDefs[i].args[0], 16) << i;
         EXPECT_EQ(gLevel.lineDefs[i].args[1], 9) << i;
     }

@@ -149,7 +149,7 @@ TEST_F(LineDefDialogRun, FlagsTypesAndTagOnMap01)
          },
          {"L492.flags"}, [] { EXPECT_EQ(gLevel.lineDefs[492].flags, 0x11); }},
         {"type field", 492, [](HWND d) { Type(d, 1253, "x001A"); Click(d, IDOK); }, {"L492.special"},
-         [] { EXPECT_EQ(gLevel.lineDefs[492].special, 0x1Au); }},
+         [] { EXPECT_EQ(+gLevel.lineDefs[492].special, 0x1Au); }},
         {"category and sub-menu", 492,
          [&](HWND d) {
              TypeMenuEntry e[60];
@@ -161,7 +161,7 @@ TEST_F(LineDefDialogRun, FlagsTypesAndTagOnMap01)
              Click(d, 1044);
              Click(d, IDOK);
          },
-         {"L492.special"}, [&] { EXPECT_EQ(gLevel.lineDefs[492].special, doorType); }},
+         {"L492.special"}, [&] { EXPECT_EQ(+gLevel.lineDefs[492].special, doorType); }},
         {"LineDef Type #", 492,
          [](HWND d) {
              HeadlessChooseMenu(1698);
@@ -169,7 +169,7 @@ TEST_F(LineDefDialogRun, FlagsTypesAndTagOnMap01)
              Click(d, 1044);
              Click(d, IDOK);
          },
-         {"L492.special"}, [] { EXPECT_EQ(gLevel.lineDefs[492].special, 97u); }},
+         {"L492.special"}, [] { EXPECT_EQ(+gLevel.lineDefs[492].special, 97u); }},
         {"Sector Tag button", 492,
          [&](HWND d) {
              HeadlessAnswerWith("Free=", [&](HWND in) {
