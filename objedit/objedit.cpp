@@ -20,6 +20,7 @@
 #include "objedit/hexenargs.h"
 #include "objedit/linedit.h"
 #include "objedit/walltex.h"
+#include "objedit/sectoredit.h"
 #include "platform/window.h"
 
 int ObjectEditorsReady()
@@ -83,9 +84,12 @@ void EditCurrentObject(HWND owner)
     case 4:
         EditVertexPosition(owner);
         break;
-    case 8:
-        // The sector dialog "EditSector" opens here with a cleared block.
+    case 8: {
+        EditDialogParams params{};
+        params.current = (uint32_t)gCurrentObject;
+        EditSectorDialog(owner, &params);
         break;
+    }
     }
 }
 
@@ -184,7 +188,7 @@ void EditObjectsOfMode(HWND owner)
         RunLineDefDialog(owner, &params);
         break;
     case 8:
-        // The sector dialog "EditSector" opens here on the block.
+        EditSectorDialog(owner, &params);
         break;
     }
     gLevelBusy = 0;

@@ -34,6 +34,8 @@
 #include "platform/filedialog.h"
 #include "shell/editcommands.h"
 #include "shell/editcmds.h"
+#include "objedit/sectorcmds.h"
+#include "objedit/thingmask.h"
 #include "shell/editstart.h"
 #include "shell/levelcmds.h"
 #include "shell/mainwindow.h"
@@ -504,7 +506,7 @@ const CommandRow kCommandTable[] = {
     {553, 553, nullptr, 0, "Shift+Ins: add vertex"},
     {500, 500, CloneCommand, 0, "E: clone"},
     {465, 465, NormalizeCommand, 0, "Ctrl+N: normalize"},
-    {209, 209, nullptr, 0, "K: thing filter"},
+    {209, 209, ThingMaskCommand, 0, "K: thing filter"},
     {210, 210, ClearSelectionCommand, 0, "C: clear selections"},
     {457, 457, EditObjectCommand, 0, "Edit Object: object editors"},
     {494, 494, EditObjectCommand, 0, "Shift+Enter: object editors"},
@@ -565,13 +567,13 @@ const CommandRow kCommandTable[] = {
     {426, 426, ArcCommand, 0, "Arc"},
     {474, 474, ArcCommand, 0, "Shift+C: arc"},
     {521, 521, ArcCommand, 0, "tool bar Arc a Line"},
-    {475, 476, nullptr, 0, "Shift+F, Shift+H: sector heights"},
+    {475, 476, SectorCommand, 0, "Shift+F, Shift+H: sector heights"},
     {770, 779, nullptr, 0, "prefab shapes"},
     // Sector, linedef and thing operations
-    {482, 491, nullptr, 0, "heights and light steps"},
-    {492, 492, nullptr, 0, "Percent Sector Light change"},
+    {482, 491, SectorCommand, 0, "heights and light steps"},
+    {492, 492, SectorCommand, 0, "Percent Sector Light change"},
     {546, 546, AutoFixSectorRefsCommand, 0, "Alt+F10: sector references"},
-    {547, 549, nullptr, 0, "O, Shift+O, Ctrl+O: default textures"},
+    {547, 549, SectorCommand, 0, "O, Shift+O, Ctrl+O: default textures"},
     {462, 463, nullptr, 0, "Ctrl+F, Ctrl+S: flip linedefs"},
     {515, 515, nullptr, 0, "Ctrl+L: flip linedefs"},
     {480, 481, AlignCommand, 0, "X, Y: texture alignment"},

@@ -18,6 +18,7 @@
 #include "shell/hooks.h"
 #include "shell/mainwindow.h"
 #include "shell/menus.h"
+#include "shell/editorhooks.h"
 #include "core/projectwads.h"
 #include "common/messages.h"
 #include "common/msgwindow.h"
@@ -469,6 +470,7 @@ int WinMain(HINSTANCE instance, HINSTANCE previous, const char* commandLine, int
     InstallPictureHooks();
     InstallProgramHooks();
     InstallBoomTypeDialogs();
+    InstallObjEditHooks();
     // The About box's system figures and the tool bars are prepared here
     // once they exist.
     ClearWadSlots();

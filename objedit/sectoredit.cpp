@@ -1,0 +1,587 @@
+// sectoredit.cpp - the sector edit dialog.
+#include "objedit/sectoredit.h"
+
+#include <cstring>
+#include <vector>
+
+#include "common/appstate.h"
+#include "common/controlproject.h"
+#include "common/controlsettings.h"
+#include "common/dlgutils.h"
+#include "common/inputdialogs.h"
+#include "common/messages.h"
+#include "common/utils.h"
+#include "common/viewstate.h"
+#include "core/gamedefs.h"
+#include "core/iwad.h"
+#include "core/objcmds.h"
+#include "core/objects.h"
+#include "core/statusbar.h"
+#include "core/undo.h"
+#include "core/wad.h"
+#include "edittools/freeids.h"
+#include "mapview/mapdraw.h"
+#include "objedit/boomsector.h"
+#include "objedit/objedit.h"
+#include "objedit/objedithooks.h"
+#include "objedit/sectorcmds.h"
+#include "objedit/worklist.h"
+#include "platform/dialog.h"
+#include "platform/resources.h"
+
+enum {
+    ID_TYPE_BUTTON = 1024, ID_CEILING_BUTTON = 1025, ID_FLOOR_BUTTON = 1026, ID_LIGHT_BUTTON = 1027,
+    ID_HEIGHTS_BUTTON = 1028, ID_CEILING_FIELD = 1029, ID_FLOOR_FIELD = 1030, ID_TAG_FIELD = 1031,
+    ID_TAG_BUTTON = 1032, ID_CLONE = 1033, ID_LIGHT_FIELD = 1034, ID_TYPE_FIELD = 1253, ID_FREE_TAG = 1168,
+    ID_EDITING = 1169, ID_CANCEL_BUTTON = 55,
+    CMD_NONE = 725, CMD_CATEGORY_FIRST = 726, CMD_CATEGORY_LAST = 734, CMD_ZDOOM_FLAGS = 736,
+    CMD_BOOM_TYPES = 737, CMD_TYPE_NUMBER = 738, CMD_POPUP_FIRST = 2001,
+};
+
+uint16_t gSectorPopupTypes[SECTOR_POPUP_MAX];
+int gSectorPopupCount = 0;
+
+// Lives for the run: the control that last acted gets the focus next time.
+static int gSectorFocusControl = 0;
+
+// The open dialog and its list.
+static struct {
+    HWND dlg = nullptr;
+    struct {
+        IndexNode* head = nullptr;
+        int temporary = 0;
+    } list;
+    int clickFlag = 0;
+    int lastTagRead = 0;
+    POINT openPointer{};
+} gSectorDialog;
+
+void ResetSectorDialogState()
+{
+    gSectorFocusControl = 0;
+    gSectorPopupCount = 0;
+}
+
+static Sector* FirstSector(const IndexNode* list)
+{
+    if (!list || list->value >= (uint32_t)gLevel.sectorCount)
+        return nullptr;
+    return &gLevel.sectors[list->value];
+}
+
+static void SetSectorDialogTitle(HWND dlg, const IndexNode* list)
+{
+    const Sector* s = FirstSector(list);
+    if (!s)
+        return;
+    SetWindowText(dlg, FormatText("Sector %d (h=%hd) %s", (int)list->value,
+                                  (short)(s->ceilingHeight - s->floorHeight), GetSectorTypeShortText(s->special))
+                           .c_str());
+}
+
+void ShowSectorDialogHeights(HWND dlg)
+{
+    if (dlg != gSectorDialog.dlg)
+        return;
+    const Sector* s = FirstSector(gSectorDialog.list.head);
+    if (!s)
+        return;
+    SetDlgItemInt(dlg, ID_CEILING_FIELD, (UINT)s->ceilingHeight, 1);
+    SetDlgItemInt(dlg, ID_FLOOR_FIELD, (UINT)s->floorHeight, 1);
+    SetSectorDialogTitle(dlg, gSectorDialog.list.head);
+}
+
+int DlgFieldDiffers(HWND dlg, int control, int value)
+{
+    int32_t v = value;
+    GetDlgItemRelativeInt(dlg, control, &v);
+    return v != value;
+}
+
+// ceiling: 1 the ceiling field, 0 the floor field.
+static int ApplyHeightField(HWND dlg, int control, IndexNode* list, int firstValue, int ceiling)
+{
+    if (!list)
+        return 0;
+    int32_t value = firstValue;
+    int16_t mode = GetDlgItemRelativeInt(dlg, control, &value);
+    if (value < -32000 || value > 32000) {
+        MessageWindow(dlg, MSGW_ERROR, "Error", ceiling ? "Please enter a Ceiling" : "Please enter a floor", "",
+                      "between -32000 and 32000", nullptr);
+        return 0;
+    }
+    if (mode == 0 && value == firstValue)
+        return 1;
+    for (IndexNode* n = list; n; n = n->next) {
+        if (n->value >= (uint32_t)gLevel.sectorCount)
+            continue;
+        Sector& s = gLevel.sectors[n->value];
+        int16_t* field = ceiling ? &s.ceilingHeight : &s.floorHeight;
+        int32_t other = ceiling ? s.floorHeight : s.ceilingHeight;
+        if (mode == 0)
+            SetFieldI16(field, value);
+        else if (mode == 1 || mode == -1)
+            SetFieldI16(field, ClampI16(*field + value));
+        else
+            SetFieldI16(field, ClampI16(other + value));
+    }
+    return 1;
+}
+
+int ApplyCeilingHeightField(HWND dlg, int control, IndexNode* list, int firstValue)
+{
+    return ApplyHeightField(dlg, control, list, firstValue, 1);
+}
+
+int ApplyFloorHeightField(HWND dlg, int control, IndexNode* list, int firstValue)
+{
+    return ApplyHeightField(dlg, control, list, firstValue, 0);
+}
+
+int ApplyLightLevelField(HWND dlg, int control, IndexNode* list, int firstValue)
+{
+    if (!list)
+        return 0;
+    int32_t value = firstValue;
+    int16_t mode = GetDlgItemRelativeInt(dlg, control, &value);
+    if (mode != 0) {
+        if (value < -255 || value > 255) {
+            MessageWindow(dlg, MSGW_ERROR, "Error", "Please enter a light increment value", "",
+                          "between --255 and ++255", nullptr);
+            return 0;
+        }
+        return StepSectorLight(dlg, list, 0, value);
+    }
+    if (value == firstValue)
+        return 1;
+    if (value < 0 || value > 255) {
+        MessageWindow(dlg, MSGW_ERROR, "Error", "Please enter a light value", "", "between 0 and 255", nullptr);
+        return 0;
+    }
+    for (IndexNode* n = list; n; n = n->next)
+        if (n->value < (uint32_t)gLevel.sectorCount)
+            SetFieldI16(&gLevel.sectors[n->value].light, value);
+    return 1;
+}
+
+// --- types -------------------------------------------------------------------------
+
+uint16_t SectorTypePart(uint16_t special)
+{
+    return gProject.zdoomHexenFormat ? (uint16_t)(special & 0xE0FF) : special;
+}
+
+static int IsCategoryHeader(uint32_t number) { return number > 0xFFFF && number != TYPE_TABLE_END; }
+static int IsHiddenType(const SectorType& row) { return row.description[0] == 'x'; }
+
+int GetSectorCategoryIndex(uint32_t type)
+{
+    int count = 0;
+    for (const SectorType* row = gSectorTypes; row->number != TYPE_TABLE_END; row++) {
+        if (IsCategoryHeader(row->number)) {
+            const SectorType& first = row[1];
+            if (first.number != TYPE_TABLE_END && !IsCategoryHeader(first.number) && !IsHiddenType(first))
+                count++;
+            continue;
+        }
+        if (row->number == type && !IsHiddenType(*row))
+            return count;
+    }
+    return count + ((gProject.zdoomBoomTypes || gProject.zdoomHexenFormat) ? 1 : 2);
+}
+
+void ShowSectorTypePopup(HWND owner, int x, int y, uint32_t shownType, uint32_t category)
+{
+    const SectorType* row = gSectorTypes;
+    while (row->number != TYPE_TABLE_END && row->number != category)
+        row++;
+    if (row->number == TYPE_TABLE_END)
+        return;
+    HMENU popup = CreatePopupMenu();
+    gSectorPopupCount = 0;
+    int entries = 0, separators = 0, shownAt = -1, above = 0;
+    char key = '1';
+    for (row++; row->number != TYPE_TABLE_END && !IsCategoryHeader(row->number) &&
+                gSectorPopupCount < SECTOR_POPUP_MAX;
+         row++) {
+        if (IsHiddenType(*row))
+            continue;
+        int i = gSectorPopupCount++;
+        gSectorPopupTypes[i] = (uint16_t)row->number;
+        char keyText[2] = {key, 0};
+        if (row->number != TYPE_SEPARATOR)
+            key = key == '9' ? 'A' : (char)(key + 1);
+        if (gObjEditHooks.appendTypeMenuItem)
+            gObjEditHooks.appendTypeMenuItem(popup, (UINT)(CMD_POPUP_FIRST + i), keyText, row->description,
+                                             row->number);
+        else if (row->number == TYPE_SEPARATOR)
+            AppendMenu(popup, MF_SEPARATOR, 0, nullptr);
+        else
+            AppendMenu(popup, MF_STRING, (UINT)(CMD_POPUP_FIRST + i), row->description);
+        if (row->number == TYPE_SEPARATOR) {
+            separators++;
+        } else {
+            if (row->number == shownType && shownAt < 0)
+                shownAt = i, above = entries;
+            entries++;
+        }
+    }
+    PopupMenuMetrics m = gObjEditHooks.popupMetrics ? gObjEditHooks.popupMetrics()
+                                                    : PopupMenuMetrics{20, 10, 2, 768, 1024};
+    int height = entries * m.entryHeight + separators * m.separatorHeight + 2 * m.edgeWidth;
+    if (y + height >= m.screenHeight)
+        y = m.screenHeight - height;
+    if (y < 0)
+        y = 0;
+    if (x < 0)
+        x = 0;
+    if (shownAt >= 0)
+        SetCursorPos(x + 10, y + m.edgeWidth + m.entryHeight / 2 + above * m.entryHeight);
+    TrackPopupMenu(popup, TPM_LEFTALIGN | TPM_RIGHTBUTTON, x, y, 0, owner, nullptr);
+    DestroyMenu(popup);
+}
+
+// --- the dialog ---------------------------------------------------------------------
+
+static Sector* DialogFirst() { return FirstSector(gSectorDialog.list.head); }
+
+static void ShowTypeButton(HWND dlg, uint16_t type)
+{
+    SetDlgItemText(dlg, ID_TYPE_BUTTON,
+                   gEditorSettings.decimalTypes ? FormatText("  &1.   %hu", type).c_str()
+                                                : FormatText("  &1.   %04X", (unsigned)type).c_str());
+}
+
+static void ShowFreeTag(HWND dlg)
+{
+    SetDlgItemText(dlg, ID_FREE_TAG,
+                   FormatText("Free=%hd, Last=%hd", gFreeIdStats.freeTag, (short)gLastTag).c_str());
+}
+
+static void AfterChange(HWND dlg, int typeChanged)
+{
+    // The info panel under the map follows the first sector once it exists.
+    ShowStatusChanged();
+    SetSectorDialogTitle(dlg, gSectorDialog.list.head);
+    if (typeChanged && DialogFirst()) {
+        uint16_t type = SectorTypePart(DialogFirst()->special);
+        ShowTypeButton(dlg, type);
+        SetDlgItemInt(dlg, ID_TYPE_FIELD, type, 0);
+    }
+}
+
+// Writes type as the type of every listed sector (the type part only in
+// ZDoom Hexen format).
+static void SetSectorTypes(HWND dlg, uint16_t type)
+{
+    for (IndexNode* n = gSectorDialog.list.head; n; n = n->next) {
+        if (n->value >= (uint32_t)gLevel.sectorCount)
+            continue;
+        Sector& s = gLevel.sectors[n->value];
+        uint16_t special = gProject.zdoomHexenFormat ? (uint16_t)((s.special & 0x1F00) | (type & 0xE0FF)) : type;
+        SetFieldU16(&s.special, special);
+    }
+    AfterChange(dlg, 1);
+}
+
+static void ShowSectorCategoryMenu(HWND dlg)
+{
+    if (!gObjEditHooks.trackCategoryMenu || !DialogFirst())
+        return;
+    std::vector<TypeCategory> table;
+    for (const TypeCategory* c = GetSectorCategories(); c->id != 0; c++) {
+        TypeCategory e = *c;
+        if (e.commandId == CMD_BOOM_TYPES)
+            memcpy(e.menuText + 5, gProject.zdoomBoomTypes ? "BO" : "xx", 2);
+        if (e.commandId == CMD_ZDOOM_FLAGS)
+            memcpy(e.menuText + 5, gProject.zdoomHexenFormat ? "ZD" : "xx", 2);
+        table.push_back(e);
+    }
+    table.push_back(TypeCategory{});
+    RECT r;
+    GetWindowRect(dlg, &r);
+    gObjEditHooks.trackCategoryMenu(dlg, r.left + 44, r.top + 4, table.data(),
+                                    GetSectorCategoryIndex(SectorTypePart(DialogFirst()->special)) - 1);
+}
+
+static uint32_t CategoryOfCommand(int id)
+{
+    for (const TypeCategory* c = GetSectorCategories(); c->id != 0; c++)
+        if ((int)c->commandId == id)
+            return c->id;
+    return 0;
+}
+
+static void TypeCommand(HWND dlg, int id)
+{
+    Sector* first = DialogFirst();
+    RECT r;
+    GetWindowRect(dlg, &r);
+    if (id == ID_TYPE_BUTTON) {
+        ShowTypeButton(dlg, SectorTypePart(first->special));
+        ShowSectorCategoryMenu(dlg);
+    } else if (id == CMD_NONE) {
+        SetSectorTypes(dlg, 0);
+    } else if (id >= CMD_CATEGORY_FIRST && id <= CMD_CATEGORY_LAST) {
+        if (uint32_t category = CategoryOfCommand(id))
+            ShowSectorTypePopup(dlg, r.left + 44, r.top + 4, SectorTypePart(first->special), category);
+    } else if (id >= CMD_POPUP_FIRST && id < CMD_POPUP_FIRST + gSectorPopupCount) {
+        SetSectorTypes(dlg, gSectorPopupTypes[id - CMD_POPUP_FIRST]);
+        if (gSectorDialog.clickFlag)
+            PostOk(dlg);
+    } else if (id == CMD_BOOM_TYPES) {
+        uint16_t type = first->special;
+        if (EditSectorBoomType(dlg, "Sector Type", &type, r.left + 44, r.top + 4))
+            SetSectorTypes(dlg, type);
+    } else if (id == CMD_TYPE_NUMBER) {
+        uint16_t type = SectorTypePart(first->special);
+        if (InputSectorType(dlg, "Sector Type", &type) == 1)
+            SetSectorTypes(dlg, type);
+    } else if (id == CMD_ZDOOM_FLAGS) {
+        uint16_t special = first->special;
+        if (EditSectorZDoomFlags(dlg, "Sector Flag", &special, r.left + 44, r.top + 4)) {
+            for (IndexNode* n = gSectorDialog.list.head; n; n = n->next)
+                if (n->value < (uint32_t)gLevel.sectorCount) {
+                    Sector& s = gLevel.sectors[n->value];
+                    SetFieldU16(&s.special, (uint16_t)((s.special & ~0x1F00) | (special & 0x1F00)));
+                }
+            AfterChange(dlg, 1);
+        }
+    }
+}
+
+static void TypeFieldChanged(HWND dlg)
+{
+    BOOL ok = 0;
+    int value = (int)GetDlgItemInt(dlg, ID_TYPE_FIELD, &ok, 1);
+    if (ok && SectorTypePart((uint16_t)value) != SectorTypePart(DialogFirst()->special))
+        SetSectorTypes(dlg, (uint16_t)value);
+}
+
+static void TagFieldChanged(HWND dlg)
+{
+    BOOL ok = 0;
+    int value = (int)GetDlgItemInt(dlg, ID_TAG_FIELD, &ok, 1);
+    if (!ok)
+        return;
+    gSectorDialog.lastTagRead = value;
+    if (value != 0)
+        gLastTag = value;
+    if ((uint16_t)value != DialogFirst()->tag) {
+        for (IndexNode* n = gSectorDialog.list.head; n; n = n->next)
+            if (n->value < (uint32_t)gLevel.sectorCount)
+                SetFieldU16(&gLevel.sectors[n->value].tag, (uint16_t)value);
+        AfterChange(dlg, 0);
+    }
+    FindFreeTag();
+    ShowFreeTag(dlg);
+}
+
+static void TagButton(HWND dlg)
+{
+    FindFreeTag();
+    int32_t value = gSectorDialog.lastTagRead;
+    std::string label = FormatText("Free=%hd, Last=%hd", gFreeIdStats.freeTag, (short)gLastTag);
+    if (InputNumber(dlg, label.c_str(), -32768, 32767, &value) == 1)
+        SetDlgItemInt(dlg, ID_TAG_FIELD, (UINT)value, 1);
+}
+
+static void LightButton(HWND dlg)
+{
+    int32_t value = DialogFirst()->light;
+    if (InputNumber(dlg, "New Light Level", 0, 255, &value) != 1 || value < 0)
+        return;
+    for (IndexNode* n = gSectorDialog.list.head; n; n = n->next)
+        if (n->value < (uint32_t)gLevel.sectorCount)
+            SetFieldI16(&gLevel.sectors[n->value].light, value);
+    SetDlgItemInt(dlg, ID_LIGHT_FIELD, (UINT)value, 1);
+    AfterChange(dlg, 0);
+}
+
+static void FillSectorDialog(HWND dlg)
+{
+    const Sector* s = DialogFirst();
+    int count = CountList(gSectorDialog.list.head);
+    SetSectorDialogTitle(dlg, gSectorDialog.list.head);
+    SetDlgItemText(dlg, ID_EDITING, count == 1 ? "Editing Sector" : FormatText("Editing %d Sectors", count).c_str());
+    uint16_t type = SectorTypePart(s->special);
+    SetDlgItemInt(dlg, ID_TYPE_FIELD, type, 0);
+    ShowTypeButton(dlg, type);
+    char ceiling[9] = {}, floor[9] = {};
+    memcpy(ceiling, s->ceilingFlat, 8);
+    memcpy(floor, s->floorFlat, 8);
+    SetDlgItemText(dlg, ID_CEILING_BUTTON, FormatText("  &2.   %s", ceiling).c_str());
+    SetDlgItemText(dlg, ID_FLOOR_BUTTON, FormatText("  &3.   %s", floor).c_str());
+    SetDlgItemInt(dlg, ID_LIGHT_FIELD, (UINT)s->light, 1);
+    SetDlgItemInt(dlg, ID_CEILING_FIELD, (UINT)s->ceilingHeight, 1);
+    SetDlgItemInt(dlg, ID_FLOOR_FIELD, (UINT)s->floorHeight, 1);
+    gSectorDialog.lastTagRead = s->tag;
+    SetDlgItemInt(dlg, ID_TAG_FIELD, s->tag, 0);
+    ShowFreeTag(dlg);
+}
+
+static void PlaceSectorDialog(HWND dlg)
+{
+    int32_t* pos = gEditorSettings.dialogPlaces[1];
+    if (pos[0] < -99 || pos[1] < -9) {
+        CenterDialog(dlg, 0);
+        RECT r;
+        GetWindowRect(dlg, &r);
+        pos[0] = r.left;
+        pos[1] = r.top;
+    } else {
+        RECT r;
+        GetWindowRect(dlg, &r);
+        MoveWindow(dlg, pos[0], pos[1], r.right - r.left, r.bottom - r.top, 1);
+    }
+}
+
+static void FocusSectorControl(HWND dlg, const EditDialogParams* open)
+{
+    if (open && open->click)
+        gSectorFocusControl = open->field;
+    if (!gSectorFocusControl || !GetDlgItem(dlg, gSectorFocusControl))
+        gSectorFocusControl = ID_TYPE_BUTTON;
+    HWND control = GetDlgItem(dlg, gSectorFocusControl);
+    SetFocus(control);
+    RECT r;
+    GetWindowRect(control, &r);
+    SetCursorPos(r.left + 66, r.top + 8);
+    if (open && open->click)
+        PostMessage(dlg, WM_COMMAND, MAKEWPARAM(gSectorFocusControl, BN_CLICKED), (LPARAM)control);
+}
+
+static void CloseSectorDialog(HWND dlg)
+{
+    ShowStatusChanged();
+    RECT r;
+    GetWindowRect(dlg, &r);
+    gEditorSettings.dialogPlaces[1][0] = r.left;
+    gEditorSettings.dialogPlaces[1][1] = r.top;
+    FreeEditList(&gSectorDialog.list.head, gSectorDialog.list.temporary);
+    gSectorDialog.dlg = nullptr;
+    gCommandBusy = 0;
+    EndDialog(dlg, 1);
+    if (gEditorSettings.restoreCursor)
+        SetCursorPos(gSectorDialog.openPointer.x, gSectorDialog.openPointer.y);
+}
+
+// OK: light, ceiling and floor fields in this order; a refusal keeps the
+// dialog open with the fields before it applied.
+static void SectorDialogOk(HWND dlg)
+{
+    IndexNode* list = gSectorDialog.list.head;
+    const Sector* s = DialogFirst();
+    if (!ApplyLightLevelField(dlg, ID_LIGHT_FIELD, list, s->light) ||
+        !ApplyCeilingHeightField(dlg, ID_CEILING_FIELD, list, s->ceilingHeight) ||
+        !ApplyFloorHeightField(dlg, ID_FLOOR_FIELD, list, s->floorHeight))
+        return;
+    CloseSectorDialog(dlg);
+}
+
+static int SectorDialogCommand(HWND dlg, int id, int code)
+{
+    if (!gSectorDialog.dlg || !DialogFirst())
+        return 0;
+    switch (id) {
+    case ID_TYPE_FIELD:
+        TypeFieldChanged(dlg);
+        return 1;
+    case ID_TAG_FIELD:
+        if (code == EN_CHANGE)
+            TagFieldChanged(dlg);
+        return 1;
+    case ID_CEILING_FIELD:
+    case ID_FLOOR_FIELD:
+    case ID_LIGHT_FIELD:
+        return 1;  // read at OK
+    case IDOK:
+        SectorDialogOk(dlg);
+        return 1;
+    case IDCANCEL:
+        CloseSectorDialog(dlg);
+        return 1;
+    case ID_CANCEL_BUTTON:
+        CloseSectorDialog(dlg);
+        return 1;
+    case IDHELP:
+        if (gObjEditHooks.showHelpTopic)
+            gObjEditHooks.showHelpTopic("Edit Sector Type and Tag");
+        return 1;
+    }
+    if (GetDlgItem(dlg, id))
+        gSectorFocusControl = id;
+    switch (id) {
+    case ID_LIGHT_BUTTON:
+        LightButton(dlg);
+        return 1;
+    case ID_HEIGHTS_BUTTON:
+        ChangeSectorHeights(dlg, 3, gSectorDialog.list.head, 1, 0);
+        return 1;
+    case ID_TAG_BUTTON:
+        TagButton(dlg);
+        return 1;
+    case ID_CLONE:
+        if (CountList(gSectorDialog.list.head) > 1) {
+            CloneFirstSelected(dlg, gSectorDialog.list.head);
+            AfterChange(dlg, 1);
+        }
+        return 1;
+    }
+    TypeCommand(dlg, id);
+    return 1;
+}
+
+intptr_t EditSectorDlgProc(HWND dlg, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    switch (message) {
+    case WM_INITDIALOG: {
+        const EditDialogParams* open = (const EditDialogParams*)lParam;
+        gCommandBusy = 1;
+        GetCursorPos(&gSectorDialog.openPointer);
+        if (open && open->list) {
+            gSectorDialog.list.head = open->list;
+            gSectorDialog.list.temporary = 0;
+        } else {
+            gSectorDialog.list.head = BuildEditList(&gSectorDialog.list.temporary);
+        }
+        if (!DialogFirst()) {
+            FreeEditList(&gSectorDialog.list.head, gSectorDialog.list.temporary);
+            gCommandBusy = 0;
+            EndDialog(dlg, 0);
+            return 1;
+        }
+        gSectorDialog.dlg = dlg;
+        gSectorDialog.clickFlag = open ? open->click : 0;
+        PlaceSectorDialog(dlg);
+        FindFreeTag();
+        FillSectorDialog(dlg);
+        FocusSectorControl(dlg, open);
+        PushUndo(0);
+        return 0;
+    }
+    case WM_COMMAND:
+        return SectorDialogCommand(dlg, LOWORD(wParam), HIWORD(wParam));
+    case WM_LBUTTONUP:
+        PostOkIfLeftClickOk(dlg);
+        return 1;
+    case WM_RBUTTONUP:
+        PostCancel(dlg);
+        return 1;
+    case WM_MENUSELECT:
+        if (gObjEditHooks.measureMenuItemHeight)
+            gObjEditHooks.measureMenuItemHeight(dlg, (HMENU)lParam);
+        return 1;
+    }
+    return 0;
+}
+
+int EditSectorDialog(HWND owner, const EditDialogParams* params)
+{
+    if (!(params && params->list) && gSelection == nullptr && gCurrentObject < 0)
+        return 0;
+    intptr_t r = DialogBoxParam(gInstance, "EditSector", owner, EditSectorDlgProc, (LPARAM)params);
+    if (gEditorState == 1 && gLevel.lineDefs && owner)
+        RedrawMap(owner, nullptr, &gMapRect, 1, 0);
+    return r == 1;
+}
