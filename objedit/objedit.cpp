@@ -21,6 +21,7 @@
 #include "objedit/linedit.h"
 #include "objedit/walltex.h"
 #include "objedit/sectoredit.h"
+#include "objedit/thingedit.h"
 #include "platform/window.h"
 
 int ObjectEditorsReady()
@@ -75,9 +76,12 @@ void EditCurrentObject(HWND owner)
         return;
     EditDialogParams params{};
     switch (gEditMode) {
-    case 1:
-        // The thing dialog "ThingEdit" opens here with a cleared block.
+    case 1: {
+        EditDialogParams params{};
+        params.current = (uint32_t)gCurrentObject;
+        EditThingDialog(owner, &params);
         break;
+    }
     case 2:
         RunLineDefDialog(owner, &params);
         break;
@@ -182,7 +186,7 @@ void EditObjectsOfMode(HWND owner)
     gLevelBusy = 1;
     switch (gEditMode) {
     case 1:
-        // The thing dialog "ThingEdit" opens here on the block.
+        EditThingDialog(owner, &params);
         break;
     case 2:
         RunLineDefDialog(owner, &params);

@@ -14,6 +14,7 @@
 #include "common/viewstate.h"
 #include "core/gamedefs.h"
 #include "core/iwad.h"
+#include "core/namelists.h"
 #include "core/objcmds.h"
 #include "core/objects.h"
 #include "core/statusbar.h"
@@ -22,6 +23,7 @@
 #include "edittools/freeids.h"
 #include "mapview/mapdraw.h"
 #include "objedit/boomsector.h"
+#include "objedit/flatchooser.h"
 #include "objedit/objedit.h"
 #include "objedit/objedithooks.h"
 #include "objedit/sectorcmds.h"
@@ -54,6 +56,11 @@ static struct {
     int clickFlag = 0;
     int lastTagRead = 0;
     POINT openPointer{};
+    // The flat panes: typed names, list selections and the names at opening.
+    char typedCeiling[9] = {}, typedFloor[9] = {};
+    int ceilingSelection = 0, floorSelection = 0;
+    char openingCeiling[9] = {}, openingFloor[9] = {};
+    int toggleAll = 0;
 } gSectorDialog;
 
 void ResetSectorDialogState()
@@ -398,6 +405,183 @@ static void LightButton(HWND dlg)
     AfterChange(dlg, 0);
 }
 
+// --- flat panes -----------------------------------------------------------------------
+
+enum {
+    ID_CEILING_EDIT = 160, ID_CEILING_LIST = 161, ID_CEILING_PREVIEW = 162, ID_FLOOR_EDIT = 170,
+    ID_FLOOR_LIST = 171, ID_FLOOR_PREVIEW = 172, ID_EXTERNAL_ONLY = 1056, ID_SORT = 1062, ID_TOGGLE_ALL = 1063,
+    CMD_BROWSED = 1286,
+};
+
+struct FlatPane {
+    int edit, list, preview, button;
+    char* current;
+    char* typed;
+    int* selection;
+    char* opening;
+    const char* buttonFormat;
+    const char* chooserTitle;
+};
+
+static FlatPane Pane(int floor)
+{
+    if (floor)
+        return {ID_FLOOR_EDIT, ID_FLOOR_LIST, ID_FLOOR_PREVIEW, ID_FLOOR_BUTTON, gSectorPaneFloor,
+                gSectorDialog.typedFloor, &gSectorDialog.floorSelection, gSectorDialog.openingFloor,
+                "  &3.   %8s", "Choose New Floor"};
+    return {ID_CEILING_EDIT, ID_CEILING_LIST, ID_CEILING_PREVIEW, ID_CEILING_BUTTON, gSectorPaneCeiling,
+            gSectorDialog.typedCeiling, &gSectorDialog.ceilingSelection, gSectorDialog.openingCeiling,
+            "  &2.   %8s", "Choose New Ceiling"};
+}
+
+static void FillPane(HWND dlg, int floor, int refill)
+{
+    FlatPane p = Pane(floor);
+    FillFlatList(GetDlgItem(dlg, p.list), GetDlgItem(dlg, p.edit), p.selection, p.typed, p.current, refill);
+    InvalidateRect(GetDlgItem(dlg, p.preview), nullptr, 1);
+}
+
+static void ShowFlatButton(HWND dlg, int floor)
+{
+    FlatPane p = Pane(floor);
+    SetDlgItemText(dlg, p.button, FormatText(p.buttonFormat, p.current).c_str());
+}
+
+// The flat name of every listed sector whose flat differs (exact over 8
+// characters).
+static void SetSectorFlats(HWND dlg, int floor, const char* name)
+{
+    for (IndexNode* n = gSectorDialog.list.head; n; n = n->next)
+        if (n->value < (uint32_t)gLevel.sectorCount) {
+            Sector& s = gLevel.sectors[n->value];
+            SetFieldName8(floor ? s.floorFlat : s.ceilingFlat, name, 0);
+        }
+    AfterChange(dlg, 0);
+}
+
+static uint8_t* KindBoxOption(int id)
+{
+    switch (id) {
+    case ID_EXTERNAL_ONLY: return &gProject.sectorFlatExternalOnly;
+    case 1057: return &gProject.sectorFlatSources[0];  // TX
+    case 1058: return &gProject.sectorFlatSources[1];  // FLAT
+    case 1059: return &gProject.sectorFlatSources[2];  // TEXTURE
+    case 1060: return &gProject.sectorFlatSources[3];  // PNAMES
+    case 1061: return &gProject.sectorFlatSources[4];  // SPRITES
+    case ID_SORT: return &gProject.sectorFlatSort;
+    }
+    return nullptr;
+}
+
+static void OpenFlatPanes(HWND dlg)
+{
+    const Sector* s = DialogFirst();
+    memset(gSectorPaneCeiling, 0, 9);
+    memset(gSectorPaneFloor, 0, 9);
+    memcpy(gSectorPaneCeiling, s->ceilingFlat, 8);
+    memcpy(gSectorPaneFloor, s->floorFlat, 8);
+    memcpy(gSectorDialog.openingCeiling, gSectorPaneCeiling, 9);
+    memcpy(gSectorDialog.openingFloor, gSectorPaneFloor, 9);
+    if (!gProject.anyNamespaceNames) {
+        for (int id : {1057, 1058, 1059, 1060, 1061, (int)ID_TOGGLE_ALL})
+            EnableWindow(GetDlgItem(dlg, id), 0);
+        gProject.sectorFlatSources[1] = 1;
+        gProject.sectorFlatSources[0] = gProject.sectorFlatSources[2] = gProject.sectorFlatSources[3] =
+            gProject.sectorFlatSources[4] = 0;
+    }
+    for (int id = ID_EXTERNAL_ONLY; id <= ID_SORT; id++)
+        CheckDlgButton(dlg, id, *KindBoxOption(id) ? BST_CHECKED : BST_UNCHECKED);
+    CheckDlgButton(dlg, ID_TOGGLE_ALL, gSectorDialog.toggleAll ? BST_CHECKED : BST_UNCHECKED);
+    gSectorDialog.ceilingSelection = gSectorDialog.floorSelection = 0;
+    FillPane(dlg, 0, 0);
+    FillPane(dlg, 1, 0);
+}
+
+static void FlatButton(HWND dlg, int floor)
+{
+    FlatPane p = Pane(floor);
+    char name[9];
+    memcpy(name, p.current, 9);
+    if (!ChooseFlat(dlg, name, p.chooserTitle))
+        return;  // a cancelled chooser writes nothing
+    SetSectorFlats(dlg, floor, name);
+    memcpy(p.current, name, 9);
+    memcpy(p.opening, name, 9);
+    ShowFlatButton(dlg, floor);
+    SetDlgItemText(dlg, p.edit, name);
+}
+
+static void KindBoxClicked(HWND dlg, int id)
+{
+    if (id == ID_TOGGLE_ALL) {
+        gSectorDialog.toggleAll = !gSectorDialog.toggleAll;
+        for (int box = 1057; box <= 1061; box++) {
+            *KindBoxOption(box) = (uint8_t)gSectorDialog.toggleAll;
+            CheckDlgButton(dlg, box, gSectorDialog.toggleAll ? BST_CHECKED : BST_UNCHECKED);
+        }
+    } else {
+        uint8_t* option = KindBoxOption(id);
+        *option = !*option;
+        if (id == ID_SORT)
+            BuildFlatNameList();
+    }
+    FillPane(dlg, 0, 1);
+    FillPane(dlg, 1, 1);
+}
+
+static int FlatPaneCommand(HWND dlg, int id, int code)
+{
+    int floor = id == ID_FLOOR_EDIT || id == ID_FLOOR_LIST;
+    FlatPane p = Pane(floor);
+    if (id == ID_CEILING_EDIT || id == ID_FLOOR_EDIT) {
+        if (code == EN_SETFOCUS)
+            gSectorFocusControl = id;
+        else if (code == EN_CHANGE &&
+                 AcceptTypedFlatName(0, GetDlgItem(dlg, p.edit), GetDlgItem(dlg, p.list),
+                                     GetDlgItem(dlg, p.preview), p.selection, p.typed, p.current))
+            ShowFlatButton(dlg, floor);
+        return 1;
+    }
+    if (id == ID_CEILING_LIST || id == ID_FLOOR_LIST) {
+        HWND list = GetDlgItem(dlg, p.list);
+        if (code == LBN_SELCHANGE) {
+            *p.selection = (int)SendMessage(list, LB_GETCURSEL, 0, 0);
+            GetListBoxText(list, *p.selection, p.current, 9);
+            SetDlgItemText(dlg, p.edit, p.current);
+            gSectorFocusControl = p.edit;
+        } else if (code == LBN_DBLCLK) {
+            PostOk(dlg);
+        }
+        return 1;
+    }
+    if (id == CMD_BROWSED) {
+        FlatPane b = Pane(gSectorBrowseFloor);
+        memcpy(b.current, gBrowsedFlatName, 9);
+        SetDlgItemText(dlg, b.edit, b.current);
+        SetFocus(GetDlgItem(dlg, b.list));
+        return 1;
+    }
+    if (id >= ID_EXTERNAL_ONLY && id <= ID_TOGGLE_ALL) {
+        KindBoxClicked(dlg, id);
+        return 1;
+    }
+    return 0;
+}
+
+// Esc and OK keep the names typed into the panes that a list or the lump
+// directory accepts; each goes to the sectors when it differs from the
+// name shown at opening.
+static void AcceptTypedFlats(HWND dlg)
+{
+    for (int floor = 0; floor < 2; floor++) {
+        FlatPane p = Pane(floor);
+        AcceptTypedFlatName(0, GetDlgItem(dlg, p.edit), GetDlgItem(dlg, p.list), GetDlgItem(dlg, p.preview),
+                            p.selection, p.typed, p.current);
+        if (strncmp(p.current, p.opening, 8) != 0)
+            SetSectorFlats(dlg, floor, p.current);
+    }
+}
+
 static void FillSectorDialog(HWND dlg)
 {
     const Sector* s = DialogFirst();
@@ -476,6 +660,7 @@ static void SectorDialogOk(HWND dlg)
         !ApplyCeilingHeightField(dlg, ID_CEILING_FIELD, list, s->ceilingHeight) ||
         !ApplyFloorHeightField(dlg, ID_FLOOR_FIELD, list, s->floorHeight))
         return;
+    AcceptTypedFlats(dlg);
     CloseSectorDialog(dlg);
 }
 
@@ -483,6 +668,8 @@ static int SectorDialogCommand(HWND dlg, int id, int code)
 {
     if (!gSectorDialog.dlg || !DialogFirst())
         return 0;
+    if (FlatPaneCommand(dlg, id, code))
+        return 1;
     switch (id) {
     case ID_TYPE_FIELD:
         TypeFieldChanged(dlg);
@@ -499,6 +686,7 @@ static int SectorDialogCommand(HWND dlg, int id, int code)
         SectorDialogOk(dlg);
         return 1;
     case IDCANCEL:
+        AcceptTypedFlats(dlg);
         CloseSectorDialog(dlg);
         return 1;
     case ID_CANCEL_BUTTON:
@@ -520,6 +708,10 @@ static int SectorDialogCommand(HWND dlg, int id, int code)
         return 1;
     case ID_TAG_BUTTON:
         TagButton(dlg);
+        return 1;
+    case ID_CEILING_BUTTON:
+    case ID_FLOOR_BUTTON:
+        FlatButton(dlg, id == ID_FLOOR_BUTTON);
         return 1;
     case ID_CLONE:
         if (CountList(gSectorDialog.list.head) > 1) {
@@ -556,6 +748,7 @@ intptr_t EditSectorDlgProc(HWND dlg, UINT message, WPARAM wParam, LPARAM lParam)
         PlaceSectorDialog(dlg);
         FindFreeTag();
         FillSectorDialog(dlg);
+        OpenFlatPanes(dlg);
         FocusSectorControl(dlg, open);
         PushUndo(0);
         return 0;
@@ -580,6 +773,7 @@ int EditSectorDialog(HWND owner, const EditDialogParams* params)
 {
     if (!(params && params->list) && gSelection == nullptr && gCurrentObject < 0)
         return 0;
+    RegisterFlatPreviewClasses(gInstance);
     intptr_t r = DialogBoxParam(gInstance, "EditSector", owner, EditSectorDlgProc, (LPARAM)params);
     if (gEditorState == 1 && gLevel.lineDefs && owner)
         RedrawMap(owner, nullptr, &gMapRect, 1, 0);
