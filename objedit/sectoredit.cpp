@@ -7,6 +7,7 @@
 #include "common/appstate.h"
 #include "common/controlproject.h"
 #include "common/controlsettings.h"
+#include "common/controltexture.h"
 #include "common/dlgutils.h"
 #include "common/inputdialogs.h"
 #include "common/messages.h"
@@ -61,6 +62,7 @@ static struct {
     int ceilingSelection = 0, floorSelection = 0;
     char openingCeiling[9] = {}, openingFloor[9] = {};
     int toggleAll = 0;
+    int32_t changesAtOpen = 0;
 } gSectorDialog;
 
 void ResetSectorDialogState()
@@ -405,6 +407,52 @@ static void LightButton(HWND dlg)
     AfterChange(dlg, 0);
 }
 
+// --- spin buttons ---------------------------------------------------------------------
+
+enum { ID_LIGHT_SPIN = 650, ID_CEILING_SPIN = 651, ID_FLOOR_SPIN = 652 };
+
+int SpinFieldValue(int position, int fieldValue, int step)
+{
+    return position < fieldValue ? position + 1 - step : position + step - 1;
+}
+
+static int SpinOfField(int field)
+{
+    return field == ID_LIGHT_FIELD ? ID_LIGHT_SPIN : field == ID_CEILING_FIELD ? ID_CEILING_SPIN : ID_FLOOR_SPIN;
+}
+
+static void SetUpSpins(HWND dlg)
+{
+    const Sector* s = DialogFirst();
+    SendDlgItemMessage(dlg, ID_LIGHT_SPIN, UDM_SETRANGE32, 0, 255);
+    SendDlgItemMessage(dlg, ID_CEILING_SPIN, UDM_SETRANGE32, (WPARAM)-32000, 32000);
+    SendDlgItemMessage(dlg, ID_FLOOR_SPIN, UDM_SETRANGE32, (WPARAM)-32000, 32000);
+    SendDlgItemMessage(dlg, ID_LIGHT_SPIN, UDM_SETPOS32, 0, s->light);
+    SendDlgItemMessage(dlg, ID_CEILING_SPIN, UDM_SETPOS32, 0, s->ceilingHeight);
+    SendDlgItemMessage(dlg, ID_FLOOR_SPIN, UDM_SETPOS32, 0, s->floorHeight);
+}
+
+// The field's number moves its spin button there.
+static void FollowFieldWithSpin(HWND dlg, int field)
+{
+    int32_t value = 0;
+    GetDlgItemRelativeInt(dlg, field, &value);
+    SendDlgItemMessage(dlg, SpinOfField(field), UDM_SETPOS32, 0, value);
+}
+
+// A click moved the spin by one; the field moves by one step instead.
+static void SpinClicked(HWND dlg, int spin, int position)
+{
+    int field = spin == ID_LIGHT_SPIN ? ID_LIGHT_FIELD : spin == ID_CEILING_SPIN ? ID_CEILING_FIELD
+                : spin == ID_FLOOR_SPIN ? ID_FLOOR_FIELD : 0;
+    if (!field)
+        return;
+    int32_t value = 0;
+    GetDlgItemRelativeInt(dlg, field, &value);
+    int step = field == ID_LIGHT_FIELD ? gTextureControl.lightStep : gTextureControl.heightStep;
+    SetDlgItemInt(dlg, field, (UINT)SpinFieldValue(position, value, step), 1);
+}
+
 // --- flat panes -----------------------------------------------------------------------
 
 enum {
@@ -644,6 +692,8 @@ static void CloseSectorDialog(HWND dlg)
     gEditorSettings.dialogPlaces[1][1] = r.top;
     FreeEditList(&gSectorDialog.list.head, gSectorDialog.list.temporary);
     gSectorDialog.dlg = nullptr;
+    if (gObjEditChanges == gSectorDialog.changesAtOpen)
+        DiscardUndo();  // a session that changed nothing leaves no undo step
     gCommandBusy = 0;
     EndDialog(dlg, 1);
     if (gEditorSettings.restoreCursor)
@@ -681,7 +731,9 @@ static int SectorDialogCommand(HWND dlg, int id, int code)
     case ID_CEILING_FIELD:
     case ID_FLOOR_FIELD:
     case ID_LIGHT_FIELD:
-        return 1;  // read at OK
+        if (code == EN_CHANGE)
+            FollowFieldWithSpin(dlg, id);
+        return 1;  // written to the level at OK
     case IDOK:
         SectorDialogOk(dlg);
         return 1;
@@ -750,11 +802,17 @@ intptr_t EditSectorDlgProc(HWND dlg, UINT message, WPARAM wParam, LPARAM lParam)
         FillSectorDialog(dlg);
         OpenFlatPanes(dlg);
         FocusSectorControl(dlg, open);
+        SetUpSpins(dlg);
         PushUndo(0);
+        gSectorDialog.changesAtOpen = gObjEditChanges;
         return 0;
     }
     case WM_COMMAND:
         return SectorDialogCommand(dlg, LOWORD(wParam), HIWORD(wParam));
+    case WM_VSCROLL:
+        if (LOWORD(wParam) == SB_THUMBPOSITION)
+            SpinClicked(dlg, GetDlgCtrlID((HWND)lParam), (int16_t)HIWORD(wParam));
+        return 1;
     case WM_LBUTTONUP:
         PostOkIfLeftClickOk(dlg);
         return 1;

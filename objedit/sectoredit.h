@@ -22,6 +22,9 @@ void ShowSectorDialogHeights(HWND dlg);
 int ApplyCeilingHeightField(HWND dlg, int control, IndexNode* list, int firstValue);
 int ApplyFloorHeightField(HWND dlg, int control, IndexNode* list, int firstValue);
 int ApplyLightLevelField(HWND dlg, int control, IndexNode* list, int firstValue);
+// The field value after a spin click that moved the spin to position:
+// one step (light or height step) from the field's value.
+int SpinFieldValue(int position, int fieldValue, int step);
 // 1 when the field's number differs from value.
 int DlgFieldDiffers(HWND dlg, int control, int value);
 

@@ -54,6 +54,7 @@ static struct {
     uint16_t shownType = 0;
     RECT typeButton{};
     POINT openPointer{};
+    int32_t changesAtOpen = 0;
 } gThingDialog;
 
 void ResetThingDialogState()
@@ -444,6 +445,8 @@ static void CloseThingDialog(HWND dlg, int result)
     gEditorSettings.dialogPlaces[0][1] = r.top;
     FreeEditList(&gThingDialog.list, gThingDialog.temporary);
     gThingDialog.dlg = nullptr;
+    if (gObjEditChanges == gThingDialog.changesAtOpen)
+        DiscardUndo();  // a session that changed nothing leaves no undo step
     gCommandBusy = 0;
     PutCursorBack(gThingDialog.openPointer);
     EndDialog(dlg, result);
@@ -694,6 +697,7 @@ intptr_t ThingEditDlgProc(HWND dlg, UINT message, WPARAM wParam, LPARAM lParam)
             SetCursorPos(r.left + 32, r.top + 16);
         }
         PushUndo(0);
+        gThingDialog.changesAtOpen = gObjEditChanges;
         return 1;
     }
     case WM_COMMAND:

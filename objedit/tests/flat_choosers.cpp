@@ -158,7 +158,6 @@ TEST_F(FlatChooserTest, TypedNamesByPrefixTextureOrPngLump)
 
 TEST_F(FlatChooserTest, SectorPanesTypedListedChosenAndCancelled)
 {
-    OpenFiles(false);
     OpenMap01(OBJ_SECTORS, {4, 7});
     EditDialogParams params{};
     LevelCopy before = CopyLevel();
@@ -189,8 +188,7 @@ TEST_F(FlatChooserTest, SectorPanesTypedListedChosenAndCancelled)
     ASSERT_EQ(1, EditSectorDialog(nullptr, &params));
     EXPECT_EQ(0, strncmp(gLevel.sectors[7].floorFlat, "CONS1_1", 8));
     EXPECT_EQ(0, strncmp(gLevel.sectors[7].ceilingFlat, "FLAT5", 8));
-    // Three sessions, three undo steps back to the level as read.
-    ASSERT_EQ(1, Undo());
+    // Two sessions changed the level (the cancelled one left no undo step).
     ASSERT_EQ(1, Undo());
     ASSERT_EQ(1, Undo());
     EXPECT_EQ(bytes, LevelBytes());

@@ -16,6 +16,7 @@
 
 #include "common/controlsettings.h"
 #include "common/messages.h"
+#include "core/namelists.h"
 #include "core/wad.h"
 #include "objedit/objedithooks.h"
 #include "objedit/sectorcmds.h"
@@ -147,6 +148,9 @@ void ObjEditTest::SetUp()
 
 void ObjEditTest::TearDown()
 {
+    FreeNameLists();
+    CloseWads('A', 1, 0);
+    ClearWadSlots();
     FreeIndexList(&gSelection);
     ClearUndoStack();
     EXPECT_EQ(0, HeadlessUnusedAnswers()) << "answers left unused";
@@ -155,6 +159,13 @@ void ObjEditTest::TearDown()
 void ObjEditTest::OpenMap01(uint16_t mode, const std::vector<uint32_t>& selected)
 {
     LoadFreedoom2Level("MAP01");
+    // The editor always has its game file open: the flat panes list and
+    // draw its flats.
+    if (gMasterDirUsed == 0) {
+        OpenFreedoom2();
+        BuildTextureNameList();
+        BuildFlatNameList();
+    }
     gEditMode = mode;
     FreeIndexList(&gSelection);
     // The head of the selection is the most recently selected object.

@@ -5,6 +5,7 @@
 
 #include "common/controlproject.h"
 #include "common/controlsettings.h"
+#include "common/controltexture.h"
 #include "common/viewstate.h"
 #include "core/undo.h"
 #include "core/wad.h"
@@ -79,8 +80,8 @@ TEST_F(SectorDialogTest, CeilingFieldPlainAndRelative)
                                    std::to_string(c.expected[i]));
         }
         EXPECT_EQ(expected, LevelDiff(before));
-        // One undo step covers the session.
-        ASSERT_EQ(1, Undo());
+        // One undo step covers the session; none is left when nothing changed.
+        ASSERT_EQ(c.typed ? 1 : 0, Undo());
         EXPECT_EQ(bytes, LevelBytes());
         ClearUndoStack();
     }
@@ -214,4 +215,25 @@ TEST_F(SectorDialogTest, NothingChangesWithoutInputOrAfterCancel)
     FreeIndexList(&gSelection);
     gCurrentObject = -1;
     EXPECT_EQ(0, EditSectorDialog(nullptr, &params));
+}
+
+TEST_F(SectorDialogTest, SpinClicksMoveTheFieldByOneStep)
+{
+    EXPECT_EQ(136, SpinFieldValue(129, 128, 8));
+    EXPECT_EQ(120, SpinFieldValue(127, 128, 8));
+    EXPECT_EQ(11, SpinFieldValue(11, 10, 1));
+    ThreeSectors();
+    gTextureControl.heightStep = 16;
+    gTextureControl.lightStep = 8;
+    LevelCopy before = CopyLevel();
+    Edit([](HWND dlg) {
+        // What the up-down controls send after a click up (ceiling) and
+        // down (light).
+        SendMessage(dlg, WM_VSCROLL, MAKEWPARAM(SB_THUMBPOSITION, 129), (LPARAM)GetDlgItem(dlg, 651));
+        SendMessage(dlg, WM_VSCROLL, MAKEWPARAM(SB_THUMBPOSITION, 9), (LPARAM)GetDlgItem(dlg, 650));
+        EXPECT_EQ(144, (int)SendDlgItemMessage(dlg, 651, UDM_GETPOS32, 0, 0));
+    });
+    EXPECT_EQ((std::vector<std::string>{"sector 4 ceiling 128>144", "sector 4 light 10>2", "sector 7 ceiling 96>144",
+                                        "sector 7 light 160>2", "sector 9 ceiling 200>144", "sector 9 light 160>2"}),
+              LevelDiff(before));
 }

@@ -1,0 +1,194 @@
+// thing_dialog.cpp - "ThingEdit" on MAP01 things: the type by menu, popup,
+// number and field, flags in the three modes, angles, position, the legacy
+// height, and closing without input.
+#include "objedit_fixture.h"
+
+#include "common/controlproject.h"
+#include "common/controlsettings.h"
+#include "common/viewstate.h"
+#include "core/undo.h"
+#include "core/wad.h"
+#include "objedit/objedit.h"
+#include "objedit/thingedit.h"
+#include "platform/dialog.h"
+#include "platform/headless.h"
+
+class ThingDialogTest : public ObjEditTest {
+protected:
+    EditDialogParams params{};
+    void SetUp() override
+    {
+        ObjEditTest::SetUp();
+        ResetThingDialogState();
+        InstallTestMenuHooks();
+        gProject.zdoomBoomTypes = 0;
+        gProject.legacyHeight = 0;
+    }
+    void Edit(std::function<void(HWND)> act, int last = IDOK)
+    {
+        AnswerDialog("ThingEdit", act, last);
+        ASSERT_EQ(last == IDCANCEL ? 0 : 1, EditThingDialog(nullptr, &params));  // "E&xit" ends with 0
+    }
+    // Three MAP01 things with the flags given.
+    void ThreeThings(uint16_t a, uint16_t b, uint16_t c)
+    {
+        OpenMap01(OBJ_THINGS, {3, 5, 8});
+        gLevel.things[3].flags = a;
+        gLevel.things[5].flags = b;
+        gLevel.things[8].flags = c;
+        for (uint32_t i : {3u, 5u, 8u})
+            gLevel.things[i].angle = 90;
+    }
+};
+
+TEST_F(ThingDialogTest, TypeByMenuPopupNumberAndField)
+{
+    ThreeThings(7, 7, 7);
+    LevelCopy before = CopyLevel();
+    std::string bytes = LevelBytes();
+    HeadlessChooseMenu(606);   // "&6   Enemies"
+    HeadlessChooseMenu(2002);  // its second entry
+    std::string title;
+    Edit([&](HWND dlg) {
+        HeadlessClickControl(dlg, 179);
+        HeadlessStep([dlg, &title] {
+            char text[128];
+            GetWindowText(dlg, text, sizeof text);
+            title = text;
+        });
+    });
+    EXPECT_EQ("Thing 3 Sarge/Shot", title);
+    std::vector<std::string> expected;
+    for (uint32_t i : {3u, 5u, 8u})
+        if (before.things[i].type != 9)
+            expected.push_back("thing " + std::to_string(i) + " type " + std::to_string(before.things[i].type) + ">9");
+    EXPECT_EQ(expected, LevelDiff(before));
+    // "Enter a Thing #" and the type field.
+    HeadlessChooseMenu(600);
+    HeadlessAnswerWith("Thing Type", [](HWND d) {
+        HeadlessSetEditText(d, 70, "3004");
+        HeadlessClickControl(d, IDOK);
+    });
+    Edit([](HWND dlg) { HeadlessClickControl(dlg, 179); });
+    EXPECT_EQ(3004, gLevel.things[8].type);
+    Edit([](HWND dlg) { HeadlessSetEditText(dlg, 1253, "2001"); });
+    EXPECT_EQ(2001, gLevel.things[5].type);
+    // A dismissed menu, a cancelled number: nothing.
+    LevelCopy mid = CopyLevel();
+    HeadlessChooseMenu(0);
+    HeadlessChooseMenu(600);
+    HeadlessAnswer("Thing Type", IDCANCEL);
+    Edit([](HWND dlg) {
+        HeadlessClickControl(dlg, 179);
+        HeadlessStep([dlg] { HeadlessClickControl(dlg, 179); });
+    });
+    EXPECT_TRUE(LevelDiff(mid).empty());
+    // Three sessions changed the level; the fourth left no undo step.
+    for (int i = 0; i < 3; i++)
+        ASSERT_EQ(1, Undo());
+    EXPECT_EQ(bytes, LevelBytes());
+}
+
+TEST_F(ThingDialogTest, WholeFlagsWriteTheFirstThingsBoxes)
+{
+    ThreeThings(0x0007, 0x000F, 0x0080);
+    Edit([](HWND dlg) { HeadlessClickControl(dlg, 188); });  // "Deaf" on the first thing's boxes
+    EXPECT_EQ(0x000F, gLevel.things[3].flags);
+    EXPECT_EQ(0x000F, gLevel.things[5].flags);
+    EXPECT_EQ(0x000F, gLevel.things[8].flags);  // bit 7 is outside the Doom word
+}
+
+TEST_F(ThingDialogTest, SetClearLabelsCycleAndApplyWhenFlagsIsCancelled)
+{
+    struct Case {
+        int clicks;          // on the "Deaf" label: black -> blue -> red -> black
+        uint32_t colour;
+        uint16_t first, second;
+    } cases[] = {
+        {1, 0x0000FF, 0x0007, 0x0007},
+        {2, 0xFF0000, 0x000F, 0x000F},
+        {3, 0x000000, 0x0007, 0x000F},
+    };
+    for (const Case& c : cases) {
+        ResetThingDialogState();
+        OpenMap01(OBJ_THINGS, {3, 5});
+        gLevel.things[3].flags = 0x0007;
+        gLevel.things[5].flags = 0x000F;
+        LevelCopy before = CopyLevel();
+        HeadlessAnswer("Input1", IDCANCEL);
+        int disabled = 0;
+        Edit([&](HWND dlg) {
+            HeadlessClickControl(dlg, 180);
+            disabled = !IsWindowEnabled(GetDlgItem(dlg, 188));
+            for (int i = 0; i < c.clicks; i++)
+                SendMessage(dlg, WM_COMMAND, MAKEWPARAM(1171, STN_CLICKED), 0);
+            // Label clicks change no thing.
+            EXPECT_TRUE(LevelDiff(before).empty());
+            HeadlessClickControl(dlg, 1024);
+        });
+        EXPECT_TRUE(disabled);
+        EXPECT_EQ(c.first, gLevel.things[3].flags) << c.clicks;
+        EXPECT_EQ(c.second, gLevel.things[5].flags) << c.clicks;
+        EXPECT_EQ(c.colour, FlagLabelColour((uint16_t)(c.clicks % 3 == 1 ? 0 : c.clicks % 3 == 2 ? 1 : 2)));
+        ClearUndoStack();
+    }
+}
+
+TEST_F(ThingDialogTest, AngleRadioGoesToAllOrInSetClearModeToTheFirst)
+{
+    ThreeThings(7, 7, 7);
+    Edit([](HWND dlg) { HeadlessClickControl(dlg, 174); });  // NE
+    for (uint32_t i : {3u, 5u, 8u})
+        EXPECT_EQ(45, gLevel.things[i].angle);
+    Edit([](HWND dlg) {
+        HeadlessClickControl(dlg, 180);
+        HeadlessClickControl(dlg, 171);  // S
+    });
+    EXPECT_EQ(270, gLevel.things[3].angle);
+    EXPECT_EQ(45, gLevel.things[5].angle);
+    EXPECT_EQ(45, gLevel.things[8].angle);
+}
+
+TEST_F(ThingDialogTest, PositionGoesToTheFirstThingOnlyWithinItsRange)
+{
+    ThreeThings(7, 7, 7);
+    LevelCopy before = CopyLevel();
+    Edit([](HWND dlg) {
+        HeadlessSetEditText(dlg, 1248, "40000");
+        HeadlessSetEditText(dlg, 1249, "-64");
+    });
+    EXPECT_TRUE(LevelDiff(before).empty());
+    Edit([](HWND dlg) {
+        HeadlessSetEditText(dlg, 1248, "-1200");
+        HeadlessSetEditText(dlg, 1249, "640");
+    });
+    EXPECT_EQ((std::vector<std::string>{"thing 3 x " + std::to_string(before.things[3].x) + ">-1200",
+                                        "thing 3 y " + std::to_string(before.things[3].y) + ">640"}),
+              LevelDiff(before));
+    // "E&xit" after typing changes nothing.
+    LevelCopy mid = CopyLevel();
+    Edit([](HWND dlg) { HeadlessSetEditText(dlg, 1248, "16"); }, IDCANCEL);
+    EXPECT_TRUE(LevelDiff(mid).empty());
+}
+
+TEST_F(ThingDialogTest, LegacyHeightInTheHighFlagBits)
+{
+    ThreeThings(0x0287, 0x0007, 0x0007);
+    gProject.legacyHeight = 1;
+    LevelCopy before = CopyLevel();
+    std::string shown;
+    Edit([&](HWND dlg) {
+        char text[16];
+        GetDlgItemText(dlg, 1252, text, sizeof text);
+        shown = text;
+    });
+    EXPECT_EQ("5", shown);
+    EXPECT_TRUE(LevelDiff(before).empty());
+    // A box click keeps each thing's height.
+    Edit([](HWND dlg) { HeadlessClickControl(dlg, 182); });
+    EXPECT_EQ(0x0286, gLevel.things[3].flags);
+    EXPECT_EQ(0x0006, gLevel.things[5].flags);
+    Edit([](HWND dlg) { HeadlessSetEditText(dlg, 1252, "600"); });
+    EXPECT_EQ(0xFF86, gLevel.things[3].flags);
+    EXPECT_EQ(0xFF86, gLevel.things[5].flags);
+}
