@@ -1,6 +1,7 @@
 // levelsave.cpp - writing the level being edited back into a PWAD.
 #include "core/levelsave.h"
 
+#include <strings.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -15,6 +16,7 @@
 #include "core/levelformat.h"
 #include "core/lumps.h"
 #include "core/memory.h"
+#include "core/projectwads.h"
 #include "core/savegate.h"
 #include "core/wad.h"
 #include "common/messages.h"
@@ -613,6 +615,26 @@ int CheckLevelLimits(HWND owner, const ObjectSet* level)
     return 1;
 }
 
+// The project opens the saved file from now on; the file the level came
+// from leaves the project when the level moved to another file, so that
+// its old copy of the level does not hide the new one.
+static void KeepTargetInProject(const char* target, const char* oldFile)
+{
+    int listed = 0;
+    for (char* entry : gProjectWadList) {
+        if (!entry[0])
+            continue;
+        if (strcasecmp(entry, target) == 0)
+            listed = 1;
+        else if (strcasecmp(entry, oldFile) == 0)
+            entry[0] = 0;
+    }
+    if (listed)
+        return;
+    if (char* free = FindFreeProjectWadSlot())
+        snprintf(free, 260, "%s", target);
+}
+
 int SaveLevel(HWND owner, ObjectSet* level, char* target, const char* oldFile, uint16_t code, const char* name)
 {
     gAutosaveMinuteCount = 0;
@@ -718,9 +740,7 @@ int SaveLevel(HWND owner, ObjectSet* level, char* target, const char* oldFile, u
         level->geometryChanges = 0;
     }
     level->changes = 0;
-    // The project's PWAD list takes the target, and drops the old file when
-    // the level moved, through the project list's owner once it is built.
-    (void)oldFile;
+    KeepTargetInProject(target, oldFile);
     return 0;
 }
 

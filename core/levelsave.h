@@ -77,6 +77,15 @@ struct SaveHooks {
     int (*runNodeBuilder)(HWND owner, const char* input, const char* target, int custom);
     // Removes lumps of unused objects from the level before it is written.
     void (*repairUnusedObjects)(HWND owner);
+    // The checks before a save. Zero-length linedefs: 0 when the user stops
+    // the save. A missing player 1 start is offered. The starts and exits
+    // check that the "Not enough" question leads to: 0 stops the save.
+    int (*deleteZeroLengthLines)(HWND owner, ObjectSet* level);
+    int (*checkPlayer1Start)(HWND owner);
+    int (*checkPlayerStartsAndExits)(HWND owner);
+    // The new name of a renaming save: name holds 12 bytes in, the new
+    // 8-character name out. 1 OK, 0 Cancel.
+    int (*askNewLevelName)(HWND owner, char* name);
 };
 extern SaveHooks gSaveHooks;
 

@@ -9,9 +9,11 @@
 #include "core/coresettings.h"
 #include "core/gamedefs.h"
 #include "core/levelsave.h"
+#include "core/projectwads.h"
 #include "core/lumpexport.h"
 #include "core/lumps.h"
 #include "core/wad.h"
+#include "core/wadchoosers.h"
 #include "common/lockfile.h"
 #include "common/messages.h"
 #include "common/programdir.h"
@@ -39,6 +41,29 @@ int CountLevelsOfSlot(int16_t slot)
     for (int i = 0; i < gLevelListCount; i++)
         count += gLevelList[i].ownerSlot == slot;
     return count;
+}
+
+// Too few player or deathmatch starts, with "Check Player Starts" on: the
+// "Not enough" question; Yes runs the starts and exits check, whose 0
+// stops the save. 1 to go on.
+int ConfirmEnoughStarts(HWND owner, const ObjectSet* level)
+{
+    int players = 0, deathmatch = 0;
+    for (int32_t i = 0; i < level->thingCount; i++) {
+        const ThingType* type = GetThingType(level->things[i].type);
+        uint32_t kind = type ? type->kind : KIND_NONE;
+        players += kind >= KIND_PLAYER1 && kind <= KIND_PLAYER8;
+        deathmatch += kind == KIND_DEATHMATCH;
+    }
+    if (!gEditorSettings.checkPlayerStarts || (level->thingCount > 0 && players >= 4 && deathmatch >= 4))
+        return 1;
+    std::string line1 = FormatText("%d player starts found", players);
+    std::string line2 = FormatText("%d deathmatch starts found", deathmatch);
+    if (MessageWindow(owner, MSGW_QUESTION | MSGW_CENTER_LINES, "Not enough", line1.c_str(), line2.c_str(), "",
+                      "Check for Player Starts&Exits?", "", "(to disable this msg change: F5-Check Player Start)",
+                      (const char*)nullptr) != 1)
+        return 1;
+    return !gSaveHooks.checkPlayerStartsAndExits || gSaveHooks.checkPlayerStartsAndExits(owner) != 0;
 }
 
 int16_t LevelListOwner(const char* name)
@@ -141,8 +166,8 @@ char* ChooseSaveTarget(HWND owner, const char* levelName, const char* currentLev
         MessageWindow(owner, MSGW_INFO_CENTERED, "create PWAD", "This level is in the Group File", "", currentPath,
                       "", "Select Group Save in F5 Options", "to default to the same file name", "",
                       "(This msg is NOT displayed in Expert Mode)", (const char*)nullptr);
-    // With ask set, the file chooser "Save PWAD name" (the file dialogs'
-    // SaveFileDialog) lets the user change gSaveTarget here once it exists.
+    if (ask && !SaveFileDialog(owner, "Save PWAD name", gSaveTarget, 259, 1712, 1, 0))
+        return nullptr;
     if (!gSaveTarget[0])
         return nullptr;
     if (start != gSaveTarget) {
@@ -158,12 +183,12 @@ char* ChooseSaveTarget(HWND owner, const char* levelName, const char* currentLev
 int SaveLevelChecked(HWND owner, ObjectSet* level, uint16_t saveCode, const char* lumpName)
 {
     int savedBusy = gLevelBusy;
-    // Zero-length lines are removed by the level checker's
-    // DeleteZeroLengthLines first (its Esc stops the save), a missing
-    // player 1 start is offered (CheckPlayer1Start, through object
-    // insertion), and too few player or deathmatch starts lead to the
-    // checker's CheckPlayerStartsAndExits: those calls go here once the
-    // level checks and object insertion exist.
+    if (gSaveHooks.deleteZeroLengthLines && !gSaveHooks.deleteZeroLengthLines(owner, level))
+        return -1;
+    if (gSaveHooks.checkPlayer1Start)
+        gSaveHooks.checkPlayer1Start(owner);
+    if (!ConfirmEnoughStarts(owner, level))
+        return -1;
     gLevelBusy = 1;
     WadEntry* marker = FindLump(gMasterDir, gProject.levelName, 0);
     if (!marker) {
@@ -188,6 +213,49 @@ int SaveLevelChecked(HWND owner, ObjectSet* level, uint16_t saveCode, const char
     return (int16_t)result;
 }
 
+// Save As: the checks, the new name, the target; the marker, the project
+// and the level to edit take the new name, which goes back when the save
+// fails. The writer's result, or -1 when it did not run.
+static int SaveLevelRenamed(HWND owner, uint16_t code)
+{
+    if (gSaveHooks.deleteZeroLengthLines && !gSaveHooks.deleteZeroLengthLines(owner, &gLevel))
+        return -1;
+    if (!ConfirmPortLimits(owner))
+        return -1;
+    if (gSaveHooks.checkPlayerStartsAndExits && !gSaveHooks.checkPlayerStartsAndExits(owner))
+        return -1;
+    char oldName[9] = {}, newName[12] = {};
+    memcpy(oldName, gProject.levelName, 8);
+    memcpy(newName, oldName, 8);
+    if (!gSaveHooks.askNewLevelName || !gSaveHooks.askNewLevelName(owner, newName) || !newName[0])
+        return -1;
+    WadEntry* marker = FindLump(gMasterDir, oldName, 0);
+    if (!marker) {
+        ErrorBox(owner, "Level name %.8s not found in the open files\n\nNothing saved.", oldName);
+        return -1;
+    }
+    std::string oldFile = gWadSlots[marker->ownerSlot].name ? gWadSlots[marker->ownerSlot].name : "";
+    char* target = ChooseSaveTarget(owner, newName, oldName, 1);
+    if (!target)
+        return -1;
+    auto rename = [&](const char* name) {
+        memcpy(marker->name, name, 8);
+        memcpy(gProject.levelName, name, 8);
+        memcpy(gLevelToEdit, name, 8);
+    };
+    rename(newName);
+    int result = -1;
+    if (WaitForSaveLock()) {
+        result = SaveLevel(owner, &gLevel, target, oldFile.c_str(), code, oldName);
+        ReleaseSaveLock();
+    }
+    if (result != 0)
+        rename(oldName);
+    else
+        EnterProgramDir();
+    return result;
+}
+
 int SaveByCode(HWND owner, uint16_t code, const char* lumpName, const char* fileName, int askFile)
 {
     int savedBusy = gLevelBusy;
@@ -202,8 +270,8 @@ int SaveByCode(HWND owner, uint16_t code, const char* lumpName, const char* file
         break;
     case SAVE_LEVEL_AS:
     case SAVE_BUILD_NODES_AS:
-        // The renaming saves ask the new name with the editing start's
-        // AskNewLevelName; they are wired in once it exists.
+        if (SaveLevelRenamed(owner, code) == 0)
+            result = 7;
         break;
     case SAVE_MAPINFO:
     case SAVE_MAPINFO + 1:

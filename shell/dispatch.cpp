@@ -40,6 +40,7 @@
 #include "shell/levelcmds.h"
 #include "shell/mainwindow.h"
 #include "shell/menus.h"
+#include "shell/savecommands.h"
 #include "shell/toolcommands.h"
 #include "shell/wadlist.h"
 #include "shell/winmain.h"
@@ -90,7 +91,7 @@ static void BeginLevelChange()
     gModalBusy = 1;
     gSkipLevelChoice = 1;
     gAutosaveMinuteCount = 0;
-    // The view origin goes into the project here with the map view.
+    StoreViewOrigin();
 }
 
 static void EndLevelChange()
@@ -447,13 +448,13 @@ static void NormalizeCommand(HWND window, int)
 
 const CommandRow kCommandTable[] = {
     // Files, levels and the editor
-    {1002, 1002, nullptr, CMD_REPLACES, "Save Level (F2): the level save"},
-    {1003, 1003, nullptr, CMD_REPLACES, "Save Level As (F3): the level save"},
-    {1041, 1041, nullptr, CMD_REPLACES, "Build Node (Alt+F2): the level save"},
-    {120, 120, nullptr, CMD_REPLACES, "Save Level with new RejectMask: the level save"},
-    {128, 128, nullptr, CMD_REPLACES, "Build Node As: the level save"},
-    {1061, 1061, nullptr, 0, "Quick Save Backup (Ctrl+F2): backups"},
-    {1021, 1021, nullptr, CMD_REPLACES, "Test Level (Shift+F1): test runs"},
+    {1002, 1002, SaveLevelCommand, CMD_REPLACES, "Save Level (F2)"},
+    {1003, 1003, SaveLevelAsCommand, CMD_REPLACES, "Save Level As (F3)"},
+    {1041, 1041, SaveLevelAsCommand, CMD_REPLACES, "Build Node (Alt+F2)"},
+    {120, 120, SaveLevelAsCommand, CMD_REPLACES, "Save Level with new RejectMask"},
+    {128, 128, SaveLevelAsCommand, CMD_REPLACES, "Build Node As"},
+    {1061, 1061, QuickBackupCommand, 0, "Quick Save Backup (Ctrl+F2)"},
+    {1021, 1021, TestLevelCommand, CMD_REPLACES, "Test Level (Shift+F1)"},
     {499, 499, nullptr, CMD_REPLACES, "3D Mode Texture Align (W): test runs"},
     {1022, 1023, EditLevelCommand, CMD_REPLACES, "Edit Level, New Level (Shift+F2, Shift+F3)"},
     {1024, 1024, CloseAllFilesCommand, CMD_REPLACES, "Close All Files (Shift+F4)"},

@@ -575,7 +575,7 @@ int ChangeProject(HWND window)
 {
     if (!ConfirmDiscardChanges(window, nullptr))
         return 0;
-    // The view origin goes into the project here with the map view.
+    StoreViewOrigin();
     SaveChkAndPrj();
     char oldPath[128], path[128];
     snprintf(oldPath, sizeof oldPath, "%s", gEditorSettings.projectFile);
@@ -614,6 +614,14 @@ int ChangeProject(HWND window)
 }
 
 // --- the reopen paths ---
+
+void StoreViewOrigin()
+{
+    if (gEditorState != 1 || !gLevel.lineDefs)
+        return;
+    gProject.viewOrigin[0] = gViewOriginX;
+    gProject.viewOrigin[1] = gViewOriginY;
+}
 
 void ReopenAfterExternalRun(HWND window)
 {

@@ -47,6 +47,9 @@ int LevelRenameWarning(const char* oldName, const char* newName);
 // Command 1065: another project. Returns 1 when another project is open;
 // on any failure the old project is open again.
 int ChangeProject(HWND window);
+// The view's origin into the project, while a level is open, so that the
+// next opening of the level shows the same place.
+void StoreViewOrigin();
 // After a save with node building, a test run or a user tool.
 void ReopenAfterExternalRun(HWND window);
 // After a lump tool rewrote the files: the same level again, nothing else.

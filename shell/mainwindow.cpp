@@ -4,6 +4,7 @@
 
 #include "platform/dialog.h"
 #include "platform/gdi.h"
+#include "core/savegate.h"
 #include "core/wad.h"
 #include "common/controlsettings.h"
 #include "common/messages.h"
@@ -201,10 +202,9 @@ static void HandleMainWheel(HWND hwnd, int delta, int keys)
 }
 
 // A save, an external program or a tool owns the level: no timer action.
-// (A save in progress joins these flags with the level save.)
 static int TimerActionsBlocked()
 {
-    return gModalBusy || gLevelBusy || gToolRunning;
+    return gModalBusy || gLevelBusy || gSaveInProgress || gToolRunning;
 }
 
 // Counts idle minutes while the pointer rests; on reaching the setting the
@@ -252,7 +252,7 @@ static void TickAutosave(HWND hwnd)
     gAutosaveChangeMark = gLevel.changes;
     if (gAutosaveChangeMark > 0) {
         gTimerActionRunning = 1;
-        // The level's backup is written here once the level save exists.
+        SaveLevelOrBackup(hwnd, 0);
         gTimerActionRunning = 0;
         gAutosaveMinuteCount = 0;
     } else {
@@ -291,9 +291,7 @@ static int SaveBeforeEnd(HWND hwnd)
 {
     gLevelBusy = 1;
     gModalBusy = 1;
-    int saved = 0;
-    // The level is saved to its PWAD here (saved = 1 on success) once level
-    // saving exists.
+    int saved = SaveLevelOrBackup(hwnd, 1) == 0;
     gLevelBusy = 0;
     gModalBusy = 0;
     if (!saved)

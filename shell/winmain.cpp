@@ -15,7 +15,9 @@
 #include "common/openpreview.h"
 #include "core/clipboard.h"
 #include "shell/dispatch.h"
+#include "shell/editstart.h"
 #include "shell/hooks.h"
+#include "shell/savecommands.h"
 #include "shell/mainwindow.h"
 #include "shell/menus.h"
 #include "shell/editorhooks.h"
@@ -29,6 +31,7 @@
 #include "common/controlsettings.h"
 #include "common/controlstart.h"
 #include "common/utils.h"
+#include "core/savegate.h"
 #include "core/wad.h"
 #include "objedit/boomtypes.h"
 #include "objedit/objedit.h"
@@ -471,6 +474,7 @@ int WinMain(HINSTANCE instance, HINSTANCE previous, const char* commandLine, int
     InstallProgramHooks();
     InstallBoomTypeDialogs();
     InstallObjEditHooks();
+    InstallSaveHooks();
     // The About box's system figures and the tool bars are prepared here
     // once they exist.
     ClearWadSlots();
@@ -501,6 +505,7 @@ void ShutdownEditor(HWND hwnd)
     if (gShutdownDone)
         return;
     gShutdownDone = 1;
+    StoreViewOrigin();
     gEditorState = 0;
     RECT place;
     if (hwnd && GetWindowRect(hwnd, &place)) {
@@ -555,8 +560,7 @@ static void FatalShutdown()
         SaveChkFile();
     }
     if (gMainWindow && IsWindow(gMainWindow)) {
-        // The crash save ("CRASH.WAD") is offered here once levels can be
-        // saved.
+        OfferCrashSave();
         ShutdownEditor(gMainWindow);
         DestroyWindow(gMainWindow);
     }
@@ -564,7 +568,7 @@ static void FatalShutdown()
 
 void SaveStatusFiles()
 {
-    // The view origin goes into the project here once the map view exists.
+    StoreViewOrigin();
     SaveChkAndPrj();
 }
 
@@ -572,18 +576,6 @@ void SetClassCursor(HWND hwnd, HCURSOR cursor)
 {
     SetClassLongPtr(hwnd, GCLP_HCURSOR, (intptr_t)cursor);
     SetCursor(cursor);
-}
-
-int LockAutosaveFile(int mode)
-{
-    if (gLockFileHandle < 0)
-        return 0;
-    struct flock lock {};
-    lock.l_type = mode == 1 ? F_WRLCK : F_UNLCK;
-    lock.l_whence = SEEK_SET;
-    lock.l_start = 0;
-    lock.l_len = 1;
-    return fcntl(gLockFileHandle, F_SETLK, &lock) == 0 ? 1 : 0;
 }
 
 // The address of a help topic: "VOSK.CHM::/" + topic + ".HTM", blanks as '_'.

@@ -185,6 +185,7 @@ TEST_F(NodeBuild, Freedoom2Map01SavedWithNewNodes)
     OpenIwadLevel(kFreedoom2, "MAP01");
     ChangeMap01(&gLevel);
     CopyObjectSet(&kept, &gLevel);
+    HeadlessAnswer("Save PWAD name", IDOK);
     HeadlessAnswer("Save", IDOK);
     ASSERT_EQ(SaveByCode(nullptr, SAVE_LEVEL, nullptr, nullptr, 1), 7);
     EXPECT_EQ(gLevel.changes, 0);
@@ -207,6 +208,8 @@ TEST_F(NodeBuild, OwnPwadWithNodeBuildKeepsTheBak)
     OpenRoomLevel(pwad, "MAP02");
     MakePolygonLevel(&gLevel, 40, 12);
     CopyObjectSet(&kept, &gLevel);
+    HeadlessAnswer("Save PWAD name", IDOK);
+    HeadlessAnswer("OVERWRITE", IDYES);
     HeadlessAnswer("Save", IDOK);
     ASSERT_EQ(SaveLevelChecked(nullptr, &gLevel, SAVE_LEVEL, nullptr), 0);
     EXPECT_EQ(ReadFileBytes(dir + "ROOM.BAK"), before);
@@ -246,6 +249,8 @@ TEST_F(NodeBuild, AFailedBuildKeepsTheOldFileAndTheChanges)
         snprintf(gProject.toolProgram[8], 128, "%s", c.program);
         snprintf(gProject.toolParameters[8], 128, "%s", c.parameters);
         // Esc is pressed in the main window once the builder runs.
+        HeadlessAnswer("Save PWAD name", IDOK);
+        HeadlessAnswer("OVERWRITE", IDYES);
         HeadlessAnswerWith("Save", [&](HWND dlg) {
             HeadlessClickControl(dlg, IDOK);
             if (c.escape)
@@ -276,6 +281,8 @@ TEST_F(NodeBuild, ABuilderThatCannotStartIsReported)
     // "Use Custom NodeBuilder" with a missing program is refused in the
     // dialog; ticked past it (set directly), the start fails.
     gProject.customNodeBuilder = 1;
+    HeadlessAnswer("Save PWAD name", IDOK);
+    HeadlessAnswer("OVERWRITE", IDYES);
     HeadlessAnswerWith("Save", [](HWND dlg) {
         AnswerMessageWindow("NodeBuilder Error", 1);
         HeadlessClickControl(dlg, IDOK);

@@ -34,6 +34,7 @@ TEST(SaveBench, DISABLED_Map12)
     OpenIwadLevel(kFreedoom2, "MAP12");
     gLevel.things[0].x += 16;
     gLevel.changes = gLevel.geometryChanges = 1;
+    HeadlessAnswer("Save PWAD name", IDOK);
     HeadlessAnswer("Save", IDOK);
     auto start = std::chrono::steady_clock::now();
     ASSERT_EQ(SaveLevelChecked(nullptr, &gLevel, SAVE_LEVEL, nullptr), 0);

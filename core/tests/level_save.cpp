@@ -50,6 +50,7 @@ TEST_F(LevelSave, Freedoom2Map01ChangedReadsBackIdentical)
     OpenIwadLevel(kFreedoom2, "MAP01");
     ChangeMap01(&gLevel);
     CopyObjectSet(&kept, &gLevel);
+    HeadlessAnswer("Save PWAD name", IDOK);
     ASSERT_EQ(SaveLevelChecked(nullptr, &gLevel, SAVE_LEVEL, nullptr), 0);
     EXPECT_EQ(gLevel.changes, 0);
     std::string saved = ProgramFilePath("MAP01.wad");
@@ -71,6 +72,7 @@ TEST_F(LevelSave, TextureChangeKeepsTheVertexesOfTheNodes)
     memcpy(gLevel.sideDefs[0].middle, "BROWN1\0\0", 8);
     gLevel.changes = 1;
     CopyObjectSet(&kept, &gLevel);
+    HeadlessAnswer("Save PWAD name", IDOK);
     ASSERT_EQ(SaveLevelChecked(nullptr, &gLevel, SAVE_LEVEL, nullptr), 0);
     std::string saved = ProgramFilePath("MAP01.wad");
     EXPECT_EQ(FindLumpInFile(saved, "VERTEXES")->size, 1008 * 4);
@@ -91,6 +93,8 @@ TEST_F(LevelSave, OwnPwadKeepsTheOldFileAsBak)
     gLevel.things[0].type = 3004;
     gLevel.changes = 1;
     CopyObjectSet(&kept, &gLevel);
+    HeadlessAnswer("Save PWAD name", IDOK);
+    HeadlessAnswer("OVERWRITE", IDYES);
     ASSERT_EQ(SaveLevelChecked(nullptr, &gLevel, SAVE_LEVEL, nullptr), 0);
     EXPECT_EQ(ReadFileBytes(dir + "my.level.d/ROOM.BAK"), before);
     EXPECT_FALSE(std::filesystem::exists(dir + "my.BAK"));
@@ -110,6 +114,8 @@ TEST_F(LevelSave, GroupSaveKeepsTheOtherLevelAndLumps)
     gLevel.changes = 1;
     CopyObjectSet(&kept, &gLevel);
     std::vector<std::string> before = DirectoryNames(pwad);
+    HeadlessAnswer("Save PWAD name", IDOK);
+    HeadlessAnswer("OVERWRITE", IDYES);
     ASSERT_EQ(SaveLevelChecked(nullptr, &gLevel, SAVE_LEVEL, nullptr), 0);
     EXPECT_EQ(DirectoryNames(pwad), before);
     EXPECT_EQ(LumpBytes(pwad, "DEHACKED"), std::vector<uint8_t>({'#', 'x'}));
@@ -138,6 +144,9 @@ TEST_F(LevelSave, AFailingWriteKeepsTheOldFile)
         rlimit small = old;
         small.rlim_cur = limit;
         setrlimit(RLIMIT_FSIZE, &small);
+        HeadlessAnswer("Save PWAD name", IDOK);
+        if (limit == 0)  // the same name again is not asked about
+            HeadlessAnswer("OVERWRITE", IDYES);
         int result = SaveLevelChecked(nullptr, &gLevel, SAVE_LEVEL, nullptr);
         setrlimit(RLIMIT_FSIZE, &old);
         EXPECT_EQ(result, -1);
@@ -160,6 +169,8 @@ TEST_F(LevelSave, KilledMidSaveLeavesTheOldFile)
     if (child == 0) {
         rlimit small{200, 200};
         setrlimit(RLIMIT_FSIZE, &small);  // SIGXFSZ ends the process at the limit
+        HeadlessAnswer("Save PWAD name", IDOK);
+        HeadlessAnswer("OVERWRITE", IDYES);
         SaveLevelChecked(nullptr, &gLevel, SAVE_LEVEL, nullptr);
         _exit(0);
     }
@@ -187,6 +198,8 @@ TEST_P(LevelLimits, RefusedNamingTheLimit)
     GetParam().grow(&gLevel);
     gLevel.changes = 1;
     HeadlessAnswer(GetParam().words, IDOK);
+    HeadlessAnswer("Save PWAD name", IDOK);
+    HeadlessAnswer("OVERWRITE", IDYES);
     EXPECT_EQ(SaveLevelChecked(nullptr, &gLevel, SAVE_LEVEL, nullptr), -1);
     EXPECT_EQ(HeadlessUnusedAnswers(), 0);
     EXPECT_EQ(ReadFileBytes(pwad), before);
@@ -227,6 +240,8 @@ TEST_F(LevelSave, LargeLevelsSaveExpanded)
             MakePolygonLevel(&gLevel, 5, 32765);  // 5 + 2 x 32765 = 65535 sidedefs
         HeadlessAnswer("Extended Format", IDYES);
         CopyObjectSet(&kept, &gLevel);
+        HeadlessAnswer("Save PWAD name", IDOK);
+        HeadlessAnswer("OVERWRITE", IDYES);
         ASSERT_EQ(SaveLevelChecked(nullptr, &gLevel, SAVE_LEVEL, nullptr), 0);
         EXPECT_EQ(FindLumpInFile(pwad, "LINEDEFS")->size, gLevel.lineDefCount * 22);
         ReopenWithPwad(roomIwad, pwad, "MAP01");

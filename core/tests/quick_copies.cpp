@@ -35,6 +35,7 @@ protected:
     std::string OpenChangedMap01()
     {
         OpenIwadLevel(kFreedoom2, "MAP01");
+        HeadlessAnswer("Save PWAD name", IDOK);
         EXPECT_EQ(SaveLevelChecked(nullptr, &gLevel, SAVE_LEVEL, nullptr), 0);
         std::string saved = ProgramFilePath("MAP01.wad");
         ReopenWithPwad(kFreedoom2, saved, "MAP01");

@@ -1,0 +1,137 @@
+// savecommands.cpp - the save family of commands, the quick backup and the
+// test run command.
+#include "shell/savecommands.h"
+
+#include "checks/passes.h"
+#include "checks/repairs.h"
+#include "common/appstate.h"
+#include "common/controltexture.h"
+#include "common/messages.h"
+#include "core/gamedefs.h"
+#include "core/levelsave.h"
+#include "core/objprim.h"
+#include "core/projectwads.h"
+#include "core/savegate.h"
+#include "core/statusbar.h"
+#include "core/wad.h"
+#include "mapview/mapdraw.h"
+#include "mapview/view.h"
+#include "shell/editstart.h"
+#include "shell/gametest.h"
+#include "shell/menus.h"
+
+namespace {
+
+void RedrawLevel(HWND window)
+{
+    if (gEditorState != 1 || !gLevel.lineDefs)
+        return;
+    RedrawMap(window, nullptr, &gMapRect, 1, 0);
+    RefreshStatusBar();
+}
+
+// A saved level is read again from its file; the file goes to the top of
+// the recent list.
+void ReopenSavedLevel(HWND window)
+{
+    ReopenAfterExternalRun(window);
+    if (gCurrentFile.name && gCurrentFile.name[0] && !gCurrentFile.isMainIwad) {
+        AddRecentPwad(gCurrentFile.name);
+        BuildFileMenu();
+    }
+}
+
+int SaveAndReopen(HWND window, uint16_t code)
+{
+    StoreViewOrigin();
+    if (SaveByCode(window, code, nullptr, nullptr, 1) != 7) {
+        // The level stays as it is, still marked changed.
+        RedrawLevel(window);
+        ShowStatusChanged();
+        return 0;
+    }
+    ReopenSavedLevel(window);
+    return 1;
+}
+
+int DeleteZeroLengthLinesBeforeSave(HWND owner, ObjectSet* level)
+{
+    return DeleteZeroLengthLines(owner, level, 0) != 0;
+}
+
+int CheckStartsAndExitsBeforeSave(HWND owner)
+{
+    return CheckPlayerStartsAndExits(owner, 0) != 0;
+}
+
+void RepairUnusedBeforeSave(HWND owner)
+{
+    RepairUnusedObjects(owner, &gLevel);
+}
+
+}  // namespace
+
+void SaveLevelCommand(HWND window, int)
+{
+    // The 3D test's two change marks follow the level's counters here once
+    // the 3D test exists.
+    SaveAndReopen(window, SAVE_LEVEL);
+}
+
+void SaveLevelAsCommand(HWND window, int id)
+{
+    switch (id) {
+    case 1003: SaveAndReopen(window, SAVE_LEVEL_AS); break;
+    case 1041: SaveAndReopen(window, SAVE_BUILD_NODES); break;
+    case 120: SaveAndReopen(window, SAVE_NEW_REJECT); break;
+    case 128: SaveAndReopen(window, SAVE_BUILD_NODES_AS); break;
+    }
+}
+
+void QuickBackupCommand(HWND window, int)
+{
+    SaveLevelOrBackup(window, 0);
+}
+
+void TestLevelCommand(HWND window, int)
+{
+    // The object tip and the tool windows' places are looked after here
+    // once they exist.
+    if (CheckPlayer1Start(window))
+        RunGameTest(window);
+    SetForegroundWindow(window);
+    Sleep(200);
+    RedrawLevel(window);
+}
+
+int CheckPlayer1Start(HWND owner)
+{
+    int starts = 0;
+    for (int32_t i = 0; i < gLevel.thingCount; i++) {
+        const ThingType* type = GetThingType(gLevel.things[i].type);
+        starts += type && type->kind == KIND_PLAYER1;
+    }
+    if (starts)
+        return starts;
+    if (MessageWindow(owner, 0x4001, "No Player 1", "No Player 1 found!", "", "Do you want Voskmar to",
+                      "add a Player 1 Start", "in the center?", "", "(Required for Testing)",
+                      (const char*)nullptr) == 0)
+        return 0;
+    ComputeLevelBounds(&gLevel);
+    int32_t x = (gLevel.maxX - gLevel.minX) / 2 + gLevel.minX;
+    int32_t y = (gLevel.maxY - gLevel.minY) / 2 + gLevel.minY;
+    uint16_t savedType = gTextureControl.defaultThing;
+    gTextureControl.defaultThing = 1;
+    int added = InsertObject(&gLevel, OBJ_THINGS, (uint32_t)-1, x, y);
+    gTextureControl.defaultThing = savedType;
+    return added;
+}
+
+void InstallSaveHooks()
+{
+    gSaveHooks.deleteZeroLengthLines = DeleteZeroLengthLinesBeforeSave;
+    gSaveHooks.checkPlayer1Start = CheckPlayer1Start;
+    gSaveHooks.checkPlayerStartsAndExits = CheckStartsAndExitsBeforeSave;
+    gSaveHooks.repairUnusedObjects = RepairUnusedBeforeSave;
+    gSaveHooks.askNewLevelName = AskNewLevelName;
+}
