@@ -112,10 +112,12 @@ TEST_F(StartTest, FatalErrorEndsWithCodeFourWhateverTheLength)
     std::string longText(3000, 'z');
     HeadlessAnswer("cannot go on", IDOK);
     HeadlessAnswer("exit=4", IDOK);
+    HeadlessAnswer("Save Current Data as CRASH.WAD?", IDYES);
     HeadlessStep([&] { FatalError("cannot go on: %s", longText.c_str()); });
     HeadlessOutcome out = Run();
     EXPECT_EQ(HEADLESS_EXITED, out.end);
     EXPECT_EQ(4, out.exitCode);
+    EXPECT_EQ("PWAD", FileText("CRASH.WAD").substr(0, 4)) << "the open level kept in the program directory";
     std::string caption;
     EXPECT_EQ(1, HeadlessCountLog("message", "FATAL ERROR"));
     bool whole = false;
