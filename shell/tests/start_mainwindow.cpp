@@ -1,5 +1,8 @@
 // The main window while the editor runs: layout, sizing, keys, the timer,
 // and the questions before a changed level is closed.
+#include <fcntl.h>
+#include <unistd.h>
+
 #include "core/wad.h"
 #include "common/controlsettings.h"
 #include "shell/mainwindow.h"
@@ -159,7 +162,7 @@ protected:
         gCurrentFile.nameIndex = 0;
         gCurrentFile.isMainIwad = 0;
         gCurrentFile.entries = &entry;
-        gLockFileHandle = 99;  // only tested for being open
+        gLockFileHandle = open((dir + "VOSK.LOK").c_str(), O_RDWR | O_CREAT, 0644);
         gEditorSettings.autosaveMinutes = 0;
         gEditorSettings.screenSaverMinutes = 0;
     }
@@ -169,6 +172,7 @@ protected:
         gLevel.vertexes = nullptr;
         gLevel.changes = 0;
         gCurrentFile.entries = nullptr;
+        close(gLockFileHandle);
         gLockFileHandle = -1;
         ShellTest::TearDown();
     }
@@ -178,6 +182,9 @@ TEST_F(MainTimerTest, AutosaveLooksAfterTheIntervalAndOnlyWhenTheLevelChanged)
 {
     gEditorSettings.autosaveMinutes = 5;
     gLevel.changes = 3;
+    // Each autosave offers the level's backup.
+    HeadlessAnswer("Save BKP file?", IDNO);
+    HeadlessAnswer("Save BKP file?", IDNO);
     for (int tick = 1; tick <= 5; ++tick) {
         HandleMainTimer(window, MAIN_TIMER_ID);
         EXPECT_EQ(0, gAutosaveChangeMark) << tick;
