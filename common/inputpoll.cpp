@@ -4,6 +4,7 @@
 #include <cctype>
 
 #include "common/appstate.h"
+#include "common/controlsettings.h"
 #include "platform/resources.h"
 #include "common/messages.h"
 #include "common/utils.h"
@@ -192,4 +193,95 @@ int ReleaseMouse()
     ReleaseCapture();
     gMouseCaptured = 0;
     return 1;
+}
+
+int UserInputWaiting()
+{
+    MSG msg;
+    while (PeekMessage(&msg, nullptr, WM_KEYFIRST, WM_MOUSELAST, PM_REMOVE)) {
+        TrackModifierKeys(&msg);
+        if (msg.message != 0 && msg.message != WM_TIMER)
+            return 1;
+    }
+    return 0;
+}
+
+int WaitKeyOrButtonUp(HWND, int16_t* result)
+{
+    int answer = 0;
+    while (!answer) {
+        MSG msg;
+        if (!PeekMessage(&msg, nullptr, WM_KEYFIRST, WM_MOUSELAST, PM_REMOVE)) {
+            WaitMessage();
+            continue;
+        }
+        if (msg.message == WM_KEYDOWN && msg.wParam != 0) {
+            answer = (int)msg.wParam;
+        } else if (msg.message == WM_LBUTTONUP || msg.message == WM_RBUTTONUP) {
+            answer = msg.message == WM_LBUTTONUP ? 1 : 2;
+            gMouseButtons = 0;
+        }
+    }
+    if (result)
+        *result = (int16_t)answer;
+    return answer;
+}
+
+void WaitButtonsUp()
+{
+    MSG msg;
+    PollInput(nullptr, &msg, 0, nullptr, nullptr, &gMouseButtons);
+    while (gMouseButtons != 0) {
+        if (!PeekMessage(&msg, nullptr, WM_KEYFIRST, WM_MOUSELAST, PM_REMOVE)) {
+            WaitMessage();
+            CursorToClient(nullptr);
+            continue;
+        }
+        HandleLoopMessage(&msg, nullptr, WM_KEYFIRST, WM_MOUSELAST, 1, 0);
+        if (msg.message == WM_MBUTTONUP) {
+            gMouseButtons = 0;
+            break;
+        }
+        if (msg.message > WM_MOUSEMOVE && msg.message <= WM_MOUSELAST)
+            gMouseButtons = UpdateButtons(gMouseButtons, msg.message, 5);
+        else
+            TrackModifierKeys(&msg);
+    }
+}
+
+void WaitButtonEvent()
+{
+    for (int ended = 0; !ended;) {
+        WaitMessage();
+        MSG msg;
+        while (PeekMessage(&msg, nullptr, WM_KEYFIRST, WM_MOUSELAST, PM_REMOVE)) {
+            switch (msg.message) {
+            case WM_LBUTTONDOWN: gMouseButtons |= 1; ended = 1; break;
+            case WM_LBUTTONUP: gMouseButtons &= 2; ended = 1; break;
+            case WM_RBUTTONUP: gMouseButtons &= 1; ended = 1; break;
+            case WM_MBUTTONUP: gMouseButtons = 0; ended = 1; break;
+            case WM_RBUTTONDOWN: gMouseButtons |= 2; break;
+            case WM_MBUTTONDOWN: gMouseButtons = 3; break;
+            default: TrackModifierKeys(&msg); break;
+            }
+        }
+    }
+}
+
+int PollCursorMoved()
+{
+    int32_t oldX = gMouseX, oldY = gMouseY;
+    CursorToClient(nullptr);
+    return gMouseX != oldX || gMouseY != oldY;
+}
+
+void RestoreCursorIfEnabled(int x, int y)
+{
+    if (gEditorSettings.restoreCursor)
+        SetCursorPos(x, y);
+}
+
+LRESULT IgnoreNcLButton(HWND, UINT, WPARAM, LPARAM)
+{
+    return 0;
 }

@@ -54,5 +54,24 @@ int CaptureMouse(HWND window);
 // 1 and the capture released; without one: "mouse release with no capture" and 0.
 int ReleaseMouse();
 
+// 1 when an input message other than WM_TIMER was taken, 0 for none.
+int UserInputWaiting();
+// Blocks until a key press (its virtual key), a left (1) or a right (2)
+// button release; the answer also goes to *result when given.
+int WaitKeyOrButtonUp(HWND unused, int16_t* result);
+// Returns once no mouse button is held (the middle button's release ends
+// the wait at once).
+void WaitButtonsUp();
+// Waits for a button event: a left press or any release ends the wait
+// once the pending input is taken.
+void WaitButtonEvent();
+// 1 when the pointer moved since gMouseX, gMouseY were read; both are
+// updated in client coordinates of the main window.
+int PollCursorMoved();
+// Puts the pointer on the screen point when "Dialog Restore Cursor" is on.
+void RestoreCursorIfEnabled(int x, int y);
+// The non-client left-button messages that windows of the editor ignore.
+LRESULT IgnoreNcLButton(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+
 // Forgets the words above (tests).
 void ResetInputPollState();

@@ -1,6 +1,7 @@
 // dragoutline.cpp - the exclusive-or outline of a drag, its length labels,
 // the lists of what moves, and the scrolling at the map's edge.
 #include "mapview/dragoutline.h"
+#include "mapview/infobar.h"
 
 #include "mapview/highlight.h"
 
@@ -434,8 +435,7 @@ void EndDragOutline(HWND window, HDC dc, IndexNode** selection, uint16_t* tempor
         }
         if (gEditMode != 1)
             ResetCurrentObject(window, 1, 0, 0, 0);
-        // The info panel is repainted for the current object here once the
-        // info bar exists.
+        RefreshInfoPanel(window, gCurrentObject);
     }
     FreeDragLists();
 }
@@ -501,8 +501,7 @@ uint16_t AutoScrollAtEdge(HWND window, HDC dc, ObjectSet* set, int16_t dragMode,
             // object highlighting exists.
             gPrevCurrentObject = gCurrentObject;
         }
-        // The info panel is repainted for the current object here once the
-        // info bar exists.
+        RefreshInfoPanel(window, gCurrentObject);
         GdiFlush();
     }
     return gEdgeScrolled;

@@ -12,6 +12,9 @@
 #include "core/wad.h"
 #include "mapview/dragoutline.h"
 #include "mapview/highlight.h"
+#include "mapview/infobar.h"
+#include "mapview/infoclick.h"
+#include "mapview/mapdraw.h"
 #include "mapview/mapdraw.h"
 #include "mapview/objecttip.h"
 #include "mapview/pick.h"
@@ -119,8 +122,9 @@ void SwitchEditMode(HWND window)
     gEditorSettings.autoEditMode = 0;
     ShowStatusAutoEdit();
     if (gPrevEditMode == gEditMode && gEditMode != 1) {
-        // The key "L" is offered to the info panel's texture boxes here once
-        // the info panel exists.
+        // Pressing the mode's key again over a wall picture copies the lower texture.
+        if (RouteKeyToTextureBox(window, 'L'))
+            RedrawMap(window, nullptr, &gMapRect, 1, 0);
         return;
     }
     gPrevCurrentObject = -1;
@@ -236,6 +240,5 @@ void FreeSelectionLists()
 
 void ClearLabelRedrawFlags()
 {
-    // The info bar's remembered picture names are emptied here once the
-    // info bar exists.
+    ForgetInfoPictures();
 }

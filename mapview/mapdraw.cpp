@@ -18,6 +18,7 @@
 #include "core/wad.h"
 #include "mapview/dragoutline.h"
 #include "mapview/editmode.h"
+#include "mapview/infobar.h"
 #include "mapview/things.h"
 
 static int gGridWarningShown;
@@ -495,8 +496,7 @@ void RedrawMap(HWND window, HDC dc, const RECT* rect, int16_t clear, int16_t fla
         }
     }
     ClearLabelRedrawFlags();
-    // The info panel is painted for the current object here once the info
-    // bar exists.
+    PaintInfoPanel(main, dc, gCurrentObject);
     ValidateRect(main, nullptr);
     if (selected)
         SelectDisplayPalette(dc, oldPalette, 0, 0);

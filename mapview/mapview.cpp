@@ -9,6 +9,8 @@
 #include "core/iwad.h"
 #include "core/statusbar.h"
 #include "mapview/dragoutline.h"
+#include "mapview/infobar.h"
+#include "mapview/mapinput.h"
 #include "mapview/objecttip.h"
 #include "mapview/things.h"
 
@@ -37,4 +39,6 @@ void ResetMapViewState()
         l = DragLengthLabel{};
     gDragLabelPhase = 0;
     gEdgeScrolled = 0;
+    ResetInfoBarState();
+    ResetMapInputState();
 }

@@ -1,5 +1,6 @@
 // view.cpp - fit, centre, zoom, the map keys and the scroll steps.
 #include "mapview/view.h"
+#include "mapview/infoclick.h"
 
 #include <algorithm>
 #include <cctype>
@@ -274,8 +275,10 @@ static int HandleCharKey(HWND window, int key, int16_t centreAllowed, int* redra
         return 1;
     case '-':
     case '_':
-        // The info panel's texture boxes are offered the key first once the
-        // info panel exists.
+        if (RouteKeyToTextureBox(window, '-')) {
+            *redraw = 1;
+            return 1;
+        }
         RepeatZoom(window, 0, centreAllowed);
         *redraw = 1;
         return 1;

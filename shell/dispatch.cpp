@@ -28,6 +28,8 @@
 #include "common/viewstate.h"
 #include "mapview/editmode.h"
 #include "mapview/mapdraw.h"
+#include "mapview/mapinput.h"
+#include "mapview/viewer3d.h"
 #include "mapview/objcommands.h"
 #include "mapview/view.h"
 #include "platform/dialog.h"
@@ -410,6 +412,16 @@ static void MapKeyCommand(HWND window, int id)
     SetMiscMenuForMode(gEditMode);
 }
 
+static void WireframeViewerCommand(HWND window, int)
+{
+    Run3DWireframeViewer(window);
+}
+
+static void InfoBarCommand(HWND window, int)
+{
+    ToggleInfoBar(window);
+}
+
 static void ViewCommand(HWND window, int id)
 {
     switch (id) {
@@ -539,14 +551,14 @@ const CommandRow kCommandTable[] = {
     {464, 464, ViewCommand, 0, "End, Alt+Z: zoom to fit"},
     {477, 477, ViewCommand, 0, "Shift+R: redraw"},
     {1040, 1040, nullptr, 0, "Alt+F1: title show"},
-    {495, 495, nullptr, 0, "~: 3D wireframe viewer"},
+    {495, 495, WireframeViewerCommand, 0, "~: 3D wireframe viewer"},
     {440, 441, DisplaySwitchCommand, 0, "*, Q: thing display"},
     {427, 427, DisplaySwitchCommand, 0, "; or :: always show vertexes"},
-    {451, 451, nullptr, 0, "I: info panel"},
+    {451, 451, InfoBarCommand, 0, "I: info panel"},
     {456, 456, nullptr, 0, "^: info line coordinates"},
     {459, 459, nullptr, 0, "\": automatic selection"},
     {460, 460, DisplaySwitchCommand, 0, "\\: centring"},
-    {496, 498, nullptr, 0, "R, !, @: ruler"},
+    {496, 498, RulerCommand, 0, "R, !, @: ruler"},
     {1012, 1012, nullptr, 0, "F12: hidden linedefs"},
     {1030, 1030, nullptr, 0, "Shift+F10: mouse click moves map"},
     {470, 470, nullptr, CMD_REPLACES, "Shift+Ctrl+P: reset palette"},

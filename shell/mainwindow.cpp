@@ -13,6 +13,9 @@
 #include "common/gdires.h"
 #include "core/statusbar.h"
 #include "mapview/mapdraw.h"
+#include "mapview/infoclick.h"
+#include "mapview/mapinput.h"
+#include "shell/menus.h"
 #include "mapview/view.h"
 #include "objedit/objedit.h"
 
@@ -53,9 +56,12 @@ int LayoutMainWindow(int mode)
     int clientH = client.bottom - client.top;
     gMapRect = RECT{0, 0, clientW - 1, clientH - StatusBarHeight() - 1};
 
-    // Docked tool bars and the "Scroll Map Border" come with the tool bars
-    // and the map view; until then the scroll area is the map area itself.
+    // The band of "Scroll Map Border" pixels inside the map scrolls the
+    // map; docked tool bars narrow the area once they exist.
     gMapScrollRect = gMapRect;
+    int border = gEditorSettings.scrollMapBorder;
+    if (border > 0 && 2 * border < gMapRect.right && 2 * border < gMapRect.bottom)
+        InflateRect(&gMapScrollRect, -border, -border);
     gMapTextOrigin = RECT{0, 0, gMapRect.right + 1, gMapRect.bottom + 1};
 
     gRelayoutToolBars = 0;
@@ -435,8 +441,46 @@ LRESULT MainWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
     case WM_PALETTECHANGED:
         HandleMainPaletteChanged(hwnd, (HWND)wParam);
         return 0;
-    // The map's mouse handling acts only on a loaded level; it is routed
-    // here with the map input.
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK:
+        return HandleLeftButtonDown(hwnd, message == WM_LBUTTONDBLCLK, GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam),
+                                    wParam);
+    case WM_RBUTTONDOWN:
+    case WM_RBUTTONDBLCLK:
+        return HandleRightButtonDown(hwnd, message == WM_RBUTTONDBLCLK, GET_X_LPARAM(lParam),
+                                     GET_Y_LPARAM(lParam), wParam);
+    case WM_MBUTTONDOWN:
+        return HandleMiddleButtonDown(hwnd);
+    case WM_MOUSEMOVE:
+        return HandleMouseMove(hwnd, GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam), wParam);
+    case WM_NCMOUSEMOVE:
+        HandleNcMouseMove();
+        return DefWindowProc(hwnd, message, wParam, lParam);
     }
     return DefWindowProc(hwnd, message, wParam, lParam);
+}
+
+static void EditLineDefFieldFromPanel(HWND window, int x, int y, WPARAM, int field)
+{
+    EditLineDefField(window, x, y, field);
+}
+
+static int PopupMenuActive()
+{
+    return gPopupMenuActive != 0;
+}
+
+void FillMapInputHooks()
+{
+    gMapInputHooks.setMiscMenuForMode = SetMiscMenuForMode;
+    gMapInputHooks.popupMenuActive = PopupMenuActive;
+    gMapInputHooks.showHelpTopic = ShowHelpTopic;
+    gMapInputHooks.editCurrentObject = EditCurrentObject;
+    gInfoPanelHooks.changeSideDefTexture = ChangeSideDefTexture;
+    gInfoPanelHooks.editLineDefDialog = EditLineDefDialog;
+    gInfoPanelHooks.editLineDefField = EditLineDefFieldFromPanel;
+    // The tools (selection box, panning, map drag, line drawing, adding a
+    // thing, dragging the selection), the sector and thing dialogs, the
+    // flat choosers, the offsets dialog and the prefab popup fill their
+    // hooks here once they exist.
 }

@@ -46,3 +46,5 @@ void ResetWindowPlacesOnNewScreen(int screenW, int screenH);
 
 // Clears the window state kept for the run (tests call it between runs).
 void ResetMainWindowState();
+// Gives the map's mouse handling the shell's services it calls.
+void FillMapInputHooks();

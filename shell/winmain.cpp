@@ -377,6 +377,7 @@ int HandleMainCreate(HWND hwnd, const CREATESTRUCT* cs)
     for (int i = 0; i < CURSOR_COUNT; ++i)
         gCursors[i] = LoadCursor(gInstance, kCursorNames[i]);
     InitMapView();
+    FillMapInputHooks();
     // The status bar's parts and the tool-bar image folder are set here
     // once the status bar's callers and the tool bars exist.
 

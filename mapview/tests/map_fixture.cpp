@@ -31,6 +31,7 @@ void LayoutTestMapArea(int width, int height)
 {
     gMapRect = RECT{0, 0, width - 1, height - 1};
     gMapScrollRect = gMapRect;
+    gMapTextOrigin = RECT{0, 0, width, height};
     gMapWidth = width;
     gMapHeight = height;
     gMapClipBounds = RECT{-1000, -1000, width + 1000, height + 1000};

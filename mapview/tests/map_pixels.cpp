@@ -80,6 +80,7 @@ MiniLevel ColourFixture()
 
 TEST_F(MapPixels, LineColoursPerModeTable)
 {
+    gEditorSettings.infoBottom = 0;  // the lowest line lies where the info bar stands
     LoadMiniLevel(ColourFixture());
     // The sector number 99 of line 7 names no sector: the reader would have
     // repaired it; a damaged level in memory must still draw.

@@ -1,0 +1,77 @@
+// mapinput.h - the mouse on the map: the pointer makes the object under it
+// current (with AutoEdit also the mode), a left click toggles it in the
+// selection, a left drag starts the selection box, a double click draws or
+// adds, the right button edits or drags, the middle button pans, the band
+// around the map scrolls, and the ruler follows the pointer.
+//
+// DESIGN NOTES
+// - The handlers tell click, double click and drag apart themselves with a
+//   short look at the following mouse messages (ClassifyLeftClick,
+//   ClassifyRightClick, WaitMiddleButtonUp); the left button's deadline
+//   moves on while the button is held, the right one's does not.
+// - The tools and editors a handler starts live in layers or subsystems
+//   that build on the map view; they are reached through gMapInputHooks,
+//   which those fill in at start. A null hook does nothing.
+// - The ruler is drawn with exclusive-or: drawing it twice at one point
+//   leaves the picture as it was.
+// - Every handler does nothing unless a level is loaded, the editor is
+//   editing and the map palette exists.
+#pragma once
+#include <cstdint>
+
+#include "core/objects.h"
+#include "platform/gdi.h"
+#include "platform/window.h"
+
+struct MapInputHooks {
+    void (*runSelectTool)(HWND window, int x, int y, WPARAM keys);  // the selection box
+    void (*panMapWhileButtonHeld)(HWND window, int button);
+    void (*runDragMapMode)(HWND window);
+    void (*addObjectAtCursor)(HWND window, int kind);                // a thing at the pointer
+    void (*restartLineDrawTool)(HWND window);
+    void (*dragSelectedObjects)(HWND window, ObjectSet* set);
+    void (*editCurrentObject)(HWND window);                          // the current object's editor
+    void (*showPrefabMenu)(HWND window);
+    void (*setMiscMenuForMode)(int mode);
+    int (*popupMenuActive)();                                        // 1 while a popup is tracked
+    void (*showHelpTopic)(const char* topic);
+};
+extern MapInputHooks gMapInputHooks;
+
+extern int gRulerOn, gRulerHollow, gRulerSquare;
+extern POINT gRulerLast;           // x -1: no ruler on the screen
+extern int gEdgeScrollCursorShown;
+extern int gPanelHover;
+// The AutoEdit picks of the last move: vertex, thing, sector, linedef.
+extern int32_t gAutoPicks[4];
+
+LRESULT HandleLeftButtonDown(HWND window, int isDoubleClick, int x, int y, WPARAM keys);
+LRESULT HandleMiddleButtonDown(HWND window);
+LRESULT HandleRightButtonDown(HWND window, int isDoubleClick, int x, int y, WPARAM keys);
+LRESULT HandleMouseMove(HWND window, int x, int y, WPARAM keys);
+LRESULT HandleNcMouseMove();
+
+// 1 click, 0 drag, 2 double click, -1 the right button came first.
+int ClassifyLeftClick(HWND window);
+// 1 click, 0 drag, 2 double click or the popup (Ctrl), -1 the left button.
+int ClassifyRightClick(HWND window);
+// 0 the middle, 1 the left, 2 the right button released first.
+int WaitMiddleButtonUp(HWND window);
+
+void ToggleCurrentInSelection(HWND window);
+void MoveRulerCircle(HWND window, int x, int y);
+void DrawRulerCircle(HDC dc, int x, int y);
+// Scrolls while the pointer rests in the band around the map.
+void EdgeScrollMap(HWND window);
+// Scrolls towards the pointer until the left button is released.
+void ScrollMapWhileButtonHeld(HWND window, int x, int y);
+// Commands 496 (ruler on or off), 497 (solid or hollow), 498 (square or
+// round).
+void RulerCommand(HWND window, int id);
+// Command 451: the info bar on or off.
+void ToggleInfoBar(HWND window);
+// Enter on the map: the current object's editor.
+void EditCurrentObjectKey(HWND window);
+
+// Puts the state above back to a fresh start (tests).
+void ResetMapInputState();

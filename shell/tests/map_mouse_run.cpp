@@ -1,0 +1,98 @@
+// The mouse on the open level (freedoom2 MAP01) through the real main
+// window: hovering a line makes it current and shows it in the info bar, a
+// click selects it, a click on an info-bar flag cell changes that flag, and
+// a press in the border band with the button held scrolls the map.
+#include <functional>
+
+#include "common/appstate.h"
+#include "common/controlsettings.h"
+#include "common/viewstate.h"
+#include "core/memory.h"
+#include "core/wad.h"
+#include "mapview/infobar.h"
+#include "platform/headless.h"
+#include "shell/tests/shell_fixture.h"
+
+namespace {
+
+class MapMouseRun : public EditorRunTest {
+protected:
+    void SetUp() override
+    {
+        EditorRunTest::SetUp();
+        FirstRunAndClose();
+    }
+};
+
+POINT LineMiddle(int32_t L)
+{
+    const LineDef& l = gLevel.lineDefs[L];
+    const Vertex& a = gLevel.vertexes[l.startVertex];
+    const Vertex& b = gLevel.vertexes[l.endVertex];
+    return POINT{MapToScreenX((a.x + b.x) / 2.0), MapToScreenY((a.y + b.y) / 2.0)};
+}
+
+// Adds steps at the end of the script while the run goes on.
+void Then(std::function<void()> step)
+{
+    HeadlessStep(std::move(step));
+}
+
+TEST_F(MapMouseRun, HoverClickAndFlagCellOnMap01)
+{
+    int32_t hovered = -1, shown = -1, selected = -1;
+    uint16_t flagsBefore = 0, flagsAfter = 0;
+    HeadlessType("l");
+    Then([&] {
+        gEditorSettings.selectOnClick = 1;
+        gEditorSettings.infoBottom = 1;
+        gEditorSettings.doubleClickSpeed = 300;
+        POINT p = LineMiddle(492);
+        HeadlessMouseMove(gMainWindow, p.x, p.y);
+        Then([&, p] {
+            hovered = gCurrentObject;
+            shown = gLastInfoObject[1];
+            HeadlessClick(gMainWindow, p.x, p.y, HEADLESS_LEFT);
+            HeadlessWait(400);
+            Then([&] {
+                selected = gSelection ? (int32_t)gSelection->value : -1;
+                flagsBefore = gLevel.lineDefs[492].flags;
+                // The "secret" cell: the fifth of the first column.
+                int step = 0;
+                InfoFlagCellLayout(OBJ_LINEDEFS, &step);
+                RECT r = InfoFlagCellRect(gInfoFlagCells.lineDefs, 0, 4, step);
+                HeadlessClick(gMainWindow, (r.left + r.right) / 2, (r.top + r.bottom) / 2, HEADLESS_LEFT);
+                Then([&] {
+                    flagsAfter = gLevel.lineDefs[492].flags;
+                    gLevel.changes = gLevel.geometryChanges = 0;
+                    PostMessage(gMainWindow, WM_CLOSE, 0, 0);
+                });
+            });
+        });
+    });
+    Run();
+    EXPECT_EQ(492, hovered);
+    EXPECT_EQ(492, shown);
+    EXPECT_EQ(492, selected);
+    EXPECT_EQ(0, flagsBefore & 0x20);
+    EXPECT_EQ(flagsBefore | 0x20, flagsAfter);
+}
+
+TEST_F(MapMouseRun, EnterAndTheMiddleButtonWithoutTheirToolsChangeNothing)
+{
+    uint16_t changes = 1;
+    HeadlessType("l");
+    HeadlessKey(VK_RETURN);
+    Then([&] {
+        HeadlessMouseDown(gMainWindow, 300, 300, HEADLESS_MIDDLE);
+        HeadlessMouseUp(gMainWindow, 300, 300, HEADLESS_MIDDLE);
+        Then([&] {
+            changes = gLevel.changes;
+            PostMessage(gMainWindow, WM_CLOSE, 0, 0);
+        });
+    });
+    Run();
+    EXPECT_EQ(0, changes);
+}
+
+}  // namespace
