@@ -26,7 +26,9 @@
 #include "mapview/mapdraw.h"
 #include "mapview/mapview.h"
 #include "mapview/palette.h"
+#include "mapview/mapinput.h"
 #include "mapview/view.h"
+#include "mapview/viewer3d.h"
 #include "platform/dialog.h"
 #include "platform/headless.h"
 
@@ -72,6 +74,7 @@ void SetUpEditor(int width, int height)
     gMainWindowState = 0;
     gMapRect = RECT{0, 0, width - 1, height - 1};
     gMapScrollRect = gMapRect;
+    gMapTextOrigin = RECT{0, 0, gMapRect.right + 1, gMapRect.bottom + 1};
     gMapWidth = width;
     gMapHeight = height;
     gMapClipBounds = RECT{-1000, -1000, width + 1000, height + 1000};
@@ -277,6 +280,69 @@ void ReportSteps(const char* what)
     SetDefaultEditorSettings(&gEditorSettings);
 }
 
+// Pointer moves in linedef mode over MAP12 fitted, each onto another
+// linedef's middle (pick, highlight, info-bar repaint, tip): median, worst.
+void ReportPointerMoves()
+{
+    ZoomToFit();
+    gEditMode = 2;
+    gEditorSettings.selectOnClick = 1;
+    gEditorSettings.infoBottom = 1;
+    RedrawMap(gMainWindow, nullptr, &gMapRect, 1, 0);
+    std::vector<double> t;
+    for (int32_t L = 0; L < gLevel.lineDefCount && t.size() < 200; L += 37) {
+        const LineDef& l = gLevel.lineDefs[L];
+        const Vertex& a = gLevel.vertexes[l.startVertex];
+        const Vertex& b = gLevel.vertexes[l.endVertex];
+        int x = MapToScreenX((a.x + b.x) / 2.0), y = MapToScreenY((a.y + b.y) / 2.0);
+        if (x <= gMapScrollRect.left || x >= gMapScrollRect.right || y <= gMapScrollRect.top || y >= 700)
+            continue;
+        int32_t before = gCurrentObject;
+        auto start = Clock::now();
+        HandleMouseMove(gMainWindow, x, y, 0);
+        if (gCurrentObject != before)
+            t.push_back(Ms(start, Clock::now()));
+    }
+    printf("MAP12 pointer move to a new current linedef: %zu moves, median %.2f ms, worst %.2f ms\n", t.size(),
+           Median(t), t.empty() ? 0 : *std::max_element(t.begin(), t.end()));
+    SetDefaultEditorSettings(&gEditorSettings);
+}
+
+// Viewer frames of MAP12 looked at from its middle: wireframe, solid, and
+// the first hidden-line order.
+void ReportViewerFrames(int rounds)
+{
+    View3D v;
+    v.lookX = (float)((gLevel.minX + gLevel.maxX) / 2);
+    v.lookY = (float)((gLevel.minY + gLevel.maxY) / 2);
+    SetViewerZoom(v, ViewerStepsForScale(gMapScale));
+    std::vector<Wall3D> walls = Build3DWallList();
+    HDC dc = GetDC(gMainWindow);
+    RECT rect = gMapRect;
+    auto frames = [&](int recompute) {
+        std::vector<double> t;
+        for (int i = 0; i < rounds; i++) {
+            auto a = Clock::now();
+            Render3DView(dc, rect, v, walls, recompute);
+            t.push_back(Ms(a, Clock::now()));
+        }
+        return t;
+    };
+    gViewer3DSolid = 0;
+    std::vector<double> wire = frames(1);
+    gViewer3DSolid = 1;
+    std::vector<double> solid = frames(1);
+    v.hidden = 1;
+    auto a = Clock::now();
+    Render3DView(dc, rect, v, walls, 1);
+    double order = Ms(a, Clock::now());
+    std::vector<double> hidden = frames(0);
+    ReleaseDC(gMainWindow, dc);
+    printf("MAP12 viewer, %zu walls: wireframe frame median %.2f ms, solid %.2f ms, hidden-line order %.1f ms, "
+           "solid frame after it %.2f ms\n", walls.size(), Median(wire), Median(solid), order, Median(hidden));
+    gViewer3DSolid = 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -292,6 +358,8 @@ int main(int argc, char** argv)
            gLevel.sideDefCount, Ms(a, Clock::now()));
     ReportRedraws("MAP12", rounds);
     ReportSteps("MAP12");
+    ReportPointerMoves();
+    ReportViewerFrames(rounds);
 
     static char tiled[260];
     snprintf(tiled, sizeof tiled, "%s", WriteTiledMap12().c_str());

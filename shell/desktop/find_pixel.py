@@ -1,0 +1,65 @@
+#!/usr/bin/env python3
+"""Pixels of desktop screenshots (binary PPM) for the desktop scripts.
+
+find_pixel.py SHOT LEFT TOP RIGHT BOTTOM
+    prints "x y" of a pixel of the brightest colour inside the box, the one
+    nearest the box's middle (the map's one-sided lines).
+find_pixel.py --differ A B LEFT TOP RIGHT BOTTOM
+    exit 0 when the box differs between the two shots.
+find_pixel.py --same A B LEFT TOP RIGHT BOTTOM
+    exit 0 when the box is the same in both shots.
+"""
+import sys
+
+
+def read_ppm(path):
+    data = open(path, "rb").read()
+    fields = []
+    pos = 0
+    while len(fields) < 4:
+        while data[pos:pos + 1].isspace():
+            pos += 1
+        if data[pos:pos + 1] == b"#":
+            pos = data.index(b"\n", pos)
+            continue
+        start = pos
+        while not data[pos:pos + 1].isspace():
+            pos += 1
+        fields.append(data[start:pos])
+    width, height = int(fields[1]), int(fields[2])
+    return width, height, data[pos + 1:]
+
+
+def pixel(shot, x, y):
+    width, _, bits = shot
+    i = (y * width + x) * 3
+    return bits[i:i + 3]
+
+
+def box(shot, left, top, right, bottom):
+    return [pixel(shot, x, y) for y in range(top, bottom) for x in range(left, right)]
+
+
+def main(args):
+    if args[0] in ("--differ", "--same"):
+        a, b = read_ppm(args[1]), read_ppm(args[2])
+        l, t, r, btm = map(int, args[3:7])
+        same = box(a, l, t, r, btm) == box(b, l, t, r, btm)
+        if not same:
+            diff = sum(p != q for p, q in zip(box(a, l, t, r, btm), box(b, l, t, r, btm)))
+            print("desktop: %d pixels differ" % diff)
+        return 0 if same == (args[0] == "--same") else 1
+    shot = read_ppm(args[0])
+    l, t, r, b = map(int, args[1:5])
+    best = max(sum(p) for p in box(shot, l, t, r, b))
+    if best < 200:
+        return 1
+    mx, my = (l + r) // 2, (t + b) // 2
+    found = min(((x - mx) ** 2 + (y - my) ** 2, x, y) for y in range(t, b) for x in range(l, r)
+                if sum(pixel(shot, x, y)) == best)
+    print(found[1], found[2])
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv[1:]))
