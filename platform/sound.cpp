@@ -70,10 +70,21 @@ bool LoadAlsa()
     return true;
 }
 
-// The one playing sound: its own copy of the samples and a thread.
-std::thread gPlayer;
 std::atomic<bool> gStop{false};
 std::atomic<bool> gPlaying{false};
+
+// The one playing sound: its own copy of the samples and a thread, ended
+// at the program's exit (a thread still joinable there would abort it).
+struct PlayerThread : std::thread {
+    using std::thread::operator=;
+    ~PlayerThread()
+    {
+        gStop = true;
+        if (joinable())
+            join();
+    }
+};
+PlayerThread gPlayer;
 
 void Stop()
 {
