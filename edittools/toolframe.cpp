@@ -233,7 +233,7 @@ void ReleaseToolCapture()
 }
 
 // Waits until no mouse button is held.
-static void WaitButtonsUp()
+static void WaitToolButtonsUp()
 {
     MSG msg;
     for (int i = 0; i < 10000 && gMouseButtons; i++)
@@ -257,7 +257,7 @@ void EndShapeTool(HWND window, HDC dc, int16_t savedSnap, int32_t savedGrid, HPA
         ReleaseDC(window, dc);
     }
     RefreshStatusBar();
-    WaitButtonsUp();
+    WaitToolButtonsUp();
     SetCursor(LoadCursor(nullptr, IDC_ARROW));
     ReleaseToolCapture();
 }
