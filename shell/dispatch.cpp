@@ -31,6 +31,7 @@
 #include "mapview/mapinput.h"
 #include "mapview/viewer3d.h"
 #include "mapview/objcommands.h"
+#include "edittools/toolframe.h"
 #include "mapview/view.h"
 #include "platform/dialog.h"
 #include "platform/filedialog.h"
@@ -440,6 +441,18 @@ static void ViewCommand(HWND window, int id)
 
 // --- object operations ---
 
+static void ToggleSelectionCommand(HWND window, int) { ToggleCurrentInSelection(window); }
+
+// Shift+Ins in vertexes mode: a vertex at the pointer, one undo step.
+static void AddVertexCommand(HWND window, int)
+{
+    if (gEditMode != OBJ_VERTEXES || !gLevel.lineDefs)
+        return;
+    PushUndo(0);
+    AddVertexAtCursor();
+    RedrawMap(window, nullptr, &gMapRect, 1, 0);
+}
+
 static void DeleteCommand(HWND window, int id)
 {
     if (id == 260 && gModalBusy)
@@ -516,7 +529,7 @@ const CommandRow kCommandTable[] = {
     {208, 208, ClipboardViewCommand, 0, "View Clipboard Buffer (Ctrl+B)"},
     {9208, 9208, ClipboardViewCommand, 0, "View Windows Clipboard (Shift+Ctrl+B)"},
     {206, 206, AddCommand, 0, "Add (Ins)"},
-    {553, 553, nullptr, 0, "Shift+Ins: add vertex"},
+    {553, 553, AddVertexCommand, 0, "Shift+Ins: add vertex"},
     {500, 500, CloneCommand, 0, "E: clone"},
     {465, 465, NormalizeCommand, 0, "Ctrl+N: normalize"},
     {209, 209, ThingMaskCommand, 0, "K: thing filter"},
@@ -525,7 +538,7 @@ const CommandRow kCommandTable[] = {
     {494, 494, EditObjectCommand, 0, "Shift+Enter: object editors"},
     {522, 522, EditObjectCommand, 0, "Shift+T: object editors"},
     {472, 473, LineDefSideCommand, 0, "Alt+1, Alt+2: linedef editor"},
-    {458, 458, nullptr, 0, "M: toggle in selection"},
+    {458, 458, ToggleSelectionCommand, 0, "M: toggle in selection"},
     {442, 442, SetTagCommand, 0, "Alt+T: set tag"},
     {471, 471, SameTagCommand, 0, "Ctrl+T: same tag mode"},
     {261, 261, JumpHexenCommand, 0, "B: Hexen jump"},

@@ -18,6 +18,10 @@
 #include "shell/menus.h"
 #include "mapview/view.h"
 #include "objedit/objedit.h"
+#include "edittools/dragtools.h"
+#include "edittools/selecttools.h"
+#include "edittools/toolframe.h"
+#include "shell/toolcommands.h"
 
 
 
@@ -470,6 +474,10 @@ static int PopupMenuActive()
     return gPopupMenuActive != 0;
 }
 
+static void RunSelectToolAt(HWND window, int x, int y, WPARAM) { RunSelectTool(window, x, y); }
+static void PanMapWithButton(HWND window, int button) { PanMapWhileButtonHeld(window, (uint16_t)button); }
+static void RestartLineDrawTool(HWND window) { RestartLineDrawCommand(window, 0); }
+
 void FillMapInputHooks()
 {
     gMapInputHooks.setMiscMenuForMode = SetMiscMenuForMode;
@@ -479,8 +487,12 @@ void FillMapInputHooks()
     gInfoPanelHooks.changeSideDefTexture = ChangeSideDefTexture;
     gInfoPanelHooks.editLineDefDialog = EditLineDefDialog;
     gInfoPanelHooks.editLineDefField = EditLineDefFieldFromPanel;
-    // The tools (selection box, panning, map drag, line drawing, adding a
-    // thing, dragging the selection), the sector and thing dialogs, the
-    // flat choosers, the offsets dialog and the prefab popup fill their
-    // hooks here once they exist.
+    gMapInputHooks.runSelectTool = RunSelectToolAt;
+    gMapInputHooks.panMapWhileButtonHeld = PanMapWithButton;
+    gMapInputHooks.runDragMapMode = RunDragMapMode;
+    gMapInputHooks.dragSelectedObjects = DragSelectedObjects;
+    gMapInputHooks.restartLineDrawTool = RestartLineDrawTool;
+    // Adding a thing by mouse, the sector and thing dialogs, the flat
+    // choosers, the offsets dialog and the prefab popup fill their hooks
+    // here once they are hooked in.
 }

@@ -78,7 +78,7 @@ TEST_F(MapMouseRun, HoverClickAndFlagCellOnMap01)
     EXPECT_EQ(flagsBefore | 0x20, flagsAfter);
 }
 
-TEST_F(MapMouseRun, EnterAndTheMiddleButtonWithoutTheirToolsChangeNothing)
+TEST_F(MapMouseRun, EnterUnansweredAndAMiddleClickChangeNothing)
 {
     uint16_t changes = 1;
     HeadlessType("l");
@@ -93,6 +93,40 @@ TEST_F(MapMouseRun, EnterAndTheMiddleButtonWithoutTheirToolsChangeNothing)
     });
     Run();
     EXPECT_EQ(0, changes);
+}
+
+// A held left button in vertexes mode draws the select box: the vertexes
+// inside it, and only those, end up selected.
+TEST_F(MapMouseRun, HeldLeftButtonBoxSelectsTheVertexesInside)
+{
+    int inside = 0, outside = 0, selected = 0;
+    HeadlessType("v");
+    Then([&] {
+        gEditorSettings.doubleClickSpeed = 300;
+        // A box around vertex 0, 40 pixels on each side.
+        const Vertex& v0 = gLevel.vertexes[0];
+        int cx = MapToScreenX(v0.x), cy = MapToScreenY(v0.y);
+        HeadlessMouseMove(gMainWindow, cx - 40, cy - 40);
+        HeadlessMouseDown(gMainWindow, cx - 40, cy - 40, HEADLESS_LEFT);
+        HeadlessWait(400);
+        HeadlessMouseMove(gMainWindow, cx, cy);
+        HeadlessMouseMove(gMainWindow, cx + 40, cy + 40);
+        HeadlessMouseUp(gMainWindow, cx + 40, cy + 40, HEADLESS_LEFT);
+        Then([&, cx, cy] {
+            double x1 = ScreenToMapX(cx - 40), x2 = ScreenToMapX(cx + 40);
+            double y1 = ScreenToMapY(cy + 40), y2 = ScreenToMapY(cy - 40);
+            for (const IndexNode* n = gSelection; n; n = n->next) {
+                const Vertex& v = gLevel.vertexes[n->value];
+                selected++;
+                (v.x >= x1 && v.x <= x2 && v.y >= y1 && v.y <= y2 ? inside : outside)++;
+            }
+            PostMessage(gMainWindow, WM_CLOSE, 0, 0);
+        });
+    });
+    Run();
+    EXPECT_GT(selected, 0);
+    EXPECT_EQ(selected, inside);
+    EXPECT_EQ(0, outside);
 }
 
 }  // namespace
