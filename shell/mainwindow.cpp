@@ -18,6 +18,10 @@
 #include "shell/menus.h"
 #include "mapview/view.h"
 #include "objedit/objedit.h"
+#include "objedit/flatchooser.h"
+#include "common/viewstate.h"
+#include "objedit/sectoredit.h"
+#include "objedit/thingedit.h"
 #include "edittools/dragtools.h"
 #include "edittools/selecttools.h"
 #include "edittools/toolframe.h"
@@ -474,6 +478,28 @@ static int PopupMenuActive()
     return gPopupMenuActive != 0;
 }
 
+// The info panel's sector and thing boxes open their dialogs on the
+// selection, or on the one object named.
+static void EditSectorFromPanel(HWND window, IndexNode* selection, int32_t object, int pressControl)
+{
+    EditDialogParams params{};
+    params.list = selection;
+    params.current = object >= 0 ? (uint32_t)object : (uint32_t)gCurrentObject;
+    params.click = pressControl != 0;
+    params.field = (uint16_t)pressControl;
+    EditSectorDialog(window, &params);
+}
+
+static void EditThingFromPanel(HWND window, IndexNode* selection, int32_t object)
+{
+    EditDialogParams params{};
+    params.list = selection;
+    params.current = (uint32_t)object;
+    params.click = 1;
+    params.field = 179;
+    EditThingDialog(window, &params);
+}
+
 static void RunSelectToolAt(HWND window, int x, int y, WPARAM) { RunSelectTool(window, x, y); }
 static void PanMapWithButton(HWND window, int button) { PanMapWhileButtonHeld(window, (uint16_t)button); }
 static void RestartLineDrawTool(HWND window) { RestartLineDrawCommand(window, 0); }
@@ -492,7 +518,10 @@ void FillMapInputHooks()
     gMapInputHooks.runDragMapMode = RunDragMapMode;
     gMapInputHooks.dragSelectedObjects = DragSelectedObjects;
     gMapInputHooks.restartLineDrawTool = RestartLineDrawTool;
-    // Adding a thing by mouse, the sector and thing dialogs, the flat
-    // choosers, the offsets dialog and the prefab popup fill their hooks
-    // here once they are hooked in.
+    gInfoPanelHooks.chooseFlat = PickFlat;
+    gInfoPanelHooks.editSector = EditSectorFromPanel;
+    gInfoPanelHooks.editThing = EditThingFromPanel;
+    // Adding a thing by mouse, the offsets dialog of one side, the flat
+    // browser, the things' argument editor and the prefab popup fill their
+    // hooks here once they exist.
 }

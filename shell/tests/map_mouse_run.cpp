@@ -10,6 +10,7 @@
 #include "core/memory.h"
 #include "core/wad.h"
 #include "mapview/infobar.h"
+#include "mapview/infoclick.h"
 #include "platform/headless.h"
 #include "shell/tests/shell_fixture.h"
 
@@ -127,6 +128,38 @@ TEST_F(MapMouseRun, HeldLeftButtonBoxSelectsTheVertexesInside)
     EXPECT_GT(selected, 0);
     EXPECT_EQ(selected, inside);
     EXPECT_EQ(0, outside);
+}
+
+// The info bar's sector and thing boxes open the sector and thing dialogs
+// on the current object; cancelled, they change nothing.
+TEST_F(MapMouseRun, InfoBarOpensTheSectorAndThingDialogs)
+{
+    int sectorDialogs = 0, thingDialogs = 0;
+    uint16_t changes = 1;
+    HeadlessAnswerWith("Sector 0 (h=", [&](HWND dlg) {
+        sectorDialogs++;
+        HeadlessClickControl(dlg, IDCANCEL);
+    });
+    HeadlessAnswerWith("Thing 0 Player 1 Start", [&](HWND dlg) {
+        thingDialogs++;
+        HeadlessClickControl(dlg, IDCANCEL);
+    });
+    HeadlessType("s");
+    Then([&] {
+        gCurrentObject = 0;
+        EditSectorTypeFromPanel(gMainWindow, -1, -1, 0);
+    });
+    HeadlessType("t");
+    Then([&] {
+        gCurrentObject = 0;
+        OpenThingEditFromType(gMainWindow);
+        changes = gLevel.changes;
+        PostMessage(gMainWindow, WM_CLOSE, 0, 0);
+    });
+    Run();
+    EXPECT_EQ(1, sectorDialogs);
+    EXPECT_EQ(1, thingDialogs);
+    EXPECT_EQ(0, changes);
 }
 
 }  // namespace
