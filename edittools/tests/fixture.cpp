@@ -65,7 +65,7 @@ void ResetEditToolsForTest()
 
 void OpenFreedoom2()
 {
-    char path[260];
+    static char path[260];  // the WAD slot keeps this pointer
     snprintf(path, sizeof path, "%s", kFreedoom2);
     ASSERT_EQ(OpenWad(path, "IWAD", 0), 0);
 }
@@ -75,7 +75,7 @@ void LoadFreedoom2Level(const char* name)
     static std::map<std::string, ObjectSet> read;
     auto it = read.find(name);
     if (it == read.end()) {
-        char path[260];
+        static char path[260];  // the WAD slot keeps this pointer
         snprintf(path, sizeof path, "%s", kFreedoom2);
         ASSERT_EQ(OpenWad(path, "IWAD", 0), 0);
         ObjectSet set{};

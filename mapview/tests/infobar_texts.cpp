@@ -93,7 +93,8 @@ TEST_F(InfoBar, Map01TextsOfLinesVertexesAndSectors)
     int32_t length = 0;
     double angle = 0;
     LineDefLengthAngle(492, &length, &angle);
-    EXPECT_EQ(97u, gLevel.lineDefs[492].special);
+    uint32_t special = gLevel.lineDefs[492].special;  // a packed field: read by value
+    EXPECT_EQ(97u, special);
     EXPECT_EQ(64, length);
     EXPECT_NEAR(90.0, angle, 1e-6);
     std::string tag = LineDefTagRowText(492);
@@ -229,7 +230,8 @@ TEST_F(InfoBar, ArgumentNamesFromTypeDescriptions)
 {
     SelectGameTables(4, 1);
     LineDefType* t = GetLineDefType(80, 0);
-    ASSERT_NE(0u, t->number);
+    uint32_t number = t->number;  // a packed field: read by value
+    ASSERT_NE(0u, number);
     char saved[75];
     memcpy(saved, t->description, sizeof saved);
     struct Case {
