@@ -300,21 +300,25 @@ HBITMAP LoadBmpDib(HWND, const char* file, int16_t magnify, int16_t remap, BITMA
     return TakeLoaded(bitmap, bits, block, IMAGE_FILE_BMP, outHeader, outBits);
 }
 
-int SaveBmpFile(HWND window, const char* pictureName, int width, int height, const BITMAPINFOHEADER* info,
-                uint8_t* bits, const RGBQUAD* colours, char* fileName, int ask)
+// With ask, the save chooser titled "<ext> name" proposes the picture's
+// name in the folder of the last picture saved this way (directory, 260
+// bytes, then takes the chosen folder). 1 when fileName names a file that
+// may be written.
+static int ChoosePictureSaveName(HWND window, const char* pictureName, const char* ext, const char* filter,
+                                 char* fileName, int ask, char* directory)
 {
-    static char sDirectory[260];
     if (ask) {
-        std::string proposed = std::string(sDirectory) + pictureName + ".BMP";
+        std::string proposed = std::string(directory) + pictureName + "." + ext;
         std::snprintf(fileName, 260, "%s", proposed.c_str());
-        OPENFILENAME ofn;
+        std::string title = std::string(ext) + " name";
+        OPENFILENAME ofn{};
         ofn.hwndOwner = window;
-        ofn.lpstrFilter = "BMP Files (*.bmp)\0*.bmp\0\0";
+        ofn.lpstrFilter = filter;
         ofn.lpstrFile = fileName;
         ofn.nMaxFile = 260;
-        ofn.lpstrTitle = "BMP name";
+        ofn.lpstrTitle = title.c_str();
         ofn.Flags = OFN_OVERWRITEPROMPT;
-        ofn.lpstrDefExt = "BMP";
+        ofn.lpstrDefExt = ext;
         if (!GetSaveFileName(&ofn))
             fileName[0] = 0;
     }
@@ -323,8 +327,17 @@ int SaveBmpFile(HWND window, const char* pictureName, int width, int height, con
     if (ask) {
         const char* slash = std::strrchr(fileName, '/');
         if (slash)
-            std::snprintf(sDirectory, sizeof sDirectory, "%.*s", (int)(slash - fileName + 1), fileName);
+            std::snprintf(directory, 260, "%.*s", (int)(slash - fileName + 1), fileName);
     }
+    return 1;
+}
+
+int SaveBmpFile(HWND window, const char* pictureName, int width, int height, const BITMAPINFOHEADER* info,
+                uint8_t* bits, const RGBQUAD* colours, char* fileName, int ask)
+{
+    static char sDirectory[260];
+    if (!ChoosePictureSaveName(window, pictureName, "BMP", "BMP Files (*.bmp)\0*.bmp\0\0", fileName, ask, sDirectory))
+        return 0;
     FILE* out = std::fopen(fileName, "wb");
     if (!out)
         return 5002;
@@ -462,27 +475,8 @@ int SavePcxFile(HWND window, const char* pictureName, int width, int height, con
                 char* fileName, int ask)
 {
     static char sDirectory[260];
-    if (ask) {
-        std::string proposed = std::string(sDirectory) + pictureName + ".PCX";
-        std::snprintf(fileName, 260, "%s", proposed.c_str());
-        OPENFILENAME ofn;
-        ofn.hwndOwner = window;
-        ofn.lpstrFilter = "PCX Files (*.pcx)\0*.pcx\0\0";
-        ofn.lpstrFile = fileName;
-        ofn.nMaxFile = 260;
-        ofn.lpstrTitle = "PCX name";
-        ofn.Flags = OFN_OVERWRITEPROMPT;
-        ofn.lpstrDefExt = "PCX";
-        if (!GetSaveFileName(&ofn))
-            fileName[0] = 0;
-    }
-    if (!fileName || !fileName[0] || IsFileInUse(fileName, 0, 0))
+    if (!ChoosePictureSaveName(window, pictureName, "PCX", "PCX Files (*.pcx)\0*.pcx\0\0", fileName, ask, sDirectory))
         return 0;
-    if (ask) {
-        const char* slash = std::strrchr(fileName, '/');
-        if (slash)
-            std::snprintf(sDirectory, sizeof sDirectory, "%.*s", (int)(slash - fileName + 1), fileName);
-    }
     FILE* out = OpenFileChecked(fileName, "w+b", OPEN_NOT_FATAL);
     if (!out)
         return 0;
