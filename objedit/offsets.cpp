@@ -167,29 +167,41 @@ int RunOffsetDialog(HWND owner, OffsetBlock* block)
     return r == 1;
 }
 
+int AskSideDefOffsets(HWND owner, int32_t sideDef, int32_t* x, int32_t* y)
+{
+    if (sideDef < 0 || sideDef >= gLevel.sideDefCount)
+        return 0;
+    OffsetBlock block{};
+    PushIndex(&block.list, (uint32_t)sideDef);
+    snprintf(block.x, sizeof block.x, "%d", *x);
+    snprintf(block.y, sizeof block.y, "%d", *y);
+    int ok = RunOffsetDialog(owner, &block);
+    if (ok) {
+        long typedX = strtol(block.x, nullptr, 10), typedY = strtol(block.y, nullptr, 10);
+        if (FitsOffset(typedX) && FitsOffset(typedY)) {
+            *x = (int32_t)typedX;
+            *y = (int32_t)typedY;
+        }
+    }
+    FreeIndexList(&block.list);
+    return ok;
+}
+
 int EditSideDefOffsets(HWND owner, uint32_t sideDef)
 {
     if ((int32_t)sideDef >= gLevel.sideDefCount)
         return 0;
-    OffsetBlock block{};
-    PushIndex(&block.list, sideDef);
-    snprintf(block.x, sizeof block.x, "%d", gLevel.sideDefs[sideDef].xOffset);
-    snprintf(block.y, sizeof block.y, "%d", gLevel.sideDefs[sideDef].yOffset);
     const SideDef before = gLevel.sideDefs[sideDef];
+    int32_t x = before.xOffset, y = before.yOffset;
     int pushed = PushUndo(0);
-    int ok = RunOffsetDialog(owner, &block);
-    if (ok) {
-        long x = strtol(block.x, nullptr, 10), y = strtol(block.y, nullptr, 10);
-        SideDef& s = gLevel.sideDefs[sideDef];
-        if (x >= -32768 && x <= 32767 && y >= -32768 && y <= 32767 && (s.xOffset != x || s.yOffset != y)) {
-            s.xOffset = (int16_t)x;
-            s.yOffset = (int16_t)y;
-            BumpChangeCounter(&gLevel.changes);
-        }
+    int ok = AskSideDefOffsets(owner, (int32_t)sideDef, &x, &y);
+    SideDef& s = gLevel.sideDefs[sideDef];
+    if (ok && (s.xOffset != x || s.yOffset != y)) {
+        s.xOffset = (int16_t)x;
+        s.yOffset = (int16_t)y;
+        BumpChangeCounter(&gLevel.changes);
     }
-    FreeIndexList(&block.list);
-    const SideDef& after = gLevel.sideDefs[sideDef];
-    if (pushed && after.xOffset == before.xOffset && after.yOffset == before.yOffset)
+    if (pushed && s.xOffset == before.xOffset && s.yOffset == before.yOffset)
         DiscardUndo();
     return ok;
 }

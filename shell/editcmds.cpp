@@ -21,6 +21,8 @@
 #include "edittools/freeids.h"
 #include "edittools/tagjump.h"
 #include "mapview/editmode.h"
+#include "mapview/infobar.h"
+#include "mapview/infoclick.h"
 #include "mapview/mapdraw.h"
 #include "mapview/pick.h"
 #include "mapview/view.h"
@@ -89,10 +91,19 @@ void ClipboardViewCommand(HWND window, int id)
 
 void CloneCommand(HWND window, int) { CloneFirstSelected(window, nullptr); }
 
+int TakeFlatKey(HWND window, int key)
+{
+    if (!CopyFlatInSectorPanel(window, key))
+        return 0;
+    RefreshInfoPanel(window, gCurrentObject);
+    ShowStatusChanged();
+    return 1;
+}
+
 void ClearSelectionCommand(HWND window, int)
 {
-    // The key "C" over a flat box of the info panel copies the flat there
-    // instead, once the info panel exists.
+    if (TakeFlatKey(window, 'C'))
+        return;
     ResetCurrentObject(window, 0, 0, 1, 1);
     RefreshStatusBar();
     ClearTagJumpState();

@@ -13,6 +13,9 @@ void CloneCommand(HWND window, int id);
 // Alt+T: a typed tag for the selected (or current) linedefs or sectors.
 void SetTagCommand(HWND window, int id);
 void ClearSelectionCommand(HWND window, int id);
+// The keys C and F over a flat picture of the sector panel copy a flat
+// there (and repaint); 0 when the pointer is elsewhere.
+int TakeFlatKey(HWND window, int key);
 // N and P: the next or previous object of the mode, centred.
 void StepObjectCommand(HWND window, int id);
 // J: an object number typed in, made current and centred.

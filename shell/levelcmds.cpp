@@ -27,6 +27,7 @@
 #include "mapview/mapdraw.h"
 #include "mapview/pick.h"
 #include "platform/window.h"
+#include "shell/editcmds.h"
 
 static void Redraw(HWND window)
 {
@@ -78,8 +79,8 @@ void FindChangeCommand(HWND window, int id)
 
 void FindAgainCommand(HWND window, int)
 {
-    // The key "F" over a flat box of the info panel copies the flat there
-    // instead, once the info panel exists.
+    if (TakeFlatKey(window, 'F'))
+        return;
     FindChange(window, 0);
     RefreshStatusBar();
 }

@@ -19,6 +19,9 @@
 #include "mapview/view.h"
 #include "objedit/objedit.h"
 #include "objedit/flatchooser.h"
+#include "objedit/offsets.h"
+#include "objedit/sectorcmds.h"
+#include "shell/levelcmds.h"
 #include "common/viewstate.h"
 #include "objedit/sectoredit.h"
 #include "objedit/thingedit.h"
@@ -503,6 +506,11 @@ static void EditThingFromPanel(HWND window, IndexNode* selection, int32_t object
 static void RunSelectToolAt(HWND window, int x, int y, WPARAM) { RunSelectTool(window, x, y); }
 static void PanMapWithButton(HWND window, int button) { PanMapWhileButtonHeld(window, (uint16_t)button); }
 static void RestartLineDrawTool(HWND window) { RestartLineDrawCommand(window, 0); }
+static void AddThingByMouse(HWND window, int) { AddCommand(window, 206); }
+static void StoreSectorHeights(HWND window, IndexNode* list, int32_t floor, int32_t ceiling)
+{
+    CheckSectorHeights(window, list, floor, ceiling, 3, 1);
+}
 
 void FillMapInputHooks()
 {
@@ -521,7 +529,10 @@ void FillMapInputHooks()
     gInfoPanelHooks.chooseFlat = PickFlat;
     gInfoPanelHooks.editSector = EditSectorFromPanel;
     gInfoPanelHooks.editThing = EditThingFromPanel;
-    // Adding a thing by mouse, the offsets dialog of one side, the flat
-    // browser, the things' argument editor and the prefab popup fill their
-    // hooks here once they exist.
+    gInfoPanelHooks.editSideOffsets = AskSideDefOffsets;
+    gInfoPanelHooks.checkSectorHeights = StoreSectorHeights;
+    gMapInputHooks.addObjectAtCursor = AddThingByMouse;
+    gMapInputHooks.showPrefabMenu = ShowPrefabMenu;
+    // The flat browser and the things' argument editor fill their hooks
+    // here once they exist.
 }

@@ -1,16 +1,19 @@
 // The mouse on the open level (freedoom2 MAP01) through the real main
 // window: hovering a line makes it current and shows it in the info bar, a
-// click selects it, a click on an info-bar flag cell changes that flag, and
-// a press in the border band with the button held scrolls the map.
+// click selects it, a click on an info-bar flag cell changes that flag, a
+// double click in things mode adds a thing, the info bar's offsets field and
+// flat pictures reach their editors.
 #include <functional>
 
 #include "common/appstate.h"
 #include "common/controlsettings.h"
 #include "common/viewstate.h"
+#include "core/locate.h"
 #include "core/memory.h"
 #include "core/wad.h"
 #include "mapview/infobar.h"
 #include "mapview/infoclick.h"
+#include "platform/dialog.h"
 #include "platform/headless.h"
 #include "shell/tests/shell_fixture.h"
 
@@ -160,6 +163,111 @@ TEST_F(MapMouseRun, InfoBarOpensTheSectorAndThingDialogs)
     EXPECT_EQ(1, sectorDialogs);
     EXPECT_EQ(1, thingDialogs);
     EXPECT_EQ(0, changes);
+}
+
+// A double click in things mode adds a copy of the current thing at the
+// pointer, snapped to the grid, made current, one Undo away.
+TEST_F(MapMouseRun, DoubleClickInThingsModeAddsTheCurrentThingAtThePointer)
+{
+    int32_t countBefore = 0, countAfter = 0, countUndone = 0, current = -1;
+    uint16_t typeOfCurrent = 0;
+    Thing added{};
+    int32_t expectX = 0, expectY = 0;
+    HeadlessType("t");
+    Then([&] {
+        gEditorSettings.doubleClickSpeed = 300;
+        gCurrentObject = 5;
+        typeOfCurrent = gLevel.things[5].type;
+        countBefore = gLevel.thingCount;
+        const Thing t = gLevel.things[5];
+        int x = MapToScreenX(t.x + 200), y = MapToScreenY(t.y + 200);
+        expectX = (int32_t)ScreenToMapX(x);
+        expectY = (int32_t)ScreenToMapY(y);
+        SnapToGrid(&expectX, &expectY);
+        HeadlessClick(gMainWindow, x, y, HEADLESS_LEFT);
+        HeadlessClick(gMainWindow, x, y, HEADLESS_LEFT);
+        HeadlessWait(400);
+        Then([&] {
+            countAfter = gLevel.thingCount;
+            current = gCurrentObject;
+            if (countAfter > countBefore)
+                added = gLevel.things[countAfter - 1];
+            HeadlessKeyDown(VK_CONTROL);
+            HeadlessKey('Z');
+            HeadlessKeyUp(VK_CONTROL);
+            Then([&] {
+                countUndone = gLevel.thingCount;
+                gLevel.changes = gLevel.geometryChanges = 0;
+                PostMessage(gMainWindow, WM_CLOSE, 0, 0);
+            });
+        });
+    });
+    Run();
+    ASSERT_EQ(countBefore + 1, countAfter);
+    EXPECT_EQ(countAfter - 1, current);
+    EXPECT_EQ(typeOfCurrent, added.type);
+    EXPECT_EQ(expectX, added.x);
+    EXPECT_EQ(expectY, added.y);
+    EXPECT_EQ(countBefore, countUndone);
+}
+
+// The info bar's fields reach their editors: typed offsets go to the side
+// shown, and the key C over the floor picture copies the ceiling flat there.
+TEST_F(MapMouseRun, InfoBarOffsetsAndTheFlatKey)
+{
+    SideDef sideAfter{};
+    char floorAfter[9] = {}, ceiling[9] = {}, floorUndone[9] = {}, floorBefore[9] = {};
+    int32_t sideNumber = -1;
+    std::function<void()> FlatKey;
+    HeadlessAnswerWith("Interactive X,Y Adjust", [](HWND dlg) {
+        SetDlgItemText(dlg, 1248, "-8");
+        SetDlgItemText(dlg, 1249, "16");
+        HeadlessClickControl(dlg, IDOK);
+    });
+    HeadlessType("l");
+    Then([&] {
+        gEditorSettings.infoBottom = 1;
+        gCurrentObject = 492;
+        FreeIndexList(&gSelection);
+        sideNumber = (int32_t)gLevel.lineDefs[492].frontSide;
+        RefreshInfoPanel(gMainWindow, 492);
+        const InfoHotBox r = gInfoHot.side1Offsets;
+        HeadlessMouseMove(gMainWindow, (r.left + r.right) / 2, (r.top + r.bottom) / 2);
+        HeadlessClick(gMainWindow, (r.left + r.right) / 2, (r.top + r.bottom) / 2, HEADLESS_LEFT);
+        HeadlessWait(400);
+        Then([&] {
+            sideAfter = gLevel.sideDefs[sideNumber];
+            HeadlessType("s");
+            Then(FlatKey);
+        });
+    });
+    FlatKey = [&] {
+        gCurrentObject = 0;
+        memcpy(floorBefore, gLevel.sectors[0].floorFlat, 8);
+        memcpy(ceiling, gLevel.sectors[0].ceilingFlat, 8);
+        RefreshInfoPanel(gMainWindow, 0);
+        const InfoHotBox r = gInfoHot.floorFlat;
+        HeadlessMouseMove(gMainWindow, (r.left + r.right) / 2, (r.top + r.bottom) / 2);
+        HeadlessType("c");
+        Then([&] {
+            memcpy(floorAfter, gLevel.sectors[0].floorFlat, 8);
+            HeadlessKeyDown(VK_CONTROL);
+            HeadlessKey('Z');
+            HeadlessKeyUp(VK_CONTROL);
+            Then([&] {
+                memcpy(floorUndone, gLevel.sectors[0].floorFlat, 8);
+                gLevel.changes = gLevel.geometryChanges = 0;
+                PostMessage(gMainWindow, WM_CLOSE, 0, 0);
+            });
+        });
+    };
+    Run();
+    ASSERT_GE(sideNumber, 0);
+    EXPECT_EQ(-8, sideAfter.xOffset);
+    EXPECT_EQ(16, sideAfter.yOffset);
+    EXPECT_STREQ(ceiling, floorAfter);
+    EXPECT_STREQ(floorBefore, floorUndone);
+    EXPECT_STRNE(ceiling, floorBefore);
 }
 
 }  // namespace
