@@ -460,10 +460,8 @@ void RunCleanupCommand(HWND owner, int command)
     case CMD_CENTER_MAP: CenterMap(owner); break;
     case CMD_RENUMBER_TAGS:
         RenumberTags(owner);
-        // The whole map and status bar are drawn again (RedrawMap,
-        // RefreshStatusBar) once they exist.
         break;
     }
     gLevelBusy = 0;
-    // The status bar shows the change state (ShowStatusChanged).
+    // The caller redraws the map and the status bar.
 }

@@ -302,7 +302,9 @@ void FlipLineDefs(ObjectSet* set, const IndexNode* list, uint16_t mode)
         LineDef& l = set->lineDefs[n->value];
         if (mode == 0 || mode == 2)
             std::swap(l.startVertex, l.endVertex);
-        if (mode == 1 || mode == 2)
+        // A one-sided linedef keeps its only side as the first: a line
+        // without one is no valid level data.
+        if ((mode == 1 || mode == 2) && l.backSide != LINE_SIDE_NONE)
             std::swap(l.frontSide, l.backSide);
     }
     BumpChangeCounter(&gLevel.geometryChanges);

@@ -12,6 +12,7 @@
 #include "common/messages.h"
 #include "core/coresettings.h"
 #include "core/gamedefs.h"
+#include "core/objcmds.h"
 #include "core/wad.h"
 
 int CheckSelectionCount(uint16_t type, int exact, int n, int32_t* count, const IndexNode* first,
@@ -156,12 +157,7 @@ int SwapLineDefSideDefs(const IndexNode* first)
 
 void FlipLineDefVertexes(const IndexNode* first)
 {
-    for (const IndexNode* node = first; node; node = node->next) {
-        LineDef& l = gLevel.lineDefs[node->value];
-        std::swap(l.startVertex, l.endVertex);
-    }
-    BumpChangeCounter(&gLevel.geometryChanges);
-    BumpChangeCounter(&gLevel.changes);
+    FlipLineDefs(&gLevel, first, 0);
 }
 
 // --- mirror ------------------------------------------------------------------------

@@ -8,6 +8,7 @@
 
 #include "common/appstate.h"
 #include "common/gdires.h"
+#include "common/inputdialogs.h"
 #include "common/inputpoll.h"
 #include "common/utils.h"
 #include "common/viewstate.h"
@@ -201,6 +202,18 @@ static void RepeatZoom(HWND window, int zoomIn, int16_t centreAllowed)
 
 // --- the keys ---
 
+int AskGridSize(HWND window)
+{
+    int32_t size = gGridSize;
+    if (InputNumber(window, "New Grid Size", 0, 4096, &size) != 1)
+        return 0;
+    gGridSize = (int16_t)size;
+    if (size == 0)
+        FreeGridBitmap();
+    ShowStatusGrid(gGridSize);
+    return 1;
+}
+
 static void ToggleGridSize(int shift)
 {
     const EditorSettings& s = gEditorSettings;
@@ -254,8 +267,7 @@ static int HandleCharKey(HWND window, int key, int16_t centreAllowed, int* redra
     switch (key) {
     case 7:  // Ctrl+G
         if (shift) {
-            // The "Input1" dialog "New Grid Size" (0..4096) asks for the
-            // size here once the input dialogs exist.
+            *redraw = AskGridSize(window) && gGridSize != 0 && (s.gridShow & 1) != 0;
             return 0;
         }
         gGridSize = 0;

@@ -46,6 +46,10 @@ int ScrollMapDown(HDC dc, const RECT* rect);
 int ScrollMapLeft(HDC dc, const RECT* rect);
 int ScrollMapRight(HDC dc, const RECT* rect);
 
+// Shift+Ctrl+G: the grid size typed in ("New Grid Size", 0..4096; 0 turns
+// the grid off). 1 when a size was set; the caller redraws.
+int AskGridSize(HWND window);
+
 // Command ids the map keys answer to.
 enum { CMD_MODE_NEXT = 409, CMD_MODE_LAST = 410, CMD_ZOOM_Z = 421, CMD_SCROLL_SLOWER = 452,
        CMD_SCROLL_FASTER = 453 };

@@ -381,6 +381,12 @@ static void GridCommand(HWND window, int id)
     RedrawAndStatus(window);
 }
 
+static void GridSizeCommand(HWND window, int)
+{
+    if (AskGridSize(window) && gGridSize != 0 && (gEditorSettings.gridShow & 1))
+        RedrawAndStatus(window);
+}
+
 static void DisplaySwitchCommand(HWND window, int id)
 {
     EditorSettings& s = gEditorSettings;
@@ -390,6 +396,9 @@ static void DisplaySwitchCommand(HWND window, int id)
     case 427: s.alwaysShowVertex = !s.alwaysShowVertex; PlayClick(); break;
     case 460: s.centerMode = (int16_t)((s.centerMode + 1) % 3); PlayClick(); break;
     case 420: s.autoEditMode = !s.autoEditMode; PlayClick(); ShowStatusAutoEdit(); return;
+    case 459: s.selectOnClick = !s.selectOnClick; ShowStatusAutoSel(); PlayClick(); return;
+    case 1030: s.clickMovesMapOff = !s.clickMovesMapOff; return;
+    case 1012: s.showInvisibleLines = !s.showInvisibleLines; break;
     }
     RedrawAndStatus(window);
 }
@@ -492,10 +501,10 @@ const CommandRow kCommandTable[] = {
     {1044, 1044, ExitCommand, 0, "Exit (Alt+F4)"},
     {139, 140, nullptr, CMD_REPLACES, "Group Files, Ungroup Files: WAD tools"},
     {250, 250, nullptr, CMD_REPLACES, "Save and make an IWAD: WAD tools"},
-    {130, 131, nullptr, 0, "Pack SideDefs, Pack Sectors: cleanup"},
-    {132, 132, nullptr, 0, "Unpack SideDefs: cleanup"},
-    {133, 133, nullptr, 0, "Center Map: cleanup"},
-    {147, 147, nullptr, 0, "Renumber Tags: cleanup"},
+    {130, 131, CleanupCommand, 0, "Pack SideDefs, Pack Sectors: cleanup"},
+    {132, 132, CleanupCommand, 0, "Unpack SideDefs: cleanup"},
+    {133, 133, CleanupCommand, 0, "Center Map: cleanup"},
+    {147, 147, CleanupCommand, 0, "Renumber Tags: cleanup"},
     {136, 136, nullptr, 0, "Print Map: printing"},
     {145, 146, nullptr, 0, "Print Setup, Print Darkness: printing"},
     {801, 801, StatisticsCommand, 0, "Level Statistics"},
@@ -569,16 +578,16 @@ const CommandRow kCommandTable[] = {
     {427, 427, DisplaySwitchCommand, 0, "; or :: always show vertexes"},
     {451, 451, InfoBarCommand, 0, "I: info panel"},
     {456, 456, nullptr, 0, "^: info line coordinates"},
-    {459, 459, nullptr, 0, "\": automatic selection"},
+    {459, 459, DisplaySwitchCommand, 0, "\": automatic selection"},
     {460, 460, DisplaySwitchCommand, 0, "\\: centring"},
     {496, 498, RulerCommand, 0, "R, !, @: ruler"},
-    {1012, 1012, nullptr, 0, "F12: hidden linedefs"},
-    {1030, 1030, nullptr, 0, "Shift+F10: mouse click moves map"},
+    {1012, 1012, DisplaySwitchCommand, 0, "F12: hidden linedefs"},
+    {1030, 1030, DisplaySwitchCommand, 0, "Shift+F10: mouse click moves map"},
     {470, 470, nullptr, CMD_REPLACES, "Shift+Ctrl+P: reset palette"},
     {2100, 2100, MaximiseCommand, 0, "tool bar: maximise"},
     // Grid
     {443, 448, GridCommand, 0, "Shift+J, H, G, Shift+G, D: grid"},
-    {450, 450, nullptr, 0, "Shift+Ctrl+G: grid size input"},
+    {450, 450, GridSizeCommand, 0, "Shift+Ctrl+G: grid size input"},
     {523, 523, GridCommand, 0, "Ctrl+G: grid off"},
     {454, 454, GridCommand, 0, "/: snap to grid"},
     // Drawing tools and prefab shapes
@@ -600,15 +609,15 @@ const CommandRow kCommandTable[] = {
     {492, 492, SectorCommand, 0, "Percent Sector Light change"},
     {546, 546, AutoFixSectorRefsCommand, 0, "Alt+F10: sector references"},
     {547, 549, SectorCommand, 0, "O, Shift+O, Ctrl+O: default textures"},
-    {462, 463, nullptr, 0, "Ctrl+F, Ctrl+S: flip linedefs"},
-    {515, 515, nullptr, 0, "Ctrl+L: flip linedefs"},
+    {462, 463, FlipCommand, 0, "Ctrl+F, Ctrl+S: flip linedefs"},
+    {515, 515, FlipCommand, 0, "Ctrl+L: flip linedefs"},
     {480, 481, AlignCommand, 0, "X, Y: texture alignment"},
     {535, 544, AlignCommand, 0, "texture alignment entries"},
     {478, 479, AlignCommand, 0, "Shift+X, Shift+Y: texture alignment"},
     {600, 601, AlignCommand, 0, "Alt+X, Alt+Y: texture alignment"},
     {550, 551, MiscOperationCommand, 0, "Shift+S, Shift+D: linedef operations"},
     {552, 552, StraightenCommand, 0, "Shift+A: straighten linedef"},
-    {554, 555, nullptr, 0, "vertex and linedef overlap checks"},
+    {554, 555, OverlapCheckCommand, 0, "vertex and linedef overlap checks"},
     {501, 514, MiscOperationCommand, 0, "Misc popup entries"},
     {516, 520, MiscOperationCommand, 0, "Misc popup entries"},
     {525, 527, MiscOperationCommand, 0, "Misc popup entries"},

@@ -10,7 +10,10 @@
 #include "common/inputpoll.h"
 #include "common/msgwindow.h"
 #include "common/viewstate.h"
+#include "checks/cleanup.h"
+#include "checks/repairs.h"
 #include "core/coresettings.h"
+#include "core/objcmds.h"
 #include "core/iwad.h"
 #include "core/locate.h"
 #include "core/memory.h"
@@ -168,6 +171,37 @@ void MiscOperationCommand(HWND window, int id)
         return;
     SelectCurrentWhenEmpty();
     RunMiscOperation(window, &gSelection, op);
+}
+
+void FlipCommand(HWND window, int id)
+{
+    if (gEditMode != OBJ_LINEDEFS)
+        return;
+    WorkList work;
+    if (work.Empty())
+        return;
+    PushUndo(0);
+    FlipLineDefs(&gLevel, *work.list, (uint16_t)(id == 462 ? 0 : id == 463 ? 1 : 2));
+    Redraw(window);
+    ShowStatusChanged();
+}
+
+void OverlapCheckCommand(HWND window, int id)
+{
+    if (id == 554)
+        CheckVertexOverlap(window, &gLevel);
+    else
+        CheckLinedefOverlap(window, &gLevel);
+    Redraw(window);
+    ShowStatusChanged();
+}
+
+void CleanupCommand(HWND window, int id)
+{
+    RunCleanupCommand(window, id);
+    Redraw(window);
+    RefreshStatusBar();
+    ShowStatusChanged();
 }
 
 void StraightenCommand(HWND window, int)

@@ -20,3 +20,11 @@ void StraightenCommand(HWND window, int id);
 void AlignCommand(HWND window, int id);
 // Alt+F10: the sector references of linedefs, or of one sector's lines.
 void AutoFixSectorRefsCommand(HWND window, int id);
+// Ctrl+F, Ctrl+S, Ctrl+L: the listed linedefs flipped (vertexes, sides or
+// both), one undo step.
+void FlipCommand(HWND window, int id);
+// 554, 555: vertexes on one spot moved apart; linedefs over the same two
+// vertexes given their own.
+void OverlapCheckCommand(HWND window, int id);
+// Pack SideDefs, Pack Sectors, Unpack SideDefs, Center Map, Renumber Tags.
+void CleanupCommand(HWND window, int id);

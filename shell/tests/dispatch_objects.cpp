@@ -339,3 +339,69 @@ TEST_F(ObjectCommandTest, AltTSetsOneTagOnEverySelectedLine)
     EXPECT_EQ(42, tags[1]);
     EXPECT_EQ(42, gLastTag);
 }
+
+// Ctrl+F turns a linedef round, Ctrl+S swaps the sides of a two-sided one
+// and leaves a one-sided one whole; Shift+Ctrl+G takes a typed grid size;
+// F12 shows the hidden lines; Pack SideDefs from the menu packs MAP01's
+// sidedefs (1666 to 1020) and one Undo brings them back.
+TEST_F(ObjectCommandTest, FlipKeysGridSizeAndPackSideDefs)
+{
+    int32_t oneSided = -1, twoSided = -1;
+    LineDef one{}, two{}, oneAfter{}, twoAfter{}, twoFlipped{};
+    int16_t grid = 0;
+    uint8_t hiddenBefore = 0, hiddenAfter = 0;
+    int32_t packed = 0, unpacked = 0;
+    HeadlessType("l");
+    HeadlessStep([&] {
+        for (int32_t i = 0; i < gLevel.lineDefCount && (oneSided < 0 || twoSided < 0); i++)
+            (gLevel.lineDefs[i].backSide == LINE_SIDE_NONE ? oneSided : twoSided) = i;
+        one = gLevel.lineDefs[oneSided];
+        two = gLevel.lineDefs[twoSided];
+        FreeIndexList(&gSelection);
+        PushIndex(&gSelection, (uint32_t)oneSided);
+        PushIndex(&gSelection, (uint32_t)twoSided);
+    });
+    WithKey(VK_CONTROL, 'S');
+    HeadlessStep([&] {
+        oneAfter = gLevel.lineDefs[oneSided];
+        twoAfter = gLevel.lineDefs[twoSided];
+    });
+    WithKey(VK_CONTROL, 'F');
+    HeadlessStep([&] { twoFlipped = gLevel.lineDefs[twoSided]; });
+    HeadlessAnswerWith("New Grid Size", [](HWND dlg) {
+        SetDlgItemText(dlg, 70, "32");
+        HeadlessClickControl(dlg, IDOK);
+    });
+    WithKeys(VK_SHIFT, VK_CONTROL, 'G');
+    HeadlessStep([&] {
+        grid = gGridSize;
+        hiddenBefore = gEditorSettings.showInvisibleLines;
+    });
+    HeadlessKey(VK_F12);
+    HeadlessStep([&] { hiddenAfter = gEditorSettings.showInvisibleLines; });
+    HeadlessAnswer("Voskmar Confirm", IDYES);
+    std::vector<std::string> lines;
+    std::string title;
+    ReadMessage(&lines, &title);
+    HeadlessStep([] { PostMessage(gMainWindow, WM_COMMAND, 130, 0); });
+    HeadlessStep([&] { packed = gLevel.sideDefCount; });
+    WithKey(VK_CONTROL, 'Z');
+    HeadlessStep([&] {
+        unpacked = gLevel.sideDefCount;
+        gLevel.changes = gLevel.geometryChanges = 0;
+    });
+    Close();
+    Run();
+    ASSERT_GE(oneSided, 0);
+    ASSERT_GE(twoSided, 0);
+    EXPECT_EQ(one.frontSide, oneAfter.frontSide) << "a one-sided linedef keeps its side";
+    EXPECT_EQ(two.backSide, twoAfter.frontSide);
+    EXPECT_EQ(two.frontSide, twoAfter.backSide);
+    EXPECT_EQ(two.endVertex, twoFlipped.startVertex);
+    EXPECT_EQ(two.startVertex, twoFlipped.endVertex);
+    EXPECT_EQ(32, grid);
+    EXPECT_NE(hiddenBefore, hiddenAfter);
+    EXPECT_EQ(1020, packed);
+    EXPECT_EQ(1666, unpacked);
+    EXPECT_EQ(" Info - Packed", title);
+}
