@@ -15,6 +15,7 @@
 #include "core/iwad.h"
 #include "core/wad.h"
 #include "mapview/mapdraw.h"
+#include "pictures/picboxes.h"
 
 ThingFilter gThingFilter;
 
@@ -220,11 +221,13 @@ void DrawThing(HWND window, HDC dc, int32_t index, int16_t printing)
         int back = MapBackgroundColor();
         if (type != &gUnknownThingType) {
             if (!DrawThingBitmap(nullptr, dc, type, sx, sy, rs, back)) {
-                // The type's sprite is drawn trimmed into the square here
-                // once the picture code exists.
+                // Small things keep their sprite inside half the square,
+                // so neighbours stay apart.
+                int half = type->height < 33 && rs > 3 ? rs / 2 : rs;
+                DIBTrimmed(nullptr, dc, sx - half, sy - half, sx + half, sy + half, type->sprite, back);
             }
         } else {
-            DrawThingBitmap(nullptr, dc, &gUnknownThingType, sx, sy, rs, back);
+            DrawImageInRect(nullptr, dc, 0x8000 | 4, "BMPUNKNOWN", 0, sy - rs, sx - rs, sy + rs, sx + rs);
         }
         if (style == 2 && !noArrow)
             DrawAngleArrow(dc, t, sx, sy, c, 0);

@@ -1,5 +1,6 @@
 // Pixels of the map: linedef colours per mode over a drawn fixture and
 // freedoom2's MAP01, the grid, vertex marks, things and the drag outline.
+#include <cstdlib>
 #include <set>
 
 #include "common/appstate.h"
@@ -234,6 +235,53 @@ TEST_F(MapPixels, ThingsCrossesBelowOneTenthOutlinesAndArrowsInStyleOne)
     int outline = (int)(radius * 0.09f);
     EXPECT_NE(Pixel(sx - outline, sy - outline), c);
     EXPECT_NE(Pixel(sx + 3, sy), c);
+}
+
+// Picture style: a trooper (56 high) fills its square with its sprite, a
+// stimpack (16 high) keeps to half of its square; nothing is drawn beyond.
+// A type the game does not know shows the red "unknown" tile.
+TEST_F(MapPixels, ThingSpritesInPictureStyle)
+{
+    Thing trooper{}, stim{}, unknown{};
+    trooper.x = -100, trooper.type = 3004, trooper.flags = 7;
+    stim.x = 100, stim.type = 2011, stim.flags = 7;
+    unknown.x = 170, unknown.type = 12345, unknown.flags = 7;
+    LoadMiniLevel({{{-400, -300}, {-400, -200}}, {{0, 1, -1, -1}}, {}, {trooper, stim, unknown}});
+    gEditMode = 2;
+    gEditorSettings.thingDisplay = 2;
+    gMapScale = 2.0f;
+    gViewOriginX = gViewOriginY = 0;
+    DrawPlainMap();
+    Snapshot("thing_sprites");
+    const uint32_t back = Background();
+    // Pixels other than the background inside and just outside a box
+    // (the small angle arrow runs along the middle rows; skip them).
+    auto count = [&](int cx, int cy, int half) {
+        int inside = 0, outside = 0;
+        for (int y = cy - half - 6; y <= cy + half + 6; y++)
+            for (int x = cx - half - 6; x <= cx + half + 6; x++) {
+                if (std::abs(y - cy) <= 14)
+                    continue;
+                int in = std::abs(x - cx) <= half && std::abs(y - cy) <= half;
+                if (Pixel(x, y) != back)
+                    (in ? inside : outside)++;
+            }
+        return std::pair<int, int>(inside, outside);
+    };
+    auto big = count(MapToScreenX(-100), MapToScreenY(0), 40);
+    auto small = count(MapToScreenX(100), MapToScreenY(0), 20);
+    EXPECT_GT(big.first, 200);
+    EXPECT_EQ(0, big.second);
+    EXPECT_GT(small.first, 50);
+    EXPECT_EQ(0, small.second);
+    int red = 0;
+    for (int y = -8; y <= 8; y++)
+        for (int x = -8; x <= 8; x++) {
+            uint32_t c = Pixel(MapToScreenX(170) + x, MapToScreenY(0) + y);
+            int r = c >> 16 & 255, g = c >> 8 & 255, b = c & 255;
+            red += r > g + 40 && r > b + 40;
+        }
+    EXPECT_GT(red, 40);
 }
 
 TEST_F(MapPixels, DragOutlineWithLabelsTwiceLeavesTheMapAsItWas)
