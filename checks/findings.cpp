@@ -752,12 +752,182 @@ std::vector<uint32_t> FindBadThingTypes(const ObjectSet& set)
     return out;
 }
 
-std::vector<std::string> FindKeyProblems(const ObjectSet& set)
+namespace {
+
+// The thing that needs another in the level, by game: Doom's boss shooter
+// and its targets, Heretic's D'Sparil and his spots; Hexen and Strife name
+// types no thing has.
+struct Shooter { int16_t type, target; const char* message; };
+Shooter ShooterOfGame()
+{
+    switch (gGameKind) {
+    case 3: return {7, 56, "Thing %d, Dsparil %hd, No DsparilSpot %hd found"};
+    case 4: return {32000, 32001, "Thing %d, Hexen %hd, No Hexen Spot %hd found"};
+    case 5: return {32000, 32001, "Thing %d, Strife %hd, No Strife %hd found"};
+    default: return {89, 87, "Thing %d, ShootType %hd, No TargetType %hd found"};
+    }
+}
+
+int IsStartOrEnemy(uint32_t kind)
+{
+    return kind == KIND_ENEMY || kind == KIND_DEATHMATCH || (kind >= KIND_PLAYER1 && kind <= KIND_PLAYERSTART);
+}
+
+}  // namespace
+
+Findings FindThingProblems(const ObjectSet& set)
+{
+    const EditorSettings& s = gEditorSettings;
+    const Shooter shooter = ShooterOfGame();
+    int hasTarget = 0;
+    for (int32_t t = 0; t < set.thingCount; t++)
+        hasTarget |= set.things[t].type == (uint16_t)shooter.target;
+    std::map<uint32_t, std::vector<uint32_t>> stacked;
+    if (s.checkThingsOnTop)
+        for (const VertexPair& p : FindStackedEnemies(set))
+            stacked[p.keep].push_back(p.merge);
+    // The lookups below walk every linedef of the level.
+    const int geometry = LevelReferencesValid(set) && set.lineDefs == gLevel.lineDefs;
+    Findings out;
+    for (int32_t t = 0; t < set.thingCount; t++) {
+        const Thing& th = set.things[t];
+        const ThingType* type = GetThingTypeOfThing(&th);
+        const char* what = GetThingTypeDescription(th.type);
+        if (type->number == 0) {
+            if (s.checkThingTypes)
+                out.push_back({1, (uint32_t)t, 1, {{1, (uint32_t)t, FormatText("Thing %d, Invalid Type %hd", t, (int16_t)th.type)}}});
+            continue;
+        }
+        if (th.type == (uint16_t)shooter.type && s.checkThingShooter && !hasTarget)
+            out.push_back({1, (uint32_t)t, 0, {{1, (uint32_t)t, FormatText(shooter.message, t, shooter.type, shooter.target)}}});
+        int32_t sector = -1;
+        if (geometry && s.checkThingsInSector && type->kind != 1 && !(gMapFormat == 4 && IsPolyAnchorThing(&th)))
+            sector = GetObjectInMapBox(8, th.x, th.y, th.x, th.y, 0);
+        if (!IsStartOrEnemy(type->kind))
+            continue;
+        if (sector >= 0) {
+            const Sector& sec = set.sectors[sector];
+            int16_t room = (int16_t)(sec.ceilingHeight - sec.floorHeight);
+            if (room < (int32_t)type->height)
+                out.push_back({1, (uint32_t)t, 0,
+                               {{1, (uint32_t)t, FormatText("Sector %d height %hd < min %hd", sector, room, (int16_t)type->height)},
+                                {1, (uint32_t)t, FormatText("Thing %d %s can't fit!", t, what)}}});
+        }
+        for (uint32_t j : stacked[(uint32_t)t])
+            out.push_back({1, (uint32_t)t, 0,
+                           {{1, (uint32_t)t, FormatText("Thing %d %s and", t, what)},
+                            {1, (uint32_t)t, FormatText("Thing %u %s", j, GetThingTypeDescription(set.things[j].type))},
+                            {1, (uint32_t)t, "are on top of each other."}}});
+        if (!geometry)
+            continue;
+        const int16_t r = (int16_t)(type->radius - 8);
+        for (int32_t L = 0; L < set.lineDefCount; L++) {
+            if (set.lineDefs[L].backSide != LINE_SIDE_NONE)
+                continue;
+            if (LineDefTouchesBox(L, th.x - r, th.y - r, th.x + r, th.y + r)) {
+                out.push_back({1, (uint32_t)t, 0,
+                               {{1, (uint32_t)t, FormatText("Thing %d %s", t, what)},
+                                {1, (uint32_t)t, "is in a wall. Can it move?"}}});
+                break;
+            }
+        }
+    }
+    return out;
+}
+
+namespace {
+
+// The key tables of Hexen-format levels: Hexen's own, or Heretic's under
+// the ZDoom Hexen format.
+struct HexenKey { uint16_t type; const char* name; };
+const HexenKey kHexenKeys[] = {{8030, "Steel"},   {8031, "Cave"},   {8032, "Axe"},    {8033, "Fire"},
+                               {8034, "Emerald"}, {8035, "Dungeon"}, {8036, "Silver"}, {8037, "Rusted"},
+                               {8038, "Horn"},    {8039, "Swamp"},   {8200, "Castle"}};
+const HexenKey kHereticKeys[] = {{73, "Green key"}, {79, "Blue key"}, {80, "Yellow key"}};
+
+struct KeyCounts {
+    uint16_t total[11] = {}, skill[11][3] = {}, doors[11] = {};
+    void Add(int k, uint16_t flags)
+    {
+        total[k]++;
+        for (int b = 0; b < 3; b++)
+            if (flags & (1 << b))
+                skill[k][b]++;
+    }
+    // A door that either of two keys opens: each skill's count is shared.
+    void Merge(int a, int b)
+    {
+        for (int s = 0; s < 3; s++) {
+            if (skill[a][s])
+                skill[b][s] = skill[a][s];
+            else if (skill[b][s])
+                skill[a][s] = skill[b][s];
+        }
+    }
+};
+
+void ReportKey(const KeyCounts& c, int k, const char* name, std::vector<std::string>* out)
+{
+    const uint16_t* skill = c.skill[k];
+    int anyMissing = !skill[0] || !skill[1] || !skill[2];
+    int anyPresent = skill[0] || skill[1] || skill[2];
+    if (c.doors[k] > 0 && anyMissing) {
+        out->push_back(FormatText("For %hd %s doors", c.doors[k], name));
+        out->push_back(FormatText("No %s key found for skills ", name) + (skill[0] ? "" : "E ") +
+                       (skill[1] ? "" : "M ") + (skill[2] ? "" : "H"));
+    } else if (c.doors[k] == 0 && anyPresent) {
+        out->push_back(FormatText("Found %hd %s keys but no %s Door", c.total[k], name, name));
+    }
+}
+
+std::vector<std::string> FindHexenKeyProblems(const ObjectSet& set)
 {
     std::vector<std::string> out;
-    if (gMapFormat == 5 || gMapFormat == 4)
-        return out;  // Strife counts no keys; the Hexen key tables come with their own report
-    uint16_t keys[3] = {}, skill[3][3] = {}, doors[3] = {};
+    if (!gEditorSettings.checkKeys)
+        return out;
+    const int zdoom = gProject.zdoomHexenFormat != 0;
+    const HexenKey* table = zdoom && gGameKind == 3 ? kHereticKeys : kHexenKeys;
+    const int size = zdoom && gGameKind == 3 ? 3 : 11;
+    KeyCounts c;
+    for (int32_t t = 0; t < set.thingCount; t++) {
+        const Thing& th = set.things[t];
+        if (th.flags & 0x10)
+            continue;
+        for (int k = 0; k < size; k++)
+            if (table[k].type == th.type)
+                c.Add(k, th.flags);
+    }
+    for (int32_t i = 0; i < set.lineDefCount; i++) {
+        const LineDef& l = set.lineDefs[i];
+        if (GetLineDefType(l.special, l.args[2])->number != 13)
+            continue;
+        int lock = l.args[2];
+        if (!zdoom && lock >= 1 && lock <= 11) {
+            c.doors[lock - 1]++;
+        } else if (zdoom && lock >= 1 && lock <= 6) {
+            c.doors[lock - 1]++;
+        } else if (zdoom && lock >= 129 && lock <= 134) {
+            int k = lock - 128;
+            c.doors[k - 1]++;
+            c.doors[k + 2]++;
+            c.Merge(k - 1, k + 2);
+        }
+    }
+    for (int k = 0; k < size; k++)
+        ReportKey(c, k, table[k].name, &out);
+    return out;
+}
+
+}  // namespace
+
+std::vector<std::string> FindKeyProblems(const ObjectSet& set)
+{
+    if (gMapFormat == 5)
+        return {};  // Strife counts no keys
+    if (gMapFormat == 4)
+        return FindHexenKeyProblems(set);
+    std::vector<std::string> out;
+    KeyCounts c;
     for (int32_t t = 0; t < set.thingCount; t++) {
         const Thing& th = set.things[t];
         if (th.flags & 0x10)
@@ -767,12 +937,8 @@ std::vector<std::string> FindKeyProblems(const ObjectSet& set)
                 : (kind == KIND_YELLOWKEY || kind == KIND_YELLOWSKULL) ? 1
                 : (kind == KIND_REDKEY || kind == KIND_REDSKULL)       ? 2
                                                                        : -1;
-        if (k < 0)
-            continue;
-        keys[k]++;
-        for (int b = 0; b < 3; b++)
-            if (th.flags & (1 << b))
-                skill[k][b]++;
+        if (k >= 0)
+            c.Add(k, th.flags);
     }
     for (int32_t i = 0; i < set.lineDefCount; i++) {
         const LineDef& l = set.lineDefs[i];
@@ -780,23 +946,14 @@ std::vector<std::string> FindKeyProblems(const ObjectSet& set)
         if (t->number == 0)
             continue;
         switch (t->lineProperty) {
-        case 0x2002: case 0x2006: doors[0]++; break;
-        case 0x2003: case 0x2007: doors[1]++; break;
-        case 0x2001: case 0x2005: doors[2]++; break;
+        case 0x2002: case 0x2006: c.doors[0]++; break;
+        case 0x2003: case 0x2007: c.doors[1]++; break;
+        case 0x2001: case 0x2005: c.doors[2]++; break;
         }
     }
     const char* colours[3] = {"BLUE", "YELLOW", gMapFormat > 2 ? "GREEN" : "RED"};
-    for (int k = 0; k < 3; k++) {
-        int anyMissing = !skill[k][0] || !skill[k][1] || !skill[k][2];
-        int anyPresent = skill[k][0] || skill[k][1] || skill[k][2];
-        if (doors[k] > 0 && anyMissing) {
-            out.push_back(FormatText("For %hd %s doors", doors[k], colours[k]));
-            out.push_back(FormatText("No %s key found for skills ", colours[k]) + (skill[k][0] ? "" : "E ") +
-                          (skill[k][1] ? "" : "M ") + (skill[k][2] ? "" : "H"));
-        } else if (doors[k] == 0 && anyPresent) {
-            out.push_back(FormatText("Found %hd %s keys but no %s Door", keys[k], colours[k], colours[k]));
-        }
-    }
+    for (int k = 0; k < 3; k++)
+        ReportKey(c, k, colours[k], &out);
     return out;
 }
 

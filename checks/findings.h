@@ -126,6 +126,11 @@ int LevelHasExit(const ObjectSet& set);
 std::vector<VertexPair> FindStackedEnemies(const ObjectSet& set);
 // Thing types missing from the catalogue.
 std::vector<uint32_t> FindBadThingTypes(const ObjectSet& set);
+// The thing walk of pass 6 on the current level, in thing order: unknown
+// types (with the crash warning), a shooter without its target, things
+// too tall for their sector, enemies on one spot and things in a wall, as
+// the checker's switches ask.
+Findings FindThingProblems(const ObjectSet& set);
 // The key and door report texts (list-mode lines).
 std::vector<std::string> FindKeyProblems(const ObjectSet& set);
 

@@ -702,27 +702,13 @@ uint32_t CheckThingsAndKeys(HWND dlg)
 {
     CheckDlgButton(dlg, IDC_CHECK_PASS2 + 4, BST_CHECKED);
     BeginCheckProgress(dlg, gLevel.thingCount, "Checking Thing Names/Doors/Sectors (esc Cancel)");
-    if (gEditorSettings.checkThingTypes)
-        for (uint32_t t : FindBadThingTypes(gLevel)) {
-            CheckFinding f{1, t, 1, {{1, t, FormatText("Thing %u, Invalid Type %hd", t, (int16_t)gLevel.things[t].type)}}};
-            if (ReportFinding(dlg, f))
-                return 0;
-        }
-    // The shooter target, the height fit in the sector under the thing and
-    // things in walls need the map view's lookups (GetObjectInBox,
-    // LineDefTouchesBox).
-    if (gEditorSettings.checkThingsOnTop)
-        for (const VertexPair& p : FindStackedEnemies(gLevel)) {
-            const Thing& a = gLevel.things[p.keep];
-            const Thing& b = gLevel.things[p.merge];
-            CheckFinding f{1, p.keep, 0, {{1, p.keep, FormatText("Thing %u %s and", p.keep, GetThingTypeDescription(a.type))},
-                                         {1, p.keep, FormatText("Thing %u %s", p.merge, GetThingTypeDescription(b.type))},
-                                         {1, p.keep, "are on top of each other."}}};
-            if (ReportFinding(dlg, f))
-                return 0;
-        }
+    for (const CheckFinding& f : FindThingProblems(gLevel))
+        if (ReportFinding(dlg, f))
+            return 0;
     StepCheckProgress(dlg, 100, 100);
     std::vector<std::string> keys = FindKeyProblems(gLevel);
+    // Hexen's hubs carry keys from level to level.
+    const int hexen = gMapFormat == 4;
     for (size_t i = 0; i < keys.size(); i++) {
         const std::string& text = keys[i];
         int doorsCase = text.rfind("For ", 0) == 0;
@@ -730,20 +716,26 @@ uint32_t CheckThingsAndKeys(HWND dlg)
             AddErrorListEntry(0, 0, text.c_str());
             if (doorsCase) {
                 AddErrorListEntry(0, 0, keys[++i].c_str());
-                AddErrorListEntry(0, 0, "Doors cannot be opened at skills shown");
+                AddErrorListEntry(0, 0, hexen ? "Doors require key from a different level"
+                                              : "Doors cannot be opened at skills shown");
             } else {
-                AddErrorListEntry(0, 0, "Key not required");
+                AddErrorListEntry(0, 0, hexen ? "Key could be used in a different level?" : "Key not required");
             }
             continue;
         }
         int answer;
-        if (doorsCase) {
+        if (doorsCase && hexen) {
+            const std::string& second = keys[++i];
+            answer = MessageWindow(dlg, MSGW_WARN | MSGW_CENTER_LINES, "Keys", text.c_str(), " ", second.c_str(), " ",
+                                   "Doors require key from a different level", nullptr);
+        } else if (doorsCase) {
             const std::string& second = keys[++i];
             answer = MessageWindow(dlg, MSGW_WARN | MSGW_CENTER_LINES, "Keys", text.c_str(), " ", second.c_str(), " ",
                                    "Doors cannot be opened at the skills shown", " ", "NETWORK keys don't count!", nullptr);
         } else {
             answer = MessageWindow(dlg, MSGW_WARN | MSGW_CENTER_LINES, "Keys", text.c_str(), " ",
-                                   "So this key is not necessary?", nullptr);
+                                   hexen ? "Key could be used in a different level?" : "So this key is not necessary?",
+                                   nullptr);
         }
         if (answer == 0)
             return 0;

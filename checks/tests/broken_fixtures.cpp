@@ -13,9 +13,11 @@
 #include "checks/passes.h"
 #include "checks/repairs.h"
 #include "checks_fixture.h"
+#include "common/controlproject.h"
 #include "common/controlsettings.h"
 #include "common/messages.h"
 #include "core/gamedefs.h"
+#include "core/iwad.h"
 #include "core/undo.h"
 #include "core/wad.h"
 #include "platform/dialog.h"
@@ -160,6 +162,12 @@ TEST_F(BrokenFixtures, EachFaultIsFoundByItsPass)
         {"stacked enemies", [] { AddThing(3004, 100, -100, 1); AddThing(3004, 100, -100, 3); }, IDC_CHECK_PASS2 + 4,
          {"T  00008 Thing 8 " + enemy + " and", "T  00008 Thing 9 " + enemy, "T  00008 are on top of each other.",
           "T  00009 Thing 9 " + enemy + " and", "T  00009 Thing 8 " + enemy, "T  00009 are on top of each other."}},
+        {"enemy in a wall", [] { AddThing(3004, 4, -64, 7); }, IDC_CHECK_PASS2 + 4,
+         {"T  00008 Thing 8 " + enemy, "T  00008 is in a wall. Can it move?"}},
+        {"enemy too tall for its sector", [] { AddThing(3004, 192, -64, 7); gLevel.sectors[1].ceilingHeight = 40; },
+         IDC_CHECK_PASS2 + 4, {"T  00008 Sector 1 height 40 < min 56", "T  00008 Thing 8 " + enemy + " can't fit!"}},
+        {"shooter without a target", [] { AddThing(89, 192, -64, 7); }, IDC_CHECK_PASS2 + 4,
+         {"T  00008 Thing 8, ShootType 89, No TargetType 87 found"}},
         {"bad thing type", [] { AddThing(9999, 40, -40, 7); }, IDC_CHECK_PASS2 + 4,
          {"T  00008 Thing 8, Invalid Type 9999", "T  00008 DOOM may crash if you play this level."}},
         {"bad linedef type", [] { gLevel.lineDefs[0].special = 9999; }, IDC_CHECK_PASS2 + 5,
@@ -349,6 +357,34 @@ TEST_F(BrokenFixtures, SidesWithoutTexturesGetNoOffsetTest)
     gLevel.sideDefs[2].lower[0] = '-';
     gLevel.sideDefs[2].xOffset = 3000;  // the back side of BC, now all "-"
     EXPECT_TRUE(FindOffsetProblems(gLevel, 1, 1).empty());
+}
+
+}  // namespace
+
+namespace {
+
+// Hexen-format keys: a key without its door, a door whose key lies only on
+// the easy skill; the switch turns the report off.
+TEST_F(BrokenFixtures, HexenKeyTablesFindKeysWithoutDoorsAndDoorsWithoutKeys)
+{
+    SelectGameTables(4, 1);
+    gMapFormat = 4;
+    BuildGoodLevel();
+    AddThing(8030, 40, -40, 7);   // Steel, every skill, no door
+    AddThing(8031, 40, -48, 1);   // Cave, easy only
+    gLevel.lineDefs[4].special = 13;
+    gLevel.lineDefs[4].args[2] = 2;   // locked by the Cave key
+    std::vector<std::string> hexen = FindKeyProblems(gLevel);
+    gEditorSettings.checkKeys = 0;
+    std::vector<std::string> off = FindKeyProblems(gLevel);
+    gEditorSettings.checkKeys = 1;
+
+    SelectGameTables(2, 0);
+    gMapFormat = 2;
+
+    EXPECT_EQ(hexen, (std::vector<std::string>{"Found 1 Steel keys but no Steel Door", "For 1 Cave doors",
+                                               "No Cave key found for skills M H"}));
+    EXPECT_TRUE(off.empty());
 }
 
 }  // namespace
