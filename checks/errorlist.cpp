@@ -15,49 +15,12 @@
 
 ListWindowRecord gListWindows[LIST_WINDOW_SLOTS];
 int gListWindowCount = 0;
-int gErrorListX = -100, gErrorListY = -100;
+int32_t gErrorListX = -100, gErrorListY = -100;
 const char* const gObjectKindPrefixes[9] = {"--", "T ", "L ", "SD", "V ", "  ", "  ", "  ", "S "};
 
 namespace {
 
 ListWindowRecord& ErrorRecord() { return gListWindows[ERROR_LIST_SLOT]; }
-
-void ClearSelectionMemory(ListWindowRecord& r)
-{
-    r.selectedKind = 0xFFFF;
-    r.selectedNumber = 0xFFFFFFFFu;
-    r.jumpedKind = 0xFFFF;
-    r.jumpedNumber = 0xFFFFFFFFu;
-}
-
-// First time: centred on the screen, then its right edge 12 pixels left of
-// the main window's right edge and its top 94 pixels below the main
-// window's top. Later openings use the stored place.
-void PlaceErrorList(HWND dlg)
-{
-    RECT own;
-    GetWindowRect(dlg, &own);
-    int w = own.right - own.left, h = own.bottom - own.top;
-    if (gErrorListX < -99) {
-        gErrorListX = (GetSystemMetrics(SM_CXSCREEN) - w) / 2;
-        gErrorListY = (GetSystemMetrics(SM_CYSCREEN) - h) / 2;
-        RECT main;
-        if (gMainWindow && GetWindowRect(gMainWindow, &main)) {
-            gErrorListX = main.right - 12 - w;
-            gErrorListY = main.top + 94;
-        }
-    }
-    MoveWindow(dlg, gErrorListX, gErrorListY, w, h, 1);
-}
-
-void StorePlace(HWND dlg)
-{
-    RECT r;
-    if (GetWindowRect(dlg, &r)) {
-        gErrorListX = r.left;
-        gErrorListY = r.top;
-    }
-}
 
 void JumpToObject(uint16_t kind, uint32_t number)
 {
@@ -71,6 +34,83 @@ void JumpToObject(uint16_t kind, uint32_t number)
 }
 
 }  // namespace
+
+void ClearListSelectionMemory(ListWindowRecord& r)
+{
+    r.selectedKind = 0xFFFF;
+    r.selectedNumber = 0xFFFFFFFFu;
+    r.jumpedKind = 0xFFFF;
+    r.jumpedNumber = 0xFFFFFFFFu;
+}
+
+// First time: centred on the screen, then its right edge 12 pixels left of
+// the main window's right edge and its top 94 pixels below the main
+// window's top. Later openings use the stored place.
+void PlaceListWindow(HWND dlg, int32_t* x, int32_t* y)
+{
+    RECT own;
+    GetWindowRect(dlg, &own);
+    int w = own.right - own.left, h = own.bottom - own.top;
+    if (*x < -99) {
+        *x = (GetSystemMetrics(SM_CXSCREEN) - w) / 2;
+        *y = (GetSystemMetrics(SM_CYSCREEN) - h) / 2;
+        RECT main;
+        if (gMainWindow && GetWindowRect(gMainWindow, &main)) {
+            *x = main.right - 12 - w;
+            *y = main.top + 94;
+        }
+    }
+    MoveWindow(dlg, *x, *y, w, h, 1);
+}
+
+void StoreListWindowPlace(HWND dlg, int32_t* x, int32_t* y)
+{
+    RECT r;
+    if (GetWindowRect(dlg, &r)) {
+        *x = r.left;
+        *y = r.top;
+    }
+}
+
+int ListWindowLineCount(HWND dlg)
+{
+    if (!dlg)
+        return 0;
+    return (int)SendDlgItemMessage(dlg, IDC_LISTWIN_LIST, LB_GETCOUNT, 0, 0);
+}
+
+std::string ListWindowLine(HWND dlg, int index)
+{
+    if (!dlg)
+        return "";
+    int len = (int)SendDlgItemMessage(dlg, IDC_LISTWIN_LIST, LB_GETTEXTLEN, index, 0);
+    if (len < 0)
+        return "";
+    std::string text(len + 1, '\0');
+    SendDlgItemMessage(dlg, IDC_LISTWIN_LIST, LB_GETTEXT, index, (LPARAM)text.data());
+    text.resize(strlen(text.c_str()));
+    return text;
+}
+
+void SaveListWindowAsText(HWND dlg, const char* title, const char* logTitle)
+{
+    if (chdir(gProgramDir.c_str()) != 0) {
+        // The log is opened by its full path below; the directory only
+        // matters to the external editor.
+    }
+    int count = ListWindowLineCount(dlg);
+    if (count < 1 || !OpenErrorLog(dlg))
+        return;
+    gErrorLogCount = -1;
+    WriteErrorLog(title, "\n", nullptr);
+    for (int i = 0; i < count; i++) {
+        gErrorLogCount = -1;
+        std::string line = ListWindowLine(dlg, i);
+        WriteErrorLog(line.c_str(), " ", nullptr);
+    }
+    CloseErrorLog();
+    ShowErrorLog(dlg, logTitle, 1);
+}
 
 std::string FormatErrorListLine(uint16_t kind, uint32_t number, const char* text)
 {
@@ -130,46 +170,13 @@ void AddErrorListEntry(uint16_t kind, uint32_t number, const char* text)
     gErrorLogCount++;
 }
 
-int GetErrorListLineCount()
-{
-    HWND w = ErrorRecord().window;
-    if (!w)
-        return 0;
-    return (int)SendDlgItemMessage(w, IDC_ERRORLIST_LIST, LB_GETCOUNT, 0, 0);
-}
+int GetErrorListLineCount() { return ListWindowLineCount(ErrorRecord().window); }
 
-std::string GetErrorListLine(int index)
-{
-    HWND w = ErrorRecord().window;
-    if (!w)
-        return "";
-    int len = (int)SendDlgItemMessage(w, IDC_ERRORLIST_LIST, LB_GETTEXTLEN, index, 0);
-    if (len < 0)
-        return "";
-    std::string text(len + 1, '\0');
-    SendDlgItemMessage(w, IDC_ERRORLIST_LIST, LB_GETTEXT, index, (LPARAM)text.data());
-    text.resize(strlen(text.c_str()));
-    return text;
-}
+std::string GetErrorListLine(int index) { return ListWindowLine(ErrorRecord().window, index); }
 
 void SaveErrorListAsText(HWND window)
 {
-    if (chdir(gProgramDir.c_str()) != 0) {
-        // The log is opened by its full path below; the directory only
-        // matters to the external editor.
-    }
-    int count = GetErrorListLineCount();
-    if (count < 1 || !OpenErrorLog(window))
-        return;
-    gErrorLogCount = -1;
-    WriteErrorLog(ErrorRecord().title, "\n", nullptr);
-    for (int i = 0; i < count; i++) {
-        gErrorLogCount = -1;
-        std::string line = GetErrorListLine(i);
-        WriteErrorLog(line.c_str(), " ", nullptr);
-    }
-    CloseErrorLog();
-    ShowErrorLog(window, "Error Log", 1);
+    SaveListWindowAsText(window, ErrorRecord().title, "Error Log");
 }
 
 void SelectErrorListLine(int index)
@@ -203,9 +210,9 @@ intptr_t ErrorCheckListDlgProc(HWND dlg, UINT message, WPARAM wParam, LPARAM)
     case WM_INITDIALOG:
         r.window = dlg;
         SetDlgItemText(dlg, IDC_ERRORLIST_STATUS, r.title);
-        ClearSelectionMemory(r);
+        ClearListSelectionMemory(r);
         gListWindowCount++;
-        PlaceErrorList(dlg);
+        PlaceListWindow(dlg, &gErrorListX, &gErrorListY);
         return 1;
     case WM_COMMAND:
         switch (LOWORD(wParam)) {
@@ -246,10 +253,10 @@ intptr_t ErrorCheckListDlgProc(HWND dlg, UINT message, WPARAM wParam, LPARAM)
         DestroyWindow(dlg);
         return 1;
     case WM_DESTROY:
-        StorePlace(dlg);
+        StoreListWindowPlace(dlg, &gErrorListX, &gErrorListY);
         r.window = nullptr;
         r.lineCount = 0;
-        ClearSelectionMemory(r);
+        ClearListSelectionMemory(r);
         if (gListWindowCount > 0)
             gListWindowCount--;
         return 1;

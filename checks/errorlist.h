@@ -33,15 +33,36 @@ struct ListWindowRecord {
     uint32_t jumpedNumber;
 };
 
-enum { LIST_WINDOW_SLOTS = 17, ERROR_LIST_SLOT = 15 };
+// One record per find kind (0 to 17); slot 15, which is no find kind,
+// holds the error list.
+enum { LIST_WINDOW_SLOTS = 18, ERROR_LIST_SLOT = 15 };
 extern ListWindowRecord gListWindows[LIST_WINDOW_SLOTS];
 extern int gListWindowCount;
-extern int gErrorListX, gErrorListY;   // below -99: not placed yet this run
+extern int32_t gErrorListX, gErrorListY;   // below -99: not placed yet this run
 extern const char* const gObjectKindPrefixes[9];
 
 // Control ids of "ErrorCheckList" and its jump command.
 enum : int { IDC_ERRORLIST_LIST = 1100, IDC_ERRORLIST_STATUS = 1101, IDC_ERRORLIST_SAVE = 1102,
              IDC_ERRORLIST_REMOVE = 1103, CMD_ERRORLIST_JUMP = 1104 };
+// The find list shares the list, status line, save button and jump command.
+enum : int { IDC_LISTWIN_LIST = IDC_ERRORLIST_LIST, IDC_LISTWIN_STATUS = IDC_ERRORLIST_STATUS,
+             IDC_LISTWIN_SAVE = IDC_ERRORLIST_SAVE, CMD_LISTWIN_JUMP = CMD_ERRORLIST_JUMP };
+
+// --- what both list windows share ---
+// Selection memory of a record to "none" (-1).
+void ClearListSelectionMemory(ListWindowRecord& r);
+// Moves a list window to its place (*x, *y); below -99 it is placed first:
+// right edge 12 pixels left of the main window's, top 94 pixels below its
+// top (centred on the screen without a main window).
+void PlaceListWindow(HWND dlg, int32_t* x, int32_t* y);
+void StoreListWindowPlace(HWND dlg, int32_t* x, int32_t* y);
+// The lines of a list window's list box.
+int ListWindowLineCount(HWND dlg);
+std::string ListWindowLine(HWND dlg, int index);
+// "&Save as Text": the title and every line into the error log of the
+// program directory, unnumbered, then the log in the external text editor
+// (logTitle names it). Nothing happens for an empty list.
+void SaveListWindowAsText(HWND dlg, const char* title, const char* logTitle);
 
 // One line of the list.
 std::string FormatErrorListLine(uint16_t kind, uint32_t number, const char* text);

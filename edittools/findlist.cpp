@@ -5,6 +5,7 @@
 #include <cstring>
 #include <set>
 
+#include "checks/findlistwin.h"
 #include "common/appstate.h"
 #include "common/controlsettings.h"
 #include "common/messages.h"
@@ -256,8 +257,8 @@ std::string FindListHeader(int32_t value, int lines)
 
 int BuildFindList(HWND window, int32_t value, const char* name, const int32_t args[5], int kind)
 {
-    // A list of this kind already open (the list-window table of the level
-    // checks) gives -1 here once those windows exist.
+    if (GetFindListWindow(kind))
+        return -1;
     std::vector<std::string> lines;
     int n = CollectFindLines(kind, value, name, args, &lines);
     if (n == -2) {
@@ -266,9 +267,7 @@ int BuildFindList(HWND window, int32_t value, const char* name, const int32_t ar
     }
     if (n == 0)
         return 0;
-    // The "FindList" window over window, titled FindListTitle(kind, value)
-    // with FindListHeader(value, n) as subtitle and these lines, opens here
-    // once the level checks' list windows exist.
+    OpenFindListWindow(window, kind, FindListTitle(kind, value), FindListHeader(value, n).c_str(), lines);
     return n;
 }
 
@@ -345,32 +344,4 @@ int ChangeSideDefSectors(const IndexNode* first, uint32_t from, uint32_t to)
                 gLevel.sideDefs[side].sector = to, changed++;
     }
     return changed;
-}
-
-// --- the command ---------------------------------------------------------------------
-
-static int sLastFindCommand;
-
-void FindChange(HWND window, int id)
-{
-    if (id > 0) {
-        sLastFindCommand = id;
-    } else {
-        if (!sLastFindCommand)
-            sLastFindCommand = gEditMode == OBJ_SECTORS ? 312 : gEditMode == OBJ_THINGS ? 317 : 310;
-        id = sLastFindCommand;
-    }
-    if (id < 310 || id > 341)
-        return;
-    // The searches without a prompt list everything; the others ask for
-    // their value with the input dialogs, the flat and texture choosers and
-    // the argument editor, which come with the dialogs and property editors.
-    static const int kListAll[] = {311, 313, 314, 315, 316};
-    static const int kKinds[] = {FIND_LINE_TAGS, FIND_SECTOR_TAGS, FIND_SECTOR_LIGHTS, FIND_CEILING_HEIGHTS,
-                                 FIND_FLOOR_HEIGHTS};
-    for (int i = 0; i < 5; i++)
-        if (id == kListAll[i]) {
-            BuildFindList(window, 0, nullptr, nullptr, kKinds[i]);
-            return;
-        }
 }

@@ -1,6 +1,8 @@
-// findlist.h - Find/Change (F4): searching the level by a property into a
-// find list grouped by the value found, replacing thing types, flats and
-// wall textures, and moving sidedefs from one sector to another.
+// findlist.h - the searches and replaces of Find/Change (F4): searching the
+// level by a property into a find list grouped by the value found,
+// replacing thing types, flats and wall textures, and moving sidedefs from
+// one sector to another. The command with its prompts is the shell's
+// (shell/findchange.h).
 //
 // DESIGN NOTES
 // - The search itself (CollectFindLines) is a pure routine over gLevel;
@@ -44,9 +46,6 @@ int BuildFindList(HWND window, int32_t value, const char* name, const int32_t ar
 
 // The header line of a find list: "%#05hd -----      %d".
 std::string FindListHeader(int32_t value, int lines);
-
-// FindChange (commands 310 to 341, 0 repeats the last one).
-void FindChange(HWND window, int id);
 
 // "Replace Thing": every step-th thing of type find (step from percent)
 // becomes type with; in thing mode with a selection only selected things.

@@ -14,6 +14,7 @@
 #include "core/coresettings.h"
 #include "core/locate.h"
 #include "core/objprim.h"
+#include "core/statusbar.h"
 #include "core/wad.h"
 #include "edittools/msgkinds.h"
 #include "edittools/names.h"
@@ -137,6 +138,7 @@ static int SplitLinesAtVertexes(HWND window, const std::vector<uint32_t>& listed
         addCandidate(gLevel.lineDefs[i].startVertex);
         addCandidate(gLevel.lineDefs[i].endVertex);
     }
+    ShowStatusToolText(" Checking LineDef Split-Press (esc Cancel");
     double tol = gEditorSettings.vertexMergeTolerance;
     for (uint32_t v : candidates) {
         for (int32_t i = 0; i < gLevel.lineDefCount; i++) {
@@ -163,7 +165,7 @@ static int SplitLinesAtVertexes(HWND window, const std::vector<uint32_t>& listed
 
 int CheckVertexMergeAndSplit(HWND window, IndexNode** vertexes, uint16_t ask)
 {
-    // The status bar shows "Checking Vertex Duplicates - Press Esc to Cancel" here once it exists.
+    ShowStatusToolText("Checking Vertex Duplicates - Press Esc to Cancel");
     std::vector<uint32_t> listed = ListToVector(*vertexes);
     bool quiet = ask == 0;
     int changes = 0, result = 0;
@@ -174,7 +176,7 @@ int CheckVertexMergeAndSplit(HWND window, IndexNode** vertexes, uint16_t ask)
     std::vector<uint32_t> touched;
     int splits = 0;
     if (!result && gEditorSettings.vertexSplitDrag) {
-        // The status bar shows " Getting vertices for LineDef Split (esc to cancel)" here once it exists.
+        ShowStatusToolText(" Getting vertices for LineDef Split (esc to cancel)");
         if (!SplitLinesAtVertexes(window, listed, &quiet, &touched, &splits))
             result = 1;
     }
@@ -189,7 +191,7 @@ int CheckVertexMergeAndSplit(HWND window, IndexNode** vertexes, uint16_t ask)
                         changes = 2;
                 }
         if (gEditorSettings.lineMergeDrag && changes > 1) {
-            // The status bar shows " Checking LineDef SuperImposed-Press Esc to Cancel" here once it exists.
+            ShowStatusToolText(" Checking LineDef SuperImposed-Press Esc to Cancel");
             IndexNode* list = nullptr;
             VectorToList(touched, &list);
             uint16_t quietFlag = quiet;
@@ -201,7 +203,7 @@ int CheckVertexMergeAndSplit(HWND window, IndexNode** vertexes, uint16_t ask)
             result = 1;
     }
     VectorToList(listed, vertexes);
-    // The status bar is restored here once it exists.
+    RefreshStatusBar();
     return result;
 }
 

@@ -13,10 +13,12 @@
 #include "core/objhooks.h"
 #include "core/statusbar.h"
 #include "edittools/edittools.h"
+#include "shell/texteditor.h"
 
 static int CurrentMapFormat() { return gMapFormat; }
 static int MaxObjectNumber(int type) { return GetMaxObjectNumber((int16_t)type); }
 static void PumpOnePaint() { PumpOnePaintMessage(); }
+static void OpenInTextEditor(HWND owner, const char* path) { RunTextEditor(owner, path); }
 
 void InstallProgramHooks()
 {
@@ -24,9 +26,10 @@ void InstallProgramHooks()
     gDialogHooks.maxObjectNumber = MaxObjectNumber;
     gDialogHooks.objectTypeName = GetObjectTypeName;
     gDialogHooks.clipboardCounts = ClipboardBufferCounts;
+    gDialogHooks.runTextEditor = OpenInTextEditor;
     // The free-number figures, the calculator, the thing editor on a
-    // scratch thing, the generalized linedef dialog and the external text
-    // editor are handed to the dialogs here as their parts arrive.
+    // scratch thing and the generalized linedef dialog are handed to the
+    // dialogs here as their parts arrive.
 
     gObjectHooks.showStatusChanged = ShowStatusChanged;
     gObjectHooks.showStatusToolText = ShowStatusToolText;

@@ -22,7 +22,7 @@
 #include "core/undo.h"
 #include "core/wad.h"
 #include "edittools/align.h"
-#include "edittools/findlist.h"
+#include "shell/findchange.h"
 #include "edittools/miscops.h"
 #include "edittools/splitops.h"
 #include "edittools/tagjump.h"

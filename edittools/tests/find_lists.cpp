@@ -6,6 +6,8 @@
 
 #include "common/controlsettings.h"
 #include "core/wad.h"
+#include "checks/findlistwin.h"
+#include "checks/listwindows.h"
 #include "edittools/findlist.h"
 #include "edittools/tagjump.h"
 #include "fixture.h"
@@ -42,6 +44,10 @@ TEST_F(FindLists, Map01SectorTagsAre36LinesIn7Groups)
     EXPECT_EQ(CountGroups(lines), 7);
     EXPECT_EQ(lines[0].substr(0, 11), "00001 -----");
     EXPECT_EQ(BuildFindList(nullptr, 0, nullptr, nullptr, FIND_SECTOR_TAGS), 36);
+    // While that list is open a second search of its kind does nothing.
+    EXPECT_EQ(BuildFindList(nullptr, 0, nullptr, nullptr, FIND_SECTOR_TAGS), -1);
+    DestroyListWindows();
+    EXPECT_EQ(GetFindListWindow(FIND_SECTOR_TAGS), nullptr);
     EXPECT_EQ(FindListHeader(0, 36), "00000 -----      36");
 }
 
