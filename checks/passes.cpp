@@ -391,8 +391,14 @@ uint32_t CheckReferencesAndDuplicates(HWND dlg)
         return 0;
     if (gEditorSettings.checkOverlappingLinedefs) {
         SetCheckStatus(dlg, "Checking Overlap %d LineDefs Step1", gLevel.lineDefCount);
-        // Vertexes on linedefs (LineDefTouchesBox of the map view) and the
-        // superimposed linedefs of the editing tools go here.
+        int32_t vertex = CheckVertexOnLinedef(dlg);
+        if (vertex >= 0) {
+            ShowCheckObject(4, (uint32_t)vertex);
+            return 0;
+        }
+        SetCheckStatus(dlg, "Checking Overlap %d LineDefs Step2", gLevel.lineDefCount);
+        if (gCheckToolHooks.checkSuperimposed)
+            gCheckToolHooks.checkSuperimposed(dlg, nullptr, nullptr, gLevel.lineDefCount, 1);
     }
     if (!ShowFlagProblems(dlg) || !ShowVertexReferences(dlg) || !ShowSideDefReferences(dlg, hint) ||
         !ShowSectorReferences(dlg))

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <numeric>
+#include <unordered_map>
 #include <vector>
 
 #include "checks/checker.h"
@@ -11,9 +12,13 @@
 #include "checks/findings.h"
 #include "common/controlsettings.h"
 #include "common/messages.h"
+#include "common/inputpoll.h"
+#include "core/locate.h"
 #include "core/memory.h"
 #include "core/objprim.h"
 #include "core/undo.h"
+#include "core/wad.h"
+#include "mapview/editmode.h"
 
 std::vector<uint32_t> FindZeroLengthLines(const ObjectSet& set)
 {
@@ -138,29 +143,153 @@ int32_t RepairUnusedObjects(HWND owner, ObjectSet* set)
     return deleted;
 }
 
+CheckToolHooks gCheckToolHooks;
+
 uint16_t CheckVertexDuplicates(HWND owner, ObjectSet* set, uint16_t withQuestions)
 {
     if (withQuestions)
         SetCheckStatus(owner, "Checking Vertex Duplicates");
-    for (const VertexPair& p : FindDuplicateVertexes(*set)) {
-        if (!withQuestions)
-            continue;  // the merge (MergeSelectedVertices of the misc operations) goes here
-        std::string text = FormatText("Vertex %u and %u share the same Coordinates", p.keep, p.merge);
-        if (CheckListMode())
-            AddErrorListEntry(4, p.keep, text.c_str());
-        else
-            gErrorLogCount++;
-        int answer = MessageWindow(owner, MSGW_YESCANCELNO | MSGW_CENTER_LINES, "Vertex", text.c_str(), "",
-                                   "Merge the Vertices?", "", "To see what's going on, cancel and then",
-                                   "drag one of them away (either the vertex or an",
-                                   "adjacent LineDef) and then Delete by inspection!", "",
-                                   "Press Cancel to see Vertex", "", "(Vertex Merge option set in F5)", nullptr);
-        if (answer == 0) {
-            ShowCheckObject(4, p.keep);
-            return 1;
+    std::vector<VertexPair> pairs = FindDuplicateVertexes(*set);
+    int merged = 0;
+    for (size_t i = 0; i < pairs.size(); i++) {
+        const VertexPair p = pairs[i];
+        if (withQuestions) {
+            std::string text = FormatText("Vertex %u and %u share the same Coordinates", p.keep, p.merge);
+            if (CheckListMode())
+                AddErrorListEntry(4, p.keep, text.c_str());
+            else
+                gErrorLogCount++;
+            int answer = MessageWindow(owner, MSGW_YESCANCELNO | MSGW_CENTER_LINES, "Vertex", text.c_str(), "",
+                                       "Merge the Vertices?", "", "To see what's going on, cancel and then",
+                                       "drag one of them away (either the vertex or an",
+                                       "adjacent LineDef) and then Delete by inspection!", "",
+                                       "Press Cancel to see Vertex", "", "(Vertex Merge option set in F5)", nullptr);
+            if (answer == 0) {
+                if (merged)
+                    ResetCurrentObject(owner, 1, 1, 1, 1);
+                ShowCheckObject(4, p.keep);
+                return 1;
+            }
+            if (answer != 1)
+                continue;
+        }
+        if (!gCheckToolHooks.mergeVertices || set != &gLevel)
+            continue;
+        IndexNode* list = nullptr;
+        PushIndex(&list, p.merge);
+        PushIndex(&list, p.keep);
+        gCheckToolHooks.mergeVertices(&list);
+        merged = 1;
+        // The merged vertex is gone: the numbers above it moved down.
+        for (size_t k = i + 1; k < pairs.size(); k++) {
+            if (pairs[k].keep > p.merge)
+                pairs[k].keep--;
+            if (pairs[k].merge > p.merge)
+                pairs[k].merge--;
         }
     }
+    if (merged && withQuestions)
+        ResetCurrentObject(owner, 1, 1, 1, 1);
     return 0;
+}
+
+namespace {
+
+// The linedefs sorted into square cells by the box each spans, so the
+// search for vertexes on linedefs only asks LineDefTouchesBox about lines
+// near a vertex. Vertex coordinates are whole numbers: a vertex outside a
+// line's box is at least a unit away from it.
+class LineCells {
+public:
+    void Add(int32_t L)
+    {
+        if ((int32_t)boxes_.size() <= L)
+            boxes_.resize(L + 1, Box{1, 1, 0, 0});
+        boxes_[L] = BoxOf(L);
+        const Box& b = boxes_[L];
+        if (b.x1 > b.x2)
+            return;
+        for (int32_t cx = Cell(b.x1); cx <= Cell(b.x2); cx++)
+            for (int32_t cy = Cell(b.y1); cy <= Cell(b.y2); cy++)
+                cells_[Key(cx, cy)].push_back(L);
+    }
+    // A line's box after it was cut shorter (its cells still cover it).
+    void Shrink(int32_t L) { boxes_[L] = BoxOf(L); }
+    // The linedefs whose box holds one of the points, in number order.
+    std::vector<int32_t> Near(const Vertex& p, const Vertex& q) const
+    {
+        std::vector<int32_t> out;
+        for (const Vertex& v : {p, q}) {
+            auto it = cells_.find(Key(Cell(v.x), Cell(v.y)));
+            if (it != cells_.end())
+                out.insert(out.end(), it->second.begin(), it->second.end());
+        }
+        std::sort(out.begin(), out.end());
+        out.erase(std::unique(out.begin(), out.end()), out.end());
+        return out;
+    }
+    bool Holds(int32_t L, const Vertex& p) const
+    {
+        const Box& b = boxes_[L];
+        return p.x >= b.x1 && p.x <= b.x2 && p.y >= b.y1 && p.y <= b.y2;
+    }
+    int32_t Count() const { return (int32_t)boxes_.size(); }
+
+private:
+    struct Box { int32_t x1, y1, x2, y2; };
+    static int32_t Cell(int32_t v) { return v >= 0 ? v / 256 : -((-v + 255) / 256); }
+    static int64_t Key(int32_t cx, int32_t cy) { return (int64_t)cx * 1000003 + cy; }
+    static Box BoxOf(int32_t L)
+    {
+        const LineDef& l = gLevel.lineDefs[L];
+        if (!ValidVertex(gLevel, l.startVertex) || !ValidVertex(gLevel, l.endVertex))
+            return {1, 1, 0, 0};  // holds nothing
+        const Vertex& a = gLevel.vertexes[l.startVertex];
+        const Vertex& b = gLevel.vertexes[l.endVertex];
+        return {std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)};
+    }
+    std::vector<Box> boxes_;
+    std::unordered_map<int64_t, std::vector<int32_t>> cells_;
+};
+
+}  // namespace
+
+int32_t CheckVertexOnLinedef(HWND owner)
+{
+    LineCells cells;
+    for (int32_t i = 0; i < gLevel.lineDefCount; i++) {
+        while (cells.Count() < gLevel.lineDefCount)  // the lines splits added
+            cells.Add(cells.Count());
+        if (EscapePressed())
+            break;
+        const uint32_t a = gLevel.lineDefs[i].startVertex, b = gLevel.lineDefs[i].endVertex;
+        if (!ValidVertex(gLevel, a) || !ValidVertex(gLevel, b))
+            continue;
+        for (int32_t j : cells.Near(gLevel.vertexes[a], gLevel.vertexes[b])) {
+            const LineDef l = gLevel.lineDefs[j];
+            if (l.startVertex == a || l.endVertex == a || l.startVertex == b || l.endVertex == b)
+                continue;
+            for (uint32_t v : {a, b}) {
+                const Vertex p = gLevel.vertexes[v];
+                if (!cells.Holds(j, p) || !LineDefTouchesBox(j, p.x - 0.1, p.y - 0.1, p.x + 0.1, p.y + 0.1))
+                    continue;
+                std::string text = FormatText("Vertex %d is on LineDef %d", (int)v, j);
+                if (CheckListMode())
+                    AddErrorListEntry(4, v, text.c_str());
+                else
+                    gErrorLogCount++;
+                int answer = MessageWindow(owner, MSGW_YESCANCELNO | MSGW_CENTER_LINES, "Vertex", text.c_str(), "",
+                                           "Do you want to split the LineDef there?", nullptr);
+                if (answer == 0)
+                    return (int32_t)v;
+                if (answer == 1 && gCheckToolHooks.splitLineAtVertex) {
+                    gCheckToolHooks.splitLineAtVertex((uint32_t)j, v);
+                    cells.Shrink(j);
+                }
+            }
+        }
+    }
+    return -1;
 }
 
 uint32_t CheckVertexOverlap(HWND owner, ObjectSet* set)

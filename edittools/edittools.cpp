@@ -6,7 +6,10 @@
 #include "core/locate.h"
 #include "core/objhooks.h"
 #include "edittools/freeids.h"
+#include "edittools/mergecheck.h"
 #include "edittools/miscops.h"
+#include "edittools/splitops.h"
+#include "checks/repairs.h"
 
 static int HighestPolyId()
 {
@@ -40,4 +43,7 @@ void InstallEditToolsHooks()
     gDialogHooks.highestPolyId = HighestPolyId;
     gDialogHooks.highestThingTid = HighestThingTid;
     gDialogHooks.highestLineId = HighestLineId;
+    gCheckToolHooks.mergeVertices = MergeSelectedVertices;
+    gCheckToolHooks.splitLineAtVertex = SplitLinedefAtVertex;
+    gCheckToolHooks.checkSuperimposed = CheckSuperimposedLinedefs;
 }

@@ -123,12 +123,16 @@ TEST_F(BrokenFixtures, EachFaultIsFoundByItsPass)
          IDC_CHECK_PASS2 + 1, {"L  00003 LineDef 3 is -0- length!"}},
         {"zero length, one position", [] { gLevel.vertexes[0] = gLevel.vertexes[3]; },
          IDC_CHECK_PASS2 + 1,
-         {"V  00000 Vertex 0 and 3 share the same Coordinates", "L  00003 LineDef 3 is -0- length!"}},
+         {"V  00000 Vertex 0 and 3 share the same Coordinates", "L  00003 LineDef 3 is -0- length!",
+          // Each of the two lies on the other's linedef at its end.
+          "V  00000 Vertex 0 is on LineDef 2", "V  00003 Vertex 3 is on LineDef 0"}},
         {"duplicate vertex", [] {
              Vertex v = gLevel.vertexes[1];
              AppendVertex(&gLevel, &v);
              gLevel.lineDefs[4].startVertex = 6;
-         }, IDC_CHECK_PASS2 + 1, {"V  00001 Vertex 1 and 6 share the same Coordinates"}},
+         }, IDC_CHECK_PASS2 + 1,
+         {"V  00001 Vertex 1 and 6 share the same Coordinates", "V  00001 Vertex 1 is on LineDef 4",
+          "V  00001 Vertex 1 is on LineDef 4", "V  00006 Vertex 6 is on LineDef 0", "V  00006 Vertex 6 is on LineDef 1"}},
         {"duplicate linedef", [] {
              LineDef l = gLevel.lineDefs[0];
              std::swap(l.startVertex, l.endVertex);

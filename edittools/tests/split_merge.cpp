@@ -4,6 +4,8 @@
 
 #include <cstring>
 
+#include "checks/findings.h"
+#include "checks/repairs.h"
 #include "common/controlsettings.h"
 #include "common/controltexture.h"
 #include "common/messages.h"
@@ -528,6 +530,40 @@ TEST_F(SplitMerge, RefusedMiscOperationChangesNothing)
     AnswerWindow("Select", true);
     RunMiscOperation(nullptr, &gSelection, 4);  // needs exactly 2
     EXPECT_TRUE(LevelBytes() == before);
+}
+
+}  // namespace
+
+namespace {
+
+// The checker's repairs reach the editing tools: duplicate vertexes merge
+// on Yes (the numbers of later pairs follow the deletion), a vertex lying on
+// another linedef splits that linedef on Yes.
+TEST_F(SplitMerge, CheckerMergesDuplicateVertexesAndSplitsLinesAtVertexes)
+{
+    Sketch k;
+    int s = k.Sector(0, 128), t = k.Sector(0, 128);
+    k.Loop({k.V(0, 0), k.V(0, 128), k.V(128, 128), k.V(128, 0)}, s);
+    k.Loop({k.V(128, 0), k.V(128, 128), k.V(256, 128), k.V(256, 0)}, t);  // two corners twice
+    LoadSketch(k);
+    AnswerWindow("Vertex", true);
+    AnswerWindow("Vertex", true);
+    EXPECT_EQ(CheckVertexDuplicates(nullptr, &gLevel, 1), 0);
+    EXPECT_EQ(gLevel.vertexCount, 6);
+    EXPECT_EQ(CheckReferences(), "");
+    EXPECT_TRUE(FindDuplicateVertexes(gLevel).empty());
+
+    Sketch m;
+    int r = m.Sector(0, 128);
+    m.Loop({m.V(0, 0), m.V(0, 128), m.V(128, 128), m.V(128, 0)}, r);
+    int onWall = m.V(64, 0), inside = m.V(64, 64);
+    m.Line(onWall, inside, r);  // starts on the bottom wall
+    LoadSketch(m);
+    AnswerWindow("Vertex", true);
+    EXPECT_EQ(CheckVertexOnLinedef(nullptr), -1);
+    ASSERT_EQ(gLevel.lineDefCount, 6);
+    EXPECT_EQ(gLevel.lineDefs[3].endVertex, (uint32_t)onWall) << "the bottom wall now ends at the vertex";
+    EXPECT_EQ(CheckReferences(), "");
 }
 
 }  // namespace
