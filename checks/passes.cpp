@@ -14,6 +14,7 @@
 #include "common/controlproject.h"
 #include "common/controlsettings.h"
 #include "common/controltexture.h"
+#include "common/inputdialogs.h"
 #include "common/messages.h"
 #include "core/gamedefs.h"
 #include "core/iwad.h"
@@ -415,8 +416,22 @@ const char* const kWallLabels[5] = {"2-sided", "Lower Floor", "Raise Floor", "Lo
 // One question or fix of the texture passes: in list mode the text becomes
 // a line and the pass goes on; a fix changes the value. Returns 0 when the
 // user stopped the pass.
+// Edit: the wall texture chooser titled title, starting at start; the name
+// it leaves (the start when cancelled) is written into name.
+void EditTextureName(HWND dlg, char* name, const char* title, const char* start)
+{
+    if (!gCheckToolHooks.pickWallTexture)
+        return;
+    char picked[9] = {};
+    memcpy(picked, start, strnlen(start, 8));
+    gCheckToolHooks.pickWallTexture(dlg, picked, title);
+    SetName8(name, picked);
+    BumpChangeCounter(&gLevel.changes);
+}
+
 uint32_t TextureCase(HWND dlg, uint16_t fix, uint16_t kind, uint32_t number, const std::string& fixText,
-                     const std::string& checkText, const Lines& extra, char* name, const char* defaultName)
+                     const std::string& checkText, const Lines& extra, char* name, const char* defaultName,
+                     const char* title, const char* editStart)
 {
     if (fix) {
         ListLine(kind, number, fixText);
@@ -433,7 +448,8 @@ uint32_t TextureCase(HWND dlg, uint16_t fix, uint16_t kind, uint32_t number, con
     Lines lines = {checkText};
     lines.insert(lines.end(), extra.begin(), extra.end());
     int32_t answer = AskVerificationFailed(dlg, kind, number, 0, lines);
-    // Edit (4) opens the wall texture chooser of the pictures on the name.
+    if (answer == 4)
+        EditTextureName(dlg, name, title, editStart);
     return answer == 2 ? 0 : 1;
 }
 
@@ -456,8 +472,9 @@ uint32_t WallCases(HWND dlg, uint16_t fix, const std::vector<LabelledWall>& wall
         char* name = upper ? side.upper : side.lower;
         if (!IsNoTexture(name))
             continue;  // an earlier case already filled it
-        if (!TextureCase(dlg, fix, 2, w.line, fixText, checkText, extra, name,
-                         upper ? gTextureControl.upperTexture : gTextureControl.lowerTexture))
+        const char* wanted = upper ? gTextureControl.upperTexture : gTextureControl.lowerTexture;
+        if (!TextureCase(dlg, fix, 2, w.line, fixText, checkText, extra, name, wanted,
+                         upper ? "Upper Wall Texture" : "Lower Wall Texture", wanted))
             return 0;
     }
     return 1;
@@ -487,7 +504,7 @@ uint16_t CheckMissingTextures(HWND dlg, uint16_t fix)
             SideDef& side = gLevel.sideDefs[f.value];
             if (!TextureCase(dlg, fix, 2, f.number, FormatText("Linedef %u Fixed sideDef1 %d", f.number, f.value),
                              f.lines[0].text, {"", "Continue (leaves it alone)?"}, side.middle,
-                             gTextureControl.normalTexture))
+                             gTextureControl.normalTexture, "Normal Wall Texture", gTextureControl.normalTexture))
                 return 0;
         }
     }
@@ -505,7 +522,8 @@ uint16_t CheckMissingTextures(HWND dlg, uint16_t fix)
             }
             gErrorLogCount++;
             int32_t answer = AskVerificationFailed(dlg, 2, p.line, 0, {text, "", "Possible problem, continue?"});
-            // Edit (4) opens the wall texture chooser "Normal Wall Texture".
+            if (answer == 4)
+                EditTextureName(dlg, gLevel.sideDefs[p.side].middle, "Normal Wall Texture", p.name.c_str());
             if (answer == 2)
                 return 0;
         }
@@ -577,9 +595,15 @@ uint32_t CheckTextureNamesAndOffsets(HWND dlg, uint16_t fix)
         gErrorLogCount++;
         Lines lines = {text, "", o.axis == 0 ? FormatText("X=%hd, Continue ignores", (int16_t)o.limit) : "Continue ignores",
                        "", "(see check options to set)"};
-        // Edit (4) asks for the offset in the range 1 - limit to limit - 1.
-        if (AskVerificationFailed(dlg, 3, o.side, 0, lines) == 2)
+        int32_t answer = AskVerificationFailed(dlg, 3, o.side, 0, lines);
+        if (answer == 2)
             return 0;
+        int32_t value = offset;
+        if (answer == 4 && InputNumber(dlg, o.axis == 0 ? "Texture X offset" : "Texture Y offset", 1 - o.limit,
+                                       o.limit - 1, &value) == 1 && value != offset) {
+            offset = (int16_t)value;
+            BumpChangeCounter(&gLevel.changes);
+        }
     }
     return 1;
 }
@@ -643,7 +667,8 @@ int16_t CheckExtraTextures(HWND dlg, uint16_t fix)
             std::string checkText = FormatText("Linedef %d: sideDef%d %u %s %s not req", i, c.side, sideNumber,
                                                lower ? "lower" : "upper", name.c_str());
             std::string fixText = FormatText("LineDef %d Fixed %s sideDef%d %u", i, c.part, c.side, sideNumber);
-            if (!TextureCase(dlg, fix, 2, i, fixText, checkText, {"", "Continue (leaves it alone)?"}, c.name, "-"))
+            if (!TextureCase(dlg, fix, 2, i, fixText, checkText, {"", "Continue (leaves it alone)?"}, c.name, "-",
+                             lower ? "Lower Wall Texture" : "Upper Wall Texture", name.c_str()))
                 return 0;
             if (!fix && lower && stairs && !cautionShown && CheckListMode()) {
                 cautionShown = 1;

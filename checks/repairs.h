@@ -25,6 +25,9 @@ struct CheckToolHooks {
     int32_t (*splitLineAtVertex)(uint32_t line, uint32_t vertex);
     // Linedef pairs over the same two vertexes merged (list null: all).
     int32_t (*checkSuperimposed)(HWND window, uint16_t* quiet, const IndexNode* list, int32_t total, uint16_t log);
+    // The wall texture chooser: name (8 characters and a terminator) in
+    // and out; 1 when a texture was chosen.
+    int (*pickWallTexture)(HWND owner, char* name, const char* title);
 };
 extern CheckToolHooks gCheckToolHooks;
 

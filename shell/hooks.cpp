@@ -3,6 +3,7 @@
 
 #include "checks/listwindows.h"
 #include "checks/nodebuild.h"
+#include "checks/repairs.h"
 #include "common/dialoghooks.h"
 #include "common/progress.h"
 #include "core/clipboard.h"
@@ -13,6 +14,7 @@
 #include "core/objhooks.h"
 #include "core/statusbar.h"
 #include "edittools/edittools.h"
+#include "objedit/walltex.h"
 #include "shell/texteditor.h"
 
 static int CurrentMapFormat() { return gMapFormat; }
@@ -36,6 +38,7 @@ void InstallProgramHooks()
     gObjectHooks.pumpOnePaintMessage = PumpOnePaint;
     InstallEditToolsHooks();
     InstallNodeBuildHooks();
+    gCheckToolHooks.pickWallTexture = PickWallTexture;
 
     gCoreHooks.destroyListWindows = DestroyListWindows;
     ClearListWindows();

@@ -16,6 +16,7 @@
 #include "common/controlproject.h"
 #include "common/controlsettings.h"
 #include "common/messages.h"
+#include "common/msgwindow.h"
 #include "core/gamedefs.h"
 #include "core/iwad.h"
 #include "core/undo.h"
@@ -351,6 +352,27 @@ TEST_F(BrokenFixtures, OffsetsBeyondTheTextureAreFoundAndWrapped)
     RunCheckerButton(IDC_CHECK_FIX_NAMES);
     EXPECT_EQ(gLevel.sideDefs[0].xOffset, -2);
     EXPECT_TRUE(RunCheckerButton(IDC_CHECK_PASS2 + 3).empty());
+
+}
+
+// Asked instead of listed: "Edit" takes a typed offset within the texture's
+// width.
+TEST_F(BrokenFixtures, EditOnAnOffsetQuestionTakesATypedOffset)
+{
+    BuildGoodLevel();
+    gEditorSettings.checkXOffsets = 1;
+    gEditorSettings.writeErrorLog = 0;
+    TextureInfo info;
+    ASSERT_EQ(FindTexture(nullptr, &info, "STARTAN3"), 1);
+    gLevel.sideDefs[0].xOffset = (int16_t)-(info.width + 2);
+    HeadlessAnswer("Verification Failed", MSGW_BUTTON3);
+    HeadlessAnswerWith("Texture X offset", [](HWND dlg) {
+        SetDlgItemText(dlg, 70, "-5");
+        HeadlessClickControl(dlg, IDOK);
+    });
+    RunCheckerButton(IDC_CHECK_PASS2 + 3);
+    gEditorSettings.writeErrorLog = 1;
+    EXPECT_EQ(gLevel.sideDefs[0].xOffset, -5);
 }
 
 TEST_F(BrokenFixtures, SidesWithoutTexturesGetNoOffsetTest)
