@@ -1,7 +1,9 @@
 // linedraw.cpp - the LineDraw tool and the outline drawers.
 #include "edittools/linedraw.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 
 #include "common/appstate.h"
@@ -51,9 +53,64 @@ struct LineDrawState {
     int32_t bandEnd[2] = {0, 0};
     int bandShown = 0;
     int32_t hover = -1, highlighted = -1;
+    // The length label beside the pointer, drawn by XOR: drawing the same
+    // text at the same place again takes it away.
+    char label[16] = "";
+    int labelX = 0, labelY = 0;
 };
 
 LineDrawState s;
+
+// White text on black copied with SRCINVERT: shown once, gone the second
+// time. sizeClass 0 keeps the contexts' fonts, else the map text font.
+void XorText(HDC dc, const char* text, int x, int y, int sizeClass)
+{
+    HDC memory = CreateCompatibleDC(dc);
+    HFONT oldFont = sizeClass ? SelectMapFont(memory, sizeClass) : nullptr;
+    SIZE measured{}, *size = &measured;
+    GetTextExtentPoint32(sizeClass ? memory : dc, text, (int)strlen(text), size);
+    HBITMAP bitmap = CreateCompatibleBitmap(dc, std::max<int>(1, size->cx), std::max<int>(1, size->cy));
+    HGDIOBJ oldBitmap = SelectObject(memory, bitmap);
+    RECT all{0, 0, size->cx, size->cy};
+    FillRect(memory, &all, (HBRUSH)GetStockObject(BLACK_BRUSH));
+    SetBkMode(memory, TRANSPARENT);
+    SetTextColor(memory, RGB(255, 255, 255));
+    TextOut(memory, 0, 0, text, (int)strlen(text));
+    BitBlt(dc, x, y, size->cx, size->cy, memory, 0, 0, SRCINVERT);
+    if (oldFont)
+        SelectObject(memory, oldFont);
+    SelectObject(memory, oldBitmap);
+    DeleteObject(bitmap);
+    DeleteDC(memory);
+}
+
+void DrawLengthLabel(HDC dc)
+{
+    if (!s.label[0])
+        return;
+    XorText(dc, s.label, s.labelX, s.labelY, 2);
+}
+
+void HideLengthLabel(HDC dc)
+{
+    if (!gMapRedrawn)
+        DrawLengthLabel(dc);
+    s.label[0] = 0;
+}
+
+// A vertex the step made, as a filled square in the vertex colour.
+void DrawNewVertex(HDC dc, int32_t v)
+{
+    const Vertex p = gLevel.vertexes[v];
+    int size = gZoomSizeClass, x = MapToScreenX(p.x) - size / 2, y = MapToScreenY(p.y) - size / 2;
+    RECT r{x, y, x + size, y + size};
+    FillRect(dc, &r, gColorBrushes[RoleColor(ROLE_VERTEX) & 63]);
+}
+
+void SetToolCursor(const char* name)
+{
+    SetCursor(LoadCursor(gInstance, name));
+}
 
 void DrawBand(HDC dc)
 {
@@ -68,6 +125,7 @@ void DrawBand(HDC dc)
 
 void EraseBand(HDC dc)
 {
+    HideLengthLabel(dc);
     if (s.bandShown && !gMapRedrawn)
         DrawBand(dc);
     s.bandShown = 0;
@@ -175,6 +233,7 @@ void Click(HWND window, HDC dc)
             return;
         s.newVertexMade = 1;
         SplitLineUnderClick(dc, (uint32_t)v);
+        DrawNewVertex(dc, v);
         if (!s.hasPoint && !s.splits)
             s.startState = 1;
     }
@@ -237,6 +296,7 @@ void Band(HDC dc)
 {
     if (!s.hasPoint)
         return;
+    HideLengthLabel(dc);
     if (s.bandShown && !gMapRedrawn)
         DrawBand(dc);
     gMapRedrawn = 0;
@@ -251,6 +311,10 @@ void Band(HDC dc)
     double angle = dx == 0 && dy == 0 ? 0 : std::atan2((double)dy, (double)dx) * 180 * 0.31830988614222805;
     DrawTextField(dc, gMapTextOrigin.left + 20, gMapTextOrigin.top + 2, 12, ROLE_MAP_TEXT, " L %4d   %3.0f", length,
                   angle);
+    snprintf(s.label, sizeof s.label, "%d", length);
+    s.labelX = gMouseX + 12;
+    s.labelY = gMouseY;
+    DrawLengthLabel(dc);
 }
 
 // Selects what a finished polyline made.
@@ -332,9 +396,12 @@ void Finish(HWND window, HDC dc, int mode)
             SelectDrawnLines();
             if (s.firstSector >= 0)
                 s.pointSector = s.firstSector;
-            if (s.pointsPlaced > 1)
+            if (s.pointsPlaced > 1) {
+                SetCursor(LoadCursor(nullptr, IDC_WAIT));
                 BuildSectorsFromDrawnLines(window, (uint16_t)mode, s.pointSector, s.intersections + s.splits,
                                            s.minX, (int16_t)s.maxX, s.minY, (int16_t)s.maxY, s.twoSided);
+                SetToolCursor("CURSOR_TOOLREADY");
+            }
         }
         RedrawMap(window, dc, &gMapRect, 1, 0);
     }
@@ -400,17 +467,22 @@ void Hover(HWND window, HDC dc)
         }
         s.highlighted = s.hover;
     }
-    if (s.hover >= 0)
+    if (s.hover >= 0) {
+        SetToolCursor("CURSOR_SELECT");
         return;
+    }
     int32_t x = (int32_t)ScreenToMapX(gMouseX), y = (int32_t)ScreenToMapY(gMouseY);
     SnapToGrid(&x, &y);
     double range = std::max(gEditorSettings.drawingSelectRange, 0.5);
     int32_t L = GetObjectUnderPointer(OBJ_LINEDEFS, gEditorSettings.objectSelectRange);
     int top = gMapTextOrigin.top + 3 * gTextLineHeight + 6;
-    if (L >= 0 && LineDefTouchesBox(L, x - range, y - range, x + range, y + range))
+    if (L >= 0 && LineDefTouchesBox(L, x - range, y - range, x + range, y + range)) {
         DrawTextField(dc, gMapTextOrigin.left + 20, top, 12, ROLE_MAP_TEXT, " On Line %4hu ", (uint16_t)L);
-    else
+        SetToolCursor("CURSOR_BULLSEYE");
+    } else {
         DrawTextField(dc, gMapTextOrigin.left + 20, top, 12, ROLE_MAP_TEXT, " Crossing NO Line  ");
+        SetToolCursor("CURSOR_TOOLREADY");
+    }
 }
 
 }  // namespace
@@ -468,6 +540,7 @@ void RunLineDrawTool(HWND window, ObjectSet* level)
     s.drawing = 1;
     while (s.drawing) {
         ShowStatusToolText("LeftButton=Insert, RightButton=Close/Quit (F1=Help)");
+        SetToolCursor("CURSOR_TOOLREADY");
         LineDrawStep(window, dc, 0);
         int goOn = 1;
         int32_t lastX = -1000000, lastY = -1000000;
@@ -611,18 +684,7 @@ void DrawSelectBox(HDC dc, const RECT* rect)
     SIZE size{};
     GetTextExtentPoint32(dc, text, (int)strlen(text), &size);
     int x = (r.right - size.cx + r.left) / 2, y = (r.bottom - size.cy + r.top) / 2;
-    HDC memory = CreateCompatibleDC(dc);
-    HBITMAP bitmap = CreateCompatibleBitmap(dc, std::max<int>(1, size.cx), std::max<int>(1, size.cy));
-    HGDIOBJ oldBitmap = SelectObject(memory, bitmap);
-    RECT all{0, 0, size.cx, size.cy};
-    FillRect(memory, &all, (HBRUSH)GetStockObject(BLACK_BRUSH));
-    SetBkMode(memory, TRANSPARENT);
-    SetTextColor(memory, RGB(255, 255, 255));
-    TextOut(memory, 0, 0, text, (int)strlen(text));
-    BitBlt(dc, std::abs(x), std::abs(y), size.cx, size.cy, memory, 0, 0, SRCINVERT);
-    SelectObject(memory, oldBitmap);
-    DeleteObject(bitmap);
-    DeleteDC(memory);
+    XorText(dc, text, std::abs(x), std::abs(y), 0);
     SelectObject(dc, oldPen);
     SetROP2(dc, old);
 }

@@ -132,6 +132,48 @@ TEST_F(LineDrawTest, InsertClosesOneSidedAndEscLeavesTheLastLineOut)
     EXPECT_EQ(CheckReferences(), "");
 }
 
+// While drawing, the length of the rubber band stands beside the pointer;
+// the label and the band are XOR marks: after Esc the map is as before. The
+// vertex a click made shows at once as a square in the vertex colour.
+TEST_F(LineDrawTest, LengthLabelFollowsThePointerAndLeavesNoTrace)
+{
+    UseBlankLevel();
+    std::vector<COLORREF> before, during, after;
+    auto read = [this](std::vector<COLORREF>* out) {
+        HDC dc = GetDC(window);
+        for (int y = SY(10) - 2; y < SY(10) + 14; y++)
+            for (int x = SX(100) + 12; x < SX(100) + 40; x++)
+                out->push_back(GetPixel(dc, x, y));
+        ReleaseDC(window, dc);
+    };
+    COLORREF vertexBefore = 0, vertexDuring = 0;
+    HeadlessStep([&] {
+        read(&before);
+        HDC dc = GetDC(window);
+        vertexBefore = GetPixel(dc, SX(-64), SY(-64));
+        ReleaseDC(window, dc);
+    });
+    Click(-64, -64);
+    Move(100, 10);
+    HeadlessStep([&] {
+        read(&during);
+        HDC dc = GetDC(window);
+        vertexDuring = GetPixel(dc, SX(-64), SY(-64));
+        ReleaseDC(window, dc);
+    });
+    HeadlessKey(VK_ESCAPE);
+    HeadlessStep([&] { read(&after); });
+    LeaveByEsc();
+    RunLineDraw();
+    ASSERT_EQ(before.size(), during.size());
+    int changed = 0;
+    for (size_t i = 0; i < before.size(); i++)
+        changed += before[i] != during[i];
+    EXPECT_GT(changed, 10) << "the label \"165\" is drawn beside the pointer";
+    EXPECT_EQ(before, after);
+    EXPECT_NE(vertexBefore, vertexDuring);
+}
+
 TEST_F(LineDrawTest, ClickOnAVertexReusesItAndOnALineSplitsIt)
 {
     UseBlankLevel();
