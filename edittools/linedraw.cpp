@@ -661,6 +661,86 @@ void DrawPolygonShapeXor(HDC dc, HPEN pen, int32_t cx, int32_t cy, int16_t sides
     SetROP2(dc, old);
 }
 
+void DrawStairShape(HDC dc, HPEN lastPen, HPEN pen, int32_t* firstX, int32_t* firstY, int32_t* centreX,
+                    int32_t* centreY, int32_t x, int32_t y, int16_t steps, int16_t width, int16_t rise, int16_t radius,
+                    int16_t radiusStep, int16_t angle, int16_t arc)
+{
+    // Two points per rung and one closing point must fit the tool points.
+    const int n = std::max<int>(1, std::min<int>(steps, (TOOL_POINTS - 5) / 2));
+    SetBkMode(dc, TRANSPARENT);
+    double theta = 0, step = arc * 3.141592653589793 / 180 / n, cx = x, cy = y, r = radius;
+    for (int k = 0; k <= n + 1; k++) {
+        gToolPointsX[2 * k] = (int32_t)(cx + r * std::cos(theta));
+        gToolPointsY[2 * k] = (int32_t)(cy + r * std::sin(theta));
+        gToolPointsX[2 * k + 1] = (int32_t)(cx + (r + width) * std::cos(theta));
+        gToolPointsY[2 * k + 1] = (int32_t)(cy + (r + width) * std::sin(theta));
+        r += radiusStep;
+        theta += step;
+        cy += rise;
+    }
+    const int count = 2 * (n + 2);
+    gToolPointCount = count;
+    gToolPointsX[count] = gToolPointsX[0];
+    gToolPointsY[count] = gToolPointsY[1];
+    int32_t mx = 0, my = 0;
+    AverageStairPoints(&mx, &my, count);
+    if (angle) {
+        for (int i = 0; i < count; i++) {
+            double px = gToolPointsX[i] - mx, py = gToolPointsY[i] - my;
+            RotateScalePoint(&px, &py, (int16_t)-angle, 1.0);
+            gToolPointsX[i] = RoundToInt(mx + px);
+            gToolPointsY[i] = RoundToInt(my + py);
+        }
+    }
+    auto distance = [](int a, int b) {
+        return (int32_t)std::hypot((double)gToolPointsX[a] - gToolPointsX[b], (double)gToolPointsY[a] - gToolPointsY[b]);
+    };
+    gToolSideLength = distance(0, 1);
+    gToolSideDepth = distance(0, 2);
+    if (gGridSize && gEditorSettings.snapToGrid && gToolSideLength >= gGridSize / 2 && gToolSideDepth >= gGridSize / 2)
+        for (int i = 0; i <= 2 * n + 1; i++)
+            SnapToGrid(&gToolPointsX[i], &gToolPointsY[i]);
+    gToolPointsX[count] = gToolPointsX[0];
+    gToolPointsY[count] = gToolPointsY[1];
+    auto line = [&](int a, int b) {
+        MoveToEx(dc, MapToScreenX(gToolPointsX[a]), MapToScreenY(gToolPointsY[a]), nullptr);
+        LineTo(dc, MapToScreenX(gToolPointsX[b]), MapToScreenY(gToolPointsY[b]));
+    };
+    HGDIOBJ old = SelectObject(dc, pen);
+    line(0, 1);
+    line(0, 2);
+    line(1, 3);
+    for (int k = 1; k < n; k++) {
+        line(2 * k, 2 * k + 1);
+        line(2 * k, 2 * k + 2);
+        line(2 * k + 1, 2 * k + 3);
+    }
+    SelectObject(dc, lastPen);
+    line(2 * n, 2 * n + 1);
+    GdiFlush();
+    AverageStairPoints(centreX, centreY, count);
+    if (firstX && firstY) {
+        *firstX = gToolPointsX[0];
+        *firstY = gToolPointsY[0];
+    }
+    gToolSideLength = distance(0, 1);
+    SelectObject(dc, old);
+}
+
+void DrawStairShapeXor(HDC dc, HPEN lastPen, HPEN pen, int32_t* firstX, int32_t* firstY, int32_t* centreX,
+                       int32_t* centreY, int32_t x, int32_t y, int16_t steps, int16_t width, int16_t rise,
+                       int16_t radius, int16_t radiusStep, int16_t angle, int16_t arc)
+{
+    if (angle > 360)
+        angle = (int16_t)(angle - 360);
+    else if (angle < -360)
+        angle = (int16_t)(angle + 360);
+    int old = SetROP2(dc, R2_XORPEN);
+    DrawStairShape(dc, lastPen, pen, firstX, firstY, centreX, centreY, x, y, steps, width, rise, radius, radiusStep,
+                   angle, arc);
+    SetROP2(dc, old);
+}
+
 void DrawSelectBox(HDC dc, const RECT* rect)
 {
     RECT r = *rect;

@@ -56,5 +56,16 @@ void SetDrawnLineTextures(const IndexNode* lines);
 // Outline drawers (screen drawing of map points, exclusive-or variants).
 void DrawPolygonShape(HDC dc, HPEN pen, int32_t cx, int32_t cy, int16_t sides, int16_t radius, int16_t angle);
 void DrawPolygonShapeXor(HDC dc, HPEN pen, int32_t cx, int32_t cy, int16_t sides, int16_t radius, int16_t angle);
+// A straight (arc 0) or curved stair of steps rungs from (x, y): inner and
+// outer points of each rung in the tool points (gToolPointCount of them),
+// the last rung in lastPen; the mean point in centre, the first point in
+// first (when not null); gToolSideLength and gToolSideDepth measure the
+// first rung and step.
+void DrawStairShape(HDC dc, HPEN lastPen, HPEN pen, int32_t* firstX, int32_t* firstY, int32_t* centreX,
+                    int32_t* centreY, int32_t x, int32_t y, int16_t steps, int16_t width, int16_t rise, int16_t radius,
+                    int16_t radiusStep, int16_t angle, int16_t arc);
+void DrawStairShapeXor(HDC dc, HPEN lastPen, HPEN pen, int32_t* firstX, int32_t* firstY, int32_t* centreX,
+                       int32_t* centreY, int32_t x, int32_t y, int16_t steps, int16_t width, int16_t rise,
+                       int16_t radius, int16_t radiusStep, int16_t angle, int16_t arc);
 // The select rectangle (screen coordinates) with its "%dx%d" size label.
 void DrawSelectBox(HDC dc, const RECT* rect);

@@ -505,7 +505,7 @@ static void EditThingFromPanel(HWND window, IndexNode* selection, int32_t object
 
 static void RunSelectToolAt(HWND window, int x, int y, WPARAM) { RunSelectTool(window, x, y); }
 static void PanMapWithButton(HWND window, int button) { PanMapWhileButtonHeld(window, (uint16_t)button); }
-static void RestartLineDrawTool(HWND window) { RestartLineDrawCommand(window, 0); }
+static void RestartLineDrawTool(HWND window) { RestartToolCommand(window, 424); }
 static void AddThingByMouse(HWND window, int) { AddCommand(window, 206); }
 static void StoreSectorHeights(HWND window, IndexNode* list, int32_t floor, int32_t ceiling)
 {

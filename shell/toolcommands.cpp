@@ -29,15 +29,19 @@ void LineDrawCommand(HWND window, int)
     gToolRunning = 0;
 }
 
-void RestartLineDrawCommand(HWND window, int)
+void RestartToolCommand(HWND window, int id)
 {
     if (!Editing())
         return;
+    // The restart entries and the tools they run: rectangle, polygon,
+    // LineDraw, stairs, slopes.
+    int tool = id == 422 ? 405 : id == 423 ? 406 : id == 425 ? 408 : id == 430 ? 431 : 407;
     InvalidateRect(window, nullptr, 0);
     UpdateWindow(window);
     SetFocus(window);
-    SendMessage(window, WM_COMMAND, 407, 0);
-    FreeSelectionLists();
+    SendMessage(window, WM_COMMAND, (WPARAM)tool, 0);
+    if (tool == 407)
+        FreeSelectionLists();
     SetFocus(window);
 }
 

@@ -5,6 +5,8 @@
 #include "platform/window.h"
 
 void LineDrawCommand(HWND window, int id);
-void RestartLineDrawCommand(HWND window, int id);
+// 422-425, 430 (Ctrl+R, Ctrl+P, Ctrl+D, Ctrl+A, slopes): the map painted
+// afresh, then the tool's own command.
+void RestartToolCommand(HWND window, int id);
 void SameTagCommand(HWND window, int id);
 void ArcCommand(HWND window, int id);

@@ -2,16 +2,19 @@
 // on a blank level, on small drawn levels and on freedoom2 MAP01; every
 // check reads the level records afterwards.
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include "common/appstate.h"
 #include "common/controlsettings.h"
 #include "common/controltexture.h"
+#include "common/gdires.h"
 #include "common/viewstate.h"
 #include "core/locate.h"
 #include "core/undo.h"
 #include "core/wad.h"
 #include "edittools/linedraw.h"
+#include "edittools/toolframe.h"
 #include "edittools/names.h"
 #include "edittools/splitops.h"
 #include "tools_fixture.h"
@@ -343,3 +346,47 @@ TEST_F(LineDrawTest, RoomInsideAMap01SectorIsANewSectorInTheOld)
             }
         }
 }
+
+namespace {
+
+// The stair outline of the shape tools: three straight steps of 64 by 16
+// give two points per rung, the first rung and step as the side and depth,
+// the mean of the rungs as the centre; drawn twice in XOR it leaves the map
+// as it was. A quarter turn moves the first point round the centre.
+TEST_F(LineDrawTest, StairOutlinePointsAndXorDrawing)
+{
+    UseBlankLevel();
+    gGridSize = 0;
+    HDC dc = GetDC(window);
+    std::vector<COLORREF> before;
+    for (int x = SX(-20); x < SX(100); x += 3)
+        before.push_back(GetPixel(dc, x, SY(8)));
+    int32_t fx = 0, fy = 0, cx = 0, cy = 0;
+    DrawStairShapeXor(dc, gLineDrawPen, gLineDrawPen, &fx, &fy, &cx, &cy, 0, 0, 3, 64, 16, 0, 0, 0, 0);
+    const std::vector<int32_t> xs(gToolPointsX, gToolPointsX + 10), ys(gToolPointsY, gToolPointsY + 10);
+    const int32_t count = gToolPointCount, side = gToolSideLength, depth = gToolSideDepth;
+    DrawStairShapeXor(dc, gLineDrawPen, gLineDrawPen, &fx, &fy, &cx, &cy, 0, 0, 3, 64, 16, 0, 0, 0, 0);
+    std::vector<COLORREF> after;
+    for (int x = SX(-20); x < SX(100); x += 3)
+        after.push_back(GetPixel(dc, x, SY(8)));
+    int32_t tx = 0, ty = 0, tcx = 0, tcy = 0;
+    DrawStairShape(dc, gLineDrawPen, gLineDrawPen, &tx, &ty, &tcx, &tcy, 0, 0, 3, 64, 16, 0, 0, 90, 0);
+    ReleaseDC(window, dc);
+
+    EXPECT_EQ(count, 10);
+    EXPECT_EQ(xs, (std::vector<int32_t>{0, 64, 0, 64, 0, 64, 0, 64, 0, 64}));
+    EXPECT_EQ(ys, (std::vector<int32_t>{0, 0, 16, 16, 32, 32, 48, 48, 64, 64}));
+    EXPECT_EQ(side, 64);
+    EXPECT_EQ(depth, 16);
+    EXPECT_EQ(cx, 32);
+    EXPECT_EQ(cy, 24);
+    EXPECT_EQ(fx, 0);
+    EXPECT_EQ(fy, 0);
+    EXPECT_EQ(before, after);
+    // Turned by -90 degrees about (32, 24): (0, 0) goes to (8, 56) or
+    // (56, -8) by the turn's sense; either way 40 units from the centre.
+    EXPECT_EQ(std::hypot(tx - 32.0, ty - 24.0), std::hypot(32.0, 24.0));
+    EXPECT_TRUE((tx == 8 && ty == 56) || (tx == 56 && ty == -8)) << tx << "," << ty;
+}
+
+}  // namespace
