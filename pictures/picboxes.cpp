@@ -14,6 +14,7 @@
 #include "core/lumps.h"
 #include "core/memory.h"
 #include "core/namelists.h"
+#include "pictures/colournames.h"
 #include "pictures/lumpkinds.h"
 #include "pictures/picdisplay.h"
 #include "pictures/picfiles.h"
@@ -727,11 +728,13 @@ int DrawSpecialTextureBox(HWND window, HDC dc, int x, int y, int size, const cha
         DrawImageInRect(window, dc, 0x8011, "BADIMAGE", IMAGE_KIND_PLAIN, y, x + 4, y + size - 1, x + size - 5);
         answer = 0;
     } else {
-        // Colour names (ZDoom's "#RRGGBB", "$" 3D floors and fog) are told
-        // apart by the property editors' colour texture names, which are
-        // not here yet; colormap names come from the project's table.
+        char copy[9] = {};
+        memcpy(copy, name, strnlen(name, 8));
+        const bool colourName = CheckColourTextureName(copy, 0) != 0;
         uint32_t colour = 0;
-        bool colormap = FindColormapName(name, nullptr, &colour, nullptr) >= 0;
+        const bool colormap = FindColormapName(name, nullptr, &colour, nullptr) >= 0;
+        if (colourName && !colormap && name[0] != '$')
+            colour = ColourTextureValue(name);
         if (colour) {
             RECT r{x, y, x + size, y + size};
             COLORREF c = GetNearestColor(dc, RGB(colour >> 16, (colour >> 8) & 255, colour & 255));
@@ -743,7 +746,16 @@ int DrawSpecialTextureBox(HWND window, HDC dc, int x, int y, int size, const cha
         if (colormap) {
             DrawPictureByName(window, dc, x + 18, y + 18, x + size - 18, y + size - 18, "SOULA0", 1,
                               PictureFillColor(), 0);
-            TextOut(dc, x - 16 + size / 2, y + 16 + size / 2, "BOOM", 4);
+            if (colourName)
+                TextOut(dc, x - 18 + size / 2, y + 16 + size / 2, "ZDOOM", 5);
+            else
+                TextOut(dc, x - 16 + size / 2, y + 16 + size / 2, "BOOM", 4);
+        } else if (colourName && name[0] == '$') {
+            DrawImageInRect(window, dc, 0x8011, "BMP3DBOX", IMAGE_KIND_PLAIN, y + 18, x + 18, y + size - 18,
+                            x + size - 18);
+            TextOut(dc, x - 8 + size / 2, y + 16 + size / 2, "3D", 2);
+        } else if (colourName) {
+            TextOut(dc, x - 12 + size / 2, y + 14 + size / 2, "FOG", 3);
         } else {
             DrawPictureByName(window, dc, x, y, x + size, y + size, "STFST01", 1, PictureFillColor(), 0);
             TextOut(dc, x + 16, y + size - 18, "notfound", 8);

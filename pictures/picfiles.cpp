@@ -11,12 +11,14 @@
 #include "core/fileio.h"
 #include "core/memory.h"
 #include "core/wad.h"
+#include "core/wadchoosers.h"
 #include "pictures/colormatch.h"
 #include "pictures/piclumps.h"
 #include "pictures/transform.h"
 #include "platform/filedialog.h"
 #include "platform/msgbox.h"
 #include "common/appstate.h"
+#include "common/dlgutils.h"
 #include "common/gdires.h"
 #include "common/messages.h"
 
@@ -304,23 +306,14 @@ HBITMAP LoadBmpDib(HWND, const char* file, int16_t magnify, int16_t remap, BITMA
 // name in the folder of the last picture saved this way (directory, 260
 // bytes, then takes the chosen folder). 1 when fileName names a file that
 // may be written.
-static int ChoosePictureSaveName(HWND window, const char* pictureName, const char* ext, const char* filter,
+static int ChoosePictureSaveName(HWND window, const char* pictureName, const char* ext, uint32_t filterId,
                                  char* fileName, int ask, char* directory)
 {
     if (ask) {
         std::string proposed = std::string(directory) + pictureName + "." + ext;
         std::snprintf(fileName, 260, "%s", proposed.c_str());
         std::string title = std::string(ext) + " name";
-        OPENFILENAME ofn{};
-        ofn.hwndOwner = window;
-        ofn.lpstrFilter = filter;
-        ofn.lpstrFile = fileName;
-        ofn.nMaxFile = 260;
-        ofn.lpstrTitle = title.c_str();
-        ofn.Flags = OFN_OVERWRITEPROMPT;
-        ofn.lpstrDefExt = ext;
-        if (!GetSaveFileName(&ofn))
-            fileName[0] = 0;
+        SaveFileDialog(window, title.c_str(), fileName, 260, filterId, 1, 1);
     }
     if (!fileName || !fileName[0] || IsFileInUse(fileName, 0, 0))
         return 0;
@@ -336,7 +329,7 @@ int SaveBmpFile(HWND window, const char* pictureName, int width, int height, con
                 uint8_t* bits, const RGBQUAD* colours, char* fileName, int ask)
 {
     static char sDirectory[260];
-    if (!ChoosePictureSaveName(window, pictureName, "BMP", "BMP Files (*.bmp)\0*.bmp\0\0", fileName, ask, sDirectory))
+    if (!ChoosePictureSaveName(window, pictureName, "BMP", 1721, fileName, ask, sDirectory))
         return 0;
     FILE* out = std::fopen(fileName, "wb");
     if (!out)
@@ -362,7 +355,7 @@ int SaveBmpFile(HWND window, const char* pictureName, int width, int height, con
     if (!written)
         return 5000;
     if (ask)
-        InfoBox(window, "BMP %s (%d x %-d) Saved Successfully", pictureName, width, h);
+        ShowCompletionMessage(window, "BMP %s (%d x %-d) Saved Successfully", pictureName, width, h);
     return 0;
 }
 
@@ -475,7 +468,7 @@ int SavePcxFile(HWND window, const char* pictureName, int width, int height, con
                 char* fileName, int ask)
 {
     static char sDirectory[260];
-    if (!ChoosePictureSaveName(window, pictureName, "PCX", "PCX Files (*.pcx)\0*.pcx\0\0", fileName, ask, sDirectory))
+    if (!ChoosePictureSaveName(window, pictureName, "PCX", 1713, fileName, ask, sDirectory))
         return 0;
     FILE* out = OpenFileChecked(fileName, "w+b", OPEN_NOT_FATAL);
     if (!out)
@@ -499,6 +492,6 @@ int SavePcxFile(HWND window, const char* pictureName, int width, int height, con
     bool written = std::fwrite(body.data(), 1, body.size(), out) == body.size();
     written = std::fclose(out) == 0 && written;
     if (written && ask)
-        InfoBox(window, "PCX %s (%d x %-d) Saved Successfully", pictureName, width, h);
+        ShowCompletionMessage(window, "PCX %s (%d x %-d) Saved Successfully", pictureName, width, h);
     return written ? 1 : 0;
 }

@@ -167,6 +167,19 @@ TEST_F(PictureFiles, BmpAndPcxWritersRoundTrip)
             back.push_back(original[(size_t)y * DibStride(w) + x]);
     EXPECT_EQ(Loaded(w, h), back);
 
+    // Asked for: the save chooser "BMP name" takes the name, then the
+    // completion notice shows for a second.
+    char asked[260] = "";
+    std::string chosen = dir + "asked.bmp";
+    HeadlessAnswerFile("BMP name", chosen.c_str());
+    HeadlessWait(1000);  // the notice stays one second
+    const DWORD start = GetTickCount();
+    ASSERT_EQ(SaveBmpFile(nullptr, "ROUND", w, -h, &info, bits.data(), nullptr, asked, 1), 0);
+    EXPECT_GE(GetTickCount() - start, 1000u) << "the completion notice";
+    EXPECT_EQ(std::string(asked), chosen);
+    std::ifstream askedFile(chosen, std::ios::binary | std::ios::ate);
+    EXPECT_EQ((size_t)askedFile.tellg(), 1078 + bits.size());
+
     char pcx[260];
     std::snprintf(pcx, sizeof pcx, "%sround.pcx", dir.c_str());
     ASSERT_EQ(SavePcxFile(nullptr, "ROUND", w, h, original.data(), nullptr, pcx, 0), 1);

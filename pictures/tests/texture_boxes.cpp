@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "common/controlproject.h"
+#include "core/iwad.h"
 #include "core/wad.h"
 #include "doomformat.h"
 #include "picture_fixture.h"
@@ -233,6 +235,20 @@ TEST_F(TextureBoxes, PicturesByNameSpecialBoxesAndTheFullCache)
     EXPECT_GE(DrawPictureByName(nullptr, canvas.dc, 0, 0, 128, 128, "TROOA1", 1, PictureFill(), BOX_FILL), 0);
     // Without ZDoom extensions a name that is no picture is the bad picture.
     EXPECT_EQ(DrawSpecialTextureBox(nullptr, canvas.dc, 0, 0, 64, "NOSUCH"), 0);
+    // With them a colour name fills the box in its colour, a '$' name is a
+    // 3D floor box; other names are still not found.
+    gZDoomActive = 1;
+    gProject.zdoomBoomTypes = 1;
+    Canvas red(64, 64), floor3d(64, 64);
+    EXPECT_EQ(DrawSpecialTextureBox(nullptr, red.dc, 0, 0, 64, "#FF0000"), 1);
+    EXPECT_EQ(DrawSpecialTextureBox(nullptr, floor3d.dc, 0, 0, 64, "$1A00000"), 1);
+    EXPECT_EQ(DrawSpecialTextureBox(nullptr, canvas.dc, 0, 0, 64, "NOSUCH"), 0);
+    gZDoomActive = 0;
+    gProject.zdoomBoomTypes = 0;
+    const uint32_t inside = red.At(8, 40);
+    EXPECT_GT(inside >> 16 & 255, 150u) << std::hex << inside;
+    EXPECT_LT(inside >> 8 & 255, 60u) << std::hex << inside;
+    EXPECT_NE(floor3d.At(32, 24), floor3d.At(2, 2)) << "the 3D box picture";
     // With the cache full the picture is still drawn, read for that call.
     for (int i = 0; i < gPictureCacheCapacity; i++) {
         char name[9];
