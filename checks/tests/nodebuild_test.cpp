@@ -22,61 +22,9 @@
 #include "common/programdir.h"
 #include "core/tests/save_fixture.h"
 #include "core/tests/wad_fixture.h"
+#include "checks/tests/playtest.h"
 
 namespace {
-
-std::string RunAndRead(const std::string& command, int* status)
-{
-    FILE* pipe = popen(command.c_str(), "r");
-    std::string output;
-    char buffer[4096];
-    size_t n;
-    while (pipe && (n = fread(buffer, 1, sizeof buffer, pipe)) > 0)
-        output.append(buffer, n);
-    *status = pipe ? pclose(pipe) : -1;
-    return output;
-}
-
-std::string Quote(const std::string& s)
-{
-    return "'" + s + "'";
-}
-
-// The structural validator's verdict on a level of a WAD file.
-std::string ValidateLevel(const std::string& wad, const char* level)
-{
-    int status = 0;
-    std::string out = RunAndRead(Quote(std::string(VOSK_BINARY_DIR) + "/bin/VoskBSPCheck") + " " + Quote(wad) + " " +
-                                     level + " 2>&1",
-                                 &status);
-    return status == 0 ? "" : out;
-}
-
-// A vanilla demo on MAP01: walk, turn, fire; "" when dsda-doom played it
-// to its end as a timedemo.
-std::string PlayInDsda(const std::string& folder, const std::string& pwad)
-{
-    const char* dsda = "/usr/games/dsda-doom";
-    if (!std::filesystem::exists(dsda))
-        return "";
-    std::vector<uint8_t> demo = {109, 2, 1, 1, 0, 0, 0, 0, 0, 1, 0, 0, 0};
-    for (int t = 0; t < 70; t++) {
-        bool walking = t % 35 < 20;
-        demo.insert(demo.end(), {uint8_t(walking ? 25 : 0), uint8_t(walking ? 0 : 10), uint8_t(walking ? 0 : 6),
-                                 uint8_t(t % 35 == 30 ? 1 : 0)});
-    }
-    demo.push_back(0x80);
-    FILE* f = fopen((folder + "demo.lmp").c_str(), "wb");
-    fwrite(demo.data(), 1, demo.size(), f);
-    fclose(f);
-    std::string command = "cd " + Quote(folder) + " && HOME=" + Quote(folder) +
-                          " SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy timeout 60 " + dsda + " -iwad " +
-                          Quote(kFreedoom2) + " -file " + Quote(pwad) +
-                          " -timedemo demo.lmp -nosound -nomusic 2>&1";
-    int status = 0;
-    std::string out = RunAndRead(command, &status);
-    return out.find("imed 70 gametics in ") != std::string::npos ? "" : out.substr(out.size() > 1500 ? out.size() - 1500 : 0);
-}
 
 LRESULT PlainProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
@@ -192,10 +140,29 @@ TEST_F(NodeBuild, Freedoom2Map01SavedWithNewNodes)
     EXPECT_EQ(gLevel.geometryChanges, 0);
     std::string saved = ProgramFilePath("MAP01.wad");
     EXPECT_TRUE(std::filesystem::exists(ProgramFilePath("~Vosk.WAD")));
-    EXPECT_EQ(ValidateLevel(saved, "MAP01"), "");
-    EXPECT_EQ(PlayInDsda(dir, saved), "");
+    EXPECT_EQ(ValidateNodes(saved, "MAP01"), "");
+    std::string played = PlayTimedemo(dir, saved, "MAP01");
+    EXPECT_TRUE(played == "" || played == "missing") << played;
     ReopenWithPwad(kFreedoom2, saved, "MAP01");
     ExpectSameLevel(kept, gLevel);
+}
+
+// A texture-only change of MAP01 saved without a node build: the copied
+// node lumps keep the 1008 vertexes they address (845 of them used by
+// linedefs), the nodes stay valid and dsda-doom plays the level.
+TEST_F(NodeBuild, TextureOnlyChangeSavedWithoutANodeBuildPlays)
+{
+    if (!std::filesystem::exists(kFreedoom2))
+        GTEST_SKIP();
+    OpenIwadLevel(kFreedoom2, "MAP01");
+    EXPECT_EQ(gLevel.vertexCount, 845);
+    memcpy(gLevel.sideDefs[0].middle, "BROWN1\0\0", 8);
+    memcpy(gLevel.sectors[0].floorFlat, "FLAT5_4\0", 8);
+    std::string pwad = ExpectSavesAndPlays(0);
+    EXPECT_EQ(LumpBytes(pwad, "VERTEXES").size(), 1008u * 4);
+    EXPECT_EQ(LumpBytes(pwad, "SEGS").size(), 22056u);
+    EXPECT_EQ(LumpBytes(pwad, "NODES").size(), 15456u);
+    EXPECT_EQ(std::string((const char*)LumpBytes(pwad, "SIDEDEFS").data() + 20, 6), "BROWN1");
 }
 
 // Saving again into the level's own PWAD, with a node build: the old file
@@ -214,7 +181,7 @@ TEST_F(NodeBuild, OwnPwadWithNodeBuildKeepsTheBak)
     ASSERT_EQ(SaveLevelChecked(nullptr, &gLevel, SAVE_LEVEL, nullptr), 0);
     EXPECT_EQ(ReadFileBytes(dir + "ROOM.BAK"), before);
     EXPECT_EQ(DirectoryNames(pwad)[0], "MAPINFO");
-    EXPECT_EQ(ValidateLevel(pwad, "MAP02"), "");
+    EXPECT_EQ(ValidateNodes(pwad, "MAP02"), "");
     ReopenWithPwad(gRoomIwad, pwad, "MAP02");
     ExpectSameLevel(kept, gLevel);
 }
@@ -291,7 +258,7 @@ TEST_F(NodeBuild, ABuilderThatCannotStartIsReported)
         HeadlessClickControl(dlg, IDOK);
     });
     ASSERT_EQ(SaveLevelChecked(nullptr, &gLevel, SAVE_LEVEL, nullptr), 0);
-    EXPECT_EQ(ValidateLevel(pwad, "MAP01"), "");
+    EXPECT_EQ(ValidateNodes(pwad, "MAP01"), "");
     gLevel.changes = gLevel.geometryChanges = 1;
     before = ReadFileBytes(pwad);
     std::vector<std::string> argv = {"/no/such/builder"};

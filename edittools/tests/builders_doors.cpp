@@ -9,6 +9,7 @@
 #include "core/wad.h"
 #include "edittools/builders.h"
 #include "edittools/freeids.h"
+#include "checks/tests/playtest.h"
 #include "fixture.h"
 #include "platform/headless.h"
 
@@ -91,6 +92,17 @@ TEST_F(Builders, Map01Sector75BecomesALiftWithTheFreeTag)
     EXPECT_NE(FindFreeTag(), 6);
     EXPECT_EQ(CheckReferences(), "");
     EXPECT_EQ(CheckSectorsClosed(), "");
+}
+
+// The door and the lift built on one MAP01 save, build in VoskBSP and play
+// in dsda-doom.
+TEST_F(Builders, Map01WithTheDoorAndTheLiftSavesAndPlays)
+{
+    LoadFreedoom2Level("MAP01");
+    ASSERT_EQ(MakeDoorFromSector(nullptr, 60), 1);
+    ASSERT_EQ(MakeLiftFromSector(nullptr, 75), 1);
+    ExpectSavesAndPlays();
+    EXPECT_EQ(CheckReferences(), "");
 }
 
 //   +------+------+------+

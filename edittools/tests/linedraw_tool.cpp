@@ -17,6 +17,7 @@
 #include "edittools/toolframe.h"
 #include "edittools/names.h"
 #include "edittools/splitops.h"
+#include "checks/tests/playtest.h"
 #include "tools_fixture.h"
 
 namespace {
@@ -103,6 +104,9 @@ TEST_F(LineDrawTest, RoomOnOpenGroundIsOneSectorWhicheverWayItIsDrawn)
         ASSERT_EQ(Redo(), 1);
         EXPECT_EQ(LevelBytes(), after);
         ClearUndoStack();
+        // The room saves with a player 1 start, builds and plays.
+        if (&c == &kDirections[1])
+            ExpectSavesAndPlays();
     }
 }
 
@@ -246,6 +250,8 @@ TEST_F(LineDrawTest, WallToWallCutsTheSectorInTwo)
             }
         }
         EXPECT_EQ(gLevel.lineDefCount, 7 + polyline);
+        if (polyline)
+            ExpectSavesAndPlays();
     }
 }
 
@@ -344,6 +350,9 @@ TEST_F(LineDrawTest, RoomInsideAMap01SectorIsANewSectorInTheOld)
                     EXPECT_EQ(Name(s.lower), "-");
                 }
             }
+            // The room inside the sector saves, builds and plays.
+            if (!shift && &c == &kDirections[1])
+                ExpectSavesAndPlays();
         }
 }
 

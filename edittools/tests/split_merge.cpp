@@ -6,6 +6,7 @@
 
 #include "checks/findings.h"
 #include "checks/repairs.h"
+#include "checks/tests/playtest.h"
 #include "common/controlsettings.h"
 #include "common/controltexture.h"
 #include "common/messages.h"
@@ -186,6 +187,9 @@ TEST_F(SplitMerge, Map01SplitLinedefAndSectorUndoesByteForByte)
     ASSERT_EQ(Undo(), 1);
     EXPECT_TRUE(LevelBytes() == before);
     ASSERT_EQ(Redo(), 1);
+    EXPECT_TRUE(LevelBytes() == after);
+    // The split level saves, builds in VoskBSP and plays in dsda-doom.
+    ExpectSavesAndPlays();
     EXPECT_TRUE(LevelBytes() == after);
 }
 

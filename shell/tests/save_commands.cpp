@@ -4,7 +4,10 @@
 // starts the game with the level's warp and files.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdio>
+#include <cstring>
+#include <functional>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -17,33 +20,13 @@
 #include "core/wad.h"
 #include "common/msgwindow.h"
 #include "mapview/editmode.h"
+#include "shell/gametest.h"
 #include "shell/tests/shell_fixture.h"
+#include "checks/tests/playtest.h"
 
 namespace {
 
 constexpr const char* kFreedoom2 = "/usr/share/games/doom/freedoom2.wad";
-
-std::string RunAndRead(const std::string& command, int* status)
-{
-    FILE* pipe = popen(command.c_str(), "r");
-    std::string output;
-    char buffer[4096];
-    size_t n;
-    while (pipe && (n = fread(buffer, 1, sizeof buffer, pipe)) > 0)
-        output.append(buffer, n);
-    *status = pipe ? pclose(pipe) : -1;
-    return output;
-}
-
-// The structural validator's verdict on a level of a WAD file: "" when valid.
-std::string ValidateLevel(const std::string& wad, const char* level)
-{
-    int status = 0;
-    std::string out = RunAndRead("'" + std::string(VOSK_BINARY_DIR) + "/bin/VoskBSPCheck' '" + wad + "' " + level +
-                                     " 2>&1",
-                                 &status);
-    return status == 0 ? "" : out;
-}
 
 std::vector<char> Bytes(const std::string& path)
 {
@@ -87,6 +70,53 @@ void ExpectSameRecords(const LevelRecords& a, const LevelRecords& b)
     EXPECT_TRUE(SameRecords(a.sectors, b.sectors));
 }
 
+
+// The directory of a WAD file: its lump names and sizes, in order.
+std::vector<std::pair<std::string, int32_t>> Directory(const std::string& path)
+{
+    std::vector<char> b = Bytes(path);
+    std::vector<std::pair<std::string, int32_t>> lumps;
+    int32_t count = 0, offset = 0;
+    if (b.size() < 12)
+        return lumps;
+    memcpy(&count, b.data() + 4, 4);
+    memcpy(&offset, b.data() + 8, 4);
+    for (int32_t i = 0; i < count && offset >= 12 && (int64_t)offset + 16 * (i + 1) <= (int64_t)b.size(); i++) {
+        const char* e = b.data() + offset + 16 * i;
+        int32_t size = 0;
+        memcpy(&size, e + 4, 4);
+        lumps.push_back({std::string(e + 8, strnlen(e + 8, 8)), size});
+    }
+    return lumps;
+}
+
+// The size of the first lump of that name after the level marker, or -1.
+int32_t LevelLumpSize(const std::string& path, const char* level, const char* lump)
+{
+    auto lumps = Directory(path);
+    for (size_t i = 0; i < lumps.size(); i++)
+        if (lumps[i].first == level)
+            for (size_t j = i + 1; j < lumps.size() && j <= i + 11; j++)
+                if (lumps[j].first == lump)
+                    return lumps[j].second;
+    return -1;
+}
+
+void WriteScript(const std::string& path, const std::string& text)
+{
+    std::ofstream(path) << text;
+    std::filesystem::permissions(path, std::filesystem::perms::owner_all);
+}
+
+std::vector<std::string> Lines(const std::string& path)
+{
+    std::ifstream in(path);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    return lines;
+}
+
 class SaveCommandTest : public EditorRunTest {
 protected:
     void SetUp() override
@@ -99,13 +129,23 @@ protected:
     void Command(int id) { SendMessage(gMainWindow, WM_COMMAND, (WPARAM)id, 0); }
     // A step that runs once the command has ended: while the node builder
     // or the game runs, the wait serves the script's steps too.
-    static void StepAfterCommand(std::function<void()> step)
+    // A question left unanswered while the step waits would keep the
+    // command busy for ever: after a minute the test fails with the log.
+    static void StepAfterCommand(std::function<void()> step,
+                                 std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now())
     {
-        HeadlessStep([step] {
-            if (gCommandBusy)
-                StepAfterCommand(step);
-            else
+        HeadlessStep([step, start] {
+            if (!gCommandBusy) {
                 step();
+            } else if (std::chrono::steady_clock::now() - start < std::chrono::seconds(60)) {
+                StepAfterCommand(step, start);
+            } else {
+                std::string shown;
+                for (const HeadlessLogEntry& e : HeadlessLog())
+                    shown += "\n  " + e.kind + ": " + e.caption + " | " + e.text;
+                ADD_FAILURE() << "the command did not end:" << shown;
+                HeadlessStep([] { exit(1); });
+            }
         });
     }
     // A mapper's change of geometry: linedef 7 deleted in linedef mode.
@@ -115,6 +155,22 @@ protected:
         HeadlessStep([] { gCurrentObject = 7; });
         HeadlessAnswerWith("Delete", [](HWND dlg) { HeadlessClickControl(dlg, MSGW_BUTTON1); });
         HeadlessKey(VK_DELETE);
+    }
+    // F2 into path, the "Save" dialog answered OK (a first save of MAP01
+    // from the IWAD: no overwrite question).
+    static void SaveWithF2(const std::string& path)
+    {
+        HeadlessAnswerFile("Save PWAD name", path.c_str());
+        HeadlessAnswer("Save", IDOK);
+        HeadlessKey(VK_F2);
+    }
+    static void CloseDiscarding()
+    {
+        HeadlessStep([] {
+            gLevel.changes = 0;
+            gLevel.geometryChanges = 0;
+            PostMessage(gMainWindow, WM_CLOSE, 0, 0);
+        });
     }
 };
 
@@ -144,12 +200,333 @@ TEST_F(SaveCommandTest, F2WritesThePwadWithNewNodesAndReadsItBack)
     Run();
     EXPECT_EQ(0, HeadlessUnusedAnswers());
     ASSERT_TRUE(std::filesystem::exists(pwad));
-    EXPECT_EQ("", ValidateLevel(pwad, "MAP01"));
+    EXPECT_EQ("", ValidateNodes(pwad, "MAP01"));
     EXPECT_EQ(pwad, levelFile);
     EXPECT_EQ(0, changesAfter);
     EXPECT_EQ(lines, (int32_t)after.lineDefs.size());
     ExpectSameRecords(before, after);
     EXPECT_EQ(pwad, std::string(gRecentPwadList[0]));
+}
+
+
+// F2 with a node builder that fails: one that exits 10 (no recovery: the
+// PWAD keeps the bytes of the last good save), one that crashes (recovery:
+// the PWAD becomes the whole level without nodes). Either way the level
+// stays marked changed with its edits and the editor runs on.
+TEST_F(SaveCommandTest, AFailedNodeBuildThroughF2LosesNothing)
+{
+    std::string pwad = dir + "MAP01.wad";
+    struct Case {
+        const char* name;
+        const char* parameters;
+        int recover;
+    };
+    static const Case cases[] = {{"exits 10", "-c 'exit 10'", 0}, {"crashes", "-c 'kill -SEGV $$'", 1}};
+    struct Seen {
+        int32_t lines = -1;
+        int changed = 0;
+        bool running = false;
+        std::vector<char> before, after, temp;
+    } seen[2];
+    std::function<void(int)> failingSave = [&](int i) {
+        DeleteLineDef7();
+        HeadlessStep([&, i] {
+            seen[i].before = Bytes(pwad);
+            snprintf(gProject.toolParameters[8], 128, "%s", cases[i].parameters);
+        });
+        HeadlessAnswerFile("Save PWAD name", pwad.c_str());
+        HeadlessAnswer("Save", IDOK);
+        HeadlessAnswer("Node Error", cases[i].recover ? MSGW_BUTTON1 : MSGW_BUTTON2);
+        if (cases[i].recover)
+            HeadlessAnswer("recovered", IDOK);
+        else
+            HeadlessAnswer("Are you sure", IDYES);
+        HeadlessKey(VK_F2);
+        StepAfterCommand([&, i] {
+            seen[i].lines = gLevel.lineDefCount;
+            seen[i].changed = gLevel.changes != 0 || gLevel.geometryChanges != 0;
+            seen[i].running = IsWindow(gMainWindow) && gEditorState == 1;
+            seen[i].after = Bytes(pwad);
+            seen[i].temp = Bytes(dir + "~Vosk.WAD");
+            if (i == 0)
+                failingSave(1);
+            else
+                CloseDiscarding();
+        });
+    };
+    DeleteLineDef7();
+    SaveWithF2(pwad);
+    StepAfterCommand([&] {
+        gProject.customNodeBuilder = 1;
+        snprintf(gProject.toolProgram[8], 128, "/bin/sh");
+        snprintf(gProject.toolDirectory[8], sizeof gProject.toolDirectory[8], "%s", dir.c_str());
+        failingSave(0);
+    });
+    Run();
+    EXPECT_EQ(0, HeadlessUnusedAnswers());
+    for (int i = 0; i < 2; i++) {
+        SCOPED_TRACE(cases[i].name);
+        EXPECT_TRUE(seen[i].running);
+        EXPECT_TRUE(seen[i].changed);
+        ASSERT_FALSE(seen[i].before.empty());
+        if (cases[i].recover)
+            EXPECT_TRUE(seen[i].after == seen[i].temp) << "the whole level without nodes";
+        else
+            EXPECT_TRUE(seen[i].after == seen[i].before) << "the last good save";
+    }
+    // The edits stay in memory: one linedef fewer after each failed save.
+    EXPECT_EQ(seen[1].lines, seen[0].lines - 1);
+    EXPECT_EQ(0, LevelLumpSize(pwad, "MAP01", "NODES")) << "recovered without nodes";
+}
+
+// Exit with Yes: a save that does not happen (the file chooser cancelled)
+// keeps the editor open with the changes; the next Yes writes the PWAD with
+// nodes and only then the editor closes. The file plays in dsda-doom.
+TEST_F(SaveCommandTest, ExitWithYesClosesOnlyAfterAWrittenFile)
+{
+    std::string pwad = dir + "MAP01.wad";
+    bool openAfterCancel = false;
+    int32_t lines = 0;
+    DeleteLineDef7();
+    HeadlessAnswer("File has been modified", IDYES);
+    HeadlessAnswerFile("Save PWAD name", nullptr);
+    HeadlessAnswer("was not saved", IDOK);
+    HeadlessStep([] { PostMessage(gMainWindow, WM_CLOSE, 0, 0); });
+    StepAfterCommand([&] {
+        openAfterCancel = IsWindow(gMainWindow) && gLevel.geometryChanges != 0 && !std::filesystem::exists(pwad);
+        lines = gLevel.lineDefCount;
+        HeadlessAnswer("File has been modified", IDYES);
+        HeadlessAnswerFile("Save PWAD name", pwad.c_str());
+        HeadlessAnswer("Save", IDOK);
+        HeadlessStep([] { PostMessage(gMainWindow, WM_CLOSE, 0, 0); });
+    });
+    HeadlessOutcome out = Run();
+    EXPECT_EQ(HEADLESS_RETURNED, out.end);
+    EXPECT_EQ(0, HeadlessUnusedAnswers());
+    EXPECT_TRUE(openAfterCancel);
+    ASSERT_TRUE(std::filesystem::exists(pwad));
+    EXPECT_EQ(lines * 14, LevelLumpSize(pwad, "MAP01", "LINEDEFS"));
+    EXPECT_EQ("", ValidateNodes(pwad, "MAP01"));
+    std::string played = PlayTimedemo(dir, pwad, "MAP01");
+    EXPECT_TRUE(played.empty() || played == "missing") << played;
+}
+
+// Save As (F3) renames the level to MAP02 in a new PWAD with nodes; the
+// editor goes on with MAP02 from that file.
+TEST_F(SaveCommandTest, SaveAsWritesTheLevelUnderItsNewName)
+{
+    std::string pwad = dir + "MAP02.wad";
+    std::string levelName, levelFile;
+    int changes = -1;
+    DeleteLineDef7();
+    HeadlessAnswerWith("Rename a Level", [](HWND dlg) {
+        HeadlessSetEditText(dlg, 1248, "MAP02");
+        HeadlessClickControl(dlg, IDOK);
+    });
+    HeadlessAnswerFile("Save PWAD name", pwad.c_str());
+    HeadlessAnswer("Save", IDOK);
+    HeadlessStep([] { SendMessage(gMainWindow, WM_COMMAND, 1003, 0); });
+    StepAfterCommand([&] {
+        levelName = std::string(gProject.levelName, strnlen(gProject.levelName, 8));
+        levelFile = gCurrentFile.name ? gCurrentFile.name : "";
+        changes = gLevel.changes + gLevel.geometryChanges;
+        CloseDiscarding();
+    });
+    Run();
+    EXPECT_EQ(0, HeadlessUnusedAnswers());
+    EXPECT_EQ("MAP02", levelName);
+    EXPECT_EQ(pwad, levelFile);
+    EXPECT_EQ(0, changes);
+    EXPECT_EQ(-1, LevelLumpSize(pwad, "MAP01", "LINEDEFS"));
+    EXPECT_EQ("", ValidateNodes(pwad, "MAP02"));
+    std::string played = PlayTimedemo(dir, pwad, "MAP02");
+    EXPECT_TRUE(played.empty() || played == "missing") << played;
+}
+
+// Quick Save Backup (1061) after a change of the saved level: "Save BKP
+// file?" Yes writes MAP01.BKP beside the PWAD with the level as it is,
+// without node data; the PWAD and the change mark are untouched.
+TEST_F(SaveCommandTest, QuickSaveBackupWritesTheBkpBesideThePwad)
+{
+    std::string pwad = dir + "MAP01.wad";
+    std::vector<char> saved, after;
+    int32_t lines = 0;
+    int changed = 0;
+    DeleteLineDef7();
+    SaveWithF2(pwad);
+    StepAfterCommand([&] {
+        saved = Bytes(pwad);
+        DeleteLineDef7();
+        HeadlessAnswer("Save BKP file?", IDYES);
+        HeadlessStep([] { SendMessage(gMainWindow, WM_COMMAND, 1061, 0); });
+        StepAfterCommand([&] {
+            lines = gLevel.lineDefCount;
+            changed = gLevel.geometryChanges != 0;
+            after = Bytes(pwad);
+            CloseDiscarding();
+        });
+    });
+    Run();
+    EXPECT_EQ(0, HeadlessUnusedAnswers());
+    std::string bkp = dir + "MAP01.BKP";
+    ASSERT_TRUE(std::filesystem::exists(bkp));
+    EXPECT_EQ(lines * 14, LevelLumpSize(bkp, "MAP01", "LINEDEFS"));
+    EXPECT_EQ(0, LevelLumpSize(bkp, "MAP01", "NODES"));
+    EXPECT_TRUE(saved == after);
+    EXPECT_TRUE(changed);
+}
+
+// F2 on MAP01 without the player 1 and 2 starts: "No Player 1" adds one in
+// the middle of the level, then "Not enough" (three player starts) answered
+// No lets the save go on.
+TEST_F(SaveCommandTest, PlayerStartQuestionsBeforeTheSave)
+{
+    std::string pwad = dir + "MAP01.wad";
+    int starts1 = -1, starts2 = -1;
+    int32_t midX = 0, midY = 0, x = 1, y = 1;
+    HeadlessStep([] {
+        // The player 1 and 2 starts leave the level (the last record moved
+        // into each hole, as the deletion does).
+        for (int32_t i = gLevel.thingCount - 1; i >= 0; i--)
+            if (gLevel.things[i].type == 1 || gLevel.things[i].type == 2) {
+                gLevel.things[i] = gLevel.things[gLevel.thingCount - 1];
+                gLevel.thingCount--;
+            }
+        gLevel.changes++;
+        gEditorSettings.checkPlayerStarts = 1;  // "Check Player Start" in the options
+    });
+    HeadlessAnswer("No Player 1", MSGW_BUTTON1);
+    HeadlessAnswer("Not enough", MSGW_BUTTON2);
+    // Things only: no node build, so no "Save" dialog.
+    HeadlessAnswerFile("Save PWAD name", pwad.c_str());
+    HeadlessKey(VK_F2);
+    StepAfterCommand([&] {
+        starts1 = starts2 = 0;
+        ComputeObjectSetBounds(&gLevel);
+        midX = (gLevel.maxX - gLevel.minX) / 2 + gLevel.minX;
+        midY = (gLevel.maxY - gLevel.minY) / 2 + gLevel.minY;
+        for (int32_t i = 0; i < gLevel.thingCount; i++) {
+            starts1 += gLevel.things[i].type == 1;
+            starts2 += gLevel.things[i].type == 2;
+            if (gLevel.things[i].type == 1)
+                x = gLevel.things[i].x, y = gLevel.things[i].y;
+        }
+        CloseDiscarding();
+    });
+    Run();
+    EXPECT_EQ(0, HeadlessUnusedAnswers());
+    EXPECT_EQ(1, HeadlessCountLog("dialog", "No Player 1"));
+    EXPECT_EQ(1, HeadlessCountLog("dialog", "Not enough"));
+    EXPECT_EQ(1, starts1);
+    EXPECT_EQ(0, starts2);
+    EXPECT_NEAR(x, midX, 1);
+    EXPECT_NEAR(y, midY, 1);
+    ASSERT_TRUE(std::filesystem::exists(pwad));
+}
+
+// "Test Level" (Shift+F1) on the saved MAP01: a stub game records its argv:
+// "-warp 1" and "-file" with the PWAD, then the same through "Vosk.RSP";
+// then dsda-doom with "-timedemo" in the test options plays the level.
+TEST_F(SaveCommandTest, TestLevelStartsTheGameOnTheSavedLevel)
+{
+    std::string pwad = dir + "MAP01.wad";
+    std::string stub = dir + "stub game";
+    WriteScript(stub, "#!/bin/sh\nfor a in \"$0\" \"$@\"; do printf '%s\\n' \"$a\"; done > \"$(dirname \"$0\")/argv.txt\"\n");
+    std::string wrapper = dir + "dsda";
+    WriteScript(wrapper, "#!/bin/sh\nunset XDG_CONFIG_HOME XDG_DATA_HOME\nmkdir -p '" + dir + "home'\nHOME='" + dir +
+                             "home' SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy exec /usr/games/dsda-doom \"$@\" > '" +
+                             dir + "dsda.txt' 2>&1\n");
+    bool dsda = std::filesystem::exists("/usr/games/dsda-doom");
+    std::vector<std::string> plain, viaFile, response;
+    auto testLevel = [] {
+        HeadlessAnswer("level - MAP01", IDOK);
+        HeadlessKeyDown(VK_SHIFT);
+        HeadlessKey(VK_F1);
+        HeadlessKeyUp(VK_SHIFT);
+    };
+    DeleteLineDef7();
+    SaveWithF2(pwad);
+    StepAfterCommand([&] {
+        ProjectSettings& p = gProject;
+        snprintf(p.gameProgram, sizeof p.gameProgram, "%s", stub.c_str());
+        p.gameDirectory[0] = 0;
+        p.testWarp[0] = 0;
+        p.testOptions[0] = 0;
+        p.testSkill = p.testTurbo = 0;
+        p.testDevparm = p.testNoMonsters = 0;
+        p.testNoMusic = p.testFast = p.testDeathmatch = p.testAltDeath = p.testRespawn = p.testNoSound = p.testNoSfx = 0;
+        p.testLoadAllFiles = p.testResponseFile = 0;
+        p.testQuoteFileNames = 1;
+        p.testWait = 1;
+        testLevel();
+        StepAfterCommand([&] {
+            plain = Lines(dir + "argv.txt");
+            gProject.testResponseFile = 1;
+            testLevel();
+            StepAfterCommand([&] {
+                viaFile = Lines(dir + "argv.txt");
+                response = Lines(dir + "Vosk.RSP");
+                gProject.testResponseFile = 0;
+                snprintf(gProject.gameProgram, sizeof gProject.gameProgram, "%s", wrapper.c_str());
+                WriteDemo(dir + "demo.lmp", "MAP01");
+                snprintf(gProject.testOptions, sizeof gProject.testOptions,
+                         "-iwad %s -timedemo '%sdemo.lmp' -nosound -nomusic", kFreedoom2, dir.c_str());
+                if (dsda)
+                    testLevel();
+                StepAfterCommand([] { CloseDiscarding(); });
+            });
+        });
+    });
+    Run();
+    EXPECT_EQ(0, HeadlessUnusedAnswers());
+    EXPECT_EQ((std::vector<std::string>{stub, "-warp", "1", "-file", pwad}), plain);
+    EXPECT_EQ((std::vector<std::string>{stub, "@" + dir + "Vosk.RSP"}), viaFile);
+    ASSERT_GE(response.size(), 2u);
+    EXPECT_EQ(" -warp 1", response[0]);
+    EXPECT_EQ(" -file \"" + pwad + "\"", response[1]);
+    if (!dsda)
+        GTEST_SKIP() << "dsda-doom is not installed";
+    int exitCode = -999;
+    for (const HeadlessLogEntry& e : HeadlessLog())
+        if (e.kind == "program" && e.text.find("-timedemo") != std::string::npos)
+            exitCode = e.answer;
+    EXPECT_EQ(0, exitCode);
+    std::string output;
+    for (const std::string& line : Lines(dir + "dsda.txt"))
+        output += line + "\n";
+    EXPECT_NE(output.find("Timed 35 gametics in "), std::string::npos) << output;
+}
+
+// The warp words for the level names and the command the options make:
+// another name warps with "+map NAME" (the custom warp RunGameTest sets),
+// each file name is one word, the other PWADs follow with "Load ALL Files".
+TEST(GameTestCommand, WarpAndFilesAreWordsOfTheArgv)
+{
+    EXPECT_EQ(1, MakeWarpText("E1M1"));
+    EXPECT_STREQ("1 1", gWarpText);
+    EXPECT_EQ(1, MakeWarpText("MAP07"));
+    EXPECT_STREQ("7", gWarpText);
+    EXPECT_EQ(0, MakeWarpText("MYLEVEL"));
+    EXPECT_STREQ("MYLEVEL", gWarpText);
+    ProjectSettings& p = gProject;
+    ProjectSettings kept = p;
+    snprintf(p.gameProgram, sizeof p.gameProgram, "/usr/games/dsda-doom");
+    snprintf(p.testWarp, sizeof p.testWarp, "+map MYLEVEL");
+    snprintf(p.testOptions, sizeof p.testOptions, "-complevel 9 -record 'my demo'");
+    p.testSkill = 4;
+    p.testTurbo = 0;
+    p.testDevparm = p.testNoMonsters = 0;
+    p.testNoMusic = p.testFast = p.testDeathmatch = p.testAltDeath = p.testRespawn = p.testNoSfx = 0;
+    p.testNoSound = 1;
+    p.testLoadAllFiles = 1;
+    p.testResponseFile = 0;
+    GameTestCommand c;
+    BuildGameTestCommand(" -warp MYLEVEL", "/w/my maps/a;b$c.wad", {"/w/other.wad"}, 2, &c);
+    EXPECT_EQ((std::vector<std::string>{"/usr/games/dsda-doom", "+map", "MYLEVEL", "-file", "/w/my maps/a;b$c.wad",
+                                        "/w/other.wad", "-skill", "4", "-nosound", "-complevel", "9", "-record",
+                                        "my demo"}),
+              c.argv);
+    p = kept;
 }
 
 }  // namespace
