@@ -23,3 +23,13 @@ void DestroyListWindows()
         }
     gListWindowCount = 0;
 }
+
+int IsListWindow(HWND window)
+{
+    if (!window)
+        return 0;
+    for (const ListWindowRecord& r : gListWindows)
+        if (r.window == window)
+            return 1;
+    return 0;
+}

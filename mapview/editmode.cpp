@@ -170,6 +170,8 @@ void GoToObject(HWND window, uint16_t type, uint32_t index)
         gCurrentObject = gPrevCurrentObject = (int32_t)index;
     }
     RedrawMap(window, nullptr, &gMapRect, 1, 0);
+    if (changed)
+        ShowStatusMode(gEditMode);
 }
 
 int32_t SelectFirstObject()

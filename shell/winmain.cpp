@@ -411,6 +411,10 @@ int RunMessageLoop()
             break;
         if (gModelessDialog && IsDialogMessage(gModelessDialog, &msg))
             continue;
+        // The error and find lists keep their own keys (Esc, Tab) too.
+        HWND top = msg.hwnd ? GetAncestor(msg.hwnd, GA_ROOT) : nullptr;
+        if (top != gMainWindow && IsListWindow(top) && IsDialogMessage(top, &msg))
+            continue;
         if (msg.hwnd == gMainWindow && gAccelerators &&
             TranslateAccelerator(gMainWindow, gAccelerators, &msg))
             continue;
