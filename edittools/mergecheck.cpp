@@ -11,6 +11,7 @@
 #include "common/controlsettings.h"
 #include "common/controltexture.h"
 #include "common/messages.h"
+#include "common/progress.h"
 #include "core/coresettings.h"
 #include "core/locate.h"
 #include "core/objprim.h"
@@ -114,6 +115,16 @@ static int MergeDuplicateVertexes(HWND window, std::vector<uint32_t>* listed, bo
 
 // Splits linedefs that a candidate vertex lies on (within the tolerance).
 // Returns 0 when the user answered No, else 1.
+// Closes the progress window of a check on every way out of it.
+struct ProgressCloser {
+    bool open;
+    ~ProgressCloser()
+    {
+        if (open)
+            ShowProgress(nullptr, nullptr, PROGRESS_CLOSE, 0);
+    }
+};
+
 static int SplitLinesAtVertexes(HWND window, const std::vector<uint32_t>& listed, bool* quiet,
                                 std::vector<uint32_t>* touched, int* splits)
 {
@@ -139,8 +150,17 @@ static int SplitLinesAtVertexes(HWND window, const std::vector<uint32_t>& listed
         addCandidate(gLevel.lineDefs[i].endVertex);
     }
     ShowStatusToolText(" Checking LineDef Split-Press (esc Cancel");
+    // Only big levels make this scan slow enough for a progress window;
+    // Esc there ends the scan, the splits made so far stay.
+    int32_t total = (int32_t)candidates.size();
+    ProgressCloser progress{gLevel.lineDefCount > 3000 && total > 100};
+    if (progress.open)
+        ShowProgress(window, FormatText("Checking %d Vertexes (esc Cancel)", total).c_str(), PROGRESS_OPEN, total);
     double tol = gEditorSettings.vertexMergeTolerance;
-    for (uint32_t v : candidates) {
+    for (int32_t k = 0; k < total; k++) {
+        if (progress.open && StepProgress(window, k, total))
+            break;
+        uint32_t v = candidates[(size_t)k];
         for (int32_t i = 0; i < gLevel.lineDefCount; i++) {
             const LineDef& l = gLevel.lineDefs[i];
             if (l.startVertex == v || l.endVertex == v)
@@ -194,6 +214,9 @@ int CheckVertexMergeAndSplit(HWND window, IndexNode** vertexes, uint16_t ask)
             ShowStatusToolText(" Checking LineDef SuperImposed-Press Esc to Cancel");
             IndexNode* list = nullptr;
             VectorToList(touched, &list);
+            if (ask && gLevel.lineDefCount > 3000)
+                ShowProgress(window, FormatText("Checking %d LineDefs (esc Cancel)", (int)gLevel.lineDefCount).c_str(),
+                             PROGRESS_OPEN, (int32_t)touched.size());
             uint16_t quietFlag = quiet;
             if (CheckSuperimposedLinedefs(window, &quietFlag, list, (int32_t)touched.size(), 0) != -1)
                 result = 1;
@@ -240,7 +263,12 @@ int32_t CheckSuperimposedLinedefs(HWND window, uint16_t* quiet, const IndexNode*
             candidates.push_back((uint32_t)i);
     }
     int32_t result = -1;
+    // A caller that opened the progress window has it stepped per candidate
+    // (Esc stops the walk) and closed at the end.
+    ProgressCloser progress{gProgressWindow != nullptr};
     for (size_t k = 0; k < candidates.size(); k++) {
+        if (progress.open && StepProgress(window, (int32_t)k, total))
+            break;
         uint32_t i = candidates[k];
         if (i >= (uint32_t)gLevel.lineDefCount)
             continue;

@@ -10,6 +10,7 @@
 #include "common/controlsettings.h"
 #include "common/controltexture.h"
 #include "common/messages.h"
+#include "common/progress.h"
 #include "core/objhooks.h"
 #include "core/undo.h"
 #include "core/wad.h"
@@ -568,6 +569,23 @@ TEST_F(SplitMerge, CheckerMergesDuplicateVertexesAndSplitsLinesAtVertexes)
     ASSERT_EQ(gLevel.lineDefCount, 6);
     EXPECT_EQ(gLevel.lineDefs[3].endVertex, (uint32_t)onWall) << "the bottom wall now ends at the vertex";
     EXPECT_EQ(CheckReferences(), "");
+}
+
+// On a big level (MAP12, 10,884 linedefs) the split scan over many
+// vertexes runs with the progress window, which is gone afterwards; the
+// references stay in range whatever it split.
+TEST_F(SplitMerge, BigLevelScanShowsProgressAndClosesIt)
+{
+    LoadFreedoom2Level("MAP12");
+    gEditorSettings.vertexMergeDrag = 0;
+    gEditorSettings.vertexSplitDrag = 1;
+    std::vector<uint32_t> vertexes;
+    for (uint32_t v = 0; v < 150; v++)
+        vertexes.push_back(v);
+    list = MakeList(vertexes);
+    CheckVertexMergeAndSplit(nullptr, &list, 0);   // ask 0: no questions
+    EXPECT_EQ(nullptr, gProgressWindow);
+    EXPECT_EQ("", CheckReferences());
 }
 
 }  // namespace
