@@ -126,15 +126,29 @@ bool TakeTimer(MSG* out, HWND filter, bool remove)
     return false;
 }
 
+bool ToDisabledWindow(const MSG& msg)
+{
+    HWND top = msg.hwnd ? GetAncestor(msg.hwnd, GA_ROOT) : nullptr;
+    return top && msg.hwnd != GetCapture() && !IsWindowEnabled(top);
+}
+
 // Takes the next message in the order of the design notes; true when found.
 bool TakeMessage(MSG* msg, HWND filter, UINT first, UINT last, bool remove)
 {
     if (TakeFrom(gPosted, msg, filter, first, last, remove))
         return true;
-    if (TakeFrom(gInput, msg, filter, first, last, remove)) {
-        if (remove)
-            ApplyInputToKeyState(*msg);
-        return true;
+    while (TakeFrom(gInput, msg, filter, first, last, remove)) {
+        if (!ToDisabledWindow(*msg)) {
+            if (remove)
+                ApplyInputToKeyState(*msg);
+            return true;
+        }
+        // Queued before a modal dialog disabled its window (the dialog's
+        // owner): a disabled window gets no input, but the keys' state
+        // still follows the keyboard.
+        if (!remove)
+            TakeFrom(gInput, msg, filter, first, last, true);
+        ApplyInputToKeyState(*msg);
     }
     if (gQuit) {
         *msg = MakeMsg(nullptr, WM_QUIT, static_cast<WPARAM>(gQuitCode), 0);

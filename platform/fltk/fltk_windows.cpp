@@ -450,6 +450,13 @@ protected:
     }
 };
 
+// A static text: "&" underlines the next letter and "&&" shows one "&", as
+// on buttons (a plain box would draw them as they stand).
+class FltkStaticText : public Fl_Box {
+public:
+    FltkStaticText(int x, int y, int w, int h) : Fl_Box(x, y, w, h) { set_flag(SHORTCUT_LABEL); }
+};
+
 // A group box: an etched frame with its text on the top line.
 class FltkGroupBox : public Fl_Box {
 public:
@@ -622,7 +629,7 @@ Fl_Widget* MakeControl(HWND hwnd, WindowKind kind, int x, int y, int w, int h)
         widget = new FltkGroupBox(x, y, w, h);
         break;
     case WINDOW_KIND_STATIC: {
-        Fl_Box* box = new Fl_Box(x, y, w, h);
+        Fl_Box* box = new FltkStaticText(x, y, w, h);
         const DWORD type = style & 0x1F;
         Fl_Align align = FL_ALIGN_INSIDE | FL_ALIGN_TOP | FL_ALIGN_WRAP | FL_ALIGN_CLIP;
         align |= type == SS_CENTER ? FL_ALIGN_CENTER : type == SS_RIGHT ? FL_ALIGN_RIGHT : FL_ALIGN_LEFT;

@@ -6,8 +6,10 @@ find_pixel.py SHOT LEFT TOP RIGHT BOTTOM
     nearest the box's middle (the map's one-sided lines).
 find_pixel.py --differ A B LEFT TOP RIGHT BOTTOM
     exit 0 when the box differs between the two shots.
-find_pixel.py --same A B LEFT TOP RIGHT BOTTOM
-    exit 0 when the box is the same in both shots.
+find_pixel.py --same A B LEFT TOP RIGHT BOTTOM [MAX]
+    exit 0 when the box is the same in both shots (at most MAX pixels
+    differ: where lines cross, a mark erased with XOR can leave a pixel that
+    a fresh redraw paints in the other line's colour).
 """
 import sys
 
@@ -44,10 +46,11 @@ def main(args):
     if args[0] in ("--differ", "--same"):
         a, b = read_ppm(args[1]), read_ppm(args[2])
         l, t, r, btm = map(int, args[3:7])
-        same = box(a, l, t, r, btm) == box(b, l, t, r, btm)
-        if not same:
-            diff = sum(p != q for p, q in zip(box(a, l, t, r, btm), box(b, l, t, r, btm)))
+        allowed = int(args[7]) if len(args) > 7 and args[0] == "--same" else 0
+        diff = sum(p != q for p, q in zip(box(a, l, t, r, btm), box(b, l, t, r, btm)))
+        if diff:
             print("desktop: %d pixels differ" % diff)
+        same = diff <= allowed
         return 0 if same == (args[0] == "--same") else 1
     shot = read_ppm(args[0])
     l, t, r, b = map(int, args[1:5])
