@@ -11,8 +11,9 @@
 #                              tests never make this one a "second copy"
 #   desk_run PROGRAM ARGS...   starts the program in WORK, output in
 #                              OUTDIR/program.out; pid in $pid
-#   shot NAME                  screenshot OUTDIR/NAME.png (and NAME.ppm with
-#                              DESK_PPM=1, for the pixel checks)
+#   shot NAME                  screenshot OUTDIR/NAME.png (and NAME.xwd with
+#                              DESK_XWD=1, for the pixel checks)
+#   desk_pictures              waits until the screenshots are pictures
 #   win TITLE                  waits for a window whose title holds TITLE
 #                              (a regular expression), focuses it; its id in
 #                              $id; fails after 20 s
@@ -38,6 +39,7 @@ desk_need()
 
 desk_cleanup()
 {
+    desk_pictures
     [ -n "$pid" ] && kill "$pid" 2>/dev/null
     [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null
     [ -n "$WORK" ] && rm -rf "$WORK"
@@ -48,7 +50,7 @@ desk_begin()
     desk_need Xvfb xdotool xwd convert
     mkdir -p "$2" || exit 1
     OUTDIR=$(cd "$2" && pwd)
-    rm -f "$OUTDIR"/*.png "$OUTDIR"/*.ppm
+    rm -f "$OUTDIR"/*.png "$OUTDIR"/*.xwd
     WORK=$(mktemp -d "/tmp/vosk-$1-XXXXXX") || exit 1
     trap desk_cleanup EXIT
     trap 'exit 1' INT TERM
@@ -77,10 +79,19 @@ desk_run()
 
 shot()
 {
-    sleep 0.7
-    xwd -root -silent >"$WORK/shot.xwd" && convert "xwd:$WORK/shot.xwd" "$OUTDIR/$1.png"
-    [ -n "$DESK_PPM" ] && convert "xwd:$WORK/shot.xwd" "$OUTDIR/$1.ppm"
-    rm -f "$WORK/shot.xwd"
+    sleep 0.5
+    xwd -root -silent >"$WORK/$1.xwd" || return
+    [ -n "$DESK_XWD" ] && cp "$WORK/$1.xwd" "$OUTDIR/$1.xwd"
+    # The pictures are made beside the test's steps; desk_pictures waits.
+    convert "xwd:$WORK/$1.xwd" "$OUTDIR/$1.png" &
+    converts="$converts $!"
+}
+
+# Waits for the screenshots' pictures.
+desk_pictures()
+{
+    [ -n "$converts" ] && wait $converts
+    converts=
 }
 
 fail()
@@ -89,6 +100,7 @@ fail()
     echo "desktop: shown windows:"
     xdotool search --onlyvisible --name . getwindowname %@ 2>/dev/null
     shot failed
+    desk_pictures
     cat "$OUTDIR/program.out"
     exit 1
 }

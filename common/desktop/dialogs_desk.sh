@@ -65,5 +65,6 @@ cat "$OUTDIR/program.out"
 grep -q "^typed=$WORK/FREEDOOM2.WAD$" "$OUTDIR/program.out" || fail "typed name not chosen"
 grep -q "^clicked=$WORK/AAA.WAD$" "$OUTDIR/program.out" || fail "double-clicked name not chosen"
 grep -q "^number=12 ok=1$" "$OUTDIR/program.out" || fail "the right number was not taken"
+desk_pictures
 cmp -s "$OUTDIR/06-listfile-top.png" "$OUTDIR/07-listfile-scrolled.png" && fail "the log did not scroll"
 echo "desktop: dialogs passed, screenshots in $OUTDIR"

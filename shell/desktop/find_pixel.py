@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""Pixels of desktop screenshots (binary PPM) for the desktop scripts.
+"""Pixels of desktop screenshots (xwd of a 24-bit screen, or binary PPM)
+for the desktop scripts.
 
 find_pixel.py SHOT LEFT TOP RIGHT BOTTOM
     prints "x y" of a pixel of the brightest colour inside the box, the one
@@ -11,11 +12,14 @@ find_pixel.py --same A B LEFT TOP RIGHT BOTTOM [MAX]
     differ: where lines cross, a mark erased with XOR can leave a pixel that
     a fresh redraw paints in the other line's colour).
 """
+import struct
 import sys
 
 
 def read_ppm(path):
     data = open(path, "rb").read()
+    if data[:2] != b"P6":
+        return read_xwd(data)
     fields = []
     pos = 0
     while len(fields) < 4:
@@ -29,12 +33,24 @@ def read_ppm(path):
             pos += 1
         fields.append(data[start:pos])
     width, height = int(fields[1]), int(fields[2])
-    return width, height, data[pos + 1:]
+    return width, height, data[pos + 1:], width * 3, 3
+
+
+# A ZPixmap of 32 bits a pixel (the colour bytes in some order: the checks
+# only compare pixels and sum their bytes).
+def read_xwd(data):
+    header = struct.unpack_from(">25I", data, 0)
+    header_size, width, height = header[0], header[4], header[5]
+    bits_per_pixel, bytes_per_line, ncolors = header[11], header[12], header[19]
+    if bits_per_pixel != 32:
+        raise SystemExit("desktop: xwd of %d bits a pixel" % bits_per_pixel)
+    start = header_size + 12 * ncolors
+    return width, height, data[start:], bytes_per_line, 4
 
 
 def pixel(shot, x, y):
-    width, _, bits = shot
-    i = (y * width + x) * 3
+    _, _, bits, line, step = shot
+    i = y * line + x * step
     return bits[i:i + 3]
 
 

@@ -16,7 +16,7 @@ desk_need python3
 [ -x "$PROGRAM" ] || { echo "desktop: $PROGRAM is not built, skipped"; exit 77; }
 [ -r /usr/share/games/doom/freedoom2.wad ] || { echo "desktop: freedoom is missing, skipped"; exit 77; }
 desk_begin map-mouse "$2"
-DESK_PPM=1
+DESK_XWD=1
 cp "$(dirname "$PROGRAM")/VoskBSP" "$WORK/" 2>/dev/null
 
 desk_first_run "$PROGRAM"
@@ -24,7 +24,7 @@ key l
 xdotool mousemove $((X + 5)) $((Y + 60)); sleep 0.5
 shot 01-linedef-mode
 # A pixel of a one-sided line (the brightest colour) well inside the map.
-set -- $(python3 "$HERE/find_pixel.py" "$OUTDIR/01-linedef-mode.ppm" $X $((Y + 80)) $((X + WIDTH - 40)) \
+set -- $(python3 "$HERE/find_pixel.py" "$OUTDIR/01-linedef-mode.xwd" $X $((Y + 80)) $((X + WIDTH - 40)) \
          $((Y + HEIGHT - 200)))
 [ $# -eq 2 ] || fail "no line found"
 lx=$1; ly=$2
@@ -42,7 +42,7 @@ cx=$((X + 60)); cy=$((bottom - 131 + 44 + 4 * 15 + 7))
 xdotool mousemove $cx $cy; sleep 0.3; xdotool click 1; sleep 0.8
 xdotool mousemove $tx $ty; sleep 0.5
 shot 05-after-flag
-python3 "$HERE/find_pixel.py" --differ "$OUTDIR/03-line-selected.ppm" "$OUTDIR/05-after-flag.ppm" \
+python3 "$HERE/find_pixel.py" --differ "$OUTDIR/03-line-selected.xwd" "$OUTDIR/05-after-flag.xwd" \
     $((cx - 30)) $((cy - 6)) $((cx + 30)) $((cy + 6)) || fail "the flag cell did not change"
 # With the selection cleared the viewer shows every wall, not the line.
 xdotool mousemove $((X + WIDTH / 2)) $((Y + 100)); sleep 0.3
@@ -62,9 +62,9 @@ key s
 key Escape; sleep 1.0
 xdotool mousemove $((X + WIDTH / 2)) $((Y + 100)); sleep 0.5
 shot 12-map-after-viewer
-python3 "$HERE/find_pixel.py" --same "$OUTDIR/06-map-before-viewer.ppm" "$OUTDIR/12-map-after-viewer.ppm" \
+python3 "$HERE/find_pixel.py" --same "$OUTDIR/06-map-before-viewer.xwd" "$OUTDIR/12-map-after-viewer.xwd" \
     $((X + 2)) $((Y + 60)) $((X + WIDTH - 2)) $((bottom - 140)) 8 || fail "the map differs after Esc"
-rm -f "$OUTDIR"/*.ppm
+rm -f "$OUTDIR"/*.xwd
 
 desk_save "$WORK/MAP01.wad"
 win "Voskmar 1.0"
