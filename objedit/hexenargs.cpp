@@ -13,6 +13,7 @@
 #include "core/wad.h"
 #include "edittools/freeids.h"
 #include "objedit/editshared.h"
+#include "objedit/thingargs.h"
 #include "platform/dialog.h"
 
 ArgIdKind ArgIdKindOfName(const char* name)
@@ -207,9 +208,16 @@ intptr_t EditHexenArgsDlgProc(HWND dlg, UINT message, WPARAM wParam, LPARAM lPar
 
 intptr_t EditHexenArgsThingDlgProc(HWND dlg, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    // The thing editor's "Angle" help opens beside this dialog when a
-    // caption begins with "Ang" (with the thing editor's own dialogs).
-    return ArgsProc(dlg, message, wParam, lParam);
+    intptr_t result = ArgsProc(dlg, message, wParam, lParam);
+    if (message == WM_INITDIALOG) {
+        const ArgsBlock* b = reinterpret_cast<const ArgsBlock*>(lParam);
+        for (const std::string& caption : b->captions)
+            if (strncasecmp(caption.c_str(), "Ang", 3) == 0) {
+                OpenAngleHelp(dlg);
+                break;
+            }
+    }
+    return result;
 }
 
 int EditLineDefArgs(HWND owner, const IndexNode* list, int* changed)
@@ -248,7 +256,9 @@ int EditHexenArgs(HWND owner, const char* title, const char* const captions[5], 
         b.captions[i] = captions && captions[i] ? captions[i] : "";
         b.values[i] = (int32_t)values[i];
     }
-    if (RunArgs(owner, EditHexenArgsThingDlgProc, &b) != 1)
+    intptr_t confirmed = RunArgs(owner, EditHexenArgsThingDlgProc, &b);
+    CloseAngleHelp();
+    if (confirmed != 1)
         return 0;
     for (int i = 0; i < 5; i++)
         values[i] = (uint32_t)b.values[i];

@@ -31,6 +31,7 @@
 #include "objedit/editshared.h"
 #include "objedit/hexenargs.h"
 #include "objedit/texnames.h"
+#include "objedit/thingargs.h"
 #include "objedit/walltex.h"
 #include "pictures/picboxes.h"
 #include "platform/dialog.h"
@@ -56,7 +57,7 @@ const int kPane[3] = {182, 192, 202};
 const int kCaption[3] = {184, 194, 204};
 const char* const kPartTitle[3] = {"New UPPER Texture", "New NORMAL Texture", "New LOWER Texture"};
 const char* const kMissing = "-missing";
-enum { TYPE_MENU_FIRST = 2001, TYPE_MENU_MAX = 60 };
+enum { TYPE_MENU_FIRST = 2001 };
 
 struct LineDialog {
     HWND dlg = nullptr;
@@ -663,8 +664,9 @@ void TagButton(HWND dlg)
     ShowArgumentValues(dlg);
 }
 
-// Asks for the arguments after a type choice in the Hexen format.
-void ArgumentEntry(HWND dlg)
+// Asks for the arguments after a type choice in the Hexen format;
+// presetType >= 0 is argument 1 (a thing type chosen from the popups).
+void ArgumentEntry(HWND dlg, int32_t presetType = -1)
 {
     const LineDef& l = FirstLine();
     char names[5][ARG_NAME_SIZE];
@@ -672,6 +674,8 @@ void ArgumentEntry(HWND dlg)
     if (!names[0][0])
         return;
     uint32_t values[5] = {l.tag, l.args[0], l.args[1], l.args[2], l.args[3]};
+    if (presetType >= 0)
+        values[1] = (uint32_t)presetType;
     ArgIdKind kind = ArgIdKindOfName(names[0]);
     if (kind != ARG_PLAIN && !(kind == ARG_TAG && (l.special == 12 || l.special == 13))) {
         int32_t free = FindFreeIdOfKind(kind);
@@ -697,6 +701,22 @@ void ArgumentEntry(HWND dlg)
         *last = (int32_t)values[0];
         FindFreeIdOfKind(kind);
     }
+}
+
+// An argument 1 named "Type" takes a thing type from the thing-type popups,
+// which then presets it for the argument entry; 0 when the argument has
+// another name.
+int TypeArgumentEntry(HWND dlg)
+{
+    const LineDef& l = FirstLine();
+    if (!SecondArgIsThingType((uint16_t)l.special, l.args[2]))
+        return 0;
+    RECT r;
+    GetWindowRect(dlg, &r);
+    uint16_t type = 0;
+    if (ChooseArgThingType(dlg, r.left + 4, r.top + 4, &type))
+        ArgumentEntry(dlg, type);
+    return 1;
 }
 
 int CategoryHidden(const char* text)
@@ -732,9 +752,7 @@ void TypeSubMenu(HWND dlg, uint32_t category)
     if (chosen < TYPE_MENU_FIRST || chosen >= TYPE_MENU_FIRST + count)
         return;
     ApplyTypeChoice(gLine.work, entries[chosen - TYPE_MENU_FIRST]);
-    // An argument named "Type" is chosen from the thing-type popups of the
-    // thing editor here.
-    if (gMapFormat == 4 && FirstLine().special != 0)
+    if (gMapFormat == 4 && FirstLine().special != 0 && !TypeArgumentEntry(dlg))
         ArgumentEntry(dlg);
     ShowTypeButton(dlg);
     ShowArgumentValues(dlg);
@@ -784,8 +802,8 @@ void TypeMenu(HWND dlg)
         SetDlgItemText(dlg, ID_FREE_LINE, FormatText("Free=%hd, Last=%hd", FindFreeTag(), (int16_t)gLastTag).c_str());
         break;
     case 1899:
-        // An argument 1 named "Type" takes the thing-type popups here.
-        ArgumentEntry(dlg);
+        if (!TypeArgumentEntry(dlg))
+            ArgumentEntry(dlg);
         break;
     default:
         for (TypeCategory* c = cats; c && (c->id || c->commandId); c++)

@@ -72,6 +72,7 @@ struct TypeMenuEntry {
 };
 int ApplyTypeChoice(const IndexNode* work, const TypeMenuEntry& entry);
 // The entries of the type sub-menu of a category header (at most 60).
+enum { TYPE_MENU_MAX = 60 };
 int CollectTypeMenu(uint32_t category, TypeMenuEntry* entries, const char** texts, int capacity);
 
 // Opens "EditLineDef2" on the block; 1 when it ran, 0 without objects.

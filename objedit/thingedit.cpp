@@ -2,11 +2,13 @@
 #include "objedit/thingedit.h"
 
 #include <cstring>
+#include <utility>
 #include <vector>
 
 #include "common/appstate.h"
 #include "common/controlproject.h"
 #include "common/controlsettings.h"
+#include "common/dialoghooks.h"
 #include "common/dlgutils.h"
 #include "common/inputdialogs.h"
 #include "common/messages.h"
@@ -18,9 +20,13 @@
 #include "core/undo.h"
 #include "core/wad.h"
 #include "mapview/mapdraw.h"
+#include "edittools/freeids.h"
 #include "objedit/editshared.h"
+#include "objedit/hexenargs.h"
 #include "objedit/objedit.h"
+#include "objedit/linedit.h"
 #include "objedit/objedithooks.h"
+#include "objedit/thingargs.h"
 #include "objedit/worklist.h"
 #include "pictures/picboxes.h"
 #include "platform/dialog.h"
@@ -30,12 +36,21 @@
 enum {
     ID_FLAGS_BUTTON = 1024, ID_TYPE_BUTTON = 179, ID_SET_CLEAR = 180, ID_ALL_ANGLES = 181, ID_X = 1248, ID_Y = 1249,
     ID_ANGLE = 1250, ID_TID = 1251, ID_Z = 1252, ID_TYPE_FIELD = 1253, ID_SORT_BROWSER = 1056, ID_LEGACY = 1057,
-    ID_FLAGS_STATE = 1187, ID_BROWSE = 54, ID_PREVIEW = 1189, CMD_BROWSED = 1286, CMD_POPUP_FIRST = 2001,
-    ID_LABEL_FIRST = 1168, ID_LABEL_LAST = 1184,
+    ID_FLAGS_STATE = 1187, ID_BROWSE = 54, ID_PREVIEW = 1199, CMD_BROWSED = 1286, CMD_POPUP_FIRST = 2001,
+    ID_LABEL_FIRST = 1168, ID_LABEL_LAST = 1184, ID_FREE_TID = 1185, ID_FREE_POLY = 1186, ID_ARG_NAME0 = 1188,
+    ID_SPECIAL_TEXT = 1197, ID_ARG_FIELD0 = 1254, ID_SPECIAL_FIELD = 1259, ID_SPECIAL_BUTTON = 1026,
+    ID_ARGS_BUTTON = 1027, CMD_THING_ARGS = 801, CMD_THING_SPECIAL = 802, CMD_SPECIAL_NORMAL = 1910,
+    CMD_SPECIAL_NUMBER = 1923,
 };
+
+// What the next popup choice (2001 + i) sets.
+enum PopupMode { POPUP_TYPE, POPUP_SPECIAL, POPUP_ARG_TYPE };
 
 uint16_t gThingPopupTypes[THING_POPUP_MAX];
 int gThingPopupCount = 0;
+
+// A session on the type browser's scratch thing: no undo step, no redraw.
+static int gScratchSession = 0;
 
 // The modes outlive the dialog: whole flags (initially on) and set/clear.
 static int gWholeFlagsMode = 1;
@@ -55,6 +70,15 @@ static struct {
     RECT typeButton{};
     POINT openPointer{};
     int32_t changesAtOpen = 0;
+    // Hexen format: the special and arguments read from the first thing
+    // (or chosen from a popup), the popup mode and the special popup.
+    PopupMode popupMode = POPUP_TYPE;
+    uint16_t special = 0;
+    uint8_t args[5] = {};
+    TypeMenuEntry specials[TYPE_MENU_MAX];
+    int specialCount = 0;
+    int filling = 0;   // fields being filled: their notifications are no input
+    HWND instructionHelp = nullptr;
 } gThingDialog;
 
 void ResetThingDialogState()
@@ -182,10 +206,13 @@ static void ShowFlagsButton(HWND dlg)
         SetDlgItemTypeNumber(dlg, ID_FLAGS_BUTTON, t->flags);
 }
 
+static void ShowFreeIds(HWND dlg);
+
 static void AfterThingChange(HWND dlg)
 {
     // The info panel under the map follows the first thing once it exists.
     ShowStatusChanged();
+    ShowFreeIds(dlg);
 }
 
 // Writes one flag word to every listed thing. Whole words keep each
@@ -300,6 +327,10 @@ static void SetThingTypes(HWND dlg, uint16_t type)
         if (SetFieldU16(&t.type, type) && HexenFormat() && wasPoly && !IsPolyObjThing(&t))
             SetFieldU16(&t.angle, 0);
     }
+    // The angle field is read at OK: it shows what the first thing has now.
+    gThingDialog.filling++;
+    SetDlgItemInt(dlg, ID_ANGLE, FirstThing()->angle, 0);
+    gThingDialog.filling--;
     ShowPreviewType(dlg, type);
     SetDialogTitle(dlg, (int)gThingDialog.list->value, type);
     SetDlgItemInt(dlg, ID_TYPE_FIELD, type, 0);
@@ -319,46 +350,47 @@ static void ShowThingCategoryMenu(HWND dlg)
                                     GetThingCategoryIndex(FirstThing()->type) - 1);
 }
 
-static void ShowThingTypePopup(HWND dlg, uint16_t current, uint32_t category)
+// Tracks a popup of count entries at the "&Type" button, moved up to fit
+// the screen, the pointer on entry shownAt; destroys it.
+static void TrackTypePopup(HWND dlg, HMENU popup, int count, int shownAt)
 {
-    const ThingType* row = gThingTypes;
-    while (row->number != TYPE_TABLE_END && row->number != category)
-        row++;
-    if (row->number == TYPE_TABLE_END)
-        return;
-    HMENU popup = CreatePopupMenu();
-    gThingPopupCount = 0;
-    char key = '1';
-    int shownAt = 0;
-    for (row++; row->number != TYPE_TABLE_END && !IsThingHeader(row->number) && gThingPopupCount < THING_POPUP_MAX;
-         row++) {
-        if (!IsVisibleThing(*row))
-            continue;
-        size_t len = strnlen(row->description, sizeof row->description);
-        if (gGameKind == 1 && len && row->description[len - 1] == '2')
-            continue;  // Doom II only
-        int i = gThingPopupCount++;
-        gThingPopupTypes[i] = (uint16_t)row->number;
-        if (row->number == current)
-            shownAt = i;
-        char keyText[2] = {key, 0};
-        key = key == '9' ? 'A' : (char)(key + 1);
-        if (gObjEditHooks.appendTypeMenuItem)
-            gObjEditHooks.appendTypeMenuItem(popup, (UINT)(CMD_POPUP_FIRST + i), keyText, row->description,
-                                             row->number);
-        else
-            AppendMenu(popup, MF_STRING, (UINT)(CMD_POPUP_FIRST + i), row->description);
-    }
     PopupMenuMetrics m = gObjEditHooks.popupMetrics ? gObjEditHooks.popupMetrics()
                                                     : PopupMenuMetrics{20, 10, 2, 768, 1024};
     int x = gThingDialog.typeButton.left < 0 ? 0 : gThingDialog.typeButton.left;
     int y = gThingDialog.typeButton.top;
-    int height = gThingPopupCount * m.entryHeight + 2 * m.edgeWidth;
+    int height = count * m.entryHeight + 2 * m.edgeWidth;
     if (y + height >= m.screenHeight)
         y = m.screenHeight - height < 0 ? 0 : m.screenHeight - height;
     SetCursorPos(x + 30, y + m.edgeWidth + m.entryHeight / 2 + shownAt * m.entryHeight);
     TrackPopupMenu(popup, TPM_LEFTALIGN | TPM_RIGHTBUTTON, x, y, 0, dlg, nullptr);
     DestroyMenu(popup);
+}
+
+static void AppendPopupEntry(HMENU popup, int i, char* key, const char* text, uint32_t number)
+{
+    char keyText[2] = {*key, 0};
+    *key = *key == '9' ? 'A' : (char)(*key + 1);
+    if (gObjEditHooks.appendTypeMenuItem)
+        gObjEditHooks.appendTypeMenuItem(popup, (UINT)(CMD_POPUP_FIRST + i), keyText, text, number);
+    else
+        AppendMenu(popup, MF_STRING, (UINT)(CMD_POPUP_FIRST + i), text);
+}
+
+static void ShowThingTypePopup(HWND dlg, uint16_t current, uint32_t category)
+{
+    const char* texts[THING_POPUP_MAX];
+    gThingPopupCount = CollectThingCategory(gThingTypes, category, gThingPopupTypes, texts, THING_POPUP_MAX);
+    if (!gThingPopupCount)
+        return;
+    HMENU popup = CreatePopupMenu();
+    char key = '1';
+    int shownAt = 0;
+    for (int i = 0; i < gThingPopupCount; i++) {
+        if (gThingPopupTypes[i] == current)
+            shownAt = i;
+        AppendPopupEntry(popup, i, &key, texts[i], gThingPopupTypes[i]);
+    }
+    TrackTypePopup(dlg, popup, gThingPopupCount, shownAt);
 }
 
 static int CategoryCommand(int id, uint32_t* category, int* enterNumber)
@@ -370,6 +402,394 @@ static int CategoryCommand(int id, uint32_t* category, int* enterNumber)
             return 1;
         }
     return 0;
+}
+
+// --- Hexen special and arguments ------------------------------------------------------
+
+static void ReadThingSpecialArgs()
+{
+    const Thing& t = *FirstThing();
+    gThingDialog.special = t.special;
+    memcpy(gThingDialog.args, t.args, 5);
+}
+
+// The names of the first thing's special (or, without one, of its type)
+// beside the argument fields; withFields also fills type, special and
+// argument fields.
+static void ShowThingSpecialArgs(HWND dlg, int withFields)
+{
+    if (!HexenFormat())
+        return;
+    const Thing& t = *FirstThing();
+    char names[5][48] = {};
+    if (t.special) {
+        char lineNames[5][ARG_NAME_SIZE];
+        ParseLineArgNames(t.special, t.args[3], lineNames);
+        for (int i = 0; i < 5; i++)
+            snprintf(names[i], sizeof names[i], "%s", lineNames[i]);
+        const char* text = GetLineDefType(t.special, t.args[3])->description;
+        SetDlgItemText(dlg, ID_SPECIAL_TEXT, FormatText(" %hd %-22.22s", (int16_t)t.special, text).c_str());
+    } else {
+        SetDlgItemText(dlg, ID_SPECIAL_TEXT, " none");
+        ThingArgNames(t.type, names);
+        ArgIdKind kind = ArgIdKindOfName(names[0]);
+        if (kind == ARG_TID || kind == ARG_POLY)
+            names[0][0] = 0;  // asked by its own prompt
+    }
+    for (int i = 0; i < 5; i++)
+        SetDlgItemText(dlg, ID_ARG_NAME0 + i, names[i]);
+    if (!withFields)
+        return;
+    gThingDialog.filling++;
+    SetDlgItemInt(dlg, ID_TYPE_FIELD, t.type, 0);
+    SetDlgItemInt(dlg, ID_SPECIAL_FIELD, t.special, 0);
+    for (int i = 0; i < 5; i++)
+        SetDlgItemInt(dlg, ID_ARG_FIELD0 + i, t.args[i], 0);
+    gThingDialog.filling--;
+}
+
+static void ShowFreeIds(HWND dlg)
+{
+    if (!HexenFormat())
+        return;
+    SetDlgItemText(dlg, ID_FREE_TID, FormatText("TID free=%hd", FindFreeTid()).c_str());
+    SetDlgItemText(dlg, ID_FREE_POLY, FormatText("PolyId free=%hd", FindFreePolyId()).c_str());
+}
+
+// The polyobject number (angle) and TID fields after a prompt changed them.
+static void ShowPolyIdAndTid(HWND dlg)
+{
+    gThingDialog.filling++;
+    SetDlgItemInt(dlg, ID_ANGLE, FirstThing()->angle, 0);
+    SetDlgItemInt(dlg, ID_TID, FirstThing()->tid, 0);
+    gThingDialog.filling--;
+}
+
+static void PointerBesideType()
+{
+    SetCursorPos(gThingDialog.typeButton.left + 100, gThingDialog.typeButton.top + 100);
+}
+
+// After an argument session: the prompts may have changed the first
+// thing's TID and angle.
+static void AfterArguments(HWND dlg)
+{
+    ShowPolyIdAndTid(dlg);
+    ShowThingSpecialArgs(dlg, 1);
+    AfterThingChange(dlg);
+}
+
+static void ThingArgsCommand(HWND dlg)
+{
+    PointerBesideType();
+    gThingDialog.popupMode = POPUP_TYPE;
+    ReadThingSpecialArgs();
+    FormatHexenArgLabels(dlg, FirstThing()->type, gThingDialog.special, gThingDialog.args, gThingDialog.list, -1);
+    AfterArguments(dlg);
+}
+
+// The entry of the special category menu that holds special.
+static int SpecialCategoryIndex(uint16_t special)
+{
+    uint32_t header = 0;
+    for (const LineDefType* row = gLineDefTypes; row && row->number != 0xFFFFFFFFu; row++) {
+        if (row->number >= CATEGORY_HEADER_BASE)
+            header = row->number;
+        else if (row->number == special && special != 0)
+            break;
+    }
+    for (int id = 1911; id <= 1922; id++)
+        if (header && SpecialCategoryHeader(id) == header)
+            return id - 1910;
+    return 0;
+}
+
+static void ShowThingSpecialCategoryMenu(HWND dlg)
+{
+    if (!gObjEditHooks.trackCategoryMenu)
+        return;
+    const RECT& r = gThingDialog.typeButton;
+    gObjEditHooks.trackCategoryMenu(dlg, r.left < 0 ? 0 : r.left, r.top - 50, ThingSpecialCategories(),
+                                    SpecialCategoryIndex(FirstThing()->special));
+}
+
+// The linedef specials of one category as a popup; its choice sets the
+// special (popup mode special).
+static void ShowSpecialPopup(HWND dlg, uint32_t header)
+{
+    const char* texts[TYPE_MENU_MAX];
+    int count = gThingDialog.specialCount = CollectTypeMenu(header, gThingDialog.specials, texts, TYPE_MENU_MAX);
+    if (!count)
+        return;
+    HMENU popup = CreatePopupMenu();
+    char key = '1';
+    int shownAt = 0;
+    for (int i = 0; i < count; i++) {
+        if (gThingDialog.specials[i].type == 65535) {
+            AppendMenu(popup, MF_SEPARATOR, 0, nullptr);
+            continue;
+        }
+        if (gThingDialog.specials[i].type == FirstThing()->special)
+            shownAt = i;
+        AppendPopupEntry(popup, i, &key, texts[i], gThingDialog.specials[i].type);
+    }
+    TrackTypePopup(dlg, popup, count, shownAt);
+}
+
+// The thing-type menu of a special whose second argument is a type; 0
+// when the special's second argument is something else.
+static int ShowArgThingTypeMenu(HWND dlg, uint16_t special, uint8_t lockArg)
+{
+    if (!SecondArgIsThingType(special, lockArg))
+        return 0;
+    if (gObjEditHooks.trackCategoryMenu) {
+        const RECT& r = gThingDialog.typeButton;
+        gObjEditHooks.trackCategoryMenu(dlg, r.left < 0 ? 0 : r.left, r.top - 50, ArgThingTypeCategories(), 0);
+    }
+    return 1;
+}
+
+// A category of the argument type menu: its types from the table of the
+// format's spawn numbers.
+static void ShowArgThingTypePopup(HWND dlg, int id)
+{
+    uint32_t header = ArgThingTypeHeader(id);
+    if (!header)
+        return;
+    ThingType* saved = gThingTypes;
+    gThingTypes = ArgThingTypeTable();
+    ShowThingTypePopup(dlg, gThingDialog.args[1], header);
+    gThingTypes = saved;
+}
+
+static void SpecialChosen(HWND dlg, const TypeMenuEntry& entry)
+{
+    const Thing& first = *FirstThing();
+    uint16_t special = (uint16_t)entry.type;
+    gThingDialog.special = special;
+    memcpy(gThingDialog.args, special == first.special ? first.args : entry.args, 5);
+    if (special == 0)
+        return;
+    gThingDialog.popupMode = POPUP_ARG_TYPE;
+    if (ShowArgThingTypeMenu(dlg, special, gThingDialog.args[3]))
+        return;
+    PointerBesideType();
+    gThingDialog.popupMode = POPUP_TYPE;
+    FormatHexenArgLabels(dlg, first.type, special, gThingDialog.args, gThingDialog.list, 1);
+    AfterArguments(dlg);
+}
+
+static void ArgTypeChosen(HWND dlg, uint16_t type)
+{
+    PointerBesideType();
+    gThingDialog.args[1] = (uint8_t)type;
+    FormatHexenArgLabels(dlg, FirstThing()->type, gThingDialog.special, gThingDialog.args, gThingDialog.list, 2);
+    AfterArguments(dlg);
+    gThingDialog.popupMode = POPUP_TYPE;
+}
+
+// A type from a popup in Hexen format: a polyobject shows its number; a
+// type with argument names asks for them.
+static void HexenTypeChosen(HWND dlg, uint16_t type)
+{
+    if (IsPolyObjThing(FirstThing()))
+        ShowPolyIdAndTid(dlg);
+    char names[5][48];
+    if (ThingArgNames(type, names) >= 0) {
+        PointerBesideType();
+        ReadThingSpecialArgs();
+        FormatHexenArgLabels(dlg, type, 0, gThingDialog.args, gThingDialog.list, 0);
+        ShowPolyIdAndTid(dlg);
+    }
+    ShowThingSpecialArgs(dlg, 1);
+    AfterThingChange(dlg);
+}
+
+static void PopupChoice(HWND dlg, int i)
+{
+    switch (gThingDialog.popupMode) {
+    case POPUP_TYPE:
+        if (i >= gThingPopupCount)
+            return;
+        SetThingTypes(dlg, gThingPopupTypes[i]);
+        if (HexenFormat())
+            HexenTypeChosen(dlg, gThingPopupTypes[i]);
+        break;
+    case POPUP_SPECIAL:
+        if (i >= gThingDialog.specialCount || gThingDialog.specials[i].type == 65535)
+            return;
+        SpecialChosen(dlg, gThingDialog.specials[i]);
+        break;
+    case POPUP_ARG_TYPE:
+        if (i >= gThingPopupCount)
+            return;
+        ArgTypeChosen(dlg, gThingPopupTypes[i]);
+        break;
+    }
+    if (gThingDialog.click)
+        PostOk(dlg);
+}
+
+// "NORMAL": no special and no arguments on any thing.
+static void ClearThingSpecials(HWND dlg)
+{
+    static const uint8_t kNone[5] = {};
+    ApplyThingSpecialArgs(gThingDialog.list, 0, kNone);
+    ReadThingSpecialArgs();
+    ShowThingSpecialArgs(dlg, 1);
+    AfterThingChange(dlg);
+}
+
+static void EnterSpecialNumber(HWND dlg)
+{
+    uint16_t special = FirstThing()->special;
+    if (InputThingType(dlg, "Special Type", &special) == 1) {
+        SetFieldU8(&FirstThing()->special, special & 0xFF);
+        ShowThingSpecialArgs(dlg, 1);
+        AfterThingChange(dlg);
+    }
+    gThingDialog.popupMode = POPUP_SPECIAL;
+}
+
+static int FieldHoldsNumber(HWND dlg, int id)
+{
+    char text[32];
+    GetDlgItemText(dlg, id, text, sizeof text);
+    const char* p = text;
+    while (*p == ' ')
+        p++;
+    if (*p == '-' || *p == '+')
+        p++;
+    return (*p >= '0' && *p <= '9') || ((*p == 'x' || *p == 'X') && p[1]);
+}
+
+// A typed argument: refused outside 0..255 (the field gets its value
+// back), else all five remembered arguments go to every thing.
+static void ReadThingArgField(HWND dlg, int id)
+{
+    int i = id - ID_ARG_FIELD0;
+    if (!FieldHoldsNumber(dlg, id))
+        return;
+    int64_t v = GetDlgItemNumber(dlg, id);
+    if (HexenFormat() && (v < 0 || v > 255)) {
+        gThingDialog.filling++;
+        SetDlgItemInt(dlg, id, gThingDialog.args[i], 0);
+        gThingDialog.filling--;
+        ReportArgumentRange(dlg);
+        return;
+    }
+    gThingDialog.args[i] = (uint8_t)v;
+    for (IndexNode* n = gThingDialog.list; n; n = n->next)
+        if (n->value < (uint32_t)gLevel.thingCount)
+            for (int k = 0; k < 5; k++)
+                SetFieldU8(&gLevel.things[n->value].args[k], gThingDialog.args[k]);
+    AfterThingChange(dlg);
+}
+
+static void TypedSpecial(HWND dlg)
+{
+    if (!FieldHoldsNumber(dlg, ID_SPECIAL_FIELD))
+        return;
+    uint8_t special = (uint8_t)GetDlgItemNumber(dlg, ID_SPECIAL_FIELD);
+    if (SetFieldU8(&FirstThing()->special, special))
+        AfterThingChange(dlg);
+    ShowThingSpecialArgs(dlg, 0);
+}
+
+// The Hexen commands; 0 for others.
+static int HexenCommand(HWND dlg, int id, int code)
+{
+    if (!HexenFormat())
+        return 0;
+    if (id >= ID_ARG_FIELD0 && id < ID_ARG_FIELD0 + 5) {
+        // Typing only: leaving the field (after a refusal) is no new value.
+        if (code == EN_CHANGE)
+            ReadThingArgField(dlg, id);
+        return 1;
+    }
+    if (id >= 1911 && id <= 1922) {
+        gThingDialog.popupMode = POPUP_SPECIAL;
+        ShowSpecialPopup(dlg, SpecialCategoryHeader(id));
+        return 1;
+    }
+    if ((id > 1930 && id <= 1939) || (id > 1940 && id <= 1949)) {
+        ShowArgThingTypePopup(dlg, id);
+        return 1;
+    }
+    switch (id) {
+    case ID_SPECIAL_FIELD:
+        TypedSpecial(dlg);
+        return 1;
+    case CMD_THING_ARGS:
+    case ID_ARGS_BUTTON:
+        ThingArgsCommand(dlg);
+        return 1;
+    case CMD_THING_SPECIAL:
+    case ID_SPECIAL_BUTTON:
+        gThingDialog.popupMode = POPUP_TYPE;
+        ReadThingSpecialArgs();
+        ShowThingSpecialCategoryMenu(dlg);
+        return 1;
+    case CMD_SPECIAL_NORMAL:
+        ClearThingSpecials(dlg);
+        return 1;
+    case CMD_SPECIAL_NUMBER:
+        EnterSpecialNumber(dlg);
+        return 1;
+    case 1930:
+    case 1940:
+        return 1;
+    }
+    return 0;
+}
+
+// --- the set/clear help "InstructionFlag" -----------------------------------------------
+
+static intptr_t InstructionFlagDlgProc(HWND dlg, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    switch (message) {
+    case WM_INITDIALOG:
+        return 1;
+    case WM_CTLCOLORSTATIC: {
+        // The legend's "RED" and "BLUE" lines in their colours.
+        int id = GetDlgCtrlID((HWND)lParam);
+        if (id != 1173 && id != 1174)
+            return 0;
+        SetTextColor((HDC)wParam, id == 1173 ? RGB(255, 0, 0) : RGB(0, 0, 255));
+        SetBkMode((HDC)wParam, TRANSPARENT);
+        return (intptr_t)GetStockObject(NULL_BRUSH);
+    }
+    case WM_COMMAND:
+        if (LOWORD(wParam) == IDCANCEL && gThingDialog.instructionHelp == dlg) {
+            gThingDialog.instructionHelp = nullptr;
+            DestroyWindow(dlg);
+        }
+        return 1;
+    }
+    return 0;
+}
+
+static void OpenInstructionHelp(HWND dlg)
+{
+    if (gThingDialog.instructionHelp)
+        return;
+    HWND help = CreateDialogParam(GetProgramInstance(), "InstructionFlag", dlg, InstructionFlagDlgProc, 0);
+    if (!help)
+        return;
+    gThingDialog.instructionHelp = help;
+    RECT parent, own;
+    GetWindowRect(dlg, &parent);
+    GetWindowRect(help, &own);
+    MoveWindow(help, parent.left + 300, parent.top + 4, own.right - own.left, own.bottom - own.top, 1);
+    ShowWindow(help, SW_SHOW);
+}
+
+static void CloseInstructionHelp()
+{
+    HWND help = gThingDialog.instructionHelp;
+    gThingDialog.instructionHelp = nullptr;
+    if (help)
+        DestroyWindow(help);
 }
 
 // --- opening and closing ---------------------------------------------------------------
@@ -384,10 +804,13 @@ static void FillThingDialog(HWND dlg)
     if (hexen) {
         SetDlgItemInt(dlg, ID_TID, t.tid, 0);
         SetDlgItemInt(dlg, ID_Z, (UINT)t.z, 1);
+        ShowFreeIds(dlg);
         gThingDialog.openingHeight = t.z;
         EnableWindow(GetDlgItem(dlg, ID_LEGACY), 0);
     } else {
         EnableWindow(GetDlgItem(dlg, ID_TID), 0);
+        for (int id : {1254, 1255, 1256, 1257, 1258, 1259, (int)ID_SPECIAL_BUTTON, (int)ID_ARGS_BUTTON})
+            EnableWindow(GetDlgItem(dlg, id), 0);
         CheckDlgButton(dlg, ID_LEGACY, gProject.legacyHeight ? BST_CHECKED : BST_UNCHECKED);
         gThingDialog.openingHeight = LegacyHeightShown(t);
         if (gProject.legacyHeight)
@@ -399,6 +822,8 @@ static void FillThingDialog(HWND dlg)
     SetDlgItemInt(dlg, ID_X, (UINT)(int16_t)t.x, 1);
     SetDlgItemInt(dlg, ID_Y, (UINT)(int16_t)t.y, 1);
     SetDlgItemInt(dlg, ID_TYPE_FIELD, t.type, 0);
+    ReadThingSpecialArgs();
+    ShowThingSpecialArgs(dlg, 1);
     ShowFlagsButton(dlg);
     ReadThingFlagStates(t, gThingDialog.states);
     memcpy(gThingDialog.opening, gThingDialog.states, sizeof gThingDialog.states);
@@ -443,9 +868,10 @@ static void CloseThingDialog(HWND dlg, int result)
     GetWindowRect(dlg, &r);
     gEditorSettings.dialogPlaces[0][0] = r.left;
     gEditorSettings.dialogPlaces[0][1] = r.top;
+    CloseInstructionHelp();
     FreeEditList(&gThingDialog.list, gThingDialog.temporary);
     gThingDialog.dlg = nullptr;
-    if (gObjEditChanges == gThingDialog.changesAtOpen)
+    if (gObjEditChanges == gThingDialog.changesAtOpen && !gScratchSession)
         DiscardUndo();  // a session that changed nothing leaves no undo step
     gCommandBusy = 0;
     PutCursorBack(gThingDialog.openPointer);
@@ -536,6 +962,7 @@ static void FlagsButton(HWND dlg)
 static void ModeRadio(HWND dlg, int id)
 {
     if (id == ID_SET_CLEAR) {
+        OpenInstructionHelp(dlg);
         if (IsDlgButtonChecked(dlg, ID_SET_CLEAR) != BST_CHECKED || gSetClearMode)
             return;
         ReadThingFlagStates(*FirstThing(), gThingDialog.opening);
@@ -547,6 +974,7 @@ static void ModeRadio(HWND dlg, int id)
         gWholeFlagsMode = 0;
         return;
     }
+    CloseInstructionHelp();
     if (IsDlgButtonChecked(dlg, ID_ALL_ANGLES) != BST_CHECKED || gWholeFlagsMode) {
         gWholeFlagsMode = 0;
         CheckDlgButton(dlg, ID_ALL_ANGLES, BST_UNCHECKED);
@@ -576,12 +1004,14 @@ static int ThingDialogCommand(HWND dlg, int id, int code)
         LabelClicked(dlg, id);
         return 1;
     }
-    if (id >= CMD_POPUP_FIRST && id < CMD_POPUP_FIRST + gThingPopupCount) {
-        SetThingTypes(dlg, gThingPopupTypes[id - CMD_POPUP_FIRST]);
-        if (gThingDialog.click)
-            PostOk(dlg);
+    if (id >= CMD_POPUP_FIRST && id < CMD_POPUP_FIRST + TYPE_MENU_MAX + 4) {
+        PopupChoice(dlg, id - CMD_POPUP_FIRST);
         return 1;
     }
+    if (gThingDialog.filling)
+        return 1;  // the dialog filling its own fields
+    if (HexenCommand(dlg, id, code))
+        return 1;
     uint32_t category;
     int enterNumber;
     switch (id) {
@@ -593,13 +1023,16 @@ static int ThingDialogCommand(HWND dlg, int id, int code)
         FlagsButton(dlg);
         return 1;
     case ID_TYPE_BUTTON:
+        gThingDialog.popupMode = POPUP_TYPE;
         ShowThingCategoryMenu(dlg);
         return 1;
     case ID_TYPE_FIELD: {
         BOOL ok = 0;
         UINT type = GetDlgItemInt(dlg, ID_TYPE_FIELD, &ok, 0);
-        if (ok && (uint16_t)type != FirstThing()->type)
+        if (ok && (uint16_t)type != FirstThing()->type) {
             SetThingTypes(dlg, (uint16_t)type);
+            ShowThingSpecialArgs(dlg, 0);
+        }
         return 1;
     }
     case ID_SORT_BROWSER:
@@ -630,13 +1063,16 @@ static int ThingDialogCommand(HWND dlg, int id, int code)
     if (CategoryCommand(id, &category, &enterNumber)) {
         if (enterNumber) {
             uint16_t type = FirstThing()->type;
-            if (InputThingType(dlg, "Thing Type", &type) == 1)
+            if (InputThingType(dlg, "Thing Type", &type) == 1) {
                 SetThingTypes(dlg, type);
+                if (HexenFormat() && IsPolyObjThing(FirstThing()))
+                    ShowPolyIdAndTid(dlg);
+                ShowThingSpecialArgs(dlg, 0);
+            }
         } else if (category != CATEGORY_ENTRY) {
+            gThingDialog.popupMode = POPUP_TYPE;
             ShowThingTypePopup(dlg, FirstThing()->type, category);
         }
-        // The Hexen argument and special entries (801, 802) wait for the
-        // thing arguments.
         return 1;
     }
     (void)code;
@@ -689,14 +1125,18 @@ intptr_t ThingEditDlgProc(HWND dlg, UINT message, WPARAM wParam, LPARAM lParam)
         gThingDialog.dlg = dlg;
         gThingDialog.click = open ? open->click : 0;
         gThingDialog.hexActive = 0;
+        gThingDialog.popupMode = POPUP_TYPE;
+        gThingDialog.filling = 1;
         FillThingDialog(dlg);
+        gThingDialog.filling = 0;
         if (open && open->click) {
             PostMessage(dlg, WM_COMMAND, MAKEWPARAM(open->field, BN_CLICKED), 0);
         } else {
             const RECT& r = gThingDialog.typeButton;
             SetCursorPos(r.left + 32, r.top + 16);
         }
-        PushUndo(0);
+        if (!gScratchSession)
+            PushUndo(0);
         gThingDialog.changesAtOpen = gObjEditChanges;
         return 1;
     }
@@ -727,7 +1167,40 @@ int EditThingDialog(HWND owner, const EditDialogParams* params)
     wc.lpszClassName = "ThingEditPrev";
     RegisterClass(&wc);  // once per run; later calls find it registered
     intptr_t r = DialogBoxParam(gInstance, "ThingEdit", owner, ThingEditDlgProc, (LPARAM)params);
-    if (gEditorState == 1 && gLevel.lineDefs && owner)
+    if (gEditorState == 1 && gLevel.lineDefs && owner && !gScratchSession)
         RedrawMap(owner, nullptr, &gMapRect, 1, 0);
     return r == 1;
+}
+
+int BrowseThingTypeOnScratch(HWND owner, uint16_t* type)
+{
+    // The level steps aside for a one-thing set while the dialog runs, so
+    // that nothing the user does in it can reach the level.
+    ObjectSet scratch{};
+    InitObjectSet(&scratch);
+    Thing t{};
+    t.type = *type;
+    t.flags = HexenFormat() ? 2023 : 7;
+    AppendThing(&scratch, &t);
+    std::swap(gLevel, scratch);
+    IndexNode* list = nullptr;
+    PushIndex(&list, 0);
+    EditDialogParams params{};
+    params.list = list;
+    gScratchSession = 1;
+    EditThingDialog(owner, &params);
+    gScratchSession = 0;
+    uint16_t picked = gLevel.things[0].type;
+    std::swap(gLevel, scratch);
+    FreeIndexList(&list);
+    FreeObjectSet(&scratch);
+    if (picked == *type)
+        return 0;
+    *type = picked;
+    return 1;
+}
+
+void InstallThingTypeBrowser()
+{
+    gDialogHooks.browseThingType = BrowseThingTypeOnScratch;
 }

@@ -19,6 +19,7 @@
 
 struct EditDialogParams;
 
+// The Hexen special and arguments: objedit/thingargs.h.
 // Runs "ThingEdit" over owner on the block's list (null: the work list);
 // 0 when there is nothing to edit, else 1.
 int EditThingDialog(HWND owner, const EditDialogParams* params);
@@ -44,6 +45,13 @@ int GetThingCategoryIndex(uint32_t type);
 enum { THING_POPUP_MAX = 64 };
 extern uint16_t gThingPopupTypes[THING_POPUP_MAX];
 extern int gThingPopupCount;
+
+// "ThingEdit" on a scratch thing of type *type outside the level (the type
+// browser of the shared dialogs); 1 with the type picked in *type, 0 when
+// it stayed. The level, its undo steps and the selection are untouched.
+int BrowseThingTypeOnScratch(HWND owner, uint16_t* type);
+// Installs it as gDialogHooks.browseThingType.
+void InstallThingTypeBrowser();
 
 // The dialog's remembered modes and position (tests).
 void ResetThingDialogState();

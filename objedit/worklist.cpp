@@ -41,6 +41,15 @@ int SetFieldU16(uint16_t* field, uint32_t value)
     return 1;
 }
 
+int SetFieldU8(uint8_t* field, uint32_t value)
+{
+    if (*field == (uint8_t)value)
+        return 0;
+    *field = (uint8_t)value;
+    CountChange();
+    return 1;
+}
+
 int SetFieldName8(char* field, const char* name, int ignoreCase)
 {
     char padded[8] = {};

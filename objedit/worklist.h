@@ -16,6 +16,7 @@ extern int32_t gObjEditChanges;
 // once; returns 1 when it changed.
 int SetFieldI16(int16_t* field, int32_t value);
 int SetFieldU16(uint16_t* field, uint32_t value);
+int SetFieldU8(uint8_t* field, uint32_t value);
 // The same for an 8-character name, compared case-sensitively (exact) or
 // not (ignoreCase); the name is stored NUL-padded.
 int SetFieldName8(char* field, const char* name, int ignoreCase);

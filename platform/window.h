@@ -97,6 +97,7 @@ constexpr UINT
     WM_INITMENUPOPUP = 0x0117,
     WM_MENUSELECT = 0x011F,
     WM_ENTERIDLE = 0x0121,
+    WM_CTLCOLORSTATIC = 0x0138,  // a static asks its parent for its text colour (wParam its DC)
     WM_MOUSEFIRST = 0x0200,
     WM_MOUSEMOVE = 0x0200,
     WM_LBUTTONDOWN = 0x0201,

@@ -35,6 +35,7 @@
 #include "core/wad.h"
 #include "objedit/boomtypes.h"
 #include "objedit/objedit.h"
+#include "objedit/thingedit.h"
 #include "pictures/texdefs.h"
 #include "common/gdires.h"
 #include "mapview/mapview.h"
@@ -478,6 +479,7 @@ int WinMain(HINSTANCE instance, HINSTANCE previous, const char* commandLine, int
     InstallPictureHooks();
     InstallProgramHooks();
     InstallBoomTypeDialogs();
+    InstallThingTypeBrowser();
     InstallObjEditHooks();
     InstallSaveHooks();
     // The About box's system figures and the tool bars are prepared here
