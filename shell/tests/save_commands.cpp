@@ -279,31 +279,54 @@ TEST_F(SaveCommandTest, AFailedNodeBuildThroughF2LosesNothing)
     EXPECT_EQ(0, LevelLumpSize(pwad, "MAP01", "NODES")) << "recovered without nodes";
 }
 
-// Exit with Yes: a save that does not happen (the file chooser cancelled)
-// keeps the editor open with the changes; the next Yes writes the PWAD with
+// Exit with Yes: a save that does not happen (the file chooser cancelled,
+// then a node builder that exits 10) keeps the editor open with the
+// changes and no file at the PWAD's path; the next Yes writes the PWAD with
 // nodes and only then the editor closes. The file plays in dsda-doom.
 TEST_F(SaveCommandTest, ExitWithYesClosesOnlyAfterAWrittenFile)
 {
     std::string pwad = dir + "MAP01.wad";
-    bool openAfterCancel = false;
+    bool openAfterCancel = false, openAfterFailedBuild = false;
     int32_t lines = 0;
+    auto stillOpen = [&] {
+        return IsWindow(gMainWindow) && gEditorState == 1 && gLevel.geometryChanges != 0 &&
+               !std::filesystem::exists(pwad);
+    };
     DeleteLineDef7();
     HeadlessAnswer("File has been modified", IDYES);
     HeadlessAnswerFile("Save PWAD name", nullptr);
     HeadlessAnswer("was not saved", IDOK);
     HeadlessStep([] { PostMessage(gMainWindow, WM_CLOSE, 0, 0); });
     StepAfterCommand([&] {
-        openAfterCancel = IsWindow(gMainWindow) && gLevel.geometryChanges != 0 && !std::filesystem::exists(pwad);
-        lines = gLevel.lineDefCount;
+        openAfterCancel = stillOpen();
+        gProject.customNodeBuilder = 1;
+        snprintf(gProject.toolProgram[8], 128, "/bin/sh");
+        snprintf(gProject.toolParameters[8], 128, "-c 'exit 10'");
+        snprintf(gProject.toolDirectory[8], sizeof gProject.toolDirectory[8], "%s", dir.c_str());
         HeadlessAnswer("File has been modified", IDYES);
         HeadlessAnswerFile("Save PWAD name", pwad.c_str());
         HeadlessAnswer("Save", IDOK);
+        HeadlessAnswer("Node Error", MSGW_BUTTON2);
+        HeadlessAnswer("Are you sure", IDYES);
+        HeadlessAnswer("was not saved", IDOK);
         HeadlessStep([] { PostMessage(gMainWindow, WM_CLOSE, 0, 0); });
+        StepAfterCommand([&] {
+            openAfterFailedBuild = stillOpen();
+            lines = gLevel.lineDefCount;
+            HeadlessAnswer("File has been modified", IDYES);
+            HeadlessAnswerFile("Save PWAD name", pwad.c_str());
+            HeadlessAnswerWith("Save", [](HWND dlg) {
+                HeadlessClickControl(dlg, 1115);  // "Use Custom NodeBuilder" off: VoskBSP
+                HeadlessClickControl(dlg, IDOK);
+            });
+            HeadlessStep([] { PostMessage(gMainWindow, WM_CLOSE, 0, 0); });
+        });
     });
     HeadlessOutcome out = Run();
     EXPECT_EQ(HEADLESS_RETURNED, out.end);
     EXPECT_EQ(0, HeadlessUnusedAnswers());
     EXPECT_TRUE(openAfterCancel);
+    EXPECT_TRUE(openAfterFailedBuild);
     ASSERT_TRUE(std::filesystem::exists(pwad));
     EXPECT_EQ(lines * 14, LevelLumpSize(pwad, "MAP01", "LINEDEFS"));
     EXPECT_EQ("", ValidateNodes(pwad, "MAP01"));
