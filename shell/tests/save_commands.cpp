@@ -401,12 +401,15 @@ TEST_F(SaveCommandTest, QuickSaveBackupWritesTheBkpBesideThePwad)
 
 // F2 on MAP01 without the player 1 and 2 starts: "No Player 1" adds one in
 // the middle of the level, then "Not enough" (three player starts) answered
-// No lets the save go on.
+// No lets the save go on. The next F2's "Not enough" answered Yes runs the
+// starts check, whose "Starting positions missing" Cancel stops the save:
+// the file stays as it was and the level marked changed.
 TEST_F(SaveCommandTest, PlayerStartQuestionsBeforeTheSave)
 {
     std::string pwad = dir + "MAP01.wad";
-    int starts1 = -1, starts2 = -1;
+    int starts1 = -1, starts2 = -1, changed = 0;
     int32_t midX = 0, midY = 0, x = 1, y = 1;
+    std::vector<char> saved, after;
     HeadlessStep([] {
         // The player 1 and 2 starts leave the level (the last record moved
         // into each hole, as the deletion does).
@@ -434,17 +437,30 @@ TEST_F(SaveCommandTest, PlayerStartQuestionsBeforeTheSave)
             if (gLevel.things[i].type == 1)
                 x = gLevel.things[i].x, y = gLevel.things[i].y;
         }
-        CloseDiscarding();
+        saved = Bytes(pwad);
+        gLevel.things[0].angle = 180;
+        gLevel.changes++;
+        HeadlessAnswer("Not enough", MSGW_BUTTON1);
+        // "Player 2 Starting positions missing." with Yes, Cancel and No.
+        HeadlessAnswer("Warning", MSGW_BUTTON2);
+        HeadlessKey(VK_F2);
+        StepAfterCommand([&] {
+            after = Bytes(pwad);
+            changed = gLevel.changes != 0;
+            CloseDiscarding();
+        });
     });
     Run();
     EXPECT_EQ(0, HeadlessUnusedAnswers());
     EXPECT_EQ(1, HeadlessCountLog("dialog", "No Player 1"));
-    EXPECT_EQ(1, HeadlessCountLog("dialog", "Not enough"));
+    EXPECT_EQ(2, HeadlessCountLog("dialog", "Not enough"));
     EXPECT_EQ(1, starts1);
     EXPECT_EQ(0, starts2);
     EXPECT_NEAR(x, midX, 1);
     EXPECT_NEAR(y, midY, 1);
-    ASSERT_TRUE(std::filesystem::exists(pwad));
+    ASSERT_FALSE(saved.empty());
+    EXPECT_TRUE(saved == after) << "the stopped save wrote nothing";
+    EXPECT_TRUE(changed);
 }
 
 // "Test Level" (Shift+F1) on the saved MAP01: a stub game records its argv:
