@@ -244,12 +244,13 @@ static void RunWithUndo(HWND window, void (*body)(HWND, int, IndexNode*), int id
 
 static void HeightBody(HWND window, int id, IndexNode* list)
 {
-    // 482/483 ceiling, 484/485 floor, 486/487 both; 475 floor, 476 both
+    // 482/483 ceiling, 484/485 floor, 486/487 both; 474 ceiling, 475 floor,
+    // 476 both
     if (id >= 482 && id <= 487)
         ChangeSectorHeights(window, (id - 482) / 2 == 0 ? 1 : (id - 482) / 2 == 1 ? 2 : 3, list, 0,
                             (id % 2 == 0) ? 1 : -1);
     else
-        ChangeSectorHeights(window, id == 475 ? 2 : 3, list, 0, 0);
+        ChangeSectorHeights(window, id == 474 ? 1 : id == 475 ? 2 : 3, list, 0, 0);
 }
 
 static void LightBody(HWND window, int id, IndexNode* list)

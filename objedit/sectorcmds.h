@@ -39,7 +39,8 @@ extern int32_t gLightScaleValues[5];
 void ApplyDefaultTextures(IndexNode* list, int which);
 
 // The main window's sector commands (heights, light steps, percent light,
-// the O commands) on the selection, else the current object.
+// the O commands; Shift+C for ceilings in sectors mode) on the selection,
+// else the current object.
 void SectorCommand(HWND window, int id);
 
 // Forgets the remembered values (tests).

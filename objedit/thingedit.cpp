@@ -175,6 +175,19 @@ static int FlagLabel(int bit)
     return 1170 + bit;
 }
 
+// In set/clear mode a flag's label shows its state: blue clear, red set,
+// black leave. Returns the brush of the answer (0: the static's own).
+static intptr_t FlagLabelColours(HDC dc, int label)
+{
+    int bit = label >= ID_LABEL_FIRST && label <= ID_LABEL_LAST ? LabelBit(label) : -1;
+    if (!gSetClearMode || bit < 0 || gThingDialog.states[bit] == FLAG_NONE)
+        return 0;
+    uint32_t c = FlagLabelColour(gThingDialog.states[bit]);
+    SetTextColor(dc, RGB(c >> 16, (c >> 8) & 0xFF, c & 0xFF));
+    SetBkMode(dc, TRANSPARENT);
+    return (intptr_t)GetStockObject(NULL_BRUSH);
+}
+
 static void ShowFlagStates(HWND dlg)
 {
     for (int bit = 0; bit < 16; bit++)
@@ -1149,6 +1162,8 @@ intptr_t ThingEditDlgProc(HWND dlg, UINT message, WPARAM wParam, LPARAM lParam)
     case WM_RBUTTONUP:
         PostCancel(dlg);
         return 1;
+    case WM_CTLCOLORSTATIC:
+        return FlagLabelColours((HDC)wParam, GetDlgCtrlID((HWND)lParam));
     case WM_MENUSELECT:
         if (gObjEditHooks.measureMenuItemHeight)
             gObjEditHooks.measureMenuItemHeight(dlg, (HMENU)lParam);

@@ -107,6 +107,9 @@ int GetListBoxItems(HWND hwnd, std::vector<std::string>* items, std::vector<int>
 // The column positions of a list box with LBS_USETABSTOPS (pixels; empty:
 // every LISTBOX_DEFAULT_TAB pixels); -1 when hwnd is not a list box.
 int GetListBoxTabStops(HWND hwnd, std::vector<int>* stops);
+// The text colour a static's parent chose for it (WM_CTLCOLORSTATIC) when
+// it was last painted; black before.
+DWORD GetStaticTextColour(HWND hwnd);  // a COLORREF, 0x00BBGGRR
 // A progress bar's range and position; 0 when hwnd is not one.
 int GetProgressBarState(HWND hwnd, int* low, int* high, int* pos);
 

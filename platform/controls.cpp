@@ -201,6 +201,43 @@ LRESULT ButtonProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
     }
 }
 
+// A text static paints its text into its framebuffer in the colour its
+// parent picks through WM_CTLCOLORSTATIC (black on the dialog colour when
+// the parent leaves the message alone). A desktop backend that shows the
+// static as a widget of its own reads the colour (GetStaticTextColour).
+static void PaintStatic(HWND hwnd, WindowRec* w)
+{
+    PAINTSTRUCT ps;
+    HDC dc = BeginPaint(hwnd, &ps);
+    const DWORD type = w->style & 0x1F;
+    if (type == SS_LEFT || type == SS_CENTER || type == SS_RIGHT) {
+        RECT r;
+        GetClientRect(hwnd, &r);
+        SetTextColor(dc, GetSysColor(COLOR_BTNTEXT));
+        SetBkColor(dc, GetSysColor(COLOR_BTNFACE));
+        SetBkMode(dc, OPAQUE);
+        HBRUSH brush = nullptr;
+        if (w->parent)
+            brush = reinterpret_cast<HBRUSH>(SendMessage(w->parent, WM_CTLCOLORSTATIC,
+                                                         reinterpret_cast<WPARAM>(dc), reinterpret_cast<LPARAM>(hwnd)));
+        // Nothing lies below a static's own picture: a transparent answer
+        // shows the dialog colour too.
+        if (!brush || brush == reinterpret_cast<HBRUSH>(GetStockObject(NULL_BRUSH)))
+            brush = GetSysColorBrush(COLOR_BTNFACE);
+        FillRect(dc, &r, brush);
+        UINT format = DT_WORDBREAK | (type == SS_CENTER ? DT_CENTER : type == SS_RIGHT ? DT_RIGHT : DT_LEFT) |
+                      ((w->style & SS_NOPREFIX) ? DT_NOPREFIX : 0);
+        SetBkMode(dc, TRANSPARENT);
+        DrawText(dc, w->text.c_str(), -1, &r, format);
+        COLORREF colour = GetTextColor(dc);
+        if (colour != w->staticColour) {
+            w->staticColour = colour;
+            Changed(hwnd);
+        }
+    }
+    EndPaint(hwnd, &ps);
+}
+
 LRESULT StaticProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
     WindowRec* w = FindWindowRec(hwnd);
@@ -209,6 +246,14 @@ LRESULT StaticProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
     switch (message) {
     case WM_GETDLGCODE:
         return DLGC_STATIC;
+    case WM_PAINT:
+        PaintStatic(hwnd, w);
+        return 0;
+    case WM_SETTEXT: {
+        LRESULT r = DefWindowProc(hwnd, message, wParam, lParam);
+        InvalidateRect(hwnd, nullptr, 1);
+        return r;
+    }
     case WM_LBUTTONUP:
         if (w->style & SS_NOTIFY)
             NotifyParent(hwnd, STN_CLICKED);
@@ -534,4 +579,10 @@ HWND CreateStatusWindow(DWORD style, const char* text, HWND parent, UINT id)
                               pr.bottom - STATUSBAR_HEIGHT, pr.right, STATUSBAR_HEIGHT, parent,
                               reinterpret_cast<HMENU>(static_cast<uintptr_t>(id)), nullptr, nullptr);
     return bar;
+}
+
+DWORD GetStaticTextColour(HWND hwnd)
+{
+    WindowRec* w = FindWindowRec(hwnd);
+    return w ? w->staticColour : 0;
 }

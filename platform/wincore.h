@@ -64,6 +64,7 @@ struct WindowRec {
     int pbMin = 0, pbMax = 100, pbPos = 0;  // progress bar range and position
     int udMin = 100, udMax = 0, udPos = 0;  // up-down range and position
     int udPushed = 0;                       // up-down arrow held: 1 upper, -1 lower
+    DWORD staticColour = 0;                 // a static's text colour (COLORREF), as its parent last chose
 
     // Dialogs.
     bool isDialog = false;

@@ -12,6 +12,7 @@
 #include "edittools/selecttools.h"
 #include "mapview/editmode.h"
 #include "mapview/view.h"
+#include "objedit/sectorcmds.h"
 
 static int Editing()
 {
@@ -55,7 +56,12 @@ void ArcCommand(HWND window, int id)
 {
     if (!Editing())
         return;
-    // Shift+C arcs a linedef in linedef mode only.
+    // Shift+C arcs a linedef in linedef mode; in sectors mode it asks for
+    // new ceiling heights.
+    if (id == 474 && gEditMode == OBJ_SECTORS) {
+        SectorCommand(window, 474);
+        return;
+    }
     if (id != 521 && gEditMode != OBJ_LINEDEFS)
         return;
     RunArcTool(&gSelection);

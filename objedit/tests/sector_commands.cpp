@@ -82,6 +82,13 @@ TEST_F(SectorCommandTest, NewHeightsAskAndWarnWhenTheFloorRisesAboveTheCeiling)
     LevelCopy mid = CopyLevel();
     SectorCommand(nullptr, 475);
     EXPECT_TRUE(LevelDiff(mid).empty());
+    // Shift+C asks for the ceiling only.
+    HeadlessAnswerWith("New Ceiling Height", [](HWND dlg) {
+        HeadlessSetEditText(dlg, 70, "200");
+        HeadlessClickControl(dlg, IDOK);
+    });
+    SectorCommand(nullptr, 474);
+    EXPECT_EQ((std::vector<std::string>{"sector 4 ceiling 64>200", "sector 7 ceiling 64>200"}), LevelDiff(mid));
 }
 
 TEST_F(SectorCommandTest, LightStepsAskAtTheBoundaryUnlessForced)

@@ -12,6 +12,22 @@
 #include "objedit/thingedit.h"
 #include "platform/dialog.h"
 #include "platform/headless.h"
+#include "platform/window.h"
+
+// Pixels of a control's own picture near a colour (0xRRGGBB); the
+// smoothed edges of letters do not count.
+static int CountNear(HWND control, uint32_t rgb)
+{
+    UpdateWindow(control);
+    int n = 0;
+    for (uint32_t p : GetWindowFramebuffer(control)->pixels) {
+        int dr = (int)((p >> 16) & 0xFF) - (int)((rgb >> 16) & 0xFF);
+        int dg = (int)((p >> 8) & 0xFF) - (int)((rgb >> 8) & 0xFF);
+        int db = (int)(p & 0xFF) - (int)(rgb & 0xFF);
+        n += dr * dr + dg * dg + db * db < 40 * 40;
+    }
+    return n;
+}
 
 class ThingDialogTest : public ObjEditTest {
 protected:
@@ -116,17 +132,25 @@ TEST_F(ThingDialogTest, SetClearLabelsCycleAndApplyWhenFlagsIsCancelled)
         gLevel.things[5].flags = 0x000F;
         LevelCopy before = CopyLevel();
         HeadlessAnswer("Input1", IDCANCEL);
-        int disabled = 0;
+        int disabled = 0, inColour = 0, inOthers = 0;
         Edit([&](HWND dlg) {
             HeadlessClickControl(dlg, 180);
             disabled = !IsWindowEnabled(GetDlgItem(dlg, 188));
             for (int i = 0; i < c.clicks; i++)
                 SendMessage(dlg, WM_COMMAND, MAKEWPARAM(1171, STN_CLICKED), 0);
+            // The "Deaf" label is drawn in the colour of its state.
+            HWND label = GetDlgItem(dlg, 1171);
+            inColour = CountNear(label, c.colour);
+            for (uint32_t other : {0x0000FFu, 0xFF0000u, 0x000000u})
+                if (other != c.colour)
+                    inOthers += CountNear(label, other);
             // Label clicks change no thing.
             EXPECT_TRUE(LevelDiff(before).empty());
             HeadlessClickControl(dlg, 1024);
         });
         EXPECT_TRUE(disabled);
+        EXPECT_GT(inColour, 10) << c.clicks;
+        EXPECT_EQ(0, inOthers) << c.clicks;
         EXPECT_EQ(c.first, gLevel.things[3].flags) << c.clicks;
         EXPECT_EQ(c.second, gLevel.things[5].flags) << c.clicks;
         EXPECT_EQ(c.colour, FlagLabelColour((uint16_t)(c.clicks % 3 == 1 ? 0 : c.clicks % 3 == 2 ? 1 : 2)));

@@ -1038,6 +1038,12 @@ void FltkUpdateControl(HWND hwnd)
     } else if (kind != WINDOW_KIND_STATUSBAR) {
         widget->copy_label(LabelOf(hwnd, kind == WINDOW_KIND_STATIC && (style & SS_NOPREFIX)).c_str());
     }
+    if (kind == WINDOW_KIND_STATIC) {
+        // The colour the dialog picked for the text (WM_CTLCOLORSTATIC).
+        const DWORD c = GetStaticTextColour(hwnd);
+        widget->labelcolor(fl_rgb_color(static_cast<uchar>(c & 0xFF), static_cast<uchar>((c >> 8) & 0xFF),
+                                        static_cast<uchar>((c >> 16) & 0xFF)));
+    }
     if (kind == WINDOW_KIND_CHECKBOX || kind == WINDOW_KIND_RADIOBUTTON)
         static_cast<Fl_Button*>(widget)->value(GetButtonCheck(hwnd) != BST_UNCHECKED);
     if (kind == WINDOW_KIND_PUSHBUTTON)
