@@ -379,9 +379,9 @@ TEST_F(ThingHexenTest, ALineDefArgumentNamedTypeTakesTheThingTypePopups)
     EXPECT_EQ(RunLineDefDialog(nullptr, &p), 1);
     EXPECT_EQ((std::vector<std::string>{"TID f1,u0", "Type", "Angle"}), captions);
     EXPECT_EQ((std::vector<std::string>{"1", "33", "0"}), values);
-    EXPECT_EQ(135, gLevel.lineDefs[1].special);
-    EXPECT_EQ(1, gLevel.lineDefs[1].tag);
-    EXPECT_EQ(33, gLevel.lineDefs[1].args[0]);
+    EXPECT_EQ(135, (int)gLevel.lineDefs[1].special);
+    EXPECT_EQ(1, (int)gLevel.lineDefs[1].tag);
+    EXPECT_EQ(33, (int)gLevel.lineDefs[1].args[0]);
     EXPECT_EQ((std::vector<std::string>{"linedef 1 bytes"}), LevelDiff(before));
 }
 
