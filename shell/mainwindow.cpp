@@ -21,6 +21,9 @@
 #include "objedit/flatchooser.h"
 #include "objedit/offsets.h"
 #include "objedit/sectorcmds.h"
+#include "objedit/thingargs.h"
+#include "objedit/worklist.h"
+#include "core/undo.h"
 #include "shell/levelcmds.h"
 #include "common/viewstate.h"
 #include "objedit/sectoredit.h"
@@ -507,6 +510,19 @@ static void RunSelectToolAt(HWND window, int x, int y, WPARAM) { RunSelectTool(w
 static void PanMapWithButton(HWND window, int button) { PanMapWhileButtonHeld(window, (uint16_t)button); }
 static void RestartLineDrawTool(HWND window) { RestartToolCommand(window, 424); }
 static void AddThingByMouse(HWND window, int) { AddCommand(window, 206); }
+// The argument rows of a Hexen thing: the argument editor on the selection,
+// one undo step when something changed.
+static void EditThingArgs(HWND window, int32_t thing)
+{
+    if (thing < 0 || thing >= gLevel.thingCount)
+        return;
+    const Thing t = gLevel.things[thing];
+    const int32_t before = gObjEditChanges;
+    int pushed = PushUndo(0);
+    FormatHexenArgLabels(window, t.type, t.special, t.args, gSelection, -1);
+    if (pushed && gObjEditChanges == before)
+        DiscardUndo();
+}
 static void StoreSectorHeights(HWND window, IndexNode* list, int32_t floor, int32_t ceiling)
 {
     CheckSectorHeights(window, list, floor, ceiling, 3, 1);
@@ -533,6 +549,6 @@ void FillMapInputHooks()
     gInfoPanelHooks.checkSectorHeights = StoreSectorHeights;
     gMapInputHooks.addObjectAtCursor = AddThingByMouse;
     gMapInputHooks.showPrefabMenu = ShowPrefabMenu;
-    // The flat browser and the things' argument editor fill their hooks
-    // here once they exist.
+    gInfoPanelHooks.editThingArgs = EditThingArgs;
+    // The flat browser's hook waits for the resource browser.
 }

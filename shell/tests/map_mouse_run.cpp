@@ -8,6 +8,7 @@
 #include "common/appstate.h"
 #include "common/controlsettings.h"
 #include "common/viewstate.h"
+#include "core/iwad.h"
 #include "core/locate.h"
 #include "core/memory.h"
 #include "core/wad.h"
@@ -268,6 +269,41 @@ TEST_F(MapMouseRun, InfoBarOffsetsAndTheFlatKey)
     EXPECT_STREQ(ceiling, floorAfter);
     EXPECT_STREQ(floorBefore, floorUndone);
     EXPECT_STRNE(ceiling, floorBefore);
+}
+
+// The info bar's argument rows of a thing open the argument editor on the
+// selection; the answer is one undo step.
+TEST_F(MapMouseRun, ThingArgumentEditorFromTheInfoBarIsOneUndoStep)
+{
+    uint8_t edited = 0, undone = 9;
+    int32_t format = 0;
+    HeadlessAnswerWith("EditHexenArgs", [](HWND dlg) {
+        SetDlgItemText(dlg, 1248, "7");
+        HeadlessClickControl(dlg, IDOK);
+    });
+    HeadlessType("t");
+    Then([&] {
+        FreeIndexList(&gSelection);
+        gCurrentObject = 5;
+        format = gMapFormat;
+        gMapFormat = 4;  // things have arguments in the Hexen format only
+        // The click on the rows: the editor waits for its button's release.
+        HeadlessMouseUp(gMainWindow, 300, 300, HEADLESS_LEFT);
+        EditThingArgsFromPanel(gMainWindow);
+        edited = gLevel.things[5].args[0];
+        gMapFormat = format;
+        HeadlessKeyDown(VK_CONTROL);
+        HeadlessKey('Z');
+        HeadlessKeyUp(VK_CONTROL);
+        Then([&] {
+            undone = gLevel.things[5].args[0];
+            gLevel.changes = gLevel.geometryChanges = 0;
+            PostMessage(gMainWindow, WM_CLOSE, 0, 0);
+        });
+    });
+    Run();
+    EXPECT_EQ(7, edited);
+    EXPECT_EQ(0, undone);
 }
 
 }  // namespace
