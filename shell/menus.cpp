@@ -87,8 +87,11 @@ void BuildFileMenu()
         for (int i = 0; i < gRecentPwadCapacity; i++) {
             if (!gRecentPwadList[i][0])
                 continue;
+            // Numbered as shown; the id names the list slot, which the
+            // dispatcher opens (an empty slot between two files would
+            // otherwise open the wrong one).
             std::string label = NumberedLabel(shown, " ") + gRecentPwadList[i];
-            AppendMenu(recent, MF_STRING, (uintptr_t)(RECENT_FIRST_ID + shown), label.c_str());
+            AppendMenu(recent, MF_STRING, (uintptr_t)(RECENT_FIRST_ID + i), label.c_str());
             ++shown;
         }
     }

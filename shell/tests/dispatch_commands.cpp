@@ -348,3 +348,36 @@ TEST_F(ProjectCommandTest, ModeKeyDeleteAndUndoOnTheOpenLevel)
     EXPECT_EQ(lines - 1, afterDelete);
     EXPECT_EQ(lines, afterUndo);
 }
+
+// A recent entry opens its own file also when an empty slot lies before
+// it in the list: the entries are numbered as shown, their ids name slots.
+TEST_F(ProjectCommandTest, RecentEntryAfterAnEmptySlotOpensItsOwnFile)
+{
+    std::string proposed;
+    UINT idOfSecond = 0;
+    HeadlessStep([&] {
+        gRecentPwadList[0][0] = 0;
+        snprintf(gRecentPwadList[1], sizeof gRecentPwadList[1], "%s", map12.c_str());
+        BuildFileMenu();
+        HMENU recent = GetSubMenu(GetSubMenu(GetMenu(gMainWindow), 0), 3);
+        for (int i = 0; recent && i < GetMenuItemCount(recent); i++) {
+            char text[300] = "";
+            GetMenuString(recent, (UINT)i, text, sizeof text, MF_BYPOSITION);
+            if (std::string(text).find(map12) != std::string::npos)
+                idOfSecond = GetMenuItemID(recent, i);
+        }
+    });
+    HeadlessAnswerWith("Open PWAD", [&](HWND dlg) {
+        char text[300] = "";
+        GetDlgItemText(dlg, 1152, text, sizeof text);
+        proposed = text;
+        HeadlessClickControl(dlg, IDCANCEL);
+    });
+    HeadlessStep([&] {
+        Command((int)idOfSecond);
+        PostMessage(gMainWindow, WM_CLOSE, 0, 0);
+    });
+    Run();
+    EXPECT_EQ(RECENT_FIRST_ID + 1, (int)idOfSecond);
+    EXPECT_NE(std::string::npos, proposed.find("one.wad"));
+}
