@@ -897,9 +897,13 @@ int InputThreeNumbers(HWND owner, const char* heading, const char* label1, int32
 int InputFourNumbers(HWND owner, const char* heading, const char* const labels[4], const int32_t mins[4],
                      const int32_t maxs[4], int32_t* values[4])
 {
-    // The pointer position that the modal tools keep is saved here and put
-    // back afterwards, once the map view's input polling exists.
-    return RunMany(owner, 4, heading, labels, mins, maxs, values);
+    // The modal tools that ask for four numbers keep their pointer where
+    // it was before the dialog.
+    POINT saved{};
+    GetCursorPos(&saved);
+    int answer = RunMany(owner, 4, heading, labels, mins, maxs, values);
+    SetCursorPos(saved.x, saved.y);
+    return answer;
 }
 
 int InputFiveNumbers(HWND owner, const char* heading, const char* const labels[5], const int32_t mins[5],
