@@ -7,6 +7,9 @@ find_pixel.py SHOT LEFT TOP RIGHT BOTTOM
     nearest the box's middle (the map's one-sided lines).
 find_pixel.py --differ A B LEFT TOP RIGHT BOTTOM
     exit 0 when the box differs between the two shots.
+find_pixel.py --steps LEFT TOP RIGHT BOTTOM A B C ...
+    exit 0 when each shot differs from the one before it inside the box;
+    otherwise prints the first that does not.
 find_pixel.py --same A B LEFT TOP RIGHT BOTTOM [MAX]
     exit 0 when the box is the same in both shots (at most MAX pixels
     differ: where lines cross, a mark erased with XOR can leave a pixel that
@@ -59,6 +62,14 @@ def box(shot, left, top, right, bottom):
 
 
 def main(args):
+    if args[0] == "--steps":
+        l, t, r, btm = map(int, args[1:5])
+        shots = args[5:]
+        for before, after in zip(shots, shots[1:]):
+            if box(read_ppm(before), l, t, r, btm) == box(read_ppm(after), l, t, r, btm):
+                print("desktop: %s shows no change" % after)
+                return 1
+        return 0
     if args[0] in ("--differ", "--same"):
         a, b = read_ppm(args[1]), read_ppm(args[2])
         l, t, r, btm = map(int, args[3:7])
