@@ -11,6 +11,7 @@
 #include "common/controlio.h"
 #include "common/controlproject.h"
 #include "common/controlsettings.h"
+#include "common/gdires.h"
 #include "common/messages.h"
 #include "common/programdir.h"
 #include "common/utils.h"
@@ -28,6 +29,7 @@
 #include "common/viewstate.h"
 #include "mapview/editmode.h"
 #include "mapview/mapdraw.h"
+#include "mapview/palette.h"
 #include "mapview/mapinput.h"
 #include "mapview/viewer3d.h"
 #include "mapview/objcommands.h"
@@ -381,6 +383,17 @@ static void GridCommand(HWND window, int id)
     RedrawAndStatus(window);
 }
 
+// Shift+Ctrl+P: the palette and the display's pens and brushes made anew.
+// The level in memory stays as it is (reading it again would drop unsaved
+// edits).
+static void ResetPaletteCommand(HWND window, int)
+{
+    ResetSystemPalette();
+    CreateDisplayPensAndBrushes();
+    InvalidateRect(window, nullptr, 1);
+    RedrawAndStatus(window);
+}
+
 static void GridSizeCommand(HWND window, int)
 {
     if (AskGridSize(window) && gGridSize != 0 && (gEditorSettings.gridShow & 1))
@@ -583,7 +596,7 @@ const CommandRow kCommandTable[] = {
     {496, 498, RulerCommand, 0, "R, !, @: ruler"},
     {1012, 1012, DisplaySwitchCommand, 0, "F12: hidden linedefs"},
     {1030, 1030, DisplaySwitchCommand, 0, "Shift+F10: mouse click moves map"},
-    {470, 470, nullptr, CMD_REPLACES, "Shift+Ctrl+P: reset palette"},
+    {470, 470, ResetPaletteCommand, CMD_REPLACES, "Shift+Ctrl+P: reset palette"},
     {2100, 2100, MaximiseCommand, 0, "tool bar: maximise"},
     // Grid
     {443, 448, GridCommand, 0, "Shift+J, H, G, Shift+G, D: grid"},

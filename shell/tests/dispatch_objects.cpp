@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "common/controlsettings.h"
+#include "common/gdires.h"
 #include "common/msgwindow.h"
 #include "common/inputdialogs.h"
 #include "common/inputpoll.h"
@@ -379,6 +380,11 @@ TEST_F(ObjectCommandTest, FlipKeysGridSizeAndPackSideDefs)
     });
     HeadlessKey(VK_F12);
     HeadlessStep([&] { hiddenAfter = gEditorSettings.showInvisibleLines; });
+    // Shift+Ctrl+P makes the palette anew and keeps the level as it is.
+    int32_t linesBeforeReset = 0, linesAfterReset = -1;
+    HeadlessStep([&] { linesBeforeReset = gLevel.lineDefCount; });
+    WithKeys(VK_SHIFT, VK_CONTROL, 'P');
+    HeadlessStep([&] { linesAfterReset = gMapPalette ? gLevel.lineDefCount : -2; });
     HeadlessAnswer("Voskmar Confirm", IDYES);
     std::vector<std::string> lines;
     std::string title;
@@ -401,6 +407,7 @@ TEST_F(ObjectCommandTest, FlipKeysGridSizeAndPackSideDefs)
     EXPECT_EQ(two.startVertex, twoFlipped.endVertex);
     EXPECT_EQ(32, grid);
     EXPECT_NE(hiddenBefore, hiddenAfter);
+    EXPECT_EQ(linesBeforeReset, linesAfterReset);
     EXPECT_EQ(1020, packed);
     EXPECT_EQ(1666, unpacked);
     EXPECT_EQ(" Info - Packed", title);
