@@ -9,6 +9,7 @@
 #include "common/inputpoll.h"
 #include "common/viewstate.h"
 #include "core/undo.h"
+#include "checks/tests/playtest.h"
 #include "core/wad.h"
 #include "edittools/arctool.h"
 #include "edittools/dragtools.h"
@@ -68,6 +69,7 @@ TEST_F(DragToolTest, RightDragMovesTheVertexUnderThePointer)
     EXPECT_EQ(gEditMode, OBJ_LINEDEFS);  // the mode comes back
     EXPECT_EQ(CheckReferences(), "");
     EXPECT_EQ(CheckSectorsClosed(), "");
+    ExpectSavesAndPlays();
 }
 
 TEST_F(DragToolTest, WithTheGridVertexesLandOnItAndShapesKeepTheirOffsets)
@@ -136,6 +138,7 @@ TEST_F(DragToolTest, AVertexDroppedOnAnotherMerges)
     Drag();
     EXPECT_EQ(gLevel.vertexCount, 3);
     EXPECT_EQ(CheckReferences(), "");
+    ExpectSavesAndPlays();
 }
 
 TEST_F(DragToolTest, EscPutsEverythingBackByteForByte)
@@ -181,6 +184,8 @@ TEST_F(DragToolTest, RotateAndScaleARectangle)
         EXPECT_EQ(RunRotateTool(window, OBJ_LINEDEFS, &gSelection, 1), 1);
         EXPECT_EQ(VertexSet(), c.expected);
         EXPECT_EQ(CheckReferences(), "");
+        if (&c == &cases[0])
+            ExpectSavesAndPlays();  // the turned room builds and plays
         ASSERT_EQ(Undo(), 1);
         EXPECT_EQ(LevelBytes(), before);
         ClearUndoStack();
@@ -353,6 +358,7 @@ TEST_F(DragToolTest, ArcBendsALineAndEscLeavesItAsItWas)
     EXPECT_EQ(std::abs(gLevel.vertexes[4].y), 64);
     EXPECT_EQ(CheckReferences(), "");
     EXPECT_EQ(CheckSectorsClosed(), "");
+    ExpectSavesAndPlays();
 
     LoadSketch(k);
     ClearUndoStack();
