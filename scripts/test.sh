@@ -14,6 +14,6 @@ else
   scripts/build.sh
 fi
 cd "$BUILD_DIR"
-# A desktop test that fails runs once more: they drive a real X server and
+# A failed test runs once more: the desktop tests drive a real X server and
 # window system, where a loaded machine can lose a step now and then.
 ctest --output-on-failure -j "$(nproc)" --timeout 900 --repeat until-pass:2
