@@ -96,12 +96,22 @@ static int FarFrom(const POINT& p, const MSG& m)
     return std::abs(q.x - p.x) > 4 || std::abs(q.y - p.y) > 4;
 }
 
-int ClassifyLeftClick(HWND)
+namespace {
+
+// What one classifier watches: its button's release, press and double
+// click, the other button's press; whether holding the button still keeps
+// the deadline ahead; how long to sleep while nothing comes.
+struct ClickWatch {
+    UINT up, down, doubleClick, otherDown;
+    int renewWhileHeld;
+    DWORD pause;
+};
+
+// The short modal look at the messages after a press, started at the
+// pointer's screen position p: 1 click, 0 drag (or held past the double
+// click time), 2 a second press, -1 the other button.
+int WatchClick(const ClickWatch& w, POINT p)
 {
-    if (gShiftDown)
-        return 0;
-    POINT p;
-    GetCursorPos(&p);
     DWORD speed = gEditorSettings.doubleClickSpeed;
     if (speed == 0)
         return 0;
@@ -110,28 +120,39 @@ int ClassifyLeftClick(HWND)
     while ((int32_t)(deadline - GetTickCount()) > 0) {
         MSG m;
         if (!PeekMessage(&m, nullptr, WM_KEYFIRST, WM_MOUSELAST, PM_REMOVE)) {
-            Sleep(1);
-            if (!released)
+            Sleep(w.pause);
+            if (w.renewWhileHeld && !released)
                 deadline = GetTickCount() + speed;
             continue;
         }
-        switch (m.message) {
-        case WM_LBUTTONUP: released = 1; break;
-        case WM_LBUTTONDOWN:
-        case WM_LBUTTONDBLCLK: return 2;
-        case WM_RBUTTONDOWN: return -1;
-        case WM_MOUSEMOVE:
+        if (m.message == w.up) {
+            released = 1;
+        } else if (m.message == w.down || m.message == w.doubleClick) {
+            return 2;
+        } else if (m.message == w.otherDown) {
+            return -1;
+        } else if (m.message == WM_MOUSEMOVE) {
             if (FarFrom(p, m))
                 return released ? 1 : 0;
-            break;
-        default:
+        } else {
             TrackModifierKeys(&m);
-            if (!released)
+            if (w.renewWhileHeld && !released)
                 deadline = GetTickCount() + speed;
-            break;
         }
     }
     return released ? 1 : 0;
+}
+
+}  // namespace
+
+int ClassifyLeftClick(HWND)
+{
+    if (gShiftDown)
+        return 0;
+    POINT p;
+    GetCursorPos(&p);
+    // Holding the left button still never times out.
+    return WatchClick({WM_LBUTTONUP, WM_LBUTTONDOWN, WM_LBUTTONDBLCLK, WM_RBUTTONDOWN, 1, 1}, p);
 }
 
 int ClassifyRightClick(HWND)
@@ -140,31 +161,8 @@ int ClassifyRightClick(HWND)
         return 0;
     if (gCtrlDown)
         return 2;
-    POINT p = gCursorScreenPos;
-    DWORD speed = gEditorSettings.doubleClickSpeed;
-    if (speed == 0)
-        return 0;
-    DWORD deadline = GetTickCount() + speed;
-    int released = 0;
-    while ((int32_t)(deadline - GetTickCount()) > 0) {
-        MSG m;
-        if (!PeekMessage(&m, nullptr, WM_KEYFIRST, WM_MOUSELAST, PM_REMOVE)) {
-            Sleep(5);
-            continue;
-        }
-        switch (m.message) {
-        case WM_RBUTTONUP: released = 1; break;
-        case WM_RBUTTONDOWN:
-        case WM_RBUTTONDBLCLK: return 2;
-        case WM_LBUTTONDOWN: return -1;
-        case WM_MOUSEMOVE:
-            if (FarFrom(p, m))
-                return released ? 1 : 0;
-            break;
-        default: TrackModifierKeys(&m); break;
-        }
-    }
-    return released ? 1 : 0;
+    // A right press held still for the double click time is a drag.
+    return WatchClick({WM_RBUTTONUP, WM_RBUTTONDOWN, WM_RBUTTONDBLCLK, WM_LBUTTONDOWN, 0, 5}, gCursorScreenPos);
 }
 
 int WaitMiddleButtonUp(HWND window)
