@@ -516,16 +516,33 @@ static int CountList(const IndexNode* list)
     return n;
 }
 
-void EditSideDefNumber(HWND window, int side)
+// The side fields' shared start: the list (the selection, else the current
+// linedef), the button's release waited for, an undo step; and their end:
+// the list released, the panel painted again.
+static IndexNode* BeginSideEdit(int* made)
 {
     if (!Ready())
-        return;
-    int made = 0;
-    IndexNode* list = TakeList(&made);
+        return nullptr;
+    IndexNode* list = TakeList(made);
     if (!list)
-        return;
+        return nullptr;
     WaitButtonEvent();
     PushUndo(0);
+    return list;
+}
+
+static void EndSideEdit(HWND window, int made)
+{
+    ReleaseList(made);
+    RefreshInfoPanel(window, gCurrentObject);
+}
+
+void EditSideDefNumber(HWND window, int side)
+{
+    int made = 0;
+    IndexNode* list = BeginSideEdit(&made);
+    if (!list)
+        return;
     int32_t first = (int32_t)list->value;
     uint32_t& firstSide = side == 1 ? gLevel.lineDefs[first].frontSide : gLevel.lineDefs[first].backSide;
     if (firstSide == LINE_SIDE_NONE || firstSide >= (uint32_t)gLevel.sideDefCount) {
@@ -549,20 +566,15 @@ void EditSideDefNumber(HWND window, int side)
             }
         }
     }
-    ReleaseList(made);
-    RefreshInfoPanel(window, gCurrentObject);
+    EndSideEdit(window, made);
 }
 
 void EditSideSector(HWND window, int side)
 {
-    if (!Ready())
-        return;
     int made = 0;
-    IndexNode* list = TakeList(&made);
+    IndexNode* list = BeginSideEdit(&made);
     if (!list)
         return;
-    WaitButtonEvent();
-    PushUndo(0);
     SideDef* sd = SideOfLine((int32_t)list->value, (uint16_t)(side - 1));
     if (sd) {
         int32_t answer = InputXRef(window, OBJ_SECTORS, (int32_t)sd->sector, 1);
@@ -572,20 +584,15 @@ void EditSideSector(HWND window, int side)
             BumpChangeCounter(&gLevel.geometryChanges);
         }
     }
-    ReleaseList(made);
-    RefreshInfoPanel(window, gCurrentObject);
+    EndSideEdit(window, made);
 }
 
 void EditSideOffsets(HWND window, int side)
 {
-    if (!Ready())
-        return;
     int made = 0;
-    IndexNode* list = TakeList(&made);
+    IndexNode* list = BeginSideEdit(&made);
     if (!list)
         return;
-    WaitButtonEvent();
-    PushUndo(0);
     SideDef* sd = SideOfLine((int32_t)list->value, (uint16_t)(side - 1));
     int32_t x = sd ? sd->xOffset : 0, y = sd ? sd->yOffset : 0;
     if (sd && gInfoPanelHooks.editSideOffsets &&
@@ -599,8 +606,7 @@ void EditSideOffsets(HWND window, int side)
             BumpChangeCounter(&gLevel.changes);
         }
     }
-    ReleaseList(made);
-    RefreshInfoPanel(window, gCurrentObject);
+    EndSideEdit(window, made);
 }
 
 static void ChooseSectorFlat(HWND window, IndexNode* list, int ceiling)
