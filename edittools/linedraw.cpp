@@ -28,6 +28,7 @@
 #include "mapview/dragoutline.h"
 #include "mapview/editmode.h"
 #include "mapview/highlight.h"
+#include "mapview/infobar.h"
 #include "mapview/mapdraw.h"
 #include "mapview/pick.h"
 #include "mapview/view.h"
@@ -458,6 +459,7 @@ void Hover(HWND window, HDC dc)
 {
     s.hover = FindNearestVertex(gMouseX, gMouseY, gEditorSettings.drawingSelectRange);
     DrawInfoLine(window, gMouseX, gMouseY, s.hover, -1, 1);
+    const bool redrawn = gMapRedrawn != 0;  // the loop forgot the old mark then
     if (s.hover != s.highlighted) {
         if (s.highlighted >= 0 && s.highlighted < gLevel.vertexCount)
             HighlightObject(dc, OBJ_VERTEXES, s.highlighted, gCurrentPen, 1, 0);
@@ -465,9 +467,10 @@ void Hover(HWND window, HDC dc)
             HighlightObject(dc, OBJ_VERTEXES, s.hover, gCurrentPen, 0, 0);
             PlayEventSound(gEditorSettings.click1Sound);
         }
+        PaintInfoPanel(window, dc, s.hover);
         s.highlighted = s.hover;
     }
-    if (s.hover >= 0) {
+    if (s.hover >= 0 && !redrawn) {
         SetToolCursor("CURSOR_SELECT");
         return;
     }
@@ -659,6 +662,59 @@ void DrawPolygonShapeXor(HDC dc, HPEN pen, int32_t cx, int32_t cy, int16_t sides
     int old = SetROP2(dc, R2_XORPEN);
     DrawPolygonShape(dc, pen, cx, cy, sides, radius, angle);
     SetROP2(dc, old);
+}
+
+void DrawRectangleShape(HDC dc, HPEN penA, HPEN penB, int32_t x1, int32_t y1, int32_t x2, int32_t y2, int16_t angle)
+{
+    const int32_t minX = std::min(x1, x2), maxX = std::max(x1, x2);
+    const int32_t minY = std::min(y1, y2), maxY = std::max(y1, y2);
+    const int32_t xs[4] = {minX, maxX, maxX, minX}, ys[4] = {maxY, maxY, minY, minY};
+    for (int i = 0; i < 4; i++) {
+        gToolPointsX[i] = xs[i];
+        gToolPointsY[i] = ys[i];
+    }
+    if (angle) {
+        const double cx = (minX + maxX) / 2.0, cy = (minY + maxY) / 2.0;
+        for (int i = 0; i < 4; i++) {
+            double px = gToolPointsX[i] - cx, py = gToolPointsY[i] - cy;
+            RotateScalePoint(&px, &py, (int16_t)-angle, 1.0);
+            gToolPointsX[i] = RoundToInt(cx + px);
+            gToolPointsY[i] = RoundToInt(cy + py);
+        }
+    }
+    gToolPointsX[4] = gToolPointsX[0];
+    gToolPointsY[4] = gToolPointsY[0];
+    SetBkMode(dc, TRANSPARENT);
+    auto side = [&](HPEN pen, int a) {
+        SelectObject(dc, pen);
+        MoveToEx(dc, MapToScreenX(gToolPointsX[a]), MapToScreenY(gToolPointsY[a]), nullptr);
+        LineTo(dc, MapToScreenX(gToolPointsX[a + 1]), MapToScreenY(gToolPointsY[a + 1]));
+    };
+    HGDIOBJ old = SelectObject(dc, penA);
+    // The length sides in pen A, the width sides (P0-P1, P2-P3) in pen B.
+    side(penA, 1);
+    side(penA, 3);
+    side(penB, 0);
+    side(penB, 2);
+    GdiFlush();
+    SelectObject(dc, old);
+}
+
+void DrawBoxShapeXor(HDC dc, HPEN penA, HPEN penB, int32_t* centreX, int32_t* centreY, int32_t x1, int32_t y1,
+                     int32_t x2, int32_t y2, int16_t angle)
+{
+    int old = SetROP2(dc, R2_XORPEN);
+    DrawRectangleShape(dc, penA, penB, x1, y1, x2, y2, angle);
+    SetROP2(dc, old);
+    int64_t sx = 0, sy = 0;
+    for (int i = 0; i < 4; i++) {
+        sx += gToolPointsX[i];
+        sy += gToolPointsY[i];
+    }
+    if (centreX && centreY) {
+        *centreX = (int32_t)(sx / 4);
+        *centreY = (int32_t)(sy / 4);
+    }
 }
 
 void DrawStairShape(HDC dc, HPEN lastPen, HPEN pen, int32_t* firstX, int32_t* firstY, int32_t* centreX,

@@ -56,6 +56,13 @@ void SetDrawnLineTextures(const IndexNode* lines);
 // Outline drawers (screen drawing of map points, exclusive-or variants).
 void DrawPolygonShape(HDC dc, HPEN pen, int32_t cx, int32_t cy, int16_t sides, int16_t radius, int16_t angle);
 void DrawPolygonShapeXor(HDC dc, HPEN pen, int32_t cx, int32_t cy, int16_t sides, int16_t radius, int16_t angle);
+// The rectangle of the two corners turned by -angle degrees about its
+// centre: corners P0 (left, top) .. P3 (left, bottom) and P0 again in the
+// tool points; P1-P2 and P3-P0 drawn in pen A, P0-P1 and P2-P3 in pen B.
+void DrawRectangleShape(HDC dc, HPEN penA, HPEN penB, int32_t x1, int32_t y1, int32_t x2, int32_t y2, int16_t angle);
+// The same in XOR; the corners' mean (truncated) in centre when not null.
+void DrawBoxShapeXor(HDC dc, HPEN penA, HPEN penB, int32_t* centreX, int32_t* centreY, int32_t x1, int32_t y1,
+                     int32_t x2, int32_t y2, int16_t angle);
 // A straight (arc 0) or curved stair of steps rungs from (x, y): inner and
 // outer points of each rung in the tool points (gToolPointCount of them),
 // the last rung in lastPen; the mean point in centre, the first point in

@@ -181,6 +181,31 @@ TEST_F(LineDrawTest, LengthLabelFollowsThePointerAndLeavesNoTrace)
     EXPECT_NE(vertexBefore, vertexDuring);
 }
 
+// The info panel follows the vertex under the pointer while drawing: the
+// vertex just placed shows when the pointer comes back onto it, none when
+// it leaves.
+TEST_F(LineDrawTest, InfoPanelShowsTheVertexUnderThePointer)
+{
+    UseBlankLevel();
+    gEditorSettings.infoBottom = 1;
+    int32_t onVertex = -2, away = -2;
+    // A step runs once the input before it is posted; the repeated move
+    // (no motion, so no tool step) lets the one before it be handled first.
+    Click(-64, -64);
+    Move(100, 10);
+    Move(-64, -64);
+    Move(-64, -64);
+    HeadlessStep([&] { onVertex = gLastInfoObject[2]; });
+    Move(100, 10);
+    Move(100, 10);
+    HeadlessStep([&] { away = gLastInfoObject[2]; });
+    HeadlessKey(VK_ESCAPE);
+    LeaveByEsc();
+    RunLineDraw();
+    EXPECT_EQ(onVertex, 0);
+    EXPECT_EQ(away, -1);
+}
+
 TEST_F(LineDrawTest, ClickOnAVertexReusesItAndOnALineSplitsIt)
 {
     UseBlankLevel();
@@ -399,3 +424,39 @@ TEST_F(LineDrawTest, StairOutlinePointsAndXorDrawing)
 }
 
 }  // namespace
+
+// The rectangle outline of the shape tools: corners from the left top
+// clockwise and the first again, the corners' mean as the centre; drawn
+// twice in XOR the map is unchanged; a quarter turn about the centre
+// swaps the sides' lengths.
+TEST_F(LineDrawTest, RectangleOutlineCornersAndXorDrawing)
+{
+    UseBlankLevel();
+    HDC dc = GetDC(window);
+    std::vector<COLORREF> before, after;
+    for (int x = SX(-20); x < SX(140); x += 3)
+        before.push_back(GetPixel(dc, x, SY(64)));
+    int32_t cx = 0, cy = 0;
+    DrawBoxShapeXor(dc, gLineDrawPen, gLineDrawPen, &cx, &cy, 128, 0, 0, 64, 0);
+    const std::vector<int32_t> xs(gToolPointsX, gToolPointsX + 5), ys(gToolPointsY, gToolPointsY + 5);
+    DrawBoxShapeXor(dc, gLineDrawPen, gLineDrawPen, nullptr, nullptr, 128, 0, 0, 64, 0);
+    for (int x = SX(-20); x < SX(140); x += 3)
+        after.push_back(GetPixel(dc, x, SY(64)));
+    int32_t tx = 0, ty = 0;
+    DrawBoxShapeXor(dc, gLineDrawPen, gLineDrawPen, &tx, &ty, 0, 0, 128, 64, 90);
+    ReleaseDC(window, dc);
+
+    EXPECT_EQ(xs, (std::vector<int32_t>{0, 128, 128, 0, 0}));
+    EXPECT_EQ(ys, (std::vector<int32_t>{64, 64, 0, 0, 64}));
+    EXPECT_EQ(cx, 64);
+    EXPECT_EQ(cy, 32);
+    EXPECT_EQ(before, after);
+    EXPECT_EQ(tx, 64);
+    EXPECT_EQ(ty, 32);
+    int minX = 1 << 20, maxX = -(1 << 20), minY = 1 << 20, maxY = -(1 << 20);
+    for (int i = 0; i < 4; i++) {
+        minX = std::min(minX, gToolPointsX[i]), maxX = std::max(maxX, gToolPointsX[i]);
+        minY = std::min(minY, gToolPointsY[i]), maxY = std::max(maxY, gToolPointsY[i]);
+    }
+    EXPECT_EQ(std::vector<int>({minX, maxX, minY, maxY}), std::vector<int>({32, 96, -32, 96}));
+}
