@@ -37,6 +37,24 @@ struct CoreHooks {
     // The size of the part of a picture lump that holds pixels (the
     // pictures' reader); 1, or 0 with sizes 0 (also when no hook is set).
     int (*spriteVisibleSize)(const char* name, int* width, int* height);
+    // The pictures' texture tables, which the name lists read; without
+    // these hooks the lists hold no TEXTURE1/TEXTURE2 or PNAMES names.
+    // Loads TEXTURE1, TEXTURE2 and PNAMES unless loaded and gives the
+    // number of texture definitions and of PNAMES names.
+    void (*loadTextureTables)(int32_t* definitions, int32_t* pnames);
+    // Finds the lump of every PNAMES name, marks it as a patch in the master
+    // directory and keeps its place in the table (0s when missing).
+    void (*resolvePnames)();
+    // Visits every texture definition (TEXTURE1's, then TEXTURE2's, in lump
+    // order) with its name (8 characters) and the PNAMES indexes of its
+    // patches.
+    void (*walkTextureDefinitions)(void (*visit)(void* context, const char* name, const int16_t* patches,
+                                                 int32_t patchCount),
+                                   void* context);
+    // Visits every PNAMES record in order with its name (8 characters) and
+    // the file and master-directory entry of its lump (as resolved).
+    void (*walkPnames)(void (*visit)(void* context, const char* name, uint16_t file, int32_t entry),
+                       void* context);
 };
 
 extern CoreHooks gCoreHooks;

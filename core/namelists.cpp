@@ -10,9 +10,8 @@
 #include <unordered_set>
 #include <vector>
 
-#include "core/gamedefs_lumps.h"
+#include "core/coresettings.h"
 #include "core/gamedefs_project.h"
-#include "core/iwad.h"
 #include "core/lumps.h"
 #include "core/memory.h"
 #include "core/wad.h"
@@ -33,91 +32,46 @@ int32_t gNameIndexCount = 0;
 
 namespace {
 
-// --- the texture definitions and PNAMES of the master directory ---
+// --- the texture tables, read by the pictures ---
 
-struct TextureLump {
-    std::vector<uint8_t> bytes;
-    std::vector<uint32_t> defs;   // offsets of the definitions that lie inside the lump
+struct TextureTableCounts {
+    int32_t definitions = 0;
+    int32_t pnames = 0;
 };
 
-struct PnameRecord {
-    char name[8];
+TextureTableCounts LoadTextureTables()
+{
+    TextureTableCounts counts;
+    if (gCoreHooks.loadTextureTables)
+        gCoreHooks.loadTextureTables(&counts.definitions, &counts.pnames);
+    return counts;
+}
+
+// One PNAMES record with the lump its name was found as.
+struct PnameLump {
+    char name[9];
     uint16_t fileIndex;
-    int32_t offset;
-    int32_t size;
     int32_t entryNumber;
 };
 
-TextureLump sTexture1, sTexture2;
-std::vector<PnameRecord> sPnames;
-
-int32_t I32(const std::vector<uint8_t>& b, size_t at)
+void KeepPname(void* context, const char* name, uint16_t file, int32_t entry)
 {
-    return (int32_t)((uint32_t)b[at] | (uint32_t)b[at + 1] << 8 | (uint32_t)b[at + 2] << 16 |
-                     (uint32_t)b[at + 3] << 24);
+    PnameLump p{};
+    std::memcpy(p.name, name, 8);
+    p.fileIndex = file;
+    p.entryNumber = entry;
+    static_cast<std::vector<PnameLump>*>(context)->push_back(p);
 }
 
-int16_t I16(const std::vector<uint8_t>& b, size_t at) { return (int16_t)(b[at] | b[at + 1] << 8); }
-
-void LoadTextureLump(const char* name, TextureLump* out)
+// Finds (and marks) the lump of every PNAMES name.
+std::vector<PnameLump> ResolvePnames()
 {
-    out->bytes.clear();
-    out->defs.clear();
-    WadEntry* e = FindLump(gMasterDir, name, 0);
-    if (!e || !ReadMasterLump(e, &out->bytes) || out->bytes.size() < 4)
-        return;
-    const std::vector<uint8_t>& b = out->bytes;
-    int32_t count = I32(b, 0);
-    if (count < 0 || (size_t)count > (b.size() - 4) / 4)
-        count = 0;
-    for (int32_t i = 0; i < count; i++) {
-        int32_t at = I32(b, 4 + (size_t)i * 4);
-        if (at >= 0 && (size_t)at + (size_t)gTextureDefSize <= b.size())
-            out->defs.push_back((uint32_t)at);
-    }
-}
-
-void LoadPnamesLump()
-{
-    sPnames.clear();
-    std::vector<uint8_t> b;
-    WadEntry* e = FindLump(gMasterDir, "PNAMES", 0);
-    if (!e || !ReadMasterLump(e, &b) || b.size() < 4)
-        return;
-    int32_t count = I32(b, 0);
-    if (count < 0 || (size_t)count > (b.size() - 4) / 8)
-        count = (int32_t)((b.size() - 4) / 8);
-    sPnames.resize((size_t)count);
-    for (int32_t i = 0; i < count; i++) {
-        PnameRecord& p = sPnames[(size_t)i];
-        p = PnameRecord{};
-        std::memcpy(p.name, &b[4 + (size_t)i * 8], 8);
-    }
-}
-
-void LoadTextureData()
-{
-    LoadTextureLump("TEXTURE1", &sTexture1);
-    LoadTextureLump("TEXTURE2", &sTexture2);
-    LoadPnamesLump();
-}
-
-// The patch numbers of one definition, bounded by the lump.
-std::vector<int> DefinitionPatches(const TextureLump& t, uint32_t at)
-{
-    std::vector<int> patches;
-    const std::vector<uint8_t>& b = t.bytes;
-    size_t countAt = at + (size_t)gPatchCountWord * 2;
-    if (countAt + 2 > b.size())
-        return patches;
-    int count = I16(b, countAt);
-    for (int i = 0; i < count; i++) {
-        size_t p = at + (size_t)gTextureDefSize + (size_t)i * gPatchDefSize;
-        if (p + 6 > b.size())
-            break;
-        patches.push_back(I16(b, p + 4));
-    }
-    return patches;
+    std::vector<PnameLump> pnames;
+    if (gCoreHooks.resolvePnames)
+        gCoreHooks.resolvePnames();
+    if (gCoreHooks.walkPnames)
+        gCoreHooks.walkPnames(KeepPname, &pnames);
+    return pnames;
 }
 
 // --- namespaces ---
@@ -330,45 +284,37 @@ void BuildNameIndex()
     gNameIndexCount = tx.count;
 }
 
-void ResolvePnames()
+struct DefinitionWalk {
+    NameList* list;
+    const std::vector<PnameLump>* pnames;
+};
+
+void AppendDefinition(void* context, const char* name8, const int16_t* patches, int32_t patchCount)
 {
-    for (PnameRecord& p : sPnames) {
-        char name[9] = {};
-        std::memcpy(name, p.name, 8);
-        WadEntry* e = FindLumpOfKind(gMasterDir, name, ENTRY_MARK_PATCH, 0);
-        if (!e)
-            e = FindLumpSkipFlagged(gMasterDir, name, 0);
-        if (!e) {
-            p.fileIndex = 0;
-            p.offset = p.size = p.entryNumber = 0;
+    const DefinitionWalk* walk = static_cast<const DefinitionWalk*>(context);
+    char name[9] = {};
+    std::memcpy(name, name8, 8);
+    TextureNameEntry* e = Append(walk->list, name, 0, 0, NAME_KIND_TEXTURE, NAME_SOURCE_TEXTUREX);
+    if (!e || std::strcmp(name, "-") == 0)
+        return;
+    // A texture whose patch comes from a PWAD belongs to that PWAD.
+    const std::vector<PnameLump>& pnames = *walk->pnames;
+    for (int32_t i = 0; i < patchCount; i++) {
+        int patch = patches[i];
+        if (patch < 0 || (size_t)patch >= pnames.size() || pnames[(size_t)patch].fileIndex == 0)
             continue;
-        }
-        e->kind = NAME_KIND_PICTURE;
-        e->mark = ENTRY_MARK_PATCH;
-        p.fileIndex = (uint16_t)(e->ownerSlot > 0 ? e->ownerSlot : 0);
-        p.offset = e->offset;
-        p.size = e->size;
-        p.entryNumber = IndexOf(e);
+        e->fileIndex = pnames[(size_t)patch].fileIndex;
+        AppendToPwadList(walk->list, e);
+        break;
     }
 }
 
-void AppendTextureDefinitions(NameList* list, const TextureLump& t)
+// The TEXTURE1 names, then the TEXTURE2 names.
+void AppendTextureDefinitions(NameList* list, const std::vector<PnameLump>& pnames)
 {
-    for (uint32_t at : t.defs) {
-        char name[9] = {};
-        std::memcpy(name, &t.bytes[at], 8);
-        TextureNameEntry* e = Append(list, name, 0, 0, NAME_KIND_TEXTURE, NAME_SOURCE_TEXTUREX);
-        if (!e || std::strcmp(name, "-") == 0)
-            continue;
-        // A texture whose patch comes from a PWAD belongs to that PWAD.
-        for (int patch : DefinitionPatches(t, at)) {
-            if (patch < 0 || (size_t)patch >= sPnames.size() || sPnames[(size_t)patch].fileIndex == 0)
-                continue;
-            e->fileIndex = sPnames[(size_t)patch].fileIndex;
-            AppendToPwadList(list, e);
-            break;
-        }
-    }
+    DefinitionWalk walk{list, &pnames};
+    if (gCoreHooks.walkTextureDefinitions)
+        gCoreHooks.walkTextureDefinitions(AppendDefinition, &walk);
 }
 
 bool MasterReady() { return gMasterDir->entries && gMasterDirUsed > 0; }
@@ -401,15 +347,14 @@ void BuildTextureNameList()
     FreeTextureList();
     if (!MasterReady())
         return;
-    LoadTextureData();
+    TextureTableCounts tables = LoadTextureTables();
     FindNamespaceRanges();
     BuildNameIndex();
 
     const bool any = ProjectAnyNamespaceNames() != 0;
     int32_t colormaps = ProjectColormapNameCount();
-    int64_t room = (int64_t)sTexture1.defs.size() + sTexture2.defs.size() + 1 + Count(NS_TX) + Count(NS_SS) +
-                   Count(NS_S) + Count(NS_PP) + Count(NS_P) + Count(NS_FF) + Count(NS_F) +
-                   (int64_t)sPnames.size() + (colormaps > 0 ? colormaps : 1);
+    int64_t room = (int64_t)tables.definitions + 1 + Count(NS_TX) + Count(NS_SS) + Count(NS_S) + Count(NS_PP) +
+                   Count(NS_P) + Count(NS_FF) + Count(NS_F) + (int64_t)tables.pnames + (colormaps > 0 ? colormaps : 1);
     NameList list;
     StartList(&list, (int32_t)std::min<int64_t>(room, 0x7FFFFFF));
     Append(&list, "-", 0, 0, NAME_KIND_TEXTURE, NAME_SOURCE_TEXTUREX);
@@ -421,12 +366,11 @@ void BuildTextureNameList()
     MarkSpan(NS_TX, 12, NAME_KIND_PICTURE, NAME_SOURCE_TX);
     MarkSpan(NS_F, 3, NAME_KIND_FLAT, NAME_SOURCE_FLAT);
     MarkSpan(NS_FF, 3, NAME_KIND_FLAT, NAME_SOURCE_FLAT);
-    ResolvePnames();
+    std::vector<PnameLump> pnames = ResolvePnames();
 
     if (any)
         AppendSpan(&list, NS_TX, 12, NAME_KIND_PICTURE, NAME_SOURCE_TX);
-    AppendTextureDefinitions(&list, sTexture1);
-    AppendTextureDefinitions(&list, sTexture2);
+    AppendTextureDefinitions(&list, pnames);
     for (int32_t i = 0; i < colormaps; i++) {
         char name[9] = {};
         std::memcpy(name, ProjectColormapName(i), 8);
@@ -436,10 +380,8 @@ void BuildTextureNameList()
     AppendSpan(&list, NS_FF, 3, NAME_KIND_FLAT, NAME_SOURCE_FLAT);
     if (any) {
         AppendSpan(&list, NS_F, 3, NAME_KIND_FLAT, NAME_SOURCE_FLAT);
-        for (const PnameRecord& p : sPnames) {
-            char name[9] = {};
-            std::memcpy(name, p.name, 8);
-            TextureNameEntry* e = Append(&list, name, (uint16_t)p.entryNumber, p.fileIndex, NAME_KIND_PICTURE,
+        for (const PnameLump& p : pnames) {
+            TextureNameEntry* e = Append(&list, p.name, (uint16_t)p.entryNumber, p.fileIndex, NAME_KIND_PICTURE,
                                          NAME_SOURCE_PATCH);
             if (e && e->fileIndex != 0)
                 AppendToPwadList(&list, e);
@@ -464,12 +406,12 @@ void BuildFlatNameList()
     FreeFlatList();
     if (!MasterReady())
         return;
-    LoadTextureData();
+    TextureTableCounts tables = LoadTextureTables();
     const bool any = ProjectAnyNamespaceNames() != 0;
-    int64_t room = (int64_t)sPnames.size() + 1 + Count(NS_PP) + Count(NS_P) + Count(NS_SS) + Count(NS_S) +
+    int64_t room = (int64_t)tables.pnames + 1 + Count(NS_PP) + Count(NS_P) + Count(NS_SS) + Count(NS_S) +
                    Count(NS_FF) + Count(NS_F) + Count(NS_TX);
     if (any)
-        room += (int64_t)sTexture1.defs.size() + sTexture2.defs.size() + 1;
+        room += (int64_t)tables.definitions + 1;
     NameList list;
     StartList(&list, (int32_t)std::min<int64_t>(room, 0x7FFFFFF));
 
@@ -518,9 +460,6 @@ void FreeNameLists()
 {
     FreeTextureList();
     FreeFlatList();
-    sTexture1 = TextureLump{};
-    sTexture2 = TextureLump{};
-    sPnames.clear();
 }
 
 int IsFlatName(const char* name)

@@ -13,6 +13,9 @@
 //   occurrence wins).
 // - BuildFlatNameList relies on the counts and directory marks of
 //   BuildTextureNameList; its callers run that first.
+// - TEXTURE1, TEXTURE2 and PNAMES are read by the pictures, whose tables
+//   the lists reach through gCoreHooks (core/coresettings.h); without those
+//   hooks the lists hold no texture definitions and no PNAMES names.
 #pragma once
 #include <cstdint>
 
@@ -59,7 +62,8 @@ extern int32_t gNameIndexCount;  // the TX_ count
 void BuildTextureNameList();
 // Collects the flat names.
 void BuildFlatNameList();
-// Frees both lists, the name index and the loaded texture lumps.
+// Frees both lists and the name index (the texture tables stay with the
+// pictures until the files close).
 void FreeNameLists();
 // Finds the namespace markers and counts (also run by BuildTextureNameList).
 void FindNamespaceRanges();

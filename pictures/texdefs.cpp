@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "core/coresettings.h"
 #include "core/fileio.h"
@@ -238,6 +239,53 @@ int FindTexture(WadSlot* file, TextureInfo* info, const char* name)
     return 0;
 }
 
+void ResolvePnameLumps()
+{
+    for (int32_t i = 0; i < gPnamesCount; i++) {
+        PictureRecord* r = &gPnames[i];
+        char name[9];
+        LumpNameString(r->name, name);
+        WadEntry* e = FindLumpOfKind(gMasterDir, name, ENTRY_MARK_PATCH, 0);
+        if (!e)
+            e = FindLumpSkipFlagged(gMasterDir, name, 0);
+        int32_t entry = e ? (int32_t)(e - gMasterDir->entries) : 0;
+        // Data read from another lump of the name is stale now.
+        if (!e || entry != r->entry || e->offset != r->offset || e->size != r->size)
+            DropData(r);
+        if (!e) {
+            r->file = 0;
+            r->offset = r->size = r->entry = 0;
+            continue;
+        }
+        e->kind = NAME_KIND_PICTURE;
+        e->mark = ENTRY_MARK_PATCH;
+        r->file = (uint16_t)(e->ownerSlot > 0 ? e->ownerSlot : 0);
+        r->offset = e->offset;
+        r->size = e->size;
+        r->entry = entry;
+    }
+}
+
+void WalkTextureDefinitions(void (*visit)(void* context, const char* name, const int16_t* patches,
+                                          int32_t patchCount),
+                            void* context)
+{
+    std::vector<int16_t> patches;
+    for (const TextureLumpTable* t : {&gTexture1, &gTexture2}) {
+        for (int32_t i = 0; i < t->recordCount; i++) {
+            // Checked again: the layout may have changed since the lump was read.
+            if (!RecordFits(t->data, t->size, t->records[i]))
+                continue;
+            const uint8_t* r = t->data + t->records[i];
+            int16_t count = PicI16(r + gPatchCountWord * 2);
+            patches.clear();
+            for (int k = 0; k < count; k++)
+                patches.push_back(TexturePatch(r, k).patch);
+            visit(context, (const char*)r, patches.data(), count);
+        }
+    }
+}
+
 PictureRecord* FindPname(const char* name)
 {
     for (int32_t i = 0; i < gPnamesCount; i++)
@@ -461,6 +509,22 @@ void HookTextureLumpMerged(const char* name)
         FreeTexture2Lump(-1);
 }
 
+// TEXTURE2 may have been dropped alone, when a PWAD brought a new one.
+void HookLoadTextureTables(int32_t* definitions, int32_t* pnames)
+{
+    if (!gTexture1.loaded || (!gTexture2.loaded && FindLump(gMasterDir, "TEXTURE2", 0)))
+        LoadTextureLumps();
+    LoadPnames();
+    *definitions = gTexture1.recordCount + gTexture2.recordCount;
+    *pnames = gPnamesCount;
+}
+
+void HookWalkPnames(void (*visit)(void* context, const char* name, uint16_t file, int32_t entry), void* context)
+{
+    for (int32_t i = 0; i < gPnamesCount; i++)
+        visit(context, gPnames[i].name, gPnames[i].file, gPnames[i].entry);
+}
+
 int HookSpriteVisibleSize(const char* name, int* width, int* height)
 {
     int16_t w = 0, h = 0;
@@ -480,4 +544,8 @@ void InstallPictureHooks()
     gCoreHooks.pictureLumpMerged = HookPictureLumpMerged;
     gCoreHooks.textureLumpMerged = HookTextureLumpMerged;
     gCoreHooks.spriteVisibleSize = HookSpriteVisibleSize;
+    gCoreHooks.loadTextureTables = HookLoadTextureTables;
+    gCoreHooks.resolvePnames = ResolvePnameLumps;
+    gCoreHooks.walkTextureDefinitions = WalkTextureDefinitions;
+    gCoreHooks.walkPnames = HookWalkPnames;
 }

@@ -81,6 +81,15 @@ PatchRef TexturePatch(const uint8_t* record, int i);
 // The PictureRecord of a lump name, resolved; null when missing or the
 // cache is full.
 PictureRecord* GetCachedPicture(const char* name);
+// Finds the lump of every gPnames name (a lump marked as a patch first,
+// then any unflagged one), marks it as a patch picture in the master
+// directory and keeps its file, offset, size and entry (0s when missing).
+void ResolvePnameLumps();
+// Calls visit for every texture record of TEXTURE1, then of TEXTURE2, in
+// lump order, with its name (8 characters) and its patches' PNAMES indexes.
+void WalkTextureDefinitions(void (*visit)(void* context, const char* name, const int16_t* patches,
+                                          int32_t patchCount),
+                            void* context);
 // The gPnames record of the name, or null.
 PictureRecord* FindPname(const char* name);
 

@@ -22,6 +22,7 @@
 #include "core/wad.h"
 #include "platform/dialog.h"
 #include "platform/headless.h"
+#include "pictures/texdefs.h"
 
 namespace {
 
@@ -51,6 +52,9 @@ void ResetChecksForTest()
     FreeObjectSet(&gLevel);
     gCurrentFile = WadSlot{};
     gCoreHooks = CoreHooks{};
+    // The name lists read TEXTURE1, TEXTURE2 and PNAMES through the pictures.
+    FreeTexturePictures();
+    InstallPictureHooks();
     HeadlessSetFailureHook(ReportHeadlessFailure);
     HeadlessReset();
     gInstance = GetProgramInstance();

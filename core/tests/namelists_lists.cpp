@@ -7,6 +7,7 @@
 
 #include "core/iwad.h"
 #include "core/namelists.h"
+#include "core/lumps.h"
 #include "core/tests/wad_fixture.h"
 #include "core/wad.h"
 #include "common/controlproject.h"
@@ -130,15 +131,10 @@ protected:
     }
 };
 
-TEST_F(NameLists, Freedoom2HasDashPlusItsTexturesAndItsFlats)
+TEST_F(NameLists, Freedoom2HasItsFlats)
 {
     OpenIwad(kFreedoom2);
     Build();
-    ASSERT_EQ(gTextureNameCount, 904);
-    EXPECT_EQ(NameOf(gTextureNames[0]), "-");
-    for (int32_t i = 1; i < gTextureNameCount; i++)
-        EXPECT_LT(std::memcmp(gTextureNames[i - 1]->name, gTextureNames[i]->name, 8), 0);
-    EXPECT_EQ(gPwadTextureNameCount, 0);
     EXPECT_EQ(gFlatNameCount, 233);
     EXPECT_FALSE(Listed(gFlatNames, gFlatNameCount, "-"));
     EXPECT_TRUE(Listed(gFlatNames, gFlatNameCount, "FLOOR4_8"));
@@ -171,7 +167,10 @@ TEST_F(NameLists, PwadFlatsInsideTheirNamespaceAreListed)
     EXPECT_TRUE(Listed(gTextureNames, gTextureNameCount, "MYFLAT"));
 }
 
-TEST_F(NameLists, NamespaceCountsAreNeverNegative)
+// TEXTURE1, TEXTURE2 and PNAMES are read by the pictures (their tests check
+// the lists built with them); without that layer the wall list holds "-"
+// and the namespace names only, and the namespaces are counted as ever.
+TEST_F(NameLists, WithoutThePicturesOnlyNamespacesAreListed)
 {
     WadBuilder iwad;
     iwad.Add("PNAMES", Pnames({"WALL"})).Add("TEXTURE1", Textures({{"STONE", 0}}));
@@ -179,7 +178,9 @@ TEST_F(NameLists, NamespaceCountsAreNeverNegative)
     iwad.Add("S_END").Add("SPRA0", Bytes(20)).Add("S_START");  // reversed
     iwad.Add("F_START").Add("TINY", Bytes(3)).Add("FLAT1", Bytes(4096)).Add("F_END");
     iwad.Add("P_START").Add("WALL", Bytes(100)).Add("P_END");
+    iwad.Add("LOOSE", Bytes(100));
     OpenIwad(iwad);
+    gProject.anyNamespaceNames = 1;
     Build();
     EXPECT_EQ(gNamespaceRanges[NS_TX].count, 0);
     EXPECT_EQ(gNamespaceRanges[NS_S].count, 0);
@@ -190,55 +191,12 @@ TEST_F(NameLists, NamespaceCountsAreNeverNegative)
     EXPECT_EQ(gFlatNameCount, 1);  // the 3-byte lump is counted, not listed
     EXPECT_EQ(NameOf(gFlatNames[0]), "FLAT1");
     ASSERT_EQ(gTextureNameCount, 2);
-    EXPECT_EQ(NameOf(gTextureNames[1]), "STONE");
-}
-
-TEST_F(NameLists, TexturesAppearOnceAndAnyNamespaceAddsPicturesAfterFlats)
-{
-    WadBuilder iwad;
-    iwad.Add("PNAMES", Pnames({"WALL", "SHARED"}));
-    iwad.Add("TEXTURE1", Textures({{"STONE", 0}, {"BRICK", 0}}));
-    iwad.Add("TEXTURE2", Textures({{"BRICK", 0}, {"METAL", 1}}));
-    iwad.Add("F_START").Add("SHARED", Bytes(4096)).Add("F_END");
-    iwad.Add("P_START").Add("WALL", Bytes(100)).Add("P_END");
-    OpenIwad(iwad);
-    gProject.lineTexSort = 0;
-    Build();
-    ASSERT_EQ(gTextureNameCount, 4);
     EXPECT_EQ(NameOf(gTextureNames[0]), "-");
-    EXPECT_EQ(NameOf(gTextureNames[1]), "STONE");
-    EXPECT_EQ(NameOf(gTextureNames[2]), "BRICK");
-    EXPECT_EQ(NameOf(gTextureNames[3]), "METAL");
-
-    gProject.anyNamespaceNames = 1;
-    Build();
-    const TextureNameEntry* shared = Find(gTextureNames, gTextureNameCount, "SHARED");
-    ASSERT_NE(shared, nullptr);
-    EXPECT_EQ(shared->source, NAME_SOURCE_FLAT);  // flats come before patches
-    int n = 0;
-    for (int32_t i = 0; i < gTextureNameCount; i++)
-        n += NameOf(gTextureNames[i]) == "SHARED";
-    EXPECT_EQ(n, 1);
-    EXPECT_TRUE(Listed(gTextureNames, gTextureNameCount, "WALL"));
-    // Textures may lie on floors too.
-    EXPECT_TRUE(Listed(gFlatNames, gFlatNameCount, "STONE"));
-}
-
-TEST_F(NameLists, PwadTextureFromAPwadPatchIsInBothLists)
-{
-    OpenIwad(kFreedoom2);
-    WadBuilder pwad;
-    pwad.Add("PNAMES", Pnames({"MYPATCH"}));
-    pwad.Add("TEXTURE2", Textures({{"MYTEX", 0}}));
-    pwad.Add("PP_START").Add("MYPATCH", Bytes(200, 1)).Add("PP_END");
-    int slot = OpenPwad(pwad);
-    ASSERT_GT(slot, 0);
-    Build();
-    const TextureNameEntry* mine = Find(gTextureNames, gTextureNameCount, "MYTEX");
-    ASSERT_NE(mine, nullptr);
-    EXPECT_EQ(mine->fileIndex, slot);
-    EXPECT_TRUE(Listed(gPwadTextureNames, gPwadTextureNameCount, "MYTEX"));
-    EXPECT_EQ(gTextureNameCount, 905);
+    EXPECT_EQ(NameOf(gTextureNames[1]), "FLAT1");
+    // The P_ lump is marked by its namespace; a patch outside it only by
+    // the pictures' PNAMES.
+    EXPECT_EQ(FindLump(gMasterDir, "WALL", 0)->mark, ENTRY_MARK_PATCH);
+    EXPECT_NE(FindLump(gMasterDir, "LOOSE", 0)->mark, ENTRY_MARK_PATCH);
 }
 
 }  // namespace

@@ -22,12 +22,16 @@
 #include "objedit/sectorcmds.h"
 #include "objedit/sectoredit.h"
 #include "objedit/worklist.h"
+#include "pictures/texdefs.h"
 #include "platform/resources.h"
 #include "platform/window.h"
 
 void ResetObjEditForTest()
 {
     ResetEditToolsForTest();
+    // The name lists read TEXTURE1, TEXTURE2 and PNAMES through the pictures.
+    FreeTexturePictures();
+    InstallPictureHooks();
     ResetInputDialogMemory();
     ClearUndoStack();
     gCurrentObject = -1;

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 
 #include "core/gamedefs_lumps.h"
@@ -93,4 +94,46 @@ void SetUpPictureDisplay()
     std::memcpy(gGamePalette, playpal.data(), 768);
     BuildLogicalPalette(&gMapPalette, gGamePalette, gWorkPalette, 0, 0, 0, 0, 0);
     CreateColorPensAndBrushes();
+}
+
+std::vector<uint8_t> TextureLump(const std::vector<TextureDef>& defs, bool strife)
+{
+    std::vector<uint8_t> head, body;
+    Put32(head, (uint32_t)defs.size());
+    uint32_t at = 4 + 4 * (uint32_t)defs.size();
+    for (const TextureDef& d : defs) {
+        Put32(head, at + (uint32_t)body.size());
+        char name[8] = {};
+        std::memcpy(name, d.name.data(), std::min<size_t>(8, d.name.size()));
+        body.insert(body.end(), name, name + 8);
+        Put16(body, 0);
+        body.push_back((uint8_t)d.scaleX);
+        body.push_back((uint8_t)d.scaleY);
+        Put16(body, d.width);
+        Put16(body, d.height);
+        if (!strife)
+            Put32(body, 0);
+        Put16(body, (int)d.patches.size());
+        for (const TexturePatchDef& p : d.patches) {
+            Put16(body, p.x);
+            Put16(body, p.y);
+            Put16(body, p.patch);
+            if (!strife)
+                Put32(body, 0);
+        }
+    }
+    head.insert(head.end(), body.begin(), body.end());
+    return head;
+}
+
+std::vector<uint8_t> Pnames(const std::vector<std::string>& names, int count)
+{
+    std::vector<uint8_t> out;
+    Put32(out, (uint32_t)(count < 0 ? (int)names.size() : count));
+    for (const std::string& n : names) {
+        char name[8] = {};
+        std::memcpy(name, n.data(), std::min<size_t>(8, n.size()));
+        out.insert(out.end(), name, name + 8);
+    }
+    return out;
 }

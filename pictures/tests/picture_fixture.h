@@ -26,3 +26,20 @@ std::vector<uint8_t> GamePaletteOf(const char* path);
 // Little-endian writers.
 void Put16(std::vector<uint8_t>& out, int v);
 void Put32(std::vector<uint8_t>& out, uint32_t v);
+
+// One patch of a texture definition and a definition, for TEXTUREx lumps
+// drawn by the tests.
+struct TexturePatchDef {
+    int x, y, patch;
+};
+struct TextureDef {
+    std::string name;
+    int width, height;
+    std::vector<TexturePatchDef> patches;
+    int scaleX = 0, scaleY = 0;
+};
+// A TEXTUREx lump in the Doom layout (22 + 10 per patch) or the Strife
+// layout (18 + 6).
+std::vector<uint8_t> TextureLump(const std::vector<TextureDef>& defs, bool strife = false);
+// A PNAMES lump of the names; count < 0 gives their number as the count.
+std::vector<uint8_t> Pnames(const std::vector<std::string>& names, int count = -1);
