@@ -13,6 +13,7 @@
 #include "core/levelsave.h"
 #include "core/wad.h"
 #include "platform/dialog.h"
+#include "common/dlgutils.h"
 #include "common/smalldialogs.h"
 #include "platform/process.h"
 #include "common/messages.h"
@@ -131,16 +132,21 @@ int RunNodeBuilder(int showSuccess)
     if (window)
         DestroyWindow(window);
     EnterProgramDir();
+    std::string log = ProgramFilePath("VOSKBSP.LOG");
     if (result == 0) {
-        // "Successful Nodes Built !" shows for a second (the completion
-        // notice), and with "See Results" on a hidden build offers the log
-        // "VoskBSP Log" in the list-file viewer, once those exist.
+        if (showSuccess)
+            ShowCompletionMessage(gMainWindow, "Successful Nodes Built !");
+        if (hidden && gEditorSettings.seeNodeResults &&
+            MessageWindow(gMainWindow, 0x4001, "View Log", "View VoskBSP Log?", (const char*)nullptr) == 1)
+            ShowListFile(gMainWindow, "VoskBSP Log", log.c_str());
     } else if (result == RUN_NOT_STARTED) {
         ShowLoadError("VoskBSP ");
-    } else if (result == -1) {
-        // Written, with a warning in VOSKBSP.LOG (shown by the list-file
-        // viewer once it exists).
-        result = 0;
+    } else {
+        if (hidden)
+            ShowListFile(gMainWindow, "VoskBSP Log", log.c_str());
+        // -1: written, with a warning in the log.
+        if (result == -1)
+            result = 0;
     }
     // Only a finished build makes the level match its file again.
     if (result == 0)

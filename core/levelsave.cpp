@@ -20,6 +20,7 @@
 #include "core/savegate.h"
 #include "core/wad.h"
 #include "common/messages.h"
+#include "common/progress.h"
 #include "common/programdir.h"
 
 const uint8_t EMPTY_BEHAVIOR[16] = {'A', 'C', 'S', 0, 8, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
@@ -95,6 +96,8 @@ struct Out {
     FILE* f = nullptr;
     int32_t pos = 12;
     std::vector<WadDiskEntry> dir;
+    HWND progressOwner = nullptr;  // the save's progress window, when shown
+    int64_t progressRange = 0;
 };
 
 int Room(Out& o, int64_t size)
@@ -113,6 +116,9 @@ void AddDirEntry(Out& o, const char* name, int32_t offset, int32_t size)
     d.size = size;
     memcpy(d.name, name, strnlen(name, 8));
     o.dir.push_back(d);
+    if (o.progressOwner)
+        StepProgress(o.progressOwner, (int32_t)std::min<int64_t>((int64_t)offset + size, o.progressRange),
+                     (int32_t)o.progressRange);
 }
 
 int PutData(Out& o, const char* name, const void* data, int64_t size)
@@ -216,6 +222,7 @@ struct SavePlan {
     std::vector<uint32_t> vertexNumber;
     int nodesStale;             // the copied node lumps would not fit: written empty
     int noExtras;               // a backup lists no extra lumps
+    HWND progressOwner;         // shows "Saving %s" while writing (the level save)
 };
 
 int IsReplaceCode(uint16_t code)
@@ -413,6 +420,26 @@ int PutLevelLumps(Out& o, const SavePlan& p, const LevelGroup& g, const OldFile*
     return ok;
 }
 
+// About the bytes the file will hold: the level's records, its other lumps
+// as the file has them and, in a group save, the file's lumps outside the
+// level. Only the progress bar uses it.
+int64_t SaveProgressRange(const SavePlan& p, const LevelGroup& g, const OldFile* old)
+{
+    const ObjectSet* l = p.level;
+    int64_t range = 511 + (int64_t)l->thingCount * 20 + (int64_t)l->lineDefCount * 16 +
+                    (int64_t)l->sideDefCount * 30 + (int64_t)l->vertexCount * 4 + (int64_t)l->sectorCount * 26;
+    for (int32_t i = 1; g.marker && i < g.count; i++) {
+        int lump = IsLevelLumpName(g.marker[i].name);
+        if (lump < 1 || lump > 4)
+            range += std::max(g.marker[i].size, 0);
+    }
+    if (old)
+        for (size_t i = 0; i < old->entries.size(); i++)
+            if ((int32_t)i < old->levelIndex || (int32_t)i >= old->levelIndex + old->groupCount)
+                range += std::max(old->entries[i].size, 0);
+    return std::min<int64_t>(range, INT32_MAX);
+}
+
 int WriteLevelWad(FILE* f, const char* path, SavePlan& p, const LevelGroup& g)
 {
     Out o;
@@ -423,6 +450,12 @@ int WriteLevelWad(FILE* f, const char* path, SavePlan& p, const LevelGroup& g)
         if (!ReadOldDirectory(old, g.slot, p.oldName))
             return 0;
         oldp = &old;
+    }
+    if (p.progressOwner) {
+        o.progressOwner = p.progressOwner;
+        o.progressRange = std::max<int64_t>(SaveProgressRange(p, g, oldp), 1);
+        ShowProgress(p.progressOwner, FormatText("Saving %s", path).c_str(), PROGRESS_OPEN,
+                     (int32_t)o.progressRange);
     }
     char magic[4] = {'P', 'W', 'A', 'D'};
     if (g.slot > 0 && gWadSlots[g.slot].stream) {
@@ -477,6 +510,8 @@ int WriteWadFile(const char* path, SavePlan& p, const LevelGroup& g, int keepBac
     gBackupInProgress = ioMode;
     int ok = WriteLevelWad(out.stream, path, p, g);
     gBackupInProgress = savedMode;
+    if (p.progressOwner && gProgressWindow)
+        ShowProgress(p.progressOwner, nullptr, PROGRESS_CLOSE, 0);
     if (!ok) {
         AbandonSafeFile(&out);
         return 0;
@@ -717,6 +752,7 @@ int SaveLevel(HWND owner, ObjectSet* level, char* target, const char* oldFile, u
         gSaveHooks.repairUnusedObjects(owner);
     p.fromMemory = level->changes != 0 || level->geometryChanges != 0 || renaming;
     PlanVertexes(p);
+    p.progressOwner = owner ? owner : CoreMainWindow();
     std::string temp = ProgramFilePath("~Vosk.WAD");
     int savedState = gEditorState;
     gEditorState = 0;

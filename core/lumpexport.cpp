@@ -7,12 +7,20 @@
 #include <vector>
 
 #include "core/coresettings.h"
+#include "core/filechoosers.h"
 #include "core/fileio.h"
 #include "core/levelsave.h"
 #include "core/lumps.h"
+#include "core/projectwads.h"
 #include "core/savegate.h"
+#include "core/iwad.h"
 #include "core/wad.h"
+#include "core/wadchoosers.h"
+#include "common/dlgutils.h"
+#include "common/filedialogs.h"
+#include "common/inputdialogs.h"
 #include "common/messages.h"
+#include "common/programdir.h"
 
 std::string gLastExportDir;
 
@@ -263,9 +271,14 @@ void SaveLump(HWND owner, const char* lumpName, int32_t entryIndex, const char* 
         return;
     std::string target = path && path[0] ? std::string(path) : gLastExportDir + SafeExportName(lumpName);
     target += kind->extension;
-    // With flags bit 0 the file dialog "Save Lump" (the file dialogs'
-    // SaveFileDialog, filter kind->filterId) lets the user change target
-    // here, and for ".WAD" InputText asks a new lump name, once they exist.
+    const int asked = flags & 1;
+    if (asked) {
+        char chosen[260];
+        snprintf(chosen, sizeof chosen, "%s", target.c_str());
+        if (!SaveFileDialog(owner, "Save Lump", chosen, 256, (uint32_t)kind->filterId, 1, 0))
+            chosen[0] = 0;
+        target = chosen;
+    }
     if (target.empty())
         return;
     int append = (flags & 2) != 0;
@@ -280,7 +293,14 @@ void SaveLump(HWND owner, const char* lumpName, int32_t entryIndex, const char* 
     buffer.push_back(0);
     if (IsFileInUse(buffer.data(), 1, 0) != 0)
         return;
-    WriteLumpToFile(owner, 0, target.c_str(), lumpName, entryIndex, nullptr, extension, append);
+    char newName[9] = "";
+    const int isWad = strcasecmp(kind->argument, ".WAD") == 0;
+    if (asked && isWad && !InputText(owner, "8 Characters  MAX", 8, "New Lump Name", newName, 1, 0))
+        newName[0] = 0;
+    if (WriteLumpToFile(owner, 0, target.c_str(), lumpName, entryIndex, newName[0] ? newName : nullptr, extension,
+                        append) &&
+        asked)
+        ShowCompletionMessage(owner, "Entry %s Saved Successfully", newName[0] ? newName : lumpName);
     if (path)
         snprintf(path, 260, "%s", target.c_str());
 }
@@ -297,30 +317,72 @@ int SaveFileAsLumpChecked(HWND owner, const char* fileName, const char* lumpName
         ErrorBox(owner, "Reserved Name -%s- can't be used", lumpName);
         return 0;
     }
-    // With ask set (and not SAVE_REPLACE_LUMP_NOASK), the file chooser "Any
-    // file" (the file dialogs' OpenFileDialog, filterId) picks the file
-    // here once it exists; Cancel there returns 0.
-    if (!fileName || !fileName[0])
+    char chosen[128];
+    snprintf(chosen, sizeof chosen, "%s", fileName ? fileName : "");
+    if (ask && saveCode != SAVE_REPLACE_LUMP_NOASK &&
+        !OpenFileDialog(owner, "Any file", chosen, sizeof chosen, (uint32_t)filterId, gProgramDir.c_str()))
         return 0;
-    return SaveFileAsLump(owner, saveCode, fileName, lumpName);
+    if (!chosen[0])
+        return 0;
+    return SaveFileAsLump(owner, saveCode, chosen, lumpName);
 }
+
+namespace {
+
+// A master-directory entry pointed for one save at a whole file, opened
+// into a temporary slot (tag "DEL", no directory) through a free project
+// list entry; the save copies the new data from there.
+struct LumpReplacement {
+    WadEntry* entry = nullptr;
+    WadEntry kept{};
+    char* projectPath = nullptr;
+};
+
+// 1 with the entry pointing at the file; 0 when the file cannot be opened
+// (nothing changed then).
+int BeginLumpReplacement(LumpReplacement* r, WadEntry* e, const char* filePath)
+{
+    r->projectPath = FreeProjectWadEntry();
+    if (!r->projectPath)
+        return 0;
+    snprintf(r->projectPath, 260, "%s", filePath);
+    FILE* probe = fopen(r->projectPath, "rb");
+    int32_t size = probe ? GetStreamSize(probe, 0) : -1;
+    if (probe)
+        fclose(probe);
+    int slot = size >= 0 ? OpenWad(r->projectPath, nullptr, 0) : -1;
+    if (slot < 0) {
+        r->projectPath[0] = 0;
+        return 0;
+    }
+    WadSlot& s = gWadSlots[slot];
+    s.entryCount = 0;
+    s.dirOffset = 0;
+    s.mapFormat = 0;
+    SetLumpName(s.tag, "DEL");
+    r->entry = e;
+    r->kept = *e;
+    e->offset = 0;
+    e->size = size;
+    e->ownerSlot = (int16_t)slot;
+    return 1;
+}
+
+// Drops the temporary slot and gives the entry back its place.
+void EndLumpReplacement(LumpReplacement* r)
+{
+    ReleaseDeletedSlots();
+    r->entry->offset = r->kept.offset;
+    r->entry->size = r->kept.size;
+    r->entry->ownerSlot = r->kept.ownerSlot;
+    memcpy(r->entry->name, r->kept.name, 8);
+    r->projectPath[0] = 0;
+}
+
+}  // namespace
 
 int SaveFileAsLump(HWND owner, uint16_t code, const char* filePath, const char* lumpName)
 {
-    char* replacementPath = FreeProjectWadEntry();
-    if (!replacementPath) {
-        InfoBox(owner, "%s not saved", filePath);
-        return 0;
-    }
-    snprintf(replacementPath, 260, "%s", filePath);
-    FILE* probe = fopen(replacementPath, "rb");
-    if (!probe) {
-        InfoBox(owner, "%s not saved", filePath);
-        replacementPath[0] = 0;
-        return 0;
-    }
-    int32_t size = GetStreamSize(probe, 0);
-    fclose(probe);
     WadEntry* e = FindInLevelFile(lumpName);
     if (!e)
         e = FindLump(gMasterDir, lumpName, 0);
@@ -333,35 +395,56 @@ int SaveFileAsLump(HWND owner, uint16_t code, const char* filePath, const char* 
         }
         placeholder = 1;
     }
-    WadEntry kept = *e;
-    int slot = OpenWad(replacementPath, nullptr, 0);
-    if (slot < 0 || size < 0) {
+    LumpReplacement r;
+    if (!BeginLumpReplacement(&r, e, filePath)) {
         InfoBox(owner, "%s not saved", filePath);
-        replacementPath[0] = 0;
         return 0;
     }
-    WadSlot& s = gWadSlots[slot];
-    s.entryCount = 0;
-    s.dirOffset = 0;
-    s.mapFormat = 0;
-    SetLumpName(s.tag, "DEL");
     if (placeholder)
         SetLumpName(e->name, lumpName);
-    e->offset = 0;
-    e->size = size;
-    e->ownerSlot = (int16_t)slot;
     int result = SaveLevelChecked(owner, &gLevel, code, lumpName);
-    ReleaseDeletedSlots();
-    e->offset = kept.offset;
-    e->size = kept.size;
-    e->ownerSlot = kept.ownerSlot;
-    memcpy(e->name, kept.name, 8);
-    replacementPath[0] = 0;
+    EndLumpReplacement(&r);
     if (result != 0) {
         InfoBox(owner, "%s not saved", filePath);
         return 0;
     }
-    // The completion notice "Entry %s Saved Successfully" shows here once
-    // the notices exist.
+    ShowCompletionMessage(owner, "Entry %s Saved Successfully", lumpName);
     return 7;
+}
+
+int ImportAcsObject(HWND owner)
+{
+    if (gMapFormat != 4)
+        return 0;
+    if (gCurrentFile.isMainIwad || !gCurrentFile.entries || gCurrentFile.entries->ownerSlot == 0) {
+        InfoBox(owner, "No existing PWAD file to save to!\n\nSave the level first and then repeat command");
+        return 0;
+    }
+    char* path = gProject.scriptFiles[1];
+    if (!ChooseFilePath(owner, "ACS Object file", path, 1704, 1, 0))
+        return 0;
+    FILE* f = fopen(path, "rb");
+    if (!f)
+        return 0;
+    char magic[4] = {0, 0, 0, 0};
+    size_t got = fread(magic, 1, 4, f);
+    fclose(f);
+    const bool known = got == 4 && (strncasecmp(magic, "ACS", 3) == 0) &&
+                       (magic[3] == 0 || magic[3] == 'E' || magic[3] == 'e');
+    if (!known)
+        InfoBox(owner, "Warning - ACS type not recognized?");
+    // BEHAVIOR is the eleventh lump after the level's marker.
+    char levelName[9];
+    snprintf(levelName, sizeof levelName, "%.8s", gProject.levelName);
+    WadEntry* marker = FindLump(gMasterDir, levelName, 0);
+    if (!marker || marker - gMasterDir->entries + 11 >= gMasterDirUsed)
+        return 0;
+    LumpReplacement r;
+    if (!BeginLumpReplacement(&r, marker + 11, path)) {
+        ErrorBox(owner, "File %s not found?", path);
+        return 0;
+    }
+    int result = SaveLevelChecked(owner, &gLevel, SAVE_BEHAVIOR, nullptr);
+    EndLumpReplacement(&r);
+    return result == 0 ? 7 : 0;
 }

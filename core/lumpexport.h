@@ -36,3 +36,7 @@ int SaveFileAsLumpChecked(HWND owner, const char* fileName, const char* lumpName
                           int ask);
 // 7 when the level's PWAD was rewritten with the lump, 0 otherwise.
 int SaveFileAsLump(HWND owner, uint16_t code, const char* filePath, const char* lumpName);
+// A Hexen-format level's BEHAVIOR replaced by a compiled ACS object file
+// the user chooses (kept as the project's object file); 7 when the PWAD was
+// rewritten, 0 otherwise.
+int ImportAcsObject(HWND owner);

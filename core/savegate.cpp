@@ -12,6 +12,7 @@
 #include "core/projectwads.h"
 #include "core/lumpexport.h"
 #include "core/lumps.h"
+#include "core/statusbar.h"
 #include "core/wad.h"
 #include "core/wadchoosers.h"
 #include "common/lockfile.h"
@@ -361,12 +362,11 @@ int SaveLevelOrBackup(HWND owner, int mode)
     } else if (!gSaveInProgress && LevelFilePath()) {
         std::string name = BackupFileName(LevelFilePath());
         gAutosaveCount++;
-        // The status bar shows the backup count (" (bkp%d)") once it is
-        // refreshed through ShowStatusAll.
         if (WaitForSaveLock()) {
             result = WriteBackupWad(1, &gLevel, name.c_str());
             ReleaseSaveLock();
         }
+        RefreshStatusBar();  // the title counts the backups: " (bkp%d)"
     }
     gLevelBusy = savedBusy;
     return result;

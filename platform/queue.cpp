@@ -247,11 +247,18 @@ int GetMessage(MSG* msg, HWND hwnd, UINT first, UINT last)
             HeadlessPollFound();
             return msg->message == WM_QUIT ? 0 : 1;
         }
+        int timeout = MsUntilTimerFor(hwnd, first, last);
+        // A wait for a timer alone (a notice shown for a while) needs no
+        // input: the virtual clock goes on to the timer, the script waits.
+        if (HeadlessActive() && first == WM_TIMER && last == WM_TIMER && timeout >= 0) {
+            HeadlessAdvanceClock(static_cast<DWORD>(timeout));
+            continue;
+        }
         if (Backend().pumpEvents && Backend().pumpEvents(0))
             continue;
         if (!ValidFilter(hwnd))
             return -1;
-        int timeout = MsUntilTimerFor(hwnd, first, last);
+        timeout = MsUntilTimerFor(hwnd, first, last);
         if (HeadlessActive()) {
             HeadlessWaitWithEmptyScript("GetMessage");
             continue;

@@ -18,6 +18,7 @@
 #include "checks/checker.h"
 #include "checks/statistics.h"
 #include "core/coresettings.h"
+#include "core/filechoosers.h"
 #include "core/iwad.h"
 #include "core/projectwads.h"
 #include "core/wadchoosers.h"
@@ -234,6 +235,18 @@ static void CloseOneFileCommand(HWND window, int)
     if (RemoveProjectFile(window, path, 0, 1))
         StartEditing(window, 0, 0);
     EndLevelChange();
+}
+
+// 1067-1069: the picture, sound and MIDI choosers; their preview shows or
+// plays the file, the name is not used further.
+static void ViewFileCommand(HWND window, int id)
+{
+    if (id == 1067)
+        ChooseImageFile(window);
+    else if (id == 1068)
+        ChooseSoundFile(window);
+    else
+        ChooseMidiFile(window);
 }
 
 static void ViewActiveFilesCommand(HWND window, int)
@@ -525,14 +538,17 @@ const CommandRow kCommandTable[] = {
     {1010, 1010, CheckLevelCommand, 0, "Check Level (F10)"},
     {1005, 1005, nullptr, 0, "Options Menu (F5): options"},
     {1006, 1007, nullptr, 0, "Hexen Development, Lump Manager (F6, F7): lump tools"},
-    {1800, 1814, nullptr, CMD_REPLACES, "script and text-lump commands"},
+    {1800, 1802, nullptr, CMD_REPLACES, "script and text-lump commands"},
+    {1803, 1803, SaveBehaviorCommand, CMD_REPLACES, "Save Behavior"},
+    {1804, 1814, nullptr, CMD_REPLACES, "script and text-lump commands"},
     {1816, 1821, nullptr, CMD_REPLACES, "script and text-lump commands"},
     {1823, 1823, nullptr, CMD_REPLACES, "script and text-lump commands"},
     {493, 493, nullptr, CMD_REPLACES, "Palette Editor"},
     {1900, 1911, nullptr, CMD_REPLACES, "lump tools"},
     {251, 251, nullptr, 0, "View Lump+Contents: lump tools"},
     {252, 252, ViewActiveFilesCommand, 0, "View Active Files"},
-    {1067, 1070, nullptr, 0, "View PNG/PCX/BMP, WAV, MID, CD (Ctrl+F7 to Ctrl+F10): file choosers"},
+    {1067, 1069, ViewFileCommand, 0, "View PNG/PCX/BMP, WAV, MID (Ctrl+F7 to Ctrl+F9): file choosers"},
+    {1070, 1070, nullptr, 0, "CD player (Ctrl+F10)"},
     {1280, 1280, StartCommand, CMD_REPLACES, "normal start (posted)"},
     {1284, 1284, StartCommand, CMD_REPLACES, "first run (posted)"},
     // Editing

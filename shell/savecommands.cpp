@@ -9,6 +9,7 @@
 #include "common/messages.h"
 #include "core/gamedefs.h"
 #include "core/levelsave.h"
+#include "core/lumpexport.h"
 #include "core/objprim.h"
 #include "core/projectwads.h"
 #include "core/savegate.h"
@@ -134,4 +135,11 @@ void InstallSaveHooks()
     gSaveHooks.checkPlayerStartsAndExits = CheckStartsAndExitsBeforeSave;
     gSaveHooks.repairUnusedObjects = RepairUnusedBeforeSave;
     gSaveHooks.askNewLevelName = AskNewLevelName;
+}
+
+void SaveBehaviorCommand(HWND window, int)
+{
+    StoreViewOrigin();
+    if (ImportAcsObject(window) == 7)
+        ReopenSavedLevel(window);
 }

@@ -19,3 +19,5 @@ int CheckPlayer1Start(HWND owner);
 // Fills the level save's hooks of the level checks and the new name of
 // Save As (the node builder's are filled with the program's other hooks).
 void InstallSaveHooks();
+// 1803 "Save Behavior": a compiled ACS object file as the level's BEHAVIOR.
+void SaveBehaviorCommand(HWND window, int id);

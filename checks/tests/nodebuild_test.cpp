@@ -8,10 +8,14 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "checks/nodebuild.h"
+#include "common/messages.h"
+#include "common/msgwindow.h"
+#include "common/progress.h"
 #include "core/coresettings.h"
 #include "core/levelsave.h"
 #include "core/savegate.h"
@@ -186,6 +190,48 @@ TEST_F(NodeBuild, OwnPwadWithNodeBuildKeepsTheBak)
     ExpectSameLevel(kept, gLevel);
 }
 
+// A hidden build that works: "Saving %s" while the builder's input is
+// written, the one-second notice "Successful Nodes Built !", then with "See
+// Results" the question "View VoskBSP Log?", whose Yes shows the log.
+TEST_F(NodeBuild, ABuiltLevelIsReportedAndItsLogOffered)
+{
+    RegisterMessageWindowClass(GetProgramInstance());
+    gMainWindow = MakeMainWindow();
+    std::string pwad = WriteRoomPwad(dir + "ROOM.WAD", {"MAP01"});
+    OpenRoomLevel(pwad, "MAP01");
+    MakePolygonLevel(&gLevel, 40, 12);
+    gEditorSettings.seeNodeResults = 1;
+    // The progress window pumps the script while the file is written.
+    std::string progressText;
+    int looks = 0;
+    std::function<void()> readProgress = [&] {
+        if (gProgressWindow)
+            progressText = GetWindowTextString(GetDlgItem(gProgressWindow, PROGRESS_TEXT_ID));
+        else if (++looks < 1000)
+            HeadlessStep(readProgress);
+    };
+    HeadlessAnswer("Not enough", MSGW_BUTTON2);  // deathmatch starts: save all the same
+    HeadlessAnswer("Save PWAD name", IDOK);
+    HeadlessAnswer("OVERWRITE", IDYES);
+    HeadlessAnswerWith("Save", [&](HWND dlg) {
+        HeadlessClickControl(dlg, IDOK);
+        HeadlessStep(readProgress);
+    });
+    HeadlessAnswer("View Log", MSGW_BUTTON1);
+    std::string logShown;
+    HeadlessAnswerWith("ListFile", [&](HWND dlg) {
+        logShown = GetWindowTextString(dlg);
+        EndDialog(dlg, 1);
+    });
+    const DWORD start = GetTickCount();
+    ASSERT_EQ(SaveLevelChecked(nullptr, &gLevel, SAVE_LEVEL, nullptr), 0);
+    EXPECT_GE(GetTickCount() - start, 1000u) << "the completion notice";
+    EXPECT_EQ(progressText, "Saving " + ProgramFilePath("~Vosk.WAD")) << "the file the builder reads";
+    EXPECT_EQ(gProgressWindow, nullptr);
+    EXPECT_EQ(logShown, "VoskBSP Log");
+    EXPECT_EQ(ValidateNodes(pwad, "MAP01"), "");
+}
+
 // A node builder that fails in any way: the PWAD keeps its old bytes, the
 // ".BAK" and "~Vosk.WAD" stay for recovery, the level stays changed.
 TEST_F(NodeBuild, AFailedBuildKeepsTheOldFileAndTheChanges)
@@ -218,10 +264,18 @@ TEST_F(NodeBuild, AFailedBuildKeepsTheOldFileAndTheChanges)
         // Esc is pressed in the main window once the builder runs.
         HeadlessAnswer("Save PWAD name", IDOK);
         HeadlessAnswer("OVERWRITE", IDYES);
+        // The save's progress window takes the keys pressed while the file
+        // is written; Esc goes to the builder's wait once it has closed.
+        std::function<void()> escapeAfterWrite = [&] {
+            if (gProgressWindow)
+                HeadlessStep(escapeAfterWrite);
+            else
+                HeadlessKey(VK_ESCAPE);
+        };
         HeadlessAnswerWith("Save", [&](HWND dlg) {
             HeadlessClickControl(dlg, IDOK);
             if (c.escape)
-                HeadlessKey(VK_ESCAPE);
+                HeadlessStep(escapeAfterWrite);
         });
         AnswerMessageWindow("Node Error", 0);  // no copy back
         HeadlessAnswer("Are you sure", IDYES);

@@ -62,13 +62,15 @@ TEST_F(SmallDialogs, NoticesShowTheirTexts)
     EXPECT_EQ("Nothing in Windows ClipBoard to View!", windows.lines[0]);
 }
 
+// The notice waits for its own timer alone: the virtual clock goes on a
+// second and the script is left for what follows.
 TEST_F(SmallDialogs, CompletionNoticeBlocksForOneSecond)
 {
-    HeadlessWait(1000);
+    HeadlessStep([] {});
     DWORD before = GetTickCount();
     ShowCompletionMessage(nullptr, "%d lumps exported", 12);
     EXPECT_GE(GetTickCount() - before, 1000u);
-    EXPECT_EQ(0, HeadlessScriptLength());
+    EXPECT_EQ(1, HeadlessScriptLength());
 }
 
 TEST_F(SmallDialogs, MoveWindowInsideMainKeepsItOnTheMainWindow)

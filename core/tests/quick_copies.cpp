@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/coresettings.h"
+#include "core/iwad.h"
 #include "core/levelsave.h"
 #include "core/lumpexport.h"
 #include "core/savegate.h"
@@ -109,6 +110,33 @@ TEST_F(QuickCopies, LumpsExportInTheirKinds)
     EXPECT_EQ(ReadFileBytes(gSaveTestDir + "PLAYPAL.WAD").size(), 10780u);
 }
 
+// Asked for: "Save Lump" takes the file name, a ".WAD" export asks "New
+// Lump Name", and the notice "Entry %s Saved Successfully" stays a second.
+TEST_F(QuickCopies, AskedExportTakesTheChosenFileAndNewName)
+{
+    if (!std::filesystem::exists(kFreedoom2))
+        GTEST_SKIP();
+    OpenIwadLevel(kFreedoom2, "MAP01");
+    gLastExportDir = gSaveTestDir;
+    std::string chosen = gSaveTestDir + "colours.wad";
+    HeadlessAnswerFile("Save Lump", chosen.c_str());
+    HeadlessAnswerWith("InputTxt", [](HWND dlg) {
+        HeadlessSetEditText(dlg, 1248, "mypal");
+        HeadlessClickControl(dlg, IDOK);
+    });
+    char path[260] = "";
+    const DWORD start = GetTickCount();
+    SaveLump(nullptr, "PLAYPAL", -1, ".WAD", path, 1);
+    EXPECT_GE(GetTickCount() - start, 1000u) << "the completion notice";
+    EXPECT_EQ(std::string(path), chosen);
+    EXPECT_EQ(DirectoryNames(chosen), std::vector<std::string>{"MYPAL"});
+    EXPECT_EQ(LumpBytes(chosen, "MYPAL"), LumpBytes(kFreedoom2, "PLAYPAL"));
+    // A cancelled chooser writes nothing.
+    HeadlessAnswerFile("Save Lump", nullptr);
+    SaveLump(nullptr, "DSPISTOL", -1, ".WAV", nullptr, 1);
+    EXPECT_FALSE(std::filesystem::exists(gSaveTestDir + "DSPISTOL.WAV"));
+}
+
 TEST(ExportNames, LumpNamesStayInsideTheFolder)
 {
     EXPECT_EQ(SafeExportName("VILE\\1"), "VILE_1");
@@ -129,6 +157,97 @@ TEST_F(QuickCopies, SndinfoFromAFileLandsLast)
     EXPECT_EQ(LumpBytes(pwad, "SNDINFO"), ReadFileBytes(text));
     HeadlessAnswer("Reserved Name -THINGS-", IDOK);
     EXPECT_EQ(SaveFileAsLumpChecked(nullptr, text.c_str(), "THINGS", 1707, SAVE_REPLACE_LUMP_NOASK, 0), 0);
+}
+
+// Asked for, the chooser "Any file" picks the file; Cancel there leaves
+// the PWAD as it was.
+TEST_F(QuickCopies, ReplacedLumpFromTheChosenFile)
+{
+    std::string pwad = WriteRoomPwad(gSaveTestDir + "ROOM.WAD", {"MAP01"});
+    OpenRoomLevel(pwad, "MAP01");
+    std::string text = gSaveTestDir + "mapinfo.txt";
+    std::ofstream(text) << "map MAP01 \"Room\"\n";
+    std::vector<uint8_t> before = ReadFileBytes(pwad);
+    HeadlessAnswerFile("Any file", nullptr);
+    EXPECT_EQ(SaveFileAsLumpChecked(nullptr, "MAPINFO.txt", "MAPINFO", 1714, SAVE_REPLACE_LUMP, 1), 0);
+    EXPECT_EQ(ReadFileBytes(pwad), before);
+    HeadlessAnswerFile("Any file", text.c_str());
+    EXPECT_EQ(SaveFileAsLumpChecked(nullptr, "MAPINFO.txt", "MAPINFO", 1714, SAVE_REPLACE_LUMP, 1), 7);
+    EXPECT_EQ(LumpBytes(pwad, "MAPINFO"), ReadFileBytes(text));
+}
+
+// A compiled ACS object becomes the BEHAVIOR of a Hexen-format level: the
+// chooser "ACS Object file" picks it (kept as the project's object file),
+// an unknown header is only warned about, Cancel changes nothing; Doom
+// format does nothing.
+TEST_F(QuickCopies, AcsObjectBecomesTheLevelsBehavior)
+{
+    std::string room = WriteRoomPwad(gSaveTestDir + "ROOM.WAD", {"MAP01"});
+    OpenRoomLevel(room, "MAP01");
+    EXPECT_EQ(ImportAcsObject(nullptr), 0) << "Doom format";
+    // The room again as MAP02 of a Hexen-format PWAD (its BEHAVIOR).
+    gMapFormat = 4;
+    std::string pwad = gSaveTestDir + "HEXEN.WAD";
+    {
+        FILE* f = fopen(pwad.c_str(), "wb");
+        ASSERT_TRUE(f);
+        const char header[12] = {'P', 'W', 'A', 'D'};
+        fwrite(header, 1, 12, f);
+        std::vector<WadDiskEntry> dir;
+        int32_t at = 12, running = 0;
+        auto add = [&](const char* name, int32_t size) {
+            WadDiskEntry e{};
+            e.offset = at;
+            e.size = size;
+            memcpy(e.name, name, strnlen(name, 8));
+            dir.push_back(e);
+            at += size;
+        };
+        add("MAP02", 0);
+        add("THINGS", WriteThingsLump(f, &gLevel, &running, 0));
+        add("LINEDEFS", WriteLineDefsLump(f, &gLevel, &running, 0));
+        add("SIDEDEFS", WriteSideDefsLump(f, &gLevel, &running, 0, 0));
+        add("VERTEXES", WriteVertexesLump(f, &gLevel, &running));
+        for (const char* empty : {"SEGS", "SSECTORS", "NODES"})
+            add(empty, 0);
+        add("SECTORS", WriteSectorsLump(f, &gLevel, &running, 0));
+        add("REJECT", 0);
+        add("BLOCKMAP", 0);
+        fwrite("ACS\0\0\0\0\0", 1, 8, f);
+        add("BEHAVIOR", 8);
+        fwrite(dir.data(), sizeof(WadDiskEntry), dir.size(), f);
+        const int32_t count = (int32_t)dir.size();
+        fseek(f, 4, SEEK_SET);
+        fwrite(&count, 4, 1, f);
+        fwrite(&at, 4, 1, f);
+        fclose(f);
+    }
+    HeadlessAnswer("List of WAD problems", IDOK);  // a Hexen level over Doom levels
+    ReopenWithPwad(gRoomIwad, pwad, "MAP02");
+    gMapFormat = 4;
+    gOtherFormatLevelCount = 0;
+    std::string object = gSaveTestDir + "script.o";
+    const std::vector<uint8_t> compiled = {'A', 'C', 'S', 'E', 8, 0, 0, 0, 1, 2, 3, 4};
+    std::ofstream(object, std::ios::binary).write((const char*)compiled.data(), (std::streamsize)compiled.size());
+    std::vector<uint8_t> before = ReadFileBytes(pwad);
+    HeadlessAnswerFile("ACS Object file", nullptr);
+    EXPECT_EQ(ImportAcsObject(nullptr), 0);
+    EXPECT_EQ(ReadFileBytes(pwad), before);
+
+    HeadlessAnswerFile("ACS Object file", object.c_str());
+    EXPECT_EQ(ImportAcsObject(nullptr), 7);
+    EXPECT_EQ(LumpBytes(pwad, "BEHAVIOR"), compiled);
+    EXPECT_EQ(std::string(gProject.scriptFiles[1]), object);
+
+    std::ofstream(object, std::ios::binary) << "not a script";
+    HeadlessAnswerFile("ACS Object file", object.c_str());
+    HeadlessAnswer("ACS type not recognized", IDOK);
+    HeadlessAnswer("List of WAD problems", IDOK);  // a Hexen level over Doom levels
+    ReopenWithPwad(gRoomIwad, pwad, "MAP02");
+    gMapFormat = 4;
+    gOtherFormatLevelCount = 0;
+    EXPECT_EQ(ImportAcsObject(nullptr), 7);
+    EXPECT_EQ(LumpBytes(pwad, "BEHAVIOR").size(), 12u);
 }
 
 }  // namespace

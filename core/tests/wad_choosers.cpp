@@ -13,6 +13,7 @@
 #include "common/messages.h"
 #include "common/openpreview.h"
 #include "core/coresettings.h"
+#include "core/filechoosers.h"
 #include "core/wad.h"
 #include "core/wadchoosers.h"
 #include "platform/dialog.h"
@@ -303,6 +304,29 @@ TEST_F(WadChoosers, MasterDirectoryListingOfFreedoom2AndAPwad)
     // The index counts the free entry between the main file and the PWADs.
     EXPECT_EQ(0, Line(list, n - 1).find("3650   0 DEMO1")) << Line(list, n - 1);
     DestroyWindow(dlg);
+}
+
+// The one-file choosers: a chosen file replaces the path (the program
+// chooser starts in the path's folder), Cancel leaves it; ChooseFilePath
+// without ask takes the path as it is.
+TEST_F(WadChoosers, OneFileChoosersReplaceThePathOnlyWhenChosen)
+{
+    WriteBytes("bsp", "#!");
+    char program[128];
+    snprintf(program, sizeof program, "%sold", dir.c_str());
+    HeadlessAnswerFile("Node builder", nullptr);
+    EXPECT_EQ(ChooseProgramPath(nullptr, "Node builder", program), 0);
+    EXPECT_EQ(std::string(program), dir + "old");
+    HeadlessAnswerFile("Node builder", "bsp");
+    EXPECT_EQ(ChooseProgramPath(nullptr, "Node builder", program), 1);
+    EXPECT_EQ(std::string(program), dir + "bsp");
+
+    char file[128] = "anything.txt";
+    EXPECT_EQ(ChooseFilePath(nullptr, "Any", file, 1707, 0, 0), 1);
+    EXPECT_STREQ(file, "anything.txt");
+    HeadlessAnswerFile("Any", nullptr);
+    EXPECT_EQ(ChooseFilePath(nullptr, "Any", file, 1707, 1, 0), 0);
+    EXPECT_STREQ(file, "anything.txt");
 }
 
 }  // namespace

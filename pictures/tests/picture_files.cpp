@@ -172,7 +172,6 @@ TEST_F(PictureFiles, BmpAndPcxWritersRoundTrip)
     char asked[260] = "";
     std::string chosen = dir + "asked.bmp";
     HeadlessAnswerFile("BMP name", chosen.c_str());
-    HeadlessWait(1000);  // the notice stays one second
     const DWORD start = GetTickCount();
     ASSERT_EQ(SaveBmpFile(nullptr, "ROUND", w, -h, &info, bits.data(), nullptr, asked, 1), 0);
     EXPECT_GE(GetTickCount() - start, 1000u) << "the completion notice";

@@ -375,6 +375,7 @@ TEST_F(SaveCommandTest, QuickSaveBackupWritesTheBkpBesideThePwad)
     std::vector<char> saved, after;
     int32_t lines = 0;
     int changed = 0;
+    std::string title;
     DeleteLineDef7();
     SaveWithF2(pwad);
     StepAfterCommand([&] {
@@ -385,6 +386,7 @@ TEST_F(SaveCommandTest, QuickSaveBackupWritesTheBkpBesideThePwad)
         StepAfterCommand([&] {
             lines = gLevel.lineDefCount;
             changed = gLevel.geometryChanges != 0;
+            title = GetWindowTextString(gMainWindow);
             after = Bytes(pwad);
             CloseDiscarding();
         });
@@ -397,6 +399,7 @@ TEST_F(SaveCommandTest, QuickSaveBackupWritesTheBkpBesideThePwad)
     EXPECT_EQ(0, LevelLumpSize(bkp, "MAP01", "NODES"));
     EXPECT_TRUE(saved == after);
     EXPECT_TRUE(changed);
+    EXPECT_EQ(title.substr(title.size() - 7), " (bkp1)") << title;
 }
 
 // F2 on MAP01 without the player 1 and 2 starts: "No Player 1" adds one in

@@ -1,0 +1,84 @@
+// filechoosers.cpp - the one-file choosers.
+#include "core/filechoosers.h"
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "core/wadchoosers.h"
+#include "common/controlproject.h"
+#include "common/filedialogs.h"
+#include "common/programdir.h"
+
+namespace {
+
+constexpr int kPathSize = 128;
+
+// The folder part of a path ("" without one).
+std::string FolderPart(const char* path)
+{
+    const char* slash = strrchr(path, '/');
+    return slash ? std::string(path, (size_t)(slash - path) + 1) : std::string();
+}
+
+int ChooseInFolder(HWND owner, const char* title, char* path, uint32_t filterId)
+{
+    char work[kPathSize];
+    snprintf(work, sizeof work, "%s", path);
+    std::string folder = FolderPart(work);
+    if (!OpenFileDialog(owner, title, work, kPathSize - 1, filterId, folder.c_str()))
+        return 0;
+    snprintf(path, kPathSize, "%s", work);
+    return 1;
+}
+
+}  // namespace
+
+int ChooseProgramPath(HWND owner, const char* title, char* path)
+{
+    return ChooseInFolder(owner, title, path, 1709);
+}
+
+int ChooseAccCompiler(HWND owner)
+{
+    return ChooseProgramPath(owner, "ACC Script Compiler", gProject.accCompiler);
+}
+
+int ChooseGameTypesFile(HWND owner)
+{
+    return ChooseInFolder(owner, "Game.OPT Types & Descriptions (see BOOM.OPT & help)", gOptFileName, 1706);
+}
+
+int ChooseFilePath(HWND owner, const char* title, char* path, uint32_t filterId, int ask, int preview)
+{
+    char work[kPathSize];
+    snprintf(work, sizeof work, "%s", path);
+    if (!ask)
+        return 1;
+    char* chosen = preview ? OpenInputFileDialog(owner, title, work, kPathSize, filterId, gProject.pwadDir)
+                           : OpenFileDialog(owner, title, work, kPathSize, filterId, gProject.pwadDir);
+    if (!chosen)
+        return 0;
+    snprintf(path, kPathSize, "%s", work);
+    return 1;
+}
+
+const char* ChooseImageFile(HWND owner)
+{
+    static char path[260];
+    return OpenInputFileDialog(owner, "Open Image", path, sizeof path, 1231, gProject.graphicsDir) ? path : nullptr;
+}
+
+const char* ChooseMidiFile(HWND owner)
+{
+    static char path[260];
+    OpenInputFileDialog(owner, "Open Midi", path, sizeof path, 1710, gProject.pwadDir);
+    return path;
+}
+
+const char* ChooseSoundFile(HWND owner)
+{
+    static char path[260];
+    OpenInputFileDialog(owner, "Open Sound", path, sizeof path, 1711, gProject.pwadDir);
+    return path;
+}
