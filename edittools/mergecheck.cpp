@@ -10,6 +10,7 @@
 #include "common/appstate.h"
 #include "common/controlsettings.h"
 #include "common/controltexture.h"
+#include "common/inputpoll.h"
 #include "common/messages.h"
 #include "common/progress.h"
 #include "core/coresettings.h"
@@ -70,11 +71,26 @@ void MergeSelectedVertices(IndexNode** list)
     BumpChangeCounter(&gLevel.changes);
 }
 
+// Long walks without a progress window look at the keyboard every 100
+// steps: true when a pending Esc ends the walk; otherwise one pending paint
+// message is handled.
+static bool EscapeAtHundred(size_t step)
+{
+    if (step == 0 || step % 100 != 0)
+        return false;
+    if (EscapePressed())
+        return true;
+    PumpOnePaintMessage();
+    return false;
+}
+
 // Merges vertexes that share a position with another; returns 0 when the
 // user answered No (the checks stop), else 1.
 static int MergeDuplicateVertexes(HWND window, std::vector<uint32_t>* listed, bool* quiet, int* changes)
 {
-    for (size_t k = 0; k < listed->size();) {
+    for (size_t k = 0, walked = 0; k < listed->size(); walked++) {
+        if (EscapeAtHundred(walked))
+            break;
         uint32_t v = (*listed)[k];
         const Vertex p = gLevel.vertexes[v];
         int32_t w = -1;
@@ -158,7 +174,7 @@ static int SplitLinesAtVertexes(HWND window, const std::vector<uint32_t>& listed
         ShowProgress(window, FormatText("Checking %d Vertexes (esc Cancel)", total).c_str(), PROGRESS_OPEN, total);
     double tol = gEditorSettings.vertexMergeTolerance;
     for (int32_t k = 0; k < total; k++) {
-        if (progress.open && StepProgress(window, k, total))
+        if (progress.open ? StepProgress(window, k, total) != 0 : EscapeAtHundred((size_t)k))
             break;
         uint32_t v = candidates[(size_t)k];
         for (int32_t i = 0; i < gLevel.lineDefCount; i++) {
@@ -234,10 +250,14 @@ int CheckLineDefVertexes(HWND window, IndexNode** list, uint16_t ask)
 {
     IndexNode* vertexes = nullptr;
     std::vector<uint32_t> collected;
-    for (const IndexNode* node = *list; node; node = node->next)
+    size_t walked = 0;
+    for (const IndexNode* node = *list; node; node = node->next) {
+        if (EscapeAtHundred(walked++))
+            return 0;
         for (uint32_t v : {gLevel.lineDefs[node->value].startVertex, gLevel.lineDefs[node->value].endVertex})
             if (std::find(collected.begin(), collected.end(), v) == collected.end())
                 collected.push_back(v);
+    }
     VectorToList(collected, &vertexes);
     int result = CheckVertexMergeAndSplit(window, &vertexes, ask);
     FreeIndexList(&vertexes);
@@ -267,7 +287,7 @@ int32_t CheckSuperimposedLinedefs(HWND window, uint16_t* quiet, const IndexNode*
     // (Esc stops the walk) and closed at the end.
     ProgressCloser progress{gProgressWindow != nullptr};
     for (size_t k = 0; k < candidates.size(); k++) {
-        if (progress.open && StepProgress(window, (int32_t)k, total))
+        if (progress.open ? StepProgress(window, (int32_t)k, total) != 0 : EscapeAtHundred(k))
             break;
         uint32_t i = candidates[k];
         if (i >= (uint32_t)gLevel.lineDefCount)

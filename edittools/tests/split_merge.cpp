@@ -240,6 +240,43 @@ TEST_F(SplitMerge, VertexSplitUsesTheTolerance)
     }
 }
 
+// On a small level (no progress window) the split scan looks for Esc every
+// 100 candidates: a pending Esc ends it before the vertex that lies on the
+// long line, which is the 121st candidate; without it the line is split.
+TEST_F(SplitMerge, PendingEscEndsTheSplitScanOfASmallLevel)
+{
+    WNDCLASS wc{};
+    wc.lpfnWndProc = [](HWND w, UINT m, WPARAM wp, LPARAM lp) -> LRESULT { return DefWindowProc(w, m, wp, lp); };
+    wc.lpszClassName = "SplitMergeKeys";
+    RegisterClass(&wc);
+    HWND keys = CreateWindow("SplitMergeKeys", "Keys", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 100, 100, nullptr,
+                             nullptr, nullptr, nullptr);
+    SetFocus(keys);
+    for (bool escape : {false, true}) {
+        Sketch k;
+        int s = k.Sector(0, 128);
+        for (int i = 0; i < 60; i++)
+            k.Line(k.V((int16_t)(8 * i), 100), k.V((int16_t)(8 * i + 4), 100), s);
+        k.Line(k.V(0, 0), k.V(1000, 0), s);
+        int on = k.V(500, 0);
+        LoadSketch(k);
+        gEditorSettings.vertexMergeDrag = 0;
+        gEditorSettings.vertexSplitDrag = 1;
+        gEditorSettings.lineMergeDrag = 0;
+        std::vector<uint32_t> all;  // pushed last to first: vertex 0 heads the list
+        for (int v = on; v >= 0; v--)
+            all.push_back((uint32_t)v);
+        list = MakeList(all);
+        if (escape)
+            HeadlessKey(VK_ESCAPE);  // to the focus window
+        CheckVertexMergeAndSplit(nullptr, &list, 0);
+        EXPECT_EQ(gLevel.lineDefCount, escape ? 61 : 62) << (escape ? "Esc" : "no key");
+        EXPECT_EQ(CheckReferences(), "");
+        FreeIndexList(&list);
+    }
+    DestroyWindow(keys);
+}
+
 //   s0 | s1     two rooms drawn separately: their shared wall twice,
 //      |        once each way, both one-sided
 TEST_F(SplitMerge, OppositeSuperimposedLinesMergeIntoOneTwoSidedLine)
