@@ -39,7 +39,7 @@ struct TextureTableCounts {
     int32_t pnames = 0;
 };
 
-TextureTableCounts LoadTextureTables()
+TextureTableCounts LoadTextureTableCounts()
 {
     TextureTableCounts counts;
     if (gCoreHooks.loadTextureTables)
@@ -347,7 +347,7 @@ void BuildTextureNameList()
     FreeTextureList();
     if (!MasterReady())
         return;
-    TextureTableCounts tables = LoadTextureTables();
+    TextureTableCounts tables = LoadTextureTableCounts();
     FindNamespaceRanges();
     BuildNameIndex();
 
@@ -406,7 +406,7 @@ void BuildFlatNameList()
     FreeFlatList();
     if (!MasterReady())
         return;
-    TextureTableCounts tables = LoadTextureTables();
+    TextureTableCounts tables = LoadTextureTableCounts();
     const bool any = ProjectAnyNamespaceNames() != 0;
     int64_t room = (int64_t)tables.pnames + 1 + Count(NS_PP) + Count(NS_P) + Count(NS_SS) + Count(NS_S) +
                    Count(NS_FF) + Count(NS_F) + Count(NS_TX);

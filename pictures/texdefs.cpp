@@ -190,12 +190,25 @@ void LoadPnames()
     MemFree(data);
 }
 
+void LoadTextureTables()
+{
+    // Either lump may have been dropped alone, when a PWAD brought a new one.
+    if (!gTexture1.loaded || !gTexture2.loaded)
+        LoadTextureLumps();
+    if (!gPnamesLoaded)
+        LoadPnames();
+}
+
 void LoadTextureLumps()
 {
     if (!gTexture1.loaded)
         LoadTextureLump("TEXTURE1", &gTexture1);
-    if (!gTexture2.loaded && FindLump(gMasterDir, "TEXTURE2", 0))
-        LoadTextureLump("TEXTURE2", &gTexture2);
+    if (!gTexture2.loaded) {
+        if (FindLump(gMasterDir, "TEXTURE2", 0))
+            LoadTextureLump("TEXTURE2", &gTexture2);
+        else
+            gTexture2.loaded = 1;  // none: nothing to read until a PWAD brings one
+    }
     CollectColormapNames();
 }
 
@@ -209,10 +222,7 @@ int FindTexture(WadSlot* file, TextureInfo* info, const char* name)
 {
     if (!name || name[0] == '-')
         return 0;
-    if (!gTexture1.loaded)
-        LoadTextureLumps();
-    if (!gPnamesLoaded)
-        LoadPnames();
+    LoadTextureTables();
     if (LookupNameIndex(gMasterDir, name))
         return 0;
     for (TextureLumpTable* t : {&gTexture1, &gTexture2}) {
@@ -509,12 +519,9 @@ void HookTextureLumpMerged(const char* name)
         FreeTexture2Lump(-1);
 }
 
-// TEXTURE2 may have been dropped alone, when a PWAD brought a new one.
 void HookLoadTextureTables(int32_t* definitions, int32_t* pnames)
 {
-    if (!gTexture1.loaded || (!gTexture2.loaded && FindLump(gMasterDir, "TEXTURE2", 0)))
-        LoadTextureLumps();
-    LoadPnames();
+    LoadTextureTables();
     *definitions = gTexture1.recordCount + gTexture2.recordCount;
     *pnames = gPnamesCount;
 }

@@ -41,7 +41,8 @@ struct TextureLumpTable {
     int32_t recordCount;
     uint16_t file;        // slot of the file it came from
     WadSlot source;       // that file's WadSlot file part
-    int loaded;           // read (or found damaged and reported) since the files opened
+    int loaded;           // read (or found damaged and reported, or TEXTURE2 found missing) since
+                          // the files opened
 };
 
 // One texture definition as FindTexture reads it.
@@ -73,6 +74,9 @@ void LoadPnames();
 // Reads TEXTURE1 (and TEXTURE2 when present) unless read, then collects the
 // colormap names.
 void LoadTextureLumps();
+// Both of the above, where not done since the files opened or since a
+// PWAD brought a new TEXTURE1, TEXTURE2 or PNAMES.
+void LoadTextureTables();
 // Looks a texture definition up (TEXTURE1 first, first match wins); 1 with
 // the outs filled (any may be null), 0 for "-", a texture lump, or none.
 int FindTexture(WadSlot* file, TextureInfo* info, const char* name);

@@ -59,6 +59,25 @@ TEST_F(TextureDefinitions, FirstDefinitionWinsAndScalesReport)
     EXPECT_EQ(gPnamesCount, 1);
 }
 
+// A PWAD's TEXTURE2 (or TEXTURE1, PNAMES) that arrives after the tables were
+// read is read at the next lookup; the main file's table stays in use.
+TEST_F(TextureDefinitions, ALaterPwadsTextureLumpsAreReadAtTheNextLookup)
+{
+    ASSERT_TRUE(OpenGameFile(kFreedoom2));
+    TextureInfo t{};
+    ASSERT_EQ(FindTexture(nullptr, &t, "STARTAN3"), 1);
+    for (const char* lump : {"TEXTURE2", "TEXTURE1"}) {
+        std::string name = std::string("LATE") + lump[7];
+        WadBuilder pwad;
+        pwad.Add("PNAMES", Pnames({"WALL00_1"}));
+        pwad.Add(lump, TextureLump({{name, 64, 32, {{0, 0, 0}}}}));
+        ASSERT_GT(OpenTestPwad(pwad.Write(dir + name + ".WAD")), 0);
+        EXPECT_EQ(FindTexture(nullptr, &t, name.c_str()), 1) << lump;
+        EXPECT_EQ(gPnamesCount, 1) << lump;
+    }
+    EXPECT_EQ(FindTexture(nullptr, &t, "LATE2"), 1);
+}
+
 TEST_F(TextureDefinitions, StrifeLayoutReadsTheCountAtByte16)
 {
     gTextureDefSize = 18;
