@@ -782,6 +782,30 @@ static intptr_t InstructionFlagDlgProc(HWND dlg, UINT message, WPARAM wParam, LP
     return 0;
 }
 
+// The help goes beside the dialog, never over the flag names it tells the
+// user to click: right of the dialog, else left, below or above it,
+// whichever the screen holds first; on a screen too small for any, over the
+// angle box.
+static void PlaceInstructionHelp(HWND dlg, HWND help)
+{
+    RECT parent, own;
+    GetWindowRect(dlg, &parent);
+    GetWindowRect(help, &own);
+    const int w = own.right - own.left, h = own.bottom - own.top;
+    const int sw = GetSystemMetrics(SM_CXSCREEN), sh = GetSystemMetrics(SM_CYSCREEN);
+    const POINT places[4] = {{parent.right, parent.top + 4},
+                             {parent.left - w, parent.top + 4},
+                             {parent.left + 300, parent.bottom},
+                             {parent.left + 300, parent.top - h}};
+    POINT at{parent.left + 10, parent.top + 250};
+    for (const POINT& p : places)
+        if (p.x >= 0 && p.y >= 0 && p.x + w <= sw && p.y + h <= sh) {
+            at = p;
+            break;
+        }
+    MoveWindow(help, at.x, at.y, w, h, 1);
+}
+
 static void OpenInstructionHelp(HWND dlg)
 {
     if (gThingDialog.instructionHelp)
@@ -790,10 +814,7 @@ static void OpenInstructionHelp(HWND dlg)
     if (!help)
         return;
     gThingDialog.instructionHelp = help;
-    RECT parent, own;
-    GetWindowRect(dlg, &parent);
-    GetWindowRect(help, &own);
-    MoveWindow(help, parent.left + 300, parent.top + 4, own.right - own.left, own.bottom - own.top, 1);
+    PlaceInstructionHelp(dlg, help);
     ShowWindow(help, SW_SHOW);
 }
 

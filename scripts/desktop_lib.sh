@@ -25,6 +25,8 @@
 #   fail MESSAGE               screenshot "failed", the program's output,
 #                              exit 1
 #   desk_wait_end              waits for the program to end; its exit code
+#   fits                       fails unless the window $id lies wholly on the
+#                              screen; its place in DX DY DWIDTH DHEIGHT
 #
 # "Caution - Voskmar is already active!" (a window titled just "Voskmar"
 # before the main window) is answered with OK while win waits for the main
@@ -169,6 +171,14 @@ answer()
         sleep 0.5
     done
     fail "\"$1\" stays up"
+}
+
+fits()
+{
+    eval "$(xdotool getwindowgeometry --shell --prefix D "$id")"
+    set -- $(xdotool getdisplaygeometry)
+    [ "$DX" -ge 0 ] && [ "$DY" -ge 0 ] && [ $((DX + DWIDTH)) -le "$1" ] && [ $((DY + DHEIGHT)) -le "$2" ] ||
+        fail "window $id (${DWIDTH}x$DHEIGHT at $DX,$DY) does not fit the ${1}x$2 screen"
 }
 
 desk_wait_end()

@@ -216,3 +216,44 @@ TEST_F(ThingDialogTest, LegacyHeightInTheHighFlagBits)
     EXPECT_EQ(0xFF86, gLevel.things[3].flags);
     EXPECT_EQ(0xFF86, gLevel.things[5].flags);
 }
+
+// The set/clear help opens beside the dialog on the screen, never over the
+// flag names it tells the user to click; on a screen with no room round
+// the dialog it covers the angle box.
+TEST_F(ThingDialogTest, SetClearHelpLeavesTheFlagsFree)
+{
+    struct Case {
+        int width, height;
+        const char* where;
+    } cases[] = {{1366, 768, "right"}, {1000, 1024, "below"}, {720, 580, "over"}};
+    for (const Case& c : cases) {
+        HeadlessSetScreenSize(c.width, c.height);
+        gEditorSettings.dialogPlaces[0][0] = -100;  // centred afresh
+        ThreeThings(7, 7, 7);
+        RECT dialog{}, help{};
+        Edit([&](HWND dlg) {
+            HeadlessClickControl(dlg, 180);
+            GetWindowRect(dlg, &dialog);
+            for (HWND w = GetWindow(dlg, GW_HWNDFIRST); w; w = GetWindow(w, GW_HWNDNEXT)) {
+                char title[64] = "";
+                GetWindowText(w, title, sizeof title);
+                if (GetWindow(w, GW_OWNER) == dlg && std::string(title) == "HELP for Set/Clear Flags")
+                    GetWindowRect(w, &help);
+            }
+        }, IDCANCEL);
+        ASSERT_GT(help.right, help.left) << c.width;
+        RECT flags{dialog.left + 320, dialog.top + 4, dialog.left + 690, dialog.top + 244};
+        bool overFlags = help.left < flags.right && flags.left < help.right && help.top < flags.bottom &&
+                         flags.top < help.bottom;
+        EXPECT_FALSE(overFlags) << c.width;
+        std::string where = help.left >= dialog.right   ? "right"
+                            : help.top >= dialog.bottom ? "below"
+                            : help.right <= dialog.left ? "left"
+                            : help.bottom <= dialog.top ? "above"
+                                                        : "over";
+        EXPECT_EQ(c.where, where) << c.width;
+        if (where != "over")
+            EXPECT_TRUE(help.left >= 0 && help.top >= 0 && help.right <= c.width && help.bottom <= c.height);
+    }
+    HeadlessSetScreenSize(1280, 1024);
+}

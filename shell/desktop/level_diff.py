@@ -5,7 +5,11 @@ with the same level of the IWAD it was edited from.
 level_diff.py IWAD PWAD LEVEL
     prints the counts of linedefs, sidedefs, vertexes and sectors of both,
     and each linedef of the old level whose flags differ in the new one, as
-    "flags LINEDEF OLD NEW" (hex)."""
+    "flags LINEDEF OLD NEW" (hex).
+level_diff.py --objects IWAD PWAD LEVEL
+    prints each field that differs of the things, linedefs, sidedefs and
+    sectors both levels hold, as "KIND NUMBER FIELD OLD NEW", and the
+    counts of both when they differ as "count KIND OLD NEW"."""
 import struct
 import sys
 
@@ -22,6 +26,36 @@ def level_lumps(path, level):
     return lumps
 
 
+# The fields of the Doom-format records, in their order.
+RECORDS = {
+    "THINGS": ("thing", "<hhhhh", ("x", "y", "angle", "type", "flags")),
+    "LINEDEFS": ("linedef", "<HHHHHHH", ("start", "end", "flags", "special", "tag", "front", "back")),
+    "SIDEDEFS": ("sidedef", "<hh8s8s8sH", ("xoff", "yoff", "upper", "lower", "middle", "sector")),
+    "SECTORS": ("sector", "<hh8s8shHH", ("floor", "ceiling", "floorflat", "ceilingflat", "light", "type", "tag")),
+}
+
+
+def shown(value):
+    if isinstance(value, bytes):
+        return value.rstrip(b"\0").decode("latin-1") or "-"
+    return str(value)
+
+
+def object_diff(iwad, pwad, level):
+    old, new = level_lumps(iwad, level), level_lumps(pwad, level)
+    for lump, (kind, layout, fields) in RECORDS.items():
+        size = struct.calcsize(layout)
+        a = [struct.unpack_from(layout, old[lump], i) for i in range(0, len(old[lump]) - size + 1, size)]
+        b = [struct.unpack_from(layout, new[lump], i) for i in range(0, len(new[lump]) - size + 1, size)]
+        if len(a) != len(b):
+            print("count %s %d %d" % (kind, len(a), len(b)))
+        for n, (x, y) in enumerate(zip(a, b)):
+            for field, u, v in zip(fields, x, y):
+                if u != v:
+                    print("%s %d %s %s %s" % (kind, n, field, shown(u), shown(v)))
+    return 0
+
+
 def main(iwad, pwad, level):
     old, new = level_lumps(iwad, level), level_lumps(pwad, level)
     sizes = {"LINEDEFS": 14, "SIDEDEFS": 30, "VERTEXES": 4, "SECTORS": 26}
@@ -36,4 +70,6 @@ def main(iwad, pwad, level):
 
 
 if __name__ == "__main__":
+    if sys.argv[1] == "--objects":
+        sys.exit(object_diff(*sys.argv[2:5]))
     sys.exit(main(*sys.argv[1:4]))

@@ -1,0 +1,55 @@
+#!/bin/sh
+# "ThingMask" (the thing filter) in the running editor on the desktop,
+# driven like a mapper with xdotool under Xvfb (1366x768) on freedoom2
+# MAP01: in things mode with the whole level shown, K opens "Thing Filter
+# Mask", a click switches "Enemies" off, OK: every pixel of the map that
+# changed must lie at an enemy of MAP01 and every enemy's mark must be gone
+# (thing_spots.py); K, "Enemies" on again and OK give back the map as it
+# was. Screenshots go to OUTDIR.
+#   thingmask_desk.sh PROGRAM OUTDIR
+# Exit 77 (skipped) when Xvfb, xdotool, ImageMagick or freedoom is missing.
+PROGRAM=$1
+HERE=$(cd "$(dirname "$0")" && pwd)
+SHELL_DESK=$HERE/../../shell/desktop
+. "$HERE/../../scripts/desktop_lib.sh"
+desk_need python3
+[ -x "$PROGRAM" ] || { echo "desktop: $PROGRAM is not built, skipped"; exit 77; }
+[ -r /usr/share/games/doom/freedoom2.wad ] || { echo "desktop: freedoom is missing, skipped"; exit 77; }
+desk_begin thingmask "$2" 1366x768
+DESK_XWD=1
+
+# The enemies of the game's thing table.
+ENEMIES="7 9 16 58 64 65 66 67 68 71 69 3004 3001 3002 3003 3005 3006 84 87 89 88 72"
+desk_first_run "$PROGRAM"
+key t
+xdotool mousemove --window "$main" $((WIDTH / 2)) $((HEIGHT / 2)); sleep 0.3
+key End
+# The pointer rests on the status bar: no object under it, no hint window.
+xdotool mousemove --window "$main" $((WIDTH - 100)) $((HEIGHT - 8)); sleep 0.5
+shot 01-all-things
+# The map without the menu bar, the info panel's corner and the status bar.
+box="380 30 $((WIDTH - 2)) $((HEIGHT - 30))"
+mask() {
+  key k
+  win "Thing Filter Mask"; fits
+  shot "$1"
+  xdotool mousemove --window "$id" 234 144 click 1; sleep 0.4     # "Enemies"
+  shot "$2"
+  xdotool mousemove --window "$id" 90 302 click 1; sleep 0.5      # OK
+  gone "Thing Filter Mask"
+  xdotool mousemove --window "$main" $((WIDTH - 100)) $((HEIGHT - 8)); sleep 0.5
+}
+mask 02-filter 03-enemies-off
+shot 04-no-enemies
+python3 "$HERE/thing_spots.py" "$OUTDIR/01-all-things.xwd" "$OUTDIR/04-no-enemies.xwd" \
+    /usr/share/games/doom/freedoom2.wad MAP01 $box $ENEMIES || fail "not exactly the enemies were hidden"
+mask 05-filter 06-enemies-on
+shot 07-all-again
+python3 "$SHELL_DESK/find_pixel.py" --same "$OUTDIR/01-all-things.xwd" "$OUTDIR/07-all-again.xwd" $box 8 ||
+    fail "the map differs with the enemies shown again"
+rm -f "$OUTDIR"/*.xwd
+key alt+F4
+sleep 1
+xdotool search --onlyvisible --name "Voskmar Confirm" >/dev/null 2>&1 && { shot 08-exit-question; answer "Voskmar Confirm" n; }
+desk_wait_end || fail "exit code $?"
+echo "desktop: thing filter passed, screenshots in $OUTDIR"
