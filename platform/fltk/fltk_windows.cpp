@@ -316,8 +316,21 @@ private:
             if (Fl::event_dy() == 0)
                 return;
         }
+        ReleaseLostModifiers(0);
         PlatformMouseEvent(hwnd_, kind, x, y, wheel);
         FltkNoteFed();
+    }
+
+    // A modifier let go while a menu held the keyboard (Alt and a menu
+    // letter, then the item's letter) never reached the core, which would
+    // take every following key for Alt+key: let it go now. vk is the key of
+    // this event, which is not yet in FLTK's modifier state when pressed.
+    void ReleaseLostModifiers(int vk)
+    {
+        static const int kModifiers[][2] = {{VK_MENU, FL_ALT}, {VK_CONTROL, FL_CTRL}, {VK_SHIFT, FL_SHIFT}};
+        for (const auto& m : kModifiers)
+            if (vk != m[0] && !(Fl::event_state() & m[1]) && GetAsyncKeyState(m[0]) < 0)
+                PlatformKeyEvent(hwnd_, 0, m[0], 0);
     }
 
     int FeedKey(bool down)
@@ -328,6 +341,7 @@ private:
             return 1;  // Alt and a menu's underlined letter open the menu
         if (vk == 0)
             return 0;
+        ReleaseLostModifiers(vk);
         PlatformKeyEvent(hwnd_, down ? 1 : 0, vk, down ? TypedCharacter() : 0);
         FltkNoteFed();
         return 1;

@@ -5,6 +5,9 @@ for the desktop scripts.
 find_pixel.py SHOT LEFT TOP RIGHT BOTTOM
     prints "x y" of a pixel of the brightest colour inside the box, the one
     nearest the box's middle (the map's one-sided lines).
+find_pixel.py --cross SHOT LEFT TOP RIGHT BOTTOM
+    prints "x y" of the middle of a small "+" of one colour on black (a
+    thing on the map), the one nearest the box's middle.
 find_pixel.py --differ A B LEFT TOP RIGHT BOTTOM
     exit 0 when the box differs between the two shots.
 find_pixel.py --steps LEFT TOP RIGHT BOTTOM A B C ...
@@ -69,6 +72,26 @@ def main(args):
             if box(read_ppm(before), l, t, r, btm) == box(read_ppm(after), l, t, r, btm):
                 print("desktop: %s shows no change" % after)
                 return 1
+        return 0
+    if args[0] == "--cross":
+        shot = read_ppm(args[1])
+        l, t, r, btm = map(int, args[2:6])
+        black = bytes(3)
+        found = []
+        for y in range(t + 1, btm - 1):
+            for x in range(l + 1, r - 1):
+                c = pixel(shot, x, y)
+                if c == black or sum(c) < 100:
+                    continue
+                arms = [pixel(shot, x + dx, y + dy) for dx, dy in ((-1, 0), (1, 0), (0, -1), (0, 1))]
+                corners = [pixel(shot, x + dx, y + dy) for dx, dy in ((-1, -1), (1, -1), (-1, 1), (1, 1))]
+                if all(a == c for a in arms) and all(k == black for k in corners):
+                    found.append((x, y))
+        if not found:
+            return 1
+        mx, my = (l + r) // 2, (t + btm) // 2
+        x, y = min(found, key=lambda p: (p[0] - mx) ** 2 + (p[1] - my) ** 2)
+        print(x, y)
         return 0
     if args[0] in ("--differ", "--same"):
         a, b = read_ppm(args[1]), read_ppm(args[2])
