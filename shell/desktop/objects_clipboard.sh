@@ -9,8 +9,10 @@
 #   answers "Caution - Voskmar is already active!" with OK and opens MAP01;
 #   two sectors selected in the first copy go to the clipboard with
 #   Shift+Ctrl+C; "View Windows Clipboard" (Shift+Ctrl+B) and its
-#   "Statistics" show the same counts in both copies (the same pixels), and
-#   Shift+Ctrl+V in the second copy takes the objects without a complaint.
+#   "Statistics" show the same counts in both copies (the same pixels) as
+#   the first copy's own copy buffer of the selection (Ctrl+C, "View
+#   Clipboard Buffer"), and Shift+Ctrl+V in the second copy takes the
+#   objects without a complaint (placing them waits for the paste tool).
 # Screenshots go to OUTDIR.
 #   objects_clipboard.sh PROGRAM OUTDIR
 # Exit 77 (skipped) when Xvfb, xdotool, ImageMagick or freedoom is missing.
@@ -109,6 +111,19 @@ python3 "$HERE/find_pixel.py" --same "$OUTDIR/08-second-statistics.xwd" "$OUTDIR
     $second_box || fail "the two copies show different clipboard counts"
 python3 "$HERE/find_pixel.py" --differ "$OUTDIR/08-second-viewer.xwd" "$OUTDIR/08-second-statistics.xwd" \
     $second_box || fail "no statistics shown"
+# The same selection copied in the first copy's own buffer (Ctrl+C, shown
+# by "View Clipboard Buffer") gives the same counts under another heading.
+key ctrl+c
+key ctrl+b
+win "^Standard ClipBoard$"
+key alt+s
+win 'Info - Statistics$'
+shot 10-first-copy-buffer-statistics
+answer 'Info - Statistics$'
+answer "^Standard ClipBoard$" Escape
+python3 "$HERE/find_pixel.py" --same "$OUTDIR/08-second-statistics.xwd" "$OUTDIR/10-first-copy-buffer-statistics.xwd" \
+    $SX $((SY + 26)) $((SX + SWIDTH)) $((SY + SHEIGHT)) ||
+    fail "the clipboard's counts are not those of the copied selection"
 
 # Shift+Ctrl+V in the second copy reads the objects off the clipboard; an
 # empty or damaged clipboard would answer with a message window.
@@ -117,7 +132,7 @@ front '^COPY Voskmar 1.0 - MAP01'
 xdotool mousemove $rest; sleep 0.3
 key shift+ctrl+v
 sleep 1
-shot 10-second-pasted
+shot 11-second-pasted
 xdotool search --onlyvisible --name 'Empty Clipboard|Voskmar Information|Voskmar Error' >/dev/null 2>&1 &&
     fail "the second copy did not take the clipboard's objects"
 rm -f "$OUTDIR"/*.xwd

@@ -104,6 +104,7 @@ done
 win '^Voskmar 1.0 - MAP01 - MAP01.wad'
 shot 08-saved
 [ -s "$WORK/voskbsp.args" ] || fail "VoskBSP did not run"
+cp "$WORK/voskbsp.args" "$OUTDIR/"
 
 key shift+F1
 win 'level - MAP01 -$'
@@ -132,6 +133,6 @@ print("desktop: things %d -> %d, nodes %d -> %d, segs %d -> %d" % (
 sys.exit(0 if len(new["THINGS"]) == len(old["THINGS"]) - 10 and new["NODES"] and new["NODES"] != old["NODES"] else 1)
 PY
 if [ -x "$BIN/VoskBSPCheck" ]; then
-    "$BIN/VoskBSPCheck" "$WORK/MAP01.wad" >"$OUTDIR/check.txt" 2>&1 || { cat "$OUTDIR/check.txt"; fail "the nodes fail the check"; }
+    "$BIN/VoskBSPCheck" "$WORK/MAP01.wad" MAP01 >"$OUTDIR/check.txt" 2>&1 || { cat "$OUTDIR/check.txt"; fail "the nodes fail the check"; }
 fi
 echo "desktop: statistics and node build passed, screenshots in $OUTDIR"
