@@ -60,6 +60,11 @@ def pixel(shot, x, y):
     return bits[i:i + 3]
 
 
+def row(shot, left, right, y):
+    _, _, bits, line, step = shot
+    return bits[y * line + left * step:y * line + right * step]
+
+
 def box(shot, left, top, right, bottom):
     return [pixel(shot, x, y) for y in range(top, bottom) for x in range(left, right)]
 
@@ -97,7 +102,11 @@ def main(args):
         a, b = read_ppm(args[1]), read_ppm(args[2])
         l, t, r, btm = map(int, args[3:7])
         allowed = int(args[7]) if len(args) > 7 and args[0] == "--same" else 0
-        diff = sum(p != q for p, q in zip(box(a, l, t, r, btm), box(b, l, t, r, btm)))
+        diff = 0
+        for y in range(t, btm):
+            # Whole rows first: most of them are the same.
+            if row(a, l, r, y) != row(b, l, r, y):
+                diff += sum(p != q for p, q in zip(box(a, l, y, r, y + 1), box(b, l, y, r, y + 1)))
         if diff:
             print("desktop: %d pixels differ" % diff)
         same = diff <= allowed

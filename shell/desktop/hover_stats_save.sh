@@ -1,6 +1,10 @@
 #!/bin/sh
-# The level statistics and the node build on the desktop, driven with
-# xdotool under Xvfb on freedoom2 MAP01:
+# Highlights, the level statistics and the node build on the desktop,
+# driven with xdotool under Xvfb on freedoom2 MAP01:
+# - things mode: the pointer on a thing makes it current (its box), on a
+#   second thing moves the box there, back on the first puts the map back
+#   pixel for pixel (the current object stays current when the pointer
+#   leaves it for empty ground, so the way "away" is back to the first);
 # - "Level Statistics" (Check menu) draws its first page over the map with
 #   MAP01's figures (Things 162, Vertices 845 ... checked cell by cell by
 #   page_text.py), Space steps to the next pages, Esc ends and the map is
@@ -13,7 +17,7 @@
 # - "Test Level" (Shift+F1) shows its options ("DOOM2 level - MAP01 -"), Esc
 #   cancels them.
 # Screenshots go to OUTDIR.
-#   stats_nodes.sh PROGRAM OUTDIR
+#   hover_stats_save.sh PROGRAM OUTDIR
 # Exit 77 (skipped) when Xvfb, xdotool, ImageMagick or freedoom is missing.
 PROGRAM=$1
 HERE=$(cd "$(dirname "$0")" && pwd)
@@ -23,7 +27,7 @@ desk_need python3
 BIN=$(dirname "$PROGRAM")
 [ -x "$BIN/VoskBSP" ] || { echo "desktop: VoskBSP is not built, skipped"; exit 77; }
 [ -r /usr/share/games/doom/freedoom2.wad ] || { echo "desktop: freedoom is missing, skipped"; exit 77; }
-desk_begin stats-nodes "$2"
+desk_begin hover-stats-save "$2"
 DESK_XWD=1
 cp "$BIN/VoskBSP" "$WORK/VoskBSP.real"
 cat >"$WORK/VoskBSP" <<EOF
@@ -36,12 +40,35 @@ chmod +x "$WORK/VoskBSP"
 
 desk_first_run "$PROGRAM"
 rest="$((X + 100)) $((Y + 100))"
+# The map area: below the menu bar, above the info bar.
 map="$((X + 2)) $((Y + 30)) $((X + WIDTH - 2)) $((Y + HEIGHT - 180))"
-xdotool mousemove $rest; sleep 0.3
-shot 01-map
+key t
+xdotool mousemove $rest; sleep 0.5
+shot 01-things-mode
+set -- $(python3 "$HERE/find_pixel.py" --cross "$OUTDIR/01-things-mode.xwd" $((X + 2)) $((Y + 60)) \
+         $((X + WIDTH / 2)) $((Y + HEIGHT - 200)))
+[ $# -eq 2 ] || fail "no thing found in the map's left half"
+ax=$1; ay=$2
+set -- $(python3 "$HERE/find_pixel.py" --cross "$OUTDIR/01-things-mode.xwd" $((X + WIDTH / 2)) $((Y + 60)) \
+         $((X + WIDTH - 2)) $((Y + HEIGHT - 200)))
+[ $# -eq 2 ] || fail "no thing found in the map's right half"
+bx=$1; by=$2
+xdotool mousemove $ax $ay; sleep 0.5; xdotool mousemove $rest; sleep 0.5
+shot 02-first-thing-current
+xdotool mousemove $bx $by; sleep 0.5
+shot 03-hover-second-thing
+python3 "$HERE/find_pixel.py" --differ "$OUTDIR/02-first-thing-current.xwd" "$OUTDIR/03-hover-second-thing.xwd" \
+    $((bx - 20)) $((by - 20)) $((bx + 20)) $((by + 20)) || fail "no box round the hovered thing"
+python3 "$HERE/find_pixel.py" --differ "$OUTDIR/02-first-thing-current.xwd" "$OUTDIR/03-hover-second-thing.xwd" \
+    $((ax - 20)) $((ay - 20)) $((ax + 20)) $((ay + 20)) || fail "the first thing's box stayed"
+xdotool mousemove $ax $ay; sleep 0.5; xdotool mousemove $rest; sleep 0.5
+shot 04-back-on-first-thing
+python3 "$HERE/find_pixel.py" --same "$OUTDIR/02-first-thing-current.xwd" "$OUTDIR/04-back-on-first-thing.xwd" \
+    $map || fail "the map is not as it was before the hover"
+
 key alt+c; key s
 sleep 1
-shot 02-statistics-first-page
+shot 06-statistics-first-page
 cat >"$WORK/page1.txt" <<'EOF'
 Number of Object Statistics
  Description      Number Size Kb
@@ -65,24 +92,23 @@ Save Game Estimates (< 180180)
  Medium  (????)         43205
  Hard    (????)         45233
 EOF
-python3 "$HERE/page_text.py" "$OUTDIR/02-statistics-first-page.xwd" 46 "$WORK/page1.txt" ||
+python3 "$HERE/page_text.py" "$OUTDIR/06-statistics-first-page.xwd" 46 "$WORK/page1.txt" ||
     fail "the first statistics page does not show MAP01's figures"
 key space
-shot 03-statistics-second-page
+shot 07-statistics-second-page
 key space
-shot 04-statistics-third-page
-python3 "$HERE/find_pixel.py" --steps $map "$OUTDIR/02-statistics-first-page.xwd" \
-    "$OUTDIR/03-statistics-second-page.xwd" "$OUTDIR/04-statistics-third-page.xwd" || fail "Space did not step the pages"
+shot 08-statistics-third-page
+python3 "$HERE/find_pixel.py" --steps $map "$OUTDIR/06-statistics-first-page.xwd" \
+    "$OUTDIR/07-statistics-second-page.xwd" "$OUTDIR/08-statistics-third-page.xwd" || fail "Space did not step the pages"
 key Escape
 sleep 0.5
 xdotool mousemove $rest; sleep 0.3
-shot 05-after-escape
-python3 "$HERE/find_pixel.py" --same "$OUTDIR/01-map.xwd" "$OUTDIR/05-after-escape.xwd" $map ||
+shot 09-after-escape
+python3 "$HERE/find_pixel.py" --same "$OUTDIR/04-back-on-first-thing.xwd" "$OUTDIR/09-after-escape.xwd" $map ||
     fail "the map is not drawn again after Esc"
 
-# A thing deleted, then Alt+F2 into a new PWAD.
-key t
-set -- $(python3 "$HERE/find_pixel.py" --cross "$OUTDIR/01-map.xwd" $((X + 2)) $((Y + 60)) \
+# A thing deleted (things mode is on), then Alt+F2 into a new PWAD.
+set -- $(python3 "$HERE/find_pixel.py" --cross "$OUTDIR/04-back-on-first-thing.xwd" $((X + 2)) $((Y + 60)) \
          $((X + WIDTH - 2)) $((Y + HEIGHT - 200)))
 [ $# -eq 2 ] || fail "no thing found"
 xdotool mousemove "$1" "$2"; sleep 0.5
@@ -91,10 +117,10 @@ sleep 0.5
 key alt+F2
 win "Save PWAD name"; key ctrl+a; xdotool type "$WORK/MAP01.wad"; key Return
 win '^Save$'
-shot 06-save-dialog
+shot 10-save-dialog
 key Return
 win_untitled
-shot 07-rebuilding-nodes
+shot 11-rebuilding-nodes
 for i in $(seq 1 100); do
     xdotool search --onlyvisible --name 'Voskmar Confirm' >/dev/null 2>&1 && answer 'Voskmar Confirm'
     [ -s "$WORK/MAP01.wad" ] && xdotool search --onlyvisible --name '^Voskmar 1.0 - MAP01 - MAP01.wad' >/dev/null 2>&1 &&
@@ -102,18 +128,18 @@ for i in $(seq 1 100); do
     sleep 0.2
 done
 win '^Voskmar 1.0 - MAP01 - MAP01.wad'
-shot 08-saved
+shot 12-saved
 [ -s "$WORK/voskbsp.args" ] || fail "VoskBSP did not run"
 cp "$WORK/voskbsp.args" "$OUTDIR/"
 
 key shift+F1
 win 'level - MAP01 -$'
-shot 09-test-options
+shot 13-test-options
 answer 'level - MAP01 -$' Escape
 win "Voskmar 1.0"
 key alt+F4
 sleep 1
-xdotool search --onlyvisible --name "Voskmar Confirm" >/dev/null 2>&1 && { shot 10-exit-question; answer "Voskmar Confirm" n; }
+xdotool search --onlyvisible --name "Voskmar Confirm" >/dev/null 2>&1 && { shot 14-exit-question; answer "Voskmar Confirm" n; }
 desk_wait_end || fail "exit code $?"
 rm -f "$OUTDIR"/*.xwd
 
@@ -135,4 +161,4 @@ PY
 if [ -x "$BIN/VoskBSPCheck" ]; then
     "$BIN/VoskBSPCheck" "$WORK/MAP01.wad" MAP01 >"$OUTDIR/check.txt" 2>&1 || { cat "$OUTDIR/check.txt"; fail "the nodes fail the check"; }
 fi
-echo "desktop: statistics and node build passed, screenshots in $OUTDIR"
+echo "desktop: highlights, statistics and node build passed, screenshots in $OUTDIR"

@@ -1,0 +1,118 @@
+#!/bin/sh
+# The clipboard between two running copies, on the desktop under Xvfb with
+# xdotool, on freedoom2 MAP01: a second copy started beside the first (the
+# same user, folder and clipboard file) answers "Caution - Voskmar is
+# already active!" with OK and opens MAP01; two sectors selected in the
+# first copy go to the clipboard with Shift+Ctrl+C; "View Windows
+# Clipboard" (Shift+Ctrl+B) and its "Statistics" show the same counts in
+# both copies (the same pixels) as the first copy's own copy buffer of the
+# selection (Ctrl+C, "View Clipboard Buffer"), and Shift+Ctrl+V in the
+# second copy takes the objects without a complaint (placing them waits
+# for the paste tool).
+# Screenshots go to OUTDIR.
+#   two_copies_clipboard.sh PROGRAM OUTDIR
+# Exit 77 (skipped) when Xvfb, xdotool, ImageMagick or freedoom is missing.
+PROGRAM=$1
+HERE=$(cd "$(dirname "$0")" && pwd)
+. "$HERE/../../scripts/desktop_lib.sh"
+desk_need python3
+[ -x "$PROGRAM" ] || { echo "desktop: $PROGRAM is not built, skipped"; exit 77; }
+[ -r /usr/share/games/doom/freedoom2.wad ] || { echo "desktop: freedoom is missing, skipped"; exit 77; }
+desk_begin two-copies-clipboard "$2"
+DESK_XWD=1
+
+# Focused and on top: two main windows share one place and no window
+# manager raises the one that takes the focus.
+front()
+{
+    win "$1"
+    xdotool windowraise "$id"; sleep 0.3
+}
+
+desk_first_run "$PROGRAM"
+rest="$((X + 100)) $((Y + 100))"
+
+# Two sectors of the first copy: a strip of the middle hall and a small room.
+key s
+for p in "$((X + WIDTH / 2 + 40)) $((Y + 500))" "$((X + WIDTH / 2 + 150)) $((Y + 615))"; do
+    set -- $p; xdotool mousemove "$1" "$2"; sleep 0.3; xdotool click 1; sleep 0.5
+done
+xdotool mousemove $rest; sleep 0.3
+shot 01-two-sectors-selected
+key shift+ctrl+c
+sleep 0.5
+
+# The second copy, in the same folder with the same per-user files.
+first=$pid
+(cd "$WORK" && exec "$WORK/Voskmar") >"$OUTDIR/program2.out" 2>&1 &
+second=$!
+win '^Voskmar$'
+shot 02-already-active
+key Return
+for i in $(seq 1 50); do
+    xdotool search --onlyvisible --name '^COPY Voskmar 1.0 - MAP01' >/dev/null 2>&1 && break
+    id=$(xdotool search --onlyvisible --name 'Voskmar Confirm' 2>/dev/null | tail -n 1)
+    [ -n "$id" ] && answer 'Voskmar Confirm'
+    sleep 0.2
+done
+pid=$second
+front '^COPY Voskmar 1.0 - MAP01'
+shot 03-second-copy
+
+# "View Windows Clipboard" and its "Statistics" in each copy.
+counts()
+{
+    front "$1"
+    key shift+ctrl+b
+    win "^Windows ClipBoard$"
+    key alt+s
+    win 'Info - Statistics$'
+    eval "$(xdotool getwindowgeometry --shell --prefix S "$id")"
+    shot "$2-statistics"
+    answer 'Info - Statistics$'
+    answer "^Windows ClipBoard$" Escape
+}
+counts '^COPY Voskmar 1.0 - MAP01' 04-second
+second_box="$SX $SY $((SX + SWIDTH)) $((SY + SHEIGHT))"
+pid=$first
+counts '^Voskmar 1.0 - MAP01' 05-first
+[ "$second_box" = "$SX $SY $((SX + SWIDTH)) $((SY + SHEIGHT))" ] || fail "the statistics windows differ in place"
+python3 "$HERE/find_pixel.py" --same "$OUTDIR/04-second-statistics.xwd" "$OUTDIR/05-first-statistics.xwd" \
+    $second_box || fail "the two copies show different clipboard counts"
+python3 "$HERE/find_pixel.py" --differ "$OUTDIR/03-second-copy.xwd" "$OUTDIR/04-second-statistics.xwd" \
+    $second_box || fail "no statistics shown"
+# The same selection copied in the first copy's own buffer (Ctrl+C, shown
+# by "View Clipboard Buffer") gives the same counts under another heading.
+key ctrl+c
+key ctrl+b
+win "^Standard ClipBoard$"
+key alt+s
+win 'Info - Statistics$'
+shot 06-first-copy-buffer-statistics
+answer 'Info - Statistics$'
+answer "^Standard ClipBoard$" Escape
+python3 "$HERE/find_pixel.py" --same "$OUTDIR/04-second-statistics.xwd" "$OUTDIR/06-first-copy-buffer-statistics.xwd" \
+    $SX $((SY + 26)) $((SX + SWIDTH)) $((SY + SHEIGHT)) ||
+    fail "the clipboard's counts are not those of the copied selection"
+
+# Shift+Ctrl+V in the second copy reads the objects off the clipboard; an
+# empty or damaged clipboard would answer with a message window.
+pid=$second
+front '^COPY Voskmar 1.0 - MAP01'
+xdotool mousemove $rest; sleep 0.3
+key shift+ctrl+v
+sleep 1
+shot 07-second-pasted
+xdotool search --onlyvisible --name 'Empty Clipboard|Voskmar Information|Voskmar Error' >/dev/null 2>&1 &&
+    fail "the second copy did not take the clipboard's objects"
+rm -f "$OUTDIR"/*.xwd
+
+for copy in second first; do
+    eval "pid=\$$copy"
+    [ $copy = second ] && front '^COPY Voskmar 1.0 - MAP01' || front '^Voskmar 1.0 - MAP01'
+    key alt+F4
+    sleep 1
+    xdotool search --onlyvisible --name "Voskmar Confirm" >/dev/null 2>&1 && answer "Voskmar Confirm" n
+    desk_wait_end || fail "the $copy copy ended with $?"
+done
+echo "desktop: clipboard between two copies passed, screenshots in $OUTDIR"
