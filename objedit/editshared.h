@@ -1,5 +1,6 @@
 // editshared.h - small pieces the editors' dialogs share: putting the
-// pointer back, the argument range message, texts of 8-character names.
+// pointer back, the argument range message, texts of 8-character names,
+// type popups placed on the screen.
 #pragma once
 #include <string>
 
@@ -12,3 +13,10 @@ void PutCursorBack(POINT p);
 void ReportArgumentRange(HWND owner);
 // An 8-character name field as text (stops at the first NUL).
 std::string NameText(const char* field);
+
+// Tracks popup at screen (x, y), moved up so that it ends above the bottom
+// of the screen (not above 0, nor left of 0), the pointer pointerDx pixels
+// right of its left edge on the entry at position (-1: the pointer stays).
+// Entry heights are the shell's popup metrics. Returns what TrackPopupMenu
+// returns (with TPM_RETURNCMD in flags: the command chosen, 0 for none).
+int TrackPlacedPopup(HWND owner, HMENU popup, UINT flags, int x, int y, int pointerDx, int position);

@@ -30,6 +30,7 @@
 #include "edittools/freeids.h"
 #include "objedit/editshared.h"
 #include "objedit/hexenargs.h"
+#include "objedit/objedithooks.h"
 #include "objedit/texnames.h"
 #include "objedit/thingargs.h"
 #include "objedit/walltex.h"
@@ -724,6 +725,18 @@ int CategoryHidden(const char* text)
     return strlen(text) > 5 && text[5] == 'x';
 }
 
+// The sub-menu entry of the first linedef's type, -1 when the category has
+// none. Hexen's locked door (13) is listed once per lock: the entry whose
+// lock (its default argument 3) is the linedef's.
+static int CurrentTypeEntry(const TypeMenuEntry* entries, int count)
+{
+    const LineDef& l = FirstLine();
+    for (int i = 0; i < count; i++)
+        if (entries[i].type == l.special && (gMapFormat != 4 || l.special != 13 || entries[i].args[3] == l.args[2]))
+            return i;
+    return -1;
+}
+
 void TypeSubMenu(HWND dlg, uint32_t category)
 {
     TypeMenuEntry entries[TYPE_MENU_MAX];
@@ -747,7 +760,8 @@ void TypeSubMenu(HWND dlg, uint32_t category)
     }
     RECT r;
     GetWindowRect(dlg, &r);
-    int chosen = TrackPopupMenu(menu, TPM_RETURNCMD, r.left + 4, r.top + 4, 0, dlg, nullptr);
+    int chosen =
+        TrackPlacedPopup(dlg, menu, TPM_RETURNCMD, r.left + 4, r.top + 4, 30, CurrentTypeEntry(entries, count));
     DestroyMenu(menu);
     if (chosen < TYPE_MENU_FIRST || chosen >= TYPE_MENU_FIRST + count)
         return;
@@ -1005,6 +1019,10 @@ intptr_t EditLineDef2DlgProc(HWND dlg, UINT message, WPARAM wParam, LPARAM lPara
         return 1;
     case WM_DRAWITEM:
         DrawSideButton(reinterpret_cast<const DRAWITEMSTRUCT*>(lParam));
+        return 1;
+    case WM_MENUSELECT:
+        if (gObjEditHooks.measureMenuItemHeight)
+            gObjEditHooks.measureMenuItemHeight(dlg, (HMENU)lParam);
         return 1;
     case WM_LBUTTONUP:
         PostOkIfLeftClickOk(dlg);

@@ -24,6 +24,7 @@
 #include "edittools/freeids.h"
 #include "mapview/mapdraw.h"
 #include "objedit/boomsector.h"
+#include "objedit/editshared.h"
 #include "objedit/flatchooser.h"
 #include "objedit/objedit.h"
 #include "objedit/objedithooks.h"
@@ -208,7 +209,7 @@ void ShowSectorTypePopup(HWND owner, int x, int y, uint32_t shownType, uint32_t 
         return;
     HMENU popup = CreatePopupMenu();
     gSectorPopupCount = 0;
-    int entries = 0, separators = 0, shownAt = -1, above = 0;
+    int shownAt = -1;
     char key = '1';
     for (row++; row->number != TYPE_TABLE_END && !IsCategoryHeader(row->number) &&
                 gSectorPopupCount < SECTOR_POPUP_MAX;
@@ -227,26 +228,10 @@ void ShowSectorTypePopup(HWND owner, int x, int y, uint32_t shownType, uint32_t 
             AppendMenu(popup, MF_SEPARATOR, 0, nullptr);
         else
             AppendMenu(popup, MF_STRING, (UINT)(CMD_POPUP_FIRST + i), row->description);
-        if (row->number == TYPE_SEPARATOR) {
-            separators++;
-        } else {
-            if (row->number == shownType && shownAt < 0)
-                shownAt = i, above = entries;
-            entries++;
-        }
+        if (row->number != TYPE_SEPARATOR && row->number == shownType && shownAt < 0)
+            shownAt = i;
     }
-    PopupMenuMetrics m = gObjEditHooks.popupMetrics ? gObjEditHooks.popupMetrics()
-                                                    : PopupMenuMetrics{20, 10, 2, 768, 1024};
-    int height = entries * m.entryHeight + separators * m.separatorHeight + 2 * m.edgeWidth;
-    if (y + height >= m.screenHeight)
-        y = m.screenHeight - height;
-    if (y < 0)
-        y = 0;
-    if (x < 0)
-        x = 0;
-    if (shownAt >= 0)
-        SetCursorPos(x + 10, y + m.edgeWidth + m.entryHeight / 2 + above * m.entryHeight);
-    TrackPopupMenu(popup, TPM_LEFTALIGN | TPM_RIGHTBUTTON, x, y, 0, owner, nullptr);
+    TrackPlacedPopup(owner, popup, TPM_LEFTALIGN | TPM_RIGHTBUTTON, x, y, 10, shownAt);
     DestroyMenu(popup);
 }
 

@@ -363,19 +363,12 @@ static void ShowThingCategoryMenu(HWND dlg)
                                     GetThingCategoryIndex(FirstThing()->type) - 1);
 }
 
-// Tracks a popup of count entries at the "&Type" button, moved up to fit
-// the screen, the pointer on entry shownAt; destroys it.
-static void TrackTypePopup(HWND dlg, HMENU popup, int count, int shownAt)
+// Tracks a popup at the "&Type" button, moved up to fit the screen, the
+// pointer on entry shownAt; destroys it.
+static void TrackTypePopup(HWND dlg, HMENU popup, int shownAt)
 {
-    PopupMenuMetrics m = gObjEditHooks.popupMetrics ? gObjEditHooks.popupMetrics()
-                                                    : PopupMenuMetrics{20, 10, 2, 768, 1024};
-    int x = gThingDialog.typeButton.left < 0 ? 0 : gThingDialog.typeButton.left;
-    int y = gThingDialog.typeButton.top;
-    int height = count * m.entryHeight + 2 * m.edgeWidth;
-    if (y + height >= m.screenHeight)
-        y = m.screenHeight - height < 0 ? 0 : m.screenHeight - height;
-    SetCursorPos(x + 30, y + m.edgeWidth + m.entryHeight / 2 + shownAt * m.entryHeight);
-    TrackPopupMenu(popup, TPM_LEFTALIGN | TPM_RIGHTBUTTON, x, y, 0, dlg, nullptr);
+    const RECT& r = gThingDialog.typeButton;
+    TrackPlacedPopup(dlg, popup, TPM_LEFTALIGN | TPM_RIGHTBUTTON, r.left, r.top, 30, shownAt);
     DestroyMenu(popup);
 }
 
@@ -403,7 +396,7 @@ static void ShowThingTypePopup(HWND dlg, uint16_t current, uint32_t category)
             shownAt = i;
         AppendPopupEntry(popup, i, &key, texts[i], gThingPopupTypes[i]);
     }
-    TrackTypePopup(dlg, popup, gThingPopupCount, shownAt);
+    TrackTypePopup(dlg, popup, shownAt);
 }
 
 static int CategoryCommand(int id, uint32_t* category, int* enterNumber)
@@ -546,7 +539,7 @@ static void ShowSpecialPopup(HWND dlg, uint32_t header)
             shownAt = i;
         AppendPopupEntry(popup, i, &key, texts[i], gThingDialog.specials[i].type);
     }
-    TrackTypePopup(dlg, popup, count, shownAt);
+    TrackTypePopup(dlg, popup, shownAt);
 }
 
 // The thing-type menu of a special whose second argument is a type; 0
@@ -1113,6 +1106,22 @@ static int ThingDialogCommand(HWND dlg, int id, int code)
     return 0;
 }
 
+// While a type popup is up, the preview shows the type of the entry under
+// the pointer; once it closes, the first thing's type again (a choice then
+// arrives as its command).
+static void PreviewHoveredType(HWND dlg, UINT item, UINT flags, HMENU menu)
+{
+    if (gThingDialog.popupMode != POPUP_TYPE)
+        return;
+    uint16_t type = FirstThing()->type;
+    if (menu && item >= CMD_POPUP_FIRST && item < (UINT)(CMD_POPUP_FIRST + gThingPopupCount))
+        type = gThingPopupTypes[item - CMD_POPUP_FIRST];
+    else if (menu || flags != 0xFFFF)
+        return;
+    if (type != gThingDialog.shownType)
+        ShowPreviewType(dlg, type);
+}
+
 // --- the preview --------------------------------------------------------------------
 
 static LRESULT ThingEditPrevProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
@@ -1188,6 +1197,7 @@ intptr_t ThingEditDlgProc(HWND dlg, UINT message, WPARAM wParam, LPARAM lParam)
     case WM_MENUSELECT:
         if (gObjEditHooks.measureMenuItemHeight)
             gObjEditHooks.measureMenuItemHeight(dlg, (HMENU)lParam);
+        PreviewHoveredType(dlg, LOWORD(wParam), HIWORD(wParam), (HMENU)lParam);
         return 1;
     }
     return 0;

@@ -58,6 +58,8 @@ struct PlatformBackend {
     // Shows a popup menu at screen x, y and waits; returns the command id
     // chosen, 0 for none.
     int (*trackPopupMenu)(HMENU menu, int x, int y, HWND owner);
+    // The screen rectangle of entry position of a popup menu shown now; 1, or 0.
+    int (*popupItemRect)(HMENU menu, int position, RECT* rect);
 
     // Takes the pending desktop events and feeds them to the core. With
     // timeoutMs 0 it only checks; > 0 waits at most that long for one event;
@@ -157,6 +159,10 @@ void PlatformWindowActivated(HWND top, int active);
 void PlatformExposed(HWND hwnd, const RECT& rect);
 // A menu item of top's menu bar was chosen: queues WM_COMMAND(id, 0).
 void PlatformMenuCommand(HWND top, UINT id);
+// The user highlighted the entry at position of menu in a popup that owner
+// tracks: sends WM_MENUSELECT to owner, then paints the windows it made
+// invalid (the popup's own loop takes no messages meanwhile).
+void PlatformMenuHighlight(HWND owner, HMENU menu, int position);
 // The desktop session ends: sends WM_QUERYENDSESSION to the top-level windows.
 void PlatformEndSession();
 

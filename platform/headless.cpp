@@ -43,7 +43,17 @@ std::deque<Step> gScript;
 DWORD gClock = 0;
 int gScreenW = 1280, gScreenH = 1024;
 std::vector<Answer> gAnswers;
-std::deque<UINT> gMenuChoices;
+// A scripted popup step: a hover (with the test's check) or the choice.
+struct MenuStep {
+    UINT id = 0;
+    bool hover = false;
+    std::function<void()> check;
+};
+std::deque<MenuStep> gMenuChoices;
+// Where the popup being tracked was put (its entries are rows of
+// SM_CYMENUSIZE below an SM_CYEDGE border; a separator is a line, no row).
+POINT gPopupAt{};
+const int kPopupWidth = 200;
 std::vector<HeadlessLogEntry> gLog;
 std::vector<std::string> gFailures;
 HeadlessFailureHook gHook = nullptr;
@@ -270,8 +280,38 @@ void HeadlessQuestion(HWND dlg)
         EndDialog(dlg, 0);
 }
 
-int HeadlessTrackPopup(HMENU menu, int, int, HWND)
+// The menu (menu or one of its submenus) and position of command id; false
+// when no entry has it.
+bool FindMenuEntry(HMENU menu, UINT id, HMENU* holder, int* position)
 {
+    for (int i = 0, n = GetMenuItemCount(menu); i < n; i++) {
+        if (HMENU sub = GetSubMenu(menu, i)) {
+            if (FindMenuEntry(sub, id, holder, position))
+                return true;
+        } else if (GetMenuItemID(menu, i) == id &&
+                   !(GetMenuState(menu, static_cast<UINT>(i), MF_BYPOSITION) & MF_SEPARATOR)) {
+            *holder = menu;
+            *position = i;
+            return true;
+        }
+    }
+    return false;
+}
+
+void Highlight(HMENU menu, UINT id, HWND owner, const std::string& items)
+{
+    HMENU holder = nullptr;
+    int position = 0;
+    if (!FindMenuEntry(menu, id, &holder, &position)) {
+        Fail("a scripted popup entry " + std::to_string(id) + " is not in the menu: " + items);
+        return;
+    }
+    PlatformMenuHighlight(owner, holder, position);
+}
+
+int HeadlessTrackPopup(HMENU menu, int x, int y, HWND owner)
+{
+    gPopupAt = POINT{x, y};
     std::string items;
     int n = GetMenuItemCount(menu);
     for (int i = 0; i < n && i < 8; i++) {
@@ -279,15 +319,38 @@ int HeadlessTrackPopup(HMENU menu, int, int, HWND)
         GetMenuString(menu, static_cast<UINT>(i), buf, sizeof buf, MF_BYPOSITION);
         items += std::string(i ? ", " : "") + "\"" + buf + "\"";
     }
+    while (!gMenuChoices.empty() && gMenuChoices.front().hover) {
+        MenuStep hover = gMenuChoices.front();
+        gMenuChoices.pop_front();
+        Highlight(menu, hover.id, owner, items);
+        if (hover.check)
+            hover.check();
+    }
     if (gMenuChoices.empty()) {
         Fail("a popup menu had no scripted choice: " + items);
         HeadlessRecord("menu", items.c_str(), "", 0);
         return 0;
     }
-    UINT id = gMenuChoices.front();
+    UINT id = gMenuChoices.front().id;
     gMenuChoices.pop_front();
+    if (id)
+        Highlight(menu, id, owner, items);
     HeadlessRecord("menu", items.c_str(), "", static_cast<int>(id));
     return static_cast<int>(id);
+}
+
+int HeadlessPopupItemRect(HMENU menu, int position, RECT* rect)
+{
+    int row = 0;
+    for (int i = 0; i < position; i++)
+        if (!(GetMenuState(menu, static_cast<UINT>(i), MF_BYPOSITION) & MF_SEPARATOR))
+            row++;
+    int height = GetSystemMetrics(SM_CYMENUSIZE);
+    rect->left = gPopupAt.x;
+    rect->right = gPopupAt.x + kPopupWidth;
+    rect->top = gPopupAt.y + GetSystemMetrics(SM_CYEDGE) + row * height;
+    rect->bottom = rect->top + height;
+    return 1;
 }
 
 const PlatformBackend kHeadless = [] {
@@ -299,6 +362,7 @@ const PlatformBackend kHeadless = [] {
     b.setClipboardText = HeadlessSetClipboard;
     b.getClipboardText = HeadlessGetClipboard;
     b.trackPopupMenu = HeadlessTrackPopup;
+    b.popupItemRect = HeadlessPopupItemRect;
     b.question = HeadlessQuestion;
     return b;
 }();
@@ -567,7 +631,12 @@ void HeadlessAnswerFile(const char* match, const char* path)
 
 void HeadlessChooseMenu(UINT id)
 {
-    gMenuChoices.push_back(id);
+    gMenuChoices.push_back(MenuStep{id, false, nullptr});
+}
+
+void HeadlessHoverMenu(UINT id, std::function<void()> check)
+{
+    gMenuChoices.push_back(MenuStep{id, true, std::move(check)});
 }
 
 int HeadlessUnusedAnswers()

@@ -79,8 +79,15 @@ void HeadlessAnswerWith(const char* match, std::function<void(HWND dlg)> act);
 // The next matching file dialog (by its title) chooses path; null or ""
 // cancels it. A relative path is taken in the dialog's folder.
 void HeadlessAnswerFile(const char* match, const char* path);
-// The next popup menu (TrackPopupMenu) chooses command id (0: dismissed).
+// The next popup menu (TrackPopupMenu) chooses command id (0: dismissed);
+// its owner gets WM_MENUSELECT for the entry first. Headless popups are 200
+// pixels wide, their entries SM_CYMENUSIZE high below an SM_CYEDGE border
+// (GetMenuItemRect); a separator is a line between entries.
 void HeadlessChooseMenu(UINT id);
+// While the next popup menu is tracked, the pointer moves over its entry
+// with command id (WM_MENUSELECT to the owner) and then check runs (may be
+// empty); the popup still takes its choice from HeadlessChooseMenu.
+void HeadlessHoverMenu(UINT id, std::function<void()> check = nullptr);
 // Answers and menu choices not used yet.
 int HeadlessUnusedAnswers();
 

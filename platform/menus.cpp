@@ -25,6 +25,9 @@ struct MenuRec {
 std::map<uintptr_t, MenuRec> gMenus;
 uintptr_t gNextMenu = 0x100;
 
+// The popup menus being tracked (a dialog's menu may open over another's).
+std::vector<HMENU> gTrackedPopups;
+
 std::map<uintptr_t, std::vector<ACCEL>> gAccels;
 uintptr_t gNextAccel = 0x100;
 
@@ -92,6 +95,7 @@ void ClearMenus()
     gAccels.clear();
     gNextMenu = 0x100;
     gNextAccel = 0x100;
+    gTrackedPopups.clear();
 }
 
 static HMENU NewMenu(bool popup)
@@ -295,13 +299,50 @@ int DrawMenuBar(HWND hwnd)
     return 1;
 }
 
+static bool Shown(HMENU menu)
+{
+    for (HMENU root : gTrackedPopups) {
+        if (root == menu)
+            return true;
+        for (int i = 0, n = GetMenuItemCount(root); i < n; i++)
+            if (GetSubMenu(root, i) == menu)
+                return true;
+    }
+    return false;
+}
+
+int GetMenuItemRect(HWND, HMENU menu, UINT position, RECT* rect)
+{
+    if (!rect || !Shown(menu) || position >= static_cast<UINT>(GetMenuItemCount(menu)) ||
+        !Backend().popupItemRect)
+        return 0;
+    return Backend().popupItemRect(menu, static_cast<int>(position), rect);
+}
+
+void PlatformMenuHighlight(HWND owner, HMENU menu, int position)
+{
+    UINT state = GetMenuState(menu, static_cast<UINT>(position), MF_BYPOSITION);
+    if (!owner || !IsWindow(owner) || state == static_cast<UINT>(-1))
+        return;
+    // A submenu entry is named by its position, any other by its command.
+    UINT item = (state & MF_POPUP) ? static_cast<UINT>(position) : GetMenuItemID(menu, position);
+    UINT flags = ((state & MF_POPUP) ? (state & 0xFF) | MF_POPUP : state) | MF_HILITE | MF_MOUSESELECT;
+    SendMessage(owner, WM_MENUSELECT, MAKEWPARAM(item, flags), reinterpret_cast<LPARAM>(menu));
+    PaintInvalidWindows();
+}
+
 int TrackPopupMenu(HMENU menu, UINT flags, int x, int y, int, HWND owner, const RECT*)
 {
     if (!IsMenu(menu))
         return 0;
-    if (owner && IsWindow(owner))
+    bool tellOwner = owner && IsWindow(owner);
+    if (tellOwner)
         SendMessage(owner, WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(menu), 0);
+    gTrackedPopups.push_back(menu);
     int id = Backend().trackPopupMenu ? Backend().trackPopupMenu(menu, x, y, owner) : 0;
+    gTrackedPopups.pop_back();
+    if (tellOwner && IsWindow(owner))
+        SendMessage(owner, WM_MENUSELECT, MAKEWPARAM(0, 0xFFFF), 0);
     if (id) {
         // A grayed or missing item cannot be chosen.
         UINT state = GetMenuState(menu, static_cast<UINT>(id), MF_BYCOMMAND);

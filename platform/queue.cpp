@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cstring>
 #include <deque>
+#include <set>
 #include <thread>
 
 #include "platform/headless.h"
@@ -424,6 +425,14 @@ void PlatformMenuCommand(HWND top, UINT id)
 {
     if (IsWindow(top) && IsWindowEnabled(top))
         PostMessage(top, WM_COMMAND, MAKEWPARAM(id, 0), 0);
+}
+
+void PaintInvalidWindows()
+{
+    std::set<HWND> painted;
+    MSG m;
+    while (TakePaint(&m, nullptr) && painted.insert(m.hwnd).second)
+        DispatchMessage(&m);
 }
 
 void PlatformEndSession()

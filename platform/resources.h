@@ -32,6 +32,8 @@ constexpr UINT MF_STRING = 0x0000, MF_BYCOMMAND = 0x0000, MF_ENABLED = 0x0000,
               MF_CHECKED = 0x0008, MF_POPUP = 0x0010, MF_MENUBARBREAK = 0x0020,
               MF_MENUBREAK = 0x0040, MF_OWNERDRAW = 0x0100, MF_BYPOSITION = 0x0400,
               MF_SEPARATOR = 0x0800, MF_DEFAULT = 0x1000;
+// WM_MENUSELECT flags: the entry is highlighted, by the mouse.
+constexpr UINT MF_HILITE = 0x0080, MF_MOUSESELECT = 0x8000;
 // TrackPopupMenu flags.
 constexpr UINT TPM_LEFTALIGN = 0x0, TPM_LEFTBUTTON = 0x0, TPM_RIGHTBUTTON = 0x2,
               TPM_CENTERALIGN = 0x4, TPM_RIGHTALIGN = 0x8, TPM_TOPALIGN = 0x0,
@@ -75,8 +77,15 @@ int DrawMenuBar(HWND hwnd);
 // TPM_RETURNCMD returns the chosen command id (0: none); otherwise posts
 // WM_COMMAND to owner and returns 1 when an item was chosen. Headless takes
 // the choice from the script.
+// While the menu is up the owner gets WM_MENUSELECT each time the user
+// highlights an entry: wParam MAKEWPARAM(command id, or the position of a
+// submenu entry; its MF_* flags with MF_HILITE), lParam the menu holding the
+// entry; when the menu closes, MAKEWPARAM(0, 0xFFFF) and lParam 0.
 int TrackPopupMenu(HMENU menu, UINT flags, int x, int y, int reserved, HWND owner,
                    const RECT* ignored);
+// The screen rectangle of the entry at position of a popup menu shown by
+// TrackPopupMenu (window unused); 1, or 0 when the menu is not shown.
+int GetMenuItemRect(HWND window, HMENU menu, UINT position, RECT* rect);
 
 // ---- accelerators ----------------------------------------------------------------
 constexpr BYTE FVIRTKEY = 0x01, FNOINVERT = 0x02, FSHIFT = 0x04, FCONTROL = 0x08,

@@ -94,6 +94,9 @@ void PostInputMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, uns
 void DropMessagesFor(HWND hwnd);
 void KillTimersFor(HWND hwnd);
 int MsUntilNextTimer();   // -1: no timer
+// Sends WM_PAINT to each window whose region is invalid now, parents first,
+// each once, without taking desktop events.
+void PaintInvalidWindows();
 // The same for the timers a GetMessage with these filters could take.
 int MsUntilTimerFor(HWND filter, UINT first, UINT last);
 // Sends WM_COMMAND(id, code) from a control to its parent.

@@ -313,10 +313,10 @@ void MeasureMenuItemHeight(HWND window, HMENU menu)
     if (!gMeasurePending)
         return;
     gMeasurePending = 0;
-    if (!menu || GetMenuItemCount(menu) < 1)
+    RECT r;
+    if (!GetMenuItemRect(window, menu, 0, &r))
         return;
-    // Our menus have one entry height for every entry.
-    int h = GetSystemMetrics(SM_CYMENUSIZE);
+    int h = r.bottom - r.top;
     if (h < 5 || h > 49)
         return;
     gMeasuredEntryHeight = h;

@@ -116,6 +116,7 @@ const PlatformBackend kFltk = [] {
     b.present = FltkPresent;
     b.setMenuBar = FltkSetMenuBar;
     b.trackPopupMenu = FltkTrackPopupMenu;
+    b.popupItemRect = FltkPopupItemRect;
     b.pumpEvents = Pump;
     b.tickCount = Ticks;
     b.warpPointer = WarpPointer;

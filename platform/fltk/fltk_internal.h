@@ -58,5 +58,6 @@ void FltkPresent(HWND hwnd, const RECT& rect);
 void FltkPresentFrame(HWND hwnd);
 void FltkSetMenuBar(HWND hwnd, HMENU menu);
 int FltkTrackPopupMenu(HMENU menu, int x, int y, HWND owner);
+int FltkPopupItemRect(HMENU menu, int position, RECT* rect);
 void FltkSetCursorAll(HCURSOR cursor);
 void FltkHideAll();

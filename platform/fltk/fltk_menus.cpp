@@ -19,11 +19,76 @@
 
 namespace {
 
-// An FLTK menu array and the label texts it points into.
+// An FLTK menu array, the label texts it points into and, for each FLTK
+// entry, the core menu and position it shows (null for an end mark).
+struct MenuEntrySource {
+    HMENU menu;
+    int position;
+};
 struct MenuStore {
     std::vector<Fl_Menu_Item> items;
+    std::vector<MenuEntrySource> sources;
     std::deque<std::string> labels;
+    void Add(const Fl_Menu_Item& item, HMENU menu, int position)
+    {
+        items.push_back(item);
+        sources.push_back(MenuEntrySource{menu, position});
+    }
 };
+
+// A popup being tracked. FLTK 1.3's popup runs its own loop and tells
+// nobody which entry is highlighted; but it draws each entry through the
+// entry's label type, the highlighted one in the contrasting label colour,
+// so the label type of popup entries notes which entry was drawn where and
+// which is highlighted, and a timeout outside the drawing tells the owner.
+struct DrawnEntry {
+    Fl_Window* window = nullptr;
+    int y = 0, h = 0;  // the label's place in the menu window
+};
+struct TrackedPopup {
+    HWND owner = nullptr;
+    const MenuStore* store = nullptr;
+    std::vector<DrawnEntry> drawn;  // per FLTK entry
+    int highlighted = -1;           // FLTK entry drawn highlighted last
+    int told = -1;                  // the one the owner was told of
+};
+TrackedPopup* gTracked = nullptr;
+
+// FLTK 1.3 leaves 4 pixels of leading between entries; the highlight bar
+// covers the label and half of it above and below.
+const int kMenuLeading = 4;
+
+void TellHighlight(void*)
+{
+    TrackedPopup* t = gTracked;
+    if (!t || t->highlighted < 0 || t->highlighted == t->told)
+        return;
+    t->told = t->highlighted;
+    const MenuEntrySource& src = t->store->sources[static_cast<size_t>(t->told)];
+    PlatformMenuHighlight(t->owner, src.menu, src.position);
+}
+
+void NoteDrawnEntry(const Fl_Label* label, int y, int h)
+{
+    TrackedPopup* t = gTracked;
+    if (!t)
+        return;
+    const std::vector<Fl_Menu_Item>& items = t->store->items;
+    for (size_t i = 0; i < items.size(); i++) {
+        if (items[i].text != label->value)
+            continue;
+        t->drawn[i] = DrawnEntry{Fl_Window::current(), y, h};
+        bool lit = label->color != FL_FOREGROUND_COLOR && label->color != fl_inactive(FL_FOREGROUND_COLOR);
+        int index = static_cast<int>(i);
+        if (lit && t->highlighted != index) {
+            t->highlighted = index;
+            Fl::add_timeout(0.0, TellHighlight);
+        } else if (!lit && t->highlighted == index) {
+            t->highlighted = -1;
+        }
+        return;
+    }
+}
 
 void MenuPicked(Fl_Widget* w, void* data)
 {
@@ -58,6 +123,7 @@ void DrawColumnLabel(const Fl_Label* label, int x, int y, int w, int h, Fl_Align
             nullptr, 1);
     fl_draw(right.c_str(), x, y, w, h, static_cast<Fl_Align>((align & ~FL_ALIGN_LEFT) | FL_ALIGN_RIGHT),
             nullptr, 1);
+    NoteDrawnEntry(label, y, h);
 }
 
 void MeasureColumnLabel(const Fl_Label* label, int& w, int& h)
@@ -68,7 +134,7 @@ void MeasureColumnLabel(const Fl_Label* label, int& w, int& h)
     int lw = 0, lh = 0, rw = 0, rh = 0;
     fl_measure(left.c_str(), lw, lh, 1);
     fl_measure(right.c_str(), rw, rh, 1);
-    w = lw + kColumnGap + rw;
+    w = right.empty() ? lw : lw + kColumnGap + rw;
     h = std::max(lh, rh);
 }
 
@@ -89,6 +155,8 @@ std::string MenuLabel(HMENU menu, int position)
     return FltkLabelText(buf);
 }
 
+// Menu bar entries (withCallbacks) run their command when picked; popup
+// entries all take the column label type, which notes the highlight.
 void AppendItems(HMENU menu, MenuStore& store, bool withCallbacks)
 {
     const int count = GetMenuItemCount(menu);
@@ -107,7 +175,7 @@ void AppendItems(HMENU menu, MenuStore& store, bool withCallbacks)
         store.labels.push_back(MenuLabel(menu, i));
         Fl_Menu_Item item{};
         item.text = store.labels.back().c_str();
-        if (store.labels.back().find('\t') != std::string::npos) {
+        if (!withCallbacks || store.labels.back().find('\t') != std::string::npos) {
             RegisterColumnLabel();
             item.labeltype_ = kColumnLabel;
         }
@@ -118,25 +186,26 @@ void AppendItems(HMENU menu, MenuStore& store, bool withCallbacks)
         last = static_cast<int>(store.items.size());
         if (HMENU sub = GetSubMenu(menu, i)) {
             item.flags |= FL_SUBMENU;
-            store.items.push_back(item);
+            store.Add(item, menu, i);
             AppendItems(sub, store, withCallbacks);
-            store.items.push_back(Fl_Menu_Item{});
+            store.Add(Fl_Menu_Item{}, nullptr, -1);
             continue;
         }
         item.user_data_ = reinterpret_cast<void*>(static_cast<uintptr_t>(GetMenuItemID(menu, i)));
         if (withCallbacks)
             item.callback_ = MenuPicked;
-        store.items.push_back(item);
+        store.Add(item, menu, i);
     }
 }
 
 void BuildMenu(HMENU menu, MenuStore& store, bool withCallbacks)
 {
     store.items.clear();
+    store.sources.clear();
     store.labels.clear();
     if (menu)
         AppendItems(menu, store, withCallbacks);
-    store.items.push_back(Fl_Menu_Item{});
+    store.Add(Fl_Menu_Item{}, nullptr, -1);
 }
 
 // The menu bar: rebuilt from the window's menu whenever the user opens it,
@@ -267,11 +336,44 @@ int FltkTrackPopupMenu(HMENU menu, int x, int y, HWND owner)
     anchor->textsize(13);  // the entry height the core reports (SM_CYMENUSIZE)
     anchor->hide();
     win->add(anchor);
+    TrackedPopup tracked;
+    tracked.owner = owner;
+    tracked.store = &store;
+    tracked.drawn.resize(store.items.size());
+    TrackedPopup* outer = gTracked;
+    gTracked = &tracked;
     const Fl_Menu_Item* picked =
         store.items.data()->popup(x - win->x(), y - win->y(), nullptr, nullptr, anchor);
+    Fl::remove_timeout(TellHighlight);
+    gTracked = outer;
     win->remove(anchor);
     delete anchor;
     if (!picked || picked->submenu())
         return 0;
     return static_cast<int>(reinterpret_cast<uintptr_t>(picked->user_data_));
+}
+
+int FltkPopupItemRect(HMENU menu, int position, RECT* rect)
+{
+    TrackedPopup* t = gTracked;
+    if (!t)
+        return 0;
+    for (size_t i = 0; i < t->drawn.size(); i++) {
+        const MenuEntrySource& src = t->store->sources[i];
+        if (src.menu != menu || src.position != position)
+            continue;
+        const DrawnEntry& d = t->drawn[i];
+        // A submenu's window may be gone already.
+        Fl_Window* w = Fl::first_window();
+        while (w && w != d.window)
+            w = Fl::next_window(w);
+        if (!w)
+            return 0;
+        rect->left = w->x();
+        rect->right = w->x() + w->w();
+        rect->top = w->y() + d.y - kMenuLeading / 2;
+        rect->bottom = rect->top + d.h + kMenuLeading;
+        return 1;
+    }
+    return 0;
 }
