@@ -446,3 +446,15 @@ int CollectTypeMenu(uint32_t category, TypeMenuEntry* entries, const char** text
     }
     return count;
 }
+
+uint32_t LineDefTypeCategory(uint32_t type)
+{
+    uint32_t header = 0;
+    for (const LineDefType* row = gLineDefTypes; row->number != TYPE_TABLE_END; row++) {
+        if (row->number >= 0x10000)
+            header = row->number;
+        else if (row->number == type && header && row->description[0] != 'x')
+            return header;
+    }
+    return 0;
+}

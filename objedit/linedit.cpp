@@ -778,6 +778,9 @@ void TypeMenu(HWND dlg)
 {
     TypeCategory* cats = GetLineDefCategories();
     HMENU menu = CreatePopupMenu();
+    // The pointer goes onto the category that lists the current type.
+    const uint32_t current = LineDefTypeCategory(FirstLine().special);
+    int position = -1;
     for (TypeCategory* c = cats; c && (c->id || c->commandId); c++) {
         if (c->id == CATEGORY_SEPARATOR) {
             AppendMenu(menu, MF_SEPARATOR, 0, nullptr);
@@ -789,11 +792,13 @@ void TypeMenu(HWND dlg)
             text.replace(5, 2, "BO");
         if (CategoryHidden(text.c_str()))
             continue;
+        if (current && c->id == current)
+            position = GetMenuItemCount(menu);
         AppendMenu(menu, MF_STRING, c->commandId, text.c_str());
     }
     RECT r;
     GetWindowRect(dlg, &r);
-    UINT chosen = (UINT)TrackPopupMenu(menu, TPM_RETURNCMD, r.left + 4, r.top + 4, 0, dlg, nullptr);
+    UINT chosen = (UINT)TrackPlacedPopup(dlg, menu, TPM_RETURNCMD, r.left + 4, r.top + 4, 30, position);
     DestroyMenu(menu);
     if (!chosen)
         return;

@@ -74,6 +74,8 @@ int ApplyTypeChoice(const IndexNode* work, const TypeMenuEntry& entry);
 // The entries of the type sub-menu of a category header (at most 60).
 enum { TYPE_MENU_MAX = 60 };
 int CollectTypeMenu(uint32_t category, TypeMenuEntry* entries, const char** texts, int capacity);
+// The category (its header number) whose menu lists the type, 0 for none.
+uint32_t LineDefTypeCategory(uint32_t type);
 
 // Opens "EditLineDef2" on the block; 1 when it ran, 0 without objects.
 int RunLineDefDialog(HWND owner, EditDialogParams* params);

@@ -216,6 +216,46 @@ TEST_F(TypePopupTest, TheLineDefSubMenuMovesUpAndPointsAtTheCurrentType)
     EXPECT_TRUE(LevelDiff(before).empty());
 }
 
+// The category menu opens at the dialog's top left + (4, 4) with the
+// pointer on the category that lists the current type.
+TEST_F(TypePopupTest, TheLineDefTypeMenuPointsAtTheCurrentCategory)
+{
+    OpenMap01(OBJ_LINEDEFS, {});
+    SubMenuEntry e;
+    for (int32_t i = 0; i < gLevel.lineDefCount && !e.command; i++) {
+        uint32_t special = gLevel.lineDefs[i].special;
+        if (!special)
+            continue;
+        e = FindSubMenuEntry(special, -1);
+        gCurrentObject = i;
+    }
+    ASSERT_NE(e.command, 0u);
+    LevelCopy before = CopyLevel();
+    RECT dialog{}, entry{};
+    POINT pointer{};
+    HWND dlg = nullptr;
+    HeadlessHoverMenu(e.command, [&] {
+        GetCursorPos(&pointer);
+        ASSERT_NE(gHovered, nullptr);
+        for (int i = 0; i < GetMenuItemCount(gHovered); i++)
+            if (GetMenuItemID(gHovered, i) == e.command)
+                GetMenuItemRect(dlg, gHovered, (UINT)i, &entry);
+    });
+    HeadlessChooseMenu(0);
+    AnswerDialog("EditLineDef2", [&](HWND d) {
+        dlg = d;
+        GetWindowRect(d, &dialog);
+        HeadlessClickControl(d, 1044);
+    }, IDOK);
+    EditDialogParams params{};
+    EXPECT_EQ(1, RunLineDefDialog(nullptr, &params));
+    EXPECT_EQ(entry.left, dialog.left + 4);
+    EXPECT_EQ(pointer.x, entry.left + 30);
+    EXPECT_GE(pointer.y, entry.top);
+    EXPECT_LT(pointer.y, entry.bottom);
+    EXPECT_TRUE(LevelDiff(before).empty());
+}
+
 //  a +----+ b     One Hexen room; its first linedef is a door locked by
 //     \  /        the silver key (special 13, argument 3 = 7), listed
 //      c          once per lock in "Doors/Key".
