@@ -2,6 +2,9 @@
 # that drives the real program on Xvfb with xdotool:
 #
 #   desk_need TOOL...          exit 77 (skipped) unless every tool is there
+#   desk_need_game PROGRAM     exit 77 unless PROGRAM is built and freedoom2
+#                              is installed
+#   desk_jump MODEKEY NUMBER   the mode's object NUMBER made current by J
 #   desk_begin NAME OUTDIR [WxH]
 #                              WORK (a private folder, removed at the end),
 #                              OUTDIR made absolute, a private Xvfb server on
@@ -37,6 +40,22 @@ desk_need()
     for tool in "$@"; do
         command -v "$tool" >/dev/null 2>&1 || { echo "desktop: $tool is missing, skipped"; exit 77; }
     done
+}
+
+desk_need_game()
+{
+    [ -x "$1" ] || { echo "desktop: $1 is not built, skipped"; exit 77; }
+    [ -r /usr/share/games/doom/freedoom2.wad ] || { echo "desktop: freedoom is missing, skipped"; exit 77; }
+}
+
+# Makes object NUMBER of the mode that MODEKEY selects current through the
+# program's own jump (J), which leaves the pointer on it.
+desk_jump()
+{
+    key "$1"
+    key j
+    win_untitled; xdotool type "$2"; key Return
+    win "Voskmar 1.0"
 }
 
 desk_cleanup()

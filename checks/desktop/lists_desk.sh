@@ -12,8 +12,7 @@ OUTDIR=$2
 for tool in xvfb-run xdotool xwd convert cmp; do
   command -v $tool >/dev/null 2>&1 || { echo "desktop: $tool is missing, skipped"; exit 77; }
 done
-[ -x "$PROGRAM" ] || { echo "desktop: $PROGRAM is not built, skipped"; exit 77; }
-[ -r /usr/share/games/doom/freedoom2.wad ] || { echo "desktop: freedoom is missing, skipped"; exit 77; }
+desk_need_game "$PROGRAM"
 mkdir -p "$OUTDIR" || exit 1
 OUTDIR=$(cd "$OUTDIR" && pwd)
 WORK=$(mktemp -d /tmp/vosk-desktop-lists-XXXXXX)

@@ -14,16 +14,12 @@ HERE=$(cd "$(dirname "$0")" && pwd)
 SHELL_DESK=$HERE/../../shell/desktop
 . "$HERE/../../scripts/desktop_lib.sh"
 desk_need python3
-[ -x "$PROGRAM" ] || { echo "desktop: $PROGRAM is not built, skipped"; exit 77; }
-[ -r /usr/share/games/doom/freedoom2.wad ] || { echo "desktop: freedoom is missing, skipped"; exit 77; }
+desk_need_game "$PROGRAM"
 desk_begin door "$2" 1366x768
 cp "$(dirname "$PROGRAM")/VoskBSP" "$WORK/" 2>/dev/null
 
 desk_first_run "$PROGRAM"
-key s
-key j
-win_untitled; xdotool type 60; key Return
-win "Voskmar 1.0"
+desk_jump s 60
 shot 01-sector-60-current
 key F8; sleep 0.5
 shot 02-misc-menu

@@ -13,8 +13,7 @@ HERE=$(cd "$(dirname "$0")" && pwd)
 SHELL_DESK=$HERE/../../shell/desktop
 . "$HERE/../../scripts/desktop_lib.sh"
 desk_need python3
-[ -x "$PROGRAM" ] || { echo "desktop: $PROGRAM is not built, skipped"; exit 77; }
-[ -r /usr/share/games/doom/freedoom2.wad ] || { echo "desktop: freedoom is missing, skipped"; exit 77; }
+desk_need_game "$PROGRAM"
 desk_begin thingmask "$2" 1366x768
 DESK_XWD=1
 

@@ -23,10 +23,9 @@ PROGRAM=$1
 HERE=$(cd "$(dirname "$0")" && pwd)
 . "$HERE/../../scripts/desktop_lib.sh"
 desk_need python3
-[ -x "$PROGRAM" ] || { echo "desktop: $PROGRAM is not built, skipped"; exit 77; }
+desk_need_game "$PROGRAM"
 BIN=$(dirname "$PROGRAM")
 [ -x "$BIN/VoskBSP" ] || { echo "desktop: VoskBSP is not built, skipped"; exit 77; }
-[ -r /usr/share/games/doom/freedoom2.wad ] || { echo "desktop: freedoom is missing, skipped"; exit 77; }
 desk_begin hover-stats-save "$2"
 DESK_XWD=1
 cp "$BIN/VoskBSP" "$WORK/VoskBSP.real"
