@@ -26,7 +26,7 @@ namespace {
 struct CheckerState {
     int ready = 1;
     int undoPending = 1;
-    int done[9] = {};          // passes 2 to 8
+    int done[9] = {};  // passes 2 to 8
     uint16_t changesAtStart = 0;
     int32_t progressTotal = 0;
     int32_t threshold = -1;
@@ -277,8 +277,7 @@ int32_t AskVerificationFailed(HWND dlg, uint16_t kind, uint32_t number, uint16_t
     return 2;
 }
 
-int AskCheckQuestion(HWND dlg, const char* title, uint16_t kind, uint32_t number,
-                     const std::vector<std::string>& lines)
+int AskCheckQuestion(HWND dlg, const char* title, uint16_t kind, uint32_t number, const std::vector<std::string>& lines)
 {
     std::vector<std::string> all = lines;
     all.push_back(kind == 4 ? "Press Cancel to see Vertex" : "Press Cancel to see LineDef");
@@ -346,13 +345,9 @@ intptr_t CheckControlDlgProc(HWND dlg, UINT message, WPARAM wParam, LPARAM)
         case IDC_CHECK_LIST_MODE:
             gEditorSettings.writeErrorLog = IsDlgButtonChecked(dlg, IDC_CHECK_LIST_MODE) == BST_CHECKED;
             return 1;
-        case IDC_CHECK_OPTIONS:
-            OpenCheckOptions(dlg);
-            return 1;
+        case IDC_CHECK_OPTIONS: OpenCheckOptions(dlg); return 1;
         case IDOK:
-        case IDCANCEL:
-            CloseChecker(dlg);
-            return 1;
+        case IDCANCEL: CloseChecker(dlg); return 1;
         }
         if (id >= IDC_CHECK_PASS2 && id <= IDC_CHECK_FIX_EXTRA) {
             RunCheckButton(dlg, id);
@@ -381,16 +376,26 @@ struct CheckBoxField {
     uint8_t EditorSettings::*field;
 };
 const CheckBoxField kCheckBoxes[] = {
-    {580, &EditorSettings::checkUpperTexture},        {581, &EditorSettings::checkNormalTexture},
-    {582, &EditorSettings::checkLowerTexture},        {583, &EditorSettings::checkXOffsets},
-    {584, &EditorSettings::checkYOffsets},            {585, &EditorSettings::checkMultiPatch},
-    {586, &EditorSettings::checkSectorClosed1},       {587, &EditorSettings::checkSectorClosed2},
-    {588, &EditorSettings::checkSectorClosed3},       {589, &EditorSettings::checkThingsInSector},
-    {590, &EditorSettings::checkThingsOnTop},         {601, &EditorSettings::checkThingShooter},
-    {591, &EditorSettings::checkTags},                {592, &EditorSettings::checkKeys},
-    {593, &EditorSettings::checkDuplicateSidedefs},   {597, &EditorSettings::checkDuplicateLinedefs},
-    {596, &EditorSettings::checkDuplicateVertices},   {598, &EditorSettings::checkOverlappingLinedefs},
-    {594, &EditorSettings::checkShortLines},          {599, &EditorSettings::checkPlayerStarts},
+    {580, &EditorSettings::checkUpperTexture},
+    {581, &EditorSettings::checkNormalTexture},
+    {582, &EditorSettings::checkLowerTexture},
+    {583, &EditorSettings::checkXOffsets},
+    {584, &EditorSettings::checkYOffsets},
+    {585, &EditorSettings::checkMultiPatch},
+    {586, &EditorSettings::checkSectorClosed1},
+    {587, &EditorSettings::checkSectorClosed2},
+    {588, &EditorSettings::checkSectorClosed3},
+    {589, &EditorSettings::checkThingsInSector},
+    {590, &EditorSettings::checkThingsOnTop},
+    {601, &EditorSettings::checkThingShooter},
+    {591, &EditorSettings::checkTags},
+    {592, &EditorSettings::checkKeys},
+    {593, &EditorSettings::checkDuplicateSidedefs},
+    {597, &EditorSettings::checkDuplicateLinedefs},
+    {596, &EditorSettings::checkDuplicateVertices},
+    {598, &EditorSettings::checkOverlappingLinedefs},
+    {594, &EditorSettings::checkShortLines},
+    {599, &EditorSettings::checkPlayerStarts},
     {600, &EditorSettings::checkThingTypes},
 };
 enum { IDC_SHORTEST_LINE = 1248 };
@@ -415,15 +420,10 @@ intptr_t CheckOptDlgProc(HWND dlg, UINT message, WPARAM wParam, LPARAM)
             EndDialog(dlg, 1);
             return 1;
         }
-        case IDCANCEL:
-            EndDialog(dlg, 2);
-            return 1;
+        case IDCANCEL: EndDialog(dlg, 2); return 1;
         }
     }
     return 0;
 }
 
-void OpenCheckOptions(HWND owner)
-{
-    DialogBox(gInstance, "CheckOpt", owner, CheckOptDlgProc);
-}
+void OpenCheckOptions(HWND owner) { DialogBox(gInstance, "CheckOpt", owner, CheckOptDlgProc); }

@@ -22,7 +22,7 @@
 // Control ids of "CheckControl".
 enum : int {
     IDC_CHECK_STATISTICS = 1056,
-    IDC_CHECK_PASS2 = 1057,   // passes 2 to 8: 1057 to 1063
+    IDC_CHECK_PASS2 = 1057,  // passes 2 to 8: 1057 to 1063
     IDC_CHECK_PASS8 = 1063,
     IDC_CHECK_CHAIN5678 = 1064,
     IDC_CHECK_CHAIN234 = 1065,

@@ -39,11 +39,16 @@ int KeepsApart(uint32_t special)
 
 int CompareSides(const SideDef& a, const SideDef& b)
 {
-    if (a.sector != b.sector) return a.sector < b.sector ? -1 : 1;
-    if (a.xOffset != b.xOffset) return a.xOffset < b.xOffset ? -1 : 1;
-    if (a.yOffset != b.yOffset) return a.yOffset < b.yOffset ? -1 : 1;
-    if (int c = strncmp(a.upper, b.upper, 8)) return c;
-    if (int c = strncmp(a.lower, b.lower, 8)) return c;
+    if (a.sector != b.sector)
+        return a.sector < b.sector ? -1 : 1;
+    if (a.xOffset != b.xOffset)
+        return a.xOffset < b.xOffset ? -1 : 1;
+    if (a.yOffset != b.yOffset)
+        return a.yOffset < b.yOffset ? -1 : 1;
+    if (int c = strncmp(a.upper, b.upper, 8))
+        return c;
+    if (int c = strncmp(a.lower, b.lower, 8))
+        return c;
     return strncmp(a.middle, b.middle, 8);
 }
 
@@ -76,9 +81,8 @@ PackResult PackSideDefsOf(ObjectSet* set)
     for (int32_t s = 0; s < n; s++)
         if (used[s])
             order.push_back(s);
-    std::stable_sort(order.begin(), order.end(), [&](int32_t a, int32_t b) {
-        return CompareSides(set->sideDefs[a], set->sideDefs[b]) < 0;
-    });
+    std::stable_sort(order.begin(), order.end(),
+                     [&](int32_t a, int32_t b) { return CompareSides(set->sideDefs[a], set->sideDefs[b]) < 0; });
     // The lowest number of each group of equal sides survives.
     std::vector<int32_t> survivor(n, -1);
     for (size_t i = 0; i < order.size();) {
@@ -438,10 +442,11 @@ void RenumberTags(HWND owner)
             BumpChangeCounter(&gLevel.changes);
         }
     }
-    InfoMessage(owner, MSGW_INFO | MSGW_NO_PANEL | MSGW_CENTER_LINES, "Renumber",
-                {FormatText("%d LineDef Tag and %d Sector Tags renumbered", lineCount, sectorCount), "",
-                 FormatText("%d LineDefs and %d Sectors did not reference any Sector", linesWithoutSector, sectorsWithoutLine),
-                 "", FormatText("%d LineDefs and %d Sectors had negative tags %s", negLines, negSectors, suffix)});
+    InfoMessage(
+        owner, MSGW_INFO | MSGW_NO_PANEL | MSGW_CENTER_LINES, "Renumber",
+        {FormatText("%d LineDef Tag and %d Sector Tags renumbered", lineCount, sectorCount), "",
+         FormatText("%d LineDefs and %d Sectors did not reference any Sector", linesWithoutSector, sectorsWithoutLine),
+         "", FormatText("%d LineDefs and %d Sectors had negative tags %s", negLines, negSectors, suffix)});
     if (gLevel.changes == changesBefore && pushed)
         DiscardUndo();  // nothing changed
 }
@@ -458,9 +463,7 @@ void RunCleanupCommand(HWND owner, int command)
             DiscardUndo();
         break;
     case CMD_CENTER_MAP: CenterMap(owner); break;
-    case CMD_RENUMBER_TAGS:
-        RenumberTags(owner);
-        break;
+    case CMD_RENUMBER_TAGS: RenumberTags(owner); break;
     }
     gLevelBusy = 0;
     // The caller redraws the map and the status bar.

@@ -17,15 +17,20 @@
 #include "platform/window.h"
 
 // Menu commands.
-enum : int { CMD_PACK_SIDEDEFS = 130, CMD_PACK_SECTORS = 131, CMD_UNPACK_SIDEDEFS = 132,
-             CMD_CENTER_MAP = 133, CMD_RENUMBER_TAGS = 147 };
+enum : int {
+    CMD_PACK_SIDEDEFS = 130,
+    CMD_PACK_SECTORS = 131,
+    CMD_UNPACK_SIDEDEFS = 132,
+    CMD_CENTER_MAP = 133,
+    CMD_RENUMBER_TAGS = 147
+};
 
 // What PackSideDefsOf did.
 struct PackResult {
-    int32_t packed;     // linedef sides renumbered onto a survivor
+    int32_t packed;  // linedef sides renumbered onto a survivor
     int32_t oldCount;
     int32_t newCount;
-    int32_t merged;     // sidedefs merged into another
+    int32_t merged;  // sidedefs merged into another
 };
 // The pack on a level record, without questions or messages.
 PackResult PackSideDefsOf(ObjectSet* set);

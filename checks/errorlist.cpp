@@ -174,10 +174,7 @@ int GetErrorListLineCount() { return ListWindowLineCount(ErrorRecord().window); 
 
 std::string GetErrorListLine(int index) { return ListWindowLine(ErrorRecord().window, index); }
 
-void SaveErrorListAsText(HWND window)
-{
-    SaveListWindowAsText(window, ErrorRecord().title, "Error Log");
-}
+void SaveErrorListAsText(HWND window) { SaveListWindowAsText(window, ErrorRecord().title, "Error Log"); }
 
 void SelectErrorListLine(int index)
 {
@@ -240,18 +237,12 @@ intptr_t ErrorCheckListDlgProc(HWND dlg, UINT message, WPARAM wParam, LPARAM)
             }
             return 1;
         }
-        case IDC_ERRORLIST_SAVE:
-            SaveErrorListAsText(dlg);
-            return 1;
+        case IDC_ERRORLIST_SAVE: SaveErrorListAsText(dlg); return 1;
         case IDOK:
-        case IDCANCEL:
-            DestroyWindow(dlg);
-            return 1;
+        case IDCANCEL: DestroyWindow(dlg); return 1;
         }
         return 0;
-    case WM_RBUTTONUP:
-        DestroyWindow(dlg);
-        return 1;
+    case WM_RBUTTONUP: DestroyWindow(dlg); return 1;
     case WM_DESTROY:
         StoreListWindowPlace(dlg, &gErrorListX, &gErrorListY);
         r.window = nullptr;

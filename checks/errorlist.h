@@ -24,9 +24,9 @@ struct ListWindowRecord {
     char subtitle[64];
     char* lineStorage;
     char** lines;
-    uint16_t kind;            // error list: kind of the line selected last, 15 = none
+    uint16_t kind;  // error list: kind of the line selected last, 15 = none
     uint16_t lastJumpedKind;
-    HWND window;              // 0 when closed
+    HWND window;  // 0 when closed
     uint16_t selectedKind;
     uint32_t selectedNumber;
     uint16_t jumpedKind;
@@ -38,15 +38,24 @@ struct ListWindowRecord {
 enum { LIST_WINDOW_SLOTS = 18, ERROR_LIST_SLOT = 15 };
 extern ListWindowRecord gListWindows[LIST_WINDOW_SLOTS];
 extern int gListWindowCount;
-extern int32_t gErrorListX, gErrorListY;   // below -99: not placed yet this run
+extern int32_t gErrorListX, gErrorListY;  // below -99: not placed yet this run
 extern const char* const gObjectKindPrefixes[9];
 
 // Control ids of "ErrorCheckList" and its jump command.
-enum : int { IDC_ERRORLIST_LIST = 1100, IDC_ERRORLIST_STATUS = 1101, IDC_ERRORLIST_SAVE = 1102,
-             IDC_ERRORLIST_REMOVE = 1103, CMD_ERRORLIST_JUMP = 1104 };
+enum : int {
+    IDC_ERRORLIST_LIST = 1100,
+    IDC_ERRORLIST_STATUS = 1101,
+    IDC_ERRORLIST_SAVE = 1102,
+    IDC_ERRORLIST_REMOVE = 1103,
+    CMD_ERRORLIST_JUMP = 1104
+};
 // The find list shares the list, status line, save button and jump command.
-enum : int { IDC_LISTWIN_LIST = IDC_ERRORLIST_LIST, IDC_LISTWIN_STATUS = IDC_ERRORLIST_STATUS,
-             IDC_LISTWIN_SAVE = IDC_ERRORLIST_SAVE, CMD_LISTWIN_JUMP = CMD_ERRORLIST_JUMP };
+enum : int {
+    IDC_LISTWIN_LIST = IDC_ERRORLIST_LIST,
+    IDC_LISTWIN_STATUS = IDC_ERRORLIST_STATUS,
+    IDC_LISTWIN_SAVE = IDC_ERRORLIST_SAVE,
+    CMD_LISTWIN_JUMP = CMD_ERRORLIST_JUMP
+};
 
 // --- what both list windows share ---
 // Selection memory of a record to "none" (-1).

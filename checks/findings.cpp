@@ -60,10 +60,7 @@ CheckFinding Finding(uint16_t kind, uint32_t number, uint16_t crash, std::vector
 
 // --- names ---
 
-std::string Name8(const char name[8])
-{
-    return std::string(name, strnlen(name, 8));
-}
+std::string Name8(const char name[8]) { return std::string(name, strnlen(name, 8)); }
 
 int IsNoTexture(const char name[8]) { return name[0] == '-'; }
 
@@ -116,11 +113,13 @@ Findings FindOpenSectors(const ObjectSet& set)
         touched.erase(std::unique(touched.begin(), touched.end()), touched.end());
         for (uint32_t v : touched) {
             if (marks[v] == 1)
-                out.push_back(Finding(4, v, 0, {{8, (uint32_t)s, FormatText("Sector %d is not closed!", s)},
-                                                {4, v, FormatText("No SideDef ending at Vertex %u", v)}}));
+                out.push_back(Finding(4, v, 0,
+                                      {{8, (uint32_t)s, FormatText("Sector %d is not closed!", s)},
+                                       {4, v, FormatText("No SideDef ending at Vertex %u", v)}}));
             else if (marks[v] == 2)
-                out.push_back(Finding(4, v, 0, {{8, (uint32_t)s, FormatText("Sector %d is not closed!", s)},
-                                                {4, v, FormatText("No SideDef starting at Vertex %u", v)}}));
+                out.push_back(Finding(4, v, 0,
+                                      {{8, (uint32_t)s, FormatText("Sector %d is not closed!", s)},
+                                       {4, v, FormatText("No SideDef starting at Vertex %u", v)}}));
             marks[v] = 0;
         }
     }
@@ -153,10 +152,13 @@ Findings FindWrongSectorsBeside(const ObjectSet& set)
                                        : FormatText("Check LineDef %d (sideDef2 %u)", i, side);
             CheckFinding f{2, (uint32_t)i, 0, {}, k};
             if (r < 0) {
-                f.lines.push_back({8, (uint32_t)s, FormatText(k == 1 ? "Sector %d not closed! (no opposite Sector found)"
-                                                                     : "Sector %d not closed! (no opposite Sector Found)", s)});
+                f.lines.push_back({8, (uint32_t)s,
+                                   FormatText(k == 1 ? "Sector %d not closed! (no opposite Sector found)"
+                                                     : "Sector %d not closed! (no opposite Sector Found)",
+                                              s)});
                 f.lines.push_back({2, (uint32_t)i, check});
-                f.lines.push_back({(uint16_t)(hit >= 0 ? 2 : 0), (uint32_t)std::max(hit, 0), FormatText("and LineDef %d", hit)});
+                f.lines.push_back(
+                    {(uint16_t)(hit >= 0 ? 2 : 0), (uint32_t)std::max(hit, 0), FormatText("and LineDef %d", hit)});
             } else {
                 f.lines.push_back({8, (uint32_t)s, FormatText("Sectors %d and %d not closed!", s, r)});
                 f.lines.push_back({8, (uint32_t)r, "(Not the same Sector)"});
@@ -205,13 +207,15 @@ Findings FindMissingSecondSides(const ObjectSet& set)
         if (!LineHasVertexes(set, l) || !ValidSide(set, l.frontSide) || l.backSide != LINE_SIDE_NONE)
             continue;
         uint32_t a = l.startVertex, b = l.endVertex;
-        int suspect = (oneSided[a] >= 3 && (oneSided[a] & 1) && oneSided[a] == oneSided[b]) ||
-                      (oneSided[a] == 3 && oneSided[b] == 2 && all[b] == 2 && CheckNeighbourLineEnds(set, i, b, oneSided)) ||
-                      (oneSided[a] == 2 && oneSided[b] == 3 && all[a] == 2 && CheckNeighbourLineEnds(set, i, a, oneSided));
+        int suspect =
+            (oneSided[a] >= 3 && (oneSided[a] & 1) && oneSided[a] == oneSided[b]) ||
+            (oneSided[a] == 3 && oneSided[b] == 2 && all[b] == 2 && CheckNeighbourLineEnds(set, i, b, oneSided)) ||
+            (oneSided[a] == 2 && oneSided[b] == 3 && all[a] == 2 && CheckNeighbourLineEnds(set, i, a, oneSided));
         if (!suspect)
             continue;
         int32_t sector = FindSectorBesideLineDef(&set, i, 0, 0, 2, nullptr, nullptr);
-        std::string text = sector >= 0 ? FormatText("line %d Side2 missing", i) : FormatText("line %d possible problem", i);
+        std::string text =
+            sector >= 0 ? FormatText("line %d Side2 missing", i) : FormatText("line %d possible problem", i);
         out.push_back({2, (uint32_t)i, 0, {{2, (uint32_t)i, text}}, sector});
     }
     return out;
@@ -265,9 +269,9 @@ Findings FindMissingSideDefs(const ObjectSet& set, int duplicateCheck)
         if (l.frontSide == LINE_SIDE_NONE)
             out.push_back(Finding(2, i, 1, {{2, (uint32_t)i, FormatText("LineDef %d has no first SideDef.", i)}}));
         if (duplicateCheck && l.frontSide == l.backSide)
-            out.push_back(Finding(2, i, 0, {{2, (uint32_t)i, FormatText("LineDef %d uses %d SideDef twice", i,
-                                                                          (int32_t)l.frontSide)}},
-                                  1));
+            out.push_back(Finding(
+                2, i, 0, {{2, (uint32_t)i, FormatText("LineDef %d uses %d SideDef twice", i, (int32_t)l.frontSide)}},
+                1));
     }
     return out;
 }
@@ -285,8 +289,8 @@ Findings FindShortLineDefs(const ObjectSet& set, int shortCheck, int16_t limit)
         if (l.startVertex == l.endVertex || (dx == 0 && dy == 0))
             out.push_back(Finding(2, i, 0, {{2, (uint32_t)i, FormatText("LineDef %d is -0- length!", i)}}));
         else if (shortCheck && std::sqrt((double)dx * dx + (double)dy * dy) < limit)
-            out.push_back(Finding(2, i, 0, {{2, (uint32_t)i,
-                                             FormatText("LineDef %d is less than %hd long! Remnant?", i, limit)}}));
+            out.push_back(Finding(
+                2, i, 0, {{2, (uint32_t)i, FormatText("LineDef %d is less than %hd long! Remnant?", i, limit)}}));
     }
     return out;
 }
@@ -309,18 +313,16 @@ Findings FindDuplicateLineDefs(const ObjectSet& set)
         for (size_t x = 1; x < g.second.size(); x++)
             for (size_t y = 0; y < x; y++)
                 pairs.push_back({g.second[x], g.second[y]});
-    std::sort(pairs.begin(), pairs.end(), [](auto& p, auto& q) {
-        return p.first != q.first ? p.first > q.first : p.second > q.second;
-    });
+    std::sort(pairs.begin(), pairs.end(),
+              [](auto& p, auto& q) { return p.first != q.first ? p.first > q.first : p.second > q.second; });
     Findings out;
     for (auto& p : pairs) {
         const LineDef& li = set.lineDefs[p.first];
         const LineDef& lj = set.lineDefs[p.second];
         int sameVertexes = (li.startVertex == lj.startVertex && li.endVertex == lj.endVertex) ||
                            (li.startVertex == lj.endVertex && li.endVertex == lj.startVertex);
-        std::string text = sameVertexes
-                               ? FormatText("LineDef %d and %d share the same Vertices", p.first, p.second)
-                               : FormatText("LineDef %d and %d share the same Coordinates", p.first, p.second);
+        std::string text = sameVertexes ? FormatText("LineDef %d and %d share the same Vertices", p.first, p.second)
+                                        : FormatText("LineDef %d and %d share the same Coordinates", p.first, p.second);
         out.push_back(Finding(2, p.first, 0, {{2, (uint32_t)p.first, text}}, p.second));
     }
     return out;
@@ -378,8 +380,8 @@ Findings FindSideDefReferenceErrors(const ObjectSet& set, int duplicateCheck, st
             if (!ValidSide(set, side))
                 continue;
             if (duplicateCheck && seen[side])
-                out.push_back(Finding(2, i, 0, {{2, (uint32_t)i, FormatText("LineDef %d SideDef %u duplicate", i, side)}},
-                                      -1));
+                out.push_back(
+                    Finding(2, i, 0, {{2, (uint32_t)i, FormatText("LineDef %d SideDef %u duplicate", i, side)}}, -1));
             seen[side] = 1;
         }
     }
@@ -423,7 +425,8 @@ Findings FindLowCeilings(const ObjectSet& set)
     Findings out;
     for (int32_t s = 0; s < set.sectorCount; s++)
         if (set.sectors[s].ceilingHeight < set.sectors[s].floorHeight)
-            out.push_back(Finding(8, s, 0, {{8, (uint32_t)s, FormatText("Sector %d has its ceiling lower than its floor.", s)}}));
+            out.push_back(
+                Finding(8, s, 0, {{8, (uint32_t)s, FormatText("Sector %d has its ceiling lower than its floor.", s)}}));
     return out;
 }
 
@@ -435,9 +438,10 @@ Findings FindMissingNormalTextures(const ObjectSet& set)
         if (!ValidSide(set, l.frontSide) || l.backSide != LINE_SIDE_NONE)
             continue;
         if (IsNoTexture(set.sideDefs[l.frontSide].middle))
-            out.push_back(Finding(2, i, 0, {{2, (uint32_t)i, FormatText("Linedef %d: sideDef1 %u missing normal texture", i,
-                                                                         l.frontSide)}},
-                                  (int32_t)l.frontSide));
+            out.push_back(Finding(
+                2, i, 0,
+                {{2, (uint32_t)i, FormatText("Linedef %d: sideDef1 %u missing normal texture", i, l.frontSide)}},
+                (int32_t)l.frontSide));
     }
     return out;
 }
@@ -494,7 +498,7 @@ MovingSectors FindMovingSectors(const ObjectSet& set)
         LineDefType* t = GetLineDefType(l.special, l.args[2]);
         if (t->number == 0)
             continue;
-        int list = t->floorProperty == FLOOR_LOWERFLOOR  ? 0
+        int list = t->floorProperty == FLOOR_LOWERFLOOR   ? 0
                    : t->floorProperty == FLOOR_RAISEFLOOR ? 1
                    : t->floorProperty == FLOOR_LOWERCEIL  ? 2
                    : t->floorProperty == FLOOR_RAISECEIL  ? 3
@@ -531,10 +535,14 @@ std::vector<LabelledWall> FindAllMissingWallTextures(const ObjectSet& set)
             // Computed in 32 bits and kept within what the field stores.
             Sector& sec = moved[s];
             auto clamp = [](int32_t v) { return (int16_t)std::clamp(v, -32768, 32767); };
-            if (list == 0) sec.floorHeight = clamp(sec.floorHeight - 1);
-            if (list == 1) sec.floorHeight = clamp(sec.floorHeight + 1);
-            if (list == 2) sec.ceilingHeight = clamp(sec.ceilingHeight - 1);
-            if (list == 3) sec.ceilingHeight = clamp(sec.ceilingHeight + 1);
+            if (list == 0)
+                sec.floorHeight = clamp(sec.floorHeight - 1);
+            if (list == 1)
+                sec.floorHeight = clamp(sec.floorHeight + 1);
+            if (list == 2)
+                sec.ceilingHeight = clamp(sec.ceilingHeight - 1);
+            if (list == 3)
+                sec.ceilingHeight = clamp(sec.ceilingHeight + 1);
         }
         shifted.sectors = moved.data();
         for (const MissingWall& w : FindMissingWallTextures(shifted, &listed))
@@ -569,7 +577,9 @@ namespace {
 
 // Width, height and patch count of a wall texture; a name that cannot be
 // looked up counts as size 0 with 0 patches.
-struct TextureSize { int32_t width = 0, height = 0, patches = 0; };
+struct TextureSize {
+    int32_t width = 0, height = 0, patches = 0;
+};
 
 class TextureSizes {
 public:
@@ -662,10 +672,14 @@ StartCounts CountStarts(const ObjectSet& set)
         uint32_t kind = GetThingType(th.type)->kind;
         if (kind >= KIND_PLAYER1 && kind <= KIND_PLAYER8) {
             int n = (int)(kind - 0x1000);
-            if (th.flags & 1) c.easy[n]++;
-            if (th.flags & 2) c.medium[n]++;
-            if (th.flags & 4) c.hard[n]++;
-            if (th.flags == 0) c.none[n]++;
+            if (th.flags & 1)
+                c.easy[n]++;
+            if (th.flags & 2)
+                c.medium[n]++;
+            if (th.flags & 4)
+                c.hard[n]++;
+            if (th.flags == 0)
+                c.none[n]++;
         } else if (kind == KIND_DEATHMATCH) {
             c.deathmatch++;
         }
@@ -673,10 +687,7 @@ StartCounts CountStarts(const ObjectSet& set)
     return c;
 }
 
-int RequiredPlayers()
-{
-    return (gProject.zdoomBoomTypes || gMapFormat == 4) ? 8 : 4;
-}
+int RequiredPlayers() { return (gProject.zdoomBoomTypes || gMapFormat == 4) ? 8 : 4; }
 
 }  // namespace
 
@@ -757,7 +768,10 @@ namespace {
 // The thing that needs another in the level, by game: Doom's boss shooter
 // and its targets, Heretic's D'Sparil and his spots; Hexen and Strife name
 // types no thing has.
-struct Shooter { int16_t type, target; const char* message; };
+struct Shooter {
+    int16_t type, target;
+    const char* message;
+};
 Shooter ShooterOfGame()
 {
     switch (gGameKind) {
@@ -795,11 +809,15 @@ Findings FindThingProblems(const ObjectSet& set)
         const char* what = GetThingTypeDescription(th.type);
         if (type->number == 0) {
             if (s.checkThingTypes)
-                out.push_back({1, (uint32_t)t, 1, {{1, (uint32_t)t, FormatText("Thing %d, Invalid Type %hd", t, (int16_t)th.type)}}});
+                out.push_back({1,
+                               (uint32_t)t,
+                               1,
+                               {{1, (uint32_t)t, FormatText("Thing %d, Invalid Type %hd", t, (int16_t)th.type)}}});
             continue;
         }
         if (th.type == (uint16_t)shooter.type && s.checkThingShooter && !hasTarget)
-            out.push_back({1, (uint32_t)t, 0, {{1, (uint32_t)t, FormatText(shooter.message, t, shooter.type, shooter.target)}}});
+            out.push_back(
+                {1, (uint32_t)t, 0, {{1, (uint32_t)t, FormatText(shooter.message, t, shooter.type, shooter.target)}}});
         int32_t sector = -1;
         if (geometry && s.checkThingsInSector && type->kind != 1 && !(gMapFormat == 4 && IsPolyAnchorThing(&th)))
             sector = GetObjectInMapBox(8, th.x, th.y, th.x, th.y, 0);
@@ -809,12 +827,17 @@ Findings FindThingProblems(const ObjectSet& set)
             const Sector& sec = set.sectors[sector];
             int16_t room = (int16_t)(sec.ceilingHeight - sec.floorHeight);
             if (room < (int32_t)type->height)
-                out.push_back({1, (uint32_t)t, 0,
-                               {{1, (uint32_t)t, FormatText("Sector %d height %hd < min %hd", sector, room, (int16_t)type->height)},
+                out.push_back({1,
+                               (uint32_t)t,
+                               0,
+                               {{1, (uint32_t)t,
+                                 FormatText("Sector %d height %hd < min %hd", sector, room, (int16_t)type->height)},
                                 {1, (uint32_t)t, FormatText("Thing %d %s can't fit!", t, what)}}});
         }
         for (uint32_t j : stacked[(uint32_t)t])
-            out.push_back({1, (uint32_t)t, 0,
+            out.push_back({1,
+                           (uint32_t)t,
+                           0,
                            {{1, (uint32_t)t, FormatText("Thing %d %s and", t, what)},
                             {1, (uint32_t)t, FormatText("Thing %u %s", j, GetThingTypeDescription(set.things[j].type))},
                             {1, (uint32_t)t, "are on top of each other."}}});
@@ -825,7 +848,9 @@ Findings FindThingProblems(const ObjectSet& set)
             if (set.lineDefs[L].backSide != LINE_SIDE_NONE)
                 continue;
             if (LineDefTouchesBox(L, th.x - r, th.y - r, th.x + r, th.y + r)) {
-                out.push_back({1, (uint32_t)t, 0,
+                out.push_back({1,
+                               (uint32_t)t,
+                               0,
                                {{1, (uint32_t)t, FormatText("Thing %d %s", t, what)},
                                 {1, (uint32_t)t, "is in a wall. Can it move?"}}});
                 break;
@@ -839,8 +864,11 @@ namespace {
 
 // The key tables of Hexen-format levels: Hexen's own, or Heretic's under
 // the ZDoom Hexen format.
-struct HexenKey { uint16_t type; const char* name; };
-const HexenKey kHexenKeys[] = {{8030, "Steel"},   {8031, "Cave"},   {8032, "Axe"},    {8033, "Fire"},
+struct HexenKey {
+    uint16_t type;
+    const char* name;
+};
+const HexenKey kHexenKeys[] = {{8030, "Steel"},   {8031, "Cave"},    {8032, "Axe"},    {8033, "Fire"},
                                {8034, "Emerald"}, {8035, "Dungeon"}, {8036, "Silver"}, {8037, "Rusted"},
                                {8038, "Horn"},    {8039, "Swamp"},   {8200, "Castle"}};
 const HexenKey kHereticKeys[] = {{73, "Green key"}, {79, "Blue key"}, {80, "Yellow key"}};
@@ -946,9 +974,12 @@ std::vector<std::string> FindKeyProblems(const ObjectSet& set)
         if (t->number == 0)
             continue;
         switch (t->lineProperty) {
-        case 0x2002: case 0x2006: c.doors[0]++; break;
-        case 0x2003: case 0x2007: c.doors[1]++; break;
-        case 0x2001: case 0x2005: c.doors[2]++; break;
+        case 0x2002:
+        case 0x2006: c.doors[0]++; break;
+        case 0x2003:
+        case 0x2007: c.doors[1]++; break;
+        case 0x2001:
+        case 0x2005: c.doors[2]++; break;
         }
     }
     const char* colours[3] = {"BLUE", "YELLOW", gMapFormat > 2 ? "GREEN" : "RED"};
@@ -980,7 +1011,8 @@ Findings FindLineDefTypeProblems(const ObjectSet& set)
             continue;
         LineDefType* type = GetLineDefType(s, l.args[2]);
         if (s != 0 && type->number == 0) {
-            out.push_back(Finding(2, i, 1, {{2, (uint32_t)i, FormatText("LineDef %d, Invalid Type %hd", i, (int16_t)s)}}));
+            out.push_back(
+                Finding(2, i, 1, {{2, (uint32_t)i, FormatText("LineDef %d, Invalid Type %hd", i, (int16_t)s)}}));
             continue;
         }
         if (!gEditorSettings.checkTags)
@@ -995,25 +1027,34 @@ Findings FindLineDefTypeProblems(const ObjectSet& set)
             if (kind & (TAG_DUMMY | TAG_OPTION))
                 continue;
             if (t == 0) {
-                out.push_back(Finding(2, i, 0, {{2, (uint32_t)i, (kind & TAG_SECTOR)
-                                                                     ? FormatText("LineDef %d, type %hd requires a Sector tag", i, (int16_t)s)
-                                                                     : FormatText("LineDef %d, type %hd requires a LineDef tag", i, (int16_t)s)}}));
+                out.push_back(
+                    Finding(2, i, 0,
+                            {{2, (uint32_t)i,
+                              (kind & TAG_SECTOR)
+                                  ? FormatText("LineDef %d, type %hd requires a Sector tag", i, (int16_t)s)
+                                  : FormatText("LineDef %d, type %hd requires a LineDef tag", i, (int16_t)s)}}));
                 continue;
             }
             if (!(kind & TAG_SECTOR)) {
                 if (lineTags[t] < 2)
-                    out.push_back(Finding(2, i, 0, {{2, (uint32_t)i, label}, {2, (uint32_t)i, FormatText("LineDef tag %hd not found", (int16_t)t)}}));
+                    out.push_back(Finding(2, i, 0,
+                                          {{2, (uint32_t)i, label},
+                                           {2, (uint32_t)i, FormatText("LineDef tag %hd not found", (int16_t)t)}}));
                 continue;
             }
             std::vector<uint32_t> tagged = sectorTagged(t);
             if (tagged.empty()) {
-                out.push_back(Finding(2, i, 0, {{2, (uint32_t)i, label}, {2, (uint32_t)i, FormatText("Sector tag %hd not found", (int16_t)t)}}));
+                out.push_back(Finding(
+                    2, i, 0,
+                    {{2, (uint32_t)i, label}, {2, (uint32_t)i, FormatText("Sector tag %hd not found", (int16_t)t)}}));
                 continue;
             }
             if (type->lineProperty == 0x100e && tagged.size() > 1)
-                out.push_back(Finding(2, i, 0, {{2, (uint32_t)i, FormatText("LineDef %d %s (sector tag %hd)", i,
-                                                                             GetLineDefTypeShortText(&l), (int16_t)t)},
-                                                {2, (uint32_t)i, FormatText("%d Sectors have same Teleport Tag?", (int)tagged.size())}}));
+                out.push_back(
+                    Finding(2, i, 0,
+                            {{2, (uint32_t)i,
+                              FormatText("LineDef %d %s (sector tag %hd)", i, GetLineDefTypeShortText(&l), (int16_t)t)},
+                             {2, (uint32_t)i, FormatText("%d Sectors have same Teleport Tag?", (int)tagged.size())}}));
             // The teleport destination's skills need the sector under a
             // point (map view lookups): added with them.
             continue;
@@ -1024,12 +1065,14 @@ Findings FindLineDefTypeProblems(const ObjectSet& set)
             int used = 0;
             for (int32_t j = 0; j < set.lineDefCount && !used; j++) {
                 const LineDef& m = set.lineDefs[j];
-                used = j != i && m.tag == t && m.special != 0 && (GetLineDefType(m.special, m.args[2])->tagKind & TAG_LINE);
+                used = j != i && m.tag == t && m.special != 0 &&
+                       (GetLineDefType(m.special, m.args[2])->tagKind & TAG_LINE);
             }
             if (used)
                 continue;
         }
-        out.push_back(Finding(2, i, 0, {{2, (uint32_t)i, label}, {0, 0, FormatText("Sector tag %hd not required.", (int16_t)t)}}));
+        out.push_back(Finding(
+            2, i, 0, {{2, (uint32_t)i, label}, {0, 0, FormatText("Sector tag %hd not required.", (int16_t)t)}}));
     }
     return out;
 }
@@ -1049,15 +1092,17 @@ Findings FindSectorTypeProblems(const ObjectSet& set)
         if (t == 0 && g == 0)
             continue;
         if (t != 0 && GetSectorType(t)->number == 0) {
-            out.push_back(Finding(8, i, 1, {{8, (uint32_t)i, FormatText("Sector %d, Invalid Sector type %hd", i, (int16_t)t)}}));
+            out.push_back(
+                Finding(8, i, 1, {{8, (uint32_t)i, FormatText("Sector %d, Invalid Sector type %hd", i, (int16_t)t)}}));
             continue;
         }
         if (!gEditorSettings.checkTags || g == 0 || g == 666 || g == 667)
             continue;
         if (lineTags.count(g) || gMapFormat == 4 || gMapFormat == 1 || (gMapFormat == 5 && g == 99))
             continue;
-        out.push_back(Finding(8, i, 0, {{8, (uint32_t)i, FormatText("Sector %d %s", i, GetSectorTypeShortText(t))},
-                                        {0, 0, FormatText("LineDef tag %hd not found.", (int16_t)g)}}));
+        out.push_back(Finding(8, i, 0,
+                              {{8, (uint32_t)i, FormatText("Sector %d %s", i, GetSectorTypeShortText(t))},
+                               {0, 0, FormatText("LineDef tag %hd not found.", (int16_t)g)}}));
     }
     return out;
 }

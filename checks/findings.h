@@ -18,7 +18,7 @@
 
 // One line of a report: in list mode it is a line of the error list.
 struct CheckLine {
-    uint16_t kind;      // 0 none, 1 thing, 2 linedef, 3 sidedef, 4 vertex, 8 sector
+    uint16_t kind;  // 0 none, 1 thing, 2 linedef, 3 sidedef, 4 vertex, 8 sector
     uint32_t number;
     std::string text;
 };
@@ -27,9 +27,9 @@ struct CheckLine {
 struct CheckFinding {
     uint16_t kind;
     uint32_t number;
-    uint16_t crash;                 // 1: the crash warning follows
+    uint16_t crash;  // 1: the crash warning follows
     std::vector<CheckLine> lines;
-    int32_t value = 0;              // a number the repair needs (a sidedef, a count)
+    int32_t value = 0;  // a number the repair needs (a sidedef, a count)
 };
 using Findings = std::vector<CheckFinding>;
 
@@ -68,7 +68,9 @@ uint32_t CheckNeighbourLineEnds(const ObjectSet& set, uint32_t line, uint32_t v,
 
 // --- pass 3 ---
 // Vertex pairs (j, v) at one position, in the order the merge walks them.
-struct VertexPair { uint32_t keep, merge; };
+struct VertexPair {
+    uint32_t keep, merge;
+};
 std::vector<VertexPair> FindDuplicateVertexes(const ObjectSet& set);
 // Position order of two vertexes: by x, then by y (values compared, never
 // wrapped differences); 0 for the same number.
@@ -80,7 +82,10 @@ Findings FindShortLineDefs(const ObjectSet& set, int shortCheck, int16_t limit);
 Findings FindDuplicateLineDefs(const ObjectSet& set);
 // The three flag walks: each finding lists its linedefs in value order
 // (value = walk 1, 2 or 3, number = the first linedef).
-struct FlagWalk { int walk; std::vector<uint32_t> lines; };
+struct FlagWalk {
+    int walk;
+    std::vector<uint32_t> lines;
+};
 std::vector<FlagWalk> FindFlagProblems(const ObjectSet& set);
 // Out-of-range vertex references per linedef, and the unused vertexes.
 Findings FindVertexReferenceErrors(const ObjectSet& set, std::vector<uint32_t>* unused);
@@ -94,28 +99,52 @@ Findings FindMissingNormalTextures(const ObjectSet& set);
 // The needed upper and lower textures of two-sided linedefs that are "-";
 // with listed, only linedefs beside a listed sector. which: 1 upper of side
 // 1, 2 upper of side 2, 3 lower of side 1, 4 lower of side 2.
-struct MissingWall { uint32_t line; uint32_t side; int which; };
+struct MissingWall {
+    uint32_t line;
+    uint32_t side;
+    int which;
+};
 std::vector<MissingWall> FindMissingWallTextures(const ObjectSet& set, const std::vector<uint8_t>* listed);
 // The sectors tagged by moving linedefs: lower floor, raise floor, lower
 // ceiling, raise ceiling (a sector once per tagging linedef).
-struct MovingSectors { std::vector<uint32_t> lists[4]; };
+struct MovingSectors {
+    std::vector<uint32_t> lists[4];
+};
 MovingSectors FindMovingSectors(const ObjectSet& set);
 // The whole pass-4 wall walk with the moving sectors shifted, as the fix
 // and the check see it: label 0 "2-sided", 1 "Lower Floor", 2 "Raise Floor",
 // 3 "Lower Ceiling", 4 "Raise Ceiling".
-struct LabelledWall { int label; MissingWall wall; };
+struct LabelledWall {
+    int label;
+    MissingWall wall;
+};
 std::vector<LabelledWall> FindAllMissingWallTextures(const ObjectSet& set);
 
 // --- pass 5 ---
-struct UnknownName { uint16_t kind; uint32_t number; int which; std::string name; };  // which: 0 ceiling/upper, 1 floor/lower, 2 normal
+struct UnknownName {
+    uint16_t kind;
+    uint32_t number;
+    int which;
+    std::string name;
+};  // which: 0 ceiling/upper, 1 floor/lower, 2 normal
 std::vector<UnknownName> FindUnknownNames(const ObjectSet& set);
 
 // Offsets larger than the sidedef's textures (axis 0 x, 1 y; limit = the
 // largest width or height of its textures that are not "-").
-struct OffsetProblem { uint32_t side; int axis; int16_t value; int32_t limit; };
+struct OffsetProblem {
+    uint32_t side;
+    int axis;
+    int16_t value;
+    int32_t limit;
+};
 std::vector<OffsetProblem> FindOffsetProblems(const ObjectSet& set, int checkX, int checkY);
 // Middle textures of two-sided linedefs made of more than one patch.
-struct PatchProblem { uint32_t line; uint32_t side; std::string name; int16_t patches; };
+struct PatchProblem {
+    uint32_t line;
+    uint32_t side;
+    std::string name;
+    int16_t patches;
+};
 std::vector<PatchProblem> FindMultiPatchMiddles(const ObjectSet& set);
 
 // --- pass 6 ---

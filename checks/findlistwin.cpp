@@ -18,13 +18,10 @@ uint16_t gFindListSelectKind = FIND_JUMP_NONE;
 
 namespace {
 
-constexpr int kLineSlot = 64;   // a line and its terminating zero
-constexpr int kFindListPlace = 5;   // the "FindList" entry of the dialog places
+constexpr int kLineSlot = 64;      // a line and its terminating zero
+constexpr int kFindListPlace = 5;  // the "FindList" entry of the dialog places
 
-bool IsFindKind(int kind)
-{
-    return kind >= 0 && kind < LIST_WINDOW_SLOTS && kind != 11 && kind != ERROR_LIST_SLOT;
-}
+bool IsFindKind(int kind) { return kind >= 0 && kind < LIST_WINDOW_SLOTS && kind != 11 && kind != ERROR_LIST_SLOT; }
 
 // The window keeps its slot + 1, so that 0 means "not set yet".
 ListWindowRecord* RecordOf(HWND dlg)
@@ -159,9 +156,20 @@ uint16_t FindListJumpKind(const char* line, uint16_t findKind)
 uint16_t FindListObjectType(uint16_t jumpKind)
 {
     switch (jumpKind) {
-    case 0: case 1: case 2: case 13: case 14: return 2;
-    case 3: case 4: case 5: case 6: case 7: case 12: return 8;
-    case 8: case 9: case 10: return 1;
+    case 0:
+    case 1:
+    case 2:
+    case 13:
+    case 14: return 2;
+    case 3:
+    case 4:
+    case 5:
+    case 6:
+    case 7:
+    case 12: return 8;
+    case 8:
+    case 9:
+    case 10: return 1;
     default: return 0;
     }
 }
@@ -175,10 +183,7 @@ int32_t FindListObjectNumber(const char* line)
     return end == line + 12 ? -1 : (int32_t)n;
 }
 
-HWND GetFindListWindow(int kind)
-{
-    return IsFindKind(kind) ? gListWindows[kind].window : nullptr;
-}
+HWND GetFindListWindow(int kind) { return IsFindKind(kind) ? gListWindows[kind].window : nullptr; }
 
 int OpenFindListWindow(HWND owner, int kind, const char* title, const char* header,
                        const std::vector<std::string>& lines)
@@ -218,24 +223,16 @@ intptr_t FindListDlgProc(HWND dlg, UINT message, WPARAM wParam, LPARAM lParam)
             if (HIWORD(wParam) == LBN_SELCHANGE)
                 LineSelected(dlg, *r);
             return 1;
-        case CMD_LISTWIN_JUMP:
-            JumpToLine(dlg, *r);
-            return 1;
+        case CMD_LISTWIN_JUMP: JumpToLine(dlg, *r); return 1;
         case IDC_FINDLIST_EDIT_SELECT:
             gFindListEditSelect = IsDlgButtonChecked(dlg, IDC_FINDLIST_EDIT_SELECT) == BST_CHECKED;
             return 1;
-        case IDC_LISTWIN_SAVE:
-            SaveListWindowAsText(dlg, r->title, "Find Log");
-            return 1;
+        case IDC_LISTWIN_SAVE: SaveListWindowAsText(dlg, r->title, "Find Log"); return 1;
         case IDOK:
-        case IDCANCEL:
-            DestroyWindow(dlg);
-            return 1;
+        case IDCANCEL: DestroyWindow(dlg); return 1;
         }
         return 0;
-    case WM_RBUTTONUP:
-        DestroyWindow(dlg);
-        return 1;
+    case WM_RBUTTONUP: DestroyWindow(dlg); return 1;
     case WM_DESTROY:
         // Also when the table was cleared first (all list windows closed
         // at once): the lines are freed here in any case.

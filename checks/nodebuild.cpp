@@ -111,8 +111,9 @@ std::string NodeBuilderProgramPath()
 
 std::vector<std::string> NodeBuilderArgs()
 {
-    return {NodeBuilderProgramPath(), gNodeBuilderInput, gNodeBuilderOutput, gNodeBuilderLevel,
-            NodeOptionWord(),         NodeAutosplitWord(), NodeFlagsWord(),  NodeExtraWord(), "1"};
+    return {NodeBuilderProgramPath(), gNodeBuilderInput, gNodeBuilderOutput,
+            gNodeBuilderLevel,        NodeOptionWord(),  NodeAutosplitWord(),
+            NodeFlagsWord(),          NodeExtraWord(),   "1"};
 }
 
 int RunNodeBuilder(int showSuccess)
@@ -161,9 +162,9 @@ std::vector<Placeholder> CustomNodeBuilderPlaceholders(const char* inputName, co
     std::string pwadDir = FolderOfPath(pwad);
     std::string tempWad = strcasecmp(inputName, "~vosk.wad") == 0 ? gProgramDir + "~Vosk.WAD" : inputName;
     std::string level(gProject.levelName, strnlen(gProject.levelName, 8));
-    return {{"%LEVEL", level},      {"%TEMPWAD", inputName}, {"%PWAD", pwad},      {"%PWADDIR", pwadDir},
-            {"%VOSKDIR", gProgramDir}, {"$PWAD", pwad},       {"$PWADDIR", pwadDir}, {"$VOSKDIR", gProgramDir},
-            {"~VOSK.WAD", tempWad}, {"#PWAD", pwad},         {"#PWADDIR", pwadDir}, {"#VOSKDIR", gProgramDir}};
+    return {{"%LEVEL", level},         {"%TEMPWAD", inputName}, {"%PWAD", pwad},       {"%PWADDIR", pwadDir},
+            {"%VOSKDIR", gProgramDir}, {"$PWAD", pwad},         {"$PWADDIR", pwadDir}, {"$VOSKDIR", gProgramDir},
+            {"~VOSK.WAD", tempWad},    {"#PWAD", pwad},         {"#PWADDIR", pwadDir}, {"#VOSKDIR", gProgramDir}};
 }
 
 std::string ExpandPlaceholders(const std::string& text, const std::vector<Placeholder>& table)

@@ -203,11 +203,11 @@ uint32_t ShowShortLines(HWND dlg)
     for (int again = 1; again;) {
         again = 0;
         BeginCheckProgress(dlg, gLevel.lineDefCount, "Checking Short LineDefs (esc)");
-        for (const CheckFinding& f : FindShortLineDefs(gLevel, gEditorSettings.checkShortLines,
-                                                        gEditorSettings.shortestLineCheck)) {
+        for (const CheckFinding& f :
+             FindShortLineDefs(gLevel, gEditorSettings.checkShortLines, gEditorSettings.shortestLineCheck)) {
             ListLine(2, f.number, f.lines[0].text);
-            int answer = AskCheckQuestion(dlg, "LineDef", 2, f.number,
-                                          {f.lines[0].text, "", "Delete the LineDef ?", ""});
+            int answer =
+                AskCheckQuestion(dlg, "LineDef", 2, f.number, {f.lines[0].text, "", "Delete the LineDef ?", ""});
             if (answer == 0)
                 return 0;
             if (answer == 1) {
@@ -262,9 +262,12 @@ uint32_t ShowFlagProblems(HWND dlg)
         ListLine(2, first, text);
         Lines question;
         if (w.walk == 1) {
-            question = {text, "but the Impassible bit is not set. Set the 'Im' flag?", "",
+            question = {text,
+                        "but the Impassible bit is not set. Set the 'Im' flag?",
+                        "",
                         "(Normally one-sided LineDefs are set impassable)",
-                        "(Although not required, IM lines draw brighter in Voskmar)", ""};
+                        "(Although not required, IM lines draw brighter in Voskmar)",
+                        ""};
         } else if (w.walk == 2) {
             ListLine(0, 0, "But their 2-sided bit is set");
             question = {text, "But their 2 Sided bit is set.", "", "Clear the '2-sided' flag?", ""};
@@ -460,8 +463,8 @@ uint32_t WallCases(HWND dlg, uint16_t fix, const std::vector<LabelledWall>& wall
         SideDef& side = gLevel.sideDefs[w.side];
         int upper = w.which <= 2;
         int sideNumber = (w.which == 1 || w.which == 3) ? 1 : 2;
-        std::string fixText = FormatText("LineDef %u Fixed %s sideDef%d %u", w.line, upper ? "Upper" : "Lower",
-                                         sideNumber, w.side);
+        std::string fixText =
+            FormatText("LineDef %u Fixed %s sideDef%d %u", w.line, upper ? "Upper" : "Lower", sideNumber, w.side);
         std::string checkText = FormatText("Linedef %u: sideDef%d %u has no %s texture", w.line, sideNumber, w.side,
                                            upper ? "upper" : "lower");
         Lines extra = {"", "Continue (leaves it alone)?"};
@@ -542,15 +545,19 @@ uint32_t CheckTextureNamesAndOffsets(HWND dlg, uint16_t fix)
         if (u.kind == 8) {
             Sector& s = gLevel.sectors[u.number];
             if (fix) {
-                std::string text = FormatText(u.which == 0 ? "Fixed Ceiling Sector %u" : "Fixed Floor Sector %u", u.number);
+                std::string text =
+                    FormatText(u.which == 0 ? "Fixed Ceiling Sector %u" : "Fixed Floor Sector %u", u.number);
                 ListLine(8, u.number, text);
                 SetName8(u.which == 0 ? s.ceilingFlat : s.floorFlat,
                          u.which == 0 ? gTextureControl.ceilingFlat : gTextureControl.floorFlat);
                 BumpChangeCounter(&gLevel.changes);
                 continue;
             }
-            CheckFinding f{8, u.number, 1, {{8, u.number, FormatText("Sector %u, %s", u.number, u.which == 0 ? "ceiling" : "floor")},
-                                           {8, u.number, FormatText("texture %s not found", u.name.c_str())}}};
+            CheckFinding f{8,
+                           u.number,
+                           1,
+                           {{8, u.number, FormatText("Sector %u, %s", u.number, u.which == 0 ? "ceiling" : "floor")},
+                            {8, u.number, FormatText("texture %s not found", u.name.c_str())}}};
             if (ReportFinding(dlg, f))
                 return 0;
             continue;
@@ -559,27 +566,32 @@ uint32_t CheckTextureNamesAndOffsets(HWND dlg, uint16_t fix)
         if (fix) {
             std::string text = FormatText("Fixed %s Sidedef %u", kSideFixed[u.which], u.number);
             ListLine(3, u.number, text);
-            const char* def = u.which == 0 ? gTextureControl.upperTexture
+            const char* def = u.which == 0   ? gTextureControl.upperTexture
                               : u.which == 1 ? gTextureControl.lowerTexture
                                              : gTextureControl.normalTexture;
             SetName8(u.which == 0 ? side.upper : u.which == 1 ? side.lower : side.middle, def);
             BumpChangeCounter(&gLevel.changes);
             continue;
         }
-        CheckFinding f{3, u.number, 1, {{3, u.number, FormatText("SideDef %u, %s", u.number, kSideWhich[u.which])},
-                                       {3, u.number, FormatText("texture %s not found", u.name.c_str())}}};
+        CheckFinding f{3,
+                       u.number,
+                       1,
+                       {{3, u.number, FormatText("SideDef %u, %s", u.number, kSideWhich[u.which])},
+                        {3, u.number, FormatText("texture %s not found", u.name.c_str())}}};
         if (ReportFinding(dlg, f))
             return 0;
     }
     SetCheckStatus(dlg, "Checking SideDef textures (esc)");
-    for (const OffsetProblem& o : FindOffsetProblems(gLevel, gEditorSettings.checkXOffsets, gEditorSettings.checkYOffsets)) {
+    for (const OffsetProblem& o :
+         FindOffsetProblems(gLevel, gEditorSettings.checkXOffsets, gEditorSettings.checkYOffsets)) {
         SideDef& side = gLevel.sideDefs[o.side];
         int16_t& offset = o.axis == 0 ? side.xOffset : side.yOffset;
         if (fix) {
             if (o.limit == 0)
                 continue;
             offset = (int16_t)(offset % o.limit);  // the remainder keeps the sign
-            std::string text = FormatText(o.axis == 0 ? "Fixed Xoffset Sidedef %u" : "Fixed Yoffset Sidedef %u", o.side);
+            std::string text =
+                FormatText(o.axis == 0 ? "Fixed Xoffset Sidedef %u" : "Fixed Yoffset Sidedef %u", o.side);
             ListLine(3, o.side, text);
             SetCheckStatus(dlg, "%s", text.c_str());
             BumpChangeCounter(&gLevel.changes);
@@ -593,14 +605,17 @@ uint32_t CheckTextureNamesAndOffsets(HWND dlg, uint16_t fix)
             continue;
         }
         gErrorLogCount++;
-        Lines lines = {text, "", o.axis == 0 ? FormatText("X=%hd, Continue ignores", (int16_t)o.limit) : "Continue ignores",
-                       "", "(see check options to set)"};
+        Lines lines = {text, "",
+                       o.axis == 0 ? FormatText("X=%hd, Continue ignores", (int16_t)o.limit) : "Continue ignores", "",
+                       "(see check options to set)"};
         int32_t answer = AskVerificationFailed(dlg, 3, o.side, 0, lines);
         if (answer == 2)
             return 0;
         int32_t value = offset;
-        if (answer == 4 && InputNumber(dlg, o.axis == 0 ? "Texture X offset" : "Texture Y offset", 1 - o.limit,
-                                       o.limit - 1, &value) == 1 && value != offset) {
+        if (answer == 4 &&
+            InputNumber(dlg, o.axis == 0 ? "Texture X offset" : "Texture Y offset", 1 - o.limit, o.limit - 1, &value) ==
+                1 &&
+            value != offset) {
             offset = (int16_t)value;
             BumpChangeCounter(&gLevel.changes);
         }
@@ -648,7 +663,12 @@ int16_t CheckExtraTextures(HWND dlg, uint16_t fix)
         int hasBack = s2 >= 0;
         int sameCeil = hasBack && a.ceilingHeight == gLevel.sectors[s2].ceilingHeight;
         int sameFloor = hasBack && a.floorHeight == gLevel.sectors[s2].floorHeight;
-        struct Case { int applies; char* name; int side; const char* part; };
+        struct Case {
+            int applies;
+            char* name;
+            int side;
+            const char* part;
+        };
         SideDef* d2 = hasBack ? &gLevel.sideDefs[l.backSide] : nullptr;
         Case cases[4] = {
             {!IsNoTexture(d1.upper) && (sameCeil || !hasBack), d1.upper, 1, "Upper"},
@@ -694,8 +714,8 @@ uint32_t CheckPlayerStartsAndExits(HWND owner, uint16_t mode)
         int answer = 1;
         if (text == "There are no exits in this level") {
             gErrorLogCount++;
-            MessageWindow(owner, MSGW_INFO | MSGW_CENTER_LINES, "No Exits", "WARNING", "", "There are no exits in this level!",
-                          "", "(Not displayed in Expert Mode)", nullptr);
+            MessageWindow(owner, MSGW_INFO | MSGW_CENTER_LINES, "No Exits", "WARNING", "",
+                          "There are no exits in this level!", "", "(Not displayed in Expert Mode)", nullptr);
         } else if (text.find("Starting positions missing.") != std::string::npos) {
             gErrorLogCount++;
             answer = MessageWindow(owner, MSGW_YESCANCELNO | MSGW_CENTER_LINES, "Warning", t,
@@ -704,8 +724,8 @@ uint32_t CheckPlayerStartsAndExits(HWND owner, uint16_t mode)
                 return answer == 1 ? 1 : 0;
         } else if (text.find("invalid skill level") != std::string::npos) {
             gErrorLogCount++;
-            if (MessageWindow(owner, MSGW_WARN | MSGW_CENTER_LINES, " Warning", t, " ", "This works, but is bad practice",
-                              nullptr) == 0)
+            if (MessageWindow(owner, MSGW_WARN | MSGW_CENTER_LINES, " Warning", t, " ",
+                              "This works, but is bad practice", nullptr) == 0)
                 return 0;
         } else if (text.find("missing start for skill") != std::string::npos) {
             answer = MessageWindow(owner, MSGW_YESCANCELNO | MSGW_CENTER_LINES, "Warning", t, "",
@@ -747,8 +767,9 @@ uint32_t CheckThingsAndKeys(HWND dlg)
             AddErrorListEntry(0, 0, text.c_str());
             if (doorsCase) {
                 AddErrorListEntry(0, 0, keys[++i].c_str());
-                AddErrorListEntry(0, 0, hexen ? "Doors require key from a different level"
-                                              : "Doors cannot be opened at skills shown");
+                AddErrorListEntry(0, 0,
+                                  hexen ? "Doors require key from a different level"
+                                        : "Doors cannot be opened at skills shown");
             } else {
                 AddErrorListEntry(0, 0, hexen ? "Key could be used in a different level?" : "Key not required");
             }
@@ -761,8 +782,9 @@ uint32_t CheckThingsAndKeys(HWND dlg)
                                    "Doors require key from a different level", nullptr);
         } else if (doorsCase) {
             const std::string& second = keys[++i];
-            answer = MessageWindow(dlg, MSGW_WARN | MSGW_CENTER_LINES, "Keys", text.c_str(), " ", second.c_str(), " ",
-                                   "Doors cannot be opened at the skills shown", " ", "NETWORK keys don't count!", nullptr);
+            answer =
+                MessageWindow(dlg, MSGW_WARN | MSGW_CENTER_LINES, "Keys", text.c_str(), " ", second.c_str(), " ",
+                              "Doors cannot be opened at the skills shown", " ", "NETWORK keys don't count!", nullptr);
         } else {
             answer = MessageWindow(dlg, MSGW_WARN | MSGW_CENTER_LINES, "Keys", text.c_str(), " ",
                                    hexen ? "Key could be used in a different level?" : "So this key is not necessary?",

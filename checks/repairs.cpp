@@ -127,7 +127,8 @@ int32_t RepairUnusedObjects(HWND owner, ObjectSet* set)
         for (uint32_t n : unused)
             PushIndex(&list, n);
         if (kind == 3 && unused.size() > 5000 && set->sideDefCount > 10000)
-            InfoBox(owner, "Please Wait while %d unused sidedefs are removed\n\nPress OK to continue", (int)unused.size());
+            InfoBox(owner, "Please Wait while %d unused sidedefs are removed\n\nPress OK to continue",
+                    (int)unused.size());
         DeleteObjectList(set, kind, &list);
         deleted += (int32_t)unused.size();
     };
@@ -236,7 +237,9 @@ public:
     int32_t Count() const { return (int32_t)boxes_.size(); }
 
 private:
-    struct Box { int32_t x1, y1, x2, y2; };
+    struct Box {
+        int32_t x1, y1, x2, y2;
+    };
     static int32_t Cell(int32_t v) { return v >= 0 ? v / 256 : -((-v + 255) / 256); }
     static int64_t Key(int32_t cx, int32_t cy) { return (int64_t)cx * 1000003 + cy; }
     static Box BoxOf(int32_t L)
@@ -310,9 +313,8 @@ uint32_t CheckVertexOverlap(HWND owner, ObjectSet* set)
         ErrorBox(owner, "You need to select at least 2 Vertexes");
         return 0;
     }
-    std::stable_sort(vertexes.begin(), vertexes.end(), [&](uint32_t a, uint32_t b) {
-        return CompareVertexPositions(*set, a, b) < 0;
-    });
+    std::stable_sort(vertexes.begin(), vertexes.end(),
+                     [&](uint32_t a, uint32_t b) { return CompareVertexPositions(*set, a, b) < 0; });
     std::vector<uint32_t> overlap;
     for (size_t i = 0; i + 1 < vertexes.size(); i++) {
         const Vertex& a = set->vertexes[vertexes[i]];

@@ -13,15 +13,9 @@ namespace {
 
 constexpr int TOOL_NODE_BUILDER = 8;
 
-void CheckBox(HWND dlg, int id, int on)
-{
-    CheckDlgButton(dlg, id, on ? BST_CHECKED : BST_UNCHECKED);
-}
+void CheckBox(HWND dlg, int id, int on) { CheckDlgButton(dlg, id, on ? BST_CHECKED : BST_UNCHECKED); }
 
-int Checked(HWND dlg, int id)
-{
-    return IsDlgButtonChecked(dlg, id) == BST_CHECKED;
-}
+int Checked(HWND dlg, int id) { return IsDlgButtonChecked(dlg, id) == BST_CHECKED; }
 
 void ShowCustomCommand(HWND dlg)
 {
@@ -90,21 +84,15 @@ intptr_t SaveDlgProc(HWND dlg, UINT message, WPARAM wParam, LPARAM lParam)
 {
     SaveDialogParams* p = (SaveDialogParams*)GetWindowLongPtr(dlg, DWLP_USER);
     switch (message) {
-    case WM_INITDIALOG:
-        InitSaveDialog(dlg, (SaveDialogParams*)lParam);
-        return 1;
-    case WM_RBUTTONUP:
-        EndDialog(dlg, 0);
-        return 1;
+    case WM_INITDIALOG: InitSaveDialog(dlg, (SaveDialogParams*)lParam); return 1;
+    case WM_RBUTTONUP: EndDialog(dlg, 0); return 1;
     case WM_COMMAND:
         switch (LOWORD(wParam)) {
         case IDOK:
             if (ReadSaveDialog(dlg, p))
                 EndDialog(dlg, 1);
             return 1;
-        case IDCANCEL:
-            EndDialog(dlg, 0);
-            return 1;
+        case IDCANCEL: EndDialog(dlg, 0); return 1;
         case IDC_SAVE_SELECT_BUILDER:
             // Tool 9's settings dialog (the user tools' RunUserTool in
             // configuration mode) opens here once the user tools exist.

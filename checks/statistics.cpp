@@ -16,8 +16,9 @@
 #include "core/wad.h"
 #include "platform/gdi.h"
 
-const char* const kStatisticRowNames[STAT_ROWS] = {"Things", "Vertices", "LineDefs", "SideDefs", "Sectors", "Segs",
-                                                   "SSectors", "Nodes", "Reject", "BlockMap", "Behavior", "MapInfo"};
+const char* const kStatisticRowNames[STAT_ROWS] = {"Things",  "Vertices", "LineDefs", "SideDefs",
+                                                   "Sectors", "Segs",     "SSectors", "Nodes",
+                                                   "Reject",  "BlockMap", "Behavior", "MapInfo"};
 
 int32_t ProjectMapInfoBytes()
 {
@@ -29,9 +30,9 @@ LevelStatistics ComputeLevelStatistics(const ObjectSet& set, int32_t mapInfoByte
 {
     LevelStatistics s{};
     int hexen = gMapFormat == 4;
-    int32_t counts[STAT_ROWS] = {set.thingCount, set.vertexCount, set.lineDefCount, set.sideDefCount,
-                                 set.sectorCount, set.segCount, set.subSectorCount, set.nodeCount,
-                                 set.rejectBytes, set.blockmapBytes, set.behaviorBytes, mapInfoBytes};
+    int32_t counts[STAT_ROWS] = {set.thingCount,  set.vertexCount,   set.lineDefCount,   set.sideDefCount,
+                                 set.sectorCount, set.segCount,      set.subSectorCount, set.nodeCount,
+                                 set.rejectBytes, set.blockmapBytes, set.behaviorBytes,  mapInfoBytes};
     int32_t sizes[STAT_ROWS] = {hexen ? 20 : 10, 4, hexen ? 16 : 14, 30, 26, 12, 4, 28, 1, 1, 1, 1};
     for (int r = 0; r < STAT_ROWS; r++) {
         s.counts[r] = counts[r];
@@ -142,17 +143,22 @@ std::vector<CategoryPlan> CategoryPlanForGame()
 {
     int zdoomHexen = gProject.zdoomHexenFormat != 0;
     if (gMapFormat == 4 && !zdoomHexen)
-        return {{0x8002, "Players/Teleports", 0}, {0x8003, "Enemies", 0}, {0x8008, "Artifacts", 1},
-                {0x8007, "Puzzle", 2}, {0x8004, "Weapons", 3}, {0x8005, "Ammunition", 4}, {0x8006, "Keys", 5}};
+        return {{0x8002, "Players/Teleports", 0},
+                {0x8003, "Enemies", 0},
+                {0x8008, "Artifacts", 1},
+                {0x8007, "Puzzle", 2},
+                {0x8004, "Weapons", 3},
+                {0x8005, "Ammunition", 4},
+                {0x8006, "Keys", 5}};
     if (gMapFormat == 5)
         // Each page asks for its own category; the rebels live under 0x8080.
-        return {{0x8002, "Players/Teleports", 0}, {0x8003, "Enemies", 0}, {0x8080, "Rebels ", 1},
-                {0x8082, "Beggars ", 1}, {0x8081, "Peasants", 1}, {0x8083, "ShopKeepers", 1},
-                {0x8008, "Equipment", 2}, {0x8085, "Equipment", 2}, {0x8004, "Weapons", 3},
-                {0x8005, "Ammunition", 4}, {0x8006, "Keys", 5}};
+        return {{0x8002, "Players/Teleports", 0}, {0x8003, "Enemies", 0},   {0x8080, "Rebels ", 1},
+                {0x8082, "Beggars ", 1},          {0x8081, "Peasants", 1},  {0x8083, "ShopKeepers", 1},
+                {0x8008, "Equipment", 2},         {0x8085, "Equipment", 2}, {0x8004, "Weapons", 3},
+                {0x8005, "Ammunition", 4},        {0x8006, "Keys", 5}};
     std::vector<CategoryPlan> plan = {{0x8002, "Players/Teleports", 0}, {0x8003, "Enemies", 0},
-                                      {0x8008, "Equipment", 1}, {0x8004, "Weapons", 2},
-                                      {0x8005, "Ammunition", 3}, {0x8006, "Keys", 4}};
+                                      {0x8008, "Equipment", 1},         {0x8004, "Weapons", 2},
+                                      {0x8005, "Ammunition", 3},        {0x8006, "Keys", 4}};
     if (gMapFormat < 3 || zdoomHexen)
         plan.push_back({0x80F0, "New", 5});
     return plan;
@@ -243,8 +249,10 @@ void ShowLevelStatistics(HWND mainWindow)
             continue;
         for (int b = 0; b < 11; b++)
             slots[p.slot][b] += page.totals[b];  // a slot adds up all its pages
-        std::vector<std::string> lines = {page.title, hexen ? " Description             Easy   Med  Hard  Deaf Dormant Fighter Cleric Mage Single Coop Death"
-                                                            : " Description             Easy   Med  Hard  Deaf   Net"};
+        std::vector<std::string> lines = {
+            page.title,
+            hexen ? " Description             Easy   Med  Hard  Deaf Dormant Fighter Cleric Mage Single Coop Death"
+                  : " Description             Easy   Med  Hard  Deaf   Net"};
         for (size_t k = 0; k < page.types.size(); k++)
             lines.push_back(CategoryRow(GetThingTypeDescription(page.types[k]), page.counts[k].data(), hexen));
         lines.push_back("             Totals   " + CategoryRow("", page.totals, hexen).substr(23));

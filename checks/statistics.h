@@ -20,14 +20,14 @@
 enum { STAT_ROWS = 12 };
 
 struct LevelStatistics {
-    int32_t counts[STAT_ROWS];     // Things .. MapInfo
+    int32_t counts[STAT_ROWS];  // Things .. MapInfo
     int32_t bytes[STAT_ROWS];
     int32_t kilobytes[STAT_ROWS];
     int32_t totalKilobytes;
-    int shownRows;                 // 10, 11 with BEHAVIOR, 12 with MAPINFO too
+    int shownRows;  // 10, 11 with BEHAVIOR, 12 with MAPINFO too
     int32_t maxX, minX, maxY, minY, maxZ, minZ;
-    int32_t flats, walls;          // distinct names (unknown names count as one)
-    int32_t skillThings[3];        // easy, medium, hard
+    int32_t flats, walls;    // distinct names (unknown names count as one)
+    int32_t skillThings[3];  // easy, medium, hard
     int32_t estimates[3];
 };
 extern const char* const kStatisticRowNames[STAT_ROWS];
@@ -52,7 +52,11 @@ struct CategoryPage {
 int BuildCategoryPage(const ObjectSet& set, uint32_t code, const char* title, CategoryPage* page);
 // The pages in order with the summary slot each adds to (a slot adds up
 // its pages), by the game in force.
-struct CategoryPlan { uint32_t code; const char* title; int slot; };
+struct CategoryPlan {
+    uint32_t code;
+    const char* title;
+    int slot;
+};
 std::vector<CategoryPlan> CategoryPlanForGame();
 std::vector<std::string> SummarySlotNames();
 

@@ -10,12 +10,12 @@
 #include "platform/window.h"
 
 extern HINSTANCE gInstance;
-extern std::string gProgramTitle;   // string 1000: main window title and class
+extern std::string gProgramTitle;  // string 1000: main window title and class
 extern HWND gMainWindow;
-extern HWND gStatusBar;             // control id 1331
-extern HMENU gMainMenu;             // "MENU_VOSK"
-extern HACCEL gAccelerators;        // "VOSKKEYS"
-extern HWND gModelessDialog;        // the one modeless dialog of the loop
+extern HWND gStatusBar;       // control id 1331
+extern HMENU gMainMenu;       // "MENU_VOSK"
+extern HACCEL gAccelerators;  // "VOSKKEYS"
+extern HWND gModelessDialog;  // the one modeless dialog of the loop
 // The chooser or edit dialog that takes picks of the resource browser while
 // it is open; the browser leaves the pick here and posts WM_COMMAND 1286.
 extern HWND gPictureDialog;
@@ -27,13 +27,33 @@ extern std::string gHelpFile;       // "VOSK.CHM"
 
 // The popup menus loaded at start; the sector Misc popup is lent to the
 // menu bar at position 4 ("M&isc").
-enum { POPUP_MISC_SECTOR, POPUP_MISC_THING, POPUP_MISC_LINE, POPUP_MISC_VERTEX,
-       POPUP_PREFABTOOL, POPUP_USERTOOL, POPUP_SEARCH, POPUP_MENU_COUNT };
+enum {
+    POPUP_MISC_SECTOR,
+    POPUP_MISC_THING,
+    POPUP_MISC_LINE,
+    POPUP_MISC_VERTEX,
+    POPUP_PREFABTOOL,
+    POPUP_USERTOOL,
+    POPUP_SEARCH,
+    POPUP_MENU_COUNT
+};
 extern HMENU gPopupMenus[POPUP_MENU_COUNT];
 
 // The eleven cursors loaded at start.
-enum { CUR_MOVE, CUR_ARROW, CUR_NO, CUR_SIZEHORZ, CUR_SIZEVERT, CUR_HELP, CUR_PATCH,
-       CUR_SELECT, CUR_BULLSEYE, CUR_TOOLREADY, CUR_PAN, CURSOR_COUNT };
+enum {
+    CUR_MOVE,
+    CUR_ARROW,
+    CUR_NO,
+    CUR_SIZEHORZ,
+    CUR_SIZEVERT,
+    CUR_HELP,
+    CUR_PATCH,
+    CUR_SELECT,
+    CUR_BULLSEYE,
+    CUR_TOOLREADY,
+    CUR_PAN,
+    CURSOR_COUNT
+};
 extern HCURSOR gCursors[CURSOR_COUNT];
 
 // Pens and brushes shared by the whole program (made after the main window).
@@ -48,10 +68,10 @@ extern COLORREF gButtonTextColor;
 // gEditorState: 0 no level open, 1 editing, 2 title show or About box,
 // 3 a project is being loaded.
 extern int gEditorState;
-extern int gNoFilesAtStartup;       // "-N": open no file at start
-extern std::string gCommandLineFile;// the command line's file (or "-N...")
-extern int gFirstRun;               // the settings file was missing
-extern int gSecondCopy;             // continued past "VoskActive"
+extern int gNoFilesAtStartup;         // "-N": open no file at start
+extern std::string gCommandLineFile;  // the command line's file (or "-N...")
+extern int gFirstRun;                 // the settings file was missing
+extern int gSecondCopy;               // continued past "VoskActive"
 extern int gMainWindowClosing;
 extern int gShutdownDone;
 
@@ -62,15 +82,15 @@ enum { RUN_STATE_ENDED = 0, RUN_STATE_RUNNING = 1, RUN_STATE_REFUSED = 166 };
 // Map area in client coordinates: (0, 0) to the client width - 1 and the
 // client height less the status bar - 1.
 extern RECT gMapRect;
-extern RECT gMapScrollRect;      // gMapRect less the scroll border and docked bars
-extern RECT gMapTextOrigin;      // where messages are drawn on the map
+extern RECT gMapScrollRect;  // gMapRect less the scroll border and docked bars
+extern RECT gMapTextOrigin;  // where messages are drawn on the map
 extern int gMapWidth, gMapHeight;
-extern RECT gMapClipBounds;      // drawing clip: the map size plus 1000 on every side
+extern RECT gMapClipBounds;  // drawing clip: the map size plus 1000 on every side
 extern int gViewCenterX, gViewCenterY;
-extern RECT gMainWindowRect;     // the main window's screen rectangle
-extern int gMainWindowState;     // -1 unset, 0 normal, 1 minimised, 2 maximised
-extern int gFirstRestorePending; // the first restore centres a 60% window
-extern int gRelayoutToolBars;    // recompute the default tool-window places
+extern RECT gMainWindowRect;      // the main window's screen rectangle
+extern int gMainWindowState;      // -1 unset, 0 normal, 1 minimised, 2 maximised
+extern int gFirstRestorePending;  // the first restore centres a 60% window
+extern int gRelayoutToolBars;     // recompute the default tool-window places
 
 // Modifier keys as the main window saw them (1 down, 0 up).
 extern int gShiftDown, gCtrlDown, gAltDown;
@@ -84,7 +104,7 @@ extern int gIdleMinutes;          // minutes without pointer movement
 extern int gAutosaveMinuteCount;  // ticks since the last autosave
 extern int gAutosaveChangeMark;   // level change count the autosave last saw
 extern int gTimerActionRunning;
-extern int gAutosaveCount;        // autosaves of the open level
+extern int gAutosaveCount;  // autosaves of the open level
 
 // Put the state above back to a fresh start (tests; the shell's own resets
 // call them). ResetMapAreaState covers the map area, modifiers, busy flags

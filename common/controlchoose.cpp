@@ -22,9 +22,8 @@
 // Runs the save dialog in startDir with name proposed; the filter's
 // separator (its last character) becomes the NUL between its parts.
 // Returns 1 with the chosen path, 0 when cancelled.
-static int RunControlSaveDialog(HWND owner, const char* title, const std::string& startDir,
-                                const std::string& name, const char* filter, size_t maxLen,
-                                std::string* chosen)
+static int RunControlSaveDialog(HWND owner, const char* title, const std::string& startDir, const std::string& name,
+                                const char* filter, size_t maxLen, std::string* chosen)
 {
     std::string parts = filter;
     if (!parts.empty()) {
@@ -51,8 +50,7 @@ static int RunControlSaveDialog(HWND owner, const char* title, const std::string
     return 1;
 }
 
-char* ChooseControlFileName(HWND owner, const char* title, char* path, size_t maxLen,
-                            const char* filter)
+char* ChooseControlFileName(HWND owner, const char* title, char* path, size_t maxLen, const char* filter)
 {
     // Start in the proposal's directory with its name, else in the
     // program directory with the whole proposal as the name.
@@ -75,8 +73,7 @@ char* ChooseControlFileName(HWND owner, const char* title, char* path, size_t ma
 int ChooseProject(HWND owner, char* path)
 {
     for (;;) {
-        if (ChooseControlFileName(owner, "Game Project", path, 127,
-                                  LoadResString(1703))) {
+        if (ChooseControlFileName(owner, "Game Project", path, 127, LoadResString(1703))) {
             int probe = ProbeControlFile("_PRJ", path, nullptr, 0);
             if (probe == 1)
                 return 1;
@@ -113,16 +110,14 @@ int ChooseTextureControlFile(HWND owner)
     int probe = ProbeControlFile("_TCF", name, nullptr, 0);
     if (probe == 1) {
         snprintf(gProject.textureControlFile, sizeof gProject.textureControlFile, "%s", name);
-        if (ReadControlFile(owner, "TCF", name, &gTextureControl, kTcfKind.size, kTcfKind.version,
-                            nullptr) == 1)
+        if (ReadControlFile(owner, "TCF", name, &gTextureControl, kTcfKind.size, kTcfKind.version, nullptr) == 1)
             SavePrjFile();
         return 1;
     }
-    if (probe == 0 &&
-        ConfirmYesNo(owner,
-                     "!!  Texture control %s does not exist  !!\nDo you want to create a new "
-                     "Texture control using current settings?",
-                     name)) {
+    if (probe == 0 && ConfirmYesNo(owner,
+                                   "!!  Texture control %s does not exist  !!\nDo you want to create a new "
+                                   "Texture control using current settings?",
+                                   name)) {
         snprintf(gProject.textureControlFile, sizeof gProject.textureControlFile, "%s", name);
         SaveTcfFile();
         SavePrjFile();
@@ -150,11 +145,10 @@ int ChooseToolBarFile(HWND owner, int index)
             SaveChkFile();
         return 1;
     }
-    if (probe == 0 &&
-        ConfirmYesNo(owner,
-                     "!!  TOOL Definition %s does not exist  !!\nDo you want to create a new TOOL "
-                     "control using current settings?",
-                     name)) {
+    if (probe == 0 && ConfirmYesNo(owner,
+                                   "!!  TOOL Definition %s does not exist  !!\nDo you want to create a new TOOL "
+                                   "control using current settings?",
+                                   name)) {
         snprintf(stored, sizeof gEditorSettings.toolBarFiles[index], "%s", name);
         SaveTolFile(index);
         SaveChkFile();

@@ -16,8 +16,7 @@
 // first ".XXX" is the default extension, added when the chosen name has no
 // '.' in its file-name part. Returns path, or null when cancelled (path is
 // then empty).
-char* ChooseControlFileName(HWND owner, const char* title, char* path, size_t maxLen,
-                            const char* filter);
+char* ChooseControlFileName(HWND owner, const char* title, char* path, size_t maxLen, const char* filter);
 
 // Lets the user choose a project file (path: char[128], out). An existing
 // project gives 1; a missing one is created from the current project after

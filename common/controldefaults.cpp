@@ -35,9 +35,8 @@ enum : unsigned {
     SW_QUOTE_RESPONSE = 1u << 6,
     SW_HEXEN_FORMAT = 1u << 7,
 };
-static const unsigned kRisen3DSwitches = SW_ZERO_REJECT | SW_ZERO_BLOCKMAP | SW_SUPPRESS_EXTENDED |
-                                         SW_BOOM_TYPES | SW_ANY_NAMESPACE | SW_GL_NODES |
-                                         SW_QUOTE_RESPONSE;
+static const unsigned kRisen3DSwitches = SW_ZERO_REJECT | SW_ZERO_BLOCKMAP | SW_SUPPRESS_EXTENDED | SW_BOOM_TYPES |
+                                         SW_ANY_NAMESPACE | SW_GL_NODES | SW_QUOTE_RESPONSE;
 static const unsigned kZDoomHexenSwitches =
     SW_ZERO_REJECT | SW_ZERO_BLOCKMAP | SW_ANY_NAMESPACE | SW_HEXEN_FORMAT | SW_QUOTE_RESPONSE;
 
@@ -61,58 +60,51 @@ static const DefaultProjectRow kProjectRows[kDefaultProjectCount] = {
     {"DOOM2", FILL_NONE, kFreedoom2, "DOOM2.EXE", "DOOM2.OPT", "DOOM2.TCF", 0, ":", BUILDER_ZENNODE, ""},
     {"PLUTONIA", FILL_NONE, "PLUTONIA.WAD", "DOOM2.EXE", "DOOM2.OPT", "DOOM2.TCF", 0, ":", BUILDER_ZENNODE, ""},
     {"TNT", FILL_NONE, "TNT.WAD", "DOOM2.EXE", "DOOM2.OPT", "DOOM2.TCF", 0, ":", BUILDER_ZENNODE, ""},
-    {"JDOOM2", FILL_NONE, kFreedoom2, "JDOOM.EXE", "JDOOM2.OPT", "JDOOM2.TCF",
-     SW_GL_NODES | SW_QUOTE_RESPONSE, ":-maxzone 50M -game JDOOM.DLL", BUILDER_GLBSP, ""},
-    {"RISEN3D", FILL_NONE, kFreedoom2, "C:/RISEN3D/BIN/RISEN3D.EXE", "RISEN3D.OPT", "RISEN3D.TCF",
-     kRisen3DSwitches, "", BUILDER_GLBSP, "C:/RISEN3D/BIN"},
-    {"R3VOSK", FILL_NONE, kFreedoom2, "C:/R3VOSK/BIN/R3VOSK.EXE", "R3VOSK.OPT", "R3VOSK.TCF",
-     kRisen3DSwitches, "", BUILDER_GLBSP, "C:/R3VOSK/BIN"},
-    {"BOOM", FILL_NONE, kFreedoom2, "BOOM.EXE", "BOOM.OPT", "BOOM.TCF",
-     SW_BOOM_TYPES | SW_ANY_NAMESPACE, ":", BUILDER_ZENNODE, ""},
+    {"JDOOM2", FILL_NONE, kFreedoom2, "JDOOM.EXE", "JDOOM2.OPT", "JDOOM2.TCF", SW_GL_NODES | SW_QUOTE_RESPONSE,
+     ":-maxzone 50M -game JDOOM.DLL", BUILDER_GLBSP, ""},
+    {"RISEN3D", FILL_NONE, kFreedoom2, "C:/RISEN3D/BIN/RISEN3D.EXE", "RISEN3D.OPT", "RISEN3D.TCF", kRisen3DSwitches, "",
+     BUILDER_GLBSP, "C:/RISEN3D/BIN"},
+    {"R3VOSK", FILL_NONE, kFreedoom2, "C:/R3VOSK/BIN/R3VOSK.EXE", "R3VOSK.OPT", "R3VOSK.TCF", kRisen3DSwitches, "",
+     BUILDER_GLBSP, "C:/R3VOSK/BIN"},
+    {"BOOM", FILL_NONE, kFreedoom2, "BOOM.EXE", "BOOM.OPT", "BOOM.TCF", SW_BOOM_TYPES | SW_ANY_NAMESPACE, ":",
+     BUILDER_ZENNODE, ""},
     {"ETERNITY", FILL_NONE, kFreedoom2, "ETERNITY.EXE", "ETERNITY.OPT", "ETERNITY.TCF",
      SW_BOOM_TYPES | SW_ANY_NAMESPACE, ":", BUILDER_ZENNODE, ""},
-    {"LEGACY", FILL_NONE, kFreedoom2, "LEGACY.EXE", "LEGACY.OPT", "LEGACY.TCF",
-     SW_BOOM_TYPES | SW_ANY_NAMESPACE, ":-mb 30 -opengl", BUILDER_ZENNODE, ""},
+    {"LEGACY", FILL_NONE, kFreedoom2, "LEGACY.EXE", "LEGACY.OPT", "LEGACY.TCF", SW_BOOM_TYPES | SW_ANY_NAMESPACE,
+     ":-mb 30 -opengl", BUILDER_ZENNODE, ""},
     {"EDGE", FILL_NONE, kFreedoom2, "EDGE32.EXE", "EDGE.OPT", "EDGE.TCF",
      SW_BOOM_TYPES | SW_ANY_NAMESPACE | SW_GL_NODES | SW_QUOTE_RESPONSE, ":", BUILDER_GLBSP, ""},
     {"ZDOOM", FILL_NONE, kFreedoom2, "ZDOOM.EXE", "ZDOOM.OPT", "ZDOOM.TCF",
-     SW_ZERO_REJECT | SW_ZERO_BLOCKMAP | SW_BOOM_TYPES | SW_ANY_NAMESPACE | SW_QUOTE_RESPONSE, ":",
+     SW_ZERO_REJECT | SW_ZERO_BLOCKMAP | SW_BOOM_TYPES | SW_ANY_NAMESPACE | SW_QUOTE_RESPONSE, ":", BUILDER_ZENNODE,
+     ""},
+    {"ZDOOMHEXEN", FILL_NONE, kFreedoom2, "ZDOOM.EXE", "ZDOOMHEXEN.OPT", "ZDOOMHEXEN.TCF", kZDoomHexenSwitches, ":",
      BUILDER_ZENNODE, ""},
-    {"ZDOOMHEXEN", FILL_NONE, kFreedoom2, "ZDOOM.EXE", "ZDOOMHEXEN.OPT", "ZDOOMHEXEN.TCF",
-     kZDoomHexenSwitches, ":", BUILDER_ZENNODE, ""},
-    {"SKULLTAG", FILL_NONE, kFreedoom2, "SKULLTAG.EXE", "SKULLTAG.OPT", "SKULLTAG.TCF",
-     kZDoomHexenSwitches, ":", BUILDER_ZENNODE, ""},
+    {"SKULLTAG", FILL_NONE, kFreedoom2, "SKULLTAG.EXE", "SKULLTAG.OPT", "SKULLTAG.TCF", kZDoomHexenSwitches, ":",
+     BUILDER_ZENNODE, ""},
     {"GZDOOMHEXEN", FILL_NONE, kFreedoom2, "GZDOOM.EXE", "GZDOOMHEXEN.OPT", "GZDOOMHEXEN.TCF",
      kZDoomHexenSwitches | SW_GL_NODES, ":", BUILDER_ZENNODE, ""},
     {"DOOM1", FILL_DOOM, kFreedoom1, "DOOM.EXE", "DOOM1.OPT", "DOOM1.TCF", 0, ":", BUILDER_ZENNODE, ""},
-    {"HERETIC", FILL_HERETIC, "HERETIC.WAD", "HERETIC.EXE", "HERETIC.OPT", "HERETIC.TCF", 0, ":",
-     BUILDER_ZENNODE, ""},
-    {"JHERETIC", FILL_HERETIC, "HERETIC.WAD", "JHERETIC.EXE", "HERETIC.OPT", "JHERETIC.TCF",
-     SW_GL_NODES, ":-maxzone 50M -game JHERETIC.DLL", BUILDER_ZENNODE, ""},
-    {"ZDOOMHERETIC", FILL_HERETIC, "HERETIC.WAD", "ZDOOM.EXE", "ZDOOMHERETIC.OPT",
-     "ZDOOMHERETIC.TCF", kZDoomHexenSwitches, ":", BUILDER_ZENNODE, ""},
-    {"HEXEN", FILL_HEXEN, "HEXEN.WAD", "HEXEN.EXE", "HEXEN.OPT", "HEXEN.TCF", 0, ":",
-     BUILDER_ZENNODE, ""},
+    {"HERETIC", FILL_HERETIC, "HERETIC.WAD", "HERETIC.EXE", "HERETIC.OPT", "HERETIC.TCF", 0, ":", BUILDER_ZENNODE, ""},
+    {"JHERETIC", FILL_HERETIC, "HERETIC.WAD", "JHERETIC.EXE", "HERETIC.OPT", "JHERETIC.TCF", SW_GL_NODES,
+     ":-maxzone 50M -game JHERETIC.DLL", BUILDER_ZENNODE, ""},
+    {"ZDOOMHERETIC", FILL_HERETIC, "HERETIC.WAD", "ZDOOM.EXE", "ZDOOMHERETIC.OPT", "ZDOOMHERETIC.TCF",
+     kZDoomHexenSwitches, ":", BUILDER_ZENNODE, ""},
+    {"HEXEN", FILL_HEXEN, "HEXEN.WAD", "HEXEN.EXE", "HEXEN.OPT", "HEXEN.TCF", 0, ":", BUILDER_ZENNODE, ""},
     {"JHEXEN", FILL_HEXEN, "HEXEN.WAD", "JHEXEN.EXE", "HEXEN.OPT", "JHEXEN.TCF", SW_GL_NODES,
      ":-maxzone 50M -game JHEXEN.dll", BUILDER_GLBSP, ""},
-    {"STRIFE", FILL_STRIFE, "STRIFE1.WAD", "STRIFE1.EXE", "STRIFE.OPT", "STRIFE.TCF", 0, ":",
-     BUILDER_ZENNODE, ""},
-    {"ZDOOMSTRIFE", FILL_STRIFE, "STRIFE1.WAD", "ZDOOM.EXE", "ZDOOMSTRIFE.OPT", "ZDOOMSTRIFE.TCF",
-     kZDoomHexenSwitches, ":", BUILDER_ZENNODE, ""},
+    {"STRIFE", FILL_STRIFE, "STRIFE1.WAD", "STRIFE1.EXE", "STRIFE.OPT", "STRIFE.TCF", 0, ":", BUILDER_ZENNODE, ""},
+    {"ZDOOMSTRIFE", FILL_STRIFE, "STRIFE1.WAD", "ZDOOM.EXE", "ZDOOMSTRIFE.OPT", "ZDOOMSTRIFE.TCF", kZDoomHexenSwitches,
+     ":", BUILDER_ZENNODE, ""},
 };
 
 const char* const kDefaultProjectNames[kDefaultProjectCount] = {
-    "DOOM2",    "PLUTONIA", "TNT",         "JDOOM2", "RISEN3D",  "R3VOSK",       "BOOM",
-    "ETERNITY", "LEGACY",   "EDGE",        "ZDOOM",  "ZDOOMHEXEN", "SKULLTAG",   "GZDOOMHEXEN",
-    "DOOM1",    "HERETIC",  "JHERETIC",    "ZDOOMHERETIC", "HEXEN", "JHEXEN",     "STRIFE",
-    "ZDOOMSTRIFE"};
+    "DOOM2",    "PLUTONIA",     "TNT",   "JDOOM2",     "RISEN3D",  "R3VOSK",      "BOOM",  "ETERNITY",
+    "LEGACY",   "EDGE",         "ZDOOM", "ZDOOMHEXEN", "SKULLTAG", "GZDOOMHEXEN", "DOOM1", "HERETIC",
+    "JHERETIC", "ZDOOMHERETIC", "HEXEN", "JHEXEN",     "STRIFE",   "ZDOOMSTRIFE"};
 
 // --- small setters ---
 
-static void SetText(char* field, size_t size, const char* text)
-{
-    snprintf(field, size, "%s", text);
-}
+static void SetText(char* field, size_t size, const char* text) { snprintf(field, size, "%s", text); }
 
 static void SetProgramPath(char* field, size_t size, const char* tail)
 {
@@ -136,27 +128,25 @@ struct GameFillerValues {
     const uint16_t* paletteIndex;  // entries 0-29, then 60-62; null: keep
 };
 
-static const uint16_t kHereticPaletteIndex[33] = {
-    0, 195, 215, 203, 154, 172, 76, 17, 10, 200, 218, 183, 160, 175, 144, 35, 13,
-    8, 151, 213, 191, 170, 140, 80, 138, 136, 201, 222, 163, 25, 10, 13, 17};
-static const uint16_t kHexenPaletteIndex[33] = {
-    0, 156, 197, 221, 178, 235, 103, 20, 12, 161, 212, 223, 181, 237, 230, 255, 18,
-    8, 175, 194, 155, 233, 227, 253, 203, 145, 163, 216, 245, 27, 12, 18, 20};
-static const uint16_t kStrifePaletteIndex[33] = {
-    0, 251, 103, 248, 67, 113, 175, 16, 20, 250, 243, 114, 64, 151, 224, 1, 18,
-    24, 72, 105, 123, 154, 229, 169, 86, 144, 249, 241, 148, 7, 20, 18, 16};
+static const uint16_t kHereticPaletteIndex[33] = {0,   195, 215, 203, 154, 172, 76,  17,  10,  200, 218,
+                                                  183, 160, 175, 144, 35,  13,  8,   151, 213, 191, 170,
+                                                  140, 80,  138, 136, 201, 222, 163, 25,  10,  13,  17};
+static const uint16_t kHexenPaletteIndex[33] = {0,   156, 197, 221, 178, 235, 103, 20,  12,  161, 212,
+                                                223, 181, 237, 230, 255, 18,  8,   175, 194, 155, 233,
+                                                227, 253, 203, 145, 163, 216, 245, 27,  12,  18,  20};
+static const uint16_t kStrifePaletteIndex[33] = {0,   251, 103, 248, 67,  113, 175, 16, 20,  250, 243,
+                                                 114, 64,  151, 224, 1,   18,  24,  72, 105, 123, 154,
+                                                 229, 169, 86,  144, 249, 241, 148, 7,  20,  18,  16};
 
-static const GameFillerValues kDoomFiller = {
-    251, {255, 0, 255}, 182, 0x5A805F9F, kFreedoom1, "DOOM.EXE", "DOOM1.OPT", TCF_DOOM, nullptr};
-static const GameFillerValues kHereticFiller = {
-    172, {128, 0, 144}, 154, 0x126D119F, "HERETIC.WAD", "HERETIC.EXE", "HERETIC.OPT",
-    TCF_HERETIC, kHereticPaletteIndex};
-static const GameFillerValues kHexenFiller = {
-    236, {178, 17, 222}, 178, 0x4E5C107B, "HEXEN.WAD", "HEXEN.EXE", "HEXEN.OPT", TCF_HEXEN,
-    kHexenPaletteIndex};
+static const GameFillerValues kDoomFiller = {251,        {255, 0, 255}, 182,      0x5A805F9F, kFreedoom1,
+                                             "DOOM.EXE", "DOOM1.OPT",   TCF_DOOM, nullptr};
+static const GameFillerValues kHereticFiller = {172,           {128, 0, 144}, 154,
+                                                0x126D119F,    "HERETIC.WAD", "HERETIC.EXE",
+                                                "HERETIC.OPT", TCF_HERETIC,   kHereticPaletteIndex};
+static const GameFillerValues kHexenFiller = {236,         {178, 17, 222}, 178,       0x4E5C107B,        "HEXEN.WAD",
+                                              "HEXEN.EXE", "HEXEN.OPT",    TCF_HEXEN, kHexenPaletteIndex};
 static const GameFillerValues kStrifeFiller = {
-    151, {35, 103, 115}, 67, 0xC3A4149F, "STRIFE1.WAD", "STRIFE1.EXE", "STRIFE.OPT", TCF_STRIFE,
-    kStrifePaletteIndex};
+    151, {35, 103, 115}, 67, 0xC3A4149F, "STRIFE1.WAD", "STRIFE1.EXE", "STRIFE.OPT", TCF_STRIFE, kStrifePaletteIndex};
 
 static void ApplyGameFiller(const GameFillerValues& v)
 {
@@ -191,14 +181,12 @@ static void SetCustomNodeBuilder(const char* program, const char* parameters)
 
 void SetZenNodeBuilderDefaults()
 {
-    SetCustomNodeBuilder("zennode.exe (for example replace with your location)",
-                         "-rz ~vosk.wad %level -o $pwad ");
+    SetCustomNodeBuilder("zennode.exe (for example replace with your location)", "-rz ~vosk.wad %level -o $pwad ");
 }
 
 void SetGlbspBuilderDefaults()
 {
-    SetCustomNodeBuilder("Glbsp.exe (for example replace with your location)",
-                         "~vosk.wad -o $pwad ");
+    SetCustomNodeBuilder("Glbsp.exe (for example replace with your location)", "~vosk.wad -o $pwad ");
 }
 
 // --- tool bars ---
@@ -206,15 +194,33 @@ void SetGlbspBuilderDefaults()
 void SetDefaultToolBarButtons(ToolBarFile* bars)
 {
     // The general bar: moving about, display, files and the menus.
-    static const struct { uint32_t id; const char* name; } kGeneral[kToolButtonCount] = {
-        {38, "Scroll Up"},        {40, "Scroll Down"},     {37, "Scroll Left"},
-        {39, "Scroll Right"},     {441, "Toggle Thing"},   {2100, "Maximize Window"},
-        {452, "Scroll slower"},   {453, "Scroll faster"},  {420, "Auto Edit Mode"},
-        {523, "Grid 0"},          {448, "Dashed Grid"},    {1004, "Find Menu"},
-        {1025, "Open PWAD"},      {1002, "Save Level"},    {1003, "SaveAs Level"},
-        {1021, "Test Level"},     {1026, "Close 1 File"},  {1024, "Close All Files"},
-        {1005, "Options Menu"},   {1006, "Compile Menu"},  {1007, "Lump Menu"},
-        {1008, "Misc Menu"},      {1009, ""},              {1010, "Check Level"}};
+    static const struct {
+        uint32_t id;
+        const char* name;
+    } kGeneral[kToolButtonCount] = {{38, "Scroll Up"},
+                                    {40, "Scroll Down"},
+                                    {37, "Scroll Left"},
+                                    {39, "Scroll Right"},
+                                    {441, "Toggle Thing"},
+                                    {2100, "Maximize Window"},
+                                    {452, "Scroll slower"},
+                                    {453, "Scroll faster"},
+                                    {420, "Auto Edit Mode"},
+                                    {523, "Grid 0"},
+                                    {448, "Dashed Grid"},
+                                    {1004, "Find Menu"},
+                                    {1025, "Open PWAD"},
+                                    {1002, "Save Level"},
+                                    {1003, "SaveAs Level"},
+                                    {1021, "Test Level"},
+                                    {1026, "Close 1 File"},
+                                    {1024, "Close All Files"},
+                                    {1005, "Options Menu"},
+                                    {1006, "Compile Menu"},
+                                    {1007, "Lump Menu"},
+                                    {1008, "Misc Menu"},
+                                    {1009, ""},
+                                    {1010, "Check Level"}};
     for (int b = 1; b < kToolBarCount; b++)
         SetEmptyToolBarFile(&bars[b]);
     for (int i = 0; i < kToolButtonCount; i++) {
@@ -261,7 +267,7 @@ static int WriteDefaultFile(const ControlKind& kind, const std::string& name, co
         return 0;
     if (check == -1 && FileSize(ControlFilePath(name.c_str(), nullptr)) >= 8) {
         NoteControlRepair(name.c_str(), "not a control file of kind " + std::string(kind.kind) +
-                                             "; left as it is, no default written");
+                                            "; left as it is, no default written");
         return 0;
     }
     return SaveControlFile(kind.kind, name.c_str(), record, kind.size, nullptr);
@@ -285,8 +291,8 @@ static void SetStandardUserTools()
 {
     static const char* const kNames[3] = {"NotePad", "DOS shell", "Midi2Mus"};
     static const char* const kPrograms[3] = {"NotePad.exe", "command.com", "Midi2Mus.exe"};
-    static const char* const kParameters[3] = {
-        "", "", "file.mid  (type MIDI file to convert here and delete this comment"};
+    static const char* const kParameters[3] = {"", "",
+                                               "file.mid  (type MIDI file to convert here and delete this comment"};
     for (int i = 0; i < 3; i++) {
         SET_TEXT(gProject.toolName[i], kNames[i]);
         SET_TEXT(gProject.toolProgram[i], kPrograms[i]);
@@ -320,8 +326,7 @@ static void ApplyProjectRow(const DefaultProjectRow& row)
     SET_TEXT(gProject.mainIwadPath, row.mainIwadPath);
     SET_TEXT(gProject.gameProgram, row.gameProgram);
     SET_TEXT(gProject.optFile, row.optFile);
-    SetProgramPath(gProject.textureControlFile, sizeof gProject.textureControlFile,
-                   row.textureControlFile);
+    SetProgramPath(gProject.textureControlFile, sizeof gProject.textureControlFile, row.textureControlFile);
     SetPortSwitches(row.switches);
     SET_TEXT(gProject.testOptions, row.testOptions);
     if (row.builder == BUILDER_GLBSP)
@@ -369,11 +374,8 @@ void CreateDefaultControlFiles()
         ApplyProjectRow(row);
         WriteProjectRow(row);
     }
-    ReadControlFile(nullptr, "CFG", "DOOM2.DFG", &gDisplayConfig, kCfgKind.size, kCfgKind.version,
-                    nullptr);
-    ReadControlFile(nullptr, "PRJ", "DOOM2.PRJ", &gProject, kPrjKind.size, kPrjKind.version,
-                    nullptr);
-    ReadControlFile(nullptr, "TCF", "DOOM2.TCF", &gTextureControl, kTcfKind.size,
-                    kTcfKind.version, nullptr);
+    ReadControlFile(nullptr, "CFG", "DOOM2.DFG", &gDisplayConfig, kCfgKind.size, kCfgKind.version, nullptr);
+    ReadControlFile(nullptr, "PRJ", "DOOM2.PRJ", &gProject, kPrjKind.size, kPrjKind.version, nullptr);
+    ReadControlFile(nullptr, "TCF", "DOOM2.TCF", &gTextureControl, kTcfKind.size, kTcfKind.version, nullptr);
     WriteDefaultToolBarFiles();
 }

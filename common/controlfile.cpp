@@ -49,15 +49,9 @@ int ControlFieldTypeWidth(ControlFieldType type)
     }
 }
 
-static bool IsNumberType(ControlFieldType type)
-{
-    return ControlFieldTypeWidth(type) != 0;
-}
+static bool IsNumberType(ControlFieldType type) { return ControlFieldTypeWidth(type) != 0; }
 
-static bool IsTextType(ControlFieldType type)
-{
-    return type == CF_TEXT || type == CF_NAME || type == CF_PATH;
-}
+static bool IsTextType(ControlFieldType type) { return type == CF_TEXT || type == CF_NAME || type == CF_PATH; }
 
 // --- numbers in memory and in the file ---
 
@@ -65,12 +59,36 @@ static double LoadMemberNumber(ControlFieldType type, const uint8_t* p)
 {
     switch (type) {
     case CF_U8: return *p;
-    case CF_U16: { uint16_t v; memcpy(&v, p, 2); return v; }
-    case CF_I16: { int16_t v; memcpy(&v, p, 2); return v; }
-    case CF_U32: { uint32_t v; memcpy(&v, p, 4); return v; }
-    case CF_I32: { int32_t v; memcpy(&v, p, 4); return v; }
-    case CF_F32: { float v; memcpy(&v, p, 4); return v; }
-    case CF_F64: { double v; memcpy(&v, p, 8); return v; }
+    case CF_U16: {
+        uint16_t v;
+        memcpy(&v, p, 2);
+        return v;
+    }
+    case CF_I16: {
+        int16_t v;
+        memcpy(&v, p, 2);
+        return v;
+    }
+    case CF_U32: {
+        uint32_t v;
+        memcpy(&v, p, 4);
+        return v;
+    }
+    case CF_I32: {
+        int32_t v;
+        memcpy(&v, p, 4);
+        return v;
+    }
+    case CF_F32: {
+        float v;
+        memcpy(&v, p, 4);
+        return v;
+    }
+    case CF_F64: {
+        double v;
+        memcpy(&v, p, 8);
+        return v;
+    }
     default: return 0;
     }
 }
@@ -79,11 +97,31 @@ static void StoreMemberNumber(ControlFieldType type, uint8_t* p, double value)
 {
     switch (type) {
     case CF_U8: *p = (uint8_t)(int64_t)value; break;
-    case CF_U16: { uint16_t v = (uint16_t)(int64_t)value; memcpy(p, &v, 2); break; }
-    case CF_I16: { int16_t v = (int16_t)(int64_t)value; memcpy(p, &v, 2); break; }
-    case CF_U32: { uint32_t v = (uint32_t)(int64_t)value; memcpy(p, &v, 4); break; }
-    case CF_I32: { int32_t v = (int32_t)(int64_t)value; memcpy(p, &v, 4); break; }
-    case CF_F32: { float v = (float)value; memcpy(p, &v, 4); break; }
+    case CF_U16: {
+        uint16_t v = (uint16_t)(int64_t)value;
+        memcpy(p, &v, 2);
+        break;
+    }
+    case CF_I16: {
+        int16_t v = (int16_t)(int64_t)value;
+        memcpy(p, &v, 2);
+        break;
+    }
+    case CF_U32: {
+        uint32_t v = (uint32_t)(int64_t)value;
+        memcpy(p, &v, 4);
+        break;
+    }
+    case CF_I32: {
+        int32_t v = (int32_t)(int64_t)value;
+        memcpy(p, &v, 4);
+        break;
+    }
+    case CF_F32: {
+        float v = (float)value;
+        memcpy(p, &v, 4);
+        break;
+    }
     case CF_F64: memcpy(p, &value, 8); break;
     default: break;
     }
@@ -241,14 +279,12 @@ static int RepairNumber(const ControlField& f, int index, uint8_t* member, std::
         return 0;
     StoreMemberNumber(f.type, member, DefaultNumber(f.defaults, index));
     char what[96];
-    snprintf(what, sizeof what, "%g out of range %g..%g, set to the default", v, f.minimum,
-             f.maximum);
+    snprintf(what, sizeof what, "%g out of range %g..%g, set to the default", v, f.minimum, f.maximum);
     NoteRepair(repairs, f.name, index, what);
     return 1;
 }
 
-int DecodeControlRecord(const ControlTable& table, const uint8_t* in, void* record,
-                        std::string* repairs)
+int DecodeControlRecord(const ControlTable& table, const uint8_t* in, void* record, std::string* repairs)
 {
     int fixes = 0;
     for (int i = 0; i < table.fieldCount; i++) {
@@ -262,8 +298,7 @@ int DecodeControlRecord(const ControlTable& table, const uint8_t* in, void* reco
             }
         } else if (f.type == CF_RECORD) {
             for (int k = 0; k < f.count; k++)
-                fixes += DecodeControlRecord(*f.sub, file + k * f.width,
-                                             member + k * f.memberStride, repairs);
+                fixes += DecodeControlRecord(*f.sub, file + k * f.width, member + k * f.memberStride, repairs);
         } else {
             memcpy(member, file, (size_t)f.width * f.count);
             if (IsTextType(f.type)) {
@@ -368,8 +403,7 @@ std::string ControlFilePath(const char* name, const char* directory)
 
 static const ControlKind* FindControlKind(const char* kind)
 {
-    static const ControlKind* const kinds[] = {&kChkKind, &kPrjKind, &kCfgKind, &kTcfKind,
-                                               &kTolKind};
+    static const ControlKind* const kinds[] = {&kChkKind, &kPrjKind, &kCfgKind, &kTcfKind, &kTolKind};
     for (const ControlKind* k : kinds) {
         if (strncmp(k->kind, kind, 3) == 0)
             return k;
@@ -377,10 +411,7 @@ static const ControlKind* FindControlKind(const char* kind)
     return nullptr;
 }
 
-static uint16_t LoadU16(const uint8_t* p)
-{
-    return (uint16_t)(p[0] | (p[1] << 8));
-}
+static uint16_t LoadU16(const uint8_t* p) { return (uint16_t)(p[0] | (p[1] << 8)); }
 
 // Reads the whole file (at most kMaxControlFileBytes). Returns 0 when the
 // file cannot be opened.
@@ -400,8 +431,7 @@ static int LoadFileBytes(const std::string& path, std::vector<uint8_t>* bytes)
 }
 
 // The check of ReadControlFile on the file's bytes: 1, -1 or -2.
-static int CheckControlBytes(const std::vector<uint8_t>& bytes, const char* kind, uint16_t size,
-                             uint16_t version)
+static int CheckControlBytes(const std::vector<uint8_t>& bytes, const char* kind, uint16_t size, uint16_t version)
 {
     if (bytes.size() < 8 || memcmp(bytes.data() + 1, kind, 3) != 0)
         return -1;
@@ -442,14 +472,12 @@ int ProbeControlFile(const char* kind, const char* fileName, const char* directo
     return -1;
 }
 
-static void ReportReadFailure(HWND interactive, const char* kind, const std::string& path,
-                              int result)
+static void ReportReadFailure(HWND interactive, const char* kind, const std::string& path, int result)
 {
     const char* text;
     if (interactive)
-        text = result == -2
-                   ? "!! File is Old Version !!\n\n%s\n\nYou have to delete and recreate to use this name"
-                   : "?? Invalid File, not for Voskmar ??\n\n%s\n\nIgnored";
+        text = result == -2 ? "!! File is Old Version !!\n\n%s\n\nYou have to delete and recreate to use this name"
+                            : "?? Invalid File, not for Voskmar ??\n\n%s\n\nIgnored";
     else if (result == -1)
         text = "?? Invalid File, not for Voskmar ??\n\n%s\n\nVERIFY and Delete VOSK.CHK file to fix";
     else if (strncmp(kind, "CHK", 3) == 0)
@@ -460,15 +488,14 @@ static void ReportReadFailure(HWND interactive, const char* kind, const std::str
     ErrorBox(interactive ? interactive : gMainWindow, text, path.c_str());
 }
 
-int ReadControlFile(HWND interactive, const char* kind, const char* fileName, void* record,
-                    uint16_t size, uint16_t version, const char* directory)
+int ReadControlFile(HWND interactive, const char* kind, const char* fileName, void* record, uint16_t size,
+                    uint16_t version, const char* directory)
 {
     std::string path = ControlFilePath(fileName, directory);
     std::vector<uint8_t> bytes;
     if (!LoadFileBytes(path, &bytes)) {
         ErrorBox(interactive ? interactive : gMainWindow,
-                 "?? File Not Found ??\n\n%s\n\nDelete VOSK.CHK to recreate control files",
-                 path.c_str());
+                 "?? File Not Found ??\n\n%s\n\nDelete VOSK.CHK to recreate control files", path.c_str());
         return 0;
     }
     int result = CheckControlBytes(bytes, kind, size, version);
@@ -526,8 +553,7 @@ static int ReplaceFileBytes(const std::string& path, const uint8_t* data, size_t
     return ok;
 }
 
-int SaveControlFile(const char* kind, const char* fileName, const void* record, uint16_t size,
-                    const char* directory)
+int SaveControlFile(const char* kind, const char* fileName, const void* record, uint16_t size, const char* directory)
 {
     std::string path = ControlFilePath(fileName, directory);
     const ControlKind* k = FindControlKind(kind);
@@ -538,8 +564,8 @@ int SaveControlFile(const char* kind, const char* fileName, const void* record, 
         ok = ReplaceFileBytes(path, image.data(), image.size());
     }
     if (!ok) {
-        InfoBox(nullptr, "Save %s Status file open error?\n\nfile=%s\n\nCurrent dir=%s", kind,
-                path.c_str(), gProgramDir.c_str());
+        InfoBox(nullptr, "Save %s Status file open error?\n\nfile=%s\n\nCurrent dir=%s", kind, path.c_str(),
+                gProgramDir.c_str());
         std::string line = path + " could not be written; the previous file is kept\n";
         NoteControlRepair(path.c_str(), line);
     }

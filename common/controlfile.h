@@ -57,17 +57,17 @@ enum ControlFieldType : uint8_t {
 };
 
 struct ControlField {
-    uint16_t fileOffset;       // offset in the file (or in the sub-record)
+    uint16_t fileOffset;  // offset in the file (or in the sub-record)
     ControlFieldType type;
-    uint16_t width;            // bytes of one element in the file
-    uint16_t count;            // elements
-    size_t memberOffset;       // offsetof the member in the live record
-    size_t memberSize;         // sizeof the member (checked against width x count)
-    const char* name;          // the member's name, for the log and the tests
-    const char* defaults;      // see ApplyFieldDefaults
-    double minimum, maximum;   // valid range of numbers; minimum > maximum: any
+    uint16_t width;                  // bytes of one element in the file
+    uint16_t count;                  // elements
+    size_t memberOffset;             // offsetof the member in the live record
+    size_t memberSize;               // sizeof the member (checked against width x count)
+    const char* name;                // the member's name, for the log and the tests
+    const char* defaults;            // see ApplyFieldDefaults
+    double minimum, maximum;         // valid range of numbers; minimum > maximum: any
     const struct ControlTable* sub;  // layout of a CF_RECORD element
-    size_t memberStride;       // CF_RECORD: bytes between elements in memory
+    size_t memberStride;             // CF_RECORD: bytes between elements in memory
 };
 
 struct ControlTable {
@@ -82,22 +82,35 @@ int ControlFieldTypeWidth(ControlFieldType type);
 // Field rows. FIELD takes the width from the type (numbers) or from the
 // given text width; RANGED adds the valid range; BYTES describes a reserved
 // range; SUBRECORDS an array of records laid out by another table.
-#define CF_NUM(rec, off, type, member, count, defs) \
-    ControlField{off, type, (uint16_t)ControlFieldTypeWidth(type), count, offsetof(rec, member), \
-                 sizeof(rec::member), #member, defs, 1, 0, nullptr, 0}
-#define CF_RANGED(rec, off, type, member, count, defs, lo, hi) \
-    ControlField{off, type, (uint16_t)ControlFieldTypeWidth(type), count, offsetof(rec, member), \
-                 sizeof(rec::member), #member, defs, lo, hi, nullptr, 0}
-#define CF_STR(rec, off, type, member, width, count, defs) \
-    ControlField{off, type, width, count, offsetof(rec, member), sizeof(rec::member), #member, \
-                 defs, 1, 0, nullptr, 0}
-#define CF_RESERVED(rec, off, member, defs) \
-    ControlField{off, CF_BYTES, 1, sizeof(rec::member), offsetof(rec, member), \
-                 sizeof(rec::member), #member, defs, 1, 0, nullptr, 0}
-#define CF_SUB(rec, off, member, table, count) \
-    ControlField{off, CF_RECORD, (table).fileSize, count, offsetof(rec, member), \
-                 sizeof(rec::member), #member, nullptr, 1, 0, &(table), \
-                 sizeof(rec::member[0])}
+#define CF_NUM(rec, off, type, member, count, defs)                                                                    \
+    ControlField                                                                                                       \
+    {                                                                                                                  \
+        off, type, (uint16_t)ControlFieldTypeWidth(type), count, offsetof(rec, member), sizeof(rec::member), #member,  \
+            defs, 1, 0, nullptr, 0                                                                                     \
+    }
+#define CF_RANGED(rec, off, type, member, count, defs, lo, hi)                                                         \
+    ControlField                                                                                                       \
+    {                                                                                                                  \
+        off, type, (uint16_t)ControlFieldTypeWidth(type), count, offsetof(rec, member), sizeof(rec::member), #member,  \
+            defs, lo, hi, nullptr, 0                                                                                   \
+    }
+#define CF_STR(rec, off, type, member, width, count, defs)                                                             \
+    ControlField                                                                                                       \
+    {                                                                                                                  \
+        off, type, width, count, offsetof(rec, member), sizeof(rec::member), #member, defs, 1, 0, nullptr, 0           \
+    }
+#define CF_RESERVED(rec, off, member, defs)                                                                            \
+    ControlField                                                                                                       \
+    {                                                                                                                  \
+        off, CF_BYTES, 1, sizeof(rec::member), offsetof(rec, member), sizeof(rec::member), #member, defs, 1, 0,        \
+            nullptr, 0                                                                                                 \
+    }
+#define CF_SUB(rec, off, member, table, count)                                                                         \
+    ControlField                                                                                                       \
+    {                                                                                                                  \
+        off, CF_RECORD, (table).fileSize, count, offsetof(rec, member), sizeof(rec::member), #member, nullptr, 1, 0,   \
+            &(table), sizeof(rec::member[0])                                                                           \
+    }
 
 // Sets every field of the record to the defaults of its row. `defaults`
 // holds: numbers separated by blanks or commas (one number fills a whole
@@ -111,8 +124,7 @@ void EncodeControlRecord(const ControlTable& table, const void* record, uint8_t*
 // Reads the image in (table.fileSize bytes) into the record and repairs what
 // cannot be trusted (see DESIGN NOTES). Each repair is described in one line
 // of *repairs (when given). Returns the number of repairs.
-int DecodeControlRecord(const ControlTable& table, const uint8_t* in, void* record,
-                        std::string* repairs);
+int DecodeControlRecord(const ControlTable& table, const uint8_t* in, void* record, std::string* repairs);
 
 // --- the kinds ---
 
@@ -182,14 +194,13 @@ int ProbeControlFile(const char* kind, const char* fileName, const char* directo
 // -1 not a file of this kind; -2 another version, size or trailer (each with
 // its box, worded by `interactive`: non-null when the user has just chosen
 // the file). The record changes only on 1; repairs go to the error log.
-int ReadControlFile(HWND interactive, const char* kind, const char* fileName, void* record,
-                    uint16_t size, uint16_t version, const char* directory);
+int ReadControlFile(HWND interactive, const char* kind, const char* fileName, void* record, uint16_t size,
+                    uint16_t version, const char* directory);
 
 // Writes the record to its file through a temporary file in the same
 // directory. Returns 1; 0 when the file could not be written, reported with
 // "Save %s Status file open error?..." (the old file, if any, is kept).
-int SaveControlFile(const char* kind, const char* fileName, const void* record, uint16_t size,
-                    const char* directory);
+int SaveControlFile(const char* kind, const char* fileName, const void* record, uint16_t size, const char* directory);
 
 // Notes in the error log "VoskErrorLog" what was repaired in (or done
 // about) a control file: a line naming the file, then each line of text

@@ -23,10 +23,7 @@ static int ReadKind(HWND interactive, const ControlKind& kind, const char* name,
     return ReadControlFile(interactive, kind.kind, name, record, kind.size, kind.version, nullptr);
 }
 
-int ReadChkFile(HWND interactive)
-{
-    return ReadKind(interactive, kChkKind, "VOSK.CHK", &gEditorSettings);
-}
+int ReadChkFile(HWND interactive) { return ReadKind(interactive, kChkKind, "VOSK.CHK", &gEditorSettings); }
 
 int ReadPrjFile(HWND interactive)
 {
@@ -41,47 +38,31 @@ int ReadTcfFile(HWND interactive)
     return ReadKind(interactive, kTcfKind, gProject.textureControlFile, &gTextureControl);
 }
 
-int ReadCfgFile(HWND interactive)
-{
-    return ReadKind(interactive, kCfgKind, gDisplayFileName.c_str(), &gDisplayConfig);
-}
+int ReadCfgFile(HWND interactive) { return ReadKind(interactive, kCfgKind, gDisplayFileName.c_str(), &gDisplayConfig); }
 
 int ReadTolFile(HWND interactive, int index)
 {
     if (index < 0 || index >= kToolBarCount)
         return 0;
-    return ReadKind(interactive, kTolKind, gEditorSettings.toolBarFiles[index],
-                    &gToolBarFiles[index]);
+    return ReadKind(interactive, kTolKind, gEditorSettings.toolBarFiles[index], &gToolBarFiles[index]);
 }
 
-int SaveChkFile()
-{
-    return SaveControlFile("CHK", "VOSK.CHK", &gEditorSettings, kChkKind.size, nullptr);
-}
+int SaveChkFile() { return SaveControlFile("CHK", "VOSK.CHK", &gEditorSettings, kChkKind.size, nullptr); }
 
-int SavePrjFile()
-{
-    return SaveControlFile("PRJ", gEditorSettings.projectFile, &gProject, kPrjKind.size, nullptr);
-}
+int SavePrjFile() { return SaveControlFile("PRJ", gEditorSettings.projectFile, &gProject, kPrjKind.size, nullptr); }
 
 int SaveTcfFile()
 {
-    return SaveControlFile("TCF", gProject.textureControlFile, &gTextureControl, kTcfKind.size,
-                           nullptr);
+    return SaveControlFile("TCF", gProject.textureControlFile, &gTextureControl, kTcfKind.size, nullptr);
 }
 
-int SaveCfgFile()
-{
-    return SaveControlFile("CFG", gDisplayFileName.c_str(), &gDisplayConfig, kCfgKind.size,
-                           nullptr);
-}
+int SaveCfgFile() { return SaveControlFile("CFG", gDisplayFileName.c_str(), &gDisplayConfig, kCfgKind.size, nullptr); }
 
 int SaveTolFile(int index)
 {
     if (index < 0 || index >= kToolBarCount)
         return 0;
-    return SaveControlFile("TOL", gEditorSettings.toolBarFiles[index], &gToolBarFiles[index],
-                           kTolKind.size, nullptr);
+    return SaveControlFile("TOL", gEditorSettings.toolBarFiles[index], &gToolBarFiles[index], kTolKind.size, nullptr);
 }
 
 int SaveChkAndPrj()
@@ -122,4 +103,3 @@ void LoadGameDisplayFilesFor(HWND interactive, int mapFormat, int gameKind)
     ReadTcfFile(interactive);
     ReadCfgFile(interactive);
 }
-

@@ -28,11 +28,11 @@ extern int gTcfReadResult;
 extern int gDfgReadResult;
 extern int gTolReadResult;
 
-int ReadChkFile(HWND interactive);                 // "VOSK.CHK"
-int ReadPrjFile(HWND interactive);                 // gEditorSettings.projectFile
-int ReadTcfFile(HWND interactive);                 // gProject.textureControlFile
-int ReadCfgFile(HWND interactive);                 // gDisplayFileName
-int ReadTolFile(HWND interactive, int index);      // gEditorSettings.toolBarFiles[index]
+int ReadChkFile(HWND interactive);             // "VOSK.CHK"
+int ReadPrjFile(HWND interactive);             // gEditorSettings.projectFile
+int ReadTcfFile(HWND interactive);             // gProject.textureControlFile
+int ReadCfgFile(HWND interactive);             // gDisplayFileName
+int ReadTolFile(HWND interactive, int index);  // gEditorSettings.toolBarFiles[index]
 
 int SaveChkFile();
 int SavePrjFile();

@@ -69,8 +69,7 @@ static const ControlField kFields[] = {
     N(91, CF_U8, customNodeBuilder, 1, "0"),
     N(92, CF_U16, toolRunFlags, 9, "2"),
     N(110, CF_U16, toolShowMode, 9, "1"),
-    T(128, CF_TEXT, toolName, 80, 9,
-      "NotePad|DOS shell|Midi2Mus||||||Custom Nodebuilder (modify parms to suit)"),
+    T(128, CF_TEXT, toolName, 80, 9, "NotePad|DOS shell|Midi2Mus||||||Custom Nodebuilder (modify parms to suit)"),
     T(848, CF_PATH, toolProgram, 128, 9,
       "NotePad.exe|command.com|Midi2Mus.exe||||||zennode.exe (for example replace with your "
       "location)"),
@@ -124,8 +123,7 @@ static const ControlField kFields[] = {
     N(44524, CF_U16, trailer, 1, "0x6666"),
 };
 
-const ControlTable kProjectSettingsTable = {kFields, (int)(sizeof kFields / sizeof kFields[0]),
-                                            44526};
+const ControlTable kProjectSettingsTable = {kFields, (int)(sizeof kFields / sizeof kFields[0]), 44526};
 
 // Sets a path field to gProgramDir + tail.
 static void SetProgramPath(char* field, size_t size, const char* tail)

@@ -16,8 +16,8 @@ int32_t& gTextureSizeLimit = gEditorSettings.textureSizeLimit;
 int16_t& gMidiDivision = gEditorSettings.midiDivision;
 int16_t& gMidi2MusTicks = gEditorSettings.midi2MusTicks;
 
-const char* const kDefaultToolBarFiles[5] = {"ToolTop.TOL", "ToolGeneral.TOL", "ToolPrefabs.TOL",
-                                             "ToolTutorial.TOL", "ToolBarControl.TOL"};
+const char* const kDefaultToolBarFiles[5] = {"ToolTop.TOL", "ToolGeneral.TOL", "ToolPrefabs.TOL", "ToolTutorial.TOL",
+                                             "ToolBarControl.TOL"};
 
 #define S EditorSettings
 #define N(off, type, member, defs) CF_NUM(S, off, type, member, 1, defs)
@@ -49,8 +49,7 @@ static const ControlField kFields[] = {
     N(190, CF_F64, drawingSelectRange, "1.0"),
     N(198, CF_F64, vertexSelectRange, "0.5"),
     N(206, CF_F64, thingSelectRange, "2.0"),
-    NR(214, CF_F32, numberKeyZoom, 10, "0.1 1.0 0.5 0.333 0.25 0.2 0.166 0.142 0.125 0.111",
-       0.001, 100),
+    NR(214, CF_F32, numberKeyZoom, 10, "0.1 1.0 0.5 0.333 0.25 0.2 0.166 0.142 0.125 0.111", 0.001, 100),
     N(254, CF_U16, autoFixGranularity, "8"),
     R(256, reserved256, nullptr),
     N(257, CF_U8, selectedObjectsSolid, "0"),
@@ -283,8 +282,7 @@ static const ControlField kFields[] = {
     NA(2480, CF_I32, mainWindowRect, 4, "-100 0 0 0"),
     NA(2496, CF_I32, screenSize, 2, "0"),
     NA(2504, CF_I32, browserToolPos, 2, "-100 0"),
-    NA(2512, CF_I32, toolWindowRects, 20,
-       "-100 -1 0 0  -100 -1 0 0  -100 -1 0 0  -100 -1 0 0  -100 -1 0 0"),
+    NA(2512, CF_I32, toolWindowRects, 20, "-100 -1 0 0  -100 -1 0 0  -100 -1 0 0  -100 -1 0 0  -100 -1 0 0"),
     NA(2592, CF_I32, dialogPlaces, 12, "-100 -1 -100 -1 -100 -1 -100 -1 -100 -1 -100 -1"),
     NA(2640, CF_I32, browserPlaces, 24, "0"),
     N(2736, CF_I32, dominance1, "35"),

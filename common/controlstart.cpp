@@ -15,8 +15,7 @@
 
 int LoadEditorSettingsAtStart()
 {
-    snprintf(gEditorSettings.projectFile, sizeof gEditorSettings.projectFile, "%sDOOM2.PRJ",
-             gProgramDir.c_str());
+    snprintf(gEditorSettings.projectFile, sizeof gEditorSettings.projectFile, "%sDOOM2.PRJ", gProgramDir.c_str());
     int probe = ProbeControlFile("_CHK", "VOSK.CHK", nullptr, 0);
     if (probe == 1 && ReadChkFile(nullptr) == 1)
         return ProbeControlFile("_PRJ", gEditorSettings.projectFile, nullptr, 0) < 1 ? 1 : 0;
@@ -37,8 +36,8 @@ static int ReadAtStart(const char* probeKind, const char* name, StartReader read
 
 // Follows one start-up read result. Returns 1 to go on, 0 to end the start;
 // *result takes the read's result after a re-creation.
-static int FollowStartResult(HWND owner, int* result, const char* question,
-                             const char* probeKind, const char* (*name)(), StartReader read)
+static int FollowStartResult(HWND owner, int* result, const char* question, const char* probeKind,
+                             const char* (*name)(), StartReader read)
 {
     if (*result == 1)
         return 1;

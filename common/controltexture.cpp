@@ -73,36 +73,40 @@ struct GameTextures {
 
 static const GameTextures kGameTextures[] = {
     // Doom II: the table's defaults.
-    {3004, 3004,
-     {"MARBGRAY", "MARBLE1", "MARBGRAY", "FLOOR4_8", "FLAT4", "BIGDOOR2", "DOORTRAK", "FLAT20",
-      "SHAWN2", "MFLR8_3", "PIPES", "FLAT17", "SLADWALL", "GRNLITE1", "FLOOR7_2", "FLAT4",
-      "FLAT5_4", "STONE4", "STONE5", "GATE3", "TLITE6_5", "SUPPORT3", "STEP1", "GRNLITE1"},
+    {3004,
+     3004,
+     {"MARBGRAY", "MARBLE1", "MARBGRAY", "FLOOR4_8", "FLAT4",    "BIGDOOR2", "DOORTRAK", "FLAT20",
+      "SHAWN2",   "MFLR8_3", "PIPES",    "FLAT17",   "SLADWALL", "GRNLITE1", "FLOOR7_2", "FLAT4",
+      "FLAT5_4",  "STONE4",  "STONE5",   "GATE3",    "TLITE6_5", "SUPPORT3", "STEP1",    "GRNLITE1"},
      {"MARBGRAY", "MARBLE1", "MARBGRAY", "FLOOR4_8", "FLAT4"}},
     // Doom: the door uses the Doom II door texture, track and ceiling
     // (BIGDOOR2, DOORTRAK, FLAT20), which Doom has as well.
-    {3004, 3004,
-     {"MARBLE3", "MARBLE1", "MARBLE2", "FLOOR4_8", "FLAT4", "BIGDOOR2", "DOORTRAK", "FLAT20",
-      "SHAWN2", "MFLR8_3", "DOORHI", "FLAT17", "SLADWALL", "CEIL1_2", "FLOOR7_2", "FLAT4",
-      "FLAT5_4", "STONE2", "STONE2", "GATE3", "TLITE6_5", "SUPPORT3", "STEP1", "TLITE6_5"},
+    {3004,
+     3004,
+     {"MARBLE3", "MARBLE1", "MARBLE2", "FLOOR4_8", "FLAT4",    "BIGDOOR2", "DOORTRAK", "FLAT20",
+      "SHAWN2",  "MFLR8_3", "DOORHI",  "FLAT17",   "SLADWALL", "CEIL1_2",  "FLOOR7_2", "FLAT4",
+      "FLAT5_4", "STONE2",  "STONE2",  "GATE3",    "TLITE6_5", "SUPPORT3", "STEP1",    "TLITE6_5"},
      {"MARBLE3", "MARBLE1", "MARBLE3", "FLOOR4_8", "FLAT4"}},
     // Heretic
-    {68, 68,
-     {"GRSTNPBV", "GRSTNPB", "GRSTNPBW", "FLOOR19", "FLOOR11", "DOORWOOD", "WOODWL", "FLAT504",
-      "METL2", "FLTWAWA1", "RCKSNMUD", "FLOOR08", "GRSTNPBV", "FLAT500", "FLOOR03", "FLAT509",
-      "FLOOR03", "LOOSERCK", "GRSTNPB", "FLTTELE1", "FLOOR08", "SQPEB1", "FLOOR23", "FLOOR08"},
+    {68,
+     68,
+     {"GRSTNPBV", "GRSTNPB",  "GRSTNPBW", "FLOOR19",  "FLOOR11",  "DOORWOOD", "WOODWL",  "FLAT504",
+      "METL2",    "FLTWAWA1", "RCKSNMUD", "FLOOR08",  "GRSTNPBV", "FLAT500",  "FLOOR03", "FLAT509",
+      "FLOOR03",  "LOOSERCK", "GRSTNPB",  "FLTTELE1", "FLOOR08",  "SQPEB1",   "FLOOR23", "FLOOR08"},
      {nullptr}},
     // Hexen
-    {10030, 68,
-     {"PRTL02", "PRTL02", "PRTL02", "F_047", "F_048", "D_WD07", "D_ENDBR", "F_073", "STEEL05",
-      "X_005", "FOREST01", "F_042", "PRTL04", "F_084", "F_033", "F_041", "F_078", "T2_STEP",
-      "FIRE07", "F_061", "F_042", "T2_STEP", "F_063", "F_042"},
+    {10030,
+     68,
+     {"PRTL02",  "PRTL02",  "PRTL02",   "F_047", "F_048",  "D_WD07",  "D_ENDBR", "F_073",
+      "STEEL05", "X_005",   "FOREST01", "F_042", "PRTL04", "F_084",   "F_033",   "F_041",
+      "F_078",   "T2_STEP", "FIRE07",   "F_061", "F_042",  "T2_STEP", "F_063",   "F_042"},
      {nullptr}},
     // Strife
-    {51, 1,
-     {"CONCRT02", "CONCRT01", "CONCRT04", "F_TECH01", "F_BASHXL", "DORWS04", "DORTRK01",
-      "F_PIPING", "ELEVTR01", "F_WATR01", "PIPWAL02", "F_PIPING", "BOXMTL01", "F_1ALTAR",
-      "F_DECK", "F_TECH01", "F_RSTDEK", "STAIR05", "IRON05", "F_TELE1", "F_TELE1", "PLASTR08",
-      "F_SHNMTL", "F_SHNMTL"},
+    {51,
+     1,
+     {"CONCRT02", "CONCRT01", "CONCRT04", "F_TECH01", "F_BASHXL", "DORWS04",  "DORTRK01", "F_PIPING",
+      "ELEVTR01", "F_WATR01", "PIPWAL02", "F_PIPING", "BOXMTL01", "F_1ALTAR", "F_DECK",   "F_TECH01",
+      "F_RSTDEK", "STAIR05",  "IRON05",   "F_TELE1",  "F_TELE1",  "PLASTR08", "F_SHNMTL", "F_SHNMTL"},
      {nullptr}},
 };
 
@@ -118,21 +122,19 @@ void SetGameTextureControl(TextureControl* t, TextureGame game)
     ApplyFieldDefaults(kTextureControlTable, t);
     t->defaultThing = g.defaultThing;
     t->reserved296 = g.reserved296;
-    TextureSlot* slots[24] = {
-        &t->upperTexture,   &t->normalTexture,  &t->lowerTexture,    &t->floorFlat,
-        &t->ceilingFlat,    &t->doorTexture,    &t->doorTrack,       &t->doorCeiling,
-        &t->liftTexture,    &t->poolBottom,     &t->poolSide,        &t->pedestalTop,
-        &t->pedestalSide,   &t->lightTopBottom, &t->windowTopBottom, &t->stairCeiling,
-        &t->stairFloor,     &t->stairStep,      &t->stairSide,       &t->teleExitFloor,
-        &t->teleExitCeiling, &t->teleportSide,  &t->teleEntryFloor,  &t->teleEntryCeiling};
+    TextureSlot* slots[24] = {&t->upperTexture,    &t->normalTexture,  &t->lowerTexture,    &t->floorFlat,
+                              &t->ceilingFlat,     &t->doorTexture,    &t->doorTrack,       &t->doorCeiling,
+                              &t->liftTexture,     &t->poolBottom,     &t->poolSide,        &t->pedestalTop,
+                              &t->pedestalSide,    &t->lightTopBottom, &t->windowTopBottom, &t->stairCeiling,
+                              &t->stairFloor,      &t->stairStep,      &t->stairSide,       &t->teleExitFloor,
+                              &t->teleExitCeiling, &t->teleportSide,   &t->teleEntryFloor,  &t->teleEntryCeiling};
     for (int i = 0; i < 24; i++)
         SetSlot(*slots[i], g.names[i]);
     for (int i = 0; i < 4; i++)  // the stair tool starts from the stair names
         SetSlot(t->stairToolTextures[i], g.names[15 + i]);
     // Most games repeat the first five names for the O command.
     const char* const* dup = g.dup[0] ? g.dup : g.names;
-    TextureSlot* dupSlots[5] = {&t->dupUpper, &t->dupNormal, &t->dupLower, &t->dupFloor,
-                                &t->dupCeiling};
+    TextureSlot* dupSlots[5] = {&t->dupUpper, &t->dupNormal, &t->dupLower, &t->dupFloor, &t->dupCeiling};
     for (int i = 0; i < 5; i++)
         SetSlot(*dupSlots[i], dup[i]);
 }

@@ -25,7 +25,4 @@ static const ControlField kFields[] = {
 #undef T
 const ControlTable kToolBarFileTable = {kFields, (int)(sizeof kFields / sizeof kFields[0]), 6734};
 
-void SetEmptyToolBarFile(ToolBarFile* t)
-{
-    ApplyFieldDefaults(kToolBarFileTable, t);
-}
+void SetEmptyToolBarFile(ToolBarFile* t) { ApplyFieldDefaults(kToolBarFileTable, t); }

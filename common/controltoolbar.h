@@ -11,9 +11,9 @@
 #include "common/controlfile.h"
 
 struct ToolButton {
-    char name[20];        // button text; empty = free slot
-    uint32_t commandId;   // the WM_COMMAND id the button sends
-    char upImage[128];    // image files in gToolBarImageDir
+    char name[20];       // button text; empty = free slot
+    uint32_t commandId;  // the WM_COMMAND id the button sends
+    char upImage[128];   // image files in gToolBarImageDir
     char downImage[128];
 };
 
@@ -21,12 +21,12 @@ constexpr int kToolBarCount = 5;
 constexpr int kToolButtonCount = 24;
 
 struct ToolBarFile {
-    char tag[4];          // 0 "xTOL"
-    uint16_t version;     // 4
-    uint16_t size;        // 6
-    uint8_t reserved8[4]; // 8
+    char tag[4];                           // 0 "xTOL"
+    uint16_t version;                      // 4
+    uint16_t size;                         // 6
+    uint8_t reserved8[4];                  // 8
     ToolButton buttons[kToolButtonCount];  // 12
-    uint16_t trailer;     // 6732 0x6666
+    uint16_t trailer;                      // 6732 0x6666
 };
 
 extern const ControlTable kToolButtonTable;

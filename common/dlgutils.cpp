@@ -14,15 +14,9 @@
 DialogHooks gDialogHooks;
 HWND gLevelChoiceDialog = nullptr;
 
-void PostOk(HWND dlg)
-{
-    PostMessage(dlg, WM_COMMAND, IDOK, 0);
-}
+void PostOk(HWND dlg) { PostMessage(dlg, WM_COMMAND, IDOK, 0); }
 
-void PostCancel(HWND dlg)
-{
-    PostMessage(dlg, WM_COMMAND, IDCANCEL, 0);
-}
+void PostCancel(HWND dlg) { PostMessage(dlg, WM_COMMAND, IDCANCEL, 0); }
 
 void PostOkIfLeftClickOk(HWND dlg)
 {
@@ -91,8 +85,8 @@ void ShowCompletionMessage(HWND owner, const char* format, ...)
     va_start(args, format);
     vsnprintf(text, sizeof text, format, args);
     va_end(args);
-    HWND window = CreateDialogParam(GetProgramInstance(), "Completion", owner, CompletionDlgProc,
-                                    reinterpret_cast<LPARAM>(text));
+    HWND window =
+        CreateDialogParam(GetProgramInstance(), "Completion", owner, CompletionDlgProc, reinterpret_cast<LPARAM>(text));
     if (!window)
         return;
     ShowWindow(window, SW_SHOW);
@@ -138,17 +132,8 @@ static intptr_t HelpPanelProc(HWND dlg, UINT message, int right)
     return message == WM_DESTROY ? 1 : 0;
 }
 
-intptr_t Instruction3DEditDlgProc(HWND dlg, UINT message, WPARAM, LPARAM)
-{
-    return HelpPanelProc(dlg, message, 0);
-}
+intptr_t Instruction3DEditDlgProc(HWND dlg, UINT message, WPARAM, LPARAM) { return HelpPanelProc(dlg, message, 0); }
 
-intptr_t Instruction3DViewDlgProc(HWND dlg, UINT message, WPARAM, LPARAM)
-{
-    return HelpPanelProc(dlg, message, 0);
-}
+intptr_t Instruction3DViewDlgProc(HWND dlg, UINT message, WPARAM, LPARAM) { return HelpPanelProc(dlg, message, 0); }
 
-intptr_t InstructionPRJDlgProc(HWND dlg, UINT message, WPARAM, LPARAM)
-{
-    return HelpPanelProc(dlg, message, 1);
-}
+intptr_t InstructionPRJDlgProc(HWND dlg, UINT message, WPARAM, LPARAM) { return HelpPanelProc(dlg, message, 1); }

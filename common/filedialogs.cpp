@@ -73,8 +73,8 @@ void Prepare(DialogRun& run, HWND owner, const char* title, const char* path, in
 
 void AddPreviewHooks(OPENFILENAME& ofn)
 {
-    ofn.Flags |= OFN_ENABLESIZING | OFN_EXPLORER | OFN_PATHMUSTEXIST | OFN_SHOWHELP | OFN_NOCHANGEDIR |
-                 OFN_HIDEREADONLY;
+    ofn.Flags |=
+        OFN_ENABLESIZING | OFN_EXPLORER | OFN_PATHMUSTEXIST | OFN_SHOWHELP | OFN_NOCHANGEDIR | OFN_HIDEREADONLY;
     if (gOpenPreview.hookProc) {
         ofn.Flags |= OFN_ENABLEHOOK | (gOpenPreview.childTemplate ? OFN_ENABLETEMPLATE : 0);
         ofn.lpfnHook = gOpenPreview.hookProc;
@@ -129,8 +129,7 @@ void ChooseStartFolder(const char* path, const char* defaultDir, std::string* fo
     }
 }
 
-int OpenFileDialogHooked(HWND owner, const char* title, char* path, int maxLen, uint32_t filterId,
-                         const char* startDir)
+int OpenFileDialogHooked(HWND owner, const char* title, char* path, int maxLen, uint32_t filterId, const char* startDir)
 {
     DialogRun run;
     Prepare(run, owner, title, path, maxLen, filterId, startDir);
@@ -163,8 +162,7 @@ int OpenMultiFileDialog(HWND owner, const char* title, char* buffer, int maxLen,
     return 1;
 }
 
-char* OpenFileDialog(HWND owner, const char* title, char* path, int maxLen, uint32_t filterId,
-                     const char* defaultDir)
+char* OpenFileDialog(HWND owner, const char* title, char* path, int maxLen, uint32_t filterId, const char* defaultDir)
 {
     DialogRun run;
     Prepare(run, owner, title, path, maxLen, filterId, defaultDir);

@@ -43,8 +43,7 @@ int OpenMultiFileDialog(HWND owner, const char* title, char* buffer, int maxLen,
                         const char* startDir, uint32_t* filterIndex);
 // An existing file; the path, or null after ReportDialogError (nothing is
 // shown for a plain cancel).
-char* OpenFileDialog(HWND owner, const char* title, char* path, int maxLen, uint32_t filterId,
-                     const char* defaultDir);
+char* OpenFileDialog(HWND owner, const char* title, char* path, int maxLen, uint32_t filterId, const char* defaultDir);
 // A folder: dir (with a trailing '/') becomes the folder in which the user
 // pressed OK; unchanged on cancel. Returns dir.
 char* ChooseDirectoryDialog(HWND owner, const char* title, char* dir, int maxLen, const char* defaultDir);

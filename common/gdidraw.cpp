@@ -88,8 +88,8 @@ void DrawMapLine(HDC dc, int x1, int y1, int x2, int y2)
 
 void DrawMapRect(HDC dc, int x1, int y1, int x2, int y2)
 {
-    DrawRectOutline(dc, MapToScreenX((int16_t)x1), MapToScreenY((int16_t)y1),
-                    MapToScreenX((int16_t)x2), MapToScreenY((int16_t)y2));
+    DrawRectOutline(dc, MapToScreenX((int16_t)x1), MapToScreenY((int16_t)y1), MapToScreenX((int16_t)x2),
+                    MapToScreenY((int16_t)y2));
 }
 
 void DrawMapCross(HDC dc, int x, int y, int n)
@@ -139,10 +139,7 @@ void DrawThingArrow(HDC dc, int x, int y, int angle)
 
 // --- text ---
 
-static std::string FormatV(const char* format, va_list args)
-{
-    return FormatTextV(format, args);
-}
+static std::string FormatV(const char* format, va_list args) { return FormatTextV(format, args); }
 
 static SIZE TextSize(HDC dc, const std::string& text)
 {
@@ -277,8 +274,7 @@ void DrawBevelBox(HDC dc, int left, int top, int right, int bottom, HBRUSH brush
 void DrawBevelBoxColor(HDC dc, int left, int top, int right, int bottom, int color)
 {
     FillRectCoords(dc, left, top, right, bottom, gColorBrushes[color & 63]);
-    DrawEdges(dc, left, top, right, bottom, (HPEN)GetStockObject(WHITE_PEN),
-              gColorPens[color == 8 ? 17 : 8]);
+    DrawEdges(dc, left, top, right, bottom, (HPEN)GetStockObject(WHITE_PEN), gColorPens[color == 8 ? 17 : 8]);
 }
 
 void DrawEtchedFrame(HDC dc, int left, int top, int right, int bottom, HBRUSH brush)
@@ -351,8 +347,7 @@ void DrawFlagCell(HDC dc, int set, uint32_t stringId, const RECT* rect)
     const RECT& r = *rect;
     HPEN top = gColorPens[RoleColor(ROLE_INFOBOX_EDGE_TOP)];
     HPEN bottom = gColorPens[RoleColor(ROLE_INFOBOX_EDGE_BOTTOM)];
-    FillRectCoords(dc, r.left, r.top, r.right, r.bottom,
-                   gColorBrushes[set ? 10 : RoleColor(ROLE_INFOBOX)]);
+    FillRectCoords(dc, r.left, r.top, r.right, r.bottom, gColorBrushes[set ? 10 : RoleColor(ROLE_INFOBOX)]);
     if (set)
         DrawEdges(dc, r.left, r.top, r.right - 1, r.bottom - 1, bottom, top);
     else
@@ -360,14 +355,12 @@ void DrawFlagCell(HDC dc, int set, uint32_t stringId, const RECT* rect)
     RECT textRect = r;
     int oldMode = SetBkMode(dc, TRANSPARENT);
     COLORREF oldColor = SetTextColor(dc, ColorRgb(0));
-    DrawText(dc, LoadResString(stringId), -1, &textRect,
-             DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+    DrawText(dc, LoadResString(stringId), -1, &textRect, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
     SetTextColor(dc, oldColor);
     SetBkMode(dc, oldMode);
 }
 
-void DrawFlatButton(HDC dc, int state, const char* text, const RECT* rect, const RECT* iconRect,
-                    UINT textFlags)
+void DrawFlatButton(HDC dc, int state, const char* text, const RECT* rect, const RECT* iconRect, UINT textFlags)
 {
     const RECT& r = *rect;
     FillRect(dc, &r, GetSysColorBrush(COLOR_BTNFACE));

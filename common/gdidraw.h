@@ -40,12 +40,10 @@ void DrawThingArrow(HDC dc, int x, int y, int angle);
 
 void DrawColorText(HDC dc, int x, int y, int color, const char* text);
 void DrawTextLine(HDC dc, int x, int y, const char* format, ...) __attribute__((format(printf, 4, 5)));
-void DrawTextBox(HDC dc, int x, int y, int color, const char* format, ...)
-    __attribute__((format(printf, 5, 6)));
+void DrawTextBox(HDC dc, int x, int y, int color, const char* format, ...) __attribute__((format(printf, 5, 6)));
 void DrawTextField(HDC dc, int x, int y, int widthChars, int color, const char* format, ...)
     __attribute__((format(printf, 6, 7)));
-void DrawTextBevelBox(HDC dc, int x, int y, int color, const char* format, ...)
-    __attribute__((format(printf, 5, 6)));
+void DrawTextBevelBox(HDC dc, int x, int y, int color, const char* format, ...) __attribute__((format(printf, 5, 6)));
 void DrawBevelBox(HDC dc, int left, int top, int right, int bottom, HBRUSH brush);
 void DrawBevelBoxColor(HDC dc, int left, int top, int right, int bottom, int color);
 void FillRectCoords(HDC dc, int left, int top, int right, int bottom, HBRUSH brush);
@@ -55,15 +53,13 @@ void DrawLabelButton(HDC dc, int pressed, uint32_t stringId, const RECT* rect);
 void DrawTextButton(HDC dc, int pressed, const char* text, const RECT* rect);
 void DrawFlagCell(HDC dc, int set, uint32_t stringId, const RECT* rect);
 // state 0 flat, 1 pressed, 2 raised; text and iconRect may be null.
-void DrawFlatButton(HDC dc, int state, const char* text, const RECT* rect, const RECT* iconRect,
-                    UINT textFlags);
+void DrawFlatButton(HDC dc, int state, const char* text, const RECT* rect, const RECT* iconRect, UINT textFlags);
 // Fills the client area (or the rectangle when left >= 0) with the colour's
 // brush, the map palette selected.
 void FillWindowColor(HWND window, int color, int left, int top, int right, int bottom);
 // Text in the window's title bar (its frame, through GetWindowDC), opaque
 // in the caption colours, the box as wide as the widest text drawn so far.
-void DrawTitleBarText(HWND window, int x, int y, const char* format, ...)
-    __attribute__((format(printf, 4, 5)));
+void DrawTitleBarText(HWND window, int x, int y, const char* format, ...) __attribute__((format(printf, 4, 5)));
 // The four lines of the about box panel.
 void DrawAboutLines(HDC dc, const RECT* rect);
 // A new bitmap with a copy of the window's client area (caller deletes it).

@@ -10,14 +10,14 @@
 
 HFONT gFontSmall, gSmallFont, gFontNarrow, gFontMedium, gFontLabel, gFontLarge;
 HFONT gFontFixed, gFontFixed2, gFontSystem;
-int16_t gTextCharWidth = 7, gTextIndent = 10, gTextMetric3 = 12, gTextColumnUnit = 9,
-        gTextLineHeight = 10, gTextMetric6 = 12, gTextSizeClass;
+int16_t gTextCharWidth = 7, gTextIndent = 10, gTextMetric3 = 12, gTextColumnUnit = 9, gTextLineHeight = 10,
+        gTextMetric6 = 12, gTextSizeClass;
 
 HPEN gColorPens[64];
 HBRUSH gColorBrushes[64];
 HBRUSH gThingBackBrush, gMapBackBrush, gDialogFillBrush;
-HPEN gMapBackPen, gTidLinkPen, gPolyLinkPen, gTagLinkPen, gCurrentPen, gSelectedPen, gLineDrawPen,
-    gSelectBoxPen, gSelectBoxBackPen;
+HPEN gMapBackPen, gTidLinkPen, gPolyLinkPen, gTagLinkPen, gCurrentPen, gSelectedPen, gLineDrawPen, gSelectBoxPen,
+    gSelectBoxBackPen;
 HBITMAP gVertexBitmap;
 
 uint8_t gGamePalette[768];
@@ -33,14 +33,14 @@ RGBQUAD gSavedColorTable[256];
 
 static HFONT MakeArial(int height, int width, int weight, int precision)
 {
-    return CreateFont(height, width, 0, 0, weight, 0, 0, 0, ANSI_CHARSET, precision,
-                      CLIP_STROKE_PRECIS, PROOF_QUALITY, VARIABLE_PITCH | FF_SWISS, "Arial");
+    return CreateFont(height, width, 0, 0, weight, 0, 0, 0, ANSI_CHARSET, precision, CLIP_STROKE_PRECIS, PROOF_QUALITY,
+                      VARIABLE_PITCH | FF_SWISS, "Arial");
 }
 
 static HFONT MakeCourier()
 {
-    return CreateFont(15, 7, 0, 0, FW_NORMAL, 0, 0, 0, ANSI_CHARSET, OUT_DEFAULT_PRECIS,
-                      CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, FIXED_PITCH, "Courier New");
+    return CreateFont(15, 7, 0, 0, FW_NORMAL, 0, 0, 0, ANSI_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
+                      DEFAULT_QUALITY, FIXED_PITCH, "Courier New");
 }
 
 static void SetTextMetrics(int charWidth, int indent, int metric3, int column, int line, int metric6)
@@ -72,8 +72,8 @@ void CreateFonts()
 
 void DeleteFonts()
 {
-    for (HFONT* f : {&gFontSmall, &gSmallFont, &gFontNarrow, &gFontMedium, &gFontLabel, &gFontLarge,
-                     &gFontFixed, &gFontFixed2, &gFontSystem})
+    for (HFONT* f : {&gFontSmall, &gSmallFont, &gFontNarrow, &gFontMedium, &gFontLabel, &gFontLarge, &gFontFixed,
+                     &gFontFixed2, &gFontSystem})
         DeleteObjectAndClear(f);
 }
 
@@ -84,7 +84,7 @@ HFONT SelectMapFont(HDC dc, int sizeClass)
         int w, indent, m3, column, line, m6;
     };
     static const Metrics kClasses[8] = {
-        {&gFontSmall, 6, 8, 10, 8, 10, 12},  {&gFontSmall, 6, 8, 10, 12, 13, 14},
+        {&gFontSmall, 6, 8, 10, 8, 10, 12},    {&gFontSmall, 6, 8, 10, 12, 13, 14},
         {&gFontMedium, 8, 10, 12, 12, 13, 14}, {&gSmallFont, 8, 10, 12, 12, 14, 16},
         {&gSmallFont, 8, 10, 12, 12, 13, 14},  {&gSmallFont, 8, 10, 12, 12, 13, 14},
         {&gFontLabel, 6, 7, 9, 13, 14, 15},    {&gFontLabel, 8, 10, 12, 12, 13, 14},
@@ -143,8 +143,8 @@ static void DeletePensAndBrushes()
     }
     for (HBRUSH* b : {&gThingBackBrush, &gMapBackBrush, &gDialogFillBrush})
         DeleteObjectAndClear(b);
-    for (HPEN* p : {&gMapBackPen, &gTidLinkPen, &gPolyLinkPen, &gTagLinkPen, &gCurrentPen,
-                    &gSelectedPen, &gLineDrawPen, &gSelectBoxPen, &gSelectBoxBackPen})
+    for (HPEN* p : {&gMapBackPen, &gTidLinkPen, &gPolyLinkPen, &gTagLinkPen, &gCurrentPen, &gSelectedPen, &gLineDrawPen,
+                    &gSelectBoxPen, &gSelectBoxBackPen})
         DeleteObjectAndClear(p);
 }
 
@@ -212,9 +212,8 @@ void ResetSystemPalette()
 
 // --- palettes ---
 
-void BuildLogicalPalette(HPALETTE* palette, const uint8_t rgbIn[768], uint8_t rgbOut[768],
-                         int32_t brightness, int16_t reservedIndex, uint8_t red, uint8_t green,
-                         uint8_t blue)
+void BuildLogicalPalette(HPALETTE* palette, const uint8_t rgbIn[768], uint8_t rgbOut[768], int32_t brightness,
+                         int16_t reservedIndex, uint8_t red, uint8_t green, uint8_t blue)
 {
     uint8_t copy[768];
     memcpy(copy, rgbIn, sizeof copy);
@@ -281,15 +280,12 @@ void DestroyWindowAndClear(HWND* window)
     *window = nullptr;
 }
 
-HGDIOBJ SelectGdiObject(HDC dc, HGDIOBJ object)
-{
-    return SelectObject(dc, object);
-}
+HGDIOBJ SelectGdiObject(HDC dc, HGDIOBJ object) { return SelectObject(dc, object); }
 
 void ForgetGdiResources()
 {
-    for (HFONT* f : {&gFontSmall, &gSmallFont, &gFontNarrow, &gFontMedium, &gFontLabel, &gFontLarge,
-                     &gFontFixed, &gFontFixed2, &gFontSystem})
+    for (HFONT* f : {&gFontSmall, &gSmallFont, &gFontNarrow, &gFontMedium, &gFontLabel, &gFontLarge, &gFontFixed,
+                     &gFontFixed2, &gFontSystem})
         *f = nullptr;
     for (int n = 0; n < 64; n++) {
         gColorPens[n] = nullptr;

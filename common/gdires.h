@@ -26,8 +26,8 @@
 extern HFONT gFontSmall, gSmallFont, gFontNarrow, gFontMedium, gFontLabel, gFontLarge;
 extern HFONT gFontFixed, gFontFixed2, gFontSystem;
 // Text metrics of the map text, set by CreateFonts and SelectMapFont.
-extern int16_t gTextCharWidth, gTextIndent, gTextMetric3, gTextColumnUnit, gTextLineHeight,
-    gTextMetric6, gTextSizeClass;
+extern int16_t gTextCharWidth, gTextIndent, gTextMetric3, gTextColumnUnit, gTextLineHeight, gTextMetric6,
+    gTextSizeClass;
 
 // Deletes any fonts, creates the nine, resets the metrics to 7, 10, 12, 9, 10, 12.
 void CreateFonts();
@@ -41,8 +41,8 @@ HFONT SelectMapFont(HDC dc, int sizeClass);
 extern HPEN gColorPens[64];
 extern HBRUSH gColorBrushes[64];
 extern HBRUSH gThingBackBrush, gMapBackBrush, gDialogFillBrush;
-extern HPEN gMapBackPen, gTidLinkPen, gPolyLinkPen, gTagLinkPen, gCurrentPen, gSelectedPen,
-    gLineDrawPen, gSelectBoxPen, gSelectBoxBackPen;
+extern HPEN gMapBackPen, gTidLinkPen, gPolyLinkPen, gTagLinkPen, gCurrentPen, gSelectedPen, gLineDrawPen, gSelectBoxPen,
+    gSelectBoxBackPen;
 // The bitmap "VERTEX" (8 x 8), the paint source of vertex and grid-64 marks;
 // loaded by the main window at its creation.
 extern HBITMAP gVertexBitmap;
@@ -52,15 +52,37 @@ extern HBITMAP gVertexBitmap;
 int RoleColor(int offset);
 // Role offsets in DisplayConfig, named by their colour-page labels.
 enum : int {
-    ROLE_GRID64 = 116, ROLE_GRID = 114, ROLE_GRAPHIC_FILL = 74, ROLE_BACK_LEVEL = 130,
-    ROLE_BACK_THINGS = 136, ROLE_BACK_THING_LINES = 138, ROLE_DRAGGING = 106,
-    ROLE_SELECT_BOX = 104, ROLE_HILIGHT = 112, ROLE_HILIGHT_ACTIVE = 42, ROLE_LINE_DRAWING = 108,
-    ROLE_VERTEX = 110, ROLE_RULER = 158, ROLE_TWO_SIDED = 118, ROLE_ONE_SIDED = 120,
-    ROLE_SECRET = 132, ROLE_INVISIBLE = 134, ROLE_MONSTER_BLOCK = 140, ROLE_SOUND_BLOCK = 142,
-    ROLE_TAGGED = 144, ROLE_NOT_NORMAL_LINE = 146, ROLE_BAD_TAG = 148,
-    ROLE_NOT_NORMAL_SECTOR = 150, ROLE_SCRIPTS = 152, ROLE_TELEPORTS = 154,
-    ROLE_SECTOR_HEIGHTS = 156, ROLE_DIALOG_FILL = 86, ROLE_INFOBOX = 64,
-    ROLE_INFOBOX_EDGE_TOP = 68, ROLE_INFOBOX_EDGE_BOTTOM = 70, ROLE_MAP_TEXT_COLOR = 100,
+    ROLE_GRID64 = 116,
+    ROLE_GRID = 114,
+    ROLE_GRAPHIC_FILL = 74,
+    ROLE_BACK_LEVEL = 130,
+    ROLE_BACK_THINGS = 136,
+    ROLE_BACK_THING_LINES = 138,
+    ROLE_DRAGGING = 106,
+    ROLE_SELECT_BOX = 104,
+    ROLE_HILIGHT = 112,
+    ROLE_HILIGHT_ACTIVE = 42,
+    ROLE_LINE_DRAWING = 108,
+    ROLE_VERTEX = 110,
+    ROLE_RULER = 158,
+    ROLE_TWO_SIDED = 118,
+    ROLE_ONE_SIDED = 120,
+    ROLE_SECRET = 132,
+    ROLE_INVISIBLE = 134,
+    ROLE_MONSTER_BLOCK = 140,
+    ROLE_SOUND_BLOCK = 142,
+    ROLE_TAGGED = 144,
+    ROLE_NOT_NORMAL_LINE = 146,
+    ROLE_BAD_TAG = 148,
+    ROLE_NOT_NORMAL_SECTOR = 150,
+    ROLE_SCRIPTS = 152,
+    ROLE_TELEPORTS = 154,
+    ROLE_SECTOR_HEIGHTS = 156,
+    ROLE_DIALOG_FILL = 86,
+    ROLE_INFOBOX = 64,
+    ROLE_INFOBOX_EDGE_TOP = 68,
+    ROLE_INFOBOX_EDGE_BOTTOM = 70,
+    ROLE_MAP_TEXT_COLOR = 100,
     ROLE_CONTRAST_TEXT_COLOR = 102,
 };
 // PALETTEINDEX of the colour number's game-palette index.
@@ -94,9 +116,8 @@ extern RGBQUAD gSavedColorTable[256];
 // colours are scaled by brightness percent (-100..100) only with a reserved
 // index. Fills gPaletteQuads with the result and writes the unbrightened
 // copy to rgbOut.
-void BuildLogicalPalette(HPALETTE* palette, const uint8_t rgbIn[768], uint8_t rgbOut[768],
-                         int32_t brightness, int16_t reservedIndex, uint8_t red, uint8_t green,
-                         uint8_t blue);
+void BuildLogicalPalette(HPALETTE* palette, const uint8_t rgbIn[768], uint8_t rgbOut[768], int32_t brightness,
+                         int16_t reservedIndex, uint8_t red, uint8_t green, uint8_t blue);
 // The map palette's RGB and colour table back from the saved copies.
 void RestoreDisplayColorTables();
 // Selects palette into dc (realised when realize is set); returns the one
@@ -105,8 +126,7 @@ HPALETTE SelectDisplayPalette(HDC dc, HPALETTE palette, int realize, int forceBa
 
 // --- handle utilities: act on a non-null handle, then clear it ---
 void DeleteObjectAndClear(HGDIOBJ* handle);
-template <typename T>
-void DeleteObjectAndClear(T* handle)
+template <typename T> void DeleteObjectAndClear(T* handle)
 {
     HGDIOBJ h = *handle;
     DeleteObjectAndClear(&h);

@@ -34,15 +34,27 @@ namespace {
 // The block of the open dialog (one dialog of the family at a time).
 InputDialogParams* gParams = nullptr;
 
-enum Input1Kind { INPUT1_PLAIN, INPUT1_LINEDEF_TYPE, INPUT1_SECTOR_TYPE, INPUT1_THING_TYPE, INPUT1_THING_TID,
-                  INPUT1_HEX_FLAGS };
+enum Input1Kind {
+    INPUT1_PLAIN,
+    INPUT1_LINEDEF_TYPE,
+    INPUT1_SECTOR_TYPE,
+    INPUT1_THING_TYPE,
+    INPUT1_THING_TID,
+    INPUT1_HEX_FLAGS
+};
 Input1Kind gInput1Kind = INPUT1_PLAIN;
-int gManyCount = 3;           // numbers of the open "Input3" .. "Input6"
+int gManyCount = 3;  // numbers of the open "Input3" .. "Input6"
 uint16_t gObjectModeAtOpen = 0;
 int32_t gXRefValueAtOpen = 0;
 
-enum { ID_INPUT1_NUMBER = 70, ID_INPUT1_LABEL = 71, ID_SECOND_LINE = 1168, ID_FIRST_NUMBER = 1248,
-       ID_FIRST_LABEL = 1169, ID_BROWSE_THING = 54 };
+enum {
+    ID_INPUT1_NUMBER = 70,
+    ID_INPUT1_LABEL = 71,
+    ID_SECOND_LINE = 1168,
+    ID_FIRST_NUMBER = 1248,
+    ID_FIRST_LABEL = 1169,
+    ID_BROWSE_THING = 54
+};
 
 int MaxOf(const InputDialogParams& p, int i) { return p.range[i][0]; }
 int MinOf(const InputDialogParams& p, int i) { return p.range[i][1]; }
@@ -53,15 +65,9 @@ void SetRange(InputDialogParams& p, int i, int32_t min, int32_t max)
     p.range[i][1] = min;
 }
 
-bool InRange(int64_t v, int32_t min, int32_t max)
-{
-    return v >= min && v <= max;
-}
+bool InRange(int64_t v, int32_t min, int32_t max) { return v >= min && v <= max; }
 
-int MapFormat()
-{
-    return gDialogHooks.mapFormat ? gDialogHooks.mapFormat() : 1;
-}
+int MapFormat() { return gDialogHooks.mapFormat ? gDialogHooks.mapFormat() : 1; }
 
 const char* TypeName(int type)
 {
@@ -77,10 +83,7 @@ const char* TypeName(int type)
     }
 }
 
-int MaxObject(int type)
-{
-    return gDialogHooks.maxObjectNumber ? gDialogHooks.maxObjectNumber(type) : -1;
-}
+int MaxObject(int type) { return gDialogHooks.maxObjectNumber ? gDialogHooks.maxObjectNumber(type) : -1; }
 
 // Messages every procedure of the family answers alike: the idle counter,
 // Cancel, the right button as Cancel and (where asked) the left as OK.
@@ -205,15 +208,9 @@ intptr_t RunInput1(HWND owner, Input1Kind kind, InputDialogParams* p)
 
 // --- "Input2" ---
 
-int32_t* Input2Values(InputDialogParams& p)
-{
-    return p.mode == 1 ? p.altValue : p.value;
-}
+int32_t* Input2Values(InputDialogParams& p) { return p.mode == 1 ? p.altValue : p.value; }
 
-int32_t (*Input2Ranges(InputDialogParams& p))[2]
-{
-    return p.mode == 1 ? p.altRange : p.range;
-}
+int32_t (*Input2Ranges(InputDialogParams& p))[2] { return p.mode == 1 ? p.altRange : p.range; }
 
 void Input2Init(HWND dlg)
 {
@@ -277,8 +274,7 @@ void ManyOk(HWND dlg)
     EndDialog(dlg, 1);
 }
 
-intptr_t NumbersProc(HWND dlg, UINT message, WPARAM wParam, LPARAM lParam, void (*init)(HWND),
-                     void (*ok)(HWND))
+intptr_t NumbersProc(HWND dlg, UINT message, WPARAM wParam, LPARAM lParam, void (*init)(HWND), void (*ok)(HWND))
 {
     if (CommonMessage(dlg, message, wParam, false))
         return 1;
@@ -310,8 +306,8 @@ int RunMany(HWND owner, int count, const char* heading, const char* const labels
     InputDialogParams p{};
     CopyDialogText(p.text1, heading);
     char* fields[6] = {p.text2, p.text3, p.text4, p.text5, p.text6, p.text7};
-    const int sizes[6] = {sizeof p.text2, sizeof p.text3, sizeof p.text4, sizeof p.text5, sizeof p.text6,
-                          sizeof p.text7};
+    const int sizes[6] = {sizeof p.text2, sizeof p.text3, sizeof p.text4,
+                          sizeof p.text5, sizeof p.text6, sizeof p.text7};
     for (int i = 0; i < count; i++) {
         CopyDialogText(fields[i], sizes[i], labels[i]);
         p.value[i] = *values[i];
@@ -327,7 +323,7 @@ int RunMany(HWND owner, int count, const char* heading, const char* const labels
 // --- "InputObject" ---
 
 const int kObjectRadios[4] = {1136, 1137, 1138, 1139};
-const int kObjectTypes[4] = {4, 2, 8, 3};   // vertex, linedef, sector, sidedef
+const int kObjectTypes[4] = {4, 2, 8, 3};  // vertex, linedef, sector, sidedef
 
 void ObjectInit(HWND dlg)
 {
@@ -389,8 +385,7 @@ intptr_t LumpOptionProc(HWND dlg, UINT message, WPARAM wParam, LPARAM lParam)
     return 0;
 }
 
-int AskLumpOption(HWND owner, const char* templateName, DLGPROC proc, const char* prompt, char* name,
-                  uint16_t* where)
+int AskLumpOption(HWND owner, const char* templateName, DLGPROC proc, const char* prompt, char* name, uint16_t* where)
 {
     InputDialogParams p{};
     CopyDialogText(p.text4, prompt);
@@ -408,10 +403,7 @@ int AskLumpOption(HWND owner, const char* templateName, DLGPROC proc, const char
 
 // --- "FindThing" / "ReplaceThing" ---
 
-bool IsReplaceThing()
-{
-    return gParams->value[1] >= 0;
-}
+bool IsReplaceThing() { return gParams->value[1] >= 0; }
 
 void FindThingInit(HWND dlg)
 {
@@ -790,10 +782,7 @@ int32_t InputPolyObjectId(HWND owner)
     return InputHexenNumber(owner, "Enter %s number", "PolyID", max, &gLastPolyObjectId);
 }
 
-int32_t InputScriptNumber(HWND owner)
-{
-    return InputHexenNumber(owner, "Enter %s number", "Script", 32767, nullptr);
-}
+int32_t InputScriptNumber(HWND owner) { return InputHexenNumber(owner, "Enter %s number", "Script", 32767, nullptr); }
 
 int32_t InputThingOrLineId(HWND owner, int kind)
 {
@@ -843,8 +832,8 @@ int InputHexFlags(HWND owner, const char* label, uint16_t* flags)
     return InputSmallNumber(owner, INPUT1_HEX_FLAGS, label, 65535, flags);
 }
 
-static int RunTwoNumbers(HWND owner, int hex, const char* heading, const char* label1, const char* label2,
-                         int32_t min1, int32_t max1, int32_t* value1, int32_t min2, int32_t max2, int32_t* value2)
+static int RunTwoNumbers(HWND owner, int hex, const char* heading, const char* label1, const char* label2, int32_t min1,
+                         int32_t max1, int32_t* value1, int32_t min2, int32_t max2, int32_t* value2)
 {
     InputDialogParams p{};
     CopyDialogText(p.text3, heading);
@@ -866,8 +855,8 @@ static int RunTwoNumbers(HWND owner, int hex, const char* heading, const char* l
     return 1;
 }
 
-int InputTwoNumbers(HWND owner, const char* heading, const char* label1, const char* label2, int32_t min1,
-                    int32_t max1, int32_t* value1, int32_t min2, int32_t max2, int32_t* value2)
+int InputTwoNumbers(HWND owner, const char* heading, const char* label1, const char* label2, int32_t min1, int32_t max1,
+                    int32_t* value1, int32_t min2, int32_t max2, int32_t* value2)
 {
     return RunTwoNumbers(owner, 0, heading, label1, label2, min1, max1, value1, min2, max2, value2);
 }
@@ -878,9 +867,9 @@ int InputTwoNumbersHex(HWND owner, const char* heading, const char* label1, cons
     return RunTwoNumbers(owner, 1, heading, label1, label2, min1, max1, value1, min2, max2, value2);
 }
 
-int InputThreeNumbers(HWND owner, const char* heading, const char* label1, int32_t min1, int32_t max1,
-                      int16_t* value1, const char* label2, int32_t min2, int32_t max2, int16_t* value2,
-                      const char* label3, int32_t min3, int32_t max3, int16_t* value3)
+int InputThreeNumbers(HWND owner, const char* heading, const char* label1, int32_t min1, int32_t max1, int16_t* value1,
+                      const char* label2, int32_t min2, int32_t max2, int16_t* value2, const char* label3, int32_t min3,
+                      int32_t max3, int16_t* value3)
 {
     const char* labels[3] = {label1, label2, label3};
     const int32_t mins[3] = {min1, min2, min3}, maxs[3] = {max1, max2, max3};
@@ -1014,8 +1003,8 @@ int InputPasteMirrorTagOptions(HWND owner, int32_t* flagA, int32_t* flagB)
     return 1;
 }
 
-int InputFindReplaceThing(HWND owner, const char* heading, const char* label1, uint16_t* type,
-                          const char* label2, uint16_t* newType, const char* percentLabel, int32_t* percent)
+int InputFindReplaceThing(HWND owner, const char* heading, const char* label1, uint16_t* type, const char* label2,
+                          uint16_t* newType, const char* percentLabel, int32_t* percent)
 {
     InputDialogParams p{};
     CopyDialogText(p.text1, heading);

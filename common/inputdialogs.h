@@ -27,18 +27,14 @@ struct InputDialogParams {
     uint16_t mode;
     uint16_t forceHex;
     int32_t value[6];
-    int32_t range[6][2];      // {max, min} for value 1 to 6
+    int32_t range[6][2];  // {max, min} for value 1 to 6
     int32_t altValue[2];
     int32_t altRange[2][2];
 };
 
 // Copies text into a field of size n, cut to fit and terminated.
 void CopyDialogText(char* field, int n, const char* text);
-template <int N>
-void CopyDialogText(char (&field)[N], const char* text)
-{
-    CopyDialogText(field, N, text);
-}
+template <int N> void CopyDialogText(char (&field)[N], const char* text) { CopyDialogText(field, N, text); }
 
 // Reads a number field: at most 15 characters; "x1F" hexadecimal, else
 // signed decimal; text that does not scan gives 0. A value beyond 32 bits
@@ -63,13 +59,13 @@ int InputSectorType(HWND owner, const char* label, uint16_t* type);
 int InputThingType(HWND owner, const char* label, uint16_t* type);
 int InputByteNumber(HWND owner, const char* label, uint16_t* value);
 int InputHexFlags(HWND owner, const char* label, uint16_t* flags);
-int InputTwoNumbers(HWND owner, const char* heading, const char* label1, const char* label2, int32_t min1,
-                    int32_t max1, int32_t* value1, int32_t min2, int32_t max2, int32_t* value2);
+int InputTwoNumbers(HWND owner, const char* heading, const char* label1, const char* label2, int32_t min1, int32_t max1,
+                    int32_t* value1, int32_t min2, int32_t max2, int32_t* value2);
 int InputTwoNumbersHex(HWND owner, const char* heading, const char* label1, const char* label2, int32_t min1,
                        int32_t max1, int32_t* value1, int32_t min2, int32_t max2, int32_t* value2);
-int InputThreeNumbers(HWND owner, const char* heading, const char* label1, int32_t min1, int32_t max1,
-                      int16_t* value1, const char* label2, int32_t min2, int32_t max2, int16_t* value2,
-                      const char* label3, int32_t min3, int32_t max3, int16_t* value3);
+int InputThreeNumbers(HWND owner, const char* heading, const char* label1, int32_t min1, int32_t max1, int16_t* value1,
+                      const char* label2, int32_t min2, int32_t max2, int16_t* value2, const char* label3, int32_t min3,
+                      int32_t max3, int16_t* value3);
 // Four to six numbers: labels, limits and values as arrays of that count.
 int InputFourNumbers(HWND owner, const char* heading, const char* const labels[4], const int32_t mins[4],
                      const int32_t maxs[4], int32_t* values[4]);
@@ -96,8 +92,8 @@ int InputPasteTagOptions(HWND owner, int32_t* tagMode, int32_t* sectorMode, int3
 int InputPasteMirrorTagOptions(HWND owner, int32_t* flagA, int32_t* flagB);
 // "FindThing" when newType is null, else "ReplaceThing" (percentLabel null:
 // the percentage field is disabled and 100 is returned).
-int InputFindReplaceThing(HWND owner, const char* heading, const char* label1, uint16_t* type,
-                          const char* label2, uint16_t* newType, const char* percentLabel, int32_t* percent);
+int InputFindReplaceThing(HWND owner, const char* heading, const char* label1, uint16_t* type, const char* label2,
+                          uint16_t* newType, const char* percentLabel, int32_t* percent);
 int InputBoomLineDefType(HWND owner, const char* label, uint16_t* type);
 
 // The remembered values of the family (they live for the run).

@@ -22,10 +22,7 @@ void ResetInputPollState()
     gMouseCaptured = 0;
 }
 
-static int KeyDown(int vk)
-{
-    return (GetAsyncKeyState(vk) & 0x8000) ? 0x8000 : 0;
-}
+static int KeyDown(int vk) { return (GetAsyncKeyState(vk) & 0x8000) ? 0x8000 : 0; }
 
 void ReadModifierKeys()
 {
@@ -83,8 +80,7 @@ void TrackMouseButtons(MSG* msg)
     TrackModifierKeys(msg);
 }
 
-int HandleLoopMessage(MSG* msg, HWND window, UINT first, UINT last, uint16_t translate,
-                      uint16_t dispatchPaint)
+int HandleLoopMessage(MSG* msg, HWND window, UINT first, UINT last, uint16_t translate, uint16_t dispatchPaint)
 {
     if (gAccelerators && gMainWindow && TranslateAccelerator(gMainWindow, gAccelerators, msg))
         return 0;
@@ -256,10 +252,22 @@ void WaitButtonEvent()
         MSG msg;
         while (PeekMessage(&msg, nullptr, WM_KEYFIRST, WM_MOUSELAST, PM_REMOVE)) {
             switch (msg.message) {
-            case WM_LBUTTONDOWN: gMouseButtons |= 1; ended = 1; break;
-            case WM_LBUTTONUP: gMouseButtons &= 2; ended = 1; break;
-            case WM_RBUTTONUP: gMouseButtons &= 1; ended = 1; break;
-            case WM_MBUTTONUP: gMouseButtons = 0; ended = 1; break;
+            case WM_LBUTTONDOWN:
+                gMouseButtons |= 1;
+                ended = 1;
+                break;
+            case WM_LBUTTONUP:
+                gMouseButtons &= 2;
+                ended = 1;
+                break;
+            case WM_RBUTTONUP:
+                gMouseButtons &= 1;
+                ended = 1;
+                break;
+            case WM_MBUTTONUP:
+                gMouseButtons = 0;
+                ended = 1;
+                break;
             case WM_RBUTTONDOWN: gMouseButtons |= 2; break;
             case WM_MBUTTONDOWN: gMouseButtons = 3; break;
             default: TrackModifierKeys(&msg); break;
@@ -281,7 +289,4 @@ void RestoreCursorIfEnabled(int x, int y)
         SetCursorPos(x, y);
 }
 
-LRESULT IgnoreNcLButton(HWND, UINT, WPARAM, LPARAM)
-{
-    return 0;
-}
+LRESULT IgnoreNcLButton(HWND, UINT, WPARAM, LPARAM) { return 0; }

@@ -47,8 +47,7 @@ void CursorToClient(POINT* p);
 void SetCursorClientPos(HWND window, int x, int y);
 // Accelerators first; with translate a key press becomes its character
 // message; with dispatchPaint a paint message is dispatched (returns 1).
-int HandleLoopMessage(MSG* msg, HWND window, UINT first, UINT last, uint16_t translate,
-                      uint16_t dispatchPaint);
+int HandleLoopMessage(MSG* msg, HWND window, UINT first, UINT last, uint16_t translate, uint16_t dispatchPaint);
 // 1 and the capture taken; a second capture: "mouse already captured!" and 0.
 int CaptureMouse(HWND window);
 // 1 and the capture released; without one: "mouse release with no capture" and 0.

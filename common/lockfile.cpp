@@ -9,7 +9,7 @@ int LockAutosaveFile(int mode)
 {
     if (gLockFileHandle < 0)
         return 0;
-    struct flock lock {};
+    struct flock lock { };
     lock.l_type = mode == 1 ? F_WRLCK : F_UNLCK;
     lock.l_whence = SEEK_SET;
     lock.l_start = 0;

@@ -42,8 +42,7 @@ int ErrorBox(HWND owner, const char* format, ...)
 {
     va_list args;
     va_start(args, format);
-    int r = ShowBox(owner, "Voskmar Error",
-                    MB_OK | MB_ICONSTOP | MB_SYSTEMMODAL | MB_SETFOREGROUND, format, args);
+    int r = ShowBox(owner, "Voskmar Error", MB_OK | MB_ICONSTOP | MB_SYSTEMMODAL | MB_SETFOREGROUND, format, args);
     va_end(args);
     return r;
 }
@@ -52,8 +51,8 @@ int InfoBox(HWND owner, const char* format, ...)
 {
     va_list args;
     va_start(args, format);
-    int r = ShowBox(owner, "Voskmar Information",
-                    MB_OK | MB_ICONEXCLAMATION | MB_SYSTEMMODAL | MB_SETFOREGROUND, format, args);
+    int r = ShowBox(owner, "Voskmar Information", MB_OK | MB_ICONEXCLAMATION | MB_SYSTEMMODAL | MB_SETFOREGROUND,
+                    format, args);
     va_end(args);
     return r;
 }
@@ -62,8 +61,8 @@ int ConfirmYesNo(HWND owner, const char* format, ...)
 {
     va_list args;
     va_start(args, format);
-    int r = ShowBox(owner, "Voskmar Confirm",
-                    MB_YESNO | MB_ICONQUESTION | MB_TASKMODAL | MB_SETFOREGROUND, format, args);
+    int r =
+        ShowBox(owner, "Voskmar Confirm", MB_YESNO | MB_ICONQUESTION | MB_TASKMODAL | MB_SETFOREGROUND, format, args);
     va_end(args);
     return r == IDYES ? 1 : 0;
 }
@@ -72,8 +71,8 @@ int ConfirmYesNoCancel(HWND owner, const char* format, ...)
 {
     va_list args;
     va_start(args, format);
-    int r = ShowBox(owner, "Voskmar Confirm",
-                    MB_YESNOCANCEL | MB_ICONQUESTION | MB_TASKMODAL | MB_SETFOREGROUND, format, args);
+    int r = ShowBox(owner, "Voskmar Confirm", MB_YESNOCANCEL | MB_ICONQUESTION | MB_TASKMODAL | MB_SETFOREGROUND,
+                    format, args);
     va_end(args);
     return r;
 }
@@ -93,10 +92,7 @@ void OutOfMemoryBox(HWND owner, const char* what)
     ErrorBox(owner, "Out of Memory\n(%s)\nlast code=%d\n\n%s", what, code, strerror(code));
 }
 
-void ReportChooseAnother(HWND owner)
-{
-    ErrorBox(owner, "Please Choose Another");
-}
+void ReportChooseAnother(HWND owner) { ErrorBox(owner, "Please Choose Another"); }
 
 // --- strings ---
 
@@ -137,9 +133,8 @@ const char* LoadResString(uint32_t id)
 void (*gFatalShutdownHook)();
 int gFatalErrorRunning;
 
-static const char kFatalNote[] =
-    "\n\nTo bypass all files at startup\n\nFrom Windows Start Menu\n\n"
-    "Run ** C:\\Voskmar\\Voskmar -N\n\n(**replace with your installation location)";
+static const char kFatalNote[] = "\n\nTo bypass all files at startup\n\nFrom Windows Start Menu\n\n"
+                                 "Run ** C:\\Voskmar\\Voskmar -N\n\n(**replace with your installation location)";
 
 void FatalError(const char* format, ...)
 {

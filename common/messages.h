@@ -45,13 +45,13 @@ std::string FormatText(const char* format, ...) VOSK_PRINTF(1, 2);
 
 // Kinds (the flag word's high bits; any other word is a question).
 enum : uint16_t {
-    MSGW_HELP = 0x2000,       // also chosen by 0x0200
-    MSGW_INFO = 0x8000,       // " Info - " title, OK
-    MSGW_ERROR = 0x1000,      // " Error - " title, Continue / Cancel, error sound
-    MSGW_WARN = 0x0100,       // Continue / Cancel
-    MSGW_EDIT = 0x0800,       // Continue / Cancel / Edit
-    MSGW_YESCANCELNO = 0x0400,// Yes / Cancel / No
-    MSGW_QUESTION = 0x4000,   // Yes / No
+    MSGW_HELP = 0x2000,         // also chosen by 0x0200
+    MSGW_INFO = 0x8000,         // " Info - " title, OK
+    MSGW_ERROR = 0x1000,        // " Error - " title, Continue / Cancel, error sound
+    MSGW_WARN = 0x0100,         // Continue / Cancel
+    MSGW_EDIT = 0x0800,         // Continue / Cancel / Edit
+    MSGW_YESCANCELNO = 0x0400,  // Yes / Cancel / No
+    MSGW_QUESTION = 0x4000,     // Yes / No
 };
 // Layout flags.
 enum : uint16_t {
@@ -60,27 +60,27 @@ enum : uint16_t {
     MSGW_CENTER_ON_POINTER = 0x0010,
 };
 enum {
-    MSGW_MAX_LINES = 127,     // lines taken from the arguments
-    MSGW_MAX_PAINTED = 80,    // lines painted
+    MSGW_MAX_LINES = 127,   // lines taken from the arguments
+    MSGW_MAX_PAINTED = 80,  // lines painted
 };
 
 struct MessageLine {
-    uint16_t color;           // always 0: the message text colour
-    const char* text;         // null ends the table
+    uint16_t color;    // always 0: the message text colour
+    const char* text;  // null ends the table
 };
 
 // The block handed to the message window's dialog.
 struct MessageWindowParams {
-    int x, y;                 // screen place of the window
-    int width, height;        // window size
+    int x, y;           // screen place of the window
+    int width, height;  // window size
     int centerOnPointer;
     int centerLines;
     int noPanel;
     uint16_t kind;
-    std::string caption;      // the window title ("" for help)
-    int lineCount;            // lines taken (at most 127)
+    std::string caption;  // the window title ("" for help)
+    int lineCount;        // lines taken (at most 127)
     MessageLine lines[MSGW_MAX_LINES + 1];
-    int textWidth;            // widest line, caption or kind minimum
+    int textWidth;  // widest line, caption or kind minimum
 };
 
 // Shows a modal message window with the lines given (a null pointer ends
@@ -91,8 +91,7 @@ int MessageWindow(HWND owner, uint16_t flags, const char* title, ...) VOSK_SENTI
 // instance. Returns 1, or 0 after the "RegisterClass" error box.
 int RegisterMessageWindowClass(HINSTANCE instance);
 // The same with the lines in an array.
-int MessageWindowLines(HWND owner, uint16_t flags, const char* title,
-                       const char* const* lines, int count);
+int MessageWindowLines(HWND owner, uint16_t flags, const char* title, const char* const* lines, int count);
 
 // --- logs ---
 

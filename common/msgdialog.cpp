@@ -30,10 +30,7 @@ static int MeasureChar(unsigned char c)
     return size.cx;
 }
 
-static MessageWindowParams* ParamsOf(HWND dlg)
-{
-    return (MessageWindowParams*)GetWindowLongPtr(dlg, DWLP_USER);
-}
+static MessageWindowParams* ParamsOf(HWND dlg) { return (MessageWindowParams*)GetWindowLongPtr(dlg, DWLP_USER); }
 
 // --- painting ---
 
@@ -55,8 +52,7 @@ static void DrawSunkenBox(HDC dc, int left, int top, int right, int bottom, HBRU
     DeleteObject(light);
 }
 
-static void DrawMessageLines(HDC dc, int x, int y, int centre, int width,
-                             const MessageLine* lines)
+static void DrawMessageLines(HDC dc, int x, int y, int centre, int width, const MessageLine* lines)
 {
     SetBkMode(dc, TRANSPARENT);
     SetTextColor(dc, RGB(0, 0, 0));
@@ -122,11 +118,8 @@ LRESULT VoskHelpProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
         EndPaint(hwnd, &ps);
         return 0;
     }
-    case WM_GETDLGCODE:
-        return DLGC_WANTALLKEYS;
-    case WM_KEYDOWN:
-        OnMessageWindowKey(hwnd, (int)wParam);
-        return 0;
+    case WM_GETDLGCODE: return DLGC_WANTALLKEYS;
+    case WM_KEYDOWN: OnMessageWindowKey(hwnd, (int)wParam); return 0;
     case WM_LBUTTONUP:
     case WM_RBUTTONUP:
         // Clicks on the text count as clicks on the window.
@@ -144,9 +137,8 @@ static void CreateMessageButtons(HWND dlg, const MessageWindowParams* p, int cli
     int n = MessageWindowButtons(p->kind, clientW, buttons);
     for (int i = 0; i < n; ++i) {
         DWORD style = WS_CHILD | WS_VISIBLE | WS_TABSTOP | (i == 0 ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON);
-        HWND b = CreateWindowEx(0, WC_BUTTON, buttons[i].label, style, buttons[i].x, clientH - 24,
-                                buttons[i].width, 18, dlg, (HMENU)(uintptr_t)buttons[i].id,
-                                gInstance, nullptr);
+        HWND b = CreateWindowEx(0, WC_BUTTON, buttons[i].label, style, buttons[i].x, clientH - 24, buttons[i].width, 18,
+                                dlg, (HMENU)(uintptr_t)buttons[i].id, gInstance, nullptr);
         SendMessage(b, WM_SETFONT, (WPARAM)MessageWindowFont(), 0);
     }
 }
@@ -170,10 +162,7 @@ static void PlaceMessageWindow(HWND dlg, MessageWindowParams* p)
         SetWindowText(dlg, p->caption.c_str());
 }
 
-static void EndMessageWindow(HWND dlg, int result)
-{
-    EndDialog(dlg, result);
-}
+static void EndMessageWindow(HWND dlg, int result) { EndDialog(dlg, result); }
 
 int RegisterMessageWindowClass(HINSTANCE instance)
 {
@@ -214,18 +203,13 @@ intptr_t VoskHelpPlainDlgProc(HWND dlg, UINT message, WPARAM wParam, LPARAM lPar
             EndMessageWindow(dlg, result);
         return 1;
     }
-    case WM_LBUTTONUP:
-        PostMessage(dlg, WM_COMMAND, IDOK, 0);
-        return 1;
-    case WM_RBUTTONUP:
-        PostMessage(dlg, WM_COMMAND, IDCANCEL, 0);
-        return 1;
+    case WM_LBUTTONUP: PostMessage(dlg, WM_COMMAND, IDOK, 0); return 1;
+    case WM_RBUTTONUP: PostMessage(dlg, WM_COMMAND, IDCANCEL, 0); return 1;
     }
     return 0;
 }
 
-int MessageWindowLines(HWND owner, uint16_t flags, const char* title, const char* const* lines,
-                       int count)
+int MessageWindowLines(HWND owner, uint16_t flags, const char* title, const char* const* lines, int count)
 {
     ShowCursor(1);
     MessageWindowParams p{};

@@ -29,27 +29,37 @@ std::string MessageWindowCaption(uint16_t kind, const char* title)
 
 int MessageWindowButtons(uint16_t kind, int clientWidth, MessageButton out[3])
 {
-    struct Label { const char* text; int result; };
+    struct Label {
+        const char* text;
+        int result;
+    };
     Label labels[3];
     int count = 0;
     switch (kind) {
-    case MSGW_HELP:
-        return 0;
-    case MSGW_INFO:
-        out[0] = {"OK", MSGW_BUTTON1, 1, (clientWidth - 35) / 2, 35};
-        return 1;
+    case MSGW_HELP: return 0;
+    case MSGW_INFO: out[0] = {"OK", MSGW_BUTTON1, 1, (clientWidth - 35) / 2, 35}; return 1;
     case MSGW_ERROR:
     case MSGW_WARN:
-        labels[0] = {"Continue", 1}; labels[1] = {"Cancel", 0}; count = 2;
+        labels[0] = {"Continue", 1};
+        labels[1] = {"Cancel", 0};
+        count = 2;
         break;
     case MSGW_EDIT:
-        labels[0] = {"Continue", 1}; labels[1] = {"Cancel", 0}; labels[2] = {"Edit", 2}; count = 3;
+        labels[0] = {"Continue", 1};
+        labels[1] = {"Cancel", 0};
+        labels[2] = {"Edit", 2};
+        count = 3;
         break;
     case MSGW_YESCANCELNO:
-        labels[0] = {"Yes", 1}; labels[1] = {"Cancel", 0}; labels[2] = {"No", 2}; count = 3;
+        labels[0] = {"Yes", 1};
+        labels[1] = {"Cancel", 0};
+        labels[2] = {"No", 2};
+        count = 3;
         break;
     default:
-        labels[0] = {"Yes", 1}; labels[1] = {"No", 0}; count = 2;
+        labels[0] = {"Yes", 1};
+        labels[1] = {"No", 0};
+        count = 2;
         break;
     }
     // A group of buttons 50 pixels wide, 52 apart, centred.
@@ -64,16 +74,12 @@ enum { KEY_RETURN = 0x0D, KEY_ESCAPE = 0x1B, KEY_SPACE = 0x20 };
 int MessageWindowKeyValue(uint16_t kind, int virtualKey)
 {
     switch (virtualKey) {
-    case KEY_ESCAPE:
-        return 0;
+    case KEY_ESCAPE: return 0;
     case KEY_RETURN:
     case KEY_SPACE:
-    case 'Y':
-        return 1;
-    case 'N':
-        return kind == MSGW_YESCANCELNO ? 2 : kind == MSGW_QUESTION ? 0 : -1;
-    case 'E':
-        return kind == MSGW_EDIT ? 2 : -1;
+    case 'Y': return 1;
+    case 'N': return kind == MSGW_YESCANCELNO ? 2 : kind == MSGW_QUESTION ? 0 : -1;
+    case 'E': return kind == MSGW_EDIT ? 2 : -1;
     }
     return -1;
 }
@@ -99,9 +105,8 @@ int MeasureMessageLine(const char* text, MessageCharWidth charWidth)
     return x;
 }
 
-void PrepareMessageWindow(MessageWindowParams& p, uint16_t flags, const char* title,
-                          const char* const* lines, int count, const RECT& ownerRect,
-                          int captionMenuHeight, MessageCharWidth charWidth)
+void PrepareMessageWindow(MessageWindowParams& p, uint16_t flags, const char* title, const char* const* lines,
+                          int count, const RECT& ownerRect, int captionMenuHeight, MessageCharWidth charWidth)
 {
     p.kind = MessageWindowKind(flags);
     p.caption = MessageWindowCaption(p.kind, title);

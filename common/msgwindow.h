@@ -23,9 +23,9 @@ enum { MSGW_KEY_COMMAND = 1537 };
 
 struct MessageButton {
     const char* label;
-    int id;          // MSGW_BUTTON1..3
-    int result;      // what the window returns for it
-    int x, width;    // in the client area; height 18, 24 pixels above the bottom
+    int id;        // MSGW_BUTTON1..3
+    int result;    // what the window returns for it
+    int x, width;  // in the client area; height 18, 24 pixels above the bottom
 };
 
 // Fills out with the kind's buttons placed for a client area clientWidth
@@ -56,6 +56,5 @@ int MeasureMessageLine(const char* text, MessageCharWidth charWidth);
 // Fills p for the flags, title and lines (at most 127 taken), measured with
 // charWidth, centred over ownerRect (screen coordinates); captionMenuHeight
 // is the system's caption plus menu-bar height.
-void PrepareMessageWindow(MessageWindowParams& p, uint16_t flags, const char* title,
-                          const char* const* lines, int count, const RECT& ownerRect,
-                          int captionMenuHeight, MessageCharWidth charWidth);
+void PrepareMessageWindow(MessageWindowParams& p, uint16_t flags, const char* title, const char* const* lines,
+                          int count, const RECT& ownerRect, int captionMenuHeight, MessageCharWidth charWidth);

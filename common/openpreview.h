@@ -11,13 +11,13 @@
 
 #include "platform/filedialog.h"
 
-extern char gPreviewPath[260];      // the selected file
-extern int32_t gPreviewKind;        // 0 nothing, 4 a WAD listing, 5 PCX, 6 BMP (1-3: a lump)
-extern int32_t gPreviewLumpKind;    // kind of the selected file: 1 WAD, 8 wave, 10 MIDI, ...
-extern char gPreviewWadPath[260];   // the WAD listed last; empty after any other selection
-extern uint16_t gPreviewEnabled;    // check box "Preview"
-extern uint32_t gPreviewShowsLevel; // 1 while the preview window draws the picked level
-extern uint32_t gClipboardViewMode; // 0 none, 1 copy buffer, 2 paste buffer
+extern char gPreviewPath[260];       // the selected file
+extern int32_t gPreviewKind;         // 0 nothing, 4 a WAD listing, 5 PCX, 6 BMP (1-3: a lump)
+extern int32_t gPreviewLumpKind;     // kind of the selected file: 1 WAD, 8 wave, 10 MIDI, ...
+extern char gPreviewWadPath[260];    // the WAD listed last; empty after any other selection
+extern uint16_t gPreviewEnabled;     // check box "Preview"
+extern uint32_t gPreviewShowsLevel;  // 1 while the preview window draws the picked level
+extern uint32_t gClipboardViewMode;  // 0 none, 1 copy buffer, 2 paste buffer
 
 // The first level of the WAD chosen or listed (its name, NUL-padded, not
 // terminated when all 8 characters are used) and its format: 0 none,
@@ -30,8 +30,8 @@ extern uint16_t gPickedLevelFormat;
 // messages and the dialog's notifications (CDN_SELCHANGE, CDN_FILEOK,
 // CDN_HELP). Null until the pane exists.
 struct OpenPreviewHooks {
-    const char* childTemplate;   // "CommonDialogOpen"
-    OFNHOOKPROC hookProc;        // CommonDialogOpenDlgProc
+    const char* childTemplate;  // "CommonDialogOpen"
+    OFNHOOKPROC hookProc;       // CommonDialogOpenDlgProc
 };
 extern OpenPreviewHooks gOpenPreview;
 

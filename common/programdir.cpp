@@ -82,7 +82,4 @@ int EnterProgramDir()
     return chdir(gProgramDir.c_str()) == 0 ? 1 : 0;
 }
 
-std::string ProgramFilePath(const char* name)
-{
-    return gProgramDir + name;
-}
+std::string ProgramFilePath(const char* name) { return gProgramDir + name; }

@@ -20,8 +20,7 @@ intptr_t ProgressDlgProc(HWND dlg, UINT message, WPARAM wParam, LPARAM lParam)
         CenterDialog(dlg, 0);
         SetDlgItemText(dlg, PROGRESS_TEXT_ID, gProgressText.c_str());
         return 1;
-    default:
-        return 0;
+    default: return 0;
     }
 }
 
@@ -40,17 +39,13 @@ void ShowProgress(HWND owner, const char* text, int mode, int32_t total)
         gProgressText = text ? text : "";
         gProgressWindow = CreateDialog(nullptr, "Progress", owner, ProgressDlgProc);
         if (gProgressWindow)
-            SendDlgItemMessage(gProgressWindow, PROGRESS_BAR_ID, PBM_SETRANGE32, 0,
-                               total > 0 ? total : 1);
+            SendDlgItemMessage(gProgressWindow, PROGRESS_BAR_ID, PBM_SETRANGE32, 0, total > 0 ? total : 1);
     } else if (mode == PROGRESS_CLOSE) {
         CloseProgressWindow();
     }
 }
 
-static int IsPaint(const MSG& msg)
-{
-    return msg.message == WM_PAINT || msg.message == WM_NCPAINT;
-}
+static int IsPaint(const MSG& msg) { return msg.message == WM_PAINT || msg.message == WM_NCPAINT; }
 
 // Takes every pending key and mouse message off the queue; 1 when one of
 // them was an Esc key-down. Mouse buttons are followed by the key-state
@@ -62,8 +57,7 @@ static int SwallowInput()
     while (PeekMessage(&msg, nullptr, WM_KEYFIRST, WM_KEYLAST, PM_REMOVE))
         if (msg.message == WM_KEYDOWN && msg.wParam == VK_ESCAPE)
             escape = 1;
-    while (PeekMessage(&msg, nullptr, WM_MOUSEFIRST, WM_MOUSELAST, PM_REMOVE)) {
-    }
+    while (PeekMessage(&msg, nullptr, WM_MOUSEFIRST, WM_MOUSELAST, PM_REMOVE)) { }
     return escape;
 }
 

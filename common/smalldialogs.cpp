@@ -22,10 +22,7 @@ const int kAutoSaveButtons[6] = {1136, 1137, 1138, 1139, 1140, 1141};
 const uint16_t kAutoSaveMinutes[6] = {0, 5, 10, 20, 30, 60};
 
 // Notices answer only their creation and end.
-intptr_t NoticeAnswer(UINT message)
-{
-    return message == WM_INITDIALOG || message == WM_DESTROY ? 1 : 0;
-}
+intptr_t NoticeAnswer(UINT message) { return message == WM_INITDIALOG || message == WM_DESTROY ? 1 : 0; }
 
 void ShowBufferStatistics(HWND dlg)
 {
@@ -86,12 +83,8 @@ intptr_t AutoSaveDlgProc(HWND dlg, UINT message, WPARAM wParam, LPARAM)
             CheckDlgButton(dlg, kAutoSaveButtons[i],
                            gEditorSettings.autosaveMinutes == kAutoSaveMinutes[i] ? BST_CHECKED : BST_UNCHECKED);
         return 1;
-    case WM_LBUTTONUP:
-        PostOkIfLeftClickOk(dlg);
-        return 1;
-    case WM_RBUTTONUP:
-        PostCancel(dlg);
-        return 1;
+    case WM_LBUTTONUP: PostOkIfLeftClickOk(dlg); return 1;
+    case WM_RBUTTONUP: PostCancel(dlg); return 1;
     case WM_COMMAND:
         if (LOWORD(wParam) == IDOK) {
             for (int i = 0; i < 6; i++)
@@ -107,8 +100,7 @@ intptr_t AutoSaveDlgProc(HWND dlg, UINT message, WPARAM wParam, LPARAM)
             return 1;
         }
         return 0;
-    default:
-        return 0;
+    default: return 0;
     }
 }
 
@@ -149,12 +141,8 @@ intptr_t ClipboardDlgProc(HWND dlg, UINT message, WPARAM wParam, LPARAM lParam)
         gPreviewKind = 4;
         SetWindowText(dlg, gClipboardViewMode == 1 ? "Standard ClipBoard" : "Windows ClipBoard");
         return 1;
-    case WM_LBUTTONUP:
-        PostOkIfLeftClickOk(dlg);
-        return 1;
-    case WM_RBUTTONUP:
-        PostCancel(dlg);
-        return 1;
+    case WM_LBUTTONUP: PostOkIfLeftClickOk(dlg); return 1;
+    case WM_RBUTTONUP: PostCancel(dlg); return 1;
     case WM_COMMAND:
         if (LOWORD(wParam) == 1024) {
             ShowBufferStatistics(dlg);
@@ -166,8 +154,7 @@ intptr_t ClipboardDlgProc(HWND dlg, UINT message, WPARAM wParam, LPARAM lParam)
             return 1;
         }
         return 0;
-    default:
-        return 0;
+    default: return 0;
     }
 }
 
@@ -176,8 +163,7 @@ int ShowListFile(HWND owner, const char* title, const char* path)
     ListFileParams p{};
     snprintf(p.path, sizeof p.path, "%s", path ? path : "");
     p.title = title ? title : "";
-    return (int)DialogBoxParam(GetProgramInstance(), "ListFile", owner, ListFileDlgProc,
-                               reinterpret_cast<LPARAM>(&p));
+    return (int)DialogBoxParam(GetProgramInstance(), "ListFile", owner, ListFileDlgProc, reinterpret_cast<LPARAM>(&p));
 }
 
 intptr_t ListFileDlgProc(HWND dlg, UINT message, WPARAM wParam, LPARAM lParam)
@@ -190,9 +176,7 @@ intptr_t ListFileDlgProc(HWND dlg, UINT message, WPARAM wParam, LPARAM lParam)
         SetWindowText(dlg, p->title.c_str());
         return FillListFile(dlg, p->path);
     }
-    case WM_RBUTTONUP:
-        PostCancel(dlg);
-        return 1;
+    case WM_RBUTTONUP: PostCancel(dlg); return 1;
     case WM_COMMAND:
         if (LOWORD(wParam) == IDOK || LOWORD(wParam) == IDCANCEL) {
             EndDialog(dlg, 1);
@@ -205,7 +189,6 @@ intptr_t ListFileDlgProc(HWND dlg, UINT message, WPARAM wParam, LPARAM lParam)
             return 1;
         }
         return 0;
-    default:
-        return 0;
+    default: return 0;
     }
 }

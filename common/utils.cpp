@@ -128,29 +128,32 @@ int FormatNumberField(int16_t code, const void* value, char* out, int width)
     return len;
 }
 
-int32_t RoundToNearest(double v)
-{
-    return (int32_t)(v >= 0 ? std::trunc(v + 0.5) : std::trunc(v - 0.5));
-}
+int32_t RoundToNearest(double v) { return (int32_t)(v >= 0 ? std::trunc(v + 0.5) : std::trunc(v - 0.5)); }
 
-void GetMemoryStatus(uint64_t* availPhysKb, uint64_t* availPageKb,
-                     uint64_t* loadPercent, uint64_t* totalPhysKb)
+void GetMemoryStatus(uint64_t* availPhysKb, uint64_t* availPageKb, uint64_t* loadPercent, uint64_t* totalPhysKb)
 {
     uint64_t total = 0, avail = 0, swapFree = 0;
     if (FILE* f = fopen("/proc/meminfo", "r")) {
         char line[256];
         while (fgets(line, sizeof line, f)) {
             unsigned long long kb;
-            if (sscanf(line, "MemTotal: %llu", &kb) == 1) total = kb;
-            else if (sscanf(line, "MemAvailable: %llu", &kb) == 1) avail = kb;
-            else if (sscanf(line, "SwapFree: %llu", &kb) == 1) swapFree = kb;
+            if (sscanf(line, "MemTotal: %llu", &kb) == 1)
+                total = kb;
+            else if (sscanf(line, "MemAvailable: %llu", &kb) == 1)
+                avail = kb;
+            else if (sscanf(line, "SwapFree: %llu", &kb) == 1)
+                swapFree = kb;
         }
         fclose(f);
     }
-    if (availPhysKb) *availPhysKb = avail;
-    if (availPageKb) *availPageKb = avail + swapFree;
-    if (loadPercent) *loadPercent = total ? 100 - avail * 100 / total : 0;
-    if (totalPhysKb) *totalPhysKb = total;
+    if (availPhysKb)
+        *availPhysKb = avail;
+    if (availPageKb)
+        *availPageKb = avail + swapFree;
+    if (loadPercent)
+        *loadPercent = total ? 100 - avail * 100 / total : 0;
+    if (totalPhysKb)
+        *totalPhysKb = total;
 }
 
 // --- thing filter ---
@@ -175,10 +178,14 @@ void BuildThingFlagMasksFor(int mapFormat)
 
 int SplitPathParts(const char* path, char* drive, char* dir, char* name, char* ext)
 {
-    if (drive) drive[0] = 0;
-    if (dir) dir[0] = 0;
-    if (name) name[0] = 0;
-    if (ext) ext[0] = 0;
+    if (drive)
+        drive[0] = 0;
+    if (dir)
+        dir[0] = 0;
+    if (name)
+        name[0] = 0;
+    if (ext)
+        ext[0] = 0;
     const char* slash = strrchr(path, '/');
     const char* base = slash ? slash + 1 : path;
     const char* dot = strrchr(base, '.');
@@ -189,15 +196,24 @@ int SplitPathParts(const char* path, char* drive, char* dir, char* name, char* e
     int bits = 0;
     if (dirLength) {
         bits |= PATH_HAS_DIR;
-        if (dir) { memcpy(dir, path, std::min<size_t>(dirLength, 259)); dir[std::min<size_t>(dirLength, 259)] = 0; }
+        if (dir) {
+            memcpy(dir, path, std::min<size_t>(dirLength, 259));
+            dir[std::min<size_t>(dirLength, 259)] = 0;
+        }
     }
     if (nameLength) {
         bits |= PATH_HAS_NAME;
-        if (name) { memcpy(name, base, std::min<size_t>(nameLength, 259)); name[std::min<size_t>(nameLength, 259)] = 0; }
+        if (name) {
+            memcpy(name, base, std::min<size_t>(nameLength, 259));
+            name[std::min<size_t>(nameLength, 259)] = 0;
+        }
     }
     if (dot) {
         bits |= PATH_HAS_EXT;
-        if (ext) { strncpy(ext, dot, 259); ext[259] = 0; }
+        if (ext) {
+            strncpy(ext, dot, 259);
+            ext[259] = 0;
+        }
     }
     return bits;
 }

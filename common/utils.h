@@ -48,10 +48,7 @@ int SplitPathParts(const char* path, char* drive, char* dir, char* name, char* e
 // Code of FormatNumberField: the kind character ('i' plain, ',' thousands
 // separators, 'z' zero fill) in the high byte, the size character ('1',
 // '2', '4': signed char, i16, i32) in the low byte.
-constexpr int16_t NumberFieldCode(char kind, char size)
-{
-    return (int16_t)(((uint8_t)kind << 8) | (uint8_t)size);
-}
+constexpr int16_t NumberFieldCode(char kind, char size) { return (int16_t)(((uint8_t)kind << 8) | (uint8_t)size); }
 
 // Writes *value right-aligned into exactly width characters of out (blank
 // filled, not terminated); a digit text longer than width is cut to its
@@ -64,8 +61,7 @@ int32_t RoundToNearest(double v);
 
 // Memory figures in KB (available physical, available swap plus physical,
 // load percent, total physical); each pointer may be null.
-void GetMemoryStatus(uint64_t* availPhysKb, uint64_t* availPageKb,
-                     uint64_t* loadPercent, uint64_t* totalPhysKb);
+void GetMemoryStatus(uint64_t* availPhysKb, uint64_t* availPageKb, uint64_t* loadPercent, uint64_t* totalPhysKb);
 
 // --- thing filter ---
 
@@ -140,5 +136,4 @@ int16_t GetDlgItemRelativeInt(HWND dlg, int id, int32_t* value);
 // Draws "<n> " and the formatted text at (x, y) of the window (the main
 // window when null), black on white in an opaque box as wide as the widest
 // trace drawn so far; n counts the traces of the run.
-void DrawDebugTrace(HWND window, int x, int y, const char* format, ...)
-    __attribute__((format(printf, 4, 5)));
+void DrawDebugTrace(HWND window, int x, int y, const char* format, ...) __attribute__((format(printf, 4, 5)));

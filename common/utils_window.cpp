@@ -169,8 +169,7 @@ static int PlayWaveSound(int n)
 {
     if (n < 1 || n > 12 || !gWaveSounds[n])
         return 0;
-    gLastSoundResult = PlaySound(gWaveSounds[n]->bytes, gWaveSounds[n]->size,
-                                 SND_ASYNC | SND_MEMORY | SND_NODEFAULT);
+    gLastSoundResult = PlaySound(gWaveSounds[n]->bytes, gWaveSounds[n]->size, SND_ASYNC | SND_MEMORY | SND_NODEFAULT);
     return gLastSoundResult;
 }
 
@@ -186,15 +185,9 @@ static void PlayGatedSound(int enabled, int16_t n)
         MessageBeep((UINT)-1);
 }
 
-void PlayEventSound(int16_t n)
-{
-    PlayGatedSound(gEditorSettings.soundSelect == 1, n);
-}
+void PlayEventSound(int16_t n) { PlayGatedSound(gEditorSettings.soundSelect == 1, n); }
 
-void PlayMessageSound(int16_t n)
-{
-    PlayGatedSound(gEditorSettings.soundErrors != 0, n);
-}
+void PlayMessageSound(int16_t n) { PlayGatedSound(gEditorSettings.soundErrors != 0, n); }
 
 void PlayErrorSound()
 {

@@ -31,51 +31,53 @@ int ModeSlot(int mode)
     return -1;
 }
 
-int MapToScreenX(double x)
-{
-    return (int)((x - gViewOriginX) * (double)gMapScale + gViewCenterX);
-}
+int MapToScreenX(double x) { return (int)((x - gViewOriginX) * (double)gMapScale + gViewCenterX); }
 
-int MapToScreenY(double y)
-{
-    return (int)((gViewOriginY - y) * (double)gMapScale + gViewCenterY);
-}
+int MapToScreenY(double y) { return (int)((gViewOriginY - y) * (double)gMapScale + gViewCenterY); }
 
-double ScreenToMapX(double sx)
-{
-    return (sx - gViewCenterX) / (double)gMapScale + gViewOriginX;
-}
+double ScreenToMapX(double sx) { return (sx - gViewCenterX) / (double)gMapScale + gViewOriginX; }
 
-double ScreenToMapY(double sy)
-{
-    return (gViewCenterY - sy) / (double)gMapScale + gViewOriginY;
-}
+double ScreenToMapY(double sy) { return (gViewCenterY - sy) / (double)gMapScale + gViewOriginY; }
 
 // The size class takes "at most" bounds, the zoom level "at least" bounds.
 void UpdateZoomClasses(float scale)
 {
     double s = scale;
-    if (s > 2) gZoomSizeClass = 6;
-    else if (s > 1) gZoomSizeClass = 5;
-    else if (s > 0.5) gZoomSizeClass = 4;
-    else if (s > 0.25) gZoomSizeClass = 3;
-    else if (s > 0.125) gZoomSizeClass = 2;
-    else gZoomSizeClass = 1;
+    if (s > 2)
+        gZoomSizeClass = 6;
+    else if (s > 1)
+        gZoomSizeClass = 5;
+    else if (s > 0.5)
+        gZoomSizeClass = 4;
+    else if (s > 0.25)
+        gZoomSizeClass = 3;
+    else if (s > 0.125)
+        gZoomSizeClass = 2;
+    else
+        gZoomSizeClass = 1;
 
-    if (s >= 8) gZoomLevel = 4;
-    else if (s >= 4) gZoomLevel = 3;
-    else if (s >= 2) gZoomLevel = 2;
-    else if (s >= 1) gZoomLevel = 1;
-    else if (s >= 0.5) gZoomLevel = 0;
-    else if (s >= 0.25) gZoomLevel = -1;
-    else if (s >= 0.125) gZoomLevel = -2;
-    else if (s >= 0.065) gZoomLevel = -3;
-    else gZoomLevel = -4;
+    if (s >= 8)
+        gZoomLevel = 4;
+    else if (s >= 4)
+        gZoomLevel = 3;
+    else if (s >= 2)
+        gZoomLevel = 2;
+    else if (s >= 1)
+        gZoomLevel = 1;
+    else if (s >= 0.5)
+        gZoomLevel = 0;
+    else if (s >= 0.25)
+        gZoomLevel = -1;
+    else if (s >= 0.125)
+        gZoomLevel = -2;
+    else if (s >= 0.065)
+        gZoomLevel = -3;
+    else
+        gZoomLevel = -4;
 }
 
 // A value outside low..high (NaN included) takes the built-in one.
-template <typename T>
-static int KeepInRange(T& value, double low, double high, T builtIn)
+template <typename T> static int KeepInRange(T& value, double low, double high, T builtIn)
 {
     if (value >= low && value <= high)
         return 0;

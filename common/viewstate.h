@@ -36,15 +36,15 @@ extern uint16_t gZoomZState;               // the Z key shows its near view
 // Scale, origin x, origin y before and after the last zoom to a rectangle;
 // both start as zeros (Shift+Z then does nothing).
 extern double gViewBeforeZoom[3], gViewAfterZoom[3];
-extern int gShowMapCoordinates;            // toggled by '@'; 1 at start
+extern int gShowMapCoordinates;  // toggled by '@'; 1 at start
 
 // --- the edit mode and the current object ---
-extern uint16_t gPrevEditMode;     // the mode before the last change
-extern int32_t gCurrentObject;     // -1 none
-extern int32_t gPrevCurrentObject; // the current object at the last highlight
-extern int32_t gHoverObject;       // the mouse handler's last hover pick
-extern int32_t gLastInfoObject[4]; // things, linedefs, vertexes, sectors; -1 none
-extern uint16_t gThingsBackground; // things mode draws in the things-background colours
+extern uint16_t gPrevEditMode;      // the mode before the last change
+extern int32_t gCurrentObject;      // -1 none
+extern int32_t gPrevCurrentObject;  // the current object at the last highlight
+extern int32_t gHoverObject;        // the mouse handler's last hover pick
+extern int32_t gLastInfoObject[4];  // things, linedefs, vertexes, sectors; -1 none
+extern uint16_t gThingsBackground;  // things mode draws in the things-background colours
 
 // Index 0..3 of gLastInfoObject for an edit mode (1, 2, 4, 8); -1 otherwise.
 int ModeSlot(int mode);

@@ -26,10 +26,7 @@ ObjectSet* gPasteBuffer = &gPasteBufferSet;
 UINT gClipboardFormat = 0;
 int gClipboardHasOurData = 0;
 
-void RegisterObjectClipboardFormat()
-{
-    gClipboardFormat = RegisterClipboardFormat("VoskmarClipBoard");
-}
+void RegisterObjectClipboardFormat() { gClipboardFormat = RegisterClipboardFormat("VoskmarClipBoard"); }
 
 namespace {
 
@@ -149,8 +146,7 @@ int UsesSectorTag(const LineDef& l)
 }
 
 // Grows an array to hold `extra` more records (exactly the new count).
-template <typename T>
-void MakeRoom(T** array, int32_t* capacity, int32_t count, int32_t extra)
+template <typename T> void MakeRoom(T** array, int32_t* capacity, int32_t count, int32_t extra)
 {
     if (count + extra > *capacity) {
         *capacity = count + extra;
@@ -158,15 +154,12 @@ void MakeRoom(T** array, int32_t* capacity, int32_t count, int32_t extra)
     }
 }
 
-int KeptSpecialTag(int16_t tag)
-{
-    return tag == 666 || tag == 667 || tag == 999;
-}
+int KeptSpecialTag(int16_t tag) { return tag == 666 || tag == 667 || tag == 999; }
 
 }  // namespace
 
-void CopySelection(ObjectSet* target, ObjectSet* source, uint16_t mode, const IndexNode* list, int cut,
-                   int keepSectors, uint32_t originTag)
+void CopySelection(ObjectSet* target, ObjectSet* source, uint16_t mode, const IndexNode* list, int cut, int keepSectors,
+                   uint32_t originTag)
 {
     InitObjectSet(target);
     target->mapFormat = source->mapFormat;
@@ -219,8 +212,10 @@ void PasteObjects(ObjectSet* target, const ObjectSet* source, int16_t heightDelt
         LineDef l = source->lineDefs[i];
         l.startVertex += (uint32_t)oldVertexes;
         l.endVertex += (uint32_t)oldVertexes;
-        if (l.frontSide != LINE_SIDE_NONE) l.frontSide += (uint32_t)oldSides;
-        if (l.backSide != LINE_SIDE_NONE) l.backSide += (uint32_t)oldSides;
+        if (l.frontSide != LINE_SIDE_NONE)
+            l.frontSide += (uint32_t)oldSides;
+        if (l.backSide != LINE_SIDE_NONE)
+            l.backSide += (uint32_t)oldSides;
         if (l.special != 0 && UsesSectorTag(l) && (int16_t)l.tag >= 1) {
             if (tagMode == TAGS_RENUMBER)
                 l.tag = (uint16_t)(l.tag + maxTag);
@@ -271,7 +266,7 @@ void PasteObjects(ObjectSet* target, const ObjectSet* source, int16_t heightDelt
 namespace {
 
 struct ImageArray {
-    int headerAt;   // offset of its four header words
+    int headerAt;  // offset of its four header words
     int recordSize;
 };
 // Header order: things, linedefs, sidedefs, vertexes, sectors.
@@ -283,10 +278,7 @@ void PutU32(uint8_t* at, uint32_t v)
         at[i] = (uint8_t)(v >> (8 * i));
 }
 
-uint32_t GetU32(const uint8_t* at)
-{
-    return at[0] | at[1] << 8 | at[2] << 16 | (uint32_t)at[3] << 24;
-}
+uint32_t GetU32(const uint8_t* at) { return at[0] | at[1] << 8 | at[2] << 16 | (uint32_t)at[3] << 24; }
 
 // Writes one array's header words and records; returns the next offset.
 size_t PutArray(std::vector<uint8_t>& image, ImageArray a, const void* records, int32_t count, size_t at)
@@ -314,8 +306,7 @@ int64_t CheckedCount(const uint8_t* bytes, ImageArray a, size_t* at, size_t size
     return count;
 }
 
-template <typename T>
-T* TakeRecords(const uint8_t* from, int64_t count)
+template <typename T> T* TakeRecords(const uint8_t* from, int64_t count)
 {
     if (count == 0)
         return nullptr;

@@ -31,8 +31,8 @@ enum : uint16_t { SECTORS_KEEP_LEVELS = 4 };
 
 extern ObjectSet* gCopyBuffer;
 extern ObjectSet* gPasteBuffer;
-extern UINT gClipboardFormat;           // "VoskmarClipBoard", 0 until registered
-extern int gClipboardHasOurData;        // this program put the data on the clipboard
+extern UINT gClipboardFormat;     // "VoskmarClipBoard", 0 until registered
+extern int gClipboardHasOurData;  // this program put the data on the clipboard
 
 // Registers "VoskmarClipBoard" (program start; the functions below also
 // register it when it was not yet).
@@ -42,8 +42,8 @@ void RegisterObjectClipboardFormat();
 // with their lines and some of their things; other modes copy nothing).
 // cut 1 removes from source the things a sector copy took; keepSectors 1
 // copies linedefs without sectors, sidedefs keeping their sector numbers.
-void CopySelection(ObjectSet* target, ObjectSet* source, uint16_t mode, const IndexNode* list, int cut,
-                   int keepSectors, uint32_t originTag);
+void CopySelection(ObjectSet* target, ObjectSet* source, uint16_t mode, const IndexNode* list, int cut, int keepSectors,
+                   uint32_t originTag);
 // Appends all of source to target (the level) with renumbered references.
 void PasteObjects(ObjectSet* target, const ObjectSet* source, int16_t heightDelta, uint16_t sectorMode,
                   uint16_t tagMode);

@@ -25,14 +25,14 @@ constexpr uint16_t MSGW_QUESTION_CENTERED = uint16_t(MSGW_QUESTION) | uint16_t(M
 
 struct CoreHooks {
     void (*destroyListWindows)();
-    void (*freeLumpCache)(int slot);                 // -1: every file
-    void (*freePictures)();                          // textures, patches, picture cache
-    void (*removeFileColormaps)(int slot);           // 65535: every file
+    void (*freeLumpCache)(int slot);        // -1: every file
+    void (*freePictures)();                 // textures, patches, picture cache
+    void (*removeFileColormaps)(int slot);  // 65535: every file
     void (*clearUndo)();
     void (*pictureLumpMerged)(const char* name, WadEntry* at);  // a picture lump changed place
-    void (*textureLumpMerged)(const char* name);     // TEXTURE1/2, PNAMES, SS_START arrived
-    int (*checkSidedefReferences)();                 // shared sidedefs of gLevel found
-    int (*unpackSidedefs)();                         // 1 when it changed gLevel
+    void (*textureLumpMerged)(const char* name);                // TEXTURE1/2, PNAMES, SS_START arrived
+    int (*checkSidedefReferences)();                            // shared sidedefs of gLevel found
+    int (*unpackSidedefs)();                                    // 1 when it changed gLevel
     void (*redrawMap)();
     // The size of the part of a picture lump that holds pixels (the
     // pictures' reader); 1, or 0 with sizes 0 (also when no hook is set).
@@ -53,8 +53,7 @@ struct CoreHooks {
                                    void* context);
     // Visits every PNAMES record in order with its name (8 characters) and
     // the file and master-directory entry of its lump (as resolved).
-    void (*walkPnames)(void (*visit)(void* context, const char* name, uint16_t file, int32_t entry),
-                       void* context);
+    void (*walkPnames)(void (*visit)(void* context, const char* name, uint16_t file, int32_t entry), void* context);
 };
 
 extern CoreHooks gCoreHooks;

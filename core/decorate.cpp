@@ -64,10 +64,7 @@ void StartBlock()
     sActor.height = 0;
 }
 
-bool StartsWith(const char* line, const char* keyword)
-{
-    return strncasecmp(line, keyword, std::strlen(keyword)) == 0;
-}
+bool StartsWith(const char* line, const char* keyword) { return strncasecmp(line, keyword, std::strlen(keyword)) == 0; }
 
 // The next run of characters that are neither blank nor one of stops.
 const char* NextWord(const char* p, char* out, int limit, const char* stops = "")
@@ -89,10 +86,7 @@ void SetDescription(const char* text)
 }
 
 // "DoomEdNum 20001": the decimal number after the keyword.
-int NumberAfter(const char* line, size_t keywordLength)
-{
-    return (int)std::strtol(line + keywordLength, nullptr, 10);
-}
+int NumberAfter(const char* line, size_t keywordLength) { return (int)std::strtol(line + keywordLength, nullptr, 10); }
 
 void TakeSpriteWord(const char* word)
 {

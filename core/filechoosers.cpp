@@ -34,15 +34,9 @@ int ChooseInFolder(HWND owner, const char* title, char* path, uint32_t filterId)
 
 }  // namespace
 
-int ChooseProgramPath(HWND owner, const char* title, char* path)
-{
-    return ChooseInFolder(owner, title, path, 1709);
-}
+int ChooseProgramPath(HWND owner, const char* title, char* path) { return ChooseInFolder(owner, title, path, 1709); }
 
-int ChooseAccCompiler(HWND owner)
-{
-    return ChooseProgramPath(owner, "ACC Script Compiler", gProject.accCompiler);
-}
+int ChooseAccCompiler(HWND owner) { return ChooseProgramPath(owner, "ACC Script Compiler", gProject.accCompiler); }
 
 int ChooseGameTypesFile(HWND owner)
 {

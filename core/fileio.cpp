@@ -31,8 +31,7 @@ void ReportIoError(const char* operation, FILE* stream, int32_t result, int32_t 
     if (gBackupInProgress) {
         if (gBackupInProgress == 1)
             text += " (Backup)";
-        MessageWindow(owner, MSGW_INFO_CENTERED, "I/O error", text.c_str(), "", "Press Enter",
-                      (const char*)nullptr);
+        MessageWindow(owner, MSGW_INFO_CENTERED, "I/O error", text.c_str(), "", "Press Enter", (const char*)nullptr);
         return;
     }
     int answer = MessageWindow(owner, MSGW_QUESTION_CENTERED, "I/O error", text.c_str(), "",
@@ -189,8 +188,7 @@ int DiagnoseOpenFailure(const char* path, const char* mode)
     } else {
         FILE* probe = fopen(path, "rb");
         if (!probe) {
-            ErrorBox(owner, "  ERROR\n\n%s\n\nfile=%s\n\nFile access denied\n\nHidden or System file?", subject,
-                     path);
+            ErrorBox(owner, "  ERROR\n\n%s\n\nfile=%s\n\nFile access denied\n\nHidden or System file?", subject, path);
             return 1;
         }
         fclose(probe);

@@ -15,10 +15,10 @@
 
 #include "common/utils.h"
 
-extern uint8_t gReadOnlyMode;      // "r+" opens become "rb"
-extern uint16_t gBackupInProgress; // I/O errors only inform, never offer to quit
-                                   // (1 a backup, 2 a level save)
-extern FILE* gOutputFile;          // made by CreateOutputFile
+extern uint8_t gReadOnlyMode;       // "r+" opens become "rb"
+extern uint16_t gBackupInProgress;  // I/O errors only inform, never offer to quit
+                                    // (1 a backup, 2 a level save)
+extern FILE* gOutputFile;           // made by CreateOutputFile
 
 // Flag bits of OpenFileChecked: any of bits 0-14 makes a failure fatal.
 enum : uint16_t { OPEN_FATAL = 0x0001, OPEN_NOT_FATAL = 0x8000 };

@@ -16,10 +16,7 @@ SectorType* gSectorTypes = GetBuiltInSectorTable(1);
 
 namespace {
 
-bool IsHeaderNumber(uint32_t number)
-{
-    return (number & 0xFFFF0000u) == 0xFFFF0000u && number != TYPE_TABLE_END;
-}
+bool IsHeaderNumber(uint32_t number) { return (number & 0xFFFF0000u) == 0xFFFF0000u && number != TYPE_TABLE_END; }
 
 }  // namespace
 
@@ -244,7 +241,7 @@ LineDefType* DecodeGeneralizedLineDefType(uint32_t special)
     std::string words[8];
     int n = 0;
     words[n++] = Pick(s & 7, {"W1", "WR", "S1", "SR", "G1", "GR", "D1", "DR"});
-    const char* category = s >= 0x6000 ? "Floor"
+    const char* category = s >= 0x6000   ? "Floor"
                            : s >= 0x4000 ? "Ceiling"
                            : s >= 0x3C00 ? "Door"
                            : s >= 0x3800 ? "Locked"
@@ -340,9 +337,9 @@ const char* GetLineDefFlagsText(uint16_t flags)
 {
     static char text[64];
     if (gMapFormat == 4) {
-        static const char* const kActivation[] = {"player X line",    "player uses line", "monster X line",
-                                                  "proj impact wall", "player push wall", "proj X line",
-                                                  "player pass thru", ""};
+        static const char* const kActivation[] = {
+            "player X line",    "player uses line", "monster X line",   "proj impact wall",
+            "player push wall", "proj X line",      "player pass thru", ""};
         PutFieldText(text, sizeof text, kActivation[(flags >> 10) & 7]);
         return text;
     }
@@ -371,10 +368,7 @@ int IsPolyObjLineType(uint32_t special)
     return gMapFormat == 4 && (GetLineDefType(special, 0)->tagKind & TAG_POLYID) != 0;
 }
 
-int IsTidLineType(uint32_t special)
-{
-    return gMapFormat == 4 && (GetLineDefType(special, 0)->tagKind & TAG_TID) != 0;
-}
+int IsTidLineType(uint32_t special) { return gMapFormat == 4 && (GetLineDefType(special, 0)->tagKind & TAG_TID) != 0; }
 
 // --- sector types ---
 
@@ -402,8 +396,8 @@ SectorType* GetSectorType(uint32_t special)
         static const struct {
             uint32_t light;
             const char* word;
-        } kLights[] = {{0, "no"},     {1, "Random"}, {2, "Fast"},  {3, "Slow"},
-                       {8, "Pulse"},  {12, "Ssync"}, {13, "Fsync"}, {17, "Flick"}};
+        } kLights[] = {{0, "no"},    {1, "Random"}, {2, "Fast"},   {3, "Slow"},
+                       {8, "Pulse"}, {12, "Ssync"}, {13, "Fsync"}, {17, "Flick"}};
         for (const auto& l : kLights) {
             if ((special & 31) != l.light)
                 continue;

@@ -21,25 +21,43 @@
 #include "core/objects.h"
 
 constexpr uint32_t TYPE_TABLE_END = 0xFFFFFFFFu;
-constexpr uint32_t KIND_SPARE = 0xFFFF80F0u;       // free slot and spare/DECORATE headers
-constexpr uint32_t KIND_TABLE_END = 0x9999u;       // kind of the end row
-constexpr uint32_t TYPE_SEPARATOR = 0xFFFFu;       // menu separator row
-constexpr uint32_t CATEGORY_HEADER_BASE = 0xFFFF8000u;  // + n: built-in category n
-constexpr uint32_t SPARE_CATEGORY_BASE = 0xFFFF0000u;   // + n: spare category n
+constexpr uint32_t KIND_SPARE = 0xFFFF80F0u;               // free slot and spare/DECORATE headers
+constexpr uint32_t KIND_TABLE_END = 0x9999u;               // kind of the end row
+constexpr uint32_t TYPE_SEPARATOR = 0xFFFFu;               // menu separator row
+constexpr uint32_t CATEGORY_HEADER_BASE = 0xFFFF8000u;     // + n: built-in category n
+constexpr uint32_t SPARE_CATEGORY_BASE = 0xFFFF0000u;      // + n: spare category n
 constexpr uint32_t DECORATE_CATEGORY_FIRST = 0xFFFF0101u;  // Decorate1 .. Decorate8
 constexpr uint32_t DECORATE_CATEGORY_LAST = 0xFFFF0108u;
 constexpr uint32_t CLOSING_CATEGORY = 0xFFFF800Fu;
-constexpr uint32_t CATEGORY_ENTRY = 0x10000u;      // a fixed menu entry
+constexpr uint32_t CATEGORY_ENTRY = 0x10000u;  // a fixed menu entry
 constexpr uint32_t CATEGORY_SEPARATOR = 0xFFFFu;
 
 // Thing kinds (the thing property codes of the game definition file).
 enum : uint32_t {
-    KIND_NONE = 0, KIND_AMBIENT = 3, KIND_MAPSPOT = 4, KIND_MAPSPOT_GRAV = 5, KIND_POLYOBJ = 6,
-    KIND_POLYOBJ_CRUSH = 7, KIND_POLYANCHOR = 8, KIND_HATE = 9, KIND_BRIDGE = 12, KIND_DECORATE = 44,
-    KIND_DEATHMATCH = 4096, KIND_PLAYER1 = 4097, KIND_PLAYER8 = 4104, KIND_PLAYERSTART = 4105,
-    KIND_ENEMY = 4106, KIND_TELEPORT = 4110,
-    KIND_REDKEY = 8193, KIND_BLUEKEY = 8194, KIND_YELLOWKEY = 8195, KIND_REDSKULL = 8197,
-    KIND_BLUESKULL = 8198, KIND_YELLOWSKULL = 8199, KIND_ANYKEY = 8204, KIND_SCRIPT = 12289,
+    KIND_NONE = 0,
+    KIND_AMBIENT = 3,
+    KIND_MAPSPOT = 4,
+    KIND_MAPSPOT_GRAV = 5,
+    KIND_POLYOBJ = 6,
+    KIND_POLYOBJ_CRUSH = 7,
+    KIND_POLYANCHOR = 8,
+    KIND_HATE = 9,
+    KIND_BRIDGE = 12,
+    KIND_DECORATE = 44,
+    KIND_DEATHMATCH = 4096,
+    KIND_PLAYER1 = 4097,
+    KIND_PLAYER8 = 4104,
+    KIND_PLAYERSTART = 4105,
+    KIND_ENEMY = 4106,
+    KIND_TELEPORT = 4110,
+    KIND_REDKEY = 8193,
+    KIND_BLUEKEY = 8194,
+    KIND_YELLOWKEY = 8195,
+    KIND_REDSKULL = 8197,
+    KIND_BLUESKULL = 8198,
+    KIND_YELLOWSKULL = 8199,
+    KIND_ANYKEY = 8204,
+    KIND_SCRIPT = 12289,
 };
 
 // Thing shapes.
@@ -47,45 +65,58 @@ enum : uint8_t { SHAPE_DEFAULT = 0, SHAPE_ROUND, SHAPE_SQUARE, SHAPE_TRIANGLE, S
 
 // Linedef floor properties.
 enum : uint16_t {
-    FLOOR_NONE = 0, FLOOR_RAISELOWER = 3, FLOOR_RAISESTAIR = 0x1001, FLOOR_RAISECEIL = 0x2001,
-    FLOOR_LOWERCEIL = 0x2002, FLOOR_RAISEDOOR = 0x4001, FLOOR_RAISEFLOOR = 0x8001, FLOOR_LOWERFLOOR = 0x8002,
+    FLOOR_NONE = 0,
+    FLOOR_RAISELOWER = 3,
+    FLOOR_RAISESTAIR = 0x1001,
+    FLOOR_RAISECEIL = 0x2001,
+    FLOOR_LOWERCEIL = 0x2002,
+    FLOOR_RAISEDOOR = 0x4001,
+    FLOOR_RAISEFLOOR = 0x8001,
+    FLOOR_LOWERFLOOR = 0x8002,
 };
 
 // Linedef tag kind bits.
 enum : uint16_t {
-    TAG_SECTOR = 1, TAG_LINE = 2, TAG_DUMMY = 4, TAG_LINEID = 8, TAG_OPTION = 16, TAG_TID = 32,
-    TAG_SCRIPT = 64, TAG_POLYID = 128, TAG_EXIT = 0x8000,
+    TAG_SECTOR = 1,
+    TAG_LINE = 2,
+    TAG_DUMMY = 4,
+    TAG_LINEID = 8,
+    TAG_OPTION = 16,
+    TAG_TID = 32,
+    TAG_SCRIPT = 64,
+    TAG_POLYID = 128,
+    TAG_EXIT = 0x8000,
 };
 
 struct ThingType {
     uint32_t number;
     char sprite[9];
     char description[75];
-    uint16_t colour;      // colour number of the editor's colour table
+    uint16_t colour;  // colour number of the editor's colour table
     uint16_t radius;
     uint16_t height;
-    uint16_t further;     // 1 in some decoration rows; not read here
+    uint16_t further;  // 1 in some decoration rows; not read here
     uint32_t kind;
     uint8_t shape;
-    char label[11];       // up to 8 characters drawn for SHAPE_CHAR
+    char label[11];  // up to 8 characters drawn for SHAPE_CHAR
 };
 static_assert(sizeof(ThingType) == 112);
 
 #pragma pack(push, 1)
 struct LineDefType {
     uint32_t number;
-    char description[75]; // Hexen tables: argument names after '+', split by '-'
+    char description[75];  // Hexen tables: argument names after '+', split by '-'
     char shortText[19];
     uint32_t lineProperty;
     uint16_t floorProperty;
     uint16_t tagKind;
-    uint8_t values[5];    // default arguments; Hexen special 13: the lock is values[3]
-    uint8_t further;      // 6 in the Hexen rows; not read here
+    uint8_t values[5];  // default arguments; Hexen special 13: the lock is values[3]
+    uint8_t further;    // 6 in the Hexen rows; not read here
     uint16_t colour;
 };
 struct TypeCategory {
     uint32_t id;
-    char menuText[86];    // "&" hot key, three blanks, the name
+    char menuText[86];  // "&" hot key, three blanks, the name
     uint32_t commandId;
 };
 #pragma pack(pop)

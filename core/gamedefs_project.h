@@ -7,17 +7,16 @@
 #pragma once
 #include <cstdint>
 
-int ProjectZdoomBoomTypes();      // "ZDOOM && BOOM types"
-int ProjectZdoomHexenFormat();    // "ZDOOM - HEXEN format"
-int ProjectDecorateProcess();     // " DECORATE process"
-int ProjectDecorateTypeReplace(); // " DECORATE Type replace"
-int ProjectAnyNamespaceNames();   // "Any TX-Texture-Flat-etc"
+int ProjectZdoomBoomTypes();       // "ZDOOM && BOOM types"
+int ProjectZdoomHexenFormat();     // "ZDOOM - HEXEN format"
+int ProjectDecorateProcess();      // " DECORATE process"
+int ProjectDecorateTypeReplace();  // " DECORATE Type replace"
+int ProjectAnyNamespaceNames();    // "Any TX-Texture-Flat-etc"
 int ProjectLineTexSort();
 int ProjectSectorFlatSort();
 int ProjectColormapNameCount();
 // The name of COLORMAP entry i (8 characters, not terminated when full).
 const char* ProjectColormapName(int i);
-const char* ProjectOptFileName(); // gOptFileName
-char* ProjectMainIwadPath();      // gMainIwadPath (128 bytes)
+const char* ProjectOptFileName();  // gOptFileName
+char* ProjectMainIwadPath();       // gMainIwadPath (128 bytes)
 uint16_t ProjectMidTrailer();
-

@@ -16,10 +16,7 @@ inline void PutFieldText(char* field, size_t size, const char* src, size_t max)
 }
 
 // As PutFieldText, filling the field up to its last byte.
-inline void PutFieldText(char* field, size_t size, const char* src)
-{
-    PutFieldText(field, size, src, size - 1);
-}
+inline void PutFieldText(char* field, size_t size, const char* src) { PutFieldText(field, size, src, size - 1); }
 
 // The first character that is neither a blank nor a tab.
 inline const char* SkipTextBlanks(const char* p)

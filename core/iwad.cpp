@@ -38,10 +38,7 @@ namespace {
 constexpr uint16_t kInfoCentered = (uint16_t)MSGW_INFO | (uint16_t)MSGW_CENTER_LINES;
 constexpr uint16_t kErrorCentered = (uint16_t)MSGW_ERROR | (uint16_t)MSGW_CENTER_LINES;
 
-bool NameBegins(const char name[8], const char* prefix)
-{
-    return strncasecmp(name, prefix, std::strlen(prefix)) == 0;
-}
+bool NameBegins(const char name[8], const char* prefix) { return strncasecmp(name, prefix, std::strlen(prefix)) == 0; }
 
 void UseTextureLayout(int defSize, int patchSize, int countWord)
 {
@@ -140,9 +137,8 @@ int IdentifyIwadGame(HWND owner)
         SelectGameTables(recognised ? gGameKind : GAME_DOOM, 1);
     }
     gMasterDir->mapFormat = gIwadHasBehavior ? 2 : 1;
-    gZDoomActive = ((gMapFormat <= 2 && ProjectZdoomBoomTypes()) || (gMapFormat == 4 && ProjectZdoomHexenFormat()))
-                       ? 1
-                       : 0;
+    gZDoomActive =
+        ((gMapFormat <= 2 && ProjectZdoomBoomTypes()) || (gMapFormat == 4 && ProjectZdoomHexenFormat())) ? 1 : 0;
 
     CopyWadSlotHeader(&gCurrentFile, gMasterDir);
     ListIwadLevels();
@@ -165,7 +161,7 @@ std::vector<std::string> IwadSearchDirectories()
 namespace {
 
 bool gAutoSearchStop = false;
-HWND gAutoSearchWindow = nullptr;   // the notice of a search with showWindow
+HWND gAutoSearchWindow = nullptr;  // the notice of a search with showWindow
 
 bool IsDirectory(const std::string& path)
 {
@@ -273,7 +269,8 @@ int AutoSearchIwad(int showWindow, char* path)
     if (showWindow) {
         gAutoSearchWindow = CreateDialog(GetProgramInstance(), "AutoSearch", gMainWindow, AutoSearchDlgProc);
         if (gAutoSearchWindow) {
-            SetDlgItemText(gAutoSearchWindow, 1169, FormatText("(press ESC to cancel) Searching for IWAD %s", path).c_str());
+            SetDlgItemText(gAutoSearchWindow, 1169,
+                           FormatText("(press ESC to cancel) Searching for IWAD %s", path).c_str());
             ShowWindow(gAutoSearchWindow, SW_SHOW);
         }
     }
@@ -317,16 +314,13 @@ int ChooseIwadFile(HWND owner, char* path)
 
 void ShowGamesNeeded(HWND owner)
 {
-    MessageWindow(owner, kInfoCentered, "Games", "You MUST have one of the following", "Games installed on your system:",
-                  "", "      Doom/Ultimate Doom", "      Doom2/Final Doom", "      Heretic", "      Hexen",
-                  "      Strife", "", "Please select an IWAD or New Project", "",
+    MessageWindow(owner, kInfoCentered, "Games", "You MUST have one of the following",
+                  "Games installed on your system:", "", "      Doom/Ultimate Doom", "      Doom2/Final Doom",
+                  "      Heretic", "      Hexen", "      Strife", "", "Please select an IWAD or New Project", "",
                   "If you don't do either, please EXIT Vosk!", nullptr);
 }
 
-int AcceptsIwad(char* path)
-{
-    return CheckWadName(path, "IWAD", 0, 0, nullptr) >= 1;
-}
+int AcceptsIwad(char* path) { return CheckWadName(path, "IWAD", 0, 0, nullptr) >= 1; }
 
 enum IwadStep { STEP_OPEN, STEP_FIND, STEP_CHOOSE, STEP_REOPEN };
 
@@ -407,7 +401,4 @@ int SetUpMainIwad(HWND owner, uint16_t confirm)
     return 1;
 }
 
-void LoadGameDisplayFiles(HWND interactive)
-{
-    LoadGameDisplayFilesFor(interactive, gMapFormat, gGameKind);
-}
+void LoadGameDisplayFiles(HWND interactive) { LoadGameDisplayFilesFor(interactive, gMapFormat, gGameKind); }

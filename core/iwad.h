@@ -26,7 +26,7 @@ extern int32_t gTextureDefSize;  // 22 Doom layout, 18 Strife layout
 extern int32_t gPatchDefSize;    // 10 Doom, 6 Strife
 extern int32_t gPatchCountWord;  // 10 Doom, 8 Strife
 extern int32_t gOtherFormatLevelCount;
-extern int32_t gTitleShowFlag;   // read by the idle title show; 1 after set-up
+extern int32_t gTitleShowFlag;        // read by the idle title show; 1 after set-up
 extern uint16_t gIwadBehaviorNotice;  // 1 until the "does not have BEHAVIOR" notice was due
 
 // Identifies the game from the master directory and sets gGameKind, the

@@ -26,16 +26,10 @@ int32_t CountLineDefs(uint16_t format, int32_t lineDefBytes, int32_t sideDefByte
 }
 
 // A 16-bit side number widened: 0xFFFF stays "no side".
-static uint32_t WidenSide(uint16_t side)
-{
-    return side == DISK_SIDE_NONE ? LINE_SIDE_NONE : side;
-}
+static uint32_t WidenSide(uint16_t side) { return side == DISK_SIDE_NONE ? LINE_SIDE_NONE : side; }
 
 // A 32-bit side narrowed to the 16-bit layouts.
-static uint16_t NarrowSide(uint32_t side)
-{
-    return side == LINE_SIDE_NONE ? DISK_SIDE_NONE : (uint16_t)side;
-}
+static uint16_t NarrowSide(uint32_t side) { return side == LINE_SIDE_NONE ? DISK_SIDE_NONE : (uint16_t)side; }
 
 void ThingsFromDisk(const uint8_t* disk, int32_t count, uint16_t format, Thing* out)
 {
@@ -44,15 +38,23 @@ void ThingsFromDisk(const uint8_t* disk, int32_t count, uint16_t format, Thing* 
         if (format == MAP_FORMAT_HEXEN) {
             HexenThingDisk d;
             memcpy(&d, disk + (size_t)i * sizeof d, sizeof d);
-            t.x = d.x; t.y = d.y; t.z = d.z; t.tid = d.tid;
-            t.angle = d.angle; t.type = d.type; t.flags = d.flags;
+            t.x = d.x;
+            t.y = d.y;
+            t.z = d.z;
+            t.tid = d.tid;
+            t.angle = d.angle;
+            t.type = d.type;
+            t.flags = d.flags;
             t.special = d.special;
             memcpy(t.args, d.args, 5);
         } else {
             DoomThingDisk d;
             memcpy(&d, disk + (size_t)i * sizeof d, sizeof d);
-            t.x = d.x; t.y = d.y;
-            t.angle = d.angle; t.type = d.type; t.flags = d.flags;
+            t.x = d.x;
+            t.y = d.y;
+            t.angle = d.angle;
+            t.type = d.type;
+            t.flags = d.flags;
         }
         out[i] = t;
     }
@@ -64,8 +66,14 @@ void ThingsToDisk(const Thing* things, int32_t count, uint16_t format, uint8_t* 
         const Thing& t = things[i];
         if (format == MAP_FORMAT_HEXEN) {
             HexenThingDisk d{};
-            d.tid = t.tid; d.x = (int16_t)t.x; d.y = (int16_t)t.y; d.z = t.z;
-            d.angle = t.angle; d.type = t.type; d.flags = t.flags; d.special = t.special;
+            d.tid = t.tid;
+            d.x = (int16_t)t.x;
+            d.y = (int16_t)t.y;
+            d.z = t.z;
+            d.angle = t.angle;
+            d.type = t.type;
+            d.flags = t.flags;
+            d.special = t.special;
             memcpy(d.args, t.args, 5);
             memcpy(out + (size_t)i * sizeof d, &d, sizeof d);
         } else {
@@ -94,27 +102,43 @@ static LineDef LineDefFromDisk(const uint8_t* p, uint16_t format, int expanded)
     if (format == MAP_FORMAT_HEXEN && expanded) {
         HexenLineDefExpanded d;
         memcpy(&d, p, sizeof d);
-        l.startVertex = d.startVertex; l.endVertex = d.endVertex; l.flags = d.flags;
-        l.special = d.special; HexenArgsToLine(d.args, &l);
-        l.frontSide = d.frontSide; l.backSide = d.backSide;
+        l.startVertex = d.startVertex;
+        l.endVertex = d.endVertex;
+        l.flags = d.flags;
+        l.special = d.special;
+        HexenArgsToLine(d.args, &l);
+        l.frontSide = d.frontSide;
+        l.backSide = d.backSide;
     } else if (format == MAP_FORMAT_HEXEN) {
         HexenLineDefDisk d;
         memcpy(&d, p, sizeof d);
-        l.startVertex = d.startVertex; l.endVertex = d.endVertex; l.flags = d.flags;
-        l.special = d.special; HexenArgsToLine(d.args, &l);
-        l.frontSide = WidenSide(d.frontSide); l.backSide = WidenSide(d.backSide);
+        l.startVertex = d.startVertex;
+        l.endVertex = d.endVertex;
+        l.flags = d.flags;
+        l.special = d.special;
+        HexenArgsToLine(d.args, &l);
+        l.frontSide = WidenSide(d.frontSide);
+        l.backSide = WidenSide(d.backSide);
     } else if (expanded) {
         DoomLineDefExpanded d;
         memcpy(&d, p, sizeof d);
-        l.startVertex = d.startVertex; l.endVertex = d.endVertex; l.flags = d.flags;
-        l.special = d.special; l.tag = d.tag;
-        l.frontSide = d.frontSide; l.backSide = d.backSide;
+        l.startVertex = d.startVertex;
+        l.endVertex = d.endVertex;
+        l.flags = d.flags;
+        l.special = d.special;
+        l.tag = d.tag;
+        l.frontSide = d.frontSide;
+        l.backSide = d.backSide;
     } else {
         DoomLineDefDisk d;
         memcpy(&d, p, sizeof d);
-        l.startVertex = d.startVertex; l.endVertex = d.endVertex; l.flags = d.flags;
-        l.special = d.special; l.tag = d.tag;
-        l.frontSide = WidenSide(d.frontSide); l.backSide = WidenSide(d.backSide);
+        l.startVertex = d.startVertex;
+        l.endVertex = d.endVertex;
+        l.flags = d.flags;
+        l.special = d.special;
+        l.tag = d.tag;
+        l.frontSide = WidenSide(d.frontSide);
+        l.backSide = WidenSide(d.backSide);
     }
     return l;
 }
@@ -130,27 +154,43 @@ static void LineDefToDisk(const LineDef& l, uint16_t format, int expanded, uint8
 {
     if (format == MAP_FORMAT_HEXEN && expanded) {
         HexenLineDefExpanded d{};
-        d.startVertex = l.startVertex; d.endVertex = l.endVertex; d.flags = l.flags;
-        d.special = (uint8_t)l.special; LineArgsToHexen(l, d.args);
-        d.frontSide = l.frontSide; d.backSide = l.backSide;
+        d.startVertex = l.startVertex;
+        d.endVertex = l.endVertex;
+        d.flags = l.flags;
+        d.special = (uint8_t)l.special;
+        LineArgsToHexen(l, d.args);
+        d.frontSide = l.frontSide;
+        d.backSide = l.backSide;
         memcpy(p, &d, sizeof d);
     } else if (format == MAP_FORMAT_HEXEN) {
         HexenLineDefDisk d{};
-        d.startVertex = (uint16_t)l.startVertex; d.endVertex = (uint16_t)l.endVertex; d.flags = l.flags;
-        d.special = (uint8_t)l.special; LineArgsToHexen(l, d.args);
-        d.frontSide = NarrowSide(l.frontSide); d.backSide = NarrowSide(l.backSide);
+        d.startVertex = (uint16_t)l.startVertex;
+        d.endVertex = (uint16_t)l.endVertex;
+        d.flags = l.flags;
+        d.special = (uint8_t)l.special;
+        LineArgsToHexen(l, d.args);
+        d.frontSide = NarrowSide(l.frontSide);
+        d.backSide = NarrowSide(l.backSide);
         memcpy(p, &d, sizeof d);
     } else if (expanded) {
         DoomLineDefExpanded d{};
-        d.startVertex = l.startVertex; d.endVertex = l.endVertex; d.flags = l.flags;
-        d.special = (uint16_t)l.special; d.tag = l.tag;
-        d.frontSide = l.frontSide; d.backSide = l.backSide;
+        d.startVertex = l.startVertex;
+        d.endVertex = l.endVertex;
+        d.flags = l.flags;
+        d.special = (uint16_t)l.special;
+        d.tag = l.tag;
+        d.frontSide = l.frontSide;
+        d.backSide = l.backSide;
         memcpy(p, &d, sizeof d);
     } else {
         DoomLineDefDisk d{};
-        d.startVertex = (uint16_t)l.startVertex; d.endVertex = (uint16_t)l.endVertex; d.flags = l.flags;
-        d.special = (uint16_t)l.special; d.tag = l.tag;
-        d.frontSide = NarrowSide(l.frontSide); d.backSide = NarrowSide(l.backSide);
+        d.startVertex = (uint16_t)l.startVertex;
+        d.endVertex = (uint16_t)l.endVertex;
+        d.flags = l.flags;
+        d.special = (uint16_t)l.special;
+        d.tag = l.tag;
+        d.frontSide = NarrowSide(l.frontSide);
+        d.backSide = NarrowSide(l.backSide);
         memcpy(p, &d, sizeof d);
     }
 }

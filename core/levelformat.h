@@ -12,28 +12,48 @@
 #include "core/objects.h"
 
 #pragma pack(push, 1)
-struct DoomThingDisk { int16_t x, y; uint16_t angle, type, flags; };
+struct DoomThingDisk {
+    int16_t x, y;
+    uint16_t angle, type, flags;
+};
 struct HexenThingDisk {
-    uint16_t tid; int16_t x, y, z; uint16_t angle, type, flags; uint8_t special; uint8_t args[5];
+    uint16_t tid;
+    int16_t x, y, z;
+    uint16_t angle, type, flags;
+    uint8_t special;
+    uint8_t args[5];
 };
 struct DoomLineDefDisk {
     uint16_t startVertex, endVertex, flags, special, tag, frontSide, backSide;
 };
 struct HexenLineDefDisk {
-    uint16_t startVertex, endVertex, flags; uint8_t special; uint8_t args[5]; uint16_t frontSide, backSide;
+    uint16_t startVertex, endVertex, flags;
+    uint8_t special;
+    uint8_t args[5];
+    uint16_t frontSide, backSide;
 };
 struct DoomLineDefExpanded {
-    uint32_t startVertex, endVertex; uint16_t flags, special, tag; uint32_t frontSide, backSide;
+    uint32_t startVertex, endVertex;
+    uint16_t flags, special, tag;
+    uint32_t frontSide, backSide;
 };
 struct HexenLineDefExpanded {
-    uint32_t startVertex, endVertex; uint16_t flags; uint8_t special; uint8_t args[5];
+    uint32_t startVertex, endVertex;
+    uint16_t flags;
+    uint8_t special;
+    uint8_t args[5];
     uint32_t frontSide, backSide;
 };
 struct SideDefDisk {
-    int16_t xOffset, yOffset; char upper[8], lower[8], middle[8]; uint16_t sector;
+    int16_t xOffset, yOffset;
+    char upper[8], lower[8], middle[8];
+    uint16_t sector;
 };
 struct SectorDisk {
-    int16_t floorHeight, ceilingHeight; char floorFlat[8], ceilingFlat[8]; int16_t light; uint16_t special, tag;
+    int16_t floorHeight, ceilingHeight;
+    char floorFlat[8], ceilingFlat[8];
+    int16_t light;
+    uint16_t special, tag;
 };
 #pragma pack(pop)
 
@@ -42,9 +62,9 @@ static_assert(sizeof(DoomLineDefDisk) == 14 && sizeof(HexenLineDefDisk) == 16);
 static_assert(sizeof(DoomLineDefExpanded) == 22 && sizeof(HexenLineDefExpanded) == 24);
 static_assert(sizeof(SideDefDisk) == 30 && sizeof(SectorDisk) == 26 && sizeof(Sector) == sizeof(SectorDisk));
 
-constexpr uint16_t DISK_SIDE_NONE = 0xFFFF;   // no sidedef in the 16-bit layouts
+constexpr uint16_t DISK_SIDE_NONE = 0xFFFF;  // no sidedef in the 16-bit layouts
 constexpr int32_t SEG_DISK_SIZE = 12, SSECTOR_DISK_SIZE = 4, NODE_DISK_SIZE = 28;
-constexpr int32_t EXTENDED_LIMIT = 65534;     // above this a level is expanded
+constexpr int32_t EXTENDED_LIMIT = 65534;  // above this a level is expanded
 
 // Level formats.
 enum : uint16_t { MAP_FORMAT_DOOM = 1, MAP_FORMAT_HEXEN = 2 };

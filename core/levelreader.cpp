@@ -28,10 +28,7 @@ struct LevelRead {
 };
 
 // At least minimum, else twice the count.
-int32_t Capacity(int32_t count, int32_t minimum)
-{
-    return count * 2 > minimum ? count * 2 : minimum;
-}
+int32_t Capacity(int32_t count, int32_t minimum) { return count * 2 > minimum ? count * 2 : minimum; }
 
 // The lump's bytes, read from the file that holds it. Empty and 0 after a
 // reported read error.
@@ -123,7 +120,8 @@ int ReadVertexes(LevelRead& r, const WadEntry* e)
                              "Vertex in Linedef %d not valid %d,%d\n\nIf you continue, ALL invalid vertexes are set to "
                              "0\n\nShould we Quit Now ?",
                              (int)i, (int)l.startVertex, (int)l.endVertex)) {
-                ErrorBox(r.owner, "vertex in linedef %d not valid %d,%d\n", (int)i, (int)l.startVertex, (int)l.endVertex);
+                ErrorBox(r.owner, "vertex in linedef %d not valid %d,%d\n", (int)i, (int)l.startVertex,
+                         (int)l.endVertex);
                 return 0;
             }
         }
@@ -247,7 +245,8 @@ int RepairSideReferences(LevelRead& r)
     const LineDef& l = s.lineDefs[problem];
     std::string question =
         l.frontSide == LINE_SIDE_NONE
-            ? FormatText("LineDef %d missing side 1\n\nIf you continue all bad SideDefs are reset to 0\n\nShould we Quit Now ?",
+            ? FormatText("LineDef %d missing side 1\n\nIf you continue all bad SideDefs are reset to 0\n\nShould we "
+                         "Quit Now ?",
                          (int)problem)
             : FormatText("LineDef %d SideDef out of range %d,%d\n\nIf you continue all bad SideDefs are reset to 0\n\n"
                          "Should we Quit Now ?",
@@ -400,8 +399,8 @@ void CheckPackedSideDefs(LevelRead& r, ObjectSet* level)
         return;
     MessageWindow(r.owner, MSGW_INFO_CENTERED, "SideDefs Packed", "** Caution ** SideDefs are packed",
                   "Select Unpack Sidedefs from File menu", "to make each sidedef unique again",
-                  "Sidedefs are automatically unpacked when you use 3DMode", "or if you turn on F5 Automatic Unpacking", "",
-                  "(This msg is NOT displayed in Expert Mode)", (const char*)nullptr);
+                  "Sidedefs are automatically unpacked when you use 3DMode", "or if you turn on F5 Automatic Unpacking",
+                  "", "(This msg is NOT displayed in Expert Mode)", (const char*)nullptr);
     if (gCoreHooks.redrawMap)
         gCoreHooks.redrawMap();
 }
@@ -428,9 +427,9 @@ int EnterLevelFile(LevelRead& r, int newLevel)
     gCurrentFile.entries = marker;
     gCurrentFile.entryCount = LevelGroupExtent(gMasterDir, (int32_t)(marker - gMasterDir->entries));
     r.format = (uint16_t)format;
-    r.conversion = format == MAP_FORMAT_HEXEN && gMapFormat != 4   ? CONVERT_HEXEN_TO_DOOM
+    r.conversion = format == MAP_FORMAT_HEXEN && gMapFormat != 4  ? CONVERT_HEXEN_TO_DOOM
                    : format == MAP_FORMAT_DOOM && gMapFormat == 4 ? CONVERT_DOOM_TO_HEXEN
-                                                                    : CONVERT_NONE;
+                                                                  : CONVERT_NONE;
     return 1;
 }
 

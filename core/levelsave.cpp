@@ -31,10 +31,7 @@ char gSaveTargetPath[260];
 
 namespace {
 
-uint16_t ProjectLevelFormat()
-{
-    return gMapFormat == 4 ? MAP_FORMAT_HEXEN : MAP_FORMAT_DOOM;
-}
+uint16_t ProjectLevelFormat() { return gMapFormat == 4 ? MAP_FORMAT_HEXEN : MAP_FORMAT_DOOM; }
 
 int32_t WriteLumpBytes(FILE* stream, const void* data, int64_t size, int32_t* runningSize)
 {
@@ -47,8 +44,8 @@ int32_t WriteLumpBytes(FILE* stream, const void* data, int64_t size, int32_t* ru
 // The entries of the level's group in the master directory.
 struct LevelGroup {
     WadEntry* marker = nullptr;
-    int32_t count = 0;         // marker included
-    int16_t slot = 0;          // the level's file
+    int32_t count = 0;  // marker included
+    int16_t slot = 0;   // the level's file
 };
 
 LevelGroup FindLevelGroup()
@@ -149,8 +146,7 @@ int PutEntry(Out& o, const char* name, const WadEntry* e)
 }
 
 // The lump written by one of the level writers.
-template <typename Writer>
-int PutWritten(Out& o, const char* name, Writer write)
+template <typename Writer> int PutWritten(Out& o, const char* name, Writer write)
 {
     int32_t start = o.pos;
     int32_t size = write(&o.pos);
@@ -205,12 +201,12 @@ int ReadOldDirectory(OldFile& old, int16_t slot, const char* levelName)
 // What a save writes, decided before the output is opened.
 struct SavePlan {
     ObjectSet* level;
-    char levelName[9];          // the name the marker gets
-    char oldName[9];            // the name the level has in the old file
+    char levelName[9];  // the name the marker gets
+    char oldName[9];    // the name the level has in the old file
     uint16_t code;
     int extended;
     int groupSave;
-    int fromMemory;             // the level changed: its lumps come from memory
+    int fromMemory;  // the level changed: its lumps come from memory
     int zeroNodes, zeroReject, zeroBlockmap;
     int copyReject, allAttacks;
     uint32_t spacing;
@@ -220,9 +216,9 @@ struct SavePlan {
     // The vertexes written and the linedefs' vertex numbers in them.
     std::vector<Vertex> vertexes;
     std::vector<uint32_t> vertexNumber;
-    int nodesStale;             // the copied node lumps would not fit: written empty
-    int noExtras;               // a backup lists no extra lumps
-    HWND progressOwner;         // shows "Saving %s" while writing (the level save)
+    int nodesStale;      // the copied node lumps would not fit: written empty
+    int noExtras;        // a backup lists no extra lumps
+    HWND progressOwner;  // shows "Saving %s" while writing (the level save)
 };
 
 int IsReplaceCode(uint16_t code)
@@ -372,8 +368,7 @@ int PutLevelLumps(Out& o, const SavePlan& p, const LevelGroup& g, const OldFile*
         verts.vertexCount = (int32_t)p.vertexes.size();
         ok = PutWritten(o, "THINGS", [&](int32_t* r) { return WriteThingsLump(o.f, level, r, p.extended); }) &&
              PutWritten(o, "LINEDEFS", [&](int32_t* r) { return WriteLineDefsLump(o.f, &lines, r, p.extended); }) &&
-             PutWritten(o, "SIDEDEFS",
-                        [&](int32_t* r) { return WriteSideDefsLump(o.f, level, r, p.extended, 0); }) &&
+             PutWritten(o, "SIDEDEFS", [&](int32_t* r) { return WriteSideDefsLump(o.f, level, r, p.extended, 0); }) &&
              PutWritten(o, "VERTEXES", [&](int32_t* r) { return WriteVertexesLump(o.f, &verts, r); });
     } else {
         ok = PutEntry(o, "THINGS", GroupLump("THINGS")) && PutEntry(o, "LINEDEFS", GroupLump("LINEDEFS")) &&
@@ -426,8 +421,8 @@ int PutLevelLumps(Out& o, const SavePlan& p, const LevelGroup& g, const OldFile*
 int64_t SaveProgressRange(const SavePlan& p, const LevelGroup& g, const OldFile* old)
 {
     const ObjectSet* l = p.level;
-    int64_t range = 511 + (int64_t)l->thingCount * 20 + (int64_t)l->lineDefCount * 16 +
-                    (int64_t)l->sideDefCount * 30 + (int64_t)l->vertexCount * 4 + (int64_t)l->sectorCount * 26;
+    int64_t range = 511 + (int64_t)l->thingCount * 20 + (int64_t)l->lineDefCount * 16 + (int64_t)l->sideDefCount * 30 +
+                    (int64_t)l->vertexCount * 4 + (int64_t)l->sectorCount * 26;
     for (int32_t i = 1; g.marker && i < g.count; i++) {
         int lump = IsLevelLumpName(g.marker[i].name);
         if (lump < 1 || lump > 4)
@@ -454,8 +449,7 @@ int WriteLevelWad(FILE* f, const char* path, SavePlan& p, const LevelGroup& g)
     if (p.progressOwner) {
         o.progressOwner = p.progressOwner;
         o.progressRange = std::max<int64_t>(SaveProgressRange(p, g, oldp), 1);
-        ShowProgress(p.progressOwner, FormatText("Saving %s", path).c_str(), PROGRESS_OPEN,
-                     (int32_t)o.progressRange);
+        ShowProgress(p.progressOwner, FormatText("Saving %s", path).c_str(), PROGRESS_OPEN, (int32_t)o.progressRange);
     }
     char magic[4] = {'P', 'W', 'A', 'D'};
     if (g.slot > 0 && gWadSlots[g.slot].stream) {
@@ -516,8 +510,7 @@ int WriteWadFile(const char* path, SavePlan& p, const LevelGroup& g, int keepBac
         AbandonSafeFile(&out);
         return 0;
     }
-    if (keepBackup && access(path, F_OK) == 0 &&
-        !CopyFileSafely(path, ReplaceFileExtension(path, ".BAK").c_str())) {
+    if (keepBackup && access(path, F_OK) == 0 && !CopyFileSafely(path, ReplaceFileExtension(path, ".BAK").c_str())) {
         AbandonSafeFile(&out);
         return 0;
     }
@@ -566,10 +559,7 @@ int AbandonSave(char* target)
 
 }  // namespace
 
-int64_t RejectSize(int64_t sectorCount)
-{
-    return (sectorCount * sectorCount + 7) / 8;
-}
+int64_t RejectSize(int64_t sectorCount) { return (sectorCount * sectorCount + 7) / 8; }
 
 int32_t WriteThingsLump(FILE* stream, const ObjectSet* level, int32_t* runningSize, int extended)
 {
@@ -589,30 +579,27 @@ int32_t WriteLineDefsLump(FILE* stream, const ObjectSet* level, int32_t* running
     return WriteLumpBytes(stream, bytes.data(), (int64_t)bytes.size(), runningSize);
 }
 
-int32_t WriteSideDefsLump(FILE* stream, const ObjectSet* level, int32_t* runningSize, int extended,
-                          int checkTextures)
+int32_t WriteSideDefsLump(FILE* stream, const ObjectSet* level, int32_t* runningSize, int extended, int checkTextures)
 {
     // Texture names are checked against the wall list by the 3D test's
     // export only; that check belongs to the texture lists' owner.
     if (level->sideDefCount <= 0)
         return 0;
     SideDefDisk* disk = SideDefsToDisk(level->sideDefs, level->sideDefCount);
-    int32_t written = WriteLumpBytes(stream, disk, (int64_t)level->sideDefCount * (int64_t)sizeof(SideDefDisk),
-                                     runningSize);
+    int32_t written =
+        WriteLumpBytes(stream, disk, (int64_t)level->sideDefCount * (int64_t)sizeof(SideDefDisk), runningSize);
     MemFree(disk);
     return written;
 }
 
 int32_t WriteVertexesLump(FILE* stream, const ObjectSet* level, int32_t* runningSize)
 {
-    return WriteLumpBytes(stream, level->vertexes, (int64_t)level->vertexCount * (int64_t)sizeof(Vertex),
-                          runningSize);
+    return WriteLumpBytes(stream, level->vertexes, (int64_t)level->vertexCount * (int64_t)sizeof(Vertex), runningSize);
 }
 
 int32_t WriteSectorsLump(FILE* stream, const ObjectSet* level, int32_t* runningSize, int extended)
 {
-    return WriteLumpBytes(stream, level->sectors, (int64_t)level->sectorCount * (int64_t)sizeof(Sector),
-                          runningSize);
+    return WriteLumpBytes(stream, level->sectors, (int64_t)level->sectorCount * (int64_t)sizeof(Sector), runningSize);
 }
 
 int CheckLevelLimits(HWND owner, const ObjectSet* level)
@@ -628,8 +615,10 @@ int CheckLevelLimits(HWND owner, const ObjectSet* level)
         }
     }
     if (level->sectorCount > 65535) {
-        ErrorBox(owner, "The level has %d sectors: sidedefs hold sector numbers for at most 65535 sectors.\n\n"
-                 "Nothing saved.", (int)level->sectorCount);
+        ErrorBox(owner,
+                 "The level has %d sectors: sidedefs hold sector numbers for at most 65535 sectors.\n\n"
+                 "Nothing saved.",
+                 (int)level->sectorCount);
         return 0;
     }
     if (!NeedsExtendedFormat(level->lineDefCount, level->sideDefCount) && level->vertexCount > 65534) {

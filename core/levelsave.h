@@ -34,7 +34,7 @@ enum : uint16_t {
     SAVE_LEVEL = 15360,
     SAVE_LEVEL_AS = 15616,
     SAVE_BEHAVIOR = 24576,
-    SAVE_MAPINFO = 25856,           // 25856-25859 MAPINFO, SNDINFO, SNDSEQ, ANIMDEFS
+    SAVE_MAPINFO = 25856,  // 25856-25859 MAPINFO, SNDINFO, SNDSEQ, ANIMDEFS
     SAVE_REPLACE_LUMP = 26624,
     SAVE_REPLACE_SCRIPT = 26625,
     SAVE_REPLACE_ANY = 26626,
@@ -51,8 +51,8 @@ extern const uint8_t EMPTY_BEHAVIOR[16];
 struct SaveDialogParams {
     uint16_t copyReject;
     uint16_t allAttacks;
-    uint32_t attackSpacing;     // 0 none, 1 50%, 2 33%
-    uint16_t fillByte;          // 255 when one of the three patterns is chosen
+    uint32_t attackSpacing;  // 0 none, 1 50%, 2 33%
+    uint16_t fillByte;       // 255 when one of the three patterns is chosen
     uint16_t groupSave;
     uint16_t unusedCleanup;
     uint16_t rebuildNodes;
@@ -122,8 +122,7 @@ std::string ReplaceFileExtension(const char* path, const char* extension);
 // Records use the project's level format (Hexen when gMapFormat is 4).
 int32_t WriteThingsLump(FILE* stream, const ObjectSet* level, int32_t* runningSize, int extended);
 int32_t WriteLineDefsLump(FILE* stream, const ObjectSet* level, int32_t* runningSize, int extended);
-int32_t WriteSideDefsLump(FILE* stream, const ObjectSet* level, int32_t* runningSize, int extended,
-                          int checkTextures);
+int32_t WriteSideDefsLump(FILE* stream, const ObjectSet* level, int32_t* runningSize, int extended, int checkTextures);
 int32_t WriteVertexesLump(FILE* stream, const ObjectSet* level, int32_t* runningSize);
 int32_t WriteSectorsLump(FILE* stream, const ObjectSet* level, int32_t* runningSize, int extended);
 

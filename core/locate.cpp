@@ -11,10 +11,7 @@
 
 namespace {
 
-int LevelLoaded()
-{
-    return gLevel.vertexes != nullptr;
-}
+int LevelLoaded() { return gLevel.vertexes != nullptr; }
 
 struct Ends {
     double x1, y1, x2, y2;
@@ -178,8 +175,10 @@ int32_t GetObjectInMapBox(int16_t type, double x1, double y1, double x2, double 
 {
     if (!LevelLoaded())
         return -1;
-    if (x1 > x2) std::swap(x1, x2);
-    if (y1 > y2) std::swap(y1, y2);
+    if (x1 > x2)
+        std::swap(x1, x2);
+    if (y1 > y2)
+        std::swap(y1, y2);
     double cx = (x1 + x2) / 2, cy = (y1 + y2) / 2;
     switch (type) {
     case OBJ_THINGS: return NearestPoint(gLevel.things, gLevel.thingCount, x1, y1, x2, y2);
@@ -320,8 +319,10 @@ int32_t FindSectorBesideLineDef(const ObjectSet* set, int32_t L, uint16_t mode, 
     } else {
         double length = std::hypot(dx, dy);
         if (length == 0) {
-            if (hitLine) *hitLine = -1;
-            if (hitSide) *hitSide = -1;
+            if (hitLine)
+                *hitLine = -1;
+            if (hitSide)
+                *hitSide = -1;
             return -1;
         }
         px = e.x1 + distance * dx / length;
@@ -357,8 +358,10 @@ int32_t FindSectorBesideLineDef(const ObjectSet* set, int32_t L, uint16_t mode, 
         }
     }
     if (hit < 0) {
-        if (hitLine) *hitLine = -1;
-        if (hitSide) *hitSide = -1;
+        if (hitLine)
+            *hitLine = -1;
+        if (hitSide)
+            *hitSide = -1;
         return -1;
     }
     const LineDef& l = set->lineDefs[hit];
@@ -371,12 +374,15 @@ int32_t FindSectorBesideLineDef(const ObjectSet* set, int32_t L, uint16_t mode, 
         int right = h.x1 < h.x2;
         facing = positive ? (right ? l.frontSide : l.backSide) : (right ? l.backSide : l.frontSide);
     }
-    if (hitLine) *hitLine = hit;
+    if (hitLine)
+        *hitLine = hit;
     if (facing == LINE_SIDE_NONE || facing >= (uint32_t)set->sideDefCount) {
-        if (hitSide) *hitSide = -1;
+        if (hitSide)
+            *hitSide = -1;
         return -1;
     }
-    if (hitSide) *hitSide = (int32_t)facing;
+    if (hitSide)
+        *hitSide = (int32_t)facing;
     return (int32_t)set->sideDefs[facing].sector;
 }
 

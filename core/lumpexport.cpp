@@ -33,10 +33,9 @@ struct ExportKind {
 };
 
 const ExportKind kKinds[] = {
-    {".WAD", ".WAD", 1712},      {".TXT", ".TXT", 1707},     {".WAV", ".WAV", 1711},
-    {".SND", ".SND", 1724},      {".LMP", ".LMP", 1720},     {".MID", ".MID", 1710},
-    {".MUS", ".MUS", 1723},      {".SCRIPT", ".ACS", 1705},  {".MAPINFO", ".txt", 1714},
-    {".SNDINFO", ".txt", 1715},  {".SNDSEQ", ".txt", 1716},  {".ANIMDEFS", ".txt", 1717},
+    {".WAD", ".WAD", 1712},      {".TXT", ".TXT", 1707},     {".WAV", ".WAV", 1711},    {".SND", ".SND", 1724},
+    {".LMP", ".LMP", 1720},      {".MID", ".MID", 1710},     {".MUS", ".MUS", 1723},    {".SCRIPT", ".ACS", 1705},
+    {".MAPINFO", ".txt", 1714},  {".SNDINFO", ".txt", 1715}, {".SNDSEQ", ".txt", 1716}, {".ANIMDEFS", ".txt", 1717},
     {".DEHACKED", ".deh", 1719}, {".FRAGGLE", ".fs", 1718},
 };
 
@@ -83,25 +82,19 @@ void Put32(std::vector<uint8_t>& out, uint32_t v)
     Put16(out, v >> 16);
 }
 
-void PutText(std::vector<uint8_t>& out, const char* text)
-{
-    out.insert(out.end(), text, text + strlen(text));
-}
+void PutText(std::vector<uint8_t>& out, const char* text) { out.insert(out.end(), text, text + strlen(text)); }
 
-int IsMus(const std::vector<uint8_t>& d)
-{
-    return d.size() >= 20 && memcmp(d.data(), "MUS\x1a", 4) == 0;
-}
+int IsMus(const std::vector<uint8_t>& d) { return d.size() >= 20 && memcmp(d.data(), "MUS\x1a", 4) == 0; }
 
 int IsMidi(const std::vector<uint8_t>& d)
 {
-    return d.size() >= 46 &&
-           (memcmp(d.data(), "MThd", 4) == 0 || (memcmp(d.data(), "RIFF", 4) == 0 && memcmp(&d[8], "RMIDdata", 8) == 0));
+    return d.size() >= 46 && (memcmp(d.data(), "MThd", 4) == 0 ||
+                              (memcmp(d.data(), "RIFF", 4) == 0 && memcmp(&d[8], "RMIDdata", 8) == 0));
 }
 
 // The file's bytes for the kind; 0 after the kind's message.
-int MakeExportBytes(HWND owner, const char* name, const WadEntry* e, const std::vector<uint8_t>& d,
-                    const char* newName, const ExportKind& kind, std::vector<uint8_t>& out)
+int MakeExportBytes(HWND owner, const char* name, const WadEntry* e, const std::vector<uint8_t>& d, const char* newName,
+                    const ExportKind& kind, std::vector<uint8_t>& out)
 {
     std::string ext = kind.argument;
     if (ext == ".WAD") {
@@ -429,8 +422,8 @@ int ImportAcsObject(HWND owner)
     char magic[4] = {0, 0, 0, 0};
     size_t got = fread(magic, 1, 4, f);
     fclose(f);
-    const bool known = got == 4 && (strncasecmp(magic, "ACS", 3) == 0) &&
-                       (magic[3] == 0 || magic[3] == 'E' || magic[3] == 'e');
+    const bool known =
+        got == 4 && (strncasecmp(magic, "ACS", 3) == 0) && (magic[3] == 0 || magic[3] == 'E' || magic[3] == 'e');
     if (!known)
         InfoBox(owner, "Warning - ACS type not recognized?");
     // BEHAVIOR is the eleventh lump after the level's marker.

@@ -10,10 +10,7 @@
 #include "core/namelists.h"
 #include "common/messages.h"
 
-int LumpNamesEqual(const char* a, const char* b)
-{
-    return strncasecmp(a, b, 8) == 0;
-}
+int LumpNamesEqual(const char* a, const char* b) { return strncasecmp(a, b, 8) == 0; }
 
 void SetLumpName(char out[8], const char* name)
 {
@@ -30,15 +27,9 @@ char* LumpNameString(const char name[8], char out[9])
 }
 
 // Exact, case-sensitive comparison over at most 8 characters.
-static int NameIs(const char* name, const char* text)
-{
-    return strncmp(name, text, 8) == 0;
-}
+static int NameIs(const char* name, const char* text) { return strncmp(name, text, 8) == 0; }
 
-static int NameBegins(const char* name, const char* prefix)
-{
-    return strncmp(name, prefix, strlen(prefix)) == 0;
-}
+static int NameBegins(const char* name, const char* prefix) { return strncmp(name, prefix, strlen(prefix)) == 0; }
 
 // A slot closed to free the stream is reopened before its lump is read.
 static void EnsureOwnerOpen(WadSlot* searched, const WadEntry* entry)
@@ -283,8 +274,9 @@ int FindLevelInWadFile(FILE* stream, const char* levelName, int32_t index)
 int IsLevelLumpName(const char* name)
 {
     static const char* const kTable[19] = {
-        "E", "MAP", "THINGS", "LINEDEFS", "SIDEDEFS", "VERTEXES", "SEGS", "SSECTORS", "NODES", "SECTORS",
-        "REJECT", "BLOCKMAP", "BEHAVIOR", "GL_", "GL_VERT", "GL_SEGS", "GL_SSECT", "GL_NODES", "GL_PVS",
+        "E",        "MAP",     "THINGS",   "LINEDEFS", "SIDEDEFS", "VERTEXES", "SEGS",
+        "SSECTORS", "NODES",   "SECTORS",  "REJECT",   "BLOCKMAP", "BEHAVIOR", "GL_",
+        "GL_VERT",  "GL_SEGS", "GL_SSECT", "GL_NODES", "GL_PVS",
     };
     size_t length = strnlen(name, 8);
     for (int p = 0; p < 19; p++) {
@@ -293,14 +285,12 @@ int IsLevelLumpName(const char* name)
         if (prefix ? strncasecmp(name, text, strlen(text)) != 0 : !LumpNamesEqual(name, text))
             continue;
         if (p == 0)
-            return length == 4 && name[2] == 'M' && isdigit((unsigned char)name[1]) &&
-                           isdigit((unsigned char)name[3])
+            return length == 4 && name[2] == 'M' && isdigit((unsigned char)name[1]) && isdigit((unsigned char)name[3])
                        ? LUMP_LEVEL_MARKER
                        : 0;
         if (p == 1)
-            return length == 5 && isdigit((unsigned char)name[3]) && isdigit((unsigned char)name[4])
-                       ? LUMP_LEVEL_MARKER
-                       : 0;
+            return length == 5 && isdigit((unsigned char)name[3]) && isdigit((unsigned char)name[4]) ? LUMP_LEVEL_MARKER
+                                                                                                     : 0;
         return p == 13 ? LUMP_GL : p - 1;
     }
     return 0;
@@ -311,14 +301,18 @@ int ParseLevelName(const char* name, int* episode, int* map)
     size_t length = strnlen(name, 8);
     if (length == 4 && name[0] == 'E' && name[2] == 'M' && isdigit((unsigned char)name[1]) &&
         isdigit((unsigned char)name[3])) {
-        if (episode) *episode = name[1] - '0';
-        if (map) *map = name[3] - '0';
+        if (episode)
+            *episode = name[1] - '0';
+        if (map)
+            *map = name[3] - '0';
         return 1;
     }
     if (length == 5 && strncmp(name, "MAP", 3) == 0 && isdigit((unsigned char)name[3]) &&
         isdigit((unsigned char)name[4])) {
-        if (episode) *episode = 1;
-        if (map) *map = (name[3] - '0') * 10 + (name[4] - '0');
+        if (episode)
+            *episode = 1;
+        if (map)
+            *map = (name[3] - '0') * 10 + (name[4] - '0');
         return 2;
     }
     return 0;

@@ -16,8 +16,18 @@
 // Level lump numbers returned by IsLevelLumpName.
 enum : int {
     LUMP_LEVEL_MARKER = -1,
-    LUMP_THINGS = 1, LUMP_LINEDEFS, LUMP_SIDEDEFS, LUMP_VERTEXES, LUMP_SEGS, LUMP_SSECTORS,
-    LUMP_NODES, LUMP_SECTORS, LUMP_REJECT, LUMP_BLOCKMAP, LUMP_BEHAVIOR, LUMP_GL,
+    LUMP_THINGS = 1,
+    LUMP_LINEDEFS,
+    LUMP_SIDEDEFS,
+    LUMP_VERTEXES,
+    LUMP_SEGS,
+    LUMP_SSECTORS,
+    LUMP_NODES,
+    LUMP_SECTORS,
+    LUMP_REJECT,
+    LUMP_BLOCKMAP,
+    LUMP_BEHAVIOR,
+    LUMP_GL,
 };
 
 // 1 when the two names are equal over at most 8 characters, ignoring case.

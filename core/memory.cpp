@@ -15,9 +15,8 @@ IndexNode* gWorkList = nullptr;
 void ReportOutOfMemory(int32_t code, uint32_t size)
 {
     if (size == 0) {
-        ErrorBox(CoreMainWindow(),
-                 "-0- byte allocation\nNote condition and please email us - describe the command\n"
-                 "Also if you did any level testing - note which game\nSuggest ending Voskmar!");
+        ErrorBox(CoreMainWindow(), "-0- byte allocation\nNote condition and please email us - describe the command\n"
+                                   "Also if you did any level testing - note which game\nSuggest ending Voskmar!");
         return;
     }
     ShowLastError();
@@ -51,10 +50,7 @@ void* MemRealloc(void* block, uint32_t size)
     return grown;
 }
 
-void MemFree(void* block)
-{
-    free(block);
-}
+void MemFree(void* block) { free(block); }
 
 static IndexNode* NewNode(IndexNode* next, uint32_t value, int32_t code)
 {
@@ -93,15 +89,9 @@ static int UnlinkValue(IndexNode** head, uint32_t value)
     return 0;
 }
 
-void RemoveIndex(IndexNode** head, uint32_t value)
-{
-    gIndexNodeCount -= UnlinkValue(head, value);
-}
+void RemoveIndex(IndexNode** head, uint32_t value) { gIndexNodeCount -= UnlinkValue(head, value); }
 
-void RemoveWorkIndex(IndexNode** head, uint32_t value)
-{
-    gWorkNodeCount -= UnlinkValue(head, value);
-}
+void RemoveWorkIndex(IndexNode** head, uint32_t value) { gWorkNodeCount -= UnlinkValue(head, value); }
 
 int IndexListContains(const IndexNode* head, uint32_t value)
 {
@@ -124,15 +114,9 @@ static int32_t FreeNodes(IndexNode** head)
     return freed;
 }
 
-void FreeIndexList(IndexNode** head)
-{
-    gIndexNodeCount -= FreeNodes(head);
-}
+void FreeIndexList(IndexNode** head) { gIndexNodeCount -= FreeNodes(head); }
 
-void FreeWorkList(IndexNode** head)
-{
-    gWorkNodeCount -= FreeNodes(head);
-}
+void FreeWorkList(IndexNode** head) { gWorkNodeCount -= FreeNodes(head); }
 
 int32_t* ClampedDecrement(int32_t* value)
 {

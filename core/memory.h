@@ -16,7 +16,7 @@
 #include <cstdint>
 
 struct IndexNode {
-    IndexNode* next;   // null at the end
+    IndexNode* next;  // null at the end
     uint32_t value;
 };
 

@@ -22,14 +22,11 @@ struct MergeState {
     int exceededCount;
     int txStart, txEnd, flatStart, flatEnd, spriteStart, spriteEnd;
     int32_t previousLevelEnd;
-    int32_t lastLevelScripts;    // SCRIPTS entry of the level merged just before, -1 none
-    int lastLevelAppended;       // the level merged just before was a new one
+    int32_t lastLevelScripts;  // SCRIPTS entry of the level merged just before, -1 none
+    int lastLevelAppended;     // the level merged just before was a new one
 };
 
-const char* PathOf(const MergeState& m)
-{
-    return m.pwad->name ? m.pwad->name : "";
-}
+const char* PathOf(const MergeState& m) { return m.pwad->name ? m.pwad->name : ""; }
 
 // One entry of the error log; the first problem of the file opens it.
 void LogEntry(MergeState& m, const char* first, const char* second = nullptr, const char* third = nullptr,
@@ -48,10 +45,7 @@ void ShowCaution(const char* title, const char* text, const char* path, const ch
                   "(This msg is NOT displayed in Expert Mode)", (const char*)nullptr);
 }
 
-int BeginsExactly(const char* name, const char* text, size_t length)
-{
-    return strncmp(name, text, length) == 0;
-}
+int BeginsExactly(const char* name, const char* text, size_t length) { return strncmp(name, text, length) == 0; }
 
 // Normalises a namespace marker and keeps the start/end states.
 void HandleNamespaceMarker(MergeState& m, WadEntry* e)
@@ -134,8 +128,8 @@ void MergeOrdinaryLump(MergeState& m, int32_t i)
     }
     int lump = IsLevelLumpName(e->name);
     if (lump != 0 && strncmp(e->name, "GL_", 3) != 0) {
-        std::string text = FormatText(" WARNING entry %d ignored: reserved name %.8s found outside of level name area **\n",
-                                      (int)i, e->name);
+        std::string text = FormatText(
+            " WARNING entry %d ignored: reserved name %.8s found outside of level name area **\n", (int)i, e->name);
         LogEntry(m, PathOf(m), text.c_str());
         return;
     }
@@ -173,16 +167,17 @@ void MergeOrdinaryLump(MergeState& m, int32_t i)
         gCoreHooks.pictureLumpMerged(e->name, stop < gMasterDirCapacity ? &master[stop] : nullptr);
     int dupMsg = m.warn && gEditorSettings.duplicateLumpMsg;
     if (dupMsg && first >= 0 && master[first].ownerSlot != m.slot &&
-        (LumpNamesEqual(e->name, "TEXTURE1") || LumpNamesEqual(e->name, "TEXTURE2") || LumpNamesEqual(e->name, "PNAMES"))) {
-        std::string head = FormatText("** WARNING ** entry%d lump %.8s duplicate exists in the following files", (int)i,
-                                      e->name);
+        (LumpNamesEqual(e->name, "TEXTURE1") || LumpNamesEqual(e->name, "TEXTURE2") ||
+         LumpNamesEqual(e->name, "PNAMES"))) {
+        std::string head =
+            FormatText("** WARNING ** entry%d lump %.8s duplicate exists in the following files", (int)i, e->name);
         const char* other = gWadSlots[master[first].ownerSlot].name;
         EnsureErrorLog(m.problemCount);
         m.problemCount++;
-        WriteErrorLog(head.c_str(), "Textures display may be incorrect", "Reloading and Saving may rearrange order",
-                      "(Close All Files and Open again to fix)", "(or get rid of duplicate resources using F7-Lump tool)",
-                      "(Disable this message in F5 - Duplicate msg)", PathOf(m), other ? other : "", "\n",
-                      (const char*)nullptr);
+        WriteErrorLog(
+            head.c_str(), "Textures display may be incorrect", "Reloading and Saving may rearrange order",
+            "(Close All Files and Open again to fix)", "(or get rid of duplicate resources using F7-Lump tool)",
+            "(Disable this message in F5 - Duplicate msg)", PathOf(m), other ? other : "", "\n", (const char*)nullptr);
     }
     if (last >= 0 && master[last].ownerSlot == m.slot && !gEditorSettings.allowDuplicates) {
         if (dupMsg) {
@@ -215,15 +210,12 @@ void MergeOrdinaryLump(MergeState& m, int32_t i)
 }
 
 const char* const kPlaceNames[19] = {
-    "", "THINGS", "LINEDEFS", "SIDEDEFS", "VERTEXES", "SEGS", "SSECTORS", "NODES", "SECTORS", "REJECT",
-    "BLOCKMAP", "BEHAVIOR", "GL_", "GL_VERT", "GL_SEGS", "GL_SSECT", "GL_NODES", "GL_PVS", "SCRIPTS",
+    "",         "THINGS",   "LINEDEFS", "SIDEDEFS", "VERTEXES", "SEGS",     "SSECTORS", "NODES",  "SECTORS", "REJECT",
+    "BLOCKMAP", "BEHAVIOR", "GL_",      "GL_VERT",  "GL_SEGS",  "GL_SSECT", "GL_NODES", "GL_PVS", "SCRIPTS",
 };
 
 // "GL_" followed by the first five characters of the level name.
-std::string glNameFor(const char* levelName)
-{
-    return "GL_" + std::string(levelName, strnlen(levelName, 5));
-}
+std::string glNameFor(const char* levelName) { return "GL_" + std::string(levelName, strnlen(levelName, 5)); }
 
 // The group place (1-18) of a level lump name, 0 when it has none.
 int PlaceOfName(const char* name)
@@ -378,13 +370,14 @@ int32_t MergeLevel(MergeState& m, int32_t i, int format, int groupCount)
         WriteErrorLog(text.c_str(), (const char*)nullptr);
     }
     if (found && m.warn && found->ownerSlot > 0 && found->ownerSlot != m.slot) {
-        std::string head = FormatText("** WARNING ** entry%d level %s also exists in the following files", (int)i, name);
+        std::string head =
+            FormatText("** WARNING ** entry%d level %s also exists in the following files", (int)i, name);
         const char* other = gWadSlots[found->ownerSlot].name;
         EnsureErrorLog(m.problemCount);
         m.problemCount++;
-        WriteErrorLog(head.c_str(), "Reloading and Saving may rearrange order", "(Close All Files and Open again to fix)",
-                      "(or get rid of duplicate resources using F7-Lump tool)", path, other ? other : "",
-                      (const char*)nullptr);
+        WriteErrorLog(
+            head.c_str(), "Reloading and Saving may rearrange order", "(Close All Files and Open again to fix)",
+            "(or get rid of duplicate resources using F7-Lump tool)", path, other ? other : "", (const char*)nullptr);
     }
     m.pwad->mapFormat = (uint16_t)format;
     if (!found) {
@@ -440,11 +433,11 @@ int MergePwadDirectory(int slot, uint16_t warn, int fileIsIwad)
     AddFreeEntryPlaceholder();
     if (m.flatStart != m.flatEnd)
         MessageWindow(owner, MSGW_INFO_CENTERED, "Flat loading", "Caution - F_START / FF_START is not matched",
-                      "with F_END / FF_END or wrong sequence?", "", PathOf(m), "", "FLAT replacements only will show up!",
-                      (const char*)nullptr);
+                      "with F_END / FF_END or wrong sequence?", "", PathOf(m), "",
+                      "FLAT replacements only will show up!", (const char*)nullptr);
     if (m.txStart != m.txEnd)
-        MessageWindow(owner, MSGW_INFO_CENTERED, "TX loading", "Caution - TX_START is not matched with TX_END",
-                      "", PathOf(m), (const char*)nullptr);
+        MessageWindow(owner, MSGW_INFO_CENTERED, "TX loading", "Caution - TX_START is not matched with TX_END", "",
+                      PathOf(m), (const char*)nullptr);
     if (gOtherFormatLevelCount > 0) {
         std::string text = FormatText(" **WARNING** %d Levels from another game found ", (int)gOtherFormatLevelCount);
         LogEntry(m, text.c_str(), " !!! DO NOT Group Save this file !!!\n",

@@ -84,7 +84,7 @@ struct NamespaceMarkers {
 
 const NamespaceMarkers kNamespaces[] = {
     {NS_TX, "TX_START", "TX_END"}, {NS_HI, "HI_START", "HI_END"}, {NS_S, "S_START", "S_END"},
-    {NS_SS, "SS_START", "SS_END"}, {NS_F, "F_START", "F_END"},   {NS_FF, "FF_START", "FF_END"},
+    {NS_SS, "SS_START", "SS_END"}, {NS_F, "F_START", "F_END"},    {NS_FF, "FF_START", "FF_END"},
     {NS_P, "P_START", "P_END"},    {NS_PP, "PP_START", "PP_END"},
 };
 
@@ -187,8 +187,8 @@ void StartList(NameList* list, int32_t capacity)
 
 // Appends a name unless listed already (or the list is full); returns the
 // new entry or null.
-TextureNameEntry* Append(NameList* list, const char* name, uint16_t entryNumber, uint16_t fileIndex,
-                         uint16_t kind, uint16_t source)
+TextureNameEntry* Append(NameList* list, const char* name, uint16_t entryNumber, uint16_t fileIndex, uint16_t kind,
+                         uint16_t source)
 {
     if (list->count >= list->capacity || !list->seen.insert(Key(name)).second)
         return nullptr;
@@ -227,10 +227,7 @@ void AppendSpan(NameList* list, NamespaceId id, int32_t minSize, uint16_t kind, 
                 AppendEntry(list, i, kind, source);
 }
 
-bool NameLess(const TextureNameEntry* a, const TextureNameEntry* b)
-{
-    return std::memcmp(a->name, b->name, 8) < 0;
-}
+bool NameLess(const TextureNameEntry* a, const TextureNameEntry* b) { return std::memcmp(a->name, b->name, 8) < 0; }
 
 void SortList(TextureNameEntry** names, int32_t count)
 {
@@ -260,10 +257,7 @@ void FreeTextureList()
     gNameIndexCount = 0;
 }
 
-void FreeFlatList()
-{
-    FreeList(&gFlatNameEntries, &gFlatNames, &gPwadFlatNames, &gFlatNameCount, &gPwadFlatNameCount);
-}
+void FreeFlatList() { FreeList(&gFlatNameEntries, &gFlatNames, &gPwadFlatNames, &gFlatNameCount, &gPwadFlatNameCount); }
 
 void BuildNameIndex()
 {
@@ -381,8 +375,8 @@ void BuildTextureNameList()
     if (any) {
         AppendSpan(&list, NS_F, 3, NAME_KIND_FLAT, NAME_SOURCE_FLAT);
         for (const PnameLump& p : pnames) {
-            TextureNameEntry* e = Append(&list, p.name, (uint16_t)p.entryNumber, p.fileIndex, NAME_KIND_PICTURE,
-                                         NAME_SOURCE_PATCH);
+            TextureNameEntry* e =
+                Append(&list, p.name, (uint16_t)p.entryNumber, p.fileIndex, NAME_KIND_PICTURE, NAME_SOURCE_PATCH);
             if (e && e->fileIndex != 0)
                 AppendToPwadList(&list, e);
         }
@@ -408,8 +402,8 @@ void BuildFlatNameList()
         return;
     TextureTableCounts tables = LoadTextureTableCounts();
     const bool any = ProjectAnyNamespaceNames() != 0;
-    int64_t room = (int64_t)tables.pnames + 1 + Count(NS_PP) + Count(NS_P) + Count(NS_SS) + Count(NS_S) +
-                   Count(NS_FF) + Count(NS_F) + Count(NS_TX);
+    int64_t room = (int64_t)tables.pnames + 1 + Count(NS_PP) + Count(NS_P) + Count(NS_SS) + Count(NS_S) + Count(NS_FF) +
+                   Count(NS_F) + Count(NS_TX);
     if (any)
         room += (int64_t)tables.definitions + 1;
     NameList list;

@@ -30,14 +30,17 @@ static_assert(sizeof(TextureNameEntry) == 16);
 
 enum : uint16_t { NAME_KIND_TEXTURE = 1, NAME_KIND_PICTURE = 2, NAME_KIND_FLAT = 3 };
 enum : uint16_t {
-    NAME_SOURCE_TX = 1, NAME_SOURCE_TEXTUREX = 2, NAME_SOURCE_PATCH = 3, NAME_SOURCE_FLAT = 4,
+    NAME_SOURCE_TX = 1,
+    NAME_SOURCE_TEXTUREX = 2,
+    NAME_SOURCE_PATCH = 3,
+    NAME_SOURCE_FLAT = 4,
     NAME_SOURCE_SPRITE = 5,
 };
 
 // One namespace of the master directory: the marker entries (for the
 // sprite pairs the first entry after the start marker) and the count.
 struct NamespaceRange {
-    int32_t start;   // entry index, -1 when missing
+    int32_t start;  // entry index, -1 when missing
     int32_t end;
     int32_t count;
 };

@@ -32,10 +32,7 @@ int32_t ListLength(const IndexNode* list)
     return n;
 }
 
-void FreeSelection(IndexNode** selection)
-{
-    FreeIndexList(selection);
-}
+void FreeSelection(IndexNode** selection) { FreeIndexList(selection); }
 
 }  // namespace
 
@@ -66,9 +63,9 @@ int DeleteSelectedObjects(HWND window, uint16_t mode, IndexNode** selection, int
         }
         return 1;
     }
-    std::string first = *selection ? FormatText("Do you really want to delete %d %ss?", ListLength(*selection),
-                                                GetObjectTypeName(mode))
-                                   : FormatText("Do you really want to delete 1 %s?", GetObjectTypeName(mode));
+    std::string first =
+        *selection ? FormatText("Do you really want to delete %d %ss?", ListLength(*selection), GetObjectTypeName(mode))
+                   : FormatText("Do you really want to delete 1 %s?", GetObjectTypeName(mode));
     if (mode != OBJ_THINGS && !gEditorSettings.expertMode &&
         MessageWindow(window, ASK_CENTERED, "Delete", first.c_str(), "", "This also deletes the objects bound to them",
                       (const char*)nullptr) == 0)
@@ -313,10 +310,7 @@ void FlipLineDefs(ObjectSet* set, const IndexNode* list, uint16_t mode)
 
 namespace {
 
-int InMap(int32_t v)
-{
-    return v >= -MAP_COORD_LIMIT && v <= MAP_COORD_LIMIT;
-}
+int InMap(int32_t v) { return v >= -MAP_COORD_LIMIT && v <= MAP_COORD_LIMIT; }
 
 // Where a vertex coordinate c lands by the move d on grid g (0: none).
 int32_t MovedCoordinate(uint16_t kind, int32_t c, int32_t d, int32_t g)

@@ -9,10 +9,7 @@
 #include "common/messages.h"
 
 // A fresh array of capacity records of recordSize bytes.
-static void* NewArray(int32_t capacity, int32_t recordSize)
-{
-    return MemAlloc(capacity * recordSize);
-}
+static void* NewArray(int32_t capacity, int32_t recordSize) { return MemAlloc(capacity * recordSize); }
 
 void InitObjectSet(ObjectSet* set)
 {
@@ -85,9 +82,12 @@ void CopyObjectSet(ObjectSet* target, const ObjectSet* source)
     if (!target || !source)
         return;
     target->things = (Thing*)CopyArray(source->things, source->thingCapacity, source->thingCount, sizeof(Thing));
-    target->lineDefs = (LineDef*)CopyArray(source->lineDefs, source->lineDefCapacity, source->lineDefCount, sizeof(LineDef));
-    target->sideDefs = (SideDef*)CopyArray(source->sideDefs, source->sideDefCapacity, source->sideDefCount, sizeof(SideDef));
-    target->vertexes = (Vertex*)CopyArray(source->vertexes, source->vertexCapacity, source->vertexCount, sizeof(Vertex));
+    target->lineDefs =
+        (LineDef*)CopyArray(source->lineDefs, source->lineDefCapacity, source->lineDefCount, sizeof(LineDef));
+    target->sideDefs =
+        (SideDef*)CopyArray(source->sideDefs, source->sideDefCapacity, source->sideDefCount, sizeof(SideDef));
+    target->vertexes =
+        (Vertex*)CopyArray(source->vertexes, source->vertexCapacity, source->vertexCount, sizeof(Vertex));
     target->sectors = (Sector*)CopyArray(source->sectors, source->sectorCapacity, source->sectorCount, sizeof(Sector));
     target->thingCapacity = source->thingCapacity;
     target->thingCount = source->thingCount;
@@ -162,8 +162,7 @@ void ResizeObject(int16_t type, int32_t delta)
         ResizeArray((void**)&set->sectors, &set->sectorCapacity, &set->sectorCount, delta, STEP_SECTORS,
                     sizeof(Sector));
         break;
-    default:
-        FatalError("ResizeObject wrong type %hd", type);
+    default: FatalError("ResizeObject wrong type %hd", type);
     }
     gLevelBusy = wasBusy;
 }
@@ -207,10 +206,7 @@ void AppendSector(ObjectSet* set, const Sector* record)
     AppendRecord((void**)&set->sectors, &set->sectorCapacity, &set->sectorCount, record, 200, sizeof(Sector));
 }
 
-Vertex* GetVertexArray(ObjectSet* set)
-{
-    return set->vertexes;
-}
+Vertex* GetVertexArray(ObjectSet* set) { return set->vertexes; }
 
 SideDef* CopySideDefArray(const SideDef* source, int32_t count)
 {
@@ -232,9 +228,13 @@ void ComputeObjectSetBounds(ObjectSet* set)
     set->minX = set->minY = EMPTY_BOX_MIN;
     for (int32_t i = 0; i < set->vertexCount; i++) {
         const Vertex& v = set->vertexes[i];
-        if (v.x > set->maxX) set->maxX = v.x;
-        if (v.x < set->minX) set->minX = v.x;
-        if (v.y > set->maxY) set->maxY = v.y;
-        if (v.y < set->minY) set->minY = v.y;
+        if (v.x > set->maxX)
+            set->maxX = v.x;
+        if (v.x < set->minX)
+            set->minX = v.x;
+        if (v.y > set->maxY)
+            set->maxY = v.y;
+        if (v.y < set->minY)
+            set->minY = v.y;
     }
 }

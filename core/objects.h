@@ -37,11 +37,11 @@ constexpr uint32_t LINE_SIDE_NONE = 0xFFFFFFFFu;  // a linedef without that side
 struct Thing {
     int32_t x;
     int32_t y;
-    uint16_t angle;       // degrees
+    uint16_t angle;  // degrees
     uint16_t type;
     uint16_t flags;
-    int16_t z;            // Hexen height above the floor; 0 in Doom format
-    uint16_t tid;         // Hexen thing id
+    int16_t z;     // Hexen height above the floor; 0 in Doom format
+    uint16_t tid;  // Hexen thing id
     uint8_t special;
     uint8_t args[5];
     uint32_t deleteMark;  // used by the 3D editing test only; 0 from disk
@@ -53,11 +53,11 @@ struct LineDef {
     uint32_t startVertex;
     uint32_t endVertex;
     uint16_t flags;
-    uint32_t special;     // Doom: 16-bit special; Hexen: 8-bit special
-    uint16_t tag;         // Hexen: args[0]
-    uint32_t frontSide;   // LINE_SIDE_NONE for none
+    uint32_t special;    // Doom: 16-bit special; Hexen: 8-bit special
+    uint16_t tag;        // Hexen: args[0]
+    uint32_t frontSide;  // LINE_SIDE_NONE for none
     uint32_t backSide;
-    uint8_t args[4];      // Hexen args 1 to 4; 0 in Doom format
+    uint8_t args[4];  // Hexen args 1 to 4; 0 in Doom format
     uint8_t unused[4];
 };
 #pragma pack(pop)
@@ -65,7 +65,7 @@ struct LineDef {
 struct SideDef {
     int16_t xOffset;
     int16_t yOffset;
-    char upper[8];        // names NUL-padded, not terminated at 8 characters
+    char upper[8];  // names NUL-padded, not terminated at 8 characters
     char lower[8];
     char middle[8];
     uint32_t sector;
@@ -89,8 +89,7 @@ struct Sector {
 static_assert(sizeof(Thing) == 28 && offsetof(Thing, z) == 14 && offsetof(Thing, special) == 18 &&
               offsetof(Thing, args) == 19 && offsetof(Thing, deleteMark) == 24);
 static_assert(sizeof(LineDef) == 32 && offsetof(LineDef, special) == 10 && offsetof(LineDef, tag) == 14 &&
-              offsetof(LineDef, frontSide) == 16 && offsetof(LineDef, backSide) == 20 &&
-              offsetof(LineDef, args) == 24);
+              offsetof(LineDef, frontSide) == 16 && offsetof(LineDef, backSide) == 20 && offsetof(LineDef, args) == 24);
 static_assert(sizeof(SideDef) == 32 && offsetof(SideDef, upper) == 4 && offsetof(SideDef, lower) == 12 &&
               offsetof(SideDef, middle) == 20 && offsetof(SideDef, sector) == 28);
 static_assert(sizeof(Vertex) == 4);
@@ -104,7 +103,7 @@ constexpr int32_t EMPTY_BOX_MIN = 327670;   // minX, minY of an empty box
 // array pointers are native pointers, so the clipboard code writes that
 // header field by field.
 struct ObjectSet {
-    uint32_t thingBytes;      // filled only in the clipboard image
+    uint32_t thingBytes;  // filled only in the clipboard image
     int32_t thingCapacity;
     int32_t thingCount;
     Thing* things;
@@ -124,17 +123,17 @@ struct ObjectSet {
     int32_t sectorCapacity;
     int32_t sectorCount;
     Sector* sectors;
-    int32_t subSectorCount;   // SSECTORS records read with the level
-    int32_t segCount;         // SEGS records
-    int32_t nodeCount;        // NODES records
+    int32_t subSectorCount;  // SSECTORS records read with the level
+    int32_t segCount;        // SEGS records
+    int32_t nodeCount;       // NODES records
     int32_t blockmapBytes;
     int32_t rejectBytes;
-    int32_t behaviorBytes;    // 0 for a Doom-format level
-    uint16_t changes;         // non-zero: changed since read or saved
-    uint16_t geometryChanges; // second counter (pasting, editing tools)
-    uint16_t mapFormat;       // 1 Doom, 2 Hexen
-    uint16_t nodesBuilt;      // node data matches the level
-    uint32_t originTag;       // what filled a copy (command id, 8, 0xFFFFFFFF)
+    int32_t behaviorBytes;     // 0 for a Doom-format level
+    uint16_t changes;          // non-zero: changed since read or saved
+    uint16_t geometryChanges;  // second counter (pasting, editing tools)
+    uint16_t mapFormat;        // 1 Doom, 2 Hexen
+    uint16_t nodesBuilt;       // node data matches the level
+    uint32_t originTag;        // what filled a copy (command id, 8, 0xFFFFFFFF)
     int32_t maxX;
     int32_t minX;
     int32_t maxY;
@@ -143,8 +142,16 @@ struct ObjectSet {
 
 // Initial capacities of InitObjectSet and growth steps of ResizeObject.
 enum : int32_t {
-    INIT_THINGS = 400, INIT_LINEDEFS = 800, INIT_SIDEDEFS = 1200, INIT_VERTEXES = 1600, INIT_SECTORS = 200,
-    STEP_THINGS = 500, STEP_LINEDEFS = 4000, STEP_SIDEDEFS = 8000, STEP_VERTEXES = 8000, STEP_SECTORS = 1000,
+    INIT_THINGS = 400,
+    INIT_LINEDEFS = 800,
+    INIT_SIDEDEFS = 1200,
+    INIT_VERTEXES = 1600,
+    INIT_SECTORS = 200,
+    STEP_THINGS = 500,
+    STEP_LINEDEFS = 4000,
+    STEP_SIDEDEFS = 8000,
+    STEP_VERTEXES = 8000,
+    STEP_SECTORS = 1000,
 };
 
 // Resets the counts and originTag, allocates missing arrays at their

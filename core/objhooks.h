@@ -10,14 +10,14 @@
 #include "platform/wintypes.h"
 
 struct ObjectHooks {
-    void (*showStatusChanged)();                 // "Change=YES" / "Node=YES"
-    void (*showStatusToolText)(const char* text);// tool text, then the bar refreshed
-    void (*refreshFreeNumbers)();                // free tag, polyobject, TID, line id
+    void (*showStatusChanged)();                   // "Change=YES" / "Node=YES"
+    void (*showStatusToolText)(const char* text);  // tool text, then the bar refreshed
+    void (*refreshFreeNumbers)();                  // free tag, polyobject, TID, line id
     // Redirects every sidedef of the other listed sectors to the head one.
     void (*mergeSelectedSectors)(IndexNode** sectors);
     // Draws a linedef just made, from vertex `from` to `to` (arrow: with its tick).
     void (*drawNewLineDef)(HWND window, uint32_t from, uint32_t to, int arrow);
-    void (*pumpOnePaintMessage)();               // keeps the window painted in long work
+    void (*pumpOnePaintMessage)();  // keeps the window painted in long work
 };
 
 extern ObjectHooks gObjectHooks;

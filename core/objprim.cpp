@@ -33,15 +33,15 @@ struct TrackedList {
 
 TrackedList* gTracked = nullptr;
 
-TrackedList::TrackedList(uint16_t t, std::vector<int32_t> v) : type(t), values(std::move(v)), outer(gTracked)
+TrackedList::TrackedList(uint16_t t, std::vector<int32_t> v)
+    : type(t)
+    , values(std::move(v))
+    , outer(gTracked)
 {
     gTracked = this;
 }
 
-TrackedList::~TrackedList()
-{
-    gTracked = outer;
-}
+TrackedList::~TrackedList() { gTracked = outer; }
 
 void NoteRemoved(uint16_t type, int32_t n)
 {
@@ -70,8 +70,7 @@ int32_t CountOf(const ObjectSet* set, uint16_t type)
 }
 
 // Closes the gap of record n and shrinks the array by one.
-template <typename T>
-void CloseGap(T* array, int32_t count, int32_t n)
+template <typename T> void CloseGap(T* array, int32_t count, int32_t n)
 {
     if (n + 1 < count)
         memmove(&array[n], &array[n + 1], sizeof(T) * (size_t)(count - n - 1));
@@ -90,10 +89,7 @@ void RemoveRecord(ObjectSet* set, uint16_t type, int32_t n)
     NoteRemoved(type, n);
 }
 
-void ClickRefusal()
-{
-    PlayEventSound(gEditorSettings.click1Sound);
-}
+void ClickRefusal() { PlayEventSound(gEditorSettings.click1Sound); }
 
 void ShowChanged()
 {
@@ -119,8 +115,10 @@ void DeleteUnusedVertexValues(ObjectSet* set, const std::vector<int32_t>& named)
     std::vector<char> used((size_t)set->vertexCount, 0);
     for (int32_t i = 0; i < set->lineDefCount; i++) {
         const LineDef& l = set->lineDefs[i];
-        if (l.startVertex < (uint32_t)set->vertexCount) used[l.startVertex] = 1;
-        if (l.endVertex < (uint32_t)set->vertexCount) used[l.endVertex] = 1;
+        if (l.startVertex < (uint32_t)set->vertexCount)
+            used[l.startVertex] = 1;
+        if (l.endVertex < (uint32_t)set->vertexCount)
+            used[l.endVertex] = 1;
     }
     std::vector<int32_t> unused;
     for (int32_t v : named)
@@ -134,8 +132,10 @@ void DeleteUnusedVertexValues(ObjectSet* set, const std::vector<int32_t>& named)
             continue;
         for (int32_t j = 0; j < set->lineDefCount; j++) {
             LineDef& l = set->lineDefs[j];
-            if (l.startVertex != LINE_SIDE_NONE && l.startVertex > (uint32_t)v) l.startVertex--;
-            if (l.endVertex != LINE_SIDE_NONE && l.endVertex > (uint32_t)v) l.endVertex--;
+            if (l.startVertex != LINE_SIDE_NONE && l.startVertex > (uint32_t)v)
+                l.startVertex--;
+            if (l.endVertex != LINE_SIDE_NONE && l.endVertex > (uint32_t)v)
+                l.endVertex--;
         }
         RemoveRecord(set, OBJ_VERTEXES, v);
         if (++deleted % 101 == 0 && gObjectHooks.pumpOnePaintMessage)
@@ -151,10 +151,7 @@ std::vector<int32_t> ListValues(const IndexNode* list)
     return values;
 }
 
-int UsesSide(const LineDef& l, uint32_t side)
-{
-    return l.frontSide == side || l.backSide == side;
-}
+int UsesSide(const LineDef& l, uint32_t side) { return l.frontSide == side || l.backSide == side; }
 
 void DeleteLineDef(ObjectSet* set, int32_t n)
 {
@@ -168,8 +165,10 @@ void DeleteLineDef(ObjectSet* set, int32_t n)
     for (int32_t i = 0; i < set->lineDefCount && !(usedS1 && usedS2); i++) {
         if (i == n)
             continue;
-        if (s1 != LINE_SIDE_NONE && UsesSide(set->lineDefs[i], s1)) usedS1 = 1;
-        if (s2 != LINE_SIDE_NONE && UsesSide(set->lineDefs[i], s2)) usedS2 = 1;
+        if (s1 != LINE_SIDE_NONE && UsesSide(set->lineDefs[i], s1))
+            usedS1 = 1;
+        if (s2 != LINE_SIDE_NONE && UsesSide(set->lineDefs[i], s2))
+            usedS2 = 1;
     }
     if (s1 != LINE_SIDE_NONE && !usedS1) {
         DeleteObject(set, OBJ_SIDEDEFS, (int32_t)s1);
@@ -191,10 +190,14 @@ void DeleteSideDef(ObjectSet* set, int32_t n)
     uint32_t side = (uint32_t)n;
     for (int32_t i = 0; i < set->lineDefCount; i++) {
         LineDef& l = set->lineDefs[i];
-        if (l.frontSide == side) l.frontSide = LINE_SIDE_NONE;
-        else if (l.frontSide != LINE_SIDE_NONE && l.frontSide > side) l.frontSide--;
-        if (l.backSide == side) l.backSide = LINE_SIDE_NONE;
-        else if (l.backSide != LINE_SIDE_NONE && l.backSide > side) l.backSide--;
+        if (l.frontSide == side)
+            l.frontSide = LINE_SIDE_NONE;
+        else if (l.frontSide != LINE_SIDE_NONE && l.frontSide > side)
+            l.frontSide--;
+        if (l.backSide == side)
+            l.backSide = LINE_SIDE_NONE;
+        else if (l.backSide != LINE_SIDE_NONE && l.backSide > side)
+            l.backSide--;
     }
     RemoveRecord(set, OBJ_SIDEDEFS, n);
 }
@@ -257,10 +260,7 @@ void DeleteSector(ObjectSet* set, int32_t n)
     DeleteObjectValues(set, OBJ_LINEDEFS, sideless);
 }
 
-int InMapRange(int32_t v)
-{
-    return v >= -MAP_COORD_LIMIT && v <= MAP_COORD_LIMIT;
-}
+int InMapRange(int32_t v) { return v >= -MAP_COORD_LIMIT && v <= MAP_COORD_LIMIT; }
 
 // Grows the array of type by one zeroed record; returns its place.
 int32_t GrowByOne(ObjectSet* set, uint16_t type)
@@ -376,8 +376,7 @@ int InsertObject(ObjectSet* set, uint16_t type, uint32_t source, int32_t x, int3
         }
         break;
     }
-    default:
-        ClickRefusal();
+    default: ClickRefusal();
     }
     return 1;
 }

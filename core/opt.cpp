@@ -19,12 +19,12 @@
 // --- keyword tables ---
 
 const OptKeyword gColourKeywords[] = {
-    {1, "BLUE"},          {2, "GREEN"},        {3, "CYAN"},         {4, "RED"},          {5, "MAGENTA"},
-    {6, "BROWN"},         {7, "LIGHTGRAY"},    {8, "DARKGRAY"},     {9, "LIGHBLUE"},     {10, "LIGHTGREEN"},
-    {11, "LIGHTCYAN"},    {12, "LIGHTRED"},    {13, "LIGHTMAGENTA"}, {14, "YELLOW"},     {15, "WHITE"},
-    {16, "GRAY"},         {17, "DARKERGRAY"},  {18, "DARKRED"},     {19, "DARKGREEN"},   {20, "DARKBLUE"},
-    {21, "DARKMAGENTA"},  {22, "ORANGE"},      {23, "LIGHTBROWN"},  {24, "SALMON"},      {25, "LIGHTYELLOW"},
-    {26, "LIGHTERBLUE"},  {27, "LIGHTERGREEN"}, {28, "LIGHTERRED"}, {29, "LIGHTERGRAY"}, {0, nullptr},
+    {1, "BLUE"},         {2, "GREEN"},         {3, "CYAN"},          {4, "RED"},          {5, "MAGENTA"},
+    {6, "BROWN"},        {7, "LIGHTGRAY"},     {8, "DARKGRAY"},      {9, "LIGHBLUE"},     {10, "LIGHTGREEN"},
+    {11, "LIGHTCYAN"},   {12, "LIGHTRED"},     {13, "LIGHTMAGENTA"}, {14, "YELLOW"},      {15, "WHITE"},
+    {16, "GRAY"},        {17, "DARKERGRAY"},   {18, "DARKRED"},      {19, "DARKGREEN"},   {20, "DARKBLUE"},
+    {21, "DARKMAGENTA"}, {22, "ORANGE"},       {23, "LIGHTBROWN"},   {24, "SALMON"},      {25, "LIGHTYELLOW"},
+    {26, "LIGHTERBLUE"}, {27, "LIGHTERGREEN"}, {28, "LIGHTERRED"},   {29, "LIGHTERGRAY"}, {0, nullptr},
 };
 
 const OptKeyword gShapeKeywords[] = {
@@ -32,70 +32,141 @@ const OptKeyword gShapeKeywords[] = {
 };
 
 const OptKeyword gThingPropertyKeywords[] = {
-    {0x1111, "DELETE"},        {0, "None"},               {0x1112, "Skip"},           {0x100E, "Teleport"},
-    {0x1001, "PlayerStart1"},  {0x1002, "PlayerStart2"},  {0x1003, "PlayerStart3"},   {0x1004, "PlayerStart4"},
-    {0x1005, "PlayerStart5"},  {0x1006, "PlayerStart6"},  {0x1007, "PlayerStart7"},   {0x1008, "PlayerStart8"},
-    {0x1009, "PlayerStart"},   {0x1000, "DeathMatch"},    {0x100A, "Enemy"},          {0x200C, "ANYKey"},
-    {0x2001, "RedKey"},        {0x2002, "BlueKey"},       {0x2003, "YellowKey"},      {0x2005, "RedSkull"},
-    {0x2006, "BlueSkull"},     {0x2007, "YellowSkull"},   {0x2008, "RedAny"},         {0x2009, "BlueAny"},
-    {0x200A, "YellowAny"},     {0x200B, "ALLKeys"},       {46, "Custom"},             {1, "Sound"},
-    {2, "SoundSeq"},           {3, "Ambient"},            {4, "MapSpot"},             {5, "MapSpotGrav"},
-    {6, "PolyObj"},            {7, "PolyObjCrush"},       {8, "PolyAnchor"},          {9, "Hate"},
-    {10, "Fountain"},          {11, "Sparks"},            {12, "Bridge"},             {13, "Slope"},
-    {14, "Decal"},             {15, "CameraAiming"},      {16, "CameraSecurity"},     {17, "CameraMoving"},
-    {18, "PATROLPOINT"},       {19, "PATROLSpecial"},     {20, "PathFollow"},         {21, "Water"},
-    {22, "Push"},              {23, "Pull"},              {24, "Action"},             {25, "Actor"},
-    {26, "SkyBoxSilence"},     {27, "SkyBoxPick"},        {28, "SkyBoxView"},         {29, "ActorMover"},
-    {30, "InterPolPoint"},     {31, "InterPolSpecial"},   {32, "EyesAboveFloor"},     {33, "EyesBelowFloor"},
-    {34, "EyesAboveCeiling"},  {35, "EyesBelowCeiling"},  {36, "SlopeFloorHERE"},     {37, "SlopeCeilHERE"},
-    {38, "SetFloorSLOPE"},     {39, "SetCeilSLOPE"},      {40, "CopyFloorPLANE"},     {41, "CopyCeilPLANE"},
-    {42, "SecretTrigger"},     {43, "3DBOX"},             {44, "DECORATE"},           {45, "3DFLOOR"},
+    {0x1111, "DELETE"},
+    {0, "None"},
+    {0x1112, "Skip"},
+    {0x100E, "Teleport"},
+    {0x1001, "PlayerStart1"},
+    {0x1002, "PlayerStart2"},
+    {0x1003, "PlayerStart3"},
+    {0x1004, "PlayerStart4"},
+    {0x1005, "PlayerStart5"},
+    {0x1006, "PlayerStart6"},
+    {0x1007, "PlayerStart7"},
+    {0x1008, "PlayerStart8"},
+    {0x1009, "PlayerStart"},
+    {0x1000, "DeathMatch"},
+    {0x100A, "Enemy"},
+    {0x200C, "ANYKey"},
+    {0x2001, "RedKey"},
+    {0x2002, "BlueKey"},
+    {0x2003, "YellowKey"},
+    {0x2005, "RedSkull"},
+    {0x2006, "BlueSkull"},
+    {0x2007, "YellowSkull"},
+    {0x2008, "RedAny"},
+    {0x2009, "BlueAny"},
+    {0x200A, "YellowAny"},
+    {0x200B, "ALLKeys"},
+    {46, "Custom"},
+    {1, "Sound"},
+    {2, "SoundSeq"},
+    {3, "Ambient"},
+    {4, "MapSpot"},
+    {5, "MapSpotGrav"},
+    {6, "PolyObj"},
+    {7, "PolyObjCrush"},
+    {8, "PolyAnchor"},
+    {9, "Hate"},
+    {10, "Fountain"},
+    {11, "Sparks"},
+    {12, "Bridge"},
+    {13, "Slope"},
+    {14, "Decal"},
+    {15, "CameraAiming"},
+    {16, "CameraSecurity"},
+    {17, "CameraMoving"},
+    {18, "PATROLPOINT"},
+    {19, "PATROLSpecial"},
+    {20, "PathFollow"},
+    {21, "Water"},
+    {22, "Push"},
+    {23, "Pull"},
+    {24, "Action"},
+    {25, "Actor"},
+    {26, "SkyBoxSilence"},
+    {27, "SkyBoxPick"},
+    {28, "SkyBoxView"},
+    {29, "ActorMover"},
+    {30, "InterPolPoint"},
+    {31, "InterPolSpecial"},
+    {32, "EyesAboveFloor"},
+    {33, "EyesBelowFloor"},
+    {34, "EyesAboveCeiling"},
+    {35, "EyesBelowCeiling"},
+    {36, "SlopeFloorHERE"},
+    {37, "SlopeCeilHERE"},
+    {38, "SetFloorSLOPE"},
+    {39, "SetCeilSLOPE"},
+    {40, "CopyFloorPLANE"},
+    {41, "CopyCeilPLANE"},
+    {42, "SecretTrigger"},
+    {43, "3DBOX"},
+    {44, "DECORATE"},
+    {45, "3DFLOOR"},
     {0, nullptr},
 };
 
 const OptKeyword gFloorPropertyKeywords[] = {
-    {0x1111, "DELETE"},     {0, "None"},           {0x1112, "Skip"},      {0x4001, "RaiseDoor"},
-    {0x8001, "RaiseFloor"}, {0x8002, "LowerFloor"}, {0x2001, "RaiseCeil"}, {0x2002, "LowerCeil"},
-    {0x1001, "RaiseStair"}, {3, "RaiseLower"},      {0, nullptr},
+    {0x1111, "DELETE"},     {0, "None"},
+    {0x1112, "Skip"},       {0x4001, "RaiseDoor"},
+    {0x8001, "RaiseFloor"}, {0x8002, "LowerFloor"},
+    {0x2001, "RaiseCeil"},  {0x2002, "LowerCeil"},
+    {0x1001, "RaiseStair"}, {3, "RaiseLower"},
+    {0, nullptr},
 };
 
 const OptKeyword gLinePropertyKeywords[] = {
-    {0, "None"},          {0x1112, "Skip"},        {0x100E, "Teleport"},  {0x200C, "ANYKey"},
-    {0x2001, "RedKey"},   {0x2002, "BlueKey"},     {0x2003, "YellowKey"}, {0x2005, "RedSkull"},
-    {0x2006, "BlueSkull"}, {0x2007, "YellowSkull"}, {0x2008, "RedAny"},   {0x2009, "BlueAny"},
-    {0x200A, "YellowAny"}, {0x200B, "ALLKeys"},    {0x3001, "Script"},    {0, nullptr},
+    {0, "None"},           {0x1112, "Skip"},        {0x100E, "Teleport"},  {0x200C, "ANYKey"},
+    {0x2001, "RedKey"},    {0x2002, "BlueKey"},     {0x2003, "YellowKey"}, {0x2005, "RedSkull"},
+    {0x2006, "BlueSkull"}, {0x2007, "YellowSkull"}, {0x2008, "RedAny"},    {0x2009, "BlueAny"},
+    {0x200A, "YellowAny"}, {0x200B, "ALLKeys"},     {0x3001, "Script"},    {0, nullptr},
 };
 
 const OptKeyword gTagKindKeywords[] = {
-    {0, "None"},       {0x1112, "Skip"},   {1, "SectorTag"},  {2, "LineTag"},   {8, "LineID"},
-    {32, "LineTID"},   {64, "ScriptTag"},  {128, "LinePolyID"}, {16, "OptionTag"}, {0, "NoTag"},
-    {0x8000, "Exit"},  {4, "DummyTag"},    {0, nullptr},
+    {0, "None"},      {0x1112, "Skip"},  {1, "SectorTag"},    {2, "LineTag"},    {8, "LineID"},
+    {32, "LineTID"},  {64, "ScriptTag"}, {128, "LinePolyID"}, {16, "OptionTag"}, {0, "NoTag"},
+    {0x8000, "Exit"}, {4, "DummyTag"},   {0, nullptr},
 };
 
 const OptKeyword gSectorPropertyKeywords[] = {{0x1111, "DELETE"}, {0, nullptr}};
 
 const OptKeyword gThingCategoryKeywords[] = {
-    {0xFFFF8002, "PlayerStart"},  {0xFFFF8006, "Keys"},        {0xFFFF8008, "Equipment"},
-    {0xFFFF8004, "Weapons"},      {0xFFFF8005, "Ammunition"},  {0xFFFF8003, "Enemies"},
-    {0xFFFF8009, "Decorations"},  {0xFFFF800A, "LightSources"}, {0xFFFF800B, "Corpses"},
-    {0xFFFF800C, "HangingCorpses"}, {0xFFFF8016, "AmbientSound"}, {0xFFFF0101, "Decorate1"},
-    {0xFFFF0102, "Decorate2"},    {0xFFFF0103, "Decorate3"},   {0xFFFF0104, "Decorate4"},
-    {0xFFFF0105, "Decorate5"},    {0xFFFF0106, "Decorate6"},   {0xFFFF0107, "Decorate7"},
+    {0xFFFF8002, "PlayerStart"},  {0xFFFF8006, "Keys"},
+    {0xFFFF8008, "Equipment"},    {0xFFFF8004, "Weapons"},
+    {0xFFFF8005, "Ammunition"},   {0xFFFF8003, "Enemies"},
+    {0xFFFF8009, "Decorations"},  {0xFFFF800A, "LightSources"},
+    {0xFFFF800B, "Corpses"},      {0xFFFF800C, "HangingCorpses"},
+    {0xFFFF8016, "AmbientSound"}, {0xFFFF0101, "Decorate1"},
+    {0xFFFF0102, "Decorate2"},    {0xFFFF0103, "Decorate3"},
+    {0xFFFF0104, "Decorate4"},    {0xFFFF0105, "Decorate5"},
+    {0xFFFF0106, "Decorate6"},    {0xFFFF0107, "Decorate7"},
     {0xFFFF0108, "Decorate8"},    {0, nullptr},
 };
 
 const OptKeyword gLineDefCategoryKeywords[] = {
-    {0xFFFF8001, "DoorKeys"},   {0xFFFF8003, "DoorOpen"},          {0xFFFF8004, "DoorClose"},
-    {0xFFFF8005, "Ceilings"},   {0xFFFF8006, "Crushers"},          {0xFFFF8008, "FloorRaiseCeiling"},
-    {0xFFFF8009, "FloorRaiseFloor"}, {0xFFFF800A, "FloorLower"},   {0xFFFF8007, "Stairs"},
-    {0xFFFF800B, "LiftsMoving"}, {0xFFFF800C, "Lights"},           {0xFFFF800D, "Teleport"},
-    {0xFFFF800E, "Door"},       {0xFFFF800F, "Poly"},              {0xFFFF8010, "LineThing"},
-    {0xFFFF8011, "Scripts"},    {0, nullptr},
+    {0xFFFF8001, "DoorKeys"},
+    {0xFFFF8003, "DoorOpen"},
+    {0xFFFF8004, "DoorClose"},
+    {0xFFFF8005, "Ceilings"},
+    {0xFFFF8006, "Crushers"},
+    {0xFFFF8008, "FloorRaiseCeiling"},
+    {0xFFFF8009, "FloorRaiseFloor"},
+    {0xFFFF800A, "FloorLower"},
+    {0xFFFF8007, "Stairs"},
+    {0xFFFF800B, "LiftsMoving"},
+    {0xFFFF800C, "Lights"},
+    {0xFFFF800D, "Teleport"},
+    {0xFFFF800E, "Door"},
+    {0xFFFF800F, "Poly"},
+    {0xFFFF8010, "LineThing"},
+    {0xFFFF8011, "Scripts"},
+    {0, nullptr},
 };
 
 const OptKeyword gSectorCategoryKeywords[] = {
-    {0xFFFF8001, "Lights"}, {0xFFFF8002, "HealthDamage"}, {0xFFFF8003, "SecretOther"}, {0xFFFF8001, "Damage"},
-    {0xFFFF8002, "Scrolls"}, {0xFFFF8003, "Wind"},        {0xFFFF8004, "Stairs"},      {0, nullptr},
+    {0xFFFF8001, "Lights"},  {0xFFFF8002, "HealthDamage"}, {0xFFFF8003, "SecretOther"}, {0xFFFF8001, "Damage"},
+    {0xFFFF8002, "Scrolls"}, {0xFFFF8003, "Wind"},         {0xFFFF8004, "Stairs"},      {0, nullptr},
 };
 
 namespace {
@@ -122,8 +193,8 @@ int64_t FindTagKindKeyword(const char* word) { return FindKeyword(gTagKindKeywor
 namespace {
 
 struct SavedTable {
-    void* address;   // the table the copy came from
-    void* copy;      // heap copy of the rows up to and with the end row
+    void* address;  // the table the copy came from
+    void* copy;     // heap copy of the rows up to and with the end row
     int32_t bytes;
 };
 
@@ -235,8 +306,8 @@ struct OptReader {
     int newCategoryCount[3];
     int tooManyNew[3];
     int missingCategory[3];
-    int existingCategory;    // table index of the current existing category header, -1 none
-    uint32_t newCategory;    // header number of the current new category, 0 none
+    int existingCategory;  // table index of the current existing category header, -1 none
+    uint32_t newCategory;  // header number of the current new category, 0 none
 };
 
 const char* const kSectionWord[3] = {"Thing", "LineDef", "Sector"};
@@ -489,8 +560,8 @@ void ReadThingEntry(OptReader* r, const OptEntry& e, const char* line)
         PutFieldText(row->label, sizeof row->label, label);
 }
 
-int64_t LinePropertyWord(OptReader* r, const OptEntry& e, int i, int64_t (*find)(const char*),
-                         const char* message, int64_t fallback, const char* line)
+int64_t LinePropertyWord(OptReader* r, const OptEntry& e, int i, int64_t (*find)(const char*), const char* message,
+                         int64_t fallback, const char* line)
 {
     const char* word = Word(e, i);
     if (!word)
@@ -641,14 +712,11 @@ void ReadCategoryLine(OptReader* r, const char* line)
         char title[40];
         std::snprintf(title, sizeof title, "%s Category Error", kSectionWord[k]);
         if (r->section == SECTION_THINGS)
-            MessageWindow(r->owner, kOptBox, title, "Category Keyword", keyword, "Not found",
-                          line, nullptr);
+            MessageWindow(r->owner, kOptBox, title, "Category Keyword", keyword, "Not found", line, nullptr);
         else if (r->section == SECTION_LINEDEFS)
-            MessageWindow(r->owner, kOptBox, title, "Category Keyword", "", keyword,
-                          "Not found", line, nullptr);
+            MessageWindow(r->owner, kOptBox, title, "Category Keyword", "", keyword, "Not found", line, nullptr);
         else
-            MessageWindow(r->owner, kOptBox, title, "Category Keyword", "", keyword,
-                          "Not found", "", line, nullptr);
+            MessageWindow(r->owner, kOptBox, title, "Category Keyword", "", keyword, "Not found", "", line, nullptr);
     }
     // A new category: the first spare menu row (a hidden "xx" row of the
     // spare range; the fixed entries and the DECORATE rows are not spares).
@@ -689,8 +757,7 @@ void ReadOptLine(OptReader* r, const char* p)
         r->existingCategory = -1;
         r->newCategory = 0;
         if (s == SECTION_COLORMAPS)
-            MessageWindow(r->owner, kOptBox, "COLORMAPS",
-                          "COLORMAP entries are set in F5 / Texture dialog", "",
+            MessageWindow(r->owner, kOptBox, "COLORMAPS", "COLORMAP entries are set in F5 / Texture dialog", "",
                           "Please remove entries from OPT files", nullptr);
         return;
     }
@@ -720,8 +787,8 @@ void ShowOptSummary(OptReader* r, const char* fileName)
     std::snprintf(lines[3], sizeof lines[3], "Missing ThingCategory  =%d", r->missingCategory[0]);
     std::snprintf(lines[4], sizeof lines[4], "Missing SectoryCategory=%d", r->missingCategory[2]);
     std::snprintf(lines[5], sizeof lines[5], "Missing Line Categories=%d", r->missingCategory[1]);
-    MessageWindow(r->owner, kOptBox, "OPT errors", "One or more of the following entries", "in",
-                  fileName, "has errors as noted", "", lines[0], lines[1], lines[2], lines[3], lines[4], lines[5], "",
+    MessageWindow(r->owner, kOptBox, "OPT errors", "One or more of the following entries", "in", fileName,
+                  "has errors as noted", "", lines[0], lines[1], lines[2], lines[3], lines[4], lines[5], "",
                   "* Check that you have no more than 32 entries per section *", nullptr);
 }
 

@@ -18,7 +18,7 @@
 
 struct OptKeyword {
     uint32_t code;
-    const char* name;   // null ends a table
+    const char* name;  // null ends a table
 };
 
 extern const OptKeyword gColourKeywords[];

@@ -325,17 +325,13 @@ int AddRecentPwad(const char* path)
     }
     for (int i = to; i < gRecentPwadCapacity; i++)
         memset(gRecentPwadList[i], 0, sizeof gRecentPwadList[i]);
-    memmove(gRecentPwadList[1], gRecentPwadList[0],
-            sizeof gRecentPwadList[0] * (gRecentPwadCapacity - 1));
+    memmove(gRecentPwadList[1], gRecentPwadList[0], sizeof gRecentPwadList[0] * (gRecentPwadCapacity - 1));
     memset(gRecentPwadList[0], 0, sizeof gRecentPwadList[0]);
     snprintf(gRecentPwadList[0], sizeof gRecentPwadList[0], "%s", copy);
     return 1;
 }
 
-void ClearRecentPwads()
-{
-    memset(gRecentPwadList, 0, sizeof gRecentPwadList);
-}
+void ClearRecentPwads() { memset(gRecentPwadList, 0, sizeof gRecentPwadList); }
 
 int FindPrefabSlot(const char* path)
 {
@@ -345,10 +341,7 @@ int FindPrefabSlot(const char* path)
     return -1;
 }
 
-void ClearPrefabSlots()
-{
-    memset(gPrefabSlots, 0, sizeof gPrefabSlots);
-}
+void ClearPrefabSlots() { memset(gPrefabSlots, 0, sizeof gPrefabSlots); }
 
 // --- the "Wadlist" lines ---
 
@@ -376,8 +369,7 @@ std::vector<std::string> FormatWadlistLines()
             const WadSlot& s = gWadSlots[i];
             if (s.state == SLOT_FREE || !s.name || strcasecmp(s.name, gProjectWadList[n]) != 0)
                 continue;
-            lines.push_back(FormatText("%-4d%6s\t%s%3d\t%s", n, FirstLevelOfSlot(i).c_str(), "Patch",
-                                       i, s.name));
+            lines.push_back(FormatText("%-4d%6s\t%s%3d\t%s", n, FirstLevelOfSlot(i).c_str(), "Patch", i, s.name));
         }
     }
     return lines;

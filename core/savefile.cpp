@@ -22,7 +22,7 @@ std::string FolderOf(const std::string& path)
 // The mode the new file gets: the old file's, else what a new file would get.
 mode_t ModeForNewFile(const char* path)
 {
-    struct stat st {};
+    struct stat st { };
     if (stat(path, &st) == 0)
         return st.st_mode & 07777;
     mode_t mask = umask(0);

@@ -164,8 +164,8 @@ char* ChooseSaveTarget(HWND owner, const char* levelName, const char* currentLev
     else
         snprintf(gSaveTarget, sizeof gSaveTarget, "%.8s.wad", levelName);
     if (levelsInFile >= 2 && !CoreExpertMode())
-        MessageWindow(owner, MSGW_INFO_CENTERED, "create PWAD", "This level is in the Group File", "", currentPath,
-                      "", "Select Group Save in F5 Options", "to default to the same file name", "",
+        MessageWindow(owner, MSGW_INFO_CENTERED, "create PWAD", "This level is in the Group File", "", currentPath, "",
+                      "Select Group Save in F5 Options", "to default to the same file name", "",
                       "(This msg is NOT displayed in Expert Mode)", (const char*)nullptr);
     if (ask && !SaveFileDialog(owner, "Save PWAD name", gSaveTarget, 259, 1712, 1, 0))
         return nullptr;
@@ -280,8 +280,8 @@ int SaveByCode(HWND owner, uint16_t code, const char* lumpName, const char* file
     case SAVE_MAPINFO + 3: {
         static const char* const kLumps[4] = {"MAPINFO", "SNDINFO", "SNDSEQ", "ANIMDEFS"};
         int k = code - SAVE_MAPINFO;
-        result = SaveFileAsLumpChecked(owner, gProject.scriptFiles[2 + k], kLumps[k], 1714 + k, SAVE_REPLACE_LUMP,
-                                       askFile);
+        result =
+            SaveFileAsLumpChecked(owner, gProject.scriptFiles[2 + k], kLumps[k], 1714 + k, SAVE_REPLACE_LUMP, askFile);
         break;
     }
     case SAVE_REPLACE_LUMP:
@@ -296,8 +296,7 @@ int SaveByCode(HWND owner, uint16_t code, const char* lumpName, const char* file
     case SAVE_REPLACE_LUMP_NOASK:
         result = SaveFileAsLumpChecked(owner, fileName, lumpName, 1701, SAVE_REPLACE_LUMP_NOASK, 0);
         break;
-    default:
-        break;
+    default: break;
     }
     gLevelBusy = savedBusy;
     return result & 0xFFFF;
@@ -305,10 +304,7 @@ int SaveByCode(HWND owner, uint16_t code, const char* lumpName, const char* file
 
 // --- backups ---
 
-std::string BackupFileName(const char* levelFile)
-{
-    return ReplaceFileExtension(levelFile, ".BKP");
-}
+std::string BackupFileName(const char* levelFile) { return ReplaceFileExtension(levelFile, ".BKP"); }
 
 namespace {
 

@@ -20,7 +20,7 @@
 #include "platform/wintypes.h"
 
 extern uint16_t gSaveInProgress;
-extern char gSaveTarget[260];      // the target chosen by ChooseSaveTarget
+extern char gSaveTarget[260];  // the target chosen by ChooseSaveTarget
 
 // The save gate: checks, target, lock, SaveLevel. Returns the writer's
 // result (0 saved), or -1 when the save did not run.

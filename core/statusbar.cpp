@@ -18,24 +18,18 @@
 #include "platform/dialog.h"
 #include "platform/gdi.h"
 
-static const char* const kModeNames[15] = {
-    "", "THINGS", "LINEDEFS", "SIDEDEFS", "VERTEXES", "SEGS", "SSECTORS", "NODES",
-    "SECTORS", "REJECT", "BLOCKMAP", "RECTANGLES", "POLYGONS", "STAIRS", "LINEDRAW"};
+static const char* const kModeNames[15] = {"",         "THINGS",     "LINEDEFS", "SIDEDEFS", "VERTEXES",
+                                           "SEGS",     "SSECTORS",   "NODES",    "SECTORS",  "REJECT",
+                                           "BLOCKMAP", "RECTANGLES", "POLYGONS", "STAIRS",   "LINEDRAW"};
 
 static const int kStandardParts[13] = {72, 64, 64, 150, 210, 264, 334, 414, 494, 564, 662, 754, 854};
 static const int kToolParts[13] = {380, 380, 380, 450, 510, 564, 634, 714, 794, 864, 962, 1054, 1154};
 
 static int32_t gInfoLastVertex = -1, gInfoLastThing = -1;
 
-void ResetInfoLineState()
-{
-    gInfoLastVertex = gInfoLastThing = -1;
-}
+void ResetInfoLineState() { gInfoLastVertex = gInfoLastThing = -1; }
 
-const char* GetModeName(int mode)
-{
-    return mode >= 1 && mode <= 14 ? kModeNames[mode] : "";
-}
+const char* GetModeName(int mode) { return mode >= 1 && mode <= 14 ? kModeNames[mode] : ""; }
 
 static void SetPart(int part, const char* text, int raised = 0)
 {
@@ -53,10 +47,7 @@ static void SetParts(const int rights[13])
     SendMessage(gStatusBar, SB_SIMPLE, 0, 0);
 }
 
-void SetStandardStatusParts()
-{
-    SetParts(kStandardParts);
-}
+void SetStandardStatusParts() { SetParts(kStandardParts); }
 
 void FormatStatusScale(float scale, char out[32])
 {
@@ -91,15 +82,9 @@ void ShowStatusSpeed(int16_t speed)
     SetPart(5, text);
 }
 
-void ShowStatusSnap()
-{
-    SetPart(6, gEditorSettings.snapToGrid ? "Snap=ON" : "Snap=OFF");
-}
+void ShowStatusSnap() { SetPart(6, gEditorSettings.snapToGrid ? "Snap=ON" : "Snap=OFF"); }
 
-void ShowStatusAutoSel()
-{
-    SetPart(7, gEditorSettings.selectOnClick ? "AutoSel=ON" : "AutoSel=OFF");
-}
+void ShowStatusAutoSel() { SetPart(7, gEditorSettings.selectOnClick ? "AutoSel=ON" : "AutoSel=OFF"); }
 
 void ShowStatusChanged()
 {
@@ -116,10 +101,7 @@ void ShowStatusCenter()
     SetPart(10, mode == 0 ? "Center=OFF" : mode == 1 ? "Center=Cursor" : "Center=Object");
 }
 
-void ShowStatusAutoEdit()
-{
-    SetPart(11, gEditorSettings.autoEditMode ? "AutoEdit=ON" : "AutoEdit=OFF");
-}
+void ShowStatusAutoEdit() { SetPart(11, gEditorSettings.autoEditMode ? "AutoEdit=ON" : "AutoEdit=OFF"); }
 
 void ShowStatus3DEdit()
 {
@@ -128,8 +110,7 @@ void ShowStatus3DEdit()
     SetPart(12, allOn ? "3DEdit=OFF" : "3DEdit=ON");
 }
 
-void ShowStatusAll(int mode, const char* levelName, const char* filePath, float scale, int32_t grid,
-                   int16_t speed)
+void ShowStatusAll(int mode, const char* levelName, const char* filePath, float scale, int32_t grid, int16_t speed)
 {
     SetMainWindowTitle(levelName, filePath);
     ShowStatusScale(scale);

@@ -21,8 +21,7 @@ const char* GetModeName(int mode);
 
 void SetStandardStatusParts();
 void RefreshStatusBar();
-void ShowStatusAll(int mode, const char* levelName, const char* filePath, float scale, int32_t grid,
-                   int16_t speed);
+void ShowStatusAll(int mode, const char* levelName, const char* filePath, float scale, int32_t grid, int16_t speed);
 void ShowStatusToolText(const char* text);
 void ShowStatusMode(int mode);
 void ShowStatusScale(float scale);

@@ -15,10 +15,7 @@ int32_t gUndoTop = -1;
 int32_t gUndoHigh = -1;
 ObjectSet* gUndoCurrent = nullptr;
 
-static void PlayRefusal()
-{
-    PlayEventSound(gEditorSettings.toolBarBusySound);
-}
+static void PlayRefusal() { PlayEventSound(gEditorSettings.toolBarBusySound); }
 
 // The depth in force: the option kept within the places of the stack.
 static int32_t UndoDepth()

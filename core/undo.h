@@ -25,9 +25,9 @@
 enum { UNDO_PLACES = 1000 };
 
 extern ObjectSet gUndoStack[UNDO_PLACES];
-extern int32_t gUndoTop;        // newest snapshot Undo takes, -1 when empty
-extern int32_t gUndoHigh;       // highest place Redo may reach, -1 when empty
-extern ObjectSet* gUndoCurrent; // place last pushed, undone or redone; null before use
+extern int32_t gUndoTop;         // newest snapshot Undo takes, -1 when empty
+extern int32_t gUndoHigh;        // highest place Redo may reach, -1 when empty
+extern ObjectSet* gUndoCurrent;  // place last pushed, undone or redone; null before use
 
 // Stores a snapshot of gLevel. Returns 0 without doing anything when undo
 // is disabled and force is not 1, else 1.

@@ -42,10 +42,7 @@ void ClearWadSlots()
 }
 
 // The mode in which a closed slot is opened again: the IWAD is only read.
-static const char* ReopenMode(const WadSlot* slot)
-{
-    return slot->isMainIwad ? "rb" : "r+b";
-}
+static const char* ReopenMode(const WadSlot* slot) { return slot->isMainIwad ? "rb" : "r+b"; }
 
 void CopyWadSlotHeader(WadSlot* target, WadSlot* source)
 {
@@ -215,8 +212,7 @@ static int ReadCheckedDirectory(WadSlot* s, std::vector<WadDiskEntry>& disk)
     // A count that does not fit between the directory offset and the end
     // of the file can only come from a damaged header.
     if (header.entryCount < 0 || (int64_t)header.entryCount * 16 > (int64_t)size - header.dirOffset) {
-        ErrorBox(owner, "File %s\n\nsize %d\n\nEntry count=%d is invalid", s->name, (int)size,
-                 (int)header.entryCount);
+        ErrorBox(owner, "File %s\n\nsize %d\n\nEntry count=%d is invalid", s->name, (int)size, (int)header.entryCount);
         return 0;
     }
     s->entryCount = header.entryCount;

@@ -30,7 +30,7 @@
 
 // The 12-byte header of a WAD file.
 struct WadHeader {
-    char magic[4];       // "IWAD" or "PWAD"
+    char magic[4];  // "IWAD" or "PWAD"
     int32_t entryCount;
     int32_t dirOffset;
 };
@@ -40,27 +40,27 @@ static_assert(sizeof(WadHeader) == 12);
 struct WadDiskEntry {
     int32_t offset;
     int32_t size;
-    char name[8];        // NUL-padded, not terminated at 8 characters
+    char name[8];  // NUL-padded, not terminated at 8 characters
 };
 static_assert(sizeof(WadDiskEntry) == 16);
 
 // One entry of a slot's list and of the master directory.
 struct WadEntry {
-    int32_t offset;      // lump offset in the owning file
+    int32_t offset;  // lump offset in the owning file
     int32_t size;
     char name[8];
-    void* cacheData;     // cached picture data, null when none
+    void* cacheData;  // cached picture data, null when none
     uint32_t cacheBytes;
     uint16_t picWidth, picHeight, picInfo1, picInfo2;
-    int16_t ownerSlot;   // slot of the file holding the lump (0 the IWAD)
-    int32_t entryNumber; // the entry's own index in the master directory
+    int16_t ownerSlot;    // slot of the file holding the lump (0 the IWAD)
+    int32_t entryNumber;  // the entry's own index in the master directory
     uint16_t spare;
-    uint16_t kind;       // content kind set by the picture code (2 picture)
-    uint16_t mark;       // ENTRY_MARK_*
+    uint16_t kind;  // content kind set by the picture code (2 picture)
+    uint16_t mark;  // ENTRY_MARK_*
 };
 
 enum : uint16_t {
-    ENTRY_MARK_SKIP = 1,     // FindLumpSkipFlagged passes over it
+    ENTRY_MARK_SKIP = 1,  // FindLumpSkipFlagged passes over it
     ENTRY_MARK_PATCH = 3,
     ENTRY_MARK_SPRITE = 5,
     ENTRY_MARK_SCRIPTS = 6,  // a level SCRIPTS entry
@@ -69,29 +69,29 @@ enum : uint16_t {
 enum : uint8_t {
     SLOT_FREE = 0,
     SLOT_OPEN = 'O',
-    SLOT_CLOSED = 'C',       // path and directory kept, stream closed
+    SLOT_CLOSED = 'C',  // path and directory kept, stream closed
 };
 
 struct WadSlot {
     // The file part, copied by CopyWadSlotHeader.
-    char* name;          // the file's path; the caller's string, lives as long as the slot
+    char* name;  // the file's path; the caller's string, lives as long as the slot
     FILE* stream;
-    uint16_t slotNumber; // the slot's own index
-    int16_t nameIndex;   // index of the path in the project's PWAD list
-    uint16_t isMainIwad; // 1 in slot 0
-    uint8_t state;       // SLOT_FREE, SLOT_OPEN, SLOT_CLOSED
-    uint16_t mapFormat;  // 1 Doom, 2 Hexen
-    int32_t entryCount;  // entries in the list
-    int32_t dirOffset;   // directory offset read from the header
-    char tag[8];         // ".BAK", "DEL", a level name during a save; slot 0: first lump's name
+    uint16_t slotNumber;  // the slot's own index
+    int16_t nameIndex;    // index of the path in the project's PWAD list
+    uint16_t isMainIwad;  // 1 in slot 0
+    uint8_t state;        // SLOT_FREE, SLOT_OPEN, SLOT_CLOSED
+    uint16_t mapFormat;   // 1 Doom, 2 Hexen
+    int32_t entryCount;   // entries in the list
+    int32_t dirOffset;    // directory offset read from the header
+    char tag[8];          // ".BAK", "DEL", a level name during a save; slot 0: first lump's name
     WadEntry* entries;
     // Used only in gCurrentFile: the level.
     ObjectSet level;
 };
 
 constexpr int WAD_SLOT_TABLE_SIZE = 102;
-constexpr int WAD_SLOT_LIMIT = 100;       // slots 0 to 99 are used
-constexpr int LEVEL_LIST_LIMIT = 200;     // at most 199 levels are listed
+constexpr int WAD_SLOT_LIMIT = 100;    // slots 0 to 99 are used
+constexpr int LEVEL_LIST_LIMIT = 200;  // at most 199 levels are listed
 constexpr char MASTER_FREE_ENTRY[8] = {'v', '_', 'o', ' ', ' ', 's', '_', 'k'};
 
 struct LevelListEntry {
@@ -100,18 +100,18 @@ struct LevelListEntry {
 };
 
 extern WadSlot gWadSlots[WAD_SLOT_TABLE_SIZE];
-extern int32_t gWadSlotCount;          // 100
-extern WadSlot gCurrentFile;           // slot copy of the current level's file
-extern ObjectSet& gLevel;              // gCurrentFile.level
-extern WadSlot* const gMasterDir;      // &gWadSlots[0]
-extern int32_t gMasterDirUsed;         // entries in use, mirrored in slot 0's entryCount
-extern int32_t gMasterDirCapacity;     // additional entries + 4 x the IWAD's count
-extern int32_t gLevelPlaceholderCount; // BEHAVIOR and SCRIPTS placeholders
-extern int32_t gGlPlaceholderCount;    // GL placeholders
-extern uint16_t gIwadHasBehavior;      // the IWAD's directory holds a BEHAVIOR
+extern int32_t gWadSlotCount;           // 100
+extern WadSlot gCurrentFile;            // slot copy of the current level's file
+extern ObjectSet& gLevel;               // gCurrentFile.level
+extern WadSlot* const gMasterDir;       // &gWadSlots[0]
+extern int32_t gMasterDirUsed;          // entries in use, mirrored in slot 0's entryCount
+extern int32_t gMasterDirCapacity;      // additional entries + 4 x the IWAD's count
+extern int32_t gLevelPlaceholderCount;  // BEHAVIOR and SCRIPTS placeholders
+extern int32_t gGlPlaceholderCount;     // GL placeholders
+extern uint16_t gIwadHasBehavior;       // the IWAD's directory holds a BEHAVIOR
 extern LevelListEntry gLevelList[LEVEL_LIST_LIMIT];
 extern int16_t gLevelListCount;
-extern int16_t gLevelLimit;            // 200
+extern int16_t gLevelLimit;  // 200
 
 // Zeroes the table, sets each slot's number and slot 0's isMainIwad, and
 // empties the level list (program start; tests call it in set-up).

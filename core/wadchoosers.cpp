@@ -81,10 +81,7 @@ bool ReadHead(const char* path, long* size, char magic[4])
     return true;
 }
 
-bool IsWadMagic(const char magic[4])
-{
-    return memcmp(magic, "PWAD", 4) == 0 || memcmp(magic, "IWAD", 4) == 0;
-}
+bool IsWadMagic(const char magic[4]) { return memcmp(magic, "PWAD", 4) == 0 || memcmp(magic, "IWAD", 4) == 0; }
 
 // Cancelled: the caller's path back, the error told, 0.
 char* Cancelled(HWND owner, char* path, int maxLen, const std::string& saved)
@@ -178,8 +175,8 @@ char* OpenTargetWadDialog(HWND owner, const char* title, char* path, int maxLen,
         long size = 0;
         char magic[4];
         if (!ReadHead(path, &size, magic)) {
-            int yes = MessageWindow(owner, 0x4001, "Create File?", path, "not found", "",
-                                    "Do you want to create it?", (const char*)nullptr);
+            int yes = MessageWindow(owner, 0x4001, "Create File?", path, "not found", "", "Do you want to create it?",
+                                    (const char*)nullptr);
             if (yes == 1)
                 return Taken(path);
             continue;
@@ -267,8 +264,7 @@ char* OpenInputFileDialog(HWND owner, const char* title, char* path, int maxLen,
     }
 }
 
-char* SaveFileDialog(HWND owner, const char* title, char* path, int maxLen, uint32_t filterId, int mode,
-                     int checkMode)
+char* SaveFileDialog(HWND owner, const char* title, char* path, int maxLen, uint32_t filterId, int mode, int checkMode)
 {
     (void)mode;  // every caller saves one file (mode 1)
     std::string filter = BuildDialogFilter(filterId);

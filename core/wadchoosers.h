@@ -30,8 +30,7 @@ char* OpenInputFileDialog(HWND owner, const char* title, char* path, int maxLen,
 // CheckWadName refuses with checkMode 0) needs the overwrite question,
 // unless the same dialog saved the same name last time. The path, or 0
 // with the path emptied (cancel, or No to the question).
-char* SaveFileDialog(HWND owner, const char* title, char* path, int maxLen, uint32_t filterId, int mode,
-                     int checkMode);
+char* SaveFileDialog(HWND owner, const char* title, char* path, int maxLen, uint32_t filterId, int mode, int checkMode);
 
 // The first level of a WAD file's directory: 1 with its name (8 bytes,
 // NUL-padded) and format (1 Doom, 2 Hexen); 0 when it holds no level; -1

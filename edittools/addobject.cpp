@@ -19,7 +19,8 @@ static uint32_t SideSector(uint32_t side)
 // A new sector, a copy of the current one (or the defaults).
 static int32_t AddSector(HWND window, int32_t current)
 {
-    if (MessageWindow(window, MSGW_QUESTION_CENTERED, "New Sector", "Create a Sector ?", "Are you SURE ?", nullptr) != 1)
+    if (MessageWindow(window, MSGW_QUESTION_CENTERED, "New Sector", "Create a Sector ?", "Are you SURE ?", nullptr) !=
+        1)
         return current;
     PushUndo(0);
     InsertObject(&gLevel, OBJ_SECTORS, current >= 0 ? (uint32_t)current : (uint32_t)-1, 0, 0);

@@ -237,10 +237,11 @@ int AlignTexturesAlongChain(HWND window, IndexNode** list, int variant)
         if (!connected && !hadPrevious) {
             o = initial;
         } else if (!connected) {
-            std::string detail =
-                side == 1 && e != prevStart ? FormatText("Not connected: sd1 LineDef %d  vert %d & %d", owner, e, prevStart)
-                : side == 2 && s != prevEnd ? FormatText("Not connected: sd2 LineDef %d  vert %d & %d", owner, s, prevEnd)
-                                            : FormatText("LineDef %hu not same direction", (uint16_t)owner);
+            std::string detail = side == 1 && e != prevStart
+                                     ? FormatText("Not connected: sd1 LineDef %d  vert %d & %d", owner, e, prevStart)
+                                 : side == 2 && s != prevEnd
+                                     ? FormatText("Not connected: sd2 LineDef %d  vert %d & %d", owner, s, prevEnd)
+                                     : FormatText("LineDef %hu not same direction", (uint16_t)owner);
             ShowSelectBad(window, side, detail);
             return -1;
         }

@@ -32,8 +32,13 @@ int32_t gArcPoints = 8;
 int32_t gArcOffset = 0;
 int32_t gArcFlip = 0;
 
-enum { IDC_ARC_FLIP = 1056, IDC_ARC_POINTS = 1248, IDC_ARC_OFFSET = 1250, IDC_ARC_POINTS_SPIN = 650,
-       IDC_ARC_OFFSET_SPIN = 652 };
+enum {
+    IDC_ARC_FLIP = 1056,
+    IDC_ARC_POINTS = 1248,
+    IDC_ARC_OFFSET = 1250,
+    IDC_ARC_POINTS_SPIN = 650,
+    IDC_ARC_OFFSET_SPIN = 652
+};
 
 namespace {
 
@@ -144,8 +149,8 @@ int SplitLineIntoEqualParts(uint32_t L, int32_t n, IndexNode** list)
     return 1;
 }
 
-int PlaceArcVertexes(uint32_t A, uint32_t B, double chordX, double chordY, double firstX, double firstY,
-                     double cx, double cy, double* r, int32_t offset, const IndexNode* list)
+int PlaceArcVertexes(uint32_t A, uint32_t B, double chordX, double chordY, double firstX, double firstY, double cx,
+                     double cy, double* r, int32_t offset, const IndexNode* list)
 {
     int n = 0;
     for (const IndexNode* p = list; p; p = p->next)
@@ -174,20 +179,28 @@ int PlaceArcVertexes(uint32_t A, uint32_t B, double chordX, double chordY, doubl
     return n + 1;
 }
 
-static const char* const kCircleHelp[] = {
-    "\t\tMouse Summary", "", "Left Button\t\t= Exit - Place Circle", "Move Mouse\t\t= Change Circle Dimensions",
-    "Right Button\t\t= Exit - Cancel changes", "", "\t\tKey Summary", "", "ESC Key      \t\t= Exit CIRCLE Mode",
-    "PageUp/PageDown\t= Change Offset", "Space Bar    \t\t= Toggle Size Increment 1,8,16",
-    "Tab          \t\t= Toggle Arc Direction", "BackSpace  \t\t= Toggle Arc Direction", "",
-    "+ / -        \t\t= Zoom Map", "Cursors      \t\t= Move Map", nullptr};
+static const char* const kCircleHelp[] = {"\t\tMouse Summary",
+                                          "",
+                                          "Left Button\t\t= Exit - Place Circle",
+                                          "Move Mouse\t\t= Change Circle Dimensions",
+                                          "Right Button\t\t= Exit - Cancel changes",
+                                          "",
+                                          "\t\tKey Summary",
+                                          "",
+                                          "ESC Key      \t\t= Exit CIRCLE Mode",
+                                          "PageUp/PageDown\t= Change Offset",
+                                          "Space Bar    \t\t= Toggle Size Increment 1,8,16",
+                                          "Tab          \t\t= Toggle Arc Direction",
+                                          "BackSpace  \t\t= Toggle Arc Direction",
+                                          "",
+                                          "+ / -        \t\t= Zoom Map",
+                                          "Cursors      \t\t= Move Map",
+                                          nullptr};
 
-void ShowCircleToolHelp(HWND window)
-{
-    ShowToolHelp(window, "CIRCLE Tool", kCircleHelp);
-}
+void ShowCircleToolHelp(HWND window) { ShowToolHelp(window, "CIRCLE Tool", kCircleHelp); }
 
-int RunArcLoop(HWND window, uint32_t L, int32_t points, uint32_t A, uint32_t B, double chordX, double chordY,
-               double mx, double my, int32_t offset, int32_t flip)
+int RunArcLoop(HWND window, uint32_t L, int32_t points, uint32_t A, uint32_t B, double chordX, double chordY, double mx,
+               double my, int32_t offset, int32_t flip)
 {
     gDragPhase = 0;
     gMouseButtons = 0;

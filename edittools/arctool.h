@@ -15,8 +15,8 @@
 #include "core/objects.h"
 #include "platform/window.h"
 
-extern int32_t gArcPoints;   // 2 .. 400
-extern int32_t gArcOffset;   // 0 .. 8000
+extern int32_t gArcPoints;  // 2 .. 400
+extern int32_t gArcOffset;  // 0 .. 8000
 extern int32_t gArcFlip;
 
 // Command 521 (and 474, 426) on the one selected linedef. 1 accepted.
@@ -29,9 +29,9 @@ int AskArcSpecs(HWND window, int32_t minPoints, int32_t maxPoints, int32_t* poin
 int SplitLineIntoEqualParts(uint32_t L, int32_t n, IndexNode** list);
 // Places the listed vertexes on the arc from B round to A about C; *r gets
 // the radius. The number placed + 1.
-int PlaceArcVertexes(uint32_t A, uint32_t B, double chordX, double chordY, double firstX, double firstY,
-                     double cx, double cy, double* r, int32_t offset, const IndexNode* list);
+int PlaceArcVertexes(uint32_t A, uint32_t B, double chordX, double chordY, double firstX, double firstY, double cx,
+                     double cy, double* r, int32_t offset, const IndexNode* list);
 // The interactive part: 1 accepted, 0 cancelled.
-int RunArcLoop(HWND window, uint32_t L, int32_t points, uint32_t A, uint32_t B, double chordX, double chordY,
-               double mx, double my, int32_t offset, int32_t flip);
+int RunArcLoop(HWND window, uint32_t L, int32_t points, uint32_t A, uint32_t B, double chordX, double chordY, double mx,
+               double my, int32_t offset, int32_t flip);
 void ShowCircleToolHelp(HWND window);

@@ -76,8 +76,8 @@ int MakeDoorFromSector(HWND window, uint32_t door)
     }
     if (twoSided > 2) {
         std::string line = FormatText("%d LineDefs with 2 sides Found for Sector %d", twoSided, (int)door);
-        if (MessageWindow(window, MSGW_ERROR_CENTERED, "Door", line.c_str(),
-                          "The door will have too many sides", "Continue ?", nullptr) != 1)
+        if (MessageWindow(window, MSGW_ERROR_CENTERED, "Door", line.c_str(), "The door will have too many sides",
+                          "Continue ?", nullptr) != 1)
             return 0;
     }
     // In Hexen format the "Door Options" input (speed and delay, stored back
@@ -254,8 +254,8 @@ int RelabelSectorChain(uint32_t lineDef, uint32_t from, uint32_t to)
         changed = 0;
         for (int32_t i = 0; i < gLevel.lineDefCount && !changed; i++) {
             LineDef& l = gLevel.lineDefs[i];
-            if ((uint32_t)i == lineDef || !(l.startVertex == a || l.startVertex == b || l.endVertex == a ||
-                                              l.endVertex == b))
+            if ((uint32_t)i == lineDef ||
+                !(l.startVertex == a || l.startVertex == b || l.endVertex == a || l.endVertex == b))
                 continue;
             if (l.frontSide != LINE_SIDE_NONE && gLevel.sideDefs[l.frontSide].sector == from) {
                 gLevel.sideDefs[l.frontSide].sector = to;

@@ -88,12 +88,11 @@ int MakeDoorFromLineDefs(HWND window, const IndexNode* first)
         }
     }
     if (order.size() != 4) {
-        MessageWindow(window, MSGW_INFO_CENTERED, "Door LineDefs", "LineDefs Not Selected Correctly",
-                      "The LineDefs must all touch each other", "",
-                      "The 2 LineDefs that become the Door are counter-clockwise.",
-                      "The 2 Door Edge linedefs are clockwise.", " ",
-                      "Use the Flip-LineDef (ctl+F) or option under Misc to fix.",
-                      "Refer to the On-line Help/Search Door", nullptr);
+        MessageWindow(
+            window, MSGW_INFO_CENTERED, "Door LineDefs", "LineDefs Not Selected Correctly",
+            "The LineDefs must all touch each other", "", "The 2 LineDefs that become the Door are counter-clockwise.",
+            "The 2 Door Edge linedefs are clockwise.", " ", "Use the Flip-LineDef (ctl+F) or option under Misc to fix.",
+            "Refer to the On-line Help/Search Door", nullptr);
         return 0;
     }
     uint32_t door = AppendDefault(OBJ_SECTORS);

@@ -21,14 +21,18 @@
 #include "mapview/objecttip.h"
 #include "mapview/view.h"
 
-static const char* const kDragHelp[] = {"\tMouse Summary", "", "Move Mouse\t= Drag Objects",
-                                        "Right Button\t= Release to Exit Drag Mode", "", "\tKey Summary", "",
-                                        "Esc        \t= Exit Drag Mode", "+ / -      \t= Zoom Map", nullptr};
+static const char* const kDragHelp[] = {"\tMouse Summary",
+                                        "",
+                                        "Move Mouse\t= Drag Objects",
+                                        "Right Button\t= Release to Exit Drag Mode",
+                                        "",
+                                        "\tKey Summary",
+                                        "",
+                                        "Esc        \t= Exit Drag Mode",
+                                        "+ / -      \t= Zoom Map",
+                                        nullptr};
 
-void ShowDragToolHelp(HWND window)
-{
-    ShowToolHelp(window, "Drag Tool", kDragHelp);
-}
+void ShowDragToolHelp(HWND window) { ShowToolHelp(window, "Drag Tool", kDragHelp); }
 
 namespace {
 
@@ -89,10 +93,7 @@ void PickUnderPointer(HDC dc)
     }
 }
 
-uint16_t MoveType()
-{
-    return gEditMode == OBJ_THINGS ? 1 : gEditMode == OBJ_VERTEXES ? 4 : 0xFFFF;
-}
+uint16_t MoveType() { return gEditMode == OBJ_THINGS ? 1 : gEditMode == OBJ_VERTEXES ? 4 : 0xFFFF; }
 
 // The linedefs with a side in one of the listed sectors.
 IndexNode* LinesOfSectors(const IndexNode* sectors)
@@ -237,16 +238,21 @@ void DragSelectedObjects(HWND window, ObjectSet* level)
 
 // --- the map drag ---
 
-static const char* const kDragMapHelp[] = {
-    "\tMouse Summary", "", "Left Button\t= Start Drag (+Right button and release)",
-    "Mid  Button\t= Start Drag (press again to stop)", "           \t= if Middle button, Left & Right = ZOOM",
-    "           \t= Wheel rotate = ZOOM", "Move Mouse\t= Drag Map", "", "\tKey Summary", "",
-    "Esc Key    \t= Exit Drag Mode (or press Middle or both Buttons)", "+ / -      \t= Zoom Map", nullptr};
+static const char* const kDragMapHelp[] = {"\tMouse Summary",
+                                           "",
+                                           "Left Button\t= Start Drag (+Right button and release)",
+                                           "Mid  Button\t= Start Drag (press again to stop)",
+                                           "           \t= if Middle button, Left & Right = ZOOM",
+                                           "           \t= Wheel rotate = ZOOM",
+                                           "Move Mouse\t= Drag Map",
+                                           "",
+                                           "\tKey Summary",
+                                           "",
+                                           "Esc Key    \t= Exit Drag Mode (or press Middle or both Buttons)",
+                                           "+ / -      \t= Zoom Map",
+                                           nullptr};
 
-void ShowDragMapHelp(HWND window)
-{
-    ShowToolHelp(window, "Drag Tool", kDragMapHelp);
-}
+void ShowDragMapHelp(HWND window) { ShowToolHelp(window, "Drag Tool", kDragMapHelp); }
 
 static void PaintDragFrame(HWND window, HDC dc, HDC memory, const RECT& client)
 {

@@ -19,9 +19,9 @@
 #include "platform/gdi.h"
 #include "platform/window.h"
 
-extern int16_t gRotateAngle;       // degrees, -359 .. 359
-extern int16_t gRotateAngleStep;   // 1 or 4
-extern double gRotateScaleStep;    // 0.01 or 0.04
+extern int16_t gRotateAngle;      // degrees, -359 .. 359
+extern int16_t gRotateAngleStep;  // 1 or 4
+extern double gRotateScaleStep;   // 0.01 or 0.04
 
 // Right button held on the map: drags the selection (or what lies under the
 // pointer) until the button is released; Esc cancels.
@@ -37,8 +37,8 @@ void ShowDragMapHelp(HWND window);
 // cancelled or nothing to turn.
 int RunRotateTool(HWND window, uint16_t mode, IndexNode** list, uint16_t first);
 // One input step: 0 nothing changed, 1 changed, 2 accept, 3 cancel.
-int RotateToolStep(HWND window, HDC dc, int key, UINT message, uint16_t* buttons, int32_t* lastX,
-                   int32_t* lastY, uint16_t mode, int16_t* angle, double* scale);
+int RotateToolStep(HWND window, HDC dc, int key, UINT message, uint16_t* buttons, int32_t* lastX, int32_t* lastY,
+                   uint16_t mode, int16_t* angle, double* scale);
 void ShowRotateToolHelp(HWND window);
 // Turns the selected things (or the current thing) by direction x 45 degrees.
 void RotateSelectedThings(HWND window, int direction);

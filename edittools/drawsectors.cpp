@@ -27,7 +27,7 @@ struct Edge {
 
 struct Face {
     std::vector<Edge> edges;
-    double area = 0;      // > 0 for a bounded region
+    double area = 0;  // > 0 for a bounded region
     bool bounded = false;
 };
 
@@ -164,8 +164,8 @@ int32_t SectorAround(const Face& f, const std::vector<bool>& isNew, bool outward
 
 }  // namespace
 
-void BuildSectorsFromDrawnLines(HWND, uint16_t mode, int32_t outer, int32_t, int32_t, int32_t, int32_t,
-                                int32_t, const IndexNode*)
+void BuildSectorsFromDrawnLines(HWND, uint16_t mode, int32_t outer, int32_t, int32_t, int32_t, int32_t, int32_t,
+                                const IndexNode*)
 {
     if (!gSelection)
         return;
@@ -303,10 +303,7 @@ void BuildSectorsFromDrawnLines(HWND, uint16_t mode, int32_t outer, int32_t, int
     BumpChangeCounter(&gLevel.changes);
 }
 
-static int IsSky(const char* flat)
-{
-    return strncasecmp(flat, "F_SKY1", 5) == 0;
-}
+static int IsSky(const char* flat) { return strncasecmp(flat, "F_SKY1", 5) == 0; }
 
 void SetDrawnLineTextures(const IndexNode* lines)
 {

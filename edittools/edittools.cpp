@@ -29,10 +29,7 @@ static int HighestLineId()
     return gFreeIdStats.highestLineId;
 }
 
-static int MaxObjectNumber(int type)
-{
-    return GetMaxObjectNumber((int16_t)type);
-}
+static int MaxObjectNumber(int type) { return GetMaxObjectNumber((int16_t)type); }
 
 void InstallEditToolsHooks()
 {

@@ -34,7 +34,7 @@ const char* FindListTitle(int kind, int32_t value)
     case FIND_POLY_ID: return "Find Thing TID";
     case FIND_FLATS: return value == 339 ? "Find Ceiling" : value == 340 ? "Find Floor" : "Find All Flats";
     case FIND_TEXTURES:
-        return value == 325 ? "Find Upper Texture"
+        return value == 325   ? "Find Upper Texture"
                : value == 326 ? "Find Normal Texture"
                : value == 327 ? "Find Lower Texture"
                               : "Find All Texture";
@@ -52,10 +52,7 @@ static std::string Name8(const char* field) { return std::string(field, strnlen(
 static uint16_t TagKind(const LineDef& l) { return GetLineDefType(l.special, l.args[2])->tagKind; }
 
 // Linedef tags name sectors (in Hexen format only by their type).
-static int TagsSectors(const LineDef& l)
-{
-    return !HexenFormat() || (TagKind(l) & (TAG_SECTOR | TAG_OPTION));
-}
+static int TagsSectors(const LineDef& l) { return !HexenFormat() || (TagKind(l) & (TAG_SECTOR | TAG_OPTION)); }
 
 // One object found: its group value and its line.
 struct FindHit {
@@ -90,8 +87,7 @@ static void CollectLineIds(uint16_t bit, int32_t value, std::vector<FindHit>* hi
 }
 
 // Sectors by a field (non-zero only when asked), in value's group or all.
-template <typename Key>
-static void CollectSectors(Key key, bool nonZero, int32_t value, std::vector<FindHit>* hits)
+template <typename Key> static void CollectSectors(Key key, bool nonZero, int32_t value, std::vector<FindHit>* hits)
 {
     for (int32_t i = 0; i < gLevel.sectorCount; i++) {
         int32_t k = key(gLevel.sectors[i]);
@@ -184,7 +180,11 @@ static void CollectFlats(int32_t id, const char* name, std::vector<std::string>*
 
 static void CollectTextures(int32_t id, const char* name, std::vector<std::string>* lines)
 {
-    struct Position { int id; size_t offset; const char* format; };
+    struct Position {
+        int id;
+        size_t offset;
+        const char* format;
+    };
     const Position positions[] = {
         {325, offsetof(SideDef, upper), "%05d top   %5d %.8s"},
         {326, offsetof(SideDef, middle), "%05d middle%5d %.8s"},
@@ -215,14 +215,13 @@ static void CollectArgs(const int32_t args[5], std::vector<std::string>* lines)
             int32_t arg = k == 0 ? (int16_t)l.tag : l.args[k - 1];
             if (k == 0 ? arg != (int16_t)args[k] : arg != args[k])
                 continue;
-            lines->push_back(FormatText("%d=%03hu Line  %5d %.16s", k + 1, (uint16_t)arg, i,
-                                        GetLineDefTypeShortText(&l)));
+            lines->push_back(
+                FormatText("%d=%03hu Line  %5d %.16s", k + 1, (uint16_t)arg, i, GetLineDefTypeShortText(&l)));
         }
     }
 }
 
-int CollectFindLines(int kind, int32_t value, const char* name, const int32_t args[5],
-                     std::vector<std::string>* lines)
+int CollectFindLines(int kind, int32_t value, const char* name, const int32_t args[5], std::vector<std::string>* lines)
 {
     lines->clear();
     if (kind < 0 || kind >= FIND_KIND_COUNT || kind == 11 || kind == 15)

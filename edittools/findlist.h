@@ -22,10 +22,23 @@
 
 // Search kinds: the find list record's kind (11 and 15 are none).
 enum FindKind {
-    FIND_LINE_TAGS = 0, FIND_LINE_TYPE = 1, FIND_LINE_ID = 2, FIND_SECTOR_TYPE = 3, FIND_SECTOR_TAGS = 4,
-    FIND_SECTOR_LIGHTS = 5, FIND_CEILING_HEIGHTS = 6, FIND_FLOOR_HEIGHTS = 7, FIND_THING_TYPE = 8,
-    FIND_THING_TID = 9, FIND_POLY_ID = 10, FIND_FLATS = 12, FIND_TEXTURES = 13, FIND_LINE_ARGS = 14,
-    FIND_LINE_TID = 16, FIND_SCRIPTS = 17, FIND_KIND_COUNT = 18,
+    FIND_LINE_TAGS = 0,
+    FIND_LINE_TYPE = 1,
+    FIND_LINE_ID = 2,
+    FIND_SECTOR_TYPE = 3,
+    FIND_SECTOR_TAGS = 4,
+    FIND_SECTOR_LIGHTS = 5,
+    FIND_CEILING_HEIGHTS = 6,
+    FIND_FLOOR_HEIGHTS = 7,
+    FIND_THING_TYPE = 8,
+    FIND_THING_TID = 9,
+    FIND_POLY_ID = 10,
+    FIND_FLATS = 12,
+    FIND_TEXTURES = 13,
+    FIND_LINE_ARGS = 14,
+    FIND_LINE_TID = 16,
+    FIND_SCRIPTS = 17,
+    FIND_KIND_COUNT = 18,
 };
 
 // The title of a kind's find list ("Find Sector Tags"); value picks the
@@ -36,8 +49,7 @@ const char* FindListTitle(int kind, int32_t value);
 // the value searched (0: all), or the command id for kinds 12 and 13; name
 // the flat or texture name (kinds 12, 13); args the five argument values
 // of kind 14. Returns the number of lines; -2 for an invalid kind.
-int CollectFindLines(int kind, int32_t value, const char* name, const int32_t args[5],
-                     std::vector<std::string>* lines);
+int CollectFindLines(int kind, int32_t value, const char* name, const int32_t args[5], std::vector<std::string>* lines);
 
 // Opens the find list of kind: -1 when that list is already open, 0 when
 // nothing was found or the kind is invalid ("Invalid search type?"), else

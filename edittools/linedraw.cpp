@@ -108,10 +108,7 @@ void DrawNewVertex(HDC dc, int32_t v)
     FillRect(dc, &r, gColorBrushes[RoleColor(ROLE_VERTEX) & 63]);
 }
 
-void SetToolCursor(const char* name)
-{
-    SetCursor(LoadCursor(gInstance, name));
-}
+void SetToolCursor(const char* name) { SetCursor(LoadCursor(gInstance, name)); }
 
 void DrawBand(HDC dc)
 {
@@ -159,10 +156,7 @@ void MakeTwoSided(int32_t L)
     PushIndex(&s.twoSided, (uint32_t)L);
 }
 
-int32_t SectorAtPoint(int32_t x, int32_t y)
-{
-    return GetObjectInBox(0, OBJ_SECTORS, x, y, x, y, 1);
-}
+int32_t SectorAtPoint(int32_t x, int32_t y) { return GetObjectInBox(0, OBJ_SECTORS, x, y, x, y, 1); }
 
 // A click on a linedef: the new vertex moves onto it and cuts it there.
 void SplitLineUnderClick(HDC dc, uint32_t v)
@@ -399,8 +393,8 @@ void Finish(HWND window, HDC dc, int mode)
                 s.pointSector = s.firstSector;
             if (s.pointsPlaced > 1) {
                 SetCursor(LoadCursor(nullptr, IDC_WAIT));
-                BuildSectorsFromDrawnLines(window, (uint16_t)mode, s.pointSector, s.intersections + s.splits,
-                                           s.minX, (int16_t)s.maxX, s.minY, (int16_t)s.maxY, s.twoSided);
+                BuildSectorsFromDrawnLines(window, (uint16_t)mode, s.pointSector, s.intersections + s.splits, s.minX,
+                                           (int16_t)s.maxX, s.minY, (int16_t)s.maxY, s.twoSided);
                 SetToolCursor("CURSOR_TOOLREADY");
             }
         }
@@ -507,17 +501,26 @@ void LineDrawStep(HWND window, HDC dc, int mode)
     Band(dc);
 }
 
-static const char* const kLineDrawHelp[] = {
-    "\tMouse Summary", "", "Left Button\t= Insert Vertex", "Right Button\t= Close Sector",
-    "Right Button\t= Exit LineDraw (2nd time)", "\t(when not drawing)", "", "\tKey Summary", "",
-    "Esc Key    \t= Don't draw last line, match sectors", "Esc Key    \t= Exit LineDraw (2nd time)",
-    "Insert Key \t= Close and Draw 1-sided lines", "", "Home       \t= Center Map", "End        \t= Best Fit",
-    "Cursor Keys\t= Move Map", "+ / -      \t= Zoom Map", nullptr};
+static const char* const kLineDrawHelp[] = {"\tMouse Summary",
+                                            "",
+                                            "Left Button\t= Insert Vertex",
+                                            "Right Button\t= Close Sector",
+                                            "Right Button\t= Exit LineDraw (2nd time)",
+                                            "\t(when not drawing)",
+                                            "",
+                                            "\tKey Summary",
+                                            "",
+                                            "Esc Key    \t= Don't draw last line, match sectors",
+                                            "Esc Key    \t= Exit LineDraw (2nd time)",
+                                            "Insert Key \t= Close and Draw 1-sided lines",
+                                            "",
+                                            "Home       \t= Center Map",
+                                            "End        \t= Best Fit",
+                                            "Cursor Keys\t= Move Map",
+                                            "+ / -      \t= Zoom Map",
+                                            nullptr};
 
-void ShowLineDrawHelp(HWND window)
-{
-    ShowToolHelp(window, "LineDraw Tool", kLineDrawHelp);
-}
+void ShowLineDrawHelp(HWND window) { ShowToolHelp(window, "LineDraw Tool", kLineDrawHelp); }
 
 void RunLineDrawTool(HWND window, ObjectSet* level)
 {
@@ -585,8 +588,8 @@ void RunLineDrawTool(HWND window, ObjectSet* level)
                     redraw = gMapRedrawn = 1;
                 } else if (msg.message == WM_KEYDOWN && key == VK_HOME) {
                     ComputeLevelBounds(level);
-                    SetViewOrigin((level->maxX + level->minX) * 0.5,
-                                  (level->maxY + level->minY) * 0.5 - 16 / gMapScale, 1);
+                    SetViewOrigin((level->maxX + level->minX) * 0.5, (level->maxY + level->minY) * 0.5 - 16 / gMapScale,
+                                  1);
                     RedrawMap(window, dc, &gMapRect, 1, 0);
                     RefreshStatusBar();
                     redraw = gMapRedrawn = 1;
@@ -749,7 +752,8 @@ void DrawStairShape(HDC dc, HPEN lastPen, HPEN pen, int32_t* firstX, int32_t* fi
         }
     }
     auto distance = [](int a, int b) {
-        return (int32_t)std::hypot((double)gToolPointsX[a] - gToolPointsX[b], (double)gToolPointsY[a] - gToolPointsY[b]);
+        return (int32_t)std::hypot((double)gToolPointsX[a] - gToolPointsX[b],
+                                   (double)gToolPointsY[a] - gToolPointsY[b]);
     };
     gToolSideLength = distance(0, 1);
     gToolSideDepth = distance(0, 2);

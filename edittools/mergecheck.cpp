@@ -102,10 +102,10 @@ static int MergeDuplicateVertexes(HWND window, std::vector<uint32_t>* listed, bo
             continue;
         }
         std::string text = FormatText("Starting with Vertex %d & %d", (int)w, (int)v);
-        if (!*quiet && MessageWindow(window, MSGW_QUESTION_CENTERED, "Vertices", text.c_str(),
-                                     "One or more Vertices specify the same position",
-                                     "Do you want to merge them into one ?", "",
-                                     "(Vertex Merge option set in F5) - disable for 3D objects", nullptr) != 1)
+        if (!*quiet &&
+            MessageWindow(window, MSGW_QUESTION_CENTERED, "Vertices", text.c_str(),
+                          "One or more Vertices specify the same position", "Do you want to merge them into one ?", "",
+                          "(Vertex Merge option set in F5) - disable for 3D objects", nullptr) != 1)
             return 0;
         *quiet = true;
         int state = gEditorState;
@@ -185,10 +185,10 @@ static int SplitLinesAtVertexes(HWND window, const std::vector<uint32_t>& listed
             if (!LineDefTouchesBox(i, x - tol, y - tol, x + tol, y + tol))
                 continue;
             std::string text = FormatText("Starting with LineDef %d Vertex %d", (int)i, (int)v);
-            if (!*quiet && MessageWindow(window, MSGW_QUESTION_CENTERED, "Vertices", text.c_str(),
-                                         "One or more Vertices are on a LineDef",
-                                         "Do you want to split the LineDef there?", "",
-                                         "(Vertex Split option set in F5)", nullptr) != 1)
+            if (!*quiet &&
+                MessageWindow(window, MSGW_QUESTION_CENTERED, "Vertices", text.c_str(),
+                              "One or more Vertices are on a LineDef", "Do you want to split the LineDef there?", "",
+                              "(Vertex Split option set in F5)", nullptr) != 1)
                 return 0;
             *quiet = true;
             touched->push_back((uint32_t)i);
@@ -302,9 +302,9 @@ int32_t CheckSuperimposedLinedefs(HWND window, uint16_t* quiet, const IndexNode*
                 AddErrorListEntry(OBJ_LINEDEFS, i, text.c_str());
             else if (log)
                 gErrorLogCount++;
-            if (!(quiet && *quiet) && MessageWindow(window, MSGW_QUESTION_CENTERED, "LineDefs", text.c_str(),
-                                                    "Merge them into one ?", "",
-                                                    "(LineDef Merge option set in F5)", nullptr) != 1)
+            if (!(quiet && *quiet) &&
+                MessageWindow(window, MSGW_QUESTION_CENTERED, "LineDefs", text.c_str(), "Merge them into one ?", "",
+                              "(LineDef Merge option set in F5)", nullptr) != 1)
                 continue;
             if (!MergeSuperimposedLinedefs(i, (uint32_t)j))
                 return result;
@@ -493,7 +493,9 @@ int SplitAtIntersections(uint32_t L)
     // 32 bits for long lines far from the origin.
     int64_t dx = s.x - e.x, dy = s.y - e.y, c = dx * s.y - dy * s.x;
     auto side = [&](const Vertex& p) { return (int64_t)p.y * dx - (int64_t)p.x * dy - c; };
-    struct Crossing { uint32_t line, vertex; };
+    struct Crossing {
+        uint32_t line, vertex;
+    };
     std::vector<Crossing> crossings;
     for (int32_t m = 0; m < gLevel.lineDefCount; m++) {
         if ((uint32_t)m == L)
@@ -510,7 +512,8 @@ int SplitAtIntersections(uint32_t L)
         if (se == 0 || ss == 0 || (se < 0) == (ss < 0))
             continue;
         Vertex p;
-        if (!IntersectLines(L, ms, me, &p, 0) || !LineDefTouchesBox((int32_t)L, p.x - 0.2, p.y - 0.2, p.x + 0.2, p.y + 0.2))
+        if (!IntersectLines(L, ms, me, &p, 0) ||
+            !LineDefTouchesBox((int32_t)L, p.x - 0.2, p.y - 0.2, p.x + 0.2, p.y + 0.2))
             continue;
         InsertObject(&gLevel, OBJ_VERTEXES, (uint32_t)-1, p.x, p.y);
         crossings.push_back({(uint32_t)m, (uint32_t)gLevel.vertexCount - 1});

@@ -15,8 +15,8 @@
 #include "core/objcmds.h"
 #include "core/wad.h"
 
-int CheckSelectionCount(uint16_t type, int exact, int n, int32_t* count, const IndexNode* first,
-                        int32_t* firstValue, int32_t* lastValue)
+int CheckSelectionCount(uint16_t type, int exact, int n, int32_t* count, const IndexNode* first, int32_t* firstValue,
+                        int32_t* lastValue)
 {
     int32_t c = 0;
     for (const IndexNode* node = first; node; node = node->next) {
@@ -30,8 +30,8 @@ int CheckSelectionCount(uint16_t type, int exact, int n, int32_t* count, const I
         *count = c;
     if (exact ? c == n : c >= n)
         return 1;
-    std::string line = FormatText(exact ? "Select exactly %d %ss" : "Select at least %d %ss", n,
-                                  GetObjectTypeName(type));
+    std::string line =
+        FormatText(exact ? "Select exactly %d %ss" : "Select at least %d %ss", n, GetObjectTypeName(type));
     MessageWindow(gMainWindow, MSGW_INFO_CENTERED, "Select", line.c_str(), nullptr);
     return 0;
 }
@@ -90,8 +90,7 @@ void MergeSelectedSectors(IndexNode** list)
 // --- renumbering -------------------------------------------------------------------
 
 // Moves record j of array to place k (k <= j), shifting k .. j-1 up by one.
-template <typename T>
-static void MoveRecordDown(T* array, uint32_t k, uint32_t j)
+template <typename T> static void MoveRecordDown(T* array, uint32_t k, uint32_t j)
 {
     T saved = array[j];
     std::copy_backward(array + k, array + j, array + j + 1);
@@ -155,10 +154,7 @@ int SwapLineDefSideDefs(const IndexNode* first)
     return swapped;
 }
 
-void FlipLineDefVertexes(const IndexNode* first)
-{
-    FlipLineDefs(&gLevel, first, 0);
-}
+void FlipLineDefVertexes(const IndexNode* first) { FlipLineDefs(&gLevel, first, 0); }
 
 // --- mirror ------------------------------------------------------------------------
 

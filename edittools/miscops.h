@@ -30,8 +30,8 @@ int RunMiscOperation(HWND window, IndexNode** list, int op);
 // empty list; count 0). exact: the count must equal n, else at least n. On
 // refusal shows "Select exactly %d %ss" / "Select at least %d %ss" in the
 // "Select" window. Returns 1 accepted, 0 refused. Outputs may be null.
-int CheckSelectionCount(uint16_t type, int exact, int n, int32_t* count, const IndexNode* first,
-                        int32_t* firstValue, int32_t* lastValue);
+int CheckSelectionCount(uint16_t type, int exact, int n, int32_t* count, const IndexNode* first, int32_t* firstValue,
+                        int32_t* lastValue);
 
 // Spread a field evenly from the first listed object to the last (at least
 // 3 objects, else the "Select" refusal); raise `changes`.

@@ -32,16 +32,24 @@ int16_t gRotateAngle;
 int16_t gRotateAngleStep = 1;
 double gRotateScaleStep = 0.01;
 
-static const char* const kRotateHelp[] = {
-    "\t\tMouse Summary", "", "Left Button\t\t= Finish Rotate Mode", "Move Mouse \t= Change Rotation",
-    "Right Button\t\t= Drag Map", "            \t\tRelease to stop dragging", "", "\t\tKey Summary", "",
-    "ESC   \t\t\t= Exit Rotate Mode", "Space Bar\t\t= Toggle Angle/Size Increment", "> / <  \t\t\t= Rotate Object",
-    "R / Shift+R \t\t= Resize Object", "", "+ / -     \t\t= Zoom Map", nullptr};
+static const char* const kRotateHelp[] = {"\t\tMouse Summary",
+                                          "",
+                                          "Left Button\t\t= Finish Rotate Mode",
+                                          "Move Mouse \t= Change Rotation",
+                                          "Right Button\t\t= Drag Map",
+                                          "            \t\tRelease to stop dragging",
+                                          "",
+                                          "\t\tKey Summary",
+                                          "",
+                                          "ESC   \t\t\t= Exit Rotate Mode",
+                                          "Space Bar\t\t= Toggle Angle/Size Increment",
+                                          "> / <  \t\t\t= Rotate Object",
+                                          "R / Shift+R \t\t= Resize Object",
+                                          "",
+                                          "+ / -     \t\t= Zoom Map",
+                                          nullptr};
 
-void ShowRotateToolHelp(HWND window)
-{
-    ShowToolHelp(window, "Rotate Tool", kRotateHelp);
-}
+void ShowRotateToolHelp(HWND window) { ShowToolHelp(window, "Rotate Tool", kRotateHelp); }
 
 int RotateToolStep(HWND window, HDC dc, int key, UINT message, uint16_t* buttons, int32_t* lastX, int32_t* lastY,
                    uint16_t mode, int16_t* angle, double* scale)
@@ -93,7 +101,7 @@ int RotateToolStep(HWND window, HDC dc, int key, UINT message, uint16_t* buttons
         if (*angle < -359)
             *angle += 360;
         DrawTextField(dc, gMapTextOrigin.left + 10, gMapTextOrigin.top + 1, 23, ROLE_MAP_TEXT,
-                      "   Angle: %3hd\xB0,  Scale: %3hd%%  ", (int16_t)-*angle, (int16_t)(*scale * 100));
+                      "   Angle: %3hd\xB0,  Scale: %3hd%%  ", (int16_t) - *angle, (int16_t)(*scale * 100));
     }
     if (*buttons & 2)
         return 1;
@@ -239,8 +247,8 @@ int RunRotateTool(HWND window, uint16_t mode, IndexNode** list, uint16_t first)
                 }
                 continue;
             }
-            int r = RotateToolStep(window, dc, 0, 0, &gMouseButtons, &lastX, &lastY, OBJ_VERTEXES, &gRotateAngle,
-                                   &scale);
+            int r =
+                RotateToolStep(window, dc, 0, 0, &gMouseButtons, &lastX, &lastY, OBJ_VERTEXES, &gRotateAngle, &scale);
             if (r == 3)
                 break;
             if (r == 2) {

@@ -32,15 +32,21 @@
 #include "mapview/things.h"
 #include "mapview/view.h"
 
-static const char* const kSetTagHelp[] = {
-    "\tMouse Buttons", "", " Right button\t= Cancel", " Left  button\t= Set Tag", " Move the mouse to select",
-    " a Sector or LineDef", "", " \tKeyboard Keys", "", "  + -       \t= Zdoom Map", " Enter      \t= Set Tag",
-    " Esc        \t= Cancel/Exit", nullptr};
+static const char* const kSetTagHelp[] = {"\tMouse Buttons",
+                                          "",
+                                          " Right button\t= Cancel",
+                                          " Left  button\t= Set Tag",
+                                          " Move the mouse to select",
+                                          " a Sector or LineDef",
+                                          "",
+                                          " \tKeyboard Keys",
+                                          "",
+                                          "  + -       \t= Zdoom Map",
+                                          " Enter      \t= Set Tag",
+                                          " Esc        \t= Cancel/Exit",
+                                          nullptr};
 
-void ShowSetTagHelp(HWND window)
-{
-    ShowToolHelp(window, "Set Tag", kSetTagHelp);
-}
+void ShowSetTagHelp(HWND window) { ShowToolHelp(window, "Set Tag", kSetTagHelp); }
 
 static void SetTagOf(uint16_t mode, uint32_t n, uint16_t tag)
 {
@@ -66,8 +72,8 @@ int RunSameTagMode(HWND window)
     // replace or the editors may have left behind.
     int16_t tag = FindFreeTag();
     if (gMapFormat == 4 && (uint16_t)tag > 255) {
-        MessageWindow(window, MSGW_INFO_CENTERED, "Same Tag", "No free tag below 256:",
-                      "a Hexen linedef holds its tag in one byte", nullptr);
+        MessageWindow(window, MSGW_INFO_CENTERED, "Same Tag",
+                      "No free tag below 256:", "a Hexen linedef holds its tag in one byte", nullptr);
         FreeIndexList(&work);
         return 0;
     }
@@ -141,15 +147,21 @@ int RunSameTagMode(HWND window)
 
 // --- the select box ---
 
-static const char* const kSelectHelp[] = {
-    "\tMouse Summary", "", "Left Button\t= Start Select Draw", "Move Mouse\t= Draw Select Box",
-    "Right Button\t= Drag Select Box", "Right Click\t= Zoom to Window", "", "\tKey Summary", "",
-    "Esc Key    \t= Exit Select Mode", "Z Key      \t= Zoom to Window", "+ / -      \t= Zoom Map", nullptr};
+static const char* const kSelectHelp[] = {"\tMouse Summary",
+                                          "",
+                                          "Left Button\t= Start Select Draw",
+                                          "Move Mouse\t= Draw Select Box",
+                                          "Right Button\t= Drag Select Box",
+                                          "Right Click\t= Zoom to Window",
+                                          "",
+                                          "\tKey Summary",
+                                          "",
+                                          "Esc Key    \t= Exit Select Mode",
+                                          "Z Key      \t= Zoom to Window",
+                                          "+ / -      \t= Zoom Map",
+                                          nullptr};
 
-void ShowSelectToolHelp(HWND window)
-{
-    ShowToolHelp(window, "Select Tool", kSelectHelp);
-}
+void ShowSelectToolHelp(HWND window) { ShowToolHelp(window, "Select Tool", kSelectHelp); }
 
 IndexNode* CollectObjectsInBox(uint16_t mode, double x1, double y1, double x2, double y2)
 {
@@ -210,7 +222,7 @@ namespace {
 struct SelectBox {
     double anchor[2];  // map point where the button went down
     double corner[2];
-    RECT box;          // on the screen, as drawn
+    RECT box;  // on the screen, as drawn
 };
 
 void AnchorBox(SelectBox* b)
@@ -235,8 +247,7 @@ void EndSelectTool(HWND window, HDC dc, HPALETTE oldPalette)
 void ZoomAndEnd(HWND window, HDC dc, HPALETTE oldPalette, SelectBox* b)
 {
     DrawSelectBox(dc, &b->box);
-    ZoomToWindow(&b->box, (int32_t)b->anchor[0], (int32_t)b->anchor[1], (int32_t)b->corner[0],
-                 (int32_t)b->corner[1]);
+    ZoomToWindow(&b->box, (int32_t)b->anchor[0], (int32_t)b->anchor[1], (int32_t)b->corner[0], (int32_t)b->corner[1]);
     EndSelectTool(window, dc, oldPalette);
 }
 

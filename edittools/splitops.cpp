@@ -140,8 +140,10 @@ static intptr_t SplitOptionsDlgProc(HWND dlg, UINT message, WPARAM wParam, LPARA
     if (message != WM_COMMAND)
         return 0;
     int id = LOWORD(wParam);
-    int result = id == IDCANCEL ? SPLIT_EXIT : id == IDC_SPLIT_LINE ? SPLIT_TWO_SIDED_LINE
-                 : id == IDC_SPLIT_SECTOR ? SPLIT_SECTOR : 0;
+    int result = id == IDCANCEL           ? SPLIT_EXIT
+                 : id == IDC_SPLIT_LINE   ? SPLIT_TWO_SIDED_LINE
+                 : id == IDC_SPLIT_SECTOR ? SPLIT_SECTOR
+                                          : 0;
     if (!result)
         return 0;
     gCommandBusy = 0;
@@ -151,7 +153,7 @@ static intptr_t SplitOptionsDlgProc(HWND dlg, UINT message, WPARAM wParam, LPARA
 
 // What the scan of the linedefs at a and b found.
 struct SplitScan {
-    int32_t existing = -1;                      // a linedef joining a and b
+    int32_t existing = -1;                               // a linedef joining a and b
     uint32_t atA[2] = {LINE_SIDE_NONE, LINE_SIDE_NONE};  // sectors kept for a
     uint32_t atB[2] = {LINE_SIDE_NONE, LINE_SIDE_NONE};
     bool aDone = false, bDone = false;
@@ -220,9 +222,8 @@ static int WalkBoundary(HWND window, uint32_t a, uint32_t b, uint32_t s, const s
             std::string why = c == a ? FormatText("There is no SideDef starting from Vertex %d", (int)c)
                                      : FormatText("Cannot go past Vertex %d)", (int)c);
             chain->clear();
-            return MessageWindow(window, MSGW_ERROR_CENTERED, "Split Sector", prepared.c_str(),
-                                 why.c_str(), "Could not connect Vertex1 to Vertex2",
-                                 "Either the area is not closed or reached",
+            return MessageWindow(window, MSGW_ERROR_CENTERED, "Split Sector", prepared.c_str(), why.c_str(),
+                                 "Could not connect Vertex1 to Vertex2", "Either the area is not closed or reached",
                                  "an inner area not connected to beginnning!", "",
                                  "Usually continue makes a 2-sided line", "(delete/fix line if not continuing)", "",
                                  "Continue?", "", kUndoLine, nullptr) == 1
@@ -236,8 +237,7 @@ static int WalkBoundary(HWND window, uint32_t a, uint32_t b, uint32_t s, const s
                                  "Could not connect Vertex1 to Vertex2",
                                  "Possibly vertex on one side touches an inner area",
                                  "and the other is the outside, but the two don't meet.", "",
-                                 "Usually continue makes a 2-sided line", "", "Continue?", "", kUndoLine,
-                                 nullptr) == 1
+                                 "Usually continue makes a 2-sided line", "", "Continue?", "", kUndoLine, nullptr) == 1
                        ? 0
                        : -1;
     }
@@ -329,8 +329,8 @@ int SplitSectorBetweenVertices(HWND window, uint32_t a, uint32_t b, uint16_t und
     uint32_t s = found < 0 ? LINE_SIDE_NONE : (uint32_t)found;
     if (s == LINE_SIDE_NONE) {
         std::string line = FormatText("Vertex %d and %d", (int)a, (int)b);
-        if (MessageWindow(window, MSGW_ERROR_CENTERED, "Split Sector", "No Sector found between",
-                          line.c_str(), "Reply Continue to make the line", nullptr) != 1)
+        if (MessageWindow(window, MSGW_ERROR_CENTERED, "Split Sector", "No Sector found between", line.c_str(),
+                          "Reply Continue to make the line", nullptr) != 1)
             return 0;
     }
     SplitScan scan;
@@ -358,8 +358,8 @@ int SplitSectorBetweenVertices(HWND window, uint32_t a, uint32_t b, uint16_t und
             MessageWindow(window, MSGW_INFO_CENTERED, "Split Sector", "New line is not connected to another",
                           "line belonging to same sector.", "", kUndoLine, nullptr);
         else if (s != LINE_SIDE_NONE && Borders(scan.atA, s) && Borders(scan.atB, s))
-            MessageWindow(window, MSGW_INFO_CENTERED, "Caution", "2-sided line is not connected to a line on both sides",
-                          nullptr);
+            MessageWindow(window, MSGW_INFO_CENTERED, "Caution",
+                          "2-sided line is not connected to a line on both sides", nullptr);
         else {
             std::string line = FormatText("Vertexes %d and %d are not in the same Sector?", (int)a, (int)b);
             MessageWindow(window, MSGW_INFO_CENTERED, "Split Sector", line.c_str(), prepared.c_str(), "", kUndoLine,

@@ -13,8 +13,8 @@
 #include "platform/wintypes.h"
 
 struct TagJumpState {
-    uint16_t chainMode;     // 2 from a linedef, 8 from a sector, 0 none
-    uint32_t position;      // the object found last
+    uint16_t chainMode;  // 2 from a linedef, 8 from a sector, 0 none
+    uint32_t position;   // the object found last
     uint16_t lineDefTag;
     uint16_t sectorTag;
 };

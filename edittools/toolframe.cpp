@@ -29,10 +29,7 @@ int32_t gDrawPoint[2];
 int32_t gToolPointsX[TOOL_POINTS], gToolPointsY[TOOL_POINTS];
 RECT gMapInnerRect;
 
-int32_t RoundToInt(double v)
-{
-    return (int32_t)(v < 0 ? v - 0.5 : v + 0.5);
-}
+int32_t RoundToInt(double v) { return (int32_t)(v < 0 ? v - 0.5 : v + 0.5); }
 
 int32_t ClampMapCoord(int64_t v)
 {
@@ -43,15 +40,9 @@ int32_t ClampMapCoord(int64_t v)
     return (int32_t)v;
 }
 
-int IsEscapeCharMessage(UINT message, int key)
-{
-    return message == WM_CHAR && key == 27;
-}
+int IsEscapeCharMessage(UINT message, int key) { return message == WM_CHAR && key == 27; }
 
-int IsF1KeyMessage(UINT message, int key)
-{
-    return message == WM_KEYDOWN && key == VK_F1;
-}
+int IsF1KeyMessage(UINT message, int key) { return message == WM_KEYDOWN && key == VK_F1; }
 
 void UpdateMapInnerRect()
 {
@@ -60,8 +51,7 @@ void UpdateMapInnerRect()
 }
 
 // The nearest of count points (read by at) to the pointer's map point.
-template <typename At>
-static int32_t FindNearestPoint(int32_t sx, int32_t sy, double range, int32_t count, At at)
+template <typename At> static int32_t FindNearestPoint(int32_t sx, int32_t sy, double range, int32_t count, At at)
 {
     if (range == 0.0)
         return -1;
@@ -173,10 +163,7 @@ void AverageToolPoints(int32_t* x, int32_t* y, int n)
     *y = n > 0 ? (int32_t)(sy / n) : 0;
 }
 
-void AverageFirstFourToolPoints(int32_t* x, int32_t* y)
-{
-    AverageToolPoints(x, y, 4);
-}
+void AverageFirstFourToolPoints(int32_t* x, int32_t* y) { AverageToolPoints(x, y, 4); }
 
 void AverageStairPoints(int32_t* x, int32_t* y, int n)
 {
@@ -262,9 +249,9 @@ void EndShapeTool(HWND window, HDC dc, int16_t savedSnap, int32_t savedGrid, HPA
     ReleaseToolCapture();
 }
 
-int HandleShapeToolMessage(HWND window, HDC dc, int16_t savedSnap, int32_t savedGrid, HPALETTE savedPalette,
-                           HPEN pen, HFONT font, UINT message, int key, int* turn, int* pageCount,
-                           int* homeCount, int* rCount, int* redraw, void (*help)(HWND))
+int HandleShapeToolMessage(HWND window, HDC dc, int16_t savedSnap, int32_t savedGrid, HPALETTE savedPalette, HPEN pen,
+                           HFONT font, UINT message, int key, int* turn, int* pageCount, int* homeCount, int* rCount,
+                           int* redraw, void (*help)(HWND))
 {
     *redraw = 0;
     if (IsEscapeCharMessage(message, key)) {

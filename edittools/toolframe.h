@@ -27,7 +27,7 @@ extern uint16_t gDragPhase;      // 1 erasing the old outline, 2 drawing the new
 extern uint16_t gTempSelection;  // a moving tool made the selection from the current object
 extern int32_t gDrawPoint[2];    // map point of the vertex placed last
 extern int32_t gToolPointsX[TOOL_POINTS], gToolPointsY[TOOL_POINTS];
-extern RECT gMapInnerRect;       // the map area less the scroll border
+extern RECT gMapInnerRect;  // the map area less the scroll border
 
 // A double rounded to the nearest whole number, halves away from zero.
 int32_t RoundToInt(double v);
@@ -67,12 +67,12 @@ int CenterToolCursor(int mode);
 void DrawPrefabHint(HDC dc, int placing);
 // The shared end of the shape tools: snapping and grid back, DC released,
 // status bar, capture released.
-void EndShapeTool(HWND window, HDC dc, int16_t savedSnap, int32_t savedGrid, HPALETTE savedPalette,
-                  HPEN pen, HFONT font);
+void EndShapeTool(HWND window, HDC dc, int16_t savedSnap, int32_t savedGrid, HPALETTE savedPalette, HPEN pen,
+                  HFONT font);
 // One message of a shape tool. 1 when the tool must end, else 0.
-int HandleShapeToolMessage(HWND window, HDC dc, int16_t savedSnap, int32_t savedGrid, HPALETTE savedPalette,
-                           HPEN pen, HFONT font, UINT message, int key, int* turn, int* pageCount,
-                           int* homeCount, int* rCount, int* redraw, void (*help)(HWND));
+int HandleShapeToolMessage(HWND window, HDC dc, int16_t savedSnap, int32_t savedGrid, HPALETTE savedPalette, HPEN pen,
+                           HFONT font, UINT message, int key, int* turn, int* pageCount, int* homeCount, int* rCount,
+                           int* redraw, void (*help)(HWND));
 // Pans the map while the button (1 left, 2 right) stays down; another
 // message with the pointer still zooms one step (in left, out right).
 void PanMapWhileButtonHeld(HWND window, uint16_t buttons);

@@ -31,10 +31,7 @@ int16_t gDragLabelPhase;
 uint16_t gEdgeScrolled;
 DragLengthLabel gDragLabelCache[200];
 
-int DragLabelLimit()
-{
-    return std::clamp<int>(gEditorSettings.showDragLengthLimit, 3, 200);
-}
+int DragLabelLimit() { return std::clamp<int>(gEditorSettings.showDragLengthLimit, 3, 200); }
 
 void ClearDragLabels()
 {
@@ -196,8 +193,10 @@ static void BuildOutlineList(IndexNode* selection, int mode)
         if (base[i]) {
             add(i);
             const LineDef& l = gLevel.lineDefs[i];
-            if (l.startVertex < moving.size()) moving[l.startVertex] = 1;
-            if (l.endVertex < moving.size()) moving[l.endVertex] = 1;
+            if (l.startVertex < moving.size())
+                moving[l.startVertex] = 1;
+            if (l.endVertex < moving.size())
+                moving[l.endVertex] = 1;
         }
     for (int32_t i = 0; i < count; i++)
         if (!base[i] && touchesMoving(gLevel.lineDefs[i]))
@@ -214,8 +213,8 @@ static void DrawThingBoxes(HDC dc, IndexNode* selection)
             continue;
         const Thing& t = gLevel.things[n->value];
         int64_t r = GetThingRadius(&t) + 2;
-        DrawRectOutline(dc, MapToScreenX((double)t.x - r), MapToScreenY((double)t.y + r),
-                        MapToScreenX((double)t.x + r), MapToScreenY((double)t.y - r));
+        DrawRectOutline(dc, MapToScreenX((double)t.x - r), MapToScreenY((double)t.y + r), MapToScreenX((double)t.x + r),
+                        MapToScreenY((double)t.y - r));
         DrawMapCross(dc, t.x, t.y, 65535);
     }
     SelectObject(dc, old);
@@ -467,10 +466,10 @@ uint16_t AutoScrollAtEdge(HWND window, HDC dc, ObjectSet* set, int16_t dragMode,
             if (inside(p) || key == VK_ESCAPE)
                 break;
             RunStopwatch(1);
-            int moved = p.x <= band.left     ? ScrollMapLeft(mem, &work)
-                        : p.x >= band.right  ? ScrollMapRight(mem, &work)
-                        : p.y <= band.top    ? ScrollMapUp(mem, &work)
-                                             : ScrollMapDown(mem, &work);
+            int moved = p.x <= band.left    ? ScrollMapLeft(mem, &work)
+                        : p.x >= band.right ? ScrollMapRight(mem, &work)
+                        : p.y <= band.top   ? ScrollMapUp(mem, &work)
+                                            : ScrollMapDown(mem, &work);
             if (moved) {
                 BitBlt(dc, 0, 0, gMapWidth, gMapHeight, mem, 0, 0, SRCCOPY);
                 gEdgeScrolled = 1;

@@ -32,7 +32,7 @@ extern IndexNode* gDragSectorLines;
 extern IndexNode* gDragMoveList;
 // x, y of every entry of gDragMoveList at the drag's start, in the list's order.
 extern std::vector<int32_t> gDragStartCoords;
-extern int16_t gDragLabelPhase;      // 0 none, 1 erase labels, 2 add and draw
+extern int16_t gDragLabelPhase;  // 0 none, 1 erase labels, 2 add and draw
 extern uint16_t gEdgeScrolled;
 extern DragLengthLabel gDragLabelCache[200];
 

@@ -203,14 +203,13 @@ static void EraseCurrentHighlight()
     ReleaseDC(main, dc);
 }
 
-void ResetCurrentObject(HWND window, int16_t forgetPictures, int16_t clearCurrent,
-                        int16_t freeSelection, int16_t redraw)
+void ResetCurrentObject(HWND window, int16_t forgetPictures, int16_t clearCurrent, int16_t freeSelection,
+                        int16_t redraw)
 {
     if (forgetPictures)
         ClearLabelRedrawFlags();
     if (clearCurrent && !redraw) {
-        if (CurrentObjectIndex() >= 0 && gPrevCurrentObject >= 0 &&
-            gPrevCurrentObject < ObjectCountOfMode(gEditMode))
+        if (CurrentObjectIndex() >= 0 && gPrevCurrentObject >= 0 && gPrevCurrentObject < ObjectCountOfMode(gEditMode))
             EraseCurrentHighlight();
         gCurrentObject = gPrevCurrentObject = gHoverObject = -1;
         for (int32_t& v : gLastInfoObject)
@@ -240,7 +239,4 @@ void FreeSelectionLists()
     FreeWorkList(&gWorkList);
 }
 
-void ClearLabelRedrawFlags()
-{
-    ForgetInfoPictures();
-}
+void ClearLabelRedrawFlags() { ForgetInfoPictures(); }

@@ -30,7 +30,7 @@ void SwitchEditMode(HWND window);
 void GoToObject(HWND window, uint16_t type, uint32_t index);
 // The object nearest the pointer becomes current; returns its index.
 int32_t SelectFirstObject();
-void ResetCurrentObject(HWND window, int16_t forgetPictures, int16_t clearCurrent,
-                        int16_t freeSelection, int16_t redraw);
+void ResetCurrentObject(HWND window, int16_t forgetPictures, int16_t clearCurrent, int16_t freeSelection,
+                        int16_t redraw);
 void FreeSelectionLists();
 void ClearLabelRedrawFlags();

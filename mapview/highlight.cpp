@@ -53,10 +53,7 @@ void DrawScreenLine(HDC dc, const ScreenLine& s)
 
 // The colouring a line is restored in: the edit mode's own, so that an
 // un-hover in sector mode leaves the map as it was drawn.
-int16_t RestoreMode()
-{
-    return gEditMode == OBJ_SECTORS ? 8 : 2;
-}
+int16_t RestoreMode() { return gEditMode == OBJ_SECTORS ? 8 : 2; }
 
 // Draws the lines again in the map's colouring, with every line that shares
 // a vertex with them, in number order as the full paint drew them: where

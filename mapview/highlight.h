@@ -27,8 +27,8 @@ extern IndexNode* gThingSelectMarks;   // thing boxes on the screen in gSelected
 extern IndexNode* gThingCurrentMarks;  // ... in gCurrentPen
 extern IndexNode* gVertexSelectMarks;
 extern IndexNode* gVertexCurrentMarks;
-extern int32_t gTagLineShown;          // linedef whose tag line is on the screen, -1 none
-extern int32_t gTagLineSegment[4];     // its screen end points
+extern int32_t gTagLineShown;       // linedef whose tag line is on the screen, -1 none
+extern int32_t gTagLineSegment[4];  // its screen end points
 
 // Draws (mode 0) or removes (mode 1) the highlight of object n of type (1,
 // 2, 4, 8, 15, 16) in pen; noLinks 1 draws the object alone.

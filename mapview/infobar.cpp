@@ -33,40 +33,22 @@ void ResetInfoBarState()
     memset(gArgNames, 0, sizeof gArgNames);
 }
 
-void ForgetInfoPictures()
-{
-    memset(gInfoShownNames, 0, sizeof gInfoShownNames);
-}
+void ForgetInfoPictures() { memset(gInfoShownNames, 0, sizeof gInfoShownNames); }
 
 int InfoBoxContains(const InfoHotBox& b, int x, int y)
 {
     return b.left < x && x < b.right && b.top < y && y < b.bottom;
 }
 
-static int HexenFormat()
-{
-    return gMapFormat == 4;
-}
+static int HexenFormat() { return gMapFormat == 4; }
 
-static int BoomTypes()
-{
-    return gMapFormat < 3 && gProject.zdoomBoomTypes;
-}
+static int BoomTypes() { return gMapFormat < 3 && gProject.zdoomBoomTypes; }
 
-static int ZdoomHexen()
-{
-    return HexenFormat() && gProject.zdoomHexenFormat;
-}
+static int ZdoomHexen() { return HexenFormat() && gProject.zdoomHexenFormat; }
 
-int GeneralizedSectorLayout()
-{
-    return ZdoomHexen() || BoomTypes();
-}
+int GeneralizedSectorLayout() { return ZdoomHexen() || BoomTypes(); }
 
-static int LevelLoaded()
-{
-    return gLevel.lineDefs != nullptr;
-}
+static int LevelLoaded() { return gLevel.lineDefs != nullptr; }
 
 // --- flag cells ---
 
@@ -148,8 +130,7 @@ RECT InfoFlagCellRect(const RECT& first, int column, int k, int step)
 }
 
 // Walks the cells of a family: f(cell, rectangle).
-template <class F>
-static void ForEachFlagCell(int family, const RECT& first, F f)
+template <class F> static void ForEachFlagCell(int family, const RECT& first, F f)
 {
     int step = 0;
     std::vector<InfoFlagCell> cells = InfoFlagCellLayout(family, &step);
@@ -221,10 +202,7 @@ int ParseThingArgNames(uint16_t type)
 
 // --- texts ---
 
-static std::string Name8(const char* name)
-{
-    return std::string(name, strnlen(name, 8));
-}
+static std::string Name8(const char* name) { return std::string(name, strnlen(name, 8)); }
 
 // Names are at most 8 characters: they always fit their 12-byte slot.
 static void RememberName(char* slot, const std::string& name)
@@ -248,10 +226,7 @@ static const Sector* SectorOfSide(const SideDef* side)
     return &gLevel.sectors[side->sector];
 }
 
-static int SectorNumberOfSide(const SideDef* side)
-{
-    return SectorOfSide(side) ? (int)side->sector : -1;
-}
+static int SectorNumberOfSide(const SideDef* side) { return SectorOfSide(side) ? (int)side->sector : -1; }
 
 void LineDefLengthAngle(int32_t L, int32_t* length, double* angle)
 {
@@ -269,10 +244,7 @@ void LineDefLengthAngle(int32_t L, int32_t* length, double* angle)
     *angle = dx == 0 && dy == 0 ? 0 : std::atan2(dy, dx) * 180 / 3.141592654;
 }
 
-static int SkyCeiling(const Sector* s)
-{
-    return strncmp(s->ceilingFlat, "F_SKY", 5) == 0;
-}
+static int SkyCeiling(const Sector* s) { return strncmp(s->ceilingFlat, "F_SKY", 5) == 0; }
 
 int InfoTextureMissing(int32_t L, int side, int slot)
 {
@@ -406,15 +378,9 @@ std::string VertexCoordinatesText(int32_t v)
 
 // --- the boxes ---
 
-static HBRUSH BoxBrush()
-{
-    return gColorBrushes[RoleColor(ROLE_INFOBOX)];
-}
+static HBRUSH BoxBrush() { return gColorBrushes[RoleColor(ROLE_INFOBOX)]; }
 
-static int MapTextColor()
-{
-    return RoleColor(ROLE_MAP_TEXT_COLOR);
-}
+static int MapTextColor() { return RoleColor(ROLE_MAP_TEXT_COLOR); }
 
 static void PaintThingBox(HDC dc, int32_t object, int L, int B)
 {
@@ -440,8 +406,7 @@ static void PaintThingBox(HDC dc, int32_t object, int L, int B)
         if (strncasecmp(gArgNames[0], "Tid", 3) == 0 || strncasecmp(gArgNames[0], "Pol", 3) == 0)
             gArgNames[0][0] = 0;
         const char* angleFormat = IsPolyObjThing(&t) ? "PolyId  %3s" : "Angle   %3s";
-        DrawTextField(dc, L + 2, T + 2, 32, MapTextColor(), "T%-4d %-40.40s", object,
-                      GetThingTypeDescription(t.type));
+        DrawTextField(dc, L + 2, T + 2, 32, MapTextColor(), "T%-4d %-40.40s", object, GetThingTypeDescription(t.type));
         SelectMapFont(dc, 3);
         gInfoHot.thingType = InfoHotBox{L + 5, L + 90, T + 28, T + 87};
         auto row = [&](int k) { return T - 4 + k * 14; };
@@ -469,8 +434,7 @@ static void PaintThingBox(HDC dc, int32_t object, int L, int B)
         SelectMapFont(dc, 3);
         gInfoFlagCells.things = RECT{L + 162, T + 18, L + 210, T + 32};
     } else {
-        DrawTextField(dc, L + 2, T + 2, 32, MapTextColor(), "T%-4d %-40.40s", object,
-                      GetThingTypeDescription(t.type));
+        DrawTextField(dc, L + 2, T + 2, 32, MapTextColor(), "T%-4d %-40.40s", object, GetThingTypeDescription(t.type));
         gInfoHot.thingType = InfoHotBox{L + 5, L + 93, T + 31, T + 83};
         auto row = [&](int k) { return T + 5 + k * 13; };
         if (gEditorSettings.decimalTypes)
@@ -481,8 +445,8 @@ static void PaintThingBox(HDC dc, int32_t object, int L, int B)
         DrawTextLine(dc, L + 5, row(4), "Coord %5d,%-5d", x, y);
         DrawTextLine(dc, L + 5, row(5), "Sector%5d", sector);
         SelectMapFont(dc, 3);
-        gInfoFlagCells.things = BoomTypes() ? RECT{L + 130, T + 36, L + 192, T + 50}
-                                            : RECT{L + 130, T + 22, L + 228, T + 36};
+        gInfoFlagCells.things =
+            BoomTypes() ? RECT{L + 130, T + 36, L + 192, T + 50} : RECT{L + 130, T + 22, L + 228, T + 36};
     }
     DrawThingFlagCells(dc, t.flags);
     SelectMapFont(dc, 2);
@@ -491,8 +455,7 @@ static void PaintThingBox(HDC dc, int32_t object, int L, int B)
     int back = RoleColor(ROLE_BACK_LEVEL);
     if (!DrawThingBitmap(nullptr, dc, record, p.left + (p.right - p.left) / 2, p.top + (p.bottom - p.top) / 2, 32,
                          back))
-        DrawPictureByName(gMainWindow, dc, p.left + 1, p.top + 1, p.right - 1, p.bottom - 2, sprite, 0, back,
-                          BOX_FIT);
+        DrawPictureByName(gMainWindow, dc, p.left + 1, p.top + 1, p.right - 1, p.bottom - 2, sprite, 0, back, BOX_FIT);
 }
 
 static void PaintVertexBox(HDC dc, int32_t object, int L, int B)
@@ -572,8 +535,7 @@ static void PaintSideBox(HDC dc, int32_t L_line, int side, int L, int B)
     DrawTextLine(dc, S, Y + 34, "sec");
     DrawTextField(dc, S + 24, Y + 34, 0, 15, "%4d", secNumber);
     if (const Sector* s = SectorOfSide(sd)) {
-        DrawTextField(dc, S + 67, Y + 18, 0, 29, "high%4d (%4d)", s->ceilingHeight - s->floorHeight,
-                      s->ceilingHeight);
+        DrawTextField(dc, S + 67, Y + 18, 0, 29, "high%4d (%4d)", s->ceilingHeight - s->floorHeight, s->ceilingHeight);
         DrawTextField(dc, S + 67, Y + 34, 0, 29, "x%-3dy%-3d (%4d)", sd->xOffset, sd->yOffset, s->floorHeight);
     }
 }
@@ -590,16 +552,15 @@ static void PaintLineDefBox(HDC dc, int32_t object, int L, int B)
     if (!gEditorSettings.infoBottom)
         return;
     DrawBevelBox(dc, L, T, L + 219, B, BoxBrush());
-    gInfoHot.lineType = HexenFormat() ? InfoHotBox{L + 5, L + 100, T + 31, T + 43}
-                                      : InfoHotBox{L + 5, L + 77, T + 31, T + 44};
+    gInfoHot.lineType =
+        HexenFormat() ? InfoHotBox{L + 5, L + 100, T + 31, T + 43} : InfoHotBox{L + 5, L + 77, T + 31, T + 44};
     if (!line) {
         DrawTextField(dc, L + 21, T + 27, 0, 29, "No LineDef selected");
     } else {
         int32_t length;
         double angle;
         LineDefLengthAngle(object, &length, &angle);
-        DrawTextField(dc, L + 1, T + 2, 27, MapTextColor(), "L%-4d %-34.34s", object,
-                      GetLineDefTypeDescription(line));
+        DrawTextField(dc, L + 1, T + 2, 27, MapTextColor(), "L%-4d %-34.34s", object, GetLineDefTypeDescription(line));
         uint16_t special = (uint16_t)line->special;
         if (!HexenFormat()) {
             DrawTextLine(dc, L + 5, T + 19, "Flags:%04x   Length=%-5d   %3.0f\xB0", line->flags, length, angle);
@@ -672,8 +633,7 @@ static void PaintSectorBox(HDC dc, int32_t object, int L, int B)
     }
     const Sector& s = gLevel.sectors[object];
     SelectMapFont(dc, 4);
-    DrawTextField(dc, L + 5, T + 3, 32, MapTextColor(), "S%-4d %-40.40s", object,
-                  GetSectorTypeDescription(s.special));
+    DrawTextField(dc, L + 5, T + 3, 32, MapTextColor(), "S%-4d %-40.40s", object, GetSectorTypeDescription(s.special));
     gInfoHot.sectorType = InfoHotBox{L + 5, L + 200, T + 17, T + 30};
     if (gEditorSettings.decimalTypes)
         DrawTextLine(dc, L + 5, T + 21, "Type %3u     Height %-5d", s.special, s.ceilingHeight - s.floorHeight);
@@ -682,8 +642,8 @@ static void PaintSectorBox(HDC dc, int32_t object, int L, int B)
     SelectMapFont(dc, 5);
     int generalized = GeneralizedSectorLayout();
     int labelX = generalized ? L + 5 : L + 28, valueX = generalized ? L + 87 : L + 140;
-    static const char* labels[5] = {" Ceiling Height  ", " Floor   Height  ", " Ceiling Texture ",
-                                    " Floor   Texture ", " Light   Level   "};
+    static const char* labels[5] = {" Ceiling Height  ", " Floor   Height  ", " Ceiling Texture ", " Floor   Texture ",
+                                    " Light   Level   "};
     std::string ceiling = Name8(s.ceilingFlat), floor = Name8(s.floorFlat);
     for (int r = 1; r <= 5; r++) {
         int y = T + 20 + r * 13;
@@ -718,14 +678,13 @@ static void PaintSectorBox(HDC dc, int32_t object, int L, int B)
     if (ceiling != gInfoShownNames[6]) {
         const InfoHotBox& c = gInfoHot.ceilingFlat;
         DrawBevelBox(dc, c.left, c.top, c.right, c.bottom, BoxBrush());
-        DrawTextureOrFlatPreview(gMainWindow, dc, L + 270, T + 28, L + 334, B - 8, ceiling.c_str(), nullptr,
-                                 nullptr, 0);
+        DrawTextureOrFlatPreview(gMainWindow, dc, L + 270, T + 28, L + 334, B - 8, ceiling.c_str(), nullptr, nullptr,
+                                 0);
     }
     if (floor != gInfoShownNames[7]) {
         const InfoHotBox& f = gInfoHot.floorFlat;
         DrawBevelBox(dc, f.left, f.top, f.right, f.bottom, BoxBrush());
-        DrawTextureOrFlatPreview(gMainWindow, dc, L + 343, T + 28, L + 408, B - 8, floor.c_str(), nullptr,
-                                 nullptr, 0);
+        DrawTextureOrFlatPreview(gMainWindow, dc, L + 343, T + 28, L + 408, B - 8, floor.c_str(), nullptr, nullptr, 0);
     }
     RememberName(gInfoShownNames[6], ceiling);
     RememberName(gInfoShownNames[7], floor);

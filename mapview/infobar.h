@@ -29,9 +29,9 @@ struct InfoHotBox {
 int InfoBoxContains(const InfoHotBox& box, int x, int y);
 
 struct InfoHot {
-    InfoHotBox panel, thingPicture, thingType, thingArgs, vertexBox, lineType, lineTag, lineArgs,
-        side1Textures, side2Textures, side1Number, side2Number, side1Sector, side2Sector, side1Offsets,
-        side2Offsets, sectorType, sectorFields, sectorTag, ceilingFlat, floorFlat;
+    InfoHotBox panel, thingPicture, thingType, thingArgs, vertexBox, lineType, lineTag, lineArgs, side1Textures,
+        side2Textures, side1Number, side2Number, side1Sector, side2Sector, side1Offsets, side2Offsets, sectorType,
+        sectorFields, sectorTag, ceilingFlat, floorFlat;
 };
 extern InfoHot gInfoHot;
 

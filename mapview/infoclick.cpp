@@ -37,20 +37,11 @@ void ResetInfoClickState()
     memset(gFlagsToClear, 0, sizeof gFlagsToClear);
 }
 
-static int Ready()
-{
-    return gLevel.lineDefs && gEditorState == 1 && gMapPalette;
-}
+static int Ready() { return gLevel.lineDefs && gEditorState == 1 && gMapPalette; }
 
-static int Hexen()
-{
-    return gMapFormat == 4;
-}
+static int Hexen() { return gMapFormat == 4; }
 
-static int BoomTypes()
-{
-    return gMapFormat < 3 && gProject.zdoomBoomTypes;
-}
+static int BoomTypes() { return gMapFormat < 3 && gProject.zdoomBoomTypes; }
 
 // The selection, or a work list of the current object (*made set).
 static IndexNode* TakeList(int* made)
@@ -191,7 +182,14 @@ void ApplyThingFlagMasks(uint16_t set, uint16_t keep, IndexNode* list)
 static int BoomBasicType(uint16_t special)
 {
     switch (special & 0x1F) {
-    case 0: case 1: case 2: case 3: case 8: case 12: case 13: case 17: return 1;
+    case 0:
+    case 1:
+    case 2:
+    case 3:
+    case 8:
+    case 12:
+    case 13:
+    case 17: return 1;
     }
     return 0;
 }
@@ -210,8 +208,8 @@ void ApplySectorFlagMasks(uint16_t set, uint16_t keep, IndexNode* list)
         changed++;
     }
     if (!changed && !(Hexen() && gProject.zdoomHexenFormat))
-        MessageWindow(gMainWindow, (uint16_t)((int)MSGW_INFO | (int)MSGW_CENTER_LINES | (int)MSGW_NO_PANEL), "Warning", "! No flags changed !",
-                      "", "This is not a BOOM Sector type", nullptr);
+        MessageWindow(gMainWindow, (uint16_t)((int)MSGW_INFO | (int)MSGW_CENTER_LINES | (int)MSGW_NO_PANEL), "Warning",
+                      "! No flags changed !", "", "This is not a BOOM Sector type", nullptr);
 }
 
 int ToggleFlagCell(HWND window, int family, int x, int y)
@@ -288,10 +286,7 @@ int ToggleFlagCell(HWND window, int family, int x, int y)
 
 // --- clicks and hover ---
 
-static int Inside(const InfoHotBox& b, int x, int y)
-{
-    return InfoBoxContains(b, x, y);
-}
+static int Inside(const InfoHotBox& b, int x, int y) { return InfoBoxContains(b, x, y); }
 
 static void ThingPanelClick(HWND window, int x, int y, WPARAM)
 {
@@ -452,8 +447,10 @@ void ApplyTextureKey(uint16_t side, uint16_t slot, int key)
     if (!current)
         return;
     char name[8] = {'-'};
-    const char* source = key == 'L' ? current->lower : key == 'N' ? current->middle : key == 'U' ? current->upper
-                                                                                           : nullptr;
+    const char* source = key == 'L'   ? current->lower
+                         : key == 'N' ? current->middle
+                         : key == 'U' ? current->upper
+                                      : nullptr;
     if (source)
         memcpy(name, source, 8);
     int made = 0;

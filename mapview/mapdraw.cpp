@@ -25,15 +25,9 @@ static int gGridWarningShown;
 
 // --- colours ---
 
-int MapBackgroundColor()
-{
-    return RoleColor(gEditMode == 1 && gThingsBackground ? ROLE_BACK_THINGS : ROLE_BACK_LEVEL);
-}
+int MapBackgroundColor() { return RoleColor(gEditMode == 1 && gThingsBackground ? ROLE_BACK_THINGS : ROLE_BACK_LEVEL); }
 
-HBRUSH MapBackgroundBrush()
-{
-    return gEditMode == 1 && gThingsBackground ? gThingBackBrush : gMapBackBrush;
-}
+HBRUSH MapBackgroundBrush() { return gEditMode == 1 && gThingsBackground ? gThingBackBrush : gMapBackBrush; }
 
 int SpecialLineColor(uint16_t special)
 {
@@ -51,10 +45,7 @@ int SpecialLineColor(uint16_t special)
     return RoleColor(ROLE_TAGGED);
 }
 
-void SelectSpecialLinePen(HDC dc, uint16_t special)
-{
-    SelectObject(dc, gColorPens[SpecialLineColor(special)]);
-}
+void SelectSpecialLinePen(HDC dc, uint16_t special) { SelectObject(dc, gColorPens[SpecialLineColor(special)]); }
 
 // The colour field of the special's type record, 0 when it has none.
 static int TypeColor(uint32_t special, uint32_t arg)
@@ -74,12 +65,18 @@ int32_t SelectLineDefTypePen(HDC dc, uint16_t special, uint16_t arg)
 
 static int FlagColor(const LineDef& l, int thingLines)
 {
-    if (l.flags & 0x01) return RoleColor(ROLE_ONE_SIDED);
-    if (l.flags & 0x02) return RoleColor(ROLE_MONSTER_BLOCK);
-    if (l.flags & 0x20) return RoleColor(ROLE_SECRET);
-    if (l.flags & 0x40) return RoleColor(ROLE_SOUND_BLOCK);
-    if (l.flags & 0x80) return RoleColor(ROLE_INVISIBLE);
-    if (l.backSide == LINE_SIDE_NONE) return RoleColor(ROLE_ONE_SIDED);
+    if (l.flags & 0x01)
+        return RoleColor(ROLE_ONE_SIDED);
+    if (l.flags & 0x02)
+        return RoleColor(ROLE_MONSTER_BLOCK);
+    if (l.flags & 0x20)
+        return RoleColor(ROLE_SECRET);
+    if (l.flags & 0x40)
+        return RoleColor(ROLE_SOUND_BLOCK);
+    if (l.flags & 0x80)
+        return RoleColor(ROLE_INVISIBLE);
+    if (l.backSide == LINE_SIDE_NONE)
+        return RoleColor(ROLE_ONE_SIDED);
     return RoleColor(thingLines ? ROLE_BACK_THING_LINES : ROLE_TWO_SIDED);
 }
 
@@ -206,25 +203,13 @@ static void DrawAllLineDefs(HDC dc, int mode)
     SelectObject(dc, oldPen);
 }
 
-void DrawLineDefsLineDefMode(HDC dc)
-{
-    DrawAllLineDefs(dc, 2);
-}
+void DrawLineDefsLineDefMode(HDC dc) { DrawAllLineDefs(dc, 2); }
 
-void DrawLineDefsSectorMode(HDC dc)
-{
-    DrawAllLineDefs(dc, 8);
-}
+void DrawLineDefsSectorMode(HDC dc) { DrawAllLineDefs(dc, 8); }
 
-void DrawLineDefsThingMode(HDC dc)
-{
-    DrawAllLineDefs(dc, gThingsBackground ? 1 : 2);
-}
+void DrawLineDefsThingMode(HDC dc) { DrawAllLineDefs(dc, gThingsBackground ? 1 : 2); }
 
-void DrawLineDefsVertexMode(HDC dc)
-{
-    DrawAllLineDefs(dc, 4);
-}
+void DrawLineDefsVertexMode(HDC dc) { DrawAllLineDefs(dc, 4); }
 
 void DrawOneLineDef(HDC dc, uint32_t index, int16_t mode)
 {
@@ -291,9 +276,10 @@ void PaintGrid(HDC dc)
     int grid = gGridSize;
     if (grid <= 0 || gMapWidth <= 0 || gMapHeight <= 0)
         return;
-    uint8_t gridIndex = gDisplayConfig.colorPaletteIndex[RoleColor(gEditMode == 1 && gThingsBackground
-                                                                      ? ROLE_BACK_THING_LINES
-                                                                      : ROLE_GRID)] & 0xFF;
+    uint8_t gridIndex =
+        gDisplayConfig
+            .colorPaletteIndex[RoleColor(gEditMode == 1 && gThingsBackground ? ROLE_BACK_THING_LINES : ROLE_GRID)] &
+        0xFF;
     uint8_t backIndex = gDisplayConfig.colorPaletteIndex[MapBackgroundColor()] & 0xFF;
     int dot = gEditorSettings.gridDashed ? std::max<int>(1, gEditorSettings.gridDotStep) : 1;
     int firstX, firstY, step;

@@ -47,10 +47,7 @@ void ResetMapInputState()
     ResetInfoClickState();
 }
 
-static int Editing()
-{
-    return gLevel.lineDefs && gEditorState == 1 && gMapPalette;
-}
+static int Editing() { return gLevel.lineDefs && gEditorState == 1 && gMapPalette; }
 
 static int InsideScrollRect(int x, int y)
 {
@@ -64,10 +61,7 @@ static int InPanel(int x, int y)
     return gEditorSettings.infoBottom && p.left <= x && x < p.right && p.top < y && y < p.bottom;
 }
 
-static void ReadScreenPointer()
-{
-    GetCursorPos(&gCursorScreenPos);
-}
+static void ReadScreenPointer() { GetCursorPos(&gCursorScreenPos); }
 
 static void SetArrowCursor(HWND window)
 {
@@ -187,10 +181,7 @@ int WaitMiddleButtonUp(HWND window)
 
 // --- selection ---
 
-static HPALETTE SelectMap(HDC dc)
-{
-    return SelectDisplayPalette(dc, gMapPalette, 1, 0);
-}
+static HPALETTE SelectMap(HDC dc) { return SelectDisplayPalette(dc, gMapPalette, 1, 0); }
 
 void ToggleCurrentInSelection(HWND window)
 {
@@ -622,7 +613,8 @@ struct ScrollCanvas {
     HGDIOBJ oldBitmap = nullptr;
     HPALETTE oldPalette = nullptr;
     HWND owner;
-    explicit ScrollCanvas(HWND w) : owner(w)
+    explicit ScrollCanvas(HWND w)
+        : owner(w)
     {
         window = GetDC(w);
         mem = CreateCompatibleDC(window);
@@ -677,8 +669,8 @@ void EdgeScrollMap(HWND window)
             POINT p;
             CursorToClient(&p);
             const RECT& r = gMapScrollRect;
-            if (InsideScrollRect(p.x, p.y) || p.x < r.left - border || p.x > r.right + border ||
-                p.y < r.top - border || p.y > r.bottom + border)
+            if (InsideScrollRect(p.x, p.y) || p.x < r.left - border || p.x > r.right + border || p.y < r.top - border ||
+                p.y > r.bottom + border)
                 break;
             RunStopwatch(1);
             if (ScrollTowards(canvas.mem, &work, p, 0)) {

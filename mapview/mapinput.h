@@ -27,19 +27,19 @@ struct MapInputHooks {
     void (*runSelectTool)(HWND window, int x, int y, WPARAM keys);  // the selection box
     void (*panMapWhileButtonHeld)(HWND window, int button);
     void (*runDragMapMode)(HWND window);
-    void (*addObjectAtCursor)(HWND window, int kind);                // a thing at the pointer
+    void (*addObjectAtCursor)(HWND window, int kind);  // a thing at the pointer
     void (*restartLineDrawTool)(HWND window);
     void (*dragSelectedObjects)(HWND window, ObjectSet* set);
-    void (*editCurrentObject)(HWND window);                          // the current object's editor
+    void (*editCurrentObject)(HWND window);  // the current object's editor
     void (*showPrefabMenu)(HWND window);
     void (*setMiscMenuForMode)(int mode);
-    int (*popupMenuActive)();                                        // 1 while a popup is tracked
+    int (*popupMenuActive)();  // 1 while a popup is tracked
     void (*showHelpTopic)(const char* topic);
 };
 extern MapInputHooks gMapInputHooks;
 
 extern int gRulerOn, gRulerHollow, gRulerSquare;
-extern POINT gRulerLast;           // x -1: no ruler on the screen
+extern POINT gRulerLast;  // x -1: no ruler on the screen
 extern int gEdgeScrollCursorShown;
 extern int gPanelHover;
 // The AutoEdit picks of the last move: vertex, thing, sector, linedef.

@@ -22,14 +22,14 @@ std::string ObjectTipText(uint32_t index, int type)
     case 1:
         if (index >= (uint32_t)gLevel.thingCount || !gLevel.things || gLevel.things[index].type == 0)
             return "";
-        snprintf(text, sizeof text, " %d %s (%hu) ", (int)index,
-                 GetThingTypeDescription(gLevel.things[index].type), gLevel.things[index].type);
+        snprintf(text, sizeof text, " %d %s (%hu) ", (int)index, GetThingTypeDescription(gLevel.things[index].type),
+                 gLevel.things[index].type);
         break;
     case 2:
         if (index >= (uint32_t)gLevel.lineDefCount || !gLevel.lineDefs || gLevel.lineDefs[index].special == 0)
             return "";
-        snprintf(text, sizeof text, " %d %s (%hu) ", (int)index,
-                 GetLineDefTypeShortText(&gLevel.lineDefs[index]), (uint16_t)gLevel.lineDefs[index].special);
+        snprintf(text, sizeof text, " %d %s (%hu) ", (int)index, GetLineDefTypeShortText(&gLevel.lineDefs[index]),
+                 (uint16_t)gLevel.lineDefs[index].special);
         break;
     case 4:
         if (index >= (uint32_t)gLevel.vertexCount || !gLevel.vertexes)
@@ -39,11 +39,10 @@ std::string ObjectTipText(uint32_t index, int type)
     case 8:
         if (index >= (uint32_t)gLevel.sectorCount || !gLevel.sectors || gLevel.sectors[index].special == 0)
             return "";
-        snprintf(text, sizeof text, " %d %s (%hu) ", (int)index,
-                 GetSectorTypeShortText(gLevel.sectors[index].special), gLevel.sectors[index].special);
+        snprintf(text, sizeof text, " %d %s (%hu) ", (int)index, GetSectorTypeShortText(gLevel.sectors[index].special),
+                 gLevel.sectors[index].special);
         break;
-    default:
-        return "";
+    default: return "";
     }
     CollapseBlanks(text);
     return text;
@@ -84,8 +83,8 @@ void ShowObjectTip(uint32_t index, int16_t type)
         SelectObject(dc, old);
     ReleaseDC(gMainWindow, dc);
     ClientToScreen(gMainWindow, &p);
-    gObjectTip = CreateWindowEx(WS_EX_TOOLWINDOW, "static", text.c_str(), WS_POPUP | WS_VISIBLE, p.x, p.y,
-                                width, 14, gMainWindow, nullptr, gInstance, nullptr);
+    gObjectTip = CreateWindowEx(WS_EX_TOOLWINDOW, "static", text.c_str(), WS_POPUP | WS_VISIBLE, p.x, p.y, width, 14,
+                                gMainWindow, nullptr, gInstance, nullptr);
     if (gObjectTip)
         SendMessage(gObjectTip, WM_SETFONT, (WPARAM)gSmallFont, 0);
 }

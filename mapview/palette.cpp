@@ -96,8 +96,7 @@ void LoadDisplayPalette(HWND window, int16_t paletteNumber)
     BuildLogicalPalette(&gMapPalette, gWorkPalette, gBuiltPaletteRgb, d.displayBrightness, reserved, r, g, b);
     memcpy(gSavedDisplayRgb, gBuiltPaletteRgb, sizeof gSavedDisplayRgb);
     memcpy(gSavedColorTable, gPaletteQuads, sizeof gSavedColorTable);
-    BuildLogicalPalette(&gPicturePalette, gWorkPalette, gBuiltPaletteRgb, d.paletteBrightness, reserved, r, g,
-                        b);
+    BuildLogicalPalette(&gPicturePalette, gWorkPalette, gBuiltPaletteRgb, d.paletteBrightness, reserved, r, g, b);
     RestoreDisplayColorTables();
     memcpy(gWorkPalette, gGamePalette, 768);
     if (reserved > 0 && reserved <= 255) {

@@ -18,8 +18,7 @@ int32_t GetObjectInBox(uint16_t screen, int16_t type, int32_t x1, int32_t y1, in
 {
     if (!screen)
         return GetObjectInMapBox(type, x1, y1, x2, y2, sectorMode);
-    return GetObjectInMapBox(type, ScreenToMapX(x1), ScreenToMapY(y1), ScreenToMapX(x2), ScreenToMapY(y2),
-                             sectorMode);
+    return GetObjectInMapBox(type, ScreenToMapX(x1), ScreenToMapY(y1), ScreenToMapX(x2), ScreenToMapY(y2), sectorMode);
 }
 
 static int32_t PickHalfSize(int16_t radius)

@@ -19,21 +19,55 @@
 
 ThingFilter gThingFilter;
 
-static const char* const kKindBitmaps[47] = {
-    nullptr, "BMPSOUND", "BMPOUNDSEQ", "BMPAMBIENT", "BMPMAPSPOT", "BMPMAPSPOTGRAV", "BMPPOLYOBJ",
-    "BMPPOLYCRUSH", "BMPPOLYANCHOR", "BMPHATE", "BMPFOUNTAIN", "BMPSPARKS", "BMPBRIDGE", "BMPSLOPE",
-    "BMPDECAL", "BMPCAMERAAIM", "BMPCAMERASECURE", "BMPCAMERAMOVING", "BMPPATROLPOINT",
-    "BMPPATROLSPECIAL", "BMPPATHFOLLOW", "BMPWATER", "BMPPUSH", "BMPPULL", "BMPACTION",
-    "BMPACTORMOVER", "BMPSKYBOXSILENCE", "BMPSKYBOXPICK", "BMPSKYBOXVIEW", "BMPACTORMOVER",
-    "BMPINTERPOLPOINT", "BMPINTERPOLSPECIAL", "BMPACTION", "BMPACTION", "BMPACTION", "BMPACTION",
-    "BMPSLOPEFLOORHERE", "BMPSLOPECEILHERE", "BMPSETFLOORSLOPE", "BMPSETCEILSLOPE",
-    "BMPCOPYFLOORPLANE", "BMPCOPYCEILPLANE", "BMPSECRETTRIG", "BMP3DBOX", "BMPDECORATE", "BMP3DFLOOR",
-    "BMPUNKNOWN"};
+static const char* const kKindBitmaps[47] = {nullptr,
+                                             "BMPSOUND",
+                                             "BMPOUNDSEQ",
+                                             "BMPAMBIENT",
+                                             "BMPMAPSPOT",
+                                             "BMPMAPSPOTGRAV",
+                                             "BMPPOLYOBJ",
+                                             "BMPPOLYCRUSH",
+                                             "BMPPOLYANCHOR",
+                                             "BMPHATE",
+                                             "BMPFOUNTAIN",
+                                             "BMPSPARKS",
+                                             "BMPBRIDGE",
+                                             "BMPSLOPE",
+                                             "BMPDECAL",
+                                             "BMPCAMERAAIM",
+                                             "BMPCAMERASECURE",
+                                             "BMPCAMERAMOVING",
+                                             "BMPPATROLPOINT",
+                                             "BMPPATROLSPECIAL",
+                                             "BMPPATHFOLLOW",
+                                             "BMPWATER",
+                                             "BMPPUSH",
+                                             "BMPPULL",
+                                             "BMPACTION",
+                                             "BMPACTORMOVER",
+                                             "BMPSKYBOXSILENCE",
+                                             "BMPSKYBOXPICK",
+                                             "BMPSKYBOXVIEW",
+                                             "BMPACTORMOVER",
+                                             "BMPINTERPOLPOINT",
+                                             "BMPINTERPOLSPECIAL",
+                                             "BMPACTION",
+                                             "BMPACTION",
+                                             "BMPACTION",
+                                             "BMPACTION",
+                                             "BMPSLOPEFLOORHERE",
+                                             "BMPSLOPECEILHERE",
+                                             "BMPSETFLOORSLOPE",
+                                             "BMPSETCEILSLOPE",
+                                             "BMPCOPYFLOORPLANE",
+                                             "BMPCOPYCEILPLANE",
+                                             "BMPSECRETTRIG",
+                                             "BMP3DBOX",
+                                             "BMPDECORATE",
+                                             "BMP3DFLOOR",
+                                             "BMPUNKNOWN"};
 
-static int IsHexen()
-{
-    return gMapFormat == 4;
-}
+static int IsHexen() { return gMapFormat == 4; }
 
 int32_t IsThingShown(uint32_t categoryId, uint16_t flags, uint16_t type)
 {
@@ -61,9 +95,12 @@ int32_t IsThingShown(uint32_t categoryId, uint16_t flags, uint16_t type)
     uint16_t sw;
     switch (n) {
     case 2:
-        if (IsPolyObjThing(&probe)) sw = f.polyObjects;
-        else if (IsMapSpotThing(&probe) || IsPlayerStartThing(&probe)) sw = f.playerTeleMapspot;
-        else sw = 1;
+        if (IsPolyObjThing(&probe))
+            sw = f.polyObjects;
+        else if (IsMapSpotThing(&probe) || IsPlayerStartThing(&probe))
+            sw = f.playerTeleMapspot;
+        else
+            sw = 1;
         break;
     case 3: sw = f.enemies; break;
     case 4: sw = f.weapons; break;
@@ -86,16 +123,15 @@ int32_t IsThingShown(uint32_t categoryId, uint16_t flags, uint16_t type)
     return 1;
 }
 
-int16_t DrawThingBitmap(HWND window, HDC dc, const ThingType* type, int x, int y, int halfSize,
-                        int backgroundColor)
+int16_t DrawThingBitmap(HWND window, HDC dc, const ThingType* type, int x, int y, int halfSize, int backgroundColor)
 {
     if (!type || type->kind < 1 || type->kind > 46)
         return 0;
     if (window) {
-        HBRUSH brush = backgroundColor == RoleColor(ROLE_BACK_LEVEL)      ? gMapBackBrush
-                       : backgroundColor == RoleColor(ROLE_BACK_THINGS)   ? gThingBackBrush
+        HBRUSH brush = backgroundColor == RoleColor(ROLE_BACK_LEVEL)     ? gMapBackBrush
+                       : backgroundColor == RoleColor(ROLE_BACK_THINGS)  ? gThingBackBrush
                        : backgroundColor == RoleColor(ROLE_GRAPHIC_FILL) ? gDialogFillBrush
-                                                                          : gColorBrushes[backgroundColor & 63];
+                                                                         : gColorBrushes[backgroundColor & 63];
         RECT r;
         GetClientRect(window, &r);
         FillRect(dc, &r, brush);
@@ -106,8 +142,8 @@ int16_t DrawThingBitmap(HWND window, HDC dc, const ThingType* type, int x, int y
         GetObject(bitmap, sizeof info, &info);
         HDC mem = CreateCompatibleDC(dc);
         HGDIOBJ old = SelectObject(mem, bitmap);
-        StretchBlt(dc, x - halfSize, y - halfSize, 2 * halfSize, 2 * halfSize, mem, 0, 0, info.bmWidth,
-                   info.bmHeight, SRCCOPY);
+        StretchBlt(dc, x - halfSize, y - halfSize, 2 * halfSize, 2 * halfSize, mem, 0, 0, info.bmWidth, info.bmHeight,
+                   SRCCOPY);
         SelectObject(mem, old);
         DeleteDC(mem);
         DeleteObject(bitmap);
@@ -194,8 +230,8 @@ void DrawThing(HWND window, HDC dc, int32_t index, int16_t printing)
         return;
     int oldMode = SetBkMode(dc, TRANSPARENT);
     COLORREF oldText = SetTextColor(dc, printing ? RGB(0, 0, 0) : RGB(255, 255, 255));
-    HGDIOBJ oldBrush = SelectObject(dc, gEditorSettings.displaySolidThings ? (HGDIOBJ)gMapBackBrush
-                                                                           : GetStockObject(NULL_BRUSH));
+    HGDIOBJ oldBrush =
+        SelectObject(dc, gEditorSettings.displaySolidThings ? (HGDIOBJ)gMapBackBrush : GetStockObject(NULL_BRUSH));
     HGDIOBJ oldFont = SelectObject(dc, gFontLarge);
     HGDIOBJ oldPen = SelectObject(dc, GetStockObject(WHITE_PEN));
 

@@ -17,12 +17,11 @@ void DrawThing(HWND window, HDC dc, int32_t index, int16_t printing);
 int32_t IsThingShown(uint32_t categoryId, uint16_t flags, uint16_t type);
 // The bitmap of the type's kind in the square of half-size around (x, y);
 // 0 for kinds outside 1..46.
-int16_t DrawThingBitmap(HWND window, HDC dc, const ThingType* type, int x, int y, int halfSize,
-                        int backgroundColor);
+int16_t DrawThingBitmap(HWND window, HDC dc, const ThingType* type, int x, int y, int halfSize, int backgroundColor);
 
 // The switches of the thing filter dialog.
 struct ThingFilter {
-    uint16_t playerTeleMapspot = 1, enemies = 1, weapons = 1, ammunition = 1, keys = 1,
-             artifacts = 1, puzzle = 1, polyObjects = 1, allOther = 1, deathMatch = 1;
+    uint16_t playerTeleMapspot = 1, enemies = 1, weapons = 1, ammunition = 1, keys = 1, artifacts = 1, puzzle = 1,
+             polyObjects = 1, allOther = 1, deathMatch = 1;
 };
 extern ThingFilter gThingFilter;

@@ -299,9 +299,7 @@ static int HandleCharKey(HWND window, int key, int16_t centreAllowed, int* redra
         ShowStatusSnap();
         PlayEventSound(s.click1Sound);
         return 0;
-    case '@':
-        gShowMapCoordinates = !gShowMapCoordinates;
-        return 0;
+    case '@': gShowMapCoordinates = !gShowMapCoordinates; return 0;
     case 'D':
         s.gridDashed = !s.gridDashed;
         *redraw = (s.gridShow & 1) != 0;
@@ -446,8 +444,8 @@ int ScrollWhileArrowHeld(HWND window, int vk)
         OffscreenMap off(window);
         for (;;) {
             RunStopwatch(1);
-            int step = vk == VK_LEFT ? ScrollMapLeft(off.dc, &gMapRect)
-                       : vk == VK_UP ? ScrollMapUp(off.dc, &gMapRect)
+            int step = vk == VK_LEFT    ? ScrollMapLeft(off.dc, &gMapRect)
+                       : vk == VK_UP    ? ScrollMapUp(off.dc, &gMapRect)
                        : vk == VK_RIGHT ? ScrollMapRight(off.dc, &gMapRect)
                                         : ScrollMapDown(off.dc, &gMapRect);
             if (step) {

@@ -51,5 +51,4 @@ int ScrollMapRight(HDC dc, const RECT* rect);
 int AskGridSize(HWND window);
 
 // Command ids the map keys answer to.
-enum { CMD_MODE_NEXT = 409, CMD_MODE_LAST = 410, CMD_ZOOM_Z = 421, CMD_SCROLL_SLOWER = 452,
-       CMD_SCROLL_FASTER = 453 };
+enum { CMD_MODE_NEXT = 409, CMD_MODE_LAST = 410, CMD_ZOOM_Z = 421, CMD_SCROLL_SLOWER = 452, CMD_SCROLL_FASTER = 453 };

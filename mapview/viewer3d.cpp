@@ -28,23 +28,16 @@ static const char* kViewHelpTopic = "_D_View_Displaying_maps_in_3D";
 
 // --- the walls ---
 
-static const SideDef* Side(uint32_t s)
-{
-    return s < (uint32_t)gLevel.sideDefCount ? &gLevel.sideDefs[s] : nullptr;
-}
+static const SideDef* Side(uint32_t s) { return s < (uint32_t)gLevel.sideDefCount ? &gLevel.sideDefs[s] : nullptr; }
 
 static const Sector* SectorOf(const SideDef* side)
 {
     return side && side->sector < (uint32_t)gLevel.sectorCount ? &gLevel.sectors[side->sector] : nullptr;
 }
 
-static int IsDash(const char* name)
-{
-    return strncmp(name, "-", 8) == 0;
-}
+static int IsDash(const char* name) { return strncmp(name, "-", 8) == 0; }
 
-static void Add3DWall(std::vector<Wall3D>& walls, const Vertex& a, const Vertex& b, int h1, int h2,
-                      const char* texture)
+static void Add3DWall(std::vector<Wall3D>& walls, const Vertex& a, const Vertex& b, int h1, int h2, const char* texture)
 {
     Wall3D w{};
     w.x1 = a.x, w.y1 = a.y, w.x2 = b.x, w.y2 = b.y;
@@ -191,8 +184,8 @@ static double Dist2(double x, double y, const View3D& v)
 
 // 0 with the crossing of the segment eye..p with the line s1-s2, 1 when it
 // lies outside the segment, -1 for parallel lines.
-static int Intersect3DEyeRay(const View3D& v, float px, float py, float s1x, float s1y, float s2x, float s2y,
-                             float* cx, float* cy)
+static int Intersect3DEyeRay(const View3D& v, float px, float py, float s1x, float s1y, float s2x, float s2y, float* cx,
+                             float* cy)
 {
     float ex = (float)v.eyeX, ey = (float)v.eyeY;
     float den = (s2y - s1y) * (px - ex) - (py - ey) * (s2x - s1x);
@@ -391,8 +384,10 @@ static int Pick3DPoint()
 static int ViewerKey(int vk)
 {
     switch (vk) {
-    case VK_OEM_PLUS: case VK_ADD: return '+';
-    case VK_OEM_MINUS: case VK_SUBTRACT: return '-';
+    case VK_OEM_PLUS:
+    case VK_ADD: return '+';
+    case VK_OEM_MINUS:
+    case VK_SUBTRACT: return '-';
     }
     return vk;
 }
@@ -411,18 +406,23 @@ static int Handle3DKey(View3D& v, int key)
     case VK_UP: Move3DEye(v, K / d, 50 * K / d); return 100;
     case VK_RIGHT: Move3DEye(v, -50 * K / d, K / d); return 100;
     case VK_DOWN: Move3DEye(v, K / d, -50 * K / d); return 100;
-    case '+': case '=':
+    case '+':
+    case '=':
         if (v.steps < kViewer3DMaxSteps)
             v.steps = std::min(v.steps + 50, kViewer3DMaxSteps);
         return 100;
-    case '-': case '_':
+    case '-':
+    case '_':
         if (v.steps > kViewer3DMinSteps)
             v.steps = std::max(v.steps - 50, kViewer3DMinSteps);
         return 100;
     case 'A': v.axes = !v.axes; return 1;
     case 'H': v.hidden = !v.hidden; return gViewer3DSolid ? 1 : 0;
     case 'S': gViewer3DSolid = !gViewer3DSolid; return 1;
-    case VK_F1: ShowViewHelp(); gMouseButtons = 0; return 1;
+    case VK_F1:
+        ShowViewHelp();
+        gMouseButtons = 0;
+        return 1;
     }
     return 0;
 }

@@ -23,13 +23,13 @@
 struct Wall3D {
     int32_t x1, x2, y1, y2;
     int32_t height1, height2;
-    int32_t bx, by;            // the point beside the first end (facing test)
+    int32_t bx, by;  // the point beside the first end (facing test)
     POINT corners[4];
     float nearMeasure, farMeasure;
-    int32_t next, previous;    // drawing order; the head is at index count
+    int32_t next, previous;  // drawing order; the head is at index count
     const char* texture;
     uint16_t facing;
-    uint16_t projected;        // all four corners on the screen side of the eye
+    uint16_t projected;  // all four corners on the screen side of the eye
 };
 
 struct View3D {

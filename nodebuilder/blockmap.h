@@ -18,16 +18,16 @@
 #include "nodebuilder/settings.h"
 
 struct BspGrid {
-  int32_t originX;
-  int32_t originY;
-  int32_t columns;
-  int32_t rows;
+    int32_t originX;
+    int32_t originY;
+    int32_t columns;
+    int32_t rows;
 };
 
 struct BspBlockmap {
-  std::vector<uint8_t> lump;  // the BLOCKMAP bytes; empty when building is off
-  BspGrid grid{};
-  bool oversized = false;     // above 65536 bytes: the run ends with -1
+    std::vector<uint8_t> lump;  // the BLOCKMAP bytes; empty when building is off
+    BspGrid grid{};
+    bool oversized = false;  // above 65536 bytes: the run ends with -1
 };
 
 // The run's blockmap (defined in blockmap.cpp).
@@ -41,5 +41,4 @@ BspGrid BlockmapGrid(const BspLevel& level, const BspBounds& segBounds);
 // Returns the lump size in bytes (0 when off). Above 65536 bytes it writes
 // the four "!! ..." lines and sets out->oversized. A line outside the grid
 // is fatal ("block #%hd, map is too large? ").
-int32_t BuildBlockmap(const BspLevel& level, const BspSettings& settings,
-                      const BspBounds& segBounds, BspBlockmap* out);
+int32_t BuildBlockmap(const BspLevel& level, const BspSettings& settings, const BspBounds& segBounds, BspBlockmap* out);

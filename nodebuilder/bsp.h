@@ -32,65 +32,65 @@
 
 // One seg during the build.
 struct BspSeg {
-  uint32_t start;        // vertex numbers
-  uint32_t end;
-  uint32_t linedef;
-  uint16_t angle;        // 65536 a full turn
-  int16_t side;          // 0 front, 1 back
-  uint32_t offset;       // from the line's start as seen from this side
-  int32_t x1, y1, x2, y2;
-  int32_t dx, dy;        // start minus end
-  int32_t length;        // truncated length, refreshed by the evaluators
-  uint32_t frontSide;    // sidedefs of the line (kNoSide = none)
-  uint32_t backSide;
-  int32_t frontSector;   // -1 when the sidedef is none
-  int32_t backSector;
-  int32_t frontSectorTag;  // 0 when the sidedef is none
-  int32_t backSectorTag;
-  int32_t lineTag;       // sign-extended; polyobject marking may raise it
+    uint32_t start;  // vertex numbers
+    uint32_t end;
+    uint32_t linedef;
+    uint16_t angle;   // 65536 a full turn
+    int16_t side;     // 0 front, 1 back
+    uint32_t offset;  // from the line's start as seen from this side
+    int32_t x1, y1, x2, y2;
+    int32_t dx, dy;      // start minus end
+    int32_t length;      // truncated length, refreshed by the evaluators
+    uint32_t frontSide;  // sidedefs of the line (kNoSide = none)
+    uint32_t backSide;
+    int32_t frontSector;  // -1 when the sidedef is none
+    int32_t backSector;
+    int32_t frontSectorTag;  // 0 when the sidedef is none
+    int32_t backSectorTag;
+    int32_t lineTag;  // sign-extended; polyobject marking may raise it
 };
 using BspSegList = std::vector<BspSeg>;
 
 // The partition in use: start, end, and dx, dy = start minus end.
 struct BspPartition {
-  int32_t x1, y1, x2, y2;
-  int32_t dx, dy;
+    int32_t x1, y1, x2, y2;
+    int32_t dx, dy;
 };
 
 struct BspBounds {
-  int32_t minX, maxX, minY, maxY;
+    int32_t minX, maxX, minY, maxY;
 };
 
 // Node box as stored: {max y, min y, min x, max x}.
 struct BspBox {
-  int16_t top, bottom, left, right;
+    int16_t top, bottom, left, right;
 };
 
 // Output records (the expanded lump forms).
 struct ExpandedSeg {
-  uint32_t start;
-  uint32_t end;
-  uint32_t linedef;
-  uint32_t side;
-  uint16_t angle;
-  uint16_t offset;
+    uint32_t start;
+    uint32_t end;
+    uint32_t linedef;
+    uint32_t side;
+    uint16_t angle;
+    uint16_t offset;
 };
 static_assert(sizeof(ExpandedSeg) == 20);
 
 #pragma pack(push, 1)
 struct ExpandedSubsector {
-  uint16_t segCount;
-  uint32_t firstSeg;
+    uint16_t segCount;
+    uint32_t firstSeg;
 };
 #pragma pack(pop)
 static_assert(sizeof(ExpandedSubsector) == 6);
 
 struct ExpandedNode {
-  int16_t x, y, dx, dy;  // partition start and end minus start
-  BspBox rightBox;
-  BspBox leftBox;
-  uint32_t rightChild;   // node number, or subsector number | kSubsectorBit
-  uint32_t leftChild;
+    int16_t x, y, dx, dy;  // partition start and end minus start
+    BspBox rightBox;
+    BspBox leftBox;
+    uint32_t rightChild;  // node number, or subsector number | kSubsectorBit
+    uint32_t leftChild;
 };
 static_assert(sizeof(ExpandedNode) == 32);
 
@@ -100,24 +100,24 @@ constexpr uint32_t kSubsectorBit = 0x80000000u;
 // follows it). Children: `rightNode`/`leftNode` index `BspTree::tree`, or
 // -1 when the child is the subsector in `rightChild`/`leftChild`.
 struct BspNode {
-  int32_t x, y, dx, dy;  // dx, dy = end minus start
-  BspBounds rightBounds;
-  BspBounds leftBounds;
-  uint32_t rightChild;
-  uint32_t leftChild;
-  int32_t rightNode;
-  int32_t leftNode;
-  int32_t number;        // post-order number, filled by FlattenNodes
+    int32_t x, y, dx, dy;  // dx, dy = end minus start
+    BspBounds rightBounds;
+    BspBounds leftBounds;
+    uint32_t rightChild;
+    uint32_t leftChild;
+    int32_t rightNode;
+    int32_t leftNode;
+    int32_t number;  // post-order number, filled by FlattenNodes
 };
 
 // Everything the classic build produces.
 struct BspTree {
-  std::vector<ExpandedSeg> segs;
-  std::vector<ExpandedSubsector> subsectors;
-  std::vector<ExpandedNode> nodes;  // in number order; the root is last
-  std::vector<BspNode> tree;        // in creation order; tree[0] is the root
-  int32_t nodeCount = 0;
-  char autoSplitUsed = 0;           // 'A', 'V', 'H' or 0
+    std::vector<ExpandedSeg> segs;
+    std::vector<ExpandedSubsector> subsectors;
+    std::vector<ExpandedNode> nodes;  // in number order; the root is last
+    std::vector<BspNode> tree;        // in creation order; tree[0] is the root
+    int32_t nodeCount = 0;
+    char autoSplitUsed = 0;  // 'A', 'V', 'H' or 0
 };
 
 // The run's tree (defined in bsp.cpp).
@@ -125,8 +125,7 @@ extern BspTree gBspTree;
 
 // Segs of the whole level in line order (front seg before back seg).
 // Writes "linedef %d length is zero!\n" for zero-length lines.
-void CreateInitialSegs(const BspLevel& level, const BspSettings& settings,
-                       BspSegList* out);
+void CreateInitialSegs(const BspLevel& level, const BspSettings& settings, BspSegList* out);
 
 // Bounds over both ends of every seg; all zero for an empty list.
 BspBounds SegListBounds(const BspSegList& list);
@@ -136,8 +135,7 @@ BspBounds SegListBounds(const BspSegList& list);
 // vertices to level.vertices. Applies the autosplit rules: '?' turns into
 // 'A' from the threshold of linedefs on, and a level with fewer than two
 // sectors gets none. Returns the node count. Fatal errors end the run.
-int32_t BuildBspTree(BspLevel& level, const BspSettings& settings,
-                     BspSegList* initial, BspTree* tree);
+int32_t BuildBspTree(BspLevel& level, const BspSettings& settings, BspSegList* initial, BspTree* tree);
 
 // --- Building blocks, exposed for tests and the GL builder ---
 
@@ -148,8 +146,7 @@ int ClassifySeg(const BspSeg& seg, const BspPartition& p);
 
 // Rounded crossing point of seg's line with the partition's line; the
 // seg's start when they are parallel. Zero vectors are fatal.
-void IntersectPartition(const BspSeg& seg, const BspPartition& p,
-                        int32_t* ix, int32_t* iy);
+void IntersectPartition(const BspSeg& seg, const BspPartition& p, int32_t* ix, int32_t* iy);
 
 // True when the list may become one subsector.
 bool IsConvex(const BspSegList& list, const BspSettings& settings);
@@ -160,8 +157,7 @@ int32_t ChoosePartition(BspSegList* list, const BspSettings& settings);
 
 // The evaluator's cost of one candidate over the whole list (never
 // abandoned), with the counts of segs it puts right and left.
-int32_t PartitionCost(BspSegList* list, int32_t candidate, const BspSettings& settings,
-                      int32_t* right, int32_t* left);
+int32_t PartitionCost(BspSegList* list, int32_t candidate, const BspSettings& settings, int32_t* right, int32_t* left);
 
 // Angle of the direction (dx, dy) in units of 65536 a full turn.
 uint16_t SegAngle(int32_t dx, int32_t dy);

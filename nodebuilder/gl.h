@@ -28,27 +28,27 @@
 #include "nodebuilder/settings.h"
 
 constexpr double kGlEpsilon = 1.0 / 128;     // on-the-line distance
-constexpr double kGlIffyLength = 4.0;         // near-miss width
-constexpr double kGlAngleEpsilon = 0.001;     // degrees
-constexpr double kGlMinMinisegLength = 0.2;   // shorter gaps get no miniseg
-constexpr int32_t kGlSplitCost = 1600;        // 100 x factor 16, fixed
-constexpr int32_t kGlBlockSize = 256;         // largest leaf block
-constexpr int32_t kGlLongPartition = 30000;   // from here dx, dy are halved
+constexpr double kGlIffyLength = 4.0;        // near-miss width
+constexpr double kGlAngleEpsilon = 0.001;    // degrees
+constexpr double kGlMinMinisegLength = 0.2;  // shorter gaps get no miniseg
+constexpr int32_t kGlSplitCost = 1600;       // 100 x factor 16, fixed
+constexpr int32_t kGlBlockSize = 256;        // largest leaf block
+constexpr int32_t kGlLongPartition = 30000;  // from here dx, dy are halved
 constexpr uint32_t kGlVertexBit = 0x80000000u;
 
 #pragma pack(push, 1)
 struct GlVertexRecord {
-  int32_t x, y;  // 16.16 fixed point
+    int32_t x, y;  // 16.16 fixed point
 };
 struct GlSegRecord {
-  uint32_t start, end;
-  uint32_t linedef;  // 0xFFFFFFFF for a miniseg
-  uint32_t side;
-  uint32_t partner;  // 0xFFFFFFFF when none
+    uint32_t start, end;
+    uint32_t linedef;  // 0xFFFFFFFF for a miniseg
+    uint32_t side;
+    uint32_t partner;  // 0xFFFFFFFF when none
 };
 struct GlSubsectorRecord {
-  uint16_t segCount;
-  uint32_t firstSeg;
+    uint16_t segCount;
+    uint32_t firstSeg;
 };
 #pragma pack(pop)
 static_assert(sizeof(GlVertexRecord) == 8);
@@ -57,11 +57,11 @@ static_assert(sizeof(GlSubsectorRecord) == 6);
 using GlNodeRecord = ExpandedNode;  // same 32-byte layout as expanded NODES
 
 struct GlOutput {
-  std::vector<GlVertexRecord> vertices;
-  std::vector<GlSegRecord> segs;
-  std::vector<GlSubsectorRecord> subsectors;
-  std::vector<GlNodeRecord> nodes;
-  int32_t minisegCount = 0;  // statistics for the benchmark
+    std::vector<GlVertexRecord> vertices;
+    std::vector<GlSegRecord> segs;
+    std::vector<GlSubsectorRecord> subsectors;
+    std::vector<GlNodeRecord> nodes;
+    int32_t minisegCount = 0;  // statistics for the benchmark
 };
 
 // The run's GL output (defined in gl.cpp).
@@ -70,8 +70,8 @@ extern GlOutput gGlOutput;
 // Builds the GL nodes of `level` guided by the classic tree; `grid` gives
 // the root block's origin and size. Returns 0, or -1 when a seg of an
 // invalid sidedef was met. Fewer than 2 classic nodes is fatal.
-int BuildGlNodes(const BspLevel& level, const BspTree& classic, const BspGrid& grid,
-                 const BspSettings& settings, GlOutput* out);
+int BuildGlNodes(const BspLevel& level, const BspTree& classic, const BspGrid& grid, const BspSettings& settings,
+                 GlOutput* out);
 
 // Frees the output arrays.
 void FreeGlLevel(GlOutput* out);
@@ -86,10 +86,10 @@ int32_t GlRootBlocks(int32_t n);
 // The GL lumps in their written form: GL_VERT with its "gNd6" magic,
 // GL_SEGS, GL_SSECT (8-byte records) and GL_NODES.
 struct GlLumps {
-  std::vector<uint8_t> vert;
-  std::vector<uint8_t> segs;
-  std::vector<uint8_t> ssect;
-  std::vector<uint8_t> nodes;
+    std::vector<uint8_t> vert;
+    std::vector<uint8_t> segs;
+    std::vector<uint8_t> ssect;
+    std::vector<uint8_t> nodes;
 };
 void EncodeGlLumps(const GlOutput& out, GlLumps* lumps);
 

@@ -22,10 +22,10 @@
 #include "nodebuilder/level.h"
 
 struct GlValidateReport {
-  int32_t errors = 0;
-  std::vector<std::string> messages;  // the first 50 faults
-  double levelArea = 0;
-  double subsectorArea = 0;
+    int32_t errors = 0;
+    std::vector<std::string> messages;  // the first 50 faults
+    double levelArea = 0;
+    double subsectorArea = 0;
 };
 
 // Returns 1 when the GL data passes every check, else 0 (faults in

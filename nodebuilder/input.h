@@ -18,15 +18,15 @@
 #include "nodebuilder/settings.h"
 
 struct BspInput {
-  FILE* file = nullptr;
-  char path[4096] = {};
-  WadHeader header = {};
-  int64_t fileSize = 0;
-  std::vector<WadDiskEntry> dir;  // the rebuilt directory
-  int32_t levelIndex = -1;        // the level marker in `dir`
-  int32_t afterIndex = -1;        // the entry just after the level's block
-  int format = kFormatNone;       // of the level found
-  int32_t blockCount = 0;         // entries of the block as read, marker included
+    FILE* file = nullptr;
+    char path[4096] = {};
+    WadHeader header = {};
+    int64_t fileSize = 0;
+    std::vector<WadDiskEntry> dir;  // the rebuilt directory
+    int32_t levelIndex = -1;        // the level marker in `dir`
+    int32_t afterIndex = -1;        // the entry just after the level's block
+    int format = kFormatNone;       // of the level found
+    int32_t blockCount = 0;         // entries of the block as read, marker included
 };
 
 extern BspInput gInput;

@@ -14,19 +14,16 @@
 #include <ctime>
 
 // Levels 1 and 3: log and console; levels 0 and 2: console only.
-void BspMessage(int level, const char* format, ...)
-    __attribute__((format(printf, 2, 3)));
+void BspMessage(int level, const char* format, ...) __attribute__((format(printf, 2, 3)));
 // Only with trace on: levels 1 and 3 go to the log; in log mode 3 every
 // trace text is also printed on the console.
-void BspTrace(int level, const char* format, ...)
-    __attribute__((format(printf, 2, 3)));
+void BspTrace(int level, const char* format, ...) __attribute__((format(printf, 2, 3)));
 // "Warning: " and the text to the log; counts the warning.
 void BspWarning(const char* format, ...) __attribute__((format(printf, 1, 2)));
 // "\nVoskBSP Error: **", the text and "\n" to the log; the run goes on.
 void BspError(const char* format, ...) __attribute__((format(printf, 1, 2)));
 // "Fatal Error : ** ", the text and " **\n" to the log; exit code 10.
-[[noreturn]] void BspFatal(const char* format, ...)
-    __attribute__((format(printf, 1, 2)));
+[[noreturn]] void BspFatal(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
 // Heap blocks; failure is fatal.
 void* BspAlloc(size_t bytes);

@@ -23,17 +23,17 @@
 // `glMarkerData` as its bytes), GL_VERT, GL_SEGS, GL_SSECT, GL_NODES and an
 // empty GL_PVS.
 struct BspOutputLumps {
-  std::vector<uint8_t> segs;
-  std::vector<uint8_t> ssectors;
-  std::vector<uint8_t> nodes;
-  std::vector<uint8_t> blockmap;
-  bool gl = false;
-  char glMarker[8] = {};
-  std::vector<uint8_t> glMarkerData;
-  std::vector<uint8_t> glVert;
-  std::vector<uint8_t> glSegs;
-  std::vector<uint8_t> glSsect;
-  std::vector<uint8_t> glNodes;
+    std::vector<uint8_t> segs;
+    std::vector<uint8_t> ssectors;
+    std::vector<uint8_t> nodes;
+    std::vector<uint8_t> blockmap;
+    bool gl = false;
+    char glMarker[8] = {};
+    std::vector<uint8_t> glMarkerData;
+    std::vector<uint8_t> glVert;
+    std::vector<uint8_t> glSegs;
+    std::vector<uint8_t> glSsect;
+    std::vector<uint8_t> glNodes;
 };
 
 // Creates the temporary output file beside `outPath`; fatal "Could not open

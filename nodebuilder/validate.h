@@ -29,22 +29,22 @@
 #include "nodebuilder/level.h"
 
 struct ValidateInput {
-  const std::vector<BspVertex>* vertices;  // incl. the split vertices
-  const std::vector<BspLineDef>* lines;
-  const std::vector<BspSideDef>* sides;    // may be null: no tag-999 turns
-  const std::vector<ExpandedSeg>* segs;
-  const std::vector<ExpandedSubsector>* subsectors;
-  const std::vector<ExpandedNode>* nodes;
-  std::vector<bool> exemptLines;           // lines that may lack segs
-  double sideTolerance = 2.0;
-  double lineTolerance = 4.0;
+    const std::vector<BspVertex>* vertices;  // incl. the split vertices
+    const std::vector<BspLineDef>* lines;
+    const std::vector<BspSideDef>* sides;  // may be null: no tag-999 turns
+    const std::vector<ExpandedSeg>* segs;
+    const std::vector<ExpandedSubsector>* subsectors;
+    const std::vector<ExpandedNode>* nodes;
+    std::vector<bool> exemptLines;  // lines that may lack segs
+    double sideTolerance = 2.0;
+    double lineTolerance = 4.0;
 };
 
 struct ValidateReport {
-  int32_t errors = 0;
-  std::vector<std::string> messages;       // the first 50 faults
-  double worstSideDistance = 0;            // farthest seg end past a partition
-  double worstLineDistance = 0;            // farthest seg end off its line
+    int32_t errors = 0;
+    std::vector<std::string> messages;  // the first 50 faults
+    double worstSideDistance = 0;       // farthest seg end past a partition
+    double worstLineDistance = 0;       // farthest seg end off its line
 };
 
 // Returns 1 when the node data passes every check, else 0 (faults in
@@ -59,8 +59,6 @@ int ValidateBspTree(const BspLevel& level, const BspTree& tree, ValidateReport* 
 // the expanded records. Return 1, or 0 when a size is not a whole number
 // of records.
 int DecodeSegsLump(const std::vector<uint8_t>& bytes, bool expanded, std::vector<ExpandedSeg>* out);
-int DecodeSubsectorsLump(const std::vector<uint8_t>& bytes, bool expanded,
-                         std::vector<ExpandedSubsector>* out);
-int DecodeNodesLump(const std::vector<uint8_t>& bytes, std::vector<ExpandedNode>* out,
-                    bool* expanded);
+int DecodeSubsectorsLump(const std::vector<uint8_t>& bytes, bool expanded, std::vector<ExpandedSubsector>* out);
+int DecodeNodesLump(const std::vector<uint8_t>& bytes, std::vector<ExpandedNode>* out, bool* expanded);
 int DecodeVertexesLump(const std::vector<uint8_t>& bytes, std::vector<BspVertex>* out);

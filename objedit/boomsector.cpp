@@ -9,8 +9,14 @@
 #include "platform/dialog.h"
 
 enum {
-    ID_LIGHT_FIRST = 300, ID_LIGHT_LAST = 307, ID_DAMAGE_FIRST = 310, ID_DAMAGE_LAST = 313,
-    ID_SECRET = 320, ID_ICE = 321, ID_WIND = 322, ID_HEADING = 1168,
+    ID_LIGHT_FIRST = 300,
+    ID_LIGHT_LAST = 307,
+    ID_DAMAGE_FIRST = 310,
+    ID_DAMAGE_LAST = 313,
+    ID_SECRET = 320,
+    ID_ICE = 321,
+    ID_WIND = 322,
+    ID_HEADING = 1168,
 };
 
 static const uint16_t kBoomLights[8] = {0, 1, 2, 3, 8, 12, 13, 17};
@@ -23,8 +29,7 @@ int BoomLightRadio(uint16_t value)
     return 7;
 }
 
-uint16_t ComposeBoomSectorType(uint16_t original, int lightPicked, int light, int damage, int secret, int ice,
-                               int wind)
+uint16_t ComposeBoomSectorType(uint16_t original, int lightPicked, int light, int damage, int secret, int ice, int wind)
 {
     // A lighting value no radio shows (a vanilla secret, damage or door
     // type) stays unless the user picked a light.
@@ -68,9 +73,7 @@ static void ShowSwitches(HWND dlg, int damage, int secret, int ice, int wind)
 static intptr_t CommonComposerMessage(HWND dlg, UINT message, WPARAM wParam)
 {
     switch (message) {
-    case WM_RBUTTONUP:
-        PostCancel(dlg);
-        return 1;
+    case WM_RBUTTONUP: PostCancel(dlg); return 1;
     case WM_MENUSELECT:
         if (gObjEditHooks.measureMenuItemHeight)
             gObjEditHooks.measureMenuItemHeight(dlg, nullptr);
@@ -133,10 +136,9 @@ intptr_t EditSectorZDOOMDlgProc(HWND dlg, UINT message, WPARAM wParam, LPARAM lP
     case WM_COMMAND: {
         int id = LOWORD(wParam);
         if (id == IDOK) {
-            p->value[0] = ComposeZDoomSectorFlags((uint16_t)p->value[0],
-                                                  CheckedRadio(dlg, ID_DAMAGE_FIRST, ID_DAMAGE_LAST),
-                                                  IsDlgButtonChecked(dlg, ID_SECRET), IsDlgButtonChecked(dlg, ID_ICE),
-                                                  IsDlgButtonChecked(dlg, ID_WIND));
+            p->value[0] = ComposeZDoomSectorFlags(
+                (uint16_t)p->value[0], CheckedRadio(dlg, ID_DAMAGE_FIRST, ID_DAMAGE_LAST),
+                IsDlgButtonChecked(dlg, ID_SECRET), IsDlgButtonChecked(dlg, ID_ICE), IsDlgButtonChecked(dlg, ID_WIND));
             EndDialog(dlg, 1);
             return 1;
         }
@@ -150,8 +152,7 @@ intptr_t EditSectorZDOOMDlgProc(HWND dlg, UINT message, WPARAM wParam, LPARAM lP
     return CommonComposerMessage(dlg, message, wParam);
 }
 
-static int RunComposer(HWND owner, const char* name, DLGPROC proc, const char* title, uint16_t* value, int x,
-                       int y)
+static int RunComposer(HWND owner, const char* name, DLGPROC proc, const char* title, uint16_t* value, int x, int y)
 {
     InputDialogParams p{};
     CopyDialogText(p.text1, title ? title : "");

@@ -9,22 +9,58 @@
 #include "platform/dialog.h"
 
 // Trigger (radios 1056-1063) and speed (1064-1067) lead every category.
-#define COMMON_FIELDS {0, 3, 1056, 0}, {3, 2, 1064, 0}
+#define COMMON_FIELDS                                                                                                  \
+    {0, 3, 1056, 0}, { 3, 2, 1064, 0 }
 
 const BoomCategoryInfo kBoomCategories[BOOM_CATEGORY_COUNT] = {
-    {0x6000, 0x7FFF, 0x6009, "EditLineFloorBOOM", "BOOM Floors", 7,
+    {0x6000,
+     0x7FFF,
+     0x6009,
+     "EditLineFloorBOOM",
+     "BOOM Floors",
+     7,
      {COMMON_FIELDS, {5, 1, 1068, 0}, {6, 1, 1070, 0}, {7, 3, 1072, 0}, {10, 2, 1080, 0}, {12, 1, 1084, 0}}},
-    {0x4000, 0x5FFF, 0x4009, "EditLineCeilingBOOM", "BOOM Ceilings", 7,
+    {0x4000,
+     0x5FFF,
+     0x4009,
+     "EditLineCeilingBOOM",
+     "BOOM Ceilings",
+     7,
      {COMMON_FIELDS, {5, 1, 1068, 0}, {6, 1, 1070, 0}, {7, 3, 1072, 0}, {10, 2, 1080, 0}, {12, 1, 1084, 0}}},
-    {0x3C00, 0x3FFF, 0x3C0B, "EditLineDoorBOOM", "BOOM Doors", 5,
+    {0x3C00,
+     0x3FFF,
+     0x3C0B,
+     "EditLineDoorBOOM",
+     "BOOM Doors",
+     5,
      {COMMON_FIELDS, {5, 2, 1068, 0}, {7, 1, 1072, 0}, {8, 2, 1074, 0}}},
-    {0x3800, 0x3BFF, 0x380B, "EditLineLockedDoorBOOM", "BOOM Locked Doors", 5,
+    {0x3800,
+     0x3BFF,
+     0x380B,
+     "EditLineLockedDoorBOOM",
+     "BOOM Locked Doors",
+     5,
      {COMMON_FIELDS, {5, 1, 1068, 0}, {6, 3, 1070, 0}, {9, 1, 1078, 1}}},
-    {0x3400, 0x37FF, 0x3409, "EditLineLiftBOOM", "BOOM Lifts", 5,
+    {0x3400,
+     0x37FF,
+     0x3409,
+     "EditLineLiftBOOM",
+     "BOOM Lifts",
+     5,
      {COMMON_FIELDS, {5, 1, 1068, 0}, {6, 2, 1070, 0}, {8, 2, 1074, 0}}},
-    {0x3000, 0x33FF, 0x3009, "EditLineStairBOOM", "BOOM Stairs", 6,
+    {0x3000,
+     0x33FF,
+     0x3009,
+     "EditLineStairBOOM",
+     "BOOM Stairs",
+     6,
      {COMMON_FIELDS, {5, 1, 1068, 0}, {6, 2, 1070, 0}, {8, 1, 1074, 0}, {9, 1, 1076, 0}}},
-    {0x2F80, 0x2FFF, 0x2F89, "EditLineCrusherBOOM", "BOOM Crushers", 4,
+    {0x2F80,
+     0x2FFF,
+     0x2F89,
+     "EditLineCrusherBOOM",
+     "BOOM Crushers",
+     4,
      {COMMON_FIELDS, {5, 1, 1068, 0}, {6, 1, 1070, 0}}},
 };
 
@@ -60,18 +96,12 @@ int RadioOf(const BoomField& f, int value)
     return f.reversed ? f.firstRadio + ((1 << f.width) - 1 - value) : f.firstRadio + value;
 }
 
-int ValueOfRadio(const BoomField& f, int offset)
-{
-    return f.reversed ? (1 << f.width) - 1 - offset : offset;
-}
+int ValueOfRadio(const BoomField& f, int offset) { return f.reversed ? (1 << f.width) - 1 - offset : offset; }
 
 InputDialogParams* gBoomBlock;
 int gBoomCategory;
 
-void PlaceAtBlock(HWND dlg)
-{
-    MoveWindowInsideMain(dlg, gBoomBlock->altValue[0], gBoomBlock->altValue[1]);
-}
+void PlaceAtBlock(HWND dlg) { MoveWindowInsideMain(dlg, gBoomBlock->altValue[0], gBoomBlock->altValue[1]); }
 
 // A category dialog's opening and OK.
 void ShowFields(HWND dlg)
@@ -113,9 +143,7 @@ intptr_t CategoryProc(HWND dlg, UINT message, WPARAM wParam, LPARAM lParam)
         PlaceAtBlock(dlg);
         ShowFields(dlg);
         return 0;
-    case WM_RBUTTONUP:
-        PostCancel(dlg);
-        return 1;
+    case WM_RBUTTONUP: PostCancel(dlg); return 1;
     case WM_COMMAND:
         if (LOWORD(wParam) == IDOK) {
             gBoomBlock->value[0] = (int32_t)ReadFields(dlg);
@@ -134,7 +162,8 @@ intptr_t CategoryProc(HWND dlg, UINT message, WPARAM wParam, LPARAM lParam)
 DLGPROC ProcOfCategory(int c)
 {
     switch (c) {
-    case BOOM_FLOOR: case BOOM_CEILING: return EditLineFloorBOOMDlgProc;
+    case BOOM_FLOOR:
+    case BOOM_CEILING: return EditLineFloorBOOMDlgProc;
     case BOOM_DOOR: return EditLineDoorBOOMDlgProc;
     case BOOM_LOCKED: return EditLineLockedDoorBOOMDlgProc;
     case BOOM_LIFT: return EditLineLiftBOOMDlgProc;
@@ -153,8 +182,8 @@ void ChooseCategory(HWND dlg, int category)
         gBoomBlock->value[0] = kBoomCategories[category].defaultValue;
     int outer = gBoomCategory;
     gBoomCategory = category;
-    intptr_t r = DialogBoxParam(GetProgramInstance(), kBoomCategories[category].templateName, dlg,
-                                ProcOfCategory(category), 0);
+    intptr_t r =
+        DialogBoxParam(GetProgramInstance(), kBoomCategories[category].templateName, dlg, ProcOfCategory(category), 0);
     gBoomCategory = outer;
     EndDialog(dlg, r == 1 ? 1 : 0);
 }
@@ -207,9 +236,7 @@ intptr_t EditLineDefBOOMDlgProc(HWND dlg, UINT message, WPARAM wParam, LPARAM lP
         SetCursorPos(w.left + 90, w.top + 70 + 21 * gFoundCategory);
         return 1;
     }
-    case WM_RBUTTONUP:
-        PostCancel(dlg);
-        return 1;
+    case WM_RBUTTONUP: PostCancel(dlg); return 1;
     case WM_COMMAND: {
         int id = LOWORD(wParam);
         if (id >= 1056 && id <= 1062) {
@@ -253,7 +280,4 @@ int EditBoomLineDefType(HWND owner, InputDialogParams* params)
     return r == 1;
 }
 
-void InstallBoomTypeDialogs()
-{
-    gDialogHooks.boomLineDefDialog = EditBoomLineDefType;
-}
+void InstallBoomTypeDialogs() { gDialogHooks.boomLineDefDialog = EditBoomLineDefType; }

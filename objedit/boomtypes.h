@@ -19,20 +19,28 @@
 
 struct InputDialogParams;
 
-enum BoomCategory { BOOM_FLOOR = 0, BOOM_CEILING, BOOM_DOOR, BOOM_LOCKED, BOOM_LIFT, BOOM_STAIR, BOOM_CRUSHER,
-                    BOOM_CATEGORY_COUNT };
+enum BoomCategory {
+    BOOM_FLOOR = 0,
+    BOOM_CEILING,
+    BOOM_DOOR,
+    BOOM_LOCKED,
+    BOOM_LIFT,
+    BOOM_STAIR,
+    BOOM_CRUSHER,
+    BOOM_CATEGORY_COUNT
+};
 
 struct BoomField {
     int shift, width;
-    int firstRadio;   // radio of value 0 (of the highest value when reversed)
-    int reversed;     // radios in falling value order
+    int firstRadio;  // radio of value 0 (of the highest value when reversed)
+    int reversed;    // radios in falling value order
 };
 struct BoomCategoryInfo {
     uint16_t base, last, defaultValue;
     const char* templateName;
     const char* label;
     int fieldCount;
-    BoomField fields[7];   // trigger and speed first
+    BoomField fields[7];  // trigger and speed first
 };
 extern const BoomCategoryInfo kBoomCategories[BOOM_CATEGORY_COUNT];
 

@@ -21,10 +21,7 @@ void ReportArgumentRange(HWND owner)
                   "Argument values are from 0 to 255", (const char*)nullptr);
 }
 
-std::string NameText(const char* field)
-{
-    return std::string(field, strnlen(field, 8));
-}
+std::string NameText(const char* field) { return std::string(field, strnlen(field, 8)); }
 
 int TrackPlacedPopup(HWND owner, HMENU popup, UINT flags, int x, int y, int pointerDx, int position)
 {

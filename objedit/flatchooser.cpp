@@ -30,7 +30,7 @@ enum { ID_LIST = 166, ID_EDIT = 167, ID_PREVIEW = 168, ID_PROMPT = 169, ID_BROWS
 
 // The block the chooser receives.
 struct ChooserParams {
-    char name[10];   // 8 characters and two zero bytes
+    char name[10];  // 8 characters and two zero bytes
     char title[64];
 };
 
@@ -195,9 +195,7 @@ static void ChooserOk(HWND dlg)
 intptr_t ChooseFloorDlgProc(HWND dlg, UINT message, WPARAM wParam, LPARAM lParam)
 {
     switch (message) {
-    case WM_INITDIALOG:
-        OpenChooser(dlg, (ChooserParams*)lParam);
-        return 1;
+    case WM_INITDIALOG: OpenChooser(dlg, (ChooserParams*)lParam); return 1;
     case WM_COMMAND: {
         int id = LOWORD(wParam), code = HIWORD(wParam);
         HWND list = GetDlgItem(dlg, ID_LIST), edit = GetDlgItem(dlg, ID_EDIT);
@@ -227,18 +225,12 @@ intptr_t ChooseFloorDlgProc(HWND dlg, UINT message, WPARAM wParam, LPARAM lParam
             memcpy(gChooser.current, gBrowsedFlatName, 9);
             SetWindowText(edit, gChooser.current);
             return 1;
-        case IDOK:
-            ChooserOk(dlg);
-            return 1;
-        case IDCANCEL:
-            EndChooser(dlg, 0);
-            return 1;
+        case IDOK: ChooserOk(dlg); return 1;
+        case IDCANCEL: EndChooser(dlg, 0); return 1;
         }
         return 0;
     }
-    case WM_RBUTTONUP:
-        PostCancel(dlg);
-        return 1;
+    case WM_RBUTTONUP: PostCancel(dlg); return 1;
     }
     return 0;
 }
@@ -256,10 +248,7 @@ char* ChooseFlat(HWND owner, char* name, const char* title)
     return name;
 }
 
-int PickFlat(HWND owner, char* name, const char* title)
-{
-    return ChooseFlat(owner, name, title) ? 1 : 0;
-}
+int PickFlat(HWND owner, char* name, const char* title) { return ChooseFlat(owner, name, title) ? 1 : 0; }
 
 // --- previews -------------------------------------------------------------------------
 
@@ -281,9 +270,7 @@ static void PaintFlatPreview(HWND window, const char* name, const char* caption,
 static LRESULT ChooseFLATPrevClassProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
     switch (message) {
-    case WM_PAINT:
-        PaintFlatPreview(window, gChooser.current, nullptr, 0);
-        return 0;
+    case WM_PAINT: PaintFlatPreview(window, gChooser.current, nullptr, 0); return 0;
     case WM_LBUTTONDOWN:
         // The resource browser opens here on the chooser's current name.
         gModalBusy = 1;

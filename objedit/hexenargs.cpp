@@ -110,7 +110,7 @@ enum { ID_ARGS_TITLE = 169, ID_ARG_NAME0 = 1168, ID_ARG_VALUE0 = 1248 };
 
 // What one "EditHexenArgs" dialog shows and returns.
 struct ArgsBlock {
-    const IndexNode* lineDefs = nullptr;   // the linedef version: the list it writes to
+    const IndexNode* lineDefs = nullptr;  // the linedef version: the list it writes to
     std::string title;
     std::string captions[5];
     int32_t values[5] = {};
@@ -166,12 +166,8 @@ intptr_t ArgsProc(HWND dlg, UINT message, WPARAM wParam, LPARAM lParam)
         block = reinterpret_cast<ArgsBlock*>(lParam);
         ShowArgsBlock(dlg, *block);
         return 0;
-    case WM_RBUTTONUP:
-        PostCancel(dlg);
-        return 1;
-    case WM_LBUTTONUP:
-        PostOkIfLeftClickOk(dlg);
-        return 1;
+    case WM_RBUTTONUP: PostCancel(dlg); return 1;
+    case WM_LBUTTONUP: PostOkIfLeftClickOk(dlg); return 1;
     case WM_COMMAND:
         if (LOWORD(wParam) == IDOK) {
             ArgsBlock* b = block;

@@ -19,15 +19,9 @@
 
 namespace {
 
-int ZDoomHexen()
-{
-    return gMapFormat == 4 && gProject.zdoomHexenFormat;
-}
+int ZDoomHexen() { return gMapFormat == 4 && gProject.zdoomHexenFormat; }
 
-LineDef* LineAt(uint32_t n)
-{
-    return (int32_t)n < gLevel.lineDefCount ? &gLevel.lineDefs[n] : nullptr;
-}
+LineDef* LineAt(uint32_t n) { return (int32_t)n < gLevel.lineDefCount ? &gLevel.lineDefs[n] : nullptr; }
 
 void CountChange(int* changes)
 {
@@ -85,7 +79,7 @@ int ApplyFlagState(const IndexNode* list, const FlagState& initial, const FlagSt
     uint16_t keep = 0xFFFF, set = 0;
     for (int bit = 0; bit < 10; bit++)
         if (state.on[bit] != initial.on[bit]) {
-            keep &= (uint16_t)~(1 << bit);
+            keep &= (uint16_t) ~(1 << bit);
             if (state.on[bit])
                 set |= (uint16_t)(1 << bit);
         }
@@ -100,7 +94,7 @@ int ApplyFlagState(const IndexNode* list, const FlagState& initial, const FlagSt
         const int bits[2] = {13, 15};
         for (int i = 0; i < 2; i++)
             if (state.on[18 + i] != initial.on[18 + i]) {
-                keep &= (uint16_t)~(1 << bits[i]);
+                keep &= (uint16_t) ~(1 << bits[i]);
                 if (state.on[18 + i])
                     set |= (uint16_t)(1 << bits[i]);
             }
@@ -134,10 +128,7 @@ int ApplyRawFlags(const IndexNode* list, uint16_t flags)
 
 // --- sides ------------------------------------------------------------------------------
 
-static uint32_t& SideOf(LineDef& l, int side)
-{
-    return side == 1 ? l.frontSide : l.backSide;
-}
+static uint32_t& SideOf(LineDef& l, int side) { return side == 1 ? l.frontSide : l.backSide; }
 
 IndexNode* BuildSideList(const IndexNode* work, int side)
 {
@@ -194,8 +185,7 @@ int AddMissingSides(const IndexNode* work, int side)
 static int SideUsedElsewhere(uint32_t side, uint32_t lineDef)
 {
     for (int32_t i = 0; i < gLevel.lineDefCount; i++)
-        if ((uint32_t)i != lineDef &&
-            (gLevel.lineDefs[i].frontSide == side || gLevel.lineDefs[i].backSide == side))
+        if ((uint32_t)i != lineDef && (gLevel.lineDefs[i].frontSide == side || gLevel.lineDefs[i].backSide == side))
             return 1;
     return 0;
 }
@@ -230,10 +220,7 @@ int DeleteLineDefSides(const IndexNode* work, int side)
 
 // --- the "missing" marks --------------------------------------------------------------
 
-static int SkyCeiling(uint32_t sector)
-{
-    return strncasecmp(gLevel.sectors[sector].ceilingFlat, "F_SKY", 5) == 0;
-}
+static int SkyCeiling(uint32_t sector) { return strncasecmp(gLevel.sectors[sector].ceilingFlat, "F_SKY", 5) == 0; }
 
 void MarkMissingTextures(uint32_t lineDef, int side, char names[3][9], const char* marker)
 {
@@ -275,10 +262,7 @@ void MarkMissingTextures(uint32_t lineDef, int side, char names[3][9], const cha
 
 // --- textures, offsets, sectors ------------------------------------------------------
 
-static char* PartField(SideDef& s, int part)
-{
-    return part == 0 ? s.upper : part == 1 ? s.middle : s.lower;
-}
+static char* PartField(SideDef& s, int part) { return part == 0 ? s.upper : part == 1 ? s.middle : s.lower; }
 
 int SetSideTexture(const IndexNode* sides, int part, const char* name)
 {

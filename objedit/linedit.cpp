@@ -41,15 +41,45 @@
 namespace {
 
 enum : int {
-    ID_COUNT_LINE = 169, ID_FLAGS_CAPTION = 1197, ID_RAW_FLAGS = 1043, ID_TYPE_BUTTON = 1044,
-    ID_TYPE_FIELD = 1253, ID_TAG_BUTTON = 1052, ID_ARG0 = 1248, ID_ARG_NAME0 = 1198, ID_FREE_LINE = 1171,
-    ID_SIDE1_LABEL = 1168, ID_SIDE2_LABEL = 1169, ID_SIDE1_FIELD = 1047, ID_SIDE2_FIELD = 1048,
-    ID_SIDE1_BUTTON = 1045, ID_SIDE2_BUTTON = 1046, ID_TAB1 = 1187, ID_TAB2 = 1188,
-    ID_DELETE_SIDE1 = 1049, ID_DELETE_SIDE2 = 1050, ID_TEX_BUTTON0 = 1024, ID_SECTOR_BUTTON = 1027,
-    ID_SECTOR_FIELD = 1034, ID_HIGHEST_SECTOR = 1177, ID_XOFF = 1029, ID_YOFF = 1030, ID_XSPIN = 650,
-    ID_YSPIN = 651, ID_MOUSE_ALIGN = 1031, ID_SHOW = 1032, ID_CLONE = 1033, ID_FILTER_FIRST = 1095,
-    ID_FILTER_SORT = 1101, ID_FILTER_TOGGLE = 1102, ID_CANCEL = 55, ID_HELP_LIST = 10,
-    ID_FLAG_FIRST = 1056, ID_RADIO_FIRST = 1066, ID_MONSTER_PLAYER = 1073, ID_BLOCK_ALL = 1074,
+    ID_COUNT_LINE = 169,
+    ID_FLAGS_CAPTION = 1197,
+    ID_RAW_FLAGS = 1043,
+    ID_TYPE_BUTTON = 1044,
+    ID_TYPE_FIELD = 1253,
+    ID_TAG_BUTTON = 1052,
+    ID_ARG0 = 1248,
+    ID_ARG_NAME0 = 1198,
+    ID_FREE_LINE = 1171,
+    ID_SIDE1_LABEL = 1168,
+    ID_SIDE2_LABEL = 1169,
+    ID_SIDE1_FIELD = 1047,
+    ID_SIDE2_FIELD = 1048,
+    ID_SIDE1_BUTTON = 1045,
+    ID_SIDE2_BUTTON = 1046,
+    ID_TAB1 = 1187,
+    ID_TAB2 = 1188,
+    ID_DELETE_SIDE1 = 1049,
+    ID_DELETE_SIDE2 = 1050,
+    ID_TEX_BUTTON0 = 1024,
+    ID_SECTOR_BUTTON = 1027,
+    ID_SECTOR_FIELD = 1034,
+    ID_HIGHEST_SECTOR = 1177,
+    ID_XOFF = 1029,
+    ID_YOFF = 1030,
+    ID_XSPIN = 650,
+    ID_YSPIN = 651,
+    ID_MOUSE_ALIGN = 1031,
+    ID_SHOW = 1032,
+    ID_CLONE = 1033,
+    ID_FILTER_FIRST = 1095,
+    ID_FILTER_SORT = 1101,
+    ID_FILTER_TOGGLE = 1102,
+    ID_CANCEL = 55,
+    ID_HELP_LIST = 10,
+    ID_FLAG_FIRST = 1056,
+    ID_RADIO_FIRST = 1066,
+    ID_MONSTER_PLAYER = 1073,
+    ID_BLOCK_ALL = 1074,
 };
 // Name field, list, pane and caption of the upper (0), normal (1) and lower (2) parts.
 const int kNameField[3] = {180, 190, 200};
@@ -80,22 +110,16 @@ struct LineDialog {
     int browsePane = 0;              // the pane whose browse the pick answers
     int16_t alignX = 0, alignY = 0;  // the offsets the alignment pane shows
     HWND alignWindow = nullptr;
-    HWND multiView = nullptr;        // "ShowAlignMultiTextures"
+    HWND multiView = nullptr;  // "ShowAlignMultiTextures"
     HWND pictureDialogBefore = nullptr;
     POINT pointer{};
 };
 LineDialog gLine;
 int gLineFocus = ID_TYPE_BUTTON;  // kept from one opening to the next
 
-const LineDef& FirstLine()
-{
-    return gLevel.lineDefs[gLine.work->value];
-}
+const LineDef& FirstLine() { return gLevel.lineDefs[gLine.work->value]; }
 
-uint32_t FirstSide(int side)
-{
-    return side == 1 ? FirstLine().frontSide : FirstLine().backSide;
-}
+uint32_t FirstSide(int side) { return side == 1 ? FirstLine().frontSide : FirstLine().backSide; }
 
 bool HasSide(int side)
 {
@@ -109,14 +133,10 @@ std::string FreeAndLastText(const char names[5][ARG_NAME_SIZE])
 {
     for (int i = 0; i < 5; i++)
         switch (ArgIdKindOfName(names[i])) {
-        case ARG_TID:
-            return FormatText("Tid free=%hd last=%hd", FindFreeTid(), (int16_t)gLastThingTid);
-        case ARG_POLY:
-            return FormatText("PolyId free=%hd last=%hd", FindFreePolyId(), (int16_t)gLastPolyObjectId);
-        case ARG_TAG:
-            return FormatText("Tag free=%hd last=%hd", FindFreeTag(), (int16_t)gLastTag);
-        default:
-            break;
+        case ARG_TID: return FormatText("Tid free=%hd last=%hd", FindFreeTid(), (int16_t)gLastThingTid);
+        case ARG_POLY: return FormatText("PolyId free=%hd last=%hd", FindFreePolyId(), (int16_t)gLastPolyObjectId);
+        case ARG_TAG: return FormatText("Tag free=%hd last=%hd", FindFreeTag(), (int16_t)gLastTag);
+        default: break;
         }
     for (int i = 0; i < 5; i++)
         if (ArgIdKindOfName(names[i]) == ARG_LINEID)
@@ -165,16 +185,13 @@ void ShowTypeButton(HWND dlg)
 
 void ShowCaption(HWND dlg)
 {
-    SetWindowText(dlg, FormatText("   LineDef %d %s", (int)gLine.work->value,
-                                  GetLineDefTypeDescription(&FirstLine())).c_str());
+    SetWindowText(
+        dlg, FormatText("   LineDef %d %s", (int)gLine.work->value, GetLineDefTypeDescription(&FirstLine())).c_str());
 }
 
 // --- flags ------------------------------------------------------------------------------
 
-int ThruLineEnabled()
-{
-    return gMapFormat == 4 || gProject.zdoomBoomTypes;
-}
+int ThruLineEnabled() { return gMapFormat == 4 || gProject.zdoomBoomTypes; }
 
 void ShowFlagBoxes(HWND dlg, const FlagState& s, int enabled)
 {
@@ -232,8 +249,24 @@ void ApplyFlags(HWND dlg)
 
 // --- the side panel ----------------------------------------------------------------------
 
-const int kSideControls[] = {1024, 1025, 1026, 180, 181, 190, 191, 200, 201, ID_SECTOR_BUTTON, ID_SECTOR_FIELD,
-                             ID_XOFF, ID_YOFF, ID_XSPIN, ID_YSPIN, ID_MOUSE_ALIGN, ID_SHOW, ID_CLONE};
+const int kSideControls[] = {1024,
+                             1025,
+                             1026,
+                             180,
+                             181,
+                             190,
+                             191,
+                             200,
+                             201,
+                             ID_SECTOR_BUTTON,
+                             ID_SECTOR_FIELD,
+                             ID_XOFF,
+                             ID_YOFF,
+                             ID_XSPIN,
+                             ID_YSPIN,
+                             ID_MOUSE_ALIGN,
+                             ID_SHOW,
+                             ID_CLONE};
 
 void ShowTextureButtons(HWND dlg, const char* format)
 {
@@ -431,7 +464,7 @@ void ListPick(HWND dlg, int part)
 void ToggleFilter(HWND dlg, int id)
 {
     uint8_t* options[6] = {&gProject.lineTexExternalOnly, &gProject.lineTexSources[0], &gProject.lineTexSources[1],
-                           &gProject.lineTexSources[2], &gProject.lineTexSources[3], &gProject.lineTexSources[4]};
+                           &gProject.lineTexSources[2],   &gProject.lineTexSources[3], &gProject.lineTexSources[4]};
     if (id == ID_FILTER_SORT) {
         gProject.lineTexSort = !gProject.lineTexSort;
         BuildTextureNameList();
@@ -459,7 +492,7 @@ void ShowFilters(HWND dlg)
         gProject.lineTexSources[3] = gProject.lineTexSources[4] = 0;
     }
     uint8_t options[6] = {gProject.lineTexExternalOnly, gProject.lineTexSources[0], gProject.lineTexSources[1],
-                          gProject.lineTexSources[2], gProject.lineTexSources[3], gProject.lineTexSources[4]};
+                          gProject.lineTexSources[2],   gProject.lineTexSources[3], gProject.lineTexSources[4]};
     for (int i = 0; i < 6; i++)
         CheckDlgButton(dlg, ID_FILTER_FIRST + i, options[i] ? BST_CHECKED : BST_UNCHECKED);
     CheckDlgButton(dlg, ID_FILTER_SORT, gProject.lineTexSort ? BST_CHECKED : BST_UNCHECKED);
@@ -533,12 +566,12 @@ void ToggleMultiView(HWND dlg)
     for (const IndexNode* n = gLine.work; n; n = n->next)
         count++;
     if (ChainLineDefs(gLine.work, count) != count &&
-        MessageWindow(dlg, MSGW_QUESTION, "Attention", "LineDefs selected are not all", "connected or are not all going",
-                      "the same direction.", "", "Continue display?", (const char*)nullptr) != 1)
+        MessageWindow(dlg, MSGW_QUESTION, "Attention", "LineDefs selected are not all",
+                      "connected or are not all going", "the same direction.", "", "Continue display?",
+                      (const char*)nullptr) != 1)
         return;
     gLine.multiView = CreateWindow("ShowAlignMultiTextures", "L: ", WS_POPUP | WS_CAPTION | WS_VISIBLE, 1, 56,
-                                   GetSystemMetrics(SM_CXSCREEN) - 2, 400, dlg, nullptr, GetProgramInstance(),
-                                   nullptr);
+                                   GetSystemMetrics(SM_CXSCREEN) - 2, 400, dlg, nullptr, GetProgramInstance(), nullptr);
     if (!gLine.multiView)
         return;
     SetFocus(gLine.multiView);
@@ -568,8 +601,8 @@ void TypedOffset(HWND dlg, int id)
         gLine.loading++;
         SetDlgItemInt(dlg, id, (UINT)(v < low ? low : high), 1);
         gLine.loading--;
-        MessageWindow(dlg, MSGW_ERROR, "Error", FormatText("Please enter a number between %hd and %hd",
-                                                           (int16_t)low, (int16_t)high).c_str(),
+        MessageWindow(dlg, MSGW_ERROR, "Error",
+                      FormatText("Please enter a number between %hd and %hd", (int16_t)low, (int16_t)high).c_str(),
                       (const char*)nullptr);
         return;
     }
@@ -601,7 +634,8 @@ void SectorByButton(HWND dlg)
     SetSideSector(gLine.sides, (uint32_t)sector);
     gLine.loading++;
     SetDlgItemInt(dlg, ID_SECTOR_FIELD, gLevel.sideDefs[gLine.sides->value].sector, 0);
-    SetDlgItemText(dlg, ID_SECTOR_BUTTON, FormatText(" &Sector %d", (int)gLevel.sideDefs[gLine.sides->value].sector).c_str());
+    SetDlgItemText(dlg, ID_SECTOR_BUTTON,
+                   FormatText(" &Sector %d", (int)gLevel.sideDefs[gLine.sides->value].sector).c_str());
     gLine.loading--;
     InvalidateRect(GetDlgItem(dlg, ID_SECTOR_BUTTON), nullptr, 0);
 }
@@ -720,10 +754,7 @@ int TypeArgumentEntry(HWND dlg)
     return 1;
 }
 
-int CategoryHidden(const char* text)
-{
-    return strlen(text) > 5 && text[5] == 'x';
-}
+int CategoryHidden(const char* text) { return strlen(text) > 5 && text[5] == 'x'; }
 
 // The sub-menu entry of the first linedef's type, -1 when the category has
 // none. Hexen's locked door (13) is listed once per lock: the entry whose
@@ -804,19 +835,23 @@ void TypeMenu(HWND dlg)
         return;
     uint16_t type = (uint16_t)FirstLine().special;
     switch (chosen) {
-    case 1601: case 1701: case 1801:
-        ClearLineDefsType(gLine.work);
-        break;
+    case 1601:
+    case 1701:
+    case 1801: ClearLineDefsType(gLine.work); break;
     case 1697:
         if (gMapFormat < 4 ? InputBoomLineDefType(dlg, "LineDef Type", &type)
                            : InputLineDefType(dlg, "LineDef Type", &type))
             SetLineDefsType(gLine.work, type);
         break;
-    case 1698: case 1798: case 1897: case 1898:
+    case 1698:
+    case 1798:
+    case 1897:
+    case 1898:
         if (InputLineDefType(dlg, "LineDef Type", &type))
             SetLineDefsType(gLine.work, type);
         break;
-    case 1699: case 1799:
+    case 1699:
+    case 1799:
         InputLineDefTag(dlg, gLine.work);
         SetDlgItemText(dlg, ID_FREE_LINE, FormatText("Free=%hd, Last=%hd", FindFreeTag(), (int16_t)gLastTag).c_str());
         break;
@@ -857,7 +892,8 @@ void Open(HWND dlg, EditDialogParams* params)
     int count = 0;
     for (const IndexNode* n = gLine.work; n; n = n->next)
         count++;
-    SetDlgItemText(dlg, ID_COUNT_LINE, count == 1 ? "Editing 1 LineDef" : FormatText("Editing %d LineDefs", count).c_str());
+    SetDlgItemText(dlg, ID_COUNT_LINE,
+                   count == 1 ? "Editing 1 LineDef" : FormatText("Editing %d LineDefs", count).c_str());
     SetDlgItemText(dlg, ID_RAW_FLAGS, FormatText("  &1.   %04X", gLine.rawFlags).c_str());
     SetDlgItemText(dlg, ID_FLAGS_CAPTION, "Edit Raw Flags");
     ShowTypeButton(dlg);
@@ -966,26 +1002,50 @@ int HandleCommand(HWND dlg, int id, int code)
     if (gLine.loading && (code == EN_CHANGE))
         return 1;
     switch (id) {
-    case IDOK: case IDCANCEL: Confirm(dlg); return 1;
+    case IDOK:
+    case IDCANCEL: Confirm(dlg); return 1;
     case ID_CANCEL: Close(dlg); return 1;
     case ID_RAW_FLAGS: EditRawFlags(dlg); return 1;
     case ID_TYPE_BUTTON: TypeMenu(dlg); return 1;
-    case ID_TYPE_FIELD: if (code == EN_CHANGE) TypedType(dlg); return 1;
+    case ID_TYPE_FIELD:
+        if (code == EN_CHANGE)
+            TypedType(dlg);
+        return 1;
     case ID_TAG_BUTTON: TagButton(dlg); return 1;
-    case ID_TAB1: case ID_SIDE1_BUTTON: SwitchSide(dlg, 1); return 1;
-    case ID_TAB2: case ID_SIDE2_BUTTON: SwitchSide(dlg, 2); return 1;
-    case ID_SIDE1_FIELD: if (code == EN_CHANGE) SetSideNumber(dlg, 1, id); return 1;
-    case ID_SIDE2_FIELD: if (code == EN_CHANGE) SetSideNumber(dlg, 2, id); return 1;
+    case ID_TAB1:
+    case ID_SIDE1_BUTTON: SwitchSide(dlg, 1); return 1;
+    case ID_TAB2:
+    case ID_SIDE2_BUTTON: SwitchSide(dlg, 2); return 1;
+    case ID_SIDE1_FIELD:
+        if (code == EN_CHANGE)
+            SetSideNumber(dlg, 1, id);
+        return 1;
+    case ID_SIDE2_FIELD:
+        if (code == EN_CHANGE)
+            SetSideNumber(dlg, 2, id);
+        return 1;
     case ID_DELETE_SIDE1: DeleteSide(dlg, 1); return 1;
     case ID_DELETE_SIDE2: DeleteSide(dlg, 2); return 1;
-    case 1024: case 1025: case 1026: ChooseTexture(dlg, id - 1024); return 1;
+    case 1024:
+    case 1025:
+    case 1026: ChooseTexture(dlg, id - 1024); return 1;
     case ID_SECTOR_BUTTON: SectorByButton(dlg); return 1;
-    case ID_SECTOR_FIELD: if (code == EN_CHANGE) TypedSector(dlg); return 1;
-    case ID_XOFF: case ID_YOFF: if (code == EN_CHANGE) TypedOffset(dlg, id); return 1;
+    case ID_SECTOR_FIELD:
+        if (code == EN_CHANGE)
+            TypedSector(dlg);
+        return 1;
+    case ID_XOFF:
+    case ID_YOFF:
+        if (code == EN_CHANGE)
+            TypedOffset(dlg, id);
+        return 1;
     case ID_MOUSE_ALIGN: ToggleAlignWindow(dlg); return 1;
     case ID_SHOW: ToggleMultiView(dlg); return 1;
     case 1536: ApplyAlignOffsets(dlg); return 1;
-    case ID_CLONE: if (gLine.sides && gLine.sides->next) CloneFirstSelected(dlg, gLine.sides); return 1;
+    case ID_CLONE:
+        if (gLine.sides && gLine.sides->next)
+            CloneFirstSelected(dlg, gLine.sides);
+        return 1;
     case 1286:
         SetDlgItemText(dlg, kNameField[gLine.browsePane], gBrowsedName);
         SetFocus(GetDlgItem(dlg, kNameList[gLine.browsePane]));
@@ -1006,9 +1066,7 @@ int HandleCommand(HWND dlg, int id, int code)
 intptr_t EditLineDef2DlgProc(HWND dlg, UINT message, WPARAM wParam, LPARAM lParam)
 {
     switch (message) {
-    case WM_INITDIALOG:
-        Open(dlg, reinterpret_cast<EditDialogParams*>(lParam));
-        return 0;
+    case WM_INITDIALOG: Open(dlg, reinterpret_cast<EditDialogParams*>(lParam)); return 0;
     case WM_COMMAND: {
         if (!gLine.dlg)
             return 0;
@@ -1019,22 +1077,14 @@ intptr_t EditLineDef2DlgProc(HWND dlg, UINT message, WPARAM wParam, LPARAM lPara
         }
         return handled;
     }
-    case WM_VSCROLL:
-        SpunOffsets(dlg);
-        return 1;
-    case WM_DRAWITEM:
-        DrawSideButton(reinterpret_cast<const DRAWITEMSTRUCT*>(lParam));
-        return 1;
+    case WM_VSCROLL: SpunOffsets(dlg); return 1;
+    case WM_DRAWITEM: DrawSideButton(reinterpret_cast<const DRAWITEMSTRUCT*>(lParam)); return 1;
     case WM_MENUSELECT:
         if (gObjEditHooks.measureMenuItemHeight)
             gObjEditHooks.measureMenuItemHeight(dlg, (HMENU)lParam);
         return 1;
-    case WM_LBUTTONUP:
-        PostOkIfLeftClickOk(dlg);
-        return 1;
-    case WM_RBUTTONUP:
-        PostCancel(dlg);
-        return 1;
+    case WM_LBUTTONUP: PostOkIfLeftClickOk(dlg); return 1;
+    case WM_RBUTTONUP: PostCancel(dlg); return 1;
     }
     return 0;
 }
@@ -1112,14 +1162,11 @@ void PaintAlignPane(HWND hwnd)
     }
     EndPaint(hwnd, &ps);
     if (gLine.alignWindow)
-        SetWindowText(gLine.alignWindow, FormatText("             Xoffset = %hd , Yoffset = %hd", gLine.alignX,
-                                                    gLine.alignY).c_str());
+        SetWindowText(gLine.alignWindow,
+                      FormatText("             Xoffset = %hd , Yoffset = %hd", gLine.alignX, gLine.alignY).c_str());
 }
 
-int16_t Clamp(int v, int low, int high)
-{
-    return (int16_t)(v < low ? low : v > high ? high : v);
-}
+int16_t Clamp(int v, int low, int high) { return (int16_t)(v < low ? low : v > high ? high : v); }
 
 }  // namespace
 
@@ -1127,17 +1174,17 @@ LRESULT LineEditPrevProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
     POINT p{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
     switch (message) {
-    case WM_PAINT:
-        PaintAlignPane(hwnd);
-        return 0;
+    case WM_PAINT: PaintAlignPane(hwnd); return 0;
     case WM_LBUTTONDOWN:
         SetCapture(hwnd);
         gDrag = AlignDrag{1, p, gLine.alignX, gLine.alignY};
         return 0;
     case WM_MOUSEMOVE:
         if (gDrag.dragging && (p.x != gDrag.start.x || p.y != gDrag.start.y)) {
-            gLine.alignX = Clamp(gDrag.startX + gDrag.start.x - p.x, gEditorSettings.xAlignMin, gEditorSettings.xAlignMax);
-            gLine.alignY = Clamp(gDrag.startY + gDrag.start.y - p.y, gEditorSettings.yAlignMin, gEditorSettings.yAlignMax);
+            gLine.alignX =
+                Clamp(gDrag.startX + gDrag.start.x - p.x, gEditorSettings.xAlignMin, gEditorSettings.xAlignMax);
+            gLine.alignY =
+                Clamp(gDrag.startY + gDrag.start.y - p.y, gEditorSettings.yAlignMin, gEditorSettings.yAlignMax);
             InvalidateRect(hwnd, nullptr, 0);
         }
         return 0;
@@ -1201,8 +1248,8 @@ void PaintMultiView(HWND hwnd)
                 std::string name = NameText(names[p]);
                 int32_t entry = 0, kind = 0;
                 LookUpTextureName(name.c_str(), &entry, &kind);
-                DrawWallTexture(hwnd, dc, x, p * 128, right, p * 128 + 127, s.xOffset, s.yOffset, name.c_str(),
-                                kind, entry, "+", back);
+                DrawWallTexture(hwnd, dc, x, p * 128, right, p * 128 + 127, s.xOffset, s.yOffset, name.c_str(), kind,
+                                entry, "+", back);
             }
             if (caption.size() < 42)
                 caption += FormatText("%d ", (int)line);
@@ -1218,9 +1265,7 @@ void PaintMultiView(HWND hwnd)
 LRESULT ShowAlignMultiTexturesProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
     switch (message) {
-    case WM_PAINT:
-        PaintMultiView(hwnd);
-        return 0;
+    case WM_PAINT: PaintMultiView(hwnd); return 0;
     case WM_KEYDOWN:
     case WM_CHAR:
         if (gLine.dlg)

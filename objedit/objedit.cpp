@@ -24,10 +24,7 @@
 #include "objedit/thingedit.h"
 #include "platform/window.h"
 
-int ObjectEditorsReady()
-{
-    return gLevel.lineDefs && gEditorState == 1 && gMapPalette;
-}
+int ObjectEditorsReady() { return gLevel.lineDefs && gEditorState == 1 && gMapPalette; }
 
 IndexNode* BuildEditList(int* temporary)
 {
@@ -82,12 +79,8 @@ void EditCurrentObject(HWND owner)
         EditThingDialog(owner, &params);
         break;
     }
-    case 2:
-        RunLineDefDialog(owner, &params);
-        break;
-    case 4:
-        EditVertexPosition(owner);
-        break;
+    case 2: RunLineDefDialog(owner, &params); break;
+    case 4: EditVertexPosition(owner); break;
     case 8: {
         EditDialogParams params{};
         params.current = (uint32_t)gCurrentObject;
@@ -185,15 +178,9 @@ void EditObjectsOfMode(HWND owner)
     gPictureDialog = owner;
     gLevelBusy = 1;
     switch (gEditMode) {
-    case 1:
-        EditThingDialog(owner, &params);
-        break;
-    case 2:
-        RunLineDefDialog(owner, &params);
-        break;
-    case 8:
-        EditSectorDialog(owner, &params);
-        break;
+    case 1: EditThingDialog(owner, &params); break;
+    case 2: RunLineDefDialog(owner, &params); break;
+    case 8: EditSectorDialog(owner, &params); break;
     }
     gLevelBusy = 0;
     gPictureDialog = pictureDialog;
@@ -206,12 +193,9 @@ int RegisterObjEditClasses(HINSTANCE instance)
         const char* name;
         WNDPROC proc;
     };
-    const Row rows[] = {{"UpperTxtClass", TexturePaneProc},
-                        {"NormalTxtClass", TexturePaneProc},
-                        {"LowerTxtClass", TexturePaneProc},
-                        {"ChooseTEXTPrevClass", ChooseTEXTPrevClassProc},
-                        {"LineEditPrev", LineEditPrevProc},
-                        {"ShowAlignMultiTextures", ShowAlignMultiTexturesProc}};
+    const Row rows[] = {{"UpperTxtClass", TexturePaneProc}, {"NormalTxtClass", TexturePaneProc},
+                        {"LowerTxtClass", TexturePaneProc}, {"ChooseTEXTPrevClass", ChooseTEXTPrevClassProc},
+                        {"LineEditPrev", LineEditPrevProc}, {"ShowAlignMultiTextures", ShowAlignMultiTexturesProc}};
     for (const Row& row : rows) {
         WNDCLASS wc;
         wc.style = CS_VREDRAW | CS_HREDRAW | CS_DBLCLKS;

@@ -22,17 +22,17 @@
 // zero before use. With click clear the dialog opens on side 1 with its
 // type button focused; with click set it focuses `field` and clicks it.
 struct EditDialogParams {
-    IndexNode* list;      // the objects to edit (null: the dialog builds it)
-    uint16_t side;        // 1 or 2: the side shown first
+    IndexNode* list;  // the objects to edit (null: the dialog builds it)
+    uint16_t side;    // 1 or 2: the side shown first
     uint16_t click;
-    uint16_t field;       // control id focused and clicked when click is set
-    uint32_t current;     // the current object number
+    uint16_t field;    // control id focused and clicked when click is set
+    uint32_t current;  // the current object number
 };
 
 // Linedef dialog control ids the info panel and the keys hand in.
 enum : uint16_t {
     FIELD_LINE_TYPE = 1044,
-    FIELD_LINE_TAG = 1052,      // the tag, or the arguments in Hexen format
+    FIELD_LINE_TAG = 1052,  // the tag, or the arguments in Hexen format
     FIELD_SIDE1_NUMBER = 1045,
     FIELD_SIDE2_NUMBER = 1046,
     FIELD_SIDE1_TAB = 1187,

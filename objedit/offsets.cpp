@@ -19,7 +19,7 @@ enum { ID_X = 1248, ID_Y = 1249, ID_XSPIN = 650, ID_YSPIN = 651, ID_RESTORE = 3 
 
 struct OffsetState {
     OffsetBlock* block = nullptr;
-    int16_t x0 = 0, y0 = 0;   // the offsets at opening
+    int16_t x0 = 0, y0 = 0;  // the offsets at opening
     int changed = 0;
     int loading = 0;
 };
@@ -32,10 +32,7 @@ SideDef* Side()
 }
 
 // A number a 16-bit offset can hold; the text outside keeps the old value.
-int FitsOffset(int64_t v)
-{
-    return v >= -32768 && v <= 32767;
-}
+int FitsOffset(int64_t v) { return v >= -32768 && v <= 32767; }
 
 void WriteOffsets(int64_t x, int64_t y)
 {
@@ -133,22 +130,18 @@ intptr_t OffsetDlgProc(HWND dlg, UINT message, WPARAM wParam, LPARAM lParam)
         gOffset.block = reinterpret_cast<OffsetBlock*>(lParam);
         Init(dlg);
         return 0;
-    case WM_VSCROLL:
-        Spun(dlg);
-        return 1;
-    case WM_RBUTTONUP:
-        PostCancel(dlg);
-        return 1;
-    case WM_LBUTTONUP:
-        PostOkIfLeftClickOk(dlg);
-        return 1;
+    case WM_VSCROLL: Spun(dlg); return 1;
+    case WM_RBUTTONUP: PostCancel(dlg); return 1;
+    case WM_LBUTTONUP: PostOkIfLeftClickOk(dlg); return 1;
     case WM_COMMAND:
         switch (LOWORD(wParam)) {
-        case ID_X: case ID_Y:
+        case ID_X:
+        case ID_Y:
             if (HIWORD(wParam) == EN_CHANGE && !gOffset.loading)
                 Typed(dlg);
             return 1;
-        case IDOK: case IDCANCEL: Confirm(dlg); return 1;
+        case IDOK:
+        case IDCANCEL: Confirm(dlg); return 1;
         case ID_RESTORE: Restore(dlg); return 1;
         }
         return 0;

@@ -35,10 +35,7 @@ static Sector* SectorAt(const IndexNode* node)
 
 // The info panel under the map follows the first sector once it exists;
 // the status bar shows that the level changed.
-static void ShowSectorChanges()
-{
-    ShowStatusChanged();
-}
+static void ShowSectorChanges() { ShowStatusChanged(); }
 
 void StepSectorHeights(HWND owner, int which, int steps, IndexNode* list)
 {
@@ -63,14 +60,14 @@ int CheckSectorHeights(HWND owner, IndexNode* list, int floor, int ceiling, int 
     if (warn && floor > ceiling) {
         std::string c = FormatText("Ceiling Height= %hd", (short)ceiling);
         std::string f = FormatText("Floor Height= %hd", (short)floor);
-        if (MessageWindow(owner, ask, "Floor > ceiling", c.c_str(), "is less than", f.c_str(), "",
-                          "Ignore values ?", "", "(Reply N to accept values)", nullptr) == 1)
+        if (MessageWindow(owner, ask, "Floor > ceiling", c.c_str(), "is less than", f.c_str(), "", "Ignore values ?",
+                          "", "(Reply N to accept values)", nullptr) == 1)
             return 0;
     } else if (warn && ceiling - floor > 32767) {
         std::string c = FormatText("Ceiling Height= %hd", (short)ceiling);
         std::string f = FormatText("Floor Height= %hd", (short)floor);
-        if (MessageWindow(owner, ask, "Height Limit", c.c_str(), f.c_str(), "", "Exceeds height limit of 32767",
-                          "", "Ignore values ?", "", "(Reply N to accept values)", nullptr) == 1)
+        if (MessageWindow(owner, ask, "Height Limit", c.c_str(), f.c_str(), "", "Exceeds height limit of 32767", "",
+                          "Ignore values ?", "", "(Reply N to accept values)", nullptr) == 1)
             return 0;
     }
     for (IndexNode* n = list; n; n = n->next) {
@@ -101,8 +98,8 @@ void ChangeSectorHeights(HWND owner, int which, IndexNode* list, int inDialog, i
     int32_t ceiling = first->ceilingHeight, floor = first->floorHeight;
     int ok;
     if (which == 3)
-        ok = InputTwoNumbers(owner, "Ceiling/Floor Height", "Ceiling Height", "Floor   Height", -32000, 32000,
-                             &ceiling, -32000, 32000, &floor);
+        ok = InputTwoNumbers(owner, "Ceiling/Floor Height", "Ceiling Height", "Floor   Height", -32000, 32000, &ceiling,
+                             -32000, 32000, &floor);
     else if (which == 1)
         ok = InputNumber(owner, "New Ceiling Height", -32000, 32000, &ceiling);
     else
@@ -127,8 +124,8 @@ int StepSectorLight(HWND owner, IndexNode* list, int force, int delta)
                                            delta > 0 ? " (max)" : " (min)");
             std::string step = FormatText("Light Increment=%hd Set in F5/Texture", gTextureControl.lightStep);
             if (MessageWindow(owner, MSGW_QUESTION, "Light level boundary", "Light level limit will be reached at",
-                              where.c_str(), "", step.c_str(), "", "Ctrl+Home or Ctrl+End commands have no limits",
-                              "", "Y=change, N=no change", "", "Continue ?", nullptr) != 1)
+                              where.c_str(), "", step.c_str(), "", "Ctrl+Home or Ctrl+End commands have no limits", "",
+                              "Y=change, N=no change", "", "Continue ?", nullptr) != 1)
                 return 0;
             break;
         }
@@ -147,8 +144,8 @@ int StepSectorLight(HWND owner, IndexNode* list, int force, int delta)
 int ScaleSectorLight(HWND owner, IndexNode* list)
 {
     int count = list ? CountList(list) : gLevel.sectorCount;
-    static const char* const kLabels[5] = {"start lowest Light", "stop highest Light", "minimum light",
-                                           "maximum light", "%light change"};
+    static const char* const kLabels[5] = {"start lowest Light", "stop highest Light", "minimum light", "maximum light",
+                                           "%light change"};
     static const int32_t kMins[5] = {0, 0, 0, 0, -100};
     static const int32_t kMaxs[5] = {255, 255, 255, 255, 100};
     int32_t values[5];
@@ -247,8 +244,11 @@ static void HeightBody(HWND window, int id, IndexNode* list)
     // 482/483 ceiling, 484/485 floor, 486/487 both; 474 ceiling, 475 floor,
     // 476 both
     if (id >= 482 && id <= 487)
-        ChangeSectorHeights(window, (id - 482) / 2 == 0 ? 1 : (id - 482) / 2 == 1 ? 2 : 3, list, 0,
-                            (id % 2 == 0) ? 1 : -1);
+        ChangeSectorHeights(window,
+                            (id - 482) / 2 == 0   ? 1
+                            : (id - 482) / 2 == 1 ? 2
+                                                  : 3,
+                            list, 0, (id % 2 == 0) ? 1 : -1);
     else
         ChangeSectorHeights(window, id == 474 ? 1 : id == 475 ? 2 : 3, list, 0, 0);
 }

@@ -34,12 +34,28 @@
 #include "platform/resources.h"
 
 enum {
-    ID_TYPE_BUTTON = 1024, ID_CEILING_BUTTON = 1025, ID_FLOOR_BUTTON = 1026, ID_LIGHT_BUTTON = 1027,
-    ID_HEIGHTS_BUTTON = 1028, ID_CEILING_FIELD = 1029, ID_FLOOR_FIELD = 1030, ID_TAG_FIELD = 1031,
-    ID_TAG_BUTTON = 1032, ID_CLONE = 1033, ID_LIGHT_FIELD = 1034, ID_TYPE_FIELD = 1253, ID_FREE_TAG = 1168,
-    ID_EDITING = 1169, ID_CANCEL_BUTTON = 55,
-    CMD_NONE = 725, CMD_CATEGORY_FIRST = 726, CMD_CATEGORY_LAST = 734, CMD_ZDOOM_FLAGS = 736,
-    CMD_BOOM_TYPES = 737, CMD_TYPE_NUMBER = 738, CMD_POPUP_FIRST = 2001,
+    ID_TYPE_BUTTON = 1024,
+    ID_CEILING_BUTTON = 1025,
+    ID_FLOOR_BUTTON = 1026,
+    ID_LIGHT_BUTTON = 1027,
+    ID_HEIGHTS_BUTTON = 1028,
+    ID_CEILING_FIELD = 1029,
+    ID_FLOOR_FIELD = 1030,
+    ID_TAG_FIELD = 1031,
+    ID_TAG_BUTTON = 1032,
+    ID_CLONE = 1033,
+    ID_LIGHT_FIELD = 1034,
+    ID_TYPE_FIELD = 1253,
+    ID_FREE_TAG = 1168,
+    ID_EDITING = 1169,
+    ID_CANCEL_BUTTON = 55,
+    CMD_NONE = 725,
+    CMD_CATEGORY_FIRST = 726,
+    CMD_CATEGORY_LAST = 734,
+    CMD_ZDOOM_FLAGS = 736,
+    CMD_BOOM_TYPES = 737,
+    CMD_TYPE_NUMBER = 738,
+    CMD_POPUP_FIRST = 2001,
 };
 
 uint16_t gSectorPopupTypes[SECTOR_POPUP_MAX];
@@ -84,8 +100,8 @@ static void SetSectorDialogTitle(HWND dlg, const IndexNode* list)
     const Sector* s = FirstSector(list);
     if (!s)
         return;
-    SetWindowText(dlg, FormatText("Sector %d (h=%hd) %s", (int)list->value,
-                                  (short)(s->ceilingHeight - s->floorHeight), GetSectorTypeShortText(s->special))
+    SetWindowText(dlg, FormatText("Sector %d (h=%hd) %s", (int)list->value, (short)(s->ceilingHeight - s->floorHeight),
+                                  GetSectorTypeShortText(s->special))
                            .c_str());
 }
 
@@ -176,10 +192,7 @@ int ApplyLightLevelField(HWND dlg, int control, IndexNode* list, int firstValue)
 
 // --- types -------------------------------------------------------------------------
 
-uint16_t SectorTypePart(uint16_t special)
-{
-    return gProject.zdoomHexenFormat ? (uint16_t)(special & 0xE0FF) : special;
-}
+uint16_t SectorTypePart(uint16_t special) { return gProject.zdoomHexenFormat ? (uint16_t)(special & 0xE0FF) : special; }
 
 static int IsCategoryHeader(uint32_t number) { return number > 0xFFFF && number != TYPE_TABLE_END; }
 static int IsHiddenType(const SectorType& row) { return row.description[0] == 'x'; }
@@ -211,8 +224,7 @@ void ShowSectorTypePopup(HWND owner, int x, int y, uint32_t shownType, uint32_t 
     gSectorPopupCount = 0;
     int shownAt = -1;
     char key = '1';
-    for (row++; row->number != TYPE_TABLE_END && !IsCategoryHeader(row->number) &&
-                gSectorPopupCount < SECTOR_POPUP_MAX;
+    for (row++; row->number != TYPE_TABLE_END && !IsCategoryHeader(row->number) && gSectorPopupCount < SECTOR_POPUP_MAX;
          row++) {
         if (IsHiddenType(*row))
             continue;
@@ -248,8 +260,7 @@ static void ShowTypeButton(HWND dlg, uint16_t type)
 
 static void ShowFreeTag(HWND dlg)
 {
-    SetDlgItemText(dlg, ID_FREE_TAG,
-                   FormatText("Free=%hd, Last=%hd", gFreeIdStats.freeTag, (short)gLastTag).c_str());
+    SetDlgItemText(dlg, ID_FREE_TAG, FormatText("Free=%hd, Last=%hd", gFreeIdStats.freeTag, (short)gLastTag).c_str());
 }
 
 static void AfterChange(HWND dlg, int typeChanged)
@@ -428,8 +439,10 @@ static void FollowFieldWithSpin(HWND dlg, int field)
 // A click moved the spin by one; the field moves by one step instead.
 static void SpinClicked(HWND dlg, int spin, int position)
 {
-    int field = spin == ID_LIGHT_SPIN ? ID_LIGHT_FIELD : spin == ID_CEILING_SPIN ? ID_CEILING_FIELD
-                : spin == ID_FLOOR_SPIN ? ID_FLOOR_FIELD : 0;
+    int field = spin == ID_LIGHT_SPIN     ? ID_LIGHT_FIELD
+                : spin == ID_CEILING_SPIN ? ID_CEILING_FIELD
+                : spin == ID_FLOOR_SPIN   ? ID_FLOOR_FIELD
+                                          : 0;
     if (!field)
         return;
     int32_t value = 0;
@@ -441,8 +454,15 @@ static void SpinClicked(HWND dlg, int spin, int position)
 // --- flat panes -----------------------------------------------------------------------
 
 enum {
-    ID_CEILING_EDIT = 160, ID_CEILING_LIST = 161, ID_CEILING_PREVIEW = 162, ID_FLOOR_EDIT = 170,
-    ID_FLOOR_LIST = 171, ID_FLOOR_PREVIEW = 172, ID_EXTERNAL_ONLY = 1056, ID_SORT = 1062, ID_TOGGLE_ALL = 1063,
+    ID_CEILING_EDIT = 160,
+    ID_CEILING_LIST = 161,
+    ID_CEILING_PREVIEW = 162,
+    ID_FLOOR_EDIT = 170,
+    ID_FLOOR_LIST = 171,
+    ID_FLOOR_PREVIEW = 172,
+    ID_EXTERNAL_ONLY = 1056,
+    ID_SORT = 1062,
+    ID_TOGGLE_ALL = 1063,
     CMD_BROWSED = 1286,
 };
 
@@ -459,12 +479,26 @@ struct FlatPane {
 static FlatPane Pane(int floor)
 {
     if (floor)
-        return {ID_FLOOR_EDIT, ID_FLOOR_LIST, ID_FLOOR_PREVIEW, ID_FLOOR_BUTTON, gSectorPaneFloor,
-                gSectorDialog.typedFloor, &gSectorDialog.floorSelection, gSectorDialog.openingFloor,
-                "  &3.   %8s", "Choose New Floor"};
-    return {ID_CEILING_EDIT, ID_CEILING_LIST, ID_CEILING_PREVIEW, ID_CEILING_BUTTON, gSectorPaneCeiling,
-            gSectorDialog.typedCeiling, &gSectorDialog.ceilingSelection, gSectorDialog.openingCeiling,
-            "  &2.   %8s", "Choose New Ceiling"};
+        return {ID_FLOOR_EDIT,
+                ID_FLOOR_LIST,
+                ID_FLOOR_PREVIEW,
+                ID_FLOOR_BUTTON,
+                gSectorPaneFloor,
+                gSectorDialog.typedFloor,
+                &gSectorDialog.floorSelection,
+                gSectorDialog.openingFloor,
+                "  &3.   %8s",
+                "Choose New Floor"};
+    return {ID_CEILING_EDIT,
+            ID_CEILING_LIST,
+            ID_CEILING_PREVIEW,
+            ID_CEILING_BUTTON,
+            gSectorPaneCeiling,
+            gSectorDialog.typedCeiling,
+            &gSectorDialog.ceilingSelection,
+            gSectorDialog.openingCeiling,
+            "  &2.   %8s",
+            "Choose New Ceiling"};
 }
 
 static void FillPane(HWND dlg, int floor, int refill)
@@ -569,9 +603,8 @@ static int FlatPaneCommand(HWND dlg, int id, int code)
     if (id == ID_CEILING_EDIT || id == ID_FLOOR_EDIT) {
         if (code == EN_SETFOCUS)
             gSectorFocusControl = id;
-        else if (code == EN_CHANGE &&
-                 AcceptTypedFlatName(0, GetDlgItem(dlg, p.edit), GetDlgItem(dlg, p.list),
-                                     GetDlgItem(dlg, p.preview), p.selection, p.typed, p.current))
+        else if (code == EN_CHANGE && AcceptTypedFlatName(0, GetDlgItem(dlg, p.edit), GetDlgItem(dlg, p.list),
+                                                          GetDlgItem(dlg, p.preview), p.selection, p.typed, p.current))
             ShowFlatButton(dlg, floor);
         return 1;
     }
@@ -706,9 +739,7 @@ static int SectorDialogCommand(HWND dlg, int id, int code)
     if (FlatPaneCommand(dlg, id, code))
         return 1;
     switch (id) {
-    case ID_TYPE_FIELD:
-        TypeFieldChanged(dlg);
-        return 1;
+    case ID_TYPE_FIELD: TypeFieldChanged(dlg); return 1;
     case ID_TAG_FIELD:
         if (code == EN_CHANGE)
             TagFieldChanged(dlg);
@@ -719,16 +750,12 @@ static int SectorDialogCommand(HWND dlg, int id, int code)
         if (code == EN_CHANGE)
             FollowFieldWithSpin(dlg, id);
         return 1;  // written to the level at OK
-    case IDOK:
-        SectorDialogOk(dlg);
-        return 1;
+    case IDOK: SectorDialogOk(dlg); return 1;
     case IDCANCEL:
         AcceptTypedFlats(dlg);
         CloseSectorDialog(dlg);
         return 1;
-    case ID_CANCEL_BUTTON:
-        CloseSectorDialog(dlg);
-        return 1;
+    case ID_CANCEL_BUTTON: CloseSectorDialog(dlg); return 1;
     case IDHELP:
         if (gObjEditHooks.showHelpTopic)
             gObjEditHooks.showHelpTopic("Edit Sector Type and Tag");
@@ -737,19 +764,11 @@ static int SectorDialogCommand(HWND dlg, int id, int code)
     if (GetDlgItem(dlg, id))
         gSectorFocusControl = id;
     switch (id) {
-    case ID_LIGHT_BUTTON:
-        LightButton(dlg);
-        return 1;
-    case ID_HEIGHTS_BUTTON:
-        ChangeSectorHeights(dlg, 3, gSectorDialog.list.head, 1, 0);
-        return 1;
-    case ID_TAG_BUTTON:
-        TagButton(dlg);
-        return 1;
+    case ID_LIGHT_BUTTON: LightButton(dlg); return 1;
+    case ID_HEIGHTS_BUTTON: ChangeSectorHeights(dlg, 3, gSectorDialog.list.head, 1, 0); return 1;
+    case ID_TAG_BUTTON: TagButton(dlg); return 1;
     case ID_CEILING_BUTTON:
-    case ID_FLOOR_BUTTON:
-        FlatButton(dlg, id == ID_FLOOR_BUTTON);
-        return 1;
+    case ID_FLOOR_BUTTON: FlatButton(dlg, id == ID_FLOOR_BUTTON); return 1;
     case ID_CLONE:
         if (CountList(gSectorDialog.list.head) > 1) {
             CloneFirstSelected(dlg, gSectorDialog.list.head);
@@ -792,18 +811,13 @@ intptr_t EditSectorDlgProc(HWND dlg, UINT message, WPARAM wParam, LPARAM lParam)
         gSectorDialog.changesAtOpen = gObjEditChanges;
         return 0;
     }
-    case WM_COMMAND:
-        return SectorDialogCommand(dlg, LOWORD(wParam), HIWORD(wParam));
+    case WM_COMMAND: return SectorDialogCommand(dlg, LOWORD(wParam), HIWORD(wParam));
     case WM_VSCROLL:
         if (LOWORD(wParam) == SB_THUMBPOSITION)
             SpinClicked(dlg, GetDlgCtrlID((HWND)lParam), (int16_t)HIWORD(wParam));
         return 1;
-    case WM_LBUTTONUP:
-        PostOkIfLeftClickOk(dlg);
-        return 1;
-    case WM_RBUTTONUP:
-        PostCancel(dlg);
-        return 1;
+    case WM_LBUTTONUP: PostOkIfLeftClickOk(dlg); return 1;
+    case WM_RBUTTONUP: PostCancel(dlg); return 1;
     case WM_MENUSELECT:
         if (gObjEditHooks.measureMenuItemHeight)
             gObjEditHooks.measureMenuItemHeight(dlg, (HMENU)lParam);

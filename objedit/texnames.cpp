@@ -13,8 +13,8 @@
 #include "platform/dialog.h"
 #include "platform/window.h"
 
-int ListBoxSelectByName(int prefixOnly, HWND edit, HWND list, HWND preview, int* selection,
-                        char* typedName, char* currentName)
+int ListBoxSelectByName(int prefixOnly, HWND edit, HWND list, HWND preview, int* selection, char* typedName,
+                        char* currentName)
 {
     if (edit)
         GetWindowTextTrimmed(edit, typedName, 9);

@@ -18,5 +18,5 @@
 // and current names (-1; 0 with prefixOnly); 0 when none begins with it.
 // With an edit the typed name (9 bytes) is read from it first (8
 // characters, trailing blanks cut). The preview is repainted on a match.
-int ListBoxSelectByName(int prefixOnly, HWND edit, HWND list, HWND preview, int* selection,
-                        char* typedName, char* currentName);
+int ListBoxSelectByName(int prefixOnly, HWND edit, HWND list, HWND preview, int* selection, char* typedName,
+                        char* currentName);

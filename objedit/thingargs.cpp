@@ -54,10 +54,7 @@ static const Thing* FirstOf(const IndexNode* list)
 
 // The value proposed for an id: the thing's own unless it is below 1 or
 // above the highest in use, then the lowest free one.
-static int32_t ProposedId(int32_t own, int32_t highest, int32_t free)
-{
-    return own < 1 || own > highest ? free : own;
-}
+static int32_t ProposedId(int32_t own, int32_t highest, int32_t free) { return own < 1 || own > highest ? free : own; }
 
 enum FirstArgStep { STEP_ARGS, STEP_STOP };
 
@@ -169,14 +166,14 @@ int FormatHexenArgLabels(HWND dlg, uint16_t type, uint16_t special, const uint8_
 const TypeCategory* ThingSpecialCategories()
 {
     static const TypeCategory kMenu[] = {
-        {CATEGORY_ENTRY, "&1   NORMAL", 1910},          {CATEGORY_ENTRY, "&2   ALL Doors", 1911},
-        {CATEGORY_ENTRY, "&3   Ceilings", 1912},        {CATEGORY_ENTRY, "&4   Crushers", 1913},
-        {CATEGORY_ENTRY, "&5   Floors raise", 1914},    {CATEGORY_ENTRY, "&6   Floors lower", 1915},
-        {CATEGORY_ENTRY, "&7   Stairs", 1916},          {CATEGORY_ENTRY, "&8   Lifts & Pillars", 1917},
-        {CATEGORY_ENTRY, "&9   Lights", 1918},          {CATEGORY_ENTRY, "&A   Special", 1919},
-        {CATEGORY_ENTRY, "&B   Poly Objects", 1920},    {CATEGORY_SEPARATOR, "separate", 0},
-        {CATEGORY_ENTRY, "&X   Thing Specials", 1921},  {CATEGORY_ENTRY, "&Y   Scripts", 1922},
-        {CATEGORY_ENTRY, "&Z   Enter Special#", 1923},  {0, "", 0},
+        {CATEGORY_ENTRY, "&1   NORMAL", 1910},         {CATEGORY_ENTRY, "&2   ALL Doors", 1911},
+        {CATEGORY_ENTRY, "&3   Ceilings", 1912},       {CATEGORY_ENTRY, "&4   Crushers", 1913},
+        {CATEGORY_ENTRY, "&5   Floors raise", 1914},   {CATEGORY_ENTRY, "&6   Floors lower", 1915},
+        {CATEGORY_ENTRY, "&7   Stairs", 1916},         {CATEGORY_ENTRY, "&8   Lifts & Pillars", 1917},
+        {CATEGORY_ENTRY, "&9   Lights", 1918},         {CATEGORY_ENTRY, "&A   Special", 1919},
+        {CATEGORY_ENTRY, "&B   Poly Objects", 1920},   {CATEGORY_SEPARATOR, "separate", 0},
+        {CATEGORY_ENTRY, "&X   Thing Specials", 1921}, {CATEGORY_ENTRY, "&Y   Scripts", 1922},
+        {CATEGORY_ENTRY, "&Z   Enter Special#", 1923}, {0, "", 0},
     };
     return kMenu;
 }
@@ -184,25 +181,34 @@ const TypeCategory* ThingSpecialCategories()
 const TypeCategory* ArgThingTypeCategories()
 {
     static const TypeCategory kHexen[] = {
-        {CATEGORY_ENTRY, "&1   None", 1930},         {CATEGORY_ENTRY, "&2   Keys", 1931},
-        {CATEGORY_ENTRY, "&3   Artifacts", 1932},    {CATEGORY_ENTRY, "&4   Puzzle Items", 1933},
-        {CATEGORY_ENTRY, "&5   Weapons", 1934},      {CATEGORY_ENTRY, "&6   Health/Armor", 1935},
-        {CATEGORY_ENTRY, "&7   Enemies", 1936},      {CATEGORY_ENTRY, "&8   Glass/Rocks", 1937},
-        {CATEGORY_ENTRY, "&9   Projectiles", 1938},  {CATEGORY_ENTRY, "&A   Miscellaneous", 1939},
+        {CATEGORY_ENTRY, "&1   None", 1930},
+        {CATEGORY_ENTRY, "&2   Keys", 1931},
+        {CATEGORY_ENTRY, "&3   Artifacts", 1932},
+        {CATEGORY_ENTRY, "&4   Puzzle Items", 1933},
+        {CATEGORY_ENTRY, "&5   Weapons", 1934},
+        {CATEGORY_ENTRY, "&6   Health/Armor", 1935},
+        {CATEGORY_ENTRY, "&7   Enemies", 1936},
+        {CATEGORY_ENTRY, "&8   Glass/Rocks", 1937},
+        {CATEGORY_ENTRY, "&9   Projectiles", 1938},
+        {CATEGORY_ENTRY, "&A   Miscellaneous", 1939},
         {0, "", 0},
     };
     static const TypeCategory kZDoom[] = {
-        {CATEGORY_ENTRY, "&1   None", 1940},          {CATEGORY_ENTRY, "&2   Miscellaneous", 1941},
-        {CATEGORY_ENTRY, "&3   Enemies", 1942},       {CATEGORY_ENTRY, "&4   Weapons", 1943},
-        {CATEGORY_ENTRY, "&5   Ammunition", 1944},    {CATEGORY_ENTRY, "&6   Health/Armor", 1945},
-        {CATEGORY_ENTRY, "&8   Keys", 1946},          {CATEGORY_ENTRY, "&9   Projectiles", 1947},
+        {CATEGORY_ENTRY, "&1   None", 1940},
+        {CATEGORY_ENTRY, "&2   Miscellaneous", 1941},
+        {CATEGORY_ENTRY, "&3   Enemies", 1942},
+        {CATEGORY_ENTRY, "&4   Weapons", 1943},
+        {CATEGORY_ENTRY, "&5   Ammunition", 1944},
+        {CATEGORY_ENTRY, "&6   Health/Armor", 1945},
+        {CATEGORY_ENTRY, "&8   Keys", 1946},
+        {CATEGORY_ENTRY, "&9   Projectiles", 1947},
         {0, "", 0},
     };
     static const TypeCategory kZDoomHeretic[] = {
-        {CATEGORY_ENTRY, "&1   None", 1940},          {CATEGORY_ENTRY, "&2   Miscellaneous", 1941},
-        {CATEGORY_ENTRY, "&3   Enemies", 1942},       {CATEGORY_ENTRY, "&4   Weapons", 1943},
-        {CATEGORY_ENTRY, "&5   Ammunition", 1944},    {CATEGORY_ENTRY, "&6   Health/Armor", 1945},
-        {CATEGORY_ENTRY, "&8   Keys", 1946},          {0, "", 0},
+        {CATEGORY_ENTRY, "&1   None", 1940},       {CATEGORY_ENTRY, "&2   Miscellaneous", 1941},
+        {CATEGORY_ENTRY, "&3   Enemies", 1942},    {CATEGORY_ENTRY, "&4   Weapons", 1943},
+        {CATEGORY_ENTRY, "&5   Ammunition", 1944}, {CATEGORY_ENTRY, "&6   Health/Armor", 1945},
+        {CATEGORY_ENTRY, "&8   Keys", 1946},       {0, "", 0},
     };
     if (!gProject.zdoomHexenFormat)
         return kHexen;
@@ -281,8 +287,7 @@ static int TrackTextPopup(HWND owner, int x, int y, const char* const* texts, co
     HMENU popup = CreatePopupMenu();
     for (int i = 0; i < count; i++)
         AppendMenu(popup, MF_STRING, ids[i], texts[i]);
-    UINT chosen = (UINT)TrackPopupMenu(popup, TPM_RETURNCMD | TPM_LEFTALIGN | TPM_RIGHTBUTTON, x, y, 0, owner,
-                                       nullptr);
+    UINT chosen = (UINT)TrackPopupMenu(popup, TPM_RETURNCMD | TPM_LEFTALIGN | TPM_RIGHTBUTTON, x, y, 0, owner, nullptr);
     DestroyMenu(popup);
     for (int i = 0; i < count; i++)
         if (chosen && ids[i] == chosen)
@@ -319,8 +324,7 @@ int ChooseArgThingType(HWND owner, int x, int y, uint16_t* type)
 intptr_t AngleDlgProc(HWND dlg, UINT message, WPARAM wParam, LPARAM)
 {
     switch (message) {
-    case WM_INITDIALOG:
-        return 1;
+    case WM_INITDIALOG: return 1;
     case WM_COMMAND:
         if (LOWORD(wParam) == IDCANCEL)
             CloseAngleHelp();

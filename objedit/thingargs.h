@@ -50,8 +50,7 @@ int SecondArgIsThingType(uint16_t special, uint8_t lockArg);
 
 // The visible types of category header in table (at most capacity; in the
 // first Doom game none whose name ends in '2'), with their names.
-int CollectThingCategory(const ThingType* table, uint32_t header, uint16_t* types, const char** texts,
-                         int capacity);
+int CollectThingCategory(const ThingType* table, uint32_t header, uint16_t* types, const char** texts, int capacity);
 // The argument type menu, then the chosen category's types, at (x, y) over
 // owner; 1 with the chosen type in *type, 0 when nothing was chosen.
 int ChooseArgThingType(HWND owner, int x, int y, uint16_t* type);

@@ -34,12 +34,36 @@
 #include "platform/resources.h"
 
 enum {
-    ID_FLAGS_BUTTON = 1024, ID_TYPE_BUTTON = 179, ID_SET_CLEAR = 180, ID_ALL_ANGLES = 181, ID_X = 1248, ID_Y = 1249,
-    ID_ANGLE = 1250, ID_TID = 1251, ID_Z = 1252, ID_TYPE_FIELD = 1253, ID_SORT_BROWSER = 1056, ID_LEGACY = 1057,
-    ID_FLAGS_STATE = 1187, ID_BROWSE = 54, ID_PREVIEW = 1199, CMD_BROWSED = 1286, CMD_POPUP_FIRST = 2001,
-    ID_LABEL_FIRST = 1168, ID_LABEL_LAST = 1184, ID_FREE_TID = 1185, ID_FREE_POLY = 1186, ID_ARG_NAME0 = 1188,
-    ID_SPECIAL_TEXT = 1197, ID_ARG_FIELD0 = 1254, ID_SPECIAL_FIELD = 1259, ID_SPECIAL_BUTTON = 1026,
-    ID_ARGS_BUTTON = 1027, CMD_THING_ARGS = 801, CMD_THING_SPECIAL = 802, CMD_SPECIAL_NORMAL = 1910,
+    ID_FLAGS_BUTTON = 1024,
+    ID_TYPE_BUTTON = 179,
+    ID_SET_CLEAR = 180,
+    ID_ALL_ANGLES = 181,
+    ID_X = 1248,
+    ID_Y = 1249,
+    ID_ANGLE = 1250,
+    ID_TID = 1251,
+    ID_Z = 1252,
+    ID_TYPE_FIELD = 1253,
+    ID_SORT_BROWSER = 1056,
+    ID_LEGACY = 1057,
+    ID_FLAGS_STATE = 1187,
+    ID_BROWSE = 54,
+    ID_PREVIEW = 1199,
+    CMD_BROWSED = 1286,
+    CMD_POPUP_FIRST = 2001,
+    ID_LABEL_FIRST = 1168,
+    ID_LABEL_LAST = 1184,
+    ID_FREE_TID = 1185,
+    ID_FREE_POLY = 1186,
+    ID_ARG_NAME0 = 1188,
+    ID_SPECIAL_TEXT = 1197,
+    ID_ARG_FIELD0 = 1254,
+    ID_SPECIAL_FIELD = 1259,
+    ID_SPECIAL_BUTTON = 1026,
+    ID_ARGS_BUTTON = 1027,
+    CMD_THING_ARGS = 801,
+    CMD_THING_SPECIAL = 802,
+    CMD_SPECIAL_NORMAL = 1910,
     CMD_SPECIAL_NUMBER = 1923,
 };
 
@@ -65,7 +89,7 @@ static struct {
     uint16_t hexValue = 0;
     uint16_t states[16] = {};
     uint16_t opening[16] = {};
-    int openingHeight = 0;   // the Z field as shown at opening
+    int openingHeight = 0;  // the Z field as shown at opening
     uint16_t shownType = 0;
     RECT typeButton{};
     POINT openPointer{};
@@ -77,7 +101,7 @@ static struct {
     uint8_t args[5] = {};
     TypeMenuEntry specials[TYPE_MENU_MAX];
     int specialCount = 0;
-    int filling = 0;   // fields being filled: their notifications are no input
+    int filling = 0;  // fields being filled: their notifications are no input
     HWND instructionHelp = nullptr;
 } gThingDialog;
 
@@ -471,10 +495,7 @@ static void ShowPolyIdAndTid(HWND dlg)
     gThingDialog.filling--;
 }
 
-static void PointerBesideType()
-{
-    SetCursorPos(gThingDialog.typeButton.left + 100, gThingDialog.typeButton.top + 100);
-}
+static void PointerBesideType() { SetCursorPos(gThingDialog.typeButton.left + 100, gThingDialog.typeButton.top + 100); }
 
 // After an argument session: the prompts may have changed the first
 // thing's TID and angle.
@@ -723,28 +744,19 @@ static int HexenCommand(HWND dlg, int id, int code)
         return 1;
     }
     switch (id) {
-    case ID_SPECIAL_FIELD:
-        TypedSpecial(dlg);
-        return 1;
+    case ID_SPECIAL_FIELD: TypedSpecial(dlg); return 1;
     case CMD_THING_ARGS:
-    case ID_ARGS_BUTTON:
-        ThingArgsCommand(dlg);
-        return 1;
+    case ID_ARGS_BUTTON: ThingArgsCommand(dlg); return 1;
     case CMD_THING_SPECIAL:
     case ID_SPECIAL_BUTTON:
         gThingDialog.popupMode = POPUP_TYPE;
         ReadThingSpecialArgs();
         ShowThingSpecialCategoryMenu(dlg);
         return 1;
-    case CMD_SPECIAL_NORMAL:
-        ClearThingSpecials(dlg);
-        return 1;
-    case CMD_SPECIAL_NUMBER:
-        EnterSpecialNumber(dlg);
-        return 1;
+    case CMD_SPECIAL_NORMAL: ClearThingSpecials(dlg); return 1;
+    case CMD_SPECIAL_NUMBER: EnterSpecialNumber(dlg); return 1;
     case 1930:
-    case 1940:
-        return 1;
+    case 1940: return 1;
     }
     return 0;
 }
@@ -754,8 +766,7 @@ static int HexenCommand(HWND dlg, int id, int code)
 static intptr_t InstructionFlagDlgProc(HWND dlg, UINT message, WPARAM wParam, LPARAM lParam)
 {
     switch (message) {
-    case WM_INITDIALOG:
-        return 1;
+    case WM_INITDIALOG: return 1;
     case WM_CTLCOLORSTATIC: {
         // The legend's "RED" and "BLUE" lines in their colours.
         int id = GetDlgCtrlID((HWND)lParam);
@@ -1043,12 +1054,8 @@ static int ThingDialogCommand(HWND dlg, int id, int code)
     int enterNumber;
     switch (id) {
     case ID_SET_CLEAR:
-    case ID_ALL_ANGLES:
-        ModeRadio(dlg, id);
-        return 1;
-    case ID_FLAGS_BUTTON:
-        FlagsButton(dlg);
-        return 1;
+    case ID_ALL_ANGLES: ModeRadio(dlg, id); return 1;
+    case ID_FLAGS_BUTTON: FlagsButton(dlg); return 1;
     case ID_TYPE_BUTTON:
         gThingDialog.popupMode = POPUP_TYPE;
         ShowThingCategoryMenu(dlg);
@@ -1062,9 +1069,7 @@ static int ThingDialogCommand(HWND dlg, int id, int code)
         }
         return 1;
     }
-    case ID_SORT_BROWSER:
-        gEditorSettings.thingBrowserSort = !gEditorSettings.thingBrowserSort;
-        return 1;
+    case ID_SORT_BROWSER: gEditorSettings.thingBrowserSort = !gEditorSettings.thingBrowserSort; return 1;
     case ID_LEGACY:
         gProject.legacyHeight = !gProject.legacyHeight;
         EnableWindow(GetDlgItem(dlg, ID_Z), gProject.legacyHeight || HexenFormat());
@@ -1073,15 +1078,9 @@ static int ThingDialogCommand(HWND dlg, int id, int code)
         // The resource browser opens here on the visible types; its pick
         // comes back as command 1286.
         return 1;
-    case CMD_BROWSED:
-        SetThingTypes(dlg, gBrowsedThingType);
-        return 1;
-    case IDOK:
-        ThingDialogOk(dlg);
-        return 1;
-    case IDCANCEL:
-        CloseThingDialog(dlg, 0);
-        return 1;
+    case CMD_BROWSED: SetThingTypes(dlg, gBrowsedThingType); return 1;
+    case IDOK: ThingDialogOk(dlg); return 1;
+    case IDCANCEL: CloseThingDialog(dlg, 0); return 1;
     case IDHELP:
         if (gObjEditHooks.showHelpTopic)
             gObjEditHooks.showHelpTopic("Edit Thing Type and Flags");
@@ -1183,17 +1182,13 @@ intptr_t ThingEditDlgProc(HWND dlg, UINT message, WPARAM wParam, LPARAM lParam)
         gThingDialog.changesAtOpen = gObjEditChanges;
         return 1;
     }
-    case WM_COMMAND:
-        return ThingDialogCommand(dlg, LOWORD(wParam), HIWORD(wParam));
+    case WM_COMMAND: return ThingDialogCommand(dlg, LOWORD(wParam), HIWORD(wParam));
     case WM_LBUTTONUP:
         if (!gSetClearMode)
             PostOkIfLeftClickOk(dlg);
         return 1;
-    case WM_RBUTTONUP:
-        PostCancel(dlg);
-        return 1;
-    case WM_CTLCOLORSTATIC:
-        return FlagLabelColours((HDC)wParam, GetDlgCtrlID((HWND)lParam));
+    case WM_RBUTTONUP: PostCancel(dlg); return 1;
+    case WM_CTLCOLORSTATIC: return FlagLabelColours((HDC)wParam, GetDlgCtrlID((HWND)lParam));
     case WM_MENUSELECT:
         if (gObjEditHooks.measureMenuItemHeight)
             gObjEditHooks.measureMenuItemHeight(dlg, (HMENU)lParam);
@@ -1246,7 +1241,4 @@ int BrowseThingTypeOnScratch(HWND owner, uint16_t* type)
     return 1;
 }
 
-void InstallThingTypeBrowser()
-{
-    gDialogHooks.browseThingType = BrowseThingTypeOnScratch;
-}
+void InstallThingTypeBrowser() { gDialogHooks.browseThingType = BrowseThingTypeOnScratch; }

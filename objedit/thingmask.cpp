@@ -30,13 +30,11 @@ static std::vector<MaskBox> MaskBoxes()
     ThingFilterSwitches& s = gThingFilterSwitches;
     ThingFilter& f = gThingFilter;
     return {
-        {99, &s.skillEasy, 0},      {98, &s.skillMedium, 0},        {97, &s.skillHard, 0},
-        {96, &s.deathMatch, 0},     {95, &s.singlePlayer, 1},       {94, &s.cooperative, 1},
-        {93, &s.deafOnly, 1},       {92, &s.dormantOnly, 1},        {91, &s.fighter, 2},
-        {90, &s.cleric, 2},         {89, &s.mage, 2},               {88, &f.playerTeleMapspot, 0},
-        {87, &f.keys, 0},           {86, &f.artifacts, 0},          {85, &f.weapons, 0},
-        {84, &f.ammunition, 0},     {83, &f.enemies, 0},            {82, &f.puzzle, 2},
-        {81, &f.allOther, 0},       {80, &f.polyObjects, 1},
+        {99, &s.skillEasy, 0},    {98, &s.skillMedium, 0}, {97, &s.skillHard, 0}, {96, &s.deathMatch, 0},
+        {95, &s.singlePlayer, 1}, {94, &s.cooperative, 1}, {93, &s.deafOnly, 1},  {92, &s.dormantOnly, 1},
+        {91, &s.fighter, 2},      {90, &s.cleric, 2},      {89, &s.mage, 2},      {88, &f.playerTeleMapspot, 0},
+        {87, &f.keys, 0},         {86, &f.artifacts, 0},   {85, &f.weapons, 0},   {84, &f.ammunition, 0},
+        {83, &f.enemies, 0},      {82, &f.puzzle, 2},      {81, &f.allOther, 0},  {80, &f.polyObjects, 1},
     };
 }
 
@@ -89,21 +87,15 @@ intptr_t ThingMaskDlgProc(HWND dlg, UINT message, WPARAM wParam, LPARAM lParam)
             ReadThingMask(dlg);
             EndDialog(dlg, 1);
             return 1;
-        case IDCANCEL:
-            EndDialog(dlg, 0);
-            return 1;
+        case IDCANCEL: EndDialog(dlg, 0); return 1;
         case IDHELP:
             if (gObjEditHooks.showHelpTopic)
                 gObjEditHooks.showHelpTopic("Thing Filter Mask");
             return 1;
         }
         return 0;
-    case WM_LBUTTONUP:
-        PostOkIfLeftClickOk(dlg);
-        return 1;
-    case WM_RBUTTONUP:
-        PostCancel(dlg);
-        return 1;
+    case WM_LBUTTONUP: PostOkIfLeftClickOk(dlg); return 1;
+    case WM_RBUTTONUP: PostCancel(dlg); return 1;
     }
     return 0;
 }

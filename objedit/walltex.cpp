@@ -54,15 +54,11 @@ int KindAdmitted(uint16_t source)
     return 1;
 }
 
-std::string EntryName(const TextureNameEntry* e)
-{
-    return NameText(e->name);
-}
+std::string EntryName(const TextureNameEntry* e) { return NameText(e->name); }
 
 // Walks the admitted names in list order; visit(position, name) returns 1
 // to stop.
-template <typename Visit>
-void WalkAdmittedNames(Visit visit)
+template <typename Visit> void WalkAdmittedNames(Visit visit)
 {
     TextureNameEntry** names = gProject.lineTexExternalOnly ? gPwadTextureNames : gTextureNames;
     int32_t count = gProject.lineTexExternalOnly ? gPwadTextureNameCount : gTextureNameCount;
@@ -170,10 +166,10 @@ void ShowTextureSizeCaption(HWND caption, const char* name)
     int32_t offset, size, index = -1, kind = 0;
     uint16_t width = 0, height = 0;
     char extension[8] = {};
-    if (ProbePictureLump(nullptr, &offset, &size, name, &index, extension, &kind, &width, &height) &&
-        kind >= 0 && kind < LUMP_KIND_COUNT)
-        SetWindowText(caption, FormatText("%hd x %hd   %s", (int16_t)width, (int16_t)height,
-                                          gLumpKindNames[kind]).c_str());
+    if (ProbePictureLump(nullptr, &offset, &size, name, &index, extension, &kind, &width, &height) && kind >= 0 &&
+        kind < LUMP_KIND_COUNT)
+        SetWindowText(caption,
+                      FormatText("%hd x %hd   %s", (int16_t)width, (int16_t)height, gLumpKindNames[kind]).c_str());
 }
 
 void PaintTexturePane(HWND pane, HDC dc, const char* name)
@@ -184,8 +180,7 @@ void PaintTexturePane(HWND pane, HDC dc, const char* name)
     FillRect(dc, &r, gColorBrushes[back & 63]);
     int32_t entry = 0, kind = 0;
     LookUpTextureName(name, &entry, &kind);
-    if (DrawWallTexture(pane, dc, r.left, r.top, r.right - 1, r.bottom - 1, 0, 0, name, kind, entry, "+",
-                        back) >= 0)
+    if (DrawWallTexture(pane, dc, r.left, r.top, r.right - 1, r.bottom - 1, 0, 0, name, kind, entry, "+", back) >= 0)
         return;
     if (name[0] == '-' || !name[0]) {
         DrawBevelBoxColor(dc, r.left, r.top, r.right - 1, r.bottom - 1, gDisplayConfig.roleColors[ROLE_PREVIEW_BACK]);
@@ -202,8 +197,13 @@ void PaintTexturePane(HWND pane, HDC dc, const char* name)
 
 namespace {
 
-enum { ID_CHOOSE_LIST = 166, ID_CHOOSE_FIELD = 167, ID_CHOOSE_PANE = 168, ID_CHOOSE_TITLE = 169,
-       ID_CHOOSE_BROWSE = 54 };
+enum {
+    ID_CHOOSE_LIST = 166,
+    ID_CHOOSE_FIELD = 167,
+    ID_CHOOSE_PANE = 168,
+    ID_CHOOSE_TITLE = 169,
+    ID_CHOOSE_BROWSE = 54
+};
 
 struct ChooserBlock {
     char name[9];
@@ -278,9 +278,7 @@ intptr_t ChooseTxtrDlgProc(HWND dlg, UINT message, WPARAM wParam, LPARAM lParam)
         gChooser = reinterpret_cast<ChooserBlock*>(lParam);
         ChooserInit(dlg, *gChooser);
         return 0;
-    case WM_RBUTTONUP:
-        PostCancel(dlg);
-        return 1;
+    case WM_RBUTTONUP: PostCancel(dlg); return 1;
     case WM_COMMAND: {
         ChooserBlock& b = *gChooser;
         int id = LOWORD(wParam), code = HIWORD(wParam);
@@ -355,8 +353,8 @@ char* ChooseWallTexture(HWND owner, char* name, const char* reference, const cha
     snprintf(b.reference, 9, "%s", reference ? reference : "");
     b.title = title ? title : "Choose Wall";
     ChooserBlock* outer = gChooser;
-    intptr_t r = DialogBoxParam(GetProgramInstance(), "ChooseTxtr", owner, ChooseTxtrDlgProc,
-                                reinterpret_cast<LPARAM>(&b));
+    intptr_t r =
+        DialogBoxParam(GetProgramInstance(), "ChooseTxtr", owner, ChooseTxtrDlgProc, reinterpret_cast<LPARAM>(&b));
     gChooser = outer;
     if (r != 1)
         return nullptr;

@@ -61,7 +61,4 @@ int SetFieldName8(char* field, const char* name, int ignoreCase)
     return 1;
 }
 
-int16_t ClampI16(int32_t value)
-{
-    return (int16_t)(value < -32768 ? -32768 : value > 32767 ? 32767 : value);
-}
+int16_t ClampI16(int32_t value) { return (int16_t)(value < -32768 ? -32768 : value > 32767 ? 32767 : value); }

@@ -33,10 +33,7 @@ Channel Dominant(int r, int g, int b, int d1, int d2)
     return NONE;
 }
 
-bool Qualifies(const uint8_t* p, Channel c, int d2)
-{
-    return p[c] > p[(c + 1) % 3] + d2 && p[c] > p[(c + 2) % 3] + d2;
-}
+bool Qualifies(const uint8_t* p, Channel c, int d2) { return p[c] > p[(c + 1) % 3] + d2 && p[c] > p[(c + 2) % 3] + d2; }
 
 }  // namespace
 

@@ -14,9 +14,9 @@
 #include "pictures/piclumps.h"
 
 const char* const gLumpKindNames[LUMP_KIND_COUNT] = {
-    "LUMP", "PWAD", "FLAT", "PIC", "PROJ", "SPRITE", "WEAPON", "DOOMSOUND", "WAVE", "DOOMMUS",
-    "MIDI", "PCX", "BMP", "PNAMES", "TEXTURE1", "TEXTURE2", "TX", "FLATBIG", "FLATBIG", "FLATLEG",
-    "IMGZ", "LEVEL", "PNG", "fLaC", "FON", "OggS", "JPG",
+    "LUMP",    "PWAD",    "FLAT", "PIC",   "PROJ",   "SPRITE",   "WEAPON",   "DOOMSOUND", "WAVE",
+    "DOOMMUS", "MIDI",    "PCX",  "BMP",   "PNAMES", "TEXTURE1", "TEXTURE2", "TX",        "FLATBIG",
+    "FLATBIG", "FLATLEG", "IMGZ", "LEVEL", "PNG",    "fLaC",     "FON",      "OggS",      "JPG",
 };
 
 namespace {
@@ -50,8 +50,7 @@ Kind Classify(const uint8_t* b, int32_t size, const char* name)
     if (size > 896 && b[0] == 10 && b[1] == 5 && b[2] == 1 && b[3] == 8 && (int16_t)U16(b + 4) >= 0 &&
         (int16_t)U16(b + 6) >= 0 && (int16_t)U16(b + 8) >= 0 && (int16_t)U16(b + 10) >= 0)
         return {LUMP_KIND_PCX, "PCX"};
-    if (size > 9 && U16(b) == 3 && U16(b + 2) >= 2000 && U16(b + 2) <= 45000 && I32(b + 4) >= 1 &&
-        I32(b + 4) <= size)
+    if (size > 9 && U16(b) == 3 && U16(b + 2) >= 2000 && U16(b + 2) <= 45000 && I32(b + 4) >= 1 && I32(b + 4) <= size)
         return {LUMP_KIND_DOOMSOUND, "SND"};
     if (size > 54 && Is(b, "BM") && PicU32(b + 2) <= (uint32_t)size && PicU32(b + 14) == 40 && PicU32(b + 30) == 0)
         return {LUMP_KIND_BMP, "BMP"};
@@ -67,7 +66,8 @@ Kind Classify(const uint8_t* b, int32_t size, const char* name)
         return {LUMP_KIND_FONT, "FONT"};
     if (size >= 12 && Is(b, "OggS") && b[4] == 0)
         return {LUMP_KIND_OGG, "OggS"};
-    if (size >= 10 && ((Is(b, "\xff\xd8\xff\xe1") && Is(b + 6, "Exif")) || (Is(b, "\xff\xd8\xff\xe0") && Is(b + 6, "JFIF"))))
+    if (size >= 10 &&
+        ((Is(b, "\xff\xd8\xff\xe1") && Is(b + 6, "Exif")) || (Is(b, "\xff\xd8\xff\xe0") && Is(b + 6, "JFIF"))))
         return {LUMP_KIND_JPEG, "JPG"};
     if (size == 4096 || size == 4160 || size == 8192)
         return {LUMP_KIND_FLAT, "FLT", 64, 64};
@@ -102,10 +102,7 @@ void Report(const Kind& k, char* extension, int32_t* kind, uint16_t* width, uint
 
 }  // namespace
 
-uint32_t SwapBytes32(uint32_t v)
-{
-    return (v >> 24) | ((v >> 8) & 0xFF00) | ((v << 8) & 0xFF0000) | (v << 24);
-}
+uint32_t SwapBytes32(uint32_t v) { return (v >> 24) | ((v >> 8) & 0xFF00) | ((v << 8) & 0xFF0000) | (v << 24); }
 
 void DetectLumpKindBytes(const uint8_t* bytes, int32_t size, char* extension, int32_t* kind, uint16_t* width,
                          uint16_t* height, const char* name)

@@ -32,10 +32,10 @@ int16_t gPictureMagnify = 0;
 namespace {
 
 // Colour numbers of the picture roles (offsets of their display roles).
-int PictureFillColor() { return RoleColor(74); }   // "* most Graphic Fill"
-int PreviewBackColor() { return RoleColor(86); }   // "Dialog Fill Color "
-int PictureBackColor() { return RoleColor(64); }   // "InfoBox Color"
-int CaptionColor() { return RoleColor(66); }       // "InfoBox Text Color"
+int PictureFillColor() { return RoleColor(74); }  // "* most Graphic Fill"
+int PreviewBackColor() { return RoleColor(86); }  // "Dialog Fill Color "
+int PictureBackColor() { return RoleColor(64); }  // "InfoBox Color"
+int CaptionColor() { return RoleColor(66); }      // "InfoBox Text Color"
 
 uint8_t PaletteIndexOf(int colorNumber) { return (uint8_t)gDisplayConfig.colorPaletteIndex[colorNumber & 63]; }
 
@@ -296,8 +296,8 @@ int16_t DIBPatch(HWND, HDC dc, int x, int y, int right, int bottom, uint8_t* bit
     return (int16_t)pic.file;
 }
 
-int16_t DrawTexturePatches(const TextureInfo& texture, uint8_t* bits, int ox, int oy, int background,
-                           int stopAtFailure, int* pngPatch)
+int16_t DrawTexturePatches(const TextureInfo& texture, uint8_t* bits, int ox, int oy, int background, int stopAtFailure,
+                           int* pngPatch)
 {
     int16_t remembered = 0;
     *pngPatch = -1;
@@ -352,9 +352,8 @@ int16_t DrawCompositeTexture(HDC dc, int left, int top, int right, int bottom, c
     return answer;
 }
 
-int16_t DrawWallTexture(HWND window, HDC dc, int left, int top, int right, int bottom, int16_t xOffset,
-                        int16_t yOffset, const char* name, int kind, int32_t index, const char* caption,
-                        int background)
+int16_t DrawWallTexture(HWND window, HDC dc, int left, int top, int right, int bottom, int16_t xOffset, int16_t yOffset,
+                        const char* name, int kind, int32_t index, const char* caption, int background)
 {
     if (!name || name[0] == '-')
         return BOX_NOT_TEXTURE;
@@ -465,20 +464,20 @@ void CopyRawIntoDibAt(uint8_t* bits, int dibW, int dibH, const uint8_t* raw, int
 
 }  // namespace
 
-int16_t DrawTextureLump(HWND window, HDC dc, int left, int top, int right, int bottom, int16_t xOffset,
-                        int16_t yOffset, const char* name, int32_t* index, const char* caption, int background)
+int16_t DrawTextureLump(HWND window, HDC dc, int left, int top, int right, int bottom, int16_t xOffset, int16_t yOffset,
+                        const char* name, int32_t* index, const char* caption, int background)
 {
     if (!name || name[0] == '-')
         return BOX_NOT_TEXTURE;
     WadSlot file{};
     int32_t offset = 0, size = 0, kind = 0;
     uint16_t w = 0, h = 0;
-    if (!ProbePictureLump(&file, &offset, &size, name, index && *index >= 0 ? index : nullptr, nullptr, &kind, &w,
-                          &h))
+    if (!ProbePictureLump(&file, &offset, &size, name, index && *index >= 0 ? index : nullptr, nullptr, &kind, &w, &h))
         return BOX_NOT_TEXTURE;
     FillBox(dc, left, top, right + 1, bottom + 1, PreviewBackColor());
     const int bw = right - left + 1, bh = bottom - top + 1;
-    const WadEntry* e = index && *index >= 0 ? &gMasterDir->entries[*index] : FindLumpUsingNameIndex(gMasterDir, name, 0);
+    const WadEntry* e =
+        index && *index >= 0 ? &gMasterDir->entries[*index] : FindLumpUsingNameIndex(gMasterDir, name, 0);
     if (kind == PIC_KIND_PNG) {
         DrawPngLump(dc, (int32_t)(e - gMasterDir->entries), file.stream, offset, size, left, top, bw, bh, nullptr,
                     nullptr, nullptr, 1);
@@ -567,8 +566,8 @@ int16_t DIBTrimmed(HWND window, HDC dc, int left, int top, int right, int bottom
     HBITMAP dib = CreatePictureDib(w, h, &bits);
     if (!dib) {
         if (!sReported)
-            OutOfMemoryBox(gMainWindow, FormatText("DIBTrimmed %8s %dx%d (quit Voskmar) %d, res=%hd", name, w, h,
-                                                   w * h, (short)(pic.owned != nullptr))
+            OutOfMemoryBox(gMainWindow, FormatText("DIBTrimmed %8s %dx%d (quit Voskmar) %d, res=%hd", name, w, h, w * h,
+                                                   (short)(pic.owned != nullptr))
                                             .c_str());
         sReported = true;
         return BOX_NOT_FOUND;
@@ -702,12 +701,10 @@ int16_t DrawTextureOrFlatPreview(HWND window, HDC dc, int left, int top, int rig
         return BOX_NOT_FOUND;
     case PIC_KIND_PNG:
         FillBox(dc, left, top, right, bottom, PreviewBackColor());
-        DrawPngLump(dc, index, slot.stream, e->offset, e->size, left, top, right - left, bottom - top, nullptr,
-                    nullptr, nullptr, 1);
+        DrawPngLump(dc, index, slot.stream, e->offset, e->size, left, top, right - left, bottom - top, nullptr, nullptr,
+                    nullptr, 1);
         return BOX_NOT_FOUND;
-    case LUMP_KIND_FLAC:
-        ShowFlacIcon(window);
-        return BOX_NOT_TEXTURE;
+    case LUMP_KIND_FLAC: ShowFlacIcon(window); return BOX_NOT_TEXTURE;
     default:
         FillBox(dc, left, top, right, bottom, PreviewBackColor());
         DrawBadImage(window, dc, left, top, right, bottom);
@@ -744,8 +741,8 @@ int DrawSpecialTextureBox(HWND window, HDC dc, int x, int y, int size, const cha
             SetTextColor(dc, ColorRgb(0));
         }
         if (colormap) {
-            DrawPictureByName(window, dc, x + 18, y + 18, x + size - 18, y + size - 18, "SOULA0", 1,
-                              PictureFillColor(), 0);
+            DrawPictureByName(window, dc, x + 18, y + 18, x + size - 18, y + size - 18, "SOULA0", 1, PictureFillColor(),
+                              0);
             if (colourName)
                 TextOut(dc, x - 18 + size / 2, y + 16 + size / 2, "ZDOOM", 5);
             else

@@ -35,14 +35,13 @@ int16_t DIBPatch(HWND window, HDC dc, int x, int y, int right, int bottom, uint8
 // missing or damaged ends the drawing (else it is left out). *pngPatch
 // receives the index of a PNG patch that ended it, else -1. Answers the
 // last non-zero DIBPatch answer.
-int16_t DrawTexturePatches(const TextureInfo& texture, uint8_t* bits, int ox, int oy, int background,
-                           int stopAtFailure, int* pngPatch);
+int16_t DrawTexturePatches(const TextureInfo& texture, uint8_t* bits, int ox, int oy, int background, int stopAtFailure,
+                           int* pngPatch);
 int16_t DrawCompositeTexture(HDC dc, int left, int top, int right, int bottom, const char* name);
-int16_t DrawWallTexture(HWND window, HDC dc, int left, int top, int right, int bottom, int16_t xOffset,
-                        int16_t yOffset, const char* name, int kind, int32_t index, const char* caption,
-                        int background);
-int16_t DrawTextureLump(HWND window, HDC dc, int left, int top, int right, int bottom, int16_t xOffset,
-                        int16_t yOffset, const char* name, int32_t* index, const char* caption, int background);
+int16_t DrawWallTexture(HWND window, HDC dc, int left, int top, int right, int bottom, int16_t xOffset, int16_t yOffset,
+                        const char* name, int kind, int32_t index, const char* caption, int background);
+int16_t DrawTextureLump(HWND window, HDC dc, int left, int top, int right, int bottom, int16_t xOffset, int16_t yOffset,
+                        const char* name, int32_t* index, const char* caption, int background);
 int16_t DIBTrimmed(HWND window, HDC dc, int left, int top, int right, int bottom, const char* name, int background);
 int16_t DrawPictureByName(HWND window, HDC dc, int left, int top, int right, int bottom, const char* name,
                           int16_t magnify, int background, int flags);

@@ -273,8 +273,8 @@ int16_t sDisplayFile = -1;  // the PWAD these displays used last
 
 WadEntry* DisplayLump(const char* name, int32_t index, int allowMain)
 {
-    WadEntry* e = index >= 0 ? (index < gMasterDirUsed ? &gMasterDir->entries[index] : nullptr)
-                             : FindLump(gMasterDir, name, 0);
+    WadEntry* e =
+        index >= 0 ? (index < gMasterDirUsed ? &gMasterDir->entries[index] : nullptr) : FindLump(gMasterDir, name, 0);
     if (!e || e->size < 1 || (e->ownerSlot <= 0 && !allowMain))
         return nullptr;
     if (e->ownerSlot > 0 && e->ownerSlot != sDisplayFile) {
@@ -382,8 +382,9 @@ int DisplayFlat(HWND, HDC dc, int allowMain, int left, int top, int right, int b
     char name8[9] = {};
     std::memcpy(name8, e->name, 8);
     if (status)
-        PostStatus(statusWindow, FormatText(" %3d x %-3d %-8s  Scale %2hd      %-.80s", w, h, name8, (short)m,
-                                            FileNameOf(e)).c_str());
+        PostStatus(
+            statusWindow,
+            FormatText(" %3d x %-3d %-8s  Scale %2hd      %-.80s", w, h, name8, (short)m, FileNameOf(e)).c_str());
     uint8_t* bits = callerBits;
     HBITMAP dib = callerDib;
     if (!bits) {
@@ -411,8 +412,8 @@ int DisplayFlat(HWND, HDC dc, int allowMain, int left, int top, int right, int b
 }
 
 int DisplayTexture(HWND, HDC dc, int allowMain, int left, int top, int right, int bottom, int32_t* dibSize,
-                   uint8_t* callerBits, HBITMAP callerDib, const char* name, int32_t index, int16_t magnify,
-                   int status, HWND statusWindow, int background, int fit)
+                   uint8_t* callerBits, HBITMAP callerDib, const char* name, int32_t index, int16_t magnify, int status,
+                   HWND statusWindow, int background, int fit)
 {
     WadEntry* e = DisplayLump(name, index, allowMain);
     if (!e || e->size < 13)
@@ -439,7 +440,8 @@ int DisplayTexture(HWND, HDC dc, int allowMain, int left, int top, int right, in
     std::memcpy(name8, e->name, 8);
     if (status)
         PostStatus(statusWindow, FormatText("%4hd x %-4hd  %-8s  Scale %2hd   %-.80s", (short)w, (short)h, name8,
-                                            (short)m, FileNameOf(e)).c_str());
+                                            (short)m, FileNameOf(e))
+                                     .c_str());
     uint8_t* bits = callerBits;
     HBITMAP dib = callerDib;
     if (!bits) {

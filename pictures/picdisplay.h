@@ -34,11 +34,21 @@ HBITMAP CreatePictureDib(int width, int height, uint8_t** bits);
 void FitPictureInBox(int w, int h, int bw, int bh, int* fitWidth, int* fitHeight);
 
 // Image kinds of the bitmap routines.
-enum : int { IMAGE_KIND_BITMAP = 0, IMAGE_KIND_ICON = 1, IMAGE_KIND_CURSOR = 2, IMAGE_KIND_DIB8 = 5,
-             IMAGE_KIND_PLAIN = 6 };
+enum : int {
+    IMAGE_KIND_BITMAP = 0,
+    IMAGE_KIND_ICON = 1,
+    IMAGE_KIND_CURSOR = 2,
+    IMAGE_KIND_DIB8 = 5,
+    IMAGE_KIND_PLAIN = 6
+};
 // Flags of DrawBitmapFitted.
-enum : int { FIT_NATURAL = 1, FIT_CENTER_X = 0x20, FIT_CENTER_Y = 0x40, FIT_CLIP_WIDTH = 0x100,
-             FIT_CLIP_HEIGHT = 0x200 };
+enum : int {
+    FIT_NATURAL = 1,
+    FIT_CENTER_X = 0x20,
+    FIT_CENTER_Y = 0x40,
+    FIT_CLIP_WIDTH = 0x100,
+    FIT_CLIP_HEIGHT = 0x200
+};
 void DrawBitmapFitted(HDC dc, int kind, int flags, HGDIOBJ handle, const RECT* rect, DWORD rop, int iconWidth,
                       int iconHeight);
 // Stretches the source rectangle of bitmap into the fitted part of dest
@@ -62,12 +72,12 @@ extern char gPreviewStatusText[256];
 // (or into the caller's DIB); 1 drawn, 0 not found, not allowed (a lump
 // of the main IWAD without allowMain) or not such a kind, -1 no memory.
 int DisplayFlat(HWND window, HDC dc, int allowMain, int left, int top, int right, int bottom, int32_t* dibSize,
-                uint8_t* callerBits, HBITMAP callerDib, const char* name, int32_t index, int16_t magnify,
-                int status, HWND statusWindow, int unused, int fit, int32_t kind);
+                uint8_t* callerBits, HBITMAP callerDib, const char* name, int32_t index, int16_t magnify, int status,
+                HWND statusWindow, int unused, int fit, int32_t kind);
 // A Doom picture likewise; -2 when it is not a valid Doom picture.
 int DisplayTexture(HWND window, HDC dc, int allowMain, int left, int top, int right, int bottom, int32_t* dibSize,
-                   uint8_t* callerBits, HBITMAP callerDib, const char* name, int32_t index, int16_t magnify,
-                   int status, HWND statusWindow, int background, int fit);
+                   uint8_t* callerBits, HBITMAP callerDib, const char* name, int32_t index, int16_t magnify, int status,
+                   HWND statusWindow, int background, int fit);
 // Writes "%hdx%hd" under a picture.
 void DrawSizeCaption(HDC dc, int x, int y, int width, int height);
 // The flat box of the previews: the flat stretched into the rectangle.

@@ -148,8 +148,7 @@ int ExportDoomDIB(HWND owner, const char* file, int fileKind, int32_t pictureKin
     return ok;
 }
 
-HBITMAP readgraphicDib(HWND owner, int32_t pictureKind, int16_t magnify, const char* file, int32_t offset,
-                       int32_t size)
+HBITMAP readgraphicDib(HWND owner, int32_t pictureKind, int16_t magnify, const char* file, int32_t offset, int32_t size)
 {
     FILE* in = std::fopen(file, "rb");
     if (!in)
@@ -167,9 +166,9 @@ HBITMAP readgraphicDib(HWND owner, int32_t pictureKind, int16_t magnify, const c
     else if (pictureKind == PIC_KIND_FLAT)
         FlatSizeFromLumpSize(&w, &h, fileSize);
     std::vector<uint8_t> lump((size_t)std::max<int32_t>(std::max<int32_t>(fileSize, 1),
-                                                       pictureKind == PIC_KIND_PICTURE || pictureKind == PIC_KIND_IMGZ
-                                                           ? 1
-                                                           : std::max(4096, w * h)),
+                                                        pictureKind == PIC_KIND_PICTURE || pictureKind == PIC_KIND_IMGZ
+                                                            ? 1
+                                                            : std::max(4096, w * h)),
                               0);
     bool read = fileSize > 0 && std::fseek(in, offset, SEEK_SET) == 0 &&
                 std::fread(lump.data(), 1, (size_t)fileSize, in) == (size_t)fileSize;

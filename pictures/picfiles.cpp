@@ -57,10 +57,7 @@ FileBytes ReadWholeFile(const char* path)
 uint32_t U32(const uint8_t* p) { return PicU32(p); }
 uint16_t U16(const uint8_t* p) { return (uint16_t)(p[0] | p[1] << 8); }
 
-BITMAPINFO* NewInfoBlock()
-{
-    return (BITMAPINFO*)MemAllocZeroed(kInfoBlockBytes);
-}
+BITMAPINFO* NewInfoBlock() { return (BITMAPINFO*)MemAllocZeroed(kInfoBlockBytes); }
 
 // An 8-bit top-down DIB section of the block's colours; bits out.
 HBITMAP MakeDibSection(BITMAPINFO* block, int width, int height, uint8_t** bits)
@@ -179,8 +176,8 @@ HPALETTE PaletteFromDibColors(BITMAPINFO* block, uint8_t* outRgb)
     pal->palVersion = 0x300;
     pal->palNumEntries = (WORD)count;
     for (int i = 0; i < count; i++)
-        pal->palPalEntry[i] = PALETTEENTRY{block->bmiColors[i].rgbRed, block->bmiColors[i].rgbGreen,
-                                           block->bmiColors[i].rgbBlue, 0};
+        pal->palPalEntry[i] =
+            PALETTEENTRY{block->bmiColors[i].rgbRed, block->bmiColors[i].rgbGreen, block->bmiColors[i].rgbBlue, 0};
     uint8_t rgb[768];
     TableToRgb(block->bmiColors, count, rgb);
     if (outRgb)
@@ -252,8 +249,8 @@ HBITMAP LoadBmpDib(HWND, const char* file, int16_t magnify, int16_t remap, BITMA
     // Every size the file gives must fit in the file itself.
     const int64_t tableBytes = 4 * (int64_t)(bpp <= 8 ? l.colours : 0);
     if (l.width < 1 || l.height < 1 || (bpp <= 8 && l.colours > 256) || 54 + tableBytes > fileSize ||
-        (int64_t)l.pixelOffset + l.rowBytes * l.height > fileSize || (int64_t)l.width * std::max<int>(magnify, 1) > 32767 ||
-        (int64_t)l.height * std::max<int>(magnify, 1) > 32767)
+        (int64_t)l.pixelOffset + l.rowBytes * l.height > fileSize ||
+        (int64_t)l.width * std::max<int>(magnify, 1) > 32767 || (int64_t)l.height * std::max<int>(magnify, 1) > 32767)
         return fail(4099);
 
     BITMAPINFO* block = NewInfoBlock();
@@ -344,13 +341,14 @@ int SaveBmpFile(HWND window, const char* pictureName, int width, int height, con
     put32(40), put32((uint32_t)width), put32((uint32_t)h), put16(1), put16(8), put32(0), put32(image);
     put32(0), put32(0), put32(256), put32(256);
     for (int i = 0; i < 256; i++) {
-        RGBQUAD q = colours ? colours[i]
-                            : RGBQUAD{gBuiltPaletteRgb[3 * i + 2], gBuiltPaletteRgb[3 * i + 1], gBuiltPaletteRgb[3 * i], 0};
+        RGBQUAD q = colours
+                        ? colours[i]
+                        : RGBQUAD{gBuiltPaletteRgb[3 * i + 2], gBuiltPaletteRgb[3 * i + 1], gBuiltPaletteRgb[3 * i], 0};
         head.insert(head.end(), {q.rgbBlue, q.rgbGreen, q.rgbRed, 0});
     }
     TransformImage(window, bits, TRANSFORM_FLIP, 0, width, h);
-    bool written = std::fwrite(head.data(), 1, head.size(), out) == head.size() &&
-                   std::fwrite(bits, 1, image, out) == image;
+    bool written =
+        std::fwrite(head.data(), 1, head.size(), out) == head.size() && std::fwrite(bits, 1, image, out) == image;
     written = std::fclose(out) == 0 && written;
     if (!written)
         return 5000;

@@ -50,8 +50,8 @@ HBITMAP readimage(HWND window, int kind, int16_t remap, int16_t magnify, const c
 int SaveBmpFile(HWND window, const char* pictureName, int width, int height, const BITMAPINFOHEADER* info,
                 uint8_t* bits, const RGBQUAD* colours, char* fileName, int ask);
 // Writes an 8-bit PCX with its palette; 1 written, 0 not.
-int SavePcxFile(HWND window, const char* pictureName, int width, int height, const uint8_t* bits,
-                const uint8_t* rgb, char* fileName, int ask);
+int SavePcxFile(HWND window, const char* pictureName, int width, int height, const uint8_t* bits, const uint8_t* rgb,
+                char* fileName, int ask);
 // The run-length bytes of one PCX row.
 void EncodePcxRow(const uint8_t* row, int length, uint8_t* out, int* outLength);
 // A GDI palette of an 8-bit picture's colour table (RGB copied out, the

@@ -24,8 +24,8 @@ namespace {
 const uint8_t kPngSignature[8] = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
 
 // Fills an m x m block at (x, y), clipped to the DIB and its buffer.
-void PutBlock(uint8_t* bits, int32_t stride, int dibWidth, int dibHeight, int32_t bufferSize, int x, int y,
-              int m, uint8_t value)
+void PutBlock(uint8_t* bits, int32_t stride, int dibWidth, int dibHeight, int32_t bufferSize, int x, int y, int m,
+              uint8_t value)
 {
     for (int dy = 0; dy < m && y + dy < dibHeight; dy++) {
         int64_t row = (int64_t)(y + dy) * stride;
@@ -162,8 +162,8 @@ int CopyRawToDib(int width, int height, const uint8_t* raw, int32_t, uint8_t* bi
     return 1;
 }
 
-int DrawPictureColumns(const PictureColumns& pic, uint8_t* bits, int32_t stride, int clipW, int clipH, int ox,
-                       int oy, int m, int r)
+int DrawPictureColumns(const PictureColumns& pic, uint8_t* bits, int32_t stride, int clipW, int clipH, int ox, int oy,
+                       int m, int r)
 {
     int countdown = r;
     for (int c = 0; c < pic.width; c++) {
@@ -370,8 +370,8 @@ void AppendRawRows(std::vector<uint8_t>& out, const uint8_t* bits, int width, in
 
 }  // namespace
 
-int WriteImageLump(HWND owner, FILE* stream, int32_t offset, int32_t kind, const int16_t header[4],
-                   const uint8_t* bits, const BITMAPINFOHEADER* info, int32_t* outSize)
+int WriteImageLump(HWND owner, FILE* stream, int32_t offset, int32_t kind, const int16_t header[4], const uint8_t* bits,
+                   const BITMAPINFOHEADER* info, int32_t* outSize)
 {
     int width = info->biWidth, height = std::abs(info->biHeight);
     std::vector<uint8_t> out;
@@ -460,8 +460,7 @@ uint8_t* DecodeImgzBytes(const uint8_t* bytes, int32_t size, int16_t* width, int
     return out;
 }
 
-uint8_t* DecodeImgz(FILE* stream, int16_t* width, int16_t* height, uint8_t* compression, int32_t offset,
-                    int32_t size)
+uint8_t* DecodeImgz(FILE* stream, int16_t* width, int16_t* height, uint8_t* compression, int32_t offset, int32_t size)
 {
     if (!stream || size <= kImgzHeaderBytes)
         return nullptr;
@@ -485,11 +484,10 @@ void FlatSizeFromLumpSize(int32_t* width, int32_t* height, int32_t size)
         *width = *height = 64;
 }
 
-int GetPictureHeader(const char* name, int32_t index, int32_t* width, int32_t* height, int32_t* left,
-                     int32_t* top)
+int GetPictureHeader(const char* name, int32_t index, int32_t* width, int32_t* height, int32_t* left, int32_t* top)
 {
-    WadEntry* e = index < 0 ? FindLump(gMasterDir, name, 0)
-                            : (index < gMasterDirUsed ? &gMasterDir->entries[index] : nullptr);
+    WadEntry* e =
+        index < 0 ? FindLump(gMasterDir, name, 0) : (index < gMasterDirUsed ? &gMasterDir->entries[index] : nullptr);
     if (!e || e->size < 8)
         return 0;
     SwitchPwad(e->ownerSlot, &sHeaderFile);
@@ -557,8 +555,8 @@ int GetSpriteVisibleSize(const char* name, int16_t* width, int16_t* height)
     return ok;
 }
 
-int ProbePictureLump(WadSlot* file, int32_t* offset, int32_t* size, const char* name, int32_t* index,
-                     char* extension, int32_t* kind, uint16_t* width, uint16_t* height)
+int ProbePictureLump(WadSlot* file, int32_t* offset, int32_t* size, const char* name, int32_t* index, char* extension,
+                     int32_t* kind, uint16_t* width, uint16_t* height)
 {
     WadEntry* e = nullptr;
     if (!index)

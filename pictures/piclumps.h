@@ -29,9 +29,16 @@ struct BITMAPINFOHEADER;
 
 // Picture kinds (LumpKind codes) that these routines handle.
 enum : int32_t {
-    PIC_KIND_FLAT = 2, PIC_KIND_PICTURE = 3, PIC_KIND_PROJECTILE = 4, PIC_KIND_SPRITE = 5,
-    PIC_KIND_WEAPON = 6, PIC_KIND_SCREEN = 17, PIC_KIND_SHORT_SCREEN = 18, PIC_KIND_RAW_SIZED = 19,
-    PIC_KIND_IMGZ = 20, PIC_KIND_PNG = 22,
+    PIC_KIND_FLAT = 2,
+    PIC_KIND_PICTURE = 3,
+    PIC_KIND_PROJECTILE = 4,
+    PIC_KIND_SPRITE = 5,
+    PIC_KIND_WEAPON = 6,
+    PIC_KIND_SCREEN = 17,
+    PIC_KIND_SHORT_SCREEN = 18,
+    PIC_KIND_RAW_SIZED = 19,
+    PIC_KIND_IMGZ = 20,
+    PIC_KIND_PNG = 22,
 };
 
 // Answers of CheckPictureHeader.
@@ -78,8 +85,7 @@ int OpenPictureColumns(const uint8_t* bytes, int32_t size, PictureColumns* pic);
 // rows by the top rule. Answers 1 when the column ends with its 255 byte
 // inside the lump, 0 when its offset or a post lies outside (the posts read
 // before that were visited).
-template <typename Visit>
-int WalkPictureColumn(const PictureColumns& pic, int x, Visit&& visit)
+template <typename Visit> int WalkPictureColumn(const PictureColumns& pic, int x, Visit&& visit)
 {
     uint32_t at = PicU32(pic.bytes + 8 + 4 * x);
     const uint32_t size = (uint32_t)pic.size;
@@ -111,8 +117,8 @@ int DecodePatchToDib(const char* name, int dibWidth, int dibHeight, const uint8_
 // to clipW x clipH; with a reduction r > 1 only every r-th column and pixel,
 // at (ox + c) / r. 1, or 0 when a post ran past the end (the posts before
 // it are drawn).
-int DrawPictureColumns(const PictureColumns& pic, uint8_t* bits, int32_t stride, int clipW, int clipH, int ox,
-                       int oy, int m, int r);
+int DrawPictureColumns(const PictureColumns& pic, uint8_t* bits, int32_t stride, int clipW, int clipH, int ox, int oy,
+                       int m, int r);
 // Copies width x height raw pixels into DIB bits as m x m blocks. 1, or 0
 // when the pixels or the bits are missing.
 int CopyRawToDib(int width, int height, const uint8_t* raw, int32_t unused, uint8_t* bits, int16_t magnify);
@@ -132,14 +138,12 @@ void FreeColumnPosts(PostNode* column);
 void FreeEncodedPicture(PostNode* columns, int width);
 // Writes the image in the format of kind at offset; *outSize receives the
 // bytes written. header: width, height, left, top. 1, or 0 when encoding fails.
-int WriteImageLump(HWND owner, FILE* stream, int32_t offset, int32_t kind, const int16_t header[4],
-                   const uint8_t* bits, const BITMAPINFOHEADER* info, int32_t* outSize);
+int WriteImageLump(HWND owner, FILE* stream, int32_t offset, int32_t kind, const int16_t header[4], const uint8_t* bits,
+                   const BITMAPINFOHEADER* info, int32_t* outSize);
 // Reads an IMGZ lump: a new buffer of width x height pixels (MemFree), or null.
-uint8_t* DecodeImgz(FILE* stream, int16_t* width, int16_t* height, uint8_t* compression, int32_t offset,
-                    int32_t size);
+uint8_t* DecodeImgz(FILE* stream, int16_t* width, int16_t* height, uint8_t* compression, int32_t offset, int32_t size);
 // The same from bytes in memory.
-uint8_t* DecodeImgzBytes(const uint8_t* bytes, int32_t size, int16_t* width, int16_t* height,
-                         uint8_t* compression);
+uint8_t* DecodeImgzBytes(const uint8_t* bytes, int32_t size, int16_t* width, int16_t* height, uint8_t* compression);
 // The flat size rule: 64000 bytes 320 x 200; squares of 128 to 2048; else 64 x 64.
 void FlatSizeFromLumpSize(int32_t* width, int32_t* height, int32_t size);
 // PICTURE_VALID, PICTURE_IS_PNG or PICTURE_INVALID for the first 12 bytes.
@@ -147,8 +151,7 @@ int CheckPictureHeader(const uint8_t* header, int32_t size);
 // 1 when the column table lies in the lump and every offset points into it.
 int CheckColumnOffsets(const uint8_t* bytes, int32_t size);
 // The header of a picture lump (index < 0: by name); 1 when in range.
-int GetPictureHeader(const char* name, int32_t index, int32_t* width, int32_t* height, int32_t* left,
-                     int32_t* top);
+int GetPictureHeader(const char* name, int32_t index, int32_t* width, int32_t* height, int32_t* left, int32_t* top);
 // The size of the part of a sprite that holds pixels; 1, or 0 (no lump,
 // damaged, or no post at all).
 int GetSpriteVisibleSize(const char* name, int16_t* width, int16_t* height);
@@ -157,8 +160,8 @@ int MeasureVisibleSize(const uint8_t* bytes, int32_t size, int16_t* width, int16
 // Finds a lump (index null: by name), fills the record with its file and
 // the outs; 1 for the picture kinds 2, 3, 17, 18 and 22, 0 otherwise or
 // when not found.
-int ProbePictureLump(WadSlot* file, int32_t* offset, int32_t* size, const char* name, int32_t* index,
-                     char* extension, int32_t* kind, uint16_t* width, uint16_t* height);
+int ProbePictureLump(WadSlot* file, int32_t* offset, int32_t* size, const char* name, int32_t* index, char* extension,
+                     int32_t* kind, uint16_t* width, uint16_t* height);
 // Reads size bytes at offset of the entry's file into a new buffer of at
 // least minimum bytes (the rest zero); null when the read failed (reported).
 uint8_t* ReadLumpBytes(const WadEntry* entry, int32_t minimum);

@@ -34,7 +34,7 @@ void ReadFromLump(png_structp png, png_bytep out, png_size_t length)
 
 // libpng's messages are not shown: an error returns to the recovery point.
 void QuietError(png_structp png, png_const_charp) { png_longjmp(png, 1); }
-void QuietWarning(png_structp, png_const_charp) {}
+void QuietWarning(png_structp, png_const_charp) { }
 
 }  // namespace
 

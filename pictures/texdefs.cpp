@@ -276,8 +276,7 @@ void ResolvePnameLumps()
     }
 }
 
-void WalkTextureDefinitions(void (*visit)(void* context, const char* name, const int16_t* patches,
-                                          int32_t patchCount),
+void WalkTextureDefinitions(void (*visit)(void* context, const char* name, const int16_t* patches, int32_t patchCount),
                             void* context)
 {
     std::vector<int16_t> patches;

@@ -23,34 +23,34 @@
 // A picture known by name: an element of gPnames and of gPictureCache.
 struct PictureRecord {
     char name[8];
-    uint16_t file;      // slot of the file holding the lump
+    uint16_t file;  // slot of the file holding the lump
     int32_t offset;
-    int32_t size;       // 0: not resolved yet, or stale
-    int32_t entry;      // master directory index
-    int32_t kind;       // LumpKind (cache records only)
-    uint8_t* data;      // the whole lump, or null
-    uint8_t header[12]; // the picture header and first column offset
+    int32_t size;        // 0: not resolved yet, or stale
+    int32_t entry;       // master directory index
+    int32_t kind;        // LumpKind (cache records only)
+    uint8_t* data;       // the whole lump, or null
+    uint8_t header[12];  // the picture header and first column offset
 };
 
 // One TEXTUREx lump read whole.
 struct TextureLumpTable {
-    uint8_t* data;        // the lump, null when not loaded
+    uint8_t* data;  // the lump, null when not loaded
     int32_t size;
-    int32_t count;        // the count the lump gives (0 when damaged)
-    int32_t* records;     // offsets of the records that fit, in lump order
+    int32_t count;     // the count the lump gives (0 when damaged)
+    int32_t* records;  // offsets of the records that fit, in lump order
     int32_t recordCount;
-    uint16_t file;        // slot of the file it came from
-    WadSlot source;       // that file's WadSlot file part
-    int loaded;           // read (or found damaged and reported, or TEXTURE2 found missing) since
-                          // the files opened
+    uint16_t file;   // slot of the file it came from
+    WadSlot source;  // that file's WadSlot file part
+    int loaded;      // read (or found damaged and reported, or TEXTURE2 found missing) since
+                     // the files opened
 };
 
 // One texture definition as FindTexture reads it.
 struct TextureInfo {
-    const uint8_t* record; // into the loaded lump
+    const uint8_t* record;  // into the loaded lump
     int16_t width, height, patchCount;
     int16_t scaledWidth, scaledHeight;
-    int16_t scaleX, scaleY; // 0 reported as 8
+    int16_t scaleX, scaleY;  // 0 reported as 8
     uint16_t flags;
 };
 
@@ -91,8 +91,7 @@ PictureRecord* GetCachedPicture(const char* name);
 void ResolvePnameLumps();
 // Calls visit for every texture record of TEXTURE1, then of TEXTURE2, in
 // lump order, with its name (8 characters) and its patches' PNAMES indexes.
-void WalkTextureDefinitions(void (*visit)(void* context, const char* name, const int16_t* patches,
-                                          int32_t patchCount),
+void WalkTextureDefinitions(void (*visit)(void* context, const char* name, const int16_t* patches, int32_t patchCount),
                             void* context);
 // The gPnames record of the name, or null.
 PictureRecord* FindPname(const char* name);

@@ -24,7 +24,7 @@ enum WindowKind {
     WINDOW_KIND_TOPLEVEL = 0,  // a top-level window (main window, dialog, tool window)
     WINDOW_KIND_CUSTOM,        // a child drawn by its procedure: show its framebuffer
     WINDOW_KIND_PUSHBUTTON,
-    WINDOW_KIND_CHECKBOX,      // also 3-state boxes
+    WINDOW_KIND_CHECKBOX,  // also 3-state boxes
     WINDOW_KIND_RADIOBUTTON,
     WINDOW_KIND_GROUPBOX,
     WINDOW_KIND_STATIC,
@@ -48,7 +48,7 @@ struct PlatformBackend {
     // read it again through the queries below.
     void (*updateControl)(HWND hwnd);
     void (*setFocus)(HWND hwnd);
-    void (*maximize)(HWND hwnd);   // shows a top-level window maximised
+    void (*maximize)(HWND hwnd);  // shows a top-level window maximised
 
     // The framebuffer of hwnd changed inside rect (window coordinates): show it.
     void (*present)(HWND hwnd, const RECT& rect);
@@ -68,13 +68,13 @@ struct PlatformBackend {
     // Milliseconds since start.
     DWORD (*tickCount)();
 
-    void (*warpPointer)(int x, int y);      // screen coordinates
+    void (*warpPointer)(int x, int y);  // screen coordinates
     void (*setCursor)(HCURSOR cursor);
     void (*screenSize)(int* width, int* height);
     void (*beep)(UINT type);
 
-    int (*setClipboardText)(const char* text);        // 1 on success
-    int (*getClipboardText)(std::string* text);       // 1 when text was there
+    int (*setClipboardText)(const char* text);   // 1 on success
+    int (*getClipboardText)(std::string* text);  // 1 when text was there
 
     // A modal dialog (message boxes included) is up and shown: the headless
     // backend answers it from the script here. Null on the desktop.
@@ -98,11 +98,11 @@ WindowKind GetWindowKind(HWND hwnd);
 int GetWindowPlace(HWND hwnd, RECT* rect);
 DWORD GetWindowStyle(HWND hwnd);
 std::string GetWindowTextString(HWND hwnd);
-UINT GetButtonCheck(HWND hwnd);               // BST_*
+UINT GetButtonCheck(HWND hwnd);  // BST_*
 int IsDefaultButton(HWND hwnd);
 // Status bar parts: right edges (-1: to the end) and their texts.
 int GetStatusBarParts(HWND hwnd, std::vector<int>* rightEdges, std::vector<std::string>* texts);
-HCURSOR GetWindowCursor(HWND hwnd);   // the class cursor (null: none)
+HCURSOR GetWindowCursor(HWND hwnd);  // the class cursor (null: none)
 // List box items and which are selected (single-selection boxes: the
 // current one); returns the item count, -1 when hwnd is not a list box.
 int GetListBoxItems(HWND hwnd, std::vector<std::string>* items, std::vector<int>* selected);
@@ -117,8 +117,8 @@ int GetProgressBarState(HWND hwnd, int* low, int* high, int* pos);
 
 // Standard cursors are the IDC_* numbers; resource cursors have image data.
 struct CursorInfo {
-    int standard = 0;             // 32512 (IDC_ARROW) ...; 0 for a resource cursor
-    std::string name;             // resource name
+    int standard = 0;  // 32512 (IDC_ARROW) ...; 0 for a resource cursor
+    std::string name;  // resource name
     const ResourceData* data = nullptr;
 };
 int GetCursorInfoRecord(HCURSOR cursor, CursorInfo* info);

@@ -53,10 +53,7 @@ uint64_t Identity()
     return gIdentity;
 }
 
-bool UseFile()
-{
-    return !gTestDir.empty() || !HeadlessActive();
-}
+bool UseFile() { return !gTestDir.empty() || !HeadlessActive(); }
 
 std::string ClipboardPath()
 {
@@ -98,8 +95,8 @@ bool Decode(const std::vector<uint8_t>& bytes, Contents* out)
     Reader r{bytes.data(), bytes.size()};
     char magic[8];
     uint32_t version, count, lo, hi;
-    if (!r.Take(magic, 8) || memcmp(magic, kMagic, 8) != 0 || !r.U32(&version) || version != kVersion ||
-        !r.U32(&lo) || !r.U32(&hi) || !r.U32(&count))
+    if (!r.Take(magic, 8) || memcmp(magic, kMagic, 8) != 0 || !r.U32(&version) || version != kVersion || !r.U32(&lo) ||
+        !r.U32(&hi) || !r.U32(&count))
         return false;
     out->owner = (uint64_t)hi << 32 | lo;
     for (uint32_t i = 0; i < count; i++) {
@@ -184,7 +181,9 @@ int LockClipboardFile()
             return fd;
         if (errno != EWOULDBLOCK)
             break;
-        struct timespec ts{0, 10 * 1000 * 1000};
+        struct timespec ts {
+            0, 10 * 1000 * 1000
+        };
         nanosleep(&ts, nullptr);
     }
     close(fd);
@@ -281,20 +280,11 @@ int GetClipboardData(UINT format, std::vector<uint8_t>* data)
     return 1;
 }
 
-int ClipboardOwnedByUs()
-{
-    return gOpen && !gOpenContents.data.empty() && gOpenContents.owner == Identity();
-}
+int ClipboardOwnedByUs() { return gOpen && !gOpenContents.data.empty() && gOpenContents.owner == Identity(); }
 
-void UseClipboardFileForTest(const char* dir)
-{
-    gTestDir = dir ? dir : "";
-}
+void UseClipboardFileForTest(const char* dir) { gTestDir = dir ? dir : ""; }
 
-void SetClipboardIdentityForTest(uint64_t identity)
-{
-    gTestIdentity = identity;
-}
+void SetClipboardIdentityForTest(uint64_t identity) { gTestIdentity = identity; }
 
 void ResetClipboardStore()
 {

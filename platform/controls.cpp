@@ -18,10 +18,7 @@ namespace {
 
 void Changed(HWND hwnd) { ControlChanged(hwnd); }
 
-DWORD ButtonType(const WindowRec* w)
-{
-    return w->style & BS_TYPEMASK;
-}
+DWORD ButtonType(const WindowRec* w) { return w->style & BS_TYPEMASK; }
 
 bool IsPush(const WindowRec* w)
 {
@@ -55,8 +52,8 @@ void UncheckGroup(HWND button)
         WindowRec* c = FindWindowRec(list[k]);
         if (k > first && (c->style & WS_GROUP))
             break;
-        if (list[k] != button && c->cls->kind == WINDOW_KIND_PUSHBUTTON &&
-            ButtonType(c) == BS_AUTORADIOBUTTON && c->check != BST_UNCHECKED) {
+        if (list[k] != button && c->cls->kind == WINDOW_KIND_PUSHBUTTON && ButtonType(c) == BS_AUTORADIOBUTTON &&
+            c->check != BST_UNCHECKED) {
             c->check = BST_UNCHECKED;
             Changed(list[k]);
         }
@@ -93,10 +90,8 @@ void ClickButton(HWND button)
         Changed(button);
         UncheckGroup(button);
         break;
-    case BS_GROUPBOX:
-        return;
-    default:
-        break;
+    case BS_GROUPBOX: return;
+    default: break;
     }
     NotifyParent(button, BN_CLICKED);
 }
@@ -110,8 +105,8 @@ static void PaintOwnerDrawn(HWND hwnd, WindowRec* w)
     d.CtlType = ODT_BUTTON;
     d.CtlID = static_cast<UINT>(w->id);
     d.itemAction = ODA_DRAWENTIRE;
-    d.itemState = (w->pushed ? ODS_SELECTED : 0) | (w->enabled ? 0 : ODS_DISABLED) |
-                  (GetFocus() == hwnd ? ODS_FOCUS : 0);
+    d.itemState =
+        (w->pushed ? ODS_SELECTED : 0) | (w->enabled ? 0 : ODS_DISABLED) | (GetFocus() == hwnd ? ODS_FOCUS : 0);
     d.hwndItem = hwnd;
     d.hDC = dc;
     GetClientRect(hwnd, &d.rcItem);
@@ -130,8 +125,8 @@ LRESULT ButtonProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
             PaintOwnerDrawn(hwnd, w);
             return 0;
         }
-        if (message == WM_LBUTTONDOWN || message == WM_LBUTTONUP || message == BM_SETSTATE ||
-            message == WM_SETTEXT || message == WM_ENABLE)
+        if (message == WM_LBUTTONDOWN || message == WM_LBUTTONUP || message == BM_SETSTATE || message == WM_SETTEXT ||
+            message == WM_ENABLE)
             InvalidateRect(hwnd, nullptr, 0);
     }
     switch (message) {
@@ -141,17 +136,14 @@ LRESULT ButtonProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
         if (IsRadio(w))
             return DLGC_BUTTON | DLGC_RADIOBUTTON;
         if (IsPush(w))
-            return DLGC_BUTTON | (ButtonType(w) == BS_DEFPUSHBUTTON ? DLGC_DEFPUSHBUTTON
-                                                                      : DLGC_UNDEFPUSHBUTTON);
+            return DLGC_BUTTON | (ButtonType(w) == BS_DEFPUSHBUTTON ? DLGC_DEFPUSHBUTTON : DLGC_UNDEFPUSHBUTTON);
         return DLGC_BUTTON;
-    case BM_GETCHECK:
-        return w->check;
+    case BM_GETCHECK: return w->check;
     case BM_SETCHECK:
         w->check = static_cast<UINT>(wParam) > BST_INDETERMINATE ? BST_CHECKED : static_cast<UINT>(wParam);
         Changed(hwnd);
         return 0;
-    case BM_GETSTATE:
-        return w->check | (w->pushed ? 0x4 : 0) | (GetFocus() == hwnd ? 0x8 : 0);
+    case BM_GETSTATE: return w->check | (w->pushed ? 0x4 : 0) | (GetFocus() == hwnd ? 0x8 : 0);
     case BM_SETSTATE:
         w->pushed = wParam != 0;
         Changed(hwnd);
@@ -160,9 +152,7 @@ LRESULT ButtonProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
         w->style = (w->style & ~BS_TYPEMASK) | (static_cast<DWORD>(wParam) & BS_TYPEMASK);
         Changed(hwnd);
         return 0;
-    case BM_CLICK:
-        ClickButton(hwnd);
-        return 0;
+    case BM_CLICK: ClickButton(hwnd); return 0;
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK:
         w->pushed = true;
@@ -196,8 +186,7 @@ LRESULT ButtonProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
         if (IsWindow(hwnd) && (w->style & BS_NOTIFY))
             NotifyParent(hwnd, BN_KILLFOCUS);
         return 0;
-    default:
-        return DefWindowProc(hwnd, message, wParam, lParam);
+    default: return DefWindowProc(hwnd, message, wParam, lParam);
     }
 }
 
@@ -218,14 +207,17 @@ static void PaintStatic(HWND hwnd, WindowRec* w)
         SetBkMode(dc, OPAQUE);
         HBRUSH brush = nullptr;
         if (w->parent)
-            brush = reinterpret_cast<HBRUSH>(SendMessage(w->parent, WM_CTLCOLORSTATIC,
-                                                         reinterpret_cast<WPARAM>(dc), reinterpret_cast<LPARAM>(hwnd)));
+            brush = reinterpret_cast<HBRUSH>(SendMessage(w->parent, WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(dc),
+                                                         reinterpret_cast<LPARAM>(hwnd)));
         // Nothing lies below a static's own picture: a transparent answer
         // shows the dialog colour too.
         if (!brush || brush == reinterpret_cast<HBRUSH>(GetStockObject(NULL_BRUSH)))
             brush = GetSysColorBrush(COLOR_BTNFACE);
         FillRect(dc, &r, brush);
-        UINT format = DT_WORDBREAK | (type == SS_CENTER ? DT_CENTER : type == SS_RIGHT ? DT_RIGHT : DT_LEFT) |
+        UINT format = DT_WORDBREAK |
+                      (type == SS_CENTER  ? DT_CENTER
+                       : type == SS_RIGHT ? DT_RIGHT
+                                          : DT_LEFT) |
                       ((w->style & SS_NOPREFIX) ? DT_NOPREFIX : 0);
         SetBkMode(dc, TRANSPARENT);
         DrawText(dc, w->text.c_str(), -1, &r, format);
@@ -244,11 +236,8 @@ LRESULT StaticProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
     if (!w)
         return 0;
     switch (message) {
-    case WM_GETDLGCODE:
-        return DLGC_STATIC;
-    case WM_PAINT:
-        PaintStatic(hwnd, w);
-        return 0;
+    case WM_GETDLGCODE: return DLGC_STATIC;
+    case WM_PAINT: PaintStatic(hwnd, w); return 0;
     case WM_SETTEXT: {
         LRESULT r = DefWindowProc(hwnd, message, wParam, lParam);
         InvalidateRect(hwnd, nullptr, 1);
@@ -258,8 +247,7 @@ LRESULT StaticProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
         if (w->style & SS_NOTIFY)
             NotifyParent(hwnd, STN_CLICKED);
         return 0;
-    default:
-        return DefWindowProc(hwnd, message, wParam, lParam);
+    default: return DefWindowProc(hwnd, message, wParam, lParam);
     }
 }
 
@@ -280,9 +268,11 @@ bool ReplaceSelection(WindowRec* w, std::string text)
 {
     ClampSelection(w);
     if (w->style & ES_UPPERCASE)
-        for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        for (char& c : text)
+            c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     if (w->style & ES_LOWERCASE)
-        for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        for (char& c : text)
+            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     int a = std::min(w->selStart, w->selEnd), b = std::max(w->selStart, w->selEnd);
     if (w->textLimit > 0) {
         int room = w->textLimit - (static_cast<int>(w->text.size()) - (b - a));
@@ -358,11 +348,8 @@ LRESULT EditProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
         if (ReplaceSelection(w, lParam ? reinterpret_cast<const char*>(lParam) : ""))
             EditChanged(hwnd);
         return 0;
-    case EM_LIMITTEXT:
-        w->textLimit = static_cast<int>(wParam);
-        return 0;
-    case EM_GETLIMITTEXT:
-        return w->textLimit > 0 ? w->textLimit : 0x7FFFFFFE;
+    case EM_LIMITTEXT: w->textLimit = static_cast<int>(wParam); return 0;
+    case EM_GETLIMITTEXT: return w->textLimit > 0 ? w->textLimit : 0x7FFFFFFE;
     case EM_SETREADONLY:
         if (wParam)
             w->style |= ES_READONLY;
@@ -370,8 +357,7 @@ LRESULT EditProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
             w->style &= ~ES_READONLY;
         Changed(hwnd);
         return 1;
-    case EM_GETLINECOUNT:
-        return 1 + static_cast<LRESULT>(std::count(w->text.begin(), w->text.end(), '\n'));
+    case EM_GETLINECOUNT: return 1 + static_cast<LRESULT>(std::count(w->text.begin(), w->text.end(), '\n'));
     case WM_CHAR: {
         if (w->style & ES_READONLY)
             return 0;
@@ -397,8 +383,14 @@ LRESULT EditProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
         ClampSelection(w);
         int n = static_cast<int>(w->text.size());
         switch (static_cast<int>(wParam)) {
-        case VK_LEFT: w->selStart = w->selEnd = std::max(std::min(w->selStart, w->selEnd) - (w->selStart == w->selEnd ? 1 : 0), 0); break;
-        case VK_RIGHT: w->selStart = w->selEnd = std::min(std::max(w->selStart, w->selEnd) + (w->selStart == w->selEnd ? 1 : 0), n); break;
+        case VK_LEFT:
+            w->selStart = w->selEnd =
+                std::max(std::min(w->selStart, w->selEnd) - (w->selStart == w->selEnd ? 1 : 0), 0);
+            break;
+        case VK_RIGHT:
+            w->selStart = w->selEnd =
+                std::min(std::max(w->selStart, w->selEnd) + (w->selStart == w->selEnd ? 1 : 0), n);
+            break;
         case VK_HOME: w->selStart = w->selEnd = 0; break;
         case VK_END: w->selStart = w->selEnd = n; break;
         case VK_DELETE:
@@ -409,31 +401,22 @@ LRESULT EditProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
             if (ReplaceSelection(w, ""))
                 EditChanged(hwnd);
             return 0;
-        default:
-            return 0;
+        default: return 0;
         }
         Changed(hwnd);
         return 0;
     }
-    case WM_LBUTTONDOWN:
-        SetFocus(hwnd);
-        return 0;
-    case WM_SETFOCUS:
-        NotifyParent(hwnd, EN_SETFOCUS);
-        return 0;
+    case WM_LBUTTONDOWN: SetFocus(hwnd); return 0;
+    case WM_SETFOCUS: NotifyParent(hwnd, EN_SETFOCUS); return 0;
     case WM_KILLFOCUS:
         if (IsWindow(hwnd))
             NotifyParent(hwnd, EN_KILLFOCUS);
         return 0;
-    default:
-        return DefWindowProc(hwnd, message, wParam, lParam);
+    default: return DefWindowProc(hwnd, message, wParam, lParam);
     }
 }
 
-void PlatformControlClicked(HWND control)
-{
-    ClickButton(control);
-}
+void PlatformControlClicked(HWND control) { ClickButton(control); }
 
 void PlatformEditChanged(HWND edit, const char* text)
 {
@@ -545,10 +528,8 @@ LRESULT StatusBarProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
         w->sbSimple = wParam != 0;
         Changed(hwnd);
         return 1;
-    case WM_GETDLGCODE:
-        return DLGC_STATIC;
-    default:
-        return DefWindowProc(hwnd, message, wParam, lParam);
+    case WM_GETDLGCODE: return DLGC_STATIC;
+    default: return DefWindowProc(hwnd, message, wParam, lParam);
     }
 }
 
@@ -575,9 +556,9 @@ HWND CreateStatusWindow(DWORD style, const char* text, HWND parent, UINT id)
 {
     RECT pr{};
     GetClientRect(parent, &pr);
-    HWND bar = CreateWindowEx(0, STATUSCLASSNAME, text, style | WS_CHILD, 0,
-                              pr.bottom - STATUSBAR_HEIGHT, pr.right, STATUSBAR_HEIGHT, parent,
-                              reinterpret_cast<HMENU>(static_cast<uintptr_t>(id)), nullptr, nullptr);
+    HWND bar =
+        CreateWindowEx(0, STATUSCLASSNAME, text, style | WS_CHILD, 0, pr.bottom - STATUSBAR_HEIGHT, pr.right,
+                       STATUSBAR_HEIGHT, parent, reinterpret_cast<HMENU>(static_cast<uintptr_t>(id)), nullptr, nullptr);
     return bar;
 }
 

@@ -14,10 +14,7 @@
 
 namespace {
 
-const PlatformBackend& Backend()
-{
-    return *GetPlatformBackend();
-}
+const PlatformBackend& Backend() { return *GetPlatformBackend(); }
 
 // The character a control's text marks with '&' (0: none; "&&" is a plain '&').
 int Mnemonic(const std::string& text)
@@ -36,10 +33,7 @@ int Mnemonic(const std::string& text)
 
 // A control takes the focus when its own visible flag is set (the dialog
 // itself may still be hidden) and it is enabled.
-bool Usable(HWND hwnd)
-{
-    return (GetWindowStyle(hwnd) & WS_VISIBLE) && IsWindowEnabled(hwnd);
-}
+bool Usable(HWND hwnd) { return (GetWindowStyle(hwnd) & WS_VISIBLE) && IsWindowEnabled(hwnd); }
 
 HWND ControlOf(HWND dlg, HWND hwnd)
 {
@@ -64,10 +58,7 @@ void FocusControl(HWND ctl)
         SendMessage(ctl, EM_SETSEL, 0, -1);
 }
 
-HWND FirstTabItem(HWND dlg)
-{
-    return GetNextDlgTabItem(dlg, nullptr, 0);
-}
+HWND FirstTabItem(HWND dlg) { return GetNextDlgTabItem(dlg, nullptr, 0); }
 
 }  // namespace
 
@@ -97,8 +88,7 @@ LRESULT DefDlgProc(HWND dlg, UINT message, WPARAM wParam, LPARAM lParam)
         SendMessage(dlg, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED),
                     reinterpret_cast<LPARAM>(GetDlgItem(dlg, IDCANCEL)));
         return 0;
-    case DM_GETDEFID:
-        return MAKELONG(static_cast<unsigned>(DialogDefaultId(dlg)), DC_HASDEFID);
+    case DM_GETDEFID: return MAKELONG(static_cast<unsigned>(DialogDefaultId(dlg)), DC_HASDEFID);
     case DM_SETDEFID:
         d->defId = static_cast<int>(wParam);
         for (HWND c : d->children)
@@ -130,8 +120,7 @@ LRESULT DefDlgProc(HWND dlg, UINT message, WPARAM wParam, LPARAM lParam)
             FocusControl(f);
         return 0;
     }
-    default:
-        return DefWindowProc(dlg, message, wParam, lParam);
+    default: return DefWindowProc(dlg, message, wParam, lParam);
     }
 }
 
@@ -150,9 +139,8 @@ LRESULT DialogClassProc(HWND dlg, UINT message, WPARAM wParam, LPARAM lParam)
             return handled;
         // These answers are the procedure's own value; the others come
         // through DWLP_MSGRESULT.
-        bool direct = message == WM_INITDIALOG || message == WM_VKEYTOITEM ||
-                      message == 0x002F || message == 0x0037 || message == 0x0039 ||
-                      (message >= 0x0132 && message <= 0x0138);
+        bool direct = message == WM_INITDIALOG || message == WM_VKEYTOITEM || message == 0x002F || message == 0x0037 ||
+                      message == 0x0039 || (message >= 0x0132 && message <= 0x0138);
         if (direct)
             return handled;
         if (handled)
@@ -165,8 +153,7 @@ LRESULT DialogClassProc(HWND dlg, UINT message, WPARAM wParam, LPARAM lParam)
 
 // ---- creation -------------------------------------------------------------------------------
 
-static HWND MakeDialog(const DialogTemplate* t, HWND owner, DLGPROC proc, LPARAM param,
-                       bool modal)
+static HWND MakeDialog(const DialogTemplate* t, HWND owner, DLGPROC proc, LPARAM param, bool modal)
 {
     if (!t)
         return nullptr;
@@ -183,8 +170,8 @@ static HWND MakeDialog(const DialogTemplate* t, HWND owner, DLGPROC proc, LPARAM
         y += base.top;
     }
     DWORD style = (t->style & ~(WS_VISIBLE | WS_CHILD)) | WS_POPUP;
-    HWND dlg = CreateWindowEx(WS_EX_DLGMODALFRAME, WC_DIALOG, t->caption.c_str(), style, x, y,
-                              t->cx, t->cy, ownerTop, nullptr, nullptr, nullptr);
+    HWND dlg = CreateWindowEx(WS_EX_DLGMODALFRAME, WC_DIALOG, t->caption.c_str(), style, x, y, t->cx, t->cy, ownerTop,
+                              nullptr, nullptr, nullptr);
     if (!dlg)
         return nullptr;
     WindowRec* d = FindWindowRec(dlg);
@@ -194,10 +181,9 @@ static HWND MakeDialog(const DialogTemplate* t, HWND owner, DLGPROC proc, LPARAM
     SetWindowLongPtr(dlg, DWLP_DLGPROC, reinterpret_cast<intptr_t>(proc));
     for (const DialogItem& item : t->items) {
         DWORD s = item.style | WS_CHILD | WS_VISIBLE;
-        HWND c = CreateWindowEx(item.exStyle, item.className.c_str(), item.text.c_str(), s,
-                                item.x, item.y, item.cx, item.cy, dlg,
-                                reinterpret_cast<HMENU>(static_cast<intptr_t>(item.id)), nullptr,
-                                nullptr);
+        HWND c =
+            CreateWindowEx(item.exStyle, item.className.c_str(), item.text.c_str(), s, item.x, item.y, item.cx, item.cy,
+                           dlg, reinterpret_cast<HMENU>(static_cast<intptr_t>(item.id)), nullptr, nullptr);
         if (!c) {
             DestroyWindow(dlg);
             return nullptr;
@@ -287,8 +273,7 @@ static std::string DialogTexts(HWND dlg)
     return all;
 }
 
-intptr_t DialogBoxIndirectParam(HINSTANCE, const DialogTemplate* tmpl, HWND owner,
-                                DLGPROC proc, LPARAM param)
+intptr_t DialogBoxIndirectParam(HINSTANCE, const DialogTemplate* tmpl, HWND owner, DLGPROC proc, LPARAM param)
 {
     if (!tmpl)
         return -1;
@@ -304,8 +289,7 @@ intptr_t DialogBoxIndirectParam(HINSTANCE, const DialogTemplate* tmpl, HWND owne
     return result;
 }
 
-intptr_t DialogBoxParam(HINSTANCE instance, const char* templateName, HWND owner, DLGPROC proc,
-                        LPARAM param)
+intptr_t DialogBoxParam(HINSTANCE instance, const char* templateName, HWND owner, DLGPROC proc, LPARAM param)
 {
     const DialogTemplate* t = FindDialogTemplate(templateName);
     if (!t) {
@@ -320,8 +304,7 @@ intptr_t DialogBox(HINSTANCE instance, const char* templateName, HWND owner, DLG
     return DialogBoxParam(instance, templateName, owner, proc, 0);
 }
 
-HWND CreateDialogIndirectParam(HINSTANCE, const DialogTemplate* tmpl, HWND owner, DLGPROC proc,
-                               LPARAM param)
+HWND CreateDialogIndirectParam(HINSTANCE, const DialogTemplate* tmpl, HWND owner, DLGPROC proc, LPARAM param)
 {
     HWND dlg = MakeDialog(tmpl, owner, proc, param, false);
     if (dlg && (tmpl->style & WS_VISIBLE)) {
@@ -333,8 +316,7 @@ HWND CreateDialogIndirectParam(HINSTANCE, const DialogTemplate* tmpl, HWND owner
     return dlg;
 }
 
-HWND CreateDialogParam(HINSTANCE instance, const char* templateName, HWND owner, DLGPROC proc,
-                       LPARAM param)
+HWND CreateDialogParam(HINSTANCE instance, const char* templateName, HWND owner, DLGPROC proc, LPARAM param)
 {
     const DialogTemplate* t = FindDialogTemplate(templateName);
     if (!t) {
@@ -472,8 +454,7 @@ int IsDialogMessage(HWND dlg, MSG* msg)
             HandleMnemonic(dlg, static_cast<int>(msg->wParam)))
             return 1;
         break;
-    default:
-        break;
+    default: break;
     }
     TranslateMessage(msg);
     DispatchMessage(msg);

@@ -30,7 +30,7 @@ struct FileDialogState {
     bool save = false;
     std::vector<Filter> filters;
     size_t filter = 0;
-    std::string pattern;   // a pattern typed by the user replaces the filter's
+    std::string pattern;  // a pattern typed by the user replaces the filter's
     fs::path folder;
     std::vector<std::string> entries;  // as listed: "[..]", "[name]", files
 };
@@ -78,10 +78,7 @@ bool Matches(const std::string& name, const std::vector<std::string>& patterns)
     return false;
 }
 
-bool HasWildcard(const std::string& s)
-{
-    return s.find_first_of("*?") != std::string::npos;
-}
+bool HasWildcard(const std::string& s) { return s.find_first_of("*?") != std::string::npos; }
 
 std::vector<std::string> CurrentPatterns(const FileDialogState& st)
 {
@@ -104,9 +101,7 @@ void Fill(HWND dlg, FileDialogState& st)
         else if (!(st.ofn->Flags & OFN_FOLDERSONLY) && Matches(name, CurrentPatterns(st)))
             files.push_back(name);
     }
-    auto caseless = [](const std::string& a, const std::string& b) {
-        return strcasecmp(a.c_str(), b.c_str()) < 0;
-    };
+    auto caseless = [](const std::string& a, const std::string& b) { return strcasecmp(a.c_str(), b.c_str()) < 0; };
     std::sort(dirs.begin(), dirs.end(), caseless);
     std::sort(files.begin(), files.end(), caseless);
     st.entries.clear();
@@ -125,10 +120,7 @@ void Fill(HWND dlg, FileDialogState& st)
     SetDlgItemText(dlg, FILEDLG_FILTER, shown.c_str());
 }
 
-bool IsFolderEntry(const std::string& e)
-{
-    return e.size() >= 2 && e.front() == '[' && e.back() == ']';
-}
+bool IsFolderEntry(const std::string& e) { return e.size() >= 2 && e.front() == '[' && e.back() == ']'; }
 
 bool EnterFolder(HWND dlg, FileDialogState& st, const fs::path& to)
 {
@@ -181,10 +173,7 @@ bool StoreAnswer(FileDialogState& st, const fs::path& chosen)
     return true;
 }
 
-bool Hooked(const FileDialogState& st)
-{
-    return (st.ofn->Flags & OFN_ENABLEHOOK) && st.ofn->lpfnHook;
-}
+bool Hooked(const FileDialogState& st) { return (st.ofn->Flags & OFN_ENABLEHOOK) && st.ofn->lpfnHook; }
 
 // Sends a notification to the hook; returns its answer (the hook's result
 // and DWLP_MSGRESULT both nonzero: 1).
@@ -219,7 +208,8 @@ std::vector<std::string> SelectedFiles(HWND dlg, const FileDialogState& st)
     if (n <= 0)
         return names;
     std::vector<int> items(static_cast<size_t>(n));
-    SendDlgItemMessage(dlg, FILEDLG_LIST, LB_GETSELITEMS, static_cast<WPARAM>(n), reinterpret_cast<LPARAM>(items.data()));
+    SendDlgItemMessage(dlg, FILEDLG_LIST, LB_GETSELITEMS, static_cast<WPARAM>(n),
+                       reinterpret_cast<LPARAM>(items.data()));
     for (int i : items)
         if (i >= 0 && static_cast<size_t>(i) < st.entries.size() && !IsFolderEntry(st.entries[static_cast<size_t>(i)]))
             names.push_back(st.entries[static_cast<size_t>(i)]);
@@ -269,7 +259,8 @@ void Accept(HWND dlg, FileDialogState& st)
         typed.pop_back();
     if (typed.empty()) {
         int sel = static_cast<int>(SendDlgItemMessage(dlg, FILEDLG_LIST, LB_GETCURSEL, 0, 0));
-        if (sel >= 0 && static_cast<size_t>(sel) < st.entries.size() && IsFolderEntry(st.entries[static_cast<size_t>(sel)])) {
+        if (sel >= 0 && static_cast<size_t>(sel) < st.entries.size() &&
+            IsFolderEntry(st.entries[static_cast<size_t>(sel)])) {
             std::string e = st.entries[static_cast<size_t>(sel)];
             EnterFolder(dlg, st, st.folder / e.substr(1, e.size() - 2));
         }
@@ -382,8 +373,8 @@ intptr_t FileDialogProc(HWND dlg, UINT message, WPARAM wParam, LPARAM lParam)
             std::string e = st->entries[static_cast<size_t>(sel)];
             if (IsFolderEntry(e)) {
                 if (code == LBN_DBLCLK)
-                    EnterFolder(dlg, *st, e == "[..]" ? st->folder.parent_path()
-                                                      : st->folder / e.substr(1, e.size() - 2));
+                    EnterFolder(dlg, *st,
+                                e == "[..]" ? st->folder.parent_path() : st->folder / e.substr(1, e.size() - 2));
                 return 1;
             }
             SetDlgItemText(dlg, FILEDLG_NAME, e.c_str());
@@ -397,8 +388,7 @@ intptr_t FileDialogProc(HWND dlg, UINT message, WPARAM wParam, LPARAM lParam)
             return st->ofn->lpfnHook(dlg, message, wParam, lParam);
         return 0;
     }
-    default:
-        return 0;
+    default: return 0;
     }
 }
 
@@ -434,8 +424,8 @@ DialogTemplate BuildTemplate(const char* title, const OPENFILENAME* ofn)
     add(WC_BUTTON, "Cancel", IDCANCEL, BS_PUSHBUTTON | WS_TABSTOP, 350, 344, 80, 24);
     if (ofn->Flags & OFN_SHOWHELP)
         add(WC_BUTTON, "&Help", FILEDLG_HELP, BS_PUSHBUTTON | WS_TABSTOP, 10, 344, 80, 24);
-    const DialogTemplate* child = (ofn->Flags & OFN_ENABLETEMPLATE) && ofn->lpTemplateName
-                                      ? FindDialogTemplate(ofn->lpTemplateName) : nullptr;
+    const DialogTemplate* child =
+        (ofn->Flags & OFN_ENABLETEMPLATE) && ofn->lpTemplateName ? FindDialogTemplate(ofn->lpTemplateName) : nullptr;
     if (child) {
         // The caller's controls stand to the right of the file list.
         for (DialogItem item : child->items) {
@@ -469,24 +459,15 @@ int RunFileDialog(OPENFILENAME* ofn, bool save)
     st.folder = fs::weakly_canonical(start, ec);
     const char* title = ofn->lpstrTitle ? ofn->lpstrTitle : (save ? "Save As" : "Open");
     DialogTemplate t = BuildTemplate(title, ofn);
-    intptr_t r = DialogBoxIndirectParam(GetProgramInstance(), &t, ofn->hwndOwner, FileDialogProc,
-                                        reinterpret_cast<LPARAM>(&st));
+    intptr_t r =
+        DialogBoxIndirectParam(GetProgramInstance(), &t, ofn->hwndOwner, FileDialogProc, reinterpret_cast<LPARAM>(&st));
     return r == IDOK ? 1 : 0;
 }
 
 }  // namespace
 
-int GetOpenFileName(OPENFILENAME* ofn)
-{
-    return RunFileDialog(ofn, false);
-}
+int GetOpenFileName(OPENFILENAME* ofn) { return RunFileDialog(ofn, false); }
 
-int GetSaveFileName(OPENFILENAME* ofn)
-{
-    return RunFileDialog(ofn, true);
-}
+int GetSaveFileName(OPENFILENAME* ofn) { return RunFileDialog(ofn, true); }
 
-DWORD CommDlgExtendedError()
-{
-    return gLastDialogError;
-}
+DWORD CommDlgExtendedError() { return gLastDialogError; }

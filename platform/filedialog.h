@@ -30,12 +30,10 @@
 
 // OPENFILENAME flags.
 constexpr DWORD OFN_READONLY = 0x0001, OFN_OVERWRITEPROMPT = 0x0002, OFN_HIDEREADONLY = 0x0004,
-                OFN_NOCHANGEDIR = 0x0008, OFN_NOVALIDATE = 0x0100,
-                OFN_ALLOWMULTISELECT = 0x0200, OFN_PATHMUSTEXIST = 0x0800,
-                OFN_FILEMUSTEXIST = 0x1000, OFN_CREATEPROMPT = 0x2000, OFN_EXPLORER = 0x80000,
-                OFN_SHOWHELP = 0x0010, OFN_ENABLEHOOK = 0x0020, OFN_ENABLETEMPLATE = 0x0040,
-                OFN_NOTESTFILECREATE = 0x10000, OFN_ENABLESIZING = 0x800000,
-                OFN_FOLDERSONLY = 0x40000000;
+                OFN_NOCHANGEDIR = 0x0008, OFN_NOVALIDATE = 0x0100, OFN_ALLOWMULTISELECT = 0x0200,
+                OFN_PATHMUSTEXIST = 0x0800, OFN_FILEMUSTEXIST = 0x1000, OFN_CREATEPROMPT = 0x2000,
+                OFN_EXPLORER = 0x80000, OFN_SHOWHELP = 0x0010, OFN_ENABLEHOOK = 0x0020, OFN_ENABLETEMPLATE = 0x0040,
+                OFN_NOTESTFILECREATE = 0x10000, OFN_ENABLESIZING = 0x800000, OFN_FOLDERSONLY = 0x40000000;
 
 typedef intptr_t (*OFNHOOKPROC)(HWND dlg, UINT message, WPARAM wParam, LPARAM lParam);
 
@@ -44,19 +42,19 @@ struct OPENFILENAME {
     // Pairs of display name and patterns, each ended by a zero, the list by
     // a second zero: "Projects (*.PRJ)\0*.prj\0All (*.*)\0*.*\0\0".
     const char* lpstrFilter = nullptr;
-    DWORD nFilterIndex = 1;             // 1-based; set to the filter in force on return
-    char* lpstrFile = nullptr;          // in: proposed name or path; out: the chosen path
-    DWORD nMaxFile = 0;                 // size of lpstrFile
-    char* lpstrFileTitle = nullptr;     // out (optional): the name without its folder
+    DWORD nFilterIndex = 1;          // 1-based; set to the filter in force on return
+    char* lpstrFile = nullptr;       // in: proposed name or path; out: the chosen path
+    DWORD nMaxFile = 0;              // size of lpstrFile
+    char* lpstrFileTitle = nullptr;  // out (optional): the name without its folder
     DWORD nMaxFileTitle = 0;
     const char* lpstrInitialDir = nullptr;  // null: the folder of lpstrFile, else the current one
-    const char* lpstrTitle = nullptr;   // null: "Open" / "Save As"
+    const char* lpstrTitle = nullptr;       // null: "Open" / "Save As"
     DWORD Flags = 0;
-    WORD nFileOffset = 0;               // out: where the name starts in lpstrFile
-    WORD nFileExtension = 0;            // out: where the extension starts (0: none)
-    const char* lpstrDefExt = nullptr;  // added (with a '.') to a name without extension
-    LPARAM lCustData = 0;               // for the hook
-    OFNHOOKPROC lpfnHook = nullptr;     // OFN_ENABLEHOOK
+    WORD nFileOffset = 0;                  // out: where the name starts in lpstrFile
+    WORD nFileExtension = 0;               // out: where the extension starts (0: none)
+    const char* lpstrDefExt = nullptr;     // added (with a '.') to a name without extension
+    LPARAM lCustData = 0;                  // for the hook
+    OFNHOOKPROC lpfnHook = nullptr;        // OFN_ENABLEHOOK
     const char* lpTemplateName = nullptr;  // OFN_ENABLETEMPLATE: controls added beside the list
 };
 
@@ -70,16 +68,15 @@ struct NMHDR {
 struct OFNOTIFY {
     NMHDR hdr;
     OPENFILENAME* lpOFN = nullptr;
-    const char* pszFile = nullptr;   // CDN_FILEOK: the chosen path
+    const char* pszFile = nullptr;  // CDN_FILEOK: the chosen path
 };
-constexpr UINT CDN_INITDONE = 0u - 601u, CDN_SELCHANGE = 0u - 602u, CDN_FOLDERCHANGE = 0u - 603u,
-               CDN_HELP = 0u - 605u, CDN_FILEOK = 0u - 606u;
+constexpr UINT CDN_INITDONE = 0u - 601u, CDN_SELCHANGE = 0u - 602u, CDN_FOLDERCHANGE = 0u - 603u, CDN_HELP = 0u - 605u,
+               CDN_FILEOK = 0u - 606u;
 // wParam: size of the buffer at lParam; returns the length of the path.
 constexpr UINT CDM_GETFILEPATH = WM_USER + 101;
 
 // Ids of the dialog's controls, for scripted answers.
-enum { FILEDLG_FOLDER = 1088, FILEDLG_FILTER = 1089, FILEDLG_LIST = 1120, FILEDLG_NAME = 1152,
-       FILEDLG_HELP = 1038 };
+enum { FILEDLG_FOLDER = 1088, FILEDLG_FILTER = 1089, FILEDLG_LIST = 1120, FILEDLG_NAME = 1152, FILEDLG_HELP = 1038 };
 
 // Run the dialog; return 1 with the chosen path in lpstrFile, 0 when the
 // user cancelled or the path does not fit (CommDlgExtendedError tells).

@@ -23,9 +23,9 @@ const char* const kFontDir = "/usr/share/fonts/truetype/liberation/";
 struct FaceFile {
     FT_Face face = nullptr;
     int unitsPerEm = 2048;
-    int winAscent = 1854;   // the cell above the baseline, font units
+    int winAscent = 1854;  // the cell above the baseline, font units
     int winDescent = 434;
-    int avgWidth = 904;     // weighted average of the lowercase letters
+    int avgWidth = 904;  // weighted average of the lowercase letters
     int lineGap = 67;
 };
 
@@ -53,15 +53,12 @@ FT_Library gFreeType = nullptr;
 std::map<std::string, std::unique_ptr<FaceFile>> gFaceFiles;
 
 // The upper half of Windows-1252, whose 0x80..0x9F differ from Latin-1.
-const uint16_t kCp1252High[32] = {
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+const uint16_t kCp1252High[32] = {0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+                                  0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
+                                  0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+                                  0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
 
-unsigned CodePoint(unsigned char ch)
-{
-    return Cp1252ToUnicode(ch);
-}
+unsigned CodePoint(unsigned char ch) { return Cp1252ToUnicode(ch); }
 
 // The average character width as fonts of the Windows 3.1 era defined it:
 // lowercase letters and the space weighted by their frequency in English.
@@ -103,8 +100,7 @@ FaceFile* OpenFaceFile(const std::string& name)
             file->winAscent = f->ascender;
             file->winDescent = -f->descender;
         }
-        const TT_HoriHeader* hhea =
-            static_cast<const TT_HoriHeader*>(FT_Get_Sfnt_Table(f, FT_SFNT_HHEA));
+        const TT_HoriHeader* hhea = static_cast<const TT_HoriHeader*>(FT_Get_Sfnt_Table(f, FT_SFNT_HHEA));
         if (hhea)
             file->lineGap = hhea->Line_Gap;
         int avg = WeightedAverageWidth(f);
@@ -118,10 +114,7 @@ FaceFile* OpenFaceFile(const std::string& name)
     return result;
 }
 
-bool SameFace(const char* a, const char* b)
-{
-    return strcasecmp(a, b) == 0;
-}
+bool SameFace(const char* a, const char* b) { return strcasecmp(a, b) == 0; }
 
 std::string FileNameFor(const FontSpec& spec)
 {
@@ -129,15 +122,13 @@ std::string FileNameFor(const FontSpec& spec)
     bool fixed = (spec.pitchAndFamily & 3) == 1;
     std::string family = "Sans";
     if (SameFace(face, "Courier New") || SameFace(face, "Courier") || SameFace(face, "Fixedsys") ||
-        SameFace(face, "Terminal") || SameFace(face, "Lucida Console") ||
-        SameFace(face, "Liberation Mono") || (face[0] == 0 && fixed))
+        SameFace(face, "Terminal") || SameFace(face, "Lucida Console") || SameFace(face, "Liberation Mono") ||
+        (face[0] == 0 && fixed))
         family = "Mono";
-    else if (SameFace(face, "Times New Roman") || SameFace(face, "Times") ||
-             SameFace(face, "Liberation Serif"))
+    else if (SameFace(face, "Times New Roman") || SameFace(face, "Times") || SameFace(face, "Liberation Serif"))
         family = "Serif";
     bool bold = spec.weight >= 600;
-    std::string style = bold ? (spec.italic ? "BoldItalic" : "Bold")
-                             : (spec.italic ? "Italic" : "Regular");
+    std::string style = bold ? (spec.italic ? "BoldItalic" : "Bold") : (spec.italic ? "Italic" : "Regular");
     return "Liberation" + family + "-" + style + ".ttf";
 }
 
@@ -161,11 +152,9 @@ void ComputeMetrics(FontFace* f)
     m.ascent = ascent;
     m.descent = cellHeight - ascent;
     m.internalLeading = std::max(0, cellHeight - static_cast<int>(std::lround(emY)));
-    m.externalLeading = std::max(0, static_cast<int>(std::lround(file->lineGap * emY / upem)) -
-                                        m.internalLeading);
-    m.aveCharWidth = spec.width > 0 ? spec.width
-                                    : std::max(1, static_cast<int>(std::lround(
-                                                      file->avgWidth * emX / upem)));
+    m.externalLeading = std::max(0, static_cast<int>(std::lround(file->lineGap * emY / upem)) - m.internalLeading);
+    m.aveCharWidth =
+        spec.width > 0 ? spec.width : std::max(1, static_cast<int>(std::lround(file->avgWidth * emX / upem)));
     m.weight = spec.weight;
     m.italic = spec.italic;
     m.underline = spec.underline;
@@ -221,9 +210,7 @@ Glyph& LoadGlyph(FontFace* f, unsigned char ch)
     for (int y = 0; y < g.rows; y++) {
         const uint8_t* src = bm.buffer + static_cast<ptrdiff_t>(y) * bm.pitch;
         for (int x = 0; x < g.width; x++) {
-            uint8_t v = bm.pixel_mode == FT_PIXEL_MODE_MONO
-                            ? ((src[x >> 3] >> (7 - (x & 7))) & 1 ? 255 : 0)
-                            : src[x];
+            uint8_t v = bm.pixel_mode == FT_PIXEL_MODE_MONO ? ((src[x >> 3] >> (7 - (x & 7))) & 1 ? 255 : 0) : src[x];
             g.coverage[static_cast<size_t>(y) * g.width + x] = v;
         }
     }
@@ -232,10 +219,7 @@ Glyph& LoadGlyph(FontFace* f, unsigned char ch)
 
 }  // namespace
 
-unsigned Cp1252ToUnicode(unsigned char ch)
-{
-    return (ch >= 0x80 && ch < 0xA0) ? kCp1252High[ch - 0x80] : ch;
-}
+unsigned Cp1252ToUnicode(unsigned char ch) { return (ch >= 0x80 && ch < 0xA0) ? kCp1252High[ch - 0x80] : ch; }
 
 FontFace* RealizeFont(const FontSpec& request)
 {
@@ -244,9 +228,8 @@ FontFace* RealizeFont(const FontSpec& request)
     spec.face[sizeof spec.face - 1] = 0;
     for (auto& f : faces) {
         const FontSpec& s = f->spec;
-        if (s.height == spec.height && s.width == spec.width && s.weight == spec.weight &&
-            s.italic == spec.italic && s.underline == spec.underline &&
-            s.strikeOut == spec.strikeOut && s.pitchAndFamily == spec.pitchAndFamily &&
+        if (s.height == spec.height && s.width == spec.width && s.weight == spec.weight && s.italic == spec.italic &&
+            s.underline == spec.underline && s.strikeOut == spec.strikeOut && s.pitchAndFamily == spec.pitchAndFamily &&
             std::strcmp(s.face, spec.face) == 0)
             return f.get();
     }
@@ -258,15 +241,9 @@ FontFace* RealizeFont(const FontSpec& request)
     return faces.back().get();
 }
 
-const FontMetrics& FontGetMetrics(FontFace* font)
-{
-    return font->metrics;
-}
+const FontMetrics& FontGetMetrics(FontFace* font) { return font->metrics; }
 
-int FontCharWidth(FontFace* font, unsigned char ch)
-{
-    return font->advance[ch];
-}
+int FontCharWidth(FontFace* font, unsigned char ch) { return font->advance[ch]; }
 
 int FontTextWidth(FontFace* font, const char* text, int len)
 {
@@ -276,13 +253,10 @@ int FontTextWidth(FontFace* font, const char* text, int len)
     return w;
 }
 
-bool FontHasGlyphs(FontFace* font)
-{
-    return font->file->face != nullptr;
-}
+bool FontHasGlyphs(FontFace* font) { return font->file->face != nullptr; }
 
-int FontDrawText(FontFace* font, RasterSurface& s, const RasterRect& clip, int x, int y,
-                 const char* text, int len, uint32_t rgb, uint32_t value8)
+int FontDrawText(FontFace* font, RasterSurface& s, const RasterRect& clip, int x, int y, const char* text, int len,
+                 uint32_t rgb, uint32_t value8)
 {
     const FontMetrics& m = font->metrics;
     const int baseline = y + m.ascent;
@@ -291,8 +265,8 @@ int FontDrawText(FontFace* font, RasterSurface& s, const RasterRect& clip, int x
         unsigned char ch = static_cast<unsigned char>(text[i]);
         Glyph& g = LoadGlyph(font, ch);
         if (!g.coverage.empty())
-            RasterBlendMask(s, clip, pen + g.left, baseline - g.top, g.coverage.data(), g.width,
-                            g.rows, g.width, rgb, value8);
+            RasterBlendMask(s, clip, pen + g.left, baseline - g.top, g.coverage.data(), g.width, g.rows, g.width, rgb,
+                            value8);
         pen += font->advance[ch];
     }
     const int width = pen - x;

@@ -21,18 +21,18 @@
 #include "platform/raster.h"
 
 struct FontSpec {
-    int height = 0;         // > 0 cell height, < 0 em height, 0 the default
-    int width = 0;          // average character width, 0 = the face's own
-    int weight = 400;       // 100..900, 700 bold
+    int height = 0;    // > 0 cell height, < 0 em height, 0 the default
+    int width = 0;     // average character width, 0 = the face's own
+    int weight = 400;  // 100..900, 700 bold
     bool italic = false;
     bool underline = false;
     bool strikeOut = false;
-    int pitchAndFamily = 0; // low two bits: 1 fixed pitch, 2 variable
+    int pitchAndFamily = 0;  // low two bits: 1 fixed pitch, 2 variable
     char face[32] = {};
 };
 
 struct FontMetrics {
-    int height;          // ascent + descent
+    int height;  // ascent + descent
     int ascent;
     int descent;
     int internalLeading;
@@ -42,7 +42,7 @@ struct FontMetrics {
     int weight;
     bool italic, underline, strikeOut;
     bool fixedPitch;
-    char face[32];       // the requested face (or the stock face's name)
+    char face[32];  // the requested face (or the stock face's name)
 };
 
 struct FontFace;
@@ -58,8 +58,8 @@ int FontTextWidth(FontFace* font, const char* text, int len);
 // first character's origin at x, in rgb (value8 on 8-bit surfaces), with
 // underline and strike-out when the request asked for them. Returns the
 // width drawn.
-int FontDrawText(FontFace* font, RasterSurface& s, const RasterRect& clip, int x, int y,
-                 const char* text, int len, uint32_t rgb, uint32_t value8);
+int FontDrawText(FontFace* font, RasterSurface& s, const RasterRect& clip, int x, int y, const char* text, int len,
+                 uint32_t rgb, uint32_t value8);
 // The Unicode code point of a Windows-1252 byte.
 unsigned Cp1252ToUnicode(unsigned char ch);
 // Whether the face's file was found (text is drawn at all).

@@ -10,8 +10,7 @@ void ResizeFramebuffer(Framebuffer& fb, int width, int height)
     const int rows = std::min(height, fb.height);
     const int cols = std::min(width, fb.width);
     for (int y = 0; y < rows; y++)
-        std::copy_n(&fb.pixels[static_cast<size_t>(y) * fb.width], cols,
-                    &pixels[static_cast<size_t>(y) * width]);
+        std::copy_n(&fb.pixels[static_cast<size_t>(y) * fb.width], cols, &pixels[static_cast<size_t>(y) * width]);
     fb.width = width;
     fb.height = height;
     fb.pixels = std::move(pixels);

@@ -28,21 +28,18 @@ HGDIOBJ gDefaultBitmap = nullptr;
 
 // The classic desktop's system colours, as 0x00BBGGRR.
 const COLORREF kSysColors[25] = {
-    RGB(200, 200, 200), RGB(0, 128, 128),   RGB(0, 0, 128),     RGB(128, 128, 128),
-    RGB(192, 192, 192), RGB(255, 255, 255), RGB(0, 0, 0),       RGB(0, 0, 0),
-    RGB(0, 0, 0),       RGB(255, 255, 255), RGB(192, 192, 192), RGB(192, 192, 192),
-    RGB(128, 128, 128), RGB(0, 0, 128),     RGB(255, 255, 255), RGB(192, 192, 192),
-    RGB(128, 128, 128), RGB(128, 128, 128), RGB(0, 0, 0),       RGB(192, 192, 192),
-    RGB(255, 255, 255), RGB(0, 0, 0),       RGB(223, 223, 223), RGB(0, 0, 0),
-    RGB(255, 255, 225)};
+    RGB(200, 200, 200), RGB(0, 128, 128),   RGB(0, 0, 128),     RGB(128, 128, 128), RGB(192, 192, 192),
+    RGB(255, 255, 255), RGB(0, 0, 0),       RGB(0, 0, 0),       RGB(0, 0, 0),       RGB(255, 255, 255),
+    RGB(192, 192, 192), RGB(192, 192, 192), RGB(128, 128, 128), RGB(0, 0, 128),     RGB(255, 255, 255),
+    RGB(192, 192, 192), RGB(128, 128, 128), RGB(128, 128, 128), RGB(0, 0, 0),       RGB(192, 192, 192),
+    RGB(255, 255, 255), RGB(0, 0, 0),       RGB(223, 223, 223), RGB(0, 0, 0),       RGB(255, 255, 225)};
 
 // The 20 static colours of the default palette.
 const PALETTEENTRY kDefaultPalette[20] = {
-    {0, 0, 0, 0},       {128, 0, 0, 0},     {0, 128, 0, 0},     {128, 128, 0, 0},
-    {0, 0, 128, 0},     {128, 0, 128, 0},   {0, 128, 128, 0},   {192, 192, 192, 0},
-    {192, 220, 192, 0}, {166, 202, 240, 0}, {255, 251, 240, 0}, {160, 160, 164, 0},
-    {128, 128, 128, 0}, {255, 0, 0, 0},     {0, 255, 0, 0},     {255, 255, 0, 0},
-    {0, 0, 255, 0},     {255, 0, 255, 0},   {0, 255, 255, 0},   {255, 255, 255, 0}};
+    {0, 0, 0, 0},       {128, 0, 0, 0},     {0, 128, 0, 0},     {128, 128, 0, 0},   {0, 0, 128, 0},
+    {128, 0, 128, 0},   {0, 128, 128, 0},   {192, 192, 192, 0}, {192, 220, 192, 0}, {166, 202, 240, 0},
+    {255, 251, 240, 0}, {160, 160, 164, 0}, {128, 128, 128, 0}, {255, 0, 0, 0},     {0, 255, 0, 0},
+    {255, 255, 0, 0},   {0, 0, 255, 0},     {255, 0, 255, 0},   {0, 255, 255, 0},   {255, 255, 255, 0}};
 
 }  // namespace
 
@@ -127,14 +124,11 @@ void GdiInitStockObjects()
     // The system font of the classic desktop: bold, 16 pixels, 7 wide.
     gStock[SYSTEM_FONT] = MakeFont(StockLogFont(16, 7, FW_BOLD, VARIABLE_PITCH, "System"), true);
     gStock[DEVICE_DEFAULT_FONT] = gStock[SYSTEM_FONT];
-    gStock[DEFAULT_GUI_FONT] =
-        MakeFont(StockLogFont(-11, 0, FW_NORMAL, VARIABLE_PITCH, "MS Shell Dlg"), true);
-    gStock[ANSI_VAR_FONT] =
-        MakeFont(StockLogFont(13, 0, FW_NORMAL, VARIABLE_PITCH, "MS Sans Serif"), true);
+    gStock[DEFAULT_GUI_FONT] = MakeFont(StockLogFont(-11, 0, FW_NORMAL, VARIABLE_PITCH, "MS Shell Dlg"), true);
+    gStock[ANSI_VAR_FONT] = MakeFont(StockLogFont(13, 0, FW_NORMAL, VARIABLE_PITCH, "MS Sans Serif"), true);
     gStock[ANSI_FIXED_FONT] = MakeFont(StockLogFont(13, 8, FW_NORMAL, FIXED_PITCH, "Courier"), true);
     gStock[OEM_FIXED_FONT] = MakeFont(StockLogFont(12, 8, FW_NORMAL, FIXED_PITCH, "Terminal"), true);
-    gStock[SYSTEM_FIXED_FONT] =
-        MakeFont(StockLogFont(15, 8, FW_NORMAL, FIXED_PITCH, "Fixedsys"), true);
+    gStock[SYSTEM_FIXED_FONT] = MakeFont(StockLogFont(15, 8, FW_NORMAL, FIXED_PITCH, "Fixedsys"), true);
     auto pal = NewObject(KIND_PALETTE);
     pal->entries.assign(kDefaultPalette, kDefaultPalette + 20);
     pal->stock = true;
@@ -244,8 +238,7 @@ RasterSurface GdiSurfaceOfDc(Dc* dc)
         if (GdiObject* o = GdiFindObject(dc->state.bitmap, KIND_BITMAP))
             return GdiSurfaceOfBitmap(o->bitmap);
         break;
-    case DC_SCREEN:
-        break;
+    case DC_SCREEN: break;
     }
     return RasterSurface{};
 }
@@ -292,10 +285,7 @@ uint32_t GdiPixelValue(const Dc* dc, const RasterSurface& s, COLORREF c)
     return static_cast<uint32_t>(NearestColorIndex(s.colorTable, s.colorCount, rgb));
 }
 
-COLORREF GdiColorRefOfRgb(uint32_t rgb)
-{
-    return RGB((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF);
-}
+COLORREF GdiColorRefOfRgb(uint32_t rgb) { return RGB((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF); }
 
 // The raster operation and the value a ROP2 mode makes of a pen colour.
 RasterOp GdiRop2Op(int rop2, const RasterSurface& s, uint32_t& value)
@@ -306,8 +296,7 @@ RasterOp GdiRop2Op(int rop2, const RasterSurface& s, uint32_t& value)
         value = s.bitsPerPixel == 8 ? NearestColorIndex(s.colorTable, s.colorCount, 0) : 0;
         return RASTER_COPY;
     case R2_WHITE:
-        value = s.bitsPerPixel == 8 ? NearestColorIndex(s.colorTable, s.colorCount, 0xFFFFFF)
-                                    : 0xFFFFFF;
+        value = s.bitsPerPixel == 8 ? NearestColorIndex(s.colorTable, s.colorCount, 0xFFFFFF) : 0xFFFFFF;
         return RASTER_COPY;
     case R2_NOTCOPYPEN: value = ~value & all; return RASTER_COPY;
     case R2_XORPEN: return RASTER_XOR;
@@ -361,15 +350,26 @@ BrushInk GdiBrushOf(const Dc* dc, const RasterSurface& s, HGDIOBJ brush, bool us
 // Dash lengths of the cosmetic pen styles, in pixels.
 static void DashPattern(int style, const int*& dashes, int& count)
 {
-    static const int dash[] = {18, 6}, dot[] = {3, 3}, dashDot[] = {9, 6, 3, 6},
-                     dashDotDot[] = {9, 3, 3, 3, 3, 3};
+    static const int dash[] = {18, 6}, dot[] = {3, 3}, dashDot[] = {9, 6, 3, 6}, dashDotDot[] = {9, 3, 3, 3, 3, 3};
     dashes = nullptr;
     count = 0;
     switch (style) {
-    case PS_DASH: dashes = dash; count = 2; break;
-    case PS_DOT: dashes = dot; count = 2; break;
-    case PS_DASHDOT: dashes = dashDot; count = 4; break;
-    case PS_DASHDOTDOT: dashes = dashDotDot; count = 6; break;
+    case PS_DASH:
+        dashes = dash;
+        count = 2;
+        break;
+    case PS_DOT:
+        dashes = dot;
+        count = 2;
+        break;
+    case PS_DASHDOT:
+        dashes = dashDot;
+        count = 4;
+        break;
+    case PS_DASHDOTDOT:
+        dashes = dashDotDot;
+        count = 6;
+        break;
     default: break;
     }
 }
@@ -392,13 +392,12 @@ void GdiDrawPenLine(Dc* dc, RasterSurface& s, const PenInk& ink, int x0, int y0,
     bool gaps = dc->state.bkMode == OPAQUE && ink.op != RASTER_NOP;
     uint32_t gapValue = GdiPixelValue(dc, s, dc->state.bkColor);
     RasterOp gapOp = gaps ? GdiRop2Op(dc->state.rop2, s, gapValue) : RASTER_NOP;
-    RasterStyledLine(s, clip, x0, y0, x1, y1, dashes, count, ink.value, ink.op, gaps, gapValue,
-                     gapOp);
+    RasterStyledLine(s, clip, x0, y0, x1, y1, dashes, count, ink.value, ink.op, gaps, gapValue, gapOp);
 }
 
 // The band between outer and inner (inner may be empty), each pixel once.
-void GdiFillFrame(RasterSurface& s, const RasterRect& clip, RasterRect outer, RasterRect inner,
-               uint32_t value, RasterOp op)
+void GdiFillFrame(RasterSurface& s, const RasterRect& clip, RasterRect outer, RasterRect inner, uint32_t value,
+                  RasterOp op)
 {
     if (outer.left >= outer.right || outer.top >= outer.bottom)
         return;
@@ -476,10 +475,7 @@ HDC CreatePaintDC(HWND hwnd, const RECT& clip)
     return hdc;
 }
 
-HDC CreateFramebufferDC(Framebuffer* fb)
-{
-    return fb ? AddDc(DC_FRAMEBUFFER, nullptr, fb) : nullptr;
-}
+HDC CreateFramebufferDC(Framebuffer* fb) { return fb ? AddDc(DC_FRAMEBUFFER, nullptr, fb) : nullptr; }
 
 int ReleaseDC(HWND hwnd, HDC hdc)
 {
@@ -489,15 +485,9 @@ int ReleaseDC(HWND hwnd, HDC hdc)
     return RemoveDc(hdc);
 }
 
-HDC CreateCompatibleDC(HDC hdc)
-{
-    return AddDc(DC_MEMORY, nullptr, nullptr);
-}
+HDC CreateCompatibleDC(HDC hdc) { return AddDc(DC_MEMORY, nullptr, nullptr); }
 
-int DeleteDC(HDC hdc)
-{
-    return RemoveDc(hdc);
-}
+int DeleteDC(HDC hdc) { return RemoveDc(hdc); }
 
 int SaveDC(HDC hdc)
 {
@@ -588,15 +578,9 @@ HGDIOBJ GetStockObject(int which)
     return gStock[which];
 }
 
-HPEN CreatePen(int style, int width, COLORREF color)
-{
-    return static_cast<HPEN>(MakePen(style, width, color, false));
-}
+HPEN CreatePen(int style, int width, COLORREF color) { return static_cast<HPEN>(MakePen(style, width, color, false)); }
 
-HBRUSH CreateSolidBrush(COLORREF color)
-{
-    return static_cast<HBRUSH>(MakeBrush(BS_SOLID, color, false));
-}
+HBRUSH CreateSolidBrush(COLORREF color) { return static_cast<HBRUSH>(MakeBrush(BS_SOLID, color, false)); }
 
 HBRUSH GetSysColorBrush(int index)
 {
@@ -606,15 +590,11 @@ HBRUSH GetSysColorBrush(int index)
     return static_cast<HBRUSH>(gSysBrushes[index]);
 }
 
-COLORREF GetSysColor(int index)
-{
-    return (index >= 0 && index < 25) ? kSysColors[index] : 0;
-}
+COLORREF GetSysColor(int index) { return (index >= 0 && index < 25) ? kSysColors[index] : 0; }
 
-HFONT CreateFont(int height, int width, int escapement, int orientation, int weight,
-                 DWORD italic, DWORD underline, DWORD strikeOut, DWORD charSet,
-                 DWORD outPrecision, DWORD clipPrecision, DWORD quality, DWORD pitchAndFamily,
-                 const char* face)
+HFONT CreateFont(int height, int width, int escapement, int orientation, int weight, DWORD italic, DWORD underline,
+                 DWORD strikeOut, DWORD charSet, DWORD outPrecision, DWORD clipPrecision, DWORD quality,
+                 DWORD pitchAndFamily, const char* face)
 {
     LOGFONT lf{};
     lf.lfHeight = height;
@@ -663,10 +643,7 @@ static HBITMAP MakeBitmap32(int width, int height)
     return static_cast<HBITMAP>(AddObject(std::move(o)));
 }
 
-HBITMAP CreateCompatibleBitmap(HDC hdc, int width, int height)
-{
-    return MakeBitmap32(width, height);
-}
+HBITMAP CreateCompatibleBitmap(HDC hdc, int width, int height) { return MakeBitmap32(width, height); }
 
 HBITMAP CreateBitmap(int width, int height, UINT planes, UINT bitsPerPixel, const void* bits)
 {
@@ -691,8 +668,7 @@ HBITMAP CreateBitmap(int width, int height, UINT planes, UINT bitsPerPixel, cons
     return h;
 }
 
-HBITMAP CreateDIBSection(HDC hdc, const BITMAPINFO* bmi, UINT usage, void** bits, void* section,
-                         DWORD offset)
+HBITMAP CreateDIBSection(HDC hdc, const BITMAPINFO* bmi, UINT usage, void** bits, void* section, DWORD offset)
 {
     if (bits)
         *bits = nullptr;
@@ -700,8 +676,8 @@ HBITMAP CreateDIBSection(HDC hdc, const BITMAPINFO* bmi, UINT usage, void** bits
         return nullptr;
     const BITMAPINFOHEADER& h = bmi->bmiHeader;
     int width = h.biWidth, height = h.biHeight < 0 ? -h.biHeight : h.biHeight;
-    if ((h.biBitCount != 8 && h.biBitCount != 32) || h.biCompression != BI_RGB || width <= 0 ||
-        height <= 0 || width > 32768 || height > 32768)
+    if ((h.biBitCount != 8 && h.biBitCount != 32) || h.biCompression != BI_RGB || width <= 0 || height <= 0 ||
+        width > 32768 || height > 32768)
         return nullptr;
     auto o = NewObject(KIND_BITMAP);
     Bitmap& b = o->bitmap;
@@ -748,8 +724,7 @@ UINT GetDIBColorTable(HDC hdc, UINT start, UINT count, RGBQUAD* colors)
     UINT n = std::min<UINT>(count, static_cast<UINT>(b->colorTable.size()) - start);
     for (UINT i = 0; i < n; i++) {
         uint32_t c = b->colorTable[start + i];
-        colors[i] = RGBQUAD{static_cast<BYTE>(c), static_cast<BYTE>(c >> 8),
-                            static_cast<BYTE>(c >> 16), 0};
+        colors[i] = RGBQUAD{static_cast<BYTE>(c), static_cast<BYTE>(c >> 8), static_cast<BYTE>(c >> 16), 0};
     }
     return n;
 }
@@ -761,8 +736,7 @@ UINT SetDIBColorTable(HDC hdc, UINT start, UINT count, const RGBQUAD* colors)
         return 0;
     UINT n = std::min<UINT>(count, static_cast<UINT>(b->colorTable.size()) - start);
     for (UINT i = 0; i < n; i++)
-        b->colorTable[start + i] = (colors[i].rgbRed << 16) | (colors[i].rgbGreen << 8) |
-                                   colors[i].rgbBlue;
+        b->colorTable[start + i] = (colors[i].rgbRed << 16) | (colors[i].rgbGreen << 8) | colors[i].rgbBlue;
     return n;
 }
 
@@ -836,7 +810,11 @@ int GetObject(HGDIOBJ obj, int size, void* buffer)
     case KIND_FONT: return give(&o->logFont, sizeof o->logFont);
     case KIND_BITMAP: {
         const Bitmap& b = o->bitmap;
-        BITMAP bm{0, b.width, b.height, static_cast<LONG>(b.rowBytes), 1,
+        BITMAP bm{0,
+                  b.width,
+                  b.height,
+                  static_cast<LONG>(b.rowBytes),
+                  1,
                   static_cast<WORD>(b.bitsPerPixel),
                   b.isSection ? const_cast<uint8_t*>(b.storage.data()) : nullptr};
         return give(&bm, sizeof bm);
@@ -923,26 +901,25 @@ UINT GetNearestPaletteIndex(HPALETTE palette, COLORREF color)
     std::vector<uint32_t> table;
     for (const PALETTEENTRY& e : o->entries)
         table.push_back((e.peRed << 16) | (e.peGreen << 8) | e.peBlue);
-    return static_cast<UINT>(
-        NearestColorIndex(table.data(), static_cast<int>(table.size()), GdiRgbOfColorRef(color)));
+    return static_cast<UINT>(NearestColorIndex(table.data(), static_cast<int>(table.size()), GdiRgbOfColorRef(color)));
 }
 
 // ---- state -------------------------------------------------------------
 
-#define DC_SETTER(Name, Getter, Type, field, fail)         \
-    Type Name(HDC hdc, Type value)                         \
-    {                                                      \
-        Dc* dc = GdiFindDc(hdc);                              \
-        if (!dc)                                           \
-            return fail;                                   \
-        Type previous = dc->state.field;                   \
-        dc->state.field = value;                           \
-        return previous;                                   \
-    }                                                      \
-    Type Getter(HDC hdc)                                   \
-    {                                                      \
-        Dc* dc = GdiFindDc(hdc);                              \
-        return dc ? dc->state.field : fail;                \
+#define DC_SETTER(Name, Getter, Type, field, fail)                                                                     \
+    Type Name(HDC hdc, Type value)                                                                                     \
+    {                                                                                                                  \
+        Dc* dc = GdiFindDc(hdc);                                                                                       \
+        if (!dc)                                                                                                       \
+            return fail;                                                                                               \
+        Type previous = dc->state.field;                                                                               \
+        dc->state.field = value;                                                                                       \
+        return previous;                                                                                               \
+    }                                                                                                                  \
+    Type Getter(HDC hdc)                                                                                               \
+    {                                                                                                                  \
+        Dc* dc = GdiFindDc(hdc);                                                                                       \
+        return dc ? dc->state.field : fail;                                                                            \
     }
 
 DC_SETTER(SetROP2, GetROP2, int, rop2, 0)
@@ -972,7 +949,4 @@ int SetPolyFillMode(HDC hdc, int mode)
     return previous;
 }
 
-uint32_t ColorRefToPixel(COLORREF color)
-{
-    return GdiResolveRgb(nullptr, color);
-}
+uint32_t ColorRefToPixel(COLORREF color) { return GdiResolveRgb(nullptr, color); }

@@ -58,63 +58,178 @@ constexpr COLORREF PALETTERGB(unsigned r, unsigned g, unsigned b) { return 0x020
 constexpr COLORREF CLR_INVALID = 0xFFFFFFFFu;
 
 // ---- constants ---------------------------------------------------------
-enum { R2_BLACK = 1, R2_NOTMERGEPEN = 2, R2_MASKNOTPEN = 3, R2_NOTCOPYPEN = 4,
-       R2_MASKPENNOT = 5, R2_NOT = 6, R2_XORPEN = 7, R2_NOTMASKPEN = 8, R2_MASKPEN = 9,
-       R2_NOTXORPEN = 10, R2_NOP = 11, R2_MERGENOTPEN = 12, R2_COPYPEN = 13,
-       R2_MERGEPENNOT = 14, R2_MERGEPEN = 15, R2_WHITE = 16 };
-enum { PS_SOLID = 0, PS_DASH = 1, PS_DOT = 2, PS_DASHDOT = 3, PS_DASHDOTDOT = 4, PS_NULL = 5,
-       PS_INSIDEFRAME = 6, PS_COSMETIC = 0, PS_GEOMETRIC = 0x10000 };
+enum {
+    R2_BLACK = 1,
+    R2_NOTMERGEPEN = 2,
+    R2_MASKNOTPEN = 3,
+    R2_NOTCOPYPEN = 4,
+    R2_MASKPENNOT = 5,
+    R2_NOT = 6,
+    R2_XORPEN = 7,
+    R2_NOTMASKPEN = 8,
+    R2_MASKPEN = 9,
+    R2_NOTXORPEN = 10,
+    R2_NOP = 11,
+    R2_MERGENOTPEN = 12,
+    R2_COPYPEN = 13,
+    R2_MERGEPENNOT = 14,
+    R2_MERGEPEN = 15,
+    R2_WHITE = 16
+};
+enum {
+    PS_SOLID = 0,
+    PS_DASH = 1,
+    PS_DOT = 2,
+    PS_DASHDOT = 3,
+    PS_DASHDOTDOT = 4,
+    PS_NULL = 5,
+    PS_INSIDEFRAME = 6,
+    PS_COSMETIC = 0,
+    PS_GEOMETRIC = 0x10000
+};
 enum { BS_SOLID = 0, BS_NULL = 1, BS_HOLLOW = 1 };
 enum { TRANSPARENT = 1, OPAQUE = 2 };
 enum { ALTERNATE = 1, WINDING = 2 };
-enum { BLACKONWHITE = 1, WHITEONBLACK = 2, COLORONCOLOR = 3, HALFTONE = 4,
-       STRETCH_DELETESCANS = 3 };
-enum : UINT { TA_NOUPDATECP = 0, TA_UPDATECP = 1, TA_LEFT = 0, TA_RIGHT = 2, TA_CENTER = 6,
-              TA_TOP = 0, TA_BOTTOM = 8, TA_BASELINE = 24 };
-enum : UINT { DT_TOP = 0, DT_LEFT = 0, DT_CENTER = 0x1, DT_RIGHT = 0x2, DT_VCENTER = 0x4,
-              DT_BOTTOM = 0x8, DT_WORDBREAK = 0x10, DT_SINGLELINE = 0x20,
-              DT_EXPANDTABS = 0x40, DT_TABSTOP = 0x80, DT_NOCLIP = 0x100,
-              DT_EXTERNALLEADING = 0x200, DT_CALCRECT = 0x400, DT_NOPREFIX = 0x800,
-              DT_END_ELLIPSIS = 0x8000 };
+enum { BLACKONWHITE = 1, WHITEONBLACK = 2, COLORONCOLOR = 3, HALFTONE = 4, STRETCH_DELETESCANS = 3 };
+enum : UINT {
+    TA_NOUPDATECP = 0,
+    TA_UPDATECP = 1,
+    TA_LEFT = 0,
+    TA_RIGHT = 2,
+    TA_CENTER = 6,
+    TA_TOP = 0,
+    TA_BOTTOM = 8,
+    TA_BASELINE = 24
+};
+enum : UINT {
+    DT_TOP = 0,
+    DT_LEFT = 0,
+    DT_CENTER = 0x1,
+    DT_RIGHT = 0x2,
+    DT_VCENTER = 0x4,
+    DT_BOTTOM = 0x8,
+    DT_WORDBREAK = 0x10,
+    DT_SINGLELINE = 0x20,
+    DT_EXPANDTABS = 0x40,
+    DT_TABSTOP = 0x80,
+    DT_NOCLIP = 0x100,
+    DT_EXTERNALLEADING = 0x200,
+    DT_CALCRECT = 0x400,
+    DT_NOPREFIX = 0x800,
+    DT_END_ELLIPSIS = 0x8000
+};
 // Ternary raster operations of the blits.
-enum : DWORD { SRCCOPY = 0x00CC0020, SRCPAINT = 0x00EE0086, SRCAND = 0x008800C6,
-               SRCINVERT = 0x00660046, NOTSRCCOPY = 0x00330008, DSTINVERT = 0x00550009,
-               PATCOPY = 0x00F00021, PATINVERT = 0x005A0049, BLACKNESS = 0x00000042,
-               WHITENESS = 0x00FF0062 };
-enum { WHITE_BRUSH = 0, LTGRAY_BRUSH = 1, GRAY_BRUSH = 2, DKGRAY_BRUSH = 3, BLACK_BRUSH = 4,
-       NULL_BRUSH = 5, HOLLOW_BRUSH = 5, WHITE_PEN = 6, BLACK_PEN = 7, NULL_PEN = 8,
-       OEM_FIXED_FONT = 10, ANSI_FIXED_FONT = 11, ANSI_VAR_FONT = 12, SYSTEM_FONT = 13,
-       DEVICE_DEFAULT_FONT = 14, DEFAULT_PALETTE = 15, SYSTEM_FIXED_FONT = 16,
-       DEFAULT_GUI_FONT = 17 };
-enum { FW_DONTCARE = 0, FW_THIN = 100, FW_LIGHT = 300, FW_NORMAL = 400, FW_MEDIUM = 500,
-       FW_SEMIBOLD = 600, FW_BOLD = 700, FW_HEAVY = 900 };
+enum : DWORD {
+    SRCCOPY = 0x00CC0020,
+    SRCPAINT = 0x00EE0086,
+    SRCAND = 0x008800C6,
+    SRCINVERT = 0x00660046,
+    NOTSRCCOPY = 0x00330008,
+    DSTINVERT = 0x00550009,
+    PATCOPY = 0x00F00021,
+    PATINVERT = 0x005A0049,
+    BLACKNESS = 0x00000042,
+    WHITENESS = 0x00FF0062
+};
+enum {
+    WHITE_BRUSH = 0,
+    LTGRAY_BRUSH = 1,
+    GRAY_BRUSH = 2,
+    DKGRAY_BRUSH = 3,
+    BLACK_BRUSH = 4,
+    NULL_BRUSH = 5,
+    HOLLOW_BRUSH = 5,
+    WHITE_PEN = 6,
+    BLACK_PEN = 7,
+    NULL_PEN = 8,
+    OEM_FIXED_FONT = 10,
+    ANSI_FIXED_FONT = 11,
+    ANSI_VAR_FONT = 12,
+    SYSTEM_FONT = 13,
+    DEVICE_DEFAULT_FONT = 14,
+    DEFAULT_PALETTE = 15,
+    SYSTEM_FIXED_FONT = 16,
+    DEFAULT_GUI_FONT = 17
+};
+enum {
+    FW_DONTCARE = 0,
+    FW_THIN = 100,
+    FW_LIGHT = 300,
+    FW_NORMAL = 400,
+    FW_MEDIUM = 500,
+    FW_SEMIBOLD = 600,
+    FW_BOLD = 700,
+    FW_HEAVY = 900
+};
 enum { ANSI_CHARSET = 0, DEFAULT_CHARSET = 1, OEM_CHARSET = 255 };
-enum { OUT_DEFAULT_PRECIS = 0, OUT_STRING_PRECIS = 1, OUT_CHARACTER_PRECIS = 2,
-       OUT_STROKE_PRECIS = 3, OUT_TT_PRECIS = 4 };
+enum {
+    OUT_DEFAULT_PRECIS = 0,
+    OUT_STRING_PRECIS = 1,
+    OUT_CHARACTER_PRECIS = 2,
+    OUT_STROKE_PRECIS = 3,
+    OUT_TT_PRECIS = 4
+};
 enum { CLIP_DEFAULT_PRECIS = 0, CLIP_CHARACTER_PRECIS = 1, CLIP_STROKE_PRECIS = 2 };
 enum { DEFAULT_QUALITY = 0, DRAFT_QUALITY = 1, PROOF_QUALITY = 2 };
-enum { DEFAULT_PITCH = 0, FIXED_PITCH = 1, VARIABLE_PITCH = 2,
-       FF_DONTCARE = 0x00, FF_ROMAN = 0x10, FF_SWISS = 0x20, FF_MODERN = 0x30 };
+enum {
+    DEFAULT_PITCH = 0,
+    FIXED_PITCH = 1,
+    VARIABLE_PITCH = 2,
+    FF_DONTCARE = 0x00,
+    FF_ROMAN = 0x10,
+    FF_SWISS = 0x20,
+    FF_MODERN = 0x30
+};
 enum { BI_RGB = 0 };
 enum { DIB_RGB_COLORS = 0, DIB_PAL_COLORS = 1 };
 enum { PC_RESERVED = 1, PC_EXPLICIT = 2, PC_NOCOLLAPSE = 4 };
-enum { OBJ_PEN = 1, OBJ_BRUSH = 2, OBJ_DC = 3, OBJ_PAL = 5, OBJ_FONT = 6, OBJ_BITMAP = 7,
-       OBJ_MEMDC = 10 };
+enum { OBJ_PEN = 1, OBJ_BRUSH = 2, OBJ_DC = 3, OBJ_PAL = 5, OBJ_FONT = 6, OBJ_BITMAP = 7, OBJ_MEMDC = 10 };
 // GetDeviceCaps indexes and answers.
-enum { HORZRES = 8, VERTRES = 10, BITSPIXEL = 12, PLANES = 14, NUMCOLORS = 24,
-       RASTERCAPS = 38, LOGPIXELSX = 88, LOGPIXELSY = 90, SIZEPALETTE = 104,
-       RC_PALETTE = 0x0100 };
+enum {
+    HORZRES = 8,
+    VERTRES = 10,
+    BITSPIXEL = 12,
+    PLANES = 14,
+    NUMCOLORS = 24,
+    RASTERCAPS = 38,
+    LOGPIXELSX = 88,
+    LOGPIXELSY = 90,
+    SIZEPALETTE = 104,
+    RC_PALETTE = 0x0100
+};
 // System colours (GetSysColor); (HBRUSH)(COLOR_x + 1) passes as a brush.
-enum { COLOR_SCROLLBAR = 0, COLOR_BACKGROUND = 1, COLOR_ACTIVECAPTION = 2,
-       COLOR_INACTIVECAPTION = 3, COLOR_MENU = 4, COLOR_WINDOW = 5, COLOR_WINDOWFRAME = 6,
-       COLOR_MENUTEXT = 7, COLOR_WINDOWTEXT = 8, COLOR_CAPTIONTEXT = 9,
-       COLOR_ACTIVEBORDER = 10, COLOR_INACTIVEBORDER = 11, COLOR_APPWORKSPACE = 12,
-       COLOR_HIGHLIGHT = 13, COLOR_HIGHLIGHTTEXT = 14, COLOR_BTNFACE = 15,
-       COLOR_BTNSHADOW = 16, COLOR_GRAYTEXT = 17, COLOR_BTNTEXT = 18,
-       COLOR_INACTIVECAPTIONTEXT = 19, COLOR_BTNHIGHLIGHT = 20, COLOR_3DDKSHADOW = 21,
-       COLOR_3DLIGHT = 22, COLOR_INFOTEXT = 23, COLOR_INFOBK = 24,
-       COLOR_3DFACE = 15, COLOR_3DSHADOW = 16, COLOR_3DHILIGHT = 20,
-       COLOR_3DHIGHLIGHT = 20, COLOR_BTNHILIGHT = 20 };
+enum {
+    COLOR_SCROLLBAR = 0,
+    COLOR_BACKGROUND = 1,
+    COLOR_ACTIVECAPTION = 2,
+    COLOR_INACTIVECAPTION = 3,
+    COLOR_MENU = 4,
+    COLOR_WINDOW = 5,
+    COLOR_WINDOWFRAME = 6,
+    COLOR_MENUTEXT = 7,
+    COLOR_WINDOWTEXT = 8,
+    COLOR_CAPTIONTEXT = 9,
+    COLOR_ACTIVEBORDER = 10,
+    COLOR_INACTIVEBORDER = 11,
+    COLOR_APPWORKSPACE = 12,
+    COLOR_HIGHLIGHT = 13,
+    COLOR_HIGHLIGHTTEXT = 14,
+    COLOR_BTNFACE = 15,
+    COLOR_BTNSHADOW = 16,
+    COLOR_GRAYTEXT = 17,
+    COLOR_BTNTEXT = 18,
+    COLOR_INACTIVECAPTIONTEXT = 19,
+    COLOR_BTNHIGHLIGHT = 20,
+    COLOR_3DDKSHADOW = 21,
+    COLOR_3DLIGHT = 22,
+    COLOR_INFOTEXT = 23,
+    COLOR_INFOBK = 24,
+    COLOR_3DFACE = 15,
+    COLOR_3DSHADOW = 16,
+    COLOR_3DHILIGHT = 20,
+    COLOR_3DHIGHLIGHT = 20,
+    COLOR_BTNHILIGHT = 20
+};
 
 // ---- records -----------------------------------------------------------
 struct LOGFONT {
@@ -183,14 +298,14 @@ static_assert(sizeof(RGBQUAD) == 4, "RGBQUAD layout");
 struct BITMAPINFOHEADER {
     DWORD biSize;
     LONG biWidth;
-    LONG biHeight;      // > 0 bottom-up rows, < 0 top-down
+    LONG biHeight;  // > 0 bottom-up rows, < 0 top-down
     WORD biPlanes;
-    WORD biBitCount;    // 8, 24 or 32
+    WORD biBitCount;  // 8, 24 or 32
     DWORD biCompression;
     DWORD biSizeImage;
     LONG biXPelsPerMeter;
     LONG biYPelsPerMeter;
-    DWORD biClrUsed;    // 0: all 256 entries for 8 bits
+    DWORD biClrUsed;  // 0: all 256 entries for 8 bits
     DWORD biClrImportant;
 };
 static_assert(sizeof(BITMAPINFOHEADER) == 40, "BITMAPINFOHEADER layout");
@@ -207,7 +322,7 @@ struct BITMAP {
     LONG bmWidthBytes;
     WORD bmPlanes;
     WORD bmBitsPixel;
-    void* bmBits;       // the bits of a DIB section, else null
+    void* bmBits;  // the bits of a DIB section, else null
 };
 
 struct LOGPEN {
@@ -238,8 +353,8 @@ int ReleaseDC(HWND hwnd, HDC hdc);
 HDC CreateCompatibleDC(HDC hdc);
 // Ends any context; returns 1, or 0 when unknown.
 int DeleteDC(HDC hdc);
-int SaveDC(HDC hdc);                 // not kept: returns 1
-int RestoreDC(HDC hdc, int saved);   // returns 1
+int SaveDC(HDC hdc);                // not kept: returns 1
+int RestoreDC(HDC hdc, int saved);  // returns 1
 
 // Narrows the clip rectangle; returns 1 (simple region) or 0 (empty).
 int IntersectClipRect(HDC hdc, int left, int top, int right, int bottom);
@@ -255,9 +370,8 @@ HPEN CreatePen(int style, int width, COLORREF color);
 HBRUSH CreateSolidBrush(COLORREF color);
 HBRUSH GetSysColorBrush(int index);  // a stock brush of the system colour
 COLORREF GetSysColor(int index);
-HFONT CreateFont(int height, int width, int escapement, int orientation, int weight,
-                 DWORD italic, DWORD underline, DWORD strikeOut, DWORD charSet,
-                 DWORD outPrecision, DWORD clipPrecision, DWORD quality,
+HFONT CreateFont(int height, int width, int escapement, int orientation, int weight, DWORD italic, DWORD underline,
+                 DWORD strikeOut, DWORD charSet, DWORD outPrecision, DWORD clipPrecision, DWORD quality,
                  DWORD pitchAndFamily, const char* face);
 HFONT CreateFontIndirect(const LOGFONT* lf);
 // A logical palette of lp->palNumEntries entries (1..256).
@@ -272,8 +386,7 @@ HBITMAP CreateBitmap(int width, int height, UINT planes, UINT bitsPerPixel, cons
 // pixels (rows padded to 4 bytes). The colour table of an 8-bit section is
 // bmiColors (DIB_RGB_COLORS) or, with DIB_PAL_COLORS, WORD indexes into the
 // context's palette. Returns null for other formats or sizes.
-HBITMAP CreateDIBSection(HDC hdc, const BITMAPINFO* bmi, UINT usage, void** bits,
-                         void* section, DWORD offset);
+HBITMAP CreateDIBSection(HDC hdc, const BITMAPINFO* bmi, UINT usage, void** bits, void* section, DWORD offset);
 // A bitmap from the bytes of a .bmp file (1, 4, 8, 24 or 32 bits,
 // uncompressed), scaled to width x height by nearest pixel (0: its own
 // size): pictures with a colour table become 8-bit top-down DIB sections
@@ -363,12 +476,28 @@ int DrawFocusRect(HDC hdc, const RECT* rect);
 enum { FLOODFILLBORDER = 0, FLOODFILLSURFACE = 1 };
 int ExtFloodFill(HDC hdc, int x, int y, COLORREF color, UINT type);
 // The three-dimensional edges of the desktop's controls in its system colours.
-enum : UINT { BDR_RAISEDOUTER = 0x1, BDR_SUNKENOUTER = 0x2, BDR_RAISEDINNER = 0x4,
-              BDR_SUNKENINNER = 0x8, EDGE_RAISED = 0x5, EDGE_SUNKEN = 0xA, EDGE_ETCHED = 0x6,
-              EDGE_BUMP = 0x9 };
-enum : UINT { BF_LEFT = 0x1, BF_TOP = 0x2, BF_RIGHT = 0x4, BF_BOTTOM = 0x8, BF_RECT = 0xF,
-              BF_MIDDLE = 0x800, BF_SOFT = 0x1000, BF_ADJUST = 0x2000, BF_FLAT = 0x4000,
-              BF_MONO = 0x8000 };
+enum : UINT {
+    BDR_RAISEDOUTER = 0x1,
+    BDR_SUNKENOUTER = 0x2,
+    BDR_RAISEDINNER = 0x4,
+    BDR_SUNKENINNER = 0x8,
+    EDGE_RAISED = 0x5,
+    EDGE_SUNKEN = 0xA,
+    EDGE_ETCHED = 0x6,
+    EDGE_BUMP = 0x9
+};
+enum : UINT {
+    BF_LEFT = 0x1,
+    BF_TOP = 0x2,
+    BF_RIGHT = 0x4,
+    BF_BOTTOM = 0x8,
+    BF_RECT = 0xF,
+    BF_MIDDLE = 0x800,
+    BF_SOFT = 0x1000,
+    BF_ADJUST = 0x2000,
+    BF_FLAT = 0x4000,
+    BF_MONO = 0x8000
+};
 // Draws the outer and inner borders named by edge on the sides in flags;
 // BF_MIDDLE fills the inside with the face colour, BF_ADJUST shrinks rect
 // to the inside. Returns 1.
@@ -376,7 +505,7 @@ int DrawEdge(HDC hdc, RECT* rect, UINT edge, UINT flags);
 // Returns the colour set (CLR_INVALID outside the target or clip).
 COLORREF SetPixel(HDC hdc, int x, int y, COLORREF color);
 int SetPixelV(HDC hdc, int x, int y, COLORREF color);
-COLORREF GetPixel(HDC hdc, int x, int y);   // CLR_INVALID outside the target
+COLORREF GetPixel(HDC hdc, int x, int y);  // CLR_INVALID outside the target
 
 // ---- blits -------------------------------------------------------------
 // Copies (SRCCOPY), exclusive-ors (SRCINVERT), ANDs (SRCAND) or ORs
@@ -384,28 +513,26 @@ COLORREF GetPixel(HDC hdc, int x, int y);   // CLR_INVALID outside the target
 // BLACKNESS, WHITENESS and DSTINVERT need no source. Returns 1 or 0.
 int BitBlt(HDC dst, int x, int y, int width, int height, HDC src, int sx, int sy, DWORD rop);
 // As BitBlt with scaling by nearest pixel; negative widths or heights mirror.
-int StretchBlt(HDC dst, int x, int y, int width, int height, HDC src, int sx, int sy,
-               int swidth, int sheight, DWORD rop);
+int StretchBlt(HDC dst, int x, int y, int width, int height, HDC src, int sx, int sy, int swidth, int sheight,
+               DWORD rop);
 int PatBlt(HDC hdc, int x, int y, int width, int height, DWORD rop);
 // Draws a part of a DIB held by the caller (8, 24 or 32 bits) scaled onto
 // the context; returns the number of rows drawn, 0 on failure.
-int StretchDIBits(HDC hdc, int x, int y, int width, int height, int sx, int sy, int swidth,
-                  int sheight, const void* bits, const BITMAPINFO* bmi, UINT usage, DWORD rop);
+int StretchDIBits(HDC hdc, int x, int y, int width, int height, int sx, int sy, int swidth, int sheight,
+                  const void* bits, const BITMAPINFO* bmi, UINT usage, DWORD rop);
 // Copies rows of a bitmap into the caller's DIB bits (24 or 32 bits, or 8
 // bits: an 8-bit section's own indexes, or with DIB_PAL_COLORS the indexes
 // of the context's selected palette nearest to each pixel, the first of
 // equally near entries winning); bits null fills in the header only.
 // Returns the number of rows copied.
-int GetDIBits(HDC hdc, HBITMAP bitmap, UINT startRow, UINT rows, void* bits, BITMAPINFO* bmi,
-              UINT usage);
+int GetDIBits(HDC hdc, HBITMAP bitmap, UINT startRow, UINT rows, void* bits, BITMAPINFO* bmi, UINT usage);
 
 // ---- icons -------------------------------------------------------------
 enum : UINT { DI_MASK = 1, DI_IMAGE = 2, DI_NORMAL = 3 };
 // Draws the icon (or cursor) picture at (x, y) scaled to width x height by
 // nearest pixel (0: its own size); pixels less than half opaque are left
 // out. Returns 1, or 0 for an unknown icon or context.
-int DrawIconEx(HDC hdc, int x, int y, HICON icon, int width, int height, UINT step, HBRUSH flicker,
-               UINT flags);
+int DrawIconEx(HDC hdc, int x, int y, HICON icon, int width, int height, UINT step, HBRUSH flicker, UINT flags);
 
 // ---- text --------------------------------------------------------------
 // Draws count bytes of text at (x, y) by the text alignment, in the text
@@ -423,14 +550,11 @@ int GetTextMetrics(HDC hdc, TEXTMETRIC* tm);
 int GetTextFace(HDC hdc, int size, char* face);
 // Draws text with tabs expanded to the stops (none: every 8 average
 // character widths); returns MAKELONG(width, height) of the text.
-LONG TabbedTextOut(HDC hdc, int x, int y, const char* text, int count, int tabCount,
-                   const int* tabStops, int tabOrigin);
+LONG TabbedTextOut(HDC hdc, int x, int y, const char* text, int count, int tabCount, const int* tabStops,
+                   int tabOrigin);
 
 // The names with the ANSI suffix that the editor's code uses.
-inline int TextOutA(HDC hdc, int x, int y, const char* text, int count)
-{
-    return TextOut(hdc, x, y, text, count);
-}
+inline int TextOutA(HDC hdc, int x, int y, const char* text, int count) { return TextOut(hdc, x, y, text, count); }
 inline int DrawTextA(HDC hdc, const char* text, int count, RECT* rect, UINT format)
 {
     return DrawText(hdc, text, count, rect, format);

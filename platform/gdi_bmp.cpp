@@ -114,12 +114,10 @@ HBITMAP BitmapOfPicture(const BmpPicture& pic, int width, int height)
     if (pic.indexed)
         for (int i = 0; i < 256; i++) {
             uint32_t c = pic.table[i];
-            info.colors[i] = RGBQUAD{static_cast<BYTE>(c), static_cast<BYTE>(c >> 8),
-                                     static_cast<BYTE>(c >> 16), 0};
+            info.colors[i] = RGBQUAD{static_cast<BYTE>(c), static_cast<BYTE>(c >> 8), static_cast<BYTE>(c >> 16), 0};
         }
     void* bits = nullptr;
-    HBITMAP bm = CreateDIBSection(nullptr, reinterpret_cast<BITMAPINFO*>(&info), DIB_RGB_COLORS,
-                                  &bits, nullptr, 0);
+    HBITMAP bm = CreateDIBSection(nullptr, reinterpret_cast<BITMAPINFO*>(&info), DIB_RGB_COLORS, &bits, nullptr, 0);
     if (!bm)
         return nullptr;
     const size_t stride = ((static_cast<size_t>(w) * info.header.biBitCount + 31) / 32) * 4;
@@ -180,12 +178,8 @@ COLORREF GetNearestColor(HDC hdc, COLORREF color)
         return CLR_INVALID;
     RasterSurface s = GdiSurfaceOfDc(dc);
     if (s.origin && s.bitsPerPixel == 8 && s.colorCount > 0)
-        return GdiColorRefOfRgb(
-            s.colorTable[NearestColorIndex(s.colorTable, s.colorCount, GdiResolveRgb(dc, color))]);
+        return GdiColorRefOfRgb(s.colorTable[NearestColorIndex(s.colorTable, s.colorCount, GdiResolveRgb(dc, color))]);
     return GdiColorRefOfRgb(GdiResolveRgb(dc, color));
 }
 
-int GdiFlush()
-{
-    return 1;
-}
+int GdiFlush() { return 1; }

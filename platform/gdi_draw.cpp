@@ -42,11 +42,27 @@ bool BlitOpOf(DWORD rop, BlitOp& b)
     case SRCAND: b.op = RASTER_AND; break;
     case SRCPAINT: b.op = RASTER_OR; break;
     case NOTSRCCOPY: b.invertSource = true; break;
-    case DSTINVERT: b.needsSource = false; b.op = RASTER_NOT; break;
-    case PATCOPY: b.needsSource = false; b.usePattern = true; break;
-    case PATINVERT: b.needsSource = false; b.usePattern = true; b.op = RASTER_XOR; break;
-    case BLACKNESS: b.needsSource = false; b.black = true; break;
-    case WHITENESS: b.needsSource = false; b.white = true; break;
+    case DSTINVERT:
+        b.needsSource = false;
+        b.op = RASTER_NOT;
+        break;
+    case PATCOPY:
+        b.needsSource = false;
+        b.usePattern = true;
+        break;
+    case PATINVERT:
+        b.needsSource = false;
+        b.usePattern = true;
+        b.op = RASTER_XOR;
+        break;
+    case BLACKNESS:
+        b.needsSource = false;
+        b.black = true;
+        break;
+    case WHITENESS:
+        b.needsSource = false;
+        b.white = true;
+        break;
     default: return false;
     }
     return true;
@@ -54,8 +70,7 @@ bool BlitOpOf(DWORD rop, BlitOp& b)
 
 bool SameColorTables(const RasterSurface& a, const RasterSurface& b)
 {
-    return a.colorCount == b.colorCount &&
-           std::equal(a.colorTable, a.colorTable + a.colorCount, b.colorTable);
+    return a.colorCount == b.colorCount && std::equal(a.colorTable, a.colorTable + a.colorCount, b.colorTable);
 }
 
 // Copies, scales or combines src onto the destination rectangle
@@ -92,16 +107,16 @@ int BlitCore(Dc* dc, int x, int y, int width, int height, const BlitSource& src,
     } else if (b.black || b.white) {
         fixedValue = GdiPixelValue(dc, ds, b.black ? RGB(0, 0, 0) : RGB(255, 255, 255));
     }
-    const bool rawIndexes = b.needsSource && ds.bitsPerPixel == 8 &&
-                            src.surface->bitsPerPixel == 8 && SameColorTables(ds, *src.surface);
+    const bool rawIndexes =
+        b.needsSource && ds.bitsPerPixel == 8 && src.surface->bitsPerPixel == 8 && SameColorTables(ds, *src.surface);
 
     const int x0 = std::max(d.left, clip.left), x1 = std::min(d.right, clip.right);
     const int y0 = std::max(d.top, clip.top), y1 = std::min(d.bottom, clip.bottom);
     if (x0 >= x1 || y0 >= y1)
         return 1;
     const int cw = x1 - x0, ch = y1 - y0;
-    if (b.needsSource && !mirrorX && !mirrorY && dw == sw && dh == sh && b.op == RASTER_COPY &&
-        !b.invertSource && ds.bitsPerPixel == 32 && src.surface->bitsPerPixel == 32) {
+    if (b.needsSource && !mirrorX && !mirrorY && dw == sw && dh == sh && b.op == RASTER_COPY && !b.invertSource &&
+        ds.bitsPerPixel == 32 && src.surface->bitsPerPixel == 32) {
         // A plain copy at the same size: whole rows, in the order that
         // keeps an overlapping copy within one picture right.
         const RasterSurface& ss = *src.surface;
@@ -158,8 +173,7 @@ int BlitCore(Dc* dc, int x, int y, int width, int height, const BlitSource& src,
                     v = RasterGetPixel(ss, sxx, syy);
                 } else {
                     uint32_t rgb = RasterGetRgb(ss, sxx, syy);
-                    v = ds.bitsPerPixel == 8 ? NearestColorIndex(ds.colorTable, ds.colorCount, rgb)
-                                             : rgb;
+                    v = ds.bitsPerPixel == 8 ? NearestColorIndex(ds.colorTable, ds.colorCount, rgb) : rgb;
                 }
                 out[k] = b.invertSource ? (~v & all) : v;
             }
@@ -306,8 +320,7 @@ int Rectangle(HDC hdc, int left, int top, int right, int bottom)
         RasterRect outer{r.left + lo, r.top + lo, r.right + hi, r.bottom + hi};
         if (insideFrame)
             outer = {r.left, r.top, r.right, r.bottom};
-        inner = {outer.left + pen.width, outer.top + pen.width, outer.right - pen.width,
-                 outer.bottom - pen.width};
+        inner = {outer.left + pen.width, outer.top + pen.width, outer.right - pen.width, outer.bottom - pen.width};
         if (brush.visible && inner.left < inner.right && inner.top < inner.bottom)
             RasterFillRect(s, clip, inner, brush.value, brush.op);
         GdiFillFrame(s, clip, outer, inner, pen.value, pen.op);
@@ -349,8 +362,8 @@ int Ellipse(HDC hdc, int left, int top, int right, int bottom)
         // Without a pen the brush fills the ellipse of the box one pixel smaller.
         box.right--;
         box.bottom--;
-        RasterEllipse(s, GdiClipOfDc(dc), box, brush.visible, brush.value, brush.op, brush.visible,
-                      brush.value, brush.op);
+        RasterEllipse(s, GdiClipOfDc(dc), box, brush.visible, brush.value, brush.op, brush.visible, brush.value,
+                      brush.op);
         return 1;
     }
     if (pen.width > 1) {
@@ -359,12 +372,10 @@ int Ellipse(HDC hdc, int left, int top, int right, int bottom)
         RasterRect outer{box.left + lo, box.top + lo, box.right + hi, box.bottom + hi};
         RasterRect inner{outer.left + pen.width, outer.top + pen.width, outer.right - pen.width,
                          outer.bottom - pen.width};
-        RasterEllipseRing(s, GdiClipOfDc(dc), outer, inner, pen.value, pen.op, brush.visible,
-                          brush.value, brush.op);
+        RasterEllipseRing(s, GdiClipOfDc(dc), outer, inner, pen.value, pen.op, brush.visible, brush.value, brush.op);
         return 1;
     }
-    RasterEllipse(s, GdiClipOfDc(dc), box, true, pen.value, pen.op, brush.visible, brush.value,
-                  brush.op);
+    RasterEllipse(s, GdiClipOfDc(dc), box, true, pen.value, pen.op, brush.visible, brush.value, brush.op);
     return 1;
 }
 
@@ -381,8 +392,8 @@ int Polygon(HDC hdc, const POINT* points, int count)
         std::vector<RasterPoint> pts(static_cast<size_t>(count));
         for (int i = 0; i < count; i++)
             pts[i] = RasterPoint{points[i].x, points[i].y};
-        RasterFillPolygon(s, GdiClipOfDc(dc), pts.data(), count, dc->state.polyFillMode == WINDING,
-                          brush.value, brush.op);
+        RasterFillPolygon(s, GdiClipOfDc(dc), pts.data(), count, dc->state.polyFillMode == WINDING, brush.value,
+                          brush.op);
     }
     PenInk pen = GdiPenOf(dc, s);
     if (pen.visible)
@@ -402,8 +413,7 @@ int FillRect(HDC hdc, const RECT* rect, HBRUSH brush)
     RasterSurface s = GdiSurfaceOfDc(dc);
     BrushInk ink = GdiBrushOf(dc, s, brush, false);
     if (ink.visible && s.origin)
-        RasterFillRect(s, GdiClipOfDc(dc), {rect->left, rect->top, rect->right, rect->bottom},
-                       ink.value, RASTER_COPY);
+        RasterFillRect(s, GdiClipOfDc(dc), {rect->left, rect->top, rect->right, rect->bottom}, ink.value, RASTER_COPY);
     return 1;
 }
 
@@ -416,8 +426,7 @@ int FrameRect(HDC hdc, const RECT* rect, HBRUSH brush)
     BrushInk ink = GdiBrushOf(dc, s, brush, false);
     if (ink.visible && s.origin)
         GdiFillFrame(s, GdiClipOfDc(dc), {rect->left, rect->top, rect->right, rect->bottom},
-                     {rect->left + 1, rect->top + 1, rect->right - 1, rect->bottom - 1}, ink.value,
-                     RASTER_COPY);
+                     {rect->left + 1, rect->top + 1, rect->right - 1, rect->bottom - 1}, ink.value, RASTER_COPY);
     return 1;
 }
 
@@ -428,8 +437,7 @@ int InvertRect(HDC hdc, const RECT* rect)
         return 0;
     RasterSurface s = GdiSurfaceOfDc(dc);
     if (s.origin)
-        RasterFillRect(s, GdiClipOfDc(dc), {rect->left, rect->top, rect->right, rect->bottom}, 0,
-                       RASTER_NOT);
+        RasterFillRect(s, GdiClipOfDc(dc), {rect->left, rect->top, rect->right, rect->bottom}, 0, RASTER_NOT);
     return 1;
 }
 
@@ -529,10 +537,14 @@ int DrawEdge(HDC hdc, RECT* rect, UINT edge, UINT flags)
             RasterFillRect(s, clip, {r.left, r.bottom - 1, r.right, r.bottom}, br, RASTER_COPY);
         if (flags & BF_RIGHT)
             RasterFillRect(s, clip, {r.right - 1, r.top, r.right, r.bottom}, br, RASTER_COPY);
-        if (flags & BF_TOP) r.top++;
-        if (flags & BF_LEFT) r.left++;
-        if (flags & BF_BOTTOM) r.bottom--;
-        if (flags & BF_RIGHT) r.right--;
+        if (flags & BF_TOP)
+            r.top++;
+        if (flags & BF_LEFT)
+            r.left++;
+        if (flags & BF_BOTTOM)
+            r.bottom--;
+        if (flags & BF_RIGHT)
+            r.right--;
     };
     const bool flat = (flags & (BF_FLAT | BF_MONO)) != 0;
     if (s.origin) {
@@ -574,10 +586,7 @@ COLORREF SetPixel(HDC hdc, int x, int y, COLORREF color)
     return GdiColorRefOfRgb(RasterGetRgb(s, x, y));
 }
 
-int SetPixelV(HDC hdc, int x, int y, COLORREF color)
-{
-    return SetPixel(hdc, x, y, color) != CLR_INVALID;
-}
+int SetPixelV(HDC hdc, int x, int y, COLORREF color) { return SetPixel(hdc, x, y, color) != CLR_INVALID; }
 
 COLORREF GetPixel(HDC hdc, int x, int y)
 {
@@ -597,8 +606,8 @@ int BitBlt(HDC dst, int x, int y, int width, int height, HDC src, int sx, int sy
     return StretchBlt(dst, x, y, width, height, src, sx, sy, width, height, rop);
 }
 
-int StretchBlt(HDC dst, int x, int y, int width, int height, HDC src, int sx, int sy,
-               int swidth, int sheight, DWORD rop)
+int StretchBlt(HDC dst, int x, int y, int width, int height, HDC src, int sx, int sy, int swidth, int sheight,
+               DWORD rop)
 {
     Dc* dc = GdiFindDc(dst);
     if (!dc)
@@ -625,8 +634,8 @@ int PatBlt(HDC hdc, int x, int y, int width, int height, DWORD rop)
     return BlitCore(dc, x, y, width, height, BlitSource{}, rop);
 }
 
-int StretchDIBits(HDC hdc, int x, int y, int width, int height, int sx, int sy, int swidth,
-                  int sheight, const void* bits, const BITMAPINFO* bmi, UINT usage, DWORD rop)
+int StretchDIBits(HDC hdc, int x, int y, int width, int height, int sx, int sy, int swidth, int sheight,
+                  const void* bits, const BITMAPINFO* bmi, UINT usage, DWORD rop)
 {
     Dc* dc = GdiFindDc(hdc);
     if (!dc)
@@ -646,8 +655,7 @@ int StretchDIBits(HDC hdc, int x, int y, int width, int height, int sx, int sy, 
     return std::abs(sheight);
 }
 
-int GetDIBits(HDC hdc, HBITMAP bitmap, UINT startRow, UINT rows, void* bits, BITMAPINFO* bmi,
-              UINT usage)
+int GetDIBits(HDC hdc, HBITMAP bitmap, UINT startRow, UINT rows, void* bits, BITMAPINFO* bmi, UINT usage)
 {
     GdiObject* o = GdiFindObject(bitmap, KIND_BITMAP);
     if (!o || !bmi)
@@ -682,8 +690,7 @@ int GetDIBits(HDC hdc, HBITMAP bitmap, UINT startRow, UINT rows, void* bits, BIT
         h.biClrUsed = static_cast<DWORD>(bm.colorTable.size());
         for (size_t i = 0; i < bm.colorTable.size(); i++) {
             uint32_t c = bm.colorTable[i];
-            bmi->bmiColors[i] = RGBQUAD{static_cast<BYTE>(c), static_cast<BYTE>(c >> 8),
-                                        static_cast<BYTE>(c >> 16), 0};
+            bmi->bmiColors[i] = RGBQUAD{static_cast<BYTE>(c), static_cast<BYTE>(c >> 8), static_cast<BYTE>(c >> 16), 0};
         }
     }
     if (!bits)

@@ -17,7 +17,7 @@ struct Bitmap {
     int bitsPerPixel = 32;         // 32 or 8
     std::vector<uint8_t> storage;  // the rows as the caller sees them
     ptrdiff_t rowBytes = 0;
-    bool bottomUp = false;         // DIB sections with a positive height
+    bool bottomUp = false;  // DIB sections with a positive height
     bool isSection = false;
     std::vector<uint32_t> colorTable;  // 8 bits: 0x00RRGGBB per index
 };
@@ -25,7 +25,7 @@ struct Bitmap {
 struct GdiObject {
     ObjectKind kind;
     bool stock = false;
-    int selectCount = 0;   // contexts holding it
+    int selectCount = 0;  // contexts holding it
     // pens and brushes
     int style = 0;
     int width = 1;
@@ -58,8 +58,8 @@ struct DcState {
 struct Dc {
     DcKind kind;
     HWND hwnd = nullptr;
-    bool isPaint = false;      // made by BeginPaint: EndPaint shows the picture
-    bool isFrame = false;      // made by GetWindowDC: draws into the frame strip
+    bool isPaint = false;  // made by BeginPaint: EndPaint shows the picture
+    bool isFrame = false;  // made by GetWindowDC: draws into the frame strip
     Framebuffer* fb = nullptr;
     DcState state;
     std::vector<DcState> saved;
@@ -107,7 +107,7 @@ PenInk GdiPenOf(const Dc* dc, const RasterSurface& s);
 BrushInk GdiBrushOf(const Dc* dc, const RasterSurface& s, HGDIOBJ brush, bool useRop2);
 void GdiDrawPenLine(Dc* dc, RasterSurface& s, const PenInk& ink, int x0, int y0, int x1, int y1);
 // The band between outer and inner, each pixel once.
-void GdiFillFrame(RasterSurface& s, const RasterRect& clip, RasterRect outer, RasterRect inner,
-                  uint32_t value, RasterOp op);
+void GdiFillFrame(RasterSurface& s, const RasterRect& clip, RasterRect outer, RasterRect inner, uint32_t value,
+                  RasterOp op);
 FontFace* GdiFaceOf(GdiObject* font);
 FontFace* GdiFaceOfDc(Dc* dc);

@@ -19,16 +19,14 @@ int TextLength(const char* text, int count)
 
 // Draws a run of text with its cell's top left at (x, y), in the context's
 // colours and background mode; returns its width.
-int DrawRun(Dc* dc, RasterSurface& s, const RasterRect& clip, FontFace* face, int x, int y,
-            const char* text, int len)
+int DrawRun(Dc* dc, RasterSurface& s, const RasterRect& clip, FontFace* face, int x, int y, const char* text, int len)
 {
     const FontMetrics& m = FontGetMetrics(face);
     const int width = FontTextWidth(face, text, len);
     if (!s.origin)
         return width;
     if (dc->state.bkMode == OPAQUE && width > 0)
-        RasterFillRect(s, clip, {x, y, x + width, y + m.height},
-                       GdiPixelValue(dc, s, dc->state.bkColor), RASTER_COPY);
+        RasterFillRect(s, clip, {x, y, x + width, y + m.height}, GdiPixelValue(dc, s, dc->state.bkColor), RASTER_COPY);
     const uint32_t rgb = GdiResolveRgb(dc, dc->state.textColor);
     const uint32_t value8 = GdiPixelValue(dc, s, dc->state.textColor);
     FontDrawText(face, s, clip, x, y, text, len, rgb, value8);
@@ -88,8 +86,8 @@ std::string ExpandTabs(FontFace* face, const std::string& text, int tabWidth)
 
 // Splits text into lines at line ends and, with word breaking, where a
 // word would pass maxWidth.
-std::vector<std::string> BreakLines(FontFace* face, const std::string& text, bool singleLine,
-                                    bool wordBreak, int maxWidth)
+std::vector<std::string> BreakLines(FontFace* face, const std::string& text, bool singleLine, bool wordBreak,
+                                    int maxWidth)
 {
     std::vector<std::string> lines;
     if (singleLine) {
@@ -99,8 +97,7 @@ std::vector<std::string> BreakLines(FontFace* face, const std::string& text, boo
     size_t start = 0;
     while (start <= text.size()) {
         size_t end = text.find('\n', start);
-        std::string para = text.substr(start, end == std::string::npos ? std::string::npos
-                                                                        : end - start);
+        std::string para = text.substr(start, end == std::string::npos ? std::string::npos : end - start);
         if (!para.empty() && para.back() == '\r')
             para.pop_back();
         if (!wordBreak) {
@@ -116,8 +113,7 @@ std::vector<std::string> BreakLines(FontFace* face, const std::string& text, boo
                     wordEnd = para.size();
                 std::string word = para.substr(i, wordEnd - i);
                 std::string candidate = current.empty() ? word : current + " " + word;
-                if (FontTextWidth(face, candidate.data(), static_cast<int>(candidate.size())) <=
-                        maxWidth ||
+                if (FontTextWidth(face, candidate.data(), static_cast<int>(candidate.size())) <= maxWidth ||
                     current.empty()) {
                     current = candidate;
                 } else {
@@ -138,9 +134,7 @@ std::vector<std::string> BreakLines(FontFace* face, const std::string& text, boo
 // Shortens a line with "..." so that it fits maxWidth.
 std::string EndEllipsis(FontFace* face, const std::string& text, int maxWidth)
 {
-    auto width = [&](const std::string& t) {
-        return FontTextWidth(face, t.data(), static_cast<int>(t.size()));
-    };
+    auto width = [&](const std::string& t) { return FontTextWidth(face, t.data(), static_cast<int>(t.size())); };
     if (width(text) <= maxWidth)
         return text;
     std::string cut = text;
@@ -177,8 +171,7 @@ int TextOut(HDC hdc, int x, int y, const char* text, int count)
     RasterSurface s = GdiSurfaceOfDc(dc);
     DrawRun(dc, s, GdiClipOfDc(dc), face, left, top, text, count);
     if (align & TA_UPDATECP)
-        dc->state.current.x = (align & TA_RIGHT) && (align & TA_CENTER) != TA_CENTER ? left
-                                                                                      : left + width;
+        dc->state.current.x = (align & TA_RIGHT) && (align & TA_CENTER) != TA_CENTER ? left : left + width;
     return 1;
 }
 
@@ -192,20 +185,17 @@ int DrawText(HDC hdc, const char* text, int count, RECT* rect, UINT format)
     std::string all(text ? text : "", static_cast<size_t>(TextLength(text, count)));
     const bool single = (format & DT_SINGLELINE) != 0;
     const int boxWidth = rect->right - rect->left;
-    const int tabWidth = (format & DT_TABSTOP) ? ((format >> 8) & 0xFF) * m.aveCharWidth
-                                               : 8 * m.aveCharWidth;
+    const int tabWidth = (format & DT_TABSTOP) ? ((format >> 8) & 0xFF) * m.aveCharWidth : 8 * m.aveCharWidth;
     if (format & DT_EXPANDTABS)
         all = ExpandTabs(face, all, tabWidth);
-    std::vector<std::string> raw =
-        BreakLines(face, all, single, (format & DT_WORDBREAK) != 0, boxWidth);
+    std::vector<std::string> raw = BreakLines(face, all, single, (format & DT_WORDBREAK) != 0, boxWidth);
     std::vector<TextLine> lines;
     int widest = 0;
     for (const std::string& r : raw) {
         TextLine line = StripPrefixes(r, (format & DT_NOPREFIX) != 0);
         if (format & DT_END_ELLIPSIS)
             line.text = EndEllipsis(face, line.text, boxWidth);
-        widest = std::max(widest, FontTextWidth(face, line.text.data(),
-                                                static_cast<int>(line.text.size())));
+        widest = std::max(widest, FontTextWidth(face, line.text.data(), static_cast<int>(line.text.size())));
         lines.push_back(line);
     }
     const int lineHeight = m.height + ((format & DT_EXTERNALLEADING) ? m.externalLeading : 0);
@@ -242,8 +232,7 @@ int DrawText(HDC hdc, const char* text, int count, RECT* rect, UINT format)
             int ux = x + FontTextWidth(face, line.text.data(), line.mnemonic);
             int uw = FontCharWidth(face, static_cast<unsigned char>(line.text[line.mnemonic]));
             int uy = y + m.ascent + 1;
-            RasterFillRect(s, clip, {ux, uy, ux + uw, uy + 1},
-                           GdiPixelValue(dc, s, dc->state.textColor), RASTER_COPY);
+            RasterFillRect(s, clip, {ux, uy, ux + uw, uy + 1}, GdiPixelValue(dc, s, dc->state.textColor), RASTER_COPY);
         }
         y += lineHeight;
     }
@@ -292,8 +281,7 @@ int GetTextMetrics(HDC hdc, TEXTMETRIC* tm)
     tm->tmUnderlined = m.underline;
     tm->tmStruckOut = m.strikeOut;
     // Bit 0 set means variable pitch; 2 vector, 4 TrueType.
-    tm->tmPitchAndFamily = static_cast<BYTE>((m.fixedPitch ? 0 : 1) | 2 | 4 |
-                                             (m.fixedPitch ? FF_MODERN : FF_SWISS));
+    tm->tmPitchAndFamily = static_cast<BYTE>((m.fixedPitch ? 0 : 1) | 2 | 4 | (m.fixedPitch ? FF_MODERN : FF_SWISS));
     tm->tmCharSet = ANSI_CHARSET;
     return 1;
 }
@@ -315,8 +303,7 @@ int GetTextFace(HDC hdc, int size, char* face)
     return n;
 }
 
-LONG TabbedTextOut(HDC hdc, int x, int y, const char* text, int count, int tabCount,
-                   const int* tabStops, int tabOrigin)
+LONG TabbedTextOut(HDC hdc, int x, int y, const char* text, int count, int tabCount, const int* tabStops, int tabOrigin)
 {
     Dc* dc = GdiFindDc(hdc);
     if (!dc || !text || count < 0)
@@ -328,8 +315,7 @@ LONG TabbedTextOut(HDC hdc, int x, int y, const char* text, int count, int tabCo
     // The next stop after position px (relative to tabOrigin).
     auto nextStop = [&](int px) {
         if (tabCount <= 1 || !tabStops) {
-            int step = (tabCount == 1 && tabStops && tabStops[0] > 0) ? tabStops[0]
-                                                                       : 8 * m.aveCharWidth;
+            int step = (tabCount == 1 && tabStops && tabStops[0] > 0) ? tabStops[0] : 8 * m.aveCharWidth;
             return (px / step + 1) * step;
         }
         for (int i = 0; i < tabCount; i++)

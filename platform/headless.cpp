@@ -83,10 +83,7 @@ void Fail(const std::string& text)
         fprintf(stderr, "headless failure: %s\n", text.c_str());
 }
 
-[[noreturn]] void Stop(HeadlessEnd end, int code)
-{
-    throw Unwind{end, code};
-}
+[[noreturn]] void Stop(HeadlessEnd end, int code) { throw Unwind{end, code}; }
 
 UINT DownKind(int button)
 {
@@ -148,18 +145,13 @@ void MouseStep(const Step& s)
 void RunStep(Step s)
 {
     switch (s.kind) {
-    case STEP_MOVE: case STEP_DOWN: case STEP_UP: case STEP_WHEEL:
-        MouseStep(s);
-        break;
-    case STEP_KEYDOWN:
-        PlatformKeyEvent(KeyTarget(), 1, s.vk, s.chGiven ? s.ch : DefaultChar(s.vk));
-        break;
-    case STEP_KEYUP:
-        PlatformKeyEvent(KeyTarget(), 0, s.vk, 0);
-        break;
-    case STEP_WAIT:
-        gClock += s.ms;
-        break;
+    case STEP_MOVE:
+    case STEP_DOWN:
+    case STEP_UP:
+    case STEP_WHEEL: MouseStep(s); break;
+    case STEP_KEYDOWN: PlatformKeyEvent(KeyTarget(), 1, s.vk, s.chGiven ? s.ch : DefaultChar(s.vk)); break;
+    case STEP_KEYUP: PlatformKeyEvent(KeyTarget(), 0, s.vk, 0); break;
+    case STEP_WAIT: gClock += s.ms; break;
     case STEP_CALL:
         if (s.call)
             s.call();
@@ -181,10 +173,7 @@ int HeadlessPump(int)
     return 1;
 }
 
-DWORD HeadlessTicks()
-{
-    return gClock;
-}
+DWORD HeadlessTicks() { return gClock; }
 
 void HeadlessScreen(int* w, int* h)
 {
@@ -246,8 +235,7 @@ void AnswerWithId(HWND dlg, int id)
         ClickButton(c);
         return;
     }
-    SendMessage(dlg, WM_COMMAND, MAKEWPARAM(static_cast<unsigned>(id), BN_CLICKED),
-                reinterpret_cast<LPARAM>(c));
+    SendMessage(dlg, WM_COMMAND, MAKEWPARAM(static_cast<unsigned>(id), BN_CLICKED), reinterpret_cast<LPARAM>(c));
 }
 
 void HeadlessQuestion(HWND dlg)
@@ -273,8 +261,7 @@ void HeadlessQuestion(HWND dlg)
         return;  // the scripted input answers it
     Fail("a question had no scripted answer: " + Describe(dlg));
     // Leave it as the user's Esc would, and end it for sure.
-    SendMessage(dlg, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED),
-                reinterpret_cast<LPARAM>(GetDlgItem(dlg, IDCANCEL)));
+    SendMessage(dlg, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(dlg, IDCANCEL)));
     WindowRec* d = FindWindowRec(dlg);
     if (d && !d->ended)
         EndDialog(dlg, 0);
@@ -371,25 +358,13 @@ const PlatformBackend kHeadless = [] {
 
 // ---- backend choice ---------------------------------------------------------------------
 
-void SetPlatformBackend(const PlatformBackend* backend)
-{
-    gBackend = backend;
-}
+void SetPlatformBackend(const PlatformBackend* backend) { gBackend = backend; }
 
-const PlatformBackend* GetPlatformBackend()
-{
-    return gBackend ? gBackend : &kHeadless;
-}
+const PlatformBackend* GetPlatformBackend() { return gBackend ? gBackend : &kHeadless; }
 
-const PlatformBackend* HeadlessBackend()
-{
-    return &kHeadless;
-}
+const PlatformBackend* HeadlessBackend() { return &kHeadless; }
 
-bool HeadlessActive()
-{
-    return GetPlatformBackend() == &kHeadless;
-}
+bool HeadlessActive() { return GetPlatformBackend() == &kHeadless; }
 
 void HeadlessWaitWithEmptyScript(const char* what)
 {
@@ -463,15 +438,9 @@ void HeadlessReset()
     ResetClipboardStore();
 }
 
-void HeadlessSetFailureHook(HeadlessFailureHook hook)
-{
-    gHook = hook;
-}
+void HeadlessSetFailureHook(HeadlessFailureHook hook) { gHook = hook; }
 
-const std::vector<std::string>& HeadlessFailures()
-{
-    return gFailures;
-}
+const std::vector<std::string>& HeadlessFailures() { return gFailures; }
 
 static void AddMouse(StepKind kind, HWND hwnd, int x, int y, int button)
 {
@@ -484,20 +453,11 @@ static void AddMouse(StepKind kind, HWND hwnd, int x, int y, int button)
     gScript.push_back(std::move(s));
 }
 
-void HeadlessMouseMove(HWND hwnd, int x, int y)
-{
-    AddMouse(STEP_MOVE, hwnd, x, y, 0);
-}
+void HeadlessMouseMove(HWND hwnd, int x, int y) { AddMouse(STEP_MOVE, hwnd, x, y, 0); }
 
-void HeadlessMouseDown(HWND hwnd, int x, int y, HeadlessButton button)
-{
-    AddMouse(STEP_DOWN, hwnd, x, y, button);
-}
+void HeadlessMouseDown(HWND hwnd, int x, int y, HeadlessButton button) { AddMouse(STEP_DOWN, hwnd, x, y, button); }
 
-void HeadlessMouseUp(HWND hwnd, int x, int y, HeadlessButton button)
-{
-    AddMouse(STEP_UP, hwnd, x, y, button);
-}
+void HeadlessMouseUp(HWND hwnd, int x, int y, HeadlessButton button) { AddMouse(STEP_UP, hwnd, x, y, button); }
 
 void HeadlessClick(HWND hwnd, int x, int y, HeadlessButton button)
 {
@@ -505,10 +465,7 @@ void HeadlessClick(HWND hwnd, int x, int y, HeadlessButton button)
     HeadlessMouseUp(hwnd, x, y, button);
 }
 
-void HeadlessWheel(HWND hwnd, int x, int y, int notches)
-{
-    AddMouse(STEP_WHEEL, hwnd, x, y, notches);
-}
+void HeadlessWheel(HWND hwnd, int x, int y, int notches) { AddMouse(STEP_WHEEL, hwnd, x, y, notches); }
 
 void HeadlessKeyDown(int vk, unsigned ch)
 {
@@ -544,12 +501,14 @@ static int KeyForChar(char c)
         return u;
     switch (c) {
     case ' ': return VK_SPACE;
-    case '\r': case '\n': return VK_RETURN;
+    case '\r':
+    case '\n': return VK_RETURN;
     case '\t': return VK_TAB;
     case '\b': return VK_BACK;
     case 27: return VK_ESCAPE;
     case '-': return VK_OEM_MINUS;
-    case '=': case '+': return VK_OEM_PLUS;
+    case '=':
+    case '+': return VK_OEM_PLUS;
     case ',': return VK_OEM_COMMA;
     case '.': return VK_OEM_PERIOD;
     case ';': return VK_OEM_1;
@@ -584,15 +543,9 @@ void HeadlessStep(std::function<void()> step)
     gScript.push_back(std::move(s));
 }
 
-int HeadlessScriptLength()
-{
-    return static_cast<int>(gScript.size());
-}
+int HeadlessScriptLength() { return static_cast<int>(gScript.size()); }
 
-void HeadlessAdvanceClock(DWORD ms)
-{
-    gClock += ms;
-}
+void HeadlessAdvanceClock(DWORD ms) { gClock += ms; }
 
 void HeadlessSetScreenSize(int width, int height)
 {
@@ -629,20 +582,14 @@ void HeadlessAnswerFile(const char* match, const char* path)
     });
 }
 
-void HeadlessChooseMenu(UINT id)
-{
-    gMenuChoices.push_back(MenuStep{id, false, nullptr});
-}
+void HeadlessChooseMenu(UINT id) { gMenuChoices.push_back(MenuStep{id, false, nullptr}); }
 
 void HeadlessHoverMenu(UINT id, std::function<void()> check)
 {
     gMenuChoices.push_back(MenuStep{id, true, std::move(check)});
 }
 
-int HeadlessUnusedAnswers()
-{
-    return static_cast<int>(gAnswers.size() + gMenuChoices.size());
-}
+int HeadlessUnusedAnswers() { return static_cast<int>(gAnswers.size() + gMenuChoices.size()); }
 
 int HeadlessClickControl(HWND dlg, int id)
 {
@@ -668,10 +615,7 @@ int HeadlessSetEditText(HWND dlg, int id, const char* text)
     return 1;
 }
 
-const std::vector<HeadlessLogEntry>& HeadlessLog()
-{
-    return gLog;
-}
+const std::vector<HeadlessLogEntry>& HeadlessLog() { return gLog; }
 
 void HeadlessRecord(const char* kind, const char* caption, const char* text, int answer)
 {
@@ -722,7 +666,4 @@ void HeadlessPretendOtherCopy(const char* className, int running)
         gOtherCopies.erase(Lower(className));
 }
 
-bool HeadlessOtherCopy(const std::string& className)
-{
-    return gOtherCopies.count(Lower(className)) != 0;
-}
+bool HeadlessOtherCopy(const std::string& className) { return gOtherCopies.count(Lower(className)) != 0; }

@@ -55,8 +55,8 @@ void HeadlessWheel(HWND hwnd, int x, int y, int notches);
 // Backspace, Space), so plain HeadlessKey(VK_RETURN) types '\r'.
 void HeadlessKeyDown(int vk, unsigned ch = 0);
 void HeadlessKeyUp(int vk);
-void HeadlessKey(int vk);            // down and up
-void HeadlessType(const char* text); // each character as its key down and up
+void HeadlessKey(int vk);             // down and up
+void HeadlessType(const char* text);  // each character as its key down and up
 // A step that moves the virtual clock by ms.
 void HeadlessWait(DWORD ms);
 // A step that runs code of the test (for example clicking a control).
@@ -66,7 +66,7 @@ int HeadlessScriptLength();
 
 // Moves the virtual clock now.
 void HeadlessAdvanceClock(DWORD ms);
-void HeadlessSetScreenSize(int width, int height);   // default 1280 x 1024
+void HeadlessSetScreenSize(int width, int height);  // default 1280 x 1024
 
 // ---- answers ---------------------------------------------------------------------------
 // The next question matching `match` ("" matches any) is answered by

@@ -37,25 +37,24 @@ struct CursorRec {
 };
 std::vector<CursorRec> gCursors;
 
-const PlatformBackend& Backend()
-{
-    return *GetPlatformBackend();
-}
+const PlatformBackend& Backend() { return *GetPlatformBackend(); }
 
-bool Down(const BYTE* table, int vk)
-{
-    return (table[vk & 0xFF] & 0x80) != 0;
-}
+bool Down(const BYTE* table, int vk) { return (table[vk & 0xFF] & 0x80) != 0; }
 
 // The modifier and button bits of a mouse message.
 WPARAM MouseKeys()
 {
     WPARAM k = 0;
-    if (Down(gAsyncState, VK_LBUTTON)) k |= MK_LBUTTON;
-    if (Down(gAsyncState, VK_RBUTTON)) k |= MK_RBUTTON;
-    if (Down(gAsyncState, VK_MBUTTON)) k |= MK_MBUTTON;
-    if (Down(gAsyncState, VK_SHIFT)) k |= MK_SHIFT;
-    if (Down(gAsyncState, VK_CONTROL)) k |= MK_CONTROL;
+    if (Down(gAsyncState, VK_LBUTTON))
+        k |= MK_LBUTTON;
+    if (Down(gAsyncState, VK_RBUTTON))
+        k |= MK_RBUTTON;
+    if (Down(gAsyncState, VK_MBUTTON))
+        k |= MK_MBUTTON;
+    if (Down(gAsyncState, VK_SHIFT))
+        k |= MK_SHIFT;
+    if (Down(gAsyncState, VK_CONTROL))
+        k |= MK_CONTROL;
     return k;
 }
 
@@ -75,25 +74,31 @@ void SetKey(BYTE* table, int vk, bool down)
 void SetKeyWithSides(BYTE* table, int vk, bool down)
 {
     SetKey(table, vk, down);
-    if (vk == VK_SHIFT) SetKey(table, VK_LSHIFT, down);
-    if (vk == VK_CONTROL) SetKey(table, VK_LCONTROL, down);
-    if (vk == VK_MENU) SetKey(table, VK_LMENU, down);
+    if (vk == VK_SHIFT)
+        SetKey(table, VK_LSHIFT, down);
+    if (vk == VK_CONTROL)
+        SetKey(table, VK_LCONTROL, down);
+    if (vk == VK_MENU)
+        SetKey(table, VK_LMENU, down);
 }
 
 int ButtonVk(UINT kind)
 {
     switch (kind) {
-    case WM_LBUTTONDOWN: case WM_LBUTTONUP: case WM_LBUTTONDBLCLK: return VK_LBUTTON;
-    case WM_RBUTTONDOWN: case WM_RBUTTONUP: case WM_RBUTTONDBLCLK: return VK_RBUTTON;
-    case WM_MBUTTONDOWN: case WM_MBUTTONUP: case WM_MBUTTONDBLCLK: return VK_MBUTTON;
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONUP:
+    case WM_LBUTTONDBLCLK: return VK_LBUTTON;
+    case WM_RBUTTONDOWN:
+    case WM_RBUTTONUP:
+    case WM_RBUTTONDBLCLK: return VK_RBUTTON;
+    case WM_MBUTTONDOWN:
+    case WM_MBUTTONUP:
+    case WM_MBUTTONDBLCLK: return VK_MBUTTON;
     default: return 0;
     }
 }
 
-bool IsDownKind(UINT kind)
-{
-    return kind == WM_LBUTTONDOWN || kind == WM_RBUTTONDOWN || kind == WM_MBUTTONDOWN;
-}
+bool IsDownKind(UINT kind) { return kind == WM_LBUTTONDOWN || kind == WM_RBUTTONDOWN || kind == WM_MBUTTONDOWN; }
 
 // A window takes input when it and its top-level window are enabled.
 bool TakesInput(HWND hwnd)
@@ -148,16 +153,15 @@ void ClearInputState()
 void ApplyInputToKeyState(const MSG& msg)
 {
     switch (msg.message) {
-    case WM_KEYDOWN: case WM_SYSKEYDOWN:
-        SetKeyWithSides(gKeyState, static_cast<int>(msg.wParam), true);
-        break;
-    case WM_KEYUP: case WM_SYSKEYUP:
-        SetKeyWithSides(gKeyState, static_cast<int>(msg.wParam), false);
-        break;
+    case WM_KEYDOWN:
+    case WM_SYSKEYDOWN: SetKeyWithSides(gKeyState, static_cast<int>(msg.wParam), true); break;
+    case WM_KEYUP:
+    case WM_SYSKEYUP: SetKeyWithSides(gKeyState, static_cast<int>(msg.wParam), false); break;
     default:
         if (int vk = ButtonVk(msg.message))
-            SetKey(gKeyState, vk, IsDownKind(msg.message) || msg.message == WM_LBUTTONDBLCLK ||
-                                      msg.message == WM_RBUTTONDBLCLK || msg.message == WM_MBUTTONDBLCLK);
+            SetKey(gKeyState, vk,
+                   IsDownKind(msg.message) || msg.message == WM_LBUTTONDBLCLK || msg.message == WM_RBUTTONDBLCLK ||
+                       msg.message == WM_MBUTTONDBLCLK);
         break;
     }
 }
@@ -190,10 +194,7 @@ HWND SetFocus(HWND hwnd)
     return old;
 }
 
-HWND GetFocus()
-{
-    return gFocus;
-}
+HWND GetFocus() { return gFocus; }
 
 HWND SetActiveWindow(HWND hwnd)
 {
@@ -220,10 +221,7 @@ HWND SetActiveWindow(HWND hwnd)
     return old;
 }
 
-HWND GetActiveWindow()
-{
-    return gActive;
-}
+HWND GetActiveWindow() { return gActive; }
 
 int SetForegroundWindow(HWND hwnd)
 {
@@ -233,10 +231,7 @@ int SetForegroundWindow(HWND hwnd)
     return 1;
 }
 
-HWND GetForegroundWindow()
-{
-    return gActive;
-}
+HWND GetForegroundWindow() { return gActive; }
 
 int BringWindowToTop(HWND hwnd)
 {
@@ -323,10 +318,7 @@ int ReleaseCapture()
     return 1;
 }
 
-HWND GetCapture()
-{
-    return gCapture;
-}
+HWND GetCapture() { return gCapture; }
 
 // ---- keys ---------------------------------------------------------------------------------
 
@@ -336,10 +328,7 @@ short GetKeyState(int vk)
     return static_cast<short>(((s & 0x80) ? 0x8000 : 0) | (s & 0x01));
 }
 
-short GetAsyncKeyState(int vk)
-{
-    return static_cast<short>((gAsyncState[vk & 0xFF] & 0x80) ? 0x8000 : 0);
-}
+short GetAsyncKeyState(int vk) { return static_cast<short>((gAsyncState[vk & 0xFF] & 0x80) ? 0x8000 : 0); }
 
 int GetKeyboardState(BYTE states[256])
 {
@@ -368,10 +357,7 @@ int SetCursorPos(int x, int y)
 }
 
 // The pointer position a message carries (queue.cpp).
-POINT CurrentPointer()
-{
-    return gPointer;
-}
+POINT CurrentPointer() { return gPointer; }
 
 HCURSOR LoadCursor(HINSTANCE, const char* name)
 {
@@ -436,10 +422,7 @@ HCURSOR SetCursor(HCURSOR cursor)
     return old;
 }
 
-HCURSOR GetCursor()
-{
-    return gCursor;
-}
+HCURSOR GetCursor() { return gCursor; }
 
 int ShowCursor(int show)
 {
@@ -455,14 +438,18 @@ int GetSystemMetrics(int index)
     switch (index) {
     case SM_CXSCREEN: return w;
     case SM_CYSCREEN: return h;
-    case SM_CXVSCROLL: case SM_CYHSCROLL: return 16;
+    case SM_CXVSCROLL:
+    case SM_CYHSCROLL: return 16;
     case SM_CYCAPTION: return 20;
-    case SM_CXBORDER: case SM_CYBORDER: return 1;
+    case SM_CXBORDER:
+    case SM_CYBORDER: return 1;
     case SM_CYMENU: return 20;
-    case SM_CXEDGE: case SM_CYEDGE: return 2;
+    case SM_CXEDGE:
+    case SM_CYEDGE: return 2;
     // A popup menu entry of both backends (13-point text with its leading).
     case SM_CYMENUSIZE: return 20;
-    case SM_CXDOUBLECLK: case SM_CYDOUBLECLK: return 4;
+    case SM_CXDOUBLECLK:
+    case SM_CYDOUBLECLK: return 4;
     default: return 0;
     }
 }
@@ -522,8 +509,8 @@ void PlatformMouseEvent(HWND top, UINT kind, int x, int y, int wheel)
                          MAKELPARAM(static_cast<unsigned>(sp.x), static_cast<unsigned>(sp.y)), 0);
         return;
     }
-    PostInputMessage(target, message, MouseKeys(),
-                     MAKELPARAM(static_cast<unsigned>(p.x), static_cast<unsigned>(p.y)), 0);
+    PostInputMessage(target, message, MouseKeys(), MAKELPARAM(static_cast<unsigned>(p.x), static_cast<unsigned>(p.y)),
+                     0);
 }
 
 void PlatformKeyEvent(HWND top, int down, int vk, unsigned ch)
@@ -545,6 +532,5 @@ void PlatformKeyEvent(HWND top, int down, int vk, unsigned ch)
         lp |= 1u << 30;
     if (!down)
         lp |= 1u << 31 | 1u << 30;
-    PostInputMessage(target, message, static_cast<WPARAM>(vk), static_cast<LPARAM>(lp),
-                     down ? ch : 0);
+    PostInputMessage(target, message, static_cast<WPARAM>(vk), static_cast<LPARAM>(lp), down ? ch : 0);
 }

@@ -12,20 +12,11 @@ namespace {
 
 void Changed(HWND hwnd) { ControlChanged(hwnd); }
 
-bool Multiple(const WindowRec* w)
-{
-    return (w->style & (LBS_MULTIPLESEL | LBS_EXTENDEDSEL)) != 0;
-}
+bool Multiple(const WindowRec* w) { return (w->style & (LBS_MULTIPLESEL | LBS_EXTENDEDSEL)) != 0; }
 
-int Count(const WindowRec* w)
-{
-    return static_cast<int>(w->lbItems.size());
-}
+int Count(const WindowRec* w) { return static_cast<int>(w->lbItems.size()); }
 
-bool Valid(const WindowRec* w, int i)
-{
-    return i >= 0 && i < Count(w);
-}
+bool Valid(const WindowRec* w, int i) { return i >= 0 && i < Count(w); }
 
 int Insert(WindowRec* w, int at, const char* text)
 {
@@ -137,11 +128,8 @@ LRESULT ListBoxProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
         w->lbTop = 0;
         Changed(hwnd);
         return 0;
-    case LB_INITSTORAGE:
-        w->lbItems.reserve(w->lbItems.size() + wParam);
-        return Count(w) + static_cast<LRESULT>(wParam);
-    case LB_GETCOUNT:
-        return Count(w);
+    case LB_INITSTORAGE: w->lbItems.reserve(w->lbItems.size() + wParam); return Count(w) + static_cast<LRESULT>(wParam);
+    case LB_GETCOUNT: return Count(w);
     case LB_GETTEXT:
         if (!Valid(w, index))
             return LB_ERR;
@@ -150,7 +138,8 @@ LRESULT ListBoxProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
                    w->lbItems[static_cast<size_t>(index)].size() + 1);
         return static_cast<LRESULT>(w->lbItems[static_cast<size_t>(index)].size());
     case LB_GETTEXTLEN:
-        return Valid(w, index) ? static_cast<LRESULT>(w->lbItems[static_cast<size_t>(index)].size()) : static_cast<LRESULT>(LB_ERR);
+        return Valid(w, index) ? static_cast<LRESULT>(w->lbItems[static_cast<size_t>(index)].size())
+                               : static_cast<LRESULT>(LB_ERR);
     case LB_SETCURSEL:
         if (Multiple(w))
             return LB_ERR;
@@ -193,8 +182,7 @@ LRESULT ListBoxProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
         return n;
     }
     case LB_FINDSTRING:
-    case LB_FINDSTRINGEXACT:
-        return Find(w, index, text, message == LB_FINDSTRINGEXACT);
+    case LB_FINDSTRINGEXACT: return Find(w, index, text, message == LB_FINDSTRINGEXACT);
     case LB_SELECTSTRING: {
         int found = Find(w, index, text, false);
         if (found != LB_ERR && !Multiple(w)) {
@@ -203,15 +191,13 @@ LRESULT ListBoxProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
         }
         return found;
     }
-    case LB_GETITEMDATA:
-        return Valid(w, index) ? w->lbData[static_cast<size_t>(index)] : static_cast<LRESULT>(LB_ERR);
+    case LB_GETITEMDATA: return Valid(w, index) ? w->lbData[static_cast<size_t>(index)] : static_cast<LRESULT>(LB_ERR);
     case LB_SETITEMDATA:
         if (!Valid(w, index))
             return LB_ERR;
         w->lbData[static_cast<size_t>(index)] = lParam;
         return 0;
-    case LB_GETTOPINDEX:
-        return w->lbTop;
+    case LB_GETTOPINDEX: return w->lbTop;
     case LB_SETTOPINDEX:
         if (!Valid(w, index) && index != 0)
             return LB_ERR;
@@ -232,8 +218,7 @@ LRESULT ListBoxProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
         if (Multiple(w))
             w->lbCurrent = index;
         return 0;
-    case WM_GETDLGCODE:
-        return DLGC_WANTARROWS | DLGC_WANTCHARS;
+    case WM_GETDLGCODE: return DLGC_WANTARROWS | DLGC_WANTCHARS;
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK: {
         SetFocus(hwnd);
@@ -264,15 +249,12 @@ LRESULT ListBoxProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
         PlatformListSelected(hwnd, next, 0);
         return 0;
     }
-    case WM_SETFOCUS:
-        Notify(hwnd, LBN_SETFOCUS);
-        return 0;
+    case WM_SETFOCUS: Notify(hwnd, LBN_SETFOCUS); return 0;
     case WM_KILLFOCUS:
         if (IsWindow(hwnd))
             Notify(hwnd, LBN_KILLFOCUS);
         return 0;
-    default:
-        return DefWindowProc(hwnd, message, wParam, lParam);
+    default: return DefWindowProc(hwnd, message, wParam, lParam);
     }
 }
 

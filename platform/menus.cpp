@@ -11,7 +11,7 @@
 namespace {
 
 struct MenuItem {
-    UINT flags = 0;     // MF_CHECKED, MF_GRAYED, MF_DISABLED, MF_POPUP, MF_SEPARATOR...
+    UINT flags = 0;  // MF_CHECKED, MF_GRAYED, MF_DISABLED, MF_POPUP, MF_SEPARATOR...
     UINT id = 0;
     HMENU popup = nullptr;
     std::string text;
@@ -31,10 +31,7 @@ std::vector<HMENU> gTrackedPopups;
 std::map<uintptr_t, std::vector<ACCEL>> gAccels;
 uintptr_t gNextAccel = 0x100;
 
-const PlatformBackend& Backend()
-{
-    return *GetPlatformBackend();
-}
+const PlatformBackend& Backend() { return *GetPlatformBackend(); }
 
 MenuRec* Menu(HMENU h)
 {
@@ -76,8 +73,8 @@ Found FindItem(HMENU h, UINT item, UINT flags)
 MenuItem MakeItem(UINT flags, uintptr_t idOrPopup, const char* text)
 {
     MenuItem it;
-    it.flags = flags & (MF_CHECKED | MF_GRAYED | MF_DISABLED | MF_POPUP | MF_SEPARATOR |
-                        MF_MENUBARBREAK | MF_MENUBREAK | MF_OWNERDRAW | MF_DEFAULT);
+    it.flags = flags & (MF_CHECKED | MF_GRAYED | MF_DISABLED | MF_POPUP | MF_SEPARATOR | MF_MENUBARBREAK |
+                        MF_MENUBREAK | MF_OWNERDRAW | MF_DEFAULT);
     if (flags & MF_POPUP)
         it.popup = reinterpret_cast<HMENU>(idOrPopup);
     else
@@ -105,15 +102,9 @@ static HMENU NewMenu(bool popup)
     return h;
 }
 
-HMENU CreateMenu()
-{
-    return NewMenu(false);
-}
+HMENU CreateMenu() { return NewMenu(false); }
 
-HMENU CreatePopupMenu()
-{
-    return NewMenu(true);
-}
+HMENU CreatePopupMenu() { return NewMenu(true); }
 
 int DestroyMenu(HMENU menu)
 {
@@ -130,10 +121,7 @@ int DestroyMenu(HMENU menu)
     return 1;
 }
 
-int IsMenu(HMENU menu)
-{
-    return Menu(menu) != nullptr;
-}
+int IsMenu(HMENU menu) { return Menu(menu) != nullptr; }
 
 int AppendMenu(HMENU menu, UINT flags, uintptr_t idOrPopup, const char* text)
 {
@@ -186,15 +174,9 @@ static int TakeOut(HMENU menu, UINT position, UINT flags, bool destroy)
     return 1;
 }
 
-int DeleteMenu(HMENU menu, UINT position, UINT flags)
-{
-    return TakeOut(menu, position, flags, true);
-}
+int DeleteMenu(HMENU menu, UINT position, UINT flags) { return TakeOut(menu, position, flags, true); }
 
-int RemoveMenu(HMENU menu, UINT position, UINT flags)
-{
-    return TakeOut(menu, position, flags, false);
-}
+int RemoveMenu(HMENU menu, UINT position, UINT flags) { return TakeOut(menu, position, flags, false); }
 
 int CheckMenuItem(HMENU menu, UINT item, UINT flags)
 {
@@ -313,8 +295,7 @@ static bool Shown(HMENU menu)
 
 int GetMenuItemRect(HWND, HMENU menu, UINT position, RECT* rect)
 {
-    if (!rect || !Shown(menu) || position >= static_cast<UINT>(GetMenuItemCount(menu)) ||
-        !Backend().popupItemRect)
+    if (!rect || !Shown(menu) || position >= static_cast<UINT>(GetMenuItemCount(menu)) || !Backend().popupItemRect)
         return 0;
     return Backend().popupItemRect(menu, static_cast<int>(position), rect);
 }
@@ -367,10 +348,7 @@ HACCEL CreateAcceleratorTable(const ACCEL* entries, int count)
     return h;
 }
 
-int DestroyAcceleratorTable(HACCEL table)
-{
-    return gAccels.erase(reinterpret_cast<uintptr_t>(table)) ? 1 : 0;
-}
+int DestroyAcceleratorTable(HACCEL table) { return gAccels.erase(reinterpret_cast<uintptr_t>(table)) ? 1 : 0; }
 
 int CopyAcceleratorTable(HACCEL table, ACCEL* entries, int size)
 {
@@ -394,9 +372,12 @@ int TranslateAccelerator(HWND hwnd, HACCEL table, const MSG* msg)
     if (!keyDown && !charMsg)
         return 0;
     BYTE mods = 0;
-    if (GetKeyState(VK_SHIFT) < 0) mods |= FSHIFT;
-    if (GetKeyState(VK_CONTROL) < 0) mods |= FCONTROL;
-    if (GetKeyState(VK_MENU) < 0) mods |= FALT;
+    if (GetKeyState(VK_SHIFT) < 0)
+        mods |= FSHIFT;
+    if (GetKeyState(VK_CONTROL) < 0)
+        mods |= FCONTROL;
+    if (GetKeyState(VK_MENU) < 0)
+        mods |= FALT;
     for (const ACCEL& a : found->second) {
         bool virt = (a.fVirt & FVIRTKEY) != 0;
         if (virt) {

@@ -38,7 +38,7 @@ const char* IconMark(unsigned flags)
 }
 
 const int kMargin = 16;
-const int kCharWidth = 7;     // an average character of the dialog font
+const int kCharWidth = 7;  // an average character of the dialog font
 const int kLineHeight = 16;
 const int kButtonWidth = 80;
 const int kButtonHeight = 24;
@@ -109,8 +109,8 @@ DialogTemplate BuildBox(const std::string& text, const std::string& caption, uns
         b.className = WC_BUTTON;
         b.text = buttons[i].text;
         b.id = buttons[i].id;
-        b.style = (static_cast<int>(i) == defIndex ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON) | WS_TABSTOP |
-                  (i == 0 ? WS_GROUP : 0);
+        b.style =
+            (static_cast<int>(i) == defIndex ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON) | WS_TABSTOP | (i == 0 ? WS_GROUP : 0);
         b.x = x;
         b.y = height - kMargin - kButtonHeight;
         b.cx = kButtonWidth;
@@ -151,8 +151,7 @@ intptr_t MessageBoxProc(HWND dlg, UINT message, WPARAM wParam, LPARAM lParam)
         }
         return 1;
     }
-    default:
-        return 0;
+    default: return 0;
     }
 }
 
@@ -174,8 +173,7 @@ int MessageBox(HWND owner, const char* text, const char* caption, unsigned flags
         for (HWND h : held)
             EnableWindow(h, 0);
     }
-    intptr_t r = DialogBoxIndirectParam(GetProgramInstance(), &box, owner, MessageBoxProc,
-                                        static_cast<LPARAM>(flags));
+    intptr_t r = DialogBoxIndirectParam(GetProgramInstance(), &box, owner, MessageBoxProc, static_cast<LPARAM>(flags));
     for (HWND h : held)
         if (IsWindow(h))
             EnableWindow(h, 1);

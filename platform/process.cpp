@@ -214,8 +214,8 @@ int RunProgramArgs(HWND owner, const char* workDir, const std::vector<std::strin
     pid_t pid = argv.empty() ? -1 : StartChild(workDir, argv, quiet);
     if (pid < 0) {
         int error = argv.empty() ? ENOENT : errno;
-        std::string text = "Failed to start " + (argv.empty() ? std::string("(no program)") : argv[0]) + "\n\n" +
-                           strerror(error);
+        std::string text =
+            "Failed to start " + (argv.empty() ? std::string("(no program)") : argv[0]) + "\n\n" + strerror(error);
         MessageBox(owner, text.c_str(), "GetLastError", MB_OK | MB_ICONSTOP);
         if (flags & RUN_MINIMIZE_OWNER && owner)
             ShowWindow(owner, SW_RESTORE);
@@ -243,7 +243,8 @@ int RunProgram(HWND owner, const char* workDir, const char* commandLine, int sho
 {
     std::vector<std::string> words;
     if (!SplitCommandLine(commandLine, &words)) {
-        std::string text = std::string("A quote is not closed in the command line\n\n") + (commandLine ? commandLine : "");
+        std::string text =
+            std::string("A quote is not closed in the command line\n\n") + (commandLine ? commandLine : "");
         MessageBox(owner, text.c_str(), "GetLastError", MB_OK | MB_ICONSTOP);
         return RUN_NOT_STARTED;
     }

@@ -34,12 +34,9 @@ LRESULT ProgressBarProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
         ControlChanged(hwnd);
         return old;
     }
-    case PBM_GETRANGE:
-        return wParam ? w->pbMin : w->pbMax;
-    case PBM_GETPOS:
-        return w->pbPos;
-    default:
-        return DefWindowProc(hwnd, message, wParam, lParam);
+    case PBM_GETRANGE: return wParam ? w->pbMin : w->pbMax;
+    case PBM_GETPOS: return w->pbPos;
+    default: return DefWindowProc(hwnd, message, wParam, lParam);
     }
 }
 

@@ -32,10 +32,7 @@ struct Timer {
 std::vector<Timer> gTimers;
 uintptr_t gNextTimerId = 0x7000;
 
-const PlatformBackend& Backend()
-{
-    return *GetPlatformBackend();
-}
+const PlatformBackend& Backend() { return *GetPlatformBackend(); }
 
 bool InRange(UINT message, UINT first, UINT last)
 {
@@ -78,10 +75,7 @@ bool TakeFrom(std::deque<MSG>& q, MSG* out, HWND filter, UINT first, UINT last, 
     return false;
 }
 
-bool IsDue(const Timer& t, DWORD now)
-{
-    return static_cast<int32_t>(now - t.due) >= 0;
-}
+bool IsDue(const Timer& t, DWORD now) { return static_cast<int32_t>(now - t.due) >= 0; }
 
 bool TakePaint(MSG* out, HWND filter)
 {
@@ -170,10 +164,7 @@ void Remember(const MSG& msg)
     gLastPos = msg.pt;
 }
 
-bool ValidFilter(HWND filter)
-{
-    return !filter || IsWindow(filter);
-}
+bool ValidFilter(HWND filter) { return !filter || IsWindow(filter); }
 
 }  // namespace
 
@@ -211,15 +202,11 @@ void DropMessagesFor(HWND hwnd)
 
 void KillTimersFor(HWND hwnd)
 {
-    gTimers.erase(std::remove_if(gTimers.begin(), gTimers.end(),
-                                 [hwnd](const Timer& t) { return t.hwnd == hwnd; }),
+    gTimers.erase(std::remove_if(gTimers.begin(), gTimers.end(), [hwnd](const Timer& t) { return t.hwnd == hwnd; }),
                   gTimers.end());
 }
 
-int MsUntilNextTimer()
-{
-    return MsUntilTimerFor(nullptr, 0, 0);
-}
+int MsUntilNextTimer() { return MsUntilTimerFor(nullptr, 0, 0); }
 
 int MsUntilTimerFor(HWND filter, UINT first, UINT last)
 {
@@ -275,8 +262,7 @@ int PeekMessage(MSG* msg, HWND hwnd, UINT first, UINT last, UINT flags)
         return 0;
     bool remove = (flags & PM_REMOVE) != 0;
     if (!TakeMessage(msg, hwnd, first, last, remove)) {
-        if (!Backend().pumpEvents || !Backend().pumpEvents(0) ||
-            !TakeMessage(msg, hwnd, first, last, remove)) {
+        if (!Backend().pumpEvents || !Backend().pumpEvents(0) || !TakeMessage(msg, hwnd, first, last, remove)) {
             HeadlessPollEmpty();
             return 0;
         }
@@ -344,10 +330,9 @@ LRESULT DispatchMessage(const MSG* msg)
     WindowRec* w = FindWindowRec(msg->hwnd);
     if (!w)
         return 0;
-    if (msg->message >= WM_MOUSEFIRST && msg->message <= WM_MOUSELAST &&
-        msg->message != WM_MOUSEWHEEL && GetCapture() != msg->hwnd) {
-        SendMessage(msg->hwnd, WM_SETCURSOR, reinterpret_cast<WPARAM>(msg->hwnd),
-                    MAKELPARAM(HTCLIENT, msg->message));
+    if (msg->message >= WM_MOUSEFIRST && msg->message <= WM_MOUSELAST && msg->message != WM_MOUSEWHEEL &&
+        GetCapture() != msg->hwnd) {
+        SendMessage(msg->hwnd, WM_SETCURSOR, reinterpret_cast<WPARAM>(msg->hwnd), MAKELPARAM(HTCLIENT, msg->message));
         if (!IsWindow(msg->hwnd))
             return 0;
     }
@@ -355,20 +340,11 @@ LRESULT DispatchMessage(const MSG* msg)
     return r;
 }
 
-DWORD GetMessageTime()
-{
-    return gLastTime;
-}
+DWORD GetMessageTime() { return gLastTime; }
 
-DWORD GetMessagePos()
-{
-    return MAKELONG(static_cast<unsigned>(gLastPos.x), static_cast<unsigned>(gLastPos.y));
-}
+DWORD GetMessagePos() { return MAKELONG(static_cast<unsigned>(gLastPos.x), static_cast<unsigned>(gLastPos.y)); }
 
-DWORD GetTickCount()
-{
-    return Backend().tickCount ? Backend().tickCount() : 0;
-}
+DWORD GetTickCount() { return Backend().tickCount ? Backend().tickCount() : 0; }
 
 void Sleep(DWORD ms)
 {
@@ -378,10 +354,7 @@ void Sleep(DWORD ms)
         std::this_thread::sleep_for(std::chrono::milliseconds(ms));
 }
 
-int GetInputState()
-{
-    return gInput.empty() ? 0 : 1;
-}
+int GetInputState() { return gInput.empty() ? 0 : 1; }
 
 uintptr_t SetTimer(HWND hwnd, uintptr_t id, UINT elapseMs, TIMERPROC proc)
 {
@@ -407,8 +380,8 @@ uintptr_t SetTimer(HWND hwnd, uintptr_t id, UINT elapseMs, TIMERPROC proc)
 
 int KillTimer(HWND hwnd, uintptr_t id)
 {
-    auto it = std::find_if(gTimers.begin(), gTimers.end(),
-                           [&](const Timer& t) { return t.hwnd == hwnd && t.id == id; });
+    auto it =
+        std::find_if(gTimers.begin(), gTimers.end(), [&](const Timer& t) { return t.hwnd == hwnd && t.id == id; });
     if (it == gTimers.end())
         return 0;
     gTimers.erase(it);

@@ -81,8 +81,7 @@ uint32_t RasterGetRgb(const RasterSurface& s, int x, int y)
     return (s.colorTable && static_cast<int>(v) < s.colorCount) ? s.colorTable[v] & 0xFFFFFF : 0;
 }
 
-void RasterPixel(RasterSurface& s, const RasterRect& clip, int x, int y, uint32_t value,
-                 RasterOp op)
+void RasterPixel(RasterSurface& s, const RasterRect& clip, int x, int y, uint32_t value, RasterOp op)
 {
     RasterRect c = ClipToSurface(s, clip);
     if (Inside(c, x, y))
@@ -90,8 +89,7 @@ void RasterPixel(RasterSurface& s, const RasterRect& clip, int x, int y, uint32_
 }
 
 // The span clipped against an already clipped rectangle.
-static void SpanClipped(RasterSurface& s, const RasterRect& c, int y, int x0, int x1,
-                        uint32_t value, RasterOp op)
+static void SpanClipped(RasterSurface& s, const RasterRect& c, int y, int x0, int x1, uint32_t value, RasterOp op)
 {
     if (y < c.top || y >= c.bottom)
         return;
@@ -114,14 +112,12 @@ static void SpanClipped(RasterSurface& s, const RasterRect& c, int y, int x0, in
         Put(s, x, y, value, op);
 }
 
-void RasterSpan(RasterSurface& s, const RasterRect& clip, int y, int x0, int x1,
-                uint32_t value, RasterOp op)
+void RasterSpan(RasterSurface& s, const RasterRect& clip, int y, int x0, int x1, uint32_t value, RasterOp op)
 {
     SpanClipped(s, ClipToSurface(s, clip), y, x0, x1, value, op);
 }
 
-void RasterFillRect(RasterSurface& s, const RasterRect& clip, const RasterRect& r,
-                    uint32_t value, RasterOp op)
+void RasterFillRect(RasterSurface& s, const RasterRect& clip, const RasterRect& r, uint32_t value, RasterOp op)
 {
     RasterRect c = ClipToSurface(s, clip);
     int top = std::max(r.top, c.top);
@@ -134,8 +130,8 @@ void RasterFillRect(RasterSurface& s, const RasterRect& clip, const RasterRect& 
 // minor coordinate, kept as 64-bit numbers so that any int endpoints work.
 struct LineWalk {
     int64_t x0, y0;
-    int64_t dmajor, dminor;   // both >= 0
-    int majorStep, minorStep; // +1 or -1
+    int64_t dmajor, dminor;    // both >= 0
+    int majorStep, minorStep;  // +1 or -1
     bool xMajor;
 };
 
@@ -171,8 +167,8 @@ static void LinePoint(const LineWalk& w, int64_t i, int64_t& x, int64_t& y)
 
 // The steps i in [first, last] (within 0..limit) whose major coordinate lies
 // in [lo, hi), widened by margin on both sides.
-static bool StepRange(const LineWalk& w, int64_t limit, int64_t lo, int64_t hi, int64_t margin,
-                      int64_t& first, int64_t& last)
+static bool StepRange(const LineWalk& w, int64_t limit, int64_t lo, int64_t hi, int64_t margin, int64_t& first,
+                      int64_t& last)
 {
     int64_t start = w.xMajor ? w.x0 : w.y0;
     lo -= margin;
@@ -190,8 +186,7 @@ static bool StepRange(const LineWalk& w, int64_t limit, int64_t lo, int64_t hi, 
     return first <= last;
 }
 
-void RasterLine(RasterSurface& s, const RasterRect& clip, int x0, int y0, int x1, int y1,
-                uint32_t value, RasterOp op)
+void RasterLine(RasterSurface& s, const RasterRect& clip, int x0, int y0, int x1, int y1, uint32_t value, RasterOp op)
 {
     RasterStyledLine(s, clip, x0, y0, x1, y1, nullptr, 0, value, op, false, 0, RASTER_NOP);
 }
@@ -210,9 +205,8 @@ static bool DashOn(const int* dashes, int count, int total, int64_t i)
     return true;
 }
 
-void RasterStyledLine(RasterSurface& s, const RasterRect& clip, int x0, int y0, int x1, int y1,
-                      const int* dashes, int dashCount, uint32_t value, RasterOp op,
-                      bool drawGaps, uint32_t gapValue, RasterOp gapOp)
+void RasterStyledLine(RasterSurface& s, const RasterRect& clip, int x0, int y0, int x1, int y1, const int* dashes,
+                      int dashCount, uint32_t value, RasterOp op, bool drawGaps, uint32_t gapValue, RasterOp gapOp)
 {
     int total = 0;
     for (int k = 0; dashes && k < dashCount; k++)
@@ -242,7 +236,7 @@ void RasterStyledLine(RasterSurface& s, const RasterRect& clip, int x0, int y0, 
 
 // Offsets of a round pen tip of the given width, as spans per row.
 struct PenTip {
-    int lo, hi;                 // offsets lo..hi on both axes
+    int lo, hi;                    // offsets lo..hi on both axes
     std::vector<int> left, right;  // per row offset (index oy - lo): x span
 };
 
@@ -268,8 +262,8 @@ static PenTip MakePenTip(int width)
     return t;
 }
 
-void RasterWideLine(RasterSurface& s, const RasterRect& clip, int x0, int y0, int x1, int y1,
-                    int width, uint32_t value, RasterOp op)
+void RasterWideLine(RasterSurface& s, const RasterRect& clip, int x0, int y0, int x1, int y1, int width, uint32_t value,
+                    RasterOp op)
 {
     RasterRect c = ClipToSurface(s, clip);
     if (c.left >= c.right || c.top >= c.bottom)
@@ -345,9 +339,8 @@ static void EllipseRow(const RasterRect& r, int64_t y, int64_t& left, int64_t& r
     right = lastX + 1;
 }
 
-void RasterEllipse(RasterSurface& s, const RasterRect& clip, const RasterRect& r,
-                   bool hasOutline, uint32_t outlineValue, RasterOp outlineOp, bool hasFill,
-                   uint32_t fillValue, RasterOp fillOp)
+void RasterEllipse(RasterSurface& s, const RasterRect& clip, const RasterRect& r, bool hasOutline,
+                   uint32_t outlineValue, RasterOp outlineOp, bool hasFill, uint32_t fillValue, RasterOp fillOp)
 {
     RasterRect c = ClipToSurface(s, clip);
     int top = std::max(r.top, c.top);
@@ -370,15 +363,13 @@ void RasterEllipse(RasterSurface& s, const RasterRect& clip, const RasterRect& r
         for (int64_t x = x0; x < x1; x++) {
             bool inner = x >= innerL && x < innerR;
             if (inner ? hasFill : hasOutline)
-                Put(s, static_cast<int>(x), y, inner ? fillValue : outlineValue,
-                    inner ? fillOp : outlineOp);
+                Put(s, static_cast<int>(x), y, inner ? fillValue : outlineValue, inner ? fillOp : outlineOp);
         }
     }
 }
 
-void RasterEllipseRing(RasterSurface& s, const RasterRect& clip, const RasterRect& outer,
-                       const RasterRect& inner, uint32_t outlineValue, RasterOp outlineOp,
-                       bool hasFill, uint32_t fillValue, RasterOp fillOp)
+void RasterEllipseRing(RasterSurface& s, const RasterRect& clip, const RasterRect& outer, const RasterRect& inner,
+                       uint32_t outlineValue, RasterOp outlineOp, bool hasFill, uint32_t fillValue, RasterOp fillOp)
 {
     RasterRect c = ClipToSurface(s, clip);
     int top = std::max(outer.top, c.top);
@@ -406,8 +397,8 @@ void RasterEllipseRing(RasterSurface& s, const RasterRect& clip, const RasterRec
     }
 }
 
-void RasterFillPolygon(RasterSurface& s, const RasterRect& clip, const RasterPoint* pts, int count,
-                       bool windingRule, uint32_t value, RasterOp op)
+void RasterFillPolygon(RasterSurface& s, const RasterRect& clip, const RasterPoint* pts, int count, bool windingRule,
+                       uint32_t value, RasterOp op)
 {
     RasterRect c = ClipToSurface(s, clip);
     if (count < 3 || c.left >= c.right || c.top >= c.bottom)
@@ -439,9 +430,7 @@ void RasterFillPolygon(RasterSurface& s, const RasterRect& clip, const RasterPoi
             double xa = down ? a.x : b.x, xb = down ? b.x : a.x;
             xs.push_back({xa + (xb - xa) * (yc - ya) / (yb - ya), down ? 1 : -1});
         }
-        std::sort(xs.begin(), xs.end(), [](const Crossing& p, const Crossing& q) {
-            return p.x < q.x;
-        });
+        std::sort(xs.begin(), xs.end(), [](const Crossing& p, const Crossing& q) { return p.x < q.x; });
         int wind = 0;
         for (size_t k = 0; k + 1 < xs.size(); k++) {
             wind += xs[k].dir;
@@ -477,8 +466,8 @@ int NearestColorIndex(const uint32_t* table, int count, uint32_t rgb)
     return best;
 }
 
-void RasterBlendMask(RasterSurface& s, const RasterRect& clip, int x, int y, const uint8_t* mask,
-                     int maskWidth, int maskHeight, int maskPitch, uint32_t rgb, uint32_t value8)
+void RasterBlendMask(RasterSurface& s, const RasterRect& clip, int x, int y, const uint8_t* mask, int maskWidth,
+                     int maskHeight, int maskPitch, uint32_t rgb, uint32_t value8)
 {
     RasterRect c = ClipToSurface(s, clip);
     for (int my = 0; my < maskHeight; my++) {

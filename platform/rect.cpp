@@ -13,15 +13,9 @@ int SetRect(RECT* r, int left, int top, int right, int bottom)
     return 1;
 }
 
-int SetRectEmpty(RECT* r)
-{
-    return SetRect(r, 0, 0, 0, 0);
-}
+int SetRectEmpty(RECT* r) { return SetRect(r, 0, 0, 0, 0); }
 
-int IsRectEmpty(const RECT* r)
-{
-    return !r || r->right <= r->left || r->bottom <= r->top;
-}
+int IsRectEmpty(const RECT* r) { return !r || r->right <= r->left || r->bottom <= r->top; }
 
 int PtInRect(const RECT* r, POINT p)
 {
@@ -54,8 +48,8 @@ int IntersectRect(RECT* dst, const RECT* a, const RECT* b)
 {
     if (!dst || !a || !b)
         return 0;
-    RECT r{std::max(a->left, b->left), std::max(a->top, b->top),
-           std::min(a->right, b->right), std::min(a->bottom, b->bottom)};
+    RECT r{std::max(a->left, b->left), std::max(a->top, b->top), std::min(a->right, b->right),
+           std::min(a->bottom, b->bottom)};
     if (IsRectEmpty(&r))
         r = RECT{};
     *dst = r;
@@ -71,14 +65,13 @@ int UnionRect(RECT* dst, const RECT* a, const RECT* b)
     } else if (IsRectEmpty(b)) {
         *dst = *a;
     } else {
-        *dst = RECT{std::min(a->left, b->left), std::min(a->top, b->top),
-                    std::max(a->right, b->right), std::max(a->bottom, b->bottom)};
+        *dst = RECT{std::min(a->left, b->left), std::min(a->top, b->top), std::max(a->right, b->right),
+                    std::max(a->bottom, b->bottom)};
     }
     return !IsRectEmpty(dst);
 }
 
 int EqualRect(const RECT* a, const RECT* b)
 {
-    return a && b && a->left == b->left && a->top == b->top && a->right == b->right &&
-           a->bottom == b->bottom;
+    return a && b && a->left == b->left && a->top == b->top && a->right == b->right && a->bottom == b->bottom;
 }

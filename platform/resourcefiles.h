@@ -4,8 +4,8 @@
 #include <cstddef>
 
 struct EmbeddedFile {
-    const char* path;             // relative to resources/, '/' separated
-    const unsigned char* bytes;   // followed by one 0 byte
+    const char* path;            // relative to resources/, '/' separated
+    const unsigned char* bytes;  // followed by one 0 byte
     size_t size;
 };
 // In name order; the last entry has a null path.

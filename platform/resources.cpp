@@ -63,7 +63,7 @@ enum TokenKind { TOKEN_WORD, TOKEN_NUMBER, TOKEN_STRING, TOKEN_BAR, TOKEN_END };
 
 struct Token {
     TokenKind kind = TOKEN_END;
-    std::string text;   // word (upper-cased for keywords by the reader), string contents
+    std::string text;  // word (upper-cased for keywords by the reader), string contents
     long long number = 0;
     int line = 0;
 };
@@ -161,8 +161,8 @@ bool Tokenize(const std::string& text, std::vector<Token>* out, std::string* err
             }
         } else {
             size_t start = i;
-            while (i < n && !std::isspace(static_cast<unsigned char>(text[i])) && text[i] != ',' &&
-                   text[i] != '|' && text[i] != '"' && text[i] != '{' && text[i] != '}')
+            while (i < n && !std::isspace(static_cast<unsigned char>(text[i])) && text[i] != ',' && text[i] != '|' &&
+                   text[i] != '"' && text[i] != '{' && text[i] != '}')
                 i++;
             t.kind = TOKEN_WORD;
             t.text = text.substr(start, i - start);
@@ -184,74 +184,163 @@ struct NamedValue {
 };
 
 const NamedValue kIds[] = {
-    {"IDOK", IDOK}, {"IDCANCEL", IDCANCEL}, {"IDABORT", IDABORT}, {"IDRETRY", IDRETRY},
-    {"IDIGNORE", IDIGNORE}, {"IDYES", IDYES}, {"IDNO", IDNO}, {"IDCLOSE", IDCLOSE},
-    {"IDHELP", IDHELP}, {"IDC_STATIC", IDC_STATIC},
+    {"IDOK", IDOK},   {"IDCANCEL", IDCANCEL}, {"IDABORT", IDABORT}, {"IDRETRY", IDRETRY}, {"IDIGNORE", IDIGNORE},
+    {"IDYES", IDYES}, {"IDNO", IDNO},         {"IDCLOSE", IDCLOSE}, {"IDHELP", IDHELP},   {"IDC_STATIC", IDC_STATIC},
 };
 
 const NamedValue kStyles[] = {
-    {"WS_OVERLAPPED", WS_OVERLAPPED}, {"WS_POPUP", WS_POPUP}, {"WS_CHILD", WS_CHILD},
-    {"WS_MINIMIZE", WS_MINIMIZE}, {"WS_VISIBLE", WS_VISIBLE}, {"WS_DISABLED", WS_DISABLED},
-    {"WS_CLIPSIBLINGS", WS_CLIPSIBLINGS}, {"WS_CLIPCHILDREN", WS_CLIPCHILDREN},
-    {"WS_MAXIMIZE", WS_MAXIMIZE}, {"WS_CAPTION", WS_CAPTION}, {"WS_BORDER", WS_BORDER},
-    {"WS_DLGFRAME", WS_DLGFRAME}, {"WS_VSCROLL", WS_VSCROLL}, {"WS_HSCROLL", WS_HSCROLL},
-    {"WS_SYSMENU", WS_SYSMENU}, {"WS_THICKFRAME", WS_THICKFRAME}, {"WS_GROUP", WS_GROUP},
-    {"WS_TABSTOP", WS_TABSTOP}, {"WS_MINIMIZEBOX", WS_MINIMIZEBOX},
-    {"WS_MAXIMIZEBOX", WS_MAXIMIZEBOX}, {"WS_OVERLAPPEDWINDOW", WS_OVERLAPPEDWINDOW},
+    {"WS_OVERLAPPED", WS_OVERLAPPED},
+    {"WS_POPUP", WS_POPUP},
+    {"WS_CHILD", WS_CHILD},
+    {"WS_MINIMIZE", WS_MINIMIZE},
+    {"WS_VISIBLE", WS_VISIBLE},
+    {"WS_DISABLED", WS_DISABLED},
+    {"WS_CLIPSIBLINGS", WS_CLIPSIBLINGS},
+    {"WS_CLIPCHILDREN", WS_CLIPCHILDREN},
+    {"WS_MAXIMIZE", WS_MAXIMIZE},
+    {"WS_CAPTION", WS_CAPTION},
+    {"WS_BORDER", WS_BORDER},
+    {"WS_DLGFRAME", WS_DLGFRAME},
+    {"WS_VSCROLL", WS_VSCROLL},
+    {"WS_HSCROLL", WS_HSCROLL},
+    {"WS_SYSMENU", WS_SYSMENU},
+    {"WS_THICKFRAME", WS_THICKFRAME},
+    {"WS_GROUP", WS_GROUP},
+    {"WS_TABSTOP", WS_TABSTOP},
+    {"WS_MINIMIZEBOX", WS_MINIMIZEBOX},
+    {"WS_MAXIMIZEBOX", WS_MAXIMIZEBOX},
+    {"WS_OVERLAPPEDWINDOW", WS_OVERLAPPEDWINDOW},
     {"WS_POPUPWINDOW", WS_POPUPWINDOW},
-    {"WS_EX_DLGMODALFRAME", WS_EX_DLGMODALFRAME}, {"WS_EX_TOPMOST", WS_EX_TOPMOST},
-    {"WS_EX_TOOLWINDOW", WS_EX_TOOLWINDOW}, {"WS_EX_WINDOWEDGE", WS_EX_WINDOWEDGE},
+    {"WS_EX_DLGMODALFRAME", WS_EX_DLGMODALFRAME},
+    {"WS_EX_TOPMOST", WS_EX_TOPMOST},
+    {"WS_EX_TOOLWINDOW", WS_EX_TOOLWINDOW},
+    {"WS_EX_WINDOWEDGE", WS_EX_WINDOWEDGE},
     {"WS_EX_CLIENTEDGE", WS_EX_CLIENTEDGE},
-    {"DS_MODALFRAME", DS_MODALFRAME}, {"DS_CENTER", DS_CENTER}, {"DS_SETFOREGROUND", DS_SETFOREGROUND},
-    {"BS_PUSHBUTTON", BS_PUSHBUTTON}, {"BS_DEFPUSHBUTTON", BS_DEFPUSHBUTTON},
-    {"BS_CHECKBOX", BS_CHECKBOX}, {"BS_AUTOCHECKBOX", BS_AUTOCHECKBOX},
-    {"BS_RADIOBUTTON", BS_RADIOBUTTON}, {"BS_3STATE", BS_3STATE}, {"BS_AUTO3STATE", BS_AUTO3STATE},
-    {"BS_GROUPBOX", BS_GROUPBOX}, {"BS_AUTORADIOBUTTON", BS_AUTORADIOBUTTON},
-    {"BS_OWNERDRAW", BS_OWNERDRAW}, {"BS_LEFTTEXT", BS_LEFTTEXT}, {"BS_NOTIFY", BS_NOTIFY},
+    {"DS_MODALFRAME", DS_MODALFRAME},
+    {"DS_CENTER", DS_CENTER},
+    {"DS_SETFOREGROUND", DS_SETFOREGROUND},
+    {"BS_PUSHBUTTON", BS_PUSHBUTTON},
+    {"BS_DEFPUSHBUTTON", BS_DEFPUSHBUTTON},
+    {"BS_CHECKBOX", BS_CHECKBOX},
+    {"BS_AUTOCHECKBOX", BS_AUTOCHECKBOX},
+    {"BS_RADIOBUTTON", BS_RADIOBUTTON},
+    {"BS_3STATE", BS_3STATE},
+    {"BS_AUTO3STATE", BS_AUTO3STATE},
+    {"BS_GROUPBOX", BS_GROUPBOX},
+    {"BS_AUTORADIOBUTTON", BS_AUTORADIOBUTTON},
+    {"BS_OWNERDRAW", BS_OWNERDRAW},
+    {"BS_LEFTTEXT", BS_LEFTTEXT},
+    {"BS_NOTIFY", BS_NOTIFY},
     {"BS_PUSHLIKE", BS_PUSHLIKE},
-    {"SS_LEFT", SS_LEFT}, {"SS_CENTER", SS_CENTER}, {"SS_RIGHT", SS_RIGHT}, {"SS_ICON", SS_ICON},
-    {"SS_BLACKRECT", SS_BLACKRECT}, {"SS_GRAYRECT", SS_GRAYRECT}, {"SS_WHITERECT", SS_WHITERECT},
-    {"SS_BLACKFRAME", SS_BLACKFRAME}, {"SS_NOPREFIX", SS_NOPREFIX}, {"SS_NOTIFY", SS_NOTIFY},
+    {"SS_LEFT", SS_LEFT},
+    {"SS_CENTER", SS_CENTER},
+    {"SS_RIGHT", SS_RIGHT},
+    {"SS_ICON", SS_ICON},
+    {"SS_BLACKRECT", SS_BLACKRECT},
+    {"SS_GRAYRECT", SS_GRAYRECT},
+    {"SS_WHITERECT", SS_WHITERECT},
+    {"SS_BLACKFRAME", SS_BLACKFRAME},
+    {"SS_NOPREFIX", SS_NOPREFIX},
+    {"SS_NOTIFY", SS_NOTIFY},
     {"SS_SUNKEN", SS_SUNKEN},
-    {"ES_LEFT", ES_LEFT}, {"ES_CENTER", ES_CENTER}, {"ES_RIGHT", ES_RIGHT},
-    {"ES_MULTILINE", ES_MULTILINE}, {"ES_UPPERCASE", ES_UPPERCASE}, {"ES_LOWERCASE", ES_LOWERCASE},
-    {"ES_PASSWORD", ES_PASSWORD}, {"ES_AUTOVSCROLL", ES_AUTOVSCROLL},
-    {"ES_AUTOHSCROLL", ES_AUTOHSCROLL}, {"ES_NOHIDESEL", ES_NOHIDESEL},
-    {"ES_READONLY", ES_READONLY}, {"ES_WANTRETURN", ES_WANTRETURN}, {"ES_NUMBER", ES_NUMBER},
-    {"LBS_NOTIFY", LBS_NOTIFY}, {"LBS_SORT", LBS_SORT}, {"LBS_MULTIPLESEL", LBS_MULTIPLESEL},
-    {"LBS_WANTKEYBOARDINPUT", LBS_WANTKEYBOARDINPUT}, {"LBS_EXTENDEDSEL", LBS_EXTENDEDSEL},
+    {"ES_LEFT", ES_LEFT},
+    {"ES_CENTER", ES_CENTER},
+    {"ES_RIGHT", ES_RIGHT},
+    {"ES_MULTILINE", ES_MULTILINE},
+    {"ES_UPPERCASE", ES_UPPERCASE},
+    {"ES_LOWERCASE", ES_LOWERCASE},
+    {"ES_PASSWORD", ES_PASSWORD},
+    {"ES_AUTOVSCROLL", ES_AUTOVSCROLL},
+    {"ES_AUTOHSCROLL", ES_AUTOHSCROLL},
+    {"ES_NOHIDESEL", ES_NOHIDESEL},
+    {"ES_READONLY", ES_READONLY},
+    {"ES_WANTRETURN", ES_WANTRETURN},
+    {"ES_NUMBER", ES_NUMBER},
+    {"LBS_NOTIFY", LBS_NOTIFY},
+    {"LBS_SORT", LBS_SORT},
+    {"LBS_MULTIPLESEL", LBS_MULTIPLESEL},
+    {"LBS_WANTKEYBOARDINPUT", LBS_WANTKEYBOARDINPUT},
+    {"LBS_EXTENDEDSEL", LBS_EXTENDEDSEL},
     {"LBS_USETABSTOPS", LBS_USETABSTOPS},
-    {"CBS_SIMPLE", 0x1}, {"CBS_DROPDOWN", 0x2}, {"CBS_DROPDOWNLIST", 0x3},
-    {"CBS_AUTOHSCROLL", 0x40}, {"CBS_SORT", 0x100},
+    {"CBS_SIMPLE", 0x1},
+    {"CBS_DROPDOWN", 0x2},
+    {"CBS_DROPDOWNLIST", 0x3},
+    {"CBS_AUTOHSCROLL", 0x40},
+    {"CBS_SORT", 0x100},
     {"SBARS_SIZEGRIP", SBARS_SIZEGRIP},
 };
 
 const NamedValue kKeys[] = {
-    {"VK_BACK", VK_BACK}, {"VK_TAB", VK_TAB}, {"VK_CLEAR", VK_CLEAR}, {"VK_RETURN", VK_RETURN},
-    {"VK_SHIFT", VK_SHIFT}, {"VK_CONTROL", VK_CONTROL}, {"VK_MENU", VK_MENU},
-    {"VK_PAUSE", VK_PAUSE}, {"VK_CAPITAL", VK_CAPITAL}, {"VK_ESCAPE", VK_ESCAPE},
-    {"VK_SPACE", VK_SPACE}, {"VK_PRIOR", VK_PRIOR}, {"VK_NEXT", VK_NEXT}, {"VK_END", VK_END},
-    {"VK_HOME", VK_HOME}, {"VK_LEFT", VK_LEFT}, {"VK_UP", VK_UP}, {"VK_RIGHT", VK_RIGHT},
-    {"VK_DOWN", VK_DOWN}, {"VK_SELECT", VK_SELECT}, {"VK_PRINT", VK_PRINT},
-    {"VK_SNAPSHOT", VK_SNAPSHOT}, {"VK_INSERT", VK_INSERT}, {"VK_DELETE", VK_DELETE},
-    {"VK_HELP", VK_HELP}, {"VK_APPS", VK_APPS},
-    {"VK_NUMPAD0", VK_NUMPAD0}, {"VK_NUMPAD1", VK_NUMPAD1}, {"VK_NUMPAD2", VK_NUMPAD2},
-    {"VK_NUMPAD3", VK_NUMPAD3}, {"VK_NUMPAD4", VK_NUMPAD4}, {"VK_NUMPAD5", VK_NUMPAD5},
-    {"VK_NUMPAD6", VK_NUMPAD6}, {"VK_NUMPAD7", VK_NUMPAD7}, {"VK_NUMPAD8", VK_NUMPAD8},
-    {"VK_NUMPAD9", VK_NUMPAD9}, {"VK_MULTIPLY", VK_MULTIPLY}, {"VK_ADD", VK_ADD},
-    {"VK_SEPARATOR", VK_SEPARATOR}, {"VK_SUBTRACT", VK_SUBTRACT}, {"VK_DECIMAL", VK_DECIMAL},
+    {"VK_BACK", VK_BACK},
+    {"VK_TAB", VK_TAB},
+    {"VK_CLEAR", VK_CLEAR},
+    {"VK_RETURN", VK_RETURN},
+    {"VK_SHIFT", VK_SHIFT},
+    {"VK_CONTROL", VK_CONTROL},
+    {"VK_MENU", VK_MENU},
+    {"VK_PAUSE", VK_PAUSE},
+    {"VK_CAPITAL", VK_CAPITAL},
+    {"VK_ESCAPE", VK_ESCAPE},
+    {"VK_SPACE", VK_SPACE},
+    {"VK_PRIOR", VK_PRIOR},
+    {"VK_NEXT", VK_NEXT},
+    {"VK_END", VK_END},
+    {"VK_HOME", VK_HOME},
+    {"VK_LEFT", VK_LEFT},
+    {"VK_UP", VK_UP},
+    {"VK_RIGHT", VK_RIGHT},
+    {"VK_DOWN", VK_DOWN},
+    {"VK_SELECT", VK_SELECT},
+    {"VK_PRINT", VK_PRINT},
+    {"VK_SNAPSHOT", VK_SNAPSHOT},
+    {"VK_INSERT", VK_INSERT},
+    {"VK_DELETE", VK_DELETE},
+    {"VK_HELP", VK_HELP},
+    {"VK_APPS", VK_APPS},
+    {"VK_NUMPAD0", VK_NUMPAD0},
+    {"VK_NUMPAD1", VK_NUMPAD1},
+    {"VK_NUMPAD2", VK_NUMPAD2},
+    {"VK_NUMPAD3", VK_NUMPAD3},
+    {"VK_NUMPAD4", VK_NUMPAD4},
+    {"VK_NUMPAD5", VK_NUMPAD5},
+    {"VK_NUMPAD6", VK_NUMPAD6},
+    {"VK_NUMPAD7", VK_NUMPAD7},
+    {"VK_NUMPAD8", VK_NUMPAD8},
+    {"VK_NUMPAD9", VK_NUMPAD9},
+    {"VK_MULTIPLY", VK_MULTIPLY},
+    {"VK_ADD", VK_ADD},
+    {"VK_SEPARATOR", VK_SEPARATOR},
+    {"VK_SUBTRACT", VK_SUBTRACT},
+    {"VK_DECIMAL", VK_DECIMAL},
     {"VK_DIVIDE", VK_DIVIDE},
-    {"VK_F1", VK_F1}, {"VK_F2", VK_F2}, {"VK_F3", VK_F3}, {"VK_F4", VK_F4}, {"VK_F5", VK_F5},
-    {"VK_F6", VK_F6}, {"VK_F7", VK_F7}, {"VK_F8", VK_F8}, {"VK_F9", VK_F9}, {"VK_F10", VK_F10},
-    {"VK_F11", VK_F11}, {"VK_F12", VK_F12}, {"VK_NUMLOCK", VK_NUMLOCK}, {"VK_SCROLL", VK_SCROLL},
-    {"VK_OEM_1", VK_OEM_1}, {"VK_OEM_PLUS", VK_OEM_PLUS}, {"VK_OEM_COMMA", VK_OEM_COMMA},
-    {"VK_OEM_MINUS", VK_OEM_MINUS}, {"VK_OEM_PERIOD", VK_OEM_PERIOD}, {"VK_OEM_2", VK_OEM_2},
-    {"VK_OEM_3", VK_OEM_3}, {"VK_OEM_4", VK_OEM_4}, {"VK_OEM_5", VK_OEM_5},
-    {"VK_OEM_6", VK_OEM_6}, {"VK_OEM_7", VK_OEM_7},
+    {"VK_F1", VK_F1},
+    {"VK_F2", VK_F2},
+    {"VK_F3", VK_F3},
+    {"VK_F4", VK_F4},
+    {"VK_F5", VK_F5},
+    {"VK_F6", VK_F6},
+    {"VK_F7", VK_F7},
+    {"VK_F8", VK_F8},
+    {"VK_F9", VK_F9},
+    {"VK_F10", VK_F10},
+    {"VK_F11", VK_F11},
+    {"VK_F12", VK_F12},
+    {"VK_NUMLOCK", VK_NUMLOCK},
+    {"VK_SCROLL", VK_SCROLL},
+    {"VK_OEM_1", VK_OEM_1},
+    {"VK_OEM_PLUS", VK_OEM_PLUS},
+    {"VK_OEM_COMMA", VK_OEM_COMMA},
+    {"VK_OEM_MINUS", VK_OEM_MINUS},
+    {"VK_OEM_PERIOD", VK_OEM_PERIOD},
+    {"VK_OEM_2", VK_OEM_2},
+    {"VK_OEM_3", VK_OEM_3},
+    {"VK_OEM_4", VK_OEM_4},
+    {"VK_OEM_5", VK_OEM_5},
+    {"VK_OEM_6", VK_OEM_6},
+    {"VK_OEM_7", VK_OEM_7},
 };
 
-template <size_t N>
-bool Lookup(const NamedValue (&table)[N], const std::string& word, long long* value)
+template <size_t N> bool Lookup(const NamedValue (&table)[N], const std::string& word, long long* value)
 {
     std::string up = Upper(word);
     for (const NamedValue& nv : table) {
@@ -268,7 +357,9 @@ bool Lookup(const NamedValue (&table)[N], const std::string& word, long long* va
 class Parser {
 public:
     Parser(std::vector<Token> tokens, Store* store, std::string file)
-        : mTokens(std::move(tokens)), mStore(store), mFile(std::move(file))
+        : mTokens(std::move(tokens))
+        , mStore(store)
+        , mFile(std::move(file))
     {
     }
 
@@ -422,8 +513,7 @@ private:
             Next();
             return Dialog();
         }
-        if (word == "BITMAP" || word == "CURSOR" || word == "ICON" || word == "SOUND" ||
-            word == "RCDATA") {
+        if (word == "BITMAP" || word == "CURSOR" || word == "ICON" || word == "SOUND" || word == "RCDATA") {
             Next();
             return DataEntry(word);
         }
@@ -487,13 +577,19 @@ private:
     bool MenuFlags(UINT* flags)
     {
         for (;;) {
-            if (IsWord("CHECKED")) *flags |= MF_CHECKED;
-            else if (IsWord("GRAYED")) *flags |= MF_GRAYED;
-            else if (IsWord("INACTIVE")) *flags |= MF_DISABLED;
-            else if (IsWord("MENUBARBREAK")) *flags |= MF_MENUBARBREAK;
-            else if (IsWord("MENUBREAK")) *flags |= MF_MENUBREAK;
-            else if (IsWord("HELP")) {}
-            else return true;
+            if (IsWord("CHECKED"))
+                *flags |= MF_CHECKED;
+            else if (IsWord("GRAYED"))
+                *flags |= MF_GRAYED;
+            else if (IsWord("INACTIVE"))
+                *flags |= MF_DISABLED;
+            else if (IsWord("MENUBARBREAK"))
+                *flags |= MF_MENUBARBREAK;
+            else if (IsWord("MENUBREAK"))
+                *flags |= MF_MENUBREAK;
+            else if (IsWord("HELP")) {
+            } else
+                return true;
             Next();
         }
     }
@@ -550,13 +646,19 @@ private:
                 return false;
             a.cmd = static_cast<WORD>(id);
             for (;;) {
-                if (IsWord("VIRTKEY")) a.fVirt |= FVIRTKEY;
-                else if (IsWord("ASCII")) {}
-                else if (IsWord("SHIFT")) a.fVirt |= FSHIFT;
-                else if (IsWord("CONTROL")) a.fVirt |= FCONTROL;
-                else if (IsWord("ALT")) a.fVirt |= FALT;
-                else if (IsWord("NOINVERT")) a.fVirt |= FNOINVERT;
-                else break;
+                if (IsWord("VIRTKEY"))
+                    a.fVirt |= FVIRTKEY;
+                else if (IsWord("ASCII")) {
+                } else if (IsWord("SHIFT"))
+                    a.fVirt |= FSHIFT;
+                else if (IsWord("CONTROL"))
+                    a.fVirt |= FCONTROL;
+                else if (IsWord("ALT"))
+                    a.fVirt |= FALT;
+                else if (IsWord("NOINVERT"))
+                    a.fVirt |= FNOINVERT;
+                else
+                    break;
                 Next();
             }
             // A virtual key named by its character is the upper-case code.
@@ -778,10 +880,7 @@ void AppendItems(HMENU menu, const std::vector<MenuTemplateItem>& items)
 
 }  // namespace
 
-const std::string& ResourceErrors()
-{
-    return Loaded().errors;
-}
+const std::string& ResourceErrors() { return Loaded().errors; }
 
 int LoadString(HINSTANCE, UINT id, char* buf, int size)
 {
@@ -895,8 +994,7 @@ int AddResourceText(const char* text, std::string* error)
     return 1;
 }
 
-int AddResourceData(const char* type, const char* name, const unsigned char* bytes, size_t size,
-                    int hotX, int hotY)
+int AddResourceData(const char* type, const char* name, const unsigned char* bytes, size_t size, int hotX, int hotY)
 {
     if (!type || !name || !bytes)
         return 0;
@@ -915,7 +1013,4 @@ int AddResourceData(const char* type, const char* name, const unsigned char* byt
     return 1;
 }
 
-void ResetResources()
-{
-    gStore = Store();
-}
+void ResetResources() { gStore = Store(); }

@@ -27,23 +27,21 @@ int LoadString(HINSTANCE instance, UINT id, char* buf, int size);
 const char* FindResourceString(UINT id);
 
 // ---- menus -----------------------------------------------------------------------
-constexpr UINT MF_STRING = 0x0000, MF_BYCOMMAND = 0x0000, MF_ENABLED = 0x0000,
-              MF_UNCHECKED = 0x0000, MF_GRAYED = 0x0001, MF_DISABLED = 0x0002,
-              MF_CHECKED = 0x0008, MF_POPUP = 0x0010, MF_MENUBARBREAK = 0x0020,
-              MF_MENUBREAK = 0x0040, MF_OWNERDRAW = 0x0100, MF_BYPOSITION = 0x0400,
-              MF_SEPARATOR = 0x0800, MF_DEFAULT = 0x1000;
+constexpr UINT MF_STRING = 0x0000, MF_BYCOMMAND = 0x0000, MF_ENABLED = 0x0000, MF_UNCHECKED = 0x0000,
+               MF_GRAYED = 0x0001, MF_DISABLED = 0x0002, MF_CHECKED = 0x0008, MF_POPUP = 0x0010,
+               MF_MENUBARBREAK = 0x0020, MF_MENUBREAK = 0x0040, MF_OWNERDRAW = 0x0100, MF_BYPOSITION = 0x0400,
+               MF_SEPARATOR = 0x0800, MF_DEFAULT = 0x1000;
 // WM_MENUSELECT flags: the entry is highlighted, by the mouse.
 constexpr UINT MF_HILITE = 0x0080, MF_MOUSESELECT = 0x8000;
 // TrackPopupMenu flags.
-constexpr UINT TPM_LEFTALIGN = 0x0, TPM_LEFTBUTTON = 0x0, TPM_RIGHTBUTTON = 0x2,
-              TPM_CENTERALIGN = 0x4, TPM_RIGHTALIGN = 0x8, TPM_TOPALIGN = 0x0,
-              TPM_VCENTERALIGN = 0x10, TPM_BOTTOMALIGN = 0x20,
-              TPM_NONOTIFY = 0x80, TPM_RETURNCMD = 0x100;
+constexpr UINT TPM_LEFTALIGN = 0x0, TPM_LEFTBUTTON = 0x0, TPM_RIGHTBUTTON = 0x2, TPM_CENTERALIGN = 0x4,
+               TPM_RIGHTALIGN = 0x8, TPM_TOPALIGN = 0x0, TPM_VCENTERALIGN = 0x10, TPM_BOTTOMALIGN = 0x20,
+               TPM_NONOTIFY = 0x80, TPM_RETURNCMD = 0x100;
 
 // Loads a copy of the menu resource name (e.g. "MENU_VOSK"); null when missing.
 HMENU LoadMenu(HINSTANCE instance, const char* name);
-HMENU CreateMenu();        // an empty menu bar
-HMENU CreatePopupMenu();   // an empty popup menu
+HMENU CreateMenu();       // an empty menu bar
+HMENU CreatePopupMenu();  // an empty popup menu
 // Destroys the menu and its submenus; 1, or 0 for an invalid handle.
 int DestroyMenu(HMENU menu);
 int IsMenu(HMENU menu);
@@ -64,9 +62,9 @@ int CheckMenuItem(HMENU menu, UINT item, UINT flags);
 int EnableMenuItem(HMENU menu, UINT item, UINT flags);
 // Returns the item's MF_* flags, or -1 (as UINT) when not found.
 UINT GetMenuState(HMENU menu, UINT item, UINT flags);
-int GetMenuItemCount(HMENU menu);            // -1 for an invalid handle
+int GetMenuItemCount(HMENU menu);              // -1 for an invalid handle
 UINT GetMenuItemID(HMENU menu, int position);  // -1 for a popup or no item
-HMENU GetSubMenu(HMENU menu, int position);  // null when not a popup
+HMENU GetSubMenu(HMENU menu, int position);    // null when not a popup
 int GetMenuString(HMENU menu, UINT item, char* buf, int size, UINT flags);
 // The menu bar of a top-level window; SetMenu replaces it and shows it.
 HMENU GetMenu(HWND hwnd);
@@ -81,17 +79,15 @@ int DrawMenuBar(HWND hwnd);
 // highlights an entry: wParam MAKEWPARAM(command id, or the position of a
 // submenu entry; its MF_* flags with MF_HILITE), lParam the menu holding the
 // entry; when the menu closes, MAKEWPARAM(0, 0xFFFF) and lParam 0.
-int TrackPopupMenu(HMENU menu, UINT flags, int x, int y, int reserved, HWND owner,
-                   const RECT* ignored);
+int TrackPopupMenu(HMENU menu, UINT flags, int x, int y, int reserved, HWND owner, const RECT* ignored);
 // The screen rectangle of the entry at position of a popup menu shown by
 // TrackPopupMenu (window unused); 1, or 0 when the menu is not shown.
 int GetMenuItemRect(HWND window, HMENU menu, UINT position, RECT* rect);
 
 // ---- accelerators ----------------------------------------------------------------
-constexpr BYTE FVIRTKEY = 0x01, FNOINVERT = 0x02, FSHIFT = 0x04, FCONTROL = 0x08,
-              FALT = 0x10;
+constexpr BYTE FVIRTKEY = 0x01, FNOINVERT = 0x02, FSHIFT = 0x04, FCONTROL = 0x08, FALT = 0x10;
 struct ACCEL {
-    BYTE fVirt = 0;   // FVIRTKEY: key is a VK_ code; else key is a character
+    BYTE fVirt = 0;  // FVIRTKEY: key is a VK_ code; else key is a character
     WORD key = 0;
     WORD cmd = 0;
 };
@@ -113,11 +109,11 @@ const DialogTemplate* FindDialogTemplate(const char* name);
 // A named data resource (BITMAP, CURSOR, ICON, SOUND or RCDATA entries
 // and the files they name).
 struct ResourceData {
-    std::string type;   // "BITMAP", "CURSOR", "ICON", "SOUND", "RCDATA"
+    std::string type;  // "BITMAP", "CURSOR", "ICON", "SOUND", "RCDATA"
     std::string name;
     const unsigned char* bytes = nullptr;
     size_t size = 0;
-    int hotX = 0, hotY = 0;   // CURSOR: the hot spot given after the path
+    int hotX = 0, hotY = 0;  // CURSOR: the hot spot given after the path
 };
 // The data resource of that type and name, or null.
 const ResourceData* FindResourceData(const char* type, const char* name);
@@ -132,8 +128,7 @@ int AddResourceText(const char* text, std::string* error);
 void ResetResources();
 // Tests may add a data resource from memory (kept by the caller until
 // ResetResources); returns 1, or 0 when type and name are taken.
-int AddResourceData(const char* type, const char* name, const unsigned char* bytes, size_t size,
-                    int hotX, int hotY);
+int AddResourceData(const char* type, const char* name, const unsigned char* bytes, size_t size, int hotX, int hotY);
 // The errors met while reading the program's own resource texts ("" when
 // they all read cleanly), one per line with file and line number.
 const std::string& ResourceErrors();

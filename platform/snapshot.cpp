@@ -25,8 +25,7 @@ using File = std::unique_ptr<FILE, FileCloser>;
 
 int SaveFramebufferPng(const Framebuffer& fb, const char* path)
 {
-    if (!path || fb.width <= 0 || fb.height <= 0 ||
-        fb.pixels.size() != static_cast<size_t>(fb.width) * fb.height)
+    if (!path || fb.width <= 0 || fb.height <= 0 || fb.pixels.size() != static_cast<size_t>(fb.width) * fb.height)
         return 0;
     File f(fopen(path, "wb"));
     if (!f)
@@ -46,8 +45,7 @@ int SaveFramebufferPng(const Framebuffer& fb, const char* path)
     }
     png_init_io(png, f.get());
     png_set_IHDR(png, info, static_cast<png_uint_32>(fb.width), static_cast<png_uint_32>(fb.height), 8,
-                 PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
-                 PNG_FILTER_TYPE_DEFAULT);
+                 PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     png_write_info(png, info);
     for (int y = 0; y < fb.height; y++) {
         const uint32_t* src = &fb.pixels[static_cast<size_t>(y) * fb.width];
@@ -82,8 +80,8 @@ void ReadFromMemory(png_structp png, png_bytep out, png_size_t n)
 
 // Decodes a PNG image in memory, whatever its colour type, to 0xAARRGGBB
 // pixels; 1, or 0 on bad data or a side longer than maxSide.
-int DecodePngArgb(const unsigned char* data, size_t size, png_uint_32 maxSide, int* width,
-                  int* height, std::vector<uint32_t>* argb)
+int DecodePngArgb(const unsigned char* data, size_t size, png_uint_32 maxSide, int* width, int* height,
+                  std::vector<uint32_t>* argb)
 {
     if (!data || size < 8 || png_sig_cmp(data, 0, 8))
         return 0;
@@ -127,8 +125,7 @@ int DecodePngArgb(const unsigned char* data, size_t size, png_uint_32 maxSide, i
     png_destroy_read_struct(&png, &info, nullptr);
     argb->resize(static_cast<size_t>(w) * h);
     for (size_t i = 0; i < argb->size(); i++)
-        (*argb)[i] = (static_cast<uint32_t>(image[i * 4 + 3]) << 24) |
-                     (static_cast<uint32_t>(image[i * 4]) << 16) |
+        (*argb)[i] = (static_cast<uint32_t>(image[i * 4 + 3]) << 24) | (static_cast<uint32_t>(image[i * 4]) << 16) |
                      (static_cast<uint32_t>(image[i * 4 + 1]) << 8) | image[i * 4 + 2];
     *width = static_cast<int>(w);
     *height = static_cast<int>(h);

@@ -21,10 +21,7 @@ uint32_t Le32(const unsigned char* p)
     return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<uint32_t>(p[3]) << 24);
 }
 
-uint16_t Le16(const unsigned char* p)
-{
-    return static_cast<uint16_t>(p[0] | (p[1] << 8));
-}
+uint16_t Le16(const unsigned char* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
 
 // ---- ALSA, by its stable C entry points ----------------------------------------------------
 // Only these calls are used; their signatures are libasound's.
@@ -61,8 +58,8 @@ bool LoadAlsa()
     gAlsa.drain = reinterpret_cast<decltype(gAlsa.drain)>(dlsym(lib, "snd_pcm_drain"));
     gAlsa.drop = reinterpret_cast<decltype(gAlsa.drop)>(dlsym(lib, "snd_pcm_drop"));
     gAlsa.close = reinterpret_cast<decltype(gAlsa.close)>(dlsym(lib, "snd_pcm_close"));
-    if (!gAlsa.open || !gAlsa.setParams || !gAlsa.writei || !gAlsa.recover || !gAlsa.drain ||
-        !gAlsa.drop || !gAlsa.close) {
+    if (!gAlsa.open || !gAlsa.setParams || !gAlsa.writei || !gAlsa.recover || !gAlsa.drain || !gAlsa.drop ||
+        !gAlsa.close) {
         dlclose(lib);
         return false;
     }
@@ -102,8 +99,8 @@ void PlayThread(std::vector<unsigned char> data, int bits, int channels, int rat
         gPlaying = false;
         return;
     }
-    if (gAlsa.setParams(pcm, bits == 8 ? kFormatU8 : kFormatS16Le, kAccessInterleaved,
-                        static_cast<unsigned>(channels), static_cast<unsigned>(rate), 1, 200000) < 0) {
+    if (gAlsa.setParams(pcm, bits == 8 ? kFormatU8 : kFormatS16Le, kAccessInterleaved, static_cast<unsigned>(channels),
+                        static_cast<unsigned>(rate), 1, 200000) < 0) {
         gAlsa.close(pcm);
         gPlaying = false;
         return;
@@ -163,15 +160,14 @@ int ReadWav(const void* wav, size_t size, WavInfo* info)
         }
         at += 8 + static_cast<size_t>(len) + (len & 1);
     }
-    if (!haveFormat || !out.samples || (out.bits != 8 && out.bits != 16) ||
-        (out.channels != 1 && out.channels != 2) || out.rate < 1000 || out.rate > 192000)
+    if (!haveFormat || !out.samples || (out.bits != 8 && out.bits != 16) || (out.channels != 1 && out.channels != 2) ||
+        out.rate < 1000 || out.rate > 192000)
         return 0;
     *info = out;
     return 1;
 }
 
-int PlayPcm(const void* samples, size_t size, int bits, int channels, int rate, const char* name,
-            UINT flags)
+int PlayPcm(const void* samples, size_t size, int bits, int channels, int rate, const char* name, UINT flags)
 {
     if (!samples || (flags & SND_PURGE)) {
         if (HeadlessActive()) {
@@ -209,6 +205,5 @@ int PlaySound(const void* wav, size_t size, UINT flags)
     if (!ReadWav(wav, size, &info))
         return 0;
     const ResourceData* res = FindResourceDataByBytes(wav);
-    return PlayPcm(info.samples, info.size, info.bits, info.channels, info.rate,
-                   res ? res->name.c_str() : "", flags);
+    return PlayPcm(info.samples, info.size, info.bits, info.channels, info.rate, res ? res->name.c_str() : "", flags);
 }

@@ -10,9 +10,8 @@
 
 #include "platform/wintypes.h"
 
-constexpr UINT SND_SYNC = 0x0000, SND_ASYNC = 0x0001, SND_NODEFAULT = 0x0002,
-               SND_MEMORY = 0x0004, SND_LOOP = 0x0008, SND_NOSTOP = 0x0010,
-               SND_PURGE = 0x0040;
+constexpr UINT SND_SYNC = 0x0000, SND_ASYNC = 0x0001, SND_NODEFAULT = 0x0002, SND_MEMORY = 0x0004, SND_LOOP = 0x0008,
+               SND_NOSTOP = 0x0010, SND_PURGE = 0x0040;
 
 // Plays a WAV file image (PCM, 8 or 16 bits, mono or stereo). SND_ASYNC
 // returns at once; SND_SYNC returns when it ends; SND_NOSTOP refuses while
@@ -23,8 +22,7 @@ int PlaySound(const void* wav, size_t size, UINT flags);
 
 // Plays raw PCM samples: 8-bit unsigned or 16-bit signed little-endian,
 // channels 1 or 2, at rate samples per second. name is only for the log.
-int PlayPcm(const void* samples, size_t size, int bits, int channels, int rate,
-            const char* name, UINT flags);
+int PlayPcm(const void* samples, size_t size, int bits, int channels, int rate, const char* name, UINT flags);
 
 // Reads the format and the sample data of a WAV image; 1, or 0 when it is
 // not a PCM WAV of 8 or 16 bits and 1 or 2 channels.

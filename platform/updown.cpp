@@ -88,13 +88,9 @@ LRESULT UpDownProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
         w->udPos = std::clamp(pos, std::min(w->udMin, w->udMax), std::max(w->udMin, w->udMax));
         return old;
     }
-    case UDM_GETPOS:
-        return LOWORD(w->udPos);
-    case UDM_GETPOS32:
-        return w->udPos;
-    case WM_PAINT:
-        Paint(hwnd, w);
-        return 0;
+    case UDM_GETPOS: return LOWORD(w->udPos);
+    case UDM_GETPOS32: return w->udPos;
+    case WM_PAINT: Paint(hwnd, w); return 0;
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK: {
         if (!w->enabled)
@@ -113,7 +109,6 @@ LRESULT UpDownProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
             InvalidateRect(hwnd, nullptr, 0);
         }
         return 0;
-    default:
-        return DefWindowProc(hwnd, message, wParam, lParam);
+    default: return DefWindowProc(hwnd, message, wParam, lParam);
     }
 }

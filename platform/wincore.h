@@ -14,7 +14,7 @@
 
 struct ClassRec {
     std::string name;
-    WNDCLASS wc;          // lpszClassName / lpszMenuName point into the strings below
+    WNDCLASS wc;  // lpszClassName / lpszMenuName point into the strings below
     std::string menuName;
     WindowKind kind = WINDOW_KIND_CUSTOM;  // built-in classes make controls
     bool builtIn = false;
@@ -26,22 +26,22 @@ struct WindowRec {
     WNDPROC proc = nullptr;
     DWORD style = 0;
     DWORD exStyle = 0;
-    HWND parent = nullptr;   // WS_CHILD windows
-    HWND owner = nullptr;    // top-level windows
+    HWND parent = nullptr;  // WS_CHILD windows
+    HWND owner = nullptr;   // top-level windows
     int id = 0;
-    HMENU menu = nullptr;    // menu bar of a top-level window
+    HMENU menu = nullptr;  // menu bar of a top-level window
     std::string text;
-    RECT place;              // top-level: screen client area; child: parent client coords
+    RECT place;  // top-level: screen client area; child: parent client coords
     bool visible = false;
     bool enabled = true;
     int showState = SW_SHOWNORMAL;  // SW_SHOWNORMAL, SW_SHOWMAXIMIZED, SW_SHOWMINIMIZED
     bool destroying = false;
     bool peerCreated = false;
     Framebuffer fb;
-    Framebuffer frameFb;     // the title bar and menu row strip (GetWindowDC)
+    Framebuffer frameFb;  // the title bar and menu row strip (GetWindowDC)
     std::vector<unsigned char> extra;
     intptr_t userData = 0;
-    bool invalid = false;    // the invalid region, kept as its bounding box
+    bool invalid = false;  // the invalid region, kept as its bounding box
     bool erase = false;
     RECT invalidRect;
     std::vector<HWND> children;  // creation order
@@ -50,17 +50,17 @@ struct WindowRec {
     UINT check = BST_UNCHECKED;
     bool pushed = false;
     int selStart = 0, selEnd = 0;
-    int textLimit = 0;           // 0: no limit
-    std::vector<int> sbRights;   // status bar part right edges
+    int textLimit = 0;          // 0: no limit
+    std::vector<int> sbRights;  // status bar part right edges
     std::vector<std::string> sbTexts;
-    std::vector<UINT> sbTypes;   // SBT_POPOUT per part
+    std::vector<UINT> sbTypes;  // SBT_POPOUT per part
     bool sbSimple = false;
-    std::vector<std::string> lbItems;   // list box items, their data and selection
+    std::vector<std::string> lbItems;  // list box items, their data and selection
     std::vector<intptr_t> lbData;
     std::vector<char> lbSelected;
     int lbCurrent = -1;
     int lbTop = 0;
-    std::vector<int> lbTabStops;        // LB_SETTABSTOPS, pixels from the left edge
+    std::vector<int> lbTabStops;            // LB_SETTABSTOPS, pixels from the left edge
     int pbMin = 0, pbMax = 100, pbPos = 0;  // progress bar range and position
     int udMin = 100, udMax = 0, udPos = 0;  // up-down range and position
     int udPushed = 0;                       // up-down arrow held: 1 upper, -1 lower
@@ -74,7 +74,7 @@ struct WindowRec {
     bool ended = false;
     intptr_t result = 0;
     HWND savedFocus = nullptr;
-    int defId = 0;               // DM_SETDEFID; 0: the BS_DEFPUSHBUTTON or IDOK
+    int defId = 0;  // DM_SETDEFID; 0: the BS_DEFPUSHBUTTON or IDOK
 };
 
 // The record of a live window, or null.
@@ -84,16 +84,16 @@ const std::vector<HWND>& TopLevelWindows();
 ClassRec* FindClassRec(const char* name);
 // Registers the built-in control and dialog classes (window.cpp calls it on reset).
 void RegisterBuiltInClasses();
-void ClearWindows();      // destroys every window and class without messages
-void ClearQueue();        // drops messages, timers, quit, key states
+void ClearWindows();  // destroys every window and class without messages
+void ClearQueue();    // drops messages, timers, quit, key states
 void ClearMenus();
-void ClearInputState();   // focus, capture, active window, pointer
+void ClearInputState();  // focus, capture, active window, pointer
 
 // Queue helpers for the core.
 void PostInputMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, unsigned ch);
 void DropMessagesFor(HWND hwnd);
 void KillTimersFor(HWND hwnd);
-int MsUntilNextTimer();   // -1: no timer
+int MsUntilNextTimer();  // -1: no timer
 // Sends WM_PAINT to each window whose region is invalid now, parents first,
 // each once, without taking desktop events.
 void PaintInvalidWindows();

@@ -23,10 +23,7 @@ uintptr_t gNextHandle = 0x100;
 DWORD gLastError = 0;
 int gCascade = 0;
 
-const PlatformBackend& Backend()
-{
-    return *GetPlatformBackend();
-}
+const PlatformBackend& Backend() { return *GetPlatformBackend(); }
 
 std::string Lower(const std::string& s)
 {
@@ -36,10 +33,7 @@ std::string Lower(const std::string& s)
     return r;
 }
 
-bool IsTopLevel(const WindowRec* w)
-{
-    return !(w->style & WS_CHILD);
-}
+bool IsTopLevel(const WindowRec* w) { return !(w->style & WS_CHILD); }
 
 void SetFramebufferSize(WindowRec* w)
 {
@@ -80,15 +74,9 @@ WindowRec* FindWindowRec(HWND hwnd)
     return it == gWindows.end() ? nullptr : it->second.get();
 }
 
-const std::vector<HWND>& TopLevelWindows()
-{
-    return gTopLevels;
-}
+const std::vector<HWND>& TopLevelWindows() { return gTopLevels; }
 
-bool SameName(const std::string& a, const std::string& b)
-{
-    return Lower(a) == Lower(b);
-}
+bool SameName(const std::string& a, const std::string& b) { return Lower(a) == Lower(b); }
 
 static bool gBuiltInsDone = false;
 
@@ -133,22 +121,16 @@ HINSTANCE GetProgramInstance()
     return reinterpret_cast<HINSTANCE>(&instance);
 }
 
-DWORD GetLastError()
-{
-    return gLastError;
-}
+DWORD GetLastError() { return gLastError; }
 
-void SetLastError(DWORD code)
-{
-    gLastError = code;
-}
+void SetLastError(DWORD code) { gLastError = code; }
 
 // ---- classes ------------------------------------------------------------------------
 
 static int AddClass(const WNDCLASS* wc, WindowKind kind, bool builtIn)
 {
-    if (!wc || !wc->lpszClassName || !wc->lpszClassName[0] || !wc->lpfnWndProc ||
-        wc->cbWndExtra < 0 || wc->cbWndExtra > 4096) {
+    if (!wc || !wc->lpszClassName || !wc->lpszClassName[0] || !wc->lpfnWndProc || wc->cbWndExtra < 0 ||
+        wc->cbWndExtra > 4096) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return 0;
     }
@@ -171,15 +153,9 @@ static int AddClass(const WNDCLASS* wc, WindowKind kind, bool builtIn)
     return 1;
 }
 
-int RegisterClass(const WNDCLASS* wc)
-{
-    return AddClass(wc, WINDOW_KIND_CUSTOM, false);
-}
+int RegisterClass(const WNDCLASS* wc) { return AddClass(wc, WINDOW_KIND_CUSTOM, false); }
 
-int RegisterClassEx(const WNDCLASSEX* wc)
-{
-    return RegisterClass(wc);
-}
+int RegisterClassEx(const WNDCLASSEX* wc) { return RegisterClass(wc); }
 
 int UnregisterClass(const char* className, HINSTANCE)
 {
@@ -251,14 +227,10 @@ void RegisterBuiltInClasses()
 
 // ---- creation and destruction -------------------------------------------------------
 
-static void FailCreation(HWND hwnd)
-{
-    DestroyWindow(hwnd);
-}
+static void FailCreation(HWND hwnd) { DestroyWindow(hwnd); }
 
-HWND CreateWindowEx(DWORD exStyle, const char* className, const char* title, DWORD style,
-                    int x, int y, int width, int height, HWND parent, HMENU menu,
-                    HINSTANCE instance, void* param)
+HWND CreateWindowEx(DWORD exStyle, const char* className, const char* title, DWORD style, int x, int y, int width,
+                    int height, HWND parent, HMENU menu, HINSTANCE instance, void* param)
 {
     ClassRec* cls = FindClassRec(className);
     if (!cls) {
@@ -380,12 +352,10 @@ HWND CreateWindowEx(DWORD exStyle, const char* className, const char* title, DWO
     return hwnd;
 }
 
-HWND CreateWindow(const char* className, const char* title, DWORD style, int x, int y,
-                  int width, int height, HWND parent, HMENU menu, HINSTANCE instance,
-                  void* param)
+HWND CreateWindow(const char* className, const char* title, DWORD style, int x, int y, int width, int height,
+                  HWND parent, HMENU menu, HINSTANCE instance, void* param)
 {
-    return CreateWindowEx(0, className, title, style, x, y, width, height, parent, menu,
-                          instance, param);
+    return CreateWindowEx(0, className, title, style, x, y, width, height, parent, menu, instance, param);
 }
 
 namespace {
@@ -458,8 +428,7 @@ int DestroyWindow(HWND hwnd)
     if (w && w->parent) {
         WindowRec* p = FindWindowRec(w->parent);
         if (p)
-            p->children.erase(std::remove(p->children.begin(), p->children.end(), hwnd),
-                              p->children.end());
+            p->children.erase(std::remove(p->children.begin(), p->children.end(), hwnd), p->children.end());
     }
     if (top) {
         gTopLevels.erase(std::remove(gTopLevels.begin(), gTopLevels.end(), hwnd), gTopLevels.end());
@@ -473,10 +442,7 @@ int DestroyWindow(HWND hwnd)
     return 1;
 }
 
-int IsWindow(HWND hwnd)
-{
-    return FindWindowRec(hwnd) != nullptr;
-}
+int IsWindow(HWND hwnd) { return FindWindowRec(hwnd) != nullptr; }
 
 HWND FindWindow(const char* className, const char* title)
 {
@@ -513,8 +479,7 @@ static void MoveTo(WindowRec* w, RECT place, bool tellBackend, bool repaint)
         Backend().moveWindow(hwnd, place);
     if (sized) {
         WPARAM kind = w->showState == SW_SHOWMAXIMIZED ? SIZE_MAXIMIZED : SIZE_RESTORED;
-        SendMessage(hwnd, WM_SIZE, kind,
-                    MAKELPARAM(place.right - place.left, place.bottom - place.top));
+        SendMessage(hwnd, WM_SIZE, kind, MAKELPARAM(place.right - place.left, place.bottom - place.top));
     }
     if (moved && IsWindow(hwnd))
         SendMessage(hwnd, WM_MOVE, 0, MAKELPARAM(place.left, place.top));
@@ -572,8 +537,8 @@ int ShowWindow(HWND hwnd, int cmd)
         } else if (cmd == SW_RESTORE || cmd == SW_SHOWNORMAL || cmd == SW_SHOWDEFAULT) {
             w->showState = SW_SHOWNORMAL;
         }
-        if (IsWindow(hwnd) && cmd != SW_SHOWNA && cmd != SW_SHOWNOACTIVATE &&
-            cmd != SW_SHOWMINNOACTIVE && cmd != SW_MINIMIZE)
+        if (IsWindow(hwnd) && cmd != SW_SHOWNA && cmd != SW_SHOWNOACTIVATE && cmd != SW_SHOWMINNOACTIVE &&
+            cmd != SW_MINIMIZE)
             ActivateForShow(hwnd);
     }
     return wasVisible;
@@ -626,8 +591,7 @@ int SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UINT
     WindowRec* w = FindWindowRec(hwnd);
     if (!w)
         return 0;
-    if (!(flags & SWP_NOZORDER) && IsTopLevel(w) && insertAfter != HWND_BOTTOM &&
-        insertAfter != HWND_NOTOPMOST) {
+    if (!(flags & SWP_NOZORDER) && IsTopLevel(w) && insertAfter != HWND_BOTTOM && insertAfter != HWND_NOTOPMOST) {
         gTopLevels.erase(std::remove(gTopLevels.begin(), gTopLevels.end(), hwnd), gTopLevels.end());
         gTopLevels.push_back(hwnd);
     }
@@ -772,8 +736,7 @@ int GetWindowText(HWND hwnd, char* buf, int size)
     buf[0] = 0;
     if (!IsWindow(hwnd))
         return 0;
-    return static_cast<int>(SendMessage(hwnd, WM_GETTEXT, static_cast<WPARAM>(size),
-                                        reinterpret_cast<LPARAM>(buf)));
+    return static_cast<int>(SendMessage(hwnd, WM_GETTEXT, static_cast<WPARAM>(size), reinterpret_cast<LPARAM>(buf)));
 }
 
 int GetWindowTextLength(HWND hwnd)
@@ -884,8 +847,7 @@ HWND SetParent(HWND hwnd, HWND parent)
     HWND old = w->parent;
     WindowRec* op = FindWindowRec(old);
     if (op)
-        op->children.erase(std::remove(op->children.begin(), op->children.end(), hwnd),
-                           op->children.end());
+        op->children.erase(std::remove(op->children.begin(), op->children.end(), hwnd), op->children.end());
     w->parent = parent;
     p->children.push_back(hwnd);
     if (Backend().destroyWindow && Backend().createWindow && w->peerCreated) {
@@ -931,10 +893,7 @@ int GetDlgCtrlID(HWND hwnd)
     return w ? w->id : 0;
 }
 
-HWND GetDesktopWindow()
-{
-    return nullptr;
-}
+HWND GetDesktopWindow() { return nullptr; }
 
 // ---- window longs ------------------------------------------------------------------------
 
@@ -1053,16 +1012,15 @@ WindowKind GetWindowKind(HWND hwnd)
         return WINDOW_KIND_TOPLEVEL;
     if (w->cls->kind == WINDOW_KIND_PUSHBUTTON) {
         switch (w->style & BS_TYPEMASK) {
-        case BS_CHECKBOX: case BS_AUTOCHECKBOX: case BS_3STATE: case BS_AUTO3STATE:
-            return WINDOW_KIND_CHECKBOX;
-        case BS_RADIOBUTTON: case BS_AUTORADIOBUTTON:
-            return WINDOW_KIND_RADIOBUTTON;
-        case BS_GROUPBOX:
-            return WINDOW_KIND_GROUPBOX;
-        case BS_OWNERDRAW:
-            return WINDOW_KIND_CUSTOM;
-        default:
-            return WINDOW_KIND_PUSHBUTTON;
+        case BS_CHECKBOX:
+        case BS_AUTOCHECKBOX:
+        case BS_3STATE:
+        case BS_AUTO3STATE: return WINDOW_KIND_CHECKBOX;
+        case BS_RADIOBUTTON:
+        case BS_AUTORADIOBUTTON: return WINDOW_KIND_RADIOBUTTON;
+        case BS_GROUPBOX: return WINDOW_KIND_GROUPBOX;
+        case BS_OWNERDRAW: return WINDOW_KIND_CUSTOM;
+        default: return WINDOW_KIND_PUSHBUTTON;
         }
     }
     if (w->cls->kind == WINDOW_KIND_TOPLEVEL)
@@ -1070,10 +1028,7 @@ WindowKind GetWindowKind(HWND hwnd)
     return w->cls->kind;
 }
 
-DWORD GetWindowStyle(HWND hwnd)
-{
-    return static_cast<DWORD>(GetWindowLongPtr(hwnd, GWL_STYLE));
-}
+DWORD GetWindowStyle(HWND hwnd) { return static_cast<DWORD>(GetWindowLongPtr(hwnd, GWL_STYLE)); }
 
 // ---- procedures ----------------------------------------------------------------------------
 
@@ -1101,11 +1056,8 @@ LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
     if (!w)
         return 0;
     switch (message) {
-    case WM_NCCREATE:
-        return 1;
-    case WM_CLOSE:
-        DestroyWindow(hwnd);
-        return 0;
+    case WM_NCCREATE: return 1;
+    case WM_CLOSE: DestroyWindow(hwnd); return 0;
     case WM_PAINT: {
         PAINTSTRUCT ps;
         BeginPaint(hwnd, &ps);
@@ -1119,10 +1071,8 @@ LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
         else if (w->parent && Backend().updateControl)
             Backend().updateControl(hwnd);
         return 1;
-    case WM_GETTEXT:
-        return CopyText(w->text, wParam, lParam);
-    case WM_GETTEXTLENGTH:
-        return static_cast<LRESULT>(w->text.size());
+    case WM_GETTEXT: return CopyText(w->text, wParam, lParam);
+    case WM_GETTEXTLENGTH: return static_cast<LRESULT>(w->text.size());
     case WM_SETCURSOR:
         if (w->parent && SendMessage(w->parent, WM_SETCURSOR, wParam, lParam))
             return 1;
@@ -1139,14 +1089,10 @@ LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
                 SetFocus(hwnd);
         }
         return 0;
-    case WM_MOUSEACTIVATE:
-        return 1;
-    case WM_QUERYENDSESSION:
-        return 1;
-    case WM_GETDLGCODE:
-        return 0;
-    default:
-        return 0;
+    case WM_MOUSEACTIVATE: return 1;
+    case WM_QUERYENDSESSION: return 1;
+    case WM_GETDLGCODE: return 0;
+    default: return 0;
     }
 }
 
@@ -1298,10 +1244,7 @@ void PresentWindow(HWND hwnd, const RECT* rect)
     Backend().present(hwnd, r);
 }
 
-void PlatformExposed(HWND hwnd, const RECT& rect)
-{
-    PresentWindow(hwnd, &rect);
-}
+void PlatformExposed(HWND hwnd, const RECT& rect) { PresentWindow(hwnd, &rect); }
 
 void PlatformWindowMoved(HWND top, const RECT& rect)
 {

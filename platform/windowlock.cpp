@@ -41,8 +41,7 @@ std::string LockDir()
     if (mkdir(base.c_str(), 0700) != 0 && errno != EEXIST)
         return std::string();
     struct stat st;
-    if (lstat(base.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != getuid() ||
-        (st.st_mode & 0077))
+    if (lstat(base.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != getuid() || (st.st_mode & 0077))
         return std::string();
     return base;
 }
@@ -73,10 +72,7 @@ int OpenLockFile(const std::string& path)
 
 }  // namespace
 
-std::string PerUserRuntimeDir()
-{
-    return LockDir();
-}
+std::string PerUserRuntimeDir() { return LockDir(); }
 
 void TakeClassLock(const std::string& className)
 {
@@ -104,7 +100,9 @@ void TakeClassLock(const std::string& className)
         }
         if (errno != EWOULDBLOCK)
             break;
-        struct timespec ts{0, 10 * 1000 * 1000};
+        struct timespec ts {
+            0, 10 * 1000 * 1000
+        };
         nanosleep(&ts, nullptr);
     }
     close(fd);

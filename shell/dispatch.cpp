@@ -38,8 +38,8 @@
 #include "mapview/view.h"
 #include "platform/dialog.h"
 #include "platform/filedialog.h"
-#include "shell/editcommands.h"
-#include "shell/editcmds.h"
+#include "shell/propertycommands.h"
+#include "shell/objectcommands.h"
 #include "objedit/sectorcmds.h"
 #include "objedit/thingmask.h"
 #include "shell/editstart.h"
@@ -60,15 +60,9 @@ void ResetDispatchState()
     memset(gOpenPwadPath, 0, sizeof gOpenPwadPath);
 }
 
-static void PlayClick()
-{
-    PlayEventSound(gEditorSettings.click1Sound);
-}
+static void PlayClick() { PlayEventSound(gEditorSettings.click1Sound); }
 
-static void PlayBusy()
-{
-    PlayEventSound(gEditorSettings.toolBarBusySound);
-}
+static void PlayBusy() { PlayEventSound(gEditorSettings.toolBarBusySound); }
 
 // The map repainted and the status bar brought up to date, when a level is
 // open.
@@ -80,15 +74,9 @@ static void RedrawAndStatus(HWND window)
     RefreshStatusBar();
 }
 
-static void ClearViewOrigin()
-{
-    gProject.viewOrigin[0] = gProject.viewOrigin[1] = NO_VIEW_ORIGIN;
-}
+static void ClearViewOrigin() { gProject.viewOrigin[0] = gProject.viewOrigin[1] = NO_VIEW_ORIGIN; }
 
-static void ClearUndo()
-{
-    ClearUndoStack();
-}
+static void ClearUndo() { ClearUndoStack(); }
 
 // The flags of the commands that replace the level, around their work.
 static void BeginLevelChange()
@@ -261,15 +249,9 @@ static void ResetRecentCommand(HWND, int)
     BuildFileMenu();
 }
 
-static void ChangeProjectCommand(HWND window, int)
-{
-    ChangeProject(window);
-}
+static void ChangeProjectCommand(HWND window, int) { ChangeProject(window); }
 
-static void ExitCommand(HWND window, int)
-{
-    ExitEditorCommand(window);
-}
+static void ExitCommand(HWND window, int) { ExitEditorCommand(window); }
 
 // --- checks ---
 
@@ -333,23 +315,18 @@ static void HelpCommand(HWND, int id)
 static void PasteHelpCommand(HWND window, int)
 {
     MessageWindow(window, MSGW_HELP, "Paste Help", "Position the Mouse at the location",
-                  "you want to Paste an object, then:",
-                  "Use the Ctrl+V command for the internal Paste Buffer", "",
+                  "you want to Paste an object, then:", "Use the Ctrl+V command for the internal Paste Buffer", "",
                   "Use the Shift+Ctrl+V command for the Windows Paste Buffer", (const char*)nullptr);
 }
 
 static void MirrorHelpCommand(HWND window, int)
 {
-    MessageWindow(window, MSGW_HELP, "Mirror Help",
-                  "Select LineDefs to Mirror and then use the Ctrl+M keyboard command", "",
-                  "If no LineDefs are Selected, contents of the Prior Mirror Buffer are mirrored",
-                  (const char*)nullptr);
+    MessageWindow(
+        window, MSGW_HELP, "Mirror Help", "Select LineDefs to Mirror and then use the Ctrl+M keyboard command", "",
+        "If no LineDefs are Selected, contents of the Prior Mirror Buffer are mirrored", (const char*)nullptr);
 }
 
-static void MaximiseCommand(HWND window, int)
-{
-    ShowWindow(window, SW_MAXIMIZE);
-}
+static void MaximiseCommand(HWND window, int) { ShowWindow(window, SW_MAXIMIZE); }
 
 // --- grid and display switches ---
 // The map is redrawn after these (only the grid commands when a grid flag
@@ -387,11 +364,20 @@ static void GridCommand(HWND window, int id)
     case 443: s.gridShow ^= 16; break;
     case 444:
     case 445: s.gridShow ^= 1; break;
-    case 446: GridDecrease(); PlayClick(); break;
-    case 447: GridIncrease(); PlayClick(); break;
+    case 446:
+        GridDecrease();
+        PlayClick();
+        break;
+    case 447:
+        GridIncrease();
+        PlayClick();
+        break;
     case 448: s.gridDashed = !s.gridDashed; break;
     case 523: s.gridSize = 0; break;
-    case 454: s.snapToGrid = !s.snapToGrid; PlayClick(); break;
+    case 454:
+        s.snapToGrid = !s.snapToGrid;
+        PlayClick();
+        break;
     }
     RedrawAndStatus(window);
 }
@@ -417,12 +403,29 @@ static void DisplaySwitchCommand(HWND window, int id)
 {
     EditorSettings& s = gEditorSettings;
     switch (id) {
-    case 440: s.displaySolidThings = !s.displaySolidThings; PlayClick(); break;
+    case 440:
+        s.displaySolidThings = !s.displaySolidThings;
+        PlayClick();
+        break;
     case 441: s.thingDisplay = (int16_t)((s.thingDisplay + 1) % 3); break;
-    case 427: s.alwaysShowVertex = !s.alwaysShowVertex; PlayClick(); break;
-    case 460: s.centerMode = (int16_t)((s.centerMode + 1) % 3); PlayClick(); break;
-    case 420: s.autoEditMode = !s.autoEditMode; PlayClick(); ShowStatusAutoEdit(); return;
-    case 459: s.selectOnClick = !s.selectOnClick; ShowStatusAutoSel(); PlayClick(); return;
+    case 427:
+        s.alwaysShowVertex = !s.alwaysShowVertex;
+        PlayClick();
+        break;
+    case 460:
+        s.centerMode = (int16_t)((s.centerMode + 1) % 3);
+        PlayClick();
+        break;
+    case 420:
+        s.autoEditMode = !s.autoEditMode;
+        PlayClick();
+        ShowStatusAutoEdit();
+        return;
+    case 459:
+        s.selectOnClick = !s.selectOnClick;
+        ShowStatusAutoSel();
+        PlayClick();
+        return;
     case 1030: s.clickMovesMapOff = !s.clickMovesMapOff; return;
     case 1012: s.showInvisibleLines = !s.showInvisibleLines; break;
     }
@@ -448,15 +451,9 @@ static void MapKeyCommand(HWND window, int id)
     SetMiscMenuForMode(gEditMode);
 }
 
-static void WireframeViewerCommand(HWND window, int)
-{
-    Run3DWireframeViewer(window);
-}
+static void WireframeViewerCommand(HWND window, int) { Run3DWireframeViewer(window); }
 
-static void InfoBarCommand(HWND window, int)
-{
-    ToggleInfoBar(window);
-}
+static void InfoBarCommand(HWND window, int) { ToggleInfoBar(window); }
 
 static void ViewCommand(HWND window, int id)
 {

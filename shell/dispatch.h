@@ -22,14 +22,14 @@
 typedef void (*CommandHandler)(HWND window, int id);
 
 enum : uint16_t {
-    CMD_REPLACES = 0x0001,   // replaces or rewrites the level (refused when nested)
+    CMD_REPLACES = 0x0001,  // replaces or rewrites the level (refused when nested)
 };
 
 struct CommandRow {
     int first, last;         // the ids this row covers
     CommandHandler handler;  // null: waits for the part that carries it out
     uint16_t flags;
-    const char* what;        // menu entry or key, for the reader and the tests
+    const char* what;  // menu entry or key, for the reader and the tests
 };
 
 extern const CommandRow kCommandTable[];
@@ -41,7 +41,7 @@ const CommandRow* FindCommandRow(int id);
 struct Bookmark {
     int16_t gameKind;
     uint16_t slot;
-    uint16_t editMode;       // 0: not set
+    uint16_t editMode;  // 0: not set
     uint32_t object;
     int32_t screenX, screenY;
     int32_t originX, originY;

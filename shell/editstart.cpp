@@ -50,10 +50,7 @@ static void CopyLevelName(char* to, const char* from)
     memcpy(to, name, 8);
 }
 
-static int SameLevelName(const char* a, const char* b)
-{
-    return strncasecmp(a, b, 8) == 0;
-}
+static int SameLevelName(const char* a, const char* b) { return strncasecmp(a, b, 8) == 0; }
 
 static std::string LevelNameText(const char* name)
 {
@@ -70,10 +67,7 @@ static int FindListedLevel(const char* name)
     return -1;
 }
 
-static void ClearViewOrigin()
-{
-    gProject.viewOrigin[0] = gProject.viewOrigin[1] = NO_VIEW_ORIGIN;
-}
+static void ClearViewOrigin() { gProject.viewOrigin[0] = gProject.viewOrigin[1] = NO_VIEW_ORIGIN; }
 
 static void ShowWaitCursor()
 {
@@ -103,8 +97,7 @@ int ReadFirstLevelOfWad(const char* path, char name[8], int* format)
     int ok = fread(&header, sizeof header, 1, f) == 1 &&
              (memcmp(header.magic, "PWAD", 4) == 0 || memcmp(header.magic, "IWAD", 4) == 0);
     // The directory must lie inside the file before anything of it is read.
-    ok = ok && header.entryCount >= 0 && header.dirOffset >= (int32_t)sizeof header &&
-         header.dirOffset <= fileSize &&
+    ok = ok && header.entryCount >= 0 && header.dirOffset >= (int32_t)sizeof header && header.dirOffset <= fileSize &&
          (int64_t)header.entryCount * (int64_t)sizeof(WadDiskEntry) <= fileSize - header.dirOffset;
     if (ok) {
         disk.resize((size_t)header.entryCount);
@@ -135,16 +128,13 @@ int ReadFirstLevelOfWad(const char* path, char name[8], int* format)
 
 // --- the level choice ---
 
-enum { EDITLEVEL_LABEL = 50, EDITLEVEL_LIST = 51, EDITLEVEL_PREVIEW = 52, EDITLEVEL_BROWSE = 54,
-       NEWNAME_EDIT = 1248 };
+enum { EDITLEVEL_LABEL = 50, EDITLEVEL_LIST = 51, EDITLEVEL_PREVIEW = 52, EDITLEVEL_BROWSE = 54, NEWNAME_EDIT = 1248 };
 
 static void FillLevelList(HWND dlg)
 {
-    SetDlgItemText(dlg, EDITLEVEL_LABEL,
-                   FormatText(" %d Missions Available", (int)gLevelListCount).c_str());
+    SetDlgItemText(dlg, EDITLEVEL_LABEL, FormatText(" %d Missions Available", (int)gLevelListCount).c_str());
     for (int i = 0; i < gLevelListCount; i++)
-        SendDlgItemMessage(dlg, EDITLEVEL_LIST, LB_ADDSTRING, 0,
-                           (LPARAM)LevelNameText(gLevelList[i].name).c_str());
+        SendDlgItemMessage(dlg, EDITLEVEL_LIST, LB_ADDSTRING, 0, (LPARAM)LevelNameText(gLevelList[i].name).c_str());
 }
 
 static std::string SelectedLevel(HWND dlg)
@@ -158,10 +148,7 @@ static std::string SelectedLevel(HWND dlg)
 
 // The thumbnail of the selected level shows in the preview once the level
 // preview exists.
-static void ShowSelectedLevel(HWND dlg)
-{
-    InvalidateRect(GetDlgItem(dlg, EDITLEVEL_PREVIEW), nullptr, 0);
-}
+static void ShowSelectedLevel(HWND dlg) { InvalidateRect(GetDlgItem(dlg, EDITLEVEL_PREVIEW), nullptr, 0); }
 
 static void PointAtTopOfList(HWND dlg)
 {
@@ -201,9 +188,7 @@ intptr_t EditLevelDlgProc(HWND dlg, UINT message, WPARAM wParam, LPARAM lParam)
             CopyLevelName(gLevelToEdit, SelectedLevel(dlg).c_str());
             EndDialog(dlg, 1);
             return 1;
-        case IDCANCEL:
-            EndDialog(dlg, 0);
-            return 1;
+        case IDCANCEL: EndDialog(dlg, 0); return 1;
         case EDITLEVEL_BROWSE:
             CopyLevelName(gLevelToEdit, SelectedLevel(dlg).c_str());
             // The level browser opens on it here once the resource browser
@@ -220,9 +205,7 @@ intptr_t EditLevelDlgProc(HWND dlg, UINT message, WPARAM wParam, LPARAM lParam)
         }
         }
         break;
-    case WM_RBUTTONUP:
-        EndDialog(dlg, 0);
-        return 1;
+    case WM_RBUTTONUP: EndDialog(dlg, 0); return 1;
     case WM_LBUTTONUP:
         if (gEditorSettings.leftClickOk)
             PostMessage(dlg, WM_COMMAND, IDOK, 0);
@@ -384,9 +367,8 @@ int StartEditing(HWND window, int newLevel, int rebuildDisplay)
 
 static int AnswerNoticeQuestion(HWND window)
 {
-    if (ConfirmYesNo(window,
-                     "Select the option - Auto Start Program\n    - (press F5 in main screeen) -\n"
-                     "to bypass the prior messages next time\n\n          or Reply Y now"))
+    if (ConfirmYesNo(window, "Select the option - Auto Start Program\n    - (press F5 in main screeen) -\n"
+                             "to bypass the prior messages next time\n\n          or Reply Y now"))
         gEditorSettings.skipStartNotices = 1;
     return 1;
 }
@@ -687,8 +669,7 @@ intptr_t GetNewLevelNameDlgProc(HWND dlg, UINT message, WPARAM wParam, LPARAM lP
             if (HIWORD(wParam) == EN_CHANGE) {
                 char text[16] = "";
                 GetDlgItemText(dlg, NEWNAME_EDIT, text, sizeof text);
-                int i = (int)SendDlgItemMessage(dlg, EDITLEVEL_LIST, LB_FINDSTRING, (WPARAM)-1,
-                                                (LPARAM)text);
+                int i = (int)SendDlgItemMessage(dlg, EDITLEVEL_LIST, LB_FINDSTRING, (WPARAM)-1, (LPARAM)text);
                 if (i >= 0)
                     SendDlgItemMessage(dlg, EDITLEVEL_LIST, LB_SETCURSEL, (WPARAM)i, 0);
             }
@@ -708,33 +689,27 @@ intptr_t GetNewLevelNameDlgProc(HWND dlg, UINT message, WPARAM wParam, LPARAM lP
                 upper[i] = (char)toupper((unsigned char)text[i]);
             int warning = LevelRenameWarning(gNewLevelName, upper);
             if (warning == 1)
-                MessageWindow(dlg, MSGW_INFO_CENTERED, "Level Name",
-                              "Warning - You have selected a level name format", "",
-                              "different from what you started with", "",
+                MessageWindow(dlg, MSGW_INFO_CENTERED, "Level Name", "Warning - You have selected a level name format",
+                              "", "different from what you started with", "",
                               "Please cancel the save if you are using one of the original games.",
                               (const char*)nullptr);
             else if (warning == 2)
-                MessageWindow(dlg, MSGW_INFO_CENTERED, "Level Name",
-                              "You have selected a level name that is only supported", "",
-                              "by one of the newer ports of DOOM (ZDOOM, EDGE, ETERNITY, etc.)", "",
-                              "Please cancel the save if you are using one of the original games.",
-                              (const char*)nullptr);
+                MessageWindow(
+                    dlg, MSGW_INFO_CENTERED, "Level Name", "You have selected a level name that is only supported", "",
+                    "by one of the newer ports of DOOM (ZDOOM, EDGE, ETERNITY, etc.)", "",
+                    "Please cancel the save if you are using one of the original games.", (const char*)nullptr);
             memcpy(gNewLevelName, upper, 12);
             EndDialog(dlg, 1);
             return 1;
         }
-        case IDCANCEL:
-            EndDialog(dlg, 0);
-            return 1;
+        case IDCANCEL: EndDialog(dlg, 0); return 1;
         case EDITLEVEL_BROWSE:
             // The level browser opens on the name here once the resource
             // browser exists; its pick comes back as command 1286.
             return 1;
         }
         break;
-    case WM_RBUTTONUP:
-        EndDialog(dlg, 0);
-        return 1;
+    case WM_RBUTTONUP: EndDialog(dlg, 0); return 1;
     case WM_LBUTTONUP:
         if (gEditorSettings.leftClickOk)
             PostMessage(dlg, WM_COMMAND, IDOK, 0);

@@ -49,10 +49,12 @@ const char* NotFoundFormat(int id)
     case 326: return "Normal Wall Texture %s";
     case 327: return "Lower Wall Texture %s";
     case 328: return "Replace Thing %s";
-    case 329: case 334: return "Replace Floor Texture %s";
+    case 329:
+    case 334: return "Replace Floor Texture %s";
     case 337: return "Replace Ceiling Texture %s";
     case 338: return "Replace Floor Texture %s";
-    case 330: case 335: return "Replace All Wall Texture %s";
+    case 330:
+    case 335: return "Replace All Wall Texture %s";
     case 331: return "Replace Upper Wall Texture %s";
     case 332: return "Replace Normal Wall Texture %s";
     case 333: return "Replace Lower Wall Texture %s";
@@ -76,7 +78,7 @@ struct Search {
     int32_t value = 0;
     const char* name = nullptr;
     int32_t args[5] = {0, 0, 0, 0, 0};
-    std::string text;       // the value for the not-found text
+    std::string text;  // the value for the not-found text
 };
 
 bool AskId(int32_t answer, Search* s)
@@ -126,23 +128,26 @@ bool AskSearch(HWND window, int id, Search* s)
         return AskType(InputSectorType(window, "Find Sector Type", &sFind.sectorType), sFind.sectorType, s);
     case 317:
         s->kind = FIND_THING_TYPE;
-        return AskType(InputFindReplaceThing(window, "Find Thing", "Find Thing", &sFind.thingType, nullptr,
-                                             nullptr, nullptr, nullptr),
+        return AskType(InputFindReplaceThing(window, "Find Thing", "Find Thing", &sFind.thingType, nullptr, nullptr,
+                                             nullptr, nullptr),
                        sFind.thingType, s);
     case 318: s->kind = FIND_THING_TID; return AskId(InputThingOrLineId(window, 1), s);
     case 319: s->kind = FIND_POLY_ID; return AskId(InputPolyObjectId(window), s);
     case 320: s->kind = FIND_LINE_ID; return AskId(InputThingOrLineId(window, 2), s);
     case 321: s->kind = FIND_LINE_TID; return AskId(InputThingOrLineId(window, 1), s);
     case 322: s->kind = FIND_SCRIPTS; return AskId(InputScriptNumber(window), s);
-    case 323: case 339: case 340:
+    case 323:
+    case 339:
+    case 340:
         s->kind = FIND_FLATS;
         return AskName(PickFlat(window, sFind.flat, "Find Floor/Ceiling"), id, sFind.flat, s);
-    case 324: case 325: case 326: case 327:
+    case 324:
+    case 325:
+    case 326:
+    case 327:
         s->kind = FIND_TEXTURES;
         return AskName(PickWallTexture(window, sFind.texture, "Find Wall Texture"), id, sFind.texture, s);
-    case 336:
-        s->kind = FIND_LINE_ARGS;
-        return gMapFormat == 4 && AskLineArgs(window, s);
+    case 336: s->kind = FIND_LINE_ARGS; return gMapFormat == 4 && AskLineArgs(window, s);
     default: return false;
     }
 }
@@ -205,7 +210,7 @@ void RunReplace(HWND window, int id)
     if (changed < 0)
         return;
     if (changed == 0) {
-        DiscardUndo();   // nothing changed: no undo step
+        DiscardUndo();  // nothing changed: no undo step
         ShowNotFound(id, text);
         return;
     }

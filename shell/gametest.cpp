@@ -25,9 +25,18 @@
 char gWarpText[16];
 
 enum {
-    IDC_TEST_WARP = 2701, IDC_TEST_CUSTOM_WARP = 2702, IDC_TEST_PWAD = 2703, IDC_TEST_IWAD = 2704,
-    IDC_TEST_PWAD_SHORT = 2705, IDC_TEST_EXE_BUTTON = 2706, IDC_TEST_EXE = 2707, IDC_TEST_DIR_BUTTON = 2708,
-    IDC_TEST_DIR = 2709, IDC_TEST_PARAMETERS = 2710, IDC_TEST_SKILL = 2711, IDC_TEST_TURBO = 2712,
+    IDC_TEST_WARP = 2701,
+    IDC_TEST_CUSTOM_WARP = 2702,
+    IDC_TEST_PWAD = 2703,
+    IDC_TEST_IWAD = 2704,
+    IDC_TEST_PWAD_SHORT = 2705,
+    IDC_TEST_EXE_BUTTON = 2706,
+    IDC_TEST_EXE = 2707,
+    IDC_TEST_DIR_BUTTON = 2708,
+    IDC_TEST_DIR = 2709,
+    IDC_TEST_PARAMETERS = 2710,
+    IDC_TEST_SKILL = 2711,
+    IDC_TEST_TURBO = 2712,
 };
 
 int MakeWarpText(const char* levelName)
@@ -36,12 +45,8 @@ int MakeWarpText(const char* levelName)
     memcpy(name, levelName, strnlen(levelName, 8));
     int episode = 0, map = 0;
     switch (ParseLevelName(name, &episode, &map)) {
-    case 1:
-        snprintf(gWarpText, sizeof gWarpText, "%hd %hd", (short)episode, (short)map);
-        return 1;
-    case 2:
-        snprintf(gWarpText, sizeof gWarpText, "%hd", (short)map);
-        return 1;
+    case 1: snprintf(gWarpText, sizeof gWarpText, "%hd %hd", (short)episode, (short)map); return 1;
+    case 2: snprintf(gWarpText, sizeof gWarpText, "%hd", (short)map); return 1;
     }
     snprintf(gWarpText, sizeof gWarpText, "%.9s", name);
     return 0;
@@ -80,15 +85,12 @@ void AppendWords(std::vector<std::string>* argv, const std::string& text)
     argv->insert(argv->end(), words.begin(), words.end());
 }
 
-std::string QuotedIf(int quote, const std::string& name)
-{
-    return quote ? "\"" + name + "\"" : name;
-}
+std::string QuotedIf(int quote, const std::string& name) { return quote ? "\"" + name + "\"" : name; }
 
 }  // namespace
 
-void BuildGameTestCommand(const std::string& warpPiece, const std::string& pwad,
-                          const std::vector<std::string>& others, int gameCode, GameTestCommand* command)
+void BuildGameTestCommand(const std::string& warpPiece, const std::string& pwad, const std::vector<std::string>& others,
+                          int gameCode, GameTestCommand* command)
 {
     const ProjectSettings& p = gProject;
     std::string warp = p.testWarp[0] ? std::string(p.testWarp) : warpPiece;
@@ -153,12 +155,12 @@ struct CheckField {
 const CheckField* CheckFields(int* count)
 {
     static const CheckField fields[] = {
-        {2713, &gProject.testDevparm, 0},       {2714, &gProject.testWait, 0},
-        {2715, &gProject.testNoMonsters, 0},    {2716, &gProject.testNoMusic, 1},
-        {2717, &gProject.testFast, 1},          {2718, &gProject.testDeathmatch, 1},
-        {2719, &gProject.testAltDeath, 1},      {2720, &gProject.testRespawn, 1},
-        {2721, &gProject.testNoSound, 1},       {2722, &gProject.testNoSfx, 1},
-        {2723, &gProject.testLoadAllFiles, 1},  {2724, &gProject.testShortFileNames, 1},
+        {2713, &gProject.testDevparm, 0},        {2714, &gProject.testWait, 0},
+        {2715, &gProject.testNoMonsters, 0},     {2716, &gProject.testNoMusic, 1},
+        {2717, &gProject.testFast, 1},           {2718, &gProject.testDeathmatch, 1},
+        {2719, &gProject.testAltDeath, 1},       {2720, &gProject.testRespawn, 1},
+        {2721, &gProject.testNoSound, 1},        {2722, &gProject.testNoSfx, 1},
+        {2723, &gProject.testLoadAllFiles, 1},   {2724, &gProject.testShortFileNames, 1},
         {2725, &gProject.testQuoteFileNames, 1}, {2726, &gProject.testQuoteResponse, 1},
         {2727, &gProject.testResponseFile, 1},
     };
@@ -166,10 +168,7 @@ const CheckField* CheckFields(int* count)
     return fields;
 }
 
-int CheckFieldValue(const CheckField& f)
-{
-    return f.wide ? *(uint16_t*)f.field : *(uint8_t*)f.field;
-}
+int CheckFieldValue(const CheckField& f) { return f.wide ? *(uint16_t*)f.field : *(uint8_t*)f.field; }
 
 void SetCheckField(const CheckField& f, int on)
 {
@@ -251,15 +250,9 @@ intptr_t TestOptionsDlgProc(HWND dlg, UINT message, WPARAM wParam, LPARAM lParam
 {
     auto* p = (TestOptionsParams*)GetWindowLongPtr(dlg, GWLP_USERDATA);
     switch (message) {
-    case WM_INITDIALOG:
-        InitTestOptions(dlg, (TestOptionsParams*)lParam);
-        return 1;
-    case WM_RBUTTONUP:
-        EndDialog(dlg, 0);
-        return 1;
-    case WM_LBUTTONUP:
-        PostOkIfLeftClickOk(dlg);
-        return 1;
+    case WM_INITDIALOG: InitTestOptions(dlg, (TestOptionsParams*)lParam); return 1;
+    case WM_RBUTTONUP: EndDialog(dlg, 0); return 1;
+    case WM_LBUTTONUP: PostOkIfLeftClickOk(dlg); return 1;
     case WM_COMMAND: {
         int id = LOWORD(wParam);
         int count = 0;
@@ -275,22 +268,14 @@ intptr_t TestOptionsDlgProc(HWND dlg, UINT message, WPARAM wParam, LPARAM lParam
             if (HIWORD(wParam) == EN_CHANGE)
                 ReadNumberField(dlg, id);
             return 1;
-        case IDC_TEST_EXE_BUTTON:
-            ChooseGameProgram(dlg, p);
-            return 1;
-        case IDC_TEST_DIR_BUTTON:
-            ChooseWorkDir(dlg);
-            return 1;
+        case IDC_TEST_EXE_BUTTON: ChooseGameProgram(dlg, p); return 1;
+        case IDC_TEST_DIR_BUTTON: ChooseWorkDir(dlg); return 1;
         case IDOK:
             ReadTestOptions(dlg, p);
             EndDialog(dlg, 1);
             return 1;
-        case IDCANCEL:
-            EndDialog(dlg, 0);
-            return 1;
-        case IDHELP:
-            ShowHelpTopic("Testing Level Notes");
-            return 1;
+        case IDCANCEL: EndDialog(dlg, 0); return 1;
+        case IDHELP: ShowHelpTopic("Testing Level Notes"); return 1;
         }
         return 0;
     }
@@ -444,8 +429,8 @@ int RunGameTest(HWND owner)
         SetFocus(owner);
     if (result == RUN_NOT_STARTED) {
         std::string line = FormatText("Make sure game %s ", p.gameProgram);
-        MessageWindow(owner, 0x8001, "Test Error", line.c_str(), "has been installed", "and you have modified this dialog",
-                      "to point to the game location", (const char*)nullptr);
+        MessageWindow(owner, 0x8001, "Test Error", line.c_str(), "has been installed",
+                      "and you have modified this dialog", "to point to the game location", (const char*)nullptr);
     }
     if (owner && place.right > place.left) {
         MoveWindow(owner, place.left, place.top, place.right - place.left, place.bottom - place.top, 1);

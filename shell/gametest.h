@@ -40,8 +40,8 @@ struct GameTestCommand {
 // + gWarpText; pwad is the level's file ("" when the level is in the main
 // IWAD); others are the other open PWADs (used with "Load ALL Files");
 // gameCode 6 leaves the option lines out of the response file.
-void BuildGameTestCommand(const std::string& warpPiece, const std::string& pwad,
-                          const std::vector<std::string>& others, int gameCode, GameTestCommand* command);
+void BuildGameTestCommand(const std::string& warpPiece, const std::string& pwad, const std::vector<std::string>& others,
+                          int gameCode, GameTestCommand* command);
 // Writes the response file of command; 1, or 0 after "Unable to create %s".
 int WriteResponseFile(const GameTestCommand& command);
 

@@ -30,12 +30,9 @@
 #include "mapview/mapdraw.h"
 #include "mapview/pick.h"
 #include "platform/window.h"
-#include "shell/editcmds.h"
+#include "shell/objectcommands.h"
 
-static void Redraw(HWND window)
-{
-    RedrawMap(window, nullptr, &gMapRect, 1, 0);
-}
+static void Redraw(HWND window) { RedrawMap(window, nullptr, &gMapRect, 1, 0); }
 
 // The selection, or else a one-entry list of the current object, for the
 // length of one command.

@@ -34,7 +34,6 @@
 #include "shell/toolcommands.h"
 
 
-
 static POINT gTimerPointer;
 
 void ResetMainWindowState()
@@ -43,10 +42,7 @@ void ResetMainWindowState()
     gTimerPointer = POINT{};
 }
 
-static int CaptionMenuHeight()
-{
-    return GetSystemMetrics(SM_CYCAPTION) + GetSystemMetrics(SM_CYMENU);
-}
+static int CaptionMenuHeight() { return GetSystemMetrics(SM_CYCAPTION) + GetSystemMetrics(SM_CYMENU); }
 
 static int StatusBarHeight()
 {
@@ -131,10 +127,7 @@ void HandleMainGetMinMaxInfo(HWND hwnd, MINMAXINFO* info)
 }
 
 // A level is loaded once the level reader has filled its vertexes.
-static int LevelLoaded()
-{
-    return gLevel.vertexes != nullptr;
-}
+static int LevelLoaded() { return gLevel.vertexes != nullptr; }
 
 // Closing: black; before a game's palette was read: white; no level open:
 // black; editing: the map; the loading state: white.
@@ -183,10 +176,7 @@ static void HandleMainPaletteChanged(HWND hwnd, HWND changing)
     ReleaseDC(hwnd, dc);
 }
 
-static int EditingLevel()
-{
-    return gEditorState == 1 && LevelLoaded();
-}
+static int EditingLevel() { return gEditorState == 1 && LevelLoaded(); }
 
 // Characters other than the rotation keys are map keys; the info line
 // follows.
@@ -222,10 +212,7 @@ static void HandleMainWheel(HWND hwnd, int delta, int keys)
 }
 
 // A save, an external program or a tool owns the level: no timer action.
-static int TimerActionsBlocked()
-{
-    return gModalBusy || gLevelBusy || gSaveInProgress || gToolRunning;
-}
+static int TimerActionsBlocked() { return gModalBusy || gLevelBusy || gSaveInProgress || gToolRunning; }
 
 // Counts idle minutes while the pointer rests; on reaching the setting the
 // title show runs when the editor is in front. Returns 1 when the tick ends
@@ -283,8 +270,8 @@ static void TickAutosave(HWND hwnd)
 void HandleMainTimer(HWND hwnd, uintptr_t id)
 {
     ++gAutosaveMinuteCount;
-    if (gCommandBusy || gTimerActionRunning || id != MAIN_TIMER_ID || !gStatusBar ||
-        gEditorState != 1 || !LevelLoaded())
+    if (gCommandBusy || gTimerActionRunning || id != MAIN_TIMER_ID || !gStatusBar || gEditorState != 1 ||
+        !LevelLoaded())
         return;
     if (TickScreenSaver(hwnd))
         return;
@@ -365,10 +352,7 @@ static LRESULT HandleMainActivateApp(HWND hwnd, UINT message, WPARAM wParam, LPA
     return DefWindowProc(hwnd, message, wParam, lParam);
 }
 
-static void HandleMainCommand(HWND hwnd, int id, HWND control, int code)
-{
-    DispatchCommand(hwnd, id, control, code);
-}
+static void HandleMainCommand(HWND hwnd, int id, HWND control, int code) { DispatchCommand(hwnd, id, control, code); }
 
 static void HandleMainKeyUp(int vk)
 {
@@ -399,11 +383,8 @@ static void HandleMapKeyDown(HWND hwnd, int vk)
 LRESULT MainWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
     switch (message) {
-    case WM_CREATE:
-        return HandleMainCreate(hwnd, (CREATESTRUCT*)lParam) ? 0 : -1;
-    case WM_DESTROY:
-        HandleMainDestroy(hwnd);
-        return 0;
+    case WM_CREATE: return HandleMainCreate(hwnd, (CREATESTRUCT*)lParam) ? 0 : -1;
+    case WM_DESTROY: HandleMainDestroy(hwnd); return 0;
     case WM_MOVE: {
         int x = GET_X_LPARAM(lParam), y = GET_Y_LPARAM(lParam);
         int sw = GetSystemMetrics(SM_CXSCREEN), sh = GetSystemMetrics(SM_CYSCREEN);
@@ -413,63 +394,32 @@ LRESULT MainWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
         }
         return DefWindowProc(hwnd, message, wParam, lParam);
     }
-    case WM_SIZE:
-        HandleMainSize(hwnd, (int)wParam, LOWORD(lParam), HIWORD(lParam));
-        return 0;
-    case WM_PAINT:
-        HandleMainPaint(hwnd);
-        return 0;
-    case WM_CLOSE:
-        SendMessage(hwnd, WM_COMMAND, CMD_EXIT, 0);
-        return 0;
-    case WM_QUERYENDSESSION:
-        return HandleMainQueryEnd(hwnd);
-    case WM_ACTIVATEAPP:
-        return HandleMainActivateApp(hwnd, message, wParam, lParam);
-    case WM_GETMINMAXINFO:
-        HandleMainGetMinMaxInfo(hwnd, (MINMAXINFO*)lParam);
-        return 0;
-    case WM_DISPLAYCHANGE:
-        GetWindowRect(hwnd, &gMainWindowRect);
-        return DefWindowProc(hwnd, message, wParam, lParam);
-    case WM_KEYDOWN:
-        HandleMapKeyDown(hwnd, (int)wParam);
-        return 0;
-    case WM_KEYUP:
-        HandleMainKeyUp((int)wParam);
-        return 0;
-    case WM_COMMAND:
-        HandleMainCommand(hwnd, LOWORD(wParam), (HWND)lParam, HIWORD(wParam));
-        return 0;
-    case WM_TIMER:
-        HandleMainTimer(hwnd, wParam);
-        return 0;
-    case WM_CHAR:
-        HandleMainChar(hwnd, (int)(signed char)wParam);
-        return 0;
-    case WM_MOUSEWHEEL:
-        HandleMainWheel(hwnd, (short)HIWORD(wParam), LOWORD(wParam));
-        return 0;
-    case WM_QUERYNEWPALETTE:
-        return HandleMainQueryNewPalette(hwnd);
-    case WM_PALETTECHANGED:
-        HandleMainPaletteChanged(hwnd, (HWND)wParam);
-        return 0;
+    case WM_SIZE: HandleMainSize(hwnd, (int)wParam, LOWORD(lParam), HIWORD(lParam)); return 0;
+    case WM_PAINT: HandleMainPaint(hwnd); return 0;
+    case WM_CLOSE: SendMessage(hwnd, WM_COMMAND, CMD_EXIT, 0); return 0;
+    case WM_QUERYENDSESSION: return HandleMainQueryEnd(hwnd);
+    case WM_ACTIVATEAPP: return HandleMainActivateApp(hwnd, message, wParam, lParam);
+    case WM_GETMINMAXINFO: HandleMainGetMinMaxInfo(hwnd, (MINMAXINFO*)lParam); return 0;
+    case WM_DISPLAYCHANGE: GetWindowRect(hwnd, &gMainWindowRect); return DefWindowProc(hwnd, message, wParam, lParam);
+    case WM_KEYDOWN: HandleMapKeyDown(hwnd, (int)wParam); return 0;
+    case WM_KEYUP: HandleMainKeyUp((int)wParam); return 0;
+    case WM_COMMAND: HandleMainCommand(hwnd, LOWORD(wParam), (HWND)lParam, HIWORD(wParam)); return 0;
+    case WM_TIMER: HandleMainTimer(hwnd, wParam); return 0;
+    case WM_CHAR: HandleMainChar(hwnd, (int)(signed char)wParam); return 0;
+    case WM_MOUSEWHEEL: HandleMainWheel(hwnd, (short)HIWORD(wParam), LOWORD(wParam)); return 0;
+    case WM_QUERYNEWPALETTE: return HandleMainQueryNewPalette(hwnd);
+    case WM_PALETTECHANGED: HandleMainPaletteChanged(hwnd, (HWND)wParam); return 0;
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK:
         return HandleLeftButtonDown(hwnd, message == WM_LBUTTONDBLCLK, GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam),
                                     wParam);
     case WM_RBUTTONDOWN:
     case WM_RBUTTONDBLCLK:
-        return HandleRightButtonDown(hwnd, message == WM_RBUTTONDBLCLK, GET_X_LPARAM(lParam),
-                                     GET_Y_LPARAM(lParam), wParam);
-    case WM_MBUTTONDOWN:
-        return HandleMiddleButtonDown(hwnd);
-    case WM_MOUSEMOVE:
-        return HandleMouseMove(hwnd, GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam), wParam);
-    case WM_NCMOUSEMOVE:
-        HandleNcMouseMove();
-        return DefWindowProc(hwnd, message, wParam, lParam);
+        return HandleRightButtonDown(hwnd, message == WM_RBUTTONDBLCLK, GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam),
+                                     wParam);
+    case WM_MBUTTONDOWN: return HandleMiddleButtonDown(hwnd);
+    case WM_MOUSEMOVE: return HandleMouseMove(hwnd, GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam), wParam);
+    case WM_NCMOUSEMOVE: HandleNcMouseMove(); return DefWindowProc(hwnd, message, wParam, lParam);
     }
     return DefWindowProc(hwnd, message, wParam, lParam);
 }
@@ -479,10 +429,7 @@ static void EditLineDefFieldFromPanel(HWND window, int x, int y, WPARAM, int fie
     EditLineDefField(window, x, y, field);
 }
 
-static int PopupMenuActive()
-{
-    return gPopupMenuActive != 0;
-}
+static int PopupMenuActive() { return gPopupMenuActive != 0; }
 
 // The info panel's sector and thing boxes open their dialogs on the
 // selection, or on the one object named.

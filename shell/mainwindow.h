@@ -16,8 +16,7 @@
 #include "platform/window.h"
 
 enum { MAIN_TIMER_ID = 1, MAIN_TIMER_MS = 60000 };
-enum { CMD_EXIT = 1044, CMD_NEXT_MODE = 409, CMD_LAST_MODE = 410,
-       CMD_NORMAL_START = 1280, CMD_FIRST_RUN = 1284 };
+enum { CMD_EXIT = 1044, CMD_NEXT_MODE = 409, CMD_LAST_MODE = 410, CMD_NORMAL_START = 1280, CMD_FIRST_RUN = 1284 };
 
 LRESULT MainWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 

@@ -71,10 +71,7 @@ static std::string NumberedLabel(int n, const char* pad)
     return FormatText("&%-.1s%s", letter, pad);
 }
 
-void RecentFileLabel(int n, char* out, int size)
-{
-    snprintf(out, (size_t)size, "%s", NumberedLabel(n, " ").c_str());
-}
+void RecentFileLabel(int n, char* out, int size) { snprintf(out, (size_t)size, "%s", NumberedLabel(n, " ").c_str()); }
 
 void BuildFileMenu()
 {
@@ -152,8 +149,7 @@ void BuildUserToolMenu()
     for (int n = 1; n <= 8; n++) {
         const char* name = gProject.toolName[n - 1];
         if (name[0])
-            AppendMenu(tools, MF_STRING, (uintptr_t)(4460 + n),
-                       FormatText("&%-hd   %s", (short)n, name).c_str());
+            AppendMenu(tools, MF_STRING, (uintptr_t)(4460 + n), FormatText("&%-hd   %s", (short)n, name).c_str());
         else
             AppendMenu(tools, MF_STRING | MF_GRAYED, (uintptr_t)(4460 + n),
                        FormatText("&%-hd   .. Unused %hd", (short)n, (short)n).c_str());
@@ -249,10 +245,7 @@ PopupMetrics GetPopupMenuMetrics()
     return m;
 }
 
-static int SkippedEntry(const ListPopupEntry& e)
-{
-    return e.value != 65535 && e.text[5] == 'x';
-}
+static int SkippedEntry(const ListPopupEntry& e) { return e.value != 65535 && e.text[5] == 'x'; }
 
 void PlaceListPopup(const ListPopupEntry* table, int pointAt, int* x, int* y, int* pointerY)
 {
@@ -276,8 +269,7 @@ void PlaceListPopup(const ListPopupEntry* table, int pointAt, int* x, int* y, in
     *x = std::max(0, std::min(*x, m.screenWidth - 100));
 }
 
-void TrackListPopupMenu(HWND owner, int x, int y, int placePointer, const ListPopupEntry* table,
-                        int pointAt)
+void TrackListPopupMenu(HWND owner, int x, int y, int placePointer, const ListPopupEntry* table, int pointAt)
 {
     POINT saved;
     GetCursorPos(&saved);

@@ -9,8 +9,7 @@
 #include "platform/wintypes.h"
 
 // Bar positions after the start.
-enum { MENU_POS_FILE = 0, MENU_POS_SEARCH = 2, MENU_POS_MISC = 4, MENU_POS_PREFABS = 5,
-       MENU_POS_USERTOOLS = 8 };
+enum { MENU_POS_FILE = 0, MENU_POS_SEARCH = 2, MENU_POS_MISC = 4, MENU_POS_PREFABS = 5, MENU_POS_USERTOOLS = 8 };
 enum { RECENT_FIRST_ID = 6001, PREFAB_FIRST_ID = 4431, USERTOOL_FIRST_ID = 4461 };
 
 // 1 while a popup of this file is tracked.
@@ -46,8 +45,7 @@ void TrackQuakeMenuMode2(HWND window);
 // Shows the table as a popup at (x, y), kept on the screen; with
 // placePointer the pointer lands on entry pointAt. The chosen entry's
 // command goes to owner.
-void TrackListPopupMenu(HWND owner, int x, int y, int placePointer, const ListPopupEntry* table,
-                        int pointAt);
+void TrackListPopupMenu(HWND owner, int x, int y, int placePointer, const ListPopupEntry* table, int pointAt);
 // Where TrackListPopupMenu puts a menu of the table at (x, y): the menu's
 // top-left and the pointer's vertical place in it.
 void PlaceListPopup(const ListPopupEntry* table, int pointAt, int* x, int* y, int* pointerY);

@@ -60,15 +60,9 @@ int DeleteZeroLengthLinesBeforeSave(HWND owner, ObjectSet* level)
     return DeleteZeroLengthLines(owner, level, 0) != 0;
 }
 
-int CheckStartsAndExitsBeforeSave(HWND owner)
-{
-    return CheckPlayerStartsAndExits(owner, 0) != 0;
-}
+int CheckStartsAndExitsBeforeSave(HWND owner) { return CheckPlayerStartsAndExits(owner, 0) != 0; }
 
-void RepairUnusedBeforeSave(HWND owner)
-{
-    RepairUnusedObjects(owner, &gLevel);
-}
+void RepairUnusedBeforeSave(HWND owner) { RepairUnusedObjects(owner, &gLevel); }
 
 }  // namespace
 
@@ -89,10 +83,7 @@ void SaveLevelAsCommand(HWND window, int id)
     }
 }
 
-void QuickBackupCommand(HWND window, int)
-{
-    SaveLevelOrBackup(window, 0);
-}
+void QuickBackupCommand(HWND window, int) { SaveLevelOrBackup(window, 0); }
 
 void TestLevelCommand(HWND window, int)
 {

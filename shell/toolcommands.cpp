@@ -14,10 +14,7 @@
 #include "mapview/view.h"
 #include "objedit/sectorcmds.h"
 
-static int Editing()
-{
-    return gEditorState == 1 && gLevel.lineDefs;
-}
+static int Editing() { return gEditorState == 1 && gLevel.lineDefs; }
 
 void LineDrawCommand(HWND window, int)
 {

@@ -46,18 +46,14 @@ intptr_t WadlistDlgProc(HWND dlg, UINT message, WPARAM wParam, LPARAM lParam)
             EndDialog(dlg, 1);
             return 1;
         }
-        case IDCANCEL:
-            EndDialog(dlg, 0);
-            return 1;
+        case IDCANCEL: EndDialog(dlg, 0); return 1;
         case WADLIST_LIST:
             if (HIWORD(wParam) == LBN_DBLCLK)
                 PostMessage(dlg, WM_COMMAND, IDOK, 0);
             return 1;
         }
         break;
-    case WM_RBUTTONUP:
-        EndDialog(dlg, 0);
-        return 1;
+    case WM_RBUTTONUP: EndDialog(dlg, 0); return 1;
     }
     return 0;
 }

@@ -41,7 +41,6 @@
 #include "mapview/mapview.h"
 
 
-
 static int gTimerStarted;
 // The settings in memory are the file's (or were written as the defaults):
 // only then may an abnormal end write VOSK.CHK.
@@ -102,8 +101,7 @@ int RegisterWindowClass(int number, const WNDCLASS* wc)
 {
     if (RegisterClass(wc))
         return 1;
-    ErrorBox(nullptr, "RegisterClass %d: Error %d\nCan't Start Voskmar", number,
-             (int)GetLastError());
+    ErrorBox(nullptr, "RegisterClass %d: Error %d\nCan't Start Voskmar", number, (int)GetLastError());
     return 0;
 }
 
@@ -183,8 +181,7 @@ int RegisterWindowClasses(HINSTANCE instance)
 
 // --- the main window ---
 
-int ComputeMainWindowPlace(const int saved[4], int screenW, int screenH, RECT* rect,
-                           int* showMode)
+int ComputeMainWindowPlace(const int saved[4], int screenW, int screenH, RECT* rect, int* showMode)
 {
     int changed = 0;
     *showMode = SW_SHOWMAXIMIZED;
@@ -215,8 +212,7 @@ intptr_t VoskActiveDlgProc(HWND dlg, UINT message, WPARAM wParam, LPARAM lParam)
     gIdleMinutes = 0;
     gAutosaveMinuteCount = 0;
     switch (message) {
-    case WM_INITDIALOG:
-        return 1;
+    case WM_INITDIALOG: return 1;
     case WM_COMMAND:
         if (LOWORD(wParam) == IDOK) {
             EndDialog(dlg, 1);
@@ -227,12 +223,8 @@ intptr_t VoskActiveDlgProc(HWND dlg, UINT message, WPARAM wParam, LPARAM lParam)
             return 1;
         }
         break;
-    case WM_LBUTTONUP:
-        EndDialog(dlg, 1);
-        return 1;
-    case WM_RBUTTONUP:
-        EndDialog(dlg, 0);
-        return 1;
+    case WM_LBUTTONUP: EndDialog(dlg, 1); return 1;
+    case WM_RBUTTONUP: EndDialog(dlg, 0); return 1;
     }
     return 0;
 }
@@ -252,11 +244,9 @@ int CreateMainWindow(HINSTANCE instance, int show)
     int screenW = GetSystemMetrics(SM_CXSCREEN), screenH = GetSystemMetrics(SM_CYSCREEN);
     RECT place;
     int showMode;
-    int changed = ComputeMainWindowPlace(gEditorSettings.mainWindowRect, screenW, screenH,
-                                         &place, &showMode);
-    HWND hwnd = CreateWindowEx(0, gProgramTitle.c_str(), gProgramTitle.c_str(),
-                               WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, place.left, place.top,
-                               place.right - place.left, place.bottom - place.top, nullptr,
+    int changed = ComputeMainWindowPlace(gEditorSettings.mainWindowRect, screenW, screenH, &place, &showMode);
+    HWND hwnd = CreateWindowEx(0, gProgramTitle.c_str(), gProgramTitle.c_str(), WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN,
+                               place.left, place.top, place.right - place.left, place.bottom - place.top, nullptr,
                                nullptr, instance, nullptr);
     if (!hwnd)
         return 0;
@@ -275,9 +265,8 @@ int CreateMainWindow(HINSTANCE instance, int show)
 static const char kLockFileName[] = "VOSK.LOK";
 
 static const char* const kCursorNames[CURSOR_COUNT] = {
-    "CURSOR_MOVE", "CURSOR_ARROW", "CURSOR_NO", "CURSOR_SIZEHORZ", "CURSOR_SIZEVERT",
-    "CURSOR_HELP", "CURSOR_PATCH", "CURSOR_SELECT", "CURSOR_BULLSEYE", "CURSOR_TOOLREADY",
-    "CURSOR_PAN",
+    "CURSOR_MOVE",  "CURSOR_ARROW",  "CURSOR_NO",       "CURSOR_SIZEHORZ",  "CURSOR_SIZEVERT", "CURSOR_HELP",
+    "CURSOR_PATCH", "CURSOR_SELECT", "CURSOR_BULLSEYE", "CURSOR_TOOLREADY", "CURSOR_PAN",
 };
 
 // String ids of the popup menus' resource names, in POPUP_* order.
@@ -290,8 +279,7 @@ static void LoadPopupMenus(HWND hwnd)
         gPopupMenus[i] = LoadMenu(gInstance, LoadResString(kPopupMenuNameIds[i]));
     // The sector Misc popup goes into the bar; the bar then owns it, so it
     // is taken out of its loaded menu first.
-    HMENU sector = gPopupMenus[POPUP_MISC_SECTOR] ? GetSubMenu(gPopupMenus[POPUP_MISC_SECTOR], 0)
-                                                  : nullptr;
+    HMENU sector = gPopupMenus[POPUP_MISC_SECTOR] ? GetSubMenu(gPopupMenus[POPUP_MISC_SECTOR], 0) : nullptr;
     if (gMainMenu && sector) {
         RemoveMenu(gPopupMenus[POPUP_MISC_SECTOR], 0, MF_BYPOSITION);
         InsertMenu(gMainMenu, 4, MF_BYPOSITION | MF_POPUP, (uintptr_t)sector, "M&isc");
@@ -325,17 +313,16 @@ static void OpenLockFile()
         fputs(kLockFileName, f);
         fclose(f);
     } else {
-        InfoBox(gMainWindow, "Save %s Status file open error?\n\nfile=%s\n\nCurrent dir=%s", "LOK",
-                kLockFileName, gProgramDir.c_str());
+        InfoBox(gMainWindow, "Save %s Status file open error?\n\nfile=%s\n\nCurrent dir=%s", "LOK", kLockFileName,
+                gProgramDir.c_str());
     }
     gLockFileHandle = open(path.c_str(), O_RDWR | O_CLOEXEC);
     if (gLockFileHandle < 0)
         ErrorBox(gMainWindow, "VOSK.LOK can't be created, AutoSave disabled");
 }
 
-static const char kFirstRunNote[] =
-    "After you have choosen your Project\n\\nPress F5 to set editing properties\n\n"
-    "Use R3Vosk.prj for 3D levels";
+static const char kFirstRunNote[] = "After you have choosen your Project\n\\nPress F5 to set editing properties\n\n"
+                                    "Use R3Vosk.prj for 3D levels";
 
 // The first run: the default control files of every game, then the notes
 // that help the user choose a project.
@@ -355,8 +342,7 @@ int HandleMainCreate(HWND hwnd, const CREATESTRUCT* cs)
 {
     gMainWindow = hwnd;
     gEditorState = 0;
-    gStatusBar = CreateStatusWindow(WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | SBARS_SIZEGRIP, "",
-                                    hwnd, STATUS_BAR_ID);
+    gStatusBar = CreateStatusWindow(WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | SBARS_SIZEGRIP, "", hwnd, STATUS_BAR_ID);
     LoadPopupMenus(hwnd);
 
     if (gProgramDir.empty())
@@ -416,8 +402,7 @@ int RunMessageLoop()
         HWND top = msg.hwnd ? GetAncestor(msg.hwnd, GA_ROOT) : nullptr;
         if (top != gMainWindow && IsListWindow(top) && IsDialogMessage(top, &msg))
             continue;
-        if (msg.hwnd == gMainWindow && gAccelerators &&
-            TranslateAccelerator(gMainWindow, gAccelerators, &msg))
+        if (msg.hwnd == gMainWindow && gAccelerators && TranslateAccelerator(gMainWindow, gAccelerators, &msg))
             continue;
         if (msg.message != WM_TIMER)
             gIdleMinutes = 0;
@@ -454,9 +439,18 @@ static void CreateSharedPensAndBrushes()
 
 static void DeleteSharedPensAndBrushes()
 {
-    HGDIOBJ created[] = {gRedPen, gYellowPen, gBluePen, gShadowPen, gHighlightPen,
-                         gInfoBackBrush, gPaletteYellowBrush, gSysFaceBrush, gSysFaceBrush2,
-                         gSysFaceBrush3, gInactiveCaptionBrush, gInactiveCaptionBrush2,
+    HGDIOBJ created[] = {gRedPen,
+                         gYellowPen,
+                         gBluePen,
+                         gShadowPen,
+                         gHighlightPen,
+                         gInfoBackBrush,
+                         gPaletteYellowBrush,
+                         gSysFaceBrush,
+                         gSysFaceBrush2,
+                         gSysFaceBrush3,
+                         gInactiveCaptionBrush,
+                         gInactiveCaptionBrush2,
                          gInactiveCaptionBrush3};
     for (HGDIOBJ obj : created)
         if (obj)

@@ -36,8 +36,7 @@ int RegisterWindowClass(int number, const WNDCLASS* wc);
 // The main window's place from the saved rectangle (left -100: none) and
 // the screen size: *rect, *showMode (SW_SHOWMAXIMIZED or SW_SHOWNORMAL) and
 // whether the place was changed.
-int ComputeMainWindowPlace(const int saved[4], int screenW, int screenH, RECT* rect,
-                           int* showMode);
+int ComputeMainWindowPlace(const int saved[4], int screenW, int screenH, RECT* rect, int* showMode);
 
 // Asks "VoskActive" when another copy runs (refusal: run state 166, 0),
 // then creates and shows the main window. Returns 1 when it exists.

@@ -113,7 +113,8 @@ TEST_F(BadInput, ExpandedLevelOf70000LineDefs)
     for (int r = 0; r < 17500; r++) {
         int16_t x = (int16_t)((r % 140) * 32), y = (int16_t)((r / 140) * 32);
         // Clockwise, so each front side faces into its room.
-        Vertex corners[4] = {{x, y}, {x, (int16_t)(y + 16)}, {(int16_t)(x + 16), (int16_t)(y + 16)}, {(int16_t)(x + 16), y}};
+        Vertex corners[4] = {
+            {x, y}, {x, (int16_t)(y + 16)}, {(int16_t)(x + 16), (int16_t)(y + 16)}, {(int16_t)(x + 16), y}};
         Sector sec{};
         sec.ceilingHeight = 128;
         memcpy(sec.floorFlat, "FLOOR4_8", 8);

@@ -34,13 +34,13 @@ void TimeLevel(int wad, const char* level)
         return;
     }
     ASSERT_EQ(ReadFreedoomLevel(level), 1);
-    printf("%s: %d linedefs, %d sidedefs, %d sectors, %d things\n", level, gLevel.lineDefCount,
-           gLevel.sideDefCount, gLevel.sectorCount, gLevel.thingCount);
+    printf("%s: %d linedefs, %d sidedefs, %d sectors, %d things\n", level, gLevel.lineDefCount, gLevel.sideDefCount,
+           gLevel.sectorCount, gLevel.thingCount);
     const std::pair<const char*, int> passes[] = {
-        {"pass 2 sectors closed", IDC_CHECK_PASS2},   {"pass 3 xref/dups", IDC_CHECK_PASS2 + 1},
+        {"pass 2 sectors closed", IDC_CHECK_PASS2},       {"pass 3 xref/dups", IDC_CHECK_PASS2 + 1},
         {"pass 4 missing textures", IDC_CHECK_PASS2 + 2}, {"pass 5 names", IDC_CHECK_PASS2 + 3},
-        {"pass 6 things", IDC_CHECK_PASS2 + 4},       {"pass 7 linedef tags", IDC_CHECK_PASS2 + 5},
-        {"pass 8 sector tags", IDC_CHECK_PASS8},      {"chain &B", IDC_CHECK_CHAIN_ALL},
+        {"pass 6 things", IDC_CHECK_PASS2 + 4},           {"pass 7 linedef tags", IDC_CHECK_PASS2 + 5},
+        {"pass 8 sector tags", IDC_CHECK_PASS8},          {"chain &B", IDC_CHECK_CHAIN_ALL},
     };
     for (auto& p : passes)
         printf("  %-26s %8.1f ms\n", p.first, Millis([&] { RunCheckerButton(p.second); }));

@@ -106,80 +106,141 @@ TEST_F(BrokenFixtures, EachFaultIsFoundByItsPass)
 {
     const std::string enemy = GetThingTypeDescription(3004);
     const BrokenCase cases[] = {
-        {"missing wall", [] {
+        {"missing wall",
+         [] {
              // Linedef CD gone from sector 0: C has no side ending, D none starting.
              gLevel.lineDefs[2] = gLevel.lineDefs[6];
-         }, IDC_CHECK_PASS2,
+         },
+         IDC_CHECK_PASS2,
          {"S  00000 Sector 0 is not closed!", "V  00003 No SideDef ending at Vertex 3",
           "S  00000 Sector 0 is not closed!", "V  00004 No SideDef starting at Vertex 4",
           "S  00000 Sector 0 not closed! (no opposite Sector found)", "L  00000 Check LineDef 0 (SideDef1 0)",
           "-- 00000 and LineDef -1"}},
-        {"wrong sector behind a line", [] { gLevel.sideDefs[2].sector = 0; }, IDC_CHECK_PASS2,
+        {"wrong sector behind a line",
+         [] { gLevel.sideDefs[2].sector = 0; },
+         IDC_CHECK_PASS2,
          {"S  00001 Sector 1 is not closed!", "V  00001 No SideDef ending at Vertex 1",
           "S  00001 Sector 1 is not closed!", "V  00004 No SideDef starting at Vertex 4",
-          "S  00000 Sectors 0 and 1 not closed!", "S  00001 (Not the same Sector)", "L  00001 Check LineDef 1 (sideDef2 2)",
-          "L  00005 and LineDef 5 (SideDef 6)", "S  00001 Sectors 1 and 0 not closed!", "S  00000 (Not the same Sector)",
+          "S  00000 Sectors 0 and 1 not closed!", "S  00001 (Not the same Sector)",
+          "L  00001 Check LineDef 1 (sideDef2 2)", "L  00005 and LineDef 5 (SideDef 6)",
+          "S  00001 Sectors 1 and 0 not closed!", "S  00000 (Not the same Sector)",
           "L  00005 Check LineDef 5 (SideDef1 6)", "L  00001 and LineDef 1 (SideDef 2)"}},
-        {"zero length, one vertex", [] { gLevel.lineDefs[3].endVertex = gLevel.lineDefs[3].startVertex; },
-         IDC_CHECK_PASS2 + 1, {"L  00003 LineDef 3 is -0- length!"}},
-        {"zero length, one position", [] { gLevel.vertexes[0] = gLevel.vertexes[3]; },
+        {"zero length, one vertex",
+         [] { gLevel.lineDefs[3].endVertex = gLevel.lineDefs[3].startVertex; },
+         IDC_CHECK_PASS2 + 1,
+         {"L  00003 LineDef 3 is -0- length!"}},
+        {"zero length, one position",
+         [] { gLevel.vertexes[0] = gLevel.vertexes[3]; },
          IDC_CHECK_PASS2 + 1,
          {"V  00000 Vertex 0 and 3 share the same Coordinates", "L  00003 LineDef 3 is -0- length!",
           // Each of the two lies on the other's linedef at its end.
           "V  00000 Vertex 0 is on LineDef 2", "V  00003 Vertex 3 is on LineDef 0"}},
-        {"duplicate vertex", [] {
+        {"duplicate vertex",
+         [] {
              Vertex v = gLevel.vertexes[1];
              AppendVertex(&gLevel, &v);
              gLevel.lineDefs[4].startVertex = 6;
-         }, IDC_CHECK_PASS2 + 1,
+         },
+         IDC_CHECK_PASS2 + 1,
          {"V  00001 Vertex 1 and 6 share the same Coordinates", "V  00001 Vertex 1 is on LineDef 4",
-          "V  00001 Vertex 1 is on LineDef 4", "V  00006 Vertex 6 is on LineDef 0", "V  00006 Vertex 6 is on LineDef 1"}},
-        {"duplicate linedef", [] {
+          "V  00001 Vertex 1 is on LineDef 4", "V  00006 Vertex 6 is on LineDef 0",
+          "V  00006 Vertex 6 is on LineDef 1"}},
+        {"duplicate linedef",
+         [] {
              LineDef l = gLevel.lineDefs[0];
              std::swap(l.startVertex, l.endVertex);
              AppendLineDef(&gLevel, &l);
-         }, IDC_CHECK_PASS2 + 1,
+         },
+         IDC_CHECK_PASS2 + 1,
          {"L  00007 LineDef 7 and 0 share the same Vertices", "L  00007 LineDef 7 SideDef 0 duplicate",
           "-- 00000 Use File Unpack Sidedef CMD to UNDO"}},
-        {"sidedef out of range", [] { gLevel.lineDefs[5].frontSide = 70000; },
+        {"sidedef out of range",
+         [] { gLevel.lineDefs[5].frontSide = 70000; },
          IDC_CHECK_PASS2 + 1,
          {"L  00005 LineDef 5 SideDef out of range", "L  00005 DOOM may crash if you play this level.",
           "-- 00000 1 SideDefs are not used"}},
-        {"unused sector", [] { Sector s = gLevel.sectors[0]; AppendSector(&gLevel, &s); },
-         IDC_CHECK_PASS2 + 1, {"-- 00000 1 Sectors are not used"}},
-        {"missing lower texture", [] { gLevel.sectors[1].floorHeight = 24; gLevel.sideDefs[1].lower[0] = '-'; gLevel.sideDefs[1].lower[1] = 0; },
-         IDC_CHECK_PASS2 + 2, {"L  00001 Linedef 1: sideDef1 1 has no lower texture"}},
-        {"unknown texture and flat", [] { memcpy(gLevel.sideDefs[0].middle, "NOSUCHTX", 8); memcpy(gLevel.sectors[1].floorFlat, "NOFLAT\0\0", 8); },
+        {"unused sector",
+         [] {
+             Sector s = gLevel.sectors[0];
+             AppendSector(&gLevel, &s);
+         },
+         IDC_CHECK_PASS2 + 1,
+         {"-- 00000 1 Sectors are not used"}},
+        {"missing lower texture",
+         [] {
+             gLevel.sectors[1].floorHeight = 24;
+             gLevel.sideDefs[1].lower[0] = '-';
+             gLevel.sideDefs[1].lower[1] = 0;
+         },
+         IDC_CHECK_PASS2 + 2,
+         {"L  00001 Linedef 1: sideDef1 1 has no lower texture"}},
+        {"unknown texture and flat",
+         [] {
+             memcpy(gLevel.sideDefs[0].middle, "NOSUCHTX", 8);
+             memcpy(gLevel.sectors[1].floorFlat, "NOFLAT\0\0", 8);
+         },
          IDC_CHECK_PASS2 + 3,
-         {"S  00001 Sector 1, floor", "S  00001 texture NOFLAT not found", "S  00001 DOOM may crash if you play this level.",
-          "SD 00000 SideDef 0, normal", "SD 00000 texture NOSUCHTX not found", "SD 00000 DOOM may crash if you play this level."}},
-        {"missing starts", [] {
+         {"S  00001 Sector 1, floor", "S  00001 texture NOFLAT not found",
+          "S  00001 DOOM may crash if you play this level.", "SD 00000 SideDef 0, normal",
+          "SD 00000 texture NOSUCHTX not found", "SD 00000 DOOM may crash if you play this level."}},
+        {"missing starts",
+         [] {
              for (int i = 0; i < 4; i++)
                  gLevel.things[i] = gLevel.things[i + 4];
              gLevel.thingCount = 4;
          },
-         IDC_CHECK_PASS2 + 4, {"-- 00000 Player 1 2 3 4 Starting positions missing."}},
-        {"start without skill", [] { gLevel.things[0].flags = 0; },
-         IDC_CHECK_PASS2 + 4, {"-- 00000 Player 1 invalid skill level"}},
-        {"no exit", [] { gLevel.lineDefs[4].special = 0; }, IDC_CHECK_PASS2 + 4, {"-- 00000 There are no exits in this level"}},
-        {"key without door", [] { AddThing(5, 40, -40, 7); }, IDC_CHECK_PASS2 + 4,
+         IDC_CHECK_PASS2 + 4,
+         {"-- 00000 Player 1 2 3 4 Starting positions missing."}},
+        {"start without skill",
+         [] { gLevel.things[0].flags = 0; },
+         IDC_CHECK_PASS2 + 4,
+         {"-- 00000 Player 1 invalid skill level"}},
+        {"no exit",
+         [] { gLevel.lineDefs[4].special = 0; },
+         IDC_CHECK_PASS2 + 4,
+         {"-- 00000 There are no exits in this level"}},
+        {"key without door",
+         [] { AddThing(5, 40, -40, 7); },
+         IDC_CHECK_PASS2 + 4,
          {"-- 00000 Found 1 BLUE keys but no BLUE Door", "-- 00000 Key not required"}},
-        {"stacked enemies", [] { AddThing(3004, 100, -100, 1); AddThing(3004, 100, -100, 3); }, IDC_CHECK_PASS2 + 4,
+        {"stacked enemies",
+         [] {
+             AddThing(3004, 100, -100, 1);
+             AddThing(3004, 100, -100, 3);
+         },
+         IDC_CHECK_PASS2 + 4,
          {"T  00008 Thing 8 " + enemy + " and", "T  00008 Thing 9 " + enemy, "T  00008 are on top of each other.",
           "T  00009 Thing 9 " + enemy + " and", "T  00009 Thing 8 " + enemy, "T  00009 are on top of each other."}},
-        {"enemy in a wall", [] { AddThing(3004, 4, -64, 7); }, IDC_CHECK_PASS2 + 4,
+        {"enemy in a wall",
+         [] { AddThing(3004, 4, -64, 7); },
+         IDC_CHECK_PASS2 + 4,
          {"T  00008 Thing 8 " + enemy, "T  00008 is in a wall. Can it move?"}},
-        {"enemy too tall for its sector", [] { AddThing(3004, 192, -64, 7); gLevel.sectors[1].ceilingHeight = 40; },
-         IDC_CHECK_PASS2 + 4, {"T  00008 Sector 1 height 40 < min 56", "T  00008 Thing 8 " + enemy + " can't fit!"}},
-        {"shooter without a target", [] { AddThing(89, 192, -64, 7); }, IDC_CHECK_PASS2 + 4,
+        {"enemy too tall for its sector",
+         [] {
+             AddThing(3004, 192, -64, 7);
+             gLevel.sectors[1].ceilingHeight = 40;
+         },
+         IDC_CHECK_PASS2 + 4,
+         {"T  00008 Sector 1 height 40 < min 56", "T  00008 Thing 8 " + enemy + " can't fit!"}},
+        {"shooter without a target",
+         [] { AddThing(89, 192, -64, 7); },
+         IDC_CHECK_PASS2 + 4,
          {"T  00008 Thing 8, ShootType 89, No TargetType 87 found"}},
-        {"bad thing type", [] { AddThing(9999, 40, -40, 7); }, IDC_CHECK_PASS2 + 4,
+        {"bad thing type",
+         [] { AddThing(9999, 40, -40, 7); },
+         IDC_CHECK_PASS2 + 4,
          {"T  00008 Thing 8, Invalid Type 9999", "T  00008 DOOM may crash if you play this level."}},
-        {"bad linedef type", [] { gLevel.lineDefs[0].special = 9999; }, IDC_CHECK_PASS2 + 5,
+        {"bad linedef type",
+         [] { gLevel.lineDefs[0].special = 9999; },
+         IDC_CHECK_PASS2 + 5,
          {"L  00000 LineDef 0, Invalid Type 9999", "L  00000 DOOM may crash if you play this level."}},
-        {"tag missing", [] { gLevel.lineDefs[0].special = 23; }, IDC_CHECK_PASS2 + 5,
+        {"tag missing",
+         [] { gLevel.lineDefs[0].special = 23; },
+         IDC_CHECK_PASS2 + 5,
          {"L  00000 LineDef 0, type 23 requires a Sector tag"}},
-        {"bad sector type", [] { gLevel.sectors[0].special = 999; }, IDC_CHECK_PASS8,
+        {"bad sector type",
+         [] { gLevel.sectors[0].special = 999; },
+         IDC_CHECK_PASS8,
          {"S  00000 Sector 0, Invalid Sector type 999", "S  00000 DOOM may crash if you play this level."}},
     };
     for (const BrokenCase& c : cases) {
@@ -344,7 +405,7 @@ TEST_F(BrokenFixtures, OffsetsBeyondTheTextureAreFoundAndWrapped)
     gEditorSettings.checkXOffsets = 1;
     TextureInfo info;
     ASSERT_EQ(FindTexture(nullptr, &info, "STARTAN3"), 1);
-    int16_t offset = (int16_t)-(info.width + 2);
+    int16_t offset = (int16_t) - (info.width + 2);
     gLevel.sideDefs[0].xOffset = offset;
     std::vector<std::string> lines = RunCheckerButton(IDC_CHECK_PASS2 + 3);
     ASSERT_EQ(lines.size(), 5u) << Lines(lines);
@@ -352,7 +413,6 @@ TEST_F(BrokenFixtures, OffsetsBeyondTheTextureAreFoundAndWrapped)
     RunCheckerButton(IDC_CHECK_FIX_NAMES);
     EXPECT_EQ(gLevel.sideDefs[0].xOffset, -2);
     EXPECT_TRUE(RunCheckerButton(IDC_CHECK_PASS2 + 3).empty());
-
 }
 
 // Asked instead of listed: "Edit" takes a typed offset within the texture's
@@ -364,7 +424,7 @@ TEST_F(BrokenFixtures, EditOnAnOffsetQuestionTakesATypedOffset)
     gEditorSettings.writeErrorLog = 0;
     TextureInfo info;
     ASSERT_EQ(FindTexture(nullptr, &info, "STARTAN3"), 1);
-    gLevel.sideDefs[0].xOffset = (int16_t)-(info.width + 2);
+    gLevel.sideDefs[0].xOffset = (int16_t) - (info.width + 2);
     HeadlessAnswer("Verification Failed", MSGW_BUTTON3);
     HeadlessAnswerWith("Texture X offset", [](HWND dlg) {
         SetDlgItemText(dlg, 70, "-5");
@@ -396,10 +456,10 @@ TEST_F(BrokenFixtures, HexenKeyTablesFindKeysWithoutDoorsAndDoorsWithoutKeys)
     SelectGameTables(4, 1);
     gMapFormat = 4;
     BuildGoodLevel();
-    AddThing(8030, 40, -40, 7);   // Steel, every skill, no door
-    AddThing(8031, 40, -48, 1);   // Cave, easy only
+    AddThing(8030, 40, -40, 7);  // Steel, every skill, no door
+    AddThing(8031, 40, -48, 1);  // Cave, easy only
     gLevel.lineDefs[4].special = 13;
-    gLevel.lineDefs[4].args[2] = 2;   // locked by the Cave key
+    gLevel.lineDefs[4].args[2] = 2;  // locked by the Cave key
     std::vector<std::string> hexen = FindKeyProblems(gLevel);
     gEditorSettings.checkKeys = 0;
     std::vector<std::string> off = FindKeyProblems(gLevel);

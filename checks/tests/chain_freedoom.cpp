@@ -90,8 +90,9 @@ void OpenSectorLines(const ObjectSet& m, std::vector<std::string>& out)
         if (starts == finishes)
             continue;
         out.push_back(Line("S ", e.first.first, Str("Sector %d is not closed!", e.first.first)));
-        out.push_back(Line("V ", e.first.second, starts ? Str("No SideDef ending at Vertex %u", e.first.second)
-                                                        : Str("No SideDef starting at Vertex %u", e.first.second)));
+        out.push_back(Line("V ", e.first.second,
+                           starts ? Str("No SideDef ending at Vertex %u", e.first.second)
+                                  : Str("No SideDef starting at Vertex %u", e.first.second)));
     }
 }
 
@@ -102,7 +103,8 @@ void LineAndVertexLines(const ObjectSet& m, std::vector<std::string>& out)
         at[{m.vertexes[v].x, m.vertexes[v].y}].push_back(v);
     for (auto& g : at)
         for (size_t k = 1; k < g.second.size(); k++)
-            out.push_back(Line("V ", g.second[0], Str("Vertex %u and %u share the same Coordinates", g.second[0], g.second[k])));
+            out.push_back(
+                Line("V ", g.second[0], Str("Vertex %u and %u share the same Coordinates", g.second[0], g.second[k])));
     std::map<std::string, std::vector<int>> byEnds;
     for (int i = 0; i < m.lineDefCount; i++) {
         const LineDef& l = m.lineDefs[i];
@@ -120,22 +122,30 @@ void LineAndVertexLines(const ObjectSet& m, std::vector<std::string>& out)
                     continue;
                 const LineDef& li = m.lineDefs[i];
                 const LineDef& lj = m.lineDefs[j];
-                bool same = std::set<uint32_t>{li.startVertex, li.endVertex} == std::set<uint32_t>{lj.startVertex, lj.endVertex};
-                out.push_back(Line("L ", i, Str(same ? "LineDef %d and %d share the same Vertices"
-                                                     : "LineDef %d and %d share the same Coordinates", i, j)));
+                bool same = std::set<uint32_t>{li.startVertex, li.endVertex} ==
+                            std::set<uint32_t>{lj.startVertex, lj.endVertex};
+                out.push_back(Line("L ", i,
+                                   Str(same ? "LineDef %d and %d share the same Vertices"
+                                            : "LineDef %d and %d share the same Coordinates",
+                                       i, j)));
             }
     int first[4] = {-1, -1, -1, -1};
     for (int i = m.lineDefCount - 1; i >= 0; i--) {
         const LineDef& l = m.lineDefs[i];
         bool two = l.backSide != LINE_SIDE_NONE;
-        if (!two && !(l.flags & 1)) first[1] = i;
-        if (!two && (l.flags & 4)) first[2] = i;
-        if (two && !(l.flags & 4)) first[3] = i;
+        if (!two && !(l.flags & 1))
+            first[1] = i;
+        if (!two && (l.flags & 4))
+            first[2] = i;
+        if (two && !(l.flags & 4))
+            first[3] = i;
     }
     for (int w = 1; w <= 3; w++)
         if (first[w] >= 0)
-            out.push_back(Line("L ", first[w], Str(w == 3 ? "Some LineDefs have 2 sides (starting with %d)"
-                                                          : "Some LineDefs have only 1 side (starting with %d)", first[w])));
+            out.push_back(Line("L ", first[w],
+                               Str(w == 3 ? "Some LineDefs have 2 sides (starting with %d)"
+                                          : "Some LineDefs have only 1 side (starting with %d)",
+                                   first[w])));
 }
 
 void WallLines(const ObjectSet& m, const std::vector<Sector>& sectors, const std::set<int>* only,
@@ -178,8 +188,11 @@ void TextureLines(const ObjectSet& m, std::vector<std::string>& out)
         if (!l.special || !(l.tag & 0x7FFF))
             continue;
         const LineDefType* t = GetLineDefType(l.special, l.args[2]);
-        int k = t->floorProperty == 0x8002 ? 0 : t->floorProperty == 0x8001 ? 1 : t->floorProperty == 0x2002 ? 2
-              : t->floorProperty == 0x2001 ? 3 : -1;
+        int k = t->floorProperty == 0x8002   ? 0
+                : t->floorProperty == 0x8001 ? 1
+                : t->floorProperty == 0x2002 ? 2
+                : t->floorProperty == 0x2001 ? 3
+                                             : -1;
         if (!t->number || k < 0)
             continue;
         for (int s = 0; s < m.sectorCount; s++)
@@ -195,8 +208,10 @@ void TextureLines(const ObjectSet& m, std::vector<std::string>& out)
             if (other.count(s))
                 continue;
             int delta = (k == 0 || k == 2) ? -1 : 1;
-            if (k < 2) moved[s].floorHeight = (int16_t)(moved[s].floorHeight + delta);
-            else moved[s].ceilingHeight = (int16_t)(moved[s].ceilingHeight + delta);
+            if (k < 2)
+                moved[s].floorHeight = (int16_t)(moved[s].floorHeight + delta);
+            else
+                moved[s].ceilingHeight = (int16_t)(moved[s].ceilingHeight + delta);
         }
         WallLines(m, moved, &listed, out);
     }
@@ -248,13 +263,15 @@ void ThingLines(const ObjectSet& m, std::vector<std::string>& out)
     for (int p = 1; p <= 4; p++) {
         bool any = skills[p][0] || skills[p][1] || skills[p][2];
         if (any && !none[p] && !(skills[p][0] && skills[p][1] && skills[p][2]))
-            out.push_back(Line("--", 0, Str("Player %d missing start for skill", p) + (skills[p][0] ? "" : "E ") +
-                                            (skills[p][1] ? "" : "M ") + (skills[p][2] ? "" : "H")));
+            out.push_back(Line("--", 0,
+                               Str("Player %d missing start for skill", p) + (skills[p][0] ? "" : "E ") +
+                                   (skills[p][1] ? "" : "M ") + (skills[p][2] ? "" : "H")));
     }
     for (int p = 1; p <= 8; p++)
         if (skills[p][0] > 1 || skills[p][1] > 1 || skills[p][2] > 1)
-            out.push_back(Line("--", 0, Str("Player %d has more than 1 start for skill", p) + (skills[p][0] > 1 ? "E " : "") +
-                                            (skills[p][1] > 1 ? "M " : "") + (skills[p][2] > 1 ? "H" : "")));
+            out.push_back(Line("--", 0,
+                               Str("Player %d has more than 1 start for skill", p) + (skills[p][0] > 1 ? "E " : "") +
+                                   (skills[p][1] > 1 ? "M " : "") + (skills[p][2] > 1 ? "H" : "")));
     if (dm < 4)
         out.push_back(Line("--", 0, Str("Only %d DeathMatch starts present.", dm)));
     if (dm > 10)
@@ -285,8 +302,10 @@ void TagLines(const ObjectSet& m, std::vector<std::string>& out)
                 out.push_back(Line("--", 0, Str("Sector tag %d not required.", l.tag)));
             }
         } else if (!l.tag) {
-            out.push_back(Line("L ", i, Str((kind & 1) ? "LineDef %d, type %d requires a Sector tag"
-                                                       : "LineDef %d, type %d requires a LineDef tag", i, l.special)));
+            out.push_back(Line("L ", i,
+                               Str((kind & 1) ? "LineDef %d, type %d requires a Sector tag"
+                                              : "LineDef %d, type %d requires a LineDef tag",
+                                   i, l.special)));
         } else if (!(kind & 1)) {
             if (lineTags.count(l.tag) < 2)
                 out.push_back(Line("L ", i, Str("LineDef tag %d not found", l.tag)));
@@ -310,9 +329,21 @@ void TagLines(const ObjectSet& m, std::vector<std::string>& out)
 bool Covered(const std::string& line)
 {
     static const char* const kinds[] = {
-        "is not closed!", "No SideDef ", "share the same", "-0- length", "Some LineDefs have",
-        "has no upper texture", "has no lower texture", "missing normal texture", " not found",
-        "There are no exits", "Player ", "DeathMatch starts", "requires a ", "not required.", "Sector tag",
+        "is not closed!",
+        "No SideDef ",
+        "share the same",
+        "-0- length",
+        "Some LineDefs have",
+        "has no upper texture",
+        "has no lower texture",
+        "missing normal texture",
+        " not found",
+        "There are no exits",
+        "Player ",
+        "DeathMatch starts",
+        "requires a ",
+        "not required.",
+        "Sector tag",
     };
     for (const char* k : kinds)
         if (line.find(k) != std::string::npos)
@@ -424,8 +455,8 @@ TEST_P(ChainFreedoom, EveryLevelListsWhatTheSecondCheckerFinds)
         for (const std::string& line : l.second) {
             EXPECT_EQ(line.find("is not closed!"), std::string::npos) << l.first;
             EXPECT_EQ(line.find("-0- length"), std::string::npos) << l.first;
-            EXPECT_EQ(line.find(" not found"), line.find("texture ") == std::string::npos ? line.find(" not found")
-                                                                                            : std::string::npos)
+            EXPECT_EQ(line.find(" not found"),
+                      line.find("texture ") == std::string::npos ? line.find(" not found") : std::string::npos)
                 << l.first << " " << line;
         }
 }

@@ -88,10 +88,7 @@ int OpenFreedoom(int which)
     return 1;
 }
 
-int ReadFreedoomLevel(const char* name)
-{
-    return ReadLevel(nullptr, &gLevel, name, 0);
-}
+int ReadFreedoomLevel(const char* name) { return ReadLevel(nullptr, &gLevel, name, 0); }
 
 std::vector<std::string> FreedoomLevelNames()
 {

@@ -30,8 +30,12 @@ std::vector<SideLook> SideLooks(const ObjectSet& set)
     std::vector<SideLook> out;
     auto look = [&](uint32_t s) {
         const SideDef& d = set.sideDefs[s];
-        return SideLook{d.sector, d.xOffset, d.yOffset, std::string(d.upper, strnlen(d.upper, 8)),
-                        std::string(d.lower, strnlen(d.lower, 8)), std::string(d.middle, strnlen(d.middle, 8))};
+        return SideLook{d.sector,
+                        d.xOffset,
+                        d.yOffset,
+                        std::string(d.upper, strnlen(d.upper, 8)),
+                        std::string(d.lower, strnlen(d.lower, 8)),
+                        std::string(d.middle, strnlen(d.middle, 8))};
     };
     for (int32_t i = 0; i < set.lineDefCount; i++) {
         out.push_back(look(set.lineDefs[i].frontSide));

@@ -23,7 +23,7 @@ TEST(ListWindows, ClearedAndDestroyedAsAWhole)
     ResetChecksForTest();
     ClearListWindows();
     gListWindowCount = 5;
-    DestroyListWindows();   // none open: only the count
+    DestroyListWindows();  // none open: only the count
     EXPECT_EQ(0, gListWindowCount);
     WNDCLASS wc;
     wc.lpfnWndProc = ListWindowProc;
@@ -45,16 +45,18 @@ TEST(ListWindows, ClearedAndDestroyedAsAWhole)
 // the search; group lines name nothing.
 TEST(ListWindows, FindListLinesNameTheirObjects)
 {
-    struct Case { const char* line; uint16_t findKind; uint16_t jump; uint16_t type; int32_t number; };
+    struct Case {
+        const char* line;
+        uint16_t findKind;
+        uint16_t jump;
+        uint16_t type;
+        int32_t number;
+    };
     const Case cases[] = {
-        {"00005 -----", 4, FIND_JUMP_NONE, 0, -1},
-        {"-0012 -----", 7, FIND_JUMP_NONE, 0, -1},
-        {"00005 Line     12 S1 Door", 4, 0, 2, 12},
-        {"00005 Sector   40 Normal", 0, 4, 8, 40},
-        {"03004 Thing    33 Trooper", 8, 8, 1, 33},
-        {"00017 ceil     17 F_SKY1", 12, 12, 8, 17},
-        {"00210 middle  210 STARTAN3", 13, 13, 2, 210},
-        {"3=007 Line    100 Door", 14, 0, 2, 100},
+        {"00005 -----", 4, FIND_JUMP_NONE, 0, -1},      {"-0012 -----", 7, FIND_JUMP_NONE, 0, -1},
+        {"00005 Line     12 S1 Door", 4, 0, 2, 12},     {"00005 Sector   40 Normal", 0, 4, 8, 40},
+        {"03004 Thing    33 Trooper", 8, 8, 1, 33},     {"00017 ceil     17 F_SKY1", 12, 12, 8, 17},
+        {"00210 middle  210 STARTAN3", 13, 13, 2, 210}, {"3=007 Line    100 Door", 14, 0, 2, 100},
         {"00003 Line      3 Script", 17, 0, 2, 3},
     };
     for (const Case& c : cases) {

@@ -114,8 +114,8 @@ TEST_F(NodeBuild, CustomTemplatesAreSplitThenExpanded)
     struct Case {
         const char *text, *expanded;
     } cases[] = {
-        {"$PWADDIR", "/w/my maps/"}, {"#PWADDIR", "/w/my maps/"}, {"%pwaddir", "/w/my maps/"},
-        {"$PWAD", "/w/my maps/MY.WAD"}, {"%level", "MAP07"},   {"-o$pwad.x", "-o/w/my maps/MY.WAD.x"},
+        {"$PWADDIR", "/w/my maps/"},    {"#PWADDIR", "/w/my maps/"}, {"%pwaddir", "/w/my maps/"},
+        {"$PWAD", "/w/my maps/MY.WAD"}, {"%level", "MAP07"},         {"-o$pwad.x", "-o/w/my maps/MY.WAD.x"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(ExpandPlaceholders(c.text, table), c.expanded) << c.text;
@@ -242,10 +242,8 @@ TEST_F(NodeBuild, AFailedBuildKeepsTheOldFileAndTheChanges)
         const char* parameters;
         bool escape;
     } cases[] = {
-        {"exits 10", "/bin/sh", "-c 'exit 10'", false},
-        {"exits -1", "/bin/sh", "-c 'exit 255'", false},
-        {"crashes", "/bin/sh", "-c 'kill -SEGV $$'", false},
-        {"is killed", "/bin/sh", "-c 'kill -KILL $$'", false},
+        {"exits 10", "/bin/sh", "-c 'exit 10'", false},      {"exits -1", "/bin/sh", "-c 'exit 255'", false},
+        {"crashes", "/bin/sh", "-c 'kill -SEGV $$'", false}, {"is killed", "/bin/sh", "-c 'kill -KILL $$'", false},
         {"hangs (Esc)", "/bin/sleep", "60", true},
     };
     for (const Case& c : cases) {

@@ -46,10 +46,7 @@ std::string RunAndRead(const std::string& command, int* status)
     return output;
 }
 
-std::string Tail(const std::string& s)
-{
-    return s.substr(s.size() > 1500 ? s.size() - 1500 : 0);
-}
+std::string Tail(const std::string& s) { return s.substr(s.size() > 1500 ? s.size() - 1500 : 0); }
 
 // Episode and map of a level name: MAPxx is episode 1, map xx.
 bool EpisodeAndMap(const std::string& name, int* episode, int* map)
@@ -124,9 +121,8 @@ std::string PlayTestFolder()
 std::string ValidateNodes(const std::string& wad, const char* level)
 {
     int status = 0;
-    std::string out = RunAndRead(Quote(std::string(VOSK_BINARY_DIR) + "/bin/VoskBSPCheck") + " " + Quote(wad) +
-                                     " " + Quote(level),
-                                 &status);
+    std::string out = RunAndRead(
+        Quote(std::string(VOSK_BINARY_DIR) + "/bin/VoskBSPCheck") + " " + Quote(wad) + " " + Quote(level), &status);
     return status == 0 ? "" : out;
 }
 

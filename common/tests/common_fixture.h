@@ -19,10 +19,7 @@
 #include "common/programdir.h"
 #include "common/appstate.h"
 
-inline void CommonTestFailure(const char* text)
-{
-    ADD_FAILURE() << text;
-}
+inline void CommonTestFailure(const char* text) { ADD_FAILURE() << text; }
 
 // A new directory under the system temp dir; "" on failure.
 inline std::string MakeTempDirectory(const char* pattern)
@@ -101,4 +98,3 @@ protected:
         return std::string();
     }
 };
-

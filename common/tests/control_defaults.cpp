@@ -28,8 +28,7 @@ protected:
     // Reads a written project into *project.
     void ReadProject(const std::string& name)
     {
-        ASSERT_EQ(ReadControlFile(nullptr, "PRJ", name.c_str(), project, 44526, 4483, nullptr), 1)
-            << name;
+        ASSERT_EQ(ReadControlFile(nullptr, "PRJ", name.c_str(), project, 44526, 4483, nullptr), 1) << name;
     }
 };
 
@@ -44,8 +43,7 @@ TEST_F(ControlDefaultsTest, FirstRunWritesEveryGame)
         EXPECT_EQ(CheckControlFile(kTcfKind, (b + ".TCF").c_str(), nullptr), 1) << b;
         EXPECT_EQ(CheckControlFile(kCfgKind, (b + ".DFG").c_str(), nullptr), 1) << b;
     }
-    for (const char* tol : {"ToolGeneral.TOL", "ToolPrefabs.TOL", "ToolTutorial.TOL",
-                            "ToolBarControl.TOL"})
+    for (const char* tol : {"ToolGeneral.TOL", "ToolPrefabs.TOL", "ToolTutorial.TOL", "ToolBarControl.TOL"})
         EXPECT_EQ(CheckControlFile(kTolKind, tol, nullptr), 1) << tol;
     EXPECT_EQ(CheckControlFile(kTolKind, "ToolTop.TOL", nullptr), 0);
     // 66 game files and 4 tool-bar files, nothing else.
@@ -74,29 +72,28 @@ TEST_F(ControlDefaultsTest, ProjectsCarryTheirGamesValues)
         const char* gameDirectory;
         int boom, hexenFormat, gl, zeroReject;
     } cases[] = {
-        {"DOOM2", "/usr/share/games/doom/freedoom2.wad", "DOOM2.EXE", "DOOM2.OPT", "DOOM2.TCF", ":",
-         "zennode", "", 0, 0, 0, 0},
-        {"PLUTONIA", "PLUTONIA.WAD", "DOOM2.EXE", "DOOM2.OPT", "DOOM2.TCF", ":", "zennode", "", 0,
+        {"DOOM2", "/usr/share/games/doom/freedoom2.wad", "DOOM2.EXE", "DOOM2.OPT", "DOOM2.TCF", ":", "zennode", "", 0,
          0, 0, 0},
+        {"PLUTONIA", "PLUTONIA.WAD", "DOOM2.EXE", "DOOM2.OPT", "DOOM2.TCF", ":", "zennode", "", 0, 0, 0, 0},
         {"TNT", "TNT.WAD", "DOOM2.EXE", "DOOM2.OPT", "DOOM2.TCF", ":", "zennode", "", 0, 0, 0, 0},
-        {"RISEN3D", "/usr/share/games/doom/freedoom2.wad", "C:/RISEN3D/BIN/RISEN3D.EXE",
-         "RISEN3D.OPT", "RISEN3D.TCF", "", "Glbsp", "C:/RISEN3D/BIN", 1, 0, 1, 1},
-        {"R3VOSK", "/usr/share/games/doom/freedoom2.wad", "C:/R3VOSK/BIN/R3VOSK.EXE", "R3VOSK.OPT",
-         "R3VOSK.TCF", "", "Glbsp", "C:/R3VOSK/BIN", 1, 0, 1, 1},
-        {"BOOM", "/usr/share/games/doom/freedoom2.wad", "BOOM.EXE", "BOOM.OPT", "BOOM.TCF", ":",
+        {"RISEN3D", "/usr/share/games/doom/freedoom2.wad", "C:/RISEN3D/BIN/RISEN3D.EXE", "RISEN3D.OPT", "RISEN3D.TCF",
+         "", "Glbsp", "C:/RISEN3D/BIN", 1, 0, 1, 1},
+        {"R3VOSK", "/usr/share/games/doom/freedoom2.wad", "C:/R3VOSK/BIN/R3VOSK.EXE", "R3VOSK.OPT", "R3VOSK.TCF", "",
+         "Glbsp", "C:/R3VOSK/BIN", 1, 0, 1, 1},
+        {"BOOM", "/usr/share/games/doom/freedoom2.wad", "BOOM.EXE", "BOOM.OPT", "BOOM.TCF", ":", "zennode", "", 1, 0, 0,
+         0},
+        {"LEGACY", "/usr/share/games/doom/freedoom2.wad", "LEGACY.EXE", "LEGACY.OPT", "LEGACY.TCF", ":-mb 30 -opengl",
          "zennode", "", 1, 0, 0, 0},
-        {"LEGACY", "/usr/share/games/doom/freedoom2.wad", "LEGACY.EXE", "LEGACY.OPT", "LEGACY.TCF",
-         ":-mb 30 -opengl", "zennode", "", 1, 0, 0, 0},
-        {"GZDOOMHEXEN", "/usr/share/games/doom/freedoom2.wad", "GZDOOM.EXE", "GZDOOMHEXEN.OPT",
-         "GZDOOMHEXEN.TCF", ":", "zennode", "", 0, 1, 1, 1},
-        {"DOOM1", "/usr/share/games/doom/freedoom1.wad", "DOOM.EXE", "DOOM1.OPT", "DOOM1.TCF", ":",
-         "zennode", "", 0, 0, 0, 0},
-        {"JHERETIC", "HERETIC.WAD", "JHERETIC.EXE", "HERETIC.OPT", "JHERETIC.TCF",
-         ":-maxzone 50M -game JHERETIC.DLL", "zennode", "", 0, 0, 1, 0},
-        {"JHEXEN", "HEXEN.WAD", "JHEXEN.EXE", "HEXEN.OPT", "JHEXEN.TCF",
-         ":-maxzone 50M -game JHEXEN.dll", "Glbsp", "", 0, 0, 1, 0},
-        {"ZDOOMSTRIFE", "STRIFE1.WAD", "ZDOOM.EXE", "ZDOOMSTRIFE.OPT", "ZDOOMSTRIFE.TCF", ":",
-         "zennode", "", 0, 1, 0, 1},
+        {"GZDOOMHEXEN", "/usr/share/games/doom/freedoom2.wad", "GZDOOM.EXE", "GZDOOMHEXEN.OPT", "GZDOOMHEXEN.TCF", ":",
+         "zennode", "", 0, 1, 1, 1},
+        {"DOOM1", "/usr/share/games/doom/freedoom1.wad", "DOOM.EXE", "DOOM1.OPT", "DOOM1.TCF", ":", "zennode", "", 0, 0,
+         0, 0},
+        {"JHERETIC", "HERETIC.WAD", "JHERETIC.EXE", "HERETIC.OPT", "JHERETIC.TCF", ":-maxzone 50M -game JHERETIC.DLL",
+         "zennode", "", 0, 0, 1, 0},
+        {"JHEXEN", "HEXEN.WAD", "JHEXEN.EXE", "HEXEN.OPT", "JHEXEN.TCF", ":-maxzone 50M -game JHEXEN.dll", "Glbsp", "",
+         0, 0, 1, 0},
+        {"ZDOOMSTRIFE", "STRIFE1.WAD", "ZDOOM.EXE", "ZDOOMSTRIFE.OPT", "ZDOOMSTRIFE.TCF", ":", "zennode", "", 0, 1, 0,
+         1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.base);
@@ -238,14 +235,10 @@ TEST_F(ControlDefaultsTest, DisplayFileFollowsTheGameInForce)
         int lumps;
         uint16_t transparent;  // read from the file chosen
     } cases[] = {
-        {2, 2, 0, 0, "DOOM2.DFG", "DOOM", 11, 251},
-        {1, 1, 0, 0, "DOOM1.DFG", "DOOM", 11, 251},
-        {2, 2, 1, 0, "BOOM.DFG", "BOOM", 11, 251},
-        {3, 3, 0, 0, "HERETIC.DFG", "HERETIC", 11, 172},
-        {5, 5, 0, 0, "STRIFE.DFG", "STRIFE", 11, 151},
-        {4, 4, 0, 0, "HEXEN.DFG", "HEXEN", 12, 236},
-        {4, 2, 0, 1, "ZDOOMHEXEN.DFG", "ZDOOM", 12, 251},
-        {4, 3, 0, 1, "ZDOOMHERETIC.DFG", "ZDOOM", 12, 172},
+        {2, 2, 0, 0, "DOOM2.DFG", "DOOM", 11, 251},       {1, 1, 0, 0, "DOOM1.DFG", "DOOM", 11, 251},
+        {2, 2, 1, 0, "BOOM.DFG", "BOOM", 11, 251},        {3, 3, 0, 0, "HERETIC.DFG", "HERETIC", 11, 172},
+        {5, 5, 0, 0, "STRIFE.DFG", "STRIFE", 11, 151},    {4, 4, 0, 0, "HEXEN.DFG", "HEXEN", 12, 236},
+        {4, 2, 0, 1, "ZDOOMHEXEN.DFG", "ZDOOM", 12, 251}, {4, 3, 0, 1, "ZDOOMHERETIC.DFG", "ZDOOM", 12, 172},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);

@@ -16,10 +16,7 @@
 #include "common/controlfile.h"
 #include "common/programdir.h"
 
-inline void ControlTestFailure(const char* text)
-{
-    ADD_FAILURE() << text;
-}
+inline void ControlTestFailure(const char* text) { ADD_FAILURE() << text; }
 
 class ControlFileTest : public ::testing::Test {
 protected:
@@ -83,10 +80,7 @@ protected:
     }
 };
 
-inline uint16_t U16At(const std::vector<uint8_t>& b, size_t off)
-{
-    return (uint16_t)(b[off] | (b[off + 1] << 8));
-}
+inline uint16_t U16At(const std::vector<uint8_t>& b, size_t off) { return (uint16_t)(b[off] | (b[off + 1] << 8)); }
 
 inline int32_t I32At(const std::vector<uint8_t>& b, size_t off)
 {

@@ -21,9 +21,8 @@ struct KindCase {
 };
 
 const KindCase kKinds[] = {
-    {&kChkKind, "xCHK", 4496, 2750}, {&kPrjKind, "xPRJ", 4483, 44526},
-    {&kCfgKind, "xCFG", 4483, 486},  {&kTcfKind, "xTCF", 4480, 368},
-    {&kTolKind, "xTOL", 4384, 6734},
+    {&kChkKind, "xCHK", 4496, 2750}, {&kPrjKind, "xPRJ", 4483, 44526}, {&kCfgKind, "xCFG", 4483, 486},
+    {&kTcfKind, "xTCF", 4480, 368},  {&kTolKind, "xTOL", 4384, 6734},
 };
 
 // Walks a table: the rows in order cover 0..fileSize exactly, and each
@@ -64,8 +63,7 @@ TEST(ControlLayout, EveryTableCoversItsFileExactly)
 
 TEST_F(ControlFileTest, BuiltInRecordsCarryTheirFrame)
 {
-    const void* records[] = {&gEditorSettings, &gProject, &gDisplayConfig, &gTextureControl,
-                             &gToolBarFiles[1]};
+    const void* records[] = {&gEditorSettings, &gProject, &gDisplayConfig, &gTextureControl, &gToolBarFiles[1]};
     for (int i = 0; i < 5; i++) {
         std::vector<uint8_t> b = ImageOf(*kKinds[i].kind, records[i]);
         EXPECT_EQ(TextAt(b, 0, 4), kKinds[i].tag);
@@ -85,13 +83,13 @@ TEST_F(ControlFileTest, BuiltInEditorSettingsBytes)
 {
     std::vector<uint8_t> b = ImageOf(kChkKind, &gEditorSettings);
     const ByteCase cases[] = {
-        {148, {0x00, 0x08, 0x00, 0x08}},               // reserved
-        {154, {100, 0}},                                // previewLineLimit
-        {158, {0x00, 0x00, 0x00, 0x41}},               // zoomZUpper 8.0f
-        {182, {0, 0, 0, 0, 0, 0, 0xE0, 0x3F}},         // vertexMergeTolerance 0.5
-        {214, {0xCD, 0xCC, 0xCC, 0x3D}},               // numberKeyZoom[0] 0.1f
-        {254, {8, 0, 0, 0, 1, 0}},                     // granularity, reserved, solid 0, pwad palette 1
-        {298, {0x01, 0x00}},                           // reserved
+        {148, {0x00, 0x08, 0x00, 0x08}},        // reserved
+        {154, {100, 0}},                        // previewLineLimit
+        {158, {0x00, 0x00, 0x00, 0x41}},        // zoomZUpper 8.0f
+        {182, {0, 0, 0, 0, 0, 0, 0xE0, 0x3F}},  // vertexMergeTolerance 0.5
+        {214, {0xCD, 0xCC, 0xCC, 0x3D}},        // numberKeyZoom[0] 0.1f
+        {254, {8, 0, 0, 0, 1, 0}},              // granularity, reserved, solid 0, pwad palette 1
+        {298, {0x01, 0x00}},                    // reserved
         {332, {1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 0, 0, 0, 0, 0, 0, 0, 0}},
         {366, {0x01, 0x00}},                           // reserved, keepExtraVertexDrawing
         {442, {1, 0, 2, 0, 3, 0}},                     // first three sounds
@@ -207,7 +205,7 @@ TEST_F(ControlFileTest, BuiltInToolBarBytes)
     EXPECT_EQ(TextAt(general, 12, 20), "Scroll Up");
     EXPECT_EQ(I32At(general, 12 + 20), 38);
     EXPECT_EQ(I32At(general, 12 + 280 * 23 + 20), 1010);  // the last button
-    EXPECT_EQ(TextAt(general, 12 + 280 * 22, 20), "");     // 1009 has no name
+    EXPECT_EQ(TextAt(general, 12 + 280 * 22, 20), "");    // 1009 has no name
     std::vector<uint8_t> tutorial = ImageOf(kTolKind, &gToolBarFiles[3]);
     EXPECT_EQ(TextAt(tutorial, 12, 20), "-- empty Tool3 --");
     EXPECT_EQ(TextAt(tutorial, 12 + 280, 20), "");
@@ -217,10 +215,8 @@ TEST_F(ControlFileTest, ReservedBytesSurviveReadAndWrite)
 {
     // Every reserved range of every kind gets bytes of its own; a read and
     // a write must give the same file back.
-    const void* records[] = {&gEditorSettings, &gProject, &gDisplayConfig, &gTextureControl,
-                             &gToolBarFiles[1]};
-    void* live[] = {&gEditorSettings, &gProject, &gDisplayConfig, &gTextureControl,
-                    &gToolBarFiles[1]};
+    const void* records[] = {&gEditorSettings, &gProject, &gDisplayConfig, &gTextureControl, &gToolBarFiles[1]};
+    void* live[] = {&gEditorSettings, &gProject, &gDisplayConfig, &gTextureControl, &gToolBarFiles[1]};
     for (int k = 0; k < 5; k++) {
         const ControlKind& kind = *kKinds[k].kind;
         std::vector<uint8_t> image = ImageOf(kind, records[k]);
@@ -233,9 +229,7 @@ TEST_F(ControlFileTest, ReservedBytesSurviveReadAndWrite)
         }
         std::string name = std::string("KEEP.") + kind.kind;
         WriteBytes(name, image);
-        ASSERT_EQ(ReadControlFile(nullptr, kind.kind, name.c_str(), live[k], kind.size,
-                                  kind.version, nullptr),
-                  1)
+        ASSERT_EQ(ReadControlFile(nullptr, kind.kind, name.c_str(), live[k], kind.size, kind.version, nullptr), 1)
             << kind.kind;
         std::string copy = std::string("COPY.") + kind.kind;
         ASSERT_EQ(SaveControlFile(kind.kind, copy.c_str(), live[k], kind.size, nullptr), 1);

@@ -45,8 +45,7 @@ const ReadCase kReadCases[] = {
     {"first byte not x", [](std::vector<uint8_t>& b) { b[0] = 'Q'; }, 1, nullptr},
     {"shorter than a header", [](std::vector<uint8_t>& b) { b.resize(5); }, -1, "Invalid File"},
     {"another kind", [](std::vector<uint8_t>& b) { memcpy(&b[0], "xPRJ", 4); }, -1, "Invalid File"},
-    {"kind in lower case", [](std::vector<uint8_t>& b) { memcpy(&b[0], "xtcf", 4); }, -1,
-     "Invalid File"},
+    {"kind in lower case", [](std::vector<uint8_t>& b) { memcpy(&b[0], "xtcf", 4); }, -1, "Invalid File"},
     {"other version", [](std::vector<uint8_t>& b) { PutU16(b, 4, 4479); }, -2, "Old Version"},
     {"other size field", [](std::vector<uint8_t>& b) { PutU16(b, 6, 366); }, -2, "Old Version"},
     {"bad trailer", [](std::vector<uint8_t>& b) { PutU16(b, 366, 0x6565); }, -2, "Old Version"},
@@ -118,9 +117,7 @@ TEST_F(ControlFileTest, MessagesAreWordedByWhoAsked)
         EditorSettings settings = gEditorSettings;
         ProjectSettings* project = new ProjectSettings(gProject);
         void* record = strcmp(c.kind, "CHK") == 0 ? (void*)&settings : (void*)project;
-        EXPECT_LT(ReadControlFile(c.interactive, c.kind, c.file, record, c.size, c.version,
-                                  nullptr),
-                  0);
+        EXPECT_LT(ReadControlFile(c.interactive, c.kind, c.file, record, c.size, c.version, nullptr), 0);
         EXPECT_EQ(HeadlessUnusedAnswers(), 0);
         delete project;
     }
@@ -141,10 +138,10 @@ TEST_F(ControlFileTest, DisplayFileIsKnownByTheKindCFG)
 TEST_F(ControlFileTest, UntrustedValuesAreRepairedAndLogged)
 {
     std::vector<uint8_t> dfg = ImageOf(kCfgKind, &gDisplayConfig);
-    PutU16(dfg, 18, 999);              // transparent index past the palette
-    PutU16(dfg, 130, 200);             // map background: no such colour number
-    PutU16(dfg, 100, (uint16_t)-3);    // map text colour below 0
-    PutU16(dfg, 164 + 2 * 5, 4000);    // palette index of colour 5
+    PutU16(dfg, 18, 999);            // transparent index past the palette
+    PutU16(dfg, 130, 200);           // map background: no such colour number
+    PutU16(dfg, 100, (uint16_t)-3);  // map text colour below 0
+    PutU16(dfg, 164 + 2 * 5, 4000);  // palette index of colour 5
     WriteBytes("DOOM2.DFG", dfg);
     ASSERT_EQ(ReadCfgFile(nullptr), 1);
     EXPECT_EQ(gDisplayConfig.transparentIndex, 251);
@@ -153,8 +150,8 @@ TEST_F(ControlFileTest, UntrustedValuesAreRepairedAndLogged)
     EXPECT_EQ(gDisplayConfig.colorPaletteIndex[5], 253);
 
     std::vector<uint8_t> chk = ImageOf(kChkKind, &gEditorSettings);
-    PutU16(chk, 446, 40);     // click3Sound: only 12 sounds exist
-    PutU16(chk, 502, 30000);  // undoDepth past the undo stack
+    PutU16(chk, 446, 40);          // click3Sound: only 12 sounds exist
+    PutU16(chk, 502, 30000);       // undoDepth past the undo stack
     memset(&chk[1170], 'e', 128);  // text editor without an end
     memcpy(&chk[20], "C:\\VOSK\\HERETIC.PRJ", 20);
     WriteBytes("VOSK.CHK", chk);
@@ -163,13 +160,12 @@ TEST_F(ControlFileTest, UntrustedValuesAreRepairedAndLogged)
     EXPECT_EQ(gUndoDepth, 500);
     EXPECT_EQ(strlen(gEditorSettings.textEditor), 127u);
     EXPECT_STREQ(gEditorSettings.projectFile, "C:/VOSK/HERETIC.PRJ");
-    snprintf(gEditorSettings.projectFile, sizeof gEditorSettings.projectFile, "%sDOOM2.PRJ",
-             dir.c_str());
+    snprintf(gEditorSettings.projectFile, sizeof gEditorSettings.projectFile, "%sDOOM2.PRJ", dir.c_str());
 
     std::vector<uint8_t> prj = ImageOf(kPrjKind, &gProject);
-    prj[7156] = 77;                       // colormapCount past the table
-    memcpy(&prj[24], "MAP01XYZ", 8);      // an 8-character level name stays
-    memset(&prj[7862 + 260], 'w', 260);   // second project PWAD without an end
+    prj[7156] = 77;                      // colormapCount past the table
+    memcpy(&prj[24], "MAP01XYZ", 8);     // an 8-character level name stays
+    memset(&prj[7862 + 260], 'w', 260);  // second project PWAD without an end
     memcpy(&prj[7160 + 6], "WATERMAP", 8);
     WriteBytes("DOOM2.PRJ", prj);
     ASSERT_EQ(ReadPrjFile(nullptr), 1);
@@ -186,9 +182,9 @@ TEST_F(ControlFileTest, UntrustedValuesAreRepairedAndLogged)
     EXPECT_EQ(memcmp(gTextureControl.upperTexture, "ABCDEFGH\0\0", 10), 0);
 
     std::string log = ErrorLogText();
-    for (const char* field : {"transparentIndex", "roleColors[47]", "roleColors[32]",
-                              "colorPaletteIndex[5]", "click3Sound", "undoDepth", "textEditor",
-                              "colormapCount", "projectWads[1]", "upperTexture"})
+    for (const char* field :
+         {"transparentIndex", "roleColors[47]", "roleColors[32]", "colorPaletteIndex[5]", "click3Sound", "undoDepth",
+          "textEditor", "colormapCount", "projectWads[1]", "upperTexture"})
         EXPECT_NE(log.find(field), std::string::npos) << field << "\n" << log;
     EXPECT_EQ(log.find("levelName"), std::string::npos);
     EXPECT_EQ(log.find("colormapNames"), std::string::npos);
@@ -208,8 +204,7 @@ TEST_F(ControlFileTest, FilesAreFoundWithoutRegardToCase)
     std::vector<uint8_t> b = MarkedTcfImage();
     WriteBytes("heretic.tcf", b);
     EXPECT_EQ(ControlFilePath("HERETIC.TCF", nullptr), PathOf("heretic.tcf"));
-    EXPECT_EQ(ReadControlFile(nullptr, "TCF", "HERETIC.TCF", &gTextureControl, 368, 4480, nullptr),
-              1);
+    EXPECT_EQ(ReadControlFile(nullptr, "TCF", "HERETIC.TCF", &gTextureControl, 368, 4480, nullptr), 1);
     EXPECT_EQ(gTextureControl.defaultThing, 68);
     // Writing goes to the file that is there, not to a second spelling.
     EXPECT_EQ(SaveControlFile("TCF", "Heretic.TCF", &gTextureControl, 368, nullptr), 1);
@@ -258,8 +253,7 @@ TEST_F(ControlFileTest, FailedWriteKeepsThePreviousFile)
 
 TEST_F(ControlFileTest, UncreatableFileIsReported)
 {
-    snprintf(gEditorSettings.projectFile, sizeof gEditorSettings.projectFile,
-             "%sno/such/dir/X.PRJ", dir.c_str());
+    snprintf(gEditorSettings.projectFile, sizeof gEditorSettings.projectFile, "%sno/such/dir/X.PRJ", dir.c_str());
     HeadlessAnswer("Status file open error", IDOK);
     EXPECT_EQ(SavePrjFile(), 0);
     EXPECT_EQ(HeadlessUnusedAnswers(), 0);

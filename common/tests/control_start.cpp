@@ -70,8 +70,7 @@ TEST_F(ControlStartTest, GoodFilesAreReadWithoutQuestions)
 TEST_F(ControlStartTest, SettingsNamingAMissingProjectMeanFirstRun)
 {
     MakeEarlierRun();
-    snprintf(gEditorSettings.projectFile, sizeof gEditorSettings.projectFile, "%sGONE.PRJ",
-             dir.c_str());
+    snprintf(gEditorSettings.projectFile, sizeof gEditorSettings.projectFile, "%sGONE.PRJ", dir.c_str());
     ASSERT_EQ(SaveChkFile(), 1);
     InitControlRecords();
     EXPECT_EQ(LoadEditorSettingsAtStart(), 1);
@@ -157,8 +156,7 @@ TEST_F(ControlStartTest, ProjectNameGetsItsExtension)
 {
     MakeEarlierRun();
     ASSERT_EQ(SaveControlFile("PRJ", "MY.PRJ", &gProject, 44526, nullptr), 1);
-    snprintf(gEditorSettings.projectFile, sizeof gEditorSettings.projectFile, "%sMY.proj.old",
-             dir.c_str());
+    snprintf(gEditorSettings.projectFile, sizeof gEditorSettings.projectFile, "%sMY.proj.old", dir.c_str());
     ASSERT_EQ(SaveChkFile(), 1);
     InitControlRecords();
     EXPECT_EQ(LoadEditorSettingsAtStart(), 1);  // MY.proj.old itself is not there

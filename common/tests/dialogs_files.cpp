@@ -14,7 +14,7 @@ namespace fs = std::filesystem;
 
 class FileDialogs : public DialogTest {
 protected:
-    std::string files;   // a folder of small fixture files, with '/'
+    std::string files;  // a folder of small fixture files, with '/'
     void SetUp() override
     {
         DialogTest::SetUp();
@@ -37,10 +37,7 @@ protected:
         }
         return out;
     }
-    static std::string Cwd()
-    {
-        return fs::current_path().string() + "/";
-    }
+    static std::string Cwd() { return fs::current_path().string() + "/"; }
 };
 
 TEST_F(FileDialogs, FiltersComeFromTheStringTable)
@@ -141,7 +138,8 @@ TEST_F(FileDialogs, SourceDialogRefusesBakAndTakesSeveralFiles)
     });
     char buffer[512] = "";
     uint32_t filterIndex = 1;
-    ASSERT_NE(nullptr, OpenSourceFileDialog(nullptr, "Import", buffer, sizeof buffer, 1701, files.c_str(), &filterIndex));
+    ASSERT_NE(nullptr,
+              OpenSourceFileDialog(nullptr, "Import", buffer, sizeof buffer, 1701, files.c_str(), &filterIndex));
     EXPECT_EQ(".BAK is invalid", bak.title.substr(bak.title.size() - 15));
     ASSERT_EQ(3u, bak.lines.size());
     EXPECT_EQ(files + "old.bak", bak.lines[0]);
@@ -167,7 +165,8 @@ TEST_F(FileDialogs, TooManyFilesAskAgain)
     HeadlessAnswerFile("Import", "maps.wad");
     char buffer[40] = "";
     uint32_t filterIndex = 1;
-    ASSERT_NE(nullptr, OpenSourceFileDialog(nullptr, "Import", buffer, sizeof buffer, 1701, files.c_str(), &filterIndex));
+    ASSERT_NE(nullptr,
+              OpenSourceFileDialog(nullptr, "Import", buffer, sizeof buffer, 1701, files.c_str(), &filterIndex));
     EXPECT_EQ(files + "maps.wad", buffer);
 }
 
@@ -178,8 +177,8 @@ TEST_F(FileDialogs, DirectoryDialogGivesTheFolderStoodIn)
         std::vector<std::string> want = {"[..]", "[sub]"};
         EXPECT_EQ(want, Listed(dlg));
         HeadlessSetEditText(dlg, FILEDLG_NAME, "sub");
-        HeadlessClickControl(dlg, IDOK);    // opens the folder
-        HeadlessClickControl(dlg, IDOK);    // empty name: nothing
+        HeadlessClickControl(dlg, IDOK);  // opens the folder
+        HeadlessClickControl(dlg, IDOK);  // empty name: nothing
         HeadlessSetEditText(dlg, FILEDLG_NAME, "Select Directory Name(s) only!");
         HeadlessClickControl(dlg, IDOK);
     });

@@ -6,10 +6,7 @@ namespace {
 using InputDialogs = DialogTest;
 
 int gCalculatorField = 0;
-void RecordCalculator(HWND, int id)
-{
-    gCalculatorField = id;
-}
+void RecordCalculator(HWND, int id) { gCalculatorField = id; }
 
 TEST_F(InputDialogs, NumbersReadAsTypedAndBeyond32BitsOutOfEveryRange)
 {
@@ -17,9 +14,17 @@ TEST_F(InputDialogs, NumbersReadAsTypedAndBeyond32BitsOutOfEveryRange)
         const char* text;
         int64_t value;
     } cases[] = {
-        {"x1F", 31}, {"X10", 16}, {"abc", 0}, {"-12", -12}, {"12abc", 12}, {"", 0},
-        {"xFFFFFFFF", -1}, {"2147483647", 2147483647},
-        {"2147483648", INT64_MAX}, {"-2147483649", INT64_MIN}, {"99999999999999", INT64_MAX},
+        {"x1F", 31},
+        {"X10", 16},
+        {"abc", 0},
+        {"-12", -12},
+        {"12abc", 12},
+        {"", 0},
+        {"xFFFFFFFF", -1},
+        {"2147483647", 2147483647},
+        {"2147483648", INT64_MAX},
+        {"-2147483649", INT64_MIN},
+        {"99999999999999", INT64_MAX},
         {"x100000000", INT64_MAX},
     };
     HeadlessAnswerWith("Input1", [&](HWND dlg) {
@@ -43,7 +48,7 @@ TEST_F(InputDialogs, WrongThenRightNumberKeepsTheDialogOpenWithTheRangeMessage)
         HeadlessSetEditText(dlg, 70, "300");
         HeadlessClickControl(dlg, IDOK);
         EXPECT_TRUE(IsWindow(dlg));
-        EXPECT_EQ("300", Text(dlg, 70));   // the field keeps the typed text
+        EXPECT_EQ("300", Text(dlg, 70));  // the field keeps the typed text
         HeadlessSetEditText(dlg, 70, "x10");
         HeadlessClickControl(dlg, IDOK);
     });
@@ -60,7 +65,7 @@ TEST_F(InputDialogs, OverflowingNumberGetsTheRangeMessage)
 {
     ShownMessage shown;
     HeadlessAnswerWith("Input1", [](HWND dlg) {
-        HeadlessSetEditText(dlg, 70, "4294967297");   // 2^32 + 1 would wrap to 1
+        HeadlessSetEditText(dlg, 70, "4294967297");  // 2^32 + 1 would wrap to 1
         HeadlessClickControl(dlg, IDOK);
         HeadlessClickControl(dlg, IDCANCEL);
     });
@@ -118,7 +123,7 @@ TEST_F(InputDialogs, TypeNumbersShowHexUnlessDecimalTypes)
 
     gEditorSettings.decimalTypes = 1;
     HeadlessAnswerWith("Input1", [](HWND dlg) {
-        EXPECT_EQ("x000B", Text(dlg, 70));   // flags are always hexadecimal
+        EXPECT_EQ("x000B", Text(dlg, 70));  // flags are always hexadecimal
         EXPECT_EQ("HEX flags", Text(dlg, 71));
         EXPECT_EQ("Hex or Decimal", Text(dlg, 1168));
         HeadlessClickControl(dlg, IDCANCEL);
@@ -127,7 +132,7 @@ TEST_F(InputDialogs, TypeNumbersShowHexUnlessDecimalTypes)
     EXPECT_EQ(0, InputHexFlags(nullptr, "ignored", &flags));
     HeadlessAnswerWith("Input1", [](HWND dlg) {
         EXPECT_EQ("11", Text(dlg, 70));
-        HeadlessSetEditText(dlg, 70, "256");   // the byte dialog stops at 255
+        HeadlessSetEditText(dlg, 70, "256");  // the byte dialog stops at 255
         HeadlessClickControl(dlg, IDOK);
         HeadlessClickControl(dlg, IDCANCEL);
     });
@@ -176,8 +181,9 @@ TEST_F(InputDialogs, SeveralNumbersNameEveryRange)
     int16_t a = 4, b = 16, c = -8;
     EXPECT_EQ(1, InputThreeNumbers(nullptr, "Stairs", "Steps", 1, 64, &a, "Rise", 0, 255, &b, "Light", -32, 32, &c));
     EXPECT_EQ(24, b);
-    std::vector<std::string> want = {"You have entered an invalid number", "Please re-enter as follows :",
-                                     "# 1 Between  1 and 64", "# 2 Between  0 and 255", "# 3 Between  -32 and 32"};
+    std::vector<std::string> want = {"You have entered an invalid number",
+                                     "Please re-enter as follows :", "# 1 Between  1 and 64", "# 2 Between  0 and 255",
+                                     "# 3 Between  -32 and 32"};
     EXPECT_EQ(want, shown.lines);
     EXPECT_EQ(0x2000, shown.kind);
 }
@@ -195,13 +201,10 @@ TEST_F(InputDialogs, TwoNumbersHexUseTheAlternateSlots)
     int32_t from = 16, to = 255;
     EXPECT_EQ(1, InputTwoNumbersHex(nullptr, "Offsets", "From", "To", 0, 1000, &from, 0, 1000, &to));
     EXPECT_EQ(128, to);
-    EXPECT_EQ(1, gEditorSettings.decimalTypes);   // set aside only while shown
+    EXPECT_EQ(1, gEditorSettings.decimalTypes);  // set aside only while shown
 }
 
-int MaxObjects(int type)
-{
-    return type == 4 ? 99 : type == 8 ? 9 : type == 2 ? 120 : 200;
-}
+int MaxObjects(int type) { return type == 4 ? 99 : type == 8 ? 9 : type == 2 ? 120 : 200; }
 
 TEST_F(InputDialogs, ObjectNumberRadioButtonsChangeTheEditModeUntilCancel)
 {
@@ -247,7 +250,7 @@ TEST_F(InputDialogs, XRefCountsObjectsAndFallsBack)
     HeadlessAnswerWith("XRef", [](HWND dlg) {
         EXPECT_EQ("3 Objects will be changed", Text(dlg, 1171));
         HeadlessSetEditText(dlg, 1248, "999");
-        HeadlessClickControl(dlg, IDOK);   // given value -1: ends at once
+        HeadlessClickControl(dlg, IDOK);  // given value -1: ends at once
     });
     EXPECT_EQ(-1, InputXRef(nullptr, 3, -1, 3));
 }
@@ -282,7 +285,7 @@ TEST_F(InputDialogs, TextIsTrimmedCutAndUpperCased)
     std::string longPrompt(2000, 'p');
     std::vector<char> big(5000, 0);
     HeadlessAnswerWith("InputTxt", [](HWND dlg) {
-        EXPECT_EQ(259u, Text(dlg, 1169).size());   // cut to its field
+        EXPECT_EQ(259u, Text(dlg, 1169).size());  // cut to its field
         HeadlessSetEditText(dlg, 1248, std::string(400, 'z').c_str());
         HeadlessClickControl(dlg, IDOK);
     });
@@ -326,7 +329,7 @@ TEST_F(InputDialogs, ReplaceThingClampsThePercentageAndFindThingReturnsTheLastOn
     }
     HeadlessAnswerWith("FindThing", [](HWND dlg) {
         EXPECT_EQ(nullptr, GetDlgItem(dlg, 1249));
-        HeadlessSetEditText(dlg, 1248, "65545");   // kept as a 16-bit type
+        HeadlessSetEditText(dlg, 1248, "65545");  // kept as a 16-bit type
         HeadlessClickControl(dlg, IDOK);
     });
     uint16_t type = 1;
@@ -360,18 +363,12 @@ TEST_F(InputDialogs, ThingBrowserPutsThePickedTypeIntoTheField)
     EXPECT_EQ(2001, gLastBrowsedThingType);
 }
 
-int HexenFormat()
-{
-    return 4;
-}
-int HighestPoly()
-{
-    return 12;
-}
+int HexenFormat() { return 4; }
+int HighestPoly() { return 12; }
 
 TEST_F(InputDialogs, HexenNumbersOnlyInTheHexenFormatAndRemembered)
 {
-    EXPECT_EQ(-1, InputPolyObjectId(nullptr));   // Doom format: nothing shown
+    EXPECT_EQ(-1, InputPolyObjectId(nullptr));  // Doom format: nothing shown
     gDialogHooks.mapFormat = HexenFormat;
     gDialogHooks.highestPolyId = HighestPoly;
     HeadlessAnswerWith("Input1", [](HWND dlg) {

@@ -29,7 +29,7 @@ TEST_F(SmallDialogs, AutoSaveChoiceStoredOnlyOnOk)
     EXPECT_EQ(1, DialogBox(GetProgramInstance(), "AutoSave", nullptr, AutoSaveDlgProc));
     EXPECT_EQ(60, gEditorSettings.autosaveMinutes);
 
-    gEditorSettings.autosaveMinutes = 7;   // none of the six: nothing checked, kept
+    gEditorSettings.autosaveMinutes = 7;  // none of the six: nothing checked, kept
     HeadlessAnswerWith("AutoSave", [](HWND dlg) {
         for (int id = 1136; id <= 1141; id++)
             EXPECT_EQ(BST_UNCHECKED, IsDlgButtonChecked(dlg, id));
@@ -41,8 +41,8 @@ TEST_F(SmallDialogs, AutoSaveChoiceStoredOnlyOnOk)
 
 TEST_F(SmallDialogs, NoticesShowTheirTexts)
 {
-    HWND node = CreateDialogParam(GetProgramInstance(), "RebuildNodes", nullptr, RebuildNodesDlgProc,
-                                  (LPARAM) "MAP01.WAD");
+    HWND node =
+        CreateDialogParam(GetProgramInstance(), "RebuildNodes", nullptr, RebuildNodesDlgProc, (LPARAM) "MAP01.WAD");
     ASSERT_NE(nullptr, node);
     EXPECT_EQ("WAIT - Rebuilding Nodes - MAP01.WAD", Text(node, 1168));
     DestroyWindow(node);
@@ -79,14 +79,15 @@ TEST_F(SmallDialogs, MoveWindowInsideMainKeepsItOnTheMainWindow)
     t.name = "Box";
     t.cx = 100;
     t.cy = 50;
-    HWND box = CreateDialogIndirectParam(nullptr, &t, nullptr, [](HWND, UINT, WPARAM, LPARAM) -> intptr_t { return 0; }, 0);
+    HWND box = CreateDialogIndirectParam(
+        nullptr, &t, nullptr, [](HWND, UINT, WPARAM, LPARAM) -> intptr_t { return 0; }, 0);
     ASSERT_NE(nullptr, box);
     RECT r;
     struct Case {
         RECT main;
         int x, y, wantX, wantY;
     } cases[] = {
-        {{200, 100, 900, 700}, -50, 300, 204, 300},   // left of a main window not at 0
+        {{200, 100, 900, 700}, -50, 300, 204, 300},  // left of a main window not at 0
         {{0, 0, 900, 700}, -50, -10, 0, 0},
         {{0, 0, 900, 700}, 880, 690, 900 - 100, 700 - 50},
     };
@@ -128,10 +129,7 @@ void Counts(int mode, int counts[5])
     for (int i = 0; i < 5; i++)
         counts[i] = gCounts[i] * mode;
 }
-LRESULT PreviewStub(HWND hwnd, UINT m, WPARAM w, LPARAM l)
-{
-    return DefWindowProc(hwnd, m, w, l);
-}
+LRESULT PreviewStub(HWND hwnd, UINT m, WPARAM w, LPARAM l) { return DefWindowProc(hwnd, m, w, l); }
 
 TEST_F(SmallDialogs, ClipboardViewerCaptionStatisticsAndMode)
 {
@@ -154,7 +152,7 @@ TEST_F(SmallDialogs, ClipboardViewerCaptionStatisticsAndMode)
     ExpectMessage(&stats);
     EXPECT_EQ(1, DialogBoxParam(GetProgramInstance(), "Clipboard", nullptr, ClipboardDlgProc, 1));
     EXPECT_EQ(0u, gClipboardViewMode);
-    std::vector<std::string> want = {"Paste Buffer Statistics", " Number of Things\t\t   3",
+    std::vector<std::string> want = {"Paste Buffer Statistics",   " Number of Things\t\t   3",
                                      " Number of Vertices\t   8", " Number of LineDefs\t   9",
                                      " Number of SideDefs\t  12", " Number of Sectors \t   2"};
     EXPECT_EQ(want, stats.lines);

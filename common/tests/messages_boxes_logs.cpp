@@ -116,7 +116,9 @@ TEST_F(MessagesTest, StringsContinueAcrossEntriesAndRotateThreeBuffers)
     std::string error;
     ASSERT_EQ(1, AddResourceText("STRINGTABLE\nBEGIN\n 60001 \"!AB\"\n 60002 \"CD\"\n"
                                  " 60010 \"one\"\n 60011 \"two\"\n 60012 \"three\"\n"
-                                 " 60013 \"four\"\nEND\n", &error)) << error;
+                                 " 60013 \"four\"\nEND\n",
+                                 &error))
+        << error;
     EXPECT_STREQ("ABCD", LoadResString(60001));
 
     const char* first = LoadResString(60010);

@@ -7,12 +7,22 @@ static int FixedWidth(unsigned char) { return 6; }
 
 TEST(MessageWindowRules, KindsAndCaptions)
 {
-    struct Case { uint16_t flags; uint16_t kind; const char* caption; };
+    struct Case {
+        uint16_t flags;
+        uint16_t kind;
+        const char* caption;
+    };
     const Case cases[] = {
-        {0x2000, MSGW_HELP, ""}, {0x0200, MSGW_HELP, ""}, {0xA000, MSGW_HELP, ""},
-        {0x8001, MSGW_INFO, " Info - T"}, {0x1000, MSGW_ERROR, " Error - T"},
-        {0x0100, MSGW_WARN, "T"}, {0x0800, MSGW_EDIT, "T"}, {0x0400, MSGW_YESCANCELNO, "T"},
-        {0x4000, MSGW_QUESTION, "T"}, {0x0011, MSGW_QUESTION, "T"},
+        {0x2000, MSGW_HELP, ""},
+        {0x0200, MSGW_HELP, ""},
+        {0xA000, MSGW_HELP, ""},
+        {0x8001, MSGW_INFO, " Info - T"},
+        {0x1000, MSGW_ERROR, " Error - T"},
+        {0x0100, MSGW_WARN, "T"},
+        {0x0800, MSGW_EDIT, "T"},
+        {0x0400, MSGW_YESCANCELNO, "T"},
+        {0x4000, MSGW_QUESTION, "T"},
+        {0x0011, MSGW_QUESTION, "T"},
     };
     for (const Case& c : cases) {
         uint16_t kind = MessageWindowKind(c.flags);

@@ -7,10 +7,7 @@
 
 namespace {
 
-int BarPosition()
-{
-    return (int)SendDlgItemMessage(gProgressWindow, PROGRESS_BAR_ID, PBM_GETPOS, 0, 0);
-}
+int BarPosition() { return (int)SendDlgItemMessage(gProgressWindow, PROGRESS_BAR_ID, PBM_GETPOS, 0, 0); }
 
 LRESULT CountingProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 int gPaints, gCommands;
@@ -36,8 +33,8 @@ HWND MakeCountingWindow()
     wc.lpszClassName = "ProgressTestWindow";
     RegisterClass(&wc);
     gPaints = gCommands = 0;
-    return CreateWindowEx(0, "ProgressTestWindow", "", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 200,
-                          100, nullptr, nullptr, nullptr, nullptr);
+    return CreateWindowEx(0, "ProgressTestWindow", "", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 200, 100, nullptr,
+                          nullptr, nullptr, nullptr);
 }
 
 }  // namespace

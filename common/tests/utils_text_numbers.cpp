@@ -47,10 +47,14 @@ TEST(CollapseBlanks, RunsBecomeOneBlank)
 
 TEST(ParseRelativeInt, MarkersAndSigns)
 {
-    struct Case { const char* text; int marker; int32_t value; };
+    struct Case {
+        const char* text;
+        int marker;
+        int32_t value;
+    };
     const Case cases[] = {
-        {"+5", 0, 5}, {"--16", -1, -16}, {"---8", -2, -8}, {"++3", 1, 3},
-        {"+++7", 2, 7}, {"-12", 0, -12}, {"42", 0, 42},
+        {"+5", 0, 5},   {"--16", -1, -16}, {"---8", -2, -8}, {"++3", 1, 3},
+        {"+++7", 2, 7}, {"-12", 0, -12},   {"42", 0, 42},
     };
     for (const Case& c : cases) {
         int32_t v = 999;

@@ -18,8 +18,8 @@ protected:
         wc.lpfnWndProc = DefWindowProc;
         wc.lpszClassName = "UtilsTestWindow";
         ASSERT_EQ(1, RegisterClass(&wc));
-        window = CreateWindowEx(0, "UtilsTestWindow", "w", WS_POPUP, 0, 0, 200, 100, nullptr,
-                                nullptr, nullptr, nullptr);
+        window =
+            CreateWindowEx(0, "UtilsTestWindow", "w", WS_POPUP, 0, 0, 200, 100, nullptr, nullptr, nullptr, nullptr);
         ASSERT_NE(nullptr, window);
         gMainWindowRect = RECT{100, 50, 900, 750};
     }
@@ -35,13 +35,15 @@ protected:
 TEST_F(UtilsWindowTest, KeepInsideMovesBackThenIn)
 {
     RECT main{100, 50, 900, 750};
-    struct Case { int x, y, w, h, outX, outY; };
+    struct Case {
+        int x, y, w, h, outX, outY;
+    };
     const Case cases[] = {
-        {200, 100, 100, 50, 200, 100},   // inside: unchanged
-        {850, 100, 100, 50, 800, 100},   // past the right edge: moved back
-        {200, 740, 100, 50, 200, 700},   // past the bottom
-        {50, 20, 100, 50, 104, 54},      // left of and above: 4 pixels inside
-        {50, 100, 900, 50, 104, 100},    // wider than the main window: its left edge wins
+        {200, 100, 100, 50, 200, 100},  // inside: unchanged
+        {850, 100, 100, 50, 800, 100},  // past the right edge: moved back
+        {200, 740, 100, 50, 200, 700},  // past the bottom
+        {50, 20, 100, 50, 104, 54},     // left of and above: 4 pixels inside
+        {50, 100, 900, 50, 104, 100},   // wider than the main window: its left edge wins
     };
     for (const Case& c : cases) {
         int x = c.x, y = c.y;
@@ -63,8 +65,8 @@ TEST_F(UtilsWindowTest, CenterDialogRaisesAndTakesOnePixelMore)
 
 TEST_F(UtilsWindowTest, CenterOnOwnerStaysOnTheScreen)
 {
-    HWND owner = CreateWindowEx(0, "UtilsTestWindow", "o", WS_POPUP, 900, 700, 100, 100, nullptr,
-                                nullptr, nullptr, nullptr);
+    HWND owner =
+        CreateWindowEx(0, "UtilsTestWindow", "o", WS_POPUP, 900, 700, 100, 100, nullptr, nullptr, nullptr, nullptr);
     CenterWindowOnOwner(window, owner);
     RECT r = Place();
     EXPECT_EQ(800, r.left) << "moved left to end at the screen's edge";

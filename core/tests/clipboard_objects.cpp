@@ -109,8 +109,8 @@ TEST_F(ClipboardObjects, RoomOfMap01PastesIntoMap01AndAnEmptyLevel)
             int16_t tag = (int16_t)was.tag;
             int kept = tag == 666 || tag == 667 || tag == 999 || tag < 1;
             uint16_t want = tagMode == TAGS_KEEP || kept ? was.tag
-                            : tagMode == TAGS_RESET     ? 0
-                                                        : (uint16_t)(was.tag + top);
+                            : tagMode == TAGS_RESET      ? 0
+                                                         : (uint16_t)(was.tag + top);
             EXPECT_EQ(now.tag, want);
         }
         for (int32_t i = 0; i < copy.lineDefCount; i++) {
@@ -245,20 +245,67 @@ TEST_F(ClipboardObjects, ImageIsPinnedByteByByte)
     // Header: per array byte size, capacity, count, offset (things,
     // linedefs, sidedefs, vertexes, sectors); mapFormat at 108; the box at
     // 116; then things, vertexes, linedefs, sidedefs, sectors.
-    const std::string want =
-        "1c000000" "01000000" "01000000" "84000000"  // things: 28 bytes, 1, 1, at 132
-        "20000000" "01000000" "01000000" "a8000000"  // linedefs: 32 bytes at 168
-        "20000000" "01000000" "01000000" "c8000000"  // sidedefs: 32 bytes at 200
-        "08000000" "02000000" "02000000" "a0000000"  // vertexes: 8 bytes at 160
-        "1a000000" "01000000" "01000000" "e8000000"  // sectors: 26 bytes at 232
-        "00000000000000000000000000000000000000000000000000000000"  // 80..107
-        "0100" "000000000000"                        // mapFormat 1
-        "01000000" "fdffffff" "04000000" "02000000"  // maxX 1, minX -3, maxY 4, minY 2
-        "fbffffff" "07000000" "5a00" "bc0b" "0700" "0000" "0000" "00" "0000000000" "00000000"  // thing
-        "01000200" "fdff0400"                        // vertexes
-        "00000000" "01000000" "0100" "0b000000" "0300" "00000000" "ffffffff" "00000000" "00000000"  // linedef
-        "0200" "ffff" "2d00000000000000" "2d00000000000000" "5354415254414e33" "00000000"  // sidedef
-        "0000" "8000" "464c4f4f52345f38" "4345494c335f3500" "a000" "0900" "0300";  // sector
+    const std::string want = "1c000000"
+                             "01000000"
+                             "01000000"
+                             "84000000"  // things: 28 bytes, 1, 1, at 132
+                             "20000000"
+                             "01000000"
+                             "01000000"
+                             "a8000000"  // linedefs: 32 bytes at 168
+                             "20000000"
+                             "01000000"
+                             "01000000"
+                             "c8000000"  // sidedefs: 32 bytes at 200
+                             "08000000"
+                             "02000000"
+                             "02000000"
+                             "a0000000"  // vertexes: 8 bytes at 160
+                             "1a000000"
+                             "01000000"
+                             "01000000"
+                             "e8000000"                                                  // sectors: 26 bytes at 232
+                             "00000000000000000000000000000000000000000000000000000000"  // 80..107
+                             "0100"
+                             "000000000000"  // mapFormat 1
+                             "01000000"
+                             "fdffffff"
+                             "04000000"
+                             "02000000"  // maxX 1, minX -3, maxY 4, minY 2
+                             "fbffffff"
+                             "07000000"
+                             "5a00"
+                             "bc0b"
+                             "0700"
+                             "0000"
+                             "0000"
+                             "00"
+                             "0000000000"
+                             "00000000"  // thing
+                             "01000200"
+                             "fdff0400"  // vertexes
+                             "00000000"
+                             "01000000"
+                             "0100"
+                             "0b000000"
+                             "0300"
+                             "00000000"
+                             "ffffffff"
+                             "00000000"
+                             "00000000"  // linedef
+                             "0200"
+                             "ffff"
+                             "2d00000000000000"
+                             "2d00000000000000"
+                             "5354415254414e33"
+                             "00000000"  // sidedef
+                             "0000"
+                             "8000"
+                             "464c4f4f52345f38"
+                             "4345494c335f3500"
+                             "a000"
+                             "0900"
+                             "0300";  // sector
     EXPECT_EQ(Hex(image), want);
 
     ObjectSet back{};
@@ -291,9 +338,8 @@ TEST_F(ClipboardObjects, DamagedImagesAreRefused)
         return b;
     };
     const size_t line = 168, side = 200;
-    for (const std::vector<uint8_t>& bad :
-         {patched(line + 4, 2), patched(line + 16, 1), patched(line + 20, 7), patched(side + 28, 1),
-          patched(8, 0x40000000), patched(0, 29)}) {
+    for (const std::vector<uint8_t>& bad : {patched(line + 4, 2), patched(line + 16, 1), patched(line + 20, 7),
+                                            patched(side + 28, 1), patched(8, 0x40000000), patched(0, 29)}) {
         EXPECT_EQ(ReadClipboardImage(bad.data(), bad.size(), &out), 0);
     }
     EXPECT_EQ(out.things, nullptr);

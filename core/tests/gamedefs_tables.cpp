@@ -321,7 +321,7 @@ TEST_F(GameTables, CategoryTablesFollowTheFormat)
     for (int i = 0; cats[i].id; i++)
         args |= std::strcmp(cats[i].menuText, "&y   Thing Args") == 0;
     EXPECT_TRUE(args);
-    EXPECT_EQ(GetThingType(3001)->kind, KIND_ENEMY);        // the game's own things
+    EXPECT_EQ(GetThingType(3001)->kind, KIND_ENEMY);               // the game's own things
     EXPECT_STREQ(GetLineDefType(80, 0)->shortText, "Script Run");  // the Hexen linedefs
 }
 

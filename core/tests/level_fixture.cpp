@@ -73,20 +73,11 @@ void StampIdentities()
         memcpy(gLevel.lineDefs[i].unused, &i, 4);
 }
 
-int32_t VertexId(uint32_t n)
-{
-    return gLevel.vertexes[n].x | gLevel.vertexes[n].y << 15;
-}
+int32_t VertexId(uint32_t n) { return gLevel.vertexes[n].x | gLevel.vertexes[n].y << 15; }
 
-int32_t SideId(uint32_t n)
-{
-    return gLevel.sideDefs[n].xOffset | gLevel.sideDefs[n].yOffset << 15;
-}
+int32_t SideId(uint32_t n) { return gLevel.sideDefs[n].xOffset | gLevel.sideDefs[n].yOffset << 15; }
 
-int32_t SectorId(uint32_t n)
-{
-    return gLevel.sectors[n].tag;
-}
+int32_t SectorId(uint32_t n) { return gLevel.sectors[n].tag; }
 
 int32_t LineId(uint32_t n)
 {

@@ -91,7 +91,11 @@ TEST(LevelFormats, LineDefLayoutsRoundTripInEveryFormat)
     l.frontSide = 66000;
     l.backSide = LINE_SIDE_NONE;
     l.args[0] = 4;
-    struct { uint16_t format; int expanded; int32_t size; } table[] = {
+    struct {
+        uint16_t format;
+        int expanded;
+        int32_t size;
+    } table[] = {
         {MAP_FORMAT_DOOM, 1, 22}, {MAP_FORMAT_HEXEN, 1, 24}, {MAP_FORMAT_DOOM, 0, 14}, {MAP_FORMAT_HEXEN, 0, 16}};
     for (auto& row : table) {
         EXPECT_EQ(LineDefDiskSize(row.format, row.expanded), row.size);
@@ -115,8 +119,8 @@ TEST(LevelFormats, LineDefLayoutsRoundTripInEveryFormat)
     // The expanded Doom record: u32 vertexes, then flags, special, tag, u32 sides.
     uint8_t disk[22];
     LineDefsToDisk(&l, 1, MAP_FORMAT_DOOM, 1, disk);
-    const uint8_t expected[22] = {0x70, 0x11, 0x01, 0x00, 3, 0, 0, 0, 0x04, 0x02, 121, 0, 9, 0,
-                                  0xD0, 0x01, 0x01, 0x00, 0xFF, 0xFF, 0xFF, 0xFF};
+    const uint8_t expected[22] = {0x70, 0x11, 0x01, 0x00, 3,    0,    0,    0,    0x04, 0x02, 121,
+                                  0,    9,    0,    0xD0, 0x01, 0x01, 0x00, 0xFF, 0xFF, 0xFF, 0xFF};
     EXPECT_EQ(memcmp(disk, expected, 22), 0);
 }
 

@@ -107,7 +107,7 @@ struct FormatCase {
     bool expanded;
 };
 
-class LevelFormatsRead : public LevelRead, public ::testing::WithParamInterface<FormatCase> {};
+class LevelFormatsRead : public LevelRead, public ::testing::WithParamInterface<FormatCase> { };
 
 WadBuilder RoomInFormat(const FormatCase& c)
 {

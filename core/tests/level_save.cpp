@@ -188,7 +188,7 @@ struct LimitCase {
     const char* words;
 };
 
-class LevelLimits : public LevelSave, public ::testing::WithParamInterface<LimitCase> {};
+class LevelLimits : public LevelSave, public ::testing::WithParamInterface<LimitCase> { };
 
 TEST_P(LevelLimits, RefusedNamingTheLimit)
 {
@@ -206,25 +206,24 @@ TEST_P(LevelLimits, RefusedNamingTheLimit)
     EXPECT_EQ(OnlyFilesIn(dir), (std::vector<std::string>{"ROOM.WAD", "room-iwad.wad"}));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, LevelLimits,
-    ::testing::Values(
-        LimitCase{"ThingPastTheEdge", [](ObjectSet* l) { l->things[0].x = 40000; }, "-32768 to 32767"},
-        LimitCase{"TooManySectors",
-                  [](ObjectSet* l) {
-                      Sector s = l->sectors[0];
-                      while (l->sectorCount < 65536)
-                          AppendSector(l, &s);
-                  },
-                  "65536 sectors"},
-        LimitCase{"TooManyVertexesForTheDoomForm",
-                  [](ObjectSet* l) {
-                      Vertex v{1, 1};
-                      while (l->vertexCount < 65535)
-                          AppendVertex(l, &v);
-                  },
-                  "65535 vertexes"}),
-    [](const ::testing::TestParamInfo<LimitCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, LevelLimits,
+                         ::testing::Values(LimitCase{"ThingPastTheEdge", [](ObjectSet* l) { l->things[0].x = 40000; },
+                                                     "-32768 to 32767"},
+                                           LimitCase{"TooManySectors",
+                                                     [](ObjectSet* l) {
+                                                         Sector s = l->sectors[0];
+                                                         while (l->sectorCount < 65536)
+                                                             AppendSector(l, &s);
+                                                     },
+                                                     "65536 sectors"},
+                                           LimitCase{"TooManyVertexesForTheDoomForm",
+                                                     [](ObjectSet* l) {
+                                                         Vertex v{1, 1};
+                                                         while (l->vertexCount < 65535)
+                                                             AppendVertex(l, &v);
+                                                     },
+                                                     "65535 vertexes"}),
+                         [](const ::testing::TestParamInfo<LimitCase>& info) { return std::string(info.param.name); });
 
 // The large levels take the expanded form and read back as they were.
 TEST_F(LevelSave, LargeLevelsSaveExpanded)

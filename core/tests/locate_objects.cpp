@@ -20,10 +20,7 @@ struct DiskLevel {
     std::vector<uint8_t> nodes, ssectors, segs, lines, sides, vertexes;
 };
 
-int16_t I16(const std::vector<uint8_t>& b, size_t at)
-{
-    return (int16_t)(b[at] | b[at + 1] << 8);
-}
+int16_t I16(const std::vector<uint8_t>& b, size_t at) { return (int16_t)(b[at] | b[at + 1] << 8); }
 
 bool ReadDiskLevel(const char* path, const char* level, DiskLevel* out)
 {

@@ -52,7 +52,8 @@ protected:
 
 TEST_F(LumpLookup, BackwardForwardAndSkippingFlagged)
 {
-    WadSlot* s = Draw({{"PLAYPAL", 0, 0, 0}, {"PLAYPAL", 1, 0, 0}, {"playpal", 2, 0, ENTRY_MARK_SKIP}, {"DEMO1", 2, 0, 0}});
+    WadSlot* s =
+        Draw({{"PLAYPAL", 0, 0, 0}, {"PLAYPAL", 1, 0, 0}, {"playpal", 2, 0, ENTRY_MARK_SKIP}, {"DEMO1", 2, 0, 0}});
     EXPECT_EQ(FindLump(s, "PLAYPAL", 0)->ownerSlot, 2);
     EXPECT_EQ(FindLumpSkipFlagged(s, "PLAYPAL", 0)->ownerSlot, 1);
     EXPECT_EQ(FindLumpForward(s, "PLAYPAL", 0)->ownerSlot, 0);
@@ -74,8 +75,8 @@ TEST_F(LumpLookup, OfKindPrefersAPwadLumpOfAnotherKind)
     ASSERT_NE(wall, nullptr);
     EXPECT_EQ(wall->ownerSlot, 1);
     EXPECT_EQ(wall->mark, 3);
-    EXPECT_EQ(FindLumpOfKind(s, "SKY", 3, 2)->ownerSlot, 2);   // kind and mark agree
-    EXPECT_EQ(FindLumpOfKind(s, "SKY", 5, 2)->ownerSlot, 2);   // the PWAD fallback
+    EXPECT_EQ(FindLumpOfKind(s, "SKY", 3, 2)->ownerSlot, 2);  // kind and mark agree
+    EXPECT_EQ(FindLumpOfKind(s, "SKY", 5, 2)->ownerSlot, 2);  // the PWAD fallback
     EXPECT_EQ(FindLumpOfKind(s, "SKY", 0, 0)->ownerSlot, 2);
     EXPECT_EQ(FindLumpOfKind(s, "NONE", 0, 2), nullptr);
 }

@@ -8,11 +8,14 @@
 
 TEST(LumpNames, LevelLumpNumbers)
 {
-    struct { const char* name; int expected; } table[] = {
-        {"E1M1", -1}, {"e1m1", 0}, {"E1m1", 0}, {"map07", -1}, {"MAP07", -1}, {"MAP7", 0}, {"E1M10", 0},
-        {"THINGS", 1}, {"LINEDEFS", 2}, {"SIDEDEFS", 3}, {"VERTEXES", 4}, {"SEGS", 5}, {"SSECTORS", 6},
-        {"NODES", 7}, {"SECTORS", 8}, {"REJECT", 9}, {"BLOCKMAP", 10}, {"BEHAVIOR", 11}, {"GL_VERT", 12},
-        {"GL_MAP01", 12}, {"THINGS2", 0}, {"PLAYPAL", 0}, {"ENDOOM", 0},
+    struct {
+        const char* name;
+        int expected;
+    } table[] = {
+        {"E1M1", -1},    {"e1m1", 0},      {"E1m1", 0},     {"map07", -1},   {"MAP07", -1},    {"MAP7", 0},
+        {"E1M10", 0},    {"THINGS", 1},    {"LINEDEFS", 2}, {"SIDEDEFS", 3}, {"VERTEXES", 4},  {"SEGS", 5},
+        {"SSECTORS", 6}, {"NODES", 7},     {"SECTORS", 8},  {"REJECT", 9},   {"BLOCKMAP", 10}, {"BEHAVIOR", 11},
+        {"GL_VERT", 12}, {"GL_MAP01", 12}, {"THINGS2", 0},  {"PLAYPAL", 0},  {"ENDOOM", 0},
     };
     for (auto& row : table)
         EXPECT_EQ(IsLevelLumpName(row.name), row.expected) << row.name;
@@ -46,8 +49,8 @@ static std::vector<WadEntry> Entries(const std::vector<std::string>& names)
     return list;
 }
 
-static const std::vector<std::string> kDoomGroup = {"MAP01", "THINGS", "LINEDEFS", "SIDEDEFS", "VERTEXES", "SEGS",
-                                                    "SSECTORS", "NODES", "SECTORS", "REJECT", "BLOCKMAP"};
+static const std::vector<std::string> kDoomGroup = {"MAP01",    "THINGS", "LINEDEFS", "SIDEDEFS", "VERTEXES", "SEGS",
+                                                    "SSECTORS", "NODES",  "SECTORS",  "REJECT",   "BLOCKMAP"};
 
 TEST(LumpNames, LevelLumpCountOfGroups)
 {

@@ -174,7 +174,7 @@ TEST_F(NameLists, WithoutThePicturesOnlyNamespacesAreListed)
 {
     WadBuilder iwad;
     iwad.Add("PNAMES", Pnames({"WALL"})).Add("TEXTURE1", Textures({{"STONE", 0}}));
-    iwad.Add("TX_START").Add("TX_END");                     // adjacent
+    iwad.Add("TX_START").Add("TX_END");                        // adjacent
     iwad.Add("S_END").Add("SPRA0", Bytes(20)).Add("S_START");  // reversed
     iwad.Add("F_START").Add("TINY", Bytes(3)).Add("FLAT1", Bytes(4096)).Add("F_END");
     iwad.Add("P_START").Add("WALL", Bytes(100)).Add("P_END");

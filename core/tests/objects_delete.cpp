@@ -66,8 +66,10 @@ Snapshot Expect(const Snapshot& before, uint16_t type, const std::set<int32_t>& 
         for (int32_t s : named)
             after.sectors.erase(s);
         for (auto& [id, l] : after.lines) {
-            if (goneSides.count(l.front)) l.front = -1;
-            if (goneSides.count(l.back)) l.back = -1;
+            if (goneSides.count(l.front))
+                l.front = -1;
+            if (goneSides.count(l.back))
+                l.back = -1;
             if (l.front == -1 && l.back == -1) {
                 goneLines.insert(id);
             } else if (l.front == -1) {
@@ -181,30 +183,36 @@ TEST_F(DeleteObjects, TableOnFreedoomLevels)
         std::function<void(DeleteObjects*)> run;
     };
     const Case cases[] = {
-        {"a vertex on three lines", [](DeleteObjects* t) {
+        {"a vertex on three lines",
+         [](DeleteObjects* t) {
              int32_t v = VertexWithLines(3);
              ASSERT_GE(v, 0);
              t->CheckDeletion(OBJ_VERTEXES, {(uint32_t)v});
          }},
-        {"a linedef whose sidedef another line shares", [](DeleteObjects* t) {
+        {"a linedef whose sidedef another line shares",
+         [](DeleteObjects* t) {
              int32_t a = TwoSidedLine(0), b = TwoSidedLine(5);
              gLevel.lineDefs[b].frontSide = gLevel.lineDefs[a].frontSide;
              t->CheckDeletion(OBJ_LINEDEFS, {(uint32_t)a});
          }},
-        {"a linedef whose two sides are one sidedef", [](DeleteObjects* t) {
+        {"a linedef whose two sides are one sidedef",
+         [](DeleteObjects* t) {
              int32_t a = TwoSidedLine(3);
              gLevel.lineDefs[a].backSide = gLevel.lineDefs[a].frontSide;
              t->CheckDeletion(OBJ_LINEDEFS, {(uint32_t)a});
          }},
-        {"a sector beside two-sided lines", [](DeleteObjects* t) {
+        {"a sector beside two-sided lines",
+         [](DeleteObjects* t) {
              int32_t a = TwoSidedLine(7);
              t->CheckDeletion(OBJ_SECTORS, {gLevel.sideDefs[gLevel.lineDefs[a].backSide].sector});
          }},
-        {"both vertexes of one line", [](DeleteObjects* t) {
+        {"both vertexes of one line",
+         [](DeleteObjects* t) {
              const LineDef& l = gLevel.lineDefs[10];
              t->CheckDeletion(OBJ_VERTEXES, {l.startVertex, l.endVertex});
          }},
-        {"every sector at once", [](DeleteObjects* t) {
+        {"every sector at once",
+         [](DeleteObjects* t) {
              std::vector<uint32_t> all;
              for (int32_t i = 0; i < gLevel.sectorCount; i++)
                  all.push_back((uint32_t)i);

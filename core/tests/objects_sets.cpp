@@ -46,7 +46,11 @@ TEST(ObjectSets, ResizeObjectGrowsByTypeStepAndNeverBelowZero)
     EXPECT_EQ(gLevel.thingCount, 401);
     EXPECT_EQ(gLevel.thingCapacity, 900);
     gLevel.things[400].x = 5;  // the grown array is usable
-    struct { int16_t type; int32_t* capacity; int32_t grown; } table[] = {
+    struct {
+        int16_t type;
+        int32_t* capacity;
+        int32_t grown;
+    } table[] = {
         {OBJ_LINEDEFS, &gLevel.lineDefCapacity, 800 + 4000},
         {OBJ_SIDEDEFS, &gLevel.sideDefCapacity, 1200 + 8000},
         {OBJ_VERTEXES, &gLevel.vertexCapacity, 1600 + 8000},

@@ -98,8 +98,7 @@ TEST(ObjopsBench, DISABLED_Map12)
         PushIndex(&all, (uint32_t)i);
     start = std::chrono::steady_clock::now();
     CopySelection(&copy, &gLevel, OBJ_SECTORS, all, 0, 0, 205);
-    printf("copy whole level    %8.2f ms (%d linedefs, %d sectors)\n", Ms(start), copy.lineDefCount,
-           copy.sectorCount);
+    printf("copy whole level    %8.2f ms (%d linedefs, %d sectors)\n", Ms(start), copy.lineDefCount, copy.sectorCount);
     start = std::chrono::steady_clock::now();
     PasteObjects(&gLevel, &copy, 0, 0, 0);
     printf("paste whole level   %8.2f ms\n", Ms(start));

@@ -20,10 +20,7 @@
 
 namespace {
 
-void OptTestFailure(const char* text)
-{
-    ADD_FAILURE() << text;
-}
+void OptTestFailure(const char* text) { ADD_FAILURE() << text; }
 
 class OptFile : public ::testing::Test {
 protected:
@@ -116,10 +113,9 @@ TEST_F(OptFile, TheLastCharacterOfALineWithoutLineEndIsKept)
 
 TEST_F(OptFile, CrlfReadsTheSameAsLf)
 {
-    const std::string text =
-        "// my game\n[THINGS]\n\"My Monsters\"\n20001 \"TROOA1\" \"Big Imp\" RED 30 64 Enemy\n"
-        "5 \"BKEYA0\" \"Blue Card\" BLUE 20 16 BlueKey CHAR KBlu\n[LINEDEFS]\n"
-        "26 \"DR Blue door\" \"Blue\" RaiseDoor Skip Skip\n[SECTORS]\n9 \"Hidden\" \"Hid\"\n";
+    const std::string text = "// my game\n[THINGS]\n\"My Monsters\"\n20001 \"TROOA1\" \"Big Imp\" RED 30 64 Enemy\n"
+                             "5 \"BKEYA0\" \"Blue Card\" BLUE 20 16 BlueKey CHAR KBlu\n[LINEDEFS]\n"
+                             "26 \"DR Blue door\" \"Blue\" RaiseDoor Skip Skip\n[SECTORS]\n9 \"Hidden\" \"Hid\"\n";
     Write(text);
     ReadOptFile(nullptr);
     std::string lf = Snapshot();

@@ -112,8 +112,7 @@ TEST_F(ProjectWads, WadlistLinesNameTheIwadAndEachOpenFile)
     gLevelListCount = 32;
     lines = FormatWadlistLines();
     EXPECT_EQ(std::string("    32\tlevels\t IWAD\t") + kFreedoom2, lines[0]);
-    EXPECT_EQ("0    EXTRA\tPatch" + std::string(slot < 10 ? "  " : " ") + std::to_string(slot) + "\t" + a,
-              lines[1]);
+    EXPECT_EQ("0    EXTRA\tPatch" + std::string(slot < 10 ? "  " : " ") + std::to_string(slot) + "\t" + a, lines[1]);
     EXPECT_EQ(-1, ParseWadlistLine(lines[0].c_str()));
     EXPECT_EQ(0, ParseWadlistLine(lines[1].c_str()));
 }

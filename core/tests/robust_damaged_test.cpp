@@ -79,8 +79,8 @@ Source FreedoomSource()
             continue;
         wad.Add("MAP02");
         for (size_t j = i + 1; j < i + 11; j++)
-            wad.Add(dir[j].name, std::vector<uint8_t>(iwad.begin() + dir[j].offset,
-                                                      iwad.begin() + dir[j].offset + dir[j].size));
+            wad.Add(dir[j].name,
+                    std::vector<uint8_t>(iwad.begin() + dir[j].offset, iwad.begin() + dir[j].offset + dir[j].size));
         break;
     }
     wad.Add("DEHACKED", std::vector<uint8_t>(30, 'D'));
@@ -192,12 +192,14 @@ std::vector<Variant> MakeVariants(const Source& s, std::mt19937& random)
     uint32_t vertexCount = (uint32_t)vertexes->size / 4, sectorCount = (uint32_t)sectors->size / 26;
     for (uint32_t line : {0u, lineCount - 1}) {
         size_t at = (size_t)lines->offset + line * lineSize;
-        for (std::pair<uint32_t, uint32_t> f : {std::pair<uint32_t, uint32_t>{0, vertexCount}, {2, 0xFFFF},
-                                                {frontAt, sideCount}, {frontAt, 0xFFFF}, {frontAt + 2, sideCount}}) {
+        for (std::pair<uint32_t, uint32_t> f : {std::pair<uint32_t, uint32_t>{0, vertexCount},
+                                                {2, 0xFFFF},
+                                                {frontAt, sideCount},
+                                                {frontAt, 0xFFFF},
+                                                {frontAt + 2, sideCount}}) {
             std::vector<uint8_t> image = base;
             Set16(image, at + f.first, (uint16_t)f.second);
-            add("line " + std::to_string(line) + " field " + std::to_string(f.first) + " = " +
-                    std::to_string(f.second),
+            add("line " + std::to_string(line) + " field " + std::to_string(f.first) + " = " + std::to_string(f.second),
                 image, false);
         }
     }
@@ -276,8 +278,7 @@ protected:
                     choice = IDOK;
                 else if (GetDlgItem(dlg, IDNO))
                     choice = IDNO;
-                SendMessage(dlg, WM_COMMAND, MAKEWPARAM((unsigned)choice, BN_CLICKED),
-                            (LPARAM)GetDlgItem(dlg, choice));
+                SendMessage(dlg, WM_COMMAND, MAKEWPARAM((unsigned)choice, BN_CLICKED), (LPARAM)GetDlgItem(dlg, choice));
             });
     }
 

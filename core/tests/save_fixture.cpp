@@ -81,10 +81,7 @@ std::string WriteRoomPwad(const std::string& path, const std::vector<std::string
     return pwad.Write(path);
 }
 
-void OpenRoomLevel(const std::string& pwad, const char* level)
-{
-    ReopenWithPwad(gRoomIwad, pwad, level);
-}
+void OpenRoomLevel(const std::string& pwad, const char* level) { ReopenWithPwad(gRoomIwad, pwad, level); }
 
 void ChangeMap01(ObjectSet* level)
 {

@@ -9,8 +9,8 @@
 #include "core/objects.h"
 #include "core/wad.h"
 
-extern std::string gSaveTestDir;   // a fresh folder per test (ends in '/')
-extern std::string gRoomIwad;      // the small IWAD written by WriteRoomPwad
+extern std::string gSaveTestDir;  // a fresh folder per test (ends in '/')
+extern std::string gRoomIwad;     // the small IWAD written by WriteRoomPwad
 
 // ResetCoreForTest, a fresh folder, the settings a plain save needs.
 void ResetSaveTest();

@@ -122,7 +122,7 @@ TEST_F(WadChoosers, InputRefusesBakAndNonWadsWithFilter1712)
     std::vector<std::string> want = {dir + "level.bak", "", ".BAK is an invalid extension", "",
                                      "Please rename or copy this file"};
     EXPECT_EQ(want, bakLines);
-    HeadlessAnswerFile("Open", "notes.txt");   // another WAD filter takes it
+    HeadlessAnswerFile("Open", "notes.txt");  // another WAD filter takes it
     EXPECT_NE(nullptr, OpenInputFileDialog(nullptr, "Open", path, sizeof path, 1720, dir.c_str()));
 }
 
@@ -190,7 +190,7 @@ TEST_F(WadChoosers, DamagedDirectoriesAreTakenUnreadWithoutCrash)
         std::string bytes = "PWAD";
         bytes.append(reinterpret_cast<const char*>(&c.count), 4);
         bytes.append(reinterpret_cast<const char*>(&c.offset), 4);
-        bytes.append(20, 'z');   // 32 bytes: one entry at 16 fits, two do not
+        bytes.append(20, 'z');  // 32 bytes: one entry at 16 fits, two do not
         WriteBytes("bad.wad", bytes);
         char name[8];
         uint16_t format = 0;
@@ -256,7 +256,8 @@ HWND MakeListDialog()
     i.cx = 380;
     i.cy = 280;
     t.items = {i};
-    return CreateDialogIndirectParam(nullptr, &t, nullptr, [](HWND, UINT, WPARAM, LPARAM) -> intptr_t { return 0; }, 0);
+    return CreateDialogIndirectParam(
+        nullptr, &t, nullptr, [](HWND, UINT, WPARAM, LPARAM) -> intptr_t { return 0; }, 0);
 }
 
 std::string Line(HWND list, int i)

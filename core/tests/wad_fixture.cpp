@@ -74,8 +74,8 @@ RoomLevel MakeRoom()
     RoomLevel r;
     r.things = {{128, 128, 90, 1, 7}};
     r.vertexes = {{0, 0}, {256, 0}, {256, 256}, {0, 256}, {999, 999}, {-5, -5}};
-    r.lines = {{0, 1, 1, 0, 0, 0, 0xFFFF}, {1, 2, 1, 0, 0, 1, 0xFFFF}, {2, 3, 1, 0, 0, 2, 0xFFFF},
-               {3, 0, 1, 0, 0, 3, 0xFFFF}};
+    r.lines = {
+        {0, 1, 1, 0, 0, 0, 0xFFFF}, {1, 2, 1, 0, 0, 1, 0xFFFF}, {2, 3, 1, 0, 0, 2, 0xFFFF}, {3, 0, 1, 0, 0, 3, 0xFFFF}};
     r.sides = {MakeSide(0), MakeSide(0), MakeSide(0), MakeSide(0)};
     SectorDisk s{};
     s.ceilingHeight = 128;
@@ -111,10 +111,7 @@ std::string MakeTempDir()
     return made ? std::string(made) + "/" : std::string();
 }
 
-static void ReportHeadlessFailure(const char* text)
-{
-    ADD_FAILURE() << "headless: " << text;
-}
+static void ReportHeadlessFailure(const char* text) { ADD_FAILURE() << "headless: " << text; }
 
 void ResetCoreForTest()
 {

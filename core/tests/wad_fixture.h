@@ -18,8 +18,7 @@ struct WadBuilder {
     std::vector<Lump> lumps;
 
     WadBuilder& Add(const std::string& name, const std::vector<uint8_t>& bytes = {});
-    template <typename T>
-    WadBuilder& AddRecords(const std::string& name, const std::vector<T>& records)
+    template <typename T> WadBuilder& AddRecords(const std::string& name, const std::vector<T>& records)
     {
         std::vector<uint8_t> bytes(records.size() * sizeof(T));
         if (!records.empty())

@@ -156,8 +156,8 @@ TEST_F(WadMerge, NamespacedFlatsAndSpritesAreNormalised)
     pwad.Add("P_START").Add("WALL1", std::vector<uint8_t>(64, 5)).Add("P_END");
     int32_t used = gMasterDirUsed;
     ASSERT_EQ(OpenProjectPwad(0, pwad, "ns.wad"), 1);
-    const char* expected[] = {"FF_START", "MYFLAT", "FF_END", "SS_START", "TROOA1", "SS_END",
-                              "PP_START", "WALL1", "PP_END"};
+    const char* expected[] = {"FF_START", "MYFLAT",   "FF_END", "SS_START", "TROOA1",
+                              "SS_END",   "PP_START", "WALL1",  "PP_END"};
     for (int k = 0; k < 9; k++) {
         EXPECT_EQ(Name(gWadSlots[1].entries[k]), expected[k]);
         EXPECT_EQ(Name(gMasterDir->entries[used + k]), expected[k]);

@@ -111,8 +111,8 @@ TEST_F(WadOpen, PlaceholdersReserveEachLevelsPlace)
     EXPECT_EQ(gMasterDirUsed, 3649 + 64 + 192 + 1);
     WadEntry* map01 = FindLump(gMasterDir, "MAP01", 0);
     ASSERT_NE(map01, nullptr);
-    const char* expected[] = {"BLOCKMAP", "BEHAVIOR", "GL_MAP01", "GL_VERT", "GL_SEGS", "GL_SSECT", "GL_NODES",
-                              "GL_PVS", "SCRIPTS", "MAP02"};
+    const char* expected[] = {"BLOCKMAP", "BEHAVIOR", "GL_MAP01", "GL_VERT", "GL_SEGS",
+                              "GL_SSECT", "GL_NODES", "GL_PVS",   "SCRIPTS", "MAP02"};
     for (int k = 0; k < 10; k++) {
         char name[9];
         EXPECT_STREQ(LumpNameString(map01[10 + k].name, name), expected[k]);
@@ -201,10 +201,7 @@ std::string WriteBytes(const std::string& path, const std::vector<uint8_t>& byte
     return path;
 }
 
-void Poke32(std::vector<uint8_t>& image, size_t at, int32_t value)
-{
-    memcpy(&image[at], &value, 4);
-}
+void Poke32(std::vector<uint8_t>& image, size_t at, int32_t value) { memcpy(&image[at], &value, 4); }
 
 TEST_F(WadOpen, DamagedFilesAreRefusedWithAMessage)
 {

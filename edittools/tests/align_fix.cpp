@@ -28,11 +28,15 @@ protected:
 
 TEST_F(Align, StraightenLinedefByTheGrid)
 {
-    struct Case { int16_t x2, y2; int16_t grid; int16_t sx, sy; };
+    struct Case {
+        int16_t x2, y2;
+        int16_t grid;
+        int16_t sx, sy;
+    };
     const Case cases[] = {
-        {3, 100, 8, 3, 0},   // nearly vertical: the start moves under the end
-        {3, 100, 2, 0, 0},   // dx not below the grid: nothing
-        {5, 5, 8, 0, 5},     // 45 degrees, both below the grid: horizontal
+        {3, 100, 8, 3, 0},  // nearly vertical: the start moves under the end
+        {3, 100, 2, 0, 0},  // dx not below the grid: nothing
+        {5, 5, 8, 0, 5},    // 45 degrees, both below the grid: horizontal
         {100, 3, 8, 0, 3},
     };
     for (const Case& c : cases) {
@@ -203,7 +207,7 @@ TEST_F(Align, AutoFixSectorSkipsZeroLengthLinesAndRefusesPackedSides)
     Sketch k;
     int s = k.Sector(0, 128);
     int a = k.V(0, 0), b = k.V(0, 64);
-    k.Line(a, a, s);                 // zero length
+    k.Line(a, a, s);  // zero length
     k.Line(a, b, s);
     LoadSketch(k);
     list = MakeList({0});

@@ -32,7 +32,7 @@ void SelectThousandVertexes()
 
 }  // namespace
 
-class ToolBench : public ToolTest {};
+class ToolBench : public ToolTest { };
 
 TEST_F(ToolBench, DISABLED_RoomInsideASector)
 {
@@ -94,7 +94,7 @@ TEST_F(ToolBench, DISABLED_DragAndRotateThousandVertexes)
     HeadlessKey(VK_ESCAPE);
     start = std::chrono::steady_clock::now();
     RunRotateTool(window, OBJ_VERTEXES, &gSelection, 1);
-    printf("bench rotate of 1000 vertexes: %.1f ms per step over %d steps (target 33 ms)\n",
-           Since(start) / steps, steps);
+    printf("bench rotate of 1000 vertexes: %.1f ms per step over %d steps (target 33 ms)\n", Since(start) / steps,
+           steps);
     FreeIndexList(&gSelection);
 }

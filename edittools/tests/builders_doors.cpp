@@ -117,8 +117,8 @@ Sketch LiftBetweenTwoRooms(int16_t liftFloor)
     k.Line(b1, b0, s0), k.Line(b0, t0, s0), k.Line(t0, t1, s0);
     k.Line(b2, b1, lift), k.Line(t1, t2, lift);
     k.Line(b3, b2, s2), k.Line(t2, t3, s2), k.Line(t3, b3, s2);
-    k.Line(t1, b1, s0, lift);   // line 8: faces the lift from s0
-    k.Line(t2, b2, lift, s2);   // line 9: reversed (the lift on its front)
+    k.Line(t1, b1, s0, lift);  // line 8: faces the lift from s0
+    k.Line(t2, b2, lift, s2);  // line 9: reversed (the lift on its front)
     return k;
 }
 
@@ -204,7 +204,11 @@ TEST_F(Builders, DoorWithTooManyTwoSidedLinesAsksFirst)
 
 TEST_F(Builders, FreeTagCases)
 {
-    struct Case { std::vector<uint16_t> sectorTags, lineTags; int16_t free, count; int32_t highest; };
+    struct Case {
+        std::vector<uint16_t> sectorTags, lineTags;
+        int16_t free, count;
+        int32_t highest;
+    };
     const Case cases[] = {
         {{}, {}, 1, 0, 0},
         {{3, 4}, {9}, 5, 3, 9},

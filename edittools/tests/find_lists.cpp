@@ -101,9 +101,9 @@ TEST_F(FindLists, TexturesFlatsAndArguments)
     int expected = 0;
     for (int32_t i = 0; i < gLevel.lineDefCount; i++) {
         const LineDef& l = gLevel.lineDefs[i];
-        bool hit = strncasecmp(gLevel.sideDefs[l.frontSide].middle, texture.c_str(), 8) == 0 ||
-                   (l.backSide != LINE_SIDE_NONE &&
-                    strncasecmp(gLevel.sideDefs[l.backSide].middle, texture.c_str(), 8) == 0);
+        bool hit =
+            strncasecmp(gLevel.sideDefs[l.frontSide].middle, texture.c_str(), 8) == 0 ||
+            (l.backSide != LINE_SIDE_NONE && strncasecmp(gLevel.sideDefs[l.backSide].middle, texture.c_str(), 8) == 0);
         expected += hit;
     }
     EXPECT_EQ(CollectFindLines(FIND_TEXTURES, 326, texture.c_str(), nullptr, &lines), expected);

@@ -24,8 +24,13 @@ void LoadFreedoom2Level(const char* name);
 // gets a sidedef per named sector (front, back; -1 for none) with the given
 // textures.
 struct Sketch {
-    struct SectorRec { int16_t floor, ceiling; uint16_t tag = 0; };
-    struct LineRec { int a, b, front, back; };
+    struct SectorRec {
+        int16_t floor, ceiling;
+        uint16_t tag = 0;
+    };
+    struct LineRec {
+        int a, b, front, back;
+    };
     std::vector<SectorRec> sectors;
     std::vector<Vertex> vertexes;
     std::vector<LineRec> lines;

@@ -35,13 +35,15 @@ Thing WithTid(uint16_t tid)
 
 TEST_F(FreeIds, ThingIdsFromTheSmallestRun)
 {
-    struct Case { std::vector<uint16_t> tids; int16_t free; int32_t highest; int16_t count; };
+    struct Case {
+        std::vector<uint16_t> tids;
+        int16_t free;
+        int32_t highest;
+        int16_t count;
+    };
     const Case cases[] = {
-        {{}, 1, 0, 0},
-        {{1, 2, 4}, 3, 4, 3},
-        {{2, 3}, 1, 3, 2},
-        {{1, 1, 2}, 3, 2, 3},
-        {{40000, 1, 2}, -25535, 2, 3},  // 40000 is -25536 as 16 bits
+        {{}, 1, 0, 0},        {{1, 2, 4}, 3, 4, 3},          {{2, 3}, 1, 3, 2},
+        {{1, 1, 2}, 3, 2, 3}, {{40000, 1, 2}, -25535, 2, 3},  // 40000 is -25536 as 16 bits
         {{0, 0}, 1, 0, 0},
     };
     for (const Case& c : cases) {

@@ -22,15 +22,9 @@
 
 namespace {
 
-std::string Name(const char* field)
-{
-    return std::string(field, strnlen(field, 8));
-}
+std::string Name(const char* field) { return std::string(field, strnlen(field, 8)); }
 
-int32_t FrontSector(uint32_t L)
-{
-    return (int32_t)gLevel.sideDefs[gLevel.lineDefs[L].frontSide].sector;
-}
+int32_t FrontSector(uint32_t L) { return (int32_t)gLevel.sideDefs[gLevel.lineDefs[L].frontSide].sector; }
 
 // 1 when the front of linedef L faces the point (x, y).
 bool FacesPoint(uint32_t L, double x, double y)

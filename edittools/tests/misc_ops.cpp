@@ -213,7 +213,11 @@ TEST_F(MiscOps, TrackNewObjectsSelectsWhatWasAdded)
 
 TEST_F(MiscOps, RotateScalePointLeavesOnlyTheOriginAlone)
 {
-    struct Case { double x, y; int16_t angle; double scale, ex, ey; };
+    struct Case {
+        double x, y;
+        int16_t angle;
+        double scale, ex, ey;
+    };
     const Case cases[] = {
         {0, 0, 90, 2, 0, 0},
         {10, 0, 90, 1, 0, 10},

@@ -223,7 +223,10 @@ TEST_F(SplitMerge, VertexOnTheSameSpotAsksOnceThenMergesQuietly)
 
 TEST_F(SplitMerge, VertexSplitUsesTheTolerance)
 {
-    struct Case { int16_t y; bool splits; };
+    struct Case {
+        int16_t y;
+        bool splits;
+    };
     for (Case c : {Case{0, true}, Case{1, false}}) {
         Sketch k;
         int s = k.Sector(0, 128);
@@ -372,8 +375,8 @@ Sketch StairRoom()
     int s = k.Sector(0, 128);
     int b0 = k.V(0, 0), b1 = k.V(64, 0), b2 = k.V(256, 0), b3 = k.V(320, 0);
     int t0 = k.V(0, 128), t1 = k.V(64, 128), t2 = k.V(256, 128), t3 = k.V(320, 128);
-    k.Line(b2, b1, s);                      // 0: A
-    k.Line(t1, t2, s);                      // 1: B
+    k.Line(b2, b1, s);  // 0: A
+    k.Line(t1, t2, s);  // 1: B
     k.Line(b1, b0, s), k.Line(b0, t0, s), k.Line(t0, t1, s);
     k.Line(t2, t3, s), k.Line(t3, b3, s), k.Line(b3, b2, s);
     return k;
@@ -381,7 +384,10 @@ Sketch StairRoom()
 
 TEST_F(SplitMerge, StairsOfThreeSteps)
 {
-    struct Case { int32_t height; std::vector<int16_t> floors; };
+    struct Case {
+        int32_t height;
+        std::vector<int16_t> floors;
+    };
     for (const Case& c : {Case{16, {16, 32, 48, 64}}, Case{-16, {-16, -32, -48, -64}}}) {
         LoadSketch(StairRoom());
         gStairStepCount = 3, gStairStepHeight = c.height;
@@ -518,12 +524,15 @@ TEST_F(SplitMerge, AddInSectorsLinedefsAndVertexesMode)
 
 TEST_F(SplitMerge, MiscCommandTable)
 {
-    struct Case { uint16_t mode; int id, op; };
+    struct Case {
+        uint16_t mode;
+        int id, op;
+    };
     const Case cases[] = {
-        {OBJ_SECTORS, 501, 1}, {OBJ_SECTORS, 509, 9}, {OBJ_SECTORS, 510, 0},
-        {OBJ_LINEDEFS, 510, 1}, {OBJ_LINEDEFS, 514, 5}, {OBJ_LINEDEFS, 515, 0}, {OBJ_LINEDEFS, 520, 11},
-        {OBJ_LINEDEFS, 550, 3}, {OBJ_LINEDEFS, 551, 4}, {OBJ_SECTORS, 551, 0},
-        {OBJ_THINGS, 525, 1}, {OBJ_THINGS, 527, 3}, {OBJ_VERTEXES, 530, 1}, {OBJ_VERTEXES, 534, 5},
+        {OBJ_SECTORS, 501, 1},  {OBJ_SECTORS, 509, 9},  {OBJ_SECTORS, 510, 0},   {OBJ_LINEDEFS, 510, 1},
+        {OBJ_LINEDEFS, 514, 5}, {OBJ_LINEDEFS, 515, 0}, {OBJ_LINEDEFS, 520, 11}, {OBJ_LINEDEFS, 550, 3},
+        {OBJ_LINEDEFS, 551, 4}, {OBJ_SECTORS, 551, 0},  {OBJ_THINGS, 525, 1},    {OBJ_THINGS, 527, 3},
+        {OBJ_VERTEXES, 530, 1}, {OBJ_VERTEXES, 534, 5},
     };
     for (const Case& c : cases)
         EXPECT_EQ(MiscOperationFromCommand(c.mode, c.id), c.op) << c.mode << " " << c.id;
@@ -531,7 +540,11 @@ TEST_F(SplitMerge, MiscCommandTable)
 
 TEST_F(SplitMerge, UndoAfterMiscOperationsOnMap01)
 {
-    struct Case { uint16_t mode; int op; std::vector<uint32_t> selection; };
+    struct Case {
+        uint16_t mode;
+        int op;
+        std::vector<uint32_t> selection;
+    };
     const Case cases[] = {
         {OBJ_SECTORS, 4, {60}},        // door
         {OBJ_SECTORS, 3, {75}},        // lift
@@ -620,7 +633,7 @@ TEST_F(SplitMerge, BigLevelScanShowsProgressAndClosesIt)
     for (uint32_t v = 0; v < 150; v++)
         vertexes.push_back(v);
     list = MakeList(vertexes);
-    CheckVertexMergeAndSplit(nullptr, &list, 0);   // ask 0: no questions
+    CheckVertexMergeAndSplit(nullptr, &list, 0);  // ask 0: no questions
     EXPECT_EQ(nullptr, gProgressWindow);
     EXPECT_EQ("", CheckReferences());
 }

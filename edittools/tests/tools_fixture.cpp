@@ -97,20 +97,11 @@ void ToolTest::UseFreedoom2Level(const char* name)
     RedrawMap(window, nullptr, &gMapRect, 1, 0);
 }
 
-int ToolTest::SX(double x) const
-{
-    return MapToScreenX(x);
-}
+int ToolTest::SX(double x) const { return MapToScreenX(x); }
 
-int ToolTest::SY(double y) const
-{
-    return MapToScreenY(y);
-}
+int ToolTest::SY(double y) const { return MapToScreenY(y); }
 
-void ToolTest::Move(double x, double y)
-{
-    HeadlessMouseMove(window, SX(x), SY(y));
-}
+void ToolTest::Move(double x, double y) { HeadlessMouseMove(window, SX(x), SY(y)); }
 
 void ToolTest::Click(double x, double y, HeadlessButton button)
 {

@@ -37,10 +37,7 @@ namespace {
 const char* kFreedoom2 = "/usr/share/games/doom/freedoom2.wad";
 using Clock = std::chrono::steady_clock;
 
-double Ms(Clock::time_point a, Clock::time_point b)
-{
-    return std::chrono::duration<double, std::milli>(b - a).count();
-}
+double Ms(Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double, std::milli>(b - a).count(); }
 
 double Median(std::vector<double> v)
 {
@@ -68,8 +65,8 @@ void SetUpEditor(int width, int height)
     wc.lpfnWndProc = BenchProc;
     wc.lpszClassName = "MapViewBench";
     RegisterClass(&wc);
-    gMainWindow = CreateWindowEx(0, "MapViewBench", "Voskmar", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, width,
-                                 height, nullptr, CreateMenu(), nullptr, nullptr);
+    gMainWindow = CreateWindowEx(0, "MapViewBench", "Voskmar", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, width, height,
+                                 nullptr, CreateMenu(), nullptr, nullptr);
     gEditorState = 1;
     gMainWindowState = 0;
     gMapRect = RECT{0, 0, width - 1, height - 1};
@@ -117,8 +114,7 @@ std::vector<uint8_t> RawLump(const char* level, const char* name)
     return out;
 }
 
-template <typename T>
-std::vector<T> Records(const std::vector<uint8_t>& bytes)
+template <typename T> std::vector<T> Records(const std::vector<uint8_t>& bytes)
 {
     std::vector<T> v(bytes.size() / sizeof(T));
     memcpy(v.data(), bytes.data(), v.size() * sizeof(T));
@@ -177,10 +173,17 @@ std::string WriteTiledMap12()
         memcpy(b.data(), v.data(), b.size());
         return b;
     };
-    std::vector<Lump> lumps = {{"MAP01", {}},          {"THINGS", bytesOf(t3)},   {"LINEDEFS", bytesOf(l3)},
-                               {"SIDEDEFS", bytesOf(s3)}, {"VERTEXES", bytesOf(v3)}, {"SEGS", {}},
-                               {"SSECTORS", {}},        {"NODES", {}},             {"SECTORS", bytesOf(c3)},
-                               {"REJECT", {}},          {"BLOCKMAP", {}}};
+    std::vector<Lump> lumps = {{"MAP01", {}},
+                               {"THINGS", bytesOf(t3)},
+                               {"LINEDEFS", bytesOf(l3)},
+                               {"SIDEDEFS", bytesOf(s3)},
+                               {"VERTEXES", bytesOf(v3)},
+                               {"SEGS", {}},
+                               {"SSECTORS", {}},
+                               {"NODES", {}},
+                               {"SECTORS", bytesOf(c3)},
+                               {"REJECT", {}},
+                               {"BLOCKMAP", {}}};
     std::string path = "/tmp/mapview_bench_tiled.wad";
     FILE* f = fopen(path.c_str(), "wb");
     int32_t offset = 12;
@@ -202,8 +205,8 @@ std::string WriteTiledMap12()
     fseek(f, 4, SEEK_SET);
     fwrite(header, 4, 2, f);
     fclose(f);
-    printf("tiled MAP12: %zu linedefs, %zu sidedefs, %zu vertexes, %zu sectors, %zu things\n", l3.size(),
-           s3.size(), v3.size(), c3.size(), t3.size());
+    printf("tiled MAP12: %zu linedefs, %zu sidedefs, %zu vertexes, %zu sectors, %zu things\n", l3.size(), s3.size(),
+           v3.size(), c3.size(), t3.size());
     return path;
 }
 
@@ -231,8 +234,8 @@ void ReportRedraws(const char* what, int rounds)
         gEditorSettings.gridShow = 0;
         gEditorSettings.thingDisplay = 1;
         double style1 = TimeRedraw(rounds);
-        printf("%s full redraw, %-8s: %6.2f ms   grid on %6.2f ms   things style 1 %6.2f ms\n", what,
-               kModes[mode], plain, grid, style1);
+        printf("%s full redraw, %-8s: %6.2f ms   grid on %6.2f ms   things style 1 %6.2f ms\n", what, kModes[mode],
+               plain, grid, style1);
     }
     SetDefaultEditorSettings(&gEditorSettings);
 }
@@ -339,7 +342,8 @@ void ReportViewerFrames(int rounds)
     std::vector<double> hidden = frames(0);
     ReleaseDC(gMainWindow, dc);
     printf("MAP12 viewer, %zu walls: wireframe frame median %.2f ms, solid %.2f ms, hidden-line order %.1f ms, "
-           "solid frame after it %.2f ms\n", walls.size(), Median(wire), Median(solid), order, Median(hidden));
+           "solid frame after it %.2f ms\n",
+           walls.size(), Median(wire), Median(solid), order, Median(hidden));
     gViewer3DSolid = 0;
 }
 

@@ -59,8 +59,7 @@ protected:
         return fb;
     }
     // Runs draw on the map window's context.
-    template <typename F>
-    void OnMap(F draw)
+    template <typename F> void OnMap(F draw)
     {
         HDC dc = GetDC(window);
         HPALETTE old = SelectDisplayPalette(dc, gMapPalette, 1, 0);
@@ -132,7 +131,7 @@ TEST_F(Highlights, VertexSquareIsHalfAsLargeZoomedOut)
     int x = MapToScreenX(v.x), y = MapToScreenY(v.y);
     uint32_t at5 = Pixel(x + 5, y + 3), at10 = Pixel(x + 10, y + 3);
     OnMap([](HDC dc) { HighlightObject(dc, OBJ_VERTEXES, 3, gCurrentPen, 0, 0); });
-    EXPECT_NE(Pixel(x + 5, y + 3), at5);   // the square's side, 5 pixels out
+    EXPECT_NE(Pixel(x + 5, y + 3), at5);  // the square's side, 5 pixels out
     EXPECT_EQ(Pixel(x + 10, y + 3), at10);
     OnMap([](HDC dc) { HighlightObject(dc, OBJ_VERTEXES, 3, gCurrentPen, 1, 0); });
     EXPECT_EQ(Differences(Picture("erased"), clean), 0);
@@ -149,8 +148,8 @@ MiniLevel TaggedRooms()
     MiniLevel m;
     m.vertexes = {{0, 0}, {256, 0}, {256, 256}, {0, 256}, {768, 0}, {768, 256}, {384, 64}, {384, 192}};
     m.sectors = {MiniSector{0, 128, 0, 7}, MiniSector{}};
-    m.lines = {{0, 3, 0, -1}, {3, 2, 0, -1}, {2, 1, 0, -1}, {1, 0, 0, -1}, {1, 4, 1, -1}, {4, 5, 1, -1},
-               {5, 2, -1, -1}, {6, 7, 1, 1}};
+    m.lines = {{0, 3, 0, -1}, {3, 2, 0, -1}, {2, 1, 0, -1},  {1, 0, 0, -1},
+               {1, 4, 1, -1}, {4, 5, 1, -1}, {5, 2, -1, -1}, {6, 7, 1, 1}};
     m.lines[6] = MiniLine{5, 2, 1, -1};
     m.lines[7] = MiniLine{6, 7, 1, 1, 0x04, 2, 7};  // W1 door, tag 7
     return m;

@@ -50,7 +50,7 @@ protected:
     {
         int step = 0;
         InfoFlagCellLayout(family, &step);
-        const RECT& first = family == OBJ_THINGS      ? gInfoFlagCells.things
+        const RECT& first = family == OBJ_THINGS     ? gInfoFlagCells.things
                             : family == OBJ_LINEDEFS ? gInfoFlagCells.lineDefs
                                                      : gInfoFlagCells.sectors;
         RECT r = InfoFlagCellRect(first, column, k, step);
@@ -124,8 +124,8 @@ TEST_F(InfoBar, BadObjectsShowTheNoneTextsAndNothingIsLookedUp)
 {
     LoadMiniLevel(TwoRooms());
     LoadPalette();
-    gLevel.sideDefs[0].sector = 999;          // a side without a sector
-    gLevel.lineDefs[2].startVertex = 4;        // a zero-length line
+    gLevel.sideDefs[0].sector = 999;     // a side without a sector
+    gLevel.lineDefs[2].startVertex = 4;  // a zero-length line
     gLevel.lineDefs[2].endVertex = 4;
     for (int mode : {1, 2, 4, 8}) {
         Paint(mode, 12345);
@@ -180,12 +180,9 @@ TEST_F(InfoBar, TagRowsAndSectorTagLines)
         int zdoomHexen;
         const char* row;
     } cases[] = {
-        {2, 0, 0, 5, 0, "Tag 0 n/a"},
-        {2, 1, 5, 5, 0, "Tag :  5 (  0 "},      // a sector type's short text follows
-        {2, 1, 6, 5, 0, "Tag : 6 (missing)"},
-        {4, 80, 5, 5, 1, "tagmiss"},             // ACS_Execute: a script number, no sector
-        {4, 11, 5, 7, 1, "tagmiss"},
-        {4, 11, 5, 5, 1, "s  0"},
+        {2, 0, 0, 5, 0, "Tag 0 n/a"},         {2, 1, 5, 5, 0, "Tag :  5 (  0 "},  // a sector type's short text follows
+        {2, 1, 6, 5, 0, "Tag : 6 (missing)"}, {4, 80, 5, 5, 1, "tagmiss"},  // ACS_Execute: a script number, no sector
+        {4, 11, 5, 7, 1, "tagmiss"},          {4, 11, 5, 5, 1, "s  0"},
     };
     for (const Case& c : cases) {
         gMapFormat = c.format;
@@ -208,9 +205,12 @@ TEST_F(InfoBar, TagRowsAndSectorTagLines)
         uint16_t tag;
         const char* line;
     } lines[] = {
-        {2, 666, "LineDef Tag 666 (lower@end)"}, {2, 667, "LineDef Tag 667 (MAP07)"},
-        {3, 667, "LineDef Tag 667 (missing)"},   {2, 99, "LineDef Tag 99 (stairs?)"},
-        {2, 0, "No LineDef Tag"},                {4, 5, "LineDef Tag 5 (script?)"},
+        {2, 666, "LineDef Tag 666 (lower@end)"},
+        {2, 667, "LineDef Tag 667 (MAP07)"},
+        {3, 667, "LineDef Tag 667 (missing)"},
+        {2, 99, "LineDef Tag 99 (stairs?)"},
+        {2, 0, "No LineDef Tag"},
+        {4, 5, "LineDef Tag 5 (script?)"},
         {4, 0, "No LineDef Tag"},
     };
     for (const SectorCase& c : lines) {
@@ -294,10 +294,10 @@ TEST_F(InfoBar, FlagCellLayoutsPerFormatAndOption)
         int family;
         int cells, step;
     } cases[] = {
-        {2, 0, 0, OBJ_THINGS, 5, 0},   {2, 1, 0, OBJ_THINGS, 7, 62},  {4, 0, 0, OBJ_THINGS, 11, 48},
-        {4, 0, 1, OBJ_THINGS, 12, 48}, {2, 0, 0, OBJ_LINEDEFS, 9, 84}, {2, 1, 0, OBJ_LINEDEFS, 10, 84},
+        {2, 0, 0, OBJ_THINGS, 5, 0},    {2, 1, 0, OBJ_THINGS, 7, 62},    {4, 0, 0, OBJ_THINGS, 11, 48},
+        {4, 0, 1, OBJ_THINGS, 12, 48},  {2, 0, 0, OBJ_LINEDEFS, 9, 84},  {2, 1, 0, OBJ_LINEDEFS, 10, 84},
         {3, 1, 0, OBJ_LINEDEFS, 9, 84}, {4, 0, 0, OBJ_LINEDEFS, 10, 50}, {4, 0, 1, OBJ_LINEDEFS, 12, 50},
-        {2, 0, 0, OBJ_SECTORS, 0, 0},  {2, 1, 0, OBJ_SECTORS, 7, 50},  {4, 0, 1, OBJ_SECTORS, 7, 50},
+        {2, 0, 0, OBJ_SECTORS, 0, 0},   {2, 1, 0, OBJ_SECTORS, 7, 50},   {4, 0, 1, OBJ_SECTORS, 7, 50},
         {4, 0, 0, OBJ_SECTORS, 0, 0},
     };
     for (const Case& c : cases) {
@@ -315,13 +315,13 @@ TEST_F(InfoBar, LineDefFlagCellSetsTheFlagOnEverySelectedLine)
     LoadMiniLevel(TwoRooms());
     LoadPalette();
     gLevel.lineDefs[0].flags = 0x01;
-    gLevel.lineDefs[1].flags = 0x24;   // already secret
+    gLevel.lineDefs[1].flags = 0x24;  // already secret
     gLevel.lineDefs[2].flags = 0x01;
     for (uint32_t L : {2u, 1u, 0u})
-        PushIndex(&gSelection, L);     // line 0 first: secret clear
+        PushIndex(&gSelection, L);  // line 0 first: secret clear
     Paint(OBJ_LINEDEFS, 0);
     uint16_t changes = gLevel.changes;
-    ClickCell(OBJ_LINEDEFS, 0, 4);     // "secret"
+    ClickCell(OBJ_LINEDEFS, 0, 4);  // "secret"
     for (int L = 0; L < 3; L++)
         EXPECT_EQ(0x20, gLevel.lineDefs[L].flags & 0x20) << L;
     EXPECT_EQ(0x04, gLevel.lineDefs[1].flags & 0x04);
@@ -340,15 +340,15 @@ TEST_F(InfoBar, HexenRepeatKeepsTheActivationBits)
     SelectGameTables(4, 1);
     gLevel.lineDefs[0].flags = 0x0401;  // player use, impassable
     Paint(OBJ_LINEDEFS, 0);
-    ClickCell(OBJ_LINEDEFS, 1, 4);      // "Repeat"
+    ClickCell(OBJ_LINEDEFS, 1, 4);  // "Repeat"
     EXPECT_EQ(0x0601, gLevel.lineDefs[0].flags);
     ClickCell(OBJ_LINEDEFS, 1, 4);
     EXPECT_EQ(0x0401, gLevel.lineDefs[0].flags);
-    gProject.zdoomHexenFormat = 1;      // ZDoom-Hexen: "BlockAll" ends the second column
+    gProject.zdoomHexenFormat = 1;  // ZDoom-Hexen: "BlockAll" ends the second column
     Paint(OBJ_LINEDEFS, 0);
     ClickCell(OBJ_LINEDEFS, 1, 5);
     EXPECT_EQ(0x8401, gLevel.lineDefs[0].flags);
-    Paint(OBJ_THINGS, 0);               // "Friend"
+    Paint(OBJ_THINGS, 0);  // "Friend"
     ClickCell(OBJ_THINGS, 1, 1);
     EXPECT_EQ(7 | 8192, gLevel.things[0].flags);
 }
@@ -360,11 +360,11 @@ TEST_F(InfoBar, BoomSectorDamageIsOneChoiceAndOtherTypesAreRefused)
     gProject.zdoomBoomTypes = 1;
     gLevel.sectors[0].special = 0x40;  // Dmg10
     Paint(OBJ_SECTORS, 0);
-    ClickCell(OBJ_SECTORS, 0, 3);      // Dmg20
+    ClickCell(OBJ_SECTORS, 0, 3);  // Dmg20
     EXPECT_EQ(0x60, gLevel.sectors[0].special);
-    ClickCell(OBJ_SECTORS, 0, 0);      // NoDmg
+    ClickCell(OBJ_SECTORS, 0, 0);  // NoDmg
     EXPECT_EQ(0, gLevel.sectors[0].special);
-    ClickCell(OBJ_SECTORS, 1, 1);      // Icy
+    ClickCell(OBJ_SECTORS, 1, 1);  // Icy
     EXPECT_EQ(0x100, gLevel.sectors[0].special);
     gLevel.sectors[0].special = 9;
     ClickCell(OBJ_SECTORS, 1, 0);  // the warning window tells "This is not a BOOM Sector type"

@@ -16,7 +16,7 @@
 // (front and back sector numbers, -1 for no side), sectors of heights.
 struct MiniLine {
     int v1, v2;
-    int front, back;     // sector numbers, -1 none
+    int front, back;  // sector numbers, -1 none
     uint16_t flags = 0x01;
     uint32_t special = 0;
     uint16_t tag = 0;

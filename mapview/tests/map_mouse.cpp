@@ -69,15 +69,23 @@ protected:
 void DrainScript()
 {
     MSG m;
-    for (int i = 0; i < 10000 && (HeadlessScriptLength() > 0 ||
-                                  PeekMessage(&m, nullptr, WM_KEYFIRST, WM_MOUSELAST, PM_NOREMOVE));
+    for (int i = 0;
+         i < 10000 && (HeadlessScriptLength() > 0 || PeekMessage(&m, nullptr, WM_KEYFIRST, WM_MOUSELAST, PM_NOREMOVE));
          i++)
         PeekMessage(&m, nullptr, WM_KEYFIRST, WM_MOUSELAST, PM_REMOVE);
 }
 
 // What follows a press, as a script; the press itself has happened.
-enum Follow { RELEASE, RELEASE_WAIT, MOVE_FAR, SECOND_PRESS, OTHER_PRESS, HOLD_LONG_MOVE, HOLD_LONG_RELEASE,
-              HOLD_STILL };
+enum Follow {
+    RELEASE,
+    RELEASE_WAIT,
+    MOVE_FAR,
+    SECOND_PRESS,
+    OTHER_PRESS,
+    HOLD_LONG_MOVE,
+    HOLD_LONG_RELEASE,
+    HOLD_STILL
+};
 
 void Script(HWND w, Follow f, HeadlessButton button, HeadlessButton other)
 {
@@ -122,10 +130,10 @@ TEST_F(MapMouse, ClickClassifiersOfBothButtons)
         Follow follow;
         int expected;
     } cases[] = {
-        {0, RELEASE_WAIT, 1},      {0, MOVE_FAR, 0},     {0, SECOND_PRESS, 2},      {0, OTHER_PRESS, -1},
+        {0, RELEASE_WAIT, 1},      {0, MOVE_FAR, 0},          {0, SECOND_PRESS, 2}, {0, OTHER_PRESS, -1},
         {0, HOLD_LONG_MOVE, 0},    {0, HOLD_LONG_RELEASE, 1},  // the left deadline renews while held
-        {1, RELEASE_WAIT, 1},      {1, MOVE_FAR, 0},     {1, SECOND_PRESS, 2},      {1, OTHER_PRESS, -1},
-        {1, HOLD_LONG_RELEASE, 0}, {1, HOLD_STILL, 0},   // the right one does not
+        {1, RELEASE_WAIT, 1},      {1, MOVE_FAR, 0},          {1, SECOND_PRESS, 2}, {1, OTHER_PRESS, -1},
+        {1, HOLD_LONG_RELEASE, 0}, {1, HOLD_STILL, 0},  // the right one does not
     };
     for (const Case& c : cases) {
         HeadlessButton button = c.right ? HEADLESS_RIGHT : HEADLESS_LEFT;

@@ -90,11 +90,10 @@ TEST_F(MapPixels, LineColoursPerModeTable)
     struct Case {
         int line, mode, role;
     } cases[] = {
-        {0, 2, ROLE_ONE_SIDED},       {1, 2, ROLE_TWO_SIDED},     {2, 2, ROLE_TELEPORTS},
-        {3, 2, ROLE_BAD_TAG},         {4, 2, ROLE_SECRET},        {8, 2, HIDDEN},
-        {8, 4, ROLE_INVISIBLE},       {0, 8, ROLE_ONE_SIDED},     {1, 8, ROLE_TWO_SIDED},
-        {5, 8, ROLE_TAGGED},          {6, 8, ROLE_SECTOR_HEIGHTS}, {7, 8, ROLE_BAD_TAG},
-        {2, 8, ROLE_TWO_SIDED},       {3, 8, ROLE_ONE_SIDED},     {4, 1, ROLE_SECRET},
+        {0, 2, ROLE_ONE_SIDED}, {1, 2, ROLE_TWO_SIDED}, {2, 2, ROLE_TELEPORTS},      {3, 2, ROLE_BAD_TAG},
+        {4, 2, ROLE_SECRET},    {8, 2, HIDDEN},         {8, 4, ROLE_INVISIBLE},      {0, 8, ROLE_ONE_SIDED},
+        {1, 8, ROLE_TWO_SIDED}, {5, 8, ROLE_TAGGED},    {6, 8, ROLE_SECTOR_HEIGHTS}, {7, 8, ROLE_BAD_TAG},
+        {2, 8, ROLE_TWO_SIDED}, {3, 8, ROLE_ONE_SIDED}, {4, 1, ROLE_SECRET},
     };
     for (const Case& c : cases) {
         gEditMode = (uint16_t)c.mode;
@@ -223,10 +222,10 @@ TEST_F(MapPixels, ThingsCrossesBelowOneTenthOutlinesAndArrowsInStyleOne)
     gViewOriginX = gViewOriginY = 0;
     DrawPlainMap();
     int sx = MapToScreenX(0), sy = MapToScreenY(0);
-    EXPECT_EQ(Pixel(sx - radius, sy), c);          // the outline
-    EXPECT_EQ(Pixel(sx + 10, sy), c);              // the arrow's head
+    EXPECT_EQ(Pixel(sx - radius, sy), c);                 // the outline
+    EXPECT_EQ(Pixel(sx + 10, sy), c);                     // the arrow's head
     EXPECT_EQ(Pixel(sx - 12, sy), Role(ROLE_TWO_SIDED));  // the arrow's shaft
-    EXPECT_EQ(Pixel(sx, sy + 5), c);               // the cross
+    EXPECT_EQ(Pixel(sx, sy + 5), c);                      // the cross
     Snapshot("thing_style1");
 
     gMapScale = 0.09f;

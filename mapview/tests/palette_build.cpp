@@ -130,8 +130,8 @@ TEST_F(PaletteBuild, PwadPaletteAndColormapOnlyWhenUsable)
     for (int i = 0; i < 256; i++)
         colormap[i] = (uint8_t)(255 - i);
     static char path1[260], path2[260];
-    snprintf(path1, sizeof path1, "%s", WadBuilder().Add("PLAYPAL", pwadPal).Add("COLORMAP", colormap)
-                                            .Write(dir + "pal.wad").c_str());
+    snprintf(path1, sizeof path1, "%s",
+             WadBuilder().Add("PLAYPAL", pwadPal).Add("COLORMAP", colormap).Write(dir + "pal.wad").c_str());
     snprintf(gProjectWadList[0], 260, "%s", path1);
     ASSERT_GE(OpenPwad(gProjectWadList[0], 0, 0), 1);
     gEditorSettings.usePwadPalette = 0;
@@ -149,9 +149,12 @@ TEST_F(PaletteBuild, PwadPaletteAndColormapOnlyWhenUsable)
     EXPECT_EQ(e.peRed, pwadPal[245 * 3]);
 
     // A second PWAD whose PLAYPAL and COLORMAP are too short: passed over.
-    snprintf(path2, sizeof path2, "%s", WadBuilder().Add("PLAYPAL", std::vector<uint8_t>(100, 9))
-                                            .Add("COLORMAP", std::vector<uint8_t>(10, 9))
-                                            .Write(dir + "short.wad").c_str());
+    snprintf(path2, sizeof path2, "%s",
+             WadBuilder()
+                 .Add("PLAYPAL", std::vector<uint8_t>(100, 9))
+                 .Add("COLORMAP", std::vector<uint8_t>(10, 9))
+                 .Write(dir + "short.wad")
+                 .c_str());
     snprintf(gProjectWadList[1], 260, "%s", path2);
     ASSERT_GE(OpenPwad(gProjectWadList[1], 0, 0), 1);
     LoadDisplayPalette(window, 0);

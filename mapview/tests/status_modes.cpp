@@ -101,8 +101,11 @@ TEST_F(StatusAndModes, InfoLineSnapsLikeTheEditingTools)
     gEditorSettings.snapToGrid = 1;
     struct Case {
         int grid, x, y, wantX, wantY;
-    } cases[] = {{64, 100, -33, 128, -64}, {64, 95, 31, 64, 0}, {24, 100, -33, 96, -24},
-                 {4096, 3000, -1000, 4096, 0}, {0, 17, -3, 17, -3}};
+    } cases[] = {{64, 100, -33, 128, -64},
+                 {64, 95, 31, 64, 0},
+                 {24, 100, -33, 96, -24},
+                 {4096, 3000, -1000, 4096, 0},
+                 {0, 17, -3, 17, -3}};
     gMapScale = 1.0f;
     gViewOriginX = gViewOriginY = 0;
     for (const Case& c : cases) {
@@ -150,13 +153,13 @@ TEST_F(StatusAndModes, ModeChangesConvertTheSelection)
         int from, to;
         std::vector<uint32_t> selected, expected;
     } cases[] = {
-        {2, 8, {0, 1, 2, 3}, {0}},        // all of sector 0's lines: sector 0
-        {2, 8, {0, 1, 2}, {}},            // one line missing: none
-        {8, 2, {1}, {2, 4}},              // sector 1: its lines
-        {2, 4, {0, 4}, {0, 1, 4}},        // both ends of each line, once
-        {4, 2, {0, 1, 2}, {0, 1}},        // lines with both ends selected
-        {2, 1, {0}, {}},                  // to things: empty
-        {4, 8, {0, 1}, {}},               // vertexes to sectors: empty
+        {2, 8, {0, 1, 2, 3}, {0}},  // all of sector 0's lines: sector 0
+        {2, 8, {0, 1, 2}, {}},      // one line missing: none
+        {8, 2, {1}, {2, 4}},        // sector 1: its lines
+        {2, 4, {0, 4}, {0, 1, 4}},  // both ends of each line, once
+        {4, 2, {0, 1, 2}, {0, 1}},  // lines with both ends selected
+        {2, 1, {0}, {}},            // to things: empty
+        {4, 8, {0, 1}, {}},         // vertexes to sectors: empty
     };
     for (const Case& c : cases) {
         FreeIndexList(&gSelection);

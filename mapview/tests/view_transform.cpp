@@ -13,7 +13,7 @@
 
 namespace {
 
-class ViewTransform : public MapViewTest {};
+class ViewTransform : public MapViewTest { };
 
 TEST_F(ViewTransform, Freedoom2Map01FitsAt015896)
 {
@@ -53,9 +53,8 @@ TEST_F(ViewTransform, ZoomClassesAtTheirBounds)
     struct Case {
         float scale;
         int sizeClass, level;
-    } cases[] = {{8.0f, 6, 4},   {4.0f, 6, 3},   {2.0f, 5, 2},    {1.0f, 4, 1},  {0.5f, 3, 0},
-                 {0.25f, 2, -1}, {0.125f, 1, -2}, {0.066f, 1, -3}, {0.06f, 1, -4}, {2.01f, 6, 2},
-                 {0.126f, 2, -2}};
+    } cases[] = {{8.0f, 6, 4},    {4.0f, 6, 3},    {2.0f, 5, 2},   {1.0f, 4, 1},  {0.5f, 3, 0},   {0.25f, 2, -1},
+                 {0.125f, 1, -2}, {0.066f, 1, -3}, {0.06f, 1, -4}, {2.01f, 6, 2}, {0.126f, 2, -2}};
     for (const Case& c : cases) {
         UpdateZoomClasses(c.scale);
         EXPECT_EQ(gZoomSizeClass, c.sizeClass) << c.scale;

@@ -88,7 +88,7 @@ TEST_F(Viewer3D, ZoomStepsStayWithinTheirLimits)
     EXPECT_EQ(-2000, v.steps);
     EXPECT_TRUE(std::isfinite(v.d) && v.d > 0);
     EXPECT_EQ(0, ViewerStepsForScale(0.7));
-    EXPECT_EQ(1000, ViewerStepsForScale(16));   // above about 8.5
+    EXPECT_EQ(1000, ViewerStepsForScale(16));  // above about 8.5
     EXPECT_EQ(-2000, ViewerStepsForScale(0.0001));
     EXPECT_EQ(0, ViewerStepsForScale(0));
 }
@@ -101,11 +101,11 @@ TEST_F(Viewer3D, WallRules)
         const char* backMiddle;
         int walls;
     } cases[] = {
-        {0, 128, "-", "-", 2},        // equal heights, "-" middles: the two one-sided walls only
-        {0, 128, "MID", "-", 3},      // the front middle
-        {0, 128, "MID", "MID", 4},    // both middles
-        {16, 128, "-", "-", 3},       // a step
-        {16, 96, "-", "-", 4},        // a step and an upper wall
+        {0, 128, "-", "-", 2},      // equal heights, "-" middles: the two one-sided walls only
+        {0, 128, "MID", "-", 3},    // the front middle
+        {0, 128, "MID", "MID", 4},  // both middles
+        {16, 128, "-", "-", 3},     // a step
+        {16, 96, "-", "-", 4},      // a step and an upper wall
     };
     for (const Case& c : cases) {
         LoadMiniLevel(Rooms(c.floor1, c.ceiling1));

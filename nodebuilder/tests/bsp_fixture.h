@@ -27,8 +27,7 @@ std::string BuildAndValidate(BspLevel* level, const BspSettings& settings, BspTr
 std::vector<std::string> IwadLevels(const std::string& iwad);
 // Loads one level of an IWAD through the program's loaders (the level is
 // copied into a one-level PWAD under `dir` first). Returns 1, 0 on failure.
-int LoadIwadLevel(const std::string& iwad, const std::string& name, const TestDir& dir,
-                  BspLevel* level);
+int LoadIwadLevel(const std::string& iwad, const std::string& name, const TestDir& dir, BspLevel* level);
 
 constexpr const char* kFreedoom1 = "/usr/share/games/doom/freedoom1.wad";
 constexpr const char* kFreedoom2 = "/usr/share/games/doom/freedoom2.wad";

@@ -11,22 +11,20 @@
 #include "nodebuilder/level.h"
 
 struct BuiltLevel {
-  std::string name;     // E1M1, MAP01...
-  std::string folder;   // where in.wad, out.wad and VOSKBSP.LOG are
-  int exitCode = -1;
-  std::string console;
+    std::string name;    // E1M1, MAP01...
+    std::string folder;  // where in.wad, out.wad and VOSKBSP.LOG are
+    int exitCode = -1;
+    std::string console;
 };
 
 // Builds every level of `iwad` with the given words (after the level
 // word) under `dir`, running up to `parallel` programs at once.
 std::vector<BuiltLevel> BuildIwadLevelsWithProgram(const std::string& iwad, const TestDir& dir,
-                                                   const std::vector<std::string>& words,
-                                                   int parallel = 8);
+                                                   const std::vector<std::string>& words, int parallel = 8);
 
 // Runs `job(i)` for i in 0..count-1 on up to `parallel` threads.
 void RunInParallel(size_t count, int parallel, const std::function<void(size_t)>& job);
 
 // Decodes a written level (Doom or Hexen records, Doom or expanded node
 // lumps) and validates its node data; returns the faults, "" when valid.
-std::string ValidateOutputLevel(const std::vector<TestLump>& wad, const std::string& level,
-                                bool hexen = false);
+std::string ValidateOutputLevel(const std::vector<TestLump>& wad, const std::string& level, bool hexen = false);

@@ -8,16 +8,16 @@
 #include <vector>
 
 struct TestLump {
-  std::string name;
-  std::vector<uint8_t> data;
+    std::string name;
+    std::vector<uint8_t> data;
 };
 
 // A folder under the system temp dir, removed with everything in it.
 struct TestDir {
-  std::filesystem::path path;
-  TestDir();
-  ~TestDir();
-  std::string File(const std::string& name) const { return (path / name).string(); }
+    std::filesystem::path path;
+    TestDir();
+    ~TestDir();
+    std::string File(const std::string& name) const { return (path / name).string(); }
 };
 
 std::vector<uint8_t> MakeWad(const std::vector<TestLump>& lumps, const char* type = "PWAD");
@@ -32,21 +32,21 @@ const TestLump* FindLump(const std::vector<TestLump>& lumps, const std::string& 
 // A level drawn in the test. Lines refer to vertices and sides by number
 // (-1 for no side); each side names its sector.
 struct TestLine {
-  int v1, v2, front, back;
-  int flags = 1;
-  int special = 0;
-  int tag = 0;
+    int v1, v2, front, back;
+    int flags = 1;
+    int special = 0;
+    int tag = 0;
 };
 struct TestMap {
-  std::vector<std::pair<int, int>> vertices;
-  std::vector<TestLine> lines;
-  std::vector<int> sides;        // sector of each sidedef
-  int sectors = 0;
-  std::vector<int> sectorTags;   // optional, one per sector
-  std::vector<std::vector<int>> things;  // Doom: x, y, angle, type, flags
-  bool hexen = false;
-  bool expandedLines = false;    // 22/24-byte LINEDEFS records
-  std::vector<uint8_t> behavior;
+    std::vector<std::pair<int, int>> vertices;
+    std::vector<TestLine> lines;
+    std::vector<int> sides;  // sector of each sidedef
+    int sectors = 0;
+    std::vector<int> sectorTags;           // optional, one per sector
+    std::vector<std::vector<int>> things;  // Doom: x, y, angle, type, flags
+    bool hexen = false;
+    bool expandedLines = false;  // 22/24-byte LINEDEFS records
+    std::vector<uint8_t> behavior;
 };
 
 // Adds one closed polygon (counter-clockwise points) as one-sided lines
@@ -57,17 +57,15 @@ std::vector<TestLump> LevelLumps(const TestMap& map, const std::string& marker);
 
 // Runs VoskBSP in `dir` with the given arguments (after the program name);
 // returns the exit status (0..255) and the console output.
-int RunVoskBsp(const std::string& dir, const std::vector<std::string>& args,
-               std::string* console = nullptr);
+int RunVoskBsp(const std::string& dir, const std::vector<std::string>& args, std::string* console = nullptr);
 std::string VoskBspPath();
 
 // Little-endian readers over lump bytes.
-inline int32_t Le16s(const std::vector<uint8_t>& b, size_t at) {
-  return int16_t(b[at] | (b[at + 1] << 8));
-}
+inline int32_t Le16s(const std::vector<uint8_t>& b, size_t at) { return int16_t(b[at] | (b[at + 1] << 8)); }
 inline uint32_t Le16(const std::vector<uint8_t>& b, size_t at) { return uint32_t(b[at] | (b[at + 1] << 8)); }
-inline uint32_t Le32(const std::vector<uint8_t>& b, size_t at) {
-  return uint32_t(b[at]) | uint32_t(b[at + 1]) << 8 | uint32_t(b[at + 2]) << 16 | uint32_t(b[at + 3]) << 24;
+inline uint32_t Le32(const std::vector<uint8_t>& b, size_t at)
+{
+    return uint32_t(b[at]) | uint32_t(b[at + 1]) << 8 | uint32_t(b[at + 2]) << 16 | uint32_t(b[at + 3]) << 24;
 }
 
 // Copies one level of a WAD (its marker and the entries of its block) into

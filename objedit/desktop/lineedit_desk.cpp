@@ -79,8 +79,8 @@ int main(int argc, char** argv)
     RunLineDefDialog(nullptr, &params);
     const LineDef& l = gLevel.lineDefs[50];
     const SideDef& s = gLevel.sideDefs[l.frontSide];
-    printf("flags=%04X special=%u upper=%s middle=%s x=%d y=%d\n", l.flags, (unsigned)l.special,
-           Name(s.upper).c_str(), Name(s.middle).c_str(), s.xOffset, s.yOffset);
+    printf("flags=%04X special=%u upper=%s middle=%s x=%d y=%d\n", l.flags, (unsigned)l.special, Name(s.upper).c_str(),
+           Name(s.middle).c_str(), s.xOffset, s.yOffset);
     uint16_t type = 0x3C0B;
     int ok = InputBoomLineDefType(nullptr, "LineDef Type", &type);
     printf("boom=%04X ok=%d\n", type, ok);

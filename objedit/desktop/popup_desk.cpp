@@ -67,8 +67,8 @@ static void PrintSelect(HWND dlg, HMENU menu)
     if (!menu)
         printf("closed\n");
     else if (GetMenuItemRect(dlg, menu, 0, &e))
-        printf("select %u entry %ld %ld %ld %ld\n", GetMenuItemID(menu, 0), (long)e.left, (long)e.top,
-               (long)e.right, (long)e.bottom);
+        printf("select %u entry %ld %ld %ld %ld\n", GetMenuItemID(menu, 0), (long)e.left, (long)e.top, (long)e.right,
+               (long)e.bottom);
     fflush(stdout);
 }
 
@@ -114,7 +114,7 @@ int main(int argc, char** argv)
     gEditMode = OBJ_THINGS;
     gCurrentObject = 3;
     EditDialogParams params{};
-    params.click = 1;     // the "&Type" button at once: its category menu
+    params.click = 1;  // the "&Type" button at once: its category menu
     params.field = 179;
     params.current = 3;
     int ok = EditThingDialog(nullptr, &params);

@@ -16,8 +16,7 @@
 
 namespace {
 
-template <typename F>
-double Milliseconds(F f)
+template <typename F> double Milliseconds(F f)
 {
     auto start = std::chrono::steady_clock::now();
     f();
@@ -44,15 +43,22 @@ TEST(ObjEditBench, DISABLED_Map12EveryLineDef)
         RunLineDefDialog(nullptr, &p);
     };
     double box = Milliseconds([&] {
-        open([](HWND d) {
-            HeadlessClickControl(d, 1061);
-            HeadlessSetEditText(d, 190, "BROWN1");
-            HeadlessClickControl(d, IDOK);
-        }, 0, 0);
+        open(
+            [](HWND d) {
+                HeadlessClickControl(d, 1061);
+                HeadlessSetEditText(d, 190, "BROWN1");
+                HeadlessClickControl(d, IDOK);
+            },
+            0, 0);
     });
     double alt2 = Milliseconds([&] { open([](HWND d) { HeadlessClickControl(d, IDOK); }, 2, FIELD_SIDE2_TAB); });
     double del = Milliseconds([&] {
-        open([](HWND d) { HeadlessClickControl(d, 1050); HeadlessClickControl(d, IDOK); }, 0, 0);
+        open(
+            [](HWND d) {
+                HeadlessClickControl(d, 1050);
+                HeadlessClickControl(d, IDOK);
+            },
+            0, 0);
     });
     printf("bench: %d linedefs: open, Secret, a texture, OK  %.0f ms (target 1000)\n", gLevel.lineDefCount, box);
     printf("bench: Alt+2 (second sides made)                %.0f ms (target 1000)\n", alt2);

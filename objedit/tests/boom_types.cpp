@@ -32,25 +32,23 @@ protected:
 
 TEST_F(Boom, NumbersComposeFromTheirFields)
 {
-    struct Case { uint32_t value; int category; std::vector<int> fields; };
+    struct Case {
+        uint32_t value;
+        int category;
+        std::vector<int> fields;
+    };
     const Case cases[] = {
-        {0x6009, BOOM_FLOOR, {1, 1, 0, 0, 0, 0, 0}},       // defaults: WR, Normal
-        {0x7FFF, BOOM_FLOOR, {7, 3, 1, 1, 7, 3, 1}},
-        {0x6000, BOOM_FLOOR, {0, 0, 0, 0, 0, 0, 0}},
-        {0x4009, BOOM_CEILING, {1, 1, 0, 0, 0, 0, 0}},
-        {0x5FFF, BOOM_CEILING, {7, 3, 1, 1, 7, 3, 1}},
-        {0x3C0B, BOOM_DOOR, {3, 1, 0, 0, 0}},              // SR, Normal, o->c, No, 1 sec
-        {0x3FFF, BOOM_DOOR, {7, 3, 3, 1, 3}},              // DR, turbo, c, Yes, 30 s
-        {0x3C00, BOOM_DOOR, {0, 0, 0, 0, 0}},
-        {0x380B, BOOM_LOCKED, {3, 1, 0, 0, 0}},
-        {0x3BCB, BOOM_LOCKED, {3, 1, 0, 7, 1}},            // SR all, 3 keys (skull = card)
-        {0x39CB, BOOM_LOCKED, {3, 1, 0, 7, 0}},            // SR all, 6 keys
-        {0x3409, BOOM_LIFT, {1, 1, 0, 0, 0}},
-        {0x37FF, BOOM_LIFT, {7, 3, 1, 3, 3}},
-        {0x3009, BOOM_STAIR, {1, 1, 0, 0, 0, 0}},
-        {0x33FF, BOOM_STAIR, {7, 3, 1, 3, 1, 1}},
-        {0x2F89, BOOM_CRUSHER, {1, 1, 0, 0}},
-        {0x2F80, BOOM_CRUSHER, {0, 0, 0, 0}},
+        {0x6009, BOOM_FLOOR, {1, 1, 0, 0, 0, 0, 0}},  // defaults: WR, Normal
+        {0x7FFF, BOOM_FLOOR, {7, 3, 1, 1, 7, 3, 1}},   {0x6000, BOOM_FLOOR, {0, 0, 0, 0, 0, 0, 0}},
+        {0x4009, BOOM_CEILING, {1, 1, 0, 0, 0, 0, 0}}, {0x5FFF, BOOM_CEILING, {7, 3, 1, 1, 7, 3, 1}},
+        {0x3C0B, BOOM_DOOR, {3, 1, 0, 0, 0}},  // SR, Normal, o->c, No, 1 sec
+        {0x3FFF, BOOM_DOOR, {7, 3, 3, 1, 3}},  // DR, turbo, c, Yes, 30 s
+        {0x3C00, BOOM_DOOR, {0, 0, 0, 0, 0}},          {0x380B, BOOM_LOCKED, {3, 1, 0, 0, 0}},
+        {0x3BCB, BOOM_LOCKED, {3, 1, 0, 7, 1}},  // SR all, 3 keys (skull = card)
+        {0x39CB, BOOM_LOCKED, {3, 1, 0, 7, 0}},  // SR all, 6 keys
+        {0x3409, BOOM_LIFT, {1, 1, 0, 0, 0}},          {0x37FF, BOOM_LIFT, {7, 3, 1, 3, 3}},
+        {0x3009, BOOM_STAIR, {1, 1, 0, 0, 0, 0}},      {0x33FF, BOOM_STAIR, {7, 3, 1, 3, 1, 1}},
+        {0x2F89, BOOM_CRUSHER, {1, 1, 0, 0}},          {0x2F80, BOOM_CRUSHER, {0, 0, 0, 0}},
         {0x2FFF, BOOM_CRUSHER, {7, 3, 1, 1}},
     };
     for (const Case& c : cases) {
@@ -129,7 +127,7 @@ TEST_F(Boom, ChooserOnADoorOpensTheDoorDialogWithItsFields)
         const int radios[5] = {1059, 1065, 1068, 1072, 1074};  // SR, Normal, o->c, No, 1 sec
         for (int i = 0; i < 5; i++)
             checked[i] = IsDlgButtonChecked(d, radios[i]);
-        for (int id : {1063, 1067, 1071, 1073, 1077})       // DR, turbo, c, Yes, 30 s
+        for (int id : {1063, 1067, 1071, 1073, 1077})  // DR, turbo, c, Yes, 30 s
             HeadlessClickControl(d, id);
         HeadlessClickControl(d, IDOK);
     });

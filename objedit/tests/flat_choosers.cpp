@@ -70,10 +70,9 @@ protected:
             png.resize(64, 0);
             char dir[] = "/tmp/objedit-flats-XXXXXX";
             ASSERT_NE(nullptr, mkdtemp(dir));
-            std::string path = WritePwad(std::string(dir) + "/MINE.WAD", {{"FF_START", {}},
-                                                                          {"MYFLAT", std::vector<uint8_t>(4096, 7)},
-                                                                          {"FF_END", {}},
-                                                                          {"PNGPIC", png}});
+            std::string path = WritePwad(
+                std::string(dir) + "/MINE.WAD",
+                {{"FF_START", {}}, {"MYFLAT", std::vector<uint8_t>(4096, 7)}, {"FF_END", {}}, {"PNGPIC", png}});
             strcpy(gProject.projectWads[1], path.c_str());
             ASSERT_GT(OpenPwad(gProject.projectWads[1], 0, 0), 0);
         }
@@ -135,11 +134,11 @@ TEST_F(FlatChooserTest, TypedNamesByPrefixTextureOrPngLump)
         const char* typed;
         const char* result;  // null: cancelled
     } cases[] = {
-        {"FLO", "FLOOR0_1"},     // the first entry that begins with FLO
-        {"flat5", "FLAT5"},      // any case
-        {"STARTAN3", "STARTAN3"},// a wall texture is taken as it is
-        {"PNGPIC", "CEIL3_5"},   // a PNG lump is refused: the name stays
-        {"ZZZZZ", "CEIL3_5"},    // nothing of that name
+        {"FLO", "FLOOR0_1"},       // the first entry that begins with FLO
+        {"flat5", "FLAT5"},        // any case
+        {"STARTAN3", "STARTAN3"},  // a wall texture is taken as it is
+        {"PNGPIC", "CEIL3_5"},     // a PNG lump is refused: the name stays
+        {"ZZZZZ", "CEIL3_5"},      // nothing of that name
     };
     for (const Case& c : cases) {
         std::string field;
@@ -163,28 +162,35 @@ TEST_F(FlatChooserTest, SectorPanesTypedListedChosenAndCancelled)
     LevelCopy before = CopyLevel();
     std::string bytes = LevelBytes();
     // Typed into the ceiling field, then Esc: kept. Floor by list pick.
-    AnswerDialog("EditSector", [](HWND dlg) {
-        HeadlessSetEditText(dlg, 160, "FLAT5");
-        int index = (int)SendDlgItemMessage(dlg, 171, LB_FINDSTRINGEXACT, (WPARAM)-1, (LPARAM)"NUKAGE1");
-        SendDlgItemMessage(dlg, 171, LB_SETCURSEL, (WPARAM)index, 0);
-        SendMessage(dlg, WM_COMMAND, MAKEWPARAM(171, LBN_SELCHANGE), 0);
-    }, IDCANCEL);
+    AnswerDialog(
+        "EditSector",
+        [](HWND dlg) {
+            HeadlessSetEditText(dlg, 160, "FLAT5");
+            int index = (int)SendDlgItemMessage(dlg, 171, LB_FINDSTRINGEXACT, (WPARAM)-1, (LPARAM) "NUKAGE1");
+            SendDlgItemMessage(dlg, 171, LB_SETCURSEL, (WPARAM)index, 0);
+            SendMessage(dlg, WM_COMMAND, MAKEWPARAM(171, LBN_SELCHANGE), 0);
+        },
+        IDCANCEL);
     ASSERT_EQ(1, EditSectorDialog(nullptr, &params));
     EXPECT_EQ((std::vector<std::string>{"sector 4 floorflat NUKAGE1", "sector 4 ceilingflat FLAT5",
                                         "sector 7 floorflat NUKAGE1", "sector 7 ceilingflat FLAT5"}),
               LevelDiff(before));
     // "&Cancel" drops typed names.
     LevelCopy mid = CopyLevel();
-    AnswerDialog("EditSector", [](HWND dlg) { HeadlessSetEditText(dlg, 170, "FLAT10"); }, 55);
+    AnswerDialog(
+        "EditSector", [](HWND dlg) { HeadlessSetEditText(dlg, 170, "FLAT10"); }, 55);
     ASSERT_EQ(1, EditSectorDialog(nullptr, &params));
     EXPECT_TRUE(LevelDiff(mid).empty());
     // The floor button's chooser: a prefix and OK writes; Cancel writes nothing.
-    AnswerDialog("EditSector", [](HWND dlg) {
-        AnswerChooser("CONS", -1, IDOK);
-        HeadlessClickControl(dlg, 1026);
-        AnswerChooser("FLAT1", -1, IDCANCEL);
-        HeadlessClickControl(dlg, 1025);
-    }, IDOK);
+    AnswerDialog(
+        "EditSector",
+        [](HWND dlg) {
+            AnswerChooser("CONS", -1, IDOK);
+            HeadlessClickControl(dlg, 1026);
+            AnswerChooser("FLAT1", -1, IDCANCEL);
+            HeadlessClickControl(dlg, 1025);
+        },
+        IDOK);
     ASSERT_EQ(1, EditSectorDialog(nullptr, &params));
     EXPECT_EQ(0, strncmp(gLevel.sectors[7].floorFlat, "CONS1_1", 8));
     EXPECT_EQ(0, strncmp(gLevel.sectors[7].ceilingFlat, "FLAT5", 8));

@@ -72,7 +72,10 @@ TEST_F(LineDefLists, SecretOnASelectionSetsBit5AndKeepsEachLinesOtherBits)
         gLevel.lineDefs[i].flags = flags[i];
     gSelection = MakeList({3, 2, 1, 0});
     std::string before = LevelBytes();
-    Open([](HWND d) { HeadlessClickControl(d, 1061); HeadlessClickControl(d, IDOK); });
+    Open([](HWND d) {
+        HeadlessClickControl(d, 1061);
+        HeadlessClickControl(d, IDOK);
+    });
     for (int i = 0; i < 4; i++)
         EXPECT_EQ(gLevel.lineDefs[i].flags, flags[i] | 0x20) << i;
     ASSERT_EQ(Undo(), 1);
@@ -137,7 +140,10 @@ TEST_F(LineDefLists, DeleteSide2OnLinesSharingASidedefRemovesItFromAll)
     gLevel.lineDefs[0].flags = gLevel.lineDefs[1].flags = 4;
     int32_t sides = gLevel.sideDefCount;
     gSelection = MakeList({1, 0});
-    Open([](HWND d) { HeadlessClickControl(d, 1050); HeadlessClickControl(d, IDOK); });
+    Open([](HWND d) {
+        HeadlessClickControl(d, 1050);
+        HeadlessClickControl(d, IDOK);
+    });
     EXPECT_EQ(gLevel.sideDefCount, sides - 1);
     for (int i = 0; i < 2; i++) {
         EXPECT_EQ(gLevel.lineDefs[i].backSide, LINE_SIDE_NONE);
@@ -153,7 +159,10 @@ TEST_F(LineDefLists, DeleteSide1KeepsTheSecondAsTheFirstTurnedRound)
     Open([](HWND d) { HeadlessClickControl(d, IDOK); }, 2, FIELD_SIDE2_TAB);
     uint32_t back = gLevel.lineDefs[0].backSide;
     uint32_t start = gLevel.lineDefs[0].startVertex, end = gLevel.lineDefs[0].endVertex;
-    Open([](HWND d) { HeadlessClickControl(d, 1049); HeadlessClickControl(d, IDOK); });
+    Open([](HWND d) {
+        HeadlessClickControl(d, 1049);
+        HeadlessClickControl(d, IDOK);
+    });
     const LineDef& l = gLevel.lineDefs[0];
     ASSERT_NE(l.frontSide, LINE_SIDE_NONE);
     EXPECT_EQ(l.backSide, LINE_SIDE_NONE);
@@ -166,14 +175,18 @@ TEST_F(LineDefLists, DeleteSide1KeepsTheSecondAsTheFirstTurnedRound)
 
 TEST_F(LineDefLists, HexenActivationAndZDoomBitsFromTheBoxes)
 {
-    struct Case { uint16_t flags; int radio, box; int zdoom; uint16_t expected; };
+    struct Case {
+        uint16_t flags;
+        int radio, box;
+        int zdoom;
+        uint16_t expected;
+    };
     const Case cases[] = {
-        {0x1C00, 0, 0, 0, 0x1C00},            // 7 shows as 6: untouched, kept
-        {0x0000, 1070, 0, 0, 0x1000},         // Player Pushes Wall: 4
-        {0x0400, 1072, 0, 0, 0x0400},         // PassThru needs the ZDoom option
-        {0x0400, 1072, 0, 1, 0x1800},
-        {0x8000, 0, 1074, 1, 0x0000},         // Block ALL off
-        {0x0000, 0, 1073, 1, 0x2000},         // Monster+Player on
+        {0x1C00, 0, 0, 0, 0x1C00},                                   // 7 shows as 6: untouched, kept
+        {0x0000, 1070, 0, 0, 0x1000},                                // Player Pushes Wall: 4
+        {0x0400, 1072, 0, 0, 0x0400},                                // PassThru needs the ZDoom option
+        {0x0400, 1072, 0, 1, 0x1800}, {0x8000, 0, 1074, 1, 0x0000},  // Block ALL off
+        {0x0000, 0, 1073, 1, 0x2000},                                // Monster+Player on
     };
     for (const Case& c : cases) {
         OpenFreedoom2();

@@ -24,7 +24,12 @@ protected:
 
 TEST_F(Names, ColourNamesAndTheirNormalForms)
 {
-    struct Case { const char* name; int colour; const char* normal; uint32_t value; };
+    struct Case {
+        const char* name;
+        int colour;
+        const char* normal;
+        uint32_t value;
+    };
     const Case cases[] = {
         {"#FF8000", 1, "#FF8000", 0xFF8000},
         {"#FF80ZZ", 0, "#FF80ZZ", 0},
@@ -35,9 +40,9 @@ TEST_F(Names, ColourNamesAndTheirNormalForms)
         {"#F", 0, "#F", 0},
         {"$A12", 1, "$A00012", 0xA00012},
         {"$12B5", 1, "$012B005", 0x012B00},
-        {"$1234", 0, "$1234", 0},     // its normal form "$1234A000" would not fit
+        {"$1234", 0, "$1234", 0},  // its normal form "$1234A000" would not fit
         {"$12345", 0, "$12345", 0},
-        {"$XY", 1, "$XY", 0},         // three characters: taken as they stand
+        {"$XY", 1, "$XY", 0},  // three characters: taken as they stand
         {"$A1G", 0, "$A1G", 0},
     };
     for (const Case& c : cases) {
@@ -69,12 +74,17 @@ TEST_F(Names, ListLookupExactThenPrefix)
     edit.className = WC_EDIT, edit.id = 10, edit.cx = 100, edit.cy = 20;
     list.className = WC_LISTBOX, list.id = 11, list.y = 30, list.cx = 100, list.cy = 150;
     t.items = {edit, list};
-    HWND dlg = CreateDialogIndirectParam(nullptr, &t, nullptr, [](HWND, UINT, WPARAM, LPARAM) -> intptr_t { return 0; }, 0);
+    HWND dlg = CreateDialogIndirectParam(
+        nullptr, &t, nullptr, [](HWND, UINT, WPARAM, LPARAM) -> intptr_t { return 0; }, 0);
     ASSERT_NE(dlg, nullptr);
     HWND e = GetDlgItem(dlg, 10), l = GetDlgItem(dlg, 11);
     for (const char* n : {"-", "STARTAN1", "STARTAN3", "STARG1", "SUPPORT2"})
         SendMessage(l, LB_ADDSTRING, 0, (LPARAM)n);
-    struct Case { const char* typed; int prefixOnly, result, selection; const char* name; };
+    struct Case {
+        const char* typed;
+        int prefixOnly, result, selection;
+        const char* name;
+    };
     const Case cases[] = {
         {"startan3", 0, 1, 2, "startan3"},
         {"STAR", 0, -1, 1, "STARTAN1"},

@@ -46,7 +46,8 @@ protected:
         DialogItem caption;
         caption.className = WC_STATIC, caption.id = 12, caption.y = 160, caption.cx = 200, caption.cy = 20;
         t.items = {list, caption};
-        dlg = CreateDialogIndirectParam(nullptr, &t, nullptr, [](HWND, UINT, WPARAM, LPARAM) -> intptr_t { return 0; }, 0);
+        dlg = CreateDialogIndirectParam(
+            nullptr, &t, nullptr, [](HWND, UINT, WPARAM, LPARAM) -> intptr_t { return 0; }, 0);
         return GetDlgItem(dlg, 11);
     }
     HWND dlg = nullptr;
@@ -118,9 +119,9 @@ TEST_F(NamesTypes, HexenSubMenuDefaultsFillOnlyZeroArgumentsAndTheFlagsOfPlainLi
     const char* t[60];
     int n = CollectTypeMenu(0xFFFF800E, e, t, 60);
     ASSERT_GT(n, 1);
-    ASSERT_EQ(e[1].type, 11u);  // Door Open/Stay: Tag, Speed 16
-    gLevel.lineDefs[0].args[0] = 0;   // speed 0 takes the default
-    gLevel.lineDefs[0].args[1] = 9;   // a non-zero argument stays
+    ASSERT_EQ(e[1].type, 11u);       // Door Open/Stay: Tag, Speed 16
+    gLevel.lineDefs[0].args[0] = 0;  // speed 0 takes the default
+    gLevel.lineDefs[0].args[1] = 9;  // a non-zero argument stays
     gLevel.lineDefs[0].flags = 0x0001;
     gLevel.lineDefs[1].flags = 0x0201;  // bit 9 set: no default flags
     IndexNode* work = MakeList({1, 0});

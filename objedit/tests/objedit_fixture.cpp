@@ -192,10 +192,7 @@ static void TestCategoryMenu(HWND owner, int x, int y, const TypeCategory* table
     DestroyMenu(popup);
 }
 
-void InstallTestMenuHooks()
-{
-    gObjEditHooks.trackCategoryMenu = TestCategoryMenu;
-}
+void InstallTestMenuHooks() { gObjEditHooks.trackCategoryMenu = TestCategoryMenu; }
 
 void AnswerDialog(const char* match, std::function<void(HWND)> act, int last)
 {

@@ -11,7 +11,7 @@
 #include "platform/dialog.h"
 #include "platform/headless.h"
 
-class SectorCommandTest : public ObjEditTest {};
+class SectorCommandTest : public ObjEditTest { };
 
 static void SetSector(uint32_t i, int16_t floor, int16_t ceiling, int16_t light)
 {
@@ -30,9 +30,10 @@ TEST_F(SectorCommandTest, HeightKeysStepEverySelectedSectorAndStopAt16Bits)
     std::string bytes = LevelBytes();
     SectorCommand(nullptr, 482);  // Shift+PgUp: ceilings up one step
     SectorCommand(nullptr, 485);  // Shift+End: floors down one step
-    EXPECT_EQ((std::vector<std::string>{"sector 4 floor 0>-8", "sector 4 ceiling 128>136", "sector 7 floor -32760>-32768",
-                                        "sector 7 ceiling 32765>32767", "sector 9 floor 16>8", "sector 9 ceiling 200>208"}),
-              LevelDiff(before));
+    EXPECT_EQ(
+        (std::vector<std::string>{"sector 4 floor 0>-8", "sector 4 ceiling 128>136", "sector 7 floor -32760>-32768",
+                                  "sector 7 ceiling 32765>32767", "sector 9 floor 16>8", "sector 9 ceiling 200>208"}),
+        LevelDiff(before));
     SectorCommand(nullptr, 485);  // the floor at -32768 stays there
     EXPECT_EQ(-32768, gLevel.sectors[7].floorHeight);
     EXPECT_EQ(0, gLevel.sectors[4].floorHeight + 16);
@@ -193,6 +194,7 @@ TEST_F(SectorCommandTest, DefaultTexturesGoOnFlatsOrOnTheChosenSides)
             EXPECT_TRUE(SameName8(is, def));
     }
     for (const std::string& d : LevelDiff(lines))
-        EXPECT_EQ("sidedef " + std::to_string(gLevel.lineDefs[line].frontSide), d.substr(0, d.rfind(' ', d.rfind(' ') - 1)))
+        EXPECT_EQ("sidedef " + std::to_string(gLevel.lineDefs[line].frontSide),
+                  d.substr(0, d.rfind(' ', d.rfind(' ') - 1)))
             << d;
 }

@@ -6,24 +6,24 @@
 #include "platform/dialog.h"
 #include "platform/headless.h"
 
-class SectorComposerTest : public ObjEditTest {};
+class SectorComposerTest : public ObjEditTest { };
 
 TEST_F(SectorComposerTest, BoomDialogShowsAndRebuildsTheGeneralizedType)
 {
     gProject.zdoomBoomTypes = 1;
     struct Case {
         uint16_t value;
-        int lightRadio;       // shown
-        int click;            // control clicked before OK, 0 none
+        int lightRadio;  // shown
+        int click;       // control clicked before OK, 0 none
         uint16_t expected;
     } cases[] = {
-        {0x00A8, 304, 0, 0x00A8},      // Pulsating, damage 5, secret: comes back unchanged
-        {0x0405, 307, 0, 0x0005},      // light 5 no radio shows: kept; bit 10 drops
-        {0x0405, 307, 307, 0x0011},    // Flicker picked by the user
-        {0x0009, 307, 0, 0x0009},      // a vanilla secret sector stays secret
-        {0x0009, 307, 301, 0x0001},    // Random picked
-        {0x0300, 300, 322, 0x0100},    // Wind cleared, ice kept
-        {0x0000, 300, 313, 0x0060},    // damage 20
+        {0x00A8, 304, 0, 0x00A8},    // Pulsating, damage 5, secret: comes back unchanged
+        {0x0405, 307, 0, 0x0005},    // light 5 no radio shows: kept; bit 10 drops
+        {0x0405, 307, 307, 0x0011},  // Flicker picked by the user
+        {0x0009, 307, 0, 0x0009},    // a vanilla secret sector stays secret
+        {0x0009, 307, 301, 0x0001},  // Random picked
+        {0x0300, 300, 322, 0x0100},  // Wind cleared, ice kept
+        {0x0000, 300, 313, 0x0060},  // damage 20
     };
     for (const Case& c : cases) {
         int shown = 0;

@@ -55,7 +55,7 @@ TEST_F(SectorDialogTest, CeilingFieldPlainAndRelative)
         {nullptr, {128, 96, 200}},  // untouched
         {"160", {160, 160, 160}},
         {"++8", {136, 104, 208}},
-        {"+++64", {64, 80, 56}},    // each floor + 64
+        {"+++64", {64, 80, 56}},  // each floor + 64
     };
     for (const Case& c : cases) {
         ThreeSectors();
@@ -199,17 +199,21 @@ TEST_F(SectorDialogTest, NothingChangesWithoutInputOrAfterCancel)
     LevelCopy before = CopyLevel();
     Edit([](HWND) {});
     Edit([](HWND) {}, 2);
-    Edit([](HWND dlg) {
-        HeadlessSetEditText(dlg, 1029, "300");
-        HeadlessSetEditText(dlg, 1030, "++8");
-        HeadlessSetEditText(dlg, 1034, "200");
-    }, 55);
+    Edit(
+        [](HWND dlg) {
+            HeadlessSetEditText(dlg, 1029, "300");
+            HeadlessSetEditText(dlg, 1030, "++8");
+            HeadlessSetEditText(dlg, 1034, "200");
+        },
+        55);
     HeadlessAnswer("Ceiling/Floor Height", IDCANCEL);
     HeadlessAnswer("New Light Level", IDCANCEL);
-    Edit([](HWND dlg) {
-        HeadlessClickControl(dlg, 1028);
-        HeadlessClickControl(dlg, 1027);
-    }, 55);
+    Edit(
+        [](HWND dlg) {
+            HeadlessClickControl(dlg, 1028);
+            HeadlessClickControl(dlg, 1027);
+        },
+        55);
     EXPECT_TRUE(LevelDiff(before).empty());
     // Nothing to edit: no selection and no current sector.
     FreeIndexList(&gSelection);

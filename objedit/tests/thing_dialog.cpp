@@ -117,7 +117,7 @@ TEST_F(ThingDialogTest, WholeFlagsWriteTheFirstThingsBoxes)
 TEST_F(ThingDialogTest, SetClearLabelsCycleAndApplyWhenFlagsIsCancelled)
 {
     struct Case {
-        int clicks;          // on the "Deaf" label: black -> blue -> red -> black
+        int clicks;  // on the "Deaf" label: black -> blue -> red -> black
         uint32_t colour;
         uint16_t first, second;
     } cases[] = {
@@ -231,20 +231,22 @@ TEST_F(ThingDialogTest, SetClearHelpLeavesTheFlagsFree)
         gEditorSettings.dialogPlaces[0][0] = -100;  // centred afresh
         ThreeThings(7, 7, 7);
         RECT dialog{}, help{};
-        Edit([&](HWND dlg) {
-            HeadlessClickControl(dlg, 180);
-            GetWindowRect(dlg, &dialog);
-            for (HWND w = GetWindow(dlg, GW_HWNDFIRST); w; w = GetWindow(w, GW_HWNDNEXT)) {
-                char title[64] = "";
-                GetWindowText(w, title, sizeof title);
-                if (GetWindow(w, GW_OWNER) == dlg && std::string(title) == "HELP for Set/Clear Flags")
-                    GetWindowRect(w, &help);
-            }
-        }, IDCANCEL);
+        Edit(
+            [&](HWND dlg) {
+                HeadlessClickControl(dlg, 180);
+                GetWindowRect(dlg, &dialog);
+                for (HWND w = GetWindow(dlg, GW_HWNDFIRST); w; w = GetWindow(w, GW_HWNDNEXT)) {
+                    char title[64] = "";
+                    GetWindowText(w, title, sizeof title);
+                    if (GetWindow(w, GW_OWNER) == dlg && std::string(title) == "HELP for Set/Clear Flags")
+                        GetWindowRect(w, &help);
+                }
+            },
+            IDCANCEL);
         ASSERT_GT(help.right, help.left) << c.width;
         RECT flags{dialog.left + 320, dialog.top + 4, dialog.left + 690, dialog.top + 244};
-        bool overFlags = help.left < flags.right && flags.left < help.right && help.top < flags.bottom &&
-                         flags.top < help.bottom;
+        bool overFlags =
+            help.left < flags.right && flags.left < help.right && help.top < flags.bottom && flags.top < help.bottom;
         EXPECT_FALSE(overFlags) << c.width;
         std::string where = help.left >= dialog.right   ? "right"
                             : help.top >= dialog.bottom ? "below"

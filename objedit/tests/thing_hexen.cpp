@@ -268,10 +268,10 @@ TEST_F(ThingHexenTest, SpecialMenusChooseTheSpecialAndItsThingType)
     LoadHexenFixture("SpecialMenusChooseTheSpecialAndItsThingType");
     Select({2, 3});
     LevelCopy before = CopyLevel();
-    HeadlessChooseMenu(1921);  // "&X   Thing Specials"
-    HeadlessChooseMenu(2009);  // Thing Spawn +Tid-Type-Angle
-    HeadlessChooseMenu(1932);  // "&3   Artifacts"
-    HeadlessChooseMenu(2001);  // Torch (brighten), 33
+    HeadlessChooseMenu(1921);                                                        // "&X   Thing Specials"
+    HeadlessChooseMenu(2009);                                                        // Thing Spawn +Tid-Type-Angle
+    HeadlessChooseMenu(1932);                                                        // "&3   Artifacts"
+    HeadlessChooseMenu(2001);                                                        // Torch (brighten), 33
     HeadlessAnswerWith("TID f1,u0", [](HWND d) { HeadlessClickControl(d, IDOK); });  // keeps TID 5
     std::vector<std::string> captions;
     std::string title;
@@ -310,13 +310,13 @@ TEST_F(ThingHexenTest, CancelledMenusAndPromptsChangeNothing)
     HeadlessChooseMenu(2009);
     HeadlessChooseMenu(1930);  // "None"
     HeadlessChooseMenu(1921);
-    HeadlessChooseMenu(0);     // the popup dismissed
+    HeadlessChooseMenu(0);  // the popup dismissed
     Edit([](HWND dlg) {
         HeadlessClickControl(dlg, 1026);
         HeadlessStep([dlg] { HeadlessClickControl(dlg, 1026); });
     });
     HeadlessAnswer("EditHexenArgs", IDCANCEL);
-    Edit([](HWND dlg) { HeadlessClickControl(dlg, 1027); });  // Script Run's arguments, cancelled
+    Edit([](HWND dlg) { HeadlessClickControl(dlg, 1027); });                 // Script Run's arguments, cancelled
     Edit([](HWND dlg) { HeadlessSetEditText(dlg, 1251, "44"); }, IDCANCEL);  // "E&xit" drops the TID
     EXPECT_EQ(std::vector<std::string>{}, LevelDiff(before));
     EXPECT_EQ(bytes, LevelBytes());

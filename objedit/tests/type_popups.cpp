@@ -26,10 +26,7 @@ namespace {
 
 // The menu the dialog last heard of (WM_MENUSELECT).
 HMENU gHovered = nullptr;
-void NoteHovered(HWND, HMENU menu)
-{
-    gHovered = menu;
-}
+void NoteHovered(HWND, HMENU menu) { gHovered = menu; }
 
 // The game's colours for the map palette while a test draws sprites.
 struct GamePalette {
@@ -86,12 +83,15 @@ TEST_F(TypePopupTest, ThePreviewShowsTheHoveredTypeAndTheLevelWaitsForAChoice)
         typeWhileUp = gLevel.things[3].type;
     });
     HeadlessChooseMenu(0);  // dismissed
-    AnswerDialog("ThingEdit", [&](HWND dlg) {
-        thingDlg = dlg;
-        shown = PreviewPixels(dlg);
-        HeadlessClickControl(dlg, 179);
-        HeadlessStep([&, dlg] { afterwards = PreviewPixels(dlg); });
-    }, IDOK);
+    AnswerDialog(
+        "ThingEdit",
+        [&](HWND dlg) {
+            thingDlg = dlg;
+            shown = PreviewPixels(dlg);
+            HeadlessClickControl(dlg, 179);
+            HeadlessStep([&, dlg] { afterwards = PreviewPixels(dlg); });
+        },
+        IDOK);
     EditDialogParams params{};
     ASSERT_EQ(1, EditThingDialog(nullptr, &params));
     EXPECT_EQ(type, typeWhileUp);
@@ -101,10 +101,13 @@ TEST_F(TypePopupTest, ThePreviewShowsTheHoveredTypeAndTheLevelWaitsForAChoice)
     // The same entry chosen shows what the hover showed.
     HeadlessChooseMenu(606);
     HeadlessChooseMenu(2002);
-    AnswerDialog("ThingEdit", [&](HWND dlg) {
-        HeadlessClickControl(dlg, 179);
-        HeadlessStep([&, dlg] { chosen = PreviewPixels(dlg); });
-    }, IDOK);
+    AnswerDialog(
+        "ThingEdit",
+        [&](HWND dlg) {
+            HeadlessClickControl(dlg, 179);
+            HeadlessStep([&, dlg] { chosen = PreviewPixels(dlg); });
+        },
+        IDOK);
     ASSERT_EQ(1, EditThingDialog(nullptr, &params));
     EXPECT_EQ(9, gLevel.things[3].type);
     EXPECT_EQ(hovered, chosen);
@@ -163,17 +166,20 @@ SubMenuView OpenSubMenu(const SubMenuEntry& e, int screenHeight)
         GetMenuItemRect(dlg, gHovered, (UINT)(GetMenuItemCount(gHovered) - 1), &v.last);
     });
     HeadlessChooseMenu(0);
-    AnswerDialog("EditLineDef2", [&](HWND d) {
-        dlg = d;
-        if (screenHeight) {
-            HeadlessSetScreenSize(1280, screenHeight);
-            RECT r;
-            GetWindowRect(d, &r);
-            MoveWindow(d, r.left, 300, r.right - r.left, r.bottom - r.top, 0);
-        }
-        GetWindowRect(d, &v.dialog);
-        HeadlessClickControl(d, 1044);
-    }, IDOK);
+    AnswerDialog(
+        "EditLineDef2",
+        [&](HWND d) {
+            dlg = d;
+            if (screenHeight) {
+                HeadlessSetScreenSize(1280, screenHeight);
+                RECT r;
+                GetWindowRect(d, &r);
+                MoveWindow(d, r.left, 300, r.right - r.left, r.bottom - r.top, 0);
+            }
+            GetWindowRect(d, &v.dialog);
+            HeadlessClickControl(d, 1044);
+        },
+        IDOK);
     EditDialogParams params{};
     EXPECT_EQ(1, RunLineDefDialog(nullptr, &params));
     HeadlessSetScreenSize(1280, 1024);
@@ -242,11 +248,14 @@ TEST_F(TypePopupTest, TheLineDefTypeMenuPointsAtTheCurrentCategory)
                 GetMenuItemRect(dlg, gHovered, (UINT)i, &entry);
     });
     HeadlessChooseMenu(0);
-    AnswerDialog("EditLineDef2", [&](HWND d) {
-        dlg = d;
-        GetWindowRect(d, &dialog);
-        HeadlessClickControl(d, 1044);
-    }, IDOK);
+    AnswerDialog(
+        "EditLineDef2",
+        [&](HWND d) {
+            dlg = d;
+            GetWindowRect(d, &dialog);
+            HeadlessClickControl(d, 1044);
+        },
+        IDOK);
     EditDialogParams params{};
     EXPECT_EQ(1, RunLineDefDialog(nullptr, &params));
     EXPECT_EQ(entry.left, dialog.left + 4);

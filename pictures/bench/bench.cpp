@@ -123,8 +123,8 @@ int main(int argc, char** argv)
         start = std::chrono::steady_clock::now();
         int textures = ComposeAll();
         double compose = Seconds(start);
-        std::printf("%s: %d pictures decoded in %.3f s, %d textures composed in %.3f s, total %.3f s\n", pass,
-                    pictures, decode, textures, compose, decode + compose);
+        std::printf("%s: %d pictures decoded in %.3f s, %d textures composed in %.3f s, total %.3f s\n", pass, pictures,
+                    decode, textures, compose, decode + compose);
     }
     Framebuffer fb;
     ResizeFramebuffer(fb, 128, 128);

@@ -80,8 +80,8 @@ TEST(PictureBoxesDesktop, ScreenshotEqualsTheHeadlessPicture)
     PaintPictureBoxes(nullptr, dc);
     DeleteDC(dc);
 
-    HWND window = CreateWindow("PictureBoxesTest", "Picture boxes", WS_OVERLAPPED | WS_CAPTION, 20, 20,
-                               kBoxesWidth, kBoxesHeight, nullptr, nullptr, nullptr, nullptr);
+    HWND window = CreateWindow("PictureBoxesTest", "Picture boxes", WS_OVERLAPPED | WS_CAPTION, 20, 20, kBoxesWidth,
+                               kBoxesHeight, nullptr, nullptr, nullptr, nullptr);
     ASSERT_NE(window, nullptr);
     RECT client;
     GetClientRect(window, &client);

@@ -106,8 +106,8 @@ std::vector<Lump> ReadWadLumps(const std::string& path)
     for (uint32_t i = 0; i < count; i++) {
         size_t e = dir + 16 * (size_t)i;
         uint32_t offset = U32(file, e), size = U32(file, e + 4);
-        lumps.push_back({Name8(file, e + 8),
-                         std::vector<uint8_t>(file.begin() + offset, file.begin() + offset + size)});
+        lumps.push_back(
+            {Name8(file, e + 8), std::vector<uint8_t>(file.begin() + offset, file.begin() + offset + size)});
     }
     return lumps;
 }

@@ -37,9 +37,8 @@ protected:
 std::vector<uint8_t> Decode(const std::vector<uint8_t>& lump, int w, int h, const char* name = nullptr)
 {
     std::vector<uint8_t> bits((size_t)DibStride(w) * h);
-    EXPECT_EQ(DecodePatchToDib(name, w, h, lump.data(), (int32_t)lump.size(), (int32_t)bits.size(), bits.data(),
-                               1, 251),
-              1);
+    EXPECT_EQ(
+        DecodePatchToDib(name, w, h, lump.data(), (int32_t)lump.size(), (int32_t)bits.size(), bits.data(), 1, 251), 1);
     return bits;
 }
 

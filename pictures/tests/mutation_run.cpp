@@ -33,9 +33,7 @@ std::vector<uint8_t> Mutate(const std::vector<uint8_t>& bytes, std::mt19937& rng
     if (out.empty())
         return out;
     switch (rng() % 4) {
-    case 0:
-        out.resize(rng() % out.size());
-        break;
+    case 0: out.resize(rng() % out.size()); break;
     case 1:
         for (int i = 0; i < 4; i++)
             out[rng() % std::min<size_t>(out.size(), 64)] = (uint8_t)rng();

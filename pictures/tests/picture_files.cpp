@@ -62,7 +62,8 @@ protected:
     {
         std::vector<uint8_t> out;
         for (int y = 0; y < h; y++)
-            out.insert(out.end(), gLoadedImageBits + (size_t)y * DibStride(w), gLoadedImageBits + (size_t)y * DibStride(w) + w);
+            out.insert(out.end(), gLoadedImageBits + (size_t)y * DibStride(w),
+                       gLoadedImageBits + (size_t)y * DibStride(w) + w);
         return out;
     }
 };
@@ -120,7 +121,8 @@ TEST_F(PictureFiles, BmpOfEveryDepthAndRowOrderReadsAsTheExpectedIndexes)
     auto gameIndex = [&](int n) { return IndexOf(colours[3 * n], colours[3 * n + 1], colours[3 * n + 2]); };
     for (int bpp : {1, 4, 8, 24, 32}) {
         for (bool topDown : {false, true}) {
-            std::string path = Write("p" + std::to_string(bpp) + (topDown ? "t" : "b") + ".bmp", Bmp(bpp, topDown, colours));
+            std::string path =
+                Write("p" + std::to_string(bpp) + (topDown ? "t" : "b") + ".bmp", Bmp(bpp, topDown, colours));
             ASSERT_NE(LoadBmpDib(nullptr, path.c_str(), 1, 0, nullptr, nullptr, nullptr, nullptr), nullptr) << bpp;
             std::vector<uint8_t> expected;
             for (int n = 0; n < 6; n++)
@@ -228,10 +230,13 @@ std::vector<uint8_t> PngBytes(const PngImage& p, std::vector<std::array<int, 3>>
     std::vector<uint8_t> out;
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     png_infop info = png_create_info_struct(png);
-    png_set_write_fn(png, &out, [](png_structp s, png_bytep d, png_size_t n) {
-        auto* o = (std::vector<uint8_t>*)png_get_io_ptr(s);
-        o->insert(o->end(), d, d + n);
-    }, nullptr);
+    png_set_write_fn(
+        png, &out,
+        [](png_structp s, png_bytep d, png_size_t n) {
+            auto* o = (std::vector<uint8_t>*)png_get_io_ptr(s);
+            o->insert(o->end(), d, d + n);
+        },
+        nullptr);
     png_set_IHDR(png, info, p.width, p.height, p.depth, p.colorType,
                  p.interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
                  PNG_FILTER_TYPE_DEFAULT);
@@ -305,10 +310,11 @@ int NearestByRule(const uint8_t* game, std::array<int, 3> c, int threshold)
 TEST_F(PictureFiles, PngLumpsOfEveryColourTypeDecodeToTheNearestColours)
 {
     const PngImage images[] = {
-        {PNG_COLOR_TYPE_PALETTE, 4}, {PNG_COLOR_TYPE_PALETTE, 8}, {PNG_COLOR_TYPE_GRAY, 1},
-        {PNG_COLOR_TYPE_GRAY, 2},    {PNG_COLOR_TYPE_GRAY, 4},    {PNG_COLOR_TYPE_GRAY, 8},
-        {PNG_COLOR_TYPE_GRAY, 16},   {PNG_COLOR_TYPE_RGB, 8},     {PNG_COLOR_TYPE_RGBA, 8},
-        {PNG_COLOR_TYPE_RGB, 8, 9, 7, true},
+        {PNG_COLOR_TYPE_PALETTE, 4}, {PNG_COLOR_TYPE_PALETTE, 8},
+        {PNG_COLOR_TYPE_GRAY, 1},    {PNG_COLOR_TYPE_GRAY, 2},
+        {PNG_COLOR_TYPE_GRAY, 4},    {PNG_COLOR_TYPE_GRAY, 8},
+        {PNG_COLOR_TYPE_GRAY, 16},   {PNG_COLOR_TYPE_RGB, 8},
+        {PNG_COLOR_TYPE_RGBA, 8},    {PNG_COLOR_TYPE_RGB, 8, 9, 7, true},
     };
     WadBuilder pwad;
     std::vector<std::vector<std::array<int, 3>>> colours;
@@ -415,7 +421,8 @@ TEST_F(PictureFiles, FilesWhoseSizesLieAreRefused)
     std::vector<uint8_t> cut(png.begin(), png.begin() + (long)png.size() / 2);
     for (const std::vector<uint8_t>& bad : {claims, cut}) {
         uint8_t* pixels = nullptr;
-        EXPECT_EQ(DecodePngBytes(bad.data(), (int32_t)bad.size(), nullptr, nullptr, nullptr, nullptr, &pixels), nullptr);
+        EXPECT_EQ(DecodePngBytes(bad.data(), (int32_t)bad.size(), nullptr, nullptr, nullptr, nullptr, &pixels),
+                  nullptr);
         EXPECT_EQ(pixels, nullptr);
     }
 }

@@ -45,9 +45,8 @@ std::vector<uint8_t> Encode(const std::vector<uint8_t>& bits, int w, int h)
 std::vector<uint8_t> Decoded(const std::vector<uint8_t>& lump, int w, int h)
 {
     std::vector<uint8_t> bits((size_t)DibStride(w) * h);
-    EXPECT_EQ(DecodePatchToDib(nullptr, w, h, lump.data(), (int32_t)lump.size(), (int32_t)bits.size(),
-                               bits.data(), 1, T),
-              1);
+    EXPECT_EQ(
+        DecodePatchToDib(nullptr, w, h, lump.data(), (int32_t)lump.size(), (int32_t)bits.size(), bits.data(), 1, T), 1);
     return bits;
 }
 
@@ -87,12 +86,12 @@ TEST_F(PictureLumps, HeaderChecks)
         int32_t size;
         int expected;
     } cases[] = {
-        {1, 1, 0, 0, 12, 20, PICTURE_VALID},     {1, 1, 0, 0, 12, 12, PICTURE_INVALID},
-        {0, 1, 0, 0, 12, 20, PICTURE_INVALID},   {2049, 1, 0, 0, 12, 20, PICTURE_INVALID},
-        {1, 0, 0, 0, 12, 20, PICTURE_INVALID},   {1, 1, 2047, 0, 12, 20, PICTURE_INVALID},
+        {1, 1, 0, 0, 12, 20, PICTURE_VALID},       {1, 1, 0, 0, 12, 12, PICTURE_INVALID},
+        {0, 1, 0, 0, 12, 20, PICTURE_INVALID},     {2049, 1, 0, 0, 12, 20, PICTURE_INVALID},
+        {1, 0, 0, 0, 12, 20, PICTURE_INVALID},     {1, 1, 2047, 0, 12, 20, PICTURE_INVALID},
         {1, 1, 0, -2047, 12, 20, PICTURE_INVALID}, {1, 1, 2046, -2046, 12, 20, PICTURE_VALID},
-        {4, 1, 0, 0, 15, 40, PICTURE_INVALID},   {4, 1, 0, 0, 16, 40, PICTURE_VALID},
-        {1, 1, 0, 0, 20, 20, PICTURE_INVALID},   {-5, 1, 0, 0, 12, 20, PICTURE_INVALID},
+        {4, 1, 0, 0, 15, 40, PICTURE_INVALID},     {4, 1, 0, 0, 16, 40, PICTURE_VALID},
+        {1, 1, 0, 0, 20, 20, PICTURE_INVALID},     {-5, 1, 0, 0, 12, 20, PICTURE_INVALID},
     };
     for (const Case& c : cases) {
         std::vector<uint8_t> h;
@@ -111,8 +110,8 @@ TEST_F(PictureLumps, FlatSizesByLumpSize)
 {
     struct Case {
         int32_t size, width, height;
-    } cases[] = {{4096, 64, 64}, {16384, 128, 128}, {16500, 128, 128}, {64000, 320, 200},
-                 {100, 64, 64},  {4194304, 2048, 2048}, {0, 64, 64},   {-5, 64, 64}};
+    } cases[] = {{4096, 64, 64}, {16384, 128, 128},     {16500, 128, 128}, {64000, 320, 200},
+                 {100, 64, 64},  {4194304, 2048, 2048}, {0, 64, 64},       {-5, 64, 64}};
     for (const Case& c : cases) {
         int32_t w = 0, h = 0;
         FlatSizeFromLumpSize(&w, &h, c.size);
@@ -142,13 +141,13 @@ TEST_F(PictureLumps, ImgzRunsHeadersAndClipping)
         std::vector<uint8_t> pixels;
     } cases[] = {
         {Imgz(2, 2, 0, {1, 2, 3, 4}), true, {1, 2, 3, 4}},
-        {Imgz(2, 2, 0, {1, 2}), true, {1, 2, 0, 0}},             // short data: the rest 0
-        {Imgz(2, 2, 1, {0x80, 0xFF, 5, 0xFF, 9}), true, {5, 5, 9, 9}}, // -128 skipped, -1 repeats twice
-        {Imgz(2, 2, 1, {0xF0, 6}), true, {6, 6, 6, 6}},          // a run longer than the room is clipped
-        {Imgz(2, 2, 1, {0x07, 1, 2}), true, {1, 2, 0, 0}},       // a copy longer than the data is clipped
+        {Imgz(2, 2, 0, {1, 2}), true, {1, 2, 0, 0}},                    // short data: the rest 0
+        {Imgz(2, 2, 1, {0x80, 0xFF, 5, 0xFF, 9}), true, {5, 5, 9, 9}},  // -128 skipped, -1 repeats twice
+        {Imgz(2, 2, 1, {0xF0, 6}), true, {6, 6, 6, 6}},                 // a run longer than the room is clipped
+        {Imgz(2, 2, 1, {0x07, 1, 2}), true, {1, 2, 0, 0}},              // a copy longer than the data is clipped
         {Imgz(1025, 1, 0, {1}), false, {}},
         {Imgz(1, 0, 0, {1}), false, {}},
-        {Imgz(1, 1, 0, {}), false, {}},                           // 24 bytes: nothing to read
+        {Imgz(1, 1, 0, {}), false, {}},  // 24 bytes: nothing to read
     };
     for (const Case& c : cases) {
         int16_t w = 0, h = 0;
@@ -211,8 +210,7 @@ TEST_F(PictureLumps, DamagedPicturesFailWithoutReadingPastTheLump)
     for (const Case& c : cases) {
         std::vector<uint8_t> lump = c.lump;  // exactly the lump's bytes, so ASan sees any overread
         std::vector<uint8_t> dib(8);
-        EXPECT_EQ(DecodePatchToDib(nullptr, 2, 2, lump.data(), (int32_t)lump.size(), 8, dib.data(), 1, T), 0)
-            << c.what;
+        EXPECT_EQ(DecodePatchToDib(nullptr, 2, 2, lump.data(), (int32_t)lump.size(), 8, dib.data(), 1, T), 0) << c.what;
         int16_t w, h;
         EXPECT_EQ(MeasureVisibleSize(lump.data(), (int32_t)lump.size(), &w, &h), 0) << c.what;
     }

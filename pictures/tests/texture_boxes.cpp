@@ -117,7 +117,8 @@ TEST_P(FreedoomTextures, EveryTextureComposesIndexForIndexAsThePublicFormatSays)
                     const uint8_t* c = &gWorkPalette[3 * px[(size_t)i]];
                     fb.pixels[(size_t)i] = (uint32_t)c[0] << 16 | c[1] << 8 | c[2];
                 }
-                SaveFramebufferPng(fb, (std::string("/tmp/") + keep + (which ? "-reference.png" : "-editor.png")).c_str());
+                SaveFramebufferPng(fb,
+                                   (std::string("/tmp/") + keep + (which ? "-reference.png" : "-editor.png")).c_str());
             }
         }
     }
@@ -272,8 +273,8 @@ TEST_F(TextureBoxes, PicturesByNameSpecialBoxesAndTheFullCache)
 TEST_F(TextureBoxes, BoxesWindowSavedAsPng)
 {
     RegisterBoxesWindowClass();
-    HWND window = CreateWindow("PictureBoxesTest", "Boxes", WS_OVERLAPPED | WS_VISIBLE, 0, 0, kBoxesWidth,
-                               kBoxesHeight, nullptr, nullptr, nullptr, nullptr);
+    HWND window = CreateWindow("PictureBoxesTest", "Boxes", WS_OVERLAPPED | WS_VISIBLE, 0, 0, kBoxesWidth, kBoxesHeight,
+                               nullptr, nullptr, nullptr, nullptr);
     ASSERT_NE(window, nullptr);
     RECT client;
     GetClientRect(window, &client);

@@ -20,8 +20,7 @@ namespace {
 std::vector<uint8_t> Bytes(size_t n, uint8_t v = 0) { return std::vector<uint8_t>(n, v); }
 
 // Textures of 64x128, each of the patches given at the origin.
-std::vector<uint8_t> Textures(const std::vector<std::pair<const char*, std::vector<int>>>& defs,
-                              bool strife = false)
+std::vector<uint8_t> Textures(const std::vector<std::pair<const char*, std::vector<int>>>& defs, bool strife = false)
 {
     std::vector<TextureDef> out;
     for (const auto& d : defs) {
@@ -97,7 +96,7 @@ TEST_F(TextureNameLists, NamespaceCountsAreNeverNegative)
 {
     WadBuilder iwad;
     iwad.Add("PNAMES", Pnames({"WALL"})).Add("TEXTURE1", Textures({{"STONE", {0}}}));
-    iwad.Add("TX_START").Add("TX_END");                     // adjacent
+    iwad.Add("TX_START").Add("TX_END");                        // adjacent
     iwad.Add("S_END").Add("SPRA0", Bytes(20)).Add("S_START");  // reversed
     iwad.Add("F_START").Add("TINY", Bytes(3)).Add("FLAT1", Bytes(4096)).Add("F_END");
     iwad.Add("P_START").Add("WALL", Bytes(100)).Add("P_END");

@@ -51,10 +51,7 @@ void ScreenSize(int* width, int* height)
         *height = Fl::h();
 }
 
-void Beep(UINT type)
-{
-    fl_beep(type == 0x10 ? FL_BEEP_ERROR : type == 0x20 ? FL_BEEP_QUESTION : FL_BEEP_DEFAULT);
-}
+void Beep(UINT type) { fl_beep(type == 0x10 ? FL_BEEP_ERROR : type == 0x20 ? FL_BEEP_QUESTION : FL_BEEP_DEFAULT); }
 
 int SetClipboardText(const char* text)
 {
@@ -66,7 +63,10 @@ int SetClipboardText(const char* text)
 // Receives the desktop clipboard's text, which X delivers as an event.
 class PasteReceiver : public Fl_Widget {
 public:
-    PasteReceiver() : Fl_Widget(0, 0, 1, 1) {}
+    PasteReceiver()
+        : Fl_Widget(0, 0, 1, 1)
+    {
+    }
     bool received = false;
     std::string text;
     int handle(int event) override
@@ -77,7 +77,7 @@ public:
         received = true;
         return 1;
     }
-    void draw() override {}
+    void draw() override { }
 };
 
 int GetClipboardText(std::string* text)
@@ -133,10 +133,7 @@ const PlatformBackend kFltk = [] {
 
 }  // namespace
 
-void FltkNoteFed()
-{
-    gFedCount++;
-}
+void FltkNoteFed() { gFedCount++; }
 
 std::string FltkUtf8(const std::string& cp1252)
 {
@@ -223,7 +220,4 @@ int FltkOpenDisplay()
     return 1;
 }
 
-const PlatformBackend* FltkBackend()
-{
-    return &kFltk;
-}
+const PlatformBackend* FltkBackend() { return &kFltk; }

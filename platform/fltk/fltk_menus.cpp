@@ -119,10 +119,8 @@ void DrawColumnLabel(const Fl_Label* label, int x, int y, int w, int h, Fl_Align
     SplitColumns(label->value, &left, &right);
     fl_font(label->font, label->size);
     fl_color(static_cast<Fl_Color>(label->color));
-    fl_draw(left.c_str(), x, y, w, h, static_cast<Fl_Align>((align & ~FL_ALIGN_RIGHT) | FL_ALIGN_LEFT),
-            nullptr, 1);
-    fl_draw(right.c_str(), x, y, w, h, static_cast<Fl_Align>((align & ~FL_ALIGN_LEFT) | FL_ALIGN_RIGHT),
-            nullptr, 1);
+    fl_draw(left.c_str(), x, y, w, h, static_cast<Fl_Align>((align & ~FL_ALIGN_RIGHT) | FL_ALIGN_LEFT), nullptr, 1);
+    fl_draw(right.c_str(), x, y, w, h, static_cast<Fl_Align>((align & ~FL_ALIGN_LEFT) | FL_ALIGN_RIGHT), nullptr, 1);
     NoteDrawnEntry(label, y, h);
 }
 
@@ -213,7 +211,9 @@ void BuildMenu(HMENU menu, MenuStore& store, bool withCallbacks)
 // can update the items first.
 class FltkMenuBar : public Fl_Menu_Bar {
 public:
-    FltkMenuBar(HWND hwnd, int w) : Fl_Menu_Bar(0, 0, w, kMenuBarHeight), hwnd_(hwnd)
+    FltkMenuBar(HWND hwnd, int w)
+        : Fl_Menu_Bar(0, 0, w, kMenuBarHeight)
+        , hwnd_(hwnd)
     {
         textsize(13);
         Rebuild(false);
@@ -294,10 +294,7 @@ void FltkPresentFrame(HWND hwnd)
         bar->redraw();
 }
 
-Fl_Menu_Bar* FltkNewMenuBar(HWND hwnd, int width)
-{
-    return new FltkMenuBar(hwnd, width);
-}
+Fl_Menu_Bar* FltkNewMenuBar(HWND hwnd, int width) { return new FltkMenuBar(hwnd, width); }
 
 int FltkOpenMenuByMnemonic(Fl_Menu_Bar* bar, int letter)
 {
@@ -342,8 +339,7 @@ int FltkTrackPopupMenu(HMENU menu, int x, int y, HWND owner)
     tracked.drawn.resize(store.items.size());
     TrackedPopup* outer = gTracked;
     gTracked = &tracked;
-    const Fl_Menu_Item* picked =
-        store.items.data()->popup(x - win->x(), y - win->y(), nullptr, nullptr, anchor);
+    const Fl_Menu_Item* picked = store.items.data()->popup(x - win->x(), y - win->y(), nullptr, nullptr, anchor);
     Fl::remove_timeout(TellHighlight);
     gTracked = outer;
     win->remove(anchor);

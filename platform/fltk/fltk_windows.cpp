@@ -138,7 +138,9 @@ bool OverRealWidget(Fl_Group* group, int x, int y);
 
 class FltkView : public Fl_Group {
 public:
-    FltkView(HWND hwnd, int x, int y, int w, int h) : Fl_Group(x, y, w, h), hwnd_(hwnd)
+    FltkView(HWND hwnd, int x, int y, int w, int h)
+        : Fl_Group(x, y, w, h)
+        , hwnd_(hwnd)
     {
         end();
         resizable(nullptr);
@@ -188,7 +190,8 @@ private:
 class FltkTopWindow : public Fl_Double_Window {
 public:
     FltkTopWindow(HWND hwnd, int x, int y, int w, int h)
-        : Fl_Double_Window(x, y, w, h), hwnd_(hwnd)
+        : Fl_Double_Window(x, y, w, h)
+        , hwnd_(hwnd)
     {
         end();
         resizable(nullptr);
@@ -229,12 +232,8 @@ public:
             return 1;
         switch (event) {
         case FL_FOCUS:
-        case FL_UNFOCUS:
-            Fl_Double_Window::handle(event);
-            return 1;  // the window itself may hold the keyboard
-        case FL_ENTER:
-            Fl_Double_Window::handle(event);
-            return 1;  // so that FL_MOVE arrives
+        case FL_UNFOCUS: Fl_Double_Window::handle(event); return 1;  // the window itself may hold the keyboard
+        case FL_ENTER: Fl_Double_Window::handle(event); return 1;    // so that FL_MOVE arrives
         case FL_PUSH:
         case FL_MOVE:
         case FL_MOUSEWHEEL:
@@ -247,16 +246,11 @@ public:
             FeedMouse(event);
             return 1;
         case FL_DRAG:
-        case FL_RELEASE:
-            FeedMouse(event);
-            return 1;
+        case FL_RELEASE: FeedMouse(event); return 1;
         case FL_KEYDOWN:
-        case FL_SHORTCUT:
-            return FeedKey(true);
-        case FL_KEYUP:
-            return FeedKey(false);
-        default:
-            return Fl_Double_Window::handle(event);
+        case FL_SHORTCUT: return FeedKey(true);
+        case FL_KEYUP: return FeedKey(false);
+        default: return Fl_Double_Window::handle(event);
         }
     }
 
@@ -270,10 +264,8 @@ private:
         case FL_MOUSEWHEEL:
         case FL_KEYDOWN:
         case FL_KEYUP:
-        case FL_SHORTCUT:
-            return true;
-        default:
-            return false;
+        case FL_SHORTCUT: return true;
+        default: return false;
         }
     }
 
@@ -307,9 +299,7 @@ private:
                    : button == FL_MIDDLE_MOUSE ? WM_MBUTTONDOWN
                                                : WM_LBUTTONDOWN;
         else if (event == FL_RELEASE)
-            kind = button == FL_RIGHT_MOUSE    ? WM_RBUTTONUP
-                   : button == FL_MIDDLE_MOUSE ? WM_MBUTTONUP
-                                               : WM_LBUTTONUP;
+            kind = button == FL_RIGHT_MOUSE ? WM_RBUTTONUP : button == FL_MIDDLE_MOUSE ? WM_MBUTTONUP : WM_LBUTTONUP;
         else if (event == FL_MOUSEWHEEL) {
             kind = WM_MOUSEWHEEL;
             wheel = Fl::event_dy() < 0 ? 1 : -1;  // away from the user is up
@@ -336,8 +326,7 @@ private:
     int FeedKey(bool down)
     {
         const int vk = VirtualKeyOf(Fl::event_key());
-        if (down && Fl::event_state(FL_ALT) && menuBar && vk >= 'A' && vk <= 'Z' &&
-            FltkOpenMenuByMnemonic(menuBar, vk))
+        if (down && Fl::event_state(FL_ALT) && menuBar && vk >= 'A' && vk <= 'Z' && FltkOpenMenuByMnemonic(menuBar, vk))
             return 1;  // Alt and a menu's underlined letter open the menu
         if (vk == 0)
             return 0;
@@ -355,10 +344,7 @@ private:
 
 namespace {
 
-HWND HwndOfWidget(Fl_Widget* w)
-{
-    return static_cast<HWND>(w->user_data());
-}
+HWND HwndOfWidget(Fl_Widget* w) { return static_cast<HWND>(w->user_data()); }
 
 // A control's action runs the dialog procedure at once, outside any
 // message; a message for the program wakes the loop that waits, so that it
@@ -389,10 +375,12 @@ void EditCallback(Fl_Widget* w, void*)
 }
 
 // An edit: the core learns when the user puts the keyboard into it.
-template <class Base>
-class FltkEdit : public Base {
+template <class Base> class FltkEdit : public Base {
 public:
-    FltkEdit(int x, int y, int w, int h) : Base(x, y, w, h) {}
+    FltkEdit(int x, int y, int w, int h)
+        : Base(x, y, w, h)
+    {
+    }
     int handle(int event) override
     {
         int used = Base::handle(event);
@@ -410,7 +398,8 @@ public:
 // the text.
 class FltkTextView : public Fl_Text_Display {
 public:
-    FltkTextView(int x, int y, int w, int h) : Fl_Text_Display(x, y, w, h)
+    FltkTextView(int x, int y, int w, int h)
+        : Fl_Text_Display(x, y, w, h)
     {
         buffer(&text_);
         textfont(FL_COURIER);
@@ -450,7 +439,10 @@ bool IsTextView(DWORD style)
 // dialogs of the desktop showed it.
 class FltkPushButton : public Fl_Button {
 public:
-    FltkPushButton(int x, int y, int w, int h) : Fl_Button(x, y, w, h) {}
+    FltkPushButton(int x, int y, int w, int h)
+        : Fl_Button(x, y, w, h)
+    {
+    }
     bool isDefault = false;
 
 protected:
@@ -468,13 +460,20 @@ protected:
 // on buttons (a plain box would draw them as they stand).
 class FltkStaticText : public Fl_Box {
 public:
-    FltkStaticText(int x, int y, int w, int h) : Fl_Box(x, y, w, h) { set_flag(SHORTCUT_LABEL); }
+    FltkStaticText(int x, int y, int w, int h)
+        : Fl_Box(x, y, w, h)
+    {
+        set_flag(SHORTCUT_LABEL);
+    }
 };
 
 // A group box: an etched frame with its text on the top line.
 class FltkGroupBox : public Fl_Box {
 public:
-    FltkGroupBox(int x, int y, int w, int h) : Fl_Box(x, y, w, h) {}
+    FltkGroupBox(int x, int y, int w, int h)
+        : Fl_Box(x, y, w, h)
+    {
+    }
 
 protected:
     void draw() override
@@ -495,7 +494,10 @@ protected:
 // The status bar: a row of sunken boxes with the parts' texts.
 class FltkStatusBar : public Fl_Widget {
 public:
-    FltkStatusBar(int x, int y, int w, int h) : Fl_Widget(x, y, w, h) {}
+    FltkStatusBar(int x, int y, int w, int h)
+        : Fl_Widget(x, y, w, h)
+    {
+    }
 
 protected:
     void draw() override
@@ -515,14 +517,13 @@ protected:
             int right = edges[i] < 0 ? w() : std::min(edges[i], w());
             if (right <= left)
                 continue;
-            fl_draw_box(FL_THIN_DOWN_BOX, x() + left, y() + 2, right - left - 2, h() - 2,
-                        FL_BACKGROUND_COLOR);
+            fl_draw_box(FL_THIN_DOWN_BOX, x() + left, y() + 2, right - left - 2, h() - 2, FL_BACKGROUND_COLOR);
             fl_push_clip(x() + left + 2, y() + 2, right - left - 6, h() - 2);
             fl_color(FL_FOREGROUND_COLOR);
             std::string text = FltkUtf8(i < texts.size() ? texts[i] : std::string());
             std::replace(text.begin(), text.end(), '\t', ' ');
-            fl_draw(text.c_str(), x() + left + 4, y() + 2, right - left - 8, h() - 2,
-                    FL_ALIGN_LEFT | FL_ALIGN_INSIDE, nullptr, 0);
+            fl_draw(text.c_str(), x() + left + 4, y() + 2, right - left - 8, h() - 2, FL_ALIGN_LEFT | FL_ALIGN_INSIDE,
+                    nullptr, 0);
             fl_pop_clip();
             left = right;
         }
@@ -533,7 +534,8 @@ protected:
 // column at the list's tab stops.
 class FltkListBox : public Fl_Hold_Browser {
 public:
-    FltkListBox(int x, int y, int w, int h) : Fl_Hold_Browser(x, y, w, h)
+    FltkListBox(int x, int y, int w, int h)
+        : Fl_Hold_Browser(x, y, w, h)
     {
         format_char(0);  // item texts are shown as they are
         column_char('\t');
@@ -639,9 +641,7 @@ Fl_Widget* MakeControl(HWND hwnd, WindowKind kind, int x, int y, int w, int h)
             widget = new Fl_Round_Button(x, y, w, h);
         widget->callback(ClickedCallback);
         break;
-    case WINDOW_KIND_GROUPBOX:
-        widget = new FltkGroupBox(x, y, w, h);
-        break;
+    case WINDOW_KIND_GROUPBOX: widget = new FltkGroupBox(x, y, w, h); break;
     case WINDOW_KIND_STATIC: {
         Fl_Box* box = new FltkStaticText(x, y, w, h);
         const DWORD type = style & 0x1F;
@@ -679,9 +679,7 @@ Fl_Widget* MakeControl(HWND hwnd, WindowKind kind, int x, int y, int w, int h)
         widget = input;
         break;
     }
-    case WINDOW_KIND_STATUSBAR:
-        widget = new FltkStatusBar(x, y, w, h);
-        break;
+    case WINDOW_KIND_STATUSBAR: widget = new FltkStatusBar(x, y, w, h); break;
     case WINDOW_KIND_LISTBOX:
         widget = new FltkListBox(x, y, w, h);
         widget->callback(ListBoxCallback);
@@ -692,8 +690,7 @@ Fl_Widget* MakeControl(HWND hwnd, WindowKind kind, int x, int y, int w, int h)
         widget = bar;
         break;
     }
-    default:
-        return nullptr;
+    default: return nullptr;
     }
     widget->labelsize(kControlTextSize);
     widget->user_data(hwnd);
@@ -792,7 +789,7 @@ bool DecodeCursor(const uint8_t* d, size_t size, CursorPicture& out)
         for (int x = 0; x < w; x++) {
             uint32_t bgr;
             if (bpp <= 8) {
-                unsigned index = bpp == 8 ? xr[x]
+                unsigned index = bpp == 8   ? xr[x]
                                  : bpp == 4 ? (xr[x >> 1] >> ((x & 1) ? 0 : 4)) & 0xF
                                             : (xr[x >> 3] >> (7 - (x & 7))) & 1;
                 bgr = index < colors ? Le(d + tableAt + 4 * index, 3) : 0;
@@ -876,10 +873,7 @@ HWND FltkHwndOfWindow(Fl_Window* win)
     return top ? top->hwnd() : nullptr;
 }
 
-Fl_Menu_Bar* FltkMenuBarOf(FltkTopWindow* top)
-{
-    return top ? top->menuBar : nullptr;
-}
+Fl_Menu_Bar* FltkMenuBarOf(FltkTopWindow* top) { return top ? top->menuBar : nullptr; }
 
 Fl_Menu_Bar* FltkEnsureMenuBar(FltkTopWindow* top)
 {
@@ -966,8 +960,7 @@ void FltkDestroyWindow(HWND hwnd)
         return;
     Fl_Widget* widget = it->second.widget;
     ForgetPeersInside(widget);
-    if (Fl::focus() && (Fl::focus() == widget ||
-                        (widget->as_group() && widget->as_group()->contains(Fl::focus()))))
+    if (Fl::focus() && (Fl::focus() == widget || (widget->as_group() && widget->as_group()->contains(Fl::focus()))))
         Fl::focus(nullptr);
     widget->hide();
     if (Fl_Group* parent = widget->parent()) {
@@ -1031,8 +1024,7 @@ void FltkSetTitle(HWND hwnd, const char* text)
 void FltkUpdateControl(HWND hwnd)
 {
     auto it = gPeers.find(hwnd);
-    if (it == gPeers.end() || it->second.kind == WINDOW_KIND_TOPLEVEL ||
-        it->second.kind == WINDOW_KIND_CUSTOM)
+    if (it == gPeers.end() || it->second.kind == WINDOW_KIND_TOPLEVEL || it->second.kind == WINDOW_KIND_CUSTOM)
         return;
     Fl_Widget* widget = it->second.widget;
     const WindowKind kind = it->second.kind;
@@ -1116,8 +1108,8 @@ void FltkMaximize(HWND hwnd)
     ev.xclient.data.l[1] = static_cast<long>(XInternAtom(fl_display, "_NET_WM_STATE_MAXIMIZED_VERT", False));
     ev.xclient.data.l[2] = static_cast<long>(XInternAtom(fl_display, "_NET_WM_STATE_MAXIMIZED_HORZ", False));
     ev.xclient.data.l[3] = 1;
-    XSendEvent(fl_display, DefaultRootWindow(fl_display), False,
-               SubstructureRedirectMask | SubstructureNotifyMask, &ev);
+    XSendEvent(fl_display, DefaultRootWindow(fl_display), False, SubstructureRedirectMask | SubstructureNotifyMask,
+               &ev);
     XFlush(fl_display);
 }
 

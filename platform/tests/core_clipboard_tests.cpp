@@ -24,10 +24,7 @@ std::string TempDir()
     return tmpl;
 }
 
-std::vector<uint8_t> Bytes(const char* text)
-{
-    return std::vector<uint8_t>(text, text + strlen(text));
-}
+std::vector<uint8_t> Bytes(const char* text) { return std::vector<uint8_t>(text, text + strlen(text)); }
 
 TEST_F(CoreTest, ClipboardKeepsDataByFormatWhileClosed)
 {
@@ -40,7 +37,7 @@ TEST_F(CoreTest, ClipboardKeepsDataByFormatWhileClosed)
     std::vector<uint8_t> data;
     EXPECT_EQ(SetClipboardData(format, "x", 1), 0);  // not open
     ASSERT_EQ(OpenClipboard(nullptr), 1);
-    EXPECT_EQ(OpenClipboard(nullptr), 0);             // open already
+    EXPECT_EQ(OpenClipboard(nullptr), 0);  // open already
     EXPECT_EQ(GetClipboardData(format, &data), 0);
     EXPECT_EQ(EmptyClipboard(), 1);
     EXPECT_EQ(SetClipboardData(format, "abc", 3), 1);
@@ -84,10 +81,11 @@ TEST_F(CoreTest, ClipboardFilePassesDataToAnotherCopy)
     CloseClipboard();
 
     // A damaged file is an empty clipboard, never a crash.
-    const std::string damaged[] = {std::string("VOSKCLIP\1\0\0\0\0\0\0\0\0\0\0\0\1\0\0\0\xff\xff\xff\x7f", 28),
-                                   "junk", ""};
+    const std::string damaged[] = {std::string("VOSKCLIP\1\0\0\0\0\0\0\0\0\0\0\0\1\0\0\0\xff\xff\xff\x7f", 28), "junk",
+                                   ""};
     for (const std::string& damage : damaged) {
-        std::ofstream(dir + "/clipboard", std::ios::binary | std::ios::trunc).write(damage.data(), (std::streamsize)damage.size());
+        std::ofstream(dir + "/clipboard", std::ios::binary | std::ios::trunc)
+            .write(damage.data(), (std::streamsize)damage.size());
         ASSERT_EQ(OpenClipboard(nullptr), 1);
         EXPECT_EQ(GetClipboardData(format, &data), 0);
         CloseClipboard();

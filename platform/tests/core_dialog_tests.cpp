@@ -34,9 +34,7 @@ LRESULT PlainProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 intptr_t AskProc(HWND dlg, UINT message, WPARAM wParam, LPARAM lParam)
 {
     switch (message) {
-    case WM_INITDIALOG:
-        SetDlgItemInt(dlg, 101, static_cast<UINT>(lParam), 0);
-        return 1;
+    case WM_INITDIALOG: SetDlgItemInt(dlg, 101, static_cast<UINT>(lParam), 0); return 1;
     case WM_COMMAND:
         if (LOWORD(wParam) == IDOK) {
             BOOL ok = 0;
@@ -53,8 +51,7 @@ intptr_t AskProc(HWND dlg, UINT message, WPARAM wParam, LPARAM lParam)
             return 1;
         }
         return 0;
-    default:
-        return 0;
+    default: return 0;
     }
 }
 
@@ -69,18 +66,15 @@ protected:
         wc.lpfnWndProc = PlainProc;
         wc.lpszClassName = "Plain";
         ASSERT_EQ(RegisterClass(&wc), 1);
-        main = CreateWindow("Plain", "Main", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 640, 480,
-                            nullptr, nullptr, nullptr, nullptr);
-        tool = CreateWindow("Plain", "Tool", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 700, 0, 200, 200,
-                            nullptr, nullptr, nullptr, nullptr);
+        main = CreateWindow("Plain", "Main", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 640, 480, nullptr, nullptr,
+                            nullptr, nullptr);
+        tool = CreateWindow("Plain", "Tool", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 700, 0, 200, 200, nullptr, nullptr,
+                            nullptr, nullptr);
         ASSERT_NE(main, nullptr);
         ASSERT_NE(tool, nullptr);
     }
 
-    intptr_t Ask(LPARAM initial = 0)
-    {
-        return DialogBoxParam(nullptr, "TestAsk", main, AskProc, initial);
-    }
+    intptr_t Ask(LPARAM initial = 0) { return DialogBoxParam(nullptr, "TestAsk", main, AskProc, initial); }
 
     HWND main = nullptr;
     HWND tool = nullptr;
@@ -184,7 +178,7 @@ TEST_F(DialogTest, EnterOnAFocusedButtonClicksThatButton)
     HeadlessKey(VK_TAB);
     HeadlessKey(VK_TAB);
     HeadlessKey(VK_TAB);
-    HeadlessKey(VK_TAB);    // edit -> grid -> One -> Two -> OK... Cancel is next
+    HeadlessKey(VK_TAB);  // edit -> grid -> One -> Two -> OK... Cancel is next
     HeadlessKey(VK_TAB);
     HeadlessKey(VK_RETURN);
     EXPECT_EQ(Ask(), IDCANCEL);
@@ -193,8 +187,8 @@ TEST_F(DialogTest, EnterOnAFocusedButtonClicksThatButton)
 TEST_F(DialogTest, MnemonicsClickTheMarkedControl)
 {
     HeadlessKeyDown(VK_MENU);
-    HeadlessKey('G');        // Alt+G: the "&Grid" check box
-    HeadlessKey('O');        // Alt+O: "&OK Continue"
+    HeadlessKey('G');  // Alt+G: the "&Grid" check box
+    HeadlessKey('O');  // Alt+O: "&OK Continue"
     HeadlessKeyUp(VK_MENU);
     EXPECT_EQ(Ask(4), 41);
 }
@@ -228,10 +222,7 @@ TEST_F(DialogTest, AQuestionWithoutAnswerFailsWithItsTexts)
     EXPECT_NE(HeadlessFailures()[0].find("&Count:"), std::string::npos);
 }
 
-TEST_F(DialogTest, MissingTemplatesReturnMinusOne)
-{
-    EXPECT_EQ(DialogBox(nullptr, "NoSuchDialog", main, AskProc), -1);
-}
+TEST_F(DialogTest, MissingTemplatesReturnMinusOne) { EXPECT_EQ(DialogBox(nullptr, "NoSuchDialog", main, AskProc), -1); }
 
 intptr_t EndsAtOnceProc(HWND dlg, UINT message, WPARAM, LPARAM)
 {
@@ -310,8 +301,9 @@ TEST_F(DialogTest, GetDlgItemIntReadsWholeNumbersOnly)
             BOOL ok;
             UINT value;
         } cases[] = {
-            {"12", 0, 1, 12}, {" 12 ", 0, 1, 12}, {"-3", 1, 1, static_cast<UINT>(-3)},
-            {"-3", 0, 0, 0}, {"12x", 0, 0, 0}, {"", 0, 0, 0}, {"99999999999", 1, 0, 0},
+            {"12", 0, 1, 12},         {" 12 ", 0, 1, 12}, {"-3", 1, 1, static_cast<UINT>(-3)},
+            {"-3", 0, 0, 0},          {"12x", 0, 0, 0},   {"", 0, 0, 0},
+            {"99999999999", 1, 0, 0},
         };
         for (const Case& c : cases) {
             SetDlgItemText(dlg, 101, c.text);
@@ -385,7 +377,7 @@ TEST_F(DialogTest, MessageBoxKeysFollowTheDefaultButton)
 TEST_F(DialogTest, EscapeDoesNotCloseAYesNoBox)
 {
     HeadlessKey(VK_ESCAPE);
-    HeadlessKey('N');   // the "&No" mnemonic
+    HeadlessKey('N');  // the "&No" mnemonic
     EXPECT_EQ(MessageBox(main, "Delete?", "Voskmar", MB_YESNO), IDNO);
 }
 

@@ -13,7 +13,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::vector<std::pair<int, int>> gNotes;   // (id, code)
+std::vector<std::pair<int, int>> gNotes;  // (id, code)
 
 intptr_t ListProc(HWND dlg, UINT message, WPARAM wParam, LPARAM)
 {
@@ -34,7 +34,7 @@ DialogTemplate ListTemplate(DWORD extra)
     i.id = 300;
     i.style = LBS_NOTIFY | WS_TABSTOP | extra;
     i.cx = 100;
-    i.cy = 64;   // four rows
+    i.cy = 64;  // four rows
     t.items.push_back(i);
     return t;
 }
@@ -68,7 +68,8 @@ TEST_F(ListTest, ItemsDataAndSearch)
     EXPECT_STREQ(buf, "BROWN1") << "sorted without regard to case";
     EXPECT_EQ(SendMessage(list, LB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>("STARTAN2")), 2);
     EXPECT_EQ(SendMessage(list, LB_FINDSTRING, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>("start")), 2);
-    EXPECT_EQ(SendMessage(list, LB_FINDSTRING, 2, reinterpret_cast<LPARAM>("start")), 3) << "searches after the start item";
+    EXPECT_EQ(SendMessage(list, LB_FINDSTRING, 2, reinterpret_cast<LPARAM>("start")), 3)
+        << "searches after the start item";
     EXPECT_EQ(SendMessage(list, LB_FINDSTRING, 3, reinterpret_cast<LPARAM>("start")), 2) << "and wraps";
     EXPECT_EQ(SendMessage(list, LB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>("NONE")), LB_ERR);
     SendMessage(list, LB_SETITEMDATA, 1, 77);
@@ -94,7 +95,7 @@ TEST_F(ListTest, ClicksAndKeysSelectAndNotify)
     SendMessage(list, WM_KEYDOWN, VK_END, 0);
     EXPECT_EQ(SendMessage(list, LB_GETCURSEL, 0, 0), 9);
     EXPECT_EQ(SendMessage(list, LB_GETTOPINDEX, 0, 0), 6) << "the chosen item is kept in view";
-    SendMessage(list, WM_KEYDOWN, VK_END, 0);   // no change, no notification
+    SendMessage(list, WM_KEYDOWN, VK_END, 0);  // no change, no notification
     SendMessage(list, WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(5, 3 * LISTBOX_ITEM_HEIGHT));
     std::vector<std::pair<int, int>> want{{300, LBN_SELCHANGE}, {300, LBN_SELCHANGE}, {300, LBN_DBLCLK}};
     std::vector<std::pair<int, int>> seen;
@@ -210,8 +211,8 @@ TEST_F(FileDialogTest, OverwriteIsAskedAndNoKeepsTheDialogOpen)
 {
     HeadlessAnswerWith("Save Project", [](HWND dlg) {
         HeadlessSetEditText(dlg, FILEDLG_NAME, "DOOM2.PRJ");
-        HeadlessClickControl(dlg, IDOK);            // asked, answered No: still open
-        HeadlessClickControl(dlg, IDOK);            // asked again, Yes
+        HeadlessClickControl(dlg, IDOK);  // asked, answered No: still open
+        HeadlessClickControl(dlg, IDOK);  // asked again, Yes
     });
     HeadlessAnswer("already exists", IDNO);
     HeadlessAnswer("already exists", IDYES);

@@ -47,8 +47,8 @@ protected:
         wc.lpfnWndProc = OwnerProc;
         wc.lpszClassName = "MenuOwner";
         ASSERT_EQ(RegisterClass(&wc), 1);
-        owner = CreateWindow("MenuOwner", "Owner", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 300, 200, nullptr,
-                             nullptr, nullptr, nullptr);
+        owner = CreateWindow("MenuOwner", "Owner", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 300, 200, nullptr, nullptr,
+                             nullptr, nullptr);
         ValidateRect(owner, nullptr);
         // "one", a separator, "two" (grayed), the submenu "more" with "three".
         popup = CreatePopupMenu();

@@ -50,11 +50,11 @@ protected:
         wc.cbWndExtra = 16;
         wc.lpszClassName = "TestWindow";
         ASSERT_EQ(RegisterClass(&wc), 1);
-        main = CreateWindow("TestWindow", "Main", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 400, 300,
-                            nullptr, nullptr, nullptr, nullptr);
+        main = CreateWindow("TestWindow", "Main", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 400, 300, nullptr, nullptr,
+                            nullptr, nullptr);
         ASSERT_NE(main, nullptr);
-        child = CreateWindow("TestWindow", "", WS_CHILD | WS_VISIBLE, 10, 20, 100, 50, main,
-                             reinterpret_cast<HMENU>(5), nullptr, nullptr);
+        child = CreateWindow("TestWindow", "", WS_CHILD | WS_VISIBLE, 10, 20, 100, 50, main, reinterpret_cast<HMENU>(5),
+                             nullptr, nullptr);
         ASSERT_NE(child, nullptr);
         DrainPaint();
         gSeen.clear();
@@ -77,8 +77,8 @@ TEST_F(QueueTest, OrderIsPostedInputQuitPaintTimer)
     SetTimer(main, 1, 100, nullptr);
     HeadlessAdvanceClock(100);
     InvalidateRect(main, nullptr, 0);
-    PlatformKeyEvent(main, 1, 'A', 'a');    // input first in time...
-    PostMessage(main, WM_USER + 1, 1, 0);   // ...posted messages still come first
+    PlatformKeyEvent(main, 1, 'A', 'a');   // input first in time...
+    PostMessage(main, WM_USER + 1, 1, 0);  // ...posted messages still come first
     PostMessage(main, WM_USER + 2, 2, 0);
     PostQuitMessage(3);
 
@@ -104,8 +104,8 @@ TEST_F(QueueTest, GetMessageReturnsZeroForQuitWithItsCode)
 
 TEST_F(QueueTest, FiltersTakeOnlyTheRangeAndTheWindowWithItsChildren)
 {
-    HWND other = CreateWindow("TestWindow", "Other", WS_OVERLAPPEDWINDOW, 0, 0, 50, 50, nullptr,
-                              nullptr, nullptr, nullptr);
+    HWND other =
+        CreateWindow("TestWindow", "Other", WS_OVERLAPPEDWINDOW, 0, 0, 50, 50, nullptr, nullptr, nullptr, nullptr);
     PostMessage(main, WM_USER + 1, 0, 0);
     PostMessage(child, WM_USER + 2, 0, 0);
     PostMessage(other, WM_USER + 3, 0, 0);
@@ -153,19 +153,18 @@ TEST_F(QueueTest, SendCallsAtOncePostWaitsForDispatch)
 
 TEST_F(QueueTest, InvalidWindowsRefuseMessages)
 {
-    HWND gone = CreateWindow("TestWindow", "", WS_OVERLAPPEDWINDOW, 0, 0, 10, 10, nullptr, nullptr,
-                             nullptr, nullptr);
+    HWND gone = CreateWindow("TestWindow", "", WS_OVERLAPPEDWINDOW, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
     PostMessage(gone, WM_USER, 0, 0);
     ASSERT_EQ(DestroyWindow(gone), 1);
     EXPECT_FALSE(IsWindow(gone));
     EXPECT_EQ(PostMessage(gone, WM_USER, 0, 0), 0);
     EXPECT_EQ(SendMessage(gone, WM_USER + 7, 1, 0), 0);
     MSG m;
-    EXPECT_EQ(PeekMessage(&m, nullptr, WM_USER, WM_USER, PM_REMOVE), 0) << "queued messages of a destroyed window are dropped";
+    EXPECT_EQ(PeekMessage(&m, nullptr, WM_USER, WM_USER, PM_REMOVE), 0)
+        << "queued messages of a destroyed window are dropped";
     EXPECT_EQ(GetMessage(&m, gone, 0, 0), -1);
     // A new window never takes the old handle.
-    HWND next = CreateWindow("TestWindow", "", WS_OVERLAPPEDWINDOW, 0, 0, 10, 10, nullptr, nullptr,
-                             nullptr, nullptr);
+    HWND next = CreateWindow("TestWindow", "", WS_OVERLAPPEDWINDOW, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
     EXPECT_NE(next, gone);
 }
 
@@ -190,18 +189,14 @@ TEST_F(QueueTest, TimerMessagesCoalesceAndFallDueAgainAfterTaken)
 }
 
 int gTimerProcCalls = 0;
-void CountingTimerProc(HWND, UINT, uintptr_t, DWORD)
-{
-    gTimerProcCalls++;
-}
+void CountingTimerProc(HWND, UINT, uintptr_t, DWORD) { gTimerProcCalls++; }
 
 TEST_F(QueueTest, TimersOfDestroyedWindowsAndTimerProcedures)
 {
     gTimerProcCalls = 0;
     uintptr_t id = SetTimer(nullptr, 0, 50, CountingTimerProc);
     ASSERT_NE(id, 0u);
-    HWND temp = CreateWindow("TestWindow", "", WS_OVERLAPPEDWINDOW, 0, 0, 10, 10, nullptr, nullptr,
-                             nullptr, nullptr);
+    HWND temp = CreateWindow("TestWindow", "", WS_OVERLAPPEDWINDOW, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
     SetTimer(temp, 3, 50, nullptr);
     DestroyWindow(temp);
     HeadlessAdvanceClock(60);
@@ -289,7 +284,7 @@ TEST_F(QueueTest, AltMakesSystemKeys)
 
 TEST_F(QueueTest, MouseGoesToTheChildUnderThePointerOrTheCapture)
 {
-    HeadlessClick(main, 15, 25, HEADLESS_LEFT);   // inside the child (10,20)-(110,70)
+    HeadlessClick(main, 15, 25, HEADLESS_LEFT);  // inside the child (10,20)-(110,70)
     HeadlessMouseMove(main, 300, 200);
     MSG m;
     ASSERT_EQ(GetMessage(&m, nullptr, 0, 0), 1);
@@ -323,8 +318,7 @@ TEST_F(QueueTest, DoubleClicksNeedTheClassStyleTimeAndPlace)
         if (PeekMessage(&m, nullptr, 0, 0, PM_REMOVE))
             kinds.push_back(m.message);
     }
-    std::vector<UINT> want{WM_LBUTTONDOWN, WM_LBUTTONUP, WM_LBUTTONDBLCLK, WM_LBUTTONUP,
-                           WM_LBUTTONDOWN, WM_LBUTTONUP};
+    std::vector<UINT> want{WM_LBUTTONDOWN, WM_LBUTTONUP, WM_LBUTTONDBLCLK, WM_LBUTTONUP, WM_LBUTTONDOWN, WM_LBUTTONUP};
     EXPECT_EQ(kinds, want);
 }
 
@@ -363,8 +357,7 @@ TEST_F(QueueTest, FocusMovesWithKillAndSetFocus)
 TEST_F(QueueTest, CreationAndDestructionMessages)
 {
     gSeen.clear();
-    HWND top = CreateWindow("TestWindow", "T", WS_OVERLAPPEDWINDOW, 0, 0, 80, 60, nullptr, nullptr,
-                            nullptr, nullptr);
+    HWND top = CreateWindow("TestWindow", "T", WS_OVERLAPPEDWINDOW, 0, 0, 80, 60, nullptr, nullptr, nullptr, nullptr);
     HWND kid = CreateWindow("TestWindow", "", WS_CHILD, 0, 0, 10, 10, top, nullptr, nullptr, nullptr);
     std::vector<UINT> created;
     for (const Seen& s : gSeen)
@@ -387,8 +380,7 @@ TEST_F(QueueTest, CreationAndDestructionMessages)
 TEST_F(QueueTest, CreateFailsWhenTheProcedureRefuses)
 {
     gCreateAnswer = -1;
-    HWND h = CreateWindow("TestWindow", "", WS_OVERLAPPEDWINDOW, 0, 0, 10, 10, nullptr, nullptr,
-                          nullptr, nullptr);
+    HWND h = CreateWindow("TestWindow", "", WS_OVERLAPPEDWINDOW, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
     EXPECT_EQ(h, nullptr);
     EXPECT_EQ(CreateWindow("NoSuchClass", "", 0, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr), nullptr);
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_CLASS_DOES_NOT_EXIST));
@@ -454,8 +446,7 @@ TEST_F(QueueTest, PollingLoopsWithAnEmptyScriptAreStopped)
     gExpectHeadlessFailures = true;
     HeadlessOutcome out = HeadlessRun([] {
         MSG m;
-        while (!PeekMessage(&m, nullptr, WM_LBUTTONUP, WM_LBUTTONUP, PM_REMOVE)) {
-        }
+        while (!PeekMessage(&m, nullptr, WM_LBUTTONUP, WM_LBUTTONUP, PM_REMOVE)) { }
     });
     EXPECT_EQ(out.end, HEADLESS_STOPPED);
     EXPECT_EQ(HeadlessFailures().size(), 1u);
@@ -465,7 +456,10 @@ TEST_F(QueueTest, ScriptedStepsRunAsTheLoopAsksForInput)
 {
     int ran = 0;
     HeadlessWait(500);
-    HeadlessStep([&] { ran++; PostMessage(main, WM_USER + 3, 0, 0); });
+    HeadlessStep([&] {
+        ran++;
+        PostMessage(main, WM_USER + 3, 0, 0);
+    });
     SetTimer(main, 2, 400, nullptr);
     MSG m;
     ASSERT_EQ(GetMessage(&m, nullptr, 0, 0), 1);
@@ -478,9 +472,7 @@ TEST_F(QueueTest, ScriptedStepsRunAsTheLoopAsksForInput)
 
 TEST_F(QueueTest, PlatformExitIsCaughtByTheHarness)
 {
-    HeadlessOutcome out = HeadlessRun([] {
-        PlatformExit(4);
-    });
+    HeadlessOutcome out = HeadlessRun([] { PlatformExit(4); });
     EXPECT_EQ(out.end, HEADLESS_EXITED);
     EXPECT_EQ(out.exitCode, 4);
     EXPECT_EQ(HeadlessCountLog("exit", nullptr), 1);

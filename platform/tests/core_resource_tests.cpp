@@ -57,10 +57,7 @@ protected:
     }
 };
 
-TEST_F(ResourceTest, TheProgramsOwnResourcesReadCleanly)
-{
-    EXPECT_EQ(ResourceErrors(), "");
-}
+TEST_F(ResourceTest, TheProgramsOwnResourcesReadCleanly) { EXPECT_EQ(ResourceErrors(), ""); }
 
 TEST_F(ResourceTest, StringTableWithEscapesAndTruncation)
 {
@@ -119,7 +116,9 @@ TEST_F(ResourceTest, MenusAreEditable)
     EXPECT_EQ(GetMenuItemCount(bar), 3);
     ASSERT_EQ(RemoveMenu(bar, 1, MF_BYPOSITION), 1);
     EXPECT_TRUE(IsMenu(misc)) << "RemoveMenu hands the popup back";
-    ASSERT_EQ(InsertMenu(bar, static_cast<UINT>(-1), MF_BYPOSITION | MF_POPUP, reinterpret_cast<uintptr_t>(misc), "M&isc"), 1);
+    ASSERT_EQ(
+        InsertMenu(bar, static_cast<UINT>(-1), MF_BYPOSITION | MF_POPUP, reinterpret_cast<uintptr_t>(misc), "M&isc"),
+        1);
     EXPECT_EQ(GetSubMenu(bar, 2), misc);
     ASSERT_EQ(DeleteMenu(bar, 2, MF_BYPOSITION), 1);
     EXPECT_FALSE(IsMenu(misc)) << "DeleteMenu destroys it";
@@ -150,8 +149,8 @@ protected:
         wc.lpszClassName = "Cmd";
         wc.lpszMenuName = "MENU_TEST";
         ASSERT_EQ(RegisterClass(&wc), 1);
-        main = CreateWindow("Cmd", "Main", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 300, 200, nullptr,
-                            nullptr, nullptr, nullptr);
+        main = CreateWindow("Cmd", "Main", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 300, 200, nullptr, nullptr, nullptr,
+                            nullptr);
         ASSERT_NE(main, nullptr);
         keys = LoadAccelerators(nullptr, "TESTKEYS");
         ASSERT_NE(keys, nullptr);
@@ -178,16 +177,16 @@ protected:
 
 TEST_F(AcceleratorTest, ModifiersMustMatchExactly)
 {
-    HeadlessKey('O');                 // plain O: no command
+    HeadlessKey('O');  // plain O: no command
     HeadlessKeyDown(VK_CONTROL);
-    HeadlessKey('O');                 // Ctrl+O
-    HeadlessKey(VK_F5);               // Ctrl+F5: not F5
+    HeadlessKey('O');    // Ctrl+O
+    HeadlessKey(VK_F5);  // Ctrl+F5: not F5
     HeadlessKeyUp(VK_CONTROL);
-    HeadlessKey(VK_F5);               // F5
+    HeadlessKey(VK_F5);  // F5
     HeadlessKeyDown(VK_SHIFT);
-    HeadlessKey(VK_DELETE);           // Shift+Delete
+    HeadlessKey(VK_DELETE);  // Shift+Delete
     HeadlessKeyUp(VK_SHIFT);
-    HeadlessKey(VK_DELETE);           // plain Delete: no command
+    HeadlessKey(VK_DELETE);  // plain Delete: no command
     std::vector<WPARAM> want{MAKEWPARAM(6001, 1), MAKEWPARAM(6004, 1), MAKEWPARAM(6005, 1)};
     EXPECT_EQ(Run(), want);
 }
@@ -196,7 +195,7 @@ TEST_F(AcceleratorTest, CharacterEntriesMatchTypedCharacters)
 {
     HeadlessType("ba");
     HeadlessKeyDown(VK_CONTROL);
-    HeadlessKey('C');                 // types character 3
+    HeadlessKey('C');  // types character 3
     HeadlessKeyUp(VK_CONTROL);
     std::vector<WPARAM> want{MAKEWPARAM(6007, 1), MAKEWPARAM(6006, 1)};
     EXPECT_EQ(Run(), want);
@@ -233,7 +232,7 @@ TEST_F(AcceleratorTest, PopupMenusTakeTheScriptedChoice)
     HMENU file = GetSubMenu(bar, 0);
     HeadlessChooseMenu(6001);
     EXPECT_EQ(TrackPopupMenu(file, TPM_RETURNCMD, 10, 10, 0, main, nullptr), 6001);
-    HeadlessChooseMenu(6003);   // grayed: cannot be chosen
+    HeadlessChooseMenu(6003);  // grayed: cannot be chosen
     EXPECT_EQ(TrackPopupMenu(file, TPM_RETURNCMD, 10, 10, 0, main, nullptr), 0);
     HeadlessChooseMenu(6002);
     EXPECT_EQ(TrackPopupMenu(file, 0, 10, 10, 0, main, nullptr), 1);
@@ -283,7 +282,10 @@ BEGIN
   EDITTEXT 101, 60, 5, 50, 12, ES_NUMBER | NOT WS_TABSTOP
   CONTROL "Pick", 102, "Button", BS_AUTORADIOBUTTON | WS_GROUP, 5, 30, 50, 12
   DEFPUSHBUTTON "OK", IDOK, 5, 80, 40, 14
-END)", &error), 1) << error;
+END)",
+                              &error),
+              1)
+        << error;
     const DialogTemplate* t = FindDialogTemplate("SAMPLE");
     ASSERT_NE(t, nullptr);
     EXPECT_EQ(t->caption, "Sample");
@@ -303,8 +305,8 @@ END)", &error), 1) << error;
 
 std::string TempPath(const char* name)
 {
-    std::filesystem::path dir = std::filesystem::temp_directory_path() /
-                                ("voskmar-platform-" + std::to_string(getpid()));
+    std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("voskmar-platform-" + std::to_string(getpid()));
     std::filesystem::create_directories(dir);
     return (dir / name).string();
 }

@@ -21,8 +21,8 @@ void Put16(std::vector<unsigned char>& v, uint16_t x)
 
 // A WAV image: format tag, channels, rate, bits, an extra chunk before the
 // data, and dataLen bytes of samples of which only `have` are present.
-std::vector<unsigned char> Wav(uint16_t tag, uint16_t channels, uint32_t rate, uint16_t bits,
-                               uint32_t dataLen, uint32_t have)
+std::vector<unsigned char> Wav(uint16_t tag, uint16_t channels, uint32_t rate, uint16_t bits, uint32_t dataLen,
+                               uint32_t have)
 {
     std::vector<unsigned char> v;
     v.insert(v.end(), {'R', 'I', 'F', 'F'});

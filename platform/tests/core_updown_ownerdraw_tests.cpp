@@ -23,7 +23,7 @@ END
 struct Seen {
     std::vector<int> positions;  // SB_THUMBPOSITION values
     int ends = 0;
-    std::vector<UINT> drawn;     // ids painted
+    std::vector<UINT> drawn;  // ids painted
     UINT lastState = 0;
 };
 Seen gSeen;

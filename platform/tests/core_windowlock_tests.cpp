@@ -19,10 +19,7 @@ LRESULT Plain(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 
 // A desktop-like backend that shows nothing: with it the core takes the
 // real per-user locks that the headless backend leaves alone.
-DWORD Ticks()
-{
-    return 0;
-}
+DWORD Ticks() { return 0; }
 
 const PlatformBackend kQuiet = [] {
     PlatformBackend b{};
@@ -57,8 +54,8 @@ TEST_F(CoreTest, AnotherProcessHoldingTheClassIsFound)
         close(quit[1]);
         SetPlatformBackend(&kQuiet);
         Register();
-        HWND w = CreateWindow("Voskmar Lock Test", "copy", WS_OVERLAPPEDWINDOW, 0, 0, 10, 10,
-                              nullptr, nullptr, nullptr, nullptr);
+        HWND w = CreateWindow("Voskmar Lock Test", "copy", WS_OVERLAPPEDWINDOW, 0, 0, 10, 10, nullptr, nullptr, nullptr,
+                              nullptr);
         char c = w ? 'r' : 'f';
         if (write(ready[1], &c, 1) != 1)
             _exit(2);
@@ -85,8 +82,8 @@ TEST_F(CoreTest, AnotherProcessHoldingTheClassIsFound)
 
     // Our own window is found as itself.
     Register();
-    HWND mine = CreateWindow("Voskmar Lock Test", "mine", WS_OVERLAPPEDWINDOW, 0, 0, 10, 10, nullptr,
-                             nullptr, nullptr, nullptr);
+    HWND mine = CreateWindow("Voskmar Lock Test", "mine", WS_OVERLAPPEDWINDOW, 0, 0, 10, 10, nullptr, nullptr, nullptr,
+                             nullptr);
     EXPECT_EQ(FindWindow("Voskmar Lock Test", nullptr), mine);
     DestroyWindow(mine);
     close(ready[0]);

@@ -25,7 +25,8 @@ TEST(SplitCommandLine, ShellQuotingWithoutExpansion)
 {
     const SplitCase cases[] = {
         {"VoskBSP ~Vosk.WAD \"/w/my maps/a.wad\" MAP01 1NNNN16  N  LX2XXXxN xxxx 1 ",
-         {"VoskBSP", "~Vosk.WAD", "/w/my maps/a.wad", "MAP01", "1NNNN16", "N", "LX2XXXxN", "xxxx", "1"}, 1},
+         {"VoskBSP", "~Vosk.WAD", "/w/my maps/a.wad", "MAP01", "1NNNN16", "N", "LX2XXXxN", "xxxx", "1"},
+         1},
         {"a 'b c' d\\ e", {"a", "b c", "d e"}, 1},
         {"\"say \\\"hi\\\" \\$HOME \\n\"", {"say \"hi\" $HOME \\n"}, 1},
         {"'$HOME;*' `x` a|b", {"$HOME;*", "`x`", "a|b"}, 1},

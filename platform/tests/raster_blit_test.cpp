@@ -179,9 +179,7 @@ TEST(RasterDib, StretchDIBitsAndGetDIBitsAgree)
     DibInfo info(2, 2);
     const uint8_t bits[8] = {1, 2, 0, 0, 3, 4, 0, 0};  // bottom row 1 2, top row 3 4
     Canvas screen(4, 2);
-    EXPECT_EQ(StretchDIBits(screen.dc, 0, 0, 4, 2, 0, 0, 2, 2, bits, info.info(), DIB_RGB_COLORS,
-                            SRCCOPY),
-              2);
+    EXPECT_EQ(StretchDIBits(screen.dc, 0, 0, 4, 2, 0, 0, 2, 2, bits, info.info(), DIB_RGB_COLORS, SRCCOPY), 2);
     EXPECT_EQ(screen.at(0, 0), static_cast<uint32_t>(((255 - 3) << 8) | 3));
     EXPECT_EQ(screen.at(3, 1), static_cast<uint32_t>(((255 - 2) << 8) | 2));
 
@@ -253,8 +251,7 @@ std::vector<uint8_t> MakeBmp(int bpp, const std::vector<uint32_t>& table,
 TEST(RasterBmp, FilesBecomeBitmapsWithTheirColoursAndRowOrder)
 {
     // 8 bits: indexes 0 1 2 on the bottom row, 2 2 0 on the top one.
-    std::vector<uint8_t> indexed =
-        MakeBmp(8, {0x000000, 0xFF0000, 0x00FF00}, {{0, 1, 2}, {2, 2, 0}});
+    std::vector<uint8_t> indexed = MakeBmp(8, {0x000000, 0xFF0000, 0x00FF00}, {{0, 1, 2}, {2, 2, 0}});
     HBITMAP bm = BitmapFromBmpData(indexed.data(), indexed.size(), 0, 0);
     ASSERT_NE(bm, nullptr);
     BITMAP info;
@@ -279,8 +276,8 @@ TEST(RasterBmp, FilesBecomeBitmapsWithTheirColoursAndRowOrder)
     EXPECT_EQ(info.bmWidth, 6);
     EXPECT_EQ(info.bmBitsPixel, 32);
     SelectObject(mem, bm);
-    EXPECT_EQ(GetPixel(mem, 0, 3), RGB(3, 2, 1));   // bottom-left pixel B=1 G=2 R=3
-    EXPECT_EQ(GetPixel(mem, 5, 0), RGB(1, 2, 3));   // top-right pixel B=3 G=2 R=1
+    EXPECT_EQ(GetPixel(mem, 0, 3), RGB(3, 2, 1));  // bottom-left pixel B=1 G=2 R=3
+    EXPECT_EQ(GetPixel(mem, 5, 0), RGB(1, 2, 3));  // top-right pixel B=3 G=2 R=1
     SelectObject(mem, old);
     DeleteObject(bm);
     DeleteDC(mem);

@@ -139,8 +139,8 @@ TEST(RasterShapes, EllipseIsSymmetricAndInsideItsBox)
             bool set = cv.at(x, y) != kPaper;
             if (x < 2 || x >= 11 || y < 1 || y >= 10)
                 EXPECT_FALSE(set) << x << "," << y << "\n" << sketch;
-            EXPECT_EQ(set, cv.at(12 - x, y) != kPaper) << x << "," << y;   // mirror in x about 6
-            EXPECT_EQ(set, cv.at(x, 10 - y) != kPaper) << x << "," << y;   // mirror in y about 5
+            EXPECT_EQ(set, cv.at(12 - x, y) != kPaper) << x << "," << y;  // mirror in x about 6
+            EXPECT_EQ(set, cv.at(x, 10 - y) != kPaper) << x << "," << y;  // mirror in y about 5
         }
     // The box's middle row and column reach its edges.
     EXPECT_NE(cv.at(2, 5), kPaper);
@@ -174,8 +174,8 @@ TEST(RasterShapes, PolygonFillsPixelCentresInside)
     SelectObject(cv.dc, GetStockObject(BLACK_BRUSH));
     const POINT triangle[] = {{0, 0}, {8, 0}, {0, 8}};
     Polygon(cv.dc, triangle, 3);
-    EXPECT_EQ(cv.Sketch(), Rows({"XXXXXXX.", "XXXXXX..", "XXXXX...", "XXXX....", "XXX.....",
-                                 "XX......", "X.......", "........"}));
+    EXPECT_EQ(cv.Sketch(),
+              Rows({"XXXXXXX.", "XXXXXX..", "XXXXX...", "XXXX....", "XXX.....", "XX......", "X.......", "........"}));
 }
 
 TEST(RasterXor, EveryShapeDrawnTwiceRestoresThePicture)
@@ -226,8 +226,8 @@ TEST(RasterXor, EveryShapeDrawnTwiceRestoresThePicture)
     EXPECT_EQ(cv.fb.pixels, before);
     SelectObject(cv.dc, GetStockObject(BLACK_PEN));
     SelectObject(cv.dc, GetStockObject(WHITE_BRUSH));
-    for (HGDIOBJ o : {static_cast<HGDIOBJ>(thin), static_cast<HGDIOBJ>(wide),
-                      static_cast<HGDIOBJ>(dotted), static_cast<HGDIOBJ>(brush)})
+    for (HGDIOBJ o : {static_cast<HGDIOBJ>(thin), static_cast<HGDIOBJ>(wide), static_cast<HGDIOBJ>(dotted),
+                      static_cast<HGDIOBJ>(brush)})
         EXPECT_EQ(DeleteObject(o), 1);
 }
 
@@ -338,8 +338,7 @@ TEST(RasterFill, FloodFillStopsAtTheBorderColour)
     Rectangle(cv.dc, 1, 1, 6, 5);  // a black frame
     SelectObject(cv.dc, GetStockObject(BLACK_BRUSH));
     EXPECT_EQ(ExtFloodFill(cv.dc, 3, 2, RGB(0, 0, 0), FLOODFILLBORDER), 1);
-    EXPECT_EQ(cv.Sketch(), Rows({"........", ".XXXXX..", ".XXXXX..", ".XXXXX..", ".XXXXX..",
-                                 "........"}));
+    EXPECT_EQ(cv.Sketch(), Rows({"........", ".XXXXX..", ".XXXXX..", ".XXXXX..", ".XXXXX..", "........"}));
     // Filling the surface of one colour reaches every touching pixel of it
     // and no further.
     HBRUSH white = static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH));

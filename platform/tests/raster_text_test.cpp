@@ -16,8 +16,8 @@ bool FontsInstalled()
            access("/usr/share/fonts/truetype/liberation/LiberationMono-Regular.ttf", R_OK) == 0;
 }
 
-#define REQUIRE_FONTS()                                                      \
-    if (!FontsInstalled())                                                   \
+#define REQUIRE_FONTS()                                                                                                \
+    if (!FontsInstalled())                                                                                             \
     GTEST_SKIP() << "fonts-liberation is not installed"
 
 struct Canvas {
@@ -49,8 +49,8 @@ struct Canvas {
 
 HFONT Arial(int height, int width, int weight = FW_MEDIUM)
 {
-    return CreateFont(height, width, 0, 0, weight, 0, 0, 0, ANSI_CHARSET, OUT_TT_PRECIS,
-                      CLIP_STROKE_PRECIS, PROOF_QUALITY, VARIABLE_PITCH | FF_SWISS, "Arial");
+    return CreateFont(height, width, 0, 0, weight, 0, 0, 0, ANSI_CHARSET, OUT_TT_PRECIS, CLIP_STROKE_PRECIS,
+                      PROOF_QUALITY, VARIABLE_PITCH | FF_SWISS, "Arial");
 }
 
 SIZE Extent(HDC dc, const char* text)
@@ -125,8 +125,8 @@ TEST(RasterText, CourierNewIsFixedPitch)
 {
     REQUIRE_FONTS();
     Canvas cv(10, 10);
-    HFONT fixed = CreateFont(15, 7, 0, 0, FW_NORMAL, 0, 0, 0, ANSI_CHARSET, OUT_DEFAULT_PRECIS,
-                             CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, FIXED_PITCH, "Courier New");
+    HFONT fixed = CreateFont(15, 7, 0, 0, FW_NORMAL, 0, 0, 0, ANSI_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
+                             DEFAULT_QUALITY, FIXED_PITCH, "Courier New");
     SelectObject(cv.dc, fixed);
     EXPECT_EQ(Extent(cv.dc, "iii").cx, Extent(cv.dc, "WWW").cx);
     EXPECT_EQ(Extent(cv.dc, "W").cx, 7);

@@ -35,16 +35,13 @@ void CollectMenuIds(HMENU menu, std::set<int>* ids)
     }
 }
 
-std::string Name8(const char* name)
-{
-    return std::string(name, strnlen(name, 8));
-}
+std::string Name8(const char* name) { return std::string(name, strnlen(name, 8)); }
 
 void WriteMinimalWad(const std::string& path, bool hexen)
 {
     // A level group of empty lumps: enough to name the level and its format.
-    std::vector<std::string> names = {"MAP01", "THINGS", "LINEDEFS", "SIDEDEFS", "VERTEXES",
-                                      "SEGS", "SSECTORS", "NODES", "SECTORS", "REJECT", "BLOCKMAP"};
+    std::vector<std::string> names = {"MAP01",    "THINGS", "LINEDEFS", "SIDEDEFS", "VERTEXES", "SEGS",
+                                      "SSECTORS", "NODES",  "SECTORS",  "REJECT",   "BLOCKMAP"};
     if (hexen)
         names.push_back("BEHAVIOR");
     std::vector<char> image(12);
@@ -70,9 +67,9 @@ using DispatchTableTest = ShellTest;
 TEST_F(DispatchTableTest, EveryMenuAndKeyIdHasOneRow)
 {
     std::set<int> ids;
-    for (const char* name : {"MENU_VOSK", "MENU_FILES", "MENU_SEARCH", "MENU_FIND", "MENU_PREFAB",
-                             "MENU_PREFABTOOL", "MENU_USERTOOL", "MENU_MISC_THING", "MENU_MISC_LINE",
-                             "MENU_MISC_VERTEX", "MENU_MISC_SECTOR"}) {
+    for (const char* name :
+         {"MENU_VOSK", "MENU_FILES", "MENU_SEARCH", "MENU_FIND", "MENU_PREFAB", "MENU_PREFABTOOL", "MENU_USERTOOL",
+          "MENU_MISC_THING", "MENU_MISC_LINE", "MENU_MISC_VERTEX", "MENU_MISC_SECTOR"}) {
         HMENU menu = LoadMenu(nullptr, name);
         ASSERT_NE(nullptr, menu) << name;
         CollectMenuIds(menu, &ids);
@@ -96,8 +93,8 @@ TEST_F(DispatchTableTest, EveryMenuAndKeyIdHasOneRow)
                 << kCommandTable[a].what << " / " << kCommandTable[b].what;
     }
     // The commands the shell carries out itself have their handlers.
-    for (int id : {1022, 1023, 1024, 1025, 6001, 1026, 123, 1065, 1044, 252, 1280, 1284, 301, 1004,
-                   1008, 1009, 446, 447, 9204, 9205, 1001, 2100})
+    for (int id : {1022, 1023, 1024, 1025, 6001, 1026, 123, 1065, 1044, 252,  1280,
+                   1284, 301,  1004, 1008, 1009, 446,  447, 9204, 9205, 1001, 2100})
         EXPECT_NE(nullptr, FindCommandRow(id)->handler) << id;
     EXPECT_EQ(nullptr, FindCommandRow(6021)) << "past the recent list";
     EXPECT_EQ(nullptr, FindCommandRow(1060)) << "tool-bar ids without a command";
@@ -116,17 +113,17 @@ TEST_F(DispatchTableTest, UnknownIdsAndEmptyRecentEntriesAskForAnother)
 TEST_F(DispatchTableTest, BusyGuardRefusesLevelCommandsNestedAndKeepsTheOuterFlag)
 {
     gEditorState = 1;
-    gCommandBusy = 1;  // an outer command runs
-    DispatchCommand(nullptr, 1002, nullptr, 0);   // F2 nested: refused
-    DispatchCommand(nullptr, 1025, nullptr, 0);   // Open PWAD nested: refused
-    DispatchCommand(nullptr, 446, nullptr, 0);    // G nested while editing: runs
+    gCommandBusy = 1;                            // an outer command runs
+    DispatchCommand(nullptr, 1002, nullptr, 0);  // F2 nested: refused
+    DispatchCommand(nullptr, 1025, nullptr, 0);  // Open PWAD nested: refused
+    DispatchCommand(nullptr, 446, nullptr, 0);   // G nested while editing: runs
     EXPECT_EQ(1, gCommandBusy) << "the outer command stays busy";
     gCommandBusy = 0;
-    gToolRunning = 1;                              // a tool pumps messages
+    gToolRunning = 1;  // a tool pumps messages
     DispatchCommand(nullptr, 1022, nullptr, 0);
     gToolRunning = 0;
     gEditorState = 0;
-    gCommandBusy = 1;                              // no level open: only the busy sound
+    gCommandBusy = 1;  // no level open: only the busy sound
     int grid = gEditorSettings.gridSize;
     DispatchCommand(nullptr, 446, nullptr, 0);
     EXPECT_EQ(grid, gEditorSettings.gridSize);
@@ -251,11 +248,9 @@ TEST_F(ProjectCommandTest, HexenPwadInTheDoomProjectAsksToSwitchProjects)
     WriteMinimalWad(hexen, true);
     HeadlessAnswerFile("Open PWAD", hexen.c_str());
     HeadlessAnswer("HEXEN format Level and you are editing DOOM levels", IDYES);
-    HeadlessAnswerFile("Game Project", "");   // the project chooser, cancelled
-    HeadlessAnswerFile("Open PWAD", "");      // then the file dialog again
-    HeadlessStep([&] {
-        Command(1025);
-    });
+    HeadlessAnswerFile("Game Project", "");  // the project chooser, cancelled
+    HeadlessAnswerFile("Open PWAD", "");     // then the file dialog again
+    HeadlessStep([&] { Command(1025); });
     HeadlessStep([&] { PostMessage(gMainWindow, WM_CLOSE, 0, 0); });
     Run();
     EXPECT_EQ(0, HeadlessUnusedAnswers());

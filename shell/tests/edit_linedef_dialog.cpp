@@ -26,31 +26,49 @@ std::set<std::string> Differences(const ObjectSet& before)
 {
     std::set<std::string> d;
     const ObjectSet& now = gLevel;
-    if (now.lineDefCount != before.lineDefCount) d.insert("lineDefCount");
-    if (now.sideDefCount != before.sideDefCount) d.insert("sideDefCount");
-    if (now.sectorCount != before.sectorCount) d.insert("sectorCount");
-    if (now.vertexCount != before.vertexCount) d.insert("vertexCount");
-    if (now.thingCount != before.thingCount) d.insert("thingCount");
+    if (now.lineDefCount != before.lineDefCount)
+        d.insert("lineDefCount");
+    if (now.sideDefCount != before.sideDefCount)
+        d.insert("sideDefCount");
+    if (now.sectorCount != before.sectorCount)
+        d.insert("sectorCount");
+    if (now.vertexCount != before.vertexCount)
+        d.insert("vertexCount");
+    if (now.thingCount != before.thingCount)
+        d.insert("thingCount");
     for (int32_t i = 0; i < std::min(now.lineDefCount, before.lineDefCount); i++) {
         const LineDef &a = before.lineDefs[i], &b = now.lineDefs[i];
         std::string n = "L" + std::to_string(i) + ".";
-        if (a.flags != b.flags) d.insert(n + "flags");
-        if (a.special != b.special) d.insert(n + "special");
-        if (a.tag != b.tag) d.insert(n + "tag");
-        if (memcmp(a.args, b.args, 4)) d.insert(n + "args");
-        if (a.frontSide != b.frontSide) d.insert(n + "front");
-        if (a.backSide != b.backSide) d.insert(n + "back");
-        if (a.startVertex != b.startVertex || a.endVertex != b.endVertex) d.insert(n + "vertexes");
+        if (a.flags != b.flags)
+            d.insert(n + "flags");
+        if (a.special != b.special)
+            d.insert(n + "special");
+        if (a.tag != b.tag)
+            d.insert(n + "tag");
+        if (memcmp(a.args, b.args, 4))
+            d.insert(n + "args");
+        if (a.frontSide != b.frontSide)
+            d.insert(n + "front");
+        if (a.backSide != b.backSide)
+            d.insert(n + "back");
+        if (a.startVertex != b.startVertex || a.endVertex != b.endVertex)
+            d.insert(n + "vertexes");
     }
     for (int32_t i = 0; i < std::min(now.sideDefCount, before.sideDefCount); i++) {
         const SideDef &a = before.sideDefs[i], &b = now.sideDefs[i];
         std::string n = "S" + std::to_string(i) + ".";
-        if (a.xOffset != b.xOffset) d.insert(n + "x");
-        if (a.yOffset != b.yOffset) d.insert(n + "y");
-        if (memcmp(a.upper, b.upper, 8)) d.insert(n + "upper");
-        if (memcmp(a.middle, b.middle, 8)) d.insert(n + "middle");
-        if (memcmp(a.lower, b.lower, 8)) d.insert(n + "lower");
-        if (a.sector != b.sector) d.insert(n + "sector");
+        if (a.xOffset != b.xOffset)
+            d.insert(n + "x");
+        if (a.yOffset != b.yOffset)
+            d.insert(n + "y");
+        if (memcmp(a.upper, b.upper, 8))
+            d.insert(n + "upper");
+        if (memcmp(a.middle, b.middle, 8))
+            d.insert(n + "middle");
+        if (memcmp(a.lower, b.lower, 8))
+            d.insert(n + "lower");
+        if (a.sector != b.sector)
+            d.insert(n + "sector");
     }
     if (memcmp(now.sectors, before.sectors, sizeof(Sector) * (size_t)std::min(now.sectorCount, before.sectorCount)))
         d.insert("sectors");
@@ -136,21 +154,53 @@ TEST_F(LineDefDialogRun, FlagsTypesAndTagOnMap01)
     uint32_t doorType = 0;
     std::string tagLabel;
     RunSessions({
-        {"Secret box, OK", 492, [](HWND d) { Click(d, 1061); Click(d, IDOK); }, {"L492.flags"},
+        {"Secret box, OK",
+         492,
+         [](HWND d) {
+             Click(d, 1061);
+             Click(d, IDOK);
+         },
+         {"L492.flags"},
          [&] { EXPECT_EQ(gLevel.lineDefs[492].flags, flags492 | 0x20); }},
         {"opened and closed without input", 492, [](HWND d) { Click(d, IDOK); }, {}, nullptr},
-        {"boxes dropped by Cancel", 492, [](HWND d) { Click(d, 1056); Click(d, 55); }, {}, nullptr},
-        {"Esc commits like OK", 492, [](HWND d) { Click(d, 1062); Press(VK_ESCAPE); }, {"L492.flags"}, nullptr},
-        {"HexFlags", 492,
+        {"boxes dropped by Cancel",
+         492,
          [](HWND d) {
-             HeadlessAnswerWith("HEX flags", [](HWND in) { Type(in, 70, "x0011"); Click(in, IDOK); });
+             Click(d, 1056);
+             Click(d, 55);
+         },
+         {},
+         nullptr},
+        {"Esc commits like OK",
+         492,
+         [](HWND d) {
+             Click(d, 1062);
+             Press(VK_ESCAPE);
+         },
+         {"L492.flags"},
+         nullptr},
+        {"HexFlags",
+         492,
+         [](HWND d) {
+             HeadlessAnswerWith("HEX flags", [](HWND in) {
+                 Type(in, 70, "x0011");
+                 Click(in, IDOK);
+             });
              Click(d, 1043);
              Click(d, IDOK);
          },
-         {"L492.flags"}, [] { EXPECT_EQ(gLevel.lineDefs[492].flags, 0x11); }},
-        {"type field", 492, [](HWND d) { Type(d, 1253, "x001A"); Click(d, IDOK); }, {"L492.special"},
+         {"L492.flags"},
+         [] { EXPECT_EQ(gLevel.lineDefs[492].flags, 0x11); }},
+        {"type field",
+         492,
+         [](HWND d) {
+             Type(d, 1253, "x001A");
+             Click(d, IDOK);
+         },
+         {"L492.special"},
          [] { EXPECT_EQ(+gLevel.lineDefs[492].special, 0x1Au); }},
-        {"category and sub-menu", 492,
+        {"category and sub-menu",
+         492,
          [&](HWND d) {
              TypeMenuEntry e[60];
              const char* t[60];
@@ -161,16 +211,23 @@ TEST_F(LineDefDialogRun, FlagsTypesAndTagOnMap01)
              Click(d, 1044);
              Click(d, IDOK);
          },
-         {"L492.special"}, [&] { EXPECT_EQ(+gLevel.lineDefs[492].special, doorType); }},
-        {"LineDef Type #", 492,
+         {"L492.special"},
+         [&] { EXPECT_EQ(+gLevel.lineDefs[492].special, doorType); }},
+        {"LineDef Type #",
+         492,
          [](HWND d) {
              HeadlessChooseMenu(1698);
-             HeadlessAnswerWith("LineDef Type", [](HWND in) { Type(in, 70, "97"); Click(in, IDOK); });
+             HeadlessAnswerWith("LineDef Type", [](HWND in) {
+                 Type(in, 70, "97");
+                 Click(in, IDOK);
+             });
              Click(d, 1044);
              Click(d, IDOK);
          },
-         {"L492.special"}, [] { EXPECT_EQ(+gLevel.lineDefs[492].special, 97u); }},
-        {"Sector Tag button", 492,
+         {"L492.special"},
+         [] { EXPECT_EQ(+gLevel.lineDefs[492].special, 97u); }},
+        {"Sector Tag button",
+         492,
          [&](HWND d) {
              HeadlessAnswerWith("Free=", [&](HWND in) {
                  char text[64];
@@ -182,9 +239,17 @@ TEST_F(LineDefDialogRun, FlagsTypesAndTagOnMap01)
              Click(d, 1052);
              Click(d, IDOK);
          },
-         {"L492.tag"}, [] { EXPECT_EQ(gLevel.lineDefs[492].tag, 7); }},
-        {"Normal (no menu)", 492, [](HWND d) { HeadlessChooseMenu(1601); Click(d, 1044); Click(d, IDOK); },
-         {"L492.special", "L492.tag"}, nullptr},
+         {"L492.tag"},
+         [] { EXPECT_EQ(gLevel.lineDefs[492].tag, 7); }},
+        {"Normal (no menu)",
+         492,
+         [](HWND d) {
+             HeadlessChooseMenu(1601);
+             Click(d, 1044);
+             Click(d, IDOK);
+         },
+         {"L492.special", "L492.tag"},
+         nullptr},
     });
     EXPECT_NE(tagLabel.find("Free=6, Last=0"), std::string::npos) << tagLabel;
 }
@@ -196,10 +261,24 @@ TEST_F(LineDefDialogRun, TexturesOffsetsAndSectorOnMap01)
     HeadlessStep([&] { ASSERT_EQ(gLevel.lineDefs[50].frontSide, side); });
     auto S = [&](const char* field) { return "S" + std::to_string(side) + "." + field; };
     RunSessions({
-        {"typed name", 50, [](HWND d) { Type(d, 200, "BROWN1"); Click(d, IDOK); }, {S("lower")},
+        {"typed name",
+         50,
+         [](HWND d) {
+             Type(d, 200, "BROWN1");
+             Click(d, IDOK);
+         },
+         {S("lower")},
          [&] { EXPECT_EQ(Name8(gLevel.sideDefs[side].lower), "BROWN1"); }},
-        {"typed name dropped by Cancel", 50, [](HWND d) { Type(d, 180, "BROWN1"); Click(d, 55); }, {}, nullptr},
-        {"prefix", 50,
+        {"typed name dropped by Cancel",
+         50,
+         [](HWND d) {
+             Type(d, 180, "BROWN1");
+             Click(d, 55);
+         },
+         {},
+         nullptr},
+        {"prefix",
+         50,
          [&](HWND d) {
              Type(d, 180, "STAR");
              char text[16] = {};
@@ -208,30 +287,44 @@ TEST_F(LineDefDialogRun, TexturesOffsetsAndSectorOnMap01)
              star = text;
              Click(d, IDOK);
          },
-         {S("upper")}, [&] { EXPECT_EQ(Name8(gLevel.sideDefs[side].upper), star); }},
-        {"list pick", 50,
+         {S("upper")},
+         [&] { EXPECT_EQ(Name8(gLevel.sideDefs[side].upper), star); }},
+        {"list pick",
+         50,
          [](HWND d) {
              int i = (int)SendDlgItemMessage(d, 191, LB_FINDSTRINGEXACT, (WPARAM)-1, (LPARAM) "SUPPORT2");
              SendDlgItemMessage(d, 191, LB_SETCURSEL, (WPARAM)i, 0);
              SendMessage(d, WM_COMMAND, MAKEWPARAM(191, LBN_SELCHANGE), (LPARAM)GetDlgItem(d, 191));
              Click(d, IDOK);
          },
-         {S("middle")}, [&] { EXPECT_EQ(Name8(gLevel.sideDefs[side].middle), "SUPPORT2"); }},
-        {"chooser", 50,
+         {S("middle")},
+         [&] { EXPECT_EQ(Name8(gLevel.sideDefs[side].middle), "SUPPORT2"); }},
+        {"chooser",
+         50,
          [](HWND d) {
-             HeadlessAnswerWith("ChooseTxtr", [](HWND c) { Type(c, 167, "BRICK1"); Click(c, IDOK); });
+             HeadlessAnswerWith("ChooseTxtr", [](HWND c) {
+                 Type(c, 167, "BRICK1");
+                 Click(c, IDOK);
+             });
              Click(d, 1025);
              Click(d, 55);
          },
-         {S("middle")}, [&] { EXPECT_EQ(Name8(gLevel.sideDefs[side].middle), "BRICK1"); }},
-        {"cancelled chooser", 50,
+         {S("middle")},
+         [&] { EXPECT_EQ(Name8(gLevel.sideDefs[side].middle), "BRICK1"); }},
+        {"cancelled chooser",
+         50,
          [](HWND d) {
-             HeadlessAnswerWith("ChooseTxtr", [](HWND c) { Type(c, 167, "BRICK2"); Press(VK_ESCAPE); });
+             HeadlessAnswerWith("ChooseTxtr", [](HWND c) {
+                 Type(c, 167, "BRICK2");
+                 Press(VK_ESCAPE);
+             });
              Click(d, 1025);
              Click(d, IDOK);
          },
-         {}, nullptr},
-        {"offset field and up-down", 50,
+         {},
+         nullptr},
+        {"offset field and up-down",
+         50,
          [](HWND d) {
              Type(d, 1029, "16");
              HWND spin = GetDlgItem(d, 651);
@@ -244,16 +337,28 @@ TEST_F(LineDefDialogRun, TexturesOffsetsAndSectorOnMap01)
              EXPECT_EQ(gLevel.sideDefs[side].xOffset, 16);
              EXPECT_EQ(gLevel.sideDefs[side].yOffset, 1);
          }},
-        {"sector field", 50, [](HWND d) { Type(d, 1034, "5"); Click(d, IDOK); }, {S("sector")},
-         [&] { EXPECT_EQ(gLevel.sideDefs[side].sector, 5u); }},
-        {"sector button", 50,
+        {"sector field",
+         50,
          [](HWND d) {
-             HeadlessAnswerWith("XRef", [](HWND in) { Type(in, 1248, "6"); Click(in, IDOK); });
+             Type(d, 1034, "5");
+             Click(d, IDOK);
+         },
+         {S("sector")},
+         [&] { EXPECT_EQ(gLevel.sideDefs[side].sector, 5u); }},
+        {"sector button",
+         50,
+         [](HWND d) {
+             HeadlessAnswerWith("XRef", [](HWND in) {
+                 Type(in, 1248, "6");
+                 Click(in, IDOK);
+             });
              Click(d, 1027);
              Click(d, IDOK);
          },
-         {S("sector")}, [&] { EXPECT_EQ(gLevel.sideDefs[side].sector, 6u); }},
-        {"sector past the last refused", 50,
+         {S("sector")},
+         [&] { EXPECT_EQ(gLevel.sideDefs[side].sector, 6u); }},
+        {"sector past the last refused",
+         50,
          [](HWND d) {
              char count[16];
              snprintf(count, sizeof count, "%d", gLevel.sectorCount);
@@ -262,7 +367,8 @@ TEST_F(LineDefDialogRun, TexturesOffsetsAndSectorOnMap01)
              Click(d, IDOK);
              Click(d, 55);
          },
-         {}, nullptr},
+         {},
+         nullptr},
     });
 }
 

@@ -73,10 +73,7 @@ std::vector<Lump> LevelLumps(const char* iwad, const char* level)
     return lumps;
 }
 
-std::string Name8(const char* name)
-{
-    return std::string(name, strnlen(name, 8));
-}
+std::string Name8(const char* name) { return std::string(name, strnlen(name, 8)); }
 
 }  // namespace
 
@@ -250,10 +247,8 @@ TEST_F(EditStartTest, FirstLevelOfAWadComesOnlyFromAWholeDirectory)
         const char* what;
         int32_t count, offset;
     } cases[] = {
-        {"count past the end", 1000000, 12},
-        {"negative count", -5, 12},
-        {"offset past the end", 1, 1 << 30},
-        {"offset inside the header", 1, 4},
+        {"count past the end", 1000000, 12},          {"negative count", -5, 12},
+        {"offset past the end", 1, 1 << 30},          {"offset inside the header", 1, 4},
         {"count times 16 overflows", 0x10000001, 12},
     };
     for (const Case& c : cases) {
@@ -262,7 +257,9 @@ TEST_F(EditStartTest, FirstLevelOfAWadComesOnlyFromAWholeDirectory)
         memcpy(h.magic, "PWAD", 4);
         h.entryCount = c.count;
         h.dirOffset = c.offset;
-        std::ofstream(path, std::ios::binary).write(reinterpret_cast<char*>(&h), sizeof h).write("0123456789abcdef", 16);
+        std::ofstream(path, std::ios::binary)
+            .write(reinterpret_cast<char*>(&h), sizeof h)
+            .write("0123456789abcdef", 16);
         EXPECT_EQ(-1, ReadFirstLevelOfWad(path.c_str(), name, &format)) << c.what;
     }
     std::ofstream(dir + "text.txt") << "not a WAD at all";
@@ -282,10 +279,10 @@ TEST_F(EditStartTest, LevelChoiceWithoutNamesTakesTheGameFirstLevel)
         int mapFormat;
         const char* chosen;
     } cases[] = {
-        {"", "", 2, "MAP01"},           // Doom II: MAP01
-        {"", "", 1, "MAP03"},           // E1M1 missing: the list's first
-        {"", "MAP01", 2, "MAP03"},      // passed empty, level to edit set: the first
-        {"MAPLONG8", "", 2, "MAPLONG8"}, // an 8-character name stays bounded
+        {"", "", 2, "MAP01"},             // Doom II: MAP01
+        {"", "", 1, "MAP03"},             // E1M1 missing: the list's first
+        {"", "MAP01", 2, "MAP03"},        // passed empty, level to edit set: the first
+        {"MAPLONG8", "", 2, "MAPLONG8"},  // an 8-character name stays bounded
     };
     for (const Case& c : cases) {
         char name[8] = {};

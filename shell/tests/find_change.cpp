@@ -73,7 +73,10 @@ int IndexOf(const std::vector<std::string>& lines, const char* word, int nth)
     return -1;
 }
 
-void Command(int id) { HeadlessStep([=] { SendMessage(gMainWindow, WM_COMMAND, (WPARAM)id, 0); }); }
+void Command(int id)
+{
+    HeadlessStep([=] { SendMessage(gMainWindow, WM_COMMAND, (WPARAM)id, 0); });
+}
 
 // The next message window whose title holds match is closed with OK at
 // once, so that the steps after it run once the command has ended.
@@ -120,7 +123,7 @@ TEST_F(FindChangeRun, SectorTagsListSitsBesideTheMapAndJumpsToEachLine)
                 EXPECT_EQ(OBJ_LINEDEFS, gEditMode);
                 EXPECT_EQ(lineNumber, gCurrentObject);
             });
-            ClickLine(dlg, 0);   // a group line names nothing
+            ClickLine(dlg, 0);  // a group line names nothing
             HeadlessStep([=] {
                 EXPECT_EQ(OBJ_LINEDEFS, gEditMode);
                 EXPECT_EQ(lineNumber, gCurrentObject);
@@ -264,7 +267,7 @@ TEST_F(FindChangeRun, PromptsSearchAndReplaceWithThePartsTexts)
             changedThings = CountThings(2014);
             EXPECT_EQ(0, CountThings(thing));
             EXPECT_NE(0, gLevel.changes);
-            SendMessage(gMainWindow, WM_COMMAND, 201, 0);   // Undo
+            SendMessage(gMainWindow, WM_COMMAND, 201, 0);  // Undo
             undoneThings = CountThings(thing);
         });
         // "Change Sector" needs selected linedefs.

@@ -38,10 +38,7 @@ POINT LineMiddle(int32_t L)
 }
 
 // Adds steps at the end of the script while the run goes on.
-void Then(std::function<void()> step)
-{
-    HeadlessStep(std::move(step));
-}
+void Then(std::function<void()> step) { HeadlessStep(std::move(step)); }
 
 TEST_F(MapMouseRun, HoverClickAndFlagCellOnMap01)
 {

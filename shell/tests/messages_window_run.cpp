@@ -62,11 +62,15 @@ TEST_F(MessageWindowTest, KeysByKind)
 
 TEST_F(MessageWindowTest, ButtonsGiveTheirResults)
 {
-    struct Case { uint16_t flags; int button; int result; const char* label; };
+    struct Case {
+        uint16_t flags;
+        int button;
+        int result;
+        const char* label;
+    };
     const Case cases[] = {
-        {0x1000, MSGW_BUTTON1, 1, "Continue"}, {0x1000, MSGW_BUTTON2, 0, "Cancel"},
-        {0x0800, MSGW_BUTTON3, 2, "Edit"}, {0x0400, MSGW_BUTTON3, 2, "No"},
-        {0x0400, MSGW_BUTTON2, 0, "Cancel"}, {0x4000, MSGW_BUTTON2, 0, "No"},
+        {0x1000, MSGW_BUTTON1, 1, "Continue"}, {0x1000, MSGW_BUTTON2, 0, "Cancel"}, {0x0800, MSGW_BUTTON3, 2, "Edit"},
+        {0x0400, MSGW_BUTTON3, 2, "No"},       {0x0400, MSGW_BUTTON2, 0, "Cancel"}, {0x4000, MSGW_BUTTON2, 0, "No"},
     };
     for (const Case& c : cases) {
         HeadlessAnswerWith("", [&](HWND dlg) {
@@ -82,9 +86,7 @@ TEST_F(MessageWindowTest, ErrorKindCaptionAndRightClickOnHelp)
     HeadlessAnswerWith(" Error - Disk", [](HWND dlg) { HeadlessClickControl(dlg, MSGW_BUTTON1); });
     EXPECT_EQ(1, MessageWindow(nullptr, 0x1000, "Disk", "full", nullptr));
 
-    HeadlessAnswerWith("", [](HWND dlg) {
-        HeadlessClick(dlg, 10, 10, HEADLESS_RIGHT);
-    });
+    HeadlessAnswerWith("", [](HWND dlg) { HeadlessClick(dlg, 10, 10, HEADLESS_RIGHT); });
     EXPECT_EQ(0, MessageWindow(nullptr, 0x2000, "ignored", "help text", nullptr));
 }
 

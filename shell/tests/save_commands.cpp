@@ -55,8 +55,7 @@ LevelRecords Records(const ObjectSet& set)
     return r;
 }
 
-template <typename T>
-bool SameRecords(const std::vector<T>& a, const std::vector<T>& b)
+template <typename T> bool SameRecords(const std::vector<T>& a, const std::vector<T>& b)
 {
     return a.size() == b.size() && (a.empty() || memcmp(a.data(), b.data(), a.size() * sizeof(T)) == 0);
 }
@@ -473,7 +472,8 @@ TEST_F(SaveCommandTest, TestLevelStartsTheGameOnTheSavedLevel)
 {
     std::string pwad = dir + "MAP01.wad";
     std::string stub = dir + "stub game";
-    WriteScript(stub, "#!/bin/sh\nfor a in \"$0\" \"$@\"; do printf '%s\\n' \"$a\"; done > \"$(dirname \"$0\")/argv.txt\"\n");
+    WriteScript(stub,
+                "#!/bin/sh\nfor a in \"$0\" \"$@\"; do printf '%s\\n' \"$a\"; done > \"$(dirname \"$0\")/argv.txt\"\n");
     std::string wrapper = dir + "dsda";
     WriteScript(wrapper, "#!/bin/sh\nunset XDG_CONFIG_HOME XDG_DATA_HOME\nmkdir -p '" + dir + "home'\nHOME='" + dir +
                              "home' SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy exec /usr/games/dsda-doom \"$@\" > '" +
@@ -496,7 +496,8 @@ TEST_F(SaveCommandTest, TestLevelStartsTheGameOnTheSavedLevel)
         p.testOptions[0] = 0;
         p.testSkill = p.testTurbo = 0;
         p.testDevparm = p.testNoMonsters = 0;
-        p.testNoMusic = p.testFast = p.testDeathmatch = p.testAltDeath = p.testRespawn = p.testNoSound = p.testNoSfx = 0;
+        p.testNoMusic = p.testFast = p.testDeathmatch = p.testAltDeath = p.testRespawn = p.testNoSound = p.testNoSfx =
+            0;
         p.testLoadAllFiles = p.testResponseFile = 0;
         p.testQuoteFileNames = 1;
         p.testWait = 1;
@@ -564,10 +565,10 @@ TEST(GameTestCommand, WarpAndFilesAreWordsOfTheArgv)
     p.testResponseFile = 0;
     GameTestCommand c;
     BuildGameTestCommand(" -warp MYLEVEL", "/w/my maps/a;b$c.wad", {"/w/other.wad"}, 2, &c);
-    EXPECT_EQ((std::vector<std::string>{"/usr/games/dsda-doom", "+map", "MYLEVEL", "-file", "/w/my maps/a;b$c.wad",
-                                        "/w/other.wad", "-skill", "4", "-nosound", "-complevel", "9", "-record",
-                                        "my demo"}),
-              c.argv);
+    EXPECT_EQ(
+        (std::vector<std::string>{"/usr/games/dsda-doom", "+map", "MYLEVEL", "-file", "/w/my maps/a;b$c.wad",
+                                  "/w/other.wad", "-skill", "4", "-nosound", "-complevel", "9", "-record", "my demo"}),
+        c.argv);
     p = kept;
 }
 

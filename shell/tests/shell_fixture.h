@@ -72,14 +72,12 @@ protected:
         InitControlRecords();
         // The settings name the project by its full path: point it here.
         ASSERT_EQ(1, ReadChkFile(nullptr));
-        snprintf(gEditorSettings.projectFile, sizeof gEditorSettings.projectFile, "%sDOOM2.PRJ",
-                 dir.c_str());
+        snprintf(gEditorSettings.projectFile, sizeof gEditorSettings.projectFile, "%sDOOM2.PRJ", dir.c_str());
         ASSERT_EQ(1, SaveChkFile());
         // The project names its texture control file and folders by full
         // paths of the first run's directory: point them here.
         ASSERT_EQ(1, ReadPrjFile(nullptr));
-        snprintf(gProject.textureControlFile, sizeof gProject.textureControlFile, "%sDOOM2.TCF",
-                 dir.c_str());
+        snprintf(gProject.textureControlFile, sizeof gProject.textureControlFile, "%sDOOM2.TCF", dir.c_str());
         for (char* folder : {(char*)gProject.pwadDir, (char*)gProject.prefabDir, (char*)gProject.graphicsDir})
             snprintf(folder, 128, "%s", dir.c_str());
         ASSERT_EQ(1, SavePrjFile());

@@ -5,7 +5,11 @@ using StartRulesTest = ShellTest;
 
 TEST_F(StartRulesTest, CommandLineCases)
 {
-    struct Case { const char* line; int noFiles; const char* file; };
+    struct Case {
+        const char* line;
+        int noFiles;
+        const char* file;
+    };
     const Case cases[] = {
         {"-N", 1, "-N"},
         {"-n", 1, "-n"},

@@ -26,8 +26,7 @@ TEST_F(MainWindowTest, LayoutFollowsTheClientAreaAndTheStatusBar)
         EXPECT_EQ(client.right, gMapWidth);
         EXPECT_EQ(mapHeight, gMapHeight);
         EXPECT_EQ(client.right / 2, gViewCenterX);
-        EXPECT_EQ((mapHeight + GetSystemMetrics(SM_CYCAPTION) + GetSystemMetrics(SM_CYMENU)) / 2,
-                  gViewCenterY);
+        EXPECT_EQ((mapHeight + GetSystemMetrics(SM_CYCAPTION) + GetSystemMetrics(SM_CYMENU)) / 2, gViewCenterY);
         EXPECT_EQ(-1000, gMapClipBounds.left);
         EXPECT_EQ(gMapWidth + 1000, gMapClipBounds.right);
         PostMessage(gMainWindow, WM_CLOSE, 0, 0);
@@ -152,10 +151,10 @@ protected:
         wc.lpfnWndProc = DefWindowProc;
         wc.lpszClassName = "TimerTestWindow";
         ASSERT_EQ(1, RegisterClass(&wc));
-        window = CreateWindowEx(0, "TimerTestWindow", "main", WS_POPUP | WS_VISIBLE, 0, 0, 300, 200,
-                                nullptr, nullptr, nullptr, nullptr);
-        other = CreateWindowEx(0, "TimerTestWindow", "other", WS_POPUP | WS_VISIBLE, 400, 0, 100, 100,
-                               nullptr, nullptr, nullptr, nullptr);
+        window = CreateWindowEx(0, "TimerTestWindow", "main", WS_POPUP | WS_VISIBLE, 0, 0, 300, 200, nullptr, nullptr,
+                                nullptr, nullptr);
+        other = CreateWindowEx(0, "TimerTestWindow", "other", WS_POPUP | WS_VISIBLE, 400, 0, 100, 100, nullptr, nullptr,
+                               nullptr, nullptr);
         gMainWindow = gStatusBar = window;
         gEditorState = 1;
         gLevel.vertexes = &vertex;

@@ -17,7 +17,7 @@ TEST_F(ResourceTest, MainMenuBarHoldsTheTopLevelMenusInOrder)
 {
     HMENU bar = LoadMenu(nullptr, "MENU_VOSK");
     ASSERT_NE(nullptr, bar);
-    const char* expected[] = {"&File", "&Edit", "&Search", "&Modes", "Prefa&bs",
+    const char* expected[] = {"&File",  "&Edit",    "&Search",    "&Modes", "Prefa&bs",
                               "&Check", "&Options", "&UserTools", "&Help"};
     ASSERT_EQ(9, GetMenuItemCount(bar));
     for (int i = 0; i < 9; ++i)
@@ -98,9 +98,9 @@ TEST_F(ResourceTest, DialogTemplatesOfTheStart)
 
 TEST_F(ResourceTest, CursorsOfTheStartLoad)
 {
-    for (const char* name : {"CURSOR_MOVE", "CURSOR_ARROW", "CURSOR_NO", "CURSOR_SIZEHORZ",
-                             "CURSOR_SIZEVERT", "CURSOR_HELP", "CURSOR_PATCH", "CURSOR_SELECT",
-                             "CURSOR_BULLSEYE", "CURSOR_TOOLREADY", "CURSOR_PAN", "CURSOR_CLRPICK"}) {
+    for (const char* name :
+         {"CURSOR_MOVE", "CURSOR_ARROW", "CURSOR_NO", "CURSOR_SIZEHORZ", "CURSOR_SIZEVERT", "CURSOR_HELP",
+          "CURSOR_PATCH", "CURSOR_SELECT", "CURSOR_BULLSEYE", "CURSOR_TOOLREADY", "CURSOR_PAN", "CURSOR_CLRPICK"}) {
         HCURSOR cursor = LoadCursor(nullptr, name);
         EXPECT_NE(nullptr, cursor) << name;
         CursorInfo info;

@@ -92,9 +92,7 @@ TEST_F(StartTest, ContinuedSecondCopyLeavesTheSettingsToTheFirst)
 TEST_F(StartTest, ShutdownRunsOnce)
 {
     FirstRunAndClose();
-    HeadlessStep([] {
-        EXPECT_EQ(1, SendMessage(gMainWindow, WM_QUERYENDSESSION, 0, 0));
-    });
+    HeadlessStep([] { EXPECT_EQ(1, SendMessage(gMainWindow, WM_QUERYENDSESSION, 0, 0)); });
     Run();
     EXPECT_EQ(0, result);
     EXPECT_EQ(1, gShutdownDone);

@@ -38,8 +38,7 @@ std::vector<TopWindow> ShownWindows(Display* d)
         return out;
     for (unsigned i = 0; i < count; i++) {
         XWindowAttributes a;
-        if (!XGetWindowAttributes(d, children[i], &a) || a.map_state != IsViewable ||
-            a.override_redirect)
+        if (!XGetWindowAttributes(d, children[i], &a) || a.map_state != IsViewable || a.override_redirect)
             continue;
         char* name = nullptr;
         if (XFetchName(d, children[i], &name) && name) {

@@ -66,8 +66,7 @@ void RunQueue(int ms)
 
 // Runs the queue until done() holds, at most a few seconds (the X server
 // answers in its own time); returns whether it came true.
-template <class Done>
-bool RunQueueUntil(Done done)
+template <class Done> bool RunQueueUntil(Done done)
 {
     for (int i = 0; i < 500; i++) {
         if (done())
@@ -123,8 +122,8 @@ protected:
     }
     HWND MakeMain(HMENU menu)
     {
-        HWND h = CreateWindow("FltkTestMain", "Backend test", WS_OVERLAPPEDWINDOW, 40, 60, 320, 200,
-                              nullptr, menu, nullptr, nullptr);
+        HWND h = CreateWindow("FltkTestMain", "Backend test", WS_OVERLAPPEDWINDOW, 40, 60, 320, 200, nullptr, menu,
+                              nullptr, nullptr);
         made.push_back(h);
         return h;
     }
@@ -145,8 +144,8 @@ TEST_F(FltkBackendTest, FramebuffersReachTheScreenBelowTheMenuBar)
     ShowWindow(main, SW_SHOW);
     UpdateWindow(main);
     RunQueueUntil([&] { return ScreenPixel(main, 120, 60) == 0x0000FFu; });
-    EXPECT_EQ(ScreenPixel(main, 10, 10), 0xFF0000u);    // the class background
-    EXPECT_EQ(ScreenPixel(main, 120, 60), 0x0000FFu);   // the child's own picture
+    EXPECT_EQ(ScreenPixel(main, 10, 10), 0xFF0000u);   // the class background
+    EXPECT_EQ(ScreenPixel(main, 120, 60), 0x0000FFu);  // the child's own picture
     EXPECT_EQ(ScreenPixel(main, 99, 60), 0xFF0000u);
     // Drawing outside a paint shows too.
     HDC dc = GetDC(main);
@@ -171,9 +170,8 @@ TEST_F(FltkBackendTest, TheDesktopsCloseRequestBecomesWmClose)
     ev.xclient.data.l[0] = static_cast<long>(XInternAtom(fl_display, "WM_DELETE_WINDOW", False));
     XSendEvent(fl_display, fl_xid(win), False, NoEventMask, &ev);
     XFlush(fl_display);
-    EXPECT_TRUE(RunQueueUntil([] {
-        return std::find(gMessages.begin(), gMessages.end(), WM_CLOSE) != gMessages.end();
-    }));
+    EXPECT_TRUE(
+        RunQueueUntil([] { return std::find(gMessages.begin(), gMessages.end(), WM_CLOSE) != gMessages.end(); }));
     EXPECT_TRUE(IsWindow(main));
 }
 
@@ -185,9 +183,7 @@ TEST_F(FltkBackendTest, TheUsersResizeBecomesWmSizeAndANewPicture)
     RunQueueUntil([&] { return win->shown() && fl_xid(win) != 0; });
     gMessages.clear();
     win->resize(win->x(), win->y(), 400, 260);  // as the window manager would
-    RunQueueUntil([] {
-        return std::find(gMessages.begin(), gMessages.end(), WM_SIZE) != gMessages.end();
-    });
+    RunQueueUntil([] { return std::find(gMessages.begin(), gMessages.end(), WM_SIZE) != gMessages.end(); });
     EXPECT_NE(std::find(gMessages.begin(), gMessages.end(), WM_SIZE), gMessages.end());
     RECT client;
     GetClientRect(main, &client);
@@ -202,8 +198,8 @@ TEST_F(FltkBackendTest, TheUsersResizeBecomesWmSizeAndANewPicture)
 TEST_F(FltkBackendTest, ControlsMirrorTheCoreAndReportTheUser)
 {
     HWND main = MakeMain(nullptr);
-    HWND box = CreateWindow(WC_BUTTON, "&Check", WS_CHILD | WS_VISIBLE | BS_AUTOCHECKBOX, 10, 10,
-                            100, 20, main, reinterpret_cast<HMENU>(uintptr_t{11}), nullptr, nullptr);
+    HWND box = CreateWindow(WC_BUTTON, "&Check", WS_CHILD | WS_VISIBLE | BS_AUTOCHECKBOX, 10, 10, 100, 20, main,
+                            reinterpret_cast<HMENU>(uintptr_t{11}), nullptr, nullptr);
     HWND edit = CreateWindow(WC_EDIT, "start", WS_CHILD | WS_VISIBLE, 10, 40, 100, 22, main,
                              reinterpret_cast<HMENU>(uintptr_t{12}), nullptr, nullptr);
     ASSERT_NE(box, nullptr);

@@ -1,4 +1,4 @@
-// editcommands.h - the commands that open the property editors: Edit
+// propertycommands.h - the commands that open the property editors: Edit
 // Object, Shift+Enter and Shift+T, Alt+1 and Alt+2.
 #pragma once
 #include "platform/wintypes.h"

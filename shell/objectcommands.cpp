@@ -1,5 +1,5 @@
-// editcmds.cpp - the object commands of the dispatcher.
-#include "shell/editcmds.h"
+// objectcommands.cpp - the object commands of the dispatcher.
+#include "shell/objectcommands.h"
 
 #include <cmath>
 
@@ -30,10 +30,7 @@
 #include "shell/dispatch.h"
 #include "shell/menus.h"
 
-static void Redraw(HWND window)
-{
-    RedrawMap(window, nullptr, &gMapRect, 1, 0);
-}
+static void Redraw(HWND window) { RedrawMap(window, nullptr, &gMapRect, 1, 0); }
 
 // --- copy, paste and the clipboard ---
 

@@ -1,5 +1,5 @@
-// editcommands.cpp - the commands that open the property editors.
-#include "shell/editcommands.h"
+// propertycommands.cpp - the commands that open the property editors.
+#include "shell/propertycommands.h"
 
 #include "common/controlsettings.h"
 #include "objedit/objedit.h"

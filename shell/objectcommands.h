@@ -1,4 +1,4 @@
-// editcmds.h - the dispatcher's commands on objects of the map: copy and
+// objectcommands.h - the dispatcher's commands on objects of the map: copy and
 // paste, the clipboard and its viewers, clone, clearing the selection,
 // stepping and jumping to objects, selecting things of one type and the
 // bookmarks. Each takes the main window and the command id.
