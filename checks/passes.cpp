@@ -10,6 +10,7 @@
 #include "checks/errorlist.h"
 #include "checks/findings.h"
 #include "checks/repairs.h"
+#include "common/utils.h"
 #include "common/appstate.h"
 #include "common/controlproject.h"
 #include "common/controlsettings.h"
@@ -53,11 +54,7 @@ void ListLine(uint16_t kind, uint32_t number, const std::string& text)
         AddErrorListEntry(kind, number, text.c_str());
 }
 
-void SetName8(char out[8], const char* name)
-{
-    memset(out, 0, 8);
-    strncpy(out, name, 8);
-}
+void SetName8(char out[8], const char* name) { SetLumpNameField(out, name); }
 
 int IsHexenFormat() { return gMapFormat == 4; }
 

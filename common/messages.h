@@ -43,7 +43,8 @@ std::string FormatText(const char* format, ...) VOSK_PRINTF(1, 2);
 
 // --- the message window ---
 
-// Kinds (the flag word's high bits; any other word is a question).
+// Kinds (the flag word's high bits; any other word is a question) and layout
+// flags, one type so that they combine.
 enum : uint16_t {
     MSGW_HELP = 0x2000,         // also chosen by 0x0200
     MSGW_INFO = 0x8000,         // " Info - " title, OK
@@ -52,9 +53,7 @@ enum : uint16_t {
     MSGW_EDIT = 0x0800,         // Continue / Cancel / Edit
     MSGW_YESCANCELNO = 0x0400,  // Yes / Cancel / No
     MSGW_QUESTION = 0x4000,     // Yes / No
-};
-// Layout flags.
-enum : uint16_t {
+    // Layout flags, or-ed with a kind.
     MSGW_CENTER_LINES = 0x0001,
     MSGW_NO_PANEL = 0x0002,
     MSGW_CENTER_ON_POINTER = 0x0010,

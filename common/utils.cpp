@@ -21,6 +21,12 @@ int TrimAndZeroFill(char* buf, int n)
     return len;
 }
 
+void SetLumpNameField(char field[8], const char* text)
+{
+    memset(field, 0, 8);
+    memcpy(field, text, strnlen(text, 8));
+}
+
 void PadLumpName(char* name)
 {
     int len = 0;

@@ -20,6 +20,10 @@ int TrimAndZeroFill(char* buf, int n);
 // unterminated).
 void PadLumpName(char* name);
 
+// Stores `text` in an 8-byte name field: at most its first 8 characters,
+// the rest of the field NUL (an 8-character name stays unterminated).
+void SetLumpNameField(char field[8], const char* text);
+
 // Turns every run of blanks into one blank, in place; texts longer than 255
 // characters are left unchanged.
 void CollapseBlanks(char* text);

@@ -277,11 +277,7 @@ int32_t GrowByOne(ObjectSet* set, uint16_t type)
     return n;
 }
 
-void CopyName(char* field, const char* text)
-{
-    memset(field, 0, 8);
-    strncpy(field, text, 8);
-}
+void CopyName(char* field, const char* text) { SetLumpNameField(field, text); }
 
 }  // namespace
 

@@ -190,15 +190,6 @@ static int LabelBit(int label)
     return label >= 1175 ? label - 1170 : -1;
 }
 
-static int FlagLabel(int bit)
-{
-    if (bit <= 4)
-        return 1168 + bit;
-    if (!HexenFormat())
-        return bit <= 6 ? 1168 + bit : 0;
-    return 1170 + bit;
-}
-
 // In set/clear mode a flag's label shows its state: blue clear, red set,
 // black leave. Returns the brush of the answer (0: the static's own).
 static intptr_t FlagLabelColours(HDC dc, int label)
@@ -456,7 +447,7 @@ static void ShowThingSpecialArgs(HWND dlg, int withFields)
         char lineNames[5][ARG_NAME_SIZE];
         ParseLineArgNames(t.special, t.args[3], lineNames);
         for (int i = 0; i < 5; i++)
-            snprintf(names[i], sizeof names[i], "%s", lineNames[i]);
+            snprintf(names[i], sizeof names[i], "%.47s", lineNames[i]);
         const char* text = GetLineDefType(t.special, t.args[3])->description;
         SetDlgItemText(dlg, ID_SPECIAL_TEXT, FormatText(" %hd %-22.22s", (int16_t)t.special, text).c_str());
     } else {
@@ -1042,7 +1033,7 @@ static int ThingDialogCommand(HWND dlg, int id, int code)
         LabelClicked(dlg, id);
         return 1;
     }
-    if (id >= CMD_POPUP_FIRST && id < CMD_POPUP_FIRST + TYPE_MENU_MAX + 4) {
+    if (id >= CMD_POPUP_FIRST && id < (int)CMD_POPUP_FIRST + TYPE_MENU_MAX + 4) {
         PopupChoice(dlg, id - CMD_POPUP_FIRST);
         return 1;
     }

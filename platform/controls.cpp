@@ -218,7 +218,7 @@ static void PaintStatic(HWND hwnd, WindowRec* w)
                       (type == SS_CENTER  ? DT_CENTER
                        : type == SS_RIGHT ? DT_RIGHT
                                           : DT_LEFT) |
-                      ((w->style & SS_NOPREFIX) ? DT_NOPREFIX : 0);
+                      ((w->style & SS_NOPREFIX) ? (UINT)DT_NOPREFIX : 0u);
         SetBkMode(dc, TRANSPARENT);
         DrawText(dc, w->text.c_str(), -1, &r, format);
         COLORREF colour = GetTextColor(dc);

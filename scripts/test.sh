@@ -15,5 +15,18 @@ else
 fi
 cd "$BUILD_DIR"
 # A failed test runs once more: the desktop tests drive a real X server and
-# window system, where a loaded machine can lose a step now and then.
-ctest --output-on-failure -j "$(nproc)" --timeout 900 --repeat until-pass:2
+# window system, where a loaded machine can lose a step now and then. The
+# tests that pass only then are named, so that a flaky one is seen.
+if ctest --output-on-failure -j "$(nproc)" --timeout 900; then
+  exit 0
+fi
+first=$(cat Testing/Temporary/LastTestsFailed.log 2>/dev/null)
+status=0
+ctest --output-on-failure --timeout 900 --rerun-failed || status=$?
+still=$(cat Testing/Temporary/LastTestsFailed.log 2>/dev/null)
+[ $status -eq 0 ] && still=""
+echo "$first" | while IFS= read -r line; do
+  [ -n "$line" ] || continue
+  echo "$still" | grep -qxF "$line" || echo "passed only on its second run: ${line#*:}"
+done
+exit $status

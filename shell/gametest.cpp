@@ -379,7 +379,7 @@ int RunGameTest(HWND owner)
     memcpy(params.testParameters, p.testOptions, sizeof params.testParameters);
     snprintf(params.program, sizeof params.program, "%s", p.gameProgram);
     memcpy(params.customWarp, p.testWarp, sizeof params.customWarp);
-    snprintf(params.workDir, sizeof params.workDir, "%s", p.gameDirectory);
+    snprintf(params.workDir, sizeof params.workDir, "%.*s", (int)sizeof params.workDir - 1, p.gameDirectory);
     params.title = std::string(GameName(gameCode)) + " level - " + levelName + " -";
     params.warpPiece = warpPiece;
     params.pwad = pwadPath;

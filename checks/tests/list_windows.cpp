@@ -62,8 +62,9 @@ TEST(ListWindows, FindListLinesNameTheirObjects)
     for (const Case& c : cases) {
         EXPECT_EQ(c.jump, FindListJumpKind(c.line, c.findKind)) << c.line;
         EXPECT_EQ(c.type, FindListObjectType(FindListJumpKind(c.line, c.findKind))) << c.line;
-        if (c.jump != FIND_JUMP_NONE)
+        if (c.jump != FIND_JUMP_NONE) {
             EXPECT_EQ(c.number, FindListObjectNumber(c.line)) << c.line;
+        }
     }
 }
 

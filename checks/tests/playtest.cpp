@@ -209,8 +209,9 @@ std::string ExpectSavesAndPlays(int flags)
     // Node lumps copied from the level's file are another builder's work,
     // which the validator does not judge (its seg angles are rounded
     // differently); the port still has to play them.
-    if (build)
+    if (build) {
         EXPECT_EQ(ValidateNodes(target, levelName), "");
+    }
     std::string played = PlayTimedemo(folder, target, levelName);
     if (played == "missing")
         [] { GTEST_SKIP() << "dsda-doom is not installed"; }();

@@ -31,7 +31,7 @@ void PutI16(std::vector<uint8_t>& b, int16_t v)
 void PutName(std::vector<uint8_t>& b, const char* name)
 {
     char n[8] = {};
-    std::strncpy(n, name, 8);
+    std::memcpy(n, name, strnlen(name, 8));
     b.insert(b.end(), n, n + 8);
 }
 

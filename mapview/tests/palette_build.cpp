@@ -113,8 +113,9 @@ TEST_F(PaletteBuild, Freedoom2PlaypalWithPaletteNumber)
     gDisplayConfig.paletteBrightness = 60;
     LoadDisplayPalette(window, 0);
     for (int i = 1; i < 256; i++) {
-        if (i != 251)
+        if (i != 251) {
             ASSERT_EQ(gPaletteQuads[i].rgbRed, playpal[i * 3]) << i;
+        }
     }
 }
 

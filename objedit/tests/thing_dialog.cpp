@@ -254,8 +254,9 @@ TEST_F(ThingDialogTest, SetClearHelpLeavesTheFlagsFree)
                             : help.bottom <= dialog.top ? "above"
                                                         : "over";
         EXPECT_EQ(c.where, where) << c.width;
-        if (where != "over")
+        if (where != "over") {
             EXPECT_TRUE(help.left >= 0 && help.top >= 0 && help.right <= c.width && help.bottom <= c.height);
+        }
     }
     HeadlessSetScreenSize(1280, 1024);
 }

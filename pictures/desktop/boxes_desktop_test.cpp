@@ -103,8 +103,9 @@ TEST(PictureBoxesDesktop, ScreenshotEqualsTheHeadlessPicture)
     EXPECT_EQ(different, 0u);
     // The headless test's PNG, when it ran first in this build folder.
     Framebuffer headless;
-    if (LoadFramebufferPng("../pictures/boxes-headless.png", &headless))
+    if (LoadFramebufferPng("../pictures/boxes-headless.png", &headless)) {
         EXPECT_EQ(headless.pixels, shot.pixels);
+    }
     DestroyWindow(window);
     RunQueue(50);
     CloseWads('A', 1, 0);

@@ -137,8 +137,9 @@ TEST(RasterShapes, EllipseIsSymmetricAndInsideItsBox)
     for (int y = 0; y < 11; y++)
         for (int x = 0; x < 13; x++) {
             bool set = cv.at(x, y) != kPaper;
-            if (x < 2 || x >= 11 || y < 1 || y >= 10)
+            if (x < 2 || x >= 11 || y < 1 || y >= 10) {
                 EXPECT_FALSE(set) << x << "," << y << "\n" << sketch;
+            }
             EXPECT_EQ(set, cv.at(12 - x, y) != kPaper) << x << "," << y;  // mirror in x about 6
             EXPECT_EQ(set, cv.at(x, 10 - y) != kPaper) << x << "," << y;  // mirror in y about 5
         }

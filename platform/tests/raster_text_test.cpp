@@ -104,8 +104,9 @@ TEST(RasterText, HeightAndWidthRequestsScaleTheFace)
         else
             EXPECT_GT(tm.tmHeight, -c.height);  // the cell is taller than the em
         EXPECT_EQ(tm.tmAscent + tm.tmDescent, tm.tmHeight);
-        if (c.width > 0)
+        if (c.width > 0) {
             EXPECT_EQ(tm.tmAveCharWidth, c.width);
+        }
         EXPECT_TRUE(tm.tmPitchAndFamily & 1);  // variable pitch
         SelectObject(cv.dc, GetStockObject(SYSTEM_FONT));
         DeleteObject(f);

@@ -1,6 +1,7 @@
 // The command dispatcher: the table of every command id, the busy guard,
 // and the project commands (Open PWAD, recent files, Close 1 File, Close
 // All Files, Edit Level, the Hexen-format question) on freedoom.
+#include <algorithm>
 #include <cstring>
 #include <fstream>
 #include <set>
@@ -53,7 +54,7 @@ void WriteMinimalWad(const std::string& path, bool hexen)
     for (const std::string& n : names) {
         WadDiskEntry e{};
         e.offset = 12;
-        strncpy(e.name, n.c_str(), 8);
+        memcpy(e.name, n.c_str(), std::min<size_t>(n.size(), 8));
         const char* p = reinterpret_cast<const char*>(&e);
         image.insert(image.end(), p, p + sizeof e);
     }

@@ -2,6 +2,7 @@
 // project's first level, a PWAD named on the command line, "-N" and a
 // second copy; the first level of a WAD file read with its directory
 // checked.
+#include <algorithm>
 #include <cstring>
 #include <fstream>
 #include <vector>
@@ -35,7 +36,7 @@ void WriteWad(const std::string& path, const char* magic, const std::vector<Lump
         WadDiskEntry e{};
         e.offset = (int32_t)image.size();
         e.size = (int32_t)l.bytes.size();
-        strncpy(e.name, l.name.c_str(), 8);
+        memcpy(e.name, l.name.c_str(), std::min<size_t>(l.name.size(), 8));
         dir.push_back(e);
         image.insert(image.end(), l.bytes.begin(), l.bytes.end());
     }
