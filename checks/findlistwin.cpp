@@ -8,7 +8,7 @@
 #include "checks/errorlist.h"
 #include "common/appstate.h"
 #include "common/controlsettings.h"
-#include "common/viewstate.h"
+#include "mapview/viewstate.h"
 #include "core/memory.h"
 #include "mapview/editmode.h"
 #include "platform/dialog.h"

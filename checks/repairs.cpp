@@ -12,7 +12,7 @@
 #include "checks/findings.h"
 #include "common/controlsettings.h"
 #include "common/messages.h"
-#include "common/inputpoll.h"
+#include "mapview/inputpoll.h"
 #include "core/locate.h"
 #include "core/memory.h"
 #include "core/objprim.h"

@@ -1,42 +1,21 @@
 // gdidraw.h - the small drawing primitives of the map, the info panel, the
-// tool bars and the dialogs: lines and marks in screen or map coordinates,
-// text boxes and fields, bevelled boxes, buttons and flag cells, etched
+// tool bars and the dialogs: lines in screen coordinates (map units:
+// mapview/mapprims.h), text boxes and fields, bevelled boxes, buttons and flag cells, etched
 // frames, window fills and text in a window's frame.
 //
 // DESIGN NOTES
-// - "Screen" is the map window's device coordinates; "map" goes through the
-//   view transform (common/viewstate.h). Colours are colour numbers of
-//   gDisplayConfig (common/gdires.h).
+// - Coordinates are the window's device coordinates. Colours are colour
+//   numbers of gDisplayConfig (common/gdires.h).
 // - The text primitives remember where the next line goes (one position per
 //   primitive, kept for the run); a negative x or y takes the remembered one.
-// - Segments with an end outside the line clip bounds are clipped to the map
-//   area by ClipLineToView before drawing, so huge coordinates never reach
-//   the raster.
 #pragma once
 #include <cstdint>
 
 #include "platform/gdi.h"
 #include "platform/window.h"
 
-// Clips a screen segment to 0..gMapWidth x 0..gMapHeight in place; each end
-// keeps the side it had.
-void ClipLineToView(int* x1, int* y1, int* x2, int* y2);
-// 1 when either end lies outside the line clip bounds (gMapClipBounds).
-int NeedsClipping(int x1, int y1, int x2, int y2);
-
 void DrawLine(HDC dc, int x1, int y1, int x2, int y2);
 void DrawRectOutline(HDC dc, int left, int top, int right, int bottom);
-// Map coordinates; clipped when an end lies outside the clip bounds.
-void DrawMapLine(HDC dc, int x1, int y1, int x2, int y2);
-// The outline of a rectangle in map coordinates, not clipped.
-void DrawMapRect(HDC dc, int x1, int y1, int x2, int y2);
-// A plus sign at a map point with arms n map units long; n 65535 means 3 at
-// scale 8 and above, else 7.
-void DrawMapCross(HDC dc, int x, int y, int n);
-// A linedef with its front-side tick and, withArrow, an arrow head at end 2.
-void DrawMarkedLine(HDC dc, int x1, int y1, int x2, int y2, int withArrow, int mapCoords);
-// An arrow 45 map units long from (x, y) towards angle (degrees).
-void DrawThingArrow(HDC dc, int x, int y, int angle);
 
 void DrawColorText(HDC dc, int x, int y, int color, const char* text);
 void DrawTextLine(HDC dc, int x, int y, const char* format, ...) __attribute__((format(printf, 4, 5)));

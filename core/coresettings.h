@@ -34,6 +34,7 @@ struct CoreHooks {
     int (*checkSidedefReferences)();                            // shared sidedefs of gLevel found
     int (*unpackSidedefs)();                                    // 1 when it changed gLevel
     void (*redrawMap)();
+    void (*refreshStatusBar)();  // the status bar and the title, after a backup
     // The size of the part of a picture lump that holds pixels (the
     // pictures' reader); 1, or 0 with sizes 0 (also when no hook is set).
     int (*spriteVisibleSize)(const char* name, int* width, int* height);

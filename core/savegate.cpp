@@ -12,7 +12,6 @@
 #include "core/projectwads.h"
 #include "core/lumpexport.h"
 #include "core/lumps.h"
-#include "core/statusbar.h"
 #include "core/wad.h"
 #include "core/wadchoosers.h"
 #include "common/lockfile.h"
@@ -362,7 +361,8 @@ int SaveLevelOrBackup(HWND owner, int mode)
             result = WriteBackupWad(1, &gLevel, name.c_str());
             ReleaseSaveLock();
         }
-        RefreshStatusBar();  // the title counts the backups: " (bkp%d)"
+        if (gCoreHooks.refreshStatusBar)
+            gCoreHooks.refreshStatusBar();  // the title counts the backups: " (bkp%d)"
     }
     gLevelBusy = savedBusy;
     return result;

@@ -8,7 +8,7 @@
 #include "common/appstate.h"
 #include "common/controlsettings.h"
 #include "common/controltexture.h"
-#include "common/inputpoll.h"
+#include "mapview/inputpoll.h"
 #include "core/locate.h"
 #include "core/wad.h"
 #include "core/objprim.h"

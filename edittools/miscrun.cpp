@@ -8,7 +8,7 @@
 #include "core/iwad.h"
 #include "core/objcmds.h"
 #include "core/undo.h"
-#include "core/statusbar.h"
+#include "mapview/statusbar.h"
 #include "core/wad.h"
 #include "edittools/builders.h"
 #include "edittools/freeids.h"
@@ -16,7 +16,7 @@
 #include "edittools/miscops.h"
 #include "edittools/splitops.h"
 #include "checks/repairs.h"
-#include "common/viewstate.h"
+#include "mapview/viewstate.h"
 #include "mapview/editmode.h"
 #include "mapview/mapdraw.h"
 

@@ -13,10 +13,11 @@
 
 #include "common/appstate.h"
 #include "common/gdidraw.h"
+#include "mapview/mapprims.h"
 #include "common/gdires.h"
-#include "common/inputpoll.h"
+#include "mapview/inputpoll.h"
 #include "common/utils.h"
-#include "common/viewstate.h"
+#include "mapview/viewstate.h"
 #include "core/gamedefs.h"
 #include "core/wad.h"
 #include "mapview/editmode.h"

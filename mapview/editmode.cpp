@@ -5,10 +5,10 @@
 
 #include "common/appstate.h"
 #include "common/controlsettings.h"
-#include "common/inputpoll.h"
+#include "mapview/inputpoll.h"
 #include "common/utils.h"
-#include "common/viewstate.h"
-#include "core/statusbar.h"
+#include "mapview/viewstate.h"
+#include "mapview/statusbar.h"
 #include "core/wad.h"
 #include "mapview/dragoutline.h"
 #include "mapview/highlight.h"

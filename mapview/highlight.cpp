@@ -10,9 +10,10 @@
 #include "common/appstate.h"
 #include "common/controlsettings.h"
 #include "common/gdidraw.h"
+#include "mapview/mapprims.h"
 #include "common/gdires.h"
-#include "common/inputpoll.h"
-#include "common/viewstate.h"
+#include "mapview/inputpoll.h"
+#include "mapview/viewstate.h"
 #include "mapview/mapdraw.h"
 
 IndexNode* gThingSelectMarks = nullptr;

@@ -12,7 +12,7 @@
 #include "common/gdidraw.h"
 #include "common/gdires.h"
 #include "common/messages.h"
-#include "common/viewstate.h"
+#include "mapview/viewstate.h"
 #include "core/gamedefs.h"
 #include "core/iwad.h"
 #include "core/locate.h"

@@ -3,9 +3,9 @@
 
 #include "common/appstate.h"
 #include "common/controlsettings.h"
-#include "common/viewstate.h"
+#include "mapview/viewstate.h"
 #include "core/objcmds.h"
-#include "core/statusbar.h"
+#include "mapview/statusbar.h"
 #include "core/wad.h"
 #include "mapview/editmode.h"
 #include "mapview/mapdraw.h"

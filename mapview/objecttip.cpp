@@ -7,9 +7,9 @@
 #include "common/appstate.h"
 #include "common/controlsettings.h"
 #include "common/gdires.h"
-#include "common/inputpoll.h"
+#include "mapview/inputpoll.h"
 #include "common/utils.h"
-#include "common/viewstate.h"
+#include "mapview/viewstate.h"
 #include "core/gamedefs.h"
 #include "core/wad.h"
 

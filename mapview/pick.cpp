@@ -9,8 +9,8 @@
 #include "core/wad.h"
 #include "common/appstate.h"
 #include "common/controlsettings.h"
-#include "common/inputpoll.h"
-#include "common/viewstate.h"
+#include "mapview/inputpoll.h"
+#include "mapview/viewstate.h"
 #include "mapview/view.h"
 
 int32_t GetObjectInBox(uint16_t screen, int16_t type, int32_t x1, int32_t y1, int32_t x2, int32_t y2,

@@ -2,7 +2,7 @@
 // fit to the window, centre on a point, one zoom step about the pointer,
 // the map keys (zoom, grid, scroll speed, mode cycle) and the four scroll
 // steps. The state itself (origin, scale, zoom classes, edit mode) is in
-// common/viewstate.h.
+// mapview/viewstate.h.
 //
 // DESIGN NOTES
 // - Every operation ends with gMapScale above 0 and finite: the zoom limits

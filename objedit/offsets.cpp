@@ -7,7 +7,7 @@
 #include "common/controlsettings.h"
 #include "common/inputdialogs.h"
 #include "common/utils.h"
-#include "core/statusbar.h"
+#include "mapview/statusbar.h"
 #include "core/undo.h"
 #include "core/wad.h"
 #include "objedit/editshared.h"

@@ -8,7 +8,7 @@
 #include "common/controlsettings.h"
 #include "common/dlgutils.h"
 #include "common/utils.h"
-#include "common/viewstate.h"
+#include "mapview/viewstate.h"
 #include "core/iwad.h"
 #include "core/objects.h"
 #include "core/wad.h"

@@ -1,20 +1,39 @@
 #!/bin/sh
-# Fails when a file includes a header of a layer above its own:
-# platform < common < core < the editor's subsystems < shell.
-# nodebuilder/ stands alone and includes nothing of the editor.
+# Fails when a file includes a header of a layer above its own. The layers,
+# lowest first (a folder may include its own headers and those of the
+# folders before it):
+#   platform < common < core < pictures < mapview < checks < edittools
+#            < objedit < lumps < gfxedit < shell
+# testsupport/ (fixtures shared by the test programs) may include any layer
+# but is included only by tests. nodebuilder/ stands alone and includes
+# nothing of the editor.
 cd "${1:-$(dirname "$0")/..}" || exit 2
-subsystems="mapview|pictures|objedit|edittools|checks|lumps|gfxedit"
-bad=$(
-  { grep -rnE "#include \"(common|core|$subsystems|shell)/" platform;
-    grep -rnE "#include \"(core|$subsystems|shell)/" common;
-    grep -rnE "#include \"($subsystems|shell)/" core;
-    for s in $(echo "$subsystems" | tr '|' ' '); do
-      [ -d "$s" ] && grep -rnE '#include "shell/' "$s"
-    done
-    grep -rnE "#include \"(platform|common|core|$subsystems|shell)/" nodebuilder; } 2>/dev/null)
+layers="platform common core pictures mapview checks edittools objedit lumps gfxedit shell"
+status=0
+above="$layers"
+for layer in $layers; do
+  above=${above#"$layer"}
+  above=${above# }
+  [ -d "$layer" ] || continue
+  pattern=$(echo "$above nodebuilder" | sed 's/^ *//; s/ *$//; s/  */|/g')
+  bad=$(grep -rnE "#include \"($pattern)/" "$layer" --include='*.cpp' --include='*.h' 2>/dev/null)
+  if [ -n "$bad" ]; then
+    echo "These includes of $layer reach up a layer:"
+    echo "$bad"
+    status=1
+  fi
+done
+bad=$(grep -rnE "#include \"(testsupport)/" $layers --include='*.cpp' --include='*.h' 2>/dev/null | grep -vE '^[a-z]+/(tests|desktop|bench)/')
 if [ -n "$bad" ]; then
-  echo "These includes reach up a layer:"
+  echo "Only tests include testsupport/:"
   echo "$bad"
-  exit 1
+  status=1
 fi
-echo "layers: every include points downward"
+bad=$(grep -rnE "#include \"(platform|common|core|$(echo $layers | tr ' ' '|')|testsupport)/" nodebuilder 2>/dev/null)
+if [ -n "$bad" ]; then
+  echo "nodebuilder includes the editor:"
+  echo "$bad"
+  status=1
+fi
+[ $status -eq 0 ] && echo "layers: every include points downward"
+exit $status

@@ -3,5 +3,5 @@
 set -e
 cd "$(dirname "$0")/.."
 scripts/setup.sh
-scripts/build.sh
+TARGETS="Voskmar VoskBSP" scripts/build.sh
 exec build/bin/Voskmar "$@"

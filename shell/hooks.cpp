@@ -12,7 +12,7 @@
 #include "core/iwad.h"
 #include "core/locate.h"
 #include "core/objhooks.h"
-#include "core/statusbar.h"
+#include "mapview/statusbar.h"
 #include "edittools/edittools.h"
 #include "objedit/walltex.h"
 #include "shell/texteditor.h"
@@ -41,6 +41,7 @@ void InstallProgramHooks()
     gCheckToolHooks.pickWallTexture = PickWallTexture;
 
     gCoreHooks.destroyListWindows = DestroyListWindows;
+    gCoreHooks.refreshStatusBar = RefreshStatusBar;
     ClearListWindows();
     RegisterObjectClipboardFormat();
 }

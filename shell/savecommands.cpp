@@ -13,7 +13,7 @@
 #include "core/objprim.h"
 #include "core/projectwads.h"
 #include "core/savegate.h"
-#include "core/statusbar.h"
+#include "mapview/statusbar.h"
 #include "core/wad.h"
 #include "mapview/mapdraw.h"
 #include "mapview/view.h"

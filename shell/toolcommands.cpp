@@ -5,7 +5,7 @@
 #include "common/controlsettings.h"
 #include "common/utils.h"
 #include "core/objects.h"
-#include "core/statusbar.h"
+#include "mapview/statusbar.h"
 #include "core/wad.h"
 #include "edittools/arctool.h"
 #include "edittools/linedraw.h"

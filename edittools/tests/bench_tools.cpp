@@ -4,8 +4,8 @@
 #include <cstdio>
 
 #include "common/controlsettings.h"
-#include "common/inputpoll.h"
-#include "common/viewstate.h"
+#include "mapview/inputpoll.h"
+#include "mapview/viewstate.h"
 #include "core/locate.h"
 #include "core/wad.h"
 #include "edittools/dragtools.h"

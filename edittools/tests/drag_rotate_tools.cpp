@@ -6,8 +6,8 @@
 
 #include "common/appstate.h"
 #include "common/controlsettings.h"
-#include "common/inputpoll.h"
-#include "common/viewstate.h"
+#include "mapview/inputpoll.h"
+#include "mapview/viewstate.h"
 #include "core/undo.h"
 #include "checks/tests/playtest.h"
 #include "core/wad.h"

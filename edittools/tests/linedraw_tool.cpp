@@ -9,7 +9,7 @@
 #include "common/controlsettings.h"
 #include "common/controltexture.h"
 #include "common/gdires.h"
-#include "common/viewstate.h"
+#include "mapview/viewstate.h"
 #include "core/locate.h"
 #include "core/undo.h"
 #include "core/wad.h"

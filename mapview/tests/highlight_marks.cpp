@@ -8,7 +8,7 @@
 
 #include "common/appstate.h"
 #include "common/gdires.h"
-#include "common/viewstate.h"
+#include "mapview/viewstate.h"
 #include "core/gamedefs.h"
 #include "core/iwad.h"
 #include "core/wad.h"

@@ -9,7 +9,7 @@
 #include "common/controlproject.h"
 #include "common/controlsettings.h"
 #include "common/gdires.h"
-#include "common/viewstate.h"
+#include "mapview/viewstate.h"
 #include "core/gamedefs.h"
 #include "core/iwad.h"
 #include "core/levelreader.h"

@@ -3,9 +3,9 @@
 #include <cmath>
 
 #include "common/appstate.h"
-#include "common/inputpoll.h"
-#include "common/viewstate.h"
-#include "core/statusbar.h"
+#include "mapview/inputpoll.h"
+#include "mapview/viewstate.h"
+#include "mapview/statusbar.h"
 #include "core/wad.h"
 #include "map_fixture.h"
 #include "mapview/editmode.h"

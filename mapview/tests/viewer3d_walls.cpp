@@ -6,8 +6,8 @@
 #include <string>
 
 #include "common/appstate.h"
-#include "common/inputpoll.h"
-#include "common/viewstate.h"
+#include "mapview/inputpoll.h"
+#include "mapview/viewstate.h"
 #include "core/memory.h"
 #include "core/wad.h"
 #include "map_fixture.h"

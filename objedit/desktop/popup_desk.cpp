@@ -16,7 +16,7 @@
 #include "common/inputdialogs.h"
 #include "common/messages.h"
 #include "common/programdir.h"
-#include "common/viewstate.h"
+#include "mapview/viewstate.h"
 #include "core/gamedefs.h"
 #include "core/gamedefs_lumps.h"
 #include "core/iwad.h"

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "common/inputdialogs.h"
-#include "common/viewstate.h"
+#include "mapview/viewstate.h"
 #include "core/gamedefs.h"
 #include "core/iwad.h"
 #include "core/undo.h"

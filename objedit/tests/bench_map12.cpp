@@ -5,7 +5,7 @@
 #include <chrono>
 #include <cstdio>
 
-#include "common/viewstate.h"
+#include "mapview/viewstate.h"
 #include "core/namelists.h"
 #include "core/wad.h"
 #include "objedit/linedit.h"

@@ -9,7 +9,7 @@
 
 #include "common/controlproject.h"
 #include "common/controlsettings.h"
-#include "common/viewstate.h"
+#include "mapview/viewstate.h"
 #include "core/namelists.h"
 #include "core/undo.h"
 #include "core/wad.h"

@@ -8,7 +8,7 @@
 
 #include "common/appstate.h"
 #include "common/controlproject.h"
-#include "common/viewstate.h"
+#include "mapview/viewstate.h"
 #include "core/iwad.h"
 #include "core/namelists.h"
 #include "core/undo.h"

@@ -7,7 +7,7 @@
 
 #include "common/appstate.h"
 #include "common/controlproject.h"
-#include "common/viewstate.h"
+#include "mapview/viewstate.h"
 #include "core/gamedefs_lumps.h"
 #include "core/iwad.h"
 #include "core/lumps.h"

@@ -8,7 +8,7 @@
 #include "common/appstate.h"
 #include "common/gdires.h"
 #include "common/inputdialogs.h"
-#include "common/viewstate.h"
+#include "mapview/viewstate.h"
 #include "core/undo.h"
 #include "platform/dialog.h"
 #include "platform/gdi.h"

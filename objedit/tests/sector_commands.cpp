@@ -3,7 +3,7 @@
 #include "objedit_fixture.h"
 
 #include "common/controltexture.h"
-#include "common/viewstate.h"
+#include "mapview/viewstate.h"
 #include "core/undo.h"
 #include "core/wad.h"
 #include "edittools/names.h"

@@ -6,7 +6,7 @@
 #include "common/controlproject.h"
 #include "common/controlsettings.h"
 #include "common/controltexture.h"
-#include "common/viewstate.h"
+#include "mapview/viewstate.h"
 #include "core/undo.h"
 #include "core/wad.h"
 #include "edittools/freeids.h"

@@ -14,7 +14,7 @@
 #include "common/controlsettings.h"
 #include "common/inputdialogs.h"
 #include "common/programdir.h"
-#include "common/viewstate.h"
+#include "mapview/viewstate.h"
 #include "core/gamedefs.h"
 #include "core/iwad.h"
 #include "core/levelformat.h"

@@ -7,7 +7,7 @@
 
 #include "common/controlsettings.h"
 #include "common/gdires.h"
-#include "common/viewstate.h"
+#include "mapview/viewstate.h"
 #include "core/gamedefs.h"
 #include "core/gamedefs_lumps.h"
 #include "core/lumps.h"

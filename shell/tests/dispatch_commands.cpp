@@ -8,7 +8,7 @@
 
 #include "common/progress.h"
 #include "common/msgwindow.h"
-#include "common/viewstate.h"
+#include "mapview/viewstate.h"
 #include "core/iwad.h"
 #include "core/objects.h"
 #include "core/undo.h"

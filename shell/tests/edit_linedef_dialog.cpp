@@ -8,7 +8,7 @@
 #include <string>
 
 #include "common/inputdialogs.h"
-#include "common/viewstate.h"
+#include "mapview/viewstate.h"
 #include "core/gamedefs.h"
 #include "core/objects.h"
 #include "core/undo.h"

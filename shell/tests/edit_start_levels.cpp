@@ -7,7 +7,7 @@
 #include <fstream>
 #include <vector>
 
-#include "common/viewstate.h"
+#include "mapview/viewstate.h"
 #include "core/iwad.h"
 #include "core/lumps.h"
 #include "core/projectwads.h"

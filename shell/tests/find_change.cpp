@@ -10,7 +10,7 @@
 #include "common/appstate.h"
 #include "common/controlsettings.h"
 #include "common/programdir.h"
-#include "common/viewstate.h"
+#include "mapview/viewstate.h"
 #include "core/objects.h"
 #include "core/undo.h"
 #include "core/wad.h"

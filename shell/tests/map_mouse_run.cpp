@@ -7,7 +7,7 @@
 
 #include "common/appstate.h"
 #include "common/controlsettings.h"
-#include "common/viewstate.h"
+#include "mapview/viewstate.h"
 #include "core/iwad.h"
 #include "core/locate.h"
 #include "core/memory.h"

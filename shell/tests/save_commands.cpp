@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "common/controlproject.h"
-#include "common/viewstate.h"
+#include "mapview/viewstate.h"
 #include "core/levelsave.h"
 #include "core/objects.h"
 #include "core/wad.h"

@@ -2,7 +2,7 @@
 // freedoom2 MAP01: Ctrl+D and scripted clicks draw a room in open space.
 #include "common/appstate.h"
 #include "common/controlsettings.h"
-#include "common/viewstate.h"
+#include "mapview/viewstate.h"
 #include "core/objects.h"
 #include "core/undo.h"
 #include "core/wad.h"

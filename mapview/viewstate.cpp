@@ -1,5 +1,5 @@
-// viewstate.cpp - the map view's state and its coordinate conversion.
-#include "common/viewstate.h"
+// viewstate.cpp - the view transform and the edit mode's slots.
+#include "mapview/viewstate.h"
 
 #include <cmath>
 

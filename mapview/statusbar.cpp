@@ -1,5 +1,5 @@
 // statusbar.cpp - status parts, the main window's title and the info line.
-#include "core/statusbar.h"
+#include "mapview/statusbar.h"
 
 #include <cmath>
 #include <cstdio>
@@ -10,7 +10,7 @@
 #include "common/controlio.h"
 #include "common/controlsettings.h"
 #include "common/gdires.h"
-#include "common/viewstate.h"
+#include "mapview/viewstate.h"
 #include "common/utils.h"
 #include "core/lumps.h"
 #include "core/memory.h"

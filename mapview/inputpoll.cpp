@@ -1,5 +1,5 @@
 // inputpoll.cpp - modifier words, pointer reads and input taken by loops.
-#include "common/inputpoll.h"
+#include "mapview/inputpoll.h"
 
 #include <cctype>
 
