@@ -23,17 +23,9 @@
 #include "platform/dialog.h"
 #include "platform/headless.h"
 #include "pictures/texdefs.h"
+#include "testsupport/editorreset.h"
 
 namespace {
-
-void ReportHeadlessFailure(const char* text) { ADD_FAILURE() << text; }
-
-std::string MakeTempDir()
-{
-    char pattern[] = "/tmp/vosk_checks_XXXXXX";
-    const char* dir = mkdtemp(pattern);
-    return std::string(dir ? dir : "/tmp") + "/";
-}
 
 char gIwadPath[260];
 
@@ -47,30 +39,15 @@ void CloseAllWads()
 
 void ResetChecksForTest()
 {
-    CloseAllWads();
-    ClearWadSlots();
-    FreeObjectSet(&gLevel);
-    gCurrentFile = WadSlot{};
-    gCoreHooks = CoreHooks{};
+    ResetEditorForTest();
     // The name lists read TEXTURE1, TEXTURE2 and PNAMES through the pictures.
     FreeTexturePictures();
     InstallPictureHooks();
-    HeadlessSetFailureHook(ReportHeadlessFailure);
-    HeadlessReset();
     gInstance = GetProgramInstance();
     RegisterMessageWindowClass(gInstance);
-    SetProgramDir(MakeTempDir());
-    SetDefaultEditorSettings(&gEditorSettings);
-    SetDefaultProjectSettings(&gProject);
-    SetGameTextureControl(&gTextureControl, TCF_DOOM2);
-    InitGameTables();
-    gGameKind = 2;
-    gMapFormat = 2;
-    SelectGameTables(2, 0);
     gEditorSettings.expertMode = 0;
     gEditorSettings.autoSideUnpack = 0;
     gEditorSettings.writeErrorLog = 1;
-    InitObjectSet(&gLevel);
 }
 
 int OpenFreedoom(int which)

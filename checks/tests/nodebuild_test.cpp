@@ -24,9 +24,9 @@
 #include "platform/headless.h"
 #include "platform/process.h"
 #include "common/programdir.h"
-#include "core/tests/save_fixture.h"
-#include "core/tests/wad_fixture.h"
-#include "checks/tests/playtest.h"
+#include "testsupport/savefixture.h"
+#include "testsupport/wadfixture.h"
+#include "testsupport/playtest.h"
 
 namespace {
 

@@ -15,8 +15,8 @@
 #include "platform/headless.h"
 #include "platform/msgbox.h"
 #include "common/programdir.h"
-#include "core/tests/save_fixture.h"
-#include "core/tests/wad_fixture.h"
+#include "testsupport/savefixture.h"
+#include "testsupport/wadfixture.h"
 
 namespace {
 

@@ -20,7 +20,7 @@
 #include "platform/clipboard.h"
 #include "platform/headless.h"
 #include "level_fixture.h"
-#include "wad_fixture.h"
+#include "testsupport/wadfixture.h"
 
 namespace {
 
@@ -45,7 +45,7 @@ class ClipboardObjects : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ResetCoreForTest();
+        ResetEditorForTest();
         gObjectHooks = ObjectHooks{};
         gClipboardHasOurData = 0;
         gEditorSettings.moveSectorThings = 0;

@@ -12,7 +12,7 @@
 #include "core/iwad.h"
 #include "core/lumps.h"
 #include "core/opt.h"
-#include "core/tests/wad_fixture.h"
+#include "testsupport/wadfixture.h"
 #include "core/wad.h"
 #include "platform/headless.h"
 #include "platform/msgbox.h"
@@ -36,7 +36,7 @@ protected:
 
     void SetUp() override
     {
-        ResetCoreForTest();
+        ResetEditorForTest();
         FreeOptTables();
         InitGameTables();
         SelectGameTables(2, 0);

@@ -13,7 +13,7 @@
 #include "platform/headless.h"
 #include "common/controlproject.h"
 #include "common/programdir.h"
-#include "wad_fixture.h"
+#include "testsupport/wadfixture.h"
 
 namespace {
 
@@ -21,7 +21,7 @@ class FileIo : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ResetCoreForTest();
+        ResetEditorForTest();
         dir = MakeTempDir();
     }
     void TearDown() override { EXPECT_EQ(HeadlessUnusedAnswers(), 0); }

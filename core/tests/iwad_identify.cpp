@@ -9,7 +9,7 @@
 #include "core/gamedefs.h"
 #include "core/iwad.h"
 #include "core/lumps.h"
-#include "core/tests/wad_fixture.h"
+#include "testsupport/wadfixture.h"
 #include "core/wad.h"
 #include "platform/headless.h"
 #include "platform/filedialog.h"
@@ -43,7 +43,7 @@ protected:
 
     void SetUp() override
     {
-        ResetCoreForTest();
+        ResetEditorForTest();
         gProgramTitle = "Voskmar test";
         ASSERT_EQ(RegisterMessageWindowClass(nullptr), 1);
         InitGameTables();

@@ -6,7 +6,7 @@
 
 #include "core/levelreader.h"
 #include "core/wad.h"
-#include "wad_fixture.h"
+#include "testsupport/wadfixture.h"
 
 void DrawLevel(const std::vector<Vertex>& vertexes, const std::vector<DrawnLine>& lines, int32_t sectors)
 {

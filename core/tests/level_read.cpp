@@ -13,7 +13,7 @@
 #include "platform/dialog.h"
 #include "platform/headless.h"
 #include "common/controltexture.h"
-#include "wad_fixture.h"
+#include "testsupport/wadfixture.h"
 
 namespace {
 
@@ -21,7 +21,7 @@ class LevelRead : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ResetCoreForTest();
+        ResetEditorForTest();
         gProject.glNodes = 0;
         gProject.zdoomHexenFormat = 0;
         gEditorSettings.expertMode = 0;

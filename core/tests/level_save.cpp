@@ -24,8 +24,8 @@
 #include "platform/headless.h"
 #include "platform/msgbox.h"
 #include "common/programdir.h"
-#include "save_fixture.h"
-#include "wad_fixture.h"
+#include "testsupport/savefixture.h"
+#include "testsupport/wadfixture.h"
 
 namespace {
 

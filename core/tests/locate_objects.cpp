@@ -11,7 +11,7 @@
 #include "core/locate.h"
 #include "core/wad.h"
 #include "level_fixture.h"
-#include "wad_fixture.h"
+#include "testsupport/wadfixture.h"
 
 namespace {
 
@@ -77,7 +77,7 @@ int32_t NodeTreeSector(const DiskLevel& d, int x, int y)
 
 class LocateObjects : public ::testing::Test {
 protected:
-    void SetUp() override { ResetCoreForTest(); }
+    void SetUp() override { ResetEditorForTest(); }
     void TearDown() override { CloseWads('A', 1, 0); }
 };
 

@@ -9,7 +9,7 @@
 #include "core/namelists.h"
 #include "core/wad.h"
 #include "platform/headless.h"
-#include "wad_fixture.h"
+#include "testsupport/wadfixture.h"
 
 namespace {
 
@@ -23,7 +23,7 @@ struct DrawnEntry {
 
 class LumpLookup : public ::testing::Test {
 protected:
-    void SetUp() override { ResetCoreForTest(); }
+    void SetUp() override { ResetEditorForTest(); }
     void TearDown() override
     {
         for (int i = 0; i < 4; i++)

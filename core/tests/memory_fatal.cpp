@@ -7,7 +7,7 @@
 #include "core/wad.h"
 #include "platform/dialog.h"
 #include "platform/headless.h"
-#include "wad_fixture.h"
+#include "testsupport/wadfixture.h"
 
 namespace {
 
@@ -16,7 +16,7 @@ protected:
     void SetUp() override
     {
         GTEST_FLAG_SET(death_test_style, "threadsafe");
-        ResetCoreForTest();
+        ResetEditorForTest();
     }
 };
 

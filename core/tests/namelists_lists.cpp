@@ -8,7 +8,7 @@
 #include "core/iwad.h"
 #include "core/namelists.h"
 #include "core/lumps.h"
-#include "core/tests/wad_fixture.h"
+#include "testsupport/wadfixture.h"
 #include "core/wad.h"
 #include "common/controlproject.h"
 
@@ -93,7 +93,7 @@ protected:
 
     void SetUp() override
     {
-        ResetCoreForTest();
+        ResetEditorForTest();
         FreeNameLists();
         gProject.anyNamespaceNames = 0;
         gProject.lineTexSort = 1;

@@ -12,7 +12,7 @@
 #include "core/wad.h"
 #include "platform/headless.h"
 #include "level_fixture.h"
-#include "wad_fixture.h"
+#include "testsupport/wadfixture.h"
 
 namespace {
 
@@ -28,7 +28,7 @@ class ObjectCommands : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ResetCoreForTest();
+        ResetEditorForTest();
         ASSERT_EQ(RegisterMessageWindowClass(nullptr), 1);
         gObjectHooks = ObjectHooks{};
         ClearUndoStack();

@@ -15,7 +15,7 @@
 #include "core/wad.h"
 #include "common/controltexture.h"
 #include "level_fixture.h"
-#include "wad_fixture.h"
+#include "testsupport/wadfixture.h"
 
 namespace {
 
@@ -126,7 +126,7 @@ class DeleteObjects : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ResetCoreForTest();
+        ResetEditorForTest();
         gObjectHooks = ObjectHooks{};
         gDeleteUnusedVertices = 1;
     }
@@ -226,7 +226,7 @@ TEST_F(DeleteObjects, TableOnFreedoomLevels)
     for (const char* level : {"MAP01", "MAP12"}) {
         for (const Case& c : cases) {
             SCOPED_TRACE(std::string(level) + ": " + c.what);
-            ResetCoreForTest();
+            ResetEditorForTest();
             if (!ReadFreedoom2Level(level))
                 GTEST_SKIP() << "freedoom2.wad is not installed";
             c.run(this);

@@ -16,7 +16,7 @@
 #include "core/undo.h"
 #include "core/wad.h"
 #include "level_fixture.h"
-#include "wad_fixture.h"
+#include "testsupport/wadfixture.h"
 
 namespace {
 
@@ -46,7 +46,7 @@ int64_t SnapshotBytes(const ObjectSet& s)
 
 TEST(ObjopsBench, DISABLED_Map12)
 {
-    ResetCoreForTest();
+    ResetEditorForTest();
     gObjectHooks = ObjectHooks{};
     ClearUndoStack();
     gUndoEnabled = 1;

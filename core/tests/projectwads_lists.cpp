@@ -11,7 +11,7 @@
 #include "core/wad.h"
 #include "platform/dialog.h"
 #include "platform/headless.h"
-#include "wad_fixture.h"
+#include "testsupport/wadfixture.h"
 
 namespace {
 
@@ -20,7 +20,7 @@ protected:
     std::string dir;
     void SetUp() override
     {
-        ResetCoreForTest();
+        ResetEditorForTest();
         dir = MakeTempDir();
         memset(gProjectWadList, 0, sizeof gProjectWadList);
         memset(gRecentPwadList, 0, sizeof gRecentPwadList);

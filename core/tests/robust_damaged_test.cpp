@@ -15,7 +15,7 @@
 #include "core/wad.h"
 #include "platform/dialog.h"
 #include "platform/headless.h"
-#include "wad_fixture.h"
+#include "testsupport/wadfixture.h"
 
 namespace {
 
@@ -236,7 +236,7 @@ class DamagedWad : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ResetCoreForTest();
+        ResetEditorForTest();
         gProject.glNodes = 0;
         gProject.zdoomHexenFormat = 0;
         gEditorSettings.expertMode = 0;

@@ -17,7 +17,7 @@
 #include "core/wad.h"
 #include "platform/headless.h"
 #include "level_fixture.h"
-#include "wad_fixture.h"
+#include "testsupport/wadfixture.h"
 
 namespace {
 
@@ -59,7 +59,7 @@ class UndoSteps : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ResetCoreForTest();
+        ResetEditorForTest();
         gObjectHooks = ObjectHooks{};
         ClearUndoStack();
         gUndoEnabled = 1;
@@ -173,7 +173,7 @@ TEST_F(UndoSteps, UndoKeepsTheBehaviorSizeWithTheLevel)
 // gives the level as read.
 TEST(UndoProperty, RandomEditsOfMap01UndoToTheLevelRead)
 {
-    ResetCoreForTest();
+    ResetEditorForTest();
     gObjectHooks = ObjectHooks{};
     ClearUndoStack();
     gUndoEnabled = 1;

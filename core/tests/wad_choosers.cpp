@@ -18,7 +18,7 @@
 #include "core/wadchoosers.h"
 #include "platform/dialog.h"
 #include "platform/headless.h"
-#include "wad_fixture.h"
+#include "testsupport/wadfixture.h"
 
 namespace {
 
@@ -27,7 +27,7 @@ protected:
     std::string dir;
     void SetUp() override
     {
-        ResetCoreForTest();
+        ResetEditorForTest();
         RegisterMessageWindowClass(GetProgramInstance());
         ResetOpenPreviewState();
         gLastSaveName[0] = 0;

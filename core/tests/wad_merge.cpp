@@ -12,7 +12,7 @@
 #include "core/wad.h"
 #include "platform/dialog.h"
 #include "platform/headless.h"
-#include "wad_fixture.h"
+#include "testsupport/wadfixture.h"
 
 namespace {
 
@@ -20,7 +20,7 @@ class WadMerge : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ResetCoreForTest();
+        ResetEditorForTest();
         gProject.glNodes = 0;
         gProject.zdoomHexenFormat = 0;
         gEditorSettings.expertMode = 0;

@@ -10,7 +10,7 @@
 #include "edittools/align.h"
 #include "edittools/names.h"
 #include "pictures/texdefs.h"
-#include "fixture.h"
+#include "testsupport/levelfixture.h"
 #include "platform/headless.h"
 
 namespace {

@@ -13,7 +13,7 @@
 #include "platform/headless.h"
 #include "platform/msgbox.h"
 #include "common/messages.h"
-#include "fixture.h"
+#include "testsupport/levelfixture.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 #include "core/wad.h"
 #include "edittools/builders.h"
 #include "edittools/freeids.h"
-#include "checks/tests/playtest.h"
-#include "fixture.h"
+#include "testsupport/playtest.h"
+#include "testsupport/levelfixture.h"
 #include "platform/headless.h"
 
 namespace {

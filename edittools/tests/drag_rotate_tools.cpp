@@ -9,7 +9,7 @@
 #include "mapview/inputpoll.h"
 #include "mapview/viewstate.h"
 #include "core/undo.h"
-#include "checks/tests/playtest.h"
+#include "testsupport/playtest.h"
 #include "core/wad.h"
 #include "edittools/arctool.h"
 #include "edittools/dragtools.h"

@@ -10,7 +10,7 @@
 #include "checks/listwindows.h"
 #include "edittools/findlist.h"
 #include "edittools/tagjump.h"
-#include "fixture.h"
+#include "testsupport/levelfixture.h"
 #include "platform/headless.h"
 #include "platform/msgbox.h"
 

@@ -8,7 +8,7 @@
 #include "core/iwad.h"
 #include "core/wad.h"
 #include "edittools/freeids.h"
-#include "fixture.h"
+#include "testsupport/levelfixture.h"
 
 namespace {
 

@@ -17,7 +17,7 @@
 #include "edittools/toolframe.h"
 #include "edittools/names.h"
 #include "edittools/splitops.h"
-#include "checks/tests/playtest.h"
+#include "testsupport/playtest.h"
 #include "tools_fixture.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include "common/controlsettings.h"
 #include "core/wad.h"
 #include "edittools/miscops.h"
-#include "fixture.h"
+#include "testsupport/levelfixture.h"
 #include "platform/headless.h"
 
 namespace {

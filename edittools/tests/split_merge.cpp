@@ -6,7 +6,7 @@
 
 #include "checks/findings.h"
 #include "checks/repairs.h"
-#include "checks/tests/playtest.h"
+#include "testsupport/playtest.h"
 #include "common/controlsettings.h"
 #include "common/controltexture.h"
 #include "common/messages.h"
@@ -19,7 +19,7 @@
 #include "edittools/mergecheck.h"
 #include "edittools/miscops.h"
 #include "edittools/splitops.h"
-#include "fixture.h"
+#include "testsupport/levelfixture.h"
 #include "platform/headless.h"
 
 namespace {

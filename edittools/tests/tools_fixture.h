@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "fixture.h"
+#include "testsupport/levelfixture.h"
 #include "platform/headless.h"
 #include "platform/window.h"
 

@@ -20,7 +20,7 @@
 #include "mapview/view.h"
 #include "platform/dialog.h"
 #include "platform/headless.h"
-#include "core/tests/wad_fixture.h"
+#include "testsupport/wadfixture.h"
 
 static LRESULT TestMainProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
@@ -41,11 +41,8 @@ void LayoutTestMapArea(int width, int height)
 
 void MapViewTest::SetUp()
 {
-    ResetCoreForTest();
+    ResetEditorForTest();
     ResetMapViewState();
-    ResetAppState();
-    InitGameTables();
-    SelectGameTables(2, 0);
     ApplyFieldDefaults(kDisplayConfigTable, &gDisplayConfig);
     WNDCLASS wc{};
     wc.lpfnWndProc = TestMainProc;

@@ -10,7 +10,7 @@
 #include "core/wad.h"
 #include "map_fixture.h"
 #include "mapview/palette.h"
-#include "core/tests/wad_fixture.h"
+#include "testsupport/wadfixture.h"
 
 namespace {
 

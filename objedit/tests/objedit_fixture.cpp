@@ -33,7 +33,6 @@ void ResetObjEditForTest()
     FreeTexturePictures();
     InstallPictureHooks();
     ResetInputDialogMemory();
-    ClearUndoStack();
     gCurrentObject = -1;
     gEditorState = 0;
 }

@@ -10,7 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "core/objects.h"
-#include "fixture.h"
+#include "testsupport/levelfixture.h"
 #include "platform/wintypes.h"
 
 // ResetEditToolsForTest, the last ids forgotten, then the editing state

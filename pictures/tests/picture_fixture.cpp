@@ -23,7 +23,7 @@
 
 void ResetPicturesForTest()
 {
-    ResetCoreForTest();
+    ResetEditorForTest();
     InitControlRecords();
     FillDoomDefaults();
     FreeTexturePictures();

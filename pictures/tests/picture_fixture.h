@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "core/tests/wad_fixture.h"
+#include "testsupport/wadfixture.h"
 
-// ResetCoreForTest, the picture tables emptied, the picture hooks
+// ResetEditorForTest, the picture tables emptied, the picture hooks
 // installed, the message window registered (so warnings are logged), the
 // transparent index 251.
 void ResetPicturesForTest();

@@ -22,7 +22,7 @@
 #include "mapview/editmode.h"
 #include "shell/gametest.h"
 #include "shell/tests/shell_fixture.h"
-#include "checks/tests/playtest.h"
+#include "testsupport/playtest.h"
 
 namespace {
 

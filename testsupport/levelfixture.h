@@ -8,11 +8,11 @@
 
 #include "core/memory.h"
 #include "core/objects.h"
+#include "testsupport/editorreset.h"
 
 constexpr const char* kFreedoom2 = "/usr/share/games/doom/freedoom2.wad";
 
-// Headless platform, program directory in a temp dir, default settings and
-// texture control record, Doom II tables, Doom format, empty level.
+// ResetEditorForTest, and the message window's class registered.
 void ResetEditToolsForTest();
 
 // Opens freedoom2.wad as the IWAD (texture definitions, flats).

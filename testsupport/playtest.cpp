@@ -1,5 +1,5 @@
 // playtest.cpp - save, build, validate and play a level of the tests.
-#include "checks/tests/playtest.h"
+#include "testsupport/playtest.h"
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>

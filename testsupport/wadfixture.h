@@ -1,4 +1,4 @@
-// wad_fixture.h - small WAD files drawn by the tests, and the common set-up
+// wadfixture.h - small WAD files drawn by the tests, and the common set-up
 // of the WAD layer's tests.
 #pragma once
 #include <cstdint>
@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/levelformat.h"
+#include "testsupport/editorreset.h"
 
 // Lumps in order; Write puts the header, the lumps and the directory.
 struct WadBuilder {
@@ -48,9 +49,6 @@ void AddDoomLevel(WadBuilder& wad, const std::string& name, const RoomLevel& roo
 // A fresh temporary directory under the system temp dir.
 std::string MakeTempDir();
 
-// Common set-up: headless platform, program directory in a temp dir,
-// default settings, Doom II game, empty WAD table.
-void ResetCoreForTest();
 // Scripts the answer (a button 1-3) to the message window titled title.
 void AnswerMessageWindow(const char* title, int answer);
 // Path of the error log and its text.

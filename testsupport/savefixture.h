@@ -12,7 +12,7 @@
 extern std::string gSaveTestDir;  // a fresh folder per test (ends in '/')
 extern std::string gRoomIwad;     // the small IWAD written by WriteRoomPwad
 
-// ResetCoreForTest, a fresh folder, the settings a plain save needs.
+// ResetEditorForTest, a fresh folder, the settings a plain save needs.
 void ResetSaveTest();
 // Opens iwad as the main IWAD and reads level into gLevel.
 void OpenIwadLevel(const char* iwad, const char* level);

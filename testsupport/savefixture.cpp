@@ -1,5 +1,5 @@
 // save_fixture.cpp - set-up and checks shared by the level save tests.
-#include "save_fixture.h"
+#include "testsupport/savefixture.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +12,7 @@
 #include "core/coresettings.h"
 #include "core/levelreader.h"
 #include "core/lumps.h"
-#include "wad_fixture.h"
+#include "testsupport/wadfixture.h"
 
 std::string gSaveTestDir;
 std::string gRoomIwad;
@@ -25,7 +25,7 @@ char gIwadPath[260];
 
 void ResetSaveTest()
 {
-    ResetCoreForTest();
+    ResetEditorForTest();
     gSaveTestDir = MakeTempDir();
     gLockFileHandle = -1;
     gEditorSettings.expertMode = 1;

@@ -1,5 +1,5 @@
 // wad_fixture.cpp - small WAD files drawn by the tests.
-#include "wad_fixture.h"
+#include "testsupport/wadfixture.h"
 
 #include <gtest/gtest.h>
 
@@ -109,26 +109,6 @@ std::string MakeTempDir()
     buffer.push_back(0);
     const char* made = mkdtemp(buffer.data());
     return made ? std::string(made) + "/" : std::string();
-}
-
-static void ReportHeadlessFailure(const char* text) { ADD_FAILURE() << "headless: " << text; }
-
-void ResetCoreForTest()
-{
-    CloseWads('A', 1, 0);
-    ClearWadSlots();
-    FreeObjectSet(&gLevel);
-    gCurrentFile = WadSlot{};
-    gCoreHooks = CoreHooks{};
-    HeadlessSetFailureHook(ReportHeadlessFailure);
-    HeadlessReset();
-    SetProgramDir(MakeTempDir());
-    SetDefaultEditorSettings(&gEditorSettings);
-    SetDefaultProjectSettings(&gProject);
-    gGameKind = 2;
-    gMapFormat = 2;
-    gLevelLumpCount = 11;
-    gOtherFormatLevelCount = 0;
 }
 
 std::string ErrorLogText()

@@ -1,5 +1,5 @@
 // fixture.cpp - the edit tools' test set-up.
-#include "fixture.h"
+#include "testsupport/levelfixture.h"
 
 #include <gtest/gtest.h>
 
@@ -23,44 +23,10 @@
 #include "platform/headless.h"
 #include "platform/window.h"
 
-// A failure names what was shown before it.
-static void ReportHeadlessFailure(const char* text)
-{
-    std::string shown;
-    for (const HeadlessLogEntry& e : HeadlessLog())
-        shown += "\n  " + e.kind + ": " + e.caption + " | " + e.text;
-    ADD_FAILURE() << text << shown;
-}
-
 void ResetEditToolsForTest()
 {
-    CloseWads('A', 1, 0);
-    ClearWadSlots();
-    FreeObjectSet(&gLevel);
-    gCurrentFile = WadSlot{};
-    gCoreHooks = CoreHooks{};
-    FreeIndexList(&gSelection);
-    HeadlessSetFailureHook(ReportHeadlessFailure);
-    HeadlessReset();
-    ResetAppState();
-    static std::string dir;
-    if (dir.empty()) {
-        char name[] = "/tmp/edittools-XXXXXX";
-        ASSERT_NE(mkdtemp(name), nullptr);
-        dir = std::string(name) + "/";
-    }
-    SetProgramDir(dir);
-    gProgramTitle = "Voskmar test";
+    ResetEditorForTest();
     ASSERT_EQ(RegisterMessageWindowClass(nullptr), 1);
-    SetDefaultEditorSettings(&gEditorSettings);
-    SetDefaultProjectSettings(&gProject);
-    SetGameTextureControl(&gTextureControl, TCF_DOOM2);
-    InitGameTables();
-    gGameKind = 2;
-    gMapFormat = 2;
-    SelectGameTables(2, 0);
-    InitObjectSet(&gLevel);
-    gLevel.mapFormat = MAP_FORMAT_DOOM;
 }
 
 void OpenFreedoom2()

@@ -1,0 +1,62 @@
+// editorreset.cpp - the one reset of the editor's state for tests.
+#include "testsupport/editorreset.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "common/appstate.h"
+#include "common/controlio.h"
+#include "common/controlproject.h"
+#include "common/controlsettings.h"
+#include "common/controltexture.h"
+#include "common/programdir.h"
+#include "core/coresettings.h"
+#include "core/gamedefs.h"
+#include "core/iwad.h"
+#include "core/memory.h"
+#include "core/levelformat.h"
+#include "core/namelists.h"
+#include "core/objhooks.h"
+#include "core/undo.h"
+#include "core/wad.h"
+#include "platform/headless.h"
+#include "testsupport/wadfixture.h"
+
+// A failure names what was shown before it.
+static void ReportHeadlessFailure(const char* text)
+{
+    std::string shown;
+    for (const HeadlessLogEntry& e : HeadlessLog())
+        shown += "\n  " + e.kind + ": " + e.caption + " | " + e.text;
+    ADD_FAILURE() << "headless: " << text << shown;
+}
+
+void ResetEditorForTest()
+{
+    FreeNameLists();
+    CloseWads('A', 1, 0);
+    ClearWadSlots();
+    FreeObjectSet(&gLevel);
+    gCurrentFile = WadSlot{};
+    gCoreHooks = CoreHooks{};
+    gObjectHooks = ObjectHooks{};
+    FreeIndexList(&gSelection);
+    ClearUndoStack();
+    HeadlessSetFailureHook(ReportHeadlessFailure);
+    HeadlessReset();
+    ResetAppState();
+    SetProgramDir(MakeTempDir());
+    gProgramTitle = "Voskmar test";
+    SetDefaultEditorSettings(&gEditorSettings);
+    SetDefaultProjectSettings(&gProject);
+    SetGameTextureControl(&gTextureControl, TCF_DOOM2);
+    InitGameTables();
+    gGameKind = 2;
+    gMapFormat = 2;
+    SelectGameTables(2, 0);
+    gLevelLumpCount = 11;
+    gOtherFormatLevelCount = 0;
+    InitObjectSet(&gLevel);
+    gLevel.mapFormat = MAP_FORMAT_DOOM;
+}
