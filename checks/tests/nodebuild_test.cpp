@@ -4,11 +4,14 @@
 // leaving the PWAD whole, the recovery files in place and the level
 // marked changed.
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -363,6 +366,80 @@ TEST_F(NodeBuild, OnlyACheckedOutputOrTheMappersYesReplacesThePwad)
         EXPECT_EQ(HeadlessUnusedAnswers(), 0);
         HeadlessReset();
     }
+}
+
+// A disk that fills up (a file-size limit here) while the level is
+// written, while the old file is copied to its ".BAK" and while the
+// builder writes: the PWAD and the ".BAK" stay whole, the system's reason
+// is shown, nothing is left beside the PWAD.
+TEST_F(NodeBuild, AFullDiskLosesNothing)
+{
+    struct Case {
+        const char* name;
+        int32_t oldEdges, newEdges;  // the polygon in the PWAD, in memory
+        bool build;
+        const char* shown;  // the window that shows the error
+    } cases[] = {
+        {"the level write", 8, 4000, false, "I/O error"},
+        {"the .BAK copy", 4000, 8, false, "Could not copy"},
+        {"the level write before a build", 8, 4000, true, "I/O error"},
+        {"the build", 8, 8, true, "Node Error"},
+    };
+    struct sigaction ignore {
+    }, saved{};
+    ignore.sa_handler = SIG_IGN;
+    sigaction(SIGXFSZ, &ignore, &saved);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ResetSaveTest();
+        InstallNodeBuildHooks();
+        RegisterMessageWindowClass(GetProgramInstance());
+        std::string pwad = WriteRoomPwad(dir + "ROOM.WAD", {"MAP01"});
+        OpenRoomLevel(pwad, "MAP01");
+        MakePolygonLevel(&gLevel, c.oldEdges, 0);
+        gSaveHooks.runNodeBuilder = nullptr;
+        HeadlessAnswer("Not enough", MSGW_BUTTON2);  // deathmatch starts: save all the same
+        HeadlessAnswer("Save PWAD name", IDOK);
+        HeadlessAnswer("OVERWRITE", IDYES);
+        HeadlessAnswer("Save", IDOK);
+        ASSERT_EQ(SaveLevelChecked(nullptr, &gLevel, SAVE_LEVEL, nullptr), 0);
+        InstallNodeBuildHooks();
+        std::vector<uint8_t> before = ReadFileBytes(pwad);
+        std::vector<uint8_t> oldBak = {'o', 'l', 'd'};
+        std::ofstream(dir + "ROOM.BAK", std::ios::binary).write("old", 3);
+        MakePolygonLevel(&gLevel, c.newEdges, 0);
+        gLevel.changes = gLevel.geometryChanges = 1;
+        if (!c.build)
+            gSaveHooks.runNodeBuilder = nullptr;
+        gProject.customNodeBuilder = 1;
+        snprintf(gProject.toolProgram[8], 128, "/bin/sh");
+        snprintf(gProject.toolParameters[8], 128, "-c 'head -c 40000 /dev/zero > \"$1\"' sh $PWAD");
+        HeadlessAnswer("Not enough", MSGW_BUTTON2);
+        HeadlessAnswer("Save PWAD name", IDOK);
+        HeadlessAnswer("Save", IDOK);
+        rlimit savedLimit{}, limit{20000, RLIM_INFINITY};
+        getrlimit(RLIMIT_FSIZE, &savedLimit);
+        limit.rlim_max = savedLimit.rlim_max;
+        setrlimit(RLIMIT_FSIZE, &limit);
+        HeadlessAnswer(c.shown, c.build && c.newEdges == c.oldEdges ? MSGW_BUTTON2 : MSGW_BUTTON1);
+        if (c.build && c.newEdges == c.oldEdges)
+            HeadlessAnswer("Are you sure", IDYES);
+        int result = SaveLevelChecked(nullptr, &gLevel, SAVE_LEVEL, nullptr);
+        setrlimit(RLIMIT_FSIZE, &savedLimit);
+        EXPECT_EQ(result, -1);
+        EXPECT_EQ(ReadFileBytes(pwad), before);
+        std::vector<uint8_t> bak = ReadFileBytes(dir + "ROOM.BAK");
+        EXPECT_TRUE(bak == oldBak || bak == before);
+        EXPECT_EQ(HiddenLeftovers(dir), std::vector<std::string>{});
+        EXPECT_NE(gLevel.changes, 0);
+        EXPECT_EQ(HeadlessUnusedAnswers(), 0);
+        // The copy's error box names the system's reason (the "I/O error"
+        // window draws its lines, which the log does not hold).
+        if (strcmp(c.shown, "Could not copy") == 0)
+            EXPECT_EQ(HeadlessCountLog("message", "File too large"), 1);
+        HeadlessReset();
+    }
+    sigaction(SIGXFSZ, &saved, nullptr);
 }
 
 TEST_F(NodeBuild, ABuilderThatCannotStartIsReported)
