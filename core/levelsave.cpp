@@ -584,10 +584,11 @@ int BuildNodesIntoTarget(HWND owner, ObjectSet* level, const std::string& temp, 
     int result = gSaveHooks.runNodeBuilder(owner, "~Vosk.WAD", output.c_str(), target, gProject.customNodeBuilder);
     std::string reason;
     if (result == 0 && !CheckBuiltLevel(output.c_str(), temp.c_str(), levelName, &reason)) {
-        ErrorBox(owner,
-                 "The node builder ended without an error, but its output cannot replace %s:\n\n%s\n\n"
-                 "%s was not changed.",
-                 target, reason.c_str(), target);
+        ErrorBox(
+            owner,
+            "The node builder ended without an error, but its output\ncannot replace %s:\n\n%s\n\nThe file was not "
+            "changed.",
+            target, reason.c_str());
         result = -1;
     }
     int committed = result == 0 && CommitBuiltFile(output.c_str(), target);
