@@ -554,13 +554,19 @@ void OfferNodeRecovery(HWND owner, ObjectSet* level, const std::string& temp, co
 // Removes the builder's output and whatever the builder made from its name
 // beside it (a builder's own temporary file): the output's hidden name is
 // unique, so nothing else holds it.
-void RemoveBuildLeftovers(const std::string& output)
+void RemoveBuildLeftovers(const std::string& output, const char* target)
 {
     size_t slash = output.rfind('/');
     std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : output.substr(0, slash);
     std::string name = output.substr(slash + 1);
-    std::string token = name.substr(0, name.rfind('.'));  // ".NAME.XXXXXX"
+    // The output is ".NAME.XXXXXX" followed by the target's extension.
+    const char* targetName = strrchr(target, '/') ? strrchr(target, '/') + 1 : target;
+    const char* dot = strrchr(targetName, '.');
+    size_t extension = dot && dot != targetName ? strlen(dot) : 0;
+    std::string token = name.substr(0, name.size() - std::min(extension, name.size()));
     unlink(output.c_str());
+    if (token.size() < 8)
+        return;
     if (DIR* d = opendir(folder.c_str())) {
         while (dirent* e = readdir(d))
             if (strstr(e->d_name, token.c_str()))
@@ -592,7 +598,7 @@ int BuildNodesIntoTarget(HWND owner, ObjectSet* level, const std::string& temp, 
         result = -1;
     }
     int committed = result == 0 && CommitBuiltFile(output.c_str(), target);
-    RemoveBuildLeftovers(output);
+    RemoveBuildLeftovers(output, target);
     if (committed)
         return 1;
     level->changes = changes;
