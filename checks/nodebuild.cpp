@@ -22,6 +22,7 @@
 std::string gNodeBuilderInput;
 std::string gNodeBuilderOutput;
 std::string gNodeBuilderLevel;
+std::string gNodeBuilderTarget;
 
 namespace {
 
@@ -52,13 +53,17 @@ void ShowLoadError(const char* program)
                   (const char*)nullptr);
 }
 
-// The save path's node build: VoskBSP or tool 9 on input, writing target.
-int BuildNodesForSave(HWND owner, const char* input, const char* target, int custom)
+// The save path's node build: VoskBSP or tool 9 on input, writing output,
+// which is to replace target.
+int BuildNodesForSave(HWND owner, const char* input, const char* output, const char* target, int custom)
 {
     gNodeBuilderInput = input;
-    gNodeBuilderOutput = target;
+    gNodeBuilderOutput = output;
+    gNodeBuilderTarget = target;
     gNodeBuilderLevel = std::string(gProject.levelName, strnlen(gProject.levelName, 8));
-    return custom ? RunCustomNodeBuilder(input, target) : RunNodeBuilder(1);
+    int result = custom ? RunCustomNodeBuilder(input, output) : RunNodeBuilder(1);
+    gNodeBuilderTarget.clear();
+    return result;
 }
 
 }  // namespace
@@ -124,12 +129,13 @@ int RunNodeBuilder(int showSuccess)
     int hidden = !gEditorSettings.showNodeBuild;
     HWND window = nullptr;
     if (hidden && gMainWindow)
-        window = CreateDialogParam(GetProgramInstance(), "RebuildNodes", gMainWindow, RebuildNodesDlgProc,
-                                   (LPARAM)gNodeBuilderOutput.c_str());
+        window =
+            CreateDialogParam(GetProgramInstance(), "RebuildNodes", gMainWindow, RebuildNodesDlgProc,
+                              (LPARAM)(gNodeBuilderTarget.empty() ? gNodeBuilderOutput : gNodeBuilderTarget).c_str());
     if (window)
         ShowWindow(window, SW_SHOW);
     int result = RunProgramArgs(gMainWindow, gProgramDir.c_str(), args, hidden ? SW_MINIMIZE : SW_SHOWDEFAULT,
-                                RUN_WAIT | RUN_KEEP_PAINTING);
+                                RUN_WAIT | RUN_KEEP_PAINTING | RUN_END_GROUP);
     if (window)
         DestroyWindow(window);
     EnterProgramDir();
@@ -208,7 +214,7 @@ int RunCustomNodeBuilder(const char* inputName, const char* pwadPath)
     // shell passes it down.
     std::vector<std::string> args = CustomNodeBuilderArgs(inputName, pwadPath);
     int result = RunProgramArgs(gMainWindow, gProject.toolDirectory[TOOL_NODE_BUILDER], args, SW_SHOWDEFAULT,
-                                RUN_WAIT | RUN_KEEP_PAINTING);
+                                RUN_WAIT | RUN_KEEP_PAINTING | RUN_END_GROUP);
     if (result == RUN_NOT_STARTED) {
         std::string line1 = FormatText("Error code %d starting NodeBuilder", result);
         std::string line2 = FormatText("Make sure NodeBuilder %s", gProject.toolProgram[TOOL_NODE_BUILDER]);

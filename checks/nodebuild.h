@@ -10,6 +10,10 @@
 //   ($PWAD, ~VOSK.WAD ...) therefore give the bare path (the word already
 //   is one argument) and the short-name ones (%PWAD ...) the path itself
 //   (Linux has no short names).
+// - The save path gives the builders a new file beside the PWAD as their
+//   output, never the PWAD itself (see core/levelsave.h). When a builder
+//   ends, or Esc cancels it, whatever it started ends too, so nothing can
+//   write into that output once it is checked.
 // - A build counts as done only for exit code 0 (and VoskBSP's -1: output
 //   written with a warning); only then are the level's change counters
 //   cleared. A crash, a signal, Esc, a failed start or any other code is a
@@ -24,6 +28,9 @@
 extern std::string gNodeBuilderInput;
 extern std::string gNodeBuilderOutput;
 extern std::string gNodeBuilderLevel;
+// The PWAD the output is to replace, shown while the build runs (empty:
+// the output is shown).
+extern std::string gNodeBuilderTarget;
 
 // The words VoskBSP takes after its three file and level words.
 std::string NodeOptionWord();     // "1NNNN16": type, N, I/N, S/N, L/N, split factor

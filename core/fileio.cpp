@@ -25,8 +25,12 @@ void ReportIoError(const char* operation, FILE* stream, int32_t result, int32_t 
 {
     if (result == 1)
         return;
+    // The system's reason (a full disk, a file-size limit) goes with it.
+    int error = stream && ferror(stream) ? errno : 0;
     long position = stream ? ftell(stream) : -1;
     std::string text = FormatText(" %s error: %d bytes at location %ld", operation, (int)size, position);
+    if (error)
+        text += std::string(": ") + strerror(error);
     HWND owner = CoreMainWindow();
     if (gBackupInProgress) {
         if (gBackupInProgress == 1)

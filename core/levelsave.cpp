@@ -1,6 +1,7 @@
 // levelsave.cpp - writing the level being edited back into a PWAD.
 #include "core/levelsave.h"
 
+#include <dirent.h>
 #include <strings.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -550,6 +551,63 @@ void OfferNodeRecovery(HWND owner, ObjectSet* level, const std::string& temp, co
         InfoBox(owner, "Next msg will say %s notfound\n\nUse .BAK or ~vosk.wad version to recover", target);
 }
 
+// Removes the builder's output and whatever the builder made from its name
+// beside it (a builder's own temporary file): the output's hidden name is
+// unique, so nothing else holds it.
+void RemoveBuildLeftovers(const std::string& output, const char* target)
+{
+    size_t slash = output.rfind('/');
+    std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : output.substr(0, slash);
+    std::string name = output.substr(slash + 1);
+    // The output is ".NAME.XXXXXX" followed by the target's extension.
+    const char* targetName = strrchr(target, '/') ? strrchr(target, '/') + 1 : target;
+    const char* dot = strrchr(targetName, '.');
+    size_t extension = dot && dot != targetName ? strlen(dot) : 0;
+    std::string token = name.substr(0, name.size() - std::min(extension, name.size()));
+    unlink(output.c_str());
+    if (token.size() < 8)
+        return;
+    if (DIR* d = opendir(folder.c_str())) {
+        while (dirent* e = readdir(d))
+            if (strstr(e->d_name, token.c_str()))
+                unlink((folder + "/" + e->d_name).c_str());
+        closedir(d);
+    }
+}
+
+// Runs the node builder on the written temporary file; its output goes to
+// a new file beside the target, which replaces the target only when the
+// builder succeeded and the output holds the whole level. Otherwise the
+// target keeps its bytes, the recovery is offered and the level stays
+// marked changed. 1 when the target holds the built level.
+int BuildNodesIntoTarget(HWND owner, ObjectSet* level, const std::string& temp, const char* target,
+                         const char* levelName)
+{
+    std::string output = ReserveFileBeside(target);
+    if (output.empty())
+        return 0;
+    int32_t changes = level->changes, geometryChanges = level->geometryChanges;
+    int result = gSaveHooks.runNodeBuilder(owner, "~Vosk.WAD", output.c_str(), target, gProject.customNodeBuilder);
+    std::string reason;
+    if (result == 0 && !CheckBuiltLevel(output.c_str(), temp.c_str(), levelName, &reason)) {
+        ErrorBox(
+            owner,
+            "The node builder ended without an error, but its output\ncannot replace %s:\n\n%s\n\nThe file was not "
+            "changed.",
+            target, reason.c_str());
+        result = -1;
+    }
+    int committed = result == 0 && CommitBuiltFile(output.c_str(), target);
+    RemoveBuildLeftovers(output, target);
+    if (committed)
+        return 1;
+    level->changes = changes;
+    level->geometryChanges = geometryChanges;
+    if (result != 0)
+        OfferNodeRecovery(owner, level, temp, target);
+    return 0;
+}
+
 int AbandonSave(char* target)
 {
     target[0] = 0;
@@ -753,15 +811,10 @@ int SaveLevel(HWND owner, ObjectSet* level, char* target, const char* oldFile, u
     }
     ReleaseDeletedSlots();
     if (buildNodes) {
-        // The builder writes the target whole or not at all; keep the old
-        // file as the ".BAK" before it runs.
         if (access(target, F_OK) == 0 && !CopyFileSafely(target, ReplaceFileExtension(target, ".BAK").c_str()))
             return -1;
-        int result = gSaveHooks.runNodeBuilder(owner, "~Vosk.WAD", target, gProject.customNodeBuilder);
-        if (result != 0) {
-            OfferNodeRecovery(owner, level, temp, target);
+        if (!BuildNodesIntoTarget(owner, level, temp, target, p.levelName))
             return -1;
-        }
         level->geometryChanges = 0;
     }
     level->changes = 0;

@@ -4,7 +4,8 @@
 // the level (group save), the marker, the level lumps (from memory when the
 // level changed, else copied), the level's extra lumps and the directory.
 // When the nodes are to be rebuilt it writes "~Vosk.WAD" in the program
-// directory and hands it to the node builder, which writes the target.
+// directory and hands it to the node builder, which writes a new file
+// beside the target; that file replaces the target once checked.
 //
 // DESIGN NOTES
 // - No file is ever written in place. Every output goes to a temporary
@@ -15,6 +16,12 @@
 // - The first failed read, write or seek stops the save; the target, its
 //   ".BAK" and "~Vosk.WAD" stay as they were; the level keeps its change
 //   counters; the result is -1.
+// - A node builder never writes the target itself: its output goes to a
+//   hidden file beside the target, which is renamed over the target only
+//   when the builder succeeded and the output is a whole WAD holding the
+//   level's marker and lumps. Any other outcome leaves the target's bytes
+//   as they were; the level without nodes is copied over it (temporary
+//   file and rename) only when the mapper asks for that.
 // - A level that no written form holds (see CheckLevelLimits) is refused
 //   before any file is touched, naming the limit and the count.
 // - When the node lumps are copied rather than rebuilt, VERTEXES keeps the
@@ -25,6 +32,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "core/objects.h"
 #include "platform/wintypes.h"
@@ -72,9 +80,9 @@ struct SaveHooks {
     // The "Save" dialog: 1 OK (block updated), 0 Cancel.
     int (*showSaveDialog)(HWND owner, SaveDialogParams* params);
     // Runs the node builder (custom 1: the user's) from the program
-    // directory on input (a name there) writing target. 0 success, -666 not
-    // started, else the failure code.
-    int (*runNodeBuilder)(HWND owner, const char* input, const char* target, int custom);
+    // directory on input (a name there) writing output, the file that is to
+    // replace target. 0 success, -666 not started, else the failure code.
+    int (*runNodeBuilder)(HWND owner, const char* input, const char* output, const char* target, int custom);
     // Removes lumps of unused objects from the level before it is written.
     void (*repairUnusedObjects)(HWND owner);
     // The checks before a save. Zero-length linedefs: 0 when the user stops
@@ -111,6 +119,22 @@ int CommitSafeFile(SafeFile* file);
 void AbandonSafeFile(SafeFile* file);
 // Copies the file at source whole to target through a SafeFile. 1 or 0.
 int CopyFileSafely(const char* source, const char* target);
+// Creates an empty private file beside path under a hidden unique name
+// (".NAME.XXXXXX.EXT") for another program to write; its path, or "" after
+// a message.
+std::string ReserveFileBeside(const char* path);
+// Syncs the file at tempPath, gives it path's mode and renames it over
+// path. 1, or 0 after a message (tempPath removed, path untouched).
+int CommitBuiltFile(const char* tempPath, const char* path);
+// The names of the level group at the marker levelName (the marker, then
+// the level lumps after it) in the WAD file at path. 1, or 0 with the
+// reason when the file is not a whole WAD (directory and every lump inside
+// the file) or holds no such level.
+int ReadWadLevelGroup(const char* path, const char* levelName, std::vector<std::string>* names, std::string* reason);
+// 1 when the node builder's output is a whole WAD holding the level
+// levelName with every level lump of the builder's input; else 0 with the
+// reason.
+int CheckBuiltLevel(const char* output, const char* input, const char* levelName, std::string* reason);
 // path with the extension of its file name (not of a folder) replaced by
 // extension (".BAK", ".BKP"), or extension appended when it has none.
 std::string ReplaceFileExtension(const char* path, const char* extension);

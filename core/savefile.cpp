@@ -136,3 +136,52 @@ int CopyFileSafely(const char* source, const char* target)
     }
     return CommitSafeFile(&out);
 }
+
+std::string ReserveFileBeside(const char* path)
+{
+    std::string full = path;
+    size_t slash = full.rfind('/');
+    std::string name = slash == std::string::npos ? full : full.substr(slash + 1);
+    size_t dot = name.rfind('.');
+    std::string extension = dot == std::string::npos || dot == 0 ? std::string() : name.substr(dot);
+    std::string stem = name.substr(0, name.size() - extension.size());
+    std::string pattern = FolderOf(full) + "/." + stem + ".XXXXXX" + extension;
+    std::vector<char> buffer(pattern.begin(), pattern.end());
+    buffer.push_back(0);
+    int fd = mkstemps(buffer.data(), (int)extension.size());
+    if (fd < 0) {
+        ErrorBox(CoreMainWindow(), "Could not create %s\n\n%s", path, strerror(errno));
+        return std::string();
+    }
+    fchmod(fd, ModeForNewFile(path));
+    close(fd);
+    return buffer.data();
+}
+
+int CommitBuiltFile(const char* tempPath, const char* path)
+{
+    // The builder may not have synced; its output must be on the disk
+    // before it takes the PWAD's name. A builder that made a new file
+    // gave it its own mode; the PWAD keeps the mode it had.
+    int fd = open(tempPath, O_RDONLY);
+    int ok = fd >= 0 && fsync(fd) == 0;
+    int error = errno;
+    if (fd >= 0) {
+        fchmod(fd, ModeForNewFile(path));
+        close(fd);
+    }
+    if (!ok) {
+        unlink(tempPath);
+        ErrorBox(CoreMainWindow(), "Could not write %s\n\n%s\n\nThe file was not changed.", path, strerror(error));
+        return 0;
+    }
+    if (rename(tempPath, path) != 0) {
+        error = errno;
+        unlink(tempPath);
+        ErrorBox(CoreMainWindow(), "Err %d: Could not rename file\n\n%s\n-to-\n%s\n\nTry saving to another filename\n",
+                 error, tempPath, path);
+        return 0;
+    }
+    SyncFolder(FolderOf(path));
+    return 1;
+}

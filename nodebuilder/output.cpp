@@ -1,8 +1,11 @@
 #include "nodebuilder/output.h"
 
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -21,11 +24,47 @@ std::string gOutPath;
 FILE* gOutFile = nullptr;
 bool gCleanupRegistered = false;
 
+// The same path for the signal handler, which may use no std::string.
+char gTempPathForSignal[4096];
+
 void RemoveTempOutput()
 {
+    gTempPathForSignal[0] = 0;
     if (!gTempPath.empty())
         unlink(gTempPath.c_str());
     gTempPath.clear();
+}
+
+// Ctrl+C, a cancelled build (the editor's Esc), a closed terminal: the
+// temporary output goes, then the signal ends the run as it would have.
+void RemoveTempOutputAndDie(int signalNumber)
+{
+    if (gTempPathForSignal[0])
+        unlink(gTempPathForSignal);
+    signal(signalNumber, SIG_DFL);
+    raise(signalNumber);
+}
+
+void CatchEndingSignals()
+{
+    for (int s : {SIGINT, SIGTERM, SIGHUP}) {
+        struct sigaction action { };
+        action.sa_handler = RemoveTempOutputAndDie;
+        sigemptyset(&action.sa_mask);
+        sigaction(s, &action, nullptr);
+    }
+    // Past a file-size limit a write then fails with EFBIG instead of
+    // killing the run, and the failed write removes the file and is logged
+    // like any other.
+    signal(SIGXFSZ, SIG_IGN);
+}
+
+// A failed write: the system's reason, then the fatal error.
+[[noreturn]] void FailWrite(int64_t size, int64_t position)
+{
+    int error = errno;
+    BspMessage(1, "Writing %s: %s\n", gOutPath.c_str(), strerror(error));
+    BspFatal(" %s %d left for %d bytes dataloc=%d", "write", 0, int(size), int(position));
 }
 
 struct Writer {
@@ -39,7 +78,7 @@ void WriteBlock(Writer& w, const void* data, int64_t size)
     if (size <= 0)
         return;
     if (fwrite(data, 1, size_t(size), w.file) != size_t(size))
-        BspFatal(" %s %d left for %d bytes dataloc=%d", "write", 0, int(size), int(w.position));
+        FailWrite(size, w.position);
     w.position += size;
 }
 
@@ -100,8 +139,11 @@ FILE* CreateTempOutput(const char* outPath)
     gTempPath = name.data();
     if (!gCleanupRegistered) {
         atexit(RemoveTempOutput);
+        CatchEndingSignals();
         gCleanupRegistered = true;
     }
+    if (gTempPath.size() < sizeof gTempPathForSignal)
+        snprintf(gTempPathForSignal, sizeof gTempPathForSignal, "%s", gTempPath.c_str());
     // mkstemp makes the file private; give it the mode of the file it
     // replaces, or the mode a new file would get.
     struct stat old;
@@ -155,7 +197,7 @@ void CopyLumpData(FILE* out, FILE* in, int64_t size)
         if (fread(buffer.data(), 1, size_t(block), in) != size_t(block))
             BspFatal(" %s %d left for %d bytes dataloc=%d", "read", 0, int(block), int(ftello(in)));
         if (fwrite(buffer.data(), 1, size_t(block), out) != size_t(block))
-            BspFatal(" %s %d left for %d bytes dataloc=%d", "write", 0, int(block), int(ftello(out)));
+            FailWrite(block, ftello(out));
         size -= block;
     }
 }
@@ -203,8 +245,9 @@ void WriteOutputWad(const BspLevel& level, const BspOutputLumps& lumps)
     w.position = 4;
     WriteBlock(w, tail, sizeof tail);
     if (fflush(w.file) != 0 || fsync(fileno(w.file)) != 0 || fclose(w.file) != 0)
-        BspFatal(" %s %d left for %d bytes dataloc=%d", "write", 0, 0, int(dirOffset));
+        FailWrite(0, dirOffset);
     if (rename(gTempPath.c_str(), outPath) != 0)
         BspFatal("Could not open output PWAD file %s", outPath);
+    gTempPathForSignal[0] = 0;
     gTempPath.clear();
 }

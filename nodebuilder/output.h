@@ -6,7 +6,10 @@
 //   and renamed over the target only after the whole file, header update
 //   included, was written and closed. A fatal error on the way (or any exit
 //   before the rename) removes the temporary file, so an existing output is
-//   never left half written.
+//   never left half written. So do SIGINT, SIGTERM and SIGHUP (the file
+//   goes, then the signal ends the run); past a file-size limit the write
+//   fails (SIGXFSZ is ignored) and is handled like any failed write, with
+//   the system's reason in the log.
 // - Lumps outside the level are copied from the input in blocks; the
 //   level's lumps are written from memory.
 #pragma once

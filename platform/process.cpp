@@ -1,6 +1,7 @@
 // process.cpp - starting other programs and waiting for them.
 #include "platform/process.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -8,6 +9,7 @@
 
 #include <cerrno>
 #include <chrono>
+#include <cstdio>
 #include <cstring>
 
 #include "platform/headless.h"
@@ -51,6 +53,9 @@ pid_t StartChild(const char* workDir, const std::vector<std::string>& argv, int 
         return -1;
     }
     if (pid == 0) {
+        // Its own process group, so that ending the run ends whatever the
+        // program started, too.
+        setpgid(0, 0);
         close(report[0]);
         if (quiet) {
             int null = open("/dev/null", O_WRONLY);
@@ -67,6 +72,8 @@ pid_t StartChild(const char* workDir, const std::vector<std::string>& argv, int 
         (void)!write(report[1], &error, sizeof error);
         _exit(127);
     }
+    // Set from both sides: the group exists before either goes on.
+    setpgid(pid, pid);
     close(report[1]);
     int error = 0;
     ssize_t got;
@@ -113,36 +120,97 @@ void DrainInput()
         ;
 }
 
-// Waits for pid; Esc sends SIGTERM, then SIGKILL after the grace time.
-int WaitForChild(pid_t pid, int painting)
+// 1 when a process of the group still runs. Zombies do not count: an
+// orphan is reaped by whoever adopted it, which may take its time.
+int GroupAlive(pid_t group)
 {
-    int status = 0;
+    DIR* proc = opendir("/proc");
+    if (!proc)
+        return kill(-group, 0) == 0;
+    int alive = 0;
+    while (dirent* e = readdir(proc)) {
+        if (e->d_name[0] < '1' || e->d_name[0] > '9')
+            continue;
+        char path[300], line[512];
+        snprintf(path, sizeof path, "/proc/%s/stat", e->d_name);
+        FILE* f = fopen(path, "r");
+        if (!f)
+            continue;
+        size_t n = fread(line, 1, sizeof line - 1, f);
+        fclose(f);
+        line[n] = 0;
+        // "pid (name) state ppid pgrp ..."; the name may hold anything.
+        const char* close = strrchr(line, ')');
+        char state = 0;
+        long parent = 0, pgrp = 0;
+        if (close && sscanf(close + 1, " %c %ld %ld", &state, &parent, &pgrp) == 3 && pgrp == group && state != 'Z' &&
+            state != 'X') {
+            alive = 1;
+            break;
+        }
+    }
+    closedir(proc);
+    return alive;
+}
+
+// Ends what is left of the group of a program that has ended (its leader
+// kept as a zombie, so the group's number cannot be reused meanwhile), then
+// reaps the leader and waits a while for the rest to be gone.
+void EndGroupOf(pid_t pid)
+{
+    kill(-pid, SIGKILL);
+    int status;
+    while (waitpid(pid, &status, 0) < 0 && errno == EINTR)
+        ;
+    Clock::time_point end = Clock::now() + std::chrono::milliseconds(kKillGraceMs);
+    while (GroupAlive(pid) && Clock::now() < end)
+        usleep(kSliceMs * 1000);
+}
+
+// 1 when pid has ended; its status is read but the zombie is kept.
+int HasEnded(pid_t pid, int* status)
+{
+    siginfo_t info{};
+    if (waitid(P_PID, (id_t)pid, &info, WEXITED | WNOHANG | WNOWAIT) != 0) {
+        if (errno == EINTR)
+            return 0;
+        *status = SIGKILL;  // lost: counts as ended by a signal
+        return 1;
+    }
+    if (info.si_pid != pid)
+        return 0;
+    *status = info.si_code == CLD_EXITED ? W_EXITCODE(info.si_status, 0) : info.si_status;
+    return 1;
+}
+
+// Waits for pid; Esc sends SIGTERM to its whole group, then SIGKILL after
+// the grace time. The zombie is left for the caller. Returns 1 when the run
+// was cancelled.
+int WaitForChild(pid_t pid, int painting, int* status)
+{
     Clock::time_point termSent{};
     bool terminating = false;
     for (;;) {
-        pid_t done = waitpid(pid, &status, WNOHANG);
-        if (done == pid)
-            return ExitCodeOf(status);
-        if (done < 0 && errno != EINTR)
-            return RUN_SIGNALLED;
+        if (HasEnded(pid, status))
+            return terminating;
         if (!terminating && LookAtMessages(painting)) {
-            kill(pid, SIGTERM);
+            kill(-pid, SIGTERM);
             terminating = true;
             termSent = Clock::now();
         } else if (terminating && Clock::now() - termSent > std::chrono::milliseconds(kKillGraceMs)) {
-            kill(pid, SIGKILL);
+            kill(-pid, SIGKILL);
         }
         usleep(kSliceMs * 1000);
     }
 }
 
 // The start delay, ended early when the child has already ended; returns 1
-// with *status filled in that case.
+// with *status filled in that case (the zombie is kept).
 int SleepStartDelay(pid_t pid, int delayMs, int* status)
 {
     Clock::time_point end = Clock::now() + std::chrono::milliseconds(delayMs);
     while (Clock::now() < end) {
-        if (waitpid(pid, status, WNOHANG) == pid)
+        if (HasEnded(pid, status))
             return 1;
         usleep(kSliceMs * 1000);
     }
@@ -227,11 +295,20 @@ int RunProgramArgs(HWND owner, const char* workDir, const std::vector<std::strin
     int ended = SleepStartDelay(pid, flags & RUN_LONG_DELAY ? 1000 : 500, &status);
     int result = 0;
     if (flags & RUN_WAIT) {
-        result = ended ? ExitCodeOf(status) : WaitForChild(pid, flags & RUN_KEEP_PAINTING);
+        int cancelled = !ended && WaitForChild(pid, flags & RUN_KEEP_PAINTING, &status);
+        result = ExitCodeOf(status);
+        if (cancelled || flags & RUN_END_GROUP) {
+            EndGroupOf(pid);
+        } else {
+            while (waitpid(pid, nullptr, 0) < 0 && errno == EINTR)
+                ;
+        }
         DrainInput();
         if (flags & RUN_MINIMIZE_OWNER && owner)
             ShowWindow(owner, SW_RESTORE);
-    } else if (!ended) {
+    } else if (ended) {
+        waitpid(pid, nullptr, 0);
+    } else {
         gUnwaited.push_back(pid);
     }
     if (HeadlessActive())

@@ -14,8 +14,12 @@
 //   waited for, gives RUN_SIGNALLED + the signal number (129 to 192), which
 //   no exit status can give. A program that could not be started gives
 //   RUN_NOT_STARTED (-666) after a message naming it and the reason.
-// - While waiting, Esc pressed in the program's windows ends the child
-//   (SIGTERM, SIGKILL a second later); paint messages are served when
+// - Each program runs in its own process group. While waiting, Esc pressed
+//   in the program's windows ends that whole group (SIGTERM, SIGKILL a
+//   second later), so nothing the program started goes on writing after
+//   the run was cancelled; with RUN_END_GROUP the group is also ended when
+//   the program itself ends (a builder's leftover child cannot write into
+//   an output that was already checked). Paint messages are served when
 //   RUN_KEEP_PAINTING is set. The wait runs on the real clock, the same on
 //   every backend; on the headless backend each run is also written to its
 //   log (kind "program", the words joined by blanks, the result).
@@ -30,6 +34,7 @@ enum : int {
     RUN_MINIMIZE_OWNER = 0x0001,  // minimise owner while the program runs
     RUN_WAIT = 0x0002,            // wait and return the exit code
     RUN_KEEP_PAINTING = 0x0004,   // serve paint messages while waiting
+    RUN_END_GROUP = 0x0010,       // when the program ends, end what it started
     RUN_LONG_DELAY = 0x8000,      // 1000 ms start delay instead of 500 ms
 };
 constexpr int RUN_NOT_STARTED = -666;

@@ -306,8 +306,21 @@ static int SaveBeforeEnd(HWND hwnd)
     return saved;
 }
 
+// While a save or a node build runs, the level's file is between its old
+// and its new bytes and questions about it may still come: the program
+// ends only after the save, so nothing is written without the answers.
+static int RefusedWhileSaving(HWND hwnd)
+{
+    if (!gSaveInProgress)
+        return 0;
+    ErrorBox(hwnd, "Voskmar is saving the level.\n\nClose Voskmar when the save has ended.");
+    return 1;
+}
+
 int ExitEditorCommand(HWND hwnd)
 {
+    if (RefusedWhileSaving(hwnd))
+        return 0;
     int answer = AskSaveChanges(hwnd);
     if (answer == IDCANCEL)
         return 0;
@@ -326,6 +339,8 @@ void HandleMainDestroy(HWND hwnd)
 
 int HandleMainQueryEnd(HWND hwnd)
 {
+    if (RefusedWhileSaving(hwnd))
+        return 0;
     int answer = AskSaveChanges(hwnd);
     if (answer == IDCANCEL)
         return 0;

@@ -4,10 +4,14 @@
 // leaving the PWAD whole, the recovery files in place and the level
 // marked changed.
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -232,19 +236,42 @@ TEST_F(NodeBuild, ABuiltLevelIsReportedAndItsLogOffered)
     EXPECT_EQ(ValidateNodes(pwad, "MAP01"), "");
 }
 
-// A node builder that fails in any way: the PWAD keeps its old bytes, the
-// ".BAK" and "~Vosk.WAD" stay for recovery, the level stays changed.
+// The names in the folder of the PWAD that a build left beside it.
+std::vector<std::string> HiddenLeftovers(const std::string& dir)
+{
+    std::vector<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(dir))
+        if (e.path().filename().string().rfind(".ROOM", 0) == 0)
+            names.push_back(e.path().filename().string());
+    return names;
+}
+
+// A node builder that fails in any way, or that ends well but writes no
+// whole level: the PWAD keeps its old bytes, the ".BAK" and "~Vosk.WAD"
+// stay for recovery, nothing is left beside the PWAD, nothing the builder
+// started writes later, and the level stays changed. The builders get the
+// output ($1 of the scripts) and the input ($2).
 TEST_F(NodeBuild, AFailedBuildKeepsTheOldFileAndTheChanges)
 {
     struct Case {
         const char* name;
-        const char* program;
-        const char* parameters;
+        const char* script;
         bool escape;
+        bool badOutput;  // ends with 0: the output is refused
     } cases[] = {
-        {"exits 10", "/bin/sh", "-c 'exit 10'", false},      {"exits -1", "/bin/sh", "-c 'exit 255'", false},
-        {"crashes", "/bin/sh", "-c 'kill -SEGV $$'", false}, {"is killed", "/bin/sh", "-c 'kill -KILL $$'", false},
-        {"hangs (Esc)", "/bin/sleep", "60", true},
+        {"exits 10", "exit 10", false, false},
+        {"exits -1", "exit 255", false, false},
+        {"crashes", "kill -SEGV $$", false, false},
+        {"is killed", "kill -KILL $$", false, false},
+        {"hangs (Esc)", "sleep 60", true, false},
+        {"writes garbage, then crashes", "head -c 5000 /dev/urandom > \"$1\"; kill -KILL $$", false, false},
+        {"writes the level, then exits 10", "cp \"$2\" \"$1\"; exit 10", false, false},
+        {"writes garbage, exits 0", "head -c 5000 /dev/urandom > \"$1\"", false, true},
+        {"writes nothing, exits 0", "exit 0", false, true},
+        {"cuts its output, exits 0", "head -c 300 \"$2\" > \"$1\"", false, true},
+        {"writes another level, exits 0", "sed s/MAP01/MAP07/ \"$2\" > \"$1\"", false, true},
+        {"hangs with a child writing late (Esc)",
+         "(trap '' TERM; sleep 1; head -c 5000 /dev/urandom > \"$1\"; echo late > \"$1.late\") & wait", true, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -257,8 +284,8 @@ TEST_F(NodeBuild, AFailedBuildKeepsTheOldFileAndTheChanges)
         gLevel.things[0].x = 100;
         gLevel.changes = gLevel.geometryChanges = 1;
         gProject.customNodeBuilder = 1;
-        snprintf(gProject.toolProgram[8], 128, "%s", c.program);
-        snprintf(gProject.toolParameters[8], 128, "%s", c.parameters);
+        snprintf(gProject.toolProgram[8], 128, "/bin/sh");
+        snprintf(gProject.toolParameters[8], 128, "-c '%s' sh $PWAD ~vosk.wad", c.script);
         // Esc is pressed in the main window once the builder runs.
         HeadlessAnswer("Save PWAD name", IDOK);
         HeadlessAnswer("OVERWRITE", IDYES);
@@ -275,6 +302,8 @@ TEST_F(NodeBuild, AFailedBuildKeepsTheOldFileAndTheChanges)
             if (c.escape)
                 HeadlessStep(escapeAfterWrite);
         });
+        if (c.badOutput)
+            HeadlessAnswer("cannot replace", IDOK);
         AnswerMessageWindow("Node Error", 0);  // no copy back
         HeadlessAnswer("Are you sure", IDYES);
         EXPECT_EQ(SaveLevelChecked(nullptr, &gLevel, SAVE_LEVEL, nullptr), -1);
@@ -282,11 +311,135 @@ TEST_F(NodeBuild, AFailedBuildKeepsTheOldFileAndTheChanges)
         EXPECT_EQ(ReadFileBytes(dir + "ROOM.BAK"), before);
         EXPECT_TRUE(std::filesystem::exists(ProgramFilePath("~Vosk.WAD")));
         EXPECT_NE(gLevel.changes, 0);
+        EXPECT_NE(gLevel.geometryChanges, 0);
+        EXPECT_EQ(HiddenLeftovers(dir), std::vector<std::string>{});
         EXPECT_EQ(HeadlessUnusedAnswers(), 0);
         DestroyWindow(gMainWindow);
         gMainWindow = nullptr;
         HeadlessReset();
     }
+    usleep(1500 * 1000);
+    EXPECT_EQ(HiddenLeftovers(dir), std::vector<std::string>{}) << "a child of the builder wrote late";
+}
+
+// A builder that writes the level and ends with 0 while a child it started
+// goes on: the checked output replaces the PWAD, the child is ended with
+// the builder and writes nothing. With Yes to "Node Error" after a failed
+// build the level without nodes replaces the PWAD (through a temporary
+// file), and nothing else is left beside it.
+TEST_F(NodeBuild, OnlyACheckedOutputOrTheMappersYesReplacesThePwad)
+{
+    struct Case {
+        const char* name;
+        const char* script;
+        bool recover;
+    } cases[] = {
+        {"ends with a child writing late", "cp \"$2\" \"$1\"; (sleep 1; head -c 5000 /dev/urandom > \"$1\") & exit 0",
+         false},
+        {"crashes, recovered", "head -c 5000 /dev/urandom > \"$1\"; kill -KILL $$", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ResetSaveTest();
+        InstallNodeBuildHooks();
+        RegisterMessageWindowClass(GetProgramInstance());
+        std::string pwad = WriteRoomPwad(dir + "ROOM.WAD", {"MAP01"});
+        OpenRoomLevel(pwad, "MAP01");
+        gLevel.things[0].x = 100;
+        gLevel.changes = gLevel.geometryChanges = 1;
+        gProject.customNodeBuilder = 1;
+        snprintf(gProject.toolProgram[8], 128, "/bin/sh");
+        snprintf(gProject.toolParameters[8], 128, "-c '%s' sh $PWAD ~vosk.wad", c.script);
+        HeadlessAnswer("Not enough", MSGW_BUTTON2);  // deathmatch starts: save all the same
+        HeadlessAnswer("Save PWAD name", IDOK);
+        HeadlessAnswer("OVERWRITE", IDYES);
+        HeadlessAnswer("Save", IDOK);
+        if (c.recover) {
+            HeadlessAnswer("Node Error", MSGW_BUTTON1);
+            HeadlessAnswer("recovered", IDOK);
+        }
+        EXPECT_EQ(SaveLevelChecked(nullptr, &gLevel, SAVE_LEVEL, nullptr), c.recover ? -1 : 0);
+        usleep(1500 * 1000);
+        EXPECT_EQ(ReadFileBytes(pwad), ReadFileBytes(ProgramFilePath("~Vosk.WAD")));
+        EXPECT_EQ(HiddenLeftovers(dir), std::vector<std::string>{});
+        EXPECT_EQ(gLevel.geometryChanges != 0, c.recover);
+        EXPECT_EQ(HeadlessUnusedAnswers(), 0);
+        HeadlessReset();
+    }
+}
+
+// A disk that fills up (a file-size limit here) while the level is
+// written, while the old file is copied to its ".BAK" and while the
+// builder writes: the PWAD and the ".BAK" stay whole, the system's reason
+// is shown, nothing is left beside the PWAD.
+TEST_F(NodeBuild, AFullDiskLosesNothing)
+{
+    struct Case {
+        const char* name;
+        int32_t oldEdges, newEdges;  // the polygon in the PWAD, in memory
+        bool build;
+        const char* shown;  // the window that shows the error
+    } cases[] = {
+        {"the level write", 8, 4000, false, "I/O error"},
+        {"the .BAK copy", 4000, 8, false, "Could not copy"},
+        {"the level write before a build", 8, 4000, true, "I/O error"},
+        {"the build", 8, 8, true, "Node Error"},
+    };
+    struct sigaction ignore {
+    }, saved{};
+    ignore.sa_handler = SIG_IGN;
+    sigaction(SIGXFSZ, &ignore, &saved);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ResetSaveTest();
+        InstallNodeBuildHooks();
+        RegisterMessageWindowClass(GetProgramInstance());
+        std::string pwad = WriteRoomPwad(dir + "ROOM.WAD", {"MAP01"});
+        OpenRoomLevel(pwad, "MAP01");
+        MakePolygonLevel(&gLevel, c.oldEdges, 0);
+        gSaveHooks.runNodeBuilder = nullptr;
+        HeadlessAnswer("Not enough", MSGW_BUTTON2);  // deathmatch starts: save all the same
+        HeadlessAnswer("Save PWAD name", IDOK);
+        HeadlessAnswer("OVERWRITE", IDYES);
+        HeadlessAnswer("Save", IDOK);
+        ASSERT_EQ(SaveLevelChecked(nullptr, &gLevel, SAVE_LEVEL, nullptr), 0);
+        InstallNodeBuildHooks();
+        std::vector<uint8_t> before = ReadFileBytes(pwad);
+        std::vector<uint8_t> oldBak = {'o', 'l', 'd'};
+        std::ofstream(dir + "ROOM.BAK", std::ios::binary).write("old", 3);
+        MakePolygonLevel(&gLevel, c.newEdges, 0);
+        gLevel.changes = gLevel.geometryChanges = 1;
+        if (!c.build)
+            gSaveHooks.runNodeBuilder = nullptr;
+        gProject.customNodeBuilder = 1;
+        snprintf(gProject.toolProgram[8], 128, "/bin/sh");
+        snprintf(gProject.toolParameters[8], 128, "-c 'head -c 40000 /dev/zero > \"$1\"' sh $PWAD");
+        HeadlessAnswer("Not enough", MSGW_BUTTON2);
+        HeadlessAnswer("Save PWAD name", IDOK);
+        HeadlessAnswer("Save", IDOK);
+        rlimit savedLimit{}, limit{20000, RLIM_INFINITY};
+        getrlimit(RLIMIT_FSIZE, &savedLimit);
+        limit.rlim_max = savedLimit.rlim_max;
+        setrlimit(RLIMIT_FSIZE, &limit);
+        HeadlessAnswer(c.shown, c.build && c.newEdges == c.oldEdges ? MSGW_BUTTON2 : MSGW_BUTTON1);
+        if (c.build && c.newEdges == c.oldEdges)
+            HeadlessAnswer("Are you sure", IDYES);
+        int result = SaveLevelChecked(nullptr, &gLevel, SAVE_LEVEL, nullptr);
+        setrlimit(RLIMIT_FSIZE, &savedLimit);
+        EXPECT_EQ(result, -1);
+        EXPECT_EQ(ReadFileBytes(pwad), before);
+        std::vector<uint8_t> bak = ReadFileBytes(dir + "ROOM.BAK");
+        EXPECT_TRUE(bak == oldBak || bak == before);
+        EXPECT_EQ(HiddenLeftovers(dir), std::vector<std::string>{});
+        EXPECT_NE(gLevel.changes, 0);
+        EXPECT_EQ(HeadlessUnusedAnswers(), 0);
+        // The copy's error box names the system's reason (the "I/O error"
+        // window draws its lines, which the log does not hold).
+        if (strcmp(c.shown, "Could not copy") == 0)
+            EXPECT_EQ(HeadlessCountLog("message", "File too large"), 1);
+        HeadlessReset();
+    }
+    sigaction(SIGXFSZ, &saved, nullptr);
 }
 
 TEST_F(NodeBuild, ABuilderThatCannotStartIsReported)

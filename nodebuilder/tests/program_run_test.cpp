@@ -2,6 +2,11 @@
 // log file and what happens to the output file. Each test runs the built
 // program in a folder of its own.
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstring>
 #include <filesystem>
@@ -9,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "bsp_fixture.h"
 #include "io_testwad.h"
 
 namespace {
@@ -131,6 +137,83 @@ TEST_F(ProgramRun, FatalErrorsLeaveAnExistingOutputUntouched)
     for (auto& entry : std::filesystem::directory_iterator(dir.path))
         files += entry.is_regular_file();
     EXPECT_EQ(files, 3);  // in.wad, out.wad, VOSKBSP.LOG
+}
+
+// Starts VoskBSP in dir with its output to /dev/null; the file-size limit
+// (bytes, 0: none) applies to it alone.
+pid_t StartVoskBsp(const std::string& dir, const std::vector<std::string>& args, rlim_t fileSizeLimit)
+{
+    pid_t pid = fork();
+    if (pid == 0) {
+        int null = open("/dev/null", O_WRONLY);
+        dup2(null, 1);
+        dup2(null, 2);
+        if (fileSizeLimit) {
+            rlimit limit{fileSizeLimit, fileSizeLimit};
+            setrlimit(RLIMIT_FSIZE, &limit);
+        }
+        if (chdir(dir.c_str()) != 0)
+            _exit(127);
+        std::vector<char*> argv;
+        std::string program = VoskBspPath();
+        argv.push_back(program.data());
+        std::vector<std::string> copy = args;
+        for (std::string& a : copy)
+            argv.push_back(a.data());
+        argv.push_back(nullptr);
+        execv(argv[0], argv.data());
+        _exit(127);
+    }
+    return pid;
+}
+
+// The hidden temporary outputs in dir (".out.wad.XXXXXX").
+int HiddenFiles(const TestDir& dir)
+{
+    int count = 0;
+    for (auto& entry : std::filesystem::directory_iterator(dir.path))
+        count += entry.path().filename().string().rfind(".out.wad.", 0) == 0;
+    return count;
+}
+
+// A write past a file-size limit fails with the system's reason in the log;
+// a run ended by Ctrl+C, SIGTERM (the editor's cancel) or SIGHUP dies by
+// that signal. Either way the temporary output is gone and an existing
+// output keeps its bytes.
+TEST_F(ProgramRun, EveryEndItCanSeeRemovesTheTemporaryOutput)
+{
+    if (!std::filesystem::exists(kFreedoom2))
+        GTEST_SKIP();
+    ASSERT_EQ(ExtractLevelWad(kFreedoom2, "MAP01", dir.File("in.wad")), 1);
+    WriteBytes(dir.File("out.wad"), {'o', 'l', 'd'});
+    int status = 0;
+    pid_t pid = StartVoskBsp(dir.path.string(), Args("in.wad", "out.wad", "MAP01"), 20000);
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 10) << status;
+    EXPECT_TRUE(Contains(Log(), "File too large")) << Log();
+    EXPECT_EQ(HiddenFiles(dir), 0);
+    EXPECT_EQ(ReadBytes(dir.File("out.wad")), (std::vector<uint8_t>{'o', 'l', 'd'}));
+    for (int signalNumber : {SIGINT, SIGTERM, SIGHUP}) {
+        SCOPED_TRACE(signalNumber);
+        // The signal is sent once the temporary output exists; a run that
+        // ends first is tried again.
+        bool caught = false;
+        for (int attempt = 0; attempt < 5 && !caught; attempt++) {
+            pid = StartVoskBsp(dir.path.string(), Args("in.wad", "out.wad", "MAP01"), 0);
+            while (HiddenFiles(dir) == 0 && waitpid(pid, &status, WNOHANG) == 0)
+                usleep(100);
+            if (HiddenFiles(dir) == 0)
+                continue;
+            kill(pid, signalNumber);
+            ASSERT_EQ(waitpid(pid, &status, 0), pid);
+            caught = WIFSIGNALED(status) && WTERMSIG(status) == signalNumber;
+            if (WIFEXITED(status))
+                WriteBytes(dir.File("out.wad"), {'o', 'l', 'd'});
+        }
+        EXPECT_TRUE(caught);
+        EXPECT_EQ(HiddenFiles(dir), 0);
+        EXPECT_EQ(ReadBytes(dir.File("out.wad")), (std::vector<uint8_t>{'o', 'l', 'd'}));
+    }
 }
 
 TEST_F(ProgramRun, FatalInputErrors)

@@ -3,6 +3,8 @@
 // starts as failures, Esc ending a waited-for program.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -124,6 +126,42 @@ TEST_F(Process, EscEndsAWaitedForProgram)
     HeadlessKey(VK_ESCAPE);
     std::vector<std::string> argv = {"/bin/sleep", "30"};
     EXPECT_EQ(RunProgramArgs(main, nullptr, argv, SW_SHOWDEFAULT, RUN_WAIT | RUN_KEEP_PAINTING), RUN_SIGNALLED + 15);
+    DestroyWindow(main);
+}
+
+// What a program started in the background is ended with it: by Esc, and
+// with RUN_END_GROUP when the program itself ends; a child that ignores
+// SIGTERM included. Nothing writes late.
+TEST_F(Process, EndingARunEndsWhatTheProgramStarted)
+{
+    WNDCLASS wc{};
+    wc.lpfnWndProc = PlainProc;
+    wc.lpszClassName = "ProcessGroupWindow";
+    ASSERT_EQ(RegisterClass(&wc), 1);
+    HWND main = CreateWindow("ProcessGroupWindow", "Main", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 200, 100, nullptr,
+                             nullptr, nullptr, nullptr);
+    struct Case {
+        const char* script;
+        bool escape;
+        int flags;
+        int result;
+    } cases[] = {
+        {"(sleep 1; echo late > late.txt) & wait", true, 0, RUN_SIGNALLED + 15},
+        {"(trap '' TERM; sleep 1; echo late > late.txt) & wait", true, 0, RUN_SIGNALLED + 15},
+        {"(sleep 1; echo late > late.txt) & exit 0", false, RUN_END_GROUP, 0},
+        {"(trap '' TERM; sleep 1; echo late > late.txt) & exit 3", false, RUN_END_GROUP, 3},
+    };
+    for (const Case& c : cases) {
+        SetFocus(main);
+        if (c.escape)
+            HeadlessKey(VK_ESCAPE);
+        std::vector<std::string> argv = {"/bin/sh", "-c", c.script};
+        EXPECT_EQ(RunProgramArgs(main, dir.c_str(), argv, SW_SHOWDEFAULT, RUN_WAIT | RUN_KEEP_PAINTING | c.flags),
+                  c.result)
+            << c.script;
+    }
+    usleep(1500 * 1000);
+    EXPECT_FALSE(std::ifstream(dir + "/late.txt").good());
     DestroyWindow(main);
 }
 

@@ -278,6 +278,59 @@ TEST_F(SaveCommandTest, AFailedNodeBuildThroughF2LosesNothing)
     EXPECT_EQ(0, LevelLumpSize(pwad, "MAP01", "NODES")) << "recovered without nodes";
 }
 
+// Ending the session and Exit while the "Node Error" question of a failed
+// build waits are refused with a message; the close box pressed while the
+// builder runs waits for the save and then asks as usual. The program
+// stays, the PWAD keeps the bytes of the last good save, and only the
+// mapper's answers decide.
+TEST_F(SaveCommandTest, ClosingDuringASaveIsRefused)
+{
+    std::string pwad = dir + "MAP01.wad";
+    std::vector<char> before, after;
+    int refusedEnd = -1;
+    bool running = false;
+    DeleteLineDef7();
+    SaveWithF2(pwad);
+    StepAfterCommand([&] {
+        before = Bytes(pwad);
+        gProject.customNodeBuilder = 1;
+        snprintf(gProject.toolProgram[8], 128, "/bin/sh");
+        snprintf(gProject.toolParameters[8], 128, "-c 'sleep 1; head -c 5000 /dev/urandom > \"$1\"; exit 10' sh $PWAD");
+        snprintf(gProject.toolDirectory[8], sizeof gProject.toolDirectory[8], "%s", dir.c_str());
+        DeleteLineDef7();
+        HeadlessAnswerFile("Save PWAD name", pwad.c_str());
+        // The close box is pressed as the build starts.
+        HeadlessAnswerWith("Save", [](HWND dlg) {
+            HeadlessClickControl(dlg, IDOK);
+            PostMessage(gMainWindow, WM_CLOSE, 0, 0);
+        });
+        HeadlessAnswerWith("Node Error", [&](HWND dlg) {
+            refusedEnd = (int)SendMessage(gMainWindow, WM_QUERYENDSESSION, 0, 0);
+            SendMessage(gMainWindow, WM_COMMAND, 1044, 0);  // Exit
+            HeadlessClickControl(dlg, MSGW_BUTTON2);
+        });
+        HeadlessAnswer("is saving", IDOK);
+        HeadlessAnswer("is saving", IDOK);
+        HeadlessAnswer("Are you sure", IDYES);
+        // The close box pressed during the build is served after the save,
+        // with the usual question: Cancel.
+        HeadlessAnswer("File has been modified", IDCANCEL);
+        HeadlessKey(VK_F2);
+        StepAfterCommand([&] {
+            running = IsWindow(gMainWindow) && gEditorState == 1 && gLevel.geometryChanges != 0;
+            after = Bytes(pwad);
+            CloseDiscarding();
+        });
+    });
+    HeadlessOutcome out = Run();
+    EXPECT_EQ(HEADLESS_RETURNED, out.end);
+    EXPECT_EQ(0, HeadlessUnusedAnswers());
+    EXPECT_EQ(0, refusedEnd);
+    EXPECT_TRUE(running);
+    ASSERT_FALSE(before.empty());
+    EXPECT_TRUE(after == before) << "the last good save";
+}
+
 // Exit with Yes: a save that does not happen (the file chooser cancelled,
 // then a node builder that exits 10) keeps the editor open with the
 // changes and no file at the PWAD's path; the next Yes writes the PWAD with

@@ -1,0 +1,102 @@
+// builtwad.cpp - checking what a node builder wrote before it replaces the
+// mapper's PWAD.
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+#include "core/levelsave.h"
+#include "core/lumps.h"
+#include "core/wad.h"
+
+namespace {
+
+std::string Name8(const char name[8]) { return std::string(name, strnlen(name, 8)); }
+
+// The directory of the WAD at path, each entry inside the file. 1, or 0
+// with the reason.
+int ReadWholeDirectory(const char* path, std::vector<WadDiskEntry>* entries, std::string* reason)
+{
+    FILE* f = fopen(path, "rb");
+    if (!f) {
+        *reason = strerror(errno);
+        return 0;
+    }
+    struct stat st { };
+    WadHeader header{};
+    int ok = fstat(fileno(f), &st) == 0 && fread(&header, sizeof header, 1, f) == 1;
+    int64_t size = st.st_size;
+    if (!ok || (memcmp(header.magic, "PWAD", 4) != 0 && memcmp(header.magic, "IWAD", 4) != 0)) {
+        *reason = "It is not a WAD file.";
+        fclose(f);
+        return 0;
+    }
+    if (header.entryCount < 0 || header.dirOffset < 12 ||
+        (int64_t)header.dirOffset + (int64_t)header.entryCount * 16 > size) {
+        *reason = "Its directory lies outside the file: the file is cut short or damaged.";
+        fclose(f);
+        return 0;
+    }
+    entries->resize((size_t)header.entryCount);
+    ok = fseek(f, header.dirOffset, SEEK_SET) == 0 &&
+         (entries->empty() || fread(entries->data(), 16, entries->size(), f) == entries->size());
+    fclose(f);
+    if (!ok) {
+        *reason = "Its directory cannot be read.";
+        return 0;
+    }
+    for (const WadDiskEntry& e : *entries) {
+        if (e.size < 0 || (e.size > 0 && (e.offset < 12 || (int64_t)e.offset + e.size > size))) {
+            *reason = "Lump " + Name8(e.name) + " lies outside the file: the file is cut short or damaged.";
+            return 0;
+        }
+    }
+    return 1;
+}
+
+}  // namespace
+
+int ReadWadLevelGroup(const char* path, const char* levelName, std::vector<std::string>* names, std::string* reason)
+{
+    std::vector<WadDiskEntry> entries;
+    names->clear();
+    if (!ReadWholeDirectory(path, &entries, reason))
+        return 0;
+    for (size_t i = 0; i < entries.size(); i++) {
+        if (!LumpNamesEqual(entries[i].name, levelName))
+            continue;
+        names->push_back(Name8(entries[i].name));
+        for (size_t j = i + 1; j < entries.size(); j++) {
+            int kind = IsLevelLumpName(entries[j].name);
+            if (kind <= 0 || kind > LUMP_BEHAVIOR)
+                break;
+            names->push_back(Name8(entries[j].name));
+        }
+        return 1;
+    }
+    *reason = std::string("It holds no level ") + levelName + ".";
+    return 0;
+}
+
+int CheckBuiltLevel(const char* output, const char* input, const char* levelName, std::string* reason)
+{
+    std::vector<std::string> wanted, built;
+    if (!ReadWadLevelGroup(output, levelName, &built, reason))
+        return 0;
+    if (!ReadWadLevelGroup(input, levelName, &wanted, reason)) {
+        *reason = "The level written for the node builder cannot be read: " + *reason;
+        return 0;
+    }
+    for (size_t i = 1; i < wanted.size(); i++) {
+        bool found = false;
+        for (size_t j = 1; j < built.size() && !found; j++)
+            found = LumpNamesEqual(wanted[i].c_str(), built[j].c_str());
+        if (!found) {
+            *reason = "Its level " + std::string(levelName) + " has no " + wanted[i] + " lump.";
+            return 0;
+        }
+    }
+    return 1;
+}
