@@ -121,8 +121,9 @@ TEST_F(NodeBuild, CustomTemplatesAreSplitThenExpanded)
         {"$PWADDIR", "/w/my maps/"},    {"#PWADDIR", "/w/my maps/"}, {"%pwaddir", "/w/my maps/"},
         {"$PWAD", "/w/my maps/MY.WAD"}, {"%level", "MAP07"},         {"-o$pwad.x", "-o/w/my maps/MY.WAD.x"},
     };
-    for (const Case& c : cases)
+    for (const Case& c : cases) {
         EXPECT_EQ(ExpandPlaceholders(c.text, table), c.expanded) << c.text;
+    }
     EXPECT_EQ(ExpandPlaceholders("~vosk.wad", table), gProgramDir + "~Vosk.WAD");
     snprintf(gProject.toolProgram[8], 128, "/opt/zdbsp");
     snprintf(gProject.toolParameters[8], 128, "-rz ~vosk.wad %%level -o $pwad ");
@@ -435,8 +436,9 @@ TEST_F(NodeBuild, AFullDiskLosesNothing)
         EXPECT_EQ(HeadlessUnusedAnswers(), 0);
         // The copy's error box names the system's reason (the "I/O error"
         // window draws its lines, which the log does not hold).
-        if (strcmp(c.shown, "Could not copy") == 0)
+        if (strcmp(c.shown, "Could not copy") == 0) {
             EXPECT_EQ(HeadlessCountLog("message", "File too large"), 1);
+        }
         HeadlessReset();
     }
     sigaction(SIGXFSZ, &saved, nullptr);
