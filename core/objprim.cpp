@@ -11,6 +11,8 @@
 #include "common/appstate.h"
 #include "common/controlsettings.h"
 #include "common/controltexture.h"
+#include "common/gdidraw.h"
+#include "common/gdires.h"
 #include "common/utils.h"
 #include "platform/window.h"
 
@@ -419,6 +421,29 @@ void DeleteUnusedVertices(ObjectSet* set, const IndexNode* list)
         DeleteUnusedVertexValues(set, ListValues(list));
 }
 
+// The line is drawn the moment it is made, in the line-drawing colour, so
+// that a tool adding several shows each at once.
+static void DrawNewLineDef(HWND window, uint32_t from, uint32_t to, int arrow)
+{
+    if (!window || !gLineDrawPen)
+        return;
+    HDC dc = GetDC(window);
+    if (!dc)
+        return;
+    HPALETTE oldPalette = gMapPalette ? SelectDisplayPalette(dc, gMapPalette, 1, 0) : nullptr;
+    HGDIOBJ oldPen = SelectObject(dc, gLineDrawPen);
+    const Vertex& a = gLevel.vertexes[from];
+    const Vertex& b = gLevel.vertexes[to];
+    if (arrow)
+        DrawMarkedLine(dc, a.x, a.y, b.x, b.y, 1, 1);
+    else
+        DrawMapLine(dc, a.x, a.y, b.x, b.y);
+    SelectObject(dc, oldPen);
+    if (oldPalette)
+        SelectPalette(dc, oldPalette, 0);
+    ReleaseDC(window, dc);
+}
+
 int32_t FindOrAddLineDef(HWND window, uint32_t a, uint32_t b, int arrow)
 {
     if (a == b)
@@ -432,8 +457,7 @@ int32_t FindOrAddLineDef(HWND window, uint32_t a, uint32_t b, int arrow)
     int32_t n = gLevel.lineDefCount - 1;
     gLevel.lineDefs[n].startVertex = b;
     gLevel.lineDefs[n].endVertex = a;
-    if (gObjectHooks.drawNewLineDef)
-        gObjectHooks.drawNewLineDef(window, b, a, arrow);
+    DrawNewLineDef(window, b, a, arrow);
     return n;
 }
 

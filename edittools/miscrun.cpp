@@ -11,6 +11,7 @@
 #include "core/statusbar.h"
 #include "core/wad.h"
 #include "edittools/builders.h"
+#include "edittools/dragtools.h"
 #include "edittools/freeids.h"
 #include "edittools/mergecheck.h"
 #include "edittools/miscops.h"
@@ -60,14 +61,11 @@ static int RunOperation(HWND window, IndexNode** list, int op)
     switch (op * 16 + mode) {
     case 1 * 16 + OBJ_THINGS:
     case 1 * 16 + OBJ_VERTEXES:
-        if (check(0, 2)) {
-            // The rotate-and-scale tool of the editing tools starts here.
-        }
+        if (check(0, 2))
+            RunRotateTool(window, mode, list, 1);
         return 0;
     case 1 * 16 + OBJ_LINEDEFS:
-    case 1 * 16 + OBJ_SECTORS:
-        // The rotate-and-scale tool of the editing tools starts here.
-        return 0;
+    case 1 * 16 + OBJ_SECTORS: RunRotateTool(window, mode, list, 1); return 0;
     case 3 * 16 + OBJ_VERTEXES:
         DeleteVertexJoinLineDefs(*list);
         FreeIndexList(list);

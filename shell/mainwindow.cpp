@@ -29,6 +29,9 @@
 #include "objedit/sectoredit.h"
 #include "objedit/thingedit.h"
 #include "edittools/dragtools.h"
+#include "edittools/miscops.h"
+#include "mapview/editmode.h"
+#include "mapview/infobar.h"
 #include "edittools/selecttools.h"
 #include "edittools/toolframe.h"
 #include "shell/toolcommands.h"
@@ -178,15 +181,25 @@ static void HandleMainPaletteChanged(HWND hwnd, HWND changing)
 
 static int EditingLevel() { return gEditorState == 1 && LevelLoaded(); }
 
-// Characters other than the rotation keys are map keys; the info line
-// follows.
+// "<" and "," turn things left, ">" and "." right; in the other modes
+// either key starts Rotate and Scale on the selection or the current
+// object. Other characters are map keys; the info line follows.
 static void HandleMainChar(HWND hwnd, int ch)
 {
     if (!EditingLevel())
         return;
     if (ch == '<' || ch == ',' || ch == '>' || ch == '.') {
-        // Things turn by 45 degrees, other objects rotate and scale here
-        // once the editing tools exist.
+        if (gEditMode == OBJ_THINGS) {
+            RotateSelectedThings(hwnd, ch == '<' || ch == ',' ? 1 : -1);
+            RefreshInfoPanel(hwnd, gCurrentObject);
+        } else if (gSelection) {
+            RunMiscOperation(hwnd, &gSelection, 1);
+        } else if (CurrentObjectIndex() >= 0) {
+            IndexNode* current = nullptr;
+            PushIndex(&current, (uint32_t)gCurrentObject);
+            RunMiscOperation(hwnd, &current, 1);
+            FreeIndexList(&current);
+        }
     } else {
         HandleMapKey(hwnd, WM_CHAR, ch, 1, 0);
     }

@@ -17,6 +17,7 @@
 #include "shell/dispatch.h"
 #include "shell/editstart.h"
 #include "shell/hooks.h"
+#include "common/inputdialogs.h"
 #include "shell/savecommands.h"
 #include "shell/mainwindow.h"
 #include "shell/menus.h"
@@ -59,6 +60,7 @@ void ResetProgramState()
     ResetMainWindowState();
     ResetDispatchState();
     ResetMenuState();
+    ResetInputDialogMemory();
     // The sounds point into the resources of the run that loaded them.
     memset(gWaveSounds, 0, sizeof gWaveSounds);
     ClearLevelList();
@@ -364,7 +366,6 @@ int HandleMainCreate(HWND hwnd, const CREATESTRUCT* cs)
     for (int i = 0; i < CURSOR_COUNT; ++i)
         gCursors[i] = LoadCursor(gInstance, kCursorNames[i]);
     InitMapView();
-    FillMapInputHooks();
     // The status bar's parts and the tool-bar image folder are set here
     // once the status bar's callers and the tool bars exist.
 
@@ -462,20 +463,12 @@ static void DeleteSharedPensAndBrushes()
 
 // --- WinMain ---
 
-static void FatalShutdown();
-
 int WinMain(HINSTANCE instance, HINSTANCE previous, const char* commandLine, int show)
 {
     gEditorState = 0;
     gInstance = instance;
     gProgramTitle = LoadResString(1000);
-    gFatalShutdownHook = FatalShutdown;
-    InstallPictureHooks();
     InstallProgramHooks();
-    InstallBoomTypeDialogs();
-    InstallThingTypeBrowser();
-    InstallObjEditHooks();
-    InstallSaveHooks();
     // The About box's system figures and the tool bars are prepared here
     // once they exist.
     ClearWadSlots();
@@ -554,7 +547,7 @@ void ShutdownEditor(HWND hwnd)
 }
 
 // What FatalError leaves to the shell: the run state and the editor's end.
-static void FatalShutdown()
+void FatalShutdown()
 {
     if (gSettingsLoaded && gEditorSettings.runState != RUN_STATE_REFUSED) {
         gEditorSettings.runState = RUN_STATE_ENDED;
