@@ -487,14 +487,16 @@ LRESULT HandleMouseMove(HWND window, int x, int y, WPARAM keys)
     if (AutoEditPick(window, x, y))
         return 0;
     const EditorSettings& s = gEditorSettings;
+    // With a selection only the look-ups of what lies under the pointer are
+    // skipped: the position and the counts still follow.
+    int32_t vertex = -1, thing = -1;
     if (!gSelection) {
-        int32_t vertex = -1, thing = -1;
         if (gEditMode != OBJ_VERTEXES)
             vertex = GetObjectUnderPointer(OBJ_VERTEXES, (int16_t)s.vertexSelectRange);
         if (gEditMode == OBJ_VERTEXES || (vertex < 0 && (gEditMode == OBJ_LINEDEFS || gEditMode == OBJ_SECTORS)))
             thing = GetObjectUnderPointer(OBJ_THINGS, (int16_t)s.thingSelectRange);
-        DrawInfoLine(window, x, y, vertex, thing, 1);
     }
+    DrawInfoLine(window, x, y, vertex, thing, 1);
     if (gPanelHover) {
         gPanelHover = 0;
         gInfoHoverPicture = gInfoHoverType = 0;
