@@ -391,7 +391,8 @@ TEST_F(SplitMerge, StairsOfThreeSteps)
     for (const Case& c : {Case{16, {16, 32, 48, 64}}, Case{-16, {-16, -32, -48, -64}}}) {
         LoadSketch(StairRoom());
         gStairStepCount = 3, gStairStepHeight = c.height;
-        list = MakeList({1, 0});  // A first listed
+        list = MakeList({1, 0});         // A first listed
+        HeadlessAnswer("Input2", IDOK);  // the steps and height as proposed
         AnswerWindow("Stair", false);
         ASSERT_EQ(MakeStairs(nullptr, &list), 1);
         ASSERT_EQ(gLevel.sectorCount, 5);
@@ -419,6 +420,7 @@ TEST_F(SplitMerge, StairRefusalsLeaveTheLevelAlone)
     gStairStepCount = 4;
     before = LevelBytes();
     list = MakeList({1, 0});
+    HeadlessAnswer("Input2", IDOK);
     AnswerWindow("Stair", false);
     HeadlessAnswer("Steps are too small", IDOK);
     EXPECT_EQ(MakeStairs(nullptr, &list), 0);
