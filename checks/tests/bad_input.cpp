@@ -16,6 +16,8 @@
 #include "checks/statistics.h"
 #include "checks_fixture.h"
 #include "common/controlsettings.h"
+#include "common/controlproject.h"
+#include "core/iwad.h"
 #include "core/wad.h"
 #include "platform/dialog.h"
 #include "platform/headless.h"
@@ -156,3 +158,27 @@ TEST_F(BadInput, ExpandedLevelOf70000LineDefs)
 }
 
 }  // namespace
+
+// Under ZDoom a colour code counts as a wall texture the game has; other
+// kinds of name, and projects without ZDoom names, do not take it.
+TEST(TextureNameLookup, AColourCodeIsAWallTextureOnlyUnderZDoom)
+{
+    const uint16_t zdoom = gZDoomActive, boomTypes = gProject.zdoomBoomTypes;
+    const int32_t format = gMapFormat;
+    gMapFormat = 2;
+    struct Case {
+        int kind;
+        uint16_t active, project;
+        const char* name;
+        int32_t found;
+    };
+    for (const Case& c : {Case{2, 1, 1, "#FF0000", 1}, Case{2, 0, 1, "#FF0000", 0}, Case{1, 1, 1, "#FF0000", 0},
+                          Case{2, 1, 0, "#FF0000", 0}, Case{2, 1, 1, "STARTAN3", 0}}) {
+        gZDoomActive = c.active;
+        gProject.zdoomBoomTypes = c.project;
+        EXPECT_EQ(c.found, FindName8InList(c.kind, c.name, nullptr, 0)) << c.kind << c.active << c.project << c.name;
+    }
+    gZDoomActive = zdoom;
+    gProject.zdoomBoomTypes = boomTypes;
+    gMapFormat = format;
+}

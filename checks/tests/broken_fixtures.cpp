@@ -473,4 +473,29 @@ TEST_F(BrokenFixtures, HexenKeyTablesFindKeysWithoutDoorsAndDoorsWithoutKeys)
     EXPECT_TRUE(off.empty());
 }
 
+// A teleporter's tagged sector must hold a single-player destination for
+// every skill: the skills left without one are named with the sector.
+TEST_F(BrokenFixtures, TeleportDestinationsMustServeEverySkill)
+{
+    struct Case {
+        uint16_t flags;
+        std::string expected;
+    };
+    for (const Case& c : {Case{3, "Teleport Thing missing for skill H in sector 1"}, Case{7, ""},
+                          Case{0x10 | 7, "Teleport Thing missing for skill E M H in sector 1"}}) {
+        BuildAsciiLevel(kTwoRooms, &gLevel);
+        gLevel.lineDefs[0].special = 97;  // W1 Teleport
+        gLevel.lineDefs[0].tag = 5;
+        gLevel.sectors[1].tag = 5;
+        AddThing(14, 192, -64, c.flags);
+        std::string found;
+        for (const CheckFinding& f : FindLineDefTypeProblems(gLevel))
+            for (const CheckLine& line : f.lines)
+                if (line.text.find("Teleport Thing") != std::string::npos)
+                    found = line.text;
+        EXPECT_EQ(c.expected, found) << c.flags;
+        FreeObjectSet(&gLevel);
+    }
+}
+
 }  // namespace
