@@ -38,6 +38,9 @@ struct CoreHooks {
     // question; 1 when it changed gLevel.
     int (*unpackSidedefs)(HWND owner);
     void (*redrawMap)();  // the whole map view of the main window
+    // The display palette, pens and brushes made anew (after the files
+    // that brought the palette in force were closed).
+    void (*rebuildDisplayColours)();
     // The size of the part of a picture lump that holds pixels (the
     // pictures' reader); 1, or 0 with sizes 0 (also when no hook is set).
     int (*spriteVisibleSize)(const char* name, int* width, int* height);

@@ -21,6 +21,7 @@
 #include "core/statusbar.h"
 #include "edittools/edittools.h"
 #include "mapview/mapdraw.h"
+#include "mapview/palette.h"
 #include "objedit/boomtypes.h"
 #include "objedit/thingedit.h"
 #include "objedit/walltex.h"
@@ -67,6 +68,7 @@ void InstallProgramHooks()
     gCoreHooks.checkSidedefReferences = LevelSidedefsShared;
     gCoreHooks.unpackSidedefs = UnpackReadLevel;
     gCoreHooks.redrawMap = RedrawMainMap;
+    gCoreHooks.rebuildDisplayColours = CreateDisplayPensAndBrushes;
     ClearListWindows();
     RegisterObjectClipboardFormat();
 }

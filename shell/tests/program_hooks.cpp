@@ -33,7 +33,7 @@ struct Slot {
 // here: the record sizes below count them.
 std::vector<Slot> ProgramHookSlots()
 {
-    static_assert(sizeof(CoreHooks) == 14 * sizeof(void*));
+    static_assert(sizeof(CoreHooks) == 15 * sizeof(void*));
     static_assert(sizeof(ObjectHooks) == 5 * sizeof(void*));
     static_assert(sizeof(DialogHooks) == 11 * sizeof(void*));
     static_assert(sizeof(CheckToolHooks) == 4 * sizeof(void*));
@@ -52,6 +52,7 @@ std::vector<Slot> ProgramHookSlots()
         SLOT(gCoreHooks, checkSidedefReferences),
         SLOT(gCoreHooks, unpackSidedefs),
         SLOT(gCoreHooks, redrawMap),
+        SLOT(gCoreHooks, rebuildDisplayColours),
         SLOT(gCoreHooks, spriteVisibleSize),
         SLOT(gCoreHooks, loadTextureTables),
         SLOT(gCoreHooks, resolvePnames),
