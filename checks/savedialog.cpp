@@ -100,7 +100,7 @@ intptr_t SaveDlgProc(HWND dlg, UINT message, WPARAM wParam, LPARAM lParam)
             ShowCustomCommand(dlg);
             return 1;
         case IDHELP:
-            // WAITS-FOR: the help viewer
+            // WAITS-FOR: the help pages
             // The help topic "Node Building" opens here.
             return 1;
         }

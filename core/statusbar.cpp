@@ -27,11 +27,13 @@ static const int kToolParts[13] = {380, 380, 380, 450, 510, 564, 634, 714, 794, 
 
 static int32_t gInfoLastVertex = -1, gInfoLastThing = -1;
 char gInfoLineText[96];
+int gInfoLinePixels = 0;
 
 void ResetInfoLineState()
 {
     gInfoLastVertex = gInfoLastThing = -1;
     gInfoLineText[0] = 0;
+    gInfoLinePixels = 0;
 }
 
 const char* GetModeName(int mode) { return mode >= 1 && mode <= 14 ? kModeNames[mode] : ""; }
@@ -212,7 +214,7 @@ void DrawInfoLine(HWND window, int x, int y, int32_t vertexUnder, int32_t thingU
     if (thingUnder < 0)
         thingUnder = -1;
     int32_t mx, my;
-    InfoLinePosition(x, y, screenCoords, &mx, &my);
+    InfoLinePosition(x, y, screenCoords && !gInfoLinePixels, &mx, &my);
     char* text1 = gInfoLineText;
     char text2[48];
     snprintf(text1, sizeof gInfoLineText, "Sel=%-6d x=%-d  y=%-d", (int)gIndexNodeCount, (int)mx, (int)my);

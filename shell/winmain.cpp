@@ -592,7 +592,7 @@ std::string HelpTopicAddress(const char* topic)
 void ShowHelpTopic(const char* topic)
 {
     EnterProgramDir();
-    // WAITS-FOR: the help viewer
+    // WAITS-FOR: the help pages
     // The pages of HelpTopicAddress(topic) are shown here (or, for no topic,
     // the help windows closed).
 }

@@ -18,6 +18,7 @@
 #include "objedit/objedithooks.h"
 #include "shell/hooks.h"
 #include "shell/tests/shell_fixture.h"
+#include "shell/tests/waiting_work.h"
 
 namespace {
 
@@ -134,11 +135,15 @@ TEST_F(ProgramHooksTest, TheProgramFillsEverySlotButThoseWaitingForUnbuiltWork)
     InstallProgramHooks();
     for (const Slot& slot : ProgramHookSlots()) {
         auto waiting = kAllowedEmpty.find(slot.name);
-        if (waiting == kAllowedEmpty.end())
+        if (waiting == kAllowedEmpty.end()) {
             EXPECT_TRUE(slot.filled) << slot.name << " is empty after the program's start";
-        else
-            EXPECT_FALSE(slot.filled) << slot.name << " is filled: take it off the list (it waited for "
-                                      << waiting->second << ")";
+            continue;
+        }
+        // What the slot waits for is work not built yet (the markers' test
+        // checks that it is not).
+        EXPECT_NE(nullptr, FindWaitingWork(waiting->second)) << slot.name << ": " << waiting->second;
+        EXPECT_FALSE(slot.filled) << slot.name << " is filled: take it off the list (it waited for " << waiting->second
+                                  << ")";
     }
 }
 

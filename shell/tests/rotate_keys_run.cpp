@@ -136,10 +136,11 @@ TEST_F(RotateKeysRun, TurnKeysTurnThingsAndRotateASelectedSectorOnMap01)
 }
 
 // With a line selected the info line still follows the pointer: the
-// selection count and the new position.
+// selection count and the new position; after "^" in map-window pixels.
 TEST_F(RotateKeysRun, TheInfoLineFollowsThePointerWithASelection)
 {
-    std::string selected, moved;
+    std::string selected, moved, pixels;
+    POINT last{};
     int32_t mx = 0, my = 0;
     HeadlessType("l");
     HeadlessStep([&] {
@@ -155,10 +156,17 @@ TEST_F(RotateKeysRun, TheInfoLineFollowsThePointerWithASelection)
             selected = gSelection ? std::to_string(gSelection->value) : "";
             InfoLinePosition(p.x + 60, p.y + 40, 1, &mx, &my);
             HeadlessMouseMove(gMainWindow, p.x + 60, p.y + 40);
-            HeadlessStep([&] {
+            HeadlessStep([&, p] {
                 moved = gInfoLineText;
-                FreeIndexList(&gSelection);
-                PostMessage(gMainWindow, WM_CLOSE, 0, 0);
+                SendMessage(gMainWindow, WM_COMMAND, 456, 0);
+                last = POINT{p.x + 30, p.y + 20};
+                HeadlessMouseMove(gMainWindow, last.x, last.y);
+                HeadlessStep([&] {
+                    pixels = gInfoLineText;
+                    SendMessage(gMainWindow, WM_COMMAND, 456, 0);
+                    FreeIndexList(&gSelection);
+                    PostMessage(gMainWindow, WM_CLOSE, 0, 0);
+                });
             });
         });
     });
@@ -167,6 +175,8 @@ TEST_F(RotateKeysRun, TheInfoLineFollowsThePointerWithASelection)
     EXPECT_EQ(0u, moved.rfind("Sel=", 0)) << moved;
     EXPECT_NE(std::string::npos, moved.find("x=" + std::to_string(mx) + " ")) << moved;
     EXPECT_NE(std::string::npos, moved.find("y=" + std::to_string(my))) << moved;
+    EXPECT_NE(std::string::npos, pixels.find("x=" + std::to_string(last.x) + " ")) << pixels;
+    EXPECT_NE(std::string::npos, pixels.find("y=" + std::to_string(last.y))) << pixels;
 }
 
 // MAP01 with its sidedefs packed, saved and opened again with "Automatic
