@@ -578,6 +578,66 @@ TEST_F(SplitMerge, UndoAfterMiscOperationsOnMap01)
     }
 }
 
+// "First Free Tag/PolyId/Tid" in a Hexen level: the four finders in one
+// window; elsewhere the tag alone.
+TEST_F(SplitMerge, FreeNumberStatisticsOfHexenAndDoomLevels)
+{
+    for (bool hexen : {true, false}) {
+        LoadSketch(StairRoom(), hexen);
+        gEditMode = OBJ_LINEDEFS;
+        std::string title;
+        std::vector<std::string> lines;
+        HeadlessAnswerWith("VoskHelp", [&](HWND dlg) {
+            auto* p = reinterpret_cast<MessageWindowParams*>(GetWindowLongPtr(dlg, DWLP_USER));
+            if (p) {
+                title = p->caption;
+                for (int i = 0; i < p->lineCount; i++)
+                    lines.push_back(std::string(p->lines[i].text).substr(0, 11));
+            }
+            EndDialog(dlg, 1);
+        });
+        RunMiscOperation(nullptr, &gSelection, 2);
+        if (hexen) {
+            EXPECT_EQ(" Info - tag, poly, tid stats", title);
+            EXPECT_EQ((std::vector<std::string>{"Free Tag   ", "Free PolyId", "Free Tid   ", "Free LineId"}), lines);
+        } else {
+            EXPECT_EQ(" Info - tag stats", title);
+            EXPECT_EQ(3u, lines.size());
+        }
+    }
+}
+
+// The checker's Hexen rule for specials that name a thing id: the id must
+// be carried, by a teleport landing or map spot when the special teleports.
+TEST_F(SplitMerge, HexenTeleportNeedsItsThingId)
+{
+    struct Case {
+        uint16_t thingType, tid;
+        std::string problem;
+    };
+    const uint16_t checkTags = gEditorSettings.checkTags;
+    gEditorSettings.checkTags = 1;
+    for (const Case& c : {Case{0, 0, "Tid 5 not found."}, Case{14, 5, ""}, Case{9001, 5, ""},
+                          Case{1, 5, "Tid 5 found, but it's not a normal type?"}, Case{14, 6, "Tid 5 not found."}}) {
+        LoadSketch(StairRoom(), true);
+        gLevel.lineDefs[0].special = 70;  // Teleport to a thing id
+        gLevel.lineDefs[0].tag = 5;
+        if (c.thingType) {
+            Thing t{};
+            t.type = c.thingType;
+            t.tid = c.tid;
+            t.flags = 7;
+            AppendThing(&gLevel, &t);
+        }
+        std::string found;
+        for (const CheckFinding& f : FindLineDefTypeProblems(gLevel))
+            if (f.number == 0 && f.lines.size() == 2 && f.lines[1].text.rfind("Tid", 0) == 0)
+                found = f.lines[1].text;
+        EXPECT_EQ(c.problem, found) << c.thingType << "/" << c.tid;
+    }
+    gEditorSettings.checkTags = checkTags;
+}
+
 TEST_F(SplitMerge, RefusedMiscOperationChangesNothing)
 {
     LoadFreedoom2Level("MAP01");
