@@ -135,6 +135,55 @@ TEST_F(RotateKeysRun, TurnKeysTurnThingsAndRotateASelectedSectorOnMap01)
     EXPECT_FALSE(pwad.empty());
 }
 
+// The Misc menu's "Rotate and Scale" in vertexes mode: one vertex is
+// refused ("Select at least 2 Vertexs"); two turn about their middle, and
+// Esc puts them back.
+TEST_F(RotateKeysRun, MiscRotateAndScaleNeedsTwoVertexesAndEscPutsThemBack)
+{
+    Vertex a{}, b{}, turnedA{}, turnedB{}, backA{}, backB{};
+    std::vector<std::string> titles;
+    HeadlessType("v");
+    HeadlessStep([&] {
+        gEditorSettings.snapToGrid = 0;
+        FreeIndexList(&gSelection);
+        PushIndex(&gSelection, 0);
+        HeadlessAnswerWith("VoskHelp", [&](HWND dlg) {
+            auto* p = reinterpret_cast<MessageWindowParams*>(GetWindowLongPtr(dlg, DWLP_USER));
+            titles.push_back(p && p->lineCount ? std::string(p->caption) + ": " + p->lines[0].text : "");
+            EndDialog(dlg, 1);
+        });
+        SendMessage(gMainWindow, WM_COMMAND, 530, 0);
+        PushIndex(&gSelection, 1);
+        a = gLevel.vertexes[0], b = gLevel.vertexes[1];
+        PostMessage(gMainWindow, WM_COMMAND, 530, 0);
+    });
+    HeadlessType(std::string(90, ',').c_str());
+    HeadlessKey(VK_RETURN);
+    HeadlessStep([&] {
+        turnedA = gLevel.vertexes[0], turnedB = gLevel.vertexes[1];
+        PostMessage(gMainWindow, WM_COMMAND, 530, 0);
+    });
+    HeadlessType(std::string(30, ',').c_str());
+    HeadlessKey(VK_ESCAPE);
+    HeadlessStep([&] {
+        backA = gLevel.vertexes[0], backB = gLevel.vertexes[1];
+        FreeIndexList(&gSelection);
+        gLevel.changes = gLevel.geometryChanges = 0;
+    });
+    Close();
+    Run();
+    EXPECT_EQ((std::vector<std::string>{" Info - Select: Select at least 2 Vertexs"}), titles);
+    double cx = (a.x + b.x) / 2.0, cy = (a.y + b.y) / 2.0;
+    EXPECT_LE(std::abs(turnedA.x - (cx - (a.y - cy))), 1.0);
+    EXPECT_LE(std::abs(turnedA.y - (cy + (a.x - cx))), 1.0);
+    EXPECT_LE(std::abs(turnedB.x - (cx - (b.y - cy))), 1.0);
+    EXPECT_LE(std::abs(turnedB.y - (cy + (b.x - cx))), 1.0);
+    EXPECT_EQ(turnedA.x, backA.x);
+    EXPECT_EQ(turnedA.y, backA.y);
+    EXPECT_EQ(turnedB.x, backB.x);
+    EXPECT_EQ(turnedB.y, backB.y);
+}
+
 // With a line selected the info line still follows the pointer: the
 // selection count and the new position; after "^" in map-window pixels.
 TEST_F(RotateKeysRun, TheInfoLineFollowsThePointerWithASelection)
