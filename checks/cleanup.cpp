@@ -1,6 +1,7 @@
 // cleanup.cpp - pack and unpack sidedefs, pack sectors, centre the map,
 // renumber tags.
 #include "checks/cleanup.h"
+#include "mapview/editmode.h"
 
 #include <algorithm>
 #include <cstring>
@@ -201,7 +202,8 @@ int32_t UnpackSidedefs(HWND owner, uint16_t ask)
         }
         return -1;
     }
-    // ResetCurrentObject of the map view goes here when sides were made.
+    if (created)
+        ResetCurrentObject(owner, 1, 1, 1, 1);
     if (ask || created)
         InfoMessage(owner, MSGW_INFO | MSGW_NO_PANEL | MSGW_CENTER_LINES, "UnPacked",
                     {FormatText("%d SideDefs UnPacked", created)});

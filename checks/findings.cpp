@@ -1,5 +1,6 @@
 // findings.cpp - the Find routines of the check passes.
 #include "checks/findings.h"
+#include "pictures/colournames.h"
 
 #include <algorithm>
 #include <cmath>
@@ -70,9 +71,12 @@ int32_t FindName8InList(int kind, const char* name, const void* names, int32_t c
     for (int32_t i = 0; list && i < count; i++)
         if (list[i] && strncasecmp(list[i]->name, name, 8) == 0)
             return i + 1;
-    // A colour code counts as a wall texture under ZDoom: the colour name
-    // test comes with the texture chooser (kind 2 with gZDoomActive).
-    (void)kind;
+    // A colour code counts as a wall texture under ZDoom.
+    if (kind == 2 && gZDoomActive) {
+        char copy[9] = {};
+        memcpy(copy, name, strnlen(name, 8));
+        return CheckColourTextureName(copy, 0) ? 1 : 0;
+    }
     return 0;
 }
 
@@ -990,6 +994,56 @@ std::vector<std::string> FindKeyProblems(const ObjectSet& set)
 
 // --- pass 7 and 8 ---
 
+// A Hexen special that names a thing id or a polyobject: "" when what it
+// names exists, else the complaint.
+static std::string HexenTargetProblem(const ObjectSet& set, uint32_t special, uint16_t t, uint16_t lineProperty)
+{
+    if (IsTidLineType(special)) {
+        bool carried = false, usable = false;
+        for (int32_t k = 0; k < set.thingCount && t != 0; k++) {
+            const Thing& th = set.things[k];
+            if (th.tid != t)
+                continue;
+            carried = true;
+            usable |= lineProperty != 0x100e || IsTeleportThing(&th) || IsMapSpotThing(&th);
+        }
+        if (!carried)
+            return FormatText("Tid %hd not found.", (int16_t)t);
+        if (!usable)
+            return FormatText("Tid %hd found, but it's not a normal type?", (int16_t)t);
+    } else if (IsPolyObjLineType(special)) {
+        bool found = false;
+        for (int32_t k = 0; k < set.thingCount && t != 0 && !found; k++)
+            found = IsPolyObjThing(&set.things[k]) && set.things[k].angle == t;
+        if (!found)
+            return FormatText("PolyId %hd not found.", (int16_t)t);
+    }
+    return "";
+}
+
+// The skills (easy, medium, hard) that no single-player teleport
+// destination in the tagged sectors serves: "" when all are served.
+static std::string MissingTeleportSkills(const ObjectSet& set, const std::vector<uint32_t>& tagged)
+{
+    uint16_t covered = 0;
+    for (int32_t k = 0; k < set.thingCount && covered != 7; k++) {
+        const Thing& th = set.things[k];
+        if (th.type != 14 || (th.flags & 0x10))
+            continue;
+        int32_t sector = GetObjectInMapBox(OBJ_SECTORS, th.x, th.y, th.x, th.y, 0);
+        if (sector >= 0 && std::find(tagged.begin(), tagged.end(), (uint32_t)sector) != tagged.end())
+            covered |= th.flags & 7;
+    }
+    if (covered == 7)
+        return "";
+    std::string text = "Teleport Thing missing for skill ";
+    const char* letters[3] = {"E ", "M ", "H "};
+    for (int k = 0; k < 3; k++)
+        if (!(covered & (1 << k)))
+            text += letters[k];
+    return text + FormatText("in sector %d", (int)*std::min_element(tagged.begin(), tagged.end()));
+}
+
 Findings FindLineDefTypeProblems(const ObjectSet& set)
 {
     Findings out;
@@ -1019,8 +1073,16 @@ Findings FindLineDefTypeProblems(const ObjectSet& set)
             continue;
         std::string label = FormatText("LineDef %d %s", i, GetLineDefTypeShortText(&l));
         uint16_t kind = s == 0 ? 0 : (type->tagKind & 0x7FFF);
-        if (gMapFormat == 4)
-            continue;  // Hexen tag rules (TIDs and polyobjects) come with the thing catalogue lookups
+        if (gMapFormat == 4) {
+            std::string problem = HexenTargetProblem(set, s, t, type->lineProperty);
+            if (!problem.empty())
+                out.push_back(Finding(2, i, 0, {{2, (uint32_t)i, label}, {2, (uint32_t)i, problem}}));
+            // Only a sector tag is checked further, and the doors may do
+            // without one.
+            if (!(kind & TAG_SECTOR) || (t == 0 && IsHexenDoorSpecial(s)))
+                continue;
+            kind = TAG_SECTOR;
+        }
         if (kind != 0) {
             if (gMapFormat == 5 && (s == 11 || s == 145 || s == 202 || s == 205) && (t != 0 || s == 205))
                 continue;
@@ -1049,14 +1111,21 @@ Findings FindLineDefTypeProblems(const ObjectSet& set)
                     {{2, (uint32_t)i, label}, {2, (uint32_t)i, FormatText("Sector tag %hd not found", (int16_t)t)}}));
                 continue;
             }
+            if (type->lineProperty == 0x100e && &set == &gLevel) {
+                std::string missing = MissingTeleportSkills(set, tagged);
+                if (!missing.empty())
+                    out.push_back(Finding(
+                        2, i, 0,
+                        {{2, (uint32_t)i,
+                          FormatText("LineDef %d %s (sector tag %hd)", i, GetLineDefTypeShortText(&l), (int16_t)t)},
+                         {2, (uint32_t)i, missing}}));
+            }
             if (type->lineProperty == 0x100e && tagged.size() > 1)
                 out.push_back(
                     Finding(2, i, 0,
                             {{2, (uint32_t)i,
                               FormatText("LineDef %d %s (sector tag %hd)", i, GetLineDefTypeShortText(&l), (int16_t)t)},
                              {2, (uint32_t)i, FormatText("%d Sectors have same Teleport Tag?", (int)tagged.size())}}));
-            // The teleport destination's skills need the sector under a
-            // point (map view lookups): added with them.
             continue;
         }
         if (t == 0)

@@ -94,12 +94,14 @@ intptr_t SaveDlgProc(HWND dlg, UINT message, WPARAM wParam, LPARAM lParam)
             return 1;
         case IDCANCEL: EndDialog(dlg, 0); return 1;
         case IDC_SAVE_SELECT_BUILDER:
-            // Tool 9's settings dialog (the user tools' RunUserTool in
-            // configuration mode) opens here once the user tools exist.
+            // WAITS-FOR: the user tools
+            // Tool 9's settings dialog (RunUserTool in configuration mode)
+            // opens here; meanwhile the builder's command line is shown.
             ShowCustomCommand(dlg);
             return 1;
         case IDHELP:
-            // The help topic "Node Building" opens here with the help pages.
+            // WAITS-FOR: the help pages
+            // The help topic "Node Building" opens here.
             return 1;
         }
         return 0;

@@ -138,7 +138,7 @@ const char* LoadResString(uint32_t id);
 // Shows the message (whatever its length) with the note on starting with
 // -N, stores the run state 0 (unless the start was refused, or the settings
 // were never read), shuts the editor down and ends the program with exit
-// code 4. The crash save is offered here once levels can be saved.
+// code 4. The shell's fatal-shutdown hook offers the crash save first.
 [[noreturn]] void FatalError(const char* format, ...) VOSK_PRINTF(1, 2);
 // Shows "exit=%d" and ends the process with code.
 [[noreturn]] void ExitWithCode(int code);

@@ -35,7 +35,8 @@ LRESULT PreviewClassProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam
     case WM_LBUTTONDBLCLK: PostPreviewOk(); return 0;
     case WM_RBUTTONUP: PostPreviewCancel(); return 0;
     }
+    // WAITS-FOR: the level and lump preview of the open dialogs
     // The pane's picture (a level thumbnail, a picture, a lump) is painted
-    // here once the preview renderers exist; until then it stays empty.
+    // here; meanwhile the pane stays empty.
     return DefWindowProc(window, message, wParam, lParam);
 }

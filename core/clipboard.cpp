@@ -179,7 +179,8 @@ void PasteObjects(ObjectSet* target, const ObjectSet* source, int16_t heightDelt
 {
     int wasBusy = gLevelBusy;
     gLevelBusy = 1;
-    // A running save is waited for here once levels are saved in the background.
+    // A save runs on this thread from its start to its end, so none can be
+    // half done while the level changes here.
     if (sectorMode == SECTORS_KEEP_LEVELS && source->sideDefCount > 0) {
         int beyond = 0;
         for (int32_t i = 0; i < source->sideDefCount; i++)

@@ -3,8 +3,9 @@
 // neighbouring subsystems.
 //
 // Hooks: work of other subsystems that the WAD layer triggers (closing list
-// windows, dropping picture caches, clearing undo, telling the texture lists
-// that a lump moved). Those subsystems set their hook at start-up; a null
+// windows, dropping picture caches, telling the texture lists that a lump
+// moved, the shared-sidedef check and unpack of a level just read, the map
+// redraw). Those subsystems set their hook at start-up; a null
 // hook does nothing, so the data layer runs alone in tests.
 #pragma once
 #include <cstdint>
@@ -25,15 +26,21 @@ constexpr uint16_t MSGW_QUESTION_CENTERED = uint16_t(MSGW_QUESTION) | uint16_t(M
 
 struct CoreHooks {
     void (*destroyListWindows)();
-    void (*freeLumpCache)(int slot);        // -1: every file
-    void (*freePictures)();                 // textures, patches, picture cache
-    void (*removeFileColormaps)(int slot);  // 65535: every file
-    void (*clearUndo)();
+    void (*freeLumpCache)(int slot);                            // -1: every file
+    void (*freePictures)();                                     // textures, patches, picture cache
+    void (*removeFileColormaps)(int slot);                      // 65535: every file
     void (*pictureLumpMerged)(const char* name, WadEntry* at);  // a picture lump changed place
     void (*textureLumpMerged)(const char* name);                // TEXTURE1/2, PNAMES, SS_START arrived
-    int (*checkSidedefReferences)();                            // shared sidedefs of gLevel found
-    int (*unpackSidedefs)();                                    // 1 when it changed gLevel
-    void (*redrawMap)();
+    // 1 when some sidedef of gLevel serves two linedef sides (a broken
+    // reference is reported and gives 0).
+    int (*checkSidedefReferences)(HWND owner);
+    // Gives every linedef side of gLevel its own sidedef, without a
+    // question; 1 when it changed gLevel.
+    int (*unpackSidedefs)(HWND owner);
+    void (*redrawMap)();  // the whole map view of the main window
+    // The display palette, pens and brushes made anew (after the files
+    // that brought the palette in force were closed).
+    void (*rebuildDisplayColours)();
     void (*refreshStatusBar)();  // the status bar and the title, after a backup
     // The size of the part of a picture lump that holds pixels (the
     // pictures' reader); 1, or 0 with sizes 0 (also when no hook is set).

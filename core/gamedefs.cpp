@@ -266,7 +266,8 @@ LineDefType* DecodeGeneralizedLineDefType(uint32_t special)
         words[n++] = Pick((s >> 5) & 1, {"o-c", "o"});
         uint32_t key = (s >> 6) & 7;
         words[n++] = Pick(key, {"Any", "Rk", "Bk", "Yk", "Rs", "Bs", "Ys", "all"});
-        words[n++] = Pick((s >> 9) & 1, {"3k", "6k"});
+        // Bit 9 set: skull and card open alike, three keys; clear: six.
+        words[n++] = Pick((s >> 9) & 1, {"6k", "3k"});
         static const uint32_t kKeyProperty[] = {KIND_ANYKEY, KIND_REDKEY, KIND_BLUEKEY, KIND_YELLOWKEY, 0, 0, 0, 0};
         row->lineProperty = kKeyProperty[key];
     } else if (s >= 0x3400) {

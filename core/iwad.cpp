@@ -16,6 +16,7 @@
 #include "core/wad.h"
 #include "platform/dialog.h"
 #include "common/filedialogs.h"
+#include "common/keypoll.h"
 #include "common/smalldialogs.h"
 #include "common/controlio.h"
 #include "common/controlsettings.h"
@@ -215,8 +216,13 @@ const char* SearchDirectoryTree(int showWindow, const char* root, const char* di
     if (!d)
         return nullptr;
     const char* result = nullptr;
-    bool filesLooked = false;
+    bool filesLooked = false, first = true;
     while (dirent* item = readdir(d)) {
+        // Esc between two items asks whether to stop the whole search.
+        if (!first && EscapePressed() &&
+            ConfirmYesNo(gMainWindow, " Volume Scan Interrupted\n\nDo you want to stop ?\nConfirm Stop - Find IWAD"))
+            gAutoSearchStop = true;
+        first = false;
         if (gAutoSearchStop)
             break;
         std::string full = here + item->d_name;
@@ -274,8 +280,6 @@ int AutoSearchIwad(int showWindow, char* path)
             ShowWindow(gAutoSearchWindow, SW_SHOW);
         }
     }
-    // Esc and its "Volume Scan Interrupted" question come with the map
-    // view's input polling.
     const char* found = nullptr;
     for (const std::string& place : places) {
         if ((found = SearchDirectoryTree(showWindow, WithSlash(place).c_str(), "", name.c_str(), ext.c_str())))

@@ -376,26 +376,14 @@ void MakeEmptyLevel(LevelRead& r)
 }
 
 // Shared sidedefs: unpacked when the user asked for it, else a caution.
-void CheckPackedSideDefs(LevelRead& r, ObjectSet* level)
+static void CheckPackedSideDefs(LevelRead& r)
 {
     if (gEditorSettings.autoSideUnpack) {
-        if (gCoreHooks.unpackSidedefs && gCoreHooks.unpackSidedefs() && gCoreHooks.redrawMap)
+        if (gCoreHooks.unpackSidedefs && gCoreHooks.unpackSidedefs(r.owner) && gCoreHooks.redrawMap)
             gCoreHooks.redrawMap();
         return;
     }
-    if (CoreExpertMode())
-        return;
-    std::vector<uint8_t> used((size_t)level->sideDefCount, 0);
-    int shared = 0;
-    for (int32_t i = 0; i < level->lineDefCount && !shared; i++) {
-        for (uint32_t side : {level->lineDefs[i].frontSide, level->lineDefs[i].backSide}) {
-            if (side == LINE_SIDE_NONE)
-                continue;
-            shared |= used[side];
-            used[side] = 1;
-        }
-    }
-    if (!shared)
+    if (CoreExpertMode() || !gCoreHooks.checkSidedefReferences || !gCoreHooks.checkSidedefReferences(r.owner))
         return;
     MessageWindow(r.owner, MSGW_INFO_CENTERED, "SideDefs Packed", "** Caution ** SideDefs are packed",
                   "Select Unpack Sidedefs from File menu", "to make each sidedef unique again",
@@ -475,6 +463,6 @@ int ReadLevel(HWND owner, ObjectSet* level, const char* levelName, int newLevel)
     ComputeObjectSetBounds(&r.set);
     FreeObjectSet(level);
     *level = r.set;
-    CheckPackedSideDefs(r, level);
+    CheckPackedSideDefs(r);
     return 1;
 }

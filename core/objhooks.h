@@ -1,8 +1,8 @@
 // objhooks.h - what the level's object operations hand up to the subsystems
 // above the core: the status bar's change marks, the free-number figures
-// of the map view, the sector merge of the editing tools and the drawing of
-// a line the moment it is made. Those subsystems fill the record at start;
-// a null hook does nothing, so the operations run alone in tests.
+// of the map view and the sector merge of the editing tools. Those
+// subsystems fill the record at start; a null hook does nothing, so the
+// operations run alone in tests.
 #pragma once
 #include <cstdint>
 

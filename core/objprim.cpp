@@ -11,6 +11,8 @@
 #include "common/appstate.h"
 #include "common/controlsettings.h"
 #include "common/controltexture.h"
+#include "common/gdidraw.h"
+#include "common/gdires.h"
 #include "common/utils.h"
 #include "platform/window.h"
 

@@ -282,7 +282,8 @@ int RemoveProjectFile(HWND owner, const char* path, uint16_t skipChoice, int res
     WriteProjectFile(owner);
     gProject.viewOrigin[0] = resetView ? kNoViewOrigin : origin[0];
     gProject.viewOrigin[1] = resetView ? kNoViewOrigin : origin[1];
-    (void)rebuildColours;  // the display pens and brushes are rebuilt here with the drawing resources
+    if (rebuildColours && gCoreHooks.rebuildDisplayColours)
+        gCoreHooks.rebuildDisplayColours();
     return 1;
 }
 
@@ -300,7 +301,8 @@ void ClearProjectFiles(HWND owner)
     gSkipLevelChoice = 0;
     SetUpMainIwad(owner, 0);
     gProject.viewOrigin[0] = gProject.viewOrigin[1] = kNoViewOrigin;
-    (void)rebuildColours;  // the display pens and brushes are rebuilt here with the drawing resources
+    if (rebuildColours && gCoreHooks.rebuildDisplayColours)
+        gCoreHooks.rebuildDisplayColours();
 }
 
 // --- recent files and prefab slots ---

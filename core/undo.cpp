@@ -82,7 +82,8 @@ static void SwapWithLevel(ObjectSet* place)
     int wasBusy = gLevelBusy;
     gEditorState = 0;
     gLevelBusy = 1;
-    // A running save is waited for here once levels are saved in the background.
+    // A save runs on this thread from its start to its end, so none can be
+    // half done while the level changes here.
     std::swap(gLevel, *place);
     // Snapshots do not copy the BEHAVIOR size; it belongs to the level read,
     // so it stays with the level whatever step is taken.

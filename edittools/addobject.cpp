@@ -10,6 +10,7 @@
 #include "core/undo.h"
 #include "core/wad.h"
 #include "edittools/splitops.h"
+#include "mapview/mapinput.h"
 
 static uint32_t SideSector(uint32_t side)
 {
@@ -109,7 +110,8 @@ static void AddLineBetweenVertexes(HWND window, const IndexNode* selection)
         return;
     }
     if (count < 2) {
-        // The line drawing tool of the editing tools starts here.
+        if (gMapInputHooks.restartLineDrawTool)
+            gMapInputHooks.restartLineDrawTool(window);
         return;
     }
     uint32_t a = selection->value, b = selection->next->value;

@@ -9,15 +9,25 @@
 #include <vector>
 
 #include "common/appstate.h"
+#include "common/controldisplay.h"
 #include "common/controlsettings.h"
+#include "common/gdires.h"
+#include "common/inputdialogs.h"
+#include "mapview/inputpoll.h"
+#include "common/progress.h"
+#include "mapview/viewstate.h"
 #include "common/messages.h"
 #include "common/utils.h"
 #include "core/coresettings.h"
 #include "core/locate.h"
+#include "mapview/statusbar.h"
 #include "core/undo.h"
 #include "core/wad.h"
 #include "edittools/names.h"
 #include "edittools/msgkinds.h"
+#include "mapview/infobar.h"
+#include "mapview/mapdraw.h"
+#include "pictures/picboxes.h"
 #include "pictures/piclumps.h"
 #include "pictures/texdefs.h"
 
@@ -39,7 +49,7 @@ int StraightenLinedef(HWND window, uint32_t L)
     BumpChangeCounter(&gLevel.changes);
     BumpChangeCounter(&gLevel.geometryChanges);
     PlayEventSound(gEditorSettings.swish2Sound);
-    // The map view redraws here once it exists.
+    RedrawMap(window, nullptr, &gMapRect, 1, 0);
     return 1;
 }
 
@@ -96,8 +106,8 @@ int AlignTexturesVertically(HWND window, IndexNode** list, int side)
             BumpChangeCounter(&gLevel.changes);
         d.yOffset = y;
     }
-    // The info panel and the status fields are refreshed here once the map
-    // view exists.
+    RefreshInfoPanel(window, gCurrentObject);
+    ShowStatusChanged();
     return count;
 }
 
@@ -153,10 +163,31 @@ static void ShowSelectBad(HWND window, int side, const std::string& detail)
                   "The 2nd side is not continuous.", "", "OR you have - PACKED - SideDefs", nullptr);
 }
 
-int AlignTexturesAlongChain(HWND window, IndexNode** list, int variant)
+// Both textures side by side in the window's client area, while the
+// message says which one the chain goes on with.
+static void ShowTexturePair(HWND window, const std::string& current, const std::string& previous)
 {
-    if (gEditMode != OBJ_LINEDEFS || variant < 1 || variant > 8)
-        return -1;
+    HDC dc = GetDC(window);
+    if (!dc)
+        return;
+    HPALETTE oldPalette = gMapPalette ? SelectDisplayPalette(dc, gMapPalette, 1, 0) : nullptr;
+    RECT panel{16, 16, 540, 151};
+    FillRect(dc, &panel, GetSysColorBrush(COLOR_BTNFACE));
+    DrawEdge(dc, &panel, EDGE_BUMP, BF_RECT);
+    const int back = gDisplayConfig.roleColors[ROLE_PICTURE_BACK];
+    const std::pair<const std::string*, int> pictures[] = {{&current, 19}, {&previous, 262}};
+    for (const auto& [name, left] : pictures) {
+        int32_t index = 0, kind = 0;
+        GetTextureSize(name->c_str(), &index, &kind);
+        DrawWallTexture(window, dc, left, 19, left + 256, 147, 0, 0, name->c_str(), kind, index, "+ ", back);
+    }
+    if (oldPalette)
+        SelectDisplayPalette(dc, oldPalette, 0, 0);
+    ReleaseDC(window, dc);
+}
+
+static int AlignChain(HWND window, IndexNode** list, int variant, bool* previews)
+{
     const int side = variant <= 4 ? 1 : 2;
     const bool identical = variant == 1 || variant == 2 || variant == 5 || variant == 6;
     int32_t n = 0;
@@ -179,10 +210,10 @@ int AlignTexturesAlongChain(HWND window, IndexNode** list, int variant)
         std::reverse(work.begin(), work.end());  // the back sides read from the chain's end
     if (work.empty())
         return -1;
-    // Variants 2, 4, 6 and 8 ask for the "Initial offset" (from xAlignMin to
-    // xAlignMax) here once the input dialogs exist; until then they start
-    // at 0 like the others.
     int32_t initial = 0;
+    if (variant % 2 == 0 &&
+        !InputNumber(window, "Initial offset", gEditorSettings.xAlignMin, gEditorSettings.xAlignMax, &initial))
+        return -1;
 
     std::string previous = "x";
     int32_t r = 0, count = 0;
@@ -201,8 +232,8 @@ int AlignTexturesAlongChain(HWND window, IndexNode** list, int variant)
                 return 2;
             }
             if (identical && hadPrevious && t[0] != '-' && previous[0] != '-') {
-                // The two textures are shown side by side in the window here
-                // once the texture previews exist.
+                ShowTexturePair(window, t, previous);
+                *previews = true;
                 std::string used;
                 if (previous == Name8(sd.upper))
                     t = previous, used = FormatText("Upper Texture %s used", t.c_str());
@@ -268,6 +299,24 @@ int AlignTexturesAlongChain(HWND window, IndexNode** list, int variant)
     return count;
 }
 
+int AlignTexturesAlongChain(HWND window, IndexNode** list, int variant)
+{
+    if (gEditMode != OBJ_LINEDEFS || variant < 1 || variant > 8)
+        return -1;
+    POINT pointer{};
+    GetCursorPos(&pointer);
+    bool previews = false;
+    int result = AlignChain(window, list, variant, &previews);
+    if (previews)
+        RedrawMap(window, nullptr, &gMapRect, 1, 0);
+    RestoreCursorIfEnabled(pointer.x, pointer.y);
+    if (result >= 0) {
+        RefreshInfoPanel(window, gCurrentObject);
+        ShowStatusChanged();
+    }
+    return result;
+}
+
 void AlignTexturesByKey(HWND window, IndexNode** list, int key)
 {
     if (key == 'Y') {
@@ -308,14 +357,19 @@ void AutoFixSectorRefs(HWND window, const IndexNode* list)
         ErrorBox(window, "Automatic Sector checking can't\nbe done with packed Sidedefs\n\nUnpack the sidedefs first");
         return;
     }
-    // The status text "Fix Checking - Press Esc to Cancel", the progress
-    // window "Checking %d LineDefs (esc Cancel)" and Esc come with the
-    // status bar and the progress window.
+    ShowStatusToolText("Fix Checking - Press Esc to Cancel");
     std::vector<bool> listed(gLevel.lineDefCount, false), hit(gLevel.lineDefCount, false);
-    for (const IndexNode* node = list; node; node = node->next)
+    int32_t n = 0;
+    for (const IndexNode* node = list; node; node = node->next, n++)
         listed[node->value] = true;
+    const bool progress = n > 10 || gLevel.lineDefCount > 3000;
+    if (progress)
+        ShowProgress(window, FormatText("Checking %d LineDefs (esc Cancel)", (int)n).c_str(), PROGRESS_OPEN, n);
     double step = gEditorSettings.autoFixGranularity;
+    int32_t position = 0;
     for (const IndexNode* node = list; node; node = node->next) {
+        if (progress ? StepProgress(window, ++position, n) : EscapePressed())
+            break;
         int32_t L = (int32_t)node->value;
         double len;
         if (gEditorSettings.autoFixGranularity < 1) {
@@ -358,6 +412,9 @@ void AutoFixSectorRefs(HWND window, const IndexNode* list)
             BumpChangeCounter(&gLevel.changes);
         }
     }
+    RefreshStatusBar();
+    if (progress)
+        ShowProgress(window, nullptr, PROGRESS_CLOSE, 0);
     if (gErrorLogCount != 0)
         ShowErrorLog(window, "List of Fixed LineDefs", 0);
 }

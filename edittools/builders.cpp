@@ -8,6 +8,7 @@
 
 #include "common/appstate.h"
 #include "common/controltexture.h"
+#include "common/inputdialogs.h"
 #include "common/messages.h"
 #include "core/coresettings.h"
 #include "core/iwad.h"
@@ -48,6 +49,18 @@ static void SetActivatedSpecial(LineDef& l, uint32_t doomSpecial, uint32_t hexen
 
 // --- door from a sector ---------------------------------------------------------------
 
+// The Hexen specials carry a speed and a delay: both are asked (0..255)
+// and kept in the texture control record for the next time.
+static void AskSpeedAndDelay(HWND window, const char* heading, const char* speedLabel, const char* delayLabel,
+                             int16_t* speed, int16_t* delay)
+{
+    int32_t s = *speed, d = *delay;
+    if (InputTwoNumbers(window, heading, speedLabel, delayLabel, 0, 255, &s, 0, 255, &d)) {
+        *speed = (int16_t)s;
+        *delay = (int16_t)d;
+    }
+}
+
 int MakeDoorFromSector(HWND window, uint32_t door)
 {
     std::vector<uint32_t> faces, reversed, tracks;
@@ -80,9 +93,9 @@ int MakeDoorFromSector(HWND window, uint32_t door)
                           "Continue ?", nullptr) != 1)
             return 0;
     }
-    // In Hexen format the "Door Options" input (speed and delay, stored back
-    // into gTextureControl) goes here once the input dialogs exist; until
-    // then the door takes the speed and delay of the texture control record.
+    if (HexenFormat())
+        AskSpeedAndDelay(window, "Door Options", "Door Speed", "Door Delay", &gTextureControl.doorSpeed,
+                         &gTextureControl.doorDelay);
     for (uint32_t i : reversed)
         FlipLineDef(gLevel.lineDefs[i]);
     if (!reversed.empty()) {
@@ -184,8 +197,9 @@ int MakeLiftFromSector(HWND window, uint32_t lift)
     if (l.ceilingHeight < highest + 64)
         l.ceilingHeight = (int16_t)(highest + 64);
     l.tag = (uint16_t)tag;
-    // In Hexen format the "Lift Options" input (speed and delay, stored back
-    // into gTextureControl) goes here once the input dialogs exist.
+    if (HexenFormat())
+        AskSpeedAndDelay(window, "Lift Options", "Lift Speed", "Lift Delay", &gTextureControl.liftSpeed,
+                         &gTextureControl.liftDelay);
 
     for (uint32_t i : faces) {
         LineDef& face = gLevel.lineDefs[i];

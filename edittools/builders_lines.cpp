@@ -7,6 +7,7 @@
 
 #include "common/appstate.h"
 #include "common/controltexture.h"
+#include "common/inputdialogs.h"
 #include "common/messages.h"
 #include "core/coresettings.h"
 #include "core/iwad.h"
@@ -226,9 +227,10 @@ int MakeStairs(HWND window, IndexNode** selection)
         return 0;
     }
     uint32_t S = sa;
-    // The "Stairs in Sector %d" input of the number of steps (2..64) and the
-    // step height (-24..24) goes here once the input dialogs exist; until
-    // then the stairs take the values kept from the last use.
+    std::string heading = FormatText("Stairs in Sector %d", (int)S);
+    if (!InputTwoNumbers(window, heading.c_str(), "Number of Steps", "Step Height", 2, 64, &gStairStepCount, -24, 24,
+                         &gStairStepHeight))
+        return 0;
     int dir = MessageWindow(window, MSGW_QUESTION_CENTERED, "Stair", "Reverse Stair Direction?", nullptr) == 1 ? 0 : 1;
     int32_t n = gStairStepCount, h = gStairStepHeight;
     if (h < 0)

@@ -11,6 +11,7 @@
 #include "mapview/statusbar.h"
 #include "core/wad.h"
 #include "edittools/builders.h"
+#include "edittools/dragtools.h"
 #include "edittools/freeids.h"
 #include "edittools/mergecheck.h"
 #include "edittools/miscops.h"
@@ -39,10 +40,22 @@ int MiscOperationFromCommand(uint16_t editMode, int id)
 static void ShowFreeIdStatistics(HWND window)
 {
     FindFreeTag();
+    const FreeIdStats& s = gFreeIdStats;
     if (gMapFormat == 4) {
-        // The polyobject, thing id and line id finders join the tag here
-        // (window "tag, poly, tid stats") once the property editors bring
-        // them.
+        FindFreePolyId();
+        FindFreeTid();
+        FindFreeLineId();
+        std::string tags =
+            FormatText("Free Tag    %3hd \tHighest %3hd \tLag#  = %3hd", s.freeTag, (int16_t)s.highestTag, s.tagCount);
+        std::string polys = FormatText("Free PolyId %3hd \tHighest %3hd \tCount = %3hd", s.freePolyId,
+                                       (int16_t)s.highestPolyId, s.polyIdCount);
+        std::string tids =
+            FormatText("Free Tid    %3hd \tHighest %3hd \tCount = %3hd", s.freeTid, (int16_t)s.highestTid, s.tidCount);
+        std::string lines = FormatText("Free LineId %3hd \tHighest %3hd \tLdcnt = %3hd", (int16_t)s.freeLineId,
+                                       (int16_t)s.highestLineId, (int16_t)s.lineIdCount);
+        MessageWindow(window, MSGW_INFO, "tag, poly, tid stats", tags.c_str(), polys.c_str(), tids.c_str(),
+                      lines.c_str(), nullptr);
+        return;
     }
     std::string free = FormatText("FreeTag\t%3hd", gFreeIdStats.freeTag);
     std::string highest = FormatText("Highest\t%3hd", (int16_t)gFreeIdStats.highestTag);
@@ -60,14 +73,11 @@ static int RunOperation(HWND window, IndexNode** list, int op)
     switch (op * 16 + mode) {
     case 1 * 16 + OBJ_THINGS:
     case 1 * 16 + OBJ_VERTEXES:
-        if (check(0, 2)) {
-            // The rotate-and-scale tool of the editing tools starts here.
-        }
+        if (check(0, 2))
+            RunRotateTool(window, mode, list, 1);
         return 0;
     case 1 * 16 + OBJ_LINEDEFS:
-    case 1 * 16 + OBJ_SECTORS:
-        // The rotate-and-scale tool of the editing tools starts here.
-        return 0;
+    case 1 * 16 + OBJ_SECTORS: RunRotateTool(window, mode, list, 1); return 0;
     case 3 * 16 + OBJ_VERTEXES:
         DeleteVertexJoinLineDefs(*list);
         FreeIndexList(list);

@@ -11,6 +11,7 @@
 #include "core/coresettings.h"
 #include "core/locate.h"
 #include "core/objprim.h"
+#include "mapview/statusbar.h"
 #include "core/undo.h"
 #include "core/wad.h"
 #include "edittools/msgkinds.h"
@@ -434,7 +435,7 @@ int SplitSectorBetweenVertices(HWND window, uint32_t a, uint32_t b, uint16_t und
     if (!splitting)
         return 1;
 
-    // The status bar shows "Splitting Sector" here once it exists.
+    ShowStatusToolText("Splitting Sector");
     MoveSidesBeyondLine(s, n);
     if (scan.existing >= 0 && gLevel.lineDefs[line].startVertex != oldStart) {
         LineDef& e = gLevel.lineDefs[line];
@@ -442,6 +443,6 @@ int SplitSectorBetweenVertices(HWND window, uint32_t a, uint32_t b, uint16_t und
         e.endVertex = oldEnd;
         std::swap(e.frontSide, e.backSide);
     }
-    // The status bar is restored here once it exists.
+    RefreshStatusBar();
     return 1;
 }

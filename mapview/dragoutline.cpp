@@ -497,8 +497,10 @@ uint16_t AutoScrollAtEdge(HWND window, HDC dc, ObjectSet* set, int16_t dragMode,
             DrawDragOutline(dc, gSelection, 3);
             gDragLabelPhase = 0;
         } else {
-            // The selection and the current object are highlighted here once
-            // object highlighting exists.
+            if (gSelection)
+                HighlightObjectList(dc, (uint16_t)gEditMode, gSelection, 0);
+            if (CurrentObjectIndex() >= 0)
+                HighlightObject(dc, (uint16_t)gEditMode, gCurrentObject, gCurrentPen, 0, 0);
             gPrevCurrentObject = gCurrentObject;
         }
         RefreshInfoPanel(window, gCurrentObject);

@@ -14,6 +14,7 @@
 #include "mapview/highlight.h"
 #include "mapview/infobar.h"
 #include "mapview/infoclick.h"
+#include "mapview/mapinput.h"
 #include "mapview/mapdraw.h"
 #include "mapview/mapdraw.h"
 #include "mapview/objecttip.h"
@@ -135,8 +136,8 @@ void SwitchEditMode(HWND window)
         FreeIndexList(&gSelection);
         gSelection = converted;
     }
-    // The Misc menu of the new mode is put in place here once the menus
-    // are switched by mode.
+    if (gMapInputHooks.setMiscMenuForMode)
+        gMapInputHooks.setMiscMenuForMode(gEditMode);
     int slot = ModeSlot(gEditMode);
     gCurrentObject = slot >= 0 ? gLastInfoObject[slot] : -1;
     if (CurrentObjectIndex() < 0) {
@@ -231,7 +232,7 @@ void FreeSelectionLists()
     FreeWorkList(&gThingCurrentMarks);
     FreeWorkList(&gVertexSelectMarks);
     FreeWorkList(&gVertexCurrentMarks);
-    // The line-drawing tools' line list is freed here once they exist.
+    // The line-drawing tools free their own line list when they end.
     FreeIndexList(&gDragSectorLines);
     FreeIndexList(&gDragOutlineList);
     FreeIndexList(&gSelection);

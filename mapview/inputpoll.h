@@ -15,6 +15,7 @@
 #pragma once
 #include <cstdint>
 
+#include "common/keypoll.h"
 #include "platform/window.h"
 
 extern int32_t gMouseX, gMouseY;  // last pointer position (main window client)
@@ -22,11 +23,6 @@ extern POINT gCursorScreenPos;    // last pointer position read in screen coordi
 extern uint16_t gMouseButtons;    // 1 left, 2 right, 3 middle (or both), 4 left double click
 extern int32_t gMouseCaptured;    // 1 while CaptureMouse holds the capture
 
-// The three modifier words from the asynchronous key state.
-void ReadModifierKeys();
-// Shift, Ctrl or Alt down or up sets or clears its word and voids the
-// message; other messages than key presses read the key state.
-void TrackModifierKeys(MSG* msg);
 // Mouse messages update gMouseButtons; others as TrackModifierKeys.
 void TrackMouseButtons(MSG* msg);
 // Takes one input message (translated to its character unless noTranslate)
@@ -37,8 +33,6 @@ int PollInput(HWND unused, MSG* msg, uint16_t noTranslate, int32_t* x, int32_t* 
 // Takes the pending input messages (at most 5 seconds' worth), keeping the
 // modifier and button words.
 void DrainInputMessages();
-// 1 when a WM_KEYDOWN of Esc was taken from the keyboard messages.
-int EscapePressed();
 // The pointer in client coordinates of the main window, into *p (may be
 // null) and gMouseX, gMouseY.
 void CursorToClient(POINT* p);

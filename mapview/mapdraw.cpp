@@ -19,6 +19,7 @@
 #include "core/wad.h"
 #include "mapview/dragoutline.h"
 #include "mapview/editmode.h"
+#include "mapview/mapinput.h"
 #include "mapview/infobar.h"
 #include "mapview/things.h"
 
@@ -444,8 +445,8 @@ void PaintMap(HWND window, int16_t linesOnly, HDC dc, int16_t flags)
             CursorToClient(&p);
             DrawInfoLine(gMainWindow, p.x, p.y, -1, -1, 1);
         }
-        // The ruler circle is drawn at the pointer here once the map's mouse
-        // handling exists.
+        if (gRulerOn && !printing)
+            PaintRulerCircle(dc);
         SetBkMode(dc, oldMode);
     }
     SetROP2(dc, oldRop);

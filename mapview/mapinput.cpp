@@ -466,7 +466,8 @@ LRESULT HandleMouseMove(HWND window, int x, int y, WPARAM keys)
         SetArrowCursor(nullptr);
         return 0;
     }
-    // Highlighted tool-bar buttons are released here once the tool bars exist.
+    // WAITS-FOR: the tool bars
+    // Highlighted tool-bar buttons are released here.
     if (!InsideScrollRect(x, y) && !gShiftDown) {
         gEdgeScrollCursorShown = 1;
         SetMoveCursor(window);
@@ -487,14 +488,16 @@ LRESULT HandleMouseMove(HWND window, int x, int y, WPARAM keys)
     if (AutoEditPick(window, x, y))
         return 0;
     const EditorSettings& s = gEditorSettings;
+    // With a selection only the look-ups of what lies under the pointer are
+    // skipped: the position and the counts still follow.
+    int32_t vertex = -1, thing = -1;
     if (!gSelection) {
-        int32_t vertex = -1, thing = -1;
         if (gEditMode != OBJ_VERTEXES)
             vertex = GetObjectUnderPointer(OBJ_VERTEXES, (int16_t)s.vertexSelectRange);
         if (gEditMode == OBJ_VERTEXES || (vertex < 0 && (gEditMode == OBJ_LINEDEFS || gEditMode == OBJ_SECTORS)))
             thing = GetObjectUnderPointer(OBJ_THINGS, (int16_t)s.thingSelectRange);
-        DrawInfoLine(window, x, y, vertex, thing, 1);
     }
+    DrawInfoLine(window, x, y, vertex, thing, 1);
     if (gPanelHover) {
         gPanelHover = 0;
         gInfoHoverPicture = gInfoHoverType = 0;
@@ -519,8 +522,8 @@ LRESULT HandleMouseMove(HWND window, int x, int y, WPARAM keys)
 
 LRESULT HandleNcMouseMove()
 {
-    // The highlighted buttons of the tool bars are released here once the
-    // tool bars exist.
+    // WAITS-FOR: the tool bars
+    // The highlighted buttons of the tool bars are released here.
     return 0;
 }
 
@@ -541,12 +544,10 @@ void DrawRulerCircle(HDC dc, int x, int y)
     DrawLine(dc, x, 1, x, gMapHeight - 2);
 }
 
-void MoveRulerCircle(HWND window, int x, int y)
+// The circle at (x, y) in exclusive-or, after taking away the one at the
+// last place when it is still on the screen.
+static void XorRulerCircle(HDC dc, int x, int y)
 {
-    if (!gMapPalette)
-        return;
-    HDC dc = GetDC(window);
-    HPALETTE old = SelectMap(dc);
     HGDIOBJ oldPen = SelectObject(dc, gColorPens[RoleColor(ROLE_RULER)]);
     HGDIOBJ oldBrush = SelectObject(dc, GetStockObject(gRulerHollow ? BLACK_BRUSH : WHITE_BRUSH));
     int oldRop = SetROP2(dc, R2_XORPEN);
@@ -557,8 +558,23 @@ void MoveRulerCircle(HWND window, int x, int y)
     SetROP2(dc, oldRop);
     SelectObject(dc, oldBrush);
     SelectObject(dc, oldPen);
+}
+
+void MoveRulerCircle(HWND window, int x, int y)
+{
+    if (!gMapPalette)
+        return;
+    HDC dc = GetDC(window);
+    HPALETTE old = SelectMap(dc);
+    XorRulerCircle(dc, x, y);
     SelectDisplayPalette(dc, old, 0, 0);
     ReleaseDC(window, dc);
+}
+
+void PaintRulerCircle(HDC dc)
+{
+    gRulerLast = POINT{-1, -1};
+    XorRulerCircle(dc, gMouseX, gMouseY);
 }
 
 void RulerCommand(HWND window, int id)
@@ -577,11 +593,8 @@ void RulerCommand(HWND window, int id)
         gRulerHollow = !gRulerHollow;
     else
         gRulerSquare = !gRulerSquare;
-    if (gRulerOn) {
-        RedrawMap(window, nullptr, &gMapRect, 1, 0);
-        gRulerLast = POINT{-1, -1};
-        MoveRulerCircle(window, gMouseX, gMouseY);
-    }
+    if (gRulerOn)
+        RedrawMap(window, nullptr, &gMapRect, 1, 0);  // the paint draws the circle
 }
 
 void ToggleInfoBar(HWND window)

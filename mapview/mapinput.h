@@ -60,6 +60,9 @@ int WaitMiddleButtonUp(HWND window);
 
 void ToggleCurrentInSelection(HWND window);
 void MoveRulerCircle(HWND window, int x, int y);
+// The circle at the pointer on a map just painted into dc (the palette
+// selected).
+void PaintRulerCircle(HDC dc);
 void DrawRulerCircle(HDC dc, int x, int y);
 // Scrolls while the pointer rests in the band around the map.
 void EdgeScrollMap(HWND window);

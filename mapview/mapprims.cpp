@@ -7,6 +7,8 @@
 
 #include "common/appstate.h"
 #include "common/gdidraw.h"
+#include "common/gdires.h"
+#include "core/wad.h"
 #include "mapview/viewstate.h"
 
 int NeedsClipping(int x1, int y1, int x2, int y2)
@@ -110,4 +112,27 @@ void DrawThingArrow(HDC dc, int x, int y, int angle)
     DrawLine(dc, sx, sy, ex, ey);
     DrawLine(dc, ex, ey, (int)(ex + ux - uy), (int)(ey + uy + ux));
     DrawLine(dc, ex, ey, (int)(ex + ux + uy), (int)(ey + uy - ux));
+}
+
+// The line is drawn the moment it is made, in the line-drawing colour, so
+// that a tool adding several shows each at once.
+void DrawNewLineDef(HWND window, uint32_t from, uint32_t to, int arrow)
+{
+    if (!window || !gLineDrawPen)
+        return;
+    HDC dc = GetDC(window);
+    if (!dc)
+        return;
+    HPALETTE oldPalette = gMapPalette ? SelectDisplayPalette(dc, gMapPalette, 1, 0) : nullptr;
+    HGDIOBJ oldPen = SelectObject(dc, gLineDrawPen);
+    const Vertex& a = gLevel.vertexes[from];
+    const Vertex& b = gLevel.vertexes[to];
+    if (arrow)
+        DrawMarkedLine(dc, a.x, a.y, b.x, b.y, 1, 1);
+    else
+        DrawMapLine(dc, a.x, a.y, b.x, b.y);
+    SelectObject(dc, oldPen);
+    if (oldPalette)
+        SelectPalette(dc, oldPalette, 0);
+    ReleaseDC(window, dc);
 }

@@ -2,6 +2,8 @@
 // lines and thing arrows through the view transform (mapview/viewstate.h),
 // clipped to the map area; and the clipping itself.
 #pragma once
+#include <cstdint>
+
 #include "platform/gdi.h"
 
 // Clips a screen segment to 0..gMapWidth x 0..gMapHeight in place; each end
@@ -20,3 +22,6 @@ void DrawMapCross(HDC dc, int x, int y, int n);
 void DrawMarkedLine(HDC dc, int x1, int y1, int x2, int y2, int withArrow, int mapCoords);
 // An arrow 45 map units long from (x, y) towards angle (degrees).
 void DrawThingArrow(HDC dc, int x, int y, int angle);
+// Draws linedef from vertex `from` to `to` of gLevel in the line-drawing
+// pen the moment it is made (arrow: with its tick); the core's hook.
+void DrawNewLineDef(HWND window, uint32_t from, uint32_t to, int arrow);

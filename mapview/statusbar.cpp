@@ -26,8 +26,15 @@ static const int kStandardParts[13] = {72, 64, 64, 150, 210, 264, 334, 414, 494,
 static const int kToolParts[13] = {380, 380, 380, 450, 510, 564, 634, 714, 794, 864, 962, 1054, 1154};
 
 static int32_t gInfoLastVertex = -1, gInfoLastThing = -1;
+char gInfoLineText[96];
+int gInfoLinePixels = 0;
 
-void ResetInfoLineState() { gInfoLastVertex = gInfoLastThing = -1; }
+void ResetInfoLineState()
+{
+    gInfoLastVertex = gInfoLastThing = -1;
+    gInfoLineText[0] = 0;
+    gInfoLinePixels = 0;
+}
 
 const char* GetModeName(int mode) { return mode >= 1 && mode <= 14 ? kModeNames[mode] : ""; }
 
@@ -207,9 +214,10 @@ void DrawInfoLine(HWND window, int x, int y, int32_t vertexUnder, int32_t thingU
     if (thingUnder < 0)
         thingUnder = -1;
     int32_t mx, my;
-    InfoLinePosition(x, y, screenCoords, &mx, &my);
-    char text1[96], text2[48];
-    snprintf(text1, sizeof text1, "Sel=%-6d x=%-d  y=%-d", (int)gIndexNodeCount, (int)mx, (int)my);
+    InfoLinePosition(x, y, screenCoords && !gInfoLinePixels, &mx, &my);
+    char* text1 = gInfoLineText;
+    char text2[48];
+    snprintf(text1, sizeof gInfoLineText, "Sel=%-6d x=%-d  y=%-d", (int)gIndexNodeCount, (int)mx, (int)my);
     if (vertexUnder >= 0)
         snprintf(text2, sizeof text2, "Vertex=%-d", (int)vertexUnder);
     else if (thingUnder >= 0)

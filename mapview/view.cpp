@@ -15,6 +15,7 @@
 #include "core/locate.h"
 #include "mapview/statusbar.h"
 #include "core/wad.h"
+#include "mapview/dragoutline.h"
 #include "mapview/editmode.h"
 #include "mapview/mapdraw.h"
 #include "mapview/objecttip.h"
@@ -381,9 +382,16 @@ uint16_t HandleMapKey(HWND window, UINT message, int code, int16_t centreAllowed
         redraw = 1;
     }
     if (redraw) {
-        // While a drag runs the drag tool repaints with its outline here
-        // once the drag tools exist; the plain redraw serves meanwhile.
-        RedrawMap(window, nullptr, &gMapRect, 1, 0);
+        if (dragMode && gMapPalette) {
+            // A running drag repaints with its outline.
+            HDC dc = GetDC(window);
+            HPALETTE oldPalette = SelectDisplayPalette(dc, gMapPalette, 1, 0);
+            AutoScrollAtEdge(window, dc, &gLevel, dragMode, 1);
+            SelectDisplayPalette(dc, oldPalette, 0, 0);
+            ReleaseDC(window, dc);
+        } else {
+            RedrawMap(window, nullptr, &gMapRect, 1, 0);
+        }
         ShowStatusScale(gMapScale);
     }
     gShiftDown = gCtrlDown = gAltDown = 0;

@@ -28,6 +28,9 @@
 #include "core/undo.h"
 #include "core/wad.h"
 #include "edittools/freeids.h"
+#include "mapview/infobar.h"
+#include "mapview/mapdraw.h"
+#include "mapview/mapinput.h"
 #include "objedit/editshared.h"
 #include "objedit/hexenargs.h"
 #include "objedit/objedithooks.h"
@@ -936,14 +939,17 @@ void Close(HWND dlg)
     GetWindowRect(dlg, &r);
     gEditorSettings.dialogPlaces[2][0] = r.left;
     gEditorSettings.dialogPlaces[2][1] = r.top;
-    // The info panel is repainted here for the first linedef.
+    if (gMainWindow)
+        RefreshInfoPanel(gMainWindow, (int32_t)gLine.work->value);
     ShowStatusChanged();
     FreeIndexList(&gLine.sides);
     gPictureDialog = gLine.pictureDialogBefore;
     gCommandBusy = 0;
     gLine.dlg = nullptr;
-    PutCursorBack(gLine.pointer);
     EndDialog(dlg, 1);
+    if (gRulerOn && gMainWindow)
+        RedrawMap(gMainWindow, nullptr, &gMapRect, 1, 0);
+    PutCursorBack(gLine.pointer);
 }
 
 // Commit (OK, Esc): the side, then the flags.

@@ -13,6 +13,7 @@
 #include "mapview/statusbar.h"
 #include "core/undo.h"
 #include "core/wad.h"
+#include "mapview/infobar.h"
 #include "mapview/mapdraw.h"
 #include "objedit/objedit.h"
 #include "objedit/sectoredit.h"
@@ -33,9 +34,14 @@ static Sector* SectorAt(const IndexNode* node)
     return &gLevel.sectors[node->value];
 }
 
-// The info panel under the map follows the first sector once it exists;
-// the status bar shows that the level changed.
-static void ShowSectorChanges() { ShowStatusChanged(); }
+// The info panel under the map follows the first sector; the status bar
+// shows that the level changed.
+static void ShowSectorChanges(const IndexNode* list)
+{
+    if (list && gMainWindow)
+        RefreshInfoPanel(gMainWindow, (int32_t)list->value);
+    ShowStatusChanged();
+}
 
 void StepSectorHeights(HWND owner, int which, int steps, IndexNode* list)
 {
@@ -49,7 +55,7 @@ void StepSectorHeights(HWND owner, int which, int steps, IndexNode* list)
         if (which & 2)
             SetFieldI16(&s->floorHeight, ClampI16(s->floorHeight + delta));
     }
-    ShowSectorChanges();
+    ShowSectorChanges(list);
 }
 
 int CheckSectorHeights(HWND owner, IndexNode* list, int floor, int ceiling, int which, int warn)
@@ -80,7 +86,7 @@ int CheckSectorHeights(HWND owner, IndexNode* list, int floor, int ceiling, int 
             SetFieldI16(&s->floorHeight, floor);
     }
     if (gEditMode == OBJ_SECTORS)
-        ShowSectorChanges();
+        ShowSectorChanges(list);
     return 1;
 }
 
@@ -137,7 +143,7 @@ int StepSectorLight(HWND owner, IndexNode* list, int force, int delta)
         int32_t light = s->light + delta;
         SetFieldI16(&s->light, light < 0 ? 0 : light > 255 ? 255 : light);
     }
-    ShowSectorChanges();
+    ShowSectorChanges(list);
     return 1;
 }
 

@@ -22,6 +22,7 @@
 #include "core/undo.h"
 #include "core/wad.h"
 #include "edittools/freeids.h"
+#include "mapview/infobar.h"
 #include "mapview/mapdraw.h"
 #include "objedit/boomsector.h"
 #include "objedit/editshared.h"
@@ -265,7 +266,8 @@ static void ShowFreeTag(HWND dlg)
 
 static void AfterChange(HWND dlg, int typeChanged)
 {
-    // The info panel under the map follows the first sector once it exists.
+    if (gSectorDialog.list.head && gMainWindow)
+        RefreshInfoPanel(gMainWindow, (int32_t)gSectorDialog.list.head->value);
     ShowStatusChanged();
     SetSectorDialogTitle(dlg, gSectorDialog.list.head);
     if (typeChanged && DialogFirst()) {

@@ -19,6 +19,7 @@
 #include "mapview/statusbar.h"
 #include "core/undo.h"
 #include "core/wad.h"
+#include "mapview/infobar.h"
 #include "mapview/mapdraw.h"
 #include "edittools/freeids.h"
 #include "objedit/editshared.h"
@@ -238,7 +239,8 @@ static void ShowFreeIds(HWND dlg);
 
 static void AfterThingChange(HWND dlg)
 {
-    // The info panel under the map follows the first thing once it exists.
+    if (gThingDialog.list && gMainWindow)
+        RefreshInfoPanel(gMainWindow, (int32_t)gThingDialog.list->value);
     ShowStatusChanged();
     ShowFreeIds(dlg);
 }

@@ -19,6 +19,7 @@
 #include "pictures/picdisplay.h"
 #include "pictures/picfiles.h"
 #include "pictures/piclumps.h"
+#include "pictures/texdefs.h"
 #include "platform/dialog.h"
 #include "common/appstate.h"
 #include "common/controldisplay.h"
@@ -120,7 +121,7 @@ int FindPatchBytes(HDC dc, uint8_t* bits, const char* name, PictureBytes* pic)
     if (PictureRecord* r = FindPname(name)) {
         if (!r->data) {
             if (r->size == 0) {
-                WadEntry* e = FindPictureLump(name, ENTRY_MARK_PATCH);
+                WadEntry* e = FindPatchLump(name);
                 if (!e)
                     return BOX_NOT_FOUND;
                 r->file = FileOf(e);

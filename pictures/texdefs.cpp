@@ -249,15 +249,29 @@ int FindTexture(WadSlot* file, TextureInfo* info, const char* name)
     return 0;
 }
 
+WadEntry* FindPatchLump(const char* name)
+{
+    if (!gMasterDir || !gMasterDir->entries)
+        return nullptr;
+    for (int32_t i = gMasterDir->entryCount - 1; i >= 0; i--) {
+        WadEntry* e = &gMasterDir->entries[i];
+        if (!LumpNamesEqual(e->name, name))
+            continue;
+        if (e->mark == ENTRY_MARK_SKIP || e->mark == ENTRY_MARK_SPRITE || e->kind == NAME_KIND_FLAT)
+            continue;
+        return e;
+    }
+    // Textures may borrow a sprite frame as a patch (the teleport fog).
+    return FindLumpSkipFlagged(gMasterDir, name, 0);
+}
+
 void ResolvePnameLumps()
 {
     for (int32_t i = 0; i < gPnamesCount; i++) {
         PictureRecord* r = &gPnames[i];
         char name[9];
         LumpNameString(r->name, name);
-        WadEntry* e = FindLumpOfKind(gMasterDir, name, ENTRY_MARK_PATCH, 0);
-        if (!e)
-            e = FindLumpSkipFlagged(gMasterDir, name, 0);
+        WadEntry* e = FindPatchLump(name);
         int32_t entry = e ? (int32_t)(e - gMasterDir->entries) : 0;
         // Data read from another lump of the name is stale now.
         if (!e || entry != r->entry || e->offset != r->offset || e->size != r->size)

@@ -113,5 +113,9 @@ void CompactColormapTable();
 // given out), or -1.
 int FindColormapName(const char* name, char* indexText, uint32_t* colour, uint16_t* file);
 
+// The lump the game takes for a patch name: the last loaded file's lump of
+// that name, between P_START and P_END or not; a sprite or flat of the
+// name only when nothing else bears it; null when there is none.
+WadEntry* FindPatchLump(const char* name);
 // Fills gCoreHooks with the routines above (program start).
 void InstallPictureHooks();

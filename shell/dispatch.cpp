@@ -8,6 +8,7 @@
 #include <string>
 
 #include "common/appstate.h"
+#include "common/controlchoose.h"
 #include "common/controlio.h"
 #include "common/controlproject.h"
 #include "common/controlsettings.h"
@@ -385,6 +386,26 @@ static void GridCommand(HWND window, int id)
 // Shift+Ctrl+P: the palette and the display's pens and brushes made anew.
 // The level in memory stays as it is (reading it again would drop unsaved
 // edits).
+static void ResetPaletteCommand(HWND window, int);
+
+// Ctrl+F6: another texture control file for the project, or a new one.
+static void ChooseTextureGroupCommand(HWND window, int)
+{
+    if (ChooseTextureControlFile(window))
+        RedrawAndStatus(window);
+}
+
+// "^": the info line shows the pointer in map-window pixels, or again in
+// map units.
+static void FlipInfoLineCoordsCommand(HWND window, int)
+{
+    gInfoLinePixels = !gInfoLinePixels;
+    POINT p{};
+    GetCursorPos(&p);
+    ScreenToClient(window, &p);
+    DrawInfoLine(window, p.x, p.y, -1, -1, 1);
+}
+
 static void ResetPaletteCommand(HWND window, int)
 {
     ResetSystemPalette();
@@ -512,7 +533,7 @@ const CommandRow kCommandTable[] = {
     {128, 128, SaveLevelAsCommand, CMD_REPLACES, "Build Node As"},
     {1061, 1061, QuickBackupCommand, 0, "Quick Save Backup (Ctrl+F2)"},
     {1021, 1021, TestLevelCommand, CMD_REPLACES, "Test Level (Shift+F1)"},
-    {499, 499, nullptr, CMD_REPLACES, "3D Mode Texture Align (W): test runs"},
+    {499, 499, nullptr, CMD_REPLACES, "3D Mode Texture Align (W): test runs"},  // WAITS-FOR: the 3D edit test
     {1022, 1023, EditLevelCommand, CMD_REPLACES, "Edit Level, New Level (Shift+F2, Shift+F3)"},
     {1024, 1024, CloseAllFilesCommand, CMD_REPLACES, "Close All Files (Shift+F4)"},
     {1025, 1025, OpenPwadCommand, CMD_REPLACES, "Open Pwad (Shift+F5)"},
@@ -520,32 +541,32 @@ const CommandRow kCommandTable[] = {
     {1026, 1026, CloseOneFileCommand, CMD_REPLACES, "Close 1 File (Shift+F6)"},
     {123, 123, ResetRecentCommand, 0, "Reset recent PWAD List"},
     {1065, 1065, ChangeProjectCommand, CMD_REPLACES, "Choose Game Project (Ctrl+F5)"},
-    {1066, 1066, nullptr, 0, "Choose Texture Group (Ctrl+F6): texture control"},
+    {1066, 1066, ChooseTextureGroupCommand, 0, "Choose Texture Group (Ctrl+F6): texture control"},
     {1044, 1044, ExitCommand, 0, "Exit (Alt+F4)"},
-    {139, 140, nullptr, CMD_REPLACES, "Group Files, Ungroup Files: WAD tools"},
-    {250, 250, nullptr, CMD_REPLACES, "Save and make an IWAD: WAD tools"},
+    {139, 140, nullptr, CMD_REPLACES, "Group Files, Ungroup Files: WAD tools"},  // WAITS-FOR: the WAD grouping tools
+    {250, 250, nullptr, CMD_REPLACES, "Save and make an IWAD: WAD tools"},       // WAITS-FOR: the IWAD building tool
     {130, 131, CleanupCommand, 0, "Pack SideDefs, Pack Sectors: cleanup"},
     {132, 132, CleanupCommand, 0, "Unpack SideDefs: cleanup"},
     {133, 133, CleanupCommand, 0, "Center Map: cleanup"},
     {147, 147, CleanupCommand, 0, "Renumber Tags: cleanup"},
-    {136, 136, nullptr, 0, "Print Map: printing"},
-    {145, 146, nullptr, 0, "Print Setup, Print Darkness: printing"},
+    {136, 136, nullptr, 0, "Print Map: printing"},                    // WAITS-FOR: printing
+    {145, 146, nullptr, 0, "Print Setup, Print Darkness: printing"},  // WAITS-FOR: printing
     {801, 801, StatisticsCommand, 0, "Level Statistics"},
     {802, 802, CheckOptionsCommand, 0, "Error Check Options"},
     {1010, 1010, CheckLevelCommand, 0, "Check Level (F10)"},
-    {1005, 1005, nullptr, 0, "Options Menu (F5): options"},
-    {1006, 1007, nullptr, 0, "Hexen Development, Lump Manager (F6, F7): lump tools"},
-    {1800, 1802, nullptr, CMD_REPLACES, "script and text-lump commands"},
+    {1005, 1005, nullptr, 0, "Options Menu (F5): options"},  // WAITS-FOR: the options property sheet
+    {1006, 1007, nullptr, 0, "Hexen Development, Lump Manager (F6, F7): lump tools"},  // WAITS-FOR: the lump tools
+    {1800, 1802, nullptr, CMD_REPLACES, "script and text-lump commands"},              // WAITS-FOR: the script tools
     {1803, 1803, SaveBehaviorCommand, CMD_REPLACES, "Save Behavior"},
-    {1804, 1814, nullptr, CMD_REPLACES, "script and text-lump commands"},
-    {1816, 1821, nullptr, CMD_REPLACES, "script and text-lump commands"},
-    {1823, 1823, nullptr, CMD_REPLACES, "script and text-lump commands"},
-    {493, 493, nullptr, CMD_REPLACES, "Palette Editor"},
-    {1900, 1911, nullptr, CMD_REPLACES, "lump tools"},
-    {251, 251, nullptr, 0, "View Lump+Contents: lump tools"},
+    {1804, 1814, nullptr, CMD_REPLACES, "script and text-lump commands"},  // WAITS-FOR: the script tools
+    {1816, 1821, nullptr, CMD_REPLACES, "script and text-lump commands"},  // WAITS-FOR: the script tools
+    {1823, 1823, nullptr, CMD_REPLACES, "script and text-lump commands"},  // WAITS-FOR: the script tools
+    {493, 493, nullptr, CMD_REPLACES, "Palette Editor"},                   // WAITS-FOR: the palette editor
+    {1900, 1911, nullptr, CMD_REPLACES, "lump tools"},                     // WAITS-FOR: the lump tools
+    {251, 251, nullptr, 0, "View Lump+Contents: lump tools"},              // WAITS-FOR: the lump tools
     {252, 252, ViewActiveFilesCommand, 0, "View Active Files"},
     {1067, 1069, ViewFileCommand, 0, "View PNG/PCX/BMP, WAV, MID (Ctrl+F7 to Ctrl+F9): file choosers"},
-    {1070, 1070, nullptr, 0, "CD player (Ctrl+F10)"},
+    {1070, 1070, nullptr, 0, "CD player (Ctrl+F10)"},  // WAITS-FOR: a CD player for this platform
     {1280, 1280, StartCommand, CMD_REPLACES, "normal start (posted)"},
     {1284, 1284, StartCommand, CMD_REPLACES, "first run (posted)"},
     // Editing
@@ -558,7 +579,7 @@ const CommandRow kCommandTable[] = {
     {204, 204, PasteCommand, 0, "Ctrl+V: paste (placing waits for the paste tool)"},
     {9207, 9207, PasteCommand, 0, "Shift+Ctrl+V: paste from the clipboard (placing waits for the paste tool)"},
     {9204, 9204, PasteHelpCommand, 0, "menu Paste"},
-    {205, 205, nullptr, 0, "Ctrl+M: mirror"},
+    {205, 205, nullptr, 0, "Ctrl+M: mirror"},  // WAITS-FOR: the paste tool
     {9205, 9205, MirrorHelpCommand, 0, "menu Mirror"},
     {9206, 9206, ClipboardCopyCommand, 0, "Shift+Ctrl+C: copy to the clipboard"},
     {208, 208, ClipboardViewCommand, 0, "View Clipboard Buffer (Ctrl+B)"},
@@ -598,12 +619,12 @@ const CommandRow kCommandTable[] = {
     {455, 455, ViewCommand, 0, "Space: centre at pointer"},
     {464, 464, ViewCommand, 0, "End, Alt+Z: zoom to fit"},
     {477, 477, ViewCommand, 0, "Shift+R: redraw"},
-    {1040, 1040, nullptr, 0, "Alt+F1: title show"},
+    {1040, 1040, nullptr, 0, "Alt+F1: title show"},  // WAITS-FOR: the title show
     {495, 495, WireframeViewerCommand, 0, "~: 3D wireframe viewer"},
     {440, 441, DisplaySwitchCommand, 0, "*, Q: thing display"},
     {427, 427, DisplaySwitchCommand, 0, "; or :: always show vertexes"},
     {451, 451, InfoBarCommand, 0, "I: info panel"},
-    {456, 456, nullptr, 0, "^: info line coordinates"},
+    {456, 456, FlipInfoLineCoordsCommand, 0, "^: info line coordinates"},
     {459, 459, DisplaySwitchCommand, 0, "\": automatic selection"},
     {460, 460, DisplaySwitchCommand, 0, "\\: centring"},
     {496, 498, RulerCommand, 0, "R, !, @: ruler"},
@@ -617,10 +638,10 @@ const CommandRow kCommandTable[] = {
     {523, 523, GridCommand, 0, "Ctrl+G: grid off"},
     {454, 454, GridCommand, 0, "/: snap to grid"},
     // Drawing tools and prefab shapes
-    {405, 406, nullptr, 0, "rectangle and polygon tools"},
+    {405, 406, nullptr, 0, "rectangle and polygon tools"},  // WAITS-FOR: the shape tools
     {407, 407, LineDrawCommand, 0, "LineDraw tool"},
-    {408, 408, nullptr, 0, "stair tool"},
-    {431, 431, nullptr, 0, "slope tool"},
+    {408, 408, nullptr, 0, "stair tool"},  // WAITS-FOR: the shape tools
+    {431, 431, nullptr, 0, "slope tool"},  // WAITS-FOR: the shape tools
     {422, 423, RestartToolCommand, 0, "Ctrl+R, Ctrl+P: restart tools"},
     {424, 424, RestartToolCommand, 0, "Ctrl+D: LineDraw"},
     {425, 425, RestartToolCommand, 0, "Ctrl+A: restart the stair tool"},
@@ -629,7 +650,7 @@ const CommandRow kCommandTable[] = {
     {474, 474, ArcCommand, 0, "Shift+C: arc"},
     {521, 521, ArcCommand, 0, "tool bar Arc a Line"},
     {475, 476, SectorCommand, 0, "Shift+F, Shift+H: sector heights"},
-    {770, 779, nullptr, 0, "prefab shapes"},
+    {770, 779, nullptr, 0, "prefab shapes"},  // WAITS-FOR: the shape tools
     // Sector, linedef and thing operations
     {482, 491, SectorCommand, 0, "heights and light steps"},
     {492, 492, SectorCommand, 0, "Percent Sector Light change"},
@@ -652,25 +673,25 @@ const CommandRow kCommandTable[] = {
     {1008, 1008, MiscMenuCommand, 0, "F8: Misc menu"},
     {1009, 1009, PrefabMenuCommand, 0, "F9: prefab menu"},
     {1142, 1143, QuakeMenuCommand, 0, "viewer mode menus"},
-    {207, 207, nullptr, 0, "Ctrl+I: insert prefab"},
-    {4430, 4450, nullptr, 0, "Change Prefab#, prefab slots"},
-    {4499, 4499, nullptr, 0, "Reset all Prefabs"},
-    {1062, 1062, nullptr, 0, "Ctrl+F3: save prefab"},
-    {4460, 4468, nullptr, CMD_REPLACES, "Change Tool#, user tools"},
-    {200, 200, nullptr, 0, "A: calculator"},
+    {207, 207, nullptr, 0, "Ctrl+I: insert prefab"},                  // WAITS-FOR: the prefabs
+    {4430, 4450, nullptr, 0, "Change Prefab#, prefab slots"},         // WAITS-FOR: the prefabs
+    {4499, 4499, nullptr, 0, "Reset all Prefabs"},                    // WAITS-FOR: the prefabs
+    {1062, 1062, nullptr, 0, "Ctrl+F3: save prefab"},                 // WAITS-FOR: the prefabs
+    {4460, 4468, nullptr, CMD_REPLACES, "Change Tool#, user tools"},  // WAITS-FOR: the user tools
+    {200, 200, nullptr, 0, "A: calculator"},                          // WAITS-FOR: the calculator
     {1001, 1001, HelpCommand, 0, "F1: help"},
     {903, 903, HelpCommand, 0, "Command Summary"},
     {909, 910, HelpCommand, 0, "Tutorial Levels, Tutorial QuickStart"},
     {1011, 1011, HelpCommand, 0, "F11: keyboard and mouse summary"},
-    {906, 906, nullptr, 0, "About"},
-    {911, 911, nullptr, 0, "Tip of the Day"},
-    {914, 914, nullptr, 0, "Tutorial InterActive Demo"},
-    {1298, 1298, nullptr, 0, "sent by the tips dialogs"},
-    {2102, 2102, nullptr, 0, "Scroll: top tool bar"},
-    {2103, 2103, nullptr, 0, "Pause: tool-bar style"},
-    {2160, 2160, nullptr, 0, "Shift+Scroll: tool-bar definition"},
-    {2180, 2180, nullptr, 0, "ToolBar Help"},
-    {1286, 1286, nullptr, 0, "posted by the resource browser after a pick"},
+    {906, 906, nullptr, 0, "About"},                                          // WAITS-FOR: the About box
+    {911, 911, nullptr, 0, "Tip of the Day"},                                 // WAITS-FOR: the tips of the day
+    {914, 914, nullptr, 0, "Tutorial InterActive Demo"},                      // WAITS-FOR: the tips of the day
+    {1298, 1298, nullptr, 0, "sent by the tips dialogs"},                     // WAITS-FOR: the tips of the day
+    {2102, 2102, nullptr, 0, "Scroll: top tool bar"},                         // WAITS-FOR: the tool bars
+    {2103, 2103, nullptr, 0, "Pause: tool-bar style"},                        // WAITS-FOR: the tool bars
+    {2160, 2160, nullptr, 0, "Shift+Scroll: tool-bar definition"},            // WAITS-FOR: the tool bars
+    {2180, 2180, nullptr, 0, "ToolBar Help"},                                 // WAITS-FOR: the tool bars
+    {1286, 1286, nullptr, 0, "posted by the resource browser after a pick"},  // WAITS-FOR: the resource browser
 };
 const int kCommandTableSize = (int)(sizeof kCommandTable / sizeof kCommandTable[0]);
 

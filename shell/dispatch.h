@@ -6,8 +6,9 @@
 // DESIGN NOTES
 // - kCommandTable lists every command id once (a row covers an id or a
 //   range). A row without a handler is a command whose work belongs to a
-//   part of the editor not built yet: it does nothing. An id without a row
-//   gets the error sound and "Please Choose Another".
+//   part of the editor not built yet: it does nothing, and its line carries
+//   the marker naming what it waits for. An id without a row gets the
+//   error sound and "Please Choose Another".
 // - gCommandBusy is set while a command runs and put back to what it was
 //   on every exit, so a command nested in another leaves the outer one
 //   busy. A command arriving while another runs plays the busy sound,
@@ -27,7 +28,7 @@ enum : uint16_t {
 
 struct CommandRow {
     int first, last;         // the ids this row covers
-    CommandHandler handler;  // null: waits for the part that carries it out
+    CommandHandler handler;  // null: the line's marker names what it waits for
     uint16_t flags;
     const char* what;  // menu entry or key, for the reader and the tests
 };

@@ -39,6 +39,7 @@
 #include "shell/mainwindow.h"
 #include "shell/menus.h"
 #include "shell/winmain.h"
+#include "pictures/texdefs.h"
 
 // --- level names: 8-character fields ---
 
@@ -146,8 +147,8 @@ static std::string SelectedLevel(HWND dlg)
     return text;
 }
 
-// The thumbnail of the selected level shows in the preview once the level
-// preview exists.
+// WAITS-FOR: the level thumbnails
+// The thumbnail of the selected level shows in the preview.
 static void ShowSelectedLevel(HWND dlg) { InvalidateRect(GetDlgItem(dlg, EDITLEVEL_PREVIEW), nullptr, 0); }
 
 static void PointAtTopOfList(HWND dlg)
@@ -191,8 +192,9 @@ intptr_t EditLevelDlgProc(HWND dlg, UINT message, WPARAM wParam, LPARAM lParam)
         case IDCANCEL: EndDialog(dlg, 0); return 1;
         case EDITLEVEL_BROWSE:
             CopyLevelName(gLevelToEdit, SelectedLevel(dlg).c_str());
-            // The level browser opens on it here once the resource browser
-            // exists; its pick comes back as command 1286.
+            // WAITS-FOR: the resource browser
+            // The level browser opens on it here; its pick comes back as
+            // command 1286.
             return 1;
         case 1286: {
             int i = FindListedLevel(gLevelToEdit);
@@ -294,8 +296,8 @@ int OpenLevel(HWND window, char* levelName, int newLevel, uint16_t skipChoice)
     if (read) {
         memcpy(gLevelToEdit, gProject.levelName, 8);
         gAutosaveCount = 0;
-        // The wall textures and patch names are loaded here with the
-        // pictures; the name lists come from the lumps.
+        LoadTextureLumps();
+        LoadPnames();
         BuildTextureNameList();
         BuildFlatNameList();
         PlaceViewOnLevel();
@@ -337,7 +339,7 @@ int StartEditing(HWND window, int newLevel, int rebuildDisplay)
     SanitizeViewSettings();
     if (rebuildDisplay || !gMapPalette)
         CreateDisplayPensAndBrushes();
-    // The undo stack's current snapshot is initialised with the undo stack.
+    // OpenLevel clears the undo stack, which makes its first place current.
 
     int opened = OpenLevel(window, gProject.levelName, newLevel, gSkipLevelChoice);
     if (!opened) {
@@ -404,8 +406,9 @@ static void ShowAutoStartReminder(HWND window)
     if (gEditorSettings.autoStartProgram)
         return;
     if (gEditorSettings.aboutState == 0) {
-        // The title show and the "About" dialog run here once they exist;
-        // they then move the state on to the reminder.
+        // WAITS-FOR: the title show
+        // The title show and the "About" dialog run here; they then move
+        // the state on to the reminder.
         return;
     }
     if (gEditorSettings.aboutState != 1)
@@ -468,7 +471,7 @@ int StartupFlow(HWND window)
     }
     CloseOrphanWadSlots();
     CompactProjectWadList();
-    // The display pens and brushes are made here with the drawing resources.
+    CreateDisplayPensAndBrushes();
 
     gProject.viewOrigin[0] = origin[0];
     gProject.viewOrigin[1] = origin[1];
@@ -481,10 +484,12 @@ int StartupFlow(HWND window)
     gEditorSettings.screenSize[1] = screenH;
     if (gFirstRun)
         gRelayoutToolBars = 1;
-    // The tool bars are created and placed here once they exist.
+    // WAITS-FOR: the tool bars
+    // The tool bars are created and placed here.
 
     ShowAutoStartReminder(window);
-    // The tip of the day opens here ("Show Tips on Startup") once it exists.
+    // WAITS-FOR: the tips of the day
+    // The tip of the day opens here ("Show Tips on Startup").
     LayoutMainWindow(2);
     ShowStartNotices(window, screenW, screenH);
     if (gFirstRun)
@@ -704,8 +709,9 @@ intptr_t GetNewLevelNameDlgProc(HWND dlg, UINT message, WPARAM wParam, LPARAM lP
         }
         case IDCANCEL: EndDialog(dlg, 0); return 1;
         case EDITLEVEL_BROWSE:
-            // The level browser opens on the name here once the resource
-            // browser exists; its pick comes back as command 1286.
+            // WAITS-FOR: the resource browser
+            // The level browser opens on the name here; its pick comes back
+            // as command 1286.
             return 1;
         }
         break;

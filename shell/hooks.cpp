@@ -1,47 +1,77 @@
-// hooks.cpp - the hook records filled at the program start.
+// hooks.cpp - the hook records filled at the program start, all in one
+// place, so that a test can install them as the program does.
 #include "shell/hooks.h"
 
+#include "checks/cleanup.h"
 #include "checks/listwindows.h"
 #include "checks/nodebuild.h"
+#include "checks/passes.h"
 #include "checks/repairs.h"
 #include "common/dialoghooks.h"
+#include "common/gdires.h"
+#include "common/messages.h"
 #include "common/progress.h"
 #include "core/clipboard.h"
 #include "core/coresettings.h"
 #include "core/gamedefs.h"
 #include "core/iwad.h"
 #include "core/locate.h"
+#include "core/memory.h"
 #include "core/objhooks.h"
 #include "mapview/statusbar.h"
 #include "edittools/edittools.h"
+#include "mapview/mapdraw.h"
+#include "mapview/mapprims.h"
+#include "mapview/palette.h"
+#include "objedit/boomtypes.h"
+#include "objedit/thingedit.h"
 #include "objedit/walltex.h"
+#include "pictures/texdefs.h"
+#include "shell/editorhooks.h"
+#include "shell/mainwindow.h"
+#include "shell/savecommands.h"
 #include "shell/texteditor.h"
+#include "shell/winmain.h"
 
 static int CurrentMapFormat() { return gMapFormat; }
-static int MaxObjectNumber(int type) { return GetMaxObjectNumber((int16_t)type); }
 static void PumpOnePaint() { PumpOnePaintMessage(); }
 static void OpenInTextEditor(HWND owner, const char* path) { RunTextEditor(owner, path); }
 
+static int LevelSidedefsShared(HWND owner) { return CheckSidedefReferences(owner, &gLevel); }
+static int UnpackReadLevel(HWND owner) { return UnpackSidedefs(owner, 0) > 0; }
+static void RedrawMainMap()
+{
+    if (gMainWindow && gMapPalette)
+        RedrawMap(gMainWindow, nullptr, &gMapRect, 1, 0);
+}
+
 void InstallProgramHooks()
 {
+    gFatalShutdownHook = FatalShutdown;
+    InstallPictureHooks();
+
     gDialogHooks.mapFormat = CurrentMapFormat;
-    gDialogHooks.maxObjectNumber = MaxObjectNumber;
-    gDialogHooks.objectTypeName = GetObjectTypeName;
     gDialogHooks.clipboardCounts = ClipboardBufferCounts;
     gDialogHooks.runTextEditor = OpenInTextEditor;
-    // The free-number figures, the calculator, the thing editor on a
-    // scratch thing and the generalized linedef dialog are handed to the
-    // dialogs here as their parts arrive.
-
     gObjectHooks.showStatusChanged = ShowStatusChanged;
     gObjectHooks.showStatusToolText = ShowStatusToolText;
     gObjectHooks.pumpOnePaintMessage = PumpOnePaint;
     InstallEditToolsHooks();
     InstallNodeBuildHooks();
+    InstallBoomTypeDialogs();
+    InstallThingTypeBrowser();
+    InstallObjEditHooks();
+    InstallSaveHooks();
+    FillMapInputHooks();
     gCheckToolHooks.pickWallTexture = PickWallTexture;
 
     gCoreHooks.destroyListWindows = DestroyListWindows;
+    gObjectHooks.drawNewLineDef = DrawNewLineDef;
     gCoreHooks.refreshStatusBar = RefreshStatusBar;
+    gCoreHooks.checkSidedefReferences = LevelSidedefsShared;
+    gCoreHooks.unpackSidedefs = UnpackReadLevel;
+    gCoreHooks.redrawMap = RedrawMainMap;
+    gCoreHooks.rebuildDisplayColours = CreateDisplayPensAndBrushes;
     ClearListWindows();
     RegisterObjectClipboardFormat();
 }

@@ -29,6 +29,9 @@
 #include "objedit/sectoredit.h"
 #include "objedit/thingedit.h"
 #include "edittools/dragtools.h"
+#include "edittools/miscops.h"
+#include "mapview/editmode.h"
+#include "mapview/infobar.h"
 #include "edittools/selecttools.h"
 #include "edittools/toolframe.h"
 #include "shell/toolcommands.h"
@@ -67,7 +70,9 @@ int LayoutMainWindow(int mode)
     gMapRect = RECT{0, 0, clientW - 1, clientH - StatusBarHeight() - 1};
 
     // The band of "Scroll Map Border" pixels inside the map scrolls the
-    // map; docked tool bars narrow the area once they exist.
+    // map.
+    // WAITS-FOR: the tool bars
+    // Docked tool bars narrow the area.
     gMapScrollRect = gMapRect;
     int border = gEditorSettings.scrollMapBorder;
     if (border > 0 && 2 * border < gMapRect.right && 2 * border < gMapRect.bottom)
@@ -105,14 +110,15 @@ void HandleMainSize(HWND hwnd, int sizeType, int width, int height)
     } else {
         if (gStatusBar)
             SendMessage(gStatusBar, WM_SIZE, (WPARAM)sizeType, MAKELPARAM(width, height));
-        // The floating tool windows follow the main window once the tool
-        // bars exist.
+        // WAITS-FOR: the tool bars
+        // The floating tool windows follow the main window.
         InvalidateRect(hwnd, nullptr, 1);
     }
     LayoutMainWindow(3);
     if (sizeType == SIZE_MAXIMIZED && gMainWindowState != 2) {
         gMainWindowState = 2;
-        // The top and left tool bars are re-created here once they exist.
+        // WAITS-FOR: the tool bars
+        // The top and left tool bars are re-created here.
         LayoutMainWindow(0);
     }
 }
@@ -146,7 +152,8 @@ void HandleMainPaint(HWND hwnd)
         LayoutMainWindow(20);
         RedrawMap(hwnd, dc, &gMapRect, 1, 0);
     } else {
-        // The title show paints in state 2 once it exists.
+        // WAITS-FOR: the title show
+        // The title show paints in state 2.
         FillRect(dc, &ps.rcPaint, (HBRUSH)GetStockObject(gEditorState == 3 ? WHITE_BRUSH : BLACK_BRUSH));
     }
     SelectDisplayPalette(dc, old, 0, 0);
@@ -178,15 +185,25 @@ static void HandleMainPaletteChanged(HWND hwnd, HWND changing)
 
 static int EditingLevel() { return gEditorState == 1 && LevelLoaded(); }
 
-// Characters other than the rotation keys are map keys; the info line
-// follows.
+// "<" and "," turn things left, ">" and "." right; in the other modes
+// either key starts Rotate and Scale on the selection or the current
+// object. Other characters are map keys; the info line follows.
 static void HandleMainChar(HWND hwnd, int ch)
 {
     if (!EditingLevel())
         return;
     if (ch == '<' || ch == ',' || ch == '>' || ch == '.') {
-        // Things turn by 45 degrees, other objects rotate and scale here
-        // once the editing tools exist.
+        if (gEditMode == OBJ_THINGS) {
+            RotateSelectedThings(hwnd, ch == '<' || ch == ',' ? 1 : -1);
+            RefreshInfoPanel(hwnd, gCurrentObject);
+        } else if (gSelection) {
+            RunMiscOperation(hwnd, &gSelection, 1);
+        } else if (CurrentObjectIndex() >= 0) {
+            IndexNode* current = nullptr;
+            PushIndex(&current, (uint32_t)gCurrentObject);
+            RunMiscOperation(hwnd, &current, 1);
+            FreeIndexList(&current);
+        }
     } else {
         HandleMapKey(hwnd, WM_CHAR, ch, 1, 0);
     }
@@ -234,8 +251,9 @@ static int TickScreenSaver(HWND hwnd)
         return 0;
     if (GetForegroundWindow() == hwnd) {
         gTimerActionRunning = 1;
-        // The title show runs here as the screen saver once it exists; the
-        // map is redrawn after it.
+        // WAITS-FOR: the title show
+        // The title show runs here as the screen saver; the map is redrawn
+        // after it.
         gTimerActionRunning = 0;
         InvalidateRect(hwnd, nullptr, 0);
     }
@@ -283,7 +301,7 @@ void ResetWindowPlacesOnNewScreen(int screenW, int screenH)
     int savedW = gEditorSettings.screenSize[0], savedH = gEditorSettings.screenSize[1];
     if (savedW <= 0 || savedH <= 0 || (savedW == screenW && savedH == screenH))
         return;
-    // The map view's grid bitmap is dropped here once the map view exists.
+    FreeGridBitmap();
     if (gMainWindow)
         GetWindowRect(gMainWindow, &gMainWindowRect);
     for (auto& place : gEditorSettings.toolWindowRects)
@@ -512,5 +530,6 @@ void FillMapInputHooks()
     gMapInputHooks.addObjectAtCursor = AddThingByMouse;
     gMapInputHooks.showPrefabMenu = ShowPrefabMenu;
     gInfoPanelHooks.editThingArgs = EditThingArgs;
-    // The flat browser's hook waits for the resource browser.
+    // WAITS-FOR: the resource browser
+    // The flat browser's hook is filled here.
 }

@@ -15,6 +15,8 @@
 #include "core/wad.h"
 #include "platform/resources.h"
 #include "shell/dispatch.h"
+#include "edittools/toolframe.h"
+#include "mapview/inputpoll.h"
 
 uint16_t gPopupMenuActive;
 int gViewerMode;
@@ -164,18 +166,26 @@ static void TrackAtPointer(HWND window, HMENU popup, int x, int y)
     TrackPopupMenu(popup, TPM_LEFTALIGN | TPM_RIGHTBUTTON, x, y, 0, window, nullptr);
 }
 
+// The screen point 10 pixels right of and below the map pointer, the
+// pointer first kept 100 pixels inside the map.
+static POINT PopupPlace(HWND window)
+{
+    CenterToolCursor(0);
+    POINT p{gMouseX, gMouseY};
+    ClientToScreen(window, &p);
+    return POINT{p.x + 10, p.y + 10};
+}
+
 void ShowFindMenu(HWND window)
 {
     POINT saved;
     GetCursorPos(&saved);
-    // The tool pointer is kept 100 pixels inside the map here with the map
-    // tools, and the map's own pointer place is used once the map view
-    // tracks it.
+    POINT at = PopupPlace(window);
     gPopupMenuActive = 1;
     HMENU loaded = LoadMenu(gInstance, LoadResString(1008));
     if (HMENU popup = loaded ? GetSubMenu(loaded, 0) : nullptr) {
-        SetCursorPos(saved.x + 10, saved.y + 10);
-        TrackAtPointer(window, popup, saved.x + 10, saved.y + 10);
+        SetCursorPos(at.x, at.y);
+        TrackAtPointer(window, popup, at.x, at.y);
     }
     if (loaded)
         DestroyMenu(loaded);
@@ -187,10 +197,11 @@ void ShowMiscMenu(HWND window)
 {
     POINT saved;
     GetCursorPos(&saved);
+    POINT at = PopupPlace(window);
     gPopupMenuActive = 1;
     if (HMENU popup = gMainMenu ? GetSubMenu(gMainMenu, MENU_POS_MISC) : nullptr) {
-        SetCursorPos(saved.x + 10, saved.y + 10);
-        TrackAtPointer(window, popup, saved.x + 10, saved.y + 10);
+        SetCursorPos(at.x, at.y);
+        TrackAtPointer(window, popup, at.x, at.y);
     }
     SetCursorPos(saved.x, saved.y);
     gPopupMenuActive = 0;

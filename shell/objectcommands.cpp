@@ -63,8 +63,9 @@ void PasteCommand(HWND, int id)
         ReportClipboardEmpty();
         return;
     }
+    // WAITS-FOR: the paste tool
     // The paste options ("PasteTag") and the paste mode that places the
-    // buffer at the pointer run here once the paste tool exists.
+    // buffer at the pointer run here.
 }
 
 void ClipboardCopyCommand(HWND, int)
@@ -152,7 +153,7 @@ void SetTagCommand(HWND window, int)
         }
         if (value != 0)
             gLastTag = value;
-        // The info panel shows the new tag here once it exists.
+        RefreshInfoPanel(window, gCurrentObject);
         ShowStatusChanged();
         FindFreeTag();
     }
@@ -163,8 +164,9 @@ void SetTagCommand(HWND window, int)
 
 void StepObjectCommand(HWND window, int id)
 {
-    // The key "N" over a texture box of the info panel goes there instead,
-    // once the info panel exists.
+    // The key "N" over a texture box of the info panel goes there instead.
+    if (id == 303 && RouteKeyToTextureBox(window, 'N'))
+        return;
     int32_t count = ObjectCountOfMode(gEditMode);
     int32_t n = CurrentObjectIndex();
     if (id == 303)

@@ -20,6 +20,8 @@
 #include "shell/editstart.h"
 #include "shell/gametest.h"
 #include "shell/menus.h"
+#include "mapview/objecttip.h"
+#include "mapview/editmode.h"
 
 namespace {
 
@@ -68,8 +70,8 @@ void RepairUnusedBeforeSave(HWND owner) { RepairUnusedObjects(owner, &gLevel); }
 
 void SaveLevelCommand(HWND window, int)
 {
-    // The 3D test's two change marks follow the level's counters here once
-    // the 3D test exists.
+    // WAITS-FOR: the 3D edit test
+    // The 3D test's two change marks follow the level's counters here.
     SaveAndReopen(window, SAVE_LEVEL);
 }
 
@@ -87,8 +89,12 @@ void QuickBackupCommand(HWND window, int) { SaveLevelOrBackup(window, 0); }
 
 void TestLevelCommand(HWND window, int)
 {
-    // The object tip and the tool windows' places are looked after here
-    // once they exist.
+    ShowObjectTip((uint32_t)-1, -1);
+    FreeGridBitmap();
+    FreeSelectionLists();
+    // WAITS-FOR: the tool bars
+    // The tool windows' places are noted here and, after the run, each is
+    // moved by as much as the main window moved meanwhile.
     if (CheckPlayer1Start(window))
         RunGameTest(window);
     SetForegroundWindow(window);

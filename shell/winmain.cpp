@@ -17,6 +17,7 @@
 #include "shell/dispatch.h"
 #include "shell/editstart.h"
 #include "shell/hooks.h"
+#include "common/inputdialogs.h"
 #include "shell/savecommands.h"
 #include "shell/mainwindow.h"
 #include "shell/menus.h"
@@ -39,6 +40,10 @@
 #include "pictures/texdefs.h"
 #include "common/gdires.h"
 #include "mapview/mapview.h"
+#include "mapview/objecttip.h"
+#include "mapview/statusbar.h"
+#include "core/undo.h"
+#include "mapview/dragoutline.h"
 
 
 static int gTimerStarted;
@@ -59,6 +64,7 @@ void ResetProgramState()
     ResetMainWindowState();
     ResetDispatchState();
     ResetMenuState();
+    ResetInputDialogMemory();
     // The sounds point into the resources of the run that loaded them.
     memset(gWaveSounds, 0, sizeof gWaveSounds);
     ClearLevelList();
@@ -239,7 +245,7 @@ int CreateMainWindow(HINSTANCE instance, int show)
         }
         gSecondCopy = 1;
     }
-    // The map view's bitmap cache is cleared here once the map view exists.
+    ClearDragLabels();
 
     int screenW = GetSystemMetrics(SM_CXSCREEN), screenH = GetSystemMetrics(SM_CYSCREEN);
     RECT place;
@@ -330,8 +336,7 @@ static void PrepareFirstRun()
 {
     SetDefaultTextEditor(&gEditorSettings);
     gEditorSettings.autoStartProgram = 0;
-    // The level choice is skipped on the first start once the editing start
-    // exists (it reads a flag set here).
+    gSkipLevelChoice = 1;
     CreateDefaultControlFiles();
     EnterProgramDir();
     ShowHelpTopic("First Time Installation");
@@ -364,9 +369,9 @@ int HandleMainCreate(HWND hwnd, const CREATESTRUCT* cs)
     for (int i = 0; i < CURSOR_COUNT; ++i)
         gCursors[i] = LoadCursor(gInstance, kCursorNames[i]);
     InitMapView();
-    FillMapInputHooks();
-    // The status bar's parts and the tool-bar image folder are set here
-    // once the status bar's callers and the tool bars exist.
+    SetStandardStatusParts();
+    // WAITS-FOR: the tool bars
+    // The tool-bar image folder is set here.
 
     gFirstRun = LoadEditorSettingsAtStart();
     gSettingsLoaded = 1;
@@ -462,22 +467,16 @@ static void DeleteSharedPensAndBrushes()
 
 // --- WinMain ---
 
-static void FatalShutdown();
-
 int WinMain(HINSTANCE instance, HINSTANCE previous, const char* commandLine, int show)
 {
     gEditorState = 0;
     gInstance = instance;
     gProgramTitle = LoadResString(1000);
-    gFatalShutdownHook = FatalShutdown;
-    InstallPictureHooks();
     InstallProgramHooks();
-    InstallBoomTypeDialogs();
-    InstallThingTypeBrowser();
-    InstallObjEditHooks();
-    InstallSaveHooks();
-    // The About box's system figures and the tool bars are prepared here
-    // once they exist.
+    // WAITS-FOR: the About box
+    // The About box's system figures are prepared here.
+    // WAITS-FOR: the tool bars
+    // The tool bars are prepared here.
     ClearWadSlots();
     ParseCommandLine(commandLine);
     MakeCommandLineFileWhole();
@@ -516,10 +515,13 @@ void ShutdownEditor(HWND hwnd)
         gEditorSettings.mainWindowRect[3] = place.bottom;
     }
     EnterProgramDir();
-    // The object tip, the tips and tutorial dialogs, the palette pick
-    // dialog and the tool bars are destroyed here once they exist; so are
-    // the undo stack, the copy buffer and the caches.
+    ShowObjectTip((uint32_t)-1, -1);
+    // WAITS-FOR: the tips of the day
+    // The tips and tutorial dialogs are destroyed here.
+    // WAITS-FOR: the tool bars
+    // The tool bars are destroyed here.
     DestroyListWindows();
+    ClearUndoStack();
     EmptyObjectClipboard();
 
     if (gTimerStarted && hwnd)
@@ -549,12 +551,10 @@ void ShutdownEditor(HWND hwnd)
     if (gLockFileHandle >= 0)
         close(gLockFileHandle);
     gLockFileHandle = -1;
-    // The clipboard question ("Clear Clipboard of %d data") comes with the
-    // editor's clipboard format.
 }
 
 // What FatalError leaves to the shell: the run state and the editor's end.
-static void FatalShutdown()
+void FatalShutdown()
 {
     if (gSettingsLoaded && gEditorSettings.runState != RUN_STATE_REFUSED) {
         gEditorSettings.runState = RUN_STATE_ENDED;
@@ -592,7 +592,7 @@ std::string HelpTopicAddress(const char* topic)
 void ShowHelpTopic(const char* topic)
 {
     EnterProgramDir();
-    // The pages of HelpTopicAddress(topic) are shown (or, for no topic, the
-    // help windows closed) by the help viewer, which comes with the help
-    // pages; until then there is nothing to open or close.
+    // WAITS-FOR: the help pages
+    // The pages of HelpTopicAddress(topic) are shown here (or, for no topic,
+    // the help windows closed).
 }

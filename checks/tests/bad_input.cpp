@@ -16,6 +16,8 @@
 #include "checks/statistics.h"
 #include "checks_fixture.h"
 #include "common/controlsettings.h"
+#include "common/controlproject.h"
+#include "core/iwad.h"
 #include "core/wad.h"
 #include "platform/dialog.h"
 #include "platform/headless.h"
@@ -145,8 +147,9 @@ TEST_F(BadInput, ExpandedLevelOf70000LineDefs)
     gEditorSettings.checkSectorClosed2 = gEditorSettings.checkSectorClosed3 = 0;
     std::vector<std::string> lines = RunCheckerButton(IDC_CHECK_CHAIN_ALL);
     // Only the start and exit findings: the rooms themselves are sound.
-    for (size_t i = 4; i < lines.size(); i++)
+    for (size_t i = 4; i < lines.size(); i++) {
         EXPECT_EQ(lines[i].substr(0, 3), "-- ") << lines[i];
+    }
     // A sidedef number past 65535 prints and reads back in full.
     gLevel.lineDefs[69999].frontSide = 69998;
     lines = RunCheckerButton(IDC_CHECK_PASS2 + 1);
@@ -156,3 +159,27 @@ TEST_F(BadInput, ExpandedLevelOf70000LineDefs)
 }
 
 }  // namespace
+
+// Under ZDoom a colour code counts as a wall texture the game has; other
+// kinds of name, and projects without ZDoom names, do not take it.
+TEST(TextureNameLookup, AColourCodeIsAWallTextureOnlyUnderZDoom)
+{
+    const uint16_t zdoom = gZDoomActive, boomTypes = gProject.zdoomBoomTypes;
+    const int32_t format = gMapFormat;
+    gMapFormat = 2;
+    struct Case {
+        int kind;
+        uint16_t active, project;
+        const char* name;
+        int32_t found;
+    };
+    for (const Case& c : {Case{2, 1, 1, "#FF0000", 1}, Case{2, 0, 1, "#FF0000", 0}, Case{1, 1, 1, "#FF0000", 0},
+                          Case{2, 1, 0, "#FF0000", 0}, Case{2, 1, 1, "STARTAN3", 0}}) {
+        gZDoomActive = c.active;
+        gProject.zdoomBoomTypes = c.project;
+        EXPECT_EQ(c.found, FindName8InList(c.kind, c.name, nullptr, 0)) << c.kind << c.active << c.project << c.name;
+    }
+    gZDoomActive = zdoom;
+    gProject.zdoomBoomTypes = boomTypes;
+    gMapFormat = format;
+}

@@ -249,10 +249,12 @@ TEST_F(BrokenFixtures, EachFaultIsFoundByItsPass)
         c.damage();
         std::vector<std::string> lines = RunCheckerButton(c.button);
         std::vector<std::string> found(lines.begin() + std::min<size_t>(4, lines.size()), lines.end());
-        if (!c.expected.empty())
+        if (!c.expected.empty()) {
             EXPECT_EQ(found, c.expected) << Lines(found);
-        else
+        }
+        else {
             EXPECT_FALSE(found.empty());
+        }
         CloseErrorList();
         FreeObjectSet(&gLevel);
     }
@@ -471,6 +473,31 @@ TEST_F(BrokenFixtures, HexenKeyTablesFindKeysWithoutDoorsAndDoorsWithoutKeys)
     EXPECT_EQ(hexen, (std::vector<std::string>{"Found 1 Steel keys but no Steel Door", "For 1 Cave doors",
                                                "No Cave key found for skills M H"}));
     EXPECT_TRUE(off.empty());
+}
+
+// A teleporter's tagged sector must hold a single-player destination for
+// every skill: the skills left without one are named with the sector.
+TEST_F(BrokenFixtures, TeleportDestinationsMustServeEverySkill)
+{
+    struct Case {
+        uint16_t flags;
+        std::string expected;
+    };
+    for (const Case& c : {Case{3, "Teleport Thing missing for skill H in sector 1"}, Case{7, ""},
+                          Case{0x10 | 7, "Teleport Thing missing for skill E M H in sector 1"}}) {
+        BuildAsciiLevel(kTwoRooms, &gLevel);
+        gLevel.lineDefs[0].special = 97;  // W1 Teleport
+        gLevel.lineDefs[0].tag = 5;
+        gLevel.sectors[1].tag = 5;
+        AddThing(14, 192, -64, c.flags);
+        std::string found;
+        for (const CheckFinding& f : FindLineDefTypeProblems(gLevel))
+            for (const CheckLine& line : f.lines)
+                if (line.text.find("Teleport Thing") != std::string::npos)
+                    found = line.text;
+        EXPECT_EQ(c.expected, found) << c.flags;
+        FreeObjectSet(&gLevel);
+    }
 }
 
 }  // namespace

@@ -357,8 +357,11 @@ TEST_F(LevelRead, PackedSidedefsAreCautioned)
     WadBuilder wad;
     AddDoomLevel(wad, "MAP01", room);
     OpenAsIwad(wad);
+    // The check itself belongs to the checker; here it answers "shared".
+    gCoreHooks.checkSidedefReferences = [](HWND) { return 1; };
     AnswerMessageWindow("SideDefs Packed", 1);
     ASSERT_EQ(ReadLevel(nullptr, &gLevel, "MAP01", 0), 1);
+    gCoreHooks.checkSidedefReferences = nullptr;
 }
 
 TEST_F(LevelRead, ANewLevelIsEmptyAndItsNodeLumpsAreZeroed)

@@ -127,6 +127,31 @@ TEST_F(Align, TexturesRunOnAlongAChain)
     EXPECT_EQ(gLevel.sideDefs[gLevel.lineDefs[2].frontSide].xOffset, 36);
 }
 
+// The variants with an initial offset start the chain there; Cancel leaves
+// the offsets alone.
+TEST_F(Align, InitialOffsetStartsTheChainAndCancelChangesNothing)
+{
+    LoadSketch(Chain(false));
+    OpenFreedoom2();
+    std::string texture = Texture128();
+    ASSERT_FALSE(texture.empty());
+    SetMiddles(texture, texture);
+    gEditMode = OBJ_LINEDEFS;
+    list = MakeList({2, 0, 1});
+    HeadlessAnswerWith("Initial offset", [](HWND dlg) {
+        HeadlessSetEditText(dlg, 70, "16");
+        HeadlessClickControl(dlg, IDOK);
+    });
+    EXPECT_EQ(AlignTexturesAlongChain(nullptr, &list, 2), 3);
+    EXPECT_EQ(gLevel.sideDefs[gLevel.lineDefs[0].frontSide].xOffset, 16);
+    EXPECT_EQ(gLevel.sideDefs[gLevel.lineDefs[1].frontSide].xOffset, 80);
+    EXPECT_EQ(gLevel.sideDefs[gLevel.lineDefs[2].frontSide].xOffset, 52);
+    std::string before = LevelBytes();
+    HeadlessAnswer("Initial offset", IDCANCEL);
+    EXPECT_EQ(AlignTexturesAlongChain(nullptr, &list, 4), -1);
+    EXPECT_TRUE(LevelBytes() == before);
+}
+
 TEST_F(Align, BackSidesMustBeContinuous)
 {
     LoadSketch(Chain(true));

@@ -134,23 +134,33 @@ TEST_F(Builders, LiftRisesToItsHighestNeighbourAndFacesTheLowOnesWithASwitch)
     EXPECT_EQ(+gLevel.lineDefs[9].special, 88u);  // towards the top: walk over, flipped
     EXPECT_EQ(gLevel.sideDefs[gLevel.lineDefs[9].frontSide].sector, 1u);
     EXPECT_EQ(Name(gLevel.sideDefs[gLevel.lineDefs[8].frontSide].lower), "SHAWN2");
-    for (int i : {3, 4})
+    for (int i : {3, 4}) {
         EXPECT_EQ(gLevel.lineDefs[i].flags, 1);
+    }
     EXPECT_EQ(CheckSectorsClosed(), "");
 }
 
 TEST_F(Builders, HexenLiftAndDoorTakeSpeedAndDelay)
 {
+    // The speed and delay asked are kept for the next time.
     LoadSketch(LiftBetweenTwoRooms(32), true);
+    HeadlessAnswerWith("Input2", [](HWND dlg) {
+        HeadlessSetEditText(dlg, 72, "40");
+        HeadlessSetEditText(dlg, 73, "90");
+        HeadlessClickControl(dlg, IDOK);
+    });
     ASSERT_EQ(MakeLiftFromSector(nullptr, 1), 1);
     const LineDef& face = gLevel.lineDefs[8];
     EXPECT_EQ(+face.special, 62u);
     EXPECT_EQ(face.flags, 0x604);
-    EXPECT_EQ(face.args[0], gTextureControl.liftSpeed);
-    EXPECT_EQ(face.args[1], gTextureControl.liftDelay);
+    EXPECT_EQ(face.args[0], 40);
+    EXPECT_EQ(face.args[1], 90);
+    EXPECT_EQ(gTextureControl.liftSpeed, 40);
+    EXPECT_EQ(gTextureControl.liftDelay, 90);
     EXPECT_EQ(gLevel.lineDefs[9].flags, 0x204);
 
     LoadSketch(LiftBetweenTwoRooms(32), true);
+    HeadlessAnswer("Input2", IDOK);  // the door's own speed and delay as proposed
     ASSERT_EQ(MakeDoorFromSector(nullptr, 1), 1);
     for (int i : {8, 9}) {
         EXPECT_EQ(+gLevel.lineDefs[i].special, 12u);

@@ -391,12 +391,14 @@ TEST_F(SplitMerge, StairsOfThreeSteps)
     for (const Case& c : {Case{16, {16, 32, 48, 64}}, Case{-16, {-16, -32, -48, -64}}}) {
         LoadSketch(StairRoom());
         gStairStepCount = 3, gStairStepHeight = c.height;
-        list = MakeList({1, 0});  // A first listed
+        list = MakeList({1, 0});         // A first listed
+        HeadlessAnswer("Input2", IDOK);  // the steps and height as proposed
         AnswerWindow("Stair", false);
         ASSERT_EQ(MakeStairs(nullptr, &list), 1);
         ASSERT_EQ(gLevel.sectorCount, 5);
-        for (int k = 0; k < 4; k++)
+        for (int k = 0; k < 4; k++) {
             EXPECT_EQ(gLevel.sectors[1 + k].floorHeight, c.floors[k]) << c.height << " step " << k;
+        }
         EXPECT_EQ(CheckReferences(), "");
         EXPECT_EQ(CheckSectorsClosed(), "");
         FreeIndexList(&list);
@@ -419,6 +421,7 @@ TEST_F(SplitMerge, StairRefusalsLeaveTheLevelAlone)
     gStairStepCount = 4;
     before = LevelBytes();
     list = MakeList({1, 0});
+    HeadlessAnswer("Input2", IDOK);
     AnswerWindow("Stair", false);
     HeadlessAnswer("Steps are too small", IDOK);
     EXPECT_EQ(MakeStairs(nullptr, &list), 0);
@@ -461,8 +464,9 @@ TEST_F(SplitMerge, DoorFromFourLinedefs)
         EXPECT_EQ(+gLevel.lineDefs[f].special, 1u);
         EXPECT_EQ(gLevel.sideDefs[gLevel.lineDefs[f].backSide].sector, 1u);
     }
-    for (int e : {edge1, edge2})
+    for (int e : {edge1, edge2}) {
         EXPECT_EQ(gLevel.lineDefs[e].flags, 17);
+    }
     EXPECT_EQ(CheckReferences(), "");
     EXPECT_EQ(CheckSectorsClosed(), "");
 
@@ -534,8 +538,9 @@ TEST_F(SplitMerge, MiscCommandTable)
         {OBJ_LINEDEFS, 551, 4}, {OBJ_SECTORS, 551, 0},  {OBJ_THINGS, 525, 1},    {OBJ_THINGS, 527, 3},
         {OBJ_VERTEXES, 530, 1}, {OBJ_VERTEXES, 534, 5},
     };
-    for (const Case& c : cases)
+    for (const Case& c : cases) {
         EXPECT_EQ(MiscOperationFromCommand(c.mode, c.id), c.op) << c.mode << " " << c.id;
+    }
 }
 
 TEST_F(SplitMerge, UndoAfterMiscOperationsOnMap01)
@@ -574,6 +579,66 @@ TEST_F(SplitMerge, UndoAfterMiscOperationsOnMap01)
         ASSERT_EQ(Redo(), 1);
         EXPECT_TRUE(LevelBytes() == after) << c.mode << "/" << c.op;
     }
+}
+
+// "First Free Tag/PolyId/Tid" in a Hexen level: the four finders in one
+// window; elsewhere the tag alone.
+TEST_F(SplitMerge, FreeNumberStatisticsOfHexenAndDoomLevels)
+{
+    for (bool hexen : {true, false}) {
+        LoadSketch(StairRoom(), hexen);
+        gEditMode = OBJ_LINEDEFS;
+        std::string title;
+        std::vector<std::string> lines;
+        HeadlessAnswerWith("VoskHelp", [&](HWND dlg) {
+            auto* p = reinterpret_cast<MessageWindowParams*>(GetWindowLongPtr(dlg, DWLP_USER));
+            if (p) {
+                title = p->caption;
+                for (int i = 0; i < p->lineCount; i++)
+                    lines.push_back(std::string(p->lines[i].text).substr(0, 11));
+            }
+            EndDialog(dlg, 1);
+        });
+        RunMiscOperation(nullptr, &gSelection, 2);
+        if (hexen) {
+            EXPECT_EQ(" Info - tag, poly, tid stats", title);
+            EXPECT_EQ((std::vector<std::string>{"Free Tag   ", "Free PolyId", "Free Tid   ", "Free LineId"}), lines);
+        } else {
+            EXPECT_EQ(" Info - tag stats", title);
+            EXPECT_EQ(3u, lines.size());
+        }
+    }
+}
+
+// The checker's Hexen rule for specials that name a thing id: the id must
+// be carried, by a teleport landing or map spot when the special teleports.
+TEST_F(SplitMerge, HexenTeleportNeedsItsThingId)
+{
+    struct Case {
+        uint16_t thingType, tid;
+        std::string problem;
+    };
+    const uint16_t checkTags = gEditorSettings.checkTags;
+    gEditorSettings.checkTags = 1;
+    for (const Case& c : {Case{0, 0, "Tid 5 not found."}, Case{14, 5, ""}, Case{9001, 5, ""},
+                          Case{1, 5, "Tid 5 found, but it's not a normal type?"}, Case{14, 6, "Tid 5 not found."}}) {
+        LoadSketch(StairRoom(), true);
+        gLevel.lineDefs[0].special = 70;  // Teleport to a thing id
+        gLevel.lineDefs[0].tag = 5;
+        if (c.thingType) {
+            Thing t{};
+            t.type = c.thingType;
+            t.tid = c.tid;
+            t.flags = 7;
+            AppendThing(&gLevel, &t);
+        }
+        std::string found;
+        for (const CheckFinding& f : FindLineDefTypeProblems(gLevel))
+            if (f.number == 0 && f.lines.size() == 2 && f.lines[1].text.rfind("Tid", 0) == 0)
+                found = f.lines[1].text;
+        EXPECT_EQ(c.problem, found) << c.thingType << "/" << c.tid;
+    }
+    gEditorSettings.checkTags = checkTags;
 }
 
 TEST_F(SplitMerge, RefusedMiscOperationChangesNothing)

@@ -82,8 +82,9 @@ TEST_F(TextureNameLists, Freedoom2HasDashPlusItsTextures)
     Build();
     ASSERT_EQ(gTextureNameCount, 904);
     EXPECT_EQ(NameOf(gTextureNames[0]), "-");
-    for (int32_t i = 1; i < gTextureNameCount; i++)
+    for (int32_t i = 1; i < gTextureNameCount; i++) {
         EXPECT_LT(std::memcmp(gTextureNames[i - 1]->name, gTextureNames[i]->name, 8), 0);
+    }
     EXPECT_EQ(gPwadTextureNameCount, 0);
     const TextureNameEntry* e = Find(gTextureNames, gTextureNameCount, "STARTAN3");
     ASSERT_NE(e, nullptr);
@@ -223,6 +224,37 @@ TEST_F(TextureNameLists, PnamesLumpsAreMarkedAndListedWithTheirEntries)
     EXPECT_EQ(r->entry, loose - gMasterDir->entries);
     EXPECT_EQ(r->size, 100);
     EXPECT_EQ(FindPname("GONE")->size, 0);
+}
+
+// A PWAD lump of a patch's name replaces the patch as it does in the game,
+// whether or not it stands between P_START and P_END; a flat of that name
+// does not.
+TEST_F(TextureNameLists, TheLastLoadedLumpOfAPatchNameIsThePatch)
+{
+    enum { LOOSE, MARKED, FLAT };
+    for (int kind : {LOOSE, MARKED, FLAT}) {
+        SetUp();
+        WadBuilder iwad;
+        iwad.Add("PNAMES", Pnames({"WALL"})).Add("TEXTURE1", Textures({{"STONE", {0}}}));
+        iwad.Add("P_START").Add("WALL", Bytes(100)).Add("P_END");
+        OpenIwad(iwad);
+        Build();
+        WadBuilder pwad;
+        if (kind == LOOSE)
+            pwad.Add("WALL", Bytes(200, 1));
+        else if (kind == MARKED)
+            pwad.Add("PP_START").Add("WALL", Bytes(200, 1)).Add("PP_END");
+        else
+            pwad.Add("FF_START").Add("WALL", Bytes(4096, 1)).Add("FF_END");
+        int slot = OpenTestPwad(pwad.Write(dir + "MINE.WAD"));
+        ASSERT_GT(slot, 0);
+        Build();
+        PictureRecord* r = FindPname("WALL");
+        ASSERT_NE(r, nullptr);
+        EXPECT_EQ(r->file, kind == FLAT ? 0 : slot) << kind;
+        EXPECT_EQ(r->size, kind == FLAT ? 100 : 200) << kind;
+        TearDown();
+    }
 }
 
 // Damaged TEXTURE1 and PNAMES lumps are reported once however often the

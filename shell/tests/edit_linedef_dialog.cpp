@@ -13,7 +13,9 @@
 #include "core/objects.h"
 #include "core/undo.h"
 #include "core/wad.h"
+#include "mapview/infobar.h"
 #include "objedit/linedit.h"
+#include "platform/framebuffer.h"
 #include "platform/resources.h"
 #include "shell_fixture.h"
 
@@ -252,6 +254,50 @@ TEST_F(LineDefDialogRun, FlagsTypesAndTagOnMap01)
          nullptr},
     });
     EXPECT_NE(tagLabel.find("Free=6, Last=0"), std::string::npos) << tagLabel;
+}
+
+// The pixels of the info panel's "secret" cell (the fifth of the first
+// column of the linedef flags).
+std::vector<uint32_t> SecretCellPixels()
+{
+    int step = 0;
+    InfoFlagCellLayout(OBJ_LINEDEFS, &step);
+    RECT r = InfoFlagCellRect(gInfoFlagCells.lineDefs, 0, 4, step);
+    const Framebuffer* fb = GetWindowFramebuffer(gMainWindow);
+    std::vector<uint32_t> pixels;
+    for (int y = r.top; y < r.bottom; y++)
+        for (int x = r.left; x < r.right; x++)
+            pixels.push_back(fb->pixels[(size_t)y * fb->width + x]);
+    return pixels;
+}
+
+// After OK the info panel under the map shows the new flags at once, as a
+// repaint of it would, without waiting for the pointer to move.
+TEST_F(LineDefDialogRun, TheInfoPanelShowsTheNewFlagsWhenTheDialogCloses)
+{
+    std::vector<uint32_t> before, after, repainted;
+    HeadlessStep([&] {
+        gEditorSettings.infoBottom = 1;
+        gEditMode = OBJ_LINEDEFS;
+        gCurrentObject = 492;
+        RefreshInfoPanel(gMainWindow, 492);
+        before = SecretCellPixels();
+    });
+    RunSessions({{"Secret box, OK",
+                  492,
+                  [](HWND d) {
+                      Click(d, 1061);
+                      Click(d, IDOK);
+                  },
+                  {"L492.flags"},
+                  [&] {
+                      after = SecretCellPixels();
+                      RefreshInfoPanel(gMainWindow, 492);
+                      repainted = SecretCellPixels();
+                  }}});
+    ASSERT_FALSE(before.empty());
+    EXPECT_TRUE(before != after) << "the cell changed with the flag";
+    EXPECT_TRUE(repainted == after) << "the panel as a repaint shows it";
 }
 
 TEST_F(LineDefDialogRun, TexturesOffsetsAndSectorOnMap01)

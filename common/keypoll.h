@@ -1,0 +1,13 @@
+// keypoll.h - the modifier words (gShiftDown, gCtrlDown, gAltDown of
+// common/appstate.h) and the look at the keyboard that lets Esc end long
+// work. The map's own input loops build on these (mapview/inputpoll.h).
+#pragma once
+#include "platform/window.h"
+
+// The three modifier words from the asynchronous key state.
+void ReadModifierKeys();
+// Shift, Ctrl or Alt down or up sets or clears its word and voids the
+// message; other messages than key presses read the key state.
+void TrackModifierKeys(MSG* msg);
+// 1 when a WM_KEYDOWN of Esc was taken from the keyboard messages.
+int EscapePressed();

@@ -1,0 +1,271 @@
+// The turn keys and Rotate and Scale on the open level (freedoom2 MAP01)
+// through the real main window; the info line while something is
+// selected; a level with shared sidedefs read with Auto Side Unpack on.
+#include <cmath>
+#include <cstdlib>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "checks/passes.h"
+#include "testsupport/playtest.h"
+#include "common/appstate.h"
+#include "common/controlsettings.h"
+#include "common/messages.h"
+#include "mapview/viewstate.h"
+#include "core/iwad.h"
+#include "core/memory.h"
+#include "mapview/statusbar.h"
+#include "core/wad.h"
+#include "platform/dialog.h"
+#include "platform/headless.h"
+#include "shell/tests/shell_fixture.h"
+
+namespace {
+
+class RotateKeysRun : public EditorRunTest {
+protected:
+    void SetUp() override
+    {
+        EditorRunTest::SetUp();
+        FirstRunAndClose();
+    }
+    static void Close()
+    {
+        HeadlessStep([] { PostMessage(gMainWindow, WM_CLOSE, 0, 0); });
+    }
+};
+
+// The vertexes of a sector's linedefs.
+std::set<uint32_t> SectorVertexes(int32_t sector)
+{
+    std::set<uint32_t> out;
+    for (int32_t i = 0; i < gLevel.lineDefCount; i++) {
+        const LineDef& l = gLevel.lineDefs[i];
+        for (uint32_t side : {l.frontSide, l.backSide})
+            if (side != LINE_SIDE_NONE && gLevel.sideDefs[side].sector == (uint32_t)sector) {
+                out.insert(l.startVertex);
+                out.insert(l.endVertex);
+            }
+    }
+    return out;
+}
+
+// A sector whose vertexes no other sector's linedef touches (a pillar or
+// platform standing in a room): turning it leaves the rest of the level as
+// it was.
+int32_t FindFreeStandingSector()
+{
+    for (int32_t s = 0; s < gLevel.sectorCount; s++) {
+        std::set<uint32_t> vertexes = SectorVertexes(s);
+        if (vertexes.size() < 4)
+            continue;
+        bool alone = true;
+        for (int32_t i = 0; i < gLevel.lineDefCount && alone; i++) {
+            const LineDef& l = gLevel.lineDefs[i];
+            if (!vertexes.count(l.startVertex) && !vertexes.count(l.endVertex))
+                continue;
+            bool own = false;
+            for (uint32_t side : {l.frontSide, l.backSide})
+                own |= side != LINE_SIDE_NONE && gLevel.sideDefs[side].sector == (uint32_t)s;
+            alone = own;
+        }
+        if (alone)
+            return s;
+    }
+    return -1;
+}
+
+// "," turns the current thing a step left, "." a step right; in sectors
+// mode "," starts Rotate and Scale on the selected sector, which 90 more
+// "," and Enter turn by a quarter about its centre; the level saves and
+// plays.
+TEST_F(RotateKeysRun, TurnKeysTurnThingsAndRotateASelectedSectorOnMap01)
+{
+    int angleBefore = -1, angleLeft = -1, angleRight = -1;
+    int32_t sector = -1;
+    std::map<uint32_t, Vertex> before, after;
+    double cx = 0, cy = 0;
+    std::string pwad;
+    HeadlessType("t");
+    HeadlessStep([&] {
+        FreeIndexList(&gSelection);
+        gCurrentObject = 0;
+        angleBefore = gLevel.things[0].angle;
+    });
+    HeadlessType(",");
+    HeadlessStep([&] { angleLeft = gLevel.things[0].angle; });
+    HeadlessType("..");
+    HeadlessStep([&] { angleRight = gLevel.things[0].angle; });
+    HeadlessType("s");
+    HeadlessStep([&] {
+        gEditorSettings.snapToGrid = 0;
+        sector = FindFreeStandingSector();
+        ASSERT_GE(sector, 0);
+        for (uint32_t v : SectorVertexes(sector)) {
+            before[v] = gLevel.vertexes[v];
+            cx += gLevel.vertexes[v].x;
+            cy += gLevel.vertexes[v].y;
+        }
+        cx /= (double)before.size();
+        cy /= (double)before.size();
+        FreeIndexList(&gSelection);
+        PushIndex(&gSelection, (uint32_t)sector);
+    });
+    HeadlessType(std::string(91, ',').c_str());
+    HeadlessKey(VK_RETURN);
+    HeadlessStep([&] {
+        for (auto& [v, p] : before)
+            after[v] = gLevel.vertexes[v];
+        pwad = ExpectSavesAndPlays();
+        gLevel.changes = gLevel.geometryChanges = 0;
+    });
+    Close();
+    Run();
+    EXPECT_EQ((angleBefore + 45) % 360, angleLeft);
+    EXPECT_EQ((angleBefore + 315) % 360, angleRight);
+    ASSERT_FALSE(before.empty());
+    for (auto& [v, p] : before) {
+        // A quarter turn to the left about the centre.
+        double x = cx - (p.y - cy), y = cy + (p.x - cx);
+        EXPECT_LE(std::abs(after[v].x - x), 1.0) << "vertex " << v;
+        EXPECT_LE(std::abs(after[v].y - y), 1.0) << "vertex " << v;
+    }
+    EXPECT_FALSE(pwad.empty());
+}
+
+// The Misc menu's "Rotate and Scale" in vertexes mode: one vertex is
+// refused ("Select at least 2 Vertexs"); two turn about their middle, and
+// Esc puts them back.
+TEST_F(RotateKeysRun, MiscRotateAndScaleNeedsTwoVertexesAndEscPutsThemBack)
+{
+    Vertex a{}, b{}, turnedA{}, turnedB{}, backA{}, backB{};
+    std::vector<std::string> titles;
+    HeadlessType("v");
+    HeadlessStep([&] {
+        gEditorSettings.snapToGrid = 0;
+        FreeIndexList(&gSelection);
+        PushIndex(&gSelection, 0);
+        HeadlessAnswerWith("VoskHelp", [&](HWND dlg) {
+            auto* p = reinterpret_cast<MessageWindowParams*>(GetWindowLongPtr(dlg, DWLP_USER));
+            titles.push_back(p && p->lineCount ? std::string(p->caption) + ": " + p->lines[0].text : "");
+            EndDialog(dlg, 1);
+        });
+        SendMessage(gMainWindow, WM_COMMAND, 530, 0);
+        PushIndex(&gSelection, 1);
+        a = gLevel.vertexes[0], b = gLevel.vertexes[1];
+        PostMessage(gMainWindow, WM_COMMAND, 530, 0);
+    });
+    HeadlessType(std::string(90, ',').c_str());
+    HeadlessKey(VK_RETURN);
+    HeadlessStep([&] {
+        turnedA = gLevel.vertexes[0], turnedB = gLevel.vertexes[1];
+        PostMessage(gMainWindow, WM_COMMAND, 530, 0);
+    });
+    HeadlessType(std::string(30, ',').c_str());
+    HeadlessKey(VK_ESCAPE);
+    HeadlessStep([&] {
+        backA = gLevel.vertexes[0], backB = gLevel.vertexes[1];
+        FreeIndexList(&gSelection);
+        gLevel.changes = gLevel.geometryChanges = 0;
+    });
+    Close();
+    Run();
+    EXPECT_EQ((std::vector<std::string>{" Info - Select: Select at least 2 Vertexs"}), titles);
+    double cx = (a.x + b.x) / 2.0, cy = (a.y + b.y) / 2.0;
+    EXPECT_LE(std::abs(turnedA.x - (cx - (a.y - cy))), 1.0);
+    EXPECT_LE(std::abs(turnedA.y - (cy + (a.x - cx))), 1.0);
+    EXPECT_LE(std::abs(turnedB.x - (cx - (b.y - cy))), 1.0);
+    EXPECT_LE(std::abs(turnedB.y - (cy + (b.x - cx))), 1.0);
+    EXPECT_EQ(turnedA.x, backA.x);
+    EXPECT_EQ(turnedA.y, backA.y);
+    EXPECT_EQ(turnedB.x, backB.x);
+    EXPECT_EQ(turnedB.y, backB.y);
+}
+
+// With a line selected the info line still follows the pointer: the
+// selection count and the new position; after "^" in map-window pixels.
+TEST_F(RotateKeysRun, TheInfoLineFollowsThePointerWithASelection)
+{
+    std::string selected, moved, pixels;
+    POINT last{};
+    int32_t mx = 0, my = 0;
+    HeadlessType("l");
+    HeadlessStep([&] {
+        gEditorSettings.selectOnClick = 1;
+        gEditorSettings.doubleClickSpeed = 300;
+        const LineDef& l = gLevel.lineDefs[492];
+        const Vertex &a = gLevel.vertexes[l.startVertex], &b = gLevel.vertexes[l.endVertex];
+        POINT p{MapToScreenX((a.x + b.x) / 2.0), MapToScreenY((a.y + b.y) / 2.0)};
+        HeadlessMouseMove(gMainWindow, p.x, p.y);
+        HeadlessClick(gMainWindow, p.x, p.y, HEADLESS_LEFT);
+        HeadlessWait(400);
+        HeadlessStep([&, p] {
+            selected = gSelection ? std::to_string(gSelection->value) : "";
+            InfoLinePosition(p.x + 60, p.y + 40, 1, &mx, &my);
+            HeadlessMouseMove(gMainWindow, p.x + 60, p.y + 40);
+            HeadlessStep([&, p] {
+                moved = gInfoLineText;
+                SendMessage(gMainWindow, WM_COMMAND, 456, 0);
+                last = POINT{p.x + 30, p.y + 20};
+                HeadlessMouseMove(gMainWindow, last.x, last.y);
+                HeadlessStep([&] {
+                    pixels = gInfoLineText;
+                    SendMessage(gMainWindow, WM_COMMAND, 456, 0);
+                    FreeIndexList(&gSelection);
+                    PostMessage(gMainWindow, WM_CLOSE, 0, 0);
+                });
+            });
+        });
+    });
+    Run();
+    EXPECT_EQ("492", selected);
+    EXPECT_EQ(0u, moved.rfind("Sel=", 0)) << moved;
+    EXPECT_NE(std::string::npos, moved.find("x=" + std::to_string(mx) + " ")) << moved;
+    EXPECT_NE(std::string::npos, moved.find("y=" + std::to_string(my))) << moved;
+    EXPECT_NE(std::string::npos, pixels.find("x=" + std::to_string(last.x) + " ")) << pixels;
+    EXPECT_NE(std::string::npos, pixels.find("y=" + std::to_string(last.y))) << pixels;
+}
+
+// MAP01 with its sidedefs packed, saved and opened again with "Automatic
+// SideUnpack" on: every linedef side has its own sidedef again.
+TEST_F(RotateKeysRun, AutoSideUnpackOnReadingALevelWithSharedSidedefs)
+{
+    int32_t original = 0, packed = 0, reread = 0;
+    uint16_t sharedAfterPack = 0, sharedAfterRead = 1;
+    std::string pwad;
+    std::vector<std::string> titles;
+    auto readTitle = [&](HWND dlg) {
+        auto* p = reinterpret_cast<MessageWindowParams*>(GetWindowLongPtr(dlg, DWLP_USER));
+        titles.push_back(p ? p->caption : "");
+        EndDialog(dlg, 1);
+    };
+    HeadlessStep([&] { original = gLevel.sideDefCount; });
+    HeadlessAnswer("Voskmar Confirm", IDYES);
+    HeadlessAnswerWith("VoskHelp", readTitle);
+    HeadlessStep([&] {
+        SendMessage(gMainWindow, WM_COMMAND, 130, 0);
+        packed = gLevel.sideDefCount;
+        sharedAfterPack = CheckSidedefReferences(nullptr, &gLevel);
+        pwad = ExpectSavesAndPlays();
+        gLevel.changes = gLevel.geometryChanges = 0;
+        gEditorSettings.autoSideUnpack = 1;
+        HeadlessAnswerFile("Open PWAD", pwad.c_str());
+        HeadlessAnswerWith("VoskHelp", readTitle);
+        SendMessage(gMainWindow, WM_COMMAND, 1025, 0);
+        reread = gLevel.sideDefCount;
+        sharedAfterRead = CheckSidedefReferences(nullptr, &gLevel);
+        gLevel.changes = gLevel.geometryChanges = 0;
+    });
+    Close();
+    Run();
+    EXPECT_LT(packed, original);
+    EXPECT_EQ(1, sharedAfterPack);
+    EXPECT_EQ(original, reread);
+    EXPECT_EQ(0, sharedAfterRead);
+    EXPECT_EQ((std::vector<std::string>{" Info - Packed", " Info - UnPacked"}), titles);
+    EXPECT_EQ(0, HeadlessUnusedAnswers());
+}
+
+}  // namespace

@@ -1,0 +1,51 @@
+// waiting_work.h - the parts of the editor not built yet that code waits
+// for, each with a routine whose definition shows that it has been built.
+// Placeholders name one of them ("// WAITS-FOR: the tool bars"); so do the
+// hook slots that may stay empty.
+#pragma once
+#include <string>
+#include <vector>
+
+struct WaitingWork {
+    const char* subject;  // as the markers write it
+    const char* probe;    // defined once the work is built ("" none to look for)
+};
+
+inline const std::vector<WaitingWork>& WaitingWorkList()
+{
+    static const std::vector<WaitingWork> list = {
+        {"the tool bars", "CreateToolBarsAtStart"},
+        {"the title show", "PaintTitleShow"},
+        {"the About box", "AboutDlgProc"},
+        {"the tips of the day", "TipsDlgProc"},
+        {"the calculator", "OpenCalculator"},
+        {"the resource browser", "BrowseFlats"},
+        {"the level and lump preview of the open dialogs", "CommonDialogOpenDlgProc"},
+        {"the level thumbnails", "DrawLevelThumbnail"},
+        // The pages themselves: the viewer only needs to open them.
+        {"the help pages", ""},
+        {"the user tools", "RunUserTool"},
+        {"the 3D edit test", "Run3DEditTest"},
+        {"the paste tool", "PasteMode"},
+        {"the WAD grouping tools", "GroupPwads"},
+        {"the IWAD building tool", "MakeIwad"},
+        {"printing", "PrintMap"},
+        {"the options property sheet", "OpenOptionsSheet"},
+        {"the lump tools", "LumpManage"},
+        {"the script tools", "CompileAcsScripts"},
+        {"the palette editor", "OpenPaletteEditor"},
+        {"a CD player for this platform", "RunCdPlayer"},
+        {"the shape tools", "RunRectangleTool"},
+        {"the prefabs", "OpenPrefabPwad"},
+    };
+    return list;
+}
+
+// The entry of subject, or null.
+inline const WaitingWork* FindWaitingWork(const std::string& subject)
+{
+    for (const WaitingWork& w : WaitingWorkList())
+        if (subject == w.subject)
+            return &w;
+    return nullptr;
+}
