@@ -32,6 +32,8 @@
 #include "edittools/selecttools.h"
 #include "edittools/toolframe.h"
 #include "shell/toolcommands.h"
+#include "mapview/things.h"
+#include "pictures/browser.h"
 
 
 static POINT gTimerPointer;
@@ -475,6 +477,15 @@ static void StoreSectorHeights(HWND window, IndexNode* list, int32_t floor, int3
     CheckSectorHeights(window, list, floor, ceiling, 3, 1);
 }
 
+// The info panel's flat browse: the pick is handed to the main window too.
+static void BrowseFlatsFromPanel(HWND window, char* name)
+{
+    HWND pictureDialog = gPictureDialog;
+    gPictureDialog = window;
+    BrowseFlats(window, name);
+    gPictureDialog = pictureDialog;
+}
+
 void FillMapInputHooks()
 {
     gMapInputHooks.setMiscMenuForMode = SetMiscMenuForMode;
@@ -497,5 +508,7 @@ void FillMapInputHooks()
     gMapInputHooks.addObjectAtCursor = AddThingByMouse;
     gMapInputHooks.showPrefabMenu = ShowPrefabMenu;
     gInfoPanelHooks.editThingArgs = EditThingArgs;
-    // The flat browser's hook waits for the resource browser.
+    gInfoPanelHooks.browseFlats = BrowseFlatsFromPanel;
+    gBrowserHooks.showHelpTopic = ShowHelpTopic;
+    gBrowserHooks.drawThingBitmap = DrawThingBitmap;
 }
