@@ -12,6 +12,7 @@
 #include "common/controldisplay.h"
 #include "common/controlproject.h"
 #include "common/dlgutils.h"
+#include "common/filedialogs.h"
 #include "common/gdires.h"
 #include "common/messages.h"
 #include "common/progress.h"
@@ -19,7 +20,6 @@
 #include "core/fileio.h"
 #include "core/lumps.h"
 #include "core/memory.h"
-#include "core/wadchoosers.h"
 #include "pictures/browser.h"
 #include "pictures/lumpkinds.h"
 #include "pictures/picdisplay.h"
@@ -151,9 +151,12 @@ void ApplyPendingAt(HWND dlg, int32_t position)
 
 void OpenBrowser(HWND dlg)
 {
+    HWND pictureDialog = gPictureDialog;
+    gPictureDialog = dlg;
     gModalBusy = 1;
     BrowseSprites(dlg, E.currentName, &gSpriteWad, gSpriteWadCount);
     gModalBusy = 0;
+    gPictureDialog = pictureDialog;
 }
 
 void TakeBrowsedName(HWND dlg)
@@ -226,7 +229,7 @@ int ConfirmExit(HWND dlg)
     int answer = MessageWindow(dlg, 259, "Changes Made", "You made changes but none were saved", "",
                                "Press the Apply button to save each change made", "or enable Auto Apply", "",
                                "Press Cancel to Stop", (const char*)nullptr);
-    return answer != IDCANCEL;
+    return answer != 0;  // Cancel keeps the editor open
 }
 
 void CloseEditor(HWND dlg)
@@ -260,7 +263,9 @@ int InitEditor(HWND dlg)
         snprintf(E.fileName, sizeof E.fileName, "%.259s", gCurrentFile.name);
     char path[260];
     snprintf(path, sizeof path, "%.259s", E.fileName);
-    if (OpenInputFileDialog(dlg, "Open SPRITE PWAD", path, sizeof path, 1712, gProject.pwadDir)) {
+    // The plain open dialog: the level dialog's one asks again for a WAD
+    // without a level, which every sprite PWAD is.
+    if (OpenFileDialog(dlg, "Open SPRITE PWAD", path, sizeof path, 1712, gProject.pwadDir)) {
         CloseSpriteFile();
         snprintf(E.fileName, sizeof E.fileName, "%.259s", path);
         gSpriteWad.stream = OpenFileChecked(E.fileName, "r+b", OPEN_NOT_FATAL);
@@ -628,6 +633,8 @@ int DrawSpriteWithOffsets(HDC dc, int left, int top, int right, int bottom, int1
         DeleteObject(dib);
         E.pictureShown = 1;
         Info("%d %s %hdx%-hd (x%hd)", index, name, w, h, (int16_t)m);
+    } else {
+        Info("Invalid Sprite %s", name);
     }
     HGDIOBJ oldPen = SelectObject(dc, GetStockObject(BLACK_PEN));
     MoveToEx(dc, left, cy, nullptr);
