@@ -41,7 +41,7 @@ PY
 desk_first_run "$PROGRAM"
 desk_jump l 50
 key Return
-win "^LineDef 50"; line=$id
+win "LineDef 50"; line=$id
 shot 01-linedef
 click() { xdotool mousemove --window "$1" "$2" "$3" click 1; sleep 0.5; }
 click $line 650 342          # the NORMAL pane: the browser
@@ -57,10 +57,10 @@ shot 05-resized
 # The first cell: the grid starts one pixel down, at most half a step in.
 xdotool mousemove --window $browser 40 45 click --repeat 2 --delay 80 1
 gone "^Browser"
-win "^LineDef 50"
+win "LineDef 50"
 shot 06-picked
 click $line 644 613          # OK
-gone "^LineDef 50"
+gone "LineDef 50"
 rm -f "$OUTDIR"/*.xwd
 
 desk_save "$WORK/MAP01.wad"
