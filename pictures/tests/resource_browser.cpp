@@ -8,7 +8,9 @@
 #include <vector>
 
 #include "common/appstate.h"
+#include "common/controlio.h"
 #include "common/controlproject.h"
+#include "common/controldefaults.h"
 #include "common/controlsettings.h"
 #include "core/gamedefs.h"
 #include "core/iwad.h"
@@ -457,6 +459,40 @@ TEST_F(ResourceBrowser, ExternalListsOnlyThePwadsNames)
     EXPECT_EQ(gProject.browserExternal[1], 1);
     EXPECT_STREQ(gBrowsedFlatName, "MYFLAT");
     EXPECT_STREQ(flat, "MYFLAT");
+}
+
+TEST_F(ResourceBrowser, StepsPlacesAndSwitchesSurviveARestart)
+{
+    OpenFreedoom();
+    SizeClient(660, 410);
+    HeadlessStep([] { SendMessage(gBrowserState.browserWindow, WM_CHAR, '+', 0); });
+    HeadlessStep([] { HeadlessClickControl(gBrowserState.toolWindow, 1058); });  // Mag
+    HeadlessStep([] { HeadlessClickControl(gBrowserState.toolWindow, 1056); });  // Name
+    HeadlessStep([] { HeadlessClickControl(gBrowserState.toolWindow, 1057); });  // Extrn
+    HeadlessKey(VK_ESCAPE);
+    BrowseTextures(nullptr, "");
+    ASSERT_EQ(SaveChkAndPrj(), 1);
+    InitControlRecords();
+    FillDoomDefaults();
+    ASSERT_EQ(gEditorSettings.browserSetting1, 1);
+    ASSERT_EQ(ReadChkFile(nullptr), 1);
+    ASSERT_EQ(ReadPrjFile(nullptr), 1);
+    EXPECT_EQ(gEditorSettings.browserSetting1, 2);
+    EXPECT_EQ(gEditorSettings.browserMagnify, 1);
+    EXPECT_EQ(gEditorSettings.browserShowName, 1);
+    EXPECT_EQ(gProject.browserExternal[0], 1);
+    EXPECT_EQ(gEditorSettings.browserPlaces[0][0], 100);
+    EXPECT_EQ(gEditorSettings.browserPlaces[0][1], 100);
+    RECT place{};
+    int step = 0;
+    HeadlessStep([&] {
+        GetWindowRect(gBrowserState.browserWindow, &place);
+        step = gBrowserState.sizeStep;
+    });
+    HeadlessKey(VK_ESCAPE);
+    BrowseTextures(nullptr, "");
+    EXPECT_EQ(place.left, 100);
+    EXPECT_EQ(step, 2);
 }
 
 TEST_F(ResourceBrowser, MaximisingMovesTheWindowToTheCorner)
