@@ -1142,12 +1142,14 @@ void BrowseThings(HWND owner, uint16_t type, const ThingType* types, int32_t cou
     S.mode = S.previousMode;
 }
 
-intptr_t BrowsePnames(HWND owner, const char* name, int32_t count, const uint8_t* lump)
+intptr_t BrowsePnames(HWND owner, const char* name, int32_t count, const uint8_t* lump, int32_t lumpSize)
 {
     gLastBrowseKind = 2;
     S.previousMode = S.mode;
     S.pnamesLump = lump;
-    S.pnamesCount = std::max(0, count);
+    // A count that the image cannot hold is cut to the names it holds.
+    const int32_t held = lump && lumpSize > 4 ? (lumpSize - 4) / 8 : 0;
+    S.pnamesCount = std::clamp(count, 0, held);
     intptr_t result = RunBrowser(owner, BROWSE_PNAMES, name, BrowserPnamesDlgProc);
     S.mode = S.previousMode;
     return result;

@@ -99,7 +99,8 @@ intptr_t BrowseFlats(HWND owner, char* name);
 void BrowseSprites(HWND owner, const char* name, WadSlot* wad, int32_t count);
 void BrowseLevels(HWND owner, char* name);
 void BrowseThings(HWND owner, uint16_t type, const ThingType* types, int32_t count);
-intptr_t BrowsePnames(HWND owner, const char* name, int32_t count, const uint8_t* lump);
+// lumpSize: the bytes of the PNAMES image; names past it are left out.
+intptr_t BrowsePnames(HWND owner, const char* name, int32_t count, const uint8_t* lump, int32_t lumpSize);
 
 // The dialog procedures of the six modes.
 intptr_t BrowserTexturesDlgProc(HWND dlg, UINT message, WPARAM wParam, LPARAM lParam);

@@ -185,7 +185,7 @@ TEST_F(ResourceBrowser, Freedoom2ListsOfEachMode)
     std::vector<uint8_t> pnames = MasterLumpBytes("PNAMES");
     HeadlessStep([&] { counts.push_back({BROWSE_PNAMES, (int)gBrowserState.items.size()}); });
     HeadlessKey(VK_ESCAPE);
-    BrowsePnames(nullptr, "", (int32_t)PicU32(pnames.data()), pnames.data());
+    BrowsePnames(nullptr, "", (int32_t)PicU32(pnames.data()), pnames.data(), (int32_t)pnames.size());
     const std::vector<std::pair<int, int>> expected = {
         {BROWSE_TEXTURES, 904}, {BROWSE_FLATS, 233}, {BROWSE_LEVELS, 32}, {BROWSE_PNAMES, 995}};
     EXPECT_EQ(counts, expected);
@@ -575,7 +575,7 @@ TEST_F(ResourceBrowser, PatchNamesShowBadLumpsAndPngSizes)
         ReleaseDC(gBrowserState.browserWindow, dc);
     });
     HeadlessKey(VK_RETURN);
-    BrowsePnames(nullptr, "PNGPATCH", 3, lump.data());
+    BrowsePnames(nullptr, "PNGPATCH", 3, lump.data(), (int32_t)lump.size());
     EXPECT_EQ(names, (std::vector<std::string>{"NOSUCH", "PNGPATCH", "WALL00_1"}));
     EXPECT_EQ(pngStatus, " PNGPATCH 40x24  ");
     EXPECT_GT(GetRValue(badBox), 200);  // the red " bad lump " box
@@ -583,6 +583,28 @@ TEST_F(ResourceBrowser, PatchNamesShowBadLumpsAndPngSizes)
     EXPECT_EQ(wallStatus.substr(0, 10), " WALL00_1 ");
     EXPECT_STREQ(gBrowsePnameResult, "WALL00_1");
     EXPECT_EQ(gLastBrowseKind, 2);
+}
+
+TEST_F(ResourceBrowser, APnamesCountBeyondItsImageListsOnlyTheNamesItHolds)
+{
+    OpenFreedoom();
+    std::vector<uint8_t> lump = Pnames({"WALL00_1", "WALL00_2"}, 1000000);
+    int listed = -1;
+    Check([&] { listed = (int)gBrowserState.items.size(); });
+    HeadlessKey(VK_ESCAPE);
+    BrowsePnames(nullptr, "", 1000000, lump.data(), (int32_t)lump.size());
+    EXPECT_EQ(listed, 2);
+}
+
+TEST_F(ResourceBrowser, Freedoom1Has36Levels)
+{
+    OpenFreedoom(kFreedoom1);
+    int levels = 0;
+    HeadlessStep([&] { levels = (int)gBrowserState.items.size(); });
+    HeadlessKey(VK_ESCAPE);
+    char level[12] = "E1M1";
+    BrowseLevels(nullptr, level);
+    EXPECT_EQ(levels, 36);
 }
 
 TEST_F(ResourceBrowser, DrawPatchByNameResultsAndRectangles)
