@@ -946,6 +946,7 @@ void BrowserCharKey(HWND window, int code)
             if (S.selected >= 0)
                 S.top = S.selected;
             S.sizeStep++;
+            *StepSetting(S.mode) = (uint16_t)S.sizeStep;
             Redraw(window);
         }
         return;
@@ -953,6 +954,7 @@ void BrowserCharKey(HWND window, int code)
     if (code == '-' || code == '_' || code == 189) {
         if (S.sizeStep > SmallestStep(S.mode)) {
             S.sizeStep--;
+            *StepSetting(S.mode) = (uint16_t)S.sizeStep;
             Redraw(window);
         }
         return;

@@ -6,9 +6,11 @@
 # is made larger (the grid follows) and a double click on the first cell
 # picks it; the dialog's NORMAL field takes the name, OK writes it and F2
 # saves: the saved level differs from MAP01 only in that sidedef's middle
-# texture, which is the first texture name beginning with S. Screenshots go
-# to OUTDIR.
-#   browser_desk.sh PROGRAM OUTDIR
+# texture, which is the first texture name beginning with S. With SHOT (the
+# headless drawing of the same browser at a given size), the browser's
+# first page on the desktop must match it pixel for pixel, but for the
+# band of the tool strip that lies over its top. Screenshots go to OUTDIR.
+#   browser_desk.sh PROGRAM OUTDIR [SHOT]
 # Exit 77 (skipped) when Xvfb, xdotool, ImageMagick or freedoom is missing.
 PROGRAM=$1
 HERE=$(cd "$(dirname "$0")" && pwd)
@@ -48,6 +50,22 @@ click $line 650 342          # the NORMAL pane: the browser
 win "^Browser"; browser=$id
 fits
 shot 02-browser
+if [ -n "$3" ]; then
+    desk_pictures
+    eval "$(xdotool getwindowgeometry --shell --prefix B "$browser")"
+    "$3" "$BWIDTH" "$BHEIGHT" "$WORK/headless.png" || fail "no headless drawing"
+    cp "$WORK/headless.png" "$OUTDIR/02-headless.png"
+    convert "$OUTDIR/02-browser.png" -crop "${BWIDTH}x$BHEIGHT+$BX+$BY" +repage -depth 8 "rgb:$WORK/desk.rgb"
+    convert "$WORK/headless.png" -depth 8 "rgb:$WORK/headless.rgb"
+    python3 - "$WORK/desk.rgb" "$WORK/headless.rgb" "$BWIDTH" <<'PY' || fail "the desktop browser differs from the headless one"
+import sys
+a, b, w = open(sys.argv[1], "rb").read(), open(sys.argv[2], "rb").read(), int(sys.argv[3])
+strip = 24 * w * 3  # the tool strip's band at the top
+bad = sum(1 for i in range(strip, len(a), 3) if a[i:i + 3] != b[i:i + 3]) if len(a) == len(b) else -1
+print("pixels that differ below the strip:", bad)
+sys.exit(0 if bad == 0 else 1)
+PY
+fi
 key Next
 shot 03-page-down
 xdotool type --delay 60 s; sleep 0.5
