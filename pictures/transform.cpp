@@ -10,17 +10,17 @@
 #include "common/progress.h"
 #include "pictures/piclumps.h"
 
-int32_t gRotateAngle = 45;
+int32_t gImageRotateAngle = 45;
 int32_t gGammaValue = 0;
 
 namespace {
 
 void Rotate(HWND owner, uint8_t* pixels, const std::vector<uint8_t>& source, int width, int h, int32_t stride)
 {
-    int32_t degrees = gRotateAngle;
+    int32_t degrees = gImageRotateAngle;
     if (InputNumber(owner, "Angle in Deg.", 1, 359, &degrees) != 1 || degrees == 0)
         return;
-    gRotateAngle = degrees;
+    gImageRotateAngle = degrees;
     const double angle = degrees * 3.141592654 * (1.0 / 180);
     const int32_t total = 4 * width * h;
     ShowProgress(owner, "Please Wait - Rotating Image", PROGRESS_OPEN, total);

@@ -17,8 +17,9 @@ enum : int16_t {
     TRANSFORM_GAMMA = 6,          // asks for the gamma value; the image stays
 };
 
-// The angle last typed (offered again) and the gamma value last typed.
-extern int32_t gRotateAngle;
+// The angle last typed (offered again; the map's rotate tool has an angle
+// of its own) and the gamma value last typed.
+extern int32_t gImageRotateAngle;
 extern int32_t gGammaValue;
 
 // Changes the pixels in place by mode; other modes change nothing. fill is

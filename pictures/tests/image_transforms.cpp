@@ -17,7 +17,7 @@ protected:
     void SetUp() override
     {
         ResetPicturesForTest();
-        gRotateAngle = 45;
+        gImageRotateAngle = 45;
         gGammaValue = 0;
     }
 };
@@ -82,7 +82,7 @@ TEST_F(ImageTransforms, RotationBy90MovesTheCornerAndKeepsTheRest)
         image[32 * 64 + x] = 100;
     AnswerNumber("90");
     TransformImage(nullptr, image.data(), TRANSFORM_ROTATE, 0, 64, 64);
-    EXPECT_EQ(gRotateAngle, 90);
+    EXPECT_EQ(gImageRotateAngle, 90);
     // The corner's pixel lands near the top-right corner.
     bool nearTopRight = false;
     for (int y = 0; y < 3; y++)
@@ -119,7 +119,7 @@ TEST_F(ImageTransforms, RotationCancelledChangesNothingAndTheAngleIsOfferedAgain
     });
     TransformImage(nullptr, image.data(), TRANSFORM_ROTATE, 0, 16, 16);
     EXPECT_EQ(image, first);
-    EXPECT_EQ(gRotateAngle, 45);
+    EXPECT_EQ(gImageRotateAngle, 45);
 }
 
 TEST_F(ImageTransforms, HalvingWritesOnlyTheHalfPicture)
