@@ -141,7 +141,7 @@ static const ControlField kFields[] = {
     N(406, CF_U8, thingBrowserSort, "1"),
     N(407, CF_U8, browserMagnify, "0"),
     N(408, CF_U16, browserSetting1, "1"),
-    N(410, CF_U16, browserExternal, "0"),
+    N(410, CF_U16, browserShowName, "0"),
     N(412, CF_U16, browserSetting2, "1"),
     N(414, CF_U16, browserSetting3, "1"),
     N(416, CF_U16, browserSetting4, "1"),

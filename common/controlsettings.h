@@ -127,7 +127,7 @@ struct EditorSettings {
     uint8_t thingBrowserSort;          // 406
     uint8_t browserMagnify;            // 407
     uint16_t browserSetting1;          // 408
-    uint16_t browserExternal;          // 410
+    uint16_t browserShowName;          // 410 "Name" of the browsing tool
     uint16_t browserSetting2;          // 412
     uint16_t browserSetting3;          // 414
     uint16_t browserSetting4;          // 416

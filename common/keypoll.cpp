@@ -3,6 +3,8 @@
 
 #include "common/appstate.h"
 
+uint16_t gMouseButtons;
+
 static int KeyDown(int vk) { return (GetAsyncKeyState(vk) & 0x8000) ? 0x8000 : 0; }
 
 void ReadModifierKeys()
@@ -41,4 +43,25 @@ int EscapePressed()
         return 0;
     TrackModifierKeys(&msg);
     return msg.message == WM_KEYDOWN && msg.wParam == VK_ESCAPE;
+}
+
+int WaitKeyOrButtonUp(HWND, int16_t* result)
+{
+    int answer = 0;
+    while (!answer) {
+        MSG msg;
+        if (!PeekMessage(&msg, nullptr, WM_KEYFIRST, WM_MOUSELAST, PM_REMOVE)) {
+            WaitMessage();
+            continue;
+        }
+        if (msg.message == WM_KEYDOWN && msg.wParam != 0) {
+            answer = (int)msg.wParam;
+        } else if (msg.message == WM_LBUTTONUP || msg.message == WM_RBUTTONUP) {
+            answer = msg.message == WM_LBUTTONUP ? 1 : 2;
+            gMouseButtons = 0;
+        }
+    }
+    if (result)
+        *result = (int16_t)answer;
+    return answer;
 }

@@ -2,7 +2,11 @@
 // common/appstate.h) and the look at the keyboard that lets Esc end long
 // work. The map's own input loops build on these (mapview/inputpoll.h).
 #pragma once
+#include <cstdint>
+
 #include "platform/window.h"
+
+extern uint16_t gMouseButtons;  // 1 left, 2 right, 3 middle (or both), 4 left double click
 
 // The three modifier words from the asynchronous key state.
 void ReadModifierKeys();
@@ -11,3 +15,6 @@ void ReadModifierKeys();
 void TrackModifierKeys(MSG* msg);
 // 1 when a WM_KEYDOWN of Esc was taken from the keyboard messages.
 int EscapePressed();
+// Blocks until a key press (its virtual key), a left (1) or a right (2)
+// button release; the answer also goes to *result when given.
+int WaitKeyOrButtonUp(HWND unused, int16_t* result);

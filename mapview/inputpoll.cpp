@@ -12,7 +12,6 @@
 
 int32_t gMouseX, gMouseY;
 POINT gCursorScreenPos;
-uint16_t gMouseButtons;
 int32_t gMouseCaptured;
 
 void ResetInputPollState()
@@ -161,27 +160,6 @@ int UserInputWaiting()
             return 1;
     }
     return 0;
-}
-
-int WaitKeyOrButtonUp(HWND, int16_t* result)
-{
-    int answer = 0;
-    while (!answer) {
-        MSG msg;
-        if (!PeekMessage(&msg, nullptr, WM_KEYFIRST, WM_MOUSELAST, PM_REMOVE)) {
-            WaitMessage();
-            continue;
-        }
-        if (msg.message == WM_KEYDOWN && msg.wParam != 0) {
-            answer = (int)msg.wParam;
-        } else if (msg.message == WM_LBUTTONUP || msg.message == WM_RBUTTONUP) {
-            answer = msg.message == WM_LBUTTONUP ? 1 : 2;
-            gMouseButtons = 0;
-        }
-    }
-    if (result)
-        *result = (int16_t)answer;
-    return answer;
 }
 
 void WaitButtonsUp()

@@ -20,7 +20,6 @@
 
 extern int32_t gMouseX, gMouseY;  // last pointer position (main window client)
 extern POINT gCursorScreenPos;    // last pointer position read in screen coordinates
-extern uint16_t gMouseButtons;    // 1 left, 2 right, 3 middle (or both), 4 left double click
 extern int32_t gMouseCaptured;    // 1 while CaptureMouse holds the capture
 
 // Mouse messages update gMouseButtons; others as TrackModifierKeys.
@@ -49,9 +48,6 @@ int ReleaseMouse();
 
 // 1 when an input message other than WM_TIMER was taken, 0 for none.
 int UserInputWaiting();
-// Blocks until a key press (its virtual key), a left (1) or a right (2)
-// button release; the answer also goes to *result when given.
-int WaitKeyOrButtonUp(HWND unused, int16_t* result);
 // Returns once no mouse button is held (the middle button's release ends
 // the wait at once).
 void WaitButtonsUp();

@@ -15,6 +15,7 @@
 #include "core/wad.h"
 #include "objedit/editshared.h"
 #include "objedit/texnames.h"
+#include "pictures/browser.h"
 #include "pictures/lumpkinds.h"
 #include "pictures/picboxes.h"
 #include "pictures/texdefs.h"
@@ -44,6 +45,16 @@ static struct {
     int selection = 0;
     POINT pointer{};
 } gChooser;
+
+// The flat browser over owner on a copy of name; the pick comes back to
+// gPictureDialog as command 1286.
+static void BrowseFlatFor(HWND owner, const char* name)
+{
+    char work[9] = {};
+    memcpy(work, name, strnlen(name, 8));
+    gModalBusy = 1;
+    BrowseFlats(owner, work);
+}
 
 // --- lists --------------------------------------------------------------------------
 
@@ -216,11 +227,7 @@ intptr_t ChooseFloorDlgProc(HWND dlg, UINT message, WPARAM wParam, LPARAM lParam
                 AcceptTypedFlatName(0, edit, list, GetDlgItem(dlg, ID_PREVIEW), &gChooser.selection, gChooser.typed,
                                     gChooser.current);
             return 1;
-        case ID_BROWSE:
-            // The resource browser opens here on the current name; its pick
-            // comes back as command 1286.
-            gModalBusy = 1;
-            return 1;
+        case ID_BROWSE: BrowseFlatFor(dlg, gChooser.current); return 1;
         case CMD_BROWSED:
             memcpy(gChooser.current, gBrowsedFlatName, 9);
             SetWindowText(edit, gChooser.current);
@@ -272,8 +279,8 @@ static LRESULT ChooseFLATPrevClassProc(HWND window, UINT message, WPARAM wParam,
     switch (message) {
     case WM_PAINT: PaintFlatPreview(window, gChooser.current, nullptr, 0); return 0;
     case WM_LBUTTONDOWN:
-        // The resource browser opens here on the chooser's current name.
-        gModalBusy = 1;
+        if (gChooser.dlg)
+            BrowseFlatFor(gChooser.dlg, gChooser.current);
         return 0;
     case WM_RBUTTONUP:
         if (gChooser.dlg)
@@ -290,12 +297,16 @@ static LRESULT PaneProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam,
         PaintFlatPreview(window, floor ? gSectorPaneFloor : gSectorPaneCeiling, floor ? "Floor" : "Ceiling",
                          floor ? 1178 : 1177);
         return 0;
-    case WM_LBUTTONDOWN:
-        // The resource browser opens here on the pane's name; its pick
-        // comes back to the sector dialog as command 1286.
-        gModalBusy = 1;
+    case WM_LBUTTONDOWN: {
+        // The pick goes to the sector dialog, to the pane clicked.
         gSectorBrowseFloor = floor;
+        HWND dlg = GetParent(window);
+        HWND pictureDialog = gPictureDialog;
+        gPictureDialog = dlg;
+        BrowseFlatFor(dlg, floor ? gSectorPaneFloor : gSectorPaneCeiling);
+        gPictureDialog = pictureDialog;
         return 0;
+    }
     }
     return DefWindowProc(window, message, wParam, lParam);
 }

@@ -37,6 +37,7 @@
 #include "objedit/texnames.h"
 #include "objedit/thingargs.h"
 #include "objedit/walltex.h"
+#include "pictures/browser.h"
 #include "pictures/picboxes.h"
 #include "platform/dialog.h"
 #include "platform/resources.h"
@@ -1110,8 +1111,8 @@ LRESULT TexturePaneProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
     case WM_LBUTTONDOWN:
         if (part >= 0 && part < 3) {
             gLine.browsePane = part;
-            // The resource browser opens here on the pane's name (it clears
-            // gModalBusy and answers with WM_COMMAND 1286).
+            gModalBusy = 1;
+            BrowseTextures(gLine.dlg, gLine.shown[part]);
         }
         return 0;
     case WM_RBUTTONUP:

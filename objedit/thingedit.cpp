@@ -1,7 +1,9 @@
 // thingedit.cpp - the thing edit dialog.
 #include "objedit/thingedit.h"
 
+#include <algorithm>
 #include <cstring>
+#include <strings.h>
 #include <utility>
 #include <vector>
 
@@ -29,6 +31,7 @@
 #include "objedit/objedithooks.h"
 #include "objedit/thingargs.h"
 #include "objedit/worklist.h"
+#include "pictures/browser.h"
 #include "pictures/picboxes.h"
 #include "platform/dialog.h"
 #include "platform/gdi.h"
@@ -116,6 +119,7 @@ void ResetThingDialogState()
 static int HexenFormat() { return gMapFormat == 4; }
 static int DoomFormats() { return gMapFormat < 3; }
 
+static void BrowseThingTypes(HWND dlg);
 static Thing* FirstThing()
 {
     const IndexNode* n = gThingDialog.list;
@@ -1067,10 +1071,7 @@ static int ThingDialogCommand(HWND dlg, int id, int code)
         gProject.legacyHeight = !gProject.legacyHeight;
         EnableWindow(GetDlgItem(dlg, ID_Z), gProject.legacyHeight || HexenFormat());
         return 1;
-    case ID_BROWSE:
-        // The resource browser opens here on the visible types; its pick
-        // comes back as command 1286.
-        return 1;
+    case ID_BROWSE: BrowseThingTypes(dlg); return 1;
     case CMD_BROWSED: SetThingTypes(dlg, gBrowsedThingType); return 1;
     case IDOK: ThingDialogOk(dlg); return 1;
     case IDCANCEL: CloseThingDialog(dlg, 0); return 1;
@@ -1116,6 +1117,30 @@ static void PreviewHoveredType(HWND dlg, UINT item, UINT flags, HMENU menu)
 
 // --- the preview --------------------------------------------------------------------
 
+// The visible types (no separators, category headers or free slots), by
+// description when " Sort Browser" is on, for the resource browser; the
+// pick comes back as command 1286.
+static void BrowseThingTypes(HWND dlg)
+{
+    static std::vector<ThingType> types;
+    types.clear();
+    for (const ThingType* t = gThingTypes; t && t->number != TYPE_TABLE_END; t++) {
+        if (t->number == 0 || t->number == TYPE_SEPARATOR || t->number >= SPARE_CATEGORY_BASE)
+            continue;
+        types.push_back(*t);
+    }
+    if (gEditorSettings.thingBrowserSort)
+        std::stable_sort(types.begin(), types.end(), [](const ThingType& a, const ThingType& b) {
+            return strcasecmp(a.description, b.description) < 0;
+        });
+    const Thing* first = FirstThing();
+    HWND pictureDialog = gPictureDialog;
+    gPictureDialog = dlg;
+    gModalBusy = 1;
+    BrowseThings(dlg, first ? first->type : 0, types.data(), (int32_t)types.size());
+    gPictureDialog = pictureDialog;
+}
+
 static LRESULT ThingEditPrevProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
     switch (message) {
@@ -1129,6 +1154,10 @@ static LRESULT ThingEditPrevProc(HWND window, UINT message, WPARAM wParam, LPARA
         EndPaint(window, &ps);
         return 0;
     }
+    case WM_LBUTTONDOWN:
+        if (gThingDialog.dlg)
+            BrowseThingTypes(gThingDialog.dlg);
+        return 0;
     case WM_RBUTTONUP:
         if (gThingDialog.dlg)
             PostCancel(gThingDialog.dlg);

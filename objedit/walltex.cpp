@@ -16,6 +16,7 @@
 #include "core/namelists.h"
 #include "objedit/editshared.h"
 #include "objedit/texnames.h"
+#include "pictures/browser.h"
 #include "pictures/lumpkinds.h"
 #include "pictures/picboxes.h"
 #include "pictures/piclumps.h"
@@ -308,8 +309,8 @@ intptr_t ChooseTxtrDlgProc(HWND dlg, UINT message, WPARAM wParam, LPARAM lParam)
             return 1;
         }
         if (id == ID_CHOOSE_BROWSE) {
-            // The resource browser opens here on the current name; it
-            // answers with WM_COMMAND 1286.
+            gModalBusy = 1;
+            BrowseTextures(dlg, b.current);
             return 1;
         }
         if (id == IDOK) {

@@ -415,7 +415,10 @@ int IsDialogMessage(HWND dlg, MSG* msg)
         return 0;
     HWND focus = GetFocus();
     LRESULT code = 0;
-    if (focus && IsWindow(focus) && (focus == dlg || IsChild(dlg, focus)))
+    // Only keys ask the focus what it wants: a window that polls the
+    // keyboard when asked sees each key message once.
+    const bool key = msg->message >= WM_KEYFIRST && msg->message <= WM_KEYLAST;
+    if (key && focus && IsWindow(focus) && (focus == dlg || IsChild(dlg, focus)))
         code = SendMessage(focus, WM_GETDLGCODE, msg->wParam, reinterpret_cast<LPARAM>(msg));
     switch (msg->message) {
     case WM_KEYDOWN: {

@@ -444,6 +444,8 @@ int GetSystemMetrics(int index)
     case SM_CXBORDER:
     case SM_CYBORDER: return 1;
     case SM_CYMENU: return 20;
+    case SM_CXFRAME:
+    case SM_CYFRAME: return 4;
     case SM_CXEDGE:
     case SM_CYEDGE: return 2;
     // A popup menu entry of both backends (13-point text with its leading).

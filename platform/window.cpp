@@ -218,9 +218,13 @@ void RegisterBuiltInClasses()
         wc.lpszClassName = b.name;
         wc.cbWndExtra = b.extra;
         wc.hCursor = LoadCursor(nullptr, IDC_ARROW);
-        // Dialogs are painted in the button face colour, as the desktop's are.
-        if (b.kind == WINDOW_KIND_TOPLEVEL)
+        // Dialogs are painted in the button face colour, as the desktop's
+        // are, and are told of double clicks (a dialog without controls
+        // takes them itself).
+        if (b.kind == WINDOW_KIND_TOPLEVEL) {
             wc.hbrBackground = reinterpret_cast<HBRUSH>(static_cast<uintptr_t>(COLOR_BTNFACE + 1));
+            wc.style = CS_DBLCLKS;
+        }
         AddClass(&wc, b.kind, true);
     }
 }

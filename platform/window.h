@@ -245,6 +245,8 @@ enum {
     SM_CXBORDER = 5,
     SM_CYBORDER = 6,
     SM_CYMENU = 15,
+    SM_CXFRAME = 32,  // the sizing border of a resizable window
+    SM_CYFRAME = 33,
     SM_CXDOUBLECLK = 36,
     SM_CYDOUBLECLK = 37,
     SM_CXEDGE = 45,

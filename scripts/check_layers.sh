@@ -5,7 +5,9 @@
 #   platform < common < core < pictures < mapview < checks < edittools
 #            < objedit < lumps < gfxedit < shell
 # testsupport/ (fixtures shared by the test programs) may include any layer
-# but is included only by tests. nodebuilder/ stands alone and includes
+# but is included only by tests. The small programs under desktop/ and
+# bench/ put the editor together to drive or time it, so they may include
+# any layer. nodebuilder/ stands alone and includes
 # nothing of the editor.
 cd "${1:-$(dirname "$0")/..}" || exit 2
 layers="platform common core pictures mapview checks edittools objedit lumps gfxedit shell"
@@ -16,7 +18,8 @@ for layer in $layers; do
   above=${above# }
   [ -d "$layer" ] || continue
   pattern=$(echo "$above nodebuilder" | sed 's/^ *//; s/ *$//; s/  */|/g')
-  bad=$(grep -rnE "#include \"($pattern)/" "$layer" --include='*.cpp' --include='*.h' 2>/dev/null)
+  bad=$(grep -rnE "#include \"($pattern)/" "$layer" --include='*.cpp' --include='*.h' 2>/dev/null |
+        grep -vE "^$layer/(.*/)?(desktop|bench)/")
   if [ -n "$bad" ]; then
     echo "These includes of $layer reach up a layer:"
     echo "$bad"

@@ -37,6 +37,8 @@
 #include "mapview/objcommands.h"
 #include "edittools/toolframe.h"
 #include "mapview/view.h"
+#include "mapview/infobar.h"
+#include "pictures/browser.h"
 #include "platform/dialog.h"
 #include "platform/filedialog.h"
 #include "shell/propertycommands.h"
@@ -267,6 +269,46 @@ static void CheckLevelCommand(HWND window, int)
 
 static void CheckOptionsCommand(HWND window, int) { OpenCheckOptions(window); }
 static void StatisticsCommand(HWND window, int) { ShowLevelStatistics(window); }
+
+// --- the resource browser's pick ---
+
+// A pick handed to the main window: a flat goes to every listed sector (the
+// ceiling when the pointer was left of the info panel's flat boundary), a
+// thing type to every listed thing; then the map and the status follow.
+static void BrowserPickCommand(HWND window, int)
+{
+    switch (gBrowserState.mode) {
+    case BROWSE_FLATS:
+        if (gEditMode == OBJ_SECTORS && gLevel.sectors) {
+            const int ceiling = gCursorScreenPos.x <= gInfoHot.ceilingFlat.right;
+            for (IndexNode* n = gSelection; n; n = n->next) {
+                if ((int32_t)n->value >= gLevel.sectorCount)
+                    continue;
+                Sector& s = gLevel.sectors[n->value];
+                char* field = ceiling ? s.ceilingFlat : s.floorFlat;
+                char padded[8] = {};
+                memcpy(padded, gBrowsedFlatName, strnlen(gBrowsedFlatName, 8));
+                if (memcmp(field, padded, 8) != 0) {
+                    memcpy(field, padded, 8);
+                    BumpChangeCounter(&gLevel.changes);
+                }
+            }
+        }
+        RedrawAndStatus(window);
+        break;
+    case BROWSE_THINGS:
+        if (gEditMode == OBJ_THINGS && gLevel.things) {
+            for (IndexNode* n = gSelection; n; n = n->next)
+                if ((int32_t)n->value < gLevel.thingCount)
+                    gLevel.things[n->value].type = gBrowsedThingType;
+            BumpChangeCounter(&gLevel.changes);
+        }
+        RedrawAndStatus(window);
+        break;
+    case BROWSE_TEXTURES: RefreshInfoPanel(window, gCurrentObject); break;
+    }
+    ShowStatusChanged();
+}
 
 // --- undo ---
 
@@ -691,7 +733,7 @@ const CommandRow kCommandTable[] = {
     {2103, 2103, nullptr, 0, "Pause: tool-bar style"},                        // WAITS-FOR: the tool bars
     {2160, 2160, nullptr, 0, "Shift+Scroll: tool-bar definition"},            // WAITS-FOR: the tool bars
     {2180, 2180, nullptr, 0, "ToolBar Help"},                                 // WAITS-FOR: the tool bars
-    {1286, 1286, nullptr, 0, "posted by the resource browser after a pick"},  // WAITS-FOR: the resource browser
+    {1286, 1286, BrowserPickCommand, 0, "posted by the resource browser after a pick"},
 };
 const int kCommandTableSize = (int)(sizeof kCommandTable / sizeof kCommandTable[0]);
 

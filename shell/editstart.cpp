@@ -40,6 +40,7 @@
 #include "shell/menus.h"
 #include "shell/winmain.h"
 #include "pictures/texdefs.h"
+#include "pictures/browser.h"
 
 // --- level names: 8-character fields ---
 
@@ -160,6 +161,17 @@ static void PointAtTopOfList(HWND dlg)
     SetCursorPos((r.left + r.right) / 2, r.top + 4);
 }
 
+// The level browser over dlg, whose pick (command 1286) comes to dlg.
+static void BrowseWithPictureDialog(HWND dlg, char* name)
+{
+    char work[12] = {};
+    memcpy(work, name, strnlen(name, 8));
+    HWND pictureDialog = gPictureDialog;
+    gPictureDialog = dlg;
+    BrowseLevels(dlg, work);
+    gPictureDialog = pictureDialog;
+}
+
 intptr_t EditLevelDlgProc(HWND dlg, UINT message, WPARAM wParam, LPARAM lParam)
 {
     gIdleMinutes = 0;
@@ -192,9 +204,8 @@ intptr_t EditLevelDlgProc(HWND dlg, UINT message, WPARAM wParam, LPARAM lParam)
         case IDCANCEL: EndDialog(dlg, 0); return 1;
         case EDITLEVEL_BROWSE:
             CopyLevelName(gLevelToEdit, SelectedLevel(dlg).c_str());
-            // WAITS-FOR: the resource browser
-            // The level browser opens on it here; its pick comes back as
-            // command 1286.
+            gModalBusy = 1;
+            BrowseWithPictureDialog(dlg, gLevelToEdit);
             return 1;
         case 1286: {
             int i = FindListedLevel(gLevelToEdit);
@@ -708,11 +719,14 @@ intptr_t GetNewLevelNameDlgProc(HWND dlg, UINT message, WPARAM wParam, LPARAM lP
             return 1;
         }
         case IDCANCEL: EndDialog(dlg, 0); return 1;
-        case EDITLEVEL_BROWSE:
-            // WAITS-FOR: the resource browser
-            // The level browser opens on the name here; its pick comes back
-            // as command 1286.
+        case EDITLEVEL_BROWSE: {
+            char name[12] = {};
+            GetDlgItemText(dlg, NEWNAME_EDIT, name, 9);
+            gModalBusy = 1;
+            BrowseWithPictureDialog(dlg, name);
             return 1;
+        }
+        case 1286: SetDlgItemText(dlg, NEWNAME_EDIT, gBrowseLevelResult); return 1;
         }
         break;
     case WM_RBUTTONUP: EndDialog(dlg, 0); return 1;

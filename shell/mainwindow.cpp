@@ -35,6 +35,8 @@
 #include "edittools/selecttools.h"
 #include "edittools/toolframe.h"
 #include "shell/toolcommands.h"
+#include "mapview/things.h"
+#include "pictures/browser.h"
 
 
 static POINT gTimerPointer;
@@ -508,6 +510,15 @@ static void StoreSectorHeights(HWND window, IndexNode* list, int32_t floor, int3
     CheckSectorHeights(window, list, floor, ceiling, 3, 1);
 }
 
+// The info panel's flat browse: the pick is handed to the main window too.
+static void BrowseFlatsFromPanel(HWND window, char* name)
+{
+    HWND pictureDialog = gPictureDialog;
+    gPictureDialog = window;
+    BrowseFlats(window, name);
+    gPictureDialog = pictureDialog;
+}
+
 void FillMapInputHooks()
 {
     gMapInputHooks.setMiscMenuForMode = SetMiscMenuForMode;
@@ -530,6 +541,7 @@ void FillMapInputHooks()
     gMapInputHooks.addObjectAtCursor = AddThingByMouse;
     gMapInputHooks.showPrefabMenu = ShowPrefabMenu;
     gInfoPanelHooks.editThingArgs = EditThingArgs;
-    // WAITS-FOR: the resource browser
-    // The flat browser's hook is filled here.
+    gInfoPanelHooks.browseFlats = BrowseFlatsFromPanel;
+    gBrowserHooks.showHelpTopic = ShowHelpTopic;
+    gBrowserHooks.drawThingBitmap = DrawThingBitmap;
 }

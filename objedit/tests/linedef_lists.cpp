@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string>
 
+#include "pictures/browser.h"
 #include "common/appstate.h"
 #include "common/controlproject.h"
 #include "mapview/viewstate.h"
@@ -254,7 +255,12 @@ TEST_F(LineDefLists, ABrowsersPickLandsInThePanesFieldAndReachesTheLevelAtOk)
 {
     LoadRoom();
     gSelection = MakeList({0});
-    snprintf(gBrowsedName, sizeof gBrowsedName, "%s", "BRICK1");
+    // The browser opens on the pane's name; BRICK1 is typed into its strip
+    // and Enter picks it.
+    HeadlessAnswerWith("Browser", [](HWND browser) {
+        HeadlessSetEditText(gBrowserState.toolWindow, 1248, "BRICK1");
+        SendMessage(browser, WM_KEYDOWN, VK_RETURN, 0);
+    });
     Open([](HWND d) {
         HWND pane = GetDlgItem(d, 202);  // LOWER
         SendMessage(pane, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(10, 10));

@@ -970,6 +970,19 @@ void FltkDestroyWindow(HWND hwnd)
     Fl::delete_widget(widget);
 }
 
+// Windows a shown window owns stay above it, as on the desktop they do;
+// without a window manager the last one mapped would be on top.
+static void RaiseOwnedWindows(HWND owner)
+{
+    std::vector<FltkTopWindow*> owned;
+    for (const auto& [h, peer] : gPeers)
+        if (h != owner && GetOwner(h) == owner && IsWindowVisible(h))
+            if (FltkTopWindow* t = FltkTopOf(h))
+                owned.push_back(t);
+    for (FltkTopWindow* t : owned)
+        t->show();
+}
+
 void FltkShowWindow(HWND hwnd, int visible)
 {
     Fl_Widget* widget = FltkWidgetOf(hwnd);
@@ -980,6 +993,7 @@ void FltkShowWindow(HWND hwnd, int visible)
             top->show();
             if (!Fl::focus() || !top->contains(Fl::focus()))
                 Fl::focus(top);
+            RaiseOwnedWindows(hwnd);
         } else {
             top->hide();
         }

@@ -23,7 +23,40 @@ BEGIN
   PUSHBUTTON    "Cancel", IDCANCEL, 100, 90, 80, 20
   PUSHBUTTON    "&Later", 105, 190, 90, 60, 20, WS_DISABLED
 END
+
+DIALOG TestBare 0, 0, 300, 200
+CAPTION "Bare"
+STYLE WS_POPUP | WS_CAPTION | WS_THICKFRAME
+BEGIN
+END
 )";
+
+// A dialog without controls that sees its arrow keys by polling the
+// keyboard whenever it is asked for its keys, as a picture grid does.
+struct BareLog {
+    std::string arrows;
+    int dlgCodes = 0, doubleClicks = 0, clicks = 0;
+} gBare;
+
+intptr_t BareProc(HWND dlg, UINT message, WPARAM wParam, LPARAM)
+{
+    switch (message) {
+    case WM_INITDIALOG: return 1;
+    case WM_GETDLGCODE:
+        gBare.dlgCodes++;
+        for (int vk : {VK_RIGHT, VK_LEFT, VK_DOWN, VK_UP})
+            if (GetAsyncKeyState(vk) < 0)
+                gBare.arrows += vk == VK_RIGHT ? 'R' : vk == VK_LEFT ? 'L' : vk == VK_DOWN ? 'D' : 'U';
+        return 0;
+    case WM_LBUTTONDOWN: gBare.clicks++; return 1;
+    case WM_LBUTTONDBLCLK: gBare.doubleClicks++; return 1;
+    case WM_KEYDOWN:
+        if (wParam == VK_F2)
+            EndDialog(dlg, 5);
+        return 1;
+    }
+    return 0;
+}
 
 LRESULT PlainProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
@@ -97,6 +130,29 @@ TEST_F(DialogTest, ModalDialogDisablesOnlyItsOwnerAndReturnsEndDialogsValue)
     EXPECT_TRUE(IsWindowEnabled(main));
     EXPECT_EQ(GetActiveWindow(), main);
     EXPECT_EQ(HeadlessCountLog("dialog", "TestAsk"), 1);
+}
+
+TEST_F(DialogTest, AControllessDialogPollsEachKeyOnceAndGetsDoubleClicks)
+{
+    gBare = BareLog{};
+    HeadlessAnswerWith("Bare", [](HWND dlg) {
+        SetFocus(dlg);
+        HeadlessKey(VK_RIGHT);
+        HeadlessKey(VK_DOWN);
+        HeadlessStep([dlg] {
+            // Messages other than keys do not ask for the keys.
+            InvalidateRect(dlg, nullptr, 1);
+            PostMessage(dlg, WM_NULL, 0, 0);
+        });
+        HeadlessClick(dlg, 20, 20, HEADLESS_LEFT);
+        HeadlessClick(dlg, 20, 20, HEADLESS_LEFT);
+        HeadlessKey(VK_F2);
+    });
+    EXPECT_EQ(DialogBox(nullptr, "TestBare", main, BareProc), 5);
+    EXPECT_EQ(gBare.arrows, "RD");
+    EXPECT_EQ(gBare.dlgCodes, 5);  // each arrow's down and up, F2's down
+    EXPECT_EQ(gBare.clicks, 1);
+    EXPECT_EQ(gBare.doubleClicks, 1);
 }
 
 TEST_F(DialogTest, AnOwnerDisabledBeforeStaysDisabled)

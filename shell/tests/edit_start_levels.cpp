@@ -13,6 +13,12 @@
 #include "core/projectwads.h"
 #include "core/wad.h"
 #include "mapview/view.h"
+#include "mapview/infobar.h"
+#include "mapview/infoclick.h"
+#include "mapview/inputpoll.h"
+#include "core/memory.h"
+#include "pictures/browser.h"
+#include "platform/dialog.h"
 #include "platform/headless.h"
 #include "platform/resources.h"
 #include "shell/editstart.h"
@@ -138,6 +144,68 @@ TEST_F(EditStartTest, FirstRunListsThe32MissionsAndOpensTheChosenMap12)
     EXPECT_EQ(1, state);
     EXPECT_EQ("MAP12", LevelName());
     EXPECT_EQ(0, HeadlessUnusedAnswers());
+}
+
+// "&Browse Maps" opens the level browser; its pick becomes the list's
+// selection and OK opens it. Then the info panel's flat browse hands its
+// pick to the main window, which puts it on every selected sector.
+TEST_F(EditStartTest, BrowsedLevelAndPanelFlatReachTheLevel)
+{
+    std::string started, selected;
+    int levels = 0;
+    char name[9] = "";
+    std::vector<std::string> flats;
+    // The second half: the info panel's flat browse on the opened level.
+    auto panelFlat = [&] {
+        HeadlessStep([&] {
+            gEditMode = OBJ_SECTORS;
+            FreeIndexList(&gSelection);
+            PushIndex(&gSelection, 2);
+            PushIndex(&gSelection, 5);
+            gCursorScreenPos.x = gInfoHot.ceilingFlat.right + 1;  // right of the boundary: floors
+            std::memcpy(name, gLevel.sectors[2].floorFlat, 8);
+            HeadlessAnswerWith("Browser", [](HWND browser) {
+                HeadlessSetEditText(gBrowserState.toolWindow, 1248, "NUKAGE3");
+                SendMessage(browser, WM_KEYDOWN, VK_RETURN, 0);
+            });
+            gInfoPanelHooks.browseFlats(gMainWindow, name);
+        });
+        HeadlessStep([&] {
+            for (int s : {2, 5})
+                flats.push_back(std::string(gLevel.sectors[s].floorFlat, strnlen(gLevel.sectors[s].floorFlat, 8)));
+            HeadlessAnswer("", IDNO);  // the level changed: not saved
+            PostMessage(gMainWindow, WM_CLOSE, 0, 0);
+        });
+    };
+    HeadlessAnswer("After you have choosen your Project", IDOK);
+    HeadlessAnswerFile("Game Project", "DOOM2.PRJ");
+    HeadlessAnswer("IWAD = ", IDYES);
+    HeadlessAnswer("Press the PAUSE key", IDOK);
+    HeadlessAnswerWith("Voskmar - Edit a Level", [&](HWND dlg) {
+        HeadlessAnswerWith("Browser", [&](HWND browser) {
+            started = gBrowserState.startName;
+            levels = (int)gBrowserState.items.size();
+            HeadlessSetEditText(gBrowserState.toolWindow, 1248, "MAP07");
+            SendMessage(browser, WM_KEYDOWN, VK_RETURN, 0);
+        });
+        HeadlessClickControl(dlg, 54);
+        MSG msg;  // the pick posted to the dialog
+        while (PeekMessage(&msg, dlg, 0, 0, PM_REMOVE))
+            DispatchMessage(&msg);
+        char text[16] = "";
+        int i = (int)SendDlgItemMessage(dlg, 51, LB_GETCURSEL, 0, 0);
+        SendDlgItemMessage(dlg, 51, LB_GETTEXT, (WPARAM)i, (LPARAM)text);
+        selected = text;
+        HeadlessClickControl(dlg, IDOK);
+        panelFlat();
+    });
+    Run();
+    EXPECT_EQ("MAP01", started);
+    EXPECT_EQ(32, levels);
+    EXPECT_EQ("MAP07", selected);
+    EXPECT_EQ("MAP07", LevelName());
+    EXPECT_STREQ("NUKAGE3", name);
+    EXPECT_EQ((std::vector<std::string>{"NUKAGE3", "NUKAGE3"}), flats);
 }
 
 TEST_F(EditStartTest, NormalStartOpensTheProjectLevelWithoutTheDialog)

@@ -125,7 +125,6 @@ std::vector<Slot> ProgramHookSlots()
 const std::map<std::string, std::string> kAllowedEmpty = {
     {"gFillDefaultToolBars", "the tool bars"},
     {"gDialogHooks.openCalculator", "the calculator"},
-    {"gInfoPanelHooks.browseFlats", "the resource browser"},
     {"gOpenPreview.childTemplate", "the level and lump preview of the open dialogs"},
     {"gOpenPreview.hookProc", "the level and lump preview of the open dialogs"},
 };

@@ -19,7 +19,6 @@ inline const std::vector<WaitingWork>& WaitingWorkList()
         {"the About box", "AboutDlgProc"},
         {"the tips of the day", "TipsDlgProc"},
         {"the calculator", "OpenCalculator"},
-        {"the resource browser", "BrowseFlats"},
         {"the level and lump preview of the open dialogs", "CommonDialogOpenDlgProc"},
         {"the level thumbnails", "DrawLevelThumbnail"},
         // The pages themselves: the viewer only needs to open them.

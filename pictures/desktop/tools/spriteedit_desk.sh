@@ -1,0 +1,69 @@
+#!/bin/sh
+# The sprite offset editor on the desktop (a small program until the lump
+# tools menu opens it), driven like a user with xdotool under Xvfb on a PWAD
+# of freedoom2's sprites: the file dialog is cancelled (the PWAD the program
+# opened stays), "TROOA1" is typed into the name field (X 23, Y 56), two
+# clicks on the X spin's upper arrow make X 25, "&Apply" writes it, the
+# sprite browser picks the next sprite with Right and Enter, "E&xit" ends.
+# The file then differs from the sprites only in TROOA1's left offset (25).
+# Screenshots go to OUTDIR.
+#   spriteedit_desk.sh PROGRAM OUTDIR
+# Exit 77 (skipped) when Xvfb, xdotool, ImageMagick or freedoom is missing.
+PROGRAM=$1
+HERE=$(cd "$(dirname "$0")" && pwd)
+. "$HERE/../../../scripts/desktop_lib.sh"
+desk_need python3
+desk_need_game "$PROGRAM"
+desk_begin spriteedit "$2"
+
+python3 - "$WORK/SPRITES.WAD" <<'PY' || fail "no sprite PWAD"
+import struct, sys
+data = open("/usr/share/games/doom/freedoom2.wad", "rb").read()
+_, count, offset = struct.unpack_from("<4sii", data, 0)
+entries = [struct.unpack_from("<ii8s", data, offset + 16 * i) for i in range(count)]
+names = [e[2].rstrip(b"\0") for e in entries]
+body, directory = b"", b""
+for pos, size, name in entries[names.index(b"S_START") + 1:names.index(b"S_END")]:
+    directory += struct.pack("<ii8s", 12 + len(body), size, name)
+    body += data[pos:pos + size]
+open(sys.argv[1], "wb").write(struct.pack("<4sii", b"PWAD", len(directory) // 16, 12 + len(body)) + body + directory)
+PY
+cp "$WORK/SPRITES.WAD" "$WORK/ORIGINAL.WAD"
+
+desk_run "$PROGRAM" "$WORK" "$WORK/SPRITES.WAD"
+win "Open SPRITE PWAD"
+key Escape
+win "Sprite Edit"; editor=$id
+fits
+shot 01-editor
+click() { xdotool mousemove --window "$1" "$2" "$3" click 1; sleep 0.5; }
+click $editor 80 41          # the name field
+key ctrl+a; xdotool type --delay 60 TROOA1; sleep 0.5
+shot 02-trooa1
+click $editor 106 398        # the X spin, upper arrow
+click $editor 106 398
+shot 03-x-25
+click $editor 215 494        # &Apply
+shot 04-applied
+click $editor 330 494        # &Sprite Browse
+win "^Browser"
+shot 05-browser
+key Right; key Return
+gone "^Browser"
+win "Sprite Edit"
+shot 06-picked
+click $editor 705 494        # E&xit
+desk_wait_end || fail "exit code $?"
+cat "$OUTDIR/program.out" | grep -v ALSA
+grep -q "^result=1 name=TROOA2A8" "$OUTDIR/program.out" || fail "the browser's pick did not arrive"
+python3 - "$WORK/ORIGINAL.WAD" "$WORK/SPRITES.WAD" <<'PY' || fail "the file does not hold TROOA1's new offset alone"
+import struct, sys
+a, b = open(sys.argv[1], "rb").read(), open(sys.argv[2], "rb").read()
+diff = [i for i in range(len(a)) if a[i] != b[i]]
+_, count, offset = struct.unpack_from("<4sii", b, 0)
+troo = [struct.unpack_from("<ii8s", b, offset + 16 * i)[0] for i in range(count)
+        if struct.unpack_from("<ii8s", b, offset + 16 * i)[2].rstrip(b"\0") == b"TROOA1"][0]
+print("changed bytes:", diff, "TROOA1 at", troo, "offsets", struct.unpack_from("<hh", b, troo + 4))
+sys.exit(0 if len(a) == len(b) and diff == [troo + 4] and struct.unpack_from("<h", b, troo + 4)[0] == 25 else 1)
+PY
+echo "desktop: sprite editor passed, screenshots in $OUTDIR"
