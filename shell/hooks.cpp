@@ -14,8 +14,11 @@
 #include "core/objhooks.h"
 #include "core/statusbar.h"
 #include "edittools/edittools.h"
+#include "lumps/lumphooks.h"
 #include "objedit/walltex.h"
+#include "shell/editstart.h"
 #include "shell/texteditor.h"
+#include "shell/winmain.h"
 
 static int CurrentMapFormat() { return gMapFormat; }
 static int MaxObjectNumber(int type) { return GetMaxObjectNumber((int16_t)type); }
@@ -41,6 +44,10 @@ void InstallProgramHooks()
     gCheckToolHooks.pickWallTexture = PickWallTexture;
 
     gCoreHooks.destroyListWindows = DestroyListWindows;
+    InstallLumpHooks();
+    gLumpHooks.saveStatusFiles = SaveStatusFiles;
+    gLumpHooks.reopenAfterExternalRun = ReopenAfterExternalRun;
+    gLumpHooks.showHelpTopic = ShowHelpTopic;
     ClearListWindows();
     RegisterObjectClipboardFormat();
 }

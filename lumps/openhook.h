@@ -1,0 +1,16 @@
+// openhook.h - the preview pane of the hooked open dialogs: the template
+// "CommonDialogOpen" beside the file list (a lump list, a "Preview" check
+// box, the pane and two status lines) and its hook procedure, which plays
+// a selected sound or song at once, shows a picture, and lists a WAD with
+// each level as one line, its first level drawn in the pane.
+//
+// A WAD's directory entries that point outside the file are kept with
+// offset and size 0, so the pane never reads past the file.
+#pragma once
+#include "platform/filedialog.h"
+
+intptr_t CommonDialogOpenDlgProc(HWND dlg, UINT message, WPARAM wParam, LPARAM lParam);
+// Fills gOpenPreview with the template and the hook (done at start-up).
+void InstallOpenPreview();
+// Frees the listed WAD's directory and closes its stream.
+void CloseOpenPreviewWad();
