@@ -40,6 +40,7 @@
 #include "platform/filedialog.h"
 #include "shell/propertycommands.h"
 #include "shell/objectcommands.h"
+#include "lumps/scriptmenu.h"
 #include "objedit/sectorcmds.h"
 #include "objedit/thingmask.h"
 #include "shell/editstart.h"
@@ -225,8 +226,8 @@ static void CloseOneFileCommand(HWND window, int)
     EndLevelChange();
 }
 
-// 1067-1069: the picture, sound and MIDI choosers; their preview shows or
-// plays the file, the name is not used further.
+// 1067-1069: the picture, sound and MIDI choosers; their preview pane
+// shows or plays the file, the name is not used further.
 static void ViewFileCommand(HWND window, int id)
 {
     if (id == 1067)
@@ -236,6 +237,19 @@ static void ViewFileCommand(HWND window, int id)
     else
         ChooseMidiFile(window);
 }
+
+// F6 and F7: the script and the lump tool menus, modal.
+static void ToolMenuCommand(HWND window, int id)
+{
+    if (id == 1006)
+        DialogBoxParam(GetProgramInstance(), "HexenDevelopment", window, HexenDevelopmentDlgProc, 0);
+    else
+        DialogBoxParam(GetProgramInstance(), "LumpManage", window, LumpManageDlgProc, 0);
+}
+
+static void ScriptCommand(HWND window, int id) { DoScriptCommand(window, (int16_t)id); }
+
+static void LumpToolCommand(HWND window, int id) { DoLumpManageCommand(window, (int16_t)id); }
 
 static void ViewActiveFilesCommand(HWND window, int)
 {
@@ -534,14 +548,14 @@ const CommandRow kCommandTable[] = {
     {802, 802, CheckOptionsCommand, 0, "Error Check Options"},
     {1010, 1010, CheckLevelCommand, 0, "Check Level (F10)"},
     {1005, 1005, nullptr, 0, "Options Menu (F5): options"},
-    {1006, 1007, nullptr, 0, "Hexen Development, Lump Manager (F6, F7): lump tools"},
-    {1800, 1802, nullptr, CMD_REPLACES, "script and text-lump commands"},
+    {1006, 1007, ToolMenuCommand, 0, "Hexen Development, Lump Manager (F6, F7): lump tools"},
+    {1800, 1802, ScriptCommand, CMD_REPLACES, "script and text-lump commands"},
     {1803, 1803, SaveBehaviorCommand, CMD_REPLACES, "Save Behavior"},
-    {1804, 1814, nullptr, CMD_REPLACES, "script and text-lump commands"},
-    {1816, 1821, nullptr, CMD_REPLACES, "script and text-lump commands"},
-    {1823, 1823, nullptr, CMD_REPLACES, "script and text-lump commands"},
-    {493, 493, nullptr, CMD_REPLACES, "Palette Editor"},
-    {1900, 1911, nullptr, CMD_REPLACES, "lump tools"},
+    {1804, 1814, ScriptCommand, CMD_REPLACES, "script and text-lump commands"},
+    {1816, 1821, ScriptCommand, CMD_REPLACES, "script and text-lump commands"},
+    {1823, 1823, ScriptCommand, CMD_REPLACES, "script and text-lump commands"},
+    {493, 493, LumpToolCommand, CMD_REPLACES, "Palette Editor"},
+    {1900, 1911, LumpToolCommand, CMD_REPLACES, "lump tools"},
     {251, 251, nullptr, 0, "View Lump+Contents: lump tools"},
     {252, 252, ViewActiveFilesCommand, 0, "View Active Files"},
     {1067, 1069, ViewFileCommand, 0, "View PNG/PCX/BMP, WAV, MID (Ctrl+F7 to Ctrl+F9): file choosers"},
