@@ -15,8 +15,9 @@ namespace {
 // A MUS lump: header (primary channels as given, no instruments) and score.
 std::vector<uint8_t> Mus(const std::vector<uint8_t>& score, int primary = 1)
 {
-    std::vector<uint8_t> m = {'M', 'U', 'S', 0x1A, (uint8_t)score.size(), (uint8_t)(score.size() >> 8), 16, 0,
-                              (uint8_t)primary, 0, 0, 0, 0, 0, 0, 0};
+    std::vector<uint8_t> m = {
+        'M', 'U', 'S', 0x1A, (uint8_t)score.size(), (uint8_t)(score.size() >> 8), 16, 0, (uint8_t)primary, 0, 0, 0,
+        0,   0,   0,   0};
     m.insert(m.end(), score.begin(), score.end());
     return m;
 }

@@ -243,8 +243,7 @@ std::vector<int> ExpectedMidiChannels(const std::vector<uint8_t>& mus)
             n = 2;
         at += (size_t)n;
         if (event & 0x80)
-            while (at < mus.size() && (mus[at++] & 0x80)) {
-            }
+            while (at < mus.size() && (mus[at++] & 0x80)) { }
     }
     return map;
 }

@@ -7,8 +7,8 @@
 #include <vector>
 
 struct MidiEvent {
-    uint32_t tick;     // absolute, in the file's ticks
-    uint8_t status;    // with the channel; 0xFF meta
+    uint32_t tick;   // absolute, in the file's ticks
+    uint8_t status;  // with the channel; 0xFF meta
     uint8_t data1, data2;
 };
 struct MidiSong {

@@ -36,9 +36,8 @@ int main(int argc, char** argv)
         return 5;
     std::vector<uint8_t> mus = WriteMusFromMidi(song, nullptr);
     size_t slash = path.rfind('/'), dot = path.rfind('.');
-    std::string out = (dot != std::string::npos && (slash == std::string::npos || dot > slash) ? path.substr(0, dot)
-                                                                                                : path) +
-                      ".MUS";
+    std::string out =
+        (dot != std::string::npos && (slash == std::string::npos || dot > slash) ? path.substr(0, dot) : path) + ".MUS";
     FILE* f = fopen(out.c_str(), "wb");
     if (!f || fwrite(mus.data(), 1, mus.size(), f) != mus.size())
         return 6;
