@@ -33,7 +33,8 @@ void Repaint(HWND dlg) { InvalidateRect(GetDlgItem(dlg, OPEN_PANE), nullptr, 1);
 
 void EmptyList(HWND dlg) { SendDlgItemMessage(dlg, OPEN_LIST, LB_RESETCONTENT, 0, 0); }
 
-// Reads the WAD's directory into gPreviewSlot; 1 when it is listable.
+}  // namespace
+
 int ReadPreviewWad(const char* path, long fileSize)
 {
     CloseOpenPreviewWad();
@@ -73,6 +74,25 @@ int ReadPreviewWad(const char* path, long fileSize)
     gPreviewSlot.state = SLOT_OPEN;
     return 1;
 }
+
+int PreviewItemOf(const char* name)
+{
+    int item = 0;
+    for (int32_t i = 0; i < gPreviewSlot.entryCount; i++) {
+        WadEntry& e = gPreviewSlot.entries[i];
+        if ((unsigned char)e.name[0] <= 0x1F)
+            continue;
+        if (LumpNamesEqual(e.name, name))
+            return item;
+        item++;
+        int group = 1;
+        if (LevelLumpCount(&e, i, gPreviewSlot.entryCount, &group) > 0)
+            i += group - 1;
+    }
+    return -1;
+}
+
+namespace {
 
 void ListPreviewWad(HWND dlg)
 {

@@ -12,5 +12,11 @@
 intptr_t CommonDialogOpenDlgProc(HWND dlg, UINT message, WPARAM wParam, LPARAM lParam);
 // Fills gOpenPreview with the template and the hook (done at start-up).
 void InstallOpenPreview();
+// Reads the directory of the WAD at path (fileSize bytes) into
+// gPreviewSlot (path kept in gPreviewPath by the caller); 1 when listable.
+int ReadPreviewWad(const char* path, long fileSize);
+// The list item of name in gPreviewSlot (a level with its lumps is one
+// item), or -1.
+int PreviewItemOf(const char* name);
 // Frees the listed WAD's directory and closes its stream.
 void CloseOpenPreviewWad();

@@ -240,6 +240,9 @@ int PreviewPwadLump(HWND window, HDC dc, const char* pickedName)
         return 1;
     int32_t at = -1, item = 0;
     for (int32_t i = 0; i < count; i++) {
+        // Items as the dialog lists them: unprintable names are not listed.
+        if ((unsigned char)entries[i].name[0] <= 0x1F)
+            continue;
         if (item == gPreviewListIndex) {
             at = i;
             break;

@@ -156,8 +156,12 @@ void DrawLevelThumbnail(HDC dc, int left, int top, int right, int bottom, Object
             continue;
         const Vertex& p = set->vertexes[a];
         const Vertex& q = set->vertexes[b];
-        MoveToEx(dc, sx(p.x), sy(p.y), nullptr);
-        LineTo(dc, sx(q.x), sy(q.y));
+        int x1 = sx(p.x), y1 = sy(p.y), x2 = sx(q.x), y2 = sy(q.y);
+        // A linedef shorter than a pixel still shows, as a dot.
+        if (x1 == x2 && y1 == y2)
+            x2++;
+        MoveToEx(dc, x1, y1, nullptr);
+        LineTo(dc, x2, y2);
     }
     if (thingsFlag) {
         for (int32_t i = 0; i < set->thingCount; i++) {
