@@ -3,7 +3,9 @@
 
 #include <cstdio>
 
+#include "common/appstate.h"
 #include "core/tests/wad_fixture.h"
+#include "platform/gdi.h"
 #include "lumps/lumphooks.h"
 #include "lumps/soundplay.h"
 #include "platform/midi.h"
@@ -18,6 +20,8 @@ void ResetLumpsForTest(const char* iwad)
     if (iwad)
         OpenGameFile(iwad);
     SetUpPictureDisplay();
+    if (!gRedPen)
+        gRedPen = CreatePen(PS_SOLID, 1, 0x0000FF);
 }
 
 void WriteWhole(const std::string& path, const std::vector<uint8_t>& bytes)
