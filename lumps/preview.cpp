@@ -89,7 +89,7 @@ void DrawFace(HWND window, const RECT& r)
 {
     char name[16];
     snprintf(name, sizeof name, "VOSKFACE%d", (int)(gPreviewFaceCounter % 3));
-    DrawImageInWindow(window, 0x8000, name, IMAGE_KIND_PLAIN, r.left + (r.right - r.left) / 2 - 12,
+    DrawImageInWindow(window, 0x8000 | FIT_NATURAL, name, IMAGE_KIND_PLAIN, r.left + (r.right - r.left) / 2 - 12,
                       r.top + (r.bottom - r.top) / 2 - 14);
 }
 

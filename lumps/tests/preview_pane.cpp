@@ -3,6 +3,9 @@
 // clicks it passes to its dialog. PNGs of each kind go to the build folder.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <cstdlib>
 #include <cstring>
 #include <map>
 #include <sstream>
@@ -17,6 +20,7 @@
 #include "lumps/preview.h"
 #include "lumps/soundplay.h"
 #include "lumps/tests/lumps_fixture.h"
+#include "lumps/tests/music_fixture.h"
 #include "pictures/lumpkinds.h"
 #include "platform/dialog.h"
 #include "platform/framebuffer.h"
@@ -251,4 +255,36 @@ TEST_F(PreviewPane, LevelOfTheWadAndOfTheOpenFiles)
     for (size_t i = 0; i < a.pixels.size(); i++)
         same += a.pixels[i] == b.pixels[i];
     EXPECT_GT(same, a.pixels.size() * 9 / 10);
+}
+
+// What the desktop test compares with: the level choice's pane (290 x 276)
+// on MAP01 of the PWAD the desktop opens, and a MUS made of D_RUNNIN; only
+// when VOSK_DESKTOP_FIXTURES names the folder for them.
+TEST(DesktopFixtures, EditLevelPaneAndMus)
+{
+    const char* folder = getenv("VOSK_DESKTOP_FIXTURES");
+    if (!folder)
+        GTEST_SKIP() << "for the desktop test only";
+    std::string dir = std::string(folder) + "/fixtures";
+    mkdir(dir.c_str(), 0755);
+    ResetLumpsForTest(kFreedoom2);
+    std::vector<uint8_t> midi = MasterLumpBytes("D_RUNNIN");
+    MidiSong song;
+    ASSERT_TRUE(ReadMidiSong(midi, &song));
+    WriteWhole(dir + "/runnin.mus", WriteMusFromMidi(song, nullptr));
+    OpenTestPwad(std::string(folder) + "/E1.WAD");
+    WNDCLASS wc{};
+    wc.lpfnWndProc = PreviewClassProc;
+    wc.lpszClassName = "PreviewClass";
+    RegisterClass(&wc);
+    HWND pane = CreateWindow("PreviewClass", "", WS_POPUP | WS_VISIBLE, 0, 0, 290, 276, nullptr, nullptr, nullptr,
+                             nullptr);
+    ResetOpenPreviewState();
+    gPreviewNoFileYet = 0;
+    gPreviewKind = 4;
+    snprintf(gPreviewLevelName, sizeof gPreviewLevelName, "MAP01");
+    InvalidateRect(pane, nullptr, 1);
+    UpdateWindow(pane);
+    EXPECT_TRUE(SaveWindowPng(pane, (dir + "/editlevel-map01.png").c_str()));
+    DestroyWindow(pane);
 }
