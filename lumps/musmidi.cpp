@@ -359,7 +359,7 @@ const char* ConvertMidiToMus(HWND owner, FILE* stream, int32_t position, int32_t
     const char* failure = nullptr;
     if (stream) {
         std::vector<uint8_t> midi((size_t)std::max(size, 0)), mus;
-        if (position < 0 || fseek(stream, position, SEEK_SET) != 0 ||
+        if (midi.empty() || position < 0 || fseek(stream, position, SEEK_SET) != 0 ||
             fread(midi.data(), 1, midi.size(), stream) != midi.size())
             return "Can't open for writing";
         failure = ConvertMidiBytesToMus(owner, midi, midiPath, &mus);

@@ -454,7 +454,7 @@ void ShowLumpAsText(HWND window, HDC dc, HWND* edit, int, int, int, const char* 
     int32_t shown = std::min<int32_t>(size, 60000);
     std::vector<uint8_t> bytes((size_t)std::max(shown, 0));
     fseek(f, offset, SEEK_SET);
-    bytes.resize(fread(bytes.data(), 1, bytes.size(), f));
+    bytes.resize(bytes.empty() ? 0 : fread(bytes.data(), 1, bytes.size(), f));
     fclose(f);
     int looked = (int)std::min<size_t>(bytes.size(), 128), printable = 0, other = 0;
     for (int i = 0; i < looked; i++) {

@@ -51,7 +51,7 @@ bool ReadAt(FILE* stream, int32_t offset, int32_t size, std::vector<uint8_t>* ou
     out->assign((size_t)std::max(size, 0), 0);
     if (!stream || offset < 0 || size < 0 || fseek(stream, offset, SEEK_SET) != 0)
         return false;
-    return fread(out->data(), 1, out->size(), stream) == out->size();
+    return out->empty() || fread(out->data(), 1, out->size(), stream) == out->size();
 }
 
 bool IsWavHeader(const uint8_t* h)

@@ -277,8 +277,8 @@ TEST(DesktopFixtures, EditLevelPaneAndMus)
     wc.lpfnWndProc = PreviewClassProc;
     wc.lpszClassName = "PreviewClass";
     RegisterClass(&wc);
-    HWND pane = CreateWindow("PreviewClass", "", WS_POPUP | WS_VISIBLE, 0, 0, 290, 276, nullptr, nullptr, nullptr,
-                             nullptr);
+    HWND pane =
+        CreateWindow("PreviewClass", "", WS_POPUP | WS_VISIBLE, 0, 0, 290, 276, nullptr, nullptr, nullptr, nullptr);
     ResetOpenPreviewState();
     gPreviewNoFileYet = 0;
     gPreviewKind = 4;
