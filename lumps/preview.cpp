@@ -486,6 +486,7 @@ void ShowLumpAsText(HWND window, HDC dc, HWND* edit, int, int, int, const char* 
     int limit = std::clamp<int>(gEditorSettings.previewLineLimit, 16, 32000);
     std::string out;
     bool cut = false;
+    // Lines end in LF alone: the platform's edit shows a CR as a character.
     if (text) {
         int lines = 0;
         for (uint8_t c : bytes) {
@@ -494,10 +495,9 @@ void ShowLumpAsText(HWND window, HDC dc, HWND* edit, int, int, int, const char* 
                 cut = true;
                 break;
             }
-            out += (c == '\r' || c == '\n') ? (char)c : (c < 32 || c == 127) ? ' ' : (char)c;
+            if (c != '\r')
+                out += c == '\n' ? '\n' : (c < 32 || c == 127) ? ' ' : (char)c;
         }
-        if (cut && out.size() >= 2 && out[out.size() - 2] != '\r')
-            out.insert(out.size() - 1, "\r");
     } else {
         int lines = 0;
         size_t at = 0;
@@ -513,7 +513,6 @@ void ShowLumpAsText(HWND window, HDC dc, HWND* edit, int, int, int, const char* 
                 line[n++] = at + k >= bytes.size() ? ' ' : (c >= 32 && c <= 126) ? (char)c : '.';
             }
             line[n++] = '|';
-            line[n++] = '\r';
             line[n++] = '\n';
             out.append(line, (size_t)n);
             at += 16;
@@ -522,7 +521,7 @@ void ShowLumpAsText(HWND window, HDC dc, HWND* edit, int, int, int, const char* 
         cut = at < bytes.size();
     }
     if (cut || size > shown)
-        out += "... partial list\r\n";
+        out += "... partial list\n";
     SetWindowText(*edit, out.c_str());
     SendMessage(*edit, EM_SETSEL, 0, 0);
     ValidateRect(window, nullptr);

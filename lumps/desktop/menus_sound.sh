@@ -32,7 +32,8 @@ HOME=$WORK
 export HOME
 
 # The sounds and songs to choose, each in a folder of its own.
-mkdir -p "$WORK/snd" "$WORK/mid" "$WORK/mus"
+mkdir -p "$WORK/snd" "$WORK/mid" "$WORK/mus" "$WORK/wad"
+ln -s /usr/share/games/doom/freedoom2.wad "$WORK/wad/fd2.wad"
 /usr/bin/python3 - "$WORK" <<'PY' || exit 1
 import struct, sys
 work = sys.argv[1]
@@ -141,6 +142,19 @@ sys.exit(0 if peak > 100 else 1)
 PY
     rm -f "$WORK"/alsa*.wav
 done
+
+# The picture chooser on a WAD: its lumps listed, DEHACKED as text cut at
+# the line limit, ENDOOM as hex, typed into the name box beside the list.
+key ctrl+F7
+win "Open Image"; xdotool type "$WORK/wad"; key Return; xdotool type "*.*"; key Return
+xdotool mousemove --window "$id" 60 56 click 1
+sleep 1; shot 17-open-image-wad
+xdotool mousemove --window "$id" 488 21 click 1; xdotool type DEHACKED
+sleep 1; shot 18-preview-dehacked
+key ctrl+a; xdotool type ENDOOM
+sleep 1; shot 19-preview-endoom
+answer "Open Image" Escape
+win "Voskmar 1.0"
 
 # F7, then F6 with its command help and Edit Script.
 key F7
