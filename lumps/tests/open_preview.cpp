@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -17,6 +18,7 @@
 #include "platform/backend.h"
 #include "platform/dialog.h"
 #include "platform/filedialog.h"
+#include "platform/framebuffer.h"
 #include "platform/headless.h"
 #include "platform/midi.h"
 #include "platform/sound.h"
@@ -118,4 +120,34 @@ TEST_F(OpenPreview, WadListedWithItsLevelsAsOneLineEach)
         HeadlessClickControl(dlg, IDCANCEL);
     });
     EXPECT_EQ(ChooseImageFile(nullptr), nullptr);
+}
+
+TEST_F(OpenPreview, PictureFilesShowInThePane)
+{
+    // 8-bit pictures: a gradient has more colours than 16.
+    const std::string gradient = "convert -size 40x30 gradient:'#FF0000'-'#0000FF' -type palette ";
+    ASSERT_EQ(system((gradient + "-compress none BMP3:" + dir + "shade.bmp").c_str()), 0);
+    ASSERT_EQ(system((gradient + dir + "shade.pcx").c_str()), 0);
+    struct Case {
+        const char* file;
+        int kind;
+    };
+    for (Case c : {Case{"shade.bmp", 6}, Case{"shade.pcx", 5}}) {
+        HeadlessAnswerWith("Open Image", [&](HWND dlg) {
+            Select(dlg, c.file);
+            EXPECT_EQ(gPreviewKind, c.kind) << c.file;
+            HWND pane = GetDlgItem(dlg, 52);
+            UpdateWindow(pane);
+            SaveWindowPng(pane, (std::string(VOSK_BINARY_DIR "/lumps/chooser-") + c.file + ".png").c_str());
+            // Red to blue shades cover the middle of the pane.
+            int n = 0;
+            for (uint32_t px : GetWindowFramebuffer(pane)->pixels) {
+                int r = (px >> 16) & 0xFF, g = (px >> 8) & 0xFF, b = px & 0xFF;
+                n += g < 40 && r + b > 200;
+            }
+            EXPECT_GT(n, 1000) << c.file;
+            HeadlessClickControl(dlg, IDOK);
+        });
+        EXPECT_EQ(std::string(ChooseImageFile(nullptr)), dir + c.file);
+    }
 }
