@@ -27,7 +27,6 @@
 #include "core/wadchoosers.h"
 #include "lumps/acsruns.h"
 #include "lumps/lumphooks.h"
-#include "mapview/mapdraw.h"
 #include "platform/dialog.h"
 #include "platform/process.h"
 
@@ -110,9 +109,6 @@ void SaveCoded(HWND owner, uint16_t code, const char* lump, const char* file, in
     if (SaveByCode(owner, code, lump, file, ask) == 7)
         Reopen(owner);
 }
-
-// A dialog step run with the editing state off and the map redrawn after.
-void RunLumpTool(HWND owner) { RedrawMap(gMainWindow, nullptr, &gMapRect, 1, 0); }
 
 void RefreshScriptNames(HWND dlg)
 {
@@ -269,8 +265,6 @@ void DoLumpManageCommand(HWND owner, int16_t id)
         break;
     }
     }
-    if (id == 1900 || (id >= 1903 && id <= 1905))
-        RunLumpTool(owner);
 }
 
 void DoScriptCommand(HWND owner, int16_t id)
