@@ -3,8 +3,6 @@
 
 #include "common/openpreview.h"
 
-#include "common/dlgutils.h"
-#include "platform/window.h"
 
 char gPreviewPath[260];
 int32_t gPreviewKind = 0;
@@ -26,17 +24,4 @@ void ResetOpenPreviewState()
     gClipboardViewMode = 0;
     memset(gPickedLevelName, 0, sizeof gPickedLevelName);
     gPickedLevelFormat = 0;
-}
-
-LRESULT PreviewClassProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
-{
-    switch (message) {
-    case WM_LBUTTONUP: PostPreviewClick(); return 0;
-    case WM_LBUTTONDBLCLK: PostPreviewOk(); return 0;
-    case WM_RBUTTONUP: PostPreviewCancel(); return 0;
-    }
-    // WAITS-FOR: the level and lump preview of the open dialogs
-    // The pane's picture (a level thumbnail, a picture, a lump) is painted
-    // here; meanwhile the pane stays empty.
-    return DefWindowProc(window, message, wParam, lParam);
 }

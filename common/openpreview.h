@@ -3,8 +3,9 @@
 // with the editing start, which opens the level picked there.
 //
 // The pane itself (listing a WAD, playing a sound, showing a picture)
-// belongs to the layers above; it fills gOpenPreview with its hook points,
-// and while it is missing the open dialogs run without a pane. The picked
+// belongs to the layers above (lumps/openhook.h); it fills gOpenPreview
+// with its hook points, and without them the open dialogs run without a
+// pane. The picked
 // level outlives the dialog: it tells the caller which level to open.
 #pragma once
 #include <cstdint>
@@ -37,9 +38,3 @@ extern OpenPreviewHooks gOpenPreview;
 
 // Clears the preview state and the picked level (each dialog starts so).
 void ResetOpenPreviewState();
-
-// The window procedure of "PreviewClass", the pane of the level choosers,
-// the clipboard viewer and the lump dialogs: a double click is OK and the
-// right button Cancel for the dialog that owns the pane, a left click is
-// reported to it.
-LRESULT PreviewClassProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);

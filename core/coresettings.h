@@ -9,6 +9,8 @@
 // hook does nothing, so the data layer runs alone in tests.
 #pragma once
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "core/iwad.h"
 #include "platform/wintypes.h"
@@ -62,6 +64,11 @@ struct CoreHooks {
     // Visits every PNAMES record in order with its name (8 characters) and
     // the file and master-directory entry of its lump (as resolved).
     void (*walkPnames)(void (*visit)(void* context, const char* name, uint16_t file, int32_t entry), void* context);
+    // The music conversions of a lump export: a MUS lump's bytes as a MIDI
+    // file image, a MIDI lump's as a MUS image. Null on success, else the
+    // error text (already shown when the converter shows its own).
+    const char* (*musToMidi)(HWND owner, const std::vector<uint8_t>& mus, std::vector<uint8_t>* midi);
+    const char* (*midiToMus)(HWND owner, const std::vector<uint8_t>& midi, const char* name, std::vector<uint8_t>* mus);
 };
 
 extern CoreHooks gCoreHooks;

@@ -161,15 +161,20 @@ int MakeExportBytes(HWND owner, const char* name, const WadEntry* e, const std::
             out = d;
             return 1;
         }
-        if (IsMus(d) || IsMidi(d)) {
-            // Converting between MUS and MIDI belongs to the music tools,
-            // which are not part of this program yet.
-            ErrorBox(owner, ext == ".MID" ? "Entry %s\nError %s!" : "Entry %s\n%s!", name,
-                     "no MUS/MIDI converter available");
+        const char* error = nullptr;
+        if (ext == ".MID" && IsMus(d))
+            error = gCoreHooks.musToMidi ? gCoreHooks.musToMidi(owner, d, &out) : "no MUS/MIDI converter available";
+        else if (ext == ".MUS" && IsMidi(d))
+            error =
+                gCoreHooks.midiToMus ? gCoreHooks.midiToMus(owner, d, name, &out) : "no MUS/MIDI converter available";
+        else
+            error = "Error not MIDI or MUS format";
+        if (error) {
+            ErrorBox(owner, "Entry %s\n%s!", name, error);
+            out.clear();
             return 0;
         }
-        ErrorBox(owner, "Entry %s\nError not MIDI or MUS format!", name);
-        return 0;
+        return 1;
     }
     out = d;
     return 1;

@@ -378,9 +378,12 @@ int DrawCell(HWND window, HDC dc, int i)
         return ROLE_BROWSER_TEXT;
     }
     case BROWSE_LEVELS:
-        // WAITS-FOR: the level thumbnails
-        // The level's thumbnail (with the path of its file in the strip
-        // under it) is drawn into (x, y) .. (r, b - 18).
+        // The path of the level's file goes into the strip under it.
+        if (gBrowserHooks.showLevelThumbnail) {
+            char name[9] = {};
+            std::memcpy(name, item.name, 8);
+            gBrowserHooks.showLevelThumbnail(dc, x, y, x + S.cellWidth - 1, y + S.cellHeight - 18, name, 1);
+        }
         return ROLE_BROWSER_TEXT;
     case BROWSE_THINGS: {
         Thing thing{};

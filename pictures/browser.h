@@ -88,6 +88,10 @@ struct BrowserHooks {
     // one was drawn.
     int16_t (*drawThingBitmap)(HWND window, HDC dc, const ThingType* type, int x, int y, int halfSize,
                                int backgroundColor);
+    // The thumbnail of a level of the open files in the rectangle, the path
+    // of its file written in the strip under it (the lump manager's).
+    const char* (*showLevelThumbnail)(HDC dc, int left, int top, int right, int bottom, const char* levelName,
+                                      int16_t fileNameFlag);
 };
 extern BrowserHooks gBrowserHooks;
 

@@ -9,7 +9,9 @@
 #include <set>
 
 #include "platform/headless.h"
+#include "platform/midi.h"
 #include "platform/resources.h"
+#include "platform/sound.h"
 #include "platform/wincore.h"
 
 namespace {
@@ -436,6 +438,8 @@ void HeadlessReset()
     gOtherCopies.clear();
     gClipboard.clear();
     ResetClipboardStore();
+    ClearPlayedSounds();
+    ClearPlayedSongs();
 }
 
 void HeadlessSetFailureHook(HeadlessFailureHook hook) { gHook = hook; }

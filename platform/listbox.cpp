@@ -212,6 +212,11 @@ LRESULT ListBoxProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
         Changed(hwnd);
         return 1;
     }
+    case LB_SETHORIZONTALEXTENT:
+        w->lbExtent = std::max(index, 0);
+        Changed(hwnd);
+        return 0;
+    case LB_GETHORIZONTALEXTENT: return w->lbExtent;
     case LB_SETCARETINDEX:
         if (!Valid(w, index))
             return LB_ERR;

@@ -327,3 +327,14 @@ int RunProgram(HWND owner, const char* workDir, const char* commandLine, int sho
     }
     return RunProgramArgs(owner, workDir, words, showMode, flags);
 }
+
+int OpenLinkTarget(const char* target)
+{
+    if (!target || !target[0])
+        return 0;
+    if (HeadlessActive()) {
+        HeadlessRecord("open", "xdg-open", target, 0);
+        return 1;
+    }
+    return RunProgramArgs(nullptr, nullptr, {"xdg-open", target}, SW_HIDE, 0) != RUN_NOT_STARTED;
+}

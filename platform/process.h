@@ -51,3 +51,8 @@ int SplitCommandLine(const char* commandLine, std::vector<std::string>* words);
 int RunProgramArgs(HWND owner, const char* workDir, const std::vector<std::string>& argv, int showMode, int flags);
 // The same with a command line split by SplitCommandLine.
 int RunProgram(HWND owner, const char* workDir, const char* commandLine, int showMode, int flags);
+
+// Opens a link (a web address or a file) with the desktop's program for it
+// (xdg-open, the target one word of its own); not waited for. The headless
+// backend only logs it (kind "open"). 1 when started.
+int OpenLinkTarget(const char* target);

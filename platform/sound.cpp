@@ -3,6 +3,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <mutex>
 #include <string>
@@ -82,6 +83,7 @@ struct PlayerThread : std::thread {
     }
 };
 PlayerThread gPlayer;
+std::vector<PlayedSound> gPlayedSounds;
 
 void Stop()
 {
@@ -181,6 +183,13 @@ int PlayPcm(const void* samples, size_t size, int bits, int channels, int rate, 
         return 0;
     if (HeadlessActive()) {
         HeadlessRecord("sound", name ? name : "", (flags & SND_LOOP) ? "loop" : "", rate);
+        PlayedSound played;
+        played.samples.assign(static_cast<const unsigned char*>(samples),
+                              static_cast<const unsigned char*>(samples) + size);
+        played.bits = bits;
+        played.channels = channels;
+        played.rate = rate;
+        gPlayedSounds.push_back(std::move(played));
         return 1;
     }
     if ((flags & SND_NOSTOP) && gPlaying)
@@ -206,4 +215,26 @@ int PlaySound(const void* wav, size_t size, UINT flags)
         return 0;
     const ResourceData* res = FindResourceDataByBytes(wav);
     return PlayPcm(info.samples, info.size, info.bits, info.channels, info.rate, res ? res->name.c_str() : "", flags);
+}
+
+const std::vector<PlayedSound>& HeadlessPlayedSounds() { return gPlayedSounds; }
+
+void ClearPlayedSounds() { gPlayedSounds.clear(); }
+
+int PlaySoundFile(const char* path, UINT flags)
+{
+    FILE* f = path ? fopen(path, "rb") : nullptr;
+    if (!f)
+        return 0;
+    std::vector<unsigned char> bytes;
+    unsigned char buffer[65536];
+    size_t n;
+    while ((n = fread(buffer, 1, sizeof buffer, f)) > 0)
+        bytes.insert(bytes.end(), buffer, buffer + n);
+    fclose(f);
+    WavInfo info;
+    if (!ReadWav(bytes.data(), bytes.size(), &info))
+        return 0;
+    // The player keeps its own copy of the samples.
+    return PlayPcm(info.samples, info.size, info.bits, info.channels, info.rate, path, flags);
 }

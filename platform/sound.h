@@ -4,9 +4,11 @@
 // desktop the sound goes to the default ALSA device (libasound, loaded when
 // first needed; without it nothing plays and the calls return 0). The
 // headless backend plays nothing and logs each sound ("sound", with the
-// resource name when the bytes are a data resource of the program).
+// resource name when the bytes are a data resource of the program) and
+// keeps each sound's samples and format for the tests (HeadlessPlayedSounds).
 #pragma once
 #include <cstddef>
+#include <vector>
 
 #include "platform/wintypes.h"
 
@@ -19,6 +21,10 @@ constexpr UINT SND_SYNC = 0x0000, SND_ASYNC = 0x0001, SND_NODEFAULT = 0x0002, SN
 // Returns 1 when it plays (or stopped), 0 when the data is not a WAV this
 // can play or there is no sound output.
 int PlaySound(const void* wav, size_t size, UINT flags);
+
+// Plays the WAV file at path as PlaySound plays its image; 0 when it
+// cannot be read or played.
+int PlaySoundFile(const char* path, UINT flags);
 
 // Plays raw PCM samples: 8-bit unsigned or 16-bit signed little-endian,
 // channels 1 or 2, at rate samples per second. name is only for the log.
@@ -34,3 +40,14 @@ struct WavInfo {
     size_t size = 0;
 };
 int ReadWav(const void* wav, size_t size, WavInfo* info);
+
+// What the headless backend played since the last HeadlessReset: each
+// sound's samples as handed over, its format and rate, in order.
+struct PlayedSound {
+    std::vector<unsigned char> samples;
+    int bits = 0;
+    int channels = 0;
+    int rate = 0;
+};
+const std::vector<PlayedSound>& HeadlessPlayedSounds();
+void ClearPlayedSounds();

@@ -61,6 +61,7 @@ struct WindowRec {
     int lbCurrent = -1;
     int lbTop = 0;
     std::vector<int> lbTabStops;            // LB_SETTABSTOPS, pixels from the left edge
+    int lbExtent = 0;                       // LB_SETHORIZONTALEXTENT, pixels
     int pbMin = 0, pbMax = 100, pbPos = 0;  // progress bar range and position
     int udMin = 100, udMax = 0, udPos = 0;  // up-down range and position
     int udPushed = 0;                       // up-down arrow held: 1 upper, -1 lower

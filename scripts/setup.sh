@@ -6,6 +6,7 @@ PACKAGES="build-essential cmake ninja-build pkg-config
   libfltk1.3-dev libx11-dev libxdamage-dev libpng-dev zlib1g-dev libfreetype-dev fonts-liberation
   libgtest-dev libgmock-dev
   xvfb xauth x11-apps imagemagick xdotool
+  libasound2-dev libfluidsynth-dev fluid-soundfont-gm python3-mido sox
   freedoom zdbsp glbsp dsda-doom chocolate-doom eureka"
 
 missing=""

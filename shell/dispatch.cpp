@@ -43,6 +43,7 @@
 #include "platform/filedialog.h"
 #include "shell/propertycommands.h"
 #include "shell/objectcommands.h"
+#include "lumps/scriptmenu.h"
 #include "objedit/sectorcmds.h"
 #include "objedit/thingmask.h"
 #include "shell/editstart.h"
@@ -228,8 +229,8 @@ static void CloseOneFileCommand(HWND window, int)
     EndLevelChange();
 }
 
-// 1067-1069: the picture, sound and MIDI choosers; their preview shows or
-// plays the file, the name is not used further.
+// 1067-1069: the picture, sound and MIDI choosers; their preview pane
+// shows or plays the file, the name is not used further.
 static void ViewFileCommand(HWND window, int id)
 {
     if (id == 1067)
@@ -239,6 +240,19 @@ static void ViewFileCommand(HWND window, int id)
     else
         ChooseMidiFile(window);
 }
+
+// F6 and F7: the script and the lump tool menus, modal.
+static void ToolMenuCommand(HWND window, int id)
+{
+    if (id == 1006)
+        DialogBoxParam(GetProgramInstance(), "HexenDevelopment", window, HexenDevelopmentDlgProc, 0);
+    else
+        DialogBoxParam(GetProgramInstance(), "LumpManage", window, LumpManageDlgProc, 0);
+}
+
+static void ScriptCommand(HWND window, int id) { DoScriptCommand(window, (int16_t)id); }
+
+static void LumpToolCommand(HWND window, int id) { DoLumpManageCommand(window, (int16_t)id); }
 
 static void ViewActiveFilesCommand(HWND window, int)
 {
@@ -597,15 +611,15 @@ const CommandRow kCommandTable[] = {
     {802, 802, CheckOptionsCommand, 0, "Error Check Options"},
     {1010, 1010, CheckLevelCommand, 0, "Check Level (F10)"},
     {1005, 1005, nullptr, 0, "Options Menu (F5): options"},  // WAITS-FOR: the options property sheet
-    {1006, 1007, nullptr, 0, "Hexen Development, Lump Manager (F6, F7): lump tools"},  // WAITS-FOR: the lump tools
-    {1800, 1802, nullptr, CMD_REPLACES, "script and text-lump commands"},              // WAITS-FOR: the script tools
+    {1006, 1007, ToolMenuCommand, 0, "Hexen Development, Lump Manager (F6, F7): lump tools"},
+    {1800, 1802, ScriptCommand, CMD_REPLACES, "script and text-lump commands"},
     {1803, 1803, SaveBehaviorCommand, CMD_REPLACES, "Save Behavior"},
-    {1804, 1814, nullptr, CMD_REPLACES, "script and text-lump commands"},  // WAITS-FOR: the script tools
-    {1816, 1821, nullptr, CMD_REPLACES, "script and text-lump commands"},  // WAITS-FOR: the script tools
-    {1823, 1823, nullptr, CMD_REPLACES, "script and text-lump commands"},  // WAITS-FOR: the script tools
-    {493, 493, nullptr, CMD_REPLACES, "Palette Editor"},                   // WAITS-FOR: the palette editor
-    {1900, 1911, nullptr, CMD_REPLACES, "lump tools"},                     // WAITS-FOR: the lump tools
-    {251, 251, nullptr, 0, "View Lump+Contents: lump tools"},              // WAITS-FOR: the lump tools
+    {1804, 1814, ScriptCommand, CMD_REPLACES, "script and text-lump commands"},
+    {1816, 1821, ScriptCommand, CMD_REPLACES, "script and text-lump commands"},
+    {1823, 1823, ScriptCommand, CMD_REPLACES, "script and text-lump commands"},
+    {493, 493, LumpToolCommand, CMD_REPLACES, "Palette Editor"},
+    {1900, 1911, LumpToolCommand, CMD_REPLACES, "lump tools"},
+    {251, 251, nullptr, 0, "View Lump+Contents: lump tools"},  // WAITS-FOR: the lump tools
     {252, 252, ViewActiveFilesCommand, 0, "View Active Files"},
     {1067, 1069, ViewFileCommand, 0, "View PNG/PCX/BMP, WAV, MID (Ctrl+F7 to Ctrl+F9): file choosers"},
     {1070, 1070, nullptr, 0, "CD player (Ctrl+F10)"},  // WAITS-FOR: a CD player for this platform
@@ -725,14 +739,14 @@ const CommandRow kCommandTable[] = {
     {903, 903, HelpCommand, 0, "Command Summary"},
     {909, 910, HelpCommand, 0, "Tutorial Levels, Tutorial QuickStart"},
     {1011, 1011, HelpCommand, 0, "F11: keyboard and mouse summary"},
-    {906, 906, nullptr, 0, "About"},                                          // WAITS-FOR: the About box
-    {911, 911, nullptr, 0, "Tip of the Day"},                                 // WAITS-FOR: the tips of the day
-    {914, 914, nullptr, 0, "Tutorial InterActive Demo"},                      // WAITS-FOR: the tips of the day
-    {1298, 1298, nullptr, 0, "sent by the tips dialogs"},                     // WAITS-FOR: the tips of the day
-    {2102, 2102, nullptr, 0, "Scroll: top tool bar"},                         // WAITS-FOR: the tool bars
-    {2103, 2103, nullptr, 0, "Pause: tool-bar style"},                        // WAITS-FOR: the tool bars
-    {2160, 2160, nullptr, 0, "Shift+Scroll: tool-bar definition"},            // WAITS-FOR: the tool bars
-    {2180, 2180, nullptr, 0, "ToolBar Help"},                                 // WAITS-FOR: the tool bars
+    {906, 906, nullptr, 0, "About"},                                // WAITS-FOR: the About box
+    {911, 911, nullptr, 0, "Tip of the Day"},                       // WAITS-FOR: the tips of the day
+    {914, 914, nullptr, 0, "Tutorial InterActive Demo"},            // WAITS-FOR: the tips of the day
+    {1298, 1298, nullptr, 0, "sent by the tips dialogs"},           // WAITS-FOR: the tips of the day
+    {2102, 2102, nullptr, 0, "Scroll: top tool bar"},               // WAITS-FOR: the tool bars
+    {2103, 2103, nullptr, 0, "Pause: tool-bar style"},              // WAITS-FOR: the tool bars
+    {2160, 2160, nullptr, 0, "Shift+Scroll: tool-bar definition"},  // WAITS-FOR: the tool bars
+    {2180, 2180, nullptr, 0, "ToolBar Help"},                       // WAITS-FOR: the tool bars
     {1286, 1286, BrowserPickCommand, 0, "posted by the resource browser after a pick"},
 };
 const int kCommandTableSize = (int)(sizeof kCommandTable / sizeof kCommandTable[0]);

@@ -22,6 +22,9 @@
 #include "core/iwad.h"
 #include "core/levelreader.h"
 #include "core/lumps.h"
+#include "common/dlgutils.h"
+#include "common/openpreview.h"
+#include "lumps/preview.h"
 #include "core/namelists.h"
 #include "core/opt.h"
 #include "core/projectwads.h"
@@ -148,9 +151,16 @@ static std::string SelectedLevel(HWND dlg)
     return text;
 }
 
-// WAITS-FOR: the level thumbnails
-// The thumbnail of the selected level shows in the preview.
-static void ShowSelectedLevel(HWND dlg) { InvalidateRect(GetDlgItem(dlg, EDITLEVEL_PREVIEW), nullptr, 0); }
+// The preview draws the selected level's thumbnail from its file.
+static void ShowSelectedLevel(HWND dlg)
+{
+    gPreviewKind = 4;
+    gPreviewShowsLevel = 0;
+    gClipboardViewMode = 0;
+    gPreviewNoFileYet = 0;
+    snprintf(gPreviewLevelName, sizeof gPreviewLevelName, "%s", SelectedLevel(dlg).c_str());
+    InvalidateRect(GetDlgItem(dlg, EDITLEVEL_PREVIEW), nullptr, 0);
+}
 
 static void PointAtTopOfList(HWND dlg)
 {
@@ -177,6 +187,7 @@ intptr_t EditLevelDlgProc(HWND dlg, UINT message, WPARAM wParam, LPARAM lParam)
     gIdleMinutes = 0;
     switch (message) {
     case WM_INITDIALOG: {
+        gLevelChoiceDialog = dlg;
         FillLevelList(dlg);
         // The last entry equal to the level to edit, else the first.
         int selected = 0;
@@ -223,6 +234,10 @@ intptr_t EditLevelDlgProc(HWND dlg, UINT message, WPARAM wParam, LPARAM lParam)
         if (gEditorSettings.leftClickOk)
             PostMessage(dlg, WM_COMMAND, IDOK, 0);
         return 1;
+    case WM_DESTROY:
+        if (gLevelChoiceDialog == dlg)
+            gLevelChoiceDialog = nullptr;
+        return 0;
     }
     return 0;
 }

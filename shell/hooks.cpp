@@ -20,6 +20,7 @@
 #include "core/objhooks.h"
 #include "mapview/statusbar.h"
 #include "edittools/edittools.h"
+#include "lumps/lumphooks.h"
 #include "mapview/mapdraw.h"
 #include "mapview/mapprims.h"
 #include "mapview/palette.h"
@@ -28,6 +29,7 @@
 #include "objedit/walltex.h"
 #include "pictures/texdefs.h"
 #include "shell/editorhooks.h"
+#include "shell/editstart.h"
 #include "shell/mainwindow.h"
 #include "shell/savecommands.h"
 #include "shell/texteditor.h"
@@ -72,6 +74,10 @@ void InstallProgramHooks()
     gCoreHooks.unpackSidedefs = UnpackReadLevel;
     gCoreHooks.redrawMap = RedrawMainMap;
     gCoreHooks.rebuildDisplayColours = CreateDisplayPensAndBrushes;
+    InstallLumpHooks();
+    gLumpHooks.saveStatusFiles = SaveStatusFiles;
+    gLumpHooks.reopenAfterExternalRun = ReopenAfterExternalRun;
+    gLumpHooks.showHelpTopic = ShowHelpTopic;
     ClearListWindows();
     RegisterObjectClipboardFormat();
 }

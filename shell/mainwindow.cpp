@@ -11,6 +11,7 @@
 #include "shell/dispatch.h"
 #include "shell/winmain.h"
 #include "common/gdires.h"
+#include "lumps/thumbnail.h"
 #include "mapview/statusbar.h"
 #include "mapview/mapdraw.h"
 #include "mapview/infoclick.h"
@@ -544,4 +545,5 @@ void FillMapInputHooks()
     gInfoPanelHooks.browseFlats = BrowseFlatsFromPanel;
     gBrowserHooks.showHelpTopic = ShowHelpTopic;
     gBrowserHooks.drawThingBitmap = DrawThingBitmap;
+    gBrowserHooks.showLevelThumbnail = ShowWadFileLevelThumbnail;
 }

@@ -13,6 +13,7 @@
 #include "platform/resources.h"
 #include "checks/listwindows.h"
 #include "common/openpreview.h"
+#include "lumps/preview.h"
 #include "core/clipboard.h"
 #include "shell/dispatch.h"
 #include "shell/editstart.h"

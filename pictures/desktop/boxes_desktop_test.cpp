@@ -17,7 +17,7 @@
 #include "core/namelists.h"
 #include "core/wad.h"
 #include "pictures/tests/boxes_window.h"
-#include "pictures/tests/picture_fixture.h"
+#include "testsupport/picturefixture.h"
 #include "pictures/texdefs.h"
 #include "platform/fltk/fltk_backend.h"
 #include "platform/fltk/fltk_internal.h"

@@ -10,8 +10,8 @@
 
 #include "core/memory.h"
 #include "core/wad.h"
-#include "doomformat.h"
-#include "picture_fixture.h"
+#include "testsupport/doomformat.h"
+#include "testsupport/picturefixture.h"
 #include "pictures/lumpkinds.h"
 #include "pictures/piclumps.h"
 #include "platform/headless.h"

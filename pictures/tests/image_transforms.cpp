@@ -4,7 +4,7 @@
 #include <cstring>
 #include <vector>
 
-#include "picture_fixture.h"
+#include "testsupport/picturefixture.h"
 #include "pictures/piclumps.h"
 #include "pictures/transform.h"
 #include "platform/dialog.h"

@@ -15,7 +15,7 @@
 #include "core/lumps.h"
 #include "core/memory.h"
 #include "core/wad.h"
-#include "picture_fixture.h"
+#include "testsupport/picturefixture.h"
 #include "pictures/colormatch.h"
 #include "pictures/picboxes.h"
 #include "pictures/picfiles.h"

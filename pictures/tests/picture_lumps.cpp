@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "core/memory.h"
-#include "picture_fixture.h"
+#include "testsupport/picturefixture.h"
 #include "pictures/lumpkinds.h"
 #include "pictures/piclumps.h"
 #include "platform/gdi.h"

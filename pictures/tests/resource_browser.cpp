@@ -18,7 +18,7 @@
 #include "core/namelists.h"
 #include "core/projectwads.h"
 #include "core/wad.h"
-#include "picture_fixture.h"
+#include "testsupport/picturefixture.h"
 #include "pictures/browser.h"
 #include "pictures/picboxes.h"
 #include "pictures/picdisplay.h"

@@ -14,7 +14,7 @@
 #include "common/messages.h"
 #include "common/programdir.h"
 #include "core/wad.h"
-#include "picture_fixture.h"
+#include "testsupport/picturefixture.h"
 #include "pictures/browser.h"
 #include "pictures/piclumps.h"
 #include "pictures/spriteedit.h"

@@ -10,7 +10,7 @@
 #include "core/iwad.h"
 #include "core/lumps.h"
 #include "core/wad.h"
-#include "picture_fixture.h"
+#include "testsupport/picturefixture.h"
 #include "pictures/piclumps.h"
 #include "pictures/texdefs.h"
 #include "platform/headless.h"

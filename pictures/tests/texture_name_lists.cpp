@@ -10,7 +10,7 @@
 #include "core/lumps.h"
 #include "core/namelists.h"
 #include "core/wad.h"
-#include "picture_fixture.h"
+#include "testsupport/picturefixture.h"
 #include "pictures/texdefs.h"
 #include "platform/headless.h"
 #include "common/controlproject.h"

@@ -1048,8 +1048,12 @@ void FltkUpdateControl(HWND hwnd)
     } else if (kind == WINDOW_KIND_EDIT) {
         Fl_Input_* input = static_cast<Fl_Input_*>(widget);
         std::string text = FltkUtf8(GetWindowTextString(hwnd));
-        if (text != input->value())
+        if (text != input->value()) {
             input->value(text.c_str());
+            // New text in a multi-line edit shows from its first line.
+            if (style & ES_MULTILINE)
+                input->position(0);
+        }
         input->readonly((style & ES_READONLY) ? 1 : 0);
     } else if (kind == WINDOW_KIND_LISTBOX) {
         UpdateListBox(hwnd, static_cast<FltkListBox*>(widget));

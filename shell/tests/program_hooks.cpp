@@ -13,9 +13,11 @@
 #include "core/coresettings.h"
 #include "core/levelsave.h"
 #include "core/objhooks.h"
+#include "lumps/lumphooks.h"
 #include "mapview/infoclick.h"
 #include "mapview/mapinput.h"
 #include "objedit/objedithooks.h"
+#include "pictures/browser.h"
 #include "shell/hooks.h"
 #include "shell/tests/shell_fixture.h"
 #include "shell/tests/waiting_work.h"
@@ -34,7 +36,7 @@ struct Slot {
 // here: the record sizes below count them.
 std::vector<Slot> ProgramHookSlots()
 {
-    static_assert(sizeof(CoreHooks) == 16 * sizeof(void*));
+    static_assert(sizeof(CoreHooks) == 18 * sizeof(void*));
     static_assert(sizeof(ObjectHooks) == 6 * sizeof(void*));
     static_assert(sizeof(DialogHooks) == 11 * sizeof(void*));
     static_assert(sizeof(CheckToolHooks) == 4 * sizeof(void*));
@@ -43,6 +45,8 @@ std::vector<Slot> ProgramHookSlots()
     static_assert(sizeof(MapInputHooks) == 11 * sizeof(void*));
     static_assert(sizeof(ObjEditHooks) == 5 * sizeof(void*));
     static_assert(sizeof(OpenPreviewHooks) == 2 * sizeof(void*));
+    static_assert(sizeof(BrowserHooks) == 3 * sizeof(void*));
+    static_assert(sizeof(LumpHooks) == 3 * sizeof(void*));
     return {
         SLOT(gCoreHooks, destroyListWindows),
         SLOT(gCoreHooks, freeLumpCache),
@@ -60,6 +64,8 @@ std::vector<Slot> ProgramHookSlots()
         SLOT(gCoreHooks, resolvePnames),
         SLOT(gCoreHooks, walkTextureDefinitions),
         SLOT(gCoreHooks, walkPnames),
+        SLOT(gCoreHooks, musToMidi),
+        SLOT(gCoreHooks, midiToMus),
         SLOT(gObjectHooks, showStatusChanged),
         SLOT(gObjectHooks, showStatusToolText),
         SLOT(gObjectHooks, refreshFreeNumbers),
@@ -116,6 +122,12 @@ std::vector<Slot> ProgramHookSlots()
         SLOT(gObjEditHooks, measureMenuItemHeight),
         SLOT(gOpenPreview, childTemplate),
         SLOT(gOpenPreview, hookProc),
+        SLOT(gBrowserHooks, showHelpTopic),
+        SLOT(gBrowserHooks, drawThingBitmap),
+        SLOT(gBrowserHooks, showLevelThumbnail),
+        SLOT(gLumpHooks, saveStatusFiles),
+        SLOT(gLumpHooks, reopenAfterExternalRun),
+        SLOT(gLumpHooks, showHelpTopic),
         Slot{"gFillDefaultToolBars", gFillDefaultToolBars != nullptr},
         Slot{"gFatalShutdownHook", gFatalShutdownHook != nullptr},
     };
@@ -125,8 +137,6 @@ std::vector<Slot> ProgramHookSlots()
 const std::map<std::string, std::string> kAllowedEmpty = {
     {"gFillDefaultToolBars", "the tool bars"},
     {"gDialogHooks.openCalculator", "the calculator"},
-    {"gOpenPreview.childTemplate", "the level and lump preview of the open dialogs"},
-    {"gOpenPreview.hookProc", "the level and lump preview of the open dialogs"},
 };
 
 using ProgramHooksTest = ShellTest;

@@ -19,8 +19,6 @@ inline const std::vector<WaitingWork>& WaitingWorkList()
         {"the About box", "AboutDlgProc"},
         {"the tips of the day", "TipsDlgProc"},
         {"the calculator", "OpenCalculator"},
-        {"the level and lump preview of the open dialogs", "CommonDialogOpenDlgProc"},
-        {"the level thumbnails", "DrawLevelThumbnail"},
         // The pages themselves: the viewer only needs to open them.
         {"the help pages", ""},
         {"the user tools", "RunUserTool"},
@@ -30,11 +28,13 @@ inline const std::vector<WaitingWork>& WaitingWorkList()
         {"the IWAD building tool", "MakeIwad"},
         {"printing", "PrintMap"},
         {"the options property sheet", "OpenOptionsSheet"},
-        {"the lump tools", "LumpManage"},
-        {"the script tools", "CompileAcsScripts"},
+        {"the lump tools", "LumpRenameDlgProc"},
         {"the palette editor", "OpenPaletteEditor"},
         {"a CD player for this platform", "RunCdPlayer"},
         {"the shape tools", "RunRectangleTool"},
+        {"the texture editor", "CompositeDlgProc"},
+        {"the texture generators", "LumpBmpToTextureDlgProc"},
+        {"the graphics editor", "OpenGraphicsEditor"},
         {"the prefabs", "OpenPrefabPwad"},
     };
     return list;

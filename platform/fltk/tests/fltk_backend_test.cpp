@@ -9,6 +9,12 @@
 #include <FL/x.H>
 #include <X11/Xutil.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -16,7 +22,9 @@
 #include "platform/fltk/fltk_backend.h"
 #include "platform/fltk/fltk_internal.h"
 #include "platform/gdi.h"
+#include "platform/midi.h"
 #include "platform/resources.h"
+#include "platform/sound.h"
 #include "platform/window.h"
 
 namespace {
@@ -266,3 +274,50 @@ TEST_F(FltkBackendTest, TextCrossesTheDesktopClipboard)
 }
 
 }  // namespace
+
+// A MIDI file through FluidSynth to ALSA's default device (pointed at a
+// file): it sounds, its end is told to the window, a missing sound font is
+// an error; a short sound goes the same way.
+TEST_F(FltkBackendTest, MidiAndSoundReachAlsasDevice)
+{
+    char folder[] = "/tmp/vosk-fltk-midi-XXXXXX";
+    ASSERT_TRUE(mkdtemp(folder));
+    std::string dir = folder;
+    {
+        FILE* f = fopen((dir + "/.asoundrc").c_str(), "w");
+        fprintf(f, "pcm.!default { type file slave.pcm \"null\" file \"%s/alsa.wav\" format \"wav\" }\n", folder);
+        fclose(f);
+    }
+    setenv("HOME", folder, 1);
+    // One note of a quarter second.
+    const unsigned char song[] = {'M', 'T', 'h', 'd', 0,  0, 0,    6,  0,   0,  0,    1,  0, 96, 'M',  'T',  'r',
+                                  'k', 0,   0,   0,   13, 0, 0x90, 60, 100, 48, 0x80, 60, 0, 0,  0xFF, 0x2F, 0};
+    std::string path = dir + "/note.mid";
+    FILE* f = fopen(path.c_str(), "wb");
+    fwrite(song, 1, sizeof song, f);
+    fclose(f);
+    HWND main = MakeMain(nullptr);
+    ASSERT_EQ(MidiPlayFile(main, path.c_str()), 0);
+    EXPECT_TRUE(MidiPlaying());
+    EXPECT_TRUE(
+        RunQueueUntil([] { return std::find(gMessages.begin(), gMessages.end(), MM_MCINOTIFY) != gMessages.end(); }));
+    EXPECT_FALSE(MidiPlaying());
+    struct stat st { };
+    EXPECT_EQ(stat((dir + "/alsa.wav").c_str(), &st), 0);
+    EXPECT_GT(st.st_size, 44);
+    std::string font = gMidiSoundFont;
+    gMidiSoundFont = dir + "/none.sf2";
+    EXPECT_EQ(MidiPlayFile(main, path.c_str()), MIDI_ERROR_NO_SOUNDFONT);
+    gMidiSoundFont = font;
+    // A short sound: 100 samples at 11,025 Hz reach the device whole.
+    unlink((dir + "/alsa.wav").c_str());
+    std::vector<unsigned char> samples(100, 200);
+    EXPECT_EQ(PlayPcm(samples.data(), samples.size(), 8, 1, 11025, "test", SND_SYNC), 1);
+    f = fopen((dir + "/alsa.wav").c_str(), "rb");
+    ASSERT_TRUE(f);
+    std::vector<unsigned char> wav(1000);
+    wav.resize(fread(wav.data(), 1, wav.size(), f));
+    fclose(f);
+    ASSERT_EQ(wav.size(), 144u);
+    EXPECT_EQ(std::vector<unsigned char>(wav.begin() + 44, wav.end()), samples);
+}

@@ -1,5 +1,5 @@
 // doomformat.cpp - the tests' own reader of the game's picture formats.
-#include "doomformat.h"
+#include "testsupport/doomformat.h"
 
 #include <algorithm>
 #include <cctype>

@@ -1,5 +1,5 @@
 // picture_fixture.cpp - set-up shared by the picture tests.
-#include "picture_fixture.h"
+#include "testsupport/picturefixture.h"
 
 #include <gtest/gtest.h>
 
@@ -16,7 +16,7 @@
 #include "common/appstate.h"
 #include "common/controldefaults.h"
 #include "common/gdires.h"
-#include "doomformat.h"
+#include "testsupport/doomformat.h"
 #include "common/controldisplay.h"
 #include "common/controlproject.h"
 #include "common/messages.h"

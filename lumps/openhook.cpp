@@ -1,0 +1,314 @@
+// openhook.cpp - the open dialog's preview.
+#include "lumps/openhook.h"
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "common/appstate.h"
+#include "common/controlsettings.h"
+#include "common/dlgutils.h"
+#include "common/messages.h"
+#include "common/openpreview.h"
+#include "common/utils.h"
+#include "core/fileio.h"
+#include "core/lumps.h"
+#include "core/memory.h"
+#include "lumps/preview.h"
+#include "lumps/soundplay.h"
+#include "pictures/lumpkinds.h"
+#include "pictures/picfiles.h"
+#include "platform/dialog.h"
+#include "platform/window.h"
+
+HWND gOpenPreviewProjectStatic = nullptr, gOpenPreviewStatusStatic = nullptr;
+
+namespace {
+
+enum { OPEN_NAME = 1248, OPEN_PREVIEW_CHECK = 1056, OPEN_LIST = 51, OPEN_PANE = 52 };
+
+HWND gOpenDialog = nullptr;
+
+void Repaint(HWND dlg) { InvalidateRect(GetDlgItem(dlg, OPEN_PANE), nullptr, 1); }
+
+void EmptyList(HWND dlg) { SendDlgItemMessage(dlg, OPEN_LIST, LB_RESETCONTENT, 0, 0); }
+
+}  // namespace
+
+int ReadPreviewWad(const char* path, long fileSize)
+{
+    CloseOpenPreviewWad();
+    FILE* f = fopen(path, "rb");
+    if (!f)
+        return 0;
+    uint8_t head[12];
+    bool ok = fread(head, 1, 12, f) == 12;
+    int32_t count = ok ? (int32_t)(head[4] | head[5] << 8 | head[6] << 16 | (uint32_t)head[7] << 24) : 0;
+    int32_t dir = ok ? (int32_t)(head[8] | head[9] << 8 | head[10] << 16 | (uint32_t)head[11] << 24) : 0;
+    if (!ok || count < 1 || dir < 0 || dir > fileSize - 16 || (int64_t)count * 16 > fileSize - dir) {
+        fclose(f);
+        return 0;
+    }
+    std::vector<uint8_t> raw((size_t)count * 16);
+    if (fseek(f, dir, SEEK_SET) != 0 || fread(raw.data(), 1, raw.size(), f) != raw.size()) {
+        fclose(f);
+        return 0;
+    }
+    gPreviewSlot.entries = static_cast<WadEntry*>(MemAllocZeroed((size_t)count * sizeof(WadEntry)));
+    for (int32_t i = 0; i < count; i++) {
+        const uint8_t* r = &raw[(size_t)i * 16];
+        WadEntry& e = gPreviewSlot.entries[i];
+        int32_t offset = (int32_t)(r[0] | r[1] << 8 | r[2] << 16 | (uint32_t)r[3] << 24);
+        int32_t size = (int32_t)(r[4] | r[5] << 8 | r[6] << 16 | (uint32_t)r[7] << 24);
+        if (offset < 0 || size < 0 || offset > fileSize || (int64_t)offset + size > fileSize)
+            offset = size = 0;
+        e.offset = offset;
+        e.size = size;
+        memcpy(e.name, r + 8, 8);
+        e.entryNumber = i;
+    }
+    gPreviewSlot.name = gPreviewPath;
+    gPreviewSlot.stream = f;
+    gPreviewSlot.entryCount = count;
+    gPreviewSlot.dirOffset = dir;
+    gPreviewSlot.state = SLOT_OPEN;
+    return 1;
+}
+
+int PreviewItemOf(const char* name)
+{
+    int item = 0;
+    for (int32_t i = 0; i < gPreviewSlot.entryCount; i++) {
+        WadEntry& e = gPreviewSlot.entries[i];
+        if ((unsigned char)e.name[0] <= 0x1F)
+            continue;
+        if (LumpNamesEqual(e.name, name))
+            return item;
+        item++;
+        int group = 1;
+        if (LevelLumpCount(&e, i, gPreviewSlot.entryCount, &group) > 0)
+            i += group - 1;
+    }
+    return -1;
+}
+
+namespace {
+
+void ListPreviewWad(HWND dlg)
+{
+    EmptyList(dlg);
+    memset(gPickedLevelName, 0, sizeof gPickedLevelName);
+    gPickedLevelFormat = 0;
+    int lines = 0;
+    for (int32_t i = 0; i < gPreviewSlot.entryCount; i++) {
+        WadEntry& e = gPreviewSlot.entries[i];
+        if ((unsigned char)e.name[0] <= 0x1F)
+            continue;
+        char name[9];
+        snprintf(name, sizeof name, "%.8s", e.name);
+        SendDlgItemMessage(dlg, OPEN_LIST, LB_ADDSTRING, 0, (LPARAM)name);
+        lines++;
+        int group = 1;
+        int format = LevelLumpCount(&e, i, gPreviewSlot.entryCount, &group);
+        if (format > 0) {
+            if (!gPickedLevelFormat) {
+                memcpy(gPickedLevelName, e.name, 8);
+                gPickedLevelFormat = (uint16_t)format;
+            }
+            i += group - 1;
+        }
+    }
+    if (!gPickedLevelFormat && gPreviewSlot.entryCount > 0)
+        memcpy(gPickedLevelName, gPreviewSlot.entries[0].name, 8);
+    if (lines > 0)
+        gPreviewKind = 4;
+    gPreviewListIndex = 0;
+}
+
+void SelectionChanged(HWND dlg)
+{
+    gPreviewKind = gPreviewLumpKind = 0;
+    gPreviewWadPath[0] = 0;
+    SendMessage(dlg, CDM_GETFILEPATH, sizeof gPreviewPath, (LPARAM)gPreviewPath);
+    if (!gPreviewEnabled) {
+        EmptyList(dlg);
+        Repaint(dlg);
+        return;
+    }
+    char kindName[8] = "LMP";
+    int32_t size = 0, kind = 0;
+    FILE* f = fopen(gPreviewPath, "rb");
+    if (f) {
+        fseek(f, 0, SEEK_END);
+        size = (int32_t)ftell(f);
+        DetectLumpKind(f, 0, size, kindName, &kind, nullptr, nullptr, nullptr);
+        gPreviewNoFileYet = 0;
+        HWND pane = GetDlgItem(dlg, OPEN_PANE);
+        switch (kind) {
+        case LUMP_KIND_DOOMSOUND:
+            StopAllSounds();
+            PlayDoomSoundLump(pane, f, 0, size, 1);
+            break;
+        case LUMP_KIND_WAVE:
+            StopAllSounds();
+            PlayWavLump(pane, f, gPreviewPath, 0, size, 1);
+            break;
+        case LUMP_KIND_MUS:
+            StopAllSounds();
+            PlayMusLump(pane, f, 0, size);
+            break;
+        case LUMP_KIND_MIDI:
+            StopAllSounds();
+            PlayMidiFile(pane, gPreviewPath);
+            break;
+        case LUMP_KIND_PCX: gPreviewKind = IMAGE_FILE_PCX; break;
+        case LUMP_KIND_BMP: gPreviewKind = IMAGE_FILE_BMP; break;
+        }
+        fclose(f);
+    }
+    gPreviewLumpKind = kind;
+    gPreviewFileSize = size;
+    if (kind != LUMP_KIND_WAD) {
+        EmptyList(dlg);
+        Repaint(dlg);
+        char caption[64];
+        snprintf(caption, sizeof caption, "%s size=%d", kindName, (int)size);
+        SetOpenPreviewCaption(caption);
+        return;
+    }
+    snprintf(gPreviewWadPath, sizeof gPreviewWadPath, "%s", gPreviewPath);
+    if (ReadPreviewWad(gPreviewPath, size))
+        ListPreviewWad(dlg);
+    else
+        EmptyList(dlg);
+    if (gPreviewKind == 4) {
+        char typed[16] = "";
+        GetDlgItemTextTrimmed(dlg, OPEN_NAME, typed, 9);
+        if (typed[0] && SendDlgItemMessage(dlg, OPEN_LIST, LB_FINDSTRINGEXACT, (WPARAM)-1, (LPARAM)typed) >= 0)
+            SetDlgItemText(dlg, OPEN_NAME, typed);
+    }
+    Repaint(dlg);
+}
+
+// The list line i as the picked item.
+void Pick(HWND dlg, int i)
+{
+    char text[16] = "";
+    if (i < 0 || GetListBoxText(GetDlgItem(dlg, OPEN_LIST), i, text, sizeof text) < 0)
+        return;
+    memset(gPickedLevelName, 0, sizeof gPickedLevelName);
+    memcpy(gPickedLevelName, text, std::min<size_t>(strlen(text), 8));
+    gPreviewListIndex = i;
+    Repaint(dlg);
+}
+
+bool PickAllowed() { return (gPreviewKind >= 2 && gPreviewKind <= 4) || (gPreviewKind == 1 && gPreviewEnabled); }
+
+}  // namespace
+
+void SetOpenPreviewCaption(const char* text)
+{
+    if (!gOpenPreviewStatusStatic)
+        return;
+    char name[260] = "";
+    GetPathNameUpper(gEditorSettings.projectFile, name);
+    SetWindowText(gOpenPreviewProjectStatic, name);
+    SetWindowText(gOpenPreviewStatusStatic, text ? text : "");
+}
+
+void CloseOpenPreviewWad()
+{
+    if (gPreviewSlot.stream)
+        fclose(gPreviewSlot.stream);
+    MemFree(gPreviewSlot.entries);
+    memset(&gPreviewSlot, 0, sizeof gPreviewSlot);
+}
+
+intptr_t CommonDialogOpenDlgProc(HWND dlg, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    gIdleMinutes = 0;
+    switch (message) {
+    case WM_INITDIALOG:
+        gOpenDialog = dlg;
+        gLevelChoiceDialog = dlg;
+        gOpenPreviewProjectStatic = GetDlgItem(dlg, 1168);
+        gOpenPreviewStatusStatic = GetDlgItem(dlg, 1169);
+        gClipboardViewMode = 0;
+        gPreviewShowsLevel = 1;
+        gPreviewKind = gPreviewLumpKind = 0;
+        gPreviewWadPath[0] = 0;
+        CloseOpenPreviewWad();
+        gPreviewEnabled = 1;
+        gPreviewNoFileYet = 1;
+        CheckDlgButton(dlg, OPEN_PREVIEW_CHECK, BST_CHECKED);
+        return 1;
+    case WM_NOTIFY: {
+        const OFNOTIFY* n = reinterpret_cast<const OFNOTIFY*>(lParam);
+        if (!n)
+            return 0;
+        if (n->hdr.code == CDN_SELCHANGE)
+            SelectionChanged(dlg);
+        else if (n->hdr.code == CDN_FILEOK)
+            CloseOpenPreviewWad();
+        else if (n->hdr.code == CDN_HELP)
+            MessageWindow(dlg, 0x2001, "Open", "Use this Dialog to Preview and Load",
+                          "addon PWADS (yours or made by others)", "", "By clicking on the MAP's or levels",
+                          "listed on the side you can see what", "the level looks like before you load it.", "",
+                          "Double Click to load the level or choose OK", "If you DoubleClick on a specific MAP you can",
+                          "jump directly to that map on multiple", "GroupWads", (const char*)nullptr);
+        return 0;
+    }
+    case WM_COMMAND: {
+        int id = LOWORD(wParam), code = HIWORD(wParam);
+        if (id == OPEN_LIST && code == LBN_SELCHANGE && PickAllowed()) {
+            Pick(dlg, (int)SendDlgItemMessage(dlg, OPEN_LIST, LB_GETCURSEL, 0, 0));
+            return 1;
+        }
+        if (id == OPEN_LIST && code == LBN_DBLCLK) {
+            PostMessage(dlg, WM_COMMAND, IDOK, 0);
+            return 1;
+        }
+        if (id == OPEN_NAME && code == EN_CHANGE && PickAllowed()) {
+            char typed[16] = "";
+            GetDlgItemTextTrimmed(dlg, OPEN_NAME, typed, 9);
+            LRESULT i = SendDlgItemMessage(dlg, OPEN_LIST, LB_FINDSTRINGEXACT, (WPARAM)-1, (LPARAM)typed);
+            if (i < 0)
+                i = SendDlgItemMessage(dlg, OPEN_LIST, LB_FINDSTRING, (WPARAM)-1, (LPARAM)typed);
+            if (i >= 0) {
+                SendDlgItemMessage(dlg, OPEN_LIST, LB_SETCURSEL, (WPARAM)i, 0);
+                Pick(dlg, (int)i);
+            }
+            return 1;
+        }
+        if (id == OPEN_PREVIEW_CHECK) {
+            CloseOpenPreviewWad();
+            gPreviewEnabled = IsDlgButtonChecked(dlg, OPEN_PREVIEW_CHECK) == BST_CHECKED;
+            if (gPreviewEnabled)
+                SelectionChanged(dlg);
+            else
+                EmptyList(dlg);
+            Repaint(dlg);
+            return 1;
+        }
+        return 0;
+    }
+    case WM_DESTROY:
+        CloseOpenPreviewWad();
+        StopAllSounds();
+        FreeLoadedImage();
+        gPreviewEnabled = 1;
+        gPreviewNoFileYet = 0;
+        gOpenPreviewProjectStatic = gOpenPreviewStatusStatic = nullptr;
+        if (gLevelChoiceDialog == dlg)
+            gLevelChoiceDialog = nullptr;
+        gOpenDialog = nullptr;
+        return 0;
+    }
+    return 0;
+}
+
+void InstallOpenPreview()
+{
+    gOpenPreview.childTemplate = "CommonDialogOpen";
+    gOpenPreview.hookProc = CommonDialogOpenDlgProc;
+}

@@ -1,0 +1,22 @@
+// openhook.h - the preview pane of the hooked open dialogs: the template
+// "CommonDialogOpen" beside the file list (a lump list, a "Preview" check
+// box, the pane and two status lines) and its hook procedure, which plays
+// a selected sound or song at once, shows a picture, and lists a WAD with
+// each level as one line, its first level drawn in the pane.
+//
+// A WAD's directory entries that point outside the file are kept with
+// offset and size 0, so the pane never reads past the file.
+#pragma once
+#include "platform/filedialog.h"
+
+intptr_t CommonDialogOpenDlgProc(HWND dlg, UINT message, WPARAM wParam, LPARAM lParam);
+// Fills gOpenPreview with the template and the hook (done at start-up).
+void InstallOpenPreview();
+// Reads the directory of the WAD at path (fileSize bytes) into
+// gPreviewSlot (path kept in gPreviewPath by the caller); 1 when listable.
+int ReadPreviewWad(const char* path, long fileSize);
+// The list item of name in gPreviewSlot (a level with its lumps is one
+// item), or -1.
+int PreviewItemOf(const char* name);
+// Frees the listed WAD's directory and closes its stream.
+void CloseOpenPreviewWad();

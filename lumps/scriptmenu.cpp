@@ -1,0 +1,627 @@
+// scriptmenu.cpp - the F6 and F7 menus, their dispatchers, the outside
+// editors and the cross-reference help files.
+#include "lumps/scriptmenu.h"
+
+#include <strings.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "common/appstate.h"
+#include "common/controlproject.h"
+#include "common/controlsettings.h"
+#include "common/dlgutils.h"
+#include "common/inputdialogs.h"
+#include "common/messages.h"
+#include "common/programdir.h"
+#include "common/utils.h"
+#include "core/coresettings.h"
+#include "core/filechoosers.h"
+#include "core/fileio.h"
+#include "core/lumpexport.h"
+#include "core/lumps.h"
+#include "core/savegate.h"
+#include "core/wad.h"
+#include "core/wadchoosers.h"
+#include "lumps/acsruns.h"
+#include "lumps/lumphooks.h"
+#include "pictures/spriteedit.h"
+#include "platform/dialog.h"
+#include "platform/process.h"
+
+HWND gCmdHelpListWindow = nullptr;
+int32_t gCmdHelpListPos[2] = {-100, -1};
+
+namespace {
+
+enum { HELP_LIST = 1216, HELP_LINE = 1168, HELP_EDIT = 1024 };
+
+// The current level's name as text.
+std::string LevelName()
+{
+    char name[9];
+    snprintf(name, sizeof name, "%.8s", gProject.levelName);
+    return name;
+}
+
+void Reopen(HWND owner)
+{
+    if (gLumpHooks.reopenAfterExternalRun)
+        gLumpHooks.reopenAfterExternalRun(owner);
+}
+
+void SaveStatus()
+{
+    if (gLumpHooks.saveStatusFiles)
+        gLumpHooks.saveStatusFiles();
+}
+
+int RunEditor(HWND owner, const char* setting, const char* kind, const char* path, int wait)
+{
+    std::vector<std::string> argv;
+    SplitCommandLine(setting, &argv);
+    if (argv.empty()) {
+        ReportProgramStartFailure(owner, kind, setting);
+        return 0;
+    }
+    argv.push_back(path);
+    int levelBusy = gLevelBusy, modalBusy = gModalBusy;
+    gLevelBusy = gModalBusy = 1;
+    gIdleMinutes = 0;
+    int code =
+        RunProgramArgs(owner, gProgramDir.c_str(), argv, SW_SHOWDEFAULT, wait ? RUN_WAIT | RUN_KEEP_PAINTING : 0);
+    gLevelBusy = levelBusy;
+    gModalBusy = modalBusy;
+    if (code == RUN_NOT_STARTED) {
+        ReportProgramStartFailure(owner, kind, setting);
+        return 0;
+    }
+    return 1;
+}
+
+// Copies text into a project field of size bytes; 0 (after a message)
+// when it does not fit.
+int SetProjectPath(HWND owner, char* field, size_t size, const std::string& text)
+{
+    if (text.size() >= size) {
+        ErrorBox(owner, "File name too long for the project (%d characters at most):\n\n%s", (int)size - 1,
+                 text.c_str());
+        return 0;
+    }
+    snprintf(field, size, "%s", text.c_str());
+    return 1;
+}
+
+// Export of a text lump: the project's field becomes dir + file + suffix,
+// then the lump is saved under that name with the lump's extension.
+void ExportTextLump(HWND owner, char* field, const std::string& base, const char* lump, const char* extension)
+{
+    if (!SetProjectPath(owner, field, 128, base))
+        return;
+    char path[260];
+    snprintf(path, sizeof path, "%s", field);
+    SaveLump(owner, lump, -1, extension, path, 1);
+}
+
+void SaveCoded(HWND owner, uint16_t code, const char* lump, const char* file, int ask)
+{
+    if (SaveByCode(owner, code, lump, file, ask) == 7)
+        Reopen(owner);
+}
+
+void RefreshScriptNames(HWND dlg)
+{
+    SetDlgItemText(dlg, 1168, gProject.scriptFiles[0]);
+    SetDlgItemText(dlg, 1169, gProject.scriptFiles[1]);
+}
+
+void OpenXrfLink(HWND owner, const char* xrf)
+{
+    char link[256];
+    if (ReadXrfLink(owner, xrf, link))
+        OpenLinkTarget(link);
+}
+
+// The help line as shown: for an ACS list a keyword line loses its first
+// word and double blanks.
+std::string HelpLineShown(const char* file, const char* line)
+{
+    std::string text = line;
+    if ((file[0] != 'A' && file[0] != 'a') || !line[0] || strchr(" .[/", line[0]))
+        return text;
+    size_t blank = text.find(' ');
+    if (blank == std::string::npos)
+        return text;
+    size_t start = text.find_first_not_of(' ', blank);
+    text = start == std::string::npos ? std::string() : text.substr(start);
+    size_t at;
+    while ((at = text.find("  ")) != std::string::npos)
+        text.erase(at, 1);
+    return text;
+}
+
+std::string SelectedHelpLine(HWND dlg)
+{
+    int i = (int)SendDlgItemMessage(dlg, HELP_LIST, LB_GETCURSEL, 0, 0);
+    char line[300] = "";
+    if (i >= 0)
+        GetListBoxText(GetDlgItem(dlg, HELP_LIST), i, line, sizeof line);
+    return line;
+}
+
+}  // namespace
+
+int RunTextEditorOnFile(HWND owner, const char* title, char* path, uint32_t filterId, int prompt, int preview, int wait)
+{
+    if (prompt && !ChooseFilePath(owner, title, path, filterId, prompt, preview))
+        return 0;
+    return RunEditor(owner, gEditorSettings.textEditor, "NotePAD", path, wait);
+}
+
+int RunGraphicsEditor(HWND owner, const char* path)
+{
+    return RunEditor(owner, gEditorSettings.graphicsEditor, "Graphic", path, 1);
+}
+
+int ApplyAutoScriptName(HWND owner, char* configured, const char* dir, const char* fileName, const char* suffix)
+{
+    if (!gProject.autoGenerateFileNames)
+        return 0;
+    std::string wanted = std::string(fileName) + suffix;
+    char current[260] = "";
+    GetPathNameExtUpper(configured, current);
+    if (strcasecmp(current, wanted.c_str()) == 0)
+        return 0;
+    if (!SetProjectPath(owner, configured, 128, std::string(dir) + wanted))
+        return -1;
+    return 1;
+}
+
+int AskScriptLumpName(HWND owner, char* name)
+{
+    snprintf(name, 9, "SCRIPTS");
+    char prompt[40];
+    snprintf(prompt, sizeof prompt, "For Level %s", LevelName().c_str());
+    return InputText(owner, prompt, 8, "ScriptName (8 max)", name, 1, 0);
+}
+
+void DoLumpManageCommand(HWND owner, int16_t id)
+{
+    if (gCommandBusy && gEditorState != 1) {
+        PlayEventSound(gEditorSettings.toolBarBusySound);
+        return;
+    }
+    switch (id) {
+    case 493:
+        // WAITS-FOR: the palette editor
+        // The palette editor opens here (modeless).
+        break;
+    case 1900:
+        // WAITS-FOR: the texture editor
+        // The composite texture editor ("Composite") runs here.
+        break;
+    case 1901: EditSpriteOffsets(owner); break;
+    case 1902: {
+        if (!ConfirmDiscardChanges(owner, nullptr))
+            return;
+        gEditorState = 0;
+        CloseWads('A', 0, 0);
+        SaveStatus();
+        static char image[260];
+        if (OpenInputFileDialog(owner, "Open Graphic Image", image, 259, 1725, gProject.graphicsDir))
+            RunGraphicsEditor(owner, image);
+        Reopen(owner);
+        gEditorState = 1;
+        break;
+    }
+    case 1903:
+    case 1904:
+    case 1905:
+        // WAITS-FOR: the texture generators
+        // "LumpPnameToTexture", "LumpFlatToTexture", "LumpBmpToTexture".
+        break;
+    case 1906:
+        // WAITS-FOR: the graphics editor
+        break;
+    case 1907:
+    case 1908:
+        // WAITS-FOR: the lump tools
+        // The lump directory editor ("LumpRename") and the lump import
+        // ("LumpImport").
+        break;
+    case 1909:
+        RunTextEditorOnFile(owner, "Any Text File", gProject.anyLumpFile, 1707, 1, gEditorSettings.openTextPreview, 1);
+        break;
+    case 1910:
+        // WAITS-FOR: the lump tools
+        // The lump export dialog ("LumpExport").
+        break;
+    case 1911: {
+        char name[9] = "";
+        if (!InputText(owner, "LumpName to Write", 8, "Enter Lump Name", name, 1, 0) || !name[0])
+            return;
+        if (IsLevelLumpName(name) > 0) {
+            MessageWindow(owner, MSGW_INFO_CENTERED, "Lump Name Reserverd", name, "",
+                          "is not a valid lump name by itself", "", "This is a level component name", "",
+                          "Please choose another name", (const char*)nullptr);
+            return;
+        }
+        int format = 0, count = 0;
+        WadEntry* e = FindLumpWithLevelCount(gMasterDir, name, 0, &format, &count);
+        if (e) {
+            const char* file = e->ownerSlot >= 0 && e->ownerSlot < WAD_SLOT_LIMIT && gWadSlots[e->ownerSlot].name
+                                   ? gWadSlots[e->ownerSlot].name
+                                   : "";
+            if (format)
+                MessageWindow(owner, MSGW_INFO_CENTERED, "Lump Information", "** CAUTION **", "", name, "",
+                              "is going to replace existing LEVEL name", "", "in file", "", file, (const char*)nullptr);
+            else
+                MessageWindow(owner, MSGW_INFO_CENTERED, "Lump Information", name,
+                              "is going to replace existing lump data.", "", "in file", "", file, (const char*)nullptr);
+        } else {
+            MessageWindow(owner, MSGW_INFO_CENTERED, "Lump Information", "This lump is a NEW name and will be added.",
+                          "", name, (const char*)nullptr);
+        }
+        SaveCoded(owner, 26626, name, gProject.anyLumpFile, 1);
+        break;
+    }
+    }
+}
+
+void DoScriptCommand(HWND owner, int16_t id)
+{
+    if (id < 1800 || id > 1824)
+        return;
+    EnterProgramDir();
+    char dir[260] = "", file[260] = "";
+    GetCurrentFileDir(dir);
+    GetCurrentFileName(file);
+    uint8_t keptEditPrompt = gProject.scriptPrompts[0], keptFsPrompt = gProject.fsPrompt;
+    const int preview = gEditorSettings.openTextPreview;
+    const std::string level = LevelName();
+    const std::string base = std::string(dir) + file;
+    struct TextLump {
+        int16_t edit, save, exportId;
+        const char* lump;
+        const char* suffix;
+        const char* title;
+        uint32_t filter;
+        int field;
+        uint16_t code;
+    };
+    static const TextLump kTextLumps[] = {
+        {1805, 1817, 1810, "MAPINFO", "-MAPINFO.TXT", "MAPINFO file", 1714, 2, 25856},
+        {1806, 1818, 1811, "SNDINFO", "-SNDINFO.TXT", "SNDINFO file", 1715, 3, 25857},
+        {1807, 1819, 1812, "SNDSEQ", "-SNDSEQ.TXT", "SNDSEQ file", 1716, 4, 25858},
+        {1808, 1820, 1813, "ANIMDEFS", "-ANIMDEFS.TXT", "ANIMDEFS file", 1717, 5, 25859},
+        {1824, 1822, 1815, "DEHACKED", "-DEHACKED.DEH", "DEHACKED file", 1719, 6, 0},
+    };
+    for (const TextLump& t : kTextLumps) {
+        char* field = gProject.scriptFiles[t.field];
+        if (id == t.edit) {
+            ApplyAutoScriptName(owner, field, dir, file, t.suffix);
+            RunTextEditorOnFile(owner, t.title, field, t.filter, 1, preview, 1);
+        } else if (id == t.exportId) {
+            ExportTextLump(owner, field, base + "-" + t.lump, t.lump, (std::string(".") + t.lump).c_str());
+        } else if (id == t.save) {
+            if (t.code)
+                SaveCoded(owner, t.code, nullptr, field, 1);
+            else
+                SaveCoded(owner, 26626, t.lump, field, 1);
+        }
+    }
+    char* script = gProject.scriptFiles[0];
+    char* fraggle = gProject.scriptFiles[7];
+    switch (id) {
+    case 1800: ChooseAccCompiler(owner); break;
+    case 1801:
+        if (ApplyAutoScriptName(owner, script, dir, file, "-SCRIPTS.ACS") == 1)
+            gProject.scriptPrompts[0] = 1;
+        RunTextEditorOnFile(owner, "ACS script file", script, 1705, gProject.scriptPrompts[0], preview, 0);
+        break;
+    case 1802:
+        if (CompileAcsScripts(owner, script, gProject.scriptPrompts[1], preview) != 1)
+            ErrorBox(owner, "Script has Errors");
+        break;
+    case 1803:
+        if (ImportAcsObject(owner) == 7)
+            Reopen(owner);
+        break;
+    case 1804: DecompileAcsScripts(owner); break;
+    case 1809:
+        if (ApplyAutoScriptName(owner, fraggle, dir, file, ("-FS-" + level + ".FS").c_str()) == 1)
+            gProject.fsPrompt = 1;
+        RunTextEditorOnFile(owner, "FS file", fraggle, 1718, gProject.fsPrompt, preview, 0);
+        break;
+    case 1814: ExportTextLump(owner, fraggle, base + "-FS-" + level, level.c_str(), ".FRAGGLE"); break;
+    case 1816: {
+        char lump[9];
+        if (AskScriptLumpName(owner, lump))
+            ExportTextLump(owner, script, base + "-" + lump, lump, ".SCRIPT");
+        break;
+    }
+    case 1821: {
+        if (access(fraggle, F_OK) != 0) {
+            ErrorBox(owner, "file %s\nNot Found", fraggle);
+            break;
+        }
+        int format = 0, count = 0;
+        WadEntry* e = FindLumpWithLevelCount(gMasterDir, level.c_str(), 0, &format, &count);
+        if (e && format)
+            SaveCoded(owner, 26626, level.c_str(), fraggle, 0);
+        else if (e)
+            InfoBox(owner, "%s is not a level name?", level.c_str());
+        break;
+    }
+    case 1823: {
+        char lump[9];
+        if (AskScriptLumpName(owner, lump))
+            SaveCoded(owner, 26625, lump, script, 1);
+        break;
+    }
+    }
+    gProject.scriptPrompts[0] = keptEditPrompt;
+    gProject.fsPrompt = keptFsPrompt;
+}
+
+int ParseXrfLinkLine(const char* line, char* out)
+{
+    out[0] = 0;
+    std::string text = line;
+    for (char& c : text)
+        if (c == '\r' || c == '\n')
+            c = ' ';
+    text += ' ';
+    size_t at = text.find_first_not_of(' ');
+    if (at == std::string::npos)
+        return 0;
+    if (strncasecmp(text.c_str() + at, "[link]", 6) == 0) {
+        at = text.find_first_not_of(' ', at + 6);
+        if (at == std::string::npos)
+            return 0;
+        if (text[at] == '"')
+            at++;
+    }
+    size_t end = text.find('"', at);
+    if (end == std::string::npos)
+        end = text.find(' ', at);
+    size_t length = end - at;
+    if (length < 1 || length > 255)
+        return 0;
+    memcpy(out, text.c_str() + at, length);
+    out[length] = 0;
+    return 1;
+}
+
+int ReadXrfLink(HWND owner, const char* xrfName, char* out)
+{
+    out[0] = 0;
+    EnterProgramDir();
+    FILE* f = fopen(ProgramFilePath(xrfName).c_str(), "r");
+    if (!f) {
+        ErrorBox(owner, "XRF file %s not found", xrfName);
+        return 0;
+    }
+    char line[256] = "";
+    bool read = fgets(line, 255, f) != nullptr;
+    fclose(f);
+    if (!read || strlen(line) < 3)
+        return 0;
+    if (!ParseXrfLinkLine(line, out)) {
+        ErrorBox(owner, "No valid link found in XRF file %s", xrfName);
+        return 0;
+    }
+    return 1;
+}
+
+void OpenAcsKeywordHelp(HWND owner, const char* line)
+{
+    if (!line || !line[0] || strchr(".[/ ", line[0]))
+        return;
+    const char* blank = strchr(line, ' ');
+    if (!blank)
+        return;
+    std::string keyword(line, (size_t)(blank - line));
+    char link[256];
+    if (!ReadXrfLink(owner, "ACS.xrf", link))
+        return;
+    const char* marker = strcasestr(link, "title=");
+    if (!marker)
+        return;
+    std::string target(link, (size_t)(marker - link) + 6);
+    OpenLinkTarget((target + keyword).c_str());
+}
+
+void ShowCmdHelpList(const char* xrfName)
+{
+    if (gCmdHelpListWindow)
+        DestroyWindow(gCmdHelpListWindow);
+    gCmdHelpListWindow = nullptr;
+    static char name[64];
+    snprintf(name, sizeof name, "%s", xrfName);
+    gCmdHelpListWindow =
+        CreateDialogParam(GetProgramInstance(), "CmdHelpList", gMainWindow, CmdHelpListDlgProc, (LPARAM)name);
+    if (gCmdHelpListWindow)
+        ShowWindow(gCmdHelpListWindow, SW_SHOW);
+}
+
+intptr_t CmdHelpListDlgProc(HWND dlg, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    gIdleMinutes = 0;
+    const char* file = reinterpret_cast<const char*>(GetWindowLongPtr(dlg, GWLP_USERDATA));
+    switch (message) {
+    case WM_INITDIALOG: {
+        SetWindowLongPtr(dlg, GWLP_USERDATA, lParam);
+        file = reinterpret_cast<const char*>(lParam);
+        RECT r, main;
+        GetWindowRect(dlg, &r);
+        if (gCmdHelpListPos[0] <= -100) {
+            CenterDialog(dlg, 0);
+            GetWindowRect(dlg, &r);
+            GetWindowRect(gMainWindow, &main);
+            gCmdHelpListPos[0] = r.left - 12 + main.right - r.right;
+            gCmdHelpListPos[1] = main.top + 94;
+        }
+        MoveWindow(dlg, gCmdHelpListPos[0], gCmdHelpListPos[1], r.right - r.left, r.bottom - r.top, 1);
+        EnterProgramDir();
+        HWND list = GetDlgItem(dlg, HELP_LIST);
+        SendMessage(list, LB_INITSTORAGE, 200, 12800);
+        FILE* f = file ? fopen(ProgramFilePath(file).c_str(), "r") : nullptr;
+        char line[256];
+        while (f && fgets(line, sizeof line, f)) {
+            for (char* c = line; *c; c++)
+                if (*c == '\r' || *c == '\n')
+                    *c = ' ';
+            SendMessage(list, LB_ADDSTRING, 0, (LPARAM)line);
+        }
+        if (f)
+            fclose(f);
+        SendMessage(list, LB_SETHORIZONTALEXTENT, 1024, 0);
+        SetDlgItemText(dlg, HELP_LINE, file ? file : "");
+        return 1;
+    }
+    case WM_COMMAND: {
+        int id = LOWORD(wParam), code = HIWORD(wParam);
+        if (id == HELP_LIST && (code == LBN_SELCHANGE || code == LBN_DBLCLK)) {
+            std::string line = SelectedHelpLine(dlg);
+            SetDlgItemText(dlg, HELP_LINE, HelpLineShown(file ? file : "", line.c_str()).c_str());
+            if (code == LBN_DBLCLK) {
+                if (file && (file[0] == 'A' || file[0] == 'a'))
+                    OpenAcsKeywordHelp(dlg, line.c_str());
+                else if (file)
+                    OpenXrfLink(dlg, file);
+            }
+            return 1;
+        }
+        if (id == HELP_EDIT) {
+            static char path[128];
+            snprintf(path, sizeof path, "%s", file ? ProgramFilePath(file).c_str() : "");
+            RunTextEditorOnFile(dlg, "Any file", path, 1707, 0, 0, 0);
+            return 1;
+        }
+        if (id == IDHELP) {
+            if (file && (file[0] == 'A' || file[0] == 'a'))
+                OpenAcsKeywordHelp(dlg, SelectedHelpLine(dlg).c_str());
+            else
+                OpenXrfLink(dlg, "FS.xrf");
+            return 1;
+        }
+        if (id == IDOK || id == IDCANCEL) {
+            DestroyWindow(dlg);
+            return 1;
+        }
+        return 0;
+    }
+    case WM_RBUTTONUP: PostCancel(dlg); return 1;
+    case WM_DESTROY: {
+        RECT r;
+        GetWindowRect(dlg, &r);
+        gCmdHelpListPos[0] = r.left;
+        gCmdHelpListPos[1] = r.top;
+        if (gCmdHelpListWindow == dlg)
+            gCmdHelpListWindow = nullptr;
+        return 0;
+    }
+    }
+    return 0;
+}
+
+intptr_t HexenDevelopmentDlgProc(HWND dlg, UINT message, WPARAM wParam, LPARAM)
+{
+    gIdleMinutes = 0;
+    struct Box {
+        int id;
+        uint8_t* flag;
+    };
+    uint8_t textPreview = (uint8_t)gEditorSettings.openTextPreview;
+    Box boxes[] = {{1057, &gProject.scriptPrompts[0]},
+                   {1058, &gProject.scriptPrompts[1]},
+                   {1059, &gProject.scriptPrompts[2]},
+                   {1056, &gProject.alwaysViewAccResults},
+                   {1062, &gProject.fsPrompt},
+                   {1064, &gProject.autoGenerateFileNames},
+                   {1065, &textPreview}};
+    switch (message) {
+    case WM_INITDIALOG:
+        gLevelBusy = gModalBusy = gCommandBusy = 1;
+        CenterDialog(dlg, 40);
+        for (const Box& b : boxes)
+            CheckDlgButton(dlg, b.id, *b.flag ? BST_CHECKED : BST_UNCHECKED);
+        SetDlgItemText(dlg, 1248, gProject.accOptions);
+        RefreshScriptNames(dlg);
+        CenterCursorOnWindow(dlg, 0, 0);
+        return 1;
+    case WM_COMMAND: {
+        int id = LOWORD(wParam), code = HIWORD(wParam);
+        for (const Box& b : boxes) {
+            if (id == b.id) {
+                *b.flag = IsDlgButtonChecked(dlg, id) == BST_CHECKED;
+                if (id == 1065)
+                    gEditorSettings.openTextPreview = textPreview;
+                return 1;
+            }
+        }
+        switch (id) {
+        case 1248:
+            if (code == EN_CHANGE) {
+                GetDlgItemTextTrimmed(dlg, 1248, gProject.accOptions, sizeof gProject.accOptions);
+                if (!gProject.zdoomHexenFormat)
+                    snprintf(gProject.accOptions, sizeof gProject.accOptions, "-h");
+            }
+            return 1;
+        case 1024: OpenXrfLink(dlg, "ACS.xrf"); return 1;
+        case 1025: OpenXrfLink(dlg, "FS.xrf"); return 1;
+        case 1026: ShowCmdHelpList("ACS.xrf"); return 1;
+        case 1027: ShowCmdHelpList("FS.xrf"); return 1;
+        case IDOK:
+        case IDCANCEL:
+            EnterProgramDir();
+            gLevelBusy = gModalBusy = gCommandBusy = 0;
+            EndDialog(dlg, 0);
+            return 1;
+        case IDHELP:
+            if (gLumpHooks.showHelpTopic)
+                gLumpHooks.showHelpTopic("Hexen Lump Menu F6 ");
+            return 1;
+        }
+        if (code == BN_CLICKED) {
+            DoScriptCommand(dlg, (int16_t)id);
+            RefreshScriptNames(dlg);
+        }
+        return 1;
+    }
+    case WM_RBUTTONUP: PostCancel(dlg); return 1;
+    }
+    return 0;
+}
+
+intptr_t LumpManageDlgProc(HWND dlg, UINT message, WPARAM wParam, LPARAM)
+{
+    gIdleMinutes = 0;
+    switch (message) {
+    case WM_INITDIALOG:
+        CenterDialog(dlg, 40);
+        gLevelBusy = gModalBusy = gCommandBusy = 1;
+        SetFocus(GetDlgItem(dlg, IDCANCEL));
+        CenterCursorOnWindow(dlg, 0, 0);
+        return 0;
+    case WM_COMMAND: {
+        int id = LOWORD(wParam), code = HIWORD(wParam);
+        if (id == IDOK || id == IDCANCEL) {
+            EnterProgramDir();
+            gLevelBusy = gModalBusy = gCommandBusy = 0;
+            EndDialog(dlg, 1);
+        } else if (id == IDHELP) {
+            if (gLumpHooks.showHelpTopic)
+                gLumpHooks.showHelpTopic("Import Export Author Lump Menu F7 ");
+        } else if (code == BN_CLICKED) {
+            DoLumpManageCommand(dlg, (int16_t)id);
+        }
+        return 1;
+    }
+    case WM_RBUTTONUP: PostCancel(dlg); return 1;
+    }
+    return 0;
+}

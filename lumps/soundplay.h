@@ -1,0 +1,81 @@
+// soundplay.h - the game's sounds and music played from lumps and files:
+// Doom sounds and WAV lumps as waves (an in-memory WAV image), MUS lumps
+// converted to "TEMP.MID" and MIDI lumps and files through the MIDI
+// player; the waveform a preview draws; and the conversion of a WAV (or a
+// Doom sound) into a Doom sound lump for the lump import.
+//
+// DESIGN NOTES
+// - No player reads past the lump it is given: a header that claims more
+//   samples or a longer "data" chunk than the lump holds plays what is
+//   there, or nothing.
+// - A Doom sound holds its rate in 16 bits and the game's players refuse
+//   rates above 45,000 Hz, so faster WAVs are refused by the conversion.
+// - After a failed start of the MIDI player the next music request does
+//   nothing (answers 2) and the one after tries again.
+#pragma once
+#include <cstdint>
+#include <cstdio>
+#include <vector>
+
+#include "platform/wintypes.h"
+
+// The format of the last sound prepared for playing; the preview prints it.
+struct SoundInfo {
+    uint16_t formatTag;
+    int32_t rate;
+    uint16_t channels;
+    int32_t dataSize;
+    uint16_t blockAlign;
+    uint16_t bits;
+};
+extern SoundInfo gSoundInfo;
+// The in-memory WAV image being played (empty when none) and whether a
+// wave sound plays.
+extern std::vector<uint8_t> gWavBuffer;
+extern uint16_t gWavePlaying;
+// The song's device number while one plays (0 none); the last start failed.
+extern int32_t gMciDevice;
+extern uint16_t gMidiOpenFailed;
+// The error text the conversions return.
+extern char gSoundErrorText[512];
+
+void StopMusic();
+void StopSound();
+void StopAllSounds();
+
+// A Doom sound lump (format 3, rate 2,000-45,000): 1 when it plays. With
+// draw, its waveform goes into owner (or the sound icon when it fails).
+int PlayDoomSoundLump(HWND owner, FILE* stream, int32_t offset, int32_t size, uint16_t draw);
+// A WAV lump, or the WAV file path when offset is 0 and path is given.
+int PlayWavLump(HWND owner, FILE* stream, const char* path, int32_t offset, int32_t size, uint16_t draw);
+// A MIDI lump (copied into "TEMP.MID") or file: PlayMidiFile's result, 0
+// when it is no MIDI.
+int PlayMidiLump(HWND owner, FILE* stream, const char* path, int32_t offset, int32_t size);
+// A MUS lump converted into "TEMP.MID": PlayMidiFile's result, 0 when it is
+// no MUS or did not convert.
+int PlayMusLump(HWND owner, FILE* stream, int32_t offset, int32_t size);
+// 0 when playing (or not a MIDI file); 2 after a failed start; else the
+// player's error code after "Play MIDI Open error %d".
+int PlayMidiFile(HWND owner, const char* path);
+// The lump of the master directory by name: the player it hands over to.
+int PlaySoundLumpByName(HWND owner, const char* name, uint16_t draw);
+int PlayMusicLumpByName(HWND owner, const char* name);
+
+// Draws the red waveform of the PCM samples (info's format, dataSize
+// bytes, at most available) over window; 0 with the sound icon when it
+// cannot (not PCM 8/16 bits mono/stereo, no whole sample).
+int DrawWaveform(HWND window, const SoundInfo& info, const uint8_t* samples, int32_t available);
+// 8/16-bit mono/stereo PCM reduced to unsigned 8-bit mono: a 16-bit sample
+// s becomes (s + 32768) / 256, stereo keeps the first channel of 16-bit
+// frames and averages 8-bit pairs.
+std::vector<uint8_t> ReduceTo8BitMono(const uint8_t* data, int32_t length, int bits, int channels);
+
+// The WAV image (size bytes) as a Doom sound lump in *doom; null, or the
+// error text (gSoundErrorText).
+const char* ConvertWavImage(const uint8_t* wav, int32_t size, std::vector<uint8_t>* doom);
+// The WAV at inPos of in (header: its first 44 bytes) written as a Doom
+// sound at out's position; *size in: the WAV's size, out: the bytes written.
+const char* ConvertWavToDoomSound(FILE* out, FILE* in, const uint8_t header[44], int32_t inPos, int32_t* size);
+// A WAV converted, or a Doom sound copied, from inPos of in to outPos of
+// out; *size as above.
+const char* WriteSoundAsDoomSound(int unused, FILE* out, int32_t outPos, FILE* in, int32_t inPos, int32_t* size);

@@ -1,0 +1,88 @@
+// lumps_fixture.cpp - set-up of the lump tools' tests.
+#include "lumps/tests/lumps_fixture.h"
+
+#include <cstdio>
+
+#include "common/appstate.h"
+#include "testsupport/wadfixture.h"
+#include "platform/gdi.h"
+#include "lumps/lumphooks.h"
+#include "lumps/soundplay.h"
+#include "platform/midi.h"
+
+void ResetLumpsForTest(const char* iwad)
+{
+    ResetPicturesForTest();
+    StopAllSounds();
+    gMidiOpenFailed = 0;
+    gMidiSoundFont = "/usr/share/sounds/sf2/FluidR3_GM.sf2";
+    InstallLumpHooks();
+    if (iwad)
+        OpenGameFile(iwad);
+    SetUpPictureDisplay();
+    if (!gRedPen)
+        gRedPen = CreatePen(PS_SOLID, 1, 0x0000FF);
+}
+
+void WriteWhole(const std::string& path, const std::vector<uint8_t>& bytes)
+{
+    FILE* f = fopen(path.c_str(), "wb");
+    if (f) {
+        if (!bytes.empty())
+            fwrite(bytes.data(), 1, bytes.size(), f);
+        fclose(f);
+    }
+}
+
+std::vector<uint8_t> ReadWhole(const std::string& path)
+{
+    std::vector<uint8_t> bytes;
+    FILE* f = fopen(path.c_str(), "rb");
+    int c;
+    while (f && (c = fgetc(f)) != EOF)
+        bytes.push_back((uint8_t)c);
+    if (f)
+        fclose(f);
+    return bytes;
+}
+
+std::string TempFile(const std::string& name, const std::vector<uint8_t>& bytes)
+{
+    std::string path = MakeTempDir() + "/" + name;
+    WriteWhole(path, bytes);
+    return path;
+}
+
+FILE* StreamOf(const std::vector<uint8_t>& bytes) { return fopen(TempFile("lump.lmp", bytes).c_str(), "rb"); }
+
+std::vector<uint8_t> DoomSound(int rate, uint32_t count, const std::vector<uint8_t>& samples)
+{
+    std::vector<uint8_t> out;
+    Put16(out, 3);
+    Put16(out, rate);
+    Put32(out, count);
+    out.insert(out.end(), samples.begin(), samples.end());
+    return out;
+}
+
+std::vector<uint8_t> Wav(int rate, int bits, int channels, const std::vector<uint8_t>& data,
+                         const std::vector<uint8_t>& chunkBefore)
+{
+    std::vector<uint8_t> out = {'R', 'I', 'F', 'F'};
+    Put32(out, (uint32_t)(36 + chunkBefore.size() + data.size()));
+    for (char c : std::string("WAVEfmt "))
+        out.push_back((uint8_t)c);
+    Put32(out, 16);
+    Put16(out, 1);
+    Put16(out, channels);
+    Put32(out, (uint32_t)rate);
+    Put32(out, (uint32_t)(rate * channels * bits / 8));
+    Put16(out, channels * bits / 8);
+    Put16(out, bits);
+    out.insert(out.end(), chunkBefore.begin(), chunkBefore.end());
+    for (char c : std::string("data"))
+        out.push_back((uint8_t)c);
+    Put32(out, (uint32_t)data.size());
+    out.insert(out.end(), data.begin(), data.end());
+    return out;
+}

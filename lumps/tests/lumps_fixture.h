@@ -1,0 +1,23 @@
+// lumps_fixture.h - set-up of the lump tools' tests: the picture set-up
+// with a game file open as the main IWAD, files written and read whole.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "testsupport/picturefixture.h"
+
+// ResetPicturesForTest, the display (palette, fonts, pens), the lump
+// tools' hooks, and path opened as the main IWAD when given.
+void ResetLumpsForTest(const char* iwad = nullptr);
+void WriteWhole(const std::string& path, const std::vector<uint8_t>& bytes);
+std::vector<uint8_t> ReadWhole(const std::string& path);
+// A file written into a fresh temporary folder; its path.
+std::string TempFile(const std::string& name, const std::vector<uint8_t>& bytes);
+// An open stream on bytes written to a temporary file (fclose it).
+FILE* StreamOf(const std::vector<uint8_t>& bytes);
+// A Doom sound lump.
+std::vector<uint8_t> DoomSound(int rate, uint32_t count, const std::vector<uint8_t>& samples);
+// A PCM WAV image (format 1) with an optional chunk before "data".
+std::vector<uint8_t> Wav(int rate, int bits, int channels, const std::vector<uint8_t>& data,
+                         const std::vector<uint8_t>& chunkBefore = {});

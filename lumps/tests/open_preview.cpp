@@ -1,0 +1,153 @@
+// open_preview.cpp - the one-file choosers with the open dialog's preview:
+// a selected sound plays, a song plays, a WAD is listed with its levels as
+// one line each and its first level drawn.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "common/controlproject.h"
+#include "common/openpreview.h"
+#include "core/filechoosers.h"
+#include "core/lumpexport.h"
+#include "testsupport/wadfixture.h"
+#include "lumps/preview.h"
+#include "lumps/tests/lumps_fixture.h"
+#include "platform/backend.h"
+#include "platform/dialog.h"
+#include "platform/filedialog.h"
+#include "platform/framebuffer.h"
+#include "platform/headless.h"
+#include "platform/midi.h"
+#include "platform/sound.h"
+#include "platform/window.h"
+
+namespace {
+
+class OpenPreview : public ::testing::Test {
+protected:
+    std::string dir;
+    void SetUp() override
+    {
+        ResetLumpsForTest(kFreedoom2);
+        WNDCLASS wc{};
+        wc.lpfnWndProc = PreviewClassProc;
+        wc.lpszClassName = "PreviewClass";
+        RegisterClass(&wc);
+        dir = MakeTempDir();
+        if (dir.back() != '/')
+            dir += '/';
+        snprintf(gProject.pwadDir, sizeof gProject.pwadDir, "%s", dir.c_str());
+        snprintf(gProject.graphicsDir, sizeof gProject.graphicsDir, "%s", dir.c_str());
+    }
+    // Selects the file's line in the dialog's list as a click does.
+    static void Select(HWND dlg, const char* name)
+    {
+        HWND list = GetDlgItem(dlg, FILEDLG_LIST);
+        int n = (int)SendMessage(list, LB_GETCOUNT, 0, 0);
+        for (int i = 0; i < n; i++) {
+            char text[260] = "";
+            SendMessage(list, LB_GETTEXT, (WPARAM)i, (LPARAM)text);
+            if (strcmp(text, name) == 0) {
+                PlatformListSelected(list, i, 0);
+                return;
+            }
+        }
+        ADD_FAILURE() << name << " not listed";
+    }
+};
+
+}  // namespace
+
+TEST_F(OpenPreview, SoundChooserPlaysTheSelectedFile)
+{
+    char path[260];
+    snprintf(path, sizeof path, "%spistol", dir.c_str());
+    SaveLump(nullptr, "DSPISTOL", -1, ".WAV", path, 0);
+    HeadlessAnswerWith("Open Sound", [&](HWND dlg) {
+        Select(dlg, "pistol.WAV");
+        ASSERT_EQ(HeadlessPlayedSounds().size(), 1u);
+        EXPECT_EQ(HeadlessPlayedSounds()[0].samples.size(), 11026u);
+        EXPECT_EQ(HeadlessPlayedSounds()[0].rate, 22050);
+        EXPECT_EQ(GetWindowTextString(GetDlgItem(dlg, 1169)), "WAV size=11070");
+        SaveWindowPng(GetDlgItem(dlg, 52), VOSK_BINARY_DIR "/lumps/chooser-sound.png");
+        HeadlessClickControl(dlg, IDOK);
+    });
+    const char* chosen = ChooseSoundFile(nullptr);
+    EXPECT_EQ(std::string(chosen), dir + "pistol.WAV");
+    EXPECT_EQ(HeadlessUnusedAnswers(), 0);
+}
+
+TEST_F(OpenPreview, MidiChooserPlaysTheSong)
+{
+    WriteWhole(dir + "run.mid", MasterLumpBytes("D_RUNNIN"));
+    HeadlessAnswerWith("Open Midi", [&](HWND dlg) {
+        Select(dlg, "run.mid");
+        ASSERT_EQ(HeadlessPlayedSongs().size(), 1u);
+        EXPECT_EQ(HeadlessPlayedSongs()[0], MasterLumpBytes("D_RUNNIN"));
+        HeadlessClickControl(dlg, IDOK);
+    });
+    EXPECT_EQ(std::string(ChooseMidiFile(nullptr)), dir + "run.mid");
+    EXPECT_FALSE(MidiPlaying()) << "the dialog's end stops the music";
+}
+
+TEST_F(OpenPreview, WadListedWithItsLevelsAsOneLineEach)
+{
+    ASSERT_EQ(symlink(kFreedoom2, (dir + "fd2.wad").c_str()), 0);
+    HeadlessAnswerWith("Open Image", [&](HWND dlg) {
+        Select(dlg, "fd2.wad");
+        HWND list = GetDlgItem(dlg, 51);
+        char first[16] = "";
+        SendMessage(list, LB_GETTEXT, 0, (LPARAM)first);
+        EXPECT_STREQ(first, "MAP01");
+        char second[16] = "";
+        SendMessage(list, LB_GETTEXT, 1, (LPARAM)second);
+        EXPECT_STREQ(second, "MAP02");
+        EXPECT_EQ(gPreviewKind, 4);
+        EXPECT_EQ(gPickedLevelFormat, 1);
+        EXPECT_EQ(std::string(gPickedLevelName, 5), "MAP01");
+        UpdateWindow(GetDlgItem(dlg, 52));
+        SaveWindowPng(GetDlgItem(dlg, 52), VOSK_BINARY_DIR "/lumps/chooser-wad.png");
+        EXPECT_EQ(GetWindowTextString(GetDlgItem(dlg, 1169)).substr(0, 14), "0000 MAP01 LVL");
+        // Picking a sound line plays it.
+        int at = (int)SendMessage(list, LB_FINDSTRINGEXACT, (WPARAM)-1, (LPARAM) "DSPISTOL");
+        ASSERT_GE(at, 0);
+        PlatformListSelected(list, at, 0);
+        UpdateWindow(GetDlgItem(dlg, 52));
+        EXPECT_EQ(HeadlessPlayedSounds().size(), 1u);
+        HeadlessClickControl(dlg, IDCANCEL);
+    });
+    EXPECT_EQ(ChooseImageFile(nullptr), nullptr);
+}
+
+TEST_F(OpenPreview, PictureFilesShowInThePane)
+{
+    // 8-bit pictures: a gradient has more colours than 16.
+    const std::string gradient = "convert -size 40x30 gradient:'#FF0000'-'#0000FF' -type palette ";
+    ASSERT_EQ(system((gradient + "-compress none BMP3:" + dir + "shade.bmp").c_str()), 0);
+    ASSERT_EQ(system((gradient + dir + "shade.pcx").c_str()), 0);
+    struct Case {
+        const char* file;
+        int kind;
+    };
+    for (Case c : {Case{"shade.bmp", 6}, Case{"shade.pcx", 5}}) {
+        HeadlessAnswerWith("Open Image", [&](HWND dlg) {
+            Select(dlg, c.file);
+            EXPECT_EQ(gPreviewKind, c.kind) << c.file;
+            HWND pane = GetDlgItem(dlg, 52);
+            UpdateWindow(pane);
+            SaveWindowPng(pane, (std::string(VOSK_BINARY_DIR "/lumps/chooser-") + c.file + ".png").c_str());
+            // Red to blue shades cover the middle of the pane.
+            int n = 0;
+            for (uint32_t px : GetWindowFramebuffer(pane)->pixels) {
+                int r = (px >> 16) & 0xFF, g = (px >> 8) & 0xFF, b = px & 0xFF;
+                n += g < 40 && r + b > 200;
+            }
+            EXPECT_GT(n, 1000) << c.file;
+            HeadlessClickControl(dlg, IDOK);
+        });
+        EXPECT_EQ(std::string(ChooseImageFile(nullptr)), dir + c.file);
+    }
+}

@@ -1,0 +1,147 @@
+// midi.cpp - MIDI files through FluidSynth.
+#include "platform/midi.h"
+
+#include <fluidsynth.h>
+#include <unistd.h>
+
+#include <cstdio>
+
+#include "platform/headless.h"
+#include "platform/wincore.h"
+#include "platform/window.h"
+
+std::string gMidiSoundFont = "/usr/share/sounds/sf2/FluidR3_GM.sf2";
+
+namespace {
+
+struct Song {
+    fluid_settings_t* settings = nullptr;
+    fluid_synth_t* synth = nullptr;
+    fluid_player_t* player = nullptr;
+    fluid_audio_driver_t* driver = nullptr;
+    HWND notify = nullptr;
+    uintptr_t timer = 0;
+    int device = 0;
+    bool headless = false;
+};
+Song gSong;
+int gNextDevice = 1;
+std::vector<std::vector<unsigned char>> gPlayedSongs;
+
+void FreeSong()
+{
+    if (gSong.timer)
+        KillTimer(nullptr, gSong.timer);
+    if (gSong.player)
+        fluid_player_stop(gSong.player);
+    // The driver goes first: it calls into the synthesizer until deleted.
+    if (gSong.driver)
+        delete_fluid_audio_driver(gSong.driver);
+    if (gSong.player)
+        delete_fluid_player(gSong.player);
+    if (gSong.synth)
+        delete_fluid_synth(gSong.synth);
+    if (gSong.settings)
+        delete_fluid_settings(gSong.settings);
+    gSong = Song{};
+}
+
+// The timer of a playing song: tells its window when it ended.
+void WatchSong(HWND, UINT, uintptr_t, DWORD)
+{
+    if (!gSong.player || fluid_player_get_status(gSong.player) != FLUID_PLAYER_DONE)
+        return;
+    HWND notify = gSong.notify;
+    int device = gSong.device;
+    FreeSong();
+    if (notify && IsWindow(notify))
+        PostMessage(notify, MM_MCINOTIFY, MCI_NOTIFY_SUCCESSFUL, device);
+}
+
+bool ReadWhole(const char* path, std::vector<unsigned char>* out)
+{
+    FILE* f = fopen(path, "rb");
+    if (!f)
+        return false;
+    unsigned char buffer[65536];
+    size_t n;
+    while ((n = fread(buffer, 1, sizeof buffer, f)) > 0)
+        out->insert(out->end(), buffer, buffer + n);
+    fclose(f);
+    return true;
+}
+
+// FluidSynth prints its own complaints; the caller reports in its words.
+void Quiet(int, const char*, void*) { }
+
+}  // namespace
+
+int MidiPlayFile(HWND notify, const char* path)
+{
+    MidiStop();
+    if (!path || access(gMidiSoundFont.c_str(), R_OK) != 0)
+        return MIDI_ERROR_NO_SOUNDFONT;
+    if (HeadlessActive()) {
+        std::vector<unsigned char> bytes;
+        if (!ReadWhole(path, &bytes) || bytes.size() < 14)
+            return MIDI_ERROR_BAD_FILE;
+        HeadlessRecord("music", path, "", 0);
+        gPlayedSongs.push_back(std::move(bytes));
+        gSong.headless = true;
+        gSong.notify = notify;
+        gSong.device = gNextDevice++;
+        return 0;
+    }
+    static bool quieted = false;
+    if (!quieted) {
+        for (int level : {FLUID_PANIC, FLUID_ERR, FLUID_WARN, FLUID_INFO, FLUID_DBG})
+            fluid_set_log_function(level, Quiet, nullptr);
+        quieted = true;
+    }
+    gSong.settings = new_fluid_settings();
+    if (!gSong.settings)
+        return MIDI_ERROR_NO_OUTPUT;
+    fluid_settings_setstr(gSong.settings, "audio.driver", "alsa");
+    fluid_settings_setstr(gSong.settings, "audio.alsa.device", "default");
+    fluid_settings_setint(gSong.settings, "synth.lock-memory", 0);
+    gSong.synth = new_fluid_synth(gSong.settings);
+    if (!gSong.synth) {
+        FreeSong();
+        return MIDI_ERROR_NO_OUTPUT;
+    }
+    if (fluid_synth_sfload(gSong.synth, gMidiSoundFont.c_str(), 1) == FLUID_FAILED) {
+        FreeSong();
+        return MIDI_ERROR_NO_SOUNDFONT;
+    }
+    gSong.player = new_fluid_player(gSong.synth);
+    if (!gSong.player || fluid_player_add(gSong.player, path) != FLUID_OK) {
+        FreeSong();
+        return MIDI_ERROR_BAD_FILE;
+    }
+    gSong.driver = new_fluid_audio_driver(gSong.settings, gSong.synth);
+    if (!gSong.driver || fluid_player_play(gSong.player) != FLUID_OK) {
+        FreeSong();
+        return MIDI_ERROR_NO_OUTPUT;
+    }
+    gSong.notify = notify;
+    gSong.device = gNextDevice++;
+    gSong.timer = SetTimer(nullptr, 0, 200, WatchSong);
+    return 0;
+}
+
+void MidiStop()
+{
+    if (gSong.headless && HeadlessActive())
+        HeadlessRecord("music", "", "stop", 0);
+    FreeSong();
+}
+
+int MidiPlaying() { return gSong.headless || gSong.player ? 1 : 0; }
+
+const std::vector<std::vector<unsigned char>>& HeadlessPlayedSongs() { return gPlayedSongs; }
+
+void ClearPlayedSongs()
+{
+    gPlayedSongs.clear();
+    gSong = Song{};
+}
