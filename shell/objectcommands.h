@@ -6,7 +6,10 @@
 #include "platform/wintypes.h"
 
 void CopyCommand(HWND window, int id);
+// 204 Ctrl+V, 9207 Shift+Ctrl+V: the paste options, then paste mode.
 void PasteCommand(HWND window, int id);
+// 205 Ctrl+M: the selection (or the last mirror) mirrored and pasted.
+void MirrorCommand(HWND window, int id);
 void ClipboardCopyCommand(HWND window, int id);
 void ClipboardViewCommand(HWND window, int id);
 void CloneCommand(HWND window, int id);
