@@ -71,6 +71,7 @@ static void RunPasteMode(HWND window, int (*mode)(ObjectSet*, int16_t, uint16_t,
     gToolRunning = 1;
     TrackNewObjects(&gLevel, 1);
     int placed = mode(&gLevel, height, sectorMode, tagMode);
+
     if (placed)
         TrackNewObjects(&gLevel, 2);
     else
