@@ -23,6 +23,7 @@
 #include "edittools/freeids.h"
 #include "edittools/miscops.h"
 #include "edittools/paste.h"
+#include "edittools/prefab.h"
 #include "edittools/tagjump.h"
 #include "mapview/editmode.h"
 #include "mapview/infobar.h"
@@ -151,6 +152,57 @@ void MirrorCommand(HWND window, int)
         MirrorObjectSet(gCopyBuffer, sMirrorVertical, sMirrorHorizontal);
     gEditMode = OBJ_LINEDEFS;
     RunPasteMode(window, PasteMode, 0, SECTORS_KEEP_LEVELS, TAGS_KEEP);
+}
+
+// --- prefabs ---
+
+// Runs a prefab read into the emptied copy buffer with the pointer put back
+// afterwards; a prefab read is placed by the paste command.
+static void ReadPrefabThenPaste(HWND window, int (*read)(HWND, int), int arg)
+{
+    POINT pointer{};
+    GetCursorPos(&pointer);
+    int hadSelection = gSelection != nullptr;
+    FreeSelectionLists();
+    InitObjectSet(gCopyBuffer);
+    int loaded = read(window, arg);
+    RestoreCursorIfEnabled(pointer.x, pointer.y);
+    if (loaded)
+        PostMessage(window, WM_COMMAND, 204, 0);
+    else if (hadSelection)
+        Redraw(window);
+}
+
+static int OpenPrefabIntoCopyBuffer(HWND window, int) { return OpenPrefabPwad(window, gCopyBuffer, 1); }
+
+void OpenPrefabCommand(HWND window, int)
+{
+    if (gLevel.lineDefs)
+        ReadPrefabThenPaste(window, OpenPrefabIntoCopyBuffer, 0);
+}
+
+void PrefabSlotCommand(HWND window, int id)
+{
+    if (!gLevel.lineDefs)
+        return;
+    ReadPrefabThenPaste(window, ChangePrefabSlot, id);
+    BuildPrefabMenu();
+}
+
+void SavePrefabCommand(HWND window, int)
+{
+    if (!gLevel.lineDefs)
+        return;
+    if (gSelection) {
+        CopySelection(gCopyBuffer, &gLevel, gEditMode, gSelection, 0, 0, 1062);
+        FreeSelectionLists();
+        Redraw(window);
+    }
+    if (gCopyBuffer->vertexCount > 0)
+        SavePrefabPwad(window, gCopyBuffer);
+    else
+        MessageWindow(window, 0x8001, "SavePrefab", "Nothing to Save!", "Select Lines or Sectors",
+                      (const char*)nullptr);
 }
 
 void ClipboardCopyCommand(HWND, int)
