@@ -573,3 +573,46 @@ TEST_F(ObjectCommandTest, PasteMirrorAndTheClipboardPastePlaceObjects)
     EXPECT_EQ(sectors, clipSectors);
     EXPECT_EQ("", badClip);
 }
+
+// Ctrl+F3 saves the selected sector as a prefab PWAD; Ctrl+I opens it and
+// the paste places it where the mapper clicks.
+TEST_F(ObjectCommandTest, APrefabSavedAndOpenedIsPlacedByThePaste)
+{
+    std::string path = dir + "room.wad";
+    int32_t sectors = 0, copied = 0, placed = 0;
+    std::string bad = "?";
+    auto stages = std::make_shared<std::vector<Stage>>();
+    *stages = {
+        {false, [] { HeadlessType("s"); }},
+        {true,
+         [&] {
+             sectors = gLevel.sectorCount;
+             PushIndex(&gSelection, 3);
+             HeadlessAnswerFile("Prefab PWAD", path.c_str());
+             WithKey(VK_CONTROL, VK_F3);
+         }},
+        {true,
+         [&] {
+             copied = gCopyBuffer->sectorCount;
+             InitObjectSet(gCopyBuffer);
+             HeadlessAnswerFile("Open Prefab PWAD", path.c_str());
+             HeadlessAnswer("PasteTag", IDOK);
+             WithKey(VK_CONTROL, 'I');
+         }},
+        {false, [] { ClickBesideTheLevel(0); }},
+        {true,
+         [&] {
+             placed = gLevel.sectorCount - sectors;
+             bad = BadReference();
+             HeadlessAnswer("File has been modified", IDNO);
+             Close();
+         }},
+    };
+    RunStages(stages);
+    Run();
+    EXPECT_EQ(0, HeadlessUnusedAnswers());
+    EXPECT_GE(copied, 1);
+    EXPECT_EQ(copied, placed);
+    EXPECT_EQ("", bad);
+    EXPECT_TRUE(std::filesystem::exists(path));
+}
