@@ -1,0 +1,77 @@
+// Timings of paste mode and prefab files on freedoom2 MAP12 for
+// edittools/bench/bench.sh; disabled, so the test suite never waits for them.
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <string>
+
+#include "common/inputpoll.h"
+#include "common/viewstate.h"
+#include "core/clipboard.h"
+#include "core/wad.h"
+#include "edittools/paste.h"
+#include "edittools/prefab.h"
+#include "tools_fixture.h"
+
+namespace {
+
+double Since(std::chrono::steady_clock::time_point start)
+{
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
+// Every sector of the level (with its lines and things) in the copy buffer.
+void CopyWholeLevel()
+{
+    IndexNode* all = nullptr;
+    for (int32_t i = gLevel.sectorCount - 1; i >= 0; i--)
+        PushIndex(&all, (uint32_t)i);
+    CopySelection(gCopyBuffer, &gLevel, OBJ_SECTORS, all, 0, 0, 203);
+    FreeIndexList(&all);
+}
+
+}  // namespace
+
+class PasteBench : public ToolTest { };
+
+TEST_F(PasteBench, DISABLED_WholeLevelOutlineAndDrop)
+{
+    UseFreedoom2Level("MAP12");
+    CopyWholeLevel();
+    const int steps = 20;
+    SetCursorClientPos(window, 400, 300);
+    for (int i = 1; i <= steps; i++)
+        HeadlessMouseMove(window, 400 + i, 300 + i);
+    HeadlessKey(VK_ESCAPE);
+    auto start = std::chrono::steady_clock::now();
+    PasteMode(&gLevel, 0, 0, 0);
+    printf("bench paste outline step, whole MAP12 (%d linedefs): %.1f ms (target 33 ms)\n", gCopyBuffer->lineDefCount,
+           Since(start) / steps);
+    for (uint16_t mode : {0, 3}) {
+        ObjectSet keep{};
+        CopyObjectSet(&keep, &gLevel);
+        HeadlessKey(VK_RETURN);
+        start = std::chrono::steady_clock::now();
+        PasteMode(&gLevel, 0, mode, 0);
+        printf("bench dropping the whole level, sector mode %d: %.0f ms (target %d ms)\n", mode, Since(start),
+               mode == 3 ? 2000 : 500);
+        FreeObjectSet(&gLevel);
+        CopyObjectSet(&gLevel, &keep);
+        FreeObjectSet(&keep);
+    }
+}
+
+TEST_F(PasteBench, DISABLED_WholeLevelPrefab)
+{
+    UseFreedoom2Level("MAP12");
+    CopyWholeLevel();
+    std::string path = "/tmp/vosk-bench-prefab-" + std::to_string(getpid()) + ".wad";
+    ObjectSet back{};
+    auto start = std::chrono::steady_clock::now();
+    int ok = WritePrefabFile(nullptr, gCopyBuffer, path.c_str()) && ReadPrefabFile(nullptr, &back, path.c_str());
+    printf("bench whole MAP12 prefab saved and opened: %.0f ms (%s, %d linedefs; target 200 ms)\n", Since(start),
+           ok ? "read back" : "FAILED", back.lineDefCount);
+    FreeObjectSet(&back);
+    unlink(path.c_str());
+}
