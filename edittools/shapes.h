@@ -61,3 +61,12 @@ IndexNode* AssignShapeSectors(HWND window, uint16_t mode, const IndexNode* lines
 // undo snapshot is taken here. 1 built, 0 refused (nothing changed).
 int BuildPolygonShape(HWND window, int n, int32_t cx, int32_t cy, int themeArg, int16_t depth);
 int BuildRectangleShape(HWND window, int themeArg, int16_t depth);
+
+// The interactive tools (theme argument as above): the shape follows the
+// pointer, the first left click starts sizing it, the next (or Enter)
+// builds it; with "Tool Continue" the next shape follows. The values are
+// read at the start and the last shape's written back.
+void RunPolygonTool(HWND window, int themeArg, int16_t* sides, int16_t* radius, int16_t* depth, int16_t* angle);
+void RunRectangleTool(HWND window, int themeArg, int16_t* width, int16_t* length, int16_t* depth, int16_t* angle);
+void ShowPolygonToolHelp(HWND window);
+void ShowRectangleToolHelp(HWND window);

@@ -617,7 +617,7 @@ const CommandRow kCommandTable[] = {
     {523, 523, GridCommand, 0, "Ctrl+G: grid off"},
     {454, 454, GridCommand, 0, "/: snap to grid"},
     // Drawing tools and prefab shapes
-    {405, 406, nullptr, 0, "rectangle and polygon tools"},
+    {405, 406, ShapeToolCommand, 0, "rectangle and polygon tools"},
     {407, 407, LineDrawCommand, 0, "LineDraw tool"},
     {408, 408, nullptr, 0, "stair tool"},
     {431, 431, nullptr, 0, "slope tool"},

@@ -10,6 +10,8 @@
 #include "edittools/arctool.h"
 #include "edittools/linedraw.h"
 #include "edittools/selecttools.h"
+#include "edittools/shapes.h"
+#include "mapview/mapdraw.h"
 #include "mapview/editmode.h"
 #include "mapview/view.h"
 #include "objedit/sectorcmds.h"
@@ -25,6 +27,24 @@ void LineDrawCommand(HWND window, int)
     RunLineDrawTool(window, &gLevel);
     ComputeLevelBounds(&gLevel);
     gToolRunning = 0;
+}
+
+void ShapeToolCommand(HWND window, int id)
+{
+    if (!Editing())
+        return;
+    PlayEventSound(gEditorSettings.click1Sound);
+    gToolRunning = 1;
+    int16_t* p = gEditorSettings.shapeParams;
+    if (id == 405)
+        RunRectangleTool(window, SHAPE_DIRECT, &p[SHAPE_RECT_WIDTH], &p[SHAPE_RECT_LENGTH], &p[SHAPE_PREFAB_DEPTH],
+                         &p[SHAPE_PREFAB_ANGLE]);
+    else
+        RunPolygonTool(window, SHAPE_DIRECT, &p[SHAPE_POLY_SIDES], &p[SHAPE_POLY_RADIUS], &p[SHAPE_PREFAB_DEPTH],
+                       &p[SHAPE_PREFAB_ANGLE]);
+    ComputeLevelBounds(&gLevel);
+    gToolRunning = 0;
+    RedrawMap(window, nullptr, &gMapRect, 1, 0);
 }
 
 void RestartToolCommand(HWND window, int id)

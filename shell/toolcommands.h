@@ -10,3 +10,5 @@ void LineDrawCommand(HWND window, int id);
 void RestartToolCommand(HWND window, int id);
 void SameTagCommand(HWND window, int id);
 void ArcCommand(HWND window, int id);
+// 405, 406: the rectangle and polygon tools (direct, no dialog).
+void ShapeToolCommand(HWND window, int id);
