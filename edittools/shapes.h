@@ -41,6 +41,9 @@ enum ShapeParam : int {
     SHAPE_RECT_LENGTH = 31,
     SHAPE_POLY_SIDES = 32,
     SHAPE_POLY_RADIUS = 33,
+    SHAPE_DOOR_WIDTH = 34,
+    SHAPE_DOOR_LENGTH = 35,
+    SHAPE_DOOR_ANGLE = 36,
 };
 
 // 1 when no two of the first count tool points are equal (or count < 1);

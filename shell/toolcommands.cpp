@@ -10,7 +10,9 @@
 #include "edittools/arctool.h"
 #include "edittools/linedraw.h"
 #include "edittools/selecttools.h"
+#include "objedit/shapedialogs.h"
 #include "edittools/shapes.h"
+#include "common/inputpoll.h"
 #include "mapview/mapdraw.h"
 #include "mapview/editmode.h"
 #include "mapview/view.h"
@@ -45,6 +47,17 @@ void ShapeToolCommand(HWND window, int id)
     ComputeLevelBounds(&gLevel);
     gToolRunning = 0;
     RedrawMap(window, nullptr, &gMapRect, 1, 0);
+}
+
+void PrefabShapeCommand(HWND window, int id)
+{
+    if (!Editing())
+        return;
+    // The menu entries (odd ids) and the tool-bar buttons (even ids).
+    CursorToClient(nullptr);
+    if (id % 2)
+        SendMessage(window, WM_PAINT, 0, 0);
+    InsertPrefabShape(window, id % 2 ? id - 770 : id - 769);
 }
 
 void RestartToolCommand(HWND window, int id)

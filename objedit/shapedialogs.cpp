@@ -1,0 +1,514 @@
+// shapedialogs.cpp - the prefab and door dialogs, their outline preview, and
+// the prefab commands that ask them and start the tools.
+#include "objedit/shapedialogs.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "common/appstate.h"
+#include "common/controlio.h"
+#include "common/controlsettings.h"
+#include "common/controltexture.h"
+#include "common/gdires.h"
+#include "common/inputdialogs.h"
+#include "common/inputpoll.h"
+#include "common/messages.h"
+#include "common/utils.h"
+#include "common/viewstate.h"
+#include "core/iwad.h"
+#include "core/wad.h"
+#include "edittools/miscops.h"
+#include "edittools/shapes.h"
+#include "edittools/toolframe.h"
+#include "mapview/mapdraw.h"
+#include "mapview/pick.h"
+#include "mapview/view.h"
+#include "objedit/flatchooser.h"
+#include "objedit/walltex.h"
+#include "platform/dialog.h"
+
+namespace {
+
+// What the preview draws: 'R' a rectangle of a x b, 'P' a polygon of a sides.
+struct Preview {
+    char mode = 'R';
+    int a = 0, b = 0, angle = 0;
+};
+Preview sPreview;
+
+// The outline's points, turned by -angle about their mean.
+std::vector<std::pair<double, double>> PreviewPoints(const Preview& p, double radius)
+{
+    std::vector<std::pair<double, double>> pts;
+    if (p.mode == 'R') {
+        if (p.a < 1 || p.b < 1)
+            return pts;
+        pts = {{0, 0}, {(double)p.a, 0}, {(double)p.a, (double)p.b}, {0, (double)p.b}};
+    } else {
+        if (p.a < 3 || p.a > 399)
+            return pts;
+        for (int i = 0; i < p.a; i++) {
+            double a = i * 6.2832 / p.a;
+            pts.push_back({std::trunc(radius * std::cos(a)), std::trunc(radius * std::sin(a))});
+        }
+    }
+    if (p.angle) {
+        double mx = 0, my = 0;
+        for (auto& q : pts)
+            mx += q.first, my += q.second;
+        mx /= (double)pts.size(), my /= (double)pts.size();
+        for (auto& q : pts) {
+            double x = q.first - mx, y = q.second - my;
+            RotateScalePoint(&x, &y, (int16_t)-p.angle, 1.0);
+            q = {(double)RoundToInt(mx + x), (double)RoundToInt(my + y)};
+        }
+    }
+    return pts;
+}
+
+LRESULT ShapePreviewProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message != WM_PAINT)
+        return DefWindowProc(window, message, wParam, lParam);
+    PAINTSTRUCT ps;
+    HDC dc = BeginPaint(window, &ps);
+    HPALETTE old = SelectDisplayPalette(dc, gMapPalette, 1, 0);
+    RECT r;
+    GetClientRect(window, &r);
+    FillRect(dc, &r, gColorBrushes[15]);
+    auto pts = PreviewPoints(sPreview, (r.bottom - r.top) / 2.0);
+    if (!pts.empty()) {
+        double minX = 1e9, maxX = -1e9, minY = 1e9, maxY = -1e9;
+        for (auto& q : pts)
+            minX = std::min(minX, q.first), maxX = std::max(maxX, q.first), minY = std::min(minY, q.second),
+            maxY = std::max(maxY, q.second);
+        double w = std::max(1.0, maxX - minX), h = std::max(1.0, maxY - minY);
+        double scale = std::min((r.right - r.left - 8) / w, (r.bottom - r.top - 8) / h);
+        auto sx = [&](double x) { return (int)((r.right - r.left) / 2 + (x - (minX + maxX) / 2) * scale); };
+        auto sy = [&](double y) { return (int)((r.bottom - r.top) / 2 - (y - (minY + maxY) / 2) * scale); };
+        HGDIOBJ pen = SelectObject(dc, gColorPens[RoleColor(ROLE_LINE_DRAWING) & 63]);
+        for (size_t i = 0; i < pts.size(); i++) {
+            size_t j = (i + 1) % pts.size();
+            // The rectangle's width sides are drawn dotted, in the selection pen.
+            bool width = sPreview.mode == 'R' && (i == 0 || i == 2);
+            SelectObject(dc, width ? gSelectedPen : gColorPens[RoleColor(ROLE_LINE_DRAWING) & 63]);
+            MoveToEx(dc, sx(pts[i].first), sy(pts[i].second), nullptr);
+            LineTo(dc, sx(pts[j].first), sy(pts[j].second));
+        }
+        SelectObject(dc, pen);
+    }
+    SelectPalette(dc, old, 0);
+    EndPaint(window, &ps);
+    return 0;
+}
+
+// Registered before each dialog: a class that is there already stays.
+void RegisterPreviewClass()
+{
+    WNDCLASS wc{};
+    wc.lpfnWndProc = ShapePreviewProc;
+    wc.hInstance = gInstance;
+    wc.lpszClassName = "ShapePreviewClass";
+    RegisterClass(&wc);
+}
+
+void RepaintPreview(HWND dlg)
+{
+    HWND frame = GetDlgItem(dlg, 1289);
+    if (frame)
+        InvalidateRect(frame, nullptr, 1);
+}
+
+// A texture or flat button: the chooser writes into the slot, which is
+// saved at once.
+void ChooseSlot(HWND dlg, char* slot, const char* title, bool flat)
+{
+    char name[10] = {};
+    snprintf(name, sizeof name, "%s", slot);
+    char* picked = flat ? ChooseFlat(dlg, name, title) : ChooseWallTexture(dlg, name, "", title);
+    if (!picked)
+        return;
+    snprintf(slot, 9, "%s", picked);
+    SaveTcfFile();
+    InvalidateRect(dlg, nullptr, 0);
+}
+
+// "A" typed into a number field opens the calculator; 1 when it did.
+bool CalculatorAsked(HWND dlg, std::initializer_list<int> fields)
+{
+    for (int f : fields) {
+        char text[16] = "";
+        GetDlgItemText(dlg, f, text, sizeof text);
+        if ((text[0] == 'A' || text[0] == 'a') && OpenCalculatorForField(dlg, f))
+            return true;
+    }
+    return false;
+}
+
+void RangeError(HWND dlg, const char* what)
+{
+    MessageWindow(dlg, MSGW_HELP, "Range Error", what, "values are 0 to 255", (const char*)nullptr);
+}
+
+void NumberSizeError(HWND dlg, const std::vector<std::pair<int, int>>& ranges)
+{
+    std::vector<std::string> lines = {"You have entered an invalid number", "Please re-enter as follows :"};
+    for (size_t i = 0; i < ranges.size(); i++)
+        lines.push_back(FormatText("# %d Between  %d and %d", (int)i + 1, ranges[i].first, ranges[i].second));
+    std::vector<const char*> table;
+    for (auto& l : lines)
+        table.push_back(l.c_str());
+    MessageWindowLines(dlg, MSGW_HELP, "Number Size Error", table.data(), (int)table.size());
+}
+
+bool InRange(int64_t v, int lo, int hi) { return v >= lo && v <= hi; }
+
+// --- "InputPrefabSpecs" ---
+
+struct PrefabSpecs {
+    int polygon;
+    int32_t width, length, sides, radius, theme, depth, angle, sector;
+};
+PrefabSpecs* sPrefab;
+
+void ShowPrefabShape(HWND dlg)
+{
+    bool poly = IsDlgButtonChecked(dlg, 1146) == BST_CHECKED;
+    SetDlgItemText(dlg, 1168, poly ? "Number of Sides" : "Width");
+    SetDlgItemText(dlg, 1169, poly ? "Radius" : "Length");
+    SetDlgItemInt(dlg, 1248, (UINT)(poly ? sPrefab->sides : sPrefab->width), 1);
+    SetDlgItemInt(dlg, 1249, (UINT)(poly ? sPrefab->radius : sPrefab->length), 1);
+    SendDlgItemMessage(dlg, 650, UDM_SETRANGE32, poly ? 3 : 4, poly ? 200 : 2000);
+    SendDlgItemMessage(dlg, 651, UDM_SETRANGE32, poly ? 8 : 4, poly ? 8000 : 2000);
+}
+
+// The graphics buttons of the theme (the others disabled).
+void ShowThemeButtons(HWND dlg, int theme)
+{
+    static const char* const kTexture[7] = {nullptr, "Pool Side",     "Pedestal Side", nullptr,
+                                            nullptr, "Teleport Side", "Teleport Side"};
+    static const char* const kCeiling[7] = {
+        nullptr, nullptr, nullptr, "Light Both", "Window Both", "Teleport Ceiling", "Teleport Ceiling"};
+    static const char* const kFloor[7] = {nullptr, "Pool Floor",     "Pedestal Floor", nullptr,
+                                          nullptr, "Teleport Floor", "Teleport Floor"};
+    const char* const* names[3] = {kTexture, kCeiling, kFloor};
+    for (int i = 0; i < 3; i++) {
+        const char* n = names[i][std::clamp(theme, 0, 6)];
+        EnableWindow(GetDlgItem(dlg, 1029 + i), n != nullptr);
+        SetDlgItemText(dlg, 1029 + i, n ? n : "-");
+    }
+    EnableWindow(GetDlgItem(dlg, 1250), theme != THEME_PLAIN_WALL);
+}
+
+// The slot, title and kind of an object graphics button for the theme.
+bool ThemeSlot(int theme, int button, char** slot, const char** title, bool* flat)
+{
+    TextureControl& t = gTextureControl;
+    *flat = button != 1029;
+    switch (theme * 10 + (button - 1029)) {
+    case 10: *slot = t.poolSide, *title = "Choose Pool Side Texture"; return true;
+    case 12: *slot = t.poolBottom, *title = "Choose Pool Floor"; return true;
+    case 20: *slot = t.pedestalSide, *title = "Choose Pedestal Side Texture"; return true;
+    case 22: *slot = t.pedestalTop, *title = "Choose Pedestal Floor"; return true;
+    case 31: *slot = t.lightTopBottom, *title = "Choose Light Both"; return true;
+    case 41: *slot = t.windowTopBottom, *title = "Choose Window Both"; return true;
+    case 50:
+    case 60: *slot = t.teleportSide, *title = "Choose Teleport Side Texture"; return true;
+    case 51: *slot = t.teleExitCeiling, *title = "Choose Teleport Ceiling"; return true;
+    case 52: *slot = t.teleExitFloor, *title = "Choose Teleport Floor"; return true;
+    case 61: *slot = t.teleEntryCeiling, *title = "Choose Teleport Ceiling"; return true;
+    case 62: *slot = t.teleEntryFloor, *title = "Choose Teleport Floor"; return true;
+    }
+    return false;
+}
+
+int CheckedTheme(HWND dlg)
+{
+    for (int id = 1136; id <= 1142; id++)
+        if (IsDlgButtonChecked(dlg, id) == BST_CHECKED)
+            return id - 1136;
+    return 0;
+}
+
+void UpdatePrefabPreview(HWND dlg)
+{
+    bool poly = IsDlgButtonChecked(dlg, 1146) == BST_CHECKED;
+    sPreview.mode = poly ? 'P' : 'R';
+    sPreview.a = (int)GetDlgItemNumber(dlg, 1248);
+    sPreview.b = (int)GetDlgItemNumber(dlg, 1249);
+    sPreview.angle = (int)GetDlgItemNumber(dlg, 1251);
+    RepaintPreview(dlg);
+}
+
+intptr_t InputPrefabSpecsDlgProc(HWND dlg, UINT message, WPARAM wParam, LPARAM)
+{
+    if (message == WM_INITDIALOG) {
+        CenterDialogOnCursor(dlg);
+        CheckRadioButton(dlg, 1145, 1146, sPrefab->polygon ? 1146 : 1145);
+        CheckRadioButton(dlg, 1136, 1142, 1136 + std::clamp<int>(sPrefab->theme, 0, 6));
+        ShowPrefabShape(dlg);
+        SetDlgItemInt(dlg, 1250, (UINT)sPrefab->depth, 1);
+        SetDlgItemInt(dlg, 1251, (UINT)sPrefab->angle, 1);
+        SendDlgItemMessage(dlg, 652, UDM_SETRANGE32, (WPARAM)-360, 360);
+        SetDlgItemInt(dlg, 1257, (UINT)gTextureControl.sectorLight, 1);
+        SetDlgItemText(dlg, 1177, FormatText("You are currently inside\nsector %d", (int)sPrefab->sector).c_str());
+        SetDlgItemText(dlg, 1024, gTextureControl.upperTexture);
+        SetDlgItemText(dlg, 1025, gTextureControl.normalTexture);
+        SetDlgItemText(dlg, 1026, gTextureControl.lowerTexture);
+        SetDlgItemText(dlg, 1027, gTextureControl.ceilingFlat);
+        SetDlgItemText(dlg, 1028, gTextureControl.floorFlat);
+        ShowThemeButtons(dlg, sPrefab->theme);
+        UpdatePrefabPreview(dlg);
+        return 1;
+    }
+    if (message == WM_RBUTTONUP) {
+        PostMessage(dlg, WM_COMMAND, IDCANCEL, 0);
+        return 1;
+    }
+    if (message != WM_COMMAND)
+        return 0;
+    const int id = LOWORD(wParam);
+    if (id == 1145 || id == 1146) {
+        // The rectangle's and the polygon's numbers are kept apart.
+        bool wasPoly = id == 1145;
+        int64_t a = GetDlgItemNumber(dlg, 1248), b = GetDlgItemNumber(dlg, 1249);
+        (wasPoly ? sPrefab->sides : sPrefab->width) = (int32_t)a;
+        (wasPoly ? sPrefab->radius : sPrefab->length) = (int32_t)b;
+        CheckRadioButton(dlg, 1145, 1146, id);
+        ShowPrefabShape(dlg);
+        UpdatePrefabPreview(dlg);
+        return 1;
+    }
+    if (id >= 1136 && id <= 1142) {
+        CheckRadioButton(dlg, 1136, 1142, id);
+        ShowThemeButtons(dlg, id - 1136);
+        return 1;
+    }
+    if (HIWORD(wParam) == EN_CHANGE && (id == 1248 || id == 1249 || id == 1251)) {
+        SendDlgItemMessage(dlg,
+                           id == 1248   ? 650
+                           : id == 1249 ? 651
+                                        : 652,
+                           UDM_SETPOS32, 0, (LPARAM)GetDlgItemNumber(dlg, id));
+        UpdatePrefabPreview(dlg);
+        return 1;
+    }
+    if (id >= 1024 && id <= 1028) {
+        TextureControl& t = gTextureControl;
+        char* slots[5] = {t.upperTexture, t.normalTexture, t.lowerTexture, t.ceilingFlat, t.floorFlat};
+        const char* titles[5] = {"Choose UPPER Texture", "Choose NORMAL Texture", "Choose LOWER Texture",
+                                 "Choose Ceiling", "Choose Floor"};
+        ChooseSlot(dlg, slots[id - 1024], titles[id - 1024], id >= 1027);
+        SetDlgItemText(dlg, id, slots[id - 1024]);
+        return 1;
+    }
+    if (id >= 1029 && id <= 1031) {
+        char* slot;
+        const char* title;
+        bool flat;
+        if (ThemeSlot(CheckedTheme(dlg), id, &slot, &title, &flat))
+            ChooseSlot(dlg, slot, title, flat);
+        return 1;
+    }
+    if (id == IDCANCEL) {
+        EndDialog(dlg, 0);
+        return 1;
+    }
+    if (id != IDOK)
+        return 0;
+    if (CalculatorAsked(dlg, {1248, 1249, 1250, 1251, 1257}))
+        return 1;
+    int64_t light = GetDlgItemNumber(dlg, 1257);
+    if (!InRange(light, 0, 255)) {
+        RangeError(dlg, "Sector Light");
+        return 1;
+    }
+    const bool poly = IsDlgButtonChecked(dlg, 1146) == BST_CHECKED;
+    const int64_t a = GetDlgItemNumber(dlg, 1248), b = GetDlgItemNumber(dlg, 1249);
+    const int64_t depth = GetDlgItemNumber(dlg, 1250), angle = GetDlgItemNumber(dlg, 1251);
+    std::vector<std::pair<int, int>> ranges = {poly ? std::pair{3, 200} : std::pair{4, 2000},
+                                               poly ? std::pair{8, 8000} : std::pair{4, 2000},
+                                               {-16000, 16000},
+                                               {-360, 360}};
+    if (!InRange(a, ranges[0].first, ranges[0].second) || !InRange(b, ranges[1].first, ranges[1].second) ||
+        !InRange(depth, -16000, 16000) || !InRange(angle, -360, 360)) {
+        NumberSizeError(dlg, ranges);
+        return 1;
+    }
+    gTextureControl.sectorLight = (int16_t)light;
+    sPrefab->polygon = poly;
+    (poly ? sPrefab->sides : sPrefab->width) = (int32_t)a;
+    (poly ? sPrefab->radius : sPrefab->length) = (int32_t)b;
+    sPrefab->theme = CheckedTheme(dlg);
+    sPrefab->depth = (int32_t)depth;
+    sPrefab->angle = (int32_t)angle;
+    EndDialog(dlg, 1);
+    return 1;
+}
+
+// --- "InputDoorSpecs" ---
+
+struct DoorSpecs {
+    int32_t width, length, angle, sector;
+};
+DoorSpecs* sDoor;
+
+void UpdateDoorPreview(HWND dlg)
+{
+    sPreview.mode = 'R';
+    sPreview.a = (int)GetDlgItemNumber(dlg, 1248);
+    sPreview.b = (int)GetDlgItemNumber(dlg, 1249);
+    sPreview.angle = (int)GetDlgItemNumber(dlg, 1250);
+    RepaintPreview(dlg);
+}
+
+intptr_t InputDoorSpecsDlgProc(HWND dlg, UINT message, WPARAM wParam, LPARAM)
+{
+    if (message == WM_INITDIALOG) {
+        CenterDialogOnCursor(dlg);
+        SetDlgItemInt(dlg, 1248, (UINT)sDoor->width, 1);
+        SetDlgItemInt(dlg, 1249, (UINT)sDoor->length, 1);
+        SetDlgItemInt(dlg, 1250, (UINT)sDoor->angle, 1);
+        SendDlgItemMessage(dlg, 650, UDM_SETRANGE32, (WPARAM)-360, 360);
+        SetDlgItemInt(dlg, 1251, (UINT)gTextureControl.doorSpeed, 1);
+        SetDlgItemInt(dlg, 1252, (UINT)gTextureControl.doorDelay, 1);
+        EnableWindow(GetDlgItem(dlg, 1251), gMapFormat == 4);
+        EnableWindow(GetDlgItem(dlg, 1252), gMapFormat == 4);
+        SetDlgItemInt(dlg, 1257, (UINT)gTextureControl.sectorLight, 1);
+        SetDlgItemText(dlg, 1177,
+                       sDoor->sector < 0
+                           ? "You are currently outside of a sector\n.Move inside a sector to create a DOOR"
+                           : FormatText("You are currently inside\nsector %d", (int)sDoor->sector).c_str());
+        SetDlgItemText(dlg, 1024, gTextureControl.doorTexture);
+        SetDlgItemText(dlg, 1025, gTextureControl.doorTrack);
+        SetDlgItemText(dlg, 1026, gTextureControl.doorCeiling);
+        UpdateDoorPreview(dlg);
+        return 1;
+    }
+    if (message == WM_RBUTTONUP) {
+        PostMessage(dlg, WM_COMMAND, IDCANCEL, 0);
+        return 1;
+    }
+    if (message != WM_COMMAND)
+        return 0;
+    const int id = LOWORD(wParam);
+    if (HIWORD(wParam) == EN_CHANGE && id >= 1248 && id <= 1250) {
+        if (id == 1250)
+            SendDlgItemMessage(dlg, 650, UDM_SETPOS32, 0, (LPARAM)GetDlgItemNumber(dlg, id));
+        UpdateDoorPreview(dlg);
+        return 1;
+    }
+    if (id >= 1024 && id <= 1026) {
+        TextureControl& t = gTextureControl;
+        char* slots[3] = {t.doorTexture, t.doorTrack, t.doorCeiling};
+        const char* titles[3] = {"Choose DOOR Texture", "Choose DOOR Track Texture", "Choose DOOR Ceiling"};
+        ChooseSlot(dlg, slots[id - 1024], titles[id - 1024], id == 1026);
+        SetDlgItemText(dlg, id, slots[id - 1024]);
+        return 1;
+    }
+    if (id == IDCANCEL) {
+        EndDialog(dlg, 0);
+        return 1;
+    }
+    if (id != IDOK)
+        return 0;
+    if (CalculatorAsked(dlg, {1248, 1249, 1250, 1251, 1252, 1257}))
+        return 1;
+    int64_t light = GetDlgItemNumber(dlg, 1257);
+    if (!InRange(light, 0, 255)) {
+        RangeError(dlg, "Sector Light");
+        return 1;
+    }
+    int64_t speed = GetDlgItemNumber(dlg, 1251), delay = GetDlgItemNumber(dlg, 1252);
+    if (gMapFormat == 4 && (!InRange(speed, 0, 255) || !InRange(delay, 0, 255))) {
+        RangeError(dlg, "Door Speed and Door Delay");
+        return 1;
+    }
+    int64_t w = GetDlgItemNumber(dlg, 1248), l = GetDlgItemNumber(dlg, 1249), a = GetDlgItemNumber(dlg, 1250);
+    if (!InRange(w, 2, 512) || !InRange(l, 8, 1024) || !InRange(a, -360, 360)) {
+        NumberSizeError(dlg, {{2, 512}, {8, 1024}, {-360, 360}});
+        return 1;
+    }
+    gTextureControl.sectorLight = (int16_t)light;
+    if (gMapFormat == 4)
+        gTextureControl.doorSpeed = (int16_t)speed, gTextureControl.doorDelay = (int16_t)delay;
+    sDoor->width = (int32_t)w, sDoor->length = (int32_t)l, sDoor->angle = (int32_t)a;
+    EndDialog(dlg, 1);
+    return 1;
+}
+
+}  // namespace
+
+int AskPrefabSpecs(HWND window, int* polygon, int16_t* width, int16_t* length, int16_t* sides, int16_t* radius,
+                   int16_t* theme, int16_t* depth, int16_t* angle, int32_t sector)
+{
+    RegisterPreviewClass();
+    PrefabSpecs specs{*polygon, *width, *length, *sides, *radius, *theme, *depth, *angle, sector};
+    sPrefab = &specs;
+    POINT pointer = gCursorScreenPos;
+    int ok = (int)DialogBox(gInstance, "InputPrefabSpecs", window, InputPrefabSpecsDlgProc) == 1;
+    sPrefab = nullptr;
+    gCursorScreenPos = pointer;
+    if (!ok)
+        return 0;
+    *polygon = specs.polygon;
+    *width = (int16_t)specs.width, *length = (int16_t)specs.length;
+    *sides = (int16_t)specs.sides, *radius = (int16_t)specs.radius;
+    *theme = (int16_t)specs.theme, *depth = (int16_t)specs.depth, *angle = (int16_t)specs.angle;
+    return 1;
+}
+
+int AskDoorSpecs(HWND window, int16_t* width, int16_t* length, int16_t* angle, int32_t sector)
+{
+    RegisterPreviewClass();
+    DoorSpecs specs{*width, *length, *angle, sector};
+    sDoor = &specs;
+    int ok = (int)DialogBox(gInstance, "InputDoorSpecs", window, InputDoorSpecsDlgProc) == 1;
+    sDoor = nullptr;
+    if (!ok)
+        return 0;
+    *width = (int16_t)specs.width, *length = (int16_t)specs.length, *angle = (int16_t)specs.angle;
+    return 1;
+}
+
+int InsertPrefabShape(HWND window, int kind)
+{
+    // The pointer's map point, from the last pointer read (screen to client).
+    POINT p = gCursorScreenPos;
+    ScreenToClient(window, &p);
+    int32_t x = (int32_t)ScreenToMapX(p.x), y = (int32_t)ScreenToMapY(p.y);
+    int32_t sector = GetObjectInBox(0, OBJ_SECTORS, x, y, x, y, 0);
+    int16_t* v = gEditorSettings.shapeParams;
+    gToolRunning = 1;
+    int ok = 0, polygon = kind >= 3;
+    if (kind >= 1 && kind <= 4)
+        ok = AskPrefabSpecs(window, &polygon, &v[SHAPE_RECT_WIDTH], &v[SHAPE_RECT_LENGTH], &v[SHAPE_POLY_SIDES],
+                            &v[SHAPE_POLY_RADIUS], &v[SHAPE_PREFAB_THEME], &v[SHAPE_PREFAB_DEPTH],
+                            &v[SHAPE_PREFAB_ANGLE], sector);
+    else if (kind == 7)
+        ok = AskDoorSpecs(window, &v[SHAPE_DOOR_WIDTH], &v[SHAPE_DOOR_LENGTH], &v[SHAPE_DOOR_ANGLE], sector);
+    RedrawMap(window, nullptr, &gMapRect, 1, 0);
+    if (ok) {
+        SetCursorPos(gCursorScreenPos.x, gCursorScreenPos.y);
+        CursorToClient(nullptr);
+        gToolRunning = 1;
+        int16_t doorDepth = 0;
+        int themeArg = v[SHAPE_PREFAB_THEME] + 1;
+        if (kind == 7)
+            RunRectangleTool(window, SHAPE_DOOR, &v[SHAPE_DOOR_WIDTH], &v[SHAPE_DOOR_LENGTH], &doorDepth,
+                             &v[SHAPE_DOOR_ANGLE]);
+        else if (polygon)
+            RunPolygonTool(window, themeArg, &v[SHAPE_POLY_SIDES], &v[SHAPE_POLY_RADIUS], &v[SHAPE_PREFAB_DEPTH],
+                           &v[SHAPE_PREFAB_ANGLE]);
+        else
+            RunRectangleTool(window, themeArg, &v[SHAPE_RECT_WIDTH], &v[SHAPE_RECT_LENGTH], &v[SHAPE_PREFAB_DEPTH],
+                             &v[SHAPE_PREFAB_ANGLE]);
+        ComputeLevelBounds(&gLevel);
+    }
+    gToolRunning = 0;
+    RedrawMap(window, nullptr, &gMapRect, 1, 0);
+    return kind;
+}
