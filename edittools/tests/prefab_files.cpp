@@ -250,11 +250,12 @@ TEST_F(PrefabTest, APrefabOfAllMap01SectorsEqualsTheCopyBuffer)
         uint16_t w[7];
         memcpy(w, p + i * 14, 14);
         const LineDef& l = gCopyBuffer->lineDefs[i];
-        ASSERT_EQ(w[0], l.startVertex) << i;
-        ASSERT_EQ(w[1], l.endVertex) << i;
-        ASSERT_EQ(w[2], l.flags) << i;
-        ASSERT_EQ(w[3], l.special) << i;
-        ASSERT_EQ(w[4], l.tag) << i;
+        // Copies: the packed record's fields cannot be bound by reference.
+        ASSERT_EQ(w[0], (uint32_t)l.startVertex) << i;
+        ASSERT_EQ(w[1], (uint32_t)l.endVertex) << i;
+        ASSERT_EQ(w[2], (uint16_t)l.flags) << i;
+        ASSERT_EQ(w[3], (uint32_t)l.special) << i;
+        ASSERT_EQ(w[4], (uint16_t)l.tag) << i;
         ASSERT_EQ(w[5], (uint16_t)l.frontSide) << i;
         ASSERT_EQ(w[6], (uint16_t)l.backSide) << i;
     }

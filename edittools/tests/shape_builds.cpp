@@ -166,7 +166,7 @@ TEST_F(ShapeBuildTest, EveryThemeInAMap01Sector)
                 EXPECT_EQ(Name8(gLevel.sideDefs[l.backSide].lower), "PIPES");
             }
             if (c.theme == THEME_TELEPORT_EXIT) {
-                EXPECT_EQ(l.special, 97u);
+                EXPECT_EQ((uint32_t)l.special, 97u);
                 EXPECT_EQ(l.flags, 20);
             }
         }
@@ -197,7 +197,7 @@ TEST_F(ShapeBuildTest, EveryThemeInAMap01Sector)
     ASSERT_EQ(BuildRectangleShape(window, THEME_TELEPORT_EXIT + 1, 8), 1);
     gMapFormat = 2;
     EXPECT_EQ(Name8(gLevel.sectors[gLevel.sectorCount - 1].ceilingFlat), "F_SKY1");
-    EXPECT_EQ(gLevel.lineDefs[firstLine].special, 70u);
+    EXPECT_EQ((uint32_t)gLevel.lineDefs[firstLine].special, 70u);
     EXPECT_EQ(gLevel.lineDefs[firstLine].flags, 532);
     FreeObjectSet(&original);
 }
