@@ -1,10 +1,12 @@
 #!/bin/sh
-# Paste and prefabs on the desktop, driven like a mapper with xdotool under
-# Xvfb on freedoom2 MAP01: a sector selected and saved as a prefab PWAD
+# Shapes, paste and prefabs on the desktop, driven like a mapper with
+# xdotool under Xvfb on freedoom2 MAP01: a Sunken Pool placed with Alt+R
+# after the prefab dialog; a sector selected and saved as a prefab PWAD
 # (Ctrl+F3), opened again (Ctrl+I) and placed in open ground with a click
 # after the "PasteTag" options; then Ctrl+V places the copy buffer once
-# more. F2 saves; the saved level holds the sectors of both pastes.
-# 02-paste-outline.png shows the outline that follows the pointer.
+# more. F2 saves; the saved level holds the pool and both pastes.
+# 00-prefab-dialog.png shows the dialog, 00-pool-sizing.png the pool's
+# outline, 02-paste-outline.png the outline that follows the pointer.
 #   paste_prefab.sh PROGRAM OUTDIR
 # Exit 77 (skipped) when Xvfb, xdotool, ImageMagick or freedoom is missing.
 PROGRAM=$1
@@ -16,6 +18,24 @@ desk_begin paste-prefab "$2"
 cp "$(dirname "$PROGRAM")/VoskBSP" "$WORK/" 2>/dev/null
 
 desk_first_run "$PROGRAM"
+# A Sunken Pool of 32 x 32 in the middle hall.
+xdotool mousemove --window "$main" $((WIDTH / 2 + 40)) 500; sleep 0.3
+key alt+r
+win "Prefabricated Objects"
+dialog=$id
+xdotool mousemove --window "$dialog" 60 123 click 1; sleep 0.3
+for f in "200 19" "200 47"; do
+    set -- $f; xdotool mousemove --window "$dialog" "$1" "$2" click 1; sleep 0.2
+    key ctrl+a; xdotool type 32; sleep 0.2
+done
+shot 00-prefab-dialog
+answer "Prefabricated Objects"
+xdotool mousemove --window "$main" $((WIDTH / 2 + 40)) 500; sleep 0.3
+xdotool click 1; sleep 0.5
+xdotool mousemove --window "$main" $((WIDTH / 2 + 44)) 504; sleep 0.5
+shot 00-pool-sizing
+xdotool click 1; sleep 1
+key Escape
 # A small room of the middle hall in sectors mode, saved as a prefab.
 key s
 xdotool mousemove --window "$main" $((WIDTH / 2 + 150)) 615; sleep 0.3; xdotool click 1; sleep 0.5
@@ -60,6 +80,6 @@ python3 - "$OUTDIR/diff.txt" <<'PY' || fail "the pastes are not in the saved lev
 import sys
 counts = {l.split()[0]: (int(l.split()[1]), int(l.split()[2])) for l in open(sys.argv[1]) if not l.startswith("flags")}
 added = counts["sectors"][1] - counts["sectors"][0]
-sys.exit(0 if added >= 2 and added % 2 == 0 and counts["linedefs"][1] > counts["linedefs"][0] else 1)
+sys.exit(0 if added >= 3 and added % 2 == 1 and counts["linedefs"][1] > counts["linedefs"][0] + 4 else 1)
 PY
 echo "desktop: paste and prefab passed, screenshots in $OUTDIR"
