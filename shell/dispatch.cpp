@@ -619,7 +619,7 @@ const CommandRow kCommandTable[] = {
     // Drawing tools and prefab shapes
     {405, 406, ShapeToolCommand, 0, "rectangle and polygon tools"},
     {407, 407, LineDrawCommand, 0, "LineDraw tool"},
-    {408, 408, nullptr, 0, "stair tool"},
+    {408, 408, StairToolCommand, 0, "stair tool"},
     {431, 431, nullptr, 0, "slope tool"},
     {422, 423, RestartToolCommand, 0, "Ctrl+R, Ctrl+P: restart tools"},
     {424, 424, RestartToolCommand, 0, "Ctrl+D: LineDraw"},

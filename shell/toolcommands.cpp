@@ -12,6 +12,7 @@
 #include "edittools/selecttools.h"
 #include "objedit/shapedialogs.h"
 #include "edittools/shapes.h"
+#include "edittools/stairs.h"
 #include "common/inputpoll.h"
 #include "mapview/mapdraw.h"
 #include "mapview/editmode.h"
@@ -44,6 +45,18 @@ void ShapeToolCommand(HWND window, int id)
     else
         RunPolygonTool(window, SHAPE_DIRECT, &p[SHAPE_POLY_SIDES], &p[SHAPE_POLY_RADIUS], &p[SHAPE_PREFAB_DEPTH],
                        &p[SHAPE_PREFAB_ANGLE]);
+    ComputeLevelBounds(&gLevel);
+    gToolRunning = 0;
+    RedrawMap(window, nullptr, &gMapRect, 1, 0);
+}
+
+void StairToolCommand(HWND window, int)
+{
+    if (!Editing())
+        return;
+    PlayEventSound(gEditorSettings.click1Sound);
+    gToolRunning = 1;
+    RunStairTool(window, gEditorSettings.shapeParams);
     ComputeLevelBounds(&gLevel);
     gToolRunning = 0;
     RedrawMap(window, nullptr, &gMapRect, 1, 0);

@@ -14,3 +14,5 @@ void ArcCommand(HWND window, int id);
 void ShapeToolCommand(HWND window, int id);
 // 770-773, 776, 777: a prefab rectangle, polygon or door after its dialog.
 void PrefabShapeCommand(HWND window, int id);
+// 408: the stair tool (direct, after "Stair Type").
+void StairToolCommand(HWND window, int id);

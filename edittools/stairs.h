@@ -1,0 +1,48 @@
+// stairs.h - the stair tool: a flight of step sectors, straight or curved,
+// placed at the pointer and built inside a sector or in the void.
+//
+// DESIGN NOTES
+// - The outline is DrawStairShape's: rung k has its inner point 2k and its
+//   outer point 2k+1 in the tool points; step i is the quad between rungs
+//   i-1 and i.
+// - Inside a sector the steps are two-sided cut-outs of it; in the void
+//   the flight is a room of its own whose first riser and top rung are
+//   walls, so every sector it makes is closed.
+#pragma once
+#include <cstdint>
+
+#include "platform/window.h"
+
+// The stair values, as the tool and the dialogs keep them.
+struct StairSpecs {
+    int16_t steps, stepHeight, width, depth;
+    int16_t floorHeight, ceilingHeight;
+    int16_t curveAngle, radius, swirl, initialAngle;
+    int16_t light;
+    uint16_t curved;
+};
+
+// The remembered stair values (entries of gEditorSettings.shapeParams).
+enum StairParam : int {
+    STAIR_TYPE = 0,
+    STAIR_STEPS = 1,
+    STAIR_STEP_HEIGHT = 2,
+    STAIR_STEP_WIDTH = 3,
+    STAIR_STEP_DEPTH = 4,
+    STAIR_FLOOR = 5,
+    STAIR_CEILING = 6,
+    STAIR_CURVE_ANGLE = 7,
+    STAIR_RADIUS = 8,
+    STAIR_SWIRL = 9,
+    STAIR_LIGHT = 10,
+    STAIR_INITIAL_ANGLE = 11,
+};
+
+// Builds the stair whose 2 x (steps + 1) points are in the tool points
+// (rungs 0 .. steps), centred on (cx, cy); the undo snapshot is taken
+// here. 1 built, 0 refused with "Tool Error" (nothing changed).
+int BuildStair(HWND window, const StairSpecs& specs, int32_t cx, int32_t cy);
+// The direct stair tool (Ctrl+A): "Stair Type" first, then stairs placed
+// and sized at the pointer until the user leaves.
+void RunStairTool(HWND window, int16_t* params);
+void ShowStairToolHelp(HWND window);
