@@ -106,11 +106,11 @@ void Status(const Shape& s)
     char text[160];
     const char* name = kThemeNames[s.themeArg == SHAPE_DOOR ? 7 : s.themeArg > 0 ? s.themeArg - 1 : 8];
     if (s.rect)
-        snprintf(text, sizeof text, "%s %3hd\xb0   L=%-4d W=%-4d Grid=%d   D=%-4hd", name, s.angle,
+        snprintf(text, sizeof text, "%s %hd\xb0 L=%d W=%d Grid=%d D=%hd", name, s.angle,
                  (int)std::abs(s.top - s.bottom), (int)std::abs(s.right - s.left), (int)gGridSize, s.depth);
     else
-        snprintf(text, sizeof text, "%s #%hd %3hd\xb0   L=%-4d R%-4hd   D=%-4hd", name, s.sides, s.angle,
-                 (int)gToolSideLength, s.radius, s.depth);
+        snprintf(text, sizeof text, "%s #%hd %hd\xb0 L=%d R%hd D=%hd", name, s.sides, s.angle, (int)gToolSideLength,
+                 s.radius, s.depth);
     ShowStatusToolText(text);
 }
 

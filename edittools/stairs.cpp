@@ -257,9 +257,9 @@ void StairStatus(const StairRun& r)
 {
     const StairSpecs& s = r.specs;
     char text[200];
-    snprintf(text, sizeof text, " #%3hd A%4hd\xb0  W=%4hd   R%4hd  H=%4hd   r+%4hd  D=%4hd   %4hd\xb0  Total H=%4d",
-             s.steps, s.curved ? s.curveAngle : (int16_t)0, s.width, s.radius, s.stepHeight, s.swirl, s.depth,
-             s.initialAngle, s.stepHeight * s.steps);
+    snprintf(text, sizeof text, "#%hd A%hd\xb0 W=%hd R%hd H=%hd r+%hd D=%hd %hd\xb0 Total H=%d", s.steps,
+             s.curved ? s.curveAngle : (int16_t)0, s.width, s.radius, s.stepHeight, s.swirl, s.depth, s.initialAngle,
+             s.stepHeight * s.steps);
     ShowStatusToolText(text);
 }
 

@@ -1,10 +1,12 @@
 #!/bin/sh
 # Shapes, paste and prefabs on the desktop, driven like a mapper with
 # xdotool under Xvfb on freedoom2 MAP01: a Sunken Pool placed with Alt+R
-# after the prefab dialog; a sector selected and saved as a prefab PWAD
+# after the prefab dialog; a straight stair in open ground (Ctrl+A); a
+# sector selected and saved as a prefab PWAD
 # (Ctrl+F3), opened again (Ctrl+I) and placed in open ground with a click
 # after the "PasteTag" options; then Ctrl+V places the copy buffer once
-# more. F2 saves; the saved level holds the pool and both pastes.
+# more. F2 saves; the saved level holds the pool, the stair's 8 step
+# sectors and both pastes.
 # 00-prefab-dialog.png shows the dialog, 00-pool-sizing.png the pool's
 # outline, 02-paste-outline.png the outline that follows the pointer.
 #   paste_prefab.sh PROGRAM OUTDIR
@@ -59,6 +61,19 @@ shot 02-paste-outline
 xdotool click 1; sleep 1
 shot 03-prefab-placed
 
+# A straight stair of 8 steps in open ground with Ctrl+A.
+win "Voskmar 1.0"
+xdotool mousemove --window "$main" $((WIDTH / 10)) $((HEIGHT - 250)); sleep 0.3
+key ctrl+a
+win "Stair Type"
+shot 03-stair-type
+answer "Stair Type"
+xdotool mousemove --window "$main" $((WIDTH / 10)) $((HEIGHT - 250)); sleep 0.3
+xdotool click 1; sleep 0.5
+shot 03-stair-sizing
+xdotool click 1; sleep 1
+key Escape
+
 # Ctrl+V places the copy buffer (the prefab) once more, lower down.
 win "Voskmar 1.0"
 key ctrl+v
@@ -80,6 +95,6 @@ python3 - "$OUTDIR/diff.txt" <<'PY' || fail "the pastes are not in the saved lev
 import sys
 counts = {l.split()[0]: (int(l.split()[1]), int(l.split()[2])) for l in open(sys.argv[1]) if not l.startswith("flags")}
 added = counts["sectors"][1] - counts["sectors"][0]
-sys.exit(0 if added >= 3 and added % 2 == 1 and counts["linedefs"][1] > counts["linedefs"][0] + 4 else 1)
+sys.exit(0 if added >= 11 and counts["linedefs"][1] > counts["linedefs"][0] + 24 else 1)
 PY
 echo "desktop: paste and prefab passed, screenshots in $OUTDIR"
