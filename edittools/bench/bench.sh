@@ -11,6 +11,8 @@
 #   paste outline step of the whole level       <= 33 ms
 #   dropping the whole level                   <= 0.5 s (<= 2 s adjusted to the area)
 #   the whole level saved and opened as a prefab <= 0.2 s
+#   a shape tool's outline step                <= 16 ms
+#   a 200-step stair with its checks           <= 0.5 s
 #
 #   edittools/bench/bench.sh [path/to/edittools_tests]
 #

@@ -1,4 +1,4 @@
-// Timings of paste mode and prefab files on freedoom2 MAP12 for
+// Timings of paste mode, prefab files and the shape tools on freedoom2 MAP12 for
 // edittools/bench/bench.sh; disabled, so the test suite never waits for them.
 #include <unistd.h>
 
@@ -10,8 +10,11 @@
 #include "common/viewstate.h"
 #include "core/clipboard.h"
 #include "core/wad.h"
+#include "common/gdires.h"
+#include "edittools/linedraw.h"
 #include "edittools/paste.h"
 #include "edittools/prefab.h"
+#include "edittools/stairs.h"
 #include "tools_fixture.h"
 
 namespace {
@@ -74,4 +77,33 @@ TEST_F(PasteBench, DISABLED_WholeLevelPrefab)
            ok ? "read back" : "FAILED", back.lineDefCount);
     FreeObjectSet(&back);
     unlink(path.c_str());
+}
+
+TEST_F(PasteBench, DISABLED_ToolOutlineAndTwoHundredSteps)
+{
+    UseFreedoom2Level("MAP12");
+    // One outline step of the polygon tool: erase and draw, with the map
+    // behind it, over MAP12.
+    HDC dc = GetDC(window);
+    const int steps = 200;
+    auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < steps; i++) {
+        DrawPolygonShapeXor(dc, gLineDrawPen, i, i, 64, 512, 0);
+        DrawPolygonShapeXor(dc, gLineDrawPen, i, i, 64, 512, 0);
+    }
+    printf("bench tool outline step (64-sided polygon) on MAP12: %.2f ms (target 16 ms)\n", Since(start) / steps);
+    ReleaseDC(window, dc);
+    // A 200-step stair in the void, with its checks.
+    StairSpecs s{};
+    s.steps = 200, s.stepHeight = 8, s.width = 64, s.depth = 16, s.floorHeight = 0, s.ceilingHeight = 4000;
+    s.light = 128;
+    int32_t cx = 0, cy = 0;
+    dc = GetDC(window);
+    DrawStairShape(dc, gLineDrawPen, gLineDrawPen, nullptr, nullptr, &cx, &cy, 20000, -30000, s.steps, s.width, s.depth,
+                   0, 0, 0, 0);
+    ReleaseDC(window, dc);
+    start = std::chrono::steady_clock::now();
+    int ok = BuildStair(window, s, cx, cy);
+    printf("bench a 200-step stair built with its checks: %.0f ms (%s; target 500 ms)\n", Since(start),
+           ok ? "built" : "REFUSED");
 }
