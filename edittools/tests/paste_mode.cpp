@@ -224,3 +224,44 @@ TEST_F(PasteModeTest, SectorModeOneOutsideEverySectorKeepsTheNewSectors)
     for (int32_t i = first; i < gLevel.lineDefCount; i++)
         EXPECT_EQ(gLevel.sideDefs[gLevel.lineDefs[i].frontSide].sector, (uint32_t)sectors);
 }
+
+// "Adjust to Area Sector" fits the clipboard's objects as it fits the
+// copy buffer's: the same level either way.
+TEST_F(PasteModeTest, TheClipboardPasteFitsSectorsToTheAreaToo)
+{
+    UseFreedoom2Level("MAP01");
+    int32_t px = 0, py = 0;
+    for (int32_t i = 0; i < gLevel.thingCount; i++)
+        if (gLevel.things[i].type == 1)
+            px = gLevel.things[i].x, py = gLevel.things[i].y;
+    gViewOriginX = px, gViewOriginY = py;
+    // Two neighbouring sectors of the level, copied.
+    IndexNode* list = MakeList({0, 1});
+    CopySelection(gCopyBuffer, &gLevel, OBJ_SECTORS, list, 0, 0, 203);
+    CopyToClipboard(&gLevel, OBJ_SECTORS, list);
+    FreeIndexList(&list);
+    ObjectSet original{};
+    CopyObjectSet(&original, &gLevel);
+    ObjectSet buffer{};
+    CopyObjectSet(&buffer, gCopyBuffer);
+    PointerAt(px, py);
+    HeadlessKey(VK_RETURN);
+    ASSERT_EQ(Paste(3), 1);
+    std::string fromBuffer = LevelBytes();
+    FreeObjectSet(&gLevel);
+    CopyObjectSet(&gLevel, &original);
+    PointerAt(px, py);
+    HeadlessKey(VK_RETURN);
+    ASSERT_EQ(PasteClipboardMode(&gLevel, 0, 3, TAGS_RENUMBER), 1);
+    EXPECT_TRUE(LevelBytes() == fromBuffer);
+    EXPECT_EQ(CheckReferences(), "");
+    // Left as new sectors the same paste would differ: the fit did work.
+    FreeObjectSet(&gLevel);
+    CopyObjectSet(&gLevel, &original);
+    PointerAt(px, py);
+    HeadlessKey(VK_RETURN);
+    ASSERT_EQ(PasteClipboardMode(&gLevel, 0, 0, TAGS_RENUMBER), 1);
+    EXPECT_FALSE(LevelBytes() == fromBuffer);
+    FreeObjectSet(&original);
+    FreeObjectSet(&buffer);
+}
