@@ -267,12 +267,14 @@ void StairStatus(const StairRun& r)
 
 void ShowStairToolHelp(HWND window) { ShowToolHelp(window, "Stair Tool", kStairHelp); }
 
-void RunStairTool(HWND window, int16_t* p)
+void RunStairTool(HWND window, int16_t* p, int prefab)
 {
-    int type = (int)DialogBox(gInstance, "StairType", window, StairTypeDlgProc);
-    if (type != 1024 && type != 1025)
-        return;
-    p[STAIR_TYPE] = type == 1025;
+    if (!prefab) {
+        int type = (int)DialogBox(gInstance, "StairType", window, StairTypeDlgProc);
+        if (type != 1024 && type != 1025)
+            return;
+        p[STAIR_TYPE] = type == 1025;
+    }
     StairRun r;
     StairSpecs& s = r.specs;
     s.steps = (int16_t)std::clamp<int>(p[STAIR_STEPS], 2, 200);
@@ -302,7 +304,7 @@ void RunStairTool(HWND window, int16_t* p)
             r.x += d, r.y += d;
         }
         int32_t e = GetObjectInBox(0, OBJ_SECTORS, r.x, r.y, r.x, r.y, 0);
-        if (e >= 0)
+        if (e >= 0 && !prefab)
             s.floorHeight = gLevel.sectors[e].floorHeight, s.ceilingHeight = gLevel.sectors[e].ceilingHeight;
         KeepUnderCeiling(s);
         ShowStair(dc, r);

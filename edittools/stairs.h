@@ -42,7 +42,9 @@ enum StairParam : int {
 // (rungs 0 .. steps), centred on (cx, cy); the undo snapshot is taken
 // here. 1 built, 0 refused with "Tool Error" (nothing changed).
 int BuildStair(HWND window, const StairSpecs& specs, int32_t cx, int32_t cy);
-// The direct stair tool (Ctrl+A): "Stair Type" first, then stairs placed
-// and sized at the pointer until the user leaves.
-void RunStairTool(HWND window, int16_t* params);
+// The stair tool: the direct tool (Ctrl+A) asks "Stair Type" first and
+// takes the heights of the sector it starts in; the prefab run (after the
+// stair dialog) keeps the dialog's. Stairs are placed and sized at the
+// pointer until the user leaves.
+void RunStairTool(HWND window, int16_t* params, int prefab = 0);
 void ShowStairToolHelp(HWND window);

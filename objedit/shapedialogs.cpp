@@ -21,7 +21,9 @@
 #include "core/iwad.h"
 #include "core/wad.h"
 #include "edittools/miscops.h"
+#include "edittools/linedraw.h"
 #include "edittools/shapes.h"
+#include "edittools/stairs.h"
 #include "edittools/toolframe.h"
 #include "mapview/mapdraw.h"
 #include "mapview/pick.h"
@@ -32,10 +34,12 @@
 
 namespace {
 
-// What the preview draws: 'R' a rectangle of a x b, 'P' a polygon of a sides.
+// What the preview draws: 'R' a rectangle of a x b, 'P' a polygon of a
+// sides, 'T' a stair of a steps (its sizes in stair).
 struct Preview {
     char mode = 'R';
     int a = 0, b = 0, angle = 0;
+    StairSpecs stair{};
 };
 Preview sPreview;
 
@@ -43,6 +47,8 @@ Preview sPreview;
 std::vector<std::pair<double, double>> PreviewPoints(const Preview& p, double radius)
 {
     std::vector<std::pair<double, double>> pts;
+    if (p.mode == 'T')
+        return pts;
     if (p.mode == 'R') {
         if (p.a < 1 || p.b < 1)
             return pts;
@@ -69,6 +75,45 @@ std::vector<std::pair<double, double>> PreviewPoints(const Preview& p, double ra
     return pts;
 }
 
+// The stair outline of the dialog's values (unsnapped), scaled into r.
+void PaintStairPreview(HDC dc, const RECT& r)
+{
+    const StairSpecs& s = sPreview.stair;
+    if (s.steps < 3 || s.steps > 199)
+        return;
+    // The outline's points come from the tool's own stair drawer, drawn
+    // off the screen; the grid must not move them.
+    HDC memory = CreateCompatibleDC(dc);
+    int16_t snap = gEditorSettings.snapToGrid;
+    gEditorSettings.snapToGrid = 0;
+    int32_t cx = 0, cy = 0;
+    DrawStairShape(memory, gSelectedPen, gSelectedPen, nullptr, nullptr, &cx, &cy, 0, 0, s.steps, s.width, s.depth,
+                   s.curved ? s.radius : 0, s.curved ? s.swirl : 0, s.initialAngle, s.curved ? s.curveAngle : 0);
+    gEditorSettings.snapToGrid = snap;
+    DeleteDC(memory);
+    const int n = s.steps, count = 2 * n + 2;
+    double minX = 1e9, maxX = -1e9, minY = 1e9, maxY = -1e9;
+    for (int i = 0; i < count; i++)
+        minX = std::min(minX, (double)gToolPointsX[i]), maxX = std::max(maxX, (double)gToolPointsX[i]),
+        minY = std::min(minY, (double)gToolPointsY[i]), maxY = std::max(maxY, (double)gToolPointsY[i]);
+    double scale = std::min((r.right - 8) / std::max(1.0, maxX - minX), (r.bottom - 8) / std::max(1.0, maxY - minY));
+    auto sx = [&](int i) { return (int)(r.right / 2 + (gToolPointsX[i] - (minX + maxX) / 2) * scale); };
+    auto sy = [&](int i) { return (int)(r.bottom / 2 - (gToolPointsY[i] - (minY + maxY) / 2) * scale); };
+    auto line = [&](int a, int b) {
+        MoveToEx(dc, sx(a), sy(a), nullptr);
+        LineTo(dc, sx(b), sy(b));
+    };
+    HGDIOBJ old = SelectObject(dc, gColorPens[RoleColor(ROLE_LINE_DRAWING) & 63]);
+    for (int k = 0; k < n; k++) {
+        line(2 * k, 2 * k + 1);
+        line(2 * k, 2 * k + 2);
+        line(2 * k + 1, 2 * k + 3);
+    }
+    SelectObject(dc, gSelectedPen);
+    line(2 * n, 2 * n + 1);
+    SelectObject(dc, old);
+}
+
 LRESULT ShapePreviewProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
     if (message != WM_PAINT)
@@ -80,6 +125,8 @@ LRESULT ShapePreviewProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam
     GetClientRect(window, &r);
     FillRect(dc, &r, gColorBrushes[15]);
     auto pts = PreviewPoints(sPreview, (r.bottom - r.top) / 2.0);
+    if (sPreview.mode == 'T')
+        PaintStairPreview(dc, r);
     if (!pts.empty()) {
         double minX = 1e9, maxX = -1e9, minY = 1e9, maxY = -1e9;
         for (auto& q : pts)
@@ -440,7 +487,167 @@ intptr_t InputDoorSpecsDlgProc(HWND dlg, UINT message, WPARAM wParam, LPARAM)
     return 1;
 }
 
+// --- "InputStairSpecs" ---
+
+StairSpecs* sStair;
+int32_t sStairSector = -1;
+StairSpecs sStairStart;  // the curve values the dialog started with
+
+void ShowStairCurve(HWND dlg)
+{
+    bool curved = IsDlgButtonChecked(dlg, 1137) == BST_CHECKED;
+    for (int id : {1254, 1255, 1256})
+        EnableWindow(GetDlgItem(dlg, id), curved);
+}
+
+void UpdateStairPreview(HWND dlg)
+{
+    StairSpecs& p = sPreview.stair;
+    sPreview.mode = 'T';
+    p.curved = IsDlgButtonChecked(dlg, 1137) == BST_CHECKED;
+    p.steps = (int16_t)GetDlgItemNumber(dlg, 1250);
+    p.width = (int16_t)GetDlgItemNumber(dlg, 1252), p.depth = (int16_t)GetDlgItemNumber(dlg, 1253);
+    p.initialAngle = (int16_t)GetDlgItemNumber(dlg, 1257), p.curveAngle = (int16_t)GetDlgItemNumber(dlg, 1254);
+    p.radius = (int16_t)GetDlgItemNumber(dlg, 1255), p.swirl = (int16_t)GetDlgItemNumber(dlg, 1256);
+    RepaintPreview(dlg);
+}
+
+intptr_t InputStairSpecsDlgProc(HWND dlg, UINT message, WPARAM wParam, LPARAM)
+{
+    if (message == WM_INITDIALOG) {
+        CenterDialogOnCursor(dlg);
+        const StairSpecs& s = *sStair;
+        CheckRadioButton(dlg, 1136, 1137, s.curved ? 1137 : 1136);
+        const struct {
+            int id;
+            int value;
+        } fields[] = {{1248, s.floorHeight}, {1249, s.ceilingHeight}, {1250, s.steps},        {1251, s.stepHeight},
+                      {1252, s.width},       {1253, s.depth},         {1257, s.initialAngle}, {1254, s.curveAngle},
+                      {1255, s.radius},      {1256, s.swirl},         {1258, s.light}};
+        for (auto& f : fields)
+            SetDlgItemInt(dlg, f.id, (UINT)f.value, 1);
+        for (int spin = 650; spin <= 653; spin++)
+            SendDlgItemMessage(dlg, spin, UDM_SETRANGE32, (WPARAM)-360, 360);
+        SetDlgItemText(dlg, 1177,
+                       sStairSector < 0
+                           ? "You are currently outside of a sector where you only make ROOMS\n.Move inside a sector "
+                             "to draw something else"
+                           : FormatText("You are currently inside\nsector %hd", (int16_t)sStairSector).c_str());
+        TextureControl& t = gTextureControl;
+        SetDlgItemText(dlg, 1024, t.stairSide), SetDlgItemText(dlg, 1025, t.stairStep);
+        SetDlgItemText(dlg, 1027, t.stairCeiling), SetDlgItemText(dlg, 1028, t.stairFloor);
+        ShowStairCurve(dlg);
+        UpdateStairPreview(dlg);
+        return 1;
+    }
+    if (message == WM_RBUTTONUP) {
+        PostMessage(dlg, WM_COMMAND, IDCANCEL, 0);
+        return 1;
+    }
+    if (message != WM_COMMAND)
+        return 0;
+    const int id = LOWORD(wParam);
+    if (id == 1136 || id == 1137) {
+        CheckRadioButton(dlg, 1136, 1137, id);
+        if (id == 1137) {
+            // Curved: the curve values the dialog started with come back.
+            SetDlgItemInt(dlg, 1254, (UINT)sStairStart.curveAngle, 1);
+            SetDlgItemInt(dlg, 1255, (UINT)sStairStart.radius, 1);
+            SetDlgItemInt(dlg, 1256, (UINT)sStairStart.swirl, 1);
+        }
+        ShowStairCurve(dlg);
+        UpdateStairPreview(dlg);
+        return 1;
+    }
+    if (HIWORD(wParam) == EN_CHANGE && id >= 1248 && id <= 1257) {
+        int spin = id == 1257 ? 650 : id == 1254 ? 651 : id == 1255 ? 652 : id == 1256 ? 653 : 0;
+        if (spin)
+            SendDlgItemMessage(dlg, spin, UDM_SETPOS32, 0, (LPARAM)GetDlgItemNumber(dlg, id));
+        UpdateStairPreview(dlg);
+        return 1;
+    }
+    if (id == 1024 || id == 1025 || id == 1027 || id == 1028) {
+        TextureControl& t = gTextureControl;
+        char* slot = id == 1024 ? t.stairSide : id == 1025 ? t.stairStep : id == 1027 ? t.stairCeiling : t.stairFloor;
+        const char* title = id == 1024   ? "Choose Stair Side Texture"
+                            : id == 1025 ? "Choose Stair Step Texture"
+                            : id == 1027 ? "Choose Stair Ceiling"
+                                         : "Choose Stair Floor";
+        ChooseSlot(dlg, slot, title, id >= 1027);
+        SetDlgItemText(dlg, id, slot);
+        return 1;
+    }
+    if (id == IDCANCEL) {
+        EndDialog(dlg, 0);
+        return 1;
+    }
+    if (id != IDOK)
+        return 0;
+    if (CalculatorAsked(dlg, {1248, 1249, 1250, 1251, 1252, 1253, 1254, 1255, 1256, 1257, 1258}))
+        return 1;
+    int64_t light = GetDlgItemNumber(dlg, 1258);
+    if (!InRange(light, 0, 255)) {
+        RangeError(dlg, "Sector Light");
+        return 1;
+    }
+    const std::vector<std::pair<int, int>> ranges = {{-4096, 4096}, {-4096, 4096}, {3, 200},
+                                                     {0, 64},       {34, 4096},    {8, 4096}};
+    int64_t v[6];
+    bool ok = true;
+    for (int i = 0; i < 6; i++) {
+        v[i] = GetDlgItemNumber(dlg, 1248 + i);
+        ok = ok && InRange(v[i], ranges[i].first, ranges[i].second);
+    }
+    if (!ok) {
+        NumberSizeError(dlg, ranges);
+        return 1;
+    }
+    const int32_t room = (int32_t)(v[1] - v[0]), total = (int32_t)(v[3] * v[2]);
+    if (total > room) {
+        ErrorBox(dlg, "The stairs are too high\nSector height=%d\nStair height=%d", room, total);
+        return 1;
+    }
+    if (room >= 32768) {
+        ErrorBox(dlg, "The maximum difference (ceiling - floor)= 32767\nCurrent Value =%d", room);
+        return 1;
+    }
+    StairSpecs& s = *sStair;
+    s.floorHeight = (int16_t)v[0], s.ceilingHeight = (int16_t)v[1], s.steps = (int16_t)v[2];
+    s.stepHeight = (int16_t)v[3], s.width = (int16_t)v[4], s.depth = (int16_t)v[5];
+    s.initialAngle = (int16_t)GetDlgItemNumber(dlg, 1257);
+    s.light = (int16_t)light;
+    s.curved = IsDlgButtonChecked(dlg, 1137) == BST_CHECKED;
+    if (s.curved) {
+        s.curveAngle = (int16_t)GetDlgItemNumber(dlg, 1254);
+        s.radius = (int16_t)GetDlgItemNumber(dlg, 1255);
+        s.swirl = (int16_t)GetDlgItemNumber(dlg, 1256);
+    }
+    EndDialog(dlg, 1);
+    return 1;
+}
+
 }  // namespace
+
+int AskStairSpecs(HWND window, int16_t* p, int32_t sector)
+{
+    RegisterPreviewClass();
+    StairSpecs specs{p[STAIR_STEPS], p[STAIR_STEP_HEIGHT],   p[STAIR_STEP_WIDTH],  p[STAIR_STEP_DEPTH],
+                     p[STAIR_FLOOR], p[STAIR_CEILING],       p[STAIR_CURVE_ANGLE], p[STAIR_RADIUS],
+                     p[STAIR_SWIRL], p[STAIR_INITIAL_ANGLE], p[STAIR_LIGHT],       (uint16_t)p[STAIR_TYPE]};
+    sStair = &specs;
+    sStairStart = specs;
+    sStairSector = sector;
+    int ok = (int)DialogBox(gInstance, "InputStairSpecs", window, InputStairSpecsDlgProc) == 1;
+    sStair = nullptr;
+    if (!ok)
+        return 0;
+    p[STAIR_STEPS] = specs.steps, p[STAIR_STEP_HEIGHT] = specs.stepHeight, p[STAIR_STEP_WIDTH] = specs.width;
+    p[STAIR_STEP_DEPTH] = specs.depth, p[STAIR_FLOOR] = specs.floorHeight, p[STAIR_CEILING] = specs.ceilingHeight;
+    p[STAIR_INITIAL_ANGLE] = specs.initialAngle, p[STAIR_LIGHT] = specs.light, p[STAIR_TYPE] = specs.curved;
+    if (specs.curved)
+        p[STAIR_CURVE_ANGLE] = specs.curveAngle, p[STAIR_RADIUS] = specs.radius, p[STAIR_SWIRL] = specs.swirl;
+    return 1;
+}
 
 int AskPrefabSpecs(HWND window, int* polygon, int16_t* width, int16_t* length, int16_t* sides, int16_t* radius,
                    int16_t* theme, int16_t* depth, int16_t* angle, int32_t sector)
@@ -488,6 +695,8 @@ int InsertPrefabShape(HWND window, int kind)
         ok = AskPrefabSpecs(window, &polygon, &v[SHAPE_RECT_WIDTH], &v[SHAPE_RECT_LENGTH], &v[SHAPE_POLY_SIDES],
                             &v[SHAPE_POLY_RADIUS], &v[SHAPE_PREFAB_THEME], &v[SHAPE_PREFAB_DEPTH],
                             &v[SHAPE_PREFAB_ANGLE], sector);
+    else if (kind == 5 || kind == 6)
+        ok = AskStairSpecs(window, v, sector);
     else if (kind == 7)
         ok = AskDoorSpecs(window, &v[SHAPE_DOOR_WIDTH], &v[SHAPE_DOOR_LENGTH], &v[SHAPE_DOOR_ANGLE], sector);
     RedrawMap(window, nullptr, &gMapRect, 1, 0);
@@ -497,7 +706,9 @@ int InsertPrefabShape(HWND window, int kind)
         gToolRunning = 1;
         int16_t doorDepth = 0;
         int themeArg = v[SHAPE_PREFAB_THEME] + 1;
-        if (kind == 7)
+        if (kind == 5 || kind == 6)
+            RunStairTool(window, v, 1);
+        else if (kind == 7)
             RunRectangleTool(window, SHAPE_DOOR, &v[SHAPE_DOOR_WIDTH], &v[SHAPE_DOOR_LENGTH], &doorDepth,
                              &v[SHAPE_DOOR_ANGLE]);
         else if (polygon)

@@ -629,9 +629,7 @@ const CommandRow kCommandTable[] = {
     {474, 474, ArcCommand, 0, "Shift+C: arc"},
     {521, 521, ArcCommand, 0, "tool bar Arc a Line"},
     {475, 476, SectorCommand, 0, "Shift+F, Shift+H: sector heights"},
-    {770, 773, PrefabShapeCommand, 0, "prefab rectangles and polygons (Alt+R, Alt+P)"},
-    {774, 775, nullptr, 0, "prefab stairs"},
-    {776, 777, PrefabShapeCommand, 0, "prefab door (Alt+D)"},
+    {770, 777, PrefabShapeCommand, 0, "prefab rectangles, polygons, stairs, doors (Alt+R, Alt+P, Alt+A, Alt+D)"},
     {778, 779, nullptr, 0, "prefab slopes"},
     // Sector, linedef and thing operations
     {482, 491, SectorCommand, 0, "heights and light steps"},

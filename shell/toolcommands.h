@@ -12,7 +12,7 @@ void SameTagCommand(HWND window, int id);
 void ArcCommand(HWND window, int id);
 // 405, 406: the rectangle and polygon tools (direct, no dialog).
 void ShapeToolCommand(HWND window, int id);
-// 770-773, 776, 777: a prefab rectangle, polygon or door after its dialog.
+// 770-777: a prefab rectangle, polygon, stair or door after its dialog.
 void PrefabShapeCommand(HWND window, int id);
 // 408: the stair tool (direct, after "Stair Type").
 void StairToolCommand(HWND window, int id);

@@ -1,6 +1,7 @@
 // shape_dialogs.cpp - the prefab and door dialogs and the prefab commands
 // that run the tools after them, driven as a mapper does on MAP01.
 #include <set>
+#include <vector>
 #include <string>
 
 #include "common/appstate.h"
@@ -12,6 +13,7 @@
 #include "core/wad.h"
 #include "objedit/shapedialogs.h"
 #include "edittools/shapes.h"
+#include "edittools/stairs.h"
 #include "platform/dialog.h"
 #include "platform/headless.h"
 #include "platform/window.h"
@@ -104,4 +106,39 @@ TEST_F(ShapeDialogTest, AltRPlacesASunkenPoolInTheSectorUnderThePointer)
     EXPECT_EQ(std::string(gLevel.sectors[sectors].floorFlat, 7), "MFLR8_3");
     EXPECT_EQ(CheckReferences(), "");
     EXPECT_EQ(CheckSectorsClosed(), "");
+}
+
+TEST_F(ShapeDialogTest, StairsHigherThanTheRoomAreRefusedAndTwelveStepsTaken)
+{
+    UseBlankLevel();
+    int16_t* p = gEditorSettings.shapeParams;
+    p[STAIR_TYPE] = 0;
+    int previewColours = 0;
+    HeadlessAnswerWith("InputStairSpecs", [&](HWND dlg) {
+        HeadlessSetEditText(dlg, 1248, "0");
+        HeadlessSetEditText(dlg, 1249, "200");
+        HeadlessSetEditText(dlg, 1250, "16");
+        HeadlessSetEditText(dlg, 1251, "16");
+        HeadlessSetEditText(dlg, 1258, "256");
+        HeadlessAnswer("VoskHelpPlain", IDOK);  // "Range Error"
+        HeadlessClickControl(dlg, IDOK);
+        HeadlessSetEditText(dlg, 1258, "255");
+        HeadlessAnswer("The stairs are too high", IDOK);
+        HeadlessClickControl(dlg, IDOK);  // 256 > 200: refused
+        HeadlessSetEditText(dlg, 1250, "12");
+        HWND preview = GetDlgItem(dlg, 1289);
+        UpdateWindow(preview);
+        std::string path = std::string(VOSK_BINARY_DIR) + "/objedit/stair-preview.png";
+        SaveWindowPng(preview, path.c_str());
+        const auto& px = GetWindowFramebuffer(preview)->pixels;
+        previewColours = (int)std::set<uint32_t>(px.begin(), px.end()).size();
+        HeadlessClickControl(dlg, IDOK);
+    });
+    ASSERT_EQ(AskStairSpecs(window, p, -1), 1);
+    EXPECT_EQ(p[STAIR_STEPS], 12);
+    EXPECT_EQ(p[STAIR_CEILING], 200);
+    EXPECT_EQ(p[STAIR_LIGHT], 255);
+    EXPECT_GE(previewColours, 2);
+    EXPECT_EQ(HeadlessCountLog("dialog", "VoskHelpPlain"), 1);
+    EXPECT_EQ(HeadlessCountLog("message", "The stairs are too high\nSector height=200\nStair height=256"), 1);
 }
