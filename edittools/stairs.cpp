@@ -6,8 +6,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #include "common/appstate.h"
+#include "common/controlproject.h"
 #include "common/controlsettings.h"
 #include "common/controltexture.h"
 #include "common/gdires.h"
@@ -16,6 +18,7 @@
 #include "common/utils.h"
 #include "common/viewstate.h"
 #include "core/coresettings.h"
+#include "core/iwad.h"
 #include "core/objprim.h"
 #include "core/statusbar.h"
 #include "core/undo.h"
@@ -73,6 +76,108 @@ SideDef& Side(int32_t L, int k)
 
 }  // namespace
 
+namespace {
+
+struct Midpoint {
+    int32_t x, y;
+};
+
+Midpoint LineMid(int32_t L)
+{
+    const Vertex& a = gLevel.vertexes[gLevel.lineDefs[L].startVertex];
+    const Vertex& b = gLevel.vertexes[gLevel.lineDefs[L].endVertex];
+    return {(a.x + b.x) / 2, (a.y + b.y) / 2};
+}
+
+float Distance(int32_t cx, int32_t cy, Midpoint m) { return std::hypot((float)(m.x - cx), (float)(m.y - cy)); }
+
+void FlipLine(int32_t L)
+{
+    LineDef& l = gLevel.lineDefs[L];
+    std::swap(l.startVertex, l.endVertex);
+    std::swap(l.frontSide, l.backSide);
+}
+
+// The circular profile of an arch, pipe or tunnel over its rungs (top rung
+// first, then the risers from the highest step down), then the sections
+// moved so that the lowest floor is the base.
+void ApplySlopeProfile(const StairSpecs& specs, const std::vector<int32_t>& work, bool walls, int32_t firstSector,
+                       int16_t base, int32_t cx, int32_t cy)
+{
+    const size_t N = work.size();
+    const float d0 = Distance(cx, cy, LineMid(work.back()));
+    const float d1 = work.size() > 1 ? Distance(cx, cy, LineMid(work[work.size() - 2])) : d0;
+    const float step = d0 - d1;
+    const bool hexen = gMapFormat == 4;
+    int k = 0, c = 1;
+    for (size_t e = 0; e < N; e++) {
+        const int32_t L = work[e];
+        const bool fixedEnd = e == 0 || e == N - 1;  // the top rung and the first riser
+        k += c == 1 ? 1 : -1;
+        double x = k > 0 ? step * k / (double)N : 0;
+        float r = Distance(cx, cy, LineMid(L));
+        double h = d0 * d0 - r * r > 0 ? RoundToInt(std::sqrt(d0 * d0 - r * r) - x) : 0;
+        if (r == 0) {
+            c = 0;
+            continue;
+        }
+        if (!fixedEnd) {
+            LineDef& l = gLevel.lineDefs[L];
+            if (hexen && gProject.zdoomHexenFormat) {
+                l.special = 181;
+                l.tag = specs.slopeType == 2 ? 1 : 0;
+                l.args[0] = 1;
+            } else if (gProject.zdoomBoomTypes) {
+                l.special = specs.slopeType == 2 ? 342 : 341;
+            }
+        }
+        // A wall of a flight in the void keeps its one side on the section.
+        if (c == 0 && !(walls && fixedEnd))
+            FlipLine(L);
+        uint32_t sd = gLevel.lineDefs[L].frontSide;
+        if (sd == LINE_SIDE_NONE)
+            continue;
+        Sector& sec = gLevel.sectors[gLevel.sideDefs[sd].sector];
+        if (specs.slopeType == 2) {
+            sec.ceilingHeight = ClampHeight((int32_t)(base + h + d0));
+            sec.floorHeight = ClampHeight((int32_t)(base - h + d0));
+        } else {
+            sec.ceilingHeight = ClampHeight((int32_t)(base + h));
+            sec.floorHeight = base;
+        }
+    }
+    if (!walls) {
+        FlipLine(work.front());
+        FlipLine(work.back());
+    }
+    const int32_t last = gLevel.sectorCount - 1;
+    gLevel.sectors[firstSector].light = 0;
+    gLevel.sectors[last].light = 0;
+    int32_t lowest = 32767;
+    for (int32_t i = firstSector; i <= last; i++)
+        lowest = std::min<int32_t>(lowest, gLevel.sectors[i].floorHeight);
+    for (int32_t i = firstSector; i <= last; i++) {
+        Sector& sec = gLevel.sectors[i];
+        sec.floorHeight = ClampHeight(sec.floorHeight + base - lowest);
+        sec.ceilingHeight = ClampHeight(sec.ceilingHeight + base - lowest);
+        if (specs.slopeType == 3)
+            sec.ceilingHeight = ClampHeight(sec.ceilingHeight + specs.tunnelSide);
+    }
+    if (specs.slopeType == 3)
+        for (int32_t L = 0; L < gLevel.lineDefCount; L++) {
+            LineDef& l = gLevel.lineDefs[L];
+            if (l.backSide == LINE_SIDE_NONE || l.frontSide == LINE_SIDE_NONE)
+                continue;
+            uint32_t back = gLevel.sideDefs[l.backSide].sector;
+            if (back == (uint32_t)firstSector || back == (uint32_t)last) {
+                l.flags |= 1;
+                SetName8(gLevel.sideDefs[l.frontSide].middle, gTextureControl.stairToolTextures[3]);
+            }
+        }
+}
+
+}  // namespace
+
 int BuildStair(HWND window, const StairSpecs& specs, int32_t cx, int32_t cy)
 {
     const int n = specs.steps;
@@ -88,13 +193,25 @@ int BuildStair(HWND window, const StairSpecs& specs, int32_t cx, int32_t cy)
         }
     PushUndo(1);
     const TextureControl& tc = gTextureControl;
+    const bool slope = specs.slopeType >= 1 && specs.slopeType <= 3;
+    // Ceiling, floor, step and side: the stair's, or the sloped shapes'.
+    const char* ceilingFlat = slope ? tc.stairToolTextures[0] : tc.stairCeiling;
+    const char* floorFlat = slope ? tc.stairToolTextures[1] : tc.stairFloor;
+    const char* stepTexture = slope ? tc.stairToolTextures[2] : tc.stairStep;
+    const char* sideTexture = slope ? tc.stairToolTextures[3] : tc.stairSide;
     const int32_t s = GetObjectInBox(0, OBJ_SECTORS, cx, cy, cx, cy, 0);
+    int16_t floorHeight = specs.floorHeight, ceilingHeight = specs.ceilingHeight;
+    if (slope) {
+        floorHeight = s >= 0 ? gLevel.sectors[s].floorHeight : tc.floorHeight;
+        ceilingHeight = s >= 0 ? gLevel.sectors[s].ceilingHeight : tc.ceilingHeight;
+    }
     const int32_t firstLine = gLevel.lineDefCount, firstSector = gLevel.sectorCount;
     const uint32_t v0 = (uint32_t)gLevel.vertexCount;
     auto inner = [&](int k) { return v0 + (uint32_t)(2 * k); };
     auto outer = [&](int k) { return v0 + (uint32_t)(2 * k + 1); };
     InsertObject(&gLevel, OBJ_VERTEXES, kNew, gToolPointsX[0], gToolPointsY[0]);
     InsertObject(&gLevel, OBJ_VERTEXES, kNew, gToolPointsX[1], gToolPointsY[1]);
+    std::vector<int32_t> risers;
     int32_t previous = s;
     for (int i = 1; i <= n; i++) {
         InsertObject(&gLevel, OBJ_VERTEXES, kNew, gToolPointsX[2 * i], gToolPointsY[2 * i]);
@@ -102,51 +219,65 @@ int BuildStair(HWND window, const StairSpecs& specs, int32_t cx, int32_t cy)
         InsertObject(&gLevel, OBJ_SECTORS, kNew, 0, 0);
         const int32_t step = gLevel.sectorCount - 1;
         Sector& sec = gLevel.sectors[step];
-        sec.floorHeight = ClampHeight(specs.floorHeight + i * specs.stepHeight);
-        sec.ceilingHeight = specs.ceilingHeight;
-        SetName8(sec.floorFlat, tc.stairFloor);
-        if (s >= 0) {
+        sec.floorHeight = ClampHeight(floorHeight + i * specs.stepHeight);
+        sec.ceilingHeight = ceilingHeight;
+        SetName8(sec.floorFlat, floorFlat);
+        if (s >= 0 && !slope)
             memcpy(sec.ceilingFlat, gLevel.sectors[s].ceilingFlat, 8);
+        else
+            SetName8(sec.ceilingFlat, ceilingFlat);
+        if (s >= 0 || slope)
             sec.light = specs.light;
-        } else {
-            SetName8(sec.ceilingFlat, tc.stairCeiling);
-        }
         if (s >= 0) {
             // Two-sided cut-outs of the sector: rails outside in s.
-            int32_t rail = AddLine(inner(i), inner(i - 1), s, step, 4);
+            const uint16_t railFlags = slope ? 28 : 4;
+            int32_t rail = AddLine(inner(i), inner(i - 1), s, step, railFlags);
             int32_t riser = AddLine(inner(i - 1), outer(i - 1), previous, step, 4);
-            int32_t rail2 = AddLine(outer(i - 1), outer(i), s, step, 4);
+            int32_t rail2 = AddLine(outer(i - 1), outer(i), s, step, railFlags);
             for (int32_t L : {rail, riser, rail2}) {
-                SetName8(Side(L, 1).upper, "-"), SetName8(Side(L, 1).middle, "-");
-                SetName8(Side(L, 1).lower, tc.stairSide);
+                SetName8(Side(L, 1).upper, slope ? sideTexture : "-"), SetName8(Side(L, 1).middle, "-");
+                SetName8(Side(L, 1).lower, sideTexture);
                 SetName8(Side(L, 2).middle, "-");
+                if (slope)
+                    SetName8(Side(L, 2).upper, sideTexture), SetName8(Side(L, 2).lower, sideTexture);
             }
-            SetName8(Side(riser, 1).lower, tc.stairStep);
+            SetName8(Side(riser, 1).lower, stepTexture);
+            risers.push_back(riser);
         } else {
             AddLine(inner(i - 1), inner(i), step, -1, 1);
             if (i == 1) {
                 // In the void the first riser is the flight's front wall.
                 int32_t wall = AddLine(outer(0), inner(0), step, -1, 1);
-                SetName8(Side(wall, 1).middle, tc.stairStep);
+                SetName8(Side(wall, 1).middle, stepTexture);
+                risers.push_back(wall);
             } else {
                 int32_t riser = AddLine(inner(i - 1), outer(i - 1), previous, step, 4);
-                SetName8(Side(riser, 1).middle, "-"), SetName8(Side(riser, 1).lower, tc.stairStep);
+                SetName8(Side(riser, 1).middle, "-"), SetName8(Side(riser, 1).lower, stepTexture);
                 SetName8(Side(riser, 2).middle, "-");
+                if (slope)
+                    SetName8(Side(riser, 2).upper, sideTexture), SetName8(Side(riser, 2).lower, sideTexture);
+                risers.push_back(riser);
             }
             AddLine(outer(i), outer(i - 1), step, -1, 1);
         }
         previous = step;
     }
+    int32_t top;
     if (s >= 0) {
-        int32_t top = AddLine(inner(n), outer(n), previous, s, 4);
+        top = AddLine(inner(n), outer(n), previous, s, 4);
         SetName8(Side(top, 1).upper, "-"), SetName8(Side(top, 1).middle, "-");
-        SetName8(Side(top, 1).lower, tc.stairStep);
+        SetName8(Side(top, 1).lower, stepTexture);
         SetName8(Side(top, 2).upper, tc.upperTexture), SetName8(Side(top, 2).middle, "-");
         SetName8(Side(top, 2).lower, tc.lowerTexture);
     } else {
         // The top rung closes the flight as its back wall.
-        int32_t top = AddLine(inner(n), outer(n), previous, -1, 1);
-        SetName8(Side(top, 1).middle, tc.stairStep);
+        top = AddLine(inner(n), outer(n), previous, -1, 1);
+        SetName8(Side(top, 1).middle, stepTexture);
+    }
+    if (slope) {
+        std::vector<int32_t> work{top};
+        work.insert(work.end(), risers.rbegin(), risers.rend());
+        ApplySlopeProfile(specs, work, s < 0, firstSector, floorHeight, cx, cy);
     }
     if (gEditMode == OBJ_LINEDEFS) {
         FreeIndexList(&gSelection);

@@ -20,6 +20,10 @@ struct StairSpecs {
     int16_t curveAngle, radius, swirl, initialAngle;
     int16_t light;
     uint16_t curved;
+    // Arches, pipes and tunnels (1, 2, 3; 0 for stairs): the steps become
+    // sections whose heights follow a circular profile.
+    int16_t slopeType;
+    int16_t tunnelSide;
 };
 
 // The remembered stair values (entries of gEditorSettings.shapeParams).

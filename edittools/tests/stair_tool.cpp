@@ -1,11 +1,13 @@
 // stair_tool.cpp - stairs built from their outline and placed by the
 // stair tool with scripted input; every check reads the level records.
+#include <algorithm>
 #include <cmath>
 #include <set>
 #include <string>
 
 #include "checks/tests/playtest.h"
 #include "common/appstate.h"
+#include "common/controlproject.h"
 #include "common/controlsettings.h"
 #include "common/gdires.h"
 #include "common/inputpoll.h"
@@ -118,4 +120,43 @@ TEST_F(StairTest, TheToolAsksTheTypeAndPlacesAStairWhereClicked)
     HeadlessAnswer("StairType", 1026);
     RunStairTool(window, p);
     EXPECT_TRUE(LevelBytes() == before);
+}
+
+TEST_F(StairTest, AnArchOfFortySectionsAndItsSlopeSpecials)
+{
+    for (int boom : {0, 1}) {
+        UseBlankLevel();
+        Sketch k;
+        int room = k.Sector(0, 256);
+        k.Loop({k.V(-256, -256), k.V(-256, 512), k.V(256, 512), k.V(256, -256)}, room);
+        LoadSketch(k);
+        gProject.zdoomBoomTypes = (uint8_t)boom;
+        StairSpecs s = Straight(40);
+        s.slopeType = 1, s.width = 128, s.depth = 4, s.light = 128;
+        auto [cx, cy] = Outline(s, -64, 0);
+        ASSERT_EQ(BuildStair(window, s, cx, cy), 1);
+        ASSERT_EQ(gLevel.sectorCount, 41);
+        int lowest = 99999, highestCeiling = -99999, specials = 0;
+        for (int32_t i = 1; i < 41; i++) {
+            lowest = std::min<int>(lowest, gLevel.sectors[i].floorHeight);
+            highestCeiling = std::max<int>(highestCeiling, gLevel.sectors[i].ceilingHeight);
+        }
+        for (int32_t L = 4; L < gLevel.lineDefCount; L++)
+            specials += gLevel.lineDefs[L].special != 0;
+        EXPECT_EQ(lowest, 0) << "the lowest floor is the base";
+        // The ceilings rise towards the middle on a half circle of radius d0.
+        EXPECT_GT(highestCeiling, 60);
+        EXPECT_LT(highestCeiling, 100);
+        EXPECT_EQ(gLevel.sectors[1].light, 0);
+        EXPECT_EQ(gLevel.sectors[40].light, 0);
+        if (boom) {
+            EXPECT_GT(specials, 30);
+            EXPECT_EQ((uint32_t)gLevel.lineDefs[gLevel.lineDefCount - 3].special, 341u);  // the last riser
+        } else {
+            EXPECT_EQ(specials, 0);
+        }
+        EXPECT_EQ(CheckReferences(), "");
+        EXPECT_EQ(CheckSectorsClosed(), "");
+    }
+    gProject.zdoomBoomTypes = 0;
 }
