@@ -398,9 +398,10 @@ void StairStatus(const StairRun& r)
 
 void ShowStairToolHelp(HWND window) { ShowToolHelp(window, "Stair Tool", kStairHelp); }
 
-void RunStairTool(HWND window, int16_t* p, int prefab)
+void RunStairTool(HWND window, int16_t* p, int prefab, int slopeType)
 {
-    if (!prefab) {
+    const bool slope = slopeType >= 1 && slopeType <= 3;
+    if (!prefab && !slope) {
         int type = (int)DialogBox(gInstance, "StairType", window, StairTypeDlgProc);
         if (type != 1024 && type != 1025)
             return;
@@ -417,6 +418,16 @@ void RunStairTool(HWND window, int16_t* p, int prefab)
     s.initialAngle = Turn(p[STAIR_INITIAL_ANGLE]);
     s.light = p[STAIR_LIGHT];
     s.curved = p[STAIR_TYPE];
+    if (slope) {
+        // Sections are an even number, at least 4, on a straight run.
+        s.slopeType = (int16_t)slopeType;
+        s.steps = (int16_t)std::clamp<int>(p[SLOPE_SECTIONS], 4, 200);
+        s.steps = (int16_t)(s.steps + s.steps % 2);
+        s.width = p[SLOPE_WIDTH], s.depth = p[SLOPE_SEPARATION];
+        s.light = p[SLOPE_LIGHT], s.initialAngle = Turn(p[SLOPE_INITIAL_ANGLE]);
+        s.tunnelSide = p[SLOPE_TUNNEL_SIDE];
+        s.curved = 0;
+    }
     HDC dc = GetDC(window);
     HPALETTE oldPalette = SelectDisplayPalette(dc, gMapPalette, 1, 0);
     CaptureMouse(window);
@@ -437,7 +448,8 @@ void RunStairTool(HWND window, int16_t* p, int prefab)
         int32_t e = GetObjectInBox(0, OBJ_SECTORS, r.x, r.y, r.x, r.y, 0);
         if (e >= 0 && !prefab)
             s.floorHeight = gLevel.sectors[e].floorHeight, s.ceilingHeight = gLevel.sectors[e].ceilingHeight;
-        KeepUnderCeiling(s);
+        if (!slope)
+            KeepUnderCeiling(s);
         ShowStair(dc, r);
         DrawPrefabHint(dc, 0);
         int32_t lastX = (int32_t)ScreenToMapX(gMouseX), lastY = (int32_t)ScreenToMapY(gMouseY);
@@ -520,8 +532,10 @@ void RunStairTool(HWND window, int16_t* p, int prefab)
                 else if (key == VK_RIGHT || key == VK_LEFT)
                     s.swirl = (int16_t)std::max(0, s.swirl + (key == VK_RIGHT ? 1 : -1));
                 else if (key == VK_UP || key == VK_DOWN)
-                    s.steps = (int16_t)std::clamp(s.steps + (key == VK_UP ? 1 : -1), 2, 200);
-                KeepUnderCeiling(s);
+                    s.steps =
+                        (int16_t)std::clamp(s.steps + (key == VK_UP ? 1 : -1) * (slope ? 2 : 1), slope ? 4 : 2, 200);
+                if (!slope)
+                    KeepUnderCeiling(s);
             }
             lastX = mx, lastY = my;
             ShowStair(dc, r);
@@ -534,8 +548,14 @@ void RunStairTool(HWND window, int16_t* p, int prefab)
         DrawStair(dc, r);
         DrawStair(dc, r);
         int built = BuildStair(window, s, r.cx, r.cy);
-        p[STAIR_STEPS] = s.steps, p[STAIR_STEP_HEIGHT] = s.stepHeight, p[STAIR_STEP_WIDTH] = s.width;
-        p[STAIR_STEP_DEPTH] = s.depth, p[STAIR_INITIAL_ANGLE] = s.initialAngle;
+        if (slope) {
+            p[SLOPE_SECTIONS] = s.steps, p[SLOPE_WIDTH] = s.width, p[SLOPE_SEPARATION] = s.depth;
+            p[SLOPE_INITIAL_ANGLE] = s.initialAngle;
+        } else {
+            p[STAIR_STEPS] = s.steps, p[STAIR_STEP_WIDTH] = s.width, p[STAIR_STEP_DEPTH] = s.depth;
+            p[STAIR_INITIAL_ANGLE] = s.initialAngle;
+        }
+        p[STAIR_STEP_HEIGHT] = s.stepHeight;
         if (s.curved)
             p[STAIR_CURVE_ANGLE] = s.curveAngle, p[STAIR_RADIUS] = s.radius, p[STAIR_SWIRL] = s.swirl;
         RedrawMap(window, nullptr, &gMapRect, 1, 0);

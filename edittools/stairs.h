@@ -40,6 +40,13 @@ enum StairParam : int {
     STAIR_SWIRL = 9,
     STAIR_LIGHT = 10,
     STAIR_INITIAL_ANGLE = 11,
+    SLOPE_TYPE = 12,
+    SLOPE_SECTIONS = 13,
+    SLOPE_SEPARATION = 14,
+    SLOPE_WIDTH = 15,
+    SLOPE_TUNNEL_SIDE = 16,
+    SLOPE_LIGHT = 17,
+    SLOPE_INITIAL_ANGLE = 18,
 };
 
 // Builds the stair whose 2 x (steps + 1) points are in the tool points
@@ -48,7 +55,8 @@ enum StairParam : int {
 int BuildStair(HWND window, const StairSpecs& specs, int32_t cx, int32_t cy);
 // The stair tool: the direct tool (Ctrl+A) asks "Stair Type" first and
 // takes the heights of the sector it starts in; the prefab run (after the
-// stair dialog) keeps the dialog's. Stairs are placed and sized at the
-// pointer until the user leaves.
-void RunStairTool(HWND window, int16_t* params, int prefab = 0);
+// stair dialog) keeps the dialog's; slopeType 1 .. 3 places arches, pipes
+// or tunnels with the slope values instead. Stairs are placed and sized at
+// the pointer until the user leaves.
+void RunStairTool(HWND window, int16_t* params, int prefab = 0, int slopeType = 0);
 void ShowStairToolHelp(HWND window);

@@ -631,9 +631,20 @@ intptr_t InputStairSpecsDlgProc(HWND dlg, UINT message, WPARAM wParam, LPARAM)
 int AskStairSpecs(HWND window, int16_t* p, int32_t sector)
 {
     RegisterPreviewClass();
-    StairSpecs specs{p[STAIR_STEPS], p[STAIR_STEP_HEIGHT],   p[STAIR_STEP_WIDTH],  p[STAIR_STEP_DEPTH],
-                     p[STAIR_FLOOR], p[STAIR_CEILING],       p[STAIR_CURVE_ANGLE], p[STAIR_RADIUS],
-                     p[STAIR_SWIRL], p[STAIR_INITIAL_ANGLE], p[STAIR_LIGHT],       (uint16_t)p[STAIR_TYPE]};
+    StairSpecs specs{p[STAIR_STEPS],
+                     p[STAIR_STEP_HEIGHT],
+                     p[STAIR_STEP_WIDTH],
+                     p[STAIR_STEP_DEPTH],
+                     p[STAIR_FLOOR],
+                     p[STAIR_CEILING],
+                     p[STAIR_CURVE_ANGLE],
+                     p[STAIR_RADIUS],
+                     p[STAIR_SWIRL],
+                     p[STAIR_INITIAL_ANGLE],
+                     p[STAIR_LIGHT],
+                     (uint16_t)p[STAIR_TYPE],
+                     0,
+                     0};
     sStair = &specs;
     sStairStart = specs;
     sStairSector = sector;

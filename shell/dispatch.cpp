@@ -620,7 +620,7 @@ const CommandRow kCommandTable[] = {
     {405, 406, ShapeToolCommand, 0, "rectangle and polygon tools"},
     {407, 407, LineDrawCommand, 0, "LineDraw tool"},
     {408, 408, StairToolCommand, 0, "stair tool"},
-    {431, 431, nullptr, 0, "slope tool"},
+    {431, 431, SlopeToolCommand, 0, "slope tool"},
     {422, 423, RestartToolCommand, 0, "Ctrl+R, Ctrl+P: restart tools"},
     {424, 424, RestartToolCommand, 0, "Ctrl+D: LineDraw"},
     {425, 425, RestartToolCommand, 0, "Ctrl+A: restart the stair tool"},

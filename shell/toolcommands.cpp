@@ -62,6 +62,23 @@ void StairToolCommand(HWND window, int)
     RedrawMap(window, nullptr, &gMapRect, 1, 0);
 }
 
+void SlopeToolCommand(HWND window, int)
+{
+    if (!Editing())
+        return;
+    int16_t* p = gEditorSettings.shapeParams;
+    // Arches, pipes and tunnels run the stair tool; domes and pits are not
+    // built yet.
+    if (p[SLOPE_TYPE] < 1 || p[SLOPE_TYPE] > 3)
+        return;
+    PlayEventSound(gEditorSettings.click1Sound);
+    gToolRunning = 1;
+    RunStairTool(window, p, 0, p[SLOPE_TYPE]);
+    ComputeLevelBounds(&gLevel);
+    gToolRunning = 0;
+    RedrawMap(window, nullptr, &gMapRect, 1, 0);
+}
+
 void PrefabShapeCommand(HWND window, int id)
 {
     if (!Editing())

@@ -16,3 +16,5 @@ void ShapeToolCommand(HWND window, int id);
 void PrefabShapeCommand(HWND window, int id);
 // 408: the stair tool (direct, after "Stair Type").
 void StairToolCommand(HWND window, int id);
+// 431: the slope tool (direct): arches, pipes and tunnels.
+void SlopeToolCommand(HWND window, int id);

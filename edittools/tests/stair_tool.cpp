@@ -160,3 +160,27 @@ TEST_F(StairTest, AnArchOfFortySectionsAndItsSlopeSpecials)
     }
     gProject.zdoomBoomTypes = 0;
 }
+
+TEST_F(StairTest, TheSlopeToolMakesTheSectionsEvenAndAtLeastFour)
+{
+    const struct {
+        int16_t asked, built;
+    } cases[] = {{5, 6}, {3, 4}};
+    for (const auto& c : cases) {
+        UseBlankLevel();
+        Sketch k;
+        int room = k.Sector(0, 256);
+        k.Loop({k.V(-256, -256), k.V(-256, 512), k.V(256, 512), k.V(256, -256)}, room);
+        LoadSketch(k);
+        gEditorSettings.toolContinue = 0;
+        int16_t* p = gEditorSettings.shapeParams;
+        p[SLOPE_SECTIONS] = c.asked, p[SLOPE_SEPARATION] = 16, p[SLOPE_WIDTH] = 64, p[SLOPE_LIGHT] = 128;
+        SetCursorClientPos(window, SX(0), SY(0));
+        Click(0, 0);
+        Click(0, 0);
+        RunStairTool(window, p, 0, 1);
+        EXPECT_EQ(gLevel.sectorCount, 1 + c.built) << c.asked;
+        EXPECT_EQ(p[SLOPE_SECTIONS], c.built);
+        EXPECT_EQ(CheckSectorsClosed(), "");
+    }
+}
