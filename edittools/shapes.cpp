@@ -4,9 +4,12 @@
 #include <strings.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #include "common/appstate.h"
+#include "common/controlproject.h"
 #include "common/controltexture.h"
 #include "common/messages.h"
 #include "core/coresettings.h"
@@ -16,6 +19,7 @@
 #include "core/undo.h"
 #include "core/wad.h"
 #include "edittools/builders.h"
+#include "edittools/splitops.h"
 #include "edittools/toolframe.h"
 #include "mapview/editmode.h"
 #include "mapview/pick.h"
@@ -449,4 +453,177 @@ int BuildRectangleShape(HWND window, int themeArg, int16_t depth)
         gToolPointsX[i] = xs[i], gToolPointsY[i] = ys[i];
     gToolPointsX[4] = xs[0], gToolPointsY[4] = ys[0];
     return BuildClosedShape(window, 4, enclosing, themeArg, depth, true);
+}
+
+// --- domes and pits ---------------------------------------------------------------
+
+namespace {
+
+void SetDomeTextures(int32_t L, int type)
+{
+    const char* side = gTextureControl.stairToolTextures[3];
+    LineDef& l = gLevel.lineDefs[L];
+    if ((type == 4 || type == 7) && l.frontSide != LINE_SIDE_NONE)
+        SetName8(gLevel.sideDefs[l.frontSide].lower, side);
+    if ((type == 6 || type == 7) && l.frontSide != LINE_SIDE_NONE)
+        SetName8(gLevel.sideDefs[l.frontSide].upper, side);
+    if (type == 5 && l.backSide != LINE_SIDE_NONE)
+        SetName8(gLevel.sideDefs[l.backSide].lower, side);
+}
+
+// The heights (and flats and light) of one level of the dome.
+void SetDomeHeights(Sector& sec, int type, int32_t h, int32_t floor0, int32_t ceiling0, int16_t light)
+{
+    const TextureControl& tc = gTextureControl;
+    if (type == 4 || type == 7)
+        sec.floorHeight = ClampHeight(floor0 + h);
+    if (type == 5)
+        sec.floorHeight = ClampHeight(floor0 - h);
+    if (type == 6 || type == 7)
+        sec.ceilingHeight = ClampHeight(ceiling0 - h);
+    if (type != 6)
+        SetName8(sec.floorFlat, tc.stairToolTextures[1]);
+    if (type >= 6)
+        SetName8(sec.ceilingFlat, tc.stairToolTextures[0]);
+    if (type == 7)
+        sec.light = light;
+}
+
+struct RingSpecial {
+    uint32_t special;
+    uint16_t arg0;
+    uint8_t arg1;
+};
+
+// One ring of a dome: the spokes (in turn round the centre) cut 1/r of the
+// way in, a ring linedef and sector per wedge, heights by the ring's level.
+// The inner pieces of the spokes, in the same order, go to out.
+void AddDomeRing(int r, int S, const std::vector<int32_t>& spokes, RingSpecial sp, int32_t model, int32_t enclosing,
+                 int32_t first, const DomeSpecs& dome, std::vector<int32_t>* out)
+{
+    out->clear();
+    if (r < 1)
+        return;
+    for (int32_t L : spokes) {
+        const Vertex& a = gLevel.vertexes[gLevel.lineDefs[L].startVertex];
+        const Vertex& b = gLevel.vertexes[gLevel.lineDefs[L].endVertex];
+        if (std::abs(a.x - b.x) < 3 && std::abs(a.y - b.y) < 3)
+            return;  // too small for another ring
+    }
+    const int32_t countAtStart = gLevel.sectorCount;
+    std::vector<uint32_t> ring;
+    for (int32_t L : spokes) {
+        const LineDef l = gLevel.lineDefs[L];
+        const Vertex a = gLevel.vertexes[l.startVertex], b = gLevel.vertexes[l.endVertex];
+        InsertObject(&gLevel, OBJ_VERTEXES, kNew, a.x - (a.x - b.x) / r, a.y - (a.y - b.y) / r);
+        uint32_t v = (uint32_t)gLevel.vertexCount - 1;
+        ring.push_back(v);
+        out->push_back(SplitLinedefAtVertex((uint32_t)L, v));
+    }
+    const size_t m = ring.size();
+    for (size_t k = 0; k < m; k++) {
+        // The wedge between spoke k and the next: the front of inner piece k.
+        const int32_t piece = (*out)[k], nextPiece = (*out)[(k + 1) % m];
+        const int32_t s = SideSector(piece, 1);
+        InsertObject(&gLevel, OBJ_SECTORS, (uint32_t)model, 0, 0);
+        int32_t R = gLevel.sectorCount - 1;
+        gLevel.sectors[R].special = 0, gLevel.sectors[R].tag = 0;
+        InsertObject(&gLevel, OBJ_LINEDEFS, kNew, 0, 0);
+        int32_t L = gLevel.lineDefCount - 1;
+        uint32_t front = AddSideDef(s), back = AddSideDef(R);
+        LineDef& line = gLevel.lineDefs[L];
+        // Counter-clockwise round the centre: the front faces out, into the
+        // part of the wedge that stays.
+        line.startVertex = ring[k], line.endVertex = ring[(k + 1) % m], line.flags = 4;
+        line.frontSide = front, line.backSide = back;
+        line.special = sp.special, line.tag = sp.arg0, line.args[0] = sp.arg1;
+        SetName8(gLevel.sideDefs[front].middle, "-"), SetName8(gLevel.sideDefs[back].middle, "-");
+        SetDomeTextures(L, dome.type);
+        SetSideSector(piece, 1, R);
+        if (SideSector(nextPiece, 2) == s)
+            SetSideSector(nextPiece, 2, R);
+    }
+    const int32_t F0 = gLevel.sectors[enclosing].floorHeight, C0 = gLevel.sectors[enclosing].ceilingHeight;
+    const int32_t H = dome.height;
+    int32_t h1 = (int32_t)((double)(S - r + 1) / S * H);
+    int32_t h2 = (r == 2 && S >= 2 && dome.flatTop) ? h1 : (int32_t)((double)(S - r + 2) / S * H);
+    for (int32_t i = first; i < countAtStart; i++)
+        SetDomeHeights(gLevel.sectors[i], dome.type, h1, F0, C0, dome.light);
+    for (int32_t i = countAtStart; i < gLevel.sectorCount; i++)
+        SetDomeHeights(gLevel.sectors[i], dome.type, h2, F0, C0, dome.light);
+}
+
+}  // namespace
+
+int BuildDomeShape(HWND window, int n, int32_t cx, int32_t cy, const DomeSpecs& dome)
+{
+    if (!CheckToolPointsDistinct(window, n) || !PointsInMap(window, n))
+        return 0;
+    const int32_t enclosing = EnclosingSector(cx, cy, n);
+    if (enclosing < 0) {
+        ToolError(window, "Domes and Pits have to be made inside a sector.", "",
+                  "Please restart and keep the object inside a sector", "when you create it.");
+        return 0;
+    }
+    // The polygon as an inner sector, then its wedges round the centre.
+    if (!BuildClosedShape(window, n, enclosing, SHAPE_DIRECT, 0, false))
+        return 0;
+    const int32_t firstLine = gLevel.lineDefCount - n;
+    const uint32_t firstVertex = (uint32_t)gLevel.vertexCount - (uint32_t)n;
+    const int32_t model = gLevel.sectorCount - 1, firstSector = model;
+    InsertObject(&gLevel, OBJ_VERTEXES, kNew, cx, cy);
+    const uint32_t centre = (uint32_t)gLevel.vertexCount - 1;
+    const int32_t firstWedge = gLevel.sectorCount;
+    const int32_t firstSpoke = gLevel.lineDefCount;
+    for (int k = 0; k < n; k++) {
+        InsertObject(&gLevel, OBJ_SECTORS, (uint32_t)model, 0, 0);
+        gLevel.sectors[firstWedge + k].special = 0, gLevel.sectors[firstWedge + k].tag = 0;
+    }
+    for (int k = 0; k < n; k++) {
+        InsertObject(&gLevel, OBJ_LINEDEFS, kNew, 0, 0);
+        int32_t L = gLevel.lineDefCount - 1;
+        uint32_t front = AddSideDef(firstWedge + k), back = AddSideDef(firstWedge + (k + n - 1) % n);
+        LineDef& l = gLevel.lineDefs[L];
+        l.startVertex = firstVertex + (uint32_t)k, l.endVertex = centre, l.flags = 4;
+        l.frontSide = front, l.backSide = back;
+        SetName8(gLevel.sideDefs[front].middle, "-"), SetName8(gLevel.sideDefs[back].middle, "-");
+    }
+    const bool hexen = gMapFormat == 4;
+    RingSpecial sp{0, 0, 0};
+    for (int k = 0; k < n; k++) {
+        int32_t L = firstLine + k;
+        SetSideSector(L, 2, firstWedge + k);
+        gLevel.lineDefs[L].flags = 4;
+        SetDomeTextures(L, dome.type);
+        LineDef& l = gLevel.lineDefs[L];
+        if (hexen && gProject.zdoomHexenFormat) {
+            l.special = 181;
+            l.tag = dome.type != 6 ? 2 : 0;
+            l.args[0] = dome.type >= 6 ? 2 : 0;
+        } else if (gProject.zdoomBoomTypes) {
+            l.special = dome.type == 6 ? 344 : dome.type == 7 ? 345 : 343;
+        }
+        sp = {l.special, l.tag, l.args[0]};
+    }
+    if (dome.sections < 2) {
+        for (int32_t i = firstSector; i < gLevel.sectorCount; i++)
+            SetDomeHeights(gLevel.sectors[i], dome.type, dome.height, gLevel.sectors[i].floorHeight,
+                           gLevel.sectors[i].ceilingHeight, dome.light);
+    } else {
+        std::vector<int32_t> list;
+        for (int k = 0; k < n; k++)
+            list.push_back(firstSpoke + k);
+        // Each ring sets the level of the sectors the ring before it made
+        // (the wedges for the outermost) and of its own.
+        int32_t previousLevel = firstWedge;
+        for (int r = dome.sections; r >= 2 && !list.empty(); r--) {
+            std::vector<int32_t> out;
+            int32_t start = gLevel.sectorCount;
+            AddDomeRing(r, dome.sections, list, sp, model, enclosing, previousLevel, dome, &out);
+            previousLevel = start;
+            list = out;
+        }
+    }
+    ComputeLevelBounds(&gLevel);
+    return 1;
 }

@@ -63,13 +63,26 @@ IndexNode* AssignShapeSectors(HWND window, uint16_t mode, const IndexNode* lines
 // argument (0 direct, 1 .. 7 the prefab themes, 8 a door) and depth; the
 // undo snapshot is taken here. 1 built, 0 refused (nothing changed).
 int BuildPolygonShape(HWND window, int n, int32_t cx, int32_t cy, int themeArg, int16_t depth);
+
+// A dome or pit: the polygon's inner sector cut into wedges round a centre
+// vertex, and into rings when it has more than one section. type 4 Dome
+// Floor, 5 Pit Floor, 6 Dome Ceiling, 7 Dome C&F.
+struct DomeSpecs {
+    int16_t type, sections, height, light;
+    uint16_t flatTop;
+};
+// The polygon of the first n tool points as a dome or pit inside the
+// sector round it; refused ("Tool Error") in the void, where its sectors
+// would have nothing to close them.
+int BuildDomeShape(HWND window, int n, int32_t cx, int32_t cy, const DomeSpecs& dome);
 int BuildRectangleShape(HWND window, int themeArg, int16_t depth);
 
 // The interactive tools (theme argument as above): the shape follows the
 // pointer, the first left click starts sizing it, the next (or Enter)
 // builds it; with "Tool Continue" the next shape follows. The values are
 // read at the start and the last shape's written back.
-void RunPolygonTool(HWND window, int themeArg, int16_t* sides, int16_t* radius, int16_t* depth, int16_t* angle);
+void RunPolygonTool(HWND window, int themeArg, int16_t* sides, int16_t* radius, int16_t* depth, int16_t* angle,
+                    const DomeSpecs* dome = nullptr);
 void RunRectangleTool(HWND window, int themeArg, int16_t* width, int16_t* length, int16_t* depth, int16_t* angle);
 void ShowPolygonToolHelp(HWND window);
 void ShowRectangleToolHelp(HWND window);

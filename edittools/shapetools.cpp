@@ -60,6 +60,7 @@ const char* const kThemeNames[9] = {"   Plain", "    Pool", "Pedestal", "   Ligh
                                     "TeleExit", "TeleEntr", "    Door", "    Room"};
 
 struct Shape {
+    const DomeSpecs* dome = nullptr;
     bool rect;
     int themeArg;
     int32_t cx, cy;  // polygon centre
@@ -280,7 +281,8 @@ void RunShapeTool(HWND window, Shape s, int16_t* a, int16_t* b, int16_t* depth, 
             *b = (int16_t)std::hypot(gToolPointsX[2] - gToolPointsX[1], gToolPointsY[2] - gToolPointsY[1]);
             built = BuildRectangleShape(window, s.themeArg, s.depth);
         } else {
-            built = BuildPolygonShape(window, s.sides, s.cx, s.cy, s.themeArg, s.depth);
+            built = s.dome ? BuildDomeShape(window, s.sides, s.cx, s.cy, *s.dome)
+                           : BuildPolygonShape(window, s.sides, s.cx, s.cy, s.themeArg, s.depth);
             *a = s.sides, *b = s.radius;
         }
         if (depth)
@@ -303,9 +305,11 @@ void ShowPolygonToolHelp(HWND window) { ShowToolHelp(window, "POLYGON Tool", kPo
 
 void ShowRectangleToolHelp(HWND window) { ShowToolHelp(window, "Rectangle Tool", kRectangleHelp); }
 
-void RunPolygonTool(HWND window, int themeArg, int16_t* sides, int16_t* radius, int16_t* depth, int16_t* angle)
+void RunPolygonTool(HWND window, int themeArg, int16_t* sides, int16_t* radius, int16_t* depth, int16_t* angle,
+                    const DomeSpecs* dome)
 {
     Shape s{};
+    s.dome = dome;
     s.rect = false, s.themeArg = themeArg;
     s.sides = (int16_t)std::clamp<int>(*sides, 3, 200), s.radius = std::max<int16_t>(4, *radius);
     s.depth = *depth, s.angle = NormalAngle(*angle);

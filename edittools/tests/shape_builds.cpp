@@ -3,6 +3,7 @@
 // check reads the level records afterwards.
 #include <algorithm>
 #include <cstring>
+#include <set>
 #include <string>
 
 #include "checks/tests/playtest.h"
@@ -254,4 +255,34 @@ TEST_F(ShapeBuildTest, ADoorInABox)
         if (gLevel.lineDefs[L].backSide != LINE_SIDE_NONE && gLevel.sideDefs[gLevel.lineDefs[L].backSide].sector == 1u)
             faces++;
     EXPECT_EQ(faces, 2);
+}
+
+TEST_F(ShapeBuildTest, DomesOfOneAndThreeSectionsAndAPitInTheVoidRefused)
+{
+    for (int sections : {1, 3}) {
+        UseBlankLevel();
+        LoadBox();
+        PolygonPoints(0, 0, 8, 192);
+        DomeSpecs dome{4, (int16_t)sections, 60, 200, 1};
+        ASSERT_EQ(BuildDomeShape(window, 8, 0, 0, dome), 1) << sections;
+        EXPECT_EQ(CheckReferences(), "") << sections;
+        EXPECT_EQ(CheckSectorsClosed(), "") << sections;
+        // The floors of the sectors that sidedefs use, from the box's 0 up.
+        std::set<int> floors;
+        for (int32_t i = 0; i < gLevel.sideDefCount; i++)
+            floors.insert(gLevel.sectors[gLevel.sideDefs[i].sector].floorHeight);
+        if (sections == 1) {
+            EXPECT_EQ(floors, (std::set<int>{0, 60})) << "every wedge raised by the height";
+        } else {
+            // Rings at thirds: 20, 40, and the flat top keeps the inner 40.
+            EXPECT_EQ(floors, (std::set<int>{0, 20, 40})) << "heights grow in thirds";
+        }
+    }
+    ExpectSavesAndPlays();
+    UseBlankLevel();
+    PolygonPoints(0, 0, 8, 64);
+    HeadlessAnswer("Tool Error", IDOK);
+    DomeSpecs pit{5, 1, 64, 200, 1};
+    EXPECT_EQ(BuildDomeShape(window, 8, 0, 0, pit), 0);
+    EXPECT_EQ(gLevel.lineDefCount, 0);
 }
