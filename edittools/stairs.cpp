@@ -566,3 +566,15 @@ void RunStairTool(HWND window, int16_t* p, int prefab, int slopeType)
         }
     }
 }
+
+void RunSlopeTool(HWND window, int16_t* p, int prefab)
+{
+    const int type = p[SLOPE_TYPE];
+    if (type >= 1 && type <= 3) {
+        RunStairTool(window, p, prefab, type);
+    } else if (type >= 4 && type <= 7) {
+        DomeSpecs dome{(int16_t)type, p[DOME_SECTIONS], p[DOME_HEIGHT], p[DOME_LIGHT], (uint16_t)p[DOME_FLAT_TOP]};
+        int16_t depth = 0;
+        RunPolygonTool(window, SHAPE_DIRECT, &p[DOME_SIDES], &p[DOME_RADIUS], &depth, &p[DOME_ANGLE], &dome);
+    }
+}

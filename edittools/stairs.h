@@ -47,6 +47,13 @@ enum StairParam : int {
     SLOPE_TUNNEL_SIDE = 16,
     SLOPE_LIGHT = 17,
     SLOPE_INITIAL_ANGLE = 18,
+    DOME_SECTIONS = 19,
+    DOME_SIDES = 20,
+    DOME_RADIUS = 21,
+    DOME_HEIGHT = 22,
+    DOME_LIGHT = 23,
+    DOME_ANGLE = 24,
+    DOME_FLAT_TOP = 25,
 };
 
 // Builds the stair whose 2 x (steps + 1) points are in the tool points
@@ -60,3 +67,7 @@ int BuildStair(HWND window, const StairSpecs& specs, int32_t cx, int32_t cy);
 // the pointer until the user leaves.
 void RunStairTool(HWND window, int16_t* params, int prefab = 0, int slopeType = 0);
 void ShowStairToolHelp(HWND window);
+
+// The slope tool on the slope values: arches, pipes and tunnels with the
+// stair tool, domes and pits with the polygon tool.
+void RunSlopeTool(HWND window, int16_t* params, int prefab = 0);

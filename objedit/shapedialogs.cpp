@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -626,7 +627,167 @@ intptr_t InputStairSpecsDlgProc(HWND dlg, UINT message, WPARAM wParam, LPARAM)
     return 1;
 }
 
+// --- "InputSlopedSpecs" ---
+
+int16_t* sSlope;           // the shape values (shapeParams)
+int16_t sSlopeWork[2][5];  // the two groups' fields while the dialog is open
+int sSlopeGroup;           // 0 arch, pipe, tunnel; 1 domes and pits
+
+int CheckedSlopeType(HWND dlg)
+{
+    for (int id = 1136; id <= 1142; id++)
+        if (IsDlgButtonChecked(dlg, id) == BST_CHECKED)
+            return id - 1135;
+    return 1;
+}
+
+void ReadSlopeGroup(HWND dlg)
+{
+    const int ids[5] = {1248, 1249, 1250, 1251, 1258};
+    for (int i = 0; i < 5; i++)
+        sSlopeWork[sSlopeGroup][i] = (int16_t)GetDlgItemNumber(dlg, ids[i]);
+}
+
+void ShowSlopeGroup(HWND dlg, int type)
+{
+    sSlopeGroup = type >= 4;
+    static const char* const kLabels[2][4] = {{" # Sections", " Separation", " Width", " Tunnel Side"},
+                                              {" # Sides", " Radius", " Height/Depth", " # Sections"}};
+    static const int kRanges[2][4][2] = {{{4, 200}, {2, 1024}, {4, 4096}, {-4096, 4096}},
+                                         {{3, 200}, {8, 1024}, {-4096, 4096}, {1, 64}}};
+    const int ids[5] = {1248, 1249, 1250, 1251, 1258};
+    for (int i = 0; i < 4; i++) {
+        SetDlgItemText(dlg, 1168 + i, kLabels[sSlopeGroup][i]);
+        SendDlgItemMessage(dlg, 650 + i, UDM_SETRANGE32, (WPARAM)kRanges[sSlopeGroup][i][0],
+                           kRanges[sSlopeGroup][i][1]);
+    }
+    for (int i = 0; i < 5; i++)
+        SetDlgItemInt(dlg, ids[i], (UINT)sSlopeWork[sSlopeGroup][i], 1);
+    // Arches and pipes have no tunnel side; only domes and pits a flat top.
+    if (!sSlopeGroup && type != 3)
+        SetDlgItemText(dlg, 1171, " ");
+    EnableWindow(GetDlgItem(dlg, 1251), sSlopeGroup || type == 3);
+    EnableWindow(GetDlgItem(dlg, 1056), sSlopeGroup);
+    sPreview.mode = sSlopeGroup ? 'P' : 'T';
+    if (sSlopeGroup) {
+        sPreview.a = sSlopeWork[1][0], sPreview.angle = (int)GetDlgItemNumber(dlg, 1257);
+    } else {
+        sPreview.stair = StairSpecs{};
+        sPreview.stair.steps = sSlopeWork[0][0], sPreview.stair.depth = sSlopeWork[0][1];
+        sPreview.stair.width = sSlopeWork[0][2], sPreview.stair.initialAngle = (int16_t)GetDlgItemNumber(dlg, 1257);
+    }
+    RepaintPreview(dlg);
+}
+
+intptr_t InputSlopedSpecsDlgProc(HWND dlg, UINT message, WPARAM wParam, LPARAM)
+{
+    if (message == WM_INITDIALOG) {
+        CenterDialogOnCursor(dlg);
+        const int16_t* p = sSlope;
+        const int16_t work[2][5] = {
+            {p[SLOPE_SECTIONS], p[SLOPE_SEPARATION], p[SLOPE_WIDTH], p[SLOPE_TUNNEL_SIDE], p[SLOPE_LIGHT]},
+            {p[DOME_SIDES], p[DOME_RADIUS], p[DOME_HEIGHT], p[DOME_SECTIONS], p[DOME_LIGHT]}};
+        memcpy(sSlopeWork, work, sizeof sSlopeWork);
+        int type = std::clamp<int>(p[SLOPE_TYPE], 1, 7);
+        CheckRadioButton(dlg, 1136, 1142, 1135 + type);
+        SendDlgItemMessage(dlg, 654, UDM_SETRANGE32, (WPARAM)-360, 360);
+        SetDlgItemInt(dlg, 1257, (UINT)(type >= 4 ? p[DOME_ANGLE] : p[SLOPE_INITIAL_ANGLE]), 1);
+        CheckDlgButton(dlg, 1056, p[DOME_FLAT_TOP] ? BST_CHECKED : BST_UNCHECKED);
+        TextureControl& t = gTextureControl;
+        SetDlgItemText(dlg, 1024, t.stairToolTextures[3]), SetDlgItemText(dlg, 1025, t.stairToolTextures[2]);
+        SetDlgItemText(dlg, 1027, t.stairToolTextures[0]), SetDlgItemText(dlg, 1028, t.stairToolTextures[1]);
+        ShowSlopeGroup(dlg, type);
+        return 1;
+    }
+    if (message == WM_RBUTTONUP) {
+        PostMessage(dlg, WM_COMMAND, IDCANCEL, 0);
+        return 1;
+    }
+    if (message != WM_COMMAND)
+        return 0;
+    const int id = LOWORD(wParam);
+    if (id >= 1136 && id <= 1142) {
+        ReadSlopeGroup(dlg);
+        CheckRadioButton(dlg, 1136, 1142, id);
+        ShowSlopeGroup(dlg, id - 1135);
+        return 1;
+    }
+    if (id == 1056) {
+        bool on = IsDlgButtonChecked(dlg, 1056) == BST_CHECKED;
+        // A flat top needs a second section.
+        if (on && sSlopeGroup && GetDlgItemNumber(dlg, 1251) < 2)
+            SetDlgItemInt(dlg, 1251, 2, 1);
+        return 1;
+    }
+    if (id == 1024 || id == 1025 || id == 1027 || id == 1028) {
+        TextureControl& t = gTextureControl;
+        int slot = id == 1024 ? 3 : id == 1025 ? 2 : id == 1027 ? 0 : 1;
+        const char* title = id == 1024   ? "Choose Slope Side Texture"
+                            : id == 1025 ? "Choose Slope Step Texture"
+                            : id == 1027 ? "Choose Slope Ceiling"
+                                         : "Choose Slope Floor";
+        ChooseSlot(dlg, t.stairToolTextures[slot], title, id >= 1027);
+        SetDlgItemText(dlg, id, t.stairToolTextures[slot]);
+        return 1;
+    }
+    if (id == IDCANCEL) {
+        EndDialog(dlg, 0);
+        return 1;
+    }
+    if (id != IDOK)
+        return 0;
+    if (CalculatorAsked(dlg, {1248, 1249, 1250, 1251, 1257, 1258}))
+        return 1;
+    const int type = CheckedSlopeType(dlg);
+    const bool dome = type >= 4;
+    static const int kRanges[2][5][2] = {{{4, 200}, {2, 1024}, {4, 4096}, {-4096, 4096}, {0, 255}},
+                                         {{3, 200}, {8, 1024}, {-4096, 4096}, {1, 64}, {0, 255}}};
+    const int ids[5] = {1248, 1249, 1250, 1251, 1258};
+    int64_t v[5];
+    bool ok = true;
+    for (int i = 0; i < 5; i++) {
+        v[i] = GetDlgItemNumber(dlg, ids[i]);
+        // The tunnel side of an arch or pipe is not asked.
+        if (!dome && i == 3 && type != 3)
+            continue;
+        ok = ok && InRange(v[i], kRanges[dome][i][0], kRanges[dome][i][1]);
+    }
+    int64_t angle = GetDlgItemNumber(dlg, 1257);
+    if (!ok || !InRange(angle, -360, 360)) {
+        static const char* const kLines[2][5] = {
+            {"#sections \t= 4 to 200", "Separation\t= 2 to 1024", "Width     \t= 4 to 4096",
+             "Height    \t= -4096 to 4096", "Light     \t= 0 to 255"},
+            {"# sides \t= 3 to 200", "Radius  \t= 8 to 1024", "Depth   \t= -4096 to 4096", "Sections\t= 1 to 64",
+             "Light   \t= 0 to 255"}};
+        const char* lines[7] = {"You have entered an invalid number", "Please re-enter as follows :"};
+        for (int i = 0; i < 5; i++)
+            lines[2 + i] = kLines[dome][i];
+        MessageWindowLines(dlg, MSGW_HELP, "Number Size Error", lines, 7);
+        return 1;
+    }
+    ReadSlopeGroup(dlg);
+    int16_t* p = sSlope;
+    p[SLOPE_TYPE] = (int16_t)type;
+    p[SLOPE_SECTIONS] = sSlopeWork[0][0], p[SLOPE_SEPARATION] = sSlopeWork[0][1], p[SLOPE_WIDTH] = sSlopeWork[0][2];
+    p[SLOPE_TUNNEL_SIDE] = sSlopeWork[0][3], p[SLOPE_LIGHT] = sSlopeWork[0][4];
+    p[DOME_SIDES] = sSlopeWork[1][0], p[DOME_RADIUS] = sSlopeWork[1][1], p[DOME_HEIGHT] = sSlopeWork[1][2];
+    p[DOME_SECTIONS] = sSlopeWork[1][3], p[DOME_LIGHT] = sSlopeWork[1][4];
+    p[DOME_FLAT_TOP] = IsDlgButtonChecked(dlg, 1056) == BST_CHECKED;
+    (dome ? p[DOME_ANGLE] : p[SLOPE_INITIAL_ANGLE]) = (int16_t)angle;
+    EndDialog(dlg, 1);
+    return 1;
+}
+
 }  // namespace
+
+int AskSlopedSpecs(HWND window, int16_t* params)
+{
+    RegisterPreviewClass();
+    sSlope = params;
+    int ok = (int)DialogBox(gInstance, "InputSlopedSpecs", window, InputSlopedSpecsDlgProc) == 1;
+    sSlope = nullptr;
+    return ok;
+}
 
 int AskStairSpecs(HWND window, int16_t* p, int32_t sector)
 {
@@ -708,6 +869,8 @@ int InsertPrefabShape(HWND window, int kind)
                             &v[SHAPE_PREFAB_ANGLE], sector);
     else if (kind == 5 || kind == 6)
         ok = AskStairSpecs(window, v, sector);
+    else if (kind == 9 || kind == 10)
+        ok = AskSlopedSpecs(window, v);
     else if (kind == 7)
         ok = AskDoorSpecs(window, &v[SHAPE_DOOR_WIDTH], &v[SHAPE_DOOR_LENGTH], &v[SHAPE_DOOR_ANGLE], sector);
     RedrawMap(window, nullptr, &gMapRect, 1, 0);
@@ -719,6 +882,8 @@ int InsertPrefabShape(HWND window, int kind)
         int themeArg = v[SHAPE_PREFAB_THEME] + 1;
         if (kind == 5 || kind == 6)
             RunStairTool(window, v, 1);
+        else if (kind == 9 || kind == 10)
+            RunSlopeTool(window, v, 1);
         else if (kind == 7)
             RunRectangleTool(window, SHAPE_DOOR, &v[SHAPE_DOOR_WIDTH], &v[SHAPE_DOOR_LENGTH], &doorDepth,
                              &v[SHAPE_DOOR_ANGLE]);

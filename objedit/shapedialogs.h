@@ -13,9 +13,12 @@
 int AskPrefabSpecs(HWND window, int* polygon, int16_t* width, int16_t* length, int16_t* sides, int16_t* radius,
                    int16_t* theme, int16_t* depth, int16_t* angle, int32_t sector);
 int AskDoorSpecs(HWND window, int16_t* width, int16_t* length, int16_t* angle, int32_t sector);
+// "InputSlopedSpecs" on the slope and dome values (entries of shapeParams).
+int AskSlopedSpecs(HWND window, int16_t* params);
 // "InputStairSpecs" on the stair values (entries of shapeParams).
 int AskStairSpecs(HWND window, int16_t* params, int32_t sector);
 // Kind 1 .. 4: the prefab dialog, then the rectangle or polygon tool with
 // the chosen theme; 7: the door dialog, then the rectangle tool making a
-// door; 5, 6: the stair dialog, then the stair tool. Returns the kind.
+// door; 5, 6: the stair dialog, then the stair tool; 9, 10: the slope
+// dialog, then the slope tool. Returns the kind.
 int InsertPrefabShape(HWND window, int kind);

@@ -629,8 +629,7 @@ const CommandRow kCommandTable[] = {
     {474, 474, ArcCommand, 0, "Shift+C: arc"},
     {521, 521, ArcCommand, 0, "tool bar Arc a Line"},
     {475, 476, SectorCommand, 0, "Shift+F, Shift+H: sector heights"},
-    {770, 777, PrefabShapeCommand, 0, "prefab rectangles, polygons, stairs, doors (Alt+R, Alt+P, Alt+A, Alt+D)"},
-    {778, 779, nullptr, 0, "prefab slopes"},
+    {770, 779, PrefabShapeCommand, 0, "prefab shapes (Alt+R, Alt+P, Alt+A, Alt+D, slopes)"},
     // Sector, linedef and thing operations
     {482, 491, SectorCommand, 0, "heights and light steps"},
     {492, 492, SectorCommand, 0, "Percent Sector Light change"},

@@ -66,14 +66,9 @@ void SlopeToolCommand(HWND window, int)
 {
     if (!Editing())
         return;
-    int16_t* p = gEditorSettings.shapeParams;
-    // Arches, pipes and tunnels run the stair tool; domes and pits are not
-    // built yet.
-    if (p[SLOPE_TYPE] < 1 || p[SLOPE_TYPE] > 3)
-        return;
     PlayEventSound(gEditorSettings.click1Sound);
     gToolRunning = 1;
-    RunStairTool(window, p, 0, p[SLOPE_TYPE]);
+    RunSlopeTool(window, gEditorSettings.shapeParams);
     ComputeLevelBounds(&gLevel);
     gToolRunning = 0;
     RedrawMap(window, nullptr, &gMapRect, 1, 0);

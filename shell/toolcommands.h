@@ -12,9 +12,10 @@ void SameTagCommand(HWND window, int id);
 void ArcCommand(HWND window, int id);
 // 405, 406: the rectangle and polygon tools (direct, no dialog).
 void ShapeToolCommand(HWND window, int id);
-// 770-777: a prefab rectangle, polygon, stair or door after its dialog.
+// 770-779: a prefab rectangle, polygon, stair, door or slope shape after
+// its dialog.
 void PrefabShapeCommand(HWND window, int id);
 // 408: the stair tool (direct, after "Stair Type").
 void StairToolCommand(HWND window, int id);
-// 431: the slope tool (direct): arches, pipes and tunnels.
+// 431: the slope tool (direct): arches, pipes, tunnels, domes and pits.
 void SlopeToolCommand(HWND window, int id);

@@ -142,3 +142,29 @@ TEST_F(ShapeDialogTest, StairsHigherThanTheRoomAreRefusedAndTwelveStepsTaken)
     EXPECT_EQ(HeadlessCountLog("dialog", "VoskHelpPlain"), 1);
     EXPECT_EQ(HeadlessCountLog("message", "The stairs are too high\nSector height=200\nStair height=256"), 1);
 }
+
+TEST_F(ShapeDialogTest, TheSlopeDialogKeepsBothGroupsAndTheFlatTopNeedsTwoSections)
+{
+    UseBlankLevel();
+    int16_t* p = gEditorSettings.shapeParams;
+    p[SLOPE_TYPE] = 1, p[SLOPE_SECTIONS] = 40, p[DOME_SIDES] = 8, p[DOME_SECTIONS] = 1, p[DOME_FLAT_TOP] = 0;
+    std::string sectionsLabel;
+    HeadlessAnswerWith("InputSlopedSpecs", [&](HWND dlg) {
+        HeadlessSetEditText(dlg, 1248, "20");  // the arch's sections
+        HeadlessClickControl(dlg, 1139);       // Dome Floor: its own fields
+        sectionsLabel = DialogText(dlg, 1171);
+        EXPECT_EQ(DialogText(dlg, 1248), "8");
+        HeadlessClickControl(dlg, 1056);  // flat top: 1 section becomes 2
+        EXPECT_EQ(DialogText(dlg, 1251), "2");
+        HeadlessClickControl(dlg, 1136);  // back to the arch: 20 kept
+        EXPECT_EQ(DialogText(dlg, 1248), "20");
+        HeadlessClickControl(dlg, 1139);
+        HeadlessClickControl(dlg, IDOK);
+    });
+    ASSERT_EQ(AskSlopedSpecs(window, p), 1);
+    EXPECT_EQ(sectionsLabel, " # Sections");
+    EXPECT_EQ(p[SLOPE_TYPE], 4);
+    EXPECT_EQ(p[SLOPE_SECTIONS], 20);
+    EXPECT_EQ(p[DOME_SECTIONS], 2);
+    EXPECT_EQ(p[DOME_FLAT_TOP], 1);
+}
