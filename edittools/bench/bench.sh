@@ -13,6 +13,7 @@
 #   the whole level saved and opened as a prefab <= 0.2 s
 #   a shape tool's outline step                <= 16 ms
 #   a 200-step stair with its checks           <= 0.5 s
+#   a 64-sided dome of 8 rings                 <= 0.5 s
 #
 #   edittools/bench/bench.sh [path/to/edittools_tests]
 #

@@ -14,6 +14,7 @@
 #include "edittools/linedraw.h"
 #include "edittools/paste.h"
 #include "edittools/prefab.h"
+#include "edittools/shapes.h"
 #include "edittools/stairs.h"
 #include "tools_fixture.h"
 
@@ -106,4 +107,17 @@ TEST_F(PasteBench, DISABLED_ToolOutlineAndTwoHundredSteps)
     int ok = BuildStair(window, s, cx, cy);
     printf("bench a 200-step stair built with its checks: %.0f ms (%s; target 500 ms)\n", Since(start),
            ok ? "built" : "REFUSED");
+    // A 64-sided dome of 8 rings in a large room of its own.
+    Sketch k;
+    int room = k.Sector(0, 512);
+    k.Loop({k.V(-2048, -2048), k.V(-2048, 2048), k.V(2048, 2048), k.V(2048, -2048)}, room);
+    LoadSketch(k);
+    dc = GetDC(window);
+    DrawPolygonShape(dc, gLineDrawPen, 0, 0, 64, 1024, 0);
+    ReleaseDC(window, dc);
+    DomeSpecs dome{4, 8, 128, 200, 1};
+    start = std::chrono::steady_clock::now();
+    ok = BuildDomeShape(window, 64, 0, 0, dome);
+    printf("bench a 64-sided dome of 8 rings: %.0f ms (%s, %d sectors; target 500 ms)\n", Since(start),
+           ok ? "built" : "REFUSED", gLevel.sectorCount);
 }
