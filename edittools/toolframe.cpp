@@ -209,7 +209,7 @@ void DrawPrefabHint(HDC dc, int placing)
         {" Left  Click to Start Prefab ", " Right Click to Exit         ", " +/- ZOOM, F1=Help "},
         {" Move Mouse                  ", " Left Click to place Prefab  ", " +/- ZOOM <> Rotate, F1=Help "}};
     for (int i = 0; i < 3; i++)
-        DrawTextField(dc, gMapTextOrigin.left + 10, gMapTextOrigin.top + 1 + 15 * i, 20, ROLE_MAP_TEXT, "%s",
+        DrawTextField(dc, gMapTextOrigin.left + 10, gMapTextOrigin.top + 1 + 15 * i, 30, ROLE_MAP_TEXT, "%s",
                       kLines[placing ? 1 : 0][i]);
 }
 

@@ -632,10 +632,10 @@ const CommandRow kCommandTable[] = {
     {260, 260, DeleteCommand, 0, "Del"},
     {466, 467, DeleteCommand, 0, "Shift+Del, delete mode 3"},
     {203, 203, CopyCommand, 0, "Copy (Ctrl+C)"},
-    {204, 204, PasteCommand, 0, "Ctrl+V: paste (placing waits for the paste tool)"},
-    {9207, 9207, PasteCommand, 0, "Shift+Ctrl+V: paste from the clipboard (placing waits for the paste tool)"},
+    {204, 204, PasteCommand, 0, "Ctrl+V: paste"},
+    {9207, 9207, PasteCommand, 0, "Shift+Ctrl+V: paste from the clipboard"},
     {9204, 9204, PasteHelpCommand, 0, "menu Paste"},
-    {205, 205, nullptr, 0, "Ctrl+M: mirror"},  // WAITS-FOR: the paste tool
+    {205, 205, MirrorCommand, 0, "Ctrl+M: mirror"},
     {9205, 9205, MirrorHelpCommand, 0, "menu Mirror"},
     {9206, 9206, ClipboardCopyCommand, 0, "Shift+Ctrl+C: copy to the clipboard"},
     {208, 208, ClipboardViewCommand, 0, "View Clipboard Buffer (Ctrl+B)"},
@@ -694,10 +694,10 @@ const CommandRow kCommandTable[] = {
     {523, 523, GridCommand, 0, "Ctrl+G: grid off"},
     {454, 454, GridCommand, 0, "/: snap to grid"},
     // Drawing tools and prefab shapes
-    {405, 406, nullptr, 0, "rectangle and polygon tools"},  // WAITS-FOR: the shape tools
+    {405, 406, ShapeToolCommand, 0, "rectangle and polygon tools"},
     {407, 407, LineDrawCommand, 0, "LineDraw tool"},
-    {408, 408, nullptr, 0, "stair tool"},  // WAITS-FOR: the shape tools
-    {431, 431, nullptr, 0, "slope tool"},  // WAITS-FOR: the shape tools
+    {408, 408, StairToolCommand, 0, "stair tool"},
+    {431, 431, SlopeToolCommand, 0, "slope tool"},
     {422, 423, RestartToolCommand, 0, "Ctrl+R, Ctrl+P: restart tools"},
     {424, 424, RestartToolCommand, 0, "Ctrl+D: LineDraw"},
     {425, 425, RestartToolCommand, 0, "Ctrl+A: restart the stair tool"},
@@ -706,7 +706,7 @@ const CommandRow kCommandTable[] = {
     {474, 474, ArcCommand, 0, "Shift+C: arc"},
     {521, 521, ArcCommand, 0, "tool bar Arc a Line"},
     {475, 476, SectorCommand, 0, "Shift+F, Shift+H: sector heights"},
-    {770, 779, nullptr, 0, "prefab shapes"},  // WAITS-FOR: the shape tools
+    {770, 779, PrefabShapeCommand, 0, "prefab shapes (Alt+R, Alt+P, Alt+A, Alt+D, slopes)"},
     // Sector, linedef and thing operations
     {482, 491, SectorCommand, 0, "heights and light steps"},
     {492, 492, SectorCommand, 0, "Percent Sector Light change"},
@@ -729,10 +729,10 @@ const CommandRow kCommandTable[] = {
     {1008, 1008, MiscMenuCommand, 0, "F8: Misc menu"},
     {1009, 1009, PrefabMenuCommand, 0, "F9: prefab menu"},
     {1142, 1143, QuakeMenuCommand, 0, "viewer mode menus"},
-    {207, 207, nullptr, 0, "Ctrl+I: insert prefab"},                  // WAITS-FOR: the prefabs
-    {4430, 4450, nullptr, 0, "Change Prefab#, prefab slots"},         // WAITS-FOR: the prefabs
-    {4499, 4499, nullptr, 0, "Reset all Prefabs"},                    // WAITS-FOR: the prefabs
-    {1062, 1062, nullptr, 0, "Ctrl+F3: save prefab"},                 // WAITS-FOR: the prefabs
+    {207, 207, OpenPrefabCommand, 0, "Ctrl+I: insert prefab"},
+    {4430, 4450, PrefabSlotCommand, 0, "Change Prefab#, prefab slots"},
+    {4499, 4499, PrefabSlotCommand, 0, "Reset all Prefabs"},
+    {1062, 1062, SavePrefabCommand, 0, "Ctrl+F3: save prefab"},
     {4460, 4468, nullptr, CMD_REPLACES, "Change Tool#, user tools"},  // WAITS-FOR: the user tools
     {200, 200, nullptr, 0, "A: calculator"},                          // WAITS-FOR: the calculator
     {1001, 1001, HelpCommand, 0, "F1: help"},

@@ -9,6 +9,7 @@
 #include "common/inputdialogs.h"
 #include "mapview/inputpoll.h"
 #include "common/messages.h"
+#include "common/msgwindow.h"
 #include "common/utils.h"
 #include "mapview/viewstate.h"
 #include "core/clipboard.h"
@@ -18,7 +19,11 @@
 #include "core/objcmds.h"
 #include "mapview/statusbar.h"
 #include "core/wad.h"
+#include "core/undo.h"
 #include "edittools/freeids.h"
+#include "edittools/miscops.h"
+#include "edittools/paste.h"
+#include "edittools/prefab.h"
 #include "edittools/tagjump.h"
 #include "mapview/editmode.h"
 #include "mapview/infobar.h"
@@ -52,20 +57,152 @@ static int BufferFitsMode(const ObjectSet* buffer)
     return gEditMode == OBJ_THINGS ? buffer->thingCount > 0 : buffer->vertexCount > 0;
 }
 
-void PasteCommand(HWND, int id)
+// The paste options kept between commands: tag mode, sector mode, the
+// floor and ceiling adjustment, and the two mirror flags.
+static int32_t sPasteTagMode, sPasteSectorMode, sPasteHeight, sMirrorHorizontal, sMirrorVertical;
+
+// Runs a paste mode between the steps every paste takes: the undo
+// snapshot (dropped again when nothing was placed), the added objects
+// selected, the level's bounds.
+static void RunPasteMode(HWND window, int (*mode)(ObjectSet*, int16_t, uint16_t, uint16_t), int16_t height,
+                         uint16_t sectorMode, uint16_t tagMode)
 {
-    if (id == 9207) {
-        if (!ReadClipboardObjects(1)) {
+    PushUndo(1);
+    SetCursor(LoadCursor(gInstance, "CURSOR_SELECT"));
+    gToolRunning = 1;
+    TrackNewObjects(&gLevel, 1);
+    int placed = mode(&gLevel, height, sectorMode, tagMode);
+
+    if (placed)
+        TrackNewObjects(&gLevel, 2);
+    else
+        DiscardUndo();
+    SetCursor(LoadCursor(nullptr, IDC_ARROW));
+    ComputeLevelBounds(&gLevel);
+    gToolRunning = 0;
+    Redraw(window);
+    RefreshStatusBar();
+}
+
+void PasteCommand(HWND window, int id)
+{
+    if (!gLevel.lineDefs)
+        return;
+    int fromClipboard = id == 9207;
+    if (fromClipboard) {
+        if (!ReadClipboardObjects(0)) {
             ReportWindowsClipboardEmpty();
             return;
         }
+        sPasteTagMode = TAGS_KEEP;
     } else if (!BufferFitsMode(gCopyBuffer) && !gSelection) {
         ReportClipboardEmpty();
         return;
     }
-    // WAITS-FOR: the paste tool
-    // The paste options ("PasteTag") and the paste mode that places the
-    // buffer at the pointer run here.
+    if (!InputPasteTagOptions(window, &sPasteTagMode, &sPasteSectorMode, &sPasteHeight))
+        return;
+    if (!fromClipboard && gSelection) {
+        CopySelection(gCopyBuffer, &gLevel, gEditMode, gSelection, 0, 0, 204);
+        FreeSelectionLists();
+    }
+    RunPasteMode(window, fromClipboard ? PasteClipboardMode : PasteMode, (int16_t)sPasteHeight,
+                 (uint16_t)sPasteSectorMode, (uint16_t)sPasteTagMode);
+}
+
+// The linedefs with a side facing one of the listed sectors.
+static IndexNode* LinesFacingSectors(const IndexNode* sectors)
+{
+    IndexNode* lines = nullptr;
+    for (int32_t i = 0; i < gLevel.lineDefCount; i++) {
+        const LineDef& l = gLevel.lineDefs[i];
+        for (uint32_t sd : {l.frontSide, l.backSide})
+            if (sd != LINE_SIDE_NONE && sd < (uint32_t)gLevel.sideDefCount &&
+                IndexListContains(sectors, gLevel.sideDefs[sd].sector)) {
+                PushIndex(&lines, (uint32_t)i);
+                break;
+            }
+    }
+    return lines;
+}
+
+void MirrorCommand(HWND window, int)
+{
+    if (!gLevel.lineDefs)
+        return;
+    if ((!gSelection && gCopyBuffer->originTag != 205) || gEditMode == OBJ_THINGS || gEditMode == OBJ_VERTEXES) {
+        MessageWindow(window, MSGW_HELP, "Mirror Help", "Use Mirror in LineDef or Sector Mode only", "",
+                      "Select the Sectors or LineDefs to mirror and", "then use this command.", (const char*)nullptr);
+        return;
+    }
+    if (!InputPasteMirrorTagOptions(window, &sMirrorHorizontal, &sMirrorVertical))
+        return;
+    if (gSelection) {
+        if (gEditMode == OBJ_SECTORS) {
+            IndexNode* lines = LinesFacingSectors(gSelection);
+            FreeSelectionLists();
+            gSelection = lines;
+            gEditMode = OBJ_LINEDEFS;
+        }
+        // The mirror lands on the sectors of the original: its sides keep
+        // their sector numbers.
+        CopySelection(gCopyBuffer, &gLevel, OBJ_LINEDEFS, gSelection, 0, 1, 205);
+    }
+    FreeSelectionLists();
+    if (sMirrorHorizontal || sMirrorVertical)
+        MirrorObjectSet(gCopyBuffer, sMirrorVertical, sMirrorHorizontal);
+    gEditMode = OBJ_LINEDEFS;
+    RunPasteMode(window, PasteMode, 0, SECTORS_KEEP_LEVELS, TAGS_KEEP);
+}
+
+// --- prefabs ---
+
+// Runs a prefab read into the emptied copy buffer with the pointer put back
+// afterwards; a prefab read is placed by the paste command.
+static void ReadPrefabThenPaste(HWND window, int (*read)(HWND, int), int arg)
+{
+    POINT pointer{};
+    GetCursorPos(&pointer);
+    int hadSelection = gSelection != nullptr;
+    FreeSelectionLists();
+    InitObjectSet(gCopyBuffer);
+    int loaded = read(window, arg);
+    RestoreCursorIfEnabled(pointer.x, pointer.y);
+    if (loaded)
+        PostMessage(window, WM_COMMAND, 204, 0);
+    else if (hadSelection)
+        Redraw(window);
+}
+
+static int OpenPrefabIntoCopyBuffer(HWND window, int) { return OpenPrefabPwad(window, gCopyBuffer, 1); }
+
+void OpenPrefabCommand(HWND window, int)
+{
+    if (gLevel.lineDefs)
+        ReadPrefabThenPaste(window, OpenPrefabIntoCopyBuffer, 0);
+}
+
+void PrefabSlotCommand(HWND window, int id)
+{
+    if (!gLevel.lineDefs)
+        return;
+    ReadPrefabThenPaste(window, ChangePrefabSlot, id);
+    BuildPrefabMenu();
+}
+
+void SavePrefabCommand(HWND window, int)
+{
+    if (!gLevel.lineDefs)
+        return;
+    if (gSelection) {
+        CopySelection(gCopyBuffer, &gLevel, gEditMode, gSelection, 0, 0, 1062);
+        FreeSelectionLists();
+        Redraw(window);
+    }
+    if (gCopyBuffer->vertexCount > 0)
+        SavePrefabPwad(window, gCopyBuffer);
+    else
+        MessageWindow(window, 0x8001, "SavePrefab", "Nothing to Save!", "Select Lines or Sectors",
+                      (const char*)nullptr);
 }
 
 void ClipboardCopyCommand(HWND, int)

@@ -6,7 +6,16 @@
 #include "platform/wintypes.h"
 
 void CopyCommand(HWND window, int id);
+// 204 Ctrl+V, 9207 Shift+Ctrl+V: the paste options, then paste mode.
 void PasteCommand(HWND window, int id);
+// 205 Ctrl+M: the selection (or the last mirror) mirrored and pasted.
+void MirrorCommand(HWND window, int id);
+// 207 Ctrl+I: a prefab PWAD opened and pasted.
+void OpenPrefabCommand(HWND window, int id);
+// 4430-4450, 4499: the prefab slots (a filled slot's prefab is pasted).
+void PrefabSlotCommand(HWND window, int id);
+// 1062 Ctrl+F3: the selection (or the copy buffer) saved as a prefab PWAD.
+void SavePrefabCommand(HWND window, int id);
 void ClipboardCopyCommand(HWND window, int id);
 void ClipboardViewCommand(HWND window, int id);
 void CloneCommand(HWND window, int id);

@@ -10,6 +10,11 @@
 #include "edittools/arctool.h"
 #include "edittools/linedraw.h"
 #include "edittools/selecttools.h"
+#include "objedit/shapedialogs.h"
+#include "edittools/shapes.h"
+#include "edittools/stairs.h"
+#include "mapview/inputpoll.h"
+#include "mapview/mapdraw.h"
 #include "mapview/editmode.h"
 #include "mapview/view.h"
 #include "objedit/sectorcmds.h"
@@ -25,6 +30,59 @@ void LineDrawCommand(HWND window, int)
     RunLineDrawTool(window, &gLevel);
     ComputeLevelBounds(&gLevel);
     gToolRunning = 0;
+}
+
+void ShapeToolCommand(HWND window, int id)
+{
+    if (!Editing())
+        return;
+    PlayEventSound(gEditorSettings.click1Sound);
+    gToolRunning = 1;
+    int16_t* p = gEditorSettings.shapeParams;
+    if (id == 405)
+        RunRectangleTool(window, SHAPE_DIRECT, &p[SHAPE_RECT_WIDTH], &p[SHAPE_RECT_LENGTH], &p[SHAPE_PREFAB_DEPTH],
+                         &p[SHAPE_PREFAB_ANGLE]);
+    else
+        RunPolygonTool(window, SHAPE_DIRECT, &p[SHAPE_POLY_SIDES], &p[SHAPE_POLY_RADIUS], &p[SHAPE_PREFAB_DEPTH],
+                       &p[SHAPE_PREFAB_ANGLE]);
+    ComputeLevelBounds(&gLevel);
+    gToolRunning = 0;
+    RedrawMap(window, nullptr, &gMapRect, 1, 0);
+}
+
+void StairToolCommand(HWND window, int)
+{
+    if (!Editing())
+        return;
+    PlayEventSound(gEditorSettings.click1Sound);
+    gToolRunning = 1;
+    RunStairTool(window, gEditorSettings.shapeParams);
+    ComputeLevelBounds(&gLevel);
+    gToolRunning = 0;
+    RedrawMap(window, nullptr, &gMapRect, 1, 0);
+}
+
+void SlopeToolCommand(HWND window, int)
+{
+    if (!Editing())
+        return;
+    PlayEventSound(gEditorSettings.click1Sound);
+    gToolRunning = 1;
+    RunSlopeTool(window, gEditorSettings.shapeParams);
+    ComputeLevelBounds(&gLevel);
+    gToolRunning = 0;
+    RedrawMap(window, nullptr, &gMapRect, 1, 0);
+}
+
+void PrefabShapeCommand(HWND window, int id)
+{
+    if (!Editing())
+        return;
+    // The menu entries (odd ids) and the tool-bar buttons (even ids).
+    CursorToClient(nullptr);
+    if (id % 2)
+        SendMessage(window, WM_PAINT, 0, 0);
+    InsertPrefabShape(window, id % 2 ? id - 770 : id - 769);
 }
 
 void RestartToolCommand(HWND window, int id)

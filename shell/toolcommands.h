@@ -10,3 +10,12 @@ void LineDrawCommand(HWND window, int id);
 void RestartToolCommand(HWND window, int id);
 void SameTagCommand(HWND window, int id);
 void ArcCommand(HWND window, int id);
+// 405, 406: the rectangle and polygon tools (direct, no dialog).
+void ShapeToolCommand(HWND window, int id);
+// 770-779: a prefab rectangle, polygon, stair, door or slope shape after
+// its dialog.
+void PrefabShapeCommand(HWND window, int id);
+// 408: the stair tool (direct, after "Stair Type").
+void StairToolCommand(HWND window, int id);
+// 431: the slope tool (direct): arches, pipes, tunnels, domes and pits.
+void SlopeToolCommand(HWND window, int id);

@@ -8,6 +8,12 @@
 #   LineDraw: right click to finished sectors  <= 50 ms
 #   one drag step / one rotate step of 1,000 vertexes <= 33 ms
 #   the checks after that drag                 <= 0.5 s
+#   paste outline step of the whole level       <= 33 ms
+#   dropping the whole level                   <= 0.5 s (<= 2 s adjusted to the area)
+#   the whole level saved and opened as a prefab <= 0.2 s
+#   a shape tool's outline step                <= 16 ms
+#   a 200-step stair with its checks           <= 0.5 s
+#   a 64-sided dome of 8 rings                 <= 0.5 s
 #
 #   edittools/bench/bench.sh [path/to/edittools_tests]
 #
@@ -15,4 +21,4 @@
 # disabled "Bench" tests of the edittools test program (build/ by default).
 here=$(dirname "$0")
 tests=${1:-$here/../../build/bin/edittools_tests}
-exec "$tests" --gtest_also_run_disabled_tests --gtest_filter='Bench.*:ToolBench.*' 2>&1 | grep -E '^(bench|\[  (PASSED|FAILED))'
+exec "$tests" --gtest_also_run_disabled_tests --gtest_filter='Bench.*:ToolBench.*:PasteBench.*' 2>&1 | grep -E '^(bench|\[  (PASSED|FAILED))'

@@ -11,7 +11,7 @@
 #include "edittools/dragtools.h"
 #include "edittools/mergecheck.h"
 #include "mapview/dragoutline.h"
-#include "tools_fixture.h"
+#include "testsupport/toolsfixture.h"
 
 namespace {
 

@@ -15,7 +15,7 @@
 #include "edittools/dragtools.h"
 #include "edittools/freeids.h"
 #include "edittools/selecttools.h"
-#include "tools_fixture.h"
+#include "testsupport/toolsfixture.h"
 
 namespace {
 
@@ -300,8 +300,9 @@ TEST_F(DragToolTest, SameTagLinksTheSelectedLinesToTheSectorPointedAt)
     SetCursorClientPos(window, SX(x), SY(y));
     Click(x, y);
     EXPECT_EQ(RunSameTagMode(window), 1);
-    for (uint32_t L : {3u, 4u, 5u})
+    for (uint32_t L : {3u, 4u, 5u}) {
         EXPECT_EQ(gLevel.lineDefs[L].tag, tag);
+    }
     EXPECT_EQ(gLevel.sectors[0].tag, tag);
     EXPECT_EQ(gEditMode, OBJ_LINEDEFS);
     EXPECT_EQ(gSelection->value, 5u);

@@ -18,7 +18,7 @@
 #include "edittools/names.h"
 #include "edittools/splitops.h"
 #include "testsupport/playtest.h"
-#include "tools_fixture.h"
+#include "testsupport/toolsfixture.h"
 
 namespace {
 

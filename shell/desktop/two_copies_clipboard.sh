@@ -7,8 +7,8 @@
 # Clipboard" (Shift+Ctrl+B) and its "Statistics" show the same counts in
 # both copies (the same pixels) as the first copy's own copy buffer of the
 # selection (Ctrl+C, "View Clipboard Buffer"), and Shift+Ctrl+V in the
-# second copy takes the objects without a complaint (placing them waits
-# for the paste tool).
+# second copy places the objects where its mapper clicks, after the
+# "PasteTag" options.
 # Screenshots go to OUTDIR.
 #   two_copies_clipboard.sh PROGRAM OUTDIR
 # Exit 77 (skipped) when Xvfb, xdotool, ImageMagick or freedoom is missing.
@@ -94,16 +94,26 @@ python3 "$HERE/find_pixel.py" --same "$OUTDIR/04-second-statistics.xwd" "$OUTDIR
     $SX $((SY + 26)) $((SX + SWIDTH)) $((SY + SHEIGHT)) ||
     fail "the clipboard's counts are not those of the copied selection"
 
-# Shift+Ctrl+V in the second copy reads the objects off the clipboard; an
-# empty or damaged clipboard would answer with a message window.
+# Shift+Ctrl+V in the second copy reads the objects off the clipboard and
+# places them with a click; an empty or damaged clipboard would answer
+# with a message window instead of the options.
 pid=$second
 front '^COPY Voskmar 1.0 - MAP01'
 xdotool mousemove $rest; sleep 0.3
+shot 07-second-before-paste
 key shift+ctrl+v
 sleep 1
-shot 07-second-pasted
 xdotool search --onlyvisible --name 'Empty Clipboard|Voskmar Information|Voskmar Error' >/dev/null 2>&1 &&
     fail "the second copy did not take the clipboard's objects"
+win_untitled; key Return
+drop="$((X + 200)) $((Y + 200))"
+xdotool mousemove $drop; sleep 0.5
+shot 08-second-paste-outline
+xdotool click 1; sleep 1
+xdotool mousemove $rest; sleep 0.5
+shot 09-second-pasted
+python3 "$HERE/find_pixel.py" --differ "$OUTDIR/07-second-before-paste.xwd" "$OUTDIR/09-second-pasted.xwd" \
+    $((X + 150)) $((Y + 150)) $((X + WIDTH - 50)) $((Y + HEIGHT - 50)) || fail "nothing placed in the second copy"
 rm -f "$OUTDIR"/*.xwd
 
 for copy in second first; do

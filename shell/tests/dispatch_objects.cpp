@@ -3,6 +3,10 @@
 // the first object under the pointer, jump to a number, bookmarks, copy,
 // the clipboard and its viewers.
 #include <cmath>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
 
 #include "common/controlsettings.h"
 #include "common/gdires.h"
@@ -16,6 +20,7 @@
 #include "core/wad.h"
 #include "mapview/editmode.h"
 #include "mapview/pick.h"
+#include "mapview/view.h"
 #include "platform/dialog.h"
 #include "shell/dispatch.h"
 #include "shell_fixture.h"
@@ -258,8 +263,9 @@ TEST_F(ObjectCommandTest, CopyAndTheClipboardShowTheSameCounts)
     snprintf(want, sizeof want, " Number of SideDefs\t%4d", sides);
     EXPECT_EQ(want, copyStats[4]);
     // The clipboard carries the same objects as the copy buffer.
-    for (size_t i = 1; i < 6; i++)
+    for (size_t i = 1; i < 6; i++) {
         EXPECT_EQ(copyStats[i], windowsStats[i]) << i;
+    }
 }
 
 TEST_F(ObjectCommandTest, TagJumpAndMiscMenuReachTheEditingTools)
@@ -411,4 +417,203 @@ TEST_F(ObjectCommandTest, FlipKeysGridSizeAndPackSideDefs)
     EXPECT_EQ(1020, packed);
     EXPECT_EQ(1666, unpacked);
     EXPECT_EQ(" Info - Packed", title);
+}
+
+namespace {
+
+std::string LevelRecords()
+{
+    std::string b;
+    b.append((const char*)gLevel.things, sizeof(Thing) * (size_t)gLevel.thingCount);
+    b.append((const char*)gLevel.lineDefs, sizeof(LineDef) * (size_t)gLevel.lineDefCount);
+    b.append((const char*)gLevel.sideDefs, sizeof(SideDef) * (size_t)gLevel.sideDefCount);
+    b.append((const char*)gLevel.vertexes, sizeof(Vertex) * (size_t)gLevel.vertexCount);
+    b.append((const char*)gLevel.sectors, sizeof(Sector) * (size_t)gLevel.sectorCount);
+    return b;
+}
+
+// "" when every linedef's vertexes and sidedefs and every sidedef's sector
+// lie in range.
+std::string BadReference()
+{
+    for (int32_t i = 0; i < gLevel.lineDefCount; i++) {
+        const LineDef& l = gLevel.lineDefs[i];
+        if (l.startVertex >= (uint32_t)gLevel.vertexCount || l.endVertex >= (uint32_t)gLevel.vertexCount ||
+            l.frontSide >= (uint32_t)gLevel.sideDefCount ||
+            (l.backSide != LINE_SIDE_NONE && l.backSide >= (uint32_t)gLevel.sideDefCount))
+            return "linedef " + std::to_string(i);
+    }
+    for (int32_t i = 0; i < gLevel.sideDefCount; i++)
+        if (gLevel.sideDefs[i].sector >= (uint32_t)gLevel.sectorCount)
+            return "sidedef " + std::to_string(i);
+    return "";
+}
+
+// Runs the stages one after the other: each is a step of the script, and
+// what it adds to the script (keys, clicks) comes before the next stage.
+// A stage marked to wait runs once the command that is running has ended.
+struct Stage {
+    bool afterCommand;
+    std::function<void()> run;
+};
+void RunStages(std::shared_ptr<std::vector<Stage>> stages, size_t i = 0)
+{
+    if (i >= stages->size())
+        return;
+    HeadlessStep([stages, i] {
+        if ((*stages)[i].afterCommand && gCommandBusy) {
+            RunStages(stages, i);
+            return;
+        }
+        (*stages)[i].run();
+        RunStages(stages, i + 1);
+    });
+}
+
+// A click on the map far to the right of the level, where nothing lies.
+void ClickBesideTheLevel(int step)
+{
+    ComputeLevelBounds(&gLevel);
+    SetViewOrigin(gLevel.maxX + 600 + 300 * step, gLevel.minY, 0);
+    int x = MapToScreenX(gLevel.maxX + 600 + 300 * step), y = MapToScreenY(gLevel.minY);
+    HeadlessMouseMove(gMainWindow, x - 5, y - 5);
+    HeadlessMouseMove(gMainWindow, x, y);
+    HeadlessClick(gMainWindow, x, y, HEADLESS_LEFT);
+}
+
+}  // namespace
+
+// Ctrl+V places a copied sector where the mapper clicks, selected; Ctrl+Z
+// gives the level back byte for byte. Ctrl+M mirrors the selected sector's
+// lines onto the same sectors; Shift+Ctrl+V places the clipboard's copy.
+TEST_F(ObjectCommandTest, PasteMirrorAndTheClipboardPastePlaceObjects)
+{
+    std::string before, afterUndo, afterMirrorUndo;
+    int32_t sectors = 0, lines = 0, facing = 0, pasted = -1;
+    int32_t pastedSectors = 0, pastedSelected = 0, mirroredLines = 0, mirroredSectors = 0, clipSectors = 0;
+    uint16_t mirrorMode = 0;
+    std::string badPaste = "?", badMirror = "?", badClip = "?";
+    auto stages = std::make_shared<std::vector<Stage>>();
+    *stages = {
+        {false, [] { HeadlessType("s"); }},
+        {true,
+         [&] {
+             before = LevelRecords();
+             sectors = gLevel.sectorCount, lines = gLevel.lineDefCount;
+             for (int32_t i = 0; i < gLevel.lineDefCount; i++)
+                 for (uint32_t sd : {gLevel.lineDefs[i].frontSide, gLevel.lineDefs[i].backSide})
+                     if (sd != LINE_SIDE_NONE && gLevel.sideDefs[sd].sector == 3) {
+                         facing++;
+                         break;
+                     }
+             PushIndex(&gSelection, 3);
+             HeadlessAnswer("PasteTag", IDOK);
+             WithKey(VK_CONTROL, 'V');
+         }},
+        {false, [] { ClickBesideTheLevel(0); }},
+        {true,
+         [&] {
+             pastedSectors = gLevel.sectorCount - gCopyBuffer->sectorCount;
+             pasted = gCopyBuffer->sectorCount;
+             for (const IndexNode* n = gSelection; n; n = n->next)
+                 pastedSelected += n->value >= (uint32_t)sectors ? 1 : -1000;
+             badPaste = BadReference();
+             WithKey(VK_CONTROL, 'Z');
+         }},
+        {true,
+         [&] {
+             afterUndo = LevelRecords();
+             FreeIndexList(&gSelection);
+             PushIndex(&gSelection, 3);
+             HeadlessAnswerWith("PasteMirrorTag", [](HWND dlg) {
+                 HeadlessClickControl(dlg, 99);
+                 HeadlessClickControl(dlg, IDOK);
+             });
+             WithKey(VK_CONTROL, 'M');
+         }},
+        {false, [] { ClickBesideTheLevel(1); }},
+        {true,
+         [&] {
+             mirroredLines = gLevel.lineDefCount;
+             mirroredSectors = gLevel.sectorCount;
+             mirrorMode = gEditMode;
+             badMirror = BadReference();
+             WithKey(VK_CONTROL, 'Z');
+         }},
+        {true,
+         [&] {
+             afterMirrorUndo = LevelRecords();
+             gEditMode = OBJ_SECTORS;
+             FreeIndexList(&gSelection);
+             PushIndex(&gSelection, 3);
+             WithKeys(VK_CONTROL, VK_SHIFT, 'C');
+             HeadlessAnswer("PasteTag", IDOK);
+             WithKeys(VK_CONTROL, VK_SHIFT, 'V');
+         }},
+        {false, [] { ClickBesideTheLevel(2); }},
+        {true,
+         [&] {
+             clipSectors = gLevel.sectorCount - gPasteBuffer->sectorCount;
+             badClip = BadReference();
+             HeadlessAnswer("File has been modified", IDNO);
+             Close();
+         }},
+    };
+    RunStages(stages);
+    Run();
+    EXPECT_EQ(0, HeadlessUnusedAnswers());
+    EXPECT_EQ(sectors, pastedSectors);
+    EXPECT_EQ(pasted, pastedSelected);
+    EXPECT_EQ("", badPaste);
+    EXPECT_TRUE(before == afterUndo) << "undo after a paste";
+    EXPECT_EQ(lines + facing, mirroredLines);
+    EXPECT_EQ(sectors, mirroredSectors);
+    EXPECT_EQ(OBJ_LINEDEFS, mirrorMode);
+    EXPECT_EQ("", badMirror);
+    EXPECT_TRUE(before == afterMirrorUndo) << "undo after a mirror";
+    EXPECT_EQ(sectors, clipSectors);
+    EXPECT_EQ("", badClip);
+}
+
+// Ctrl+F3 saves the selected sector as a prefab PWAD; Ctrl+I opens it and
+// the paste places it where the mapper clicks.
+TEST_F(ObjectCommandTest, APrefabSavedAndOpenedIsPlacedByThePaste)
+{
+    std::string path = dir + "room.wad";
+    int32_t sectors = 0, copied = 0, placed = 0;
+    std::string bad = "?";
+    auto stages = std::make_shared<std::vector<Stage>>();
+    *stages = {
+        {false, [] { HeadlessType("s"); }},
+        {true,
+         [&] {
+             sectors = gLevel.sectorCount;
+             PushIndex(&gSelection, 3);
+             HeadlessAnswerFile("Prefab PWAD", path.c_str());
+             WithKey(VK_CONTROL, VK_F3);
+         }},
+        {true,
+         [&] {
+             copied = gCopyBuffer->sectorCount;
+             InitObjectSet(gCopyBuffer);
+             HeadlessAnswerFile("Open Prefab PWAD", path.c_str());
+             HeadlessAnswer("PasteTag", IDOK);
+             WithKey(VK_CONTROL, 'I');
+         }},
+        {false, [] { ClickBesideTheLevel(0); }},
+        {true,
+         [&] {
+             placed = gLevel.sectorCount - sectors;
+             bad = BadReference();
+             HeadlessAnswer("File has been modified", IDNO);
+             Close();
+         }},
+    };
+    RunStages(stages);
+    Run();
+    EXPECT_EQ(0, HeadlessUnusedAnswers());
+    EXPECT_GE(copied, 1);
+    EXPECT_EQ(copied, placed);
+    EXPECT_EQ("", bad);
+    EXPECT_TRUE(std::filesystem::exists(path));
 }

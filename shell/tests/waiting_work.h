@@ -23,7 +23,6 @@ inline const std::vector<WaitingWork>& WaitingWorkList()
         {"the help pages", ""},
         {"the user tools", "RunUserTool"},
         {"the 3D edit test", "Run3DEditTest"},
-        {"the paste tool", "PasteMode"},
         {"the WAD grouping tools", "GroupPwads"},
         {"the IWAD building tool", "MakeIwad"},
         {"printing", "PrintMap"},
@@ -31,11 +30,9 @@ inline const std::vector<WaitingWork>& WaitingWorkList()
         {"the lump tools", "LumpRenameDlgProc"},
         {"the palette editor", "OpenPaletteEditor"},
         {"a CD player for this platform", "RunCdPlayer"},
-        {"the shape tools", "RunRectangleTool"},
         {"the texture editor", "CompositeDlgProc"},
         {"the texture generators", "LumpBmpToTextureDlgProc"},
         {"the graphics editor", "OpenGraphicsEditor"},
-        {"the prefabs", "OpenPrefabPwad"},
     };
     return list;
 }

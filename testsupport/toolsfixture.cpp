@@ -1,5 +1,5 @@
 // tools_fixture.cpp - see tools_fixture.h.
-#include "tools_fixture.h"
+#include "testsupport/toolsfixture.h"
 
 #include "common/appstate.h"
 #include "common/controldisplay.h"

@@ -1,0 +1,351 @@
+// prefab.cpp - prefab PWADs and the prefab slots.
+#include "edittools/prefab.h"
+
+#include <strings.h>
+
+#include <cstdio>
+#include <cstring>
+
+#include "common/utils.h"
+#include "common/appstate.h"
+#include "common/controlproject.h"
+#include "common/inputdialogs.h"
+#include "common/messages.h"
+#include "common/msgwindow.h"
+#include "core/clipboard.h"
+#include "core/iwad.h"
+#include "core/levelformat.h"
+#include "core/levelsave.h"
+#include "core/projectwads.h"
+#include "core/savegate.h"
+#include "core/wadchoosers.h"
+
+char gPrefabOpenName[260];
+static char sPrefabSaveName[256];
+
+namespace {
+
+constexpr uint32_t kWadFilter = 1712;
+constexpr int kHexenFormatCode = 4;
+
+void PutU32(std::vector<uint8_t>& out, size_t at, uint32_t v)
+{
+    for (int i = 0; i < 4; i++)
+        out[at + i] = (uint8_t)(v >> (8 * i));
+}
+
+uint32_t GetU32(const uint8_t* at) { return at[0] | at[1] << 8 | at[2] << 16 | (uint32_t)at[3] << 24; }
+
+void Append(std::vector<uint8_t>& out, const void* bytes, size_t size)
+{
+    const uint8_t* p = (const uint8_t*)bytes;
+    out.insert(out.end(), p, p + size);
+}
+
+// The 8-character, case-blind name compare of directory entries.
+bool SameEntryName(const uint8_t* entry, const char* name) { return strncasecmp((const char*)entry + 8, name, 8) == 0; }
+
+bool IsLevelLumpName(const uint8_t* entry)
+{
+    static const char* const kNames[] = {"THINGS", "LINEDEFS", "SIDEDEFS", "VERTEXES", "SEGS",     "SSECTORS",
+                                         "NODES",  "SECTORS",  "REJECT",   "BLOCKMAP", "BEHAVIOR", "SCRIPTS"};
+    for (const char* n : kNames)
+        if (SameEntryName(entry, n))
+            return true;
+    return false;
+}
+
+}  // namespace
+
+std::vector<uint8_t> BuildPrefabImage(const ObjectSet* set, uint16_t format)
+{
+    const bool hexen = format == MAP_FORMAT_HEXEN;
+    std::vector<uint8_t> out(12);
+    memcpy(out.data(), "PWAD", 4);
+    PutU32(out, 4, hexen ? 12 : 11);
+    std::vector<uint8_t> records((size_t)set->thingCount * ThingDiskSize(format));
+    ThingsToDisk(set->things, set->thingCount, format, records.data());
+    uint32_t thingBytes = (uint32_t)records.size();
+    Append(out, records.data(), records.size());
+    records.assign((size_t)set->lineDefCount * LineDefDiskSize(format, 0), 0);
+    LineDefsToDisk(set->lineDefs, set->lineDefCount, format, 0, records.data());
+    uint32_t lineBytes = (uint32_t)records.size();
+    Append(out, records.data(), records.size());
+    uint32_t sideBytes = (uint32_t)set->sideDefCount * 30;
+    if (set->sideDefCount > 0) {
+        SideDefDisk* sides = SideDefsToDisk(set->sideDefs, set->sideDefCount);
+        Append(out, sides, sideBytes);
+        MemFree(sides);
+    }
+    uint32_t vertexBytes = (uint32_t)set->vertexCount * 4;
+    for (int32_t i = 0; i < set->vertexCount; i++) {
+        int16_t xy[2] = {set->vertexes[i].x, set->vertexes[i].y};
+        Append(out, xy, 4);
+    }
+    uint32_t sectorBytes = (uint32_t)set->sectorCount * 26;
+    if (sectorBytes)
+        Append(out, set->sectors, sectorBytes);
+    const struct {
+        const char* name;
+        uint32_t size;
+    } entries[] = {{"PREFAB", 0},
+                   {"THINGS", thingBytes},
+                   {"LINEDEFS", lineBytes},
+                   {"SIDEDEFS", sideBytes},
+                   {"VERTEXES", vertexBytes},
+                   {"SEGS", 0},
+                   {"SSECTORS", 0},
+                   {"NODES", 0},
+                   {"SECTORS", sectorBytes},
+                   {"REJECT", 0},
+                   {"BLOCKMAP", 0},
+                   {"BEHAVIOR", 0}};
+    uint32_t directory = (uint32_t)out.size(), offset = 12;
+    PutU32(out, 8, directory);
+    for (int i = 0; i < (hexen ? 12 : 11); i++) {
+        uint8_t entry[16] = {};
+        // Offsets run on from 12, so an empty entry names where the next
+        // data starts (SECTORS follows the empty node lumps).
+        uint32_t at = offset;
+        memcpy(entry, &at, 4);
+        memcpy(entry + 4, &entries[i].size, 4);
+        SetLumpNameField((char*)entry + 8, entries[i].name);
+        Append(out, entry, 16);
+        offset += entries[i].size;
+    }
+    return out;
+}
+
+int WritePrefabFile(HWND owner, const ObjectSet* set, const char* path)
+{
+    // Vertex, sidedef and sector numbers are 16 bits in the file; 65535
+    // means no sidedef.
+    if (set->vertexCount > 65535 || set->sideDefCount > 65535 || set->sectorCount > 65535) {
+        ErrorBox(owner,
+                 "The copy is too large for a prefab\n\nVertexes =\t%d\nSideDefs =\t%d\nSectors  =\t%d\n\n"
+                 "A prefab holds at most 65535 of each.",
+                 set->vertexCount, set->sideDefCount, set->sectorCount);
+        return 0;
+    }
+    int wasBusy = gLevelBusy;
+    gLevelBusy = 1;
+    WaitForSaveToFinish();
+    std::vector<uint8_t> image =
+        BuildPrefabImage(set, gMapFormat == kHexenFormatCode ? MAP_FORMAT_HEXEN : MAP_FORMAT_DOOM);
+    SafeFile file;
+    int ok = BeginSafeFile(&file, path);
+    if (ok) {
+        if (fwrite(image.data(), 1, image.size(), file.stream) != image.size()) {
+            AbandonSafeFile(&file);
+            ErrorBox(owner, "Could not write %s\n\nThe file was not changed.", path);
+            ok = 0;
+        } else {
+            ok = CommitSafeFile(&file);
+        }
+    }
+    gLevelBusy = wasBusy;
+    return ok;
+}
+
+void SavePrefabPwad(HWND owner, const ObjectSet* set)
+{
+    if (!sPrefabSaveName[0])
+        snprintf(sPrefabSaveName, sizeof sPrefabSaveName, "%s", gProject.prefabDir);
+    if (!SaveFileDialog(owner, "Prefab PWAD", sPrefabSaveName, sizeof sPrefabSaveName, kWadFilter, 1, 0))
+        return;
+    WritePrefabFile(owner, set, sPrefabSaveName);
+}
+
+namespace {
+
+// The whole file, or false when it cannot be read.
+bool ReadWholeFile(const char* path, std::vector<uint8_t>* bytes)
+{
+    FILE* f = fopen(path, "rb");
+    if (!f)
+        return false;
+    bytes->clear();
+    uint8_t chunk[65536];
+    size_t got;
+    while ((got = fread(chunk, 1, sizeof chunk, f)) > 0)
+        bytes->insert(bytes->end(), chunk, chunk + got);
+    bool ok = !ferror(f);
+    fclose(f);
+    return ok;
+}
+
+void ReportDamaged(HWND owner, const char* path, const char* why)
+{
+    ErrorBox(owner, "%s\n\nIs a damaged PWAD: %s.\n\nNothing was read.", path, why);
+}
+
+struct Lump {
+    const uint8_t* data = nullptr;
+    uint32_t size = 0;
+    bool found = false;
+};
+
+}  // namespace
+
+int ReadPrefabFile(HWND owner, ObjectSet* set, const char* path)
+{
+    std::vector<uint8_t> file;
+    if (!ReadWholeFile(path, &file))
+        return 0;
+    if (file.size() < 4 || (memcmp(file.data(), "PWAD", 4) != 0 && memcmp(file.data(), "IWAD", 4) != 0)) {
+        MessageWindow(owner, 0x8001, "Not PWAD", path, "", "Is not a PWAD or IWAD!", (const char*)nullptr);
+        return 0;
+    }
+    if (file.size() < 12) {
+        ReportDamaged(owner, path, "its header is cut short");
+        return 0;
+    }
+    uint32_t count = GetU32(&file[4]), directory = GetU32(&file[8]);
+    if (count == 0)
+        count = 1;
+    if (count > 0x7FFFFFFF / 16 || directory > file.size() || (uint64_t)count * 16 > file.size() - directory) {
+        ReportDamaged(owner, path, "its directory lies outside the file");
+        return 0;
+    }
+    // The lumps of the first level: the run of level lumps that follows the
+    // first of them (a later level's lumps are not mixed in).
+    const uint8_t* dir = &file[directory];
+    uint32_t first = 0;
+    while (first < count && !IsLevelLumpName(dir + first * 16))
+        first++;
+    Lump things, lines, sides, vertexes, sectors, behavior;
+    struct {
+        const char* name;
+        Lump* lump;
+    } wanted[] = {{"THINGS", &things},     {"LINEDEFS", &lines},  {"SIDEDEFS", &sides},
+                  {"VERTEXES", &vertexes}, {"SECTORS", &sectors}, {"BEHAVIOR", &behavior}};
+    for (uint32_t i = first; i < count && IsLevelLumpName(dir + i * 16); i++)
+        for (auto& w : wanted)
+            if (!w.lump->found && SameEntryName(dir + i * 16, w.name)) {
+                uint32_t at = GetU32(dir + i * 16), size = GetU32(dir + i * 16 + 4);
+                if (at > file.size() || size > file.size() - at) {
+                    char why[64];
+                    snprintf(why, sizeof why, "%s lies outside the file", w.name);
+                    ReportDamaged(owner, path, why);
+                    return 0;
+                }
+                w.lump->found = true;
+                w.lump->data = file.data() + at;
+                w.lump->size = size;
+            }
+    if (!lines.found || !sides.found || !vertexes.found || !sectors.found) {
+        ErrorBox(owner, "Some Level entries  missing");
+        return 0;
+    }
+    const uint16_t format = behavior.found ? MAP_FORMAT_HEXEN : MAP_FORMAT_DOOM;
+    int32_t thingCount = (int32_t)(things.size / ThingDiskSize(format));
+    int32_t lineCount = (int32_t)(lines.size / LineDefDiskSize(format, 0));
+    int32_t vertexCount = (int32_t)(vertexes.size / 4);
+    int32_t sectorCount = (int32_t)(sectors.size / 26);
+    int32_t sideCount = (int32_t)(sides.size / 30);
+    if (vertexCount < 1 || lineCount < 1 || sectorCount < 1 || sideCount < 1) {
+        ErrorBox(owner, "Some entries have no DATA\n\nVertexes =\t%d\nLineDefs =\t%d\nSectors  =\t%d\nSideDefs =\t%d",
+                 vertexCount, lineCount, sectorCount, sideCount);
+        return 0;
+    }
+    std::vector<LineDef> lineDefs((size_t)lineCount);
+    LineDefsFromDisk(lines.data, lineCount, format, 0, lineDefs.data());
+    for (const LineDef& l : lineDefs)
+        for (uint32_t sd : {l.frontSide, l.backSide})
+            if (sd != LINE_SIDE_NONE && sd >= (uint32_t)sideCount) {
+                ReportDamaged(owner, path, "a linedef names a sidedef that is not there");
+                return 0;
+            }
+    std::vector<SideDefDisk> sideDisk((size_t)sideCount);
+    memcpy(sideDisk.data(), sides.data, (size_t)sideCount * 30);
+    for (const SideDefDisk& s : sideDisk)
+        if (s.sector >= (uint32_t)sectorCount) {
+            ReportDamaged(owner, path, "a sidedef names a sector that is not there");
+            return 0;
+        }
+    // Keep only the vertexes the linedefs use, in file order; an end that
+    // names no vertex becomes vertex 0.
+    std::vector<int32_t> newNumber((size_t)vertexCount, -1);
+    for (LineDef& l : lineDefs)
+        for (uint32_t* v : {&l.startVertex, &l.endVertex}) {
+            if (*v >= (uint32_t)vertexCount)
+                *v = 0;
+            newNumber[*v] = 0;
+        }
+    InitObjectSet(set);
+    set->mapFormat = format;
+    std::vector<Thing> thingRecords((size_t)thingCount);
+    if (thingCount > 0)
+        ThingsFromDisk(things.data, thingCount, format, thingRecords.data());
+    for (Thing& t : thingRecords) {
+        // A Doom thing in a Hexen level gets the flags a new Hexen thing has.
+        if (format == MAP_FORMAT_DOOM && gMapFormat == kHexenFormatCode)
+            t.flags = 2023;
+        AppendThing(set, &t);
+    }
+    int32_t kept = 0;
+    for (int32_t i = 0; i < vertexCount; i++) {
+        if (newNumber[i] < 0)
+            continue;
+        newNumber[i] = kept++;
+        Vertex v;
+        memcpy(&v.x, vertexes.data + (size_t)i * 4, 2);
+        memcpy(&v.y, vertexes.data + (size_t)i * 4 + 2, 2);
+        AppendVertex(set, &v);
+    }
+    for (int32_t i = 0; i < sectorCount; i++) {
+        Sector s;
+        memcpy(&s, sectors.data + (size_t)i * 26, 26);
+        AppendSector(set, &s);
+    }
+    SideDef* sideDefs = SideDefsFromDisk(sideDisk.data(), sideCount, sideCount);
+    for (int32_t i = 0; i < sideCount; i++)
+        AppendSideDef(set, &sideDefs[i]);
+    MemFree(sideDefs);
+    for (LineDef& l : lineDefs) {
+        l.startVertex = (uint32_t)newNumber[l.startVertex];
+        l.endVertex = (uint32_t)newNumber[l.endVertex];
+        AppendLineDef(set, &l);
+    }
+    return 1;
+}
+
+int OpenPrefabPwad(HWND owner, ObjectSet* set, int ask)
+{
+    if (ask && !OpenInputFileDialog(owner, "Open Prefab PWAD", gPrefabOpenName, sizeof gPrefabOpenName, kWadFilter,
+                                    gProject.prefabDir))
+        return 0;
+    return ReadPrefabFile(owner, set, gPrefabOpenName);
+}
+
+int ChangePrefabSlot(HWND owner, int command)
+{
+    int slot;
+    if (command == 4499) {
+        ClearPrefabSlots();
+        return 0;
+    }
+    if (command == 4430) {
+        int32_t n = 1;
+        if (!InputNumber(owner, "Prefab# to Change", 1, gPrefabSlotCapacity, &n))
+            return 0;
+        slot = n - 1;
+    } else {
+        slot = command - 4431;
+        if (slot >= 0 && slot < gPrefabSlotCapacity && gPrefabSlots[slot][0]) {
+            snprintf(gPrefabOpenName, sizeof gPrefabOpenName, "%s", gPrefabSlots[slot]);
+            return OpenPrefabPwad(owner, gCopyBuffer, 0);
+        }
+    }
+    if (slot < 0 || slot >= gPrefabSlotCapacity)
+        return 0;
+    snprintf(gPrefabOpenName, sizeof gPrefabOpenName, "%s", gPrefabSlots[slot]);
+    if (!OpenInputFileDialog(owner, "New Prefab PWAD", gPrefabOpenName, sizeof gPrefabOpenName, kWadFilter,
+                             gProject.prefabDir))
+        return 0;
+    int other = FindPrefabSlot(gPrefabOpenName);
+    if (other >= 0 && other != slot)
+        gPrefabSlots[other][0] = 0;
+    snprintf(gPrefabSlots[slot], sizeof gPrefabSlots[slot], "%s", gPrefabOpenName);
+    return 0;
+}

@@ -1,0 +1,97 @@
+// shape_tools.cpp - the rectangle and polygon tools driven by scripted
+// input: the shape follows the pointer, a click starts the sizing, the
+// next click builds it; every check reads the level records afterwards.
+#include <algorithm>
+#include <string>
+
+#include "common/appstate.h"
+#include "common/controlsettings.h"
+#include "mapview/inputpoll.h"
+#include "core/wad.h"
+#include "edittools/shapes.h"
+#include "testsupport/toolsfixture.h"
+
+class ShapeToolTest : public ToolTest {
+protected:
+    void PointerAt(double x, double y) { SetCursorClientPos(window, SX(x), SY(y)); }
+};
+
+TEST_F(ShapeToolTest, APolygonSizedByThePointerAndItsValuesKept)
+{
+    UseBlankLevel();
+    gEditorSettings.toolContinue = 0;
+    int16_t sides = 6, radius = 64, depth = 0, angle = 0;
+    PointerAt(0, 0);
+    Move(10, 10);
+    Click(10, 10);          // start sizing about (10, 10)
+    Move(50, 10);           // the radius grows by the pointer's 40 units
+    HeadlessKey(VK_PRIOR);  // one side more
+    Click(50, 10);
+    gToolRunning = 1;
+    RunPolygonTool(window, SHAPE_DIRECT, &sides, &radius, &depth, &angle);
+    gToolRunning = 0;
+    EXPECT_EQ(sides, 7);
+    EXPECT_EQ(radius, 104);
+    ASSERT_EQ(gLevel.lineDefCount, 7);
+    EXPECT_EQ(gLevel.sectorCount, 1);
+    // The first point lies on the x axis from the centre.
+    EXPECT_EQ(gLevel.vertexes[0].x, 10 + 104);
+    EXPECT_EQ(gLevel.vertexes[0].y, 10);
+    EXPECT_EQ(CheckReferences(), "");
+    EXPECT_EQ(CheckSectorsClosed(), "");
+}
+
+TEST_F(ShapeToolTest, ARectangleWithToolContinueAndEscBeforeTheSecond)
+{
+    UseBlankLevel();
+    gEditorSettings.toolContinue = 1;
+    int16_t width = 128, length = 64, depth = 0, angle = 0;
+    PointerAt(0, 0);
+    Click(0, 0);
+    Move(32, 0);  // the right edge follows the pointer
+    Click(32, 0);
+    // The next rectangle starts beside the first; Esc ends the tool there.
+    HeadlessKey(VK_ESCAPE);
+    gToolRunning = 1;
+    RunRectangleTool(window, SHAPE_DIRECT, &width, &length, &depth, &angle);
+    gToolRunning = 0;
+    ASSERT_EQ(gLevel.lineDefCount, 4);
+    int minX = 1 << 20, maxX = -(1 << 20), minY = 1 << 20, maxY = -(1 << 20);
+    for (int32_t i = 0; i < gLevel.vertexCount; i++) {
+        minX = std::min<int>(minX, gLevel.vertexes[i].x), maxX = std::max<int>(maxX, gLevel.vertexes[i].x);
+        minY = std::min<int>(minY, gLevel.vertexes[i].y), maxY = std::max<int>(maxY, gLevel.vertexes[i].y);
+    }
+    EXPECT_EQ(minX, -64);
+    EXPECT_EQ(maxX, 96);
+    EXPECT_EQ(minY, -32);
+    EXPECT_EQ(maxY, 32);
+    EXPECT_EQ(width, 160);
+    EXPECT_EQ(length, 64);
+    EXPECT_EQ(CheckSectorsClosed(), "");
+}
+
+TEST_F(ShapeToolTest, EscBeforePlacingChangesNothing)
+{
+    UseBlankLevel();
+    Sketch k;
+    int s = k.Sector(0, 128);
+    k.Loop({k.V(-256, -256), k.V(-256, 256), k.V(256, 256), k.V(256, -256)}, s);
+    LoadSketch(k);
+    std::string before = LevelBytes();
+    int16_t width = 64, length = 64, depth = 24, angle = 0;
+    PointerAt(0, 0);
+    Click(0, 0);
+    Move(20, 20);
+    HeadlessKey(VK_ESCAPE);
+    RunRectangleTool(window, THEME_SUNKEN_POOL + 1, &width, &length, &depth, &angle);
+    EXPECT_TRUE(LevelBytes() == before);
+    // A sunken pool placed inside the room.
+    gEditorSettings.toolContinue = 0;
+    PointerAt(0, 0);
+    Click(0, 0);
+    Click(0, 0);
+    RunRectangleTool(window, THEME_SUNKEN_POOL + 1, &width, &length, &depth, &angle);
+    ASSERT_EQ(gLevel.sectorCount, 2);
+    EXPECT_EQ(gLevel.sectors[1].floorHeight, -24);
+    EXPECT_EQ(CheckSectorsClosed(), "");
+}

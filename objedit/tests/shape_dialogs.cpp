@@ -1,0 +1,170 @@
+// shape_dialogs.cpp - the prefab and door dialogs and the prefab commands
+// that run the tools after them, driven as a mapper does on MAP01.
+#include <set>
+#include <vector>
+#include <string>
+
+#include "common/appstate.h"
+#include "common/controlsettings.h"
+#include "common/controltexture.h"
+#include "mapview/inputpoll.h"
+#include "mapview/viewstate.h"
+#include "core/locate.h"
+#include "core/wad.h"
+#include "objedit/shapedialogs.h"
+#include "edittools/shapes.h"
+#include "edittools/stairs.h"
+#include "platform/dialog.h"
+#include "platform/headless.h"
+#include "platform/window.h"
+#include "testsupport/toolsfixture.h"
+
+namespace {
+
+std::string DialogText(HWND dlg, int id)
+{
+    char text[200] = "";
+    GetDlgItemText(dlg, id, text, sizeof text);
+    return text;
+}
+
+}  // namespace
+
+class ShapeDialogTest : public ToolTest { };
+
+TEST_F(ShapeDialogTest, LightRangeAndBothValuePairsKept)
+{
+    UseBlankLevel();
+    int polygon = 0;
+    int16_t width = 128, length = 96, sides = 8, radius = 128, theme = 0, depth = 24, angle = 0;
+    std::string info, lengthLabel;
+    int previewColours = 0;
+    HeadlessAnswerWith("InputPrefabSpecs", [&](HWND dlg) {
+        info = DialogText(dlg, 1177);
+        HeadlessSetEditText(dlg, 1257, "256");
+        HeadlessAnswer("VoskHelpPlain", IDOK);  // "Range Error"
+        HeadlessClickControl(dlg, IDOK);        // refused: the dialog stays
+        HeadlessSetEditText(dlg, 1257, "255");
+        HeadlessClickControl(dlg, 1146);  // polygon: its own numbers
+        lengthLabel = DialogText(dlg, 1169);
+        HeadlessSetEditText(dlg, 1248, "12");
+        HeadlessClickControl(dlg, 1145);  // and back: the rectangle's
+        EXPECT_EQ(DialogText(dlg, 1248), "128");
+        HeadlessClickControl(dlg, 1146);
+        EXPECT_EQ(DialogText(dlg, 1248), "12");
+        HeadlessClickControl(dlg, 1137);  // Sunken Pool
+        // The outline preview: a 12-sided polygon on the filled frame.
+        HWND preview = GetDlgItem(dlg, 1289);
+        UpdateWindow(preview);
+        std::string path = std::string(VOSK_BINARY_DIR) + "/objedit/prefab-preview.png";
+        SaveWindowPng(preview, path.c_str());
+        const auto& px = GetWindowFramebuffer(preview)->pixels;
+        previewColours = (int)std::set<uint32_t>(px.begin(), px.end()).size();
+        HeadlessClickControl(dlg, IDOK);
+    });
+    ASSERT_EQ(AskPrefabSpecs(window, &polygon, &width, &length, &sides, &radius, &theme, &depth, &angle, 7), 1);
+    EXPECT_EQ(info, "You are currently inside\nsector 7");
+    EXPECT_EQ(lengthLabel, "Radius");
+    EXPECT_GE(previewColours, 2) << "fill and outline";
+    EXPECT_EQ(polygon, 1);
+    EXPECT_EQ(sides, 12);
+    EXPECT_EQ(width, 128);
+    EXPECT_EQ(theme, THEME_SUNKEN_POOL);
+    EXPECT_EQ(gTextureControl.sectorLight, 255);
+    EXPECT_EQ(HeadlessCountLog("dialog", "VoskHelpPlain"), 1);
+}
+
+TEST_F(ShapeDialogTest, AltRPlacesASunkenPoolInTheSectorUnderThePointer)
+{
+    UseFreedoom2Level("MAP01");
+    int32_t px = 0, py = 0;
+    for (int32_t i = 0; i < gLevel.thingCount; i++)
+        if (gLevel.things[i].type == 1)
+            px = gLevel.things[i].x, py = gLevel.things[i].y;
+    gViewOriginX = px, gViewOriginY = py;
+    const int32_t outer = GetSectorAtPoint(px, py, 0);
+    ASSERT_GE(outer, 0);
+    gEditorSettings.toolContinue = 0;
+    SetCursorClientPos(window, SX(px), SY(py));
+    std::string info;
+    HeadlessAnswerWith("InputPrefabSpecs", [&](HWND dlg) {
+        info = DialogText(dlg, 1177);
+        HeadlessClickControl(dlg, 1145);
+        HeadlessSetEditText(dlg, 1248, "32");
+        HeadlessSetEditText(dlg, 1249, "32");
+        HeadlessClickControl(dlg, 1137);
+        HeadlessClickControl(dlg, IDOK);
+    });
+    Click(px, py);
+    Click(px, py);
+    int32_t sectors = gLevel.sectorCount;
+    CursorToClient(nullptr);  // the command reads the pointer first
+    EXPECT_EQ(InsertPrefabShape(window, 1), 1);
+    EXPECT_EQ(info, "You are currently inside\nsector " + std::to_string(outer));
+    ASSERT_EQ(gLevel.sectorCount, sectors + 1);
+    EXPECT_EQ(gLevel.sectors[sectors].floorHeight, gLevel.sectors[outer].floorHeight - 24);
+    EXPECT_EQ(std::string(gLevel.sectors[sectors].floorFlat, 7), "MFLR8_3");
+    EXPECT_EQ(CheckReferences(), "");
+    EXPECT_EQ(CheckSectorsClosed(), "");
+}
+
+TEST_F(ShapeDialogTest, StairsHigherThanTheRoomAreRefusedAndTwelveStepsTaken)
+{
+    UseBlankLevel();
+    int16_t* p = gEditorSettings.shapeParams;
+    p[STAIR_TYPE] = 0;
+    int previewColours = 0;
+    HeadlessAnswerWith("InputStairSpecs", [&](HWND dlg) {
+        HeadlessSetEditText(dlg, 1248, "0");
+        HeadlessSetEditText(dlg, 1249, "200");
+        HeadlessSetEditText(dlg, 1250, "16");
+        HeadlessSetEditText(dlg, 1251, "16");
+        HeadlessSetEditText(dlg, 1258, "256");
+        HeadlessAnswer("VoskHelpPlain", IDOK);  // "Range Error"
+        HeadlessClickControl(dlg, IDOK);
+        HeadlessSetEditText(dlg, 1258, "255");
+        HeadlessAnswer("The stairs are too high", IDOK);
+        HeadlessClickControl(dlg, IDOK);  // 256 > 200: refused
+        HeadlessSetEditText(dlg, 1250, "12");
+        HWND preview = GetDlgItem(dlg, 1289);
+        UpdateWindow(preview);
+        std::string path = std::string(VOSK_BINARY_DIR) + "/objedit/stair-preview.png";
+        SaveWindowPng(preview, path.c_str());
+        const auto& px = GetWindowFramebuffer(preview)->pixels;
+        previewColours = (int)std::set<uint32_t>(px.begin(), px.end()).size();
+        HeadlessClickControl(dlg, IDOK);
+    });
+    ASSERT_EQ(AskStairSpecs(window, p, -1), 1);
+    EXPECT_EQ(p[STAIR_STEPS], 12);
+    EXPECT_EQ(p[STAIR_CEILING], 200);
+    EXPECT_EQ(p[STAIR_LIGHT], 255);
+    EXPECT_GE(previewColours, 2);
+    EXPECT_EQ(HeadlessCountLog("dialog", "VoskHelpPlain"), 1);
+    EXPECT_EQ(HeadlessCountLog("message", "The stairs are too high\nSector height=200\nStair height=256"), 1);
+}
+
+TEST_F(ShapeDialogTest, TheSlopeDialogKeepsBothGroupsAndTheFlatTopNeedsTwoSections)
+{
+    UseBlankLevel();
+    int16_t* p = gEditorSettings.shapeParams;
+    p[SLOPE_TYPE] = 1, p[SLOPE_SECTIONS] = 40, p[DOME_SIDES] = 8, p[DOME_SECTIONS] = 1, p[DOME_FLAT_TOP] = 0;
+    std::string sectionsLabel;
+    HeadlessAnswerWith("InputSlopedSpecs", [&](HWND dlg) {
+        HeadlessSetEditText(dlg, 1248, "20");  // the arch's sections
+        HeadlessClickControl(dlg, 1139);       // Dome Floor: its own fields
+        sectionsLabel = DialogText(dlg, 1171);
+        EXPECT_EQ(DialogText(dlg, 1248), "8");
+        HeadlessClickControl(dlg, 1056);  // flat top: 1 section becomes 2
+        EXPECT_EQ(DialogText(dlg, 1251), "2");
+        HeadlessClickControl(dlg, 1136);  // back to the arch: 20 kept
+        EXPECT_EQ(DialogText(dlg, 1248), "20");
+        HeadlessClickControl(dlg, 1139);
+        HeadlessClickControl(dlg, IDOK);
+    });
+    ASSERT_EQ(AskSlopedSpecs(window, p), 1);
+    EXPECT_EQ(sectionsLabel, " # Sections");
+    EXPECT_EQ(p[SLOPE_TYPE], 4);
+    EXPECT_EQ(p[SLOPE_SECTIONS], 20);
+    EXPECT_EQ(p[DOME_SECTIONS], 2);
+    EXPECT_EQ(p[DOME_FLAT_TOP], 1);
+}
