@@ -98,8 +98,8 @@ desk_begin()
     desk_xvfb "${3:-1280x1024}"
 }
 
-# A private Xvfb server of the size WxH on a display it picks and locks
-# itself; its log in WORK, DISPLAY set.
+# A private Xvfb server of the size WxH on a display it picks itself; its
+# log in WORK, DISPLAY set once the server answers.
 desk_xvfb()
 {
     Xvfb -displayfd 3 -nolisten tcp -screen 0 "${1}x24" 3>"$WORK/display" >"$WORK/xvfb.log" 2>&1 &
@@ -112,6 +112,14 @@ desk_xvfb()
     [ -s "$WORK/display" ] || { echo "desktop: Xvfb did not start"; cat "$WORK/xvfb.log"; exit 1; }
     DISPLAY=:$(head -n 1 "$WORK/display")
     export DISPLAY
+    for i in $(seq 1 200); do
+        xwd -root -silent >/dev/null 2>&1 && return 0
+        kill -0 "$XVFB_PID" 2>/dev/null || break
+        sleep 0.1
+    done
+    echo "desktop: Xvfb on $DISPLAY does not answer"
+    cat "$WORK/xvfb.log"
+    exit 1
 }
 
 desk_run()
@@ -185,6 +193,7 @@ desk_pictures()
 fail()
 {
     echo "desktop: $1"
+    kill -0 "$XVFB_PID" 2>/dev/null || { echo "desktop: Xvfb on $DISPLAY has ended:"; cat "$WORK/xvfb.log"; }
     echo "desktop: shown windows:"
     xdotool search --onlyvisible --name . getwindowname %@ 2>/dev/null
     xwd -root -silent >"$WORK/failed.xwd" && convert "xwd:$WORK/failed.xwd" "$OUTDIR/failed.png"
