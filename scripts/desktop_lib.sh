@@ -99,10 +99,13 @@ desk_begin()
 }
 
 # A private Xvfb server of the size WxH on a display it picks itself; its
-# log in WORK, DISPLAY set once the server answers.
+# log in WORK, DISPLAY set once the server answers. Without -noreset the
+# server starts over whenever its last client leaves, and a client that
+# connects just then (the program beside xdotool's short visits) is turned
+# away.
 desk_xvfb()
 {
-    Xvfb -displayfd 3 -nolisten tcp -screen 0 "${1}x24" 3>"$WORK/display" >"$WORK/xvfb.log" 2>&1 &
+    Xvfb -displayfd 3 -nolisten tcp -noreset -screen 0 "${1}x24" 3>"$WORK/display" >"$WORK/xvfb.log" 2>&1 &
     XVFB_PID=$!
     for i in $(seq 1 200); do
         [ -s "$WORK/display" ] && break
@@ -193,7 +196,12 @@ desk_pictures()
 fail()
 {
     echo "desktop: $1"
-    kill -0 "$XVFB_PID" 2>/dev/null || { echo "desktop: Xvfb on $DISPLAY has ended:"; cat "$WORK/xvfb.log"; }
+    if ! kill -0 "$XVFB_PID" 2>/dev/null; then
+        echo "desktop: Xvfb on $DISPLAY has ended:"
+        cat "$WORK/xvfb.log"
+    elif ! xwd -root -silent >/dev/null 2>&1; then
+        echo "desktop: Xvfb on $DISPLAY does not answer"
+    fi
     echo "desktop: shown windows:"
     xdotool search --onlyvisible --name . getwindowname %@ 2>/dev/null
     xwd -root -silent >"$WORK/failed.xwd" && convert "xwd:$WORK/failed.xwd" "$OUTDIR/failed.png"
