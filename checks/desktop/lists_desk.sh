@@ -91,6 +91,9 @@ echo "right gap $right, client top below main top $below" >> "$OUTDIR/places.txt
     fail "the error list is not 12 px left of the main window and 94 px below its top: $right, $below"
 # A line of the list that names an object (below the four header lines).
 click "$list" 60 92
+# The jump may raise the main window; a window manager would keep the list,
+# an owned window, above it.
+xdotool windowraise "$list"; settle 5
 shot 06-error-jumped
 moved 05-error-list 06-error-jumped || fail "a click on an error list line did not move the map"
 rm -f "$OUTDIR"/*.xwd
