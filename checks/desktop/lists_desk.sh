@@ -97,6 +97,9 @@ xdotool windowraise "$list"; settle 5
 shot 06-error-jumped
 moved 05-error-list 06-error-jumped || fail "a click on an error list line did not move the map"
 rm -f "$OUTDIR"/*.xwd
+# Alt+F4 on the main window (a click on its status bar takes the focus
+# from the list, which would close alone; the program takes both in turn).
+xdotool mousemove --window "$main" $((WIDTH - 100)) $((HEIGHT - 8)) click 1
 xdotool key --clearmodifiers alt+F4
 for i in $(seq 1 200); do
     kill -0 $pid 2>/dev/null || break
