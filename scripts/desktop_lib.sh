@@ -8,8 +8,8 @@
 #   desk_begin NAME OUTDIR [WxH]
 #                              WORK (a private folder, removed at the end),
 #                              OUTDIR made absolute, a private Xvfb server on
-#                              a free display (Xvfb takes the display's lock
-#                              itself), DISPLAY set; the program's window
+#                              a free display (Xvfb picks it itself),
+#                              DISPLAY set; the program's window
 #                              lock lives in WORK, so copies run by other
 #                              tests never make this one a "second copy"
 #   desk_xvfb WxH              the private Xvfb server alone (desk_begin
@@ -40,13 +40,18 @@
 #                              then settle
 #   fail MESSAGE               screenshot "failed", the program's output,
 #                              exit 1
-#   desk_wait_end              waits for the program to end; its exit code
+#   desk_wait_end              waits for the program to end (20 s at most);
+#                              its exit code
 #   desk_close [NAME]          Alt+F4 on the focused window; a "Voskmar
 #                              Confirm" question on the way out is answered
 #                              No (shown as screenshot NAME when given); the
 #                              program's exit code
 #   fits                       fails unless the window $id lies wholly on the
 #                              screen; its place in DX DY DWIDTH DHEIGHT
+#
+# The program takes its inputs in turn: an input that shows nothing (a copy,
+# a mode already on) goes with xdotool alone and the next input's wait
+# covers both; a fixed pause is left only where nothing can be watched.
 #
 # "Caution - Voskmar is already active!" (a window titled just "Voskmar"
 # before the main window) is answered with OK while win waits for the main
