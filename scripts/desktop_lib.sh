@@ -8,28 +8,50 @@
 #   desk_begin NAME OUTDIR [WxH]
 #                              WORK (a private folder, removed at the end),
 #                              OUTDIR made absolute, a private Xvfb server on
-#                              a free display (Xvfb takes the display's lock
-#                              itself), DISPLAY set; the program's window
+#                              a free display (Xvfb picks it itself),
+#                              DISPLAY set; the program's window
 #                              lock lives in WORK, so copies run by other
 #                              tests never make this one a "second copy"
+#   desk_xvfb WxH              the private Xvfb server alone (desk_begin
+#                              starts it), for scripts/desktop_run.sh
 #   desk_run PROGRAM ARGS...   starts the program in WORK, output in
 #                              OUTDIR/program.out; pid in $pid
-#   shot NAME                  screenshot OUTDIR/NAME.png (and NAME.xwd with
-#                              DESK_XWD=1, for the pixel checks)
+#   settle [TENTHS]            waits for the screen to change from what the
+#                              last wait saw (for up to TENTHS tenths of a
+#                              second, 30 unless given: an input may show
+#                              nothing new), then until it stays the same
+#                              for 0.1 s; fails after 20 s
+#   shot NAME                  the settled screen as OUTDIR/NAME.png (and
+#                              NAME.xwd with DESK_XWD=1, for the pixel
+#                              checks)
 #   desk_pictures              waits until the screenshots are pictures
 #   win TITLE                  waits for a window whose title holds TITLE
 #                              (a regular expression), focuses it; its id in
 #                              $id; fails after 20 s
 #   win_untitled               the same for the topmost window without a title
+#   front TITLE                win, then the window raised as a window
+#                              manager would
 #   gone TITLE                 waits until no such window is shown
 #   answer TITLE [KEY]         presses KEY (Return) on the window until it
 #                              is gone
-#   key KEYS...                xdotool key, then a short pause
+#   key KEYS...                xdotool key, then settle
+#   click WINDOW X Y           a click at X,Y in WINDOW, then settle
+#   move [--window WINDOW] X Y the pointer to X,Y of the screen (of WINDOW),
+#                              then settle
 #   fail MESSAGE               screenshot "failed", the program's output,
 #                              exit 1
-#   desk_wait_end              waits for the program to end; its exit code
+#   desk_wait_end              waits for the program to end (20 s at most);
+#                              its exit code
+#   desk_close [NAME]          Alt+F4 on the focused window; a "Voskmar
+#                              Confirm" question on the way out is answered
+#                              No (shown as screenshot NAME when given); the
+#                              program's exit code
 #   fits                       fails unless the window $id lies wholly on the
 #                              screen; its place in DX DY DWIDTH DHEIGHT
+#
+# The program takes its inputs in turn: an input that shows nothing (a copy,
+# a mode already on) goes with xdotool alone and the next input's wait
+# covers both; a fixed pause is left only where nothing can be watched.
 #
 # "Caution - Voskmar is already active!" (a window titled just "Voskmar"
 # before the main window) is answered with OK while win waits for the main
@@ -52,7 +74,8 @@ desk_need_game()
 # program's own jump (J), which leaves the pointer on it.
 desk_jump()
 {
-    key "$1"
+    # The mode may be on already; the program takes the keys in turn.
+    xdotool key --clearmodifiers "$1"
     key j
     win_untitled; xdotool type "$2"; key Return
     win "Voskmar 1.0"
@@ -77,16 +100,34 @@ desk_begin()
     trap 'exit 1' INT TERM
     XDG_RUNTIME_DIR=$WORK
     export XDG_RUNTIME_DIR
-    Xvfb -displayfd 3 -nolisten tcp -screen 0 "${3:-1280x1024}x24" 3>"$WORK/display" \
-        >"$WORK/xvfb.log" 2>&1 &
+    desk_xvfb "${3:-1280x1024}"
+}
+
+# A private Xvfb server of the size WxH on a display it picks itself; its
+# log in WORK, DISPLAY set once the server answers. Without -noreset the
+# server starts over whenever its last client leaves, and a client that
+# connects just then (the program beside xdotool's short visits) is turned
+# away.
+desk_xvfb()
+{
+    Xvfb -displayfd 3 -nolisten tcp -noreset -screen 0 "${1}x24" 3>"$WORK/display" >"$WORK/xvfb.log" 2>&1 &
     XVFB_PID=$!
-    for i in $(seq 1 100); do
+    for i in $(seq 1 200); do
         [ -s "$WORK/display" ] && break
+        kill -0 "$XVFB_PID" 2>/dev/null || break
         sleep 0.1
     done
     [ -s "$WORK/display" ] || { echo "desktop: Xvfb did not start"; cat "$WORK/xvfb.log"; exit 1; }
     DISPLAY=:$(head -n 1 "$WORK/display")
     export DISPLAY
+    for i in $(seq 1 200); do
+        xwd -root -silent >/dev/null 2>&1 && return 0
+        kill -0 "$XVFB_PID" 2>/dev/null || break
+        sleep 0.1
+    done
+    echo "desktop: Xvfb on $DISPLAY does not answer"
+    cat "$WORK/xvfb.log"
+    exit 1
 }
 
 desk_run()
@@ -98,10 +139,52 @@ desk_run()
     pid=$!
 }
 
+# Milliseconds of the clock.
+desk_ms()
+{
+    date +%s%3N
+}
+
+# The screen's checksum; the picture itself stays in WORK/screen.xwd.
+desk_sum()
+{
+    xwd -root -silent >"$WORK/screen.xwd" 2>/dev/null && cksum <"$WORK/screen.xwd"
+}
+
+# The program draws a while after an input reaches it, and later still on a
+# loaded machine: first a change from the last settled screen is awaited
+# (an input that shows nothing new costs the grace), then two equal screens
+# 0.1 s apart.
+settle()
+{
+    grace=$(($(desk_ms) + ${1:-30} * 100))
+    limit=$(($(desk_ms) + 20000))
+    changed=
+    last=
+    while :; do
+        now=$(desk_sum)
+        [ "$now" != "$settled" ] && changed=1
+        if [ "$now" = "$last" ]; then
+            [ -n "$changed" ] && break
+            [ "$(desk_ms)" -ge "$grace" ] && break
+        fi
+        [ "$(desk_ms)" -ge "$limit" ] && fail "the screen did not settle"
+        last=$now
+        sleep 0.1
+    done
+    settled=$now
+}
+
+# True when the screen is still what the last wait saw.
+desk_still()
+{
+    [ -n "$settled" ] && [ "$(desk_sum)" = "$settled" ]
+}
+
 shot()
 {
-    sleep 0.5
-    xwd -root -silent >"$WORK/$1.xwd" || return
+    desk_still || settle 0
+    cp "$WORK/screen.xwd" "$WORK/$1.xwd"
     [ -n "$DESK_XWD" ] && cp "$WORK/$1.xwd" "$OUTDIR/$1.xwd"
     # The pictures are made beside the test's steps; desk_pictures waits.
     convert "xwd:$WORK/$1.xwd" "$OUTDIR/$1.png" &
@@ -118,9 +201,15 @@ desk_pictures()
 fail()
 {
     echo "desktop: $1"
+    if ! kill -0 "$XVFB_PID" 2>/dev/null; then
+        echo "desktop: Xvfb on $DISPLAY has ended:"
+        cat "$WORK/xvfb.log"
+    elif ! xwd -root -silent >/dev/null 2>&1; then
+        echo "desktop: Xvfb on $DISPLAY does not answer"
+    fi
     echo "desktop: shown windows:"
     xdotool search --onlyvisible --name . getwindowname %@ 2>/dev/null
-    shot failed
+    xwd -root -silent >"$WORK/failed.xwd" && convert "xwd:$WORK/failed.xwd" "$OUTDIR/failed.png"
     desk_pictures
     cat "$OUTDIR/program.out"
     exit 1
@@ -129,16 +218,29 @@ fail()
 key()
 {
     xdotool key --clearmodifiers "$@"
-    sleep 0.3
+    settle
+}
+
+click()
+{
+    xdotool mousemove --window "$1" "$2" "$3" click 1
+    settle
+}
+
+move()
+{
+    xdotool mousemove "$@"
+    settle
 }
 
 win()
 {
-    for i in $(seq 1 100); do
+    for i in $(seq 1 200); do
         id=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | tail -n 1)
         if [ -n "$id" ]; then
             xdotool windowfocus --sync "$id" 2>/dev/null
-            sleep 0.3
+            # A window just shown may not be drawn yet.
+            [ "$i" -eq 1 ] && desk_still || settle 3
             return 0
         fi
         if [ "$1" = "Voskmar 1.0" ]; then
@@ -146,7 +248,7 @@ win()
             [ -n "$caution" ] && { xdotool windowfocus --sync "$caution" 2>/dev/null; key Return; }
         fi
         kill -0 "$pid" 2>/dev/null || fail "the program ended while waiting for \"$1\""
-        sleep 0.2
+        sleep 0.1
     done
     fail "no window \"$1\""
 }
@@ -156,23 +258,35 @@ win()
 win_untitled()
 {
     root=$(xdotool search --maxdepth 0 --name '' 2>/dev/null | head -n 1)
-    for i in $(seq 1 50); do
+    for i in $(seq 1 200); do
         id=$(xdotool search --onlyvisible --maxdepth 1 --name '^$' 2>/dev/null | grep -vx "$root" | tail -n 1)
         if [ -n "$id" ]; then
             xdotool windowfocus --sync "$id" 2>/dev/null
-            sleep 0.3
+            [ "$i" -eq 1 ] && desk_still || settle 3
             return 0
         fi
-        sleep 0.2
+        sleep 0.1
     done
     fail "no window without a title"
 }
 
+# Without a window manager nothing keeps an owned window above its owner,
+# nor raises the one of two main windows that takes the focus.
+front()
+{
+    win "$1"
+    xdotool windowraise "$id"
+    settle 3
+}
+
 gone()
 {
-    for i in $(seq 1 100); do
-        xdotool search --onlyvisible --name "$1" >/dev/null 2>&1 || return 0
-        sleep 0.2
+    for i in $(seq 1 200); do
+        if ! xdotool search --onlyvisible --name "$1" >/dev/null 2>&1; then
+            settle 3
+            return 0
+        fi
+        sleep 0.1
     done
     fail "window \"$1\" stayed"
 }
@@ -181,13 +295,15 @@ answer()
 {
     for i in $(seq 1 10); do
         id=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | tail -n 1)
-        [ -z "$id" ] && return 0
+        [ -z "$id" ] && { settle 3; return 0; }
         xdotool windowfocus --sync "$id" 2>/dev/null
-        sleep 0.2
         # A click in the window gives it the focus back when a menu just had it.
         [ "$i" -gt 2 ] && xdotool mousemove --window "$id" 5 5 click 1
-        key "${2:-Return}"
-        sleep 0.5
+        xdotool key --clearmodifiers "${2:-Return}"
+        for j in $(seq 1 20); do
+            xdotool search --onlyvisible --name "$1" 2>/dev/null | grep -qx "$id" || break
+            sleep 0.1
+        done
     done
     fail "\"$1\" stays up"
 }
@@ -202,15 +318,29 @@ fits()
 
 desk_wait_end()
 {
-    for i in $(seq 1 50); do
+    for i in $(seq 1 200); do
         kill -0 "$pid" 2>/dev/null || break
-        sleep 0.2
+        sleep 0.1
     done
     kill -0 "$pid" 2>/dev/null && fail "the program did not end"
     wait "$pid"
     code=$?
     pid=
     return $code
+}
+
+desk_close()
+{
+    xdotool key --clearmodifiers alt+F4
+    for i in $(seq 1 200); do
+        kill -0 "$pid" 2>/dev/null || break
+        if xdotool search --onlyvisible --name "Voskmar Confirm" >/dev/null 2>&1; then
+            [ -n "$1" ] && shot "$1"
+            answer "Voskmar Confirm" n
+        fi
+        sleep 0.1
+    done
+    desk_wait_end
 }
 
 # A first run of the program copied into WORK (it keeps its control files
@@ -233,23 +363,23 @@ desk_first_run()
 
 # F2 on the main window with the level saved to the PWAD $1: the "Save PWAD
 # name" chooser, the "Save" dialog, and the IWAD question that the reopen
-# after the save asks while the project has never been written whole.
+# after the save asks while the project has never been written whole. The
+# reopen ends with the PWAD's name in the main window's title.
 desk_save()
 {
     win "Voskmar 1.0"; key F2
     win "Save PWAD name"; key ctrl+a; xdotool type "$1"; key Return
-    quiet=0
-    for i in $(seq 1 100); do
+    saved="^Voskmar 1.0 - .* - $(basename "$1")"
+    for i in $(seq 1 200); do
         if xdotool search --onlyvisible --name '^Save$' >/dev/null 2>&1; then
-            answer '^Save$'; quiet=0
+            answer '^Save$'
         elif xdotool search --onlyvisible --name 'Voskmar Confirm' >/dev/null 2>&1; then
-            answer 'Voskmar Confirm'; quiet=0
-        elif [ -s "$1" ]; then
-            quiet=$((quiet + 1))
-            # The reopen comes after the file: wait until it has asked.
-            [ $quiet -ge 5 ] && return 0
+            answer 'Voskmar Confirm'
+        elif [ -s "$1" ] && xdotool search --onlyvisible --name "$saved" >/dev/null 2>&1; then
+            settle 3
+            return 0
         fi
-        sleep 0.2
+        sleep 0.1
     done
     fail "the level was not saved to $1"
 }

@@ -22,7 +22,7 @@ desk_run "$PROGRAM" "$WORK" "$WORK/VoskErrorLog"
 
 # 1. Typed into the name box: case is ignored by the *.wad filter.
 win "Pick by typing"
-xdotool type --delay 40 FREEDOOM2.WAD; sleep 0.3
+xdotool type --delay 40 FREEDOOM2.WAD; settle
 shot 01-open-typed
 key Return
 gone "Pick by typing"
@@ -30,7 +30,7 @@ gone "Pick by typing"
 # 2. A double click on the third line of the list: "[..]", "[sub]",
 # "AAA.WAD", ...; the list starts 32 pixels down, 16 pixels a line.
 win "Pick by double click"
-xdotool mousemove --window "$id" 60 $((32 + 2 * 16 + 8)) click 1; sleep 0.4
+click "$id" 60 $((32 + 2 * 16 + 8))
 shot 02-open-selected
 xdotool mousemove --window "$id" 60 $((32 + 2 * 16 + 8)) click --repeat 2 --delay 80 1
 gone "Pick by double click"
@@ -38,18 +38,16 @@ gone "Pick by double click"
 # 3. The input dialog (it has no title): 300 is outside 1..255, then 12.
 win_untitled
 input=$id
-key ctrl+a; xdotool type --delay 40 300; sleep 0.2
+key ctrl+a; xdotool type --delay 40 300; settle
 shot 03-input-wrong
 key Return
 # The range message (no title either) goes with a key.
-sleep 0.5
 win_untitled
 [ "$id" != "$input" ] || fail "no range message"
 shot 04-range-message
 key Return
-sleep 0.5
-xdotool windowfocus --sync "$input"; sleep 0.3
-key ctrl+a; xdotool type --delay 40 12
+xdotool windowfocus --sync "$input"
+key ctrl+a; xdotool type --delay 40 12; settle
 shot 05-input-right
 key Return
 
@@ -57,7 +55,7 @@ key Return
 win "Long log"
 shot 06-listfile-top
 xdotool mousemove --window "$id" 280 200
-i=0; while [ $i -lt 30 ]; do xdotool click 5; i=$((i + 1)); done; sleep 0.5
+i=0; while [ $i -lt 30 ]; do xdotool click 5; i=$((i + 1)); done; settle
 shot 07-listfile-scrolled
 key Return
 desk_wait_end || fail "exit code $?"

@@ -21,21 +21,17 @@ cp "$(dirname "$PROGRAM")/VoskBSP" "$WORK/" 2>/dev/null
 desk_first_run "$PROGRAM"
 desk_jump s 60
 shot 01-sector-60-current
-key F8; sleep 0.5
+key F8
 shot 02-misc-menu
-key d; sleep 0.8
+key d
 shot 03-door-built
 # Zoomed in round the pointer, which the jump left on the door.
 for i in $(seq 1 16); do key plus; done
-sleep 0.5
 shot 04-closed-door
 
 desk_save "$WORK/MAP01.wad"
 win "Voskmar 1.0"
-key alt+F4
-sleep 1
-xdotool search --onlyvisible --name "Voskmar Confirm" >/dev/null 2>&1 && { shot 05-exit-question; answer "Voskmar Confirm" n; }
-desk_wait_end || fail "exit code $?"
+desk_close 05-exit-question || fail "exit code $?"
 python3 "$SHELL_DESK/level_diff.py" --objects /usr/share/games/doom/freedoom2.wad "$WORK/MAP01.wad" MAP01 \
     > "$OUTDIR/diff.txt" || fail "the saved level cannot be read"
 cat "$OUTDIR/diff.txt"

@@ -16,7 +16,7 @@ desk_run "$PROGRAM" "$WORK"
 # The last output line starting with $1, once there is one.
 line()
 {
-    for i in $(seq 1 100); do
+    for i in $(seq 1 200); do
         found=$(grep "^$1" "$OUTDIR/program.out" | tail -n 1)
         [ -n "$found" ] && { echo "$found"; return 0; }
         sleep 0.1
@@ -24,11 +24,19 @@ line()
     return 1
 }
 
+# Waits for more than $1 preview paints.
+paints()
+{
+    for i in $(seq 1 200); do
+        [ "$(grep -c "^preview" "$OUTDIR/program.out")" -gt "$1" ] && return 0
+        sleep 0.1
+    done
+}
+
 line category >/dev/null || fail "no category menu"
-sleep 0.5
+settle
 shot 01-category-menu
 key 6
-sleep 0.5
 # FLTK highlights the entry under the pointer once the pointer moves.
 xdotool mousemove_relative 1 0
 first=$(line "select 2001") || fail "no WM_MENUSELECT from the type popup"
@@ -36,12 +44,12 @@ set -- $first
 left=$4; top=$5; bottom=$7
 height=$((bottom - top))
 [ "$height" -ge 10 ] && [ "$height" -le 40 ] || fail "entry height $height"
-xdotool mousemove $((left + 30)) $((top + height / 2))
-sleep 0.6
+move $((left + 30)) $((top + height / 2))
 shot 02-first-entry
 firstPicture=$(line preview) || fail "the preview was not painted while the popup was up"
-xdotool mousemove $((left + 30)) $((top + height + height / 2))
-sleep 0.6
+count=$(grep -c "^preview" "$OUTDIR/program.out")
+move $((left + 30)) $((top + height + height / 2))
+paints "$count"
 shot 03-second-entry
 secondPicture=$(line preview)
 [ "$secondPicture" != "$firstPicture" ] || fail "the preview did not follow the pointer"

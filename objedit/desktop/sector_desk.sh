@@ -28,7 +28,6 @@ win "^Sector 29"; sector=$id
 fits
 SX=$DX; SY=$DY
 shot 01-edit-sector
-click() { xdotool mousemove --window "$1" "$2" "$3" click 1; sleep 0.5; }
 click $sector 282 133        # the light spin, upper arrow
 click $sector 282 242        # the floor spin, lower arrow
 shot 02-spins
@@ -38,7 +37,7 @@ fits
 CX=$DX; CY=$DY
 shot 03-choose-floor
 click $chooser 60 41         # the name field
-key ctrl+a; xdotool type --delay 40 FLAT5_4; sleep 0.5
+key ctrl+a; xdotool type --delay 40 FLAT5_4; settle
 shot 04-flat-typed
 python3 "$SHELL_DESK/find_pixel.py" --differ "$OUTDIR/03-choose-floor.xwd" "$OUTDIR/04-flat-typed.xwd" \
     $((CX + 142)) $((CY + 32)) $((CX + 290)) $((CY + 180)) || fail "the chooser's preview did not change"
@@ -55,10 +54,7 @@ rm -f "$OUTDIR"/*.xwd
 
 desk_save "$WORK/MAP01.wad"
 win "Voskmar 1.0"
-key alt+F4
-sleep 1
-xdotool search --onlyvisible --name "Voskmar Confirm" >/dev/null 2>&1 && { shot 07-exit-question; answer "Voskmar Confirm" n; }
-desk_wait_end || fail "exit code $?"
+desk_close 07-exit-question || fail "exit code $?"
 python3 "$SHELL_DESK/level_diff.py" --objects /usr/share/games/doom/freedoom2.wad "$WORK/MAP01.wad" MAP01 \
     > "$OUTDIR/diff.txt" || fail "the saved level cannot be read"
 cat "$OUTDIR/diff.txt"

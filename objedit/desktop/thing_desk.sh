@@ -27,12 +27,11 @@ win "^Thing 4 "; thing=$id
 fits
 TX=$DX; TY=$DY
 shot 01-thing-edit
-click() { xdotool mousemove --window "$1" "$2" "$3" click 1; sleep 0.5; }
 click $thing 70 24           # "Type": the category menu
 shot 02-categories
-key 6; sleep 0.5
+key 6
 shot 03-enemies-popup
-key 2; sleep 0.5
+key 2
 win "^Thing 4 Sarge"
 shot 04-type-chosen
 python3 "$SHELL_DESK/find_pixel.py" --differ "$OUTDIR/01-thing-edit.xwd" "$OUTDIR/04-type-chosen.xwd" \
@@ -47,7 +46,7 @@ win "^Thing 4 "
 click $thing 370 33          # "Easy": blue
 click $thing 370 105         # "Deaf": blue, then red
 click $thing 370 105
-xdotool mousemove --window $thing 300 300; sleep 0.3
+xdotool mousemove --window $thing 300 300; settle 5
 shot 05-set-clear
 # Each label's pixels near its colour (xwd pixels are blue, green, red).
 python3 - "$SHELL_DESK" "$OUTDIR/05-set-clear.xwd" $TX $TY <<'PY' || fail "the flag labels are not blue, red and black"
@@ -79,10 +78,7 @@ rm -f "$OUTDIR"/*.xwd
 
 desk_save "$WORK/MAP01.wad"
 win "Voskmar 1.0"
-key alt+F4
-sleep 1
-xdotool search --onlyvisible --name "Voskmar Confirm" >/dev/null 2>&1 && { shot 08-exit-question; answer "Voskmar Confirm" n; }
-desk_wait_end || fail "exit code $?"
+desk_close 08-exit-question || fail "exit code $?"
 python3 "$SHELL_DESK/level_diff.py" --objects /usr/share/games/doom/freedoom2.wad "$WORK/MAP01.wad" MAP01 \
     > "$OUTDIR/diff.txt" || fail "the saved level cannot be read"
 cat "$OUTDIR/diff.txt"

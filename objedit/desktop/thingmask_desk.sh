@@ -21,10 +21,10 @@ DESK_XWD=1
 ENEMIES="7 9 16 58 64 65 66 67 68 71 69 3004 3001 3002 3003 3005 3006 84 87 89 88 72"
 desk_first_run "$PROGRAM"
 key t
-xdotool mousemove --window "$main" $((WIDTH / 2)) $((HEIGHT / 2)); sleep 0.3
+xdotool mousemove --window "$main" $((WIDTH / 2)) $((HEIGHT / 2)); settle 5
 key End
 # The pointer rests on the status bar: no object under it, no hint window.
-xdotool mousemove --window "$main" $((WIDTH - 100)) $((HEIGHT - 8)); sleep 0.5
+xdotool mousemove --window "$main" $((WIDTH - 100)) $((HEIGHT - 8)); settle 5
 shot 01-all-things
 # The map without the menu bar, the info panel's corner and the status bar.
 box="380 30 $((WIDTH - 2)) $((HEIGHT - 30))"
@@ -32,11 +32,11 @@ mask() {
   key k
   win "Thing Filter Mask"; fits
   shot "$1"
-  xdotool mousemove --window "$id" 234 144 click 1; sleep 0.4     # "Enemies"
+  click "$id" 234 144     # "Enemies"
   shot "$2"
-  xdotool mousemove --window "$id" 90 302 click 1; sleep 0.5      # OK
+  click "$id" 90 302      # OK
   gone "Thing Filter Mask"
-  xdotool mousemove --window "$main" $((WIDTH - 100)) $((HEIGHT - 8)); sleep 0.5
+  xdotool mousemove --window "$main" $((WIDTH - 100)) $((HEIGHT - 8)); settle 5
 }
 mask 02-filter 03-enemies-off
 shot 04-no-enemies
@@ -47,8 +47,5 @@ shot 07-all-again
 python3 "$SHELL_DESK/find_pixel.py" --same "$OUTDIR/01-all-things.xwd" "$OUTDIR/07-all-again.xwd" $box 8 ||
     fail "the map differs with the enemies shown again"
 rm -f "$OUTDIR"/*.xwd
-key alt+F4
-sleep 1
-xdotool search --onlyvisible --name "Voskmar Confirm" >/dev/null 2>&1 && { shot 08-exit-question; answer "Voskmar Confirm" n; }
-desk_wait_end || fail "exit code $?"
+desk_close 08-exit-question || fail "exit code $?"
 echo "desktop: thing filter passed, screenshots in $OUTDIR"

@@ -69,13 +69,25 @@ def box(shot, left, top, right, bottom):
     return [pixel(shot, x, y) for y in range(top, bottom) for x in range(left, right)]
 
 
+# The number of pixels that differ inside the box, counted up to "most".
+def differ(a, b, left, top, right, bottom, most):
+    diff = 0
+    for y in range(top, bottom):
+        # Whole rows first: most of them are the same.
+        if row(a, left, right, y) != row(b, left, right, y):
+            diff += sum(p != q for p, q in zip(box(a, left, y, right, y + 1), box(b, left, y, right, y + 1)))
+            if diff >= most:
+                break
+    return diff
+
+
 def main(args):
     if args[0] == "--steps":
         l, t, r, btm = map(int, args[1:5])
-        shots = args[5:]
-        for before, after in zip(shots, shots[1:]):
-            if box(read_ppm(before), l, t, r, btm) == box(read_ppm(after), l, t, r, btm):
-                print("desktop: %s shows no change" % after)
+        shots = [read_ppm(name) for name in args[5:]]
+        for before, after, name in zip(shots, shots[1:], args[6:]):
+            if not differ(before, after, l, t, r, btm, 1):
+                print("desktop: %s shows no change" % name)
                 return 1
         return 0
     if args[0] == "--cross":
@@ -102,11 +114,7 @@ def main(args):
         a, b = read_ppm(args[1]), read_ppm(args[2])
         l, t, r, btm = map(int, args[3:7])
         allowed = int(args[7]) if len(args) > 7 and args[0] == "--same" else 0
-        diff = 0
-        for y in range(t, btm):
-            # Whole rows first: most of them are the same.
-            if row(a, l, r, y) != row(b, l, r, y):
-                diff += sum(p != q for p, q in zip(box(a, l, y, r, y + 1), box(b, l, y, r, y + 1)))
+        diff = differ(a, b, l, t, r, btm, (r - l) * (btm - t))
         if diff:
             print("desktop: %d pixels differ" % diff)
         same = diff <= allowed

@@ -42,7 +42,7 @@ rest="$((X + 100)) $((Y + 100))"
 # The map area: below the menu bar, above the info bar.
 map="$((X + 2)) $((Y + 30)) $((X + WIDTH - 2)) $((Y + HEIGHT - 180))"
 key t
-xdotool mousemove $rest; sleep 0.5
+xdotool mousemove $rest; settle 5
 shot 01-things-mode
 set -- $(python3 "$HERE/find_pixel.py" --cross "$OUTDIR/01-things-mode.xwd" $((X + 2)) $((Y + 60)) \
          $((X + WIDTH / 2)) $((Y + HEIGHT - 200)))
@@ -52,21 +52,20 @@ set -- $(python3 "$HERE/find_pixel.py" --cross "$OUTDIR/01-things-mode.xwd" $((X
          $((X + WIDTH - 2)) $((Y + HEIGHT - 200)))
 [ $# -eq 2 ] || fail "no thing found in the map's right half"
 bx=$1; by=$2
-xdotool mousemove $ax $ay; sleep 0.5; xdotool mousemove $rest; sleep 0.5
+move $ax $ay; xdotool mousemove $rest; settle 5
 shot 02-first-thing-current
-xdotool mousemove $bx $by; sleep 0.5
+move $bx $by
 shot 03-hover-second-thing
 python3 "$HERE/find_pixel.py" --differ "$OUTDIR/02-first-thing-current.xwd" "$OUTDIR/03-hover-second-thing.xwd" \
     $((bx - 20)) $((by - 20)) $((bx + 20)) $((by + 20)) || fail "no box round the hovered thing"
 python3 "$HERE/find_pixel.py" --differ "$OUTDIR/02-first-thing-current.xwd" "$OUTDIR/03-hover-second-thing.xwd" \
     $((ax - 20)) $((ay - 20)) $((ax + 20)) $((ay + 20)) || fail "the first thing's box stayed"
-xdotool mousemove $ax $ay; sleep 0.5; xdotool mousemove $rest; sleep 0.5
+move $ax $ay; xdotool mousemove $rest; settle 5
 shot 04-back-on-first-thing
 python3 "$HERE/find_pixel.py" --same "$OUTDIR/02-first-thing-current.xwd" "$OUTDIR/04-back-on-first-thing.xwd" \
     $map || fail "the map is not as it was before the hover"
 
 key alt+c; key s
-sleep 1
 shot 06-statistics-first-page
 cat >"$WORK/page1.txt" <<'EOF'
 Number of Object Statistics
@@ -100,8 +99,7 @@ shot 08-statistics-third-page
 python3 "$HERE/find_pixel.py" --steps $map "$OUTDIR/06-statistics-first-page.xwd" \
     "$OUTDIR/07-statistics-second-page.xwd" "$OUTDIR/08-statistics-third-page.xwd" || fail "Space did not step the pages"
 key Escape
-sleep 0.5
-xdotool mousemove $rest; sleep 0.3
+xdotool mousemove $rest; settle 5
 shot 09-after-escape
 python3 "$HERE/find_pixel.py" --same "$OUTDIR/04-back-on-first-thing.xwd" "$OUTDIR/09-after-escape.xwd" $map ||
     fail "the map is not drawn again after Esc"
@@ -110,21 +108,25 @@ python3 "$HERE/find_pixel.py" --same "$OUTDIR/04-back-on-first-thing.xwd" "$OUTD
 set -- $(python3 "$HERE/find_pixel.py" --cross "$OUTDIR/04-back-on-first-thing.xwd" $((X + 2)) $((Y + 60)) \
          $((X + WIDTH - 2)) $((Y + HEIGHT - 200)))
 [ $# -eq 2 ] || fail "no thing found"
-xdotool mousemove "$1" "$2"; sleep 0.5
+move "$1" "$2"
 key Delete
-sleep 0.5
 key alt+F2
 win "Save PWAD name"; key ctrl+a; xdotool type "$WORK/MAP01.wad"; key Return
 win '^Save$'
 shot 10-save-dialog
 key Return
+# The notice is up while VoskBSP runs; its wrapper notes the arguments first.
+for i in $(seq 1 200); do
+    [ -s "$WORK/voskbsp.args" ] && break
+    sleep 0.1
+done
 win_untitled
 shot 11-rebuilding-nodes
-for i in $(seq 1 100); do
+for i in $(seq 1 200); do
     xdotool search --onlyvisible --name 'Voskmar Confirm' >/dev/null 2>&1 && answer 'Voskmar Confirm'
     [ -s "$WORK/MAP01.wad" ] && xdotool search --onlyvisible --name '^Voskmar 1.0 - MAP01 - MAP01.wad' >/dev/null 2>&1 &&
         break
-    sleep 0.2
+    sleep 0.1
 done
 win '^Voskmar 1.0 - MAP01 - MAP01.wad'
 shot 12-saved
@@ -136,10 +138,7 @@ win 'level - MAP01 -$'
 shot 13-test-options
 answer 'level - MAP01 -$' Escape
 win "Voskmar 1.0"
-key alt+F4
-sleep 1
-xdotool search --onlyvisible --name "Voskmar Confirm" >/dev/null 2>&1 && { shot 14-exit-question; answer "Voskmar Confirm" n; }
-desk_wait_end || fail "exit code $?"
+desk_close 14-exit-question || fail "exit code $?"
 rm -f "$OUTDIR"/*.xwd
 
 python3 - "$WORK/MAP01.wad" <<'PY' || fail "the PWAD's nodes are not VoskBSP's"

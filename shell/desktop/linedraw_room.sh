@@ -16,27 +16,24 @@ cp "$(dirname "$PROGRAM")/VoskBSP" "$WORK/" 2>/dev/null
 
 desk_first_run "$PROGRAM"
 # Zoomed out, the level sits in the middle and open ground lies round it.
-xdotool mousemove --window "$main" $((WIDTH / 2)) $((HEIGHT / 2)); sleep 0.3
+move --window "$main" $((WIDTH / 2)) $((HEIGHT / 2))
 key minus; key minus; key minus
 shot 01-zoomed-out
-key ctrl+d; sleep 0.5
+key ctrl+d
 x1=$((WIDTH / 12)); y1=$((HEIGHT / 6)); x2=$((x1 + 90)); y2=$((y1 + 90))
 for p in "$x1 $y1" "$x2 $y1" "$x2 $y2" "$x1 $y2"; do
-  set -- $p; xdotool mousemove --window "$main" "$1" "$2"; sleep 0.2; xdotool click 1; sleep 0.3
+  set -- $p; move --window "$main" "$1" "$2"; xdotool click 1; settle
 done
 shot 02-drawing
-xdotool mousemove --window "$main" $((x1 + 40)) $((y2 + 60)); sleep 0.2; xdotool click 3; sleep 0.5
-xdotool click 3; sleep 0.5
+move --window "$main" $((x1 + 40)) $((y2 + 60)); xdotool click 3; settle
+xdotool click 3; settle
 xdotool mousemove --window "$main" $((WIDTH / 2)) $((HEIGHT - 60))
 shot 03-room
 
 desk_save "$WORK/MAP01.wad"
 win "Voskmar 1.0"
-key alt+F4
 # A question about unsaved changes would mean the save did not count.
-sleep 1
-xdotool search --onlyvisible --name "Voskmar Confirm" >/dev/null 2>&1 && { shot 04-exit-question; answer "Voskmar Confirm" n; }
-desk_wait_end || fail "exit code $?"
+desk_close 04-exit-question || fail "exit code $?"
 python3 "$HERE/level_diff.py" /usr/share/games/doom/freedoom2.wad "$WORK/MAP01.wad" MAP01 > "$OUTDIR/diff.txt" ||
     fail "the saved level cannot be read"
 cat "$OUTDIR/diff.txt"

@@ -20,46 +20,47 @@ cp "$(dirname "$PROGRAM")/VoskBSP" "$WORK/" 2>/dev/null
 
 desk_first_run "$PROGRAM"
 key l
-xdotool mousemove $((X + 5)) $((Y + 60)); sleep 0.5
+xdotool mousemove $((X + 5)) $((Y + 60)); settle 5
 shot 01-linedef-mode
 # A pixel of a one-sided line (the brightest colour) well inside the map.
 set -- $(python3 "$HERE/find_pixel.py" "$OUTDIR/01-linedef-mode.xwd" $X $((Y + 80)) $((X + WIDTH - 40)) \
          $((Y + HEIGHT - 200)))
 [ $# -eq 2 ] || fail "no line found"
 lx=$1; ly=$2
-xdotool mousemove $((lx - 3)) $((ly - 3)); sleep 0.3; xdotool mousemove $lx $ly; sleep 0.5
+xdotool mousemove $((lx - 3)) $((ly - 3)); settle 5; move $lx $ly
 shot 02-hover-line
-xdotool click 1; sleep 0.8
+xdotool click 1; settle
 # The info bar's title row: resting there changes no current object.
 bottom=$((Y + HEIGHT - 22))
 tx=$((X + 150)); ty=$((bottom - 125))
-xdotool mousemove $tx $ty; sleep 0.5
+xdotool mousemove $tx $ty; settle 5
 shot 03-line-selected
 # The "secret" cell: the fifth of the linedef box first column, whose
 # first cell lies 44 pixels below the box top (131 above the map bottom).
 cx=$((X + 60)); cy=$((bottom - 131 + 44 + 4 * 15 + 7))
-xdotool mousemove $cx $cy; sleep 0.3; xdotool click 1; sleep 0.8
-xdotool mousemove $tx $ty; sleep 0.5
+xdotool mousemove $cx $cy; settle 5; xdotool click 1; settle
+xdotool mousemove $tx $ty; settle 5
 shot 05-after-flag
 python3 "$HERE/find_pixel.py" --differ "$OUTDIR/03-line-selected.xwd" "$OUTDIR/05-after-flag.xwd" \
     $((cx - 30)) $((cy - 6)) $((cx + 30)) $((cy + 6)) || fail "the flag cell did not change"
 # With the selection cleared the viewer shows every wall, not the line.
-xdotool mousemove $((X + WIDTH / 2)) $((Y + 100)); sleep 0.3
-key c; sleep 0.3
+xdotool mousemove $((X + WIDTH / 2)) $((Y + 100)); settle 5
+key c
 shot 06-map-before-viewer
-key asciitilde
-sleep 0.5; shot 07-viewer-pick
-xdotool mousemove $((X + WIDTH / 2)) $((Y + HEIGHT / 2)) click 1; sleep 1.5
+# The viewer waits for a click on the map: nothing new to see.
+xdotool key asciitilde; settle 5
+shot 07-viewer-pick
+xdotool mousemove $((X + WIDTH / 2)) $((Y + HEIGHT / 2)) click 1; settle
 shot 08-viewer-wireframe
-key Next; key End; sleep 0.5
+key Next; key End
 shot 09-viewer-turned
-key s; sleep 1.0
+key s
 shot 10-viewer-solid
-key h; sleep 1.5
+key h
 shot 11-viewer-hidden
 key s
-key Escape; sleep 1.0
-xdotool mousemove $((X + WIDTH / 2)) $((Y + 100)); sleep 0.5
+key Escape
+xdotool mousemove $((X + WIDTH / 2)) $((Y + 100)); settle 5
 shot 12-map-after-viewer
 python3 "$HERE/find_pixel.py" --same "$OUTDIR/06-map-before-viewer.xwd" "$OUTDIR/12-map-after-viewer.xwd" \
     $((X + 2)) $((Y + 60)) $((X + WIDTH - 2)) $((bottom - 140)) 8 || fail "the map differs after Esc"

@@ -31,16 +31,17 @@ cx=$((X + WIDTH / 2)); cy=$((Y + (25 + HEIGHT - 22) / 2))
 step()
 {
     name=$1; shift
-    xdotool mousemove $cx $cy; sleep 0.2
+    # The pointer may rest there already: little to wait for.
+    xdotool mousemove $cx $cy; settle 5
     case $1 in
-    wheel) xdotool click 4 click 4 ;;
+    wheel) xdotool click 4 click 4; settle ;;
     *) key "$@" ;;
     esac
     shot "$name"
 }
 step 02-plus plus
 step 03-minus minus
-xdotool mousemove $((cx - 200)) $((cy - 150)); sleep 0.2
+xdotool mousemove $((cx - 200)) $((cy - 150)); settle 5
 key 4
 set -- $(xdotool getmouselocation | sed 's/x:\([0-9]*\) y:\([0-9]*\).*/\1 \2/')
 echo "desktop: after the digit the pointer is at $1,$2, the map area's middle $cx,$cy"
@@ -62,8 +63,5 @@ python3 "$HERE/find_pixel.py" --steps $status 01-map01-fitted.xwd 02-plus.xwd 03
     06-end.xwd 07-tab.xwd 10-wheel.xwd || fail "the status bar did not change"
 cd "$WORK"
 rm -f "$OUTDIR"/*.xwd
-key alt+F4
-sleep 1
-xdotool search --onlyvisible --name "Voskmar Confirm" >/dev/null 2>&1 && answer "Voskmar Confirm" n
-desk_wait_end || fail "exit code $?"
+desk_close || fail "exit code $?"
 echo "desktop: map view passed, screenshots in $OUTDIR"

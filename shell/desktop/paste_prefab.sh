@@ -21,26 +21,26 @@ cp "$(dirname "$PROGRAM")/VoskBSP" "$WORK/" 2>/dev/null
 
 desk_first_run "$PROGRAM"
 # A Sunken Pool of 32 x 32 in the middle hall.
-xdotool mousemove --window "$main" $((WIDTH / 2 + 40)) 500; sleep 0.3
+xdotool mousemove --window "$main" $((WIDTH / 2 + 40)) 500; settle 3
 key alt+r
 win "Prefabricated Objects"
 dialog=$id
-xdotool mousemove --window "$dialog" 60 123 click 1; sleep 0.3
+xdotool mousemove --window "$dialog" 60 123 click 1; settle 3
 for f in "200 19" "200 47"; do
-    set -- $f; xdotool mousemove --window "$dialog" "$1" "$2" click 1; sleep 0.2
-    key ctrl+a; xdotool type 32; sleep 0.2
+    set -- $f; xdotool mousemove --window "$dialog" "$1" "$2" click 1; settle 2
+    key ctrl+a; xdotool type 32; settle 2
 done
 shot 00-prefab-dialog
 answer "Prefabricated Objects"
-xdotool mousemove --window "$main" $((WIDTH / 2 + 40)) 500; sleep 0.3
-xdotool click 1; sleep 0.5
-xdotool mousemove --window "$main" $((WIDTH / 2 + 44)) 504; sleep 0.5
+xdotool mousemove --window "$main" $((WIDTH / 2 + 40)) 500; settle 3
+xdotool click 1; settle 5
+xdotool mousemove --window "$main" $((WIDTH / 2 + 44)) 504; settle 5
 shot 00-pool-sizing
-xdotool click 1; sleep 1
+xdotool click 1; settle 10
 key Escape
 # A small room of the middle hall in sectors mode, saved as a prefab.
 key s
-xdotool mousemove --window "$main" $((WIDTH / 2 + 150)) 615; sleep 0.3; xdotool click 1; sleep 0.5
+xdotool mousemove --window "$main" $((WIDTH / 2 + 150)) 615; settle 3; xdotool click 1; settle 5
 shot 01-sector-selected
 key ctrl+F3
 win "Prefab PWAD"; key ctrl+a; xdotool type "$WORK/room.wad"; key Return
@@ -48,44 +48,44 @@ for i in $(seq 1 50); do [ -s "$WORK/room.wad" ] && break; sleep 0.2; done
 [ -s "$WORK/room.wad" ] || fail "no prefab written"
 
 # Zoomed out, open ground lies round the level.
-xdotool mousemove --window "$main" $((WIDTH / 2)) $((HEIGHT / 2)); sleep 0.3
+xdotool mousemove --window "$main" $((WIDTH / 2)) $((HEIGHT / 2)); settle 3
 key minus; key minus; key minus
 win "Voskmar 1.0"
 key ctrl+i
 win "Open Prefab PWAD"; key ctrl+a; xdotool type "$WORK/room.wad"; key Return
 win_untitled; key Return
 x=$((WIDTH / 10)); y=$((HEIGHT / 5))
-xdotool mousemove --window "$main" $((x - 20)) $((y - 20)); sleep 0.3
-xdotool mousemove --window "$main" "$x" "$y"; sleep 0.5
+xdotool mousemove --window "$main" $((x - 20)) $((y - 20)); settle 3
+xdotool mousemove --window "$main" "$x" "$y"; settle 5
 shot 02-paste-outline
-xdotool click 1; sleep 1
+xdotool click 1; settle 10
 shot 03-prefab-placed
 
 # A straight stair of 8 steps in open ground with Ctrl+A.
 win "Voskmar 1.0"
-xdotool mousemove --window "$main" $((WIDTH / 10)) $((HEIGHT - 250)); sleep 0.3
+xdotool mousemove --window "$main" $((WIDTH / 10)) $((HEIGHT - 250)); settle 3
 key ctrl+a
 win "Stair Type"
 shot 03-stair-type
 answer "Stair Type"
-xdotool mousemove --window "$main" $((WIDTH / 10)) $((HEIGHT - 250)); sleep 0.3
-xdotool click 1; sleep 0.5
+xdotool mousemove --window "$main" $((WIDTH / 10)) $((HEIGHT - 250)); settle 3
+xdotool click 1; settle 5
 shot 03-stair-sizing
-xdotool click 1; sleep 1
+xdotool click 1; settle 10
 key Escape
 
 # Ctrl+V places the copy buffer (the prefab) once more, lower down.
 win "Voskmar 1.0"
 key ctrl+v
 win_untitled; key Return
-xdotool mousemove --window "$main" "$x" $((y + 150)); sleep 0.5
-xdotool click 1; sleep 1
+xdotool mousemove --window "$main" "$x" $((y + 150)); settle 5
+xdotool click 1; settle 10
 shot 04-pasted-again
 
 desk_save "$WORK/MAP01.wad"
 win "Voskmar 1.0"
 key alt+F4
-sleep 1
+settle 10
 xdotool search --onlyvisible --name "Voskmar Confirm" >/dev/null 2>&1 && { shot 05-exit-question; answer "Voskmar Confirm" n; }
 desk_wait_end || fail "exit code $?"
 python3 "$HERE/level_diff.py" /usr/share/games/doom/freedoom2.wad "$WORK/MAP01.wad" MAP01 > "$OUTDIR/diff.txt" ||

@@ -24,8 +24,8 @@ shot 01-map01
 desk_jump s "$room"
 # The jump leaves the pointer on the room: a click selects it; the info
 # line, which follows the pointer, counts it.
-xdotool click 1; sleep 0.5
-xdotool mousemove_relative 2 2; sleep 0.3
+xdotool click 1; settle 5
+xdotool mousemove_relative 2 2; settle 3
 shot 02-selected
 key comma
 # The tool runs: each "," turns one degree more.
@@ -33,13 +33,13 @@ xdotool key --delay 30 $(yes comma | head -n 45 | tr '\n' ' ')
 shot 03-turning
 xdotool key --delay 30 $(yes comma | head -n 45 | tr '\n' ' ')
 key Return
-sleep 0.5
+settle 5
 shot 04-turned
 
 desk_save "$WORK/MAP01.wad"
 win "Voskmar 1.0"
 key alt+F4
-sleep 1
+settle 10
 xdotool search --onlyvisible --name "Voskmar Confirm" >/dev/null 2>&1 && { shot 05-exit-question; answer "Voskmar Confirm" n; }
 desk_wait_end || fail "exit code $?"
 python3 "$HERE/room_turn.py" check "$IWAD" "$WORK/MAP01.wad" MAP01 "$room" > "$OUTDIR/turn.txt"

@@ -22,11 +22,11 @@ win "Voskmar 1.0"; shot 07-map12-open
 # The File menu with the mouse: "Open Recent Pwads", then right along its
 # row into the submenu ("Reset recent PWAD List", then the files) and down
 # to the first file. A path across "Close 1 File" would shut the submenu.
-xdotool mousemove --window "$main" 20 12 click 1; sleep 0.5
-xdotool mousemove --window "$main" 84 60; sleep 0.3
-xdotool mousemove --window "$main" 84 99; sleep 0.7
-xdotool mousemove --window "$main" 300 99; sleep 0.3
-xdotool mousemove --window "$main" 300 120; sleep 0.5
+click "$main" 20 12
+move --window "$main" 84 60
+move --window "$main" 84 99
+move --window "$main" 300 99
+move --window "$main" 300 120
 shot 08-recent-menu; xdotool click 1
 win "Open PWAD"; shot 09-open-recent; answer "Open PWAD"
 win "Voskmar 1.0"; key alt+F4

@@ -20,26 +20,22 @@ desk_need_game "$PROGRAM"
 desk_begin two-copies-clipboard "$2"
 DESK_XWD=1
 
-# Focused and on top: two main windows share one place and no window
-# manager raises the one that takes the focus.
-front()
-{
-    win "$1"
-    xdotool windowraise "$id"; sleep 0.3
-}
-
 desk_first_run "$PROGRAM"
 rest="$((X + 100)) $((Y + 100))"
 
 # Two sectors of the first copy: a strip of the middle hall and a small room.
 key s
 for p in "$((X + WIDTH / 2 + 40)) $((Y + 500))" "$((X + WIDTH / 2 + 150)) $((Y + 615))"; do
-    set -- $p; xdotool mousemove "$1" "$2"; sleep 0.3; xdotool click 1; sleep 0.5
+    set -- $p; move "$1" "$2"; xdotool click 1; settle
 done
-xdotool mousemove $rest; sleep 0.3
+xdotool mousemove $rest; settle 5
 shot 01-two-sectors-selected
-key shift+ctrl+c
-sleep 0.5
+# Nothing to see: the copy shows as the per-user clipboard file.
+xdotool key --clearmodifiers shift+ctrl+c
+for i in $(seq 1 200); do
+    [ -s "$WORK/voskmar/clipboard" ] && break
+    sleep 0.1
+done
 
 # The second copy, in the same folder with the same per-user files.
 first=$pid
@@ -48,11 +44,11 @@ second=$!
 win '^Voskmar$'
 shot 02-already-active
 key Return
-for i in $(seq 1 50); do
+for i in $(seq 1 200); do
     xdotool search --onlyvisible --name '^COPY Voskmar 1.0 - MAP01' >/dev/null 2>&1 && break
     id=$(xdotool search --onlyvisible --name 'Voskmar Confirm' 2>/dev/null | tail -n 1)
     [ -n "$id" ] && answer 'Voskmar Confirm'
-    sleep 0.2
+    sleep 0.1
 done
 pid=$second
 front '^COPY Voskmar 1.0 - MAP01'
@@ -82,7 +78,8 @@ python3 "$HERE/find_pixel.py" --differ "$OUTDIR/03-second-copy.xwd" "$OUTDIR/04-
     $second_box || fail "no statistics shown"
 # The same selection copied in the first copy's own buffer (Ctrl+C, shown
 # by "View Clipboard Buffer") gives the same counts under another heading.
-key ctrl+c
+# The copy shows nothing; the program takes the keys in turn.
+xdotool key --clearmodifiers ctrl+c
 key ctrl+b
 win "^Standard ClipBoard$"
 key alt+s
@@ -99,18 +96,17 @@ python3 "$HERE/find_pixel.py" --same "$OUTDIR/04-second-statistics.xwd" "$OUTDIR
 # with a message window instead of the options.
 pid=$second
 front '^COPY Voskmar 1.0 - MAP01'
-xdotool mousemove $rest; sleep 0.3
+xdotool mousemove $rest; settle 5
 shot 07-second-before-paste
-key shift+ctrl+v
-sleep 1
+xdotool key --clearmodifiers shift+ctrl+v; settle 10
 xdotool search --onlyvisible --name 'Empty Clipboard|Voskmar Information|Voskmar Error' >/dev/null 2>&1 &&
     fail "the second copy did not take the clipboard's objects"
 win_untitled; key Return
 drop="$((X + 200)) $((Y + 200))"
-xdotool mousemove $drop; sleep 0.5
+xdotool mousemove $drop; settle 5
 shot 08-second-paste-outline
-xdotool click 1; sleep 1
-xdotool mousemove $rest; sleep 0.5
+xdotool click 1; settle
+xdotool mousemove $rest; settle 5
 shot 09-second-pasted
 python3 "$HERE/find_pixel.py" --differ "$OUTDIR/07-second-before-paste.xwd" "$OUTDIR/09-second-pasted.xwd" \
     $((X + 150)) $((Y + 150)) $((X + WIDTH - 50)) $((Y + HEIGHT - 50)) || fail "nothing placed in the second copy"
@@ -119,9 +115,6 @@ rm -f "$OUTDIR"/*.xwd
 for copy in second first; do
     eval "pid=\$$copy"
     [ $copy = second ] && front '^COPY Voskmar 1.0 - MAP01' || front '^Voskmar 1.0 - MAP01'
-    key alt+F4
-    sleep 1
-    xdotool search --onlyvisible --name "Voskmar Confirm" >/dev/null 2>&1 && answer "Voskmar Confirm" n
-    desk_wait_end || fail "the $copy copy ended with $?"
+    desk_close || fail "the $copy copy ended with $?"
 done
 echo "desktop: clipboard between two copies passed, screenshots in $OUTDIR"
