@@ -1072,6 +1072,12 @@ LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
             Backend().updateControl(hwnd);
         return 1;
     case WM_GETTEXT: return CopyText(w->text, wParam, lParam);
+    case WM_SETFONT:
+        w->font = reinterpret_cast<void*>(wParam);
+        if (LOWORD(lParam))
+            InvalidateRect(hwnd, nullptr, 1);
+        return 0;
+    case WM_GETFONT: return reinterpret_cast<LRESULT>(w->font);
     case WM_GETTEXTLENGTH: return static_cast<LRESULT>(w->text.size());
     case WM_SETCURSOR:
         if (w->parent && SendMessage(w->parent, WM_SETCURSOR, wParam, lParam))

@@ -41,7 +41,12 @@ std::unordered_map<HWND, Peer> gPeers;
 // reported back as the user's.
 bool gMovingForCore = false;
 
-const Fl_Fontsize kControlTextSize = 12;
+// Controls draw in the dialog font, which the core and the layouts measure.
+const Fl_Fontsize kControlTextSize = kDialogFontEm;
+
+// The selection of each edit as the core last set it, so that only the
+// core's own changes move the widget's caret.
+std::unordered_map<HWND, std::pair<int, int>> gEditSelections;
 
 // Converts one framebuffer row into RGB bytes for fl_draw_image.
 void FramebufferLine(void* data, int x, int y, int w, uchar* buf)
@@ -307,6 +312,8 @@ private:
                 return;
         }
         ReleaseLostModifiers(0);
+        lastX_ = x;
+        lastY_ = y;
         PlatformMouseEvent(hwnd_, kind, x, y, wheel);
         FltkNoteFed();
     }
@@ -331,6 +338,15 @@ private:
         if (vk == 0)
             return 0;
         ReleaseLostModifiers(vk);
+        // A key acts where the pointer was when it was pressed: a move the
+        // desktop has not reported yet is fed first.
+        const int x = Fl::event_x(), y = Fl::event_y() - menuHeight();
+        const bool inside = x >= 0 && x < w() && Fl::event_y() >= 0 && Fl::event_y() < h();
+        if (down && inside && (x != lastX_ || y != lastY_)) {
+            PlatformMouseEvent(hwnd_, WM_MOUSEMOVE, x, y, 0);
+            lastX_ = x;
+            lastY_ = y;
+        }
         PlatformKeyEvent(hwnd_, down ? 1 : 0, vk, down ? TypedCharacter() : 0);
         FltkNoteFed();
         return 1;
@@ -338,6 +354,7 @@ private:
 
     HWND hwnd_;
     FltkView* view_;
+    int lastX_ = -1, lastY_ = -1;  // the pointer as last fed to the core
 };
 
 // ---- controls --------------------------------------------------------------
@@ -370,8 +387,30 @@ void ClickedCallback(Fl_Widget* w, void*)
 void EditCallback(Fl_Widget* w, void*)
 {
     Fl_Input_* input = static_cast<Fl_Input_*>(w);
-    PlatformEditChanged(HwndOfWidget(w), FltkCp1252(input->value()).c_str());
+    HWND hwnd = HwndOfWidget(w);
+    PlatformEditChanged(hwnd, FltkCp1252(input->value()).c_str());
+    // The caret is where the user left it: what the core now holds is no
+    // request to move it.
+    int a = 0, b = 0;
+    if (GetEditSelection(hwnd, &a, &b))
+        gEditSelections[hwnd] = {a, b};
     WakeMessageLoop();
+}
+
+// The core's selection shown in the widget when the core changed it (a
+// dialog that selects the whole text on opening), so typing replaces it.
+void MirrorEditSelection(HWND hwnd, Fl_Input_* input, const std::string& cp1252, bool textChanged)
+{
+    int a = 0, b = 0;
+    if (!GetEditSelection(hwnd, &a, &b))
+        return;
+    auto seen = gEditSelections.find(hwnd);
+    if (!textChanged && seen != gEditSelections.end() && seen->second == std::make_pair(a, b))
+        return;
+    gEditSelections[hwnd] = {a, b};
+    const int len = static_cast<int>(cp1252.size());
+    auto utf8At = [&](int at) { return static_cast<int>(FltkUtf8(cp1252.substr(0, std::clamp(at, 0, len))).size()); };
+    input->position(utf8At(b), utf8At(a));
 }
 
 // An edit: the core learns when the user puts the keyboard into it.
@@ -464,6 +503,15 @@ public:
         : Fl_Box(x, y, w, h)
     {
         set_flag(SHORTCUT_LABEL);
+    }
+
+protected:
+    // The text starts at the static's own edge, as the layouts give it the
+    // room (a plain box would keep 3 pixels free on each side).
+    void draw() override
+    {
+        draw_box();
+        draw_label(x(), y(), w(), h(), align());
     }
 };
 
@@ -591,8 +639,14 @@ void UpdateListBox(HWND hwnd, FltkListBox* list)
     int current = selected.empty() ? 0 : selected.front() + 1;
     if (list->value() != current) {
         list->value(current);
-        if (current > 0)
-            list->make_visible(current);
+        // Scrolled just enough: an item below the rows shown becomes the
+        // last row (End shows the last page full), one above the first row.
+        if (current > 0 && !list->displayed(current)) {
+            if (current < list->topline())
+                list->topline(current);
+            else
+                list->bottomline(current);
+        }
     }
 }
 
@@ -960,6 +1014,7 @@ void FltkDestroyWindow(HWND hwnd)
         return;
     Fl_Widget* widget = it->second.widget;
     ForgetPeersInside(widget);
+    gEditSelections.erase(hwnd);
     if (Fl::focus() && (Fl::focus() == widget || (widget->as_group() && widget->as_group()->contains(Fl::focus()))))
         Fl::focus(nullptr);
     widget->hide();
@@ -1033,9 +1088,12 @@ void FltkUpdateControl(HWND hwnd)
         view->Show(FltkUtf8(GetWindowTextString(hwnd)));
     } else if (kind == WINDOW_KIND_EDIT) {
         Fl_Input_* input = static_cast<Fl_Input_*>(widget);
-        std::string text = FltkUtf8(GetWindowTextString(hwnd));
-        if (text != input->value())
+        const std::string core = GetWindowTextString(hwnd);
+        std::string text = FltkUtf8(core);
+        const bool textChanged = text != input->value();
+        if (textChanged)
             input->value(text.c_str());
+        MirrorEditSelection(hwnd, input, core, textChanged);
         input->readonly((style & ES_READONLY) ? 1 : 0);
     } else if (kind == WINDOW_KIND_LISTBOX) {
         UpdateListBox(hwnd, static_cast<FltkListBox*>(widget));

@@ -4,8 +4,10 @@
 // the pointer warps. Skipped when no display can be opened.
 #include <gtest/gtest.h>
 
+#include <FL/Fl_Browser.H>
 #include <FL/Fl_Button.H>
 #include <FL/Fl_Input_.H>
+#include <FL/fl_draw.H>
 #include <FL/x.H>
 #include <X11/Xutil.h>
 
@@ -16,6 +18,8 @@
 #include "platform/fltk/fltk_backend.h"
 #include "platform/fltk/fltk_internal.h"
 #include "platform/gdi.h"
+#include "platform/msgbox.h"
+#include "platform/wincore.h"
 #include "platform/resources.h"
 #include "platform/window.h"
 
@@ -266,3 +270,276 @@ TEST_F(FltkBackendTest, TextCrossesTheDesktopClipboard)
 }
 
 }  // namespace
+
+// ---- texts that fit ----------------------------------------------------------
+
+// A control's text as it is shown: '&' marks the next letter, "&&" is one '&'.
+std::string ShownText(const std::string& text, bool prefix)
+{
+    if (!prefix)
+        return text;
+    std::string out;
+    for (size_t i = 0; i < text.size(); i++) {
+        if (text[i] == '&' && i + 1 < text.size())
+            i++;
+        out += text[i];
+    }
+    return out;
+}
+
+// Each control of dlg whose text (measured in the font its widget draws
+// with) is wider than the room its rectangle leaves, or, for a static,
+// taller once wrapped: "template: text (needed > room)".
+std::vector<std::string> OverflowingTexts(HWND dlg, const std::string& name)
+{
+    std::vector<std::string> faults;
+    for (HWND c = GetWindow(dlg, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) {
+        Fl_Widget* w = FltkWidgetOf(c);
+        const WindowKind kind = GetWindowKind(c);
+        const DWORD style = GetWindowStyle(c);
+        const std::string text =
+            ShownText(GetWindowTextString(c), !(style & SS_NOPREFIX) || kind != WINDOW_KIND_STATIC);
+        if (!w || text.empty())
+            continue;
+        fl_font(w->labelfont(), w->labelsize());
+        std::string utf8 = FltkUtf8(text);
+        int need = 0, room = 0, needH = 0, roomH = w->h();
+        switch (kind) {
+        case WINDOW_KIND_PUSHBUTTON:
+            need = static_cast<int>(fl_width(utf8.c_str()));
+            room = w->w() - Fl::box_dw(w->box());
+            break;
+        case WINDOW_KIND_CHECKBOX:
+        case WINDOW_KIND_RADIOBUTTON:
+            need = static_cast<int>(fl_width(utf8.c_str()));
+            // The box, then the text (the layout of FLTK's light buttons).
+            room = (style & BS_PUSHLIKE) ? w->w() - Fl::box_dw(w->box())
+                                         : w->w() - w->labelsize() - 2 * (Fl::box_dx(w->box()) + 2);
+            break;
+        case WINDOW_KIND_GROUPBOX:
+            need = static_cast<int>(fl_width(utf8.c_str())) + 8;
+            room = w->w();
+            break;
+        case WINDOW_KIND_STATIC: {
+            const DWORD type = style & 0x1F;
+            if (type != SS_LEFT && type != SS_CENTER && type != SS_RIGHT)
+                continue;
+            // Wrapped at the static's width, as it is drawn; a word wider
+            // than the static shows in the measured width.
+            need = w->w();
+            fl_measure(utf8.c_str(), need, needH, 0);
+            room = w->w();
+            break;
+        }
+        default: continue;
+        }
+        if (need > room || needH > roomH)
+            faults.push_back(name + ": \"" + text + "\" (" + std::to_string(need) + "x" + std::to_string(needH) +
+                             " > " + std::to_string(room) + "x" + std::to_string(roomH) + ")");
+    }
+    return faults;
+}
+
+intptr_t QuietDialogProc(HWND, UINT message, WPARAM, LPARAM) { return message == WM_INITDIALOG ? 1 : 0; }
+
+LRESULT PlainWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    return DefWindowProc(hwnd, message, wParam, lParam);
+}
+
+TEST_F(FltkBackendTest, EveryTemplatesTextsFitTheirControls)
+{
+    HWND main = MakeMain(nullptr);
+    std::vector<std::string> faults;
+    int opened = 0;
+    for (const DialogTemplate* t : AllDialogTemplates()) {
+        // The editor's own windows inside the templates stand in as plain ones.
+        for (const DialogItem& item : t->items) {
+            WNDCLASS wc;
+            if (!GetClassInfo(nullptr, item.className.c_str(), &wc)) {
+                wc = WNDCLASS{};
+                wc.lpfnWndProc = PlainWindowProc;
+                wc.lpszClassName = item.className.c_str();
+                RegisterClass(&wc);
+            }
+        }
+        DialogTemplate shown = *t;
+        shown.style |= WS_VISIBLE;
+        HWND dlg = CreateDialogIndirectParam(nullptr, &shown, main, QuietDialogProc, 0);
+        if (!dlg) {
+            ADD_FAILURE() << t->name << " cannot be opened";
+            continue;
+        }
+        opened++;
+        // The longest texts the editor puts in at run time.
+        static const struct {
+            const char* dialog;
+            int id;
+            const char* text;
+        } kLongest[] = {
+            {"Input1", 71, "New Ceiling Height"},
+            {"Input1", 1168, "-32000 to 32000"},
+            {"InputTxt", 1169, "Save PWAD name"},
+            {"Save", 1168, "E1M1 - C:\\DOOM\\WADS\\A_LONG_NAME.WAD"},
+        };
+        for (const auto& l : kLongest)
+            if (SameName(t->name, l.dialog))
+                SetDlgItemText(dlg, l.id, l.text);
+        RunQueue(20);
+        for (const std::string& f : OverflowingTexts(dlg, t->name))
+            faults.push_back(f);
+        DestroyWindow(dlg);
+    }
+    EXPECT_GT(opened, 50);
+    std::string all;
+    for (const std::string& f : faults)
+        all += f + "\n";
+    EXPECT_TRUE(faults.empty()) << faults.size() << " texts do not fit:\n" << all;
+}
+
+TEST_F(FltkBackendTest, MessageBoxesHoldTheirTextsWrappedLinesIncluded)
+{
+    HWND main = MakeMain(nullptr);
+    struct Case {
+        const char* text;
+        unsigned flags;
+    };
+    const Case cases[] = {
+        {"PNAMES count is corrupt: the lump says 4294967295 patches but holds room for 12; the count is shown here so "
+         "that a mapper can compare it with what the WAD file really holds, and this line is long on purpose",
+         MB_OK | MB_ICONSTOP},
+        {"Range Error\nThe number you entered is outside the range.\nContinue?", MB_YESNOCANCEL | MB_ICONQUESTION},
+        {"Abort, retry or ignore the write of C:\\DOOM\\WADS\\A_VERY_LONG_FOLDER_NAME\\MAP01_WITH_UNDERSCORES.WAD",
+         MB_ABORTRETRYIGNORE | MB_ICONEXCLAMATION},
+        {"OK", MB_OKCANCEL},
+        {"Retry?", MB_RETRYCANCEL | MB_ICONINFORMATION},
+        {"Yes or no", MB_YESNO},
+    };
+    for (const Case& c : cases) {
+        DialogTemplate box = BuildMessageBoxTemplate(c.text, "Voskmar Error", c.flags);
+        box.style |= WS_VISIBLE;
+        HWND dlg = CreateDialogIndirectParam(nullptr, &box, main, QuietDialogProc, 0);
+        ASSERT_NE(dlg, nullptr);
+        RunQueue(20);
+        std::vector<std::string> faults = OverflowingTexts(dlg, "message box");
+        EXPECT_TRUE(faults.empty()) << faults.front();
+        DestroyWindow(dlg);
+    }
+}
+
+intptr_t TagPromptProc(HWND dlg, UINT message, WPARAM, LPARAM)
+{
+    if (message == WM_INITDIALOG)
+        SetDlgItemText(dlg, 70, "1");
+    return message == WM_INITDIALOG ? 1 : 0;
+}
+
+// Typing a character into the widget as the desktop's key press would.
+void TypeInto(Fl_Widget* w, const char* text)
+{
+    for (const char* c = text; *c; c++) {
+        char one[2] = {*c, 0};
+        Fl::e_keysym = static_cast<unsigned char>(*c);
+        Fl::e_text = one;
+        Fl::e_length = 1;
+        w->handle(FL_KEYBOARD);
+    }
+    Fl::e_text = nullptr;
+    Fl::e_length = 0;
+}
+
+TEST_F(FltkBackendTest, AnEditFocusedAsItsDialogOpensHasItsWholeTextSelected)
+{
+    HWND main = MakeMain(nullptr);
+    ShowWindow(main, SW_SHOW);
+    DialogTemplate prompt = *FindDialogTemplate("Input1");
+    prompt.style |= WS_VISIBLE;
+    HWND dlg = CreateDialogIndirectParam(nullptr, &prompt, main, TagPromptProc, 0);
+    ASSERT_NE(dlg, nullptr);
+    RunQueue(100);
+    HWND edit = GetDlgItem(dlg, 70);
+    Fl_Input_* input = dynamic_cast<Fl_Input_*>(FltkWidgetOf(edit));
+    ASSERT_NE(input, nullptr);
+    EXPECT_EQ(GetFocus(), edit);
+    EXPECT_EQ(std::min(input->position(), input->mark()), 0);
+    EXPECT_EQ(std::max(input->position(), input->mark()), 1);
+    // Typing replaces the old value; the core's later changes leave the caret.
+    TypeInto(input, "42");
+    RunQueue(50);
+    char text[16] = {};
+    GetWindowText(edit, text, sizeof text);
+    EXPECT_STREQ(text, "42");
+    EnableWindow(edit, 1);
+    EXPECT_EQ(input->position(), 2);
+    // The core selecting again shows again.
+    SendMessage(edit, EM_SETSEL, 0, -1);
+    EXPECT_EQ(input->mark(), 0);
+    EXPECT_EQ(input->position(), 2);
+    DestroyWindow(dlg);
+}
+
+TEST_F(FltkBackendTest, EndInAListShowsTheLastItemOnTheLastRow)
+{
+    HWND main = MakeMain(nullptr);
+    HWND list = CreateWindow(WC_LISTBOX, "", WS_CHILD | WS_VISIBLE | WS_VSCROLL | LBS_NOTIFY, 10, 10, 200, 120, main,
+                             reinterpret_cast<HMENU>(uintptr_t{20}), nullptr, nullptr);
+    for (int i = 0; i < 40; i++)
+        SendMessage(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(("MAP" + std::to_string(i + 1)).c_str()));
+    ShowWindow(main, SW_SHOW);
+    RunQueue(100);
+    Fl_Browser* browser = dynamic_cast<Fl_Browser*>(FltkWidgetOf(list));
+    ASSERT_NE(browser, nullptr);
+    int rows = 0;
+    for (int i = 1; i <= 40; i++)
+        rows += browser->displayed(i);
+    ASSERT_GT(rows, 3);
+    SendMessage(list, LB_SETCURSEL, 39, 0);  // what End does
+    RunQueue(50);
+    EXPECT_TRUE(browser->displayed(40));
+    EXPECT_EQ(browser->topline(), 40 - rows + 1) << "the page below the last item is empty";
+    SendMessage(list, LB_SETCURSEL, 0, 0);  // Home
+    RunQueue(50);
+    EXPECT_EQ(browser->topline(), 1);
+}
+
+// Where the core saw the pointer when each key went down.
+std::vector<POINT> gKeyPoints;
+LRESULT KeyPointProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_KEYDOWN) {
+        POINT p;
+        GetCursorPos(&p);
+        ScreenToClient(hwnd, &p);
+        gKeyPoints.push_back(p);
+    }
+    return DefWindowProc(hwnd, message, wParam, lParam);
+}
+
+TEST_F(FltkBackendTest, AKeyActsAtThePointerOfItsOwnEvent)
+{
+    WNDCLASS wc;
+    wc.lpfnWndProc = KeyPointProc;
+    wc.lpszClassName = "FltkTestKeyPoint";
+    RegisterClass(&wc);
+    HWND main = CreateWindow("FltkTestKeyPoint", "Keys", WS_OVERLAPPEDWINDOW, 40, 60, 320, 200, nullptr, nullptr,
+                             nullptr, nullptr);
+    made.push_back(main);
+    ShowWindow(main, SW_SHOW);
+    RunQueue(100);
+    Fl_Window* win = static_cast<Fl_Window*>(FltkWidgetOf(main));
+    // The pointer moved to (200, 150) and the key came before the motion.
+    Fl::e_x = 200;
+    Fl::e_y = 150;
+    Fl::e_keysym = '1';
+    Fl::e_text = const_cast<char*>("1");
+    Fl::e_length = 1;
+    Fl::e_state = 0;
+    gKeyPoints.clear();
+    win->handle(FL_KEYDOWN);
+    Fl::e_text = nullptr;
+    Fl::e_length = 0;
+    RunQueue(50);
+    ASSERT_EQ(gKeyPoints.size(), 1u);
+    EXPECT_EQ(gKeyPoints[0].x, 200);
+    EXPECT_EQ(gKeyPoints[0].y, 150);
+}
