@@ -1145,6 +1145,21 @@ Framebuffer* GetWindowFrameFramebuffer(HWND hwnd)
     return &fb;
 }
 
+void EraseWindowFrameRect(HWND hwnd, const RECT& rect)
+{
+    Framebuffer* fb = GetWindowFrameFramebuffer(hwnd);
+    if (!fb)
+        return;
+    const int caption = GetSystemMetrics(SM_CYCAPTION);
+    const uint32_t captionPixel = ColorRefToPixel(GetSysColor(COLOR_ACTIVECAPTION));
+    const uint32_t menuPixel = ColorRefToPixel(GetSysColor(COLOR_MENU));
+    const int left = std::max(0, static_cast<int>(rect.left)), right = std::min(fb->width, static_cast<int>(rect.right));
+    for (int y = std::max(0, static_cast<int>(rect.top)); y < std::min(fb->height, static_cast<int>(rect.bottom)); y++)
+        if (left < right)
+            std::fill_n(fb->pixels.begin() + static_cast<ptrdiff_t>(y) * fb->width + left, right - left,
+                        y < caption ? captionPixel : menuPixel);
+}
+
 void PresentWindowFrame(HWND hwnd)
 {
     if (Backend().presentFrame && FindWindowRec(hwnd))
