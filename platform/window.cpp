@@ -1153,7 +1153,8 @@ void EraseWindowFrameRect(HWND hwnd, const RECT& rect)
     const int caption = GetSystemMetrics(SM_CYCAPTION);
     const uint32_t captionPixel = ColorRefToPixel(GetSysColor(COLOR_ACTIVECAPTION));
     const uint32_t menuPixel = ColorRefToPixel(GetSysColor(COLOR_MENU));
-    const int left = std::max(0, static_cast<int>(rect.left)), right = std::min(fb->width, static_cast<int>(rect.right));
+    const int left = std::max(0, static_cast<int>(rect.left)),
+              right = std::min(fb->width, static_cast<int>(rect.right));
     for (int y = std::max(0, static_cast<int>(rect.top)); y < std::min(fb->height, static_cast<int>(rect.bottom)); y++)
         if (left < right)
             std::fill_n(fb->pixels.begin() + static_cast<ptrdiff_t>(y) * fb->width + left, right - left,

@@ -907,6 +907,27 @@ Fl_Cursor FlCursorOf(HCURSOR cursor)
 
 // ---- lookups -----------------------------------------------------------------
 
+namespace {
+
+// Raises the shown windows that owner owns (and theirs) above it, oldest
+// first, as windows owned by another always lie above their owner.
+void RaiseOwnedWindows(HWND owner)
+{
+    std::vector<HWND> owned;
+    for (auto& [hwnd, peer] : gPeers)
+        if (peer.kind == WINDOW_KIND_TOPLEVEL && GetOwner(hwnd) == owner && peer.widget->visible())
+            owned.push_back(hwnd);
+    std::sort(owned.begin(), owned.end());
+    for (HWND hwnd : owned) {
+        Fl_Window* win = static_cast<Fl_Window*>(gPeers[hwnd].widget);
+        if (win->shown() && fl_xid(win))
+            XRaiseWindow(fl_display, fl_xid(win));
+        RaiseOwnedWindows(hwnd);
+    }
+}
+
+}  // namespace
+
 FltkTopWindow* FltkTopOf(HWND hwnd)
 {
     auto it = gPeers.find(hwnd);
@@ -1140,6 +1161,10 @@ void FltkSetFocus(HWND hwnd)
         win = win->window();
     if (win && Fl::focus() != win)
         Fl::focus(win);
+    // Taking the keyboard raises the window on the desktop: its own
+    // windows (the object tip over the map) stay above it.
+    if (HWND top = FltkHwndOfWindow(win))
+        RaiseOwnedWindows(top);
 }
 
 void FltkMaximize(HWND hwnd)

@@ -37,8 +37,8 @@ TEST_F(FrameText, NamesDrawnAgainOverThemselvesStayClean)
     RegisterClass(&wc);
     HMENU bar = CreateMenu();
     AppendMenu(bar, MF_STRING, 100, "&File");
-    HWND main = CreateWindow("FrameTextMain", "Frame", WS_OVERLAPPEDWINDOW, 0, 0, 500, 200, nullptr, bar, nullptr,
-                             nullptr);
+    HWND main =
+        CreateWindow("FrameTextMain", "Frame", WS_OVERLAPPEDWINDOW, 0, 0, 500, 200, nullptr, bar, nullptr, nullptr);
     ASSERT_NE(main, nullptr);
     ASSERT_GT(GetWindowFrameHeight(main), 20);
     DrawName(main, "BOOM");

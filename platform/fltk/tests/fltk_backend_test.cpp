@@ -543,3 +543,41 @@ TEST_F(FltkBackendTest, AKeyActsAtThePointerOfItsOwnEvent)
     EXPECT_EQ(gKeyPoints[0].x, 200);
     EXPECT_EQ(gKeyPoints[0].y, 150);
 }
+
+// The X stacking position of a top-level window (higher is nearer the user);
+// -1 when it is not mapped.
+int StackingIndex(HWND hwnd)
+{
+    Fl_Window* win = static_cast<Fl_Window*>(FltkWidgetOf(hwnd));
+    if (!win || !win->shown())
+        return -1;
+    Window root, parent, *children = nullptr;
+    unsigned count = 0;
+    XQueryTree(fl_display, DefaultRootWindow(fl_display), &root, &parent, &children, &count);
+    int index = -1;
+    for (unsigned i = 0; i < count; i++)
+        if (children[i] == fl_xid(win))
+            index = static_cast<int>(i);
+    if (children)
+        XFree(children);
+    return index;
+}
+
+TEST_F(FltkBackendTest, APopupTipShowsAboveItsOwner)
+{
+    HWND main = MakeMain(nullptr);
+    ShowWindow(main, SW_SHOW);
+    RunQueue(100);
+    HWND tip = CreateWindowEx(WS_EX_TOOLWINDOW, "static", "48 Armor Helmet (2015)", WS_POPUP | WS_VISIBLE, 100, 120,
+                              140, 14, main, nullptr, nullptr, nullptr);
+    made.push_back(tip);
+    ASSERT_NE(tip, nullptr);
+    RunQueueUntil([&] { return StackingIndex(tip) >= 0; });
+    // The main window keeps the keyboard; the pointer keeps moving over the map below it.
+    SetFocus(main);
+    for (int i = 0; i < 5; i++) {
+        PlatformMouseEvent(main, WM_MOUSEMOVE, 90 + i, 110, 0);
+        RunQueue(20);
+    }
+    EXPECT_GT(StackingIndex(tip), StackingIndex(main));
+}
