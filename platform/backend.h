@@ -112,6 +112,8 @@ int GetListBoxTabStops(HWND hwnd, std::vector<int>* stops);
 // The text colour a static's parent chose for it (WM_CTLCOLORSTATIC) when
 // it was last painted; black before.
 DWORD GetStaticTextColour(HWND hwnd);  // a COLORREF, 0x00BBGGRR
+// The template a dialog was made from ("" for other windows).
+std::string GetDialogTemplateName(HWND hwnd);
 // An edit's selection: start the anchor, end where the caret is (byte
 // offsets of its text); 0 when hwnd is not an edit.
 int GetEditSelection(HWND hwnd, int* start, int* end);

@@ -178,6 +178,9 @@ static HWND MakeDialog(const DialogTemplate* t, HWND owner, DLGPROC proc, LPARAM
     d->isDialog = true;
     d->modal = modal;
     d->templateName = t->name;
+    // A dialog without a caption is listed on the desktop by its template.
+    if (t->caption.empty() && GetPlatformBackend()->setTitle)
+        GetPlatformBackend()->setTitle(dlg, "");
     SetWindowLongPtr(dlg, DWLP_DLGPROC, reinterpret_cast<intptr_t>(proc));
     for (const DialogItem& item : t->items) {
         DWORD s = item.style | WS_CHILD | WS_VISIBLE;
@@ -559,4 +562,10 @@ LRESULT SendDlgItemMessage(HWND dlg, int id, UINT message, WPARAM wParam, LPARAM
 {
     HWND c = GetDlgItem(dlg, id);
     return c ? SendMessage(c, message, wParam, lParam) : 0;
+}
+
+std::string GetDialogTemplateName(HWND hwnd)
+{
+    WindowRec* w = FindWindowRec(hwnd);
+    return w && w->isDialog ? w->templateName : std::string();
 }

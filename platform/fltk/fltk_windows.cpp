@@ -909,6 +909,14 @@ Fl_Cursor FlCursorOf(HCURSOR cursor)
 
 namespace {
 
+// The name the desktop lists a window by: its text, or for a dialog without
+// one (an input prompt without a caption), its template's name, so that
+// window lists and scripts find every window.
+std::string DesktopName(HWND hwnd, const std::string& text)
+{
+    return FltkUtf8(text.empty() ? GetDialogTemplateName(hwnd) : text);
+}
+
 // Raises the shown windows that owner owns (and theirs) above it, oldest
 // first, as windows owned by another always lie above their owner.
 void RaiseOwnedWindows(HWND owner)
@@ -992,7 +1000,7 @@ int FltkCreateWindow(HWND hwnd)
     Fl_Group::current(nullptr);
     if (kind == WINDOW_KIND_TOPLEVEL) {
         FltkTopWindow* win = new FltkTopWindow(hwnd, r.left, r.top, w, h);
-        win->copy_label(FltkUtf8(GetWindowTextString(hwnd)).c_str());
+        win->copy_label(DesktopName(hwnd, GetWindowTextString(hwnd)).c_str());
         if (!(style & WS_CAPTION) && (style & WS_POPUP))
             win->border(0);
         if (style & WS_THICKFRAME)
@@ -1091,7 +1099,7 @@ void FltkMoveWindow(HWND hwnd, const RECT& rect)
 void FltkSetTitle(HWND hwnd, const char* text)
 {
     if (FltkTopWindow* top = FltkTopOf(hwnd)) {
-        top->copy_label(FltkUtf8(text ? text : "").c_str());
+        top->copy_label(DesktopName(hwnd, text ? text : "").c_str());
         return;
     }
     FltkUpdateControl(hwnd);

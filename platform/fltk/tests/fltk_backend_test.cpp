@@ -581,3 +581,33 @@ TEST_F(FltkBackendTest, APopupTipShowsAboveItsOwner)
     }
     EXPECT_GT(StackingIndex(tip), StackingIndex(main));
 }
+
+// The name window lists and scripts see (WM_NAME).
+std::string XWindowName(HWND hwnd)
+{
+    Fl_Window* win = static_cast<Fl_Window*>(FltkWidgetOf(hwnd));
+    char* name = nullptr;
+    if (!win || !win->shown() || !XFetchName(fl_display, fl_xid(win), &name) || !name)
+        return "";
+    std::string out = name;
+    XFree(name);
+    return out;
+}
+
+TEST_F(FltkBackendTest, WindowsWithoutACaptionAreListedByName)
+{
+    HWND main = MakeMain(nullptr);
+    ShowWindow(main, SW_SHOW);
+    DialogTemplate prompt = *FindDialogTemplate("Input1");
+    ASSERT_TRUE(prompt.caption.empty());
+    prompt.style |= WS_VISIBLE;
+    HWND dlg = CreateDialogIndirectParam(nullptr, &prompt, main, QuietDialogProc, 0);
+    ASSERT_NE(dlg, nullptr);
+    RunQueueUntil([&] { return !XWindowName(dlg).empty(); });
+    EXPECT_EQ(XWindowName(dlg), "Input1");
+    // A caption-less window named by its procedure keeps that name.
+    SetWindowText(dlg, "NumSizeError");
+    RunQueueUntil([&] { return XWindowName(dlg) == "NumSizeError"; });
+    EXPECT_EQ(XWindowName(dlg), "NumSizeError");
+    DestroyWindow(dlg);
+}
