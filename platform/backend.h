@@ -83,6 +83,9 @@ struct PlatformBackend {
     void (*quit)(int code);
     // The frame strip of a top-level window changed (GetWindowFrameFramebuffer).
     void (*presentFrame)(HWND hwnd);
+    // The height of a top-level window's menu bar above its client area
+    // (0: SM_CYMENU, the menu row of the frame strip).
+    int menuBarHeight;
 };
 
 // Chooses the backend; call before creating any window. The record must

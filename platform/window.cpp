@@ -567,6 +567,16 @@ int IsZoomed(HWND hwnd)
     return w && w->showState == SW_SHOWMAXIMIZED;
 }
 
+// The rows of a top-level window's menu bar above its client area, which
+// its window rectangle includes, so that places measured from the window's
+// top (a list window below the menus) are the same with and without one.
+static int MenuRowHeight(const WindowRec* w)
+{
+    if (!w->menu || !IsTopLevel(w))
+        return 0;
+    return Backend().menuBarHeight > 0 ? Backend().menuBarHeight : GetSystemMetrics(SM_CYMENU);
+}
+
 int MoveWindow(HWND hwnd, int x, int y, int width, int height, int repaint)
 {
     WindowRec* w = FindWindowRec(hwnd);
@@ -582,7 +592,9 @@ int MoveWindow(HWND hwnd, int x, int y, int width, int height, int repaint)
         if (w->showState == SW_SHOWMAXIMIZED)
             w->showState = SW_SHOWNORMAL;
     }
-    MoveTo(w, RECT{x, y, x + width, y + height}, true, repaint != 0);
+    // The rectangle is the window's: the menu bar takes its top rows.
+    const int menu = std::min(MenuRowHeight(w), height);
+    MoveTo(w, RECT{x, y + menu, x + width, y + height}, true, repaint != 0);
     return 1;
 }
 
@@ -597,11 +609,11 @@ int SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UINT
     }
     if (flags & SWP_NOMOVE) {
         x = w->place.left;
-        y = w->place.top;
+        y = w->place.top - MenuRowHeight(w);
     }
     if (flags & SWP_NOSIZE) {
         cx = w->place.right - w->place.left;
-        cy = w->place.bottom - w->place.top;
+        cy = w->place.bottom - w->place.top + MenuRowHeight(w);
     }
     if (!(flags & (SWP_NOMOVE)) || !(flags & SWP_NOSIZE))
         MoveWindow(hwnd, x, y, cx, cy, !(flags & SWP_NOREDRAW));
@@ -638,7 +650,8 @@ int GetWindowRect(HWND hwnd, RECT* rect)
     if (!w || !rect)
         return 0;
     POINT o = ScreenOrigin(w);
-    *rect = RECT{o.x, o.y, o.x + w->place.right - w->place.left, o.y + w->place.bottom - w->place.top};
+    *rect =
+        RECT{o.x, o.y - MenuRowHeight(w), o.x + w->place.right - w->place.left, o.y + w->place.bottom - w->place.top};
     return 1;
 }
 

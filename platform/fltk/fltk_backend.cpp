@@ -128,6 +128,7 @@ const PlatformBackend kFltk = [] {
     b.question = nullptr;
     b.quit = Quit;
     b.presentFrame = FltkPresentFrame;
+    b.menuBarHeight = kMenuBarHeight;
     return b;
 }();
 
