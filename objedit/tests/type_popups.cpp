@@ -113,6 +113,44 @@ TEST_F(TypePopupTest, ThePreviewShowsTheHoveredTypeAndTheLevelWaitsForAChoice)
     EXPECT_EQ(hovered, chosen);
 }
 
+// A type without a picture shows the large "BAD" one; the next type's
+// sprite is drawn on a cleared preview, as it is after a good picture.
+TEST_F(TypePopupTest, ThePreviewAfterTheBadPictureKeepsNothingOfIt)
+{
+    OpenMap01(OBJ_THINGS, {3});
+    GamePalette colours;
+    auto hoverSarge = [&](uint16_t ownType) {
+        gLevel.things[3].type = ownType;
+        std::vector<uint32_t> own, hovered;
+        HWND thingDlg = nullptr;
+        HeadlessChooseMenu(606);  // "&6   Enemies"
+        HeadlessHoverMenu(2002, [&] { hovered = PreviewPixels(thingDlg); });
+        HeadlessChooseMenu(0);
+        AnswerDialog(
+            "ThingEdit",
+            [&](HWND dlg) {
+                thingDlg = dlg;
+                own = PreviewPixels(dlg);
+                HeadlessClickControl(dlg, 179);
+            },
+            IDCANCEL);
+        EditDialogParams params{};
+        EditThingDialog(nullptr, &params);
+        return std::make_pair(own, hovered);
+    };
+    auto good = hoverSarge(2011);  // a stimpack
+    auto bad = hoverSarge(7777);   // no such type: the "BAD" picture
+    EXPECT_NE(good.first, bad.first);
+    int differ = 0, firstAt = -1;
+    for (size_t i = 0; i < good.second.size() && i < bad.second.size(); i++)
+        if (good.second[i] != bad.second[i]) {
+            differ++;
+            if (firstAt < 0)
+                firstAt = (int)i;
+        }
+    EXPECT_EQ(differ, 0) << "pixels of the last picture stay round the Sarge, the first at " << firstAt;
+}
+
 // Where type sits in the linedef type menus: the category command, its
 // sub-menu position (for Hexen's 13 the entry of the lock), the sub-menu's
 // length and its separators (all, and above the entry).
