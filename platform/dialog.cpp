@@ -60,6 +60,16 @@ void FocusControl(HWND ctl)
 
 HWND FirstTabItem(HWND dlg) { return GetNextDlgTabItem(dlg, nullptr, 0); }
 
+// Paints hwnd and every window inside it that waits for a paint.
+void UpdateWindowTree(HWND hwnd)
+{
+    if (!IsWindow(hwnd))
+        return;
+    UpdateWindow(hwnd);
+    for (HWND c = GetWindow(hwnd, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT))
+        UpdateWindowTree(c);
+}
+
 }  // namespace
 
 int DialogDefaultId(HWND dlg)
@@ -315,6 +325,9 @@ HWND CreateDialogIndirectParam(HINSTANCE, const DialogTemplate* tmpl, HWND owner
         WindowRec* d = FindWindowRec(dlg);
         if (d && d->savedFocus && IsWindow(d->savedFocus))
             FocusControl(d->savedFocus);
+        // Shown whole at once: a panel opened beside a loop that takes only
+        // input (the pick of a view point) gets no paint message later.
+        UpdateWindowTree(dlg);
     }
     return dlg;
 }

@@ -116,11 +116,10 @@ xvfb-run -a -s "-screen 0 1280x1024x24" sh -c '
   # Frame differences: X reports the client areas, so compare the offsets
   # within a few pixels of the title bar.
   # X reports client areas: the list frame top is 94 pixels below the main
-  # window top, its client area lower by the frame the backend gives a
-  # dialog caption (up to 30 pixels).
+  # window top (its menu bar included; no window manager adds a caption).
   right=$((X + WIDTH - LX - LWIDTH)); below=$((LY - Y))
   echo "right gap $right, client top below main top $below" >> "$OUTDIR/places.txt"
-  [ $right -eq 12 ] && [ $below -ge 94 ] && [ $below -le 124 ] ||
+  [ $right -eq 12 ] && [ $below -eq 94 ] ||
     fail "the error list is not 12 px left of the main window and 94 px below its top: $right, $below"
   # A line of the list that names an object (below the four header lines).
   xdotool mousemove --window "$list" 60 92 click 1; sleep 1.0

@@ -611,3 +611,41 @@ TEST_F(FltkBackendTest, WindowsWithoutACaptionAreListedByName)
     EXPECT_EQ(XWindowName(dlg), "NumSizeError");
     DestroyWindow(dlg);
 }
+
+// The screen colour at screen (x, y).
+uint32_t ScreenPixelAt(int x, int y)
+{
+    XImage* image = XGetImage(fl_display, DefaultRootWindow(fl_display), x, y, 1, 1, AllPlanes, ZPixmap);
+    if (!image)
+        return 0xFFFFFFFFu;
+    uint32_t p = static_cast<uint32_t>(XGetPixel(image, 0, 0)) & 0xFFFFFF;
+    XDestroyImage(image);
+    return p;
+}
+
+TEST_F(FltkBackendTest, AModelessPanelShowsOverItsOwnerWhileTheOwnerKeepsTheKeyboard)
+{
+    HWND main = MakeMain(nullptr);
+    ShowWindow(main, SW_SHOW);
+    UpdateWindow(main);
+    RunQueue(100);
+    const DialogTemplate* panel = FindDialogTemplate("Instruction3DView");
+    ASSERT_NE(panel, nullptr);
+    ASSERT_TRUE(panel->style & WS_VISIBLE);
+    HWND help = CreateDialogIndirectParam(nullptr, panel, main, QuietDialogProc, 0);
+    ASSERT_NE(help, nullptr);
+    SetFocus(main);
+    // The owner's loop takes input only, as the view point pick does.
+    RECT place;
+    GetWindowRect(help, &place);
+    const int x = place.left + 4, y = place.top + 4;
+    const uint32_t face = ColorRefToPixel(GetSysColor(COLOR_BTNFACE)) & 0xFFFFFF;
+    MSG msg;
+    for (int i = 0; i < 300 && ScreenPixelAt(x, y) != face; i++) {
+        while (PeekMessage(&msg, nullptr, WM_KEYFIRST, WM_MOUSELAST, PM_REMOVE)) { }
+        Fl::wait(0.01);
+    }
+    EXPECT_GT(StackingIndex(help), StackingIndex(main));
+    EXPECT_EQ(ScreenPixelAt(x, y), face) << "the panel is not painted";
+    DestroyWindow(help);
+}
