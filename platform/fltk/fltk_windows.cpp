@@ -539,6 +539,16 @@ protected:
     }
 };
 
+// A part's text starts this far in from its left edge and ends as far
+// before its right edge (inside the sunken box's border).
+const int kStatusTextInset = 3;
+
+}  // namespace
+
+int FltkStatusPartTextRoom(int left, int right) { return right - left - 2 * kStatusTextInset; }
+
+namespace {
+
 // The status bar: a row of sunken boxes with the parts' texts.
 class FltkStatusBar : public Fl_Widget {
 public:
@@ -566,12 +576,13 @@ protected:
             if (right <= left)
                 continue;
             fl_draw_box(FL_THIN_DOWN_BOX, x() + left, y() + 2, right - left - 2, h() - 2, FL_BACKGROUND_COLOR);
-            fl_push_clip(x() + left + 2, y() + 2, right - left - 6, h() - 2);
+            const int room = FltkStatusPartTextRoom(left, right);
+            fl_push_clip(x() + left + kStatusTextInset, y() + 2, room, h() - 2);
             fl_color(FL_FOREGROUND_COLOR);
             std::string text = FltkUtf8(i < texts.size() ? texts[i] : std::string());
             std::replace(text.begin(), text.end(), '\t', ' ');
-            fl_draw(text.c_str(), x() + left + 4, y() + 2, right - left - 8, h() - 2, FL_ALIGN_LEFT | FL_ALIGN_INSIDE,
-                    nullptr, 0);
+            fl_draw(text.c_str(), x() + left + kStatusTextInset, y() + 2, room, h() - 2,
+                    FL_ALIGN_LEFT | FL_ALIGN_INSIDE, nullptr, 0);
             fl_pop_clip();
             left = right;
         }

@@ -17,6 +17,7 @@
 #include "platform/dialog.h"
 #include "platform/fltk/fltk_backend.h"
 #include "platform/fltk/fltk_internal.h"
+#include "platform/font.h"
 #include "platform/gdi.h"
 #include "platform/msgbox.h"
 #include "platform/wincore.h"
@@ -648,4 +649,38 @@ TEST_F(FltkBackendTest, AModelessPanelShowsOverItsOwnerWhileTheOwnerKeepsTheKeyb
     EXPECT_GT(StackingIndex(help), StackingIndex(main));
     EXPECT_EQ(ScreenPixelAt(x, y), face) << "the panel is not painted";
     DestroyWindow(help);
+}
+
+TEST_F(FltkBackendTest, TheMainWindowsStatusPartsHoldTheirLongestTexts)
+{
+    // The main window's parts (right edges) in the edit modes and the
+    // longest text each shows.
+    const int rights[13] = {72, 64, 64, 150, 210, 264, 334, 414, 494, 564, 662, 754, 854};
+    const char* const texts[13] = {
+        "VERTEXES",    "",           "",         "Scale 99.99",   "Grid 1024",    "Speed 99",  "Snap=OFF",
+        "AutoSel=OFF", "Change=YES", "Node=YES", "Center=Object", "AutoEdit=OFF", "3DEdit=OFF"};
+    HWND main = MakeMain(nullptr);
+    MoveWindow(main, 0, 0, 900, 200, 1);
+    HWND bar = CreateStatusWindow(WS_CHILD | WS_VISIBLE, "", main, 99);
+    ASSERT_NE(bar, nullptr);
+    SendMessage(bar, SB_SETPARTS, 13, reinterpret_cast<LPARAM>(rights));
+    for (int i = 0; i < 13; i++)
+        SendMessage(bar, SB_SETTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(texts[i]));
+    ShowWindow(main, SW_SHOW);
+    RunQueue(50);
+    Fl_Widget* w = FltkWidgetOf(bar);
+    ASSERT_NE(w, nullptr);
+    fl_font(FL_HELVETICA, kDialogFontEm);
+    std::string faults;
+    int left = 0;
+    for (int i = 0; i < 13; i++) {
+        const int right = rights[i];
+        if (right > left) {
+            const int need = static_cast<int>(fl_width(texts[i])), room = FltkStatusPartTextRoom(left, right);
+            if (need > room)
+                faults += std::string(texts[i]) + " (" + std::to_string(need) + " > " + std::to_string(room) + ") ";
+            left = right;
+        }
+    }
+    EXPECT_EQ(faults, "");
 }
