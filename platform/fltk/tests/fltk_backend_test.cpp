@@ -684,3 +684,67 @@ TEST_F(FltkBackendTest, TheMainWindowsStatusPartsHoldTheirLongestTexts)
     }
     EXPECT_EQ(faults, "");
 }
+
+// The screen pixels of the widget's rectangle that are near black (text),
+// as (x, y) from the widget's top left; the window is main.
+std::vector<std::pair<int, int>> InkOf(HWND main, Fl_Widget* w)
+{
+    std::vector<std::pair<int, int>> ink;
+    Fl_Window* win = static_cast<Fl_Window*>(FltkWidgetOf(main));
+    XImage* image = XGetImage(fl_display, fl_xid(win), w->x(), w->y(), w->w(), w->h(), AllPlanes, ZPixmap);
+    if (!image)
+        return ink;
+    for (int y = 0; y < w->h(); y++)
+        for (int x = 0; x < w->w(); x++) {
+            const uint32_t p = static_cast<uint32_t>(XGetPixel(image, x, y));
+            if (((p >> 16) & 0xFF) < 110 && ((p >> 8) & 0xFF) < 110 && (p & 0xFF) < 110)
+                ink.push_back({x, y});
+        }
+    XDestroyImage(image);
+    return ink;
+}
+
+TEST_F(FltkBackendTest, UnderscoresAndDescendersAreDrawnWholeInControls)
+{
+    HWND main = MakeMain(nullptr);
+    // As the flat lists and the name statics of the dialogs hold them, with
+    // the same names written with a blank for the underscore beside them.
+    auto makeList = [&](int x, const char* item) {
+        HWND list = CreateWindow(WC_LISTBOX, "", WS_CHILD | WS_VISIBLE | WS_BORDER, x, 10, 120, 60, main, nullptr,
+                                 nullptr, nullptr);
+        SendMessage(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(item));
+        return list;
+    };
+    auto makeStatic = [&](int x, int y, int h, const char* text) {
+        return CreateWindow(WC_STATIC, text, WS_CHILD | WS_VISIBLE | SS_NOPREFIX, x, y, 120, h, main, nullptr, nullptr,
+                            nullptr);
+    };
+    HWND list = makeList(10, "FLOOR4_8"), blankList = makeList(150, "FLOOR4 8");
+    HWND label = makeStatic(10, 90, 16, "FLOOR4_8"), blankLabel = makeStatic(150, 90, 16, "FLOOR4 8");
+    // A line's height as the layouts give it, and room to spare.
+    HWND tight = makeStatic(10, 120, 16, "gjpqy"), roomy = makeStatic(150, 120, 30, "gjpqy");
+    ShowWindow(main, SW_SHOW);
+    UpdateWindow(main);
+    RunQueue(300);
+    fl_font(FL_HELVETICA, kDialogFontEm);
+    const int start = static_cast<int>(fl_width("FLOOR4")), end = static_cast<int>(fl_width("FLOOR4_"));
+    auto lowest = [&](HWND control) {
+        int bottom = -1;
+        for (auto [x, y] : InkOf(main, FltkWidgetOf(control)))
+            bottom = std::max(bottom, y);
+        return bottom;
+    };
+    // Ink in the underscore's own columns (the text starts at left) below
+    // everything the name with a blank shows.
+    auto underscoreInk = [&](HWND control, HWND blank, int left) {
+        const int below = lowest(blank);
+        int n = 0;
+        for (auto [x, y] : InkOf(main, FltkWidgetOf(control)))
+            n += x >= left + start && x < left + end && y > below;
+        return n;
+    };
+    EXPECT_GT(underscoreInk(label, blankLabel, 0), 2) << "the static shows FLOOR4 8";
+    const int inset = Fl::box_dx(FltkWidgetOf(list)->box()) + 2;
+    EXPECT_GT(underscoreInk(list, blankList, inset), 2) << "the list shows FLOOR4 8";
+    EXPECT_EQ(lowest(tight), lowest(roomy)) << "the descenders are cut";
+}
