@@ -150,7 +150,10 @@ for n in 1 2 3; do
     key End; xdotool mousemove $((X + WIDTH * 2 / 3)) $((Y + HEIGHT / 2)); sleep 0.5
     xdotool mousemove $px $py key 1; sleep 0.3
     shot 10-digit-at-once-$n
-    python3 "$HERE/find_pixel.py" --same "$OUTDIR/09-digit-after-rest.xwd" "$OUTDIR/10-digit-at-once-$n.xwd" $map 8 ||
+    # The same view; only the highlight of the line nearest the pointer may
+    # differ (a few hundred pixels), where a zoom at the old place moves
+    # every line.
+    python3 "$HERE/find_pixel.py" --same "$OUTDIR/09-digit-after-rest.xwd" "$OUTDIR/10-digit-at-once-$n.xwd" $map 1000 ||
         fail "the digit zoomed at the pointer's old place (try $n)"
 done
 key End
