@@ -17,6 +17,7 @@
 #include <string>
 
 #include "platform/dialog.h"
+#include "platform/font.h"
 #include "platform/resources.h"
 
 // What kind of peer a window needs.
@@ -115,6 +116,9 @@ int GetListBoxTabStops(HWND hwnd, std::vector<int>* stops);
 // The text colour a static's parent chose for it (WM_CTLCOLORSTATIC) when
 // it was last painted; black before.
 DWORD GetStaticTextColour(HWND hwnd);  // a COLORREF, 0x00BBGGRR
+// The metrics of the font a control was given (WM_SETFONT); 0 when it has
+// none and draws in the dialog font.
+int GetControlFontMetrics(HWND hwnd, FontMetrics* metrics);
 // The template a dialog was made from ("" for other windows).
 std::string GetDialogTemplateName(HWND hwnd);
 // An edit's selection: start the anchor, end where the caret is (byte

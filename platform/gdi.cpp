@@ -434,6 +434,12 @@ FontFace* GdiFaceOf(GdiObject* font)
     return font->face;
 }
 
+FontFace* GdiFaceOfFont(HGDIOBJ font)
+{
+    GdiObject* o = GdiFindObject(font, KIND_FONT);
+    return o ? GdiFaceOf(o) : nullptr;
+}
+
 FontFace* GdiFaceOfDc(Dc* dc)
 {
     GdiObject* font = GdiFindObject(dc->state.font, KIND_FONT);

@@ -8,6 +8,7 @@
 #include <map>
 
 #include "platform/gdi.h"
+#include "platform/gdi_internal.h"
 #include "platform/headless.h"
 #include "platform/resources.h"
 #include "platform/wincore.h"
@@ -1087,6 +1088,8 @@ LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
     case WM_GETTEXT: return CopyText(w->text, wParam, lParam);
     case WM_SETFONT:
         w->font = reinterpret_cast<void*>(wParam);
+        if (w->parent && Backend().updateControl)
+            Backend().updateControl(hwnd);
         if (LOWORD(lParam))
             InvalidateRect(hwnd, nullptr, 1);
         return 0;
@@ -1287,4 +1290,15 @@ void PlatformWindowMoved(HWND top, const RECT& rect)
     if (!w)
         return;
     MoveTo(w, rect, false, false);
+}
+
+int GetControlFontMetrics(HWND hwnd, FontMetrics* metrics)
+{
+    WindowRec* w = FindWindowRec(hwnd);
+    FontFace* face = w && w->font ? GdiFaceOfFont(static_cast<HGDIOBJ>(w->font)) : nullptr;
+    if (!face)
+        return 0;
+    if (metrics)
+        *metrics = FontGetMetrics(face);
+    return 1;
 }

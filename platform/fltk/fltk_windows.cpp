@@ -19,6 +19,7 @@
 #include <FL/x.H>
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -670,6 +671,22 @@ void UpdateProgressBar(HWND hwnd, Fl_Progress* bar)
     bar->value(static_cast<float>(pos));
 }
 
+// The face and size a control draws its text in: the dialog font, or the
+// font it was given, sized so that its average character is as wide as
+// that font's (FLTK cannot narrow a face as a width request does), so the
+// text takes the room its owner measured.
+void ControlFont(HWND hwnd, Fl_Font* font, Fl_Fontsize* size)
+{
+    *font = FL_HELVETICA;
+    *size = kControlTextSize;
+    FontMetrics m;
+    if (!GetControlFontMetrics(hwnd, &m))
+        return;
+    const int dialogAverage = std::max(1, FontGetMetrics(DialogFontFace()).aveCharWidth);
+    *size = std::max(6, static_cast<int>(std::lround(kDialogFontEm * m.aveCharWidth / double(dialogAverage))));
+    *font = (m.fixedPitch ? FL_COURIER : FL_HELVETICA) + (m.weight >= 600 ? FL_BOLD : 0);
+}
+
 // A label for FLTK, which also reads '&' as a mnemonic; SS_NOPREFIX texts
 // keep their ampersands.
 std::string LabelOf(HWND hwnd, bool noPrefix)
@@ -1141,6 +1158,18 @@ void FltkUpdateControl(HWND hwnd)
         UpdateProgressBar(hwnd, static_cast<Fl_Progress*>(widget));
     } else if (kind != WINDOW_KIND_STATUSBAR) {
         widget->copy_label(LabelOf(hwnd, kind == WINDOW_KIND_STATIC && (style & SS_NOPREFIX)).c_str());
+    }
+    Fl_Font font;
+    Fl_Fontsize size;
+    ControlFont(hwnd, &font, &size);
+    widget->labelfont(font);
+    widget->labelsize(size);
+    if (Fl_Input_* input = dynamic_cast<Fl_Input_*>(widget)) {
+        input->textfont(font);
+        input->textsize(size);
+    } else if (FltkListBox* list = dynamic_cast<FltkListBox*>(widget)) {
+        list->textfont(font);
+        list->textsize(size);
     }
     if (kind == WINDOW_KIND_STATIC) {
         // The colour the dialog picked for the text (WM_CTLCOLORSTATIC).

@@ -748,3 +748,32 @@ TEST_F(FltkBackendTest, UnderscoresAndDescendersAreDrawnWholeInControls)
     EXPECT_GT(underscoreInk(list, blankList, inset), 2) << "the list shows FLOOR4 8";
     EXPECT_EQ(lowest(tight), lowest(roomy)) << "the descenders are cut";
 }
+
+// The message window's buttons (50 x 18) take the narrow Arial its owner
+// measured with; the desktop draws them in a face as wide.
+TEST_F(FltkBackendTest, AControlGivenAFontDrawsInAFaceAsWide)
+{
+    HWND main = MakeMain(nullptr);
+    HWND button = CreateWindow(WC_BUTTON, "Continue", WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, 10, 10, 50, 18, main,
+                               reinterpret_cast<HMENU>(uintptr_t{40}), nullptr, nullptr);
+    HWND big = CreateWindow(WC_STATIC, "Big", WS_CHILD | WS_VISIBLE, 10, 40, 80, 24, main,
+                            reinterpret_cast<HMENU>(uintptr_t{41}), nullptr, nullptr);
+    HFONT narrow = CreateFont(14, 5, 0, 0, FW_NORMAL, 0, 0, 0, ANSI_CHARSET, OUT_DEFAULT_PRECIS, 0, 0,
+                              VARIABLE_PITCH | FF_SWISS, "Arial");
+    HFONT large = CreateFont(-16, 0, 0, 0, FW_BOLD, 0, 0, 0, ANSI_CHARSET, OUT_DEFAULT_PRECIS, 0, 0,
+                             VARIABLE_PITCH | FF_SWISS, "Arial");
+    SendMessage(button, WM_SETFONT, reinterpret_cast<WPARAM>(narrow), 0);
+    SendMessage(big, WM_SETFONT, reinterpret_cast<WPARAM>(large), 0);
+    ShowWindow(main, SW_SHOW);
+    RunQueue(50);
+    Fl_Widget* b = FltkWidgetOf(button);
+    Fl_Widget* s = FltkWidgetOf(big);
+    fl_font(b->labelfont(), b->labelsize());
+    EXPECT_LE(static_cast<int>(fl_width("Continue")), b->w() - Fl::box_dw(b->box()));
+    EXPECT_GT(s->labelsize(), kDialogFontEm + 2);  // a larger font is larger on the desktop too
+    EXPECT_EQ(s->labelfont(), FL_HELVETICA_BOLD);
+    DestroyWindow(button);
+    DestroyWindow(big);
+    DeleteObject(narrow);
+    DeleteObject(large);
+}
