@@ -11,11 +11,11 @@
 #   its message window "NumSizeError";
 # - a digit pressed at once after a pointer move zooms at the new place (the
 #   map as when the pointer rested there first);
-# - the 3D viewer's "Place Cursor at View Point" panel is shown; the error
-#   list opens at its place below the main window's top, not pushed down by
-#   the menu bar;
-# - the project name beside the menus is the same after redraws and a
-#   project change leaves only the new name.
+# - the project name beside the menus is the same after the info line was
+#   drawn again and again (text drawn over itself does not thicken);
+# - the 3D viewer's "Place Cursor at View Point" panel is shown, painted,
+#   above the main window.
+# (The error list's place is checked by checks/desktop/lists_desk.sh.)
 # Screenshots go to OUTDIR.
 #   fidelity.sh PROGRAM OUTDIR
 # Exit 77 (skipped) when Xvfb, xdotool, ImageMagick or freedoom is missing.
