@@ -77,6 +77,7 @@ struct MessageWindowParams {
     int noPanel;
     uint16_t kind;
     std::string caption;  // the window title ("" for help)
+    std::string title;    // the title given (a help window's name on the desktop)
     int lineCount;        // lines taken (at most 127)
     MessageLine lines[MSGW_MAX_LINES + 1];
     int textWidth;  // widest line, caption or kind minimum

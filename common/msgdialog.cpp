@@ -160,6 +160,8 @@ static void PlaceMessageWindow(HWND dlg, MessageWindowParams* p)
     CreateMessageButtons(dlg, p, client.right, client.bottom);
     if (!p->caption.empty())
         SetWindowText(dlg, p->caption.c_str());
+    else
+        SetWindowText(dlg, p->title.c_str());  // no caption shows it; window lists find it
 }
 
 static void EndMessageWindow(HWND dlg, int result) { EndDialog(dlg, result); }

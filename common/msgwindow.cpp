@@ -110,6 +110,7 @@ void PrepareMessageWindow(MessageWindowParams& p, uint16_t flags, const char* ti
 {
     p.kind = MessageWindowKind(flags);
     p.caption = MessageWindowCaption(p.kind, title);
+    p.title = title ? title : "";
     p.centerLines = (flags & MSGW_CENTER_LINES) ? 1 : 0;
     p.noPanel = (flags & MSGW_NO_PANEL) ? 1 : 0;
     p.centerOnPointer = (flags & MSGW_CENTER_ON_POINTER) ? 1 : 0;

@@ -7,7 +7,9 @@
 #include <vector>
 
 #include "common/appstate.h"
+#include "mapview/inputpoll.h"
 #include "common/messages.h"
+#include "common/utils.h"
 #include "core/coresettings.h"
 #include "core/locate.h"
 #include "core/objprim.h"
@@ -16,6 +18,7 @@
 #include "core/wad.h"
 #include "edittools/msgkinds.h"
 #include "edittools/names.h"
+#include "edittools/toolframe.h"
 #include "platform/dialog.h"
 
 static uint32_t SideSector(uint32_t side)
@@ -130,12 +133,18 @@ void SplitLineDefsAndSector(HWND window, uint32_t a, uint32_t b)
 
 static int sSplitSectorEnabled;
 
+static POINT sSplitPointer;  // the pointer's screen place when the dialog opened
+
 static intptr_t SplitOptionsDlgProc(HWND dlg, UINT message, WPARAM wParam, LPARAM lParam)
 {
     gCommandBusy = 1;
     gIdleMinutes = 0;
     if (message == WM_INITDIALOG) {
         EnableWindow(GetDlgItem(dlg, IDC_SPLIT_SECTOR), sSplitSectorEnabled);
+        // Opened under the pointer, which comes back where it was after.
+        GetCursorPos(&sSplitPointer);
+        CenterToolCursor(0);
+        CenterDialogOnCursor(dlg);
         return 1;
     }
     if (message != WM_COMMAND)
@@ -148,6 +157,7 @@ static intptr_t SplitOptionsDlgProc(HWND dlg, UINT message, WPARAM wParam, LPARA
     if (!result)
         return 0;
     gCommandBusy = 0;
+    RestoreCursorIfEnabled(sSplitPointer.x, sSplitPointer.y);
     EndDialog(dlg, result);
     return 1;
 }

@@ -12,6 +12,7 @@
 #include "common/controlsettings.h"
 #include "common/dialoghooks.h"
 #include "common/dlgutils.h"
+#include "common/gdires.h"
 #include "common/inputdialogs.h"
 #include "common/messages.h"
 #include "common/utils.h"
@@ -1150,7 +1151,13 @@ static LRESULT ThingEditPrevProc(HWND window, UINT message, WPARAM wParam, LPARA
         RECT r;
         GetClientRect(window, &r);
         const ThingType* type = GetThingType(gThingDialog.shownType);
-        DrawPictureByName(window, dc, r.left, r.top, r.right, r.bottom, type->sprite, 0, 0, 0);
+        // The preview colour first: nothing of the last picture (a larger
+        // "BAD" one) stays round the next.
+        const int back = RoleColor(86);  // "Dialog Fill Color "
+        HBRUSH brush = CreateSolidBrush(PaletteColor(back));
+        FillRect(dc, &r, brush);
+        DeleteObject(brush);
+        DrawPictureByName(window, dc, r.left, r.top, r.right, r.bottom, type->sprite, 0, back, 0);
         EndPaint(window, &ps);
         return 0;
     }

@@ -181,7 +181,10 @@ void PaintTexturePane(HWND pane, HDC dc, const char* name)
     FillRect(dc, &r, gColorBrushes[back & 63]);
     int32_t entry = 0, kind = 0;
     LookUpTextureName(name, &entry, &kind);
-    if (DrawWallTexture(pane, dc, r.left, r.top, r.right - 1, r.bottom - 1, 0, 0, name, kind, entry, "+", back) >= 0)
+    // Only a name it could not draw (-2) falls back; a picture or a
+    // texture's own placeholder (-3, a texture without a size) is shown.
+    if (DrawWallTexture(pane, dc, r.left, r.top, r.right - 1, r.bottom - 1, 0, 0, name, kind, entry, "+", back) !=
+        BOX_NOT_TEXTURE)
         return;
     if (name[0] == '-' || !name[0]) {
         DrawBevelBoxColor(dc, r.left, r.top, r.right - 1, r.bottom - 1, gDisplayConfig.roleColors[ROLE_PREVIEW_BACK]);

@@ -17,6 +17,7 @@
 #include <string>
 
 #include "platform/dialog.h"
+#include "platform/font.h"
 #include "platform/resources.h"
 
 // What kind of peer a window needs.
@@ -83,6 +84,9 @@ struct PlatformBackend {
     void (*quit)(int code);
     // The frame strip of a top-level window changed (GetWindowFrameFramebuffer).
     void (*presentFrame)(HWND hwnd);
+    // The height of a top-level window's menu bar above its client area
+    // (0: SM_CYMENU, the menu row of the frame strip).
+    int menuBarHeight;
 };
 
 // Chooses the backend; call before creating any window. The record must
@@ -112,6 +116,14 @@ int GetListBoxTabStops(HWND hwnd, std::vector<int>* stops);
 // The text colour a static's parent chose for it (WM_CTLCOLORSTATIC) when
 // it was last painted; black before.
 DWORD GetStaticTextColour(HWND hwnd);  // a COLORREF, 0x00BBGGRR
+// The metrics of the font a control was given (WM_SETFONT); 0 when it has
+// none and draws in the dialog font.
+int GetControlFontMetrics(HWND hwnd, FontMetrics* metrics);
+// The template a dialog was made from ("" for other windows).
+std::string GetDialogTemplateName(HWND hwnd);
+// An edit's selection: start the anchor, end where the caret is (byte
+// offsets of its text); 0 when hwnd is not an edit.
+int GetEditSelection(HWND hwnd, int* start, int* end);
 // A progress bar's range and position; 0 when hwnd is not one.
 int GetProgressBarState(HWND hwnd, int* low, int* high, int* pos);
 

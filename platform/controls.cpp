@@ -220,7 +220,12 @@ static void PaintStatic(HWND hwnd, WindowRec* w)
                                           : DT_LEFT) |
                       ((w->style & SS_NOPREFIX) ? (UINT)DT_NOPREFIX : 0u);
         SetBkMode(dc, TRANSPARENT);
+        // The font it was given (WM_SETFONT), else the dialog font: the
+        // text is drawn in the font its owner measured it with.
+        HGDIOBJ oldFont = SelectObject(dc, w->font ? static_cast<HGDIOBJ>(w->font)
+                                                   : GetStockObject(static_cast<int>(DEFAULT_GUI_FONT)));
         DrawText(dc, w->text.c_str(), -1, &r, format);
+        SelectObject(dc, oldFont);
         COLORREF colour = GetTextColor(dc);
         if (colour != w->staticColour) {
             w->staticColour = colour;
@@ -566,4 +571,17 @@ DWORD GetStaticTextColour(HWND hwnd)
 {
     WindowRec* w = FindWindowRec(hwnd);
     return w ? w->staticColour : 0;
+}
+
+int GetEditSelection(HWND hwnd, int* start, int* end)
+{
+    WindowRec* w = FindWindowRec(hwnd);
+    if (!w || w->cls->kind != WINDOW_KIND_EDIT)
+        return 0;
+    ClampSelection(w);
+    if (start)
+        *start = w->selStart;
+    if (end)
+        *end = w->selEnd;
+    return 1;
 }

@@ -60,6 +60,16 @@ void FocusControl(HWND ctl)
 
 HWND FirstTabItem(HWND dlg) { return GetNextDlgTabItem(dlg, nullptr, 0); }
 
+// Paints hwnd and every window inside it that waits for a paint.
+void UpdateWindowTree(HWND hwnd)
+{
+    if (!IsWindow(hwnd))
+        return;
+    UpdateWindow(hwnd);
+    for (HWND c = GetWindow(hwnd, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT))
+        UpdateWindowTree(c);
+}
+
 }  // namespace
 
 int DialogDefaultId(HWND dlg)
@@ -178,6 +188,9 @@ static HWND MakeDialog(const DialogTemplate* t, HWND owner, DLGPROC proc, LPARAM
     d->isDialog = true;
     d->modal = modal;
     d->templateName = t->name;
+    // A dialog without a caption is listed on the desktop by its template.
+    if (t->caption.empty() && GetPlatformBackend()->setTitle)
+        GetPlatformBackend()->setTitle(dlg, "");
     SetWindowLongPtr(dlg, DWLP_DLGPROC, reinterpret_cast<intptr_t>(proc));
     for (const DialogItem& item : t->items) {
         DWORD s = item.style | WS_CHILD | WS_VISIBLE;
@@ -312,6 +325,9 @@ HWND CreateDialogIndirectParam(HINSTANCE, const DialogTemplate* tmpl, HWND owner
         WindowRec* d = FindWindowRec(dlg);
         if (d && d->savedFocus && IsWindow(d->savedFocus))
             FocusControl(d->savedFocus);
+        // Shown whole at once: a panel opened beside a loop that takes only
+        // input (the pick of a view point) gets no paint message later.
+        UpdateWindowTree(dlg);
     }
     return dlg;
 }
@@ -562,4 +578,10 @@ LRESULT SendDlgItemMessage(HWND dlg, int id, UINT message, WPARAM wParam, LPARAM
 {
     HWND c = GetDlgItem(dlg, id);
     return c ? SendMessage(c, message, wParam, lParam) : 0;
+}
+
+std::string GetDialogTemplateName(HWND hwnd)
+{
+    WindowRec* w = FindWindowRec(hwnd);
+    return w && w->isDialog ? w->templateName : std::string();
 }

@@ -241,6 +241,15 @@ FontFace* RealizeFont(const FontSpec& request)
     return faces.back().get();
 }
 
+FontFace* DialogFontFace()
+{
+    FontSpec spec;
+    spec.height = -kDialogFontEm;
+    spec.pitchAndFamily = 2;
+    std::strcpy(spec.face, "Arial");
+    return RealizeFont(spec);
+}
+
 const FontMetrics& FontGetMetrics(FontFace* font) { return font->metrics; }
 
 int FontCharWidth(FontFace* font, unsigned char ch) { return font->advance[ch]; }
@@ -264,9 +273,14 @@ int FontDrawText(FontFace* font, RasterSurface& s, const RasterRect& clip, int x
     for (int i = 0; i < len; i++) {
         unsigned char ch = static_cast<unsigned char>(text[i]);
         Glyph& g = LoadGlyph(font, ch);
-        if (!g.coverage.empty())
-            RasterBlendMask(s, clip, pen + g.left, baseline - g.top, g.coverage.data(), g.width, g.rows, g.width, rgb,
-                            value8);
+        if (!g.coverage.empty()) {
+            // A glyph that hinting pushed below the cell (the underscore of
+            // some sizes) is lifted into it: clipped to the cell or covered by
+            // the next row, a name like FLOOR4_8 would read "FLOOR4 8".
+            int top = baseline - g.top;
+            top -= std::clamp(top + g.rows - (y + m.height), 0, std::max(0, top - y));
+            RasterBlendMask(s, clip, pen + g.left, top, g.coverage.data(), g.width, g.rows, g.width, rgb, value8);
+        }
         pen += font->advance[ch];
     }
     const int width = pen - x;

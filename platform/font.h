@@ -60,6 +60,11 @@ int FontTextWidth(FontFace* font, const char* text, int len);
 // width drawn.
 int FontDrawText(FontFace* font, RasterSurface& s, const RasterRect& clip, int x, int y, const char* text, int len,
                  uint32_t rgb, uint32_t value8);
+// The dialog font, the "Arial 8" of the dialog templates: dialogs, message
+// boxes and the controls of every backend draw and measure their texts in
+// Liberation Sans of this many pixels to the em.
+constexpr int kDialogFontEm = 11;
+FontFace* DialogFontFace();
 // The Unicode code point of a Windows-1252 byte.
 unsigned Cp1252ToUnicode(unsigned char ch);
 // Whether the face's file was found (text is drawn at all).

@@ -124,7 +124,8 @@ void GdiInitStockObjects()
     // The system font of the classic desktop: bold, 16 pixels, 7 wide.
     gStock[SYSTEM_FONT] = MakeFont(StockLogFont(16, 7, FW_BOLD, VARIABLE_PITCH, "System"), true);
     gStock[DEVICE_DEFAULT_FONT] = gStock[SYSTEM_FONT];
-    gStock[DEFAULT_GUI_FONT] = MakeFont(StockLogFont(-11, 0, FW_NORMAL, VARIABLE_PITCH, "MS Shell Dlg"), true);
+    gStock[DEFAULT_GUI_FONT] =
+        MakeFont(StockLogFont(-kDialogFontEm, 0, FW_NORMAL, VARIABLE_PITCH, "MS Shell Dlg"), true);
     gStock[ANSI_VAR_FONT] = MakeFont(StockLogFont(13, 0, FW_NORMAL, VARIABLE_PITCH, "MS Sans Serif"), true);
     gStock[ANSI_FIXED_FONT] = MakeFont(StockLogFont(13, 8, FW_NORMAL, FIXED_PITCH, "Courier"), true);
     gStock[OEM_FIXED_FONT] = MakeFont(StockLogFont(12, 8, FW_NORMAL, FIXED_PITCH, "Terminal"), true);
@@ -431,6 +432,12 @@ FontFace* GdiFaceOf(GdiObject* font)
         font->face = RealizeFont(spec);
     }
     return font->face;
+}
+
+FontFace* GdiFaceOfFont(HGDIOBJ font)
+{
+    GdiObject* o = GdiFindObject(font, KIND_FONT);
+    return o ? GdiFaceOf(o) : nullptr;
 }
 
 FontFace* GdiFaceOfDc(Dc* dc)

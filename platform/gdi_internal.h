@@ -110,4 +110,6 @@ void GdiDrawPenLine(Dc* dc, RasterSurface& s, const PenInk& ink, int x0, int y0,
 void GdiFillFrame(RasterSurface& s, const RasterRect& clip, RasterRect outer, RasterRect inner, uint32_t value,
                   RasterOp op);
 FontFace* GdiFaceOf(GdiObject* font);
+// The realized face of a font handle; null when it is none.
+FontFace* GdiFaceOfFont(HGDIOBJ font);
 FontFace* GdiFaceOfDc(Dc* dc);

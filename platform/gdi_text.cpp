@@ -1,6 +1,7 @@
 // Text of the drawing layer: output, layout in rectangles, measuring.
 #include "platform/gdi.h"
 #include "platform/gdi_internal.h"
+#include "platform/window.h"
 
 #include <algorithm>
 #include <climits>
@@ -17,6 +18,20 @@ int TextLength(const char* text, int count)
     return count < 0 ? static_cast<int>(std::strlen(text)) : count;
 }
 
+// Text drawn transparently on the title bar or the menu row (a name shown
+// beside the menus, drawn again at each change) lies on what the desktop
+// repaints there: the strip's fresh colours come back under it first, so
+// the text neither thickens nor shows through the next one.
+void EraseFrameUnder(Dc* dc, const RasterRect& clip, RECT r)
+{
+    r.left = std::max<LONG>(r.left, clip.left);
+    r.top = std::max<LONG>(r.top, clip.top);
+    r.right = std::min<LONG>(r.right, clip.right);
+    r.bottom = std::min<LONG>(r.bottom, clip.bottom);
+    if (r.left < r.right && r.top < r.bottom)
+        EraseWindowFrameRect(dc->hwnd, r);
+}
+
 // Draws a run of text with its cell's top left at (x, y), in the context's
 // colours and background mode; returns its width.
 int DrawRun(Dc* dc, RasterSurface& s, const RasterRect& clip, FontFace* face, int x, int y, const char* text, int len)
@@ -27,6 +42,8 @@ int DrawRun(Dc* dc, RasterSurface& s, const RasterRect& clip, FontFace* face, in
         return width;
     if (dc->state.bkMode == OPAQUE && width > 0)
         RasterFillRect(s, clip, {x, y, x + width, y + m.height}, GdiPixelValue(dc, s, dc->state.bkColor), RASTER_COPY);
+    else if (dc->isFrame && width > 0)
+        EraseFrameUnder(dc, clip, RECT{x, y, x + width, y + m.height});
     const uint32_t rgb = GdiResolveRgb(dc, dc->state.textColor);
     const uint32_t value8 = GdiPixelValue(dc, s, dc->state.textColor);
     FontDrawText(face, s, clip, x, y, text, len, rgb, value8);
@@ -218,6 +235,8 @@ int DrawText(HDC hdc, const char* text, int count, RECT* rect, UINT format)
         clip.right = std::min(clip.right, rect->right);
         clip.bottom = std::min(clip.bottom, rect->bottom);
     }
+    if (dc->isFrame && dc->state.bkMode != OPAQUE && !lines.empty())
+        EraseFrameUnder(dc, clip, *rect);
     for (const TextLine& line : lines) {
         const int len = static_cast<int>(line.text.size());
         const int w = FontTextWidth(face, line.text.data(), len);

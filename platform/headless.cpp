@@ -132,9 +132,8 @@ void MouseStep(const Step& s)
     HWND top = GetAncestor(s.hwnd, GA_ROOT);
     POINT p{s.x, s.y};
     ClientToScreen(s.hwnd, &p);
-    RECT tr;
-    GetWindowRect(top, &tr);
-    int x = p.x - tr.left, y = p.y - tr.top;
+    ScreenToClient(top, &p);
+    int x = p.x, y = p.y;
     switch (s.kind) {
     case STEP_MOVE: PlatformMouseEvent(top, WM_MOUSEMOVE, x, y, 0); break;
     case STEP_DOWN: PlatformMouseEvent(top, DownKind(s.button), x, y, 0); break;

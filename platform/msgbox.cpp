@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/font.h"
 #include "platform/headless.h"
 #include "platform/msgbox.h"
 #include "platform/wincore.h"
@@ -38,17 +39,45 @@ const char* IconMark(unsigned flags)
 }
 
 const int kMargin = 16;
-const int kCharWidth = 7;  // an average character of the dialog font
-const int kLineHeight = 16;
+const int kMinTextWidth = 120, kMaxTextWidth = 720;
 const int kButtonWidth = 80;
 const int kButtonHeight = 24;
 const int kButtonGap = 10;
 const int kIconWidth = 40;
 const int kTextId = 0xFFFF;
 
-// Builds the box: the icon mark, the text, and the row of buttons centred
-// under it.
-DialogTemplate BuildBox(const std::string& text, const std::string& caption, unsigned flags)
+int TextWidth(FontFace* font, const std::string& text)
+{
+    return FontTextWidth(font, text.data(), static_cast<int>(text.size()));
+}
+
+// The rows a line takes in a text box width pixels wide that breaks lines
+// between words, as the box's static does.
+int WrappedRows(FontFace* font, const std::string& line, int width)
+{
+    int rows = 1, x = 0;
+    size_t at = 0;
+    while (at < line.size()) {
+        size_t end = line.find(' ', at);
+        if (end == std::string::npos)
+            end = line.size();
+        const int word = TextWidth(font, line.substr(at, end - at));
+        const int space = x > 0 ? FontCharWidth(font, ' ') : 0;
+        if (x > 0 && x + space + word > width) {
+            rows++;
+            x = word;
+        } else {
+            x += space + word;
+        }
+        at = end + 1;
+    }
+    return rows;
+}
+
+}  // namespace
+
+// The icon mark, the text, and the row of buttons centred under it.
+DialogTemplate BuildMessageBoxTemplate(const std::string& text, const std::string& caption, unsigned flags)
 {
     std::vector<std::string> lines;
     size_t start = 0;
@@ -59,17 +88,25 @@ DialogTemplate BuildBox(const std::string& text, const std::string& caption, uns
             break;
         start = nl + 1;
     }
-    size_t longest = 0;
+    // Measured in the dialog font the text is drawn in; a line too long
+    // for the widest box wraps, and its rows are counted.
+    FontFace* font = DialogFontFace();
+    int longest = 0;
     for (const std::string& l : lines)
-        longest = std::max(longest, l.size());
+        longest = std::max(longest, TextWidth(font, l));
     std::vector<BoxButton> buttons = ButtonsFor(flags);
     const char* mark = IconMark(flags);
     int icon = mark ? kIconWidth : 0;
     int buttonsWidth = static_cast<int>(buttons.size()) * (kButtonWidth + kButtonGap) - kButtonGap;
-    int textWidth = std::clamp(static_cast<int>(longest) * kCharWidth, 120, 720);
+    // A pixel to spare on each side for rounding between the measure and
+    // the desktop's own drawing.
+    int textWidth = std::clamp(longest + 2, kMinTextWidth, kMaxTextWidth);
     int width = std::max(textWidth + icon, buttonsWidth) + 2 * kMargin;
-    int lineCount = std::clamp(static_cast<int>(lines.size()), 1, 40);
-    int textHeight = lineCount * kLineHeight;
+    int rows = 0;
+    for (const std::string& l : lines)
+        rows += WrappedRows(font, l, width - 2 * kMargin - icon - 2);
+    const int lineHeight = FontGetMetrics(font).height + 3;
+    int textHeight = std::clamp(rows, 1, 40) * lineHeight;
     int height = kMargin + textHeight + kMargin + kButtonHeight + kMargin;
 
     DialogTemplate t;
@@ -121,6 +158,8 @@ DialogTemplate BuildBox(const std::string& text, const std::string& caption, uns
     return t;
 }
 
+namespace {
+
 intptr_t MessageBoxProc(HWND dlg, UINT message, WPARAM wParam, LPARAM lParam)
 {
     switch (message) {
@@ -163,7 +202,7 @@ int MessageBox(HWND owner, const char* text, const char* caption, unsigned flags
     std::string c = caption ? caption : "Error";
     if (owner && !IsWindow(owner))
         owner = nullptr;
-    DialogTemplate box = BuildBox(t, c, flags);
+    DialogTemplate box = BuildMessageBoxTemplate(t, c, flags);
     // Without an owner, a task-modal box holds every window of the program.
     std::vector<HWND> held;
     if (!owner && (flags & (MB_TASKMODAL | MB_SYSTEMMODAL))) {

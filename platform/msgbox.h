@@ -31,6 +31,10 @@ constexpr UINT MB_APPLMODAL = 0x0000, MB_SYSTEMMODAL = 0x1000, MB_TASKMODAL = 0x
 // headless, was left unanswered). caption null shows "Error".
 int MessageBox(HWND owner, const char* text, const char* caption, unsigned flags);
 
+// The dialog MessageBox shows for text, caption and flags: laid out in the
+// dialog font, with a row for each line and each wrap of a long line.
+DialogTemplate BuildMessageBoxTemplate(const std::string& text, const std::string& caption, unsigned flags);
+
 // Plays the system sound for an icon type (MB_OK: the default beep);
 // recorded in the headless log. Returns 1.
 int MessageBeep(UINT type);

@@ -934,6 +934,14 @@ const DialogTemplate* FindDialogTemplate(const char* name)
     return it == s.dialogs.end() ? nullptr : it->second.get();
 }
 
+std::vector<const DialogTemplate*> AllDialogTemplates()
+{
+    std::vector<const DialogTemplate*> all;
+    for (const auto& [key, t] : Loaded().dialogs)
+        all.push_back(t.get());
+    return all;
+}
+
 const ResourceData* FindResourceData(const char* type, const char* name)
 {
     if (!type || !name)

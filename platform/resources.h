@@ -105,6 +105,8 @@ int TranslateAccelerator(HWND hwnd, HACCEL table, const MSG* msg);
 // ---- dialog templates and data ---------------------------------------------------------
 // The dialog template name (e.g. "VoskActive"), or null when missing.
 const DialogTemplate* FindDialogTemplate(const char* name);
+// Every dialog template, in name order.
+std::vector<const DialogTemplate*> AllDialogTemplates();
 
 // A named data resource (BITMAP, CURSOR, ICON, SOUND or RCDATA entries
 // and the files they name).

@@ -66,6 +66,7 @@ struct WindowRec {
     int udMin = 100, udMax = 0, udPos = 0;  // up-down range and position
     int udPushed = 0;                       // up-down arrow held: 1 upper, -1 lower
     DWORD staticColour = 0;                 // a static's text colour (COLORREF), as its parent last chose
+    void* font = nullptr;                   // WM_SETFONT's font (an HFONT); null: the dialog font
 
     // Dialogs.
     bool isDialog = false;

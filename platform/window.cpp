@@ -8,6 +8,7 @@
 #include <map>
 
 #include "platform/gdi.h"
+#include "platform/gdi_internal.h"
 #include "platform/headless.h"
 #include "platform/resources.h"
 #include "platform/wincore.h"
@@ -571,6 +572,16 @@ int IsZoomed(HWND hwnd)
     return w && w->showState == SW_SHOWMAXIMIZED;
 }
 
+// The rows of a top-level window's menu bar above its client area, which
+// its window rectangle includes, so that places measured from the window's
+// top (a list window below the menus) are the same with and without one.
+static int MenuRowHeight(const WindowRec* w)
+{
+    if (!w->menu || !IsTopLevel(w))
+        return 0;
+    return Backend().menuBarHeight > 0 ? Backend().menuBarHeight : GetSystemMetrics(SM_CYMENU);
+}
+
 int MoveWindow(HWND hwnd, int x, int y, int width, int height, int repaint)
 {
     WindowRec* w = FindWindowRec(hwnd);
@@ -586,7 +597,9 @@ int MoveWindow(HWND hwnd, int x, int y, int width, int height, int repaint)
         if (w->showState == SW_SHOWMAXIMIZED)
             w->showState = SW_SHOWNORMAL;
     }
-    MoveTo(w, RECT{x, y, x + width, y + height}, true, repaint != 0);
+    // The rectangle is the window's: the menu bar takes its top rows.
+    const int menu = std::min(MenuRowHeight(w), height);
+    MoveTo(w, RECT{x, y + menu, x + width, y + height}, true, repaint != 0);
     return 1;
 }
 
@@ -601,11 +614,11 @@ int SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UINT
     }
     if (flags & SWP_NOMOVE) {
         x = w->place.left;
-        y = w->place.top;
+        y = w->place.top - MenuRowHeight(w);
     }
     if (flags & SWP_NOSIZE) {
         cx = w->place.right - w->place.left;
-        cy = w->place.bottom - w->place.top;
+        cy = w->place.bottom - w->place.top + MenuRowHeight(w);
     }
     if (!(flags & (SWP_NOMOVE)) || !(flags & SWP_NOSIZE))
         MoveWindow(hwnd, x, y, cx, cy, !(flags & SWP_NOREDRAW));
@@ -642,7 +655,8 @@ int GetWindowRect(HWND hwnd, RECT* rect)
     if (!w || !rect)
         return 0;
     POINT o = ScreenOrigin(w);
-    *rect = RECT{o.x, o.y, o.x + w->place.right - w->place.left, o.y + w->place.bottom - w->place.top};
+    *rect =
+        RECT{o.x, o.y - MenuRowHeight(w), o.x + w->place.right - w->place.left, o.y + w->place.bottom - w->place.top};
     return 1;
 }
 
@@ -1076,6 +1090,14 @@ LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
             Backend().updateControl(hwnd);
         return 1;
     case WM_GETTEXT: return CopyText(w->text, wParam, lParam);
+    case WM_SETFONT:
+        w->font = reinterpret_cast<void*>(wParam);
+        if (w->parent && Backend().updateControl)
+            Backend().updateControl(hwnd);
+        if (LOWORD(lParam))
+            InvalidateRect(hwnd, nullptr, 1);
+        return 0;
+    case WM_GETFONT: return reinterpret_cast<LRESULT>(w->font);
     case WM_GETTEXTLENGTH: return static_cast<LRESULT>(w->text.size());
     case WM_SETCURSOR:
         if (w->parent && SendMessage(w->parent, WM_SETCURSOR, wParam, lParam))
@@ -1141,6 +1163,22 @@ Framebuffer* GetWindowFrameFramebuffer(HWND hwnd)
                         y < caption ? captionPixel : menuPixel);
     }
     return &fb;
+}
+
+void EraseWindowFrameRect(HWND hwnd, const RECT& rect)
+{
+    Framebuffer* fb = GetWindowFrameFramebuffer(hwnd);
+    if (!fb)
+        return;
+    const int caption = GetSystemMetrics(SM_CYCAPTION);
+    const uint32_t captionPixel = ColorRefToPixel(GetSysColor(COLOR_ACTIVECAPTION));
+    const uint32_t menuPixel = ColorRefToPixel(GetSysColor(COLOR_MENU));
+    const int left = std::max(0, static_cast<int>(rect.left)),
+              right = std::min(fb->width, static_cast<int>(rect.right));
+    for (int y = std::max(0, static_cast<int>(rect.top)); y < std::min(fb->height, static_cast<int>(rect.bottom)); y++)
+        if (left < right)
+            std::fill_n(fb->pixels.begin() + static_cast<ptrdiff_t>(y) * fb->width + left, right - left,
+                        y < caption ? captionPixel : menuPixel);
 }
 
 void PresentWindowFrame(HWND hwnd)
@@ -1256,4 +1294,15 @@ void PlatformWindowMoved(HWND top, const RECT& rect)
     if (!w)
         return;
     MoveTo(w, rect, false, false);
+}
+
+int GetControlFontMetrics(HWND hwnd, FontMetrics* metrics)
+{
+    WindowRec* w = FindWindowRec(hwnd);
+    FontFace* face = w && w->font ? GdiFaceOfFont(static_cast<HGDIOBJ>(w->font)) : nullptr;
+    if (!face)
+        return 0;
+    if (metrics)
+        *metrics = FontGetMetrics(face);
+    return 1;
 }

@@ -435,6 +435,9 @@ Framebuffer* GetWindowFramebuffer(HWND hwnd);
 // a caption.
 Framebuffer* GetWindowFrameFramebuffer(HWND hwnd);
 int GetWindowFrameHeight(HWND hwnd);
+// Gives rect of the frame strip (strip coordinates) its fresh colours back,
+// as the desktop repaints the title bar and the menu row.
+void EraseWindowFrameRect(HWND hwnd, const RECT& rect);
 
 // ---- painting -------------------------------------------------------------
 // Adds rect (null: the whole client area) to the window's invalid region;

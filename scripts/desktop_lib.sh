@@ -28,7 +28,7 @@
 #   win TITLE                  waits for a window whose title holds TITLE
 #                              (a regular expression), focuses it; its id in
 #                              $id; fails after 20 s
-#   win_untitled               the same for the topmost window without a title
+#   win_untitled               the same for the topmost window without a caption
 #   front TITLE                win, then the window raised as a window
 #                              manager would
 #   gone TITLE                 waits until no such window is shown
@@ -253,13 +253,19 @@ win()
     fail "no window \"$1\""
 }
 
-# The topmost shown window without a title (the input dialogs have none),
+# The topmost shown window without a caption (the input dialogs have none;
+# the desktop lists them by their template's name, e.g. "InputObject"),
 # focused; its id in $id.
 win_untitled()
 {
-    root=$(xdotool search --maxdepth 0 --name '' 2>/dev/null | head -n 1)
     for i in $(seq 1 200); do
-        id=$(xdotool search --onlyvisible --maxdepth 1 --name '^$' 2>/dev/null | grep -vx "$root" | tail -n 1)
+        id=
+        for w in $(xdotool search --onlyvisible --maxdepth 1 --name '' 2>/dev/null); do
+            # _MOTIF_WM_HINTS: flags, functions, decorations; no decorations
+            # (flag 2 set, decorations 0) is a window without a caption.
+            set -- $(xprop -id "$w" _MOTIF_WM_HINTS 2>/dev/null | sed -n 's/.*= \(0x[0-9a-f]*\), \(0x[0-9a-f]*\), \(0x[0-9a-f]*\).*/\1 \3/p')
+            [ $# -eq 2 ] && [ $(($1 & 2)) -ne 0 ] && [ $(($2)) -eq 0 ] && id=$w
+        done
         if [ -n "$id" ]; then
             xdotool windowfocus --sync "$id" 2>/dev/null
             [ "$i" -eq 1 ] && desk_still || settle 3
@@ -267,7 +273,7 @@ win_untitled()
         fi
         sleep 0.1
     done
-    fail "no window without a title"
+    fail "no window without a caption"
 }
 
 # Without a window manager nothing keeps an owned window above its owner,

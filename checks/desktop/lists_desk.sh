@@ -83,11 +83,10 @@ eval $(xdotool getwindowgeometry --shell --prefix L "$list")
 shot 05-error-list
 echo "main x=$X y=$Y w=$WIDTH h=$HEIGHT; error list x=$LX y=$LY w=$LWIDTH h=$LHEIGHT" >> "$OUTDIR/places.txt"
 # X reports client areas: the list frame top is 94 pixels below the main
-# window top, its client area lower by the frame the backend gives a
-# dialog caption (up to 30 pixels).
+# window top (its menu bar included; no window manager adds a caption).
 right=$((X + WIDTH - LX - LWIDTH)); below=$((LY - Y))
 echo "right gap $right, client top below main top $below" >> "$OUTDIR/places.txt"
-[ $right -eq 12 ] && [ $below -ge 94 ] && [ $below -le 124 ] ||
+[ $right -eq 12 ] && [ $below -eq 94 ] ||
     fail "the error list is not 12 px left of the main window and 94 px below its top: $right, $below"
 # A line of the list that names an object (below the four header lines).
 click "$list" 60 92

@@ -297,7 +297,17 @@ TEST_F(LineDrawTest, ALineAcrossThreeLinesIsCutIntoFour)
     int32_t lines = gLevel.lineDefCount;
     Click(-200, 0);
     Click(200, 0);
-    HeadlessAnswerWith("SplitOptions", [](HWND dlg) { HeadlessClickControl(dlg, IDCANCEL); });
+    // The options open under the pointer, not at the screen's corner.
+    GetWindowRect(gMainWindow, &gMainWindowRect);
+    HeadlessAnswerWith("SplitOptions", [](HWND dlg) {
+        RECT r;
+        POINT p;
+        GetWindowRect(dlg, &r);
+        GetCursorPos(&p);
+        EXPECT_TRUE(PtInRect(&r, p)) << "at " << r.left << "," << r.top << ", pointer " << p.x << "," << p.y;
+        EXPECT_GT(r.left + r.top, 0);
+        HeadlessClickControl(dlg, IDCANCEL);
+    });
     Click(180, 180, HEADLESS_RIGHT);
     LeaveByEsc();
     RunLineDraw();

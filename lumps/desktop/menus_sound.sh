@@ -169,10 +169,9 @@ win "Voskmar - Help"; help=$id; shot 15-acs-cmd-help
 eval "$(xdotool getwindowgeometry --shell --prefix H "$help")"
 echo "desktop: main ${MWIDTH}x$MHEIGHT at $MX,$MY; help ${HWIDTH}x$HHEIGHT at $HX,$HY"
 [ $((HX + HWIDTH)) -eq $((MX + MWIDTH - 12)) ] || fail "the help list's right edge is not 12 pixels inside the main window's"
-# Its frame's top 94 pixels below the main window's: on a desktop without
-# a window manager the frame's caption strip (25 pixels) is not drawn, so
-# the client area shows that much lower.
-[ "$HY" -eq $((MY + 94 + 25)) ] || fail "the help list's top is not 94 pixels below the main window's"
+# Its top 94 pixels below the main window's (whose rectangle holds its menu
+# bar; no window manager adds captions here).
+[ "$HY" -eq $((MY + 94)) ] || fail "the help list's top is not 94 pixels below the main window's"
 answer "Voskmar - Help" Escape
 # Edit Script on the level of E1.WAD: the chooser proposes E1-SCRIPTS.ACS,
 # then the editor gets it.

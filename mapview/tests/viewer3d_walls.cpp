@@ -183,6 +183,12 @@ TEST_F(Viewer3D, EscBeforeThePickGivesBackTheMap)
     FitAndDraw();
     RedrawMap(window, nullptr, &gMapRect, 1, 0);
     Framebuffer before = Picture("before");
+    // While the view point is picked, its help panel is shown.
+    HeadlessStep([] {
+        HWND help = FindWindow(nullptr, "Voskmar 3D Viewer Help");
+        ASSERT_NE(help, nullptr);
+        EXPECT_TRUE(IsWindowVisible(help));
+    });
     HeadlessKey(VK_ESCAPE);
     Run3DWireframeViewer(window);
     Framebuffer after = Picture("after");

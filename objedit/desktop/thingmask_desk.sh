@@ -21,10 +21,10 @@ DESK_XWD=1
 ENEMIES="7 9 16 58 64 65 66 67 68 71 69 3004 3001 3002 3003 3005 3006 84 87 89 88 72"
 desk_first_run "$PROGRAM"
 key t
-xdotool mousemove --window "$main" $((WIDTH / 2)) $((HEIGHT / 2)); settle 5
-key End
-# The pointer rests on the status bar: no object under it, no hint window.
+# The pointer rests on the status bar: no object under it, no hint window
+# (an object tip shown over the map would cover things compared below).
 xdotool mousemove --window "$main" $((WIDTH - 100)) $((HEIGHT - 8)); settle 5
+key End
 shot 01-all-things
 # The map without the menu bar, the info panel's corner and the status bar.
 box="380 30 $((WIDTH - 2)) $((HEIGHT - 30))"

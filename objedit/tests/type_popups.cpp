@@ -1,6 +1,7 @@
 // The type popups while they are up: the thing dialog's preview follows the
 // entry under the pointer, and the linedef type sub-menu opens on the
-// screen with the pointer on the current type's entry.
+// screen with the pointer on the current type's entry. Also the pictures
+// the thing preview and a texture pane draw over what they drew before.
 #include "objedit_fixture.h"
 
 #include <cstring>
@@ -17,6 +18,8 @@
 #include "objedit/objedit.h"
 #include "objedit/objedithooks.h"
 #include "objedit/thingedit.h"
+#include "objedit/walltex.h"
+#include "pictures/picboxes.h"
 #include "platform/dialog.h"
 #include "platform/headless.h"
 #include "platform/resources.h"
@@ -111,6 +114,44 @@ TEST_F(TypePopupTest, ThePreviewShowsTheHoveredTypeAndTheLevelWaitsForAChoice)
     ASSERT_EQ(1, EditThingDialog(nullptr, &params));
     EXPECT_EQ(9, gLevel.things[3].type);
     EXPECT_EQ(hovered, chosen);
+}
+
+// A type without a picture shows the large "BAD" one; the next type's
+// sprite is drawn on a cleared preview, as it is after a good picture.
+TEST_F(TypePopupTest, ThePreviewAfterTheBadPictureKeepsNothingOfIt)
+{
+    OpenMap01(OBJ_THINGS, {3});
+    GamePalette colours;
+    auto hoverSarge = [&](uint16_t ownType) {
+        gLevel.things[3].type = ownType;
+        std::vector<uint32_t> own, hovered;
+        HWND thingDlg = nullptr;
+        HeadlessChooseMenu(606);  // "&6   Enemies"
+        HeadlessHoverMenu(2002, [&] { hovered = PreviewPixels(thingDlg); });
+        HeadlessChooseMenu(0);
+        AnswerDialog(
+            "ThingEdit",
+            [&](HWND dlg) {
+                thingDlg = dlg;
+                own = PreviewPixels(dlg);
+                HeadlessClickControl(dlg, 179);
+            },
+            IDCANCEL);
+        EditDialogParams params{};
+        EditThingDialog(nullptr, &params);
+        return std::make_pair(own, hovered);
+    };
+    auto good = hoverSarge(2011);  // a stimpack
+    auto bad = hoverSarge(7777);   // no such type: the "BAD" picture
+    EXPECT_NE(good.first, bad.first);
+    int differ = 0, firstAt = -1;
+    for (size_t i = 0; i < good.second.size() && i < bad.second.size(); i++)
+        if (good.second[i] != bad.second[i]) {
+            differ++;
+            if (firstAt < 0)
+                firstAt = (int)i;
+        }
+    EXPECT_EQ(differ, 0) << "pixels of the last picture stay round the Sarge, the first at " << firstAt;
 }
 
 // Where type sits in the linedef type menus: the category command, its
@@ -289,6 +330,36 @@ TEST_F(TypePopupTest, AHexenLockedDoorPointsAtTheEntryOfItsLock)
     EXPECT_EQ(v.pointer.x, v.entry.left + 30);
     EXPECT_GE(v.pointer.y, v.entry.top);
     EXPECT_LT(v.pointer.y, v.entry.bottom);
+}
+
+}  // namespace
+
+namespace {
+
+// A texture pane shows a name DrawWallTexture drew as a picture (a flat
+// named on a wall) as it is: the "not found" box is not drawn over it.
+TEST_F(TypePopupTest, ATexturePaneShowsAPictureNameWithoutTheNotFoundBox)
+{
+    OpenMap01(OBJ_LINEDEFS, {0});
+    GamePalette colours;
+    HWND pane = CreateWindow("NormalTxtClass", "", WS_POPUP, 0, 0, 128, 128, nullptr, nullptr, nullptr, nullptr);
+    HWND bare = CreateWindow("NormalTxtClass", "", WS_POPUP, 0, 0, 128, 128, nullptr, nullptr, nullptr, nullptr);
+    ASSERT_NE(pane, nullptr);
+    HDC dc = GetDC(pane);
+    PaintTexturePane(pane, dc, "FLOOR4_8");
+    ReleaseDC(pane, dc);
+    // What the wall drawing alone leaves in the same pane.
+    dc = GetDC(bare);
+    RECT r{0, 0, 128, 128};
+    const int back = gDisplayConfig.roleColors[RoleSlot(74)];
+    FillRect(dc, &r, gColorBrushes[back & 63]);
+    int32_t entry = 0, kind = 0;
+    LookUpTextureName("FLOOR4_8", &entry, &kind);
+    EXPECT_EQ(DrawWallTexture(bare, dc, 0, 0, 127, 127, 0, 0, "FLOOR4_8", kind, entry, "+", back), BOX_NOT_FOUND);
+    ReleaseDC(bare, dc);
+    EXPECT_EQ(GetWindowFramebuffer(pane)->pixels, GetWindowFramebuffer(bare)->pixels);
+    DestroyWindow(pane);
+    DestroyWindow(bare);
 }
 
 }  // namespace

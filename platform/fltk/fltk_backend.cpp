@@ -128,6 +128,7 @@ const PlatformBackend kFltk = [] {
     b.question = nullptr;
     b.quit = Quit;
     b.presentFrame = FltkPresentFrame;
+    b.menuBarHeight = kMenuBarHeight;
     return b;
 }();
 
@@ -217,6 +218,22 @@ int FltkOpenDisplay()
     // the core's dialog manager, as the dialogs expect.
     Fl::visible_focus(0);
     Fl::scheme("gtk+");
+    // The faces the core measures and draws with (Liberation, in the
+    // dialog font's size for controls): a text the layout gave room for
+    // fits on the desktop too. A leading ' ', 'B', 'I' or 'P' is the style.
+    static const struct {
+        Fl_Font font;
+        const char* name;
+    } kFaces[] = {
+        {FL_HELVETICA, " Liberation Sans"},        {FL_HELVETICA_BOLD, "BLiberation Sans"},
+        {FL_HELVETICA_ITALIC, "ILiberation Sans"}, {FL_HELVETICA_BOLD_ITALIC, "PLiberation Sans"},
+        {FL_COURIER, " Liberation Mono"},          {FL_COURIER_BOLD, "BLiberation Mono"},
+        {FL_COURIER_ITALIC, "ILiberation Mono"},   {FL_COURIER_BOLD_ITALIC, "PLiberation Mono"},
+        {FL_TIMES, " Liberation Serif"},           {FL_TIMES_BOLD, "BLiberation Serif"},
+        {FL_TIMES_ITALIC, "ILiberation Serif"},    {FL_TIMES_BOLD_ITALIC, "PLiberation Serif"},
+    };
+    for (const auto& face : kFaces)
+        Fl::set_font(face.font, face.name);
     return 1;
 }
 

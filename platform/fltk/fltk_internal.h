@@ -45,6 +45,9 @@ std::string FltkCp1252(const char* utf8);
 // A label text for FLTK: '@' would start one of its symbols, so it is doubled.
 std::string FltkLabelText(const std::string& cp1252);
 
+// The width a status bar part from left to right leaves its text.
+int FltkStatusPartTextRoom(int left, int right);
+
 // The backend entries made in fltk_windows.cpp and fltk_menus.cpp.
 int FltkCreateWindow(HWND hwnd);
 void FltkDestroyWindow(HWND hwnd);

@@ -19,6 +19,7 @@
 #include <FL/x.H>
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -41,7 +42,12 @@ std::unordered_map<HWND, Peer> gPeers;
 // reported back as the user's.
 bool gMovingForCore = false;
 
-const Fl_Fontsize kControlTextSize = 12;
+// Controls draw in the dialog font, which the core and the layouts measure.
+const Fl_Fontsize kControlTextSize = kDialogFontEm;
+
+// The selection of each edit as the core last set it, so that only the
+// core's own changes move the widget's caret.
+std::unordered_map<HWND, std::pair<int, int>> gEditSelections;
 
 // Converts one framebuffer row into RGB bytes for fl_draw_image.
 void FramebufferLine(void* data, int x, int y, int w, uchar* buf)
@@ -307,6 +313,8 @@ private:
                 return;
         }
         ReleaseLostModifiers(0);
+        lastX_ = x;
+        lastY_ = y;
         PlatformMouseEvent(hwnd_, kind, x, y, wheel);
         FltkNoteFed();
     }
@@ -331,6 +339,15 @@ private:
         if (vk == 0)
             return 0;
         ReleaseLostModifiers(vk);
+        // A key acts where the pointer was when it was pressed: a move the
+        // desktop has not reported yet is fed first.
+        const int x = Fl::event_x(), y = Fl::event_y() - menuHeight();
+        const bool inside = x >= 0 && x < w() && Fl::event_y() >= 0 && Fl::event_y() < h();
+        if (down && inside && (x != lastX_ || y != lastY_)) {
+            PlatformMouseEvent(hwnd_, WM_MOUSEMOVE, x, y, 0);
+            lastX_ = x;
+            lastY_ = y;
+        }
         PlatformKeyEvent(hwnd_, down ? 1 : 0, vk, down ? TypedCharacter() : 0);
         FltkNoteFed();
         return 1;
@@ -338,6 +355,7 @@ private:
 
     HWND hwnd_;
     FltkView* view_;
+    int lastX_ = -1, lastY_ = -1;  // the pointer as last fed to the core
 };
 
 // ---- controls --------------------------------------------------------------
@@ -370,8 +388,30 @@ void ClickedCallback(Fl_Widget* w, void*)
 void EditCallback(Fl_Widget* w, void*)
 {
     Fl_Input_* input = static_cast<Fl_Input_*>(w);
-    PlatformEditChanged(HwndOfWidget(w), FltkCp1252(input->value()).c_str());
+    HWND hwnd = HwndOfWidget(w);
+    PlatformEditChanged(hwnd, FltkCp1252(input->value()).c_str());
+    // The caret is where the user left it: what the core now holds is no
+    // request to move it.
+    int a = 0, b = 0;
+    if (GetEditSelection(hwnd, &a, &b))
+        gEditSelections[hwnd] = {a, b};
     WakeMessageLoop();
+}
+
+// The core's selection shown in the widget when the core changed it (a
+// dialog that selects the whole text on opening), so typing replaces it.
+void MirrorEditSelection(HWND hwnd, Fl_Input_* input, const std::string& cp1252, bool textChanged)
+{
+    int a = 0, b = 0;
+    if (!GetEditSelection(hwnd, &a, &b))
+        return;
+    auto seen = gEditSelections.find(hwnd);
+    if (!textChanged && seen != gEditSelections.end() && seen->second == std::make_pair(a, b))
+        return;
+    gEditSelections[hwnd] = {a, b};
+    const int len = static_cast<int>(cp1252.size());
+    auto utf8At = [&](int at) { return static_cast<int>(FltkUtf8(cp1252.substr(0, std::clamp(at, 0, len))).size()); };
+    input->position(utf8At(b), utf8At(a));
 }
 
 // An edit: the core learns when the user puts the keyboard into it.
@@ -465,6 +505,15 @@ public:
     {
         set_flag(SHORTCUT_LABEL);
     }
+
+protected:
+    // The text starts at the static's own edge, as the layouts give it the
+    // room (a plain box would keep 3 pixels free on each side).
+    void draw() override
+    {
+        draw_box();
+        draw_label(x(), y(), w(), h(), align());
+    }
 };
 
 // A group box: an etched frame with its text on the top line.
@@ -490,6 +539,16 @@ protected:
         fl_draw(label(), x() + 8, y(), tw, th, FL_ALIGN_LEFT | FL_ALIGN_INSIDE);
     }
 };
+
+// A part's text starts this far in from its left edge and ends as far
+// before its right edge (inside the sunken box's border).
+const int kStatusTextInset = 3;
+
+}  // namespace
+
+int FltkStatusPartTextRoom(int left, int right) { return right - left - 2 * kStatusTextInset; }
+
+namespace {
 
 // The status bar: a row of sunken boxes with the parts' texts.
 class FltkStatusBar : public Fl_Widget {
@@ -518,12 +577,13 @@ protected:
             if (right <= left)
                 continue;
             fl_draw_box(FL_THIN_DOWN_BOX, x() + left, y() + 2, right - left - 2, h() - 2, FL_BACKGROUND_COLOR);
-            fl_push_clip(x() + left + 2, y() + 2, right - left - 6, h() - 2);
+            const int room = FltkStatusPartTextRoom(left, right);
+            fl_push_clip(x() + left + kStatusTextInset, y() + 2, room, h() - 2);
             fl_color(FL_FOREGROUND_COLOR);
             std::string text = FltkUtf8(i < texts.size() ? texts[i] : std::string());
             std::replace(text.begin(), text.end(), '\t', ' ');
-            fl_draw(text.c_str(), x() + left + 4, y() + 2, right - left - 8, h() - 2, FL_ALIGN_LEFT | FL_ALIGN_INSIDE,
-                    nullptr, 0);
+            fl_draw(text.c_str(), x() + left + kStatusTextInset, y() + 2, room, h() - 2,
+                    FL_ALIGN_LEFT | FL_ALIGN_INSIDE, nullptr, 0);
             fl_pop_clip();
             left = right;
         }
@@ -591,8 +651,14 @@ void UpdateListBox(HWND hwnd, FltkListBox* list)
     int current = selected.empty() ? 0 : selected.front() + 1;
     if (list->value() != current) {
         list->value(current);
-        if (current > 0)
-            list->make_visible(current);
+        // Scrolled just enough: an item below the rows shown becomes the
+        // last row (End shows the last page full), one above the first row.
+        if (current > 0 && !list->displayed(current)) {
+            if (current < list->topline())
+                list->topline(current);
+            else
+                list->bottomline(current);
+        }
     }
 }
 
@@ -603,6 +669,22 @@ void UpdateProgressBar(HWND hwnd, Fl_Progress* bar)
     bar->minimum(static_cast<float>(low));
     bar->maximum(static_cast<float>(high > low ? high : low + 1));
     bar->value(static_cast<float>(pos));
+}
+
+// The face and size a control draws its text in: the dialog font, or the
+// font it was given, sized so that its average character is as wide as
+// that font's (FLTK cannot narrow a face as a width request does), so the
+// text takes the room its owner measured.
+void ControlFont(HWND hwnd, Fl_Font* font, Fl_Fontsize* size)
+{
+    *font = FL_HELVETICA;
+    *size = kControlTextSize;
+    FontMetrics m;
+    if (!GetControlFontMetrics(hwnd, &m))
+        return;
+    const int dialogAverage = std::max(1, FontGetMetrics(DialogFontFace()).aveCharWidth);
+    *size = std::max(6, static_cast<int>(std::lround(kDialogFontEm * m.aveCharWidth / double(dialogAverage))));
+    *font = (m.fixedPitch ? FL_COURIER : FL_HELVETICA) + (m.weight >= 600 ? FL_BOLD : 0);
 }
 
 // A label for FLTK, which also reads '&' as a mnemonic; SS_NOPREFIX texts
@@ -853,6 +935,35 @@ Fl_Cursor FlCursorOf(HCURSOR cursor)
 
 // ---- lookups -----------------------------------------------------------------
 
+namespace {
+
+// The name the desktop lists a window by: its text, or for a dialog without
+// one (an input prompt without a caption), its template's name, so that
+// window lists and scripts find every window.
+std::string DesktopName(HWND hwnd, const std::string& text)
+{
+    return FltkUtf8(text.empty() ? GetDialogTemplateName(hwnd) : text);
+}
+
+// Raises the shown windows that owner owns (and theirs) above it, oldest
+// first, as windows owned by another always lie above their owner.
+void RaiseOwnedWindows(HWND owner)
+{
+    std::vector<HWND> owned;
+    for (auto& [hwnd, peer] : gPeers)
+        if (peer.kind == WINDOW_KIND_TOPLEVEL && GetOwner(hwnd) == owner && peer.widget->visible())
+            owned.push_back(hwnd);
+    std::sort(owned.begin(), owned.end());
+    for (HWND hwnd : owned) {
+        Fl_Window* win = static_cast<Fl_Window*>(gPeers[hwnd].widget);
+        if (win->shown() && fl_xid(win))
+            XRaiseWindow(fl_display, fl_xid(win));
+        RaiseOwnedWindows(hwnd);
+    }
+}
+
+}  // namespace
+
 FltkTopWindow* FltkTopOf(HWND hwnd)
 {
     auto it = gPeers.find(hwnd);
@@ -917,7 +1028,7 @@ int FltkCreateWindow(HWND hwnd)
     Fl_Group::current(nullptr);
     if (kind == WINDOW_KIND_TOPLEVEL) {
         FltkTopWindow* win = new FltkTopWindow(hwnd, r.left, r.top, w, h);
-        win->copy_label(FltkUtf8(GetWindowTextString(hwnd)).c_str());
+        win->copy_label(DesktopName(hwnd, GetWindowTextString(hwnd)).c_str());
         if (!(style & WS_CAPTION) && (style & WS_POPUP))
             win->border(0);
         if (style & WS_THICKFRAME)
@@ -960,6 +1071,7 @@ void FltkDestroyWindow(HWND hwnd)
         return;
     Fl_Widget* widget = it->second.widget;
     ForgetPeersInside(widget);
+    gEditSelections.erase(hwnd);
     if (Fl::focus() && (Fl::focus() == widget || (widget->as_group() && widget->as_group()->contains(Fl::focus()))))
         Fl::focus(nullptr);
     widget->hide();
@@ -968,19 +1080,6 @@ void FltkDestroyWindow(HWND hwnd)
         parent->redraw();
     }
     Fl::delete_widget(widget);
-}
-
-// Windows a shown window owns stay above it, as on the desktop they do;
-// without a window manager the last one mapped would be on top.
-static void RaiseOwnedWindows(HWND owner)
-{
-    std::vector<FltkTopWindow*> owned;
-    for (const auto& [h, peer] : gPeers)
-        if (h != owner && GetOwner(h) == owner && IsWindowVisible(h))
-            if (FltkTopWindow* t = FltkTopOf(h))
-                owned.push_back(t);
-    for (FltkTopWindow* t : owned)
-        t->show();
 }
 
 void FltkShowWindow(HWND hwnd, int visible)
@@ -1029,7 +1128,7 @@ void FltkMoveWindow(HWND hwnd, const RECT& rect)
 void FltkSetTitle(HWND hwnd, const char* text)
 {
     if (FltkTopWindow* top = FltkTopOf(hwnd)) {
-        top->copy_label(FltkUtf8(text ? text : "").c_str());
+        top->copy_label(DesktopName(hwnd, text ? text : "").c_str());
         return;
     }
     FltkUpdateControl(hwnd);
@@ -1047,13 +1146,16 @@ void FltkUpdateControl(HWND hwnd)
         view->Show(FltkUtf8(GetWindowTextString(hwnd)));
     } else if (kind == WINDOW_KIND_EDIT) {
         Fl_Input_* input = static_cast<Fl_Input_*>(widget);
-        std::string text = FltkUtf8(GetWindowTextString(hwnd));
-        if (text != input->value()) {
+        const std::string core = GetWindowTextString(hwnd);
+        std::string text = FltkUtf8(core);
+        const bool textChanged = text != input->value();
+        if (textChanged) {
             input->value(text.c_str());
             // New text in a multi-line edit shows from its first line.
             if (style & ES_MULTILINE)
                 input->position(0);
         }
+        MirrorEditSelection(hwnd, input, core, textChanged);
         input->readonly((style & ES_READONLY) ? 1 : 0);
     } else if (kind == WINDOW_KIND_LISTBOX) {
         UpdateListBox(hwnd, static_cast<FltkListBox*>(widget));
@@ -1061,6 +1163,18 @@ void FltkUpdateControl(HWND hwnd)
         UpdateProgressBar(hwnd, static_cast<Fl_Progress*>(widget));
     } else if (kind != WINDOW_KIND_STATUSBAR) {
         widget->copy_label(LabelOf(hwnd, kind == WINDOW_KIND_STATIC && (style & SS_NOPREFIX)).c_str());
+    }
+    Fl_Font font;
+    Fl_Fontsize size;
+    ControlFont(hwnd, &font, &size);
+    widget->labelfont(font);
+    widget->labelsize(size);
+    if (Fl_Input_* input = dynamic_cast<Fl_Input_*>(widget)) {
+        input->textfont(font);
+        input->textsize(size);
+    } else if (FltkListBox* list = dynamic_cast<FltkListBox*>(widget)) {
+        list->textfont(font);
+        list->textsize(size);
     }
     if (kind == WINDOW_KIND_STATIC) {
         // The colour the dialog picked for the text (WM_CTLCOLORSTATIC).
@@ -1100,6 +1214,10 @@ void FltkSetFocus(HWND hwnd)
         win = win->window();
     if (win && Fl::focus() != win)
         Fl::focus(win);
+    // Taking the keyboard raises the window on the desktop: its own
+    // windows (the object tip over the map) stay above it.
+    if (HWND top = FltkHwndOfWindow(win))
+        RaiseOwnedWindows(top);
 }
 
 void FltkMaximize(HWND hwnd)

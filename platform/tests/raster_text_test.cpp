@@ -249,3 +249,44 @@ TEST(RasterText, StockFontsAndACopyOfTheSystemFont)
 }
 
 }  // namespace
+
+// A name such as FLOOR4_8 is read from its underscore: the underscore and
+// the descenders are drawn whole inside the character cell of every face
+// the editor uses, so a row drawn just below (or a clip to the cell) keeps
+// them.
+TEST(RasterText, UnderscoresAndDescendersStayInsideTheCell)
+{
+    REQUIRE_FONTS();
+    struct Case {
+        int height, width, weight;
+    };
+    const Case cases[] = {{10, 6, FW_MEDIUM}, {14, 5, FW_NORMAL},  {13, 4, FW_MEDIUM}, {12, 5, FW_MEDIUM},
+                          {15, 0, FW_MEDIUM}, {-11, 0, FW_NORMAL}, {16, 7, FW_BOLD},   {-12, 0, FW_NORMAL}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "Arial " << c.height << "/" << c.width);
+        Canvas cv(200, 40);
+        HFONT font = Arial(c.height, c.width, c.weight);
+        SelectObject(cv.dc, font);
+        TEXTMETRIC tm{};
+        GetTextMetrics(cv.dc, &tm);
+        // Clipped to the cell, as a list row or a DrawText rectangle is.
+        RECT cell{0, 10, 200, 10 + tm.tmHeight};
+        DrawTextA(cv.dc, "FLOOR4_8", 8, &cell, DT_LEFT | DT_SINGLELINE | DT_NOPREFIX);
+        SIZE before = Extent(cv.dc, "FLOOR4");
+        SIZE under = Extent(cv.dc, "_");
+        // The underscore's own columns hold ink in the lower part of the cell.
+        int inked = 0;
+        for (int y = 10 + tm.tmAscent; y < 10 + tm.tmHeight; y++)
+            for (int x = before.cx + 1; x < before.cx + under.cx - 1; x++)
+                inked += cv.at(x, y) != 0xFFFFFF;
+        EXPECT_GT(inked, 0) << "the underscore is cut";
+        // Unclipped, nothing lies below the cell either.
+        Canvas free(200, 40);
+        SelectObject(free.dc, font);
+        TextOutA(free.dc, 0, 10, "FLOOR4_8 gjpqy", 14);
+        RECT box;
+        ASSERT_TRUE(free.Inked(0xFFFFFF, &box));
+        EXPECT_LE(box.bottom, 10 + tm.tmHeight);
+        DeleteObject(font);
+    }
+}

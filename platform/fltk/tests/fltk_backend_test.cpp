@@ -4,8 +4,10 @@
 // the pointer warps. Skipped when no display can be opened.
 #include <gtest/gtest.h>
 
+#include <FL/Fl_Browser.H>
 #include <FL/Fl_Button.H>
 #include <FL/Fl_Input_.H>
+#include <FL/fl_draw.H>
 #include <FL/x.H>
 #include <X11/Xutil.h>
 
@@ -21,8 +23,11 @@
 #include "platform/dialog.h"
 #include "platform/fltk/fltk_backend.h"
 #include "platform/fltk/fltk_internal.h"
+#include "platform/font.h"
 #include "platform/gdi.h"
 #include "platform/midi.h"
+#include "platform/msgbox.h"
+#include "platform/wincore.h"
 #include "platform/resources.h"
 #include "platform/sound.h"
 #include "platform/window.h"
@@ -320,4 +325,510 @@ TEST_F(FltkBackendTest, MidiAndSoundReachAlsasDevice)
     fclose(f);
     ASSERT_EQ(wav.size(), 144u);
     EXPECT_EQ(std::vector<unsigned char>(wav.begin() + 44, wav.end()), samples);
+}
+
+// ---- texts that fit ----------------------------------------------------------
+
+// A control's text as it is shown: '&' marks the next letter, "&&" is one '&'.
+std::string ShownText(const std::string& text, bool prefix)
+{
+    if (!prefix)
+        return text;
+    std::string out;
+    for (size_t i = 0; i < text.size(); i++) {
+        if (text[i] == '&' && i + 1 < text.size())
+            i++;
+        out += text[i];
+    }
+    return out;
+}
+
+// Each control of dlg whose text (measured in the font its widget draws
+// with) is wider than the room its rectangle leaves, or, for a static,
+// taller once wrapped: "template: text (needed > room)".
+std::vector<std::string> OverflowingTexts(HWND dlg, const std::string& name)
+{
+    std::vector<std::string> faults;
+    for (HWND c = GetWindow(dlg, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) {
+        Fl_Widget* w = FltkWidgetOf(c);
+        const WindowKind kind = GetWindowKind(c);
+        const DWORD style = GetWindowStyle(c);
+        const std::string text =
+            ShownText(GetWindowTextString(c), !(style & SS_NOPREFIX) || kind != WINDOW_KIND_STATIC);
+        if (!w || text.empty())
+            continue;
+        fl_font(w->labelfont(), w->labelsize());
+        std::string utf8 = FltkUtf8(text);
+        int need = 0, room = 0, needH = 0, roomH = w->h();
+        switch (kind) {
+        case WINDOW_KIND_PUSHBUTTON:
+            need = static_cast<int>(fl_width(utf8.c_str()));
+            room = w->w() - Fl::box_dw(w->box());
+            break;
+        case WINDOW_KIND_CHECKBOX:
+        case WINDOW_KIND_RADIOBUTTON:
+            need = static_cast<int>(fl_width(utf8.c_str()));
+            // The box, then the text (the layout of FLTK's light buttons).
+            room = (style & BS_PUSHLIKE) ? w->w() - Fl::box_dw(w->box())
+                                         : w->w() - w->labelsize() - 2 * (Fl::box_dx(w->box()) + 2);
+            break;
+        case WINDOW_KIND_GROUPBOX:
+            need = static_cast<int>(fl_width(utf8.c_str())) + 8;
+            room = w->w();
+            break;
+        case WINDOW_KIND_STATIC: {
+            const DWORD type = style & 0x1F;
+            if (type != SS_LEFT && type != SS_CENTER && type != SS_RIGHT)
+                continue;
+            // Wrapped at the static's width, as it is drawn; a word wider
+            // than the static shows in the measured width.
+            need = w->w();
+            fl_measure(utf8.c_str(), need, needH, 0);
+            room = w->w();
+            break;
+        }
+        default: continue;
+        }
+        if (need > room || needH > roomH)
+            faults.push_back(name + ": \"" + text + "\" (" + std::to_string(need) + "x" + std::to_string(needH) +
+                             " > " + std::to_string(room) + "x" + std::to_string(roomH) + ")");
+    }
+    return faults;
+}
+
+intptr_t QuietDialogProc(HWND, UINT message, WPARAM, LPARAM) { return message == WM_INITDIALOG ? 1 : 0; }
+
+LRESULT PlainWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    return DefWindowProc(hwnd, message, wParam, lParam);
+}
+
+TEST_F(FltkBackendTest, EveryTemplatesTextsFitTheirControls)
+{
+    HWND main = MakeMain(nullptr);
+    std::vector<std::string> faults;
+    int opened = 0;
+    for (const DialogTemplate* t : AllDialogTemplates()) {
+        // The editor's own windows inside the templates stand in as plain ones.
+        for (const DialogItem& item : t->items) {
+            WNDCLASS wc;
+            if (!GetClassInfo(nullptr, item.className.c_str(), &wc)) {
+                wc = WNDCLASS{};
+                wc.lpfnWndProc = PlainWindowProc;
+                wc.lpszClassName = item.className.c_str();
+                RegisterClass(&wc);
+            }
+        }
+        DialogTemplate shown = *t;
+        shown.style |= WS_VISIBLE;
+        HWND dlg = CreateDialogIndirectParam(nullptr, &shown, main, QuietDialogProc, 0);
+        if (!dlg) {
+            ADD_FAILURE() << t->name << " cannot be opened";
+            continue;
+        }
+        opened++;
+        // The longest texts the editor puts in at run time.
+        static const struct {
+            const char* dialog;
+            int id;
+            const char* text;
+        } kLongest[] = {
+            {"Input1", 71, "New Ceiling Height"},
+            {"Input1", 1168, "-32000 to 32000"},
+            {"InputTxt", 1169, "Save PWAD name"},
+            {"Save", 1168, "E1M1 - C:\\DOOM\\WADS\\A_LONG_NAME.WAD"},
+        };
+        for (const auto& l : kLongest)
+            if (SameName(t->name, l.dialog))
+                SetDlgItemText(dlg, l.id, l.text);
+        RunQueue(20);
+        for (const std::string& f : OverflowingTexts(dlg, t->name))
+            faults.push_back(f);
+        DestroyWindow(dlg);
+    }
+    EXPECT_GT(opened, 50);
+    std::string all;
+    for (const std::string& f : faults)
+        all += f + "\n";
+    EXPECT_TRUE(faults.empty()) << faults.size() << " texts do not fit:\n" << all;
+}
+
+TEST_F(FltkBackendTest, MessageBoxesHoldTheirTextsWrappedLinesIncluded)
+{
+    HWND main = MakeMain(nullptr);
+    struct Case {
+        const char* text;
+        unsigned flags;
+    };
+    const Case cases[] = {
+        {"PNAMES count is corrupt: the lump says 4294967295 patches but holds room for 12; the count is shown here so "
+         "that a mapper can compare it with what the WAD file really holds, and this line is long on purpose",
+         MB_OK | MB_ICONSTOP},
+        {"Range Error\nThe number you entered is outside the range.\nContinue?", MB_YESNOCANCEL | MB_ICONQUESTION},
+        {"Abort, retry or ignore the write of C:\\DOOM\\WADS\\A_VERY_LONG_FOLDER_NAME\\MAP01_WITH_UNDERSCORES.WAD",
+         MB_ABORTRETRYIGNORE | MB_ICONEXCLAMATION},
+        {"OK", MB_OKCANCEL},
+        {"Retry?", MB_RETRYCANCEL | MB_ICONINFORMATION},
+        {"Yes or no", MB_YESNO},
+    };
+    for (const Case& c : cases) {
+        DialogTemplate box = BuildMessageBoxTemplate(c.text, "Voskmar Error", c.flags);
+        box.style |= WS_VISIBLE;
+        HWND dlg = CreateDialogIndirectParam(nullptr, &box, main, QuietDialogProc, 0);
+        ASSERT_NE(dlg, nullptr);
+        RunQueue(20);
+        std::vector<std::string> faults = OverflowingTexts(dlg, "message box");
+        EXPECT_TRUE(faults.empty()) << faults.front();
+        DestroyWindow(dlg);
+    }
+}
+
+intptr_t TagPromptProc(HWND dlg, UINT message, WPARAM, LPARAM)
+{
+    if (message == WM_INITDIALOG)
+        SetDlgItemText(dlg, 70, "1");
+    return message == WM_INITDIALOG ? 1 : 0;
+}
+
+// Typing a character into the widget as the desktop's key press would.
+void TypeInto(Fl_Widget* w, const char* text)
+{
+    for (const char* c = text; *c; c++) {
+        char one[2] = {*c, 0};
+        Fl::e_keysym = static_cast<unsigned char>(*c);
+        Fl::e_text = one;
+        Fl::e_length = 1;
+        w->handle(FL_KEYBOARD);
+    }
+    Fl::e_text = nullptr;
+    Fl::e_length = 0;
+}
+
+TEST_F(FltkBackendTest, AnEditFocusedAsItsDialogOpensHasItsWholeTextSelected)
+{
+    HWND main = MakeMain(nullptr);
+    ShowWindow(main, SW_SHOW);
+    DialogTemplate prompt = *FindDialogTemplate("Input1");
+    prompt.style |= WS_VISIBLE;
+    HWND dlg = CreateDialogIndirectParam(nullptr, &prompt, main, TagPromptProc, 0);
+    ASSERT_NE(dlg, nullptr);
+    RunQueue(100);
+    HWND edit = GetDlgItem(dlg, 70);
+    Fl_Input_* input = dynamic_cast<Fl_Input_*>(FltkWidgetOf(edit));
+    ASSERT_NE(input, nullptr);
+    EXPECT_EQ(GetFocus(), edit);
+    EXPECT_EQ(std::min(input->position(), input->mark()), 0);
+    EXPECT_EQ(std::max(input->position(), input->mark()), 1);
+    // Typing replaces the old value; the core's later changes leave the caret.
+    TypeInto(input, "42");
+    RunQueue(50);
+    char text[16] = {};
+    GetWindowText(edit, text, sizeof text);
+    EXPECT_STREQ(text, "42");
+    EnableWindow(edit, 1);
+    EXPECT_EQ(input->position(), 2);
+    // The core selecting again shows again.
+    SendMessage(edit, EM_SETSEL, 0, -1);
+    EXPECT_EQ(input->mark(), 0);
+    EXPECT_EQ(input->position(), 2);
+    DestroyWindow(dlg);
+}
+
+TEST_F(FltkBackendTest, EndInAListShowsTheLastItemOnTheLastRow)
+{
+    HWND main = MakeMain(nullptr);
+    HWND list = CreateWindow(WC_LISTBOX, "", WS_CHILD | WS_VISIBLE | WS_VSCROLL | LBS_NOTIFY, 10, 10, 200, 120, main,
+                             reinterpret_cast<HMENU>(uintptr_t{20}), nullptr, nullptr);
+    for (int i = 0; i < 40; i++)
+        SendMessage(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(("MAP" + std::to_string(i + 1)).c_str()));
+    ShowWindow(main, SW_SHOW);
+    RunQueue(100);
+    Fl_Browser* browser = dynamic_cast<Fl_Browser*>(FltkWidgetOf(list));
+    ASSERT_NE(browser, nullptr);
+    int rows = 0;
+    for (int i = 1; i <= 40; i++)
+        rows += browser->displayed(i);
+    ASSERT_GT(rows, 3);
+    SendMessage(list, LB_SETCURSEL, 39, 0);  // what End does
+    RunQueue(50);
+    EXPECT_TRUE(browser->displayed(40));
+    EXPECT_EQ(browser->topline(), 40 - rows + 1) << "the page below the last item is empty";
+    SendMessage(list, LB_SETCURSEL, 0, 0);  // Home
+    RunQueue(50);
+    EXPECT_EQ(browser->topline(), 1);
+}
+
+// Where the core saw the pointer when each key went down.
+std::vector<POINT> gKeyPoints;
+LRESULT KeyPointProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_KEYDOWN) {
+        POINT p;
+        GetCursorPos(&p);
+        ScreenToClient(hwnd, &p);
+        gKeyPoints.push_back(p);
+    }
+    return DefWindowProc(hwnd, message, wParam, lParam);
+}
+
+TEST_F(FltkBackendTest, AKeyActsAtThePointerOfItsOwnEvent)
+{
+    WNDCLASS wc;
+    wc.lpfnWndProc = KeyPointProc;
+    wc.lpszClassName = "FltkTestKeyPoint";
+    RegisterClass(&wc);
+    HWND main = CreateWindow("FltkTestKeyPoint", "Keys", WS_OVERLAPPEDWINDOW, 40, 60, 320, 200, nullptr, nullptr,
+                             nullptr, nullptr);
+    made.push_back(main);
+    ShowWindow(main, SW_SHOW);
+    RunQueue(100);
+    Fl_Window* win = static_cast<Fl_Window*>(FltkWidgetOf(main));
+    // The pointer moved to (200, 150) and the key came before the motion.
+    Fl::e_x = 200;
+    Fl::e_y = 150;
+    Fl::e_keysym = '1';
+    Fl::e_text = const_cast<char*>("1");
+    Fl::e_length = 1;
+    Fl::e_state = 0;
+    gKeyPoints.clear();
+    win->handle(FL_KEYDOWN);
+    Fl::e_text = nullptr;
+    Fl::e_length = 0;
+    RunQueue(50);
+    ASSERT_EQ(gKeyPoints.size(), 1u);
+    EXPECT_EQ(gKeyPoints[0].x, 200);
+    EXPECT_EQ(gKeyPoints[0].y, 150);
+}
+
+// The X stacking position of a top-level window (higher is nearer the user);
+// -1 when it is not mapped.
+int StackingIndex(HWND hwnd)
+{
+    Fl_Window* win = static_cast<Fl_Window*>(FltkWidgetOf(hwnd));
+    if (!win || !win->shown())
+        return -1;
+    Window root, parent, *children = nullptr;
+    unsigned count = 0;
+    XQueryTree(fl_display, DefaultRootWindow(fl_display), &root, &parent, &children, &count);
+    int index = -1;
+    for (unsigned i = 0; i < count; i++)
+        if (children[i] == fl_xid(win))
+            index = static_cast<int>(i);
+    if (children)
+        XFree(children);
+    return index;
+}
+
+TEST_F(FltkBackendTest, APopupTipShowsAboveItsOwner)
+{
+    HWND main = MakeMain(nullptr);
+    ShowWindow(main, SW_SHOW);
+    RunQueue(100);
+    HWND tip = CreateWindowEx(WS_EX_TOOLWINDOW, "static", "48 Armor Helmet (2015)", WS_POPUP | WS_VISIBLE, 100, 120,
+                              140, 14, main, nullptr, nullptr, nullptr);
+    made.push_back(tip);
+    ASSERT_NE(tip, nullptr);
+    RunQueueUntil([&] { return StackingIndex(tip) >= 0; });
+    // The main window keeps the keyboard; the pointer keeps moving over the map below it.
+    SetFocus(main);
+    for (int i = 0; i < 5; i++) {
+        PlatformMouseEvent(main, WM_MOUSEMOVE, 90 + i, 110, 0);
+        RunQueue(20);
+    }
+    EXPECT_GT(StackingIndex(tip), StackingIndex(main));
+}
+
+// The name window lists and scripts see (WM_NAME).
+std::string XWindowName(HWND hwnd)
+{
+    Fl_Window* win = static_cast<Fl_Window*>(FltkWidgetOf(hwnd));
+    char* name = nullptr;
+    if (!win || !win->shown() || !XFetchName(fl_display, fl_xid(win), &name) || !name)
+        return "";
+    std::string out = name;
+    XFree(name);
+    return out;
+}
+
+TEST_F(FltkBackendTest, WindowsWithoutACaptionAreListedByName)
+{
+    HWND main = MakeMain(nullptr);
+    ShowWindow(main, SW_SHOW);
+    DialogTemplate prompt = *FindDialogTemplate("Input1");
+    ASSERT_TRUE(prompt.caption.empty());
+    prompt.style |= WS_VISIBLE;
+    HWND dlg = CreateDialogIndirectParam(nullptr, &prompt, main, QuietDialogProc, 0);
+    ASSERT_NE(dlg, nullptr);
+    RunQueueUntil([&] { return !XWindowName(dlg).empty(); });
+    EXPECT_EQ(XWindowName(dlg), "Input1");
+    // A caption-less window named by its procedure keeps that name.
+    SetWindowText(dlg, "NumSizeError");
+    RunQueueUntil([&] { return XWindowName(dlg) == "NumSizeError"; });
+    EXPECT_EQ(XWindowName(dlg), "NumSizeError");
+    DestroyWindow(dlg);
+}
+
+// The screen colour at screen (x, y).
+uint32_t ScreenPixelAt(int x, int y)
+{
+    XImage* image = XGetImage(fl_display, DefaultRootWindow(fl_display), x, y, 1, 1, AllPlanes, ZPixmap);
+    if (!image)
+        return 0xFFFFFFFFu;
+    uint32_t p = static_cast<uint32_t>(XGetPixel(image, 0, 0)) & 0xFFFFFF;
+    XDestroyImage(image);
+    return p;
+}
+
+TEST_F(FltkBackendTest, AModelessPanelShowsOverItsOwnerWhileTheOwnerKeepsTheKeyboard)
+{
+    HWND main = MakeMain(nullptr);
+    ShowWindow(main, SW_SHOW);
+    UpdateWindow(main);
+    RunQueue(100);
+    const DialogTemplate* panel = FindDialogTemplate("Instruction3DView");
+    ASSERT_NE(panel, nullptr);
+    ASSERT_TRUE(panel->style & WS_VISIBLE);
+    HWND help = CreateDialogIndirectParam(nullptr, panel, main, QuietDialogProc, 0);
+    ASSERT_NE(help, nullptr);
+    SetFocus(main);
+    // The owner's loop takes input only, as the view point pick does.
+    RECT place;
+    GetWindowRect(help, &place);
+    const int x = place.left + 4, y = place.top + 4;
+    const uint32_t face = ColorRefToPixel(GetSysColor(COLOR_BTNFACE)) & 0xFFFFFF;
+    MSG msg;
+    for (int i = 0; i < 300 && ScreenPixelAt(x, y) != face; i++) {
+        while (PeekMessage(&msg, nullptr, WM_KEYFIRST, WM_MOUSELAST, PM_REMOVE)) { }
+        Fl::wait(0.01);
+    }
+    EXPECT_GT(StackingIndex(help), StackingIndex(main));
+    EXPECT_EQ(ScreenPixelAt(x, y), face) << "the panel is not painted";
+    DestroyWindow(help);
+}
+
+TEST_F(FltkBackendTest, TheMainWindowsStatusPartsHoldTheirLongestTexts)
+{
+    // The main window's parts (right edges) in the edit modes and the
+    // longest text each shows.
+    const int rights[13] = {72, 64, 64, 150, 210, 264, 334, 414, 494, 564, 662, 754, 854};
+    const char* const texts[13] = {
+        "VERTEXES",    "",           "",         "Scale 99.99",   "Grid 1024",    "Speed 99",  "Snap=OFF",
+        "AutoSel=OFF", "Change=YES", "Node=YES", "Center=Object", "AutoEdit=OFF", "3DEdit=OFF"};
+    HWND main = MakeMain(nullptr);
+    MoveWindow(main, 0, 0, 900, 200, 1);
+    HWND bar = CreateStatusWindow(WS_CHILD | WS_VISIBLE, "", main, 99);
+    ASSERT_NE(bar, nullptr);
+    SendMessage(bar, SB_SETPARTS, 13, reinterpret_cast<LPARAM>(rights));
+    for (int i = 0; i < 13; i++)
+        SendMessage(bar, SB_SETTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(texts[i]));
+    ShowWindow(main, SW_SHOW);
+    RunQueue(50);
+    Fl_Widget* w = FltkWidgetOf(bar);
+    ASSERT_NE(w, nullptr);
+    fl_font(FL_HELVETICA, kDialogFontEm);
+    std::string faults;
+    int left = 0;
+    for (int i = 0; i < 13; i++) {
+        const int right = rights[i];
+        if (right > left) {
+            const int need = static_cast<int>(fl_width(texts[i])), room = FltkStatusPartTextRoom(left, right);
+            if (need > room)
+                faults += std::string(texts[i]) + " (" + std::to_string(need) + " > " + std::to_string(room) + ") ";
+            left = right;
+        }
+    }
+    EXPECT_EQ(faults, "");
+}
+
+// The screen pixels of the widget's rectangle that are near black (text),
+// as (x, y) from the widget's top left; the window is main.
+std::vector<std::pair<int, int>> InkOf(HWND main, Fl_Widget* w)
+{
+    std::vector<std::pair<int, int>> ink;
+    Fl_Window* win = static_cast<Fl_Window*>(FltkWidgetOf(main));
+    XImage* image = XGetImage(fl_display, fl_xid(win), w->x(), w->y(), w->w(), w->h(), AllPlanes, ZPixmap);
+    if (!image)
+        return ink;
+    for (int y = 0; y < w->h(); y++)
+        for (int x = 0; x < w->w(); x++) {
+            const uint32_t p = static_cast<uint32_t>(XGetPixel(image, x, y));
+            if (((p >> 16) & 0xFF) < 110 && ((p >> 8) & 0xFF) < 110 && (p & 0xFF) < 110)
+                ink.push_back({x, y});
+        }
+    XDestroyImage(image);
+    return ink;
+}
+
+TEST_F(FltkBackendTest, UnderscoresAndDescendersAreDrawnWholeInControls)
+{
+    HWND main = MakeMain(nullptr);
+    // As the flat lists and the name statics of the dialogs hold them, with
+    // the same names written with a blank for the underscore beside them.
+    auto makeList = [&](int x, const char* item) {
+        HWND list = CreateWindow(WC_LISTBOX, "", WS_CHILD | WS_VISIBLE | WS_BORDER, x, 10, 120, 60, main, nullptr,
+                                 nullptr, nullptr);
+        SendMessage(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(item));
+        return list;
+    };
+    auto makeStatic = [&](int x, int y, int h, const char* text) {
+        return CreateWindow(WC_STATIC, text, WS_CHILD | WS_VISIBLE | SS_NOPREFIX, x, y, 120, h, main, nullptr, nullptr,
+                            nullptr);
+    };
+    HWND list = makeList(10, "FLOOR4_8"), blankList = makeList(150, "FLOOR4 8");
+    HWND label = makeStatic(10, 90, 16, "FLOOR4_8"), blankLabel = makeStatic(150, 90, 16, "FLOOR4 8");
+    // A line's height as the layouts give it, and room to spare.
+    HWND tight = makeStatic(10, 120, 16, "gjpqy"), roomy = makeStatic(150, 120, 30, "gjpqy");
+    ShowWindow(main, SW_SHOW);
+    UpdateWindow(main);
+    RunQueue(300);
+    fl_font(FL_HELVETICA, kDialogFontEm);
+    const int start = static_cast<int>(fl_width("FLOOR4")), end = static_cast<int>(fl_width("FLOOR4_"));
+    auto lowest = [&](HWND control) {
+        int bottom = -1;
+        for (auto [x, y] : InkOf(main, FltkWidgetOf(control)))
+            bottom = std::max(bottom, y);
+        return bottom;
+    };
+    // Ink in the underscore's own columns (the text starts at left) below
+    // everything the name with a blank shows.
+    auto underscoreInk = [&](HWND control, HWND blank, int left) {
+        const int below = lowest(blank);
+        int n = 0;
+        for (auto [x, y] : InkOf(main, FltkWidgetOf(control)))
+            n += x >= left + start && x < left + end && y > below;
+        return n;
+    };
+    EXPECT_GT(underscoreInk(label, blankLabel, 0), 2) << "the static shows FLOOR4 8";
+    const int inset = Fl::box_dx(FltkWidgetOf(list)->box()) + 2;
+    EXPECT_GT(underscoreInk(list, blankList, inset), 2) << "the list shows FLOOR4 8";
+    EXPECT_EQ(lowest(tight), lowest(roomy)) << "the descenders are cut";
+}
+
+// The message window's buttons (50 x 18) take the narrow Arial its owner
+// measured with; the desktop draws them in a face as wide.
+TEST_F(FltkBackendTest, AControlGivenAFontDrawsInAFaceAsWide)
+{
+    HWND main = MakeMain(nullptr);
+    HWND button = CreateWindow(WC_BUTTON, "Continue", WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, 10, 10, 50, 18, main,
+                               reinterpret_cast<HMENU>(uintptr_t{40}), nullptr, nullptr);
+    HWND big = CreateWindow(WC_STATIC, "Big", WS_CHILD | WS_VISIBLE, 10, 40, 80, 24, main,
+                            reinterpret_cast<HMENU>(uintptr_t{41}), nullptr, nullptr);
+    HFONT narrow = CreateFont(14, 5, 0, 0, FW_NORMAL, 0, 0, 0, ANSI_CHARSET, OUT_DEFAULT_PRECIS, 0, 0,
+                              VARIABLE_PITCH | FF_SWISS, "Arial");
+    HFONT large = CreateFont(-16, 0, 0, 0, FW_BOLD, 0, 0, 0, ANSI_CHARSET, OUT_DEFAULT_PRECIS, 0, 0,
+                             VARIABLE_PITCH | FF_SWISS, "Arial");
+    SendMessage(button, WM_SETFONT, reinterpret_cast<WPARAM>(narrow), 0);
+    SendMessage(big, WM_SETFONT, reinterpret_cast<WPARAM>(large), 0);
+    ShowWindow(main, SW_SHOW);
+    RunQueue(50);
+    Fl_Widget* b = FltkWidgetOf(button);
+    Fl_Widget* s = FltkWidgetOf(big);
+    fl_font(b->labelfont(), b->labelsize());
+    EXPECT_LE(static_cast<int>(fl_width("Continue")), b->w() - Fl::box_dw(b->box()));
+    EXPECT_GT(s->labelsize(), kDialogFontEm + 2);  // a larger font is larger on the desktop too
+    EXPECT_EQ(s->labelfont(), FL_HELVETICA_BOLD);
+    DestroyWindow(button);
+    DestroyWindow(big);
+    DeleteObject(narrow);
+    DeleteObject(large);
 }
