@@ -300,22 +300,18 @@ uint32_t CreateSubsector(BspTree* tree, const BspSegList& list)
     return uint32_t(tree->subsectors.size() - 1);
 }
 
-int32_t CreateNode(BuildState* st, BspSegList* list);
+// A list still to be made into a subsector or a node, and where the result
+// goes: the child fields of a node already in the tree.
+struct PendingChild {
+    BspSegList list;
+    int32_t parent;
+    bool left;
+};
 
-// One child of a node: a subsector when the list is convex, else a node.
-void CreateChild(BuildState* st, BspSegList* list, uint32_t* child, int32_t* childNode)
-{
-    if (IsConvex(*list, *st->settings)) {
-        *child = CreateSubsector(st->tree, *list) | kSubsectorBit;
-        *childNode = -1;
-        BspSegList().swap(*list);
-    } else {
-        *child = 0;
-        *childNode = CreateNode(st, list);
-    }
-}
-
-int32_t CreateNode(BuildState* st, BspSegList* list)
+// Makes the node of `list` (consumed): its partition, its bounds, and its
+// two sides, pushed so that the left one is handled first. The children are
+// filled in when the pending lists are handled.
+int32_t CreateNode(BuildState* st, BspSegList* list, std::vector<PendingChild>* pending)
 {
     BspTree* tree = st->tree;
     int32_t index = int32_t(tree->tree.size());
@@ -335,17 +331,42 @@ int32_t CreateNode(BuildState* st, BspSegList* list)
     if (!done)
         PickPartition(st, list, &p, &right, &left);
 
-    BspNode node{};
+    BspNode& node = tree->tree[size_t(index)];
     node.x = p.x1;
     node.y = p.y1;
     node.dx = p.x2 - p.x1;
     node.dy = p.y2 - p.y1;
     node.leftBounds = SegListBounds(left);
     node.rightBounds = SegListBounds(right);
-    CreateChild(st, &left, &node.leftChild, &node.leftNode);
-    CreateChild(st, &right, &node.rightChild, &node.rightNode);
-    tree->tree[size_t(index)] = node;
+    pending->push_back(PendingChild{std::move(right), index, false});
+    pending->push_back(PendingChild{std::move(left), index, true});
     return index;
+}
+
+// The whole tree, depth first with the left side before the right, from a
+// work stack of pending sides: a level whose partitions peel off one seg at
+// a time makes a tree as deep as it has segs, which no call stack holds.
+void CreateTree(BuildState* st, BspSegList* initial)
+{
+    std::vector<PendingChild> pending;
+    CreateNode(st, initial, &pending);
+    while (!pending.empty()) {
+        PendingChild side = std::move(pending.back());
+        pending.pop_back();
+        uint32_t child = 0;
+        int32_t childNode = -1;
+        // One child of a node: a subsector when the list is convex, else a
+        // node.
+        if (IsConvex(side.list, *st->settings)) {
+            child = CreateSubsector(st->tree, side.list) | kSubsectorBit;
+            BspSegList().swap(side.list);
+        } else {
+            childNode = CreateNode(st, &side.list, &pending);
+        }
+        BspNode& parent = st->tree->tree[size_t(side.parent)];
+        (side.left ? parent.leftChild : parent.rightChild) = child;
+        (side.left ? parent.leftNode : parent.rightNode) = childNode;
+    }
 }
 
 // Numbers the nodes in post-order (right subtree, left subtree, node) and
@@ -731,7 +752,7 @@ int32_t BuildBspTree(BspLevel& level, const BspSettings& settings, BspSegList* i
         st.autoSplit = 0;
     if (st.autoSplit != 'A' && st.autoSplit != 'V' && st.autoSplit != 'H' && st.autoSplit != '?')
         st.autoSplit = 0;
-    CreateNode(&st, initial);
+    CreateTree(&st, initial);
     FlattenNodes(tree);
     return tree->nodeCount;
 }
