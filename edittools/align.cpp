@@ -314,6 +314,9 @@ void AutoFixSectorRefs(HWND window, const IndexNode* list)
     std::vector<bool> listed(gLevel.lineDefCount, false), hit(gLevel.lineDefCount, false);
     for (const IndexNode* node = list; node; node = node->next)
         listed[node->value] = true;
+    // Only sector references change below, never a line or a vertex.
+    LineBands bands;
+    BuildLineBands(&gLevel, &bands);
     double step = gEditorSettings.autoFixGranularity;
     for (const IndexNode* node = list; node; node = node->next) {
         int32_t L = (int32_t)node->value;
@@ -338,7 +341,7 @@ void AutoFixSectorRefs(HWND window, const IndexNode* list)
             int32_t candidate = -1, r = -1;
             for (double d = 0.0; d < len; d += step) {
                 int32_t met = -1;
-                r = FindSectorBesideLineDef(&gLevel, L, 0, d, k, &met, nullptr);
+                r = FindSectorBesideLineDefIn(&gLevel, &bands, L, 0, d, k, &met, nullptr);
                 if (met >= 0 && !listed[met] && !hit[met]) {
                     hit[met] = true;
                     if (r != -1 && own != LINE_SIDE_NONE)
