@@ -52,7 +52,7 @@ TEST_F(Bench, DISABLED_AutoFixAndSuperimposed)
     for (int32_t i = gLevel.lineDefCount - 1; i >= 0; i--)
         PushIndex(&all, (uint32_t)i);
     double fix = Milliseconds([&] { AutoFixSectorRefs(nullptr, all); });
-    printf("bench Auto Fix Sector over %d linedefs: %.0f ms (%d sides changed; target 2000 ms)\n", gLevel.lineDefCount,
+    printf("bench Auto Fix Sector over %d linedefs: %.0f ms (%d sides changed; target 300 ms)\n", gLevel.lineDefCount,
            fix, gErrorLogCount);
     FreeIndexList(&all);
     uint16_t quiet = 1;
