@@ -462,6 +462,16 @@ static void DeleteSharedPensAndBrushes()
 
 // --- WinMain ---
 
+void InstallEditorHooks()
+{
+    InstallPictureHooks();
+    InstallProgramHooks();
+    InstallBoomTypeDialogs();
+    InstallThingTypeBrowser();
+    InstallObjEditHooks();
+    InstallSaveHooks();
+}
+
 static void FatalShutdown();
 
 int WinMain(HINSTANCE instance, HINSTANCE previous, const char* commandLine, int show)
@@ -470,12 +480,7 @@ int WinMain(HINSTANCE instance, HINSTANCE previous, const char* commandLine, int
     gInstance = instance;
     gProgramTitle = LoadResString(1000);
     gFatalShutdownHook = FatalShutdown;
-    InstallPictureHooks();
-    InstallProgramHooks();
-    InstallBoomTypeDialogs();
-    InstallThingTypeBrowser();
-    InstallObjEditHooks();
-    InstallSaveHooks();
+    InstallEditorHooks();
     // The About box's system figures and the tool bars are prepared here
     // once they exist.
     ClearWadSlots();

@@ -23,6 +23,11 @@
 // message's wParam; 0 when start-up failed).
 int WinMain(HINSTANCE instance, HINSTANCE previous, const char* commandLine, int show);
 
+// Fills the hook records the subsystems call up through (texture tables
+// and caches, the editing tools, node builds, dialogs, the save path), as
+// the program does before anything else.
+void InstallEditorHooks();
+
 // Reads the command line: longer than one character, it is kept in
 // gCommandLineFile; "-N" (any case) sets gNoFilesAtStartup; a text in
 // double quotes loses them; any other text is the file name as it is.
