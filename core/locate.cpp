@@ -304,8 +304,50 @@ int GetObjectPosition(int16_t type, int32_t n, double* x, double* y)
     return 1;
 }
 
-int32_t FindSectorBesideLineDef(const ObjectSet* set, int32_t L, uint16_t mode, double distance, uint16_t side,
-                                int32_t* hitLine, int32_t* hitSide)
+namespace {
+
+int32_t NoLineMet(int32_t* hitLine, int32_t* hitSide)
+{
+    if (hitLine)
+        *hitLine = -1;
+    if (hitSide)
+        *hitSide = -1;
+    return -1;
+}
+
+}  // namespace
+
+void BuildLineBands(const ObjectSet* set, LineBands* bands)
+{
+    for (int a = 0; a < 2; a++) {
+        LineBands::Axis& axis = bands->axes[a];
+        axis.lines.clear();
+        if (set->lineDefCount <= 0)
+            continue;
+        // Axis 0 bands the y values (rays along x), axis 1 the x values.
+        auto across = [&](const Vertex& v) { return a == 0 ? (double)v.y : (double)v.x; };
+        double lo = 0, hi = 0;
+        for (int32_t i = 0; i < set->lineDefCount; i++) {
+            const LineDef& l = set->lineDefs[i];
+            double b1 = across(set->vertexes[l.startVertex]), b2 = across(set->vertexes[l.endVertex]);
+            lo = i == 0 ? std::min(b1, b2) : std::min({lo, b1, b2});
+            hi = i == 0 ? std::max(b1, b2) : std::max({hi, b1, b2});
+        }
+        axis.base = lo;
+        axis.lines.resize((size_t)((hi - lo) / LineBands::kBandSize) + 1);
+        for (int32_t i = 0; i < set->lineDefCount; i++) {
+            const LineDef& l = set->lineDefs[i];
+            double b1 = across(set->vertexes[l.startVertex]), b2 = across(set->vertexes[l.endVertex]);
+            size_t first = (size_t)((std::min(b1, b2) - lo) / LineBands::kBandSize);
+            size_t last = (size_t)((std::max(b1, b2) - lo) / LineBands::kBandSize);
+            for (size_t band = first; band <= last; band++)
+                axis.lines[band].push_back(i);
+        }
+    }
+}
+
+int32_t FindSectorBesideLineDefIn(const ObjectSet* set, const LineBands* bands, int32_t L, uint16_t mode,
+                                  double distance, uint16_t side, int32_t* hitLine, int32_t* hitSide)
 {
     if (L == -1)
         return -1;
@@ -318,13 +360,8 @@ int32_t FindSectorBesideLineDef(const ObjectSet* set, int32_t L, uint16_t mode, 
         py = e.y1 + f * dy;
     } else {
         double length = std::hypot(dx, dy);
-        if (length == 0) {
-            if (hitLine)
-                *hitLine = -1;
-            if (hitSide)
-                *hitSide = -1;
-            return -1;
-        }
+        if (length == 0)
+            return NoLineMet(hitLine, hitSide);
         px = e.x1 + distance * dx / length;
         py = e.y1 + distance * dy / length;
     }
@@ -334,7 +371,20 @@ int32_t FindSectorBesideLineDef(const ObjectSet* set, int32_t L, uint16_t mode, 
     double bestPos = positive ? 327670.0 : -327670.0;
     double bestMid = 0;
     int32_t hit = -1;
-    for (int32_t i = 0; i < set->lineDefCount; i++) {
+    // Only the lines whose span across the ray holds the ray's line can be
+    // met; with bands, those are among the lines of the ray's band, taken
+    // in the same ascending order as the whole list.
+    const std::vector<int32_t>* candidates = nullptr;
+    if (bands) {
+        const LineBands::Axis& axis = bands->axes[horizontal ? 0 : 1];
+        double band = std::floor(((horizontal ? py : px) - axis.base) / LineBands::kBandSize);
+        if (!(band >= 0 && band < (double)axis.lines.size()))
+            return NoLineMet(hitLine, hitSide);
+        candidates = &axis.lines[(size_t)band];
+    }
+    const int32_t count = candidates ? (int32_t)candidates->size() : set->lineDefCount;
+    for (int32_t n = 0; n < count; n++) {
+        int32_t i = candidates ? (*candidates)[(size_t)n] : n;
         if (i == L)
             continue;
         Ends h = LineEnds(set, set->lineDefs[i]);
@@ -357,13 +407,8 @@ int32_t FindSectorBesideLineDef(const ObjectSet* set, int32_t L, uint16_t mode, 
             hit = i;
         }
     }
-    if (hit < 0) {
-        if (hitLine)
-            *hitLine = -1;
-        if (hitSide)
-            *hitSide = -1;
-        return -1;
-    }
+    if (hit < 0)
+        return NoLineMet(hitLine, hitSide);
     const LineDef& l = set->lineDefs[hit];
     Ends h = LineEnds(set, l);
     uint32_t facing;
@@ -384,6 +429,12 @@ int32_t FindSectorBesideLineDef(const ObjectSet* set, int32_t L, uint16_t mode, 
     if (hitSide)
         *hitSide = (int32_t)facing;
     return (int32_t)set->sideDefs[facing].sector;
+}
+
+int32_t FindSectorBesideLineDef(const ObjectSet* set, int32_t L, uint16_t mode, double distance, uint16_t side,
+                                int32_t* hitLine, int32_t* hitSide)
+{
+    return FindSectorBesideLineDefIn(set, nullptr, L, mode, distance, side, hitLine, hitSide);
 }
 
 int32_t FindSectorBesideLineDefAny(int32_t L, uint16_t side, int32_t* hitLine, int32_t* hitSide)

@@ -7,10 +7,12 @@
 // - Coordinates are map units, y growing upwards; conversions from double
 //   to integer truncate towards zero. The pointer and the view transform
 //   are the map view's (mapview/pick.h builds on these).
-// - Every search is a linear scan; nothing is stored between calls.
+// - Every search is a linear scan; nothing is stored between calls, but
+//   for the line bands a caller builds and keeps while the geometry stands.
 // - "No level" means gLevel holds no arrays: the searches answer -1 (or 0).
 #pragma once
 #include <cstdint>
+#include <vector>
 
 #include "core/memory.h"
 #include "core/objects.h"
@@ -37,6 +39,22 @@ int GetObjectPosition(int16_t type, int32_t n, double* x, double* y);
 // hitSide (may be null) receive the line and sidedef met; -1 when none.
 int32_t FindSectorBesideLineDef(const ObjectSet* set, int32_t L, uint16_t mode, double distance, uint16_t side,
                                 int32_t* hitLine, int32_t* hitSide);
+// The linedefs of a level sorted into bands across each axis, for many rays
+// cast over a geometry that does not change in between (Auto Fix Sector):
+// a ray along x meets only lines of the y band it runs in, in ascending
+// number as in the whole list, so the answers are the same.
+struct LineBands {
+    static constexpr double kBandSize = 64;
+    struct Axis {
+        double base = 0;                          // the lowest value across the axis
+        std::vector<std::vector<int32_t>> lines;  // each band's linedefs, ascending
+    };
+    Axis axes[2];  // 0: by y (rays along x), 1: by x (rays along y)
+};
+void BuildLineBands(const ObjectSet* set, LineBands* bands);
+// FindSectorBesideLineDef over the bands of the same set (null: every line).
+int32_t FindSectorBesideLineDefIn(const ObjectSet* set, const LineBands* bands, int32_t L, uint16_t mode,
+                                  double distance, uint16_t side, int32_t* hitLine, int32_t* hitSide);
 // Modes 0, 1, 2 in turn on gLevel: the first sector found, else mode 2's answer.
 int32_t FindSectorBesideLineDefAny(int32_t L, uint16_t side, int32_t* hitLine, int32_t* hitSide);
 // The sector holding thing n (its point truncated, sectorMode 1).

@@ -365,6 +365,9 @@ void AutoFixSectorRefs(HWND window, const IndexNode* list)
     const bool progress = n > 10 || gLevel.lineDefCount > 3000;
     if (progress)
         ShowProgress(window, FormatText("Checking %d LineDefs (esc Cancel)", (int)n).c_str(), PROGRESS_OPEN, n);
+    // Only sector references change below, never a line or a vertex.
+    LineBands bands;
+    BuildLineBands(&gLevel, &bands);
     double step = gEditorSettings.autoFixGranularity;
     int32_t position = 0;
     for (const IndexNode* node = list; node; node = node->next) {
@@ -392,7 +395,7 @@ void AutoFixSectorRefs(HWND window, const IndexNode* list)
             int32_t candidate = -1, r = -1;
             for (double d = 0.0; d < len; d += step) {
                 int32_t met = -1;
-                r = FindSectorBesideLineDef(&gLevel, L, 0, d, k, &met, nullptr);
+                r = FindSectorBesideLineDefIn(&gLevel, &bands, L, 0, d, k, &met, nullptr);
                 if (met >= 0 && !listed[met] && !hit[met]) {
                     hit[met] = true;
                     if (r != -1 && own != LINE_SIDE_NONE)

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "checks/errorlist.h"
@@ -36,11 +37,6 @@ static void VectorToList(const std::vector<uint32_t>& values, IndexNode** list)
     FreeIndexList(list);
     for (size_t i = values.size(); i-- > 0;)
         PushIndex(list, values[i]);
-}
-
-static bool Joins(const LineDef& l, uint32_t a, uint32_t b)
-{
-    return (l.startVertex == a && l.endVertex == b) || (l.startVertex == b && l.endVertex == a);
 }
 
 // --- vertex merge ------------------------------------------------------------------
@@ -129,6 +125,69 @@ static int MergeDuplicateVertexes(HWND window, std::vector<uint32_t>* listed, bo
 
 // --- vertex split ------------------------------------------------------------------
 
+// The linedefs sorted into square cells by the box of their ends, so that
+// the lines that may touch a small box are found without a scan of all.
+// Each cell lists its lines in ascending number.
+struct LineGrid {
+    static constexpr int32_t kCell = 128;
+    int32_t minX = 0, minY = 0, columns = 0, rows = 0;
+    std::vector<std::vector<int32_t>> cells;
+};
+
+static int32_t GridColumn(const LineGrid& g, double x)
+{
+    return (int32_t)std::clamp(std::floor((x - g.minX) / LineGrid::kCell), 0.0, (double)(g.columns - 1));
+}
+
+static int32_t GridRow(const LineGrid& g, double y)
+{
+    return (int32_t)std::clamp(std::floor((y - g.minY) / LineGrid::kCell), 0.0, (double)(g.rows - 1));
+}
+
+// Files line i in every cell its box covers that does not list it yet.
+static void AddLineToGrid(LineGrid* g, int32_t i)
+{
+    const Vertex& s = gLevel.vertexes[gLevel.lineDefs[i].startVertex];
+    const Vertex& e = gLevel.vertexes[gLevel.lineDefs[i].endVertex];
+    for (int32_t row = GridRow(*g, std::min(s.y, e.y)); row <= GridRow(*g, std::max(s.y, e.y)); row++)
+        for (int32_t column = GridColumn(*g, std::min(s.x, e.x)); column <= GridColumn(*g, std::max(s.x, e.x));
+             column++) {
+            std::vector<int32_t>& cell = g->cells[(size_t)row * (size_t)g->columns + (size_t)column];
+            auto at = std::lower_bound(cell.begin(), cell.end(), i);
+            if (at == cell.end() || *at != i)
+                cell.insert(at, i);
+        }
+}
+
+// Every vertex lies inside the grid; the lines, made of vertexes, too.
+static void BuildLineGrid(LineGrid* g)
+{
+    int32_t maxX = 0, maxY = 0;
+    for (int32_t v = 0; v < gLevel.vertexCount; v++) {
+        const Vertex& p = gLevel.vertexes[v];
+        g->minX = v == 0 ? p.x : std::min<int32_t>(g->minX, p.x), maxX = v == 0 ? p.x : std::max<int32_t>(maxX, p.x);
+        g->minY = v == 0 ? p.y : std::min<int32_t>(g->minY, p.y), maxY = v == 0 ? p.y : std::max<int32_t>(maxY, p.y);
+    }
+    g->columns = (maxX - g->minX) / LineGrid::kCell + 1;
+    g->rows = (maxY - g->minY) / LineGrid::kCell + 1;
+    g->cells.assign((size_t)g->columns * (size_t)g->rows, {});
+    for (int32_t i = 0; i < gLevel.lineDefCount; i++)
+        AddLineToGrid(g, i);
+}
+
+// The lines whose box may touch the box x1..x2, y1..y2, ascending, each once.
+static void LinesNearBox(const LineGrid& g, double x1, double y1, double x2, double y2, std::vector<int32_t>* out)
+{
+    out->clear();
+    for (int32_t row = GridRow(g, y1); row <= GridRow(g, y2); row++)
+        for (int32_t column = GridColumn(g, x1); column <= GridColumn(g, x2); column++) {
+            const std::vector<int32_t>& cell = g.cells[(size_t)row * (size_t)g.columns + (size_t)column];
+            out->insert(out->end(), cell.begin(), cell.end());
+        }
+    std::sort(out->begin(), out->end());
+    out->erase(std::unique(out->begin(), out->end()), out->end());
+}
+
 // Splits linedefs that a candidate vertex lies on (within the tolerance).
 // Returns 0 when the user answered No, else 1.
 // Closes the progress window of a check on every way out of it.
@@ -145,15 +204,26 @@ static int SplitLinesAtVertexes(HWND window, const std::vector<uint32_t>& listed
                                 std::vector<uint32_t>* touched, int* splits)
 {
     int32_t minX = 32766, maxX = -32766, minY = 32766, maxY = -32766;
+    // A listed number that no longer names a vertex (all of them merged
+    // away) has no position and is passed over.
     for (uint32_t v : listed) {
+        if (v >= (uint32_t)gLevel.vertexCount)
+            continue;
         minX = std::min<int32_t>(minX, gLevel.vertexes[v].x), maxX = std::max<int32_t>(maxX, gLevel.vertexes[v].x);
         minY = std::min<int32_t>(minY, gLevel.vertexes[v].y), maxY = std::max<int32_t>(maxY, gLevel.vertexes[v].y);
     }
-    std::vector<uint32_t> candidates = listed;
+    std::vector<uint32_t> candidates;
+    std::vector<bool> isCandidate((size_t)gLevel.vertexCount, false);
     auto addCandidate = [&](uint32_t v) {
-        if (std::find(candidates.begin(), candidates.end(), v) == candidates.end())
+        if (v >= isCandidate.size())
+            isCandidate.resize(v + 1, false);
+        if (!isCandidate[v]) {
+            isCandidate[v] = true;
             candidates.push_back(v);
+        }
     };
+    for (uint32_t v : listed)
+        addCandidate(v);
     for (int32_t i = 0; i < gLevel.lineDefCount; i++) {
         const Vertex& s = gLevel.vertexes[gLevel.lineDefs[i].startVertex];
         const Vertex& e = gLevel.vertexes[gLevel.lineDefs[i].endVertex];
@@ -173,11 +243,21 @@ static int SplitLinesAtVertexes(HWND window, const std::vector<uint32_t>& listed
     if (progress.open)
         ShowProgress(window, FormatText("Checking %d Vertexes (esc Cancel)", total).c_str(), PROGRESS_OPEN, total);
     double tol = gEditorSettings.vertexMergeTolerance;
+    LineGrid grid;
+    BuildLineGrid(&grid);
+    std::vector<int32_t> near;
     for (int32_t k = 0; k < total; k++) {
         if (progress.open ? StepProgress(window, k, total) != 0 : EscapeAtHundred((size_t)k))
             break;
         uint32_t v = candidates[(size_t)k];
-        for (int32_t i = 0; i < gLevel.lineDefCount; i++) {
+        if (v >= (uint32_t)gLevel.vertexCount)
+            continue;
+        // The lines near v in ascending number, as a scan of all would meet
+        // them. A split below shortens line i and appends a line, both
+        // ending at v, so the rest of this list stands.
+        LinesNearBox(grid, gLevel.vertexes[v].x - tol, gLevel.vertexes[v].y - tol, gLevel.vertexes[v].x + tol,
+                     gLevel.vertexes[v].y + tol, &near);
+        for (int32_t i : near) {
             const LineDef& l = gLevel.lineDefs[i];
             if (l.startVertex == v || l.endVertex == v)
                 continue;
@@ -192,11 +272,41 @@ static int SplitLinesAtVertexes(HWND window, const std::vector<uint32_t>& listed
                 return 0;
             *quiet = true;
             touched->push_back((uint32_t)i);
-            touched->push_back((uint32_t)SplitLinedefAtVertex((uint32_t)i, v));
+            int32_t added = SplitLinedefAtVertex((uint32_t)i, v);
+            touched->push_back((uint32_t)added);
+            AddLineToGrid(&grid, i);
+            AddLineToGrid(&grid, added);
             (*splits)++;
         }
     }
     return 1;
+}
+
+// The linedefs by the two vertexes they join (in either direction), each
+// pair's lines in ascending number.
+using PairIndex = std::unordered_map<uint64_t, std::vector<int32_t>>;
+
+static uint64_t PairKey(const LineDef& l)
+{
+    uint32_t a = std::min(l.startVertex, l.endVertex), b = std::max(l.startVertex, l.endVertex);
+    return (uint64_t)a << 32 | b;
+}
+
+static void BuildPairIndex(PairIndex* pairs)
+{
+    pairs->clear();
+    for (int32_t i = 0; i < gLevel.lineDefCount; i++)
+        (*pairs)[PairKey(gLevel.lineDefs[i])].push_back(i);
+}
+
+// The first line after `after` that joins the vertexes of line i; -1 when none.
+static int32_t NextPartner(const PairIndex& pairs, uint32_t i, int32_t after)
+{
+    auto found = pairs.find(PairKey(gLevel.lineDefs[i]));
+    if (found == pairs.end())
+        return -1;
+    auto next = std::upper_bound(found->second.begin(), found->second.end(), after);
+    return next == found->second.end() ? -1 : *next;
 }
 
 int CheckVertexMergeAndSplit(HWND window, IndexNode** vertexes, uint16_t ask)
@@ -219,13 +329,16 @@ int CheckVertexMergeAndSplit(HWND window, IndexNode** vertexes, uint16_t ask)
     if (!result) {
         if (changes < 2)
             changes = splits;
-        if (ask)
-            for (size_t i = 0; i < touched.size() && changes < 2; i++)
-                for (size_t j = i + 1; j < touched.size(); j++) {
-                    const LineDef& a = gLevel.lineDefs[touched[i]];
-                    if (touched[i] != touched[j] && Joins(gLevel.lineDefs[touched[j]], a.startVertex, a.endVertex))
-                        changes = 2;
-                }
+        // Two different touched lines joining the same two vertexes make a
+        // change to merge.
+        if (ask && changes < 2) {
+            std::unordered_map<uint64_t, uint32_t> firstOfPair;
+            for (size_t i = 0; i < touched.size() && changes < 2; i++) {
+                auto [at, added] = firstOfPair.emplace(PairKey(gLevel.lineDefs[touched[i]]), touched[i]);
+                if (!added && at->second != touched[i])
+                    changes = 2;
+            }
+        }
         if (gEditorSettings.lineMergeDrag && changes > 1) {
             ShowStatusToolText(" Checking LineDef SuperImposed-Press Esc to Cancel");
             IndexNode* list = nullptr;
@@ -286,16 +399,17 @@ int32_t CheckSuperimposedLinedefs(HWND window, uint16_t* quiet, const IndexNode*
     // A caller that opened the progress window has it stepped per candidate
     // (Esc stops the walk) and closed at the end.
     ProgressCloser progress{gProgressWindow != nullptr};
+    PairIndex pairs;
+    BuildPairIndex(&pairs);
     for (size_t k = 0; k < candidates.size(); k++) {
         if (progress.open ? StepProgress(window, (int32_t)k, total) != 0 : EscapeAtHundred(k))
             break;
         uint32_t i = candidates[k];
         if (i >= (uint32_t)gLevel.lineDefCount)
             continue;
-        for (int32_t j = (int32_t)i + 1; j < gLevel.lineDefCount; j++) {
-            const LineDef& a = gLevel.lineDefs[i];
-            if (!Joins(gLevel.lineDefs[j], a.startVertex, a.endVertex))
-                continue;
+        // The lines after i that join the same two vertexes, in ascending
+        // order, as a scan of all would meet them.
+        for (int32_t j = NextPartner(pairs, i, (int32_t)i); j >= 0; j = NextPartner(pairs, i, j)) {
             result = j;
             std::string text = FormatText("LineDefs %d & %d are Superimposed", (int)i, (int)j);
             if (log && gEditorSettings.writeErrorLog)
@@ -312,6 +426,7 @@ int32_t CheckSuperimposedLinedefs(HWND window, uint16_t* quiet, const IndexNode*
             for (uint32_t& c : candidates)
                 if (c > (uint32_t)j)
                     c--;
+            BuildPairIndex(&pairs);
             j--;
         }
     }

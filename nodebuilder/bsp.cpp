@@ -300,22 +300,18 @@ uint32_t CreateSubsector(BspTree* tree, const BspSegList& list)
     return uint32_t(tree->subsectors.size() - 1);
 }
 
-int32_t CreateNode(BuildState* st, BspSegList* list);
+// A list still to be made into a subsector or a node, and where the result
+// goes: the child fields of a node already in the tree.
+struct PendingChild {
+    BspSegList list;
+    int32_t parent;
+    bool left;
+};
 
-// One child of a node: a subsector when the list is convex, else a node.
-void CreateChild(BuildState* st, BspSegList* list, uint32_t* child, int32_t* childNode)
-{
-    if (IsConvex(*list, *st->settings)) {
-        *child = CreateSubsector(st->tree, *list) | kSubsectorBit;
-        *childNode = -1;
-        BspSegList().swap(*list);
-    } else {
-        *child = 0;
-        *childNode = CreateNode(st, list);
-    }
-}
-
-int32_t CreateNode(BuildState* st, BspSegList* list)
+// Makes the node of `list` (consumed): its partition, its bounds, and its
+// two sides, pushed so that the left one is handled first. The children are
+// filled in when the pending lists are handled.
+int32_t CreateNode(BuildState* st, BspSegList* list, std::vector<PendingChild>* pending)
 {
     BspTree* tree = st->tree;
     int32_t index = int32_t(tree->tree.size());
@@ -335,17 +331,42 @@ int32_t CreateNode(BuildState* st, BspSegList* list)
     if (!done)
         PickPartition(st, list, &p, &right, &left);
 
-    BspNode node{};
+    BspNode& node = tree->tree[size_t(index)];
     node.x = p.x1;
     node.y = p.y1;
     node.dx = p.x2 - p.x1;
     node.dy = p.y2 - p.y1;
     node.leftBounds = SegListBounds(left);
     node.rightBounds = SegListBounds(right);
-    CreateChild(st, &left, &node.leftChild, &node.leftNode);
-    CreateChild(st, &right, &node.rightChild, &node.rightNode);
-    tree->tree[size_t(index)] = node;
+    pending->push_back(PendingChild{std::move(right), index, false});
+    pending->push_back(PendingChild{std::move(left), index, true});
     return index;
+}
+
+// The whole tree, depth first with the left side before the right, from a
+// work stack of pending sides: a level whose partitions peel off one seg at
+// a time makes a tree as deep as it has segs, which no call stack holds.
+void CreateTree(BuildState* st, BspSegList* initial)
+{
+    std::vector<PendingChild> pending;
+    CreateNode(st, initial, &pending);
+    while (!pending.empty()) {
+        PendingChild side = std::move(pending.back());
+        pending.pop_back();
+        uint32_t child = 0;
+        int32_t childNode = -1;
+        // One child of a node: a subsector when the list is convex, else a
+        // node.
+        if (IsConvex(side.list, *st->settings)) {
+            child = CreateSubsector(st->tree, side.list) | kSubsectorBit;
+            BspSegList().swap(side.list);
+        } else {
+            childNode = CreateNode(st, &side.list, &pending);
+        }
+        BspNode& parent = st->tree->tree[size_t(side.parent)];
+        (side.left ? parent.leftChild : parent.rightChild) = child;
+        (side.left ? parent.leftNode : parent.rightNode) = childNode;
+    }
 }
 
 // Numbers the nodes in post-order (right subtree, left subtree, node) and
@@ -477,6 +498,69 @@ template <int Type> int32_t RunningCost(const Tally& t, bool candidateSeen, bool
     return std::max(right, t.left) + k;
 }
 
+// Node type 1's walk of one candidate against a cost to beat: the counts
+// and the running cost after the last walked seg (0 before any).
+struct Type1Walk {
+    const int64_t cdx, cdy, base;
+    const BspSettings& settings;
+    const int32_t bestCost;
+    int32_t r = 0, l = 0, k = 0, walked = 0, cost = 0;
+
+    Type1Walk(const EvalSeg& c, const BspSettings& s, int32_t best)
+        : cdx(c.dx)
+        , cdy(c.dy)
+        , base(int64_t(c.dx) * c.y1 - int64_t(c.dy) * c.x1)
+        , settings(s)
+        , bestCost(best)
+    {
+    }
+
+    // Walks the segs first..last-1; false as soon as the running cost
+    // reaches the cost to beat.
+    bool Walk(const std::vector<EvalSeg>& list, size_t first, size_t last)
+    {
+        for (size_t si = first; si < last; si++) {
+            const EvalSeg& s = list[si];
+            int64_t a = s.y1 * cdx - s.x1 * cdy - base;
+            int64_t b = s.y2 * cdx - s.x2 * cdy - base;
+            // Most segs lie wholly on one side: tested first.
+            if (a > 0 && b > 0) {
+                r++;
+            } else if (a < 0 && b < 0) {
+                l++;
+            } else if (a != 0 && b != 0) {
+                if (CrossingIsSplit(a, b, s.length)) {
+                    l++;
+                    r++;
+                    k += settings.splitFactor;
+                    if (s.lineTag >= settings.lineTagLimit)
+                        k += settings.splitPenalty;
+                } else {
+                    // Crosses within two units of its start: not worth a
+                    // split, so it goes by its direction.
+                    CountByDirection(s);
+                }
+            } else if (a == 0 && b == 0) {
+                CountByDirection(s);
+            }
+            // One end on the line and the other off it: on neither side.
+            walked++;
+            cost = std::max(r, l) - (2 * walked) / 3 + k;
+            if (cost >= bestCost)
+                return false;
+        }
+        return true;
+    }
+
+    void CountByDirection(const EvalSeg& s)
+    {
+        if (int64_t(s.dx) * cdx + int64_t(s.dy) * cdy < 0)
+            l++;
+        else
+            r++;
+    }
+};
+
 // The walk of one candidate: counts the segs right and left of it and its
 // running cost, and gives up as soon as the cost reaches `bestCost`.
 // Returns the last running cost, or bestCost when the candidate was
@@ -510,55 +594,18 @@ int32_t CandidateCost(const std::vector<EvalSeg>& list, size_t ci, const BspSett
         return cost;
     }
     // Node type 1 against a cost to beat: seg by seg, since its running cost
-    // may fall and rise again.
-    const int64_t cdx = c.dx, cdy = c.dy;
-    const int64_t base = cdx * c.y1 - cdy * c.x1;
-    const int32_t tagLimit = settings.lineTagLimit;
-    int32_t r = 0, l = 0, k = 0, walked = 0, cost = 0;
-    for (size_t si = 0; si < n; si++) {
-        if (si == ci) {
-            r++;
-            continue;
-        }
-        const EvalSeg& s = list[si];
-        int64_t a = s.y1 * cdx - s.x1 * cdy - base;
-        int64_t b = s.y2 * cdx - s.x2 * cdy - base;
-        bool byDirection = false;
-        if (a != 0 && b != 0 && ((a < 0) != (b < 0))) {
-            if (CrossingIsSplit(a, b, s.length)) {
-                l++;
-                r++;
-                k += settings.splitFactor;
-                if (s.lineTag >= tagLimit)
-                    k += settings.splitPenalty;
-            } else {
-                // Crosses within two units of its start: not worth a split.
-                byDirection = true;
-            }
-        } else if (a == 0 && b == 0) {
-            byDirection = true;
-        } else if (a > 0 && b > 0) {
-            r++;
-        } else if (a < 0 && b < 0) {
-            l++;
-        }
-        if (byDirection) {
-            if (int64_t(s.dx) * cdx + int64_t(s.dy) * cdy < 0)
-                l++;
-            else
-                r++;
-        }
-        walked++;
-        cost = std::max(r, l) - (2 * walked) / 3 + k;
-        if (cost >= bestCost) {
-            *rightCount = r;
-            *leftCount = l;
-            return bestCost;
-        }
+    // may fall and rise again. The segs before the candidate and those after
+    // it are walked apart, so that no step asks whether it is the candidate.
+    Type1Walk w(c, settings, bestCost);
+    bool whole = w.Walk(list, 0, ci);
+    if (whole) {
+        // The candidate counts right without a step of its own.
+        w.r++;
+        whole = w.Walk(list, ci + 1, n);
     }
-    *rightCount = r;
-    *leftCount = l;
-    return cost;
+    *rightCount = w.r;
+    *leftCount = w.l;
+    return whole ? w.cost : bestCost;
 }
 
 // The evaluators keep the cheapest candidate that has segs on both sides
@@ -731,7 +778,7 @@ int32_t BuildBspTree(BspLevel& level, const BspSettings& settings, BspSegList* i
         st.autoSplit = 0;
     if (st.autoSplit != 'A' && st.autoSplit != 'V' && st.autoSplit != 'H' && st.autoSplit != '?')
         st.autoSplit = 0;
-    CreateNode(&st, initial);
+    CreateTree(&st, initial);
     FlattenNodes(tree);
     return tree->nodeCount;
 }

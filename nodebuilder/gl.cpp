@@ -629,7 +629,17 @@ GlSubsector* MakeGlSubsector(GlBuild* b, Superblock* block)
     return sub;
 }
 
-Child BuildGlSubtree(GlBuild* b, Superblock* block, const GuideNode* guide)
+// A block still to be made into a subsector or a node, and the child field
+// that takes the result.
+struct PendingGlSide {
+    Superblock* block;
+    const GuideNode* guide;
+    Child* slot;
+};
+
+// The node or subsector of one block; a node's two sides are pushed so that
+// the left one is handled first.
+Child BuildGlNode(GlBuild* b, Superblock* block, const GuideNode* guide, std::vector<PendingGlSide>* pending)
 {
     bool guided, against;
     GlSeg* chosen = ChooseGlPartition(block, guide, &guided, &against);
@@ -665,10 +675,24 @@ Child BuildGlSubtree(GlBuild* b, Superblock* block, const GuideNode* guide)
         leftGuide = against ? guide->right : guide->left;
         rightGuide = against ? guide->left : guide->right;
     }
-    Superblock* right = d.right;
-    node->left = BuildGlSubtree(b, d.left, leftGuide);
-    node->right = BuildGlSubtree(b, right, rightGuide);
+    pending->push_back(PendingGlSide{d.right, rightGuide, &node->right});
+    pending->push_back(PendingGlSide{d.left, leftGuide, &node->left});
     return Child{node, nullptr};
+}
+
+// The whole tree, depth first with the left side before the right, from a
+// work stack: the tree is as deep as the classic one it follows, which a
+// damaged level can make as deep as it has segs.
+Child BuildGlTree(GlBuild* b, Superblock* root, const GuideNode* guide)
+{
+    Child top;
+    std::vector<PendingGlSide> pending{PendingGlSide{root, guide, &top}};
+    while (!pending.empty()) {
+        PendingGlSide side = pending.back();
+        pending.pop_back();
+        *side.slot = BuildGlNode(b, side.block, side.guide, &pending);
+    }
+    return top;
 }
 
 // --- Load ------------------------------------------------------------------
@@ -785,14 +809,32 @@ uint32_t ChildValue(const Child& c)
     return uint32_t(c.subsector->index) | kSubsectorBit;
 }
 
-void NumberNodes(GlNode* node, int32_t* next, std::vector<GlNode*>* order)
+// Numbers the nodes in post-order (right subtree, left subtree, node), from
+// a work stack since the tree may be as deep as it has nodes.
+void NumberNodes(GlNode* root, int32_t* next, std::vector<GlNode*>* order)
 {
-    if (node->right.node)
-        NumberNodes(node->right.node, next, order);
-    if (node->left.node)
-        NumberNodes(node->left.node, next, order);
-    node->number = (*next)++;
-    order->push_back(node);
+    struct Frame {
+        GlNode* node;
+        int stage;
+    };
+    std::vector<Frame> stack{Frame{root, 0}};
+    while (!stack.empty()) {
+        Frame& f = stack.back();
+        GlNode* node = f.node;
+        if (f.stage == 0) {
+            f.stage = 1;
+            if (node->right.node)
+                stack.push_back(Frame{node->right.node, 0});
+        } else if (f.stage == 1) {
+            f.stage = 2;
+            if (node->left.node)
+                stack.push_back(Frame{node->left.node, 0});
+        } else {
+            node->number = (*next)++;
+            order->push_back(node);
+            stack.pop_back();
+        }
+    }
 }
 
 BspBox StoredBox(const Box& b) { return BspBox{int16_t(b.maxY), int16_t(b.minY), int16_t(b.minX), int16_t(b.maxX)}; }
@@ -902,7 +944,7 @@ int BuildGlNodes(const BspLevel& level, const BspTree& classic, const BspGrid& g
     TipsFromLines(level, b.vertices);
     std::vector<GuideNode> guides = LoadGuideNodes(classic);
     Superblock* root = MakeInitialGlSegs(&b, level, grid);
-    Child top = BuildGlSubtree(&b, root, &guides[0]);
+    Child top = BuildGlTree(&b, root, &guides[0]);
     EmitGlLumps(&b, top, out);
     return b.result;
 }

@@ -133,17 +133,26 @@ FILE* CreateTempOutput(const char* outPath)
     std::string pattern = DirectoryOf(outPath) + "/." + base + ".XXXXXX";
     std::vector<char> name(pattern.begin(), pattern.end());
     name.push_back(0);
-    int fd = mkstemp(name.data());
-    if (fd < 0)
-        BspFatal("Could not open output PWAD file %s", outPath);
-    gTempPath = name.data();
     if (!gCleanupRegistered) {
         atexit(RemoveTempOutput);
         CatchEndingSignals();
         gCleanupRegistered = true;
     }
-    if (gTempPath.size() < sizeof gTempPathForSignal)
-        snprintf(gTempPathForSignal, sizeof gTempPathForSignal, "%s", gTempPath.c_str());
+    // An ending signal waits until the file's name is known to its handler.
+    sigset_t ending, saved;
+    sigemptyset(&ending);
+    for (int s : {SIGINT, SIGTERM, SIGHUP})
+        sigaddset(&ending, s);
+    sigprocmask(SIG_BLOCK, &ending, &saved);
+    int fd = mkstemp(name.data());
+    if (fd >= 0) {
+        gTempPath = name.data();
+        if (gTempPath.size() < sizeof gTempPathForSignal)
+            snprintf(gTempPathForSignal, sizeof gTempPathForSignal, "%s", gTempPath.c_str());
+    }
+    sigprocmask(SIG_SETMASK, &saved, nullptr);
+    if (fd < 0)
+        BspFatal("Could not open output PWAD file %s", outPath);
     // mkstemp makes the file private; give it the mode of the file it
     // replaces, or the mode a new file would get.
     struct stat old;

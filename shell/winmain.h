@@ -23,6 +23,7 @@
 // message's wParam; 0 when start-up failed).
 int WinMain(HINSTANCE instance, HINSTANCE previous, const char* commandLine, int show);
 
+
 // Reads the command line: longer than one character, it is kept in
 // gCommandLineFile; "-N" (any case) sets gNoFilesAtStartup; a text in
 // double quotes loses them; any other text is the file name as it is.

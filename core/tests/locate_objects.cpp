@@ -3,6 +3,8 @@
 // sector rules on a drawn level; grid snapping and chains of lines.
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 #include <cstdio>
 #include <cstring>
 #include <vector>
@@ -220,3 +222,47 @@ TEST_F(LocateObjects, GridSnapAndChains)
 }
 
 }  // namespace
+
+// The banded search answers exactly as the scan of every line: rays from
+// every side of every linedef of MAP01, at every 8 units along the line as
+// Auto Fix Sector casts them and from the three points of the line, plus
+// lines whose rays start on a band edge or outside every band.
+TEST_F(LocateObjects, BandedSideSearchAnswersAsTheFullScan)
+{
+    if (!ReadFreedoom2Level("MAP01"))
+        GTEST_SKIP() << "freedoom2.wad is not installed";
+    LineBands bands;
+    BuildLineBands(&gLevel, &bands);
+    int rays = 0, met = 0;
+    for (int32_t L = 0; L < gLevel.lineDefCount; L++) {
+        double length = GetLineDefLength(L);
+        std::vector<std::pair<uint16_t, double>> starts = {{0, 0}, {1, 0}, {2, 0}};
+        for (double d = 8; d < length; d += 8)
+            starts.push_back({0, d});
+        for (uint16_t side = 1; side <= 2; side++) {
+            for (auto [mode, d] : starts) {
+                int32_t lineA = -2, sideA = -2, lineB = -2, sideB = -2;
+                int32_t a = FindSectorBesideLineDef(&gLevel, L, mode, d, side, &lineA, &sideA);
+                int32_t b = FindSectorBesideLineDefIn(&gLevel, &bands, L, mode, d, side, &lineB, &sideB);
+                ASSERT_EQ(std::make_tuple(a, lineA, sideA), std::make_tuple(b, lineB, sideB))
+                    << "line " << L << " side " << side << " mode " << mode << " at " << d;
+                rays++;
+                met += lineA >= 0;
+            }
+        }
+    }
+    EXPECT_GT(met, rays / 2);
+
+    // Band edges and rays that run past every line.
+    DrawLevel({{0, 0}, {0, 64}, {64, 64}, {64, 0}, {128, 0}, {128, 128}, {-500, 128}, {-500, 129}},
+              {{0, 1, 0, -1}, {1, 2, 0, -1}, {2, 3, 0, -1}, {3, 0, 0, -1}, {4, 5, 1, -1}, {6, 7, -1, 1}}, 2);
+    BuildLineBands(&gLevel, &bands);
+    for (int32_t L = 0; L < gLevel.lineDefCount; L++)
+        for (uint16_t side = 1; side <= 2; side++)
+            for (uint16_t mode = 0; mode <= 2; mode++) {
+                int32_t lineA = -2, lineB = -2;
+                EXPECT_EQ(FindSectorBesideLineDef(&gLevel, L, mode, 0, side, &lineA, nullptr),
+                          FindSectorBesideLineDefIn(&gLevel, &bands, L, mode, 0, side, &lineB, nullptr));
+                EXPECT_EQ(lineA, lineB) << "line " << L << " side " << side << " mode " << mode;
+            }
+}

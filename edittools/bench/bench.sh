@@ -1,13 +1,13 @@
 #!/bin/sh
 # Times the editing tools' heavy operations on freedoom2 MAP12 (10,884
 # linedefs) and prints each figure beside its target:
-#   Auto Fix Sector over every linedef        <= 2 s
+#   Auto Fix Sector over every linedef        <= 300 ms
 #   the superimposed-linedef check, whole map  <= 0.5 s
 #   "Find LineDef Type" 0, "Find All Wall Texture"  <= 100 ms each
 #   a sector split                             <= 100 ms
 #   LineDraw: right click to finished sectors  <= 50 ms
 #   one drag step / one rotate step of 1,000 vertexes <= 33 ms
-#   the checks after that drag                 <= 0.5 s
+#   the checks after that drag                 <= 100 ms
 #   paste outline step of the whole level       <= 33 ms
 #   dropping the whole level                   <= 0.5 s (<= 2 s adjusted to the area)
 #   the whole level saved and opened as a prefab <= 0.2 s

@@ -51,9 +51,16 @@ TEST_F(Bench, DISABLED_AutoFixAndSuperimposed)
     IndexNode* all = nullptr;
     for (int32_t i = gLevel.lineDefCount - 1; i >= 0; i--)
         PushIndex(&all, (uint32_t)i);
+    // Every 50th sidedef refers to the next sector, for Auto Fix to mend.
+    for (int32_t s = 0; s < gLevel.sideDefCount; s += 50)
+        gLevel.sideDefs[s].sector = (gLevel.sideDefs[s].sector + 1) % (uint32_t)gLevel.sectorCount;
     double fix = Milliseconds([&] { AutoFixSectorRefs(nullptr, all); });
-    printf("bench Auto Fix Sector over %d linedefs: %.0f ms (%d sides changed; target 2000 ms)\n", gLevel.lineDefCount,
-           fix, gErrorLogCount);
+    // FNV-1a over the sidedefs: the same fixes however fast they are made.
+    uint64_t sum = 14695981039346656037ull;
+    for (size_t i = 0; i < sizeof(SideDef) * (size_t)gLevel.sideDefCount; i++)
+        sum = (sum ^ ((const uint8_t*)gLevel.sideDefs)[i]) * 1099511628211ull;
+    printf("bench Auto Fix Sector over %d linedefs: %.0f ms (%d sides changed, sidedefs %016llx; target 300 ms)\n",
+           gLevel.lineDefCount, fix, gErrorLogCount, (unsigned long long)sum);
     FreeIndexList(&all);
     uint16_t quiet = 1;
     int32_t found = 0;

@@ -86,7 +86,20 @@ TEST_F(ToolBench, DISABLED_DragAndRotateThousandVertexes)
         PushIndex(&list, v);
     start = std::chrono::steady_clock::now();
     CheckVertexMergeAndSplit(window, &list, 0);
-    printf("bench checks after the drag of 1000 vertexes: %.1f ms (target 500 ms)\n", Since(start));
+    double checks = Since(start);
+    // FNV-1a over the linedef, sidedef and vertex records: the checks must
+    // make the same changes however fast they are.
+    uint64_t sum = 14695981039346656037ull;
+    auto add = [&](const void* data, size_t bytes) {
+        for (size_t i = 0; i < bytes; i++)
+            sum = (sum ^ ((const uint8_t*)data)[i]) * 1099511628211ull;
+    };
+    add(gLevel.lineDefs, sizeof(LineDef) * (size_t)gLevel.lineDefCount);
+    add(gLevel.sideDefs, sizeof(SideDef) * (size_t)gLevel.sideDefCount);
+    add(gLevel.vertexes, sizeof(Vertex) * (size_t)gLevel.vertexCount);
+    printf("bench checks after the drag of 1000 vertexes: %.1f ms (%d linedefs, %d vertexes after, records %016llx; "
+           "target 100 ms)\n",
+           checks, gLevel.lineDefCount, gLevel.vertexCount, (unsigned long long)sum);
     FreeIndexList(&list);
 
     SelectThousandVertexes();

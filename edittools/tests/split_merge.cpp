@@ -12,6 +12,7 @@
 #include "common/messages.h"
 #include "common/progress.h"
 #include "core/objhooks.h"
+#include "core/objprim.h"
 #include "core/undo.h"
 #include "core/wad.h"
 #include "edittools/builders.h"
@@ -701,6 +702,51 @@ TEST_F(SplitMerge, BigLevelScanShowsProgressAndClosesIt)
     CheckVertexMergeAndSplit(nullptr, &list, 0);  // ask 0: no questions
     EXPECT_EQ(nullptr, gProgressWindow);
     EXPECT_EQ("", CheckReferences());
+}
+
+}  // namespace
+
+namespace {
+
+// Vertexes dropped onto the middles of lines all over MAP01 each split the
+// line they lie on; a vertex on the piece a previous split made splits that
+// piece.
+TEST_F(SplitMerge, VertexesDroppedOnLinesAcrossMap01SplitEachLine)
+{
+    LoadFreedoom2Level("MAP01");
+    std::vector<uint32_t> moved;
+    int32_t lines = gLevel.lineDefCount, expected = 0;
+    for (int32_t L = 0; L < lines && expected < 20; L += lines / 25) {
+        const LineDef l = gLevel.lineDefs[L];
+        const Vertex& s = gLevel.vertexes[l.startVertex];
+        const Vertex& e = gLevel.vertexes[l.endVertex];
+        if ((s.x + e.x) % 2 || (s.y + e.y) % 2 || (s.x == e.x && s.y == e.y))
+            continue;
+        InsertObject(&gLevel, OBJ_VERTEXES, (uint32_t)-1, (s.x + e.x) / 2, (s.y + e.y) / 2);
+        moved.push_back((uint32_t)gLevel.vertexCount - 1);
+        expected++;
+    }
+    // A quarter of the way along the first line: on the first half after
+    // its split.
+    const LineDef first = gLevel.lineDefs[0];
+    const Vertex a = gLevel.vertexes[first.startVertex], b = gLevel.vertexes[first.endVertex];
+    if ((3 * a.x + b.x) % 4 == 0 && (3 * a.y + b.y) % 4 == 0) {
+        InsertObject(&gLevel, OBJ_VERTEXES, (uint32_t)-1, (3 * a.x + b.x) / 4, (3 * a.y + b.y) / 4);
+        moved.push_back((uint32_t)gLevel.vertexCount - 1);
+        expected++;
+    }
+    ASSERT_GE(expected, 10);
+    gEditorSettings.vertexMergeDrag = gEditorSettings.vertexSplitDrag = gEditorSettings.lineMergeDrag = 1;
+    for (uint32_t v : moved)
+        PushIndex(&list, v);
+    CheckVertexMergeAndSplit(nullptr, &list, 0);
+    EXPECT_EQ(gLevel.lineDefCount, lines + expected);
+    for (uint32_t v : moved) {
+        int ends = 0;
+        for (int32_t i = 0; i < gLevel.lineDefCount; i++)
+            ends += (gLevel.lineDefs[i].startVertex == v) + (gLevel.lineDefs[i].endVertex == v);
+        EXPECT_EQ(ends, 2) << "vertex " << v;
+    }
 }
 
 }  // namespace

@@ -198,7 +198,7 @@ TEST_F(ProgramRun, EveryEndItCanSeeRemovesTheTemporaryOutput)
         // The signal is sent once the temporary output exists; a run that
         // ends first is tried again.
         bool caught = false;
-        for (int attempt = 0; attempt < 5 && !caught; attempt++) {
+        for (int attempt = 0; attempt < 40 && !caught; attempt++) {
             pid = StartVoskBsp(dir.path.string(), Args("in.wad", "out.wad", "MAP01"), 0);
             while (HiddenFiles(dir) == 0 && waitpid(pid, &status, WNOHANG) == 0)
                 usleep(100);
@@ -206,13 +206,15 @@ TEST_F(ProgramRun, EveryEndItCanSeeRemovesTheTemporaryOutput)
                 continue;
             kill(pid, signalNumber);
             ASSERT_EQ(waitpid(pid, &status, 0), pid);
-            caught = WIFSIGNALED(status) && WTERMSIG(status) == signalNumber;
-            if (WIFEXITED(status))
+            EXPECT_EQ(HiddenFiles(dir), 0);
+            // A signal that came after the output was complete finds the
+            // new file in place: that run is tried again.
+            caught = WIFSIGNALED(status) && WTERMSIG(status) == signalNumber &&
+                     ReadBytes(dir.File("out.wad")) == std::vector<uint8_t>{'o', 'l', 'd'};
+            if (!caught)
                 WriteBytes(dir.File("out.wad"), {'o', 'l', 'd'});
         }
         EXPECT_TRUE(caught);
-        EXPECT_EQ(HiddenFiles(dir), 0);
-        EXPECT_EQ(ReadBytes(dir.File("out.wad")), (std::vector<uint8_t>{'o', 'l', 'd'}));
     }
 }
 

@@ -370,4 +370,22 @@ TEST_F(DamagedInput, ChangedBytesNeverCrashTheProgram)
     EXPECT_EQ(RunAll(variants, dir, kWords), "");
 }
 
+// Vertex coordinates read one byte late are noise: nearly every line
+// crosses every other, and the partitions peel off one seg at a time, so
+// the node tree is about as deep as the level has segs (thousands of
+// levels here; the lines are cut to 250 to keep the run short).
+TEST_F(DamagedInput, NoiseCoordinatesMakeADeepTreeThatBuilds)
+{
+    const Source& e2m8 = sources.emplace_back(FreedoomSource(kFreedoom1, "E2M8", dir));
+    std::vector<uint8_t> image = e2m8.image;
+    std::vector<Entry> entries = Directory(image);
+    const Entry* vertexes = FindEntry(entries, "VERTEXES");
+    const Entry* lines = FindEntry(entries, "LINEDEFS");
+    Set32(&image, vertexes->at, vertexes->offset + 1);
+    Set32(&image, lines->at + 4, std::min(lines->size, 250 * 14));
+    std::vector<Variant> variants = {{"E2M8: VERTEXES one byte late", &e2m8, image, false}};
+    EXPECT_EQ(RunAll(variants, dir, kWords), "");
+    EXPECT_EQ(RunAll(variants, dir, {"1NNNN16", "N", "LNX6NNNN", "xxxY"}), "");
+}
+
 }  // namespace

@@ -1,8 +1,10 @@
 #!/bin/sh
 # Times the editing start (files, level, name lists, game definitions) and
 # the reopen after a save on every level of freedoom2 and freedoom1,
-# without drawing, and prints the figures. Target on freedoom2's MAP12: at
-# most 0.25 s each.
+# without drawing, then freedoom2's MAP12 as the program starts it (its
+# hooks installed, the level in a project PWAD merged over the IWAD) and
+# its reopen after a real save, and prints the figures. Target on MAP12:
+# at most 0.25 s each.
 set -e
 cd "$(dirname "$0")/../.."
 BUILD_DIR=${BUILD_DIR:-build}
