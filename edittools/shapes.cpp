@@ -1,5 +1,6 @@
 // shapes.cpp - building the closed shapes of the rectangle and polygon tools.
 #include "edittools/shapes.h"
+#include "edittools/names.h"
 
 #include <strings.h>
 
@@ -28,15 +29,6 @@
 namespace {
 
 constexpr uint32_t kNew = 0xFFFFFFFFu;
-
-void SetName8(char* dst, const char* src)
-{
-    memset(dst, 0, 8);
-    memcpy(dst, src, strnlen(src, 8));
-}
-
-// Heights are 16-bit in the level: a sum past the edge stays at it.
-int16_t ClampHeight(int32_t v) { return (int16_t)std::clamp<int32_t>(v, -32768, 32767); }
 
 bool IsSkyFlat(const char* flat) { return strncasecmp(flat, "F_SKY1", 5) == 0; }
 
@@ -257,29 +249,29 @@ void ApplyShapeTheme(int16_t depth, int32_t firstLine, int theme)
             };
             switch (theme) {
             case THEME_SUNKEN_POOL:
-                in.floorHeight = ClampHeight(F - d), in.ceilingHeight = (int16_t)C;
+                in.floorHeight = ClampShapeHeight(F - d), in.ceilingHeight = (int16_t)C;
                 SetName8(in.floorFlat, tc.poolBottom), memcpy(in.ceilingFlat, out.ceilingFlat, 8);
                 SetName8(is.lower, tc.poolSide);
                 break;
             case THEME_PEDESTAL:
-                in.floorHeight = ClampHeight(F + d), in.ceilingHeight = (int16_t)C;
+                in.floorHeight = ClampShapeHeight(F + d), in.ceilingHeight = (int16_t)C;
                 SetName8(in.floorFlat, tc.pedestalTop), memcpy(in.ceilingFlat, out.ceilingFlat, 8);
                 SetName8(fs.lower, tc.pedestalSide);
                 break;
             case THEME_LIGHT_BOX:
-                in.floorHeight = ClampHeight(F + d), in.ceilingHeight = ClampHeight(C - d);
+                in.floorHeight = ClampShapeHeight(F + d), in.ceilingHeight = ClampShapeHeight(C - d);
                 SetName8(in.floorFlat, tc.lightTopBottom), SetName8(in.ceilingFlat, tc.lightTopBottom);
                 SetName8(fs.lower, tc.pedestalSide), SetName8(fs.upper, tc.pedestalSide);
                 break;
             case THEME_WALL_WINDOW:
-                in.floorHeight = ClampHeight(F + 24), in.ceilingHeight = ClampHeight(F + 24 + std::max(d, 4));
+                in.floorHeight = ClampShapeHeight(F + 24), in.ceilingHeight = ClampShapeHeight(F + 24 + std::max(d, 4));
                 SetName8(in.floorFlat, tc.windowTopBottom), SetName8(in.ceilingFlat, tc.windowTopBottom);
                 SetName8(fs.lower, tc.pedestalSide), SetName8(fs.upper, tc.pedestalSide);
                 break;
             case THEME_TELEPORT_EXIT:
             case THEME_TELEPORT_ENTRANCE: {
                 bool exit = theme == THEME_TELEPORT_EXIT;
-                in.floorHeight = ClampHeight(F + d), in.ceilingHeight = (int16_t)C;
+                in.floorHeight = ClampShapeHeight(F + d), in.ceilingHeight = (int16_t)C;
                 SetName8(in.floorFlat, exit ? tc.teleExitFloor : tc.teleEntryFloor);
                 ceilingOrSky(exit ? tc.teleExitCeiling : tc.teleEntryCeiling);
                 SetName8(fs.lower, tc.teleportSide);
@@ -476,11 +468,11 @@ void SetDomeHeights(Sector& sec, int type, int32_t h, int32_t floor0, int32_t ce
 {
     const TextureControl& tc = gTextureControl;
     if (type == 4 || type == 7)
-        sec.floorHeight = ClampHeight(floor0 + h);
+        sec.floorHeight = ClampShapeHeight(floor0 + h);
     if (type == 5)
-        sec.floorHeight = ClampHeight(floor0 - h);
+        sec.floorHeight = ClampShapeHeight(floor0 - h);
     if (type == 6 || type == 7)
-        sec.ceilingHeight = ClampHeight(ceiling0 - h);
+        sec.ceilingHeight = ClampShapeHeight(ceiling0 - h);
     if (type != 6)
         SetName8(sec.floorFlat, tc.stairToolTextures[1]);
     if (type >= 6)

@@ -86,3 +86,6 @@ void RunPolygonTool(HWND window, int themeArg, int16_t* sides, int16_t* radius, 
 void RunRectangleTool(HWND window, int themeArg, int16_t* width, int16_t* length, int16_t* depth, int16_t* angle);
 void ShowPolygonToolHelp(HWND window);
 void ShowRectangleToolHelp(HWND window);
+
+// Heights are 16-bit in the level: a sum past the edge stays at it.
+inline int16_t ClampShapeHeight(int32_t v) { return (int16_t)(v < -32768 ? -32768 : v > 32767 ? 32767 : v); }

@@ -24,6 +24,7 @@
 #include "core/undo.h"
 #include "core/wad.h"
 #include "edittools/linedraw.h"
+#include "edittools/names.h"
 #include "edittools/shapes.h"
 #include "edittools/toolframe.h"
 #include "mapview/dragoutline.h"
@@ -36,14 +37,6 @@
 namespace {
 
 constexpr uint32_t kNew = 0xFFFFFFFFu;
-
-void SetName8(char* dst, const char* src)
-{
-    memset(dst, 0, 8);
-    memcpy(dst, src, strnlen(src, 8));
-}
-
-int16_t ClampHeight(int32_t v) { return (int16_t)std::clamp<int32_t>(v, -32768, 32767); }
 
 uint32_t AddSide(int32_t sector)
 {
@@ -139,10 +132,10 @@ void ApplySlopeProfile(const StairSpecs& specs, const std::vector<int32_t>& work
             continue;
         Sector& sec = gLevel.sectors[gLevel.sideDefs[sd].sector];
         if (specs.slopeType == 2) {
-            sec.ceilingHeight = ClampHeight((int32_t)(base + h + d0));
-            sec.floorHeight = ClampHeight((int32_t)(base - h + d0));
+            sec.ceilingHeight = ClampShapeHeight((int32_t)(base + h + d0));
+            sec.floorHeight = ClampShapeHeight((int32_t)(base - h + d0));
         } else {
-            sec.ceilingHeight = ClampHeight((int32_t)(base + h));
+            sec.ceilingHeight = ClampShapeHeight((int32_t)(base + h));
             sec.floorHeight = base;
         }
     }
@@ -158,10 +151,10 @@ void ApplySlopeProfile(const StairSpecs& specs, const std::vector<int32_t>& work
         lowest = std::min<int32_t>(lowest, gLevel.sectors[i].floorHeight);
     for (int32_t i = firstSector; i <= last; i++) {
         Sector& sec = gLevel.sectors[i];
-        sec.floorHeight = ClampHeight(sec.floorHeight + base - lowest);
-        sec.ceilingHeight = ClampHeight(sec.ceilingHeight + base - lowest);
+        sec.floorHeight = ClampShapeHeight(sec.floorHeight + base - lowest);
+        sec.ceilingHeight = ClampShapeHeight(sec.ceilingHeight + base - lowest);
         if (specs.slopeType == 3)
-            sec.ceilingHeight = ClampHeight(sec.ceilingHeight + specs.tunnelSide);
+            sec.ceilingHeight = ClampShapeHeight(sec.ceilingHeight + specs.tunnelSide);
     }
     if (specs.slopeType == 3)
         for (int32_t L = 0; L < gLevel.lineDefCount; L++) {
@@ -219,7 +212,7 @@ int BuildStair(HWND window, const StairSpecs& specs, int32_t cx, int32_t cy)
         InsertObject(&gLevel, OBJ_SECTORS, kNew, 0, 0);
         const int32_t step = gLevel.sectorCount - 1;
         Sector& sec = gLevel.sectors[step];
-        sec.floorHeight = ClampHeight(floorHeight + i * specs.stepHeight);
+        sec.floorHeight = ClampShapeHeight(floorHeight + i * specs.stepHeight);
         sec.ceilingHeight = ceilingHeight;
         SetName8(sec.floorFlat, floorFlat);
         if (s >= 0 && !slope)
