@@ -13,6 +13,7 @@
 #include "mapview/viewstate.h"
 #include "mapview/statusbar.h"
 #include "core/wad.h"
+#include "edittools/dragtools.h"
 #include "edittools/linedraw.h"
 #include "edittools/shapes.h"
 #include "edittools/toolframe.h"
@@ -202,7 +203,11 @@ void RunShapeTool(HWND window, Shape s, int16_t* a, int16_t* b, int16_t* depth, 
                 return;
             }
             if (IsF1KeyMessage(msg.message, key)) {
-                help(window);
+                // While the right button drags the shape, F1 explains the drag.
+                if (gMouseButtons & 2)
+                    ShowDragToolHelp(window);
+                else
+                    help(window);
                 continue;
             }
             if ((msg.message == WM_CHAR && key == 13) || (gMouseButtons & 1))

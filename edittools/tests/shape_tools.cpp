@@ -95,3 +95,23 @@ TEST_F(ShapeToolTest, EscBeforePlacingChangesNothing)
     EXPECT_EQ(gLevel.sectors[1].floorHeight, -24);
     EXPECT_EQ(CheckSectorsClosed(), "");
 }
+
+TEST_F(ShapeToolTest, F1WhileTheRightButtonDragsShowsTheDragSummary)
+{
+    UseBlankLevel();
+    gEditorSettings.toolContinue = 0;
+    int16_t sides = 6, radius = 64, depth = 0, angle = 0;
+    PointerAt(0, 0);
+    Click(0, 0);  // sizing
+    HeadlessMouseDown(window, SX(0), SY(0), HEADLESS_RIGHT);
+    HeadlessAnswer("Drag Tool", IDOK);
+    HeadlessKey(VK_F1);  // the drag's summary
+    HeadlessMouseUp(window, SX(0), SY(0), HEADLESS_RIGHT);
+    HeadlessAnswer("POLYGON Tool", IDOK);
+    HeadlessKey(VK_F1);  // the tool's own help again
+    HeadlessKey(VK_ESCAPE);
+    RunPolygonTool(window, SHAPE_DIRECT, &sides, &radius, &depth, &angle);
+    EXPECT_EQ(HeadlessCountLog("dialog", "Drag Tool"), 1);
+    EXPECT_EQ(HeadlessCountLog("dialog", "POLYGON Tool"), 1);
+    EXPECT_EQ(gLevel.lineDefCount, 0);
+}
