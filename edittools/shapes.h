@@ -46,6 +46,12 @@ enum ShapeParam : int {
     SHAPE_DOOR_ANGLE = 36,
 };
 
+// Around one tool command: mode 0 remembers the level's linedef count;
+// mode 1 selects the linedefs made since, runs the merge and split checks
+// on them (asking unless in expert mode) and, in linedef mode, leaves them
+// selected with the last one current; the other modes keep the user's
+// selection as it was. Then the level's bounds are computed again.
+void SelectLinedefsAddedSince(HWND window, ObjectSet* set, int mode);
 // 1 when no two of the first count tool points are equal (or count < 1);
 // else "Tool Error" / "2 or more vertices occupy the same location!" and 0.
 int CheckToolPointsDistinct(HWND window, int count);

@@ -878,6 +878,7 @@ int InsertPrefabShape(HWND window, int kind)
         SetCursorPos(gCursorScreenPos.x, gCursorScreenPos.y);
         CursorToClient(nullptr);
         gToolRunning = 1;
+        SelectLinedefsAddedSince(window, &gLevel, 0);
         int16_t doorDepth = 0;
         int themeArg = v[SHAPE_PREFAB_THEME] + 1;
         if (kind == 5 || kind == 6)
@@ -893,7 +894,7 @@ int InsertPrefabShape(HWND window, int kind)
         else
             RunRectangleTool(window, themeArg, &v[SHAPE_RECT_WIDTH], &v[SHAPE_RECT_LENGTH], &v[SHAPE_PREFAB_DEPTH],
                              &v[SHAPE_PREFAB_ANGLE]);
-        ComputeLevelBounds(&gLevel);
+        SelectLinedefsAddedSince(window, &gLevel, 1);
     }
     gToolRunning = 0;
     RedrawMap(window, nullptr, &gMapRect, 1, 0);

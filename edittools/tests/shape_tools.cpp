@@ -3,11 +3,13 @@
 // next click builds it; every check reads the level records afterwards.
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "common/appstate.h"
 #include "common/controlsettings.h"
 #include "mapview/inputpoll.h"
 #include "core/wad.h"
+#include "mapview/viewstate.h"
 #include "edittools/shapes.h"
 #include "testsupport/toolsfixture.h"
 
@@ -114,4 +116,61 @@ TEST_F(ShapeToolTest, F1WhileTheRightButtonDragsShowsTheDragSummary)
     EXPECT_EQ(HeadlessCountLog("dialog", "Drag Tool"), 1);
     EXPECT_EQ(HeadlessCountLog("dialog", "POLYGON Tool"), 1);
     EXPECT_EQ(gLevel.lineDefCount, 0);
+}
+
+// A rectangle whose corner lands on a loose linedef's vertex inside a room:
+// the corner is merged and the new linedefs selected (linedef mode), or the
+// user's selection kept (other modes).
+TEST_F(ShapeToolTest, TheLinesAToolMadeAreSelectedAndMergedWithTheLevel)
+{
+    struct Case {
+        uint16_t mode;
+        int16_t expert;
+    };
+    for (Case c : {Case{OBJ_LINEDEFS, 1}, Case{OBJ_THINGS, 0}}) {
+        SCOPED_TRACE(c.mode);
+        UseBlankLevel();
+        Sketch k;
+        int s = k.Sector(0, 128);
+        k.Loop({k.V(-256, -256), k.V(-256, 256), k.V(256, 256), k.V(256, -256)}, s);
+        k.Line(k.V(32, 32), k.V(100, 100), s, s);  // a dangling two-sided line
+        LoadSketch(k);
+        gEditMode = c.mode;
+        gEditorSettings.expertMode = c.expert;
+        gEditorSettings.toolContinue = 0;
+        FreeIndexList(&gSelection);
+        PushIndex(&gSelection, 0);
+        if (!c.expert)
+            AnswerWindow("Vertices", true);
+        int16_t width = 64, length = 64, depth = 0, angle = 0;
+        PointerAt(0, 0);
+        Click(0, 0);
+        Click(0, 0);
+        SelectLinedefsAddedSince(window, &gLevel, 0);
+        RunRectangleTool(window, SHAPE_DIRECT, &width, &length, &depth, &angle);
+        SelectLinedefsAddedSince(window, &gLevel, 1);
+        EXPECT_EQ(gLevel.lineDefCount, 9);
+        EXPECT_EQ(gLevel.vertexCount, 9);  // 4 + 2 + 4, one corner merged
+        EXPECT_EQ(HeadlessCountLog("dialog", "Vertices"), c.expert ? 0 : 1);
+        std::vector<uint32_t> selected;
+        for (const IndexNode* n = gSelection; n; n = n->next)
+            selected.push_back(n->value);
+        std::sort(selected.begin(), selected.end());
+        if (c.mode == OBJ_LINEDEFS) {
+            EXPECT_EQ(selected, (std::vector<uint32_t>{5, 6, 7, 8}));
+            EXPECT_EQ(gCurrentObject, 8);
+        } else {
+            EXPECT_EQ(selected, std::vector<uint32_t>{0});
+        }
+        EXPECT_EQ(CheckReferences(), "");
+        // The loose line now starts at the rectangle's corner.
+        const LineDef& loose = gLevel.lineDefs[4];
+        EXPECT_EQ(gLevel.vertexes[loose.startVertex].x, 32);
+        EXPECT_EQ(gLevel.vertexes[loose.startVertex].y, 32);
+        int atCorner = 0;
+        for (int32_t v = 0; v < gLevel.vertexCount; v++)
+            atCorner += gLevel.vertexes[v].x == 32 && gLevel.vertexes[v].y == 32;
+        EXPECT_EQ(atCorner, 1);
+        FreeIndexList(&gSelection);
+    }
 }
