@@ -90,5 +90,10 @@ int BuildRectangleShape(HWND window, int themeArg, int16_t depth);
 void RunPolygonTool(HWND window, int themeArg, int16_t* sides, int16_t* radius, int16_t* depth, int16_t* angle,
                     const DomeSpecs* dome = nullptr);
 void RunRectangleTool(HWND window, int themeArg, int16_t* width, int16_t* length, int16_t* depth, int16_t* angle);
+// The shape tools' size label "a x b" beside the pointer, drawn by XOR:
+// mode 2 shows it anew (the caller has taken the old one away), 1 takes a
+// shown label away and drops it, 3 drops it without drawing (the map was
+// redrawn under it), 0 forgets it.
+void DrawShapeSizeLabel(HDC dc, int a, int b, int mode);
 void ShowPolygonToolHelp(HWND window);
 void ShowRectangleToolHelp(HWND window);

@@ -10,6 +10,7 @@
 #include "mapview/inputpoll.h"
 #include "core/wad.h"
 #include "mapview/viewstate.h"
+#include "platform/gdi.h"
 #include "edittools/shapes.h"
 #include "testsupport/toolsfixture.h"
 
@@ -173,4 +174,50 @@ TEST_F(ShapeToolTest, TheLinesAToolMadeAreSelectedAndMergedWithTheLevel)
         EXPECT_EQ(atCorner, 1);
         FreeIndexList(&gSelection);
     }
+}
+
+// The pixels of the size label's place beside the pointer, inside the
+// polygon of radius 64 round the pointer (its outline is not in it).
+static std::vector<COLORREF> LabelArea(HWND window)
+{
+    HDC dc = GetDC(window);
+    std::vector<COLORREF> pixels;
+    for (int y = gMouseY; y < gMouseY + 12; y++)
+        for (int x = gMouseX + 12; x < gMouseX + 48; x++)
+            pixels.push_back(GetPixel(dc, x, y));
+    ReleaseDC(window, dc);
+    return pixels;
+}
+
+TEST_F(ShapeToolTest, TheSizeLabelShowsBesideThePointerAndGoesAgain)
+{
+    UseBlankLevel();
+    PointerAt(0, 0);
+    PollCursorMoved();
+    std::vector<COLORREF> before = LabelArea(window);
+    HDC dc = GetDC(window);
+    DrawShapeSizeLabel(dc, 64, 128, 2);
+    EXPECT_NE(LabelArea(window), before);
+    DrawShapeSizeLabel(dc, 0, 0, 1);  // drawn again by XOR: gone
+    EXPECT_EQ(LabelArea(window), before);
+    DrawShapeSizeLabel(dc, 0, 0, 1);  // nothing shown: nothing drawn
+    EXPECT_EQ(LabelArea(window), before);
+    ReleaseDC(window, dc);
+
+    // In the polygon tool the label follows the sizing and leaves with it.
+    gEditorSettings.toolContinue = 0;
+    int16_t sides = 6, radius = 64, depth = 0, angle = 0;
+    std::vector<COLORREF> shown;
+    Click(0, 0);
+    HeadlessAnswerWith("POLYGON Tool", [&](HWND) {
+        shown = LabelArea(window);
+        Snapshot("shape_size_label");
+        HeadlessKey(VK_RETURN);
+    });
+    HeadlessKey(VK_F1);
+    HeadlessKey(VK_ESCAPE);
+    RunPolygonTool(window, SHAPE_DIRECT, &sides, &radius, &depth, &angle);
+    ASSERT_FALSE(shown.empty());
+    EXPECT_NE(shown, before);
+    EXPECT_EQ(LabelArea(window), before);
 }
