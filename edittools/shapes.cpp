@@ -20,6 +20,9 @@
 #include "core/undo.h"
 #include "core/wad.h"
 #include "edittools/builders.h"
+#include "edittools/mergecheck.h"
+#include "common/controlsettings.h"
+#include "mapview/viewstate.h"
 #include "edittools/splitops.h"
 #include "edittools/toolframe.h"
 #include "mapview/editmode.h"
@@ -618,4 +621,41 @@ int BuildDomeShape(HWND window, int n, int32_t cx, int32_t cy, const DomeSpecs& 
     }
     ComputeLevelBounds(&gLevel);
     return 1;
+}
+
+namespace {
+// The linedef count when the running tool command started.
+int32_t sLinesBefore = 0;
+}  // namespace
+
+void SelectLinedefsAddedSince(HWND window, ObjectSet* set, int mode)
+{
+    if (mode == 0) {
+        sLinesBefore = set->lineDefCount;
+        return;
+    }
+    if (set->lineDefCount > sLinesBefore) {
+        SetCursor(LoadCursor(nullptr, IDC_WAIT));
+        const bool lineMode = gEditMode == OBJ_LINEDEFS;
+        IndexNode* kept = nullptr;
+        if (lineMode)
+            FreeIndexList(&gSelection);
+        else
+            kept = gSelection, gSelection = nullptr;
+        for (int32_t i = sLinesBefore; i < set->lineDefCount; i++)
+            PushIndex(&gSelection, (uint32_t)i);
+        CheckLineDefVertexes(window, &gSelection, gEditorSettings.expertMode ? 0 : 1);
+        if (lineMode) {
+            int32_t last = -1;
+            for (const IndexNode* n = gSelection; n; n = n->next)
+                last = std::max(last, (int32_t)n->value);
+            gCurrentObject = last;
+            gPrevCurrentObject = -1;
+        } else {
+            FreeIndexList(&gSelection);
+            gSelection = kept;
+        }
+    }
+    ComputeLevelBounds(set);
+    SetCursor(LoadCursor(nullptr, IDC_ARROW));
 }

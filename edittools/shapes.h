@@ -46,6 +46,12 @@ enum ShapeParam : int {
     SHAPE_DOOR_ANGLE = 36,
 };
 
+// Around one tool command: mode 0 remembers the level's linedef count;
+// mode 1 selects the linedefs made since, runs the merge and split checks
+// on them (asking unless in expert mode) and, in linedef mode, leaves them
+// selected with the last one current; the other modes keep the user's
+// selection as it was. Then the level's bounds are computed again.
+void SelectLinedefsAddedSince(HWND window, ObjectSet* set, int mode);
 // 1 when no two of the first count tool points are equal (or count < 1);
 // else "Tool Error" / "2 or more vertices occupy the same location!" and 0.
 int CheckToolPointsDistinct(HWND window, int count);
@@ -84,6 +90,11 @@ int BuildRectangleShape(HWND window, int themeArg, int16_t depth);
 void RunPolygonTool(HWND window, int themeArg, int16_t* sides, int16_t* radius, int16_t* depth, int16_t* angle,
                     const DomeSpecs* dome = nullptr);
 void RunRectangleTool(HWND window, int themeArg, int16_t* width, int16_t* length, int16_t* depth, int16_t* angle);
+// The shape tools' size label "a x b" beside the pointer, drawn by XOR:
+// mode 2 shows it anew (the caller has taken the old one away), 1 takes a
+// shown label away and drops it, 3 drops it without drawing (the map was
+// redrawn under it), 0 forgets it.
+void DrawShapeSizeLabel(HDC dc, int a, int b, int mode);
 void ShowPolygonToolHelp(HWND window);
 void ShowRectangleToolHelp(HWND window);
 

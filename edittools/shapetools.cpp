@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #include "common/appstate.h"
 #include "common/controlsettings.h"
@@ -13,12 +14,71 @@
 #include "mapview/viewstate.h"
 #include "mapview/statusbar.h"
 #include "core/wad.h"
+#include "edittools/dragtools.h"
 #include "edittools/linedraw.h"
 #include "edittools/shapes.h"
 #include "edittools/toolframe.h"
 #include "mapview/dragoutline.h"
 #include "mapview/mapdraw.h"
 #include "mapview/view.h"
+
+namespace {
+
+// The size label: an XOR bitmap 12 pixels right of the pointer, drawn
+// once to show it and once more to take it away.
+struct SizeLabel {
+    bool shown = false;
+    int x = 0, y = 0, width = 0, height = 0;
+    HBITMAP bitmap = nullptr;
+};
+SizeLabel sLabel;
+
+void BlitSizeLabel(HDC dc)
+{
+    HDC memory = CreateCompatibleDC(dc);
+    HGDIOBJ old = SelectObject(memory, sLabel.bitmap);
+    BitBlt(dc, sLabel.x, sLabel.y, sLabel.width, sLabel.height, memory, 0, 0, SRCINVERT);
+    SelectObject(memory, old);
+    DeleteDC(memory);
+}
+
+}  // namespace
+
+void DrawShapeSizeLabel(HDC dc, int a, int b, int mode)
+{
+    if (mode == 0) {
+        sLabel = SizeLabel{};
+        return;
+    }
+    if (mode == 1 && sLabel.shown && sLabel.bitmap)
+        BlitSizeLabel(dc);
+    if (sLabel.bitmap)
+        DeleteObjectAndClear(&sLabel.bitmap);
+    sLabel.shown = false;
+    if (mode != 2)
+        return;
+    char text[32];
+    snprintf(text, sizeof text, "%d x %d", a, b);
+    HDC memory = CreateCompatibleDC(dc);
+    HGDIOBJ oldFont = SelectMapFont(memory, 2);
+    SIZE size{};
+    GetTextExtentPoint32(memory, text, (int)strlen(text), &size);
+    sLabel.width = std::max<int>(1, size.cx), sLabel.height = std::max<int>(1, size.cy);
+    sLabel.bitmap = CreateCompatibleBitmap(dc, sLabel.width, sLabel.height);
+    HGDIOBJ oldBitmap = SelectObject(memory, sLabel.bitmap);
+    RECT all{0, 0, sLabel.width, sLabel.height};
+    FillRect(memory, &all, (HBRUSH)GetStockObject(BLACK_BRUSH));
+    SetBkMode(memory, TRANSPARENT);
+    SetTextColor(memory, RGB(255, 255, 255));
+    TextOut(memory, 0, 0, text, (int)strlen(text));
+    if (oldFont)
+        SelectObject(memory, oldFont);
+    SelectObject(memory, oldBitmap);
+    DeleteDC(memory);
+    sLabel.x = gMouseX + 12, sLabel.y = gMouseY;
+    BlitSizeLabel(dc);
+    sLabel.shown = true;
+}
 
 namespace {
 
@@ -79,17 +139,34 @@ void Draw(HDC dc, Shape& s)
         DrawPolygonShapeXor(dc, gLineDrawPen, s.cx, s.cy, s.sides, s.radius, s.angle);
 }
 
+// The size beside the pointer: the polygon's sides and radius, the
+// rectangle's P1-P2 and P0-P1 lengths (its corners are the tool points).
+void ShowSizeLabel(HDC dc, const Shape& s)
+{
+    if (s.rect)
+        DrawShapeSizeLabel(dc, (int)std::hypot(gToolPointsX[2] - gToolPointsX[1], gToolPointsY[2] - gToolPointsY[1]),
+                           (int)std::hypot(gToolPointsX[1] - gToolPointsX[0], gToolPointsY[1] - gToolPointsY[0]), 2);
+    else
+        DrawShapeSizeLabel(dc, s.sides, s.radius, 2);
+}
+
 void Show(HDC dc, Shape& s)
 {
-    if (!s.shown)
+    if (!s.shown) {
         Draw(dc, s);
+        ShowSizeLabel(dc, s);
+    }
     s.shown = true;
 }
 
 void Hide(HDC dc, Shape& s)
 {
-    if (s.shown && !gMapRedrawn)
+    if (s.shown && !gMapRedrawn) {
         Draw(dc, s);
+        DrawShapeSizeLabel(dc, 0, 0, 1);
+    } else {
+        DrawShapeSizeLabel(dc, 0, 0, 3);  // a redrawn map took the label with it
+    }
     gMapRedrawn = 0;
     s.shown = false;
 }
@@ -202,7 +279,11 @@ void RunShapeTool(HWND window, Shape s, int16_t* a, int16_t* b, int16_t* depth, 
                 return;
             }
             if (IsF1KeyMessage(msg.message, key)) {
-                help(window);
+                // While the right button drags the shape, F1 explains the drag.
+                if (gMouseButtons & 2)
+                    ShowDragToolHelp(window);
+                else
+                    help(window);
                 continue;
             }
             if ((msg.message == WM_CHAR && key == 13) || (gMouseButtons & 1))

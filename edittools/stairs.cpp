@@ -23,6 +23,7 @@
 #include "mapview/statusbar.h"
 #include "core/undo.h"
 #include "core/wad.h"
+#include "edittools/dragtools.h"
 #include "edittools/linedraw.h"
 #include "edittools/names.h"
 #include "edittools/shapes.h"
@@ -486,7 +487,11 @@ void RunStairTool(HWND window, int16_t* p, int prefab, int slopeType)
                 return;
             }
             if (IsF1KeyMessage(msg.message, key)) {
-                ShowStairToolHelp(window);
+                // While the right button drags the stair, F1 explains the drag.
+                if (gMouseButtons & 2)
+                    ShowDragToolHelp(window);
+                else
+                    ShowStairToolHelp(window);
                 continue;
             }
             if ((msg.message == WM_CHAR && key == 13) || (gMouseButtons & 1))

@@ -31,6 +31,7 @@
 #include "mapview/view.h"
 #include "objedit/flatchooser.h"
 #include "objedit/walltex.h"
+#include "pictures/picboxes.h"
 #include "platform/dialog.h"
 
 namespace {
@@ -154,12 +155,17 @@ LRESULT ShapePreviewProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam
 }
 
 // Registered before each dialog: a class that is there already stays.
+LRESULT GraphicPreviewProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+
 void RegisterPreviewClass()
 {
     WNDCLASS wc{};
     wc.lpfnWndProc = ShapePreviewProc;
     wc.hInstance = gInstance;
     wc.lpszClassName = "ShapePreviewClass";
+    RegisterClass(&wc);
+    wc.lpfnWndProc = GraphicPreviewProc;
+    wc.lpszClassName = "GraphicPreviewClass";
     RegisterClass(&wc);
 }
 
@@ -170,18 +176,86 @@ void RepaintPreview(HWND dlg)
         InvalidateRect(frame, nullptr, 1);
 }
 
-// A texture or flat button: the chooser writes into the slot, which is
-// saved at once.
-void ChooseSlot(HWND dlg, char* slot, const char* title, bool flat)
+// --- the graphics of the texture buttons ---
+
+// The open dialog's slot of graphics button 1024 + k (its title for the
+// chooser, and whether it holds a flat); nullptr for a button without one.
+using GraphicSlotFn = char* (*)(HWND dlg, int button, const char** title, bool* flat);
+GraphicSlotFn sGraphicSlot = nullptr;
+
+void RepaintGraphics(HWND dlg)
 {
+    for (int id = 1280; id <= 1287; id++)
+        if (HWND frame = GetDlgItem(dlg, id))
+            InvalidateRect(frame, nullptr, 1);
+}
+
+// Frame 1280 + k shows the graphic of button 1024 + k; a disabled button's
+// frame is light grey.
+LRESULT GraphicPreviewProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message != WM_PAINT)
+        return DefWindowProc(window, message, wParam, lParam);
+    PAINTSTRUCT ps;
+    HDC dc = BeginPaint(window, &ps);
+    RECT r;
+    GetClientRect(window, &r);
+    HWND dlg = GetParent(window);
+    const int button = GetDlgCtrlID(window) - 1280 + 1024;
+    const char* title = nullptr;
+    bool flat = false;
+    const char* slot =
+        sGraphicSlot && IsWindowEnabled(GetDlgItem(dlg, button)) ? sGraphicSlot(dlg, button, &title, &flat) : nullptr;
+    if (!slot) {
+        FillRect(dc, &r, (HBRUSH)GetStockObject(LTGRAY_BRUSH));
+    } else {
+        FillRect(dc, &r, (HBRUSH)GetStockObject(BLACK_BRUSH));
+        HPALETTE old = SelectDisplayPalette(dc, gMapPalette, 1, 0);
+        char name[9] = {};
+        snprintf(name, sizeof name, "%s", slot);
+        if (flat)
+            DrawTextureOrFlatPreview(window, dc, r.left + 2, r.top + 2, r.right - 2, r.bottom - 2, name, nullptr,
+                                     nullptr, 0);
+        else
+            DrawCompositeTexture(dc, r.left + 2, r.top + 2, r.right - 2, r.bottom - 2, name);
+        SelectDisplayPalette(dc, old, 0, 0);
+    }
+    EndPaint(window, &ps);
+    return 0;
+}
+
+// A texture or flat button: the chooser writes into the slot, which is
+// saved at once; the button shows the name and its frame the graphic.
+void ChooseGraphic(HWND dlg, int button)
+{
+    const char* title = nullptr;
+    bool flat = false;
+    char* slot = sGraphicSlot ? sGraphicSlot(dlg, button, &title, &flat) : nullptr;
+    if (!slot)
+        return;
     char name[10] = {};
     snprintf(name, sizeof name, "%s", slot);
     char* picked = flat ? ChooseFlat(dlg, name, title) : ChooseWallTexture(dlg, name, "", title);
-    if (!picked)
-        return;
-    snprintf(slot, 9, "%s", picked);
-    SaveTcfFile();
-    InvalidateRect(dlg, nullptr, 0);
+    if (picked) {
+        snprintf(slot, 9, "%s", picked);
+        SaveTcfFile();
+    }
+    SetDlgItemText(dlg, button, slot);
+    RepaintGraphics(dlg);
+}
+
+// The buttons show the names of their graphics ("-" when disabled).
+void ShowGraphicNames(HWND dlg)
+{
+    for (int button = 1024; button <= 1031; button++) {
+        if (!GetDlgItem(dlg, button))
+            continue;
+        const char* title = nullptr;
+        bool flat = false;
+        const char* slot = sGraphicSlot ? sGraphicSlot(dlg, button, &title, &flat) : nullptr;
+        SetDlgItemText(dlg, button, slot ? slot : "-");
+    }
+    RepaintGraphics(dlg);
 }
 
 // "A" typed into a number field opens the calculator; 1 when it did.
@@ -233,24 +307,6 @@ void ShowPrefabShape(HWND dlg)
     SendDlgItemMessage(dlg, 651, UDM_SETRANGE32, poly ? 8 : 4, poly ? 8000 : 2000);
 }
 
-// The graphics buttons of the theme (the others disabled).
-void ShowThemeButtons(HWND dlg, int theme)
-{
-    static const char* const kTexture[7] = {nullptr, "Pool Side",     "Pedestal Side", nullptr,
-                                            nullptr, "Teleport Side", "Teleport Side"};
-    static const char* const kCeiling[7] = {
-        nullptr, nullptr, nullptr, "Light Both", "Window Both", "Teleport Ceiling", "Teleport Ceiling"};
-    static const char* const kFloor[7] = {nullptr, "Pool Floor",     "Pedestal Floor", nullptr,
-                                          nullptr, "Teleport Floor", "Teleport Floor"};
-    const char* const* names[3] = {kTexture, kCeiling, kFloor};
-    for (int i = 0; i < 3; i++) {
-        const char* n = names[i][std::clamp(theme, 0, 6)];
-        EnableWindow(GetDlgItem(dlg, 1029 + i), n != nullptr);
-        SetDlgItemText(dlg, 1029 + i, n ? n : "-");
-    }
-    EnableWindow(GetDlgItem(dlg, 1250), theme != THEME_PLAIN_WALL);
-}
-
 // The slot, title and kind of an object graphics button for the theme.
 bool ThemeSlot(int theme, int button, char** slot, const char** title, bool* flat)
 {
@@ -281,6 +337,37 @@ int CheckedTheme(HWND dlg)
     return 0;
 }
 
+// The graphics of the prefab dialog: the five standard ones, then the
+// theme's own.
+char* PrefabGraphic(HWND dlg, int button, const char** title, bool* flat)
+{
+    TextureControl& t = gTextureControl;
+    if (button >= 1029) {
+        char* slot = nullptr;
+        return ThemeSlot(CheckedTheme(dlg), button, &slot, title, flat) ? slot : nullptr;
+    }
+    static const char* const kTitles[5] = {"Choose UPPER Texture", "Choose NORMAL Texture", "Choose LOWER Texture",
+                                           "Choose Ceiling", "Choose Floor"};
+    char* slots[5] = {t.upperTexture, t.normalTexture, t.lowerTexture, t.ceilingFlat, t.floorFlat};
+    if (button < 1024)
+        return nullptr;
+    *title = kTitles[button - 1024], *flat = button >= 1027;
+    return slots[button - 1024];
+}
+
+// The theme's object graphics buttons (the others disabled).
+void ShowThemeButtons(HWND dlg, int theme)
+{
+    for (int button = 1029; button <= 1031; button++) {
+        char* slot = nullptr;
+        const char* title = nullptr;
+        bool flat = false;
+        EnableWindow(GetDlgItem(dlg, button), ThemeSlot(theme, button, &slot, &title, &flat));
+    }
+    EnableWindow(GetDlgItem(dlg, 1250), theme != THEME_PLAIN_WALL);
+    ShowGraphicNames(dlg);
+}
+
 void UpdatePrefabPreview(HWND dlg)
 {
     bool poly = IsDlgButtonChecked(dlg, 1146) == BST_CHECKED;
@@ -303,11 +390,6 @@ intptr_t InputPrefabSpecsDlgProc(HWND dlg, UINT message, WPARAM wParam, LPARAM)
         SendDlgItemMessage(dlg, 652, UDM_SETRANGE32, (WPARAM)-360, 360);
         SetDlgItemInt(dlg, 1257, (UINT)gTextureControl.sectorLight, 1);
         SetDlgItemText(dlg, 1177, FormatText("You are currently inside\nsector %d", (int)sPrefab->sector).c_str());
-        SetDlgItemText(dlg, 1024, gTextureControl.upperTexture);
-        SetDlgItemText(dlg, 1025, gTextureControl.normalTexture);
-        SetDlgItemText(dlg, 1026, gTextureControl.lowerTexture);
-        SetDlgItemText(dlg, 1027, gTextureControl.ceilingFlat);
-        SetDlgItemText(dlg, 1028, gTextureControl.floorFlat);
         ShowThemeButtons(dlg, sPrefab->theme);
         UpdatePrefabPreview(dlg);
         return 1;
@@ -344,21 +426,8 @@ intptr_t InputPrefabSpecsDlgProc(HWND dlg, UINT message, WPARAM wParam, LPARAM)
         UpdatePrefabPreview(dlg);
         return 1;
     }
-    if (id >= 1024 && id <= 1028) {
-        TextureControl& t = gTextureControl;
-        char* slots[5] = {t.upperTexture, t.normalTexture, t.lowerTexture, t.ceilingFlat, t.floorFlat};
-        const char* titles[5] = {"Choose UPPER Texture", "Choose NORMAL Texture", "Choose LOWER Texture",
-                                 "Choose Ceiling", "Choose Floor"};
-        ChooseSlot(dlg, slots[id - 1024], titles[id - 1024], id >= 1027);
-        SetDlgItemText(dlg, id, slots[id - 1024]);
-        return 1;
-    }
-    if (id >= 1029 && id <= 1031) {
-        char* slot;
-        const char* title;
-        bool flat;
-        if (ThemeSlot(CheckedTheme(dlg), id, &slot, &title, &flat))
-            ChooseSlot(dlg, slot, title, flat);
+    if (id >= 1024 && id <= 1031) {
+        ChooseGraphic(dlg, id);
         return 1;
     }
     if (id == IDCANCEL) {
@@ -404,6 +473,17 @@ struct DoorSpecs {
 };
 DoorSpecs* sDoor;
 
+char* DoorGraphic(HWND, int button, const char** title, bool* flat)
+{
+    TextureControl& t = gTextureControl;
+    char* slots[3] = {t.doorTexture, t.doorTrack, t.doorCeiling};
+    static const char* const kTitles[3] = {"Choose DOOR Texture", "Choose DOOR Track Texture", "Choose DOOR Ceiling"};
+    if (button < 1024 || button > 1026)
+        return nullptr;
+    *title = kTitles[button - 1024], *flat = button == 1026;
+    return slots[button - 1024];
+}
+
 void UpdateDoorPreview(HWND dlg)
 {
     sPreview.mode = 'R';
@@ -430,9 +510,7 @@ intptr_t InputDoorSpecsDlgProc(HWND dlg, UINT message, WPARAM wParam, LPARAM)
                        sDoor->sector < 0
                            ? "You are currently outside of a sector\n.Move inside a sector to create a DOOR"
                            : FormatText("You are currently inside\nsector %d", (int)sDoor->sector).c_str());
-        SetDlgItemText(dlg, 1024, gTextureControl.doorTexture);
-        SetDlgItemText(dlg, 1025, gTextureControl.doorTrack);
-        SetDlgItemText(dlg, 1026, gTextureControl.doorCeiling);
+        ShowGraphicNames(dlg);
         UpdateDoorPreview(dlg);
         return 1;
     }
@@ -450,11 +528,7 @@ intptr_t InputDoorSpecsDlgProc(HWND dlg, UINT message, WPARAM wParam, LPARAM)
         return 1;
     }
     if (id >= 1024 && id <= 1026) {
-        TextureControl& t = gTextureControl;
-        char* slots[3] = {t.doorTexture, t.doorTrack, t.doorCeiling};
-        const char* titles[3] = {"Choose DOOR Texture", "Choose DOOR Track Texture", "Choose DOOR Ceiling"};
-        ChooseSlot(dlg, slots[id - 1024], titles[id - 1024], id == 1026);
-        SetDlgItemText(dlg, id, slots[id - 1024]);
+        ChooseGraphic(dlg, id);
         return 1;
     }
     if (id == IDCANCEL) {
@@ -501,6 +575,19 @@ void ShowStairCurve(HWND dlg)
         EnableWindow(GetDlgItem(dlg, id), curved);
 }
 
+char* StairGraphic(HWND, int button, const char** title, bool* flat)
+{
+    TextureControl& t = gTextureControl;
+    *flat = button >= 1027;
+    switch (button) {
+    case 1024: *title = "Choose Stair Side Texture"; return t.stairSide;
+    case 1025: *title = "Choose Stair Step Texture"; return t.stairStep;
+    case 1027: *title = "Choose Stair Ceiling"; return t.stairCeiling;
+    case 1028: *title = "Choose Stair Floor"; return t.stairFloor;
+    }
+    return nullptr;
+}
+
 void UpdateStairPreview(HWND dlg)
 {
     StairSpecs& p = sPreview.stair;
@@ -534,9 +621,7 @@ intptr_t InputStairSpecsDlgProc(HWND dlg, UINT message, WPARAM wParam, LPARAM)
                            ? "You are currently outside of a sector where you only make ROOMS\n.Move inside a sector "
                              "to draw something else"
                            : FormatText("You are currently inside\nsector %hd", (int16_t)sStairSector).c_str());
-        TextureControl& t = gTextureControl;
-        SetDlgItemText(dlg, 1024, t.stairSide), SetDlgItemText(dlg, 1025, t.stairStep);
-        SetDlgItemText(dlg, 1027, t.stairCeiling), SetDlgItemText(dlg, 1028, t.stairFloor);
+        ShowGraphicNames(dlg);
         ShowStairCurve(dlg);
         UpdateStairPreview(dlg);
         return 1;
@@ -568,14 +653,7 @@ intptr_t InputStairSpecsDlgProc(HWND dlg, UINT message, WPARAM wParam, LPARAM)
         return 1;
     }
     if (id == 1024 || id == 1025 || id == 1027 || id == 1028) {
-        TextureControl& t = gTextureControl;
-        char* slot = id == 1024 ? t.stairSide : id == 1025 ? t.stairStep : id == 1027 ? t.stairCeiling : t.stairFloor;
-        const char* title = id == 1024   ? "Choose Stair Side Texture"
-                            : id == 1025 ? "Choose Stair Step Texture"
-                            : id == 1027 ? "Choose Stair Ceiling"
-                                         : "Choose Stair Floor";
-        ChooseSlot(dlg, slot, title, id >= 1027);
-        SetDlgItemText(dlg, id, slot);
+        ChooseGraphic(dlg, id);
         return 1;
     }
     if (id == IDCANCEL) {
@@ -679,6 +757,19 @@ void ShowSlopeGroup(HWND dlg, int type)
     RepaintPreview(dlg);
 }
 
+char* SlopeGraphic(HWND, int button, const char** title, bool* flat)
+{
+    TextureSlot* slots = gTextureControl.stairToolTextures;
+    *flat = button >= 1027;
+    switch (button) {
+    case 1024: *title = "Choose Slope Side Texture"; return slots[3];
+    case 1025: *title = "Choose Slope Step Texture"; return slots[2];
+    case 1027: *title = "Choose Slope Ceiling"; return slots[0];
+    case 1028: *title = "Choose Slope Floor"; return slots[1];
+    }
+    return nullptr;
+}
+
 intptr_t InputSlopedSpecsDlgProc(HWND dlg, UINT message, WPARAM wParam, LPARAM)
 {
     if (message == WM_INITDIALOG) {
@@ -693,9 +784,7 @@ intptr_t InputSlopedSpecsDlgProc(HWND dlg, UINT message, WPARAM wParam, LPARAM)
         SendDlgItemMessage(dlg, 654, UDM_SETRANGE32, (WPARAM)-360, 360);
         SetDlgItemInt(dlg, 1257, (UINT)(type >= 4 ? p[DOME_ANGLE] : p[SLOPE_INITIAL_ANGLE]), 1);
         CheckDlgButton(dlg, 1056, p[DOME_FLAT_TOP] ? BST_CHECKED : BST_UNCHECKED);
-        TextureControl& t = gTextureControl;
-        SetDlgItemText(dlg, 1024, t.stairToolTextures[3]), SetDlgItemText(dlg, 1025, t.stairToolTextures[2]);
-        SetDlgItemText(dlg, 1027, t.stairToolTextures[0]), SetDlgItemText(dlg, 1028, t.stairToolTextures[1]);
+        ShowGraphicNames(dlg);
         ShowSlopeGroup(dlg, type);
         return 1;
     }
@@ -720,14 +809,7 @@ intptr_t InputSlopedSpecsDlgProc(HWND dlg, UINT message, WPARAM wParam, LPARAM)
         return 1;
     }
     if (id == 1024 || id == 1025 || id == 1027 || id == 1028) {
-        TextureControl& t = gTextureControl;
-        int slot = id == 1024 ? 3 : id == 1025 ? 2 : id == 1027 ? 0 : 1;
-        const char* title = id == 1024   ? "Choose Slope Side Texture"
-                            : id == 1025 ? "Choose Slope Step Texture"
-                            : id == 1027 ? "Choose Slope Ceiling"
-                                         : "Choose Slope Floor";
-        ChooseSlot(dlg, t.stairToolTextures[slot], title, id >= 1027);
-        SetDlgItemText(dlg, id, t.stairToolTextures[slot]);
+        ChooseGraphic(dlg, id);
         return 1;
     }
     if (id == IDCANCEL) {
@@ -784,7 +866,9 @@ int AskSlopedSpecs(HWND window, int16_t* params)
 {
     RegisterPreviewClass();
     sSlope = params;
+    sGraphicSlot = SlopeGraphic;
     int ok = (int)DialogBox(gInstance, "InputSlopedSpecs", window, InputSlopedSpecsDlgProc) == 1;
+    sGraphicSlot = nullptr;
     sSlope = nullptr;
     return ok;
 }
@@ -809,7 +893,9 @@ int AskStairSpecs(HWND window, int16_t* p, int32_t sector)
     sStair = &specs;
     sStairStart = specs;
     sStairSector = sector;
+    sGraphicSlot = StairGraphic;
     int ok = (int)DialogBox(gInstance, "InputStairSpecs", window, InputStairSpecsDlgProc) == 1;
+    sGraphicSlot = nullptr;
     sStair = nullptr;
     if (!ok)
         return 0;
@@ -828,7 +914,9 @@ int AskPrefabSpecs(HWND window, int* polygon, int16_t* width, int16_t* length, i
     PrefabSpecs specs{*polygon, *width, *length, *sides, *radius, *theme, *depth, *angle, sector};
     sPrefab = &specs;
     POINT pointer = gCursorScreenPos;
+    sGraphicSlot = PrefabGraphic;
     int ok = (int)DialogBox(gInstance, "InputPrefabSpecs", window, InputPrefabSpecsDlgProc) == 1;
+    sGraphicSlot = nullptr;
     sPrefab = nullptr;
     gCursorScreenPos = pointer;
     if (!ok)
@@ -845,7 +933,9 @@ int AskDoorSpecs(HWND window, int16_t* width, int16_t* length, int16_t* angle, i
     RegisterPreviewClass();
     DoorSpecs specs{*width, *length, *angle, sector};
     sDoor = &specs;
+    sGraphicSlot = DoorGraphic;
     int ok = (int)DialogBox(gInstance, "InputDoorSpecs", window, InputDoorSpecsDlgProc) == 1;
+    sGraphicSlot = nullptr;
     sDoor = nullptr;
     if (!ok)
         return 0;
@@ -878,6 +968,7 @@ int InsertPrefabShape(HWND window, int kind)
         SetCursorPos(gCursorScreenPos.x, gCursorScreenPos.y);
         CursorToClient(nullptr);
         gToolRunning = 1;
+        SelectLinedefsAddedSince(window, &gLevel, 0);
         int16_t doorDepth = 0;
         int themeArg = v[SHAPE_PREFAB_THEME] + 1;
         if (kind == 5 || kind == 6)
@@ -893,7 +984,7 @@ int InsertPrefabShape(HWND window, int kind)
         else
             RunRectangleTool(window, themeArg, &v[SHAPE_RECT_WIDTH], &v[SHAPE_RECT_LENGTH], &v[SHAPE_PREFAB_DEPTH],
                              &v[SHAPE_PREFAB_ANGLE]);
-        ComputeLevelBounds(&gLevel);
+        SelectLinedefsAddedSince(window, &gLevel, 1);
     }
     gToolRunning = 0;
     RedrawMap(window, nullptr, &gMapRect, 1, 0);

@@ -38,6 +38,7 @@ void ShapeToolCommand(HWND window, int id)
         return;
     PlayEventSound(gEditorSettings.click1Sound);
     gToolRunning = 1;
+    SelectLinedefsAddedSince(window, &gLevel, 0);
     int16_t* p = gEditorSettings.shapeParams;
     if (id == 405)
         RunRectangleTool(window, SHAPE_DIRECT, &p[SHAPE_RECT_WIDTH], &p[SHAPE_RECT_LENGTH], &p[SHAPE_PREFAB_DEPTH],
@@ -45,7 +46,7 @@ void ShapeToolCommand(HWND window, int id)
     else
         RunPolygonTool(window, SHAPE_DIRECT, &p[SHAPE_POLY_SIDES], &p[SHAPE_POLY_RADIUS], &p[SHAPE_PREFAB_DEPTH],
                        &p[SHAPE_PREFAB_ANGLE]);
-    ComputeLevelBounds(&gLevel);
+    SelectLinedefsAddedSince(window, &gLevel, 1);
     gToolRunning = 0;
     RedrawMap(window, nullptr, &gMapRect, 1, 0);
 }
@@ -56,8 +57,9 @@ void StairToolCommand(HWND window, int)
         return;
     PlayEventSound(gEditorSettings.click1Sound);
     gToolRunning = 1;
+    SelectLinedefsAddedSince(window, &gLevel, 0);
     RunStairTool(window, gEditorSettings.shapeParams);
-    ComputeLevelBounds(&gLevel);
+    SelectLinedefsAddedSince(window, &gLevel, 1);
     gToolRunning = 0;
     RedrawMap(window, nullptr, &gMapRect, 1, 0);
 }
@@ -68,8 +70,9 @@ void SlopeToolCommand(HWND window, int)
         return;
     PlayEventSound(gEditorSettings.click1Sound);
     gToolRunning = 1;
+    SelectLinedefsAddedSince(window, &gLevel, 0);
     RunSlopeTool(window, gEditorSettings.shapeParams);
-    ComputeLevelBounds(&gLevel);
+    SelectLinedefsAddedSince(window, &gLevel, 1);
     gToolRunning = 0;
     RedrawMap(window, nullptr, &gMapRect, 1, 0);
 }

@@ -3,11 +3,14 @@
 // next click builds it; every check reads the level records afterwards.
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "common/appstate.h"
 #include "common/controlsettings.h"
 #include "mapview/inputpoll.h"
 #include "core/wad.h"
+#include "mapview/viewstate.h"
+#include "platform/gdi.h"
 #include "edittools/shapes.h"
 #include "testsupport/toolsfixture.h"
 
@@ -94,4 +97,127 @@ TEST_F(ShapeToolTest, EscBeforePlacingChangesNothing)
     ASSERT_EQ(gLevel.sectorCount, 2);
     EXPECT_EQ(gLevel.sectors[1].floorHeight, -24);
     EXPECT_EQ(CheckSectorsClosed(), "");
+}
+
+TEST_F(ShapeToolTest, F1WhileTheRightButtonDragsShowsTheDragSummary)
+{
+    UseBlankLevel();
+    gEditorSettings.toolContinue = 0;
+    int16_t sides = 6, radius = 64, depth = 0, angle = 0;
+    PointerAt(0, 0);
+    Click(0, 0);  // sizing
+    HeadlessMouseDown(window, SX(0), SY(0), HEADLESS_RIGHT);
+    HeadlessAnswer("Drag Tool", IDOK);
+    HeadlessKey(VK_F1);  // the drag's summary
+    HeadlessMouseUp(window, SX(0), SY(0), HEADLESS_RIGHT);
+    HeadlessAnswer("POLYGON Tool", IDOK);
+    HeadlessKey(VK_F1);  // the tool's own help again
+    HeadlessKey(VK_ESCAPE);
+    RunPolygonTool(window, SHAPE_DIRECT, &sides, &radius, &depth, &angle);
+    EXPECT_EQ(HeadlessCountLog("dialog", "Drag Tool"), 1);
+    EXPECT_EQ(HeadlessCountLog("dialog", "POLYGON Tool"), 1);
+    EXPECT_EQ(gLevel.lineDefCount, 0);
+}
+
+// A rectangle whose corner lands on a loose linedef's vertex inside a room:
+// the corner is merged and the new linedefs selected (linedef mode), or the
+// user's selection kept (other modes).
+TEST_F(ShapeToolTest, TheLinesAToolMadeAreSelectedAndMergedWithTheLevel)
+{
+    struct Case {
+        uint16_t mode;
+        int16_t expert;
+    };
+    for (Case c : {Case{OBJ_LINEDEFS, 1}, Case{OBJ_THINGS, 0}}) {
+        SCOPED_TRACE(c.mode);
+        UseBlankLevel();
+        Sketch k;
+        int s = k.Sector(0, 128);
+        k.Loop({k.V(-256, -256), k.V(-256, 256), k.V(256, 256), k.V(256, -256)}, s);
+        k.Line(k.V(32, 32), k.V(100, 100), s, s);  // a dangling two-sided line
+        LoadSketch(k);
+        gEditMode = c.mode;
+        gEditorSettings.expertMode = c.expert;
+        gEditorSettings.toolContinue = 0;
+        FreeIndexList(&gSelection);
+        PushIndex(&gSelection, 0);
+        if (!c.expert)
+            AnswerWindow("Vertices", true);
+        int16_t width = 64, length = 64, depth = 0, angle = 0;
+        PointerAt(0, 0);
+        Click(0, 0);
+        Click(0, 0);
+        SelectLinedefsAddedSince(window, &gLevel, 0);
+        RunRectangleTool(window, SHAPE_DIRECT, &width, &length, &depth, &angle);
+        SelectLinedefsAddedSince(window, &gLevel, 1);
+        EXPECT_EQ(gLevel.lineDefCount, 9);
+        EXPECT_EQ(gLevel.vertexCount, 9);  // 4 + 2 + 4, one corner merged
+        EXPECT_EQ(HeadlessCountLog("dialog", "Vertices"), c.expert ? 0 : 1);
+        std::vector<uint32_t> selected;
+        for (const IndexNode* n = gSelection; n; n = n->next)
+            selected.push_back(n->value);
+        std::sort(selected.begin(), selected.end());
+        if (c.mode == OBJ_LINEDEFS) {
+            EXPECT_EQ(selected, (std::vector<uint32_t>{5, 6, 7, 8}));
+            EXPECT_EQ(gCurrentObject, 8);
+        } else {
+            EXPECT_EQ(selected, std::vector<uint32_t>{0});
+        }
+        EXPECT_EQ(CheckReferences(), "");
+        // The loose line now starts at the rectangle's corner.
+        const LineDef& loose = gLevel.lineDefs[4];
+        EXPECT_EQ(gLevel.vertexes[loose.startVertex].x, 32);
+        EXPECT_EQ(gLevel.vertexes[loose.startVertex].y, 32);
+        int atCorner = 0;
+        for (int32_t v = 0; v < gLevel.vertexCount; v++)
+            atCorner += gLevel.vertexes[v].x == 32 && gLevel.vertexes[v].y == 32;
+        EXPECT_EQ(atCorner, 1);
+        FreeIndexList(&gSelection);
+    }
+}
+
+// The pixels of the size label's place beside the pointer, inside the
+// polygon of radius 64 round the pointer (its outline is not in it).
+static std::vector<COLORREF> LabelArea(HWND window)
+{
+    HDC dc = GetDC(window);
+    std::vector<COLORREF> pixels;
+    for (int y = gMouseY; y < gMouseY + 12; y++)
+        for (int x = gMouseX + 12; x < gMouseX + 48; x++)
+            pixels.push_back(GetPixel(dc, x, y));
+    ReleaseDC(window, dc);
+    return pixels;
+}
+
+TEST_F(ShapeToolTest, TheSizeLabelShowsBesideThePointerAndGoesAgain)
+{
+    UseBlankLevel();
+    PointerAt(0, 0);
+    PollCursorMoved();
+    std::vector<COLORREF> before = LabelArea(window);
+    HDC dc = GetDC(window);
+    DrawShapeSizeLabel(dc, 64, 128, 2);
+    EXPECT_NE(LabelArea(window), before);
+    DrawShapeSizeLabel(dc, 0, 0, 1);  // drawn again by XOR: gone
+    EXPECT_EQ(LabelArea(window), before);
+    DrawShapeSizeLabel(dc, 0, 0, 1);  // nothing shown: nothing drawn
+    EXPECT_EQ(LabelArea(window), before);
+    ReleaseDC(window, dc);
+
+    // In the polygon tool the label follows the sizing and leaves with it.
+    gEditorSettings.toolContinue = 0;
+    int16_t sides = 6, radius = 64, depth = 0, angle = 0;
+    std::vector<COLORREF> shown;
+    Click(0, 0);
+    HeadlessAnswerWith("POLYGON Tool", [&](HWND) {
+        shown = LabelArea(window);
+        Snapshot("shape_size_label");
+        HeadlessKey(VK_RETURN);
+    });
+    HeadlessKey(VK_F1);
+    HeadlessKey(VK_ESCAPE);
+    RunPolygonTool(window, SHAPE_DIRECT, &sides, &radius, &depth, &angle);
+    ASSERT_FALSE(shown.empty());
+    EXPECT_NE(shown, before);
+    EXPECT_EQ(LabelArea(window), before);
 }

@@ -185,3 +185,25 @@ TEST_F(StairTest, TheSlopeToolMakesTheSectionsEvenAndAtLeastFour)
         EXPECT_EQ(CheckSectorsClosed(), "");
     }
 }
+
+TEST_F(StairTest, F1WhileTheRightButtonDragsShowsTheDragSummary)
+{
+    UseBlankLevel();
+    int16_t* p = gEditorSettings.shapeParams;
+    p[STAIR_STEPS] = 4, p[STAIR_STEP_HEIGHT] = 8, p[STAIR_STEP_WIDTH] = 64, p[STAIR_STEP_DEPTH] = 32;
+    p[STAIR_FLOOR] = 0, p[STAIR_CEILING] = 256;
+    HeadlessAnswer("StairType", 1024);
+    SetCursorClientPos(window, SX(0), SY(0));
+    Click(0, 0);
+    HeadlessMouseDown(window, SX(0), SY(0), HEADLESS_RIGHT);
+    HeadlessAnswer("Drag Tool", IDOK);
+    HeadlessKey(VK_F1);
+    HeadlessMouseUp(window, SX(0), SY(0), HEADLESS_RIGHT);
+    HeadlessAnswer("Stair Tool", IDOK);
+    HeadlessKey(VK_F1);
+    HeadlessKey(VK_ESCAPE);
+    RunStairTool(window, p);
+    EXPECT_EQ(HeadlessCountLog("dialog", "Drag Tool"), 1);
+    EXPECT_EQ(HeadlessCountLog("dialog", "Stair Tool"), 1);
+    EXPECT_EQ(gLevel.lineDefCount, 0);
+}

@@ -168,3 +168,66 @@ TEST_F(ShapeDialogTest, TheSlopeDialogKeepsBothGroupsAndTheFlatTopNeedsTwoSectio
     EXPECT_EQ(p[DOME_SECTIONS], 2);
     EXPECT_EQ(p[DOME_FLAT_TOP], 1);
 }
+
+namespace {
+
+// The distinct colours of a preview frame as drawn now.
+std::set<uint32_t> FrameColours(HWND dlg, int id)
+{
+    HWND frame = GetDlgItem(dlg, id);
+    if (!frame)
+        return {};
+    UpdateWindow(frame);
+    const auto& px = GetWindowFramebuffer(frame)->pixels;
+    return std::set<uint32_t>(px.begin(), px.end());
+}
+
+}  // namespace
+
+TEST_F(ShapeDialogTest, TheGraphicsButtonsShowTheirNamesAndPictures)
+{
+    UseFreedoom2Level("MAP01");
+    TextureControl& t = gTextureControl;
+    snprintf(t.upperTexture, sizeof t.upperTexture, "STARTAN3");
+    snprintf(t.floorFlat, sizeof t.floorFlat, "FLOOR4_8");
+    snprintf(t.poolSide, sizeof t.poolSide, "BROWN1");
+    snprintf(t.lightTopBottom, sizeof t.lightTopBottom, "CEIL3_5");
+    int polygon = 0;
+    int16_t width = 128, length = 96, sides = 8, radius = 128, theme = THEME_SUNKEN_POOL, depth = 24, angle = 0;
+    HeadlessAnswerWith("InputPrefabSpecs", [&](HWND dlg) {
+        EXPECT_EQ(DialogText(dlg, 1024), "STARTAN3");
+        EXPECT_EQ(DialogText(dlg, 1028), "FLOOR4_8");
+        EXPECT_EQ(DialogText(dlg, 1029), "BROWN1");
+        EXPECT_EQ(DialogText(dlg, 1030), "-");  // a pool has no object ceiling
+        // A wall texture, a flat and the pool's side: pictures of many colours.
+        for (int frame : {1280, 1284, 1285})
+            EXPECT_GE(FrameColours(dlg, frame).size(), 8u) << frame;
+        // The disabled button's frame is plain light grey.
+        std::set<uint32_t> grey = FrameColours(dlg, 1286);
+        EXPECT_LE(grey.size(), 2u);
+        for (int frame : {1280, 1284}) {
+            std::string path =
+                std::string(VOSK_BINARY_DIR) + "/objedit/prefab-graphic-" + std::to_string(frame) + ".png";
+            SaveWindowPng(GetDlgItem(dlg, frame), path.c_str());
+        }
+        // Light Box: the ceiling frame gets the light flat, the side goes grey.
+        HeadlessClickControl(dlg, 1139);
+        EXPECT_EQ(DialogText(dlg, 1029), "-");
+        EXPECT_EQ(DialogText(dlg, 1030), std::string("CEIL3_5"));
+        EXPECT_GE(FrameColours(dlg, 1286).size(), 8u);
+        EXPECT_LE(FrameColours(dlg, 1285).size(), 2u);
+        HeadlessClickControl(dlg, IDCANCEL);
+    });
+    EXPECT_EQ(AskPrefabSpecs(window, &polygon, &width, &length, &sides, &radius, &theme, &depth, &angle, 0), 0);
+
+    // The door's three graphics.
+    snprintf(t.doorTexture, sizeof t.doorTexture, "BIGDOOR2");
+    int16_t doorWidth = 16, doorLength = 128, doorAngle = 0;
+    HeadlessAnswerWith("InputDoorSpecs", [&](HWND dlg) {
+        EXPECT_EQ(DialogText(dlg, 1024), "BIGDOOR2");
+        for (int frame : {1280, 1281, 1282})
+            EXPECT_GE(FrameColours(dlg, frame).size(), 4u) << frame;
+        HeadlessClickControl(dlg, IDCANCEL);
+    });
+    EXPECT_EQ(AskDoorSpecs(window, &doorWidth, &doorLength, &doorAngle, 0), 0);
+}

@@ -7,8 +7,10 @@
 # after the "PasteTag" options; then Ctrl+V places the copy buffer once
 # more. F2 saves; the saved level holds the pool, the stair's 8 step
 # sectors and both pastes.
-# 00-prefab-dialog.png shows the dialog, 00-pool-sizing.png the pool's
-# outline, 02-paste-outline.png the outline that follows the pointer.
+# 00-prefab-dialog.png shows the dialog with the pictures of its textures
+# and flats, 00-pool-sizing.png the pool's outline with its size label
+# beside the pointer, 02-paste-outline.png the outline that follows the
+# pointer.
 #   paste_prefab.sh PROGRAM OUTDIR
 # Exit 77 (skipped) when Xvfb, xdotool, ImageMagick or freedoom is missing.
 PROGRAM=$1
