@@ -13,10 +13,25 @@
 #include "gfxedit/palstate.h"
 #include "gfxedit/pickers.h"
 #include "pictures/colormatch.h"
+#include "pictures/lumpkinds.h"
 #include "pictures/picfiles.h"
 #include "platform/dialog.h"
 
 namespace {
+
+int ImageFileKind(const char* path)
+{
+    FILE* f = fopen(path, "rb");
+    if (!f)
+        return 0;
+    fseek(f, 0, SEEK_END);
+    const int32_t size = (int32_t)ftell(f);
+    char extension[5];
+    int32_t kind = 0;
+    DetectLumpKind(f, 0, size, extension, &kind, nullptr, nullptr, nullptr);
+    fclose(f);
+    return kind == LUMP_KIND_PCX ? IMAGE_FILE_PCX : kind == LUMP_KIND_BMP ? IMAGE_FILE_BMP : 0;
+}
 
 void Commit()
 {
@@ -203,7 +218,11 @@ void GetPaletteFromPicture(HWND dlg)
     if (!path || !path[0])
         return;
     std::string file = path;
-    const int kind = gPreviewKind;
+    int kind = gPreviewKind;
+    // With the chooser's preview switched off nothing was recognised: the
+    // file is judged as the preview would have.
+    if (kind != IMAGE_FILE_PCX && kind != IMAGE_FILE_BMP)
+        kind = ImageFileKind(file.c_str());
     if (kind != IMAGE_FILE_PCX && kind != IMAGE_FILE_BMP) {
         InfoBox(dlg, "%s is not BMP or PCX", file.c_str());
         return;

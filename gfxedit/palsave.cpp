@@ -212,8 +212,8 @@ int SavePaletteLumps(HWND dlg)
         CloseWadByName(dlg, gPaletteTargetName, 0, 0);
     if (!WritePaletteLumps(dlg, gPaletteTargetName, checked == 1))
         return 0;
-    if (wasOpen)
-        RemoveProjectFile(dlg, gPaletteTargetName, 1, 0);
+    // An entry of the same name is reopened in place, so a target that was
+    // open comes back with its new directory.
     AddWadToProject(gPaletteTargetName, 0);
     CloseWads('A', 0, 0);
     return 1;

@@ -308,3 +308,105 @@ TEST_F(PaletteEditor, ExitRestoresTheDisplayPalette)
 }
 
 }  // namespace
+
+namespace {
+
+// An uncompressed BMP of width x 1 pixels: 8 bits with the table given,
+// or 24 bits when the table is empty.
+std::vector<uint8_t> Bmp(const std::vector<uint8_t>& rgb, int width)
+{
+    const int bits = rgb.empty() ? 24 : 8;
+    const int colours = (int)rgb.size() / 3;
+    const int rowBytes = ((width * bits / 8) + 3) & ~3;
+    const int offset = 14 + 40 + colours * 4;
+    std::vector<uint8_t> out;
+    auto put16 = [&](int v) { Put16(out, v); };
+    auto put32 = [&](uint32_t v) { Put32(out, v); };
+    out.push_back('B'), out.push_back('M');
+    put32((uint32_t)(offset + rowBytes));
+    put32(0);
+    put32((uint32_t)offset);
+    put32(40);
+    put32((uint32_t)width);
+    put32(1);
+    put16(1);
+    put16(bits);
+    put32(0);
+    put32((uint32_t)rowBytes);
+    put32(0);
+    put32(0);
+    put32((uint32_t)colours);
+    put32(0);
+    for (int i = 0; i < colours; ++i) {
+        out.push_back(rgb[i * 3 + 2]);
+        out.push_back(rgb[i * 3 + 1]);
+        out.push_back(rgb[i * 3]);
+        out.push_back(0);
+    }
+    out.resize(out.size() + rowBytes, 0);
+    return out;
+}
+
+std::string WriteTemp(const std::string& name, const std::vector<uint8_t>& bytes)
+{
+    const std::string path = MakeTempDir() + "/" + name;
+    FILE* f = fopen(path.c_str(), "wb");
+    fwrite(bytes.data(), 1, bytes.size(), f);
+    fclose(f);
+    return path;
+}
+
+TEST_F(PaletteEditor, PaletteFromPictureFiles)
+{
+    // freedoom's own palette as an 8-bit BMP: every colour matches.
+    const std::string good = WriteTemp("pal.bmp", Bmp(std::vector<uint8_t>(playpal.begin(), playpal.begin() + 768), 4));
+    HeadlessAnswerFile("Open Image", good.c_str());
+    AnswerMessageWindow("Match Palette", 1);
+    HeadlessAnswer("Palette Conversion Results", IDOK);
+    Click(1035);
+    EXPECT_NE(ErrorLogText().find("All Colors successfully translated"), std::string::npos) << ErrorLogText();
+    EXPECT_EQ(0, memcmp(gPlaypalData.data(), playpal.data(), 768));
+    EXPECT_EQ(gColormapData, colormap) << "map 0 is put back after the match";
+
+    // A 24-bit picture is refused; nothing changes.
+    const std::string deep = WriteTemp("deep.bmp", Bmp({}, 4));
+    HeadlessAnswerFile("Open Image", deep.c_str());
+    HeadlessAnswer("is not 256 color image", IDOK);
+    Click(1035);
+    EXPECT_EQ(HeadlessCountLog("message", "deep.bmp is not 256 color image"), 1);
+    EXPECT_EQ(gPlaypalData, playpal);
+
+    // A BMP of 16 colours: the rest of the taken palette is black; No to
+    // both questions and Yes to the reset makes maps 0-31 the identity.
+    std::vector<uint8_t> sixteen(playpal.begin() + 3, playpal.begin() + 3 + 48);
+    const std::string small = WriteTemp("small.bmp", Bmp(sixteen, 4));
+    HeadlessAnswerFile("Open Image", small.c_str());
+    AnswerMessageWindow("Match Palette", 2);
+    AnswerMessageWindow("Create Colormaps", 2);
+    AnswerMessageWindow("Reset Colormaps", 1);
+    Click(1035);
+    EXPECT_EQ(0, memcmp(gPlaypalData.data(), sixteen.data(), 48));
+    for (int i = 16; i < 256; ++i)
+        ASSERT_EQ(gPlaypalData[i * 3] | gPlaypalData[i * 3 + 1] | gPlaypalData[i * 3 + 2], 0) << i;
+    for (int m = 0; m < 32; ++m)
+        EXPECT_EQ(gColormapData[m * 256 + 77], 77);
+    EXPECT_EQ(0, memcmp(gColormapData.data() + 32 * 256, colormap.data() + 32 * 256, 512));
+}
+
+TEST(PaletteEditorInput, ShortColormapIsRefusedAndTheEditorCloses)
+{
+    ResetGfxForTest(kFreedoom2);
+    WadBuilder wad;
+    wad.Add("COLORMAP", std::vector<uint8_t>(200, 1));
+    OpenTestPwad(wad.Write(MakeTempDir() + "/SHORT.WAD"));
+    HeadlessAnswer("COLORMAP size is too small=200", IDOK);
+    HeadlessAnswer("No COLORMAP found?", IDOK);
+    OpenPaletteEditor(nullptr);
+    EXPECT_EQ(gPaletteEditDialog, nullptr);
+    EXPECT_TRUE(gPlaypalData.empty());
+    EXPECT_EQ(gCommandBusy, 0);
+    EXPECT_EQ(gEditorState, 1);
+    EXPECT_EQ(HeadlessUnusedAnswers(), 0);
+}
+
+}  // namespace
