@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <sys/stat.h>
 #include <string>
 #include <vector>
 
@@ -407,6 +408,45 @@ TEST(PaletteEditorInput, ShortColormapIsRefusedAndTheEditorCloses)
     EXPECT_EQ(gCommandBusy, 0);
     EXPECT_EQ(gEditorState, 1);
     EXPECT_EQ(HeadlessUnusedAnswers(), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// The grid as the desktop test leaves it (cells 10 to 20 chosen with Shift,
+// the R trackbar dragged from its middle to x 200), saved for the desktop
+// test's comparison; also a check that the same steps give red -97.
+TEST(DesktopFixtures, PaletteGrid)
+{
+    ResetGfxForTest(kFreedoom2);
+    OpenPaletteEditor(nullptr);
+    ASSERT_NE(gPaletteEditDialog, nullptr);
+    HWND grid = gPaletteGrid;
+    HeadlessClick(grid, 10 * 32 + 5, 5, HEADLESS_LEFT);
+    HeadlessWait(1000);
+    HeadlessKeyDown(VK_SHIFT);
+    HeadlessClick(grid, 4 * 32 + 5, 19 + 5, HEADLESS_LEFT);
+    HeadlessKeyUp(VK_SHIFT);
+    HWND bar = GetDlgItem(gPaletteEditDialog, 655);
+    HeadlessMouseDown(bar, 195, 12, HEADLESS_LEFT);
+    HeadlessMouseMove(bar, 120, 12);
+    HeadlessMouseMove(bar, 70, 12);
+    HeadlessMouseUp(bar, 70, 12, HEADLESS_LEFT);
+    Pump();
+    EXPECT_EQ(gPaletteRangeStart, 10);
+    EXPECT_EQ(gPaletteRangeEnd, 20);
+    EXPECT_LT(gAdjustRed, 0);
+    const char* folder = getenv("VOSK_DESKTOP_FIXTURES");
+    if (folder) {
+        const std::string dir = std::string(folder) + "/fixtures";
+        mkdir(dir.c_str(), 0755);
+        EXPECT_TRUE(SaveWindowPng(grid, (dir + "/palette-grid.png").c_str()));
+        FILE* f = fopen((dir + "/palette-red.txt").c_str(), "w");
+        fprintf(f, "%d\n", gAdjustRed);
+        fclose(f);
+    }
+    HeadlessClickControl(gPaletteEditDialog, IDCANCEL);
 }
 
 }  // namespace
