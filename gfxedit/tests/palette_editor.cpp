@@ -295,6 +295,26 @@ TEST_F(PaletteEditor, ThirtyTwoColormapsWithoutAdjustmentAreMapZero)
     EXPECT_EQ(0, memcmp(gEditPalette, playpal.data() + 5 * 768, 768)) << "Damage 5 stays Damage 5";
 }
 
+TEST_F(PaletteEditor, ThirtyTwoColormapsOfTheStandardDarkening)
+{
+    // Gamma -100 % fades to black; matched by hue family, darkened blues
+    // go to bright blue where freedoom's maps have greys, so 5,741 of the
+    // 8,192 entries agree with the file's (map 18 only 136).
+    HeadlessSetEditText(gPaletteEditDialog, 1256, "-100");
+    Click(1033);
+    int agree = 0, map18 = 0;
+    for (int i = 0; i < 32 * 256; ++i)
+        if (gColormapData[i] == colormap[i]) {
+            ++agree;
+            map18 += i / 256 == 18;
+        }
+    EXPECT_EQ(agree, 5741);
+    EXPECT_EQ(map18, 136);
+    EXPECT_EQ(0, memcmp(gColormapData.data(), colormap.data(), 256)) << "map 0 is the base palette's own";
+    EXPECT_EQ(gAdjustGamma, 0);
+    EXPECT_EQ(Field(1256), "0");
+}
+
 TEST_F(PaletteEditor, ExitRestoresTheDisplayPalette)
 {
     Click(1066);
