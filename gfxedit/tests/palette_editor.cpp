@@ -470,3 +470,27 @@ TEST(DesktopFixtures, PaletteGrid)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(PaletteEditorInput, MainFileWithoutColormapIsRefusedAndTheProgramGoesOn)
+{
+    ResetGfxForTest();
+    WadBuilder wad;
+    wad.magic = "IWAD";
+    wad.Add("PLAYPAL", MasterLumpBytes("PLAYPAL").empty() ? GamePaletteOf(kFreedoom2) : MasterLumpBytes("PLAYPAL"));
+    const std::string path = wad.Write(MakeTempDir() + "/NOMAP.WAD");
+    // The texture lists and the display palette say what they miss too.
+    HeadlessAnswer("TEXTURE1 not found", IDOK);
+    HeadlessAnswer("PNAMES not found", IDOK);
+    ASSERT_EQ(OpenGameFile(path.c_str()), 1);
+    HeadlessAnswer("The main file holds no COLORMAP", IDOK);
+    HeadlessAnswer("Couldn't locate COLORMAP entry?", IDOK);
+    OpenPaletteEditor(nullptr);
+    EXPECT_EQ(gPaletteEditDialog, nullptr);
+    EXPECT_EQ(gCommandBusy, 0);
+    EXPECT_EQ(gEditorState, 1);
+    EXPECT_EQ(HeadlessUnusedAnswers(), 0);
+}
+
+}  // namespace
