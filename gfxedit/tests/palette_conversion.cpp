@@ -71,8 +71,9 @@ TEST_F(PaletteConversion, FromDoomsPaletteOnlyDuplicatesMove)
 {
     HeadlessAnswer("ColorCvt", 1025);
     ASSERT_EQ(ChooseConversionPalette(nullptr), 1);
-    for (int i = 0; i < 256; ++i)
+    for (int i = 0; i < 256; ++i) {
         ASSERT_TRUE(SameColour(palette, i, gImportColorMap[i])) << i;
+    }
     for (const char* name : {"MYFLAT", "MYPATCH"}) {
         ASSERT_EQ(ReadConvertedLump(nullptr, name, 1), 1) << name;
         const std::vector<uint8_t>& before = std::string(name) == "MYFLAT" ? flat : picture;
@@ -99,8 +100,9 @@ TEST_F(PaletteConversion, FromReversedColoursEveryPixelTurnsOver)
     fclose(f);
     ASSERT_EQ(LoadConversionPalette(nullptr, pac.c_str()), 1);
     ASSERT_EQ(ReadConvertedLump(nullptr, "MYFLAT", 1), 1);
-    for (size_t i = 0; i < flat.size(); ++i)
+    for (size_t i = 0; i < flat.size(); ++i) {
         ASSERT_TRUE(SameColour(palette, 255 - flat[i], gConvertedLump[i])) << i;
+    }
 
     // Save in place: the PWAD holds the converted flat, the rest unchanged.
     const std::vector<uint8_t> old = ReadAll(pwad);

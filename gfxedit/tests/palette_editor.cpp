@@ -246,8 +246,9 @@ TEST_F(PaletteEditor, GradientsAndGreyScales)
     EXPECT_EQ(gPlaypalData[2], 76);
     EXPECT_EQ(gPlaypalData[3], 24);
     Click(1031);
-    for (int i : {0, 77, 255})
+    for (int i : {0, 77, 255}) {
         EXPECT_EQ(gPlaypalData[i * 3 + 1], i);
+    }
 
     // A colormap gradient in colormap mode edits the current map only.
     Click(1057);
@@ -274,8 +275,9 @@ TEST_F(PaletteEditor, DuplicateColoursOfFreedoomsBase)
     const std::string log = ErrorLogText();
     const char* pairs[] = {"index=  0 =247", "index=  4 =168", "index=  4 =208", "index=  4 =224",
                            "index= 45 =190", "index= 47 =191", "index=207 =240"};
-    for (const char* p : pairs)
+    for (const char* p : pairs) {
         EXPECT_NE(log.find(p), std::string::npos) << p << "\n" << log;
+    }
     size_t count = 0;
     for (size_t at = log.find("Duplicate Color index"); at != std::string::npos;
          at = log.find("Duplicate Color index", at + 1))
@@ -288,8 +290,9 @@ TEST_F(PaletteEditor, ThirtyTwoColormapsWithoutAdjustmentAreMapZero)
     // Damage 5 being edited keeps its own colours afterwards.
     HeadlessSetEditText(gPaletteEditDialog, 1248, "5");
     Click(1033);
-    for (int m = 0; m < 32; ++m)
+    for (int m = 0; m < 32; ++m) {
         EXPECT_EQ(0, memcmp(gColormapData.data() + m * 256, colormap.data(), 256)) << "map " << m;
+    }
     EXPECT_EQ(0, memcmp(gColormapData.data() + 32 * 256, colormap.data() + 32 * 256, 512));
     EXPECT_EQ(gPlaypalData, playpal);
     EXPECT_EQ(0, memcmp(gEditPalette, playpal.data() + 5 * 768, 768)) << "Damage 5 stays Damage 5";
@@ -407,10 +410,12 @@ TEST_F(PaletteEditor, PaletteFromPictureFiles)
     AnswerMessageWindow("Reset Colormaps", 1);
     Click(1035);
     EXPECT_EQ(0, memcmp(gPlaypalData.data(), sixteen.data(), 48));
-    for (int i = 16; i < 256; ++i)
+    for (int i = 16; i < 256; ++i) {
         ASSERT_EQ(gPlaypalData[i * 3] | gPlaypalData[i * 3 + 1] | gPlaypalData[i * 3 + 2], 0) << i;
-    for (int m = 0; m < 32; ++m)
+    }
+    for (int m = 0; m < 32; ++m) {
         EXPECT_EQ(gColormapData[m * 256 + 77], 77);
+    }
     EXPECT_EQ(0, memcmp(gColormapData.data() + 32 * 256, colormap.data() + 32 * 256, 512));
 }
 

@@ -83,8 +83,9 @@ TEST(RasterLines, FarEndpointsAreClippedWithoutChangingTheLine)
     MoveToEx(near.dc, 0, 0, nullptr);
     LineTo(near.dc, 16, 16);
     EXPECT_EQ(far.Sketch(), near.Sketch());
-    for (int i = 0; i < 16; i++)
+    for (int i = 0; i < 16; i++) {
         EXPECT_EQ(far.at(i, i), 0u);
+    }
 }
 
 TEST(RasterShapes, RectangleOutlineAndFill)
@@ -254,10 +255,12 @@ TEST(RasterClip, NothingIsWrittenOutsideTheClipRectangle)
     for (int y = 0; y < 20; y++)
         for (int x = 0; x < 20; x++) {
             bool inside = x >= 5 && x < 12 && y >= 6 && y < 15;
-            if (inside)
+            if (inside) {
                 EXPECT_EQ(cv.at(x, y), 0xFFFFFFu);
-            else
+            }
+            else {
                 EXPECT_EQ(cv.at(x, y), kPaper) << x << "," << y;
+            }
         }
     SelectObject(cv.dc, GetStockObject(BLACK_PEN));
     DeleteObject(wide);
