@@ -443,3 +443,51 @@ int ListTexturesUsingPatch(HWND, const char* name, int32_t p)
         WriteMergeLog("\nPatch is not used anywhere\n\n", nullptr);
     return 1;
 }
+
+int IsPatchUsedInTextureLump(int32_t patch, const EditLumpImage* t)
+{
+    if (!t || !t->image)
+        return 0;
+    for (int32_t i = 0; i < t->count; i++)
+        for (int32_t j = 0; j < TextureEntryPatchCount(t, i); j++) {
+            int16_t x, y, p;
+            GetTextureEntryPatch(t, i, j, &x, &y, &p);
+            if (p == patch)
+                return 1;
+        }
+    return 0;
+}
+
+int32_t ReportUnusedPnames(const EditLumpImage* pnames, const EditLumpImage* tex1, const EditLumpImage* tex2)
+{
+    if (!pnames || !pnames->image)
+        return 0;
+    Log("== Checking %d PNAMES patch names used in Textures ==", pnames->count);
+    WriteMergeLog("\n\n", nullptr);
+    // One pass over the textures instead of one per name.
+    std::vector<uint8_t> used((size_t)std::max(pnames->count, 1), 0);
+    for (const EditLumpImage* t : {tex1, tex2}) {
+        if (!t || !t->image)
+            continue;
+        for (int32_t i = 0; i < t->count; i++)
+            for (int32_t j = 0; j < TextureEntryPatchCount(t, i); j++) {
+                int16_t x, y, p;
+                GetTextureEntryPatch(t, i, j, &x, &y, &p);
+                if (p >= 0 && p < pnames->count)
+                    used[(size_t)p] = 1;
+            }
+    }
+    int32_t unused = 0;
+    for (int32_t i = 0; i < pnames->count; i++)
+        if (!used[(size_t)i]) {
+            Log("PNAMES index=%03hd Patchname= %8.8s not used", (short)i, EditPnameAt(pnames, i));
+            WriteMergeLog("\n", nullptr);
+            unused++;
+        }
+    if (unused)
+        Log("\nTotal Pnames not Used= %d", unused);
+    else
+        WriteMergeLog("All Pnames are Used", nullptr);
+    WriteMergeLog("\n", nullptr);
+    return unused;
+}

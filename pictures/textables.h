@@ -134,4 +134,9 @@ int32_t CheckDuplicateTextures(HWND owner, const uint8_t* texture1, int32_t size
 // Logs the textures of gEditTexture1 and gEditTexture2 using PNAMES index
 // p; 1, or 0 when the name is not in gEditPnames.
 int ListTexturesUsingPatch(HWND owner, const char* name, int32_t p);
+// 1 when a patch entry of t refers to PNAMES index patch.
+int IsPatchUsedInTextureLump(int32_t patch, const EditLumpImage* t);
+// Logs the PNAMES entries no texture of tex1 or tex2 (either may be null)
+// uses; their number (0 without a PNAMES table).
+int32_t ReportUnusedPnames(const EditLumpImage* pnames, const EditLumpImage* tex1, const EditLumpImage* tex2);
 int MarkPatchPaletteUse(FILE* stream, int32_t offset, int32_t size, int32_t* column, int32_t* columnOffset);

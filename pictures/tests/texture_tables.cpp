@@ -276,7 +276,11 @@ TEST_F(TextureTables, ChecksLogTheFreedoomFindings)
                                      gEditTexture2.image, gEditTexture2.size, gEditTexture2.count),
               0);
     EXPECT_EQ(CheckDuplicatePnames(nullptr, gEditPnames.image, gEditPnames.size), 0);
+    EXPECT_EQ(ReportUnusedPnames(&gEditPnames, &gEditTexture1, &gEditTexture2), 6);
     std::string log = TakeMergeLog();
+    for (const char* name : {"WALL04_9", "WALL04_A", "WALL04_B", "WALL04_C", "WALL59_1", "  BLITB0"})
+        EXPECT_NE(log.find(std::string("Patchname= ") + name + " not used\n"), std::string::npos) << name;
+    EXPECT_NE(log.find("\nTotal Pnames not Used= 6\n"), std::string::npos);
     EXPECT_NE(log.find("** Checking 995 PNAMES to the all WADS loaded **\n\n"), std::string::npos);
     EXPECT_NE(log.find("\nTotal Palette Pixels not used by any TEXTURE graphic = 10\n"), std::string::npos) << log;
     EXPECT_NE(log.find("All Texture lumps found\n"), std::string::npos);
