@@ -1321,10 +1321,6 @@ namespace {
 
 void RegisterCompositeClasses()
 {
-    static bool done = false;
-    if (done)
-        return;
-    done = true;
     struct {
         uint32_t id;
         const char* fallback;

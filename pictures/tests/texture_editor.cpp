@@ -394,3 +394,136 @@ TEST_F(TextureEditor, AFailedMoveKeepsTheTexture)
 }
 
 }  // namespace
+
+namespace {
+
+std::string DialogText(HWND dlg, int id)
+{
+    char text[400] = {};
+    GetDlgItemText(dlg, id, text, sizeof text);
+    return text;
+}
+
+std::string ListText(HWND dlg, int id, int at)
+{
+    char text[100] = {};
+    SendDlgItemMessage(dlg, id, LB_GETTEXT, (WPARAM)at, (LPARAM)text);
+    return text;
+}
+
+std::string MergeLogText()
+{
+    std::ifstream in(gProgramDir + "/VoskMerge.LOG");
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+class CompositeDialog : public TextureEditor {
+protected:
+    void SetUp() override
+    {
+        TextureEditor::SetUp();
+        ASSERT_TRUE(OpenGameFile(kFreedoom2));
+        SetUpPictureDisplay();
+    }
+    // Runs the editor with the acts in order, then Exit.
+    intptr_t Run(std::function<void(HWND)> act)
+    {
+        HeadlessAnswerWith("Composite", [act](HWND dlg) {
+            act(dlg);
+            if (IsWindow(dlg) && gCompositeDialog)
+                HeadlessClickControl(dlg, IDCANCEL);
+        });
+        return OpenTextureEditor(nullptr);
+    }
+};
+
+TEST_F(CompositeDialog, ListsPicturesAndTyping)
+{
+    std::string textures, pnames, first, caption, lines, typedPrefix, png = dir + "planet1.png";
+    int saved = 0;
+    EXPECT_EQ(Run([&](HWND dlg) {
+                  textures = DialogText(dlg, 1170);
+                  pnames = DialogText(dlg, 1171);
+                  first = ListText(dlg, 1216, 0);
+                  HeadlessSetEditText(dlg, 1248, "PLANET1");
+                  HWND picture = GetDlgItem(dlg, 1281);
+                  UpdateWindow(picture);
+                  caption = DialogText(dlg, 1168);
+                  lines = ListText(dlg, 1217, 0);
+                  saved = SaveWindowPng(picture, png.c_str());
+                  // A prefix selects the first texture that begins with it.
+                  HeadlessSetEditText(dlg, 1248, "BIGDO");
+                  typedPrefix = gSelectedTextureName;
+              }),
+              1);
+    EXPECT_EQ(textures, "903\n-Textures-");
+    EXPECT_EQ(pnames, "995\n-Pnames-");
+    EXPECT_EQ(first, "AASHITTY");
+    EXPECT_EQ(caption, "PLANET1\n256 x 128\nScaled\n256 x 128");
+    EXPECT_EQ(lines.substr(0, 3), " 1 ");
+    EXPECT_EQ(saved, 1);
+    EXPECT_GT(FileBytes(png).size(), 1000u);
+    EXPECT_EQ(typedPrefix.substr(0, 5), "BIGDO");
+    EXPECT_EQ(HeadlessCountLog("message", ""), 0);
+    // The tables are freed on exit; the selection stays for the next time.
+    EXPECT_EQ(gEditTexture1.image, nullptr);
+    EXPECT_EQ(typedPrefix, gSelectedTextureName);
+}
+
+TEST_F(CompositeDialog, ChecksAndMovesFromTheButtons)
+{
+    std::string verify, used, afterUp;
+    std::string unusedLog;
+    EXPECT_EQ(Run([&](HWND dlg) {
+                  HeadlessAnswer("TEXTURE & PNAMES verify Log", IDOK);
+                  HeadlessAnswer("TEXTURES used by PNAMES Log", IDOK);
+                  HeadlessAnswer("PNAMES verify Log", IDOK);
+                  HeadlessAnswer("Please turn of Sort option", IDOK);
+                  HeadlessAnswer("Exit without saving", IDYES);
+                  HeadlessClickControl(dlg, 1036);
+                  verify = MergeLogText();
+                  HeadlessSetEditText(dlg, 1250, "BCRATEM1");
+                  HeadlessClickControl(dlg, 1037);
+                  used = MergeLogText();
+                  HeadlessClickControl(dlg, 1035);
+                  unusedLog = MergeLogText();
+                  // Up on the third texture moves it after the first.
+                  SendDlgItemMessage(dlg, 1216, LB_SETCURSEL, 2, 0);
+                  SendMessage(dlg, WM_COMMAND, MAKEWPARAM(1216, LBN_SELCHANGE), (LPARAM)GetDlgItem(dlg, 1216));
+                  std::string third = gSelectedTextureName;
+                  HeadlessClickControl(dlg, 1047);
+                  afterUp = ListText(dlg, 1216, 1) == third ? "moved" : ListText(dlg, 1216, 1);
+                  // With sorted lists Up refuses.
+                  HeadlessClickControl(dlg, 1057);
+                  HeadlessClickControl(dlg, 1047);
+              }),
+              1);
+    EXPECT_NE(verify.find("\nTotal Palette Pixels not used by any TEXTURE graphic = 10\n"), std::string::npos);
+    EXPECT_NE(verify.find("All Texture lumps found\n"), std::string::npos);
+    EXPECT_NE(verify.find("AQTRIM03 128x128 (15 patches) not completely covered at 15360\n"), std::string::npos);
+    EXPECT_NE(verify.find("There are no duplicate TEXTURE names"), std::string::npos);
+    EXPECT_EQ(used.substr(used.size() - 25), "\n\nPatch is used 65 Times\n");
+    EXPECT_NE(unusedLog.find("\nTotal Pnames not Used= 6\n"), std::string::npos);
+    EXPECT_EQ(afterUp, "moved");
+    EXPECT_EQ(HeadlessCountLog("message", "Please turn of Sort option"), 1);
+    EXPECT_EQ(HeadlessCountLog("message", "Exit without saving"), 1);
+    gCompositeSortLists = 0;
+}
+
+TEST_F(CompositeDialog, NoTexturesRefusesWithAMessage)
+{
+    // A Doom picture PWAD without tables does not hide the IWAD's, so
+    // refusal is shown with a damaged TEXTURE1 instead.
+    WadBuilder pwad;
+    pwad.Add("TEXTURE1", std::vector<uint8_t>{1, 0, 0, 0, 200, 0, 0, 0});
+    ASSERT_GT(OpenTestPwad(pwad.Write(dir + "BAD.WAD")), 0);
+    HeadlessAnswerWith("Composite", [](HWND) {});
+    HeadlessAnswer("TEXTURE1", IDOK);
+    EXPECT_EQ(OpenTextureEditor(nullptr), 0);
+    EXPECT_EQ(HeadlessCountLog("message", "TEXTURE1 is too short (8 bytes)"), 1);
+    EXPECT_EQ(gCompositeDialog, nullptr);
+}
+
+}  // namespace
