@@ -1,0 +1,133 @@
+// Texture and flat names of all levels replaced by a CVT file: the reader's
+// edge cases, and freedoom2's MAP01 converted and read back independently.
+#include <gtest/gtest.h>
+
+#include <strings.h>
+
+#include <cstring>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "testsupport/picturefixture.h"
+#include "pictures/piclumps.h"
+#include "pictures/texconvert.h"
+#include "platform/dialog.h"
+#include "platform/headless.h"
+#include "common/messages.h"
+
+namespace {
+
+std::vector<uint8_t> FileBytes(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
+}
+
+struct Lump {
+    std::string name;
+    std::vector<uint8_t> bytes;
+};
+
+std::vector<Lump> ReadWad(const std::string& path)
+{
+    std::vector<uint8_t> f = FileBytes(path);
+    std::vector<Lump> out;
+    int32_t n = (int32_t)PicU32(f.data() + 4), dir = (int32_t)PicU32(f.data() + 8);
+    for (int32_t i = 0; i < n; i++) {
+        const uint8_t* e = f.data() + dir + 16 * i;
+        int32_t at = (int32_t)PicU32(e), size = (int32_t)PicU32(e + 4);
+        out.push_back({std::string((const char*)e + 8, strnlen((const char*)e + 8, 8)),
+                       std::vector<uint8_t>(f.begin() + at, f.begin() + at + size)});
+    }
+    return out;
+}
+
+std::string Pairs(const std::vector<CvtPair>& pairs)
+{
+    std::string out;
+    for (const CvtPair& p : pairs)
+        out += std::string(p.oldName) + ">" + p.newName + ";";
+    return out;
+}
+
+TEST(TextureConversion, ConversionFilesAreReadLineByLine)
+{
+    std::string longLine = "[TEXTURES]\n" + std::string(1000, 'X') + " LONG\nAFTER NEXT\n";
+    struct Case {
+        const char* what;
+        std::string text;
+        const char* textures;
+        const char* flats;
+    } cases[] = {
+        {"the example", "[TEXTURES]\nSTARTAN3   BRICK1   // any comment\nMETAL // keep\n[FLATS]\nFLOOR0_1 FLAT1\n",
+         "STARTAN3>BRICK1;METAL>;", "FLOOR0_1>FLAT1;"},
+        {"CR LF and no final line end", "[textures]\r\nA B\r\n[FLATS]\r\nC D", "A>B;", "C>D;"},
+        {"comments, short lines and lines before a header", "X Y\n[FLATS]\n//\nZ\n\n  // no\n  E   F  extra\n", "",
+         "Z>;E>F;"},
+        {"long names are cut to 8", "[TEXTURES]\nABCDEFGHIJKL NEWNAMEXYZ\nabcdefgh SECOND\n",
+         "ABCDEFGH>NEWNAMEX;abcdefgh>SECOND;", ""},
+        {"a line of 1000 characters is one pair", longLine, "XXXXXXXX>LONG;AFTER>NEXT;", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<CvtPair> textures, flats;
+        ParseCvtText(c.text, &textures, &flats);
+        EXPECT_EQ(Pairs(textures), c.textures);
+        EXPECT_EQ(Pairs(flats), c.flats);
+    }
+}
+
+TEST(TextureConversion, Freedoom2Map01)
+{
+    ResetPicturesForTest();
+    std::string dir = MakeTempDir();
+    WadBuilder wad;
+    bool inside = false;
+    int taken = 0;
+    for (const Lump& l : ReadWad(kFreedoom2)) {
+        inside |= l.name == "MAP01";
+        if (inside && taken++ < 11)
+            wad.Add(l.name, l.bytes);
+    }
+    std::string work = wad.Write(dir + "MAP01.WAD"), output = dir + "OUT.WAD", cvt = dir + "T.CVT";
+    std::ofstream(cvt) << "[TEXTURES]\r\na-brick3 BRICK1\r\nAQRUST08\r\n[FLATS]\r\nAQF075 FLAT1";
+    // The counts computed here, independently of the converter.
+    int32_t walls = 0, floors = 0;
+    for (const Lump& l : ReadWad(work)) {
+        for (size_t at = 0; l.name == "SIDEDEFS" && at + 30 <= l.bytes.size(); at += 30)
+            for (int f : {4, 12, 20})
+                walls += strncasecmp((const char*)l.bytes.data() + at + f, "A-BRICK3", 8) == 0;
+        for (size_t at = 0; l.name == "SECTORS" && at + 26 <= l.bytes.size(); at += 26)
+            for (int f : {4, 12})
+                floors += strncasecmp((const char*)l.bytes.data() + at + f, "AQF075", 8) == 0;
+    }
+    EXPECT_EQ(walls, 110);
+    EXPECT_EQ(floors, 56);
+    HeadlessAnswer("List of WAD Textures and Flats Replaced", IDOK);
+    HeadlessAnswer("ListFile", IDOK);
+    int32_t textures = -1, flats = -1;
+    ASSERT_EQ(ConvertTexturesByCvt(nullptr, cvt.c_str(), work.c_str(), output.c_str(), 1, &textures, &flats), 1);
+    EXPECT_EQ(textures, 110);
+    EXPECT_EQ(flats, 56);
+    std::string log = ErrorLogText();
+    EXPECT_NE(log.find("110 Textures Replaced"), std::string::npos);
+    EXPECT_NE(log.find("56 Flats Replaced"), std::string::npos);
+    EXPECT_NE(log.find("A-BRICK3 =   BRICK1 linedef="), std::string::npos) << log.substr(0, 2000);
+    std::vector<Lump> before = ReadWad(work), after = ReadWad(output);
+    ASSERT_EQ(before.size(), after.size());
+    for (size_t i = 0; i < before.size(); i++) {
+        EXPECT_EQ(before[i].name, after[i].name);
+        EXPECT_EQ(before[i].bytes.size(), after[i].bytes.size());
+        bool changes = before[i].name == "SIDEDEFS" || before[i].name == "SECTORS";
+        EXPECT_EQ(before[i].bytes != after[i].bytes, changes) << before[i].name;
+    }
+    // The output may not be the work file, whatever its spelling.
+    std::string other = dir + "./MAP01.WAD";
+    HeadlessAnswer("can't be same as input", IDOK);
+    EXPECT_EQ(ConvertTexturesByCvt(nullptr, cvt.c_str(), work.c_str(), other.c_str(), 0), 0);
+    EXPECT_EQ(HeadlessCountLog("message", "can't be same as input"), 1);
+    CloseWads('A', 1, 0);
+}
+
+}  // namespace
