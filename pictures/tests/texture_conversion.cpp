@@ -1,17 +1,23 @@
-// Texture and flat names of all levels replaced by a CVT file: the reader's
-// edge cases, and freedoom2's MAP01 converted and read back independently.
+// Texture and flat names of all levels replaced by a CVT file (the reader's
+// edge cases, freedoom2's MAP01 converted and read back independently) and
+// the report of the names the levels use, against deutex.
 #include <gtest/gtest.h>
 
 #include <strings.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstring>
+#include <algorithm>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "testsupport/picturefixture.h"
 #include "pictures/piclumps.h"
 #include "pictures/texconvert.h"
+#include "pictures/texusage.h"
 #include "platform/dialog.h"
 #include "platform/headless.h"
 #include "common/messages.h"
@@ -127,6 +133,82 @@ TEST(TextureConversion, Freedoom2Map01)
     HeadlessAnswer("can't be same as input", IDOK);
     EXPECT_EQ(ConvertTexturesByCvt(nullptr, cvt.c_str(), work.c_str(), other.c_str(), 0), 0);
     EXPECT_EQ(HeadlessCountLog("message", "can't be same as input"), 1);
+    CloseWads('A', 1, 0);
+}
+
+}  // namespace
+
+namespace {
+
+// The numbered names of the error log after heading, up to the next total.
+std::vector<std::string> LoggedNames(const std::string& log, const std::string& heading)
+{
+    std::vector<std::string> names;
+    size_t at = log.find(heading);
+    if (at == std::string::npos)
+        return names;
+    std::istringstream lines(log.substr(at + heading.size()));
+    std::string line;
+    while (std::getline(lines, line) && line.find("unique") == std::string::npos) {
+        size_t dot = line.find(". ");
+        if (dot != std::string::npos && dot <= 5)
+            names.push_back(line.substr(dot + 2));
+    }
+    return names;
+}
+
+TEST(TextureUsage, Freedoom2Map01AgainstDeutex)
+{
+    ResetPicturesForTest();
+    std::string dir = MakeTempDir();
+    WadBuilder wad;
+    bool inside = false;
+    int taken = 0;
+    for (const Lump& l : ReadWad(kFreedoom2)) {
+        inside |= l.name == "MAP01";
+        if (inside && taken++ < 11)
+            wad.Add(l.name, l.bytes);
+    }
+    std::string work = wad.Write(dir + "MAP01.WAD");
+    HeadlessAnswer("ListFile", IDOK);
+    ASSERT_EQ(ReportAllLevelsTextureUse(nullptr, work.c_str(), 1), 1);
+    std::string log = ErrorLogText();
+    EXPECT_NE(log.find("28 unique Flats used"), std::string::npos) << log;
+    EXPECT_NE(log.find("47 unique Textures used"), std::string::npos);
+    EXPECT_NE(log.find("1 Levels Found"), std::string::npos);
+    std::vector<std::string> ours = LoggedNames(log, "== Textures ==");
+    ASSERT_EQ(ours.size(), 47u);
+    // deutex lists the same names (it works in lower-case paths of its own).
+    std::string folder = "/tmp/voskusedtex" + std::to_string(getpid()) + "/";
+    mkdir(folder.c_str(), 0700);
+    mkdir((folder + "iw").c_str(), 0700);
+    EXPECT_EQ(symlink(kFreedoom2, (folder + "iw/doom2.wad").c_str()), 0);
+    std::vector<uint8_t> bytes = FileBytes(work);
+    std::ofstream(folder + "map01.wad", std::ios::binary)
+        .write((const char*)bytes.data(), (std::streamsize)bytes.size());
+    std::string command = "cd " + folder + " && /usr/games/deutex -doom2 iw -usedtex map01.wad > used.txt 2>/dev/null";
+    ASSERT_EQ(system(command.c_str()), 0);
+    std::ifstream used(folder + "used.txt");
+    std::vector<std::string> theirs;
+    std::string line;
+    bool listing = false;
+    while (std::getline(used, line)) {
+        listing |= line.find("List of textures used") != std::string::npos;
+        if (listing && !line.empty() && line.find(' ') == std::string::npos)
+            theirs.push_back(line);
+    }
+    std::sort(theirs.begin(), theirs.end());
+    std::vector<std::string> sorted = ours;
+    std::sort(sorted.begin(), sorted.end());
+    EXPECT_EQ(sorted, theirs);
+    EXPECT_EQ(system(("rm -rf " + folder).c_str()), 0);
+
+    // One level by name, and a name that is no level.
+    HeadlessAnswer("ListFile", IDOK);
+    EXPECT_EQ(ReportLevelTextureUse(nullptr, work.c_str(), "map01", 0), 1);
+    EXPECT_NE(ErrorLogText().find("47 unique Textures used"), std::string::npos);
+    AnswerMessageWindow("Not Level", 1);
+    EXPECT_EQ(ReportLevelTextureUse(nullptr, work.c_str(), "MAP02", 1), 0);
     CloseWads('A', 1, 0);
 }
 
