@@ -1,5 +1,7 @@
 // texdialog.cpp - the dialogs "Composite", "CompositeAdd" and
 // "CompositePnameTxt" and the pictures of the texture being edited.
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cstring>
 #include <string>
@@ -7,15 +9,21 @@
 
 #include "core/fileio.h"
 #include "core/iwad.h"
+#include "core/levelsave.h"
+#include "core/projectwads.h"
+#include "core/wadchoosers.h"
 #include "core/lumps.h"
 #include "core/wad.h"
 #include "pictures/browser.h"
 #include "pictures/picboxes.h"
 #include "pictures/picdisplay.h"
+#include "pictures/picfiles.h"
+#include "pictures/lumpkinds.h"
 #include "pictures/piclumps.h"
 #include "pictures/texeditor.h"
 #include "common/appstate.h"
 #include "common/controldisplay.h"
+#include "common/controlproject.h"
 #include "common/controlsettings.h"
 #include "common/gdidraw.h"
 #include "common/gdires.h"
@@ -1258,6 +1266,65 @@ struct PnameQuestion {
 
 }  // namespace
 
+namespace {
+
+// A PCX or BMP file converted into a one-lump PWAD in the graphics folder
+// (its lump named after the file), or a WAD file, added to the project.
+void AddPictureFile(HWND dlg)
+{
+    static char path[260];
+    if (!OpenInputFileDialog(dlg, "Open Image File", path, 259, 1230, gProject.graphicsDir))
+        return;
+    int32_t size = 0, kind = 0;
+    char extension[8] = "";
+    DetectFileKind(path, &size, extension, &kind);
+    if (size < 0)
+        return;
+    if (kind == 1) {
+        AddWadToProject(path, 0);
+        return;
+    }
+    if (kind != 11 && kind != 12) {
+        ErrorBox(dlg, "Not a valid file to insert right now");
+        return;
+    }
+    char name[260] = "";
+    GetPathNameUpper(path, name);
+    name[8] = 0;
+    SetDlgItemText(dlg, 1248, name);
+    std::string output = std::string(gProject.graphicsDir);
+    if (!output.empty() && output.back() != '/')
+        output += '/';
+    output += std::string("VoskConvertedImage-") + name + ".WAD";
+    struct stat st;
+    if (stat(output.c_str(), &st) == 0)
+        InfoBox(dlg, "Writing over Prior file\n\n%s", output.c_str());
+    SafeFile out;
+    if (!BeginSafeFile(&out, output.c_str()))
+        return;
+    WadHeader header{{'P', 'W', 'A', 'D'}, 0, 12};
+    int32_t lumpSize = 0;
+    int16_t w = 0, h = 0;
+    int ok = WadWrite(out.stream, &header, 12) &&
+             ExportDoomDIB(dlg, path, kind == 11 ? 5 : 6, 3, out.stream, 12, &lumpSize, &w, &h);
+    if (ok) {
+        WadDiskEntry entry{12, lumpSize, {}};
+        SetLumpName(entry.name, name);
+        header.entryCount = 1;
+        header.dirOffset = 12 + lumpSize;
+        ok = WadSeek(out.stream, 12 + lumpSize) && WadWrite(out.stream, &entry, 16) && WadSeek(out.stream, 0) &&
+             WadWrite(out.stream, &header, 12);
+    }
+    if (!ok) {
+        AbandonSafeFile(&out);
+        return;
+    }
+    if (CommitSafeFile(&out))
+        AddWadToProject(output.c_str(), 0);
+}
+
+}  // namespace
+
 intptr_t CompositePnameTxtDlgProc(HWND dlg, UINT message, WPARAM wParam, LPARAM lParam)
 {
     static PnameQuestion* q = nullptr;
@@ -1293,10 +1360,7 @@ intptr_t CompositePnameTxtDlgProc(HWND dlg, UINT message, WPARAM wParam, LPARAM 
             // WAITS-FOR: the lump tools
             // The lump chooser "LumpExport" picks a lump name for the field here.
             return 1;
-        case 1024:
-            // WAITS-FOR: the texture generators
-            // A PWAD, or a PCX or BMP picture converted into a one-lump PWAD, is added here.
-            return 1;
+        case 1024: AddPictureFile(dlg); return 1;
         }
         return 0;
     }

@@ -5,6 +5,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -23,6 +25,7 @@
 #include "pictures/texeditor.h"
 #include "platform/dialog.h"
 #include "platform/headless.h"
+#include "common/controlproject.h"
 #include "common/messages.h"
 #include "common/programdir.h"
 
@@ -524,6 +527,97 @@ TEST_F(CompositeDialog, NoTexturesRefusesWithAMessage)
     EXPECT_EQ(OpenTextureEditor(nullptr), 0);
     EXPECT_EQ(HeadlessCountLog("message", "TEXTURE1 is too short (8 bytes)"), 1);
     EXPECT_EQ(gCompositeDialog, nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// A 24-bit BMP of w x h whose pixel (x, y) has the RGB of colours[y*w+x].
+std::vector<uint8_t> Bmp24(int w, int h, const std::vector<std::array<uint8_t, 3>>& colours)
+{
+    int stride = (w * 3 + 3) & ~3;
+    std::vector<uint8_t> b = {'B', 'M'};
+    Put32(b, 54 + stride * h);
+    Put32(b, 0);
+    Put32(b, 54);
+    Put32(b, 40);
+    Put32(b, (uint32_t)w);
+    Put32(b, (uint32_t)h);
+    Put16(b, 1);
+    Put16(b, 24);
+    for (int i = 0; i < 6; i++)
+        Put32(b, 0);
+    for (int y = h - 1; y >= 0; y--) {
+        for (int x = 0; x < w; x++) {
+            const auto& c = colours[(size_t)(y * w + x)];
+            b.insert(b.end(), {c[2], c[1], c[0]});
+        }
+        b.resize(b.size() + (size_t)(stride - w * 3), 0);
+    }
+    return b;
+}
+
+TEST_F(TextureEditor, PictureFileBecomesAPatchPwadThatSavesWithTheTexture)
+{
+    ASSERT_TRUE(OpenGameFile(kFreedoom2));
+    SetUpPictureDisplay();
+    std::vector<uint8_t> playpal = MasterLumpBytes("PLAYPAL");
+    // Palette colours that no other index of the palette repeats.
+    std::vector<std::array<uint8_t, 3>> colours;
+    for (int i = 0; i < 256 && colours.size() < 8; i++) {
+        std::array<uint8_t, 3> c{playpal[3 * i], playpal[3 * i + 1], playpal[3 * i + 2]};
+        int same = 0;
+        for (int k = 0; k < 256; k++)
+            same += std::equal(c.begin(), c.end(), playpal.begin() + 3 * k);
+        if (same == 1 && i != 247)
+            colours.push_back(c);
+    }
+    ASSERT_EQ(colours.size(), 8u);
+    std::string bmp = dir + "brickwall.bmp";
+    std::vector<uint8_t> bytes = Bmp24(4, 2, colours);
+    std::ofstream(bmp, std::ios::binary).write((const char*)bytes.data(), (std::streamsize)bytes.size());
+    snprintf(gProject.graphicsDir, sizeof gProject.graphicsDir, "%s", dir.c_str());
+    HeadlessAnswerFile("Open Image File", bmp.c_str());
+    HeadlessAnswerWith("CompositePnameTxt", [](HWND dlg) {
+        HeadlessClickControl(dlg, 1024);
+        HeadlessClickControl(dlg, IDOK);
+    });
+    ASSERT_EQ(LoadEditTables(nullptr), 1);
+    ASSERT_EQ(addpname(nullptr, gEditPnames.count - 1, EditPnameAt(&gEditPnames, gEditPnames.count - 1)), 1);
+    EXPECT_EQ(FindPnameInTable(&gEditPnames, "BRICKWAL"), gEditPnames.count - 1);
+    // The converted file holds the one picture with those colours.
+    std::string converted = dir + "VoskConvertedImage-BRICKWAL.WAD";
+    std::vector<DiskLump> wad = ReadWad(converted);
+    ASSERT_EQ(Names(wad), std::vector<std::string>{"BRICKWAL"});
+    const std::vector<uint8_t>& pic = wad[0].bytes;
+    ASSERT_EQ(PicI16(pic.data()), 4);
+    ASSERT_EQ(PicI16(pic.data() + 2), 2);
+    for (int x = 0; x < 4; x++) {
+        const uint8_t* post = pic.data() + PicU32(pic.data() + 8 + 4 * x);
+        ASSERT_EQ(post[0], 0);
+        ASSERT_EQ(post[1], 2);
+        for (int y = 0; y < 2; y++) {
+            int index = post[3 + y];
+            EXPECT_TRUE(std::equal(colours[(size_t)(y * 4 + x)].begin(), colours[(size_t)(y * 4 + x)].end(),
+                                   playpal.begin() + 3 * index))
+                << x << "," << y;
+        }
+    }
+    // A texture of it carries the lump into the saved PWAD.
+    TextureWorkRecord work{};
+    SetLumpName(work.name, "BRICKTEX");
+    work.width = 4;
+    work.height = 2;
+    SetLumpName(work.slots[0].name, "BRICKWAL");
+    ASSERT_EQ(InsertTextureEntry(nullptr, &gEditTexture1, 0, &work, &gEditPnames), 1);
+    int32_t copied = 0;
+    std::string target = dir + "SAVED.WAD";
+    ASSERT_EQ(WriteEditTablesToWad(nullptr, target.c_str(), &copied), 1);
+    EXPECT_EQ(copied, 1);
+    std::vector<DiskLump> saved = ReadWad(target);
+    EXPECT_EQ(Names(saved), (std::vector<std::string>{"TEXTURE1", "PNAMES", "BRICKWAL"}));
+    EXPECT_EQ(saved[2].bytes, pic);
 }
 
 }  // namespace
