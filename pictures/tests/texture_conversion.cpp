@@ -213,3 +213,44 @@ TEST(TextureUsage, Freedoom2Map01AgainstDeutex)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(TextureUsage, LyingDirectoriesAreRefusedWithAMessage)
+{
+    ResetPicturesForTest();
+    std::string dir = MakeTempDir();
+    WadBuilder wad;
+    wad.Add("MAP01");
+    wad.Add("SIDEDEFS", std::vector<uint8_t>(30, 'A'));
+    std::vector<uint8_t> image = wad.Image();
+    struct Case {
+        const char* what;
+        size_t at;
+        uint32_t value;
+    } cases[] = {
+        {"count past the file", 4, 0x7fffffff},
+        {"directory past the file", 8, 0x10000},
+        {"lump past the file", image.size() - 16 + 4, 5000},
+    };
+    std::ofstream(dir + "T.CVT") << "[TEXTURES]\nA B\n";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        HeadlessReset();
+        std::vector<uint8_t> bytes = image;
+        for (int k = 0; k < 4; k++)
+            bytes[c.at + (size_t)k] = (uint8_t)(c.value >> (8 * k));
+        std::string path = dir + "LIE.WAD";
+        std::ofstream(path, std::ios::binary).write((const char*)bytes.data(), (std::streamsize)bytes.size());
+        HeadlessAnswer("is not a whole WAD", IDOK);
+        EXPECT_EQ(ReportAllLevelsTextureUse(nullptr, path.c_str(), 1), 0);
+        HeadlessAnswer("is not a whole WAD", IDOK);
+        std::string out = dir + "OUT.WAD";
+        EXPECT_EQ(ConvertTexturesByCvt(nullptr, (dir + "T.CVT").c_str(), path.c_str(), out.c_str(), 0), 0);
+        struct stat st;
+        EXPECT_NE(stat(out.c_str(), &st), 0);
+        EXPECT_EQ(HeadlessCountLog("message", "is not a whole WAD file"), 2);
+    }
+}
+
+}  // namespace
