@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/wad.h"
+#include "common/openpreview.h"
 #include "testsupport/picturefixture.h"
 #include "testsupport/playtest.h"
 #include "lumps/scriptmenu.h"
@@ -46,10 +47,13 @@ std::string LevelPwad(const std::string& path)
 TEST(TextureEditorMenu, RowOpensTheEditorAndTheSavedLevelPlays)
 {
     ResetPicturesForTest();
+    // The file dialog without the preview pane another test may have hooked in.
+    gOpenPreview = OpenPreviewHooks{};
     ASSERT_TRUE(OpenGameFile(kFreedoom2));
     SetUpPictureDisplay();
     std::string dir = MakeTempDir();
     std::string level = LevelPwad(dir + "LEVEL.WAD");
+    std::vector<uint8_t> original = FileBytes(level);
     ASSERT_GT(OpenTestPwad(level), 0);
     gTextureTargetPath[0] = 0;
     gCompositeSortLists = 0;
@@ -65,10 +69,12 @@ TEST(TextureEditorMenu, RowOpensTheEditorAndTheSavedLevelPlays)
         HeadlessClickControl(dlg, IDCANCEL);
     });
     DoLumpManageCommand(nullptr, 1900);
+
     EXPECT_EQ(opened, 1);
     EXPECT_EQ(HeadlessCountLog("message", "Exit without saving"), 0);
     std::vector<uint8_t> saved = FileBytes(level);
-    EXPECT_EQ(FileBytes(dir + "LEVEL.BAK").size() + 0u < saved.size(), true);
+    EXPECT_EQ(FileBytes(dir + "LEVEL.BAK"), original);
+    EXPECT_GT(saved.size(), original.size());  // the tables were added
     std::string played = PlayTimedemo(PlayTestFolder(), level, "MAP01");
     if (played == "missing")
         GTEST_SKIP() << "dsda-doom is not installed";
