@@ -122,6 +122,32 @@ int GetTextureLumpCount(HWND, const uint8_t* image, int32_t size, int32_t* count
     return 1;
 }
 
+int FindTextureLayoutFault(const uint8_t* image, int32_t size, int32_t* entry, int32_t* offset)
+{
+    if (!image || size < 4)
+        return 1;
+    int32_t n = I32(image);
+    if (n < 0 || n > (size - 4) / 4)
+        return 1;
+    // Every entry, header and patch list, must lie inside the lump and
+    // after the one before it: the editing routines copy entries by the
+    // distance between offsets.
+    int64_t previousEnd = 4 + 4 * (int64_t)n;
+    for (int32_t i = 0; i < n; i++) {
+        int32_t at = I32(image + 4 + 4 * i);
+        int32_t patches =
+            at >= previousEnd && (int64_t)at + gTextureDefSize <= size ? PicI16(image + at + gPatchCountWord * 2) : -1;
+        int64_t end = (int64_t)at + gTextureDefSize + (int64_t)patches * gPatchDefSize;
+        if (patches < 0 || end > size) {
+            *entry = i;
+            *offset = at;
+            return 2;
+        }
+        previousEnd = end;
+    }
+    return 0;
+}
+
 int CheckTextureLump(HWND owner, const uint8_t* image, int32_t size, int32_t* count, const char* lumpName)
 {
     if (count)
@@ -133,25 +159,16 @@ int CheckTextureLump(HWND owner, const uint8_t* image, int32_t size, int32_t* co
     int32_t n = I32(image);
     if (n < 1)
         return 1;
-    if (n > (size - 4) / 4) {
+    int32_t entry = 0, faultAt = 0;
+    int fault = FindTextureLayoutFault(image, size, &entry, &faultAt);
+    if (fault == 1) {
         ErrorBox(owner, "%s count %d needs more than the lump's %d bytes", lumpName, n, size);
         return 0;
     }
-    // Every entry, header and patch list, must lie inside the lump and
-    // after the one before it: the editing routines copy entries by the
-    // distance between offsets.
-    int64_t previousEnd = 4 + 4 * (int64_t)n;
-    for (int32_t i = 0; i < n; i++) {
-        int32_t at = I32(image + 4 + 4 * i);
-        int32_t patches =
-            at >= previousEnd && (int64_t)at + gTextureDefSize <= size ? PicI16(image + at + gPatchCountWord * 2) : -1;
-        int64_t end = (int64_t)at + gTextureDefSize + (int64_t)patches * gPatchDefSize;
-        if (patches < 0 || end > size) {
-            ErrorBox(owner, "%s entry %d at offset %d lies outside the lump or overlaps the entry before it", lumpName,
-                     i, at);
-            return 0;
-        }
-        previousEnd = end;
+    if (fault == 2) {
+        ErrorBox(owner, "%s entry %d at offset %d lies outside the lump or overlaps the entry before it", lumpName,
+                 entry, faultAt);
+        return 0;
     }
     int64_t expected = 4 + 4 * (int64_t)n;
     for (int32_t i = 0; i < n; i++) {

@@ -120,6 +120,10 @@ void ReadTextureEntry(const EditLumpImage* t, int32_t k, const EditLumpImage* pn
 // Checks a TEXTUREx image before it is edited: 1 to go on, 0 to refuse.
 // lumpName names the lump in the messages of a damaged layout.
 int CheckTextureLump(HWND owner, const uint8_t* image, int32_t size, int32_t* count, const char* lumpName = "TEXTUREx");
+// The layout fault of a TEXTUREx image, silently: 0 none, 1 a count the
+// lump cannot hold, 2 an entry (number and offset given out) outside the
+// lump or over the one before it.
+int FindTextureLayoutFault(const uint8_t* image, int32_t size, int32_t* entry, int32_t* offset);
 int GetTextureLumpCount(HWND owner, const uint8_t* image, int32_t size, int32_t* count);
 // 1 when the PNAMES image holds its count's names (else a message naming
 // the lump, and 0).

@@ -12,6 +12,7 @@
 #include "core/fileio.h"
 #include "core/lumps.h"
 #include "core/wad.h"
+#include "pictures/textables.h"
 #include "common/messages.h"
 
 uint16_t gNumberLists = 1;
@@ -203,5 +204,163 @@ int ReportLevelTextureUse(HWND owner, const char* workPath, const char* level, i
     }
     Unnumbered(FormatText("%d Levels Found", reported).c_str(), "\n");
     ShowErrorLog(owner, "List of WAD Textures and Flats Used", 0);
+    return 1;
+}
+
+namespace {
+
+const WorkLump* FindWorkLump(const std::vector<WorkLump>& lumps, const char* name)
+{
+    std::vector<WadEntry> entries(lumps.size());
+    for (size_t i = 0; i < lumps.size(); i++)
+        std::memcpy(entries[i].name, lumps[i].name, 8);
+    for (int32_t i = 0; i < (int32_t)lumps.size(); i++) {
+        int count = 1;
+        if (LevelLumpCount(&entries[(size_t)i], i, (int32_t)entries.size(), &count) > 0) {
+            i += count - 1;
+            continue;
+        }
+        if (LumpNamesEqual(lumps[(size_t)i].name, name))
+            return &lumps[(size_t)i];
+    }
+    return nullptr;
+}
+
+// A table of a lump that passed the layout check, else empty.
+EditLumpImage TableOf(const WorkLump* l, bool texture)
+{
+    EditLumpImage t{};
+    int32_t entry, offset;
+    if (!l || l->bytes.size() < 4)
+        return t;
+    t.image = const_cast<uint8_t*>(l->bytes.data());
+    t.size = (int32_t)l->bytes.size();
+    std::memcpy(&t.count, t.image, 4);
+    bool sound = texture ? t.size >= 28 && FindTextureLayoutFault(t.image, t.size, &entry, &offset) == 0
+                         : t.count >= 0 && t.count <= (t.size - 4) / 8;
+    return sound && t.count > 0 ? t : EditLumpImage{};
+}
+
+}  // namespace
+
+int ListUnusedTextures(HWND owner, const char* referencePath, const char* workPath, int32_t* flatsOut,
+                       int32_t* texturesOut, int32_t* patchesOut)
+{
+    std::vector<WorkLump> work, reference;
+    if (!ReadWorkFile(owner, workPath, &work))
+        return 0;
+    FILE* probe = fopen(referencePath, "rb");
+    if (!probe) {
+        ErrorBox(owner, "** Could not open IWAD **\n\n");
+        return 0;
+    }
+    fclose(probe);
+    if (!ReadWorkFile(owner, referencePath, &reference))
+        return 0;
+    OpenErrorLog(owner);
+    gErrorLogCount = 0;
+    const char* banner = "  *************************************************************";
+    for (const char* line : {banner, "  **   Use the External Viewer to save this to a text file   **",
+                             "  **   ! Animation or Switch sequence check is up to YOU !   **", banner})
+        Unnumbered(line);
+    Unnumbered("Texture file", referencePath);
+    Unnumbered("PWAD file   ", workPath);
+    std::vector<WorkLevel> levels = FindLevels(work);
+    for (const WorkLevel& l : levels)
+        Unnumbered("     Level", l.name.c_str());
+    if (levels.empty())
+        return NoLevels(owner);
+    Unnumbered(FormatText("%d Levels Found", (int)levels.size()).c_str());
+    std::vector<std::string> usedFlats, usedTextures;
+    for (const WorkLevel& level : levels) {
+        for (const WorkLump* l : level.sectors)
+            CollectNames(l, kSectorSize, {12, 4}, &usedFlats);
+        for (const WorkLump* l : level.sidedefs)
+            CollectNames(l, kSideSize, {4, 12, 20}, &usedTextures);
+    }
+    Distinct(&usedFlats);
+    Distinct(&usedTextures);
+    auto used = [](const std::vector<std::string>& names, const char* name) {
+        for (const std::string& n : names)
+            if (LumpNamesEqual(n.c_str(), name))
+                return true;
+        return false;
+    };
+    // Flats between the flat markers of the work file.
+    std::vector<std::string> flats;
+    bool inside = false;
+    for (const WorkLump& l : work) {
+        if (LumpNamesEqual(l.name, "F_START") || LumpNamesEqual(l.name, "FF_START"))
+            inside = true;
+        else if (LumpNamesEqual(l.name, "F_END") || LumpNamesEqual(l.name, "FF_END"))
+            inside = false;
+        else if (inside && !l.bytes.empty())
+            flats.push_back(std::string(l.name, strnlen(l.name, 8)));
+    }
+    Unnumbered(FormatText("    == %d Flats defined in PWAD ==  ", (int)flats.size()).c_str());
+    int32_t unusedFlats = 0, unusedTextures = 0, unusedPatches = 0;
+    gErrorLogCount = 0;
+    for (const std::string& f : flats)
+        if (!used(usedFlats, f.c_str()) && !FindWorkLump(reference, f.c_str())) {
+            WriteErrorLog(FormatText("%-8s extra", f.c_str()).c_str(), nullptr);
+            unusedFlats++;
+        }
+    Unnumbered(FormatText("%d Flats not used", unusedFlats).c_str());
+    EditLumpImage t1 = TableOf(FindWorkLump(work, "TEXTURE1"), true);
+    EditLumpImage t2 = TableOf(FindWorkLump(work, "TEXTURE2"), true);
+    EditLumpImage pnames = TableOf(FindWorkLump(work, "PNAMES"), false);
+    EditLumpImage r1 = TableOf(FindWorkLump(reference, "TEXTURE1"), true);
+    EditLumpImage r2 = TableOf(FindWorkLump(reference, "TEXTURE2"), true);
+    if (!t1.image || !pnames.image)
+        t1 = t2 = pnames = EditLumpImage{};
+    Unnumbered(FormatText("    == %d Textures defined ==  ", t1.count + t2.count).c_str());
+    // Textures no level uses and the reference does not hold; their
+    // patches stay unused unless a used texture takes them.
+    std::vector<uint8_t> patchUsed((size_t)std::max(pnames.count, 1), 0);
+    gErrorLogCount = 0;
+    for (const EditLumpImage* t : {&t1, &t2})
+        for (int32_t i = 0; t->image && i < t->count; i++) {
+            const char* name = TextureEntryName(t, i);
+            bool keep = used(usedTextures, std::string(name, strnlen(name, 8)).c_str()) ||
+                        FindTextureInTable(&r1, name) >= 0 || FindTextureInTable(&r2, name) >= 0;
+            if (!keep) {
+                WriteErrorLog(FormatText("%-8.8s extra", name).c_str(), nullptr);
+                unusedTextures++;
+                continue;
+            }
+            for (int32_t j = 0; j < TextureEntryPatchCount(t, i); j++) {
+                int16_t x, y, p;
+                GetTextureEntryPatch(t, i, j, &x, &y, &p);
+                if (p >= 0 && p < pnames.count)
+                    patchUsed[(size_t)p] = 1;
+            }
+        }
+    Unnumbered(FormatText("%d Textures not used", unusedTextures).c_str());
+    Unnumbered(FormatText("    == %d Patches defined in PWAD ==  ", pnames.count).c_str());
+    gErrorLogCount = 0;
+    for (int32_t i = 0; i < pnames.count; i++) {
+        if (patchUsed[(size_t)i])
+            continue;
+        std::string name(EditPnameAt(&pnames, i), strnlen(EditPnameAt(&pnames, i), 8));
+        const char* where = FindWorkLump(work, name.c_str())        ? "extra + lump in PWAD"
+                            : FindWorkLump(reference, name.c_str()) ? "extra + lump in IWAD"
+                                                                    : "extra + lump not found";
+        WriteErrorLog(FormatText("%-8s %s", name.c_str(), where).c_str(), nullptr);
+        unusedPatches++;
+    }
+    Unnumbered(FormatText("%d Patches not used", unusedPatches).c_str());
+    if (unusedFlats || unusedTextures)
+        for (const char* line : {"  ********************************************************",
+                                 "  ** Above may be used in Animation or Switch sequences **",
+                                 "  **               Be sure to VERIFY usage              **",
+                                 "  ********************************************************"})
+            Unnumbered(line);
+    if (flatsOut)
+        *flatsOut = unusedFlats;
+    if (texturesOut)
+        *texturesOut = unusedTextures;
+    if (patchesOut)
+        *patchesOut = unusedPatches;
+    ShowErrorLog(owner, "List of WAD Flats and Patches not Used", 0);
     return 1;
 }

@@ -20,3 +20,10 @@ int ReportAllLevelsTextureUse(HWND owner, const char* workPath, int numbered);
 // Level by level; level empty (or the character 1) for all levels, else
 // only the level of that marker name.
 int ReportLevelTextureUse(HWND owner, const char* workPath, const char* level, int numbered);
+// The list run of the unused analysis: the flats, textures and patch names
+// of the work file that no level uses and the reference IWAD does not
+// hold, written into the error log (nothing is removed from the file).
+// 1 when it ran to the end; 0 without levels or after a message. The
+// numbers of unused flats, textures and patch names are given out.
+int ListUnusedTextures(HWND owner, const char* referencePath, const char* workPath, int32_t* flats = nullptr,
+                       int32_t* textures = nullptr, int32_t* patches = nullptr);

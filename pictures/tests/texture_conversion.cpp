@@ -254,3 +254,39 @@ TEST(TextureUsage, LyingDirectoriesAreRefusedWithAMessage)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(TextureUsage, UnusedListAgainstTheIwad)
+{
+    ResetPicturesForTest();
+    std::string dir = MakeTempDir();
+    WadBuilder wad;
+    bool inside = false;
+    int taken = 0;
+    std::vector<Lump> iwad = ReadWad(kFreedoom2);
+    for (const Lump& l : iwad) {
+        inside |= l.name == "MAP01";
+        if (inside && taken++ < 11)
+            wad.Add(l.name, l.bytes);
+    }
+    for (const Lump& l : iwad)
+        if (l.name == "TEXTURE1" || l.name == "PNAMES")
+            wad.Add(l.name, l.bytes);
+    std::string work = wad.Write(dir + "MAP01.WAD");
+    HeadlessAnswer("ListFile", IDOK);
+    int32_t flats = -1, textures = -1, patches = -1;
+    ASSERT_EQ(ListUnusedTextures(nullptr, kFreedoom2, work.c_str(), &flats, &textures, &patches), 1);
+    EXPECT_EQ(flats, 0);
+    EXPECT_EQ(textures, 0);  // the IWAD holds every texture
+    EXPECT_EQ(patches, 6);
+    std::string log = ErrorLogText();
+    for (const char* name : {"WALL04_9", "WALL04_A", "WALL04_B", "WALL04_C", "WALL59_1", "BLITB0  "})
+        EXPECT_NE(log.find(std::string(name) + " extra + lump in IWAD"), std::string::npos) << name;
+    // No reference file: a message and nothing else.
+    HeadlessAnswer("Could not open IWAD", IDOK);
+    EXPECT_EQ(ListUnusedTextures(nullptr, (dir + "NONE.WAD").c_str(), work.c_str()), 0);
+    CloseWads('A', 1, 0);
+}
+
+}  // namespace
