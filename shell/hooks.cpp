@@ -29,6 +29,7 @@
 #include "objedit/thingedit.h"
 #include "objedit/walltex.h"
 #include "pictures/texdefs.h"
+#include "pictures/texeditor.h"
 #include "shell/editorhooks.h"
 #include "shell/editstart.h"
 #include "shell/mainwindow.h"
@@ -80,6 +81,7 @@ void InstallProgramHooks()
     gLumpHooks.reopenAfterExternalRun = ReopenAfterExternalRun;
     gLumpHooks.showHelpTopic = ShowHelpTopic;
     gLumpHooks.openPaletteEditor = OpenPaletteEditor;
+    gTextureEditorHooks.reloadLevelFromFiles = ReloadLevelFromFiles;
     ClearListWindows();
     RegisterObjectClipboardFormat();
 }

@@ -29,7 +29,6 @@ inline const std::vector<WaitingWork>& WaitingWorkList()
         {"the options property sheet", "OpenOptionsSheet"},
         {"the lump tools", "LumpRenameDlgProc"},
         {"a CD player for this platform", "RunCdPlayer"},
-        {"the texture editor", "CompositeDlgProc"},
         {"the texture generators", "LumpBmpToTextureDlgProc"},
         {"the graphics editor", "OpenGraphicsEditor"},
     };

@@ -1,0 +1,85 @@
+// The lump menu's "TEXTUREx Name Edit" row opens the composite texture
+// editor; a texture moved and given world units there, saved into the
+// level's PWAD, still plays in dsda-doom.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "core/wad.h"
+#include "common/openpreview.h"
+#include "testsupport/picturefixture.h"
+#include "testsupport/playtest.h"
+#include "lumps/scriptmenu.h"
+#include "pictures/piclumps.h"
+#include "pictures/texeditor.h"
+#include "platform/dialog.h"
+#include "platform/headless.h"
+
+namespace {
+
+std::vector<uint8_t> FileBytes(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
+}
+
+// freedoom2's MAP01 as a PWAD of its own.
+std::string LevelPwad(const std::string& path)
+{
+    std::vector<uint8_t> f = FileBytes(kFreedoom2);
+    int32_t n = (int32_t)PicU32(f.data() + 4), dir = (int32_t)PicU32(f.data() + 8);
+    WadBuilder wad;
+    int taken = -1;
+    for (int32_t i = 0; i < n && taken < 11; i++) {
+        const uint8_t* e = f.data() + dir + 16 * i;
+        std::string name((const char*)e + 8, strnlen((const char*)e + 8, 8));
+        if (name == "MAP01")
+            taken = 0;
+        if (taken >= 0 && taken++ < 11)
+            wad.Add(name, std::vector<uint8_t>(f.begin() + PicU32(e), f.begin() + PicU32(e) + PicU32(e + 4)));
+    }
+    return wad.Write(path);
+}
+
+TEST(TextureEditorMenu, RowOpensTheEditorAndTheSavedLevelPlays)
+{
+    ResetPicturesForTest();
+    // The file dialog without the preview pane another test may have hooked in.
+    gOpenPreview = OpenPreviewHooks{};
+    ASSERT_TRUE(OpenGameFile(kFreedoom2));
+    SetUpPictureDisplay();
+    std::string dir = MakeTempDir();
+    std::string level = LevelPwad(dir + "LEVEL.WAD");
+    std::vector<uint8_t> original = FileBytes(level);
+    ASSERT_GT(OpenTestPwad(level), 0);
+    gTextureTargetPath[0] = 0;
+    gCompositeSortLists = 0;
+    int opened = 0;
+    HeadlessAnswerWith("Composite", [&](HWND dlg) {
+        opened = 1;
+        HeadlessSetEditText(dlg, 1248, "BIGDOOR2");
+        HeadlessClickControl(dlg, 1047);  // Up
+        CheckDlgButton(dlg, 1059, BST_CHECKED);
+        HeadlessClickControl(dlg, 1059);  // World Units
+        HeadlessAnswerFile("Target PWAD to receive", level.c_str());
+        HeadlessClickControl(dlg, IDOK);  // Save
+        HeadlessClickControl(dlg, IDCANCEL);
+    });
+    DoLumpManageCommand(nullptr, 1900);
+
+    EXPECT_EQ(opened, 1);
+    EXPECT_EQ(HeadlessCountLog("message", "Exit without saving"), 0);
+    std::vector<uint8_t> saved = FileBytes(level);
+    EXPECT_EQ(FileBytes(dir + "LEVEL.BAK"), original);
+    EXPECT_GT(saved.size(), original.size());  // the tables were added
+    std::string played = PlayTimedemo(PlayTestFolder(), level, "MAP01");
+    if (played == "missing")
+        GTEST_SKIP() << "dsda-doom is not installed";
+    EXPECT_EQ(played, "");
+    CloseWads('A', 1, 0);
+}
+
+}  // namespace
