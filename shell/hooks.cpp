@@ -20,6 +20,7 @@
 #include "core/objhooks.h"
 #include "mapview/statusbar.h"
 #include "edittools/edittools.h"
+#include "gfxedit/gfxeditor.h"
 #include "lumps/lumphooks.h"
 #include "mapview/mapdraw.h"
 #include "mapview/mapprims.h"
@@ -78,6 +79,7 @@ void InstallProgramHooks()
     gLumpHooks.saveStatusFiles = SaveStatusFiles;
     gLumpHooks.reopenAfterExternalRun = ReopenAfterExternalRun;
     gLumpHooks.showHelpTopic = ShowHelpTopic;
+    gLumpHooks.openGraphicsEditor = OpenGraphicsEditor;
     ClearListWindows();
     RegisterObjectClipboardFormat();
 }

@@ -32,7 +32,6 @@ inline const std::vector<WaitingWork>& WaitingWorkList()
         {"a CD player for this platform", "RunCdPlayer"},
         {"the texture editor", "CompositeDlgProc"},
         {"the texture generators", "LumpBmpToTextureDlgProc"},
-        {"the graphics editor", "OpenGraphicsEditor"},
     };
     return list;
 }
