@@ -3,6 +3,7 @@
 #include "gfxedit/gfxeditor.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 
@@ -514,6 +515,75 @@ static void HandleDrawingLeftButton(HWND window, int32_t x, int32_t y)
     SetFocus(main);
 }
 
+// The candidate circle on the screen, in the drawing colour.
+static void DrawCirclePreview(HDC dc, int32_t cx, int32_t cy, double r)
+{
+    if (r <= 0)
+        return;
+    const COLORREF colour = PALETTEINDEX((unsigned)(gDisplayConfig.drawColorIndex & 0xFF));
+    for (double a = 0; a < 6.283185308; a += 0.01)
+        SetPixelV(dc, (int)(cx + r * std::cos(a)), (int)(cy + r * std::sin(a)), colour);
+}
+
+// Keys O and P: a circle follows the pointer; + and - change its radius, a
+// click draws it into the image (filled for O), Esc or the right button
+// cancel.
+static void RunCircleTool(HWND window, int filled)
+{
+    const int32_t m = gGfxMagnification;
+    double& r = gGfxCircleRadius;
+    gMouseButtons = 0;
+    int shown = 0;
+    POINT centre{}, pixel{};
+    MSG msg{};
+    while (!gMouseButtons) {
+        WaitMessage();
+        int32_t mx, my;
+        int key = PollInput(gGfxDrawingWindow, &msg, 1, &mx, &my, &gMouseButtons);
+        const int isMove = msg.message == WM_MOUSEMOVE || msg.message == WM_LBUTTONDOWN ||
+                           msg.message == WM_LBUTTONUP || msg.message == WM_RBUTTONDOWN;
+        if (!isMove && !key)
+            continue;
+        if (key == VK_ESCAPE) {
+            gMouseButtons = 2;
+            break;
+        }
+        if (gMouseButtons)
+            break;
+        POINT p = centre;
+        if (isMove) {
+            p = DrawingPoint(msg);
+            int32_t sx = p.x, sy = p.y;
+            if (!SnapToImageGrid(&sx, &sy, (int32_t)((p.x + 2 * r) * m), (int32_t)((p.y + 2 * r) * m)))
+                continue;
+            ShowPointerPosition(window, p.x, p.y);
+            pixel = ImagePixelAtPoint(p.x, p.y);
+        }
+        if (key == VK_ADD || key == VK_OEM_PLUS || key == '+' || key == '=')
+            r += 1.0;
+        else if ((key == VK_SUBTRACT || key == VK_OEM_MINUS || key == '-' || key == '_') && r > 1.0)
+            r -= 1.0;
+        centre = p;
+        // The previous circle goes with a redraw of the image.
+        RedrawImage();
+        HDC dc = GetDC(gGfxDrawingWindow);
+        SelectPalette(dc, gMapPalette, 0);
+        RealizePalette(dc);
+        DrawCirclePreview(dc, centre.x, centre.y, r);
+        ReleaseDC(gGfxDrawingWindow, dc);
+        shown = 1;
+    }
+    if (shown && gMouseButtons != 2) {
+        DrawCircleInImage(gGfxDoc.pixels.data(), gGfxDoc.width, gGfxDoc.height, pixel.x, pixel.y, r / m,
+                          gDisplayConfig.drawColorIndex & 0xFF, filled);
+        gGfxDoc.undoCount = 0;
+        gGfxDoc.wholeImageChanged = 1;
+        gGfxDoc.clean = 0;
+    }
+    RedrawImage();
+    PaintInfoBox(window);
+}
+
 // --- keys ---
 
 void HandleGraphicsEditorKey(HWND window, int key, int repeat)
@@ -574,6 +644,8 @@ void HandleGraphicsEditorKey(HWND window, int key, int repeat)
             SendMessage(sLineModeList, LB_SETCURSEL, (WPARAM)(gGfxLineMode - 1), 0);
         break;
     case 'R': ChooseTool(main, GFX_TOOL_SELECT); break;
+    case 'O':
+    case 'P': RunCircleTool(main, key == 'O'); break;
     case 'N':
         if (gGfxDoc.imageKind != GFX_DOOM_PICTURE)
             MessageWindow(main, MSGW_INFO | MSGW_CENTER_LINES, "Not FLATS", "FLATs have no transparency", nullptr);

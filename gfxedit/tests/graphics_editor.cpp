@@ -500,3 +500,44 @@ TEST_F(GraphicsEditor, TransparentIndexDefaultsByGame)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(GraphicsEditor, CircleToolFollowsThePointerAndDrawsOnClick)
+{
+    Edit(flats[2].c_str());
+    SetFocus(gGfxEditorWindow);
+    SendMessage(gGfxDrawingWindow, WM_PAINT, 0, 0);
+    const int L = gGfxImageRect.left, T = gGfxImageRect.top;
+    std::fill(gGfxDoc.pixels.begin(), gGfxDoc.pixels.end(), 0);
+    gDisplayConfig.drawColorIndex = 77;
+    struct Case {
+        int key;        // the key that ends (0: a left click)
+        double radius;  // before
+        int minusKeys;  // "-" pressed
+        double after;   // radius after
+        bool drawn;
+    } cases[] = {{0, 5.0, 0, 5.0, true}, {VK_ESCAPE, 5.0, 0, 5.0, false}, {0, 1.0, 2, 1.0, true}};
+    for (const Case& c : cases) {
+        std::fill(gGfxDoc.pixels.begin(), gGfxDoc.pixels.end(), 0);
+        gGfxCircleRadius = c.radius;
+        HeadlessKey('O');
+        HeadlessMouseMove(gGfxDrawingWindow, L + 32, T + 32);
+        for (int i = 0; i < c.minusKeys; i++)
+            HeadlessKey(VK_OEM_MINUS);
+        if (c.key)
+            HeadlessKey(c.key);
+        else
+            HeadlessClick(gGfxDrawingWindow, L + 32, T + 32, HEADLESS_LEFT);
+        Pump();
+        EXPECT_EQ(gGfxCircleRadius, c.after);
+        EXPECT_EQ(*GetImagePixel(32, 32) == 77, c.drawn) << c.key;
+        if (c.radius == 5.0 && c.drawn) {
+            EXPECT_EQ(*GetImagePixel(36, 32), 77);
+            EXPECT_EQ(*GetImagePixel(39, 32), 0);
+        }
+    }
+    AnswerMessageWindow("Changes made", 1);
+}
+
+}  // namespace
