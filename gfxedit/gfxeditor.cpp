@@ -71,6 +71,7 @@ static HWND AddButton(HWND window, const char* text, int id, int y)
 static void ShowMainPanel(HWND window)
 {
     DestroyPanelControls();
+    GetClientRect(window, &sMainClient);
     gGfxPanelMode = 1;
     static const struct {
         int id;
@@ -145,9 +146,9 @@ static void ShowEditPanel(HWND window)
 {
     DestroyPanelControls();
     gGfxPanelMode = 3;
-    AddControl(window, WC_STATIC, "Draw", SS_SUNKEN | SS_NOTIFY, 11, 22, 43, 30, 1168);
-    AddControl(window, WC_STATIC, "Transp", SS_SUNKEN | SS_NOTIFY, 65, 22, 43, 30, 1169);
-    AddControl(window, WC_STATIC, "Picture", SS_SUNKEN | SS_NOTIFY, 117, 22, 43, 30, 1170);
+    AddControl(window, WC_STATIC, "", SS_SUNKEN | SS_NOTIFY, 11, 22, 43, 30, 1168);
+    AddControl(window, WC_STATIC, "", SS_SUNKEN | SS_NOTIFY, 65, 22, 43, 30, 1169);
+    AddControl(window, WC_STATIC, "", SS_SUNKEN | SS_NOTIFY, 117, 22, 43, 30, 1170);
     static const struct {
         int id;
         const char* text;
@@ -805,7 +806,9 @@ void OpenGraphicsEditor(HWND owner)
         return;
     }
     ShowWindow(gGfxEditorWindow, SW_SHOWMAXIMIZED);
+    // The panel is placed in the maximised client area.
     CreateDrawingWindow(gGfxEditorWindow);
+    ShowMainPanel(gGfxEditorWindow);
     SetEditorTitle(gGfxEditorWindow, 0);
     UpdateWindow(gGfxEditorWindow);
 }
