@@ -363,12 +363,25 @@ int MagDib(HWND window, int32_t m, int b)
         return -1;
     }
     const int32_t stride = DibStride(w);
+    // Each visible row is built once and copied while its source row lasts.
+    int32_t lastRow = -1;
     for (int32_t row = 0; row < h; row++) {
         const int32_t iy = (int32_t)((gGfxScrollY + row) / m);
-        const uint8_t* src = &d.pixels[(size_t)iy * d.width];
         uint8_t* out = bits + (size_t)row * stride;
-        for (int32_t col = 0; col < w; col++)
-            out[col] = src[(gGfxScrollX + col) / m];
+        if (iy == lastRow) {
+            std::memcpy(out, out - stride, (size_t)w);
+            continue;
+        }
+        lastRow = iy;
+        const uint8_t* src = &d.pixels[(size_t)iy * d.width];
+        int32_t col = 0, ix = gGfxScrollX / m;
+        int32_t run = m - gGfxScrollX % m;  // the first pixel may be cut by the scroll
+        while (col < w) {
+            const int32_t n = std::min(run, w - col);
+            std::memset(out + col, src[ix++], (size_t)n);
+            col += n;
+            run = m;
+        }
     }
     HDC dc = GetDC(window);
     HPALETTE old = SelectPalette(dc, gMapPalette, 0);
