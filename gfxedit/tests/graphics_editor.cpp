@@ -16,6 +16,7 @@
 #include "gfxedit/gfxdoc.h"
 #include "gfxedit/gfxeditor.h"
 #include "gfxedit/tests/gfx_fixture.h"
+#include "pictures/lumpkinds.h"
 #include "pictures/piclumps.h"
 #include "platform/dialog.h"
 #include "platform/headless.h"
@@ -538,6 +539,72 @@ TEST_F(GraphicsEditor, CircleToolFollowsThePointerAndDrawsOnClick)
         }
     }
     AnswerMessageWindow("Changes made", 1);
+}
+
+}  // namespace
+
+namespace {
+
+// Every picture of freedoom2 copied into a PWAD, each opened with EDIT and
+// saved in place with "Save": all but VILEU0 (whose stored columns are
+// smaller than the encoder makes them) decode afterwards to their old
+// pixels and offsets, and VILEU0's bytes are unchanged.
+TEST(GraphicsEditorFreedoom, EveryPictureSavedInPlaceDecodesAsBefore)
+{
+    ResetGfxForTest(kFreedoom2);
+    gDisplayConfig.transparentIndex = 251;
+    std::string dir = MakeTempDir();
+    std::vector<uint8_t> iwad = FileBytes(kFreedoom2);
+    WadBuilder wad;
+    std::vector<std::string> names;
+    for (const DiskLump& l : ReadDirectory(iwad)) {
+        std::vector<uint8_t> b(iwad.begin() + l.offset, iwad.begin() + l.offset + l.size);
+        int32_t kind = 0;
+        if (l.size < 13 || l.name == "PNAMES" || l.name.rfind("TEXTURE", 0) == 0)
+            continue;
+        DetectLumpKindBytes(b.data(), l.size, nullptr, &kind, nullptr, nullptr, nullptr);
+        if (kind != LUMP_KIND_PIC)
+            continue;
+        names.push_back(l.name);
+        wad.Add(l.name, b);
+    }
+    EXPECT_EQ(names.size(), 2783u);
+    const std::string pwad = wad.Write(dir + "ALLPICS.WAD");
+    std::vector<uint8_t> before = FileBytes(pwad);
+    ASSERT_GE(OpenTestPwad(pwad), 1);
+    OpenGraphicsEditor(nullptr);
+    HWND w = gGfxEditorWindow;
+    ASSERT_TRUE(BuildPictureLists(w));
+    FillPictureList(GetDlgItem(w, 1217)
+                        ? GetDlgItem(w, 1217)
+                        : CreateWindow(WC_LISTBOX, "", WS_CHILD, 0, 0, 1, 1, w, nullptr, nullptr, nullptr));
+    int saved = 0;
+    for (const GfxListEntry& r : std::vector<GfxListEntry>(gGfxListEntries)) {
+        gGfxListSelection = r.position;
+        std::snprintf(gGfxLumpName, sizeof gGfxLumpName, "%.8s", r.name);
+        if (std::strncmp(r.name, "VILEU0", 8) == 0)
+            AnswerMessageWindow("Transparent Color", 1);
+        if (!EditSelectedLump(w))
+            continue;
+        if (std::strncmp(r.name, "VILEU0", 8) == 0)
+            AnswerMessageWindow("Save Image", 1);
+        saved += SaveImageInPlace(w);
+    }
+    EXPECT_EQ(saved, (int)names.size() - 1);
+    std::vector<uint8_t> after = FileBytes(pwad);
+    ASSERT_EQ(after.size(), before.size());
+    int same = 0;
+    for (const std::string& n : names) {
+        std::vector<uint8_t> a = LumpOf(before, n), b = LumpOf(after, n);
+        Decoded da = DecodeIndependently(a), db = DecodeIndependently(b);
+        same += da.px == db.px && da.left == db.left && da.top == db.top;
+        if (n == "VILEU0") {
+            EXPECT_EQ(a, b);
+        }
+    }
+    EXPECT_EQ(same, (int)names.size());
+    DestroyWindow(w);
+    CloseWads('A', 1, 0);
 }
 
 }  // namespace
