@@ -345,6 +345,20 @@ void HandleGraphicsEditorCommand(HWND window, int id, HWND, int notification)
         if (gGfxLumpName[0])
             gGfxMagnification = std::clamp(gGfxMagnification + (id == 1045 ? 1 : -1), 1, kGfxMaxMagnification);
         break;
+    case 1027:
+        if (OpenGraphicsPwad(window))
+            CloseImageKeepLists(window);
+        break;
+    case 1048: {
+        char name[9];
+        if (BlankDib(window, name)) {
+            std::snprintf(gGfxLumpName, sizeof gGfxLumpName, "%s", name);
+            CloseImageKeepLists(window);
+            FreePictureLists();
+            SendMessage(window, WM_COMMAND, 1024, 0);
+        }
+        break;
+    }
     case 1050:
         ShowMainPanel(window);
         InvalidateRect(window, nullptr, 1);

@@ -70,6 +70,15 @@ int SaveImageAs(HWND window);
 std::vector<uint8_t> BuildImageLumpBytes();
 // Writes path as a PWAD of the one lump (a temporary file renamed over it).
 int WriteOneLumpPwad(const char* path, const char* name, const std::vector<uint8_t>& lump);
+// 1 for the flat sides 64, 128, ... 2048.
+int IsLegalFlatSize(int32_t n);
+// A Doom picture of empty columns.
+std::vector<uint8_t> BlankPictureBytes(int16_t width, int16_t height, int16_t left, int16_t top);
+// "New Blank Texture": asks flat or picture and its size, writes it as a
+// one-lump PWAD added to the project; 1 with the lump's name in name (9).
+int BlankDib(HWND owner, char* name);
+// "OPEN Texture/Flat": a further PWAD of graphics (never one with a level).
+int OpenGraphicsPwad(HWND owner);
 // 1 when the index is among the pixels of the picture's posts.
 int PictureUsesColor(const uint8_t* bytes, int32_t size, int index);
 // Shows the drawing colour and the pointer caption, repaints the status.

@@ -11,6 +11,7 @@
 #include "core/levelsave.h"
 #include "core/lumps.h"
 #include "core/memory.h"
+#include "core/projectwads.h"
 #include "core/wad.h"
 #include "core/wadchoosers.h"
 #include "gfxedit/gfxdoc.h"
@@ -330,6 +331,23 @@ int SaveImageInPlace(HWND window)
     return ok;
 }
 
+// Asks for the file (proposed: the name + ".WAD") and the lump name, and
+// writes the one-lump PWAD. 1 with *path and name filled when written.
+static int AskAndWritePwad(HWND window, const char* proposed, const std::vector<uint8_t>& bytes, char path[260],
+                           char name[9])
+{
+    std::snprintf(path, 260, "%.8s.WAD", proposed);
+    if (!SaveFileDialog(window, "Graphic PWAD", path, 256, 1712, 1, 0))
+        return 0;
+    std::snprintf(name, 9, "%.8s", proposed);
+    if (!InputText(window, "Graphic Lump Name", 8, "8 Characters MAX", name, 1, 0) || !name[0])
+        return 0;
+    // Whatever the name, a project file in use is never written over.
+    if (IsFileInUse(path, 1, 0))
+        return 0;
+    return WriteOneLumpPwad(path, name, bytes);
+}
+
 int SaveImageAs(HWND window)
 {
     GfxDocument& d = gGfxDoc;
@@ -338,18 +356,8 @@ int SaveImageAs(HWND window)
     std::vector<uint8_t> bytes = BuildImageLumpBytes();
     if (bytes.empty())
         return 0;
-    char path[260];
-    std::snprintf(path, sizeof path, "%.8s.WAD", d.lumpName);
-    if (!SaveFileDialog(window, "Graphic PWAD", path, 256, 1712, 1, 0))
-        return 0;
-    char name[9];
-    std::snprintf(name, sizeof name, "%.8s", d.lumpName);
-    if (!InputText(window, "Graphic Lump Name", 8, "8 Characters MAX", name, 1, 0) || !name[0])
-        return 0;
-    // Whatever the name, a project file in use is never written over.
-    if (IsFileInUse(path, 1, 0))
-        return 0;
-    int ok = WriteOneLumpPwad(path, name, bytes);
+    char path[260], name[9];
+    int ok = AskAndWritePwad(window, d.lumpName, bytes, path, name);
     if (ok) {
         std::snprintf(d.lumpName, sizeof d.lumpName, "%.8s", name);
         std::snprintf(gGfxLumpName, sizeof gGfxLumpName, "%.8s", name);
@@ -368,4 +376,89 @@ int SaveImageAs(HWND window)
     }
     AfterSave(ok);
     return ok;
+}
+
+int IsLegalFlatSize(int32_t n)
+{
+    for (int32_t legal : {64, 128, 256, 512, 1024, 2048})
+        if (n == legal)
+            return 1;
+    return 0;
+}
+
+std::vector<uint8_t> BlankPictureBytes(int16_t width, int16_t height, int16_t left, int16_t top)
+{
+    std::vector<uint8_t> b;
+    for (int16_t v : {width, height, left, top}) {
+        b.push_back((uint8_t)(v & 0xFF));
+        b.push_back((uint8_t)((uint16_t)v >> 8));
+    }
+    const uint32_t table = 8 + 4 * (uint32_t)width;
+    for (int x = 0; x < width; x++)
+        for (int k = 0; k < 4; k++)
+            b.push_back((uint8_t)((table + (uint32_t)x) >> (8 * k)));
+    b.insert(b.end(), (size_t)width, 255);  // every column holds only its end
+    return b;
+}
+
+int BlankDib(HWND owner, char* name)
+{
+    std::vector<uint8_t> bytes;
+    int32_t width = 128, height = 128, left = 0, top = 0;
+    if (MessageWindow(owner, MSGW_QUESTION | MSGW_CENTER_LINES, "Flat Question", "Is this going to be a FLAT?",
+                      nullptr) == 1) {
+        int32_t n = 128;
+        if (!InputNumber(owner, "FLAT  Size", 1, 2048, &n))
+            return 0;
+        if (!IsLegalFlatSize(n)) {
+            MessageWindow(owner, MSGW_INFO | MSGW_CENTER_LINES, "Flat Size", "Legal Flat sizes are", "", "64, 128, 256",
+                          "512,1024,2048", "", "Sizes > 64 are only supported by some ports", nullptr);
+            return 0;
+        }
+        width = height = n;
+        bytes.assign((size_t)n * n, (uint8_t)TransparentIndex());
+    } else {
+        static const char* const labels[4] = {"X size", "Y size", "X offset", "Y offset"};
+        static const int32_t mins[4] = {1, 1, -2047, -2047}, maxs[4] = {2048, 2048, 2047, 2047};
+        int32_t* values[4] = {&width, &height, &left, &top};
+        if (!InputFourNumbers(owner, "Graphic  Size/Offsets", labels, mins, maxs, values))
+            return 0;
+        bytes = BlankPictureBytes((int16_t)width, (int16_t)height, (int16_t)left, (int16_t)top);
+    }
+    char proposed[16], path[260], lump[9];
+    std::snprintf(proposed, sizeof proposed, "%dx%d", (int)width, (int)height);
+    if (!AskAndWritePwad(owner, proposed, bytes, path, lump))
+        return 0;
+    AddWadToProject(path, 0);
+    std::snprintf(name, 9, "%.8s", lump);
+    if (width == height && bytes.size() == (size_t)width * height)
+        MessageWindow(owner, MSGW_INFO | MSGW_CENTER_LINES, "Flat Rules", "Add FF_START & FF_END using Edit Menu", "",
+                      "Rename/Ins/Delete/Move PWAD Lumps option", "", "to be able to use this file as a FLAT", "",
+                      "Please see Help for more information", nullptr);
+    return 1;
+}
+
+int OpenGraphicsPwad(HWND owner)
+{
+    static char path[260];
+    if (!OpenInputFileDialog(owner, "Open PWAD", path, 259, 1712, nullptr))
+        return 0;
+    int status = 0;
+    if (FindLumpInPwadFile(path, "THINGS", &status)) {
+        MessageWindow(owner, MSGW_INFO | MSGW_CENTER_LINES, "PWAD has a level", "This PWAD contains a level!", "",
+                      "Go to the File Menu and Open File.", nullptr);
+        return 0;
+    }
+    if (status < 0)
+        return 0;
+    if (FindLumpForward(gMasterDir, "FF_START", 0) &&
+        (FindLumpInPwadFile(path, "F_START", &status) || FindLumpInPwadFile(path, "FF_START", &status))) {
+        MessageWindow(owner, MSGW_INFO | MSGW_CENTER_LINES, "FLATS", "Replacement FLATS already loaded", "",
+                      "Go to the File Menu and Reset Files", nullptr);
+        return 0;
+    }
+    if (!AddWadToProject(path, 0))
+        return 0;
+    FreePictureLists();
+    return 1;
 }

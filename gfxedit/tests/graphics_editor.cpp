@@ -608,3 +608,49 @@ TEST(GraphicsEditorFreedoom, EveryPictureSavedInPlaceDecodesAsBefore)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(GraphicsEditor, NewBlankFlatSizesAndPictures)
+{
+    struct Case {
+        int n, legal;
+    } cases[] = {{64, 1}, {96, 0}, {128, 1}, {2048, 1}, {4096, 0}, {0, 0}};
+    for (const Case& c : cases)
+        EXPECT_EQ(IsLegalFlatSize(c.n), c.legal) << c.n;
+    Open();
+    SendMessage(gGfxEditorWindow, WM_COMMAND, 1024, 0);
+    // 96 is refused before any file is asked for.
+    AnswerMessageWindow("Flat Question", 1);
+    HeadlessAnswerWith("Input1", [](HWND dlg) {
+        HeadlessSetEditText(dlg, 70, "96");
+        HeadlessClickControl(dlg, IDOK);
+    });
+    AnswerMessageWindow("Flat Size", 1);
+    SendMessage(gGfxEditorWindow, WM_COMMAND, 1048, 0);
+    EXPECT_EQ(HeadlessCountLog("dialog", "Flat Size"), 1);
+    // A blank picture holds only column ends.
+    std::vector<uint8_t> b = BlankPictureBytes(3, 5, -1, 2);
+    ASSERT_EQ(b.size(), 8u + 12 + 3);
+    EXPECT_EQ(PicI16(b.data() + 4), -1);
+    EXPECT_EQ(PicU32(b.data() + 8 + 4 * 2), 22u);
+    EXPECT_EQ(b.back(), 255);
+    ASSERT_EQ(OpenGfxImage("BLANK", b.data(), (int32_t)b.size(), 3), 1);
+    EXPECT_EQ(std::count(gGfxDoc.pixels.begin(), gGfxDoc.pixels.end(), 251), 15);
+}
+
+TEST_F(GraphicsEditor, OpenTextureFlatRefusesAPwadWithALevel)
+{
+    WadBuilder level;
+    AddDoomLevel(level, "MAP01", MakeRoom());
+    const std::string path = level.Write(dir + "LEVEL.WAD");
+    Open();
+    const int32_t before = gMasterDirUsed;
+    HeadlessAnswerFile("Open PWAD", path.c_str());
+    AnswerMessageWindow("PWAD has a level", 1);
+    SendMessage(gGfxEditorWindow, WM_COMMAND, 1027, 0);
+    EXPECT_EQ(HeadlessCountLog("dialog", "PWAD has a level"), 1);
+    EXPECT_EQ(gMasterDirUsed, before);
+}
+
+}  // namespace
