@@ -627,6 +627,14 @@ void HandleGraphicsEditorKey(HWND window, int key, int repeat)
         SetFocus(main);
         return;
     }
+    if (key != 'Z' || !gCtrlDown) {
+        if (ApplyImageOperationKey(main, key, gShiftDown != 0)) {
+            RedrawImage();
+            PaintInfoBox(main);
+            SetFocus(main);
+            return;
+        }
+    }
     const int m = gGfxMagnification;
     switch (key) {
     case VK_ESCAPE:

@@ -654,3 +654,73 @@ TEST_F(GraphicsEditor, OpenTextureFlatRefusesAPwadWithALevel)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(GraphicsEditorImageOperations, RecolourAndCyclicShiftExamples)
+{
+    struct Shift {
+        int dx, dy;
+        std::vector<uint8_t> want;
+    } shifts[] = {
+        {1, 0, {2, 3, 4, 1, 6, 7, 8, 5}},  {-1, 0, {4, 1, 2, 3, 8, 5, 6, 7}},
+        {1, 1, {6, 7, 8, 5, 2, 3, 4, 1}},  {-9, 0, {4, 1, 2, 3, 8, 5, 6, 7}},  // further than the width: wraps the same
+        {0, -5, {5, 6, 7, 8, 1, 2, 3, 4}},
+    };
+    for (const Shift& s : shifts) {
+        std::vector<uint8_t> p = {1, 2, 3, 4, 5, 6, 7, 8};
+        ShiftImageCyclic(p.data(), 4, 2, s.dx, s.dy);
+        EXPECT_EQ(p, s.want) << s.dx << "," << s.dy;
+    }
+    struct Recolour {
+        int c, n, op;
+        std::vector<uint8_t> in, want;
+    } recolours[] = {
+        {37, 112, 0, {37, 1, 37, 112}, {112, 1, 112, 112}},
+        {0, 0, 3, {0, 1, 255, 9}, {255, 0, 254, 8}},
+        {0, 0, 2, {255, 0, 1, 9}, {0, 1, 2, 10}},
+        {9, 0, 4, {9, 255, 9, 1}, {10, 255, 10, 1}},
+        {9, 0, 5, {9, 0, 9, 1}, {8, 0, 8, 1}},
+    };
+    for (const Recolour& r : recolours) {
+        std::vector<uint8_t> p = r.in;
+        RecolorImage(p.data(), r.c, r.n, r.op, 2, 2, 0);
+        EXPECT_EQ(p, r.want) << r.op;
+    }
+    // Blur with value 1 changes nothing; fuzz never touches nor spreads c.
+    std::vector<uint8_t> img(32 * 32);
+    for (size_t i = 0; i < img.size(); i++)
+        img[i] = (uint8_t)(i % 5 == 0 ? 251 : i % 97);
+    std::vector<uint8_t> blurred = img;
+    RecolorImage(blurred.data(), 251, 0, 7, 32, 32, 1);
+    EXPECT_EQ(blurred, img);
+    std::vector<uint8_t> fuzzed = img;
+    RecolorImage(fuzzed.data(), 251, 0, 6, 32, 32, 8);
+    for (size_t i = 0; i < img.size(); i++)
+        ASSERT_EQ(fuzzed[i] == 251, img[i] == 251) << i;
+}
+
+TEST_F(GraphicsEditor, MirrorAndReplaceKeysChangeTheWholeImage)
+{
+    Edit(flats[3].c_str());
+    std::vector<uint8_t> before = gGfxDoc.pixels;
+    SendMessage(gGfxEditorWindow, WM_KEYDOWN, 'X', 1);
+    for (int x = 0; x < 64; x++)
+        ASSERT_EQ(*GetImagePixel(x, 5), before[(size_t)5 * 64 + 63 - x]);
+    EXPECT_EQ(gGfxDoc.wholeImageChanged, 1);
+    SendMessage(gGfxEditorWindow, WM_KEYDOWN, 'X', 1);
+    EXPECT_EQ(gGfxDoc.pixels, before);
+    // C with the pointer outside the image changes nothing.
+    gGfxPointerPixel = {-1, -1};
+    SendMessage(gGfxEditorWindow, WM_KEYDOWN, 'C', 1);
+    EXPECT_EQ(gGfxDoc.pixels, before);
+    gGfxPointerPixel = {3, 3};
+    const uint8_t picked = *GetImagePixel(3, 3);
+    gDisplayConfig.drawColorIndex = picked == 112 ? 113 : 112;
+    SendMessage(gGfxEditorWindow, WM_KEYDOWN, 'C', 1);
+    for (size_t i = 0; i < before.size(); i++)
+        ASSERT_EQ(gGfxDoc.pixels[i], before[i] == picked ? gDisplayConfig.drawColorIndex : before[i]);
+    AnswerMessageWindow("Changes made", 1);
+}
+
+}  // namespace
