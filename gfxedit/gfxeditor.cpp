@@ -16,6 +16,7 @@
 #include "gfxedit/gfxdoc.h"
 #include "gfxedit/pickers.h"
 #include "mapview/inputpoll.h"
+#include "pictures/lumpkinds.h"
 #include "platform/dialog.h"
 #include "platform/gdi.h"
 
@@ -353,6 +354,29 @@ void HandleGraphicsEditorCommand(HWND window, int id, HWND, int notification)
         char name[9];
         if (BlankDib(window, name)) {
             std::snprintf(gGfxLumpName, sizeof gGfxLumpName, "%s", name);
+            CloseImageKeepLists(window);
+            FreePictureLists();
+            SendMessage(window, WM_COMMAND, 1024, 0);
+        }
+        break;
+    }
+    case 1049: {
+        const GfxListEntry* r = nullptr;
+        for (const GfxListEntry& e : gGfxListEntries)
+            if (e.position == gGfxListSelection && strncasecmp(e.name, gGfxLumpName, 8) == 0)
+                r = &e;
+        if (r && r->kind != LUMP_KIND_PIC) {
+            MessageWindow(window, MSGW_INFO | MSGW_CENTER_LINES, "FLATS", "FLAT lumps are fixed in size",
+                          "Use Import to create larger ones", nullptr);
+            break;
+        }
+        if (!r || !gGfxLumpName[0]) {
+            MessageWindow(window, MSGW_INFO | MSGW_CENTER_LINES, "Patch", "Please select a Patch name", nullptr);
+            break;
+        }
+        gGfxLumpIndex = r->index;
+        if (ChangeDib(window)) {
+            std::snprintf(gGfxStatusText, sizeof gGfxStatusText, "See HELP for how to use new patches");
             CloseImageKeepLists(window);
             FreePictureLists();
             SendMessage(window, WM_COMMAND, 1024, 0);

@@ -77,6 +77,10 @@ std::vector<uint8_t> BlankPictureBytes(int16_t width, int16_t height, int16_t le
 // "New Blank Texture": asks flat or picture and its size, writes it as a
 // one-lump PWAD added to the project; 1 with the lump's name in name (9).
 int BlankDib(HWND owner, char* name);
+// "Change Size" of the listed picture gGfxLumpIndex: new offsets are
+// written into its header in place (0); a new size is written stretched
+// as a new one-lump PWAD (1).
+int ChangeDib(HWND owner);
 // "OPEN Texture/Flat": a further PWAD of graphics (never one with a level).
 int OpenGraphicsPwad(HWND owner);
 // 1 when the index is among the pixels of the picture's posts.

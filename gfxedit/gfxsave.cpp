@@ -462,3 +462,76 @@ int OpenGraphicsPwad(HWND owner)
     FreePictureLists();
     return 1;
 }
+
+int ChangeDib(HWND owner)
+{
+    if (gGfxLumpIndex < 0 || gGfxLumpIndex >= gMasterDirUsed) {
+        ErrorBox(owner, "Patch %s not found", gGfxLumpName);
+        return 0;
+    }
+    const WadEntry e = gMasterDir->entries[gGfxLumpIndex];
+    uint8_t* bytes = ReadLumpBytes(&e, 0);
+    PictureColumns pic;
+    if (!bytes || !OpenPictureColumns(bytes, e.size, &pic)) {
+        if (bytes)
+            MemFree(bytes);
+        InfoBox(owner, "Display Failed due to invalid image?");
+        return 0;
+    }
+    int32_t width = pic.width, height = pic.height, left = pic.left, top = pic.top;
+    static const char* const labels[4] = {"X size", "Y size", "X offset", "Y offset"};
+    static const int32_t mins[4] = {1, 1, -2047, -2047}, maxs[4] = {2048, 2048, 2047, 2047};
+    int32_t* values[4] = {&width, &height, &left, &top};
+    char title[40];
+    std::snprintf(title, sizeof title, "Change Lump %.8s Size", gGfxLumpName);
+    int result = 0;
+    if (!InputFourNumbers(owner, title, labels, mins, maxs, values)) {
+        MemFree(bytes);
+        return 0;
+    }
+    if (width == pic.width && height == pic.height) {
+        if (left != pic.left || top != pic.top) {
+            // Only the header is rewritten, in place.
+            uint8_t header[8];
+            std::memcpy(header, bytes, 8);
+            const int16_t fields[2] = {(int16_t)left, (int16_t)top};
+            for (int i = 0; i < 2; i++) {
+                header[4 + 2 * i] = (uint8_t)(fields[i] & 0xFF);
+                header[5 + 2 * i] = (uint8_t)((uint16_t)fields[i] >> 8);
+            }
+            const char* path = gWadSlots[e.ownerSlot].name;
+            FILE* f = e.ownerSlot > 0 && path ? std::fopen(path, "r+b") : nullptr;
+            int ok = f && std::fseek(f, e.offset, SEEK_SET) == 0 && std::fwrite(header, 8, 1, f) == 1;
+            if (f)
+                ok &= std::fclose(f) == 0;
+            if (!ok)
+                ErrorBox(owner, "Could not write %s", path ? path : gGfxLumpName);
+        }
+        MemFree(bytes);
+        return 0;
+    }
+    // A new size: the old picture stretched into it, written as a new PWAD.
+    GfxDocument old = gGfxDoc;
+    if (OpenGfxImage(gGfxLumpName, bytes, e.size, 3)) {
+        std::vector<uint8_t> from = gGfxDoc.pixels;
+        const int32_t ow = gGfxDoc.width, oh = gGfxDoc.height;
+        gGfxDoc.width = width;
+        gGfxDoc.height = height;
+        gGfxDoc.left = (int16_t)left;
+        gGfxDoc.top = (int16_t)top;
+        gGfxDoc.pixels.resize((size_t)width * height);
+        for (int32_t y = 0; y < height; y++)
+            for (int32_t x = 0; x < width; x++)
+                gGfxDoc.pixels[(size_t)y * width + x] =
+                    from[(size_t)((int64_t)y * oh / height) * ow + (size_t)((int64_t)x * ow / width)];
+        std::vector<uint8_t> encoded = BuildImageLumpBytes();
+        char path[260], name[9];
+        if (!encoded.empty() && AskAndWritePwad(owner, gGfxLumpName, encoded, path, name)) {
+            AddWadToProject(path, 0);
+            result = 1;
+        }
+    }
+    gGfxDoc = std::move(old);
+    MemFree(bytes);
+    return result;
+}

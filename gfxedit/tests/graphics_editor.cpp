@@ -724,3 +724,38 @@ TEST_F(GraphicsEditor, MirrorAndReplaceKeysChangeTheWholeImage)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(GraphicsEditor, ChangeSizeWithNewOffsetsRewritesOnlyTheOffsets)
+{
+    std::vector<uint8_t> file = FileBytes(pwad);
+    DiskLump at{};
+    for (const DiskLump& l : ReadDirectory(file))
+        if (l.name == "TROOA1")
+            at = l;
+    Open();
+    SendMessage(gGfxEditorWindow, WM_COMMAND, 1024, 0);
+    HWND list = GetDlgItem(gGfxEditorWindow, 1217);
+    int row = (int)SendMessage(list, LB_FINDSTRINGEXACT, (WPARAM)-1, (LPARAM) "TROOA1");
+    SendMessage(list, LB_SETCURSEL, (WPARAM)row, 0);
+    SendMessage(gGfxEditorWindow, WM_COMMAND, MAKEWPARAM(1217, LBN_SELCHANGE), (LPARAM)list);
+    HeadlessAnswerWith("Input4", [](HWND dlg) {
+        HeadlessSetEditText(dlg, 1250, "-7");
+        HeadlessSetEditText(dlg, 1251, "300");
+        HeadlessClickControl(dlg, IDOK);
+    });
+    SendMessage(gGfxEditorWindow, WM_COMMAND, 1049, 0);
+    std::vector<uint8_t> after = FileBytes(pwad);
+    ASSERT_EQ(after.size(), file.size());
+    for (size_t i = 0; i < file.size(); i++) {
+        const size_t rel = i - (size_t)at.offset;
+        if (i < (size_t)at.offset || rel < 4 || rel >= 8) {
+            ASSERT_EQ(after[i], file[i]) << i;
+        }
+    }
+    EXPECT_EQ(PicI16(after.data() + at.offset + 4), -7);
+    EXPECT_EQ(PicI16(after.data() + at.offset + 6), 300);
+}
+
+}  // namespace
