@@ -22,6 +22,7 @@
 #include "edittools/edittools.h"
 #include "gfxedit/gfxeditor.h"
 #include "lumps/lumphooks.h"
+#include "gfxedit/paleditor.h"
 #include "mapview/mapdraw.h"
 #include "mapview/mapprims.h"
 #include "mapview/palette.h"
@@ -79,6 +80,7 @@ void InstallProgramHooks()
     gLumpHooks.saveStatusFiles = SaveStatusFiles;
     gLumpHooks.reopenAfterExternalRun = ReopenAfterExternalRun;
     gLumpHooks.showHelpTopic = ShowHelpTopic;
+    gLumpHooks.openPaletteEditor = OpenPaletteEditor;
     gLumpHooks.openGraphicsEditor = OpenGraphicsEditor;
     ClearListWindows();
     RegisterObjectClipboardFormat();

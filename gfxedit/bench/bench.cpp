@@ -1,38 +1,33 @@
-// bench.cpp - times the graphics editor's drawing window: TITLEPIC redrawn
-// at every magnification from 1 to 32 in a 1600 x 1000 drawing window, a
-// 2048 x 2048 flat redrawn at 32, and a 5,000-pixel stroke at 8; prints the
-// slowest redraw, the stroke's time and the peak memory above idle.
-#include <sys/resource.h>
-
+// bench.cpp - times the palette editor on a game file: one step of the R
+// trackbar over all 256 colours (the adjustment, the display palette and
+// the grid drawn again) and "Create 32 ColorMaps" with gamma -100 %.
+#include <algorithm>
 #include <chrono>
-#include <cstring>
 #include <cstdio>
 #include <vector>
 
+#include "common/appstate.h"
 #include "common/controldefaults.h"
-#include "common/controldisplay.h"
 #include "common/controlsettings.h"
 #include "common/gdires.h"
 #include "common/programdir.h"
 #include "core/wad.h"
-#include "gfxedit/gfxdoc.h"
-#include "pictures/piclumps.h"
+#include "gfxedit/palstate.h"
+#include "gfxedit/paleditor.h"
+#include "platform/dialog.h"
 #include "platform/headless.h"
 #include "platform/window.h"
 
-static long PeakKb()
+static double Milliseconds(std::chrono::steady_clock::time_point start)
 {
-    rusage u{};
-    getrusage(RUSAGE_SELF, &u);
-    return u.ru_maxrss;
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
 }
 
-static double Ms(std::chrono::steady_clock::time_point from)
+static double Median(std::vector<double> v)
 {
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - from).count();
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
 }
-
-static LRESULT Plain(HWND w, UINT m, WPARAM wp, LPARAM lp) { return DefWindowProc(w, m, wp, lp); }
 
 int main(int argc, char** argv)
 {
@@ -47,55 +42,44 @@ int main(int argc, char** argv)
         return 1;
     CreateFonts();
     CreateColorPensAndBrushes();
-    gDisplayConfig.transparentIndex = 251;
-    WNDCLASS wc{};
-    wc.lpfnWndProc = Plain;
-    wc.lpszClassName = "GfxBench";
+    WNDCLASS wc;
+    wc.style = CS_DBLCLKS;
+    wc.lpfnWndProc = EditPalClassProc;
+    wc.lpszClassName = "EditPalClass";
     RegisterClass(&wc);
-    HWND window = CreateWindow("GfxBench", "", WS_VISIBLE, 0, 0, 1600, 1000, nullptr, nullptr, nullptr, nullptr);
-    gGfxDrawingWindow = window;
-    GetClientRect(window, &gGfxDrawingClient);
-    const long idle = PeakKb();
-
-    WadEntry* title = nullptr;
-    for (int32_t i = 0; i < gMasterDirUsed; i++)
-        if (std::strncmp(gMasterDir->entries[i].name, "TITLEPIC", 8) == 0)
-            title = &gMasterDir->entries[i];
-    uint8_t* bytes = title ? ReadLumpBytes(title, 0) : nullptr;
-    if (!bytes || !OpenGfxImage("TITLEPIC", bytes, title->size, 3))
+    OpenPaletteEditor(nullptr);
+    if (!gPaletteEditDialog)
         return 1;
-    double worst = 0;
-    int worstM = 0;
-    for (int m = 1; m <= 32; m++) {
-        gGfxMagnification = m;
-        gGfxScrollX = gGfxScrollY = 0;
+    HWND dlg = gPaletteEditDialog;
+    HeadlessClickControl(dlg, 1066);  // all colours
+    HWND bar = GetDlgItem(dlg, 655);
+    std::vector<double> steps;
+    for (int pos = -60; pos < 60; ++pos) {
         auto start = std::chrono::steady_clock::now();
-        gGfxImageRect = {-1, -1, -1, -1};
-        MagDib(window, m, 251);
-        double t = Ms(start);
-        if (t > worst)
-            worst = t, worstM = m;
+        SendMessage(bar, TBM_SETPOS, 1, pos);
+        SendMessage(dlg, WM_HSCROLL, MAKEWPARAM(TB_THUMBTRACK, (unsigned)pos & 0xFFFF), (LPARAM)bar);
+        UpdateWindow(gPaletteGrid);
+        steps.push_back(Milliseconds(start));
     }
-    std::printf("TITLEPIC redraw, 1600 x 1000, m 1-32: slowest %.2f ms (m %d)\n", worst, worstM);
-
-    std::vector<uint8_t> flat(2048 * 2048);
-    for (size_t i = 0; i < flat.size(); i++)
-        flat[i] = (uint8_t)(i * 7 / 2048);
-    OpenGfxImage("BIGFLAT", flat.data(), (int32_t)flat.size(), GFX_FLAT);
-    gGfxMagnification = 32;
-    gGfxScrollX = gGfxScrollY = 0;
-    auto start = std::chrono::steady_clock::now();
-    gGfxImageRect = {-1, -1, -1, -1};
-    MagDib(window, 32, 251);
-    std::printf("2048 x 2048 flat redraw at 32: %.2f ms\n", Ms(start));
-
-    gGfxMagnification = 8;
-    MagDib(window, 8, 251);
-    gDisplayConfig.drawColorIndex = 4;
-    start = std::chrono::steady_clock::now();
-    for (int i = 0; i < 5000; i++)
-        PlotImageLine(i % 200, i / 200, i % 200 + 1, i / 200);
-    std::printf("5,000-pixel stroke at 8: %.3f s\n", Ms(start) / 1000);
-    std::printf("peak memory above idle: %.1f MB\n", (PeakKb() - idle) / 1024.0);
-    return 0;
+    const std::vector<uint8_t> shipped = gColormapData;
+    std::vector<double> creates;
+    for (int run = 0; run < 9; ++run) {
+        HeadlessSetEditText(dlg, 1256, "-100");
+        auto start = std::chrono::steady_clock::now();
+        HeadlessClickControl(dlg, 1033);
+        creates.push_back(Milliseconds(start));
+    }
+    const double step = Median(steps), create = Median(creates);
+    int agree = 0, map18 = 0;
+    for (int i = 0; i < 32 * 256; ++i)
+        if (gColormapData[i] == shipped[i]) {
+            ++agree;
+            map18 += i / 256 == 18;
+        }
+    std::printf("maps 0-31 made with gamma -100 %% agree with the file's in %d of 8192 entries (map 18: %d)\n", agree,
+                map18);
+    std::printf("trackbar step over 256 colours: %.2f ms (median of %zu, budget 50 ms)\n", step, steps.size());
+    std::printf("Create 32 ColorMaps, gamma -100 %%: %.2f ms (median of %zu, budget 50 ms)\n", create, creates.size());
+    HeadlessClickControl(dlg, IDCANCEL);
+    return step <= 50 && create <= 50 ? 0 : 2;
 }

@@ -1,8 +1,7 @@
 #!/bin/sh
-# Times the graphics editor's drawing window (headless): TITLEPIC redrawn at
-# magnifications 1 to 32 in a 1600 x 1000 drawing window, a 2048 x 2048 flat
-# at 32, a 5,000-pixel stroke at 8. Budget: each redraw within 16 ms, the
-# stroke within 0.25 s, peak memory under 100 MB above idle.
+# Times the palette editor on a game file (default freedoom2): one step of
+# the R trackbar over all 256 colours and "Create 32 ColorMaps" with gamma
+# -100 %. Budget: 50 ms each.
 #
 #   gfxedit/bench/bench.sh [build folder] [game file]
 #

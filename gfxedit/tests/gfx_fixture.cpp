@@ -2,6 +2,7 @@
 #include "gfxedit/tests/gfx_fixture.h"
 
 #include "common/appstate.h"
+#include "gfxedit/paleditor.h"
 #include "gfxedit/palstate.h"
 #include "gfxedit/pickers.h"
 #include "platform/window.h"
@@ -24,6 +25,13 @@ void ResetGfxForTest(const char* iwad)
     gColormapData.clear();
     gPalettePickDialog = nullptr;
     RegisterGridClass("PalCtrlClass", PalCtrlClassProc);
+    RegisterGridClass("EditPalClass", EditPalClassProc);
+    gPaletteEditDialog = gPaletteGrid = nullptr;
+    gPaletteNumber = gColormapNumber = 0;
+    gAdjustPercent = 1;
+    gColormapMode = gAllPalettes = gAllColors = 0;
+    gShowGrid = gShowSelection = 1;
+    gPaletteTargetName[0] = 0;
     if (iwad)
         OpenGameFile(iwad);
     SetUpPictureDisplay();

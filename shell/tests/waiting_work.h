@@ -28,7 +28,6 @@ inline const std::vector<WaitingWork>& WaitingWorkList()
         {"printing", "PrintMap"},
         {"the options property sheet", "OpenOptionsSheet"},
         {"the lump tools", "LumpRenameDlgProc"},
-        {"the palette editor", "OpenPaletteEditor"},
         {"a CD player for this platform", "RunCdPlayer"},
         {"the texture editor", "CompositeDlgProc"},
         {"the texture generators", "LumpBmpToTextureDlgProc"},

@@ -1,0 +1,159 @@
+// palette_conversion.cpp - freedoom's graphics in a PWAD converted from
+// another palette: Doom's own (only duplicate colours move), freedoom's
+// colours reversed (every pixel p becomes 255 - p), the saves, and
+// palette files or pictures that lie.
+#include "gfxedit/palconvert.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "common/gdires.h"
+#include "gfxedit/tests/gfx_fixture.h"
+#include "pictures/lumpkinds.h"
+#include "pictures/picfiles.h"
+#include "platform/dialog.h"
+#include "platform/headless.h"
+#include "testsupport/picturefixture.h"
+#include "testsupport/wadfixture.h"
+
+namespace {
+
+std::vector<uint8_t> ReadAll(const std::string& path)
+{
+    std::vector<uint8_t> out;
+    FILE* f = fopen(path.c_str(), "rb");
+    int c;
+    while (f && (c = fgetc(f)) != EOF)
+        out.push_back((uint8_t)c);
+    if (f)
+        fclose(f);
+    return out;
+}
+
+bool SameColour(const std::vector<uint8_t>& pal, int a, int b) { return memcmp(&pal[a * 3], &pal[b * 3], 3) == 0; }
+
+class PaletteConversion : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ResetGfxForTest(kFreedoom2);
+        palette.assign(gWorkPalette, gWorkPalette + 768);
+        flat = MasterLumpBytes("FLOOR4_8");
+        picture = MasterLumpBytes("WALL00_1");
+        sprite = MasterLumpBytes("TROOA1");
+        ASSERT_EQ(flat.size(), 4096u);
+        ASSERT_FALSE(picture.empty());
+        dir = MakeTempDir();
+        WadBuilder wad;
+        wad.Add("F_START").Add("MYFLAT", flat).Add("F_END").Add("MYPATCH", picture).Add("MYSPRITE", sprite);
+        pwad = wad.Write(dir + "/ART.WAD");
+        OpenTestPwad(pwad);
+    }
+    std::vector<uint8_t> palette, flat, picture, sprite;
+    std::string dir, pwad;
+};
+
+TEST_F(PaletteConversion, ListsOnlyThePwadsGraphics)
+{
+    EXPECT_EQ(ListConvertibleLumps(1), std::vector<std::string>{"MYFLAT"});
+    std::vector<std::string> pictures = ListConvertibleLumps(0);
+    std::sort(pictures.begin(), pictures.end());
+    EXPECT_EQ(pictures, (std::vector<std::string>{"MYPATCH", "MYSPRITE"}));
+    HeadlessAnswer("Not found?", IDOK);
+    EXPECT_EQ(ReadConvertedLump(nullptr, "FLOOR4_8", 1), 0) << "a main-file lump is never converted";
+}
+
+TEST_F(PaletteConversion, FromDoomsPaletteOnlyDuplicatesMove)
+{
+    HeadlessAnswer("ColorCvt", 1025);
+    ASSERT_EQ(ChooseConversionPalette(nullptr), 1);
+    for (int i = 0; i < 256; ++i)
+        ASSERT_TRUE(SameColour(palette, i, gImportColorMap[i])) << i;
+    for (const char* name : {"MYFLAT", "MYPATCH"}) {
+        ASSERT_EQ(ReadConvertedLump(nullptr, name, 1), 1) << name;
+        const std::vector<uint8_t>& before = std::string(name) == "MYFLAT" ? flat : picture;
+        ASSERT_EQ(gConvertedLump.size(), before.size());
+        for (size_t i = 0; i < before.size(); ++i) {
+            if (gConvertedLump[i] != before[i]) {
+                ASSERT_TRUE(SameColour(palette, before[i], gConvertedLump[i])) << name << " byte " << i;
+            }
+        }
+        if (std::string(name) == "MYPATCH") {
+            EXPECT_EQ(0, memcmp(gConvertedLump.data(), before.data(), 8)) << "the header stays";
+        }
+    }
+}
+
+TEST_F(PaletteConversion, FromReversedColoursEveryPixelTurnsOver)
+{
+    std::vector<uint8_t> reversed(768);
+    for (int i = 0; i < 256; ++i)
+        memcpy(&reversed[i * 3], &palette[(255 - i) * 3], 3);
+    const std::string pac = dir + "/REV.PAC";
+    FILE* f = fopen(pac.c_str(), "wb");
+    fwrite(reversed.data(), 1, 768, f);
+    fclose(f);
+    ASSERT_EQ(LoadConversionPalette(nullptr, pac.c_str()), 1);
+    ASSERT_EQ(ReadConvertedLump(nullptr, "MYFLAT", 1), 1);
+    for (size_t i = 0; i < flat.size(); ++i)
+        ASSERT_TRUE(SameColour(palette, 255 - flat[i], gConvertedLump[i])) << i;
+
+    // Save in place: the PWAD holds the converted flat, the rest unchanged.
+    const std::vector<uint8_t> old = ReadAll(pwad);
+    ASSERT_EQ(SaveConvertedLump(nullptr, 1, "MYFLAT", gConvertLumpFile.c_str(), gConvertLumpOffset, gConvertLumpSize),
+              1);
+    const std::vector<uint8_t> now = ReadAll(pwad);
+    ASSERT_EQ(now.size(), old.size());
+    EXPECT_EQ(0, memcmp(now.data() + gConvertLumpOffset, gConvertedLump.data(), 4096));
+    EXPECT_EQ(0, memcmp(now.data(), old.data(), (size_t)gConvertLumpOffset));
+
+    // Save as: a one-lump PWAD of 4,124 bytes.
+    const std::string single = dir + "/FLOOR1.WAD";
+    HeadlessAnswerFile("Graphic WAD", single.c_str());
+    HeadlessAnswerWith("Texture Conversion", [](HWND dlg) { HeadlessClickControl(dlg, IDOK); });
+    ASSERT_EQ(SaveConvertedLump(nullptr, 2, "MYFLAT", gConvertLumpFile.c_str(), gConvertLumpOffset, gConvertLumpSize),
+              1);
+    const std::vector<uint8_t> one = ReadAll(single);
+    ASSERT_EQ(one.size(), 4124u);
+    EXPECT_EQ(0, memcmp(one.data(), "PWAD\x01\0\0\0\x0c\0\0\0\x1c\0\0\0\0\x10\0\0MYFLAT\0\0", 28));
+    EXPECT_EQ(0, memcmp(one.data() + 28, gConvertedLump.data(), 4096));
+}
+
+TEST_F(PaletteConversion, ShortPaletteFilesAndLyingPicturesChangeNothing)
+{
+    const std::string pac = dir + "/SHORT.PAC";
+    FILE* f = fopen(pac.c_str(), "wb");
+    fwrite(palette.data(), 1, 700, f);
+    fclose(f);
+    for (int i = 0; i < 256; ++i)
+        gImportColorMap[i] = (uint8_t)i;
+    HeadlessAnswer("is not a palette file", IDOK);
+    EXPECT_EQ(LoadConversionPalette(nullptr, pac.c_str()), 0);
+    EXPECT_EQ(gImportColorMap[5], 5) << "the old mapping stays";
+
+    for (int i = 0; i < 256; ++i)
+        gImportColorMap[i] = (uint8_t)(255 - i);
+    // A column whose post runs past the lump, and a column offset outside it.
+    std::vector<uint8_t> longPost = picture;
+    const int32_t column = longPost[8] | longPost[9] << 8 | longPost[10] << 16 | longPost[11] << 24;
+    longPost[column + 1] = 255;
+    longPost.resize(column + 20);
+    std::vector<uint8_t> copy = longPost;
+    EXPECT_EQ(ConvertLumpBytes(copy, LUMP_KIND_PIC), 0);
+    EXPECT_EQ(copy, longPost);
+    std::vector<uint8_t> farColumn = picture;
+    farColumn[8 + 4] = 0xFF, farColumn[8 + 5] = 0xFF, farColumn[8 + 6] = 0x7F;
+    copy = farColumn;
+    EXPECT_EQ(ConvertLumpBytes(copy, LUMP_KIND_PIC), 0);
+    EXPECT_EQ(copy, farColumn);
+    // A flat larger than 64 x 64 converts whole.
+    std::vector<uint8_t> big(128 * 128, 3);
+    EXPECT_EQ(ConvertLumpBytes(big, LUMP_KIND_FLAT), 1);
+    EXPECT_EQ(big.back(), 252);
+}
+
+}  // namespace
