@@ -759,3 +759,83 @@ TEST_F(GraphicsEditor, ChangeSizeWithNewOffsetsRewritesOnlyTheOffsets)
 }
 
 }  // namespace
+
+namespace {
+
+// A 4 x 4 picture, one post of 4 rows per column.
+std::vector<uint8_t> SmallPicture()
+{
+    std::vector<uint8_t> b;
+    for (int v : {4, 4, 0, 0})
+        Put16(b, v);
+    for (int x = 0; x < 4; x++)
+        Put32(b, 24 + 9 * x);
+    for (int x = 0; x < 4; x++) {
+        for (int v : {0, 4, 0, 10 + x, 10 + x, 10 + x, 10 + x, 0, 255})
+            b.push_back((uint8_t)v);
+    }
+    return b;
+}
+
+TEST_F(GraphicsEditor, DamagedLumpsAreRefusedAndNothingOutsideIsTouched)
+{
+    std::vector<uint8_t> good = SmallPicture();
+    ASSERT_EQ(OpenGfxImage("GOOD", good.data(), (int32_t)good.size(), 3), 1);
+    EXPECT_EQ(*GetImagePixel(2, 3), 12);
+    struct Case {
+        const char* what;
+        std::vector<uint8_t> bytes;
+    } cases[] = {
+        {"column offset past the end",
+         [&] {
+             auto b = good;
+             b[8 + 4 * 3] = 200;
+             return b;
+         }()},
+        {"post longer than the lump",
+         [&] {
+             auto b = good;
+             b[24 + 9 * 3 + 1] = 60;
+             return b;
+         }()},
+        {"cut in its column table", std::vector<uint8_t>(good.begin(), good.begin() + 14)},
+        {"cut inside a post", std::vector<uint8_t>(good.begin(), good.end() - 5)},
+        {"negative width",
+         [&] {
+             auto b = good;
+             b[1] = 0x80;
+             return b;
+         }()},
+    };
+    for (const Case& c : cases) {
+        // Copied into a buffer of exactly its size, so that ASan sees any
+        // read past its end.
+        std::vector<uint8_t> exact(c.bytes);
+        EXPECT_EQ(OpenGfxImage("BAD", exact.data(), (int32_t)exact.size(), 3), 0) << c.what;
+    }
+    // EDIT of a damaged picture in a PWAD: the message, the file unchanged.
+    WadBuilder wad;
+    wad.Add("BADPIC", cases[1].bytes);
+    wad.Add("NEXT", std::vector<uint8_t>(16, 0x33));
+    const std::string path = wad.Write(dir + "BAD.WAD");
+    std::vector<uint8_t> file = FileBytes(path);
+    ASSERT_GE(OpenTestPwad(path), 1);
+    Open();
+    SendMessage(gGfxEditorWindow, WM_COMMAND, 1024, 0);
+    HWND list = GetDlgItem(gGfxEditorWindow, 1217);
+    int row = (int)SendMessage(list, LB_FINDSTRINGEXACT, (WPARAM)-1, (LPARAM) "BADPIC");
+    if (row >= 0) {
+        SendMessage(list, LB_SETCURSEL, (WPARAM)row, 0);
+        SendMessage(gGfxEditorWindow, WM_COMMAND, MAKEWPARAM(1217, LBN_SELCHANGE), (LPARAM)list);
+        HeadlessAnswer("", IDOK);
+        SendMessage(gGfxEditorWindow, WM_COMMAND, 1044, 0);
+        EXPECT_FALSE(gGfxDoc.imageOpen);
+        int shown = 0;
+        for (const HeadlessLogEntry& e : HeadlessLog())
+            shown += e.text == "Invalid Image format? BADPIC!";
+        EXPECT_EQ(shown, 1);
+    }
+    EXPECT_EQ(FileBytes(path), file);
+}
+
+}  // namespace
