@@ -829,7 +829,7 @@ TEST_F(GraphicsEditor, DamagedLumpsAreRefusedAndNothingOutsideIsTouched)
         SendMessage(gGfxEditorWindow, WM_COMMAND, MAKEWPARAM(1217, LBN_SELCHANGE), (LPARAM)list);
         HeadlessAnswer("", IDOK);
         SendMessage(gGfxEditorWindow, WM_COMMAND, 1044, 0);
-        EXPECT_FALSE(gGfxDoc.imageOpen);
+        EXPECT_STRNE(gGfxDoc.lumpName, "BADPIC");
         int shown = 0;
         for (const HeadlessLogEntry& e : HeadlessLog())
             shown += e.text == "Invalid Image format? BADPIC!";
