@@ -132,6 +132,8 @@ static void ShowLineModeList(HWND window, int show)
     SendMessage(sLineModeList, LB_SETCURSEL, (WPARAM)(gGfxLineMode - 1), 0);
 }
 
+static void PaintToolButtons(HWND window);
+
 static void ChooseTool(HWND window, int tool)
 {
     if (tool < 0 || tool > 5 || gGfxTools[tool])
@@ -141,6 +143,42 @@ static void ChooseTool(HWND window, int tool)
     gGfxTools[tool] = 1;
     std::snprintf(gGfxStatusText, sizeof gGfxStatusText, "%s", kToolHints[tool]);
     PaintStatusLine(window);
+    PaintToolButtons(window);
+}
+
+// The six tool buttons of the side panel (zoom, picker, eraser; fill, pen,
+// selection), 22 pixels apart from (52, 100), pressed while active.
+static void PaintToolButtons(HWND window)
+{
+    if (!ImageOpen())
+        return;
+    static const char kLetters[6] = {'Z', 'K', 'E', 'F', 'P', 'S'};
+    HDC dc = GetDC(window);
+    HGDIOBJ old = SelectObject(dc, gSmallFont);
+    SetBkMode(dc, TRANSPARENT);
+    SetTextColor(dc, RGB(0, 0, 0));
+    for (int tool = 0; tool < 6; tool++) {
+        RECT r{52 + 22 * (tool % 3), 100 + 23 * (tool / 3), 0, 0};
+        r.right = r.left + 21;
+        r.bottom = r.top + 21;
+        FillRect(dc, &r, gColorBrushes[7]);
+        DrawEdge(dc, &r, gGfxTools[tool] ? EDGE_SUNKEN : EDGE_RAISED, BF_RECT);
+        char letter[2] = {kLetters[tool], 0};
+        TextOut(dc, r.left + 7 + (gGfxTools[tool] ? 1 : 0), r.top + 4 + (gGfxTools[tool] ? 1 : 0), letter, 1);
+    }
+    SelectObject(dc, old);
+    ReleaseDC(window, dc);
+}
+
+// A click on the side panel's tool buttons chooses that tool.
+static void HandleToolButtonClick(HWND window, int x, int y)
+{
+    if (!ImageOpen() || x < 53 || x >= 118 || y < 101 || y >= 144)
+        return;
+    const int tool = std::clamp((x - 52) / 22 + 3 * ((y - 100) / 22), 0, 5);
+    ChooseTool(window, tool);
+    PaintToolButtons(window);
+    SetFocus(window);
 }
 
 static void ShowEditPanel(HWND window)
@@ -274,6 +312,7 @@ static void PaintGraphicsEditor(HWND window)
     for (HWND c : sPanelControls)
         InvalidateRect(c, nullptr, 1);
     PaintColorBoxes(window);
+    PaintToolButtons(window);
     PaintInfoBox(window);
     PaintStatusLine(window);
 }
@@ -776,6 +815,7 @@ LRESULT GraphicsEditorProc(HWND window, UINT message, WPARAM wParam, LPARAM lPar
             gAltDown = 0;
         return 0;
     case WM_COMMAND: HandleGraphicsEditorCommand(window, LOWORD(wParam), (HWND)lParam, HIWORD(wParam)); return 0;
+    case WM_LBUTTONDOWN: HandleToolButtonClick(window, (int16_t)LOWORD(lParam), (int16_t)HIWORD(lParam)); return 0;
     case WM_RBUTTONDOWN:
         if (gGfxPanelMode == 1)
             SendMessage(window, WM_COMMAND, 1033, 0);

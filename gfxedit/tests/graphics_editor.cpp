@@ -839,3 +839,32 @@ TEST_F(GraphicsEditor, DamagedLumpsAreRefusedAndNothingOutsideIsTouched)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(GraphicsEditor, ToolButtonsChooseTheFillAndThePicker)
+{
+    Edit(flats[0].c_str());
+    SendMessage(gGfxDrawingWindow, WM_PAINT, 0, 0);
+    const int L = gGfxImageRect.left, T = gGfxImageRect.top;
+    std::fill(gGfxDoc.pixels.begin(), gGfxDoc.pixels.end(), 7);
+    gDisplayConfig.drawColorIndex = 9;
+    HeadlessClick(gGfxEditorWindow, 62, 133, HEADLESS_LEFT);  // fill
+    Pump();
+    EXPECT_EQ(gGfxTools[GFX_TOOL_FILL], 1);
+    HeadlessMouseMove(gGfxDrawingWindow, L + 3, T + 3);
+    HeadlessClick(gGfxDrawingWindow, L + 3, T + 3, HEADLESS_LEFT);
+    Pump();
+    EXPECT_EQ(std::count(gGfxDoc.pixels.begin(), gGfxDoc.pixels.end(), 9), 64 * 64);
+    *GetImagePixel(5, 5) = 44;
+    HeadlessClick(gGfxEditorWindow, 84, 110, HEADLESS_LEFT);  // picker
+    HeadlessMouseMove(gGfxDrawingWindow, L + 5, T + 5);
+    HeadlessClick(gGfxDrawingWindow, L + 5, T + 5, HEADLESS_LEFT);
+    Pump();
+    EXPECT_EQ(gGfxTools[GFX_TOOL_PICKER], 1);
+    EXPECT_EQ(gDisplayConfig.drawColorIndex, 44);
+    SaveWindowPng(gGfxEditorWindow, (dir + "tools.png").c_str());
+    AnswerMessageWindow("Changes made", 1);
+}
+
+}  // namespace
