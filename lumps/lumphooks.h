@@ -18,6 +18,8 @@ struct LumpHooks {
     void (*showHelpTopic)(const char* topic);
     // Opens the palette editor over owner (modeless).
     void (*openPaletteEditor)(HWND owner);
+    // Opens the graphics editor over owner (it lives in the layer above).
+    void (*openGraphicsEditor)(HWND owner);
 };
 extern LumpHooks gLumpHooks;
 

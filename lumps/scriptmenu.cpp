@@ -230,7 +230,8 @@ void DoLumpManageCommand(HWND owner, int16_t id)
         // "LumpPnameToTexture", "LumpFlatToTexture", "LumpBmpToTexture".
         break;
     case 1906:
-        // WAITS-FOR: the graphics editor
+        if (gLumpHooks.openGraphicsEditor)
+            gLumpHooks.openGraphicsEditor(owner);
         break;
     case 1907:
     case 1908:

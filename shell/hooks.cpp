@@ -20,6 +20,7 @@
 #include "core/objhooks.h"
 #include "mapview/statusbar.h"
 #include "edittools/edittools.h"
+#include "gfxedit/gfxeditor.h"
 #include "lumps/lumphooks.h"
 #include "gfxedit/paleditor.h"
 #include "mapview/mapdraw.h"
@@ -82,6 +83,7 @@ void InstallProgramHooks()
     gLumpHooks.showHelpTopic = ShowHelpTopic;
     gLumpHooks.openPaletteEditor = OpenPaletteEditor;
     gTextureEditorHooks.reloadLevelFromFiles = ReloadLevelFromFiles;
+    gLumpHooks.openGraphicsEditor = OpenGraphicsEditor;
     ClearListWindows();
     RegisterObjectClipboardFormat();
 }

@@ -30,7 +30,6 @@ inline const std::vector<WaitingWork>& WaitingWorkList()
         {"the lump tools", "LumpRenameDlgProc"},
         {"a CD player for this platform", "RunCdPlayer"},
         {"the texture generators", "LumpBmpToTextureDlgProc"},
-        {"the graphics editor", "OpenGraphicsEditor"},
     };
     return list;
 }

@@ -1,0 +1,84 @@
+#!/bin/sh
+# The graphics editor on the desktop, driven like a mapper with xdotool under
+# Xvfb: a PWAD of freedoom2's TROOA1 and W94_1 is opened, F7's "Voskmar
+# Graphics Editor" opens the editor, "DRAWing mode" lists the PWAD's
+# pictures, TROOA1 is chosen and opened with EDIT, zoomed in with "+",
+# painted with a freehand stroke, and U takes the stroke back: the drawing
+# window shows the stroke and then the picture as it was. Screenshots go to
+# OUTDIR.
+#   graphics_editor.sh PROGRAM OUTDIR
+# Exit 77 (skipped) when Xvfb, xdotool, ImageMagick or freedoom is missing.
+PROGRAM=$1
+HERE=$(cd "$(dirname "$0")" && pwd)
+. "$HERE/../../scripts/desktop_lib.sh"
+desk_need /usr/bin/python3
+desk_need_game "$PROGRAM"
+desk_begin gfx-editor "$2"
+
+# MAP01 (the open file must hold a level) and the two pictures.
+/usr/bin/python3 "$HERE/../../shell/desktop/copy_level.py" /usr/share/games/doom/freedoom2.wad MAP01 "$WORK/LEVEL.WAD" || exit 1
+/usr/bin/python3 - "$WORK/LEVEL.WAD" "$WORK/GFX.WAD" <<'PY' || exit 1
+import struct, sys
+def lumps_of(path):
+    data = open(path, "rb").read()
+    count, offset = struct.unpack("<ii", data[4:12])
+    out = []
+    for i in range(count):
+        o, s, n = struct.unpack("<ii8s", data[offset + 16 * i: offset + 16 * i + 16])
+        out.append((n, data[o:o + s]))
+    return out
+fd2 = dict(lumps_of("/usr/share/games/doom/freedoom2.wad"))
+lumps = lumps_of(sys.argv[1]) + [(n.encode(), fd2[n.encode().ljust(8, b"\0")]) for n in ("TROOA1", "W94_1")]
+body = b"".join(d for _, d in lumps)
+out = b"PWAD" + struct.pack("<ii", len(lumps), 12 + len(body)) + body
+at = 12
+for n, d in lumps:
+    out += struct.pack("<ii8s", at, len(d), n)
+    at += len(d)
+open(sys.argv[2], "wb").write(out)
+PY
+
+desk_first_run "$PROGRAM"
+key shift+F5
+win "Open PWAD"; xdotool type "$WORK/GFX.WAD"; answer "Open PWAD"
+win "Voskmar 1.0"
+key F7
+win "Manage Lumps"
+xdotool mousemove --window "$id" 142 386 click 1  # "Voskmar Graphics Editor"
+win "Voskmar Graphics Editor"; editor=$id
+eval "$(xdotool getwindowgeometry --shell --prefix E "$editor")"
+# "DRAWing mode": the first of the eleven buttons, centred in the height.
+xdotool mousemove --window "$editor" 85 $(((EHEIGHT - 230) / 2 + 10)) click 1
+sleep 0.5
+# TROOA1, the list's second line; then EDIT.
+xdotool mousemove --window "$editor" 70 68 click 1
+sleep 0.5
+shot 20-picture-list
+xdotool mousemove --window "$editor" 85 310 click 1
+sleep 0.5
+for i in 1 2 3 4 5 6 7; do key plus; done
+# The drawing window starts at x 170; the picture lies in its middle.
+cx=$((170 + (EWIDTH - 171) / 2)); cy=$(((EHEIGHT - 20) / 2))
+xdotool mousemove --window "$editor" $cx $cy
+sleep 0.3
+shot 21-zoomed
+xdotool mousedown 1
+for d in 4 8 12 16 20 24 28 32; do xdotool mousemove --window "$editor" $((cx + d)) $((cy + d / 2)); sleep 0.05; done
+xdotool mouseup 1
+sleep 0.3
+shot 22-stroke
+for i in $(seq 1 40); do key u; done
+shot 23-undone
+desk_pictures
+crop="$((EWIDTH - 171))x$((EHEIGHT - 20))+$((EX + 170))+$EY"
+for n in 21-zoomed 22-stroke 23-undone; do
+    convert "$OUTDIR/$n.png" -crop "$crop" +repage "$OUTDIR/$n-drawing.png" || fail "crop $n"
+done
+# The stroke shows; U takes every pixel of it back.
+compare -metric AE "$OUTDIR/21-zoomed-drawing.png" "$OUTDIR/22-stroke-drawing.png" null: 2>"$WORK/stroke.ae"
+compare -metric AE "$OUTDIR/21-zoomed-drawing.png" "$OUTDIR/23-undone-drawing.png" null: 2>"$WORK/undone.ae"
+stroke=$(cut -d' ' -f1 "$WORK/stroke.ae"); undone=$(cut -d' ' -f1 "$WORK/undone.ae")
+echo "desktop: stroke changed $stroke pixels; after U $undone differ"
+[ "${stroke%%.*}" -gt 0 ] 2>/dev/null || fail "the stroke changed nothing on the screen"
+[ "${undone%%.*}" = 0 ] || fail "U left $undone pixels changed"
+exit 0

@@ -1,0 +1,870 @@
+// The graphics editor on a PWAD of freedoom2's graphics: the lists of
+// "DRAWing mode", EDIT, painting through the drawing window, the pixel
+// routines and their undo, the magnified view, "Save" and "Save as".
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "common/appstate.h"
+#include "common/controldisplay.h"
+#include "core/iwad.h"
+#include "core/wad.h"
+#include "gfxedit/gfxdoc.h"
+#include "gfxedit/gfxeditor.h"
+#include "gfxedit/tests/gfx_fixture.h"
+#include "pictures/lumpkinds.h"
+#include "pictures/piclumps.h"
+#include "platform/dialog.h"
+#include "platform/headless.h"
+#include "testsupport/picturefixture.h"
+
+namespace {
+
+std::vector<uint8_t> FileBytes(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
+}
+
+struct DiskLump {
+    std::string name;
+    int32_t offset, size;
+};
+
+std::vector<DiskLump> ReadDirectory(const std::vector<uint8_t>& f)
+{
+    std::vector<DiskLump> out;
+    int32_t n = (int32_t)PicU32(f.data() + 4), dir = (int32_t)PicU32(f.data() + 8);
+    for (int32_t i = 0; i < n; i++) {
+        const uint8_t* e = f.data() + dir + 16 * i;
+        out.push_back({std::string((const char*)e + 8, strnlen((const char*)e + 8, 8)), (int32_t)PicU32(e),
+                       (int32_t)PicU32(e + 4)});
+    }
+    return out;
+}
+
+std::vector<uint8_t> LumpOf(const std::vector<uint8_t>& f, const std::string& name)
+{
+    for (const DiskLump& l : ReadDirectory(f))
+        if (l.name == name)
+            return std::vector<uint8_t>(f.begin() + l.offset, f.begin() + l.offset + l.size);
+    return {};
+}
+
+// An independent decoding of a Doom picture: width, height, offsets and
+// pixels (-1 where no post covers the pixel).
+struct Decoded {
+    int w = 0, h = 0, left = 0, top = 0;
+    std::vector<int> px;
+};
+Decoded DecodeIndependently(const std::vector<uint8_t>& b)
+{
+    Decoded d;
+    d.w = PicI16(b.data());
+    d.h = PicI16(b.data() + 2);
+    d.left = PicI16(b.data() + 4);
+    d.top = PicI16(b.data() + 6);
+    d.px.assign((size_t)d.w * d.h, -1);
+    for (int x = 0; x < d.w; x++) {
+        size_t at = PicU32(b.data() + 8 + 4 * x);
+        int row = -1;
+        while (at < b.size() && b[at] != 255) {
+            int top = b[at], len = b[at + 1];
+            row = (row >= 0 && top <= row) ? row + top : top;
+            for (int i = 0; i < len; i++)
+                if (row + i < d.h)
+                    d.px[(size_t)(row + i) * d.w + x] = b[at + 3 + i];
+            at += 4 + len;
+        }
+    }
+    return d;
+}
+
+void Pump()
+{
+    MSG m;
+    while (PeekMessage(&m, nullptr, 0, 0, PM_REMOVE)) {
+        TranslateMessage(&m);
+        DispatchMessage(&m);
+    }
+}
+
+class GraphicsEditor : public ::testing::Test {
+protected:
+    std::string dir, pwad;
+    std::vector<uint8_t> iwad;
+    std::vector<std::string> flats;
+
+    void SetUp() override
+    {
+        ResetGfxForTest(kFreedoom2);
+        gDisplayConfig.transparentIndex = 251;
+        gDisplayConfig.drawColorIndex = 4;
+        gGfxMagnification = 1;
+        gGfxLineMode = 1;
+        dir = MakeTempDir();
+        iwad = FileBytes(kFreedoom2);
+        WadBuilder wad;
+        for (const char* n : {"W94_1", "TROOA1", "VILEU0", "TITLEPIC"})
+            wad.Add(n, LumpOf(iwad, n));
+        bool inside = false;
+        for (const DiskLump& l : ReadDirectory(iwad)) {
+            if (l.name == "F_END" || flats.size() == 4)
+                break;
+            if (inside && l.size == 4096) {
+                flats.push_back(l.name);
+                wad.Add(l.name, LumpOf(iwad, l.name));
+            }
+            inside |= l.name == "F_START";
+        }
+        std::vector<uint8_t> screen(64000);
+        for (size_t i = 0; i < screen.size(); i++)
+            screen[i] = (uint8_t)(i % 251);
+        wad.Add("RAWSCRN", screen);
+        wad.Add("AFTER", std::vector<uint8_t>(40, 0x5A));
+        pwad = wad.Write(dir + "GFX.WAD");
+        ASSERT_GE(OpenTestPwad(pwad), 1);
+    }
+    void TearDown() override
+    {
+        if (gGfxEditorWindow)
+            DestroyWindow(gGfxEditorWindow);
+        CloseWads('A', 1, 0);
+    }
+
+    HWND Open()
+    {
+        OpenGraphicsEditor(nullptr);
+        EXPECT_TRUE(gGfxEditorWindow);
+        return gGfxEditorWindow;
+    }
+    // DRAWing mode, the lump chosen in the list, EDIT.
+    void Edit(const char* name)
+    {
+        HWND w = gGfxEditorWindow ? gGfxEditorWindow : Open();
+        SendMessage(w, WM_COMMAND, 1024, 0);
+        HWND list = GetDlgItem(w, 1217);
+        ASSERT_TRUE(list);
+        int at = (int)SendMessage(list, LB_FINDSTRINGEXACT, (WPARAM)-1, (LPARAM)name);
+        ASSERT_GE(at, 0) << name;
+        SendMessage(list, LB_SETCURSEL, (WPARAM)at, 0);
+        SendMessage(w, WM_COMMAND, MAKEWPARAM(1217, LBN_SELCHANGE), (LPARAM)list);
+        SendMessage(w, WM_COMMAND, 1044, 0);
+        ASSERT_TRUE(gGfxDoc.imageOpen) << name;
+    }
+    std::vector<std::string> ListTexts()
+    {
+        HWND list = GetDlgItem(gGfxEditorWindow, 1217);
+        std::vector<std::string> out;
+        int n = (int)SendMessage(list, LB_GETCOUNT, 0, 0);
+        for (int i = 0; i < n; i++) {
+            char t[64] = {};
+            SendMessage(list, LB_GETTEXT, (WPARAM)i, (LPARAM)t);
+            out.push_back(t);
+        }
+        return out;
+    }
+};
+
+TEST_F(GraphicsEditor, DrawingModeListsThePwadsPicturesAndFlatsOnly)
+{
+    Open();
+    SendMessage(gGfxEditorWindow, WM_COMMAND, 1024, 0);
+    std::vector<std::string> want = {"= Start Text =", "TITLEPIC",       "TROOA1",        "VILEU0",
+                                     "W94_1",          "= End Text   =", "= ========= =", "= Start Flat ="};
+    std::vector<std::string> sortedFlats = flats;
+    sortedFlats.push_back("RAWSCRN");
+    std::sort(sortedFlats.begin(), sortedFlats.end());
+    want.insert(want.end(), sortedFlats.begin(), sortedFlats.end());
+    want.push_back("= End Flat   =");
+    EXPECT_EQ(ListTexts(), want);
+    // A separator clears the name, so EDIT does nothing.
+    HWND list = GetDlgItem(gGfxEditorWindow, 1217);
+    SendMessage(list, LB_SETCURSEL, 0, 0);
+    SendMessage(gGfxEditorWindow, WM_COMMAND, MAKEWPARAM(1217, LBN_SELCHANGE), (LPARAM)list);
+    EXPECT_STREQ(gGfxLumpName, "");
+    SendMessage(gGfxEditorWindow, WM_COMMAND, 1044, 0);
+    EXPECT_FALSE(gGfxDoc.imageOpen);
+}
+
+TEST_F(GraphicsEditor, LinePixelsFollowTheSlopeRule)
+{
+    Edit("W94_1");
+    struct Case {
+        int x0, y0, x1, y1;
+        std::vector<std::pair<int, int>> pixels;
+    } cases[] = {
+        {0, 0, 5, 2, {{0, 0}, {1, 0}, {2, 0}, {3, 1}, {4, 1}, {5, 2}}},
+        {0, 0, 1, 3, {{0, 0}, {0, 1}, {0, 2}, {1, 3}}},
+        {3, 4, 3, 1, {{3, 1}, {3, 2}, {3, 3}, {3, 4}}},
+        {6, 2, 2, 2, {{2, 2}, {3, 2}, {4, 2}, {5, 2}, {6, 2}}},
+    };
+    for (const Case& c : cases) {
+        std::fill(gGfxDoc.pixels.begin(), gGfxDoc.pixels.end(), 0);
+        gDisplayConfig.drawColorIndex = 9;
+        PlotImageLine(c.x0, c.y0, c.x1, c.y1);
+        std::vector<std::pair<int, int>> set;
+        for (int y = 0; y < 8; y++)
+            for (int x = 0; x < 8; x++)
+                if (*GetImagePixel(x, y) == 9)
+                    set.push_back({x, y});
+        std::sort(set.begin(), set.end(),
+                  [](auto a, auto b) { return a.second != b.second ? a.second < b.second : a.first < b.first; });
+        auto want = c.pixels;
+        std::sort(want.begin(), want.end(),
+                  [](auto a, auto b) { return a.second != b.second ? a.second < b.second : a.first < b.first; });
+        EXPECT_EQ(set, want) << c.x0 << "," << c.y0 << " to " << c.x1 << "," << c.y1;
+    }
+}
+
+TEST_F(GraphicsEditor, DrawingIntoPostsAndGapsOfAPicture)
+{
+    Edit("TROOA1");
+    // A pixel inside a post and one in a transparent gap.
+    int postX = -1, postY = -1, gapX = -1, gapY = -1;
+    for (int y = 0; y < gGfxDoc.height; y++)
+        for (int x = 0; x < gGfxDoc.width; x++) {
+            if (FindLumpPixel(x, y) && postX < 0)
+                postX = x, postY = y;
+            if (!FindLumpPixel(x, y) && gapX < 0)
+                gapX = x, gapY = y;
+        }
+    ASSERT_GE(postX, 0);
+    ASSERT_GE(gapX, 0);
+    gDisplayConfig.drawColorIndex = 112;
+    PlotLinePixel(postX, postY);
+    EXPECT_EQ(gGfxDoc.transPixels, 0);
+    EXPECT_EQ(*FindLumpPixel(postX, postY), 112);
+    EXPECT_EQ(gGfxDoc.clean, 0);
+    gDisplayConfig.drawColorIndex = 251;  // the transparent index inside a post
+    PlotLinePixel(postX, postY);
+    EXPECT_EQ(gGfxDoc.transPixels, 1);
+
+    // From a clean start, a pixel in a gap.
+    std::vector<uint8_t> lump = LumpOf(iwad, "TROOA1");
+    ASSERT_EQ(OpenGfxImage("TROOA1", lump.data(), (int32_t)lump.size(), 3), 1);
+    gDisplayConfig.drawColorIndex = 112;
+    PlotLinePixel(gapX, gapY);
+    EXPECT_EQ(gGfxDoc.transPixels, 1);
+    EXPECT_EQ(gGfxDoc.lumpData, lump);
+    AnswerMessageWindow("Changes made", 1);
+}
+
+TEST_F(GraphicsEditor, UndoBufferDropsItsOldestFifthWhenFull)
+{
+    Edit("TITLEPIC");
+    for (int i = 0; i < 20001; i++) {
+        gDisplayConfig.drawColorIndex = (uint16_t)(i % 200);
+        PlotLinePixel(i % 320, i / 320);
+    }
+    EXPECT_EQ(gGfxDoc.undoCount, 16001);
+    // Undoing all takes back the newest 16001 changes only.
+    std::vector<uint8_t> before = gGfxDoc.imageBackup;
+    while (UndoPixel()) { }
+    for (int i = 0; i < 20001; i++)
+        ASSERT_EQ(*GetImagePixel(i % 320, i / 320), i < 4000 ? i % 200 : before[(size_t)i]) << i;
+    AnswerMessageWindow("Changes made", 1);
+}
+
+TEST_F(GraphicsEditor, SnapshotKeysCopyAndRestore)
+{
+    HWND w = Open();
+    Edit("W94_1");
+    std::vector<uint8_t> saved = gGfxDoc.pixels;
+    gDisplayConfig.drawColorIndex = 3;
+    PlotImageLine(0, 0, 10, 0);
+    // Ctrl+Z right after drawing: back to the saved state, clean.
+    gCtrlDown = 0x8000;
+    SendMessage(w, WM_KEYDOWN, 'Z', 1);
+    EXPECT_EQ(gGfxDoc.pixels, saved);
+    EXPECT_EQ(gGfxDoc.clean, 1);
+    EXPECT_EQ(gGfxDoc.undoCount, 0);
+    // After Ctrl+C the snapshot comes back and the image stays changed.
+    gCtrlDown = 0;
+    PlotImageLine(0, 1, 10, 1);
+    std::vector<uint8_t> snap = gGfxDoc.pixels;
+    gCtrlDown = 0x8000;
+    SendMessage(w, WM_KEYDOWN, 'C', 1);
+    EXPECT_STREQ(gGfxStatusText, "Image Copied to Undo Buffer - Control-Z to RESTORE");
+    gCtrlDown = 0;
+    PlotImageLine(0, 2, 10, 2);
+    gCtrlDown = 0x8000;
+    SendMessage(w, WM_KEYDOWN, 'Z', 1);
+    gCtrlDown = 0;
+    EXPECT_EQ(gGfxDoc.pixels, snap);
+    EXPECT_EQ(gGfxDoc.clean, 0);
+    AnswerMessageWindow("Changes made", 1);
+}
+
+TEST_F(GraphicsEditor, FillAndCircle)
+{
+    Edit(flats[0].c_str());
+    // Filling with the colour under the pointer changes nothing, keeps undo.
+    gDisplayConfig.drawColorIndex = 5;
+    PlotLinePixel(1, 1);
+    gDisplayConfig.drawColorIndex = *GetImagePixel(30, 30);
+    std::vector<uint8_t> before = gGfxDoc.pixels;
+    EXPECT_EQ(FillImageArea(30, 30), 0);
+    EXPECT_EQ(gGfxDoc.pixels, before);
+    EXPECT_EQ(gGfxDoc.undoCount, 1);
+    // A fill of a uniform image reaches every pixel and ends pixel undo.
+    std::fill(gGfxDoc.pixels.begin(), gGfxDoc.pixels.end(), 7);
+    gDisplayConfig.drawColorIndex = 8;
+    EXPECT_EQ(FillImageArea(10, 10), 1);
+    EXPECT_EQ(std::count(gGfxDoc.pixels.begin(), gGfxDoc.pixels.end(), 8), 64 * 64);
+    EXPECT_EQ(gGfxDoc.undoCount, 0);
+    EXPECT_EQ(gGfxDoc.wholeImageChanged, 1);
+    // Circles: an outline of radius 10 touches its four extremes; a filled
+    // one covers its centre; pixels outside the image are skipped.
+    std::vector<uint8_t> img(64 * 64, 0);
+    DrawCircleInImage(img.data(), 64, 64, 32, 32, 10, 1, 0);
+    EXPECT_EQ(img[32 * 64 + 42], 1);
+    EXPECT_EQ(img[32 * 64 + 32], 0);
+    DrawCircleInImage(img.data(), 64, 64, 32, 32, 10, 2, 1);
+    EXPECT_EQ(img[32 * 64 + 32], 2);
+    DrawCircleInImage(img.data(), 64, 64, 2, 2, 30, 3, 0);  // mostly outside
+    DrawCircleInImage(img.data(), 64, 64, 2, 2, 0, 3, 1);   // radius 0: nothing
+    AnswerMessageWindow("Changes made", 1);
+}
+
+TEST_F(GraphicsEditor, MagnifiedViewRangesAndZoomLimits)
+{
+    Edit("TITLEPIC");
+    EXPECT_EQ(gGfxDoc.width, 320);
+    gGfxDrawingClient = {0, 0, 1000, 700};
+    ComputeScrollRanges(8);
+    EXPECT_EQ(gGfxScrollRangeX, 1560);
+    EXPECT_EQ(gGfxScrollRangeY, 904);
+    gGfxMagnification = 8;
+    // SB_THUMBTRACK does nothing; SB_THUMBPOSITION rounds up to whole pixels.
+    EXPECT_EQ(ScrollDrawingWindow(nullptr, 0, SB_THUMBTRACK, 100), 0);
+    EXPECT_EQ(ScrollDrawingWindow(nullptr, 0, SB_THUMBPOSITION, 101), 104);
+    EXPECT_EQ(gGfxScrollX % 8, 0);
+    EXPECT_EQ(ScrollDrawingWindow(nullptr, 0, kGfxScrollByDelta, 100000), 1560 - 104);
+    EXPECT_EQ(ScrollDrawingWindow(nullptr, 0, kGfxScrollByDelta, -100000), -1560);
+    gGfxMagnification = 1;
+    ZoomAtPointer(0);
+    EXPECT_EQ(gGfxMagnification, 1);
+    gGfxMagnification = 32;
+    ZoomAtPointer(1);
+    EXPECT_EQ(gGfxMagnification, 32);
+    // A 64 x 64 flat at 3 in a larger window: centred, no scrolling.
+    Edit(flats[1].c_str());
+    gGfxDrawingClient = {0, 0, 1000, 700};
+    gGfxMagnification = 3;
+    ASSERT_EQ(MagDib(gGfxDrawingWindow, 3, 251), 1);
+    EXPECT_EQ(gGfxScrollRangeX, 0);
+    EXPECT_EQ(gGfxScrollRangeY, 0);
+    EXPECT_EQ(gGfxImageRect.left, 500 - 96);
+    EXPECT_EQ(gGfxImageRect.top, 350 - 96);
+}
+
+TEST_F(GraphicsEditor, StrokeThroughTheDrawingWindowAndUndoKey)
+{
+    Edit(flats[0].c_str());
+    gGfxMagnification = 4;
+    SendMessage(gGfxDrawingWindow, WM_PAINT, 0, 0);
+    const int L = gGfxImageRect.left, T = gGfxImageRect.top;
+    std::vector<uint8_t> before = gGfxDoc.pixels;
+    gDisplayConfig.drawColorIndex = 200;
+    HeadlessMouseMove(gGfxDrawingWindow, L + 1, T + 1);
+    HeadlessMouseDown(gGfxDrawingWindow, L + 1, T + 1, HEADLESS_LEFT);
+    HeadlessMouseMove(gGfxDrawingWindow, L + 4 * 5 + 1, T + 4 * 2 + 1);
+    HeadlessMouseUp(gGfxDrawingWindow, L + 4 * 5 + 1, T + 4 * 2 + 1, HEADLESS_LEFT);
+    Pump();
+    for (auto [x, y] : std::vector<std::pair<int, int>>{{0, 0}, {1, 0}, {2, 0}, {3, 1}, {4, 1}, {5, 2}})
+        EXPECT_EQ(*GetImagePixel(x, y), 200) << x << "," << y;
+    // The raw lump bytes follow the image.
+    EXPECT_EQ(gGfxDoc.lumpData[2 * 64 + 5], 200);
+    EXPECT_EQ(gGfxDoc.undoCount, 6);
+    SaveWindowPng(gGfxEditorWindow, (dir + "stroke.png").c_str());
+    SaveWindowPng(gGfxDrawingWindow, (dir + "drawing.png").c_str());
+    SendMessage(gGfxEditorWindow, WM_KEYDOWN, 'U', 6);
+    EXPECT_EQ(gGfxDoc.pixels, before);
+    AnswerMessageWindow("Changes made", 1);
+}
+
+TEST_F(GraphicsEditor, SaveInPlaceKeepsOtherBytesAndRefusesWhatItCannotWrite)
+{
+    std::vector<uint8_t> file = FileBytes(pwad);
+    Edit("W94_1");
+    gDisplayConfig.drawColorIndex = 100;
+    int px = -1, py = -1;
+    for (int y = 0; y < gGfxDoc.height && px < 0; y++)
+        for (int x = 0; x < gGfxDoc.width && px < 0; x++)
+            if (FindLumpPixel(x, y))
+                px = x, py = y;
+    ASSERT_GE(px, 0);
+    PlotLinePixel(px, py);
+    HeadlessAnswer("", IDOK);  // the completion message
+    SendMessage(gGfxEditorWindow, WM_COMMAND, 1061, 0);
+    std::vector<uint8_t> after = FileBytes(pwad);
+    ASSERT_EQ(after.size(), file.size());
+    // Only the lump's bytes may change, and of its pixels only the one drawn.
+    DiskLump at{};
+    for (const DiskLump& l : ReadDirectory(file))
+        if (l.name == "W94_1")
+            at = l;
+    for (size_t i = 0; i < file.size(); i++) {
+        if (i < (size_t)at.offset || i >= (size_t)(at.offset + at.size)) {
+            ASSERT_EQ(file[i], after[i]) << i;
+        }
+    }
+    Decoded was = DecodeIndependently(LumpOf(file, "W94_1"));
+    Decoded d = DecodeIndependently(LumpOf(after, "W94_1"));
+    was.px[(size_t)py * was.w + px] = 100;
+    EXPECT_EQ(d.px, was.px);
+    EXPECT_EQ(d.left, was.left);
+    EXPECT_EQ(gGfxDoc.clean, 1);
+    EXPECT_EQ(LumpOf(after, "AFTER"), std::vector<uint8_t>(40, 0x5A));
+}
+
+TEST_F(GraphicsEditor, VileU0WarnsOfTheTransparentColourAndIsNotWrittenLarger)
+{
+    std::vector<uint8_t> file = FileBytes(pwad);
+    AnswerMessageWindow("Transparent Color", 1);
+    Edit("VILEU0");
+    EXPECT_EQ(HeadlessCountLog("dialog", "Transparent Color"), 1);
+    AnswerMessageWindow("Save Image", 1);
+    SendMessage(gGfxEditorWindow, WM_COMMAND, 1061, 0);
+    EXPECT_EQ(FileBytes(pwad), file);
+    EXPECT_EQ(HeadlessCountLog("dialog", "Save Image"), 1);
+}
+
+TEST_F(GraphicsEditor, SaveAsWritesAOneLumpPwad)
+{
+    Edit("TROOA1");
+    std::vector<uint8_t> lump = LumpOf(FileBytes(pwad), "TROOA1");
+    const std::string target = dir + "X.WAD";
+    HeadlessAnswerFile("Graphic PWAD", target.c_str());
+    HeadlessAnswerWith("", [](HWND dlg) {
+        HeadlessSetEditText(dlg, 1248, "hello");
+        HeadlessClickControl(dlg, IDOK);
+    });
+    HeadlessAnswer("", IDOK);
+    SendMessage(gGfxEditorWindow, WM_COMMAND, 1062, 0);
+    std::vector<uint8_t> x = FileBytes(target);
+    ASSERT_GE(x.size(), 28u);
+    const uint32_t size = (uint32_t)x.size() - 28;
+    EXPECT_EQ(std::string((const char*)x.data(), 4), "PWAD");
+    EXPECT_EQ(PicU32(x.data() + 4), 1u);
+    EXPECT_EQ(PicU32(x.data() + 8), 12 + size);
+    EXPECT_EQ(PicU32(x.data() + 12 + size), 12u);
+    EXPECT_EQ(PicU32(x.data() + 16 + size), size);
+    EXPECT_EQ(std::string((const char*)x.data() + 20 + size, 8), std::string("HELLO\0\0\0", 8));
+    // Same pixels and offsets as the lump it came from.
+    Decoded a = DecodeIndependently(lump), b = DecodeIndependently(std::vector<uint8_t>(x.begin() + 12, x.end() - 16));
+    EXPECT_EQ(a.px, b.px);
+    EXPECT_EQ(a.left, b.left);
+    EXPECT_EQ(a.top, b.top);
+    EXPECT_NE(std::string(gGfxStatusText).find("X.WAD"), std::string::npos);
+}
+
+TEST_F(GraphicsEditor, ShortRawLumpsAreReadAndWrittenWithinTheirBytes)
+{
+    // A 100-byte lump opened as a flat: 64 x 64, the rest transparent.
+    std::vector<uint8_t> bytes(100, 9);
+    ASSERT_EQ(OpenGfxImage("SHORT", bytes.data(), 100, GFX_FLAT), 1);
+    EXPECT_EQ(gGfxDoc.width, 64);
+    EXPECT_EQ(*GetImagePixel(99 % 64, 99 / 64), 9);
+    EXPECT_EQ(*GetImagePixel(100 % 64, 100 / 64), 251);
+    EXPECT_EQ(FindLumpPixel(100 % 64, 100 / 64), nullptr);
+    EXPECT_EQ(BuildImageLumpBytes().size(), 4096u);
+    // Damaged pictures are refused, not read outside.
+    std::vector<uint8_t> bad = {4, 0, 4, 0, 0, 0, 0, 0, 200, 0, 0, 0};
+    EXPECT_EQ(OpenGfxImage("BAD", bad.data(), (int32_t)bad.size(), 3), 0);
+    // An IMGZ lump's bytes are never taken for pixels.
+    std::vector<uint8_t> imgz = {'I', 'M', 'G', 'Z', 2, 0, 2, 0};
+    imgz.resize(24, 0);
+    imgz.resize(28, 7);
+    if (OpenGfxImage("Z", imgz.data(), (int32_t)imgz.size(), GFX_IMGZ)) {
+        EXPECT_EQ(FindLumpPixel(0, 0), nullptr);
+    }
+}
+
+TEST_F(GraphicsEditor, TransparentIndexDefaultsByGame)
+{
+    struct Case {
+        int game, index;
+    } cases[] = {{1, 251}, {2, 251}, {3, 172}, {4, 236}, {5, 151}};
+    for (const Case& c : cases) {
+        gGameKind = c.game;
+        gDisplayConfig.transparentIndex = 0;
+        OpenGraphicsEditor(nullptr);
+        EXPECT_EQ(gDisplayConfig.transparentIndex, c.index) << c.game;
+        DestroyWindow(gGfxEditorWindow);
+    }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(GraphicsEditor, CircleToolFollowsThePointerAndDrawsOnClick)
+{
+    Edit(flats[2].c_str());
+    SetFocus(gGfxEditorWindow);
+    SendMessage(gGfxDrawingWindow, WM_PAINT, 0, 0);
+    const int L = gGfxImageRect.left, T = gGfxImageRect.top;
+    std::fill(gGfxDoc.pixels.begin(), gGfxDoc.pixels.end(), 0);
+    gDisplayConfig.drawColorIndex = 77;
+    struct Case {
+        int key;        // the key that ends (0: a left click)
+        double radius;  // before
+        int minusKeys;  // "-" pressed
+        double after;   // radius after
+        bool drawn;
+    } cases[] = {{0, 5.0, 0, 5.0, true}, {VK_ESCAPE, 5.0, 0, 5.0, false}, {0, 1.0, 2, 1.0, true}};
+    for (const Case& c : cases) {
+        std::fill(gGfxDoc.pixels.begin(), gGfxDoc.pixels.end(), 0);
+        gGfxCircleRadius = c.radius;
+        HeadlessKey('O');
+        HeadlessMouseMove(gGfxDrawingWindow, L + 32, T + 32);
+        for (int i = 0; i < c.minusKeys; i++)
+            HeadlessKey(VK_OEM_MINUS);
+        if (c.key)
+            HeadlessKey(c.key);
+        else
+            HeadlessClick(gGfxDrawingWindow, L + 32, T + 32, HEADLESS_LEFT);
+        Pump();
+        EXPECT_EQ(gGfxCircleRadius, c.after);
+        EXPECT_EQ(*GetImagePixel(32, 32) == 77, c.drawn) << c.key;
+        if (c.radius == 5.0 && c.drawn) {
+            EXPECT_EQ(*GetImagePixel(36, 32), 77);
+            EXPECT_EQ(*GetImagePixel(39, 32), 0);
+        }
+    }
+    AnswerMessageWindow("Changes made", 1);
+}
+
+}  // namespace
+
+namespace {
+
+// Every picture of freedoom2 copied into a PWAD, each opened with EDIT and
+// saved in place with "Save": all but VILEU0 (whose stored columns are
+// smaller than the encoder makes them) decode afterwards to their old
+// pixels and offsets, and VILEU0's bytes are unchanged.
+TEST(GraphicsEditorFreedoom, EveryPictureSavedInPlaceDecodesAsBefore)
+{
+    ResetGfxForTest(kFreedoom2);
+    gDisplayConfig.transparentIndex = 251;
+    std::string dir = MakeTempDir();
+    std::vector<uint8_t> iwad = FileBytes(kFreedoom2);
+    WadBuilder wad;
+    std::vector<std::string> names;
+    for (const DiskLump& l : ReadDirectory(iwad)) {
+        std::vector<uint8_t> b(iwad.begin() + l.offset, iwad.begin() + l.offset + l.size);
+        int32_t kind = 0;
+        if (l.size < 13 || l.name == "PNAMES" || l.name.rfind("TEXTURE", 0) == 0)
+            continue;
+        DetectLumpKindBytes(b.data(), l.size, nullptr, &kind, nullptr, nullptr, nullptr);
+        if (kind != LUMP_KIND_PIC)
+            continue;
+        names.push_back(l.name);
+        wad.Add(l.name, b);
+    }
+    EXPECT_EQ(names.size(), 2783u);
+    const std::string pwad = wad.Write(dir + "ALLPICS.WAD");
+    std::vector<uint8_t> before = FileBytes(pwad);
+    ASSERT_GE(OpenTestPwad(pwad), 1);
+    OpenGraphicsEditor(nullptr);
+    HWND w = gGfxEditorWindow;
+    ASSERT_TRUE(BuildPictureLists(w));
+    FillPictureList(GetDlgItem(w, 1217)
+                        ? GetDlgItem(w, 1217)
+                        : CreateWindow(WC_LISTBOX, "", WS_CHILD, 0, 0, 1, 1, w, nullptr, nullptr, nullptr));
+    int saved = 0;
+    for (const GfxListEntry& r : std::vector<GfxListEntry>(gGfxListEntries)) {
+        gGfxListSelection = r.position;
+        std::snprintf(gGfxLumpName, sizeof gGfxLumpName, "%.8s", r.name);
+        if (std::strncmp(r.name, "VILEU0", 8) == 0)
+            AnswerMessageWindow("Transparent Color", 1);
+        if (!EditSelectedLump(w))
+            continue;
+        if (std::strncmp(r.name, "VILEU0", 8) == 0)
+            AnswerMessageWindow("Save Image", 1);
+        saved += SaveImageInPlace(w);
+    }
+    EXPECT_EQ(saved, (int)names.size() - 1);
+    std::vector<uint8_t> after = FileBytes(pwad);
+    ASSERT_EQ(after.size(), before.size());
+    int same = 0;
+    for (const std::string& n : names) {
+        std::vector<uint8_t> a = LumpOf(before, n), b = LumpOf(after, n);
+        Decoded da = DecodeIndependently(a), db = DecodeIndependently(b);
+        same += da.px == db.px && da.left == db.left && da.top == db.top;
+        if (n == "VILEU0") {
+            EXPECT_EQ(a, b);
+        }
+    }
+    EXPECT_EQ(same, (int)names.size());
+    DestroyWindow(w);
+    CloseWads('A', 1, 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(GraphicsEditor, NewBlankFlatSizesAndPictures)
+{
+    struct Case {
+        int n, legal;
+    } cases[] = {{64, 1}, {96, 0}, {128, 1}, {2048, 1}, {4096, 0}, {0, 0}};
+    for (const Case& c : cases)
+        EXPECT_EQ(IsLegalFlatSize(c.n), c.legal) << c.n;
+    Open();
+    SendMessage(gGfxEditorWindow, WM_COMMAND, 1024, 0);
+    // 96 is refused before any file is asked for.
+    AnswerMessageWindow("Flat Question", 1);
+    HeadlessAnswerWith("Input1", [](HWND dlg) {
+        HeadlessSetEditText(dlg, 70, "96");
+        HeadlessClickControl(dlg, IDOK);
+    });
+    AnswerMessageWindow("Flat Size", 1);
+    SendMessage(gGfxEditorWindow, WM_COMMAND, 1048, 0);
+    EXPECT_EQ(HeadlessCountLog("dialog", "Flat Size"), 1);
+    // A blank picture holds only column ends.
+    std::vector<uint8_t> b = BlankPictureBytes(3, 5, -1, 2);
+    ASSERT_EQ(b.size(), 8u + 12 + 3);
+    EXPECT_EQ(PicI16(b.data() + 4), -1);
+    EXPECT_EQ(PicU32(b.data() + 8 + 4 * 2), 22u);
+    EXPECT_EQ(b.back(), 255);
+    ASSERT_EQ(OpenGfxImage("BLANK", b.data(), (int32_t)b.size(), 3), 1);
+    EXPECT_EQ(std::count(gGfxDoc.pixels.begin(), gGfxDoc.pixels.end(), 251), 15);
+}
+
+TEST_F(GraphicsEditor, OpenTextureFlatRefusesAPwadWithALevel)
+{
+    WadBuilder level;
+    AddDoomLevel(level, "MAP01", MakeRoom());
+    const std::string path = level.Write(dir + "LEVEL.WAD");
+    Open();
+    const int32_t before = gMasterDirUsed;
+    HeadlessAnswerFile("Open PWAD", path.c_str());
+    AnswerMessageWindow("PWAD has a level", 1);
+    SendMessage(gGfxEditorWindow, WM_COMMAND, 1027, 0);
+    EXPECT_EQ(HeadlessCountLog("dialog", "PWAD has a level"), 1);
+    EXPECT_EQ(gMasterDirUsed, before);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(GraphicsEditorImageOperations, RecolourAndCyclicShiftExamples)
+{
+    struct Shift {
+        int dx, dy;
+        std::vector<uint8_t> want;
+    } shifts[] = {
+        {1, 0, {2, 3, 4, 1, 6, 7, 8, 5}},  {-1, 0, {4, 1, 2, 3, 8, 5, 6, 7}},
+        {1, 1, {6, 7, 8, 5, 2, 3, 4, 1}},  {-9, 0, {4, 1, 2, 3, 8, 5, 6, 7}},  // further than the width: wraps the same
+        {0, -5, {5, 6, 7, 8, 1, 2, 3, 4}},
+    };
+    for (const Shift& s : shifts) {
+        std::vector<uint8_t> p = {1, 2, 3, 4, 5, 6, 7, 8};
+        ShiftImageCyclic(p.data(), 4, 2, s.dx, s.dy);
+        EXPECT_EQ(p, s.want) << s.dx << "," << s.dy;
+    }
+    struct Recolour {
+        int c, n, op;
+        std::vector<uint8_t> in, want;
+    } recolours[] = {
+        {37, 112, 0, {37, 1, 37, 112}, {112, 1, 112, 112}},
+        {0, 0, 3, {0, 1, 255, 9}, {255, 0, 254, 8}},
+        {0, 0, 2, {255, 0, 1, 9}, {0, 1, 2, 10}},
+        {9, 0, 4, {9, 255, 9, 1}, {10, 255, 10, 1}},
+        {9, 0, 5, {9, 0, 9, 1}, {8, 0, 8, 1}},
+    };
+    for (const Recolour& r : recolours) {
+        std::vector<uint8_t> p = r.in;
+        RecolorImage(p.data(), r.c, r.n, r.op, 2, 2, 0);
+        EXPECT_EQ(p, r.want) << r.op;
+    }
+    // Blur with value 1 changes nothing; fuzz never touches nor spreads c.
+    std::vector<uint8_t> img(32 * 32);
+    for (size_t i = 0; i < img.size(); i++)
+        img[i] = (uint8_t)(i % 5 == 0 ? 251 : i % 97);
+    std::vector<uint8_t> blurred = img;
+    RecolorImage(blurred.data(), 251, 0, 7, 32, 32, 1);
+    EXPECT_EQ(blurred, img);
+    std::vector<uint8_t> fuzzed = img;
+    RecolorImage(fuzzed.data(), 251, 0, 6, 32, 32, 8);
+    for (size_t i = 0; i < img.size(); i++)
+        ASSERT_EQ(fuzzed[i] == 251, img[i] == 251) << i;
+}
+
+TEST_F(GraphicsEditor, MirrorAndReplaceKeysChangeTheWholeImage)
+{
+    Edit(flats[3].c_str());
+    std::vector<uint8_t> before = gGfxDoc.pixels;
+    SendMessage(gGfxEditorWindow, WM_KEYDOWN, 'X', 1);
+    for (int x = 0; x < 64; x++)
+        ASSERT_EQ(*GetImagePixel(x, 5), before[(size_t)5 * 64 + 63 - x]);
+    EXPECT_EQ(gGfxDoc.wholeImageChanged, 1);
+    SendMessage(gGfxEditorWindow, WM_KEYDOWN, 'X', 1);
+    EXPECT_EQ(gGfxDoc.pixels, before);
+    // C with the pointer outside the image changes nothing.
+    gGfxPointerPixel = {-1, -1};
+    SendMessage(gGfxEditorWindow, WM_KEYDOWN, 'C', 1);
+    EXPECT_EQ(gGfxDoc.pixels, before);
+    gGfxPointerPixel = {3, 3};
+    const uint8_t picked = *GetImagePixel(3, 3);
+    gDisplayConfig.drawColorIndex = picked == 112 ? 113 : 112;
+    SendMessage(gGfxEditorWindow, WM_KEYDOWN, 'C', 1);
+    for (size_t i = 0; i < before.size(); i++)
+        ASSERT_EQ(gGfxDoc.pixels[i], before[i] == picked ? gDisplayConfig.drawColorIndex : before[i]);
+    AnswerMessageWindow("Changes made", 1);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(GraphicsEditor, ChangeSizeWithNewOffsetsRewritesOnlyTheOffsets)
+{
+    std::vector<uint8_t> file = FileBytes(pwad);
+    DiskLump at{};
+    for (const DiskLump& l : ReadDirectory(file))
+        if (l.name == "TROOA1")
+            at = l;
+    Open();
+    SendMessage(gGfxEditorWindow, WM_COMMAND, 1024, 0);
+    HWND list = GetDlgItem(gGfxEditorWindow, 1217);
+    int row = (int)SendMessage(list, LB_FINDSTRINGEXACT, (WPARAM)-1, (LPARAM) "TROOA1");
+    SendMessage(list, LB_SETCURSEL, (WPARAM)row, 0);
+    SendMessage(gGfxEditorWindow, WM_COMMAND, MAKEWPARAM(1217, LBN_SELCHANGE), (LPARAM)list);
+    HeadlessAnswerWith("Input4", [](HWND dlg) {
+        HeadlessSetEditText(dlg, 1250, "-7");
+        HeadlessSetEditText(dlg, 1251, "300");
+        HeadlessClickControl(dlg, IDOK);
+    });
+    SendMessage(gGfxEditorWindow, WM_COMMAND, 1049, 0);
+    std::vector<uint8_t> after = FileBytes(pwad);
+    ASSERT_EQ(after.size(), file.size());
+    for (size_t i = 0; i < file.size(); i++) {
+        const size_t rel = i - (size_t)at.offset;
+        if (i < (size_t)at.offset || rel < 4 || rel >= 8) {
+            ASSERT_EQ(after[i], file[i]) << i;
+        }
+    }
+    EXPECT_EQ(PicI16(after.data() + at.offset + 4), -7);
+    EXPECT_EQ(PicI16(after.data() + at.offset + 6), 300);
+}
+
+}  // namespace
+
+namespace {
+
+// A 4 x 4 picture, one post of 4 rows per column.
+std::vector<uint8_t> SmallPicture()
+{
+    std::vector<uint8_t> b;
+    for (int v : {4, 4, 0, 0})
+        Put16(b, v);
+    for (int x = 0; x < 4; x++)
+        Put32(b, 24 + 9 * x);
+    for (int x = 0; x < 4; x++) {
+        for (int v : {0, 4, 0, 10 + x, 10 + x, 10 + x, 10 + x, 0, 255})
+            b.push_back((uint8_t)v);
+    }
+    return b;
+}
+
+TEST_F(GraphicsEditor, DamagedLumpsAreRefusedAndNothingOutsideIsTouched)
+{
+    std::vector<uint8_t> good = SmallPicture();
+    ASSERT_EQ(OpenGfxImage("GOOD", good.data(), (int32_t)good.size(), 3), 1);
+    EXPECT_EQ(*GetImagePixel(2, 3), 12);
+    struct Case {
+        const char* what;
+        std::vector<uint8_t> bytes;
+    } cases[] = {
+        {"column offset past the end",
+         [&] {
+             auto b = good;
+             b[8 + 4 * 3] = 200;
+             return b;
+         }()},
+        {"post longer than the lump",
+         [&] {
+             auto b = good;
+             b[24 + 9 * 3 + 1] = 60;
+             return b;
+         }()},
+        {"cut in its column table", std::vector<uint8_t>(good.begin(), good.begin() + 14)},
+        {"cut inside a post", std::vector<uint8_t>(good.begin(), good.end() - 5)},
+        {"negative width",
+         [&] {
+             auto b = good;
+             b[1] = 0x80;
+             return b;
+         }()},
+    };
+    for (const Case& c : cases) {
+        // Copied into a buffer of exactly its size, so that ASan sees any
+        // read past its end.
+        std::vector<uint8_t> exact(c.bytes);
+        EXPECT_EQ(OpenGfxImage("BAD", exact.data(), (int32_t)exact.size(), 3), 0) << c.what;
+    }
+    // EDIT of a damaged picture in a PWAD: the message, the file unchanged.
+    WadBuilder wad;
+    wad.Add("BADPIC", cases[1].bytes);
+    wad.Add("NEXT", std::vector<uint8_t>(16, 0x33));
+    const std::string path = wad.Write(dir + "BAD.WAD");
+    std::vector<uint8_t> file = FileBytes(path);
+    ASSERT_GE(OpenTestPwad(path), 1);
+    Open();
+    SendMessage(gGfxEditorWindow, WM_COMMAND, 1024, 0);
+    HWND list = GetDlgItem(gGfxEditorWindow, 1217);
+    int row = (int)SendMessage(list, LB_FINDSTRINGEXACT, (WPARAM)-1, (LPARAM) "BADPIC");
+    if (row >= 0) {
+        SendMessage(list, LB_SETCURSEL, (WPARAM)row, 0);
+        SendMessage(gGfxEditorWindow, WM_COMMAND, MAKEWPARAM(1217, LBN_SELCHANGE), (LPARAM)list);
+        HeadlessAnswer("", IDOK);
+        SendMessage(gGfxEditorWindow, WM_COMMAND, 1044, 0);
+        EXPECT_STRNE(gGfxDoc.lumpName, "BADPIC");
+        int shown = 0;
+        for (const HeadlessLogEntry& e : HeadlessLog())
+            shown += e.text == "Invalid Image format? BADPIC!";
+        EXPECT_EQ(shown, 1);
+    }
+    EXPECT_EQ(FileBytes(path), file);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(GraphicsEditor, ToolButtonsChooseTheFillAndThePicker)
+{
+    Edit(flats[0].c_str());
+    SendMessage(gGfxDrawingWindow, WM_PAINT, 0, 0);
+    const int L = gGfxImageRect.left, T = gGfxImageRect.top;
+    std::fill(gGfxDoc.pixels.begin(), gGfxDoc.pixels.end(), 7);
+    gDisplayConfig.drawColorIndex = 9;
+    HeadlessClick(gGfxEditorWindow, 62, 133, HEADLESS_LEFT);  // fill
+    Pump();
+    EXPECT_EQ(gGfxTools[GFX_TOOL_FILL], 1);
+    HeadlessMouseMove(gGfxDrawingWindow, L + 3, T + 3);
+    HeadlessClick(gGfxDrawingWindow, L + 3, T + 3, HEADLESS_LEFT);
+    Pump();
+    EXPECT_EQ(std::count(gGfxDoc.pixels.begin(), gGfxDoc.pixels.end(), 9), 64 * 64);
+    *GetImagePixel(5, 5) = 44;
+    HeadlessClick(gGfxEditorWindow, 84, 110, HEADLESS_LEFT);  // picker
+    HeadlessMouseMove(gGfxDrawingWindow, L + 5, T + 5);
+    HeadlessClick(gGfxDrawingWindow, L + 5, T + 5, HEADLESS_LEFT);
+    Pump();
+    EXPECT_EQ(gGfxTools[GFX_TOOL_PICKER], 1);
+    EXPECT_EQ(gDisplayConfig.drawColorIndex, 44);
+    SaveWindowPng(gGfxEditorWindow, (dir + "tools.png").c_str());
+    AnswerMessageWindow("Changes made", 1);
+}
+
+}  // namespace
