@@ -77,6 +77,12 @@ int IsLevelLumpName(const char* name);
 int ParseLevelName(const char* name, int* episode, int* map);
 // 1 when name is neither a level lump name nor TEXTURE1, TEXTURE2, PNAMES.
 int IsOrdinaryLumpName(const char* name);
+// For a lump of sourceType "WAD" (exactly): 1 when the 8-character name is
+// TEXTURE1, TEXTURE2 or PNAMES (any case), *kind then 14, 15 or 13 (the lump
+// kinds); 0 otherwise. *kind is 0 unless matched.
+int IsTextureOrPnamesName(const char* name, const char* sourceType, int32_t* kind);
+// Writes the default script lump name "SCRIPTS" into name (9 bytes).
+void SetScriptsName(int unused, char* name);
 // Format of the level group starting at marker (entry markerIndex of a list
 // of totalCount entries): 0 not a level, 1 Doom, 2 Hexen (holds BEHAVIOR);
 // *count receives the group's entry count, marker included. marker points
