@@ -174,9 +174,7 @@ WadEntry* FindEntryInArray(WadEntry* entries, int32_t count, const char* name)
     return nullptr;
 }
 
-// Reads and checks the header and directory of an open WAD stream, keeping
-// the stream's position. 1 when the whole directory lies inside the file.
-static int ReadDiskDirectory(FILE* stream, WadHeader* header, std::vector<WadDiskEntry>& entries)
+int ReadDiskDirectory(FILE* stream, WadHeader* header, std::vector<WadDiskEntry>& entries)
 {
     if (!stream)
         return 0;

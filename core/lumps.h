@@ -10,6 +10,8 @@
 // Damaged %s file %s not found"); callers that can refuse pass 0.
 #pragma once
 #include <cstdint>
+#include <cstdio>
+#include <vector>
 
 #include "core/wad.h"
 
@@ -64,6 +66,10 @@ WadDiskEntry* FindLumpInMainFile(const char* name, int fatal);
 // opened, -1 not a PWAD (or a damaged header), 0 not found, 1 found.
 // Returns a static record or null.
 WadDiskEntry* FindLumpInPwadFile(const char* path, const char* name, int* status);
+// Reads and checks the header and directory of an open WAD stream, keeping
+// the stream's position. 1 when the count and offset are not negative and
+// the whole directory lies inside the file (reckoned in 64 bits).
+int ReadDiskDirectory(FILE* stream, WadHeader* header, std::vector<WadDiskEntry>& entries);
 // Reads the directory of an open WAD stream and finds the level (index -1:
 // by name; else the marker at that index). 2 Hexen-format group (BEHAVIOR
 // before the next THINGS or foreign lump), 1 Doom format, 0 not found or
