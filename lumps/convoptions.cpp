@@ -167,8 +167,8 @@ intptr_t LumpImportExportOptionsDlgProc(HWND dlg, UINT message, WPARAM wParam, L
         case IDHELP: ShowHelp(dlg); return 1;
         case ID_COLOR:
             PlayEventSound(gEditorSettings.click1Sound);
-            // WAITS-FOR: the transparent colour dialog, which answers with
-            // the command below.
+            // WAITS-FOR: the transparent colour dialog
+            // It answers with the command below.
             return 1;
         case CMD_TRANSPARENT_CHOSEN: gDisplayConfig.transparentIndex = (uint16_t)lParam; return 1;
         }

@@ -35,6 +35,7 @@ inline const std::vector<WaitingWork>& WaitingWorkList()
         {"the texture editor", "CompositeDlgProc"},
         {"the texture generators", "LumpBmpToTextureDlgProc"},
         {"the graphics editor", "OpenGraphicsEditor"},
+        {"the transparent colour dialog", "ChooseTransparentColor"},
         {"the prefabs", "OpenPrefabPwad"},
     };
     return list;
