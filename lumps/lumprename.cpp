@@ -12,6 +12,7 @@
 
 #include "common/controlproject.h"
 #include "common/dlgutils.h"
+#include "common/filedialogs.h"
 #include "common/gdires.h"
 #include "common/inputdialogs.h"
 #include "common/messages.h"
@@ -948,7 +949,9 @@ void ShowLumpRename(HWND owner)
     static char path[260];
     if (!path[0] && !gRename.path.empty())
         snprintf(path, sizeof path, "%s", gRename.path.c_str());
-    if (!OpenInputFileDialog(owner, "Open Rename Lump PWAD", path, 259, 1712, gProject.pwadDir))
+    // Any PWAD may be the work file, with or without levels: the plain
+    // chooser, the file checked when it is read.
+    if (!OpenFileDialogHooked(owner, "Open Rename Lump PWAD", path, 259, 1712, gProject.pwadDir) || !path[0])
         return;
     if (!LoadRenameWorkFile(owner, path))
         return;
