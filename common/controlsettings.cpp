@@ -269,7 +269,7 @@ static const ControlField kFields[] = {
     T(842, CF_PATH, test3DDirectory, 128, 1, "c:/R3Vosk/bin"),
     T(970, CF_TEXT, test3DOptions, 200, 1, ""),
     T(1170, CF_PATH, textEditor, 128, 1, ""),
-    T(1298, CF_PATH, graphicsEditor, 512, 1, "C:/Program Files/Accessories/MSPAINT.EXE"),
+    T(1298, CF_PATH, graphicsEditor, 512, 1, "/usr/bin/xdg-open"),  // the desktop's picture program
     N(1810, CF_U16, displayTopTool, "1"),
     N(1812, CF_U16, displayTool1, "1"),
     N(1814, CF_U16, displayTool2, "1"),

@@ -174,9 +174,7 @@ WadEntry* FindEntryInArray(WadEntry* entries, int32_t count, const char* name)
     return nullptr;
 }
 
-// Reads and checks the header and directory of an open WAD stream, keeping
-// the stream's position. 1 when the whole directory lies inside the file.
-static int ReadDiskDirectory(FILE* stream, WadHeader* header, std::vector<WadDiskEntry>& entries)
+int ReadDiskDirectory(FILE* stream, WadHeader* header, std::vector<WadDiskEntry>& entries)
 {
     if (!stream)
         return 0;
@@ -322,8 +320,28 @@ int IsOrdinaryLumpName(const char* name)
 {
     if (IsLevelLumpName(name) != 0)
         return 0;
-    return !(LumpNamesEqual(name, "TEXTURE1") || LumpNamesEqual(name, "TEXTURE2") || LumpNamesEqual(name, "PNAMES"));
+    int32_t kind;
+    return !IsTextureOrPnamesName(name, "WAD", &kind);
 }
+
+int IsTextureOrPnamesName(const char* name, const char* sourceType, int32_t* kind)
+{
+    *kind = 0;
+    if (!sourceType || strcmp(sourceType, "WAD") != 0)
+        return 0;
+    static const struct {
+        const char* name;
+        int32_t kind;
+    } kNames[3] = {{"TEXTURE1", 14}, {"TEXTURE2", 15}, {"PNAMES", 13}};
+    for (const auto& n : kNames)
+        if (LumpNamesEqual(name, n.name)) {
+            *kind = n.kind;
+            return 1;
+        }
+    return 0;
+}
+
+void SetScriptsName(int, char* name) { memcpy(name, "SCRIPTS", 8); }
 
 int LevelLumpCount(const WadEntry* marker, int32_t markerIndex, int32_t totalCount, int* count)
 {

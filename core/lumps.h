@@ -10,6 +10,8 @@
 // Damaged %s file %s not found"); callers that can refuse pass 0.
 #pragma once
 #include <cstdint>
+#include <cstdio>
+#include <vector>
 
 #include "core/wad.h"
 
@@ -64,6 +66,10 @@ WadDiskEntry* FindLumpInMainFile(const char* name, int fatal);
 // opened, -1 not a PWAD (or a damaged header), 0 not found, 1 found.
 // Returns a static record or null.
 WadDiskEntry* FindLumpInPwadFile(const char* path, const char* name, int* status);
+// Reads and checks the header and directory of an open WAD stream, keeping
+// the stream's position. 1 when the count and offset are not negative and
+// the whole directory lies inside the file (reckoned in 64 bits).
+int ReadDiskDirectory(FILE* stream, WadHeader* header, std::vector<WadDiskEntry>& entries);
 // Reads the directory of an open WAD stream and finds the level (index -1:
 // by name; else the marker at that index). 2 Hexen-format group (BEHAVIOR
 // before the next THINGS or foreign lump), 1 Doom format, 0 not found or
@@ -77,6 +83,12 @@ int IsLevelLumpName(const char* name);
 int ParseLevelName(const char* name, int* episode, int* map);
 // 1 when name is neither a level lump name nor TEXTURE1, TEXTURE2, PNAMES.
 int IsOrdinaryLumpName(const char* name);
+// For a lump of sourceType "WAD" (exactly): 1 when the 8-character name is
+// TEXTURE1, TEXTURE2 or PNAMES (any case), *kind then 14, 15 or 13 (the lump
+// kinds); 0 otherwise. *kind is 0 unless matched.
+int IsTextureOrPnamesName(const char* name, const char* sourceType, int32_t* kind);
+// Writes the default script lump name "SCRIPTS" into name (9 bytes).
+void SetScriptsName(int unused, char* name);
 // Format of the level group starting at marker (entry markerIndex of a list
 // of totalCount entries): 0 not a level, 1 Doom, 2 Hexen (holds BEHAVIOR);
 // *count receives the group's entry count, marker included. marker points

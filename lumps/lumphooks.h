@@ -20,6 +20,8 @@ struct LumpHooks {
     void (*openPaletteEditor)(HWND owner);
     // Opens the graphics editor over owner (it lives in the layer above).
     void (*openGraphicsEditor)(HWND owner);
+    // The transparent colour dialog over owner (the graphics editor's).
+    void (*chooseTransparentColor)(HWND owner);
 };
 extern LumpHooks gLumpHooks;
 

@@ -27,6 +27,7 @@
 #include "core/wadchoosers.h"
 #include "lumps/acsruns.h"
 #include "lumps/lumphooks.h"
+#include "lumps/lumprename.h"
 #include "pictures/spriteedit.h"
 #include "pictures/texeditor.h"
 #include "platform/dialog.h"
@@ -233,17 +234,28 @@ void DoLumpManageCommand(HWND owner, int16_t id)
         if (gLumpHooks.openGraphicsEditor)
             gLumpHooks.openGraphicsEditor(owner);
         break;
-    case 1907:
+    case 1907: {
+        // The work file may be one of the project's: every WAD is closed
+        // while the directory editor runs.
+        if (!ConfirmDiscardChanges(owner, nullptr))
+            return;
+        gEditorState = 0;
+        CloseWads('A', 0, 0);
+        SaveStatus();
+        ShowLumpRename(owner);
+        Reopen(owner);
+        gEditorState = 1;
+        break;
+    }
     case 1908:
-        // WAITS-FOR: the lump tools
-        // The lump directory editor ("LumpRename") and the lump import
-        // ("LumpImport").
+        // WAITS-FOR: the lump import
+        // The lump import ("LumpImport").
         break;
     case 1909:
         RunTextEditorOnFile(owner, "Any Text File", gProject.anyLumpFile, 1707, 1, gEditorSettings.openTextPreview, 1);
         break;
     case 1910:
-        // WAITS-FOR: the lump tools
+        // WAITS-FOR: the lump export dialog
         // The lump export dialog ("LumpExport").
         break;
     case 1911: {

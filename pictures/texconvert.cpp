@@ -15,6 +15,7 @@
 #include "core/wad.h"
 #include "core/wadchoosers.h"
 #include "pictures/browser.h"
+#include "common/dialoghooks.h"
 #include "common/appstate.h"
 #include "common/controlproject.h"
 #include "common/filedialogs.h"
@@ -263,8 +264,8 @@ intptr_t TextureConversionDlgProc(HWND dlg, UINT message, WPARAM wParam, LPARAM 
                                  nullptr);
             return 1;
         case 1047:
-            // WAITS-FOR: the lump tools
-            // The conversion file chosen here opens in the configured text editor.
+            if (gDialogHooks.runTextEditor)
+                gDialogHooks.runTextEditor(dlg, gCvtPath);
             return 1;
         case 1049: {
             static char output[260];

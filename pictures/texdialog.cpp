@@ -928,8 +928,8 @@ intptr_t CompositeDlgProc(HWND dlg, UINT message, WPARAM wParam, LPARAM lParam)
             return 1;
         }
         case ID_BROWSE_ANY:
-            // WAITS-FOR: the lump tools
-            // The lump chooser "LumpExport" picks any lump name as the patch name here.
+            // WAITS-FOR: the lump export dialog
+            // Its lump chooser picks any lump name as the patch name here.
             return 1;
         case ID_VERIFY_PATCH:
         case ID_VERIFY_TEXT:
@@ -1357,8 +1357,8 @@ intptr_t CompositePnameTxtDlgProc(HWND dlg, UINT message, WPARAM wParam, LPARAM 
         }
         case IDCANCEL: EndDialog(dlg, 0); return 1;
         case ID_ADD_BROWSE:
-            // WAITS-FOR: the lump tools
-            // The lump chooser "LumpExport" picks a lump name for the field here.
+            // WAITS-FOR: the lump export dialog
+            // Its lump chooser picks a lump name for the field here.
             return 1;
         case 1024: AddPictureFile(dlg); return 1;
         }

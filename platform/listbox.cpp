@@ -217,6 +217,7 @@ LRESULT ListBoxProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
         Changed(hwnd);
         return 0;
     case LB_GETHORIZONTALEXTENT: return w->lbExtent;
+    case LB_GETCARETINDEX: return w->lbCurrent;
     case LB_SETCARETINDEX:
         if (!Valid(w, index))
             return LB_ERR;

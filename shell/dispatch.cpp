@@ -43,6 +43,7 @@
 #include "platform/filedialog.h"
 #include "shell/propertycommands.h"
 #include "shell/objectcommands.h"
+#include "lumps/lumpviewer.h"
 #include "lumps/scriptmenu.h"
 #include "objedit/sectorcmds.h"
 #include "objedit/thingmask.h"
@@ -253,6 +254,8 @@ static void ToolMenuCommand(HWND window, int id)
 static void ScriptCommand(HWND window, int id) { DoScriptCommand(window, (int16_t)id); }
 
 static void LumpToolCommand(HWND window, int id) { DoLumpManageCommand(window, (int16_t)id); }
+
+static void ViewLumpCommand(HWND window, int) { ShowLumpViewer(window); }
 
 static void ViewActiveFilesCommand(HWND window, int)
 {
@@ -619,7 +622,7 @@ const CommandRow kCommandTable[] = {
     {1823, 1823, ScriptCommand, CMD_REPLACES, "script and text-lump commands"},
     {493, 493, LumpToolCommand, CMD_REPLACES, "Palette Editor"},
     {1900, 1911, LumpToolCommand, CMD_REPLACES, "lump tools"},
-    {251, 251, nullptr, 0, "View Lump+Contents: lump tools"},  // WAITS-FOR: the lump tools
+    {251, 251, ViewLumpCommand, 0, "View Lump+Contents"},
     {252, 252, ViewActiveFilesCommand, 0, "View Active Files"},
     {1067, 1069, ViewFileCommand, 0, "View PNG/PCX/BMP, WAV, MID (Ctrl+F7 to Ctrl+F9): file choosers"},
     {1070, 1070, nullptr, 0, "CD player (Ctrl+F10)"},  // WAITS-FOR: a CD player for this platform

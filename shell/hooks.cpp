@@ -21,6 +21,7 @@
 #include "mapview/statusbar.h"
 #include "edittools/edittools.h"
 #include "gfxedit/gfxeditor.h"
+#include "gfxedit/pickers.h"
 #include "lumps/lumphooks.h"
 #include "gfxedit/paleditor.h"
 #include "mapview/mapdraw.h"
@@ -48,6 +49,16 @@ static void RedrawMainMap()
 {
     if (gMainWindow && gMapPalette)
         RedrawMap(gMainWindow, nullptr, &gMapRect, 1, 0);
+}
+
+// The dialog hands back a palette rebuilt with the new colour; the map's
+// own palette stays the map's.
+static void ChooseTransparentColorOverMap(HWND owner)
+{
+    HPALETTE palette = gMapPalette;
+    ChooseTransparentColor(owner, &palette);
+    if (palette && palette != gMapPalette)
+        DeleteObject(palette);
 }
 
 void InstallProgramHooks()
@@ -84,6 +95,7 @@ void InstallProgramHooks()
     gLumpHooks.openPaletteEditor = OpenPaletteEditor;
     gTextureEditorHooks.reloadLevelFromFiles = ReloadLevelFromFiles;
     gLumpHooks.openGraphicsEditor = OpenGraphicsEditor;
+    gLumpHooks.chooseTransparentColor = ChooseTransparentColorOverMap;
     ClearListWindows();
     RegisterObjectClipboardFormat();
 }

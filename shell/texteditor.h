@@ -6,5 +6,6 @@
 // Starts the configured editor on path from the program directory, the
 // level and the dialogs marked busy meanwhile. The setting's words are the
 // program and its own arguments; the path is one more argument as it is,
-// never read by a shell. 1 when the editor started, else 0.
+// never read by a shell. 1 when the editor started, else 0 (after the
+// message of a program that did not start).
 int RunTextEditor(HWND owner, const char* path);

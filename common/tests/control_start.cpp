@@ -44,6 +44,7 @@ TEST_F(ControlStartTest, FirstRunWritesEverythingAndGoesOn)
     EXPECT_EQ(LoadEditorSettingsAtStart(), 1);
     EXPECT_EQ(CheckControlFile(kChkKind, "VOSK.CHK", nullptr), 1);
     EXPECT_STREQ(gEditorSettings.textEditor, "/usr/bin/xdg-open");
+    EXPECT_STREQ(gEditorSettings.graphicsEditor, "/usr/bin/xdg-open");
     CreateDefaultControlFiles();
     EXPECT_EQ(LoadProjectFilesAtStart(nullptr, 1), 1);
     EXPECT_EQ(gPrjReadResult, 1);

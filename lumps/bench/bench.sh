@@ -11,3 +11,7 @@ here=$(dirname "$0")
 build=${1:-$here/../../build}
 cmake --build "$build" --target lumps_bench >/dev/null
 "$build/bin/lumps_bench" ${2:-/usr/share/games/doom/freedoom2.wad}
+# The directory editor on a PWAD of 3,000 lumps: open, copy all, save over
+# itself. Budget: under 1 s.
+cmake --build "$build" --target lumps_bench_rename >/dev/null
+"$build/bin/lumps_bench_rename" ${2:-/usr/share/games/doom/freedoom2.wad}

@@ -47,7 +47,7 @@ std::vector<Slot> ProgramHookSlots()
     static_assert(sizeof(ObjEditHooks) == 5 * sizeof(void*));
     static_assert(sizeof(OpenPreviewHooks) == 2 * sizeof(void*));
     static_assert(sizeof(BrowserHooks) == 3 * sizeof(void*));
-    static_assert(sizeof(LumpHooks) == 5 * sizeof(void*));
+    static_assert(sizeof(LumpHooks) == 6 * sizeof(void*));
     return {
         SLOT(gCoreHooks, destroyListWindows),
         SLOT(gCoreHooks, freeLumpCache),
@@ -132,6 +132,7 @@ std::vector<Slot> ProgramHookSlots()
         SLOT(gLumpHooks, openPaletteEditor),
         SLOT(gTextureEditorHooks, reloadLevelFromFiles),
         SLOT(gLumpHooks, openGraphicsEditor),
+        SLOT(gLumpHooks, chooseTransparentColor),
         Slot{"gFillDefaultToolBars", gFillDefaultToolBars != nullptr},
         Slot{"gFatalShutdownHook", gFatalShutdownHook != nullptr},
     };

@@ -27,7 +27,9 @@ inline const std::vector<WaitingWork>& WaitingWorkList()
         {"the IWAD building tool", "MakeIwad"},
         {"printing", "PrintMap"},
         {"the options property sheet", "OpenOptionsSheet"},
-        {"the lump tools", "LumpRenameDlgProc"},
+        {"the lump import", "LumpImportDlgProc"},
+        {"the lump export dialog", "LumpExportDlgProc"},
+        {"the texture usage dialogs", "TextureReportsDlgProc"},
         {"a CD player for this platform", "RunCdPlayer"},
         {"the texture generators", "LumpBmpToTextureDlgProc"},
     };

@@ -1,0 +1,243 @@
+// lump_rename.cpp - the lump directory editor: building the new order,
+// renames (GL levels), inserted markers, saves over the work file with its
+// backup, damaged work files, and a 40,000-lump PWAD.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "core/lumps.h"
+#include "lumps/lumprename.h"
+#include "lumps/tests/lumps_fixture.h"
+#include "platform/dialog.h"
+#include "platform/headless.h"
+#include "platform/window.h"
+#include "testsupport/wadfixture.h"
+
+namespace {
+
+struct DiskLump {
+    std::string name;
+    std::vector<uint8_t> bytes;
+};
+
+std::vector<DiskLump> ReadLumps(const std::string& path)
+{
+    std::vector<uint8_t> image = ReadWhole(path);
+    std::vector<DiskLump> lumps;
+    if (image.size() < 12)
+        return lumps;
+    int32_t count, dir;
+    memcpy(&count, &image[4], 4);
+    memcpy(&dir, &image[8], 4);
+    for (int32_t i = 0; i < count; i++) {
+        int32_t offset, size;
+        memcpy(&offset, &image[dir + 16 * i], 4);
+        memcpy(&size, &image[dir + 16 * i + 4], 4);
+        char name[9] = {};
+        memcpy(name, &image[dir + 16 * i + 8], 8);
+        lumps.push_back({name, std::vector<uint8_t>(image.begin() + offset, image.begin() + offset + size)});
+    }
+    return lumps;
+}
+
+std::vector<std::string> Names(const std::vector<WadEntry>& list)
+{
+    std::vector<std::string> names;
+    for (const WadEntry& e : list)
+        names.push_back(std::string(e.name, strnlen(e.name, 8)));
+    return names;
+}
+
+std::vector<uint8_t> Bytes(size_t n, uint8_t v) { return std::vector<uint8_t>(n, v); }
+
+class LumpRename : public ::testing::Test {
+protected:
+    std::string dir;
+    void SetUp() override
+    {
+        ResetLumpsForTest();
+        gRenameOptions = RenameOptions{};
+        dir = MakeTempDir() + "/";
+    }
+    void TearDown() override { CloseRenameWorkFile(); }
+    std::string Abc()
+    {
+        WadBuilder wad;
+        wad.Add("A", Bytes(10, 1)).Add("B", Bytes(20, 2)).Add("C", Bytes(30, 3));
+        return wad.Write(dir + "abc.wad");
+    }
+};
+
+}  // namespace
+
+TEST_F(LumpRename, SelectAllAndSaveOverItselfKeepsTheBackup)
+{
+    std::string path = Abc();
+    std::vector<uint8_t> before = ReadWhole(path);
+    HeadlessAnswerWith("Rename/Delete/Move", [&](HWND dlg) {
+        EXPECT_EQ(SendDlgItemMessage(dlg, 1216, LB_GETCOUNT, 0, 0), 3);
+        HeadlessClickControl(dlg, 1031);  // Select All
+        EXPECT_EQ(SendDlgItemMessage(dlg, 1217, LB_GETCOUNT, 0, 0), 3);
+        EXPECT_EQ(SendDlgItemMessage(dlg, 1216, LB_GETCOUNT, 0, 0), 0);
+        char text[32];
+        GetDlgItemText(dlg, 1169, text, sizeof text);
+        EXPECT_STREQ(text, "3 copied");
+        // Another spelling of the same file is still the work file.
+        HeadlessAnswerFile("WAD name", (dir + "./abc.wad").c_str());
+        HeadlessAnswer("OVERWRITE", IDYES);
+        HeadlessAnswer("Save Status", 1);
+        HeadlessClickControl(dlg, 108);
+        EXPECT_EQ(SendDlgItemMessage(dlg, 1216, LB_GETCOUNT, 0, 0), 3) << "the written file read back";
+        HeadlessClickControl(dlg, IDCANCEL);
+    });
+    ASSERT_EQ(LoadRenameWorkFile(nullptr, path.c_str()), 1);
+    RunLumpRenameDialog(nullptr);
+    EXPECT_EQ(HeadlessUnusedAnswers(), 0);
+    EXPECT_EQ(ReadWhole(dir + "abc.BAK"), before);
+    std::vector<DiskLump> lumps = ReadLumps(path);
+    ASSERT_EQ(lumps.size(), 3u);
+    EXPECT_EQ(lumps[0].name, "A");
+    EXPECT_EQ(lumps[1].bytes, Bytes(20, 2));
+    EXPECT_EQ(lumps[2].bytes, Bytes(30, 3));
+}
+
+TEST_F(LumpRename, CopyOrderRestoreAndLeavingOut)
+{
+    ASSERT_EQ(LoadRenameWorkFile(nullptr, Abc().c_str()), 1);
+    // "Insert After" on: C, then A after it.
+    EXPECT_EQ(CopyToNewList(nullptr, {2}, 0), 0);
+    EXPECT_EQ(CopyToNewList(nullptr, {0}, 1), 1);
+    EXPECT_EQ(Names(gRename.newList), (std::vector<std::string>{"C", "A"}));
+    EXPECT_EQ(Names(gRename.oldList), (std::vector<std::string>{"B"}));
+    RestoreToOldList({0, 1});
+    EXPECT_EQ(Names(gRename.oldList), (std::vector<std::string>{"A", "B", "C"})) << "back in file order";
+    // Off: a batch lands in reverse order.
+    gRenameOptions.insertAfter = 0;
+    CopyToNewList(nullptr, {0, 2}, 0);
+    EXPECT_EQ(Names(gRename.newList), (std::vector<std::string>{"C", "A"}));
+    SortNewList();
+    EXPECT_EQ(Names(gRename.newList), (std::vector<std::string>{"A", "C"}));
+    std::string out = dir + "two.wad";
+    HeadlessAnswer("Save Status", 1);
+    EXPECT_EQ(SaveRenamedWad(nullptr, out.c_str()), 1);
+    std::vector<DiskLump> lumps = ReadLumps(out);
+    ASSERT_EQ(lumps.size(), 2u);
+    EXPECT_EQ(lumps[1].bytes, Bytes(30, 3));
+    EXPECT_EQ(gRename.path, out) << "the written file is the work file";
+}
+
+TEST_F(LumpRename, GlLevelRenameMarkersScriptsAndBadNames)
+{
+    WadBuilder wad;
+    AddDoomLevel(wad, "MAP01", MakeRoom());
+    wad.Add("GL_MAP01").Add("GL_VERT", Bytes(8, 1)).Add("GL_SEGS", Bytes(10, 2)).Add("GL_SSECT", Bytes(4, 3));
+    wad.Add("GL_NODES", Bytes(28, 4));
+    wad.Add("FLAT1", Bytes(4096, 5)).Add("SCRIPT01", Bytes(6, 6));
+    wad.Add(std::string("\x01Q", 2), Bytes(3, 7));
+    std::string path = wad.Write(dir + "gl.wad");
+    for (const char* title : {"Lump Names", "GL Level", "Reserved Name", "Save Status", "Lump Names"})
+        HeadlessAnswer(title, 1);
+    ASSERT_EQ(LoadRenameWorkFile(nullptr, path.c_str()), 1);
+    EXPECT_EQ(Names(gRename.oldList), (std::vector<std::string>{"MAP01", "FLAT1", "SCRIPT01", "bad0"}));
+    EXPECT_EQ(gRename.startTotal, 4);
+    CopyToNewList(nullptr, {0, 1, 2, 3}, 0);
+    EXPECT_EQ(RenameNewListEntry(nullptr, 0, "MAP005"), 0) << "six letters on a GL level";
+    EXPECT_EQ(RenameNewListEntry(nullptr, 0, "MAP05"), 1);
+    EXPECT_EQ(RenameNewListEntry(nullptr, 1, "THINGS"), 0) << "reserved for levels";
+    EXPECT_EQ(InsertNewLump(nullptr, 1, "F_START", 0), 1);
+    EXPECT_EQ(Names(gRename.newList), (std::vector<std::string>{"MAP05", "F_START", "FLAT1", "SCRIPT01", "bad0"}));
+    std::string out = dir + "out.wad";
+    ASSERT_EQ(SaveRenamedWad(nullptr, out.c_str()), 1);
+    std::vector<DiskLump> lumps = ReadLumps(out);
+    ASSERT_EQ(lumps.size(), 20u);
+    EXPECT_EQ(lumps[0].name, "MAP05");
+    EXPECT_EQ(lumps[11].name, "GL_MAP05");
+    EXPECT_EQ(lumps[16].name, "F_START");
+    EXPECT_TRUE(lumps[16].bytes.empty());
+    EXPECT_EQ(lumps[17].bytes, Bytes(4096, 5));
+    EXPECT_EQ(lumps[18].name, "SCRIPTS");
+    EXPECT_EQ(lumps[19].name, "bad0");
+    FILE* f = fopen(out.c_str(), "rb");
+    EXPECT_EQ(FindLevelInWadFile(f, "MAP05", -1), 1);
+    fclose(f);
+}
+
+TEST_F(LumpRename, DamagedWorkFilesAreRefused)
+{
+    std::vector<uint8_t> good = ReadWhole(Abc());
+    auto with = [&](int at, int32_t value) {
+        std::vector<uint8_t> image = good;
+        memcpy(&image[at], &value, 4);
+        return image;
+    };
+    int32_t dirOffset;
+    memcpy(&dirOffset, &good[8], 4);
+    struct Case {
+        const char* what;
+        std::vector<uint8_t> image;
+    } cases[] = {
+        {"negative count", with(4, -1)},
+        {"count past the file", with(4, 0x10000000)},
+        {"directory past the end", with(8, 0x7FFFFFF0)},
+        {"lump outside the file", with(dirOffset + 4, 0x7FFFFFF0)},
+        {"lump at a negative offset", with(dirOffset, -5)},
+        {"shorter than a header", std::vector<uint8_t>(good.begin(), good.begin() + 6)},
+    };
+    for (const Case& c : cases) {
+        std::string path = TempFile("bad.wad", c.image);
+        HeadlessAnswer("damaged", IDOK);
+        EXPECT_EQ(LoadRenameWorkFile(nullptr, path.c_str()), 0) << c.what;
+        EXPECT_EQ(HeadlessUnusedAnswers(), 0) << c.what;
+        EXPECT_EQ(ReadWhole(path), c.image) << c.what << ": left as it was";
+    }
+}
+
+TEST(LumpRenameBackup, OnlyTheFileNamesExtensionChanges)
+{
+    struct Case {
+        const char* path;
+        const char* backup;
+    } cases[] = {
+        {"/maps/e1.wad", "/maps/e1.BAK"},
+        {"/maps.v2/e1", "/maps.v2/e1.BAK"},
+        {"e1.old.wad", "e1.old.BAK"},
+        {"/maps/.hidden", "/maps/.hidden.BAK"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(BackupPathOf(c.path), c.backup) << c.path;
+}
+
+TEST_F(LumpRename, FortyThousandLumpsListSortAndSave)
+{
+    WadBuilder wad;
+    for (int i = 0; i < 40000; i++) {
+        char name[9];
+        snprintf(name, sizeof name, "L%05d", 39999 - i);
+        wad.Add(name, {(uint8_t)i, (uint8_t)(i >> 8)});
+    }
+    std::string path = wad.Write(dir + "big.wad");
+    ASSERT_EQ(LoadRenameWorkFile(nullptr, path.c_str()), 1);
+    ASSERT_EQ(gRename.oldList.size(), 40000u);
+    std::vector<int32_t> all(40000);
+    for (int32_t i = 0; i < 40000; i++)
+        all[i] = i;
+    CopyToNewList(nullptr, all, 0);
+    SortNewList();
+    EXPECT_EQ(Names(gRename.newList).front(), "L00000");
+    SortNewList();
+    EXPECT_EQ(gRename.newList[39999].entryNumber, 39999) << "file order again";
+    RestoreToOldList({39999});
+    EXPECT_EQ(gRename.oldList.size(), 1u);
+    CopyToNewList(nullptr, {0}, 39999);
+    std::string out = dir + "big2.wad";
+    HeadlessAnswer("Save Status", 1);
+    ASSERT_EQ(SaveRenamedWad(nullptr, out.c_str()), 1);
+    std::vector<DiskLump> lumps = ReadLumps(out);
+    ASSERT_EQ(lumps.size(), 40000u);
+    EXPECT_EQ(lumps[39999].name, "L00000");
+    EXPECT_EQ(lumps[39999].bytes, (std::vector<uint8_t>{(uint8_t)39999, (uint8_t)(39999 >> 8)}));
+}
