@@ -7,7 +7,7 @@ PACKAGES="build-essential cmake ninja-build pkg-config
   libgtest-dev libgmock-dev
   xvfb xauth x11-apps imagemagick xdotool
   libasound2-dev libfluidsynth-dev fluid-soundfont-gm python3-mido sox
-  freedoom zdbsp glbsp dsda-doom chocolate-doom eureka"
+  freedoom zdbsp glbsp dsda-doom chocolate-doom eureka deutex"
 
 missing=""
 for p in $PACKAGES; do

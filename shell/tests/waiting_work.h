@@ -24,8 +24,6 @@ inline const std::vector<WaitingWork>& WaitingWorkList()
         {"the user tools", "RunUserTool"},
         {"the 3D edit test", "Run3DEditTest"},
         {"the paste tool", "PasteMode"},
-        {"the WAD grouping tools", "GroupPwads"},
-        {"the IWAD building tool", "MakeIwad"},
         {"printing", "PrintMap"},
         {"the options property sheet", "OpenOptionsSheet"},
         {"the lump tools", "LumpRenameDlgProc"},
