@@ -375,6 +375,26 @@ TEST_F(WadGrouping, FlatMarkersAndAnEmptyUngroup)
     EXPECT_EQ(1, HeadlessCountLog("message", "Ungroup file created is invalid"));
 }
 
+TEST_F(WadGrouping, ASourceCutShortAfterLoadingLeavesTheOldOutput)
+{
+    // The second PWAD loses its end after it was loaded: the copy stops at
+    // the failed read, the file at the output path stays as it was and no
+    // temporary file is left.
+    OpenBoth();
+    std::string out = folder + "/group.wad";
+    WriteWhole(out, Bytes("old group"));
+    std::vector<uint8_t> cut = ReadWhole(second);
+    cut.resize(40);
+    WriteWhole(second, cut);
+    AnswerMessageWindow("I/O error", 2);  // not "Quit now"
+    EXPECT_EQ(0, WriteGroupedPwad(out.c_str(), 1));
+    EXPECT_EQ(Bytes("old group"), ReadWhole(out));
+    size_t files = 0;
+    for (auto& e : std::filesystem::directory_iterator(folder))
+        files += e.path().filename().string().find("group") != std::string::npos;
+    EXPECT_EQ(1u, files) << "no temporary file is left";
+}
+
 TEST_F(WadGrouping, CommandsRefuseWithoutPwadsOrOverOpenFiles)
 {
     char path[260];
