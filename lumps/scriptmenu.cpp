@@ -28,6 +28,7 @@
 #include "lumps/acsruns.h"
 #include "lumps/lumphooks.h"
 #include "pictures/spriteedit.h"
+#include "pictures/texeditor.h"
 #include "platform/dialog.h"
 #include "platform/process.h"
 
@@ -199,8 +200,12 @@ void DoLumpManageCommand(HWND owner, int16_t id)
         // The palette editor opens here (modeless).
         break;
     case 1900:
-        // WAITS-FOR: the texture editor
-        // The composite texture editor ("Composite") runs here.
+        if (!ConfirmDiscardChanges(owner, nullptr))
+            return;
+        gEditorState = 0;
+        OpenTextureEditor(owner);
+        gEditorState = 1;
+        InvalidateRect(owner, nullptr, 1);
         break;
     case 1901: EditSpriteOffsets(owner); break;
     case 1902: {

@@ -28,6 +28,7 @@
 #include "objedit/thingedit.h"
 #include "objedit/walltex.h"
 #include "pictures/texdefs.h"
+#include "pictures/texeditor.h"
 #include "shell/editorhooks.h"
 #include "shell/editstart.h"
 #include "shell/mainwindow.h"
@@ -78,6 +79,7 @@ void InstallProgramHooks()
     gLumpHooks.saveStatusFiles = SaveStatusFiles;
     gLumpHooks.reopenAfterExternalRun = ReopenAfterExternalRun;
     gLumpHooks.showHelpTopic = ShowHelpTopic;
+    gTextureEditorHooks.reloadLevelFromFiles = ReloadLevelFromFiles;
     ClearListWindows();
     RegisterObjectClipboardFormat();
 }

@@ -18,6 +18,7 @@
 #include "mapview/mapinput.h"
 #include "objedit/objedithooks.h"
 #include "pictures/browser.h"
+#include "pictures/texeditor.h"
 #include "shell/hooks.h"
 #include "shell/tests/shell_fixture.h"
 #include "shell/tests/waiting_work.h"
@@ -128,6 +129,7 @@ std::vector<Slot> ProgramHookSlots()
         SLOT(gLumpHooks, saveStatusFiles),
         SLOT(gLumpHooks, reopenAfterExternalRun),
         SLOT(gLumpHooks, showHelpTopic),
+        SLOT(gTextureEditorHooks, reloadLevelFromFiles),
         Slot{"gFillDefaultToolBars", gFillDefaultToolBars != nullptr},
         Slot{"gFatalShutdownHook", gFatalShutdownHook != nullptr},
     };

@@ -30,7 +30,6 @@ inline const std::vector<WaitingWork>& WaitingWorkList()
         {"the palette editor", "OpenPaletteEditor"},
         {"a CD player for this platform", "RunCdPlayer"},
         {"the shape tools", "RunRectangleTool"},
-        {"the texture editor", "CompositeDlgProc"},
         {"the texture generators", "LumpBmpToTextureDlgProc"},
         {"the graphics editor", "OpenGraphicsEditor"},
         {"the prefabs", "OpenPrefabPwad"},

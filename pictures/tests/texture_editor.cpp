@@ -1,0 +1,396 @@
+// The composite texture editor on freedoom: the dialog, the commands that
+// ask the user, and the save into a PWAD read back independently (by this
+// file's own reader and by deutex).
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "core/iwad.h"
+#include "core/lumps.h"
+#include "core/wad.h"
+#include "testsupport/picturefixture.h"
+#include "pictures/piclumps.h"
+#include "pictures/texdefs.h"
+#include "pictures/texeditor.h"
+#include "platform/dialog.h"
+#include "platform/headless.h"
+#include "common/messages.h"
+#include "common/programdir.h"
+
+namespace {
+
+std::vector<uint8_t> FileBytes(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
+}
+
+struct DiskLump {
+    std::string name;
+    std::vector<uint8_t> bytes;
+};
+
+// An independent reading of a whole WAD file.
+std::vector<DiskLump> ReadWad(const std::string& path)
+{
+    std::vector<uint8_t> f = FileBytes(path);
+    std::vector<DiskLump> out;
+    if (f.size() < 12)
+        return out;
+    int32_t n = (int32_t)PicU32(f.data() + 4), dir = (int32_t)PicU32(f.data() + 8);
+    for (int32_t i = 0; i < n; i++) {
+        const uint8_t* e = f.data() + dir + 16 * i;
+        int32_t at = (int32_t)PicU32(e), size = (int32_t)PicU32(e + 4);
+        out.push_back({std::string((const char*)e + 8, strnlen((const char*)e + 8, 8)),
+                       std::vector<uint8_t>(f.begin() + at, f.begin() + at + size)});
+    }
+    return out;
+}
+
+const DiskLump* FindDisk(const std::vector<DiskLump>& wad, const std::string& name)
+{
+    for (const DiskLump& l : wad)
+        if (l.name == name)
+            return &l;
+    return nullptr;
+}
+
+std::vector<std::string> Names(const std::vector<DiskLump>& wad)
+{
+    std::vector<std::string> names;
+    for (const DiskLump& l : wad)
+        names.push_back(l.name);
+    return names;
+}
+
+std::string Upper(std::string s)
+{
+    for (char& c : s)
+        c = (char)toupper((unsigned char)c);
+    return s;
+}
+
+// The texture text deutex writes (name width height, then "*" patch x y),
+// computed from TEXTUREx and PNAMES lumps in the Doom layout, as tokens.
+std::vector<std::string> TextureTokens(const std::vector<uint8_t>& tex, const std::vector<uint8_t>& pnames)
+{
+    std::vector<std::string> out;
+    auto name8 = [](const uint8_t* p) { return Upper(std::string((const char*)p, strnlen((const char*)p, 8))); };
+    int32_t n = (int32_t)PicU32(tex.data());
+    for (int32_t i = 0; i < n; i++) {
+        const uint8_t* e = tex.data() + PicU32(tex.data() + 4 + 4 * i);
+        out.push_back(name8(e));
+        out.push_back(std::to_string(PicI16(e + 12)));
+        out.push_back(std::to_string(PicI16(e + 14)));
+        for (int j = 0; j < PicI16(e + 20); j++) {
+            const uint8_t* p = e + 22 + 10 * j;
+            out.push_back("*");
+            out.push_back(name8(pnames.data() + 4 + 8 * PicI16(p + 4)));
+            out.push_back(std::to_string(PicI16(p)));
+            out.push_back(std::to_string(PicI16(p + 2)));
+        }
+    }
+    return out;
+}
+
+// deutex's texture text of a PWAD, as tokens (comments left out).
+std::vector<std::string> DeutexTokens(const std::string& iwad, const std::string& pwad, const char* file)
+{
+    // deutex takes its paths in lower case: it works in a folder of its own.
+    std::string dir = "/tmp/voskdeutex" + std::to_string(getpid()) + "/";
+    std::string iwadDir = dir + "iw", out = dir + "dx";
+    mkdir(dir.c_str(), 0700);
+    mkdir(iwadDir.c_str(), 0755);
+    mkdir(out.c_str(), 0755);
+    bool doom2 = iwad == std::string(kFreedoom2);
+    std::string link = iwadDir + (doom2 ? "/doom2.wad" : "/doom.wad");
+    unlink(link.c_str());
+    EXPECT_EQ(symlink(iwad.c_str(), link.c_str()), 0);
+    std::string copy = dir + "pwad.wad";
+    std::vector<uint8_t> bytes = FileBytes(pwad);
+    std::ofstream(copy, std::ios::binary).write((const char*)bytes.data(), (std::streamsize)bytes.size());
+    std::string command = "cd " + dir + " && /usr/games/deutex " + (doom2 ? "-doom2 " : "-doom ") + iwadDir + " -dir " +
+                          out + " -textures -xtract " + copy + " >/dev/null 2>&1";
+    EXPECT_EQ(system(command.c_str()), 0) << command;
+    std::ifstream in(out + "/textures/" + file);
+    std::vector<std::string> tokens;
+    std::string line, token;
+    while (std::getline(in, line)) {
+        if (line.empty() || line[0] == ';')
+            continue;
+        std::istringstream words(line);
+        while (words >> token)
+            tokens.push_back(Upper(token));
+    }
+    std::string clean = "rm -rf " + dir;
+    EXPECT_EQ(system(clean.c_str()), 0);
+    return tokens;
+}
+
+// freedoom2's MAP01 as a PWAD of its own.
+std::string LevelPwad(const std::string& path)
+{
+    WadBuilder wad;
+    bool inside = false;
+    int taken = 0;
+    for (const DiskLump& l : ReadWad(kFreedoom2)) {
+        if (l.name == "MAP01")
+            inside = true;
+        if (inside && taken < 11) {
+            wad.Add(l.name, l.bytes);
+            taken++;
+        }
+    }
+    return wad.Write(path);
+}
+
+void ResetEditorGlobals()
+{
+    gSelectedTextureName[0] = gSelectedPatchName[0] = 0;
+    gCompositeSortLists = gCompositeNoConfirm = 0;
+    gTextureTargetPath[0] = 0;
+    gTextureWork = TextureWorkRecord{{}, 0, 0, 0, 128, 128, {}};
+}
+
+// The answer of the next "CompositePnameTxt": the name typed, then OK.
+void AnswerPatchName(const char* name)
+{
+    std::string text = name;
+    HeadlessAnswerWith("CompositePnameTxt", [text](HWND dlg) {
+        HeadlessSetEditText(dlg, 1248, text.c_str());
+        HeadlessClickControl(dlg, IDOK);
+    });
+}
+
+void AnswerInputText(const char* text)
+{
+    std::string t = text;
+    HeadlessAnswerWith("InputTxt", [t](HWND dlg) {
+        HeadlessSetEditText(dlg, 1248, t.c_str());
+        HeadlessClickControl(dlg, IDOK);
+    });
+}
+
+class TextureEditor : public ::testing::Test {
+protected:
+    std::string dir;
+    void SetUp() override
+    {
+        ResetPicturesForTest();
+        ResetEditorGlobals();
+        dir = MakeTempDir();
+    }
+    void TearDown() override
+    {
+        FreeEditTables();
+        CloseWads('A', 1, 0);
+    }
+};
+
+TEST_F(TextureEditor, UntouchedTablesSaveAsTheGamesLumps)
+{
+    for (const char* iwad : {kFreedoom2, kFreedoom1}) {
+        SCOPED_TRACE(iwad);
+        ResetPicturesForTest();
+        ASSERT_TRUE(OpenGameFile(iwad));
+        ASSERT_EQ(LoadEditTables(nullptr), 1);
+        std::string path = dir + "NEW.WAD";
+        unlink(path.c_str());
+        int32_t copied = -1;
+        ASSERT_EQ(WriteEditTablesToWad(nullptr, path.c_str(), &copied), 1);
+        EXPECT_EQ(copied, 0);
+        std::vector<DiskLump> saved = ReadWad(path);
+        std::vector<std::string> expected = {"TEXTURE1", "PNAMES"};
+        if (gEditTexture2.image)
+            expected = {"TEXTURE1", "TEXTURE2", "PNAMES"};
+        EXPECT_EQ(Names(saved), expected);
+        for (const std::string& name : expected)
+            EXPECT_EQ(FindDisk(saved, name)->bytes, MasterLumpBytes(name.c_str())) << name;
+        struct stat st;
+        EXPECT_NE(stat((dir + "NEW.BAK").c_str(), &st), 0);  // a new file has no backup
+        FreeEditTables();
+        CloseWads('A', 1, 0);
+    }
+}
+
+TEST_F(TextureEditor, ScriptedEditsSaveIntoALevelPwad)
+{
+    ASSERT_TRUE(OpenGameFile(kFreedoom1));
+    std::string folder = dir + "with.dot/";
+    ASSERT_EQ(mkdir(folder.c_str(), 0755), 0);
+    std::string level = LevelPwad(folder + "LEVEL.WAD");
+    std::vector<uint8_t> before = FileBytes(level);
+    ASSERT_GT(OpenTestPwad(level), 0);
+    ASSERT_EQ(LoadEditTables(nullptr), 1);
+    std::vector<uint8_t> iwadTexture1 = MasterLumpBytes("TEXTURE1"), iwadPnames = MasterLumpBytes("PNAMES");
+
+    // Patch names: one added after the first name, one unused name deleted.
+    AnswerPatchName("troOA1");
+    ASSERT_EQ(addpname(nullptr, 0, EditPnameAt(&gEditPnames, 0)), 1);
+    EXPECT_EQ(FindPnameInTable(&gEditPnames, "TROOA1"), 1);
+    int32_t unused = -1;
+    for (int32_t i = 0; i < gEditPnames.count && unused < 0; i++) {
+        const char* user;
+        if (CountPnameUses(&gEditTexture1, &gEditTexture2, i, &user) == 0 && i != 1)
+            unused = i;
+    }
+    ASSERT_GE(unused, 0);
+    std::string unusedName(EditPnameAt(&gEditPnames, unused), strnlen(EditPnameAt(&gEditPnames, unused), 8));
+    ASSERT_EQ(DeleteEditPname(nullptr, unused, unusedName.c_str(), 1), 1);
+    // A name in use cannot go.
+    const char* user = nullptr;
+    int32_t used = 0;
+    while (CountPnameUses(&gEditTexture1, &gEditTexture2, used, &user) == 0)
+        used++;
+    int32_t pnamesCount = gEditPnames.count;
+    AnswerMessageWindow("Patch in use", 1);
+    EXPECT_EQ(DeleteEditPname(nullptr, used, EditPnameAt(&gEditPnames, used), 1), 0);
+    EXPECT_EQ(gEditPnames.count, pnamesCount);
+
+    // A texture added after the first one, through the form.
+    HeadlessAnswerWith("CompositeAdd", [](HWND dlg) {
+        HeadlessSetEditText(dlg, 2048, "NEWTEX");
+        HeadlessSetEditText(dlg, 2050, "64");
+        HeadlessSetEditText(dlg, 2051, "72");
+        for (int row = 0; row < 40; row++)
+            HeadlessSetEditText(dlg, 2052 + row, "");
+        HeadlessSetEditText(dlg, 2052, "TROOA1");
+        HeadlessSetEditText(dlg, 2094, "3000");  // limited to 2047
+        HeadlessSetEditText(dlg, 2095, "-5");
+        HeadlessClickControl(dlg, IDOK);
+    });
+    ASSERT_EQ(addtexture(nullptr, 1, 0, TextureEntryName(&gEditTexture1, 0), 0), 1);
+    ASSERT_EQ(FindTextureInTable(&gEditTexture1, "NEWTEX"), 1);
+    TextureWorkRecord back{};
+    ReadTextureEntry(&gEditTexture1, 1, &gEditPnames, 80, &back);
+    EXPECT_EQ(back.slots[0].x, 2047);
+    EXPECT_EQ(back.slots[0].y, -5);
+    EXPECT_EQ(back.width, 64);
+
+    // Renamed, then moved into TEXTURE2 after its first texture.
+    AnswerInputText("RENAMED");
+    ASSERT_EQ(RenameEditTexture(nullptr, 1, 1, "NEWTEX"), 1);
+    std::string target(TextureEntryName(&gEditTexture2, 0), strnlen(TextureEntryName(&gEditTexture2, 0), 8));
+    int32_t count1 = gEditTexture1.count, count2 = gEditTexture2.count;
+    ASSERT_EQ(MoveTextureEntry(nullptr, 1, 1, "RENAMED", target.c_str()), 1);
+    EXPECT_EQ(gEditTexture1.count, count1 - 1);
+    EXPECT_EQ(gEditTexture2.count, count2 + 1);
+    EXPECT_EQ(FindTextureInTable(&gEditTexture2, "RENAMED"), 1);
+    // After itself or after nothing: no change.
+    HeadlessAnswer("not Found", IDOK);
+    HeadlessAnswer("not Found", IDOK);
+    EXPECT_EQ(MoveTextureEntry(nullptr, 2, 1, "RENAMED", "RENAMED"), 0);
+    EXPECT_EQ(MoveTextureEntry(nullptr, 2, 1, "RENAMED", "NOSUCH"), 0);
+    EXPECT_EQ(HeadlessCountLog("message", "Texture Name RENAMED not Found"), 1);
+
+    // LITE3 edited down to 40 patches after the question; its place kept.
+    int lump;
+    int32_t index;
+    ASSERT_TRUE(FindEditTexture("LITE3", nullptr, &lump, &index, nullptr));
+    int16_t patches = TextureEntryPatchCount(lump == 2 ? &gEditTexture2 : &gEditTexture1, index);
+    EXPECT_EQ(patches, 64);
+    AnswerMessageWindow("Patch Reduction", 1);
+    HeadlessAnswerWith("CompositeAdd", [](HWND dlg) { HeadlessClickControl(dlg, IDOK); });
+    ASSERT_EQ(EditTextureEntry(nullptr, lump, index, "LITE3"), 1);
+    EXPECT_EQ(FindTextureInTable(lump == 2 ? &gEditTexture2 : &gEditTexture1, "LITE3"), index);
+    EXPECT_EQ(TextureEntryPatchCount(lump == 2 ? &gEditTexture2 : &gEditTexture1, index), 40);
+
+    // World units and scales.
+    ASSERT_EQ(SetTextureWorldScale("BIGDOOR1", TEXTURE_WORLD_UNITS, 16, 32), 1);
+
+    int32_t copied = -1;
+    ASSERT_EQ(WriteEditTablesToWad(nullptr, level.c_str(), &copied), 1);
+    EXPECT_EQ(copied, 0);  // every patch is in the IWAD
+    // The backup next to the file (not in the folder's name) holds the old bytes.
+    EXPECT_EQ(FileBytes(folder + "LEVEL.BAK"), before);
+    std::vector<DiskLump> saved = ReadWad(level);
+    std::vector<std::string> names = Names(saved);
+    std::vector<std::string> expected = Names(ReadWad(folder + "LEVEL.BAK"));
+    expected.insert(expected.end(), {"TEXTURE1", "TEXTURE2", "PNAMES"});
+    EXPECT_EQ(names, expected);
+    EXPECT_EQ(FindDisk(saved, "TEXTURE1")->bytes,
+              std::vector<uint8_t>(gEditTexture1.image, gEditTexture1.image + gEditTexture1.size));
+    // deutex reads the same textures this file computes.
+    std::vector<uint8_t> pnames = FindDisk(saved, "PNAMES")->bytes;
+    EXPECT_EQ(DeutexTokens(kFreedoom1, level, "texture1.txt"),
+              TextureTokens(FindDisk(saved, "TEXTURE1")->bytes, pnames));
+    EXPECT_EQ(DeutexTokens(kFreedoom1, level, "texture2.txt"),
+              TextureTokens(FindDisk(saved, "TEXTURE2")->bytes, pnames));
+    // A second save replaces the tables in place.
+    ASSERT_EQ(WriteEditTablesToWad(nullptr, level.c_str(), &copied), 1);
+    EXPECT_EQ(Names(ReadWad(level)), expected);
+    EXPECT_EQ(FileBytes(folder + "LEVEL.BAK"), FileBytes(level));
+
+    // The game's own texture tables over the saved PWAD compose every
+    // untouched texture from the same patches as the IWAD's.
+    std::map<std::string, std::vector<std::string>> original;
+    {
+        std::vector<std::string> tokens = TextureTokens(iwadTexture1, iwadPnames);
+        std::string current;
+        for (size_t i = 0; i < tokens.size();) {
+            if (tokens[i] == "*") {
+                original[current].insert(original[current].end(), tokens.begin() + (long)i,
+                                         tokens.begin() + (long)i + 4);
+                i += 4;
+            } else {
+                current = tokens[i];
+                original[current] = {tokens[i + 1], tokens[i + 2]};
+                i += 3;
+            }
+        }
+    }
+    FreeEditTables();
+    CloseWads('A', 1, 0);
+    ResetPicturesForTest();
+    ASSERT_TRUE(OpenGameFile(kFreedoom1));
+    ASSERT_GT(OpenTestPwad(level), 0);
+    LoadTextureTables();
+    int compared = 0;
+    for (const auto& [name, want] : original) {
+        if (name == "LITE3" || name == "BIGDOOR1")
+            continue;
+        TextureInfo t{};
+        ASSERT_EQ(FindTexture(nullptr, &t, name.c_str()), 1) << name;
+        std::vector<std::string> got = {std::to_string(t.width), std::to_string(t.height)};
+        for (int j = 0; j < t.patchCount; j++) {
+            PatchRef p = TexturePatch(t.record, j);
+            got.insert(got.end(), {"*", Upper(std::string(gPnames[p.patch].name, strnlen(gPnames[p.patch].name, 8))),
+                                   std::to_string(p.originX), std::to_string(p.originY)});
+        }
+        EXPECT_EQ(got, want) << name;
+        compared++;
+    }
+    EXPECT_GT(compared, 700);
+}
+
+TEST_F(TextureEditor, AFailedMoveKeepsTheTexture)
+{
+    ASSERT_TRUE(OpenGameFile(kFreedoom2));
+    ASSERT_EQ(LoadEditTables(nullptr), 1);
+    // A TEXTURE1 whose first entry does not start right after its offset
+    // table: nothing can be inserted into it, and the texture stays.
+    std::vector<uint8_t> bytes = TextureLump({{"ONE", 8, 8, {{0, 0, 0}}}, {"TWO", 8, 8, {{0, 0, 0}}}});
+    bytes.insert(bytes.begin() + 12, 4, 0);
+    for (int i = 0; i < 2; i++)
+        bytes[4 + 4 * i] += 4;
+    FreeEditLumpImage(&gEditTexture1);
+    gEditTexture1.image = (uint8_t*)malloc(bytes.size());
+    std::memcpy(gEditTexture1.image, bytes.data(), bytes.size());
+    gEditTexture1.size = (int32_t)bytes.size();
+    gEditTexture1.count = 2;
+    HeadlessAnswer("offset", IDYES);
+    EXPECT_EQ(MoveTextureEntry(nullptr, 1, 1, "TWO", "ONE"), 0);
+    EXPECT_EQ(HeadlessCountLog("message", "entry 0 offset 20 wrong,should be 16"), 1);
+    EXPECT_EQ(std::vector<uint8_t>(gEditTexture1.image, gEditTexture1.image + gEditTexture1.size), bytes);
+}
+
+}  // namespace
