@@ -2,7 +2,6 @@
 // slots, and damaged files refused with a message.
 #include <gtest/gtest.h>
 
-
 #include <cstring>
 #include <filesystem>
 #include <fstream>
