@@ -2,6 +2,7 @@
 #include "core/wad.h"
 
 #include <cstring>
+#include <sys/stat.h>
 #include <strings.h>
 #include <vector>
 
@@ -133,17 +134,27 @@ void ReleaseBackupSlots()
     }
 }
 
+// The same file by spelling or, when both exist, by identity (another
+// spelling, a link or a relative path names it too).
+static int SameFile(const char* a, const char* b)
+{
+    if (strcasecmp(a, b) == 0)
+        return 1;
+    struct stat sa, sb;
+    return stat(a, &sa) == 0 && stat(b, &sb) == 0 && sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+}
+
 int IsFileInUse(char* path, int warn, int clearOnUse)
 {
     const char* iwad = gProject.mainIwadPath;
-    if (iwad[0] && strcasecmp(iwad, path) == 0) {
+    if (iwad[0] && SameFile(iwad, path)) {
         if (warn)
             ErrorBox(CoreMainWindow(), "File %hd\n\n%s\n\nis in use by Voskmar\nCan't write over file", (short)0, iwad);
         return -1;
     }
     for (int i = 0; i < WAD_SLOT_LIMIT; i++) {
         WadSlot* s = &gWadSlots[i];
-        if (s->state == SLOT_FREE || !s->name || strcasecmp(s->name, path) != 0)
+        if (s->state == SLOT_FREE || !s->name || !SameFile(s->name, path))
             continue;
         if (warn)
             ErrorBox(CoreMainWindow(), "File %hd\n\n%s\n\nis in use by Voskmar\nCan't write over file", (short)i,

@@ -141,7 +141,8 @@ void ReleaseDeletedSlots();
 void ReleaseBackupSlots();
 // "File Limit of %hd Exceeded": no slot or list entry is free.
 void ReportFileLimit();
-// -1 when path is the main IWAD, slot + 1 when a slot holds it, 0 free.
+// -1 when path is the main IWAD, slot + 1 when a slot holds it, 0 free; a
+// file counts as held by its identity as well as by its spelling.
 int IsFileInUse(char* path, int warn, int clearOnUse);
 // Lists a level for the level chooser: an entry of the same name takes the
 // owner; else appended while fewer than 199 are listed. Returns the list

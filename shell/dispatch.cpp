@@ -45,6 +45,8 @@
 #include "shell/objectcommands.h"
 #include "lumps/lumpviewer.h"
 #include "lumps/scriptmenu.h"
+#include "lumps/wadbuild.h"
+#include "lumps/wadgroup.h"
 #include "objedit/sectorcmds.h"
 #include "objedit/thingmask.h"
 #include "shell/editstart.h"
@@ -208,6 +210,24 @@ static void OpenPwadCommand(HWND window, int)
     StartEditing(window, 0, 0);
     EndLevelChange();
 }
+
+// Group (139) and Ungroup (140); a group the user reloads replaces the
+// loaded files and is proposed by the open dialog.
+static void WadGroupCommand(HWND window, int id)
+{
+    if (id == 140) {
+        UngroupPwads(window);
+        return;
+    }
+    char path[260];
+    if (GroupPwads(window, path, sizeof path) != 2)
+        return;
+    CloseAllFilesCommand(window, 1024);
+    snprintf(gOpenPwadPath, sizeof gOpenPwadPath, "%s", path);
+    PostMessage(window, WM_COMMAND, 1025, 0);
+}
+
+static void MakeIwadCommand(HWND window, int) { MakeIwad(window); }
 
 static void RecentFileCommand(HWND window, int id)
 {
@@ -602,8 +622,8 @@ const CommandRow kCommandTable[] = {
     {1065, 1065, ChangeProjectCommand, CMD_REPLACES, "Choose Game Project (Ctrl+F5)"},
     {1066, 1066, ChooseTextureGroupCommand, 0, "Choose Texture Group (Ctrl+F6): texture control"},
     {1044, 1044, ExitCommand, 0, "Exit (Alt+F4)"},
-    {139, 140, nullptr, CMD_REPLACES, "Group Files, Ungroup Files: WAD tools"},  // WAITS-FOR: the WAD grouping tools
-    {250, 250, nullptr, CMD_REPLACES, "Save and make an IWAD: WAD tools"},       // WAITS-FOR: the IWAD building tool
+    {139, 140, WadGroupCommand, CMD_REPLACES, "Group Files, Ungroup Files: WAD tools"},
+    {250, 250, MakeIwadCommand, CMD_REPLACES, "Save and make an IWAD: WAD tools"},
     {130, 131, CleanupCommand, 0, "Pack SideDefs, Pack Sectors: cleanup"},
     {132, 132, CleanupCommand, 0, "Unpack SideDefs: cleanup"},
     {133, 133, CleanupCommand, 0, "Center Map: cleanup"},

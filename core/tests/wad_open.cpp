@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -189,6 +190,13 @@ TEST_F(WadOpen, PwadSlotsKeepTheirNumberAndReopenWhenClosed)
     EXPECT_EQ(gWadSlots[2].state, SLOT_CLOSED);
     EXPECT_EQ(gCurrentFile.stream, nullptr);
     EXPECT_EQ(IsFileInUse(pathB, 0, 0), 3);
+    // The same file by another spelling or through a link is in use too.
+    std::string other = dir + "./b.wad", link = dir + "link.wad";
+    std::filesystem::create_symlink(pathB, link);
+    EXPECT_EQ(IsFileInUse(other.data(), 0, 0), 3);
+    EXPECT_EQ(IsFileInUse(link.data(), 0, 0), 3);
+    std::string fresh = dir + "new.wad";
+    EXPECT_EQ(IsFileInUse(fresh.data(), 0, 0), 0);
     CloseWads('A', 1, 0);
     EXPECT_EQ(gWadSlots[1].state, SLOT_FREE);
     EXPECT_EQ(gMasterDirUsed, 0);

@@ -23,8 +23,6 @@ inline const std::vector<WaitingWork>& WaitingWorkList()
         {"the help pages", ""},
         {"the user tools", "RunUserTool"},
         {"the 3D edit test", "Run3DEditTest"},
-        {"the WAD grouping tools", "GroupPwads"},
-        {"the IWAD building tool", "MakeIwad"},
         {"printing", "PrintMap"},
         {"the options property sheet", "OpenOptionsSheet"},
         {"the lump import", "LumpImportDlgProc"},
