@@ -153,10 +153,49 @@ LRESULT DialogClassProc(HWND dlg, UINT message, WPARAM wParam, LPARAM lParam)
 
 // ---- creation -------------------------------------------------------------------------------
 
+// Makes the controls of t inside dlg; false when one cannot be made.
+static bool MakeDialogItems(const DialogTemplate* t, HWND dlg)
+{
+    for (const DialogItem& item : t->items) {
+        DWORD s = item.style | WS_CHILD | WS_VISIBLE;
+        HWND c =
+            CreateWindowEx(item.exStyle, item.className.c_str(), item.text.c_str(), s, item.x, item.y, item.cx, item.cy,
+                           dlg, reinterpret_cast<HMENU>(static_cast<intptr_t>(item.id)), nullptr, nullptr);
+        if (!c)
+            return false;
+    }
+    return true;
+}
+
+// A template with WS_CHILD makes a dialog inside parent at the template's
+// place (a page of a property sheet); it is never modal and owns no focus
+// memory of its own beyond its controls.
+static HWND MakeChildDialog(const DialogTemplate* t, HWND parent, DLGPROC proc, LPARAM param)
+{
+    if (!parent)
+        return nullptr;
+    HWND dlg = CreateWindowEx(0, WC_DIALOG, t->caption.c_str(), t->style & ~WS_VISIBLE, t->x, t->y, t->cx, t->cy,
+                              parent, nullptr, nullptr, nullptr);
+    if (!dlg)
+        return nullptr;
+    WindowRec* d = FindWindowRec(dlg);
+    d->isDialog = true;
+    d->templateName = t->name;
+    SetWindowLongPtr(dlg, DWLP_DLGPROC, reinterpret_cast<intptr_t>(proc));
+    if (!MakeDialogItems(t, dlg)) {
+        DestroyWindow(dlg);
+        return nullptr;
+    }
+    SendMessage(dlg, WM_INITDIALOG, reinterpret_cast<WPARAM>(FirstTabItem(dlg)), param);
+    return IsWindow(dlg) ? dlg : nullptr;
+}
+
 static HWND MakeDialog(const DialogTemplate* t, HWND owner, DLGPROC proc, LPARAM param, bool modal)
 {
     if (!t)
         return nullptr;
+    if (t->style & WS_CHILD)
+        return MakeChildDialog(t, owner, proc, param);
     HWND ownerTop = owner ? GetAncestor(owner, GA_ROOT) : nullptr;
     int x = t->x, y = t->y;
     RECT base{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
@@ -179,15 +218,9 @@ static HWND MakeDialog(const DialogTemplate* t, HWND owner, DLGPROC proc, LPARAM
     d->modal = modal;
     d->templateName = t->name;
     SetWindowLongPtr(dlg, DWLP_DLGPROC, reinterpret_cast<intptr_t>(proc));
-    for (const DialogItem& item : t->items) {
-        DWORD s = item.style | WS_CHILD | WS_VISIBLE;
-        HWND c =
-            CreateWindowEx(item.exStyle, item.className.c_str(), item.text.c_str(), s, item.x, item.y, item.cx, item.cy,
-                           dlg, reinterpret_cast<HMENU>(static_cast<intptr_t>(item.id)), nullptr, nullptr);
-        if (!c) {
-            DestroyWindow(dlg);
-            return nullptr;
-        }
+    if (!MakeDialogItems(t, dlg)) {
+        DestroyWindow(dlg);
+        return nullptr;
     }
     HWND first = FirstTabItem(dlg);
     intptr_t setFocus = SendMessage(dlg, WM_INITDIALOG, reinterpret_cast<WPARAM>(first), param);

@@ -27,7 +27,6 @@ inline const std::vector<WaitingWork>& WaitingWorkList()
         {"the WAD grouping tools", "GroupPwads"},
         {"the IWAD building tool", "MakeIwad"},
         {"printing", "PrintMap"},
-        {"the options property sheet", "OpenOptionsSheet"},
         {"the lump tools", "LumpRenameDlgProc"},
         {"the palette editor", "OpenPaletteEditor"},
         {"a CD player for this platform", "RunCdPlayer"},

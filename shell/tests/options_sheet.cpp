@@ -1,0 +1,318 @@
+// options_sheet.cpp - F5's "Voskmar Options" on freedoom2 MAP01: every
+// control of the pages reaches its field on apply, numbers are clamped,
+// Cancel keeps the records and the files, OK writes only what changed, and
+// "Set Main IWAD" changes the game or leaves everything as it was.
+#include <functional>
+
+#include "common/appstate.h"
+#include "common/controlio.h"
+#include "common/controlsettings.h"
+#include "core/wad.h"
+#include "platform/propsheet.h"
+#include "shell/options.h"
+#include "shell_fixture.h"
+
+namespace {
+
+enum { PAGE_PROJECT, PAGE_MAP, PAGE_ZOOM, PAGE_NODE, PAGE_CHECK, PAGE_SOUND, PAGE_3D };
+
+// The value of a 1- or 2-byte field as a number.
+struct FieldRef {
+    void* p;
+    int size;
+    int Get() const { return size == 1 ? *static_cast<uint8_t*>(p) : *static_cast<int16_t*>(p); }
+};
+#define E(f)                                                                                                           \
+    FieldRef { &gEditorSettings.f, (int)sizeof gEditorSettings.f }
+#define P(f)                                                                                                           \
+    FieldRef { &gProject.f, (int)sizeof gProject.f }
+
+struct BoxCase {
+    int page, id;
+    FieldRef field;
+    int checkedValue;  // what a checked box stores (1, or 900; 0 for the inverted box)
+};
+
+}  // namespace
+
+class OptionsSheetTest : public EditorRunTest {
+protected:
+    void SetUp() override
+    {
+        EditorRunTest::SetUp();
+        FirstRunAndClose();
+    }
+
+    // Presses F5 on the open level and runs act in the sheet; then closes
+    // the editor without the question of unsaved changes. `before` runs
+    // first, on the open level.
+    void WithSheet(std::function<void()> before, std::function<void(HWND)> act, std::function<void()> after = nullptr)
+    {
+        HeadlessStep([=] {
+            if (before)
+                before();
+            HeadlessAnswerWith("Voskmar Options", act);
+            HeadlessKey(VK_F5);
+            HeadlessStep([=] {
+                if (after)
+                    after();
+                gLevel.changes = 0;
+                gLevel.geometryChanges = 0;
+                PostMessage(gMainWindow, WM_CLOSE, 0, 0);
+            });
+        });
+        Run();
+    }
+
+    static HWND Page(HWND sheet, int index) { return PropSheetSetCurSel(sheet, index); }
+    static void Apply(HWND sheet) { SendMessage(sheet, WM_COMMAND, ID_APPLY_NOW, 0); }
+};
+
+// Every check box and radio of the pages, clicked once: the field flips on
+// OK (the BOOM switch is cleared again by the ZDOOM-Hexen conflict).
+TEST_F(OptionsSheetTest, EveryCheckBoxReachesItsFieldOnOk)
+{
+    const BoxCase cases[] = {
+        {PAGE_PROJECT, 246, E(autoLoadLevels), 1},
+        {PAGE_PROJECT, 247, E(autoStartProgram), 1},
+        {PAGE_PROJECT, 253, E(allowDuplicates), 1},
+        {PAGE_PROJECT, 252, E(duplicateLumpMsg), 1},
+        {PAGE_PROJECT, 1059, E(autoSideUnpack), 1},
+        {PAGE_PROJECT, 268, E(groupSave), 1},
+        {PAGE_PROJECT, 245, E(additiveSelect), 1},
+        {PAGE_PROJECT, 248, E(gridDashed), 1},
+        {PAGE_PROJECT, 249, E(selectBoxDashed), 1},
+        {PAGE_PROJECT, 287, E(selectedObjectsSolid), 1},
+        {PAGE_PROJECT, 251, E(vertexArrows), 1},
+        {PAGE_PROJECT, 250, E(alwaysShowVertex), 1},
+        {PAGE_PROJECT, 1070, E(displaySolidThings), 1},
+        {PAGE_PROJECT, 1065, E(displayRoundThings), 1},
+        {PAGE_PROJECT, 1069, E(showObjectTip), 1},
+        {PAGE_PROJECT, 1062, E(showDetailedScroll), 1},
+        {PAGE_PROJECT, 1064, E(showDetailedZoom), 1},
+        {PAGE_PROJECT, 273, E(noIwadWarning), 1},
+        {PAGE_PROJECT, 254, E(expertMode), 1},
+        {PAGE_PROJECT, 1068, P(anyNamespaceNames), 1},
+        {PAGE_PROJECT, 281, P(zdoomHexenFormat), 1},
+        {PAGE_PROJECT, 288, P(glNodes), 1},
+        {PAGE_PROJECT, 258, E(dragOverlapCheck), 1},
+        {PAGE_PROJECT, 243, E(vertexMergeDrag), 1},
+        {PAGE_PROJECT, 241, E(lineMergeDrag), 1},
+        {PAGE_PROJECT, 1058, E(lineMergePaste), 1},
+        {PAGE_PROJECT, 242, E(vertexSplitDrag), 1},
+        {PAGE_PROJECT, 257, E(vertexDeleteJoin), 1},
+        {PAGE_PROJECT, 1061, P(decorateProcess), 1},
+        {PAGE_PROJECT, 1060, P(decorateTypeReplace), 1},
+        {PAGE_PROJECT, 275, E(decimalTypes), 1},
+        {PAGE_PROJECT, 1063, E(usePwadPalette), 1},
+        {PAGE_PROJECT, 1057, E(clickMovesMapOff), 0},
+        {PAGE_PROJECT, 1066, E(mouseWheelModeChange), 1},
+        {PAGE_PROJECT, 282, E(leftClickOk), 1},
+        {PAGE_PROJECT, 1067, E(restoreCursor), 1},
+        {PAGE_PROJECT, 272, E(cursorKeysMoveMap), 1},
+        {PAGE_PROJECT, 265, E(deleteSectorThings), 1},
+        {PAGE_PROJECT, 263, E(moveSectorThings), 1},
+        {PAGE_PROJECT, 264, E(dragSectorThings), 1},
+        {PAGE_PROJECT, 256, E(sectorJoinDrawing), 1},
+        {PAGE_PROJECT, 267, E(keepExtraVertexDrawing), 1},
+        {PAGE_PROJECT, 269, E(toolContinue), 1},
+        {PAGE_PROJECT, 266, E(smartDraw), 1},
+        {PAGE_PROJECT, 285, E(autoDrawIntersections), 1},
+        {PAGE_PROJECT, 286, E(newIntersectionSectors), 1},
+        {PAGE_MAP, 262, E(undoEnabled), 1},
+        {PAGE_MAP, 278, E(dollarCorrect3D), 1},
+        {PAGE_MAP, 279, E(tagLine), 1},
+        {PAGE_NODE, 297, E(mergeDuplicateVertices), 1},
+        {PAGE_NODE, 298, E(fixGlNodes), 1},
+        {PAGE_NODE, 304, E(forceExtendedNodes), 1},
+        {PAGE_NODE, 299, E(showNodeBuild), 1},
+        {PAGE_NODE, 305, P(suppressExtendedMessages), 1},
+        {PAGE_NODE, 301, E(ignoreTwoSided), 1},
+        {PAGE_NODE, 302, E(specialSectorTags), 900},
+        {PAGE_NODE, 303, E(specialLineTags), 900},
+        {PAGE_NODE, 306, P(zeroNodes), 1},
+        {PAGE_NODE, 307, P(zeroReject), 1},
+        {PAGE_NODE, 308, P(zeroBlockmap), 1},
+        {PAGE_NODE, 148, P(glNodesV3), 1},
+        {PAGE_NODE, 149, P(customNodeBuilder), 1},
+        {PAGE_CHECK, 580, E(checkUpperTexture), 1},
+        {PAGE_CHECK, 581, E(checkNormalTexture), 1},
+        {PAGE_CHECK, 582, E(checkLowerTexture), 1},
+        {PAGE_CHECK, 583, E(checkXOffsets), 1},
+        {PAGE_CHECK, 584, E(checkYOffsets), 1},
+        {PAGE_CHECK, 585, E(checkMultiPatch), 1},
+        {PAGE_CHECK, 586, E(checkSectorClosed1), 1},
+        {PAGE_CHECK, 587, E(checkSectorClosed2), 1},
+        {PAGE_CHECK, 588, E(checkSectorClosed3), 1},
+        {PAGE_CHECK, 589, E(checkThingsInSector), 1},
+        {PAGE_CHECK, 590, E(checkThingsOnTop), 1},
+        {PAGE_CHECK, 601, E(checkThingShooter), 1},
+        {PAGE_CHECK, 591, E(checkTags), 1},
+        {PAGE_CHECK, 592, E(checkKeys), 1},
+        {PAGE_CHECK, 593, E(checkDuplicateSidedefs), 1},
+        {PAGE_CHECK, 597, E(checkDuplicateLinedefs), 1},
+        {PAGE_CHECK, 596, E(checkDuplicateVertices), 1},
+        {PAGE_CHECK, 598, E(checkOverlappingLinedefs), 1},
+        {PAGE_CHECK, 594, E(checkShortLines), 1},
+        {PAGE_CHECK, 599, E(checkPlayerStarts), 1},
+        {PAGE_CHECK, 600, E(checkThingTypes), 1},
+        {PAGE_SOUND, 240, E(soundSelect), 1},
+        {PAGE_SOUND, 241, E(soundErrors), 1},
+        {PAGE_SOUND, 242, E(waveSounds), 1},
+        {PAGE_SOUND, 243, E(vertexSounds), 1},
+        {PAGE_SOUND, 280, E(playMidiAndSound), 1},
+        {PAGE_3D, 1065, E(prompt3DOptions), 1},
+    };
+    std::vector<int> before(std::size(cases)), after(std::size(cases));
+    int boomBefore = -1, boomAfter = -1, scriptBoxEnabled = -1;
+    HeadlessAnswer("Option change", IDOK);
+    HeadlessAnswer("BOOM support Disabled", IDOK);
+    WithSheet(
+        [&] {
+            // Hexen format off and BOOM on, so the flip meets the conflict.
+            gProject.zdoomHexenFormat = 0;
+            gProject.zdoomBoomTypes = 1;
+            boomBefore = 1;
+            for (size_t i = 0; i < std::size(cases); i++)
+                before[i] = cases[i].field.Get();
+        },
+        [&](HWND sheet) {
+            for (const BoxCase& c : cases) {
+                HWND page = Page(sheet, c.page);
+                ASSERT_NE(nullptr, page) << c.id;
+                EXPECT_EQ(1, HeadlessClickControl(page, c.id)) << c.id;
+            }
+            scriptBoxEnabled = IsWindowEnabled(GetDlgItem(Page(sheet, PAGE_PROJECT), 283));
+            HeadlessClickControl(sheet, IDOK);
+        },
+        [&] {
+            for (size_t i = 0; i < std::size(cases); i++)
+                after[i] = cases[i].field.Get();
+            boomAfter = gProject.zdoomBoomTypes;
+        });
+    for (size_t i = 0; i < std::size(cases); i++) {
+        const BoxCase& c = cases[i];
+        const bool wasChecked = c.checkedValue ? before[i] != 0 : before[i] == 0;
+        const int expected = wasChecked ? (c.checkedValue ? 0 : 1) : c.checkedValue;
+        EXPECT_EQ(expected, after[i]) << "control " << c.id;
+    }
+    EXPECT_EQ(1, boomBefore);
+    EXPECT_EQ(0, boomAfter);
+    EXPECT_EQ(0, scriptBoxEnabled);
+    EXPECT_EQ(1, HeadlessCountLog("dialog", "Option change"));
+    EXPECT_EQ(1, HeadlessCountLog("dialog", "BOOM support Disabled"));
+    EXPECT_EQ(0, HeadlessUnusedAnswers());
+}
+
+struct NumberCase {
+    int page, id;
+    const char* text;
+    std::function<double()> field;
+    double expected;
+};
+
+// The number fields with the cases at their edges, applied one by one.
+TEST_F(OptionsSheetTest, NumbersAreClampedOrKeptOnApply)
+{
+    auto es = [](auto member) { return [member] { return (double)(gEditorSettings.*member); }; };
+    const NumberCase cases[] = {
+        {PAGE_PROJECT, 1248, "20000", es(&EditorSettings::additionalLumpEntries), 10000},
+        {PAGE_PROJECT, 1248, "-5", es(&EditorSettings::additionalLumpEntries), 0},
+        {PAGE_PROJECT, 274, "99999999999", es(&EditorSettings::textureSizeLimit), 8000000},
+        {PAGE_PROJECT, 274, "-99999999999", es(&EditorSettings::textureSizeLimit), 0},
+        {PAGE_PROJECT, 1251, "8", es(&EditorSettings::previewLineLimit), 16},
+        {PAGE_PROJECT, 1249, "-30", es(&EditorSettings::popupEntryAdjust), -20},
+        {PAGE_PROJECT, 1250, "7", es(&EditorSettings::popupSeparatorAdjust), 7},
+        {PAGE_MAP, 351, "12.5", es(&EditorSettings::drawingSelectRange), -1},  // kept
+        {PAGE_MAP, 351, "10.0", es(&EditorSettings::drawingSelectRange), 10.0},
+        {PAGE_MAP, 351, "0.0", es(&EditorSettings::drawingSelectRange), 0.0},
+        {PAGE_MAP, 355, "4.5", es(&EditorSettings::vertexMergeTolerance), -1},
+        {PAGE_MAP, 360, "-100", es(&EditorSettings::xAlignMin), -255},
+        {PAGE_MAP, 1256, "1001", es(&EditorSettings::undoDepth), 1000},
+        {PAGE_MAP, 1256, "5", es(&EditorSettings::undoDepth), 10},
+        {PAGE_MAP, 359, "70000", es(&EditorSettings::gridUpper), 4096},
+        {PAGE_ZOOM, 387, "1000", [] { return (double)gEditorSettings.zoomInFactor; }, 1.011},
+        {PAGE_ZOOM, 1253, "", [] { return (double)gEditorSettings.numberKeyZoom[5]; }, 0.001},
+        {PAGE_ZOOM, 386, "2000", [] { return (double)gEditorSettings.zoomOutFactor; }, 0.99},
+        {PAGE_NODE, 300, "3", es(&EditorSettings::splitFactor), 5},
+        {PAGE_NODE, 300, "250", es(&EditorSettings::splitFactor), 100},
+        {PAGE_NODE, 300, "65541", es(&EditorSettings::splitFactor), 100},
+        {PAGE_CHECK, 1248, "12", es(&EditorSettings::shortestLineCheck), 8},
+        {PAGE_CHECK, 1248, "-3", es(&EditorSettings::shortestLineCheck), 0},
+        {PAGE_SOUND, 244, "13", es(&EditorSettings::click1Sound), 1},
+        {PAGE_SOUND, 257, "99", es(&EditorSettings::toolBarModeErrorSound), 12},
+        {PAGE_SOUND, 245, "0", es(&EditorSettings::click2Sound), 0},
+        {PAGE_SOUND, 252, "13", [] { return (double)gSoundTestNumber; }, 0},
+    };
+    std::vector<double> got(std::size(cases)), kept(std::size(cases));
+    // The restart notice comes with each change of the extra lump entries.
+    HeadlessAnswer("Exit and Restart Voskmar", IDOK);
+    HeadlessAnswer("Exit and Restart Voskmar", IDOK);
+    WithSheet(nullptr, [&](HWND sheet) {
+        for (size_t i = 0; i < std::size(cases); i++) {
+            const NumberCase& c = cases[i];
+            HWND page = Page(sheet, c.page);
+            kept[i] = c.field();
+            HeadlessSetEditText(page, c.id, c.text);
+            Apply(sheet);
+            got[i] = c.field();
+        }
+        HeadlessClickControl(sheet, IDCANCEL);
+    });
+    for (size_t i = 0; i < std::size(cases); i++) {
+        const NumberCase& c = cases[i];
+        double want = c.expected == -1 ? kept[i] : c.expected;
+        EXPECT_NEAR(want, got[i], 1e-6) << "control " << c.id << " text \"" << c.text << "\"";
+    }
+    EXPECT_EQ(0, HeadlessUnusedAnswers());
+}
+
+// Cancel with changed boxes keeps every record and file; OK with one box
+// changed writes VOSK.CHK differing at that field only.
+TEST_F(OptionsSheetTest, CancelKeepsFilesAndOkChangesOnlyTheField)
+{
+    std::string chk, prj, chkAfterCancel, prjAfterCancel, chkAfterOk, prjAfterOk;
+    uint8_t groupSave = 0, groupSaveAfterCancel = 0;
+    HeadlessStep([&] {
+        SaveChkAndPrj();
+        chk = FileText("VOSK.CHK");
+        prj = FileText("DOOM2.PRJ");
+        groupSave = gEditorSettings.groupSave;
+        HeadlessAnswerWith("Voskmar Options", [](HWND sheet) {
+            HWND page = PropSheetSetCurSel(sheet, PAGE_PROJECT);
+            HeadlessClickControl(page, 268);
+            HeadlessClickControl(PropSheetSetCurSel(sheet, PAGE_MAP), 262);
+            HeadlessClickControl(sheet, IDCANCEL);
+        });
+        HeadlessKey(VK_F5);
+        HeadlessStep([&] {
+            chkAfterCancel = FileText("VOSK.CHK");
+            prjAfterCancel = FileText("DOOM2.PRJ");
+            groupSaveAfterCancel = gEditorSettings.groupSave;
+            HeadlessAnswerWith("Voskmar Options", [](HWND sheet) {
+                HeadlessClickControl(PropSheetSetCurSel(sheet, PAGE_PROJECT), 268);
+                HeadlessClickControl(sheet, IDOK);
+            });
+            HeadlessKey(VK_F5);
+            HeadlessStep([&] {
+                chkAfterOk = FileText("VOSK.CHK");
+                prjAfterOk = FileText("DOOM2.PRJ");
+                gLevel.changes = 0;
+                gLevel.geometryChanges = 0;
+                PostMessage(gMainWindow, WM_CLOSE, 0, 0);
+            });
+        });
+    });
+    Run();
+    ASSERT_FALSE(chk.empty());
+    EXPECT_EQ(chk, chkAfterCancel);
+    EXPECT_EQ(prj, prjAfterCancel);
+    EXPECT_EQ(groupSave, groupSaveAfterCancel);
+    ASSERT_EQ(chk.size(), chkAfterOk.size());
+    std::vector<size_t> differ;
+    for (size_t i = 0; i < chk.size(); i++)
+        if (chk[i] != chkAfterOk[i])
+            differ.push_back(i);
+    EXPECT_EQ(std::vector<size_t>{522}, differ);  // groupSave
+    EXPECT_EQ(prj, prjAfterOk);
+}
