@@ -2,12 +2,15 @@
 // control of the pages reaches its field on apply, numbers are clamped,
 // Cancel keeps the records and the files, OK writes only what changed, and
 // "Set Main IWAD" changes the game or leaves everything as it was.
+#include <cstring>
+#include <fstream>
 #include <functional>
 
 #include "common/appstate.h"
 #include "common/controlio.h"
 #include "common/controlsettings.h"
 #include "core/wad.h"
+#include "testsupport/wadfixture.h"
 #include "platform/propsheet.h"
 #include "shell/options.h"
 #include "shell_fixture.h"
@@ -315,4 +318,140 @@ TEST_F(OptionsSheetTest, CancelKeepsFilesAndOkChangesOnlyTheField)
             differ.push_back(i);
     EXPECT_EQ(std::vector<size_t>{522}, differ);  // groupSave
     EXPECT_EQ(prj, prjAfterOk);
+}
+
+// "Set Main IWAD" with freedoom1.wad in the Doom II project: the level
+// choice offers the episodes' levels and E1M1 opens.
+TEST_F(OptionsSheetTest, SetMainIwadToFreedoom1OffersTheEpisodeLevels)
+{
+    std::string iwad, levelName;
+    int levels = 0;
+    std::string first, last;
+    WithSheet(nullptr, [&](HWND sheet) {
+        HeadlessAnswerFile("Select Game IWAD", kFreedoom1);
+        HeadlessAnswer("Voskmar - Edit a Level", IDOK);
+        HeadlessClickControl(PropSheetSetCurSel(sheet, PAGE_PROJECT), 292);
+        iwad = gProject.mainIwadPath;
+        levels = gLevelListCount;
+        if (levels > 0) {
+            first.assign(gLevelList[0].name, strnlen(gLevelList[0].name, 8));
+            last.assign(gLevelList[levels - 1].name, strnlen(gLevelList[levels - 1].name, 8));
+        }
+        levelName.assign(gProject.levelName, strnlen(gProject.levelName, 8));
+        HeadlessClickControl(sheet, IDOK);
+    });
+    EXPECT_EQ(kFreedoom1, iwad);
+    EXPECT_EQ(36, levels);
+    EXPECT_EQ("E1M1", first);
+    EXPECT_EQ("E4M9", last);
+    EXPECT_EQ("E1M1", levelName);
+    EXPECT_EQ(0, HeadlessUnusedAnswers());
+}
+
+// A file that is no IWAD, a Cancel, and a No to the unsaved-changes
+// question each keep freedoom2, its level and the changes.
+TEST_F(OptionsSheetTest, SetMainIwadRefusedKeepsTheGameFilesAndLevel)
+{
+    {
+        std::ofstream out(dir + "not-iwad.wad", std::ios::binary);
+        out.write("PWAD\0\0\0\0\x0c\0\0\0", 12);
+    }
+    struct After {
+        std::string iwad, level;
+        int32_t lines, changes;
+    };
+    std::vector<After> after;
+    std::string iwadBefore;
+    int32_t linesBefore = 0;
+    auto note = [&] {
+        after.push_back({gProject.mainIwadPath, std::string(gProject.levelName, strnlen(gProject.levelName, 8)),
+                         gLevel.lineDefCount, gLevel.changes});
+    };
+    WithSheet(
+        [&] {
+            iwadBefore = gProject.mainIwadPath;
+            linesBefore = gLevel.lineDefCount;
+            gLevel.changes = 3;
+        },
+        [&](HWND sheet) {
+            HWND page = PropSheetSetCurSel(sheet, PAGE_PROJECT);
+            HeadlessAnswerFile("Select Game IWAD", (dir + "not-iwad.wad").c_str());
+            HeadlessAnswer("is not IWAD", IDOK);
+            HeadlessClickControl(page, 292);
+            note();
+            HeadlessAnswerFile("Select Game IWAD", nullptr);
+            HeadlessClickControl(page, 292);
+            note();
+            HeadlessAnswerFile("Select Game IWAD", kFreedoom1);
+            HeadlessAnswer("You have unsaved Changes", IDNO);
+            HeadlessClickControl(page, 292);
+            note();
+            HeadlessClickControl(sheet, IDCANCEL);
+        });
+    ASSERT_EQ(3u, after.size());
+    for (const After& a : after) {
+        EXPECT_EQ(iwadBefore, a.iwad);
+        EXPECT_EQ("MAP01", a.level);
+        EXPECT_EQ(linesBefore, a.lines);
+        EXPECT_EQ(3, a.changes);
+    }
+    EXPECT_NE(std::string::npos, iwadBefore.find("freedoom2.wad"));
+    EXPECT_EQ(0, HeadlessUnusedAnswers());
+}
+
+// The Sound page's button plays the number typed even with event sounds
+// off; 13 plays nothing and becomes 0.
+TEST_F(OptionsSheetTest, SoundPageButtonPlaysTheBuiltInSound)
+{
+    int played = -1, playedAfter13 = -1;
+    int16_t testNumber = -1;
+    uint16_t select = 99;
+    WithSheet([] { gEditorSettings.soundSelect = 0; },
+              [&](HWND sheet) {
+                  HWND page = PropSheetSetCurSel(sheet, PAGE_SOUND);
+                  int before = HeadlessCountLog("sound", "");
+                  HeadlessSetEditText(page, 252, "4");
+                  HeadlessClickControl(page, 253);
+                  played = HeadlessCountLog("sound", "") - before;
+                  select = gEditorSettings.soundSelect;
+                  HeadlessSetEditText(page, 252, "13");
+                  HeadlessClickControl(page, 253);
+                  playedAfter13 = HeadlessCountLog("sound", "") - before - played;
+                  testNumber = gSoundTestNumber;
+                  HeadlessClickControl(sheet, IDCANCEL);
+              });
+    EXPECT_EQ(1, played);
+    EXPECT_EQ(0, playedAfter13);
+    EXPECT_EQ(0, select);
+    EXPECT_EQ(0, testNumber);
+}
+
+// "CheckOpt" (command 802) shares the Check page's controls: the shortest
+// line is clamped on OK, Cancel keeps every switch.
+TEST_F(OptionsSheetTest, CheckOptClampsOnOkAndKeepsOnCancel)
+{
+    int16_t afterOk = -1, afterCancel = -1;
+    uint8_t upperAfterCancel = 99, upperBefore = 0;
+    HeadlessStep([&] {
+        upperBefore = gEditorSettings.checkUpperTexture;
+        HeadlessAnswerWith("Voskmar - Error Checker Options", [](HWND dlg) {
+            HeadlessSetEditText(dlg, 1248, "12");
+            HeadlessClickControl(dlg, IDOK);
+        });
+        SendMessage(gMainWindow, WM_COMMAND, 802, 0);
+        afterOk = gEditorSettings.shortestLineCheck;
+        HeadlessAnswerWith("Voskmar - Error Checker Options", [](HWND dlg) {
+            HeadlessSetEditText(dlg, 1248, "-3");
+            HeadlessClickControl(dlg, 580);
+            HeadlessClickControl(dlg, IDCANCEL);
+        });
+        SendMessage(gMainWindow, WM_COMMAND, 802, 0);
+        afterCancel = gEditorSettings.shortestLineCheck;
+        upperAfterCancel = gEditorSettings.checkUpperTexture;
+        PostMessage(gMainWindow, WM_CLOSE, 0, 0);
+    });
+    Run();
+    EXPECT_EQ(8, afterOk);
+    EXPECT_EQ(8, afterCancel);
+    EXPECT_EQ(upperBefore, upperAfterCancel);
 }
