@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <strings.h>
 #include <iterator>
 #include <string>
 
@@ -15,6 +16,7 @@
 #include "common/controlio.h"
 #include "common/controlproject.h"
 #include "common/controlsettings.h"
+#include "common/controltexture.h"
 #include "common/dlgutils.h"
 #include "common/filedialogs.h"
 #include "common/messages.h"
@@ -23,6 +25,7 @@
 #include "common/utils.h"
 #include "core/decorate.h"
 #include "core/fileio.h"
+#include "core/gamedefs.h"
 #include "core/filechoosers.h"
 #include "core/iwad.h"
 #include "core/namelists.h"
@@ -31,6 +34,9 @@
 #include "core/wad.h"
 #include "lumps/scriptmenu.h"
 #include "mapview/mapdraw.h"
+#include "objedit/flatchooser.h"
+#include "objedit/thingedit.h"
+#include "objedit/walltex.h"
 #include "mapview/palette.h"
 #include "mapview/viewstate.h"
 #include "platform/process.h"
@@ -245,13 +251,21 @@ void ChooseProjectDir(HWND page, const char* title, char* dir) { ChooseDirectory
 void ProjectPageButton(HWND page, int id)
 {
     switch (id) {
-    case 291: ChangeProject(gMainWindow); break;
+    case 291:
+        ChangeProject(gMainWindow);
+        MarkTexturePageForRefresh();
+        SaveTextureControlCopy();
+        break;
     case 292:
         SetMainIwadFromOptions(page);
         if (gMainWindow)
             RedrawMap(gMainWindow, nullptr, &gMapRect, 1, 0);
         break;
-    case 293: ChooseTextureControlFile(page); break;
+    case 293:
+        ChooseTextureControlFile(page);
+        MarkTexturePageForRefresh();
+        SaveTextureControlCopy();
+        break;
     case 294: ChooseProjectDir(page, "Default Directory for Read/Save PWAD", gProject.pwadDir); break;
     case 295: ChooseProjectDir(page, "Default Directory for Reading Prefab PWAD", gProject.prefabDir); break;
     case 1027: ChooseProjectDir(page, "Default Directory for Reading Graphics", gProject.graphicsDir); break;
@@ -496,6 +510,148 @@ void PlayTestSound(HWND page)
     gEditorSettings.soundSelect = select;
 }
 
+
+// --- Texture page ---
+
+struct NameButton {
+    int id;
+    char* field;  // a 10-byte slot of gTextureControl
+    bool flat;
+    const char* title;
+};
+const NameButton kTextureNames[] = {
+    {511, gTextureControl.upperTexture, false, "Choose UPPER Texture"},
+    {510, gTextureControl.normalTexture, false, "Choose NORMAL Texture"},
+    {512, gTextureControl.lowerTexture, false, "Choose LOWER Texture"},
+    {513, gTextureControl.ceilingFlat, true, "Choose Ceiling"},
+    {514, gTextureControl.floorFlat, true, "Choose Floor"},
+    {515, gTextureControl.doorTexture, false, "Choose UPPER Texture"},
+    {516, gTextureControl.doorTrack, false, "Choose NORMAL Texture"},
+    {517, gTextureControl.doorCeiling, true, "Choose Ceiling"},
+    {518, gTextureControl.liftTexture, false, "Choose LOWER Texture"},
+    {519, gTextureControl.poolBottom, true, "Choose Floor"},
+    {520, gTextureControl.poolSide, false, "Choose LOWER Texture"},
+    {521, gTextureControl.pedestalTop, true, "Choose Ceiling"},
+    {522, gTextureControl.pedestalSide, false, "Choose LOWER Texture"},
+    {523, gTextureControl.windowTopBottom, true, "Choose Ceiling"},
+    {524, gTextureControl.lightTopBottom, true, "Choose Ceiling"},
+    {526, gTextureControl.teleExitFloor, true, "Choose Floor"},
+    {527, gTextureControl.teleExitCeiling, true, "Choose Ceiling"},
+    {528, gTextureControl.teleEntryFloor, true, "Choose Floor"},
+    {529, gTextureControl.teleEntryCeiling, true, "Choose Ceiling"},
+    {530, gTextureControl.teleportSide, false, "Choose LOWER Texture"},
+    {531, gTextureControl.stairSide, false, "Choose LOWER Texture"},
+    {532, gTextureControl.stairStep, false, "Choose LOWER Texture"},
+    {533, gTextureControl.stairFloor, true, "Choose Floor"},
+    {534, gTextureControl.stairCeiling, true, "Choose Ceiling"},
+    {501, gTextureControl.dupUpper, false, "Choose UPPER Texture"},
+    {500, gTextureControl.dupNormal, false, "Choose NORMAL Texture"},
+    {502, gTextureControl.dupLower, false, "Choose LOWER Texture"},
+    {503, gTextureControl.dupCeiling, true, "Choose Ceiling"},
+    {504, gTextureControl.dupFloor, true, "Choose Floor"},
+};
+const NumberField kTextureNumbers[] = {
+    {509, &gTextureControl.ceilingHeight, NUM_S16, -32000, 32000},
+    {505, &gTextureControl.floorHeight, NUM_S16, -32000, 32000},
+    {506, &gTextureControl.heightStep, NUM_S16, 1, 256},
+    {507, &gTextureControl.sectorLight, NUM_S16, 0, 255},
+    {508, &gTextureControl.lightStep, NUM_S16, 1, 255},
+};
+enum { IDC_FLOOR_HEIGHT = 505, IDC_THING = 525, IDC_NEW_TCF = 293, IDC_COLORMAPS = 535 };
+
+// What Cancel puts back: the record as the sheet found it (or as the last
+// apply left it) and the project's texture file.
+TextureControl gTextureBackup;
+char gTextureFileBackup[sizeof gProject.textureControlFile];
+bool gTexturePageRefresh = true;
+
+void CopyNameSlot(char* slot, const char* name)
+{
+    std::memset(slot, 0, sizeof(TextureSlot));
+    std::memcpy(slot, name, strnlen(name, 8));
+}
+
+void ShowThingButton(HWND page)
+{
+    SetDlgItemText(page, IDC_THING, GetThingTypeDescription(gTextureControl.defaultThing));
+}
+
+void FillTexturePage(HWND page)
+{
+    for (const NameButton& b : kTextureNames) {
+        char name[9] = {};
+        std::memcpy(name, b.field, 8);
+        SetDlgItemText(page, b.id, name);
+    }
+    ShowNumbers(page, kTextureNumbers, std::size(kTextureNumbers));
+    ShowThingButton(page);
+}
+
+void ShowTexturePage(HWND page)
+{
+    if (!gTexturePageRefresh)
+        return;
+    gTexturePageRefresh = false;
+    FillTexturePage(page);
+}
+
+void ChooseTextureName(HWND page, const NameButton& b)
+{
+    char name[16] = {};
+    std::memcpy(name, b.field, 8);
+    if (b.flat ? ChooseFlat(page, name, b.title) != nullptr
+               : ChooseWallTexture(page, name, nullptr, b.title) != nullptr)
+        CopyNameSlot(b.field, name);
+    char shown[9] = {};
+    std::memcpy(shown, b.field, 8);
+    SetDlgItemText(page, b.id, shown);
+    TellChanged(page);
+}
+
+// The thing type of new things, picked in the thing editor on a scratch
+// thing so that the level and its undo steps are never touched.
+void ChooseDefaultThing(HWND page)
+{
+    uint16_t type = gTextureControl.defaultThing;
+    BrowseThingTypeOnScratch(page, &type);
+    gTextureControl.defaultThing = type;
+    ShowThingButton(page);
+    TellChanged(page);
+}
+
+void CreateNewTcfFile(HWND page)
+{
+    ReadTexturePage(page);
+    ChooseTextureControlFile(page);
+    if (strcasecmp(gProject.textureControlFile, gTextureFileBackup) == 0)
+        return;
+    char made[sizeof gProject.textureControlFile];
+    std::memcpy(made, gProject.textureControlFile, sizeof made);
+    RestoreTextureControl();
+    FillTexturePage(page);
+    MessageWindow(page, MSGW_HELP | MSGW_CENTER_LINES, "TCF", "To store the new values in the current",
+                  "texture default TCF file", "", made, "", "Press OK or Apply on the bottom tab", "",
+                  "To use the new name saved, go to the Project tab", "and select Set Texture Group",
+                  static_cast<const char*>(nullptr));
+}
+
+intptr_t TexturePageNotify(HWND page, const NMHDR* hdr)
+{
+    switch (hdr->code) {
+    case PSN_HELP: ShowHelpTopic(kOptionsHelp); return 1;
+    case PSN_RESET: RestoreTextureControl(); return 1;
+    case PSN_APPLY:
+        ReadTexturePage(page);
+        SaveTcfFile();
+        SaveTextureControlCopy();
+        SendMessage(GetPropSheetOf(page), PSM_UNCHANGED, reinterpret_cast<WPARAM>(page), 0);
+        SetWindowLongPtr(page, DWLP_MSGRESULT, PSNRET_NOERROR);
+        return 1;
+    }
+    ShowTexturePage(page);
+    return 0;
+}
+
 // --- Check page ---
 
 void ApplyCheckPage(HWND page) { StoreCheckOptions(page); }
@@ -516,12 +672,18 @@ struct PageEntry {
     const char* templateName;
     DLGPROC proc;
 };
+// clang-format off
 const PageEntry kPages[] = {
-    {"Project", "Prop_Opt_Proj", Prop_Opt_ProjDlgProc},     {"Map", "Prop_Opt_Map", Prop_Opt_MapDlgProc},
-    {"Zoom", "Prop_Opt_Zoom", Prop_Opt_ZoomDlgProc},        {"Node", "Prop_Opt_Node", Prop_Opt_NodeDlgProc},
-    {"Check", "Prop_Opt_Check", Prop_Opt_CheckDlgProc},     {"Sound", "Prop_Opt_Sound", Prop_Opt_SoundDlgProc},
+    {"Project", "Prop_Opt_Proj", Prop_Opt_ProjDlgProc},
+    {"Map", "Prop_Opt_Map", Prop_Opt_MapDlgProc},
+    {"Zoom", "Prop_Opt_Zoom", Prop_Opt_ZoomDlgProc},
+    {"Node", "Prop_Opt_Node", Prop_Opt_NodeDlgProc},
+    {"Texture", "Prop_Opt_Txtr", Prop_Opt_TxtrDlgProc},
+    {"Check", "Prop_Opt_Check", Prop_Opt_CheckDlgProc},
+    {"Sound", "Prop_Opt_Sound", Prop_Opt_SoundDlgProc},
     {"3D Mode", "Prop_Opt_3DMode", Prop_Opt_3DModeDlgProc},
 };
+// clang-format on
 
 }  // namespace
 
@@ -581,6 +743,67 @@ intptr_t Prop_Opt_NodeDlgProc(HWND page, UINT message, WPARAM wParam, LPARAM lPa
         }
         return 0;
     case WM_NOTIFY: return PageNotify(page, lParam, ApplyNodePage);
+    }
+    return 0;
+}
+
+void SaveTextureControlCopy()
+{
+    gTextureBackup = gTextureControl;
+    std::memcpy(gTextureFileBackup, gProject.textureControlFile, sizeof gTextureFileBackup);
+}
+
+void RestoreTextureControl()
+{
+    // The default thing is not taken back: the thing editor has chosen it.
+    uint16_t thing = gTextureControl.defaultThing;
+    gTextureControl = gTextureBackup;
+    gTextureControl.defaultThing = thing;
+    std::memcpy(gProject.textureControlFile, gTextureFileBackup, sizeof gTextureFileBackup);
+}
+
+void ReadTexturePage(HWND page)
+{
+    for (const NameButton& b : kTextureNames) {
+        char name[16] = {};
+        GetDlgItemTextTrimmed(page, b.id, name, 9);
+        CopyNameSlot(b.field, name);
+    }
+    StoreNumbers(page, kTextureNumbers, std::size(kTextureNumbers));
+}
+
+void MarkTexturePageForRefresh() { gTexturePageRefresh = true; }
+
+intptr_t Prop_Opt_TxtrDlgProc(HWND page, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    gIdleMinutes = 0;
+    switch (message) {
+    case WM_INITDIALOG:
+        gTexturePageRefresh = true;
+        ShowTexturePage(page);
+        SetFocus(GetDlgItem(page, 509));
+        return 0;
+    case WM_COMMAND: {
+        const int id = LOWORD(wParam);
+        if (id == IDC_FLOOR_HEIGHT && HIWORD(wParam) == EN_CHANGE) {
+            TellChanged(page);
+            return 1;
+        }
+        if (HIWORD(wParam) != BN_CLICKED)
+            return 0;
+        for (const NameButton& b : kTextureNames)
+            if (b.id == id) {
+                ChooseTextureName(page, b);
+                return 1;
+            }
+        switch (id) {
+        case IDC_THING: ChooseDefaultThing(page); return 1;
+        case IDC_NEW_TCF: CreateNewTcfFile(page); return 1;
+        case IDC_COLORMAPS: DialogBox(gInstance, "ChooseCOLORMAP", page, ChooseCOLORMAPDlgProc); return 1;
+        }
+        return 0;
+    }
+    case WM_NOTIFY: return TexturePageNotify(page, reinterpret_cast<const NMHDR*>(lParam));
     }
     return 0;
 }
@@ -691,6 +914,8 @@ const char* OptionsPageTitle(int index) { return index >= 0 && index < OptionsPa
 
 void OpenOptionsSheet(HWND owner)
 {
+    SaveTextureControlCopy();
+    MarkTexturePageForRefresh();
     PROPSHEETHEADER header;
     header.owner = owner;
     header.caption = "Voskmar Options";

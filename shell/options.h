@@ -16,9 +16,25 @@ intptr_t Prop_Opt_ProjDlgProc(HWND page, UINT message, WPARAM wParam, LPARAM lPa
 intptr_t Prop_Opt_MapDlgProc(HWND page, UINT message, WPARAM wParam, LPARAM lParam);
 intptr_t Prop_Opt_ZoomDlgProc(HWND page, UINT message, WPARAM wParam, LPARAM lParam);
 intptr_t Prop_Opt_NodeDlgProc(HWND page, UINT message, WPARAM wParam, LPARAM lParam);
+intptr_t Prop_Opt_TxtrDlgProc(HWND page, UINT message, WPARAM wParam, LPARAM lParam);
 intptr_t Prop_Opt_CheckDlgProc(HWND page, UINT message, WPARAM wParam, LPARAM lParam);
 intptr_t Prop_Opt_SoundDlgProc(HWND page, UINT message, WPARAM wParam, LPARAM lParam);
 intptr_t Prop_Opt_3DModeDlgProc(HWND page, UINT message, WPARAM wParam, LPARAM lParam);
+
+// The Texture page's backup of the texture control record and the
+// project's texture file: taken when the sheet opens, after every apply and
+// when the Project page changes the texture group; put back on Cancel
+// (all but the default thing, which the thing editor chose).
+void SaveTextureControlCopy();
+void RestoreTextureControl();
+// The page's controls into gTextureControl (names at most 8 characters,
+// numbers clamped).
+void ReadTexturePage(HWND page);
+// The Texture page fills its controls again at its next notification.
+void MarkTexturePageForRefresh();
+
+// "ChooseCOLORMAP": the project's COLORMAP name table. Always ends with 1.
+intptr_t ChooseCOLORMAPDlgProc(HWND dlg, UINT message, WPARAM wParam, LPARAM lParam);
 
 // Lets the user pick another main game file for the project. The file is
 // checked to be an IWAD before anything is closed; a changed level is

@@ -9,6 +9,7 @@
 #include "common/appstate.h"
 #include "common/controlio.h"
 #include "common/controlsettings.h"
+#include "common/controltexture.h"
 #include "core/wad.h"
 #include "testsupport/wadfixture.h"
 #include "platform/propsheet.h"
@@ -17,7 +18,7 @@
 
 namespace {
 
-enum { PAGE_PROJECT, PAGE_MAP, PAGE_ZOOM, PAGE_NODE, PAGE_CHECK, PAGE_SOUND, PAGE_3D };
+enum { PAGE_PROJECT, PAGE_MAP, PAGE_ZOOM, PAGE_NODE, PAGE_TEXTURE, PAGE_CHECK, PAGE_SOUND, PAGE_3D };
 
 // The value of a 1- or 2-byte field as a number.
 struct FieldRef {
@@ -240,6 +241,12 @@ TEST_F(OptionsSheetTest, NumbersAreClampedOrKeptOnApply)
         {PAGE_NODE, 300, "3", es(&EditorSettings::splitFactor), 5},
         {PAGE_NODE, 300, "250", es(&EditorSettings::splitFactor), 100},
         {PAGE_NODE, 300, "65541", es(&EditorSettings::splitFactor), 100},
+        {PAGE_TEXTURE, 507, "300", [] { return (double)gTextureControl.sectorLight; }, 255},
+        {PAGE_TEXTURE, 508, "256", [] { return (double)gTextureControl.lightStep; }, 255},
+        {PAGE_TEXTURE, 508, "0", [] { return (double)gTextureControl.lightStep; }, 1},
+        {PAGE_TEXTURE, 506, "300", [] { return (double)gTextureControl.heightStep; }, 256},
+        {PAGE_TEXTURE, 505, "-40000", [] { return (double)gTextureControl.floorHeight; }, -32000},
+        {PAGE_TEXTURE, 509, "99999999999", [] { return (double)gTextureControl.ceilingHeight; }, 32000},
         {PAGE_CHECK, 1248, "12", es(&EditorSettings::shortestLineCheck), 8},
         {PAGE_CHECK, 1248, "-3", es(&EditorSettings::shortestLineCheck), 0},
         {PAGE_SOUND, 244, "13", es(&EditorSettings::click1Sound), 1},
@@ -454,4 +461,119 @@ TEST_F(OptionsSheetTest, CheckOptClampsOnOkAndKeepsOnCancel)
     EXPECT_EQ(8, afterOk);
     EXPECT_EQ(8, afterCancel);
     EXPECT_EQ(upperBefore, upperAfterCancel);
+}
+
+// Texture page: a name reaches the .TCF on apply; a later change is taken
+// back by Cancel; "Thing" works on a scratch thing and leaves the level as
+// it was; "Create New TCF file" keeps the record and shows the "TCF" window.
+TEST_F(OptionsSheetTest, TexturePageNamesReachTheTcfAndCancelTakesThemBack)
+{
+    std::string tcfAfterApply, normalAfterApply, upperAfterCancel, upperBefore, tcfPathAfterNew, tcfPathBefore;
+    int32_t things = -1, thingsAfter = -2, changesAfter = -1;
+    uint16_t type0 = 0, type0After = 1;
+    auto name = [](const char* slot) { return std::string(slot, strnlen(slot, 8)); };
+    WithSheet(
+        [&] {
+            upperBefore = name(gTextureControl.upperTexture);
+            tcfPathBefore = gProject.textureControlFile;
+            things = gLevel.thingCount;
+            type0 = gLevel.things[0].type;
+        },
+        [&](HWND sheet) {
+            HWND page = PropSheetSetCurSel(sheet, PAGE_TEXTURE);
+            SetDlgItemText(page, 510, "ZZWOLF1");
+            SendMessage(sheet, WM_COMMAND, ID_APPLY_NOW, 0);
+            normalAfterApply = name(gTextureControl.normalTexture);
+            tcfAfterApply = FileText("DOOM2.TCF");
+            HeadlessAnswer("ThingEdit", IDCANCEL);
+            HeadlessClickControl(page, 525);
+            HeadlessAnswerFile("Texture TCF Control", (dir + "NEWSET.TCF").c_str());
+            HeadlessAnswer("does not exist", IDYES);
+            HeadlessClickControl(page, 293);
+            tcfPathAfterNew = gProject.textureControlFile;
+            SetDlgItemText(page, 511, "XXXX");
+            HeadlessClickControl(sheet, IDCANCEL);
+        },
+        [&] {
+            upperAfterCancel = name(gTextureControl.upperTexture);
+            thingsAfter = gLevel.thingCount;
+            type0After = gLevel.things[0].type;
+            changesAfter = gLevel.changes;
+        });
+    EXPECT_EQ("ZZWOLF1", normalAfterApply);
+    EXPECT_NE(std::string::npos, tcfAfterApply.find("ZZWOLF1"));
+    EXPECT_EQ(upperBefore, upperAfterCancel);
+    EXPECT_EQ(things, thingsAfter);
+    EXPECT_EQ(type0, type0After);
+    EXPECT_EQ(0, changesAfter);
+    EXPECT_EQ(tcfPathBefore, tcfPathAfterNew);
+    EXPECT_FALSE(FileText("NEWSET.TCF").empty());
+    // The "TCF" help window (its lines are painted, not logged).
+    EXPECT_EQ(1, HeadlessCountLog("dialog", "VoskHelpPlain"));
+    EXPECT_EQ(0, HeadlessUnusedAnswers());
+}
+
+// "ChooseCOLORMAP": adding, the duplicate and the 51st name refused,
+// renaming and deleting names entered here, a collected name kept.
+TEST_F(OptionsSheetTest, ColormapNamesAddRenameDeleteAndLimits)
+{
+    int countAfterFill = -1, countAtEnd = -1;
+    std::string renamed, firstName;
+    uint16_t keptKind = 0;
+    WithSheet(
+        [] {
+            gColormapNameCount = 1;
+            gProject.colormapNames[0] = ColormapNameEntry{};
+            gProject.colormapNames[0].kind = 2;  // collected from an open file
+            std::memcpy(gProject.colormapNames[0].name, "WATERMAP", 8);
+        },
+        [&](HWND sheet) {
+            HWND page = PropSheetSetCurSel(sheet, PAGE_TEXTURE);
+            HeadlessAnswerWith("Voskmar - Edit COLORMAPs", [&](HWND dlg) {
+                char text[16];
+                for (int i = 1; i < 50; i++) {
+                    std::snprintf(text, sizeof text, "CMAP%02d", i);
+                    HeadlessSetEditText(dlg, 1248, text);
+                    HeadlessSetEditText(dlg, 1249, "00FF00FF");
+                    HeadlessClickControl(dlg, 1024);
+                }
+                countAfterFill = gColormapNameCount;
+                HeadlessAnswer("Maximum", IDOK);
+                HeadlessSetEditText(dlg, 1248, "ONEMORE");
+                HeadlessClickControl(dlg, 1024);
+                HeadlessAnswer("Duplicate", IDOK);
+                HeadlessSetEditText(dlg, 1248, "CMAP01");
+                HeadlessClickControl(dlg, 1024);
+                HeadlessAnswer("File ColorMap", IDOK);
+                HeadlessSetEditText(dlg, 1248, "WATERMAP");
+                HeadlessClickControl(dlg, 1025);
+                HeadlessAnswer("File ColorMap", IDOK);
+                HeadlessClickControl(dlg, 1026);
+                HeadlessAnswerWith("Rename CMAP02", [](HWND input) {
+                    HWND edit = GetNextDlgTabItem(input, nullptr, 0);
+                    SetWindowText(edit, "REDMAP");
+                    HeadlessClickControl(input, IDOK);
+                });
+                HeadlessSetEditText(dlg, 1248, "CMAP02");
+                HeadlessClickControl(dlg, 1026);
+                HeadlessSetEditText(dlg, 1248, "CMAP03");
+                HeadlessClickControl(dlg, 1025);
+                HeadlessClickControl(dlg, IDOK);
+            });
+            HeadlessClickControl(page, 535);
+            countAtEnd = gColormapNameCount;
+            renamed = std::string(gProject.colormapNames[2].name, strnlen(gProject.colormapNames[2].name, 8));
+            firstName = std::string(gProject.colormapNames[0].name, strnlen(gProject.colormapNames[0].name, 8));
+            keptKind = gProject.colormapNames[0].kind;
+            HeadlessClickControl(sheet, IDCANCEL);
+        });
+    EXPECT_EQ(50, countAfterFill);
+    EXPECT_EQ(49, countAtEnd);
+    EXPECT_EQ("REDMAP", renamed);
+    EXPECT_EQ("WATERMAP", firstName);
+    EXPECT_EQ(2, keptKind);
+    EXPECT_EQ(1, HeadlessCountLog("dialog", "Maximum"));
+    EXPECT_EQ(1, HeadlessCountLog("dialog", "Duplicate"));
+    EXPECT_EQ(2, HeadlessCountLog("dialog", "File ColorMap"));
+    EXPECT_EQ(0, HeadlessUnusedAnswers());
 }
