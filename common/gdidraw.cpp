@@ -384,3 +384,17 @@ HBITMAP CaptureClientBitmap(HWND window)
     ReleaseDC(window, dc);
     return bitmap;
 }
+
+void FrameColourCell(HDC dc, int left, int top, int right, int bottom)
+{
+    RECT r{left, top, right, bottom};
+    FrameRect(dc, &r, (HBRUSH)GetStockObject(BLACK_BRUSH));
+}
+
+void FrameColourCellHatched(HDC dc, int left, int top, int right, int bottom)
+{
+    RECT r{left, top, right, bottom};
+    HBRUSH hatch = CreateHatchBrush(HS_DIAGCROSS, GetSysColor(COLOR_HIGHLIGHT));
+    FrameRect(dc, &r, hatch);
+    DeleteObject(hatch);
+}

@@ -26,6 +26,12 @@ void DrawTextBevelBox(HDC dc, int x, int y, int color, const char* format, ...) 
 void DrawBevelBox(HDC dc, int left, int top, int right, int bottom, HBRUSH brush);
 void DrawBevelBoxColor(HDC dc, int left, int top, int right, int bottom, int color);
 void FillRectCoords(HDC dc, int left, int top, int right, int bottom, HBRUSH brush);
+// A one-pixel black frame round a colour cell (left, top to right, bottom,
+// right and bottom excluded): the unselected look of a palette grid cell.
+void FrameColourCell(HDC dc, int left, int top, int right, int bottom);
+// The same frame in the system highlight colour with a diagonal-cross
+// hatch: the selected cell of a palette grid.
+void FrameColourCellHatched(HDC dc, int left, int top, int right, int bottom);
 // brush null: only the frame.
 void DrawEtchedFrame(HDC dc, int left, int top, int right, int bottom, HBRUSH brush);
 void DrawLabelButton(HDC dc, int pressed, uint32_t stringId, const RECT* rect);

@@ -16,6 +16,8 @@ struct LumpHooks {
     void (*reopenAfterExternalRun)(HWND owner);
     // The help page of a topic.
     void (*showHelpTopic)(const char* topic);
+    // Opens the palette editor over owner (modeless).
+    void (*openPaletteEditor)(HWND owner);
 };
 extern LumpHooks gLumpHooks;
 

@@ -195,8 +195,10 @@ void DoLumpManageCommand(HWND owner, int16_t id)
     }
     switch (id) {
     case 493:
-        // WAITS-FOR: the palette editor
-        // The palette editor opens here (modeless).
+        if (gLumpHooks.openPaletteEditor) {
+            gEditorState = 0;
+            gLumpHooks.openPaletteEditor(owner);
+        }
         break;
     case 1900:
         // WAITS-FOR: the texture editor

@@ -200,6 +200,18 @@ constexpr UINT UDM_SETRANGE = WM_USER + 101, UDM_SETPOS = WM_USER + 103, UDM_GET
                UDM_SETRANGE32 = WM_USER + 111, UDM_GETRANGE32 = WM_USER + 112, UDM_SETPOS32 = WM_USER + 113,
                UDM_GETPOS32 = WM_USER + 114;
 
+// ---- trackbar (class TRACKBAR_CLASS) ---------------------------------------------------
+// A horizontal slider drawn by the control itself. Dragging the thumb (or
+// a click on the channel, which moves the thumb there) tells the parent
+// WM_HSCROLL with MAKEWPARAM(TB_THUMBTRACK, position) at each move and
+// TB_ENDTRACK when the button comes up; Left/Right keys move by one
+// (TB_LINEUP/TB_LINEDOWN, then TB_ENDTRACK). TBM_SETRANGE carries min in
+// the low and max in the high 16 bits (signed); TBM_SETPOS takes lParam.
+#define TRACKBAR_CLASS "msctls_trackbar32"
+constexpr UINT TBM_GETPOS = WM_USER, TBM_GETRANGEMIN = WM_USER + 1, TBM_GETRANGEMAX = WM_USER + 2,
+               TBM_SETPOS = WM_USER + 5, TBM_SETRANGE = WM_USER + 6;
+enum : int { TB_LINEUP = 0, TB_LINEDOWN = 1, TB_THUMBPOSITION = 4, TB_THUMBTRACK = 5, TB_ENDTRACK = 8 };
+
 // ---- owner-drawn buttons (BS_OWNERDRAW) ----------------------------------------------------
 // The button sends WM_DRAWITEM to its parent whenever it is painted, with
 // wParam its id and lParam a DRAWITEMSTRUCT whose DC draws on the button.

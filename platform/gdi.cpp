@@ -342,6 +342,7 @@ BrushInk GdiBrushOf(const Dc* dc, const RasterSurface& s, HGDIOBJ brush, bool us
     if (!b || b->style == BS_NULL)
         return ink;
     ink.visible = true;
+    ink.hatch = b->style == BS_HATCHED ? b->width : -1;
     ink.value = GdiPixelValue(dc, s, b->color);
     ink.op = useRop2 ? GdiRop2Op(dc->state.rop2, s, ink.value) : RASTER_COPY;
     return ink;
@@ -413,6 +414,30 @@ void GdiFillFrame(RasterSurface& s, const RasterRect& clip, RasterRect outer, Ra
     RasterFillRect(s, clip, {outer.left, inner.bottom, outer.right, outer.bottom}, value, op);
     RasterFillRect(s, clip, {outer.left, inner.top, inner.left, inner.bottom}, value, op);
     RasterFillRect(s, clip, {inner.right, inner.top, outer.right, inner.bottom}, value, op);
+}
+
+static bool HatchCovers(int hatch, int x, int y)
+{
+    const int u = x & 7, v = y & 7;
+    switch (hatch) {
+    case HS_HORIZONTAL: return v == 7;
+    case HS_VERTICAL: return u == 7;
+    case HS_FDIAGONAL: return u == v;
+    case HS_BDIAGONAL: return u == 7 - v;
+    case HS_CROSS: return u == 7 || v == 7;
+    default: return u == v || u == 7 - v;
+    }
+}
+
+void GdiFillHatched(RasterSurface& s, const RasterRect& clip, RasterRect outer, RasterRect inner, uint32_t value,
+                    int hatch)
+{
+    for (int y = outer.top; y < outer.bottom; ++y)
+        for (int x = outer.left; x < outer.right; ++x) {
+            const bool inside = x >= inner.left && x < inner.right && y >= inner.top && y < inner.bottom;
+            if (!inside && HatchCovers(hatch, x, y))
+                RasterFillRect(s, clip, {x, y, x + 1, y + 1}, value, RASTER_COPY);
+        }
 }
 
 FontFace* GdiFaceOf(GdiObject* font)
@@ -581,6 +606,14 @@ HGDIOBJ GetStockObject(int which)
 HPEN CreatePen(int style, int width, COLORREF color) { return static_cast<HPEN>(MakePen(style, width, color, false)); }
 
 HBRUSH CreateSolidBrush(COLORREF color) { return static_cast<HBRUSH>(MakeBrush(BS_SOLID, color, false)); }
+
+HBRUSH CreateHatchBrush(int hatch, COLORREF color)
+{
+    HGDIOBJ brush = MakeBrush(BS_HATCHED, color, false);
+    // The pattern rides in the width field, which brushes do not use.
+    GdiFindObject(brush)->width = (hatch >= HS_HORIZONTAL && hatch <= HS_DIAGCROSS) ? hatch : HS_DIAGCROSS;
+    return static_cast<HBRUSH>(brush);
+}
 
 HBRUSH GetSysColorBrush(int index)
 {

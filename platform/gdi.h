@@ -87,7 +87,9 @@ enum {
     PS_COSMETIC = 0,
     PS_GEOMETRIC = 0x10000
 };
-enum { BS_SOLID = 0, BS_NULL = 1, BS_HOLLOW = 1 };
+enum { BS_SOLID = 0, BS_NULL = 1, BS_HOLLOW = 1, BS_HATCHED = 2 };
+// Hatch patterns of CreateHatchBrush, 8 x 8 pixels from the target's origin.
+enum { HS_HORIZONTAL = 0, HS_VERTICAL = 1, HS_FDIAGONAL = 2, HS_BDIAGONAL = 3, HS_CROSS = 4, HS_DIAGCROSS = 5 };
 enum { TRANSPARENT = 1, OPAQUE = 2 };
 enum { ALTERNATE = 1, WINDING = 2 };
 enum { BLACKONWHITE = 1, WHITEONBLACK = 2, COLORONCOLOR = 3, HALFTONE = 4, STRETCH_DELETESCANS = 3 };
@@ -368,6 +370,9 @@ HGDIOBJ GetStockObject(int which);
 // both one pixel), in colour.
 HPEN CreatePen(int style, int width, COLORREF color);
 HBRUSH CreateSolidBrush(COLORREF color);
+// A brush that paints only the lines of hatch (HS_*) in colour and leaves
+// the pixels between them alone (FillRect, FrameRect; other shapes fill solid).
+HBRUSH CreateHatchBrush(int hatch, COLORREF color);
 HBRUSH GetSysColorBrush(int index);  // a stock brush of the system colour
 COLORREF GetSysColor(int index);
 HFONT CreateFont(int height, int width, int escapement, int orientation, int weight, DWORD italic, DWORD underline,

@@ -412,7 +412,10 @@ int FillRect(HDC hdc, const RECT* rect, HBRUSH brush)
         return 0;
     RasterSurface s = GdiSurfaceOfDc(dc);
     BrushInk ink = GdiBrushOf(dc, s, brush, false);
-    if (ink.visible && s.origin)
+    if (ink.visible && s.origin && ink.hatch >= 0)
+        GdiFillHatched(s, GdiClipOfDc(dc), {rect->left, rect->top, rect->right, rect->bottom}, {0, 0, 0, 0}, ink.value,
+                       ink.hatch);
+    else if (ink.visible && s.origin)
         RasterFillRect(s, GdiClipOfDc(dc), {rect->left, rect->top, rect->right, rect->bottom}, ink.value, RASTER_COPY);
     return 1;
 }
@@ -424,7 +427,10 @@ int FrameRect(HDC hdc, const RECT* rect, HBRUSH brush)
         return 0;
     RasterSurface s = GdiSurfaceOfDc(dc);
     BrushInk ink = GdiBrushOf(dc, s, brush, false);
-    if (ink.visible && s.origin)
+    if (ink.visible && s.origin && ink.hatch >= 0)
+        GdiFillHatched(s, GdiClipOfDc(dc), {rect->left, rect->top, rect->right, rect->bottom},
+                       {rect->left + 1, rect->top + 1, rect->right - 1, rect->bottom - 1}, ink.value, ink.hatch);
+    else if (ink.visible && s.origin)
         GdiFillFrame(s, GdiClipOfDc(dc), {rect->left, rect->top, rect->right, rect->bottom},
                      {rect->left + 1, rect->top + 1, rect->right - 1, rect->bottom - 1}, ink.value, RASTER_COPY);
     return 1;

@@ -76,6 +76,7 @@ struct PenInk {
 
 struct BrushInk {
     bool visible = false;
+    int hatch = -1;  // HS_* of a hatched brush, else -1
     uint32_t value = 0;
     RasterOp op = RASTER_COPY;
 };
@@ -106,6 +107,10 @@ RasterOp GdiRop2Op(int rop2, const RasterSurface& s, uint32_t& value);
 PenInk GdiPenOf(const Dc* dc, const RasterSurface& s);
 BrushInk GdiBrushOf(const Dc* dc, const RasterSurface& s, HGDIOBJ brush, bool useRop2);
 void GdiDrawPenLine(Dc* dc, RasterSurface& s, const PenInk& ink, int x0, int y0, int x1, int y1);
+// The pixels of the hatch pattern in the band between outer and inner
+// (inner empty: the whole of outer).
+void GdiFillHatched(RasterSurface& s, const RasterRect& clip, RasterRect outer, RasterRect inner, uint32_t value,
+                    int hatch);
 // The band between outer and inner, each pixel once.
 void GdiFillFrame(RasterSurface& s, const RasterRect& clip, RasterRect outer, RasterRect inner, uint32_t value,
                   RasterOp op);

@@ -65,6 +65,8 @@ struct WindowRec {
     int pbMin = 0, pbMax = 100, pbPos = 0;  // progress bar range and position
     int udMin = 100, udMax = 0, udPos = 0;  // up-down range and position
     int udPushed = 0;                       // up-down arrow held: 1 upper, -1 lower
+    int tbMin = 0, tbMax = 100, tbPos = 0;  // trackbar range and position
+    bool tbDragging = false;                // trackbar thumb held
     DWORD staticColour = 0;                 // a static's text colour (COLORREF), as its parent last chose
 
     // Dialogs.

@@ -192,6 +192,7 @@ LRESULT StatusBarProc(HWND, UINT, WPARAM, LPARAM);
 LRESULT ListBoxProc(HWND, UINT, WPARAM, LPARAM);
 LRESULT ProgressBarProc(HWND, UINT, WPARAM, LPARAM);
 LRESULT UpDownProc(HWND, UINT, WPARAM, LPARAM);
+LRESULT TrackbarProc(HWND, UINT, WPARAM, LPARAM);
 LRESULT DialogClassProc(HWND, UINT, WPARAM, LPARAM);
 
 void RegisterBuiltInClasses()
@@ -211,6 +212,7 @@ void RegisterBuiltInClasses()
         {WC_LISTBOX, ListBoxProc, WINDOW_KIND_LISTBOX, 0},
         {PROGRESS_CLASS, ProgressBarProc, WINDOW_KIND_PROGRESS, 0},
         {UPDOWN_CLASS, UpDownProc, WINDOW_KIND_CUSTOM, 0},
+        {TRACKBAR_CLASS, TrackbarProc, WINDOW_KIND_CUSTOM, 0},
     };
     for (const BuiltIn& b : table) {
         WNDCLASS wc;

@@ -21,6 +21,7 @@
 #include "mapview/statusbar.h"
 #include "edittools/edittools.h"
 #include "lumps/lumphooks.h"
+#include "gfxedit/paleditor.h"
 #include "mapview/mapdraw.h"
 #include "mapview/mapprims.h"
 #include "mapview/palette.h"
@@ -78,6 +79,7 @@ void InstallProgramHooks()
     gLumpHooks.saveStatusFiles = SaveStatusFiles;
     gLumpHooks.reopenAfterExternalRun = ReopenAfterExternalRun;
     gLumpHooks.showHelpTopic = ShowHelpTopic;
+    gLumpHooks.openPaletteEditor = OpenPaletteEditor;
     ClearListWindows();
     RegisterObjectClipboardFormat();
 }

@@ -14,6 +14,8 @@
 #include "checks/listwindows.h"
 #include "common/openpreview.h"
 #include "lumps/preview.h"
+#include "gfxedit/paleditor.h"
+#include "gfxedit/pickers.h"
 #include "core/clipboard.h"
 #include "shell/dispatch.h"
 #include "shell/editstart.h"
@@ -133,6 +135,8 @@ struct WindowClassRow {
 // About box, hex dump and progress bar join this table with their windows.
 static const WindowClassRow kWindowClasses[] = {
     {4, 1044, nullptr, PreviewClassProc, 30, CLASS_CURSOR_ARROW, BACKGROUND_HOLLOW},
+    {5, 1043, nullptr, PalCtrlClassProc, 0, CLASS_CURSOR_ARROW, BACKGROUND_HOLLOW},
+    {6, 1042, nullptr, EditPalClassProc, 0, CLASS_CURSOR_ARROW, BACKGROUND_HOLLOW},
 };
 
 static HBRUSH ClassBrush(ClassBackground background)

@@ -365,3 +365,25 @@ TEST(RasterFill, SunkenEdgeShadowsTopLeftAndAdjustsTheRectangle)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(RasterHatch, HatchedBrushPaintsOnlyItsLinesAndLeavesTheRest)
+{
+    // A diagonal-cross frame of an 8 x 8 cell: the frame pixels on the two
+    // diagonals of the pattern, nothing inside and nothing between.
+    Canvas c(8, 8);
+    HBRUSH hatch = CreateHatchBrush(HS_DIAGCROSS, RGB(255, 0, 0));
+    RECT r{0, 0, 8, 8};
+    FrameRect(c.dc, &r, hatch);
+    EXPECT_EQ(c.Sketch(),
+              Rows({"X......X", "........", "........", "........", "........", "........", "........", "X......X"}));
+    EXPECT_EQ(c.at(0, 0), 0xFF0000u);
+    Canvas f(8, 8);
+    FillRect(f.dc, &r, hatch);
+    EXPECT_EQ(f.Sketch(),
+              Rows({"X......X", ".X....X.", "..X..X..", "...XX...", "...XX...", "..X..X..", ".X....X.", "X......X"}));
+    DeleteObject(hatch);
+}
+
+}  // namespace

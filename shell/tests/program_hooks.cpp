@@ -46,7 +46,7 @@ std::vector<Slot> ProgramHookSlots()
     static_assert(sizeof(ObjEditHooks) == 5 * sizeof(void*));
     static_assert(sizeof(OpenPreviewHooks) == 2 * sizeof(void*));
     static_assert(sizeof(BrowserHooks) == 3 * sizeof(void*));
-    static_assert(sizeof(LumpHooks) == 3 * sizeof(void*));
+    static_assert(sizeof(LumpHooks) == 4 * sizeof(void*));
     return {
         SLOT(gCoreHooks, destroyListWindows),
         SLOT(gCoreHooks, freeLumpCache),
@@ -128,6 +128,7 @@ std::vector<Slot> ProgramHookSlots()
         SLOT(gLumpHooks, saveStatusFiles),
         SLOT(gLumpHooks, reopenAfterExternalRun),
         SLOT(gLumpHooks, showHelpTopic),
+        SLOT(gLumpHooks, openPaletteEditor),
         Slot{"gFillDefaultToolBars", gFillDefaultToolBars != nullptr},
         Slot{"gFatalShutdownHook", gFatalShutdownHook != nullptr},
     };

@@ -28,7 +28,6 @@ inline const std::vector<WaitingWork>& WaitingWorkList()
         {"the IWAD building tool", "MakeIwad"},
         {"printing", "PrintMap"},
         {"the lump tools", "LumpRenameDlgProc"},
-        {"the palette editor", "OpenPaletteEditor"},
         {"a CD player for this platform", "RunCdPlayer"},
         {"the shape tools", "RunRectangleTool"},
         {"the texture editor", "CompositeDlgProc"},

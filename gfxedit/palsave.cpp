@@ -1,0 +1,220 @@
+// palsave.cpp - writing the edited PLAYPAL and COLORMAP into a PWAD.
+//
+// The new file is written beside the target under a temporary name and
+// renamed over it only when complete; the old file stays as the ".BAK"
+// beside it. A target whose directory points outside the file is refused
+// before anything is written.
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+#include "common/controlproject.h"
+#include "common/messages.h"
+#include "common/progress.h"
+#include "core/fileio.h"
+#include "core/lumps.h"
+#include "core/projectwads.h"
+#include "core/wadchoosers.h"
+#include "gfxedit/paleditor.h"
+#include "gfxedit/palstate.h"
+
+namespace {
+
+struct OutEntry {
+    int32_t offset, size;
+    char name[8];
+    const std::vector<uint8_t>* data;  // the new lump, or null to copy
+    int32_t oldOffset;
+};
+
+bool ReadFileBytes(const char* path, std::vector<uint8_t>* out)
+{
+    FILE* f = fopen(path, "rb");
+    if (!f)
+        return false;
+    out->clear();
+    uint8_t buffer[65536];
+    size_t n;
+    while ((n = fread(buffer, 1, sizeof buffer, f)) > 0)
+        out->insert(out->end(), buffer, buffer + n);
+    const bool ok = !ferror(f);
+    fclose(f);
+    return ok;
+}
+
+int32_t Get32(const uint8_t* p) { return (int32_t)(p[0] | p[1] << 8 | p[2] << 16 | (uint32_t)p[3] << 24); }
+
+void Put32(std::vector<uint8_t>& out, size_t at, int32_t v)
+{
+    for (int i = 0; i < 4; ++i)
+        out[at + i] = (uint8_t)((uint32_t)v >> (8 * i));
+}
+
+bool WriteAll(const char* path, const std::vector<uint8_t>& bytes)
+{
+    FILE* f = fopen(path, "wb");
+    if (!f)
+        return false;
+    bool ok = bytes.empty() || fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
+    ok = fflush(f) == 0 && ok;
+    ok = fclose(f) == 0 && ok;
+    return ok;
+}
+
+}  // namespace
+
+void MakeBackupName(const char* path, char* out, int n)
+{
+    std::string p = path;
+    const size_t slash = p.find_last_of('/');
+    const size_t dot = p.find_last_of('.');
+    // Only a dot of the file name itself starts the extension.
+    if (dot != std::string::npos && (slash == std::string::npos || dot > slash))
+        p.erase(dot);
+    p += ".BAK";
+    snprintf(out, (size_t)n, "%s", p.c_str());
+}
+
+int WritePaletteLumps(HWND dlg, const char* path, int exists)
+{
+    std::vector<uint8_t> old;
+    std::vector<OutEntry> entries;
+    char magic[4] = {'P', 'W', 'A', 'D'};
+    if (exists) {
+        if (!ReadFileBytes(path, &old)) {
+            ErrorBox(dlg, "Could not read\n%s", path);
+            return 0;
+        }
+        if (old.size() < 12) {
+            ErrorBox(dlg, "%s\nis not a WAD file", path);
+            return 0;
+        }
+        memcpy(magic, old.data(), 4);
+        int32_t count = Get32(old.data() + 4);
+        const int32_t dir = Get32(old.data() + 8);
+        if (count < 0)
+            count = 0;
+        if (dir < 0 || (uint64_t)dir + (uint64_t)count * 16 > old.size()) {
+            ErrorBox(dlg, "%s\nhas a damaged directory; nothing was written", path);
+            return 0;
+        }
+        for (int32_t i = 0; i < count; ++i) {
+            const uint8_t* d = old.data() + dir + (size_t)i * 16;
+            OutEntry e{};
+            e.oldOffset = Get32(d);
+            e.size = std::max<int32_t>(0, Get32(d + 4));
+            memcpy(e.name, d + 8, 8);
+            if (gSavePlaypal && LumpNamesEqual(e.name, "PLAYPAL"))
+                e.data = &gPlaypalData;
+            else if (gSaveColormap && LumpNamesEqual(e.name, "COLORMAP"))
+                e.data = &gColormapData;
+            else if (e.oldOffset < 0 || (uint64_t)e.oldOffset + (uint64_t)e.size > old.size()) {
+                ErrorBox(dlg, "%s\nhas a damaged directory; nothing was written", path);
+                return 0;
+            }
+            entries.push_back(e);
+        }
+    }
+    auto append = [&](const char* name, const std::vector<uint8_t>* data) {
+        for (const OutEntry& e : entries)
+            if (e.data == data)
+                return;
+        OutEntry e{};
+        SetLumpName(e.name, name);
+        e.data = data;
+        entries.push_back(e);
+    };
+    if (gSavePlaypal)
+        append("PLAYPAL", &gPlaypalData);
+    if (gSaveColormap)
+        append("COLORMAP", &gColormapData);
+
+    char progress[40];
+    snprintf(progress, sizeof progress, "Copying %d Entries", (int)entries.size());
+    ShowProgress(dlg, progress, 1, (int32_t)entries.size());
+    std::vector<uint8_t> out(12, 0);
+    memcpy(out.data(), magic, 4);
+    for (size_t i = 0; i < entries.size(); ++i) {
+        StepProgress(dlg, (int32_t)i, (int32_t)entries.size());
+        OutEntry& e = entries[i];
+        e.offset = (int32_t)out.size();
+        if (e.data) {
+            e.size = (int32_t)e.data->size();
+            out.insert(out.end(), e.data->begin(), e.data->end());
+        } else {
+            out.insert(out.end(), old.begin() + e.oldOffset, old.begin() + e.oldOffset + e.size);
+        }
+    }
+    const int32_t dirOffset = (int32_t)out.size();
+    for (const OutEntry& e : entries) {
+        uint8_t d[16];
+        for (int b = 0; b < 4; ++b) {
+            d[b] = (uint8_t)((uint32_t)e.offset >> (8 * b));
+            d[4 + b] = (uint8_t)((uint32_t)e.size >> (8 * b));
+        }
+        memcpy(d + 8, e.name, 8);
+        out.insert(out.end(), d, d + 16);
+    }
+    Put32(out, 4, (int32_t)entries.size());
+    Put32(out, 8, dirOffset);
+    StepProgress(dlg, 100, 100);
+
+    const std::string temp = std::string(path) + ".vtmp";
+    if (!WriteAll(temp.c_str(), out)) {
+        unlink(temp.c_str());
+        ErrorBox(dlg, "Could not write\n%s", temp.c_str());
+        return 0;
+    }
+    if (exists) {
+        char backup[300];
+        MakeBackupName(path, backup, sizeof backup);
+        unlink(backup);
+        if (!WriteAll(backup, old)) {
+            const int code = errno;
+            unlink(temp.c_str());
+            ErrorBox(dlg,
+                     "Err %d: Could not rename file\n\n%s\n-to-\n%s\n\nFile is most likely in use.\nTry saving to "
+                     "another filename\n",
+                     code, path, backup);
+            return 0;
+        }
+    }
+    if (rename(temp.c_str(), path) != 0) {
+        const int code = errno;
+        unlink(temp.c_str());
+        ErrorBox(dlg, "Err %d: Could not rename file\n\n%s\n-to-\n%s\n", code, temp.c_str(), path);
+        return 0;
+    }
+    return 1;
+}
+
+int SavePaletteLumps(HWND dlg)
+{
+    if (gPlaypalData.empty() || gColormapData.empty())
+        return 0;
+    if (!gSavePlaypal && !gSaveColormap) {
+        InfoBox(dlg, "Please select PLAYPAL and COLORMAP options");
+        return 0;
+    }
+    if (!gPaletteTargetName[0])
+        snprintf(gPaletteTargetName, sizeof gPaletteTargetName, "%s", gPaletteProposal);
+    if (!OpenTargetWadDialog(dlg, "Target PWAD to receive PALETTE-COLORMAP Lumps", gPaletteTargetName, 259, 1712,
+                             gProject.pwadDir))
+        return 0;
+    const int checked = CheckWadName(gPaletteTargetName, "PWAD", 0, 0, nullptr);
+    if (checked < 0 || checked == 2)
+        return 0;
+    const int wasOpen = FindOpenWadByName(gPaletteTargetName) > 0;
+    if (wasOpen)
+        CloseWadByName(dlg, gPaletteTargetName, 0, 0);
+    if (!WritePaletteLumps(dlg, gPaletteTargetName, checked == 1))
+        return 0;
+    // An entry of the same name is reopened in place, so a target that was
+    // open comes back with its new directory.
+    AddWadToProject(gPaletteTargetName, 0);
+    CloseWads('A', 0, 0);
+    return 1;
+}

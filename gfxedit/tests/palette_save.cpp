@@ -1,0 +1,190 @@
+// palette_save.cpp - the edited PLAYPAL and COLORMAP written into PWADs:
+// a new file, an existing one with every lump kept and its backup, the
+// COLORMAP alone, and targets whose directory lies.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "common/appstate.h"
+#include "gfxedit/paleditor.h"
+#include "gfxedit/palstate.h"
+#include "gfxedit/tests/gfx_fixture.h"
+#include "platform/dialog.h"
+#include "platform/headless.h"
+#include "testsupport/picturefixture.h"
+#include "testsupport/wadfixture.h"
+
+namespace {
+
+std::vector<uint8_t> ReadAll(const std::string& path)
+{
+    std::vector<uint8_t> out;
+    FILE* f = fopen(path.c_str(), "rb");
+    int c;
+    while (f && (c = fgetc(f)) != EOF)
+        out.push_back((uint8_t)c);
+    if (f)
+        fclose(f);
+    return out;
+}
+
+int32_t Get32(const std::vector<uint8_t>& b, size_t at)
+{
+    return (int32_t)(b[at] | b[at + 1] << 8 | b[at + 2] << 16 | (uint32_t)b[at + 3] << 24);
+}
+
+struct Lump {
+    std::string name;
+    std::vector<uint8_t> bytes;
+};
+std::vector<Lump> LumpsOf(const std::vector<uint8_t>& wad)
+{
+    std::vector<Lump> out;
+    const int32_t count = Get32(wad, 4), dir = Get32(wad, 8);
+    for (int32_t i = 0; i < count; ++i) {
+        const size_t d = (size_t)dir + i * 16;
+        const int32_t offset = Get32(wad, d), size = Get32(wad, d + 4);
+        std::string name((const char*)&wad[d + 8], 8);
+        name = name.c_str();
+        out.push_back({name, std::vector<uint8_t>(wad.begin() + offset, wad.begin() + offset + size)});
+    }
+    return out;
+}
+
+class PaletteSave : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ResetGfxForTest(kFreedoom2);
+        playpal = MasterLumpBytes("PLAYPAL");
+        colormap = MasterLumpBytes("COLORMAP");
+        OpenPaletteEditor(nullptr);
+        ASSERT_NE(gPaletteEditDialog, nullptr);
+        dir = MakeTempDir();
+    }
+    void TearDown() override
+    {
+        if (gPaletteEditDialog)
+            HeadlessClickControl(gPaletteEditDialog, IDCANCEL);
+    }
+    // Changes one colour and one map entry, so that the save shows them.
+    void Edit()
+    {
+        gPlaypalData[3] = 1;
+        gColormapData[5] = 7;
+    }
+    std::vector<uint8_t> playpal, colormap;
+    std::string dir;
+};
+
+TEST_F(PaletteSave, NewPwadHoldsJustTheTwoLumps)
+{
+    Edit();
+    const std::string path = dir + "/NEW.WAD";
+    HeadlessAnswerFile("Target PWAD", path.c_str());
+    HeadlessAnswer("Create File?", 1);
+    HeadlessClickControl(gPaletteEditDialog, 108);
+    const std::vector<uint8_t> wad = ReadAll(path);
+    ASSERT_EQ(wad.size(), 19500u);
+    EXPECT_EQ(0, memcmp(wad.data(), "PWAD", 4));
+    const std::vector<Lump> lumps = LumpsOf(wad);
+    ASSERT_EQ(lumps.size(), 2u);
+    EXPECT_EQ(lumps[0].name, "PLAYPAL");
+    EXPECT_EQ(lumps[1].name, "COLORMAP");
+    EXPECT_EQ(lumps[0].bytes[3], 1);
+    EXPECT_EQ(lumps[1].bytes[5], 7);
+    EXPECT_EQ(0, memcmp(lumps[0].bytes.data() + 768, playpal.data() + 768, playpal.size() - 768));
+    // The editor reads both back from the new file.
+    EXPECT_EQ(gPlaypalFromPwad, 1);
+    EXPECT_EQ(gPlaypalData[3], 1);
+    EXPECT_EQ(IsDlgButtonChecked(gPaletteEditDialog, 1064), (UINT)BST_CHECKED);
+    EXPECT_EQ(IsDlgButtonChecked(gPaletteEditDialog, 1062), (UINT)BST_UNCHECKED);
+}
+
+TEST_F(PaletteSave, ExistingPwadKeepsEveryLumpAndItsBackup)
+{
+    WadBuilder wad;
+    AddDoomLevel(wad, "MAP01", MakeRoom());
+    wad.Add("DEMO1", {1, 2, 3});
+    const std::string path = wad.Write(dir + "/MY.WAD");
+    const std::vector<uint8_t> old = ReadAll(path);
+    Edit();
+    HeadlessAnswerFile("Target PWAD", path.c_str());
+    HeadlessClickControl(gPaletteEditDialog, 108);
+    const std::vector<Lump> before = LumpsOf(old), after = LumpsOf(ReadAll(path));
+    ASSERT_EQ(after.size(), before.size() + 2);
+    for (size_t i = 0; i < before.size(); ++i) {
+        EXPECT_EQ(after[i].name, before[i].name);
+        EXPECT_EQ(after[i].bytes, before[i].bytes) << before[i].name;
+    }
+    EXPECT_EQ(after[before.size()].name, "PLAYPAL");
+    EXPECT_EQ(after[before.size() + 1].name, "COLORMAP");
+    EXPECT_EQ(ReadAll(dir + "/MY.BAK"), old);
+
+    // "save COLORMAP" alone: the PLAYPAL the file now holds is copied unchanged.
+    gPlaypalData[3] = 99;
+    gColormapData[5] = 9;
+    HeadlessClickControl(gPaletteEditDialog, 1059);
+    ASSERT_EQ(gSavePlaypal, 0);
+    HeadlessAnswerFile("Target PWAD", path.c_str());
+    HeadlessClickControl(gPaletteEditDialog, 108);
+    const std::vector<Lump> third = LumpsOf(ReadAll(path));
+    ASSERT_EQ(third.size(), after.size());
+    EXPECT_EQ(third[before.size()].bytes, after[before.size()].bytes);
+    EXPECT_EQ(third[before.size() + 1].bytes[5], 9);
+}
+
+TEST_F(PaletteSave, NothingChosenOrADirectoryThatLiesWritesNothing)
+{
+    HeadlessClickControl(gPaletteEditDialog, 1059);
+    HeadlessClickControl(gPaletteEditDialog, 1060);
+    HeadlessAnswer("Please select PLAYPAL and COLORMAP options", IDOK);
+    HeadlessClickControl(gPaletteEditDialog, 108);
+    HeadlessClickControl(gPaletteEditDialog, 1059);
+    HeadlessClickControl(gPaletteEditDialog, 1060);
+
+    // A directory entry past the end of the file.
+    WadBuilder wad;
+    wad.Add("DEMO1", {1, 2, 3});
+    const std::string path = wad.Write(dir + "/BAD.WAD");
+    std::vector<uint8_t> bytes = ReadAll(path);
+    const size_t entry = (size_t)Get32(bytes, 8);
+    bytes[entry + 4] = 0xFF;
+    bytes[entry + 5] = 0xFF;
+    FILE* f = fopen(path.c_str(), "wb");
+    fwrite(bytes.data(), 1, bytes.size(), f);
+    fclose(f);
+    HeadlessAnswer("damaged directory", IDOK);
+    EXPECT_EQ(WritePaletteLumps(nullptr, path.c_str(), 1), 0) << "refused";
+    bytes[entry + 4] = 3;
+    bytes[entry + 5] = 0;
+    bytes[entry] = 0xF0;  // the offset past the end
+    f = fopen(path.c_str(), "wb");
+    fwrite(bytes.data(), 1, bytes.size(), f);
+    fclose(f);
+    HeadlessAnswer("damaged directory", IDOK);
+    EXPECT_EQ(WritePaletteLumps(nullptr, path.c_str(), 1), 0);
+    EXPECT_EQ(ReadAll(path), bytes);
+    EXPECT_TRUE(ReadAll(dir + "/BAD.BAK").empty());
+}
+
+TEST(PaletteSaveNames, BackupChangesOnlyTheFileNamesExtension)
+{
+    struct Case {
+        const char* path;
+        const char* backup;
+    };
+    const Case cases[] = {{"/tmp/x/MY.WAD", "/tmp/x/MY.BAK"},
+                          {"/tmp/x/NOEXT", "/tmp/x/NOEXT.BAK"},
+                          {"/tmp/my.folder/NOEXT", "/tmp/my.folder/NOEXT.BAK"},
+                          {"/tmp/my.folder/a.b.wad", "/tmp/my.folder/a.b.BAK"}};
+    for (const Case& c : cases) {
+        char out[300];
+        MakeBackupName(c.path, out, sizeof out);
+        EXPECT_STREQ(out, c.backup);
+    }
+}
+
+}  // namespace
