@@ -680,6 +680,7 @@ const PageEntry kPages[] = {
     {"Node", "Prop_Opt_Node", Prop_Opt_NodeDlgProc},
     {"Texture", "Prop_Opt_Txtr", Prop_Opt_TxtrDlgProc},
     {"Check", "Prop_Opt_Check", Prop_Opt_CheckDlgProc},
+    {"Color", "Prop_Opt_Color", Prop_Opt_ColorDlgProc},
     {"Sound", "Prop_Opt_Sound", Prop_Opt_SoundDlgProc},
     {"3D Mode", "Prop_Opt_3DMode", Prop_Opt_3DModeDlgProc},
 };
@@ -916,6 +917,7 @@ void OpenOptionsSheet(HWND owner)
 {
     SaveTextureControlCopy();
     MarkTexturePageForRefresh();
+    RegisterColorPickClass();
     PROPSHEETHEADER header;
     header.owner = owner;
     header.caption = "Voskmar Options";

@@ -21,18 +21,18 @@ fits
 shot 01-project
 # The tabs' middles along the top of the sheet, in page order.
 n=2
-for tab in "102 Map" "148 Zoom" "198 Node" "260 Texture" "326 Check" "384 Sound" "450 3D-Mode"; do
+for tab in "102 Map" "148 Zoom" "198 Node" "260 Texture" "326 Check" "384 Color" "442 Sound" "508 3D-Mode"; do
     set -- $tab
     xdotool mousemove --window "$sheet" "$1" 21 click 1
     sleep 0.3
-    shot "0$n-$2"
+    shot "$(printf %02d $n)-$2"
     n=$((n + 1))
 done
 eval "$(xdotool getwindowgeometry --shell --prefix S "$sheet")"
 page="$((SX + 10)) $((SY + 40)) $((SX + SWIDTH - 10)) $((SY + SHEIGHT - 50))"
 cd "$OUTDIR"
 python3 "$HERE/find_pixel.py" --steps $page 01-project.xwd 02-Map.xwd 03-Zoom.xwd 04-Node.xwd 05-Texture.xwd \
-    06-Check.xwd 07-Sound.xwd 08-3D-Mode.xwd || fail "a tab did not show its page"
+    06-Check.xwd 07-Color.xwd 08-Sound.xwd 09-3D-Mode.xwd || fail "a tab did not show its page"
 cd "$WORK"
 key Escape
 gone "Voskmar Options"
@@ -43,7 +43,7 @@ sheet=$id
 # "Grid Dashed" on the Project page (first column, eighth row), then OK.
 xdotool mousemove --window "$sheet" 20 $((34 + 6 + 7 * 22 + 10)) click 1
 sleep 0.3
-shot 09-grid-dashed-clicked
+shot 10-grid-dashed-clicked
 key Return
 gone "Voskmar Options"
 after=$(od -An -tu1 -j360 -N1 "$WORK/VOSK.CHK" | tr -d ' ')

@@ -8,6 +8,7 @@
 
 #include "common/appstate.h"
 #include "common/controlio.h"
+#include "common/controldisplay.h"
 #include "common/controlsettings.h"
 #include "common/controltexture.h"
 #include "core/wad.h"
@@ -18,7 +19,7 @@
 
 namespace {
 
-enum { PAGE_PROJECT, PAGE_MAP, PAGE_ZOOM, PAGE_NODE, PAGE_TEXTURE, PAGE_CHECK, PAGE_SOUND, PAGE_3D };
+enum { PAGE_PROJECT, PAGE_MAP, PAGE_ZOOM, PAGE_NODE, PAGE_TEXTURE, PAGE_CHECK, PAGE_COLOR, PAGE_SOUND, PAGE_3D };
 
 // The value of a 1- or 2-byte field as a number.
 struct FieldRef {
@@ -575,5 +576,99 @@ TEST_F(OptionsSheetTest, ColormapNamesAddRenameDeleteAndLimits)
     EXPECT_EQ(1, HeadlessCountLog("dialog", "Maximum"));
     EXPECT_EQ(1, HeadlessCountLog("dialog", "Duplicate"));
     EXPECT_EQ(2, HeadlessCountLog("dialog", "File ColorMap"));
+    EXPECT_EQ(0, HeadlessUnusedAnswers());
+}
+
+// Color page: 47 roles; a palette-only role refuses a general cell and a
+// general role's palette-only number is explained; "Custom Color" through
+// the colour dialog recolours the number every sharing role shows; reset
+// puts it back; gamma and PNG accuracy are clamped on apply.
+TEST_F(OptionsSheetTest, ColorPageRolesGridCustomColorAndReset)
+{
+    int roles = -1, paletteRole = -1, generalRole = -1;
+    int16_t paletteRoleAfterClick = -1, paletteRoleBefore = -2, generalNumber = -1;
+    uint8_t rgbAfterCustom[3] = {}, rgbAfterReset[3] = {}, rgbBefore[3] = {};
+    int16_t gammaAfter = 0;
+    uint16_t accuracyAfter = 0;
+    for (int i = 0; i < kDisplayRoleCount; i++) {
+        if (paletteRole < 0 && kDisplayRoles[i].label[0] == '*')
+            paletteRole = i;
+        if (generalRole < 0 && kDisplayRoles[i].label[0] != '*')
+            generalRole = i;
+    }
+    ASSERT_GE(paletteRole, 0);
+    ASSERT_GE(generalRole, 0);
+    auto slot = [](int role) -> int16_t& { return gDisplayConfig.roleColors[RoleSlot(kDisplayRoles[role].offset)]; };
+    WithSheet(
+        [&] {
+            paletteRoleBefore = slot(paletteRole);
+            generalNumber = slot(generalRole);
+            std::memcpy(rgbBefore, gDisplayConfig.colors[generalNumber], 3);
+        },
+        [&](HWND sheet) {
+            HWND page = PropSheetSetCurSel(sheet, PAGE_COLOR);
+            HWND list = GetDlgItem(page, 594), grid = GetDlgItem(page, 595);
+            roles = (int)SendMessage(list, LB_GETCOUNT, 0, 0);
+            // The palette-only role: cell 10 (column 2, row 1) is refused.
+            SendMessage(list, LB_SETCURSEL, paletteRole, 0);
+            SendMessage(page, WM_COMMAND, MAKEWPARAM(594, LBN_SELCHANGE), (LPARAM)list);
+            RECT r;
+            GetClientRect(grid, &r);
+            SendMessage(grid, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(2 * (r.right / 8) + 3, r.bottom / 8 + 3));
+            SendMessage(sheet, WM_COMMAND, ID_APPLY_NOW, 0);
+            paletteRoleAfterClick = slot(paletteRole);
+            // The general role: its colour through the colour dialog.
+            SendMessage(list, LB_SETCURSEL, generalRole, 0);
+            SendMessage(page, WM_COMMAND, MAKEWPARAM(594, LBN_SELCHANGE), (LPARAM)list);
+            HeadlessAnswerWith("Color", [](HWND dlg) {
+                HeadlessSetEditText(dlg, 706, "1");
+                HeadlessSetEditText(dlg, 707, "2");
+                HeadlessSetEditText(dlg, 708, "300");
+                HeadlessClickControl(dlg, IDOK);
+            });
+            HeadlessClickControl(page, 1024);
+            std::memcpy(rgbAfterCustom, gDisplayConfig.colors[generalNumber], 3);
+            HeadlessAnswer("Color reset", IDOK);
+            HeadlessClickControl(page, 593);
+            std::memcpy(rgbAfterReset, gDisplayConfig.colors[generalNumber], 3);
+            HeadlessSetEditText(page, 1898, "80");
+            HeadlessSetEditText(page, 1251, "0");
+            SendMessage(sheet, WM_COMMAND, ID_APPLY_NOW, 0);
+            gammaAfter = gDisplayConfig.displayBrightness;
+            accuracyAfter = gEditorSettings.pngAccuracy;
+            HeadlessClickControl(sheet, IDCANCEL);
+        });
+    EXPECT_EQ(47, roles);
+    EXPECT_EQ(paletteRoleBefore, paletteRoleAfterClick);
+    EXPECT_EQ(1, rgbAfterCustom[0]);
+    EXPECT_EQ(2, rgbAfterCustom[1]);
+    EXPECT_EQ(255, rgbAfterCustom[2]);
+    EXPECT_EQ(0, std::memcmp(rgbBefore, rgbAfterReset, 3));
+    EXPECT_EQ(50, gammaAfter);
+    EXPECT_EQ(1, accuracyAfter);
+    EXPECT_EQ(0, HeadlessUnusedAnswers());
+}
+
+// "Custom Color" on a general role holding a palette-only number names the
+// number in the general-colour message and opens no colour dialog.
+TEST_F(OptionsSheetTest, ColorPageCustomColorRefusesAPaletteNumberOnAGeneralRole)
+{
+    int generalRole = -1;
+    for (int i = 0; i < kDisplayRoleCount && generalRole < 0; i++)
+        if (kDisplayRoles[i].label[0] != '*')
+            generalRole = i;
+    ASSERT_GE(generalRole, 0);
+    HeadlessAnswer("general color option", IDOK);
+    WithSheet([&] { gDisplayConfig.roleColors[RoleSlot(kDisplayRoles[generalRole].offset)] = 60; },
+              [&](HWND sheet) {
+                  HWND page = PropSheetSetCurSel(sheet, PAGE_COLOR);
+                  HWND list = GetDlgItem(page, 594);
+                  SendMessage(list, LB_SETCURSEL, generalRole, 0);
+                  SendMessage(page, WM_COMMAND, MAKEWPARAM(594, LBN_SELCHANGE), (LPARAM)list);
+                  HeadlessClickControl(page, 1024);
+                  HeadlessClickControl(sheet, IDCANCEL);
+              });
+    EXPECT_EQ(1, HeadlessCountLog("message", "Entry=60"));
+    EXPECT_EQ(0, HeadlessCountLog("dialog", "#ColorDialog"));
     EXPECT_EQ(0, HeadlessUnusedAnswers());
 }
