@@ -11,7 +11,12 @@
 #include "common/controldisplay.h"
 #include "common/controlsettings.h"
 #include "common/controltexture.h"
+#include "checks/nodebuild.h"
+#include "core/memory.h"
 #include "core/wad.h"
+#include "mapview/mapdraw.h"
+#include "mapview/palette.h"
+#include "platform/framebuffer.h"
 #include "testsupport/wadfixture.h"
 #include "platform/propsheet.h"
 #include "shell/options.h"
@@ -671,4 +676,60 @@ TEST_F(OptionsSheetTest, ColorPageCustomColorRefusesAPaletteNumberOnAGeneralRole
     EXPECT_EQ(1, HeadlessCountLog("message", "Entry=60"));
     EXPECT_EQ(0, HeadlessCountLog("dialog", "#ColorDialog"));
     EXPECT_EQ(0, HeadlessUnusedAnswers());
+}
+
+// Node page values reach the words VoskBSP is given at the next save.
+TEST_F(OptionsSheetTest, NodePageValuesReachTheNodeBuilderWords)
+{
+    std::string option, split;
+    WithSheet(
+        [] {
+            gEditorSettings.ignoreTwoSided = 0;
+            gEditorSettings.specialSectorTags = 0;
+            gEditorSettings.specialLineTags = 0;
+        },
+        [](HWND sheet) {
+            HWND page = PropSheetSetCurSel(sheet, PAGE_NODE);
+            HeadlessClickControl(page, 291);  // "Type 2 Nodes"
+            HeadlessClickControl(page, 296);  // "Vertical Split"
+            HeadlessSetEditText(page, 300, "8");
+            HeadlessClickControl(sheet, IDOK);
+        },
+        [&] {
+            option = NodeOptionWord();
+            split = NodeAutosplitWord();
+        });
+    EXPECT_EQ("2NNNN8", option);
+    EXPECT_EQ("V", split);
+}
+
+// "Selected Objects Solid" on OK redraws the selection with the new pen.
+TEST_F(OptionsSheetTest, SelectedObjectsSolidRedrawsTheSelection)
+{
+    std::vector<uint32_t> before, after;
+    uint8_t solid = 9;
+    WithSheet(
+        [&] {
+            gEditorSettings.selectedObjectsSolid = 0;
+            CreateDisplayPensAndBrushes();
+            for (int32_t i = 0; i < gLevel.sectorCount; i++)
+                PushIndex(&gSelection, i);
+            RedrawMap(gMainWindow, nullptr, &gMapRect, 1, 0);
+            before = GetWindowFramebuffer(gMainWindow)->pixels;
+        },
+        [](HWND sheet) {
+            HeadlessClickControl(PropSheetSetCurSel(sheet, PAGE_PROJECT), 287);
+            HeadlessClickControl(sheet, IDOK);
+        },
+        [&] {
+            solid = gEditorSettings.selectedObjectsSolid;
+            after = GetWindowFramebuffer(gMainWindow)->pixels;
+            FreeIndexList(&gSelection);
+        });
+    EXPECT_EQ(1, solid);
+    ASSERT_EQ(before.size(), after.size());
+    size_t differ = 0;
+    for (size_t i = 0; i < before.size(); i++)
+        differ += before[i] != after[i];
+    EXPECT_GT(differ, 100u);
 }
