@@ -35,18 +35,6 @@ int Mnemonic(const std::string& text)
 // itself may still be hidden) and it is enabled.
 bool Usable(HWND hwnd) { return (GetWindowStyle(hwnd) & WS_VISIBLE) && IsWindowEnabled(hwnd); }
 
-HWND ControlOf(HWND dlg, HWND hwnd)
-{
-    // The direct child of dlg that holds hwnd.
-    while (hwnd && GetParent(hwnd) != dlg) {
-        WindowRec* w = FindWindowRec(hwnd);
-        if (!w || !w->parent)
-            return nullptr;
-        hwnd = w->parent;
-    }
-    return hwnd;
-}
-
 // Gives ctl the focus as the dialog keyboard does: an edit gets its whole
 // text selected.
 void FocusControl(HWND ctl)
@@ -380,20 +368,37 @@ int EndDialog(HWND dlg, intptr_t result)
 
 // ---- the dialog keyboard ---------------------------------------------------------------
 
-HWND GetNextDlgTabItem(HWND dlg, HWND ctl, int prev)
+// The controls of dlg in tab order; a shown dialog inside it (a property
+// sheet's page) gives its own controls in its place.
+static void AppendTabCandidates(HWND dlg, std::vector<HWND>* out)
 {
     WindowRec* d = FindWindowRec(dlg);
-    if (!d || d->children.empty())
+    if (!d)
+        return;
+    for (HWND c : d->children) {
+        WindowRec* w = FindWindowRec(c);
+        if (w && w->isDialog && (GetWindowStyle(c) & WS_CHILD)) {
+            if (GetWindowStyle(c) & WS_VISIBLE)
+                AppendTabCandidates(c, out);
+            continue;
+        }
+        out->push_back(c);
+    }
+}
+
+HWND GetNextDlgTabItem(HWND dlg, HWND ctl, int prev)
+{
+    std::vector<HWND> list;
+    AppendTabCandidates(dlg, &list);
+    if (list.empty())
         return nullptr;
-    const std::vector<HWND>& list = d->children;
     int n = static_cast<int>(list.size());
-    int start;
-    HWND own = ctl ? ControlOf(dlg, ctl) : nullptr;
-    auto at = std::find(list.begin(), list.end(), own);
-    if (at == list.end())
-        start = prev ? 0 : n - 1;
-    else
-        start = static_cast<int>(at - list.begin());
+    int start = prev ? 0 : n - 1;
+    for (int i = 0; ctl && i < n; i++)
+        if (list[static_cast<size_t>(i)] == ctl || IsChild(list[static_cast<size_t>(i)], ctl)) {
+            start = i;
+            break;
+        }
     for (int step = 1; step <= n; step++) {
         int i = prev ? (start - step + n * 2) % n : (start + step) % n;
         HWND c = list[static_cast<size_t>(i)];

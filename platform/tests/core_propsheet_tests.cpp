@@ -141,3 +141,19 @@ TEST_F(PropSheetTest, AMissingPageTemplateMakesNoSheet)
     PROPSHEETHEADER empty;
     EXPECT_EQ(-1, PropertySheet(&empty));
 }
+
+TEST_F(PropSheetTest, TabReachesTheShownPageControlsOnly)
+{
+    bool reachesA = false, skipsB = false;
+    HeadlessAnswerWith("Test Sheet", [&](HWND sheet) {
+        HWND pageB = PropSheetSetCurSel(sheet, 1);
+        HWND pageA = PropSheetSetCurSel(sheet, 0);
+        reachesA = GetNextDlgTabItem(sheet, GetDlgItem(sheet, IDHELP), 0) == GetDlgItem(pageA, 201);
+        HWND afterEdit = GetNextDlgTabItem(sheet, GetDlgItem(pageA, 202), 0);
+        skipsB = afterEdit != nullptr && afterEdit != GetDlgItem(pageB, 301);
+        HeadlessClickControl(sheet, IDCANCEL);
+    });
+    PropertySheet(&header);
+    EXPECT_TRUE(reachesA);
+    EXPECT_TRUE(skipsB);
+}
