@@ -9,6 +9,7 @@
 #include "checks/passes.h"
 #include "common/appstate.h"
 #include "common/controlsettings.h"
+#include "common/dlgutils.h"
 #include "common/messages.h"
 #include "core/gamedefs.h"
 #include "core/iwad.h"
@@ -402,24 +403,30 @@ enum { IDC_SHORTEST_LINE = 1248 };
 
 }  // namespace
 
+void FillCheckOptions(HWND dlg)
+{
+    for (const CheckBoxField& c : kCheckBoxes)
+        CheckDlgButton(dlg, c.id, gEditorSettings.*c.field ? BST_CHECKED : BST_UNCHECKED);
+    ShowShortField(dlg, IDC_SHORTEST_LINE, gEditorSettings.shortestLineCheck);
+}
+
+void StoreCheckOptions(HWND dlg)
+{
+    for (const CheckBoxField& c : kCheckBoxes)
+        gEditorSettings.*c.field = IsDlgButtonChecked(dlg, c.id) == BST_CHECKED;
+    ReadClampedShort(dlg, IDC_SHORTEST_LINE, &gEditorSettings.shortestLineCheck, 0, 8);
+}
+
 intptr_t CheckOptDlgProc(HWND dlg, UINT message, WPARAM wParam, LPARAM)
 {
     switch (message) {
-    case WM_INITDIALOG:
-        for (const CheckBoxField& c : kCheckBoxes)
-            CheckDlgButton(dlg, c.id, gEditorSettings.*c.field ? BST_CHECKED : BST_UNCHECKED);
-        SetDlgItemInt(dlg, IDC_SHORTEST_LINE, (UINT)(int)gEditorSettings.shortestLineCheck, 1);
-        return 1;
+    case WM_INITDIALOG: FillCheckOptions(dlg); return 1;
     case WM_COMMAND:
         switch (LOWORD(wParam)) {
-        case IDOK: {
-            for (const CheckBoxField& c : kCheckBoxes)
-                gEditorSettings.*c.field = IsDlgButtonChecked(dlg, c.id) == BST_CHECKED;
-            int value = (int)GetDlgItemInt(dlg, IDC_SHORTEST_LINE, nullptr, 1);
-            gEditorSettings.shortestLineCheck = (int16_t)(value < 0 ? 0 : value > 8 ? 8 : value);
+        case IDOK:
+            StoreCheckOptions(dlg);
             EndDialog(dlg, 1);
             return 1;
-        }
         case IDCANCEL: EndDialog(dlg, 2); return 1;
         }
     }

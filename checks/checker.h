@@ -51,6 +51,11 @@ intptr_t CheckControlDlgProc(HWND dlg, UINT message, WPARAM wParam, LPARAM lPara
 // The dialog "CheckOpt": the checker's switches. 1 on OK, 2 on Cancel.
 intptr_t CheckOptDlgProc(HWND dlg, UINT message, WPARAM wParam, LPARAM lParam);
 void OpenCheckOptions(HWND owner);
+// The checker's switches into the controls of dlg and back (the shortest
+// line clamped to 0..8): "CheckOpt" and the options sheet's Check page share
+// these controls.
+void FillCheckOptions(HWND dlg);
+void StoreCheckOptions(HWND dlg);
 
 // Shows the formatted text in the dialog's status line.
 void SetCheckStatus(HWND dlg, const char* format, ...) __attribute__((format(printf, 2, 3)));

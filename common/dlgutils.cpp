@@ -1,7 +1,9 @@
 // dlgutils.cpp - posting OK or Cancel, pointer and window placement, the
 // completion notice, the help panels and the fixed notices.
 #include <cstdarg>
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
 
 #include "platform/dialog.h"
 #include "common/appstate.h"
@@ -137,3 +139,68 @@ intptr_t Instruction3DEditDlgProc(HWND dlg, UINT message, WPARAM, LPARAM) { retu
 intptr_t Instruction3DViewDlgProc(HWND dlg, UINT message, WPARAM, LPARAM) { return HelpPanelProc(dlg, message, 0); }
 
 intptr_t InstructionPRJDlgProc(HWND dlg, UINT message, WPARAM, LPARAM) { return HelpPanelProc(dlg, message, 1); }
+
+// --- number fields of the options pages ---
+
+long long ClampNumberText(const char* text, long long low, long long high)
+{
+    // strtoll stops at the first character that is no digit and saturates
+    // at its own limits, so a long row of digits clamps instead of wrapping.
+    long long v = std::strtoll(text, nullptr, 10);
+    return v < low ? low : v > high ? high : v;
+}
+
+static long long ReadClamped(HWND dlg, int id, int maxChars, long long low, long long high)
+{
+    char text[16] = {};
+    GetDlgItemTextTrimmed(dlg, id, text, maxChars + 1);
+    return ClampNumberText(text, low, high);
+}
+
+void ReadClampedShort(HWND dlg, int id, int16_t* field, int low, int high)
+{
+    *field = static_cast<int16_t>(ReadClamped(dlg, id, 10, low, high));
+}
+
+void ReadClampedLong(HWND dlg, int id, int32_t* field, int32_t low, int32_t high)
+{
+    *field = static_cast<int32_t>(ReadClamped(dlg, id, 10, low, high));
+}
+
+void ReadClampedWord(HWND dlg, int id, uint16_t* field, int low, int high)
+{
+    *field = static_cast<uint16_t>(ReadClamped(dlg, id, 10, low, high));
+}
+
+void ReadScaleField(HWND dlg, int id, float* field, int low, int high)
+{
+    *field = static_cast<float>(ReadClamped(dlg, id, 12, low, high)) * 0.001f;
+}
+
+void ReadRealInRange(HWND dlg, int id, double* field, double low, double high)
+{
+    char text[16] = {};
+    GetDlgItemTextTrimmed(dlg, id, text, 13);
+    double v = std::atof(text);
+    if (v >= low && v <= high)
+        *field = v;
+}
+
+void ShowShortField(HWND dlg, int id, int value)
+{
+    char text[16];
+    std::snprintf(text, sizeof text, "%d", value);
+    SetDlgItemText(dlg, id, text);
+}
+
+void ShowRealField(HWND dlg, int id, double value)
+{
+    char text[40];
+    std::snprintf(text, sizeof text, "%.1f", value);
+    SetDlgItemText(dlg, id, text);
+}
+
+void ShowScaleField(HWND dlg, int id, float value)
+{
+    ShowShortField(dlg, id, static_cast<int>(std::lround(static_cast<double>(value) * 1000.0)));
+}

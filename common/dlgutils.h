@@ -3,6 +3,8 @@
 // main window, placing the pointer by a window, the one-second completion
 // notice, the three help panels and three fixed notices.
 #pragma once
+#include <cstdint>
+
 #include "platform/wintypes.h"
 #include "common/messages.h"
 
@@ -49,3 +51,24 @@ void ReportWindowsClipboardEmpty();
 intptr_t Instruction3DEditDlgProc(HWND dlg, UINT message, WPARAM wParam, LPARAM lParam);
 intptr_t Instruction3DViewDlgProc(HWND dlg, UINT message, WPARAM wParam, LPARAM lParam);
 intptr_t InstructionPRJDlgProc(HWND dlg, UINT message, WPARAM wParam, LPARAM lParam);
+
+// --- number fields of the options pages ---
+// Each reads the control's text with trailing blanks removed. A whole
+// number is read as far as it goes (text that is no number reads as 0) and
+// a number past either end is taken as that end, never wrapped.
+// At most 10 characters, clamped into low..high, stored.
+void ReadClampedShort(HWND dlg, int id, int16_t* field, int low, int high);
+void ReadClampedLong(HWND dlg, int id, int32_t* field, int32_t low, int32_t high);
+// The same for unsigned 16-bit fields (low and high inside 0..65535).
+void ReadClampedWord(HWND dlg, int id, uint16_t* field, int low, int high);
+// At most 12 characters read as a whole number, clamped, stored x 0.001.
+void ReadScaleField(HWND dlg, int id, float* field, int low, int high);
+// At most 12 characters read as a real; stored only when low <= value <=
+// high, else the field keeps its value.
+void ReadRealInRange(HWND dlg, int id, double* field, double low, double high);
+// The whole number at the start of text (atoi's reading) clamped into
+// low..high, whatever its size.
+long long ClampNumberText(const char* text, long long low, long long high);
+void ShowShortField(HWND dlg, int id, int value);
+void ShowRealField(HWND dlg, int id, double value);  // "%.1f"
+void ShowScaleField(HWND dlg, int id, float value);  // nearest whole of value x 1000

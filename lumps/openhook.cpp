@@ -45,7 +45,9 @@ int ReadPreviewWad(const char* path, long fileSize)
     bool ok = fread(head, 1, 12, f) == 12;
     int32_t count = ok ? (int32_t)(head[4] | head[5] << 8 | head[6] << 16 | (uint32_t)head[7] << 24) : 0;
     int32_t dir = ok ? (int32_t)(head[8] | head[9] << 8 | head[10] << 16 | (uint32_t)head[11] << 24) : 0;
-    if (!ok || count < 1 || dir < 0 || dir > fileSize - 16 || (int64_t)count * 16 > fileSize - dir) {
+    // The directory lies after the header and holds count whole entries
+    // inside the file; anything else is not a WAD to list.
+    if (!ok || count < 1 || dir < 12 || dir > fileSize - 16 || (int64_t)count > (fileSize - dir) / 16) {
         fclose(f);
         return 0;
     }

@@ -35,18 +35,6 @@ int Mnemonic(const std::string& text)
 // itself may still be hidden) and it is enabled.
 bool Usable(HWND hwnd) { return (GetWindowStyle(hwnd) & WS_VISIBLE) && IsWindowEnabled(hwnd); }
 
-HWND ControlOf(HWND dlg, HWND hwnd)
-{
-    // The direct child of dlg that holds hwnd.
-    while (hwnd && GetParent(hwnd) != dlg) {
-        WindowRec* w = FindWindowRec(hwnd);
-        if (!w || !w->parent)
-            return nullptr;
-        hwnd = w->parent;
-    }
-    return hwnd;
-}
-
 // Gives ctl the focus as the dialog keyboard does: an edit gets its whole
 // text selected.
 void FocusControl(HWND ctl)
@@ -163,10 +151,49 @@ LRESULT DialogClassProc(HWND dlg, UINT message, WPARAM wParam, LPARAM lParam)
 
 // ---- creation -------------------------------------------------------------------------------
 
+// Makes the controls of t inside dlg; false when one cannot be made.
+static bool MakeDialogItems(const DialogTemplate* t, HWND dlg)
+{
+    for (const DialogItem& item : t->items) {
+        DWORD s = item.style | WS_CHILD | WS_VISIBLE;
+        HWND c =
+            CreateWindowEx(item.exStyle, item.className.c_str(), item.text.c_str(), s, item.x, item.y, item.cx, item.cy,
+                           dlg, reinterpret_cast<HMENU>(static_cast<intptr_t>(item.id)), nullptr, nullptr);
+        if (!c)
+            return false;
+    }
+    return true;
+}
+
+// A template with WS_CHILD makes a dialog inside parent at the template's
+// place (a page of a property sheet); it is never modal and owns no focus
+// memory of its own beyond its controls.
+static HWND MakeChildDialog(const DialogTemplate* t, HWND parent, DLGPROC proc, LPARAM param)
+{
+    if (!parent)
+        return nullptr;
+    HWND dlg = CreateWindowEx(0, WC_DIALOG, t->caption.c_str(), t->style & ~WS_VISIBLE, t->x, t->y, t->cx, t->cy,
+                              parent, nullptr, nullptr, nullptr);
+    if (!dlg)
+        return nullptr;
+    WindowRec* d = FindWindowRec(dlg);
+    d->isDialog = true;
+    d->templateName = t->name;
+    SetWindowLongPtr(dlg, DWLP_DLGPROC, reinterpret_cast<intptr_t>(proc));
+    if (!MakeDialogItems(t, dlg)) {
+        DestroyWindow(dlg);
+        return nullptr;
+    }
+    SendMessage(dlg, WM_INITDIALOG, reinterpret_cast<WPARAM>(FirstTabItem(dlg)), param);
+    return IsWindow(dlg) ? dlg : nullptr;
+}
+
 static HWND MakeDialog(const DialogTemplate* t, HWND owner, DLGPROC proc, LPARAM param, bool modal)
 {
     if (!t)
         return nullptr;
+    if (t->style & WS_CHILD)
+        return MakeChildDialog(t, owner, proc, param);
     HWND ownerTop = owner ? GetAncestor(owner, GA_ROOT) : nullptr;
     int x = t->x, y = t->y;
     RECT base{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
@@ -192,15 +219,9 @@ static HWND MakeDialog(const DialogTemplate* t, HWND owner, DLGPROC proc, LPARAM
     if (t->caption.empty() && GetPlatformBackend()->setTitle)
         GetPlatformBackend()->setTitle(dlg, "");
     SetWindowLongPtr(dlg, DWLP_DLGPROC, reinterpret_cast<intptr_t>(proc));
-    for (const DialogItem& item : t->items) {
-        DWORD s = item.style | WS_CHILD | WS_VISIBLE;
-        HWND c =
-            CreateWindowEx(item.exStyle, item.className.c_str(), item.text.c_str(), s, item.x, item.y, item.cx, item.cy,
-                           dlg, reinterpret_cast<HMENU>(static_cast<intptr_t>(item.id)), nullptr, nullptr);
-        if (!c) {
-            DestroyWindow(dlg);
-            return nullptr;
-        }
+    if (!MakeDialogItems(t, dlg)) {
+        DestroyWindow(dlg);
+        return nullptr;
     }
     HWND first = FirstTabItem(dlg);
     intptr_t setFocus = SendMessage(dlg, WM_INITDIALOG, reinterpret_cast<WPARAM>(first), param);
@@ -363,20 +384,37 @@ int EndDialog(HWND dlg, intptr_t result)
 
 // ---- the dialog keyboard ---------------------------------------------------------------
 
-HWND GetNextDlgTabItem(HWND dlg, HWND ctl, int prev)
+// The controls of dlg in tab order; a shown dialog inside it (a property
+// sheet's page) gives its own controls in its place.
+static void AppendTabCandidates(HWND dlg, std::vector<HWND>* out)
 {
     WindowRec* d = FindWindowRec(dlg);
-    if (!d || d->children.empty())
+    if (!d)
+        return;
+    for (HWND c : d->children) {
+        WindowRec* w = FindWindowRec(c);
+        if (w && w->isDialog && (GetWindowStyle(c) & WS_CHILD)) {
+            if (GetWindowStyle(c) & WS_VISIBLE)
+                AppendTabCandidates(c, out);
+            continue;
+        }
+        out->push_back(c);
+    }
+}
+
+HWND GetNextDlgTabItem(HWND dlg, HWND ctl, int prev)
+{
+    std::vector<HWND> list;
+    AppendTabCandidates(dlg, &list);
+    if (list.empty())
         return nullptr;
-    const std::vector<HWND>& list = d->children;
     int n = static_cast<int>(list.size());
-    int start;
-    HWND own = ctl ? ControlOf(dlg, ctl) : nullptr;
-    auto at = std::find(list.begin(), list.end(), own);
-    if (at == list.end())
-        start = prev ? 0 : n - 1;
-    else
-        start = static_cast<int>(at - list.begin());
+    int start = prev ? 0 : n - 1;
+    for (int i = 0; ctl && i < n; i++)
+        if (list[static_cast<size_t>(i)] == ctl || IsChild(list[static_cast<size_t>(i)], ctl)) {
+            start = i;
+            break;
+        }
     for (int step = 1; step <= n; step++) {
         int i = prev ? (start - step + n * 2) % n : (start + step) % n;
         HWND c = list[static_cast<size_t>(i)];

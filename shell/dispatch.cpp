@@ -44,6 +44,7 @@
 #include "shell/propertycommands.h"
 #include "shell/objectcommands.h"
 #include "lumps/lumpviewer.h"
+#include "shell/options.h"
 #include "lumps/scriptmenu.h"
 #include "lumps/wadbuild.h"
 #include "lumps/wadgroup.h"
@@ -290,6 +291,7 @@ static void ResetRecentCommand(HWND, int)
 }
 
 static void ChangeProjectCommand(HWND window, int) { ChangeProject(window); }
+static void OptionsCommand(HWND window, int) { OpenOptionsSheet(window); }
 
 static void ExitCommand(HWND window, int) { ExitEditorCommand(window); }
 
@@ -633,7 +635,7 @@ const CommandRow kCommandTable[] = {
     {801, 801, StatisticsCommand, 0, "Level Statistics"},
     {802, 802, CheckOptionsCommand, 0, "Error Check Options"},
     {1010, 1010, CheckLevelCommand, 0, "Check Level (F10)"},
-    {1005, 1005, nullptr, 0, "Options Menu (F5): options"},  // WAITS-FOR: the options property sheet
+    {1005, 1005, OptionsCommand, 0, "Options Menu (F5): options"},
     {1006, 1007, ToolMenuCommand, 0, "Hexen Development, Lump Manager (F6, F7): lump tools"},
     {1800, 1802, ScriptCommand, CMD_REPLACES, "script and text-lump commands"},
     {1803, 1803, SaveBehaviorCommand, CMD_REPLACES, "Save Behavior"},

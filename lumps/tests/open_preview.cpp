@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <cstring>
 #include <string>
 
@@ -12,7 +13,9 @@
 #include "common/openpreview.h"
 #include "core/filechoosers.h"
 #include "core/lumpexport.h"
+#include "core/wadchoosers.h"
 #include "testsupport/wadfixture.h"
+#include "lumps/openhook.h"
 #include "lumps/preview.h"
 #include "lumps/tests/lumps_fixture.h"
 #include "platform/backend.h"
@@ -149,5 +152,75 @@ TEST_F(OpenPreview, PictureFilesShowInThePane)
             HeadlessClickControl(dlg, IDOK);
         });
         EXPECT_EQ(std::string(ChooseImageFile(nullptr)), dir + c.file);
+    }
+}
+
+// freedoom2.wad and freedoom1.wad listed: every level one line, the first
+// level picked in Doom format; typing a level's name picks it, and a double
+// click on its line opens the file at that level.
+TEST_F(OpenPreview, FreedoomWadsListedAndATypedLevelPicked)
+{
+    ASSERT_EQ(symlink(kFreedoom2, (dir + "fd2.wad").c_str()), 0);
+    ASSERT_EQ(symlink(kFreedoom1, (dir + "fd1.wad").c_str()), 0);
+    HeadlessAnswerWith("Open PWAD", [&](HWND dlg) {
+        HWND list = GetDlgItem(dlg, 51);
+        Select(dlg, "fd1.wad");
+        EXPECT_EQ(2721, (int)SendMessage(list, LB_GETCOUNT, 0, 0));
+        EXPECT_EQ(std::string(gPickedLevelName, 4), "E1M1");
+        Select(dlg, "fd2.wad");
+        EXPECT_EQ(3329, (int)SendMessage(list, LB_GETCOUNT, 0, 0));
+        for (int i = 0; i < 32; i++) {
+            char text[16] = "", want[16];
+            snprintf(want, sizeof want, "MAP%02d", i + 1);
+            SendMessage(list, LB_GETTEXT, (WPARAM)i, (LPARAM)text);
+            EXPECT_STREQ(want, text);
+        }
+        EXPECT_EQ(std::string(gPickedLevelName, 5), "MAP01");
+        EXPECT_EQ(1, gPickedLevelFormat);
+        HeadlessSetEditText(dlg, 1248, "MAP12");
+        EXPECT_EQ(std::string(gPickedLevelName, 5), "MAP12");
+        EXPECT_EQ(11, (int)SendMessage(list, LB_GETCURSEL, 0, 0));
+        SendMessage(GetParent(list), WM_COMMAND, MAKEWPARAM(51, LBN_DBLCLK), (LPARAM)list);
+    });
+    char path[260] = "";
+    ASSERT_NE(nullptr, OpenInputFileDialog(nullptr, "Open PWAD", path, sizeof path, 1712, dir.c_str()));
+    EXPECT_TRUE(std::filesystem::equivalent(kFreedoom2, path)) << path;
+    EXPECT_EQ(std::string(gPickedLevelName, 5), "MAP12");
+}
+
+// The WAD header decides whether a file is listed: the directory must lie
+// after the 12-byte header and hold its entries inside the file.
+TEST_F(OpenPreview, WadHeaderOutOfRangeIsNotListed)
+{
+    struct Case {
+        int32_t count, dirFromEnd, dirAbsolute;  // dirAbsolute >= 0 overrides
+        int listed;
+    };
+    const Case cases[] = {
+        {1, 20, -1, 1},   // directory 20 bytes before the end
+        {1, 10, -1, 0},   // 10 bytes: no whole entry
+        {1, 16, -1, 1},   // exactly one entry
+        {2, 16, -1, 0},   // two entries claimed, room for one
+        {1, 0, 4, 0},     // directory inside the header
+        {0, 20, -1, 0},   // no entries
+        {-1, 20, -1, 0},  // a negative count
+        {0x10000000, 16, -1, 0},
+    };
+    for (const Case& c : cases) {
+        std::string bytes(64, '\0');
+        memcpy(&bytes[0], "PWAD", 4);
+        int32_t dirOffset = c.dirAbsolute >= 0 ? c.dirAbsolute : (int32_t)bytes.size() - c.dirFromEnd;
+        memcpy(&bytes[4], &c.count, 4);
+        memcpy(&bytes[8], &dirOffset, 4);
+        if (dirOffset >= 12 && dirOffset + 16 <= (int)bytes.size())
+            memcpy(&bytes[dirOffset + 8], "LUMPNAME", 8);
+        std::string path = dir + "case.wad";
+        FILE* f = fopen(path.c_str(), "wb");
+        ASSERT_NE(nullptr, f);
+        fwrite(bytes.data(), 1, bytes.size(), f);
+        fclose(f);
+        EXPECT_EQ(c.listed, ReadPreviewWad(path.c_str(), (long)bytes.size()))
+            << "count " << c.count << " directory " << dirOffset;
+        CloseOpenPreviewWad();
     }
 }
