@@ -18,16 +18,16 @@ export HOME
 desk_first_run "$PROGRAM"
 
 # A row of the File menu by its place on the 1280x1024 screen (the menu
-# opens at the window's top left; rows are 21 pixels high).
+# opens at the window's top left; rows of the dialog font are 19 pixels).
 menu_row()
 {
     key alt+f
     xdotool mousemove 60 "$1" click 1
-    sleep 0.3
+    settle 3
 }
 
 # File, Save and make an IWAD: the save dialog proposes MYIWAD.WAD.
-menu_row 393
+menu_row 358
 win "IWAD name"; shot 01-iwad-name
 key ctrl+a; xdotool type "$WORK/MYIWAD.WAD"; key Return
 gone "IWAD name"
@@ -55,7 +55,7 @@ PY
 win "Voskmar 1.0"; shot 02-iwad-written
 
 # File, Group Files with only the main file loaded.
-menu_row 351
+menu_row 320
 win "No PWADs"; shot 03-no-pwads
 answer "No PWADs"
 win "Voskmar 1.0"
