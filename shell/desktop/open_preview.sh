@@ -29,10 +29,10 @@ shot 01-open
 lumps="$((OX + 415)) $((OY + 22)) $((OX + 500)) $((OY + 270))"
 pane="$((OX + 545)) $((OY + 11)) $((OX + 738)) $((OY + 271))"
 xdotool mousemove --window "$dialog" 60 71 click 1
-sleep 0.5
+settle 30
 shot 02-freedoom2
 xdotool mousemove --window "$dialog" 60 86 click 1
-sleep 0.5
+settle 30
 shot 03-map12
 cd "$OUTDIR"
 python3 "$HERE/find_pixel.py" --steps $lumps 01-open.xwd 02-freedoom2.xwd 03-map12.xwd ||
