@@ -499,25 +499,37 @@ intptr_t PaletteEditDlgProc(HWND dlg, UINT message, WPARAM wParam, LPARAM lParam
 
 // --- loaders ---
 
+// Reads lump `name` of source into *data when it holds at least one whole
+// table of `unit` bytes ("%s size is too small=%d" otherwise); 1, with the
+// lump's file and size.
+static int ReadTableLump(HWND dlg, const char* name, int32_t unit, int source, WadSlot* file,
+                         std::vector<uint8_t>* data, int32_t* size)
+{
+    int slot = 0;
+    int32_t offset = 0;
+    if (!LocateLump(name, source, &slot, &offset, size))
+        return 0;
+    if (*size < unit) {
+        ErrorBox(dlg, "%s size is too small=%d", name, *size);
+        return 0;
+    }
+    FetchWadSlot(file, slot);
+    std::vector<uint8_t> bytes;
+    if (!ReadWholeLump(file, offset, *size, &bytes))
+        return 0;
+    *data = std::move(bytes);
+    return 1;
+}
+
 int LoadPlaypalLump(HWND dlg, int32_t n, int source)
 {
     if (n < 0)
         return 0;
     if (gPlaypalData.empty()) {
-        int slot = 0;
-        int32_t offset = 0, size = 0;
-        if (!LocateLump("PLAYPAL", source, &slot, &offset, &size))
-            return 0;
-        if (size < 768) {
-            ErrorBox(dlg, "PLAYPAL size is too small=%d", size);
-            return 0;
-        }
         WadSlot file;
-        FetchWadSlot(&file, slot);
-        std::vector<uint8_t> data;
-        if (!ReadWholeLump(&file, offset, size, &data))
+        int32_t size = 0;
+        if (!ReadTableLump(dlg, "PLAYPAL", 768, source, &file, &gPlaypalData, &size))
             return 0;
-        gPlaypalData = std::move(data);
         gPaletteMaxNumber = size / 768 - 1;
         if (gPaletteNumber > gPaletteMaxNumber) {
             gPaletteNumber = gPaletteMaxNumber;
@@ -551,21 +563,11 @@ int LoadColormapLump(HWND dlg, int32_t n, int source)
         return 0;
     if (!gColormapData.empty())
         return 1;
-    int slot = 0;
-    int32_t offset = 0, size = 0;
-    if (!LocateLump("COLORMAP", source, &slot, &offset, &size))
-        return 0;
     // A lump without one whole map has nothing to edit.
-    if (size < 256) {
-        ErrorBox(dlg, "COLORMAP size is too small=%d", size);
-        return 0;
-    }
     WadSlot file;
-    FetchWadSlot(&file, slot);
-    std::vector<uint8_t> data;
-    if (!ReadWholeLump(&file, offset, size, &data))
+    int32_t size = 0;
+    if (!ReadTableLump(dlg, "COLORMAP", 256, source, &file, &gColormapData, &size))
         return 0;
-    gColormapData = std::move(data);
     gColormapMaxNumber = size / 256 - 1;
     if (gColormapNumber > gColormapMaxNumber) {
         gColormapNumber = gColormapMaxNumber;
