@@ -13,11 +13,11 @@
 #include "common/controlio.h"
 #include "common/controlproject.h"
 #include "common/controlsettings.h"
+#include "common/toolcommandtable.h"
 #include "common/controltexture.h"
 #include "common/controltoolbar.h"
 #include "common/programdir.h"
 
-void (*gFillDefaultToolBars)();
 
 // --- the projects ---
 
@@ -189,49 +189,6 @@ void SetGlbspBuilderDefaults()
     SetCustomNodeBuilder("Glbsp.exe (for example replace with your location)", "~vosk.wad -o $pwad ");
 }
 
-// --- tool bars ---
-
-void SetDefaultToolBarButtons(ToolBarFile* bars)
-{
-    // The general bar: moving about, display, files and the menus.
-    static const struct {
-        uint32_t id;
-        const char* name;
-    } kGeneral[kToolButtonCount] = {{38, "Scroll Up"},
-                                    {40, "Scroll Down"},
-                                    {37, "Scroll Left"},
-                                    {39, "Scroll Right"},
-                                    {441, "Toggle Thing"},
-                                    {2100, "Maximize Window"},
-                                    {452, "Scroll slower"},
-                                    {453, "Scroll faster"},
-                                    {420, "Auto Edit Mode"},
-                                    {523, "Grid 0"},
-                                    {448, "Dashed Grid"},
-                                    {1004, "Find Menu"},
-                                    {1025, "Open PWAD"},
-                                    {1002, "Save Level"},
-                                    {1003, "SaveAs Level"},
-                                    {1021, "Test Level"},
-                                    {1026, "Close 1 File"},
-                                    {1024, "Close All Files"},
-                                    {1005, "Options Menu"},
-                                    {1006, "Compile Menu"},
-                                    {1007, "Lump Menu"},
-                                    {1008, "Misc Menu"},
-                                    {1009, ""},
-                                    {1010, "Check Level"}};
-    for (int b = 1; b < kToolBarCount; b++)
-        SetEmptyToolBarFile(&bars[b]);
-    for (int i = 0; i < kToolButtonCount; i++) {
-        bars[1].buttons[i].commandId = kGeneral[i].id;
-        SET_TEXT(bars[1].buttons[i].name, kGeneral[i].name);
-    }
-    SET_TEXT(bars[2].buttons[0].name, "-- empty Tool2 --");
-    SET_TEXT(bars[3].buttons[0].name, "-- empty Tool3 --");
-    SET_TEXT(bars[4].buttons[0].name, "-- empty Tool4 --");
-}
-
 // --- the built-in records ---
 
 void InitControlRecords()
@@ -353,12 +310,8 @@ static void WriteDefaultToolBarFiles()
         const char* name = gEditorSettings.toolBarFiles[i];
         if (CheckControlFile(kTolKind, name, nullptr) == 1)
             continue;
-        if (i == 1) {
-            if (gFillDefaultToolBars)
-                gFillDefaultToolBars();
-            else
-                SetDefaultToolBarButtons(gToolBarFiles);
-        }
+        if (i == 1)
+            FillDefaultToolBars();
         WriteDefaultFile(kTolKind, name, &gToolBarFiles[i]);
     }
 }

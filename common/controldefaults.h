@@ -19,8 +19,6 @@
 // Where Debian's freedoom package puts its main files.
 #define FREEDOOM_DIR "/usr/share/games/doom/"
 
-struct ToolBarFile;
-
 // Sets every live control record (gEditorSettings, gProject,
 // gTextureControl, gDisplayConfig, gToolBarFiles) to its built-in values,
 // and the names and results of controlio.h to their first values.
@@ -45,12 +43,6 @@ void FillStrifeDefaults();
 void SetZenNodeBuilderDefaults();
 void SetGlbspBuilderDefaults();
 
-// The default contents of the user tool bars 1 to 4: the general bar's 24
-// commands, and a named first button on the other three.
-// gFillDefaultToolBars, when set (by the tool-bar dialogs, which know the
-// command table), fills them instead.
-void SetDefaultToolBarButtons(ToolBarFile* bars);
-extern void (*gFillDefaultToolBars)();
 
 // The number of projects and their base names, in the order written.
 constexpr int kDefaultProjectCount = 22;

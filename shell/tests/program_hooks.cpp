@@ -133,14 +133,12 @@ std::vector<Slot> ProgramHookSlots()
         SLOT(gTextureEditorHooks, reloadLevelFromFiles),
         SLOT(gLumpHooks, openGraphicsEditor),
         SLOT(gLumpHooks, chooseTransparentColor),
-        Slot{"gFillDefaultToolBars", gFillDefaultToolBars != nullptr},
         Slot{"gFatalShutdownHook", gFatalShutdownHook != nullptr},
     };
 }
 
 // The slots that stay empty until what fills them is built.
 const std::map<std::string, std::string> kAllowedEmpty = {
-    {"gFillDefaultToolBars", "the tool bars"},
     {"gDialogHooks.openCalculator", "the calculator"},
 };
 
