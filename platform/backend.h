@@ -14,7 +14,9 @@
 // - Coordinates: top-level windows in screen coordinates of their client
 //   area; children relative to their parent's client area.
 #pragma once
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/dialog.h"
 #include "platform/font.h"
@@ -128,10 +130,12 @@ int GetEditSelection(HWND hwnd, int* start, int* end);
 int GetProgressBarState(HWND hwnd, int* low, int* high, int* pos);
 
 // Standard cursors are the IDC_* numbers; resource cursors have image data.
+struct CursorImage;
 struct CursorInfo {
     int standard = 0;  // 32512 (IDC_ARROW) ...; 0 for a resource cursor
     std::string name;  // resource name
     const ResourceData* data = nullptr;
+    std::shared_ptr<const CursorImage> picture;  // loaded from a file
 };
 int GetCursorInfoRecord(HCURSOR cursor, CursorInfo* info);
 // The picture of a resource cursor (a PNG file; pixels 0xAARRGGBB, row by
@@ -142,6 +146,15 @@ struct CursorImage {
     std::vector<uint32_t> argb;
 };
 int GetCursorImage(HCURSOR cursor, CursorImage* image);
+// A PNG picture as 0xAARRGGBB pixels; 1, or 0 on bad data or a side longer
+// than maxSide.
+int DecodePngImage(const uint8_t* data, size_t size, int maxSide, CursorImage* image);
+// The picture of an .ico or .cur file's bytes (its entry nearest
+// width x height, scaled to it; 0 keeps the entry's size); 1, or 0 when the
+// bytes are no such file.
+int DecodeIconFile(const uint8_t* data, size_t size, int width, int height, CursorImage* image);
+// An icon or cursor handle for a picture (LoadImage of a file).
+HCURSOR AddCursorPicture(const CursorImage& image);
 
 // ---- events from backends ----------------------------------------------------------
 // Pointer events for the top-level window top, in its client coordinates.

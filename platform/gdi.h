@@ -398,9 +398,12 @@ HBITMAP CreateDIBSection(HDC hdc, const BITMAPINFO* bmi, UINT usage, void** bits
 // with that table, the others 32-bit ones. Null when the data is not such a
 // file.
 HBITMAP BitmapFromBmpData(const uint8_t* data, size_t size, int width, int height);
-// IMAGE_BITMAP only: from a .bmp file with LR_LOADFROMFILE, else from the
-// BITMAP resource of that name; scaled as BitmapFromBmpData. Null when
-// missing or unreadable (icons and cursors: LoadIcon, LoadCursor).
+// IMAGE_BITMAP: from a .bmp file with LR_LOADFROMFILE, else from the
+// BITMAP resource of that name; scaled as BitmapFromBmpData. IMAGE_ICON and
+// IMAGE_CURSOR: from an .ico or .cur file with LR_LOADFROMFILE only (the
+// entry nearest width x height, scaled to it; free with DestroyIcon). Null
+// when missing or unreadable (resource icons and cursors: LoadIcon,
+// LoadCursor).
 typedef void* HANDLE;
 enum : UINT { IMAGE_BITMAP = 0, IMAGE_ICON = 1, IMAGE_CURSOR = 2 };
 enum : UINT { LR_DEFAULTCOLOR = 0, LR_LOADFROMFILE = 0x10, LR_CREATEDIBSECTION = 0x2000 };

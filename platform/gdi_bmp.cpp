@@ -1,5 +1,6 @@
 // Bitmaps from .bmp data: files (LoadImage with LR_LOADFROMFILE) and the
 // program's BITMAP resources.
+#include "platform/backend.h"
 #include "platform/gdi.h"
 #include "platform/gdi_internal.h"
 #include "platform/resources.h"
@@ -148,8 +149,8 @@ HBITMAP BitmapFromBmpData(const uint8_t* data, size_t size, int width, int heigh
 
 HANDLE LoadImage(HINSTANCE instance, const char* name, UINT type, int width, int height, UINT flags)
 {
-    if (type != IMAGE_BITMAP || !name)
-        return nullptr;  // icons and cursors come from the window core
+    if (!name || type > IMAGE_CURSOR || (type != IMAGE_BITMAP && !(flags & LR_LOADFROMFILE)))
+        return nullptr;  // resource icons and cursors: LoadIcon, LoadCursor
     if (!(flags & LR_LOADFROMFILE)) {
         const ResourceData* data = FindResourceData("BITMAP", name);
         return data ? BitmapFromBmpData(data->bytes, data->size, width, height) : nullptr;
@@ -163,7 +164,12 @@ HANDLE LoadImage(HINSTANCE instance, const char* name, UINT type, int width, int
     while ((n = std::fread(chunk, 1, sizeof chunk, f)) > 0 && bytes.size() < (256u << 20))
         bytes.insert(bytes.end(), chunk, chunk + n);
     std::fclose(f);
-    return BitmapFromBmpData(bytes.data(), bytes.size(), width, height);
+    if (type == IMAGE_BITMAP)
+        return BitmapFromBmpData(bytes.data(), bytes.size(), width, height);
+    CursorImage picture;
+    if (!DecodeIconFile(bytes.data(), bytes.size(), width, height, &picture))
+        return nullptr;
+    return AddCursorPicture(picture);
 }
 
 HBITMAP LoadBitmap(HINSTANCE instance, const char* name)

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <map>
+#include <memory>
 
 #include "platform/wincore.h"
 
@@ -34,6 +35,7 @@ struct LastPress {
 struct CursorRec {
     int standard = 0;
     std::string name;
+    std::shared_ptr<const CursorImage> picture;  // loaded from a file; null once destroyed
 };
 std::vector<CursorRec> gCursors;
 
@@ -398,6 +400,26 @@ HICON LoadIcon(HINSTANCE instance, const char* name)
     return reinterpret_cast<HCURSOR>(gCursors.size());
 }
 
+HCURSOR AddCursorPicture(const CursorImage& image)
+{
+    CursorRec rec;
+    rec.picture = std::make_shared<const CursorImage>(image);
+    gCursors.push_back(rec);
+    return reinterpret_cast<HCURSOR>(gCursors.size());
+}
+
+// Only pictures loaded from files are freed; shared ones stay.
+int DestroyIcon(HICON icon)
+{
+    uintptr_t i = reinterpret_cast<uintptr_t>(icon);
+    if (i == 0 || i > gCursors.size() || !gCursors[i - 1].picture)
+        return 0;
+    gCursors[i - 1].picture.reset();
+    return 1;
+}
+
+int DestroyCursor(HCURSOR cursor) { return DestroyIcon(cursor); }
+
 int GetCursorInfoRecord(HCURSOR cursor, CursorInfo* info)
 {
     uintptr_t i = reinterpret_cast<uintptr_t>(cursor);
@@ -405,6 +427,7 @@ int GetCursorInfoRecord(HCURSOR cursor, CursorInfo* info)
         return 0;
     info->standard = gCursors[i - 1].standard;
     info->name = gCursors[i - 1].name;
+    info->picture = gCursors[i - 1].picture;
     info->data = info->name.empty() ? nullptr : FindResourceData("CURSOR", info->name.c_str());
     if (!info->data && !info->name.empty())
         info->data = FindResourceData("ICON", info->name.c_str());

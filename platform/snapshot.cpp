@@ -177,10 +177,25 @@ int SaveWindowFramePng(HWND hwnd, const char* path)
 }
 
 
+int DecodePngImage(const uint8_t* data, size_t size, int maxSide, CursorImage* image)
+{
+    CursorImage out;
+    if (!image || maxSide < 1 || !DecodePngArgb(data, size, (png_uint_32)maxSide, &out.width, &out.height, &out.argb))
+        return 0;
+    *image = std::move(out);
+    return 1;
+}
+
 int GetCursorImage(HCURSOR cursor, CursorImage* image)
 {
     CursorInfo info;
-    if (!image || !GetCursorInfoRecord(cursor, &info) || !info.data)
+    if (!image || !GetCursorInfoRecord(cursor, &info))
+        return 0;
+    if (info.picture) {
+        *image = *info.picture;
+        return 1;
+    }
+    if (!info.data)
         return 0;
     CursorImage out;
     if (!DecodePngArgb(info.data->bytes, info.data->size, 1024, &out.width, &out.height, &out.argb))

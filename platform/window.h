@@ -525,6 +525,9 @@ HCURSOR SetCursor(HCURSOR cursor);  // returns the previous cursor
 HCURSOR GetCursor();
 int ShowCursor(int show);  // returns the new display count
 HICON LoadIcon(HINSTANCE instance, const char* name);
+// Frees an icon or cursor that LoadImage read from a file; 0 for others.
+int DestroyIcon(HICON icon);
+int DestroyCursor(HCURSOR cursor);
 
 int GetSystemMetrics(int index);
 
