@@ -43,6 +43,8 @@ int gFirstRestorePending = 1;
 int gRelayoutToolBars;
 int gShiftDown, gCtrlDown, gAltDown;
 int gCommandBusy, gToolRunning, gModalBusy, gLevelBusy;
+int gToolBarSending;
+BusyWords gToolBarOuterBusy;
 int gIdleMinutes;
 int gAutosaveMinuteCount;
 int gAutosaveChangeMark;
@@ -77,6 +79,8 @@ void ResetMapAreaState()
     gRelayoutToolBars = 0;
     gShiftDown = gCtrlDown = gAltDown = 0;
     gCommandBusy = gToolRunning = gModalBusy = gLevelBusy = 0;
+    gToolBarSending = 0;
+    gToolBarOuterBusy = BusyWords{0, 0, 0};
     gIdleMinutes = gAutosaveMinuteCount = gAutosaveChangeMark = 0;
     gTimerActionRunning = gAutosaveCount = 0;
 }

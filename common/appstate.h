@@ -98,6 +98,14 @@ extern int gShiftDown, gCtrlDown, gAltDown;
 // Busy flags: a command runs; a drawing, paste or mirror tool runs; an
 // external program or modal tool owns the input; the level is replaced.
 extern int gCommandBusy, gToolRunning, gModalBusy, gLevelBusy;
+// A tool-bar button sends its message with the busy words set (gToolBarSending
+// 1); the command runs against the words the bar found (gToolBarOuterBusy),
+// as one chosen from the menu would.
+struct BusyWords {
+    int command, level, modal;
+};
+extern int gToolBarSending;
+extern BusyWords gToolBarOuterBusy;
 
 // Timer state.
 extern int gIdleMinutes;          // minutes without pointer movement

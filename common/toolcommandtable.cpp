@@ -284,8 +284,9 @@ ToolCommand* FindToolCommand(int32_t id, int* index)
 
 static void CopyText(char* to, size_t size, const char* from)
 {
-    std::strncpy(to, from, size - 1);
-    to[size - 1] = 0;
+    const size_t n = strnlen(from, size - 1);
+    memmove(to, from, n);
+    to[n] = 0;
 }
 
 void SetDefaultToolBarButtons(ToolBarFile* bars)

@@ -24,6 +24,7 @@
 #include "mapview/objecttip.h"
 #include "mapview/pick.h"
 #include "mapview/view.h"
+#include "mapview/toolbars.h"
 
 MapInputHooks gMapInputHooks;
 int gRulerOn, gRulerHollow = 1, gRulerSquare = 1;
@@ -466,8 +467,7 @@ LRESULT HandleMouseMove(HWND window, int x, int y, WPARAM keys)
         SetArrowCursor(nullptr);
         return 0;
     }
-    // WAITS-FOR: the tool bars
-    // Highlighted tool-bar buttons are released here.
+    ResetToolBarButtons(0);
     if (!InsideScrollRect(x, y) && !gShiftDown) {
         gEdgeScrollCursorShown = 1;
         SetMoveCursor(window);
@@ -522,8 +522,7 @@ LRESULT HandleMouseMove(HWND window, int x, int y, WPARAM keys)
 
 LRESULT HandleNcMouseMove()
 {
-    // WAITS-FOR: the tool bars
-    // The highlighted buttons of the tool bars are released here.
+    ResetToolBarButtons(0);
     return 0;
 }
 

@@ -212,6 +212,25 @@ constexpr UINT TBM_GETPOS = WM_USER, TBM_GETRANGEMIN = WM_USER + 1, TBM_GETRANGE
                TBM_SETPOS = WM_USER + 5, TBM_SETRANGE = WM_USER + 6;
 enum : int { TB_LINEUP = 0, TB_LINEDOWN = 1, TB_THUMBPOSITION = 4, TB_THUMBTRACK = 5, TB_ENDTRACK = 8 };
 
+// ---- docking strip (class REBARCLASSNAME) -------------------------------------------
+// A child window along an edge of its parent (CCS_VERT: the left edge) that
+// holds bands one after the other; RB_INSERTBAND (lParam a REBARBANDINFO
+// with RBBIM_CHILD) makes the band's window a child of the strip, placed at
+// the band's start; 1, or 0 without a valid child. The caller sizes the
+// strip.
+#define REBARCLASSNAME "ReBarWindow32"
+constexpr DWORD CCS_VERT = 0x0080;
+constexpr UINT RB_INSERTBAND = WM_USER + 1, RB_DELETEBAND = WM_USER + 2, RB_GETBANDCOUNT = WM_USER + 12;
+enum : UINT { RBBIM_STYLE = 0x1, RBBIM_CHILD = 0x10, RBBIM_CHILDSIZE = 0x20, RBBIM_SIZE = 0x40 };
+struct REBARBANDINFO {
+    UINT cbSize = sizeof(REBARBANDINFO);
+    UINT fMask = 0;
+    UINT fStyle = 0;
+    HWND hwndChild = nullptr;
+    UINT cxMinChild = 0, cyMinChild = 0;
+    UINT cx = 0;
+};
+
 // ---- owner-drawn buttons (BS_OWNERDRAW) ----------------------------------------------------
 // The button sends WM_DRAWITEM to its parent whenever it is painted, with
 // wParam its id and lParam a DRAWITEMSTRUCT whose DC draws on the button.

@@ -67,6 +67,7 @@ struct WindowRec {
     int udPushed = 0;                       // up-down arrow held: 1 upper, -1 lower
     int tbMin = 0, tbMax = 100, tbPos = 0;  // trackbar range and position
     bool tbDragging = false;                // trackbar thumb held
+    std::vector<HWND> rbBands;              // docking strip: the bands' windows
     DWORD staticColour = 0;                 // a static's text colour (COLORREF), as its parent last chose
     void* font = nullptr;                   // WM_SETFONT's font (an HFONT); null: the dialog font
 

@@ -55,9 +55,11 @@
 #include "shell/mainwindow.h"
 #include "shell/menus.h"
 #include "shell/savecommands.h"
+#include "shell/toolbardialogs.h"
 #include "shell/toolcommands.h"
 #include "shell/wadlist.h"
 #include "shell/winmain.h"
+#include "mapview/toolbars.h"
 
 Bookmark gBookmarks[BOOKMARK_COUNT];
 char gOpenPwadPath[260];
@@ -764,14 +766,14 @@ const CommandRow kCommandTable[] = {
     {903, 903, HelpCommand, 0, "Command Summary"},
     {909, 910, HelpCommand, 0, "Tutorial Levels, Tutorial QuickStart"},
     {1011, 1011, HelpCommand, 0, "F11: keyboard and mouse summary"},
-    {906, 906, nullptr, 0, "About"},                                // WAITS-FOR: the About box
-    {911, 911, nullptr, 0, "Tip of the Day"},                       // WAITS-FOR: the tips of the day
-    {914, 914, nullptr, 0, "Tutorial InterActive Demo"},            // WAITS-FOR: the tips of the day
-    {1298, 1298, nullptr, 0, "sent by the tips dialogs"},           // WAITS-FOR: the tips of the day
-    {2102, 2102, nullptr, 0, "Scroll: top tool bar"},               // WAITS-FOR: the tool bars
-    {2103, 2103, nullptr, 0, "Pause: tool-bar style"},              // WAITS-FOR: the tool bars
-    {2160, 2160, nullptr, 0, "Shift+Scroll: tool-bar definition"},  // WAITS-FOR: the tool bars
-    {2180, 2180, nullptr, 0, "ToolBar Help"},                       // WAITS-FOR: the tool bars
+    {906, 906, nullptr, 0, "About"},                       // WAITS-FOR: the About box
+    {911, 911, nullptr, 0, "Tip of the Day"},              // WAITS-FOR: the tips of the day
+    {914, 914, nullptr, 0, "Tutorial InterActive Demo"},   // WAITS-FOR: the tips of the day
+    {1298, 1298, nullptr, 0, "sent by the tips dialogs"},  // WAITS-FOR: the tips of the day
+    {2102, 2102, ToggleTopToolBarCommand, 0, "Scroll: top tool bar"},
+    {2103, 2103, ToolBarDisplayCommand, 0, "Pause: tool-bar style"},
+    {2160, 2160, ToolBarDefineCommand, 0, "Shift+Scroll: tool-bar definition"},
+    {2180, 2180, ToolBarHelpCommand, 0, "ToolBar Help"},
     {1286, 1286, BrowserPickCommand, 0, "posted by the resource browser after a pick"},
 };
 const int kCommandTableSize = (int)(sizeof kCommandTable / sizeof kCommandTable[0]);
@@ -793,9 +795,36 @@ static int RefusedWhileBusy(const CommandRow* row)
     return (row->flags & CMD_REPLACES) && (gCommandBusy || gToolRunning || gModalBusy);
 }
 
+// A tool bar's press runs as a top-level command: against the busy words
+// the bar found, and the bar's own words back afterwards.
+struct BarCommandWords {
+    int active = 0;
+    BusyWords bar{0, 0, 0};
+    BarCommandWords()
+    {
+        if (!gToolBarSending)
+            return;
+        gToolBarSending = 0;
+        active = 1;
+        bar = BusyWords{gCommandBusy, gLevelBusy, gModalBusy};
+        gCommandBusy = gToolBarOuterBusy.command;
+        gLevelBusy = gToolBarOuterBusy.level;
+        gModalBusy = gToolBarOuterBusy.modal;
+    }
+    ~BarCommandWords()
+    {
+        if (!active)
+            return;
+        gCommandBusy = bar.command;
+        gLevelBusy = bar.level;
+        gModalBusy = bar.modal;
+    }
+};
+
 void DispatchCommand(HWND window, int id, HWND, int)
 {
     gIdleMinutes = 0;
+    BarCommandWords barWords;
     const CommandRow* row = FindCommandRow(id);
     if (!row || (id >= RECENT_FIRST_ID && id < RECENT_FIRST_ID + gRecentPwadCapacity &&
                  !gRecentPwadList[id - RECENT_FIRST_ID][0])) {
@@ -813,6 +842,7 @@ void DispatchCommand(HWND window, int id, HWND, int)
     }
     int outer = gCommandBusy;
     gCommandBusy = 1;
+    ResetToolBarButtons(0);
     if (row->handler)
         row->handler(window, id);
     gCommandBusy = outer;

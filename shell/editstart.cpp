@@ -37,6 +37,7 @@
 #include "mapview/editmode.h"
 #include "mapview/palette.h"
 #include "mapview/view.h"
+#include "mapview/toolbars.h"
 #include "platform/dialog.h"
 #include "platform/resources.h"
 #include "shell/mainwindow.h"
@@ -510,8 +511,7 @@ int StartupFlow(HWND window)
     gEditorSettings.screenSize[1] = screenH;
     if (gFirstRun)
         gRelayoutToolBars = 1;
-    // WAITS-FOR: the tool bars
-    // The tool bars are created and placed here.
+    CreateToolBarsAtStart();
 
     ShowAutoStartReminder(window);
     // WAITS-FOR: the tips of the day

@@ -37,6 +37,7 @@
 #include "edittools/toolframe.h"
 #include "shell/toolcommands.h"
 #include "mapview/things.h"
+#include "mapview/toolbars.h"
 #include "pictures/browser.h"
 
 
@@ -74,12 +75,17 @@ int LayoutMainWindow(int mode)
 
     // The band of "Scroll Map Border" pixels inside the map scrolls the
     // map.
-    // WAITS-FOR: the tool bars
-    // Docked tool bars narrow the area.
+    // Docked tool bars narrow it further.
     gMapScrollRect = gMapRect;
     int border = gEditorSettings.scrollMapBorder;
     if (border > 0 && 2 * border < gMapRect.right && 2 * border < gMapRect.bottom)
         InflateRect(&gMapScrollRect, -border, -border);
+    if (DockedLeftWidth() > 0)
+        gMapScrollRect.left = std::max<int>(gMapScrollRect.left, DockedLeftWidth() + 2);
+    if (DockedTopHeight() > 0)
+        gMapScrollRect.top = std::max<int>(gMapScrollRect.top, DockedTopHeight() + 2);
+    if (mode < 0 || (mode == 0 && gRelayoutToolBars))
+        PlaceToolWindows(1);
     gMapTextOrigin = RECT{0, 0, gMapRect.right + 1, gMapRect.bottom + 1};
 
     gRelayoutToolBars = 0;
@@ -113,16 +119,15 @@ void HandleMainSize(HWND hwnd, int sizeType, int width, int height)
     } else {
         if (gStatusBar)
             SendMessage(gStatusBar, WM_SIZE, (WPARAM)sizeType, MAKELPARAM(width, height));
-        // WAITS-FOR: the tool bars
-        // The floating tool windows follow the main window.
+        MoveToolWindowsWithMain(1);
         InvalidateRect(hwnd, nullptr, 1);
     }
     LayoutMainWindow(3);
     if (sizeType == SIZE_MAXIMIZED && gMainWindowState != 2) {
         gMainWindowState = 2;
-        // WAITS-FOR: the tool bars
-        // The top and left tool bars are re-created here.
+        CreateDockingAreas();
         LayoutMainWindow(0);
+        PlaceToolWindows(0);
     }
 }
 
@@ -425,6 +430,7 @@ LRESULT MainWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
         int x = GET_X_LPARAM(lParam), y = GET_Y_LPARAM(lParam);
         int sw = GetSystemMetrics(SM_CXSCREEN), sh = GetSystemMetrics(SM_CYSCREEN);
         if (x > -sw && x < sw && y > -sh && y < sh) {
+            MoveToolWindowsWithMain(2);
             InvalidateRect(hwnd, nullptr, 1);
             return 0;
         }

@@ -14,6 +14,7 @@
 #include "core/projectwads.h"
 #include "core/savegate.h"
 #include "mapview/statusbar.h"
+#include "mapview/toolbars.h"
 #include "core/wad.h"
 #include "mapview/mapdraw.h"
 #include "mapview/view.h"
@@ -92,11 +93,10 @@ void TestLevelCommand(HWND window, int)
     ShowObjectTip((uint32_t)-1, -1);
     FreeGridBitmap();
     FreeSelectionLists();
-    // WAITS-FOR: the tool bars
-    // The tool windows' places are noted here and, after the run, each is
-    // moved by as much as the main window moved meanwhile.
+    // The tool windows follow the main window if it moved meanwhile.
     if (CheckPlayer1Start(window))
         RunGameTest(window);
+    MoveToolWindowsWithMain(2);
     SetForegroundWindow(window);
     Sleep(200);
     RedrawLevel(window);

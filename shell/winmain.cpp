@@ -45,6 +45,8 @@
 #include "mapview/mapview.h"
 #include "mapview/objecttip.h"
 #include "mapview/statusbar.h"
+#include "mapview/toolbars.h"
+#include "common/filedialogs.h"
 #include "core/undo.h"
 #include "mapview/dragoutline.h"
 
@@ -375,8 +377,7 @@ int HandleMainCreate(HWND hwnd, const CREATESTRUCT* cs)
         gCursors[i] = LoadCursor(gInstance, kCursorNames[i]);
     InitMapView();
     SetStandardStatusParts();
-    // WAITS-FOR: the tool bars
-    // The tool-bar image folder is set here.
+    gToolBarImageDir = gProgramDir + "ToolBarButtons/";
 
     gFirstRun = LoadEditorSettingsAtStart();
     gSettingsLoaded = 1;
@@ -480,8 +481,7 @@ int WinMain(HINSTANCE instance, HINSTANCE previous, const char* commandLine, int
     InstallProgramHooks();
     // WAITS-FOR: the About box
     // The About box's system figures are prepared here.
-    // WAITS-FOR: the tool bars
-    // The tool bars are prepared here.
+    InitToolBarState();
     ClearWadSlots();
     ParseCommandLine(commandLine);
     MakeCommandLineFileWhole();
@@ -523,8 +523,8 @@ void ShutdownEditor(HWND hwnd)
     ShowObjectTip((uint32_t)-1, -1);
     // WAITS-FOR: the tips of the day
     // The tips and tutorial dialogs are destroyed here.
-    // WAITS-FOR: the tool bars
-    // The tool bars are destroyed here.
+    DestroyAllToolBars();
+    DestroyDockingAreas();
     DestroyListWindows();
     ClearUndoStack();
     EmptyObjectClipboard();

@@ -1,6 +1,6 @@
 // waiting_work.h - the parts of the editor not built yet that code waits
 // for, each with a routine whose definition shows that it has been built.
-// Placeholders name one of them ("// WAITS-FOR: the tool bars"); so do the
+// Placeholders name one of them ("// WAITS-FOR: the title show"); so do the
 // hook slots that may stay empty.
 #pragma once
 #include <string>
@@ -14,7 +14,6 @@ struct WaitingWork {
 inline const std::vector<WaitingWork>& WaitingWorkList()
 {
     static const std::vector<WaitingWork> list = {
-        {"the tool bars", "CreateToolBarsAtStart"},
         {"the title show", "PaintTitleShow"},
         {"the About box", "AboutDlgProc"},
         {"the tips of the day", "TipsDlgProc"},

@@ -1,0 +1,35 @@
+#!/bin/sh
+# The tool bars on the desktop under Xvfb on freedoom2's MAP01: the default
+# bars after the first run (the top bar in the top strip, the general bar
+# beside it, the empty bars 2 and 3 in the left strip), a hover over the top
+# bar's "Linedefs" button opening its help pop-up, a click on it choosing
+# linedef mode, and a click on "Save Level" asking for the PWAD's name.
+#   tool_bars.sh PROGRAM OUTDIR
+# Exit 77 (skipped) when Xvfb, xdotool, ImageMagick or freedoom is missing.
+PROGRAM=$1
+HERE=$(cd "$(dirname "$0")" && pwd)
+. "$HERE/../../scripts/desktop_lib.sh"
+desk_need_game "$PROGRAM"
+desk_begin tool-bars "$2"
+
+desk_first_run "$PROGRAM"
+shot 01-default-bars
+# The top bar lies in the top strip at the client area's corner, below the
+# menu bar; its buttons are 24 pixels apart.
+button() { echo $((X + 3 + 24 * $1 + 12)) $((Y + 25 + 2 + 10)); }
+set -- $(button 8)
+xdotool mousemove "$1" "$2"; settle
+win_untitled
+[ "$(xdotool getwindowname "$id")" = WindowToolTopHelp ] || fail "no help pop-up over the top bar"
+shot 02-linedefs-help
+set -- $(button 8)
+xdotool mousemove "$1" "$2" click 1; settle
+shot 03-linedef-mode
+set -- $(button 14)
+xdotool mousemove "$1" "$2" click 1
+win "Save PWAD name"
+shot 04-save-level
+answer "Save PWAD name" Escape
+win "Voskmar 1.0"
+desk_pictures
+desk_close
