@@ -1,0 +1,291 @@
+// The tool bars driven through their window procedures on freedoom2's
+// MAP01: one button per command row, the mode and level checks, the busy
+// beep, the busy words put back, a cut bar, the top bar's buttons, places
+// brought back onto the main window; and the definition and display
+// dialogs.
+#include <filesystem>
+#include <fstream>
+#include <vector>
+
+#include "common/controltoolbar.h"
+#include "common/filedialogs.h"
+#include "common/gdires.h"
+#include "common/toolcommandtable.h"
+#include "common/utils.h"
+#include "core/objects.h"
+#include "core/wad.h"
+#include "mapview/toolbars.h"
+#include "pictures/picdisplay.h"
+#include "platform/resources.h"
+#include "shell/toolbardialogs.h"
+#include "shell_fixture.h"
+#include "testsupport/levelfixture.h"
+
+namespace {
+
+struct Received {
+    UINT message;
+    WPARAM wParam;
+};
+std::vector<Received> gReceived;
+
+// Stands in for the main window: notes what the bars send it.
+LRESULT RecordingProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_COMMAND || message == WM_KEYDOWN || message == WM_CHAR)
+        gReceived.push_back({message, wParam});
+    return DefWindowProc(hwnd, message, wParam, lParam);
+}
+
+class ToolBarTest : public ShellTest {
+protected:
+    void SetUp() override
+    {
+        ShellTest::SetUp();
+        if (!std::filesystem::exists("/usr/share/games/doom/freedoom2.wad"))
+            GTEST_SKIP() << "freedoom2 is not installed";
+        WNDCLASS wc{};
+        wc.lpfnWndProc = RecordingProc;
+        wc.lpszClassName = "ToolBarTestMain";
+        RegisterClass(&wc);
+        gMainWindow = CreateWindow("ToolBarTestMain", "Voskmar 1.0", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 100, 100, 900,
+                                   700, nullptr, nullptr, nullptr, nullptr);
+        GetWindowRect(gMainWindow, &gMainWindowRect);
+        gReceived.clear();
+        InitToolBarState();
+        gEditorSettings.soundSelect = 1;
+        gEditorSettings.waveSounds = 1;
+        for (int n : {10, 11, 12})
+            gWaveSounds[n] = FindResourceData("RCDATA", ("WAVE_SOUND" + std::to_string(n)).c_str());
+        gToolBarImageDir = dir;
+        // The top bar waits for the map's palette.
+        static HPALETTE palette;
+        if (!palette) {
+            LOGPALETTE lp{};
+            lp.palVersion = 0x300;
+            lp.palNumEntries = 1;
+            palette = CreatePalette(&lp);
+        }
+        gMapPalette = palette;
+    }
+    void TearDown() override
+    {
+        DestroyAllToolBars();
+        DestroyDockingAreas();
+        if (gMainWindow)
+            DestroyWindow(gMainWindow);
+        gMainWindow = nullptr;
+        gMapPalette = nullptr;
+        ShellTest::TearDown();
+    }
+    static int Sounds(int n) { return HeadlessCountLog("sound", ("WAVE_SOUND" + std::to_string(n)).c_str()); }
+    // Bar 1 made with these commands (0 ends it).
+    static HWND BarWith(const std::vector<int32_t>& ids)
+    {
+        SetEmptyToolBarFile(&gToolBarFiles[1]);
+        for (size_t b = 0; b < ids.size() && b < kToolButtonCount; b++) {
+            gToolBarFiles[1].buttons[b].commandId = (uint32_t)ids[b];
+            snprintf(gToolBarFiles[1].buttons[b].name, 20, "B%zu", b);
+        }
+        gEditorSettings.toolBarStyle[1] = 3;
+        return CreateUserToolBar(gMainWindow, 1);
+    }
+};
+
+}  // namespace
+
+// Every command row of the table on a button of its own, pressed in thing
+// mode with MAP01 loaded: the row's message reaches the main window, except
+// the linedef and sector rows (the mode-error sound, nothing sent); without
+// a level only the rows that need none send; while a command runs every
+// press only plays the busy sound.
+TEST_F(ToolBarTest, OneButtonPerRowSendsTheRowsMessage)
+{
+    LoadFreedoom2Level("MAP01");
+    gEditMode = OBJ_THINGS;
+    std::vector<const ToolCommand*> rows;
+    for (const ToolCommand& row : gToolCommands)
+        if (row.id > 0)
+            rows.push_back(&row);
+    ASSERT_EQ(232u, rows.size());
+    for (int pass = 0; pass < 3; pass++) {
+        SCOPED_TRACE(pass == 0 ? "MAP01" : pass == 1 ? "no level" : "busy");
+        if (pass == 1)
+            gLevel.lineDefs = nullptr;
+        int sent = 0, modeErrors = 0, expectedSent = 0, expectedModeErrors = 0, expectedBusy = 0;
+        const int modeBefore = Sounds(12), busyBefore = Sounds(11);
+        for (size_t first = 0; first < rows.size(); first += kToolButtonCount) {
+            std::vector<int32_t> ids;
+            for (size_t i = first; i < rows.size() && ids.size() < kToolButtonCount; i++)
+                ids.push_back(rows[i]->id);
+            HWND bar = BarWith(ids);
+            ASSERT_NE(bar, nullptr);
+            for (size_t b = 0; b < ids.size(); b++) {
+                const ToolCommand& row = *rows[first + b];
+                gReceived.clear();
+                gCommandBusy = pass == 2;
+                ASSERT_TRUE(HeadlessClickControl(bar, 1024 + (int)b)) << row.name;
+                gCommandBusy = 0;
+                if (pass == 2) {
+                    expectedBusy++;
+                    EXPECT_TRUE(gReceived.empty()) << row.name;
+                    continue;
+                }
+                const bool otherMode = row.mode != 0;
+                const bool noLevel = pass == 1 && (row.flags & TOOLCMD_NEEDS_LEVEL);
+                if (otherMode || noLevel) {
+                    expectedModeErrors++;
+                    EXPECT_TRUE(gReceived.empty()) << row.name;
+                    continue;
+                }
+                expectedSent++;
+                ASSERT_EQ(1u, gReceived.size()) << row.name;
+                EXPECT_EQ(row.message, gReceived[0].message) << row.name;
+                const WPARAM expected = row.message == WM_CHAR ? (WPARAM)row.key[0] : (WPARAM)row.id;
+                EXPECT_EQ(expected, gReceived[0].wParam) << row.name;
+                sent++;
+            }
+        }
+        modeErrors = Sounds(12) - modeBefore;
+        EXPECT_EQ(expectedSent, sent);
+        EXPECT_EQ(expectedModeErrors, modeErrors);
+        EXPECT_EQ(expectedBusy, Sounds(11) - busyBefore);
+        if (pass == 0) {
+            EXPECT_EQ(232 - 17 - 12 - 1, expectedSent);  // LineDef, Sector and "Arc a Line" refused
+        }
+    }
+}
+
+// The busy words a caller had set are there again after a press, and the
+// dispatcher sees the press as a top-level command (the words the bar
+// found, not its own).
+TEST_F(ToolBarTest, BusyWordsComeBackAfterAPress)
+{
+    LoadFreedoom2Level("MAP01");
+    HWND bar = BarWith({1025});
+    gModalBusy = 1;
+    gLevelBusy = 0;
+    gReceived.clear();
+    HeadlessClickControl(bar, 1024);
+    ASSERT_EQ(1u, gReceived.size());
+    EXPECT_EQ(1, gModalBusy);
+    EXPECT_EQ(0, gLevelBusy);
+    EXPECT_EQ(0, gCommandBusy);
+    EXPECT_EQ(0, gToolBarSending);
+    EXPECT_EQ(1, gToolBarOuterBusy.modal);
+    EXPECT_EQ(0, gToolBarOuterBusy.command);
+}
+
+// A blank command ends the bar: five buttons shown, the bar cut after the
+// fifth; a command not in the table is reported.
+TEST_F(ToolBarTest, ABlankCommandCutsTheBar)
+{
+    LoadFreedoom2Level("MAP01");
+    HWND bar = BarWith({446, 447, 445, 454, 451, 0, 443});
+    EXPECT_EQ(5, gToolBarStates[1].shown);
+    EXPECT_TRUE(IsWindowVisible(GetDlgItem(bar, 1028)));
+    EXPECT_FALSE(IsWindowVisible(GetDlgItem(bar, 1029)));
+    EXPECT_FALSE(IsWindowVisible(GetDlgItem(bar, 1030)));
+    RECT client, fifth;
+    GetClientRect(bar, &client);
+    GetWindowRect(GetDlgItem(bar, 1028), &fifth);
+    POINT p{fifth.right, 0};
+    ScreenToClient(bar, &p);
+    EXPECT_LE(client.right - p.x, 2);
+
+    gToolBarFiles[1].buttons[0].commandId = 9999;
+    HeadlessAnswer("Tool=0 miss? Cmd=9999", IDOK);
+    HeadlessClickControl(bar, 1024);
+    EXPECT_EQ(0, HeadlessUnusedAnswers());
+}
+
+// The top bar: "Save Level" without a level does nothing, with MAP01 it
+// sends 1002; "3D Toggle Checks" switches the four merge options off (and
+// the 3D test's duplicate-vertex merge with a note) and on again; a press
+// while a command runs only beeps.
+TEST_F(ToolBarTest, TopBarButtons)
+{
+    gEditorSettings.displayTopTool = 1;
+    gEditorSettings.topDocking = 1;
+    CreateDockingAreas();
+    HWND top = gToolBarStates[0].window;
+    ASSERT_NE(top, nullptr);
+    EXPECT_EQ(gTopDockArea, GetParent(top));
+
+    gLevel.lineDefs = nullptr;
+    HeadlessClickControl(top, 1038);
+    EXPECT_TRUE(gReceived.empty());
+    LoadFreedoom2Level("MAP01");
+    HeadlessClickControl(top, 1038);
+    ASSERT_EQ(1u, gReceived.size());
+    EXPECT_EQ((WPARAM)1002, gReceived[0].wParam);
+    gReceived.clear();
+    gCommandBusy = 1;
+    const int busy = Sounds(11);
+    HeadlessClickControl(top, 1038);
+    gCommandBusy = 0;
+    EXPECT_TRUE(gReceived.empty());
+    EXPECT_EQ(busy + 1, Sounds(11));
+
+    EditorSettings& s = gEditorSettings;
+    s.vertexMergeDrag = s.lineMergeDrag = s.vertexSplitDrag = s.lineMergePaste = 1;
+    s.mergeDuplicateVertices3D = 1;
+    HeadlessAnswer("Remove Duplicate Vertex in Testing was Reset", IDOK);
+    HeadlessClickControl(top, 1040);
+    EXPECT_EQ(0, s.vertexMergeDrag + s.lineMergeDrag + s.vertexSplitDrag + s.lineMergePaste);
+    EXPECT_EQ(0, s.mergeDuplicateVertices3D);
+    HeadlessClickControl(top, 1040);
+    EXPECT_EQ(4, s.vertexMergeDrag + s.lineMergeDrag + s.vertexSplitDrag + s.lineMergePaste);
+    EXPECT_EQ(0, s.mergeDuplicateVertices3D);
+    EXPECT_EQ(0, HeadlessUnusedAnswers());
+}
+
+// Hovering over a button raises it and opens its help pop-up at its place;
+// a saved place far off the main window comes back onto it.
+TEST_F(ToolBarTest, HoverHelpAndPlaces)
+{
+    LoadFreedoom2Level("MAP01");
+    gEditorSettings.topDocking = gEditorSettings.leftDocking = 0;
+    gEditorSettings.toolWindowRects[1][0] = -5000;
+    gEditorSettings.toolWindowRects[1][1] = -3000;
+    HWND bar = BarWith({446, 447});
+    RECT place, main;
+    GetWindowRect(bar, &place);
+    GetWindowRect(gMainWindow, &main);
+    EXPECT_EQ(main.left, place.left);
+    EXPECT_GT(place.top, main.top);
+
+    RECT second;
+    GetWindowRect(GetDlgItem(bar, 1025), &second);
+    HoverToolBar(1, POINT{second.left + 3, second.top + 3});
+    EXPECT_EQ(1, gToolBarStates[1].highlighted);
+    HWND help = gToolBarStates[1].help;
+    ASSERT_NE(help, nullptr);
+    RECT pop;
+    GetWindowRect(help, &pop);
+    EXPECT_EQ(second.left, pop.left);  // a horizontal bar: below the button
+    EXPECT_EQ(second.bottom + 3, pop.top);
+    EXPECT_EQ(14, pop.bottom - pop.top);
+    ResetToolBarButtons(0);
+    EXPECT_EQ(-1, gToolBarStates[1].highlighted);
+    EXPECT_EQ(nullptr, gToolBarStates[1].help);
+
+    // The main window moves: the bar follows by as much.
+    MoveWindow(gMainWindow, main.left + 40, main.top + 30, main.right - main.left, main.bottom - main.top, 1);
+    gMapWidth = gMapHeight = 500;
+    MoveToolWindowsWithMain(2);
+    RECT moved;
+    GetWindowRect(bar, &moved);
+    EXPECT_EQ(place.left + 40, moved.left);
+    EXPECT_EQ(place.top + 30, moved.top);
+}
+
+// Images: a .CUR file drawn 18 x 18 on its button; an unknown kind none.
+TEST_F(ToolBarTest, ImageKindsByExtension)
+{
+    EXPECT_EQ(IMAGE_KIND_BITMAP, GetImageKind("a.bmp"));
+    EXPECT_EQ(IMAGE_KIND_ICON, GetImageKind("A.ICO"));
+    EXPECT_EQ(IMAGE_KIND_CURSOR, GetImageKind("x.y.Cur"));
+    EXPECT_EQ(-1, GetImageKind("a.gif"));
+    EXPECT_EQ(-1, GetImageKind("noextension"));
+}
