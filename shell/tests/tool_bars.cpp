@@ -4,12 +4,15 @@
 // brought back onto the main window; and the definition and display
 // dialogs.
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <vector>
 
 #include "common/controltoolbar.h"
 #include "common/filedialogs.h"
 #include "common/gdires.h"
+#include "common/msgwindow.h"
+#include "mapview/viewstate.h"
 #include "common/toolcommandtable.h"
 #include "common/utils.h"
 #include "core/objects.h"
@@ -288,4 +291,73 @@ TEST_F(ToolBarTest, ImageKindsByExtension)
     EXPECT_EQ(IMAGE_KIND_CURSOR, GetImageKind("x.y.Cur"));
     EXPECT_EQ(-1, GetImageKind("a.gif"));
     EXPECT_EQ(-1, GetImageKind("noextension"));
+}
+
+namespace {
+
+class ToolBarRunTest : public EditorRunTest {
+protected:
+    // A step run once the command in progress has ended (a save waits for
+    // the node builder while the script goes on).
+    static void WhenIdle(std::function<void()> step)
+    {
+        HeadlessStep([step] {
+            if (gCommandBusy)
+                WhenIdle(step);
+            else
+                step();
+        });
+    }
+    void SetUp() override
+    {
+        EditorRunTest::SetUp();
+        if (!std::filesystem::exists("/usr/share/games/doom/freedoom2.wad"))
+            GTEST_SKIP() << "freedoom2 is not installed";
+        FirstRunAndClose();
+    }
+};
+
+}  // namespace
+
+// In the running editor the bars' presses act as commands chosen from the
+// menu would, whatever busy words the bars set: the top bar's "Save Level"
+// writes the PWAD, the general bar's "Open PWAD" asks for a file, and a
+// user bar's "Undo" takes back a deleted linedef.
+TEST_F(ToolBarRunTest, BarCommandsRunAsTopLevelOnes)
+{
+    const std::string pwad = dir + "MAP01.wad";
+    int32_t linesBefore = 0, linesAfterDelete = 0, linesAfterUndo = 0;
+    bool barsMade = false, saved = false;
+    HeadlessStep([&] {
+        barsMade = gToolBarStates[0].window && gToolBarStates[1].window;
+        linesBefore = gLevel.lineDefCount;
+    });
+    HeadlessType("l");
+    HeadlessStep([] { gCurrentObject = 7; });
+    HeadlessAnswerWith("Delete", [](HWND dlg) { HeadlessClickControl(dlg, MSGW_BUTTON1); });
+    HeadlessKey(VK_DELETE);
+    HeadlessStep([&] {
+        linesAfterDelete = gLevel.lineDefCount;
+        gToolBarFiles[1].buttons[0].commandId = 201;  // Undo
+        CreateUserToolBar(gMainWindow, 1);
+        HeadlessClickControl(gToolBarStates[1].window, 1024);
+        linesAfterUndo = gLevel.lineDefCount;
+    });
+    // The level is as read again: no "Save" question before the write.
+    HeadlessAnswerFile("Save PWAD name", pwad.c_str());
+    HeadlessStep([&] { HeadlessClickControl(gToolBarStates[0].window, 1038); });
+    HeadlessAnswerFile("Open PWAD", "");
+    WhenIdle([&] {
+        saved = std::filesystem::exists(pwad);
+        HeadlessClickControl(gToolBarStates[1].window, 1024 + 12);  // the general bar's "Open PWAD"
+        gLevel.changes = gLevel.geometryChanges = 0;
+        PostMessage(gMainWindow, WM_CLOSE, 0, 0);
+    });
+    Run();
+    EXPECT_TRUE(barsMade);
+    EXPECT_EQ(linesBefore - 1, linesAfterDelete);
+    EXPECT_EQ(linesBefore, linesAfterUndo);
+    EXPECT_TRUE(saved);
+    EXPECT_EQ(0, HeadlessUnusedAnswers());
+    EXPECT_EQ(1, HeadlessCountLog("dialog", "Open PWAD"));
 }
