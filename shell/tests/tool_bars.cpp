@@ -5,6 +5,7 @@
 // dialogs.
 #include <filesystem>
 #include <functional>
+#include <tuple>
 #include <fstream>
 #include <vector>
 
@@ -19,6 +20,7 @@
 #include "core/wad.h"
 #include "mapview/toolbars.h"
 #include "pictures/picdisplay.h"
+#include "platform/framebuffer.h"
 #include "platform/resources.h"
 #include "shell/toolbardialogs.h"
 #include "shell_fixture.h"
@@ -360,4 +362,205 @@ TEST_F(ToolBarRunTest, BarCommandsRunAsTopLevelOnes)
     EXPECT_TRUE(saved);
     EXPECT_EQ(0, HeadlessUnusedAnswers());
     EXPECT_EQ(1, HeadlessCountLog("dialog", "Open PWAD"));
+}
+
+namespace {
+
+std::vector<char> FileBytes(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::vector<char>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// A one-entry .cur (type 2) or .ico (type 1) file: a 2 x 2 red picture
+// (24 bits, no mask bits set).
+void WriteRedCursor(const std::string& path, uint8_t type = 2)
+{
+    std::vector<uint8_t> f = {0, 0, type, 0, 1, 0, 2, 2, 0, 0, 0, 0, 0, 0};
+    const uint32_t size = 40 + 2 * 8 + 2 * 4;
+    for (uint32_t v : {size, 22u})
+        for (int i = 0; i < 4; i++)
+            f.push_back((uint8_t)(v >> (8 * i)));
+    const uint32_t header[10] = {40, 2, 4, 0x180001, 0, 0, 0, 0, 0, 0};  // planes 1, 24 bits
+    for (uint32_t v : header)
+        for (int i = 0; i < 4; i++)
+            f.push_back((uint8_t)(v >> (8 * i)));
+    for (int row = 0; row < 2; row++)
+        f.insert(f.end(), {0, 0, 0xFF, 0, 0, 0xFF, 0, 0});
+    f.insert(f.end(), 8, 0);  // the AND mask: all shown
+    std::ofstream(path, std::ios::binary).write((const char*)f.data(), (std::streamsize)f.size());
+}
+
+// A 2 x 2 red .bmp file (24 bits).
+void WriteRedBitmap(const std::string& path)
+{
+    std::vector<uint8_t> f = {'B', 'M'};
+    auto put32 = [&](uint32_t v) {
+        for (int i = 0; i < 4; i++)
+            f.push_back((uint8_t)(v >> (8 * i)));
+    };
+    put32(54 + 16);
+    put32(0);
+    put32(54);
+    for (uint32_t v : {40u, 2u, 2u, 0x180001u, 0u, 16u, 0u, 0u, 0u, 0u})
+        put32(v);
+    for (int row = 0; row < 2; row++)
+        f.insert(f.end(), {0, 0, 0xFF, 0, 0, 0xFF, 0, 0});
+    std::ofstream(path, std::ios::binary).write((const char*)f.data(), (std::streamsize)f.size());
+}
+
+// The colour at the middle of a button and just outside its 18 x 18 image.
+std::pair<uint32_t, uint32_t> ImageColours(HWND button)
+{
+    InvalidateRect(button, nullptr, 1);
+    UpdateWindow(button);
+    Framebuffer* fb = GetWindowFramebuffer(button);
+    if (!fb)
+        return {0, 0};
+    const int cx = fb->width / 2, cy = fb->height / 2;
+    return {fb->pixels[(size_t)cy * fb->width + cx] & 0xFFFFFF,
+            fb->pixels[(size_t)(cy - 9) * fb->width + (cx - 10)] & 0xFFFFFF};
+}
+
+constexpr size_t kButtonBytes = sizeof(ToolButton);
+
+}  // namespace
+
+// The definition dialog on the general bar: "Grid 0" chosen from the list
+// for button 4, a long text cut to 19 characters, a .CUR up image drawn
+// 18 x 18 and a .GIF down image refused; "Load Tool 2" with these edits
+// asks and No stays; "Save Current" changes only button 4's bytes of the
+// .TOL file.
+TEST_F(ToolBarTest, DefinitionDialogEditsOneButton)
+{
+    FillDefaultToolBars();
+    ASSERT_EQ(1, SaveTolFile(1));
+    const std::string tol = dir + gEditorSettings.toolBarFiles[1];
+    const std::vector<char> before = FileBytes(tol);
+    WriteRedCursor(dir + "red.cur");
+    std::ofstream(dir + "x.gif") << "GIF89a";
+    gEditedToolBar = 1;
+    uint32_t chosenId = 0;
+    std::string typed, upName, downName;
+    uint32_t centre = 0, corner = 0;
+    int barAfterNo = 0;
+    HeadlessAnswerFile("Open Button Image", (dir + "red.cur").c_str());
+    HeadlessAnswerFile("Open Button Image", (dir + "x.gif").c_str());
+    HeadlessAnswer("Changes not saved", IDNO);
+    HeadlessAnswerWith("WindowToolBarSettings", [&](HWND dlg) {
+        HeadlessClickControl(dlg, 1027);
+        int grid0 = -1;
+        FindToolCommand(523, &grid0);
+        SendDlgItemMessage(dlg, 1216, LB_SETCURSEL, (WPARAM)grid0, 0);
+        SendMessage(dlg, WM_COMMAND, MAKEWPARAM(1216, LBN_SELCHANGE), (LPARAM)GetDlgItem(dlg, 1216));
+        chosenId = gToolBarWork[3].commandId;
+        typed = gToolBarWork[3].name;
+        EXPECT_EQ("Grid 0", typed);
+        HeadlessSetEditText(dlg, 1248, "A text of twenty-six chars  ");
+        typed = gToolBarWork[3].name;
+        HeadlessClickControl(dlg, 1056 + 3);
+        HeadlessClickControl(dlg, 1080 + 3);
+        upName = gToolBarWork[3].upImage;
+        downName = gToolBarWork[3].downImage;
+        std::tie(centre, corner) = ImageColours(GetDlgItem(dlg, 1056 + 3));
+        HeadlessClickControl(dlg, 111);
+        barAfterNo = gEditedToolBar;
+        HeadlessClickControl(dlg, IDOK);
+        HeadlessClickControl(dlg, IDCANCEL);
+    });
+    OpenToolBarSettings(gMainWindow);
+    EXPECT_EQ(0, HeadlessUnusedAnswers());
+    EXPECT_EQ(523u, chosenId);
+    EXPECT_EQ("A text of twenty-si", typed);
+    EXPECT_EQ("red.cur", upName);
+    EXPECT_EQ("", downName);
+    EXPECT_EQ(0xFF0000u, centre);
+    EXPECT_NE(0xFF0000u, corner);  // outside the 18 x 18 square
+    EXPECT_EQ(1, barAfterNo);
+    const std::vector<char> after = FileBytes(tol);
+    ASSERT_EQ(before.size(), after.size());
+    for (size_t i = 0; i < after.size(); i++) {
+        const bool inButton4 = i >= 12 + 3 * kButtonBytes && i < 12 + 4 * kButtonBytes;
+        if (!inButton4) {
+            EXPECT_EQ(before[i], after[i]) << "byte " << i;
+        }
+    }
+    EXPECT_NE(before, after);
+    EXPECT_EQ(523u, gToolBarFiles[1].buttons[3].commandId);
+}
+
+// Exit after edits (agreeing to drop them) leaves the .TOL file and the
+// bar's buttons as they were.
+TEST_F(ToolBarTest, ExitWithoutSavingChangesNothing)
+{
+    FillDefaultToolBars();
+    ASSERT_EQ(1, SaveTolFile(1));
+    const std::string tol = dir + gEditorSettings.toolBarFiles[1];
+    const std::vector<char> before = FileBytes(tol);
+    const ToolBarFile record = gToolBarFiles[1];
+    gEditedToolBar = 1;
+    HeadlessAnswer("Changes not saved", IDYES);
+    HeadlessAnswer("This will clear all", IDYES);
+    HeadlessAnswerWith("WindowToolBarSettings", [](HWND dlg) {
+        HeadlessClickControl(dlg, 114);
+        HeadlessClickControl(dlg, IDCANCEL);
+    });
+    OpenToolBarSettings(gMainWindow);
+    EXPECT_EQ(0, HeadlessUnusedAnswers());
+    EXPECT_EQ(before, FileBytes(tol));
+    EXPECT_EQ(0, memcmp(&record, &gToolBarFiles[1], sizeof record));
+}
+
+// The display dialog: a cleared "Top Docking" and a style change take
+// effect and ask for new places; bar 4, which has no controls there, keeps
+// its shown flag, style and border.
+TEST_F(ToolBarTest, DisplayDialogKeepsBarFour)
+{
+    EditorSettings& s = gEditorSettings;
+    s.displayTool4 = 1;
+    s.toolBarStyle[4] = 3;
+    s.toolBarBorder[4] = 1;
+    s.topDocking = 1;
+    s.toolBarStyle[2] = 2;
+    gRelayoutToolBars = 0;
+    HeadlessAnswerWith("WindowToolBarLoad", [](HWND dlg) {
+        HeadlessClickControl(dlg, 1060);  // Top Docking off
+        HeadlessClickControl(dlg, 1143);  // bar 2 horizontal
+        HeadlessClickControl(dlg, IDCANCEL);
+    });
+    OpenToolBarDisplayDialog(gMainWindow);
+    EXPECT_EQ(0, HeadlessUnusedAnswers());
+    EXPECT_EQ(0, s.topDocking);
+    EXPECT_EQ(3, s.toolBarStyle[2]);
+    EXPECT_EQ(1, s.displayTool4);
+    EXPECT_EQ(3, s.toolBarStyle[4]);
+    EXPECT_EQ(1, s.toolBarBorder[4]);
+    EXPECT_NE(nullptr, gToolBarStates[4].window);
+}
+
+// A user bar's .BMP, .ICO and .CUR button images, each drawn into 18 x 18
+// on its button; a damaged image leaves the button with its text.
+TEST_F(ToolBarTest, ButtonImagesDrawnEighteenSquare)
+{
+    LoadFreedoom2Level("MAP01");
+    WriteRedBitmap(dir + "red.bmp");
+    WriteRedCursor(dir + "red.ico", 1);
+    WriteRedCursor(dir + "red.cur", 2);
+    std::ofstream(dir + "bad.ico") << "not an icon";
+    SetEmptyToolBarFile(&gToolBarFiles[1]);
+    const char* images[] = {"red.bmp", "red.ico", "red.cur", "bad.ico"};
+    for (int b = 0; b < 4; b++) {
+        gToolBarFiles[1].buttons[b].commandId = 446;
+        snprintf(gToolBarFiles[1].buttons[b].name, 20, "Grid");
+        snprintf(gToolBarFiles[1].buttons[b].upImage, 128, "%s", images[b]);
+    }
+    HWND bar = CreateUserToolBar(gMainWindow, 1);
+    ASSERT_NE(bar, nullptr);
+    for (int b = 0; b < 3; b++) {
+        auto [centre, corner] = ImageColours(GetDlgItem(bar, 1024 + b));
+        EXPECT_EQ(0xFF0000u, centre) << images[b];
+        EXPECT_NE(0xFF0000u, corner) << images[b];
+    }
+    EXPECT_EQ(nullptr, gToolBarStates[1].up[3]);
+    EXPECT_NE(0xFF0000u, ImageColours(GetDlgItem(bar, 1027)).first);
 }
