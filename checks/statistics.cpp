@@ -14,6 +14,7 @@
 #include "core/lumps.h"
 #include "core/namelists.h"
 #include "core/wad.h"
+#include "mapview/toolbars.h"
 #include "platform/gdi.h"
 
 const char* const kStatisticRowNames[STAT_ROWS] = {"Things",  "Vertices", "LineDefs", "SideDefs",
@@ -206,13 +207,16 @@ int DrawPage(HWND window, const std::vector<std::string>& lines, int columns)
     int w = tm.tmAveCharWidth > 0 ? tm.tmAveCharWidth : 8;
     int u = tm.tmHeight > 0 ? tm.tmHeight : 16;
     int x = (gMapWidth - columns * w) / 2;
-    RECT box = {x - 8, 0, x + columns * w, 608};
+    // The page starts below a docked top tool bar, which would hide its
+    // first lines.
+    const int top = DockedTopHeight();
+    RECT box = {x - 8, top, x + columns * w, top + 608};
     HBRUSH back = CreateSolidBrush(RGB(224, 224, 224));
     FillRect(dc, &box, back);
     DeleteObject(back);
     SetBkMode(dc, TRANSPARENT);
     SetTextColor(dc, RGB(0, 0, 0));
-    int y = 16;
+    int y = top + 16;
     for (const std::string& line : lines) {
         TextOut(dc, x + w, y, line.c_str(), (int)line.size());
         y += u + 3;
