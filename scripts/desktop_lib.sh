@@ -48,6 +48,9 @@
 #                              program's exit code
 #   fits                       fails unless the window $id lies wholly on the
 #                              screen; its place in DX DY DWIDTH DHEIGHT
+#   DESK_MAP_TOP               the main window's first row of the map that
+#                              no bar covers: below the menu bar and the
+#                              strip of the docked top tool bar
 #
 # The program takes its inputs in turn: an input that shows nothing (a copy,
 # a mode already on) goes with xdotool alone and the next input's wait
@@ -56,6 +59,8 @@
 # "Caution - Voskmar is already active!" (a window titled just "Voskmar"
 # before the main window) is answered with OK while win waits for the main
 # window, should another copy be found after all.
+
+DESK_MAP_TOP=54
 
 desk_need()
 {

@@ -27,7 +27,7 @@ xdotool mousemove --window "$main" $((WIDTH - 100)) $((HEIGHT - 8)); settle 5
 key End
 shot 01-all-things
 # The map without the menu bar, the info panel's corner and the status bar.
-box="380 30 $((WIDTH - 2)) $((HEIGHT - 30))"
+box="380 $DESK_MAP_TOP $((WIDTH - 2)) $((HEIGHT - 30))"
 mask() {
   key k
   win "Thing Filter Mask"; fits

@@ -20,7 +20,8 @@ for i in $(seq 1 40); do
     for id in $(xdotool search --onlyvisible --name . 2>/dev/null); do
         # The main window's title names the open level, if any.
         case $(xdotool getwindowname "$id" 2>/dev/null) in
-        "" | "Voskmar 1.0" | "Voskmar 1.0 - "*) ;;
+        # The tool bars and their pop-ups go with the main window.
+        "" | "Voskmar 1.0" | "Voskmar 1.0 - "* | WindowTool*) ;;
         *) dialog=$id ;;
         esac
     done

@@ -41,8 +41,11 @@ std::vector<TopWindow> ShownWindows(Display* d)
         if (!XGetWindowAttributes(d, children[i], &a) || a.map_state != IsViewable || a.override_redirect)
             continue;
         char* name = nullptr;
+        // The tool bars and their help pop-ups (caption-less windows named
+        // by their templates) belong to the main window.
         if (XFetchName(d, children[i], &name) && name) {
-            out.push_back({children[i], name, static_cast<long>(a.width) * a.height});
+            if (strncmp(name, "WindowTool", 10) != 0)
+                out.push_back({children[i], name, static_cast<long>(a.width) * a.height});
             XFree(name);
         }
     }
