@@ -564,3 +564,36 @@ TEST_F(ToolBarTest, ButtonImagesDrawnEighteenSquare)
     EXPECT_EQ(nullptr, gToolBarStates[1].up[3]);
     EXPECT_NE(0xFF0000u, ImageColours(GetDlgItem(bar, 1027)).first);
 }
+
+// A press on the bar's background drags it with the pointer; its new place
+// is kept for the next start.
+TEST_F(ToolBarTest, DraggedByItsBackground)
+{
+    LoadFreedoom2Level("MAP01");
+    gEditorSettings.topDocking = gEditorSettings.leftDocking = 0;
+    HWND bar = BarWith({446, 447});
+    RECT before;
+    GetWindowRect(bar, &before);
+    RECT client;
+    GetClientRect(bar, &client);
+    // The moves are given in the main window's client area, which stays put.
+    POINT start{5, client.bottom - 1};  // below the buttons
+    ClientToScreen(bar, &start);
+    ScreenToClient(gMainWindow, &start);
+    HeadlessMouseDown(bar, 5, client.bottom - 1, HEADLESS_LEFT);
+    HeadlessMouseMove(gMainWindow, start.x + 20, start.y + 10);
+    HeadlessMouseMove(gMainWindow, start.x + 40, start.y + 30);
+    HeadlessMouseUp(gMainWindow, start.x + 40, start.y + 30, HEADLESS_LEFT);
+    MSG msg;
+    for (int i = 0; i < 100 && HeadlessScriptLength() > 0; i++)
+        while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            TranslateMessage(&msg);
+            DispatchMessage(&msg);
+        }
+    RECT after;
+    GetWindowRect(bar, &after);
+    EXPECT_EQ(before.left + 40, after.left);
+    EXPECT_EQ(before.top + 30, after.top);
+    EXPECT_EQ(after.left, gEditorSettings.toolWindowRects[1][0]);
+    EXPECT_EQ(after.top, gEditorSettings.toolWindowRects[1][1]);
+}
