@@ -129,7 +129,12 @@ TEST_F(ToolBarTest, OneButtonPerRowSendsTheRowsMessage)
                 const ToolCommand& row = *rows[first + b];
                 gReceived.clear();
                 gCommandBusy = pass == 2;
+                const float scale = gMapScale;
                 ASSERT_TRUE(HeadlessClickControl(bar, 1024 + (int)b)) << row.name;
+                // The zoom rows zoom at the pointer before they send their key.
+                if (pass == 0 && row.message == WM_CHAR) {
+                    EXPECT_TRUE(row.key[0] == '+' ? gMapScale > scale : gMapScale < scale) << row.name;
+                }
                 gCommandBusy = 0;
                 if (pass == 2) {
                     expectedBusy++;
