@@ -13,6 +13,7 @@
 #include "common/filedialogs.h"
 #include "common/gdires.h"
 #include "common/msgwindow.h"
+#include "common/openpreview.h"
 #include "mapview/viewstate.h"
 #include "common/toolcommandtable.h"
 #include "common/utils.h"
@@ -63,6 +64,9 @@ protected:
         for (int n : {10, 11, 12})
             gWaveSounds[n] = FindResourceData("RCDATA", ("WAVE_SOUND" + std::to_string(n)).c_str());
         gToolBarImageDir = dir;
+        // The file dialogs without the open dialog's preview pane, which
+        // another test may have installed.
+        gOpenPreview = OpenPreviewHooks{};
         // The top bar waits for the map's palette.
         static HPALETTE palette;
         if (!palette) {
