@@ -86,7 +86,8 @@ std::string WriteFile(const std::string& name, const std::vector<uint8_t>& bytes
 {
     std::string path = testing::TempDir() + name;
     FILE* f = std::fopen(path.c_str(), "wb");
-    std::fwrite(bytes.data(), 1, bytes.size(), f);
+    if (!bytes.empty())
+        std::fwrite(bytes.data(), 1, bytes.size(), f);
     std::fclose(f);
     return path;
 }
