@@ -292,8 +292,11 @@ void DragBar(HWND dlg, int n)
     RECT r;
     GetWindowRect(dlg, &r);
     SetCapture(dlg);
-    MSG msg;
-    while (GetCapture() == dlg && GetMessage(&msg, nullptr, 0, 0) > 0) {
+    MSG msg{};
+    int got = 0;
+    while (GetCapture() == dlg && (got = GetMessage(&msg, nullptr, 0, 0)) != 0) {
+        if (got < 0)
+            break;
         if (msg.message == WM_LBUTTONUP)
             break;
         if (msg.message == WM_MOUSEMOVE) {
@@ -306,6 +309,9 @@ void DragBar(HWND dlg, int n)
         TranslateMessage(&msg);
         DispatchMessage(&msg);
     }
+    // The end of the program during the drag is left to the main loop.
+    if (GetCapture() == dlg && msg.message == WM_QUIT)
+        PostQuitMessage((int)msg.wParam);
     ReleaseCapture();
     RecordButtonRects(n);
     SaveBarRect(n);
