@@ -211,6 +211,11 @@ TEST_F(ToolBarTest, ABlankCommandCutsTheBar)
     HeadlessAnswer("Tool=0 miss? Cmd=9999", IDOK);
     HeadlessClickControl(bar, 1024);
     EXPECT_EQ(0, HeadlessUnusedAnswers());
+
+    // The small button carries the bar's number.
+    char label[8] = "";
+    GetDlgItemText(bar, 2, label, sizeof label);
+    EXPECT_STREQ("1", label);
 }
 
 // The top bar: "Save Level" without a level does nothing, with MAP01 it
