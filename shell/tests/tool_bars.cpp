@@ -50,6 +50,7 @@ protected:
         ShellTest::SetUp();
         if (!std::filesystem::exists("/usr/share/games/doom/freedoom2.wad"))
             GTEST_SKIP() << "freedoom2 is not installed";
+        RegisterMessageWindowClass(GetProgramInstance());
         WNDCLASS wc{};
         wc.lpfnWndProc = RecordingProc;
         wc.lpszClassName = "ToolBarTestMain";
@@ -212,10 +213,14 @@ TEST_F(ToolBarTest, ABlankCommandCutsTheBar)
     HeadlessClickControl(bar, 1024);
     EXPECT_EQ(0, HeadlessUnusedAnswers());
 
-    // The small button carries the bar's number.
+    // The small button carries the bar's number and tells how to arrange
+    // the bars.
     char label[8] = "";
     GetDlgItemText(bar, 2, label, sizeof label);
     EXPECT_STREQ("1", label);
+    HeadlessAnswer("VoskHelpPlain", IDOK);
+    HeadlessClickControl(bar, 2);
+    EXPECT_EQ(0, HeadlessUnusedAnswers());
 }
 
 // The top bar: "Save Level" without a level does nothing, with MAP01 it
