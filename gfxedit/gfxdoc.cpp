@@ -191,16 +191,19 @@ int UndoPixel()
     return 1;
 }
 
-void PlotLinePixel(int32_t x, int32_t y)
+void PlotLinePixel(int32_t x, int32_t y) { SetStrokePixel(x, y, DrawColor(), 1); }
+
+void SetStrokePixel(int32_t x, int32_t y, int index, int paint)
 {
     GfxDocument& d = gGfxDoc;
     uint8_t* p = GetImagePixel(x, y);
     if (!p)
         return;
-    const uint8_t colour = (uint8_t)DrawColor();
+    const uint8_t colour = (uint8_t)index;
     d.clean = 0;
     PushPixelUndo(x, y, *p);
-    PaintPixelSquare(x, y, colour);
+    if (paint)
+        PaintPixelSquare(x, y, colour);
     *p = colour;
     if (d.imageKind != GFX_DOOM_PICTURE) {
         if (uint8_t* b = FindLumpPixel(x, y))

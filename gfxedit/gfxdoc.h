@@ -82,6 +82,10 @@ void PushPixelUndo(int32_t x, int32_t y, uint8_t previous);
 int UndoPixel();
 // Sets one pixel to the drawing colour (gDisplayConfig.drawColorIndex) (image, lump bytes, screen square).
 void PlotLinePixel(int32_t x, int32_t y);
+// Sets one pixel of a stroke or a paste to index: undo record, image, lump
+// bytes (a transparent pixel or one in a gap marks "Trans. Pixels"), and
+// with paint its screen square.
+void SetStrokePixel(int32_t x, int32_t y, int index, int paint);
 // Sets the pixels of the line from (x0, y0) to (x1, y1).
 void PlotImageLine(int32_t x0, int32_t y0, int32_t x1, int32_t y1);
 // Fills the area of equal colour 4-connected to (x, y) with the drawing
@@ -121,3 +125,5 @@ void ShiftImageCyclic(uint8_t* pixels, int32_t width, int32_t height, int32_t dx
 // is one of them. The caller redraws.
 int ApplyImageOperationKey(HWND owner, int key, int shift);
 extern int32_t gGfxFuzzValue;
+// Seeds rand from the clock before the first random operation of the run.
+void SeedRandomOnce();

@@ -14,9 +14,11 @@
 #include "common/messages.h"
 #include "core/iwad.h"
 #include "gfxedit/gfxdoc.h"
+#include "gfxedit/gfxpaste.h"
 #include "gfxedit/pickers.h"
 #include "mapview/inputpoll.h"
 #include "pictures/lumpkinds.h"
+#include "pictures/picfiles.h"
 #include "platform/dialog.h"
 #include "platform/gdi.h"
 
@@ -198,6 +200,9 @@ static void ShowEditPanel(HWND window)
         AddButton(window, b.text, b.id, y);
         y += 23;
     }
+    gGfxAutoConvertBmp = 1;
+    HWND convert = AddControl(window, WC_BUTTON, "Auto Convert BMP", BS_CHECKBOX, 25, 381, 140, 20, 1055);
+    SendMessage(convert, BM_SETCHECK, BST_CHECKED, 0);
     AddButton(window, "MAIN Buttons", 1056, 404);
     AddButton(window, "H E L P", 1057, 427);
     AddButton(window, "Select Texture", 1058, 450);
@@ -439,6 +444,19 @@ void HandleGraphicsEditorCommand(HWND window, int id, HWND, int notification)
             SendMessage(window, WM_COMMAND, 1024, 0);
         }
         break;
+    case 1055:
+        gGfxAutoConvertBmp = !gGfxAutoConvertBmp;
+        if (HWND box = GetDlgItem(window, 1055))
+            SendMessage(box, BM_SETCHECK, gGfxAutoConvertBmp ? BST_CHECKED : BST_UNCHECKED, 0);
+        break;
+    case 1059:
+        if (ImageOpen())
+            ImportGraphics(window);
+        break;
+    case 1060:
+        if (ImageOpen())
+            ImportDirect(window);
+        break;
     case 1061: SaveImageInPlace(window); break;
     case 1062: SaveImageAs(window); break;
     case 1063:
@@ -476,7 +494,7 @@ void HandleGraphicsEditorCommand(HWND window, int id, HWND, int notification)
 // --- tools ---
 
 // The pointer in drawing-window coordinates from a message of any window.
-static POINT DrawingPoint(const MSG& msg)
+POINT DrawingPoint(const MSG& msg)
 {
     POINT p{(int16_t)LOWORD(msg.lParam), (int16_t)HIWORD(msg.lParam)};
     if (msg.hwnd && msg.hwnd != gGfxDrawingWindow)
@@ -484,9 +502,11 @@ static POINT DrawingPoint(const MSG& msg)
     return p;
 }
 
-static void ShowPointerPosition(HWND window, int32_t x, int32_t y)
+void ShowPointerPosition(HWND window, int32_t x, int32_t y)
 {
-    if (x > gGfxImageRect.left - 1 && x < gGfxImageRect.right && y > gGfxImageRect.top - 1 &&
+    // While a graphic is placed its corner may lie left of and above the image.
+    const int32_t ex = gGfxPasteActive ? gGfxPasteExtent.x : 0, ey = gGfxPasteActive ? gGfxPasteExtent.y : 0;
+    if (x > gGfxImageRect.left - 1 - ex && x < gGfxImageRect.right && y > gGfxImageRect.top - 1 - ey &&
         y < gGfxImageRect.bottom) {
         POINT p = ImagePixelAtPoint(x, y);
         if (p.x != gGfxPointerPixel.x || p.y != gGfxPointerPixel.y) {
@@ -558,6 +578,70 @@ static void RunLineTool(HWND window)
     PlotImageLine(gGfxPointerPixel.x, gGfxPointerPixel.y, anchor.x, anchor.y);
 }
 
+// The selection tool: a dotted XOR rectangle follows the pointer from the
+// first move; on release the rectangle's screen pixels become the graphic,
+// which is then placed like any other (a press off the image places the
+// last graphic).
+static void RunSelectionTool(HWND window, int onImage)
+{
+    if (onImage) {
+        HWND draw = gGfxDrawingWindow;
+        CaptureMouse(draw);
+        HDC dc = GetDC(draw);
+        const int oldRop = SetROP2(dc, R2_XORPEN);
+        const uint8_t* c = gDisplayConfig.colors[15];
+        HPEN pen = CreatePen(PS_DOT, 2, RGB(c[0], c[1], c[2]));
+        HGDIOBJ oldPen = SelectObject(dc, pen);
+        HGDIOBJ oldBrush = SelectObject(dc, GetStockObject(HOLLOW_BRUSH));
+        POINT anchor{INT32_MIN, INT32_MIN}, last{INT32_MIN, INT32_MIN};
+        MSG msg{};
+        for (;;) {
+            WaitMessage();
+            int32_t mx, my;
+            PollInput(draw, &msg, 1, &mx, &my, &gMouseButtons);
+            if (msg.message == WM_LBUTTONUP || msg.message == WM_RBUTTONUP)
+                break;
+            if (msg.message != WM_MOUSEMOVE)
+                continue;
+            POINT p = DrawingPoint(msg);
+            int32_t sx = p.x, sy = p.y;
+            if (!SnapToImageGrid(&sx, &sy, 0, 0))
+                continue;
+            ShowPointerPosition(window, p.x, p.y);
+            if (anchor.x == INT32_MIN) {
+                anchor = POINT{sx, sy};
+                continue;
+            }
+            if (sx == last.x && sy == last.y)
+                continue;
+            if (last.x != INT32_MIN)
+                Rectangle(dc, anchor.x, anchor.y, last.x, last.y);
+            last = POINT{sx, sy};
+            Rectangle(dc, anchor.x, anchor.y, last.x, last.y);
+        }
+        if (last.x != INT32_MIN)
+            Rectangle(dc, anchor.x, anchor.y, last.x, last.y);
+        SelectObject(dc, oldBrush);
+        SelectObject(dc, oldPen);
+        DeleteObject(pen);
+        SetROP2(dc, oldRop);
+        ReleaseDC(draw, dc);
+        ReleaseMouse();
+        if (last.x != INT32_MIN && last.x != anchor.x && last.y != anchor.y) {
+            const RECT r{std::min(anchor.x, last.x), std::min(anchor.y, last.y), std::max(anchor.x, last.x),
+                         std::max(anchor.y, last.y)};
+            if (!MakeSelectionGraphic(r))
+                return;
+            POINT corner{r.left, r.top};
+            ClientToScreen(draw, &corner);
+            SetCursorPos(corner.x, corner.y);
+        }
+    }
+    int32_t w, h;
+    if (GetGraphicSize(&w, &h))
+        pasteDIB(window, gGfxMagnification, TransparentIndex());
+}
+
 static void HandleDrawingLeftButton(HWND window, int32_t x, int32_t y)
 {
     HWND main = gGfxEditorWindow;
@@ -572,7 +656,9 @@ static void HandleDrawingLeftButton(HWND window, int32_t x, int32_t y)
     }
     int32_t sx = x, sy = y;
     const int onImage = SnapToImageGrid(&sx, &sy, 0, 0) && GetImagePixel(gGfxPointerPixel.x, gGfxPointerPixel.y);
-    if (gGfxTools[GFX_TOOL_PICKER]) {
+    if (gGfxTools[GFX_TOOL_SELECT]) {
+        RunSelectionTool(main, onImage);
+    } else if (gGfxTools[GFX_TOOL_PICKER]) {
         if (onImage)
             gDisplayConfig.drawColorIndex = *GetImagePixel(gGfxPointerPixel.x, gGfxPointerPixel.y);
         PaintColorBoxes(main);
@@ -679,6 +765,12 @@ void HandleGraphicsEditorKey(HWND window, int key, int repeat)
             SendMessage(main, WM_COMMAND, 1024, 0);
         return;
     }
+    if (gCtrlDown && key == 'V') {
+        pasteDIB(main, gGfxMagnification, TransparentIndex());
+        PaintInfoBox(main);
+        SetFocus(main);
+        return;
+    }
     if (gCtrlDown && (key == 'C' || key == 'Z')) {
         if (key == 'C') {
             CopyImageSnapshot();
@@ -720,6 +812,8 @@ void HandleGraphicsEditorKey(HWND window, int key, int repeat)
         PaintColorBoxes(main);
         break;
     case 'A': SendMessage(main, WM_COMMAND, 1062, 0); break;
+    case 'I': SendMessage(main, WM_COMMAND, 1059, 0); break;
+    case 'T': SendMessage(main, WM_COMMAND, 1055, 0); break;
     case 'S': SendMessage(main, WM_COMMAND, 1061, 0); break;
     case 'D':
     case 'F':
@@ -787,6 +881,7 @@ LRESULT GraphicsEditorProc(HWND window, UINT message, WPARAM wParam, LPARAM lPar
             ShowPalettePick(window, gMapPalette, gDisplayConfig.drawColorIndex);
         DestroyPanelControls();
         CloseEditedImage();
+        FreeLoadedImage();
         FreePictureLists();
         gGfxDoc = GfxDocument{};
         if (gGfxDrawingWindow)

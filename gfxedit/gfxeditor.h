@@ -85,6 +85,12 @@ int ChangeDib(HWND owner);
 int OpenGraphicsPwad(HWND owner);
 // 1 when the index is among the pixels of the picture's posts.
 int PictureUsesColor(const uint8_t* bytes, int32_t size, int index);
+// The pointer of a message (of any window) in drawing-window coordinates.
+POINT DrawingPoint(const MSG& msg);
+// Takes a drawing-window point as the pointer pixel when it lies on the
+// image (while a graphic is placed, also up to its size left of and above
+// it) and shows its position.
+void ShowPointerPosition(HWND window, int32_t x, int32_t y);
 // Shows the drawing colour and the pointer caption, repaints the status.
 void SetEditorTitle(HWND window, int detailed);
 void PaintStatusLine(HWND window);
