@@ -470,8 +470,14 @@ int SnapToImageGrid(int32_t* x, int32_t* y, int32_t tx, int32_t ty)
     const int32_t m = gGfxMagnification;
     if (*x < r.left - tx || *x > r.right - 1 + m || *y < r.top - ty || *y > r.bottom - 1 + m)
         return 0;
-    *x = *x < r.right ? r.left + (*x - r.left) / m * m : r.right;
-    *y = *y < r.bottom ? r.top + (*y - r.top) / m * m : r.bottom;
+    // Points left of or above the image (a graphic being placed) snap down
+    // too, so that each grid cell is m pixels wide there as well.
+    auto snap = [m](int32_t v, int32_t origin) {
+        const int32_t d = v - origin;
+        return origin + (d >= 0 ? d / m : -((-d + m - 1) / m)) * m;
+    };
+    *x = *x < r.right ? snap(*x, r.left) : r.right;
+    *y = *y < r.bottom ? snap(*y, r.top) : r.bottom;
     return 1;
 }
 

@@ -15,6 +15,7 @@
 #include "common/gdidraw.h"
 #include "common/gdires.h"
 #include "common/inputdialogs.h"
+#include "core/memory.h"
 #include "common/messages.h"
 #include "core/iwad.h"
 #include "core/fileio.h"
@@ -559,17 +560,55 @@ void CollectGraphicLumps()
                      [](const GfxListEntry* a, const GfxListEntry* b) { return strncasecmp(a->name, b->name, 8) < 0; });
 }
 
-// The record's lump as a new DIB magnified m (the reader's bits kept as
-// they were); null when it cannot be read.
-HBITMAP ReadRecordDib(HWND owner, const GfxListEntry& r, int16_t m, uint8_t** bits)
+// The record's lump as a new DIB magnified m, without the reader's warning
+// about the transparent colour (the preview is painted often); null when
+// it cannot be read.
+HBITMAP ReadRecordDib(const GfxListEntry& r, int16_t m, uint8_t** bits)
 {
-    const char* path = gWadSlots[r.file].name;
-    if (!path)
+    *bits = nullptr;
+    if (r.index < 0 || r.index >= gMasterDirUsed)
         return nullptr;
-    uint8_t* keep = gLoadedImageBits;
-    HBITMAP dib = readgraphicDib(owner, r.kind, m, path, r.offset, r.size);
-    *bits = gLoadedImageBits;
-    gLoadedImageBits = keep;
+    const WadEntry& e = gMasterDir->entries[r.index];
+    uint8_t* bytes = ReadLumpBytes(&e, 0);
+    if (!bytes)
+        return nullptr;
+    const int32_t size = e.size;
+    int32_t w = 0, h = 0;
+    uint8_t* raw = bytes;
+    uint8_t* imgz = nullptr;
+    if (r.kind == LUMP_KIND_PIC) {
+        if (size >= kPictureHeaderBytes && CheckPictureHeader(bytes, size) == PICTURE_VALID)
+            w = PicI16(bytes), h = PicI16(bytes + 2);
+    } else if (r.kind == LUMP_KIND_IMGZ) {
+        int16_t iw = 0, ih = 0;
+        imgz = DecodeImgzBytes(bytes, size, &iw, &ih, nullptr);
+        w = iw, h = ih, raw = imgz;
+    } else {
+        if (r.kind == LUMP_KIND_SCREEN)
+            w = 320, h = 200;
+        else if (r.kind == LUMP_KIND_SHORT_SCREEN)
+            w = 320, h = 158;
+        else
+            FlatSizeFromLumpSize(&w, &h, size);
+        // Raw pixels only as far as the lump has them.
+        if ((int64_t)w * h > size)
+            w = h = 0;
+    }
+    const int mm = std::max<int>(m, 1);
+    HBITMAP dib = w > 0 && h > 0 && raw ? CreatePictureDib(w * mm, h * mm, bits) : nullptr;
+    int ok = 0;
+    if (dib && *bits)
+        ok = r.kind == LUMP_KIND_PIC
+                 ? DecodePatchToDib(nullptr, w * mm, h * mm, bytes, size, (int32_t)gDibInfo256.bmiHeader.biSizeImage,
+                                    *bits, (int16_t)mm, gDisplayConfig.transparentIndex)
+                 : CopyRawToDib(w, h, raw, 0, *bits, (int16_t)mm);
+    MemFree(imgz);
+    MemFree(bytes);
+    if (!ok && dib) {
+        DeleteObject(dib);
+        dib = nullptr;
+        *bits = nullptr;
+    }
     return dib;
 }
 
@@ -631,7 +670,7 @@ static void PaintPastePreview(HWND window)
     int drawn = 0;
     if (r) {
         uint8_t* bits = nullptr;
-        HBITMAP dib = ReadRecordDib(dlg, *r, 1, &bits);
+        HBITMAP dib = ReadRecordDib(*r, 1, &bits);
         BITMAP b{};
         if (dib && GetObject(dib, sizeof b, &b)) {
             DrawFitted(dc, c, dib, b.bmWidth, std::abs(b.bmHeight));
@@ -655,12 +694,13 @@ static void PaintPastePreview(HWND window)
         const char* title = gGameKind >= 5 ? "M_STRIFE" : gGameKind >= 3 ? "M_HTIC" : "M_DOOM";
         if (WadEntry* e = FindLump(gMasterDir, title, 0)) {
             GfxListEntry t{};
+            t.index = (int32_t)(e - gMasterDir->entries);
             t.file = (uint16_t)e->ownerSlot;
             t.offset = e->offset;
             t.size = e->size;
             t.kind = LUMP_KIND_PIC;
             uint8_t* bits = nullptr;
-            if (HBITMAP dib = ReadRecordDib(dlg, t, 1, &bits)) {
+            if (HBITMAP dib = ReadRecordDib(t, 1, &bits)) {
                 BITMAP b{};
                 if (GetObject(dib, sizeof b, &b))
                     DrawFitted(dc, c, dib, b.bmWidth, std::abs(b.bmHeight));
@@ -718,7 +758,7 @@ static void ImportShownLump(HWND dlg)
     }
     FreeLoadedImage();
     uint8_t* bits = nullptr;
-    HBITMAP dib = ReadRecordDib(dlg, *r, (int16_t)sPaste.savedMagnification, &bits);
+    HBITMAP dib = ReadRecordDib(*r, (int16_t)sPaste.savedMagnification, &bits);
     if (!dib) {
         OutOfMemoryBox(dlg, "pastedlg1");
     } else {
