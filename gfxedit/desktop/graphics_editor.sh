@@ -17,26 +17,7 @@ desk_begin gfx-editor "$2"
 
 # MAP01 (the open file must hold a level) and the two pictures.
 /usr/bin/python3 "$HERE/../../shell/desktop/copy_level.py" /usr/share/games/doom/freedoom2.wad MAP01 "$WORK/LEVEL.WAD" || exit 1
-/usr/bin/python3 - "$WORK/LEVEL.WAD" "$WORK/GFX.WAD" <<'PY' || exit 1
-import struct, sys
-def lumps_of(path):
-    data = open(path, "rb").read()
-    count, offset = struct.unpack("<ii", data[4:12])
-    out = []
-    for i in range(count):
-        o, s, n = struct.unpack("<ii8s", data[offset + 16 * i: offset + 16 * i + 16])
-        out.append((n, data[o:o + s]))
-    return out
-fd2 = dict(lumps_of("/usr/share/games/doom/freedoom2.wad"))
-lumps = lumps_of(sys.argv[1]) + [(n.encode(), fd2[n.encode().ljust(8, b"\0")]) for n in ("TROOA1", "W94_1")]
-body = b"".join(d for _, d in lumps)
-out = b"PWAD" + struct.pack("<ii", len(lumps), 12 + len(body)) + body
-at = 12
-for n, d in lumps:
-    out += struct.pack("<ii8s", at, len(d), n)
-    at += len(d)
-open(sys.argv[2], "wb").write(out)
-PY
+/usr/bin/python3 "$HERE/gfx_wad.py" "$WORK/LEVEL.WAD" "$WORK/GFX.WAD" TROOA1 W94_1 || exit 1
 
 desk_first_run "$PROGRAM"
 key shift+F5
