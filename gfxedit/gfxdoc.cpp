@@ -390,10 +390,18 @@ int MagDib(HWND window, int32_t m, int b)
     HPALETTE old = SelectPalette(dc, gMapPalette, 0);
     RealizePalette(dc);
     const RECT target{(LONG)dx, (LONG)dy, (LONG)(dx + w), (LONG)(dy + h)};
-    // Clear what the image no longer covers (size or position changed).
+    // Clear what the image no longer covers (size or position changed): the
+    // margins around it, which the image's own copy does not paint.
     if (gGfxImageRect.right - gGfxImageRect.left != w - 1 || gGfxImageRect.bottom - gGfxImageRect.top != h - 1 ||
         gGfxImageRect.left != dx || gGfxImageRect.top != dy) {
-        FillRect(dc, &c, gColorBrushes[std::clamp<int>(gDisplayConfig.roleColors[ROLE_PREVIEW_BACK], 0, 63)]);
+        HBRUSH back = gColorBrushes[std::clamp<int>(gDisplayConfig.roleColors[ROLE_PREVIEW_BACK], 0, 63)];
+        const RECT margins[4] = {{c.left, c.top, c.right, target.top},
+                                 {c.left, target.bottom, c.right, c.bottom},
+                                 {c.left, target.top, target.left, target.bottom},
+                                 {target.right, target.top, c.right, target.bottom}};
+        for (const RECT& r : margins)
+            if (r.right > r.left && r.bottom > r.top)
+                FillRect(dc, &r, back);
     }
     HDC mem = CreateCompatibleDC(dc);
     HGDIOBJ was = SelectObject(mem, dib);
