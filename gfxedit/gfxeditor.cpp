@@ -16,7 +16,10 @@
 #include "gfxedit/gfxdoc.h"
 #include "gfxedit/gfxpaste.h"
 #include "gfxedit/pickers.h"
+#include "lumps/wadbuild.h"
+#include "mapview/palette.h"
 #include "mapview/inputpoll.h"
+#include "pictures/browser.h"
 #include "pictures/lumpkinds.h"
 #include "pictures/picfiles.h"
 #include "platform/dialog.h"
@@ -389,6 +392,32 @@ void HandleGraphicsEditorCommand(HWND window, int id, HWND, int notification)
     case 1046:
         if (gGfxLumpName[0])
             gGfxMagnification = std::clamp(gGfxMagnification + (id == 1045 ? 1 : -1), 1, kGfxMaxMagnification);
+        break;
+    case 1028:
+        // WAITS-FOR: the lump export dialog
+        break;
+    case 1029: MakeTexturePwad(window); break;
+    case 1030: MakeFlatPwad(window); break;
+    case 1031: MakeSpritePwad(window); break;
+    case 1065: ExportPalette(window); break;
+    case 1032:
+    case 1051:
+    case 1057:
+        if (gBrowserHooks.showHelpTopic)
+            gBrowserHooks.showHelpTopic(id == 1057 ? "Graphics Editor Keys" : "GRAPHICS Editor");
+        break;
+    case 1047: {
+        // Every index shows its own grey level.
+        uint8_t grey[768], built[768];
+        for (int i = 0; i < 256; i++)
+            grey[3 * i] = grey[3 * i + 1] = grey[3 * i + 2] = (uint8_t)i;
+        BuildLogicalPalette(&gMapPalette, grey, built, 0, -1, 0, 0, 0);
+        InvalidateRect(gGfxDrawingWindow, nullptr, 1);
+        break;
+    }
+    case 16753:
+        CreateDisplayPensAndBrushes();
+        InvalidateRect(gGfxDrawingWindow, nullptr, 1);
         break;
     case 1027:
         if (OpenGraphicsPwad(window))

@@ -14,6 +14,7 @@
 
 #include "common/appstate.h"
 #include "common/controldisplay.h"
+#include "common/gdires.h"
 #include "core/iwad.h"
 #include "core/wad.h"
 #include "gfxedit/gfxdoc.h"
@@ -454,6 +455,49 @@ TEST_F(GraphicsPaste, ImportRefusesWhatIsNotAGraphic)
     Pump();
     EXPECT_EQ(HeadlessUnusedAnswers(), 0);
     EXPECT_EQ(gGfxDoc.pixels, w94);
+}
+
+}  // namespace
+
+namespace {
+
+// The main panel's export buttons hand over to the PWAD writers, and the
+// picture list's "Gray Scale" and "Reset Palette" change the display
+// palette and put it back.
+TEST_F(GraphicsPaste, ExportAndPaletteButtons)
+{
+    OpenGraphicsEditor(nullptr);
+    HWND w = gGfxEditorWindow;
+    struct Case {
+        int id;
+        const char* question;
+        const char* chooser;
+        const char* lump;  // a lump the written file holds
+    } cases[] = {
+        {1029, "Include TEXTURE", "Texture PWAD", "W94_1"},
+        {1031, "S_START to SS_START", "Sprite PWAD", "TROOA1"},
+    };
+    for (const Case& c : cases) {
+        const std::string out = dir + c.chooser + ".WAD";
+        HeadlessAnswer(c.question, IDNO);
+        HeadlessAnswerFile(c.chooser, out.c_str());
+        SendMessage(w, WM_COMMAND, c.id, 0);
+        Pump();
+        EXPECT_EQ(HeadlessUnusedAnswers(), 0) << c.chooser;
+        std::ifstream in(out, std::ios::binary);
+        const std::string bytes((std::istreambuf_iterator<char>(in)), {});
+        EXPECT_EQ(bytes.substr(0, 4), "PWAD") << c.chooser;
+        EXPECT_NE(bytes.find(c.lump), std::string::npos) << c.chooser;
+    }
+    SendMessage(w, WM_COMMAND, 1024, 0);
+    SendMessage(w, WM_COMMAND, 1047, 0);
+    for (int i : {0, 100, 255}) {
+        EXPECT_EQ(gPaletteQuads[i].rgbRed, i);
+        EXPECT_EQ(gPaletteQuads[i].rgbBlue, i);
+    }
+    // The game palette again: index 176 is one of its reds.
+    SendMessage(w, WM_COMMAND, 16753, 0);
+    EXPECT_GT(gPaletteQuads[176].rgbRed, 2 * gPaletteQuads[176].rgbGreen);
 }
 
 }  // namespace
