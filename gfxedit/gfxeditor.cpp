@@ -584,27 +584,60 @@ static void RunStroke(HWND window)
     gDisplayConfig.drawColorIndex = saved;
 }
 
-// The pen's rubber line: drawn in XOR, a line in the image on release.
+// The pen's rubber line: drawn in XOR from the centre of the anchor's
+// magnified pixel to the pointer's, as wide as a pixel is magnified; on
+// release a line in the image from the pointer's pixel to the anchor's.
 static void RunLineTool(HWND window)
 {
-    POINT anchor = gGfxPointerPixel;
-    CaptureMouse(gGfxDrawingWindow);
+    HWND draw = gGfxDrawingWindow;
+    const int m = gGfxMagnification;
+    CaptureMouse(draw);
+    HDC dc = GetDC(draw);
+    SelectPalette(dc, gMapPalette, 0);
+    RealizePalette(dc);
+    const int oldRop = SetROP2(dc, R2_XORPEN);
+    HPEN pen = CreatePen(PS_SOLID, m, PALETTEINDEX(gDisplayConfig.colorPaletteIndex[4] & 0xFF));
+    HGDIOBJ oldPen = SelectObject(dc, pen);
+    POINT anchorAt{INT32_MIN, INT32_MIN}, anchor{}, last{INT32_MIN, INT32_MIN};
+    auto rubber = [&](POINT to) {
+        MoveToEx(dc, anchorAt.x + m / 2, anchorAt.y + m / 2, nullptr);
+        LineTo(dc, to.x + m / 2, to.y + m / 2);
+    };
     MSG msg{};
     for (;;) {
         WaitMessage();
         int32_t mx, my;
-        PollInput(gGfxDrawingWindow, &msg, 1, &mx, &my, &gMouseButtons);
+        PollInput(draw, &msg, 1, &mx, &my, &gMouseButtons);
         if (msg.message == WM_LBUTTONUP)
             break;
-        if (msg.message == WM_MOUSEMOVE) {
-            POINT p = DrawingPoint(msg);
-            int32_t sx = p.x, sy = p.y;
-            if (SnapToImageGrid(&sx, &sy, 0, 0))
-                ShowPointerPosition(window, p.x, p.y);
+        if (msg.message != WM_MOUSEMOVE)
+            continue;
+        POINT p = DrawingPoint(msg);
+        int32_t sx = p.x, sy = p.y;
+        if (!SnapToImageGrid(&sx, &sy, 0, 0))
+            continue;
+        ShowPointerPosition(window, p.x, p.y);
+        if (anchorAt.x == INT32_MIN) {
+            anchorAt = POINT{sx, sy};
+            anchor = gGfxPointerPixel;
+            continue;
         }
+        if (sx == last.x && sy == last.y)
+            continue;
+        if (last.x != INT32_MIN)
+            rubber(last);
+        last = POINT{sx, sy};
+        rubber(last);
     }
+    if (last.x != INT32_MIN)
+        rubber(last);
+    SelectObject(dc, oldPen);
+    DeleteObject(pen);
+    SetROP2(dc, oldRop);
+    ReleaseDC(draw, dc);
     ReleaseMouse();
-    PlotImageLine(gGfxPointerPixel.x, gGfxPointerPixel.y, anchor.x, anchor.y);
+    if (anchorAt.x != INT32_MIN)
+        PlotImageLine(gGfxPointerPixel.x, gGfxPointerPixel.y, anchor.x, anchor.y);
 }
 
 // The selection tool: a dotted XOR rectangle follows the pointer from the
@@ -950,6 +983,27 @@ LRESULT GraphicsEditorProc(HWND window, UINT message, WPARAM wParam, LPARAM lPar
     }
 }
 
+// The active tool's pointer shape over the image; outside it the arrow
+// (the zoom keeps its shape everywhere).
+static void SetToolCursor(HWND window, int32_t x, int32_t y)
+{
+    static const char* const kCursors[6] = {"CURSOR_MAG",  "CURSOR_DROPPER", "CURSOR_ERASER",
+                                            "CURSOR_FILL", "CURSOR_PEN",     "CURSOR_SELECT"};
+    const int inside =
+        x > gGfxImageRect.left && x < gGfxImageRect.right && y > gGfxImageRect.top && y < gGfxImageRect.bottom;
+    const char* name = nullptr;
+    for (int tool = 0; tool < 6; tool++)
+        if (gGfxTools[tool] && (inside || tool == GFX_TOOL_ZOOM))
+            name = kCursors[tool];
+    HCURSOR cursor = name ? LoadCursor(gInstance, name) : nullptr;
+    if (!cursor)
+        cursor = LoadCursor(nullptr, IDC_ARROW);
+    if ((HCURSOR)GetClassLongPtr(window, GCLP_HCURSOR) != cursor) {
+        SetClassLongPtr(window, GCLP_HCURSOR, (intptr_t)cursor);
+        SetCursor(cursor);
+    }
+}
+
 LRESULT DrawingWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
     switch (message) {
@@ -967,8 +1021,11 @@ LRESULT DrawingWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lPara
     case WM_KEYDOWN:
     case WM_KEYUP: return GraphicsEditorProc(gGfxEditorWindow ? gGfxEditorWindow : window, message, wParam, lParam);
     case WM_MOUSEMOVE:
-        if (ImageOpen())
-            ShowPointerPosition(gGfxEditorWindow, (int16_t)LOWORD(lParam), (int16_t)HIWORD(lParam));
+        if (ImageOpen()) {
+            const int x = (int16_t)LOWORD(lParam), y = (int16_t)HIWORD(lParam);
+            SetToolCursor(window, x, y);
+            ShowPointerPosition(gGfxEditorWindow, x, y);
+        }
         return 0;
     case WM_LBUTTONDOWN: HandleDrawingLeftButton(window, (int16_t)LOWORD(lParam), (int16_t)HIWORD(lParam)); return 0;
     case WM_RBUTTONDOWN:

@@ -867,4 +867,77 @@ TEST_F(GraphicsEditor, ToolButtonsChooseTheFillAndThePicker)
     AnswerMessageWindow("Changes made", 1);
 }
 
+// The pen's Lines mode: a rubber line m pixels wide follows the pointer in
+// XOR from the first move's pixel and is gone after the release, which
+// draws the line into the image.
+TEST_F(GraphicsEditor, LinesModeShowsARubberLineThenDrawsTheLine)
+{
+    Edit(flats[0].c_str());
+    gGfxMagnification = 4;
+    SendMessage(gGfxDrawingWindow, WM_PAINT, 0, 0);
+    std::fill(gGfxDoc.pixels.begin(), gGfxDoc.pixels.end(), 7);
+    SendMessage(gGfxDrawingWindow, WM_PAINT, 0, 0);
+    const int L = gGfxImageRect.left, T = gGfxImageRect.top;
+    gDisplayConfig.drawColorIndex = 9;
+    HeadlessKey('L');
+    Pump();
+    ASSERT_EQ(gGfxLineMode, 3);
+    auto screen = [](int x, int y) {
+        HDC dc = GetDC(gGfxDrawingWindow);
+        COLORREF c = GetPixel(dc, x, y);
+        ReleaseDC(gGfxDrawingWindow, dc);
+        return c;
+    };
+    const COLORREF background = screen(L + 4 * 10 + 2, T + 2);
+    COLORREF during = background, widthEdge = background;
+    HeadlessMouseMove(gGfxDrawingWindow, L + 1, T + 1);
+    HeadlessMouseDown(gGfxDrawingWindow, L + 1, T + 1, HEADLESS_LEFT);
+    HeadlessMouseMove(gGfxDrawingWindow, L + 1, T + 1);
+    HeadlessMouseMove(gGfxDrawingWindow, L + 4 * 20 + 1, T + 1);
+    HeadlessStep([&] {
+        during = screen(L + 4 * 10 + 2, T + 2);
+        widthEdge = screen(L + 4 * 10 + 2, T + 3);
+    });
+    HeadlessMouseMove(gGfxDrawingWindow, L + 4 * 20 + 1, T + 4 * 8 + 1);
+    HeadlessMouseUp(gGfxDrawingWindow, L + 4 * 20 + 1, T + 4 * 8 + 1, HEADLESS_LEFT);
+    Pump();
+    EXPECT_NE(during, background);
+    EXPECT_NE(widthEdge, background);
+    // The first rubber line is gone; the image has the last one.
+    EXPECT_EQ(screen(L + 4 * 10 + 2, T + 2), background);
+    EXPECT_EQ(*GetImagePixel(0, 0), 9);
+    EXPECT_EQ(*GetImagePixel(20, 8), 9);
+    EXPECT_EQ(*GetImagePixel(10, 0), 7);
+    AnswerMessageWindow("Changes made", 1);
+}
+
+// Over the image the drawing window shows the active tool's pointer shape;
+// outside it the arrow, except for the zoom.
+TEST_F(GraphicsEditor, ToolCursorsOverTheImage)
+{
+    Edit(flats[0].c_str());
+    SendMessage(gGfxDrawingWindow, WM_PAINT, 0, 0);
+    const int L = gGfxImageRect.left, T = gGfxImageRect.top;
+    struct Case {
+        int key;
+        const char* inside;
+    } cases[] = {{'F', "CURSOR_PEN"}, {'R', "CURSOR_SELECT"}};
+    auto cursorAt = [&](int x, int y) {
+        HeadlessMouseMove(gGfxDrawingWindow, x, y);
+        Pump();
+        return (HCURSOR)GetClassLongPtr(gGfxDrawingWindow, GCLP_HCURSOR);
+    };
+    for (const Case& c : cases) {
+        HeadlessKey(c.key);
+        Pump();
+        EXPECT_EQ(cursorAt(L + 5, T + 5), LoadCursor(gInstance, c.inside)) << c.inside;
+        EXPECT_EQ(cursorAt(L - 5, T - 5), LoadCursor(nullptr, IDC_ARROW)) << c.inside;
+    }
+    HeadlessClick(gGfxEditorWindow, 62, 110, HEADLESS_LEFT);  // the zoom
+    Pump();
+    EXPECT_EQ(cursorAt(L - 5, T - 5), LoadCursor(gInstance, "CURSOR_MAG"));
+    for (const char* name : {"CURSOR_MAG", "CURSOR_DROPPER", "CURSOR_ERASER", "CURSOR_FILL", "CURSOR_PEN"})
+        EXPECT_TRUE(LoadCursor(gInstance, name)) << name;
+}
+
 }  // namespace
