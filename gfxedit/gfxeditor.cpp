@@ -13,8 +13,10 @@
 #include "common/gdires.h"
 #include "common/messages.h"
 #include "core/iwad.h"
+#include "gfxedit/gfxconvert.h"
 #include "gfxedit/gfxdoc.h"
 #include "gfxedit/gfxpaste.h"
+#include "gfxedit/palconvert.h"
 #include "gfxedit/pickers.h"
 #include "lumps/wadbuild.h"
 #include "mapview/palette.h"
@@ -31,7 +33,10 @@ int32_t gGfxPanelMode;
 int32_t gGfxTools[6];
 
 static std::vector<HWND> sPanelControls;
-static HWND sPictureList, sNameEdit, sLineModeList;
+static HWND sPictureList, sNameEdit, sLineModeList, sConvertList;
+int32_t gGfxConvertSelected;
+char gGfxConvertName[9];
+uint16_t gGfxAutoConvert = 1;
 static RECT sMainClient;
 
 static const char* const kToolHints[6] = {
@@ -54,7 +59,7 @@ static void DestroyPanelControls()
         if (IsWindow(c))
             DestroyWindow(c);
     sPanelControls.clear();
-    sPictureList = sNameEdit = sLineModeList = nullptr;
+    sPictureList = sNameEdit = sLineModeList = sConvertList = nullptr;
 }
 
 static HWND AddControl(HWND window, const char* cls, const char* text, DWORD style, int x, int y, int w, int h, int id,
@@ -98,6 +103,58 @@ static void ShowMainPanel(HWND window)
         AddButton(window, b.text, b.id, y);
         y += 23;
     }
+}
+
+// Layout 2: the list of lumps to convert and the conversion's buttons.
+static void ShowConversionPanel(HWND window)
+{
+    DestroyPanelControls();
+    gGfxPanelMode = 2;
+    gGfxConvertSelected = 0;
+    sConvertList =
+        AddControl(window, WC_LISTBOX, "", LBS_NOTIFY | LBS_SORT | WS_VSCROLL | WS_BORDER, 35, 20, 100, 280, 1216);
+    static const struct {
+        int id;
+        const char* text;
+    } kRows[] = {{1034, "Convert (if not Auto)"}, {1035, "Save"},         {1036, "Save as"}, {1037, "Save all"},
+                 {1038, "Auto Convert"},          {1039, "MAIN Buttons"}, {1040, "H E L P"}, {1041, "Exit"}};
+    int row = 0;
+    for (const auto& r : kRows) {
+        if (r.id == 1038) {
+            gGfxAutoConvert = 1;
+            HWND box = AddControl(window, WC_BUTTON, r.text, BS_CHECKBOX, 25, 300 + 23 * row++, 140, 20, r.id);
+            SendMessage(box, BM_SETCHECK, BST_CHECKED, 0);
+        } else {
+            AddButton(window, r.text, r.id, 300 + 23 * row++);
+        }
+    }
+}
+
+// The drawing window's rectangle for the conversion preview.
+static RECT ConversionArea()
+{
+    RECT r{};
+    if (gGfxDrawingWindow)
+        GetClientRect(gGfxDrawingWindow, &r);
+    return r;
+}
+
+static void ShowConversionPreview(int convert)
+{
+    if (gGfxPanelMode == 2 && gGfxConvertSelected && gGfxConvertName[0] && gGfxDrawingWindow)
+        ShowConvertedLump(gGfxDrawingWindow, ConversionArea(), gGfxConvertName, convert, 1);
+}
+
+static std::vector<std::string> ConversionNames()
+{
+    std::vector<std::string> names;
+    const int n = sConvertList ? (int)SendMessage(sConvertList, LB_GETCOUNT, 0, 0) : 0;
+    for (int i = 0; i < n; i++) {
+        char text[16] = {};
+        SendMessage(sConvertList, LB_GETTEXT, (WPARAM)i, (LPARAM)text);
+        names.push_back(text);
+    }
+    return names;
 }
 
 static void ShowPictureListPanel(HWND window)
@@ -393,6 +450,67 @@ void HandleGraphicsEditorCommand(HWND window, int id, HWND, int notification)
         if (gGfxLumpName[0])
             gGfxMagnification = std::clamp(gGfxMagnification + (id == 1045 ? 1 : -1), 1, kGfxMaxMagnification);
         break;
+    case 1025:
+    case 1026: {
+        ShowConversionPanel(window);
+        InvalidateRect(window, nullptr, 1);
+        UpdateWindow(window);
+        const int filled =
+            id == 1025 ? FillTextureConversionList(window, sConvertList) : FillFlatConversionList(window, sConvertList);
+        if (filled) {
+            gGfxConvertSelected = 1;
+            std::snprintf(gGfxStatusText, sizeof gGfxStatusText, "Color Conversion for %s",
+                          id == 1025 ? "TEXTURES" : "FLATS");
+            PaintStatusLine(window);
+        } else {
+            ShowMainPanel(window);
+            InvalidateRect(window, nullptr, 1);
+            FillDrawingBackground();
+        }
+        break;
+    }
+    case 1216:
+        if (notification == LBN_SELCHANGE && sConvertList) {
+            gGfxListSelection = (int32_t)SendMessage(sConvertList, LB_GETCURSEL, 0, 0);
+            char text[16] = {};
+            SendMessage(sConvertList, LB_GETTEXT, (WPARAM)gGfxListSelection, (LPARAM)text);
+            std::snprintf(gGfxConvertName, sizeof gGfxConvertName, "%s", text);
+            gGfxConvertSelected = 1;
+            FillDrawingBackground();
+            ShowConversionPreview(gGfxAutoConvert);
+        }
+        break;
+    case 1034: ShowConversionPreview(1); break;
+    case 1035:
+    case 1036:
+        if (gGfxConvertSelected && !gConvertedLump.empty())
+            SaveConvertedLump(window, id == 1035 ? 1 : 2, gGfxConvertName, gConvertLumpFile.c_str(), gConvertLumpOffset,
+                              gConvertLumpSize);
+        break;
+    case 1037:
+        if (gGfxDrawingWindow)
+            ConvertAndSaveAll(window, gGfxDrawingWindow, ConversionArea(), ConversionNames());
+        break;
+    case 1038:
+        gGfxAutoConvert = !gGfxAutoConvert;
+        if (HWND box = GetDlgItem(window, 1038))
+            SendMessage(box, BM_SETCHECK, gGfxAutoConvert ? BST_CHECKED : BST_UNCHECKED, 0);
+        ShowConversionPreview(gGfxAutoConvert);
+        break;
+    case 1039:
+        FreeConversionBuffers();
+        ShowMainPanel(window);
+        InvalidateRect(window, nullptr, 1);
+        FillDrawingBackground();
+        break;
+    case 1040:
+        if (gBrowserHooks.showHelpTopic)
+            gBrowserHooks.showHelpTopic("Graphics - Convert Textures / Flats");
+        break;
+    case 1041:
+        FreeConversionBuffers();
+        DestroyWindow(window);
+        return;
     case 1028:
         // WAITS-FOR: the lump export dialog
         break;
@@ -944,6 +1062,7 @@ LRESULT GraphicsEditorProc(HWND window, UINT message, WPARAM wParam, LPARAM lPar
         DestroyPanelControls();
         CloseEditedImage();
         FreeLoadedImage();
+        FreeConversionBuffers();
         FreePictureLists();
         gGfxDoc = GfxDocument{};
         if (gGfxDrawingWindow)
@@ -959,8 +1078,8 @@ LRESULT GraphicsEditorProc(HWND window, UINT message, WPARAM wParam, LPARAM lPar
         return 0;
     case WM_PAINT: PaintGraphicsEditor(window); return 0;
     case WM_CLOSE:
-        if (gGfxPanelMode == 1 || gGfxPanelMode == 3)
-            SendMessage(window, WM_COMMAND, gGfxPanelMode == 1 ? 1033 : 1052, 0);
+        if (gGfxPanelMode >= 1 && gGfxPanelMode <= 3)
+            SendMessage(window, WM_COMMAND, gGfxPanelMode == 1 ? 1033 : gGfxPanelMode == 2 ? 1041 : 1052, 0);
         return 0;
     case WM_KEYDOWN: HandleGraphicsEditorKey(window, (int)wParam, (int)(lParam & 0xFFFF)); return 0;
     case WM_KEYUP:
@@ -974,8 +1093,8 @@ LRESULT GraphicsEditorProc(HWND window, UINT message, WPARAM wParam, LPARAM lPar
     case WM_COMMAND: HandleGraphicsEditorCommand(window, LOWORD(wParam), (HWND)lParam, HIWORD(wParam)); return 0;
     case WM_LBUTTONDOWN: HandleToolButtonClick(window, (int16_t)LOWORD(lParam), (int16_t)HIWORD(lParam)); return 0;
     case WM_RBUTTONDOWN:
-        if (gGfxPanelMode == 1)
-            SendMessage(window, WM_COMMAND, 1033, 0);
+        if (gGfxPanelMode == 1 || gGfxPanelMode == 2)
+            SendMessage(window, WM_COMMAND, gGfxPanelMode == 1 ? 1033 : 1041, 0);
         else if (gGfxPanelMode == 3)
             SendMessage(window, WM_COMMAND, ImageOpen() ? 1058 : 1049, 0);
         return 0;
@@ -1012,10 +1131,12 @@ LRESULT DrawingWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lPara
         PAINTSTRUCT ps;
         BeginPaint(window, &ps);
         EndPaint(window, &ps);
-        if (ImageOpen())
+        if (ImageOpen()) {
             RedrawImage();
-        else
+        } else {
             FillDrawingBackground();
+            ShowConversionPreview(gGfxAutoConvert);
+        }
         return 0;
     }
     case WM_KEYDOWN:

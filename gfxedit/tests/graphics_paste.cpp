@@ -501,3 +501,63 @@ TEST_F(GraphicsPaste, ExportAndPaletteButtons)
 }
 
 }  // namespace
+
+namespace {
+
+// "Convert Textures" with a palette file in which every colour is the game
+// palette's next one: the list holds the PWAD's pictures only, a selection
+// shows the lump, and "Save all" writes every picture with each post pixel
+// mapped and the rest of the file as it was.
+TEST_F(GraphicsPaste, ConversionPanelConvertsAndSavesAllPictures)
+{
+    std::vector<uint8_t> game = GamePaletteOf(kFreedoom2), shifted(768);
+    for (int i = 0; i < 256; i++)
+        for (int c = 0; c < 3; c++)
+            shifted[3 * i + c] = game[3 * ((i + 1) % 256) + c];
+    const std::string pac = dir + "NEXT.PAC";
+    WriteFile(pac, shifted);
+    OpenGraphicsEditor(nullptr);
+    HWND w = gGfxEditorWindow;
+    HeadlessAnswer("ColorCvt", 1029);
+    HeadlessAnswerFile("User Palette file", pac.c_str());
+    SendMessage(w, WM_COMMAND, 1025, 0);
+    Pump();
+    EXPECT_EQ(gGfxPanelMode, 2);
+    HWND list = GetDlgItem(w, 1216);
+    ASSERT_TRUE(list);
+    std::vector<std::string> names;
+    for (int i = 0, n = (int)SendMessage(list, LB_GETCOUNT, 0, 0); i < n; i++) {
+        char t[16] = {};
+        SendMessage(list, LB_GETTEXT, (WPARAM)i, (LPARAM)t);
+        names.push_back(t);
+    }
+    EXPECT_EQ(names, (std::vector<std::string>{"BLANK", "TROOA1", "W94_1"}));
+    EXPECT_STREQ(gGfxConvertName, "BLANK");
+    EXPECT_NE(std::string(gGfxStatusText).find("128 x 128"), std::string::npos) << gGfxStatusText;
+    // The map the palette file gave.
+    const std::vector<uint8_t> map(gImportColorMap, gImportColorMap + 256);
+    const std::vector<uint8_t> after = MasterLumpBytes("AFTER");
+    const std::vector<uint8_t> old = MasterLumpBytes("W94_1");
+    HeadlessAnswer("Do you want to make a copy", IDNO);
+    AnswerMessageWindow("Conversion Done", 1);
+    SendMessage(w, WM_COMMAND, 1037, 0);
+    Pump();
+    EXPECT_EQ(HeadlessUnusedAnswers(), 0);
+    const std::vector<uint8_t> now = MasterLumpBytes("W94_1");
+    ASSERT_EQ(now.size(), old.size());
+    // Header and column table unchanged; every post byte mapped.
+    EXPECT_TRUE(std::equal(old.begin(), old.begin() + 8 + 4 * 128, now.begin()));
+    ASSERT_EQ(OpenGfxImage("OLD", old.data(), (int32_t)old.size(), LUMP_KIND_PIC), 1);
+    const std::vector<uint8_t> oldPixels = gGfxDoc.pixels;
+    ASSERT_EQ(OpenGfxImage("NEW", now.data(), (int32_t)now.size(), LUMP_KIND_PIC), 1);
+    for (size_t i = 0; i < oldPixels.size(); i++)
+        ASSERT_EQ(gGfxDoc.pixels[i], map[oldPixels[i]]) << i;
+    CloseEditedImage();
+    EXPECT_EQ(MasterLumpBytes("AFTER"), after);
+    // The right button leaves the panel and the editor.
+    HeadlessMouseDown(w, 100, 10, HEADLESS_RIGHT);
+    Pump();
+    EXPECT_FALSE(gGfxEditorWindow);
+}
+
+}  // namespace
