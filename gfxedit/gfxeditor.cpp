@@ -31,6 +31,8 @@ HWND gGfxEditorWindow;
 HWND gGfxOwnerWindow;
 int32_t gGfxPanelMode;
 int32_t gGfxTools[6];
+HWND gGfxToolDialog;
+uint16_t gGfxFloatTools;
 
 static std::vector<HWND> sPanelControls;
 static HWND sPictureList, sNameEdit, sLineModeList, sConvertList;
@@ -195,6 +197,7 @@ static void ShowLineModeList(HWND window, int show)
 }
 
 static void PaintToolButtons(HWND window);
+static void DrawToolBitmaps(HDC dc, int x, int y, int rowStep);
 
 static void ChooseTool(HWND window, int tool)
 {
@@ -206,36 +209,131 @@ static void ChooseTool(HWND window, int tool)
     std::snprintf(gGfxStatusText, sizeof gGfxStatusText, "%s", kToolHints[tool]);
     PaintStatusLine(window);
     PaintToolButtons(window);
+    if (gGfxToolDialog)
+        InvalidateRect(GetDlgItem(gGfxToolDialog, 1168), nullptr, 1);
 }
 
-// The six tool buttons of the side panel (zoom, picker, eraser; fill, pen,
-// selection), 22 pixels apart from (52, 100), pressed while active.
+// --- the floating tools ---
+
+static void ShowFloatToolsBox(HWND window)
+{
+    if (HWND box = GetDlgItem(window, 1054))
+        SendMessage(box, BM_SETCHECK, gGfxFloatTools ? BST_CHECKED : BST_UNCHECKED, 0);
+}
+
+static intptr_t ToolDlgProc(HWND dlg, UINT message, WPARAM, LPARAM)
+{
+    switch (message) {
+    case WM_INITDIALOG: {
+        // Beside the drawing window's top-left corner, its size kept.
+        POINT p{40, 40};
+        if (gGfxDrawingWindow)
+            ClientToScreen(gGfxDrawingWindow, &p);
+        RECT r;
+        GetWindowRect(dlg, &r);
+        MoveWindow(dlg, p.x, p.y, r.right - r.left, r.bottom - r.top, 1);
+        return 1;
+    }
+    case WM_NCMOUSEMOVE: {
+        // Dragged over the side panel, the tools dock there again.
+        RECT r;
+        GetWindowRect(dlg, &r);
+        if (r.left < 140) {
+            gGfxFloatTools = 0;
+            gGfxToolDialog = nullptr;
+            DestroyWindow(dlg);
+            if (gGfxEditorWindow) {
+                ShowFloatToolsBox(gGfxEditorWindow);
+                InvalidateRect(gGfxEditorWindow, nullptr, 1);
+            }
+        }
+        return 0;
+    }
+    default: return 0;
+    }
+}
+
+static void ToggleToolWindow(HWND window)
+{
+    if (gGfxToolDialog) {
+        DestroyWindow(gGfxToolDialog);
+        gGfxToolDialog = nullptr;
+        return;
+    }
+    gPictureDialog = window;
+    gGfxToolDialog = CreateDialog(gInstance, "Tool", window, ToolDlgProc);
+    SetFocus(window);
+}
+
+static LRESULT ToolWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    const int x = (int16_t)LOWORD(lParam), y = (int16_t)HIWORD(lParam);
+    const int tool = x >= 0 && x < 66 && y >= 0 && y < 44 ? x / 22 + 3 * (y / 22) : -1;
+    switch (message) {
+    case WM_PAINT: {
+        PAINTSTRUCT ps;
+        HDC dc = BeginPaint(window, &ps);
+        DrawToolBitmaps(dc, 0, 0, 22);
+        EndPaint(window, &ps);
+        return 0;
+    }
+    case WM_MOUSEMOVE:
+        if (tool >= 0 && gGfxEditorWindow) {
+            std::snprintf(gGfxStatusText, sizeof gGfxStatusText, "%s", kToolHints[tool]);
+            PaintStatusLine(gGfxEditorWindow);
+        }
+        return 0;
+    case WM_LBUTTONDOWN:
+        if (tool >= 0 && gGfxEditorWindow) {
+            ChooseTool(gGfxEditorWindow, tool);
+            SetFocus(gGfxEditorWindow);
+        }
+        return 0;
+    default: return DefWindowProc(window, message, wParam, lParam);
+    }
+}
+
+// The six tool bitmaps (zoom, picker, eraser; fill, pen, selection) in a
+// 3 x 2 grid from (x, y), rowStep apart, pressed while active.
+static void DrawToolBitmaps(HDC dc, int x, int y, int rowStep)
+{
+    static const char* const kNames[6][2] = {{"MAGUP", "MAGDOWN"},     {"DROPUP", "DROPDOWN"},
+                                             {"ERASEUP", "ERASEDOWN"}, {"FILLUP", "FILLDOWN"},
+                                             {"PENUP", "PENDOWN"},     {"SELECTUP", "SELECTDOWN"}};
+    static HBITMAP bitmaps[6][2];
+    static int reported;
+    HDC mem = CreateCompatibleDC(dc);
+    for (int tool = 0; tool < 6; tool++) {
+        HBITMAP& b = bitmaps[tool][gGfxTools[tool] ? 1 : 0];
+        if (!b)
+            b = LoadBitmap(gInstance, kNames[tool][gGfxTools[tool] ? 1 : 0]);
+        if (!b) {
+            if (!reported)
+                ErrorBox(gGfxEditorWindow, "LoadBitMap failure\n\nF A T A L   E R R O R");
+            reported = 1;
+            continue;
+        }
+        HGDIOBJ was = SelectObject(mem, b);
+        BitBlt(dc, x + 22 * (tool % 3), y + rowStep * (tool / 3), 21, 21, mem, 0, 0, SRCCOPY);
+        SelectObject(mem, was);
+    }
+    DeleteDC(mem);
+}
+
+// The tool bitmaps of the side panel at (52, 100) unless the tools float.
 static void PaintToolButtons(HWND window)
 {
-    if (!ImageOpen())
+    if (!ImageOpen() || gGfxFloatTools)
         return;
-    static const char kLetters[6] = {'Z', 'K', 'E', 'F', 'P', 'S'};
     HDC dc = GetDC(window);
-    HGDIOBJ old = SelectObject(dc, gSmallFont);
-    SetBkMode(dc, TRANSPARENT);
-    SetTextColor(dc, RGB(0, 0, 0));
-    for (int tool = 0; tool < 6; tool++) {
-        RECT r{52 + 22 * (tool % 3), 100 + 23 * (tool / 3), 0, 0};
-        r.right = r.left + 21;
-        r.bottom = r.top + 21;
-        FillRect(dc, &r, gColorBrushes[7]);
-        DrawEdge(dc, &r, gGfxTools[tool] ? EDGE_SUNKEN : EDGE_RAISED, BF_RECT);
-        char letter[2] = {kLetters[tool], 0};
-        TextOut(dc, r.left + 7 + (gGfxTools[tool] ? 1 : 0), r.top + 4 + (gGfxTools[tool] ? 1 : 0), letter, 1);
-    }
-    SelectObject(dc, old);
+    DrawToolBitmaps(dc, 52, 100, 23);
     ReleaseDC(window, dc);
 }
 
 // A click on the side panel's tool buttons chooses that tool.
 static void HandleToolButtonClick(HWND window, int x, int y)
 {
-    if (!ImageOpen() || x < 53 || x >= 118 || y < 101 || y >= 144)
+    if (!ImageOpen() || gGfxFloatTools || x < 53 || x >= 118 || y < 101 || y >= 144)
         return;
     const int tool = std::clamp((x - 52) / 22 + 3 * ((y - 100) / 22), 0, 5);
     ChooseTool(window, tool);
@@ -260,6 +358,8 @@ static void ShowEditPanel(HWND window)
         AddButton(window, b.text, b.id, y);
         y += 23;
     }
+    HWND floating = AddControl(window, WC_BUTTON, "Float Tools", BS_CHECKBOX, 25, 358, 140, 20, 1054);
+    SendMessage(floating, BM_SETCHECK, gGfxFloatTools ? BST_CHECKED : BST_UNCHECKED, 0);
     gGfxAutoConvertBmp = 1;
     HWND convert = AddControl(window, WC_BUTTON, "Auto Convert BMP", BS_CHECKBOX, 25, 381, 140, 20, 1055);
     SendMessage(convert, BM_SETCHECK, BST_CHECKED, 0);
@@ -394,6 +494,8 @@ static int AskLeaveChanges(HWND window)
 
 static void CloseImageKeepLists(HWND window)
 {
+    if (gGfxToolDialog)
+        ToggleToolWindow(window);
     gGfxEditEntered = 0;
     ShowLineModeList(window, 0);
     std::fill(gGfxTools, gGfxTools + 6, 0);
@@ -440,6 +542,8 @@ void HandleGraphicsEditorCommand(HWND window, int id, HWND, int notification)
         if (!gGfxLumpName[0] || !EditSelectedLump(window))
             break;
         ShowEditPanel(window);
+        if (gGfxFloatTools && !gGfxToolDialog)
+            ToggleToolWindow(window);
         gGfxScrollX = gGfxScrollY = 0;
         RedrawImage();
         SetEditorTitle(window, 1);
@@ -590,6 +694,13 @@ void HandleGraphicsEditorCommand(HWND window, int id, HWND, int notification)
         } else {
             SendMessage(window, WM_COMMAND, 1024, 0);
         }
+        break;
+    case 1054:
+        gGfxFloatTools = !gGfxFloatTools;
+        ShowFloatToolsBox(window);
+        if (!gGfxFloatTools != !gGfxToolDialog)
+            ToggleToolWindow(window);
+        InvalidateRect(window, nullptr, 1);
         break;
     case 1055:
         gGfxAutoConvertBmp = !gGfxAutoConvertBmp;
@@ -1059,6 +1170,9 @@ LRESULT GraphicsEditorProc(HWND window, UINT message, WPARAM wParam, LPARAM lPar
     case WM_DESTROY:
         if (gPalettePickDialog)
             ShowPalettePick(window, gMapPalette, gDisplayConfig.drawColorIndex);
+        if (gGfxToolDialog)
+            DestroyWindow(gGfxToolDialog);
+        gGfxToolDialog = nullptr;
         DestroyPanelControls();
         CloseEditedImage();
         FreeLoadedImage();
@@ -1173,6 +1287,9 @@ void RegisterGraphicsEditorClasses()
     RegisterClass(&wc);
     wc.lpfnWndProc = DrawingWindowProc;
     wc.lpszClassName = "Drawing Window";
+    RegisterClass(&wc);
+    wc.lpfnWndProc = ToolWindowProc;
+    wc.lpszClassName = "Tool Window";
     RegisterClass(&wc);
 }
 

@@ -45,6 +45,8 @@ extern int32_t gGfxHadTransparent;
 extern int32_t gGfxLumpOffset;
 extern char gGfxOwnerPath[260];  // the edited lump's file
 extern int32_t gGfxTools[6];
+extern HWND gGfxToolDialog;      // the floating "Tool" dialog, null while docked
+extern uint16_t gGfxFloatTools;  // "Float Tools"
 // The conversion panel: an item is selected, its name, "Auto Convert".
 extern int32_t gGfxConvertSelected;
 extern char gGfxConvertName[9];

@@ -867,6 +867,40 @@ TEST_F(GraphicsEditor, ToolButtonsChooseTheFillAndThePicker)
     AnswerMessageWindow("Changes made", 1);
 }
 
+// "Float Tools" puts the six tool buttons into a small window beside the
+// drawing window; a click there chooses the tool, dragging it over the
+// side panel docks it again.
+TEST_F(GraphicsEditor, FloatingToolsChooseAndDock)
+{
+    Edit(flats[0].c_str());
+    SendMessage(gGfxEditorWindow, WM_COMMAND, 1054, 0);
+    ASSERT_TRUE(gGfxToolDialog);
+    EXPECT_EQ(SendMessage(GetDlgItem(gGfxEditorWindow, 1054), BM_GETCHECK, 0, 0), BST_CHECKED);
+    RECT r, d;
+    GetWindowRect(gGfxToolDialog, &r);
+    GetWindowRect(gGfxDrawingWindow, &d);
+    EXPECT_EQ(r.left, d.left + 40 + (d.right - d.left - gGfxDrawingClient.right) / 2);
+    HWND grid = GetDlgItem(gGfxToolDialog, 1168);
+    ASSERT_TRUE(grid);
+    // The side panel's buttons do nothing while the tools float.
+    HeadlessClick(gGfxEditorWindow, 62, 133, HEADLESS_LEFT);
+    Pump();
+    EXPECT_EQ(gGfxTools[GFX_TOOL_PEN], 1);
+    HeadlessClick(grid, 5, 27, HEADLESS_LEFT);  // fill: first cell of the second row
+    Pump();
+    EXPECT_EQ(gGfxTools[GFX_TOOL_FILL], 1);
+    UpdateWindow(grid);
+    SaveWindowPng(grid, (dir + "tools-floating.png").c_str());
+    MoveWindow(gGfxToolDialog, 100, 300, r.right - r.left, r.bottom - r.top, 1);
+    SendMessage(gGfxToolDialog, WM_NCMOUSEMOVE, 0, 0);
+    EXPECT_FALSE(gGfxToolDialog);
+    EXPECT_EQ(gGfxFloatTools, 0);
+    EXPECT_EQ(SendMessage(GetDlgItem(gGfxEditorWindow, 1054), BM_GETCHECK, 0, 0), BST_UNCHECKED);
+    HeadlessClick(gGfxEditorWindow, 106, 133, HEADLESS_LEFT);  // the selection, docked again
+    Pump();
+    EXPECT_EQ(gGfxTools[GFX_TOOL_SELECT], 1);
+}
+
 // The pen's Lines mode: a rubber line m pixels wide follows the pointer in
 // XOR from the first move's pixel and is gone after the release, which
 // draws the line into the image.
