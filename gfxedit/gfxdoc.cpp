@@ -1,6 +1,7 @@
 // gfxdoc.cpp - the graphics editor's document, its magnified view and the
 // pixel routines of the tools.
 #include "gfxedit/gfxdoc.h"
+#include "platform/scrollbar.h"
 
 #include <algorithm>
 #include <cmath>
@@ -23,6 +24,7 @@ int32_t gGfxLineMode = 1;
 double gGfxCircleRadius = 32.0;
 POINT gGfxPointerPixel;
 HWND gGfxDrawingWindow;
+HWND gGfxScrollBars[2];
 char gGfxStatusText[300];
 
 static int TransparentIndex() { return gDisplayConfig.transparentIndex & 0xFF; }
@@ -342,12 +344,29 @@ void ComputeScrollRanges(int32_t m)
     gGfxScrollY = std::clamp(gGfxScrollY, 0, gGfxScrollRangeY);
 }
 
+void ShowScrollPositions()
+{
+    const int32_t ranges[2] = {gGfxScrollRangeX, gGfxScrollRangeY}, positions[2] = {gGfxScrollX, gGfxScrollY};
+    for (int bar = 0; bar < 2; bar++) {
+        if (!gGfxScrollBars[bar])
+            continue;
+        SCROLLINFO si;
+        si.fMask = SIF_RANGE | SIF_POS;
+        si.nMin = 0;
+        si.nMax = std::max(0, ranges[bar]);
+        si.nPos = positions[bar];
+        SetScrollInfo(gGfxScrollBars[bar], SB_CTL, &si, 1);
+        EnableWindow(gGfxScrollBars[bar], ranges[bar] > 0);
+    }
+}
+
 int MagDib(HWND window, int32_t m, int b)
 {
     GfxDocument& d = gGfxDoc;
     if (d.width < 1 || d.height < 1 || d.pixels.empty() || m < 1)
         return 0;
     ComputeScrollRanges(m);
+    ShowScrollPositions();
     const RECT& c = gGfxDrawingClient;
     const int64_t cw = c.right - c.left, ch = c.bottom - c.top;
     const int64_t MW = (int64_t)m * d.width, MH = (int64_t)m * d.height;

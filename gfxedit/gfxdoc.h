@@ -63,6 +63,7 @@ extern int32_t gGfxLineMode;      // 1 freehand, 2 dots, 3 lines
 extern double gGfxCircleRadius;   // screen pixels
 extern POINT gGfxPointerPixel;    // image pixel under the pointer
 extern HWND gGfxDrawingWindow;    // null while the editor is closed
+extern HWND gGfxScrollBars[2];    // its horizontal and vertical scroll bars
 extern char gGfxStatusText[300];  // the status line
 
 // Opens lump bytes of kind (a LumpKind: 3 Doom picture, 2 flat, 17, 18
@@ -101,6 +102,8 @@ int RestoreImageSnapshot();
 // The ranges of both scroll bars for the image at magnification m in the
 // drawing client; an excess below 1 also puts that position to 0.
 void ComputeScrollRanges(int32_t m);
+// Gives the scroll bars the ranges and positions of the view.
+void ShowScrollPositions();
 // Scrolls bar (0 horizontal, 1 vertical) by a scroll code; the distance
 // moved, 0 when nothing moved.
 int32_t ScrollDrawingWindow(HWND window, int bar, int code, int32_t position);

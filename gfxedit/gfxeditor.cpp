@@ -26,6 +26,7 @@
 #include "pictures/picfiles.h"
 #include "platform/dialog.h"
 #include "platform/gdi.h"
+#include "platform/scrollbar.h"
 
 HWND gGfxEditorWindow;
 HWND gGfxOwnerWindow;
@@ -1147,14 +1148,34 @@ void HandleGraphicsEditorKey(HWND window, int key, int repeat)
 
 // --- window procedures ---
 
+// The drawing window right of the side panel, above the status line, with
+// its scroll bars along its right and bottom edges.
 static void CreateDrawingWindow(HWND window)
 {
     GetClientRect(window, &sMainClient);
-    gGfxDrawingWindow =
-        CreateWindowEx(WS_EX_CLIENTEDGE, "Drawing Window", "", WS_CHILD | WS_VISIBLE, 170, 0, sMainClient.right - 171,
-                       sMainClient.bottom - 20, window, nullptr, nullptr, nullptr);
+    const int bar = GetSystemMetrics(SM_CXVSCROLL);
+    const int w = (int)sMainClient.right - 171 - bar, h = (int)sMainClient.bottom - 20 - bar;
+    gGfxDrawingWindow = CreateWindowEx(WS_EX_CLIENTEDGE, "Drawing Window", "", WS_CHILD | WS_VISIBLE, 170, 0, w, h,
+                                       window, nullptr, nullptr, nullptr);
+    gGfxScrollBars[0] = CreateWindowEx(0, WC_SCROLLBAR, "", WS_CHILD | WS_VISIBLE | SBS_HORZ, 170, h, w, bar, window,
+                                       nullptr, nullptr, nullptr);
+    gGfxScrollBars[1] = CreateWindowEx(0, WC_SCROLLBAR, "", WS_CHILD | WS_VISIBLE | SBS_VERT, 170 + w, 0, bar, h,
+                                       window, nullptr, nullptr, nullptr);
     GetClientRect(gGfxDrawingWindow, &gGfxDrawingClient);
     gGfxScrollX = gGfxScrollY = gGfxScrollRangeX = gGfxScrollRangeY = 0;
+    ShowScrollPositions();
+}
+
+// A scroll bar of the drawing window moved: the view follows it.
+static void HandleDrawingScroll(int bar, int code)
+{
+    if (!ImageOpen() || code == SB_ENDSCROLL)
+        return;
+    SCROLLINFO si;
+    si.fMask = SIF_TRACKPOS;
+    GetScrollInfo(gGfxScrollBars[bar], SB_CTL, &si);
+    ScrollDrawingWindow(gGfxDrawingWindow, bar, code == SB_THUMBTRACK ? SB_THUMBPOSITION : code, si.nTrackPos);
+    ShowScrollPositions();
 }
 
 LRESULT GraphicsEditorProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
@@ -1182,6 +1203,7 @@ LRESULT GraphicsEditorProc(HWND window, UINT message, WPARAM wParam, LPARAM lPar
         if (gGfxDrawingWindow)
             DestroyWindow(gGfxDrawingWindow);
         gGfxDrawingWindow = nullptr;
+        gGfxScrollBars[0] = gGfxScrollBars[1] = nullptr;
         gGfxEditorWindow = nullptr;
         gGfxPanelMode = 0;
         gEditorState = 1;
@@ -1205,6 +1227,11 @@ LRESULT GraphicsEditorProc(HWND window, UINT message, WPARAM wParam, LPARAM lPar
             gAltDown = 0;
         return 0;
     case WM_COMMAND: HandleGraphicsEditorCommand(window, LOWORD(wParam), (HWND)lParam, HIWORD(wParam)); return 0;
+    case WM_HSCROLL:
+    case WM_VSCROLL:
+        HandleDrawingScroll(message == WM_VSCROLL, LOWORD(wParam));
+        SetFocus(window);
+        return 0;
     case WM_LBUTTONDOWN: HandleToolButtonClick(window, (int16_t)LOWORD(lParam), (int16_t)HIWORD(lParam)); return 0;
     case WM_RBUTTONDOWN:
         if (gGfxPanelMode == 1 || gGfxPanelMode == 2)

@@ -20,6 +20,7 @@
 #include "pictures/piclumps.h"
 #include "platform/dialog.h"
 #include "platform/headless.h"
+#include "platform/scrollbar.h"
 #include "testsupport/picturefixture.h"
 
 namespace {
@@ -865,6 +866,41 @@ TEST_F(GraphicsEditor, ToolButtonsChooseTheFillAndThePicker)
     EXPECT_EQ(gDisplayConfig.drawColorIndex, 44);
     SaveWindowPng(gGfxEditorWindow, (dir + "tools.png").c_str());
     AnswerMessageWindow("Changes made", 1);
+}
+
+// The drawing window's scroll bars follow the view and move it: an arrow,
+// the thumb dragged to the end, and the keys' scrolling shown on the bar.
+TEST_F(GraphicsEditor, ScrollBarsMoveAndFollowTheView)
+{
+    Edit("TITLEPIC");
+    gGfxMagnification = 8;
+    SendMessage(gGfxDrawingWindow, WM_PAINT, 0, 0);
+    HWND across = gGfxScrollBars[0], down = gGfxScrollBars[1];
+    ASSERT_TRUE(across && down);
+    ASSERT_GT(gGfxScrollRangeY, 0);
+    EXPECT_TRUE(IsWindowEnabled(down));
+    RECT r;
+    GetClientRect(down, &r);
+    HeadlessClick(down, 8, r.bottom - 4, HEADLESS_LEFT);  // the lower arrow
+    Pump();
+    EXPECT_GT(gGfxScrollY, 0);
+    EXPECT_EQ(GetScrollPos(down, SB_CTL), gGfxScrollY);
+    // The thumb dragged past the end of the trough.
+    const int y = GetScrollPos(down, SB_CTL);
+    const int thumb = r.right + (int)((int64_t)(r.bottom - 3 * r.right) * y / gGfxScrollRangeY) + r.right / 2;
+    HeadlessMouseDown(down, 8, thumb, HEADLESS_LEFT);
+    HeadlessMouseMove(down, 8, r.bottom + 50);
+    HeadlessMouseUp(down, 8, r.bottom + 50, HEADLESS_LEFT);
+    Pump();
+    EXPECT_EQ(gGfxScrollY, gGfxScrollRangeY);
+    HeadlessKey(VK_END);
+    Pump();
+    EXPECT_GT(gGfxScrollX, 0);
+    EXPECT_EQ(GetScrollPos(across, SB_CTL), gGfxScrollX);
+    // A picture that fits leaves nothing to scroll.
+    gGfxMagnification = 1;
+    SendMessage(gGfxDrawingWindow, WM_PAINT, 0, 0);
+    EXPECT_FALSE(IsWindowEnabled(down));
 }
 
 // "Float Tools" puts the six tool buttons into a small window beside the
