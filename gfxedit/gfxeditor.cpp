@@ -41,6 +41,7 @@ int32_t gGfxConvertSelected;
 char gGfxConvertName[9];
 uint16_t gGfxAutoConvert = 1;
 static RECT sMainClient;
+static RECT sScrollCorner;  // between the ends of the two scroll bars
 
 static const char* const kToolHints[6] = {
     "Left Click to Zoom in  -  Right to Zoom out",
@@ -474,6 +475,7 @@ static void PaintGraphicsEditor(HWND window)
     PAINTSTRUCT ps;
     HDC dc = BeginPaint(window, &ps);
     DrawBevelBox(dc, 0, 0, 169, sMainClient.bottom - 1, gColorBrushes[16]);
+    FillRect(dc, &sScrollCorner, GetSysColorBrush(COLOR_BTNFACE));
     EndPaint(window, &ps);
     for (HWND c : sPanelControls)
         InvalidateRect(c, nullptr, 1);
@@ -1161,6 +1163,7 @@ static void CreateDrawingWindow(HWND window)
                                        nullptr, nullptr, nullptr);
     gGfxScrollBars[1] = CreateWindowEx(0, WC_SCROLLBAR, "", WS_CHILD | WS_VISIBLE | SBS_VERT, 170 + w, 0, bar, h,
                                        window, nullptr, nullptr, nullptr);
+    sScrollCorner = RECT{170 + w, h, 170 + w + bar, h + bar};
     GetClientRect(gGfxDrawingWindow, &gGfxDrawingClient);
     gGfxScrollX = gGfxScrollY = gGfxScrollRangeX = gGfxScrollRangeY = 0;
     ShowScrollPositions();
