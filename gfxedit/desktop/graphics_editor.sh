@@ -4,16 +4,22 @@
 # Graphics Editor" opens the editor, "DRAWing mode" lists the PWAD's
 # pictures, TROOA1 is chosen and opened with EDIT, zoomed in with "+",
 # painted with a freehand stroke, and U takes the stroke back: the drawing
-# window shows the stroke and then the picture as it was. Screenshots go to
-# OUTDIR.
-#   graphics_editor.sh PROGRAM OUTDIR
+# window shows the stroke and then the picture as it was, and the picture
+# after the zoom and after the stroke equals the headless run of the same
+# steps (gfxedit_tests' GraphicsEditor.DesktopStrokeFixture). Screenshots go
+# to OUTDIR.
+#   graphics_editor.sh PROGRAM GFXEDIT_TESTS OUTDIR
 # Exit 77 (skipped) when Xvfb, xdotool, ImageMagick or freedoom is missing.
 PROGRAM=$1
+TESTS=$2
 HERE=$(cd "$(dirname "$0")" && pwd)
 . "$HERE/../../scripts/desktop_lib.sh"
 desk_need /usr/bin/python3
 desk_need_game "$PROGRAM"
-desk_begin gfx-editor "$2"
+desk_begin gfx-editor "$3"
+VOSK_DESKTOP_FIXTURES=$WORK "$TESTS" --gtest_filter='GraphicsEditor.DesktopStrokeFixture' >"$WORK/fixtures.out" 2>&1 ||
+    { cat "$WORK/fixtures.out"; exit 1; }
+read IW IH IL IT <"$WORK/fixtures/gfx-image.txt"
 
 # MAP01 (the open file must hold a level) and the two pictures.
 /usr/bin/python3 "$HERE/../../shell/desktop/copy_level.py" /usr/share/games/doom/freedoom2.wad MAP01 "$WORK/LEVEL.WAD" || exit 1
@@ -43,8 +49,17 @@ cx=$((170 + (EWIDTH - 171) / 2)); cy=$(((EHEIGHT - 20) / 2))
 xdotool mousemove --window "$editor" $cx $cy
 sleep 0.3
 shot 21-zoomed
+desk_pictures
+# The picture's place: what is not background in the drawing window.
+dw=$((EWIDTH - 171 - 16)); dh=$((EHEIGHT - 20 - 16))
+set -- $(convert "$OUTDIR/21-zoomed.png" -crop "${dw}x${dh}+$((EX + 170))+$EY" +repage -trim -format '%w %h %X %Y' info:)
+[ "$1 $2" = "$IW $IH" ] || fail "the picture is $1 x $2 on the desktop, $IW x $IH headless"
+px=$((EX + 170 + ${3#+})); py=$((EY + ${4#+}))
+# The headless run's stroke: from image pixel (5, 10) in eight moves.
+sx=$((px + 8 * 5 + 1)); sy=$((py + 8 * 10 + 1))
+xdotool mousemove $sx $sy; sleep 0.1
 xdotool mousedown 1
-for d in 4 8 12 16 20 24 28 32; do xdotool mousemove --window "$editor" $((cx + d)) $((cy + d / 2)); sleep 0.05; done
+for d in 4 8 12 16 20 24 28 32; do xdotool mousemove $((sx + d)) $((sy + d / 2)); sleep 0.05; done
 xdotool mouseup 1
 sleep 0.3
 shot 22-stroke
@@ -54,6 +69,15 @@ desk_pictures
 crop="$((EWIDTH - 171))x$((EHEIGHT - 20))+$((EX + 170))+$EY"
 for n in 21-zoomed 22-stroke 23-undone; do
     convert "$OUTDIR/$n.png" -crop "$crop" +repage "$OUTDIR/$n-drawing.png" || fail "crop $n"
+done
+# The picture after the zoom and after the stroke equals the headless one.
+for pair in 21-zoomed:gfx-zoomed 22-stroke:gfx-stroke; do
+    n=${pair%%:*}; h=${pair#*:}
+    convert "$OUTDIR/$n.png" -crop "${IW}x${IH}+$px+$py" +repage "$OUTDIR/$n-picture.png" || fail "crop $n"
+    convert "$WORK/fixtures/$h.png" -crop "${IW}x${IH}+$IL+$IT" +repage "$OUTDIR/$n-headless.png" || fail "crop $h"
+    same=$(compare -metric AE "$OUTDIR/$n-picture.png" "$OUTDIR/$n-headless.png" null: 2>&1)
+    echo "desktop: $n differs from the headless picture in $same pixels"
+    [ "$same" = 0 ] || fail "$n differs from the headless picture in $same pixels"
 done
 # The stroke shows; U takes every pixel of it back.
 compare -metric AE "$OUTDIR/21-zoomed-drawing.png" "$OUTDIR/22-stroke-drawing.png" null: 2>"$WORK/stroke.ae"

@@ -3,6 +3,8 @@
 // routines and their undo, the magnified view, "Save" and "Save as".
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -16,6 +18,7 @@
 #include "gfxedit/gfxdoc.h"
 #include "gfxedit/gfxeditor.h"
 #include "gfxedit/tests/gfx_fixture.h"
+#include "mapview/palette.h"
 #include "pictures/lumpkinds.h"
 #include "pictures/piclumps.h"
 #include "platform/dialog.h"
@@ -935,6 +938,48 @@ TEST_F(GraphicsEditor, FloatingToolsChooseAndDock)
     HeadlessClick(gGfxEditorWindow, 106, 133, HEADLESS_LEFT);  // the selection, docked again
     Pump();
     EXPECT_EQ(gGfxTools[GFX_TOOL_SELECT], 1);
+}
+
+// The steps of the desktop test desktop/graphics_editor.sh, headless: TROOA1
+// opened at magnification 1, "+" seven times, a freehand stroke from image
+// pixel (5, 10) in eight moves, then U for every pixel of it. With
+// VOSK_DESKTOP_FIXTURES set, the drawing window's pictures after the zoom
+// and after the stroke and the image's place in them go to that folder's
+// "fixtures", for the desktop test to compare its screenshots with.
+TEST_F(GraphicsEditor, DesktopStrokeFixture)
+{
+    // The program's own drawing colour and display palette.
+    gDisplayConfig.drawColorIndex = 182;
+    CreateDisplayPensAndBrushes();
+    gGfxMagnification = 1;
+    Edit("TROOA1");
+    for (int i = 0; i < 7; i++)
+        HeadlessKey(VK_OEM_PLUS);
+    Pump();
+    ASSERT_EQ(gGfxMagnification, 8);
+    SendMessage(gGfxDrawingWindow, WM_PAINT, 0, 0);
+    const char* folder = getenv("VOSK_DESKTOP_FIXTURES");
+    const std::string out = folder ? std::string(folder) + "/fixtures/" : dir;
+    mkdir(out.c_str(), 0755);
+    const RECT r = gGfxImageRect;
+    EXPECT_TRUE(SaveWindowPng(gGfxDrawingWindow, (out + "gfx-zoomed.png").c_str()));
+    const std::vector<uint8_t> before = gGfxDoc.pixels;
+    const int x = r.left + 8 * 5 + 1, y = r.top + 8 * 10 + 1;
+    HeadlessMouseMove(gGfxDrawingWindow, x, y);
+    HeadlessMouseDown(gGfxDrawingWindow, x, y, HEADLESS_LEFT);
+    for (int d = 4; d <= 32; d += 4)
+        HeadlessMouseMove(gGfxDrawingWindow, x + d, y + d / 2);
+    HeadlessMouseUp(gGfxDrawingWindow, x + 32, y + 16, HEADLESS_LEFT);
+    Pump();
+    EXPECT_GT(gGfxDoc.undoCount, 0);
+    EXPECT_TRUE(SaveWindowPng(gGfxDrawingWindow, (out + "gfx-stroke.png").c_str()));
+    FILE* f = fopen((out + "gfx-image.txt").c_str(), "w");
+    ASSERT_TRUE(f);
+    fprintf(f, "%d %d %d %d\n", (int)(r.right - r.left + 1), (int)(r.bottom - r.top + 1), (int)r.left, (int)r.top);
+    fclose(f);
+    SendMessage(gGfxEditorWindow, WM_KEYDOWN, 'U', gGfxDoc.undoCount);
+    EXPECT_EQ(gGfxDoc.pixels, before);
+    AnswerMessageWindow("Changes made", 1);
 }
 
 // The pen's Lines mode: a rubber line m pixels wide follows the pointer in
