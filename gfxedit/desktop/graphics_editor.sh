@@ -6,7 +6,8 @@
 # painted with a freehand stroke, and U takes the stroke back: the drawing
 # window shows the stroke and then the picture as it was, and the picture
 # after the zoom and after the stroke equals the headless run of the same
-# steps (gfxedit_tests' GraphicsEditor.DesktopStrokeFixture). Screenshots go
+# steps (gfxedit_tests' GraphicsEditor.DesktopStrokeFixture); so do the
+# picture after an outline circle and the file of "Save as". Screenshots go
 # to OUTDIR.
 #   graphics_editor.sh PROGRAM GFXEDIT_TESTS OUTDIR
 # Exit 77 (skipped) when Xvfb, xdotool, ImageMagick or freedoom is missing.
@@ -65,13 +66,26 @@ sleep 0.3
 shot 22-stroke
 for i in $(seq 1 40); do key u; done
 shot 23-undone
+# P: the outline circle at image pixel (20, 30); then "Save as" CIRCLE.WAD.
+key p
+xdotool mousemove $((px + 8 * 20 + 1)) $((py + 8 * 30 + 1)); sleep 0.2
+xdotool mousemove $((px + 8 * 20 + 1)) $((py + 8 * 30 + 1)) click 1
+settle
+shot 24-circle
+key a
+win "Graphic PWAD"; key ctrl+a; xdotool type "$WORK/CIRCLE.WAD"; key Return
+win '^Voskmar$'; key Return
+gone '^Voskmar$'
+for i in $(seq 1 50); do [ -s "$WORK/CIRCLE.WAD" ] && break; sleep 0.1; done
+cmp "$WORK/CIRCLE.WAD" "$WORK/fixtures/CIRCLE.WAD" || fail "CIRCLE.WAD differs from the headless one"
+echo "desktop: CIRCLE.WAD equals the headless one"
 desk_pictures
 crop="$((EWIDTH - 171))x$((EHEIGHT - 20))+$((EX + 170))+$EY"
 for n in 21-zoomed 22-stroke 23-undone; do
     convert "$OUTDIR/$n.png" -crop "$crop" +repage "$OUTDIR/$n-drawing.png" || fail "crop $n"
 done
 # The picture after the zoom and after the stroke equals the headless one.
-for pair in 21-zoomed:gfx-zoomed 22-stroke:gfx-stroke; do
+for pair in 21-zoomed:gfx-zoomed 22-stroke:gfx-stroke 24-circle:gfx-circle; do
     n=${pair%%:*}; h=${pair#*:}
     convert "$OUTDIR/$n.png" -crop "${IW}x${IH}+$px+$py" +repage "$OUTDIR/$n-picture.png" || fail "crop $n"
     convert "$WORK/fixtures/$h.png" -crop "${IW}x${IH}+$IL+$IT" +repage "$OUTDIR/$n-headless.png" || fail "crop $h"

@@ -942,10 +942,11 @@ TEST_F(GraphicsEditor, FloatingToolsChooseAndDock)
 
 // The steps of the desktop test desktop/graphics_editor.sh, headless: TROOA1
 // opened at magnification 1, "+" seven times, a freehand stroke from image
-// pixel (5, 10) in eight moves, then U for every pixel of it. With
-// VOSK_DESKTOP_FIXTURES set, the drawing window's pictures after the zoom
-// and after the stroke and the image's place in them go to that folder's
-// "fixtures", for the desktop test to compare its screenshots with.
+// pixel (5, 10) in eight moves, U for every pixel of it, an outline circle
+// and "Save as". With VOSK_DESKTOP_FIXTURES set, the drawing window's
+// pictures after the zoom, the stroke and the circle, the image's place in
+// them and the saved file go to that folder's "fixtures", for the desktop
+// test to compare with.
 TEST_F(GraphicsEditor, DesktopStrokeFixture)
 {
     // The program's own drawing colour and display palette.
@@ -979,7 +980,21 @@ TEST_F(GraphicsEditor, DesktopStrokeFixture)
     fclose(f);
     SendMessage(gGfxEditorWindow, WM_KEYDOWN, 'U', gGfxDoc.undoCount);
     EXPECT_EQ(gGfxDoc.pixels, before);
-    AnswerMessageWindow("Changes made", 1);
+    // P: the outline circle (radius 32 screen pixels) at image pixel
+    // (20, 30), then "Save as" CIRCLE.WAD.
+    const int cx = r.left + 8 * 20 + 1, cy = r.top + 8 * 30 + 1;
+    HeadlessKey('P');
+    HeadlessMouseMove(gGfxDrawingWindow, cx, cy);
+    HeadlessClick(gGfxDrawingWindow, cx, cy, HEADLESS_LEFT);
+    Pump();
+    EXPECT_NE(gGfxDoc.pixels, before);
+    EXPECT_TRUE(SaveWindowPng(gGfxDrawingWindow, (out + "gfx-circle.png").c_str()));
+    HeadlessAnswerFile("Graphic PWAD", (out + "CIRCLE.WAD").c_str());
+    HeadlessAnswer("Graphic Lump Name", IDOK);
+    HeadlessKey('A');
+    Pump();
+    EXPECT_EQ(HeadlessUnusedAnswers(), 0);
+    EXPECT_EQ(FileBytes(out + "CIRCLE.WAD").size(), 12 + BuildImageLumpBytes().size() + 16);
 }
 
 // The pen's Lines mode: a rubber line m pixels wide follows the pointer in
