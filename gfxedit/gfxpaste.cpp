@@ -453,8 +453,7 @@ static void RepaintEditorWindows(HWND window)
 void ImportGraphics(HWND window)
 {
     FreeLoadedImage();
-    char path[260];
-    std::snprintf(path, sizeof path, "%s", gProject.graphicsDir);
+    char path[260] = {};
     std::memset(gPickedLevelName, 0, sizeof gPickedLevelName);
     gPreviewKind = 0;
     const char* chosen = OpenInputFileDialog(window, "Select Image to Import", path, 259, 1230, gProject.graphicsDir);

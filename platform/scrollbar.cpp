@@ -70,7 +70,7 @@ void Paint(HWND hwnd, const BarState& s)
         // A small triangle of lines pointing away from the trough.
         const int cx = (a.left + a.right) / 2, cy = (a.top + a.bottom) / 2;
         for (int i = 0; i < 4; i++) {
-            const int tip = end ? i : -i;
+            const int tip = end ? 2 - i : i - 2;  // the point toward the bar's end
             if (v) {
                 MoveToEx(dc, cx - i, cy + tip, nullptr);
                 LineTo(dc, cx + i + 1, cy + tip);

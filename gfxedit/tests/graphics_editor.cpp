@@ -900,6 +900,8 @@ TEST_F(GraphicsEditor, ScrollBarsMoveAndFollowTheView)
     Pump();
     EXPECT_GT(gGfxScrollX, 0);
     EXPECT_EQ(GetScrollPos(across, SB_CTL), gGfxScrollX);
+    UpdateWindow(across);
+    SaveWindowPng(across, (dir + "scrolled.png").c_str());
     // A picture that fits leaves nothing to scroll.
     gGfxMagnification = 1;
     SendMessage(gGfxDrawingWindow, WM_PAINT, 0, 0);
