@@ -165,7 +165,8 @@ protected:
 // W94_1 as an 8-bit BMP in freedoom's colours, as a PCX and as a 24-bit BMP
 // (both made by ImageMagick from it), imported with "Auto Convert BMP" at
 // magnification 4 and stamped at the top-left of a blank 128 x 128
-// picture: its pixels are W94_1's, and so are those of the encoded lump.
+// picture: its pixels are W94_1's, and so are those of the lump "Save as"
+// writes.
 TEST_F(GraphicsPaste, ImportedPictureFilesStampTheirPixels)
 {
     ASSERT_EQ(w94w, 128);
@@ -193,7 +194,16 @@ TEST_F(GraphicsPaste, ImportedPictureFilesStampTheirPixels)
         EXPECT_EQ(h, 4 * 128) << c.what;
         EXPECT_EQ(gGfxDoc.pixels, w94) << c.what;
         EXPECT_EQ(gGfxPasteActive, 0);
-        std::vector<uint8_t> lump = BuildImageLumpBytes();
+        // "Save as" NEWWALL.WAD: its one lump decodes to W94_1's pixels.
+        const std::string saved = dir + "NEWWALL.WAD";
+        HeadlessAnswerFile("Graphic PWAD", saved.c_str());
+        HeadlessAnswer("Graphic Lump Name", IDOK);
+        HeadlessKey('A');
+        Pump();
+        std::ifstream in(saved, std::ios::binary);
+        const std::vector<uint8_t> file((std::istreambuf_iterator<char>(in)), {});
+        ASSERT_GT(file.size(), 28u) << c.what;
+        const std::vector<uint8_t> lump(file.begin() + 12, file.end() - 16);
         ASSERT_EQ(OpenGfxImage("W", lump.data(), (int32_t)lump.size(), LUMP_KIND_PIC), 1);
         EXPECT_EQ(gGfxDoc.pixels, w94) << c.what;
         gGfxDoc.clean = 1;
