@@ -139,6 +139,16 @@ int ApplyPasteKey(HWND owner, int key, int isChar, int32_t m, int t)
     if (!GetGraphicSize(&w, &h))
         return 0;
     if (!isChar) {
+        // The punctuation keys that gave no character act as their characters.
+        switch (key) {
+        case VK_OEM_COMMA: return ApplyPasteKey(owner, ',', 1, m, t);
+        case VK_OEM_PERIOD: return ApplyPasteKey(owner, '.', 1, m, t);
+        case VK_OEM_1: return ApplyPasteKey(owner, gShiftDown ? ':' : ';', 1, m, t);
+        case VK_OEM_4: return ApplyPasteKey(owner, '[', 1, m, t);
+        case VK_OEM_6: return ApplyPasteKey(owner, ']', 1, m, t);
+        case VK_OEM_5: return ApplyPasteKey(owner, '\\', 1, m, t);
+        default: break;
+        }
         // Scrolling the drawing window under the graphic.
         int bar = -1;
         int32_t delta = 0;
@@ -275,7 +285,10 @@ int pasteDIB(HWND window, int32_t m, int t)
     SetFocus(draw);
     gGfxPasteActive = 1;
     gMouseButtons = 0;
-    POINT pointer{INT32_MIN, INT32_MIN}, at{INT32_MIN, INT32_MIN};
+    // Keys act where the pointer is, also before it first moves.
+    POINT pointer{}, at{INT32_MIN, INT32_MIN};
+    GetCursorPos(&pointer);
+    ScreenToClient(draw, &pointer);
     int shown = 0, ended = 0;
     MSG msg{};
     while (!ended) {
@@ -298,7 +311,7 @@ int pasteDIB(HWND window, int32_t m, int t)
                 break;
             }
             int32_t sx = pointer.x, sy = pointer.y;
-            if (pointer.x == INT32_MIN || !SnapToImageGrid(&sx, &sy, w, h))
+            if (!SnapToImageGrid(&sx, &sy, w, h))
                 continue;
             int changed = 0;
             if (key && !(gMouseButtons & 2)) {

@@ -155,8 +155,9 @@ protected:
     void StampAt(int x, int y)
     {
         POINT p = At(x, y);
-        HeadlessMouseMove(gGfxDrawingWindow, p.x + 1, p.y + 1);
-        HeadlessClick(gGfxDrawingWindow, p.x + 1, p.y + 1, HEADLESS_LEFT);
+        const int in = gGfxMagnification / 2;  // inside the magnified pixel
+        HeadlessMouseMove(gGfxDrawingWindow, p.x + in, p.y + in);
+        HeadlessClick(gGfxDrawingWindow, p.x + in, p.y + in, HEADLESS_LEFT);
         HeadlessWait(6000);
         HeadlessKey(VK_ESCAPE);
     }
@@ -568,6 +569,39 @@ TEST_F(GraphicsPaste, ConversionPanelConvertsAndSavesAllPictures)
     HeadlessMouseDown(w, 100, 10, HEADLESS_RIGHT);
     Pump();
     EXPECT_FALSE(gGfxEditorWindow);
+}
+
+}  // namespace
+
+namespace {
+
+// A key during the placement changes the graphic before it is stamped: X
+// mirrors it, backslash halves it.
+TEST_F(GraphicsPaste, KeysDuringThePlacementChangeWhatIsStamped)
+{
+    Edit("W94_1", 1);
+    struct Case {
+        int key;
+        std::vector<uint8_t> row0;  // the stamped first row
+    } cases[] = {{'X', {4, 3, 2, 1}}, {VK_OEM_5, {1, 3}}};
+    for (const Case& c : cases) {
+        FreeLoadedImage();
+        uint8_t* bits = nullptr;
+        gLoadedImageBitmap = CreatePictureDib(4, 2, &bits);
+        gLoadedImageBits = bits;
+        const uint8_t rows[2][4] = {{1, 2, 3, 4}, {1, 2, 3, 4}};
+        for (int y = 0; y < 2; y++)
+            std::memcpy(bits + y * DibStride(4), rows[y], 4);
+        CtrlV();
+        POINT p = At(10, 10);
+        HeadlessMouseMove(gGfxDrawingWindow, p.x, p.y);
+        HeadlessKey(c.key);
+        StampAt(10, 10);
+        Pump();
+        for (size_t i = 0; i < c.row0.size(); i++)
+            EXPECT_EQ(*GetImagePixel(10 + (int)i, 10), c.row0[i]) << c.key << " " << i;
+    }
+    AnswerMessageWindow("Changes made", 1);
 }
 
 }  // namespace
