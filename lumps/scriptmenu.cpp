@@ -28,6 +28,7 @@
 #include "lumps/acsruns.h"
 #include "lumps/lumphooks.h"
 #include "lumps/lumprename.h"
+#include "lumps/texgendlg.h"
 #include "pictures/spriteedit.h"
 #include "pictures/texeditor.h"
 #include "platform/dialog.h"
@@ -227,8 +228,11 @@ void DoLumpManageCommand(HWND owner, int16_t id)
     case 1903:
     case 1904:
     case 1905:
-        // WAITS-FOR: the texture generators
-        // "LumpPnameToTexture", "LumpFlatToTexture", "LumpBmpToTexture".
+        PlayEventSound(gEditorSettings.swish2Sound);
+        if (!ConfirmDiscardChanges(owner, nullptr))
+            return;
+        SaveStatus();
+        RunTextureGenerator(owner, id);
         break;
     case 1906:
         if (gLumpHooks.openGraphicsEditor)
