@@ -3,10 +3,13 @@
 #include "lumps/texgen.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <strings.h>
+#include <unordered_map>
+#include <unordered_set>
 #include <unistd.h>
 
 #include "common/controldisplay.h"
@@ -81,6 +84,23 @@ bool Contains(const std::vector<std::string>& names, const char* name)
         if (LumpNamesEqual(n.c_str(), name))
             return true;
     return false;
+}
+
+// The name as lookups compare it: at most 8 characters, upper-cased.
+std::string Key(const char* name)
+{
+    std::string k(name, strnlen(name, 8));
+    for (char& c : k)
+        c = (char)toupper((unsigned char)c);
+    return k;
+}
+
+std::unordered_set<std::string> KeysOf(const std::vector<std::string>& names)
+{
+    std::unordered_set<std::string> keys;
+    for (const std::string& n : names)
+        keys.insert(Key(n.c_str()));
+    return keys;
 }
 
 // The entry's first n bytes (fewer when the lump is shorter).
@@ -194,6 +214,7 @@ std::vector<std::string> BuildFlatCandidates(const TextureWorkLumps& work, char 
 {
     std::vector<std::string> out;
     CandidateCounts c;
+    const std::unordered_set<std::string> pnames = KeysOf(PnamesNames(work.pnames));
     WalkCandidates(externalOnly, [&](const WadEntry& e, const char* name) {
         if (e.size != 4096)
             return;
@@ -207,7 +228,7 @@ std::vector<std::string> BuildFlatCandidates(const TextureWorkLumps& work, char 
             return;
         ++c.qualifying;
         const std::string patch = RowLumpName(MakePrefixedName(name, prefix));
-        if (FindWorkPname(work, patch.c_str()) >= 0 || FindLumpSkipFlagged(gMasterDir, patch.c_str(), 0)) {
+        if (pnames.count(Key(patch.c_str())) || FindLumpSkipFlagged(gMasterDir, patch.c_str(), 0)) {
             ++c.excluded;
             return;
         }
@@ -225,12 +246,13 @@ std::vector<std::string> BuildGraphicCandidates(const TextureWorkLumps& work, in
 {
     std::vector<std::string> out;
     CandidateCounts c;
+    const std::unordered_set<std::string> pnames = KeysOf(PnamesNames(work.pnames));
     WalkCandidates(externalOnly, [&](const WadEntry& e, const char* name) {
         uint8_t head[12];
         if (e.size < 13 || !ReadEntryHead(e, head, 12) || CheckPictureHeader(head, e.size) != PICTURE_VALID)
             return;
         ++c.qualifying;
-        if (FindWorkPname(work, name) >= 0) {
+        if (pnames.count(Key(name))) {
             ++c.excluded;
             return;
         }
@@ -246,8 +268,9 @@ std::vector<std::string> BuildGraphicCandidates(const TextureWorkLumps& work, in
 int32_t AddWorkPnames(TextureWorkLumps* work, const std::vector<std::string>& names)
 {
     int32_t added = 0;
+    std::unordered_set<std::string> known = KeysOf(PnamesNames(work->pnames));
     for (const std::string& name : names) {
-        if (name.empty() || FindWorkPname(*work, name.c_str()) >= 0)
+        if (name.empty() || !known.insert(Key(name.c_str())).second)
             continue;
         char padded[8];
         SetLumpName(padded, name.c_str());
@@ -263,15 +286,34 @@ int AddWorkTextures(HWND owner, TextureWorkLumps* work, const std::vector<NewTex
 {
     if (textures.empty())
         return 0;
+    std::unordered_set<std::string> replaced;
     if (replaceOld)
-        for (const NewTexture& t : textures) {
-            while (DeleteMergedTexture(&work->texture1, t.name.c_str())) { }
-            while (work->hasTexture2 && DeleteMergedTexture(&work->texture2, t.name.c_str())) { }
-        }
-    std::vector<LumpImage> records = TextureRecords(work->texture1);
+        for (const NewTexture& t : textures)
+            replaced.insert(Key(t.name.c_str()));
+    // Definitions of the new names go, in one pass over each lump.
+    auto without = [&](const LumpImage& table, size_t* all) {
+        std::vector<LumpImage> records = TextureRecords(table), kept;
+        *all = records.size();
+        for (LumpImage& r : records)
+            if (!replaced.count(Key((const char*)r.data())))
+                kept.push_back(std::move(r));
+        return kept;
+    };
+    size_t all = 0;
+    if (!replaced.empty() && work->hasTexture2 && !work->texture2.empty()) {
+        const std::vector<LumpImage> kept = without(work->texture2, &all);
+        if (kept.size() != all)
+            work->texture2 = BuildTextureLump(kept);
+    }
+    std::vector<LumpImage> records = without(work->texture1, &all);
+    const std::vector<std::string> pnameList = PnamesNames(work->pnames);
+    std::unordered_map<std::string, int32_t> pnameIndex;
+    for (size_t i = pnameList.size(); i-- > 0;)
+        pnameIndex[Key(pnameList[i].c_str())] = (int32_t)i;
     const bool strife = gTextureDefSize == 18;
     for (const NewTexture& t : textures) {
-        int32_t patch = FindWorkPname(*work, t.patch.c_str());
+        const auto found = pnameIndex.find(Key(t.patch.c_str()));
+        int32_t patch = found == pnameIndex.end() ? -1 : found->second;
         if (patch < 0) {
             InfoBox(owner, "patch %s not found as patch\n\nShould Not occur", t.patch.c_str());
             patch = 0;
@@ -364,11 +406,12 @@ int WriteTextureTarget(HWND owner, const char* path, int exists, const TextureTa
     std::vector<OutEntry> entries;
     char magic[4] = {'P', 'W', 'A', 'D'};
     std::vector<bool> patchPlaced(plan.patches.size(), false);
+    std::unordered_map<std::string, int> newPatches;
+    for (size_t i = plan.patches.size(); i-- > 0;)
+        newPatches[Key(plan.patches[i].name.c_str())] = (int)i;
     auto newPatchOf = [&](const char* name) -> int {
-        for (size_t i = 0; i < plan.patches.size(); ++i)
-            if (LumpNamesEqual(plan.patches[i].name.c_str(), name))
-                return (int)i;
-        return -1;
+        const auto found = newPatches.find(Key(name));
+        return found == newPatches.end() ? -1 : found->second;
     };
     if (exists) {
         if (!ReadFileBytes(path, &old) || old.size() < 12) {
@@ -410,17 +453,16 @@ int WriteTextureTarget(HWND owner, const char* path, int exists, const TextureTa
             entries.push_back(e);
         }
     }
-    auto has = [&](const char* name) {
-        for (const OutEntry& e : entries)
-            if (LumpNamesEqual(e.name, name))
-                return true;
-        return false;
-    };
+    std::unordered_set<std::string> inDirectory;
+    for (const OutEntry& e : entries)
+        inDirectory.insert(Key(e.name));
+    auto has = [&](const char* name) { return inDirectory.count(Key(name)) > 0; };
     auto append = [&](const char* name, const std::vector<uint8_t>* data) {
         OutEntry e{};
         SetLumpName(e.name, name);
         e.data = data;
         entries.push_back(e);
+        inDirectory.insert(Key(e.name));
     };
     if (!has("TEXTURE1"))
         append("TEXTURE1", &work.texture1);
@@ -433,9 +475,9 @@ int WriteTextureTarget(HWND owner, const char* path, int exists, const TextureTa
     // them, so the target plays on the main IWAD alone.
     std::vector<std::vector<uint8_t>> foreign;
     std::vector<std::string> foreignNames;
+    std::unordered_set<std::string> skipped = KeysOf(plan.ownNames);
     for (const std::string& name : PnamesNames(work.pnames)) {
-        if (Contains(plan.ownNames, name.c_str()) || newPatchOf(name.c_str()) >= 0 || has(name.c_str()) ||
-            Contains(foreignNames, name.c_str()))
+        if (!skipped.insert(Key(name.c_str())).second || newPatchOf(name.c_str()) >= 0 || has(name.c_str()))
             continue;
         WadEntry* e = FindLumpSkipFlagged(gMasterDir, name.c_str(), 0);
         if (!e || e->ownerSlot <= 0)
