@@ -233,6 +233,10 @@ void DoLumpManageCommand(HWND owner, int16_t id)
             return;
         SaveStatus();
         RunTextureGenerator(owner, id);
+        // A save reloads the level with the editing state off; the map
+        // comes back when the tool closes.
+        gEditorState = 1;
+        InvalidateRect(owner, nullptr, 1);
         break;
     case 1906:
         if (gLumpHooks.openGraphicsEditor)

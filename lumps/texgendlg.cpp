@@ -13,6 +13,7 @@
 #include "common/progress.h"
 #include "common/dlgutils.h"
 #include "common/filedialogs.h"
+#include "common/gdidraw.h"
 #include "common/gdires.h"
 #include "common/inputdialogs.h"
 #include "common/messages.h"
@@ -28,7 +29,9 @@
 #include "lumps/texgendlg.h"
 #include "pictures/lumpkinds.h"
 #include "pictures/picboxes.h"
+#include "pictures/picfiles.h"
 #include "pictures/piclumps.h"
+#include "pictures/texeditor.h"
 #include "platform/dialog.h"
 #include "platform/gdi.h"
 #include "platform/window.h"
@@ -54,10 +57,12 @@ enum : int {
     ID_LUMP_SAVE = 1024,
 };
 
+// The project's files and the current level read again after a save, as
+// the texture editor does after its own.
 void Reopen(HWND owner)
 {
-    if (gLumpHooks.reopenAfterExternalRun)
-        gLumpHooks.reopenAfterExternalRun(owner);
+    if (gTextureEditorHooks.reloadLevelFromFiles)
+        gTextureEditorHooks.reloadLevelFromFiles(owner);
 }
 
 void EnsureClass(const char* name, WNDPROC proc)
@@ -467,8 +472,19 @@ LRESULT LumpBmpToTextureClassProc(HWND window, UINT message, WPARAM wParam, LPAR
         if (size >= 0) {
             const std::string caption = gBmp.patches[gBmp.selected] + " " + gLumpKindNames[kind];
             SetDlgItemText(dlg, ID_CAPTION, caption.c_str());
-            if (gBmpToolSettings.preview && (kind == LUMP_KIND_PCX || kind == LUMP_KIND_BMP))
-                DrawImageInWindow(window, 0, path, kind == LUMP_KIND_PCX ? 5 : 6, 0, 0);
+            if (gBmpToolSettings.preview && (kind == LUMP_KIND_PCX || kind == LUMP_KIND_BMP)) {
+                const int fileKind = kind == LUMP_KIND_PCX ? IMAGE_FILE_PCX : IMAGE_FILE_BMP;
+                BITMAPINFOHEADER header{};
+                int16_t bitsPerPixel = 0;
+                const bool read =
+                    readimage(window, fileKind, 0, 1, path, 0, &header, nullptr, &bitsPerPixel, nullptr) != nullptr;
+                FreeLoadedImage();
+                RECT r;
+                GetClientRect(window, &r);
+                if (read && DrawImageInWindow(window, 4 | 0x10, path, fileKind, 0, 0))
+                    DrawTextBox(dc, r.right / 2 - 30, r.bottom - 20, 15, "%4d x %-4d (%hd)", (int)header.biWidth,
+                                (int)std::abs(header.biHeight), bitsPerPixel);
+            }
         }
     }
     SelectDisplayPalette(dc, old, 0, 0);

@@ -3,7 +3,7 @@
 # Xvfb: F7, "AUTO Textures from FLATS"; FLOOR4_8 typed into the search
 # field and picked with the arrow keys gives the rows "~LOOR4_8±F"; Save
 # into a new PWAD writes TEXTURE1, PNAMES and the 128 x 128 patch
-# ~LOOR4_8. Screenshots go to OUTDIR.
+# ~LOOR4_8; the picture file tool opens and fits. Screenshots go to OUTDIR.
 #   texture_generator.sh PROGRAM OUTDIR
 # Exit 77 (skipped) when Xvfb, xdotool, ImageMagick or freedoom is missing.
 PROGRAM=$1
@@ -49,6 +49,11 @@ names = [n for n, _ in got]
 ok = names == [b"TEXTURE1", b"PNAMES", b"~LOOR4_8"] and struct.unpack("<hh", got[2][1][:4]) == (128, 128)
 sys.exit(0 if ok else 1)
 PY
+# The picture file tool opens over the same menu and fits the screen.
+win "Manage Lumps"
+settle; click "$id" 417 138  # "AUTO Textures from BMPs"
+win "Automatic Convert BMP"; fits; shot 43-bmp-tool
+answer "Automatic Convert BMP" Escape
 win "Manage Lumps"; answer "Manage Lumps" Escape
-win "Voskmar 1.0"; key alt+F4
+win "Voskmar 1.0"; shot 44-map-back; key alt+F4
 desk_wait_end || fail "exit code $?"
