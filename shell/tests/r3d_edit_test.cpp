@@ -336,12 +336,7 @@ TEST_F(R3DEditRunTest, WSendsTheLevelToTheEngineAndAppliesItsChangesAsOneStep)
     bool oldListThere = false;
     std::vector<std::string> argv;
     std::vector<std::pair<std::string, int32_t>> r3d;
-    HeadlessType("l");
-    HeadlessStep([] { gCurrentObject = 7; });
-    HeadlessAnswerWith("Delete", [](HWND dlg) { HeadlessClickControl(dlg, MSGW_BUTTON1); });
-    HeadlessKey(VK_DELETE);
     HeadlessAnswerFile("Save PWAD name", pwad.c_str());
-    HeadlessAnswer("Save", IDOK);
     HeadlessKey(VK_F2);
     StepAfterCommand([&] {
         EditorSettings& s = gEditorSettings;
