@@ -439,6 +439,26 @@ TEST_F(OptionsSheetTest, SoundPageButtonPlaysTheBuiltInSound)
     EXPECT_EQ(0, testNumber);
 }
 
+// The 3D Mode page's "Set 3D Mode Testing options" opens "TestR3D"; its
+// "* Prompt" box, changed there, shows on the page afterwards.
+TEST_F(OptionsSheetTest, ThreeDModePageOpensTheTestOptions)
+{
+    int promptOnPage = -1;
+    WithSheet([] { gEditorSettings.prompt3DOptions = 1; },
+              [&](HWND sheet) {
+                  HWND page = PropSheetSetCurSel(sheet, PAGE_3D);
+                  HeadlessAnswerWith("3D Mode Texture Alignment", [](HWND dlg) {
+                      HeadlessClickControl(dlg, 1065);
+                      HeadlessClickControl(dlg, IDOK);
+                  });
+                  HeadlessClickControl(page, 1024);
+                  promptOnPage = IsDlgButtonChecked(page, 1065);
+                  HeadlessClickControl(sheet, IDCANCEL);
+              });
+    EXPECT_EQ(BST_UNCHECKED, promptOnPage);
+    EXPECT_EQ(0, HeadlessUnusedAnswers());
+}
+
 // "CheckOpt" (command 802) shares the Check page's controls: the shortest
 // line is clamped on OK, Cancel keeps every switch.
 TEST_F(OptionsSheetTest, CheckOptClampsOnOkAndKeepsOnCancel)
