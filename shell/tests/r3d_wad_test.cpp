@@ -5,7 +5,10 @@
 // messages when nothing can be sent or the engine is missing.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstdio>
 #include <cstring>
+#include <functional>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -240,4 +243,39 @@ TEST_F(R3DWadTest, TheOptionsDialogCorrectsWhatItReads)
     HeadlessAnswerWith("3D Mode Texture Alignment", [](HWND dlg) { HeadlessClickControl(dlg, IDCANCEL); });
     EXPECT_EQ(0, ShowTestR3DDialog(nullptr));
     EXPECT_EQ(0, HeadlessUnusedAnswers());
+}
+
+// Timings for shell/bench/r3dtest.sh (disabled in the normal run): the 3D
+// test's preparation of freedoom2's MAP12 (writing "~R3D.WAD" and the GL
+// node build into "~R3Dwork.WAD"), then the update in place after a change
+// of one texture.
+TEST_F(R3DWadTest, DISABLED_BenchMap12)
+{
+    WadBuilder wad;
+    wad.Add("MAP12");
+    for (const WadBuilder::Lump& l : Freedoom2LevelLumps("MAP12"))
+        wad.Add(l.name, l.bytes);
+    char* listed = FindFreeProjectWadSlot();
+    ASSERT_NE(nullptr, listed);
+    snprintf(listed, 260, "%s", wad.Write(dir + "map12.wad").c_str());
+    ASSERT_EQ(2, OpenWad(listed, "PWAD", 0));
+    memcpy(gProject.levelName, "MAP12\0\0\0", 8);
+    ASSERT_EQ(1, ReadLevel(nullptr, &gLevel, "MAP12", 0));
+    gEditorSettings.r3dGlbspNodes = 0;
+    auto millis = [](const std::function<int()>& work, int* result) {
+        auto start = std::chrono::steady_clock::now();
+        *result = work();
+        return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    };
+    int built = 0, updated = 0;
+    double prepare = millis([] { return Write3DTestWad(nullptr, &gLevel); }, &built);
+    memcpy(gLevel.sideDefs[0].upper, "STARTAN3", 8);
+    gLevel.changes++;
+    double update = millis([] { return Write3DTestWad(nullptr, &gLevel); }, &updated);
+    printf("MAP12: %d linedefs, %d sidedefs, %d sectors, %d things\n", gLevel.lineDefCount, gLevel.sideDefCount,
+           gLevel.sectorCount, gLevel.thingCount);
+    printf("  preparation (write and GL build) %8.1f ms (budget 500), result %d\n", prepare, built);
+    printf("  update in place                  %8.1f ms (budget 50), result %d\n", update, updated);
+    EXPECT_EQ(1, built);
+    EXPECT_EQ(2, updated);
 }
