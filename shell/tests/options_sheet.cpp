@@ -12,7 +12,9 @@
 #include "common/controlsettings.h"
 #include "common/controltexture.h"
 #include "checks/nodebuild.h"
+#include "core/gamedefs.h"
 #include "core/memory.h"
+#include "core/projectwads.h"
 #include "core/wad.h"
 #include "mapview/mapdraw.h"
 #include "mapview/palette.h"
@@ -437,6 +439,58 @@ TEST_F(OptionsSheetTest, SoundPageButtonPlaysTheBuiltInSound)
     EXPECT_EQ(0, playedAfter13);
     EXPECT_EQ(0, select);
     EXPECT_EQ(0, testNumber);
+}
+
+// The Project page's DECORATE switches reload the thing definitions on
+// apply, from a PWAD of the project holding a DECORATE lump (freedoom has
+// none): processing on adds its actors (one replacing the Imp moves to
+// Decorate1), "replace" keeps that one in its own category, processing off
+// takes them away again.
+TEST_F(OptionsSheetTest, DecorateSwitchesReloadTheDefinitions)
+{
+    std::string text = "ACTOR MyImp 20001\n{\n  Sprite TROO\n}\nACTOR SuperImp 3001\n{\n  Sprite TROO\n}\n";
+    std::string path = dir + "DECO.WAD";
+    WadBuilder().Add("DECORATE", std::vector<uint8_t>(text.begin(), text.end())).Write(path);
+    const uint32_t impCategory = GetThingCategoryId(3001);
+    std::string impName = GetThingTypeDescription(3001);
+    struct Seen {
+        std::string myImp, superImp;
+        uint32_t category = 0;
+    } on, replaced, off;
+    auto see = [](Seen* s) {
+        s->myImp = GetThingType(20001) == &gUnknownThingType ? "" : GetThingTypeDescription(20001);
+        s->superImp = GetThingTypeDescription(3001);
+        s->category = GetThingCategoryId(3001);
+    };
+    WithSheet(
+        [path] {
+            gProject.decorateProcess = gProject.decorateTypeReplace = 0;
+            char* listed = FindFreeProjectWadSlot();
+            ASSERT_NE(nullptr, listed);
+            snprintf(listed, 260, "%s", path.c_str());
+            ASSERT_GT(OpenPwad(listed, 0, 0), 0);
+        },
+        [&](HWND sheet) {
+            HWND page = Page(sheet, PAGE_PROJECT);
+            HeadlessClickControl(page, 1061);
+            Apply(sheet);
+            see(&on);
+            HeadlessClickControl(page, 1060);
+            Apply(sheet);
+            see(&replaced);
+            HeadlessClickControl(page, 1061);
+            Apply(sheet);
+            see(&off);
+            HeadlessClickControl(sheet, IDCANCEL);
+        });
+    EXPECT_EQ("MyImp", on.myImp);
+    EXPECT_EQ("SuperImp", on.superImp);
+    EXPECT_EQ(DECORATE_CATEGORY_FIRST, on.category);
+    EXPECT_EQ("SuperImp", replaced.superImp);
+    EXPECT_EQ(impCategory, replaced.category);
+    EXPECT_EQ("", off.myImp);
+    EXPECT_EQ(impName, off.superImp);
+    EXPECT_EQ(impCategory, off.category);
 }
 
 // The 3D Mode page's "Set 3D Mode Testing options" opens "TestR3D"; its
