@@ -335,6 +335,75 @@ TEST_F(OptionsSheetTest, CancelKeepsFilesAndOkChangesOnlyTheField)
     EXPECT_EQ(prj, prjAfterOk);
 }
 
+// The Texture and Color pages' files: Cancel after showing the pages
+// changes no file; OK after a new normal texture and a new gamma changes the
+// .TCF only in the normal texture's bytes and the .DFG only in the gamma's,
+// VOSK.CHK and the .PRJ not at all.
+TEST_F(OptionsSheetTest, TcfAndDfgChangeOnlyAtTheFieldsChanged)
+{
+    struct Files {
+        std::string chk, prj, tcf, dfg;
+    } before, afterCancel, afterOk;
+    std::string dfgName;
+    auto read = [this, &dfgName](Files* f) {
+        f->chk = FileText("VOSK.CHK");
+        f->prj = FileText("DOOM2.PRJ");
+        f->tcf = FileText("DOOM2.TCF");
+        f->dfg = FileText(dfgName.c_str());
+    };
+    int16_t gamma = 0;
+    HeadlessStep([&] {
+        SaveChkAndPrj();
+        SaveTcfFile();
+        SaveCfgFile();
+        dfgName = gDisplayFileName;
+        gamma = gDisplayConfig.displayBrightness;
+        read(&before);
+        HeadlessAnswerWith("Voskmar Options", [](HWND sheet) {
+            PropSheetSetCurSel(sheet, PAGE_TEXTURE);
+            PropSheetSetCurSel(sheet, PAGE_COLOR);
+            HeadlessClickControl(sheet, IDCANCEL);
+        });
+        HeadlessKey(VK_F5);
+        HeadlessStep([&] {
+            read(&afterCancel);
+            HeadlessAnswerWith("Voskmar Options", [gamma](HWND sheet) {
+                SetDlgItemText(PropSheetSetCurSel(sheet, PAGE_TEXTURE), 510, "ZZWOLF1");
+                SetDlgItemText(PropSheetSetCurSel(sheet, PAGE_COLOR), 1898, std::to_string(gamma + 5).c_str());
+                HeadlessClickControl(sheet, IDOK);
+            });
+            HeadlessKey(VK_F5);
+            HeadlessStep([&] {
+                read(&afterOk);
+                PostMessage(gMainWindow, WM_CLOSE, 0, 0);
+            });
+        });
+    });
+    Run();
+    ASSERT_FALSE(before.tcf.empty());
+    ASSERT_FALSE(before.dfg.empty());
+    EXPECT_TRUE(before.chk == afterCancel.chk && before.prj == afterCancel.prj);
+    EXPECT_TRUE(before.tcf == afterCancel.tcf && before.dfg == afterCancel.dfg);
+    auto differing = [](const std::string& a, const std::string& b) {
+        std::vector<size_t> at;
+        for (size_t i = 0; i < std::min(a.size(), b.size()); i++)
+            if (a[i] != b[i])
+                at.push_back(i);
+        return at;
+    };
+    EXPECT_EQ(before.chk, afterOk.chk);
+    EXPECT_EQ(before.prj, afterOk.prj);
+    ASSERT_EQ(before.tcf.size(), afterOk.tcf.size());
+    for (size_t at : differing(before.tcf, afterOk.tcf))
+        EXPECT_TRUE(at >= 26 && at < 36) << "TCF byte " << at;  // the normal texture
+    EXPECT_EQ("ZZWOLF1", afterOk.tcf.substr(26, 7));
+    ASSERT_EQ(before.dfg.size(), afterOk.dfg.size());
+    std::vector<size_t> dfg = differing(before.dfg, afterOk.dfg);
+    EXPECT_FALSE(dfg.empty());
+    for (size_t at : dfg)
+        EXPECT_TRUE(at >= 14 && at < 16) << "DFG byte " << at;  // the gamma
+}
+
 // "Set Main IWAD" with freedoom1.wad in the Doom II project: the level
 // choice offers the episodes' levels and E1M1 opens.
 TEST_F(OptionsSheetTest, SetMainIwadToFreedoom1OffersTheEpisodeLevels)
