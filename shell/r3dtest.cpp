@@ -421,7 +421,7 @@ void WriteThingTypeList()
         return;
     fprintf(out.stream, "[THINGS]\n");
     int lastWasSeparator = 1;
-    for (const ThingType* t = gThingTypes; t->number != 0xFFFFFFFFu; t++) {
+    for (const ThingType* t = gThingTypes; t->number != TYPE_TABLE_END; t++) {
         if (t->number >= 65535) {
             if (!lastWasSeparator && t[1].number != 0)
                 fprintf(out.stream, "\" \"\n");
@@ -876,15 +876,16 @@ int Run3DEditTest(HWND owner, int x, int y)
     g3DPlayOnly = 0;
     if (s.prompt3DOptions && ShowTestR3DDialog(owner) != 1)
         return end(-1);
-    int built = Write3DTestWad(owner, &gLevel);
-    gLevelBusy = gModalBusy = 1;
-    if (built == 0)
-        return end(-1);
+    // Set before the PWAD is made: the engine's GL node builder runs there.
     char dir[260] = {};
     GetPathDir(s.test3DProgram, dir);
     g3DEngineDir = dir;
     if (!g3DEngineDir.empty() && g3DEngineDir.back() != '/')
         g3DEngineDir += '/';
+    int built = Write3DTestWad(owner, &gLevel);
+    gLevelBusy = gModalBusy = 1;
+    if (built == 0)
+        return end(-1);
     R3DEngineStart start;
     start.mapX = (int)ScreenToMapX(x);
     start.mapY = (int)ScreenToMapY(y);
@@ -923,8 +924,8 @@ int Run3DEditTest(HWND owner, int x, int y)
         if (!list) {
             MessageWindow(owner, 0x8001, "Error", changeList.c_str(), "", "File not found?", (const char*)nullptr);
         } else {
-            PushUndo(0);
-            if (Apply3DChangeList(list, &gLevel) == 0)
+            int pushed = PushUndo(0);
+            if (Apply3DChangeList(list, &gLevel) == 0 && pushed)
                 DiscardUndo();
             fclose(list);
             ShowStatusChanged();

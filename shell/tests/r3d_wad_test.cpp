@@ -27,6 +27,7 @@
 #include "core/wad.h"
 #include "platform/dialog.h"
 #include "platform/headless.h"
+#include "checks/nodebuild.h"
 #include "shell/r3dtest.h"
 #include "testsupport/playtest.h"
 #include "testsupport/wadfixture.h"
@@ -176,6 +177,30 @@ TEST_F(R3DWadTest, TheBuilderInputHoldsTheLevelUnderTheEngineName)
             EXPECT_EQ("", ValidateNodes(dir + "~R3Dwork.WAD", "MAP01"));
         }
     }
+}
+
+// "R3Dglbsp Nodes": the engine's own GL node builder, started in the
+// engine's folder with its words, each path one of them.
+TEST_F(R3DWadTest, TheEnginesGlBuilderGetsThePwadsAsWords)
+{
+    std::string engineDir = dir + "R3 Vosk/bin/";
+    std::filesystem::create_directories(engineDir);
+    std::string builder = engineDir + "R3Dglbsp.exe";
+    std::ofstream(builder) << "#!/bin/sh\npwd > ../argv.txt\nfor a in \"$0\" \"$@\"; do printf '%s\\n' \"$a\"; "
+                              "done >> ../argv.txt\ncp \"$4\" \"$6\"\n";
+    std::filesystem::permissions(builder, std::filesystem::perms::owner_all);
+    g3DEngineDir = engineDir;
+    gEditorSettings.r3dGlbspNodes = 1;
+    ASSERT_EQ(1, ReadLevel(nullptr, &gLevel, "TEST1", 0));
+    EXPECT_EQ(1, Write3DTestWad(nullptr, &gLevel));
+    std::ifstream in(dir + "R3 Vosk/argv.txt");
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    EXPECT_EQ((std::vector<std::string>{dir + "R3 Vosk/bin", builder, "-r3d", "16", "-normal", dir + "~R3D.WAD", "-o",
+                                        dir + "~R3Dwork.WAD"}),
+              lines);
+    EXPECT_EQ(0, HeadlessCountLog("program", "VoskBSP"));
 }
 
 // Nothing to send: a level without linedefs, a level of the IWAD. A
