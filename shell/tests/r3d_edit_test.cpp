@@ -326,7 +326,7 @@ protected:
 // as one undo step that Undo takes back whole. A second W after that (a
 // change of textures only) updates the file in place without a node build;
 // an engine that writes no change list changes nothing, also when an old
-// list lies there.
+// list lies there; a list that changes nothing leaves no undo step.
 TEST_F(R3DEditRunTest, WSendsTheLevelToTheEngineAndAppliesItsChangesAsOneStep)
 {
     std::string pwad = dir + "MAP01.wad";
@@ -334,6 +334,8 @@ TEST_F(R3DEditRunTest, WSendsTheLevelToTheEngineAndAppliesItsChangesAsOneStep)
     int32_t things = 0, sides = 0, lines = 0, vertexes = 0, sectors = 0;
     int undoTop = -2, undoTopAfter = -2, buildsBefore = -1, buildsFirst = -1, buildsSecond = -1;
     bool oldListThere = false;
+    int undoTopAfterThird = -2;
+    std::string afterThird;
     std::vector<std::string> argv;
     std::vector<std::pair<std::string, int32_t>> r3d;
     HeadlessAnswerFile("Save PWAD name", pwad.c_str());
@@ -372,8 +374,22 @@ TEST_F(R3DEditRunTest, WSendsTheLevelToTheEngineAndAppliesItsChangesAsOneStep)
             StepAfterCommand([&] {
                 afterSecond = LevelBytes();
                 buildsSecond = HeadlessCountLog("program", "VoskBSP");
-                gLevel.changes = gLevel.geometryChanges = 0;
-                PostMessage(gMainWindow, WM_CLOSE, 0, 0);
+                // A list whose lines change nothing leaves no undo step.
+                undoTop = gUndoTop;
+                const LineDef& l = gLevel.lineDefs[12];
+                const SideDef& d = gLevel.sideDefs[l.frontSide];
+                auto name = [](const char n[8]) { return std::string(n, strnlen(n, 8)); };
+                NextChangeList("LINE 12 side 0 x " + std::to_string(d.xOffset) + " y " + std::to_string(d.yOffset) +
+                               " " + name(d.upper) + " " + name(d.middle) + " " + name(d.lower) +
+                               (l.flags & 8 ? " Upeg" : " x") + (l.flags & 16 ? " Lpeg" : " x") +
+                               "\nFLAT 3 FLOOR4_8 128 0 160\n");
+                HeadlessKey('W');
+                StepAfterCommand([&] {
+                    undoTopAfterThird = gUndoTop;
+                    afterThird = LevelBytes();
+                    gLevel.changes = gLevel.geometryChanges = 0;
+                    PostMessage(gMainWindow, WM_CLOSE, 0, 0);
+                });
             });
         });
     });
@@ -426,4 +442,9 @@ TEST_F(R3DEditRunTest, WSendsTheLevelToTheEngineAndAppliesItsChangesAsOneStep)
     EXPECT_EQ(buildsBefore + 1, buildsFirst);
     EXPECT_EQ(buildsFirst, buildsSecond);
     EXPECT_EQ(undone, afterSecond);
+    EXPECT_EQ(undoTop, undoTopAfterThird);
+    EXPECT_EQ(afterSecond, afterThird);
+    std::vector<std::string> types = Lines(dir + "CurrentOpt.OPT");
+    ASSERT_FALSE(types.empty());
+    EXPECT_EQ("[THINGS]", types[0]);
 }
