@@ -23,6 +23,7 @@
 #include "common/dlgutils.h"
 #include "common/filedialogs.h"
 #include "common/messages.h"
+#include "common/progress.h"
 #include "common/programdir.h"
 #include "core/fileio.h"
 #include "core/gamedefs.h"
@@ -478,6 +479,8 @@ struct OutWad {
     SafeFile file;
     int32_t pos = 12;
     std::vector<WadDiskEntry> dir;
+    HWND progressOwner = nullptr;  // the "Saving" window's owner, when shown
+    int32_t progressTotal = 1;
     void Entry(const char* name, int32_t offset, int32_t size)
     {
         WadDiskEntry d{};
@@ -485,6 +488,31 @@ struct OutWad {
         d.size = size;
         memcpy(d.name, name, strnlen(name, 8));
         dir.push_back(d);
+        if (progressOwner)
+            StepProgress(progressOwner, std::min(offset + size, progressTotal), progressTotal);
+    }
+    int Begin(HWND owner, const std::string& path, int64_t total)
+    {
+        if (!BeginSafeFile(&file, path.c_str()))
+            return 0;
+        progressOwner = owner;
+        progressTotal = (int32_t)std::clamp<int64_t>(total, 1, INT32_MAX);
+        if (owner)
+            ShowProgress(owner, FormatText("Saving %s", path.c_str()).c_str(), PROGRESS_OPEN, progressTotal);
+        WadHeader placeholder{};
+        return WadWrite(file.stream, &placeholder, sizeof placeholder);
+    }
+    // Writes the directory and the header and puts the file in place; on a
+    // failure before (ok 0) or here the target keeps its bytes. 1 or 0.
+    int End(int ok)
+    {
+        if (progressOwner)
+            ShowProgress(progressOwner, nullptr, PROGRESS_CLOSE, 0);
+        if (ok && file.stream && Finish())
+            return 1;
+        if (file.stream)
+            AbandonSafeFile(&file);
+        return 0;
     }
     int Copy(const char name[8], FILE* source, int32_t offset, int32_t size)
     {
@@ -602,7 +630,12 @@ int WriteR3DWad(HWND owner, const ObjectSet& level, const char* filePath, const 
     }
     std::vector<WadEntry> e;
     std::string levelName = LevelNameOf(gProject.levelName);
-    int ok = ReadDirectoryOf(in, &e);
+    if (!ReadDirectoryOf(in, &e)) {
+        fclose(in);
+        ErrorBox(owner, "File %s damaged?\n\nNothing saved.", filePath);
+        return 0;
+    }
+    int ok = 1;
     int32_t n = (int32_t)e.size(), marker = -1, markerCount = 0;
     for (int32_t i = 0; ok && i < n && marker < 0; i++) {
         int count = 1;
@@ -618,13 +651,18 @@ int WriteR3DWad(HWND owner, const ObjectSet& level, const char* filePath, const 
     }
     WrittenLevel w;
     MakeWrittenLevel(owner, level, gEditorSettings.checkInvalidTextures, &w);
+    // The level's lumps as the estimate has them, the file's other lumps as
+    // they are.
+    int64_t total =
+        26LL * level.sectorCount +
+        4LL * (7LL * (level.nodeCount + level.thingCount) + 8LL * (level.sideDefCount + level.lineDefCount) +
+               3LL * level.segCount + level.subSectorCount + level.vertexCount) +
+        level.behaviorBytes + level.blockmapBytes;
+    for (int32_t i = 0; i < n; i++)
+        if (i < marker || i >= marker + markerCount)
+            total += std::max(e[i].size, 0);
     OutWad o;
-    std::string path = ProgramFilePath("~R3D.WAD");
-    ok = ok && BeginSafeFile(&o.file, path.c_str());
-    if (ok) {
-        WadHeader placeholder{};
-        ok = WadWrite(o.file.stream, &placeholder, sizeof placeholder);
-    }
+    ok = o.Begin(owner, ProgramFilePath("~R3D.WAD"), total);
     for (int32_t i = 0; ok && i < n;) {
         if (i == marker) {
             ok = WriteLevelBlock(o, in, e, marker, markerCount, w, name3D);
@@ -641,12 +679,7 @@ int WriteR3DWad(HWND owner, const ObjectSet& level, const char* filePath, const 
         i++;
     }
     fclose(in);
-    if (o.file.stream && (!ok || !o.Finish())) {
-        if (o.file.stream)
-            AbandonSafeFile(&o.file);
-        ok = 0;
-    }
-    return ok;
+    return o.End(ok);
 }
 
 // Rewrites "~R3Dwork.WAD" with the level's THINGS, LINEDEFS, SIDEDEFS and
@@ -665,11 +698,7 @@ int UpdateWorkWadInPlace(HWND owner, const ObjectSet& level, const std::string& 
     MakeWrittenLevel(owner, level, 0, &w);
     int extended = NeedsExtendedFormat(w.set.lineDefCount, w.set.sideDefCount);
     OutWad o;
-    ok = ok && BeginSafeFile(&o.file, work.c_str());
-    if (ok) {
-        WadHeader placeholder{};
-        ok = WadWrite(o.file.stream, &placeholder, sizeof placeholder);
-    }
+    ok = ok && o.Begin(owner, work, GetFileSizeByName(copy.c_str()));
     int32_t marker = -1;
     for (int32_t i = 0; ok && i < (int32_t)e.size(); i++) {
         std::string name = LevelNameOf(e[i].name);
@@ -689,12 +718,7 @@ int UpdateWorkWadInPlace(HWND owner, const ObjectSet& level, const std::string& 
             ok = o.Copy(e[i].name, in, e[i].offset, e[i].size);
     }
     fclose(in);
-    if (o.file.stream && (!ok || marker < 0 || !o.Finish())) {
-        if (o.file.stream)
-            AbandonSafeFile(&o.file);
-        ok = 0;
-    }
-    return ok && marker >= 0;
+    return o.End(ok && marker >= 0);
 }
 
 void RecordBuildCache(const ObjectSet& level, const std::string& fileName)

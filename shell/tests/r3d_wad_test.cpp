@@ -203,9 +203,9 @@ TEST_F(R3DWadTest, TheEnginesGlBuilderGetsThePwadsAsWords)
     EXPECT_EQ(0, HeadlessCountLog("program", "VoskBSP"));
 }
 
-// Nothing to send: a level without linedefs, a level of the IWAD. A
-// missing engine: "Test Error", the prompt comes first next time, and the
-// busy words the caller had set are as they were.
+// Nothing to send: a level without linedefs, a damaged level file, a level
+// of the IWAD. A missing engine: "Test Error", the prompt comes first next
+// time, and the busy words the caller had set are as they were.
 TEST_F(R3DWadTest, NothingMadeIwadLevelAndAMissingEngine)
 {
     ASSERT_EQ(1, ReadLevel(nullptr, &gLevel, "TEST1", 0));
@@ -223,6 +223,13 @@ TEST_F(R3DWadTest, NothingMadeIwadLevelAndAMissingEngine)
     EXPECT_EQ(1, gLevelBusy);
     EXPECT_EQ(0, gModalBusy);
     EXPECT_EQ(1, gEditorSettings.prompt3DOptions);
+    // The level's file damaged meanwhile: its directory lies past its end.
+    std::ofstream(pwad, std::ios::binary) << std::string("PWAD\x05\0\0\0\xff\xff\0\0", 12);
+    HeadlessAnswer("damaged", IDOK);
+    g3DBuildCache = R3DBuildCache{};
+    std::filesystem::remove(dir + "~R3D.WAD");
+    EXPECT_EQ(0, Write3DTestWad(nullptr, &gLevel));
+    EXPECT_FALSE(std::filesystem::exists(dir + "~R3D.WAD"));
     memcpy(gProject.levelName, "MAP03\0\0\0", 8);
     ASSERT_EQ(1, ReadLevel(nullptr, &gLevel, "MAP03", 0));
     AnswerMessageWindow("IWAD level", 1);
