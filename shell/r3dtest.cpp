@@ -929,6 +929,9 @@ int Run3DEditTest(HWND owner, int x, int y)
     std::string changeList = ChangeListPath();
     // Only what this run writes is read back.
     unlink(changeList.c_str());
+    // Without the dialog the instruction stays a moment to be read.
+    if (!s.prompt3DOptions)
+        Sleep(500);
     if (instruction)
         DestroyWindow(instruction);
     instruction = nullptr;
