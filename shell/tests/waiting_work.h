@@ -22,7 +22,6 @@ inline const std::vector<WaitingWork>& WaitingWorkList()
         // The pages themselves: the viewer only needs to open them.
         {"the help pages", ""},
         {"the user tools", "RunUserTool"},
-        {"the 3D edit test", "Run3DEditTest"},
         {"printing", "PrintMap"},
         {"the lump import", "LumpImportDlgProc"},
         {"the lump export dialog", "LumpExportDlgProc"},
