@@ -17,7 +17,7 @@
 #include "core/objects.h"
 #include "core/wad.h"
 #include "mapview/mapdraw.h"
-#include "mapview/mapinput.h"
+#include "mapview/mapview.h"
 #include "platform/dialog.h"
 
 int gViewer3DSolid;
@@ -357,8 +357,8 @@ static void DrawViewerStatus(HDC dc, const View3D& v)
 
 static void ShowViewHelp()
 {
-    if (gMapInputHooks.showHelpTopic)
-        gMapInputHooks.showHelpTopic(kViewHelpTopic);
+    if (gMapViewHooks.showHelpTopic)
+        gMapViewHooks.showHelpTopic(kViewHelpTopic);
 }
 
 // Waits for the point to look at: 1 picked, 0 cancelled.

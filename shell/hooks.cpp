@@ -78,7 +78,7 @@ void InstallProgramHooks()
     InstallThingTypeBrowser();
     InstallObjEditHooks();
     InstallSaveHooks();
-    FillMapInputHooks();
+    FillMapViewHooks();
     gCheckToolHooks.pickWallTexture = PickWallTexture;
 
     gCoreHooks.destroyListWindows = DestroyListWindows;

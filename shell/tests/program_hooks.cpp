@@ -14,8 +14,7 @@
 #include "core/levelsave.h"
 #include "core/objhooks.h"
 #include "lumps/lumphooks.h"
-#include "mapview/infoclick.h"
-#include "mapview/mapinput.h"
+#include "mapview/mapview.h"
 #include "objedit/objedithooks.h"
 #include "pictures/browser.h"
 #include "pictures/texeditor.h"
@@ -42,8 +41,7 @@ std::vector<Slot> ProgramHookSlots()
     static_assert(sizeof(DialogHooks) == 11 * sizeof(void*));
     static_assert(sizeof(CheckToolHooks) == 4 * sizeof(void*));
     static_assert(sizeof(SaveHooks) == 7 * sizeof(void*));
-    static_assert(sizeof(InfoPanelHooks) == 10 * sizeof(void*));
-    static_assert(sizeof(MapInputHooks) == 11 * sizeof(void*));
+    static_assert(sizeof(MapViewHooks) == 3 * sizeof(void*));
     static_assert(sizeof(ObjEditHooks) == 5 * sizeof(void*));
     static_assert(sizeof(OpenPreviewHooks) == 2 * sizeof(void*));
     static_assert(sizeof(BrowserHooks) == 3 * sizeof(void*));
@@ -95,27 +93,9 @@ std::vector<Slot> ProgramHookSlots()
         SLOT(gSaveHooks, checkPlayer1Start),
         SLOT(gSaveHooks, checkPlayerStartsAndExits),
         SLOT(gSaveHooks, askNewLevelName),
-        SLOT(gInfoPanelHooks, changeSideDefTexture),
-        SLOT(gInfoPanelHooks, editLineDefDialog),
-        SLOT(gInfoPanelHooks, editLineDefField),
-        SLOT(gInfoPanelHooks, editSideOffsets),
-        SLOT(gInfoPanelHooks, chooseFlat),
-        SLOT(gInfoPanelHooks, checkSectorHeights),
-        SLOT(gInfoPanelHooks, editSector),
-        SLOT(gInfoPanelHooks, editThing),
-        SLOT(gInfoPanelHooks, browseFlats),
-        SLOT(gInfoPanelHooks, editThingArgs),
-        SLOT(gMapInputHooks, runSelectTool),
-        SLOT(gMapInputHooks, panMapWhileButtonHeld),
-        SLOT(gMapInputHooks, runDragMapMode),
-        SLOT(gMapInputHooks, addObjectAtCursor),
-        SLOT(gMapInputHooks, restartLineDrawTool),
-        SLOT(gMapInputHooks, dragSelectedObjects),
-        SLOT(gMapInputHooks, editCurrentObject),
-        SLOT(gMapInputHooks, showPrefabMenu),
-        SLOT(gMapInputHooks, setMiscMenuForMode),
-        SLOT(gMapInputHooks, popupMenuActive),
-        SLOT(gMapInputHooks, showHelpTopic),
+        SLOT(gMapViewHooks, setMiscMenuForMode),
+        SLOT(gMapViewHooks, showHelpTopic),
+        SLOT(gMapViewHooks, restartLineDrawTool),
         SLOT(gObjEditHooks, showHelpTopic),
         SLOT(gObjEditHooks, trackCategoryMenu),
         SLOT(gObjEditHooks, appendTypeMenuItem),
