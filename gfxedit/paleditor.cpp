@@ -1,6 +1,7 @@
 // paleditor.cpp - the PLAYPAL and COLORMAP editor's dialog, its loaders,
 // the colour adjustments and the colour grid.
 #include "gfxedit/paleditor.h"
+#include "common/dialoghooks.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -347,8 +348,8 @@ void OnCommand(HWND dlg, int id, int code)
         DestroyWindowAndClear(&gPaletteEditDialog);
         return;
     case 9:
-        if (gLumpHooks.showHelpTopic)
-            gLumpHooks.showHelpTopic("Palette Editing PLAYPAL ");
+        if (gDialogHooks.showHelpTopic)
+            gDialogHooks.showHelpTopic("Palette Editing PLAYPAL ");
         return;
     case 1056:
         gShowGrid = IsDlgButtonChecked(dlg, 1056) ? 1 : 0;

@@ -1,6 +1,6 @@
 // lumphooks.h - what the lump tools take from the shell above them (the
-// program's start-up files, reopening the files after an outside tool,
-// help pages), and what they give the layers below (the open dialog's
+// program's start-up files, reopening the files after an outside tool),
+// and what they give the layers below (the open dialog's
 // preview, the music conversions of a lump export).
 //
 // The shell sets these at start-up; a null hook does nothing, so the tools
@@ -14,8 +14,6 @@ struct LumpHooks {
     // Closes and reopens the project's files after an outside tool
     // rewrote one, keeping the current object.
     void (*reopenAfterExternalRun)(HWND owner);
-    // The help page of a topic.
-    void (*showHelpTopic)(const char* topic);
     // Opens the palette editor over owner (modeless).
     void (*openPaletteEditor)(HWND owner);
     // Opens the graphics editor over owner (it lives in the layer above).

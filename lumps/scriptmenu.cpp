@@ -1,6 +1,7 @@
 // scriptmenu.cpp - the F6 and F7 menus, their dispatchers, the outside
 // editors and the cross-reference help files.
 #include "lumps/scriptmenu.h"
+#include "common/dialoghooks.h"
 
 #include <strings.h>
 #include <unistd.h>
@@ -602,8 +603,8 @@ intptr_t HexenDevelopmentDlgProc(HWND dlg, UINT message, WPARAM wParam, LPARAM)
             EndDialog(dlg, 0);
             return 1;
         case IDHELP:
-            if (gLumpHooks.showHelpTopic)
-                gLumpHooks.showHelpTopic("Hexen Lump Menu F6 ");
+            if (gDialogHooks.showHelpTopic)
+                gDialogHooks.showHelpTopic("Hexen Lump Menu F6 ");
             return 1;
         }
         if (code == BN_CLICKED) {
@@ -634,8 +635,8 @@ intptr_t LumpManageDlgProc(HWND dlg, UINT message, WPARAM wParam, LPARAM)
             gLevelBusy = gModalBusy = gCommandBusy = 0;
             EndDialog(dlg, 1);
         } else if (id == IDHELP) {
-            if (gLumpHooks.showHelpTopic)
-                gLumpHooks.showHelpTopic("Import Export Author Lump Menu F7 ");
+            if (gDialogHooks.showHelpTopic)
+                gDialogHooks.showHelpTopic("Import Export Author Lump Menu F7 ");
         } else if (code == BN_CLICKED) {
             DoLumpManageCommand(dlg, (int16_t)id);
         }

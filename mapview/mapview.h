@@ -6,8 +6,7 @@
 // What the map view and the tools built on it reach in the shell: filled
 // in at start; a null hook does nothing.
 struct MapViewHooks {
-    void (*setMiscMenuForMode)(int mode);  // the Misc menu of a new mode
-    void (*showHelpTopic)(const char* topic);
+    void (*setMiscMenuForMode)(int mode);      // the Misc menu of a new mode
     void (*restartLineDrawTool)(HWND window);  // LineDraw started again
 };
 extern MapViewHooks gMapViewHooks;

@@ -1,5 +1,6 @@
 // viewer3d.cpp - the 3D wireframe viewer.
 #include "mapview/viewer3d.h"
+#include "common/dialoghooks.h"
 
 #include <algorithm>
 #include <cmath>
@@ -357,8 +358,8 @@ static void DrawViewerStatus(HDC dc, const View3D& v)
 
 static void ShowViewHelp()
 {
-    if (gMapViewHooks.showHelpTopic)
-        gMapViewHooks.showHelpTopic(kViewHelpTopic);
+    if (gDialogHooks.showHelpTopic)
+        gDialogHooks.showHelpTopic(kViewHelpTopic);
 }
 
 // Waits for the point to look at: 1 picked, 0 cancelled.

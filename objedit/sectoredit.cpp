@@ -1,5 +1,6 @@
 // sectoredit.cpp - the sector edit dialog.
 #include "objedit/sectoredit.h"
+#include "common/dialoghooks.h"
 
 #include <cstring>
 #include <vector>
@@ -759,8 +760,8 @@ static int SectorDialogCommand(HWND dlg, int id, int code)
         return 1;
     case ID_CANCEL_BUTTON: CloseSectorDialog(dlg); return 1;
     case IDHELP:
-        if (gObjEditHooks.showHelpTopic)
-            gObjEditHooks.showHelpTopic("Edit Sector Type and Tag");
+        if (gDialogHooks.showHelpTopic)
+            gDialogHooks.showHelpTopic("Edit Sector Type and Tag");
         return 1;
     }
     if (GetDlgItem(dlg, id))

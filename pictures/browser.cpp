@@ -1,6 +1,7 @@
 // browser.cpp - the resource browser: lists, grid, painters, keys, mouse,
 // tool strip and the hand-back of the pick.
 #include "pictures/browser.h"
+#include "common/dialoghooks.h"
 
 #include <algorithm>
 #include <cstdarg>
@@ -928,8 +929,8 @@ void BrowserKey(HWND window, int key)
     case VK_RIGHT:
     case VK_DOWN: ArrowKey(window, key); break;
     case VK_F1:
-        if (gBrowserHooks.showHelpTopic)
-            gBrowserHooks.showHelpTopic("Browsing Commands");
+        if (gDialogHooks.showHelpTopic)
+            gDialogHooks.showHelpTopic("Browsing Commands");
         break;
     default:
         // The character this key types follows as WM_CHAR; it is the same

@@ -1,5 +1,6 @@
 // spriteedit.cpp - the sprite offset editor and the reading of its PWAD.
 #include "pictures/spriteedit.h"
+#include "common/dialoghooks.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -763,8 +764,8 @@ intptr_t SpriteEditDlgProc(HWND dlg, UINT message, WPARAM wParam, LPARAM lParam)
         case ID_DUPLICATES: CheckSpriteDuplicates(dlg); return 1;
         case ID_APPLY: ApplySpriteOffsets(dlg, E.shownName, E.selection); return 1;
         case ID_HELP:
-            if (gBrowserHooks.showHelpTopic)
-                gBrowserHooks.showHelpTopic("Graphics Sprite Edit Changing Sprite Offsets");
+            if (gDialogHooks.showHelpTopic)
+                gDialogHooks.showHelpTopic("Graphics Sprite Edit Changing Sprite Offsets");
             return 1;
         case ID_EXIT:
             if (ConfirmExit(dlg))

@@ -40,7 +40,6 @@
 #include "shell/winmain.h"
 
 static int CurrentMapFormat() { return gMapFormat; }
-static void PumpOnePaint() { PumpOnePaintMessage(); }
 static void OpenInTextEditor(HWND owner, const char* path) { RunTextEditor(owner, path); }
 
 static int LevelSidedefsShared(HWND owner) { return CheckSidedefReferences(owner, &gLevel); }
@@ -69,9 +68,9 @@ void InstallProgramHooks()
     gDialogHooks.mapFormat = CurrentMapFormat;
     gDialogHooks.clipboardCounts = ClipboardBufferCounts;
     gDialogHooks.runTextEditor = OpenInTextEditor;
+    gDialogHooks.showHelpTopic = ShowHelpTopic;
     gObjectHooks.showStatusChanged = ShowStatusChanged;
     gObjectHooks.showStatusToolText = ShowStatusToolText;
-    gObjectHooks.pumpOnePaintMessage = PumpOnePaint;
     InstallEditToolsHooks();
     InstallNodeBuildHooks();
     InstallBoomTypeDialogs();
@@ -91,7 +90,6 @@ void InstallProgramHooks()
     InstallLumpHooks();
     gLumpHooks.saveStatusFiles = SaveStatusFiles;
     gLumpHooks.reopenAfterExternalRun = ReopenAfterExternalRun;
-    gLumpHooks.showHelpTopic = ShowHelpTopic;
     gLumpHooks.openPaletteEditor = OpenPaletteEditor;
     gTextureEditorHooks.reloadLevelFromFiles = ReloadLevelFromFiles;
     gLumpHooks.openGraphicsEditor = OpenGraphicsEditor;

@@ -465,9 +465,7 @@ static void RestartLineDrawTool(HWND window) { RestartToolCommand(window, 424); 
 void FillMapViewHooks()
 {
     gMapViewHooks.setMiscMenuForMode = SetMiscMenuForMode;
-    gMapViewHooks.showHelpTopic = ShowHelpTopic;
     gMapViewHooks.restartLineDrawTool = RestartLineDrawTool;
-    gBrowserHooks.showHelpTopic = ShowHelpTopic;
     gBrowserHooks.drawThingBitmap = DrawThingBitmap;
     gBrowserHooks.showLevelThumbnail = ShowWadFileLevelThumbnail;
 }

@@ -37,15 +37,15 @@ struct Slot {
 std::vector<Slot> ProgramHookSlots()
 {
     static_assert(sizeof(CoreHooks) == 18 * sizeof(void*));
-    static_assert(sizeof(ObjectHooks) == 6 * sizeof(void*));
-    static_assert(sizeof(DialogHooks) == 11 * sizeof(void*));
+    static_assert(sizeof(ObjectHooks) == 5 * sizeof(void*));
+    static_assert(sizeof(DialogHooks) == 12 * sizeof(void*));
     static_assert(sizeof(CheckToolHooks) == 4 * sizeof(void*));
     static_assert(sizeof(SaveHooks) == 7 * sizeof(void*));
-    static_assert(sizeof(MapViewHooks) == 3 * sizeof(void*));
-    static_assert(sizeof(ObjEditHooks) == 5 * sizeof(void*));
+    static_assert(sizeof(MapViewHooks) == 2 * sizeof(void*));
+    static_assert(sizeof(ObjEditHooks) == 4 * sizeof(void*));
     static_assert(sizeof(OpenPreviewHooks) == 2 * sizeof(void*));
-    static_assert(sizeof(BrowserHooks) == 3 * sizeof(void*));
-    static_assert(sizeof(LumpHooks) == 6 * sizeof(void*));
+    static_assert(sizeof(BrowserHooks) == 2 * sizeof(void*));
+    static_assert(sizeof(LumpHooks) == 5 * sizeof(void*));
     return {
         SLOT(gCoreHooks, destroyListWindows),
         SLOT(gCoreHooks, freeLumpCache),
@@ -70,7 +70,6 @@ std::vector<Slot> ProgramHookSlots()
         SLOT(gObjectHooks, refreshFreeNumbers),
         SLOT(gObjectHooks, mergeSelectedSectors),
         SLOT(gObjectHooks, drawNewLineDef),
-        SLOT(gObjectHooks, pumpOnePaintMessage),
         SLOT(gDialogHooks, mapFormat),
         SLOT(gDialogHooks, maxObjectNumber),
         SLOT(gDialogHooks, objectTypeName),
@@ -82,6 +81,7 @@ std::vector<Slot> ProgramHookSlots()
         SLOT(gDialogHooks, boomLineDefDialog),
         SLOT(gDialogHooks, clipboardCounts),
         SLOT(gDialogHooks, runTextEditor),
+        SLOT(gDialogHooks, showHelpTopic),
         SLOT(gCheckToolHooks, mergeVertices),
         SLOT(gCheckToolHooks, splitLineAtVertex),
         SLOT(gCheckToolHooks, checkSuperimposed),
@@ -94,21 +94,17 @@ std::vector<Slot> ProgramHookSlots()
         SLOT(gSaveHooks, checkPlayerStartsAndExits),
         SLOT(gSaveHooks, askNewLevelName),
         SLOT(gMapViewHooks, setMiscMenuForMode),
-        SLOT(gMapViewHooks, showHelpTopic),
         SLOT(gMapViewHooks, restartLineDrawTool),
-        SLOT(gObjEditHooks, showHelpTopic),
         SLOT(gObjEditHooks, trackCategoryMenu),
         SLOT(gObjEditHooks, appendTypeMenuItem),
         SLOT(gObjEditHooks, popupMetrics),
         SLOT(gObjEditHooks, measureMenuItemHeight),
         SLOT(gOpenPreview, childTemplate),
         SLOT(gOpenPreview, hookProc),
-        SLOT(gBrowserHooks, showHelpTopic),
         SLOT(gBrowserHooks, drawThingBitmap),
         SLOT(gBrowserHooks, showLevelThumbnail),
         SLOT(gLumpHooks, saveStatusFiles),
         SLOT(gLumpHooks, reopenAfterExternalRun),
-        SLOT(gLumpHooks, showHelpTopic),
         SLOT(gLumpHooks, openPaletteEditor),
         SLOT(gTextureEditorHooks, reloadLevelFromFiles),
         SLOT(gLumpHooks, openGraphicsEditor),
