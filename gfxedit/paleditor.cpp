@@ -1,23 +1,23 @@
 // paleditor.cpp - the PLAYPAL and COLORMAP editor's dialog, its loaders,
 // the colour adjustments and the colour grid.
 #include "gfxedit/paleditor.h"
-#include "common/dialoghooks.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
 
 #include "common/appstate.h"
+#include "common/dialoghooks.h"
 #include "common/dlgutils.h"
 #include "common/gdidraw.h"
 #include "common/gdires.h"
 #include "common/messages.h"
 #include "common/utils.h"
+#include "core/coresettings.h"
 #include "core/fileio.h"
 #include "core/lumps.h"
 #include "gfxedit/palstate.h"
 #include "gfxedit/pickers.h"
-#include "lumps/lumphooks.h"
 #include "mapview/mapdraw.h"
 #include "mapview/palette.h"
 #include "platform/dialog.h"
@@ -331,8 +331,8 @@ void OnCommand(HWND dlg, int id, int code)
     case 1036: ListDuplicateColors(dlg); return;
     case 108:
         if (SavePaletteLumps(dlg)) {
-            if (gLumpHooks.reopenAfterExternalRun)
-                gLumpHooks.reopenAfterExternalRun(dlg);
+            if (gCoreHooks.reopenAfterExternalRun)
+                gCoreHooks.reopenAfterExternalRun(dlg);
             FreeLumpBuffers();
             gPlaypalSource = gColormapSource = 1;
             LoadPlaypalLump(dlg, gPaletteNumber, 1);

@@ -1,7 +1,6 @@
 // scriptmenu.cpp - the F6 and F7 menus, their dispatchers, the outside
 // editors and the cross-reference help files.
 #include "lumps/scriptmenu.h"
-#include "common/dialoghooks.h"
 
 #include <strings.h>
 #include <unistd.h>
@@ -13,6 +12,7 @@
 #include "common/appstate.h"
 #include "common/controlproject.h"
 #include "common/controlsettings.h"
+#include "common/dialoghooks.h"
 #include "common/dlgutils.h"
 #include "common/inputdialogs.h"
 #include "common/messages.h"
@@ -26,6 +26,8 @@
 #include "core/savegate.h"
 #include "core/wad.h"
 #include "core/wadchoosers.h"
+#include "gfxedit/gfxeditor.h"
+#include "gfxedit/paleditor.h"
 #include "lumps/acsruns.h"
 #include "lumps/lumphooks.h"
 #include "lumps/lumprename.h"
@@ -51,8 +53,8 @@ std::string LevelName()
 
 void Reopen(HWND owner)
 {
-    if (gLumpHooks.reopenAfterExternalRun)
-        gLumpHooks.reopenAfterExternalRun(owner);
+    if (gCoreHooks.reopenAfterExternalRun)
+        gCoreHooks.reopenAfterExternalRun(owner);
 }
 
 void SaveStatus()
@@ -198,10 +200,8 @@ void DoLumpManageCommand(HWND owner, int16_t id)
     }
     switch (id) {
     case 493:
-        if (gLumpHooks.openPaletteEditor) {
-            gEditorState = 0;
-            gLumpHooks.openPaletteEditor(owner);
-        }
+        gEditorState = 0;
+        OpenPaletteEditor(owner);
         break;
     case 1900:
         if (!ConfirmDiscardChanges(owner, nullptr))
@@ -231,10 +231,7 @@ void DoLumpManageCommand(HWND owner, int16_t id)
         // WAITS-FOR: the texture generators
         // "LumpPnameToTexture", "LumpFlatToTexture", "LumpBmpToTexture".
         break;
-    case 1906:
-        if (gLumpHooks.openGraphicsEditor)
-            gLumpHooks.openGraphicsEditor(owner);
-        break;
+    case 1906: OpenGraphicsEditor(owner); break;
     case 1907: {
         // The work file may be one of the project's: every WAD is closed
         // while the directory editor runs.

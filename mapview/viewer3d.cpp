@@ -1,6 +1,5 @@
 // viewer3d.cpp - the 3D wireframe viewer.
 #include "mapview/viewer3d.h"
-#include "common/dialoghooks.h"
 
 #include <algorithm>
 #include <cmath>
@@ -8,6 +7,7 @@
 
 #include "common/appstate.h"
 #include "common/controlsettings.h"
+#include "common/dialoghooks.h"
 #include "common/dlgutils.h"
 #include "common/gdidraw.h"
 #include "common/gdires.h"

@@ -1,6 +1,5 @@
 // sectoredit.cpp - the sector edit dialog.
 #include "objedit/sectoredit.h"
-#include "common/dialoghooks.h"
 
 #include <cstring>
 #include <vector>
@@ -9,6 +8,7 @@
 #include "common/controlproject.h"
 #include "common/controlsettings.h"
 #include "common/controltexture.h"
+#include "common/dialoghooks.h"
 #include "common/dlgutils.h"
 #include "common/inputdialogs.h"
 #include "common/messages.h"

@@ -1,12 +1,12 @@
 // thingmask.cpp - the thing filter dialog.
 #include "objedit/thingmask.h"
-#include "common/dialoghooks.h"
 
 #include <vector>
 
 #include "common/appstate.h"
 #include "common/controlproject.h"
 #include "common/controlsettings.h"
+#include "common/dialoghooks.h"
 #include "common/dlgutils.h"
 #include "common/utils.h"
 #include "mapview/viewstate.h"

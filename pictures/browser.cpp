@@ -1,7 +1,6 @@
 // browser.cpp - the resource browser: lists, grid, painters, keys, mouse,
 // tool strip and the hand-back of the pick.
 #include "pictures/browser.h"
-#include "common/dialoghooks.h"
 
 #include <algorithm>
 #include <cstdarg>
@@ -13,6 +12,7 @@
 #include "common/controldisplay.h"
 #include "common/controlproject.h"
 #include "common/controlsettings.h"
+#include "common/dialoghooks.h"
 #include "common/dlgutils.h"
 #include "common/gdidraw.h"
 #include "common/gdires.h"

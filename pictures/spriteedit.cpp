@@ -1,6 +1,5 @@
 // spriteedit.cpp - the sprite offset editor and the reading of its PWAD.
 #include "pictures/spriteedit.h"
-#include "common/dialoghooks.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -12,6 +11,7 @@
 #include "common/appstate.h"
 #include "common/controldisplay.h"
 #include "common/controlproject.h"
+#include "common/dialoghooks.h"
 #include "common/dlgutils.h"
 #include "common/filedialogs.h"
 #include "common/gdires.h"

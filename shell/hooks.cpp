@@ -50,16 +50,6 @@ static void RedrawMainMap()
         RedrawMap(gMainWindow, nullptr, &gMapRect, 1, 0);
 }
 
-// The dialog hands back a palette rebuilt with the new colour; the map's
-// own palette stays the map's.
-static void ChooseTransparentColorOverMap(HWND owner)
-{
-    HPALETTE palette = gMapPalette;
-    ChooseTransparentColor(owner, &palette);
-    if (palette && palette != gMapPalette)
-        DeleteObject(palette);
-}
-
 void InstallProgramHooks()
 {
     gFatalShutdownHook = FatalShutdown;
@@ -89,11 +79,8 @@ void InstallProgramHooks()
     gCoreHooks.rebuildDisplayColours = CreateDisplayPensAndBrushes;
     InstallLumpHooks();
     gLumpHooks.saveStatusFiles = SaveStatusFiles;
-    gLumpHooks.reopenAfterExternalRun = ReopenAfterExternalRun;
-    gLumpHooks.openPaletteEditor = OpenPaletteEditor;
+    gCoreHooks.reopenAfterExternalRun = ReopenAfterExternalRun;
     gTextureEditorHooks.reloadLevelFromFiles = ReloadLevelFromFiles;
-    gLumpHooks.openGraphicsEditor = OpenGraphicsEditor;
-    gLumpHooks.chooseTransparentColor = ChooseTransparentColorOverMap;
     ClearListWindows();
     RegisterObjectClipboardFormat();
 }

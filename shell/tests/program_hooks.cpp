@@ -36,7 +36,7 @@ struct Slot {
 // here: the record sizes below count them.
 std::vector<Slot> ProgramHookSlots()
 {
-    static_assert(sizeof(CoreHooks) == 18 * sizeof(void*));
+    static_assert(sizeof(CoreHooks) == 19 * sizeof(void*));
     static_assert(sizeof(ObjectHooks) == 5 * sizeof(void*));
     static_assert(sizeof(DialogHooks) == 12 * sizeof(void*));
     static_assert(sizeof(CheckToolHooks) == 4 * sizeof(void*));
@@ -45,7 +45,7 @@ std::vector<Slot> ProgramHookSlots()
     static_assert(sizeof(ObjEditHooks) == 4 * sizeof(void*));
     static_assert(sizeof(OpenPreviewHooks) == 2 * sizeof(void*));
     static_assert(sizeof(BrowserHooks) == 2 * sizeof(void*));
-    static_assert(sizeof(LumpHooks) == 5 * sizeof(void*));
+    static_assert(sizeof(LumpHooks) == 1 * sizeof(void*));
     return {
         SLOT(gCoreHooks, destroyListWindows),
         SLOT(gCoreHooks, freeLumpCache),
@@ -58,6 +58,7 @@ std::vector<Slot> ProgramHookSlots()
         SLOT(gCoreHooks, redrawMap),
         SLOT(gCoreHooks, rebuildDisplayColours),
         SLOT(gCoreHooks, refreshStatusBar),
+        SLOT(gCoreHooks, reopenAfterExternalRun),
         SLOT(gCoreHooks, spriteVisibleSize),
         SLOT(gCoreHooks, loadTextureTables),
         SLOT(gCoreHooks, resolvePnames),
@@ -104,11 +105,7 @@ std::vector<Slot> ProgramHookSlots()
         SLOT(gBrowserHooks, drawThingBitmap),
         SLOT(gBrowserHooks, showLevelThumbnail),
         SLOT(gLumpHooks, saveStatusFiles),
-        SLOT(gLumpHooks, reopenAfterExternalRun),
-        SLOT(gLumpHooks, openPaletteEditor),
         SLOT(gTextureEditorHooks, reloadLevelFromFiles),
-        SLOT(gLumpHooks, openGraphicsEditor),
-        SLOT(gLumpHooks, chooseTransparentColor),
         Slot{"gFillDefaultToolBars", gFillDefaultToolBars != nullptr},
         Slot{"gFatalShutdownHook", gFatalShutdownHook != nullptr},
     };
