@@ -1,6 +1,6 @@
 // lumphooks.h - what the lump tools take from the shell above them (the
-// program's start-up files), and what they give the layers below (the open dialog's
-// preview, the music conversions of a lump export).
+// program's start-up files), and what they give the layers below (the open
+// dialog's preview, the music conversions of a lump export).
 //
 // The shell sets these at start-up; a null hook does nothing, so the tools
 // run alone in tests.
