@@ -31,6 +31,7 @@
 #include "lumps/acsruns.h"
 #include "lumps/lumphooks.h"
 #include "lumps/lumprename.h"
+#include "lumps/texgendlg.h"
 #include "pictures/spriteedit.h"
 #include "pictures/texeditor.h"
 #include "platform/dialog.h"
@@ -228,8 +229,15 @@ void DoLumpManageCommand(HWND owner, int16_t id)
     case 1903:
     case 1904:
     case 1905:
-        // WAITS-FOR: the texture generators
-        // "LumpPnameToTexture", "LumpFlatToTexture", "LumpBmpToTexture".
+        PlayEventSound(gEditorSettings.swish2Sound);
+        if (!ConfirmDiscardChanges(owner, nullptr))
+            return;
+        SaveStatus();
+        RunTextureGenerator(owner, id);
+        // A save reloads the level with the editing state off; the map
+        // comes back when the tool closes.
+        gEditorState = 1;
+        InvalidateRect(owner, nullptr, 1);
         break;
     case 1906: OpenGraphicsEditor(owner); break;
     case 1907: {

@@ -28,7 +28,6 @@ inline const std::vector<WaitingWork>& WaitingWorkList()
         {"the lump export dialog", "LumpExportDlgProc"},
         {"the texture usage dialogs", "TextureReportsDlgProc"},
         {"a CD player for this platform", "RunCdPlayer"},
-        {"the texture generators", "LumpBmpToTextureDlgProc"},
     };
     return list;
 }
