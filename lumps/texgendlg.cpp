@@ -10,6 +10,7 @@
 #include "common/controlproject.h"
 #include "common/appstate.h"
 #include "common/controlsettings.h"
+#include "common/dialoghooks.h"
 #include "common/progress.h"
 #include "common/dlgutils.h"
 #include "common/filedialogs.h"
@@ -546,8 +547,8 @@ intptr_t LumpBmpToTextureDlgProc(HWND dlg, UINT message, WPARAM wParam, LPARAM l
             return 1;
         case IDOK: SaveBmpTextures(dlg); return 1;
         case IDHELP:
-            if (gLumpHooks.showHelpTopic)
-                gLumpHooks.showHelpTopic("Automatic BMP to Texture Conversion");
+            if (gDialogHooks.showHelpTopic)
+                gDialogHooks.showHelpTopic("Automatic BMP to Texture Conversion");
             return 1;
         case IDCANCEL: ExitBmpTool(dlg); return 1;
         }
@@ -891,9 +892,9 @@ intptr_t LumpToolDlgProc(HWND dlg, UINT message, WPARAM wParam, int flat)
             return 1;
         case ID_LUMP_SAVE: SaveLumpTextures(dlg); return 1;
         case IDHELP:
-            if (gLumpHooks.showHelpTopic)
-                gLumpHooks.showHelpTopic(gLump.flat ? "Automatic FLAT Texture conversion"
-                                                    : "Automatic Graphic Lump Texture conversion");
+            if (gDialogHooks.showHelpTopic)
+                gDialogHooks.showHelpTopic(gLump.flat ? "Automatic FLAT Texture conversion"
+                                                      : "Automatic Graphic Lump Texture conversion");
             return 1;
         case IDOK:
         case IDCANCEL:
