@@ -9,19 +9,17 @@
 
 #include "common/appstate.h"
 #include "common/controldisplay.h"
+#include "common/dialoghooks.h"
 #include "common/gdidraw.h"
 #include "common/gdires.h"
 #include "common/messages.h"
 #include "core/iwad.h"
-#include "gfxedit/gfxconvert.h"
 #include "gfxedit/gfxdoc.h"
 #include "gfxedit/gfxpaste.h"
 #include "gfxedit/palconvert.h"
 #include "gfxedit/pickers.h"
-#include "lumps/wadbuild.h"
 #include "mapview/palette.h"
 #include "mapview/inputpoll.h"
-#include "pictures/browser.h"
 #include "pictures/lumpkinds.h"
 #include "pictures/picfiles.h"
 #include "platform/dialog.h"
@@ -34,12 +32,11 @@ int32_t gGfxPanelMode;
 int32_t gGfxTools[6];
 HWND gGfxToolDialog;
 uint16_t gGfxFloatTools;
+GfxEditorHooks gGfxEditorHooks;
 
 static std::vector<HWND> sPanelControls;
-static HWND sPictureList, sNameEdit, sLineModeList, sConvertList;
-int32_t gGfxConvertSelected;
-char gGfxConvertName[9];
-uint16_t gGfxAutoConvert = 1;
+static HWND sPictureList, sNameEdit, sLineModeList;
+static HWND sConvertList;
 static RECT sMainClient;
 static RECT sScrollCorner;  // between the ends of the two scroll bars
 
@@ -109,54 +106,55 @@ static void ShowMainPanel(HWND window)
     }
 }
 
-// Layout 2: the list of lumps to convert and the conversion's buttons.
+// The colour conversion panel: the list of convertible lumps above its
+// buttons.
 static void ShowConversionPanel(HWND window)
 {
     DestroyPanelControls();
     gGfxPanelMode = 2;
     gGfxConvertSelected = 0;
+    gGfxAutoConvert = 1;
     sConvertList =
         AddControl(window, WC_LISTBOX, "", LBS_NOTIFY | LBS_SORT | WS_VSCROLL | WS_BORDER, 35, 20, 100, 280, 1216);
     static const struct {
         int id;
         const char* text;
-    } kRows[] = {{1034, "Convert (if not Auto)"}, {1035, "Save"},         {1036, "Save as"}, {1037, "Save all"},
-                 {1038, "Auto Convert"},          {1039, "MAIN Buttons"}, {1040, "H E L P"}, {1041, "Exit"}};
+    } kButtons[] = {{1034, "Convert (if not Auto)"}, {1035, "Save"},         {1036, "Save as"}, {1037, "Save all"},
+                    {1038, "Auto Convert"},          {1039, "MAIN Buttons"}, {1040, "H E L P"}, {1041, "Exit"}};
     int row = 0;
-    for (const auto& r : kRows) {
-        if (r.id == 1038) {
-            gGfxAutoConvert = 1;
-            HWND box = AddControl(window, WC_BUTTON, r.text, BS_CHECKBOX, 25, 300 + 23 * row++, 140, 20, r.id);
+    for (const auto& b : kButtons) {
+        if (b.id == 1038) {
+            HWND box = AddControl(window, WC_BUTTON, b.text, BS_AUTOCHECKBOX, 25, 300 + 23 * row++, 120, 20, b.id);
             SendMessage(box, BM_SETCHECK, BST_CHECKED, 0);
         } else {
-            AddButton(window, r.text, r.id, 300 + 23 * row++);
+            AddButton(window, b.text, b.id, 300 + 23 * row++);
         }
     }
 }
 
-// The drawing window's rectangle for the conversion preview.
-static RECT ConversionArea()
+// The selected conversion item drawn into the drawing window, converted
+// when asked.
+static int ShowConversionItem(int convert)
 {
-    RECT r{};
-    if (gGfxDrawingWindow)
-        GetClientRect(gGfxDrawingWindow, &r);
-    return r;
-}
-
-static void ShowConversionPreview(int convert)
-{
-    if (gGfxPanelMode == 2 && gGfxConvertSelected && gGfxConvertName[0] && gGfxDrawingWindow)
-        ShowConvertedLump(gGfxDrawingWindow, ConversionArea(), gGfxConvertName, convert, 1);
+    if (!gGfxConvertSelected || !sConvertList || !gGfxDrawingWindow)
+        return 0;
+    const int row = (int)SendMessage(sConvertList, LB_GETCURSEL, 0, 0);
+    char name[16] = {};
+    if (row < 0 || SendMessage(sConvertList, LB_GETTEXT, (WPARAM)row, (LPARAM)name) <= 0)
+        return 0;
+    RECT r;
+    GetClientRect(gGfxDrawingWindow, &r);
+    return ShowConvertedLump(gGfxDrawingWindow, r.left, r.top, r.right, r.bottom, name, convert, 1);
 }
 
 static std::vector<std::string> ConversionNames()
 {
     std::vector<std::string> names;
     const int n = sConvertList ? (int)SendMessage(sConvertList, LB_GETCOUNT, 0, 0) : 0;
-    for (int i = 0; i < n; i++) {
-        char text[16] = {};
-        SendMessage(sConvertList, LB_GETTEXT, (WPARAM)i, (LPARAM)text);
-        names.push_back(text);
+    for (int i = 0; i < n; ++i) {
+        char name[16] = {};
+        SendMessage(sConvertList, LB_GETTEXT, (WPARAM)i, (LPARAM)name);
+        names.push_back(name);
     }
     return names;
 }
@@ -557,79 +555,26 @@ void HandleGraphicsEditorCommand(HWND window, int id, HWND, int notification)
         if (gGfxLumpName[0])
             gGfxMagnification = std::clamp(gGfxMagnification + (id == 1045 ? 1 : -1), 1, kGfxMaxMagnification);
         break;
-    case 1025:
-    case 1026: {
-        ShowConversionPanel(window);
-        InvalidateRect(window, nullptr, 1);
-        UpdateWindow(window);
-        const int filled =
-            id == 1025 ? FillTextureConversionList(window, sConvertList) : FillFlatConversionList(window, sConvertList);
-        if (filled) {
-            gGfxConvertSelected = 1;
-            std::snprintf(gGfxStatusText, sizeof gGfxStatusText, "Color Conversion for %s",
-                          id == 1025 ? "TEXTURES" : "FLATS");
-            PaintStatusLine(window);
-        } else {
-            ShowMainPanel(window);
-            InvalidateRect(window, nullptr, 1);
-            FillDrawingBackground();
-        }
-        break;
-    }
-    case 1216:
-        if (notification == LBN_SELCHANGE && sConvertList) {
-            gGfxListSelection = (int32_t)SendMessage(sConvertList, LB_GETCURSEL, 0, 0);
-            char text[16] = {};
-            SendMessage(sConvertList, LB_GETTEXT, (WPARAM)gGfxListSelection, (LPARAM)text);
-            std::snprintf(gGfxConvertName, sizeof gGfxConvertName, "%s", text);
-            gGfxConvertSelected = 1;
-            FillDrawingBackground();
-            ShowConversionPreview(gGfxAutoConvert);
-        }
-        break;
-    case 1034: ShowConversionPreview(1); break;
-    case 1035:
-    case 1036:
-        if (gGfxConvertSelected && !gConvertedLump.empty())
-            SaveConvertedLump(window, id == 1035 ? 1 : 2, gGfxConvertName, gConvertLumpFile.c_str(), gConvertLumpOffset,
-                              gConvertLumpSize);
-        break;
-    case 1037:
-        if (gGfxDrawingWindow)
-            ConvertAndSaveAll(window, gGfxDrawingWindow, ConversionArea(), ConversionNames());
-        break;
-    case 1038:
-        gGfxAutoConvert = !gGfxAutoConvert;
-        if (HWND box = GetDlgItem(window, 1038))
-            SendMessage(box, BM_SETCHECK, gGfxAutoConvert ? BST_CHECKED : BST_UNCHECKED, 0);
-        ShowConversionPreview(gGfxAutoConvert);
-        break;
-    case 1039:
-        FreeConversionBuffers();
-        ShowMainPanel(window);
-        InvalidateRect(window, nullptr, 1);
-        FillDrawingBackground();
-        break;
     case 1040:
-        if (gBrowserHooks.showHelpTopic)
-            gBrowserHooks.showHelpTopic("Graphics - Convert Textures / Flats");
+        if (gDialogHooks.showHelpTopic)
+            gDialogHooks.showHelpTopic("Graphics - Convert Textures / Flats");
         break;
-    case 1041:
-        FreeConversionBuffers();
-        DestroyWindow(window);
-        return;
     case 1028:
         // WAITS-FOR: the lump export dialog
         break;
-    case 1029: MakeTexturePwad(window); break;
-    case 1030: MakeFlatPwad(window); break;
-    case 1031: MakeSpritePwad(window); break;
-    case 1065: ExportPalette(window); break;
+    case 1029:
+    case 1030:
+    case 1031:
+    case 1065:
+        // The PWAD and palette writers belong to the lump tools above.
+        if (gGfxEditorHooks.exportGraphics)
+            gGfxEditorHooks.exportGraphics(window, id);
+        break;
     case 1032:
     case 1051:
     case 1057:
-        if (gBrowserHooks.showHelpTopic)
-            gBrowserHooks.showHelpTopic(id == 1057 ? "Graphics Editor Keys" : "GRAPHICS Editor");
+        if (gDialogHooks.showHelpTopic)
+            gDialogHooks.showHelpTopic(id == 1057 ? "Graphics Editor Keys" : "GRAPHICS Editor");
         break;
     case 1047: {
         // Every index shows its own grey level.
@@ -685,6 +630,64 @@ void HandleGraphicsEditorCommand(HWND window, int id, HWND, int notification)
         ShowMainPanel(window);
         InvalidateRect(window, nullptr, 1);
         break;
+    case 1025:
+    case 1026: {
+        ShowConversionPanel(window);
+        InvalidateRect(window, nullptr, 1);
+        gGfxImageRect = {-1, -1, -1, -1};
+        const int filled =
+            id == 1025 ? FillTextureConversionList(window, sConvertList) : FillFlatConversionList(window, sConvertList);
+        if (filled) {
+            gGfxConvertSelected = 1;
+            std::snprintf(gGfxStatusText, sizeof gGfxStatusText, "Color Conversion for %s",
+                          id == 1025 ? "TEXTURES" : "FLATS");
+            ShowConversionItem(gGfxAutoConvert);
+            PaintStatusLine(window);
+        } else {
+            ShowMainPanel(window);
+            InvalidateRect(window, nullptr, 1);
+            FillDrawingBackground();
+        }
+        break;
+    }
+    case 1216:
+        if (notification == LBN_SELCHANGE) {
+            gGfxConvertSelected = 1;
+            ShowConversionItem(gGfxAutoConvert);
+        }
+        break;
+    case 1034: ShowConversionItem(1); break;
+    case 1035:
+    case 1036:
+        if (!gConvertedLump.empty() && sConvertList) {
+            char name[16] = {};
+            const int row = (int)SendMessage(sConvertList, LB_GETCURSEL, 0, 0);
+            SendMessage(sConvertList, LB_GETTEXT, (WPARAM)row, (LPARAM)name);
+            if (SaveConvertedLump(window, id == 1035 ? 1 : 2, name, gConvertLumpFile.c_str(), gConvertLumpOffset,
+                                  gConvertLumpSize))
+                std::snprintf(gGfxStatusText, sizeof gGfxStatusText,
+                              id == 1035 ? "Modified Data Save in %s" : "Data Saved as %s", gConvertLumpFile.c_str());
+            PaintStatusLine(window);
+        }
+        break;
+    case 1037:
+        ConvertAndSaveAll(window, gGfxDrawingWindow, ConversionNames());
+        PaintStatusLine(window);
+        break;
+    case 1038:
+        gGfxAutoConvert = IsDlgButtonChecked(window, 1038) == BST_CHECKED;
+        ShowConversionItem(gGfxAutoConvert);
+        break;
+    case 1039:
+        FreeConversionBuffers();
+        ShowMainPanel(window);
+        InvalidateRect(window, nullptr, 1);
+        FillDrawingBackground();
+        break;
+    case 1041:
+        FreeConversionBuffers();
+        DestroyWindow(window);
+        return;
     case 1052: SendMessage(window, WM_COMMAND, 1033, 0); break;
     case 1056:
     case 1058:
@@ -1237,8 +1240,10 @@ LRESULT GraphicsEditorProc(HWND window, UINT message, WPARAM wParam, LPARAM lPar
         return 0;
     case WM_LBUTTONDOWN: HandleToolButtonClick(window, (int16_t)LOWORD(lParam), (int16_t)HIWORD(lParam)); return 0;
     case WM_RBUTTONDOWN:
-        if (gGfxPanelMode == 1 || gGfxPanelMode == 2)
-            SendMessage(window, WM_COMMAND, gGfxPanelMode == 1 ? 1033 : 1041, 0);
+        if (gGfxPanelMode == 1)
+            SendMessage(window, WM_COMMAND, 1033, 0);
+        else if (gGfxPanelMode == 2)
+            SendMessage(window, WM_COMMAND, 1041, 0);
         else if (gGfxPanelMode == 3)
             SendMessage(window, WM_COMMAND, ImageOpen() ? 1058 : 1049, 0);
         return 0;
@@ -1279,7 +1284,10 @@ LRESULT DrawingWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lPara
             RedrawImage();
         } else {
             FillDrawingBackground();
-            ShowConversionPreview(gGfxAutoConvert);
+            if (gGfxPanelMode == 2) {
+                gGfxImageRect = {-1, -1, -1, -1};
+                ShowConversionItem(gGfxAutoConvert);
+            }
         }
         return 0;
     }

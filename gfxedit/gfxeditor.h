@@ -44,14 +44,18 @@ extern int32_t gGfxEditEntered;
 extern int32_t gGfxHadTransparent;
 extern int32_t gGfxLumpOffset;
 extern char gGfxOwnerPath[260];  // the edited lump's file
-extern int32_t gGfxTools[6];
+extern int32_t gGfxTools[6];     // zoom, picker, eraser, fill, pen, selection
 extern HWND gGfxToolDialog;      // the floating "Tool" dialog, null while docked
 extern uint16_t gGfxFloatTools;  // "Float Tools"
-// The conversion panel: an item is selected, its name, "Auto Convert".
-extern int32_t gGfxConvertSelected;
-extern char gGfxConvertName[9];
-extern uint16_t gGfxAutoConvert;  // zoom, picker, eraser, fill, pen, selection
 enum { GFX_TOOL_ZOOM, GFX_TOOL_PICKER, GFX_TOOL_ERASER, GFX_TOOL_FILL, GFX_TOOL_PEN, GFX_TOOL_SELECT };
+
+// What the editor takes from the lump tools above it: the main panel's
+// "Export All Textures", "Export All Flats", "Export All Sprites" and
+// "Export Palette" (the command id). Null does nothing.
+struct GfxEditorHooks {
+    void (*exportGraphics)(HWND owner, int command);
+};
+extern GfxEditorHooks gGfxEditorHooks;
 
 // Opens the editor over owner (the lump tools' "Voskmar Graphics Editor").
 void OpenGraphicsEditor(HWND owner);

@@ -2,14 +2,29 @@
 #include "lumps/lumphooks.h"
 
 #include "core/coresettings.h"
+#include "gfxedit/gfxeditor.h"
 #include "lumps/musmidi.h"
 #include "lumps/openhook.h"
+#include "lumps/wadbuild.h"
 
 LumpHooks gLumpHooks;
+
+// The graphics editor's export buttons.
+static void ExportFromGraphicsEditor(HWND owner, int command)
+{
+    switch (command) {
+    case 1029: MakeTexturePwad(owner); break;
+    case 1030: MakeFlatPwad(owner); break;
+    case 1031: MakeSpritePwad(owner); break;
+    case 1065: ExportPalette(owner); break;
+    default: break;
+    }
+}
 
 void InstallLumpHooks()
 {
     InstallOpenPreview();
     gCoreHooks.musToMidi = MusBytesToMidi;
     gCoreHooks.midiToMus = ConvertMidiBytesToMus;
+    gGfxEditorHooks.exportGraphics = ExportFromGraphicsEditor;
 }

@@ -472,34 +472,12 @@ TEST_F(GraphicsPaste, ImportRefusesWhatIsNotAGraphic)
 
 namespace {
 
-// The main panel's export buttons hand over to the PWAD writers, and the
-// picture list's "Gray Scale" and "Reset Palette" change the display
+// The picture list's "Gray Scale" and "Reset Palette" change the display
 // palette and put it back.
-TEST_F(GraphicsPaste, ExportAndPaletteButtons)
+TEST_F(GraphicsPaste, GrayScaleAndResetPalette)
 {
     OpenGraphicsEditor(nullptr);
     HWND w = gGfxEditorWindow;
-    struct Case {
-        int id;
-        const char* question;
-        const char* chooser;
-        const char* lump;  // a lump the written file holds
-    } cases[] = {
-        {1029, "Include TEXTURE", "Texture PWAD", "W94_1"},
-        {1031, "S_START to SS_START", "Sprite PWAD", "TROOA1"},
-    };
-    for (const Case& c : cases) {
-        const std::string out = dir + c.chooser + ".WAD";
-        HeadlessAnswer(c.question, IDNO);
-        HeadlessAnswerFile(c.chooser, out.c_str());
-        SendMessage(w, WM_COMMAND, c.id, 0);
-        Pump();
-        EXPECT_EQ(HeadlessUnusedAnswers(), 0) << c.chooser;
-        std::ifstream in(out, std::ios::binary);
-        const std::string bytes((std::istreambuf_iterator<char>(in)), {});
-        EXPECT_EQ(bytes.substr(0, 4), "PWAD") << c.chooser;
-        EXPECT_NE(bytes.find(c.lump), std::string::npos) << c.chooser;
-    }
     SendMessage(w, WM_COMMAND, 1024, 0);
     SendMessage(w, WM_COMMAND, 1047, 0);
     for (int i : {0, 100, 255}) {
@@ -543,7 +521,6 @@ TEST_F(GraphicsPaste, ConversionPanelConvertsAndSavesAllPictures)
         names.push_back(t);
     }
     EXPECT_EQ(names, (std::vector<std::string>{"BLANK", "TROOA1", "W94_1"}));
-    EXPECT_STREQ(gGfxConvertName, "BLANK");
     EXPECT_NE(std::string(gGfxStatusText).find("128 x 128"), std::string::npos) << gGfxStatusText;
     // The map the palette file gave.
     const std::vector<uint8_t> map(gImportColorMap, gImportColorMap + 256);
