@@ -202,7 +202,7 @@ TEST_F(TextureTools, ListRunsAndAnsweredPromptsLeaveTheEditorAsItWas)
         int result;
         const char* logged;
     } cases[] = {
-        {"a list run", 0, 1, "MYFLAT   extra"},
+        {"a list run", 0, 1, "MYPATCH  extra + lump in PWAD"},  // its textures went first
         {"Cancel at the first prompt", MSGW_BUTTON2, 0, " *** cancelled ***"},
     };
     for (const Case& c : cases) {
