@@ -515,6 +515,41 @@ TEST_F(CompositeDialog, ChecksAndMovesFromTheButtons)
     gCompositeSortLists = 0;
 }
 
+// The logs of freedoom1 (TEXTURE1 and TEXTURE2); the unused names and the
+// use count were computed from the lumps by a separate script.
+TEST_F(TextureEditor, FreedoomOneLogsFromTheButtons)
+{
+    ASSERT_TRUE(OpenGameFile(kFreedoom1));
+    SetUpPictureDisplay();
+    std::string counts, verify, used, unusedLog;
+    HeadlessAnswerWith("Composite", [&](HWND dlg) {
+        HeadlessAnswer("TEXTURE & PNAMES verify Log", IDOK);
+        HeadlessAnswer("TEXTURES used by PNAMES Log", IDOK);
+        HeadlessAnswer("PNAMES verify Log", IDOK);
+        counts = DialogText(dlg, 1170) + " " + DialogText(dlg, 1171);
+        HeadlessClickControl(dlg, 1036);
+        verify = MergeLogText();
+        HeadlessSetEditText(dlg, 1250, "BCRATEM1");
+        HeadlessClickControl(dlg, 1037);
+        used = MergeLogText();
+        HeadlessClickControl(dlg, 1035);
+        unusedLog = MergeLogText();
+        HeadlessClickControl(dlg, IDCANCEL);
+    });
+    EXPECT_EQ(OpenTextureEditor(nullptr), 1);
+    EXPECT_EQ(counts, "903\n-Textures- 994\n-Pnames-");
+    for (const char* line :
+         {"\nTotal Palette Pixels not used by any TEXTURE graphic = 10\n", "All Texture lumps found\n",
+          "== Checking 741 Textures ==", "AQTRIM03 128x128 (15 patches) not completely covered at 15360\n",
+          "== Checking 162 Textures ==\n\nAll Textures are completely filled with patches"})
+        EXPECT_NE(verify.find(line), std::string::npos) << line;
+    EXPECT_NE(verify.find("There are no duplicate TEXTURE names"), std::string::npos);
+    EXPECT_EQ(used.substr(used.size() - 25), "\n\nPatch is used 65 Times\n");
+    for (const char* name : {"BLITB0", "WALL04_9", "WALL04_A", "WALL04_B", "WALL04_C", "WALL59_1"})
+        EXPECT_NE(unusedLog.find(name), std::string::npos) << name;
+    EXPECT_NE(unusedLog.find("\nTotal Pnames not Used= 6\n"), std::string::npos);
+}
+
 TEST_F(CompositeDialog, NoTexturesRefusesWithAMessage)
 {
     // A Doom picture PWAD without tables does not hide the IWAD's, so
