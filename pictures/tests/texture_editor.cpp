@@ -550,6 +550,47 @@ TEST_F(TextureEditor, FreedoomOneLogsFromTheButtons)
     EXPECT_NE(unusedLog.find("\nTotal Pnames not Used= 6\n"), std::string::npos);
 }
 
+// Maximised, both pictures take the dialog's width and the texture grows
+// in height; restored, both go back to their places, and the texture
+// still draws into the larger picture.
+TEST_F(CompositeDialog, MaximisingResizesThePictures)
+{
+    struct Places {
+        RECT texture, patch, client;
+    } before{}, maximised{}, restored{};
+    std::string png = dir + "maximised.png";
+    auto take = [](HWND dlg, Places* p) {
+        GetWindowRect(GetDlgItem(dlg, 1281), &p->texture);
+        GetWindowRect(GetDlgItem(dlg, 1280), &p->patch);
+        GetClientRect(dlg, &p->client);
+    };
+    int saved = 0;
+    EXPECT_EQ(Run([&](HWND dlg) {
+                  HeadlessSetEditText(dlg, 1248, "PLANET1");
+                  take(dlg, &before);
+                  ShowWindow(dlg, SW_MAXIMIZE);
+                  take(dlg, &maximised);
+                  UpdateWindow(GetDlgItem(dlg, 1281));
+                  saved = SaveWindowPng(GetDlgItem(dlg, 1281), png.c_str());
+                  ShowWindow(dlg, SW_RESTORE);
+                  take(dlg, &restored);
+              }),
+              1);
+    auto width = [](const RECT& r) { return r.right - r.left; };
+    auto height = [](const RECT& r) { return r.bottom - r.top; };
+    EXPECT_GT(width(maximised.client), width(before.client));
+    EXPECT_GT(width(maximised.texture), width(before.texture));
+    EXPECT_GT(height(maximised.texture), height(before.texture));
+    EXPECT_EQ(width(maximised.patch), width(maximised.texture));
+    EXPECT_GE(maximised.patch.top, maximised.texture.bottom);
+    EXPECT_LE(maximised.patch.bottom - maximised.texture.left, maximised.client.bottom);
+    for (auto [a, b] : {std::pair{restored.texture, before.texture}, std::pair{restored.patch, before.patch}}) {
+        EXPECT_EQ(width(a), width(b));
+        EXPECT_EQ(height(a), height(b));
+    }
+    EXPECT_EQ(saved, 1);
+}
+
 TEST_F(CompositeDialog, NoTexturesRefusesWithAMessage)
 {
     // A Doom picture PWAD without tables does not hide the IWAD's, so
