@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "core/fileio.h"
@@ -288,6 +289,7 @@ EditLumpImage TableOf(const WorkLump* l, bool texture)
 struct WorkTables {
     EditLumpImage t1{}, t2{}, pnames{};
     std::vector<std::string> flats, patches;
+    std::vector<std::string> damaged;  // table lumps whose layout is broken
     WorkTables() = default;
     WorkTables(const WorkTables&) = delete;
     WorkTables& operator=(const WorkTables&) = delete;
@@ -307,10 +309,19 @@ bool LessBytes(const std::string& a, const std::string& b) { return std::strncmp
 // TEXTURE1 and PNAMES both, or no table at all.
 void ReadWorkTables(const TextureWorkDir& lumps, WorkTables* w)
 {
-    w->t1 = TableOf(FindWorkLump(lumps, "TEXTURE1"), true);
-    w->t2 = TableOf(FindWorkLump(lumps, "TEXTURE2"), true);
-    w->pnames = TableOf(FindWorkLump(lumps, "PNAMES"), false);
-    if (!w->HasTextures()) {
+    for (auto [name, table, texture] : {std::tuple{"TEXTURE1", &w->t1, true}, std::tuple{"TEXTURE2", &w->t2, true},
+                                        std::tuple{"PNAMES", &w->pnames, false}}) {
+        const WorkLump* l = FindWorkLump(lumps, name);
+        *table = TableOf(l, texture);
+        int32_t count = 0;
+        if (l && l->bytes.size() >= 4)
+            std::memcpy(&count, l->bytes.data(), 4);
+        if (l && !table->image && count != 0)
+            w->damaged.push_back(name);
+    }
+    // A damaged table leaves all three alone: the others' patch indexes
+    // must keep meeting it.
+    if (!w->HasTextures() || !w->damaged.empty()) {
         FreeEditLumpImage(&w->t1);
         FreeEditLumpImage(&w->t2);
         FreeEditLumpImage(&w->pnames);
@@ -343,6 +354,14 @@ void Notice(const char* message)
     WriteErrorLog("            ", message, " ", nullptr);
 }
 
+// A damaged table is left as it is and counts as missing.
+void NoticeDamaged(const WorkTables& w)
+{
+    for (const std::string& name : w.damaged)
+        Notice(FormatText("** %s is damaged: its entries lie outside the lump; it is left as it is **", name.c_str())
+                   .c_str());
+}
+
 void Numbered(const std::string& text) { WriteErrorLog(text.c_str(), nullptr); }
 
 void Banner(std::initializer_list<const char*> lines)
@@ -363,6 +382,7 @@ int ReportPwadTextureNames(HWND owner, const char* workPath, const TextureWorkDi
     const char* banner = "  *************************************************************";
     Banner({banner, "  **   List of Texture, Patch and Flat names defined in PWAD **", banner});
     Unnumbered("PWAD file   ", workPath);
+    NoticeDamaged(w);
     if (!w.HasTextures())
         Notice("No TEXTUREx & PNAMES found");
     if (w.flats.empty())
@@ -491,6 +511,7 @@ int RunUnused(UnusedRun& run, UnusedTextureCounts* counts)
 {
     WorkTables& w = *run.w;
     TextureWorkDir& work = *run.work;
+    NoticeDamaged(w);
     if (!w.HasTextures()) {
         Notice("** TEXTURE1 not found                 **");
         Notice("** Unused Texture check not possible **");

@@ -269,3 +269,32 @@ TEST_F(TextureTools, ReportsOfNamesAndOfOneLevel)
         EXPECT_NE(log.find("47 unique Textures used"), std::string::npos);
     });
 }
+
+// A level whose sidedefs carry only "-" names, and a TEXTURE1 whose count
+// runs past the lump: the reports say 0 textures, the deletion names the
+// damaged lump and leaves the tables and their patch names alone.
+TEST_F(TextureTools, DashNamesAndADamagedTable)
+{
+    RoomLevel room = MakeRoom();
+    for (SideDefDisk& s : room.sides)
+        memcpy(s.middle, "-\0\0\0\0\0\0\0", 8);
+    WadBuilder wad;
+    AddDoomLevel(wad, "MAP01", room);
+    std::vector<uint8_t> texture1 = TextureLump({{"WALL", 64, 64, {{0, 0, 0}}}});
+    texture1[0] = 200;  // 200 entries in a lump that holds one
+    wad.Add("TEXTURE1", texture1).Add("PNAMES", Pnames({"WALLPAT"})).Add("WALLPAT", std::vector<uint8_t>(40, 1));
+    work = wad.Write(dir + "DASH.WAD");
+    ASSERT_EQ(LoadRenameWorkFile(nullptr, work.c_str()), 1);
+    HeadlessAnswer("ListFile", IDOK);
+    EXPECT_EQ(ReportLevelTextureUse(nullptr, work.c_str(), RenameTextureWorkDir(), "MAP01", 1), 1);
+    std::string log = ErrorLogText();
+    EXPECT_NE(log.find("0 unique Textures used"), std::string::npos);
+    EXPECT_NE(log.find("2 unique Flats used"), std::string::npos);
+    HeadlessAnswer("ListFile", IDOK);
+    UnusedTextureCounts n;
+    EXPECT_EQ(RunTextureDeletion(nullptr, kFreedoom2, 1, 0, &n), 1);
+    EXPECT_NE(ErrorLogText().find("TEXTURE1 is damaged"), std::string::npos);
+    EXPECT_EQ(n.textures + n.patches, 0);
+    EXPECT_EQ(gRename.dir.size(), 11u + 3);
+    EXPECT_EQ(HeadlessUnusedAnswers(), 0);
+}
