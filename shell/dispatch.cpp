@@ -2,6 +2,7 @@
 // itself: files, levels and projects, menus, help, grid steps and display
 // switches.
 #include "shell/dispatch.h"
+#include "shell/calculator.h"
 
 #include <cstdio>
 #include <cstring>
@@ -357,6 +358,8 @@ static void QuakeMenuCommand(HWND window, int id)
     else
         TrackQuakeMenuMode2(window);
 }
+
+static void CalculatorCommand(HWND window, int) { OpenCalculator(window); }
 
 static void HelpCommand(HWND, int id)
 {
@@ -734,7 +737,7 @@ const CommandRow kCommandTable[] = {
     {4499, 4499, PrefabSlotCommand, 0, "Reset all Prefabs"},
     {1062, 1062, SavePrefabCommand, 0, "Ctrl+F3: save prefab"},
     {4460, 4468, nullptr, CMD_REPLACES, "Change Tool#, user tools"},  // WAITS-FOR: the user tools
-    {200, 200, nullptr, 0, "A: calculator"},                          // WAITS-FOR: the calculator
+    {200, 200, CalculatorCommand, 0, "A: calculator"},
     {1001, 1001, HelpCommand, 0, "F1: help"},
     {903, 903, HelpCommand, 0, "Command Summary"},
     {909, 910, HelpCommand, 0, "Tutorial Levels, Tutorial QuickStart"},
