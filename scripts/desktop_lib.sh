@@ -11,7 +11,8 @@
 #                              a free display (Xvfb takes the display's lock
 #                              itself), DISPLAY set; the program's window
 #                              lock lives in WORK, so copies run by other
-#                              tests never make this one a "second copy"
+#                              tests never make this one a "second copy";
+#                              HOME is WORK, with a silent sound device
 #   desk_run PROGRAM ARGS...   starts the program in WORK, output in
 #                              OUTDIR/program.out; pid in $pid
 #   shot NAME                  screenshot OUTDIR/NAME.png (and NAME.xwd with
@@ -77,6 +78,12 @@ desk_begin()
     trap 'exit 1' INT TERM
     XDG_RUNTIME_DIR=$WORK
     export XDG_RUNTIME_DIR
+    # A silent sound device, so the title show's songs and the sounds play
+    # (into nothing) on a machine without a sound card; a script may write
+    # its own .asoundrc afterwards.
+    printf 'pcm.!default {\n  type null\n}\n' >"$WORK/.asoundrc"
+    HOME=$WORK
+    export HOME
     Xvfb -displayfd 3 -nolisten tcp -screen 0 "${3:-1280x1024}x24" 3>"$WORK/display" \
         >"$WORK/xvfb.log" 2>&1 &
     XVFB_PID=$!
@@ -215,7 +222,7 @@ desk_wait_end()
 
 # A first run of the program copied into WORK (it keeps its control files
 # beside itself), answered as the README says: Enter on the first-run note,
-# the game project, the IWAD and the level dialog (MAP01). With "shots" the
+# the game project, the IWAD, the About box and the level dialog (MAP01). With "shots" the
 # steps are kept as 01-first-run-note .. 04-level-dialog, 05-map01-open.
 desk_first_run()
 {
@@ -224,6 +231,7 @@ desk_first_run()
     win "Voskmar Information"; [ "$2" = shots ] && shot 01-first-run-note; answer "Voskmar Information"
     win "Game Project"; [ "$2" = shots ] && shot 02-project-chooser; answer "Game Project"
     win "Voskmar Confirm"; [ "$2" = shots ] && shot 03-iwad; answer "Voskmar Confirm"
+    win "About Voskmar"; answer "About Voskmar"
     win "Voskmar Information"; answer "Voskmar Information"
     win "Voskmar - Edit a Level"; [ "$2" = shots ] && shot 04-level-dialog; answer "Voskmar - Edit a Level"
     win "Voskmar 1.0"; [ "$2" = shots ] && shot 05-map01-open

@@ -1,5 +1,7 @@
 // editstart.cpp - the editing start, the level choice, the change of
 // project and the reopen paths.
+#include "shell/titleshow.h"
+#include "shell/about.h"
 #include "shell/editstart.h"
 
 #include <cstdio>
@@ -432,9 +434,9 @@ static void ShowAutoStartReminder(HWND window)
     if (gEditorSettings.autoStartProgram)
         return;
     if (gEditorSettings.aboutState == 0) {
-        // WAITS-FOR: the title show
-        // The title show and the "About" dialog run here; they then move
-        // the state on to the reminder.
+        PaintTitleShow(window, 0, 0, 1);
+        OpenAboutBox(window);
+        gEditorSettings.aboutState = 1;
         return;
     }
     if (gEditorSettings.aboutState != 1)

@@ -1,5 +1,6 @@
 // winmain.cpp - program start, window classes and shutdown.
 #include "shell/winmain.h"
+#include "shell/about.h"
 
 #include <cstdarg>
 #include <cstring>
@@ -133,6 +134,7 @@ struct WindowClassRow {
 // About box, hex dump and progress bar join this table with their windows.
 static const WindowClassRow kWindowClasses[] = {
     {4, 1044, nullptr, PreviewClassProc, 30, CLASS_CURSOR_ARROW, BACKGROUND_HOLLOW},
+    {5, 1099, nullptr, AboutClassProc, 30, CLASS_CURSOR_ARROW, BACKGROUND_HOLLOW},
 };
 
 static HBRUSH ClassBrush(ClassBackground background)
@@ -474,8 +476,6 @@ int WinMain(HINSTANCE instance, HINSTANCE previous, const char* commandLine, int
     gInstance = instance;
     gProgramTitle = LoadResString(1000);
     InstallProgramHooks();
-    // WAITS-FOR: the About box
-    // The About box's system figures are prepared here.
     // WAITS-FOR: the tool bars
     // The tool bars are prepared here.
     ClearWadSlots();

@@ -67,6 +67,7 @@ work = sys.argv[1]
 chk = bytearray(open(work + "/VOSK.CHK", "rb").read())
 editor = (work + "/editor.sh").encode()
 chk[1170:1170 + 128] = editor + bytes(128 - len(editor))
+chk[12:14] = (2).to_bytes(2, "little")  # no AutoStart reminder on the second start
 open(work + "/VOSK.CHK", "wb").write(chk)
 prj = bytearray(open(work + "/DOOM2.PRJ", "rb").read())
 prj[23] = 1
