@@ -4,6 +4,7 @@
 #include "shell/dispatch.h"
 #include "shell/about.h"
 #include "shell/calculator.h"
+#include "shell/tips.h"
 #include "shell/titleshow.h"
 
 #include <cstdio>
@@ -368,6 +369,16 @@ static void AboutCommand(HWND window, int)
 {
     PaintTitleShow(window, 0, 0, 1);
     OpenAboutBox(window);
+}
+
+static void TipsCommand(HWND window, int id)
+{
+    if (id == 911)
+        OpenTipsWindow(window);
+    else if (id == 914)
+        OpenTutorialWindow(window);
+    else
+        CloseTipsWindows();
 }
 
 // The screen saver on command; the map comes back after the first input.
@@ -759,9 +770,9 @@ const CommandRow kCommandTable[] = {
     {909, 910, HelpCommand, 0, "Tutorial Levels, Tutorial QuickStart"},
     {1011, 1011, HelpCommand, 0, "F11: keyboard and mouse summary"},
     {906, 906, AboutCommand, 0, "About"},
-    {911, 911, nullptr, 0, "Tip of the Day"},                       // WAITS-FOR: the tips of the day
-    {914, 914, nullptr, 0, "Tutorial InterActive Demo"},            // WAITS-FOR: the tips of the day
-    {1298, 1298, nullptr, 0, "sent by the tips dialogs"},           // WAITS-FOR: the tips of the day
+    {911, 911, TipsCommand, 0, "Tip of the Day"},
+    {914, 914, TipsCommand, 0, "Tutorial InterActive Demo"},
+    {1298, 1298, TipsCommand, 0, "sent by the tips dialogs"},
     {2102, 2102, nullptr, 0, "Scroll: top tool bar"},               // WAITS-FOR: the tool bars
     {2103, 2103, nullptr, 0, "Pause: tool-bar style"},              // WAITS-FOR: the tool bars
     {2160, 2160, nullptr, 0, "Shift+Scroll: tool-bar definition"},  // WAITS-FOR: the tool bars

@@ -2,6 +2,7 @@
 // project and the reopen paths.
 #include "shell/titleshow.h"
 #include "shell/about.h"
+#include "shell/tips.h"
 #include "shell/editstart.h"
 
 #include <cstdio>
@@ -516,8 +517,11 @@ int StartupFlow(HWND window)
     // The tool bars are created and placed here.
 
     ShowAutoStartReminder(window);
-    // WAITS-FOR: the tips of the day
-    // The tip of the day opens here ("Show Tips on Startup").
+    if (gEditorSettings.showTipsOnStartup) {
+        OpenTipsWindow(window);
+        // The keys stay with the map; the tip waits beside it.
+        SetFocus(window);
+    }
     LayoutMainWindow(2);
     ShowStartNotices(window, screenW, screenH);
     if (gFirstRun)

@@ -1,6 +1,7 @@
 // winmain.cpp - program start, window classes and shutdown.
 #include "shell/winmain.h"
 #include "shell/about.h"
+#include "shell/tips.h"
 
 #include <cstdarg>
 #include <cstring>
@@ -135,6 +136,8 @@ struct WindowClassRow {
 static const WindowClassRow kWindowClasses[] = {
     {4, 1044, nullptr, PreviewClassProc, 30, CLASS_CURSOR_ARROW, BACKGROUND_HOLLOW},
     {5, 1099, nullptr, AboutClassProc, 30, CLASS_CURSOR_ARROW, BACKGROUND_HOLLOW},
+    {18, 1097, nullptr, TipsClassProc, 30, CLASS_CURSOR_ARROW, BACKGROUND_HOLLOW},
+    {19, 1098, nullptr, TipsTutorClassProc, 30, CLASS_CURSOR_ARROW, BACKGROUND_HOLLOW},
 };
 
 static HBRUSH ClassBrush(ClassBackground background)
@@ -517,8 +520,7 @@ void ShutdownEditor(HWND hwnd)
     }
     EnterProgramDir();
     ShowObjectTip((uint32_t)-1, -1);
-    // WAITS-FOR: the tips of the day
-    // The tips and tutorial dialogs are destroyed here.
+    CloseTipsWindows();
     // WAITS-FOR: the tool bars
     // The tool bars are destroyed here.
     DestroyListWindows();

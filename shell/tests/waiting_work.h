@@ -15,7 +15,6 @@ inline const std::vector<WaitingWork>& WaitingWorkList()
 {
     static const std::vector<WaitingWork> list = {
         {"the tool bars", "CreateToolBarsAtStart"},
-        {"the tips of the day", "TipsDlgProc"},
         // The pages themselves: the viewer only needs to open them.
         {"the help pages", ""},
         {"the user tools", "RunUserTool"},
