@@ -11,7 +11,8 @@
 #                              a free display (Xvfb picks it itself),
 #                              DISPLAY set; the program's window
 #                              lock lives in WORK, so copies run by other
-#                              tests never make this one a "second copy"
+#                              tests never make this one a "second copy";
+#                              HOME is WORK, with a silent sound device
 #   desk_xvfb WxH              the private Xvfb server alone (desk_begin
 #                              starts it), for scripts/desktop_run.sh
 #   desk_run PROGRAM ARGS...   starts the program in WORK, output in
@@ -100,6 +101,12 @@ desk_begin()
     trap 'exit 1' INT TERM
     XDG_RUNTIME_DIR=$WORK
     export XDG_RUNTIME_DIR
+    # A silent sound device, so the title show's songs and the sounds play
+    # (into nothing) on a machine without a sound card; a script may write
+    # its own .asoundrc afterwards.
+    printf 'pcm.!default {\n  type null\n}\n' >"$WORK/.asoundrc"
+    HOME=$WORK
+    export HOME
     desk_xvfb "${3:-1280x1024}"
 }
 
@@ -351,7 +358,7 @@ desk_close()
 
 # A first run of the program copied into WORK (it keeps its control files
 # beside itself), answered as the README says: Enter on the first-run note,
-# the game project, the IWAD and the level dialog (MAP01). With "shots" the
+# the game project, the IWAD, the About box and the level dialog (MAP01). With "shots" the
 # steps are kept as 01-first-run-note .. 04-level-dialog, 05-map01-open.
 desk_first_run()
 {
@@ -360,6 +367,7 @@ desk_first_run()
     win "Voskmar Information"; [ "$2" = shots ] && shot 01-first-run-note; answer "Voskmar Information"
     win "Game Project"; [ "$2" = shots ] && shot 02-project-chooser; answer "Game Project"
     win "Voskmar Confirm"; [ "$2" = shots ] && shot 03-iwad; answer "Voskmar Confirm"
+    win "About Voskmar"; answer "About Voskmar"
     win "Voskmar Information"; answer "Voskmar Information"
     win "Voskmar - Edit a Level"; [ "$2" = shots ] && shot 04-level-dialog; answer "Voskmar - Edit a Level"
     win "Voskmar 1.0"; [ "$2" = shots ] && shot 05-map01-open

@@ -1,5 +1,8 @@
 // editstart.cpp - the editing start, the level choice, the change of
 // project and the reopen paths.
+#include "shell/titleshow.h"
+#include "shell/about.h"
+#include "shell/tips.h"
 #include "shell/editstart.h"
 
 #include <cstdio>
@@ -432,9 +435,9 @@ static void ShowAutoStartReminder(HWND window)
     if (gEditorSettings.autoStartProgram)
         return;
     if (gEditorSettings.aboutState == 0) {
-        // WAITS-FOR: the title show
-        // The title show and the "About" dialog run here; they then move
-        // the state on to the reminder.
+        PaintTitleShow(window, 0, 0, 1);
+        OpenAboutBox(window);
+        gEditorSettings.aboutState = 1;
         return;
     }
     if (gEditorSettings.aboutState != 1)
@@ -514,8 +517,11 @@ int StartupFlow(HWND window)
     // The tool bars are created and placed here.
 
     ShowAutoStartReminder(window);
-    // WAITS-FOR: the tips of the day
-    // The tip of the day opens here ("Show Tips on Startup").
+    if (gEditorSettings.showTipsOnStartup) {
+        OpenTipsWindow(window);
+        // The keys stay with the map; the tip waits beside it.
+        SetFocus(window);
+    }
     LayoutMainWindow(2);
     ShowStartNotices(window, screenW, screenH);
     if (gFirstRun)

@@ -15,10 +15,6 @@ inline const std::vector<WaitingWork>& WaitingWorkList()
 {
     static const std::vector<WaitingWork> list = {
         {"the tool bars", "CreateToolBarsAtStart"},
-        {"the title show", "PaintTitleShow"},
-        {"the About box", "AboutDlgProc"},
-        {"the tips of the day", "TipsDlgProc"},
-        {"the calculator", "OpenCalculator"},
         // The pages themselves: the viewer only needs to open them.
         {"the help pages", ""},
         {"the user tools", "RunUserTool"},
