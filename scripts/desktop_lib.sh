@@ -22,14 +22,17 @@
 #                              second, 30 unless given: an input may show
 #                              nothing new), then until it stays the same
 #                              for 0.1 s; fails after 20 s
-#   shot NAME                  the settled screen as OUTDIR/NAME.png (and
+#   shot NAME [moving]         the settled screen as OUTDIR/NAME.png (and
 #                              NAME.xwd with DESK_XWD=1, for the pixel
-#                              checks)
+#                              checks); with "moving" the screen as it is
+#                              (for an animation)
 #   desk_pictures              waits until the screenshots are pictures
 #   win TITLE                  waits for a window whose title holds TITLE
 #                              (a regular expression), focuses it; its id in
 #                              $id; fails after 20 s
 #   win_untitled               the same for the topmost window without a caption
+#   shown TITLE                win without waiting for the screen to hold
+#                              still (an animated window)
 #   front TITLE                win, then the window raised as a window
 #                              manager would
 #   gone TITLE                 waits until no such window is shown
@@ -190,7 +193,12 @@ desk_still()
 
 shot()
 {
-    desk_still || settle 0
+    # An animation (the About box's logo) never holds still: taken as it is.
+    if [ "$2" = moving ]; then
+        desk_sum >/dev/null
+    else
+        desk_still || settle 0
+    fi
     cp "$WORK/screen.xwd" "$WORK/$1.xwd"
     [ -n "$DESK_XWD" ] && cp "$WORK/$1.xwd" "$OUTDIR/$1.xwd"
     # The pictures are made beside the test's steps; desk_pictures waits.
@@ -253,6 +261,20 @@ win()
         if [ "$1" = "Voskmar 1.0" ]; then
             caution=$(xdotool search --onlyvisible --name '^Voskmar$' 2>/dev/null | tail -n 1)
             [ -n "$caution" ] && { xdotool windowfocus --sync "$caution" 2>/dev/null; key Return; }
+        fi
+        kill -0 "$pid" 2>/dev/null || fail "the program ended while waiting for \"$1\""
+        sleep 0.1
+    done
+    fail "no window \"$1\""
+}
+
+shown()
+{
+    for i in $(seq 1 200); do
+        id=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | tail -n 1)
+        if [ -n "$id" ]; then
+            xdotool windowfocus --sync "$id" 2>/dev/null
+            return 0
         fi
         kill -0 "$pid" 2>/dev/null || fail "the program ended while waiting for \"$1\""
         sleep 0.1
@@ -358,8 +380,10 @@ desk_close()
 
 # A first run of the program copied into WORK (it keeps its control files
 # beside itself), answered as the README says: Enter on the first-run note,
-# the game project, the IWAD, the About box and the level dialog (MAP01). With "shots" the
-# steps are kept as 01-first-run-note .. 04-level-dialog, 05-map01-open.
+# the game project, the IWAD, the About box and the level dialog (MAP01),
+# then the tip of the day closed with its start-up option off (kept open
+# with "tips"). With "shots" the steps are kept as 01-first-run-note ..
+# 04-level-dialog, 05-map01-open.
 desk_first_run()
 {
     cp "$1" "$WORK/Voskmar" || exit 1
@@ -367,12 +391,40 @@ desk_first_run()
     win "Voskmar Information"; [ "$2" = shots ] && shot 01-first-run-note; answer "Voskmar Information"
     win "Game Project"; [ "$2" = shots ] && shot 02-project-chooser; answer "Game Project"
     win "Voskmar Confirm"; [ "$2" = shots ] && shot 03-iwad; answer "Voskmar Confirm"
-    win "About Voskmar"; answer "About Voskmar"
+    shown "About Voskmar"; answer "About Voskmar"
     win "Voskmar Information"; answer "Voskmar Information"
     win "Voskmar - Edit a Level"; [ "$2" = shots ] && shot 04-level-dialog; answer "Voskmar - Edit a Level"
-    win "Voskmar 1.0"; [ "$2" = shots ] && shot 05-map01-open
+    # The tip of the day opened at the start has the keys: "Show Tips on
+    # Startup" is switched off in it, so that later starts go straight to
+    # the map, and Return closes it. With "tips" it stays, with the keys,
+    # for the test.
+    if [ "$2" = tips ]; then
+        for i in $(seq 1 200); do
+            id=$(xdotool search --onlyvisible --name "Voskmar 1.0" 2>/dev/null | tail -n 1)
+            [ -n "$id" ] && xdotool search --onlyvisible --name "Tip of the Day" >/dev/null 2>&1 && break
+            sleep 0.1
+        done
+        [ -n "$id" ] || fail "no map after the first run"
+        settle 3
+    else
+        win "Voskmar 1.0"; [ "$2" = shots ] && shot 05-map01-open
+        win "Tip of the Day"; tips_off; answer "Tip of the Day"
+        # A second copy started now reads its settings from the file: no
+        # tip, and neither the About box nor the AutoStart reminder (as
+        # after Y on it).
+        printf '\000' | dd of="$WORK/VOSK.CHK" bs=1 seek=263 conv=notrunc 2>/dev/null
+        printf '\002\000' | dd of="$WORK/VOSK.CHK" bs=1 seek=12 conv=notrunc 2>/dev/null
+        win "Voskmar 1.0"
+    fi
     main=$id
     eval "$(xdotool getwindowgeometry --shell "$main")"
+}
+
+# Unchecks "Show Tips on Startup" (VOSK.CHK byte 263) in the focused tip of
+# the day: the check box has the keys when the tip opens.
+tips_off()
+{
+    key space
 }
 
 # F2 on the main window with the level saved to the PWAD $1: the "Save PWAD

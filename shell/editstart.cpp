@@ -517,11 +517,8 @@ int StartupFlow(HWND window)
     // The tool bars are created and placed here.
 
     ShowAutoStartReminder(window);
-    if (gEditorSettings.showTipsOnStartup) {
+    if (gEditorSettings.showTipsOnStartup)
         OpenTipsWindow(window);
-        // The keys stay with the map; the tip waits beside it.
-        SetFocus(window);
-    }
     LayoutMainWindow(2);
     ShowStartNotices(window, screenW, screenH);
     if (gFirstRun)
@@ -530,6 +527,10 @@ int StartupFlow(HWND window)
                         "Press F5 to set various Eding Options\n\n"
                         "Use 3D option (top right) when creating 3D levels");
     StartEditing(window, 0, 0);
+    // The start's own questions and the level choice took the keys after
+    // the tip opened: the tip has them again until it is closed.
+    if (gTipsWindow)
+        SetForegroundWindow(gTipsWindow);
     return 1;
 }
 

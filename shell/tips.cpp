@@ -475,8 +475,10 @@ void OpenTipsWindow(HWND owner)
         return;
     }
     gTipsWindow = CreateDialogParam(GetProgramInstance(), "Tips", owner, TipsDlgProc, 0);
-    if (gTipsWindow)
+    if (gTipsWindow) {
         ShowWindow(gTipsWindow, SW_SHOW);
+        SetForegroundWindow(gTipsWindow);
+    }
 }
 
 void OpenTutorialWindow(HWND owner)
@@ -492,9 +494,14 @@ void OpenTutorialWindow(HWND owner)
 
 void CloseTipsWindows()
 {
+    HWND active = GetForegroundWindow();
+    bool hadKeys = active && (active == gTipsWindow || active == gTutorialWindow);
     if (gTipsWindow)
         DestroyWindow(gTipsWindow);
     if (gTutorialWindow)
         DestroyWindow(gTutorialWindow);
     gTipsWindow = gTutorialWindow = nullptr;
+    // The keys go back to the map they were taken from.
+    if (hadKeys && gMainWindow && IsWindow(gMainWindow) && !gMainWindowClosing)
+        SetForegroundWindow(gMainWindow);
 }

@@ -417,6 +417,9 @@ int RunMessageLoop()
         HWND top = msg.hwnd ? GetAncestor(msg.hwnd, GA_ROOT) : nullptr;
         if (top != gMainWindow && IsListWindow(top) && IsDialogMessage(top, &msg))
             continue;
+        // The tips and the tutorial answer Return, Esc and Tab themselves.
+        if (top && (top == gTipsWindow || top == gTutorialWindow) && IsDialogMessage(top, &msg))
+            continue;
         if (msg.hwnd == gMainWindow && gAccelerators && TranslateAccelerator(gMainWindow, gAccelerators, &msg))
             continue;
         if (msg.message != WM_TIMER)

@@ -2,6 +2,7 @@
 // MAP01: the tips wrap and keep the next one, the tutorial checks what the
 // previous step asked, stops after its last step and adds the deathmatch
 // starts once however often the pane repaints.
+#include "common/controlio.h"
 #include "common/controlsettings.h"
 #include "core/wad.h"
 #include "platform/dialog.h"
@@ -69,6 +70,41 @@ TEST_F(TipsRun, ClosingUnmovedKeepsTheNextTipAndAfterNextTheLastShown)
     EXPECT_TRUE(closed);
     EXPECT_EQ(1, wrapped);
     EXPECT_EQ(2, afterNext) << "the tip last shown";
+}
+
+// The tip takes the keys when it opens, at start-up and on command: Return
+// or Esc closes it and the map has the keys again.
+TEST_F(TipsRun, TipTakesTheKeysAndHandsThemBackWhenClosed)
+{
+    ASSERT_EQ(1, ReadChkFile(nullptr));
+    gEditorSettings.showTipsOnStartup = 1;
+    ASSERT_EQ(1, SaveChkFile());
+    struct Seen {
+        bool tipHasKeys = false, closed = false, mapHasKeys = false;
+    } atStart, onCommand;
+    auto opened = [](Seen* seen) { seen->tipHasKeys = gTipsWindow && GetAncestor(GetFocus(), GA_ROOT) == gTipsWindow; };
+    auto closed = [](Seen* seen) {
+        seen->closed = gTipsWindow == nullptr;
+        seen->mapHasKeys = GetFocus() == gMainWindow;
+    };
+    HeadlessStep([&] { opened(&atStart); });
+    HeadlessKey(VK_RETURN);
+    HeadlessStep([&] {
+        closed(&atStart);
+        SendMessage(gMainWindow, WM_COMMAND, 911, 0);
+        opened(&onCommand);
+    });
+    HeadlessKey(VK_ESCAPE);
+    HeadlessStep([&] {
+        closed(&onCommand);
+        CloseUnchanged();
+    });
+    ASSERT_EQ(HEADLESS_RETURNED, Run().end);
+    for (const Seen& seen : {atStart, onCommand}) {
+        EXPECT_TRUE(seen.tipHasKeys);
+        EXPECT_TRUE(seen.closed);
+        EXPECT_TRUE(seen.mapHasKeys);
+    }
 }
 
 TEST_F(TipsRun, TutorialChecksTheStepAndAddsTheDeathmatchStartsOnce)
