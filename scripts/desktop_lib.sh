@@ -36,8 +36,10 @@
 #   front TITLE                win, then the window raised as a window
 #                              manager would
 #   gone TITLE                 waits until no such window is shown
-#   answer TITLE [KEY]         presses KEY (Return) on the window until it
-#                              is gone
+#   answer TITLE [KEY] [moving]
+#                              presses KEY (Return) on the window until it
+#                              is gone; with "moving" no still screen is
+#                              awaited afterwards (an animation follows)
 #   key KEYS...                xdotool key, then settle
 #   click WINDOW X Y           a click at X,Y in WINDOW, then settle
 #   move [--window WINDOW] X Y the pointer to X,Y of the screen (of WINDOW),
@@ -330,7 +332,12 @@ answer()
 {
     for i in $(seq 1 10); do
         id=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | tail -n 1)
-        [ -z "$id" ] && { settle 3; return 0; }
+        if [ -z "$id" ]; then
+            # What comes next may be animated (the About box): no still
+            # screen is awaited then.
+            [ "$3" = moving ] || settle 3
+            return 0
+        fi
         xdotool windowfocus --sync "$id" 2>/dev/null
         # A click in the window gives it the focus back when a menu just had it.
         [ "$i" -gt 2 ] && xdotool mousemove --window "$id" 5 5 click 1
@@ -378,6 +385,29 @@ desk_close()
     desk_wait_end
 }
 
+# Closes the first start's About box with Return, however long it takes to
+# take keys on a loaded machine, and waits until none shows for a second.
+desk_about_closed()
+{
+    away=0
+    for i in $(seq 1 150); do
+        about=$(xdotool search --onlyvisible --name "About Voskmar" 2>/dev/null | tail -n 1)
+        if [ -z "$about" ]; then
+            away=$((away + 1))
+            [ $away -ge 5 ] && { settle 3; return 0; }
+        else
+            away=0
+            if [ "$about" != "$pressed" ] || [ $((i % 10)) -eq 0 ]; then
+                xdotool windowfocus --sync "$about" 2>/dev/null
+                xdotool key --clearmodifiers Return
+                pressed=$about
+            fi
+        fi
+        sleep 0.2
+    done
+    fail "\"About Voskmar\" stays up"
+}
+
 # A first run of the program copied into WORK (it keeps its control files
 # beside itself), answered as the README says: Enter on the first-run note,
 # the game project, the IWAD, the About box and the level dialog (MAP01),
@@ -390,8 +420,8 @@ desk_first_run()
     desk_run "$WORK/Voskmar"
     win "Voskmar Information"; [ "$2" = shots ] && shot 01-first-run-note; answer "Voskmar Information"
     win "Game Project"; [ "$2" = shots ] && shot 02-project-chooser; answer "Game Project"
-    win "Voskmar Confirm"; [ "$2" = shots ] && shot 03-iwad; answer "Voskmar Confirm"
-    shown "About Voskmar"; answer "About Voskmar"
+    win "Voskmar Confirm"; [ "$2" = shots ] && shot 03-iwad; answer "Voskmar Confirm" Return moving
+    shown "About Voskmar"; desk_about_closed
     win "Voskmar Information"; answer "Voskmar Information"
     win "Voskmar - Edit a Level"; [ "$2" = shots ] && shot 04-level-dialog; answer "Voskmar - Edit a Level"
     # The tip of the day opened at the start has the keys: "Show Tips on
@@ -408,13 +438,7 @@ desk_first_run()
         settle 3
     else
         win "Voskmar 1.0"; [ "$2" = shots ] && shot 05-map01-open
-        win "Tip of the Day"; tips_off; answer "Tip of the Day"
-        # A second copy started now reads its settings from the file: no
-        # tip, and neither the About box nor the AutoStart reminder (as
-        # after Y on it).
-        printf '\000' | dd of="$WORK/VOSK.CHK" bs=1 seek=263 conv=notrunc 2>/dev/null
-        printf '\002\000' | dd of="$WORK/VOSK.CHK" bs=1 seek=12 conv=notrunc 2>/dev/null
-        win "Voskmar 1.0"
+        desk_first_tip_closed
     fi
     main=$id
     eval "$(xdotool getwindowgeometry --shell "$main")"
@@ -425,6 +449,18 @@ desk_first_run()
 tips_off()
 {
     key space
+}
+
+# The first start's tip of the day closed with its start-up option off. A
+# second copy started later reads its settings from the file: no tip, and
+# neither the About box nor the AutoStart reminder (as after Y on it).
+# Ends with the main window focused.
+desk_first_tip_closed()
+{
+    win "Tip of the Day"; tips_off; answer "Tip of the Day"
+    printf '\000' | dd of="$WORK/VOSK.CHK" bs=1 seek=263 conv=notrunc 2>/dev/null
+    printf '\002\000' | dd of="$WORK/VOSK.CHK" bs=1 seek=12 conv=notrunc 2>/dev/null
+    win "Voskmar 1.0"
 }
 
 # F2 on the main window with the level saved to the PWAD $1: the "Save PWAD

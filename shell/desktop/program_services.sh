@@ -26,11 +26,12 @@ xdotool type "256 + 44"; key Return; sleep 0.5
 shot 01-calculator
 xdotool search --onlyvisible --name "Voskmar Calculator" >/dev/null || fail "Calculate closed the calculator"
 answer "Voskmar Calculator" Escape
-win "Voskmar 1.0"; key alt+h; sleep 0.3; key a
+# The About box and the screen saver animate: no still screen to wait for.
+win "Voskmar 1.0"; key alt+h; sleep 0.3; xdotool key --clearmodifiers a
 shown "About Voskmar"; fits; sleep 1.5
 shot 02-about moving
 answer "About Voskmar"
-win "Voskmar 1.0"; key alt+F1; sleep 1.5
+win "Voskmar 1.0"; xdotool key --clearmodifiers alt+F1; sleep 1.5
 shot 03-screen-saver moving
 key space; sleep 1
 shot 04-map-back
