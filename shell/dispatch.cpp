@@ -60,6 +60,7 @@
 #include "shell/menus.h"
 #include "shell/savecommands.h"
 #include "shell/toolcommands.h"
+#include "shell/usertools.h"
 #include "shell/wadlist.h"
 #include "shell/winmain.h"
 
@@ -394,6 +395,14 @@ static void AboutCommand(HWND window, int)
 {
     PaintTitleShow(window, 0, 0, 1);
     OpenAboutBox(window);
+}
+
+// A user tool runs (or its settings are changed); the menu shows a changed
+// description at once.
+static void UserToolCommand(HWND window, int id)
+{
+    RunUserTool(window, id, 1);
+    BuildUserToolMenu();
 }
 
 static void TipsCommand(HWND window, int id)
@@ -788,7 +797,7 @@ const CommandRow kCommandTable[] = {
     {4430, 4450, PrefabSlotCommand, 0, "Change Prefab#, prefab slots"},
     {4499, 4499, PrefabSlotCommand, 0, "Reset all Prefabs"},
     {1062, 1062, SavePrefabCommand, 0, "Ctrl+F3: save prefab"},
-    {4460, 4468, nullptr, CMD_REPLACES, "Change Tool#, user tools"},  // WAITS-FOR: the user tools
+    {4460, 4468, UserToolCommand, CMD_REPLACES, "Change Tool#, user tools"},
     {200, 200, CalculatorCommand, 0, "A: calculator"},
     {1001, 1001, HelpCommand, 0, "F1: help"},
     {903, 903, HelpCommand, 0, "Command Summary"},

@@ -17,7 +17,6 @@ inline const std::vector<WaitingWork>& WaitingWorkList()
         {"the tool bars", "CreateToolBarsAtStart"},
         // The pages themselves: the viewer only needs to open them.
         {"the help pages", ""},
-        {"the user tools", "RunUserTool"},
         {"the 3D edit test", "Run3DEditTest"},
         {"printing", "PrintMap"},
         {"the lump import", "LumpImportDlgProc"},
