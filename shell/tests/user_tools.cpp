@@ -145,7 +145,7 @@ protected:
         if (!std::filesystem::exists(kFreedoom2))
             GTEST_SKIP() << "freedoom2 is not installed";
         FirstRunAndClose();
-        pwad = dir + "my map01.wad";
+        pwad = dir + "my $map; 01.wad";
         changedPwad = dir + "moved.wad";
         WriteMap01Pwad(pwad, 0);
         WriteMap01Pwad(changedPwad, 64);
@@ -181,21 +181,34 @@ protected:
 };
 
 // The menu command runs a waited tool at once with the level's PWAD; the
-// tool rewrites the PWAD and the editor reads the level again from it. A
-// tool not waited for starts and the editor goes on.
+// tool rewrites the PWAD and the editor reads the level again from it.
+// Every placeholder reaches the tool as one argument, blanks, '$' and ';'
+// in the PWAD's name included. A tool not waited for starts and the editor
+// goes on.
 TEST_F(UserToolRun, MenuCommandRunsTheToolAndAWaitedToolsChangesAreRead)
 {
     int16_t xBefore = 0, xAfter = 0;
-    std::vector<std::string> waitedArgs;
+    std::vector<std::string> waitedArgs, everyPlaceholder;
+    std::string iwad;
     bool filesOpenAfter = false;
     HeadlessStep([&] {
         xBefore = gLevel.things[0].x;
         SetTool(1, stub, "copy \"$VOSKDIRmoved.wad\" $PWAD", TOOL_WINDOWS | TOOL_WAIT, 0);
         SetTool(2, stub, "%LEVEL -warp %WARP", TOOL_WINDOWS, 0);
+        // The seventeen placeholders, in two tools for the field's length.
+        SetTool(3, stub, "%LEVEL %WARP %PWAD %IWAD %PWADDIR %IWADDIR %VOSKDIR $PWAD $IWAD $PWADDIR $IWADDIR $VOSKDIR",
+                TOOL_WINDOWS | TOOL_WAIT, 0);
+        SetTool(4, stub, "#PWAD #IWAD #PWADDIR #IWADDIR #VOSKDIR", TOOL_WINDOWS | TOOL_WAIT, 0);
         SendMessage(gMainWindow, WM_COMMAND, 4461, 0);
         waitedArgs = Lines(argvFile);
         xAfter = gLevel.things[0].x;
         filesOpenAfter = gWadSlots[1].state != SLOT_FREE;
+        SendMessage(gMainWindow, WM_COMMAND, 4463, 0);
+        everyPlaceholder = Lines(argvFile);
+        SendMessage(gMainWindow, WM_COMMAND, 4464, 0);
+        std::vector<std::string> hashForms = Lines(argvFile);
+        everyPlaceholder.insert(everyPlaceholder.end(), hashForms.begin() + 1, hashForms.end());
+        iwad = gMainIwadPath;
         SendMessage(gMainWindow, WM_COMMAND, 4462, 0);
     });
     CloseUnchanged();
@@ -205,6 +218,11 @@ TEST_F(UserToolRun, MenuCommandRunsTheToolAndAWaitedToolsChangesAreRead)
     EXPECT_EQ(xBefore + 64, xAfter);
     EXPECT_TRUE(filesOpenAfter);
     EXPECT_EQ(1, HeadlessCountLog("program", "MAP01 -warp 1"));
+    std::string iwadDir = iwad.substr(0, iwad.rfind('/') + 1);
+    std::vector<std::string> expected{stub, "MAP01", "1"};
+    for (int form = 0; form < 3; form++)
+        expected.insert(expected.end(), {pwad, iwad, dir, iwadDir, dir});
+    EXPECT_EQ(expected, everyPlaceholder);
     EXPECT_EQ(0, HeadlessUnusedAnswers());
 }
 
