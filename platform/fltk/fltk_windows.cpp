@@ -368,7 +368,7 @@ private:
         // desktop has not reported yet is fed first.
         const int x = Fl::event_x(), y = Fl::event_y() - menuHeight();
         const bool inside = x >= 0 && x < w() && Fl::event_y() >= 0 && Fl::event_y() < h();
-        if (down && inside && (x != lastX_ || y != lastY_) && PointerMoved()) {
+        if (down && inside && (x != lastX_ || y != lastY_)) {
             PlatformMouseEvent(hwnd_, WM_MOUSEMOVE, x, y, 0);
             lastX_ = x;
             lastY_ = y;
