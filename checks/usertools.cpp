@@ -5,6 +5,7 @@
 #include <strings.h>
 
 #include "common/appstate.h"
+#include "common/dialoghooks.h"
 #include "common/dlgutils.h"
 #include "common/filedialogs.h"
 #include "common/messages.h"
@@ -162,8 +163,8 @@ intptr_t RunToolDlgProc(HWND dlg, UINT message, WPARAM wParam, LPARAM lParam)
             EndDialog(dlg, 0);
             return 1;
         case IDHELP:
-            // WAITS-FOR: the help pages
-            // The help topic "_D_Walkthrough" opens here.
+            if (gDialogHooks.showHelpTopic)
+                gDialogHooks.showHelpTopic("_D_Walkthrough");
             return 1;
         }
         return 0;

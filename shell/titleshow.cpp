@@ -14,7 +14,7 @@
 #include "core/iwad.h"
 #include "lumps/soundplay.h"
 #include "mapview/inputpoll.h"
-#include "mapview/mapinput.h"
+#include "shell/mapinput.h"
 #include "pictures/picboxes.h"
 #include "pictures/picdisplay.h"
 #include "pictures/piclumps.h"

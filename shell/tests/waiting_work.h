@@ -17,13 +17,11 @@ inline const std::vector<WaitingWork>& WaitingWorkList()
         {"the tool bars", "CreateToolBarsAtStart"},
         // The pages themselves: the viewer only needs to open them.
         {"the help pages", ""},
-        {"the 3D edit test", "Run3DEditTest"},
         {"printing", "PrintMap"},
         {"the lump import", "LumpImportDlgProc"},
         {"the lump export dialog", "LumpExportDlgProc"},
         {"the texture usage dialogs", "TextureReportsDlgProc"},
         {"a CD player for this platform", "RunCdPlayer"},
-        {"the texture generators", "LumpBmpToTextureDlgProc"},
     };
     return list;
 }
