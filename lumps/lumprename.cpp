@@ -24,6 +24,8 @@
 #include "lumps/levelpreview.h"
 #include "lumps/lumpnames.h"
 #include "lumps/preview.h"
+#include "lumps/texturetools.h"
+#include "pictures/texconvert.h"
 #include "pictures/lumpkinds.h"
 #include "platform/dialog.h"
 #include "platform/gdi.h"
@@ -37,12 +39,16 @@ namespace {
 // Directory-copy index by entry number, rebuilt after the copy changes.
 std::unordered_map<int32_t, int32_t> gDirIndex;
 
-void IndexDirectory()
+}  // namespace
+
+void IndexRenameDirectory()
 {
     gDirIndex.clear();
     for (int32_t i = 0; i < (int32_t)gRename.dir.size(); i++)
         gDirIndex[gRename.dir[i].entryNumber] = i;
 }
+
+namespace {
 
 enum {
     ID_OLD = 1216,
@@ -71,7 +77,9 @@ enum {
     ID_DOWN = 1035,
     ID_SAVE = 108,
     ID_LEVEL_TEXTURES = 1043,
-    ID_TEXTURE_REPORTS = 1046,
+    ID_TEXTURE_REPORTS = 1044,
+    ID_TEXTURE_DELETION = 1045,
+    ID_TEXTURE_CONVERSION = 1046,
     ID_PREVIEW_BOX = 1056,
     ID_DUPS_BOX = 1057,
     ID_AFTER_BOX = 1058,
@@ -185,6 +193,7 @@ void CloseRenameWorkFile()
     gRename.oldList.clear();
     gRename.newList.clear();
     gRename.startTotal = 0;
+    gRename.changedBytes.clear();
     gDirIndex.clear();
 }
 
@@ -216,7 +225,7 @@ int LoadRenameWorkFile(HWND owner, const char* path)
         WadDiskEntry dummy{12, 0, {'D', 'U', 'M', 'M', 'Y', 0, 0, 0}};
         gRename.dir.push_back(MakeRecord(dummy, gRename.nextInserted--));
     }
-    IndexDirectory();
+    IndexRenameDirectory();
     FillRenameModel(owner, 2);
     return 1;
 }
@@ -378,7 +387,7 @@ int InsertNewLump(HWND owner, int32_t row, const char* name, int after)
     e.entryNumber = gRename.nextInserted--;
     gRename.newList.insert(gRename.newList.begin() + row + (after ? 1 : 0), e);
     gRename.dir.insert(gRename.dir.begin() + at + (after ? group : 0), e);
-    IndexDirectory();
+    IndexRenameDirectory();
     return 1;
 }
 
@@ -430,24 +439,30 @@ int WriteRebuiltWad(HWND owner, FILE* source, FILE* target)
         }
         for (int32_t i = at; i < at + group; i++) {
             const WadEntry& e = gRename.dir[i];
-            if (e.size < 0)
+            auto changed = gRename.changedBytes.find(e.entryNumber);
+            int32_t size = changed == gRename.changedBytes.end() ? e.size : (int32_t)changed->second.size();
+            if (size < 0)
                 continue;
-            if (offset + e.size > 0x7FFFFFFF) {
+            if (offset + size > 0x7FFFFFFF) {
                 ErrorBox(owner, "The new file would be larger than a WAD can be.");
                 return 0;
             }
-            if (e.size > 0 && !CopyBytes(source, e.offset, e.size, target))
+            if (changed != gRename.changedBytes.end()) {
+                if (size > 0 && fwrite(changed->second.data(), 1, (size_t)size, target) != (size_t)size)
+                    return 0;
+            } else if (size > 0 && !CopyBytes(source, e.offset, size, target)) {
                 return 0;
+            }
             WadDiskEntry d{};
             d.offset = (int32_t)offset;
-            d.size = e.size;
+            d.size = size;
             memcpy(d.name, e.name, 8);
             // A level's numbered script lump is written under the name the
             // games look for.
             if (strncmp(d.name, "SCRIPT", 6) == 0)
                 SetScriptsName(0, d.name);
             out.push_back(d);
-            offset += e.size;
+            offset += size;
         }
     }
     if (!out.empty() && fwrite(out.data(), sizeof(WadDiskEntry), out.size(), target) != out.size())
@@ -922,14 +937,19 @@ intptr_t LumpRenameDlgProc(HWND dlg, UINT message, WPARAM wParam, LPARAM lParam)
             *flag = IsDlgButtonChecked(dlg, id) == BST_CHECKED;
             return 1;
         }
-        case ID_LEVEL_TEXTURES:
-        case 1044:
-        case 1045:
-        case ID_TEXTURE_REPORTS:
-            // WAITS-FOR: the texture usage dialogs
-            // "TextureReports" and "TextureDeletion" (with the conversion
-            // they open) run here on the work file's texture lumps.
+        case ID_LEVEL_TEXTURES: {
+            char typed[16] = "";
+            GetDlgItemText(dlg, ID_OLD_NAME, typed, sizeof typed);
+            ReportRenameLevel(dlg, typed);
             return 1;
+        }
+        case ID_TEXTURE_REPORTS:
+        case ID_TEXTURE_DELETION:
+            DialogBoxParam(GetProgramInstance(), id == ID_TEXTURE_REPORTS ? "TextureReports" : "TextureDeletion", dlg,
+                           id == ID_TEXTURE_REPORTS ? TextureReportsDlgProc : TextureDeletionDlgProc, (LPARAM)dlg);
+            Refill(dlg, 0, -1);
+            return 1;
+        case ID_TEXTURE_CONVERSION: OpenTextureConversion(dlg, gRename.path.c_str()); return 1;
         case IDHELP: return 1;
         case IDOK:
         case IDCANCEL: Exit(dlg); return 1;

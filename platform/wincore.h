@@ -35,6 +35,7 @@ struct WindowRec {
     bool visible = false;
     bool enabled = true;
     int showState = SW_SHOWNORMAL;  // SW_SHOWNORMAL, SW_SHOWMAXIMIZED, SW_SHOWMINIMIZED
+    RECT normalPlace{};             // the place before maximising, taken back by SW_RESTORE
     bool destroying = false;
     bool peerCreated = false;
     Framebuffer fb;

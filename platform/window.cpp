@@ -532,6 +532,8 @@ int ShowWindow(HWND hwnd, int cmd)
     }
     if (top) {
         if (cmd == SW_SHOWMAXIMIZED) {
+            if (w->showState != SW_SHOWMAXIMIZED)
+                w->normalPlace = w->place;
             w->showState = SW_SHOWMAXIMIZED;
             if (Backend().maximize) {
                 Backend().maximize(hwnd);
@@ -542,7 +544,12 @@ int ShowWindow(HWND hwnd, int cmd)
         } else if (cmd == SW_MINIMIZE || cmd == SW_SHOWMINIMIZED || cmd == SW_SHOWMINNOACTIVE) {
             w->showState = SW_SHOWMINIMIZED;
         } else if (cmd == SW_RESTORE || cmd == SW_SHOWNORMAL || cmd == SW_SHOWDEFAULT) {
+            bool wasMaximised = w->showState == SW_SHOWMAXIMIZED;
             w->showState = SW_SHOWNORMAL;
+            // A maximised window goes back to where it was (WM_SIZE says
+            // SIZE_RESTORED).
+            if (cmd == SW_RESTORE && wasMaximised && w->normalPlace.right > w->normalPlace.left)
+                MoveTo(w, w->normalPlace, true, true);
         }
         if (IsWindow(hwnd) && cmd != SW_SHOWNA && cmd != SW_SHOWNOACTIVATE && cmd != SW_SHOWMINNOACTIVE &&
             cmd != SW_MINIMIZE)

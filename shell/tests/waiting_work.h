@@ -20,7 +20,6 @@ inline const std::vector<WaitingWork>& WaitingWorkList()
         {"printing", "PrintMap"},
         {"the lump import", "LumpImportDlgProc"},
         {"the lump export dialog", "LumpExportDlgProc"},
-        {"the texture usage dialogs", "TextureReportsDlgProc"},
         {"a CD player for this platform", "RunCdPlayer"},
     };
     return list;
