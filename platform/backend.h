@@ -50,6 +50,9 @@ struct PlatformBackend {
     void (*updateControl)(HWND hwnd);
     void (*setFocus)(HWND hwnd);
     void (*maximize)(HWND hwnd);  // shows a top-level window maximised
+    // A top-level window brought to the front with the desktop's keyboard
+    // (SetForegroundWindow); null where the window system needs nothing.
+    void (*foreground)(HWND hwnd);
 
     // The framebuffer of hwnd changed inside rect (window coordinates): show it.
     void (*present)(HWND hwnd, const RECT& rect);

@@ -2,6 +2,10 @@
 // itself: files, levels and projects, menus, help, grid steps and display
 // switches.
 #include "shell/dispatch.h"
+#include "shell/about.h"
+#include "shell/calculator.h"
+#include "shell/tips.h"
+#include "shell/titleshow.h"
 
 #include <cstdio>
 #include <cstring>
@@ -57,6 +61,7 @@
 #include "shell/menus.h"
 #include "shell/savecommands.h"
 #include "shell/toolcommands.h"
+#include "shell/usertools.h"
 #include "shell/wadlist.h"
 #include "shell/winmain.h"
 
@@ -384,6 +389,40 @@ static void QuakeMenuCommand(HWND window, int id)
         TrackQuakeMenuMode2(window);
 }
 
+static void CalculatorCommand(HWND window, int) { OpenCalculator(window); }
+
+// The About box over the title show's scene and song.
+static void AboutCommand(HWND window, int)
+{
+    PaintTitleShow(window, 0, 0, 1);
+    OpenAboutBox(window);
+}
+
+// A user tool runs (or its settings are changed); the menu shows a changed
+// description at once.
+static void UserToolCommand(HWND window, int id)
+{
+    RunUserTool(window, id, 1);
+    BuildUserToolMenu();
+}
+
+static void TipsCommand(HWND window, int id)
+{
+    if (id == 911)
+        OpenTipsWindow(window);
+    else if (id == 914)
+        OpenTutorialWindow(window);
+    else
+        CloseTipsWindows();
+}
+
+// The screen saver on command; the map comes back after the first input.
+static void ScreenSaverCommand(HWND window, int)
+{
+    PaintTitleShow(window, 0, 1, 1);
+    InvalidateRect(window, nullptr, 0);
+}
+
 static void HelpCommand(HWND, int id)
 {
     switch (id) {
@@ -701,7 +740,7 @@ const CommandRow kCommandTable[] = {
     {455, 455, ViewCommand, 0, "Space: centre at pointer"},
     {464, 464, ViewCommand, 0, "End, Alt+Z: zoom to fit"},
     {477, 477, ViewCommand, 0, "Shift+R: redraw"},
-    {1040, 1040, nullptr, 0, "Alt+F1: title show"},  // WAITS-FOR: the title show
+    {1040, 1040, ScreenSaverCommand, 0, "Alt+F1: title show"},
     {495, 495, WireframeViewerCommand, 0, "~: 3D wireframe viewer"},
     {440, 441, DisplaySwitchCommand, 0, "*, Q: thing display"},
     {427, 427, DisplaySwitchCommand, 0, "; or :: always show vertexes"},
@@ -759,16 +798,16 @@ const CommandRow kCommandTable[] = {
     {4430, 4450, PrefabSlotCommand, 0, "Change Prefab#, prefab slots"},
     {4499, 4499, PrefabSlotCommand, 0, "Reset all Prefabs"},
     {1062, 1062, SavePrefabCommand, 0, "Ctrl+F3: save prefab"},
-    {4460, 4468, nullptr, CMD_REPLACES, "Change Tool#, user tools"},  // WAITS-FOR: the user tools
-    {200, 200, nullptr, 0, "A: calculator"},                          // WAITS-FOR: the calculator
+    {4460, 4468, UserToolCommand, CMD_REPLACES, "Change Tool#, user tools"},
+    {200, 200, CalculatorCommand, 0, "A: calculator"},
     {1001, 1001, HelpCommand, 0, "F1: help"},
     {903, 903, HelpCommand, 0, "Command Summary"},
     {909, 910, HelpCommand, 0, "Tutorial Levels, Tutorial QuickStart"},
     {1011, 1011, HelpCommand, 0, "F11: keyboard and mouse summary"},
-    {906, 906, nullptr, 0, "About"},                                // WAITS-FOR: the About box
-    {911, 911, nullptr, 0, "Tip of the Day"},                       // WAITS-FOR: the tips of the day
-    {914, 914, nullptr, 0, "Tutorial InterActive Demo"},            // WAITS-FOR: the tips of the day
-    {1298, 1298, nullptr, 0, "sent by the tips dialogs"},           // WAITS-FOR: the tips of the day
+    {906, 906, AboutCommand, 0, "About"},
+    {911, 911, TipsCommand, 0, "Tip of the Day"},
+    {914, 914, TipsCommand, 0, "Tutorial InterActive Demo"},
+    {1298, 1298, TipsCommand, 0, "sent by the tips dialogs"},
     {2102, 2102, nullptr, 0, "Scroll: top tool bar"},               // WAITS-FOR: the tool bars
     {2103, 2103, nullptr, 0, "Pause: tool-bar style"},              // WAITS-FOR: the tool bars
     {2160, 2160, nullptr, 0, "Shift+Scroll: tool-bar definition"},  // WAITS-FOR: the tool bars

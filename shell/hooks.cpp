@@ -32,6 +32,7 @@
 #include "objedit/walltex.h"
 #include "pictures/texdefs.h"
 #include "pictures/texeditor.h"
+#include "shell/calculator.h"
 #include "shell/editorhooks.h"
 #include "shell/editstart.h"
 #include "shell/mainwindow.h"
@@ -40,6 +41,7 @@
 #include "shell/winmain.h"
 
 static int CurrentMapFormat() { return gMapFormat; }
+static void OpenCalculatorOver(HWND dlg, int) { OpenCalculator(dlg); }
 static void OpenInTextEditor(HWND owner, const char* path) { RunTextEditor(owner, path); }
 
 static int LevelSidedefsShared(HWND owner) { return CheckSidedefReferences(owner, &gLevel); }
@@ -58,6 +60,7 @@ void InstallProgramHooks()
     gDialogHooks.mapFormat = CurrentMapFormat;
     gDialogHooks.clipboardCounts = ClipboardBufferCounts;
     gDialogHooks.runTextEditor = OpenInTextEditor;
+    gDialogHooks.openCalculator = OpenCalculatorOver;
     gDialogHooks.showHelpTopic = ShowHelpTopic;
     gObjectHooks.showStatusChanged = ShowStatusChanged;
     gObjectHooks.showStatusToolText = ShowStatusToolText;

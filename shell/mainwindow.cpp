@@ -1,5 +1,6 @@
 // mainwindow.cpp - the main window procedure, its handlers, the timer and
 // the layout of the map area.
+#include "shell/titleshow.h"
 #include "shell/mainwindow.h"
 
 #include "platform/dialog.h"
@@ -154,9 +155,10 @@ void HandleMainPaint(HWND hwnd)
     if (gEditorState == 1 && LevelLoaded()) {
         LayoutMainWindow(20);
         RedrawMap(hwnd, dc, &gMapRect, 1, 0);
+    } else if (gEditorState == 2) {
+        // The show keeps its scene while it owns the window.
+        PaintTitleShow(hwnd, 1, 0, 1);
     } else {
-        // WAITS-FOR: the title show
-        // The title show paints in state 2.
         FillRect(dc, &ps.rcPaint, (HBRUSH)GetStockObject(gEditorState == 3 ? WHITE_BRUSH : BLACK_BRUSH));
     }
     SelectDisplayPalette(dc, old, 0, 0);
@@ -254,9 +256,7 @@ static int TickScreenSaver(HWND hwnd)
         return 0;
     if (GetForegroundWindow() == hwnd) {
         gTimerActionRunning = 1;
-        // WAITS-FOR: the title show
-        // The title show runs here as the screen saver; the map is redrawn
-        // after it.
+        PaintTitleShow(hwnd, 0, 1, 1);
         gTimerActionRunning = 0;
         InvalidateRect(hwnd, nullptr, 0);
     }

@@ -11,6 +11,7 @@
 #include <iterator>
 #include <string>
 
+#include "checks/usertools.h"
 #include "checks/checker.h"
 #include "common/appstate.h"
 #include "common/controlchoose.h"
@@ -738,8 +739,8 @@ intptr_t Prop_Opt_NodeDlgProc(HWND page, UINT message, WPARAM wParam, LPARAM lPa
         case IDC_CUSTOM_BUILDER:
             gProject.customNodeBuilder = IsDlgButtonChecked(page, IDC_CUSTOM_BUILDER) == BST_CHECKED;
             return 1;
-        case IDC_SELECT_BUILDER:  // WAITS-FOR: the user tools
-            // The tool dialog on the custom node builder goes here.
+        case IDC_SELECT_BUILDER:
+            ConfigureUserTool(page, kNodeBuilderTool);
             ShowNodeBuilderCommand(page);
             return 1;
         }

@@ -42,6 +42,27 @@ std::unordered_map<HWND, Peer> gPeers;
 // reported back as the user's.
 bool gMovingForCore = false;
 
+// Where the pointer was last seen on the screen. A window shown or hidden
+// under a pointer that stays put makes FLTK report a move into the window
+// beneath; only the pointer's own moves reach the core, or the map under a
+// still pointer would take the keys from a window just brought forward.
+// The place is asked of the X server: the places FLTK gives its made-up
+// moves need not be the pointer's.
+bool gPointerKnown = false;
+int gPointerX = 0, gPointerY = 0;
+
+// True when the pointer is somewhere else than when last asked.
+bool PointerMoved()
+{
+    int x, y;
+    Fl::get_mouse(x, y);
+    bool moved = !gPointerKnown || x != gPointerX || y != gPointerY;
+    gPointerKnown = true;
+    gPointerX = x;
+    gPointerY = y;
+    return moved;
+}
+
 // Controls draw in the dialog font, which the core and the layouts measure.
 const Fl_Fontsize kControlTextSize = kDialogFontEm;
 
@@ -204,6 +225,8 @@ public:
         view_ = new FltkView(hwnd, 0, 0, w, h);
         add(view_);
         callback(CloseCallback, this);
+        if (!gPointerKnown)
+            PointerMoved();
     }
     HWND hwnd() const { return hwnd_; }
     FltkView* view() const { return view_; }
@@ -312,6 +335,8 @@ private:
             if (Fl::event_dy() == 0)
                 return;
         }
+        if (event == FL_MOVE && !PointerMoved())
+            return;
         ReleaseLostModifiers(0);
         lastX_ = x;
         lastY_ = y;
@@ -1218,6 +1243,34 @@ void FltkSetFocus(HWND hwnd)
     // windows (the object tip over the map) stay above it.
     if (HWND top = FltkHwndOfWindow(win))
         RaiseOwnedWindows(top);
+}
+
+void FltkNotePointer(int x, int y)
+{
+    gPointerKnown = true;
+    gPointerX = x;
+    gPointerY = y;
+}
+
+// Raises a top-level window and gives it the X keyboard focus, as a window
+// manager does for the window a program brings forward; without one (a
+// bare X server) nothing else would.
+void FltkForeground(HWND hwnd)
+{
+    FltkTopWindow* top = FltkTopOf(hwnd);
+    if (!top || !top->shown() || !fl_xid(top))
+        return;
+    // A window just shown may not be mapped yet; the focus needs it viewable.
+    top->wait_for_expose();
+    Window xid = fl_xid(top);
+    XWindowAttributes attributes;
+    if (!xid || !XGetWindowAttributes(fl_display, xid, &attributes) || attributes.map_state != IsViewable)
+        return;
+    XRaiseWindow(fl_display, xid);
+    XSetInputFocus(fl_display, xid, RevertToParent, CurrentTime);
+    XFlush(fl_display);
+    Fl::focus(top);
+    RaiseOwnedWindows(hwnd);
 }
 
 void FltkMaximize(HWND hwnd)

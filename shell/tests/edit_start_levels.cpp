@@ -101,6 +101,7 @@ TEST_F(EditStartTest, FirstRunListsThe32MissionsAndOpensTheChosenMap12)
     HeadlessAnswer("After you have choosen your Project", IDOK);
     HeadlessAnswerFile("Game Project", "DOOM2.PRJ");
     HeadlessAnswer("IWAD = ", IDYES);
+    HeadlessAnswer("About Voskmar", IDOK);
     HeadlessAnswer("Press the PAUSE key", IDOK);
     HeadlessAnswerWith("Voskmar - Edit a Level", [&](HWND dlg) {
         char text[64] = "";
@@ -181,6 +182,7 @@ TEST_F(EditStartTest, BrowsedLevelAndPanelFlatReachTheLevel)
     HeadlessAnswer("After you have choosen your Project", IDOK);
     HeadlessAnswerFile("Game Project", "DOOM2.PRJ");
     HeadlessAnswer("IWAD = ", IDYES);
+    HeadlessAnswer("About Voskmar", IDOK);
     HeadlessAnswer("Press the PAUSE key", IDOK);
     HeadlessAnswerWith("Voskmar - Edit a Level", [&](HWND dlg) {
         HeadlessAnswerWith("Browser", [&](HWND browser) {

@@ -117,7 +117,6 @@ std::vector<Slot> ProgramHookSlots()
 // The slots that stay empty until what fills them is built.
 const std::map<std::string, std::string> kAllowedEmpty = {
     {"gFillDefaultToolBars", "the tool bars"},
-    {"gDialogHooks.openCalculator", "the calculator"},
 };
 
 using ProgramHooksTest = ShellTest;

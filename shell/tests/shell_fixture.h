@@ -69,6 +69,7 @@ protected:
         HeadlessAnswer("After you have choosen your Project", IDOK);
         HeadlessAnswerFile("Game Project", "DOOM2.PRJ");
         HeadlessAnswer("IWAD = ", IDYES);
+        HeadlessAnswer("About Voskmar", IDOK);
         HeadlessAnswer("Press the PAUSE key", IDOK);
         HeadlessAnswer("Voskmar - Edit a Level", IDOK);
     }
@@ -97,6 +98,10 @@ protected:
         // The settings name the project by its full path: point it here.
         ASSERT_EQ(1, ReadChkFile(nullptr));
         snprintf(gEditorSettings.projectFile, sizeof gEditorSettings.projectFile, "%sDOOM2.PRJ", dir.c_str());
+        // As after Y on the AutoStart reminder and with the tips off: later
+        // starts go straight to the level.
+        gEditorSettings.aboutState = 2;
+        gEditorSettings.showTipsOnStartup = 0;
         ASSERT_EQ(1, SaveChkFile());
         // The project names its texture control file and folders by full
         // paths of the first run's directory: point them here.

@@ -15,13 +15,8 @@ inline const std::vector<WaitingWork>& WaitingWorkList()
 {
     static const std::vector<WaitingWork> list = {
         {"the tool bars", "CreateToolBarsAtStart"},
-        {"the title show", "PaintTitleShow"},
-        {"the About box", "AboutDlgProc"},
-        {"the tips of the day", "TipsDlgProc"},
-        {"the calculator", "OpenCalculator"},
         // The pages themselves: the viewer only needs to open them.
         {"the help pages", ""},
-        {"the user tools", "RunUserTool"},
         {"printing", "PrintMap"},
         {"the lump import", "LumpImportDlgProc"},
         {"the lump export dialog", "LumpExportDlgProc"},
