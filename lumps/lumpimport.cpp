@@ -996,7 +996,7 @@ bool IsPatchUsedInTextureLump(int16_t patch, const LumpImage& textures)
         if (offset < 0 || (int64_t)offset + gTextureDefSize > size)
             continue;
         int16_t patches;
-        memcpy(&patches, &textures[(size_t)offset + gPatchCountWord], 2);
+        memcpy(&patches, &textures[(size_t)offset + 2 * gPatchCountWord], 2);
         for (int16_t k = 0; k < patches; k++) {
             int64_t at = (int64_t)offset + gTextureDefSize + (int64_t)k * gPatchDefSize + 4;
             if (at + 2 > size)

@@ -1,0 +1,440 @@
+// lump_import.cpp - the lump import: freedoom1 and freedoom2 merged into new
+// targets, PWADs with PNAMES in other orders merged into a target with its
+// own, the directory edits saved, conversions, and damaged sources.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstring>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "common/messages.h"
+#include "common/programdir.h"
+#include "core/lumps.h"
+#include "lumps/importtarget.h"
+#include "lumps/lumpimport.h"
+#include "lumps/texmerge.h"
+#include "lumps/tests/lumps_fixture.h"
+#include "platform/dialog.h"
+#include "platform/headless.h"
+#include "platform/window.h"
+#include "testsupport/wadfixture.h"
+
+namespace {
+
+struct DiskLump {
+    std::string name;
+    std::vector<uint8_t> bytes;
+};
+
+std::vector<DiskLump> ReadLumps(const std::string& path)
+{
+    std::vector<uint8_t> image = ReadWhole(path);
+    std::vector<DiskLump> lumps;
+    if (image.size() < 12)
+        return lumps;
+    int32_t count, dir;
+    memcpy(&count, &image[4], 4);
+    memcpy(&dir, &image[8], 4);
+    for (int32_t i = 0; i < count; i++) {
+        int32_t offset, size;
+        memcpy(&offset, &image[dir + 16 * i], 4);
+        memcpy(&size, &image[dir + 16 * i + 4], 4);
+        char name[9] = {};
+        memcpy(name, &image[dir + 16 * i + 8], 8);
+        lumps.push_back({name, std::vector<uint8_t>(image.begin() + offset, image.begin() + offset + size)});
+    }
+    return lumps;
+}
+
+std::vector<std::string> NamesOf(const std::vector<DiskLump>& lumps)
+{
+    std::vector<std::string> names;
+    for (const DiskLump& l : lumps)
+        names.push_back(l.name);
+    return names;
+}
+
+const DiskLump* Find(const std::vector<DiskLump>& lumps, const std::string& name)
+{
+    for (const DiskLump& l : lumps)
+        if (l.name == name)
+            return &l;
+    return nullptr;
+}
+
+std::vector<uint8_t> Bytes(size_t n, uint8_t v) { return std::vector<uint8_t>(n, v); }
+
+std::vector<uint8_t> PnamesImage(const std::vector<std::string>& names)
+{
+    int32_t count = (int32_t)names.size();
+    std::vector<uint8_t> p(4);
+    memcpy(p.data(), &count, 4);
+    for (const std::string& n : names) {
+        uint8_t e[8] = {};
+        memcpy(e, n.data(), std::min<size_t>(8, n.size()));
+        p.insert(p.end(), e, e + 8);
+    }
+    return p;
+}
+
+struct Tex {
+    std::string name;
+    std::vector<int16_t> patches;
+};
+
+std::vector<uint8_t> Textures(const std::vector<Tex>& textures)
+{
+    int32_t count = (int32_t)textures.size();
+    std::vector<uint8_t> t(4 + 4 * (size_t)count);
+    memcpy(t.data(), &count, 4);
+    for (int32_t i = 0; i < count; i++) {
+        int32_t offset = (int32_t)t.size();
+        memcpy(&t[4 + 4 * (size_t)i], &offset, 4);
+        std::vector<uint8_t> r(22 + 10 * textures[i].patches.size(), 0);
+        memcpy(r.data(), textures[i].name.data(), textures[i].name.size());
+        int16_t n = (int16_t)textures[i].patches.size(), w = 64;
+        memcpy(&r[12], &w, 2);
+        memcpy(&r[14], &w, 2);
+        memcpy(&r[20], &n, 2);
+        for (size_t j = 0; j < textures[i].patches.size(); j++)
+            memcpy(&r[22 + 10 * j + 4], &textures[i].patches[j], 2);
+        t.insert(t.end(), r.begin(), r.end());
+    }
+    return t;
+}
+
+// Each texture as "name:patch,patch," by the PNAMES it is read with.
+std::map<std::string, std::string> Composition(const std::vector<uint8_t>& t, const std::vector<uint8_t>& pnames)
+{
+    std::map<std::string, std::string> out;
+    std::vector<std::string> names = PnamesNames(pnames);
+    int32_t count;
+    memcpy(&count, t.data(), 4);
+    for (int32_t i = 0; i < count; i++) {
+        int32_t offset;
+        memcpy(&offset, &t[4 + 4 * (size_t)i], 4);
+        int16_t n;
+        memcpy(&n, &t[(size_t)offset + 20], 2);
+        std::string s;
+        for (int16_t j = 0; j < n; j++) {
+            int16_t p;
+            memcpy(&p, &t[(size_t)offset + 22 + 10 * (size_t)j + 4], 2);
+            s += (p >= 0 && p < (int16_t)names.size() ? names[p] : "?") + ",";
+        }
+        out[std::string((const char*)&t[offset], strnlen((const char*)&t[offset], 8))] = s;
+    }
+    return out;
+}
+
+std::string MergeLogText()
+{
+    std::ifstream in(ProgramFilePath("VoskMerge.LOG"));
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+class LumpImport : public ::testing::Test {
+protected:
+    std::string dir;
+    void SetUp() override
+    {
+        ResetLumpsForTest();
+        ClearImportSources();
+        CloseImportTarget();
+        gImportAllowDuplicates = 0;
+        gImportSortTextures = 1;
+        gImportPictureKind = 3;
+        memcpy(gImportHeaderType, "PWAD", 5);
+        dir = MakeTempDir() + "/";
+    }
+    void TearDown() override
+    {
+        ClearImportSources();
+        CloseImportTarget();
+    }
+    // Opens (creates) the target; the rows shown.
+    std::vector<std::string> Target(const std::string& path)
+    {
+        std::vector<std::string> rows;
+        EXPECT_EQ(OpenImportTarget(nullptr, path.c_str(), &rows), 1);
+        return rows;
+    }
+    // Save with the target location answered and the log closed.
+    int Save(const char* after = "", uint32_t row = TARGET_ROW_NONE)
+    {
+        if (!gImportSources.empty())
+            AnswerMessageWindow("Target Location", 1);
+        HeadlessAnswer("Merge/Import Log", IDOK);
+        return SaveImport(nullptr, after, row);
+    }
+};
+
+}  // namespace
+
+TEST_F(LumpImport, Freedoom2IntoANewTargetKeepsEveryLump)
+{
+    std::string target = dir + "all.wad";
+    HeadlessAnswer("PWAD file", IDOK);  // "PWAD file ... created"
+    EXPECT_TRUE(Target(target).empty());
+    ASSERT_EQ(AddImportFile(nullptr, kFreedoom2), 1);
+    EXPECT_EQ(gImportSources.size(), 3329u);
+    gImportSortTextures = 0;
+    ASSERT_EQ(Save(), 1);
+    EXPECT_EQ(HeadlessUnusedAnswers(), 0);
+    std::vector<DiskLump> source = ReadLumps(kFreedoom2), written = ReadLumps(target);
+    ASSERT_EQ(written.size(), 3649u);
+    // The texture lumps go first (merged before the rest), every other lump
+    // follows in the source's order; all are byte-identical.
+    EXPECT_EQ(written[0].name, "PNAMES");
+    EXPECT_EQ(written[1].name, "TEXTURE1");
+    std::vector<DiskLump> rest;
+    for (const DiskLump& l : source)
+        if (l.name != "PNAMES" && l.name != "TEXTURE1")
+            rest.push_back(l);
+    for (size_t i = 0; i < rest.size(); i++) {
+        ASSERT_EQ(written[i + 2].name, rest[i].name) << i;
+        ASSERT_EQ(written[i + 2].bytes, rest[i].bytes) << rest[i].name;
+    }
+    EXPECT_EQ(written[0].bytes, Find(source, "PNAMES")->bytes);
+    EXPECT_EQ(written[1].bytes, Find(source, "TEXTURE1")->bytes);
+    EXPECT_NE(MergeLogText().find("Total Added= 3329 Duplicates= 0"), std::string::npos);
+
+    // Again with "Sort Textures": only TEXTURE1 changes, the first texture
+    // staying first, the rest by name. The old file is the backup.
+    std::vector<uint8_t> unsorted = ReadWhole(target);
+    CloseImportTarget();
+    ClearImportSources();
+    std::string sortedPath = dir + "sorted.wad";
+    HeadlessAnswer("PWAD file", IDOK);
+    Target(sortedPath);
+    AddImportFile(nullptr, kFreedoom2);
+    gImportSortTextures = 1;
+    ASSERT_EQ(Save(), 1);
+    std::vector<DiskLump> sorted = ReadLumps(sortedPath);
+    ASSERT_EQ(sorted.size(), 3649u);
+    for (size_t i = 0; i < sorted.size(); i++) {
+        if (sorted[i].name != "TEXTURE1") {
+            EXPECT_EQ(sorted[i].bytes, written[i].bytes) << sorted[i].name;
+        }
+    }
+    std::vector<std::string> names = TextureNames(sorted[1].bytes);
+    ASSERT_EQ(names.size(), 903u);
+    EXPECT_EQ(names[0], "AASHITTY");
+    EXPECT_TRUE(std::is_sorted(names.begin() + 1, names.end(), [](const std::string& a, const std::string& b) {
+        return strncasecmp(a.c_str(), b.c_str(), 8) < 0;
+    }));
+    std::vector<std::string> before = TextureNames(written[1].bytes);
+    std::sort(before.begin(), before.end());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, before) << "the same records";
+}
+
+TEST_F(LumpImport, Freedoom1CombinesItsTwoTextureLumps)
+{
+    std::string target = dir + "doom1.wad";
+    HeadlessAnswer("PWAD file", IDOK);
+    Target(target);
+    ASSERT_EQ(AddImportFile(nullptr, kFreedoom1), 1);
+    ASSERT_EQ(Save(), 1);
+    std::vector<DiskLump> source = ReadLumps(kFreedoom1), written = ReadLumps(target);
+    ASSERT_EQ(written.size(), source.size());
+    const DiskLump* t1 = Find(written, "TEXTURE1");
+    const DiskLump* t2 = Find(written, "TEXTURE2");
+    ASSERT_TRUE(t1 && t2);
+    EXPECT_EQ(TextureNames(t1->bytes).size(), 903u);
+    EXPECT_EQ(t1->bytes.size(), 47122u);
+    EXPECT_EQ(t2->bytes, MakeDummyTexture2());
+    EXPECT_EQ(Find(written, "PNAMES")->bytes, Find(source, "PNAMES")->bytes);
+    // Every texture composes of the same patches as in freedoom1.
+    std::map<std::string, std::string> was =
+        Composition(Find(source, "TEXTURE1")->bytes, Find(source, "PNAMES")->bytes);
+    std::map<std::string, std::string> was2 =
+        Composition(Find(source, "TEXTURE2")->bytes, Find(source, "PNAMES")->bytes);
+    was.insert(was2.begin(), was2.end());
+    EXPECT_EQ(Composition(t1->bytes, Find(written, "PNAMES")->bytes), was);
+    std::string log = MergeLogText();
+    for (const char* line : {"Total TEXURE1= 903 size= 47122", "      Add = 162", "      Rep = 0",
+                             "Total PNAMES = 994 size= 7956", "Total Added= 2721 Duplicates= 0"})
+        EXPECT_NE(log.find(line), std::string::npos) << line;
+}
+
+TEST_F(LumpImport, PwadsWithPnamesInOtherOrdersMergeIntoTheTargets)
+{
+    WadBuilder t, a, b;
+    t.Add("PNAMES", PnamesImage({"P1", "P2"}))
+        .Add("TEXTURE1", Textures({{"AASHITTY", {0}}, {"WALL", {1}}}))
+        .Add("P1", Bytes(8, 1))
+        .Add("P2", Bytes(8, 2));
+    a.Add("PNAMES", PnamesImage({"P3", "P1"})).Add("TEXTURE1", Textures({{"TA", {0, 1}}})).Add("P3", Bytes(8, 3));
+    b.Add("P4", Bytes(8, 4))
+        .Add("PNAMES", PnamesImage({"P2", "P4", "P3", "P5"}))
+        .Add("TEXTURE1", Textures({{"TB", {1, 0, 2}}, {"WALL", {1}}}))
+        .Add("TEXTURE2", Textures({{"TC", {2}}}));
+    std::string target = t.Write(dir + "target.wad");
+    std::map<std::string, std::string> expected = {
+        {"AASHITTY", "P1,"}, {"WALL", "P4,"}, {"TA", "P3,P1,"}, {"TB", "P4,P2,P3,"}, {"TC", "P3,"}};
+    AnswerMessageWindow("TEXTUREx/PNAMES", 1);
+    Target(target);
+    AddImportFile(nullptr, a.Write(dir + "a.wad").c_str());
+    AddImportFile(nullptr, b.Write(dir + "b.wad").c_str());
+    ASSERT_EQ(Save(), 1);
+    EXPECT_EQ(HeadlessUnusedAnswers(), 0);
+    std::vector<DiskLump> written = ReadLumps(target);
+    std::vector<std::string> names = NamesOf(written);
+    EXPECT_EQ(std::count(names.begin(), names.end(), "PNAMES"), 1);
+    EXPECT_EQ(std::count(names.begin(), names.end(), "TEXTURE1"), 1);
+    const DiskLump* pnames = Find(written, "PNAMES");
+    EXPECT_EQ(PnamesNames(pnames->bytes), (std::vector<std::string>{"P1", "P2", "P3", "P4", "P5"}));
+    EXPECT_EQ(Composition(Find(written, "TEXTURE1")->bytes, pnames->bytes), expected);
+    EXPECT_EQ(TextureNames(Find(written, "TEXTURE1")->bytes)[0], "AASHITTY");
+    EXPECT_EQ(Find(written, "TEXTURE2")->bytes, MakeDummyTexture2());
+    EXPECT_EQ(ReadWhole(dir + "target.BAK"), t.Image()) << "the old file is the backup";
+    EXPECT_NE(MergeLogText().find("Total PNAMES = 5 size= 44"), std::string::npos);
+
+    // Verify Pnames against a.wad: what an independent reckoning finds.
+    std::vector<std::string> rows;
+    ASSERT_EQ(ReloadImportTarget(nullptr, &rows), 1);
+    std::vector<std::string> lumps = NamesOf(ReadLumps(dir + "a.wad"));
+    lumps.insert(lumps.end(), names.begin(), names.end());
+    std::string used;
+    for (const auto& [texture, patches] : expected)
+        used += patches;
+    int unused = 0, missing = 0;
+    for (const std::string& p : PnamesNames(pnames->bytes)) {
+        unused += used.find(p + ",") == std::string::npos;
+        missing += std::find(lumps.begin(), lumps.end(), p) == lumps.end();
+    }
+    HeadlessAnswer("Merge/Import Log", IDOK);
+    ASSERT_EQ(VerifyImportPnames(nullptr, (dir + "a.wad").c_str()), 1);
+    std::string log = MergeLogText();
+    EXPECT_EQ(unused, 1);
+    EXPECT_EQ(missing, 1);
+    EXPECT_NE(log.find("PNAMES index=004 Patchname=       P5 not used"), std::string::npos) << log;
+    EXPECT_NE(log.find("Total Pnames not Used= 1"), std::string::npos);
+    EXPECT_NE(log.find("Texture lump not found for Pname=      P5"), std::string::npos);
+    EXPECT_NE(log.find("Total Texture lumps not found=1"), std::string::npos);
+    HeadlessAnswer("Merge/Import Log", IDOK);
+    VerifyImportPnames(nullptr, (dir + "gone.wad").c_str());
+    EXPECT_NE(MergeLogText().find("** Could not open IWAD ** " + dir + "gone.wad"), std::string::npos);
+}
+
+TEST_F(LumpImport, EditsDuplicatesAndRefusals)
+{
+    WadBuilder t;
+    AddDoomLevel(t, "MAP01", MakeRoom());
+    t.Add("X", Bytes(4, 7)).Add("Y", Bytes(3, 8));
+    std::string target = t.Write(dir + "t.wad");
+    WadBuilder s;
+    RoomLevel room = MakeRoom();
+    room.things.push_back(DoomThingDisk{});
+    AddDoomLevel(s, "MAP01", room);
+    s.Add("Z", Bytes(5, 9));
+    std::string source = s.Write(dir + "s.wad");
+
+    struct Case {
+        const char* what;
+        std::function<void()> setUp;  // sources and answers
+        int saved;
+        std::vector<std::string> names;  // of the written file (when saved)
+    };
+    const std::vector<Case> cases = {
+        {"a level whose marker the target has, answered Yes, replaces it",
+         [&] {
+             AddImportFile(nullptr, source.c_str());
+             AnswerMessageWindow("Duplicate", 1);
+         },
+         1,
+         {"X", "Y", "MAP01", "THINGS", "LINEDEFS", "SIDEDEFS", "VERTEXES", "SEGS", "SSECTORS", "NODES", "SECTORS",
+          "REJECT", "BLOCKMAP", "Z"}},
+        {"with duplicates allowed a duplicate level is refused",
+         [&] {
+             gImportAllowDuplicates = 1;
+             AddImportFile(nullptr, source.c_str());
+             HeadlessAnswer("Levels can not be duplicates", IDOK);
+         },
+         0,
+         {}},
+        {"a loose file with a level lump's name cancels the import",
+         [&] {
+             WriteWhole(dir + "things.lmp", Bytes(10, 1));
+             AddImportFile(nullptr, (dir + "things.lmp").c_str());
+             AnswerMessageWindow("Reserved Name", 1);
+         },
+         0,
+         {}},
+        {"a source that is the target (another spelling) is refused",
+         [&] {
+             AddImportFile(nullptr, (dir + "./t.wad").c_str());
+             HeadlessAnswer("duplicates the Target File", IDOK);
+         },
+         0,
+         {}},
+        {"Clear then Save with no sources writes an empty directory",
+         [&] {
+             gImportTargetList.clear();
+             AnswerMessageWindow("No Source Files", 1);
+         },
+         1,
+         {}},
+        {"a deleted entry is left out; nothing else changes",
+         [&] {
+             DeleteTargetEntries("X", TARGET_ROW_NONE);
+             AnswerMessageWindow("No Source Files", 1);
+         },
+         1,
+         {"MAP01", "THINGS", "LINEDEFS", "SIDEDEFS", "VERTEXES", "SEGS", "SSECTORS", "NODES", "SECTORS", "REJECT",
+          "BLOCKMAP", "Y"}},
+        {"a source deleted before Save: its lump is left out, the replaced lump kept",
+         [&] {
+             WriteWhole(dir + "y.lmp", Bytes(2, 5));
+             WriteWhole(dir + "new.lmp", Bytes(2, 6));
+             AddImportFile(nullptr, (dir + "y.lmp").c_str());
+             AddImportFile(nullptr, (dir + "new.lmp").c_str());
+             remove((dir + "y.lmp").c_str());
+             remove((dir + "new.lmp").c_str());
+             AnswerMessageWindow("Duplicate", 1);
+             HeadlessAnswer("Could not read", IDOK);
+             HeadlessAnswer("Could not read", IDOK);
+         },
+         1,
+         {"MAP01", "THINGS", "LINEDEFS", "SIDEDEFS", "VERTEXES", "SEGS", "SSECTORS", "NODES", "SECTORS", "REJECT",
+          "BLOCKMAP", "X", "Y"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        WriteWhole(target, t.Image());
+        remove((dir + "t.BAK").c_str());
+        ClearImportSources();
+        gImportAllowDuplicates = 0;
+        Target(target);
+        c.setUp();
+        EXPECT_EQ(Save(), c.saved);
+        std::vector<DiskLump> written = ReadLumps(target);
+        if (c.saved) {
+            EXPECT_EQ(NamesOf(written), c.names);
+            // A replaced level is the source's: its extra thing is there.
+            if (const DiskLump* things = Find(written, "THINGS"); things && Find(written, "Z")) {
+                EXPECT_EQ(things->bytes.size(), room.things.size() * sizeof(DoomThingDisk));
+            }
+            EXPECT_EQ(ReadWhole(dir + "t.BAK"), t.Image());
+            const DiskLump* y = Find(written, "Y");
+            if (y) {
+                EXPECT_EQ(y->bytes, Bytes(3, 8));
+            }
+        } else {
+            EXPECT_EQ(ReadWhole(target), t.Image()) << "untouched";
+        }
+        // Every answer scripted was asked for (the log viewer only on Save).
+        EXPECT_EQ(HeadlessUnusedAnswers(), c.saved ? 0 : 1);
+        ResetLumpsForTest();
+        CloseImportTarget();
+    }
+}
