@@ -18,7 +18,12 @@
 #include "common/programdir.h"
 #include "core/lumps.h"
 #include "lumps/importtarget.h"
+#include "common/controlsettings.h"
 #include "lumps/lumpimport.h"
+#include "lumps/musmidi.h"
+#include "pictures/lumpkinds.h"
+#include "pictures/piclumps.h"
+#include "pictures/picfiles.h"
 #include "lumps/texmerge.h"
 #include "lumps/tests/lumps_fixture.h"
 #include "platform/dialog.h"
@@ -435,6 +440,100 @@ TEST_F(LumpImport, EditsDuplicatesAndRefusals)
         // Every answer scripted was asked for (the log viewer only on Save).
         EXPECT_EQ(HeadlessUnusedAnswers(), c.saved ? 0 : 1);
         ResetLumpsForTest();
+        CloseImportTarget();
+    }
+}
+
+TEST_F(LumpImport, PicturesSoundsAndMusicFollowTheOptions)
+{
+    ResetLumpsForTest(kFreedoom2);
+    ClearImportSources();
+    std::vector<uint8_t> program = ReadWhole(VOSK_MIDI2MUS_STANDIN);
+    ASSERT_FALSE(program.empty());
+    WriteWhole(ProgramFilePath("MIDI2MUS.EXE"), program);
+    chmod(ProgramFilePath("MIDI2MUS.EXE").c_str(), 0755);
+    // The sources: a picture as BMP and as PCX, a WAV, freedoom2's D_RUNNIN
+    // as a MIDI file, and a BMP cut short.
+    const int w = 12, h = 9;
+    std::vector<uint8_t> bits((size_t)DibStride(w) * h);
+    for (int y = 0; y < h; y++)
+        for (int x = 0; x < w; x++)
+            bits[(size_t)y * DibStride(w) + x] = (uint8_t)(16 + x + y * 12);
+    std::vector<uint8_t> pcxBits = bits;
+    BITMAPINFOHEADER info{};
+    info.biSizeImage = (DWORD)bits.size();
+    std::string bmp = dir + "Wall_Texture.bmp", pcx = dir + "pcxpic.pcx";
+    ASSERT_EQ(SaveBmpFile(nullptr, "PIC", w, -h, &info, bits.data(), nullptr, bmp.data(), 0), 0);
+    ASSERT_EQ(SavePcxFile(nullptr, "PIC", w, h, pcxBits.data(), nullptr, pcx.data(), 0), 1);
+    std::vector<uint8_t> bmpBytes = ReadWhole(bmp), pcxBytes = ReadWhole(pcx);
+    std::vector<uint8_t> wav = Wav(11025, 8, 1, Bytes(400, 0x80));
+    WriteWhole(dir + "snd.wav", wav);
+    const DiskLump* music = nullptr;
+    std::vector<DiskLump> freedoom = ReadLumps(kFreedoom2);
+    music = Find(freedoom, "D_RUNNIN");
+    ASSERT_TRUE(music);
+    // freedoom's music is MIDI, or MUS made MIDI by the editor's converter.
+    std::vector<uint8_t> midi = music->bytes;
+    if (std::string(midi.begin(), midi.begin() + 3) == "MUS") {
+        ASSERT_EQ(ConvertMusScore(music->bytes.data(), music->bytes.size(), 140, 0, &midi), 0);
+    }
+    WriteWhole(dir + "song.mid", midi);
+    // Its header says 60 bytes: a BMP by its look, but its pixels are gone.
+    std::vector<uint8_t> cut(bmpBytes.begin(), bmpBytes.begin() + 60);
+    cut[2] = 60, cut[3] = cut[4] = cut[5] = 0;
+    WriteWhole(dir + "cut.bmp", cut);
+
+    struct Case {
+        int32_t pictureKind;
+        int16_t music, sound;  // 1: converted
+        int32_t expectedKind;  // of the BMP's and PCX's lumps
+    };
+    const std::vector<Case> cases = {
+        {3, 1, 1, LUMP_KIND_PIC},  {5, 0, 0, LUMP_KIND_PIC},   {4, 0, 0, LUMP_KIND_PIC}, {6, 0, 0, LUMP_KIND_PIC},
+        {2, 0, 0, LUMP_KIND_FLAT}, {20, 0, 0, LUMP_KIND_IMGZ}, {0, 1, 1, LUMP_KIND_BMP},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pictureKind);
+        std::string target = dir + "conv" + std::to_string(c.pictureKind) + ".wad";
+        // The target has a CUT lump: the failed conversion keeps it.
+        WadBuilder t;
+        t.Add("CUT", Bytes(6, 3));
+        t.Write(target);
+        ClearImportSources();
+        Target(target);
+        for (const char* f : {"Wall_Texture.bmp", "pcxpic.pcx", "snd.wav", "song.mid", "cut.bmp"})
+            ASSERT_EQ(AddImportFile(nullptr, (dir + f).c_str()), 1);
+        EXPECT_EQ(std::string(gImportSources[0].name), "WALL_TEX");
+        gImportPictureKind = c.pictureKind;
+        gEditorSettings.exportKinds[1] = c.music;
+        gEditorSettings.exportKinds[2] = c.sound;
+        AnswerMessageWindow("Duplicate", 1);
+        if (c.pictureKind)
+            HeadlessAnswer("DIB Error reading file", IDOK);
+        ASSERT_EQ(Save(), 1);
+        EXPECT_EQ(HeadlessUnusedAnswers(), 0);
+        std::vector<DiskLump> written = ReadLumps(target);
+        EXPECT_EQ(NamesOf(written), (std::vector<std::string>{"WALL_TEX", "PCXPIC", "SND", "SONG", "CUT"}));
+        if (written.size() != 5)
+            continue;
+        for (int i = 0; i < 2; i++) {
+            char extension[5];
+            int32_t kind = -1;
+            DetectLumpKindBytes(written[i].bytes.data(), (int32_t)written[i].bytes.size(), extension, &kind, nullptr,
+                                nullptr, nullptr);
+            EXPECT_EQ(kind, c.pictureKind == 0 && i == 1 ? LUMP_KIND_PCX : c.expectedKind) << written[i].name;
+        }
+        if (c.pictureKind == 0) {
+            // RAW: nothing is converted.
+            EXPECT_EQ(written[0].bytes, bmpBytes);
+            EXPECT_EQ(written[1].bytes, pcxBytes);
+            EXPECT_EQ(written[2].bytes, wav);
+            EXPECT_EQ(written[3].bytes, midi);
+        } else {
+            EXPECT_EQ(written[2].bytes, c.sound ? DoomSound(11025, 400, Bytes(400, 0x80)) : wav);
+            EXPECT_EQ(std::string(written[3].bytes.begin(), written[3].bytes.begin() + 3), c.music ? "MUS" : "MTh");
+            EXPECT_EQ(written[4].bytes, Bytes(6, 3)) << "the failed conversion kept the old lump";
+        }
         CloseImportTarget();
     }
 }
