@@ -21,6 +21,7 @@
 #include "common/controlsettings.h"
 #include "lumps/lumpimport.h"
 #include "lumps/musmidi.h"
+#include "lumps/preview.h"
 #include "pictures/lumpkinds.h"
 #include "pictures/piclumps.h"
 #include "pictures/picfiles.h"
@@ -152,13 +153,20 @@ protected:
     void SetUp() override
     {
         ResetLumpsForTest();
+        // The file dialogs' preview pane.
+        WNDCLASS wc{};
+        wc.lpfnWndProc = PreviewClassProc;
+        wc.lpszClassName = "PreviewClass";
+        RegisterClass(&wc);
         ClearImportSources();
         CloseImportTarget();
         gImportAllowDuplicates = 0;
         gImportSortTextures = 1;
         gImportPictureKind = 3;
         memcpy(gImportHeaderType, "PWAD", 5);
-        dir = MakeTempDir() + "/";
+        dir = MakeTempDir();
+        if (dir.back() != '/')
+            dir += '/';
     }
     void TearDown() override
     {
@@ -536,4 +544,110 @@ TEST_F(LumpImport, PicturesSoundsAndMusicFollowTheOptions)
         }
         CloseImportTarget();
     }
+}
+
+TEST_F(LumpImport, TheDialogAddsOpensEditsAndSaves)
+{
+    WadBuilder t, s;
+    t.Add("A", Bytes(1, 1)).Add("B", Bytes(2, 2)).Add("C", Bytes(3, 3));
+    std::string target = t.Write(dir + "t.wad");
+    AddDoomLevel(s, "MAP01", MakeRoom());
+    s.Add("NEW", Bytes(4, 4)).Add("\xC8X", Bytes(5, 5));
+    std::string source = s.Write(dir + "Src.wad");
+    auto texts = [](HWND dlg, int id) {
+        std::vector<std::string> out;
+        int n = (int)SendDlgItemMessage(dlg, id, LB_GETCOUNT, 0, 0);
+        for (int i = 0; i < n; i++) {
+            char text[300] = "";
+            SendDlgItemMessage(dlg, id, LB_GETTEXT, (WPARAM)i, (LPARAM)text);
+            out.push_back(text);
+        }
+        return out;
+    };
+    auto text = [](HWND dlg, int id) {
+        char buffer[300] = "";
+        GetDlgItemText(dlg, id, buffer, sizeof buffer);
+        return std::string(buffer);
+    };
+    // A key pressed in a list: the list asks the dialog, which posts the
+    // command it stands for.
+    auto key = [](HWND dlg, int id, int vk) {
+        HeadlessStep([=] {
+            SetFocus(GetDlgItem(dlg, id));
+            SendMessage(GetDlgItem(dlg, id), WM_KEYDOWN, (WPARAM)vk, 0);
+        });
+    };
+    auto select = [](HWND dlg, int id, int row) {
+        SendDlgItemMessage(dlg, id, LB_SETCURSEL, (WPARAM)row, 0);
+        SendMessage(dlg, WM_COMMAND, MAKEWPARAM(id, LBN_SELCHANGE), (LPARAM)GetDlgItem(dlg, id));
+    };
+    HWND seen = nullptr;
+    HeadlessAnswerWith("Merge/Import Multiple Files", [&](HWND dlg) {
+        seen = dlg;
+        EXPECT_EQ(text(dlg, 1169), "- Please select a Target File -");
+        HeadlessAnswerFile("Target PWAD to receive File Lumps", target.c_str());
+        HeadlessClickControl(dlg, 1027);
+        EXPECT_EQ(texts(dlg, 1220), (std::vector<std::string>{"A", "B", "C"}));
+        EXPECT_EQ(text(dlg, 1171), "Target 3");
+        HeadlessAnswerFile("File/Lump To Insert into PWAD", source.c_str());
+        HeadlessClickControl(dlg, 1024);
+        // The level is one row; the bad name is listed as "bad0".
+        EXPECT_EQ(texts(dlg, 1217), (std::vector<std::string>{"MAP01", "NEW", "bad0"}));
+        EXPECT_EQ(texts(dlg, 1218), (std::vector<std::string>{" 0    ", " 11   ", " 12   "}));
+        EXPECT_EQ(texts(dlg, 1219), (std::vector<std::string>{"WAD", "WAD", "WAD"}));
+        EXPECT_EQ(text(dlg, 1170), "Import\n3");
+        select(dlg, 1217, 1);
+        EXPECT_EQ(text(dlg, 1168), source);
+        HeadlessAnswerWith("Rename NEW", [](HWND input) {
+            HeadlessSetEditText(input, 1248, "fresh");
+            HeadlessClickControl(input, IDOK);
+        });
+        key(dlg, 1217, VK_BACK);
+        // B goes up ('-'), then the sources go after A.
+        HeadlessStep([=] { select(dlg, 1220, 1); });
+        key(dlg, 1220, VK_OEM_MINUS);
+        HeadlessStep([&, dlg] {
+            EXPECT_EQ(texts(dlg, 1217)[1], "FRESH");
+            EXPECT_EQ(texts(dlg, 1220), (std::vector<std::string>{"B", "A", "C"}));
+            select(dlg, 1220, 1);
+            AnswerMessageWindow("Target Location", 1);
+            HeadlessAnswer("Merge/Import Log", IDOK);
+            HeadlessClickControl(dlg, IDOK);
+            EXPECT_EQ(texts(dlg, 1220), (std::vector<std::string>{"B", "A", "MAP01", "FRESH", "bad0", "C"}));
+            HeadlessClickControl(dlg, IDCANCEL);
+        });
+    });
+    RunLumpImportDialog(nullptr);
+    EXPECT_NE(seen, nullptr);
+    EXPECT_EQ(HeadlessUnusedAnswers(), 0);
+    std::vector<DiskLump> written = ReadLumps(target);
+    ASSERT_EQ(written.size(), 16u);
+    EXPECT_EQ(written[0].name, "B");
+    EXPECT_EQ(written[13].name, "FRESH");
+    EXPECT_EQ(written[13].bytes, Bytes(4, 4));
+    EXPECT_EQ(written[14].name, "bad0");
+    EXPECT_EQ(ReadWhole(dir + "t.BAK"), t.Image());
+}
+
+TEST_F(LumpImport, ExitAsksAboutUnsavedWork)
+{
+    WadBuilder t;
+    t.Add("A", Bytes(1, 1)).Add("B", Bytes(2, 2));
+    std::string target = t.Write(dir + "t.wad");
+    int rounds = 0;
+    HeadlessAnswerWith("Merge/Import Multiple Files", [&](HWND dlg) {
+        HeadlessAnswerFile("Target PWAD to receive File Lumps", target.c_str());
+        HeadlessClickControl(dlg, 1027);
+        SendDlgItemMessage(dlg, 1220, LB_SETCURSEL, 0, 0);
+        HeadlessClickControl(dlg, 1032);  // Delete: a directory change
+        HeadlessAnswer("directory changes that were not saved", IDNO);
+        HeadlessClickControl(dlg, IDCANCEL);
+        rounds++;  // still open
+        HeadlessAnswer("directory changes that were not saved", IDYES);
+        HeadlessClickControl(dlg, IDCANCEL);
+    });
+    RunLumpImportDialog(nullptr);
+    EXPECT_EQ(rounds, 1);
+    EXPECT_EQ(HeadlessUnusedAnswers(), 0);
+    EXPECT_EQ(ReadWhole(target), t.Image()) << "nothing written";
 }
