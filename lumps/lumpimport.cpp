@@ -555,7 +555,11 @@ void DeleteReplacedEntries(ImportMerge* m, int32_t row, const char* name)
 
 }  // namespace
 
-int InsertSourceRowIntoTarget(HWND owner, int32_t* position, int32_t row, FILE* source)
+namespace {
+
+// As InsertSourceRowIntoTarget, with the source WAD's directory already
+// read (null for a loose file or a WAD that could not be read).
+int InsertSourceRow(HWND owner, int32_t* position, int32_t row, const std::vector<SourceLump>* dir)
 {
     if (row < 0 || row >= (int32_t)gImportSources.size())
         return 0;
@@ -574,24 +578,32 @@ int InsertSourceRowIntoTarget(HWND owner, int32_t* position, int32_t row, FILE* 
         SetLumpName(e.name, r.name);
         group.push_back(e);
     } else {
-        std::vector<SourceLump> dir;
         SourceLump lump{};
         int count = 1;
-        if (!source || !ReadSourceDirectory(source, &dir) ||
-            !FindInDirectory(dir, &lump, nullptr, &count, r.name, nullptr, r.index)) {
+        if (!dir || !FindInDirectory(*dir, &lump, nullptr, &count, r.name, nullptr, r.index)) {
             ErrorBox(owner, "Couldn't find lump %.8s in source file!", r.name);
             return 0;
         }
-        for (int32_t i = r.index; i < r.index + count && i < (int32_t)dir.size(); i++) {
-            ImportTargetEntry e{(uint32_t)dir[i].offset, dir[i].size, {}, row, -1, TARGET_ROW_NONE};
+        for (int32_t i = r.index; i < r.index + count && i < (int32_t)dir->size(); i++) {
+            const SourceLump& d = (*dir)[i];
+            ImportTargetEntry e{(uint32_t)d.offset, d.size, {}, row, -1, TARGET_ROW_NONE};
             // The marker takes the row's name (it may have been renamed).
-            SetLumpName(e.name, i == r.index ? r.name : dir[i].name);
+            SetLumpName(e.name, i == r.index ? r.name : d.name);
             group.push_back(e);
         }
     }
     gImportTargetList.insert(gImportTargetList.begin() + at, group.begin(), group.end());
     *position = at + (int32_t)group.size() - 1;
     return (int)group.size();
+}
+
+}  // namespace
+
+int InsertSourceRowIntoTarget(HWND owner, int32_t* position, int32_t row, FILE* source)
+{
+    std::vector<SourceLump> dir;
+    bool wad = source && ReadSourceDirectory(source, &dir);
+    return InsertSourceRow(owner, position, row, wad ? &dir : nullptr);
 }
 
 namespace {
@@ -871,7 +883,7 @@ int SaveImport(HWND owner, const char* selectedName, uint32_t selectedRow)
             }
             if (!LoadSourceLump(owner, &src, r.name, LUMP_KIND_PNAMES, &data))
                 continue;
-            m.added += InsertSourceRowIntoTarget(owner, &position, i, src.stream) > 0;
+            m.added += InsertSourceRow(owner, &position, i, src.isWad ? &src.dir : nullptr) > 0;
             MergePnamesTable(owner, &m.pnames, data);
         }
         // Their texture lumps, the patch numbers translated.
@@ -896,7 +908,7 @@ int SaveImport(HWND owner, const char* selectedName, uint32_t selectedRow)
                 if (!LoadSourceLump(owner, &src, t.name, kind, &data))
                     continue;
                 m.counts.invalid += RemapTexturePatches(&data, m.sourcePnames, m.pnames);
-                m.added += InsertSourceRowIntoTarget(owner, &position, k, src.stream) > 0;
+                m.added += InsertSourceRow(owner, &position, k, src.isWad ? &src.dir : nullptr) > 0;
                 MergeTextureLump(owner, &m.textures, data, &m.counts);
             }
             m.sourcePnames.clear();
@@ -938,7 +950,7 @@ int SaveImport(HWND owner, const char* selectedName, uint32_t selectedRow)
                 }
                 position = std::min<int32_t>(position, (int32_t)gImportTargetList.size() - 1);
             }
-            m.added += InsertSourceRowIntoTarget(owner, &position, i, in) > 0;
+            m.added += InsertSourceRow(owner, &position, i, in && src.isWad ? &src.dir : nullptr) > 0;
         }
         ShowProgress(owner, "", PROGRESS_CLOSE, 0);
         if (gImportSortTextures && !m.textures.empty()) {
