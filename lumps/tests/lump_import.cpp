@@ -219,6 +219,16 @@ TEST_F(LumpImport, Freedoom2IntoANewTargetKeepsEveryLump)
     EXPECT_EQ(written[0].bytes, Find(source, "PNAMES")->bytes);
     EXPECT_EQ(written[1].bytes, Find(source, "TEXTURE1")->bytes);
     EXPECT_NE(MergeLogText().find("Total Added= 3329 Duplicates= 0"), std::string::npos);
+    // deutex reads it: the same names and sizes.
+    auto sortedLines = [](const std::string& text) {
+        std::vector<std::string> lines;
+        std::stringstream in(text);
+        for (std::string line; std::getline(in, line);)
+            lines.push_back(line);
+        std::sort(lines.begin(), lines.end());
+        return lines;
+    };
+    EXPECT_EQ(sortedLines(DeutexListing(target)), sortedLines(DeutexListing(kFreedoom2)));
 
     // Again with "Sort Textures": only TEXTURE1 changes, the first texture
     // staying first, the rest by name. The old file is the backup.
@@ -273,6 +283,9 @@ TEST_F(LumpImport, Freedoom1CombinesItsTwoTextureLumps)
         Composition(Find(source, "TEXTURE2")->bytes, Find(source, "PNAMES")->bytes);
     was.insert(was2.begin(), was2.end());
     EXPECT_EQ(Composition(t1->bytes, Find(written, "PNAMES")->bytes), was);
+    // The ports draw every texture of it over freedoom1.
+    EXPECT_EQ("", PlayWithPort("/usr/games/dsda-doom", kFreedoom1, target, "E1M1"));
+    EXPECT_EQ("", PlayWithPort("/usr/games/chocolate-doom", kFreedoom1, target, "E1M1"));
     std::string log = MergeLogText();
     for (const char* line : {"Total TEXURE1= 903 size= 47122", "      Add = 162", "      Rep = 0",
                              "Total PNAMES = 994 size= 7956", "Total Added= 2721 Duplicates= 0"})
