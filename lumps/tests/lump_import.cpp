@@ -664,3 +664,123 @@ TEST_F(LumpImport, ExitAsksAboutUnsavedWork)
     EXPECT_EQ(HeadlessUnusedAnswers(), 0);
     EXPECT_EQ(ReadWhole(target), t.Image()) << "nothing written";
 }
+
+TEST_F(LumpImport, DamagedSourcesAndTargetsGetMessages)
+{
+    auto patch = [](std::vector<uint8_t> image, size_t at, int32_t value) {
+        memcpy(&image[at], &value, 4);
+        return image;
+    };
+    WadBuilder good;
+    good.Add("ONE", Bytes(4, 1)).Add("TWO", Bytes(6, 2));
+    const std::vector<uint8_t> image = good.Image();  // directory at 22
+    // 82 lumps, then a level of 19 entries (GL nodes and a script).
+    WadBuilder big;
+    for (int i = 0; i < 82; i++)
+        big.Add("L" + std::to_string(i), Bytes(2, (uint8_t)i));
+    AddDoomLevel(big, "MAP05", MakeRoom());
+    big.Add("BEHAVIOR", Bytes(4, 0)).Add("SCRIPTS", Bytes(3, 0));
+    for (const char* gl : {"GL_MAP05", "GL_VERT", "GL_SEGS", "GL_SSECT", "GL_NODES", "GL_PVS"})
+        big.Add(gl, Bytes(2, 9));
+    WadBuilder names;
+    names.Add("EIGHTCHR", Bytes(2, 1))
+        .Add(std::string("A\x01Z", 3), Bytes(2, 2))
+        .Add(std::string("\x05X", 2), Bytes(1, 3));
+    WadBuilder pnames, textures;
+    pnames.Add("PNAMES", patch(PnamesImage({"P1", "P2"}), 0, 1000)).Add("TEXTURE1", Textures({{"T", {0}}}));
+    textures.Add("PNAMES", PnamesImage({"P1"})).Add("TEXTURE1", patch(Textures({{"T", {0}}}), 4, 9999));
+
+    struct Case {
+        const char* what;
+        std::vector<uint8_t> source;
+        std::vector<std::pair<const char*, int>> answers;
+        int added;                       // AddImportFile's result
+        std::vector<std::string> rows;   // listed
+        std::vector<std::string> saved;  // written after the target's A (empty: not saved)
+    };
+    const std::vector<Case> cases = {
+        {"a count past the file", patch(image, 4, 1 << 24), {{"Directory Error", 1}}, 0, {}, {}},
+        // Not a WAD by its look: a loose file.
+        {"a directory outside the file", patch(image, 8, 1 << 20), {}, 1, {"S"}, {}},
+        {"an entry outside the file is left out",
+         patch(image, 22 + 16, 1 << 20),
+         {{"Could not read", IDOK}},
+         1,
+         {"ONE", "TWO"},
+         {"A", "ONE"}},
+        {"names without NUL or with control bytes",
+         names.Image(),
+         {},
+         1,
+         {"EIGHTCHR", "A\x01Z", "bad0"},
+         {"A", "EIGHTCHR", "A\x01Z", "bad0"}},
+        {"PNAMES counting past its lump",
+         pnames.Image(),
+         {{"PNAMES size error", IDOK}},
+         1,
+         {"PNAMES", "TEXTURE1"},
+         {"A", "PNAMES", "TEXTURE1"}},
+        {"TEXTURE1 offsets outside",
+         textures.Image(),
+         {{"lies outside the lump", IDOK}},
+         1,
+         {"PNAMES", "TEXTURE1"},
+         {"A", "PNAMES"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ResetLumpsForTest();
+        ClearImportSources();
+        WadBuilder t;
+        t.Add("A", Bytes(1, 7));
+        std::string target = t.Write(dir + "t.wad");
+        Target(target);
+        WriteWhole(dir + "s.wad", c.source);
+        for (const auto& [match, answer] : c.answers)
+            HeadlessAnswer(match, answer);
+        EXPECT_EQ(AddImportFile(nullptr, (dir + "s.wad").c_str()), c.added);
+        std::vector<std::string> rows;
+        for (const ImportSourceRow& r : gImportSources)
+            rows.push_back(r.name);
+        EXPECT_EQ(rows, c.rows);
+        if (!c.saved.empty()) {
+            EXPECT_EQ(Save(), 1);
+            EXPECT_EQ(NamesOf(ReadLumps(target)), c.saved);
+        }
+        EXPECT_EQ(HeadlessUnusedAnswers(), 0);
+        CloseImportTarget();
+    }
+
+    // The level after 82 lumps comes whole.
+    ResetLumpsForTest();
+    ClearImportSources();
+    std::string target = dir + "big.wad";
+    WadBuilder().Write(target);
+    Target(target);
+    ASSERT_EQ(AddImportFile(nullptr, big.Write(dir + "big-src.wad").c_str()), 1);
+    EXPECT_EQ(gImportSources.size(), 83u);
+    ASSERT_EQ(Save(), 1);
+    std::vector<DiskLump> written = ReadLumps(target), source = ReadLumps(dir + "big-src.wad");
+    ASSERT_EQ(written.size(), 101u);
+    for (size_t i = 0; i < written.size(); i++)
+        EXPECT_EQ(written[i].name, source[i].name);
+
+    // A target whose directory lies is refused; one whose entry lies stops
+    // Save and stays as it was.
+    ResetLumpsForTest();
+    ClearImportSources();
+    WriteWhole(dir + "lying.wad", patch(image, 4, 1 << 24));
+    HeadlessAnswer("Directory Error", 1);
+    EXPECT_EQ(OpenImportTarget(nullptr, (dir + "lying.wad").c_str(), nullptr), 0);
+    EXPECT_TRUE(gImportTarget.path.empty());
+    std::vector<uint8_t> broken = patch(image, 22 + 16, 1 << 20);
+    WriteWhole(dir + "broken.wad", broken);
+    Target(dir + "broken.wad");
+    AnswerMessageWindow("No Source Files", 1);
+    HeadlessAnswer("Could not read", IDOK);
+    HeadlessAnswer("Could not write", IDOK);
+    HeadlessAnswer("Merge/Import Log", IDOK);
+    EXPECT_EQ(SaveImport(nullptr, "", TARGET_ROW_NONE), 0);
+    EXPECT_EQ(ReadWhole(dir + "broken.wad"), broken);
+    EXPECT_EQ(HeadlessUnusedAnswers(), 0);
+}
