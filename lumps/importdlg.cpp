@@ -28,6 +28,7 @@
 #include "lumps/soundplay.h"
 #include "lumps/wadbuild.h"
 #include "pictures/lumpkinds.h"
+#include "pictures/picboxes.h"
 #include "platform/dialog.h"
 #include "platform/gdi.h"
 #include "platform/window.h"
@@ -518,8 +519,13 @@ int Exit(HWND dlg)
 // ---- the preview ----
 
 void DrawKind(HWND window, HDC dc, FILE* stream, const char* path, int32_t kind, int32_t offset, int32_t size,
-              const char* name, int32_t index)
+              const char* name, int32_t index, bool target)
 {
+    // A JPEG source file shows as text or hex, as any other data.
+    if (kind == LUMP_KIND_JPEG && target) {
+        ShowJpgIcon(window);
+        return;
+    }
     switch (kind) {
     case LUMP_KIND_LEVEL:
         if (stream)
@@ -535,6 +541,27 @@ void DrawKind(HWND window, HDC dc, FILE* stream, const char* path, int32_t kind,
     case LUMP_KIND_WEAPON: DrawPatchFromFile(window, dc, 1, stream, path, offset, size); break;
     case LUMP_KIND_IMGZ: DrawImgzFromFile(window, dc, 1, stream, path, offset, size); break;
     case LUMP_KIND_PNG: DrawPngFromFile(window, dc, 1, stream, path, offset, size); break;
+    case LUMP_KIND_DOOMSOUND:
+        StopAllSounds();
+        PlayDoomSoundLump(window, stream, offset, size, 1);
+        break;
+    case LUMP_KIND_WAVE:
+        StopAllSounds();
+        PlayWavLump(window, stream, nullptr, offset, size, 1);
+        break;
+    case LUMP_KIND_MUS:
+        ShowMusicIcon(window);
+        StopAllSounds();
+        PlayMusLump(window, stream, offset, size);
+        break;
+    case LUMP_KIND_MIDI:
+        ShowMusicIcon(window);
+        StopAllSounds();
+        PlayMidiLump(window, stream, nullptr, offset, size);
+        break;
+    case LUMP_KIND_FLAC: ShowFlacIcon(window); break;
+    case LUMP_KIND_FONT: ShowFontIcon(window); break;
+    case LUMP_KIND_OGG: ShowOggIcon(window); break;
     case LUMP_KIND_WAD: break;
     default:
         if (size > 0)
@@ -574,7 +601,7 @@ void PaintImportPreview(HWND window)
                                      (int)e.size);
                 if (gImportPreview)
                     DrawKind(window, dc, gImportTarget.stream, gImportTarget.path.c_str(), kind, (int32_t)e.offset,
-                             e.size, name.c_str(), e.fileEntry);
+                             e.size, name.c_str(), e.fileEntry, true);
             } else {
                 caption = FormatText("inserted %s %s (%d,%d)", name.c_str(), extension, (int)e.offset, (int)e.size);
             }
@@ -602,7 +629,7 @@ void PaintImportPreview(HWND window)
             }
             caption = FormatText("%s %s ( %d,%d )", s.name, extension, (int)offset, (int)size);
             if (gImportPreview)
-                DrawKind(window, dc, stream, s.path.c_str(), kind, offset, size, s.name, s.index);
+                DrawKind(window, dc, stream, s.path.c_str(), kind, offset, size, s.name, s.index, false);
             fclose(stream);
         }
     }

@@ -611,6 +611,8 @@ TEST_F(LumpImport, TheDialogAddsOpensEditsAndSaves)
         EXPECT_EQ(text(dlg, 1170), "Import\n3");
         select(dlg, 1217, 1);
         EXPECT_EQ(text(dlg, 1168), source);
+        UpdateWindow(GetDlgItem(dlg, 1280));
+        EXPECT_EQ(text(dlg, 1177).substr(0, 10), "NEW LMP ( ") << "the preview's caption";
         HeadlessAnswerWith("Rename NEW", [](HWND input) {
             HeadlessSetEditText(input, 1248, "fresh");
             HeadlessClickControl(input, IDOK);
