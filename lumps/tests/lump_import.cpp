@@ -152,12 +152,7 @@ protected:
     std::string dir;
     void SetUp() override
     {
-        ResetLumpsForTest();
-        // The file dialogs' preview pane.
-        WNDCLASS wc{};
-        wc.lpfnWndProc = PreviewClassProc;
-        wc.lpszClassName = "PreviewClass";
-        RegisterClass(&wc);
+        Reset();
         ClearImportSources();
         CloseImportTarget();
         gImportAllowDuplicates = 0;
@@ -172,6 +167,15 @@ protected:
     {
         ClearImportSources();
         CloseImportTarget();
+    }
+    // The lump tools' set-up with the file dialogs' preview pane.
+    static void Reset()
+    {
+        ResetLumpsForTest();
+        WNDCLASS wc{};
+        wc.lpfnWndProc = PreviewClassProc;
+        wc.lpszClassName = "PreviewClass";
+        RegisterClass(&wc);
     }
     // Opens (creates) the target; the rows shown.
     std::vector<std::string> Target(const std::string& path)
@@ -785,4 +789,106 @@ TEST_F(LumpImport, DamagedSourcesAndTargetsGetMessages)
     EXPECT_EQ(SaveImport(nullptr, "", TARGET_ROW_NONE), 0);
     EXPECT_EQ(ReadWhole(dir + "broken.wad"), broken);
     EXPECT_EQ(HeadlessUnusedAnswers(), 0);
+}
+
+TEST_F(LumpImport, TargetCommandsRefuseWhatWouldBreakTheFile)
+{
+    WadBuilder t;
+    t.Add("A", Bytes(1, 1));
+    AddDoomLevel(t, "MAP01", MakeRoom());
+    for (const char* gl : {"GL_MAP01", "GL_VERT", "GL_SEGS", "GL_SSECT", "GL_NODES"})
+        t.Add(gl, Bytes(2, 9));
+    t.Add("B", Bytes(2, 2));
+    std::string target = t.Write(dir + "t.wad");
+    auto typed = [](const char* prompt, const char* name) {
+        HeadlessAnswerWith(prompt, [name](HWND input) {
+            HeadlessSetEditText(input, 1248, name);
+            HeadlessClickControl(input, IDOK);
+        });
+    };
+    struct Case {
+        const char* what;
+        int row;      // selected target row
+        int command;  // button
+        std::function<void()> answers;
+        std::vector<std::string> rows;  // afterwards
+    };
+    const std::vector<Case> cases = {
+        {"a GL level's name is at most 5 characters",
+         1,
+         1031,
+         [&] {
+             typed("Rename MAP01", "MAP0001");
+             HeadlessAnswer("GL Level", IDOK);
+             HeadlessAnswer("is a GL enabled level", IDCANCEL);  // asked again with the refusal
+         },
+         {"A", "MAP01", "B"}},
+        {"a lump cannot take a level lump's name",
+         0,
+         1031,
+         [&] {
+             typed("Rename A", "THINGS");
+             HeadlessAnswer("Reserved Name", IDOK);
+             HeadlessAnswer("Rename A", IDCANCEL);
+         },
+         {"A", "MAP01", "B"}},
+        {"nor a name in use",
+         0,
+         1031,
+         [&] {
+             typed("Rename A", "B");
+             HeadlessAnswer("Lump Name in Use", IDOK);
+             HeadlessAnswer("is already in use", IDCANCEL);
+         },
+         {"A", "MAP01", "B"}},
+        {"renaming the GL level renames its GL_ lump",
+         1,
+         1031,
+         [&] { typed("Rename MAP01", "MAP02"); },
+         {"A", "MAP02", "B"}},
+        {"Up on the first row does nothing", 0, 1037, [] {}, {"A", "MAP01", "B"}},
+        {"Dn on the last row does nothing", 2, 1038, [] {}, {"A", "MAP01", "B"}},
+        {"Dn moves a level whole", 1, 1038, [] {}, {"A", "B", "MAP01"}},
+        {"Insert after a level goes behind its lumps",
+         1,
+         1034,
+         [&] {
+             HeadlessAnswerWith("LumpInsertOption", [](HWND d) {
+                 HeadlessSetEditText(d, 1248, "C");
+                 HeadlessClickControl(d, IDOK);
+             });
+         },
+         {"A", "MAP01", "C", "B"}},
+        {"Delete takes a level with its lumps", 1, 1032, [] {}, {"A", "B"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<std::string> rows;
+        std::vector<std::string> names;
+        HeadlessAnswerWith("Merge/Import Multiple Files", [&](HWND dlg) {
+            HeadlessAnswerFile("Target PWAD to receive File Lumps", target.c_str());
+            HeadlessClickControl(dlg, 1027);
+            SendDlgItemMessage(dlg, 1220, LB_SETCURSEL, (WPARAM)c.row, 0);
+            c.answers();
+            HeadlessClickControl(dlg, c.command);
+            int n = (int)SendDlgItemMessage(dlg, 1220, LB_GETCOUNT, 0, 0);
+            for (int i = 0; i < n; i++) {
+                char text[16] = "";
+                SendDlgItemMessage(dlg, 1220, LB_GETTEXT, (WPARAM)i, (LPARAM)text);
+                rows.push_back(text);
+            }
+            for (const ImportTargetEntry& e : gImportTargetList)
+                names.push_back(std::string(e.name, strnlen(e.name, 8)));
+            if (gImportTarget.changes)
+                HeadlessAnswer("directory changes that were not saved", IDYES);
+            HeadlessClickControl(dlg, IDCANCEL);
+        });
+        RunLumpImportDialog(nullptr);
+        EXPECT_EQ(rows, c.rows);
+        if (c.rows[1] == "MAP02") {
+            EXPECT_NE(std::find(names.begin(), names.end(), "GL_MAP02"), names.end());
+        }
+        EXPECT_EQ(HeadlessUnusedAnswers(), 0);
+        Reset();
+    }
 }
