@@ -659,12 +659,22 @@ int WriteImportTarget(HWND owner, ImportMerge* m)
         auto it = m->replaced.find(row);
         if (it == m->replaced.end())
             return;
+        if (!WadSeek(out.file.stream, out.position)) {
+            out.failed = 1;
+            return;
+        }
         for (const ImportTargetEntry& old : it->second)
             CopyLumpToOutput(&out, gImportTarget.stream, (int32_t)old.offset, old.size, old.name);
         m->replaced.erase(it);
     };
 
     for (int32_t i = 0; i < total && !out.failed; i++) {
+        // A converter that failed may have left the stream anywhere: every
+        // entry starts at the end of the last one written.
+        if (!WadSeek(out.file.stream, out.position)) {
+            out.failed = 1;
+            break;
+        }
         const ImportTargetEntry& e = gImportTargetList[i];
         char name[9] = {};
         memcpy(name, e.name, 8);
@@ -774,6 +784,9 @@ int WriteImportTarget(HWND owner, ImportMerge* m)
     }
     src.Close();
     ShowProgress(owner, "", PROGRESS_CLOSE, 0);
+    // The directory goes after the last entry written.
+    if (!out.failed && !WadSeek(out.file.stream, out.position))
+        out.failed = 1;
     if (out.failed) {
         AbandonWadOutput(&out);
         ErrorBox(owner, "Could not write\n\n%s\n\nThe file is left as it was", gImportTarget.path.c_str());
