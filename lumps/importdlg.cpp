@@ -142,13 +142,14 @@ void FillTargetList(HWND dlg, int32_t select)
     for (const std::string& name : gTargetRows)
         SendDlgItemMessage(dlg, ID_TARGET, LB_ADDSTRING, 0, (LPARAM)name.c_str());
     SetDlgItemText(dlg, ID_TARGET_PATH, gImportTarget.path.empty() ? kNoTarget : gImportTarget.path.c_str());
-    if (select >= (int32_t)gTargetRows.size())
-        select = (int32_t)gTargetRows.size() - 1;
-    if (select >= 0) {
+    if (select >= (int32_t)gTargetRows.size()) {
+        // The row deleted was the last: nothing there any more.
+        SetDlgItemText(dlg, ID_TARGET_NAME, "none");
+    } else if (select >= 0) {
         SendDlgItemMessage(dlg, ID_TARGET, LB_SETCURSEL, (WPARAM)select, 0);
         SetDlgItemText(dlg, ID_TARGET_NAME, gTargetRows[select].c_str());
     } else {
-        SetDlgItemText(dlg, ID_TARGET_NAME, gTargetRows.empty() ? "" : "none");
+        SetDlgItemText(dlg, ID_TARGET_NAME, "");
     }
     ShowImportCounts(dlg);
 }
@@ -289,7 +290,7 @@ void OpenTarget(HWND dlg)
     if (!OpenTargetWadDialog(dlg, "Target PWAD to receive File Lumps", path, 259, 1712, gProject.pwadDir) || !path[0])
         return;
     OpenImportTarget(dlg, path, &gTargetRows);
-    FillTargetList(dlg, gTargetRows.empty() ? -1 : 0);
+    FillTargetList(dlg, -1);
     RefreshPreview(dlg, 1);
 }
 
@@ -476,7 +477,7 @@ void VerifyPnames(HWND dlg)
         return;
     VerifyImportPnames(dlg, gImportVerifyMainWad);
     ReloadImportTarget(dlg, &gTargetRows);
-    FillTargetList(dlg, 0);
+    FillTargetList(dlg, -1);
 }
 
 void Save(HWND dlg)
@@ -486,7 +487,7 @@ void Save(HWND dlg)
     if (!SaveImport(dlg, name.c_str(), row < 0 ? TARGET_ROW_NONE : (uint32_t)row))
         return;
     ReloadImportTarget(dlg, &gTargetRows);
-    FillTargetList(dlg, 0);
+    FillTargetList(dlg, -1);
     RefreshPreview(dlg, 1);
 }
 
