@@ -17,6 +17,7 @@
 #include "common/utils.h"
 #include "core/fileio.h"
 #include "core/lumps.h"
+#include "core/wad.h"
 #include "core/wadchoosers.h"
 #include "lumps/convoptions.h"
 #include "lumps/importtarget.h"
@@ -24,6 +25,7 @@
 #include "lumps/lumphooks.h"
 #include "lumps/lumpimport.h"
 #include "lumps/lumpnames.h"
+#include "lumps/lumprename.h"
 #include "lumps/preview.h"
 #include "lumps/soundplay.h"
 #include "lumps/wadbuild.h"
@@ -287,6 +289,10 @@ void OpenTarget(HWND dlg)
     static char path[260];
     if (!gImportTarget.path.empty())
         snprintf(path, sizeof path, "%s", gImportTarget.path.c_str());
+    // The first time, the current level's file is proposed (never the
+    // main game file).
+    else if (!path[0] && gCurrentFile.name && !SameFile(gCurrentFile.name, gMainIwadPath))
+        snprintf(path, sizeof path, "%s", gCurrentFile.name);
     if (!OpenTargetWadDialog(dlg, "Target PWAD to receive File Lumps", path, 259, 1712, gProject.pwadDir) || !path[0])
         return;
     OpenImportTarget(dlg, path, &gTargetRows);
