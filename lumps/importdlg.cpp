@@ -2,6 +2,7 @@
 // the left, the target's directory on the right, the options and the
 // preview; the work is done by lumpimport.cpp and importtarget.cpp.
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -10,6 +11,7 @@
 #include "common/controlproject.h"
 #include "common/dlgutils.h"
 #include "common/filedialogs.h"
+#include "common/gdidraw.h"
 #include "common/gdires.h"
 #include "common/inputdialogs.h"
 #include "common/messages.h"
@@ -31,6 +33,7 @@
 #include "lumps/wadbuild.h"
 #include "pictures/lumpkinds.h"
 #include "pictures/picboxes.h"
+#include "pictures/picfiles.h"
 #include "platform/dialog.h"
 #include "platform/gdi.h"
 #include "platform/window.h"
@@ -566,6 +569,23 @@ void DrawKind(HWND window, HDC dc, FILE* stream, const char* path, int32_t kind,
         StopAllSounds();
         PlayMidiLump(window, stream, nullptr, offset, size);
         break;
+    case LUMP_KIND_PCX:
+    case LUMP_KIND_BMP: {
+        // Picture files are shown for source rows only.
+        if (target || !path)
+            break;
+        int fileKind = kind == LUMP_KIND_PCX ? IMAGE_FILE_PCX : IMAGE_FILE_BMP;
+        BITMAPINFOHEADER header{};
+        bool read = readimage(window, fileKind, 0, 1, path, 0, &header, nullptr, nullptr, nullptr) != nullptr;
+        FreeLoadedImage();
+        if (read && DrawImageInWindow(window, 4 | 0x10, path, fileKind, 0, 0)) {
+            RECT r;
+            GetClientRect(window, &r);
+            DrawTextBox(dc, r.right / 2 - 30, r.bottom - 20, 15, "%4d x %-4d (%hd)", (int)header.biWidth,
+                        (int)std::abs(header.biHeight), (short)gDisplayConfig.transparentIndex);
+        }
+        break;
+    }
     case LUMP_KIND_FLAC: ShowFlacIcon(window); break;
     case LUMP_KIND_FONT: ShowFontIcon(window); break;
     case LUMP_KIND_OGG: ShowOggIcon(window); break;

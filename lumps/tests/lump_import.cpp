@@ -892,3 +892,44 @@ TEST_F(LumpImport, TargetCommandsRefuseWhatWouldBreakTheFile)
         Reset();
     }
 }
+
+TEST_F(LumpImport, ThePreviewShowsPicturesAndPlaysSounds)
+{
+    const int w = 40, h = 30;
+    std::vector<uint8_t> bits((size_t)DibStride(w) * h);
+    for (int y = 0; y < h; y++)
+        for (int x = 0; x < w; x++)
+            bits[(size_t)y * DibStride(w) + x] = (uint8_t)(x < w / 2 ? 176 : 112);
+    BITMAPINFOHEADER info{};
+    info.biSizeImage = (DWORD)bits.size();
+    std::string bmp = dir + "picture.bmp", wav = dir + "noise.wav";
+    RGBQUAD colours[256];
+    for (int i = 0; i < 256; i++)
+        colours[i] = RGBQUAD{(uint8_t)i, 0, (uint8_t)(255 - i), 0};
+    ASSERT_EQ(SaveBmpFile(nullptr, "PIC", w, -h, &info, bits.data(), colours, bmp.data(), 0), 0);
+    WriteWhole(wav, Wav(11025, 8, 1, Bytes(4000, 0x90)));
+    HeadlessAnswerWith("Merge/Import Multiple Files", [&](HWND dlg) {
+        for (const std::string& f : {bmp, wav}) {
+            HeadlessAnswerFile("File/Lump To Insert into PWAD", f.c_str());
+            HeadlessClickControl(dlg, 1024);
+        }
+        char caption[64] = "";
+        for (int row = 0; row < 2; row++) {
+            SendDlgItemMessage(dlg, 1217, LB_SETCURSEL, (WPARAM)row, 0);
+            SendMessage(dlg, WM_COMMAND, MAKEWPARAM(1217, LBN_SELCHANGE), (LPARAM)GetDlgItem(dlg, 1217));
+            UpdateWindow(GetDlgItem(dlg, 1280));
+            GetDlgItemText(dlg, 1177, caption, sizeof caption);
+            if (row == 0) {
+                EXPECT_STREQ(caption, "PICTURE BMP ( 0,2278 )");
+                SaveWindowPng(GetDlgItem(dlg, 1280), VOSK_BINARY_DIR "/lumps/import-preview-bmp.png");
+            } else {
+                EXPECT_STREQ(caption, "NOISE WAV ( 0,4044 )");
+            }
+        }
+        HeadlessAnswer("added files that were not saved", IDYES);
+        HeadlessClickControl(dlg, IDCANCEL);
+    });
+    RunLumpImportDialog(nullptr);
+    EXPECT_EQ(HeadlessUnusedAnswers(), 0);
+    EXPECT_GT(HeadlessCountLog("sound", ""), 0) << "the WAV played";
+}
