@@ -613,6 +613,13 @@ TEST_F(LumpImport, TheDialogAddsOpensEditsAndSaves)
         EXPECT_EQ(texts(dlg, 1218), (std::vector<std::string>{" 0    ", " 11   ", " 12   "}));
         EXPECT_EQ(texts(dlg, 1219), (std::vector<std::string>{"WAD", "WAD", "WAD"}));
         EXPECT_EQ(text(dlg, 1170), "Import\n3");
+        // The same file again: refused, the log says so.
+        HeadlessAnswerFile("File/Lump To Insert into PWAD", source.c_str());
+        HeadlessAnswer("This File is a Duplicate", IDOK);
+        HeadlessAnswer("Merge/Import Log", IDOK);
+        HeadlessClickControl(dlg, 1024);
+        EXPECT_EQ(texts(dlg, 1217).size(), 3u);
+        EXPECT_NE(MergeLogText().find("** Duplicate File ignored ** " + source), std::string::npos);
         select(dlg, 1217, 1);
         EXPECT_EQ(text(dlg, 1168), source);
         UpdateWindow(GetDlgItem(dlg, 1280));
