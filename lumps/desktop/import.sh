@@ -3,7 +3,8 @@
 # "Merge-Import any Files"; "Add" lists a WAD's two lumps AAA and BBB,
 # "Open" makes a new target, "Rename" makes AAA into ZED, "Save" writes ZED,
 # BBB; "Dn" moves ZED below BBB, "Clear" empties the sources and "Save"
-# rewrites the target as BBB, ZED with the old file kept as new.BAK.
+# rewrites the target as BBB, ZED with the old file kept as new.BAK;
+# Delete in the target list and Exit ask about the unsaved change.
 # Screenshots go to OUTDIR.
 #   import.sh PROGRAM OUTDIR
 # Exit 77 (skipped) when Xvfb, xdotool, ImageMagick or freedoom is missing.
@@ -94,7 +95,16 @@ got=$(lumps "$WORK/new.BAK")
 [ "$got" = "ZED:10 BBB:20" ] || fail "new.BAK holds: $got"
 echo "desktop: saved $(lumps "$WORK/new.wad"), backup $(lumps "$WORK/new.BAK")"
 
-answer "Merge/Import Multiple Files" Escape
+# Delete in the target list (the list hands the key to the dialog): BBB
+# goes from the directory in memory; Exit asks about the unsaved change.
+xdotool mousemove --window "$dlg" 505 64 click 1      # BBB in the target
+key Delete
+settle 3; shot 49-deleted
+key Escape
+win "Voskmar Confirm"; shot 50-unsaved; answer "Voskmar Confirm"
+gone "Merge/Import Multiple Files"
+got=$(lumps "$WORK/new.wad")
+[ "$got" = "BBB:20 ZED:10" ] || fail "Exit wrote: $got"
 answer "Manage Lumps" Escape
 win "Voskmar 1.0"; key alt+F4
 desk_wait_end || fail "exit code $?"
