@@ -238,7 +238,7 @@ LRESULT ListBoxProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
     case WM_KEYDOWN: {
         // A list that wants the keyboard asks its owner first: -2 the key
         // is handled, -1 the list does its own work, 0 or more that item
-        // becomes current.
+        // becomes current (a dialog that leaves the key answers -1).
         if (w->style & LBS_WANTKEYBOARDINPUT) {
             HWND owner = GetParent(hwnd);
             LRESULT answer =
