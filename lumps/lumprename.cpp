@@ -151,14 +151,6 @@ int IsDuplicateRenameName(HWND owner, const char* name)
     return 1;
 }
 
-bool SameFile(const std::string& a, const std::string& b)
-{
-    struct stat sa, sb;
-    if (stat(a.c_str(), &sa) != 0 || stat(b.c_str(), &sb) != 0)
-        return false;
-    return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
-}
-
 // Copies size bytes from source at offset to target; 1 when whole.
 int CopyBytes(FILE* source, int32_t offset, int32_t size, FILE* target)
 {
@@ -470,6 +462,14 @@ int WriteRebuiltWad(HWND owner, FILE* source, FILE* target)
     PutLe32(header + 4, (int32_t)out.size());
     PutLe32(header + 8, (int32_t)offset);
     return fseek(target, 4, SEEK_SET) == 0 && fwrite(header + 4, 1, 8, target) == 8 && fflush(target) == 0;
+}
+
+bool SameFile(const std::string& a, const std::string& b)
+{
+    struct stat sa, sb;
+    if (stat(a.c_str(), &sa) != 0 || stat(b.c_str(), &sb) != 0)
+        return false;
+    return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
 }
 
 std::string BackupPathOf(const std::string& path)

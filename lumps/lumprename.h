@@ -78,6 +78,8 @@ int WriteRebuiltWad(HWND owner, FILE* source, FILE* target);
 // The work file's backup name: the file name's extension made ".BAK"
 // (".BAK" added when the file name has none).
 std::string BackupPathOf(const std::string& path);
+// 1 when the two paths name the same file (by identity, not spelling).
+bool SameFile(const std::string& a, const std::string& b);
 // Saves the new list into target (over the work file: the old file kept as
 // the backup) and reads the written file back as the work file. 1 saved.
 int SaveRenamedWad(HWND owner, const char* target);

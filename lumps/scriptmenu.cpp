@@ -30,6 +30,7 @@
 #include "gfxedit/paleditor.h"
 #include "lumps/acsruns.h"
 #include "lumps/lumphooks.h"
+#include "lumps/lumpimport.h"
 #include "lumps/lumprename.h"
 #include "lumps/texgendlg.h"
 #include "pictures/spriteedit.h"
@@ -253,10 +254,19 @@ void DoLumpManageCommand(HWND owner, int16_t id)
         gEditorState = 1;
         break;
     }
-    case 1908:
-        // WAITS-FOR: the lump import
-        // The lump import ("LumpImport").
+    case 1908: {
+        // The target or a source may be one of the project's files: every
+        // WAD is closed while the import runs.
+        if (!ConfirmDiscardChanges(owner, nullptr))
+            return;
+        gEditorState = 0;
+        CloseWads('A', 0, 0);
+        SaveStatus();
+        RunLumpImportDialog(owner);
+        Reopen(owner);
+        gEditorState = 1;
         break;
+    }
     case 1909:
         RunTextEditorOnFile(owner, "Any Text File", gProject.anyLumpFile, 1707, 1, gEditorSettings.openTextPreview, 1);
         break;

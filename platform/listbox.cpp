@@ -236,6 +236,22 @@ LRESULT ListBoxProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
         return 0;
     }
     case WM_KEYDOWN: {
+        // A list that wants the keyboard asks its owner first: -2 the key
+        // is handled, -1 the list does its own work, 0 or more that item
+        // becomes current (a dialog that leaves the key answers -1).
+        if (w->style & LBS_WANTKEYBOARDINPUT) {
+            HWND owner = GetParent(hwnd);
+            LRESULT answer =
+                owner ? SendMessage(owner, WM_VKEYTOITEM, MAKEWPARAM(wParam, std::max(w->lbCurrent, 0)), (LPARAM)hwnd)
+                      : -1;
+            w = FindWindowRec(hwnd);
+            if (!w || answer == -2)
+                return 0;
+            if (answer >= 0) {
+                PlatformListSelected(hwnd, (int)answer, 0);
+                return 0;
+            }
+        }
         int n = Count(w);
         if (n == 0)
             return 0;

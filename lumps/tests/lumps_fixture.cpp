@@ -1,11 +1,14 @@
 // lumps_fixture.cpp - set-up of the lump tools' tests.
 #include "lumps/tests/lumps_fixture.h"
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <cstdio>
 #include <filesystem>
-#include <sys/wait.h>
 
 #include "common/appstate.h"
+#include "testsupport/playtest.h"
 #include "testsupport/wadfixture.h"
 #include "platform/gdi.h"
 #include "lumps/lumphooks.h"
@@ -100,6 +103,34 @@ std::string Run(const std::string& command, int* status)
         out.append(buffer, got);
     *status = p ? pclose(p) : -1;
     return out;
+}
+
+// deutex's listing of the WAD's directory ("NAME size" per entry), read
+// with freedoom2 as the main file it asks for.
+std::string DeutexListing(const std::string& path)
+{
+    std::string deutex = "/usr/games/deutex";
+    if (!std::filesystem::exists(deutex))
+        return "missing";
+    // deutex does not find its main file in a folder whose name has
+    // capitals, as temporary folders may.
+    std::string main = "/tmp/voskdeutex" + std::to_string(getpid());
+    std::filesystem::create_directories(main);
+    if (!std::filesystem::exists(main + "/doom2.wad"))
+        std::filesystem::create_symlink(kFreedoom2, main + "/doom2.wad");
+    int status;
+    std::string out = Run(deutex + " -doom2 '" + main + "' -wadir '" + path + "'", &status);
+    size_t start = out.find("Entry\t");
+    if (status != 0 || start == std::string::npos)
+        return "deutex failed:\n" + out;
+    std::string listing;
+    char name[16];
+    long size;
+    for (size_t at = out.find('\n', start); at != std::string::npos; at = out.find('\n', at + 1))
+        // One entry a line (a blank line would let the scan read the next).
+        if (out[at + 1] != '\n' && sscanf(out.c_str() + at + 1, "%15s %ld", name, &size) == 2)
+            listing += std::string(name) + " " + std::to_string(size) + "\n";
+    return listing;
 }
 
 // A 35-tic timedemo of level played by port with iwad (and pwad): "" when

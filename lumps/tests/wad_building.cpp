@@ -60,33 +60,6 @@ std::vector<std::string> Names(const std::vector<Lump>& lumps)
     return names;
 }
 
-// deutex's listing of the WAD's directory ("NAME size" per entry), read
-// with freedoom2 as the main file it asks for.
-std::string DeutexListing(const std::string& path)
-{
-    std::string deutex = "/usr/games/deutex";
-    if (!std::filesystem::exists(deutex))
-        return "missing";
-    // deutex does not find its main file in a folder whose name has
-    // capitals, as temporary folders may.
-    std::string main = "/tmp/voskdeutex" + std::to_string(getpid());
-    std::filesystem::create_directories(main);
-    if (!std::filesystem::exists(main + "/doom2.wad"))
-        std::filesystem::create_symlink(kFreedoom2, main + "/doom2.wad");
-    int status;
-    std::string out = Run(deutex + " -doom2 '" + main + "' -wadir '" + path + "'", &status);
-    size_t start = out.find("Entry\t");
-    if (status != 0 || start == std::string::npos)
-        return "deutex failed:\n" + out;
-    std::string listing;
-    char name[16];
-    long size;
-    for (size_t at = out.find('\n', start); at != std::string::npos; at = out.find('\n', at + 1))
-        if (sscanf(out.c_str() + at + 1, "%15s %ld", name, &size) == 2)
-            listing += std::string(name) + " " + std::to_string(size) + "\n";
-    return listing;
-}
-
 class WadBuilding : public ::testing::Test {
 protected:
     void SetUp() override { ResetLumpsForTest(kFreedoom2); }

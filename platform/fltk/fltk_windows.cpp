@@ -634,6 +634,10 @@ void ListBoxCallback(Fl_Widget* w, void*)
 {
     FltkListBox* list = static_cast<FltkListBox*>(w);
     HWND hwnd = HwndOfWidget(w);
+    // A click gives the list the keyboard, as a list box takes it: the keys
+    // the browser leaves reach the list (and a dialog that asks for them).
+    if (IsWindow(hwnd) && GetFocus() != hwnd)
+        SetFocus(hwnd);
     PlatformListSelected(hwnd, list->value() - 1, Fl::event_clicks() ? 1 : 0);
     WakeMessageLoop();
 }
@@ -1229,7 +1233,10 @@ void FltkSetFocus(HWND hwnd)
     Fl_Widget* widget = FltkWidgetOf(hwnd);
     if (!widget)
         return;
-    if (dynamic_cast<Fl_Input_*>(widget)) {
+    // An edit holds the desktop's keyboard itself; so does a list, whose
+    // browser moves through its items and leaves the other keys to the
+    // window (which hands them to the core's focus, the list).
+    if (dynamic_cast<Fl_Input_*>(widget) || dynamic_cast<FltkListBox*>(widget)) {
         if (Fl::focus() != widget)
             Fl::focus(widget);
         return;

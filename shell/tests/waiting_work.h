@@ -18,7 +18,6 @@ inline const std::vector<WaitingWork>& WaitingWorkList()
         // The pages themselves: the viewer only needs to open them.
         {"the help pages", ""},
         {"printing", "PrintMap"},
-        {"the lump import", "LumpImportDlgProc"},
         {"the lump export dialog", "LumpExportDlgProc"},
         {"a CD player for this platform", "RunCdPlayer"},
     };
