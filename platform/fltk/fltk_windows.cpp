@@ -626,6 +626,15 @@ public:
         column_char('\t');
         textsize(kControlTextSize);
     }
+    // Keys go on to the window, which hands them to the core's list: it
+    // moves from its own caret row (which a search may have set without
+    // selecting) and asks a dialog that wants the keys first.
+    int handle(int event) override
+    {
+        if (event == FL_KEYBOARD)
+            return 0;
+        return Fl_Hold_Browser::handle(event);
+    }
     std::vector<std::string> shown;
     std::vector<int> widths;  // zero-ended, as FLTK wants them
 };
@@ -636,7 +645,10 @@ void ListBoxCallback(Fl_Widget* w, void*)
     HWND hwnd = HwndOfWidget(w);
     // A click gives the list the keyboard, as a list box takes it: the keys
     // the browser leaves reach the list (and a dialog that asks for them).
-    if (IsWindow(hwnd) && GetFocus() != hwnd)
+    // Only a click: a selection the program makes (a search edit choosing
+    // the row it names) leaves the keyboard where it is.
+    bool clicked = Fl::event() == FL_PUSH || Fl::event() == FL_RELEASE || Fl::event() == FL_DRAG;
+    if (clicked && Fl::event_inside(w) && IsWindow(hwnd) && GetFocus() != hwnd)
         SetFocus(hwnd);
     PlatformListSelected(hwnd, list->value() - 1, Fl::event_clicks() ? 1 : 0);
     WakeMessageLoop();
