@@ -424,29 +424,45 @@ static void PaintInfoBox(HWND window)
     gGfxDoc.undoShown = gGfxDoc.undoCount;
 }
 
+// The colour boxes' brushes: drawing, transparent and pointed-at colour.
+static HBRUSH sColorBoxBrushes[3];
+
+static void FreeColorBoxBrushes()
+{
+    for (HBRUSH& b : sColorBoxBrushes) {
+        if (b)
+            DeleteObject(b);
+        b = nullptr;
+    }
+}
+
+// The fill of colour box `id` (1168-1170) while an image is open, else
+// null. The boxes fill themselves when they paint, so they keep their
+// colour whenever the panel is painted again, on every backend.
+static HBRUSH ColorBoxBrush(int id)
+{
+    if (!ImageOpen() || id < 1168 || id > 1170)
+        return nullptr;
+    const uint8_t* pointed = GetImagePixel(gGfxPointerPixel.x, gGfxPointerPixel.y);
+    const int values[3] = {gDisplayConfig.drawColorIndex & 0xFF, TransparentIndex(), pointed ? *pointed : 0};
+    PALETTEENTRY e{};
+    GetPaletteEntries(gMapPalette, (UINT)values[id - 1168], 1, &e);
+    HBRUSH& b = sColorBoxBrushes[id - 1168];
+    if (b)
+        DeleteObject(b);
+    b = CreateSolidBrush(RGB(e.peRed, e.peGreen, e.peBlue));
+    return b;
+}
+
 static void PaintColorBoxes(HWND window)
 {
     if (!ImageOpen())
         return;
-    const int ids[3] = {1168, 1169, 1170};
-    const int values[3] = {gDisplayConfig.drawColorIndex & 0xFF, TransparentIndex(),
-                           GetImagePixel(gGfxPointerPixel.x, gGfxPointerPixel.y)
-                               ? *GetImagePixel(gGfxPointerPixel.x, gGfxPointerPixel.y)
-                               : 0};
-    for (int i = 0; i < 3; i++) {
-        HWND box = GetDlgItem(window, ids[i]);
-        if (!box)
-            continue;
-        HDC dc = GetDC(box);
-        SelectPalette(dc, gMapPalette, 0);
-        RealizePalette(dc);
-        RECT r;
-        GetClientRect(box, &r);
-        HBRUSH b = CreateSolidBrush(PALETTEINDEX((unsigned)values[i]));
-        FillRect(dc, &r, b);
-        DeleteObject(b);
-        ReleaseDC(box, dc);
-    }
+    for (int id = 1168; id <= 1170; id++)
+        if (HWND box = GetDlgItem(window, id)) {
+            InvalidateRect(box, nullptr, 1);
+            UpdateWindow(box);
+        }
 }
 
 static void FillDrawingBackground()
@@ -1201,6 +1217,7 @@ LRESULT GraphicsEditorProc(HWND window, UINT message, WPARAM wParam, LPARAM lPar
             DestroyWindow(gGfxToolDialog);
         gGfxToolDialog = nullptr;
         DestroyPanelControls();
+        FreeColorBoxBrushes();
         CloseEditedImage();
         FreeLoadedImage();
         FreeConversionBuffers();
@@ -1219,6 +1236,10 @@ LRESULT GraphicsEditorProc(HWND window, UINT message, WPARAM wParam, LPARAM lPar
         }
         return 0;
     case WM_PAINT: PaintGraphicsEditor(window); return 0;
+    case WM_CTLCOLORSTATIC:
+        if (HBRUSH b = ColorBoxBrush(GetDlgCtrlID((HWND)lParam)))
+            return (LRESULT)b;
+        return DefWindowProc(window, message, wParam, lParam);
     case WM_CLOSE:
         if (gGfxPanelMode >= 1 && gGfxPanelMode <= 3)
             SendMessage(window, WM_COMMAND, gGfxPanelMode == 1 ? 1033 : gGfxPanelMode == 2 ? 1041 : 1052, 0);

@@ -119,6 +119,10 @@ int GetListBoxTabStops(HWND hwnd, std::vector<int>* stops);
 // The text colour a static's parent chose for it (WM_CTLCOLORSTATIC) when
 // it was last painted; black before.
 DWORD GetStaticTextColour(HWND hwnd);  // a COLORREF, 0x00BBGGRR
+// The solid colour a static's parent filled it with (a brush answered to
+// WM_CTLCOLORSTATIC other than the dialog colour) when it was last painted;
+// 0xFFFFFFFF when it shows the dialog's own background.
+DWORD GetStaticBackColour(HWND hwnd);  // a COLORREF, 0x00BBGGRR
 // The metrics of the font a control was given (WM_SETFONT); 0 when it has
 // none and draws in the dialog font.
 int GetControlFontMetrics(HWND hwnd, FontMetrics* metrics);

@@ -69,6 +69,7 @@ struct WindowRec {
     int tbMin = 0, tbMax = 100, tbPos = 0;  // trackbar range and position
     bool tbDragging = false;                // trackbar thumb held
     DWORD staticColour = 0;                 // a static's text colour (COLORREF), as its parent last chose
+    DWORD staticBack = 0xFFFFFFFFu;         // a static's own fill colour its parent chose; all ones: none
     void* font = nullptr;                   // WM_SETFONT's font (an HFONT); null: the dialog font
 
     // Dialogs.

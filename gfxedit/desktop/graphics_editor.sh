@@ -1,8 +1,10 @@
 #!/bin/sh
 # The graphics editor on the desktop, driven like a mapper with xdotool under
 # Xvfb: a PWAD of freedoom2's TROOA1 and W94_1 is opened, F7's "Voskmar
-# Graphics Editor" opens the editor, "DRAWing mode" lists the PWAD's
-# pictures, TROOA1 is chosen and opened with EDIT, zoomed in with "+",
+# Graphics Editor" opens the editor maximised within the screen, "DRAWing
+# mode" lists the PWAD's
+# pictures, TROOA1 is chosen and opened with EDIT (the colour boxes show
+# the drawing and transparent colours), zoomed in with "+",
 # painted with a freehand stroke, and U takes the stroke back: the drawing
 # window shows the stroke and then the picture as it was, and the picture
 # after the zoom and after the stroke equals the headless run of the same
@@ -34,6 +36,7 @@ key F7
 win "Manage Lumps"
 xdotool mousemove --window "$id" 142 386 click 1  # "Voskmar Graphics Editor"
 win "Voskmar Graphics Editor"; editor=$id
+fits  # maximised, it keeps to the screen: the info box is not cut off
 eval "$(xdotool getwindowgeometry --shell --prefix E "$editor")"
 # "DRAWing mode": the first of the eleven buttons, centred in the height.
 xdotool mousemove --window "$editor" 85 $(((EHEIGHT - 230) / 2 + 10)) click 1
@@ -56,6 +59,14 @@ dw=$((EWIDTH - 171 - 16)); dh=$((EHEIGHT - 20 - 16))
 set -- $(convert "$OUTDIR/21-zoomed.png" -crop "${dw}x${dh}+$((EX + 170))+$EY" +repage -trim -format '%w %h %X %Y' info:)
 [ "$1 $2" = "$IW $IH" ] || fail "the picture is $1 x $2 on the desktop, $IW x $IH headless"
 px=$((EX + 170 + ${3#+})); py=$((EY + ${4#+}))
+# The colour boxes are filled: the drawing colour, and the transparent
+# colour in which the picture's holes show (its top-left pixel is one).
+at() { convert "$OUTDIR/21-zoomed.png" -format "%[pixel:p{$1,$2}]" info:; }
+panel=$(at $((EX + 5)) $((EY + 90)))
+draw=$(at $((EX + 32)) $((EY + 37))); transp=$(at $((EX + 86)) $((EY + 37)))
+echo "desktop: drawing colour $draw, transparent colour $transp, panel $panel"
+[ "$draw" != "$panel" ] || fail "the drawing colour box is empty"
+[ "$transp" = "$(at $px $py)" ] || fail "the transparent colour box shows $transp, the picture's holes $(at $px $py)"
 # The headless run's stroke: from image pixel (5, 10) in eight moves.
 sx=$((px + 8 * 5 + 1)); sy=$((py + 8 * 10 + 1))
 xdotool mousemove $sx $sy; sleep 0.1

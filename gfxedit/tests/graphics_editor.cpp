@@ -13,6 +13,7 @@
 
 #include "common/appstate.h"
 #include "common/controldisplay.h"
+#include "common/gdires.h"
 #include "core/iwad.h"
 #include "core/wad.h"
 #include "gfxedit/gfxdoc.h"
@@ -1070,6 +1071,35 @@ TEST_F(GraphicsEditor, ToolCursorsOverTheImage)
     EXPECT_EQ(cursorAt(L - 5, T - 5), LoadCursor(gInstance, "CURSOR_MAG"));
     for (const char* name : {"CURSOR_MAG", "CURSOR_DROPPER", "CURSOR_ERASER", "CURSOR_FILL", "CURSOR_PEN"})
         EXPECT_TRUE(LoadCursor(gInstance, name)) << name;
+}
+
+// The three colour boxes (drawing colour, transparent colour, the colour
+// under the pointer) keep their colours when the whole editor is painted
+// again, its controls after it, and show a new drawing colour.
+TEST_F(GraphicsEditor, ColourBoxesKeepTheirColoursWhenTheEditorRepaints)
+{
+    Edit("TROOA1");
+    SendMessage(gGfxDrawingWindow, WM_PAINT, 0, 0);
+    HeadlessMouseMove(gGfxDrawingWindow, gGfxImageRect.left + 1, gGfxImageRect.top + 1);
+    Pump();
+    auto shown = [](int id) {
+        const Framebuffer* fb = GetWindowFramebuffer(GetDlgItem(gGfxEditorWindow, id));
+        return fb->pixels[(size_t)(fb->height / 2) * fb->width + fb->width / 2] & 0xFFFFFF;
+    };
+    auto rgb = [](int index) {
+        PALETTEENTRY e{};
+        GetPaletteEntries(gMapPalette, (UINT)index, 1, &e);
+        return (uint32_t)(e.peRed << 16 | e.peGreen << 8 | e.peBlue);
+    };
+    const int pointed = *GetImagePixel(gGfxPointerPixel.x, gGfxPointerPixel.y);
+    for (int drawColour : {4, 176}) {
+        gDisplayConfig.drawColorIndex = (uint16_t)drawColour;
+        InvalidateRect(gGfxEditorWindow, nullptr, 1);
+        Pump();
+        EXPECT_EQ(shown(1168), rgb(drawColour)) << drawColour;
+        EXPECT_EQ(shown(1169), rgb(251)) << drawColour;
+        EXPECT_EQ(shown(1170), rgb(pointed)) << drawColour;
+    }
 }
 
 }  // namespace

@@ -744,6 +744,25 @@ std::string LabelOf(HWND hwnd, bool noPrefix)
     return out;
 }
 
+// A static's box by its style; a fill colour its parent chose (back, a
+// COLORREF; all ones for none) fills the text kinds, as the core paints them.
+void SetStaticLook(Fl_Box* box, DWORD style, DWORD back)
+{
+    const DWORD type = style & 0x1F;
+    if (type == SS_BLACKRECT || type == SS_GRAYRECT || type == SS_WHITERECT) {
+        box->box(FL_FLAT_BOX);
+        box->color(type == SS_BLACKRECT ? FL_BLACK : type == SS_GRAYRECT ? FL_DARK3 : FL_WHITE);
+    } else if (type == SS_BLACKFRAME) {
+        box->box(FL_BORDER_FRAME);
+    } else if (back != 0xFFFFFFFFu) {
+        box->box((style & SS_SUNKEN) ? FL_THIN_DOWN_BOX : FL_FLAT_BOX);
+        box->color(fl_rgb_color(static_cast<uchar>(back & 0xFF), static_cast<uchar>((back >> 8) & 0xFF),
+                                static_cast<uchar>((back >> 16) & 0xFF)));
+    } else {
+        box->box((style & SS_SUNKEN) ? FL_THIN_DOWN_FRAME : FL_NO_BOX);
+    }
+}
+
 Fl_Widget* MakeControl(HWND hwnd, WindowKind kind, int x, int y, int w, int h)
 {
     const DWORD style = GetWindowStyle(hwnd);
@@ -771,14 +790,7 @@ Fl_Widget* MakeControl(HWND hwnd, WindowKind kind, int x, int y, int w, int h)
         Fl_Align align = FL_ALIGN_INSIDE | FL_ALIGN_TOP | FL_ALIGN_WRAP | FL_ALIGN_CLIP;
         align |= type == SS_CENTER ? FL_ALIGN_CENTER : type == SS_RIGHT ? FL_ALIGN_RIGHT : FL_ALIGN_LEFT;
         box->align(align);
-        if (type == SS_BLACKRECT || type == SS_GRAYRECT || type == SS_WHITERECT) {
-            box->box(FL_FLAT_BOX);
-            box->color(type == SS_BLACKRECT ? FL_BLACK : type == SS_GRAYRECT ? FL_DARK3 : FL_WHITE);
-        } else if (type == SS_BLACKFRAME) {
-            box->box(FL_BORDER_FRAME);
-        } else if (style & SS_SUNKEN) {
-            box->box(FL_THIN_DOWN_FRAME);
-        }
+        SetStaticLook(box, style, 0xFFFFFFFFu);
         widget = box;
         break;
     }
@@ -1222,6 +1234,8 @@ void FltkUpdateControl(HWND hwnd)
         const DWORD c = GetStaticTextColour(hwnd);
         widget->labelcolor(fl_rgb_color(static_cast<uchar>(c & 0xFF), static_cast<uchar>((c >> 8) & 0xFF),
                                         static_cast<uchar>((c >> 16) & 0xFF)));
+        if (Fl_Box* box = dynamic_cast<FltkStaticText*>(widget))
+            SetStaticLook(box, style, GetStaticBackColour(hwnd));
     }
     if (kind == WINDOW_KIND_CHECKBOX || kind == WINDOW_KIND_RADIOBUTTON)
         static_cast<Fl_Button*>(widget)->value(GetButtonCheck(hwnd) != BST_UNCHECKED);
@@ -1306,6 +1320,10 @@ void FltkMaximize(HWND hwnd)
     Window xid = fl_xid(top);
     if (!xid)
         return;
+    // FLTK maps a window clear of a frame it assumes (1 pixel left, 20
+    // above) without noting the shift, so its resize above may have moved
+    // nothing: the X window itself is put on the work area.
+    XMoveResizeWindow(fl_display, xid, sx, sy, sw, sh);
     Atom state = XInternAtom(fl_display, "_NET_WM_STATE", False);
     XEvent ev{};
     ev.xclient.type = ClientMessage;
