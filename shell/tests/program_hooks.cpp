@@ -131,6 +131,7 @@ std::vector<Slot> ProgramHookSlots()
         SLOT(gLumpHooks, showHelpTopic),
         SLOT(gLumpHooks, openPaletteEditor),
         SLOT(gTextureEditorHooks, reloadLevelFromFiles),
+        SLOT(gTextureEditorHooks, chooseLump),
         SLOT(gLumpHooks, openGraphicsEditor),
         SLOT(gLumpHooks, chooseTransparentColor),
         Slot{"gFillDefaultToolBars", gFillDefaultToolBars != nullptr},

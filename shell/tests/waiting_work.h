@@ -25,7 +25,6 @@ inline const std::vector<WaitingWork>& WaitingWorkList()
         {"the 3D edit test", "Run3DEditTest"},
         {"printing", "PrintMap"},
         {"the lump import", "LumpImportDlgProc"},
-        {"the lump export dialog", "LumpExportDlgProc"},
         {"the texture usage dialogs", "TextureReportsDlgProc"},
         {"a CD player for this platform", "RunCdPlayer"},
         {"the texture generators", "LumpBmpToTextureDlgProc"},
