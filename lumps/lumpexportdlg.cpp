@@ -495,9 +495,12 @@ int32_t FillExportLumpList(HWND dlg, int sorted, int pwadOnly, int reset)
         if (pwadOnly && e.ownerSlot < 1)
             continue;
         if (kind < 0)
-            kind = ListKindOf(i);
+            GetLumpKind(nullptr, i, nullptr, &kind);
         if (!FilterFor(kind, e.size))
             continue;
+        // Listed under "Graphics" still, but exported as the plain lump it is.
+        if (kind == LUMP_KIND_PIC)
+            kind = ListKindOf(i);
         LumpListItem item{};
         memcpy(item.name, e.name, 8);
         item.offset = e.offset;
@@ -760,6 +763,16 @@ void SetCurrent(HWND dlg, int which, int32_t row)
     Preview(dlg, which, row, 1);
 }
 
+// The current name shown in a list's edit; the change it notifies is the
+// program's, not typing.
+void ShowNameInEdit(HWND dlg, int which)
+{
+    int typing = gState.typing[which];
+    gState.typing[which] = 0;
+    SetDlgItemText(dlg, which ? ID_SELECTION_NAME : ID_LUMP_NAME, gState.currentName);
+    gState.typing[which] = typing;
+}
+
 void FillSelectionBox(HWND dlg)
 {
     HWND box = List(dlg, 1);
@@ -787,8 +800,7 @@ void LumpListChanged(HWND dlg)
     LRESULT at = SendMessage(List(dlg, 1), LB_FINDSTRINGEXACT, (WPARAM)-1, (LPARAM)gState.currentName);
     if (at != LB_ERR)
         SendMessage(List(dlg, 1), LB_SETCURSEL, (WPARAM)at, 0);
-    gState.typing[0] = 0;
-    SetDlgItemText(dlg, ID_LUMP_NAME, gState.currentName);
+    ShowNameInEdit(dlg, 0);
     ShowExportCounts(dlg);
 }
 
@@ -796,8 +808,7 @@ void SelectionChanged(HWND dlg)
 {
     int32_t row = (int32_t)SendMessage(List(dlg, 1), LB_GETCURSEL, 0, 0);
     SetCurrent(dlg, 1, row);
-    gState.typing[1] = 0;
-    SetDlgItemText(dlg, ID_SELECTION_NAME, gState.currentName);
+    ShowNameInEdit(dlg, 1);
     ShowExportCounts(dlg);
 }
 
@@ -966,7 +977,7 @@ void InitExport(HWND dlg, int sorted)
     if (!gState.currentName[0] && !gExportList.empty())
         snprintf(gState.currentName, sizeof gState.currentName, "%s", Name8(gExportList[0].name).c_str());
     ShowExportCounts(dlg);
-    SetDlgItemText(dlg, ID_LUMP_NAME, gState.currentName);
+    ShowNameInEdit(dlg, 0);
 }
 
 void AutoOptions(HWND dlg)

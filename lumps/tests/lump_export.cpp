@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "common/controldisplay.h"
+#include "common/controlproject.h"
 #include "common/controlsettings.h"
 #include "core/lumps.h"
 #include "core/wad.h"
@@ -23,6 +24,7 @@
 #include "platform/filedialog.h"
 #include "platform/headless.h"
 #include "platform/window.h"
+#include "testsupport/playtest.h"
 #include "testsupport/wadfixture.h"
 
 namespace {
@@ -331,4 +333,291 @@ TEST_F(LumpExportDialog, PictureBatchMatchesDeutex)
         compared++;
     }
     EXPECT_GT(compared, 2900);
+}
+
+namespace {
+
+struct DiskLump {
+    std::string name;
+    std::vector<uint8_t> bytes;
+};
+
+std::vector<DiskLump> ReadLumps(const std::string& path)
+{
+    std::vector<uint8_t> image = ReadWhole(path);
+    std::vector<DiskLump> lumps;
+    if (image.size() < 12)
+        return lumps;
+    int32_t count, dir;
+    memcpy(&count, &image[4], 4);
+    memcpy(&dir, &image[8], 4);
+    for (int32_t i = 0; i < count && dir + 16 * (i + 1) <= (int64_t)image.size(); i++) {
+        int32_t offset, size;
+        memcpy(&offset, &image[dir + 16 * i], 4);
+        memcpy(&size, &image[dir + 16 * i + 4], 4);
+        lumps.push_back({Name8((const char*)&image[dir + 16 * i + 8]),
+                         std::vector<uint8_t>(image.begin() + offset, image.begin() + offset + size)});
+    }
+    return lumps;
+}
+
+// The bytes of freedoom2's lump at entry i.
+std::vector<uint8_t> SourceBytes(int32_t i)
+{
+    static std::vector<uint8_t> game = ReadWhole(kFreedoom2);
+    const WadEntry& e = gMasterDir->entries[i];
+    return std::vector<uint8_t>(game.begin() + e.offset, game.begin() + e.offset + e.size);
+}
+
+}  // namespace
+
+// "&WAD" of MAP01 and three lumps: one grouped PWAD with the level's group
+// and the lumps, read by DeuTex and played by dsda-doom.
+TEST_F(LumpExportDialog, GroupedPwadOfALevelAndThreeLumps)
+{
+    std::string pwad = dir + "group.wad";
+    HeadlessAnswerWith("Export Lumps", [&](HWND dlg) {
+        ShowOnly(dlg, {1069, 1071});
+        SelectRows(dlg, {"MAP01", "PLAYPAL", "COLORMAP", "ENDOOM"});
+        AnswerMessageWindow("Levels and Data", 1);
+        HeadlessAnswerFile("Grouped PWAD", pwad.c_str());
+        HeadlessClickControl(dlg, 1025);
+        HeadlessClickControl(dlg, IDCANCEL);
+    });
+    char name[9] = "";
+    ShowLumpExport(nullptr, name, 0);
+    EXPECT_EQ(HeadlessUnusedAnswers(), 0);
+    std::vector<DiskLump> lumps = ReadLumps(pwad);
+    std::vector<std::string> names;
+    for (const DiskLump& l : lumps)
+        names.push_back(l.name);
+    std::vector<std::string> want = {"MAP01", "THINGS",  "LINEDEFS", "SIDEDEFS", "VERTEXES", "SEGS",   "SSECTORS",
+                                     "NODES", "SECTORS", "REJECT",   "BLOCKMAP", "COLORMAP", "ENDOOM", "PLAYPAL"};
+    std::sort(want.begin() + 11, want.end());
+    std::vector<std::string> sortedTail(names.begin() + std::min<size_t>(11, names.size()), names.end());
+    std::sort(sortedTail.begin(), sortedTail.end());
+    names.resize(std::min<size_t>(11, names.size()));
+    names.insert(names.end(), sortedTail.begin(), sortedTail.end());
+    EXPECT_EQ(names, want);
+    for (const DiskLump& l : lumps) {
+        WadEntry* e = FindLump(gMasterDir, l.name.c_str(), 0);
+        ASSERT_TRUE(e) << l.name;
+        if (!IsLevelLumpName(l.name.c_str())) {
+            EXPECT_EQ(l.bytes, SourceBytes((int32_t)(e - gMasterDir->entries))) << l.name;
+        }
+    }
+    int32_t map01 = (int32_t)(FindLump(gMasterDir, "MAP01", 0) - gMasterDir->entries);
+    for (int k = 0; k < 11; k++)
+        EXPECT_EQ(lumps[k].bytes, SourceBytes(map01 + k)) << lumps[k].name;
+    std::string deutex = DeutexExtraction();
+    if (!deutex.empty()) {
+        std::string listing = dir + "wadir.txt";
+        std::string main = deutex.substr(0, deutex.size() - 3);  // the folder of doom2.wad
+        ASSERT_EQ(
+            std::system(("/usr/games/deutex -doom2 " + main + " -wadir " + pwad + " >" + listing + " 2>&1").c_str()),
+            0);
+        std::vector<uint8_t> text = ReadWhole(listing);
+        std::string s(text.begin(), text.end());
+        for (const char* lump : {"MAP01", "BLOCKMAP", "PLAYPAL", "ENDOOM"})
+            EXPECT_NE(s.find(lump), std::string::npos) << lump << "\n" << s;
+    }
+    std::string played = PlayTimedemo(MakeTempDir(), pwad, "MAP01");
+    if (played == "missing")
+        GTEST_SKIP() << "dsda-doom is not installed";
+    EXPECT_EQ(played, "");
+}
+
+// Esc during a grouped PWAD stops it after a confirmation; the file is still
+// complete and lists exactly the lumps whose bytes were copied.
+TEST_F(LumpExportDialog, EscapeMidGroupedPwadKeepsWhatWasCopied)
+{
+    std::string pwad = dir + "part.wad";
+    std::vector<LumpListItem> chosen;
+    HeadlessAnswerWith("Export Lumps", [&](HWND dlg) {
+        ShowOnly(dlg, {1066});
+        HeadlessClickControl(dlg, 107);
+        chosen = gExportSelection;
+        HeadlessAnswer("LumpExportPwadOption", IDOK);
+        HeadlessAnswerFile("Grouped PWAD", pwad.c_str());
+        for (int i = 0; i < 40; i++)
+            HeadlessWait(1);
+        HeadlessKeyDown(VK_ESCAPE);
+        HeadlessAnswer("Export Interrupted", IDYES);
+        HeadlessClickControl(dlg, 1025);
+        HeadlessClickControl(dlg, IDCANCEL);
+    });
+    char name[9] = "";
+    ShowLumpExport(nullptr, name, 0);
+    EXPECT_EQ(HeadlessUnusedAnswers(), 0);
+    std::vector<DiskLump> lumps = ReadLumps(pwad);
+    ASSERT_GT(lumps.size(), 0u);
+    ASSERT_LT(lumps.size(), chosen.size());
+    for (size_t i = 0; i < lumps.size(); i++) {
+        EXPECT_EQ(lumps[i].name, Name8(chosen[i].name));
+        EXPECT_EQ(lumps[i].bytes, SourceBytes(chosen[i].masterIndex)) << lumps[i].name;
+    }
+}
+
+class LumpExportCases : public LumpExportDialog {
+protected:
+    // wad opened over freedoom2 as the project's PWAD.
+    void OpenOver(const WadBuilder& wad)
+    {
+        char* path = gProject.projectWads[1];
+        snprintf(path, 260, "%s", wad.Write(dir + "MINE.WAD").c_str());
+        ASSERT_GT(OpenPwad(path, 0, 0), 0);
+    }
+    static LumpListItem Item(const char* name)
+    {
+        for (const LumpListItem& item : gExportList)
+            if (Name8(item.name) == name)
+                return item;
+        ADD_FAILURE() << name << " not listed";
+        return {};
+    }
+};
+
+TEST_F(LumpExportCases, FlatSizesAndRawLumps)
+{
+    std::vector<uint8_t> raw(8192);
+    for (size_t i = 0; i < raw.size(); i++)
+        raw[i] = (uint8_t)(i / 64);
+    WadBuilder wad;
+    wad.Add("FLAT4160", std::vector<uint8_t>(4160, 7)).Add("FLAT128", std::vector<uint8_t>(16384, 9)).Add("RAW8K", raw);
+    OpenOver(wad);
+    struct Case {
+        const char* name;
+        int side;
+        uint8_t first, last;
+    } cases[] = {{"FLAT4160", 64, 7, 7}, {"FLAT128", 128, 9, 9}, {"RAW8K", 64, 0, 63}};
+    for (const Case& c : cases) {
+        WadEntry* e = FindLump(gMasterDir, c.name, 0);
+        ASSERT_TRUE(e) << c.name;
+        int w = 0, h = 0;
+        std::vector<uint8_t> pixels;
+        ASSERT_EQ(ReadLumpPixels((int32_t)(e - gMasterDir->entries), LUMP_KIND_FLAT, 247, &w, &h, pixels), 1);
+        EXPECT_EQ(w, c.side) << c.name;
+        EXPECT_EQ(h, c.side) << c.name;
+        EXPECT_EQ(pixels.front(), c.first) << c.name;
+        EXPECT_EQ(pixels.back(), c.last) << c.name << ": only the first side x side bytes";
+    }
+}
+
+// A picture whose column table points outside the lump is listed under
+// "Graphics" as a plain lump, and "&BMP" refuses it.
+TEST_F(LumpExportCases, DamagedPictureIsAPlainLump)
+{
+    std::vector<uint8_t> pic = {4, 0, 4, 0, 0, 0, 0, 0, 24, 0, 0, 0};
+    for (int x = 1; x < 4; x++)
+        pic.insert(pic.end(), {200, 0, 0, 0});
+    pic.insert(pic.end(), 12, 255);
+    WadBuilder wad;
+    wad.Add("BADPIC", pic);
+    OpenOver(wad);
+    gExportOptions.other = 0;
+    FillExportLumpList(nullptr, 0, 1, 1);
+    ASSERT_EQ(gExportList.size(), 1u) << "listed under Graphics";
+    EXPECT_EQ(gExportList[0].kind, LUMP_KIND_LUMP);
+    gExportSelection = gExportList;
+    AnswerMessageWindow("Not Graphics", 1);
+    RunExportButton(nullptr, EXPORT_BMP, 0);
+    EXPECT_EQ(HeadlessUnusedAnswers(), 0);
+}
+
+// "&TXT" on a sorted batch: equal names may go into one file, in order;
+// different names never ask.
+TEST_F(LumpExportCases, TextBatchCombinesDuplicates)
+{
+    WadBuilder wad;
+    wad.Add("DEHACKED", {'1'}).Add("DEHACKED", {'2'}).Add("DEHACKED", {'3'}).Add("DEHACKED", {'4'});
+    wad.Add("A", {'a'}).Add("B", {'b'}).Add("B", {'c'});
+    gEditorSettings.allowDuplicates = 1;
+    OpenOver(wad);
+    gExportOptions.sorted = 1;
+    FillExportLumpList(nullptr, 1, 1, 1);
+    gExportSelection.clear();
+    for (const LumpListItem& item : gExportList)
+        if (Name8(item.name) == "DEHACKED")
+            gExportSelection.push_back(item);
+    ASSERT_EQ(gExportSelection.size(), 4u);
+    AnswerBatch();
+    HeadlessAnswer("combine them into 1 lump", IDYES);
+    RunExportButton(nullptr, EXPORT_TXT, 0);
+    std::vector<uint8_t> text = ReadWhole(dir + "DEHACKED.TXT");
+    EXPECT_EQ(std::string(text.begin(), text.end()), "1234");
+
+    gExportSelection.clear();
+    for (const LumpListItem& item : gExportList)
+        if (Name8(item.name) == "A" || Name8(item.name) == "B")
+            gExportSelection.push_back(item);
+    ASSERT_EQ(gExportSelection.size(), 3u);
+    AnswerBatch();
+    RunExportButton(nullptr, EXPORT_TXT, 0);
+    EXPECT_EQ(HeadlessUnusedAnswers(), 0);
+    EXPECT_EQ(ReadWhole(dir + "A.TXT"), std::vector<uint8_t>{'a'});
+    EXPECT_EQ(ReadWhole(dir + "B.TXT"), std::vector<uint8_t>{'c'}) << "each lump its own file: the last stays";
+}
+
+// Refusals: nothing selected (any button), a level for "&AUTO conversion"
+// and "&LMP", a sound for "&MID".
+TEST_F(LumpExportCases, ButtonsRefuseWhatTheyCannotWrite)
+{
+    gExportSelection.clear();
+    for (int button : {EXPORT_LMP, EXPORT_WAD, EXPORT_PCX, EXPORT_BMP, EXPORT_WAV, EXPORT_MID, EXPORT_MUS, EXPORT_TXT,
+                       EXPORT_AUTO}) {
+        AnswerMessageWindow("Select something", 1);
+        RunExportButton(nullptr, button, 0);
+    }
+    gExportOptions.levels = 1;
+    FillExportLumpList(nullptr, 0, 0, 1);
+    struct Case {
+        const char* lump;
+        int button;
+        const char* title;
+    } cases[] = {{"MAP01", EXPORT_AUTO, "Not Levels"},
+                 {"MAP01", EXPORT_LMP, "It's a Level"},
+                 {"DSPISTOL", EXPORT_MID, "Not MID/MUS"},
+                 {"D_RUNNIN", EXPORT_WAV, "Not WAVE"},
+                 {"PLAYPAL", EXPORT_PCX, "Not Graphics"}};
+    for (const Case& c : cases) {
+        gExportSelection = {Item(c.lump)};
+        AnswerMessageWindow(c.title, 1);
+        RunExportButton(nullptr, c.button, 0);
+        EXPECT_EQ(HeadlessUnusedAnswers(), 0) << c.lump << " " << c.title;
+    }
+    EXPECT_EQ(HeadlessUnusedAnswers(), 0);
+}
+
+// The dialog opened as a sorted chooser: the box is checked and stays so;
+// a double click in the selection deselects the lump in the lump list; the
+// current name goes back to the caller.
+TEST_F(LumpExportCases, SortedChooserAndDoubleClick)
+{
+    HeadlessAnswerWith("Export Lumps", [&](HWND dlg) {
+        EXPECT_EQ(IsDlgButtonChecked(dlg, 1058), BST_CHECKED);
+        HWND list = GetDlgItem(dlg, 1216);
+        char first[16] = "";
+        SendMessage(list, LB_GETTEXT, 0, (LPARAM)first);
+        EXPECT_STREQ(first, Name8(gExportList[0].name).c_str());
+        EXPECT_LE(strncasecmp(gExportList[0].name, gExportList[1].name, 8), 0);
+        int last = (int)gExportList.size() - 1;
+        std::string lastName = Name8(gExportList[last].name);
+        SelectRows(dlg, {"TITLEPIC", lastName.c_str()});
+        ASSERT_EQ(Text(dlg, 1178), "2\nSelected");
+        HWND selection = GetDlgItem(dlg, 1217);
+        SendMessage(selection, LB_SETCURSEL, 1, 0);
+        SendMessage(dlg, WM_COMMAND, MAKEWPARAM(1217, LBN_SELCHANGE), (LPARAM)selection);
+        EXPECT_EQ(Text(dlg, 1249), lastName);
+        SendMessage(dlg, WM_COMMAND, MAKEWPARAM(1217, LBN_DBLCLK), (LPARAM)selection);
+        EXPECT_EQ(Text(dlg, 1178), "1\nSelected");
+        EXPECT_EQ(SendMessage(list, LB_GETSEL, (WPARAM)last, 0), 0);
+        SetFocus(GetDlgItem(dlg, 1248));
+        HeadlessSetEditText(dlg, 1248, "TITLEP");
+        HeadlessClickControl(dlg, IDCANCEL);
+    });
+    char name[9] = "PLAYPAL";
+    ShowLumpExport(nullptr, name, 1);
+    EXPECT_EQ(HeadlessUnusedAnswers(), 0);
+    EXPECT_EQ(gExportOptions.sorted, 1);
+    EXPECT_STREQ(name, "TITLEPIC");
 }
