@@ -305,13 +305,11 @@ void SetStatus(HWND owner, const std::string& text)
         SetDlgItemText(owner, ID_STATUS, text.c_str());
 }
 
-// The batch of several lumps into one folder; per-lump PWADs with wad.
-void RunBatch(HWND owner, int button)
+}  // namespace
+
+void ExportBatchToFolder(HWND owner, int button, const std::string& folder)
 {
     int32_t count = (int32_t)gExportSelection.size();
-    std::string folder = ChooseExportDirectory(owner, count);
-    if (folder.empty())
-        return;
     int append = 0;
     if (button == EXPORT_TXT && gExportOptions.sorted) {
         bool same = true;
@@ -346,6 +344,16 @@ void RunBatch(HWND owner, int button)
     StepProgress(owner, 100, 100);
     ShowProgress(owner, "", PROGRESS_CLOSE, 0);
     SetCursor(LoadCursor(nullptr, IDC_ARROW));
+}
+
+namespace {
+
+// The batch of several lumps into a folder the user chooses.
+void RunBatch(HWND owner, int button)
+{
+    std::string folder = ChooseExportDirectory(owner, (int32_t)gExportSelection.size());
+    if (!folder.empty())
+        ExportBatchToFolder(owner, button, folder);
 }
 
 void PutLe32(uint8_t* p, int32_t v)

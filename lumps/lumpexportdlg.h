@@ -70,6 +70,9 @@ int32_t FillExportLumpList(HWND dlg, int sorted, int pwadOnly, int reset);
 // several as a batch into a folder the user chooses (grouped PWADs for
 // "&WAD" as asked). The current lump is selection row current.
 void RunExportButton(HWND owner, int button, int32_t current);
+// The batch of RunExportButton into folder (ends with '/'): each lump of
+// the selection as directory + name + extension; Esc may stop it.
+void ExportBatchToFolder(HWND owner, int button, const std::string& folder);
 // Writes one picture-like lump (master entry index) as a BMP or PCX file by
 // its extension; path (260 bytes) is the file, or with ask the proposal
 // the save dialog starts from. 1 written.
