@@ -1,6 +1,8 @@
 // lumpviewer.cpp - the lump viewer and its hex window.
 #include "lumps/lumpviewer.h"
 
+#include "lumps/printing.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -447,13 +449,15 @@ intptr_t ViewLumpDlgProc(HWND dlg, UINT message, WPARAM wParam, LPARAM lParam)
             CheckDlgButton(dlg, ID_DATA, gDataLump ? BST_CHECKED : BST_UNCHECKED);
             return 1;
         case ID_PRINT:
-            // WAITS-FOR: printing
             // With "Data Lump" the dump of the lump from the hex window's
             // first shown byte is printed, else the directory listing.
-            if (gDataLump)
+            if (gDataLump) {
                 gViewer.block.value[3] = gHex.firstLine * 16;
-            else
+                PrintLumpHexDump(GetProgramInstance(), dlg, &gViewer.block);
+            } else {
                 gViewer.block.mode = (uint16_t)gViewer.mode;
+                PrintDirectoryListing(GetProgramInstance(), dlg, &gViewer.block);
+            }
             return 1;
         case ID_PRINT_FILE: PrintToFile(dlg); return 1;
         case IDOK:

@@ -23,7 +23,6 @@ inline const std::vector<WaitingWork>& WaitingWorkList()
         {"the help pages", ""},
         {"the user tools", "RunUserTool"},
         {"the 3D edit test", "Run3DEditTest"},
-        {"printing", "PrintMap"},
         {"the lump import", "LumpImportDlgProc"},
         {"the texture usage dialogs", "TextureReportsDlgProc"},
         {"a CD player for this platform", "RunCdPlayer"},
