@@ -34,6 +34,7 @@ enum {
     ID_PRINT = 1024,
     ID_PRINT_FILE = 1025,
     ID_DUMP = 1217,
+    ID_SCROLL = 1218,
     ID_LUMP_LINE = 1168,
     ID_RANGE = 1169,
     ID_HEX = 1136,
@@ -105,6 +106,12 @@ void SetHexLines(HWND dump)
     gHex.maxColumn = std::max(gHex.lineLength - width / std::max(gHex.charWidth, 1), 0);
     gHex.column = std::clamp(gHex.column, 0, gHex.maxColumn);
     gHex.linesToDraw = std::min(gHex.lines, gHex.visibleLines);
+    // The dialog's scroll bar: 0 to the largest first line.
+    HWND bar = GetDlgItem(GetParent(dump), ID_SCROLL);
+    if (bar) {
+        SetScrollRange(bar, SB_CTL, 0, gHex.maxFirstLine, 0);
+        SetScrollPos(bar, SB_CTL, gHex.firstLine, 1);
+    }
 }
 
 void ShowLumpLine(HWND dlg)
@@ -214,6 +221,12 @@ void ScrollHex(HWND dlg, int code, int32_t thumb)
     case SB_BOTTOM: line = gHex.maxFirstLine; break;
     case SB_THUMBTRACK:
     case SB_THUMBPOSITION: {
+        // The scroll bar knows the whole position, however long the lump.
+        HWND bar = GetDlgItem(dlg, ID_SCROLL);
+        if (bar && gHex.maxFirstLine >= 65536) {
+            line = GetScrollPos(bar, SB_CTL);
+            break;
+        }
         POINT p;
         GetCursorPos(&p);
         ScreenToClient(dlg, &p);
@@ -225,6 +238,8 @@ void ScrollHex(HWND dlg, int code, int32_t thumb)
     line = std::clamp(line, 0, gHex.maxFirstLine);
     if (line != gHex.firstLine) {
         gHex.firstLine = line;
+        if (HWND bar = GetDlgItem(dlg, ID_SCROLL))
+            SetScrollPos(bar, SB_CTL, line, 1);
         InvalidateRect(GetDlgItem(dlg, ID_DUMP), nullptr, 1);
     }
 }

@@ -212,6 +212,24 @@ constexpr UINT TBM_GETPOS = WM_USER, TBM_GETRANGEMIN = WM_USER + 1, TBM_GETRANGE
                TBM_SETPOS = WM_USER + 5, TBM_SETRANGE = WM_USER + 6;
 enum : int { TB_LINEUP = 0, TB_LINEDOWN = 1, TB_THUMBPOSITION = 4, TB_THUMBTRACK = 5, TB_ENDTRACK = 8 };
 
+// ---- scroll bar (class WC_SCROLLBAR) ----------------------------------------------------
+// A vertical scroll bar drawn by the control itself: an arrow box at each
+// end and the thumb between them. A click on an arrow tells the parent
+// WM_VSCROLL SB_LINEUP / SB_LINEDOWN, on the track above or below the thumb
+// SB_PAGEUP / SB_PAGEDOWN; dragging the thumb tells SB_THUMBTRACK at each
+// move and SB_THUMBPOSITION, then SB_ENDSCROLL, when the button comes up.
+// The position goes in the high word of wParam (its low 16 bits); the
+// whole 32-bit position, also while the thumb is dragged, is GetScrollPos's.
+#define WC_SCROLLBAR "ScrollBar"
+enum : int { SB_CTL = 2 };
+enum : DWORD { SBS_VERT = 0x1 };
+// The range and position of a scroll bar control (bar SB_CTL); the others
+// are not kept. SetScrollPos returns the position before.
+int SetScrollRange(HWND hwnd, int bar, int min, int max, int redraw);
+int SetScrollPos(HWND hwnd, int bar, int pos, int redraw);
+int GetScrollPos(HWND hwnd, int bar);
+int GetScrollRange(HWND hwnd, int bar, int* min, int* max);
+
 // ---- owner-drawn buttons (BS_OWNERDRAW) ----------------------------------------------------
 // The button sends WM_DRAWITEM to its parent whenever it is painted, with
 // wParam its id and lParam a DRAWITEMSTRUCT whose DC draws on the button.

@@ -68,6 +68,8 @@ struct WindowRec {
     int udPushed = 0;                       // up-down arrow held: 1 upper, -1 lower
     int tbMin = 0, tbMax = 100, tbPos = 0;  // trackbar range and position
     bool tbDragging = false;                // trackbar thumb held
+    int sbMin = 0, sbMax = 100, sbPos = 0;  // scroll bar range and position
+    int sbGrab = -1;                        // scroll bar: where the thumb was taken, -1 when not held
     DWORD staticColour = 0;                 // a static's text colour (COLORREF), as its parent last chose
     void* font = nullptr;                   // WM_SETFONT's font (an HFONT); null: the dialog font
 

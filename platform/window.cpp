@@ -194,6 +194,7 @@ LRESULT ListBoxProc(HWND, UINT, WPARAM, LPARAM);
 LRESULT ProgressBarProc(HWND, UINT, WPARAM, LPARAM);
 LRESULT UpDownProc(HWND, UINT, WPARAM, LPARAM);
 LRESULT TrackbarProc(HWND, UINT, WPARAM, LPARAM);
+LRESULT ScrollBarProc(HWND, UINT, WPARAM, LPARAM);
 LRESULT DialogClassProc(HWND, UINT, WPARAM, LPARAM);
 
 void RegisterBuiltInClasses()
@@ -214,6 +215,7 @@ void RegisterBuiltInClasses()
         {PROGRESS_CLASS, ProgressBarProc, WINDOW_KIND_PROGRESS, 0},
         {UPDOWN_CLASS, UpDownProc, WINDOW_KIND_CUSTOM, 0},
         {TRACKBAR_CLASS, TrackbarProc, WINDOW_KIND_CUSTOM, 0},
+        {WC_SCROLLBAR, ScrollBarProc, WINDOW_KIND_CUSTOM, 0},
     };
     for (const BuiltIn& b : table) {
         WNDCLASS wc;

@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/dialog.h"
 #include "platform/framebuffer.h"
@@ -103,4 +105,63 @@ TEST_F(PrintTest, PagesBecomeAPdfGhostscriptRendersAlike)
         EXPECT_EQ(ours.pixels, theirs.pixels) << "page " << page;
     }
     EXPECT_FALSE(fs::exists(dir + "gs-3.png"));
+}
+
+namespace {
+
+std::vector<std::pair<int, int>> gScrolls;  // code, position of each WM_VSCROLL
+
+intptr_t ScrollOwnerProc(HWND, UINT message, WPARAM wParam, LPARAM)
+{
+    if (message == WM_VSCROLL)
+        gScrolls.push_back({LOWORD(wParam), HIWORD(wParam)});
+    return message == WM_INITDIALOG;
+}
+
+}  // namespace
+
+// Arrows step, the track pages, the thumb drags to a position (its whole
+// 32-bit value kept), and the program's position waits for the release.
+TEST_F(PrintTest, ScrollBarClicksAndThumbDrag)
+{
+    DialogTemplate t;
+    t.caption = "bar";
+    t.style = WS_POPUP | WS_CAPTION;
+    t.cx = 100, t.cy = 240;
+    DialogItem bar;
+    bar.className = WC_SCROLLBAR;
+    bar.id = 300;
+    bar.x = 10, bar.y = 10, bar.cx = 20, bar.cy = 200;  // arrows and thumb 20 high, track 140
+    t.items.push_back(bar);
+    gScrolls.clear();
+    HWND dlg = CreateDialogIndirectParam(nullptr, &t, nullptr, ScrollOwnerProc, 0);
+    HWND sb = GetDlgItem(dlg, 300);
+    ASSERT_NE(sb, nullptr);
+    SetScrollRange(sb, SB_CTL, 0, 140000, 0);
+    SetScrollPos(sb, SB_CTL, 70000, 0);
+    auto down = [&](int y, UINT message) { SendMessage(sb, message, MK_LBUTTON, MAKELPARAM(5, y)); };
+    down(5, WM_LBUTTONDOWN);    // the up arrow
+    down(195, WM_LBUTTONDOWN);  // the down arrow
+    down(30, WM_LBUTTONDOWN);   // the track above the thumb (at 90)
+    down(150, WM_LBUTTONDOWN);  // below it
+    std::vector<std::pair<int, int>> clicks;
+    for (auto s : gScrolls)
+        if (s.first != SB_ENDSCROLL)
+            clicks.push_back({s.first, 0});
+    EXPECT_EQ(clicks,
+              (std::vector<std::pair<int, int>>{{SB_LINEUP, 0}, {SB_LINEDOWN, 0}, {SB_PAGEUP, 0}, {SB_PAGEDOWN, 0}}));
+    gScrolls.clear();
+    down(95, WM_LBUTTONDOWN);  // on the thumb, 5 below its top
+    down(135, WM_MOUSEMOVE);   // its top to 130: 110 of the 140-pixel track
+    SetScrollPos(sb, SB_CTL, 0, 1);
+    EXPECT_EQ(GetScrollPos(sb, SB_CTL), 110000) << "the drag wins";
+    down(135, WM_LBUTTONUP);
+    ASSERT_EQ(gScrolls.size(), 3u);
+    EXPECT_EQ(gScrolls[0].first, SB_THUMBTRACK);
+    EXPECT_EQ(gScrolls[0].second, 110000 & 0xFFFF);
+    EXPECT_EQ(gScrolls[1].first, SB_THUMBPOSITION);
+    EXPECT_EQ(gScrolls[2].first, SB_ENDSCROLL);
+    EXPECT_EQ(SetScrollPos(sb, SB_CTL, 200000, 1), 110000);
+    EXPECT_EQ(GetScrollPos(sb, SB_CTL), 140000) << "kept in the range";
+    DestroyWindow(dlg);
 }
