@@ -14,6 +14,7 @@
 #include "common/messages.h"
 #include "core/iwad.h"
 #include "gfxedit/gfxdoc.h"
+#include "gfxedit/palconvert.h"
 #include "gfxedit/pickers.h"
 #include "mapview/inputpoll.h"
 #include "pictures/lumpkinds.h"
@@ -27,6 +28,7 @@ int32_t gGfxTools[6];
 
 static std::vector<HWND> sPanelControls;
 static HWND sPictureList, sNameEdit, sLineModeList;
+static HWND sConvertList;
 static RECT sMainClient;
 
 static const char* const kToolHints[6] = {
@@ -49,7 +51,7 @@ static void DestroyPanelControls()
         if (IsWindow(c))
             DestroyWindow(c);
     sPanelControls.clear();
-    sPictureList = sNameEdit = sLineModeList = nullptr;
+    sPictureList = sNameEdit = sLineModeList = sConvertList = nullptr;
 }
 
 static HWND AddControl(HWND window, const char* cls, const char* text, DWORD style, int x, int y, int w, int h, int id,
@@ -93,6 +95,59 @@ static void ShowMainPanel(HWND window)
         AddButton(window, b.text, b.id, y);
         y += 23;
     }
+}
+
+// The colour conversion panel: the list of convertible lumps above its
+// buttons.
+static void ShowConversionPanel(HWND window)
+{
+    DestroyPanelControls();
+    gGfxPanelMode = 2;
+    gGfxConvertSelected = 0;
+    gGfxAutoConvert = 1;
+    sConvertList =
+        AddControl(window, WC_LISTBOX, "", LBS_NOTIFY | LBS_SORT | WS_VSCROLL | WS_BORDER, 35, 20, 100, 280, 1216);
+    static const struct {
+        int id;
+        const char* text;
+    } kButtons[] = {{1034, "Convert (if not Auto)"}, {1035, "Save"},         {1036, "Save as"}, {1037, "Save all"},
+                    {1038, "Auto Convert"},          {1039, "MAIN Buttons"}, {1040, "H E L P"}, {1041, "Exit"}};
+    int row = 0;
+    for (const auto& b : kButtons) {
+        if (b.id == 1038) {
+            HWND box = AddControl(window, WC_BUTTON, b.text, BS_AUTOCHECKBOX, 25, 300 + 23 * row++, 120, 20, b.id);
+            SendMessage(box, BM_SETCHECK, BST_CHECKED, 0);
+        } else {
+            AddButton(window, b.text, b.id, 300 + 23 * row++);
+        }
+    }
+}
+
+// The selected conversion item drawn into the drawing window, converted
+// when asked.
+static int ShowConversionItem(int convert)
+{
+    if (!gGfxConvertSelected || !sConvertList || !gGfxDrawingWindow)
+        return 0;
+    const int row = (int)SendMessage(sConvertList, LB_GETCURSEL, 0, 0);
+    char name[16] = {};
+    if (row < 0 || SendMessage(sConvertList, LB_GETTEXT, (WPARAM)row, (LPARAM)name) <= 0)
+        return 0;
+    RECT r;
+    GetClientRect(gGfxDrawingWindow, &r);
+    return ShowConvertedLump(gGfxDrawingWindow, r.left, r.top, r.right, r.bottom, name, convert, 1);
+}
+
+static std::vector<std::string> ConversionNames()
+{
+    std::vector<std::string> names;
+    const int n = sConvertList ? (int)SendMessage(sConvertList, LB_GETCOUNT, 0, 0) : 0;
+    for (int i = 0; i < n; ++i) {
+        char name[16] = {};
+        SendMessage(sConvertList, LB_GETTEXT, (WPARAM)i, (LPARAM)name);
+        names.push_back(name);
+    }
+    return names;
 }
 
 static void ShowPictureListPanel(HWND window)
@@ -426,6 +481,64 @@ void HandleGraphicsEditorCommand(HWND window, int id, HWND, int notification)
         ShowMainPanel(window);
         InvalidateRect(window, nullptr, 1);
         break;
+    case 1025:
+    case 1026: {
+        ShowConversionPanel(window);
+        InvalidateRect(window, nullptr, 1);
+        gGfxImageRect = {-1, -1, -1, -1};
+        const int filled =
+            id == 1025 ? FillTextureConversionList(window, sConvertList) : FillFlatConversionList(window, sConvertList);
+        if (filled) {
+            gGfxConvertSelected = 1;
+            std::snprintf(gGfxStatusText, sizeof gGfxStatusText, "Color Conversion for %s",
+                          id == 1025 ? "TEXTURES" : "FLATS");
+            ShowConversionItem(gGfxAutoConvert);
+            PaintStatusLine(window);
+        } else {
+            ShowMainPanel(window);
+            InvalidateRect(window, nullptr, 1);
+            FillDrawingBackground();
+        }
+        break;
+    }
+    case 1216:
+        if (notification == LBN_SELCHANGE) {
+            gGfxConvertSelected = 1;
+            ShowConversionItem(gGfxAutoConvert);
+        }
+        break;
+    case 1034: ShowConversionItem(1); break;
+    case 1035:
+    case 1036:
+        if (!gConvertedLump.empty() && sConvertList) {
+            char name[16] = {};
+            const int row = (int)SendMessage(sConvertList, LB_GETCURSEL, 0, 0);
+            SendMessage(sConvertList, LB_GETTEXT, (WPARAM)row, (LPARAM)name);
+            if (SaveConvertedLump(window, id == 1035 ? 1 : 2, name, gConvertLumpFile.c_str(), gConvertLumpOffset,
+                                  gConvertLumpSize))
+                std::snprintf(gGfxStatusText, sizeof gGfxStatusText,
+                              id == 1035 ? "Modified Data Save in %s" : "Data Saved as %s", gConvertLumpFile.c_str());
+            PaintStatusLine(window);
+        }
+        break;
+    case 1037:
+        ConvertAndSaveAll(window, gGfxDrawingWindow, ConversionNames());
+        PaintStatusLine(window);
+        break;
+    case 1038:
+        gGfxAutoConvert = IsDlgButtonChecked(window, 1038) == BST_CHECKED;
+        ShowConversionItem(gGfxAutoConvert);
+        break;
+    case 1039:
+        FreeConversionBuffers();
+        ShowMainPanel(window);
+        InvalidateRect(window, nullptr, 1);
+        FillDrawingBackground();
+        break;
+    case 1041:
+        FreeConversionBuffers();
+        DestroyWindow(window);
+        return;
     case 1052: SendMessage(window, WM_COMMAND, 1033, 0); break;
     case 1056:
     case 1058:
@@ -787,6 +900,7 @@ LRESULT GraphicsEditorProc(HWND window, UINT message, WPARAM wParam, LPARAM lPar
             ShowPalettePick(window, gMapPalette, gDisplayConfig.drawColorIndex);
         DestroyPanelControls();
         CloseEditedImage();
+        FreeConversionBuffers();
         FreePictureLists();
         gGfxDoc = GfxDocument{};
         if (gGfxDrawingWindow)
@@ -802,8 +916,8 @@ LRESULT GraphicsEditorProc(HWND window, UINT message, WPARAM wParam, LPARAM lPar
         return 0;
     case WM_PAINT: PaintGraphicsEditor(window); return 0;
     case WM_CLOSE:
-        if (gGfxPanelMode == 1 || gGfxPanelMode == 3)
-            SendMessage(window, WM_COMMAND, gGfxPanelMode == 1 ? 1033 : 1052, 0);
+        if (gGfxPanelMode >= 1 && gGfxPanelMode <= 3)
+            SendMessage(window, WM_COMMAND, gGfxPanelMode == 1 ? 1033 : gGfxPanelMode == 2 ? 1041 : 1052, 0);
         return 0;
     case WM_KEYDOWN: HandleGraphicsEditorKey(window, (int)wParam, (int)(lParam & 0xFFFF)); return 0;
     case WM_KEYUP:
@@ -819,6 +933,8 @@ LRESULT GraphicsEditorProc(HWND window, UINT message, WPARAM wParam, LPARAM lPar
     case WM_RBUTTONDOWN:
         if (gGfxPanelMode == 1)
             SendMessage(window, WM_COMMAND, 1033, 0);
+        else if (gGfxPanelMode == 2)
+            SendMessage(window, WM_COMMAND, 1041, 0);
         else if (gGfxPanelMode == 3)
             SendMessage(window, WM_COMMAND, ImageOpen() ? 1058 : 1049, 0);
         return 0;
@@ -834,10 +950,15 @@ LRESULT DrawingWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lPara
         PAINTSTRUCT ps;
         BeginPaint(window, &ps);
         EndPaint(window, &ps);
-        if (ImageOpen())
+        if (ImageOpen()) {
             RedrawImage();
-        else
+        } else {
             FillDrawingBackground();
+            if (gGfxPanelMode == 2) {
+                gGfxImageRect = {-1, -1, -1, -1};
+                ShowConversionItem(gGfxAutoConvert);
+            }
+        }
         return 0;
     }
     case WM_KEYDOWN:

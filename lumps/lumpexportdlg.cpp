@@ -10,6 +10,7 @@
 
 #include "common/controldisplay.h"
 #include "common/controlsettings.h"
+#include "common/dialoghooks.h"
 #include "common/dlgutils.h"
 #include "common/filedialogs.h"
 #include "common/gdires.h"
@@ -28,7 +29,6 @@
 #include "core/wadchoosers.h"
 #include "lumps/convoptions.h"
 #include "lumps/levelpreview.h"
-#include "lumps/lumphooks.h"
 #include "lumps/lumpnames.h"
 #include "lumps/preview.h"
 #include "lumps/soundplay.h"
@@ -1086,8 +1086,8 @@ intptr_t LumpExportDlgProc(HWND dlg, UINT message, WPARAM wParam, LPARAM lParam)
             StopAllSounds();
             return 1;
         case IDHELP:
-            if (gLumpHooks.showHelpTopic)
-                gLumpHooks.showHelpTopic("Export Dialog Lump");
+            if (gDialogHooks.showHelpTopic)
+                gDialogHooks.showHelpTopic("Export Dialog Lump");
             return 1;
         case IDCANCEL: ExitExport(dlg); return 1;
         }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/fileio.h"
+#include "common/dialoghooks.h"
 #include "core/iwad.h"
 #include "core/levelsave.h"
 #include "core/projectwads.h"
@@ -132,8 +133,8 @@ std::string Name8(const char* p) { return std::string(p, strnlen(p, 8)); }
 
 void ShowHelp()
 {
-    if (gBrowserHooks.showHelpTopic)
-        gBrowserHooks.showHelpTopic(kHelpTopic);
+    if (gDialogHooks.showHelpTopic)
+        gDialogHooks.showHelpTopic(kHelpTopic);
 }
 
 // The text of an edit cut at its first blank (at most 8 characters).

@@ -32,7 +32,8 @@
 #include "mapview/editmode.h"
 #include "mapview/mapdraw.h"
 #include "mapview/palette.h"
-#include "mapview/mapinput.h"
+#include "mapview/ruler.h"
+#include "shell/mapinput.h"
 #include "mapview/viewer3d.h"
 #include "mapview/objcommands.h"
 #include "edittools/toolframe.h"
@@ -625,7 +626,7 @@ const CommandRow kCommandTable[] = {
     {128, 128, SaveLevelAsCommand, CMD_REPLACES, "Build Node As"},
     {1061, 1061, QuickBackupCommand, 0, "Quick Save Backup (Ctrl+F2)"},
     {1021, 1021, TestLevelCommand, CMD_REPLACES, "Test Level (Shift+F1)"},
-    {499, 499, nullptr, CMD_REPLACES, "3D Mode Texture Align (W): test runs"},  // WAITS-FOR: the 3D edit test
+    {499, 499, Run3DEditCommand, CMD_REPLACES, "3D Mode Texture Align (W)"},
     {1022, 1023, EditLevelCommand, CMD_REPLACES, "Edit Level, New Level (Shift+F2, Shift+F3)"},
     {1024, 1024, CloseAllFilesCommand, CMD_REPLACES, "Close All Files (Shift+F4)"},
     {1025, 1025, OpenPwadCommand, CMD_REPLACES, "Open Pwad (Shift+F5)"},

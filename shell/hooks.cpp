@@ -40,7 +40,6 @@
 #include "shell/winmain.h"
 
 static int CurrentMapFormat() { return gMapFormat; }
-static void PumpOnePaint() { PumpOnePaintMessage(); }
 static void OpenInTextEditor(HWND owner, const char* path) { RunTextEditor(owner, path); }
 
 static int LevelSidedefsShared(HWND owner) { return CheckSidedefReferences(owner, &gLevel); }
@@ -51,16 +50,6 @@ static void RedrawMainMap()
         RedrawMap(gMainWindow, nullptr, &gMapRect, 1, 0);
 }
 
-// The dialog hands back a palette rebuilt with the new colour; the map's
-// own palette stays the map's.
-static void ChooseTransparentColorOverMap(HWND owner)
-{
-    HPALETTE palette = gMapPalette;
-    ChooseTransparentColor(owner, &palette);
-    if (palette && palette != gMapPalette)
-        DeleteObject(palette);
-}
-
 void InstallProgramHooks()
 {
     gFatalShutdownHook = FatalShutdown;
@@ -69,16 +58,16 @@ void InstallProgramHooks()
     gDialogHooks.mapFormat = CurrentMapFormat;
     gDialogHooks.clipboardCounts = ClipboardBufferCounts;
     gDialogHooks.runTextEditor = OpenInTextEditor;
+    gDialogHooks.showHelpTopic = ShowHelpTopic;
     gObjectHooks.showStatusChanged = ShowStatusChanged;
     gObjectHooks.showStatusToolText = ShowStatusToolText;
-    gObjectHooks.pumpOnePaintMessage = PumpOnePaint;
     InstallEditToolsHooks();
     InstallNodeBuildHooks();
     InstallBoomTypeDialogs();
     InstallThingTypeBrowser();
     InstallObjEditHooks();
     InstallSaveHooks();
-    FillMapInputHooks();
+    FillMapViewHooks();
     gCheckToolHooks.pickWallTexture = PickWallTexture;
 
     gCoreHooks.destroyListWindows = DestroyListWindows;
@@ -90,12 +79,8 @@ void InstallProgramHooks()
     gCoreHooks.rebuildDisplayColours = CreateDisplayPensAndBrushes;
     InstallLumpHooks();
     gLumpHooks.saveStatusFiles = SaveStatusFiles;
-    gLumpHooks.reopenAfterExternalRun = ReopenAfterExternalRun;
-    gLumpHooks.showHelpTopic = ShowHelpTopic;
-    gLumpHooks.openPaletteEditor = OpenPaletteEditor;
+    gCoreHooks.reopenAfterExternalRun = ReopenAfterExternalRun;
     gTextureEditorHooks.reloadLevelFromFiles = ReloadLevelFromFiles;
-    gLumpHooks.openGraphicsEditor = OpenGraphicsEditor;
-    gLumpHooks.chooseTransparentColor = ChooseTransparentColorOverMap;
     ClearListWindows();
     RegisterObjectClipboardFormat();
 }

@@ -2,6 +2,7 @@
 // controls from the records when it is made and stores them back when the
 // sheet applies; buttons that act at once refill the page afterwards.
 #include "shell/options.h"
+#include "shell/r3dtest.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -843,8 +844,8 @@ intptr_t Prop_Opt_3DModeDlgProc(HWND page, UINT message, WPARAM wParam, LPARAM l
         return 1;
     case WM_COMMAND:
         switch (LOWORD(wParam)) {
-        case IDC_TEST_3D:  // WAITS-FOR: the 3D edit test
-            // Its options dialog goes here; it may change the prompt switch.
+        case IDC_TEST_3D:
+            ShowTestR3DDialog(page);
             CheckDlgButton(page, IDC_PROMPT_3D, gEditorSettings.prompt3DOptions ? BST_CHECKED : BST_UNCHECKED);
             return 1;
         case IDC_DOWNLOAD_3D: Open3DModeHelpFile(page); return 1;

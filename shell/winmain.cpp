@@ -23,6 +23,7 @@
 #include "common/inputdialogs.h"
 #include "shell/savecommands.h"
 #include "shell/mainwindow.h"
+#include "shell/mapinput.h"
 #include "shell/menus.h"
 #include "shell/editorhooks.h"
 #include "core/projectwads.h"
@@ -67,6 +68,7 @@ void ResetProgramState()
     ResetMainWindowState();
     ResetDispatchState();
     ResetMenuState();
+    ResetMapInputState();
     ResetInputDialogMemory();
     // The sounds point into the resources of the run that loaded them.
     memset(gWaveSounds, 0, sizeof gWaveSounds);

@@ -21,3 +21,8 @@ std::vector<uint8_t> DoomSound(int rate, uint32_t count, const std::vector<uint8
 // A PCM WAV image (format 1) with an optional chunk before "data".
 std::vector<uint8_t> Wav(int rate, int bits, int channels, const std::vector<uint8_t>& data,
                          const std::vector<uint8_t>& chunkBefore = {});
+// Runs the shell command; its output (stderr too) and status.
+std::string Run(const std::string& command, int* status);
+// A 35-tic timedemo of level played by port with iwad (and pwad): "" when
+// it ran to its end, "missing" without the port.
+std::string PlayWithPort(const std::string& port, const std::string& iwad, const std::string& pwad, const char* level);

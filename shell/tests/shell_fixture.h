@@ -1,5 +1,8 @@
 // shell_fixture.h - the common fixture plus whole runs of the editor.
 #pragma once
+#include <chrono>
+#include <functional>
+
 #include "common/tests/common_fixture.h"
 #include "common/controlproject.h"
 #include "shell/winmain.h"
@@ -19,6 +22,27 @@ class EditorRunTest : public ShellTest {
 protected:
     int result = -1;
 
+    // A step that runs once the command has ended: while the node builder
+    // or the game runs, the wait serves the script's steps too.
+    // A question left unanswered while the step waits would keep the
+    // command busy for ever: after a minute the test fails with the log.
+    static void StepAfterCommand(std::function<void()> step,
+                                 std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now())
+    {
+        HeadlessStep([step, start] {
+            if (!gCommandBusy) {
+                step();
+            } else if (std::chrono::steady_clock::now() - start < std::chrono::seconds(60)) {
+                StepAfterCommand(step, start);
+            } else {
+                std::string shown;
+                for (const HeadlessLogEntry& e : HeadlessLog())
+                    shown += "\n  " + e.kind + ": " + e.caption + " | " + e.text;
+                ADD_FAILURE() << "the command did not end:" << shown;
+                HeadlessStep([] { exit(1); });
+            }
+        });
+    }
     // Runs WinMain with the command line; steps were scripted before.
     HeadlessOutcome Run(const char* commandLine = "")
     {

@@ -22,11 +22,9 @@ inline const std::vector<WaitingWork>& WaitingWorkList()
         // The pages themselves: the viewer only needs to open them.
         {"the help pages", ""},
         {"the user tools", "RunUserTool"},
-        {"the 3D edit test", "Run3DEditTest"},
         {"the lump import", "LumpImportDlgProc"},
         {"the texture usage dialogs", "TextureReportsDlgProc"},
         {"a CD player for this platform", "RunCdPlayer"},
-        {"the texture generators", "LumpBmpToTextureDlgProc"},
     };
     return list;
 }
