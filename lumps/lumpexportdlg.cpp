@@ -322,6 +322,9 @@ void ExportBatchToFolder(HWND owner, int button, const std::string& folder)
     }
     SetCursor(LoadCursor(nullptr, IDC_WAIT));
     ShowProgress(owner, FormatText("Saving %d Entries", (int)count).c_str(), PROGRESS_OPEN, count);
+    // Each file is still written whole or not at all; the batch is synced
+    // to the disk once at its end rather than file by file.
+    gSafeFileBatch = 1;
     for (int32_t i = 0; i < count; i++) {
         if (AskStopExport(owner, StepProgress(owner, i, count)))
             break;
@@ -341,6 +344,7 @@ void ExportBatchToFolder(HWND owner, int button, const std::string& folder)
         SetStatus(owner, base);
         WriteOne(owner, button, item, base.c_str(), append);
     }
+    SyncSafeFileBatch(folder.c_str());
     StepProgress(owner, 100, 100);
     ShowProgress(owner, "", PROGRESS_CLOSE, 0);
     SetCursor(LoadCursor(nullptr, IDC_ARROW));
