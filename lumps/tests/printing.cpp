@@ -202,3 +202,41 @@ TEST_F(Printing, CancelStopsTheListing)
     EXPECT_FALSE(fs::exists(pdf));
     DestroyWindow(owner);
 }
+
+// A dump range of 200 lines: the pages a page of its lines per page takes,
+// each as drawn.
+TEST_F(Printing, DumpRangePages)
+{
+    std::vector<uint8_t> bytes(3200);
+    for (size_t i = 0; i < bytes.size(); i++)
+        bytes[i] = (uint8_t)(i * 7);
+    std::string path = TempFile("big.bin", bytes);
+    InputDialogParams block{};
+    snprintf(block.text1, sizeof block.text1, "%s", path.c_str());
+    snprintf(block.text2, sizeof block.text2, "BIG");
+    block.value[0] = 7;
+    block.value[2] = 3200;
+    HeadlessAnswerWith("Input2", [](HWND dlg) {
+        EXPECT_EQ(GetDlgItemInt(dlg, 72, nullptr, 0), 0u);
+        EXPECT_EQ(GetDlgItemInt(dlg, 73, nullptr, 0), 3199u);
+        HeadlessClickControl(dlg, IDOK);
+    });
+    std::string pdf = dir + "dump.pdf";
+    AnswerPrint(pdf, 72);
+    EXPECT_EQ(PrintLumpHexDump(nullptr, nullptr, &block), 1);
+    EXPECT_EQ(HeadlessUnusedAnswers(), 0);
+    // The same page: letter at 72 dpi, the default font.
+    HDC probe = CreatePageDC((dir + "probe.pdf").c_str(), 612, 792, 72);
+    TEXTMETRIC tm{};
+    GetTextMetrics(probe, &tm);
+    int perPage = 792 / (int)(tm.tmHeight + tm.tmExternalLeading);
+    DeleteDC(probe);
+    int want = PrintPageCount(200, perPage);
+    ASSERT_GT(want, 1);
+    int pages = ExpectPdfPagesAsDrawn(pdf, 72);
+    if (pages >= 0) {
+        EXPECT_EQ(pages, want);
+    }
+    EXPECT_TRUE(fs::exists(pdf + ".page-" + std::to_string(want) + ".png"));
+    EXPECT_FALSE(fs::exists(pdf + ".page-" + std::to_string(want + 1) + ".png"));
+}
