@@ -15,6 +15,7 @@
 #include "common/controldisplay.h"
 #include "common/controlproject.h"
 #include "common/controlsettings.h"
+#include "common/programdir.h"
 #include "core/lumps.h"
 #include "core/wad.h"
 #include "lumps/lumpexportdlg.h"
@@ -620,4 +621,20 @@ TEST_F(LumpExportCases, SortedChooserAndDoubleClick)
     EXPECT_EQ(HeadlessUnusedAnswers(), 0);
     EXPECT_EQ(gExportOptions.sorted, 1);
     EXPECT_STREQ(name, "TITLEPIC");
+}
+
+// "Analyze Graphics" from the dialog: the log DeuTex's -usedidx agrees with.
+TEST_F(LumpExportDialog, AnalyzeGraphicsLog)
+{
+    HeadlessAnswerWith("Export Lumps", [](HWND dlg) {
+        HeadlessAnswer("Pixels used Log", IDOK);
+        HeadlessClickControl(dlg, 1044);
+        HeadlessClickControl(dlg, IDCANCEL);
+    });
+    char name[9] = "";
+    ShowLumpExport(nullptr, name, 0);
+    EXPECT_EQ(HeadlessUnusedAnswers(), 0);
+    std::vector<uint8_t> log = ReadWhole(ProgramFilePath("VoskMerge.LOG"));
+    EXPECT_EQ(std::string(log.begin(), log.end()),
+              "\nTotal Palette Pixels not used by any graphic = 6\n168,190,191,208,224,240,\n");
 }
