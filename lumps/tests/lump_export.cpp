@@ -609,6 +609,8 @@ TEST_F(LumpExportCases, SortedChooserAndDoubleClick)
         SendMessage(selection, LB_SETCURSEL, 1, 0);
         SendMessage(dlg, WM_COMMAND, MAKEWPARAM(1217, LBN_SELCHANGE), (LPARAM)selection);
         EXPECT_EQ(Text(dlg, 1249), lastName);
+        UpdateWindow(GetDlgItem(dlg, 1280));
+        EXPECT_NE(Text(dlg, 1168).find(lastName), std::string::npos) << "the status names the lump shown";
         SendMessage(dlg, WM_COMMAND, MAKEWPARAM(1217, LBN_DBLCLK), (LPARAM)selection);
         EXPECT_EQ(Text(dlg, 1178), "1\nSelected");
         EXPECT_EQ(SendMessage(list, LB_GETSEL, (WPARAM)last, 0), 0);
