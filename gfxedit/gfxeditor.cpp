@@ -576,13 +576,12 @@ void HandleGraphicsEditorCommand(HWND window, int id, HWND, int notification)
             gDialogHooks.showHelpTopic("Graphics - Convert Textures / Flats");
         break;
     case 1028:
-        // WAITS-FOR: the lump export dialog
-        break;
     case 1029:
     case 1030:
     case 1031:
     case 1065:
-        // The PWAD and palette writers belong to the lump tools above.
+        // The export dialog and the PWAD and palette writers belong to the
+        // lump tools above.
         if (gGfxEditorHooks.exportGraphics)
             gGfxEditorHooks.exportGraphics(window, id);
         break;

@@ -6,6 +6,8 @@
 #include "lumps/musmidi.h"
 #include "lumps/openhook.h"
 #include "lumps/wadbuild.h"
+#include "lumps/lumpexportdlg.h"
+#include "pictures/texeditor.h"
 
 LumpHooks gLumpHooks;
 
@@ -13,6 +15,12 @@ LumpHooks gLumpHooks;
 static void ExportFromGraphicsEditor(HWND owner, int command)
 {
     switch (command) {
+    case 1028: {
+        // The export dialog's sorted list; what it picks is not used here.
+        char picked[16] = "";
+        ShowLumpExport(owner, picked, 1);
+        break;
+    }
     case 1029: MakeTexturePwad(owner); break;
     case 1030: MakeFlatPwad(owner); break;
     case 1031: MakeSpritePwad(owner); break;
@@ -27,4 +35,5 @@ void InstallLumpHooks()
     gCoreHooks.musToMidi = MusBytesToMidi;
     gCoreHooks.midiToMus = ConvertMidiBytesToMus;
     gGfxEditorHooks.exportGraphics = ExportFromGraphicsEditor;
+    gTextureEditorHooks.chooseLump = [](HWND owner, char* name) { ShowLumpExport(owner, name, 1); };
 }

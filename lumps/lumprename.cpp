@@ -16,6 +16,7 @@
 #include "common/gdires.h"
 #include "common/inputdialogs.h"
 #include "common/messages.h"
+#include "common/progress.h"
 #include "common/utils.h"
 #include "core/coresettings.h"
 #include "core/fileio.h"
@@ -26,6 +27,8 @@
 #include "lumps/preview.h"
 #include "lumps/texturetools.h"
 #include "pictures/texconvert.h"
+#include "lumps/soundplay.h"
+#include "pictures/picboxes.h"
 #include "pictures/lumpkinds.h"
 #include "platform/dialog.h"
 #include "platform/gdi.h"
@@ -91,6 +94,8 @@ enum {
 int gPreviewList = 0;
 int32_t gPreviewRow = 0;
 int gTyping[2] = {0, 0};
+// The data preview's text window (null when none).
+HWND gRenameChild = nullptr;
 
 std::string Name8(const char* name)
 {
@@ -132,6 +137,34 @@ int FilterOf(const WadEntry& e, int level)
     default: return e.size == 0 ? 5 : 4;
     }
 }
+
+// A progress window over total steps when shown is set (long lists only:
+// a short one would only flicker).
+struct RenameProgress {
+    HWND owner;
+    int32_t total;
+    bool shown;
+    RenameProgress(HWND owner_, const char* format, int32_t total_, bool show)
+        : owner(owner_)
+        , total(total_)
+        , shown(show)
+    {
+        if (shown)
+            ShowProgress(owner, FormatText(format, (int)total).c_str(), PROGRESS_OPEN, total);
+    }
+    void Step(int32_t i)
+    {
+        if (shown)
+            StepProgress(owner, i, total);
+    }
+    ~RenameProgress()
+    {
+        if (shown) {
+            StepProgress(owner, 100, 100);
+            ShowProgress(owner, "", PROGRESS_CLOSE, 0);
+        }
+    }
+};
 
 int InNewList(const char* name)
 {
@@ -237,7 +270,9 @@ void FillRenameModel(HWND owner, int mode)
                                 [](uint16_t f) { return f != 0; });
     int badNames = 0;
     int32_t total = (int32_t)gRename.dir.size();
+    RenameProgress progress(owner, "Processing %d Entries", total, total > 500);
     for (int32_t i = 0; i < total; i++) {
+        progress.Step(i);
         WadEntry& e = gRename.dir[i];
         if ((uint8_t)e.name[0] < 32) {
             char bad[16];
@@ -284,18 +319,27 @@ int32_t CopyToNewList(HWND owner, const std::vector<int32_t>& rows, int32_t at)
     for (int32_t row : rows)
         if (row >= 0 && row < (int32_t)gRename.oldList.size())
             picked.push_back(gRename.oldList[row]);
-    for (const WadEntry& e : picked) {
-        if (IsDuplicateRenameName(owner, Name8(e.name).c_str()))
-            continue;
-        at = std::min(at, (int32_t)gRename.newList.size());
-        gRename.newList.insert(gRename.newList.begin() + at, e);
-        last = at;
-        if (gRenameOptions.insertAfter)
-            at++;
+    {
+        RenameProgress progress(owner, "Copying %d Entries", (int32_t)picked.size(), picked.size() > 500);
+        int32_t done = 0;
+        for (const WadEntry& e : picked) {
+            progress.Step(done++);
+            if (IsDuplicateRenameName(owner, Name8(e.name).c_str()))
+                continue;
+            at = std::min(at, (int32_t)gRename.newList.size());
+            gRename.newList.insert(gRename.newList.begin() + at, e);
+            last = at;
+            if (gRenameOptions.insertAfter)
+                at++;
+        }
     }
-    for (auto it = rows.rbegin(); it != rows.rend(); ++it)
+    RenameProgress progress(owner, "Removing %d Entries", (int32_t)rows.size(), rows.size() > 500);
+    int32_t done = 0;
+    for (auto it = rows.rbegin(); it != rows.rend(); ++it) {
+        progress.Step(done++);
         if (*it >= 0 && *it < (int32_t)gRename.oldList.size())
             gRename.oldList.erase(gRename.oldList.begin() + *it);
+    }
     return last;
 }
 
@@ -421,7 +465,9 @@ int WriteRebuiltWad(HWND owner, FILE* source, FILE* target)
         return 0;
     int64_t offset = 12;
     std::vector<WadDiskEntry> out;
+    RenameProgress progress(owner, "Copying %d Entries", (int32_t)gRename.newList.size(), true);
     for (size_t k = 0; k < gRename.newList.size(); k++) {
+        progress.Step((int32_t)k);
         const WadEntry& record = gRename.newList[k];
         int group = 1;
         int32_t at = FindRenameEntry(record, &group);
@@ -751,6 +797,7 @@ void Typed(HWND dlg, int which)
 
 void PaintRenamePreview(HWND window)
 {
+    DestroyWindowIfOpen(&gRenameChild);
     PAINTSTRUCT ps;
     HDC dc = BeginPaint(window, &ps);
     RECT r;
@@ -786,7 +833,34 @@ void PaintRenamePreview(HWND window)
             case LUMP_KIND_PIC: DrawPatchFromFile(window, dc, 1, gRename.stream, nullptr, e.offset, e.size); break;
             case LUMP_KIND_IMGZ: DrawImgzFromFile(window, dc, 1, gRename.stream, nullptr, e.offset, e.size); break;
             case LUMP_KIND_PNG: DrawPngFromFile(window, dc, 1, gRename.stream, nullptr, e.offset, e.size); break;
-            default: break;
+            case LUMP_KIND_RAW_SIZED:
+                DrawRawFromFile(window, dc, 1, gRename.stream, nullptr, e.offset, e.size, 1, kind);
+                break;
+            // Sounds and music start again at every repaint of the preview.
+            case LUMP_KIND_DOOMSOUND:
+                StopAllSounds();
+                PlayDoomSoundLump(window, gRename.stream, e.offset, e.size, 1);
+                break;
+            case LUMP_KIND_WAVE:
+                StopAllSounds();
+                PlayWavLump(window, gRename.stream, nullptr, e.offset, e.size, 1);
+                break;
+            case LUMP_KIND_MUS:
+            case LUMP_KIND_MIDI:
+                ShowMusicIcon(window);
+                StopAllSounds();
+                if (kind == LUMP_KIND_MUS)
+                    PlayMusLump(window, gRename.stream, e.offset, e.size);
+                else
+                    PlayMidiLump(window, gRename.stream, nullptr, e.offset, e.size);
+                break;
+            case LUMP_KIND_FLAC: ShowFlacIcon(window); break;
+            case LUMP_KIND_FONT: ShowFontIcon(window); break;
+            case LUMP_KIND_OGG: ShowOggIcon(window); break;
+            default:
+                if (e.size > 0)
+                    ShowLumpAsText(window, dc, &gRenameChild, 0, 0, 0, gRename.path.c_str(), e.offset, e.size);
+                break;
             }
         }
     }
@@ -830,6 +904,8 @@ int Exit(HWND dlg)
         !ConfirmYesNo(dlg, "You have made directory changes that were not saved.\n\nDo you still want to "
                            "Exit?\n\nTo save Reply N and then use the SAVE button"))
         return 0;
+    StopAllSounds();
+    DestroyWindowIfOpen(&gRenameChild);
     CloseRenameWorkFile();
     EndDialog(dlg, 0);
     return 1;
@@ -935,6 +1011,8 @@ intptr_t LumpRenameDlgProc(HWND dlg, UINT message, WPARAM wParam, LPARAM lParam)
                              : id == ID_DUPS_BOX  ? &gRenameOptions.allowDups
                                                   : &gRenameOptions.insertAfter;
             *flag = IsDlgButtonChecked(dlg, id) == BST_CHECKED;
+            if (id == ID_PREVIEW_BOX)
+                StopAllSounds();
             return 1;
         }
         case ID_LEVEL_TEXTURES: {

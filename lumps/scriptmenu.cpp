@@ -29,6 +29,7 @@
 #include "gfxedit/gfxeditor.h"
 #include "gfxedit/paleditor.h"
 #include "lumps/acsruns.h"
+#include "lumps/lumpexportdlg.h"
 #include "lumps/lumphooks.h"
 #include "lumps/lumpimport.h"
 #include "lumps/lumprename.h"
@@ -270,10 +271,11 @@ void DoLumpManageCommand(HWND owner, int16_t id)
     case 1909:
         RunTextEditorOnFile(owner, "Any Text File", gProject.anyLumpFile, 1707, 1, gEditorSettings.openTextPreview, 1);
         break;
-    case 1910:
-        // WAITS-FOR: the lump export dialog
-        // The lump export dialog ("LumpExport").
+    case 1910: {
+        char name[9] = "";
+        ShowLumpExport(owner, name, 0);
         break;
+    }
     case 1911: {
         char name[9] = "";
         if (!InputText(owner, "LumpName to Write", 8, "Enter Lump Name", name, 1, 0) || !name[0])

@@ -166,6 +166,9 @@ void PlatformControlClicked(HWND control);
 // The user selected list box item index (-1: none) or double-clicked it:
 // the core keeps the selection and sends LBN_SELCHANGE / LBN_DBLCLK.
 void PlatformListSelected(HWND list, int index, int doubleClick);
+// The same for a click with Shift or Ctrl held down (an extended list
+// selects a range or adds an item).
+void PlatformListClicked(HWND list, int index, int doubleClick, int shift, int control);
 // The user changed an edit's text: the core keeps it and sends EN_CHANGE.
 void PlatformEditChanged(HWND edit, const char* text);
 // The user moved or resized a top-level window (rect: client, screen coordinates).

@@ -217,3 +217,23 @@ int GetScrollPos(HWND hwnd, int bar)
     si.fMask = SIF_POS;
     return GetScrollInfo(hwnd, bar, &si) ? si.nPos : 0;
 }
+
+int SetScrollRange(HWND hwnd, int bar, int min, int max, int redraw)
+{
+    SCROLLINFO si;
+    si.fMask = SIF_RANGE;
+    si.nMin = min;
+    si.nMax = max;
+    return SetScrollInfo(hwnd, bar, &si, redraw) >= 0;
+}
+
+int GetScrollRange(HWND hwnd, int bar, int* min, int* max)
+{
+    SCROLLINFO si;
+    si.fMask = SIF_RANGE;
+    if (!GetScrollInfo(hwnd, bar, &si))
+        return 0;
+    *min = si.nMin;
+    *max = si.nMax;
+    return 1;
+}

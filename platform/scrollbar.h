@@ -35,3 +35,6 @@ int SetScrollInfo(HWND hwnd, int bar, const SCROLLINFO* info, int redraw);
 int GetScrollInfo(HWND hwnd, int bar, SCROLLINFO* info);
 int SetScrollPos(HWND hwnd, int bar, int pos, int redraw);  // the previous position
 int GetScrollPos(HWND hwnd, int bar);
+// The range alone (nMin, nMax), as SetScrollInfo with SIF_RANGE keeps it.
+int SetScrollRange(HWND hwnd, int bar, int min, int max, int redraw);
+int GetScrollRange(HWND hwnd, int bar, int* min, int* max);

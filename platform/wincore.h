@@ -60,6 +60,7 @@ struct WindowRec {
     std::vector<intptr_t> lbData;
     std::vector<char> lbSelected;
     int lbCurrent = -1;
+    int lbAnchor = -1;  // where a Shift+click range of an extended list starts
     int lbTop = 0;
     std::vector<int> lbTabStops;            // LB_SETTABSTOPS, pixels from the left edge
     int lbExtent = 0;                       // LB_SETHORIZONTALEXTENT, pixels

@@ -49,6 +49,7 @@
 #include "shell/propertycommands.h"
 #include "shell/objectcommands.h"
 #include "lumps/lumpviewer.h"
+#include "lumps/printing.h"
 #include "shell/options.h"
 #include "lumps/scriptmenu.h"
 #include "lumps/wadbuild.h"
@@ -281,6 +282,16 @@ static void ToolMenuCommand(HWND window, int id)
 static void ScriptCommand(HWND window, int id) { DoScriptCommand(window, (int16_t)id); }
 
 static void LumpToolCommand(HWND window, int id) { DoLumpManageCommand(window, (int16_t)id); }
+
+static void PrintCommand(HWND window, int id)
+{
+    if (id == 136)
+        PrintMap(window);
+    else if (id == 145)
+        PrintSetup(window);
+    else
+        ShowPageSetup(window);
+}
 
 static void ViewLumpCommand(HWND window, int) { ShowLumpViewer(window); }
 
@@ -670,8 +681,8 @@ const CommandRow kCommandTable[] = {
     {132, 132, CleanupCommand, 0, "Unpack SideDefs: cleanup"},
     {133, 133, CleanupCommand, 0, "Center Map: cleanup"},
     {147, 147, CleanupCommand, 0, "Renumber Tags: cleanup"},
-    {136, 136, nullptr, 0, "Print Map: printing"},                    // WAITS-FOR: printing
-    {145, 146, nullptr, 0, "Print Setup, Print Darkness: printing"},  // WAITS-FOR: printing
+    {136, 136, PrintCommand, 0, "Print Map: printing"},
+    {145, 146, PrintCommand, 0, "Print Setup, Print Darkness: printing"},
     {801, 801, StatisticsCommand, 0, "Level Statistics"},
     {802, 802, CheckOptionsCommand, 0, "Error Check Options"},
     {1010, 1010, CheckLevelCommand, 0, "Check Level (F10)"},

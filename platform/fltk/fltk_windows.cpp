@@ -644,13 +644,17 @@ void ListBoxCallback(Fl_Widget* w, void*)
     FltkListBox* list = static_cast<FltkListBox*>(w);
     HWND hwnd = HwndOfWidget(w);
     // A click gives the list the keyboard, as a list box takes it: the keys
-    // the browser leaves reach the list (and a dialog that asks for them).
-    // Only a click: a selection the program makes (a search edit choosing
-    // the row it names) leaves the keyboard where it is.
+    // reach the list (and a dialog that asks for them). Only a click: a
+    // selection the program makes (a search edit choosing the row it names)
+    // leaves the keyboard where it is.
     bool clicked = Fl::event() == FL_PUSH || Fl::event() == FL_RELEASE || Fl::event() == FL_DRAG;
     if (clicked && Fl::event_inside(w) && IsWindow(hwnd) && GetFocus() != hwnd)
         SetFocus(hwnd);
-    PlatformListSelected(hwnd, list->value() - 1, Fl::event_clicks() ? 1 : 0);
+    if (Fl::event_is_click() || Fl::event() == FL_PUSH || Fl::event() == FL_RELEASE)
+        PlatformListClicked(hwnd, list->value() - 1, Fl::event_clicks() ? 1 : 0, Fl::event_state(FL_SHIFT) != 0,
+                            Fl::event_state(FL_CTRL) != 0);
+    else
+        PlatformListSelected(hwnd, list->value() - 1, Fl::event_clicks() ? 1 : 0);
     WakeMessageLoop();
 }
 
@@ -688,6 +692,15 @@ void UpdateListBox(HWND hwnd, FltkListBox* list)
         for (const std::string& item : items)
             list->add(FltkUtf8(item).c_str());
         list->shown = items;
+    }
+    if (list->type() == FL_MULTI_BROWSER) {
+        std::vector<char> want(items.size() + 1, 0);
+        for (int i : selected)
+            want[(size_t)i + 1] = 1;
+        for (int line = 1; line <= (int)items.size(); line++)
+            if ((list->selected(line) != 0) != (want[(size_t)line] != 0))
+                list->select(line, want[(size_t)line]);
+        return;
     }
     int current = selected.empty() ? 0 : selected.front() + 1;
     if (list->value() != current) {
@@ -817,6 +830,10 @@ Fl_Widget* MakeControl(HWND hwnd, WindowKind kind, int x, int y, int w, int h)
     case WINDOW_KIND_STATUSBAR: widget = new FltkStatusBar(x, y, w, h); break;
     case WINDOW_KIND_LISTBOX:
         widget = new FltkListBox(x, y, w, h);
+        // A list of several selected items shows each of them; which ones
+        // the core decides (Ctrl and Shift clicks).
+        if (GetWindowStyle(hwnd) & (LBS_EXTENDEDSEL | LBS_MULTIPLESEL))
+            static_cast<FltkListBox*>(widget)->type(FL_MULTI_BROWSER);
         widget->callback(ListBoxCallback);
         break;
     case WINDOW_KIND_PROGRESS: {

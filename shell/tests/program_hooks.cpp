@@ -109,6 +109,7 @@ std::vector<Slot> ProgramHookSlots()
         SLOT(gLumpHooks, saveStatusFiles),
         SLOT(gGfxEditorHooks, exportGraphics),
         SLOT(gTextureEditorHooks, reloadLevelFromFiles),
+        SLOT(gTextureEditorHooks, chooseLump),
         Slot{"gFillDefaultToolBars", gFillDefaultToolBars != nullptr},
         Slot{"gFatalShutdownHook", gFatalShutdownHook != nullptr},
     };

@@ -17,8 +17,6 @@ inline const std::vector<WaitingWork>& WaitingWorkList()
         {"the tool bars", "CreateToolBarsAtStart"},
         // The pages themselves: the viewer only needs to open them.
         {"the help pages", ""},
-        {"printing", "PrintMap"},
-        {"the lump export dialog", "LumpExportDlgProc"},
         {"a CD player for this platform", "RunCdPlayer"},
     };
     return list;
