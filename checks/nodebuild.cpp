@@ -23,6 +23,7 @@ std::string gNodeBuilderInput;
 std::string gNodeBuilderOutput;
 std::string gNodeBuilderLevel;
 std::string gNodeBuilderTarget;
+std::string g3DEngineDir;
 
 namespace {
 
@@ -156,6 +157,36 @@ int RunNodeBuilder(int showSuccess)
             result = 0;
     }
     // Only a finished build makes the level match its file again.
+    if (result == 0)
+        gLevel.changes = gLevel.geometryChanges = 0;
+    gLevelBusy = gModalBusy = 0;
+    return result;
+}
+
+int RunGlNodeBuilder(int showSuccess)
+{
+    gLevelBusy = gModalBusy = 1;
+    gIdleMinutes = 0;
+    std::vector<std::string> args = {
+        g3DEngineDir + "R3Dglbsp.exe", "-r3d", "16", "-normal", gNodeBuilderInput, "-o", gNodeBuilderOutput};
+    int hidden = !gEditorSettings.showNodeBuild;
+    HWND window = nullptr;
+    if (hidden && gMainWindow)
+        window = CreateDialogParam(GetProgramInstance(), "RebuildNodes", gMainWindow, RebuildNodesDlgProc,
+                                   (LPARAM)gNodeBuilderOutput.c_str());
+    if (window)
+        ShowWindow(window, SW_SHOW);
+    int result = RunProgramArgs(gMainWindow, g3DEngineDir.c_str(), args, hidden ? SW_MINIMIZE : SW_SHOWDEFAULT,
+                                RUN_WAIT | RUN_KEEP_PAINTING | RUN_END_GROUP);
+    if (window)
+        DestroyWindow(window);
+    EnterProgramDir();
+    if (result == 0 && showSuccess)
+        ShowCompletionMessage(gMainWindow, "Successful Nodes Built !");
+    else if (result == RUN_NOT_STARTED)
+        ShowLoadError("R3Dglbsp.exe ");
+    else if (result == -1)
+        result = 0;
     if (result == 0)
         gLevel.changes = gLevel.geometryChanges = 0;
     gLevelBusy = gModalBusy = 0;

@@ -46,6 +46,14 @@ std::string NodeBuilderProgramPath();
 // Runs VoskBSP: 0 success (also its -1), -666 not started, else the code.
 int RunNodeBuilder(int showSuccess);
 
+// The 3D engine's folder (ending with '/'): where "R3Dglbsp.exe" lies and
+// where the engine and that builder run.
+extern std::string g3DEngineDir;
+// Runs the 3D engine's own GL node builder on the same input, output and
+// level: 0 success (also its -1), -666 not started, else the code (the
+// caller reports it).
+int RunGlNodeBuilder(int showSuccess);
+
 // One placeholder of a custom builder's template and its value.
 struct Placeholder {
     const char* name;

@@ -530,6 +530,30 @@ uint16_t CheckMissingTextures(HWND dlg, uint16_t fix)
     return 1;
 }
 
+int16_t FillMissingTextures(HWND, ObjectSet* set)
+{
+    static const char kNoText[8] = {'#', 'N', 'O', 'T', 'E', 'X', 'T', '#'};
+    EditorSettings& o = gEditorSettings;
+    uint8_t upper = o.checkUpperTexture, lower = o.checkLowerTexture;
+    o.checkUpperTexture = o.checkLowerTexture = 1;
+    std::vector<MissingWall> walls = FindMissingWallTextures(*set, nullptr);
+    o.checkUpperTexture = upper;
+    o.checkLowerTexture = lower;
+    int16_t filled = 0;
+    for (const MissingWall& w : walls) {
+        SideDef& side = set->sideDefs[w.side];
+        memcpy(w.which <= 2 ? side.upper : side.lower, kNoText, 8);
+        BumpChangeCounter(&set->changes);
+        filled = 1;
+    }
+    for (const CheckFinding& f : FindMissingNormalTextures(*set)) {
+        memcpy(set->sideDefs[f.value].middle, kNoText, 8);
+        BumpChangeCounter(&set->changes);
+        filled = 1;
+    }
+    return filled;
+}
+
 // --- pass 5 ---
 
 uint32_t CheckTextureNamesAndOffsets(HWND dlg, uint16_t fix)

@@ -16,6 +16,10 @@ uint16_t CheckMissingSecondSides(HWND owner, uint16_t withQuestions);
 uint32_t CheckReferencesAndDuplicates(HWND dlg);
 // Pass 4 (fix 0) or the fix "&E": heights and needed wall textures.
 uint16_t CheckMissingTextures(HWND dlg, uint16_t fix);
+// The needed wall textures of set that are "-" become "#NOTEXT#" (upper and
+// lower walls by the pass-4 rules without its options, the middle of a
+// one-sided linedef), each raising the change counter. 1 when any was.
+int16_t FillMissingTextures(HWND owner, struct ObjectSet* set);
 // Pass 5 (fix 0) or the fix "&F": unknown names and offsets.
 uint32_t CheckTextureNamesAndOffsets(HWND dlg, uint16_t fix);
 // "&D" (fix 0) or "&G": textures that can never be seen.

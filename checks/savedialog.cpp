@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "checks/usertools.h"
 #include "core/coresettings.h"
 #include "platform/dialog.h"
 #include "common/messages.h"
@@ -94,9 +95,7 @@ intptr_t SaveDlgProc(HWND dlg, UINT message, WPARAM wParam, LPARAM lParam)
             return 1;
         case IDCANCEL: EndDialog(dlg, 0); return 1;
         case IDC_SAVE_SELECT_BUILDER:
-            // WAITS-FOR: the user tools
-            // Tool 9's settings dialog (RunUserTool in configuration mode)
-            // opens here; meanwhile the builder's command line is shown.
+            ConfigureUserTool(dlg, kNodeBuilderToolIndex);
             ShowCustomCommand(dlg);
             return 1;
         case IDHELP:

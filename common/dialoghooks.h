@@ -1,7 +1,8 @@
 // dialoghooks.h - what the shared dialogs take from the layers above them:
 // object counts and names of the level, the free-number finders, the
 // calculator, the thing editor, the generalized linedef type dialog, the
-// clipboard buffers and the external text editor.
+// clipboard buffers, the external text editor and the help pages (which
+// every layer's help buttons and keys open).
 //
 // The layer that owns each piece sets its hook at start-up; a null hook
 // does nothing (the dialogs then offer what they can without it), so the
@@ -40,6 +41,8 @@ struct DialogHooks {
     void (*clipboardCounts)(int mode, int counts[5]);
     // The configured text editor on path.
     void (*runTextEditor)(HWND owner, const char* path);
+    // The help page of a topic.
+    void (*showHelpTopic)(const char* topic);
 };
 
 extern DialogHooks gDialogHooks;

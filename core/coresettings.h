@@ -44,6 +44,9 @@ struct CoreHooks {
     // that brought the palette in force were closed).
     void (*rebuildDisplayColours)();
     void (*refreshStatusBar)();  // the status bar and the title, after a backup
+    // Closes and reopens the project's files after an outside tool or an
+    // editor rewrote one, keeping the current object.
+    void (*reopenAfterExternalRun)(HWND owner);
     // The size of the part of a picture lump that holds pixels (the
     // pictures' reader); 1, or 0 with sizes 0 (also when no hook is set).
     int (*spriteVisibleSize)(const char* name, int* width, int* height);

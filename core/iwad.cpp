@@ -388,8 +388,9 @@ int SetUpMainIwad(HWND owner, uint16_t confirm)
                 ShowGamesNeeded(owner);
                 return 0;
             }
-            std::strncpy(iwad, chosen, 127);
-            iwad[127] = 0;
+            // At most 127 characters, the rest of the stored path zeros.
+            std::memset(iwad, 0, 128);
+            std::memcpy(iwad, chosen, strnlen(chosen, 127));
             AcceptsIwad(iwad);
             SaveChkAndPrj();
             step = STEP_REOPEN;

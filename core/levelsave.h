@@ -115,6 +115,11 @@ int BeginSafeFile(SafeFile* file, const char* path);
 // Flushes, syncs, closes and renames the file over its path. 1, or 0 after
 // a message (the temporary file is removed, path is untouched).
 int CommitSafeFile(SafeFile* file);
+// While set, CommitSafeFile renames without syncing each file: a batch of
+// many small files is synced once at its end (SyncSafeFileBatch).
+extern int gSafeFileBatch;
+// Ends a batch: everything written is synced, then the folder. 1 or 0.
+int SyncSafeFileBatch(const char* folder);
 // Closes and removes the temporary file; path is untouched.
 void AbandonSafeFile(SafeFile* file);
 // Copies the file at source whole to target through a SafeFile. 1 or 0.

@@ -17,7 +17,6 @@ struct ObjectHooks {
     void (*mergeSelectedSectors)(IndexNode** sectors);
     // Draws a linedef just made, from vertex `from` to `to` (arrow: with its tick).
     void (*drawNewLineDef)(HWND window, uint32_t from, uint32_t to, int arrow);
-    void (*pumpOnePaintMessage)();  // keeps the window painted in long work
 };
 
 extern ObjectHooks gObjectHooks;

@@ -13,6 +13,7 @@
 #include "common/controltexture.h"
 #include "common/gdidraw.h"
 #include "common/gdires.h"
+#include "common/progress.h"
 #include "common/utils.h"
 #include "platform/window.h"
 
@@ -140,8 +141,8 @@ void DeleteUnusedVertexValues(ObjectSet* set, const std::vector<int32_t>& named)
                 l.endVertex--;
         }
         RemoveRecord(set, OBJ_VERTEXES, v);
-        if (++deleted % 101 == 0 && gObjectHooks.pumpOnePaintMessage)
-            gObjectHooks.pumpOnePaintMessage();
+        if (++deleted % 101 == 0)
+            PumpOnePaintMessage();  // keeps the window painted in long work
     }
 }
 

@@ -798,13 +798,15 @@ void ReadOptFile(HWND owner)
 {
     RestoreBuiltInTables();
     FreeOptTables();
+    // Kept also without a file: the next reading starts from these tables
+    // again, whatever the DECORATE lumps added meanwhile.
+    SaveBuiltInTables();
     EnterProgramDir();
     const char* fileName = ProjectOptFileName();
     // The file beside the program, its name found without regard to case.
     FILE* file = std::fopen(ControlFilePath(fileName, nullptr).c_str(), "rt");
     if (!file)
         return;
-    SaveBuiltInTables();
 
     OptReader r{};
     r.owner = owner;

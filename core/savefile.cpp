@@ -85,11 +85,21 @@ void AbandonSafeFile(SafeFile* file)
     file->tempPath.clear();
 }
 
+int gSafeFileBatch = 0;
+
+int SyncSafeFileBatch(const char* folder)
+{
+    gSafeFileBatch = 0;
+    sync();
+    SyncFolder(folder);
+    return 1;
+}
+
 int CommitSafeFile(SafeFile* file)
 {
     FILE* stream = file->stream;
     file->stream = nullptr;
-    int ok = fflush(stream) == 0 && fsync(fileno(stream)) == 0;
+    int ok = fflush(stream) == 0 && (gSafeFileBatch || fsync(fileno(stream)) == 0);
     int error = errno;
     ok = (fclose(stream) == 0) && ok;
     if (!ok) {
@@ -106,7 +116,8 @@ int CommitSafeFile(SafeFile* file)
         return 0;
     }
     file->tempPath.clear();
-    SyncFolder(FolderOf(file->path));
+    if (!gSafeFileBatch)
+        SyncFolder(FolderOf(file->path));
     return 1;
 }
 

@@ -10,7 +10,7 @@
 #include "core/undo.h"
 #include "core/wad.h"
 #include "edittools/splitops.h"
-#include "mapview/mapinput.h"
+#include "mapview/mapview.h"
 
 static uint32_t SideSector(uint32_t side)
 {
@@ -110,8 +110,8 @@ static void AddLineBetweenVertexes(HWND window, const IndexNode* selection)
         return;
     }
     if (count < 2) {
-        if (gMapInputHooks.restartLineDrawTool)
-            gMapInputHooks.restartLineDrawTool(window);
+        if (gMapViewHooks.restartLineDrawTool)
+            gMapViewHooks.restartLineDrawTool(window);
         return;
     }
     uint32_t a = selection->value, b = selection->next->value;

@@ -1,6 +1,7 @@
 // gfxdoc.cpp - the graphics editor's document, its magnified view and the
 // pixel routines of the tools.
 #include "gfxedit/gfxdoc.h"
+#include "platform/scrollbar.h"
 
 #include <algorithm>
 #include <cmath>
@@ -23,6 +24,7 @@ int32_t gGfxLineMode = 1;
 double gGfxCircleRadius = 32.0;
 POINT gGfxPointerPixel;
 HWND gGfxDrawingWindow;
+HWND gGfxScrollBars[2];
 char gGfxStatusText[300];
 
 static int TransparentIndex() { return gDisplayConfig.transparentIndex & 0xFF; }
@@ -191,16 +193,19 @@ int UndoPixel()
     return 1;
 }
 
-void PlotLinePixel(int32_t x, int32_t y)
+void PlotLinePixel(int32_t x, int32_t y) { SetStrokePixel(x, y, DrawColor(), 1); }
+
+void SetStrokePixel(int32_t x, int32_t y, int index, int paint)
 {
     GfxDocument& d = gGfxDoc;
     uint8_t* p = GetImagePixel(x, y);
     if (!p)
         return;
-    const uint8_t colour = (uint8_t)DrawColor();
+    const uint8_t colour = (uint8_t)index;
     d.clean = 0;
     PushPixelUndo(x, y, *p);
-    PaintPixelSquare(x, y, colour);
+    if (paint)
+        PaintPixelSquare(x, y, colour);
     *p = colour;
     if (d.imageKind != GFX_DOOM_PICTURE) {
         if (uint8_t* b = FindLumpPixel(x, y))
@@ -339,12 +344,29 @@ void ComputeScrollRanges(int32_t m)
     gGfxScrollY = std::clamp(gGfxScrollY, 0, gGfxScrollRangeY);
 }
 
+void ShowScrollPositions()
+{
+    const int32_t ranges[2] = {gGfxScrollRangeX, gGfxScrollRangeY}, positions[2] = {gGfxScrollX, gGfxScrollY};
+    for (int bar = 0; bar < 2; bar++) {
+        if (!gGfxScrollBars[bar])
+            continue;
+        SCROLLINFO si;
+        si.fMask = SIF_RANGE | SIF_POS;
+        si.nMin = 0;
+        si.nMax = std::max(0, ranges[bar]);
+        si.nPos = positions[bar];
+        SetScrollInfo(gGfxScrollBars[bar], SB_CTL, &si, 1);
+        EnableWindow(gGfxScrollBars[bar], ranges[bar] > 0);
+    }
+}
+
 int MagDib(HWND window, int32_t m, int b)
 {
     GfxDocument& d = gGfxDoc;
     if (d.width < 1 || d.height < 1 || d.pixels.empty() || m < 1)
         return 0;
     ComputeScrollRanges(m);
+    ShowScrollPositions();
     const RECT& c = gGfxDrawingClient;
     const int64_t cw = c.right - c.left, ch = c.bottom - c.top;
     const int64_t MW = (int64_t)m * d.width, MH = (int64_t)m * d.height;
@@ -387,10 +409,18 @@ int MagDib(HWND window, int32_t m, int b)
     HPALETTE old = SelectPalette(dc, gMapPalette, 0);
     RealizePalette(dc);
     const RECT target{(LONG)dx, (LONG)dy, (LONG)(dx + w), (LONG)(dy + h)};
-    // Clear what the image no longer covers (size or position changed).
+    // Clear what the image no longer covers (size or position changed): the
+    // margins around it, which the image's own copy does not paint.
     if (gGfxImageRect.right - gGfxImageRect.left != w - 1 || gGfxImageRect.bottom - gGfxImageRect.top != h - 1 ||
         gGfxImageRect.left != dx || gGfxImageRect.top != dy) {
-        FillRect(dc, &c, gColorBrushes[std::clamp<int>(gDisplayConfig.roleColors[ROLE_PREVIEW_BACK], 0, 63)]);
+        HBRUSH back = gColorBrushes[std::clamp<int>(gDisplayConfig.roleColors[ROLE_PREVIEW_BACK], 0, 63)];
+        const RECT margins[4] = {{c.left, c.top, c.right, target.top},
+                                 {c.left, target.bottom, c.right, c.bottom},
+                                 {c.left, target.top, target.left, target.bottom},
+                                 {target.right, target.top, c.right, target.bottom}};
+        for (const RECT& r : margins)
+            if (r.right > r.left && r.bottom > r.top)
+                FillRect(dc, &r, back);
     }
     HDC mem = CreateCompatibleDC(dc);
     HGDIOBJ was = SelectObject(mem, dib);
@@ -467,8 +497,14 @@ int SnapToImageGrid(int32_t* x, int32_t* y, int32_t tx, int32_t ty)
     const int32_t m = gGfxMagnification;
     if (*x < r.left - tx || *x > r.right - 1 + m || *y < r.top - ty || *y > r.bottom - 1 + m)
         return 0;
-    *x = *x < r.right ? r.left + (*x - r.left) / m * m : r.right;
-    *y = *y < r.bottom ? r.top + (*y - r.top) / m * m : r.bottom;
+    // Points left of or above the image (a graphic being placed) snap down
+    // too, so that each grid cell is m pixels wide there as well.
+    auto snap = [m](int32_t v, int32_t origin) {
+        const int32_t d = v - origin;
+        return origin + (d >= 0 ? d / m : -((-d + m - 1) / m)) * m;
+    };
+    *x = *x < r.right ? snap(*x, r.left) : r.right;
+    *y = *y < r.bottom ? snap(*y, r.top) : r.bottom;
     return 1;
 }
 

@@ -63,6 +63,7 @@ extern int32_t gGfxLineMode;      // 1 freehand, 2 dots, 3 lines
 extern double gGfxCircleRadius;   // screen pixels
 extern POINT gGfxPointerPixel;    // image pixel under the pointer
 extern HWND gGfxDrawingWindow;    // null while the editor is closed
+extern HWND gGfxScrollBars[2];    // its horizontal and vertical scroll bars
 extern char gGfxStatusText[300];  // the status line
 
 // Opens lump bytes of kind (a LumpKind: 3 Doom picture, 2 flat, 17, 18
@@ -82,6 +83,10 @@ void PushPixelUndo(int32_t x, int32_t y, uint8_t previous);
 int UndoPixel();
 // Sets one pixel to the drawing colour (gDisplayConfig.drawColorIndex) (image, lump bytes, screen square).
 void PlotLinePixel(int32_t x, int32_t y);
+// Sets one pixel of a stroke or a paste to index: undo record, image, lump
+// bytes (a transparent pixel or one in a gap marks "Trans. Pixels"), and
+// with paint its screen square.
+void SetStrokePixel(int32_t x, int32_t y, int index, int paint);
 // Sets the pixels of the line from (x0, y0) to (x1, y1).
 void PlotImageLine(int32_t x0, int32_t y0, int32_t x1, int32_t y1);
 // Fills the area of equal colour 4-connected to (x, y) with the drawing
@@ -97,6 +102,8 @@ int RestoreImageSnapshot();
 // The ranges of both scroll bars for the image at magnification m in the
 // drawing client; an excess below 1 also puts that position to 0.
 void ComputeScrollRanges(int32_t m);
+// Gives the scroll bars the ranges and positions of the view.
+void ShowScrollPositions();
 // Scrolls bar (0 horizontal, 1 vertical) by a scroll code; the distance
 // moved, 0 when nothing moved.
 int32_t ScrollDrawingWindow(HWND window, int bar, int code, int32_t position);
@@ -121,3 +128,5 @@ void ShiftImageCyclic(uint8_t* pixels, int32_t width, int32_t height, int32_t dx
 // is one of them. The caller redraws.
 int ApplyImageOperationKey(HWND owner, int key, int shift);
 extern int32_t gGfxFuzzValue;
+// Seeds rand from the clock before the first random operation of the run.
+void SeedRandomOnce();

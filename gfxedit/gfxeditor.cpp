@@ -9,25 +9,36 @@
 
 #include "common/appstate.h"
 #include "common/controldisplay.h"
+#include "common/dialoghooks.h"
 #include "common/gdidraw.h"
 #include "common/gdires.h"
 #include "common/messages.h"
 #include "core/iwad.h"
 #include "gfxedit/gfxdoc.h"
+#include "gfxedit/gfxpaste.h"
+#include "gfxedit/palconvert.h"
 #include "gfxedit/pickers.h"
+#include "mapview/palette.h"
 #include "mapview/inputpoll.h"
 #include "pictures/lumpkinds.h"
+#include "pictures/picfiles.h"
 #include "platform/dialog.h"
 #include "platform/gdi.h"
+#include "platform/scrollbar.h"
 
 HWND gGfxEditorWindow;
 HWND gGfxOwnerWindow;
 int32_t gGfxPanelMode;
 int32_t gGfxTools[6];
+HWND gGfxToolDialog;
+uint16_t gGfxFloatTools;
+GfxEditorHooks gGfxEditorHooks;
 
 static std::vector<HWND> sPanelControls;
 static HWND sPictureList, sNameEdit, sLineModeList;
+static HWND sConvertList;
 static RECT sMainClient;
+static RECT sScrollCorner;  // between the ends of the two scroll bars
 
 static const char* const kToolHints[6] = {
     "Left Click to Zoom in  -  Right to Zoom out",
@@ -49,7 +60,7 @@ static void DestroyPanelControls()
         if (IsWindow(c))
             DestroyWindow(c);
     sPanelControls.clear();
-    sPictureList = sNameEdit = sLineModeList = nullptr;
+    sPictureList = sNameEdit = sLineModeList = sConvertList = nullptr;
 }
 
 static HWND AddControl(HWND window, const char* cls, const char* text, DWORD style, int x, int y, int w, int h, int id,
@@ -95,6 +106,59 @@ static void ShowMainPanel(HWND window)
     }
 }
 
+// The colour conversion panel: the list of convertible lumps above its
+// buttons.
+static void ShowConversionPanel(HWND window)
+{
+    DestroyPanelControls();
+    gGfxPanelMode = 2;
+    gGfxConvertSelected = 0;
+    gGfxAutoConvert = 1;
+    sConvertList =
+        AddControl(window, WC_LISTBOX, "", LBS_NOTIFY | LBS_SORT | WS_VSCROLL | WS_BORDER, 35, 20, 100, 280, 1216);
+    static const struct {
+        int id;
+        const char* text;
+    } kButtons[] = {{1034, "Convert (if not Auto)"}, {1035, "Save"},         {1036, "Save as"}, {1037, "Save all"},
+                    {1038, "Auto Convert"},          {1039, "MAIN Buttons"}, {1040, "H E L P"}, {1041, "Exit"}};
+    int row = 0;
+    for (const auto& b : kButtons) {
+        if (b.id == 1038) {
+            HWND box = AddControl(window, WC_BUTTON, b.text, BS_AUTOCHECKBOX, 25, 300 + 23 * row++, 120, 20, b.id);
+            SendMessage(box, BM_SETCHECK, BST_CHECKED, 0);
+        } else {
+            AddButton(window, b.text, b.id, 300 + 23 * row++);
+        }
+    }
+}
+
+// The selected conversion item drawn into the drawing window, converted
+// when asked.
+static int ShowConversionItem(int convert)
+{
+    if (!gGfxConvertSelected || !sConvertList || !gGfxDrawingWindow)
+        return 0;
+    const int row = (int)SendMessage(sConvertList, LB_GETCURSEL, 0, 0);
+    char name[16] = {};
+    if (row < 0 || SendMessage(sConvertList, LB_GETTEXT, (WPARAM)row, (LPARAM)name) <= 0)
+        return 0;
+    RECT r;
+    GetClientRect(gGfxDrawingWindow, &r);
+    return ShowConvertedLump(gGfxDrawingWindow, r.left, r.top, r.right, r.bottom, name, convert, 1);
+}
+
+static std::vector<std::string> ConversionNames()
+{
+    std::vector<std::string> names;
+    const int n = sConvertList ? (int)SendMessage(sConvertList, LB_GETCOUNT, 0, 0) : 0;
+    for (int i = 0; i < n; ++i) {
+        char name[16] = {};
+        SendMessage(sConvertList, LB_GETTEXT, (WPARAM)i, (LPARAM)name);
+        names.push_back(name);
+    }
+    return names;
+}
+
 static void ShowPictureListPanel(HWND window)
 {
     DestroyPanelControls();
@@ -133,6 +197,7 @@ static void ShowLineModeList(HWND window, int show)
 }
 
 static void PaintToolButtons(HWND window);
+static void DrawToolBitmaps(HDC dc, int x, int y, int rowStep);
 
 static void ChooseTool(HWND window, int tool)
 {
@@ -144,36 +209,131 @@ static void ChooseTool(HWND window, int tool)
     std::snprintf(gGfxStatusText, sizeof gGfxStatusText, "%s", kToolHints[tool]);
     PaintStatusLine(window);
     PaintToolButtons(window);
+    if (gGfxToolDialog)
+        InvalidateRect(GetDlgItem(gGfxToolDialog, 1168), nullptr, 1);
 }
 
-// The six tool buttons of the side panel (zoom, picker, eraser; fill, pen,
-// selection), 22 pixels apart from (52, 100), pressed while active.
+// --- the floating tools ---
+
+static void ShowFloatToolsBox(HWND window)
+{
+    if (HWND box = GetDlgItem(window, 1054))
+        SendMessage(box, BM_SETCHECK, gGfxFloatTools ? BST_CHECKED : BST_UNCHECKED, 0);
+}
+
+static intptr_t ToolDlgProc(HWND dlg, UINT message, WPARAM, LPARAM)
+{
+    switch (message) {
+    case WM_INITDIALOG: {
+        // Beside the drawing window's top-left corner, its size kept.
+        POINT p{40, 40};
+        if (gGfxDrawingWindow)
+            ClientToScreen(gGfxDrawingWindow, &p);
+        RECT r;
+        GetWindowRect(dlg, &r);
+        MoveWindow(dlg, p.x, p.y, r.right - r.left, r.bottom - r.top, 1);
+        return 1;
+    }
+    case WM_NCMOUSEMOVE: {
+        // Dragged over the side panel, the tools dock there again.
+        RECT r;
+        GetWindowRect(dlg, &r);
+        if (r.left < 140) {
+            gGfxFloatTools = 0;
+            gGfxToolDialog = nullptr;
+            DestroyWindow(dlg);
+            if (gGfxEditorWindow) {
+                ShowFloatToolsBox(gGfxEditorWindow);
+                InvalidateRect(gGfxEditorWindow, nullptr, 1);
+            }
+        }
+        return 0;
+    }
+    default: return 0;
+    }
+}
+
+static void ToggleToolWindow(HWND window)
+{
+    if (gGfxToolDialog) {
+        DestroyWindow(gGfxToolDialog);
+        gGfxToolDialog = nullptr;
+        return;
+    }
+    gPictureDialog = window;
+    gGfxToolDialog = CreateDialog(gInstance, "Tool", window, ToolDlgProc);
+    SetFocus(window);
+}
+
+static LRESULT ToolWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    const int x = (int16_t)LOWORD(lParam), y = (int16_t)HIWORD(lParam);
+    const int tool = x >= 0 && x < 66 && y >= 0 && y < 44 ? x / 22 + 3 * (y / 22) : -1;
+    switch (message) {
+    case WM_PAINT: {
+        PAINTSTRUCT ps;
+        HDC dc = BeginPaint(window, &ps);
+        DrawToolBitmaps(dc, 0, 0, 22);
+        EndPaint(window, &ps);
+        return 0;
+    }
+    case WM_MOUSEMOVE:
+        if (tool >= 0 && gGfxEditorWindow) {
+            std::snprintf(gGfxStatusText, sizeof gGfxStatusText, "%s", kToolHints[tool]);
+            PaintStatusLine(gGfxEditorWindow);
+        }
+        return 0;
+    case WM_LBUTTONDOWN:
+        if (tool >= 0 && gGfxEditorWindow) {
+            ChooseTool(gGfxEditorWindow, tool);
+            SetFocus(gGfxEditorWindow);
+        }
+        return 0;
+    default: return DefWindowProc(window, message, wParam, lParam);
+    }
+}
+
+// The six tool bitmaps (zoom, picker, eraser; fill, pen, selection) in a
+// 3 x 2 grid from (x, y), rowStep apart, pressed while active.
+static void DrawToolBitmaps(HDC dc, int x, int y, int rowStep)
+{
+    static const char* const kNames[6][2] = {{"MAGUP", "MAGDOWN"},     {"DROPUP", "DROPDOWN"},
+                                             {"ERASEUP", "ERASEDOWN"}, {"FILLUP", "FILLDOWN"},
+                                             {"PENUP", "PENDOWN"},     {"SELECTUP", "SELECTDOWN"}};
+    static HBITMAP bitmaps[6][2];
+    static int reported;
+    HDC mem = CreateCompatibleDC(dc);
+    for (int tool = 0; tool < 6; tool++) {
+        HBITMAP& b = bitmaps[tool][gGfxTools[tool] ? 1 : 0];
+        if (!b)
+            b = LoadBitmap(gInstance, kNames[tool][gGfxTools[tool] ? 1 : 0]);
+        if (!b) {
+            if (!reported)
+                ErrorBox(gGfxEditorWindow, "LoadBitMap failure\n\nF A T A L   E R R O R");
+            reported = 1;
+            continue;
+        }
+        HGDIOBJ was = SelectObject(mem, b);
+        BitBlt(dc, x + 22 * (tool % 3), y + rowStep * (tool / 3), 21, 21, mem, 0, 0, SRCCOPY);
+        SelectObject(mem, was);
+    }
+    DeleteDC(mem);
+}
+
+// The tool bitmaps of the side panel at (52, 100) unless the tools float.
 static void PaintToolButtons(HWND window)
 {
-    if (!ImageOpen())
+    if (!ImageOpen() || gGfxFloatTools)
         return;
-    static const char kLetters[6] = {'Z', 'K', 'E', 'F', 'P', 'S'};
     HDC dc = GetDC(window);
-    HGDIOBJ old = SelectObject(dc, gSmallFont);
-    SetBkMode(dc, TRANSPARENT);
-    SetTextColor(dc, RGB(0, 0, 0));
-    for (int tool = 0; tool < 6; tool++) {
-        RECT r{52 + 22 * (tool % 3), 100 + 23 * (tool / 3), 0, 0};
-        r.right = r.left + 21;
-        r.bottom = r.top + 21;
-        FillRect(dc, &r, gColorBrushes[7]);
-        DrawEdge(dc, &r, gGfxTools[tool] ? EDGE_SUNKEN : EDGE_RAISED, BF_RECT);
-        char letter[2] = {kLetters[tool], 0};
-        TextOut(dc, r.left + 7 + (gGfxTools[tool] ? 1 : 0), r.top + 4 + (gGfxTools[tool] ? 1 : 0), letter, 1);
-    }
-    SelectObject(dc, old);
+    DrawToolBitmaps(dc, 52, 100, 23);
     ReleaseDC(window, dc);
 }
 
 // A click on the side panel's tool buttons chooses that tool.
 static void HandleToolButtonClick(HWND window, int x, int y)
 {
-    if (!ImageOpen() || x < 53 || x >= 118 || y < 101 || y >= 144)
+    if (!ImageOpen() || gGfxFloatTools || x < 53 || x >= 118 || y < 101 || y >= 144)
         return;
     const int tool = std::clamp((x - 52) / 22 + 3 * ((y - 100) / 22), 0, 5);
     ChooseTool(window, tool);
@@ -198,6 +358,11 @@ static void ShowEditPanel(HWND window)
         AddButton(window, b.text, b.id, y);
         y += 23;
     }
+    HWND floating = AddControl(window, WC_BUTTON, "Float Tools", BS_CHECKBOX, 25, 358, 140, 20, 1054);
+    SendMessage(floating, BM_SETCHECK, gGfxFloatTools ? BST_CHECKED : BST_UNCHECKED, 0);
+    gGfxAutoConvertBmp = 1;
+    HWND convert = AddControl(window, WC_BUTTON, "Auto Convert BMP", BS_CHECKBOX, 25, 381, 140, 20, 1055);
+    SendMessage(convert, BM_SETCHECK, BST_CHECKED, 0);
     AddButton(window, "MAIN Buttons", 1056, 404);
     AddButton(window, "H E L P", 1057, 427);
     AddButton(window, "Select Texture", 1058, 450);
@@ -259,29 +424,45 @@ static void PaintInfoBox(HWND window)
     gGfxDoc.undoShown = gGfxDoc.undoCount;
 }
 
+// The colour boxes' brushes: drawing, transparent and pointed-at colour.
+static HBRUSH sColorBoxBrushes[3];
+
+static void FreeColorBoxBrushes()
+{
+    for (HBRUSH& b : sColorBoxBrushes) {
+        if (b)
+            DeleteObject(b);
+        b = nullptr;
+    }
+}
+
+// The fill of colour box `id` (1168-1170) while an image is open, else
+// null. The boxes fill themselves when they paint, so they keep their
+// colour whenever the panel is painted again, on every backend.
+static HBRUSH ColorBoxBrush(int id)
+{
+    if (!ImageOpen() || id < 1168 || id > 1170)
+        return nullptr;
+    const uint8_t* pointed = GetImagePixel(gGfxPointerPixel.x, gGfxPointerPixel.y);
+    const int values[3] = {gDisplayConfig.drawColorIndex & 0xFF, TransparentIndex(), pointed ? *pointed : 0};
+    PALETTEENTRY e{};
+    GetPaletteEntries(gMapPalette, (UINT)values[id - 1168], 1, &e);
+    HBRUSH& b = sColorBoxBrushes[id - 1168];
+    if (b)
+        DeleteObject(b);
+    b = CreateSolidBrush(RGB(e.peRed, e.peGreen, e.peBlue));
+    return b;
+}
+
 static void PaintColorBoxes(HWND window)
 {
     if (!ImageOpen())
         return;
-    const int ids[3] = {1168, 1169, 1170};
-    const int values[3] = {gDisplayConfig.drawColorIndex & 0xFF, TransparentIndex(),
-                           GetImagePixel(gGfxPointerPixel.x, gGfxPointerPixel.y)
-                               ? *GetImagePixel(gGfxPointerPixel.x, gGfxPointerPixel.y)
-                               : 0};
-    for (int i = 0; i < 3; i++) {
-        HWND box = GetDlgItem(window, ids[i]);
-        if (!box)
-            continue;
-        HDC dc = GetDC(box);
-        SelectPalette(dc, gMapPalette, 0);
-        RealizePalette(dc);
-        RECT r;
-        GetClientRect(box, &r);
-        HBRUSH b = CreateSolidBrush(PALETTEINDEX((unsigned)values[i]));
-        FillRect(dc, &r, b);
-        DeleteObject(b);
-        ReleaseDC(box, dc);
-    }
+    for (int id = 1168; id <= 1170; id++)
+        if (HWND box = GetDlgItem(window, id)) {
+            InvalidateRect(box, nullptr, 1);
+            UpdateWindow(box);
+        }
 }
 
 static void FillDrawingBackground()
@@ -308,6 +489,7 @@ static void PaintGraphicsEditor(HWND window)
     PAINTSTRUCT ps;
     HDC dc = BeginPaint(window, &ps);
     DrawBevelBox(dc, 0, 0, 169, sMainClient.bottom - 1, gColorBrushes[16]);
+    FillRect(dc, &sScrollCorner, GetSysColorBrush(COLOR_BTNFACE));
     EndPaint(window, &ps);
     for (HWND c : sPanelControls)
         InvalidateRect(c, nullptr, 1);
@@ -329,6 +511,8 @@ static int AskLeaveChanges(HWND window)
 
 static void CloseImageKeepLists(HWND window)
 {
+    if (gGfxToolDialog)
+        ToggleToolWindow(window);
     gGfxEditEntered = 0;
     ShowLineModeList(window, 0);
     std::fill(gGfxTools, gGfxTools + 6, 0);
@@ -375,6 +559,8 @@ void HandleGraphicsEditorCommand(HWND window, int id, HWND, int notification)
         if (!gGfxLumpName[0] || !EditSelectedLump(window))
             break;
         ShowEditPanel(window);
+        if (gGfxFloatTools && !gGfxToolDialog)
+            ToggleToolWindow(window);
         gGfxScrollX = gGfxScrollY = 0;
         RedrawImage();
         SetEditorTitle(window, 1);
@@ -384,6 +570,39 @@ void HandleGraphicsEditorCommand(HWND window, int id, HWND, int notification)
     case 1046:
         if (gGfxLumpName[0])
             gGfxMagnification = std::clamp(gGfxMagnification + (id == 1045 ? 1 : -1), 1, kGfxMaxMagnification);
+        break;
+    case 1040:
+        if (gDialogHooks.showHelpTopic)
+            gDialogHooks.showHelpTopic("Graphics - Convert Textures / Flats");
+        break;
+    case 1028:
+    case 1029:
+    case 1030:
+    case 1031:
+    case 1065:
+        // The export dialog and the PWAD and palette writers belong to the
+        // lump tools above.
+        if (gGfxEditorHooks.exportGraphics)
+            gGfxEditorHooks.exportGraphics(window, id);
+        break;
+    case 1032:
+    case 1051:
+    case 1057:
+        if (gDialogHooks.showHelpTopic)
+            gDialogHooks.showHelpTopic(id == 1057 ? "Graphics Editor Keys" : "GRAPHICS Editor");
+        break;
+    case 1047: {
+        // Every index shows its own grey level.
+        uint8_t grey[768], built[768];
+        for (int i = 0; i < 256; i++)
+            grey[3 * i] = grey[3 * i + 1] = grey[3 * i + 2] = (uint8_t)i;
+        BuildLogicalPalette(&gMapPalette, grey, built, 0, -1, 0, 0, 0);
+        InvalidateRect(gGfxDrawingWindow, nullptr, 1);
+        break;
+    }
+    case 16753:
+        CreateDisplayPensAndBrushes();
+        InvalidateRect(gGfxDrawingWindow, nullptr, 1);
         break;
     case 1027:
         if (OpenGraphicsPwad(window))
@@ -426,6 +645,64 @@ void HandleGraphicsEditorCommand(HWND window, int id, HWND, int notification)
         ShowMainPanel(window);
         InvalidateRect(window, nullptr, 1);
         break;
+    case 1025:
+    case 1026: {
+        ShowConversionPanel(window);
+        InvalidateRect(window, nullptr, 1);
+        gGfxImageRect = {-1, -1, -1, -1};
+        const int filled =
+            id == 1025 ? FillTextureConversionList(window, sConvertList) : FillFlatConversionList(window, sConvertList);
+        if (filled) {
+            gGfxConvertSelected = 1;
+            std::snprintf(gGfxStatusText, sizeof gGfxStatusText, "Color Conversion for %s",
+                          id == 1025 ? "TEXTURES" : "FLATS");
+            ShowConversionItem(gGfxAutoConvert);
+            PaintStatusLine(window);
+        } else {
+            ShowMainPanel(window);
+            InvalidateRect(window, nullptr, 1);
+            FillDrawingBackground();
+        }
+        break;
+    }
+    case 1216:
+        if (notification == LBN_SELCHANGE) {
+            gGfxConvertSelected = 1;
+            ShowConversionItem(gGfxAutoConvert);
+        }
+        break;
+    case 1034: ShowConversionItem(1); break;
+    case 1035:
+    case 1036:
+        if (!gConvertedLump.empty() && sConvertList) {
+            char name[16] = {};
+            const int row = (int)SendMessage(sConvertList, LB_GETCURSEL, 0, 0);
+            SendMessage(sConvertList, LB_GETTEXT, (WPARAM)row, (LPARAM)name);
+            if (SaveConvertedLump(window, id == 1035 ? 1 : 2, name, gConvertLumpFile.c_str(), gConvertLumpOffset,
+                                  gConvertLumpSize))
+                std::snprintf(gGfxStatusText, sizeof gGfxStatusText,
+                              id == 1035 ? "Modified Data Save in %s" : "Data Saved as %s", gConvertLumpFile.c_str());
+            PaintStatusLine(window);
+        }
+        break;
+    case 1037:
+        ConvertAndSaveAll(window, gGfxDrawingWindow, ConversionNames());
+        PaintStatusLine(window);
+        break;
+    case 1038:
+        gGfxAutoConvert = IsDlgButtonChecked(window, 1038) == BST_CHECKED;
+        ShowConversionItem(gGfxAutoConvert);
+        break;
+    case 1039:
+        FreeConversionBuffers();
+        ShowMainPanel(window);
+        InvalidateRect(window, nullptr, 1);
+        FillDrawingBackground();
+        break;
+    case 1041:
+        FreeConversionBuffers();
+        DestroyWindow(window);
+        return;
     case 1052: SendMessage(window, WM_COMMAND, 1033, 0); break;
     case 1056:
     case 1058:
@@ -438,6 +715,26 @@ void HandleGraphicsEditorCommand(HWND window, int id, HWND, int notification)
         } else {
             SendMessage(window, WM_COMMAND, 1024, 0);
         }
+        break;
+    case 1054:
+        gGfxFloatTools = !gGfxFloatTools;
+        ShowFloatToolsBox(window);
+        if (!gGfxFloatTools != !gGfxToolDialog)
+            ToggleToolWindow(window);
+        InvalidateRect(window, nullptr, 1);
+        break;
+    case 1055:
+        gGfxAutoConvertBmp = !gGfxAutoConvertBmp;
+        if (HWND box = GetDlgItem(window, 1055))
+            SendMessage(box, BM_SETCHECK, gGfxAutoConvertBmp ? BST_CHECKED : BST_UNCHECKED, 0);
+        break;
+    case 1059:
+        if (ImageOpen())
+            ImportGraphics(window);
+        break;
+    case 1060:
+        if (ImageOpen())
+            ImportDirect(window);
         break;
     case 1061: SaveImageInPlace(window); break;
     case 1062: SaveImageAs(window); break;
@@ -476,7 +773,7 @@ void HandleGraphicsEditorCommand(HWND window, int id, HWND, int notification)
 // --- tools ---
 
 // The pointer in drawing-window coordinates from a message of any window.
-static POINT DrawingPoint(const MSG& msg)
+POINT DrawingPoint(const MSG& msg)
 {
     POINT p{(int16_t)LOWORD(msg.lParam), (int16_t)HIWORD(msg.lParam)};
     if (msg.hwnd && msg.hwnd != gGfxDrawingWindow)
@@ -484,9 +781,11 @@ static POINT DrawingPoint(const MSG& msg)
     return p;
 }
 
-static void ShowPointerPosition(HWND window, int32_t x, int32_t y)
+void ShowPointerPosition(HWND window, int32_t x, int32_t y)
 {
-    if (x > gGfxImageRect.left - 1 && x < gGfxImageRect.right && y > gGfxImageRect.top - 1 &&
+    // While a graphic is placed its corner may lie left of and above the image.
+    const int32_t ex = gGfxPasteActive ? gGfxPasteExtent.x : 0, ey = gGfxPasteActive ? gGfxPasteExtent.y : 0;
+    if (x > gGfxImageRect.left - 1 - ex && x < gGfxImageRect.right && y > gGfxImageRect.top - 1 - ey &&
         y < gGfxImageRect.bottom) {
         POINT p = ImagePixelAtPoint(x, y);
         if (p.x != gGfxPointerPixel.x || p.y != gGfxPointerPixel.y) {
@@ -535,27 +834,124 @@ static void RunStroke(HWND window)
     gDisplayConfig.drawColorIndex = saved;
 }
 
-// The pen's rubber line: drawn in XOR, a line in the image on release.
+// The pen's rubber line: drawn in XOR from the centre of the anchor's
+// magnified pixel to the pointer's, as wide as a pixel is magnified; on
+// release a line in the image from the pointer's pixel to the anchor's.
 static void RunLineTool(HWND window)
 {
-    POINT anchor = gGfxPointerPixel;
-    CaptureMouse(gGfxDrawingWindow);
+    HWND draw = gGfxDrawingWindow;
+    const int m = gGfxMagnification;
+    CaptureMouse(draw);
+    HDC dc = GetDC(draw);
+    SelectPalette(dc, gMapPalette, 0);
+    RealizePalette(dc);
+    const int oldRop = SetROP2(dc, R2_XORPEN);
+    HPEN pen = CreatePen(PS_SOLID, m, PALETTEINDEX(gDisplayConfig.colorPaletteIndex[4] & 0xFF));
+    HGDIOBJ oldPen = SelectObject(dc, pen);
+    POINT anchorAt{INT32_MIN, INT32_MIN}, anchor{}, last{INT32_MIN, INT32_MIN};
+    auto rubber = [&](POINT to) {
+        MoveToEx(dc, anchorAt.x + m / 2, anchorAt.y + m / 2, nullptr);
+        LineTo(dc, to.x + m / 2, to.y + m / 2);
+    };
     MSG msg{};
     for (;;) {
         WaitMessage();
         int32_t mx, my;
-        PollInput(gGfxDrawingWindow, &msg, 1, &mx, &my, &gMouseButtons);
+        PollInput(draw, &msg, 1, &mx, &my, &gMouseButtons);
         if (msg.message == WM_LBUTTONUP)
             break;
-        if (msg.message == WM_MOUSEMOVE) {
+        if (msg.message != WM_MOUSEMOVE)
+            continue;
+        POINT p = DrawingPoint(msg);
+        int32_t sx = p.x, sy = p.y;
+        if (!SnapToImageGrid(&sx, &sy, 0, 0))
+            continue;
+        ShowPointerPosition(window, p.x, p.y);
+        if (anchorAt.x == INT32_MIN) {
+            anchorAt = POINT{sx, sy};
+            anchor = gGfxPointerPixel;
+            continue;
+        }
+        if (sx == last.x && sy == last.y)
+            continue;
+        if (last.x != INT32_MIN)
+            rubber(last);
+        last = POINT{sx, sy};
+        rubber(last);
+    }
+    if (last.x != INT32_MIN)
+        rubber(last);
+    SelectObject(dc, oldPen);
+    DeleteObject(pen);
+    SetROP2(dc, oldRop);
+    ReleaseDC(draw, dc);
+    ReleaseMouse();
+    if (anchorAt.x != INT32_MIN)
+        PlotImageLine(gGfxPointerPixel.x, gGfxPointerPixel.y, anchor.x, anchor.y);
+}
+
+// The selection tool: a dotted XOR rectangle follows the pointer from the
+// first move; on release the rectangle's screen pixels become the graphic,
+// which is then placed like any other (a press off the image places the
+// last graphic).
+static void RunSelectionTool(HWND window, int onImage)
+{
+    if (onImage) {
+        HWND draw = gGfxDrawingWindow;
+        CaptureMouse(draw);
+        HDC dc = GetDC(draw);
+        const int oldRop = SetROP2(dc, R2_XORPEN);
+        const uint8_t* c = gDisplayConfig.colors[15];
+        HPEN pen = CreatePen(PS_DOT, 2, RGB(c[0], c[1], c[2]));
+        HGDIOBJ oldPen = SelectObject(dc, pen);
+        HGDIOBJ oldBrush = SelectObject(dc, GetStockObject(HOLLOW_BRUSH));
+        POINT anchor{INT32_MIN, INT32_MIN}, last{INT32_MIN, INT32_MIN};
+        MSG msg{};
+        for (;;) {
+            WaitMessage();
+            int32_t mx, my;
+            PollInput(draw, &msg, 1, &mx, &my, &gMouseButtons);
+            if (msg.message == WM_LBUTTONUP || msg.message == WM_RBUTTONUP)
+                break;
+            if (msg.message != WM_MOUSEMOVE)
+                continue;
             POINT p = DrawingPoint(msg);
             int32_t sx = p.x, sy = p.y;
-            if (SnapToImageGrid(&sx, &sy, 0, 0))
-                ShowPointerPosition(window, p.x, p.y);
+            if (!SnapToImageGrid(&sx, &sy, 0, 0))
+                continue;
+            ShowPointerPosition(window, p.x, p.y);
+            if (anchor.x == INT32_MIN) {
+                anchor = POINT{sx, sy};
+                continue;
+            }
+            if (sx == last.x && sy == last.y)
+                continue;
+            if (last.x != INT32_MIN)
+                Rectangle(dc, anchor.x, anchor.y, last.x, last.y);
+            last = POINT{sx, sy};
+            Rectangle(dc, anchor.x, anchor.y, last.x, last.y);
+        }
+        if (last.x != INT32_MIN)
+            Rectangle(dc, anchor.x, anchor.y, last.x, last.y);
+        SelectObject(dc, oldBrush);
+        SelectObject(dc, oldPen);
+        DeleteObject(pen);
+        SetROP2(dc, oldRop);
+        ReleaseDC(draw, dc);
+        ReleaseMouse();
+        if (last.x != INT32_MIN && last.x != anchor.x && last.y != anchor.y) {
+            const RECT r{std::min(anchor.x, last.x), std::min(anchor.y, last.y), std::max(anchor.x, last.x),
+                         std::max(anchor.y, last.y)};
+            if (!MakeSelectionGraphic(r))
+                return;
+            POINT corner{r.left, r.top};
+            ClientToScreen(draw, &corner);
+            SetCursorPos(corner.x, corner.y);
         }
     }
-    ReleaseMouse();
-    PlotImageLine(gGfxPointerPixel.x, gGfxPointerPixel.y, anchor.x, anchor.y);
+    int32_t w, h;
+    if (GetGraphicSize(&w, &h))
+        pasteDIB(window, gGfxMagnification, TransparentIndex());
 }
 
 static void HandleDrawingLeftButton(HWND window, int32_t x, int32_t y)
@@ -572,7 +968,9 @@ static void HandleDrawingLeftButton(HWND window, int32_t x, int32_t y)
     }
     int32_t sx = x, sy = y;
     const int onImage = SnapToImageGrid(&sx, &sy, 0, 0) && GetImagePixel(gGfxPointerPixel.x, gGfxPointerPixel.y);
-    if (gGfxTools[GFX_TOOL_PICKER]) {
+    if (gGfxTools[GFX_TOOL_SELECT]) {
+        RunSelectionTool(main, onImage);
+    } else if (gGfxTools[GFX_TOOL_PICKER]) {
         if (onImage)
             gDisplayConfig.drawColorIndex = *GetImagePixel(gGfxPointerPixel.x, gGfxPointerPixel.y);
         PaintColorBoxes(main);
@@ -679,6 +1077,12 @@ void HandleGraphicsEditorKey(HWND window, int key, int repeat)
             SendMessage(main, WM_COMMAND, 1024, 0);
         return;
     }
+    if (gCtrlDown && key == 'V') {
+        pasteDIB(main, gGfxMagnification, TransparentIndex());
+        PaintInfoBox(main);
+        SetFocus(main);
+        return;
+    }
     if (gCtrlDown && (key == 'C' || key == 'Z')) {
         if (key == 'C') {
             CopyImageSnapshot();
@@ -720,6 +1124,8 @@ void HandleGraphicsEditorKey(HWND window, int key, int repeat)
         PaintColorBoxes(main);
         break;
     case 'A': SendMessage(main, WM_COMMAND, 1062, 0); break;
+    case 'I': SendMessage(main, WM_COMMAND, 1059, 0); break;
+    case 'T': SendMessage(main, WM_COMMAND, 1055, 0); break;
     case 'S': SendMessage(main, WM_COMMAND, 1061, 0); break;
     case 'D':
     case 'F':
@@ -762,14 +1168,35 @@ void HandleGraphicsEditorKey(HWND window, int key, int repeat)
 
 // --- window procedures ---
 
+// The drawing window right of the side panel, above the status line, with
+// its scroll bars along its right and bottom edges.
 static void CreateDrawingWindow(HWND window)
 {
     GetClientRect(window, &sMainClient);
-    gGfxDrawingWindow =
-        CreateWindowEx(WS_EX_CLIENTEDGE, "Drawing Window", "", WS_CHILD | WS_VISIBLE, 170, 0, sMainClient.right - 171,
-                       sMainClient.bottom - 20, window, nullptr, nullptr, nullptr);
+    const int bar = GetSystemMetrics(SM_CXVSCROLL);
+    const int w = (int)sMainClient.right - 171 - bar, h = (int)sMainClient.bottom - 20 - bar;
+    gGfxDrawingWindow = CreateWindowEx(WS_EX_CLIENTEDGE, "Drawing Window", "", WS_CHILD | WS_VISIBLE, 170, 0, w, h,
+                                       window, nullptr, nullptr, nullptr);
+    gGfxScrollBars[0] = CreateWindowEx(0, WC_SCROLLBAR, "", WS_CHILD | WS_VISIBLE | SBS_HORZ, 170, h, w, bar, window,
+                                       nullptr, nullptr, nullptr);
+    gGfxScrollBars[1] = CreateWindowEx(0, WC_SCROLLBAR, "", WS_CHILD | WS_VISIBLE | SBS_VERT, 170 + w, 0, bar, h,
+                                       window, nullptr, nullptr, nullptr);
+    sScrollCorner = RECT{170 + w, h, 170 + w + bar, h + bar};
     GetClientRect(gGfxDrawingWindow, &gGfxDrawingClient);
     gGfxScrollX = gGfxScrollY = gGfxScrollRangeX = gGfxScrollRangeY = 0;
+    ShowScrollPositions();
+}
+
+// A scroll bar of the drawing window moved: the view follows it.
+static void HandleDrawingScroll(int bar, int code)
+{
+    if (!ImageOpen() || code == SB_ENDSCROLL)
+        return;
+    SCROLLINFO si;
+    si.fMask = SIF_TRACKPOS;
+    GetScrollInfo(gGfxScrollBars[bar], SB_CTL, &si);
+    ScrollDrawingWindow(gGfxDrawingWindow, bar, code == SB_THUMBTRACK ? SB_THUMBPOSITION : code, si.nTrackPos);
+    ShowScrollPositions();
 }
 
 LRESULT GraphicsEditorProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
@@ -785,13 +1212,20 @@ LRESULT GraphicsEditorProc(HWND window, UINT message, WPARAM wParam, LPARAM lPar
     case WM_DESTROY:
         if (gPalettePickDialog)
             ShowPalettePick(window, gMapPalette, gDisplayConfig.drawColorIndex);
+        if (gGfxToolDialog)
+            DestroyWindow(gGfxToolDialog);
+        gGfxToolDialog = nullptr;
         DestroyPanelControls();
+        FreeColorBoxBrushes();
         CloseEditedImage();
+        FreeLoadedImage();
+        FreeConversionBuffers();
         FreePictureLists();
         gGfxDoc = GfxDocument{};
         if (gGfxDrawingWindow)
             DestroyWindow(gGfxDrawingWindow);
         gGfxDrawingWindow = nullptr;
+        gGfxScrollBars[0] = gGfxScrollBars[1] = nullptr;
         gGfxEditorWindow = nullptr;
         gGfxPanelMode = 0;
         gEditorState = 1;
@@ -801,9 +1235,13 @@ LRESULT GraphicsEditorProc(HWND window, UINT message, WPARAM wParam, LPARAM lPar
         }
         return 0;
     case WM_PAINT: PaintGraphicsEditor(window); return 0;
+    case WM_CTLCOLORSTATIC:
+        if (HBRUSH b = ColorBoxBrush(GetDlgCtrlID((HWND)lParam)))
+            return (LRESULT)b;
+        return DefWindowProc(window, message, wParam, lParam);
     case WM_CLOSE:
-        if (gGfxPanelMode == 1 || gGfxPanelMode == 3)
-            SendMessage(window, WM_COMMAND, gGfxPanelMode == 1 ? 1033 : 1052, 0);
+        if (gGfxPanelMode >= 1 && gGfxPanelMode <= 3)
+            SendMessage(window, WM_COMMAND, gGfxPanelMode == 1 ? 1033 : gGfxPanelMode == 2 ? 1041 : 1052, 0);
         return 0;
     case WM_KEYDOWN: HandleGraphicsEditorKey(window, (int)wParam, (int)(lParam & 0xFFFF)); return 0;
     case WM_KEYUP:
@@ -815,14 +1253,42 @@ LRESULT GraphicsEditorProc(HWND window, UINT message, WPARAM wParam, LPARAM lPar
             gAltDown = 0;
         return 0;
     case WM_COMMAND: HandleGraphicsEditorCommand(window, LOWORD(wParam), (HWND)lParam, HIWORD(wParam)); return 0;
+    case WM_HSCROLL:
+    case WM_VSCROLL:
+        HandleDrawingScroll(message == WM_VSCROLL, LOWORD(wParam));
+        SetFocus(window);
+        return 0;
     case WM_LBUTTONDOWN: HandleToolButtonClick(window, (int16_t)LOWORD(lParam), (int16_t)HIWORD(lParam)); return 0;
     case WM_RBUTTONDOWN:
         if (gGfxPanelMode == 1)
             SendMessage(window, WM_COMMAND, 1033, 0);
+        else if (gGfxPanelMode == 2)
+            SendMessage(window, WM_COMMAND, 1041, 0);
         else if (gGfxPanelMode == 3)
             SendMessage(window, WM_COMMAND, ImageOpen() ? 1058 : 1049, 0);
         return 0;
     default: return DefWindowProc(window, message, wParam, lParam);
+    }
+}
+
+// The active tool's pointer shape over the image; outside it the arrow
+// (the zoom keeps its shape everywhere).
+static void SetToolCursor(HWND window, int32_t x, int32_t y)
+{
+    static const char* const kCursors[6] = {"CURSOR_MAG",  "CURSOR_DROPPER", "CURSOR_ERASER",
+                                            "CURSOR_FILL", "CURSOR_PEN",     "CURSOR_SELECT"};
+    const int inside =
+        x > gGfxImageRect.left && x < gGfxImageRect.right && y > gGfxImageRect.top && y < gGfxImageRect.bottom;
+    const char* name = nullptr;
+    for (int tool = 0; tool < 6; tool++)
+        if (gGfxTools[tool] && (inside || tool == GFX_TOOL_ZOOM))
+            name = kCursors[tool];
+    HCURSOR cursor = name ? LoadCursor(gInstance, name) : nullptr;
+    if (!cursor)
+        cursor = LoadCursor(nullptr, IDC_ARROW);
+    if ((HCURSOR)GetClassLongPtr(window, GCLP_HCURSOR) != cursor) {
+        SetClassLongPtr(window, GCLP_HCURSOR, (intptr_t)cursor);
+        SetCursor(cursor);
     }
 }
 
@@ -834,17 +1300,25 @@ LRESULT DrawingWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lPara
         PAINTSTRUCT ps;
         BeginPaint(window, &ps);
         EndPaint(window, &ps);
-        if (ImageOpen())
+        if (ImageOpen()) {
             RedrawImage();
-        else
+        } else {
             FillDrawingBackground();
+            if (gGfxPanelMode == 2) {
+                gGfxImageRect = {-1, -1, -1, -1};
+                ShowConversionItem(gGfxAutoConvert);
+            }
+        }
         return 0;
     }
     case WM_KEYDOWN:
     case WM_KEYUP: return GraphicsEditorProc(gGfxEditorWindow ? gGfxEditorWindow : window, message, wParam, lParam);
     case WM_MOUSEMOVE:
-        if (ImageOpen())
-            ShowPointerPosition(gGfxEditorWindow, (int16_t)LOWORD(lParam), (int16_t)HIWORD(lParam));
+        if (ImageOpen()) {
+            const int x = (int16_t)LOWORD(lParam), y = (int16_t)HIWORD(lParam);
+            SetToolCursor(window, x, y);
+            ShowPointerPosition(gGfxEditorWindow, x, y);
+        }
         return 0;
     case WM_LBUTTONDOWN: HandleDrawingLeftButton(window, (int16_t)LOWORD(lParam), (int16_t)HIWORD(lParam)); return 0;
     case WM_RBUTTONDOWN:
@@ -871,6 +1345,9 @@ void RegisterGraphicsEditorClasses()
     RegisterClass(&wc);
     wc.lpfnWndProc = DrawingWindowProc;
     wc.lpszClassName = "Drawing Window";
+    RegisterClass(&wc);
+    wc.lpfnWndProc = ToolWindowProc;
+    wc.lpszClassName = "Tool Window";
     RegisterClass(&wc);
 }
 

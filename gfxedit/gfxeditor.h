@@ -45,7 +45,17 @@ extern int32_t gGfxHadTransparent;
 extern int32_t gGfxLumpOffset;
 extern char gGfxOwnerPath[260];  // the edited lump's file
 extern int32_t gGfxTools[6];     // zoom, picker, eraser, fill, pen, selection
+extern HWND gGfxToolDialog;      // the floating "Tool" dialog, null while docked
+extern uint16_t gGfxFloatTools;  // "Float Tools"
 enum { GFX_TOOL_ZOOM, GFX_TOOL_PICKER, GFX_TOOL_ERASER, GFX_TOOL_FILL, GFX_TOOL_PEN, GFX_TOOL_SELECT };
+
+// What the editor takes from the lump tools above it: the main panel's
+// "Export All Textures", "Export All Flats", "Export All Sprites" and
+// "Export Palette" (the command id). Null does nothing.
+struct GfxEditorHooks {
+    void (*exportGraphics)(HWND owner, int command);
+};
+extern GfxEditorHooks gGfxEditorHooks;
 
 // Opens the editor over owner (the lump tools' "Voskmar Graphics Editor").
 void OpenGraphicsEditor(HWND owner);
@@ -85,6 +95,12 @@ int ChangeDib(HWND owner);
 int OpenGraphicsPwad(HWND owner);
 // 1 when the index is among the pixels of the picture's posts.
 int PictureUsesColor(const uint8_t* bytes, int32_t size, int index);
+// The pointer of a message (of any window) in drawing-window coordinates.
+POINT DrawingPoint(const MSG& msg);
+// Takes a drawing-window point as the pointer pixel when it lies on the
+// image (while a graphic is placed, also up to its size left of and above
+// it) and shows its position.
+void ShowPointerPosition(HWND window, int32_t x, int32_t y);
 // Shows the drawing colour and the pointer caption, repaints the status.
 void SetEditorTitle(HWND window, int detailed);
 void PaintStatusLine(HWND window);

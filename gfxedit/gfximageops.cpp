@@ -19,7 +19,7 @@
 
 int32_t gGfxFuzzValue = 2;
 
-static void SeedRandomOnce()
+void SeedRandomOnce()
 {
     static int seeded;
     if (!seeded)

@@ -13,13 +13,21 @@
 #include "common/inputdialogs.h"
 #include "common/messages.h"
 #include "common/programdir.h"
+#include "common/controldisplay.h"
+#include "common/progress.h"
+#include "core/levelsave.h"
 #include "core/lumps.h"
 #include "core/wad.h"
 #include "core/wadchoosers.h"
+#include "gfxedit/gfxdoc.h"
+#include "gfxedit/gfxeditor.h"
 #include "pictures/colormatch.h"
 #include "pictures/lumpkinds.h"
+#include "pictures/picdisplay.h"
 #include "pictures/picfiles.h"
+#include "pictures/piclumps.h"
 #include "platform/dialog.h"
+#include "platform/gdi.h"
 #include "platform/resources.h"
 
 std::vector<uint8_t> gConvertedLump;
@@ -323,4 +331,218 @@ void FreeConversionBuffers()
     gConvertedLump.shrink_to_fit();
     gConvertLumpOffset = gConvertLumpSize = gConvertLumpKind = 0;
     gConvertLumpFile.clear();
+}
+
+// --- the conversion panel ---
+
+uint16_t gGfxConvertSelected = 0, gGfxAutoConvert = 1;
+
+namespace {
+
+// The lump's pixels as rows of width bytes (background where a picture has
+// holes); the kind's size. Empty for a picture whose posts leave the lump.
+std::vector<uint8_t> LumpPixels(const std::vector<uint8_t>& bytes, int32_t kind, int* width, int* height,
+                                uint8_t background)
+{
+    int w = 0, h = 0;
+    if (kind == LUMP_KIND_PIC) {
+        if (bytes.size() < 8)
+            return {};
+        w = (int16_t)(bytes[0] | bytes[1] << 8);
+        h = (int16_t)(bytes[2] | bytes[3] << 8);
+        if (w <= 0 || h <= 0 || 8 + (size_t)w * 4 > bytes.size())
+            return {};
+    } else if (kind == LUMP_KIND_SCREEN || kind == LUMP_KIND_SHORT_SCREEN) {
+        w = 320, h = kind == LUMP_KIND_SCREEN ? 200 : 158;
+    } else {
+        int32_t fw = 0, fh = 0;
+        FlatSizeFromLumpSize(&fw, &fh, (int32_t)bytes.size());
+        w = fw, h = fh;
+    }
+    std::vector<uint8_t> out((size_t)w * h, background);
+    if (kind != LUMP_KIND_PIC) {
+        std::copy_n(bytes.begin(), std::min(out.size(), bytes.size()), out.begin());
+    } else {
+        for (int x = 0; x < w; ++x) {
+            size_t at = (size_t)Get32(bytes.data() + 8 + x * 4);
+            int top = -1;
+            while (at < bytes.size() && bytes[at] != 255) {
+                if (at + 3 >= bytes.size())
+                    return {};
+                const int start = bytes[at] <= top ? top + bytes[at] : bytes[at];
+                top = start;
+                const size_t length = bytes[at + 1];
+                if (at + 3 + length > bytes.size())
+                    return {};
+                for (size_t k = 0; k < length && start + (int)k < h; ++k)
+                    out[(size_t)(start + k) * w + x] = bytes[at + 3 + k];
+                at += length + 4;
+            }
+        }
+    }
+    *width = w;
+    *height = h;
+    return out;
+}
+
+}  // namespace
+
+int ShowConvertedLump(HWND window, int left, int top, int right, int bottom, const char* name, int convert, int scale)
+{
+    const int read = ReadConvertedLump(window, name, convert);
+    if (read != 1)
+        return read;
+    const uint8_t background = (uint8_t)gDisplayConfig.colorPaletteIndex[7];
+    int w = 0, h = 0;
+    const std::vector<uint8_t> pixels = LumpPixels(gConvertedLump, gConvertLumpKind, &w, &h, background);
+    if (pixels.empty()) {
+        ErrorBox(window, "%-8s Invalid Image", name);
+        return -2;
+    }
+    int s = std::max(scale, 1);
+    while (s > 1 && (w * s > right - left || h * s > bottom - top))
+        --s;
+    const int shownW = std::min(w * s, right - left + 1), shownH = std::min(h * s, bottom - top + 1);
+    char kindName[8] = "";
+    snprintf(kindName, sizeof kindName, "%s", gLumpKindNames[gConvertLumpKind]);
+    snprintf(gGfxStatusText, sizeof gGfxStatusText, "%4hd x %-4hd  %-8s  %s Scale %2hd  %-46.46s", (short)w, (short)h,
+             name, kindName, (short)s, gConvertLumpFile.c_str());
+    if (gGfxEditorWindow)
+        PaintStatusLine(gGfxEditorWindow);
+    if (!window || shownW < 1 || shownH < 1)
+        return 1;
+    uint8_t* bits = nullptr;
+    HBITMAP dib = CreatePictureDib(shownW, shownH, &bits);
+    if (!dib || !bits) {
+        if (dib)
+            DeleteObject(dib);
+        OutOfMemoryBox(window, "colordib1");
+        gConvertedLump.clear();
+        return -1;
+    }
+    const int32_t stride = DibStride(shownW);
+    for (int y = 0; y < shownH; ++y)
+        for (int x = 0; x < shownW; ++x)
+            bits[(size_t)y * stride + x] = pixels[(size_t)(y / s) * w + x / s];
+    const int x0 = std::max(0, left + (right - left) / 2 - shownW / 2);
+    const int y0 = std::max(0, top + (bottom - top) / 2 - shownH / 2);
+    HDC dc = GetDC(window);
+    HPALETTE old = SelectPalette(dc, gMapPalette, 0);
+    RealizePalette(dc);
+    // What the last picture covered and this one does not is cleared.
+    if (gGfxImageRect.left >= 0 && (gGfxImageRect.right - gGfxImageRect.left != shownW - 1 ||
+                                    gGfxImageRect.bottom - gGfxImageRect.top != shownH - 1)) {
+        RECT last{gGfxImageRect.left, gGfxImageRect.top, gGfxImageRect.right + 1, gGfxImageRect.bottom + 1};
+        FillRect(dc, &last, gColorBrushes[std::clamp<int>(gDisplayConfig.roleColors[ROLE_PREVIEW_BACK], 0, 63)]);
+    }
+    gGfxImageRect = {x0, y0, x0 + shownW - 1, y0 + shownH - 1};
+    HDC mem = CreateCompatibleDC(dc);
+    HGDIOBJ was = SelectObject(mem, dib);
+    BitBlt(dc, x0, y0, shownW, shownH, mem, 0, 0, SRCCOPY);
+    SelectObject(mem, was);
+    DeleteDC(mem);
+    SelectPalette(dc, old, 0);
+    ReleaseDC(window, dc);
+    DeleteObject(dib);
+    return 1;
+}
+
+int BackupConversionFiles(HWND owner, const std::vector<std::string>& names)
+{
+    snprintf(gGfxStatusText, sizeof gGfxStatusText, "Checking names and files");
+    std::vector<std::string> files;
+    for (const std::string& name : names) {
+        WadEntry* e = FindLump(gMasterDir, name.c_str(), 0);
+        if (!e || e->ownerSlot <= 0 || !gWadSlots[e->ownerSlot].name)
+            continue;
+        const std::string path = gWadSlots[e->ownerSlot].name;
+        if (std::find(files.begin(), files.end(), path) == files.end())
+            files.push_back(path);
+    }
+    if (files.empty())
+        return 1;
+    const char* text = "Give a new file name for\neach one to backup\n\nContinue?";
+    const int go = files.size() == 1
+                       ? ConfirmYesNo(owner, "There is 1 file to convert.\n %57s", text)
+                       : ConfirmYesNo(owner, "There are %d files to convert.\n%57s", (int)files.size(), text);
+    if (!go) {
+        snprintf(gGfxStatusText, sizeof gGfxStatusText, "Save Aborted");
+        return 0;
+    }
+    std::string last;
+    for (const std::string& file : files) {
+        static char target[260];
+        snprintf(target, sizeof target, "%s", ReplaceFileExtension(file.c_str(), ".BAK").c_str());
+        if (!SaveFileDialog(owner, "Graphic Backup", target, 256, 1712, 1, 0) || !target[0] ||
+            IsFileInUse(target, 1, 0)) {
+            ErrorBox(owner, "File was not backed up\n\nConversion not done!");
+            return 0;
+        }
+        std::vector<uint8_t> bytes;
+        if (!ReadWholeFile(file.c_str(), &bytes) || !ReplaceFile(owner, target, bytes))
+            return 0;
+        last = target;
+    }
+    snprintf(gGfxStatusText, sizeof gGfxStatusText, "Finished Saving - %s", last.c_str());
+    return 1;
+}
+
+int ConvertAndSaveAll(HWND owner, HWND drawing, const std::vector<std::string>& names)
+{
+    const int answer =
+        ConfirmYesNoCancel(owner, "Convert and Save all Graphics\n\nThis converts all the graphics "
+                                  "selected!\nThey are saved on top of the existing data\nDo you want to "
+                                  "make a copy of the data?");
+    if (answer == IDCANCEL || (answer == IDYES && !BackupConversionFiles(owner, names)))
+        return 0;
+    snprintf(gGfxStatusText, sizeof gGfxStatusText, "Converting %4hd Graphics", (short)names.size());
+    ShowProgress(owner, gGfxStatusText, 1, (int32_t)names.size());
+    RECT r{0, 0, 0, 0};
+    if (drawing)
+        GetClientRect(drawing, &r);
+    // Every file is read once, the converted lumps laid over it, and
+    // written once: a failure leaves it as it was.
+    struct FileWork {
+        std::string path;
+        std::vector<uint8_t> bytes;
+    };
+    std::vector<FileWork> files;
+    int converted = 0, all = 1;
+    for (size_t i = 0; i < names.size(); ++i) {
+        StepProgress(owner, (int32_t)i, (int32_t)names.size());
+        WadEntry* e = FindLump(gMasterDir, names[i].c_str(), 0);
+        if (!e || e->size <= 0 || e->ownerSlot <= 0)
+            continue;
+        if (ShowConvertedLump(drawing, r.left, r.top, r.right, r.bottom, names[i].c_str(), 1, 1) != 1) {
+            all = 0;
+            if (!ConfirmYesNo(owner, "Texture not converted! - %s  .Out of memory, continue?", names[i].c_str()))
+                break;
+            continue;
+        }
+        auto f = std::find_if(files.begin(), files.end(), [](const FileWork& w) { return w.path == gConvertLumpFile; });
+        if (f == files.end()) {
+            files.push_back({gConvertLumpFile, {}});
+            f = files.end() - 1;
+            if (!ReadWholeFile(f->path.c_str(), &f->bytes)) {
+                ErrorBox(owner, "Could not read\n%s", f->path.c_str());
+                return 0;
+            }
+        }
+        if ((uint64_t)gConvertLumpOffset + gConvertedLump.size() > f->bytes.size())
+            continue;
+        std::copy(gConvertedLump.begin(), gConvertedLump.end(), f->bytes.begin() + gConvertLumpOffset);
+        ++converted;
+    }
+    StepProgress(owner, 100, 100);
+    // The files' open streams would keep the old bytes.
+    CloseWads('O', 0, 0);
+    for (const FileWork& f : files)
+        if (!ReplaceFile(owner, f.path.c_str(), f.bytes))
+            return 0;
+    gConvertedLump.clear();
+    char count[40];
+    snprintf(count, sizeof count, "%d textures converted", converted);
+    MessageWindow(owner, MSGW_INFO | MSGW_CENTER_LINES, "Conversion Done", count, "", "Be sure to exit now",
+                  "since all the textures", "are converted!", nullptr);
+    return all;
 }

@@ -55,3 +55,20 @@ int SaveConvertedLump(HWND owner, int mode, const char* name, const char* path, 
 // then the lump at byte 28); 1 or 0 after a message.
 int WriteOneLumpPwad(HWND owner, const char* path, const char* name, const std::vector<uint8_t>& bytes);
 void FreeConversionBuffers();
+
+// --- the conversion panel of the graphics editor ---
+
+// A conversion list item is selected, and the "Auto Convert" check box.
+extern uint16_t gGfxConvertSelected, gGfxAutoConvert;
+// Reads the lump (converted when convert is set) and draws it centred in
+// the rectangle of window at scale (lowered until it fits, else clipped);
+// the size, name, kind and file go to the editor's status line. 1 drawn,
+// 0 not found, -1 out of memory, -2 not a convertible picture.
+int ShowConvertedLump(HWND window, int left, int top, int right, int bottom, const char* name, int convert, int scale);
+// Converts every name and writes the converted lumps back over their
+// files (each file once, through a temporary file), after asking whether
+// to copy the files first. 1 when all were written.
+int ConvertAndSaveAll(HWND owner, HWND drawing, const std::vector<std::string>& names);
+// Copies every file that holds one of the names to a name the user gives
+// ("Graphic Backup"); 1 done, 0 abandoned.
+int BackupConversionFiles(HWND owner, const std::vector<std::string>& names);

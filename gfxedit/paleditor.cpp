@@ -7,16 +7,17 @@
 #include <cstring>
 
 #include "common/appstate.h"
+#include "common/dialoghooks.h"
 #include "common/dlgutils.h"
 #include "common/gdidraw.h"
 #include "common/gdires.h"
 #include "common/messages.h"
 #include "common/utils.h"
+#include "core/coresettings.h"
 #include "core/fileio.h"
 #include "core/lumps.h"
 #include "gfxedit/palstate.h"
 #include "gfxedit/pickers.h"
-#include "lumps/lumphooks.h"
 #include "mapview/mapdraw.h"
 #include "mapview/palette.h"
 #include "platform/dialog.h"
@@ -330,8 +331,8 @@ void OnCommand(HWND dlg, int id, int code)
     case 1036: ListDuplicateColors(dlg); return;
     case 108:
         if (SavePaletteLumps(dlg)) {
-            if (gLumpHooks.reopenAfterExternalRun)
-                gLumpHooks.reopenAfterExternalRun(dlg);
+            if (gCoreHooks.reopenAfterExternalRun)
+                gCoreHooks.reopenAfterExternalRun(dlg);
             FreeLumpBuffers();
             gPlaypalSource = gColormapSource = 1;
             LoadPlaypalLump(dlg, gPaletteNumber, 1);
@@ -347,8 +348,8 @@ void OnCommand(HWND dlg, int id, int code)
         DestroyWindowAndClear(&gPaletteEditDialog);
         return;
     case 9:
-        if (gLumpHooks.showHelpTopic)
-            gLumpHooks.showHelpTopic("Palette Editing PLAYPAL ");
+        if (gDialogHooks.showHelpTopic)
+            gDialogHooks.showHelpTopic("Palette Editing PLAYPAL ");
         return;
     case 1056:
         gShowGrid = IsDlgButtonChecked(dlg, 1056) ? 1 : 0;

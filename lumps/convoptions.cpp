@@ -1,5 +1,4 @@
 // convoptions.cpp - the conversion settings dialog "LumpImportExportOptions".
-#include "lumps/lumphooks.h"
 #include "lumps/convoptions.h"
 
 #include <algorithm>
@@ -7,8 +6,10 @@
 #include "common/controldisplay.h"
 #include "common/controlsettings.h"
 #include "common/dlgutils.h"
+#include "common/gdires.h"
 #include "common/messages.h"
 #include "common/utils.h"
+#include "gfxedit/pickers.h"
 #include "platform/dialog.h"
 #include "platform/window.h"
 
@@ -156,6 +157,16 @@ int EditLumpConversionOptions(HWND owner, int32_t mode)
     return 1;
 }
 
+// The dialog hands back a palette rebuilt with the new colour; the map's
+// own palette stays the map's.
+static void ChooseTransparentColorOverMap(HWND owner)
+{
+    HPALETTE palette = gMapPalette;
+    ChooseTransparentColor(owner, &palette);
+    if (palette && palette != gMapPalette)
+        DeleteObject(palette);
+}
+
 intptr_t LumpImportExportOptionsDlgProc(HWND dlg, UINT message, WPARAM wParam, LPARAM lParam)
 {
     switch (message) {
@@ -168,8 +179,7 @@ intptr_t LumpImportExportOptionsDlgProc(HWND dlg, UINT message, WPARAM wParam, L
         case IDHELP: ShowHelp(dlg); return 1;
         case ID_COLOR:
             PlayEventSound(gEditorSettings.click1Sound);
-            if (gLumpHooks.chooseTransparentColor)
-                gLumpHooks.chooseTransparentColor(dlg);
+            ChooseTransparentColorOverMap(dlg);
             return 1;
         case CMD_TRANSPARENT_CHOSEN: gDisplayConfig.transparentIndex = (uint16_t)lParam; return 1;
         }

@@ -16,6 +16,7 @@
 #include "common/gdires.h"
 #include "common/inputdialogs.h"
 #include "common/messages.h"
+#include "common/progress.h"
 #include "common/utils.h"
 #include "core/coresettings.h"
 #include "core/fileio.h"
@@ -24,6 +25,10 @@
 #include "lumps/levelpreview.h"
 #include "lumps/lumpnames.h"
 #include "lumps/preview.h"
+#include "lumps/texturetools.h"
+#include "pictures/texconvert.h"
+#include "lumps/soundplay.h"
+#include "pictures/picboxes.h"
 #include "pictures/lumpkinds.h"
 #include "platform/dialog.h"
 #include "platform/gdi.h"
@@ -37,12 +42,16 @@ namespace {
 // Directory-copy index by entry number, rebuilt after the copy changes.
 std::unordered_map<int32_t, int32_t> gDirIndex;
 
-void IndexDirectory()
+}  // namespace
+
+void IndexRenameDirectory()
 {
     gDirIndex.clear();
     for (int32_t i = 0; i < (int32_t)gRename.dir.size(); i++)
         gDirIndex[gRename.dir[i].entryNumber] = i;
 }
+
+namespace {
 
 enum {
     ID_OLD = 1216,
@@ -71,7 +80,9 @@ enum {
     ID_DOWN = 1035,
     ID_SAVE = 108,
     ID_LEVEL_TEXTURES = 1043,
-    ID_TEXTURE_REPORTS = 1046,
+    ID_TEXTURE_REPORTS = 1044,
+    ID_TEXTURE_DELETION = 1045,
+    ID_TEXTURE_CONVERSION = 1046,
     ID_PREVIEW_BOX = 1056,
     ID_DUPS_BOX = 1057,
     ID_AFTER_BOX = 1058,
@@ -83,6 +94,8 @@ enum {
 int gPreviewList = 0;
 int32_t gPreviewRow = 0;
 int gTyping[2] = {0, 0};
+// The data preview's text window (null when none).
+HWND gRenameChild = nullptr;
 
 std::string Name8(const char* name)
 {
@@ -125,6 +138,34 @@ int FilterOf(const WadEntry& e, int level)
     }
 }
 
+// A progress window over total steps when shown is set (long lists only:
+// a short one would only flicker).
+struct RenameProgress {
+    HWND owner;
+    int32_t total;
+    bool shown;
+    RenameProgress(HWND owner_, const char* format, int32_t total_, bool show)
+        : owner(owner_)
+        , total(total_)
+        , shown(show)
+    {
+        if (shown)
+            ShowProgress(owner, FormatText(format, (int)total).c_str(), PROGRESS_OPEN, total);
+    }
+    void Step(int32_t i)
+    {
+        if (shown)
+            StepProgress(owner, i, total);
+    }
+    ~RenameProgress()
+    {
+        if (shown) {
+            StepProgress(owner, 100, 100);
+            ShowProgress(owner, "", PROGRESS_CLOSE, 0);
+        }
+    }
+};
+
 int InNewList(const char* name)
 {
     for (const WadEntry& e : gRename.newList)
@@ -141,14 +182,6 @@ int IsDuplicateRenameName(HWND owner, const char* name)
     MessageWindow(owner, MSGW_INFO_CENTERED, "Duplicate Name", "This name is a duplicate and is ignored", "", name,
                   (const char*)nullptr);
     return 1;
-}
-
-bool SameFile(const std::string& a, const std::string& b)
-{
-    struct stat sa, sb;
-    if (stat(a.c_str(), &sa) != 0 || stat(b.c_str(), &sb) != 0)
-        return false;
-    return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
 }
 
 // Copies size bytes from source at offset to target; 1 when whole.
@@ -185,6 +218,7 @@ void CloseRenameWorkFile()
     gRename.oldList.clear();
     gRename.newList.clear();
     gRename.startTotal = 0;
+    gRename.changedBytes.clear();
     gDirIndex.clear();
 }
 
@@ -216,7 +250,7 @@ int LoadRenameWorkFile(HWND owner, const char* path)
         WadDiskEntry dummy{12, 0, {'D', 'U', 'M', 'M', 'Y', 0, 0, 0}};
         gRename.dir.push_back(MakeRecord(dummy, gRename.nextInserted--));
     }
-    IndexDirectory();
+    IndexRenameDirectory();
     FillRenameModel(owner, 2);
     return 1;
 }
@@ -236,7 +270,9 @@ void FillRenameModel(HWND owner, int mode)
                                 [](uint16_t f) { return f != 0; });
     int badNames = 0;
     int32_t total = (int32_t)gRename.dir.size();
+    RenameProgress progress(owner, "Processing %d Entries", total, total > 500);
     for (int32_t i = 0; i < total; i++) {
+        progress.Step(i);
         WadEntry& e = gRename.dir[i];
         if ((uint8_t)e.name[0] < 32) {
             char bad[16];
@@ -283,18 +319,27 @@ int32_t CopyToNewList(HWND owner, const std::vector<int32_t>& rows, int32_t at)
     for (int32_t row : rows)
         if (row >= 0 && row < (int32_t)gRename.oldList.size())
             picked.push_back(gRename.oldList[row]);
-    for (const WadEntry& e : picked) {
-        if (IsDuplicateRenameName(owner, Name8(e.name).c_str()))
-            continue;
-        at = std::min(at, (int32_t)gRename.newList.size());
-        gRename.newList.insert(gRename.newList.begin() + at, e);
-        last = at;
-        if (gRenameOptions.insertAfter)
-            at++;
+    {
+        RenameProgress progress(owner, "Copying %d Entries", (int32_t)picked.size(), picked.size() > 500);
+        int32_t done = 0;
+        for (const WadEntry& e : picked) {
+            progress.Step(done++);
+            if (IsDuplicateRenameName(owner, Name8(e.name).c_str()))
+                continue;
+            at = std::min(at, (int32_t)gRename.newList.size());
+            gRename.newList.insert(gRename.newList.begin() + at, e);
+            last = at;
+            if (gRenameOptions.insertAfter)
+                at++;
+        }
     }
-    for (auto it = rows.rbegin(); it != rows.rend(); ++it)
+    RenameProgress progress(owner, "Removing %d Entries", (int32_t)rows.size(), rows.size() > 500);
+    int32_t done = 0;
+    for (auto it = rows.rbegin(); it != rows.rend(); ++it) {
+        progress.Step(done++);
         if (*it >= 0 && *it < (int32_t)gRename.oldList.size())
             gRename.oldList.erase(gRename.oldList.begin() + *it);
+    }
     return last;
 }
 
@@ -378,7 +423,7 @@ int InsertNewLump(HWND owner, int32_t row, const char* name, int after)
     e.entryNumber = gRename.nextInserted--;
     gRename.newList.insert(gRename.newList.begin() + row + (after ? 1 : 0), e);
     gRename.dir.insert(gRename.dir.begin() + at + (after ? group : 0), e);
-    IndexDirectory();
+    IndexRenameDirectory();
     return 1;
 }
 
@@ -420,7 +465,9 @@ int WriteRebuiltWad(HWND owner, FILE* source, FILE* target)
         return 0;
     int64_t offset = 12;
     std::vector<WadDiskEntry> out;
+    RenameProgress progress(owner, "Copying %d Entries", (int32_t)gRename.newList.size(), true);
     for (size_t k = 0; k < gRename.newList.size(); k++) {
+        progress.Step((int32_t)k);
         const WadEntry& record = gRename.newList[k];
         int group = 1;
         int32_t at = FindRenameEntry(record, &group);
@@ -430,24 +477,30 @@ int WriteRebuiltWad(HWND owner, FILE* source, FILE* target)
         }
         for (int32_t i = at; i < at + group; i++) {
             const WadEntry& e = gRename.dir[i];
-            if (e.size < 0)
+            auto changed = gRename.changedBytes.find(e.entryNumber);
+            int32_t size = changed == gRename.changedBytes.end() ? e.size : (int32_t)changed->second.size();
+            if (size < 0)
                 continue;
-            if (offset + e.size > 0x7FFFFFFF) {
+            if (offset + size > 0x7FFFFFFF) {
                 ErrorBox(owner, "The new file would be larger than a WAD can be.");
                 return 0;
             }
-            if (e.size > 0 && !CopyBytes(source, e.offset, e.size, target))
+            if (changed != gRename.changedBytes.end()) {
+                if (size > 0 && fwrite(changed->second.data(), 1, (size_t)size, target) != (size_t)size)
+                    return 0;
+            } else if (size > 0 && !CopyBytes(source, e.offset, size, target)) {
                 return 0;
+            }
             WadDiskEntry d{};
             d.offset = (int32_t)offset;
-            d.size = e.size;
+            d.size = size;
             memcpy(d.name, e.name, 8);
             // A level's numbered script lump is written under the name the
             // games look for.
             if (strncmp(d.name, "SCRIPT", 6) == 0)
                 SetScriptsName(0, d.name);
             out.push_back(d);
-            offset += e.size;
+            offset += size;
         }
     }
     if (!out.empty() && fwrite(out.data(), sizeof(WadDiskEntry), out.size(), target) != out.size())
@@ -455,6 +508,14 @@ int WriteRebuiltWad(HWND owner, FILE* source, FILE* target)
     PutLe32(header + 4, (int32_t)out.size());
     PutLe32(header + 8, (int32_t)offset);
     return fseek(target, 4, SEEK_SET) == 0 && fwrite(header + 4, 1, 8, target) == 8 && fflush(target) == 0;
+}
+
+bool SameFile(const std::string& a, const std::string& b)
+{
+    struct stat sa, sb;
+    if (stat(a.c_str(), &sa) != 0 || stat(b.c_str(), &sb) != 0)
+        return false;
+    return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
 }
 
 std::string BackupPathOf(const std::string& path)
@@ -736,6 +797,7 @@ void Typed(HWND dlg, int which)
 
 void PaintRenamePreview(HWND window)
 {
+    DestroyWindowIfOpen(&gRenameChild);
     PAINTSTRUCT ps;
     HDC dc = BeginPaint(window, &ps);
     RECT r;
@@ -771,7 +833,34 @@ void PaintRenamePreview(HWND window)
             case LUMP_KIND_PIC: DrawPatchFromFile(window, dc, 1, gRename.stream, nullptr, e.offset, e.size); break;
             case LUMP_KIND_IMGZ: DrawImgzFromFile(window, dc, 1, gRename.stream, nullptr, e.offset, e.size); break;
             case LUMP_KIND_PNG: DrawPngFromFile(window, dc, 1, gRename.stream, nullptr, e.offset, e.size); break;
-            default: break;
+            case LUMP_KIND_RAW_SIZED:
+                DrawRawFromFile(window, dc, 1, gRename.stream, nullptr, e.offset, e.size, 1, kind);
+                break;
+            // Sounds and music start again at every repaint of the preview.
+            case LUMP_KIND_DOOMSOUND:
+                StopAllSounds();
+                PlayDoomSoundLump(window, gRename.stream, e.offset, e.size, 1);
+                break;
+            case LUMP_KIND_WAVE:
+                StopAllSounds();
+                PlayWavLump(window, gRename.stream, nullptr, e.offset, e.size, 1);
+                break;
+            case LUMP_KIND_MUS:
+            case LUMP_KIND_MIDI:
+                ShowMusicIcon(window);
+                StopAllSounds();
+                if (kind == LUMP_KIND_MUS)
+                    PlayMusLump(window, gRename.stream, e.offset, e.size);
+                else
+                    PlayMidiLump(window, gRename.stream, nullptr, e.offset, e.size);
+                break;
+            case LUMP_KIND_FLAC: ShowFlacIcon(window); break;
+            case LUMP_KIND_FONT: ShowFontIcon(window); break;
+            case LUMP_KIND_OGG: ShowOggIcon(window); break;
+            default:
+                if (e.size > 0)
+                    ShowLumpAsText(window, dc, &gRenameChild, 0, 0, 0, gRename.path.c_str(), e.offset, e.size);
+                break;
             }
         }
     }
@@ -815,6 +904,8 @@ int Exit(HWND dlg)
         !ConfirmYesNo(dlg, "You have made directory changes that were not saved.\n\nDo you still want to "
                            "Exit?\n\nTo save Reply N and then use the SAVE button"))
         return 0;
+    StopAllSounds();
+    DestroyWindowIfOpen(&gRenameChild);
     CloseRenameWorkFile();
     EndDialog(dlg, 0);
     return 1;
@@ -920,16 +1011,23 @@ intptr_t LumpRenameDlgProc(HWND dlg, UINT message, WPARAM wParam, LPARAM lParam)
                              : id == ID_DUPS_BOX  ? &gRenameOptions.allowDups
                                                   : &gRenameOptions.insertAfter;
             *flag = IsDlgButtonChecked(dlg, id) == BST_CHECKED;
+            if (id == ID_PREVIEW_BOX)
+                StopAllSounds();
             return 1;
         }
-        case ID_LEVEL_TEXTURES:
-        case 1044:
-        case 1045:
-        case ID_TEXTURE_REPORTS:
-            // WAITS-FOR: the texture usage dialogs
-            // "TextureReports" and "TextureDeletion" (with the conversion
-            // they open) run here on the work file's texture lumps.
+        case ID_LEVEL_TEXTURES: {
+            char typed[16] = "";
+            GetDlgItemText(dlg, ID_OLD_NAME, typed, sizeof typed);
+            ReportRenameLevel(dlg, typed);
             return 1;
+        }
+        case ID_TEXTURE_REPORTS:
+        case ID_TEXTURE_DELETION:
+            DialogBoxParam(GetProgramInstance(), id == ID_TEXTURE_REPORTS ? "TextureReports" : "TextureDeletion", dlg,
+                           id == ID_TEXTURE_REPORTS ? TextureReportsDlgProc : TextureDeletionDlgProc, (LPARAM)dlg);
+            Refill(dlg, 0, -1);
+            return 1;
+        case ID_TEXTURE_CONVERSION: OpenTextureConversion(dlg, gRename.path.c_str()); return 1;
         case IDHELP: return 1;
         case IDOK:
         case IDCANCEL: Exit(dlg); return 1;

@@ -17,6 +17,7 @@
 //   on any failure the work file is left as it was.
 #pragma once
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -31,6 +32,9 @@ struct RenameModel {
     int32_t startTotal = 0;
     int32_t nextInserted = -2;
     int sortState = 0;
+    // Lumps whose bytes the texture deletion changed (TEXTURE1, TEXTURE2,
+    // PNAMES), by entry number: a save writes these instead of the file's.
+    std::map<int32_t, std::vector<uint8_t>> changedBytes;
 };
 extern RenameModel gRename;
 
@@ -46,6 +50,8 @@ extern RenameOptions gRenameOptions;
 // applied), empties the new one. 1, or 0 after a message (damaged file).
 int LoadRenameWorkFile(HWND owner, const char* path);
 void FillRenameModel(HWND owner, int mode);
+// Rebuilds the lookup by entry number after entries left the directory copy.
+void IndexRenameDirectory();
 // Closes the work file and forgets the lists.
 void CloseRenameWorkFile();
 // The directory-copy index of a record (by its entry number), or -1; group
@@ -72,6 +78,8 @@ int WriteRebuiltWad(HWND owner, FILE* source, FILE* target);
 // The work file's backup name: the file name's extension made ".BAK"
 // (".BAK" added when the file name has none).
 std::string BackupPathOf(const std::string& path);
+// 1 when the two paths name the same file (by identity, not spelling).
+bool SameFile(const std::string& a, const std::string& b);
 // Saves the new list into target (over the work file: the old file kept as
 // the backup) and reads the written file back as the work file. 1 saved.
 int SaveRenamedWad(HWND owner, const char* target);

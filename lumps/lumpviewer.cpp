@@ -1,6 +1,8 @@
 // lumpviewer.cpp - the lump viewer and its hex window.
 #include "lumps/lumpviewer.h"
 
+#include "lumps/printing.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -16,6 +18,7 @@
 #include "core/wad.h"
 #include "core/wadchoosers.h"
 #include "platform/dialog.h"
+#include "platform/scrollbar.h"
 #include "platform/gdi.h"
 #include "platform/window.h"
 
@@ -32,6 +35,7 @@ enum {
     ID_PRINT = 1024,
     ID_PRINT_FILE = 1025,
     ID_DUMP = 1217,
+    ID_SCROLL = 1218,
     ID_LUMP_LINE = 1168,
     ID_RANGE = 1169,
     ID_HEX = 1136,
@@ -103,6 +107,12 @@ void SetHexLines(HWND dump)
     gHex.maxColumn = std::max(gHex.lineLength - width / std::max(gHex.charWidth, 1), 0);
     gHex.column = std::clamp(gHex.column, 0, gHex.maxColumn);
     gHex.linesToDraw = std::min(gHex.lines, gHex.visibleLines);
+    // The dialog's scroll bar: 0 to the largest first line.
+    HWND bar = GetDlgItem(GetParent(dump), ID_SCROLL);
+    if (bar) {
+        SetScrollRange(bar, SB_CTL, 0, gHex.maxFirstLine, 0);
+        SetScrollPos(bar, SB_CTL, gHex.firstLine, 1);
+    }
 }
 
 void ShowLumpLine(HWND dlg)
@@ -212,6 +222,15 @@ void ScrollHex(HWND dlg, int code, int32_t thumb)
     case SB_BOTTOM: line = gHex.maxFirstLine; break;
     case SB_THUMBTRACK:
     case SB_THUMBPOSITION: {
+        // The scroll bar knows the whole position, however long the lump.
+        HWND bar = GetDlgItem(dlg, ID_SCROLL);
+        if (bar && gHex.maxFirstLine >= 65536) {
+            SCROLLINFO si;
+            si.fMask = SIF_TRACKPOS;
+            GetScrollInfo(bar, SB_CTL, &si);
+            line = si.nTrackPos;
+            break;
+        }
         POINT p;
         GetCursorPos(&p);
         ScreenToClient(dlg, &p);
@@ -223,6 +242,8 @@ void ScrollHex(HWND dlg, int code, int32_t thumb)
     line = std::clamp(line, 0, gHex.maxFirstLine);
     if (line != gHex.firstLine) {
         gHex.firstLine = line;
+        if (HWND bar = GetDlgItem(dlg, ID_SCROLL))
+            SetScrollPos(bar, SB_CTL, line, 1);
         InvalidateRect(GetDlgItem(dlg, ID_DUMP), nullptr, 1);
     }
 }
@@ -447,13 +468,15 @@ intptr_t ViewLumpDlgProc(HWND dlg, UINT message, WPARAM wParam, LPARAM lParam)
             CheckDlgButton(dlg, ID_DATA, gDataLump ? BST_CHECKED : BST_UNCHECKED);
             return 1;
         case ID_PRINT:
-            // WAITS-FOR: printing
             // With "Data Lump" the dump of the lump from the hex window's
             // first shown byte is printed, else the directory listing.
-            if (gDataLump)
+            if (gDataLump) {
                 gViewer.block.value[3] = gHex.firstLine * 16;
-            else
+                PrintLumpHexDump(GetProgramInstance(), dlg, &gViewer.block);
+            } else {
                 gViewer.block.mode = (uint16_t)gViewer.mode;
+                PrintDirectoryListing(GetProgramInstance(), dlg, &gViewer.block);
+            }
             return 1;
         case ID_PRINT_FILE: PrintToFile(dlg); return 1;
         case IDOK:

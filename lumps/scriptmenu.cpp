@@ -12,6 +12,7 @@
 #include "common/appstate.h"
 #include "common/controlproject.h"
 #include "common/controlsettings.h"
+#include "common/dialoghooks.h"
 #include "common/dlgutils.h"
 #include "common/inputdialogs.h"
 #include "common/messages.h"
@@ -25,9 +26,14 @@
 #include "core/savegate.h"
 #include "core/wad.h"
 #include "core/wadchoosers.h"
+#include "gfxedit/gfxeditor.h"
+#include "gfxedit/paleditor.h"
 #include "lumps/acsruns.h"
+#include "lumps/lumpexportdlg.h"
 #include "lumps/lumphooks.h"
+#include "lumps/lumpimport.h"
 #include "lumps/lumprename.h"
+#include "lumps/texgendlg.h"
 #include "pictures/spriteedit.h"
 #include "pictures/texeditor.h"
 #include "platform/dialog.h"
@@ -50,8 +56,8 @@ std::string LevelName()
 
 void Reopen(HWND owner)
 {
-    if (gLumpHooks.reopenAfterExternalRun)
-        gLumpHooks.reopenAfterExternalRun(owner);
+    if (gCoreHooks.reopenAfterExternalRun)
+        gCoreHooks.reopenAfterExternalRun(owner);
 }
 
 void SaveStatus()
@@ -197,10 +203,8 @@ void DoLumpManageCommand(HWND owner, int16_t id)
     }
     switch (id) {
     case 493:
-        if (gLumpHooks.openPaletteEditor) {
-            gEditorState = 0;
-            gLumpHooks.openPaletteEditor(owner);
-        }
+        gEditorState = 0;
+        OpenPaletteEditor(owner);
         break;
     case 1900:
         if (!ConfirmDiscardChanges(owner, nullptr))
@@ -227,13 +231,17 @@ void DoLumpManageCommand(HWND owner, int16_t id)
     case 1903:
     case 1904:
     case 1905:
-        // WAITS-FOR: the texture generators
-        // "LumpPnameToTexture", "LumpFlatToTexture", "LumpBmpToTexture".
+        PlayEventSound(gEditorSettings.swish2Sound);
+        if (!ConfirmDiscardChanges(owner, nullptr))
+            return;
+        SaveStatus();
+        RunTextureGenerator(owner, id);
+        // A save reloads the level with the editing state off; the map
+        // comes back when the tool closes.
+        gEditorState = 1;
+        InvalidateRect(owner, nullptr, 1);
         break;
-    case 1906:
-        if (gLumpHooks.openGraphicsEditor)
-            gLumpHooks.openGraphicsEditor(owner);
-        break;
+    case 1906: OpenGraphicsEditor(owner); break;
     case 1907: {
         // The work file may be one of the project's: every WAD is closed
         // while the directory editor runs.
@@ -247,17 +255,27 @@ void DoLumpManageCommand(HWND owner, int16_t id)
         gEditorState = 1;
         break;
     }
-    case 1908:
-        // WAITS-FOR: the lump import
-        // The lump import ("LumpImport").
+    case 1908: {
+        // The target or a source may be one of the project's files: every
+        // WAD is closed while the import runs.
+        if (!ConfirmDiscardChanges(owner, nullptr))
+            return;
+        gEditorState = 0;
+        CloseWads('A', 0, 0);
+        SaveStatus();
+        RunLumpImportDialog(owner);
+        Reopen(owner);
+        gEditorState = 1;
         break;
+    }
     case 1909:
         RunTextEditorOnFile(owner, "Any Text File", gProject.anyLumpFile, 1707, 1, gEditorSettings.openTextPreview, 1);
         break;
-    case 1910:
-        // WAITS-FOR: the lump export dialog
-        // The lump export dialog ("LumpExport").
+    case 1910: {
+        char name[9] = "";
+        ShowLumpExport(owner, name, 0);
         break;
+    }
     case 1911: {
         char name[9] = "";
         if (!InputText(owner, "LumpName to Write", 8, "Enter Lump Name", name, 1, 0) || !name[0])
@@ -602,8 +620,8 @@ intptr_t HexenDevelopmentDlgProc(HWND dlg, UINT message, WPARAM wParam, LPARAM)
             EndDialog(dlg, 0);
             return 1;
         case IDHELP:
-            if (gLumpHooks.showHelpTopic)
-                gLumpHooks.showHelpTopic("Hexen Lump Menu F6 ");
+            if (gDialogHooks.showHelpTopic)
+                gDialogHooks.showHelpTopic("Hexen Lump Menu F6 ");
             return 1;
         }
         if (code == BN_CLICKED) {
@@ -634,8 +652,8 @@ intptr_t LumpManageDlgProc(HWND dlg, UINT message, WPARAM wParam, LPARAM)
             gLevelBusy = gModalBusy = gCommandBusy = 0;
             EndDialog(dlg, 1);
         } else if (id == IDHELP) {
-            if (gLumpHooks.showHelpTopic)
-                gLumpHooks.showHelpTopic("Import Export Author Lump Menu F7 ");
+            if (gDialogHooks.showHelpTopic)
+                gDialogHooks.showHelpTopic("Import Export Author Lump Menu F7 ");
         } else if (code == BN_CLICKED) {
             DoLumpManageCommand(dlg, (int16_t)id);
         }

@@ -73,7 +73,7 @@ void MergePnamesTable(HWND owner, LumpImage* table, const LumpImage& data)
 
 // The records of a TEXTUREx image that lie wholly inside it: each its
 // header and patch list.
-static std::vector<LumpImage> TextureRecords(const LumpImage& t)
+std::vector<LumpImage> TextureRecords(const LumpImage& t)
 {
     std::vector<LumpImage> records;
     if (t.size() < 4)
@@ -95,7 +95,7 @@ static std::vector<LumpImage> TextureRecords(const LumpImage& t)
     return records;
 }
 
-static LumpImage BuildTextureLump(const std::vector<LumpImage>& records)
+LumpImage BuildTextureLump(const std::vector<LumpImage>& records)
 {
     int32_t count = (int32_t)records.size();
     LumpImage t(4 + (size_t)count * 4);

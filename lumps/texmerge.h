@@ -48,5 +48,9 @@ int DeleteMergedTexture(LumpImage* table, const char* name);
 void SortTextureLump(HWND owner, LumpImage* table);
 // The one-texture TEXTURE2 "AADUMMY1" (40 bytes in the Doom layout).
 LumpImage MakeDummyTexture2();
+// The records of a TEXTUREx image that lie wholly inside it (each its
+// header and patch list), and an image built of records.
+std::vector<LumpImage> TextureRecords(const LumpImage& table);
+LumpImage BuildTextureLump(const std::vector<LumpImage>& records);
 // The texture names of a TEXTUREx image, in order.
 std::vector<std::string> TextureNames(const LumpImage& table);

@@ -13,8 +13,8 @@
 #include "mapview/dragoutline.h"
 #include "mapview/highlight.h"
 #include "mapview/infobar.h"
-#include "mapview/infoclick.h"
-#include "mapview/mapinput.h"
+#include "mapview/infokeys.h"
+#include "mapview/mapview.h"
 #include "mapview/mapdraw.h"
 #include "mapview/mapdraw.h"
 #include "mapview/objecttip.h"
@@ -136,8 +136,8 @@ void SwitchEditMode(HWND window)
         FreeIndexList(&gSelection);
         gSelection = converted;
     }
-    if (gMapInputHooks.setMiscMenuForMode)
-        gMapInputHooks.setMiscMenuForMode(gEditMode);
+    if (gMapViewHooks.setMiscMenuForMode)
+        gMapViewHooks.setMiscMenuForMode(gEditMode);
     int slot = ModeSlot(gEditMode);
     gCurrentObject = slot >= 0 ? gLastInfoObject[slot] : -1;
     if (CurrentObjectIndex() < 0) {

@@ -1,6 +1,6 @@
 // infobar.h - the info bar under the map: boxes that describe the current
 // thing, linedef with its two sides, vertex or sector, with flag cells and
-// fields that serve as shortcuts to the editors (mapview/infoclick.h).
+// fields that serve as shortcuts to the editors (shell/infoclick.h).
 //
 // DESIGN NOTES
 // - Every position is measured from gMapTextOrigin: L its left edge, B its
@@ -45,7 +45,7 @@ extern InfoFlagCells gInfoFlagCells;
 extern char gInfoShownNames[8][12];
 extern char gArgNames[5][48];
 
-// One flag cell: the state entry it shows (see mapview/infoclick.h), its
+// One flag cell: the state entry it shows (see shell/infoclick.h), its
 // mask and label string, and its column (0, 1).
 struct InfoFlagCell {
     int entry;

@@ -19,7 +19,7 @@
 #include "core/wad.h"
 #include "mapview/dragoutline.h"
 #include "mapview/editmode.h"
-#include "mapview/mapinput.h"
+#include "mapview/ruler.h"
 #include "mapview/infobar.h"
 #include "mapview/things.h"
 

@@ -10,9 +10,11 @@
 #include "mapview/statusbar.h"
 #include "mapview/dragoutline.h"
 #include "mapview/infobar.h"
-#include "mapview/mapinput.h"
+#include "mapview/ruler.h"
 #include "mapview/objecttip.h"
 #include "mapview/things.h"
+
+MapViewHooks gMapViewHooks;
 
 void InitMapView()
 {
@@ -40,5 +42,5 @@ void ResetMapViewState()
     gDragLabelPhase = 0;
     gEdgeScrolled = 0;
     ResetInfoBarState();
-    ResetMapInputState();
+    ResetRulerState();
 }

@@ -21,7 +21,8 @@
 #include "core/objects.h"
 #include "core/wad.h"
 #include "mapview/inputpoll.h"
-#include "mapview/mapinput.h"
+#include "mapview/ruler.h"
+#include "common/dialoghooks.h"
 #include "mapview/statusbar.h"
 #include "mapview/view.h"
 #include "pictures/picdisplay.h"
@@ -915,8 +916,8 @@ void PaintToolBarHelp(int n, int button)
 
 void ShowToolBarHelpTopic()
 {
-    if (gMapInputHooks.showHelpTopic)
-        gMapInputHooks.showHelpTopic("Tool Bars");
+    if (gDialogHooks.showHelpTopic)
+        gDialogHooks.showHelpTopic("Tool Bars");
 }
 
 static intptr_t HelpProc(HWND dlg, UINT message, LPARAM lParam)

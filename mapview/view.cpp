@@ -1,6 +1,6 @@
 // view.cpp - fit, centre, zoom, the map keys and the scroll steps.
 #include "mapview/view.h"
-#include "mapview/infoclick.h"
+#include "mapview/infokeys.h"
 
 #include <algorithm>
 #include <cctype>

@@ -7,6 +7,7 @@
 
 #include "common/appstate.h"
 #include "common/controlsettings.h"
+#include "common/dialoghooks.h"
 #include "common/dlgutils.h"
 #include "common/gdidraw.h"
 #include "common/gdires.h"
@@ -17,7 +18,7 @@
 #include "core/objects.h"
 #include "core/wad.h"
 #include "mapview/mapdraw.h"
-#include "mapview/mapinput.h"
+#include "mapview/mapview.h"
 #include "platform/dialog.h"
 
 int gViewer3DSolid;
@@ -357,8 +358,8 @@ static void DrawViewerStatus(HDC dc, const View3D& v)
 
 static void ShowViewHelp()
 {
-    if (gMapInputHooks.showHelpTopic)
-        gMapInputHooks.showHelpTopic(kViewHelpTopic);
+    if (gDialogHooks.showHelpTopic)
+        gDialogHooks.showHelpTopic(kViewHelpTopic);
 }
 
 // Waits for the point to look at: 1 picked, 0 cancelled.

@@ -30,7 +30,7 @@
 #include "edittools/freeids.h"
 #include "mapview/infobar.h"
 #include "mapview/mapdraw.h"
-#include "mapview/mapinput.h"
+#include "mapview/ruler.h"
 #include "objedit/editshared.h"
 #include "objedit/hexenargs.h"
 #include "objedit/objedithooks.h"

@@ -1,5 +1,5 @@
 // objedithooks.h - what the property editors take from the shell above
-// them: the help topics and the popup menus of type lists. The shell fills
+// them: the popup menus of type lists. The shell fills
 // the record at start; a null hook does nothing (a popup then chooses
 // nothing), so the editors run alone in tests.
 #pragma once
@@ -13,7 +13,6 @@ struct PopupMenuMetrics {
 };
 
 struct ObjEditHooks {
-    void (*showHelpTopic)(const char* topic);
     // Shows the category table (ended by id 0) as a popup at (x, y), the
     // pointer on visible entry pointAt; the choice comes back as WM_COMMAND.
     void (*trackCategoryMenu)(HWND owner, int x, int y, const TypeCategory* table, int pointAt);

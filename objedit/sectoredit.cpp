@@ -8,6 +8,7 @@
 #include "common/controlproject.h"
 #include "common/controlsettings.h"
 #include "common/controltexture.h"
+#include "common/dialoghooks.h"
 #include "common/dlgutils.h"
 #include "common/inputdialogs.h"
 #include "common/messages.h"
@@ -759,8 +760,8 @@ static int SectorDialogCommand(HWND dlg, int id, int code)
         return 1;
     case ID_CANCEL_BUTTON: CloseSectorDialog(dlg); return 1;
     case IDHELP:
-        if (gObjEditHooks.showHelpTopic)
-            gObjEditHooks.showHelpTopic("Edit Sector Type and Tag");
+        if (gDialogHooks.showHelpTopic)
+            gDialogHooks.showHelpTopic("Edit Sector Type and Tag");
         return 1;
     }
     if (GetDlgItem(dlg, id))

@@ -1077,8 +1077,8 @@ static int ThingDialogCommand(HWND dlg, int id, int code)
     case IDOK: ThingDialogOk(dlg); return 1;
     case IDCANCEL: CloseThingDialog(dlg, 0); return 1;
     case IDHELP:
-        if (gObjEditHooks.showHelpTopic)
-            gObjEditHooks.showHelpTopic("Edit Thing Type and Flags");
+        if (gDialogHooks.showHelpTopic)
+            gDialogHooks.showHelpTopic("Edit Thing Type and Flags");
         return 1;
     }
     if (CategoryCommand(id, &category, &enterNumber)) {

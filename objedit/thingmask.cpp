@@ -6,6 +6,7 @@
 #include "common/appstate.h"
 #include "common/controlproject.h"
 #include "common/controlsettings.h"
+#include "common/dialoghooks.h"
 #include "common/dlgutils.h"
 #include "common/utils.h"
 #include "mapview/viewstate.h"
@@ -89,8 +90,8 @@ intptr_t ThingMaskDlgProc(HWND dlg, UINT message, WPARAM wParam, LPARAM lParam)
             return 1;
         case IDCANCEL: EndDialog(dlg, 0); return 1;
         case IDHELP:
-            if (gObjEditHooks.showHelpTopic)
-                gObjEditHooks.showHelpTopic("Thing Filter Mask");
+            if (gDialogHooks.showHelpTopic)
+                gDialogHooks.showHelpTopic("Thing Filter Mask");
             return 1;
         }
         return 0;

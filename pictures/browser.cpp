@@ -12,6 +12,7 @@
 #include "common/controldisplay.h"
 #include "common/controlproject.h"
 #include "common/controlsettings.h"
+#include "common/dialoghooks.h"
 #include "common/dlgutils.h"
 #include "common/gdidraw.h"
 #include "common/gdires.h"
@@ -928,8 +929,8 @@ void BrowserKey(HWND window, int key)
     case VK_RIGHT:
     case VK_DOWN: ArrowKey(window, key); break;
     case VK_F1:
-        if (gBrowserHooks.showHelpTopic)
-            gBrowserHooks.showHelpTopic("Browsing Commands");
+        if (gDialogHooks.showHelpTopic)
+            gDialogHooks.showHelpTopic("Browsing Commands");
         break;
     default:
         // The character this key types follows as WM_CHAR; it is the same

@@ -83,7 +83,6 @@ extern int32_t gLastBrowseKind;
 
 // What the browser takes from the layers above it; null hooks do nothing.
 struct BrowserHooks {
-    void (*showHelpTopic)(const char* topic);
     // The category bitmap of a thing type centred at (x, y); above 0 when
     // one was drawn.
     int16_t (*drawThingBitmap)(HWND window, HDC dc, const ThingType* type, int x, int y, int halfSize,

@@ -2,6 +2,7 @@
 #include "pictures/colormatch.h"
 
 #include <cstdlib>
+#include <cstring>
 
 #include "common/controlsettings.h"
 #include "common/gdires.h"
@@ -64,8 +65,22 @@ int MatchPaletteColor(int r, int g, int b)
 void BuildPaletteMap(const uint8_t* source, const uint8_t* target, uint8_t map[256])
 {
     gMatchPalette = target ? target : gWorkPalette;
+    // Pictures read one after another mostly share one palette: the last
+    // map is kept with what made it (both palettes and the margins).
+    static uint8_t lastSource[768], lastTarget[768], lastMap[256];
+    static int32_t lastDominance1 = -1, lastDominance2 = -1;
+    if (lastDominance1 == gEditorSettings.dominance1 && lastDominance2 == gEditorSettings.dominance2 &&
+        memcmp(lastSource, source, 768) == 0 && memcmp(lastTarget, gMatchPalette, 768) == 0) {
+        memcpy(map, lastMap, 256);
+        return;
+    }
     for (int i = 0; i < 256; i++)
         map[i] = (uint8_t)MatchPaletteColor(source[3 * i], source[3 * i + 1], source[3 * i + 2]);
+    memcpy(lastSource, source, 768);
+    memcpy(lastTarget, gMatchPalette, 768);
+    memcpy(lastMap, map, 256);
+    lastDominance1 = gEditorSettings.dominance1;
+    lastDominance2 = gEditorSettings.dominance2;
 }
 
 int NearestPaletteIndex(uint8_t r, uint8_t g, uint8_t b)

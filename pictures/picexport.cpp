@@ -116,20 +116,29 @@ int ExportDoomDIB(HWND owner, const char* file, int fileKind, int32_t pictureKin
         return 0;
     }
     BITMAPINFOHEADER targetHeader = gDibInfo256.bmiHeader;
-    HDC screen = GetDC(nullptr);
-    HDC from = CreateCompatibleDC(screen), to = CreateCompatibleDC(screen);
-    HGDIOBJ oldFrom = SelectObject(from, gLoadedImageBitmap), oldTo = SelectObject(to, dib);
-    // The picture's indexes are taken as they are: both sides get one table.
-    SetDIBColorTable(from, 0, 256, gPaletteQuads);
-    SetDIBColorTable(to, 0, 256, gPaletteQuads);
-    SetStretchBltMode(to, kPictureStretchMode);
-    StretchBlt(to, 0, 0, tw, th, from, 0, 0, w, h, SRCCOPY);
-    GdiFlush();
-    SelectObject(from, oldFrom);
-    SelectObject(to, oldTo);
-    DeleteDC(from);
-    DeleteDC(to);
-    ReleaseDC(nullptr, screen);
+    if (tw == w && th == h && bits && header.biBitCount == 8) {
+        // Nothing to scale: the rows are copied as they are (a stretch of
+        // the same size between one colour table gives the same bytes).
+        const int32_t stride = DibStride(w);
+        for (int y = 0; y < h; ++y)
+            std::memcpy(target + (size_t)y * stride, bits + (size_t)(header.biHeight > 0 ? h - 1 - y : y) * stride,
+                        (size_t)w);
+    } else {
+        HDC screen = GetDC(nullptr);
+        HDC from = CreateCompatibleDC(screen), to = CreateCompatibleDC(screen);
+        HGDIOBJ oldFrom = SelectObject(from, gLoadedImageBitmap), oldTo = SelectObject(to, dib);
+        // The picture's indexes are taken as they are: both sides get one table.
+        SetDIBColorTable(from, 0, 256, gPaletteQuads);
+        SetDIBColorTable(to, 0, 256, gPaletteQuads);
+        SetStretchBltMode(to, kPictureStretchMode);
+        StretchBlt(to, 0, 0, tw, th, from, 0, 0, w, h, SRCCOPY);
+        GdiFlush();
+        SelectObject(from, oldFrom);
+        SelectObject(to, oldTo);
+        DeleteDC(from);
+        DeleteDC(to);
+        ReleaseDC(nullptr, screen);
+    }
     int16_t left, top;
     OffsetsOf(pictureKind, tw, th, &left, &top);
     const int16_t lumpHeader[4] = {(int16_t)tw, (int16_t)th, left, top};

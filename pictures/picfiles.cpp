@@ -81,6 +81,19 @@ HBITMAP MakeDibSection(BITMAPINFO* block, int width, int height, uint8_t** bits)
 void CopyBlocks(const uint8_t* src, int32_t pitch, int width, int height, int m, const uint8_t* map, uint8_t* bits)
 {
     int32_t stride = DibStride(width * m);
+    if (m == 1) {
+        // One pixel a pixel: whole rows at a time.
+        for (int y = 0; y < height; y++) {
+            uint8_t* out = bits + (int64_t)y * stride;
+            const uint8_t* in = src + (int64_t)y * pitch;
+            if (map)
+                for (int x = 0; x < width; x++)
+                    out[x] = map[in[x]];
+            else
+                std::memcpy(out, in, (size_t)width);
+        }
+        return;
+    }
     for (int y = 0; y < height; y++)
         for (int x = 0; x < width; x++) {
             uint8_t v = src[(int64_t)y * pitch + x];

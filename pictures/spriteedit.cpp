@@ -11,6 +11,7 @@
 #include "common/appstate.h"
 #include "common/controldisplay.h"
 #include "common/controlproject.h"
+#include "common/dialoghooks.h"
 #include "common/dlgutils.h"
 #include "common/filedialogs.h"
 #include "common/gdires.h"
@@ -763,8 +764,8 @@ intptr_t SpriteEditDlgProc(HWND dlg, UINT message, WPARAM wParam, LPARAM lParam)
         case ID_DUPLICATES: CheckSpriteDuplicates(dlg); return 1;
         case ID_APPLY: ApplySpriteOffsets(dlg, E.shownName, E.selection); return 1;
         case ID_HELP:
-            if (gBrowserHooks.showHelpTopic)
-                gBrowserHooks.showHelpTopic("Graphics Sprite Edit Changing Sprite Offsets");
+            if (gDialogHooks.showHelpTopic)
+                gDialogHooks.showHelpTopic("Graphics Sprite Edit Changing Sprite Offsets");
             return 1;
         case ID_EXIT:
             if (ConfirmExit(dlg))

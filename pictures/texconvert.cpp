@@ -276,8 +276,8 @@ intptr_t TextureConversionDlgProc(HWND dlg, UINT message, WPARAM wParam, LPARAM 
         }
         case IDCANCEL: EndDialog(dlg, 0); return 1;
         case 9:
-            if (gBrowserHooks.showHelpTopic)
-                gBrowserHooks.showHelpTopic("Rename Dialog Lump");
+            if (gDialogHooks.showHelpTopic)
+                gDialogHooks.showHelpTopic("Rename Dialog Lump");
             return 1;
         }
         return 0;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/fileio.h"
+#include "common/dialoghooks.h"
 #include "core/iwad.h"
 #include "core/levelsave.h"
 #include "core/projectwads.h"
@@ -132,8 +133,8 @@ std::string Name8(const char* p) { return std::string(p, strnlen(p, 8)); }
 
 void ShowHelp()
 {
-    if (gBrowserHooks.showHelpTopic)
-        gBrowserHooks.showHelpTopic(kHelpTopic);
+    if (gDialogHooks.showHelpTopic)
+        gDialogHooks.showHelpTopic(kHelpTopic);
 }
 
 // The text of an edit cut at its first blank (at most 8 characters).
@@ -927,10 +928,19 @@ intptr_t CompositeDlgProc(HWND dlg, UINT message, WPARAM wParam, LPARAM lParam)
             }
             return 1;
         }
-        case ID_BROWSE_ANY:
-            // WAITS-FOR: the lump export dialog
-            // Its lump chooser picks any lump name as the patch name here.
+        case ID_BROWSE_ANY: {
+            char name[9];
+            snprintf(name, sizeof name, "%s", gSelectedPatchName);
+            if (!gTextureEditorHooks.chooseLump)
+                return 1;
+            gTextureEditorHooks.chooseLump(dlg, name);
+            snprintf(gSelectedPatchName, sizeof gSelectedPatchName, "%s", name);
+            ShowPatchName(dlg);
+            C.linePosition = 0;
+            RepaintPatch();
+            SetFocus(GetDlgItem(dlg, ID_PNAMES));
             return 1;
+        }
         case ID_VERIFY_PATCH:
         case ID_VERIFY_TEXT:
         case ID_PATCH_USED: RunVerify(dlg, id); return 1;
@@ -1356,10 +1366,16 @@ intptr_t CompositePnameTxtDlgProc(HWND dlg, UINT message, WPARAM wParam, LPARAM 
             return 1;
         }
         case IDCANCEL: EndDialog(dlg, 0); return 1;
-        case ID_ADD_BROWSE:
-            // WAITS-FOR: the lump export dialog
-            // Its lump chooser picks a lump name for the field here.
+        case ID_ADD_BROWSE: {
+            // From the text the question started with, not what was typed.
+            char name[9];
+            snprintf(name, sizeof name, "%.8s", q->text);
+            if (gTextureEditorHooks.chooseLump) {
+                gTextureEditorHooks.chooseLump(dlg, name);
+                SetDlgItemText(dlg, 1248, name);
+            }
             return 1;
+        }
         case 1024: AddPictureFile(dlg); return 1;
         }
         return 0;

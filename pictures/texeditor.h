@@ -25,6 +25,9 @@
 struct TextureEditorHooks {
     // Reopens the project's files and the current level after a save.
     void (*reloadLevelFromFiles)(HWND window);
+    // The lump export dialog as a chooser (sorted list) starting at name
+    // (9 bytes), which receives the lump current at its close.
+    void (*chooseLump)(HWND owner, char* name);
 };
 extern TextureEditorHooks gTextureEditorHooks;
 

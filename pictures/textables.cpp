@@ -332,35 +332,45 @@ void FreeEditTables()
     FreeEditLumpImage(&gEditPnames);
 }
 
-int LoadEditTables(HWND owner)
+int LoadTextureTables(HWND owner, EditLumpImage* texture1, EditLumpImage* texture2, EditLumpImage* pnames)
 {
-    FreeEditTables();
-    gTextureEditChanges = 0;
-    int texture1 = ReadEditLumpImage(owner, "TEXTURE1", &gEditTexture1);
-    if (texture1 == 0)
+    FreeEditLumpImage(texture1);
+    FreeEditLumpImage(texture2);
+    FreeEditLumpImage(pnames);
+    int read1 = ReadEditLumpImage(owner, "TEXTURE1", texture1);
+    if (read1 == 0)
         ErrorBox(owner, "TEXTURE1 not found: there are no textures to edit");
-    if (texture1 == 1 && gEditTexture1.size < 28)
-        ErrorBox(owner, "TEXTURE1 is too short (%d bytes)", gEditTexture1.size);
-    int ok = texture1 == 1 && CheckTextureLump(owner, gEditTexture1.image, gEditTexture1.size, nullptr, "TEXTURE1");
-    if (ok && ReadEditLumpImage(owner, "TEXTURE2", &gEditTexture2) == -1)
+    if (read1 == 1 && texture1->size < 28)
+        ErrorBox(owner, "TEXTURE1 is too short (%d bytes)", texture1->size);
+    int ok = read1 == 1 && CheckTextureLump(owner, texture1->image, texture1->size, nullptr, "TEXTURE1");
+    if (ok && ReadEditLumpImage(owner, "TEXTURE2", texture2) == -1)
         ok = 0;
-    if (ok && gEditTexture2.image && gEditTexture2.size < 28) {
-        ErrorBox(owner, "TEXTURE2 is too short (%d bytes)", gEditTexture2.size);
+    if (ok && texture2->image && texture2->size < 28) {
+        ErrorBox(owner, "TEXTURE2 is too short (%d bytes)", texture2->size);
         ok = 0;
     }
-    if (ok && gEditTexture2.image)
-        ok = CheckTextureLump(owner, gEditTexture2.image, gEditTexture2.size, nullptr, "TEXTURE2");
+    if (ok && texture2->image)
+        ok = CheckTextureLump(owner, texture2->image, texture2->size, nullptr, "TEXTURE2");
     if (ok) {
-        int pnames = ReadEditLumpImage(owner, "PNAMES", &gEditPnames);
-        if (pnames == 0)
+        int read = ReadEditLumpImage(owner, "PNAMES", pnames);
+        if (read == 0)
             ErrorBox(owner, "PNAMES not found: there are no patch names to edit");
-        ok = pnames == 1 && CheckPnamesLump(owner, gEditPnames.image, gEditPnames.size, "PNAMES");
+        ok = read == 1 && CheckPnamesLump(owner, pnames->image, pnames->size, "PNAMES");
     }
     // A count below 1 leaves an empty table, as CheckTextureLump lets it by.
-    for (EditLumpImage* t : {&gEditTexture1, &gEditTexture2})
+    for (EditLumpImage* t : {texture1, texture2})
         if (t->count < 0)
             t->count = 0;
-    if (!ok)
-        FreeEditTables();
+    if (!ok) {
+        FreeEditLumpImage(texture1);
+        FreeEditLumpImage(texture2);
+        FreeEditLumpImage(pnames);
+    }
     return ok;
+}
+
+int LoadEditTables(HWND owner)
+{
+    gTextureEditChanges = 0;
+    return LoadTextureTables(owner, &gEditTexture1, &gEditTexture2, &gEditPnames);
 }

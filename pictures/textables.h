@@ -80,6 +80,8 @@ int ReadEditLumpImage(HWND owner, const char* name, EditLumpImage* t);
 // 0 with a message and no table kept: a missing TEXTURE1 or PNAMES, a
 // damaged lump, or a check the user refused.
 int LoadEditTables(HWND owner);
+// The same into the given tables.
+int LoadTextureTables(HWND owner, EditLumpImage* texture1, EditLumpImage* texture2, EditLumpImage* pnames);
 // Frees the three tables.
 void FreeEditTables();
 

@@ -52,6 +52,9 @@ struct PlatformBackend {
     void (*updateControl)(HWND hwnd);
     void (*setFocus)(HWND hwnd);
     void (*maximize)(HWND hwnd);  // shows a top-level window maximised
+    // A top-level window brought to the front with the desktop's keyboard
+    // (SetForegroundWindow); null where the window system needs nothing.
+    void (*foreground)(HWND hwnd);
 
     // The framebuffer of hwnd changed inside rect (window coordinates): show it.
     void (*present)(HWND hwnd, const RECT& rect);
@@ -118,6 +121,10 @@ int GetListBoxTabStops(HWND hwnd, std::vector<int>* stops);
 // The text colour a static's parent chose for it (WM_CTLCOLORSTATIC) when
 // it was last painted; black before.
 DWORD GetStaticTextColour(HWND hwnd);  // a COLORREF, 0x00BBGGRR
+// The solid colour a static's parent filled it with (a brush answered to
+// WM_CTLCOLORSTATIC other than the dialog colour) when it was last painted;
+// 0xFFFFFFFF when it shows the dialog's own background.
+DWORD GetStaticBackColour(HWND hwnd);  // a COLORREF, 0x00BBGGRR
 // The metrics of the font a control was given (WM_SETFONT); 0 when it has
 // none and draws in the dialog font.
 int GetControlFontMetrics(HWND hwnd, FontMetrics* metrics);
@@ -172,6 +179,9 @@ void PlatformControlClicked(HWND control);
 // The user selected list box item index (-1: none) or double-clicked it:
 // the core keeps the selection and sends LBN_SELCHANGE / LBN_DBLCLK.
 void PlatformListSelected(HWND list, int index, int doubleClick);
+// The same for a click with Shift or Ctrl held down (an extended list
+// selects a range or adds an item).
+void PlatformListClicked(HWND list, int index, int doubleClick, int shift, int control);
 // The user changed an edit's text: the core keeps it and sends EN_CHANGE.
 void PlatformEditChanged(HWND edit, const char* text);
 // The user moved or resized a top-level window (rect: client, screen coordinates).

@@ -214,6 +214,17 @@ static void PaintStatic(HWND hwnd, WindowRec* w)
         if (!brush || brush == reinterpret_cast<HBRUSH>(GetStockObject(NULL_BRUSH)))
             brush = GetSysColorBrush(COLOR_BTNFACE);
         FillRect(dc, &r, brush);
+        // A desktop backend showing the static as its own widget fills it
+        // with the same colour (the dialog colour is its plain look).
+        DWORD back = 0xFFFFFFFFu;
+        LOGBRUSH lb{};
+        if (brush != GetSysColorBrush(COLOR_BTNFACE) && GetObject(brush, sizeof lb, &lb) == sizeof lb &&
+            lb.lbStyle == BS_SOLID)
+            back = GetNearestColor(dc, lb.lbColor);
+        if (back != w->staticBack) {
+            w->staticBack = back;
+            Changed(hwnd);
+        }
         UINT format = DT_WORDBREAK |
                       (type == SS_CENTER  ? DT_CENTER
                        : type == SS_RIGHT ? DT_RIGHT
@@ -571,6 +582,12 @@ DWORD GetStaticTextColour(HWND hwnd)
 {
     WindowRec* w = FindWindowRec(hwnd);
     return w ? w->staticColour : 0;
+}
+
+DWORD GetStaticBackColour(HWND hwnd)
+{
+    WindowRec* w = FindWindowRec(hwnd);
+    return w ? w->staticBack : 0xFFFFFFFFu;
 }
 
 int GetEditSelection(HWND hwnd, int* start, int* end)

@@ -139,6 +139,10 @@ LRESULT DialogClassProc(HWND dlg, UINT message, WPARAM wParam, LPARAM lParam)
         // through DWLP_MSGRESULT.
         bool direct = message == WM_INITDIALOG || message == WM_VKEYTOITEM || message == 0x002F || message == 0x0037 ||
                       message == 0x0039 || (message >= 0x0132 && message <= 0x0138);
+        // A procedure that leaves a list's key (FALSE) lets the list do its
+        // own work with it.
+        if (message == WM_VKEYTOITEM && handled == 0)
+            return -1;
         if (direct)
             return handled;
         if (handled)

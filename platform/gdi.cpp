@@ -1,4 +1,5 @@
 #include "platform/gdi.h"
+#include "platform/print.h"
 #include "platform/gdi_internal.h"
 
 #include "platform/font.h"
@@ -519,7 +520,12 @@ int ReleaseDC(HWND hwnd, HDC hdc)
 
 HDC CreateCompatibleDC(HDC hdc) { return AddDc(DC_MEMORY, nullptr, nullptr); }
 
-int DeleteDC(HDC hdc) { return RemoveDc(hdc); }
+int DeleteDC(HDC hdc)
+{
+    int removed = RemoveDc(hdc);
+    ForgetPageDC(hdc);
+    return removed;
+}
 
 int SaveDC(HDC hdc)
 {
@@ -584,6 +590,9 @@ int GetClipBox(HDC hdc, RECT* rect)
 
 int GetDeviceCaps(HDC hdc, int index)
 {
+    int page = 0;
+    if (PageDeviceCaps(hdc, index, &page))
+        return page;
     Dc* dc = GdiFindDc(hdc);
     RasterSurface s = dc ? GdiSurfaceOfDc(dc) : RasterSurface{};
     switch (index) {

@@ -134,6 +134,25 @@ int BlitCore(Dc* dc, int x, int y, int width, int height, const BlitSource& src,
             return 1;
         }
     }
+    if (b.needsSource && !mirrorX && !mirrorY && dw == sw && dh == sh && b.op == RASTER_COPY && !b.invertSource &&
+        ds.bitsPerPixel == 32 && src.surface->bitsPerPixel == 8) {
+        // An 8-bit picture copied at its size onto a screen: each row
+        // through the colour table, looked up once.
+        const RasterSurface& ss = *src.surface;
+        const int sx0 = sLeft + (x0 - d.left), sy0 = sTop + (y0 - d.top);
+        if (sx0 >= 0 && sy0 >= 0 && sx0 + cw <= ss.width && sy0 + ch <= ss.height) {
+            uint32_t table[256];
+            for (int i = 0; i < 256; i++)
+                table[i] = ss.colorTable && i < ss.colorCount ? ss.colorTable[i] & 0xFFFFFF : 0;
+            for (int k = 0; k < ch; k++) {
+                const uint8_t* from = ss.origin + ss.stride * (sy0 + k) + sx0;
+                uint32_t* to = reinterpret_cast<uint32_t*>(ds.origin + ds.stride * (y0 + k)) + x0;
+                for (int i = 0; i < cw; i++)
+                    to[i] = table[from[i]];
+            }
+            return 1;
+        }
+    }
     std::vector<uint32_t> values(static_cast<size_t>(cw) * ch, fixedValue);
     std::vector<uint8_t> present(values.size(), 1);
     bool allPresent = true;

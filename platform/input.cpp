@@ -230,6 +230,8 @@ int SetForegroundWindow(HWND hwnd)
     if (!IsWindow(hwnd))
         return 0;
     SetActiveWindow(hwnd);
+    if (Backend().foreground)
+        Backend().foreground(GetAncestor(hwnd, GA_ROOT));
     return 1;
 }
 

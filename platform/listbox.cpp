@@ -66,16 +66,28 @@ void Notify(HWND hwnd, int code)
 }
 
 // Makes index the current item as a click does; true when it changed.
-bool Choose(WindowRec* w, int index)
+// shift and control: the keys held down with a click of an extended list.
+bool Choose(WindowRec* w, int index, bool shift = false, bool control = false)
 {
     if (!Valid(w, index))
         return false;
     if (Multiple(w)) {
         if (w->style & LBS_MULTIPLESEL) {
             w->lbSelected[static_cast<size_t>(index)] ^= 1;
+        } else if ((w->style & LBS_EXTENDEDSEL) && control && !shift) {
+            // Ctrl+click adds or removes one item.
+            w->lbSelected[static_cast<size_t>(index)] ^= 1;
+            w->lbAnchor = index;
+        } else if ((w->style & LBS_EXTENDEDSEL) && shift && Valid(w, w->lbAnchor)) {
+            // Shift+click selects the range from the anchor (Ctrl keeps the rest).
+            if (!control)
+                std::fill(w->lbSelected.begin(), w->lbSelected.end(), 0);
+            for (int i = std::min(w->lbAnchor, index); i <= std::max(w->lbAnchor, index); i++)
+                w->lbSelected[static_cast<size_t>(i)] = 1;
         } else {
             std::fill(w->lbSelected.begin(), w->lbSelected.end(), 0);
             w->lbSelected[static_cast<size_t>(index)] = 1;
+            w->lbAnchor = index;
         }
         w->lbCurrent = index;
         return true;
@@ -85,6 +97,9 @@ bool Choose(WindowRec* w, int index)
     w->lbCurrent = index;
     return true;
 }
+
+// A click on item index (-1: below the items) with the keys held down.
+void SelectClicked(HWND list, int index, int doubleClick, bool shift, bool control);
 
 }  // namespace
 
@@ -232,10 +247,27 @@ LRESULT ListBoxProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
         if (!w)
             return 0;
         int i = w->lbTop + GET_Y_LPARAM(lParam) / LISTBOX_ITEM_HEIGHT;
-        PlatformListSelected(hwnd, Valid(w, i) ? i : -1, message == WM_LBUTTONDBLCLK);
+        SelectClicked(hwnd, Valid(w, i) ? i : -1, message == WM_LBUTTONDBLCLK, (wParam & MK_SHIFT) != 0,
+                      (wParam & MK_CONTROL) != 0);
         return 0;
     }
     case WM_KEYDOWN: {
+        // A list that wants the keyboard asks its owner first: -2 the key
+        // is handled, -1 the list does its own work, 0 or more that item
+        // becomes current (a dialog that leaves the key answers -1).
+        if (w->style & LBS_WANTKEYBOARDINPUT) {
+            HWND owner = GetParent(hwnd);
+            LRESULT answer =
+                owner ? SendMessage(owner, WM_VKEYTOITEM, MAKEWPARAM(wParam, std::max(w->lbCurrent, 0)), (LPARAM)hwnd)
+                      : -1;
+            w = FindWindowRec(hwnd);
+            if (!w || answer == -2)
+                return 0;
+            if (answer >= 0) {
+                PlatformListSelected(hwnd, (int)answer, 0);
+                return 0;
+            }
+        }
         int n = Count(w);
         if (n == 0)
             return 0;
@@ -264,7 +296,9 @@ LRESULT ListBoxProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
     }
 }
 
-void PlatformListSelected(HWND list, int index, int doubleClick)
+namespace {
+
+void SelectClicked(HWND list, int index, int doubleClick, bool shift, bool control)
 {
     WindowRec* w = FindWindowRec(list);
     if (!w || w->cls->kind != WINDOW_KIND_LISTBOX || !w->enabled)
@@ -275,7 +309,7 @@ void PlatformListSelected(HWND list, int index, int doubleClick)
         if (changed)
             w->lbCurrent = -1;
     } else {
-        changed = Choose(w, index);
+        changed = Choose(w, index, shift, control);
     }
     if (index >= 0) {
         // Keep the chosen item in view.
@@ -291,6 +325,18 @@ void PlatformListSelected(HWND list, int index, int doubleClick)
     }
     if (doubleClick && index >= 0 && IsWindow(list))
         Notify(list, LBN_DBLCLK);
+}
+
+}  // namespace
+
+void PlatformListSelected(HWND list, int index, int doubleClick)
+{
+    SelectClicked(list, index, doubleClick, GetKeyState(VK_SHIFT) < 0, GetKeyState(VK_CONTROL) < 0);
+}
+
+void PlatformListClicked(HWND list, int index, int doubleClick, int shift, int control)
+{
+    SelectClicked(list, index, doubleClick, shift != 0, control != 0);
 }
 
 int GetListBoxItems(HWND hwnd, std::vector<std::string>* items, std::vector<int>* selected)

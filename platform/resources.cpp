@@ -10,6 +10,7 @@
 
 #include "platform/resourcefiles.h"
 #include "platform/resources.h"
+#include "platform/scrollbar.h"
 #include "platform/wincore.h"
 
 namespace {
@@ -203,6 +204,8 @@ const NamedValue kStyles[] = {
     {"WS_DLGFRAME", WS_DLGFRAME},
     {"WS_VSCROLL", WS_VSCROLL},
     {"WS_HSCROLL", WS_HSCROLL},
+    {"SBS_HORZ", SBS_HORZ},
+    {"SBS_VERT", SBS_VERT},
     {"WS_SYSMENU", WS_SYSMENU},
     {"WS_THICKFRAME", WS_THICKFRAME},
     {"WS_GROUP", WS_GROUP},

@@ -35,6 +35,7 @@ struct WindowRec {
     bool visible = false;
     bool enabled = true;
     int showState = SW_SHOWNORMAL;  // SW_SHOWNORMAL, SW_SHOWMAXIMIZED, SW_SHOWMINIMIZED
+    RECT normalPlace{};             // the place before maximising, taken back by SW_RESTORE
     bool destroying = false;
     bool peerCreated = false;
     Framebuffer fb;
@@ -59,6 +60,7 @@ struct WindowRec {
     std::vector<intptr_t> lbData;
     std::vector<char> lbSelected;
     int lbCurrent = -1;
+    int lbAnchor = -1;  // where a Shift+click range of an extended list starts
     int lbTop = 0;
     std::vector<int> lbTabStops;            // LB_SETTABSTOPS, pixels from the left edge
     int lbExtent = 0;                       // LB_SETHORIZONTALEXTENT, pixels
@@ -69,6 +71,7 @@ struct WindowRec {
     bool tbDragging = false;                // trackbar thumb held
     std::vector<HWND> rbBands;              // docking strip: the bands' windows
     DWORD staticColour = 0;                 // a static's text colour (COLORREF), as its parent last chose
+    DWORD staticBack = 0xFFFFFFFFu;         // a static's own fill colour its parent chose; all ones: none
     void* font = nullptr;                   // WM_SETFONT's font (an HFONT); null: the dialog font
 
     // Dialogs.

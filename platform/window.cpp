@@ -11,6 +11,7 @@
 #include "platform/gdi_internal.h"
 #include "platform/headless.h"
 #include "platform/resources.h"
+#include "platform/scrollbar.h"
 #include "platform/wincore.h"
 
 namespace {
@@ -195,6 +196,7 @@ LRESULT ProgressBarProc(HWND, UINT, WPARAM, LPARAM);
 LRESULT UpDownProc(HWND, UINT, WPARAM, LPARAM);
 LRESULT TrackbarProc(HWND, UINT, WPARAM, LPARAM);
 LRESULT ReBarProc(HWND, UINT, WPARAM, LPARAM);
+LRESULT ScrollBarProc(HWND, UINT, WPARAM, LPARAM);
 LRESULT DialogClassProc(HWND, UINT, WPARAM, LPARAM);
 
 void RegisterBuiltInClasses()
@@ -216,6 +218,7 @@ void RegisterBuiltInClasses()
         {UPDOWN_CLASS, UpDownProc, WINDOW_KIND_CUSTOM, 0},
         {TRACKBAR_CLASS, TrackbarProc, WINDOW_KIND_CUSTOM, 0},
         {REBARCLASSNAME, ReBarProc, WINDOW_KIND_CUSTOM, 0},
+        {WC_SCROLLBAR, ScrollBarProc, WINDOW_KIND_CUSTOM, 0},
     };
     for (const BuiltIn& b : table) {
         WNDCLASS wc;
@@ -534,6 +537,8 @@ int ShowWindow(HWND hwnd, int cmd)
     }
     if (top) {
         if (cmd == SW_SHOWMAXIMIZED) {
+            if (w->showState != SW_SHOWMAXIMIZED)
+                w->normalPlace = w->place;
             w->showState = SW_SHOWMAXIMIZED;
             if (Backend().maximize) {
                 Backend().maximize(hwnd);
@@ -544,7 +549,12 @@ int ShowWindow(HWND hwnd, int cmd)
         } else if (cmd == SW_MINIMIZE || cmd == SW_SHOWMINIMIZED || cmd == SW_SHOWMINNOACTIVE) {
             w->showState = SW_SHOWMINIMIZED;
         } else if (cmd == SW_RESTORE || cmd == SW_SHOWNORMAL || cmd == SW_SHOWDEFAULT) {
+            bool wasMaximised = w->showState == SW_SHOWMAXIMIZED;
             w->showState = SW_SHOWNORMAL;
+            // A maximised window goes back to where it was (WM_SIZE says
+            // SIZE_RESTORED).
+            if (cmd == SW_RESTORE && wasMaximised && w->normalPlace.right > w->normalPlace.left)
+                MoveTo(w, w->normalPlace, true, true);
         }
         if (IsWindow(hwnd) && cmd != SW_SHOWNA && cmd != SW_SHOWNOACTIVATE && cmd != SW_SHOWMINNOACTIVE &&
             cmd != SW_MINIMIZE)

@@ -3,14 +3,14 @@
 # lowest first (a folder may include its own headers and those of the
 # folders before it):
 #   platform < common < core < pictures < mapview < checks < edittools
-#            < objedit < lumps < gfxedit < shell
+#            < objedit < gfxedit < lumps < shell
 # testsupport/ (fixtures shared by the test programs) may include any layer
 # but is included only by tests. The small programs under desktop/ and
 # bench/ put the editor together to drive or time it, so they may include
 # any layer. nodebuilder/ stands alone and includes
 # nothing of the editor.
 cd "${1:-$(dirname "$0")/..}" || exit 2
-layers="platform common core pictures mapview checks edittools objedit lumps gfxedit shell"
+layers="platform common core pictures mapview checks edittools objedit gfxedit lumps shell"
 status=0
 above="$layers"
 for layer in $layers; do

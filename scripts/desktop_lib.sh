@@ -11,7 +11,8 @@
 #                              a free display (Xvfb picks it itself),
 #                              DISPLAY set; the program's window
 #                              lock lives in WORK, so copies run by other
-#                              tests never make this one a "second copy"
+#                              tests never make this one a "second copy";
+#                              HOME is WORK, with a silent sound device
 #   desk_xvfb WxH              the private Xvfb server alone (desk_begin
 #                              starts it), for scripts/desktop_run.sh
 #   desk_run PROGRAM ARGS...   starts the program in WORK, output in
@@ -21,19 +22,24 @@
 #                              second, 30 unless given: an input may show
 #                              nothing new), then until it stays the same
 #                              for 0.1 s; fails after 20 s
-#   shot NAME                  the settled screen as OUTDIR/NAME.png (and
+#   shot NAME [moving]         the settled screen as OUTDIR/NAME.png (and
 #                              NAME.xwd with DESK_XWD=1, for the pixel
-#                              checks)
+#                              checks); with "moving" the screen as it is
+#                              (for an animation)
 #   desk_pictures              waits until the screenshots are pictures
 #   win TITLE                  waits for a window whose title holds TITLE
 #                              (a regular expression), focuses it; its id in
 #                              $id; fails after 20 s
 #   win_untitled               the same for the topmost window without a caption
+#   shown TITLE                win without waiting for the screen to hold
+#                              still (an animated window)
 #   front TITLE                win, then the window raised as a window
 #                              manager would
 #   gone TITLE                 waits until no such window is shown
-#   answer TITLE [KEY]         presses KEY (Return) on the window until it
-#                              is gone
+#   answer TITLE [KEY] [moving]
+#                              presses KEY (Return) on the window until it
+#                              is gone; with "moving" no still screen is
+#                              awaited afterwards (an animation follows)
 #   key KEYS...                xdotool key, then settle
 #   click WINDOW X Y           a click at X,Y in WINDOW, then settle
 #   move [--window WINDOW] X Y the pointer to X,Y of the screen (of WINDOW),
@@ -105,6 +111,12 @@ desk_begin()
     trap 'exit 1' INT TERM
     XDG_RUNTIME_DIR=$WORK
     export XDG_RUNTIME_DIR
+    # A silent sound device, so the title show's songs and the sounds play
+    # (into nothing) on a machine without a sound card; a script may write
+    # its own .asoundrc afterwards.
+    printf 'pcm.!default {\n  type null\n}\n' >"$WORK/.asoundrc"
+    HOME=$WORK
+    export HOME
     desk_xvfb "${3:-1280x1024}"
 }
 
@@ -188,7 +200,12 @@ desk_still()
 
 shot()
 {
-    desk_still || settle 0
+    # An animation (the About box's logo) never holds still: taken as it is.
+    if [ "$2" = moving ]; then
+        desk_sum >/dev/null
+    else
+        desk_still || settle 0
+    fi
     cp "$WORK/screen.xwd" "$WORK/$1.xwd"
     [ -n "$DESK_XWD" ] && cp "$WORK/$1.xwd" "$OUTDIR/$1.xwd"
     # The pictures are made beside the test's steps; desk_pictures waits.
@@ -258,6 +275,20 @@ win()
     fail "no window \"$1\""
 }
 
+shown()
+{
+    for i in $(seq 1 200); do
+        id=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | tail -n 1)
+        if [ -n "$id" ]; then
+            xdotool windowfocus --sync "$id" 2>/dev/null
+            return 0
+        fi
+        kill -0 "$pid" 2>/dev/null || fail "the program ended while waiting for \"$1\""
+        sleep 0.1
+    done
+    fail "no window \"$1\""
+}
+
 # The topmost shown window without a caption (the input dialogs have none;
 # the desktop lists them by their template's name, e.g. "InputObject"),
 # focused; its id in $id.
@@ -306,7 +337,12 @@ answer()
 {
     for i in $(seq 1 10); do
         id=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | tail -n 1)
-        [ -z "$id" ] && { settle 3; return 0; }
+        if [ -z "$id" ]; then
+            # What comes next may be animated (the About box): no still
+            # screen is awaited then.
+            [ "$3" = moving ] || settle 3
+            return 0
+        fi
         xdotool windowfocus --sync "$id" 2>/dev/null
         # A click in the window gives it the focus back when a menu just had it.
         [ "$i" -gt 2 ] && xdotool mousemove --window "$id" 5 5 click 1
@@ -354,22 +390,82 @@ desk_close()
     desk_wait_end
 }
 
+# Closes the first start's About box with Return, however long it takes to
+# take keys on a loaded machine, and waits until none shows for a second.
+desk_about_closed()
+{
+    away=0
+    for i in $(seq 1 150); do
+        about=$(xdotool search --onlyvisible --name "About Voskmar" 2>/dev/null | tail -n 1)
+        if [ -z "$about" ]; then
+            away=$((away + 1))
+            [ $away -ge 5 ] && { settle 3; return 0; }
+        else
+            away=0
+            if [ "$about" != "$pressed" ] || [ $((i % 10)) -eq 0 ]; then
+                xdotool windowfocus --sync "$about" 2>/dev/null
+                xdotool key --clearmodifiers Return
+                pressed=$about
+            fi
+        fi
+        sleep 0.2
+    done
+    fail "\"About Voskmar\" stays up"
+}
+
 # A first run of the program copied into WORK (it keeps its control files
 # beside itself), answered as the README says: Enter on the first-run note,
-# the game project, the IWAD and the level dialog (MAP01). With "shots" the
-# steps are kept as 01-first-run-note .. 04-level-dialog, 05-map01-open.
+# the game project, the IWAD, the About box and the level dialog (MAP01),
+# then the tip of the day closed with its start-up option off (kept open
+# with "tips"). With "shots" the steps are kept as 01-first-run-note ..
+# 04-level-dialog, 05-map01-open.
 desk_first_run()
 {
     cp "$1" "$WORK/Voskmar" || exit 1
     desk_run "$WORK/Voskmar"
     win "Voskmar Information"; [ "$2" = shots ] && shot 01-first-run-note; answer "Voskmar Information"
     win "Game Project"; [ "$2" = shots ] && shot 02-project-chooser; answer "Game Project"
-    win "Voskmar Confirm"; [ "$2" = shots ] && shot 03-iwad; answer "Voskmar Confirm"
+    win "Voskmar Confirm"; [ "$2" = shots ] && shot 03-iwad; answer "Voskmar Confirm" Return moving
+    shown "About Voskmar"; desk_about_closed
     win "Voskmar Information"; answer "Voskmar Information"
     win "Voskmar - Edit a Level"; [ "$2" = shots ] && shot 04-level-dialog; answer "Voskmar - Edit a Level"
-    win "Voskmar 1.0"; [ "$2" = shots ] && shot 05-map01-open
+    # The tip of the day opened at the start has the keys: "Show Tips on
+    # Startup" is switched off in it, so that later starts go straight to
+    # the map, and Return closes it. With "tips" it stays, with the keys,
+    # for the test.
+    if [ "$2" = tips ]; then
+        for i in $(seq 1 200); do
+            id=$(xdotool search --onlyvisible --name "Voskmar 1.0" 2>/dev/null | tail -n 1)
+            [ -n "$id" ] && xdotool search --onlyvisible --name "Tip of the Day" >/dev/null 2>&1 && break
+            sleep 0.1
+        done
+        [ -n "$id" ] || fail "no map after the first run"
+        settle 3
+    else
+        win "Voskmar 1.0"; [ "$2" = shots ] && shot 05-map01-open
+        desk_first_tip_closed
+    fi
     main=$id
     eval "$(xdotool getwindowgeometry --shell "$main")"
+}
+
+# Unchecks "Show Tips on Startup" (VOSK.CHK byte 263) in the focused tip of
+# the day: the check box has the keys when the tip opens.
+tips_off()
+{
+    key space
+}
+
+# The first start's tip of the day closed with its start-up option off. A
+# second copy started later reads its settings from the file: no tip, and
+# neither the About box nor the AutoStart reminder (as after Y on it).
+# Ends with the main window focused.
+desk_first_tip_closed()
+{
+    win "Tip of the Day"; tips_off; answer "Tip of the Day"
+    printf '\000' | dd of="$WORK/VOSK.CHK" bs=1 seek=263 conv=notrunc 2>/dev/null
+    printf '\002\000' | dd of="$WORK/VOSK.CHK" bs=1 seek=12 conv=notrunc 2>/dev/null
+    win "Voskmar 1.0"
 }
 
 # F2 on the main window with the level saved to the PWAD $1: the "Save PWAD

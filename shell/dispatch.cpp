@@ -2,6 +2,10 @@
 // itself: files, levels and projects, menus, help, grid steps and display
 // switches.
 #include "shell/dispatch.h"
+#include "shell/about.h"
+#include "shell/calculator.h"
+#include "shell/tips.h"
+#include "shell/titleshow.h"
 
 #include <cstdio>
 #include <cstring>
@@ -32,7 +36,8 @@
 #include "mapview/editmode.h"
 #include "mapview/mapdraw.h"
 #include "mapview/palette.h"
-#include "mapview/mapinput.h"
+#include "mapview/ruler.h"
+#include "shell/mapinput.h"
 #include "mapview/viewer3d.h"
 #include "mapview/objcommands.h"
 #include "edittools/toolframe.h"
@@ -44,6 +49,7 @@
 #include "shell/propertycommands.h"
 #include "shell/objectcommands.h"
 #include "lumps/lumpviewer.h"
+#include "lumps/printing.h"
 #include "shell/options.h"
 #include "lumps/scriptmenu.h"
 #include "lumps/wadbuild.h"
@@ -57,6 +63,7 @@
 #include "shell/savecommands.h"
 #include "shell/toolbardialogs.h"
 #include "shell/toolcommands.h"
+#include "shell/usertools.h"
 #include "shell/wadlist.h"
 #include "shell/winmain.h"
 #include "mapview/toolbars.h"
@@ -278,6 +285,16 @@ static void ScriptCommand(HWND window, int id) { DoScriptCommand(window, (int16_
 
 static void LumpToolCommand(HWND window, int id) { DoLumpManageCommand(window, (int16_t)id); }
 
+static void PrintCommand(HWND window, int id)
+{
+    if (id == 136)
+        PrintMap(window);
+    else if (id == 145)
+        PrintSetup(window);
+    else
+        ShowPageSetup(window);
+}
+
 static void ViewLumpCommand(HWND window, int) { ShowLumpViewer(window); }
 
 static void ViewActiveFilesCommand(HWND window, int)
@@ -383,6 +400,40 @@ static void QuakeMenuCommand(HWND window, int id)
         TrackQuakeMenuMode1(window);
     else
         TrackQuakeMenuMode2(window);
+}
+
+static void CalculatorCommand(HWND window, int) { OpenCalculator(window); }
+
+// The About box over the title show's scene and song.
+static void AboutCommand(HWND window, int)
+{
+    PaintTitleShow(window, 0, 0, 1);
+    OpenAboutBox(window);
+}
+
+// A user tool runs (or its settings are changed); the menu shows a changed
+// description at once.
+static void UserToolCommand(HWND window, int id)
+{
+    RunUserTool(window, id, 1);
+    BuildUserToolMenu();
+}
+
+static void TipsCommand(HWND window, int id)
+{
+    if (id == 911)
+        OpenTipsWindow(window);
+    else if (id == 914)
+        OpenTutorialWindow(window);
+    else
+        CloseTipsWindows();
+}
+
+// The screen saver on command; the map comes back after the first input.
+static void ScreenSaverCommand(HWND window, int)
+{
+    PaintTitleShow(window, 0, 1, 1);
+    InvalidateRect(window, nullptr, 0);
 }
 
 static void HelpCommand(HWND, int id)
@@ -616,7 +667,7 @@ const CommandRow kCommandTable[] = {
     {128, 128, SaveLevelAsCommand, CMD_REPLACES, "Build Node As"},
     {1061, 1061, QuickBackupCommand, 0, "Quick Save Backup (Ctrl+F2)"},
     {1021, 1021, TestLevelCommand, CMD_REPLACES, "Test Level (Shift+F1)"},
-    {499, 499, nullptr, CMD_REPLACES, "3D Mode Texture Align (W): test runs"},  // WAITS-FOR: the 3D edit test
+    {499, 499, Run3DEditCommand, CMD_REPLACES, "3D Mode Texture Align (W)"},
     {1022, 1023, EditLevelCommand, CMD_REPLACES, "Edit Level, New Level (Shift+F2, Shift+F3)"},
     {1024, 1024, CloseAllFilesCommand, CMD_REPLACES, "Close All Files (Shift+F4)"},
     {1025, 1025, OpenPwadCommand, CMD_REPLACES, "Open Pwad (Shift+F5)"},
@@ -632,8 +683,8 @@ const CommandRow kCommandTable[] = {
     {132, 132, CleanupCommand, 0, "Unpack SideDefs: cleanup"},
     {133, 133, CleanupCommand, 0, "Center Map: cleanup"},
     {147, 147, CleanupCommand, 0, "Renumber Tags: cleanup"},
-    {136, 136, nullptr, 0, "Print Map: printing"},                    // WAITS-FOR: printing
-    {145, 146, nullptr, 0, "Print Setup, Print Darkness: printing"},  // WAITS-FOR: printing
+    {136, 136, PrintCommand, 0, "Print Map: printing"},
+    {145, 146, PrintCommand, 0, "Print Setup, Print Darkness: printing"},
     {801, 801, StatisticsCommand, 0, "Level Statistics"},
     {802, 802, CheckOptionsCommand, 0, "Error Check Options"},
     {1010, 1010, CheckLevelCommand, 0, "Check Level (F10)"},
@@ -702,7 +753,7 @@ const CommandRow kCommandTable[] = {
     {455, 455, ViewCommand, 0, "Space: centre at pointer"},
     {464, 464, ViewCommand, 0, "End, Alt+Z: zoom to fit"},
     {477, 477, ViewCommand, 0, "Shift+R: redraw"},
-    {1040, 1040, nullptr, 0, "Alt+F1: title show"},  // WAITS-FOR: the title show
+    {1040, 1040, ScreenSaverCommand, 0, "Alt+F1: title show"},
     {495, 495, WireframeViewerCommand, 0, "~: 3D wireframe viewer"},
     {440, 441, DisplaySwitchCommand, 0, "*, Q: thing display"},
     {427, 427, DisplaySwitchCommand, 0, "; or :: always show vertexes"},
@@ -760,16 +811,16 @@ const CommandRow kCommandTable[] = {
     {4430, 4450, PrefabSlotCommand, 0, "Change Prefab#, prefab slots"},
     {4499, 4499, PrefabSlotCommand, 0, "Reset all Prefabs"},
     {1062, 1062, SavePrefabCommand, 0, "Ctrl+F3: save prefab"},
-    {4460, 4468, nullptr, CMD_REPLACES, "Change Tool#, user tools"},  // WAITS-FOR: the user tools
-    {200, 200, nullptr, 0, "A: calculator"},                          // WAITS-FOR: the calculator
+    {4460, 4468, UserToolCommand, CMD_REPLACES, "Change Tool#, user tools"},
+    {200, 200, CalculatorCommand, 0, "A: calculator"},
     {1001, 1001, HelpCommand, 0, "F1: help"},
     {903, 903, HelpCommand, 0, "Command Summary"},
     {909, 910, HelpCommand, 0, "Tutorial Levels, Tutorial QuickStart"},
     {1011, 1011, HelpCommand, 0, "F11: keyboard and mouse summary"},
-    {906, 906, nullptr, 0, "About"},                       // WAITS-FOR: the About box
-    {911, 911, nullptr, 0, "Tip of the Day"},              // WAITS-FOR: the tips of the day
-    {914, 914, nullptr, 0, "Tutorial InterActive Demo"},   // WAITS-FOR: the tips of the day
-    {1298, 1298, nullptr, 0, "sent by the tips dialogs"},  // WAITS-FOR: the tips of the day
+    {906, 906, AboutCommand, 0, "About"},
+    {911, 911, TipsCommand, 0, "Tip of the Day"},
+    {914, 914, TipsCommand, 0, "Tutorial InterActive Demo"},
+    {1298, 1298, TipsCommand, 0, "sent by the tips dialogs"},
     {2102, 2102, ToggleTopToolBarCommand, 0, "Scroll: top tool bar"},
     {2103, 2103, ToolBarDisplayCommand, 0, "Pause: tool-bar style"},
     {2160, 2160, ToolBarDefineCommand, 0, "Shift+Scroll: tool-bar definition"},

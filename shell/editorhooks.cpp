@@ -30,7 +30,6 @@ static PopupMenuMetrics PopupMetricsHook()
 
 void InstallObjEditHooks()
 {
-    gObjEditHooks.showHelpTopic = ShowHelpTopic;
     gObjEditHooks.trackCategoryMenu = TrackCategoryMenu;
     gObjEditHooks.appendTypeMenuItem = AppendTypeMenuItem;
     gObjEditHooks.popupMetrics = PopupMetricsHook;

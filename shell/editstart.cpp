@@ -1,5 +1,8 @@
 // editstart.cpp - the editing start, the level choice, the change of
 // project and the reopen paths.
+#include "shell/titleshow.h"
+#include "shell/about.h"
+#include "shell/tips.h"
 #include "shell/editstart.h"
 
 #include <cstdio>
@@ -433,9 +436,9 @@ static void ShowAutoStartReminder(HWND window)
     if (gEditorSettings.autoStartProgram)
         return;
     if (gEditorSettings.aboutState == 0) {
-        // WAITS-FOR: the title show
-        // The title show and the "About" dialog run here; they then move
-        // the state on to the reminder.
+        PaintTitleShow(window, 0, 0, 1);
+        OpenAboutBox(window);
+        gEditorSettings.aboutState = 1;
         return;
     }
     if (gEditorSettings.aboutState != 1)
@@ -514,8 +517,8 @@ int StartupFlow(HWND window)
     CreateToolBarsAtStart();
 
     ShowAutoStartReminder(window);
-    // WAITS-FOR: the tips of the day
-    // The tip of the day opens here ("Show Tips on Startup").
+    if (gEditorSettings.showTipsOnStartup)
+        OpenTipsWindow(window);
     LayoutMainWindow(2);
     ShowStartNotices(window, screenW, screenH);
     if (gFirstRun)
@@ -524,6 +527,10 @@ int StartupFlow(HWND window)
                         "Press F5 to set various Eding Options\n\n"
                         "Use 3D option (top right) when creating 3D levels");
     StartEditing(window, 0, 0);
+    // The start's own questions and the level choice took the keys after
+    // the tip opened: the tip has them again until it is closed.
+    if (gTipsWindow)
+        SetForegroundWindow(gTipsWindow);
     return 1;
 }
 

@@ -32,6 +32,7 @@
 #include "objedit/walltex.h"
 #include "pictures/texdefs.h"
 #include "pictures/texeditor.h"
+#include "shell/calculator.h"
 #include "shell/editorhooks.h"
 #include "shell/editstart.h"
 #include "shell/mainwindow.h"
@@ -40,7 +41,7 @@
 #include "shell/winmain.h"
 
 static int CurrentMapFormat() { return gMapFormat; }
-static void PumpOnePaint() { PumpOnePaintMessage(); }
+static void OpenCalculatorOver(HWND dlg, int) { OpenCalculator(dlg); }
 static void OpenInTextEditor(HWND owner, const char* path) { RunTextEditor(owner, path); }
 
 static int LevelSidedefsShared(HWND owner) { return CheckSidedefReferences(owner, &gLevel); }
@@ -51,16 +52,6 @@ static void RedrawMainMap()
         RedrawMap(gMainWindow, nullptr, &gMapRect, 1, 0);
 }
 
-// The dialog hands back a palette rebuilt with the new colour; the map's
-// own palette stays the map's.
-static void ChooseTransparentColorOverMap(HWND owner)
-{
-    HPALETTE palette = gMapPalette;
-    ChooseTransparentColor(owner, &palette);
-    if (palette && palette != gMapPalette)
-        DeleteObject(palette);
-}
-
 void InstallProgramHooks()
 {
     gFatalShutdownHook = FatalShutdown;
@@ -69,16 +60,17 @@ void InstallProgramHooks()
     gDialogHooks.mapFormat = CurrentMapFormat;
     gDialogHooks.clipboardCounts = ClipboardBufferCounts;
     gDialogHooks.runTextEditor = OpenInTextEditor;
+    gDialogHooks.openCalculator = OpenCalculatorOver;
+    gDialogHooks.showHelpTopic = ShowHelpTopic;
     gObjectHooks.showStatusChanged = ShowStatusChanged;
     gObjectHooks.showStatusToolText = ShowStatusToolText;
-    gObjectHooks.pumpOnePaintMessage = PumpOnePaint;
     InstallEditToolsHooks();
     InstallNodeBuildHooks();
     InstallBoomTypeDialogs();
     InstallThingTypeBrowser();
     InstallObjEditHooks();
     InstallSaveHooks();
-    FillMapInputHooks();
+    FillMapViewHooks();
     gCheckToolHooks.pickWallTexture = PickWallTexture;
 
     gCoreHooks.destroyListWindows = DestroyListWindows;
@@ -90,12 +82,8 @@ void InstallProgramHooks()
     gCoreHooks.rebuildDisplayColours = CreateDisplayPensAndBrushes;
     InstallLumpHooks();
     gLumpHooks.saveStatusFiles = SaveStatusFiles;
-    gLumpHooks.reopenAfterExternalRun = ReopenAfterExternalRun;
-    gLumpHooks.showHelpTopic = ShowHelpTopic;
-    gLumpHooks.openPaletteEditor = OpenPaletteEditor;
+    gCoreHooks.reopenAfterExternalRun = ReopenAfterExternalRun;
     gTextureEditorHooks.reloadLevelFromFiles = ReloadLevelFromFiles;
-    gLumpHooks.openGraphicsEditor = OpenGraphicsEditor;
-    gLumpHooks.chooseTransparentColor = ChooseTransparentColorOverMap;
     ClearListWindows();
     RegisterObjectClipboardFormat();
 }

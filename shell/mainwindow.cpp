@@ -1,5 +1,6 @@
 // mainwindow.cpp - the main window procedure, its handlers, the timer and
 // the layout of the map area.
+#include "shell/titleshow.h"
 #include "shell/mainwindow.h"
 
 #include "platform/dialog.h"
@@ -14,8 +15,8 @@
 #include "lumps/thumbnail.h"
 #include "mapview/statusbar.h"
 #include "mapview/mapdraw.h"
-#include "mapview/infoclick.h"
-#include "mapview/mapinput.h"
+#include "mapview/mapview.h"
+#include "shell/mapinput.h"
 #include "shell/menus.h"
 #include "mapview/view.h"
 #include "objedit/objedit.h"
@@ -159,9 +160,10 @@ void HandleMainPaint(HWND hwnd)
     if (gEditorState == 1 && LevelLoaded()) {
         LayoutMainWindow(20);
         RedrawMap(hwnd, dc, &gMapRect, 1, 0);
+    } else if (gEditorState == 2) {
+        // The show keeps its scene while it owns the window.
+        PaintTitleShow(hwnd, 1, 0, 1);
     } else {
-        // WAITS-FOR: the title show
-        // The title show paints in state 2.
         FillRect(dc, &ps.rcPaint, (HBRUSH)GetStockObject(gEditorState == 3 ? WHITE_BRUSH : BLACK_BRUSH));
     }
     SelectDisplayPalette(dc, old, 0, 0);
@@ -259,9 +261,7 @@ static int TickScreenSaver(HWND hwnd)
         return 0;
     if (GetForegroundWindow() == hwnd) {
         gTimerActionRunning = 1;
-        // WAITS-FOR: the title show
-        // The title show runs here as the screen saver; the map is redrawn
-        // after it.
+        PaintTitleShow(hwnd, 0, 1, 1);
         gTimerActionRunning = 0;
         InvalidateRect(hwnd, nullptr, 0);
     }
@@ -466,90 +466,12 @@ LRESULT MainWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
     return DefWindowProc(hwnd, message, wParam, lParam);
 }
 
-static void EditLineDefFieldFromPanel(HWND window, int x, int y, WPARAM, int field)
-{
-    EditLineDefField(window, x, y, field);
-}
-
-static int PopupMenuActive() { return gPopupMenuActive != 0; }
-
-// The info panel's sector and thing boxes open their dialogs on the
-// selection, or on the one object named.
-static void EditSectorFromPanel(HWND window, IndexNode* selection, int32_t object, int pressControl)
-{
-    EditDialogParams params{};
-    params.list = selection;
-    params.current = object >= 0 ? (uint32_t)object : (uint32_t)gCurrentObject;
-    params.click = pressControl != 0;
-    params.field = (uint16_t)pressControl;
-    EditSectorDialog(window, &params);
-}
-
-static void EditThingFromPanel(HWND window, IndexNode* selection, int32_t object)
-{
-    EditDialogParams params{};
-    params.list = selection;
-    params.current = (uint32_t)object;
-    params.click = 1;
-    params.field = 179;
-    EditThingDialog(window, &params);
-}
-
-static void RunSelectToolAt(HWND window, int x, int y, WPARAM) { RunSelectTool(window, x, y); }
-static void PanMapWithButton(HWND window, int button) { PanMapWhileButtonHeld(window, (uint16_t)button); }
 static void RestartLineDrawTool(HWND window) { RestartToolCommand(window, 424); }
-static void AddThingByMouse(HWND window, int) { AddCommand(window, 206); }
-// The argument rows of a Hexen thing: the argument editor on the selection,
-// one undo step when something changed.
-static void EditThingArgs(HWND window, int32_t thing)
-{
-    if (thing < 0 || thing >= gLevel.thingCount)
-        return;
-    const Thing t = gLevel.things[thing];
-    const int32_t before = gObjEditChanges;
-    int pushed = PushUndo(0);
-    FormatHexenArgLabels(window, t.type, t.special, t.args, gSelection, -1);
-    if (pushed && gObjEditChanges == before)
-        DiscardUndo();
-}
-static void StoreSectorHeights(HWND window, IndexNode* list, int32_t floor, int32_t ceiling)
-{
-    CheckSectorHeights(window, list, floor, ceiling, 3, 1);
-}
 
-// The info panel's flat browse: the pick is handed to the main window too.
-static void BrowseFlatsFromPanel(HWND window, char* name)
+void FillMapViewHooks()
 {
-    HWND pictureDialog = gPictureDialog;
-    gPictureDialog = window;
-    BrowseFlats(window, name);
-    gPictureDialog = pictureDialog;
-}
-
-void FillMapInputHooks()
-{
-    gMapInputHooks.setMiscMenuForMode = SetMiscMenuForMode;
-    gMapInputHooks.popupMenuActive = PopupMenuActive;
-    gMapInputHooks.showHelpTopic = ShowHelpTopic;
-    gMapInputHooks.editCurrentObject = EditCurrentObject;
-    gInfoPanelHooks.changeSideDefTexture = ChangeSideDefTexture;
-    gInfoPanelHooks.editLineDefDialog = EditLineDefDialog;
-    gInfoPanelHooks.editLineDefField = EditLineDefFieldFromPanel;
-    gMapInputHooks.runSelectTool = RunSelectToolAt;
-    gMapInputHooks.panMapWhileButtonHeld = PanMapWithButton;
-    gMapInputHooks.runDragMapMode = RunDragMapMode;
-    gMapInputHooks.dragSelectedObjects = DragSelectedObjects;
-    gMapInputHooks.restartLineDrawTool = RestartLineDrawTool;
-    gInfoPanelHooks.chooseFlat = PickFlat;
-    gInfoPanelHooks.editSector = EditSectorFromPanel;
-    gInfoPanelHooks.editThing = EditThingFromPanel;
-    gInfoPanelHooks.editSideOffsets = AskSideDefOffsets;
-    gInfoPanelHooks.checkSectorHeights = StoreSectorHeights;
-    gMapInputHooks.addObjectAtCursor = AddThingByMouse;
-    gMapInputHooks.showPrefabMenu = ShowPrefabMenu;
-    gInfoPanelHooks.editThingArgs = EditThingArgs;
-    gInfoPanelHooks.browseFlats = BrowseFlatsFromPanel;
-    gBrowserHooks.showHelpTopic = ShowHelpTopic;
+    gMapViewHooks.setMiscMenuForMode = SetMiscMenuForMode;
+    gMapViewHooks.restartLineDrawTool = RestartLineDrawTool;
     gBrowserHooks.drawThingBitmap = DrawThingBitmap;
     gBrowserHooks.showLevelThumbnail = ShowWadFileLevelThumbnail;
 }

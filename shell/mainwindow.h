@@ -45,5 +45,6 @@ void ResetWindowPlacesOnNewScreen(int screenW, int screenH);
 
 // Clears the window state kept for the run (tests call it between runs).
 void ResetMainWindowState();
-// Gives the map's mouse handling the shell's services it calls.
-void FillMapInputHooks();
+// Gives the map view, the tools and the picture browser the shell's
+// services they call.
+void FillMapViewHooks();

@@ -27,7 +27,7 @@
 #include "edittools/tagjump.h"
 #include "mapview/editmode.h"
 #include "mapview/infobar.h"
-#include "mapview/infoclick.h"
+#include "mapview/infokeys.h"
 #include "mapview/mapdraw.h"
 #include "mapview/pick.h"
 #include "mapview/view.h"

@@ -2,6 +2,7 @@
 // controls from the records when it is made and stores them back when the
 // sheet applies; buttons that act at once refill the page afterwards.
 #include "shell/options.h"
+#include "shell/r3dtest.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -10,6 +11,7 @@
 #include <iterator>
 #include <string>
 
+#include "checks/usertools.h"
 #include "checks/checker.h"
 #include "common/appstate.h"
 #include "common/controlchoose.h"
@@ -737,8 +739,8 @@ intptr_t Prop_Opt_NodeDlgProc(HWND page, UINT message, WPARAM wParam, LPARAM lPa
         case IDC_CUSTOM_BUILDER:
             gProject.customNodeBuilder = IsDlgButtonChecked(page, IDC_CUSTOM_BUILDER) == BST_CHECKED;
             return 1;
-        case IDC_SELECT_BUILDER:  // WAITS-FOR: the user tools
-            // The tool dialog on the custom node builder goes here.
+        case IDC_SELECT_BUILDER:
+            ConfigureUserTool(page, kNodeBuilderTool);
             ShowNodeBuilderCommand(page);
             return 1;
         }
@@ -843,8 +845,8 @@ intptr_t Prop_Opt_3DModeDlgProc(HWND page, UINT message, WPARAM wParam, LPARAM l
         return 1;
     case WM_COMMAND:
         switch (LOWORD(wParam)) {
-        case IDC_TEST_3D:  // WAITS-FOR: the 3D edit test
-            // Its options dialog goes here; it may change the prompt switch.
+        case IDC_TEST_3D:
+            ShowTestR3DDialog(page);
             CheckDlgButton(page, IDC_PROMPT_3D, gEditorSettings.prompt3DOptions ? BST_CHECKED : BST_UNCHECKED);
             return 1;
         case IDC_DOWNLOAD_3D: Open3DModeHelpFile(page); return 1;

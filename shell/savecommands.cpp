@@ -21,6 +21,7 @@
 #include "shell/editstart.h"
 #include "shell/gametest.h"
 #include "shell/menus.h"
+#include "shell/r3dtest.h"
 #include "mapview/objecttip.h"
 #include "mapview/editmode.h"
 
@@ -71,9 +72,9 @@ void RepairUnusedBeforeSave(HWND owner) { RepairUnusedObjects(owner, &gLevel); }
 
 void SaveLevelCommand(HWND window, int)
 {
-    // WAITS-FOR: the 3D edit test
-    // The 3D test's two change marks follow the level's counters here.
-    SaveAndReopen(window, SAVE_LEVEL);
+    uint16_t changes = gLevel.changes, geometry = gLevel.geometryChanges, nodesBuilt = gLevel.nodesBuilt;
+    if (SaveAndReopen(window, SAVE_LEVEL))
+        Follow3DBuildCacheAfterSave(changes, geometry, nodesBuilt);
 }
 
 void SaveLevelAsCommand(HWND window, int id)
@@ -87,6 +88,19 @@ void SaveLevelAsCommand(HWND window, int id)
 }
 
 void QuickBackupCommand(HWND window, int) { SaveLevelOrBackup(window, 0); }
+
+void Run3DEditCommand(HWND window, int)
+{
+    POINT pointer{};
+    GetCursorPos(&pointer);
+    ScreenToClient(window, &pointer);
+    ShowObjectTip((uint32_t)-1, -1);
+    FreeGridBitmap();
+    FreeSelectionLists();
+    if (CheckPlayer1Start(window))
+        Run3DEditTest(window, pointer.x, pointer.y);
+    RedrawLevel(window);
+}
 
 void TestLevelCommand(HWND window, int)
 {

@@ -12,6 +12,8 @@ void SaveLevelAsCommand(HWND window, int id);
 void QuickBackupCommand(HWND window, int id);
 // 1021 Shift+F1.
 void TestLevelCommand(HWND window, int id);
+// Command 499 (W): the 3D edit test at the pointer's place.
+void Run3DEditCommand(HWND window, int id);
 
 // Counts the player 1 starts; with none it offers one in the middle of the
 // level. The count, 1 after one was added, 0 when declined.

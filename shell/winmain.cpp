@@ -1,5 +1,7 @@
 // winmain.cpp - program start, window classes and shutdown.
 #include "shell/winmain.h"
+#include "shell/about.h"
+#include "shell/tips.h"
 
 #include <cstdarg>
 #include <cstring>
@@ -23,6 +25,7 @@
 #include "common/inputdialogs.h"
 #include "shell/savecommands.h"
 #include "shell/mainwindow.h"
+#include "shell/mapinput.h"
 #include "shell/menus.h"
 #include "shell/editorhooks.h"
 #include "core/projectwads.h"
@@ -69,6 +72,7 @@ void ResetProgramState()
     ResetMainWindowState();
     ResetDispatchState();
     ResetMenuState();
+    ResetMapInputState();
     ResetInputDialogMemory();
     // The sounds point into the resources of the run that loaded them.
     memset(gWaveSounds, 0, sizeof gWaveSounds);
@@ -136,9 +140,12 @@ struct WindowClassRow {
 // editor, previews, texture boxes, lump tools, graphics editor, tips,
 // About box, hex dump and progress bar join this table with their windows.
 static const WindowClassRow kWindowClasses[] = {
-    {4, 1044, nullptr, PreviewClassProc, 30, CLASS_CURSOR_ARROW, BACKGROUND_HOLLOW},
-    {5, 1043, nullptr, PalCtrlClassProc, 0, CLASS_CURSOR_ARROW, BACKGROUND_HOLLOW},
-    {6, 1042, nullptr, EditPalClassProc, 0, CLASS_CURSOR_ARROW, BACKGROUND_HOLLOW},
+    {3, 1044, nullptr, PreviewClassProc, 30, CLASS_CURSOR_ARROW, BACKGROUND_HOLLOW},
+    {2, 1043, nullptr, PalCtrlClassProc, 0, CLASS_CURSOR_ARROW, BACKGROUND_HOLLOW},
+    {2, 1042, nullptr, EditPalClassProc, 0, CLASS_CURSOR_ARROW, BACKGROUND_HOLLOW},
+    {4, 1099, nullptr, AboutClassProc, 30, CLASS_CURSOR_ARROW, BACKGROUND_HOLLOW},
+    {21, 1097, nullptr, TipsClassProc, 30, CLASS_CURSOR_ARROW, BACKGROUND_HOLLOW},
+    {22, 1098, nullptr, TipsTutorClassProc, 30, CLASS_CURSOR_ARROW, BACKGROUND_HOLLOW},
 };
 
 static HBRUSH ClassBrush(ClassBackground background)
@@ -413,6 +420,9 @@ int RunMessageLoop()
         HWND top = msg.hwnd ? GetAncestor(msg.hwnd, GA_ROOT) : nullptr;
         if (top != gMainWindow && IsListWindow(top) && IsDialogMessage(top, &msg))
             continue;
+        // The tips and the tutorial answer Return, Esc and Tab themselves.
+        if (top && (top == gTipsWindow || top == gTutorialWindow) && IsDialogMessage(top, &msg))
+            continue;
         if (msg.hwnd == gMainWindow && gAccelerators && TranslateAccelerator(gMainWindow, gAccelerators, &msg))
             continue;
         if (msg.message != WM_TIMER)
@@ -479,8 +489,6 @@ int WinMain(HINSTANCE instance, HINSTANCE previous, const char* commandLine, int
     gInstance = instance;
     gProgramTitle = LoadResString(1000);
     InstallProgramHooks();
-    // WAITS-FOR: the About box
-    // The About box's system figures are prepared here.
     InitToolBarState();
     ClearWadSlots();
     ParseCommandLine(commandLine);
@@ -521,8 +529,7 @@ void ShutdownEditor(HWND hwnd)
     }
     EnterProgramDir();
     ShowObjectTip((uint32_t)-1, -1);
-    // WAITS-FOR: the tips of the day
-    // The tips and tutorial dialogs are destroyed here.
+    CloseTipsWindows();
     DestroyAllToolBars();
     DestroyDockingAreas();
     DestroyListWindows();

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 
 #include "common/appstate.h"
@@ -11,6 +12,7 @@
 #include "common/controlsettings.h"
 #include "common/controltexture.h"
 #include "common/programdir.h"
+#include "common/utils.h"
 #include "core/coresettings.h"
 #include "core/gamedefs.h"
 #include "core/iwad.h"
@@ -46,6 +48,8 @@ void ResetEditorForTest()
     HeadlessSetFailureHook(ReportHeadlessFailure);
     HeadlessReset();
     ResetAppState();
+    // The sounds point into the resources of a whole run that loaded them.
+    memset(gWaveSounds, 0, sizeof gWaveSounds);
     SetProgramDir(MakeTempDir());
     gProgramTitle = "Voskmar test";
     SetDefaultEditorSettings(&gEditorSettings);

@@ -19,6 +19,9 @@
 #include "pictures/piclumps.h"
 #include "platform/headless.h"
 #include "platform/window.h"
+#ifdef VOSK_BENCH_FLTK
+#include "platform/fltk/fltk_backend.h"
+#endif
 
 static long PeakKb()
 {
@@ -34,12 +37,32 @@ static double Ms(std::chrono::steady_clock::time_point from)
 
 static LRESULT Plain(HWND w, UINT m, WPARAM wp, LPARAM lp) { return DefWindowProc(w, m, wp, lp); }
 
+// One redraw as the mapper sees it: the picture built and copied, and on
+// the desktop the pending messages handled so that it reaches the screen.
+static void Redraw(HWND window, int m)
+{
+    gGfxImageRect = {-1, -1, -1, -1};
+    MagDib(window, m, 251);
+#ifdef VOSK_BENCH_FLTK
+    MSG msg;
+    while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE))
+        DispatchMessage(&msg);
+    UpdateWindow(window);
+#endif
+}
+
 int main(int argc, char** argv)
 {
     static char path[260] = "/usr/share/games/doom/freedoom2.wad";
     if (argc > 1)
         std::snprintf(path, sizeof path, "%s", argv[1]);
+#ifdef VOSK_BENCH_FLTK
+    if (!FltkOpenDisplay())
+        return 1;
+    SetPlatformBackend(FltkBackend());
+#else
     HeadlessReset();
+#endif
     SetProgramDir("/tmp/");
     InitControlRecords();
     FillDoomDefaults();
@@ -70,8 +93,7 @@ int main(int argc, char** argv)
         gGfxMagnification = m;
         gGfxScrollX = gGfxScrollY = 0;
         auto start = std::chrono::steady_clock::now();
-        gGfxImageRect = {-1, -1, -1, -1};
-        MagDib(window, m, 251);
+        Redraw(window, m);
         double t = Ms(start);
         if (t > worst)
             worst = t, worstM = m;
@@ -85,8 +107,7 @@ int main(int argc, char** argv)
     gGfxMagnification = 32;
     gGfxScrollX = gGfxScrollY = 0;
     auto start = std::chrono::steady_clock::now();
-    gGfxImageRect = {-1, -1, -1, -1};
-    MagDib(window, 32, 251);
+    Redraw(window, 32);
     std::printf("2048 x 2048 flat redraw at 32: %.2f ms\n", Ms(start));
 
     gGfxMagnification = 8;

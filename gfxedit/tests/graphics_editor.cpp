@@ -3,6 +3,8 @@
 // routines and their undo, the magnified view, "Save" and "Save as".
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -11,15 +13,18 @@
 
 #include "common/appstate.h"
 #include "common/controldisplay.h"
+#include "common/gdires.h"
 #include "core/iwad.h"
 #include "core/wad.h"
 #include "gfxedit/gfxdoc.h"
 #include "gfxedit/gfxeditor.h"
 #include "gfxedit/tests/gfx_fixture.h"
+#include "mapview/palette.h"
 #include "pictures/lumpkinds.h"
 #include "pictures/piclumps.h"
 #include "platform/dialog.h"
 #include "platform/headless.h"
+#include "platform/scrollbar.h"
 #include "testsupport/picturefixture.h"
 
 namespace {
@@ -865,6 +870,236 @@ TEST_F(GraphicsEditor, ToolButtonsChooseTheFillAndThePicker)
     EXPECT_EQ(gDisplayConfig.drawColorIndex, 44);
     SaveWindowPng(gGfxEditorWindow, (dir + "tools.png").c_str());
     AnswerMessageWindow("Changes made", 1);
+}
+
+// The drawing window's scroll bars follow the view and move it: an arrow,
+// the thumb dragged to the end, and the keys' scrolling shown on the bar.
+TEST_F(GraphicsEditor, ScrollBarsMoveAndFollowTheView)
+{
+    Edit("TITLEPIC");
+    gGfxMagnification = 8;
+    SendMessage(gGfxDrawingWindow, WM_PAINT, 0, 0);
+    HWND across = gGfxScrollBars[0], down = gGfxScrollBars[1];
+    ASSERT_TRUE(across && down);
+    ASSERT_GT(gGfxScrollRangeY, 0);
+    EXPECT_TRUE(IsWindowEnabled(down));
+    RECT r;
+    GetClientRect(down, &r);
+    HeadlessClick(down, 8, r.bottom - 4, HEADLESS_LEFT);  // the lower arrow
+    Pump();
+    EXPECT_GT(gGfxScrollY, 0);
+    EXPECT_EQ(GetScrollPos(down, SB_CTL), gGfxScrollY);
+    // The thumb dragged past the end of the trough.
+    const int y = GetScrollPos(down, SB_CTL);
+    const int thumb = r.right + (int)((int64_t)(r.bottom - 3 * r.right) * y / gGfxScrollRangeY) + r.right / 2;
+    HeadlessMouseDown(down, 8, thumb, HEADLESS_LEFT);
+    HeadlessMouseMove(down, 8, r.bottom + 50);
+    HeadlessMouseUp(down, 8, r.bottom + 50, HEADLESS_LEFT);
+    Pump();
+    EXPECT_EQ(gGfxScrollY, gGfxScrollRangeY);
+    HeadlessKey(VK_END);
+    Pump();
+    EXPECT_GT(gGfxScrollX, 0);
+    EXPECT_EQ(GetScrollPos(across, SB_CTL), gGfxScrollX);
+    UpdateWindow(across);
+    SaveWindowPng(across, (dir + "scrolled.png").c_str());
+    // A picture that fits leaves nothing to scroll.
+    gGfxMagnification = 1;
+    SendMessage(gGfxDrawingWindow, WM_PAINT, 0, 0);
+    EXPECT_FALSE(IsWindowEnabled(down));
+}
+
+// "Float Tools" puts the six tool buttons into a small window beside the
+// drawing window; a click there chooses the tool, dragging it over the
+// side panel docks it again.
+TEST_F(GraphicsEditor, FloatingToolsChooseAndDock)
+{
+    Edit(flats[0].c_str());
+    SendMessage(gGfxEditorWindow, WM_COMMAND, 1054, 0);
+    ASSERT_TRUE(gGfxToolDialog);
+    EXPECT_EQ(SendMessage(GetDlgItem(gGfxEditorWindow, 1054), BM_GETCHECK, 0, 0), BST_CHECKED);
+    RECT r, d;
+    GetWindowRect(gGfxToolDialog, &r);
+    GetWindowRect(gGfxDrawingWindow, &d);
+    EXPECT_EQ(r.left, d.left + 40 + (d.right - d.left - gGfxDrawingClient.right) / 2);
+    HWND grid = GetDlgItem(gGfxToolDialog, 1168);
+    ASSERT_TRUE(grid);
+    // The side panel's buttons do nothing while the tools float.
+    HeadlessClick(gGfxEditorWindow, 62, 133, HEADLESS_LEFT);
+    Pump();
+    EXPECT_EQ(gGfxTools[GFX_TOOL_PEN], 1);
+    HeadlessClick(grid, 5, 27, HEADLESS_LEFT);  // fill: first cell of the second row
+    Pump();
+    EXPECT_EQ(gGfxTools[GFX_TOOL_FILL], 1);
+    UpdateWindow(grid);
+    SaveWindowPng(grid, (dir + "tools-floating.png").c_str());
+    MoveWindow(gGfxToolDialog, 100, 300, r.right - r.left, r.bottom - r.top, 1);
+    SendMessage(gGfxToolDialog, WM_NCMOUSEMOVE, 0, 0);
+    EXPECT_FALSE(gGfxToolDialog);
+    EXPECT_EQ(gGfxFloatTools, 0);
+    EXPECT_EQ(SendMessage(GetDlgItem(gGfxEditorWindow, 1054), BM_GETCHECK, 0, 0), BST_UNCHECKED);
+    HeadlessClick(gGfxEditorWindow, 106, 133, HEADLESS_LEFT);  // the selection, docked again
+    Pump();
+    EXPECT_EQ(gGfxTools[GFX_TOOL_SELECT], 1);
+}
+
+// The steps of the desktop test desktop/graphics_editor.sh, headless: TROOA1
+// opened at magnification 1, "+" seven times, a freehand stroke from image
+// pixel (5, 10) in eight moves, U for every pixel of it, an outline circle
+// and "Save as". With VOSK_DESKTOP_FIXTURES set, the drawing window's
+// pictures after the zoom, the stroke and the circle, the image's place in
+// them and the saved file go to that folder's "fixtures", for the desktop
+// test to compare with.
+TEST_F(GraphicsEditor, DesktopStrokeFixture)
+{
+    // The program's own drawing colour and display palette.
+    gDisplayConfig.drawColorIndex = 182;
+    CreateDisplayPensAndBrushes();
+    gGfxMagnification = 1;
+    Edit("TROOA1");
+    for (int i = 0; i < 7; i++)
+        HeadlessKey(VK_OEM_PLUS);
+    Pump();
+    ASSERT_EQ(gGfxMagnification, 8);
+    SendMessage(gGfxDrawingWindow, WM_PAINT, 0, 0);
+    const char* folder = getenv("VOSK_DESKTOP_FIXTURES");
+    const std::string out = folder ? std::string(folder) + "/fixtures/" : dir;
+    mkdir(out.c_str(), 0755);
+    const RECT r = gGfxImageRect;
+    EXPECT_TRUE(SaveWindowPng(gGfxDrawingWindow, (out + "gfx-zoomed.png").c_str()));
+    const std::vector<uint8_t> before = gGfxDoc.pixels;
+    const int x = r.left + 8 * 5 + 1, y = r.top + 8 * 10 + 1;
+    HeadlessMouseMove(gGfxDrawingWindow, x, y);
+    HeadlessMouseDown(gGfxDrawingWindow, x, y, HEADLESS_LEFT);
+    for (int d = 4; d <= 32; d += 4)
+        HeadlessMouseMove(gGfxDrawingWindow, x + d, y + d / 2);
+    HeadlessMouseUp(gGfxDrawingWindow, x + 32, y + 16, HEADLESS_LEFT);
+    Pump();
+    EXPECT_GT(gGfxDoc.undoCount, 0);
+    EXPECT_TRUE(SaveWindowPng(gGfxDrawingWindow, (out + "gfx-stroke.png").c_str()));
+    FILE* f = fopen((out + "gfx-image.txt").c_str(), "w");
+    ASSERT_TRUE(f);
+    fprintf(f, "%d %d %d %d\n", (int)(r.right - r.left + 1), (int)(r.bottom - r.top + 1), (int)r.left, (int)r.top);
+    fclose(f);
+    SendMessage(gGfxEditorWindow, WM_KEYDOWN, 'U', gGfxDoc.undoCount);
+    EXPECT_EQ(gGfxDoc.pixels, before);
+    // P: the outline circle (radius 32 screen pixels) at image pixel
+    // (20, 30), then "Save as" CIRCLE.WAD.
+    const int cx = r.left + 8 * 20 + 1, cy = r.top + 8 * 30 + 1;
+    HeadlessKey('P');
+    HeadlessMouseMove(gGfxDrawingWindow, cx, cy);
+    HeadlessClick(gGfxDrawingWindow, cx, cy, HEADLESS_LEFT);
+    Pump();
+    EXPECT_NE(gGfxDoc.pixels, before);
+    EXPECT_TRUE(SaveWindowPng(gGfxDrawingWindow, (out + "gfx-circle.png").c_str()));
+    HeadlessAnswerFile("Graphic PWAD", (out + "CIRCLE.WAD").c_str());
+    HeadlessAnswer("Graphic Lump Name", IDOK);
+    HeadlessKey('A');
+    Pump();
+    EXPECT_EQ(HeadlessUnusedAnswers(), 0);
+    EXPECT_EQ(FileBytes(out + "CIRCLE.WAD").size(), 12 + BuildImageLumpBytes().size() + 16);
+}
+
+// The pen's Lines mode: a rubber line m pixels wide follows the pointer in
+// XOR from the first move's pixel and is gone after the release, which
+// draws the line into the image.
+TEST_F(GraphicsEditor, LinesModeShowsARubberLineThenDrawsTheLine)
+{
+    Edit(flats[0].c_str());
+    gGfxMagnification = 4;
+    SendMessage(gGfxDrawingWindow, WM_PAINT, 0, 0);
+    std::fill(gGfxDoc.pixels.begin(), gGfxDoc.pixels.end(), 7);
+    SendMessage(gGfxDrawingWindow, WM_PAINT, 0, 0);
+    const int L = gGfxImageRect.left, T = gGfxImageRect.top;
+    gDisplayConfig.drawColorIndex = 9;
+    HeadlessKey('L');
+    Pump();
+    ASSERT_EQ(gGfxLineMode, 3);
+    auto screen = [](int x, int y) {
+        HDC dc = GetDC(gGfxDrawingWindow);
+        COLORREF c = GetPixel(dc, x, y);
+        ReleaseDC(gGfxDrawingWindow, dc);
+        return c;
+    };
+    const COLORREF background = screen(L + 4 * 10 + 2, T + 2);
+    COLORREF during = background, widthEdge = background;
+    HeadlessMouseMove(gGfxDrawingWindow, L + 1, T + 1);
+    HeadlessMouseDown(gGfxDrawingWindow, L + 1, T + 1, HEADLESS_LEFT);
+    HeadlessMouseMove(gGfxDrawingWindow, L + 1, T + 1);
+    HeadlessMouseMove(gGfxDrawingWindow, L + 4 * 20 + 1, T + 1);
+    HeadlessStep([&] {
+        during = screen(L + 4 * 10 + 2, T + 2);
+        widthEdge = screen(L + 4 * 10 + 2, T + 3);
+    });
+    HeadlessMouseMove(gGfxDrawingWindow, L + 4 * 20 + 1, T + 4 * 8 + 1);
+    HeadlessMouseUp(gGfxDrawingWindow, L + 4 * 20 + 1, T + 4 * 8 + 1, HEADLESS_LEFT);
+    Pump();
+    EXPECT_NE(during, background);
+    EXPECT_NE(widthEdge, background);
+    // The first rubber line is gone; the image has the last one.
+    EXPECT_EQ(screen(L + 4 * 10 + 2, T + 2), background);
+    EXPECT_EQ(*GetImagePixel(0, 0), 9);
+    EXPECT_EQ(*GetImagePixel(20, 8), 9);
+    EXPECT_EQ(*GetImagePixel(10, 0), 7);
+    AnswerMessageWindow("Changes made", 1);
+}
+
+// Over the image the drawing window shows the active tool's pointer shape;
+// outside it the arrow, except for the zoom.
+TEST_F(GraphicsEditor, ToolCursorsOverTheImage)
+{
+    Edit(flats[0].c_str());
+    SendMessage(gGfxDrawingWindow, WM_PAINT, 0, 0);
+    const int L = gGfxImageRect.left, T = gGfxImageRect.top;
+    struct Case {
+        int key;
+        const char* inside;
+    } cases[] = {{'F', "CURSOR_PEN"}, {'R', "CURSOR_SELECT"}};
+    auto cursorAt = [&](int x, int y) {
+        HeadlessMouseMove(gGfxDrawingWindow, x, y);
+        Pump();
+        return (HCURSOR)GetClassLongPtr(gGfxDrawingWindow, GCLP_HCURSOR);
+    };
+    for (const Case& c : cases) {
+        HeadlessKey(c.key);
+        Pump();
+        EXPECT_EQ(cursorAt(L + 5, T + 5), LoadCursor(gInstance, c.inside)) << c.inside;
+        EXPECT_EQ(cursorAt(L - 5, T - 5), LoadCursor(nullptr, IDC_ARROW)) << c.inside;
+    }
+    HeadlessClick(gGfxEditorWindow, 62, 110, HEADLESS_LEFT);  // the zoom
+    Pump();
+    EXPECT_EQ(cursorAt(L - 5, T - 5), LoadCursor(gInstance, "CURSOR_MAG"));
+    for (const char* name : {"CURSOR_MAG", "CURSOR_DROPPER", "CURSOR_ERASER", "CURSOR_FILL", "CURSOR_PEN"})
+        EXPECT_TRUE(LoadCursor(gInstance, name)) << name;
+}
+
+// The three colour boxes (drawing colour, transparent colour, the colour
+// under the pointer) keep their colours when the whole editor is painted
+// again, its controls after it, and show a new drawing colour.
+TEST_F(GraphicsEditor, ColourBoxesKeepTheirColoursWhenTheEditorRepaints)
+{
+    Edit("TROOA1");
+    SendMessage(gGfxDrawingWindow, WM_PAINT, 0, 0);
+    HeadlessMouseMove(gGfxDrawingWindow, gGfxImageRect.left + 1, gGfxImageRect.top + 1);
+    Pump();
+    auto shown = [](int id) {
+        const Framebuffer* fb = GetWindowFramebuffer(GetDlgItem(gGfxEditorWindow, id));
+        return fb->pixels[(size_t)(fb->height / 2) * fb->width + fb->width / 2] & 0xFFFFFF;
+    };
+    auto rgb = [](int index) {
+        PALETTEENTRY e{};
+        GetPaletteEntries(gMapPalette, (UINT)index, 1, &e);
+        return (uint32_t)(e.peRed << 16 | e.peGreen << 8 | e.peBlue);
+    };
+    const int pointed = *GetImagePixel(gGfxPointerPixel.x, gGfxPointerPixel.y);
+    for (int drawColour : {4, 176}) {
+        gDisplayConfig.drawColorIndex = (uint16_t)drawColour;
+        InvalidateRect(gGfxEditorWindow, nullptr, 1);
+        Pump();
+        EXPECT_EQ(shown(1168), rgb(drawColour)) << drawColour;
+        EXPECT_EQ(shown(1169), rgb(251)) << drawColour;
+        EXPECT_EQ(shown(1170), rgb(pointed)) << drawColour;
+    }
 }
 
 }  // namespace

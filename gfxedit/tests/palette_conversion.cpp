@@ -12,6 +12,8 @@
 #include <vector>
 
 #include "common/gdires.h"
+#include "gfxedit/gfxdoc.h"
+#include "gfxedit/gfxeditor.h"
 #include "gfxedit/tests/gfx_fixture.h"
 #include "pictures/lumpkinds.h"
 #include "pictures/picfiles.h"
@@ -159,3 +161,69 @@ TEST_F(PaletteConversion, ShortPaletteFilesAndLyingPicturesChangeNothing)
 }
 
 }  // namespace
+
+TEST_F(PaletteConversion, ThePanelPreviewsAndSavesAllWithABackup)
+{
+    std::vector<uint8_t> reversed(768);
+    for (int i = 0; i < 256; ++i)
+        memcpy(&reversed[i * 3], &palette[(255 - i) * 3], 3);
+    const std::string pac = dir + "/REV.PAC";
+    FILE* f = fopen(pac.c_str(), "wb");
+    fwrite(reversed.data(), 1, 768, f);
+    fclose(f);
+    const std::vector<uint8_t> old = ReadAll(pwad);
+
+    OpenGraphicsEditor(nullptr);
+    ASSERT_NE(gGfxEditorWindow, nullptr);
+    HeadlessAnswer("ColorCvt", 1029);
+    HeadlessAnswerFile("User Palette file", pac.c_str());
+    SendMessage(gGfxEditorWindow, WM_COMMAND, 1025, 0);
+    ASSERT_EQ(gGfxPanelMode, 2);
+    HWND list = GetDlgItem(gGfxEditorWindow, 1216);
+    ASSERT_EQ(SendMessage(list, LB_GETCOUNT, 0, 0), 2);
+    // The first picture is shown converted, its size in the status line.
+    EXPECT_EQ(gConvertLumpKind, LUMP_KIND_PIC);
+    EXPECT_NE(std::string(gGfxStatusText).find("MYPATCH"), std::string::npos) << gGfxStatusText;
+    EXPECT_NE(std::string(gGfxStatusText).find("Scale  1"), std::string::npos) << gGfxStatusText;
+    // "Auto Convert" off shows the picture as it is.
+    SendMessage(GetDlgItem(gGfxEditorWindow, 1038), BM_SETCHECK, BST_UNCHECKED, 0);
+    SendMessage(gGfxEditorWindow, WM_COMMAND, 1038, 0);
+    EXPECT_EQ(gConvertedLump, picture);
+    SendMessage(gGfxEditorWindow, WM_COMMAND, 1034, 0);
+    EXPECT_NE(gConvertedLump, picture);
+
+    // "Save all": a copy first, then both pictures turned over in the PWAD.
+    const std::string backup = dir + "/ART-COPY.WAD";
+    HeadlessAnswer("Do you want to make a copy", IDYES);
+    HeadlessAnswer("There is 1 file to convert", IDYES);
+    HeadlessAnswerFile("Graphic Backup", backup.c_str());
+    AnswerMessageWindow("Conversion Done", 1);
+    SendMessage(gGfxEditorWindow, WM_COMMAND, 1037, 0);
+    EXPECT_EQ(HeadlessUnusedAnswers(), 0);
+    EXPECT_EQ(ReadAll(backup), old);
+    const std::vector<uint8_t> now = ReadAll(pwad);
+    ASSERT_EQ(now.size(), old.size());
+    size_t changed = 0;
+    for (size_t i = 0; i < now.size(); ++i)
+        changed += now[i] != old[i];
+    EXPECT_GT(changed, 0u);
+    OpenTestPwad(pwad);
+    for (const char* name : {"MYPATCH", "MYSPRITE"}) {
+        const std::vector<uint8_t> before = std::string(name) == "MYPATCH" ? picture : sprite;
+        const std::vector<uint8_t> after = MasterLumpBytes(name);
+        ASSERT_EQ(after.size(), before.size()) << name;
+        EXPECT_EQ(0, memcmp(after.data(), before.data(), 8)) << name << ": the header stays";
+        int turned = 0;
+        for (size_t i = 8; i < after.size(); ++i)
+            if (after[i] != before[i]) {
+                ++turned;
+                ASSERT_TRUE(SameColour(palette, 255 - before[i], after[i])) << name << " byte " << i;
+            }
+        EXPECT_GT(turned, 100) << name;
+    }
+    EXPECT_EQ(MasterLumpBytes("MYFLAT"), flat) << "flats are not in a picture list";
+
+    SendMessage(gGfxEditorWindow, WM_COMMAND, 1041, 0);
+    EXPECT_EQ(gGfxEditorWindow, nullptr);
+    EXPECT_TRUE(gConvertedLump.empty());
+}

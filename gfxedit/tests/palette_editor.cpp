@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <sys/stat.h>
 #include <string>
@@ -44,6 +45,49 @@ void Pump()
 }
 
 void Click(int id) { HeadlessClickControl(gPaletteEditDialog, id); }
+
+// The colour matching rule written out from its description (dominance
+// margins 35 and 10): the index of palette p standing for (r, g, b).
+int ModelMatch(const uint8_t* p, int r, int g, int b)
+{
+    const int d1 = 35, d2 = 10;
+    const int w = b > g + d2 && b > r + d2 ? 2 : 1;
+    auto distance = [&](int i) {
+        const int dr = 3 * (p[3 * i] - r), dg = 5 * (p[3 * i + 1] - g), db = w * (p[3 * i + 2] - b);
+        return dr * dr + dg * dg + db * db;
+    };
+    int channel = -1;  // 0 red, 1 green, 2 blue dominant
+    const int c[3] = {r, g, b};
+    for (int k = 0; k < 3; ++k) {
+        const int o1 = c[(k + 1) % 3], o2 = c[(k + 2) % 3];
+        if (c[k] > o1 + d2 && c[k] > o2 + d2) {
+            if (c[k] > o1 + d1 && c[k] > o2 + d1)
+                channel = k;
+            break;
+        }
+    }
+    int best = -1, bestDistance = 99999999;
+    if (channel >= 0) {
+        for (int i = 0; i < 256; ++i) {
+            const int d = distance(i);
+            if (d == 0)
+                return i;
+            const int own = p[3 * i + channel], o1 = p[3 * i + (channel + 1) % 3], o2 = p[3 * i + (channel + 2) % 3];
+            if (own > o1 + d2 && own > o2 + d2 && d <= bestDistance)
+                best = i, bestDistance = d;
+        }
+        if (best >= 0)
+            return best;
+    }
+    for (int i = 0; i < 256; ++i) {
+        const int d = distance(i);
+        if (d == 0)
+            return i;
+        if (d < bestDistance)
+            best = i, bestDistance = d;
+    }
+    return best;
+}
 
 class PaletteEditor : public ::testing::Test {
 protected:
@@ -313,6 +357,18 @@ TEST_F(PaletteEditor, ThirtyTwoColormapsOfTheStandardDarkening)
         }
     EXPECT_EQ(agree, 5741);
     EXPECT_EQ(map18, 136);
+    // Byte for byte the fade toward black (m/32 of the way at map m), each
+    // faded colour matched onto freedoom's base palette.
+    const uint8_t* base = playpal.data();
+    int differ = 0;
+    for (int m = 0; m < 32; ++m)
+        for (int i = 0; i < 256; ++i) {
+            int faded[3];
+            for (int k = 0; k < 3; ++k)
+                faded[k] = std::clamp((int)((0 - base[3 * i + k]) * m * 0.03125 + base[3 * i + k]), 0, 255);
+            differ += gColormapData[m * 256 + i] != ModelMatch(base, faded[0], faded[1], faded[2]);
+        }
+    EXPECT_EQ(differ, 0);
     EXPECT_EQ(0, memcmp(gColormapData.data(), colormap.data(), 256)) << "map 0 is the base palette's own";
     EXPECT_EQ(gAdjustGamma, 0);
     EXPECT_EQ(Field(1256), "0");

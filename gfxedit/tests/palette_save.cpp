@@ -14,6 +14,7 @@
 #include "platform/dialog.h"
 #include "platform/headless.h"
 #include "testsupport/picturefixture.h"
+#include "testsupport/playtest.h"
 #include "testsupport/wadfixture.h"
 
 namespace {
@@ -134,6 +135,38 @@ TEST_F(PaletteSave, ExistingPwadKeepsEveryLumpAndItsBackup)
     ASSERT_EQ(third.size(), after.size());
     EXPECT_EQ(third[before.size()].bytes, after[before.size()].bytes);
     EXPECT_EQ(third[before.size() + 1].bytes[5], 9);
+}
+
+TEST_F(PaletteSave, IntoFreedoom2sMap01AndPlayed)
+{
+    // A PWAD of freedoom2's MAP01: its marker and the level lumps after it.
+    const std::vector<Lump> iwad = LumpsOf(ReadAll(kFreedoom2));
+    WadBuilder wad;
+    for (size_t i = 0; i < iwad.size(); ++i)
+        if (iwad[i].name == "MAP01") {
+            wad.Add(iwad[i].name, iwad[i].bytes);
+            for (size_t j = i + 1; j < iwad.size() && j <= i + 10; ++j)
+                wad.Add(iwad[j].name, iwad[j].bytes);
+        }
+    ASSERT_EQ(wad.lumps.size(), 11u);
+    const std::string path = wad.Write(dir + "/MAP01.WAD");
+    const std::vector<uint8_t> old = ReadAll(path);
+    Edit();
+    HeadlessAnswerFile("Target PWAD", path.c_str());
+    HeadlessClickControl(gPaletteEditDialog, 108);
+    const std::vector<Lump> before = LumpsOf(old), after = LumpsOf(ReadAll(path));
+    ASSERT_EQ(after.size(), 13u);
+    for (size_t i = 0; i < before.size(); ++i) {
+        EXPECT_EQ(after[i].name, before[i].name);
+        EXPECT_EQ(after[i].bytes, before[i].bytes) << before[i].name;
+    }
+    EXPECT_EQ(after[11].name, "PLAYPAL");
+    EXPECT_EQ(after[12].name, "COLORMAP");
+    EXPECT_EQ(ReadAll(dir + "/MAP01.BAK"), old);
+    const std::string played = PlayTimedemo(dir, path, "MAP01");
+    if (played == "missing")
+        GTEST_SKIP() << "dsda-doom is not installed";
+    EXPECT_EQ(played, "");
 }
 
 TEST_F(PaletteSave, NothingChosenOrADirectoryThatLiesWritesNothing)

@@ -1,5 +1,6 @@
-// wadbuild.cpp - times Make IWAD of the game file alone, and Group of the
-// game file loaded once more as a PWAD (every level and lump of it).
+// wadbuild.cpp - times Make IWAD of the game file alone, Group of the game
+// file loaded once more as a PWAD (every level and lump of it), and the
+// lump import of the whole game file into a new target.
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -10,10 +11,14 @@
 #include "common/controldefaults.h"
 #include "common/controlproject.h"
 #include "common/controlsettings.h"
+#include "common/messages.h"
 #include "common/programdir.h"
 #include "core/wad.h"
+#include "lumps/importtarget.h"
+#include "lumps/lumpimport.h"
 #include "lumps/wadbuild.h"
 #include "lumps/wadgroup.h"
+#include "platform/dialog.h"
 #include "platform/headless.h"
 
 template <typename F> static double Best(F run)
@@ -54,11 +59,29 @@ int main(int argc, char** argv)
         return 1;
     }
     double groupAll = Best([&] { return WriteGroupedPwad(group.c_str(), 1); });
-    std::printf("Make IWAD of %s: %.3f s; Group of it loaded as a PWAD: %.3f s (best of 5)\n", path, makeIwad,
-                groupAll);
+    // The import: the game file's rows listed, merged into a new target
+    // and written (the questions answered as a mapper would).
+    std::string imported = out + "-import.wad";
+    RegisterMessageWindowClass(GetProgramInstance());
+    double importAll = Best([&] {
+        ClearImportSources();
+        unlink(imported.c_str());
+        HeadlessAnswer("PWAD file", IDOK);
+        if (!OpenImportTarget(nullptr, imported.c_str(), nullptr) || !AddImportFile(nullptr, path))
+            return 0;
+        HeadlessAnswerWith("Target Location", [](HWND dlg) { EndDialog(dlg, 1); });
+        HeadlessAnswer("Merge/Import Log", IDOK);
+        int saved = SaveImport(nullptr, "", TARGET_ROW_NONE);
+        CloseImportTarget();
+        return saved;
+    });
+    std::printf("Make IWAD of %s: %.3f s; Group of it loaded as a PWAD: %.3f s; import of it into a new target: "
+                "%.3f s (best of 5)\n",
+                path, makeIwad, groupAll, importAll);
+    unlink(imported.c_str());
     unlink(iwad.c_str());
     unlink(group.c_str());
     CloseWads('A', 1, 0);
     unlink(pwad);
-    return makeIwad < 0 || groupAll < 0;
+    return makeIwad < 0 || groupAll < 0 || importAll < 0;
 }

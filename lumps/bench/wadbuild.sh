@@ -1,6 +1,7 @@
 #!/bin/sh
-# Times Make IWAD and Group on freedoom2 against deutex rebuilding
-# freedoom2 from its extraction (deutex -build), the budget of both.
+# Times Make IWAD, Group and the lump import of all of freedoom2 against
+# deutex rebuilding freedoom2 from its extraction (deutex -build), the
+# budget of each.
 #
 #   lumps/bench/wadbuild.sh [build folder]
 #

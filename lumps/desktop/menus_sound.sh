@@ -67,6 +67,8 @@ work = sys.argv[1]
 chk = bytearray(open(work + "/VOSK.CHK", "rb").read())
 editor = (work + "/editor.sh").encode()
 chk[1170:1170 + 128] = editor + bytes(128 - len(editor))
+chk[12:14] = (2).to_bytes(2, "little")  # no AutoStart reminder on the second start
+chk[263] = 0  # no tip of the day either
 open(work + "/VOSK.CHK", "wb").write(chk)
 prj = bytearray(open(work + "/DOOM2.PRJ", "rb").read())
 prj[23] = 1

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "common/progress.h"
 #include "core/lumps.h"
 #include "lumps/lumprename.h"
 #include "lumps/tests/lumps_fixture.h"
@@ -240,4 +241,47 @@ TEST_F(LumpRename, FortyThousandLumpsListSortAndSave)
     ASSERT_EQ(lumps.size(), 40000u);
     EXPECT_EQ(lumps[39999].name, "L00000");
     EXPECT_EQ(lumps[39999].bytes, (std::vector<uint8_t>{(uint8_t)39999, (uint8_t)(39999 >> 8)}));
+}
+
+// Long lists run their progress windows; a sound lump plays in the preview.
+TEST_F(LumpRename, ProgressOverFiveHundredLumpsAndSoundPreview)
+{
+    std::vector<uint8_t> game = ReadWhole(kFreedoom2);
+    WadEntry* pistol = nullptr;
+    ResetLumpsForTest(kFreedoom2);
+    pistol = FindLump(gMasterDir, "DSPISTOL", 0);
+    ASSERT_TRUE(pistol);
+    WadBuilder wad;
+    wad.Add("DSPISTOL",
+            std::vector<uint8_t>(game.begin() + pistol->offset, game.begin() + pistol->offset + pistol->size));
+    for (int i = 0; i < 600; i++)
+        wad.Add("L" + std::to_string(i), {(uint8_t)i});
+    std::string path = wad.Write(dir + "many.wad");
+    std::vector<std::string> shown;
+    auto look = [&shown] {
+        if (gProgressWindow) {
+            char text[64] = "";
+            GetDlgItemText(gProgressWindow, PROGRESS_TEXT_ID, text, sizeof text);
+            shown.push_back(text);
+        }
+    };
+    HeadlessAnswerWith("Rename/Delete/Move", [&](HWND dlg) {
+        HWND old = GetDlgItem(dlg, 1216);
+        SendMessage(old, LB_SETSEL, 1, 0);
+        SendMessage(old, LB_SETCARETINDEX, 0, 0);
+        SendMessage(dlg, WM_COMMAND, MAKEWPARAM(1216, LBN_SELCHANGE), (LPARAM)old);
+        UpdateWindow(GetDlgItem(dlg, 1280));
+        EXPECT_GT(HeadlessCountLog("sound", ""), 0) << "DSPISTOL plays";
+        for (int i = 0; i < 4; i++)
+            HeadlessStep(look);
+        HeadlessClickControl(dlg, 1031);  // Select All
+        EXPECT_EQ(SendDlgItemMessage(dlg, 1217, LB_GETCOUNT, 0, 0), 601);
+        HeadlessClickControl(dlg, 1028);  // Restore All: nothing to save
+        HeadlessClickControl(dlg, IDCANCEL);
+    });
+    ASSERT_EQ(LoadRenameWorkFile(nullptr, path.c_str()), 1);
+    RunLumpRenameDialog(nullptr);
+    EXPECT_EQ(HeadlessUnusedAnswers(), 0);
+    ASSERT_FALSE(shown.empty());
+    EXPECT_EQ(shown[0], "Copying 601 Entries");
 }

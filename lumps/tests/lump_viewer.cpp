@@ -10,6 +10,7 @@
 #include "lumps/lumpviewer.h"
 #include "lumps/tests/lumps_fixture.h"
 #include "platform/dialog.h"
+#include "platform/scrollbar.h"
 #include "platform/headless.h"
 #include "platform/window.h"
 #include "testsupport/wadfixture.h"
@@ -128,5 +129,39 @@ TEST_F(LumpViewer, NameSearchModesAndPaging)
     });
     ShowLumpViewer(nullptr);
     EXPECT_EQ(gHexDisplayWindow, nullptr) << "the hex window closes with the viewer";
+    EXPECT_EQ(HeadlessUnusedAnswers(), 0);
+}
+
+// The hex window's scroll bar: its range follows the lump, its arrows and
+// thumb page the dump, and the keys move its thumb.
+TEST_F(LumpViewer, HexScrollBar)
+{
+    HeadlessAnswerWith("Lump Viewer", [](HWND dlg) {
+        HeadlessSetEditText(dlg, 1248, "colormap");
+        HWND bar = GetDlgItem(gHexDisplayWindow, 1218);
+        ASSERT_NE(bar, nullptr);
+        HexViewState s = GetHexViewState();
+        int low = -1, high = -1;
+        GetScrollRange(bar, SB_CTL, &low, &high);
+        EXPECT_EQ(low, 0);
+        EXPECT_EQ(high, 544 - s.visibleLines);
+        RECT r;
+        GetClientRect(bar, &r);
+        SendMessage(bar, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, r.bottom - 3));  // the down arrow
+        EXPECT_EQ(GetHexViewState().firstLine, 1);
+        EXPECT_EQ(GetScrollPos(bar, SB_CTL), 1);
+        SendMessage(bar, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, r.bottom / 2));  // the track below the thumb
+        EXPECT_EQ(GetHexViewState().firstLine, 1 + s.visibleLines);
+        SendMessage(GetDlgItem(gHexDisplayWindow, 1217), WM_KEYDOWN, VK_END, 0);
+        EXPECT_EQ(GetScrollPos(bar, SB_CTL), high) << "the thumb follows the keys";
+        // The thumb dragged to the top.
+        int box = r.right - r.left;
+        SendMessage(bar, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, r.bottom - 2 * box + 2));
+        SendMessage(bar, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(5, box + 2 - 2 * box));
+        SendMessage(bar, WM_LBUTTONUP, 0, MAKELPARAM(5, 0));
+        EXPECT_EQ(GetHexViewState().firstLine, 0);
+        HeadlessClickControl(dlg, IDOK);
+    });
+    ShowLumpViewer(nullptr);
     EXPECT_EQ(HeadlessUnusedAnswers(), 0);
 }

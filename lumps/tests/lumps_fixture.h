@@ -21,3 +21,11 @@ std::vector<uint8_t> DoomSound(int rate, uint32_t count, const std::vector<uint8
 // A PCM WAV image (format 1) with an optional chunk before "data".
 std::vector<uint8_t> Wav(int rate, int bits, int channels, const std::vector<uint8_t>& data,
                          const std::vector<uint8_t>& chunkBefore = {});
+// The output of a shell command (stderr too) and its wait status.
+std::string Run(const std::string& command, int* status);
+// deutex's listing of the WAD's directory ("NAME size" per entry), read
+// with freedoom2 as the main file it asks for; "missing" without deutex.
+std::string DeutexListing(const std::string& path);
+// A 35-tic timedemo of level played by port with iwad (and pwad): "" when
+// it ran to its end, "missing" without the port.
+std::string PlayWithPort(const std::string& port, const std::string& iwad, const std::string& pwad, const char* level);

@@ -13,6 +13,7 @@
 #include "testsupport/picturefixture.h"
 #include "testsupport/playtest.h"
 #include "lumps/scriptmenu.h"
+#include "lumps/tests/lumps_fixture.h"
 #include "pictures/piclumps.h"
 #include "pictures/texeditor.h"
 #include "platform/dialog.h"
@@ -83,3 +84,48 @@ TEST(TextureEditorMenu, RowOpensTheEditorAndTheSavedLevelPlays)
 }
 
 }  // namespace
+
+namespace {
+
+// The lump chooser answered with name typed into its lump-list edit.
+void ChooseLumpInExportDialog(const char* name)
+{
+    HeadlessAnswerWith("Export Lumps", [name](HWND chooser) {
+        EXPECT_EQ(IsDlgButtonChecked(chooser, 1058), BST_CHECKED) << "a sorted list";
+        SetFocus(GetDlgItem(chooser, 1248));
+        HeadlessSetEditText(chooser, 1248, name);
+        HeadlessClickControl(chooser, IDCANCEL);
+    });
+}
+
+}  // namespace
+
+// "&Browse Any" and the patch question's "&Browse" pick their lump in the
+// lump export dialog.
+TEST(TextureEditorMenu, BrowseButtonsChooseInTheLumpExportDialog)
+{
+    ResetLumpsForTest(kFreedoom2);
+    gOpenPreview = OpenPreviewHooks{};
+    std::string patch, asked;
+    HeadlessAnswerWith("Composite", [&](HWND dlg) {
+        char text[16] = "";
+        HeadlessAnswerWith("CompositePnameTxt", [&](HWND question) {
+            ChooseLumpInExportDialog("CREDIT");
+            HeadlessClickControl(question, 54);
+            GetDlgItemText(question, 1248, text, sizeof text);
+            asked = text;
+            HeadlessClickControl(question, IDCANCEL);
+        });
+        HeadlessClickControl(dlg, 1027);  // Add Patch asks the new name
+        ChooseLumpInExportDialog("TITLEPIC");
+        HeadlessClickControl(dlg, 1033);
+        GetDlgItemText(dlg, 1250, text, sizeof text);
+        patch = text;
+        HeadlessClickControl(dlg, IDCANCEL);
+    });
+    DoLumpManageCommand(nullptr, 1900);
+    EXPECT_EQ(patch, "TITLEPIC");
+    EXPECT_EQ(asked, "CREDIT");
+    EXPECT_STREQ(gSelectedPatchName, "TITLEPIC");
+    CloseWads('A', 1, 0);
+}

@@ -60,66 +60,6 @@ std::vector<std::string> Names(const std::vector<Lump>& lumps)
     return names;
 }
 
-std::string Run(const std::string& command, int* status)
-{
-    std::string out;
-    FILE* p = popen((command + " 2>&1").c_str(), "r");
-    char buffer[4096];
-    size_t got;
-    while (p && (got = fread(buffer, 1, sizeof buffer, p)) > 0)
-        out.append(buffer, got);
-    *status = p ? pclose(p) : -1;
-    return out;
-}
-
-// deutex's listing of the WAD's directory ("NAME size" per entry), read
-// with freedoom2 as the main file it asks for.
-std::string DeutexListing(const std::string& path)
-{
-    std::string deutex = "/usr/games/deutex";
-    if (!std::filesystem::exists(deutex))
-        return "missing";
-    // deutex does not find its main file in a folder whose name has
-    // capitals, as temporary folders may.
-    std::string main = "/tmp/voskdeutex" + std::to_string(getpid());
-    std::filesystem::create_directories(main);
-    if (!std::filesystem::exists(main + "/doom2.wad"))
-        std::filesystem::create_symlink(kFreedoom2, main + "/doom2.wad");
-    int status;
-    std::string out = Run(deutex + " -doom2 '" + main + "' -wadir '" + path + "'", &status);
-    size_t start = out.find("Entry\t");
-    if (status != 0 || start == std::string::npos)
-        return "deutex failed:\n" + out;
-    std::string listing;
-    char name[16];
-    long size;
-    for (size_t at = out.find('\n', start); at != std::string::npos; at = out.find('\n', at + 1))
-        if (sscanf(out.c_str() + at + 1, "%15s %ld", name, &size) == 2)
-            listing += std::string(name) + " " + std::to_string(size) + "\n";
-    return listing;
-}
-
-// A 35-tic timedemo of level played by port with iwad (and pwad): "" when
-// it ran to its end, "missing" without the port.
-std::string PlayWithPort(const std::string& port, const std::string& iwad, const std::string& pwad, const char* level)
-{
-    if (!std::filesystem::exists(port))
-        return "missing";
-    std::string folder = MakeTempDir() + "/";
-    WriteDemo(folder + "demo.lmp", level);
-    std::filesystem::create_directories(folder + "home");
-    std::string command = "cd '" + folder + "' && env -u XDG_CONFIG_HOME -u XDG_DATA_HOME HOME='" + folder +
-                          "home' SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy timeout 60 " + port + " -iwad '" + iwad +
-                          "'" + (pwad.empty() ? "" : " -file '" + pwad + "'") + " -timedemo demo.lmp -nosound -nomusic";
-    int status;
-    std::string out = Run(command, &status);
-    // dsda-doom ends a timedemo with "Timed 35 gametics in", status 0;
-    // chocolate-doom with "timed 35 gametics in" through its error exit.
-    if (WIFEXITED(status) && WEXITSTATUS(status) != 124 && out.find("imed 35 gametics in ") != std::string::npos)
-        return "";
-    return port + " status " + std::to_string(status) + ":\n" + out.substr(out.size() > 2000 ? out.size() - 2000 : 0);
-}
-
 class WadBuilding : public ::testing::Test {
 protected:
     void SetUp() override { ResetLumpsForTest(kFreedoom2); }

@@ -26,7 +26,8 @@
 #include "mapview/mapdraw.h"
 #include "mapview/mapview.h"
 #include "mapview/palette.h"
-#include "mapview/mapinput.h"
+#include "common/utils.h"
+#include "shell/mapinput.h"
 #include "mapview/view.h"
 #include "mapview/viewer3d.h"
 #include "platform/dialog.h"
@@ -195,7 +196,7 @@ std::string WriteTiledMap12()
         WadDiskEntry e{};
         e.offset = offset;
         e.size = (int32_t)l.bytes.size();
-        strncpy(e.name, l.name, 8);
+        SetLumpNameField(e.name, l.name);
         dir.push_back(e);
         fwrite(l.bytes.data(), 1, l.bytes.size(), f);
         offset += e.size;

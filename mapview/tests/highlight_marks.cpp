@@ -12,7 +12,7 @@
 #include "core/gamedefs.h"
 #include "core/iwad.h"
 #include "core/wad.h"
-#include "map_fixture.h"
+#include "testsupport/mapfixture.h"
 #include "mapview/highlight.h"
 #include "mapview/mapdraw.h"
 #include "mapview/pick.h"

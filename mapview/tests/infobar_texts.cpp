@@ -1,7 +1,7 @@
 // The info bar on real data (freedoom2 MAP01) and on small drawn levels:
 // the texts of the boxes, the "missing" rules, tag rows, argument names,
 // the clickable boxes with and without a left tool bar, the flag cells of
-// every layout and their toggles, and the keys over the pictures.
+// every layout, and the keys over the pictures.
 #include <cstring>
 #include <string>
 
@@ -15,9 +15,9 @@
 #include "core/iwad.h"
 #include "core/memory.h"
 #include "core/wad.h"
-#include "map_fixture.h"
+#include "testsupport/mapfixture.h"
 #include "mapview/infobar.h"
-#include "mapview/infoclick.h"
+#include "mapview/infokeys.h"
 #include "platform/headless.h"
 
 namespace {
@@ -45,34 +45,7 @@ protected:
         gCurrentObject = object;
         RefreshInfoPanel(window, object);
     }
-    // A click in the middle of the k-th cell of a family's column.
-    void ClickCell(int family, int column, int k)
-    {
-        int step = 0;
-        InfoFlagCellLayout(family, &step);
-        const RECT& first = family == OBJ_THINGS     ? gInfoFlagCells.things
-                            : family == OBJ_LINEDEFS ? gInfoFlagCells.lineDefs
-                                                     : gInfoFlagCells.sectors;
-        RECT r = InfoFlagCellRect(first, column, k, step);
-        HandleInfoPanelClick(window, (r.left + r.right) / 2, (r.top + r.bottom) / 2, 0);
-    }
 };
-
-// Two sectors side by side joined by line 1 (two-sided); lines 0 and 2 one-sided.
-MiniLevel TwoRooms()
-{
-    MiniLevel m;
-    m.vertexes = {{0, 0}, {0, 64}, {64, 64}, {64, 0}, {128, 64}, {128, 0}};
-    m.sectors = {{0, 128, 0, 5}, {16, 96, 0, 0}};
-    m.lines = {{0, 1, 0, -1}, {3, 2, 0, 1, 0x04}, {5, 4, 1, -1}};
-    Thing t{};
-    t.x = t.y = 32;
-    t.angle = 90;
-    t.type = 3004;
-    t.flags = 7;
-    m.things = {t};
-    return m;
-}
 
 void Name8Into(char* field, const char* name)
 {
@@ -122,7 +95,7 @@ TEST_F(InfoBar, Map01TextsOfLinesVertexesAndSectors)
 
 TEST_F(InfoBar, BadObjectsShowTheNoneTextsAndNothingIsLookedUp)
 {
-    LoadMiniLevel(TwoRooms());
+    LoadMiniLevel(TwoMiniRooms());
     LoadPalette();
     gLevel.sideDefs[0].sector = 999;     // a side without a sector
     gLevel.lineDefs[2].startVertex = 4;  // a zero-length line
@@ -148,7 +121,7 @@ TEST_F(InfoBar, BadObjectsShowTheNoneTextsAndNothingIsLookedUp)
 
 TEST_F(InfoBar, MissingRulesOfTwoSidedLines)
 {
-    LoadMiniLevel(TwoRooms());
+    LoadMiniLevel(TwoMiniRooms());
     LoadPalette();
     SideDef& front = gLevel.sideDefs[gLevel.lineDefs[1].frontSide];
     SideDef& back = gLevel.sideDefs[gLevel.lineDefs[1].backSide];
@@ -170,7 +143,7 @@ TEST_F(InfoBar, MissingRulesOfTwoSidedLines)
 
 TEST_F(InfoBar, TagRowsAndSectorTagLines)
 {
-    LoadMiniLevel(TwoRooms());
+    LoadMiniLevel(TwoMiniRooms());
     LoadPalette();
     struct Case {
         int format;
@@ -255,7 +228,7 @@ TEST_F(InfoBar, ArgumentNamesFromTypeDescriptions)
 
 TEST_F(InfoBar, ClickableBoxesMoveWithALeftToolBar)
 {
-    LoadMiniLevel(TwoRooms());
+    LoadMiniLevel(TwoMiniRooms());
     LoadPalette();
     for (int L : {0, 40}) {
         gMapTextOrigin.left = L;
@@ -310,83 +283,9 @@ TEST_F(InfoBar, FlagCellLayoutsPerFormatAndOption)
     }
 }
 
-TEST_F(InfoBar, LineDefFlagCellSetsTheFlagOnEverySelectedLine)
-{
-    LoadMiniLevel(TwoRooms());
-    LoadPalette();
-    gLevel.lineDefs[0].flags = 0x01;
-    gLevel.lineDefs[1].flags = 0x24;  // already secret
-    gLevel.lineDefs[2].flags = 0x01;
-    for (uint32_t L : {2u, 1u, 0u})
-        PushIndex(&gSelection, L);  // line 0 first: secret clear
-    Paint(OBJ_LINEDEFS, 0);
-    uint16_t changes = gLevel.changes;
-    ClickCell(OBJ_LINEDEFS, 0, 4);  // "secret"
-    for (int L = 0; L < 3; L++)
-        EXPECT_EQ(0x20, gLevel.lineDefs[L].flags & 0x20) << L;
-    EXPECT_EQ(0x04, gLevel.lineDefs[1].flags & 0x04);
-    EXPECT_NE(changes, gLevel.changes);
-    ClickCell(OBJ_LINEDEFS, 0, 4);
-    for (int L = 0; L < 3; L++)
-        EXPECT_EQ(0, gLevel.lineDefs[L].flags & 0x20) << L;
-    EXPECT_EQ(0x01, gLevel.lineDefs[0].flags);
-}
-
-TEST_F(InfoBar, HexenRepeatKeepsTheActivationBits)
-{
-    LoadMiniLevel(TwoRooms());
-    LoadPalette();
-    gMapFormat = 4;
-    SelectGameTables(4, 1);
-    gLevel.lineDefs[0].flags = 0x0401;  // player use, impassable
-    Paint(OBJ_LINEDEFS, 0);
-    ClickCell(OBJ_LINEDEFS, 1, 4);  // "Repeat"
-    EXPECT_EQ(0x0601, gLevel.lineDefs[0].flags);
-    ClickCell(OBJ_LINEDEFS, 1, 4);
-    EXPECT_EQ(0x0401, gLevel.lineDefs[0].flags);
-    gProject.zdoomHexenFormat = 1;  // ZDoom-Hexen: "BlockAll" ends the second column
-    Paint(OBJ_LINEDEFS, 0);
-    ClickCell(OBJ_LINEDEFS, 1, 5);
-    EXPECT_EQ(0x8401, gLevel.lineDefs[0].flags);
-    Paint(OBJ_THINGS, 0);  // "Friend"
-    ClickCell(OBJ_THINGS, 1, 1);
-    EXPECT_EQ(7 | 8192, gLevel.things[0].flags);
-}
-
-TEST_F(InfoBar, BoomSectorDamageIsOneChoiceAndOtherTypesAreRefused)
-{
-    LoadMiniLevel(TwoRooms());
-    LoadPalette();
-    gProject.zdoomBoomTypes = 1;
-    gLevel.sectors[0].special = 0x40;  // Dmg10
-    Paint(OBJ_SECTORS, 0);
-    ClickCell(OBJ_SECTORS, 0, 3);  // Dmg20
-    EXPECT_EQ(0x60, gLevel.sectors[0].special);
-    ClickCell(OBJ_SECTORS, 0, 0);  // NoDmg
-    EXPECT_EQ(0, gLevel.sectors[0].special);
-    ClickCell(OBJ_SECTORS, 1, 1);  // Icy
-    EXPECT_EQ(0x100, gLevel.sectors[0].special);
-    gLevel.sectors[0].special = 9;
-    ClickCell(OBJ_SECTORS, 1, 0);  // the warning window tells "This is not a BOOM Sector type"
-    EXPECT_EQ(9, gLevel.sectors[0].special);
-}
-
-TEST_F(InfoBar, DoomThingFlagAndClicksInTheVertexBox)
-{
-    LoadMiniLevel(TwoRooms());
-    LoadPalette();
-    Paint(OBJ_THINGS, 0);
-    ClickCell(OBJ_THINGS, 0, 3);  // "Deaf"
-    EXPECT_EQ(7 | 8, gLevel.things[0].flags);
-    Paint(OBJ_VERTEXES, 0);
-    uint16_t changes = gLevel.changes;
-    HandleInfoPanelClick(window, 50, 580, 0);
-    EXPECT_EQ(changes, gLevel.changes);
-}
-
 TEST_F(InfoBar, KeysOverThePicturesCopyNames)
 {
-    LoadMiniLevel(TwoRooms());
+    LoadMiniLevel(TwoMiniRooms());
     LoadPalette();
     SideDef& back1 = gLevel.sideDefs[gLevel.lineDefs[1].backSide];
     SetSideTextures(back1, "UPPER", "MID", "LOW");
@@ -415,7 +314,7 @@ TEST_F(InfoBar, KeysOverThePicturesCopyNames)
 
 TEST_F(InfoBar, PicturesAreDrawnOnlyWhenTheirNamesChange)
 {
-    LoadMiniLevel(TwoRooms());
+    LoadMiniLevel(TwoMiniRooms());
     LoadPalette();
     LoadPalette();
     memcpy(gLevel.sectors[0].ceilingFlat, "CEIL1\0\0\0", 8);

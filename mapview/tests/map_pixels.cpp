@@ -10,7 +10,7 @@
 #include "core/iwad.h"
 #include "core/memory.h"
 #include "core/wad.h"
-#include "map_fixture.h"
+#include "testsupport/mapfixture.h"
 #include "mapview/dragoutline.h"
 #include "mapview/mapdraw.h"
 #include "mapview/view.h"

@@ -8,7 +8,7 @@
 #include "common/gdires.h"
 #include "core/fileio.h"
 #include "core/wad.h"
-#include "map_fixture.h"
+#include "testsupport/mapfixture.h"
 #include "mapview/palette.h"
 #include "testsupport/wadfixture.h"
 

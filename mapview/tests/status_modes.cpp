@@ -10,7 +10,7 @@
 #include "core/memory.h"
 #include "mapview/statusbar.h"
 #include "core/wad.h"
-#include "map_fixture.h"
+#include "testsupport/mapfixture.h"
 #include "mapview/editmode.h"
 #include "mapview/mapdraw.h"
 #include "mapview/view.h"

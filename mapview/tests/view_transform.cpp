@@ -7,7 +7,7 @@
 #include "mapview/viewstate.h"
 #include "mapview/statusbar.h"
 #include "core/wad.h"
-#include "map_fixture.h"
+#include "testsupport/mapfixture.h"
 #include "mapview/editmode.h"
 #include "mapview/view.h"
 

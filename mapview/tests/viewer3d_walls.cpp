@@ -10,7 +10,7 @@
 #include "mapview/viewstate.h"
 #include "core/memory.h"
 #include "core/wad.h"
-#include "map_fixture.h"
+#include "testsupport/mapfixture.h"
 #include "mapview/mapdraw.h"
 #include "mapview/viewer3d.h"
 #include "platform/framebuffer.h"

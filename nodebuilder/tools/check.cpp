@@ -1,7 +1,10 @@
 // VoskBSPCheck: the structural validator run on one level of a WAD file,
 // for tests of programs that hand their levels to VoskBSP (the editor's
-// save). Usage: VoskBSPCheck file.wad LEVEL. Prints "valid" and exits 0, or
-// prints the faults and exits 1 (2 when the file or level cannot be read).
+// save). Usage: VoskBSPCheck file.wad LEVEL. When the level carries GL
+// nodes (GL_LEVEL with GL_VERT, GL_SEGS, GL_SSECT and GL_NODES after it)
+// the GL validator checks them too. Prints "valid" and exits 0, or prints
+// the faults and exits 1 (2 when the file or level cannot be read).
+#include <array>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -9,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "nodebuilder/gl.h"
+#include "nodebuilder/glvalidate.h"
 #include "nodebuilder/validate.h"
 
 namespace {
@@ -43,6 +48,53 @@ std::vector<BspLineDef> DecodeLines(const std::vector<uint8_t>& b, int size)
         lines.push_back(l);
     }
     return lines;
+}
+
+template <typename T> std::vector<T> Records(const std::vector<uint8_t>& b, size_t skip)
+{
+    std::vector<T> out(b.size() > skip ? (b.size() - skip) / sizeof(T) : 0);
+    if (!out.empty())
+        memcpy(out.data(), b.data() + skip, out.size() * sizeof(T));
+    return out;
+}
+
+// The GL nodes of the level (GL_VERT, GL_SEGS, GL_SSECT and GL_NODES after
+// its GL marker) checked by the GL validator: "" when they pass or the
+// level has none, else the faults.
+std::string CheckGlNodes(const std::vector<std::string>& names, const std::vector<std::vector<uint8_t>>& lumps,
+                         size_t marker, const std::vector<BspLineDef>& lines, const std::vector<BspVertex>& vertices)
+{
+    char glName[8];
+    GlMarkerName(names[marker].c_str(), glName);
+    std::string wanted(glName, strnlen(glName, 8));
+    size_t g = marker + 1;
+    while (g < names.size() && g <= marker + 12 && names[g] != wanted)
+        g++;
+    if (g + 4 >= names.size() || names[g] != wanted)
+        return "";
+    static const char* const kLumps[4] = {"GL_VERT", "GL_SEGS", "GL_SSECT", "GL_NODES"};
+    for (int i = 0; i < 4; i++)
+        if (names[g + 1 + size_t(i)] != kLumps[i])
+            return std::string("GL lump ") + kLumps[i] + " missing\n";
+    const std::vector<uint8_t>& vert = lumps[g + 1];
+    if (vert.size() < 4 || memcmp(vert.data(), "gNd6", 4) != 0)
+        return "GL_VERT is not of the form VoskBSP writes\n";
+    GlOutput gl;
+    gl.vertices = Records<GlVertexRecord>(vert, 4);
+    gl.segs = Records<GlSegRecord>(lumps[g + 2], 0);
+    for (const std::array<uint32_t, 2>& s : Records<std::array<uint32_t, 2>>(lumps[g + 3], 0))
+        gl.subsectors.push_back({uint16_t(s[0]), s[1]});
+    gl.nodes = Records<GlNodeRecord>(lumps[g + 4], 0);
+    BspLevel level;
+    level.lines = lines;
+    level.vertices = vertices;
+    GlValidateReport report;
+    if (ValidateGlNodes(level, gl, &report))
+        return "";
+    std::string text;
+    for (const std::string& message : report.messages)
+        text += message + "\n";
+    return text;
 }
 
 }  // namespace
@@ -92,9 +144,12 @@ int main(int argc, char** argv)
         return printf("node lumps of %s have odd sizes\n", argv[2]), 1;
     ValidateInput check{&vertices, &lines, &sides, &segs, &subsectors, &nodes, {}, 2.0};
     ValidateReport report;
-    if (ValidateBsp(check, &report))
-        return printf("valid\n"), 0;
+    int valid = ValidateBsp(check, &report);
     for (const std::string& message : report.messages)
         printf("%s\n", message.c_str());
+    std::string glFaults = CheckGlNodes(names, lumps, m, lines, vertices);
+    printf("%s", glFaults.c_str());
+    if (valid && glFaults.empty())
+        return printf("valid\n"), 0;
     return 1;
 }

@@ -376,7 +376,7 @@ TEST_F(SpriteEditor, DamagedFilesCloseTheEditorWithAMessage)
         std::function<void(std::vector<uint8_t>&)> damage;
         bool message = true;
     } cases[] = {
-        {"truncated", [](std::vector<uint8_t>& f) { f.resize(f.size() - 8); }},
+        {"truncated", [](std::vector<uint8_t>& f) { f.erase(f.end() - 8, f.end()); }},
         {"huge count", [](std::vector<uint8_t>& f) { f[7] = 0x7F; }},
         {"negative directory", [](std::vector<uint8_t>& f) { f[11] = 0xFF; }},
         {"not a WAD", [](std::vector<uint8_t>& f) { f[0] = 'X'; }},

@@ -515,6 +515,82 @@ TEST_F(CompositeDialog, ChecksAndMovesFromTheButtons)
     gCompositeSortLists = 0;
 }
 
+// The logs of freedoom1 (TEXTURE1 and TEXTURE2); the unused names and the
+// use count were computed from the lumps by a separate script.
+TEST_F(TextureEditor, FreedoomOneLogsFromTheButtons)
+{
+    ASSERT_TRUE(OpenGameFile(kFreedoom1));
+    SetUpPictureDisplay();
+    std::string counts, verify, used, unusedLog;
+    HeadlessAnswerWith("Composite", [&](HWND dlg) {
+        HeadlessAnswer("TEXTURE & PNAMES verify Log", IDOK);
+        HeadlessAnswer("TEXTURES used by PNAMES Log", IDOK);
+        HeadlessAnswer("PNAMES verify Log", IDOK);
+        counts = DialogText(dlg, 1170) + " " + DialogText(dlg, 1171);
+        HeadlessClickControl(dlg, 1036);
+        verify = MergeLogText();
+        HeadlessSetEditText(dlg, 1250, "BCRATEM1");
+        HeadlessClickControl(dlg, 1037);
+        used = MergeLogText();
+        HeadlessClickControl(dlg, 1035);
+        unusedLog = MergeLogText();
+        HeadlessClickControl(dlg, IDCANCEL);
+    });
+    EXPECT_EQ(OpenTextureEditor(nullptr), 1);
+    EXPECT_EQ(counts, "903\n-Textures- 994\n-Pnames-");
+    for (const char* line :
+         {"\nTotal Palette Pixels not used by any TEXTURE graphic = 10\n", "All Texture lumps found\n",
+          "== Checking 741 Textures ==", "AQTRIM03 128x128 (15 patches) not completely covered at 15360\n",
+          "== Checking 162 Textures ==\n\nAll Textures are completely filled with patches"})
+        EXPECT_NE(verify.find(line), std::string::npos) << line;
+    EXPECT_NE(verify.find("There are no duplicate TEXTURE names"), std::string::npos);
+    EXPECT_EQ(used.substr(used.size() - 25), "\n\nPatch is used 65 Times\n");
+    for (const char* name : {"BLITB0", "WALL04_9", "WALL04_A", "WALL04_B", "WALL04_C", "WALL59_1"})
+        EXPECT_NE(unusedLog.find(name), std::string::npos) << name;
+    EXPECT_NE(unusedLog.find("\nTotal Pnames not Used= 6\n"), std::string::npos);
+}
+
+// Maximised, both pictures take the dialog's width and the texture grows
+// in height; restored, both go back to their places, and the texture
+// still draws into the larger picture.
+TEST_F(CompositeDialog, MaximisingResizesThePictures)
+{
+    struct Places {
+        RECT texture, patch, client;
+    } before{}, maximised{}, restored{};
+    std::string png = dir + "maximised.png";
+    auto take = [](HWND dlg, Places* p) {
+        GetWindowRect(GetDlgItem(dlg, 1281), &p->texture);
+        GetWindowRect(GetDlgItem(dlg, 1280), &p->patch);
+        GetClientRect(dlg, &p->client);
+    };
+    int saved = 0;
+    EXPECT_EQ(Run([&](HWND dlg) {
+                  HeadlessSetEditText(dlg, 1248, "PLANET1");
+                  take(dlg, &before);
+                  ShowWindow(dlg, SW_MAXIMIZE);
+                  take(dlg, &maximised);
+                  UpdateWindow(GetDlgItem(dlg, 1281));
+                  saved = SaveWindowPng(GetDlgItem(dlg, 1281), png.c_str());
+                  ShowWindow(dlg, SW_RESTORE);
+                  take(dlg, &restored);
+              }),
+              1);
+    auto width = [](const RECT& r) { return r.right - r.left; };
+    auto height = [](const RECT& r) { return r.bottom - r.top; };
+    EXPECT_GT(width(maximised.client), width(before.client));
+    EXPECT_GT(width(maximised.texture), width(before.texture));
+    EXPECT_GT(height(maximised.texture), height(before.texture));
+    EXPECT_EQ(width(maximised.patch), width(maximised.texture));
+    EXPECT_GE(maximised.patch.top, maximised.texture.bottom);
+    EXPECT_LE(maximised.patch.bottom - maximised.texture.left, maximised.client.bottom);
+    for (auto [a, b] : {std::pair{restored.texture, before.texture}, std::pair{restored.patch, before.patch}}) {
+        EXPECT_EQ(width(a), width(b));
+        EXPECT_EQ(height(a), height(b));
+    }
+    EXPECT_EQ(saved, 1);
+}
+
 TEST_F(CompositeDialog, NoTexturesRefusesWithAMessage)
 {
     // A Doom picture PWAD without tables does not hide the IWAD's, so

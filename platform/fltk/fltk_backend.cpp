@@ -40,6 +40,9 @@ void WarpPointer(int x, int y)
     fl_open_display();
     XWarpPointer(fl_display, None, RootWindow(fl_display, fl_screen), 0, 0, 0, 0, x, y);
     XFlush(fl_display);
+    // The core placed the pointer itself and knows where: as on the headless
+    // backend, the move this makes is not reported as the user's.
+    FltkNotePointer(x, y);
 }
 
 void ScreenSize(int* width, int* height)
@@ -113,6 +116,7 @@ const PlatformBackend kFltk = [] {
     b.updateControl = FltkUpdateControl;
     b.setFocus = FltkSetFocus;
     b.maximize = FltkMaximize;
+    b.foreground = FltkForeground;
     b.present = FltkPresent;
     b.setMenuBar = FltkSetMenuBar;
     b.trackPopupMenu = FltkTrackPopupMenu;

@@ -56,6 +56,9 @@ void FltkMoveWindow(HWND hwnd, const RECT& rect);
 void FltkSetTitle(HWND hwnd, const char* text);
 void FltkUpdateControl(HWND hwnd);
 void FltkSetFocus(HWND hwnd);
+void FltkForeground(HWND hwnd);
+// The pointer's screen place as the core set it: no move is reported for it.
+void FltkNotePointer(int x, int y);
 void FltkMaximize(HWND hwnd);
 void FltkPresent(HWND hwnd, const RECT& rect);
 void FltkPresentFrame(HWND hwnd);

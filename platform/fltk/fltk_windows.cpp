@@ -42,6 +42,27 @@ std::unordered_map<HWND, Peer> gPeers;
 // reported back as the user's.
 bool gMovingForCore = false;
 
+// Where the pointer was last seen on the screen. A window shown or hidden
+// under a pointer that stays put makes FLTK report a move into the window
+// beneath; only the pointer's own moves reach the core, or the map under a
+// still pointer would take the keys from a window just brought forward.
+// The place is asked of the X server: the places FLTK gives its made-up
+// moves need not be the pointer's.
+bool gPointerKnown = false;
+int gPointerX = 0, gPointerY = 0;
+
+// True when the pointer is somewhere else than when last asked.
+bool PointerMoved()
+{
+    int x, y;
+    Fl::get_mouse(x, y);
+    bool moved = !gPointerKnown || x != gPointerX || y != gPointerY;
+    gPointerKnown = true;
+    gPointerX = x;
+    gPointerY = y;
+    return moved;
+}
+
 // Controls draw in the dialog font, which the core and the layouts measure.
 const Fl_Fontsize kControlTextSize = kDialogFontEm;
 
@@ -204,6 +225,8 @@ public:
         view_ = new FltkView(hwnd, 0, 0, w, h);
         add(view_);
         callback(CloseCallback, this);
+        if (!gPointerKnown)
+            PointerMoved();
     }
     HWND hwnd() const { return hwnd_; }
     FltkView* view() const { return view_; }
@@ -312,6 +335,8 @@ private:
             if (Fl::event_dy() == 0)
                 return;
         }
+        if (event == FL_MOVE && !PointerMoved())
+            return;
         ReleaseLostModifiers(0);
         lastX_ = x;
         lastY_ = y;
@@ -601,6 +626,15 @@ public:
         column_char('\t');
         textsize(kControlTextSize);
     }
+    // Keys go on to the window, which hands them to the core's list: it
+    // moves from its own caret row (which a search may have set without
+    // selecting) and asks a dialog that wants the keys first.
+    int handle(int event) override
+    {
+        if (event == FL_KEYBOARD)
+            return 0;
+        return Fl_Hold_Browser::handle(event);
+    }
     std::vector<std::string> shown;
     std::vector<int> widths;  // zero-ended, as FLTK wants them
 };
@@ -609,7 +643,18 @@ void ListBoxCallback(Fl_Widget* w, void*)
 {
     FltkListBox* list = static_cast<FltkListBox*>(w);
     HWND hwnd = HwndOfWidget(w);
-    PlatformListSelected(hwnd, list->value() - 1, Fl::event_clicks() ? 1 : 0);
+    // A click gives the list the keyboard, as a list box takes it: the keys
+    // reach the list (and a dialog that asks for them). Only a click: a
+    // selection the program makes (a search edit choosing the row it names)
+    // leaves the keyboard where it is.
+    bool clicked = Fl::event() == FL_PUSH || Fl::event() == FL_RELEASE || Fl::event() == FL_DRAG;
+    if (clicked && Fl::event_inside(w) && IsWindow(hwnd) && GetFocus() != hwnd)
+        SetFocus(hwnd);
+    if (Fl::event_is_click() || Fl::event() == FL_PUSH || Fl::event() == FL_RELEASE)
+        PlatformListClicked(hwnd, list->value() - 1, Fl::event_clicks() ? 1 : 0, Fl::event_state(FL_SHIFT) != 0,
+                            Fl::event_state(FL_CTRL) != 0);
+    else
+        PlatformListSelected(hwnd, list->value() - 1, Fl::event_clicks() ? 1 : 0);
     WakeMessageLoop();
 }
 
@@ -647,6 +692,15 @@ void UpdateListBox(HWND hwnd, FltkListBox* list)
         for (const std::string& item : items)
             list->add(FltkUtf8(item).c_str());
         list->shown = items;
+    }
+    if (list->type() == FL_MULTI_BROWSER) {
+        std::vector<char> want(items.size() + 1, 0);
+        for (int i : selected)
+            want[(size_t)i + 1] = 1;
+        for (int line = 1; line <= (int)items.size(); line++)
+            if ((list->selected(line) != 0) != (want[(size_t)line] != 0))
+                list->select(line, want[(size_t)line]);
+        return;
     }
     int current = selected.empty() ? 0 : selected.front() + 1;
     if (list->value() != current) {
@@ -703,6 +757,25 @@ std::string LabelOf(HWND hwnd, bool noPrefix)
     return out;
 }
 
+// A static's box by its style; a fill colour its parent chose (back, a
+// COLORREF; all ones for none) fills the text kinds, as the core paints them.
+void SetStaticLook(Fl_Box* box, DWORD style, DWORD back)
+{
+    const DWORD type = style & 0x1F;
+    if (type == SS_BLACKRECT || type == SS_GRAYRECT || type == SS_WHITERECT) {
+        box->box(FL_FLAT_BOX);
+        box->color(type == SS_BLACKRECT ? FL_BLACK : type == SS_GRAYRECT ? FL_DARK3 : FL_WHITE);
+    } else if (type == SS_BLACKFRAME) {
+        box->box(FL_BORDER_FRAME);
+    } else if (back != 0xFFFFFFFFu) {
+        box->box((style & SS_SUNKEN) ? FL_THIN_DOWN_BOX : FL_FLAT_BOX);
+        box->color(fl_rgb_color(static_cast<uchar>(back & 0xFF), static_cast<uchar>((back >> 8) & 0xFF),
+                                static_cast<uchar>((back >> 16) & 0xFF)));
+    } else {
+        box->box((style & SS_SUNKEN) ? FL_THIN_DOWN_FRAME : FL_NO_BOX);
+    }
+}
+
 Fl_Widget* MakeControl(HWND hwnd, WindowKind kind, int x, int y, int w, int h)
 {
     const DWORD style = GetWindowStyle(hwnd);
@@ -730,14 +803,7 @@ Fl_Widget* MakeControl(HWND hwnd, WindowKind kind, int x, int y, int w, int h)
         Fl_Align align = FL_ALIGN_INSIDE | FL_ALIGN_TOP | FL_ALIGN_WRAP | FL_ALIGN_CLIP;
         align |= type == SS_CENTER ? FL_ALIGN_CENTER : type == SS_RIGHT ? FL_ALIGN_RIGHT : FL_ALIGN_LEFT;
         box->align(align);
-        if (type == SS_BLACKRECT || type == SS_GRAYRECT || type == SS_WHITERECT) {
-            box->box(FL_FLAT_BOX);
-            box->color(type == SS_BLACKRECT ? FL_BLACK : type == SS_GRAYRECT ? FL_DARK3 : FL_WHITE);
-        } else if (type == SS_BLACKFRAME) {
-            box->box(FL_BORDER_FRAME);
-        } else if (style & SS_SUNKEN) {
-            box->box(FL_THIN_DOWN_FRAME);
-        }
+        SetStaticLook(box, style, 0xFFFFFFFFu);
         widget = box;
         break;
     }
@@ -764,6 +830,10 @@ Fl_Widget* MakeControl(HWND hwnd, WindowKind kind, int x, int y, int w, int h)
     case WINDOW_KIND_STATUSBAR: widget = new FltkStatusBar(x, y, w, h); break;
     case WINDOW_KIND_LISTBOX:
         widget = new FltkListBox(x, y, w, h);
+        // A list of several selected items shows each of them; which ones
+        // the core decides (Ctrl and Shift clicks).
+        if (GetWindowStyle(hwnd) & (LBS_EXTENDEDSEL | LBS_MULTIPLESEL))
+            static_cast<FltkListBox*>(widget)->type(FL_MULTI_BROWSER);
         widget->callback(ListBoxCallback);
         break;
     case WINDOW_KIND_PROGRESS: {
@@ -1181,6 +1251,8 @@ void FltkUpdateControl(HWND hwnd)
         const DWORD c = GetStaticTextColour(hwnd);
         widget->labelcolor(fl_rgb_color(static_cast<uchar>(c & 0xFF), static_cast<uchar>((c >> 8) & 0xFF),
                                         static_cast<uchar>((c >> 16) & 0xFF)));
+        if (Fl_Box* box = dynamic_cast<FltkStaticText*>(widget))
+            SetStaticLook(box, style, GetStaticBackColour(hwnd));
     }
     if (kind == WINDOW_KIND_CHECKBOX || kind == WINDOW_KIND_RADIOBUTTON)
         static_cast<Fl_Button*>(widget)->value(GetButtonCheck(hwnd) != BST_UNCHECKED);
@@ -1204,7 +1276,10 @@ void FltkSetFocus(HWND hwnd)
     Fl_Widget* widget = FltkWidgetOf(hwnd);
     if (!widget)
         return;
-    if (dynamic_cast<Fl_Input_*>(widget)) {
+    // An edit holds the desktop's keyboard itself; so does a list, whose
+    // browser moves through its items and leaves the other keys to the
+    // window (which hands them to the core's focus, the list).
+    if (dynamic_cast<Fl_Input_*>(widget) || dynamic_cast<FltkListBox*>(widget)) {
         if (Fl::focus() != widget)
             Fl::focus(widget);
         return;
@@ -1218,6 +1293,34 @@ void FltkSetFocus(HWND hwnd)
     // windows (the object tip over the map) stay above it.
     if (HWND top = FltkHwndOfWindow(win))
         RaiseOwnedWindows(top);
+}
+
+void FltkNotePointer(int x, int y)
+{
+    gPointerKnown = true;
+    gPointerX = x;
+    gPointerY = y;
+}
+
+// Raises a top-level window and gives it the X keyboard focus, as a window
+// manager does for the window a program brings forward; without one (a
+// bare X server) nothing else would.
+void FltkForeground(HWND hwnd)
+{
+    FltkTopWindow* top = FltkTopOf(hwnd);
+    if (!top || !top->shown() || !fl_xid(top))
+        return;
+    // A window just shown may not be mapped yet; the focus needs it viewable.
+    top->wait_for_expose();
+    Window xid = fl_xid(top);
+    XWindowAttributes attributes;
+    if (!xid || !XGetWindowAttributes(fl_display, xid, &attributes) || attributes.map_state != IsViewable)
+        return;
+    XRaiseWindow(fl_display, xid);
+    XSetInputFocus(fl_display, xid, RevertToParent, CurrentTime);
+    XFlush(fl_display);
+    Fl::focus(top);
+    RaiseOwnedWindows(hwnd);
 }
 
 void FltkMaximize(HWND hwnd)
@@ -1234,6 +1337,10 @@ void FltkMaximize(HWND hwnd)
     Window xid = fl_xid(top);
     if (!xid)
         return;
+    // FLTK maps a window clear of a frame it assumes (1 pixel left, 20
+    // above) without noting the shift, so its resize above may have moved
+    // nothing: the X window itself is put on the work area.
+    XMoveResizeWindow(fl_display, xid, sx, sy, sw, sh);
     Atom state = XInternAtom(fl_display, "_NET_WM_STATE", False);
     XEvent ev{};
     ev.xclient.type = ClientMessage;

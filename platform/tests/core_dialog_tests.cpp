@@ -24,6 +24,13 @@ BEGIN
   PUSHBUTTON    "&Later", 105, 190, 90, 60, 20, WS_DISABLED
 END
 
+DIALOG TestKeyList 0, 0, 200, 200
+CAPTION "Key list"
+STYLE DS_MODALFRAME | WS_CAPTION
+BEGIN
+  LISTBOX       201, 10, 10, 100, 150, LBS_NOTIFY | LBS_WANTKEYBOARDINPUT | WS_TABSTOP
+END
+
 DIALOG TestBare 0, 0, 300, 200
 CAPTION "Bare"
 STYLE WS_POPUP | WS_CAPTION | WS_THICKFRAME
@@ -86,6 +93,34 @@ intptr_t AskProc(HWND dlg, UINT message, WPARAM wParam, LPARAM lParam)
         return 0;
     default: return 0;
     }
+}
+
+// A list that wants its keys: Delete is the dialog's (-2, noted with the
+// caret), End sends the list to its second item, the rest are left (FALSE).
+std::string gKeyListLog;
+
+intptr_t KeyListProc(HWND dlg, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    switch (message) {
+    case WM_INITDIALOG:
+        for (const char* item : {"A", "B", "C", "D"})
+            SendDlgItemMessage(dlg, 201, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(item));
+        SetFocus(GetDlgItem(dlg, 201));
+        return 0;
+    case WM_VKEYTOITEM:
+        if (reinterpret_cast<HWND>(lParam) != GetDlgItem(dlg, 201))
+            return 0;
+        if (LOWORD(wParam) == VK_DELETE) {
+            gKeyListLog += "delete@" + std::to_string(HIWORD(wParam)) + " ";
+            return -2;
+        }
+        return LOWORD(wParam) == VK_END ? 1 : 0;
+    case WM_COMMAND:
+        if (LOWORD(wParam) == IDCANCEL)
+            EndDialog(dlg, SendDlgItemMessage(dlg, 201, LB_GETCURSEL, 0, 0));
+        return 1;
+    }
+    return 0;
 }
 
 class DialogTest : public CoreTest {
@@ -496,3 +531,15 @@ TEST_F(DialogTest, StatusBarKeepsPartsAndSticksToTheBottom)
 }
 
 }  // namespace
+
+TEST_F(DialogTest, AListThatWantsItsKeysAsksItsDialogFirst)
+{
+    gKeyListLog.clear();
+    HeadlessKey(VK_DOWN);    // left to the list: item 0
+    HeadlessKey(VK_DOWN);    // item 1
+    HeadlessKey(VK_DELETE);  // the dialog's, on item 1
+    HeadlessKey(VK_END);     // the dialog names item 1 (not the last)
+    HeadlessKey(VK_ESCAPE);
+    EXPECT_EQ(DialogBoxParam(nullptr, "TestKeyList", main, KeyListProc, 0), 1);
+    EXPECT_EQ(gKeyListLog, "delete@1 ");
+}

@@ -252,3 +252,36 @@ TEST_F(FileDialogTest, AnswerTooLongForTheBufferFails)
 }
 
 }  // namespace
+
+// Ctrl+click adds an item, Shift+click selects the range from the last
+// plain or Ctrl click, a plain click selects one item alone.
+TEST_F(ListTest, ExtendedSelectionClicks)
+{
+    HWND dlg = Make(LBS_EXTENDEDSEL);
+    HWND list = GetDlgItem(dlg, 300);
+    for (int i = 0; i < 8; i++)
+        SendMessage(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(std::to_string(i).c_str()));
+    ShowWindow(dlg, SW_SHOW);
+    auto click = [&](int row, WPARAM keys) {
+        SendMessage(list, LB_SETTOPINDEX, (WPARAM)row, 0);
+        int top = (int)SendMessage(list, LB_GETTOPINDEX, 0, 0);
+        SendMessage(list, WM_LBUTTONDOWN, MK_LBUTTON | keys, MAKELPARAM(5, (row - top) * LISTBOX_ITEM_HEIGHT + 3));
+    };
+    auto selected = [&]() {
+        int items[8] = {};
+        int n = (int)SendMessage(list, LB_GETSELITEMS, 8, reinterpret_cast<LPARAM>(items));
+        return std::vector<int>(items, items + std::max(n, 0));
+    };
+    click(1, 0);
+    click(3, MK_CONTROL);
+    EXPECT_EQ(selected(), (std::vector<int>{1, 3}));
+    click(5, MK_SHIFT);
+    EXPECT_EQ(selected(), (std::vector<int>{3, 4, 5})) << "from the anchor of the Ctrl+click";
+    click(0, MK_SHIFT | MK_CONTROL);
+    EXPECT_EQ(selected(), (std::vector<int>{0, 1, 2, 3, 4, 5}));
+    click(3, MK_CONTROL);
+    EXPECT_EQ(selected(), (std::vector<int>{0, 1, 2, 4, 5}));
+    click(6, 0);
+    EXPECT_EQ(selected(), (std::vector<int>{6}));
+    DestroyWindow(dlg);
+}

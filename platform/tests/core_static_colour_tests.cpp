@@ -20,9 +20,12 @@ END
 )";
 
 COLORREF gPicked = RGB(255, 0, 0);
+HBRUSH gFill = nullptr;  // answered for 1172 when set
 
 intptr_t LabelsProc(HWND, UINT message, WPARAM wParam, LPARAM lParam)
 {
+    if (message == WM_CTLCOLORSTATIC && gFill && GetDlgCtrlID(reinterpret_cast<HWND>(lParam)) == 1172)
+        return reinterpret_cast<intptr_t>(gFill);
     if (message == WM_CTLCOLORSTATIC && GetDlgCtrlID(reinterpret_cast<HWND>(lParam)) == 1171) {
         SetTextColor(reinterpret_cast<HDC>(wParam), gPicked);
         SetBkMode(reinterpret_cast<HDC>(wParam), TRANSPARENT);
@@ -53,6 +56,7 @@ protected:
     {
         CoreTest::SetUp();
         gPicked = RGB(255, 0, 0);
+        gFill = nullptr;
         std::string error;
         ASSERT_EQ(AddResourceText(kDialogs, &error), 1) << error;
         dlg = CreateDialogParam(nullptr, "TestLabels", nullptr, LabelsProc, 0);
@@ -63,6 +67,9 @@ protected:
     void TearDown() override
     {
         DestroyWindow(dlg);
+        if (gFill)
+            DeleteObject(gFill);
+        gFill = nullptr;
         CoreTest::TearDown();
     }
     void Pump()
@@ -94,6 +101,27 @@ TEST_F(StaticColourTest, TheDialogPicksTheTextColourOfItsLabel)
     SetWindowText(picked, "D");
     Pump();
     EXPECT_LT(CountNear(picked, 0x0000FF), before);
+}
+
+// A static its dialog fills with a solid brush shows that colour, and the
+// desktop backend, which draws the static as a widget of its own, reads it;
+// the dialog colour and a transparent answer leave the plain look.
+TEST_F(StaticColourTest, TheDialogsFillColourIsKeptForTheDesktop)
+{
+    HWND plain = GetDlgItem(dlg, 1172), picked = GetDlgItem(dlg, 1171);
+    EXPECT_EQ(GetStaticBackColour(plain), 0xFFFFFFFFu);
+    EXPECT_EQ(GetStaticBackColour(picked), 0xFFFFFFFFu);
+    gFill = CreateSolidBrush(RGB(0, 200, 0));
+    InvalidateRect(plain, nullptr, 1);
+    Pump();
+    EXPECT_EQ(GetStaticBackColour(plain), RGB(0, 200, 0));
+    EXPECT_GT(CountNear(plain, 0x00C800), 100);
+    DeleteObject(gFill);
+    gFill = nullptr;
+    InvalidateRect(plain, nullptr, 1);
+    Pump();
+    EXPECT_EQ(GetStaticBackColour(plain), 0xFFFFFFFFu);
+    EXPECT_EQ(CountNear(plain, 0x00C800), 0);
 }
 
 }  // namespace

@@ -50,7 +50,8 @@ cp "$PROGRAM" "$WORK/Voskmar" || exit 1
 desk_run "$WORK/Voskmar"
 win "Voskmar Information"; answer "Voskmar Information"
 win "Game Project"; answer "Game Project"
-win "Voskmar Confirm"; answer "Voskmar Confirm"
+win "Voskmar Confirm"; answer "Voskmar Confirm" Return moving
+shown "About Voskmar"; desk_about_closed
 win "Voskmar Information"; answer "Voskmar Information"
 win "Voskmar - Edit a Level"; levels=$id
 names_present "the level dialog"
@@ -72,7 +73,7 @@ sys.exit(0 if rows and min(rows) > t + (b - t) * 3 // 4 else 1)
 PY
     fail "End did not leave MAP32 on the list's last row"
 key Home; key Return
-win "Voskmar 1.0"; main=$id
+win "Voskmar 1.0"; desk_first_tip_closed; main=$id
 eval "$(xdotool getwindowgeometry --shell "$main")"
 shot 02-map01-open
 names_present "the main window"

@@ -48,6 +48,8 @@ for i in $(seq 1 200); do
     xdotool search --onlyvisible --name '^COPY Voskmar 1.0 - MAP01' >/dev/null 2>&1 && break
     id=$(xdotool search --onlyvisible --name 'Voskmar Confirm' 2>/dev/null | tail -n 1)
     [ -n "$id" ] && answer 'Voskmar Confirm'
+    id=$(xdotool search --onlyvisible --name 'About Voskmar|AutoStart Reminder' 2>/dev/null | tail -n 1)
+    [ -n "$id" ] && answer 'About Voskmar|AutoStart Reminder'
     sleep 0.1
 done
 pid=$second

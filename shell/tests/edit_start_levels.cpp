@@ -14,7 +14,7 @@
 #include "core/wad.h"
 #include "mapview/view.h"
 #include "mapview/infobar.h"
-#include "mapview/infoclick.h"
+#include "shell/infoclick.h"
 #include "mapview/inputpoll.h"
 #include "core/memory.h"
 #include "pictures/browser.h"
@@ -101,6 +101,7 @@ TEST_F(EditStartTest, FirstRunListsThe32MissionsAndOpensTheChosenMap12)
     HeadlessAnswer("After you have choosen your Project", IDOK);
     HeadlessAnswerFile("Game Project", "DOOM2.PRJ");
     HeadlessAnswer("IWAD = ", IDYES);
+    HeadlessAnswer("About Voskmar", IDOK);
     HeadlessAnswer("Press the PAUSE key", IDOK);
     HeadlessAnswerWith("Voskmar - Edit a Level", [&](HWND dlg) {
         char text[64] = "";
@@ -162,13 +163,14 @@ TEST_F(EditStartTest, BrowsedLevelAndPanelFlatReachTheLevel)
             FreeIndexList(&gSelection);
             PushIndex(&gSelection, 2);
             PushIndex(&gSelection, 5);
-            gCursorScreenPos.x = gInfoHot.ceilingFlat.right + 1;  // right of the boundary: floors
-            std::memcpy(name, gLevel.sectors[2].floorFlat, 8);
+            gCurrentObject = 2;
             HeadlessAnswerWith("Browser", [](HWND browser) {
                 HeadlessSetEditText(gBrowserState.toolWindow, 1248, "NUKAGE3");
                 SendMessage(browser, WM_KEYDOWN, VK_RETURN, 0);
             });
-            gInfoPanelHooks.browseFlats(gMainWindow, name);
+            // Right of the boundary: the floors.
+            BrowseSectorFlatFromPanel(gMainWindow, gInfoHot.ceilingFlat.right + 1, gInfoHot.ceilingFlat.top + 1);
+            std::memcpy(name, gLevel.sectors[2].floorFlat, 8);
         });
         HeadlessStep([&] {
             for (int s : {2, 5})
@@ -180,6 +182,7 @@ TEST_F(EditStartTest, BrowsedLevelAndPanelFlatReachTheLevel)
     HeadlessAnswer("After you have choosen your Project", IDOK);
     HeadlessAnswerFile("Game Project", "DOOM2.PRJ");
     HeadlessAnswer("IWAD = ", IDYES);
+    HeadlessAnswer("About Voskmar", IDOK);
     HeadlessAnswer("Press the PAUSE key", IDOK);
     HeadlessAnswerWith("Voskmar - Edit a Level", [&](HWND dlg) {
         HeadlessAnswerWith("Browser", [&](HWND browser) {

@@ -13,7 +13,7 @@
 #include "core/memory.h"
 #include "core/wad.h"
 #include "mapview/infobar.h"
-#include "mapview/infoclick.h"
+#include "shell/infoclick.h"
 #include "platform/dialog.h"
 #include "platform/headless.h"
 #include "shell/tests/shell_fixture.h"

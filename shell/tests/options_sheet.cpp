@@ -12,7 +12,9 @@
 #include "common/controlsettings.h"
 #include "common/controltexture.h"
 #include "checks/nodebuild.h"
+#include "core/gamedefs.h"
 #include "core/memory.h"
+#include "core/projectwads.h"
 #include "core/wad.h"
 #include "mapview/mapdraw.h"
 #include "mapview/palette.h"
@@ -333,6 +335,75 @@ TEST_F(OptionsSheetTest, CancelKeepsFilesAndOkChangesOnlyTheField)
     EXPECT_EQ(prj, prjAfterOk);
 }
 
+// The Texture and Color pages' files: Cancel after showing the pages
+// changes no file; OK after a new normal texture and a new gamma changes the
+// .TCF only in the normal texture's bytes and the .DFG only in the gamma's,
+// VOSK.CHK and the .PRJ not at all.
+TEST_F(OptionsSheetTest, TcfAndDfgChangeOnlyAtTheFieldsChanged)
+{
+    struct Files {
+        std::string chk, prj, tcf, dfg;
+    } before, afterCancel, afterOk;
+    std::string dfgName;
+    auto read = [this, &dfgName](Files* f) {
+        f->chk = FileText("VOSK.CHK");
+        f->prj = FileText("DOOM2.PRJ");
+        f->tcf = FileText("DOOM2.TCF");
+        f->dfg = FileText(dfgName.c_str());
+    };
+    int16_t gamma = 0;
+    HeadlessStep([&] {
+        SaveChkAndPrj();
+        SaveTcfFile();
+        SaveCfgFile();
+        dfgName = gDisplayFileName;
+        gamma = gDisplayConfig.displayBrightness;
+        read(&before);
+        HeadlessAnswerWith("Voskmar Options", [](HWND sheet) {
+            PropSheetSetCurSel(sheet, PAGE_TEXTURE);
+            PropSheetSetCurSel(sheet, PAGE_COLOR);
+            HeadlessClickControl(sheet, IDCANCEL);
+        });
+        HeadlessKey(VK_F5);
+        HeadlessStep([&] {
+            read(&afterCancel);
+            HeadlessAnswerWith("Voskmar Options", [gamma](HWND sheet) {
+                SetDlgItemText(PropSheetSetCurSel(sheet, PAGE_TEXTURE), 510, "ZZWOLF1");
+                SetDlgItemText(PropSheetSetCurSel(sheet, PAGE_COLOR), 1898, std::to_string(gamma + 5).c_str());
+                HeadlessClickControl(sheet, IDOK);
+            });
+            HeadlessKey(VK_F5);
+            HeadlessStep([&] {
+                read(&afterOk);
+                PostMessage(gMainWindow, WM_CLOSE, 0, 0);
+            });
+        });
+    });
+    Run();
+    ASSERT_FALSE(before.tcf.empty());
+    ASSERT_FALSE(before.dfg.empty());
+    EXPECT_TRUE(before.chk == afterCancel.chk && before.prj == afterCancel.prj);
+    EXPECT_TRUE(before.tcf == afterCancel.tcf && before.dfg == afterCancel.dfg);
+    auto differing = [](const std::string& a, const std::string& b) {
+        std::vector<size_t> at;
+        for (size_t i = 0; i < std::min(a.size(), b.size()); i++)
+            if (a[i] != b[i])
+                at.push_back(i);
+        return at;
+    };
+    EXPECT_EQ(before.chk, afterOk.chk);
+    EXPECT_EQ(before.prj, afterOk.prj);
+    ASSERT_EQ(before.tcf.size(), afterOk.tcf.size());
+    for (size_t at : differing(before.tcf, afterOk.tcf))
+        EXPECT_TRUE(at >= 26 && at < 36) << "TCF byte " << at;  // the normal texture
+    EXPECT_EQ("ZZWOLF1", afterOk.tcf.substr(26, 7));
+    ASSERT_EQ(before.dfg.size(), afterOk.dfg.size());
+    std::vector<size_t> dfg = differing(before.dfg, afterOk.dfg);
+    EXPECT_FALSE(dfg.empty());
+    for (size_t at : dfg)
+        EXPECT_TRUE(at >= 14 && at < 16) << "DFG byte " << at;  // the gamma
+}
+
 // "Set Main IWAD" with freedoom1.wad in the Doom II project: the level
 // choice offers the episodes' levels and E1M1 opens.
 TEST_F(OptionsSheetTest, SetMainIwadToFreedoom1OffersTheEpisodeLevels)
@@ -437,6 +508,78 @@ TEST_F(OptionsSheetTest, SoundPageButtonPlaysTheBuiltInSound)
     EXPECT_EQ(0, playedAfter13);
     EXPECT_EQ(0, select);
     EXPECT_EQ(0, testNumber);
+}
+
+// The Project page's DECORATE switches reload the thing definitions on
+// apply, from a PWAD of the project holding a DECORATE lump (freedoom has
+// none): processing on adds its actors (one replacing the Imp moves to
+// Decorate1), "replace" keeps that one in its own category, processing off
+// takes them away again.
+TEST_F(OptionsSheetTest, DecorateSwitchesReloadTheDefinitions)
+{
+    std::string text = "ACTOR MyImp 20001\n{\n  Sprite TROO\n}\nACTOR SuperImp 3001\n{\n  Sprite TROO\n}\n";
+    std::string path = dir + "DECO.WAD";
+    WadBuilder().Add("DECORATE", std::vector<uint8_t>(text.begin(), text.end())).Write(path);
+    const uint32_t impCategory = GetThingCategoryId(3001);
+    std::string impName = GetThingTypeDescription(3001);
+    struct Seen {
+        std::string myImp, superImp;
+        uint32_t category = 0;
+    } on, replaced, off;
+    auto see = [](Seen* s) {
+        s->myImp = GetThingType(20001) == &gUnknownThingType ? "" : GetThingTypeDescription(20001);
+        s->superImp = GetThingTypeDescription(3001);
+        s->category = GetThingCategoryId(3001);
+    };
+    WithSheet(
+        [path] {
+            gProject.decorateProcess = gProject.decorateTypeReplace = 0;
+            char* listed = FindFreeProjectWadSlot();
+            ASSERT_NE(nullptr, listed);
+            snprintf(listed, 260, "%s", path.c_str());
+            ASSERT_GT(OpenPwad(listed, 0, 0), 0);
+        },
+        [&](HWND sheet) {
+            HWND page = Page(sheet, PAGE_PROJECT);
+            HeadlessClickControl(page, 1061);
+            Apply(sheet);
+            see(&on);
+            HeadlessClickControl(page, 1060);
+            Apply(sheet);
+            see(&replaced);
+            HeadlessClickControl(page, 1061);
+            Apply(sheet);
+            see(&off);
+            HeadlessClickControl(sheet, IDCANCEL);
+        });
+    EXPECT_EQ("MyImp", on.myImp);
+    EXPECT_EQ("SuperImp", on.superImp);
+    EXPECT_EQ(DECORATE_CATEGORY_FIRST, on.category);
+    EXPECT_EQ("SuperImp", replaced.superImp);
+    EXPECT_EQ(impCategory, replaced.category);
+    EXPECT_EQ("", off.myImp);
+    EXPECT_EQ(impName, off.superImp);
+    EXPECT_EQ(impCategory, off.category);
+}
+
+// The 3D Mode page's "Set 3D Mode Testing options" opens "TestR3D"; its
+// "* Prompt" box, changed there, shows on the page afterwards.
+TEST_F(OptionsSheetTest, ThreeDModePageOpensTheTestOptions)
+{
+    int promptOnPage = -1;
+    WithSheet([] { gEditorSettings.prompt3DOptions = 1; },
+              [&](HWND sheet) {
+                  HWND page = PropSheetSetCurSel(sheet, PAGE_3D);
+                  HeadlessAnswerWith("3D Mode Texture Alignment", [](HWND dlg) {
+                      HeadlessClickControl(dlg, 1065);
+                      HeadlessClickControl(dlg, IDOK);
+                  });
+                  HeadlessClickControl(page, 1024);
+                  promptOnPage = IsDlgButtonChecked(page, 1065);
+                  HeadlessClickControl(sheet, IDCANCEL);
+              });
+    EXPECT_EQ(BST_UNCHECKED, promptOnPage);
+    EXPECT_EQ(0, HeadlessUnusedAnswers());
 }
 
 // "CheckOpt" (command 802) shares the Check page's controls: the shortest

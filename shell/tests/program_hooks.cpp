@@ -13,9 +13,9 @@
 #include "core/coresettings.h"
 #include "core/levelsave.h"
 #include "core/objhooks.h"
+#include "gfxedit/gfxeditor.h"
 #include "lumps/lumphooks.h"
-#include "mapview/infoclick.h"
-#include "mapview/mapinput.h"
+#include "mapview/mapview.h"
 #include "objedit/objedithooks.h"
 #include "pictures/browser.h"
 #include "pictures/texeditor.h"
@@ -37,17 +37,17 @@ struct Slot {
 // here: the record sizes below count them.
 std::vector<Slot> ProgramHookSlots()
 {
-    static_assert(sizeof(CoreHooks) == 18 * sizeof(void*));
-    static_assert(sizeof(ObjectHooks) == 6 * sizeof(void*));
-    static_assert(sizeof(DialogHooks) == 11 * sizeof(void*));
+    static_assert(sizeof(CoreHooks) == 19 * sizeof(void*));
+    static_assert(sizeof(ObjectHooks) == 5 * sizeof(void*));
+    static_assert(sizeof(DialogHooks) == 12 * sizeof(void*));
     static_assert(sizeof(CheckToolHooks) == 4 * sizeof(void*));
     static_assert(sizeof(SaveHooks) == 7 * sizeof(void*));
-    static_assert(sizeof(InfoPanelHooks) == 10 * sizeof(void*));
-    static_assert(sizeof(MapInputHooks) == 11 * sizeof(void*));
-    static_assert(sizeof(ObjEditHooks) == 5 * sizeof(void*));
+    static_assert(sizeof(MapViewHooks) == 2 * sizeof(void*));
+    static_assert(sizeof(ObjEditHooks) == 4 * sizeof(void*));
     static_assert(sizeof(OpenPreviewHooks) == 2 * sizeof(void*));
-    static_assert(sizeof(BrowserHooks) == 3 * sizeof(void*));
-    static_assert(sizeof(LumpHooks) == 6 * sizeof(void*));
+    static_assert(sizeof(BrowserHooks) == 2 * sizeof(void*));
+    static_assert(sizeof(LumpHooks) == 1 * sizeof(void*));
+    static_assert(sizeof(GfxEditorHooks) == 1 * sizeof(void*));
     return {
         SLOT(gCoreHooks, destroyListWindows),
         SLOT(gCoreHooks, freeLumpCache),
@@ -60,6 +60,7 @@ std::vector<Slot> ProgramHookSlots()
         SLOT(gCoreHooks, redrawMap),
         SLOT(gCoreHooks, rebuildDisplayColours),
         SLOT(gCoreHooks, refreshStatusBar),
+        SLOT(gCoreHooks, reopenAfterExternalRun),
         SLOT(gCoreHooks, spriteVisibleSize),
         SLOT(gCoreHooks, loadTextureTables),
         SLOT(gCoreHooks, resolvePnames),
@@ -72,7 +73,6 @@ std::vector<Slot> ProgramHookSlots()
         SLOT(gObjectHooks, refreshFreeNumbers),
         SLOT(gObjectHooks, mergeSelectedSectors),
         SLOT(gObjectHooks, drawNewLineDef),
-        SLOT(gObjectHooks, pumpOnePaintMessage),
         SLOT(gDialogHooks, mapFormat),
         SLOT(gDialogHooks, maxObjectNumber),
         SLOT(gDialogHooks, objectTypeName),
@@ -84,6 +84,7 @@ std::vector<Slot> ProgramHookSlots()
         SLOT(gDialogHooks, boomLineDefDialog),
         SLOT(gDialogHooks, clipboardCounts),
         SLOT(gDialogHooks, runTextEditor),
+        SLOT(gDialogHooks, showHelpTopic),
         SLOT(gCheckToolHooks, mergeVertices),
         SLOT(gCheckToolHooks, splitLineAtVertex),
         SLOT(gCheckToolHooks, checkSuperimposed),
@@ -95,52 +96,26 @@ std::vector<Slot> ProgramHookSlots()
         SLOT(gSaveHooks, checkPlayer1Start),
         SLOT(gSaveHooks, checkPlayerStartsAndExits),
         SLOT(gSaveHooks, askNewLevelName),
-        SLOT(gInfoPanelHooks, changeSideDefTexture),
-        SLOT(gInfoPanelHooks, editLineDefDialog),
-        SLOT(gInfoPanelHooks, editLineDefField),
-        SLOT(gInfoPanelHooks, editSideOffsets),
-        SLOT(gInfoPanelHooks, chooseFlat),
-        SLOT(gInfoPanelHooks, checkSectorHeights),
-        SLOT(gInfoPanelHooks, editSector),
-        SLOT(gInfoPanelHooks, editThing),
-        SLOT(gInfoPanelHooks, browseFlats),
-        SLOT(gInfoPanelHooks, editThingArgs),
-        SLOT(gMapInputHooks, runSelectTool),
-        SLOT(gMapInputHooks, panMapWhileButtonHeld),
-        SLOT(gMapInputHooks, runDragMapMode),
-        SLOT(gMapInputHooks, addObjectAtCursor),
-        SLOT(gMapInputHooks, restartLineDrawTool),
-        SLOT(gMapInputHooks, dragSelectedObjects),
-        SLOT(gMapInputHooks, editCurrentObject),
-        SLOT(gMapInputHooks, showPrefabMenu),
-        SLOT(gMapInputHooks, setMiscMenuForMode),
-        SLOT(gMapInputHooks, popupMenuActive),
-        SLOT(gMapInputHooks, showHelpTopic),
-        SLOT(gObjEditHooks, showHelpTopic),
+        SLOT(gMapViewHooks, setMiscMenuForMode),
+        SLOT(gMapViewHooks, restartLineDrawTool),
         SLOT(gObjEditHooks, trackCategoryMenu),
         SLOT(gObjEditHooks, appendTypeMenuItem),
         SLOT(gObjEditHooks, popupMetrics),
         SLOT(gObjEditHooks, measureMenuItemHeight),
         SLOT(gOpenPreview, childTemplate),
         SLOT(gOpenPreview, hookProc),
-        SLOT(gBrowserHooks, showHelpTopic),
         SLOT(gBrowserHooks, drawThingBitmap),
         SLOT(gBrowserHooks, showLevelThumbnail),
         SLOT(gLumpHooks, saveStatusFiles),
-        SLOT(gLumpHooks, reopenAfterExternalRun),
-        SLOT(gLumpHooks, showHelpTopic),
-        SLOT(gLumpHooks, openPaletteEditor),
+        SLOT(gGfxEditorHooks, exportGraphics),
         SLOT(gTextureEditorHooks, reloadLevelFromFiles),
-        SLOT(gLumpHooks, openGraphicsEditor),
-        SLOT(gLumpHooks, chooseTransparentColor),
+        SLOT(gTextureEditorHooks, chooseLump),
         Slot{"gFatalShutdownHook", gFatalShutdownHook != nullptr},
     };
 }
 
 // The slots that stay empty until what fills them is built.
-const std::map<std::string, std::string> kAllowedEmpty = {
-    {"gDialogHooks.openCalculator", "the calculator"},
-};
+const std::map<std::string, std::string> kAllowedEmpty = {};
 
 using ProgramHooksTest = ShellTest;
 

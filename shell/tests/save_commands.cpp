@@ -126,27 +126,6 @@ protected:
         FirstRunAndClose();
     }
     void Command(int id) { SendMessage(gMainWindow, WM_COMMAND, (WPARAM)id, 0); }
-    // A step that runs once the command has ended: while the node builder
-    // or the game runs, the wait serves the script's steps too.
-    // A question left unanswered while the step waits would keep the
-    // command busy for ever: after a minute the test fails with the log.
-    static void StepAfterCommand(std::function<void()> step,
-                                 std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now())
-    {
-        HeadlessStep([step, start] {
-            if (!gCommandBusy) {
-                step();
-            } else if (std::chrono::steady_clock::now() - start < std::chrono::seconds(60)) {
-                StepAfterCommand(step, start);
-            } else {
-                std::string shown;
-                for (const HeadlessLogEntry& e : HeadlessLog())
-                    shown += "\n  " + e.kind + ": " + e.caption + " | " + e.text;
-                ADD_FAILURE() << "the command did not end:" << shown;
-                HeadlessStep([] { exit(1); });
-            }
-        });
-    }
     // A mapper's change of geometry: linedef 7 deleted in linedef mode.
     static void DeleteLineDef7()
     {

@@ -1,5 +1,8 @@
 // shell_fixture.h - the common fixture plus whole runs of the editor.
 #pragma once
+#include <chrono>
+#include <functional>
+
 #include "common/tests/common_fixture.h"
 #include "common/controlproject.h"
 #include "shell/winmain.h"
@@ -19,6 +22,27 @@ class EditorRunTest : public ShellTest {
 protected:
     int result = -1;
 
+    // A step that runs once the command has ended: while the node builder
+    // or the game runs, the wait serves the script's steps too.
+    // A question left unanswered while the step waits would keep the
+    // command busy for ever: after a minute the test fails with the log.
+    static void StepAfterCommand(std::function<void()> step,
+                                 std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now())
+    {
+        HeadlessStep([step, start] {
+            if (!gCommandBusy) {
+                step();
+            } else if (std::chrono::steady_clock::now() - start < std::chrono::seconds(60)) {
+                StepAfterCommand(step, start);
+            } else {
+                std::string shown;
+                for (const HeadlessLogEntry& e : HeadlessLog())
+                    shown += "\n  " + e.kind + ": " + e.caption + " | " + e.text;
+                ADD_FAILURE() << "the command did not end:" << shown;
+                HeadlessStep([] { exit(1); });
+            }
+        });
+    }
     // Runs WinMain with the command line; steps were scripted before.
     HeadlessOutcome Run(const char* commandLine = "")
     {
@@ -45,6 +69,7 @@ protected:
         HeadlessAnswer("After you have choosen your Project", IDOK);
         HeadlessAnswerFile("Game Project", "DOOM2.PRJ");
         HeadlessAnswer("IWAD = ", IDYES);
+        HeadlessAnswer("About Voskmar", IDOK);
         HeadlessAnswer("Press the PAUSE key", IDOK);
         HeadlessAnswer("Voskmar - Edit a Level", IDOK);
     }
@@ -73,6 +98,10 @@ protected:
         // The settings name the project by its full path: point it here.
         ASSERT_EQ(1, ReadChkFile(nullptr));
         snprintf(gEditorSettings.projectFile, sizeof gEditorSettings.projectFile, "%sDOOM2.PRJ", dir.c_str());
+        // As after Y on the AutoStart reminder and with the tips off: later
+        // starts go straight to the level.
+        gEditorSettings.aboutState = 2;
+        gEditorSettings.showTipsOnStartup = 0;
         ASSERT_EQ(1, SaveChkFile());
         // The project names its texture control file and folders by full
         // paths of the first run's directory: point them here.

@@ -1,6 +1,6 @@
 // waiting_work.h - the parts of the editor not built yet that code waits
 // for, each with a routine whose definition shows that it has been built.
-// Placeholders name one of them ("// WAITS-FOR: the title show"); so do the
+// Placeholders name one of them ("// WAITS-FOR: the help pages"); so do the
 // hook slots that may stay empty.
 #pragma once
 #include <string>
@@ -14,20 +14,9 @@ struct WaitingWork {
 inline const std::vector<WaitingWork>& WaitingWorkList()
 {
     static const std::vector<WaitingWork> list = {
-        {"the title show", "PaintTitleShow"},
-        {"the About box", "AboutDlgProc"},
-        {"the tips of the day", "TipsDlgProc"},
-        {"the calculator", "OpenCalculator"},
         // The pages themselves: the viewer only needs to open them.
         {"the help pages", ""},
-        {"the user tools", "RunUserTool"},
-        {"the 3D edit test", "Run3DEditTest"},
-        {"printing", "PrintMap"},
-        {"the lump import", "LumpImportDlgProc"},
-        {"the lump export dialog", "LumpExportDlgProc"},
-        {"the texture usage dialogs", "TextureReportsDlgProc"},
         {"a CD player for this platform", "RunCdPlayer"},
-        {"the texture generators", "LumpBmpToTextureDlgProc"},
     };
     return list;
 }

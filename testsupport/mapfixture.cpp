@@ -1,5 +1,5 @@
-// map_fixture.cpp - see map_fixture.h.
-#include "map_fixture.h"
+// mapfixture.cpp - see mapfixture.h.
+#include "testsupport/mapfixture.h"
 
 #include <cstring>
 
@@ -157,4 +157,19 @@ void LoadMiniLevel(const MiniLevel& level)
     for (const Thing& t : level.things)
         AppendThing(&gLevel, &t);
     gLevel.mapFormat = 1;
+}
+
+MiniLevel TwoMiniRooms()
+{
+    MiniLevel m;
+    m.vertexes = {{0, 0}, {0, 64}, {64, 64}, {64, 0}, {128, 64}, {128, 0}};
+    m.sectors = {{0, 128, 0, 5}, {16, 96, 0, 0}};
+    m.lines = {{0, 1, 0, -1}, {3, 2, 0, 1, 0x04}, {5, 4, 1, -1}};
+    Thing t{};
+    t.x = t.y = 32;
+    t.angle = 90;
+    t.type = 3004;
+    t.flags = 7;
+    m.things = {t};
+    return m;
 }

@@ -1,4 +1,4 @@
-// map_fixture.h - the set-up of the map view's tests: a main window whose
+// mapfixture.h - the set-up of the map view's tests: a main window whose
 // map area is 800 x 600, the display colours and freedoom2's palette, and
 // levels from freedoom2.wad or drawn in the test.
 #pragma once
@@ -33,6 +33,9 @@ struct MiniLevel {
 };
 // Replaces gLevel with the drawn level (each side its own sidedef).
 void LoadMiniLevel(const MiniLevel& level);
+// Two sectors side by side joined by line 1 (two-sided); lines 0 and 2
+// one-sided; a thing of type 3004 (flags 7) in the first.
+MiniLevel TwoMiniRooms();
 
 class MapViewTest : public ::testing::Test {
 protected:

@@ -1,5 +1,5 @@
 // mapinput.cpp - the map window's mouse handlers.
-#include "mapview/mapinput.h"
+#include "shell/mapinput.h"
 
 #include <algorithm>
 #include <cmath>
@@ -19,16 +19,21 @@
 #include "mapview/editmode.h"
 #include "mapview/highlight.h"
 #include "mapview/infobar.h"
-#include "mapview/infoclick.h"
 #include "mapview/mapdraw.h"
 #include "mapview/objecttip.h"
 #include "mapview/pick.h"
-#include "mapview/view.h"
+#include "mapview/ruler.h"
 #include "mapview/toolbars.h"
+#include "mapview/view.h"
+#include "edittools/dragtools.h"
+#include "edittools/selecttools.h"
+#include "edittools/toolframe.h"
+#include "objedit/objedit.h"
+#include "shell/infoclick.h"
+#include "shell/levelcmds.h"
+#include "shell/menus.h"
+#include "shell/toolcommands.h"
 
-MapInputHooks gMapInputHooks;
-int gRulerOn, gRulerHollow = 1, gRulerSquare = 1;
-POINT gRulerLast{-1, -1};
 int gEdgeScrollCursorShown;
 int gPanelHover;
 int32_t gAutoPicks[4] = {-1, -1, -1, -1};
@@ -37,9 +42,6 @@ static POINT gAutoEditLastMouse{-100000, -100000};
 
 void ResetMapInputState()
 {
-    gRulerOn = 0;
-    gRulerHollow = gRulerSquare = 1;
-    gRulerLast = POINT{-1, -1};
     gEdgeScrollCursorShown = 0;
     gPanelHover = 0;
     std::fill(gAutoPicks, gAutoPicks + 4, -1);
@@ -263,30 +265,26 @@ LRESULT HandleLeftButtonDown(HWND window, int isDoubleClick, int x, int y, WPARA
             if (gCtrlDown)
                 return 0;
             if (gShiftDown) {
-                if (gMapInputHooks.panMapWhileButtonHeld)
-                    gMapInputHooks.panMapWhileButtonHeld(window, 1);
-            } else if (gMapInputHooks.runSelectTool) {
+                PanMapWhileButtonHeld(window, 1);
+            } else {
                 gToolRunning = 1;
-                gMapInputHooks.runSelectTool(window, x, y, keys);
+                RunSelectTool(window, x, y);
                 gToolRunning = 0;
             }
             return 0;
         }
         if (r == -1) {
-            if (gMapInputHooks.runDragMapMode)
-                gMapInputHooks.runDragMapMode(window);
+            RunDragMapMode(window);
             return 0;
         }
     }
     if (gShiftDown)
         return 0;
     if (gIndexNodeCount <= 2) {
-        if (gEditMode == OBJ_THINGS) {
-            if (gMapInputHooks.addObjectAtCursor)
-                gMapInputHooks.addObjectAtCursor(window, 0);
-        } else if (gMapInputHooks.restartLineDrawTool) {
-            gMapInputHooks.restartLineDrawTool(window);
-        }
+        if (gEditMode == OBJ_THINGS)
+            AddCommand(window, 206);  // a thing at the pointer
+        else
+            RestartToolCommand(window, 424);  // LineDraw
         return 0;
     }
     DrawClearSelectionNote(window);
@@ -306,8 +304,7 @@ LRESULT HandleMiddleButtonDown(HWND window)
     ReleaseMouse();
     if (r == 0) {
         ShowObjectTip((uint32_t)-1, -1);
-        if (gMapInputHooks.runDragMapMode)
-            gMapInputHooks.runDragMapMode(window);
+        RunDragMapMode(window);
     }
     return 0;
 }
@@ -324,30 +321,23 @@ LRESULT HandleRightButtonDown(HWND window, int isDoubleClick, int, int, WPARAM)
         r = ClassifyRightClick(window);
         ReleaseMouse();
     }
-    if (gMapInputHooks.popupMenuActive && gMapInputHooks.popupMenuActive())
+    if (gPopupMenuActive)
         return 0;
     if (r == 0) {
-        if (!gShiftDown) {
-            if (gMapInputHooks.dragSelectedObjects)
-                gMapInputHooks.dragSelectedObjects(window, &gLevel);
-        } else if (gMapInputHooks.panMapWhileButtonHeld) {
-            gMapInputHooks.panMapWhileButtonHeld(window, 2);
-        }
+        if (!gShiftDown)
+            DragSelectedObjects(window, &gLevel);
+        else
+            PanMapWhileButtonHeld(window, 2);
     } else if (r == 1) {
         EditCurrentObjectKey(window);
     } else if (r == 2) {
         WaitButtonEvent();
-        if (gMapInputHooks.showPrefabMenu)
-            gMapInputHooks.showPrefabMenu(window);
+        ShowPrefabMenu(window);
     }
     return 0;
 }
 
-void EditCurrentObjectKey(HWND window)
-{
-    if (gMapInputHooks.editCurrentObject)
-        gMapInputHooks.editCurrentObject(window);
-}
+void EditCurrentObjectKey(HWND window) { EditCurrentObject(window); }
 
 // --- the pointer moves ---
 
@@ -441,8 +431,7 @@ static int AutoEditPick(HWND window, int x, int y)
         gPrevEditMode = oldMode;
         gPrevCurrentObject = -1;
         ClearHighlightMarks();
-        if (gMapInputHooks.setMiscMenuForMode)
-            gMapInputHooks.setMiscMenuForMode(gEditMode);
+        SetMiscMenuForMode(gEditMode);
         if (CurrentObjectIndex() < 0 && ObjectCountOfMode(gEditMode) > 0)
             SelectFirstObject();
         FollowAutoPicksWithTip();
@@ -524,76 +513,6 @@ LRESULT HandleNcMouseMove()
 {
     ResetToolBarButtons(0);
     return 0;
-}
-
-// --- the ruler ---
-
-void DrawRulerCircle(HDC dc, int x, int y)
-{
-    if (gEditorSettings.rulerRadius > 4) {
-        int r = (int)(gEditorSettings.rulerRadius * gMapScale);
-        for (int h : {r, r / 2, r / 4}) {
-            if (gRulerSquare)
-                Rectangle(dc, x - h, y - h, x + h, y + h);
-            else
-                Ellipse(dc, x - h, y - h, x + h, y + h);
-        }
-    }
-    DrawLine(dc, 1, y, gMapWidth - 1, y);
-    DrawLine(dc, x, 1, x, gMapHeight - 2);
-}
-
-// The circle at (x, y) in exclusive-or, after taking away the one at the
-// last place when it is still on the screen.
-static void XorRulerCircle(HDC dc, int x, int y)
-{
-    HGDIOBJ oldPen = SelectObject(dc, gColorPens[RoleColor(ROLE_RULER)]);
-    HGDIOBJ oldBrush = SelectObject(dc, GetStockObject(gRulerHollow ? BLACK_BRUSH : WHITE_BRUSH));
-    int oldRop = SetROP2(dc, R2_XORPEN);
-    if (gRulerLast.x != -1)
-        DrawRulerCircle(dc, gRulerLast.x, gRulerLast.y);
-    DrawRulerCircle(dc, x, y);
-    gRulerLast = POINT{x, y};
-    SetROP2(dc, oldRop);
-    SelectObject(dc, oldBrush);
-    SelectObject(dc, oldPen);
-}
-
-void MoveRulerCircle(HWND window, int x, int y)
-{
-    if (!gMapPalette)
-        return;
-    HDC dc = GetDC(window);
-    HPALETTE old = SelectMap(dc);
-    XorRulerCircle(dc, x, y);
-    SelectDisplayPalette(dc, old, 0, 0);
-    ReleaseDC(window, dc);
-}
-
-void PaintRulerCircle(HDC dc)
-{
-    gRulerLast = POINT{-1, -1};
-    XorRulerCircle(dc, gMouseX, gMouseY);
-}
-
-void RulerCommand(HWND window, int id)
-{
-    if (id == 496) {
-        gRulerOn = !gRulerOn;
-        if (gRulerOn) {
-            gRulerLast = POINT{-1, -1};
-            MoveRulerCircle(window, gMouseX, gMouseY);
-        } else {
-            RedrawMap(window, nullptr, &gMapRect, 1, 0);
-        }
-        return;
-    }
-    if (id == 497)
-        gRulerHollow = !gRulerHollow;
-    else
-        gRulerSquare = !gRulerSquare;
-    if (gRulerOn)
-        RedrawMap(window, nullptr, &gMapRect, 1, 0);  // the paint draws the circle
 }
 
 void ToggleInfoBar(HWND window)

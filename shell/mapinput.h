@@ -9,11 +9,9 @@
 //   short look at the following mouse messages (ClassifyLeftClick,
 //   ClassifyRightClick, WaitMiddleButtonUp); the left button's deadline
 //   moves on while the button is held, the right one's does not.
-// - The tools and editors a handler starts live in layers or subsystems
-//   that build on the map view; they are reached through gMapInputHooks,
-//   which those fill in at start. A null hook does nothing.
-// - The ruler is drawn with exclusive-or: drawing it twice at one point
-//   leaves the picture as it was.
+// - The handlers sit above the map view, the tools and the property
+//   editors, and start what a button asks for directly; the map view keeps
+//   the drawing (the ruler included, mapview/ruler.h).
 // - Every handler does nothing unless a level is loaded, the editor is
 //   editing and the map palette exists.
 #pragma once
@@ -23,23 +21,6 @@
 #include "platform/gdi.h"
 #include "platform/window.h"
 
-struct MapInputHooks {
-    void (*runSelectTool)(HWND window, int x, int y, WPARAM keys);  // the selection box
-    void (*panMapWhileButtonHeld)(HWND window, int button);
-    void (*runDragMapMode)(HWND window);
-    void (*addObjectAtCursor)(HWND window, int kind);  // a thing at the pointer
-    void (*restartLineDrawTool)(HWND window);
-    void (*dragSelectedObjects)(HWND window, ObjectSet* set);
-    void (*editCurrentObject)(HWND window);  // the current object's editor
-    void (*showPrefabMenu)(HWND window);
-    void (*setMiscMenuForMode)(int mode);
-    int (*popupMenuActive)();  // 1 while a popup is tracked
-    void (*showHelpTopic)(const char* topic);
-};
-extern MapInputHooks gMapInputHooks;
-
-extern int gRulerOn, gRulerHollow, gRulerSquare;
-extern POINT gRulerLast;  // x -1: no ruler on the screen
 extern int gEdgeScrollCursorShown;
 extern int gPanelHover;
 // The AutoEdit picks of the last move: vertex, thing, sector, linedef.
@@ -59,18 +40,10 @@ int ClassifyRightClick(HWND window);
 int WaitMiddleButtonUp(HWND window);
 
 void ToggleCurrentInSelection(HWND window);
-void MoveRulerCircle(HWND window, int x, int y);
-// The circle at the pointer on a map just painted into dc (the palette
-// selected).
-void PaintRulerCircle(HDC dc);
-void DrawRulerCircle(HDC dc, int x, int y);
 // Scrolls while the pointer rests in the band around the map.
 void EdgeScrollMap(HWND window);
 // Scrolls towards the pointer until the left button is released.
 void ScrollMapWhileButtonHeld(HWND window, int x, int y);
-// Commands 496 (ruler on or off), 497 (solid or hollow), 498 (square or
-// round).
-void RulerCommand(HWND window, int id);
 // Command 451: the info bar on or off.
 void ToggleInfoBar(HWND window);
 // Enter on the map: the current object's editor.

@@ -11,11 +11,13 @@
 #include "core/locate.h"
 #include "core/memory.h"
 #include "core/wad.h"
-#include "map_fixture.h"
+#include "testsupport/mapfixture.h"
 #include "mapview/editmode.h"
 #include "mapview/infobar.h"
 #include "mapview/mapdraw.h"
-#include "mapview/mapinput.h"
+#include "mapview/ruler.h"
+#include "shell/mapinput.h"
+#include "shell/winmain.h"
 #include "mapview/pick.h"
 #include "mapview/view.h"
 #include "platform/framebuffer.h"
@@ -27,6 +29,8 @@ class MapMouse : public MapViewTest {
 protected:
     void SetUp() override
     {
+        // The shell's state too: the tests before may have run the program.
+        ResetProgramState();
         MapViewTest::SetUp();
         gMapTextOrigin = RECT{0, 0, 800, 600};
         gEditorSettings.doubleClickSpeed = 500;

@@ -1,5 +1,5 @@
 // infoclick.cpp - clicks, flag cells, keys and field editors of the info bar.
-#include "mapview/infoclick.h"
+#include "shell/infoclick.h"
 
 #include <cstdio>
 #include <cstring>
@@ -21,9 +21,19 @@
 #include "core/wad.h"
 #include "mapview/editmode.h"
 #include "mapview/infobar.h"
+#include "mapview/infokeys.h"
 #include "mapview/mapdraw.h"
+#include "objedit/editshared.h"
+#include "objedit/flatchooser.h"
+#include "objedit/objedit.h"
+#include "objedit/offsets.h"
+#include "objedit/sectorcmds.h"
+#include "objedit/sectoredit.h"
+#include "objedit/thingargs.h"
+#include "objedit/thingedit.h"
+#include "objedit/worklist.h"
+#include "pictures/browser.h"
 
-InfoPanelHooks gInfoPanelHooks;
 uint16_t gInfoHoverPicture, gInfoHoverType;
 uint16_t gLineDefFlagStates[20], gThingFlagStates[17], gSectorFlagStates[17], gFlagsToClear[20];
 static uint16_t gLineDefBefore[20], gThingBefore[17], gSectorBefore[17];
@@ -42,26 +52,6 @@ static int Ready() { return gLevel.lineDefs && gEditorState == 1 && gMapPalette;
 static int Hexen() { return gMapFormat == 4; }
 
 static int BoomTypes() { return gMapFormat < 3 && gProject.zdoomBoomTypes; }
-
-// The selection, or a work list of the current object (*made set).
-static IndexNode* TakeList(int* made)
-{
-    *made = 0;
-    if (gSelection)
-        return gSelection;
-    if (CurrentObjectIndex() < 0)
-        return nullptr;
-    FreeWorkList(&gWorkList);
-    PushWorkIndex(&gWorkList, (uint32_t)gCurrentObject);
-    *made = 1;
-    return gWorkList;
-}
-
-static void ReleaseList(int made)
-{
-    if (made)
-        FreeWorkList(&gWorkList);
-}
 
 // --- flag states ---
 
@@ -265,7 +255,7 @@ int ToggleFlagCell(HWND window, int family, int x, int y)
             gFlagsToClear[i] = 1;
     }
     int made = 0;
-    IndexNode* list = TakeList(&made);
+    IndexNode* list = TakeSelectionOrCurrent(&made);
     if (family == OBJ_LINEDEFS) {
         uint16_t set = BuildLineDefFlagBits(0, states);
         uint16_t keep = (uint16_t)~BuildLineDefFlagBits(0, gFlagsToClear);
@@ -279,7 +269,7 @@ int ToggleFlagCell(HWND window, int family, int x, int y)
         uint16_t keep = (uint16_t)~BuildSectorFlagBits(0, gFlagsToClear);
         ApplySectorFlagMasks(set, keep, list);
     }
-    ReleaseList(made);
+    ReleaseSelectionOrCurrent(made);
     RefreshInfoPanel(gMainWindow ? gMainWindow : window, gCurrentObject);
     return 1;
 }
@@ -315,7 +305,7 @@ static void ThingPanelClick(HWND window, int x, int y, WPARAM)
     }
 }
 
-static void LineDefPanelClick(HWND window, int x, int y, WPARAM keys)
+static void LineDefPanelClick(HWND window, int x, int y, WPARAM)
 {
     const RECT& c = gInfoFlagCells.lineDefs;
     int w = c.right - c.left, r = c.bottom - c.top;
@@ -326,20 +316,18 @@ static void LineDefPanelClick(HWND window, int x, int y, WPARAM keys)
         ToggleFlagCell(window, OBJ_LINEDEFS, x, y);
     else if (t1.left < x && x < h.side2Textures.right && t1.top < y && y < t1.bottom)
         ChangeTextureFromPanel(window, x);
-    else if (Inside(h.lineType, x, y)) {
-        if (gInfoPanelHooks.editLineDefField)
-            gInfoPanelHooks.editLineDefField(window, x, y, keys, 1044);
-    } else if (Inside(h.lineTag, x, y)) {
-        if (gInfoPanelHooks.editLineDefField)
-            gInfoPanelHooks.editLineDefField(window, x, y, keys, 1052);
-    } else if (Inside(h.side1Number, x, y) || Inside(h.side2Number, x, y))
+    else if (Inside(h.lineType, x, y))
+        EditLineDefField(window, x, y, 1044);
+    else if (Inside(h.lineTag, x, y))
+        EditLineDefField(window, x, y, 1052);
+    else if (Inside(h.side1Number, x, y) || Inside(h.side2Number, x, y))
         EditSideDefNumber(window, Inside(h.side1Number, x, y) ? 1 : 2);
     else if (Inside(h.side1Sector, x, y) || Inside(h.side2Sector, x, y))
         EditSideSector(window, Inside(h.side1Sector, x, y) ? 1 : 2);
     else if (Inside(h.side1Offsets, x, y) || Inside(h.side2Offsets, x, y))
         EditSideOffsets(window, Inside(h.side1Offsets, x, y) ? 1 : 2);
-    else if (Hexen() && Inside(h.lineArgs, x, y) && gInfoPanelHooks.editLineDefField)
-        gInfoPanelHooks.editLineDefField(window, x, y, keys, 1052);
+    else if (Hexen() && Inside(h.lineArgs, x, y))
+        EditLineDefField(window, x, y, 1052);
 }
 
 static void SectorPanelClick(HWND window, int x, int y)
@@ -396,102 +384,6 @@ void TrackInfoPanelHover(HWND window, int x, int y, WPARAM)
     }
 }
 
-// --- keys over the pictures ---
-
-static int TexturePictureUnder(int x, int* side, uint16_t* slot)
-{
-    for (int s = 0; s < 2; s++) {
-        int left = s == 0 ? gInfoHot.side1Textures.left : gInfoHot.side2Textures.left;
-        for (int k = 0; k < 3; k++)
-            if (x < left + 65 * (k + 1) && (s == 1 || x < gInfoHot.side2Textures.left)) {
-                *side = s;
-                *slot = (uint16_t)(1024 + k);
-                return 1;
-            }
-    }
-    return 0;
-}
-
-int RouteKeyToTextureBox(HWND, int key)
-{
-    if (!Ready() || gEditMode != OBJ_LINEDEFS || !gEditorSettings.infoBottom)
-        return 0;
-    const InfoHotBox& t1 = gInfoHot.side1Textures;
-    if (!(t1.left < gMouseX && gMouseX < gInfoHot.side2Textures.right && t1.top < gMouseY && gMouseY < t1.bottom))
-        return 0;
-    int side;
-    uint16_t slot;
-    if (TexturePictureUnder(gMouseX, &side, &slot))
-        ApplyTextureKey((uint16_t)side, slot, key);
-    return 1;
-}
-
-static char* SlotName(SideDef& sd, uint16_t slot)
-{
-    return slot == 1024 ? sd.upper : slot == 1025 ? sd.middle : sd.lower;
-}
-
-static SideDef* SideOfLine(int32_t L, uint16_t side)
-{
-    if (L < 0 || L >= gLevel.lineDefCount)
-        return nullptr;
-    uint32_t s = side == 0 ? gLevel.lineDefs[L].frontSide : gLevel.lineDefs[L].backSide;
-    return s < (uint32_t)gLevel.sideDefCount ? &gLevel.sideDefs[s] : nullptr;
-}
-
-void ApplyTextureKey(uint16_t side, uint16_t slot, int key)
-{
-    if (!Ready() || CurrentObjectIndex() < 0)
-        return;
-    SideDef* current = SideOfLine(gCurrentObject, side);
-    if (!current)
-        return;
-    char name[8] = {'-'};
-    const char* source = key == 'L'   ? current->lower
-                         : key == 'N' ? current->middle
-                         : key == 'U' ? current->upper
-                                      : nullptr;
-    if (source)
-        memcpy(name, source, 8);
-    int made = 0;
-    IndexNode* list = TakeList(&made);
-    for (IndexNode* n = list; n; n = n->next) {
-        SideDef* target = SideOfLine((int32_t)n->value, side);
-        if (target && memcmp(SlotName(*target, slot), name, 8) != 0) {
-            memcpy(SlotName(*target, slot), name, 8);
-            BumpChangeCounter(&gLevel.changes);
-        }
-    }
-    ReleaseList(made);
-}
-
-int CopyFlatInSectorPanel(HWND, int key)
-{
-    if (!Ready() || gEditMode != OBJ_SECTORS || CurrentObjectIndex() < 0)
-        return 0;
-    const InfoHot& h = gInfoHot;
-    if (!(h.ceilingFlat.left <= gMouseX && gMouseX <= h.floorFlat.right && gMouseY >= h.ceilingFlat.top))
-        return 0;
-    int floorTarget = gMouseX > h.ceilingFlat.right;
-    int made = 0;
-    IndexNode* list = TakeList(&made);
-    const Sector& first = gLevel.sectors[list->value];
-    char name[8];
-    memcpy(name, key == 'C' ? first.ceilingFlat : first.floorFlat, 8);
-    PushUndo(0);
-    for (IndexNode* n = list; n; n = n->next) {
-        if ((int32_t)n->value >= gLevel.sectorCount)
-            continue;
-        char* target = floorTarget ? gLevel.sectors[n->value].floorFlat : gLevel.sectors[n->value].ceilingFlat;
-        if (memcmp(target, name, 8) != 0) {
-            memcpy(target, name, 8);
-            BumpChangeCounter(&gLevel.changes);
-        }
-    }
-    ReleaseList(made);
-    return 1;
-}
-
 // --- the field editors ---
 
 void ChangeTextureFromPanel(HWND window, int x)
@@ -500,17 +392,9 @@ void ChangeTextureFromPanel(HWND window, int x)
         return;
     int side;
     uint16_t slot;
-    if (TexturePictureUnder(x, &side, &slot) && gInfoPanelHooks.changeSideDefTexture)
-        gInfoPanelHooks.changeSideDefTexture(window, side, slot);
+    if (TexturePictureUnder(x, &side, &slot))
+        ChangeSideDefTexture(window, side, slot);
     RefreshInfoPanel(window, gCurrentObject);
-}
-
-static int CountList(const IndexNode* list)
-{
-    int n = 0;
-    for (; list; list = list->next)
-        n++;
-    return n;
 }
 
 // The side fields' shared start: the list (the selection, else the current
@@ -520,7 +404,7 @@ static IndexNode* BeginSideEdit(int* made)
 {
     if (!Ready())
         return nullptr;
-    IndexNode* list = TakeList(made);
+    IndexNode* list = TakeSelectionOrCurrent(made);
     if (!list)
         return nullptr;
     WaitButtonEvent();
@@ -530,7 +414,7 @@ static IndexNode* BeginSideEdit(int* made)
 
 static void EndSideEdit(HWND window, int made)
 {
-    ReleaseList(made);
+    ReleaseSelectionOrCurrent(made);
     RefreshInfoPanel(window, gCurrentObject);
 }
 
@@ -543,9 +427,8 @@ void EditSideDefNumber(HWND window, int side)
     int32_t first = (int32_t)list->value;
     uint32_t& firstSide = side == 1 ? gLevel.lineDefs[first].frontSide : gLevel.lineDefs[first].backSide;
     if (firstSide == LINE_SIDE_NONE || firstSide >= (uint32_t)gLevel.sideDefCount) {
-        ReleaseList(made);
-        if (gInfoPanelHooks.editLineDefDialog)
-            gInfoPanelHooks.editLineDefDialog(window, side, side == 1 ? 1045 : 1046, 1);
+        ReleaseSelectionOrCurrent(made);
+        EditLineDefDialog(window, side, side == 1 ? 1045 : 1046, 1);
         return;
     }
     int32_t proposed = (int32_t)firstSide;
@@ -572,7 +455,7 @@ void EditSideSector(HWND window, int side)
     IndexNode* list = BeginSideEdit(&made);
     if (!list)
         return;
-    SideDef* sd = SideOfLine((int32_t)list->value, (uint16_t)(side - 1));
+    SideDef* sd = SideOfLineDef((int32_t)list->value, (uint16_t)(side - 1));
     if (sd) {
         int32_t answer = InputXRef(window, OBJ_SECTORS, (int32_t)sd->sector, 1);
         if (answer != -1 && (uint32_t)answer != sd->sector) {
@@ -590,10 +473,9 @@ void EditSideOffsets(HWND window, int side)
     IndexNode* list = BeginSideEdit(&made);
     if (!list)
         return;
-    SideDef* sd = SideOfLine((int32_t)list->value, (uint16_t)(side - 1));
+    SideDef* sd = SideOfLineDef((int32_t)list->value, (uint16_t)(side - 1));
     int32_t x = sd ? sd->xOffset : 0, y = sd ? sd->yOffset : 0;
-    if (sd && gInfoPanelHooks.editSideOffsets &&
-        gInfoPanelHooks.editSideOffsets(window, (int32_t)(sd - gLevel.sideDefs), &x, &y) == 1) {
+    if (sd && AskSideDefOffsets(window, (int32_t)(sd - gLevel.sideDefs), &x, &y) == 1) {
         if (x != sd->xOffset) {
             sd->xOffset = (int16_t)x;
             BumpChangeCounter(&gLevel.changes);
@@ -608,12 +490,10 @@ void EditSideOffsets(HWND window, int side)
 
 static void ChooseSectorFlat(HWND window, IndexNode* list, int ceiling)
 {
-    if (!gInfoPanelHooks.chooseFlat)
-        return;
     Sector& first = gLevel.sectors[list->value];
     char name[9] = {};
     memcpy(name, ceiling ? first.ceilingFlat : first.floorFlat, 8);
-    if (!gInfoPanelHooks.chooseFlat(window, name, ceiling ? "Choose New Ceiling" : "Choose New Floor"))
+    if (!PickFlat(window, name, ceiling ? "Choose New Ceiling" : "Choose New Floor"))
         return;
     char padded[8] = {};
     memcpy(padded, name, strnlen(name, 8));
@@ -636,7 +516,7 @@ void EditSectorField(HWND window, int x, int y)
     if (row < 0 || row > 4 || !Ready())
         return;
     int made = 0;
-    IndexNode* list = TakeList(&made);
+    IndexNode* list = TakeSelectionOrCurrent(&made);
     if (!list)
         return;
     PushUndo(0);
@@ -658,14 +538,14 @@ void EditSectorField(HWND window, int x, int y)
         int ok = InputTwoNumbers(window, "Ceiling/Floor Height", "Ceiling Height", "Floor Height", -32000, 32000,
                                  &ceiling, -32000, 32000, &floor);
         gEditorSettings.decimalTypes = savedDecimal;
-        if (ok == 1 && gInfoPanelHooks.checkSectorHeights) {
+        if (ok == 1) {
             IndexNode* one = nullptr;
             PushWorkIndex(&one, (uint32_t)gCurrentObject);
-            gInfoPanelHooks.checkSectorHeights(window, one, floor, ceiling);
+            CheckSectorHeights(window, one, floor, ceiling, 3, 1);  // both heights, with the warnings
             FreeWorkList(&one);
         }
     }
-    ReleaseList(made);
+    ReleaseSelectionOrCurrent(made);
     RefreshInfoPanel(window, gCurrentObject);
     gModalBusy = gCommandBusy = 0;
 }
@@ -679,8 +559,14 @@ void EditSectorTypeFromPanel(HWND window, int x, int y, int pressControl)
     if (!gSelection && CurrentObjectIndex() < 0)
         return;
     gModalBusy = 1;
-    if (gInfoPanelHooks.editSector)
-        gInfoPanelHooks.editSector(window, gSelection, gSelection ? -1 : gCurrentObject, pressControl);
+    // The sector dialog on the selection, or on the current sector, with
+    // the type or tag field pressed at start.
+    EditDialogParams params{};
+    params.list = gSelection;
+    params.current = (uint32_t)gCurrentObject;
+    params.click = pressControl != 0;
+    params.field = (uint16_t)pressControl;
+    EditSectorDialog(window, &params);
     RefreshInfoPanel(window, gCurrentObject);
     gModalBusy = 0;
 }
@@ -695,16 +581,32 @@ void BrowseSectorFlatFromPanel(HWND window, int x, int y)
     char* field = x > gInfoHot.ceilingFlat.right ? s.floorFlat : s.ceilingFlat;
     char name[9] = {};
     memcpy(name, field, 8);
-    if (gInfoPanelHooks.browseFlats) {
-        gInfoPanelHooks.browseFlats(window, name);
-        char padded[8] = {};
-        memcpy(padded, name, strnlen(name, 8));
-        if (memcmp(padded, field, 8) != 0) {
-            memcpy(field, padded, 8);
-            BumpChangeCounter(&gLevel.changes);
-        }
+    // The browser hands its pick to the main window too.
+    HWND pictureDialog = gPictureDialog;
+    gPictureDialog = window;
+    BrowseFlats(window, name);
+    gPictureDialog = pictureDialog;
+    char padded[8] = {};
+    memcpy(padded, name, strnlen(name, 8));
+    if (memcmp(padded, field, 8) != 0) {
+        memcpy(field, padded, 8);
+        BumpChangeCounter(&gLevel.changes);
     }
     gModalBusy = gCommandBusy = 0;
+}
+
+// The argument rows of a Hexen thing: the argument editor on the selection,
+// one undo step when something changed.
+static void EditThingArgs(HWND window, int32_t thing)
+{
+    if (thing < 0 || thing >= gLevel.thingCount)
+        return;
+    const Thing t = gLevel.things[thing];
+    const int32_t before = gObjEditChanges;
+    int pushed = PushUndo(0);
+    FormatHexenArgLabels(window, t.type, t.special, t.args, gSelection, -1);
+    if (pushed && gObjEditChanges == before)
+        DiscardUndo();
 }
 
 void EditThingArgsFromPanel(HWND window)
@@ -714,8 +616,7 @@ void EditThingArgsFromPanel(HWND window)
         return;
     if (!gSelection)
         PushIndex(&gSelection, (uint32_t)gCurrentObject);
-    if (gInfoPanelHooks.editThingArgs)
-        gInfoPanelHooks.editThingArgs(window, (int32_t)gSelection->value);
+    EditThingArgs(window, (int32_t)gSelection->value);
     FreeIndexList(&gSelection);
     // The selection is gone: the map drops its marks.
     RedrawMap(window, nullptr, &gMapRect, 1, 0);
@@ -726,8 +627,13 @@ void OpenThingEditFromType(HWND window)
     if (!Ready())
         return;
     gModalBusy = 1;
-    if (gInfoPanelHooks.editThing)
-        gInfoPanelHooks.editThing(window, gSelection, gCurrentObject);
+    // The thing dialog with its type button pressed at start.
+    EditDialogParams params{};
+    params.list = gSelection;
+    params.current = (uint32_t)gCurrentObject;
+    params.click = 1;
+    params.field = 179;
+    EditThingDialog(window, &params);
     gModalBusy = 0;
     RefreshInfoPanel(window, gCurrentObject);
 }

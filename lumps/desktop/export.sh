@@ -1,0 +1,62 @@
+#!/bin/sh
+# The lump export dialog on the desktop, driven with xdotool under Xvfb:
+# F7, "Export LUMP to a FILE"; only "Sounds" listed, the first sound
+# (DSPISTOL) picked with the mouse, "WA&V" through the save dialog writes
+# it (11,070 bytes); then Shift+click and a batch of the first three
+# sounds through the folder chooser. Screenshots go to OUTDIR.
+#   export.sh PROGRAM OUTDIR
+# Exit 77 (skipped) when Xvfb, xdotool, ImageMagick or freedoom is missing.
+PROGRAM=$1
+HERE=$(cd "$(dirname "$0")" && pwd)
+. "$HERE/../../scripts/desktop_lib.sh"
+desk_need_game "$PROGRAM"
+desk_begin lumps-export "$2"
+mkdir -p "$WORK/batch"
+
+desk_first_run "$PROGRAM"
+key F7
+win "Manage Lumps"
+click "$id" 142 244  # "Export LUMP to a FILE"
+win "Export Lumps"; dlg=$id; fits
+shot 40-opened
+# Graphics, Midi/Mus, Flats, Other and Control off; then "Show Selected".
+for at in "565 386" "565 430" "565 452" "715 386" "715 408"; do
+    click "$dlg" $at
+done
+click "$dlg" 426 288
+shot 41-sounds
+click "$dlg" 40 46  # the first sound
+shot 42-picked
+click "$dlg" 311 186  # WA&V
+win "Save Lump"; chooser=$id
+xdotool mousemove --window "$chooser" 261 291 click 1
+key ctrl+a
+xdotool type "$WORK/pistol.WAV"
+xdotool mousemove --window "$chooser" 298 355 click 1
+settle 3
+shot 43-saved
+[ "$(stat -c %s "$WORK/pistol.WAV" 2>/dev/null)" = 11070 ] || fail "pistol.WAV is not the 11,070-byte WAV"
+# Shift+click on the third sound: a batch of three into a folder.
+xdotool windowfocus --sync "$dlg"
+xdotool keydown shift
+click "$dlg" 40 72
+xdotool keyup shift
+shot 44-three
+click "$dlg" 311 186
+win "Directory for Saves"; chooser=$id
+xdotool mousemove --window "$chooser" 261 291 click 1
+key ctrl+a
+xdotool type "$WORK/batch"
+key Return
+# A name in the folder: a folder chooser answers the folder it stands in.
+xdotool type x
+xdotool mousemove --window "$chooser" 298 355 click 1
+win "Group Export"; shot 45-confirm; answer "Group Export" y
+settle 3
+n=$(ls "$WORK/batch" | grep -c '\.WAV$')
+[ "$n" = 3 ] || fail "the batch wrote $n WAV files"
+xdotool windowfocus --sync "$dlg"
+answer "Export Lumps" Escape
+answer "Manage Lumps" Escape
+win "Voskmar 1.0"; key alt+F4
+desk_wait_end || fail "exit code $?"

@@ -1,0 +1,110 @@
+#!/bin/sh
+# The lump import on the desktop, driven with xdotool under Xvfb: F7,
+# "Merge-Import any Files"; "Add" lists a WAD's two lumps AAA and BBB,
+# "Open" makes a new target, "Rename" makes AAA into ZED, "Save" writes ZED,
+# BBB; "Dn" moves ZED below BBB, "Clear" empties the sources and "Save"
+# rewrites the target as BBB, ZED with the old file kept as new.BAK;
+# Delete in the target list and Exit ask about the unsaved change.
+# Screenshots go to OUTDIR.
+#   import.sh PROGRAM OUTDIR
+# Exit 77 (skipped) when Xvfb, xdotool, ImageMagick or freedoom is missing.
+PROGRAM=$1
+HERE=$(cd "$(dirname "$0")" && pwd)
+. "$HERE/../../scripts/desktop_lib.sh"
+desk_need /usr/bin/python3
+desk_need_game "$PROGRAM"
+desk_begin lumps-import "$2"
+
+/usr/bin/python3 - "$WORK/src.wad" <<'PY' || exit 1
+import struct, sys
+lumps = [(b"AAA", b"\x01" * 10), (b"BBB", b"\x02" * 20)]
+data = b"".join(d for _, d in lumps)
+dir = b""
+offset = 12
+for name, d in lumps:
+    dir += struct.pack("<ii8s", offset, len(d), name)
+    offset += len(d)
+open(sys.argv[1], "wb").write(b"PWAD" + struct.pack("<ii", len(lumps), offset) + data + dir)
+PY
+
+# The lumps of a WAD file as "NAME:size" words.
+lumps()
+{
+    /usr/bin/python3 - "$1" <<'PY'
+import struct, sys
+data = open(sys.argv[1], "rb").read()
+count, offset = struct.unpack("<ii", data[4:12])
+out = []
+for i in range(count):
+    o, s, n = struct.unpack("<ii8s", data[offset + 16 * i: offset + 16 * i + 16])
+    out.append("%s:%d" % (n.rstrip(b"\0").decode(), s))
+print(" ".join(out))
+PY
+}
+
+# A file dialog: the path typed into its name field, OK with the mouse (a
+# key would reach the dialog that opens next).
+choose()
+{
+    win "$1"; chooser=$id
+    xdotool mousemove --window "$chooser" 261 291 click 1
+    key ctrl+a; xdotool type "$2"
+    xdotool mousemove --window "$chooser" 298 355 click 1
+    gone "$1"
+}
+
+desk_first_run "$PROGRAM"
+key F7
+win "Manage Lumps"
+xdotool mousemove --window "$id" 417 208 click 1  # "Merge-Import any Files"
+win "Merge/Import Multiple Files"; dlg=$id; fits
+shot 40-opened
+
+xdotool mousemove --window "$dlg" 50 480 click 1  # "Add"
+choose "File/Lump To Insert into PWAD" "$WORK/src.wad"
+win "Merge/Import Multiple Files"
+xdotool mousemove --window "$dlg" 611 70 click 1  # "Open"
+choose "Target PWAD to receive File Lumps" "$WORK/new.wad"
+win "Create File?"; shot 41-create; answer "Create File?"
+win "Voskmar Information"; answer "Voskmar Information"  # "PWAD file ... created"
+win "Merge/Import Multiple Files"; shot 42-sources-and-target
+
+xdotool mousemove --window "$dlg" 300 64 click 1      # AAA in the names
+xdotool mousemove --window "$dlg" 226 480 click 1     # "Rename"
+win '^Voskmar$'; key ctrl+a; xdotool type ZED; key Return
+win "Merge/Import Multiple Files"; shot 43-renamed
+
+xdotool mousemove --window "$dlg" 616 572 click 1     # "Save"
+win "Target Location"; shot 44-location; answer "Target Location"
+win "Merge/Import Log"; shot 45-log; answer "Merge/Import Log" Escape
+win "Merge/Import Multiple Files"; shot 46-saved
+got=$(lumps "$WORK/new.wad")
+[ "$got" = "ZED:10 BBB:20" ] || fail "the first save wrote: $got"
+
+xdotool mousemove --window "$dlg" 505 64 click 1      # ZED in the target
+xdotool mousemove --window "$dlg" 634 240 click 1     # "Dn"
+xdotool mousemove --window "$dlg" 314 480 click 1     # "Clear" (the sources)
+shot 47-moved
+xdotool mousemove --window "$dlg" 616 572 click 1     # "Save"
+win "No Source Files"; answer "No Source Files"
+win "Merge/Import Log"; answer "Merge/Import Log" Escape
+win "Merge/Import Multiple Files"; shot 48-rewritten
+got=$(lumps "$WORK/new.wad")
+[ "$got" = "BBB:20 ZED:10" ] || fail "the second save wrote: $got"
+got=$(lumps "$WORK/new.BAK")
+[ "$got" = "ZED:10 BBB:20" ] || fail "new.BAK holds: $got"
+echo "desktop: saved $(lumps "$WORK/new.wad"), backup $(lumps "$WORK/new.BAK")"
+
+# Delete in the target list (the list hands the key to the dialog): BBB
+# goes from the directory in memory; Exit asks about the unsaved change.
+xdotool mousemove --window "$dlg" 505 64 click 1      # BBB in the target
+key Delete
+settle 3; shot 49-deleted
+key Escape
+win "Voskmar Confirm"; shot 50-unsaved; answer "Voskmar Confirm"
+gone "Merge/Import Multiple Files"
+got=$(lumps "$WORK/new.wad")
+[ "$got" = "BBB:20 ZED:10" ] || fail "Exit wrote: $got"
+answer "Manage Lumps" Escape
+win "Voskmar 1.0"; key alt+F4
+desk_wait_end || fail "exit code $?"

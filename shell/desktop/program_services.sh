@@ -1,0 +1,39 @@
+#!/bin/sh
+# The program's small services on the desktop under Xvfb: the tip of the
+# day of the first start has the keys and Return closes it; on MAP01, A opens
+# the calculator, "256 + 44" and Return show the answer while the dialog
+# stays open, Escape closes it; Help, About shows the About box over the
+# title show; Alt+F1 runs the screen saver until a key; then Exit.
+# Screenshots go to OUTDIR.
+#   program_services.sh PROGRAM OUTDIR
+# Exit 77 (skipped) when Xvfb, xdotool, ImageMagick or freedoom is missing.
+PROGRAM=$1
+HERE=$(cd "$(dirname "$0")" && pwd)
+. "$HERE/../../scripts/desktop_lib.sh"
+desk_need_game "$PROGRAM"
+desk_begin program-services "$2"
+
+desk_first_run "$PROGRAM" tips
+tip=$(xdotool search --onlyvisible --name "Tip of the Day" | tail -n 1)
+shot 00-tip-of-the-day
+[ "$(xdotool getwindowfocus)" = "$tip" ] || fail "the tip of the day does not have the keys ($(xdotool getwindowfocus getwindowname))"
+xdotool key Return
+gone "Tip of the Day"
+[ "$(xdotool getwindowfocus)" = "$main" ] || fail "the map does not have the keys after the tip"
+key a
+win "Voskmar Calculator"; calc=$id; fits
+xdotool type "256 + 44"; key Return; sleep 0.5
+shot 01-calculator
+xdotool search --onlyvisible --name "Voskmar Calculator" >/dev/null || fail "Calculate closed the calculator"
+answer "Voskmar Calculator" Escape
+# The About box and the screen saver animate: no still screen to wait for.
+win "Voskmar 1.0"; key alt+h; sleep 0.3; xdotool key --clearmodifiers a
+shown "About Voskmar"; fits; sleep 1.5
+shot 02-about moving
+answer "About Voskmar"
+win "Voskmar 1.0"; xdotool key --clearmodifiers alt+F1; sleep 1.5
+shot 03-screen-saver moving
+key space; sleep 1
+shot 04-map-back
+win "Voskmar 1.0"; key alt+F4
+desk_wait_end || fail "exit code $?"

@@ -1,0 +1,191 @@
+// title_show.cpp - the title show on freedoom2: the scene and song follow
+// the show count, the scene paints whenever the show owns the window, the
+// screen saver runs on the virtual clock until the first key, and the
+// About box shows the system figures over the kept state.
+#include <cstring>
+
+#include "common/appstate.h"
+#include "common/controlsettings.h"
+#include "core/wad.h"
+#include "platform/gdi.h"
+#include "platform/headless.h"
+#include "shell/about.h"
+#include "shell/titleshow.h"
+#include "shell_fixture.h"
+
+namespace {
+
+std::string FieldText(HWND dlg, int id)
+{
+    char text[256];
+    GetDlgItemText(dlg, id, text, sizeof text);
+    return text;
+}
+
+// Pixels of the window's client area that are not black, on a grid.
+int LitPoints(HWND window)
+{
+    RECT r;
+    GetClientRect(window, &r);
+    HDC dc = GetDC(window);
+    int lit = 0;
+    for (int y = 40; y < r.bottom; y += 40)
+        for (int x = 40; x < r.right; x += 40)
+            if ((GetPixel(dc, x, y) & 0xFFFFFF) != 0)
+                lit++;
+    ReleaseDC(window, dc);
+    return lit;
+}
+
+class TitleShowRun : public EditorRunTest {
+protected:
+    void SetUp() override
+    {
+        EditorRunTest::SetUp();
+        FirstRunAndClose();
+    }
+    static void CloseUnchanged()
+    {
+        gLevel.changes = 0;
+        gLevel.geometryChanges = 0;
+        PostMessage(gMainWindow, WM_CLOSE, 0, 0);
+    }
+};
+
+TEST_F(TitleShowRun, SceneAndSongFollowTheShowCountAndTheScenePaints)
+{
+    struct Seen {
+        std::string song;
+        int scene = -1, count = -1, lit = 0, songsLogged = 0;
+    } seen[3], repaint;
+    HeadlessStep([&] {
+        gEditorSettings.playMidiAndSound = 1;
+        for (int i = 0; i < 3; i++) {
+            gEditorSettings.titleShowCount = (uint16_t)i;
+            int before = HeadlessCountLog("music", "");
+            PaintTitleShow(gMainWindow, 0, 0, 1);
+            seen[i] = {gTitleShowSong, gTitleShowScene, gEditorSettings.titleShowCount, LitPoints(gMainWindow),
+                       HeadlessCountLog("music", "") - before};
+        }
+        // A repaint keeps the scene and the count and starts no song.
+        int before = HeadlessCountLog("music", "");
+        PaintTitleShow(gMainWindow, 1, 0, 1);
+        repaint = {gTitleShowSong, gTitleShowScene, gEditorSettings.titleShowCount, LitPoints(gMainWindow),
+                   HeadlessCountLog("music", "") - before};
+        CloseUnchanged();
+    });
+    ASSERT_EQ(HEADLESS_RETURNED, Run().end);
+    const char* songs[3] = {"D_AMPIE", "D_COUNT2", "D_DEAD"};
+    for (int i = 0; i < 3; i++) {
+        EXPECT_EQ(songs[i], seen[i].song) << i;
+        EXPECT_EQ(i * 3, seen[i].scene) << i;
+        EXPECT_EQ(i + 1, seen[i].count) << i;
+        EXPECT_GT(seen[i].songsLogged, 0) << i;
+        EXPECT_GT(seen[i].lit, 100) << "the scene shows, count " << i;
+    }
+    EXPECT_EQ(6, repaint.scene);
+    EXPECT_EQ(3, repaint.count);
+    EXPECT_EQ(0, repaint.songsLogged);
+    EXPECT_GT(repaint.lit, 100);
+}
+
+TEST_F(TitleShowRun, WithoutMusicNoSongStarts)
+{
+    int songs = -1;
+    HeadlessStep([&] {
+        gEditorSettings.playMidiAndSound = 1;
+        int before = HeadlessCountLog("music", "");
+        PaintTitleShow(gMainWindow, 0, 0, 0);
+        songs = HeadlessCountLog("music", "") - before;
+        EXPECT_EQ(1, gEditorSettings.playMidiAndSound) << "the switch comes back";
+        CloseUnchanged();
+    });
+    ASSERT_EQ(HEADLESS_RETURNED, Run().end);
+    EXPECT_EQ(0, songs);
+}
+
+TEST_F(TitleShowRun, AltF1RunsTheScreenSaverUntilTheFirstKey)
+{
+    DWORD start = 0, end = 0;
+    int stateAfter = -1;
+    HeadlessStep([&] {
+        start = GetTickCount();
+        HeadlessKeyDown(VK_MENU);
+        HeadlessKey(VK_F1);
+        HeadlessKeyUp(VK_MENU);
+        HeadlessWait(5000);
+        HeadlessKey(VK_SPACE);
+        HeadlessStep([&] {
+            end = GetTickCount();
+            stateAfter = gEditorState;
+            CloseUnchanged();
+        });
+    });
+    ASSERT_EQ(HEADLESS_RETURNED, Run().end);
+    // The show ran on the virtual clock for the scripted wait, then ended.
+    EXPECT_GE(end - start, 5000u);
+    EXPECT_LT(end - start, 20000u);
+    EXPECT_EQ(1, stateAfter);
+}
+
+TEST_F(TitleShowRun, AboutBoxShowsTheFiguresAndRestoresTheState)
+{
+    std::string title, os, screen, total, load;
+    int stateInside = -1, stateAfter = -1;
+    HeadlessAnswerWith("About Voskmar", [&](HWND dlg) {
+        title = FieldText(dlg, 1168);
+        os = FieldText(dlg, 1169);
+        screen = FieldText(dlg, 1170);
+        total = FieldText(dlg, 55);
+        load = FieldText(dlg, 58);
+        stateInside = gEditorState;
+        HeadlessClickControl(dlg, IDOK);
+    });
+    HeadlessStep([&] {
+        SendMessage(gMainWindow, WM_COMMAND, 906, 0);
+        HeadlessStep([&] {
+            stateAfter = gEditorState;
+            CloseUnchanged();
+        });
+    });
+    ASSERT_EQ(HEADLESS_RETURNED, Run().end);
+    char expectedOs[128];
+    GetOsVersionText(expectedOs, sizeof expectedOs);
+    EXPECT_EQ(0u, title.find("Voskmar 1.0"));
+    EXPECT_EQ(expectedOs, os);
+    EXPECT_EQ(0u, screen.find("1280x1024x"));
+    EXPECT_EQ(14u, total.size()) << "11 characters and \" Kb\": [" << total << "]";
+    EXPECT_EQ(" Kb", total.substr(total.size() - 3));
+    EXPECT_EQ(" Percent", load.substr(load.size() - 8));
+    EXPECT_EQ(2, stateInside);
+    EXPECT_EQ(1, stateAfter);
+}
+
+TEST(AboutLogo, EveryGameListsItsMonstersAndTheTeleportPictures)
+{
+    struct Case {
+        int game;
+        int records;
+        const char* first;
+        const char* teleport;
+        const char* sound;
+    } cases[] = {
+        {1, 3, "SARGA1", "IFOGD0", "DSTELEPT"}, {2, 12, "SARGA1", "IFOGD0", "DSBOSPIT"},
+        {3, 3, "IMPXA1", "TELEA0", "KGTSIT"},   {4, 4, "ETTNB1", "TELEA0", "TPORT1"},
+        {5, 4, "AGRDA1", "TELPA0", "DSTELEPT"},
+    };
+    for (const Case& c : cases) {
+        const AboutAnimation* list = AboutAnimations(c.game);
+        int n = 0;
+        while (list[n].name)
+            n++;
+        EXPECT_EQ(c.records, n) << c.game;
+        EXPECT_STREQ(c.first, list[0].name);
+        EXPECT_STREQ(c.teleport, TeleportPictures(c.game)[0]);
+        EXPECT_STREQ(c.sound, TeleportSound(c.game));
+    }
+    EXPECT_EQ(1, AboutAnimations(4)[3].patch);
+    EXPECT_EQ(1, AboutAnimations(4)[3].magnification);
+}
+
+}  // namespace
