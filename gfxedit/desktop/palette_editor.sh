@@ -17,7 +17,7 @@ VOSK_DESKTOP_FIXTURES=$WORK "$TESTS" --gtest_filter='DesktopFixtures.PaletteGrid
     { cat "$WORK/fixtures.out"; exit 1; }
 desk_first_run "$PROGRAM"
 # The pointer rests on one spot of the map for both pictures of it.
-xdotool mousemove 700 560; sleep 0.5
+xdotool mousemove 700 560; settle
 shot 01-map-before
 key F7
 win "Manage Lumps"; lumps=$id
@@ -48,7 +48,7 @@ answer "PLAYPAL - COLORMAP Modify" Escape
 gone "PLAYPAL - COLORMAP Modify"
 win "Manage Lumps"; answer "Manage Lumps" Escape
 win "Voskmar 1.0"
-xdotool mousemove 700 560; sleep 0.5
+xdotool mousemove 700 560; settle
 shot 05-map-after
 desk_pictures
 # The map drawn again after Exit has its own colours: what may differ is the
