@@ -708,6 +708,17 @@ intptr_t LumpImportDlgProc(HWND dlg, UINT message, WPARAM wParam, LPARAM lParam)
     switch (message) {
     case WM_INITDIALOG: InitImport(dlg); return 1;
     case WM_RBUTTONUP: PostCancel(dlg); return 1;
+    case WM_SETCURSOR:
+        // A right button press in the target or name list renames its row.
+        if (HIWORD(lParam) == WM_RBUTTONDOWN) {
+            HWND list = (HWND)wParam;
+            int command = list == GetDlgItem(dlg, ID_TARGET)  ? ID_T_RENAME
+                          : list == GetDlgItem(dlg, ID_NAMES) ? ID_RENAME
+                                                              : 0;
+            if (command)
+                PostMessage(dlg, WM_COMMAND, (WPARAM)command, 0);
+        }
+        return 0;
     case WM_VKEYTOITEM: {
         int command = KeyCommand(dlg, (HWND)lParam, LOWORD(wParam));
         if (command)

@@ -432,14 +432,18 @@ LRESULT EditProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
     }
 }
 
-void PlatformControlClicked(HWND control) { ClickButton(control); }
+void PlatformControlClicked(HWND control)
+{
+    RunOrHoldInput([control] { ClickButton(control); });
+}
 
-void PlatformEditChanged(HWND edit, const char* text)
+namespace {
+
+void EditChanged(HWND edit, const std::string& t)
 {
     WindowRec* w = FindWindowRec(edit);
     if (!w || w->cls->kind != WINDOW_KIND_EDIT)
         return;
-    std::string t = text ? text : "";
     if (t == w->text)
         return;
     w->text = t;
@@ -447,6 +451,13 @@ void PlatformEditChanged(HWND edit, const char* text)
     NotifyParent(edit, EN_UPDATE);
     if (IsWindow(edit))
         NotifyParent(edit, EN_CHANGE);
+}
+
+}  // namespace
+
+void PlatformEditChanged(HWND edit, const char* text)
+{
+    RunOrHoldInput([edit, t = std::string(text ? text : "")] { EditChanged(edit, t); });
 }
 
 UINT GetButtonCheck(HWND hwnd)

@@ -331,12 +331,12 @@ void SelectClicked(HWND list, int index, int doubleClick, bool shift, bool contr
 
 void PlatformListSelected(HWND list, int index, int doubleClick)
 {
-    SelectClicked(list, index, doubleClick, GetKeyState(VK_SHIFT) < 0, GetKeyState(VK_CONTROL) < 0);
+    PlatformListClicked(list, index, doubleClick, GetKeyState(VK_SHIFT) < 0, GetKeyState(VK_CONTROL) < 0);
 }
 
 void PlatformListClicked(HWND list, int index, int doubleClick, int shift, int control)
 {
-    SelectClicked(list, index, doubleClick, shift != 0, control != 0);
+    RunOrHoldInput([=] { SelectClicked(list, index, doubleClick, shift != 0, control != 0); });
 }
 
 int GetListBoxItems(HWND hwnd, std::vector<std::string>* items, std::vector<int>* selected)

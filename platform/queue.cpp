@@ -32,6 +32,10 @@ struct Timer {
 std::vector<Timer> gTimers;
 uintptr_t gNextTimerId = 0x7000;
 
+// Waits that take no input (nested), and the controls' actions held meanwhile.
+int gWaitsHoldingInput = 0;
+std::vector<std::function<void()>> gHeldInput;
+
 const PlatformBackend& Backend() { return *GetPlatformBackend(); }
 
 bool InRange(UINT message, UINT first, UINT last)
@@ -39,6 +43,41 @@ bool InRange(UINT message, UINT first, UINT last)
     if (first == 0 && last == 0)
         return true;
     return message >= first && message <= last;
+}
+
+bool TakesInput(UINT first, UINT last)
+{
+    return InRange(WM_KEYDOWN, first, last) || InRange(WM_LBUTTONDOWN, first, last);
+}
+
+// Counts a wait that takes no input for as long as it lasts.
+struct InputHold {
+    bool on;
+    explicit InputHold(bool holds)
+        : on(holds)
+    {
+        if (on)
+            gWaitsHoldingInput++;
+    }
+    ~InputHold()
+    {
+        if (on)
+            gWaitsHoldingInput--;
+    }
+    InputHold(const InputHold&) = delete;
+    InputHold& operator=(const InputHold&) = delete;
+};
+
+// Runs the actions held while no wait took input; true when there were any.
+bool RunHeldInput()
+{
+    if (gWaitsHoldingInput || gHeldInput.empty())
+        return false;
+    std::vector<std::function<void()>> actions;
+    actions.swap(gHeldInput);
+    for (auto& action : actions)
+        action();
+    return true;
 }
 
 // hwnd filter: null takes every message; a window takes its own and its
@@ -176,6 +215,7 @@ void ClearQueue()
     gQuitCode = 0;
     gTimers.clear();
     gNextTimerId = 0x7000;
+    gHeldInput.clear();
     gLastTime = 0;
     gLastPos = POINT{};
 }
@@ -229,7 +269,10 @@ int GetMessage(MSG* msg, HWND hwnd, UINT first, UINT last)
 {
     if (!msg || !ValidFilter(hwnd))
         return -1;
+    InputHold hold(!TakesInput(first, last));
     for (;;) {
+        if (!hold.on)
+            RunHeldInput();
         if (TakeMessage(msg, hwnd, first, last, true)) {
             Remember(*msg);
             HeadlessPollFound();
@@ -277,6 +320,7 @@ int WaitMessage()
 {
     MSG m;
     for (;;) {
+        RunHeldInput();
         if (TakeMessage(&m, nullptr, 0, 0, false))
             return 1;
         if (Backend().pumpEvents && Backend().pumpEvents(0))
@@ -288,6 +332,14 @@ int WaitMessage()
         if (Backend().pumpEvents)
             Backend().pumpEvents(MsUntilNextTimer());
     }
+}
+
+void RunOrHoldInput(std::function<void()> action)
+{
+    if (gWaitsHoldingInput)
+        gHeldInput.push_back(std::move(action));
+    else
+        action();
 }
 
 int PostMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)

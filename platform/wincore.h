@@ -3,6 +3,7 @@
 // nothing outside platform/ includes it.
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -98,6 +99,11 @@ void ClearMenus();
 void ClearInputState();  // focus, capture, active window, pointer
 
 // Queue helpers for the core.
+// A control's action reported by the desktop (a button, list or edit of a
+// widget toolkit acts at once) while the program waits for its own
+// messages only (a notice's timer): held until a wait that takes input
+// again, as queued clicks and keys wait; run at once otherwise.
+void RunOrHoldInput(std::function<void()> action);
 void PostInputMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, unsigned ch);
 void DropMessagesFor(HWND hwnd);
 void KillTimersFor(HWND hwnd);

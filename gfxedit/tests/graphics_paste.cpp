@@ -165,9 +165,9 @@ protected:
 
 // W94_1 as an 8-bit BMP in freedoom's colours, as a PCX and as a 24-bit BMP
 // (both made by ImageMagick from it), imported with "Auto Convert BMP" at
-// magnification 4 and stamped at the top-left of a blank 128 x 128
-// picture: its pixels are W94_1's, and so are those of the lump "Save as"
-// writes.
+// magnification 4 and stamped at the top-left of a picture the editor's
+// "New Blank Texture" makes (128 x 128, its own PWAD added to the project):
+// its pixels are W94_1's, and so are those of the lump "Save as" writes.
 TEST_F(GraphicsPaste, ImportedPictureFilesStampTheirPixels)
 {
     ASSERT_EQ(w94w, 128);
@@ -183,8 +183,21 @@ TEST_F(GraphicsPaste, ImportedPictureFilesStampTheirPixels)
         std::string file;
         const char* what;
     } cases[] = {{bmp, "8-bit BMP"}, {pcx, "PCX"}, {bmp24, "24-bit BMP"}};
+    int made = 0;
     for (const Case& c : cases) {
-        Edit("BLANK", 4);
+        const std::string blank = "BLANK" + std::to_string(++made);
+        if (!gGfxEditorWindow)
+            OpenGraphicsEditor(nullptr);
+        AnswerMessageWindow("Flat Question", 2);  // No: a picture
+        HeadlessAnswer("Input4", IDOK);           // the sizes offered: 128 x 128 at 0, 0
+        HeadlessAnswerFile("Graphic PWAD", (dir + blank + ".WAD").c_str());
+        HeadlessAnswerWith("Graphic Lump Name", [&blank](HWND input) {
+            HeadlessSetEditText(input, 1248, blank.c_str());
+            HeadlessClickControl(input, IDOK);
+        });
+        SendMessage(gGfxEditorWindow, WM_COMMAND, 1048, 0);
+        Edit(blank.c_str(), 4);
+        EXPECT_EQ(std::count(gGfxDoc.pixels.begin(), gGfxDoc.pixels.end(), 251), 128 * 128) << c.what;
         HeadlessAnswerFile("Select Image to Import", c.file.c_str());
         HeadlessKey('I');
         StampAt(0, 0);
@@ -195,8 +208,8 @@ TEST_F(GraphicsPaste, ImportedPictureFilesStampTheirPixels)
         EXPECT_EQ(h, 4 * 128) << c.what;
         EXPECT_EQ(gGfxDoc.pixels, w94) << c.what;
         EXPECT_EQ(gGfxPasteActive, 0);
-        // "Save as" NEWWALL.WAD: its one lump decodes to W94_1's pixels.
-        const std::string saved = dir + "NEWWALL.WAD";
+        // "Save as" NEWWALLn.WAD: its one lump decodes to W94_1's pixels.
+        const std::string saved = dir + "NEWWALL" + std::to_string(made) + ".WAD";
         HeadlessAnswerFile("Graphic PWAD", saved.c_str());
         HeadlessAnswer("Graphic Lump Name", IDOK);
         HeadlessKey('A');

@@ -13,6 +13,13 @@ desk_need_game "$PROGRAM"
 desk_begin lumps-export "$2"
 mkdir -p "$WORK/batch"
 
+# The dialog's status line (the lump shown) in the screenshot NAME.
+status_line()
+{
+    eval "$(xdotool getwindowgeometry --shell "$dlg")"
+    convert "xwd:$WORK/$1.xwd" -crop 480x20+$((X + 5))+$((Y + 547)) +repage "$WORK/$1-status.ppm"
+}
+
 desk_first_run "$PROGRAM"
 key F7
 win "Manage Lumps"
@@ -35,13 +42,23 @@ xdotool type "$WORK/pistol.WAV"
 xdotool mousemove --window "$chooser" 298 355 click 1
 settle 3
 shot 43-saved
+status_line 43-saved
 [ "$(stat -c %s "$WORK/pistol.WAV" 2>/dev/null)" = 11070 ] || fail "pistol.WAV is not the 11,070-byte WAV"
-# Shift+click on the third sound: a batch of three into a folder.
+# Shift+click on the third sound, while the saved notice may still show:
+# the status line follows to the third sound, as the name edit does; then
+# a batch of three into a folder.
 xdotool windowfocus --sync "$dlg"
 xdotool keydown shift
 click "$dlg" 40 72
 xdotool keyup shift
-shot 44-three
+for i in $(seq 1 50); do
+    shot 44-three
+    status_line 44-three
+    cmp -s "$WORK/43-saved-status.ppm" "$WORK/44-three-status.ppm" || break
+    sleep 0.1
+done
+cmp -s "$WORK/43-saved-status.ppm" "$WORK/44-three-status.ppm" && fail "the status line stayed on DSPISTOL"
+convert "$WORK/44-three-status.ppm" "$OUTDIR/44-three-status.png"
 click "$dlg" 311 186
 win "Directory for Saves"; chooser=$id
 xdotool mousemove --window "$chooser" 261 291 click 1

@@ -4,7 +4,8 @@
 # "Open" makes a new target, "Rename" makes AAA into ZED, "Save" writes ZED,
 # BBB; "Dn" moves ZED below BBB, "Clear" empties the sources and "Save"
 # rewrites the target as BBB, ZED with the old file kept as new.BAK;
-# Delete in the target list and Exit ask about the unsaved change.
+# a right click in the target list renames ZED to YYY; Delete in the
+# target list and Exit ask about the unsaved changes.
 # Screenshots go to OUTDIR.
 #   import.sh PROGRAM OUTDIR
 # Exit 77 (skipped) when Xvfb, xdotool, ImageMagick or freedoom is missing.
@@ -94,6 +95,13 @@ got=$(lumps "$WORK/new.wad")
 got=$(lumps "$WORK/new.BAK")
 [ "$got" = "ZED:10 BBB:20" ] || fail "new.BAK holds: $got"
 echo "desktop: saved $(lumps "$WORK/new.wad"), backup $(lumps "$WORK/new.BAK")"
+
+# A right button press in the target list renames its current row: ZED
+# becomes YYY in the directory in memory.
+xdotool mousemove --window "$dlg" 505 77 click 1      # ZED in the target
+xdotool mousemove --window "$dlg" 505 77 click 3
+win '^Voskmar$'; shot 48-rename-asked; key ctrl+a; xdotool type YYY; key Return
+win "Merge/Import Multiple Files"; shot 48-right-renamed
 
 # Delete in the target list (the list hands the key to the dialog): BBB
 # goes from the directory in memory; Exit asks about the unsaved change.

@@ -632,6 +632,17 @@ TEST_F(LumpImport, TheDialogAddsOpensEditsAndSaves)
         // B goes up ('-'), then the sources go after A.
         HeadlessStep([=] { select(dlg, 1220, 1); });
         key(dlg, 1220, VK_OEM_MINUS);
+        // A right button press in either list asks to rename its current row.
+        HeadlessStep([=] {
+            select(dlg, 1220, 0);
+            HeadlessAnswer("Rename B", IDCANCEL);
+        });
+        HeadlessClick(GetDlgItem(dlg, 1220), 5, 30, HEADLESS_RIGHT);
+        HeadlessStep([=] {
+            select(dlg, 1217, 1);
+            HeadlessAnswer("Rename FRESH", IDCANCEL);
+        });
+        HeadlessClick(GetDlgItem(dlg, 1217), 5, 30, HEADLESS_RIGHT);
         HeadlessStep([&, dlg] {
             EXPECT_EQ(texts(dlg, 1217)[1], "FRESH");
             EXPECT_EQ(texts(dlg, 1220), (std::vector<std::string>{"B", "A", "C"}));

@@ -875,6 +875,10 @@ bool OverRealWidget(Fl_Group* group, int x, int y)
         // own: the core hands those to their windows.
         if (dynamic_cast<FltkStatusBar*>(c) || dynamic_cast<Fl_Box*>(c))
             return false;
+        // A list box selects nothing with the right button: the core hands
+        // that press to the list, which tells its dialog (WM_SETCURSOR).
+        if (dynamic_cast<FltkListBox*>(c) && Fl::event() == FL_PUSH && Fl::event_button() == FL_RIGHT_MOUSE)
+            return false;
         return true;
     }
     return false;

@@ -2,8 +2,10 @@
 // messages, timers, paint, input routing, key states, and the headless
 // harness around waits and exits.
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "platform/backend.h"
 #include "platform/tests/core_fixture.h"
 #include "platform/window.h"
 
@@ -494,3 +496,47 @@ TEST_F(QueueTest, FindWindowByClassAndTitle)
 }
 
 }  // namespace
+
+// A widget toolkit reports a control's action at once, even while the
+// program waits for one message of its own (a notice's timer): the action
+// waits, as a queued click does, and runs, in order, at the next wait that
+// takes input, so what it changes is painted when it happens.
+TEST_F(QueueTest, ControlActionsWaitForAWaitThatTakesInput)
+{
+    HWND button = CreateWindow("BUTTON", "Go", WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, 0, 0, 50, 20, main,
+                               reinterpret_cast<HMENU>(11), nullptr, nullptr);
+    HWND list = CreateWindow("LISTBOX", "", WS_CHILD | WS_VISIBLE | LBS_NOTIFY, 0, 30, 80, 60, main,
+                             reinterpret_cast<HMENU>(12), nullptr, nullptr);
+    HWND edit = CreateWindow("EDIT", "", WS_CHILD | WS_VISIBLE, 0, 100, 80, 20, main, reinterpret_cast<HMENU>(13),
+                             nullptr, nullptr);
+    SendMessage(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>("A"));
+    SendMessage(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>("B"));
+    DrainPaint();
+    gSeen.clear();
+    std::vector<LPARAM> during;
+    HeadlessStep([&] {
+        PlatformControlClicked(button);
+        PlatformListClicked(list, 1, 0, 0, 0);
+        PlatformEditChanged(edit, "MAP01");
+        InvalidateRect(main, nullptr, 1);
+        during.push_back(static_cast<LPARAM>(CountSeen(main, WM_COMMAND)));
+    });
+    MSG m;
+    ASSERT_EQ(GetMessage(&m, main, WM_PAINT, WM_PAINT), 1);
+    DispatchMessage(&m);
+    EXPECT_EQ(during, std::vector<LPARAM>{0});
+    EXPECT_EQ(CountSeen(main, WM_COMMAND), 0);
+    EXPECT_EQ(SendMessage(list, LB_GETCURSEL, 0, 0), LB_ERR);
+
+    PostMessage(main, WM_USER, 0, 0);
+    ASSERT_EQ(GetMessage(&m, nullptr, 0, 0), 1);
+    std::vector<std::pair<int, int>> commands;  // (control id, notification)
+    for (const Seen& s : gSeen)
+        if (s.hwnd == main && s.message == WM_COMMAND && HIWORD(s.wParam) != EN_UPDATE)
+            commands.push_back({LOWORD(s.wParam), HIWORD(s.wParam)});
+    EXPECT_EQ(commands, (std::vector<std::pair<int, int>>{{11, BN_CLICKED}, {12, LBN_SELCHANGE}, {13, EN_CHANGE}}));
+    EXPECT_EQ(SendMessage(list, LB_GETCURSEL, 0, 0), 1);
+    char text[16] = {};
+    GetWindowText(edit, text, sizeof text);
+    EXPECT_STREQ(text, "MAP01");
+}
