@@ -1,11 +1,15 @@
 // title_show.cpp - the title show on freedoom2: the scene and song follow
-// the show count, the scene paints whenever the show owns the window, the
+// the show count, the scene paints whenever the show owns the window (on
+// freedoom1 too, where a missing background leaves it black), the
 // screen saver runs on the virtual clock until the first key, and the
 // About box shows the system figures over the kept state.
 #include <cstring>
 
 #include "common/appstate.h"
+#include "common/controlio.h"
+#include "common/controlproject.h"
 #include "common/controlsettings.h"
+#include "core/iwad.h"
 #include "core/wad.h"
 #include "platform/gdi.h"
 #include "platform/headless.h"
@@ -87,6 +91,49 @@ TEST_F(TitleShowRun, SceneAndSongFollowTheShowCountAndTheScenePaints)
     EXPECT_EQ(3, repaint.count);
     EXPECT_EQ(0, repaint.songsLogged);
     EXPECT_GT(repaint.lit, 100);
+}
+
+// On freedoom1 the Doom painter shows only the first three scenes: the
+// fourth starts over at the title picture, and the second, whose sky RSKY1
+// freedoom1 lacks, leaves the area black while the song still plays.
+TEST_F(TitleShowRun, Freedoom1ScenesWrapAndAMissingBackgroundIsBlack)
+{
+    ASSERT_EQ(1, ReadChkFile(nullptr));
+    snprintf(gEditorSettings.projectFile, sizeof gEditorSettings.projectFile, "%sDOOM1.PRJ", dir.c_str());
+    ASSERT_EQ(1, SaveChkFile());
+    ASSERT_EQ(1, ReadPrjFile(nullptr));
+    memset(gProject.levelName, 0, 8);
+    snprintf(gProject.mainIwadPath, sizeof gProject.mainIwadPath, "%s", "/usr/share/games/doom/freedoom1.wad");
+    snprintf(gProject.textureControlFile, sizeof gProject.textureControlFile, "%sDOOM1.TCF", dir.c_str());
+    gProject.midTrailer = 0x6666;
+    ASSERT_EQ(1, SavePrjFile());
+    InitControlRecords();
+    struct Case {
+        uint16_t count;
+        const char* song;
+        bool lit;
+    } cases[] = {{0, "D_E1M1", true}, {1, "D_E1M2", false}, {3, "D_E1M4", true}};
+    std::vector<std::pair<std::string, int>> seen;
+    StepAfterCommand([&] {
+        gEditorSettings.playMidiAndSound = 1;
+        for (const Case& c : cases) {
+            gEditorSettings.titleShowCount = c.count;
+            PaintTitleShow(gMainWindow, 0, 0, 1);
+            seen.emplace_back(gTitleShowSong, LitPoints(gMainWindow));
+        }
+        StepAfterCommand([] { CloseUnchanged(); });
+    });
+    HeadlessOutcome out = Run();
+    ASSERT_EQ(HEADLESS_RETURNED, out.end);
+    EXPECT_EQ(1, gGameKind);
+    ASSERT_EQ(3u, seen.size());
+    for (size_t i = 0; i < 3; i++) {
+        EXPECT_EQ(cases[i].song, seen[i].first) << cases[i].count;
+        if (cases[i].lit)
+            EXPECT_GT(seen[i].second, 100) << cases[i].count;
+        else
+            EXPECT_EQ(0, seen[i].second) << cases[i].count;
+    }
 }
 
 TEST_F(TitleShowRun, WithoutMusicNoSongStarts)
