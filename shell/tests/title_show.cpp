@@ -3,6 +3,8 @@
 // freedoom1 too, where a missing background leaves it black), the
 // screen saver runs on the virtual clock until the first key, and the
 // About box shows the system figures over the kept state.
+#include <sys/utsname.h>
+
 #include <cstring>
 
 #include "common/appstate.h"
@@ -196,10 +198,12 @@ TEST_F(TitleShowRun, AboutBoxShowsTheFiguresAndRestoresTheState)
         });
     });
     ASSERT_EQ(HEADLESS_RETURNED, Run().end);
-    char expectedOs[128];
-    GetOsVersionText(expectedOs, sizeof expectedOs);
+    // The system's version stands where Windows showed its own: the
+    // kernel's name and release.
+    struct utsname u { };
+    ASSERT_EQ(0, uname(&u));
+    EXPECT_EQ(std::string(u.sysname) + " " + u.release, os);
     EXPECT_EQ(0u, title.find("Voskmar 1.0"));
-    EXPECT_EQ(expectedOs, os);
     EXPECT_EQ(0u, screen.find("1280x1024x"));
     EXPECT_EQ(14u, total.size()) << "11 characters and \" Kb\": [" << total << "]";
     EXPECT_EQ(" Kb", total.substr(total.size() - 3));
