@@ -43,6 +43,22 @@ int LitPoints(HWND window)
     return lit;
 }
 
+// The client area's pixels on a grid, as one string.
+std::string ClientPixels(HWND window)
+{
+    RECT r;
+    GetClientRect(window, &r);
+    HDC dc = GetDC(window);
+    std::string pixels;
+    for (int y = 4; y < r.bottom; y += 8)
+        for (int x = 4; x < r.right; x += 8) {
+            COLORREF c = GetPixel(dc, x, y);
+            pixels.append(reinterpret_cast<const char*>(&c), sizeof c);
+        }
+    ReleaseDC(window, dc);
+    return pixels;
+}
+
 class TitleShowRun : public EditorRunTest {
 protected:
     void SetUp() override
@@ -157,12 +173,18 @@ TEST_F(TitleShowRun, AltF1RunsTheScreenSaverUntilTheFirstKey)
 {
     DWORD start = 0, end = 0;
     int stateAfter = -1;
+    std::string firstLook, secondLook;
     HeadlessStep([&] {
         start = GetTickCount();
         HeadlessKeyDown(VK_MENU);
         HeadlessKey(VK_F1);
         HeadlessKeyUp(VK_MENU);
-        HeadlessWait(5000);
+        // Two looks at the screen two virtual seconds apart differ.
+        for (std::string* look : {&firstLook, &secondLook}) {
+            HeadlessWait(2000);
+            HeadlessStep([look] { *look = ClientPixels(gMainWindow); });
+        }
+        HeadlessWait(1000);
         HeadlessKey(VK_SPACE);
         HeadlessStep([&] {
             end = GetTickCount();
@@ -175,6 +197,8 @@ TEST_F(TitleShowRun, AltF1RunsTheScreenSaverUntilTheFirstKey)
     EXPECT_GE(end - start, 5000u);
     EXPECT_LT(end - start, 20000u);
     EXPECT_EQ(1, stateAfter);
+    EXPECT_FALSE(firstLook.empty());
+    EXPECT_NE(firstLook, secondLook) << "the screen saver stood still";
 }
 
 TEST_F(TitleShowRun, AboutBoxShowsTheFiguresAndRestoresTheState)
