@@ -33,7 +33,8 @@ shot 02-about moving
 answer "About Voskmar"
 win "Voskmar 1.0"; xdotool key --clearmodifiers alt+F1; sleep 1.5
 shot 03-screen-saver moving
-key space; sleep 1
+# The key ends the saver: the map comes back and holds still.
+key space; settle
 shot 04-map-back
 win "Voskmar 1.0"; key alt+F4
 desk_wait_end || fail "exit code $?"

@@ -1,11 +1,17 @@
 // title_show.cpp - the title show on freedoom2: the scene and song follow
-// the show count, the scene paints whenever the show owns the window, the
+// the show count, the scene paints whenever the show owns the window (on
+// freedoom1 too, where a missing background leaves it black), the
 // screen saver runs on the virtual clock until the first key, and the
 // About box shows the system figures over the kept state.
+#include <sys/utsname.h>
+
 #include <cstring>
 
 #include "common/appstate.h"
+#include "common/controlio.h"
+#include "common/controlproject.h"
 #include "common/controlsettings.h"
+#include "core/iwad.h"
 #include "core/wad.h"
 #include "platform/gdi.h"
 #include "platform/headless.h"
@@ -35,6 +41,22 @@ int LitPoints(HWND window)
                 lit++;
     ReleaseDC(window, dc);
     return lit;
+}
+
+// The client area's pixels on a grid, as one string.
+std::string ClientPixels(HWND window)
+{
+    RECT r;
+    GetClientRect(window, &r);
+    HDC dc = GetDC(window);
+    std::string pixels;
+    for (int y = 4; y < r.bottom; y += 8)
+        for (int x = 4; x < r.right; x += 8) {
+            COLORREF c = GetPixel(dc, x, y);
+            pixels.append(reinterpret_cast<const char*>(&c), sizeof c);
+        }
+    ReleaseDC(window, dc);
+    return pixels;
 }
 
 class TitleShowRun : public EditorRunTest {
@@ -89,6 +111,49 @@ TEST_F(TitleShowRun, SceneAndSongFollowTheShowCountAndTheScenePaints)
     EXPECT_GT(repaint.lit, 100);
 }
 
+// On freedoom1 the Doom painter shows only the first three scenes: the
+// fourth starts over at the title picture, and the second, whose sky RSKY1
+// freedoom1 lacks, leaves the area black while the song still plays.
+TEST_F(TitleShowRun, Freedoom1ScenesWrapAndAMissingBackgroundIsBlack)
+{
+    ASSERT_EQ(1, ReadChkFile(nullptr));
+    snprintf(gEditorSettings.projectFile, sizeof gEditorSettings.projectFile, "%sDOOM1.PRJ", dir.c_str());
+    ASSERT_EQ(1, SaveChkFile());
+    ASSERT_EQ(1, ReadPrjFile(nullptr));
+    memset(gProject.levelName, 0, 8);
+    snprintf(gProject.mainIwadPath, sizeof gProject.mainIwadPath, "%s", "/usr/share/games/doom/freedoom1.wad");
+    snprintf(gProject.textureControlFile, sizeof gProject.textureControlFile, "%sDOOM1.TCF", dir.c_str());
+    gProject.midTrailer = 0x6666;
+    ASSERT_EQ(1, SavePrjFile());
+    InitControlRecords();
+    struct Case {
+        uint16_t count;
+        const char* song;
+        bool lit;
+    } cases[] = {{0, "D_E1M1", true}, {1, "D_E1M2", false}, {3, "D_E1M4", true}};
+    std::vector<std::pair<std::string, int>> seen;
+    StepAfterCommand([&] {
+        gEditorSettings.playMidiAndSound = 1;
+        for (const Case& c : cases) {
+            gEditorSettings.titleShowCount = c.count;
+            PaintTitleShow(gMainWindow, 0, 0, 1);
+            seen.emplace_back(gTitleShowSong, LitPoints(gMainWindow));
+        }
+        StepAfterCommand([] { CloseUnchanged(); });
+    });
+    HeadlessOutcome out = Run();
+    ASSERT_EQ(HEADLESS_RETURNED, out.end);
+    EXPECT_EQ(1, gGameKind);
+    ASSERT_EQ(3u, seen.size());
+    for (size_t i = 0; i < 3; i++) {
+        EXPECT_EQ(cases[i].song, seen[i].first) << cases[i].count;
+        if (cases[i].lit)
+            EXPECT_GT(seen[i].second, 100) << cases[i].count;
+        else
+            EXPECT_EQ(0, seen[i].second) << cases[i].count;
+    }
+}
+
 TEST_F(TitleShowRun, WithoutMusicNoSongStarts)
 {
     int songs = -1;
@@ -108,12 +173,18 @@ TEST_F(TitleShowRun, AltF1RunsTheScreenSaverUntilTheFirstKey)
 {
     DWORD start = 0, end = 0;
     int stateAfter = -1;
+    std::string firstLook, secondLook;
     HeadlessStep([&] {
         start = GetTickCount();
         HeadlessKeyDown(VK_MENU);
         HeadlessKey(VK_F1);
         HeadlessKeyUp(VK_MENU);
-        HeadlessWait(5000);
+        // Two looks at the screen two virtual seconds apart differ.
+        for (std::string* look : {&firstLook, &secondLook}) {
+            HeadlessWait(2000);
+            HeadlessStep([look] { *look = ClientPixels(gMainWindow); });
+        }
+        HeadlessWait(1000);
         HeadlessKey(VK_SPACE);
         HeadlessStep([&] {
             end = GetTickCount();
@@ -126,6 +197,8 @@ TEST_F(TitleShowRun, AltF1RunsTheScreenSaverUntilTheFirstKey)
     EXPECT_GE(end - start, 5000u);
     EXPECT_LT(end - start, 20000u);
     EXPECT_EQ(1, stateAfter);
+    EXPECT_FALSE(firstLook.empty());
+    EXPECT_NE(firstLook, secondLook) << "the screen saver stood still";
 }
 
 TEST_F(TitleShowRun, AboutBoxShowsTheFiguresAndRestoresTheState)
@@ -149,10 +222,12 @@ TEST_F(TitleShowRun, AboutBoxShowsTheFiguresAndRestoresTheState)
         });
     });
     ASSERT_EQ(HEADLESS_RETURNED, Run().end);
-    char expectedOs[128];
-    GetOsVersionText(expectedOs, sizeof expectedOs);
+    // The system's version stands where Windows showed its own: the
+    // kernel's name and release.
+    struct utsname u { };
+    ASSERT_EQ(0, uname(&u));
+    EXPECT_EQ(std::string(u.sysname) + " " + u.release, os);
     EXPECT_EQ(0u, title.find("Voskmar 1.0"));
-    EXPECT_EQ(expectedOs, os);
     EXPECT_EQ(0u, screen.find("1280x1024x"));
     EXPECT_EQ(14u, total.size()) << "11 characters and \" Kb\": [" << total << "]";
     EXPECT_EQ(" Kb", total.substr(total.size() - 3));
