@@ -104,10 +104,17 @@ struct PatchLine {
     int16_t x, y, width, height;
 };
 
+// The table entry behind one row of the texture list.
+struct TextureRow {
+    int lump;
+    int32_t index;
+};
+
 struct CompositeState {
     HWND dialog;
     int32_t texturePosition, linePosition, patchPosition;
     std::vector<PatchLine> lines;
+    std::vector<TextureRow> rows;  // one per texture list row, in list order
     char lineName[9];
     int maximised;
     RECT textureRect, patchRect;  // the pictures' places on opening
@@ -130,6 +137,29 @@ AddState A{};
 bool gShowWork = false;
 
 std::string Name8(const char* p) { return std::string(p, strnlen(p, 8)); }
+
+// The entry behind row `at` of the texture list while it still carries the
+// name.
+bool RowEntry(int32_t at, const char* name, int* lump, int32_t* index)
+{
+    if (at < 0 || at >= (int32_t)C.rows.size())
+        return false;
+    const TextureRow& r = C.rows[(size_t)at];
+    const EditLumpImage* t = r.lump == 2 ? &gEditTexture2 : &gEditTexture1;
+    if (!t->image || r.index >= t->count || !LumpNamesEqual(TextureEntryName(t, r.index), name))
+        return false;
+    *lump = r.lump;
+    *index = r.index;
+    return true;
+}
+
+// The entry of a texture name: the one of the selected list row, since
+// TEXTURE1 and TEXTURE2 may both hold the name; else the first of the name.
+bool FindSelectedEntry(const char* name, int* lump, int32_t* index)
+{
+    int32_t row = C.dialog ? (int32_t)SendDlgItemMessage(C.dialog, ID_TEXTURES, LB_GETCURSEL, 0, 0) : -1;
+    return RowEntry(row, name, lump, index) || FindEditTexture(name, nullptr, lump, index, nullptr);
+}
 
 void ShowHelp()
 {
@@ -209,7 +239,7 @@ bool GatherStored(const char* name, ComposeTexture* t)
 {
     int lump;
     int32_t index;
-    if (!FindEditTexture(name, nullptr, &lump, &index, nullptr))
+    if (!FindSelectedEntry(name, &lump, &index))
         return false;
     const EditLumpImage* table = lump == 2 ? &gEditTexture2 : &gEditTexture1;
     const uint8_t* e = table->image + TextureEntryOffset(table, index);
@@ -413,7 +443,7 @@ int FillTexturePatchList(HWND dlg)
     C.lines.clear();
     int lump;
     int32_t index;
-    if (!FindEditTexture(gSelectedTextureName, nullptr, &lump, &index, nullptr)) {
+    if (!FindSelectedEntry(gSelectedTextureName, &lump, &index)) {
         ShowLines(dlg);
         return 0;
     }
@@ -437,20 +467,29 @@ void ShowSinglePatchLine(HWND dlg, int16_t x, int16_t y)
 
 namespace {
 
-std::vector<std::string> TableNames(bool textures, bool sorted)
+struct ListName {
+    std::string name;
+    TextureRow row;
+};
+
+std::vector<ListName> TableNames(bool textures, bool sorted)
 {
-    std::vector<std::string> names;
+    std::vector<ListName> names;
     if (textures) {
-        for (const EditLumpImage* t : {&gEditTexture1, &gEditTexture2})
+        for (int lump = 1; lump <= 2; lump++) {
+            const EditLumpImage* t = lump == 2 ? &gEditTexture2 : &gEditTexture1;
             for (int32_t i = 0; t->image && i < t->count; i++)
-                names.push_back(Name8(TextureEntryName(t, i)));
+                names.push_back({Name8(TextureEntryName(t, i)), {lump, i}});
+        }
     } else {
         for (int32_t i = 0; gEditPnames.image && i < gEditPnames.count; i++)
-            names.push_back(Name8(EditPnameAt(&gEditPnames, i)));
+            names.push_back({Name8(EditPnameAt(&gEditPnames, i)), {0, i}});
     }
-    // Plain byte order over the 8 name bytes.
+    // Plain byte order over the 8 name bytes; a name in both lumps keeps
+    // TEXTURE1's row first.
     if (sorted)
-        std::sort(names.begin(), names.end());
+        std::stable_sort(names.begin(), names.end(),
+                         [](const ListName& a, const ListName& b) { return a.name < b.name; });
     return names;
 }
 
@@ -458,9 +497,14 @@ void FillList(HWND dlg, int id, bool textures)
 {
     HWND list = GetDlgItem(dlg, id);
     SendMessage(list, LB_RESETCONTENT, 0, 0);
-    std::vector<std::string> names = TableNames(textures, gCompositeSortLists != 0);
-    for (const std::string& n : names)
-        SendMessage(list, LB_ADDSTRING, 0, (LPARAM)n.c_str());
+    std::vector<ListName> names = TableNames(textures, gCompositeSortLists != 0);
+    if (textures)
+        C.rows.clear();
+    for (const ListName& n : names) {
+        SendMessage(list, LB_ADDSTRING, 0, (LPARAM)n.name.c_str());
+        if (textures)
+            C.rows.push_back(n.row);
+    }
     if (textures)
         SetDlgItemText(dlg, ID_TEXTURE_COUNT, FormatText("%d\n-Textures-", (int)names.size()).c_str());
     else
@@ -578,19 +622,30 @@ bool SelectedTexture(HWND dlg, int* lump, int32_t* index)
         ErrorBox(dlg, "Please select a Texture");
         return false;
     }
-    if (!FindEditTexture(gSelectedTextureName, nullptr, lump, index, nullptr)) {
+    if (!FindSelectedEntry(gSelectedTextureName, lump, index)) {
         ErrorBox(dlg, "Texture Name %s not Found", gSelectedTextureName);
         return false;
     }
     return true;
 }
 
-void AfterTextureChange(HWND dlg)
+// Refills the texture list and selects the row of the entry.
+void SelectTextureEntry(HWND dlg, int lump, int32_t index)
 {
-    gTextureEditChanges++;
     FillList(dlg, ID_TEXTURES, true);
-    ShowTextureName(dlg);
+    for (size_t r = 0; r < C.rows.size(); r++)
+        if (C.rows[r].lump == lump && C.rows[r].index == index)
+            SendDlgItemMessage(dlg, ID_TEXTURES, LB_SETCURSEL, (WPARAM)r, 0);
     TextureSelected(dlg);
+}
+
+// World flag and scales into the selected texture's entry.
+int SetSelectedWorldScale(uint16_t flags)
+{
+    int lump;
+    int32_t index;
+    return FindSelectedEntry(gSelectedTextureName, &lump, &index) &&
+           SetEntryWorldScale(lump, index, flags, gTextureWork.scaleX, gTextureWork.scaleY);
 }
 
 void AfterPatchChange(HWND dlg)
@@ -623,10 +678,17 @@ void MoveCommand(HWND dlg, int id)
     int32_t index;
     if (!SelectedTexture(dlg, &lump, &index))
         return;
-    char target[9] = "";
+    char name[9];
+    snprintf(name, sizeof name, "%s", gSelectedTextureName);
+    int targetLump = 0;
+    int32_t targetIndex = -1;
     if (id == ID_MOVE) {
+        char target[9] = "";
         std::string prompt = FormatText("Move %s After", gSelectedTextureName);
         if (!InputText(dlg, prompt.c_str(), 8, "Enter Target Name", target, 1, 0) || !target[0])
+            return;
+        FindEditTexture(target, nullptr, &targetLump, &targetIndex, nullptr);
+        if (!MoveTextureEntry(dlg, lump, index, name, target))
             return;
     } else {
         if (gCompositeSortLists) {
@@ -637,29 +699,17 @@ void MoveCommand(HWND dlg, int id)
         int32_t p = (int32_t)SendMessage(list, LB_GETCURSEL, 0, 0);
         int32_t count = (int32_t)SendMessage(list, LB_GETCOUNT, 0, 0);
         int32_t at = id == ID_UP ? (p >= 2 ? p - 2 : -1) : (p >= 1 && p <= count - 2 ? p + 1 : -1);
-        if (at < 0)
-            return;
         char text[32] = "";
-        SendMessage(list, LB_GETTEXT, (WPARAM)at, (LPARAM)text);
-        snprintf(target, sizeof target, "%s", text);
+        if (at < 0 || SendMessage(list, LB_GETTEXT, (WPARAM)at, (LPARAM)text) <= 0)
+            return;
+        // The target is the row's own entry, whichever lump holds its name first.
+        if (!RowEntry(at, text, &targetLump, &targetIndex) ||
+            !MoveTextureEntryAfter(dlg, lump, index, name, targetLump, targetIndex))
+            return;
     }
-    char name[9];
-    snprintf(name, sizeof name, "%s", gSelectedTextureName);
-    if (MoveTextureEntry(dlg, lump, index, name, target)) {
-        // The moved copy is the entry after the target: select it there.
-        FillList(dlg, ID_TEXTURES, true);
-        int tl;
-        int32_t ti, position;
-        if (FindEditTexture(target, nullptr, &tl, &ti, &position) && !gCompositeSortLists)
-            SendDlgItemMessage(dlg, ID_TEXTURES, LB_SETCURSEL, (WPARAM)(position + 1), 0);
-        else
-            SelectListName(dlg, ID_TEXTURES, gSelectedTextureName, nullptr);
-        C.busy++;
-        SetDlgItemText(dlg, ID_TEXTURE_NAME, gSelectedTextureName);
-        C.busy--;
-        FillTexturePatchList(dlg);
-        RepaintTexture();
-    }
+    // The copy went in after the target, then the old entry went.
+    int32_t moved = targetLump == lump && targetIndex > index ? targetIndex : targetIndex + 1;
+    SelectTextureEntry(dlg, targetLump, moved);
 }
 
 void RunVerify(HWND dlg, int id)
@@ -714,7 +764,7 @@ void ScaleTyped(HWND dlg, int id)
     if (v < 0 || v > 255 || v == scale)
         return;
     scale = (uint16_t)v;
-    if (SetTextureWorldScale(gSelectedTextureName, gTextureWork.flags, gTextureWork.scaleX, gTextureWork.scaleY))
+    if (SetSelectedWorldScale(gTextureWork.flags))
         RepaintTexture();
 }
 
@@ -877,29 +927,34 @@ intptr_t CompositeDlgProc(HWND dlg, UINT message, WPARAM wParam, LPARAM lParam)
         case ID_SCALE_Y: ScaleTyped(dlg, id); return 1;
         case kBrowsePickCommand: BrowsePick(dlg); return 1;
         case ID_ADD_TEXTURE:
-            if (SelectedTexture(dlg, &lump, &index) && addtexture(dlg, lump, index, gSelectedTextureName, 0))
-                AfterTextureChange(dlg);
+            // The new entry follows the selected one in its lump.
+            if (SelectedTexture(dlg, &lump, &index) && addtexture(dlg, lump, index, gSelectedTextureName, 0)) {
+                gTextureEditChanges++;
+                SelectTextureEntry(dlg, lump, index + 1);
+            }
             return 1;
         case ID_RENAME_TEXTURE:
-            if (SelectedTexture(dlg, &lump, &index) && RenameEditTexture(dlg, lump, index, gSelectedTextureName))
-                AfterTextureChange(dlg);
+            if (SelectedTexture(dlg, &lump, &index) && RenameEditTexture(dlg, lump, index, gSelectedTextureName)) {
+                gTextureEditChanges++;
+                SelectTextureEntry(dlg, lump, index);
+            }
             return 1;
         case ID_DELETE_TEXTURE:
             if (SelectedTexture(dlg, &lump, &index) &&
                 deletetexure(dlg, lump, index, gSelectedTextureName, gCompositeNoConfirm)) {
+                // The row now at the deleted one's place is selected.
+                int32_t at = (int32_t)SendDlgItemMessage(dlg, ID_TEXTURES, LB_GETCURSEL, 0, 0);
                 gTextureEditChanges++;
                 FillList(dlg, ID_TEXTURES, true);
-                TakeListPosition(dlg, ID_TEXTURES, C.texturePosition, gSelectedTextureName);
-                ShowTextureName(dlg);
+                int32_t count = (int32_t)SendDlgItemMessage(dlg, ID_TEXTURES, LB_GETCOUNT, 0, 0);
+                SendDlgItemMessage(dlg, ID_TEXTURES, LB_SETCURSEL, (WPARAM)std::min(std::max(at, 0), count - 1), 0);
                 TextureSelected(dlg);
             }
             return 1;
         case ID_EDIT_TEXTURE:
-            if (RunTextureCommand(dlg, gSelectedTextureName, 0)) {
-                FillList(dlg, ID_TEXTURES, true);
-                ShowTextureName(dlg);
-                TextureSelected(dlg);
-            }
+            // The edited copy takes the old entry's place.
+            if (SelectedTexture(dlg, &lump, &index) && EditTextureEntry(dlg, lump, index, gSelectedTextureName))
+                SelectTextureEntry(dlg, lump, index);
             return 1;
         case ID_MOVE:
         case ID_UP:
@@ -948,7 +1003,7 @@ intptr_t CompositeDlgProc(HWND dlg, UINT message, WPARAM wParam, LPARAM lParam)
             uint16_t flags = IsDlgButtonChecked(dlg, ID_WORLD) == BST_CHECKED ? TEXTURE_WORLD_UNITS : 0;
             if (flags != gTextureWork.flags) {
                 gTextureWork.flags = flags;
-                SetTextureWorldScale(gSelectedTextureName, flags, gTextureWork.scaleX, gTextureWork.scaleY);
+                SetSelectedWorldScale(flags);
                 RepaintTexture();
             }
             return 1;

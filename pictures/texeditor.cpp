@@ -286,6 +286,14 @@ int MoveTextureEntry(HWND owner, int lump, int32_t index, const char* name, cons
         ErrorBox(owner, "Texture Name %s not Found", target ? target : "");
         return 0;
     }
+    return MoveTextureEntryAfter(owner, lump, index, name, targetLump, targetIndex);
+}
+
+int MoveTextureEntryAfter(HWND owner, int lump, int32_t index, const char* name, int targetLump, int32_t targetIndex)
+{
+    if (!EntryCarries(lump, index, name) || targetIndex < 0 || targetIndex >= TableOf(targetLump)->count ||
+        (targetLump == lump && targetIndex == index))
+        return 0;
     EditLumpImage* t = TableOf(lump);
     if (!AskPatchReduction(owner, TextureEntryPatchCount(t, index), TEXTURE_WORK_SLOTS))
         return 0;
@@ -324,7 +332,15 @@ int SetTextureWorldScale(const char* name, uint16_t flags, uint16_t scaleX, uint
     int32_t index;
     if (!FindEditTexture(name, nullptr, &lump, &index, nullptr))
         return 0;
-    uint8_t* e = TableOf(lump)->image + TextureEntryOffset(TableOf(lump), index);
+    return SetEntryWorldScale(lump, index, flags, scaleX, scaleY);
+}
+
+int SetEntryWorldScale(int lump, int32_t index, uint16_t flags, uint16_t scaleX, uint16_t scaleY)
+{
+    EditLumpImage* t = TableOf(lump);
+    if (!t->image || index < 0 || index >= t->count)
+        return 0;
+    uint8_t* e = t->image + TextureEntryOffset(t, index);
     e[8] = (uint8_t)flags;
     e[9] = (uint8_t)(flags >> 8);
     e[10] = (uint8_t)scaleX;

@@ -82,9 +82,13 @@ int deletetexure(HWND owner, int lump, int32_t index, const char* name, int noCo
 int RenameEditTexture(HWND owner, int lump, int32_t index, const char* name);
 int EditTextureEntry(HWND owner, int lump, int32_t index, const char* name);
 int MoveTextureEntry(HWND owner, int lump, int32_t index, const char* name, const char* target);
+// The same after entry targetIndex of lump targetLump (1 or 2).
+int MoveTextureEntryAfter(HWND owner, int lump, int32_t index, const char* name, int targetLump, int32_t targetIndex);
 // code 0: EditTextureEntry on the named texture.
 int RunTextureCommand(HWND owner, const char* name, int code);
 int SetTextureWorldScale(const char* name, uint16_t flags, uint16_t scaleX, uint16_t scaleY);
+// The same on entry index of TEXTURE1 (lump 1) or TEXTURE2 (lump 2).
+int SetEntryWorldScale(int lump, int32_t index, uint16_t flags, uint16_t scaleX, uint16_t scaleY);
 // The number of entries whose flags changed.
 int32_t SetAllTexturesWorldFlag(uint16_t flags);
 

@@ -477,7 +477,7 @@ TEST_F(CompositeDialog, ListsPicturesAndTyping)
 
 TEST_F(CompositeDialog, ChecksAndMovesFromTheButtons)
 {
-    std::string verify, used, afterUp;
+    std::string verify, used, afterUp, afterDown, expectedDown;
     std::string unusedLog;
     EXPECT_EQ(Run([&](HWND dlg) {
                   HeadlessAnswer("TEXTURE & PNAMES verify Log", IDOK);
@@ -498,6 +498,11 @@ TEST_F(CompositeDialog, ChecksAndMovesFromTheButtons)
                   std::string third = gSelectedTextureName;
                   HeadlessClickControl(dlg, 1047);
                   afterUp = ListText(dlg, 1216, 1) == third ? "moved" : ListText(dlg, 1216, 1);
+                  // Dn on it moves it after the next one, back to the third row.
+                  std::string next = ListText(dlg, 1216, 2);
+                  HeadlessClickControl(dlg, 1048);
+                  afterDown = ListText(dlg, 1216, 1) + " " + ListText(dlg, 1216, 2);
+                  expectedDown = next + " " + third;
                   // With sorted lists Up refuses.
                   HeadlessClickControl(dlg, 1057);
                   HeadlessClickControl(dlg, 1047);
@@ -510,9 +515,119 @@ TEST_F(CompositeDialog, ChecksAndMovesFromTheButtons)
     EXPECT_EQ(used.substr(used.size() - 25), "\n\nPatch is used 65 Times\n");
     EXPECT_NE(unusedLog.find("\nTotal Pnames not Used= 6\n"), std::string::npos);
     EXPECT_EQ(afterUp, "moved");
+    EXPECT_EQ(afterDown, expectedDown);
     EXPECT_EQ(HeadlessCountLog("message", "Please turn of Sort option"), 1);
     EXPECT_EQ(HeadlessCountLog("message", "Exit without saving"), 1);
     gCompositeSortLists = 0;
+}
+
+// TWIN is held by both lumps: 64 x 64 of one patch in TEXTURE1, 32 x 16 of
+// two patches in TEXTURE2. The buttons act on the entry of the row picked,
+// in table order and sorted, and leave the other lump alone.
+TEST_F(CompositeDialog, ButtonsActOnTheEntryOfThePickedRow)
+{
+    std::vector<uint8_t> iwadPnames = MasterLumpBytes("PNAMES");
+    ASSERT_GE(iwadPnames.size(), 28u);
+    std::vector<std::string> names;
+    for (int i = 0; i < 3; i++)
+        names.emplace_back((const char*)iwadPnames.data() + 4 + 8 * i,
+                           strnlen((const char*)iwadPnames.data() + 4 + 8 * i, 8));
+    WadBuilder pwad;
+    pwad.Add("TEXTURE1",
+             TextureLump({{"AAA", 64, 64, {{0, 0, 0}}}, {"TWIN", 64, 64, {{0, 0, 1}}}, {"ZZZ", 64, 64, {{0, 0, 2}}}}));
+    pwad.Add("TEXTURE2", TextureLump({{"BBB", 64, 64, {{0, 0, 0}}}, {"TWIN", 32, 16, {{0, 0, 1}, {8, 0, 2}}}}));
+    pwad.Add("PNAMES", Pnames(names));
+    ASSERT_GT(OpenTestPwad(pwad.Write(dir + "TWIN.WAD")), 0);
+
+    enum Act { kDelete, kRename, kEdit };
+    struct Case {
+        Act act;
+        bool sorted;
+        int lump;  // the lump of the TWIN row picked
+        int row;
+        const char* selectedAfter;
+    };
+    // Rows in table order: AAA TWIN ZZZ BBB TWIN; sorted: AAA BBB TWIN TWIN ZZZ.
+    const Case cases[] = {
+        {kDelete, false, 2, 4, "BBB"},     {kDelete, false, 1, 1, "ZZZ"},    {kDelete, true, 2, 3, "ZZZ"},
+        {kRename, false, 2, 4, "RENAMED"}, {kRename, true, 1, 2, "RENAMED"}, {kEdit, false, 2, 4, "TWIN"},
+        {kEdit, true, 2, 3, "TWIN"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "act " << c.act << " sorted " << c.sorted << " lump " << c.lump);
+        gSelectedTextureName[0] = 0;
+        gCompositeSortLists = c.sorted;
+        std::vector<uint8_t> other, changed;
+        int32_t changedCount = 0, twinAt = -1, width = 0;
+        int lines = 0, selectedRow = -1;
+        std::string selected;
+        HeadlessAnswer("Exit without saving", IDYES);
+        EXPECT_EQ(Run([&](HWND dlg) {
+                      ASSERT_EQ(ListText(dlg, 1216, c.row), "TWIN");
+                      SendDlgItemMessage(dlg, 1216, LB_SETCURSEL, (WPARAM)c.row, 0);
+                      SendMessage(dlg, WM_COMMAND, MAKEWPARAM(1216, LBN_SELCHANGE), (LPARAM)GetDlgItem(dlg, 1216));
+                      // The patch lines are those of the picked entry.
+                      lines = (int)SendDlgItemMessage(dlg, 1217, LB_GETCOUNT, 0, 0);
+                      EditLumpImage* picked = c.lump == 2 ? &gEditTexture2 : &gEditTexture1;
+                      EditLumpImage* kept = c.lump == 2 ? &gEditTexture1 : &gEditTexture2;
+                      std::vector<uint8_t> keptBefore(kept->image, kept->image + kept->size);
+                      if (c.act == kDelete) {
+                          HeadlessAnswer(c.lump == 2 ? "CAUTION TEXTURE2" : "CAUTION TEXTURE1", IDYES);
+                          HeadlessClickControl(dlg, 1026);
+                      } else if (c.act == kRename) {
+                          AnswerInputText("RENAMED");
+                          HeadlessClickControl(dlg, 1025);
+                      } else {
+                          HeadlessAnswerWith("CompositeAdd", [](HWND add) {
+                              HeadlessSetEditText(add, 2050, "48");
+                              HeadlessClickControl(add, IDOK);
+                          });
+                          HeadlessClickControl(dlg, 1030);
+                      }
+                      other = std::vector<uint8_t>(kept->image, kept->image + kept->size);
+                      EXPECT_EQ(other, keptBefore);
+                      changedCount = picked->count;
+                      twinAt = FindTextureInTable(picked, c.act == kRename ? "RENAMED" : "TWIN");
+                      if (twinAt >= 0)
+                          width = PicI16(picked->image + TextureEntryOffset(picked, twinAt) + 12);
+                      selected = gSelectedTextureName;
+                      selectedRow = (int)SendDlgItemMessage(dlg, 1216, LB_GETCURSEL, 0, 0);
+                  }),
+                  1);
+        EXPECT_EQ(lines, c.lump == 2 ? 2 : 1);
+        // The changed entry's row, or the row that took the deleted one's place.
+        EXPECT_EQ(selected, c.selectedAfter);
+        EXPECT_EQ(selectedRow, std::min(c.row, c.act == kDelete ? 3 : 4));
+        if (c.act == kDelete) {
+            EXPECT_EQ(changedCount, c.lump == 2 ? 1 : 2);
+            EXPECT_EQ(twinAt, -1);
+        } else {
+            EXPECT_EQ(twinAt, 1);
+            EXPECT_EQ(width, c.act == kEdit ? 48 : c.lump == 2 ? 32 : 64);
+        }
+    }
+    // Dn on BBB moves it after the row below, TEXTURE2's own TWIN.
+    gCompositeSortLists = 0;
+    std::vector<std::string> names1, names2;
+    int movedRow = -1;
+    HeadlessAnswer("Exit without saving", IDYES);
+    EXPECT_EQ(Run([&](HWND dlg) {
+                  SendDlgItemMessage(dlg, 1216, LB_SETCURSEL, 3, 0);
+                  SendMessage(dlg, WM_COMMAND, MAKEWPARAM(1216, LBN_SELCHANGE), (LPARAM)GetDlgItem(dlg, 1216));
+                  HeadlessClickControl(dlg, 1048);
+                  for (int32_t i = 0; i < gEditTexture1.count; i++)
+                      names1.emplace_back(TextureEntryName(&gEditTexture1, i),
+                                          strnlen(TextureEntryName(&gEditTexture1, i), 8));
+                  for (int32_t i = 0; i < gEditTexture2.count; i++)
+                      names2.emplace_back(TextureEntryName(&gEditTexture2, i),
+                                          strnlen(TextureEntryName(&gEditTexture2, i), 8));
+                  movedRow = (int)SendDlgItemMessage(dlg, 1216, LB_GETCURSEL, 0, 0);
+              }),
+              1);
+    EXPECT_EQ(names1, (std::vector<std::string>{"AAA", "TWIN", "ZZZ"}));
+    EXPECT_EQ(names2, (std::vector<std::string>{"TWIN", "BBB"}));
+    EXPECT_EQ(movedRow, 4);
+    EXPECT_EQ(HeadlessUnusedAnswers(), 0);
 }
 
 // The logs of freedoom1 (TEXTURE1 and TEXTURE2); the unused names and the
