@@ -16,6 +16,7 @@
 #include "core/wad.h"
 #include "pictures/textables.h"
 #include "common/messages.h"
+#include "common/progress.h"
 
 uint16_t gNumberLists = 1;
 
@@ -435,6 +436,12 @@ int AskDelete(const UnusedRun& run, const char* title, const std::string& name)
                       : 1;
 }
 
+// The progress window of one pass over count names.
+void ShowPass(HWND owner, const char* format, size_t count)
+{
+    ShowProgress(owner, FormatText(format, (int)count).c_str(), PROGRESS_OPEN, (int32_t)count);
+}
+
 int Cancelled()
 {
     Numbered(" *** cancelled ***");
@@ -542,11 +549,17 @@ int RunUnused(UnusedRun& run, UnusedTextureCounts* counts)
     UnusedTextureCounts n;
 
     Unnumbered(FormatText("    == %d Flats defined in PWAD ==  ", (int)w.flats.size()).c_str(), " ");
-    for (const std::string& used : usedFlats)
+    ShowPass(run.owner, "Processing %d level FLATS", usedFlats.size());
+    for (size_t i = 0; i < usedFlats.size(); i++) {
+        StepProgress(run.owner, (int32_t)i, (int32_t)usedFlats.size());
         for (std::string& f : w.flats)
-            if (strncasecmp(f.c_str(), used.c_str(), 8) == 0)
+            if (strncasecmp(f.c_str(), usedFlats[i].c_str(), 8) == 0)
                 f.clear();
-    for (const std::string& f : w.flats) {
+    }
+    ShowPass(run.owner, "Processing %d FLATS", w.flats.size());
+    for (size_t i = 0; i < w.flats.size(); i++) {
+        const std::string& f = w.flats[i];
+        StepProgress(run.owner, (int32_t)i, (int32_t)w.flats.size());
         if (f.empty() || FindWorkLump(*run.reference, f.c_str()))
             continue;
         int answer = AskDelete(run, "Delete FLAT?", f);
@@ -569,7 +582,10 @@ int RunUnused(UnusedRun& run, UnusedTextureCounts* counts)
                 return true;
         return false;
     };
-    for (const std::string& used : usedTextures) {
+    ShowPass(run.owner, "Processing %d Textures", usedTextures.size());
+    for (size_t i = 0; i < usedTextures.size(); i++) {
+        const std::string& used = usedTextures[i];
+        StepProgress(run.owner, (int32_t)i, (int32_t)usedTextures.size());
         if (!w.HasTextures())
             break;
         const EditLumpImage* t = &w.t1;
@@ -588,7 +604,10 @@ int RunUnused(UnusedRun& run, UnusedTextureCounts* counts)
         }
     }
     for (EditLumpImage* t : {&w.t1, &w.t2}) {
+        const int32_t total = t->count;
+        ShowPass(run.owner, t == &w.t1 ? "Processing %d TEXTURE1" : "Processing %d TEXTURE2", (size_t)total);
         for (int32_t i = 0; t->image && i < t->count;) {
+            StepProgress(run.owner, i, total);
             std::string name = Name8(TextureEntryName(t, i));
             if (isLevelTexture(name) || FindTextureInTable(run.r1, name.c_str()) >= 0 ||
                 FindTextureInTable(run.r2, name.c_str()) >= 0) {
@@ -608,6 +627,7 @@ int RunUnused(UnusedRun& run, UnusedTextureCounts* counts)
             }
         }
     }
+    ShowProgress(run.owner, "", PROGRESS_CLOSE, 0);
     Unnumbered(FormatText("%d Textures not used", n.textures).c_str(), " ");
 
     Unnumbered(FormatText("    == %d Patches defined in PWAD ==  ", (int)w.patches.size()).c_str(), " ");
@@ -670,6 +690,8 @@ int ProcessUnusedTextures(HWND owner, const char* referencePath, const char* wor
     Unnumbered("PWAD file   ", workPath);
     UnusedRun run{owner, work, &reference, &w, &r1, &r2, remove, prompt};
     int result = RunUnused(run, counts);
+    // A cancel leaves a pass's progress window open.
+    ShowProgress(owner, "", PROGRESS_CLOSE, 0);
     FreeEditLumpImage(&r1);
     FreeEditLumpImage(&r2);
     if (result == 1)

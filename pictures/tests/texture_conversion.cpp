@@ -10,6 +10,8 @@
 #include <cstring>
 #include <algorithm>
 #include <fstream>
+#include <functional>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -21,6 +23,8 @@
 #include "platform/dialog.h"
 #include "platform/headless.h"
 #include "common/messages.h"
+#include "common/msgwindow.h"
+#include "common/progress.h"
 
 namespace {
 
@@ -286,6 +290,91 @@ TEST(TextureUsage, UnusedListAgainstTheIwad)
     // No reference file: a message and nothing else.
     HeadlessAnswer("Could not open IWAD", IDOK);
     EXPECT_EQ(ListUnusedTextures(nullptr, (dir + "NONE.WAD").c_str(), work.c_str()), 0);
+    CloseWads('A', 1, 0);
+}
+
+// The distinct names (any case) at the fields of the records, "-" left out.
+std::set<std::string> LevelNames(const std::vector<uint8_t>& lump, size_t record, std::vector<size_t> fields)
+{
+    std::set<std::string> names;
+    for (size_t at = 0; at + record <= lump.size(); at += record)
+        for (size_t field : fields) {
+            std::string name((const char*)&lump[at + field], strnlen((const char*)&lump[at + field], 8));
+            std::transform(name.begin(), name.end(), name.begin(), ::toupper);
+            if (!name.empty() && name[0] != '-')
+                names.insert(name);
+        }
+    return names;
+}
+
+// freedoom1's E1M1 with its TEXTURE1, TEXTURE2 and PNAMES and one flat of
+// its own: each pass of the unused run shows its progress window, and none
+// is left open after the run or after a cancel.
+TEST(TextureUsage, UnusedRunShowsItsProgressWindows)
+{
+    ResetPicturesForTest();
+    std::string dir = MakeTempDir();
+    WadBuilder wad;
+    std::vector<Lump> iwad = ReadWad(kFreedoom1);
+    std::vector<uint8_t> sectors, sidedefs;
+    bool inside = false;
+    int taken = 0;
+    for (const Lump& l : iwad) {
+        inside |= l.name == "E1M1";
+        if (inside && taken++ < 11) {
+            wad.Add(l.name, l.bytes);
+            if (l.name == "SECTORS")
+                sectors = l.bytes;
+            if (l.name == "SIDEDEFS")
+                sidedefs = l.bytes;
+        }
+    }
+    wad.Add("F_START", {});
+    wad.Add("MYFLAT", std::vector<uint8_t>(4096, 7));
+    wad.Add("F_END", {});
+    int32_t counts[2] = {};
+    for (const Lump& l : iwad)
+        if (l.name == "TEXTURE1" || l.name == "TEXTURE2" || l.name == "PNAMES") {
+            wad.Add(l.name, l.bytes);
+            if (l.name != "PNAMES")
+                std::memcpy(&counts[l.name == "TEXTURE2"], l.bytes.data(), 4);
+        }
+    std::string work = wad.Write(dir + "E1M1.WAD");
+    const std::vector<std::string> expected = {
+        "Processing " + std::to_string(LevelNames(sectors, 26, {4, 12}).size()) + " level FLATS",
+        "Processing 1 FLATS",
+        "Processing " + std::to_string(LevelNames(sidedefs, 30, {4, 12, 20}).size()) + " Textures",
+        "Processing " + std::to_string(counts[0]) + " TEXTURE1",
+        "Processing " + std::to_string(counts[1]) + " TEXTURE2",
+    };
+    ASSERT_EQ(expected[3], "Processing 741 TEXTURE1");
+    // The run looks at the input each time it opens a window and steps it.
+    std::vector<std::string> shown;
+    std::function<void()> look = [&] {
+        if (gProgressWindow) {
+            char text[64] = "";
+            GetDlgItemText(gProgressWindow, PROGRESS_TEXT_ID, text, sizeof text);
+            if (shown.empty() || shown.back() != text)
+                shown.push_back(text);
+        }
+        if (shown.size() < expected.size())
+            HeadlessStep(look);
+    };
+    HeadlessStep(look);
+    HeadlessAnswer("ListFile", IDOK);
+    int32_t flats = -1;
+    ASSERT_EQ(ListUnusedTextures(nullptr, kFreedoom1, work.c_str(), &flats), 1);
+    EXPECT_EQ(flats, 1);
+    EXPECT_EQ(shown, expected);
+    EXPECT_EQ(gProgressWindow, nullptr);
+    EXPECT_EQ(HeadlessScriptLength(), 0);
+    // Cancel at the flat's question, with the flat pass's window up.
+    TextureWorkDir dirCopy;
+    ASSERT_EQ(ReadTextureWorkFile(nullptr, work.c_str(), &dirCopy), 1);
+    HeadlessAnswer("Delete FLAT?", MSGW_BUTTON2);
+    EXPECT_EQ(ProcessUnusedTextures(nullptr, kFreedoom1, work.c_str(), &dirCopy, 1, 1), 0);
+    EXPECT_EQ(HeadlessUnusedAnswers(), 0);
+    EXPECT_EQ(gProgressWindow, nullptr);
     CloseWads('A', 1, 0);
 }
 
