@@ -14,7 +14,9 @@
 #include "common/appstate.h"
 #include "common/controldisplay.h"
 #include "common/gdires.h"
+#include "common/messages.h"
 #include "core/iwad.h"
+#include "core/lumps.h"
 #include "core/wad.h"
 #include "gfxedit/gfxdoc.h"
 #include "gfxedit/gfxeditor.h"
@@ -87,6 +89,18 @@ Decoded DecodeIndependently(const std::vector<uint8_t>& b)
         }
     }
     return d;
+}
+
+// Answers the next message window with that title by its first button and
+// keeps its lines, one a line.
+void AnswerMessageWindowKeepingLines(const char* title, std::string* lines)
+{
+    HeadlessAnswerWith(title, [lines](HWND dlg) {
+        auto* p = reinterpret_cast<MessageWindowParams*>(GetWindowLongPtr(dlg, DWLP_USER));
+        for (int i = 0; p && i < p->lineCount && p->lines[i].text; i++)
+            *lines += std::string(p->lines[i].text) + "\n";
+        EndDialog(dlg, 1);
+    });
 }
 
 void Pump()
@@ -434,10 +448,14 @@ TEST_F(GraphicsEditor, VileU0WarnsOfTheTransparentColourAndIsNotWrittenLarger)
     AnswerMessageWindow("Transparent Color", 1);
     Edit("VILEU0");
     EXPECT_EQ(HeadlessCountLog("dialog", "Transparent Color"), 1);
-    AnswerMessageWindow("Save Image", 1);
+    std::string lines;
+    AnswerMessageWindowKeepingLines("Save Image", &lines);
     SendMessage(gGfxEditorWindow, WM_COMMAND, 1061, 0);
     EXPECT_EQ(FileBytes(pwad), file);
     EXPECT_EQ(HeadlessCountLog("dialog", "Save Image"), 1);
+    // The encoded size against the lump's stored size.
+    ASSERT_EQ(LumpOf(file, "VILEU0").size(), 4555u);
+    EXPECT_EQ(lines.substr(0, lines.find('\n') + 1), "Saved size 4563 not same as calculated size 4555\n");
 }
 
 TEST_F(GraphicsEditor, SaveAsWritesAOneLumpPwad)
@@ -469,6 +487,31 @@ TEST_F(GraphicsEditor, SaveAsWritesAOneLumpPwad)
     EXPECT_NE(std::string(gGfxStatusText).find("X.WAD"), std::string::npos);
 }
 
+// "Save as" into the open PWAD under the lump's own name: the file is in
+// use, so nothing is written and the master directory keeps its entry.
+TEST_F(GraphicsEditor, SaveAsIntoAnOpenPwadIsRefused)
+{
+    Edit("TROOA1");
+    std::vector<uint8_t> file = FileBytes(pwad);
+    const int32_t index = gGfxLumpIndex;
+    const WadEntry before = gMasterDir->entries[index];
+    HeadlessAnswerFile("Graphic PWAD", pwad.c_str());
+    HeadlessAnswer("OVERWRITE WARNING", IDYES);
+    HeadlessAnswerWith("InputTxt", [](HWND dlg) { HeadlessClickControl(dlg, IDOK); });  // TROOA1 as proposed
+    HeadlessAnswer("is in use by Voskmar", IDOK);
+    EXPECT_EQ(SaveImageAs(gGfxEditorWindow), 0);
+    EXPECT_EQ(HeadlessUnusedAnswers(), 0);
+    EXPECT_EQ(HeadlessCountLog("message", "Can't write over file"), 1);
+    EXPECT_EQ(FileBytes(pwad), file);
+    const WadEntry& after = gMasterDir->entries[index];
+    EXPECT_EQ(std::string(after.name, 8), std::string(before.name, 8));
+    EXPECT_EQ(after.offset, before.offset);
+    EXPECT_EQ(after.size, before.size);
+    EXPECT_EQ(after.ownerSlot, before.ownerSlot);
+    EXPECT_STREQ(gGfxDoc.lumpName, "TROOA1");
+    EXPECT_EQ(std::string(gGfxOwnerPath), pwad);
+}
+
 TEST_F(GraphicsEditor, ShortRawLumpsAreReadAndWrittenWithinTheirBytes)
 {
     // A 100-byte lump opened as a flat: 64 x 64, the rest transparent.
@@ -486,9 +529,50 @@ TEST_F(GraphicsEditor, ShortRawLumpsAreReadAndWrittenWithinTheirBytes)
     std::vector<uint8_t> imgz = {'I', 'M', 'G', 'Z', 2, 0, 2, 0};
     imgz.resize(24, 0);
     imgz.resize(28, 7);
-    if (OpenGfxImage("Z", imgz.data(), (int32_t)imgz.size(), GFX_IMGZ)) {
-        EXPECT_EQ(FindLumpPixel(0, 0), nullptr);
-    }
+    ASSERT_EQ(OpenGfxImage("Z", imgz.data(), (int32_t)imgz.size(), GFX_IMGZ), 1);
+    EXPECT_EQ(*GetImagePixel(1, 1), 7);
+    EXPECT_EQ(FindLumpPixel(0, 0), nullptr);
+    // Nor overwritten with them in place.
+    std::string lines;
+    AnswerMessageWindowKeepingLines("SaveAs required", &lines);
+    EXPECT_EQ(SaveImageInPlace(nullptr), 0);
+    EXPECT_EQ(lines, "IMGZ lumps cannot be written in place\n\nUse SaveAs to write a Doom picture\n");
+}
+
+// A 100-byte lump saved in place after drawing inside and past its bytes:
+// only its own drawn byte changes, the next lump and the rest of the file
+// stay as they were.
+TEST_F(GraphicsEditor, ShortRawLumpSavedInPlaceStaysWithinItsBytes)
+{
+    WadBuilder wad;
+    std::vector<uint8_t> bytes(100, 9);
+    wad.Add("SHORT", bytes);
+    wad.Add("NEXT", std::vector<uint8_t>(40, 0x5A));
+    const std::string path = wad.Write(dir + "SHORT.WAD");
+    ASSERT_GE(OpenTestPwad(path), 1);
+    std::vector<uint8_t> file = FileBytes(path);
+    Open();
+    // Where EDIT would have put the lump.
+    WadEntry* e = FindLump(gMasterDir, "SHORT", 0);
+    ASSERT_TRUE(e);
+    gGfxLumpIndex = (int32_t)(e - gMasterDir->entries);
+    gGfxLumpOffset = e->offset;
+    std::snprintf(gGfxOwnerPath, sizeof gGfxOwnerPath, "%s", path.c_str());
+    ASSERT_EQ(OpenGfxImage("SHORT", bytes.data(), 100, GFX_FLAT), 1);
+    gDisplayConfig.drawColorIndex = 100;
+    PlotLinePixel(5, 0);
+    PlotLinePixel(40, 1);      // byte 104: not in the lump
+    HeadlessAnswer("", IDOK);  // the completion message
+    EXPECT_EQ(SaveImageInPlace(gGfxEditorWindow), 1);
+    std::vector<uint8_t> after = FileBytes(path);
+    bytes[5] = 100;
+    EXPECT_EQ(LumpOf(after, "SHORT"), bytes);
+    EXPECT_EQ(LumpOf(after, "NEXT"), std::vector<uint8_t>(40, 0x5A));
+    ASSERT_EQ(after.size(), file.size());
+    for (size_t i = 0; i < file.size(); i++)
+        if (i != (size_t)e->offset + 5) {
+            ASSERT_EQ(after[i], file[i]) << i;
+        }
 }
 
 TEST_F(GraphicsEditor, TransparentIndexDefaultsByGame)
