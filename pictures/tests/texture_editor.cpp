@@ -27,6 +27,7 @@
 #include "platform/headless.h"
 #include "common/controlproject.h"
 #include "common/messages.h"
+#include "common/msgwindow.h"
 #include "common/programdir.h"
 
 namespace {
@@ -105,10 +106,11 @@ std::vector<std::string> TextureTokens(const std::vector<uint8_t>& tex, const st
     return out;
 }
 
-// deutex's texture text of a PWAD, as tokens (comments left out).
-std::vector<std::string> DeutexTokens(const std::string& iwad, const std::string& pwad, const char* file)
+// Runs deutex -xtract with the options on a copy of the PWAD, in a folder
+// of its own (deutex takes its paths in lower case); the extraction folder.
+// RemoveDeutexFolder clears it.
+std::string DeutexExtract(const std::string& iwad, const std::string& pwad, const std::string& options)
 {
-    // deutex takes its paths in lower case: it works in a folder of its own.
     std::string dir = "/tmp/voskdeutex" + std::to_string(getpid()) + "/";
     std::string iwadDir = dir + "iw", out = dir + "dx";
     mkdir(dir.c_str(), 0700);
@@ -122,8 +124,21 @@ std::vector<std::string> DeutexTokens(const std::string& iwad, const std::string
     std::vector<uint8_t> bytes = FileBytes(pwad);
     std::ofstream(copy, std::ios::binary).write((const char*)bytes.data(), (std::streamsize)bytes.size());
     std::string command = "cd " + dir + " && /usr/games/deutex " + (doom2 ? "-doom2 " : "-doom ") + iwadDir + " -dir " +
-                          out + " -textures -xtract " + copy + " >/dev/null 2>&1";
+                          out + " " + options + " -xtract " + copy + " >/dev/null 2>&1";
     EXPECT_EQ(system(command.c_str()), 0) << command;
+    return out;
+}
+
+void RemoveDeutexFolder()
+{
+    std::string clean = "rm -rf /tmp/voskdeutex" + std::to_string(getpid());
+    EXPECT_EQ(system(clean.c_str()), 0);
+}
+
+// deutex's texture text of a PWAD, as tokens (comments left out).
+std::vector<std::string> DeutexTokens(const std::string& iwad, const std::string& pwad, const char* file)
+{
+    std::string out = DeutexExtract(iwad, pwad, "-textures");
     std::ifstream in(out + "/textures/" + file);
     std::vector<std::string> tokens;
     std::string line, token;
@@ -134,9 +149,30 @@ std::vector<std::string> DeutexTokens(const std::string& iwad, const std::string
         while (words >> token)
             tokens.push_back(Upper(token));
     }
-    std::string clean = "rm -rf " + dir;
-    EXPECT_EQ(system(clean.c_str()), 0);
+    RemoveDeutexFolder();
     return tokens;
+}
+
+// The RGB pixels of the picture deutex extracts from a PWAD as a P6 PPM
+// ("graphics/name.ppm"), with its width and height; empty when none.
+std::vector<uint8_t> DeutexPicture(const std::string& iwad, const std::string& pwad, const std::string& name,
+                                   int* width, int* height)
+{
+    std::ifstream in(DeutexExtract(iwad, pwad, "-ppm") + "/graphics/" + name + ".ppm", std::ios::binary);
+    std::string magic;
+    int maxValue = 0;
+    *width = *height = 0;
+    in >> magic >> *width >> *height >> maxValue;
+    in.get();
+    std::vector<uint8_t> rgb;
+    if (magic == "P6" && maxValue == 255 && *width > 0 && *height > 0) {
+        rgb.resize((size_t)(*width * *height * 3));
+        in.read((char*)rgb.data(), (std::streamsize)rgb.size());
+        if (!in)
+            rgb.clear();
+    }
+    RemoveDeutexFolder();
+    return rgb;
 }
 
 // freedoom2's MAP01 as a PWAD of its own.
@@ -795,6 +831,15 @@ TEST_F(TextureEditor, PictureFileBecomesAPatchPwadThatSavesWithTheTexture)
                 << x << "," << y;
         }
     }
+    // deutex reads the same colours from it.
+    int deutexWidth, deutexHeight;
+    std::vector<uint8_t> rgb = DeutexPicture(kFreedoom2, converted, "brickwal", &deutexWidth, &deutexHeight);
+    EXPECT_EQ(deutexWidth, 4);
+    EXPECT_EQ(deutexHeight, 2);
+    std::vector<uint8_t> expectedRgb;
+    for (const auto& c : colours)
+        expectedRgb.insert(expectedRgb.end(), c.begin(), c.end());
+    EXPECT_EQ(rgb, expectedRgb);
     // A texture of it carries the lump into the saved PWAD.
     TextureWorkRecord work{};
     SetLumpName(work.name, "BRICKTEX");
@@ -809,6 +854,14 @@ TEST_F(TextureEditor, PictureFileBecomesAPatchPwadThatSavesWithTheTexture)
     std::vector<DiskLump> saved = ReadWad(target);
     EXPECT_EQ(Names(saved), (std::vector<std::string>{"TEXTURE1", "PNAMES", "BRICKWAL"}));
     EXPECT_EQ(saved[2].bytes, pic);
+    // The editor's Save into a new file tells of the patch it carries.
+    std::string second = dir + "SECOND.WAD";
+    HeadlessAnswerFile("Target PWAD to receive", second.c_str());
+    HeadlessAnswer("Create File?", MSGW_BUTTON1);
+    HeadlessAnswer("new patches required", IDOK);
+    ASSERT_EQ(SaveEditTables(nullptr), 1);
+    EXPECT_EQ(HeadlessCountLog("message", "TEXTURE & PNAMES Saved Successfully\n\n1 new patches required"), 1);
+    EXPECT_EQ(ReadWad(second)[2].bytes, pic);
 }
 
 }  // namespace
