@@ -702,7 +702,7 @@ void MoveCommand(HWND dlg, int id)
         char text[32] = "";
         if (at < 0 || SendMessage(list, LB_GETTEXT, (WPARAM)at, (LPARAM)text) <= 0)
             return;
-        // The target is the row's own entry, whichever lump holds its name first.
+        // The target is the row's own entry: its name may be in both lumps.
         if (!RowEntry(at, text, &targetLump, &targetIndex) ||
             !MoveTextureEntryAfter(dlg, lump, index, name, targetLump, targetIndex))
             return;
