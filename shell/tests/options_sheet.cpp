@@ -16,6 +16,7 @@
 #include "core/memory.h"
 #include "core/projectwads.h"
 #include "core/wad.h"
+#include "gfxedit/pickers.h"
 #include "mapview/mapdraw.h"
 #include "mapview/palette.h"
 #include "platform/framebuffer.h"
@@ -794,6 +795,58 @@ TEST_F(OptionsSheetTest, ColorPageRolesGridCustomColorAndReset)
     EXPECT_EQ(0, std::memcmp(rgbBefore, rgbAfterReset, 3));
     EXPECT_EQ(50, gammaAfter);
     EXPECT_EQ(1, accuracyAfter);
+    EXPECT_EQ(0, HeadlessUnusedAnswers());
+}
+
+// "Custom Color" on a palette-only role opens the palette picker with the
+// button off until the picker is done: cancelled, the button is back and
+// the number keeps its palette index; picked, the index is the number's.
+TEST_F(OptionsSheetTest, ColorPagePalettePickerCancelledThenPicked)
+{
+    int paletteRole = -1;
+    for (int i = 0; i < kDisplayRoleCount && paletteRole < 0; i++)
+        if (kDisplayRoles[i].label[0] == '*')
+            paletteRole = i;
+    ASSERT_GE(paletteRole, 0);
+    int number = -1, indexBefore = -1, indexAfterCancel = -1, indexAfterPick = -1;
+    bool offWhileOpen = false, onAfterCancel = false, onAfterPick = false;
+    WithSheet(nullptr, [&](HWND sheet) {
+        HWND page = PropSheetSetCurSel(sheet, PAGE_COLOR);
+        HWND list = GetDlgItem(page, 594), button = GetDlgItem(page, 1024);
+        SendMessage(list, LB_SETCURSEL, paletteRole, 0);
+        SendMessage(page, WM_COMMAND, MAKEWPARAM(594, LBN_SELCHANGE), (LPARAM)list);
+        number = gDisplayConfig.roleColors[RoleSlot(kDisplayRoles[paletteRole].offset)];
+        indexBefore = gDisplayConfig.colorPaletteIndex[number];
+        // The picker's word to the page is posted: take just that one.
+        auto deliverPickerWord = [page] {
+            MSG msg;
+            ASSERT_TRUE(PeekMessage(&msg, page, WM_COMMAND, WM_COMMAND, PM_REMOVE));
+            DispatchMessage(&msg);
+        };
+        HeadlessClickControl(page, 1024);
+        ASSERT_NE(gPalettePickDialog, nullptr);
+        offWhileOpen = !IsWindowEnabled(button);
+        SendMessage(gPalettePickDialog, WM_COMMAND, IDCANCEL, 0);
+        EXPECT_EQ(gPalettePickDialog, nullptr);
+        deliverPickerWord();
+        onAfterCancel = IsWindowEnabled(button);
+        indexAfterCancel = gDisplayConfig.colorPaletteIndex[number];
+        ASSERT_TRUE(HeadlessClickControl(page, 1024));
+        ASSERT_NE(gPalettePickDialog, nullptr);
+        HWND grid = GetDlgItem(gPalettePickDialog, 60);
+        SendMessage(grid, WM_KEYDOWN, VK_RIGHT, 0);
+        SendMessage(grid, WM_CHAR, '\r', 0);
+        deliverPickerWord();
+        onAfterPick = IsWindowEnabled(button);
+        indexAfterPick = gDisplayConfig.colorPaletteIndex[number];
+        HeadlessClickControl(sheet, IDCANCEL);
+    });
+    EXPECT_GE(number, 56);
+    EXPECT_TRUE(offWhileOpen);
+    EXPECT_TRUE(onAfterCancel);
+    EXPECT_EQ(indexBefore, indexAfterCancel);
+    EXPECT_TRUE(onAfterPick);
+    EXPECT_EQ((indexBefore + 1) & 0xFF, indexAfterPick);
     EXPECT_EQ(0, HeadlessUnusedAnswers());
 }
 
