@@ -548,15 +548,17 @@ TEST_F(TextureGenerators, ABackupThatCannotBeWrittenLeavesTheTargetAlone)
 
 TEST(TextureGeneratorRefusals, AMainFileWithoutTexturesRefusesTheTools)
 {
-    // A main file whose directory holds no TEXTURE1 (renamed in the master
-    // directory after the game was opened).
-    ResetLumpsForTest(kFreedoom2);
-    for (int32_t i = 0; i < gMasterDirUsed; ++i)
-        if (LumpNamesEqual(gMasterDir->entries[i].name, "TEXTURE1"))
-            gMasterDir->entries[i].name[0] = 'X';
-    for (int command : {1903, 1904, 1905}) {
-        HeadlessAnswer("TEXTURE1 not found", IDOK);
-        EXPECT_EQ(RunTextureGenerator(nullptr, command), 0) << command;
+    // A main file whose directory holds no TEXTURE1, or no PNAMES (renamed
+    // in the master directory after the game was opened).
+    for (const char* missing : {"TEXTURE1", "PNAMES"}) {
+        ResetLumpsForTest(kFreedoom2);
+        for (int32_t i = 0; i < gMasterDirUsed; ++i)
+            if (LumpNamesEqual(gMasterDir->entries[i].name, missing))
+                gMasterDir->entries[i].name[0] = 'X';
+        for (int command : {1903, 1904, 1905}) {
+            HeadlessAnswer((std::string(missing) + " not found").c_str(), IDOK);
+            EXPECT_EQ(RunTextureGenerator(nullptr, command), 0) << missing << " " << command;
+        }
+        EXPECT_EQ(HeadlessUnusedAnswers(), 0) << missing;
     }
-    EXPECT_EQ(HeadlessUnusedAnswers(), 0);
 }
