@@ -241,6 +241,18 @@ int32_t GetFileSizeByName(const char* path)
     return size;
 }
 
+int CheckRegularFile(const char* path, int64_t* size)
+{
+    struct stat st;
+    if (stat(path, &st) != 0)
+        return -1;
+    if (!S_ISREG(st.st_mode))
+        return 0;
+    if (size)
+        *size = (int64_t)st.st_size;
+    return 1;
+}
+
 // The upper-cased copy of text.
 static std::string Upper(const char* text)
 {

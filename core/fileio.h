@@ -47,6 +47,11 @@ int DiagnoseOpenFailure(const char* path, const char* mode);
 // -1 when it cannot be measured.
 int32_t GetStreamSize(FILE* stream, int restore);
 int32_t GetFileSizeByName(const char* path);
+// What lies at path, a link followed: 1 a regular file (its size in *size
+// when size is not null), 0 something else (a folder, FIFO or device), -1
+// nothing. Only a regular file is opened to look inside: a FIFO would hold
+// the opener until some other program writes to it.
+int CheckRegularFile(const char* path, int64_t* size);
 // Tells the user about a failed read/write; nothing when result is 1. The
 // quit question's Yes ends the program.
 void ReportIoError(const char* operation, FILE* stream, int32_t result, int32_t size);

@@ -122,6 +122,9 @@ extern int gSafeFileBatch;
 int SyncSafeFileBatch(const char* folder);
 // Closes and removes the temporary file; path is untouched.
 void AbandonSafeFile(SafeFile* file);
+// Writes bytes as the whole new content of path through a SafeFile. 1, or
+// 0 after a message (path untouched).
+int WriteFileSafely(const char* path, const std::vector<uint8_t>& bytes);
 // Copies the file at source whole to target through a SafeFile. 1 or 0.
 int CopyFileSafely(const char* source, const char* target);
 // Creates an empty private file beside path under a hidden unique name

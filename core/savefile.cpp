@@ -121,6 +121,19 @@ int CommitSafeFile(SafeFile* file)
     return 1;
 }
 
+int WriteFileSafely(const char* path, const std::vector<uint8_t>& bytes)
+{
+    SafeFile out;
+    if (!BeginSafeFile(&out, path))
+        return 0;
+    if (!bytes.empty() && fwrite(bytes.data(), 1, bytes.size(), out.stream) != bytes.size()) {
+        ErrorBox(CoreMainWindow(), "Could not write %s\n\n%s\n\nThe file was not changed.", path, strerror(errno));
+        AbandonSafeFile(&out);
+        return 0;
+    }
+    return CommitSafeFile(&out);
+}
+
 int CopyFileSafely(const char* source, const char* target)
 {
     FILE* in = fopen(source, "rb");

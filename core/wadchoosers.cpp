@@ -67,20 +67,24 @@ void Refuse(HWND owner, const char* title, const char* path, const char* line)
     MessageWindow(owner, 0x8001, title, path, "", line, (const char*)nullptr);
 }
 
-// The file's size and first four bytes; false when it cannot be opened.
-bool ReadHead(const char* path, long* size, char magic[4])
+// The file's size and first four bytes: 1, 0 when path is no regular file
+// (left unopened), -1 when it is missing or cannot be opened.
+int ReadHead(const char* path, int64_t* size, char magic[4])
 {
+    int found = CheckRegularFile(path, size);
+    if (found != 1)
+        return found;
     FILE* f = fopen(path, "rb");
     if (!f)
-        return false;
+        return -1;
     memset(magic, 0, 4);
-    fseek(f, 0, SEEK_END);
-    *size = ftell(f);
-    fseek(f, 0, SEEK_SET);
     (void)!fread(magic, 1, 4, f);
     fclose(f);
-    return true;
+    return 1;
 }
+
+// A folder, FIFO or device named in the dialog.
+void RefuseNonFile(HWND owner, const char* path) { Refuse(owner, "Not a file", path, "Is not a regular file"); }
 
 bool IsWadMagic(const char magic[4]) { return memcmp(magic, "PWAD", 4) == 0 || memcmp(magic, "IWAD", 4) == 0; }
 
@@ -173,9 +177,14 @@ char* OpenTargetWadDialog(HWND owner, const char* title, char* path, int maxLen,
         }
         if (!HasExtension(path))
             AddExtension(path, maxLen, ".WAD");
-        long size = 0;
+        int64_t size = 0;
         char magic[4];
-        if (!ReadHead(path, &size, magic)) {
+        int head = ReadHead(path, &size, magic);
+        if (head == 0) {
+            RefuseNonFile(owner, path);
+            continue;
+        }
+        if (head < 0) {
             int yes = MessageWindow(owner, 0x4001, "Create File?", path, "not found", "", "Do you want to create it?",
                                     (const char*)nullptr);
             if (yes == 1)
@@ -229,9 +238,14 @@ char* OpenInputFileDialog(HWND owner, const char* title, char* path, int maxLen,
                                                      : "";
             AddExtension(path, maxLen, ext);
         }
-        long size = 0;
+        int64_t size = 0;
         char magic[4];
-        if (!ReadHead(path, &size, magic)) {
+        int head = ReadHead(path, &size, magic);
+        if (head == 0) {
+            RefuseNonFile(owner, path);
+            continue;
+        }
+        if (head < 0) {
             MessageWindow(owner, 0x8001, "File not found", path, "not found", "", "Please check spelling and reenter",
                           (const char*)nullptr);
             continue;

@@ -85,6 +85,3 @@ int SavePaletteLumps(HWND dlg);
 // lump kept and its old file left as the ".BAK" beside it, or a new PWAD);
 // 1 written, 0 after a message with nothing changed.
 int WritePaletteLumps(HWND dlg, const char* path, int exists);
-// The backup name of a file: its extension replaced by ".BAK" (appended
-// when the file name has none).
-void MakeBackupName(const char* path, char* out, int n);

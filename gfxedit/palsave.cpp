@@ -4,17 +4,16 @@
 // renamed over it only when complete; the old file stays as the ".BAK"
 // beside it. A target whose directory points outside the file is refused
 // before anything is written.
-#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 #include "common/controlproject.h"
 #include "common/messages.h"
 #include "common/progress.h"
 #include "core/fileio.h"
+#include "core/levelsave.h"
 #include "core/lumps.h"
 #include "core/projectwads.h"
 #include "core/wadchoosers.h"
@@ -53,30 +52,7 @@ void Put32(std::vector<uint8_t>& out, size_t at, int32_t v)
         out[at + i] = (uint8_t)((uint32_t)v >> (8 * i));
 }
 
-bool WriteAll(const char* path, const std::vector<uint8_t>& bytes)
-{
-    FILE* f = fopen(path, "wb");
-    if (!f)
-        return false;
-    bool ok = bytes.empty() || fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-    ok = fflush(f) == 0 && ok;
-    ok = fclose(f) == 0 && ok;
-    return ok;
-}
-
 }  // namespace
-
-void MakeBackupName(const char* path, char* out, int n)
-{
-    std::string p = path;
-    const size_t slash = p.find_last_of('/');
-    const size_t dot = p.find_last_of('.');
-    // Only a dot of the file name itself starts the extension.
-    if (dot != std::string::npos && (slash == std::string::npos || dot > slash))
-        p.erase(dot);
-    p += ".BAK";
-    snprintf(out, (size_t)n, "%s", p.c_str());
-}
 
 int WritePaletteLumps(HWND dlg, const char* path, int exists)
 {
@@ -162,33 +138,10 @@ int WritePaletteLumps(HWND dlg, const char* path, int exists)
     Put32(out, 8, dirOffset);
     StepProgress(dlg, 100, 100);
 
-    const std::string temp = std::string(path) + ".vtmp";
-    if (!WriteAll(temp.c_str(), out)) {
-        unlink(temp.c_str());
-        ErrorBox(dlg, "Could not write\n%s", temp.c_str());
+    // The old file stays as the ".BAK" beside it before it is replaced.
+    if (exists && !CopyFileSafely(path, ReplaceFileExtension(path, ".BAK").c_str()))
         return 0;
-    }
-    if (exists) {
-        char backup[300];
-        MakeBackupName(path, backup, sizeof backup);
-        unlink(backup);
-        if (!WriteAll(backup, old)) {
-            const int code = errno;
-            unlink(temp.c_str());
-            ErrorBox(dlg,
-                     "Err %d: Could not rename file\n\n%s\n-to-\n%s\n\nFile is most likely in use.\nTry saving to "
-                     "another filename\n",
-                     code, path, backup);
-            return 0;
-        }
-    }
-    if (rename(temp.c_str(), path) != 0) {
-        const int code = errno;
-        unlink(temp.c_str());
-        ErrorBox(dlg, "Err %d: Could not rename file\n\n%s\n-to-\n%s\n", code, temp.c_str(), path);
-        return 0;
-    }
-    return 1;
+    return WriteFileSafely(path, out);
 }
 
 int SavePaletteLumps(HWND dlg)

@@ -205,8 +205,8 @@ intptr_t PalettePickDlgProc(HWND dlg, UINT message, WPARAM wParam, LPARAM lParam
         }
         return 0;
     case WM_DESTROY:
-        if (!gPickCancelled)
-            PostMessage(gPictureDialog, WM_COMMAND, kPickAnswerCommand, (LPARAM)gPickIndex);
+        PostMessage(gPictureDialog, WM_COMMAND, gPickCancelled ? kPickCancelCommand : kPickAnswerCommand,
+                    (LPARAM)gPickIndex);
         gPalettePickDialog = nullptr;
         return 1;
     }

@@ -5,8 +5,10 @@
 // DESIGN NOTES
 // - One picker at a time. It reports the chosen index by posting
 //   WM_COMMAND kPickAnswerCommand (lParam the index 0-255) to the window
-//   that opened it, exactly once, unless it was cancelled. A second
-//   ShowPalettePick while one is open closes it, which counts as accepting.
+//   that opened it, exactly once; a cancelled picker posts
+//   kPickCancelCommand instead, so the owner can undo what it did while the
+//   picker was open. A second ShowPalettePick while one is open closes it,
+//   which counts as accepting.
 // - The transparency dialog changes gDisplayConfig at once while it runs;
 //   Apply saves the display file, Cancel puts the values back.
 // - The transparency dialog rebuilds its palette in place, so the caller's
@@ -19,6 +21,8 @@
 
 // The command the picker posts to its owner when it closes with a choice.
 constexpr int kPickAnswerCommand = 1537;
+// The command it posts when it closes without a choice.
+constexpr int kPickCancelCommand = 1538;
 
 // Asks for a colour (mode 0, "PaletteEditColor": value1-3 red, green, blue)
 // or a colormap value (mode 1, "PaletteEditMap": value1 only; value2 and

@@ -1,6 +1,8 @@
 // openhook.cpp - the open dialog's preview.
 #include "lumps/openhook.h"
 
+#include <algorithm>
+#include <climits>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -35,7 +37,7 @@ void EmptyList(HWND dlg) { SendDlgItemMessage(dlg, OPEN_LIST, LB_RESETCONTENT, 0
 
 }  // namespace
 
-int ReadPreviewWad(const char* path, long fileSize)
+int ReadPreviewWad(const char* path, int64_t fileSize)
 {
     CloseOpenPreviewWad();
     FILE* f = fopen(path, "rb");
@@ -138,11 +140,12 @@ void SelectionChanged(HWND dlg)
         return;
     }
     char kindName[8] = "LMP";
-    int32_t size = 0, kind = 0;
-    FILE* f = fopen(gPreviewPath, "rb");
+    int32_t kind = 0;
+    int64_t fileSize = 0;
+    // A lump is at most 2 GiB; a larger file is judged by its start.
+    FILE* f = CheckRegularFile(gPreviewPath, &fileSize) == 1 ? fopen(gPreviewPath, "rb") : nullptr;
+    const int32_t size = (int32_t)std::min<int64_t>(fileSize, INT32_MAX);
     if (f) {
-        fseek(f, 0, SEEK_END);
-        size = (int32_t)ftell(f);
         DetectLumpKind(f, 0, size, kindName, &kind, nullptr, nullptr, nullptr);
         gPreviewNoFileYet = 0;
         HWND pane = GetDlgItem(dlg, OPEN_PANE);
@@ -174,12 +177,12 @@ void SelectionChanged(HWND dlg)
         EmptyList(dlg);
         Repaint(dlg);
         char caption[64];
-        snprintf(caption, sizeof caption, "%s size=%d", kindName, (int)size);
+        snprintf(caption, sizeof caption, "%s size=%lld", kindName, (long long)fileSize);
         SetOpenPreviewCaption(caption);
         return;
     }
     snprintf(gPreviewWadPath, sizeof gPreviewWadPath, "%s", gPreviewPath);
-    if (ReadPreviewWad(gPreviewPath, size))
+    if (ReadPreviewWad(gPreviewPath, fileSize))
         ListPreviewWad(dlg);
     else
         EmptyList(dlg);

@@ -7,6 +7,8 @@
 // A WAD's directory entries that point outside the file are kept with
 // offset and size 0, so the pane never reads past the file.
 #pragma once
+#include <cstdint>
+
 #include "platform/filedialog.h"
 
 intptr_t CommonDialogOpenDlgProc(HWND dlg, UINT message, WPARAM wParam, LPARAM lParam);
@@ -14,7 +16,7 @@ intptr_t CommonDialogOpenDlgProc(HWND dlg, UINT message, WPARAM wParam, LPARAM l
 void InstallOpenPreview();
 // Reads the directory of the WAD at path (fileSize bytes) into
 // gPreviewSlot (path kept in gPreviewPath by the caller); 1 when listable.
-int ReadPreviewWad(const char* path, long fileSize);
+int ReadPreviewWad(const char* path, int64_t fileSize);
 // The list item of name in gPreviewSlot (a level with its lumps is one
 // item), or -1.
 int PreviewItemOf(const char* name);

@@ -15,6 +15,7 @@
 #include "common/gdires.h"
 #include "common/openpreview.h"
 #include "core/clipboard.h"
+#include "core/fileio.h"
 #include "core/lumps.h"
 #include "core/memory.h"
 #include "lumps/soundplay.h"
@@ -441,7 +442,9 @@ void DrawPngFromFile(HWND window, HDC dc, uint16_t caption, FILE* stream, const 
 void ShowLumpAsText(HWND window, HDC dc, HWND* edit, int, int, int, const char* path, int32_t offset, int32_t size)
 {
     DestroyWindowIfOpen(edit);
-    FILE* f = path ? fopen(path, "rb") : nullptr;
+    // The open dialog's pane shows whatever name was typed: a FIFO is not
+    // opened.
+    FILE* f = path && CheckRegularFile(path, nullptr) == 1 ? fopen(path, "rb") : nullptr;
     if (!f)
         return;
     fseek(f, 0, SEEK_END);

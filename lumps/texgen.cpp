@@ -4,13 +4,11 @@
 
 #include <algorithm>
 #include <cctype>
-#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <strings.h>
 #include <unordered_map>
 #include <unordered_set>
-#include <unistd.h>
 
 #include "common/controldisplay.h"
 #include "common/controlproject.h"
@@ -64,17 +62,6 @@ bool ReadFileBytes(const char* path, std::vector<uint8_t>* out)
         out->insert(out->end(), buffer, buffer + n);
     const bool ok = !ferror(f);
     fclose(f);
-    return ok;
-}
-
-bool WriteAll(const char* path, const std::vector<uint8_t>& bytes)
-{
-    FILE* f = fopen(path, "wb");
-    if (!f)
-        return false;
-    bool ok = bytes.empty() || fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-    ok = fflush(f) == 0 && ok;
-    ok = fclose(f) == 0 && ok;
     return ok;
 }
 
@@ -526,31 +513,11 @@ int WriteTextureTarget(HWND owner, const char* path, int exists, const TextureTa
     Put32(out, 8, dirOffset);
     StepProgress(owner, 100, 100);
 
-    const std::string temp = std::string(path) + ".vtmp";
-    if (!WriteAll(temp.c_str(), out)) {
-        unlink(temp.c_str());
-        ErrorBox(owner, "Could not write\n%s", temp.c_str());
+    // The old file stays as the ".BAK" beside it before it is replaced.
+    if (exists && !CopyFileSafely(path, ReplaceFileExtension(path, ".BAK").c_str()))
         return 0;
-    }
-    if (exists) {
-        const std::string backup = ReplaceFileExtension(path, ".BAK");
-        unlink(backup.c_str());
-        if (!WriteAll(backup.c_str(), old)) {
-            const int code = errno;
-            unlink(temp.c_str());
-            ErrorBox(owner,
-                     "Err %d: Could not rename file\n\n%s\n-to-\n%s\n\nFile is most likely in use.\nTry saving to "
-                     "another filename\n",
-                     code, path, backup.c_str());
-            return 0;
-        }
-    }
-    if (rename(temp.c_str(), path) != 0) {
-        const int code = errno;
-        unlink(temp.c_str());
-        ErrorBox(owner, "Err %d: Could not rename file\n\n%s\n-to-\n%s\n", code, temp.c_str(), path);
+    if (!WriteFileSafely(path, out))
         return 0;
-    }
     if (counts)
         *counts = c;
     return 1;

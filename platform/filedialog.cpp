@@ -98,7 +98,9 @@ void Fill(HWND dlg, FileDialogState& st)
         std::error_code ec2;
         if (it->is_directory(ec2))
             dirs.push_back(name);
-        else if (!(st.ofn->Flags & OFN_FOLDERSONLY) && Matches(name, CurrentPatterns(st)))
+        // Only regular files are offered: whoever opens a FIFO to look at
+        // it waits for a writer, and a device is no file to edit.
+        else if (!(st.ofn->Flags & OFN_FOLDERSONLY) && it->is_regular_file(ec2) && Matches(name, CurrentPatterns(st)))
             files.push_back(name);
     }
     auto caseless = [](const std::string& a, const std::string& b) { return strcasecmp(a.c_str(), b.c_str()) < 0; };

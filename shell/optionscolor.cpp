@@ -180,13 +180,23 @@ void CustomColor(HWND page)
     RepaintGrid(page);
 }
 
-void PaletteIndexPicked(HWND page, int index)
+// Ends the page's wait for the palette picker, chosen or cancelled; false
+// when the page was not waiting.
+bool EndPalettePick(HWND page)
 {
     if (gColorPage.pickMode != 2)
-        return;
+        return false;
     gColorPage.pickMode = 0;
     if (gPictureDialog == page)
         gPictureDialog = nullptr;
+    EnableWindow(GetDlgItem(page, IDC_CUSTOM_COLOR), 1);
+    return true;
+}
+
+void PaletteIndexPicked(HWND page, int index)
+{
+    if (!EndPalettePick(page))
+        return;
     GridBlock* block = reinterpret_cast<GridBlock*>(GetWindowLongPtr(GetDlgItem(page, IDC_GRID), 0));
     const int cell =
         block && block->selected >= kPaletteOnlyFirst ? block->selected : gColorPage.work[gColorPage.selected];
@@ -194,7 +204,6 @@ void PaletteIndexPicked(HWND page, int index)
         gDisplayConfig.colorPaletteIndex[cell] = static_cast<uint16_t>(index & 0xFF);
     CreateDisplayPensAndBrushes();
     RepaintGrid(page);
-    EnableWindow(GetDlgItem(page, IDC_CUSTOM_COLOR), 1);
 }
 
 void ResetColors(HWND page)
@@ -384,6 +393,7 @@ intptr_t Prop_Opt_ColorDlgProc(HWND page, UINT message, WPARAM wParam, LPARAM lP
             PaletteIndexPicked(page, static_cast<int>(LOWORD(lParam)));
             TellColorChanged(page);
             return 1;
+        case kPickCancelCommand: EndPalettePick(page); return 1;
         }
         return 0;
     }

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "common/appstate.h"
+#include "common/controlsettings.h"
 #include "common/gdires.h"
 #include "gfxedit/palstate.h"
 #include "gfxedit/tests/gfx_fixture.h"
@@ -547,6 +548,33 @@ TEST(PaletteEditorInput, MainFileWithoutColormapIsRefusedAndTheProgramGoesOn)
     ASSERT_EQ(OpenGameFile(path.c_str()), 1);
     HeadlessAnswer("The main file holds no COLORMAP", IDOK);
     HeadlessAnswer("Couldn't locate COLORMAP entry?", IDOK);
+    OpenPaletteEditor(nullptr);
+    EXPECT_EQ(gPaletteEditDialog, nullptr);
+    EXPECT_EQ(gCommandBusy, 0);
+    EXPECT_EQ(gEditorState, 1);
+    EXPECT_EQ(HeadlessUnusedAnswers(), 0);
+}
+
+// A main file without PLAYPAL, the map drawn with a PWAD's palette: the
+// editor says what the main file misses and does not open.
+TEST(PaletteEditorInput, MainFileWithoutPlaypalIsRefusedAndTheProgramGoesOn)
+{
+    ResetGfxForTest();
+    const std::vector<uint8_t> playpal = GamePaletteOf(kFreedoom2);
+    WadBuilder iwad;
+    iwad.magic = "IWAD";
+    iwad.Add("COLORMAP", std::vector<uint8_t>(34 * 256, 0));
+    const std::string dir = MakeTempDir();
+    const std::string path = iwad.Write(dir + "/NOPAL.WAD");
+    WadBuilder pwad;
+    pwad.Add("PLAYPAL", playpal);
+    const std::string pwadPath = pwad.Write(dir + "/PAL.WAD");
+    HeadlessAnswer("TEXTURE1 not found", IDOK);
+    HeadlessAnswer("PNAMES not found", IDOK);
+    ASSERT_EQ(OpenGameFile(path.c_str()), 1);
+    gEditorSettings.usePwadPalette = 1;
+    ASSERT_GT(OpenTestPwad(pwadPath), 0);
+    HeadlessAnswer("The main file holds no PLAYPAL", IDOK);
     OpenPaletteEditor(nullptr);
     EXPECT_EQ(gPaletteEditDialog, nullptr);
     EXPECT_EQ(gCommandBusy, 0);

@@ -3,7 +3,9 @@
 // COLORMAP alone, and targets whose directory lies.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -203,21 +205,49 @@ TEST_F(PaletteSave, NothingChosenOrADirectoryThatLiesWritesNothing)
     EXPECT_TRUE(ReadAll(dir + "/BAD.BAK").empty());
 }
 
-TEST(PaletteSaveNames, BackupChangesOnlyTheFileNamesExtension)
+// The backup of a target changes only the file name's extension, never a
+// dot in a folder's name.
+TEST_F(PaletteSave, BackupChangesOnlyTheFileNamesExtension)
 {
     struct Case {
         const char* path;
         const char* backup;
     };
-    const Case cases[] = {{"/tmp/x/MY.WAD", "/tmp/x/MY.BAK"},
-                          {"/tmp/x/NOEXT", "/tmp/x/NOEXT.BAK"},
-                          {"/tmp/my.folder/NOEXT", "/tmp/my.folder/NOEXT.BAK"},
-                          {"/tmp/my.folder/a.b.wad", "/tmp/my.folder/a.b.BAK"}};
+    const Case cases[] = {{"x/MY.WAD", "x/MY.BAK"},
+                          {"x/NOEXT", "x/NOEXT.BAK"},
+                          {"my.folder/NOEXT", "my.folder/NOEXT.BAK"},
+                          {"my.folder/a.b.wad", "my.folder/a.b.BAK"}};
     for (const Case& c : cases) {
-        char out[300];
-        MakeBackupName(c.path, out, sizeof out);
-        EXPECT_STREQ(out, c.backup);
+        const std::string path = dir + "/" + c.path;
+        std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+        WadBuilder wad;
+        wad.Add("DEMO1", {1, 2, 3});
+        wad.Write(path);
+        const std::vector<uint8_t> old = ReadAll(path);
+        EXPECT_EQ(WritePaletteLumps(nullptr, path.c_str(), 1), 1) << c.path;
+        EXPECT_EQ(ReadAll(dir + "/" + c.backup), old) << c.path;
     }
+}
+
+// A backup that cannot be written (a folder has its name) stops the save:
+// the target keeps its bytes and no temporary file is left beside it.
+TEST_F(PaletteSave, ABackupThatCannotBeWrittenLeavesTheTargetAlone)
+{
+    WadBuilder wad;
+    wad.Add("DEMO1", {1, 2, 3});
+    const std::string path = wad.Write(dir + "/MY.WAD");
+    const std::vector<uint8_t> old = ReadAll(path);
+    std::filesystem::create_directory(dir + "/MY.BAK");
+    Edit();
+    HeadlessAnswer("Could not rename", IDOK);
+    EXPECT_EQ(WritePaletteLumps(nullptr, path.c_str(), 1), 0);
+    EXPECT_EQ(ReadAll(path), old);
+    std::vector<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(dir))
+        names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, std::vector<std::string>({"MY.BAK", "MY.WAD"}));
+    EXPECT_EQ(HeadlessUnusedAnswers(), 0);
 }
 
 }  // namespace

@@ -21,11 +21,14 @@
 namespace {
 
 std::vector<LPARAM> gAnswers;
+int gCancels = 0;
 
 LRESULT OwnerProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
     if (message == WM_COMMAND && LOWORD(wParam) == kPickAnswerCommand)
         gAnswers.push_back(lParam);
+    if (message == WM_COMMAND && LOWORD(wParam) == kPickCancelCommand)
+        gCancels++;
     return DefWindowProc(hwnd, message, wParam, lParam);
 }
 
@@ -48,6 +51,7 @@ protected:
     {
         ResetGfxForTest(kFreedoom2);
         gAnswers.clear();
+        gCancels = 0;
         WNDCLASS wc;
         wc.lpfnWndProc = OwnerProc;
         wc.hInstance = gInstance;
@@ -144,7 +148,8 @@ TEST_F(Pickers, PickerFollowsThePointerAndReportsOnce)
     ASSERT_EQ(gAnswers.size(), 1u);
     EXPECT_EQ(gAnswers[0], 7 * 16 + 5);
 
-    // A right click reports nothing.
+    // A right click reports no index, only that the picker was cancelled.
+    EXPECT_EQ(gCancels, 0);
     ShowPalettePick(owner, gMapPalette, 9);
     grid = GetDlgItem(gPalettePickDialog, 60);
     HeadlessMouseMove(grid, 2 * w + 1, 2 * h + 1);
@@ -152,6 +157,7 @@ TEST_F(Pickers, PickerFollowsThePointerAndReportsOnce)
     Pump();
     EXPECT_EQ(gPalettePickDialog, nullptr);
     EXPECT_EQ(gAnswers.size(), 1u);
+    EXPECT_EQ(gCancels, 1);
 
     // A second call closes the open picker, which counts as accepting.
     ShowPalettePick(owner, gMapPalette, 12);
@@ -160,6 +166,7 @@ TEST_F(Pickers, PickerFollowsThePointerAndReportsOnce)
     EXPECT_EQ(gPalettePickDialog, nullptr);
     ASSERT_EQ(gAnswers.size(), 2u);
     EXPECT_EQ(gAnswers[1], 12);
+    EXPECT_EQ(gCancels, 1);
 }
 
 TEST_F(Pickers, TransparencyDefaultsByGame)

@@ -2,6 +2,7 @@
 // a selected sound plays, a song plays, a WAD is listed with its levels as
 // one line each and its first level drawn.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -223,4 +224,66 @@ TEST_F(OpenPreview, WadHeaderOutOfRangeIsNotListed)
             << "count " << c.count << " directory " << dirOffset;
         CloseOpenPreviewWad();
     }
+}
+
+// A FIFO is neither listed nor opened: typed into the name box it leaves
+// the pane empty (a text file was shown just before, so the pane's text
+// view would read the name) and the chooser refuses it with a message.
+TEST_F(OpenPreview, AFifoIsRefusedUnopened)
+{
+    WriteWhole(dir + "notes.wad", std::vector<uint8_t>(200, 'a'));
+    ASSERT_EQ(mkfifo((dir + "pipe.wad").c_str(), 0600), 0);
+    HeadlessAnswerWith("Open PWAD", [&](HWND dlg) {
+        HWND files = GetDlgItem(dlg, FILEDLG_LIST);
+        EXPECT_EQ(LB_ERR, SendMessage(files, LB_FINDSTRINGEXACT, (WPARAM)-1, (LPARAM) "pipe.wad"));
+        Select(dlg, "notes.wad");
+        UpdateWindow(GetDlgItem(dlg, 52));
+        EXPECT_EQ(GetWindowTextString(GetDlgItem(dlg, 1169)), "LMP size=200");
+        HeadlessSetEditText(dlg, FILEDLG_NAME, "pipe.wad");
+        HeadlessClickControl(dlg, 1056);
+        HeadlessClickControl(dlg, 1056);
+        EXPECT_EQ(gPreviewEnabled, 1);
+        UpdateWindow(GetDlgItem(dlg, 52));
+        EXPECT_EQ(GetWindowTextString(GetDlgItem(dlg, 1169)), "LMP size=0");
+        EXPECT_EQ(gPreviewWadPath[0], 0);
+        HeadlessClickControl(dlg, IDOK);
+    });
+    HeadlessAnswer("Not a file", IDOK);
+    HeadlessAnswerWith("Open PWAD", [](HWND dlg) { HeadlessClickControl(dlg, IDCANCEL); });
+    char path[260] = "";
+    EXPECT_EQ(nullptr, OpenInputFileDialog(nullptr, "Open PWAD", path, sizeof path, 1712, dir.c_str()));
+    EXPECT_EQ(1, HeadlessCountLog("dialog", "Not a file"));
+    EXPECT_EQ(0, HeadlessUnusedAnswers());
+}
+
+// Files of 2 GiB and more keep their size: a WAD whose directory lies at
+// its start is listed, and another file shows its whole size.
+TEST_F(OpenPreview, FilesOverTwoGibibytesKeepTheirSize)
+{
+    const int64_t size = ((int64_t)1 << 31) + 100;
+    std::vector<uint8_t> wad(32, 0);
+    memcpy(&wad[0], "PWAD", 4);
+    wad[4] = 1;    // one entry
+    wad[8] = 12;   // the directory just after the header
+    wad[12] = 28;  // its lump at 28, 4 bytes long
+    wad[16] = 4;
+    memcpy(&wad[20], "BIGLUMP", 7);
+    WriteWhole(dir + "big.wad", wad);
+    WriteWhole(dir + "bigzero.wad", std::vector<uint8_t>(16, 0));
+    ASSERT_EQ(truncate((dir + "big.wad").c_str(), size), 0);
+    ASSERT_EQ(truncate((dir + "bigzero.wad").c_str(), size), 0);
+    HeadlessAnswerWith("Open PWAD", [&](HWND dlg) {
+        HWND list = GetDlgItem(dlg, 51);
+        Select(dlg, "big.wad");
+        ASSERT_EQ(1, (int)SendMessage(list, LB_GETCOUNT, 0, 0));
+        char first[16] = "";
+        SendMessage(list, LB_GETTEXT, 0, (LPARAM)first);
+        EXPECT_STREQ(first, "BIGLUMP");
+        Select(dlg, "bigzero.wad");
+        EXPECT_EQ(0, (int)SendMessage(list, LB_GETCOUNT, 0, 0));
+        EXPECT_EQ(GetWindowTextString(GetDlgItem(dlg, 1169)), "LMP size=2147483748");
+        HeadlessClickControl(dlg, IDCANCEL);
+    });
+    char path[260] = "";
+    EXPECT_EQ(nullptr, OpenInputFileDialog(nullptr, "Open PWAD", path, sizeof path, 1712, dir.c_str()));
 }

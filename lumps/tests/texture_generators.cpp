@@ -522,17 +522,43 @@ TEST_F(TextureGenerators, ATargetWhoseDirectoryLiesIsLeftAlone)
     EXPECT_EQ(FindWorkPname(work, "GOOD"), -1) << "the working tables stay as they were";
 }
 
+// A backup that cannot be written (a folder has its name) stops the save:
+// the target keeps its bytes and no temporary file is left beside it.
+TEST_F(TextureGenerators, ABackupThatCannotBeWrittenLeavesTheTargetAlone)
+{
+    WadBuilder wad;
+    wad.Add("A", {1, 2});
+    const std::string path = dir + "kept.wad";
+    WriteWhole(path, wad.Image());
+    std::filesystem::create_directory(dir + "kept.BAK");
+    WriteWhole(dir + "good.bmp", Bmp8(std::vector<int>(64, 7), 8, 8, MasterLumpBytes("PLAYPAL")));
+    char target[260] = {};
+    HeadlessAnswerFile("Target PWAD", path.c_str());
+    HeadlessAnswer("Could not rename", IDOK);
+    EXPECT_EQ(WriteBmpTextureRows(nullptr, work, {dir + "good.bmp"}, {"GOOD"}, {"GOOD"}, 1, 1, target), 0);
+    EXPECT_EQ(ReadWhole(path), wad.Image());
+    std::vector<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(dir))
+        names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, std::vector<std::string>({"good.bmp", "kept.BAK", "kept.wad"}));
+    EXPECT_EQ(FindWorkPname(work, "GOOD"), -1) << "the working tables stay as they were";
+    EXPECT_EQ(HeadlessUnusedAnswers(), 0);
+}
+
 TEST(TextureGeneratorRefusals, AMainFileWithoutTexturesRefusesTheTools)
 {
-    // A main file whose directory holds no TEXTURE1 (renamed in the master
-    // directory after the game was opened).
-    ResetLumpsForTest(kFreedoom2);
-    for (int32_t i = 0; i < gMasterDirUsed; ++i)
-        if (LumpNamesEqual(gMasterDir->entries[i].name, "TEXTURE1"))
-            gMasterDir->entries[i].name[0] = 'X';
-    for (int command : {1903, 1904, 1905}) {
-        HeadlessAnswer("TEXTURE1 not found", IDOK);
-        EXPECT_EQ(RunTextureGenerator(nullptr, command), 0) << command;
+    // A main file whose directory holds no TEXTURE1, or no PNAMES (renamed
+    // in the master directory after the game was opened).
+    for (const char* missing : {"TEXTURE1", "PNAMES"}) {
+        ResetLumpsForTest(kFreedoom2);
+        for (int32_t i = 0; i < gMasterDirUsed; ++i)
+            if (LumpNamesEqual(gMasterDir->entries[i].name, missing))
+                gMasterDir->entries[i].name[0] = 'X';
+        for (int command : {1903, 1904, 1905}) {
+            HeadlessAnswer((std::string(missing) + " not found").c_str(), IDOK);
+            EXPECT_EQ(RunTextureGenerator(nullptr, command), 0) << missing << " " << command;
+        }
+        EXPECT_EQ(HeadlessUnusedAnswers(), 0) << missing;
     }
-    EXPECT_EQ(HeadlessUnusedAnswers(), 0);
 }

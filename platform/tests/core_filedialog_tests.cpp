@@ -1,4 +1,5 @@
 // The list box control and the file dialogs, answered by script.
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -174,6 +175,26 @@ TEST_F(FileDialogTest, ListsFoldersAndFilteredFilesWithoutRegardToCase)
     OPENFILENAME ofn = Record("Game Project");
     EXPECT_EQ(GetOpenFileName(&ofn), 0);
     std::vector<std::string> want{"[..]", "[Maps]", "DOOM2.PRJ", "heretic.prj"};
+    EXPECT_EQ(items, want);
+}
+
+// Only folders and regular files are listed (a link counts as what it
+// points to): a FIFO or a device is never offered for opening.
+TEST_F(FileDialogTest, ListsOnlyFoldersAndRegularFiles)
+{
+    ASSERT_EQ(mkfifo((dir / "pipe.prj").c_str(), 0600), 0);
+    fs::create_symlink("/dev/null", dir / "device.prj");
+    fs::create_symlink(dir / "DOOM2.PRJ", dir / "linked.prj");
+    fs::create_symlink(dir / "Maps", dir / "LinkedMaps");
+    fs::create_symlink(dir / "gone.prj", dir / "dangling.prj");
+    std::vector<std::string> items;
+    HeadlessAnswerWith("Game Project", [&](HWND dlg) {
+        GetListBoxItems(GetDlgItem(dlg, FILEDLG_LIST), &items, nullptr);
+        HeadlessClickControl(dlg, IDCANCEL);
+    });
+    OPENFILENAME ofn = Record("Game Project");
+    EXPECT_EQ(GetOpenFileName(&ofn), 0);
+    std::vector<std::string> want{"[..]", "[LinkedMaps]", "[Maps]", "DOOM2.PRJ", "heretic.prj", "linked.prj"};
     EXPECT_EQ(items, want);
 }
 

@@ -14,10 +14,14 @@
 #include "checks/nodebuild.h"
 #include "core/gamedefs.h"
 #include "core/memory.h"
+#include "core/objects.h"
+#include "core/objprim.h"
 #include "core/projectwads.h"
 #include "core/wad.h"
+#include "gfxedit/pickers.h"
 #include "mapview/mapdraw.h"
 #include "mapview/palette.h"
+#include "pictures/texdefs.h"
 #include "platform/framebuffer.h"
 #include "testsupport/wadfixture.h"
 #include "platform/propsheet.h"
@@ -662,6 +666,40 @@ TEST_F(OptionsSheetTest, TexturePageNamesReachTheTcfAndCancelTakesThemBack)
     EXPECT_EQ(0, HeadlessUnusedAnswers());
 }
 
+// "Thing" in a level without things: the type is chosen on the browser's
+// own thing, becomes the type of new things, and the level stays empty.
+TEST_F(OptionsSheetTest, TexturePageThingInALevelWithoutThings)
+{
+    int32_t thingsBefore = -1, thingsAfter = -1;
+    uint16_t chosen = 0;
+    std::string button;
+    WithSheet(
+        [&] {
+            IndexNode* all = nullptr;
+            for (int32_t i = 0; i < gLevel.thingCount; i++)
+                PushIndex(&all, i);
+            DeleteObjectList(&gLevel, OBJ_THINGS, &all);
+            thingsBefore = gLevel.thingCount;
+        },
+        [&](HWND sheet) {
+            HWND page = PropSheetSetCurSel(sheet, PAGE_TEXTURE);
+            HeadlessAnswerWith("ThingEdit", [](HWND dlg) {
+                HeadlessSetEditText(dlg, 1253, "2001");
+                HeadlessClickControl(dlg, IDOK);
+            });
+            HeadlessClickControl(page, 525);
+            chosen = gTextureControl.defaultThing;
+            button = GetWindowTextString(GetDlgItem(page, 525));
+            HeadlessClickControl(sheet, IDCANCEL);
+        },
+        [&] { thingsAfter = gLevel.thingCount; });
+    EXPECT_EQ(0, thingsBefore);
+    EXPECT_EQ(2001, chosen);
+    EXPECT_EQ(GetThingTypeDescription(2001), button);
+    EXPECT_EQ(0, thingsAfter);
+    EXPECT_EQ(0, HeadlessUnusedAnswers());
+}
+
 // "ChooseCOLORMAP": adding, the duplicate and the 51st name refused,
 // renaming and deleting names entered here, a collected name kept.
 TEST_F(OptionsSheetTest, ColormapNamesAddRenameDeleteAndLimits)
@@ -795,6 +833,93 @@ TEST_F(OptionsSheetTest, ColorPageRolesGridCustomColorAndReset)
     EXPECT_EQ(50, gammaAfter);
     EXPECT_EQ(1, accuracyAfter);
     EXPECT_EQ(0, HeadlessUnusedAnswers());
+}
+
+// "Custom Color" on a palette-only role opens the palette picker with the
+// button off until the picker is done: cancelled, the button is back and
+// the number keeps its palette index; picked, the index is the number's.
+TEST_F(OptionsSheetTest, ColorPagePalettePickerCancelledThenPicked)
+{
+    int paletteRole = -1;
+    for (int i = 0; i < kDisplayRoleCount && paletteRole < 0; i++)
+        if (kDisplayRoles[i].label[0] == '*')
+            paletteRole = i;
+    ASSERT_GE(paletteRole, 0);
+    int number = -1, indexBefore = -1, indexAfterCancel = -1, indexAfterPick = -1;
+    bool offWhileOpen = false, onAfterCancel = false, onAfterPick = false;
+    WithSheet(nullptr, [&](HWND sheet) {
+        HWND page = PropSheetSetCurSel(sheet, PAGE_COLOR);
+        HWND list = GetDlgItem(page, 594), button = GetDlgItem(page, 1024);
+        SendMessage(list, LB_SETCURSEL, paletteRole, 0);
+        SendMessage(page, WM_COMMAND, MAKEWPARAM(594, LBN_SELCHANGE), (LPARAM)list);
+        number = gDisplayConfig.roleColors[RoleSlot(kDisplayRoles[paletteRole].offset)];
+        indexBefore = gDisplayConfig.colorPaletteIndex[number];
+        // The picker's word to the page is posted: take just that one.
+        auto deliverPickerWord = [page] {
+            MSG msg;
+            ASSERT_TRUE(PeekMessage(&msg, page, WM_COMMAND, WM_COMMAND, PM_REMOVE));
+            DispatchMessage(&msg);
+        };
+        HeadlessClickControl(page, 1024);
+        ASSERT_NE(gPalettePickDialog, nullptr);
+        offWhileOpen = !IsWindowEnabled(button);
+        SendMessage(gPalettePickDialog, WM_COMMAND, IDCANCEL, 0);
+        EXPECT_EQ(gPalettePickDialog, nullptr);
+        deliverPickerWord();
+        onAfterCancel = IsWindowEnabled(button);
+        indexAfterCancel = gDisplayConfig.colorPaletteIndex[number];
+        ASSERT_TRUE(HeadlessClickControl(page, 1024));
+        ASSERT_NE(gPalettePickDialog, nullptr);
+        HWND grid = GetDlgItem(gPalettePickDialog, 60);
+        SendMessage(grid, WM_KEYDOWN, VK_RIGHT, 0);
+        SendMessage(grid, WM_CHAR, '\r', 0);
+        deliverPickerWord();
+        onAfterPick = IsWindowEnabled(button);
+        indexAfterPick = gDisplayConfig.colorPaletteIndex[number];
+        HeadlessClickControl(sheet, IDCANCEL);
+    });
+    EXPECT_GE(number, 56);
+    EXPECT_TRUE(offWhileOpen);
+    EXPECT_TRUE(onAfterCancel);
+    EXPECT_EQ(indexBefore, indexAfterCancel);
+    EXPECT_TRUE(onAfterPick);
+    EXPECT_EQ((indexBefore + 1) & 0xFF, indexAfterPick);
+    EXPECT_EQ(0, HeadlessUnusedAnswers());
+}
+
+// PNG pictures are converted with the page's accuracy: an apply that keeps
+// it keeps the converted pictures, one that changes it lets them go.
+TEST_F(OptionsSheetTest, ColorPagePngAccuracyChangeEmptiesThePictureCache)
+{
+    WadEntry* cached = nullptr;
+    bool keptWhenSame = false, goneWhenChanged = false;
+    int64_t bytesAfter = -1;
+    uint16_t accuracyAfter = 0;
+    WithSheet(
+        [&] {
+            // A decoded picture held in a directory entry, as a PNG lump's is.
+            cached = &gMasterDir->entries[gMasterDirUsed - 1];
+            cached->cacheData = MemAlloc(64);
+            cached->cacheBytes = 64;
+            gPictureCacheBytes = 64;
+            gEditorSettings.pngAccuracy = 20;
+        },
+        [&](HWND sheet) {
+            HWND page = PropSheetSetCurSel(sheet, PAGE_COLOR);
+            HeadlessSetEditText(page, 1251, "20");
+            SendMessage(sheet, WM_COMMAND, ID_APPLY_NOW, 0);
+            keptWhenSame = cached->cacheData != nullptr;
+            HeadlessSetEditText(page, 1251, "21");
+            SendMessage(sheet, WM_COMMAND, ID_APPLY_NOW, 0);
+            goneWhenChanged = cached->cacheData == nullptr;
+            bytesAfter = gPictureCacheBytes;
+            accuracyAfter = gEditorSettings.pngAccuracy;
+            HeadlessClickControl(sheet, IDCANCEL);
+        });
+    EXPECT_TRUE(keptWhenSame);
+    EXPECT_TRUE(goneWhenChanged);
+    EXPECT_EQ(0, bytesAfter);
+    EXPECT_EQ(21, accuracyAfter);
 }
 
 // "Custom Color" on a general role holding a palette-only number names the
