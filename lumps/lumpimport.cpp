@@ -794,16 +794,9 @@ int WriteImportTarget(HWND owner, ImportMerge* m)
     }
     // The old file becomes the backup only now that the new one is whole;
     // the target keeps its name (a link, or a copy where links fail).
-    std::string backup = BackupPathOf(gImportTarget.path);
-    remove(backup.c_str());
-    if (link(gImportTarget.path.c_str(), backup.c_str()) != 0 &&
-        !CopyFileSafely(gImportTarget.path.c_str(), backup.c_str())) {
-        int code = ShowLastError();
+    std::string backup;
+    if (!RenameToBackup(owner, gImportTarget.path, &backup)) {
         AbandonWadOutput(&out);
-        ErrorBox(owner,
-                 "Err %d: Could not rename file\n\n%s\n-to-\n%s\n\nFile is most likely in use.\nTry saving to "
-                 "another filename\n",
-                 code, gImportTarget.path.c_str(), backup.c_str());
         return 0;
     }
     if (!FinishWadOutput(&out)) {

@@ -2,10 +2,15 @@
 // renames (GL levels), inserted markers, saves over the work file with its
 // backup, damaged work files, and a 40,000-lump PWAD.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <csignal>
 #include <cstring>
+#include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -54,6 +59,22 @@ std::vector<std::string> Names(const std::vector<WadEntry>& list)
 }
 
 std::vector<uint8_t> Bytes(size_t n, uint8_t v) { return std::vector<uint8_t>(n, v); }
+
+mode_t ModeOf(const std::string& path)
+{
+    struct stat st { };
+    stat(path.c_str(), &st);
+    return st.st_mode & 07777;
+}
+
+std::vector<std::string> FilesIn(const std::string& folder)
+{
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
 
 class LumpRename : public ::testing::Test {
 protected:
@@ -104,6 +125,87 @@ TEST_F(LumpRename, SelectAllAndSaveOverItselfKeepsTheBackup)
     EXPECT_EQ(lumps[0].name, "A");
     EXPECT_EQ(lumps[1].bytes, Bytes(20, 2));
     EXPECT_EQ(lumps[2].bytes, Bytes(30, 3));
+}
+
+// The saved PWAD has the mode of the file it replaces (a private temporary
+// file must not make a shared PWAD private); a new name gets what any new
+// file gets.
+TEST_F(LumpRename, SaveAsKeepsTheModeOfTheFileItReplaces)
+{
+    std::string path = Abc();
+    chmod(path.c_str(), 0640);
+    ASSERT_EQ(LoadRenameWorkFile(nullptr, path.c_str()), 1);
+    CopyToNewList(nullptr, {0, 1, 2}, 0);
+    HeadlessAnswer("Save Status", 1);
+    ASSERT_EQ(SaveRenamedWad(nullptr, (dir + "./abc.wad").c_str()), 1);
+    EXPECT_EQ(ModeOf(path), 0640u);
+    EXPECT_EQ(ModeOf(dir + "abc.BAK"), 0640u);
+    CopyToNewList(nullptr, {0}, 0);
+    HeadlessAnswer("Save Status", 1);
+    mode_t mask = umask(022);
+    EXPECT_EQ(SaveRenamedWad(nullptr, (dir + "one.wad").c_str()), 1);
+    umask(mask);
+    EXPECT_EQ(ModeOf(dir + "one.wad"), 0644u);
+    EXPECT_EQ(HeadlessUnusedAnswers(), 0);
+}
+
+// A save that cannot finish says so and leaves the work file (bytes and
+// mode) and an older backup as they were, with no file of its own left
+// behind.
+TEST_F(LumpRename, AFailedSaveLeavesTheWorkFileAsItWas)
+{
+    rlimit saved{};
+    getrlimit(RLIMIT_FSIZE, &saved);
+    signal(SIGXFSZ, SIG_IGN);
+    struct Case {
+        const char* what;
+        const char* target;                                    // in dir
+        std::function<void(const std::string& folder)> spoil;  // after loading
+        std::vector<const char*> answers;
+    } cases[] = {
+        {"the disk fills",
+         "./abc.wad",
+         [](const std::string&) {
+             rlimit small{40, RLIM_INFINITY};
+             setrlimit(RLIMIT_FSIZE, &small);
+         },
+         {"Could not write"}},
+        {"the backup name is a folder",
+         "./abc.wad",
+         [](const std::string& folder) {
+             remove((folder + "abc.BAK").c_str());
+             std::filesystem::create_directories(folder + "abc.BAK/keep");
+         },
+         {"GetLastError", "Could not rename"}},
+        {"the target's folder is missing", "gone/abc.wad", [](const std::string&) {}, {"Could not create"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove_all(dir);
+        std::filesystem::create_directories(dir);
+        std::string path = Abc();
+        chmod(path.c_str(), 0640);
+        WriteWhole(dir + "abc.BAK", Bytes(5, 9));
+        ASSERT_EQ(LoadRenameWorkFile(nullptr, path.c_str()), 1);
+        CopyToNewList(nullptr, {2, 1, 0}, 0);
+        c.spoil(dir);
+        std::vector<uint8_t> before = ReadWhole(path);
+        std::vector<std::string> files = FilesIn(dir);
+        for (const char* answer : c.answers)
+            HeadlessAnswer(answer, IDOK);
+        EXPECT_EQ(SaveRenamedWad(nullptr, (dir + c.target).c_str()), 0);
+        setrlimit(RLIMIT_FSIZE, &saved);
+        EXPECT_EQ(HeadlessUnusedAnswers(), 0) << "the failure is reported";
+        EXPECT_EQ(ReadWhole(path), before);
+        EXPECT_EQ(ModeOf(path), 0640u);
+        EXPECT_EQ(FilesIn(dir), files);
+        if (std::filesystem::is_regular_file(dir + "abc.BAK")) {
+            EXPECT_EQ(ReadWhole(dir + "abc.BAK"), Bytes(5, 9));
+        }
+        EXPECT_EQ(gRename.path, path);
+        CloseRenameWorkFile();
+    }
+    signal(SIGXFSZ, SIG_DFL);
 }
 
 TEST_F(LumpRename, CopyOrderRestoreAndLeavingOut)
