@@ -173,8 +173,10 @@ int AddImportRow(HWND, const char* path, int32_t index, int32_t offset, int32_t 
 
 int AddImportFile(HWND owner, const char* path)
 {
+    // The same file under another spelling or link is still a duplicate;
+    // the same spelling is one even when the listed file has gone.
     for (const ImportSourceRow& r : gImportSources)
-        if (r.path == path) {
+        if (r.path == path || SameFile(r.path, path)) {
             InfoBox(owner, "This File is a Duplicate\n\n%s\n\nand is ignored", path);
             WriteMergeLog("** Duplicate File ignored ** ", path, "\n\n", (const char*)nullptr);
             return 1;
