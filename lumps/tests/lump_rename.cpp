@@ -21,6 +21,7 @@
 #include "platform/dialog.h"
 #include "platform/headless.h"
 #include "platform/window.h"
+#include "testsupport/playtest.h"
 #include "testsupport/wadfixture.h"
 
 namespace {
@@ -267,6 +268,78 @@ TEST_F(LumpRename, GlLevelRenameMarkersScriptsAndBadNames)
     FILE* f = fopen(out.c_str(), "rb");
     EXPECT_EQ(FindLevelInWadFile(f, "MAP05", -1), 1);
     fclose(f);
+}
+
+// freedoom2's MAP01 with glbsp's GL nodes, through the dialog: the level
+// is one record with the caption "LGL"; renamed MAP05 (six letters are
+// refused first) it takes its GL marker along; "Save As" over itself keeps
+// the old file as the .BAK and dsda-doom plays MAP05 of the new one.
+TEST_F(LumpRename, Freedoom2Map01WithGlbspNodesRenamedAndPlayed)
+{
+    const std::string glbsp = "/usr/bin/glbsp";
+    if (!std::filesystem::exists(glbsp))
+        GTEST_SKIP() << "glbsp is not installed";
+    std::vector<DiskLump> game = ReadLumps(kFreedoom2);
+    size_t map01 = 0;
+    while (map01 < game.size() && game[map01].name != "MAP01")
+        map01++;
+    ASSERT_LE(map01 + 11, game.size());
+    WadBuilder level;
+    for (size_t i = map01; i < map01 + 11; i++)
+        level.Add(game[i].name, game[i].bytes);
+    level.Write(dir + "map01.wad");
+    int status = 0;
+    std::string log = ::Run(glbsp + " '" + dir + "map01.wad' -o '" + dir + "gl.wad'", &status);
+    ASSERT_EQ(status, 0) << log;
+    std::string path = dir + "gl.wad";
+    std::vector<uint8_t> before = ReadWhole(path);
+    std::vector<DiskLump> built = ReadLumps(path);
+    ASSERT_EQ(built.size(), 17u);
+    ASSERT_EQ(built[11].name, "GL_MAP01");
+
+    HeadlessAnswerWith("Rename/Delete/Move", [&](HWND dlg) {
+        HWND old = GetDlgItem(dlg, 1216);
+        ASSERT_EQ(SendMessage(old, LB_GETCOUNT, 0, 0), 1) << "the level is one record";
+        SendMessage(old, LB_SETSEL, 1, 0);
+        SendMessage(old, LB_SETCARETINDEX, 0, 0);
+        SendMessage(dlg, WM_COMMAND, MAKEWPARAM(1216, LBN_SELCHANGE), (LPARAM)old);
+        UpdateWindow(GetDlgItem(dlg, 1280));
+        char text[128];
+        GetDlgItemText(dlg, 1177, text, sizeof text);
+        EXPECT_EQ(std::string(text).substr(0, 21), "Entry 0 LGL    MAP01 ");
+        HeadlessClickControl(dlg, 1031);  // Select All
+        for (const char* typed : {"MAP005", "MAP05"})
+            HeadlessAnswerWith("Rename MAP01", [typed](HWND input) {
+                HeadlessSetEditText(input, 1248, typed);
+                HeadlessClickControl(input, IDOK);
+            });
+        HeadlessAnswer("GL Level", 1);
+        HeadlessClickControl(dlg, 1024);  // Rename
+        char name[16];
+        SendDlgItemMessage(dlg, 1217, LB_GETTEXT, 0, (LPARAM)name);
+        EXPECT_STREQ(name, "MAP05");
+        HeadlessAnswerFile("WAD name", path.c_str());
+        HeadlessAnswer("OVERWRITE", IDYES);
+        HeadlessAnswer("Save Status", 1);
+        HeadlessClickControl(dlg, 108);  // Save As
+        HeadlessClickControl(dlg, IDCANCEL);
+    });
+    ASSERT_EQ(LoadRenameWorkFile(nullptr, path.c_str()), 1);
+    RunLumpRenameDialog(nullptr);
+    EXPECT_EQ(HeadlessUnusedAnswers(), 0);
+
+    EXPECT_EQ(ReadWhole(dir + "gl.BAK"), before);
+    std::vector<DiskLump> saved = ReadLumps(path);
+    ASSERT_EQ(saved.size(), 17u);
+    for (size_t i = 0; i < saved.size(); i++) {
+        std::string name = i == 0 ? "MAP05" : i == 11 ? "GL_MAP05" : built[i].name;
+        EXPECT_EQ(saved[i].name, name);
+        EXPECT_EQ(saved[i].bytes, built[i].bytes) << name;
+    }
+    std::string played = PlayTimedemo(PlayTestFolder(), path, "MAP05");
+    if (played == "missing")
+        GTEST_SKIP() << "dsda-doom is not installed";
+    EXPECT_EQ(played, "");
 }
 
 TEST_F(LumpRename, DamagedWorkFilesAreRefused)
