@@ -605,12 +605,21 @@ TEST_F(LumpExportCases, SortedChooserAndDoubleClick)
         std::string lastName = Name8(gExportList[last].name);
         SelectRows(dlg, {"TITLEPIC", lastName.c_str()});
         ASSERT_EQ(Text(dlg, 1178), "2\nSelected");
+        // The lump list's caret goes back to TITLEPIC: from here only the
+        // selection's row can bring the preview to the last lump.
+        LRESULT titlepic = SendMessage(list, LB_FINDSTRINGEXACT, (WPARAM)-1, (LPARAM) "TITLEPIC");
+        SendMessage(list, LB_SETCARETINDEX, (WPARAM)titlepic, 0);
+        SendMessage(dlg, WM_COMMAND, MAKEWPARAM(1216, LBN_SELCHANGE), (LPARAM)list);
+        UpdateWindow(GetDlgItem(dlg, 1280));
+        ASSERT_NE(Text(dlg, 1168).find("TITLEPIC"), std::string::npos);
+        ASSERT_EQ(Text(dlg, 1178), "2\nSelected");
         HWND selection = GetDlgItem(dlg, 1217);
         SendMessage(selection, LB_SETCURSEL, 1, 0);
         SendMessage(dlg, WM_COMMAND, MAKEWPARAM(1217, LBN_SELCHANGE), (LPARAM)selection);
         EXPECT_EQ(Text(dlg, 1249), lastName);
         UpdateWindow(GetDlgItem(dlg, 1280));
         EXPECT_NE(Text(dlg, 1168).find(lastName), std::string::npos) << "the status names the lump shown";
+        EXPECT_EQ(Text(dlg, 1168).find("TITLEPIC"), std::string::npos);
         SendMessage(dlg, WM_COMMAND, MAKEWPARAM(1217, LBN_DBLCLK), (LPARAM)selection);
         EXPECT_EQ(Text(dlg, 1178), "1\nSelected");
         EXPECT_EQ(SendMessage(list, LB_GETSEL, (WPARAM)last, 0), 0);
