@@ -533,6 +533,12 @@ std::string BackupPathOf(const std::string& path)
 int RenameToBackup(HWND owner, const std::string& path, std::string* backup)
 {
     *backup = BackupPathOf(path);
+    // A file already named as its backup would be removed as the old backup.
+    if (*backup == path) {
+        ErrorBox(owner, ".BAK is an invalid extension for a target\n\n%s\n\nTry saving to another filename",
+                 path.c_str());
+        return 0;
+    }
     remove(backup->c_str());
     // A second name for the old file: path itself is never missing.
     if (link(path.c_str(), backup->c_str()) == 0)

@@ -1,6 +1,7 @@
 // lump_rename.cpp - the lump directory editor: building the new order,
-// renames (GL levels), inserted markers, saves over the work file with its
-// backup, damaged work files, and a 40,000-lump PWAD.
+// renames (GL levels, freedoom2's MAP01 with glbsp's nodes), inserted
+// markers, saves over the work file with its backup, the saved file's mode,
+// failed saves, damaged work files, and a 40,000-lump PWAD.
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -160,11 +161,12 @@ TEST_F(LumpRename, AFailedSaveLeavesTheWorkFileAsItWas)
     signal(SIGXFSZ, SIG_IGN);
     struct Case {
         const char* what;
-        const char* target;                                    // in dir
+        const char *work, *target;                             // in dir
         std::function<void(const std::string& folder)> spoil;  // after loading
         std::vector<const char*> answers;
     } cases[] = {
         {"the disk fills",
+         "abc.wad",
          "./abc.wad",
          [](const std::string&) {
              rlimit small{40, RLIM_INFINITY};
@@ -172,21 +174,28 @@ TEST_F(LumpRename, AFailedSaveLeavesTheWorkFileAsItWas)
          },
          {"Could not write"}},
         {"the backup name is a folder",
+         "abc.wad",
          "./abc.wad",
          [](const std::string& folder) {
              remove((folder + "abc.BAK").c_str());
              std::filesystem::create_directories(folder + "abc.BAK/keep");
          },
          {"GetLastError", "Could not rename"}},
-        {"the target's folder is missing", "gone/abc.wad", [](const std::string&) {}, {"Could not create"}},
+        {"the target's folder is missing", "abc.wad", "gone/abc.wad", [](const std::string&) {}, {"Could not create"}},
+        {"the work file has its backup's name",
+         "abc.BAK",
+         "./abc.BAK",
+         [](const std::string&) {},
+         {".BAK is an invalid"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         std::filesystem::remove_all(dir);
         std::filesystem::create_directories(dir);
-        std::string path = Abc();
+        WriteWhole(dir + "abc.BAK", Bytes(5, 9));  // an older backup
+        std::string path = dir + c.work;
+        WriteWhole(path, ReadWhole(Abc()));
         chmod(path.c_str(), 0640);
-        WriteWhole(dir + "abc.BAK", Bytes(5, 9));
         ASSERT_EQ(LoadRenameWorkFile(nullptr, path.c_str()), 1);
         CopyToNewList(nullptr, {2, 1, 0}, 0);
         c.spoil(dir);
@@ -200,7 +209,7 @@ TEST_F(LumpRename, AFailedSaveLeavesTheWorkFileAsItWas)
         EXPECT_EQ(ReadWhole(path), before);
         EXPECT_EQ(ModeOf(path), 0640u);
         EXPECT_EQ(FilesIn(dir), files);
-        if (std::filesystem::is_regular_file(dir + "abc.BAK")) {
+        if (std::filesystem::is_regular_file(dir + "abc.BAK") && strcmp(c.work, "abc.BAK") != 0) {
             EXPECT_EQ(ReadWhole(dir + "abc.BAK"), Bytes(5, 9));
         }
         EXPECT_EQ(gRename.path, path);
