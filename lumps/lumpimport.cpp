@@ -173,8 +173,10 @@ int AddImportRow(HWND, const char* path, int32_t index, int32_t offset, int32_t 
 
 int AddImportFile(HWND owner, const char* path)
 {
+    // The same file under another spelling or link is still a duplicate;
+    // the same spelling is one even when the listed file has gone.
     for (const ImportSourceRow& r : gImportSources)
-        if (r.path == path) {
+        if (r.path == path || SameFile(r.path, path)) {
             InfoBox(owner, "This File is a Duplicate\n\n%s\n\nand is ignored", path);
             WriteMergeLog("** Duplicate File ignored ** ", path, "\n\n", (const char*)nullptr);
             return 1;
@@ -794,16 +796,9 @@ int WriteImportTarget(HWND owner, ImportMerge* m)
     }
     // The old file becomes the backup only now that the new one is whole;
     // the target keeps its name (a link, or a copy where links fail).
-    std::string backup = BackupPathOf(gImportTarget.path);
-    remove(backup.c_str());
-    if (link(gImportTarget.path.c_str(), backup.c_str()) != 0 &&
-        !CopyFileSafely(gImportTarget.path.c_str(), backup.c_str())) {
-        int code = ShowLastError();
+    std::string backup;
+    if (!RenameToBackup(owner, gImportTarget.path, &backup)) {
         AbandonWadOutput(&out);
-        ErrorBox(owner,
-                 "Err %d: Could not rename file\n\n%s\n-to-\n%s\n\nFile is most likely in use.\nTry saving to "
-                 "another filename\n",
-                 code, gImportTarget.path.c_str(), backup.c_str());
         return 0;
     }
     if (!FinishWadOutput(&out)) {

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <unordered_map>
@@ -20,6 +21,7 @@
 #include "common/utils.h"
 #include "core/coresettings.h"
 #include "core/fileio.h"
+#include "core/levelsave.h"
 #include "core/lumps.h"
 #include "core/wadchoosers.h"
 #include "lumps/levelpreview.h"
@@ -528,54 +530,55 @@ std::string BackupPathOf(const std::string& path)
     return path.substr(0, dot) + ".BAK";
 }
 
+int RenameToBackup(HWND owner, const std::string& path, std::string* backup)
+{
+    *backup = BackupPathOf(path);
+    // A file already named as its backup would be removed as the old backup.
+    if (*backup == path) {
+        ErrorBox(owner, ".BAK is an invalid extension for a target\n\n%s\n\nTry saving to another filename",
+                 path.c_str());
+        return 0;
+    }
+    remove(backup->c_str());
+    // A second name for the old file: path itself is never missing.
+    if (link(path.c_str(), backup->c_str()) == 0)
+        return 1;
+    // File systems without hard links (FAT) refuse them: there the backup
+    // is a copy, which reports its own failure.
+    if (errno == EPERM || errno == EMLINK || errno == EOPNOTSUPP)
+        return CopyFileSafely(path.c_str(), backup->c_str());
+    int code = ShowLastError();
+    ErrorBox(owner,
+             "Err %d: Could not rename file\n\n%s\n-to-\n%s\n\nFile is most likely in use.\nTry saving to "
+             "another filename\n",
+             code, path.c_str(), backup->c_str());
+    return 0;
+}
+
 int SaveRenamedWad(HWND owner, const char* target)
 {
     if (!gRename.stream || gRename.newList.empty())
         return 0;
     std::string work = gRename.path;
+    // Over the work file by another spelling (a symbolic link too), the new
+    // file takes the work file's own name.
     bool same = SameFile(work, target);
-    std::string temp = std::string(target) + ".vosk-XXXXXX";
-    int fd = mkstemp(temp.data());
-    FILE* out = fd >= 0 ? fdopen(fd, "wb") : nullptr;
-    if (!out) {
-        if (fd >= 0)
-            close(fd);
-        ErrorBox(owner, "Could not create a file beside\n\n%s", target);
+    std::string written = same ? work : std::string(target);
+    SafeFile out;
+    if (!BeginSafeFile(&out, written.c_str()))
         return 0;
-    }
-    int ok = WriteRebuiltWad(owner, gRename.stream, out);
-    ok = fclose(out) == 0 && ok;
-    if (!ok) {
-        remove(temp.c_str());
+    if (!WriteRebuiltWad(owner, gRename.stream, out.stream)) {
+        AbandonSafeFile(&out);
         ErrorBox(owner, "Could not write\n\n%s\n\nYour old file is %s", target, work.c_str());
         return 0;
     }
     std::string source = work;
-    if (same) {
-        std::string backup = BackupPathOf(work);
-        remove(backup.c_str());
-        if (rename(work.c_str(), backup.c_str()) != 0) {
-            int code = ShowLastError();
-            remove(temp.c_str());
-            ErrorBox(owner,
-                     "Err %d: Could not rename file\n\n%s\n-to-\n%s\n\nFile is most likely in use.\nTry saving to "
-                     "another filename\n",
-                     code, work.c_str(), backup.c_str());
-            return 0;
-        }
-        if (rename(temp.c_str(), work.c_str()) != 0) {
-            rename(backup.c_str(), work.c_str());
-            remove(temp.c_str());
-            ErrorBox(owner, "Could not replace %s\n\nNothing was changed.", work.c_str());
-            return 0;
-        }
-        source = backup;
-    } else if (rename(temp.c_str(), target) != 0) {
-        remove(temp.c_str());
-        ErrorBox(owner, "Could not write\n\n%s", target);
+    if (same && !RenameToBackup(owner, work, &source)) {
+        AbandonSafeFile(&out);
         return 0;
     }
-    std::string written = same ? work : std::string(target);
+    if (!CommitSafeFile(&out))
+        return 0;
     char tag[5] = "PWAD";
     fseek(gRename.stream, 0, SEEK_SET);
     if (fread(tag, 1, 4, gRename.stream) != 4)

@@ -10,11 +10,12 @@
 // - The work file's header and every entry are checked against its size
 //   (in 64 bits) before anything is listed; a damaged file is refused.
 // - Entry numbers and list positions are 32-bit.
-// - A save writes a temporary file beside the target and renames it over
-//   the target when complete. Over the work file itself (the same file by
-//   identity, whatever the spelling) the old file is kept as the backup
-//   (the file name's extension made ".BAK") once the new one is complete;
-//   on any failure the work file is left as it was.
+// - A save writes a temporary file beside the target (with the mode of the
+//   file it replaces) and renames it over the target when complete. Over
+//   the work file itself (the same file by identity, whatever the spelling)
+//   the old file is first given its backup name (the file name's extension
+//   made ".BAK") as a second link, so the work file's name never goes
+//   missing; on any failure the work file is left as it was.
 #pragma once
 #include <cstdint>
 #include <map>
@@ -78,6 +79,10 @@ int WriteRebuiltWad(HWND owner, FILE* source, FILE* target);
 // The work file's backup name: the file name's extension made ".BAK"
 // (".BAK" added when the file name has none).
 std::string BackupPathOf(const std::string& path);
+// Keeps the file at path under its backup name (replacing an older backup)
+// while path stays as it is: a second link, or a copy on a file system
+// without links. 1, or 0 after a message.
+int RenameToBackup(HWND owner, const std::string& path, std::string* backup);
 // 1 when the two paths name the same file (by identity, not spelling).
 bool SameFile(const std::string& a, const std::string& b);
 // Saves the new list into target (over the work file: the old file kept as

@@ -231,9 +231,9 @@ std::string Text(HWND dlg, int id)
 
 }  // namespace
 
-// Sounds and music of freedoom2 in two batches from the dialog: the WAVs
-// hold DeuTex's samples, the MIDIs equal their lumps (all of them: the
-// benchmark script).
+// Sounds and music of freedoom2 in two batches from the dialog: every one
+// of the 103 WAVs holds DeuTex's samples, every one of the 35 MIDIs equals
+// its lump.
 TEST_F(LumpExportDialog, SoundAndMusicBatchesMatchDeutex)
 {
     std::string deutex = DeutexExtraction();
@@ -243,13 +243,14 @@ TEST_F(LumpExportDialog, SoundAndMusicBatchesMatchDeutex)
         EXPECT_EQ(Text(dlg, 1177), "3297\nActive");
         ShowOnly(dlg, {1066});
         EXPECT_EQ(Text(dlg, 1177), "103\nActive");
-        SelectRows(dlg, {"DSPISTOL", "DSBAREXP", "DSPLASMA", "DSSGCOCK"});
-        EXPECT_EQ(Text(dlg, 1178), "4\nSelected");
+        HeadlessClickControl(dlg, 107);  // Select All
+        EXPECT_EQ(Text(dlg, 1178), "103\nSelected");
         AnswerBatch();
         HeadlessClickControl(dlg, 1028);  // WA&V
         ShowOnly(dlg, {1067});
-        EXPECT_EQ(Text(dlg, 1178), "0\nSelected");
-        SelectRows(dlg, {"D_RUNNIN", "D_STALKS", "D_DM2TTL"});
+        EXPECT_EQ(Text(dlg, 1177), "35\nActive");
+        HeadlessClickControl(dlg, 107);
+        EXPECT_EQ(Text(dlg, 1178), "35\nSelected");
         AnswerBatch();
         HeadlessClickControl(dlg, 1029);  // &MID
         HeadlessClickControl(dlg, IDCANCEL);
@@ -258,24 +259,26 @@ TEST_F(LumpExportDialog, SoundAndMusicBatchesMatchDeutex)
     ShowLumpExport(nullptr, name, 0);
     EXPECT_EQ(HeadlessUnusedAnswers(), 0);
     EXPECT_EQ(ReadWhole(dir + "DSPISTOL.WAV").size(), 11070u);
+    std::vector<uint8_t> game = ReadWhole(kFreedoom2);
     int wavs = 0, mids = 0;
     for (int32_t i = 0; i < gMasterDir->entryCount; i++) {
         std::string lump = Name8(gMasterDir->entries[i].name);
         std::vector<uint8_t> ours = ReadWhole(dir + lump + ".WAV");
         if (!ours.empty()) {
             wavs++;
-            EXPECT_EQ(WavSamples(ours), WavSamples(ReadWhole(deutex + "sounds/" + Lower(lump) + ".wav"))) << lump;
+            std::vector<uint8_t> samples = WavSamples(ours);
+            EXPECT_FALSE(samples.empty()) << lump;
+            EXPECT_EQ(samples, WavSamples(ReadWhole(deutex + "sounds/" + Lower(lump) + ".wav"))) << lump;
         }
         ours = ReadWhole(dir + lump + ".MID");
         if (!ours.empty()) {
             mids++;
             const WadEntry& e = gMasterDir->entries[i];
-            std::vector<uint8_t> bytes = ReadWhole(kFreedoom2);
-            EXPECT_EQ(ours, std::vector<uint8_t>(bytes.begin() + e.offset, bytes.begin() + e.offset + e.size));
+            EXPECT_EQ(ours, std::vector<uint8_t>(game.begin() + e.offset, game.begin() + e.offset + e.size)) << lump;
         }
     }
-    EXPECT_EQ(wavs, 4);
-    EXPECT_EQ(mids, 3);
+    EXPECT_EQ(wavs, 103);
+    EXPECT_EQ(mids, 35);
 }
 
 // Every picture and flat of freedoom2 through "&AUTO conversion": BMPs with
@@ -605,12 +608,21 @@ TEST_F(LumpExportCases, SortedChooserAndDoubleClick)
         std::string lastName = Name8(gExportList[last].name);
         SelectRows(dlg, {"TITLEPIC", lastName.c_str()});
         ASSERT_EQ(Text(dlg, 1178), "2\nSelected");
+        // The lump list's caret goes back to TITLEPIC: from here only the
+        // selection's row can bring the preview to the last lump.
+        LRESULT titlepic = SendMessage(list, LB_FINDSTRINGEXACT, (WPARAM)-1, (LPARAM) "TITLEPIC");
+        SendMessage(list, LB_SETCARETINDEX, (WPARAM)titlepic, 0);
+        SendMessage(dlg, WM_COMMAND, MAKEWPARAM(1216, LBN_SELCHANGE), (LPARAM)list);
+        UpdateWindow(GetDlgItem(dlg, 1280));
+        ASSERT_NE(Text(dlg, 1168).find("TITLEPIC"), std::string::npos);
+        ASSERT_EQ(Text(dlg, 1178), "2\nSelected");
         HWND selection = GetDlgItem(dlg, 1217);
         SendMessage(selection, LB_SETCURSEL, 1, 0);
         SendMessage(dlg, WM_COMMAND, MAKEWPARAM(1217, LBN_SELCHANGE), (LPARAM)selection);
         EXPECT_EQ(Text(dlg, 1249), lastName);
         UpdateWindow(GetDlgItem(dlg, 1280));
         EXPECT_NE(Text(dlg, 1168).find(lastName), std::string::npos) << "the status names the lump shown";
+        EXPECT_EQ(Text(dlg, 1168).find("TITLEPIC"), std::string::npos);
         SendMessage(dlg, WM_COMMAND, MAKEWPARAM(1217, LBN_DBLCLK), (LPARAM)selection);
         EXPECT_EQ(Text(dlg, 1178), "1\nSelected");
         EXPECT_EQ(SendMessage(list, LB_GETSEL, (WPARAM)last, 0), 0);

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <map>
@@ -466,6 +467,34 @@ TEST_F(LumpImport, EditsDuplicatesAndRefusals)
         EXPECT_EQ(HeadlessUnusedAnswers(), c.saved ? 0 : 1);
         ResetLumpsForTest();
         CloseImportTarget();
+    }
+}
+
+// A file already listed is known by identity: another spelling, a symbolic
+// link or a second hard link is refused; a copy is another file.
+TEST_F(LumpImport, ADuplicateFileIsKnownByIdentity)
+{
+    WriteWhole(dir + "s.lmp", Bytes(4, 1));
+    WriteWhole(dir + "copy.lmp", Bytes(4, 1));
+    std::filesystem::create_directories(dir + "sub");
+    ASSERT_EQ(symlink((dir + "s.lmp").c_str(), (dir + "sub/link.lmp").c_str()), 0);
+    ASSERT_EQ(link((dir + "s.lmp").c_str(), (dir + "hard.lmp").c_str()), 0);
+    struct Case {
+        const char* path;
+        bool duplicate;
+    } cases[] = {
+        {"s.lmp", true},        {"./s.lmp", true},  {"sub/../s.lmp", true},
+        {"sub/link.lmp", true}, {"hard.lmp", true}, {"copy.lmp", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        ClearImportSources();
+        ASSERT_EQ(AddImportFile(nullptr, (dir + "s.lmp").c_str()), 1);
+        if (c.duplicate)
+            HeadlessAnswer("This File is a Duplicate", IDOK);
+        EXPECT_EQ(AddImportFile(nullptr, (dir + c.path).c_str()), 1);
+        EXPECT_EQ(gImportSources.size(), c.duplicate ? 1u : 2u);
+        EXPECT_EQ(HeadlessUnusedAnswers(), 0);
     }
 }
 

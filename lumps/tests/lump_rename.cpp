@@ -1,11 +1,17 @@
 // lump_rename.cpp - the lump directory editor: building the new order,
-// renames (GL levels), inserted markers, saves over the work file with its
-// backup, damaged work files, and a 40,000-lump PWAD.
+// renames (GL levels, freedoom2's MAP01 with glbsp's nodes), inserted
+// markers, saves over the work file with its backup, the saved file's mode,
+// failed saves, damaged work files, and a 40,000-lump PWAD.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <csignal>
 #include <cstring>
+#include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -16,6 +22,7 @@
 #include "platform/dialog.h"
 #include "platform/headless.h"
 #include "platform/window.h"
+#include "testsupport/playtest.h"
 #include "testsupport/wadfixture.h"
 
 namespace {
@@ -54,6 +61,22 @@ std::vector<std::string> Names(const std::vector<WadEntry>& list)
 }
 
 std::vector<uint8_t> Bytes(size_t n, uint8_t v) { return std::vector<uint8_t>(n, v); }
+
+mode_t ModeOf(const std::string& path)
+{
+    struct stat st { };
+    stat(path.c_str(), &st);
+    return st.st_mode & 07777;
+}
+
+std::vector<std::string> FilesIn(const std::string& folder)
+{
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
 
 class LumpRename : public ::testing::Test {
 protected:
@@ -104,6 +127,95 @@ TEST_F(LumpRename, SelectAllAndSaveOverItselfKeepsTheBackup)
     EXPECT_EQ(lumps[0].name, "A");
     EXPECT_EQ(lumps[1].bytes, Bytes(20, 2));
     EXPECT_EQ(lumps[2].bytes, Bytes(30, 3));
+}
+
+// The saved PWAD has the mode of the file it replaces (a private temporary
+// file must not make a shared PWAD private); a new name gets what any new
+// file gets.
+TEST_F(LumpRename, SaveAsKeepsTheModeOfTheFileItReplaces)
+{
+    std::string path = Abc();
+    chmod(path.c_str(), 0640);
+    ASSERT_EQ(LoadRenameWorkFile(nullptr, path.c_str()), 1);
+    CopyToNewList(nullptr, {0, 1, 2}, 0);
+    HeadlessAnswer("Save Status", 1);
+    ASSERT_EQ(SaveRenamedWad(nullptr, (dir + "./abc.wad").c_str()), 1);
+    EXPECT_EQ(ModeOf(path), 0640u);
+    EXPECT_EQ(ModeOf(dir + "abc.BAK"), 0640u);
+    CopyToNewList(nullptr, {0}, 0);
+    HeadlessAnswer("Save Status", 1);
+    mode_t mask = umask(022);
+    EXPECT_EQ(SaveRenamedWad(nullptr, (dir + "one.wad").c_str()), 1);
+    umask(mask);
+    EXPECT_EQ(ModeOf(dir + "one.wad"), 0644u);
+    EXPECT_EQ(HeadlessUnusedAnswers(), 0);
+}
+
+// A save that cannot finish says so and leaves the work file (bytes and
+// mode) and an older backup as they were, with no file of its own left
+// behind.
+TEST_F(LumpRename, AFailedSaveLeavesTheWorkFileAsItWas)
+{
+    rlimit saved{};
+    getrlimit(RLIMIT_FSIZE, &saved);
+    signal(SIGXFSZ, SIG_IGN);
+    struct Case {
+        const char* what;
+        const char *work, *target;                             // in dir
+        std::function<void(const std::string& folder)> spoil;  // after loading
+        std::vector<const char*> answers;
+    } cases[] = {
+        {"the disk fills",
+         "abc.wad",
+         "./abc.wad",
+         [](const std::string&) {
+             rlimit small{40, RLIM_INFINITY};
+             setrlimit(RLIMIT_FSIZE, &small);
+         },
+         {"Could not write"}},
+        {"the backup name is a folder",
+         "abc.wad",
+         "./abc.wad",
+         [](const std::string& folder) {
+             remove((folder + "abc.BAK").c_str());
+             std::filesystem::create_directories(folder + "abc.BAK/keep");
+         },
+         {"GetLastError", "Could not rename"}},
+        {"the target's folder is missing", "abc.wad", "gone/abc.wad", [](const std::string&) {}, {"Could not create"}},
+        {"the work file has its backup's name",
+         "abc.BAK",
+         "./abc.BAK",
+         [](const std::string&) {},
+         {".BAK is an invalid"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove_all(dir);
+        std::filesystem::create_directories(dir);
+        WriteWhole(dir + "abc.BAK", Bytes(5, 9));  // an older backup
+        std::string path = dir + c.work;
+        WriteWhole(path, ReadWhole(Abc()));
+        chmod(path.c_str(), 0640);
+        ASSERT_EQ(LoadRenameWorkFile(nullptr, path.c_str()), 1);
+        CopyToNewList(nullptr, {2, 1, 0}, 0);
+        c.spoil(dir);
+        std::vector<uint8_t> before = ReadWhole(path);
+        std::vector<std::string> files = FilesIn(dir);
+        for (const char* answer : c.answers)
+            HeadlessAnswer(answer, IDOK);
+        EXPECT_EQ(SaveRenamedWad(nullptr, (dir + c.target).c_str()), 0);
+        setrlimit(RLIMIT_FSIZE, &saved);
+        EXPECT_EQ(HeadlessUnusedAnswers(), 0) << "the failure is reported";
+        EXPECT_EQ(ReadWhole(path), before);
+        EXPECT_EQ(ModeOf(path), 0640u);
+        EXPECT_EQ(FilesIn(dir), files);
+        if (std::filesystem::is_regular_file(dir + "abc.BAK") && strcmp(c.work, "abc.BAK") != 0) {
+            EXPECT_EQ(ReadWhole(dir + "abc.BAK"), Bytes(5, 9));
+        }
+        EXPECT_EQ(gRename.path, path);
+        CloseRenameWorkFile();
+    }
+    signal(SIGXFSZ, SIG_DFL);
 }
 
 TEST_F(LumpRename, CopyOrderRestoreAndLeavingOut)
@@ -165,6 +277,78 @@ TEST_F(LumpRename, GlLevelRenameMarkersScriptsAndBadNames)
     FILE* f = fopen(out.c_str(), "rb");
     EXPECT_EQ(FindLevelInWadFile(f, "MAP05", -1), 1);
     fclose(f);
+}
+
+// freedoom2's MAP01 with glbsp's GL nodes, through the dialog: the level
+// is one record with the caption "LGL"; renamed MAP05 (six letters are
+// refused first) it takes its GL marker along; "Save As" over itself keeps
+// the old file as the .BAK and dsda-doom plays MAP05 of the new one.
+TEST_F(LumpRename, Freedoom2Map01WithGlbspNodesRenamedAndPlayed)
+{
+    const std::string glbsp = "/usr/bin/glbsp";
+    if (!std::filesystem::exists(glbsp))
+        GTEST_SKIP() << "glbsp is not installed";
+    std::vector<DiskLump> game = ReadLumps(kFreedoom2);
+    size_t map01 = 0;
+    while (map01 < game.size() && game[map01].name != "MAP01")
+        map01++;
+    ASSERT_LE(map01 + 11, game.size());
+    WadBuilder level;
+    for (size_t i = map01; i < map01 + 11; i++)
+        level.Add(game[i].name, game[i].bytes);
+    level.Write(dir + "map01.wad");
+    int status = 0;
+    std::string log = ::Run(glbsp + " '" + dir + "map01.wad' -o '" + dir + "gl.wad'", &status);
+    ASSERT_EQ(status, 0) << log;
+    std::string path = dir + "gl.wad";
+    std::vector<uint8_t> before = ReadWhole(path);
+    std::vector<DiskLump> built = ReadLumps(path);
+    ASSERT_EQ(built.size(), 17u);
+    ASSERT_EQ(built[11].name, "GL_MAP01");
+
+    HeadlessAnswerWith("Rename/Delete/Move", [&](HWND dlg) {
+        HWND old = GetDlgItem(dlg, 1216);
+        ASSERT_EQ(SendMessage(old, LB_GETCOUNT, 0, 0), 1) << "the level is one record";
+        SendMessage(old, LB_SETSEL, 1, 0);
+        SendMessage(old, LB_SETCARETINDEX, 0, 0);
+        SendMessage(dlg, WM_COMMAND, MAKEWPARAM(1216, LBN_SELCHANGE), (LPARAM)old);
+        UpdateWindow(GetDlgItem(dlg, 1280));
+        char text[128];
+        GetDlgItemText(dlg, 1177, text, sizeof text);
+        EXPECT_EQ(std::string(text).substr(0, 21), "Entry 0 LGL    MAP01 ");
+        HeadlessClickControl(dlg, 1031);  // Select All
+        for (const char* typed : {"MAP005", "MAP05"})
+            HeadlessAnswerWith("Rename MAP01", [typed](HWND input) {
+                HeadlessSetEditText(input, 1248, typed);
+                HeadlessClickControl(input, IDOK);
+            });
+        HeadlessAnswer("GL Level", 1);
+        HeadlessClickControl(dlg, 1024);  // Rename
+        char name[16];
+        SendDlgItemMessage(dlg, 1217, LB_GETTEXT, 0, (LPARAM)name);
+        EXPECT_STREQ(name, "MAP05");
+        HeadlessAnswerFile("WAD name", path.c_str());
+        HeadlessAnswer("OVERWRITE", IDYES);
+        HeadlessAnswer("Save Status", 1);
+        HeadlessClickControl(dlg, 108);  // Save As
+        HeadlessClickControl(dlg, IDCANCEL);
+    });
+    ASSERT_EQ(LoadRenameWorkFile(nullptr, path.c_str()), 1);
+    RunLumpRenameDialog(nullptr);
+    EXPECT_EQ(HeadlessUnusedAnswers(), 0);
+
+    EXPECT_EQ(ReadWhole(dir + "gl.BAK"), before);
+    std::vector<DiskLump> saved = ReadLumps(path);
+    ASSERT_EQ(saved.size(), 17u);
+    for (size_t i = 0; i < saved.size(); i++) {
+        std::string name = i == 0 ? "MAP05" : i == 11 ? "GL_MAP05" : built[i].name;
+        EXPECT_EQ(saved[i].name, name);
+        EXPECT_EQ(saved[i].bytes, built[i].bytes) << name;
+    }
+    std::string played = PlayTimedemo(PlayTestFolder(), path, "MAP05");
+    if (played == "missing")
+        GTEST_SKIP() << "dsda-doom is not installed";
+    EXPECT_EQ(played, "");
 }
 
 TEST_F(LumpRename, DamagedWorkFilesAreRefused)

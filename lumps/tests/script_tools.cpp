@@ -111,6 +111,31 @@ TEST_F(ScriptTools, AutoNamesAndTheEditor)
     EXPECT_STREQ(gProject.scriptFiles[2], kept);
 }
 
+// Both launchers hand the outside editor the file's path as one argument,
+// as it is: blanks, quotes and the shell's characters reach the program
+// untouched. A program whose own path has a blank is quoted in the setting.
+TEST_F(ScriptTools, LaunchersPassThePathAsOneArgument)
+{
+    std::string folder = dir + "two words/";
+    mkdir(folder.c_str(), 0755);
+    std::string program = Stub(folder + "my editor", 0);
+    snprintf(gEditorSettings.textEditor, sizeof gEditorSettings.textEditor, "'%s' --wait", program.c_str());
+    snprintf(gEditorSettings.graphicsEditor, sizeof gEditorSettings.graphicsEditor, "\"%s\"", program.c_str());
+    for (const char* name : {"a  b.txt", "it's.txt", "say \"hi\".png", "$HOME;`id` & x|y*.txt", "' \" '.bmp"}) {
+        SCOPED_TRACE(name);
+        std::string path = folder + name;
+        char field[128];
+        snprintf(field, sizeof field, "%s", path.c_str());
+        remove((program + ".args").c_str());
+        EXPECT_EQ(RunTextEditorOnFile(nullptr, "Any Text File", field, 1707, 0, 0, 1), 1);
+        EXPECT_EQ(ArgsOf(program), (std::vector<std::string>{"--wait", path}));
+        remove((program + ".args").c_str());
+        EXPECT_EQ(RunGraphicsEditor(nullptr, path.c_str()), 1);
+        EXPECT_EQ(ArgsOf(program), (std::vector<std::string>{path}));
+    }
+    EXPECT_EQ(HeadlessUnusedAnswers(), 0);
+}
+
 TEST_F(ScriptTools, OwnCompilerGetsHexenOptionAndObjectName)
 {
     std::string source = dir + "E1-SCRIPTS.ACS";
