@@ -143,8 +143,9 @@ int ReadWadLevelGroup(const char* path, const char* levelName, std::vector<std::
 // levelName with every level lump of the builder's input; else 0 with the
 // reason.
 int CheckBuiltLevel(const char* output, const char* input, const char* levelName, std::string* reason);
-// path with the extension of its file name (not of a folder) replaced by
-// extension (".BAK", ".BKP"), or extension appended when it has none.
+// path with the extension of its file name (not of a folder, nor a dot
+// file's leading dot) replaced by extension (".BAK", ".BKP"), or extension
+// appended when it has none.
 std::string ReplaceFileExtension(const char* path, const char* extension);
 
 // --- the level lumps ---

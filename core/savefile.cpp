@@ -45,8 +45,10 @@ std::string ReplaceFileExtension(const char* path, const char* extension)
 {
     std::string p = path;
     size_t slash = p.rfind('/');
+    size_t nameStart = slash == std::string::npos ? 0 : slash + 1;
     size_t dot = p.rfind('.');
-    if (dot != std::string::npos && (slash == std::string::npos || dot > slash))
+    // A name's leading dot (".hidden") starts the name, not an extension.
+    if (dot != std::string::npos && dot > nameStart)
         p.erase(dot);
     return p + extension;
 }

@@ -520,19 +520,9 @@ bool SameFile(const std::string& a, const std::string& b)
     return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
 }
 
-std::string BackupPathOf(const std::string& path)
-{
-    size_t slash = path.find_last_of('/');
-    size_t dot = path.find_last_of('.');
-    size_t nameStart = slash == std::string::npos ? 0 : slash + 1;
-    if (dot == std::string::npos || dot < nameStart || dot == nameStart)
-        return path + ".BAK";
-    return path.substr(0, dot) + ".BAK";
-}
-
 int RenameToBackup(HWND owner, const std::string& path, std::string* backup)
 {
-    *backup = BackupPathOf(path);
+    *backup = ReplaceFileExtension(path.c_str(), ".BAK");
     // A file already named as its backup would be removed as the old backup.
     if (*backup == path) {
         ErrorBox(owner, ".BAK is an invalid extension for a target\n\n%s\n\nTry saving to another filename",

@@ -76,9 +76,6 @@ void SortNewList();
 // Writes the new list's lumps and directory into target (open "wb") from
 // source. 1, or 0 after a message.
 int WriteRebuiltWad(HWND owner, FILE* source, FILE* target);
-// The work file's backup name: the file name's extension made ".BAK"
-// (".BAK" added when the file name has none).
-std::string BackupPathOf(const std::string& path);
 // Keeps the file at path under its backup name (replacing an older backup)
 // while path stays as it is: a second link, or a copy on a file system
 // without links. 1, or 0 after a message.

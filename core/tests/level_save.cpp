@@ -255,6 +255,7 @@ TEST(SaveNames, BackupNamesChangeOnlyTheFileNamesExtension)
     EXPECT_EQ(ReplaceFileExtension("/maps/TEST", ".BKP"), "/maps/TEST.BKP");
     EXPECT_EQ(ReplaceFileExtension("/my.maps/TEST", ".BAK"), "/my.maps/TEST.BAK");
     EXPECT_EQ(ReplaceFileExtension("a.b.wad", ".BAK"), "a.b.BAK");
+    EXPECT_EQ(ReplaceFileExtension("/maps/.hidden", ".BAK"), "/maps/.hidden.BAK");
 }
 
 }  // namespace

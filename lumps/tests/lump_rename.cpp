@@ -381,21 +381,6 @@ TEST_F(LumpRename, DamagedWorkFilesAreRefused)
     }
 }
 
-TEST(LumpRenameBackup, OnlyTheFileNamesExtensionChanges)
-{
-    struct Case {
-        const char* path;
-        const char* backup;
-    } cases[] = {
-        {"/maps/e1.wad", "/maps/e1.BAK"},
-        {"/maps.v2/e1", "/maps.v2/e1.BAK"},
-        {"e1.old.wad", "e1.old.BAK"},
-        {"/maps/.hidden", "/maps/.hidden.BAK"},
-    };
-    for (const Case& c : cases)
-        EXPECT_EQ(BackupPathOf(c.path), c.backup) << c.path;
-}
-
 TEST_F(LumpRename, FortyThousandLumpsListSortAndSave)
 {
     WadBuilder wad;
