@@ -39,11 +39,16 @@ struct DiskLump {
     std::vector<uint8_t> bytes;
 };
 
-std::vector<DiskLump> ReadLumps(const std::string& path)
+// The lumps of a WAD file that passes the structure check (fault: the one
+// fault expected of it, a name copied as the source had it); none when it
+// fails otherwise.
+std::vector<DiskLump> ReadLumps(const std::string& path, const std::string& fault = "")
 {
     std::vector<uint8_t> image = ReadWhole(path);
     std::vector<DiskLump> lumps;
-    if (image.size() < 12)
+    std::string found = WadStructureFault(image);
+    EXPECT_EQ(found, fault) << path;
+    if (found != fault)
         return lumps;
     int32_t count, dir;
     memcpy(&count, &image[4], 4);
@@ -721,6 +726,7 @@ TEST_F(LumpImport, DamagedSourcesAndTargetsGetMessages)
         int added;                       // AddImportFile's result
         std::vector<std::string> rows;   // listed
         std::vector<std::string> saved;  // written after the target's A (empty: not saved)
+        std::string fault = "";          // the structure check's finding in the written file
     };
     const std::vector<Case> cases = {
         {"a count past the file", patch(image, 4, 1 << 24), {{"Directory Error", 1}}, 0, {}, {}},
@@ -737,7 +743,10 @@ TEST_F(LumpImport, DamagedSourcesAndTargetsGetMessages)
          {},
          1,
          {"EIGHTCHR", "A\x01Z", "bad0"},
-         {"A", "EIGHTCHR", "A\x01Z", "bad0"}},
+         {"A", "EIGHTCHR", "A\x01Z", "bad0"},
+         // Only a name whose first byte is invalid is renamed; this one is
+         // copied as it stands.
+         "entry 2: byte 1 in its name"},
         {"PNAMES counting past its lump",
          pnames.Image(),
          {{"PNAMES size error", IDOK}},
@@ -769,7 +778,7 @@ TEST_F(LumpImport, DamagedSourcesAndTargetsGetMessages)
         EXPECT_EQ(rows, c.rows);
         if (!c.saved.empty()) {
             EXPECT_EQ(Save(), 1);
-            EXPECT_EQ(NamesOf(ReadLumps(target)), c.saved);
+            EXPECT_EQ(NamesOf(ReadLumps(target, c.fault)), c.saved);
         }
         EXPECT_EQ(HeadlessUnusedAnswers(), 0);
         CloseImportTarget();

@@ -29,12 +29,15 @@ struct Lump {
     std::vector<uint8_t> bytes;
 };
 
-// The whole WAD file read by the test's own reader: its type and lumps.
+// The whole WAD file read by the test's own reader: its type and lumps;
+// none when it fails the structure check.
 std::vector<Lump> ReadWad(const std::string& path, std::string* magic = nullptr)
 {
     std::vector<uint8_t> f = ReadWhole(path);
     std::vector<Lump> lumps;
-    if (f.size() < 12)
+    std::string fault = WadStructureFault(f);
+    EXPECT_EQ("", fault) << path;
+    if (!fault.empty())
         return lumps;
     if (magic)
         *magic = std::string(f.begin(), f.begin() + 4);
