@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstring>
 #include <fstream>
 #include <functional>
@@ -30,6 +31,7 @@
 #include "platform/dialog.h"
 #include "platform/headless.h"
 #include "platform/window.h"
+#include "testsupport/doomformat.h"
 #include "testsupport/wadfixture.h"
 
 namespace {
@@ -299,6 +301,89 @@ TEST_F(LumpImport, Freedoom1CombinesItsTwoTextureLumps)
     for (const char* line : {"Total TEXURE1= 903 size= 47122", "      Add = 162", "      Rep = 0",
                              "Total PNAMES = 994 size= 7956", "Total Added= 2721 Duplicates= 0"})
         EXPECT_NE(log.find(line), std::string::npos) << line;
+}
+
+namespace {
+
+// Every texture of TEXTURE1 and TEXTURE2 of the lumps, by name: its width,
+// height and pixels as the tests' own composer draws it from the lumps'
+// PNAMES and patches (-1 where no patch covers). missing counts the patch
+// names of PNAMES that no lump holds.
+std::map<std::string, std::vector<int>> ComposedTextures(const std::vector<DiskLump>& lumps, int* missing)
+{
+    auto upper = [](std::string s) {
+        for (char& c : s)
+            c = (char)toupper((unsigned char)c);
+        return s;
+    };
+    std::vector<std::string> pnames;
+    std::vector<doomformat::Texture> textures;
+    for (const DiskLump& l : lumps) {
+        if (l.name == "PNAMES")
+            pnames = doomformat::ReadPatchNames(l.bytes);
+        if (l.name == "TEXTURE1" || l.name == "TEXTURE2") {
+            std::vector<doomformat::Texture> list = doomformat::ReadTextures(l.bytes);
+            textures.insert(textures.end(), list.begin(), list.end());
+        }
+    }
+    for (std::string& n : pnames)
+        n = upper(n);
+    std::map<std::string, doomformat::Image> pictures;
+    for (const DiskLump& l : lumps) {
+        doomformat::Image img;
+        if (std::find(pnames.begin(), pnames.end(), upper(l.name)) != pnames.end() &&
+            doomformat::ReadPicture(l.bytes, &img))
+            pictures[upper(l.name)] = std::move(img);  // the last of a name, as the game finds it
+    }
+    *missing = 0;
+    for (const std::string& n : pnames)
+        *missing += !pictures.count(n);
+    std::map<std::string, std::vector<int>> out;
+    for (const doomformat::Texture& t : textures) {
+        std::vector<int> drawn = {t.width, t.height};
+        std::vector<int> pixels = doomformat::ComposeTexture(t, pnames, pictures, -1);
+        drawn.insert(drawn.end(), pixels.begin(), pixels.end());
+        out[t.name] = drawn;
+    }
+    return out;
+}
+
+}  // namespace
+
+TEST_F(LumpImport, Freedoom1TexturesComposeAsInFreedoom1)
+{
+    // The merged TEXTURE1 holds freedoom1's textures of both lumps; each
+    // draws the same pixels from the target's own PNAMES and patches as
+    // it does in freedoom1.
+    std::string target = dir + "doom1.wad";
+    HeadlessAnswer("PWAD file", IDOK);
+    Target(target);
+    ASSERT_EQ(AddImportFile(nullptr, kFreedoom1), 1);
+    ASSERT_EQ(Save(), 1);
+    std::vector<DiskLump> written = ReadLumps(target), source = ReadLumps(kFreedoom1);
+    int missingBefore = 0, missingAfter = 0;
+    std::map<std::string, std::vector<int>> was = ComposedTextures(source, &missingBefore);
+    // The target's TEXTURE2 is the one-texture dummy; its texture is no
+    // freedoom1 texture.
+    std::vector<DiskLump> merged;
+    for (const DiskLump& l : written)
+        if (l.name != "TEXTURE2")
+            merged.push_back(l);
+    std::map<std::string, std::vector<int>> now = ComposedTextures(merged, &missingAfter);
+    ASSERT_EQ(903u, was.size());
+    ASSERT_EQ(903u, now.size());
+    EXPECT_EQ(missingBefore, missingAfter);
+    int drawn = 0, different = 0;
+    for (const auto& [name, pixels] : was) {
+        auto found = now.find(name);
+        if (found == now.end() || found->second != pixels) {
+            different++;
+            ADD_FAILURE() << name << (found == now.end() ? " is missing" : " draws other pixels");
+        }
+        drawn += std::count(pixels.begin() + 2, pixels.end(), -1) < (long)pixels.size() - 2;
+    }
+    EXPECT_EQ(0, different);
+    EXPECT_EQ(903, drawn) << "every texture has pixels of its patches";
 }
 
 TEST_F(LumpImport, PwadsWithPnamesInOtherOrdersMergeIntoTheTargets)
