@@ -386,6 +386,67 @@ TEST_F(LumpImport, Freedoom1TexturesComposeAsInFreedoom1)
     EXPECT_EQ(903, drawn) << "every texture has pixels of its patches";
 }
 
+TEST_F(LumpImport, SourcesAndTargetsPastThirtyTwoThousandEntries)
+{
+    // A source of 33,000 small lumps and a level after them: source rows,
+    // entry numbers and target rows all pass 32,767.
+    const int32_t kLumps = 33000;
+    auto lumpName = [](int32_t i) { return FormatText("S%05d", (int)i); };
+    auto lumpBytes = [](int32_t i) {
+        std::vector<uint8_t> b(4);
+        memcpy(b.data(), &i, 4);
+        return b;
+    };
+    WadBuilder big;
+    for (int32_t i = 0; i < kLumps; i++)
+        big.Add(lumpName(i), lumpBytes(i));
+    AddDoomLevel(big, "MAP01", MakeRoom());
+    std::string source = big.Write(dir + "big-src.wad"), target = dir + "big.wad";
+    HeadlessAnswer("PWAD file", IDOK);
+    EXPECT_TRUE(Target(target).empty());
+    EXPECT_EQ("", WadFileStructureFault(target)) << "the new target's empty directory";
+    ASSERT_EQ(AddImportFile(nullptr, source.c_str()), 1);
+    ASSERT_EQ(gImportSources.size(), (size_t)kLumps + 1);
+    EXPECT_STREQ(gImportSources[32768].name, "S32768");
+    EXPECT_EQ(gImportSources[32768].index, 32768);
+    EXPECT_STREQ(gImportSources.back().name, "MAP01");
+    EXPECT_EQ(gImportSources.back().index, kLumps);
+    ASSERT_EQ(Save(), 1);
+    std::vector<DiskLump> written = ReadLumps(target), expected = ReadLumps(source);
+    ASSERT_EQ(written.size(), (size_t)kLumps + 11);
+    for (size_t i = 0; i < written.size(); i++) {
+        ASSERT_EQ(written[i].name, expected[i].name) << i;
+        ASSERT_EQ(written[i].bytes, expected[i].bytes) << i;
+    }
+    EXPECT_NE(MergeLogText().find(FormatText("Total Added= %d Duplicates= 0", (int)kLumps + 1)), std::string::npos);
+
+    // The target of 33,011 entries opened again: one row per lump and one
+    // for the level, whose lumps keep its row; a file inserted after row
+    // 32,800 lands there and every old lump is copied from the target.
+    CloseImportTarget();
+    ClearImportSources();
+    std::vector<std::string> rows = Target(target);
+    ASSERT_EQ(rows.size(), (size_t)kLumps + 1);
+    EXPECT_EQ(rows[32800], "S32800");
+    EXPECT_EQ(rows.back(), "MAP01");
+    ASSERT_EQ(gImportTargetList.size(), (size_t)kLumps + 11);
+    EXPECT_EQ(gImportTargetList.back().fileEntry, kLumps + 10);
+    EXPECT_EQ(gImportTargetList.back().listRow, (uint32_t)kLumps);
+    WriteWhole(dir + "new.lmp", Bytes(3, 0xAB));
+    ASSERT_EQ(AddImportFile(nullptr, (dir + "new.lmp").c_str()), 1);
+    ASSERT_EQ(Save("S32800", 32800), 1);
+    std::vector<DiskLump> again = ReadLumps(target);
+    ASSERT_EQ(again.size(), (size_t)kLumps + 12);
+    EXPECT_EQ(again[32800].name, "S32800");
+    EXPECT_EQ(again[32801].name, "NEW");
+    EXPECT_EQ(again[32801].bytes, Bytes(3, 0xAB));
+    written.insert(written.begin() + 32801, again[32801]);
+    for (size_t i = 0; i < again.size(); i++) {
+        ASSERT_EQ(again[i].name, written[i].name) << i;
+        ASSERT_EQ(again[i].bytes, written[i].bytes) << i;
+    }
+}
+
 TEST_F(LumpImport, PwadsWithPnamesInOtherOrdersMergeIntoTheTargets)
 {
     WadBuilder t, a, b;
