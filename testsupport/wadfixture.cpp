@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 
 #include "core/coresettings.h"
@@ -54,6 +55,71 @@ std::string WadBuilder::Write(const std::string& path) const
     std::vector<uint8_t> image = Image();
     std::ofstream(path, std::ios::binary).write((const char*)image.data(), (std::streamsize)image.size());
     return path;
+}
+
+namespace {
+
+int32_t Get32(const std::vector<uint8_t>& image, size_t at)
+{
+    int32_t v;
+    memcpy(&v, &image[at], 4);
+    return v;
+}
+
+// "" when the 8 bytes are printable characters up to the first NUL and
+// NULs after it, with at least one character.
+std::string NameFault(const uint8_t* name)
+{
+    size_t length = 0;
+    while (length < 8 && name[length])
+        length++;
+    if (length == 0)
+        return "an empty name";
+    for (size_t i = 0; i < length; i++)
+        if (name[i] <= ' ' || name[i] >= 127)
+            return "byte " + std::to_string(name[i]) + " in its name";
+    for (size_t i = length; i < 8; i++)
+        if (name[i])
+            return "bytes after the NUL that ends its name";
+    return "";
+}
+
+}  // namespace
+
+std::string WadStructureFault(const std::vector<uint8_t>& image)
+{
+    const int64_t fileSize = (int64_t)image.size();
+    if (fileSize < 12)
+        return "shorter than a header (" + std::to_string(fileSize) + " bytes)";
+    std::string magic(image.begin(), image.begin() + 4);
+    if (magic != "IWAD" && magic != "PWAD")
+        return "the header is not IWAD or PWAD";
+    const int64_t count = Get32(image, 4), dir = Get32(image, 8);
+    const int64_t dirEnd = dir + 16 * count;
+    if (count < 0 || dir < 12 || dirEnd > fileSize)
+        return "the directory (" + std::to_string(count) + " entries at " + std::to_string(dir) +
+               ") is not inside the file of " + std::to_string(fileSize) + " bytes";
+    for (int64_t i = 0; i < count; i++) {
+        const size_t at = (size_t)(dir + 16 * i);
+        const int64_t offset = Get32(image, at), size = Get32(image, at + 4);
+        const std::string entry = "entry " + std::to_string(i) + ": ";
+        if (size < 0 || offset < 0 || offset + size > fileSize)
+            return entry + std::to_string(size) + " bytes at " + std::to_string(offset) + " are not inside the file";
+        if (size > 0 && (offset < 12 || (offset < dirEnd && offset + size > dir)))
+            return entry + "its bytes overlap the " + (offset < 12 ? "header" : "directory");
+        std::string name = NameFault(&image[at + 8]);
+        if (!name.empty())
+            return entry + name;
+    }
+    return "";
+}
+
+std::string WadFileStructureFault(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return "cannot be read";
+    return WadStructureFault(std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {}));
 }
 
 SideDefDisk MakeSide(uint16_t sector)

@@ -32,6 +32,16 @@ struct WadBuilder {
     std::string Write(const std::string& path) const;
 };
 
+// The first fault of a WAD image's structure, "" when it has none: a
+// header of "IWAD" or "PWAD", a directory inside the file after the
+// header, every entry's bytes inside the file and clear of the header and
+// the directory (an empty entry's offset at most the file's size), and
+// names of printable characters other than space, padded with NULs. Read
+// from the bytes alone, trusting nothing the editor wrote.
+std::string WadStructureFault(const std::vector<uint8_t>& image);
+// The same for the file at path ("cannot be read" when missing).
+std::string WadFileStructureFault(const std::string& path);
+
 // A small square room: 4 vertexes (plus unused ones), 4 one-sided linedefs,
 // 4 sidedefs, 1 sector, things as given.
 struct RoomLevel {

@@ -43,6 +43,7 @@ TEST(GraphicsEditorExport, ButtonsWriteTheTextureAndSpritePwads)
         const std::vector<uint8_t> bytes = ReadWhole(out);
         const std::string text(bytes.begin(), bytes.end());
         EXPECT_EQ(text.substr(0, 4), "PWAD") << c.chooser;
+        EXPECT_EQ("", WadStructureFault(bytes)) << c.chooser;
         EXPECT_NE(text.find(c.lump), std::string::npos) << c.chooser;
     }
     DestroyWindow(gGfxEditorWindow);

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -31,6 +32,7 @@
 #include "platform/dialog.h"
 #include "platform/headless.h"
 #include "platform/window.h"
+#include "testsupport/doomformat.h"
 #include "testsupport/wadfixture.h"
 
 namespace {
@@ -40,11 +42,16 @@ struct DiskLump {
     std::vector<uint8_t> bytes;
 };
 
-std::vector<DiskLump> ReadLumps(const std::string& path)
+// The lumps of a WAD file that passes the structure check (fault: the one
+// fault expected of it, a name copied as the source had it); none when it
+// fails otherwise.
+std::vector<DiskLump> ReadLumps(const std::string& path, const std::string& fault = "")
 {
     std::vector<uint8_t> image = ReadWhole(path);
     std::vector<DiskLump> lumps;
-    if (image.size() < 12)
+    std::string found = WadStructureFault(image);
+    EXPECT_EQ(found, fault) << path;
+    if (found != fault)
         return lumps;
     int32_t count, dir;
     memcpy(&count, &image[4], 4);
@@ -295,6 +302,150 @@ TEST_F(LumpImport, Freedoom1CombinesItsTwoTextureLumps)
     for (const char* line : {"Total TEXURE1= 903 size= 47122", "      Add = 162", "      Rep = 0",
                              "Total PNAMES = 994 size= 7956", "Total Added= 2721 Duplicates= 0"})
         EXPECT_NE(log.find(line), std::string::npos) << line;
+}
+
+namespace {
+
+// Every texture of TEXTURE1 and TEXTURE2 of the lumps, by name: its width,
+// height and pixels as the tests' own composer draws it from the lumps'
+// PNAMES and patches (-1 where no patch covers). missing counts the patch
+// names of PNAMES that no lump holds.
+std::map<std::string, std::vector<int>> ComposedTextures(const std::vector<DiskLump>& lumps, int* missing)
+{
+    auto upper = [](std::string s) {
+        for (char& c : s)
+            c = (char)toupper((unsigned char)c);
+        return s;
+    };
+    std::vector<std::string> pnames;
+    std::vector<doomformat::Texture> textures;
+    for (const DiskLump& l : lumps) {
+        if (l.name == "PNAMES")
+            pnames = doomformat::ReadPatchNames(l.bytes);
+        if (l.name == "TEXTURE1" || l.name == "TEXTURE2") {
+            std::vector<doomformat::Texture> list = doomformat::ReadTextures(l.bytes);
+            textures.insert(textures.end(), list.begin(), list.end());
+        }
+    }
+    for (std::string& n : pnames)
+        n = upper(n);
+    std::map<std::string, doomformat::Image> pictures;
+    for (const DiskLump& l : lumps) {
+        doomformat::Image img;
+        if (std::find(pnames.begin(), pnames.end(), upper(l.name)) != pnames.end() &&
+            doomformat::ReadPicture(l.bytes, &img))
+            pictures[upper(l.name)] = std::move(img);  // the last of a name, as the game finds it
+    }
+    *missing = 0;
+    for (const std::string& n : pnames)
+        *missing += !pictures.count(n);
+    std::map<std::string, std::vector<int>> out;
+    for (const doomformat::Texture& t : textures) {
+        std::vector<int> drawn = {t.width, t.height};
+        std::vector<int> pixels = doomformat::ComposeTexture(t, pnames, pictures, -1);
+        drawn.insert(drawn.end(), pixels.begin(), pixels.end());
+        out[t.name] = drawn;
+    }
+    return out;
+}
+
+}  // namespace
+
+TEST_F(LumpImport, Freedoom1TexturesComposeAsInFreedoom1)
+{
+    // The merged TEXTURE1 holds freedoom1's textures of both lumps; each
+    // draws the same pixels from the target's own PNAMES and patches as
+    // it does in freedoom1.
+    std::string target = dir + "doom1.wad";
+    HeadlessAnswer("PWAD file", IDOK);
+    Target(target);
+    ASSERT_EQ(AddImportFile(nullptr, kFreedoom1), 1);
+    ASSERT_EQ(Save(), 1);
+    std::vector<DiskLump> written = ReadLumps(target), source = ReadLumps(kFreedoom1);
+    int missingBefore = 0, missingAfter = 0;
+    std::map<std::string, std::vector<int>> was = ComposedTextures(source, &missingBefore);
+    // The target's TEXTURE2 is the one-texture dummy; its texture is no
+    // freedoom1 texture.
+    std::vector<DiskLump> merged;
+    for (const DiskLump& l : written)
+        if (l.name != "TEXTURE2")
+            merged.push_back(l);
+    std::map<std::string, std::vector<int>> now = ComposedTextures(merged, &missingAfter);
+    ASSERT_EQ(903u, was.size());
+    ASSERT_EQ(903u, now.size());
+    EXPECT_EQ(missingBefore, missingAfter);
+    int drawn = 0, different = 0;
+    for (const auto& [name, pixels] : was) {
+        auto found = now.find(name);
+        if (found == now.end() || found->second != pixels) {
+            different++;
+            ADD_FAILURE() << name << (found == now.end() ? " is missing" : " draws other pixels");
+        }
+        drawn += std::count(pixels.begin() + 2, pixels.end(), -1) < (long)pixels.size() - 2;
+    }
+    EXPECT_EQ(0, different);
+    EXPECT_EQ(903, drawn) << "every texture has pixels of its patches";
+}
+
+TEST_F(LumpImport, SourcesAndTargetsPastThirtyTwoThousandEntries)
+{
+    // A source of 33,000 small lumps and a level after them: source rows,
+    // entry numbers and target rows all pass 32,767.
+    const int32_t kLumps = 33000;
+    auto lumpName = [](int32_t i) { return FormatText("S%05d", (int)i); };
+    auto lumpBytes = [](int32_t i) {
+        std::vector<uint8_t> b(4);
+        memcpy(b.data(), &i, 4);
+        return b;
+    };
+    WadBuilder big;
+    for (int32_t i = 0; i < kLumps; i++)
+        big.Add(lumpName(i), lumpBytes(i));
+    AddDoomLevel(big, "MAP01", MakeRoom());
+    std::string source = big.Write(dir + "big-src.wad"), target = dir + "big.wad";
+    HeadlessAnswer("PWAD file", IDOK);
+    EXPECT_TRUE(Target(target).empty());
+    EXPECT_EQ("", WadFileStructureFault(target)) << "the new target's empty directory";
+    ASSERT_EQ(AddImportFile(nullptr, source.c_str()), 1);
+    ASSERT_EQ(gImportSources.size(), (size_t)kLumps + 1);
+    EXPECT_STREQ(gImportSources[32768].name, "S32768");
+    EXPECT_EQ(gImportSources[32768].index, 32768);
+    EXPECT_STREQ(gImportSources.back().name, "MAP01");
+    EXPECT_EQ(gImportSources.back().index, kLumps);
+    ASSERT_EQ(Save(), 1);
+    std::vector<DiskLump> written = ReadLumps(target), expected = ReadLumps(source);
+    ASSERT_EQ(written.size(), (size_t)kLumps + 11);
+    for (size_t i = 0; i < written.size(); i++) {
+        ASSERT_EQ(written[i].name, expected[i].name) << i;
+        ASSERT_EQ(written[i].bytes, expected[i].bytes) << i;
+    }
+    EXPECT_NE(MergeLogText().find(FormatText("Total Added= %d Duplicates= 0", (int)kLumps + 1)), std::string::npos);
+
+    // The target of 33,011 entries opened again: one row per lump and one
+    // for the level, whose lumps keep its row; a file inserted after row
+    // 32,800 lands there and every old lump is copied from the target.
+    CloseImportTarget();
+    ClearImportSources();
+    std::vector<std::string> rows = Target(target);
+    ASSERT_EQ(rows.size(), (size_t)kLumps + 1);
+    EXPECT_EQ(rows[32800], "S32800");
+    EXPECT_EQ(rows.back(), "MAP01");
+    ASSERT_EQ(gImportTargetList.size(), (size_t)kLumps + 11);
+    EXPECT_EQ(gImportTargetList.back().fileEntry, kLumps + 10);
+    EXPECT_EQ(gImportTargetList.back().listRow, (uint32_t)kLumps);
+    WriteWhole(dir + "new.lmp", Bytes(3, 0xAB));
+    ASSERT_EQ(AddImportFile(nullptr, (dir + "new.lmp").c_str()), 1);
+    ASSERT_EQ(Save("S32800", 32800), 1);
+    std::vector<DiskLump> again = ReadLumps(target);
+    ASSERT_EQ(again.size(), (size_t)kLumps + 12);
+    EXPECT_EQ(again[32800].name, "S32800");
+    EXPECT_EQ(again[32801].name, "NEW");
+    EXPECT_EQ(again[32801].bytes, Bytes(3, 0xAB));
+    written.insert(written.begin() + 32801, again[32801]);
+    for (size_t i = 0; i < again.size(); i++) {
+        ASSERT_EQ(again[i].name, written[i].name) << i;
+        ASSERT_EQ(again[i].bytes, written[i].bytes) << i;
+    }
 }
 
 TEST_F(LumpImport, PwadsWithPnamesInOtherOrdersMergeIntoTheTargets)
@@ -750,6 +901,7 @@ TEST_F(LumpImport, DamagedSourcesAndTargetsGetMessages)
         int added;                       // AddImportFile's result
         std::vector<std::string> rows;   // listed
         std::vector<std::string> saved;  // written after the target's A (empty: not saved)
+        std::string fault = "";          // the structure check's finding in the written file
     };
     const std::vector<Case> cases = {
         {"a count past the file", patch(image, 4, 1 << 24), {{"Directory Error", 1}}, 0, {}, {}},
@@ -766,7 +918,10 @@ TEST_F(LumpImport, DamagedSourcesAndTargetsGetMessages)
          {},
          1,
          {"EIGHTCHR", "A\x01Z", "bad0"},
-         {"A", "EIGHTCHR", "A\x01Z", "bad0"}},
+         {"A", "EIGHTCHR", "A\x01Z", "bad0"},
+         // Only a name whose first byte is invalid is renamed; this one is
+         // copied as it stands.
+         "entry 2: byte 1 in its name"},
         {"PNAMES counting past its lump",
          pnames.Image(),
          {{"PNAMES size error", IDOK}},
@@ -798,7 +953,7 @@ TEST_F(LumpImport, DamagedSourcesAndTargetsGetMessages)
         EXPECT_EQ(rows, c.rows);
         if (!c.saved.empty()) {
             EXPECT_EQ(Save(), 1);
-            EXPECT_EQ(NamesOf(ReadLumps(target)), c.saved);
+            EXPECT_EQ(NamesOf(ReadLumps(target, c.fault)), c.saved);
         }
         EXPECT_EQ(HeadlessUnusedAnswers(), 0);
         CloseImportTarget();

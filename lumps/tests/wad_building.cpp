@@ -12,6 +12,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "common/controlproject.h"
 #include "core/iwad.h"
 #include "core/lumps.h"
 #include "core/wad.h"
@@ -29,12 +30,15 @@ struct Lump {
     std::vector<uint8_t> bytes;
 };
 
-// The whole WAD file read by the test's own reader: its type and lumps.
+// The whole WAD file read by the test's own reader: its type and lumps;
+// none when it fails the structure check.
 std::vector<Lump> ReadWad(const std::string& path, std::string* magic = nullptr)
 {
     std::vector<uint8_t> f = ReadWhole(path);
     std::vector<Lump> lumps;
-    if (f.size() < 12)
+    std::string fault = WadStructureFault(f);
+    EXPECT_EQ("", fault) << path;
+    if (!fault.empty())
         return lumps;
     if (magic)
         *magic = std::string(f.begin(), f.begin() + 4);
@@ -93,6 +97,46 @@ TEST_F(WadBuilding, MakeIwadOfFreedoom2RepeatsEveryEntryAndPlays)
     EXPECT_EQ(DeutexListing(kFreedoom2), DeutexListing(out));
     EXPECT_EQ("", PlayWithPort("/usr/games/dsda-doom", out, "", "MAP01"));
     EXPECT_EQ("", PlayWithPort("/usr/games/chocolate-doom", out, "", "MAP01"));
+}
+
+TEST_F(WadBuilding, MakeIwadLeavesOutTheMainFilesPlaceholders)
+{
+    // With GL nodes and the Hexen format on, opening the main file puts
+    // BEHAVIOR, GL_ and SCRIPTS placeholders after each level; with the
+    // free entry they are no lumps and stay out. The main file's own GL_
+    // lumps, which have bytes, are written.
+    WadBuilder main;
+    main.magic = "IWAD";
+    main.Add("PLAYPAL", std::vector<uint8_t>(768, 1));
+    AddDoomLevel(main, "MAP01", MakeRoom());
+    main.Add("GL_MAP01", Bytes("LEVEL=MAP01\n")).Add("GL_VERT", {'g', 'N', 'd', '2', 0, 0, 0, 0});
+    AddDoomLevel(main, "MAP02", MakeRoom());
+    main.Add("DEMO1", {1, 2, 3});
+    ResetLumpsForTest();
+    gProject.glNodes = 1;
+    gProject.zdoomHexenFormat = 1;
+    HeadlessAnswer("TEXTURE1 not found", IDOK);
+    HeadlessAnswer("PNAMES not found", IDOK);
+    ASSERT_EQ(1, OpenGameFile(main.Write(folder + "/main.wad").c_str()));
+    AddFreeEntryPlaceholder();
+    int placeholders = 0;
+    for (int32_t i = 0; i < gMasterDirUsed; i++) {
+        const WadEntry& e = gMasterDir->entries[i];
+        std::string name(e.name, strnlen(e.name, 8));
+        placeholders += e.size == 0 && (name == "BEHAVIOR" || name == "SCRIPTS" || name.rfind("GL_", 0) == 0);
+    }
+    EXPECT_EQ(2 * 8, placeholders) << "BEHAVIOR, six GL_ and SCRIPTS after each level";
+    EXPECT_EQ(main.lumps.size() + 2 * 8 + 1, (size_t)gMasterDirUsed);
+    std::string out = folder + "/MYIWAD.WAD";
+    ASSERT_EQ(1, WriteIwad(out.c_str()));
+    std::string magic;
+    std::vector<Lump> made = ReadWad(out, &magic);
+    EXPECT_EQ("IWAD", magic);
+    ASSERT_EQ(main.lumps.size(), made.size());
+    for (size_t i = 0; i < made.size(); i++) {
+        EXPECT_EQ(main.lumps[i].name, made[i].name) << i;
+        EXPECT_TRUE(main.lumps[i].bytes == made[i].bytes) << made[i].name;
+    }
 }
 
 TEST_F(WadBuilding, ExportsFlatsSpritesTexturesAndPalette)
