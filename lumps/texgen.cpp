@@ -363,17 +363,18 @@ std::vector<uint8_t> PictureFileToPatch(HWND owner, const char* path, int16_t* w
     const int fileKind = kind == LUMP_KIND_PCX ? IMAGE_FILE_PCX : kind == LUMP_KIND_BMP ? IMAGE_FILE_BMP : 0;
     if (!fileKind)
         return {};
-    FILE* scratch = tmpfile();
+    // The picture is written into memory: a batch converts hundreds.
+    char* buffer = nullptr;
+    size_t bufferSize = 0;
+    FILE* scratch = open_memstream(&buffer, &bufferSize);
     if (!scratch)
         return {};
     std::vector<uint8_t> out;
     int32_t written = 0;
-    if (ExportDoomDIB(owner, path, fileKind, LUMP_KIND_PIC, scratch, 0, &written, width, height) && written > 0) {
-        out.resize((size_t)written);
-        if (fseek(scratch, 0, SEEK_SET) != 0 || fread(out.data(), 1, out.size(), scratch) != out.size())
-            out.clear();
-    }
-    fclose(scratch);
+    const int converted = ExportDoomDIB(owner, path, fileKind, LUMP_KIND_PIC, scratch, 0, &written, width, height);
+    if (fclose(scratch) == 0 && converted && written > 0 && bufferSize >= (size_t)written)
+        out.assign(buffer, buffer + written);
+    free(buffer);
     if (out.empty())
         *width = *height = 0;
     return out;
