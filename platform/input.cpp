@@ -363,6 +363,18 @@ int SetCursorPos(int x, int y)
 // The pointer position a message carries (queue.cpp).
 POINT CurrentPointer() { return gPointer; }
 
+// Resources are loaded once, as Windows shares their handles: a second
+// load of the same standard cursor or resource name gives the first record
+// (bars made again and again would otherwise add records without end).
+static HCURSOR SharedCursorRecord(const CursorRec& rec)
+{
+    for (size_t i = 0; i < gCursors.size(); i++)
+        if (gCursors[i].standard == rec.standard && SameName(gCursors[i].name, rec.name))
+            return reinterpret_cast<HCURSOR>(i + 1);
+    gCursors.push_back(rec);
+    return reinterpret_cast<HCURSOR>(gCursors.size());
+}
+
 HCURSOR LoadCursor(HINSTANCE, const char* name)
 {
     if (!name)
@@ -379,11 +391,7 @@ HCURSOR LoadCursor(HINSTANCE, const char* name)
         }
         rec.name = name;
     }
-    for (size_t i = 0; i < gCursors.size(); i++)
-        if (gCursors[i].standard == rec.standard && SameName(gCursors[i].name, rec.name))
-            return reinterpret_cast<HCURSOR>(i + 1);
-    gCursors.push_back(rec);
-    return reinterpret_cast<HCURSOR>(gCursors.size());
+    return SharedCursorRecord(rec);
 }
 
 HICON LoadIcon(HINSTANCE instance, const char* name)
@@ -398,8 +406,7 @@ HICON LoadIcon(HINSTANCE instance, const char* name)
     }
     CursorRec rec;
     rec.name = name;
-    gCursors.push_back(rec);
-    return reinterpret_cast<HCURSOR>(gCursors.size());
+    return SharedCursorRecord(rec);
 }
 
 HCURSOR AddCursorPicture(const CursorImage& image)

@@ -87,7 +87,9 @@ int LayoutMainWindow(int mode)
         gMapScrollRect.top = std::max<int>(gMapScrollRect.top, DockedTopHeight() + 2);
     if (mode < 0 || (mode == 0 && gRelayoutToolBars))
         PlaceToolWindows(1);
-    gMapTextOrigin = RECT{0, 0, gMapRect.right + 1, gMapRect.bottom + 1};
+    // Messages on the map start clear of the docked strips.
+    const int left = DockedLeftWidth() > 0 ? DockedLeftWidth() + 4 : 0;
+    gMapTextOrigin = RECT{left, DockedTopHeight(), gMapRect.right + 1, gMapRect.bottom + 1};
 
     gRelayoutToolBars = 0;
     gMapWidth = gMapRect.right - gMapRect.left + 1;

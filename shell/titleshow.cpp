@@ -10,6 +10,7 @@
 #include "common/appstate.h"
 #include "common/controlsettings.h"
 #include "common/gdires.h"
+#include "common/messages.h"
 #include "common/utils.h"
 #include "core/iwad.h"
 #include "lumps/soundplay.h"
@@ -93,8 +94,8 @@ void PlayTitleSong(HWND window, int index)
         gSongStart = 0;
 }
 
-// An 8-bit DIB of the background's size times (gTitleShowSize + 1), or
-// null when the background is missing or the DIB cannot be made.
+// An 8-bit DIB of the background's size times (gTitleShowSize + 1), the
+// show's pictures composed into it and stretched onto the window.
 struct ShowDib {
     HBITMAP dib = nullptr;
     uint8_t* bits = nullptr;
@@ -105,28 +106,29 @@ struct ShowDib {
         if (dib)
             DeleteObject(dib);
     }
-    bool Make(const char* background)
+    // 1 made; 0 when the background is missing; -1 when the DIB cannot
+    // be made.
+    int Make(const char* background)
     {
         int32_t w = 0, h = 0, l = 0, t = 0;
         if (GetPictureHeader(background, -1, &w, &h, &l, &t) != 1 || w < 1 || h < 1 || w > 4096 || h > 4096)
-            return false;
+            return 0;
         width = w * (gTitleShowSize + 1);
         height = h * (gTitleShowSize + 1);
         dib = CreatePictureDib(width, height, &bits);
         if (!dib)
-            return false;
+            return -1;
         memcpy(&info, &gDibInfo256, sizeof info);
         memset(bits, 0, gDibInfo256.bmiHeader.biSizeImage);
-        return true;
+        return 1;
     }
-    // A picture at (x, y) of the DIB's own pixels with magnification m.
-    void Draw(HWND window, HDC dc, const char* name, int x, int y, int m)
+    // A picture with magnification m, its origin at (x, y) of the
+    // magnified picture.
+    void Draw(HWND window, HDC dc, const char* name, int x, int y, int m, int flags = 0)
     {
-        if (m < 1)
-            m = 1;
         // Compose mode reads the DIB's size from the shared header.
         memcpy(&gDibInfo256, &info, sizeof info);
-        DIBPatch(window, dc, 0, 0, width, height, bits, name, (int16_t)(x / m), (int16_t)(y / m), (int16_t)m, -1, 0);
+        DIBPatch(window, dc, 0, 0, width, height, bits, name, (int16_t)x, (int16_t)y, (int16_t)m, -1, flags);
     }
     void Show(HWND window, HDC dc)
     {
@@ -154,63 +156,174 @@ void PaintStaticScene(HWND window, HDC dc, const SceneEntry* table, bool doom)
     RECT client;
     GetClientRect(window, &client);
     ShowDib show;
-    if (!show.Make(table[first].name)) {
+    if (show.Make(table[first].name) != 1) {
         FillRect(dc, &client, (HBRUSH)GetStockObject(BLACK_BRUSH));
         return;
     }
     for (int i = 0; i < 3; i++) {
         const SceneEntry& e = table[first + i];
         int m = doom ? gTitleShowSize + 1 : e.step - 1 + gTitleShowSize;
-        show.Draw(window, dc, e.name, e.x * show.width / 640, e.y * show.height / 480, m);
+        show.Draw(window, dc, e.name, e.x * show.width / 640 / m, e.y * show.height / 480 / m, m);
     }
     int m = doom ? gTitleShowSize + 1 : gTitleShowSize + 2;
-    show.Draw(window, dc, "PLAYA1", 10 * show.width / 640, 200 * show.height / 480, m);
+    show.Draw(window, dc, "PLAYA1", 10 * show.width / 640 / m, 200 * show.height / 480 / m, m);
     show.Show(window, dc);
 }
 
 int Random() { return rand() & 0x7FFF; }
 
-// Sleeps for what is left of a 350 ms frame.
-void EndFrame()
-{
-    uint32_t spent = RunStopwatch(2);
-    if (spent < 350 && 350 - spent > 5)
-        Sleep(350 - spent);
-}
+// The frame every screen saver shares: the background's DIB, the map area
+// its sprites move in, the direction counter of the turning sprites and
+// the timing of a 350 ms frame that ends the show at the first input.
+struct SaverFrame {
+    HWND window = nullptr;
+    HDC dc = nullptr;
+    const char* background = nullptr;
+    ShowDib show;
+    int mw = 0, mh = 0;  // the map area, at least the show's own minimum
+    int W = 0, H = 0;    // the DIB
+    int direction = 0;   // runs 1, 2, 0, 1 ... as it advances
 
-// What every screen saver does first: the pointer to the screen's top
-// edge, the arrow, a fresh random seed, pending input dropped.
-void StartScreenSaver(HWND window)
-{
-    POINT p{};
-    GetCursorPos(&p);
-    SetCursorPos(p.x, 0);
-    SetClassLongPtr(window, GCLP_HCURSOR, (intptr_t)LoadCursor(nullptr, IDC_ARROW));
-    gEdgeScrollCursorShown = 0;
-    srand((unsigned)GetTickCount());
-    DrainInputMessages();
-}
+    // 1 ready, with the pointer at the screen's top edge, the arrow, a
+    // fresh random seed and pending input dropped; 0 without the
+    // background (no screen saver); -1 when the DIB cannot be made.
+    int Start(HWND w, HDC d, const char* name, int minimum)
+    {
+        window = w;
+        dc = d;
+        background = name;
+        int made = show.Make(name);
+        if (made != 1)
+            return made;
+        mw = std::max(gMapWidth, minimum);
+        mh = std::max(gMapHeight, minimum);
+        W = show.width;
+        H = show.height;
+        POINT p{};
+        GetCursorPos(&p);
+        SetCursorPos(p.x, 0);
+        SetClassLongPtr(window, GCLP_HCURSOR, (intptr_t)LoadCursor(nullptr, IDC_ARROW));
+        gEdgeScrollCursorShown = 0;
+        srand((unsigned)GetTickCount());
+        DrainInputMessages();
+        return 1;
+    }
+    void Turn() { direction = (direction + 1) % 3; }
+    // A new frame: the stopwatch starts and the background covers the last.
+    void Begin()
+    {
+        RunStopwatch(1);
+        show.Draw(window, dc, background, 0, 0, gTitleShowSize + 1);
+    }
+    // A picture with its origin at (x, y) of the magnified picture.
+    void Draw(const char* name, int x, int y, int m, int flags = 0) { show.Draw(window, dc, name, x, y, m, flags); }
+    // A sprite at half its map-area position, twice its size.
+    void Sprite(const char* name, int x, int y) { Draw(name, x / 2, y / 2, 2); }
+    void Show() { show.Show(window, dc); }
+    // False when input waits (the show ends); else sleeps for what is left
+    // of the frame and `extra` more.
+    bool Finish(DWORD extra = 0)
+    {
+        if (UserInputWaiting())
+            return false;
+        uint32_t spent = RunStopwatch(2);
+        if (spent < 350 && 350 - spent > 5)
+            Sleep(350 - spent);
+        if (extra)
+            Sleep(extra);
+        return true;
+    }
+};
 
 // A turning sprite's rotation digit: "1" plus the frame of its cycle, or
 // "8" minus it when the direction counter is not 0 (0 means downwards).
 void TurnSprite(char* name, int frame, int direction) { name[5] = (char)(direction == 0 ? '1' + frame : '8' - frame); }
 
-void SwapFrameLetters(char* a, char* b) { std::swap(a[4], b[4]); }
+// A position that bounces: each step reverses once the new position
+// reaches an edge of its box.
+struct Bouncer {
+    int x, y, dx, dy;
+    void Move(int left, int top, int right, int bottom)
+    {
+        x += dx;
+        y += dy;
+        if (x <= left || x >= right)
+            dx = -dx;
+        if (y <= top || y >= bottom)
+            dy = -dy;
+    }
+};
+
+// The chaser hovers about 40 pixels left of its quarry's new x, 15 pixels
+// a frame, and moves up or down by its own step; a move that would leave
+// the map area is taken back (vertically the step reverses too).
+void Chase(Bouncer* chaser, int quarryX, int mw, int mh)
+{
+    int step = chaser->x < quarryX - 40 ? 15 : -15;
+    chaser->x += step;
+    if (chaser->x < -99 || chaser->x >= mw - 80)
+        chaser->x -= step;
+    chaser->y += chaser->dy;
+    if (chaser->y < -9 || chaser->y >= mh - 80) {
+        chaser->y -= chaser->dy;
+        chaser->dy = -chaser->dy;
+    }
+}
+
+// The burning barrels of the Doom and Strife shows: four small ones along
+// the top, two large ones at half height, their frame letters exchanged
+// every frame so that they flicker.
+struct Barrels {
+    char first[9], second[9];
+    int secondX;  // the second large barrel's x
+
+    void Small(SaverFrame& f, bool all)
+    {
+        if (all) {
+            f.Draw(first, 300, 50, 1);
+            f.Draw(first, 400, 50, 1);
+            f.Draw(second, 350, 50, 1);
+        } else {
+            f.Draw(first, 350, 50, 1);
+        }
+        f.Draw(second, 450, 50, 1);
+    }
+    void Large(SaverFrame& f)
+    {
+        f.Draw(first, 5, (f.H - 100) / 2, 2);
+        f.Draw(second, secondX, (f.H - 100) / 2, 2);
+    }
+    // After the sprites: the large barrels, the exchange, the frame shown;
+    // with more than 50 ms of the frame left it shows again after 50 ms
+    // with the exchanged letters.
+    void ShowFlickering(SaverFrame& f)
+    {
+        Large(f);
+        std::swap(first[4], second[4]);
+        f.Show();
+        if (RunStopwatch(2) + 50 < 350) {
+            Sleep(50);
+            Large(f);
+            Small(f, false);
+            f.Show();
+        }
+    }
+};
 
 // Doom and Doom II: the player runs about the window and a monster
 // follows it; eight frames a cycle, ten cycles a set.
-void PaintDoomScreenSaver(HWND window, HDC dc)
+void PaintDoomTitleShow(HWND window, HDC dc, uint16_t screenSaver)
 {
-    ShowDib show;
-    if (!show.Make("BOSSBACK"))
+    if (!screenSaver) {
+        PaintStaticScene(window, dc, kDoomScenes, true);
         return;
-    StartScreenSaver(window);
-    const int mw = std::max(gMapWidth, 200), mh = std::max(gMapHeight, 200);
-    const int W = show.width, H = show.height;
-    int mx = Random() * (mw - 100) / 32768, my = Random() * (mh - 110) / 32768;
-    int px = Random() * (mw - 20) / 32768, py = Random() * (mh - 30) / 32768;
-    int pdx = 30, pdy = 15, mdy = 7;
-    char barrel1[9] = "FCANA0", barrel2[9] = "FCANB0";
+    }
+    SaverFrame f;
+    if (f.Start(window, dc, "BOSSBACK", 200) != 1)
+        return;
+    Bouncer monster{Random() * (f.mw - 100) / 32768, Random() * (f.mh - 110) / 32768, 15, 7};
+    Bouncer player{Random() * (f.mw - 20) / 32768, Random() * (f.mh - 30) / 32768, 30, 15};
+    Barrels barrels{"FCANA0", "FCANB0", (f.W - 100) / 2};
     static const char* const kPlayer[8] = {"PLAYB3B7", "PLAYC3C7", "PLAYD3D7", "PLAYE2E8",
                                            "PLAYF2F8", "PLAYF3F7", "PLAYB3B7", "PLAYC3C7"};
     static const char* const kDoom2Sets[4][10] = {
@@ -221,59 +334,27 @@ void PaintDoomScreenSaver(HWND window, HDC dc)
     };
     static const char* const kDoomSet[10] = {"BOSSE1", "BOSSF1", "BOSSG1", "BOSSH1", "BOSSE1",
                                              "BOSSF1", "BOSSG1", "BOSSH1", "BOSSE1", "BOSSF1"};
-    int direction = 1;
     for (;;) {
         const char* const* set = gGameKind == 1 ? kDoomSet : kDoom2Sets[gTitleShowSet & 3];
         bool oneTurn = gGameKind != 1 && gTitleShowSet == 0;
         if (oneTurn)
-            direction = (direction + 1) % 3;
+            f.Turn();
         for (int cycle = 0; cycle < 10; cycle++) {
             if (!oneTurn)
-                direction = (direction + 1) % 3;
-            char monster[9];
-            snprintf(monster, sizeof monster, "%s", set[cycle]);
+                f.Turn();
+            char name[9];
+            snprintf(name, sizeof name, "%s", set[cycle]);
             for (int frame = 0; frame < 8; frame++) {
-                RunStopwatch(1);
-                show.Draw(window, dc, "BOSSBACK", 0, 0, gTitleShowSize + 1);
-                for (int x : {300, 400})
-                    show.Draw(window, dc, barrel1, x, 50, 1);
-                for (int x : {350, 450})
-                    show.Draw(window, dc, barrel2, x, 50, 1);
-                TurnSprite(monster, frame, direction);
-                show.Draw(window, dc, monster, mx / 2 * 2, my / 2 * 2, 2);
-                show.Draw(window, dc, kPlayer[frame], px / 2 * 2, py / 2 * 2, 2);
-                show.Draw(window, dc, barrel1, 5 * 2, (H - 100) / 2 * 2, 2);
-                show.Draw(window, dc, barrel2, (W - 100) / 2 * 2, (H - 100) / 2 * 2, 2);
-                SwapFrameLetters(barrel1, barrel2);
-                show.Show(window, dc);
-                if (RunStopwatch(2) + 50 < 350) {
-                    Sleep(50);
-                    show.Draw(window, dc, barrel1, 5 * 2, (H - 100) / 2 * 2, 2);
-                    show.Draw(window, dc, barrel2, (W - 100) / 2 * 2, (H - 100) / 2 * 2, 2);
-                    show.Draw(window, dc, barrel1, 350, 50, 1);
-                    show.Draw(window, dc, barrel2, 450, 50, 1);
-                    show.Show(window, dc);
-                }
-                // The player bounces off the edges; the monster hovers about
-                // 40 pixels left of it.
-                px += pdx;
-                py += pdy;
-                if (px <= 0 || px >= mw - 20)
-                    pdx = -pdx;
-                if (py <= 0 || py >= mh - 30)
-                    pdy = -pdy;
-                int step = mx < px - 40 ? 15 : -15;
-                mx += step;
-                if (mx < -99 || mx >= mw - 80)
-                    mx -= step;
-                my += mdy;
-                if (my < -9 || my >= mh - 80) {
-                    my -= mdy;
-                    mdy = -mdy;
-                }
-                if (UserInputWaiting())
+                f.Begin();
+                barrels.Small(f, true);
+                TurnSprite(name, frame, f.direction);
+                f.Sprite(name, monster.x, monster.y);
+                f.Sprite(kPlayer[frame], player.x, player.y);
+                barrels.ShowFlickering(f);
+                player.Move(0, 0, f.mw - 20, f.mh - 30);
+                Chase(&monster, player.x, f.mw, f.mh);
+                if (!f.Finish())
                     return;
-                EndFrame();
             }
             RotateTitleMusic(window);
         }
@@ -281,20 +362,77 @@ void PaintDoomScreenSaver(HWND window, HDC dc)
     }
 }
 
-// Hexen: one flying monster bounces about, skulls blink in the corners.
-void PaintHexenScreenSaver(HWND window, HDC dc)
+// Heretic: a chicken runs about and the sorcerer follows it, attacking
+// when the chicken comes close above him; skulls blink in the corners.
+void PaintHereticTitleShow(HWND window, HDC dc, uint16_t screenSaver)
 {
-    ShowDib show;
-    if (!show.Make("SKY1"))
+    if (!screenSaver) {
+        PaintStaticScene(window, dc, kHereticScenes, false);
         return;
-    StartScreenSaver(window);
-    const int mw = std::max(gMapWidth, 300), mh = std::max(gMapHeight, 300);
-    int x = std::min(Random() * (mw - 200) / 32768, mw - 50);
-    int y = Random() * (mh - 210) / 32768;
-    if (y < 21)
-        y = 20;
-    y = std::min(y, mh - 150);
-    int dx = 15, dy = 7, skull = 0;
+    }
+    SaverFrame f;
+    if (f.Start(window, dc, "MAPE1", 200) != 1)
+        return;
+    Bouncer monster{Random() * (f.mw - 100) / 32768, Random() * (f.mh - 100) / 32768, 15, 10};
+    Bouncer chicken{Random() * (f.mw - 20) / 32768, Random() * (f.mh - 30) / 32768, 30, 15};
+    int skull = 0, flame = 0, flap = 0;
+    for (;;) {
+        f.Turn();
+        // 36 frames: A1 to D1 twice, then A2 to D2 on to A8 to D8;
+        // backwards from D8 when the counter is 0.
+        for (int frame = 0; frame < 36; frame++) {
+            int k = f.direction == 0 ? 35 - frame : frame;
+            int turn = k < 8 ? 0 : (k - 8) / 4 + 1;
+            char name[9], text[9];
+            snprintf(name, sizeof name, "SRCR%c%c", 'A' + k % 4, '1' + turn);
+            f.Begin();
+            f.Sprite(name, monster.x, monster.y);
+            snprintf(text, sizeof text, "M_SKL%02hd", (short)skull);
+            skull = (skull + 1) % 17;
+            for (int y : {20, f.H - 70})
+                for (int x : {f.W - 50, 20})
+                    f.Draw(text, x, y, 1);
+            if (name[5] == '1') {
+                snprintf(text, sizeof text, "FX06%c0", 'A' + flame);
+                flame = (flame + 1) % 7;
+                f.Sprite(text, monster.x + 70, monster.y + 70);
+            }
+            snprintf(text, sizeof text, "CHKN%c1", 'A' + flap);
+            flap = (flap + 1) % 4;
+            f.Draw(text, chicken.x, chicken.y, 1, BOX_CENTERED);
+            bool attack = chicken.y < monster.y && chicken.y > monster.y - 300 && chicken.x > monster.x + 70 &&
+                          chicken.x < monster.x + 140;
+            if (attack) {
+                f.Sprite("SRCRE0", monster.x, monster.y);
+                const char* const eggs[3] = {"EGGMA0", "EGGMB0", "EGGMC0"};
+                for (int i = 0; i < 3; i++)
+                    f.Draw(eggs[i], chicken.x, chicken.y + 40 * (i + 1), 1, BOX_CENTERED);
+            }
+            f.Show();
+            chicken.Move(0, 0, f.mw - 20, f.mh - 30);
+            Chase(&monster, chicken.x, f.mw, f.mh);
+            if (!f.Finish(attack ? 150 : 0))
+                return;
+        }
+        RotateTitleMusic(window);
+    }
+}
+
+// Hexen: one flying monster bounces about, skulls blink in the corners.
+void PaintHexenTitleShow(HWND window, HDC dc, uint16_t screenSaver)
+{
+    if (!screenSaver) {
+        PaintStaticScene(window, dc, kHexenScenes, false);
+        return;
+    }
+    SaverFrame f;
+    if (f.Start(window, dc, "SKY1", 300) != 1)
+        return;
+    Bouncer monster{std::min(Random() * (f.mw - 200) / 32768, f.mw - 50), Random() * (f.mh - 210) / 32768, 15, 7};
+    if (monster.y < 21)
+        monster.y = 20;
+    monster.y = std::min(monster.y, f.mh - 150);
+    int skull = 0;
     static const char* const kSets[4][10] = {
         {"FDMNA1", "FDMNB1", "FDMNC1", "FDMNA1", "FDMNB1", "FDMNC1", "FDMND1", "FDMNB1", "FDMNC1", "FDMNA1"},
         {"ETTNA1", "ETTNB1", "ETTNC1", "ETTND1", "ETTNE1", "ETTNF1", "ETTNG1", "ETTNH1", "ETTNA1", "ETTNB1"},
@@ -303,26 +441,64 @@ void PaintHexenScreenSaver(HWND window, HDC dc)
     };
     for (;;) {
         for (int frame = 0; frame < 10; frame++) {
-            RunStopwatch(1);
-            show.Draw(window, dc, "SKY1", 0, 0, gTitleShowSize + 1);
+            f.Begin();
             char name[9];
             snprintf(name, sizeof name, "M_SKL%02hd", (short)skull);
             skull = (skull + 1) % 17;
-            show.Draw(window, dc, name, show.width - 50, 20, 1);
-            show.Draw(window, dc, name, 20, 20, 1);
-            show.Draw(window, dc, kSets[gTitleShowSet & 3][frame], x / 2 * 2, y / 2 * 2, 2);
-            show.Show(window, dc);
-            x += dx;
-            y += dy;
-            if (x <= 0 || x >= mw - 100)
-                dx = -dx;
-            if (y <= 10 || y >= mh - 200)
-                dy = -dy;
-            if (UserInputWaiting())
+            f.Draw(name, f.W - 50, 20, 1);
+            f.Draw(name, 20, 20, 1);
+            f.Sprite(kSets[gTitleShowSet & 3][frame], monster.x, monster.y);
+            f.Show();
+            monster.Move(0, 10, f.mw - 100, f.mh - 200);
+            if (!f.Finish())
                 return;
-            EndFrame();
         }
         gTitleShowSet = (gTitleShowSet + 1) & 3;
+        RotateTitleMusic(window);
+    }
+}
+
+// Strife: one figure wanders between the barrels, no chaser; five sets of
+// six cycles of eight frames.
+void PaintStrifeTitleShow(HWND window, HDC dc, uint16_t screenSaver)
+{
+    if (!screenSaver) {
+        PaintStaticScene(window, dc, kStrifeScenes, false);
+        return;
+    }
+    SaverFrame f;
+    int started = f.Start(window, dc, "SS3F4", 300);
+    if (started == -1)
+        InfoBox(window, "Failed createDIB %s", "SS3F4");
+    if (started != 1)
+        return;
+    Bouncer figure{Random() * (f.mw - 100) / 32768, Random() * (f.mh - 110) / 32768, 15, 7};
+    if (figure.y < 111)
+        figure.y = 110;
+    Barrels barrels{"BARLA0", "BARLB0", (f.W - 50) / 2};
+    static const char* const kSets[5] = {"AGRD", "AGRD", "PLAY", "ROB2", "HMN1"};
+    for (;;) {
+        gTitleShowSet %= 5;
+        bool oneTurn = gTitleShowSet == 0;
+        if (oneTurn)
+            f.Turn();
+        for (int cycle = 0; cycle < 6; cycle++) {
+            if (!oneTurn)
+                f.Turn();
+            char name[9];
+            snprintf(name, sizeof name, "%s%c1", kSets[gTitleShowSet], 'A' + cycle);
+            for (int frame = 0; frame < 8; frame++) {
+                f.Begin();
+                barrels.Small(f, true);
+                TurnSprite(name, frame, f.direction);
+                f.Sprite(name, figure.x, figure.y);
+                barrels.ShowFlickering(f);
+                figure.Move(0, 110, f.mw - 100, f.mh - 150);
+                if (!f.Finish())
+                    return;
+            }
+        }
+        gTitleShowSet = (gTitleShowSet + 1) % 5;
         RotateTitleMusic(window);
     }
 }
@@ -330,26 +506,10 @@ void PaintHexenScreenSaver(HWND window, HDC dc)
 void RunPainter(HWND window, HDC dc, uint16_t screenSaver)
 {
     switch (gGameKind) {
-    case 3:
-        if (!screenSaver)
-            PaintStaticScene(window, dc, kHereticScenes, false);
-        break;
-    case 4:
-        if (screenSaver)
-            PaintHexenScreenSaver(window, dc);
-        else
-            PaintStaticScene(window, dc, kHexenScenes, false);
-        break;
-    case 5:
-        if (!screenSaver)
-            PaintStaticScene(window, dc, kStrifeScenes, false);
-        break;
-    default:
-        if (screenSaver)
-            PaintDoomScreenSaver(window, dc);
-        else
-            PaintStaticScene(window, dc, kDoomScenes, true);
-        break;
+    case 3: PaintHereticTitleShow(window, dc, screenSaver); break;
+    case 4: PaintHexenTitleShow(window, dc, screenSaver); break;
+    case 5: PaintStrifeTitleShow(window, dc, screenSaver); break;
+    default: PaintDoomTitleShow(window, dc, screenSaver); break;
     }
 }
 

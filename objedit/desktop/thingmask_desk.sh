@@ -26,8 +26,9 @@ key t
 xdotool mousemove --window "$main" $((WIDTH - 100)) $((HEIGHT - 8)); settle 5
 key End
 shot 01-all-things
-# The map without the menu bar, the info panel's corner and the status bar.
-box="380 $DESK_MAP_TOP $((WIDTH - 2)) $((HEIGHT - 30))"
+# The map without the menu bar, the info panel's corner and the status bar
+# (the panel stands right of the docked left strip, to x = 390).
+box="410 $DESK_MAP_TOP $((WIDTH - 2)) $((HEIGHT - 30))"
 mask() {
   key k
   win "Thing Filter Mask"; fits

@@ -379,4 +379,49 @@ TEST_F(CoreTest, ResourceCursorsCarryTheirPictureAndHotSpot)
     std::filesystem::remove_all(std::filesystem::path(path).parent_path());
 }
 
+// The top bar loads its seventeen icons each time it is made again: every
+// load of one resource must give the one handle, not a new record.
+TEST_F(CoreTest, IconsAndCursorsLoadedAgainShareTheirHandle)
+{
+    Framebuffer fb;
+    ResizeFramebuffer(fb, 2, 2);
+    fb.pixels[3] = 0xABCDEF;
+    std::string path = TempPath("icon.png");
+    ASSERT_EQ(SaveFramebufferPng(fb, path.c_str()), 1);
+    std::vector<unsigned char> bytes;
+    FILE* f = fopen(path.c_str(), "rb");
+    ASSERT_NE(f, nullptr);
+    int c;
+    while ((c = fgetc(f)) != EOF)
+        bytes.push_back(static_cast<unsigned char>(c));
+    fclose(f);
+    ASSERT_EQ(AddResourceData("ICON", "ICON_ONE", bytes.data(), bytes.size(), 0, 0), 1);
+    ASSERT_EQ(AddResourceData("ICON", "ICON_TWO", bytes.data(), bytes.size(), 0, 0), 1);
+    ASSERT_EQ(AddResourceData("CURSOR", "CURSOR_ONE", bytes.data(), bytes.size(), 1, 1), 1);
+    ASSERT_EQ(AddResourceData("ICON", "ICON_NEW", bytes.data(), bytes.size(), 0, 0), 1);
+
+    HCURSOR arrow = LoadCursor(nullptr, IDC_ARROW);
+    HICON one = LoadIcon(nullptr, "ICON_ONE");
+    HICON two = LoadIcon(nullptr, "ICON_TWO");
+    HCURSOR cursor = LoadCursor(nullptr, "CURSOR_ONE");
+    ASSERT_NE(one, nullptr);
+    EXPECT_NE(one, two);
+    EXPECT_NE(one, cursor);
+    for (int i = 0; i < 20; i++) {
+        EXPECT_EQ(one, LoadIcon(nullptr, "ICON_ONE"));
+        EXPECT_EQ(one, LoadIcon(nullptr, "icon_one")) << "resource names ignore case";
+        EXPECT_EQ(two, LoadIcon(nullptr, "ICON_TWO"));
+        EXPECT_EQ(cursor, LoadCursor(nullptr, "CURSOR_ONE"));
+        EXPECT_EQ(arrow, LoadCursor(nullptr, IDC_ARROW));
+    }
+    // The loads again added no records: the next new one follows the
+    // cursor, the last one made.
+    HICON next = LoadIcon(nullptr, "ICON_NEW");
+    EXPECT_EQ(reinterpret_cast<uintptr_t>(cursor) + 1, reinterpret_cast<uintptr_t>(next));
+    CursorImage img;
+    ASSERT_EQ(GetCursorImage(LoadIcon(nullptr, "ICON_TWO"), &img), 1);
+    EXPECT_EQ(img.argb[3], 0xFFABCDEFu);
+    std::filesystem::remove_all(std::filesystem::path(path).parent_path());
+}
+
 }  // namespace

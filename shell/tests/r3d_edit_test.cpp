@@ -164,36 +164,55 @@ TEST(ChangeList, EachLineSetsItsFieldsOrIsSkipped)
     }
 }
 
-// The engine's words over a table of settings: the full argv of one
-// setting, then what each change of it adds or takes away. Paths with
-// blanks stay one word each.
-TEST(EngineCommand, ArgvHoldsThePiecesOfTheSettings)
+// The engine's settings with every option at its plainest.
+static void PlainEngineSettings()
+{
+    EditorSettings& s = gEditorSettings;
+    snprintf(s.test3DProgram, sizeof s.test3DProgram, "/opt/R3 Vosk/bin/R3Vosk");
+    s.test3DOptions[0] = 0;
+    s.autoPosition = 1;
+    s.edit3DMode = 0;
+    s.allSkills = s.invisibleThings = 0;
+    s.lightsActive = s.clipToFloor = s.clipToCeiling = 1;
+    gProject.anyNamespaceNames = 1;
+    s.autoSpeed = 0;
+    s.hiResFlats = s.hiResTx = s.hiResTexture = s.analyze = s.caching = 1;
+    s.test3DLoadAllFiles = 0;
+    int16_t numbers[8] = {-1, -1, 800, 600, 64, 0, 3, 0};
+    memcpy(s.test3DNumbers, numbers, sizeof numbers);
+    s.test3DScreen = 4;
+    s.useSpecials = s.test3DNoObjects = s.test3DNoMonsters = s.test3DNoMd2 = 0;
+    s.disableWKey = s.noConsole = s.noSprites = s.noEscape = s.noInfight = 0;
+    g3DPlayOnly = 0;
+}
+
+static void StartEngineCommandTest()
 {
     ResetEditToolsForTest();
     SetProgramDir("/tmp/vosk dir/");
     gGameKind = 2;
     memcpy(gProject.levelName, "TEST1\0\0\0", 8);
     snprintf(gMainIwadPath, 128, "/games/doom 2/freedoom2.wad");
+    PlainEngineSettings();
+}
+
+// The argv as one command text.
+static size_t CommandLength(const std::vector<std::string>& argv)
+{
+    size_t n = 0;
+    for (const std::string& w : argv)
+        n += w.size() + 1;
+    return n - 1;
+}
+
+// The engine's words over a table of settings: the full argv of one
+// setting, then what each change of it adds or takes away. Paths with
+// blanks stay one word each.
+TEST(EngineCommand, ArgvHoldsThePiecesOfTheSettings)
+{
+    StartEngineCommandTest();
     EditorSettings& s = gEditorSettings;
-    auto base = [&s] {
-        snprintf(s.test3DProgram, sizeof s.test3DProgram, "/opt/R3 Vosk/bin/R3Vosk");
-        s.test3DOptions[0] = 0;
-        s.autoPosition = 1;
-        s.edit3DMode = 0;
-        s.allSkills = s.invisibleThings = 0;
-        s.lightsActive = s.clipToFloor = s.clipToCeiling = 1;
-        gProject.anyNamespaceNames = 1;
-        s.autoSpeed = 0;
-        s.hiResFlats = s.hiResTx = s.hiResTexture = s.analyze = s.caching = 1;
-        s.test3DLoadAllFiles = 0;
-        int16_t numbers[8] = {-1, -1, 800, 600, 64, 0, 3, 0};
-        memcpy(s.test3DNumbers, numbers, sizeof numbers);
-        s.test3DScreen = 4;
-        s.useSpecials = s.test3DNoObjects = s.test3DNoMonsters = s.test3DNoMd2 = 0;
-        s.disableWKey = s.noConsole = s.noSprites = s.noEscape = s.noInfight = 0;
-        g3DPlayOnly = 0;
-    };
-    base();
+    auto base = [] { PlainEngineSettings(); };
     R3DEngineStart start;
     start.mapX = 320;
     start.mapY = -64;
@@ -291,6 +310,54 @@ TEST(EngineCommand, ArgvHoldsThePiecesOfTheSettings)
     gGameKind = 1;
     EXPECT_EQ("E1M1", Make3DLevelName("MAP07"));
     EXPECT_EQ("E2M3", Make3DLevelName("E2M3"));
+}
+
+// The engine's command holds at most 2046 characters: a piece that would
+// take it past them is left out after the message, and the pieces after it
+// that still fit go in. The open PWADs come after "-file" and the work
+// WAD, "xxxxx" last.
+TEST(EngineCommand, APieceThatOverrunsTheCommandIsLeftOut)
+{
+    StartEngineCommandTest();
+    gEditorSettings.test3DLoadAllFiles = 1;
+    R3DEngineStart start;
+    start.mainRect = {10, 20, 810, 620};
+    const std::vector<std::string> plain = Build3DEngineArgs(start);
+    const size_t total = CommandLength(plain);
+    const auto file = std::find(plain.begin(), plain.end(), "-file");
+    ASSERT_NE(file, plain.end());
+    const size_t before = CommandLength(std::vector<std::string>(plain.begin(), file + 2));
+    ASSERT_LT(total, 1500u);
+    struct Case {
+        const char* what;
+        size_t pathLength;
+        bool pathIn, lastIn;
+    } cases[] = {
+        {"the line ends at the limit", 2045 - total, true, true},
+        {"one more: the last piece is left out", 2046 - total, true, false},
+        {"the path itself does not fit", 2046 - before, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string big = "/wads/" + std::string(c.pathLength - 10, 'x') + ".wad";
+        start.otherFiles = {big};
+        const bool refused = !c.pathIn || !c.lastIn;
+        if (refused)
+            HeadlessAnswer("Command Buffer Size exceeded!", IDOK);
+        const int shown = HeadlessCountLog("message", "Command Buffer Size exceeded!");
+        std::vector<std::string> argv = Build3DEngineArgs(start);
+        EXPECT_EQ(refused ? 1 : 0, HeadlessCountLog("message", "Command Buffer Size exceeded!") - shown);
+        EXPECT_EQ(0, HeadlessUnusedAnswers());
+        EXPECT_EQ(c.pathIn, std::find(argv.begin(), argv.end(), big) != argv.end());
+        EXPECT_EQ(c.lastIn, argv.back() == "xxxxx");
+        EXPECT_LE(CommandLength(argv), 2046u);
+        if (c.pathIn && c.lastIn) {
+            EXPECT_EQ(2046u, CommandLength(argv));
+        }
+        if (!c.pathIn) {
+            EXPECT_EQ(plain, argv);
+        }
+    }
 }
 
 namespace {

@@ -156,6 +156,49 @@ TEST_F(TipsRun, TutorialChecksTheStepAndAddsTheDeathmatchStartsOnce)
     EXPECT_TRUE(closedAtEnd);
 }
 
+// Forward to step 7 with three linedefs shows the error and step 6 again.
+// Step 33 switches to linedef mode and opens the linedef editor the first
+// time it is shown only: not again on a repaint, nor when the user steps
+// back and forward onto it.
+TEST_F(TipsRun, StepSevenChecksTheLinesAndStepThirtyThreeOpensTheEditorOnce)
+{
+    int stepAfterCheck = -1, editorOpened = 0, modeInEditor = -1;
+    HeadlessAnswer("You didn't draw 4 Lines?", IDOK);
+    HeadlessAnswerWith("EditLineDef2", [&](HWND dlg) {
+        editorOpened++;
+        modeInEditor = gEditMode;
+        HeadlessClickControl(dlg, IDOK);
+    });
+    HeadlessStep([&] {
+        SendMessage(gMainWindow, WM_COMMAND, 914, 0);
+        HWND pane = GetDlgItem(gTutorialWindow, 1280);
+        const int32_t lines = gLevel.lineDefCount;
+        gLevel.lineDefCount = 3;
+        gTutorialStep = 6;
+        SendMessage(pane, WM_COMMAND, 1537, 1);
+        stepAfterCheck = gTutorialStep;
+        gLevel.lineDefCount = lines;
+        gEditMode = OBJ_THINGS;
+        gTutorialStep = 32;
+        SendMessage(pane, WM_COMMAND, 1537, 1);  // step 33 acts
+        InvalidateRect(pane, nullptr, 1);
+        UpdateWindow(pane);
+        SendMessage(pane, WM_COMMAND, 1537, 0);
+        SendMessage(pane, WM_COMMAND, 1537, 1);  // step 33 again
+        StepAfterCommand([&] {
+            HeadlessWait(2000);
+            StepAfterCommand([&] {
+                SendMessage(gMainWindow, WM_COMMAND, 1298, 0);
+                CloseUnchanged();
+            });
+        });
+    });
+    ASSERT_EQ(HEADLESS_RETURNED, Run().end);
+    EXPECT_EQ(6, stepAfterCheck);
+    EXPECT_EQ(1, editorOpened);
+    EXPECT_EQ(OBJ_LINEDEFS, modeInEditor);
+}
+
 // The things and linedefs of the level in the PWAD at path.
 struct SavedLevel {
     std::vector<DoomThingDisk> things;

@@ -23,6 +23,7 @@
 #include "pictures/picdisplay.h"
 #include "platform/framebuffer.h"
 #include "platform/resources.h"
+#include "shell/mainwindow.h"
 #include "shell/toolbardialogs.h"
 #include "shell_fixture.h"
 #include "testsupport/levelfixture.h"
@@ -262,6 +263,41 @@ TEST_F(ToolBarTest, TopBarButtons)
     EXPECT_EQ(4, s.vertexMergeDrag + s.lineMergeDrag + s.vertexSplitDrag + s.lineMergePaste);
     EXPECT_EQ(0, s.mergeDuplicateVertices3D);
     EXPECT_EQ(0, HeadlessUnusedAnswers());
+}
+
+// Messages on the map start beside a docked left strip (4 pixels clear)
+// and under a docked top strip; without strips at the map's corner.
+TEST_F(ToolBarTest, MapTextsStartClearOfTheDockedStrips)
+{
+    gEditorSettings.displayTopTool = 1;
+    struct Case {
+        uint16_t top, left;
+    } cases[] = {{0, 0}, {1, 0}, {0, 1}, {1, 1}};
+    for (const Case& c : cases) {
+        gEditorSettings.topDocking = c.top;
+        gEditorSettings.leftDocking = c.left;
+        CreateDockingAreas();
+        LayoutMainWindow(3);
+        RECT top{}, left{};
+        if (gTopDockArea)
+            GetWindowRect(gTopDockArea, &top);
+        if (gLeftDockArea)
+            GetWindowRect(gLeftDockArea, &left);
+        const std::string label = "top " + std::to_string(c.top) + " left " + std::to_string(c.left);
+        EXPECT_EQ(c.top != 0, gTopDockArea != nullptr) << label;
+        EXPECT_EQ(c.left != 0, gLeftDockArea != nullptr) << label;
+        EXPECT_EQ(c.left ? left.right - left.left + 4 : 0, gMapTextOrigin.left) << label;
+        EXPECT_EQ(c.top ? top.bottom - top.top : 0, gMapTextOrigin.top) << label;
+        if (c.top) {
+            EXPECT_GT(gMapTextOrigin.top, 0) << label;
+        }
+        if (c.left) {
+            EXPECT_GT(gMapTextOrigin.left, 4) << label;
+        }
+        EXPECT_EQ(gMapRect.right + 1, gMapTextOrigin.right) << label;
+        EXPECT_EQ(gMapRect.bottom + 1, gMapTextOrigin.bottom) << label;
+    }
+    gEditorSettings.topDocking = gEditorSettings.leftDocking = 0;
 }
 
 // Hovering over a button raises it and opens its help pop-up at its place;
