@@ -159,6 +159,18 @@ protected:
         ofn.lpstrInitialDir = initial.c_str();
         return ofn;
     }
+    // The rows the "Game Project" dialog lists on opening (it is then cancelled).
+    std::vector<std::string> ListedRows()
+    {
+        std::vector<std::string> items;
+        HeadlessAnswerWith("Game Project", [&](HWND dlg) {
+            GetListBoxItems(GetDlgItem(dlg, FILEDLG_LIST), &items, nullptr);
+            HeadlessClickControl(dlg, IDCANCEL);
+        });
+        OPENFILENAME ofn = Record("Game Project");
+        EXPECT_EQ(GetOpenFileName(&ofn), 0);
+        return items;
+    }
 
     fs::path dir;
     std::string initial;
@@ -167,13 +179,7 @@ protected:
 
 TEST_F(FileDialogTest, ListsFoldersAndFilteredFilesWithoutRegardToCase)
 {
-    std::vector<std::string> items;
-    HeadlessAnswerWith("Game Project", [&](HWND dlg) {
-        GetListBoxItems(GetDlgItem(dlg, FILEDLG_LIST), &items, nullptr);
-        HeadlessClickControl(dlg, IDCANCEL);
-    });
-    OPENFILENAME ofn = Record("Game Project");
-    EXPECT_EQ(GetOpenFileName(&ofn), 0);
+    std::vector<std::string> items = ListedRows();
     std::vector<std::string> want{"[..]", "[Maps]", "DOOM2.PRJ", "heretic.prj"};
     EXPECT_EQ(items, want);
 }
@@ -187,13 +193,7 @@ TEST_F(FileDialogTest, ListsOnlyFoldersAndRegularFiles)
     fs::create_symlink(dir / "DOOM2.PRJ", dir / "linked.prj");
     fs::create_symlink(dir / "Maps", dir / "LinkedMaps");
     fs::create_symlink(dir / "gone.prj", dir / "dangling.prj");
-    std::vector<std::string> items;
-    HeadlessAnswerWith("Game Project", [&](HWND dlg) {
-        GetListBoxItems(GetDlgItem(dlg, FILEDLG_LIST), &items, nullptr);
-        HeadlessClickControl(dlg, IDCANCEL);
-    });
-    OPENFILENAME ofn = Record("Game Project");
-    EXPECT_EQ(GetOpenFileName(&ofn), 0);
+    std::vector<std::string> items = ListedRows();
     std::vector<std::string> want{"[..]", "[LinkedMaps]", "[Maps]", "DOOM2.PRJ", "heretic.prj", "linked.prj"};
     EXPECT_EQ(items, want);
 }

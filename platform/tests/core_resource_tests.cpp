@@ -311,6 +311,22 @@ std::string TempPath(const char* name)
     return (dir / name).string();
 }
 
+// The bytes of fb saved as a PNG file at path.
+std::vector<unsigned char> PngBytesOf(const Framebuffer& fb, const std::string& path)
+{
+    std::vector<unsigned char> bytes;
+    if (SaveFramebufferPng(fb, path.c_str()) != 1)
+        return bytes;
+    FILE* f = fopen(path.c_str(), "rb");
+    if (!f)
+        return bytes;
+    int c;
+    while ((c = fgetc(f)) != EOF)
+        bytes.push_back(static_cast<unsigned char>(c));
+    fclose(f);
+    return bytes;
+}
+
 LRESULT Plain(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
     return DefWindowProc(hwnd, message, wParam, lParam);
@@ -352,14 +368,8 @@ TEST_F(CoreTest, ResourceCursorsCarryTheirPictureAndHotSpot)
     ResizeFramebuffer(fb, 4, 3);
     fb.pixels[5] = 0x123456;
     std::string path = TempPath("cursor.png");
-    ASSERT_EQ(SaveFramebufferPng(fb, path.c_str()), 1);
-    std::vector<unsigned char> bytes;
-    FILE* f = fopen(path.c_str(), "rb");
-    ASSERT_NE(f, nullptr);
-    int c;
-    while ((c = fgetc(f)) != EOF)
-        bytes.push_back(static_cast<unsigned char>(c));
-    fclose(f);
+    std::vector<unsigned char> bytes = PngBytesOf(fb, path);
+    ASSERT_FALSE(bytes.empty());
     ASSERT_EQ(AddResourceData("CURSOR", "CURSOR_TEST", bytes.data(), bytes.size(), 2, 9), 1);
     HCURSOR cur = LoadCursor(nullptr, "cursor_test");
     ASSERT_NE(cur, nullptr);
@@ -387,14 +397,8 @@ TEST_F(CoreTest, IconsAndCursorsLoadedAgainShareTheirHandle)
     ResizeFramebuffer(fb, 2, 2);
     fb.pixels[3] = 0xABCDEF;
     std::string path = TempPath("icon.png");
-    ASSERT_EQ(SaveFramebufferPng(fb, path.c_str()), 1);
-    std::vector<unsigned char> bytes;
-    FILE* f = fopen(path.c_str(), "rb");
-    ASSERT_NE(f, nullptr);
-    int c;
-    while ((c = fgetc(f)) != EOF)
-        bytes.push_back(static_cast<unsigned char>(c));
-    fclose(f);
+    std::vector<unsigned char> bytes = PngBytesOf(fb, path);
+    ASSERT_FALSE(bytes.empty());
     ASSERT_EQ(AddResourceData("ICON", "ICON_ONE", bytes.data(), bytes.size(), 0, 0), 1);
     ASSERT_EQ(AddResourceData("ICON", "ICON_TWO", bytes.data(), bytes.size(), 0, 0), 1);
     ASSERT_EQ(AddResourceData("CURSOR", "CURSOR_ONE", bytes.data(), bytes.size(), 1, 1), 1);
