@@ -14,7 +14,6 @@
 #include "mapview/viewstate.h"
 #include "mapview/statusbar.h"
 #include "core/wad.h"
-#include "edittools/dragtools.h"
 #include "edittools/linedraw.h"
 #include "edittools/shapes.h"
 #include "edittools/toolframe.h"
@@ -274,19 +273,14 @@ void RunShapeTool(HWND window, Shape s, int16_t* a, int16_t* b, int16_t* depth, 
             WaitMessage();
             int32_t x, y;
             int key = PollInput(window, &msg, 0, &x, &y, &gMouseButtons);
-            if (IsEscapeCharMessage(msg.message, key)) {
+            const SizingStep step = ReadSizingMessage(window, msg.message, key, help);
+            if (step == SIZING_ESCAPE) {
                 end();
                 return;
             }
-            if (IsF1KeyMessage(msg.message, key)) {
-                // While the right button drags the shape, F1 explains the drag.
-                if (gMouseButtons & 2)
-                    ShowDragToolHelp(window);
-                else
-                    help(window);
+            if (step == SIZING_HELPED)
                 continue;
-            }
-            if ((msg.message == WM_CHAR && key == 13) || (gMouseButtons & 1))
+            if (step == SIZING_PLACE)
                 break;
             Hide(dc, s);
             int32_t mx = MapX(), my = MapY(), dx = mx - lastX, dy = my - lastY;

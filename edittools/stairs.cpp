@@ -23,7 +23,6 @@
 #include "mapview/statusbar.h"
 #include "core/undo.h"
 #include "core/wad.h"
-#include "edittools/dragtools.h"
 #include "edittools/linedraw.h"
 #include "edittools/names.h"
 #include "edittools/shapes.h"
@@ -482,19 +481,14 @@ void RunStairTool(HWND window, int16_t* p, int prefab, int slopeType)
             WaitMessage();
             int32_t x, y;
             int key = PollInput(window, &msg, 0, &x, &y, &gMouseButtons);
-            if (IsEscapeCharMessage(msg.message, key)) {
+            const SizingStep step = ReadSizingMessage(window, msg.message, key, ShowStairToolHelp);
+            if (step == SIZING_ESCAPE) {
                 end();
                 return;
             }
-            if (IsF1KeyMessage(msg.message, key)) {
-                // While the right button drags the stair, F1 explains the drag.
-                if (gMouseButtons & 2)
-                    ShowDragToolHelp(window);
-                else
-                    ShowStairToolHelp(window);
+            if (step == SIZING_HELPED)
                 continue;
-            }
-            if ((msg.message == WM_CHAR && key == 13) || (gMouseButtons & 1))
+            if (step == SIZING_PLACE)
                 break;
             HideStair(dc, r);
             int32_t mx = (int32_t)ScreenToMapX(gMouseX), my = (int32_t)ScreenToMapY(gMouseY);

@@ -17,6 +17,7 @@
 #include "core/objprim.h"
 #include "mapview/statusbar.h"
 #include "core/undo.h"
+#include "edittools/dragtools.h"
 #include "mapview/dragoutline.h"
 #include "mapview/mapdraw.h"
 #include "mapview/pick.h"
@@ -247,6 +248,22 @@ void EndShapeTool(HWND window, HDC dc, int16_t savedSnap, int32_t savedGrid, HPA
     WaitToolButtonsUp();
     SetCursor(LoadCursor(nullptr, IDC_ARROW));
     ReleaseToolCapture();
+}
+
+SizingStep ReadSizingMessage(HWND window, UINT message, int key, void (*help)(HWND))
+{
+    if (IsEscapeCharMessage(message, key))
+        return SIZING_ESCAPE;
+    if (IsF1KeyMessage(message, key)) {
+        if (gMouseButtons & 2)
+            ShowDragToolHelp(window);
+        else if (help)
+            help(window);
+        return SIZING_HELPED;
+    }
+    if ((message == WM_CHAR && key == 13) || (gMouseButtons & 1))
+        return SIZING_PLACE;
+    return SIZING_GO_ON;
 }
 
 int HandleShapeToolMessage(HWND window, HDC dc, int16_t savedSnap, int32_t savedGrid, HPALETTE savedPalette, HPEN pen,

@@ -73,6 +73,12 @@ void EndShapeTool(HWND window, HDC dc, int16_t savedSnap, int32_t savedGrid, HPA
 int HandleShapeToolMessage(HWND window, HDC dc, int16_t savedSnap, int32_t savedGrid, HPALETTE savedPalette, HPEN pen,
                            HFONT font, UINT message, int key, int* turn, int* pageCount, int* homeCount, int* rCount,
                            int* redraw, void (*help)(HWND));
+// What one message of a shape tool's sizing step asks for.
+enum SizingStep { SIZING_GO_ON, SIZING_PLACE, SIZING_ESCAPE, SIZING_HELPED };
+// Reads a sizing message: Esc ends the tool, Enter or a left click places the
+// shape, F1 shows help (the drag summary while the right button drags);
+// anything else goes on to the tool.
+SizingStep ReadSizingMessage(HWND window, UINT message, int key, void (*help)(HWND));
 // Pans the map while the button (1 left, 2 right) stays down; another
 // message with the pointer still zooms one step (in left, out right).
 void PanMapWhileButtonHeld(HWND window, uint16_t buttons);
