@@ -394,3 +394,18 @@ void GetPathNameExtUpper(const char* path, char* out)
     for (char* p = out; *p; p++)
         *p = (char)toupper((unsigned char)*p);
 }
+
+bool ReadWholeFile(const char* path, std::vector<uint8_t>* out)
+{
+    FILE* f = fopen(path, "rb");
+    if (!f)
+        return false;
+    out->clear();
+    uint8_t chunk[65536];
+    size_t got;
+    while ((got = fread(chunk, 1, sizeof chunk, f)) > 0)
+        out->insert(out->end(), chunk, chunk + got);
+    const bool ok = !ferror(f);
+    fclose(f);
+    return ok;
+}

@@ -12,6 +12,7 @@
 #pragma once
 #include <cstdint>
 #include <cstdio>
+#include <vector>
 
 #include "common/utils.h"
 
@@ -52,6 +53,8 @@ int32_t GetFileSizeByName(const char* path);
 // nothing. Only a regular file is opened to look inside: a FIFO would hold
 // the opener until some other program writes to it.
 int CheckRegularFile(const char* path, int64_t* size);
+// The whole file into out; false when it cannot be opened or read.
+bool ReadWholeFile(const char* path, std::vector<uint8_t>* out);
 // Tells the user about a failed read/write; nothing when result is 1. The
 // quit question's Yes ends the program.
 void ReportIoError(const char* operation, FILE* stream, int32_t result, int32_t size);

@@ -13,6 +13,7 @@
 #include "common/messages.h"
 #include "common/msgwindow.h"
 #include "core/clipboard.h"
+#include "core/fileio.h"
 #include "core/iwad.h"
 #include "core/levelformat.h"
 #include "core/levelsave.h"
@@ -157,22 +158,6 @@ void SavePrefabPwad(HWND owner, const ObjectSet* set)
 }
 
 namespace {
-
-// The whole file, or false when it cannot be read.
-bool ReadWholeFile(const char* path, std::vector<uint8_t>* bytes)
-{
-    FILE* f = fopen(path, "rb");
-    if (!f)
-        return false;
-    bytes->clear();
-    uint8_t chunk[65536];
-    size_t got;
-    while ((got = fread(chunk, 1, sizeof chunk, f)) > 0)
-        bytes->insert(bytes->end(), chunk, chunk + got);
-    bool ok = !ferror(f);
-    fclose(f);
-    return ok;
-}
 
 void ReportDamaged(HWND owner, const char* path, const char* why)
 {

@@ -15,6 +15,7 @@
 #include "common/programdir.h"
 #include "common/controldisplay.h"
 #include "common/progress.h"
+#include "core/fileio.h"
 #include "core/levelsave.h"
 #include "core/lumps.h"
 #include "core/wad.h"
@@ -48,20 +49,6 @@ bool ReadAt(const char* path, int32_t offset, int32_t size, std::vector<uint8_t>
         fseek(f, offset, SEEK_SET) == 0 && (size == 0 || fread(out->data(), 1, out->size(), f) == out->size());
     fclose(f);
     return ok;
-}
-
-bool ReadWholeFile(const char* path, std::vector<uint8_t>* out)
-{
-    FILE* f = fopen(path, "rb");
-    if (!f)
-        return false;
-    out->clear();
-    uint8_t buffer[65536];
-    size_t n;
-    while ((n = fread(buffer, 1, sizeof buffer, f)) > 0)
-        out->insert(out->end(), buffer, buffer + n);
-    fclose(f);
-    return true;
 }
 
 // Writes bytes to a temporary file beside path and renames it over path.

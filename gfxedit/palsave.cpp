@@ -29,21 +29,6 @@ struct OutEntry {
     int32_t oldOffset;
 };
 
-bool ReadFileBytes(const char* path, std::vector<uint8_t>* out)
-{
-    FILE* f = fopen(path, "rb");
-    if (!f)
-        return false;
-    out->clear();
-    uint8_t buffer[65536];
-    size_t n;
-    while ((n = fread(buffer, 1, sizeof buffer, f)) > 0)
-        out->insert(out->end(), buffer, buffer + n);
-    const bool ok = !ferror(f);
-    fclose(f);
-    return ok;
-}
-
 int32_t Get32(const uint8_t* p) { return (int32_t)(p[0] | p[1] << 8 | p[2] << 16 | (uint32_t)p[3] << 24); }
 
 void Put32(std::vector<uint8_t>& out, size_t at, int32_t v)
@@ -60,7 +45,7 @@ int WritePaletteLumps(HWND dlg, const char* path, int exists)
     std::vector<OutEntry> entries;
     char magic[4] = {'P', 'W', 'A', 'D'};
     if (exists) {
-        if (!ReadFileBytes(path, &old)) {
+        if (!ReadWholeFile(path, &old)) {
             ErrorBox(dlg, "Could not read\n%s", path);
             return 0;
         }

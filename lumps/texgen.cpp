@@ -50,21 +50,6 @@ void Put32(LumpImage& out, size_t at, int32_t v)
 
 LumpImage ImageOf(const EditLumpImage& t) { return t.image ? LumpImage(t.image, t.image + t.size) : LumpImage(); }
 
-bool ReadFileBytes(const char* path, std::vector<uint8_t>* out)
-{
-    FILE* f = fopen(path, "rb");
-    if (!f)
-        return false;
-    out->clear();
-    uint8_t buffer[65536];
-    size_t n;
-    while ((n = fread(buffer, 1, sizeof buffer, f)) > 0)
-        out->insert(out->end(), buffer, buffer + n);
-    const bool ok = !ferror(f);
-    fclose(f);
-    return ok;
-}
-
 bool Contains(const std::vector<std::string>& names, const char* name)
 {
     for (const std::string& n : names)
@@ -402,7 +387,7 @@ int WriteTextureTarget(HWND owner, const char* path, int exists, const TextureTa
         return found == newPatches.end() ? -1 : found->second;
     };
     if (exists) {
-        if (!ReadFileBytes(path, &old) || old.size() < 12) {
+        if (!ReadWholeFile(path, &old) || old.size() < 12) {
             ErrorBox(owner, "Could not read\n%s", path);
             return 0;
         }

@@ -32,28 +32,6 @@ namespace {
 
 constexpr int32_t kInfoBlockBytes = (int32_t)sizeof(BITMAPINFOHEADER) + 256 * (int32_t)sizeof(RGBQUAD);
 
-struct FileBytes {
-    std::vector<uint8_t> bytes;
-    bool ok = false;
-};
-
-FileBytes ReadWholeFile(const char* path)
-{
-    FileBytes f;
-    FILE* in = std::fopen(path, "rb");
-    if (!in)
-        return f;
-    std::fseek(in, 0, SEEK_END);
-    long size = std::ftell(in);
-    std::fseek(in, 0, SEEK_SET);
-    if (size >= 0) {
-        f.bytes.resize((size_t)size);
-        f.ok = std::fread(f.bytes.data(), 1, (size_t)size, in) == (size_t)size;
-    }
-    std::fclose(in);
-    return f;
-}
-
 uint32_t U32(const uint8_t* p) { return PicU32(p); }
 uint16_t U16(const uint8_t* p) { return (uint16_t)(p[0] | p[1] << 8); }
 
@@ -218,13 +196,12 @@ HPALETTE PaletteFromRgbTable(BITMAPINFO* block, const uint8_t* rgb)
 HBITMAP LoadBmpDib(HWND, const char* file, int16_t magnify, int16_t remap, BITMAPINFOHEADER* outHeader,
                    uint8_t** outBits, int16_t* outBitsPerPixel, uint8_t* outRgb)
 {
-    FileBytes f = ReadWholeFile(file);
-    if (!f.ok) {
+    std::vector<uint8_t> b;
+    if (!ReadWholeFile(file, &b)) {
         ErrorBox(gMainWindow, "Image %s\nnot found", file);
         gPreviewKind = 0;
         return nullptr;
     }
-    const std::vector<uint8_t>& b = f.bytes;
     const int64_t fileSize = (int64_t)b.size();
     auto fail = [](int id) -> HBITMAP {
         if (id)
@@ -401,12 +378,11 @@ HBITMAP readimage(HWND window, int kind, int16_t remap, int16_t magnify, const c
         return LoadBmpDib(window, file, magnify, remap, outHeader, outBits, outBitsPerPixel, outRgb);
     if (kind != IMAGE_FILE_PCX)
         return nullptr;
-    FileBytes f = ReadWholeFile(file);
-    if (!f.ok) {
+    std::vector<uint8_t> b;
+    if (!ReadWholeFile(file, &b)) {
         ErrorBox(gMainWindow, "Image %s\nnot found", file);
         return nullptr;
     }
-    const std::vector<uint8_t>& b = f.bytes;
     const int64_t fileSize = (int64_t)b.size();
     if (fileSize < 131) {
         MessageWindow(gMainWindow, MSGW_INFO_CENTERED, "Size", "Size is too small?", nullptr);
