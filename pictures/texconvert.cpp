@@ -143,16 +143,8 @@ int ConvertTexturesByCvt(HWND owner, const char* cvtPath, const char* workPath, 
     }
     // The whole directory must lie inside the file before anything is read.
     WadHeader header{};
-    int32_t fileSize = GetStreamSize(in, 0);
-    bool sound = fileSize >= 12 && WadSeek(in, 0) && WadRead(in, &header, 12) && header.entryCount >= 0 &&
-                 header.dirOffset >= 12 && header.entryCount <= (fileSize - 12) / 16 &&
-                 (int64_t)header.dirOffset + 16 * (int64_t)header.entryCount <= fileSize;
-    std::vector<WadDiskEntry> dir(sound ? (size_t)header.entryCount : 0);
-    if (sound && !dir.empty())
-        sound = WadSeek(in, header.dirOffset) && WadRead(in, dir.data(), 16 * header.entryCount);
-    for (size_t i = 0; sound && i < dir.size(); i++)
-        sound = dir[i].size >= 0 && dir[i].offset >= 0 && (int64_t)dir[i].offset + dir[i].size <= fileSize;
-    if (!sound) {
+    std::vector<WadDiskEntry> dir;
+    if (!ReadWholeWadDirectory(in, &header, &dir)) {
         fclose(in);
         ErrorBox(owner, "%s is not a whole WAD file: its directory or a lump lies outside it", workPath);
         return 0;

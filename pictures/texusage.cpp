@@ -105,22 +105,16 @@ int ReadTextureWorkFile(HWND owner, const char* path, TextureWorkDir* lumps)
         return 0;
     }
     WadHeader header{};
-    int32_t fileSize = GetStreamSize(in, 0);
-    bool sound = fileSize >= 12 && WadSeek(in, 0) && WadRead(in, &header, 12) && header.entryCount >= 0 &&
-                 header.dirOffset >= 12 && header.entryCount <= (fileSize - 12) / 16 &&
-                 (int64_t)header.dirOffset + 16 * (int64_t)header.entryCount <= fileSize;
-    std::vector<WadDiskEntry> dir(sound ? (size_t)header.entryCount : 0);
-    if (sound && !dir.empty())
-        sound = WadSeek(in, header.dirOffset) && WadRead(in, dir.data(), 16 * header.entryCount);
+    std::vector<WadDiskEntry> dir;
+    bool sound = ReadWholeWadDirectory(in, &header, &dir);
     for (size_t i = 0; sound && i < dir.size(); i++) {
         const WadDiskEntry& e = dir[i];
-        sound = e.size >= 0 && e.offset >= 0 && (int64_t)e.offset + e.size <= fileSize;
         WorkLump l{};
         std::memcpy(l.name, e.name, 8);
-        l.size = std::max(e.size, 0);
+        l.size = e.size;
         l.entry = (int32_t)i;
         l.bytes.resize((size_t)l.size);
-        sound = sound && (e.size == 0 || (WadSeek(in, e.offset) && WadRead(in, l.bytes.data(), e.size)));
+        sound = e.size == 0 || (WadSeek(in, e.offset) && WadRead(in, l.bytes.data(), e.size));
         lumps->push_back(std::move(l));
     }
     fclose(in);
