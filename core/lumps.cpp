@@ -193,6 +193,19 @@ int ReadDiskDirectory(FILE* stream, WadHeader* header, std::vector<WadDiskEntry>
     return ok;
 }
 
+bool ReadWholeWadDirectory(FILE* stream, WadHeader* header, std::vector<WadDiskEntry>* dir)
+{
+    if (!ReadDiskDirectory(stream, header, *dir) || header->dirOffset < 12) {
+        dir->clear();
+        return false;
+    }
+    const int64_t size = GetStreamSize(stream, 1);
+    for (const WadDiskEntry& e : *dir)
+        if (e.size < 0 || e.offset < 0 || (int64_t)e.offset + e.size > size)
+            return false;
+    return true;
+}
+
 WadDiskEntry* FindLumpInMainFile(const char* name, int fatal)
 {
     static WadDiskEntry found;

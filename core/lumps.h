@@ -70,6 +70,9 @@ WadDiskEntry* FindLumpInPwadFile(const char* path, const char* name, int* status
 // the stream's position. 1 when the count and offset are not negative and
 // the whole directory lies inside the file (reckoned in 64 bits).
 int ReadDiskDirectory(FILE* stream, WadHeader* header, std::vector<WadDiskEntry>& entries);
+// ReadDiskDirectory that also wants the directory behind the header and
+// every lump inside the file: true with dir filled, else false (silently).
+bool ReadWholeWadDirectory(FILE* stream, WadHeader* header, std::vector<WadDiskEntry>* dir);
 // Reads the directory of an open WAD stream and finds the level (index -1:
 // by name; else the marker at that index). 2 Hexen-format group (BEHAVIOR
 // before the next THINGS or foreign lump), 1 Doom format, 0 not found or

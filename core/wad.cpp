@@ -498,20 +498,3 @@ void CloseWads(char mode, int freeSlots, int clearNames)
         }
     }
 }
-
-bool ReadWholeWadDirectory(FILE* in, WadHeader* header, std::vector<WadDiskEntry>* dir)
-{
-    dir->clear();
-    const int32_t fileSize = GetStreamSize(in, 0);
-    if (fileSize < 12 || !WadSeek(in, 0) || !WadRead(in, header, 12) || header->entryCount < 0 ||
-        header->dirOffset < 12 || header->entryCount > (fileSize - 12) / 16 ||
-        (int64_t)header->dirOffset + 16 * (int64_t)header->entryCount > fileSize)
-        return false;
-    dir->resize((size_t)header->entryCount);
-    if (!dir->empty() && !(WadSeek(in, header->dirOffset) && WadRead(in, dir->data(), 16 * header->entryCount)))
-        return false;
-    for (const WadDiskEntry& e : *dir)
-        if (e.size < 0 || e.offset < 0 || (int64_t)e.offset + e.size > fileSize)
-            return false;
-    return true;
-}

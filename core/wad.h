@@ -24,7 +24,6 @@
 #pragma once
 #include <cstdint>
 #include <cstdio>
-#include <vector>
 
 #include "core/objects.h"
 #include "platform/wintypes.h"
@@ -44,11 +43,6 @@ struct WadDiskEntry {
     char name[8];  // NUL-padded, not terminated at 8 characters
 };
 static_assert(sizeof(WadDiskEntry) == 16);
-
-// Reads the header and directory of the WAD open as in, silently: true when
-// the directory and every lump lie inside the file (dir then holds the
-// records), false otherwise.
-bool ReadWholeWadDirectory(FILE* in, WadHeader* header, std::vector<WadDiskEntry>* dir);
 
 // One entry of a slot's list and of the master directory.
 struct WadEntry {
