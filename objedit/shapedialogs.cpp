@@ -288,6 +288,17 @@ void NumberSizeError(HWND dlg, const std::vector<std::pair<int, int>>& ranges)
 
 bool InRange(int64_t v, int lo, int hi) { return v >= lo && v <= hi; }
 
+// Reads the sector light of field id into *light; out of 0..255 it says so
+// and answers true.
+bool SectorLightRefused(HWND dlg, int id, int64_t* light)
+{
+    *light = GetDlgItemNumber(dlg, id);
+    if (InRange(*light, 0, 255))
+        return false;
+    RangeError(dlg, "Sector Light");
+    return true;
+}
+
 // --- "InputPrefabSpecs" ---
 
 struct PrefabSpecs {
@@ -438,11 +449,9 @@ intptr_t InputPrefabSpecsDlgProc(HWND dlg, UINT message, WPARAM wParam, LPARAM)
         return 0;
     if (CalculatorAsked(dlg, {1248, 1249, 1250, 1251, 1257}))
         return 1;
-    int64_t light = GetDlgItemNumber(dlg, 1257);
-    if (!InRange(light, 0, 255)) {
-        RangeError(dlg, "Sector Light");
+    int64_t light = 0;
+    if (SectorLightRefused(dlg, 1257, &light))
         return 1;
-    }
     const bool poly = IsDlgButtonChecked(dlg, 1146) == BST_CHECKED;
     const int64_t a = GetDlgItemNumber(dlg, 1248), b = GetDlgItemNumber(dlg, 1249);
     const int64_t depth = GetDlgItemNumber(dlg, 1250), angle = GetDlgItemNumber(dlg, 1251);
@@ -539,11 +548,9 @@ intptr_t InputDoorSpecsDlgProc(HWND dlg, UINT message, WPARAM wParam, LPARAM)
         return 0;
     if (CalculatorAsked(dlg, {1248, 1249, 1250, 1251, 1252, 1257}))
         return 1;
-    int64_t light = GetDlgItemNumber(dlg, 1257);
-    if (!InRange(light, 0, 255)) {
-        RangeError(dlg, "Sector Light");
+    int64_t light = 0;
+    if (SectorLightRefused(dlg, 1257, &light))
         return 1;
-    }
     int64_t speed = GetDlgItemNumber(dlg, 1251), delay = GetDlgItemNumber(dlg, 1252);
     if (gMapFormat == 4 && (!InRange(speed, 0, 255) || !InRange(delay, 0, 255))) {
         RangeError(dlg, "Door Speed and Door Delay");
@@ -664,11 +671,9 @@ intptr_t InputStairSpecsDlgProc(HWND dlg, UINT message, WPARAM wParam, LPARAM)
         return 0;
     if (CalculatorAsked(dlg, {1248, 1249, 1250, 1251, 1252, 1253, 1254, 1255, 1256, 1257, 1258}))
         return 1;
-    int64_t light = GetDlgItemNumber(dlg, 1258);
-    if (!InRange(light, 0, 255)) {
-        RangeError(dlg, "Sector Light");
+    int64_t light = 0;
+    if (SectorLightRefused(dlg, 1258, &light))
         return 1;
-    }
     const std::vector<std::pair<int, int>> ranges = {{-4096, 4096}, {-4096, 4096}, {3, 200},
                                                      {0, 64},       {34, 4096},    {8, 4096}};
     int64_t v[6];
