@@ -102,6 +102,43 @@ HDC AskPrinter(HWND owner, WORD* copies, DWORD* flags)
     return pd.hDC;
 }
 
+// Starts a text document titled title on dc under the abort dialog: true,
+// or false with dc deleted when a page holds too few lines or the document
+// does not start.
+bool StartTextDocument(HWND owner, HDC dc, const std::string& title, int linesPerPage)
+{
+    if (linesPerPage <= 2) {
+        ErrorBox(owner, "The page holds %d lines: too few to print on", linesPerPage);
+        DeleteDC(dc);
+        return false;
+    }
+    OpenAbortDialog(owner, title);
+    SetAbortProc(dc, PrintAbortProc);
+    DOCINFO info;
+    info.lpszDocName = title.c_str();
+    if (StartDoc(dc, &info) <= 0) {
+        CloseAbortDialog(owner);
+        DeleteDC(dc);
+        return false;
+    }
+    return true;
+}
+
+// Ends a text document: kept when ok and not aborted, else dropped; the
+// abort dialog closes and dc is deleted. 1 when the document was printed.
+int FinishTextDocument(HWND owner, HDC dc, int ok)
+{
+    const int aborted = gPrintAborted;
+    if (aborted || !ok)
+        AbortDoc(dc);
+    else
+        ok = EndDoc(dc) > 0;
+    if (!aborted)
+        CloseAbortDialog(owner);
+    DeleteDC(dc);
+    return ok && !aborted;
+}
+
 }  // namespace
 
 PrintMapGeometry ComputePrintMapGeometry(int darkness, int mapWidth, int mapHeight, int pw, int ph)
@@ -414,22 +451,10 @@ int PrintDirectoryListing(HINSTANCE, HWND owner, InputDialogParams* block)
         return 1;
     int lineHeight = LineHeight(dc);
     int linesPerPage = GetDeviceCaps(dc, VERTRES) / lineHeight;
-    if (linesPerPage <= 2) {
-        ErrorBox(owner, "The page holds %d lines: too few to print on", linesPerPage);
-        DeleteDC(dc);
-        return 0;
-    }
     std::string title = std::string("Directory Listing ") + (mode ? " Pwads" : " All");
-    OpenAbortDialog(owner, title);
-    SetAbortProc(dc, PrintAbortProc);
-    std::string header = DateTimeHeader(title);
-    DOCINFO info;
-    info.lpszDocName = title.c_str();
-    if (StartDoc(dc, &info) <= 0) {
-        CloseAbortDialog(owner);
-        DeleteDC(dc);
+    if (!StartTextDocument(owner, dc, title, linesPerPage))
         return 0;
-    }
+    std::string header = DateTimeHeader(title);
     int ok = 1, line = 0;
     for (const std::string& text : ListingPrintLines(mode)) {
         if (line == 0) {
@@ -454,15 +479,7 @@ int PrintDirectoryListing(HINSTANCE, HWND owner, InputDialogParams* block)
     }
     if (line > 0 && ok && EndPage(dc) <= 0)
         ok = 0;
-    int aborted = gPrintAborted;
-    if (aborted || !ok)
-        AbortDoc(dc);
-    else
-        ok = EndDoc(dc) > 0;
-    if (!aborted)
-        CloseAbortDialog(owner);
-    DeleteDC(dc);
-    return ok && !aborted;
+    return FinishTextDocument(owner, dc, ok);
 }
 
 std::vector<std::string> DumpPrintLines(const InputDialogParams* block, int32_t first, int32_t last)
@@ -510,22 +527,10 @@ int PrintLumpHexDump(HINSTANCE, HWND owner, InputDialogParams* block)
     }
     int lineHeight = LineHeight(dc);
     int linesPerPage = GetDeviceCaps(dc, VERTRES) / lineHeight;
+    if (!StartTextDocument(owner, dc, title, linesPerPage))
+        return 0;
     int pages = PrintPageCount((int)lines.size(), linesPerPage);
-    if (pages == 0) {
-        ErrorBox(owner, "The page holds %d lines: too few to print on", linesPerPage);
-        DeleteDC(dc);
-        return 0;
-    }
-    OpenAbortDialog(owner, title);
-    SetAbortProc(dc, PrintAbortProc);
     std::string header = DateTimeHeader(title);
-    DOCINFO info;
-    info.lpszDocName = title.c_str();
-    if (StartDoc(dc, &info) <= 0) {
-        CloseAbortDialog(owner);
-        DeleteDC(dc);
-        return 0;
-    }
     int perPage = linesPerPage - 2, ok = 1;
     auto printPage = [&](int page) {
         if (StartPage(dc) <= 0)
@@ -540,13 +545,5 @@ int PrintLumpHexDump(HINSTANCE, HWND owner, InputDialogParams* block)
     for (int a = 0; a < outer && ok && !gPrintAborted; a++)
         for (int b = 0; b < inner && ok && !gPrintAborted; b++)
             ok = printPage(collate ? b : a) && PrintAbortProc(dc, 0);
-    int aborted = gPrintAborted;
-    if (aborted || !ok)
-        AbortDoc(dc);
-    else
-        ok = EndDoc(dc) > 0;
-    if (!aborted)
-        CloseAbortDialog(owner);
-    DeleteDC(dc);
-    return ok && !aborted;
+    return FinishTextDocument(owner, dc, ok);
 }
