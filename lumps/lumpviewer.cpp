@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
-#include <ctime>
 
 #include "common/controlproject.h"
 #include "common/dlgutils.h"
@@ -381,14 +380,8 @@ int WriteDirectoryListing(HWND owner, const char* path, int mode)
         ErrorBox(owner, "Failed to create %s", path);
         return 0;
     }
-    time_t now = time(nullptr);
-    struct tm local;
-    localtime_r(&now, &local);
-    char date[16], clock[16];
-    strftime(date, sizeof date, "%m/%d/%y", &local);
-    strftime(clock, sizeof clock, "%H:%M:%S", &local);
     std::string title = std::string("Directory Listing ") + (mode ? " Pwads" : " All");
-    fprintf(f, "%s\n\n", FormatText("%s - %s  %s", date, clock, title.c_str()).c_str());
+    fprintf(f, "%s\n\n", DateTimeHeader(title).c_str());
     int pwadNumber = 0;
     for (int32_t i = 0; i < gMasterDirUsed; i++) {
         const WadEntry& e = gMasterDir->entries[i];

@@ -35,17 +35,6 @@ HWND gAbortDialog = nullptr;
 
 enum { ID_LIGHT = 200, ID_MEDIUM = 201, ID_DARK = 202, ID_ABORT_TEXT = 1168 };
 
-std::string DateTimeHeader(const std::string& title)
-{
-    time_t now = time(nullptr);
-    struct tm local;
-    localtime_r(&now, &local);
-    char date[16], clock[16];
-    strftime(date, sizeof date, "%m/%d/%y", &local);
-    strftime(clock, sizeof clock, "%H:%M:%S", &local);
-    return FormatText("%s - %s  %s", date, clock, title.c_str());
-}
-
 std::string Name8(const char* name)
 {
     char text[9] = {};
@@ -140,6 +129,17 @@ int FinishTextDocument(HWND owner, HDC dc, int ok)
 }
 
 }  // namespace
+
+std::string DateTimeHeader(const std::string& title)
+{
+    time_t now = time(nullptr);
+    struct tm local;
+    localtime_r(&now, &local);
+    char date[16], clock[16];
+    strftime(date, sizeof date, "%m/%d/%y", &local);
+    strftime(clock, sizeof clock, "%H:%M:%S", &local);
+    return FormatText("%s - %s  %s", date, clock, title.c_str());
+}
 
 PrintMapGeometry ComputePrintMapGeometry(int darkness, int mapWidth, int mapHeight, int pw, int ph)
 {

@@ -46,6 +46,8 @@ void DrawMapForPrint(HWND owner, HDC dc);
 
 // The entry lines of the listing in mode (0 all, 1 PWAD lumps only).
 std::vector<std::string> ListingPrintLines(int mode);
+// "mm/dd/yy - hh:mm:ss  title", the first line of a printed or written listing.
+std::string DateTimeHeader(const std::string& title);
 // The viewer's two jobs on its block: 1 printed or cancelled, 0 failed or
 // aborted.
 int PrintDirectoryListing(HINSTANCE instance, HWND owner, InputDialogParams* block);

@@ -360,8 +360,7 @@ std::string ToolImagePath(const char* name)
     return gToolBarImageDir + name;
 }
 
-// An image file: icons and cursors at 18 x 18, bitmaps at their own size.
-static HANDLE LoadButtonImage(const char* name, int* kind)
+HANDLE LoadButtonImage(const char* name, int* kind)
 {
     *kind = GetImageKind(name);
     if (*kind < 0)
@@ -372,7 +371,7 @@ static HANDLE LoadButtonImage(const char* name, int* kind)
     return LoadImage(nullptr, path.c_str(), type, side, side, LR_LOADFROMFILE);
 }
 
-static void FreeImage(HANDLE& image, int kind)
+void FreeButtonImage(HANDLE& image, int kind)
 {
     if (!image)
         return;
@@ -401,8 +400,8 @@ void FreeToolBarImages(int n)
         return;
     ToolBarState& s = gToolBarStates[n];
     for (int b = 0; b < kToolBarButtons; b++) {
-        FreeImage(s.up[b], s.upKind[b]);
-        FreeImage(s.down[b], s.downKind[b]);
+        FreeButtonImage(s.up[b], s.upKind[b]);
+        FreeButtonImage(s.down[b], s.downKind[b]);
     }
 }
 

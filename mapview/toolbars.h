@@ -63,6 +63,11 @@ void FreeTopToolBarIcons();
 int GetImageKind(const char* name);
 // The image file name's full path (a bare name lies in gToolBarImageDir).
 std::string ToolImagePath(const char* name);
+// A button's image file: icons and cursors at 18 x 18, bitmaps at their own
+// size; its IMAGE_KIND_* in *kind. Null when it cannot be loaded.
+HANDLE LoadButtonImage(const char* name, int* kind);
+// Frees a button image of that kind and clears the handle.
+void FreeButtonImage(HANDLE& image, int kind);
 
 HWND OpenToolBarHelp(HWND owner, int n, int button);
 void PaintToolBarHelp(int n, int button);

@@ -139,33 +139,11 @@ void TakeDisplayChoices(HWND dlg)
 
 HWND gSettingsDialog;
 
-void FreeWorkImage(HANDLE& image, int kind)
-{
-    if (!image)
-        return;
-    if (kind == IMAGE_KIND_ICON || kind == IMAGE_KIND_CURSOR)
-        DestroyIcon((HICON)image);
-    else
-        DeleteObject((HGDIOBJ)image);
-    image = nullptr;
-}
-
-HANDLE LoadWorkImage(const char* name, int* kind)
-{
-    *kind = GetImageKind(name);
-    if (*kind < 0)
-        return nullptr;
-    const std::string path = ToolImagePath(name);
-    const UINT type = *kind == IMAGE_KIND_ICON ? IMAGE_ICON : *kind == IMAGE_KIND_CURSOR ? IMAGE_CURSOR : IMAGE_BITMAP;
-    const int side = *kind == IMAGE_KIND_BITMAP ? 0 : 18;
-    return LoadImage(nullptr, path.c_str(), type, side, side, LR_LOADFROMFILE);
-}
-
 void FreeSettingsImages()
 {
     for (int b = 0; b < kToolButtonCount; b++) {
-        FreeWorkImage(gWorkUp[b], gWorkUpKind[b]);
-        FreeWorkImage(gWorkDown[b], gWorkDownKind[b]);
+        FreeButtonImage(gWorkUp[b], gWorkUpKind[b]);
+        FreeButtonImage(gWorkDown[b], gWorkDownKind[b]);
     }
 }
 
@@ -173,8 +151,8 @@ void LoadSettingsImages(HWND)
 {
     FreeSettingsImages();
     for (int b = 0; b < kToolButtonCount; b++) {
-        gWorkUp[b] = LoadWorkImage(gToolBarWork[b].upImage, &gWorkUpKind[b]);
-        gWorkDown[b] = LoadWorkImage(gToolBarWork[b].downImage, &gWorkDownKind[b]);
+        gWorkUp[b] = LoadButtonImage(gToolBarWork[b].upImage, &gWorkUpKind[b]);
+        gWorkDown[b] = LoadButtonImage(gToolBarWork[b].downImage, &gWorkDownKind[b]);
     }
 }
 
@@ -273,13 +251,13 @@ void ChooseButtonImage(HWND dlg, int b, int up)
     const std::string start = GetImageStartDir(name);
     HANDLE& image = up ? gWorkUp[b] : gWorkDown[b];
     int& kind = up ? gWorkUpKind[b] : gWorkDownKind[b];
-    FreeWorkImage(image, kind);
+    FreeButtonImage(image, kind);
     char chosen[128];
     CopyText(chosen, sizeof chosen, name);
     if (ChooseToolButtonImage(dlg, "Open Button Image", chosen, 127, 1727, start.c_str()) == 1 &&
         GetImageKind(chosen) >= 0) {
         CopyText(name, 128, chosen);
-        image = LoadWorkImage(name, &kind);
+        image = LoadButtonImage(name, &kind);
     } else {
         name[0] = 0;
     }
@@ -291,8 +269,8 @@ void EraseWorkButton(int b)
 {
     ToolButton& button = gToolBarWork[b];
     memset(&button, 0, sizeof button);
-    FreeWorkImage(gWorkUp[b], gWorkUpKind[b]);
-    FreeWorkImage(gWorkDown[b], gWorkDownKind[b]);
+    FreeButtonImage(gWorkUp[b], gWorkUpKind[b]);
+    FreeButtonImage(gWorkDown[b], gWorkDownKind[b]);
 }
 
 void SaveCurrentBar(HWND dlg)
