@@ -44,7 +44,7 @@ int PreviewBackColor() { return std::clamp<int>(gDisplayConfig.roleColors[ROLE_P
 void FillPreview(HDC dc, const RECT& r) { FillRect(dc, &r, gColorBrushes[PreviewBackColor()]); }
 
 // The lump's bytes from stream, or from the file path; empty when they
-// cannot all be read.
+// cannot all be read. A size the file does not hold is never allocated.
 std::vector<uint8_t> ReadLump(FILE* stream, const char* path, int32_t offset, int32_t size)
 {
     std::vector<uint8_t> bytes;
@@ -53,9 +53,12 @@ std::vector<uint8_t> ReadLump(FILE* stream, const char* path, int32_t offset, in
     FILE* f = stream ? stream : (path ? fopen(path, "rb") : nullptr);
     if (!f)
         return bytes;
-    bytes.resize((size_t)size);
-    if (fseek(f, offset, SEEK_SET) != 0 || fread(bytes.data(), 1, bytes.size(), f) != bytes.size())
-        bytes.clear();
+    const int32_t fileSize = GetStreamSize(f, 1);
+    if (fileSize >= 0 && (int64_t)offset + size <= fileSize) {
+        bytes.resize((size_t)size);
+        if (fseek(f, offset, SEEK_SET) != 0 || fread(bytes.data(), 1, bytes.size(), f) != bytes.size())
+            bytes.clear();
+    }
     if (!stream)
         fclose(f);
     return bytes;
