@@ -115,8 +115,7 @@ void Fill(HWND dlg, FileDialogState& st)
         st.entries.push_back(f);
     HWND list = GetDlgItem(dlg, FILEDLG_LIST);
     SendMessage(list, LB_RESETCONTENT, 0, 0);
-    for (const std::string& e : st.entries)
-        SendMessage(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(e.c_str()));
+    AddListBoxStrings(list, st.entries);
     SetDlgItemText(dlg, FILEDLG_FOLDER, st.folder.string().c_str());
     std::string shown = st.pattern.empty() ? st.filters[st.filter].name : st.pattern;
     SetDlgItemText(dlg, FILEDLG_FILTER, shown.c_str());

@@ -30,6 +30,11 @@
 
 namespace {
 
+// The backend's updates of one list.
+HWND gWatchedList = nullptr;
+int gListUpdates = 0;
+void CountListUpdate(HWND hwnd) { gListUpdates += hwnd == gWatchedList; }
+
 class OpenPreview : public ::testing::Test {
 protected:
     std::string dir;
@@ -168,7 +173,17 @@ TEST_F(OpenPreview, FreedoomWadsListedAndATypedLevelPicked)
         Select(dlg, "fd1.wad");
         EXPECT_EQ(2721, (int)SendMessage(list, LB_GETCOUNT, 0, 0));
         EXPECT_EQ(std::string(gPickedLevelName, 4), "E1M1");
+        // The desktop mirrors the whole list on each update: freedoom2's
+        // lines go in at once, not one update a line.
+        PlatformBackend counting = *GetPlatformBackend();
+        counting.updateControl = CountListUpdate;
+        const PlatformBackend* before = GetPlatformBackend();
+        gWatchedList = list;
+        gListUpdates = 0;
+        SetPlatformBackend(&counting);
         Select(dlg, "fd2.wad");
+        SetPlatformBackend(before);
+        EXPECT_LE(gListUpdates, 3);
         EXPECT_EQ(3329, (int)SendMessage(list, LB_GETCOUNT, 0, 0));
         for (int i = 0; i < 32; i++) {
             char text[16] = "", want[16];
