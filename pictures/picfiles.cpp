@@ -193,18 +193,23 @@ HPALETTE PaletteFromRgbTable(BITMAPINFO* block, const uint8_t* rgb)
 
 // --- BMP ---
 
-HBITMAP LoadBmpDib(HWND, const char* file, int16_t magnify, int16_t remap, BITMAPINFOHEADER* outHeader,
-                   uint8_t** outBits, int16_t* outBitsPerPixel, uint8_t* outRgb)
+namespace {
+
+// LoadBmpDib, telling what is wrong with the file only when report is set
+// (a preview that cannot read a file shows nothing rather than a box).
+HBITMAP ReadBmpFile(const char* file, int16_t magnify, int16_t remap, int report, BITMAPINFOHEADER* outHeader,
+                    uint8_t** outBits, int16_t* outBitsPerPixel, uint8_t* outRgb)
 {
     std::vector<uint8_t> b;
     if (!ReadWholeFile(file, &b)) {
-        ErrorBox(gMainWindow, "Image %s\nnot found", file);
+        if (report)
+            ErrorBox(gMainWindow, "Image %s\nnot found", file);
         gPreviewKind = 0;
         return nullptr;
     }
     const int64_t fileSize = (int64_t)b.size();
-    auto fail = [](int id) -> HBITMAP {
-        if (id)
+    auto fail = [report](int id) -> HBITMAP {
+        if (id && report)
             StringIdErrorBox(id, nullptr);
         gPreviewKind = 0;
         return nullptr;
@@ -215,7 +220,8 @@ HBITMAP LoadBmpDib(HWND, const char* file, int16_t magnify, int16_t remap, BITMA
         return fail(4096);
     const uint8_t* info = b.data() + 14;
     if (U32(info + 16) != 0) {
-        MessageWindow(gMainWindow, MSGW_INFO_CENTERED, "RLE BMP", "RLE BMPs not supported", nullptr);
+        if (report)
+            MessageWindow(gMainWindow, MSGW_INFO_CENTERED, "RLE BMP", "RLE BMPs not supported", nullptr);
         return fail(0);
     }
     if (U32(info) != 40)
@@ -287,6 +293,14 @@ HBITMAP LoadBmpDib(HWND, const char* file, int16_t magnify, int16_t remap, BITMA
     CopyBlocks(indexes.data(), l.width, l.width, l.height, m, map, bits);
     block->bmiHeader.biBitCount = (WORD)bpp;
     return TakeLoaded(bitmap, bits, block, IMAGE_FILE_BMP, outHeader, outBits);
+}
+
+}  // namespace
+
+HBITMAP LoadBmpDib(HWND, const char* file, int16_t magnify, int16_t remap, BITMAPINFOHEADER* outHeader,
+                   uint8_t** outBits, int16_t* outBitsPerPixel, uint8_t* outRgb)
+{
+    return ReadBmpFile(file, magnify, remap, 1, outHeader, outBits, outBitsPerPixel, outRgb);
 }
 
 // With ask, the save chooser titled "<ext> name" proposes the picture's
@@ -375,17 +389,19 @@ HBITMAP readimage(HWND window, int kind, int16_t remap, int16_t magnify, const c
     gPreviewKind = 0;
     FreeLoadedImage();
     if (kind == IMAGE_FILE_BMP)
-        return LoadBmpDib(window, file, magnify, remap, outHeader, outBits, outBitsPerPixel, outRgb);
+        return ReadBmpFile(file, magnify, remap, report, outHeader, outBits, outBitsPerPixel, outRgb);
     if (kind != IMAGE_FILE_PCX)
         return nullptr;
     std::vector<uint8_t> b;
     if (!ReadWholeFile(file, &b)) {
-        ErrorBox(gMainWindow, "Image %s\nnot found", file);
+        if (report)
+            ErrorBox(gMainWindow, "Image %s\nnot found", file);
         return nullptr;
     }
     const int64_t fileSize = (int64_t)b.size();
     if (fileSize < 131) {
-        MessageWindow(gMainWindow, MSGW_INFO_CENTERED, "Size", "Size is too small?", nullptr);
+        if (report)
+            MessageWindow(gMainWindow, MSGW_INFO_CENTERED, "Size", "Size is too small?", nullptr);
         return nullptr;
     }
     int16_t xmin = (int16_t)U16(&b[4]), ymin = (int16_t)U16(&b[6]), xmax = (int16_t)U16(&b[8]),
