@@ -530,8 +530,11 @@ int32_t FillExportLumpList(HWND dlg, int sorted, int pwadOnly, int reset)
     HWND list = dlg ? GetDlgItem(dlg, ID_LUMPS) : nullptr;
     if (list) {
         SendMessage(list, LB_RESETCONTENT, 0, 0);
+        std::vector<std::string> lines;
+        lines.reserve(gExportList.size());
         for (const LumpListItem& item : gExportList)
-            SendMessage(list, LB_ADDSTRING, 0, (LPARAM)Name8(item.name).c_str());
+            lines.push_back(Name8(item.name));
+        AddListBoxStrings(list, lines);
     }
     StepProgress(dlg, 100, 100);
     ShowProgress(dlg, "", PROGRESS_CLOSE, 0);
