@@ -8,10 +8,11 @@
 #       to put in CUPS_SERVER. Two printers take PDF and keep it unchanged
 #       in a file: "Vosk_Paper" (the default; papers Letter, A4 and A5, A4
 #       the default; DIR/landed.pdf) and "Vosk_Other" (DIR/other.pdf); with
-#       "empty" the server has no printer. A watch ends the server when
-#       OWNER_PID (default: the caller) ends, and after ten minutes in any
-#       case. Exit 77 when cupsd or the CUPS client programs are not
-#       installed, 1 (with the server's log) when it does not start.
+#       "empty" the server has no printer. A watch ends the server (and
+#       removes DIR) when OWNER_PID (default: the caller) ends, and after
+#       ten minutes in any case. Exit 77 when cupsd, the CUPS client
+#       programs or the pass-through filter are not installed, 1 (with the
+#       server's log) when it does not start.
 #   private_cupsd.sh wait DIR
 #       Waits until the server holds no unfinished job (20 s at most; exit 1
 #       when one stays).
@@ -92,10 +93,12 @@ EOF
         done
         rm -f "$DIR/watch.pid"
         sh "$HERE/private_cupsd.sh" stop "$DIR"
+        rm -rf "$DIR"
     ) </dev/null >/dev/null 2>&1 &
     echo $! >"$DIR/watch.pid"
-    for i in $(seq 1 100); do
-        [ -S "$CUPS_SERVER" ] && timeout 5 lpstat -r >/dev/null 2>&1 && break
+    end=$(($(date +%s) + 20))
+    until [ -S "$CUPS_SERVER" ] && timeout 5 lpstat -r >/dev/null 2>&1; do
+        [ "$(date +%s)" -ge "$end" ] && break
         sleep 0.1
     done
     if ! timeout 5 lpstat -r >/dev/null 2>&1; then
@@ -118,8 +121,9 @@ EOF
     echo "$CUPS_SERVER"
     ;;
 wait)
-    for i in $(seq 1 200); do
-        [ -z "$(timeout 5 lpstat -o 2>/dev/null)" ] && exit 0
+    end=$(($(date +%s) + 20))
+    while [ "$(date +%s)" -lt "$end" ]; do
+        timeout 5 lpstat -o >"$DIR/pending" 2>/dev/null && [ ! -s "$DIR/pending" ] && exit 0
         sleep 0.1
     done
     echo "private_cupsd: a job stays unfinished:"
