@@ -251,7 +251,10 @@ static intptr_t RunModal(HWND dlg, HWND owner)
     }
     WindowRec* d = FindWindowRec(dlg);
     if (d && !d->ended) {
+        // The desktop's keyboard comes to the dialog, too: a modeless window
+        // that had it gives it up until the user brings it forward again.
         ShowWindow(dlg, SW_SHOW);
+        SetForegroundWindow(dlg);
         d = FindWindowRec(dlg);
         if (d && d->savedFocus && IsWindow(d->savedFocus))
             FocusControl(d->savedFocus);
