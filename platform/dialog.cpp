@@ -86,6 +86,13 @@ LRESULT DefDlgProc(HWND dlg, UINT message, WPARAM wParam, LPARAM lParam)
         SendMessage(dlg, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED),
                     reinterpret_cast<LPARAM>(GetDlgItem(dlg, IDCANCEL)));
         return 0;
+    case WM_HELP: {
+        // F1 in a dialog whose procedure leaves it: the dialog's Help button.
+        HWND help = GetDlgItem(dlg, IDHELP);
+        if (help && IsWindowVisible(help) && IsWindowEnabled(help))
+            SendMessage(dlg, WM_COMMAND, MAKEWPARAM(IDHELP, BN_CLICKED), reinterpret_cast<LPARAM>(help));
+        return 1;
+    }
     case DM_GETDEFID: return MAKELONG(static_cast<unsigned>(DialogDefaultId(dlg)), DC_HASDEFID);
     case DM_SETDEFID:
         d->defId = static_cast<int>(wParam);
@@ -505,6 +512,10 @@ int IsDialogMessage(HWND dlg, MSG* msg)
         }
         if (vk == VK_ESCAPE) {
             SendCommand(dlg, IDCANCEL);
+            return 1;
+        }
+        if (vk == VK_F1) {
+            SendMessage(dlg, WM_HELP, 0, 0);
             return 1;
         }
         break;

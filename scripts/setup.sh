@@ -7,7 +7,8 @@ PACKAGES="build-essential cmake ninja-build pkg-config
   libgtest-dev libgmock-dev
   xvfb xauth x11-apps x11-utils imagemagick xdotool
   libasound2-dev libfluidsynth-dev fluid-soundfont-gm python3-mido sox
-  freedoom zdbsp glbsp dsda-doom chocolate-doom eureka deutex"
+  freedoom zdbsp glbsp dsda-doom chocolate-doom eureka deutex
+  xdg-utils kchmviewer fp-utils"
 
 missing=""
 for p in $PACKAGES; do
