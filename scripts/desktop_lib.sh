@@ -424,8 +424,8 @@ desk_first_run()
 {
     cp "$1" "$WORK/Voskmar" || exit 1
     desk_run "$WORK/Voskmar"
-    # No help file comes with the program: its first help topic says so.
-    win "Voskmar Information"; answer "Voskmar Information"
+    # The notice of the missing help file, then the first-run note: answer
+    # takes both.
     win "Voskmar Information"; [ "$2" = shots ] && shot 01-first-run-note; answer "Voskmar Information"
     win "Game Project"; [ "$2" = shots ] && shot 02-project-chooser; answer "Game Project"
     win "Voskmar Confirm"; [ "$2" = shots ] && shot 03-iwad; answer "Voskmar Confirm" Return moving

@@ -49,7 +49,6 @@ names_present()
 cp "$PROGRAM" "$WORK/Voskmar" || exit 1
 desk_run "$WORK/Voskmar"
 win "Voskmar Information"; answer "Voskmar Information"
-win "Voskmar Information"; answer "Voskmar Information"
 win "Game Project"; answer "Game Project"
 win "Voskmar Confirm"; answer "Voskmar Confirm" Return moving
 shown "About Voskmar"; desk_about_closed

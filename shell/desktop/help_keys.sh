@@ -1,6 +1,7 @@
 #!/bin/sh
-# Help on the desktop under Xvfb. Without VOSK.CHM, F1 says once that the
-# help file is missing and where it was looked for. With a small help file
+# Help on the desktop under Xvfb. Without VOSK.CHM, the first help topic
+# of a run says that the help file is missing and where it was looked for,
+# later ones say nothing. With a small help file
 # made by chmcmd in the program's folder: F11 shows its keyboard page in
 # kchmviewer, the Help menu's Command Summary replaces it, F1 in the thing
 # filter dialog shows that dialog's page; the Help menu's I opens the
@@ -17,19 +18,25 @@ desk_need chmcmd kchmviewer
 desk_need_game "$PROGRAM"
 desk_begin help-keys "$2"
 
-# The viewer the program started: its arguments, one a line.
+# The help viewers the program started that still run.
+viewers()
+{
+    ps --ppid "$pid" -o pid=,stat=,comm= | awk '$2 !~ /^Z/ && $3 == "kchmviewer" { print $1 }'
+}
+# The arguments of the viewer that runs, one a line.
 viewer_args()
 {
     for i in $(seq 1 100); do
-        child=$(pgrep -P "$pid" -x kchmviewer | tail -n 1)
+        child=$(viewers | tail -n 1)
         [ -n "$child" ] && { tr '\0' '\n' < "/proc/$child/cmdline"; return 0; }
         sleep 0.1
     done
-    fail "no help viewer runs"
+    echo "(no help viewer runs)"
 }
 viewer_count()
 {
-    pgrep -P "$pid" -x kchmviewer | wc -l
+    sleep 1  # the viewer ended goes in its own time
+    viewers | wc -l
 }
 # Waits for the viewer's window and for the page to be drawn.
 viewer_shown()
@@ -37,10 +44,17 @@ viewer_shown()
     shown "KchmViewer|VOSK"; sleep 2; settle 5
 }
 
+# The first run's help topic told of the missing help file already.
 desk_first_run "$PROGRAM"
+key F1; sleep 1
+xdotool search --onlyvisible --name "Voskmar Information" >/dev/null 2>&1 && fail "the missing help file was told twice"
+desk_close
+# The next run tells it once, on its first F1.
+desk_run "$WORK/Voskmar"
+win "AutoStart Reminder"; answer "AutoStart Reminder"
+win "Voskmar 1.0"; main=$id
 key F1
 win "Voskmar Information"
-xdotool search --onlyvisible --name "Voskmar Information" >/dev/null
 shot 00-help-file-missing
 answer "Voskmar Information"
 win "Voskmar 1.0"; key F1; sleep 1
@@ -59,6 +73,7 @@ page Thing_Filter_Mask "Thing Filter Mask"
 cat >"$WORK/chm/VOSK.hhp" <<'EOF'
 [OPTIONS]
 Compiled file=VOSK.CHM
+Language=0x409 English (United States)
 Default topic=Vosk.HTM
 Title=Voskmar Help
 
@@ -115,7 +130,7 @@ shot 06-tip-closed-level-dialog-up
 answer "Edit a Level" Escape
 
 win "Voskmar 1.0"
-viewer=$(pgrep -P "$pid" -x kchmviewer | tail -n 1)
+viewer=$(viewers | tail -n 1)
 desk_close
 for i in $(seq 1 50); do
     [ -z "$viewer" ] || ! kill -0 "$viewer" 2>/dev/null && break
