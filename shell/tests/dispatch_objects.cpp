@@ -245,6 +245,7 @@ TEST_F(ObjectCommandTest, CopyAndTheClipboardShowTheSameCounts)
     HeadlessAnswerWith("Clipboard", viewer(&windowsCaption));
     ReadMessage(&windowsStats, &windowsTitle);
     WithKeys(VK_CONTROL, VK_SHIFT, 'B');
+    HeadlessAnswer("Clear Clipboard of", IDYES);
     Close();
     Run();
     EXPECT_EQ(0, HeadlessUnusedAnswers());
@@ -609,6 +610,7 @@ TEST_F(ObjectCommandTest, PasteMirrorAndTheClipboardPastePlaceObjects)
              clipSectors = gLevel.sectorCount - gPasteBuffer->sectorCount;
              badClip = BadReference();
              HeadlessAnswer("File has been modified", IDNO);
+             HeadlessAnswer("Clear Clipboard of", IDYES);
              Close();
          }},
     };
