@@ -356,7 +356,9 @@ std::vector<uint8_t> PictureFileToPatch(HWND owner, const char* path, int16_t* w
         return {};
     std::vector<uint8_t> out;
     int32_t written = 0;
-    const int converted = ExportDoomDIB(owner, path, fileKind, LUMP_KIND_PIC, scratch, 0, &written, width, height);
+    // The file's colours are matched to the game's, as "Import Graphics"
+    // does: a picture drawn in another palette order keeps its colours.
+    const int converted = ExportDoomDIB(owner, path, fileKind, LUMP_KIND_PIC, 1, scratch, 0, &written, width, height);
     if (fclose(scratch) == 0 && converted && written > 0 && bufferSize >= (size_t)written)
         out.assign(buffer, buffer + written);
     free(buffer);

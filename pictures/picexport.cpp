@@ -75,8 +75,8 @@ void OffsetsOf(int32_t kind, int w, int h, int16_t* left, int16_t* top)
 
 }  // namespace
 
-int ExportDoomDIB(HWND owner, const char* file, int fileKind, int32_t pictureKind, FILE* wad, int32_t offset,
-                  int32_t* outSize, int16_t* outWidth, int16_t* outHeight)
+int ExportDoomDIB(HWND owner, const char* file, int fileKind, int32_t pictureKind, int16_t remap, FILE* wad,
+                  int32_t offset, int32_t* outSize, int16_t* outWidth, int16_t* outHeight)
 {
     if (outSize)
         *outSize = 0;
@@ -91,10 +91,10 @@ int ExportDoomDIB(HWND owner, const char* file, int fileKind, int32_t pictureKin
     gDisplayConfig.displayBrightness = gDisplayConfig.paletteBrightness;
     HBITMAP image = nullptr;
     if (fileKind == IMAGE_FILE_PCX) {
-        image = readimage(owner, IMAGE_FILE_PCX, 0, 1, file, 1, &header, &bits, nullptr, nullptr);
+        image = readimage(owner, IMAGE_FILE_PCX, remap, 1, file, 1, &header, &bits, nullptr, nullptr);
     } else if (fileKind == IMAGE_FILE_BMP) {
         gPreviewKind = 0;
-        image = LoadBmpDib(owner, file, 1, 0, &header, &bits, nullptr, nullptr);
+        image = LoadBmpDib(owner, file, 1, remap, &header, &bits, nullptr, nullptr);
     }
     gDisplayConfig.displayBrightness = brightness;
     if (!image)

@@ -71,8 +71,10 @@ uint8_t* DecodePngBytes(const uint8_t* bytes, int32_t size, int16_t* width, int1
 constexpr int kPngMaxSide = 8192;
 
 // Converts a BMP or PCX file into a lump of kind written at offset; 1, or 0.
-int ExportDoomDIB(HWND owner, const char* file, int fileKind, int32_t pictureKind, FILE* wad, int32_t offset,
-                  int32_t* outSize, int16_t* outWidth, int16_t* outHeight);
+// With remap the file's colours become the nearest game colours (through
+// gImportColorMap); without it the file's indexes are taken as they are.
+int ExportDoomDIB(HWND owner, const char* file, int fileKind, int32_t pictureKind, int16_t remap, FILE* wad,
+                  int32_t offset, int32_t* outSize, int16_t* outWidth, int16_t* outHeight);
 // A graphic lump of a file as a new 8-bit DIB section, magnified; null.
 HBITMAP readgraphicDib(HWND owner, int32_t pictureKind, int16_t magnify, const char* file, int32_t offset,
                        int32_t size);
