@@ -85,7 +85,8 @@ int CheckPictureHeader(const uint8_t* header, int32_t size)
         return PICTURE_IS_PNG;
     int w = PicI16(header), h = PicI16(header + 2), l = PicI16(header + 4), t = PicI16(header + 6);
     uint32_t first = PicU32(header + 8);
-    if (w < 1 || w > 2048 || h < 1 || h > 2048 || l < -2046 || l > 2046 || t < -2046 || t > 2046)
+    const int o = kPictureOffsetLimit;
+    if (w < 1 || w > 2048 || h < 1 || h > 2048 || l < -o || l > o || t < -o || t > o)
         return PICTURE_INVALID;
     if (first < 4u * (uint32_t)w || first >= (uint32_t)size)
         return PICTURE_INVALID;

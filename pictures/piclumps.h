@@ -146,6 +146,8 @@ uint8_t* DecodeImgz(FILE* stream, int16_t* width, int16_t* height, uint8_t* comp
 uint8_t* DecodeImgzBytes(const uint8_t* bytes, int32_t size, int16_t* width, int16_t* height, uint8_t* compression);
 // The flat size rule: 64000 bytes 320 x 200; squares of 128 to 2048; else 64 x 64.
 void FlatSizeFromLumpSize(int32_t* width, int32_t* height, int32_t size);
+// The left and top offsets a valid picture header holds: -limit..limit.
+constexpr int kPictureOffsetLimit = 2046;
 // PICTURE_VALID, PICTURE_IS_PNG or PICTURE_INVALID for the first 12 bytes.
 int CheckPictureHeader(const uint8_t* header, int32_t size);
 // 1 when the column table lies in the lump and every offset points into it.
