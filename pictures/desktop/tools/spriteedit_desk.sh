@@ -58,10 +58,10 @@ click $editor 60 405
 key ctrl+a; xdotool type --delay 60 25; sleep 0.5
 shot 04-back-to-25
 click $editor 330 494        # &Sprite Browse
-win "^Browser"
+win "^Sprites"
 shot 05-browser
 key Right; key Return
-gone "^Browser"
+gone "^Sprites"
 win "Sprite Edit"
 shot 06-picked
 click $editor 705 494        # E&xit
