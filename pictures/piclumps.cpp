@@ -209,10 +209,40 @@ PostNode* AppendNode(PostNode* current, int rowsLeft)
     return node;
 }
 
+// A column of at most 254 rows: every post is a run of opaque rows that
+// starts at its own row, so runs are taken whole. The nodes are those of
+// the row-by-row walk below.
+void EncodeShortColumn(const uint8_t* pixels, int32_t stride, int x, int height, uint8_t transparent, PostNode* head)
+{
+    PostNode* current = head;
+    const uint8_t* at = pixels + x;
+    const uint8_t* end = at + (int64_t)height * stride;
+    while (at < end) {
+        if (*at == transparent) {
+            const int y = (int)((at - pixels - x) / stride);
+            if (current->length && y != height - 1)
+                current = AppendNode(current, height - y);
+            while (at < end && *at == transparent)
+                at += stride;
+            continue;
+        }
+        current->top = (uint8_t)((at - pixels - x) / stride);
+        uint8_t* out = current->pixels;
+        uint8_t* const first = out;
+        for (; at < end && *at != transparent; at += stride)
+            *out++ = *at;
+        current->length = (uint8_t)(out - first);
+    }
+}
+
 void EncodeColumn(const uint8_t* pixels, int32_t stride, int x, int height, PostNode* head)
 {
     const uint8_t transparent = (uint8_t)gDisplayConfig.transparentIndex;
     head->pixels = (uint8_t*)MemAlloc(std::max(height, 1));
+    if (height <= 254) {
+        EncodeShortColumn(pixels, stride, x, height, transparent, head);
+        return;
+    }
     PostNode* current = head;
     bool previousHole = true;
     int last = 0;  // the absolute first row of the column's latest post
@@ -371,11 +401,12 @@ void AppendRawRows(std::vector<uint8_t>& out, const uint8_t* bits, int width, in
 
 }  // namespace
 
-int WriteImageLump(HWND owner, FILE* stream, int32_t offset, int32_t kind, const int16_t header[4], const uint8_t* bits,
-                   const BITMAPINFOHEADER* info, int32_t* outSize)
+int EncodeImageLump(HWND owner, int32_t kind, const int16_t header[4], const uint8_t* bits,
+                    const BITMAPINFOHEADER* info, std::vector<uint8_t>* lump)
 {
     int width = info->biWidth, height = std::abs(info->biHeight);
-    std::vector<uint8_t> out;
+    std::vector<uint8_t>& out = *lump;
+    out.clear();
     switch (kind) {
     case PIC_KIND_FLAT:
     case PIC_KIND_SCREEN:
@@ -385,12 +416,12 @@ int WriteImageLump(HWND owner, FILE* stream, int32_t offset, int32_t kind, const
             out.resize(64000);
         else if (kind == PIC_KIND_SHORT_SCREEN)
             out.resize(50560);
-        break;
+        return 1;
     case PIC_KIND_RAW_SIZED:
         Put32(out, (uint32_t)width);
         Put32(out, (uint32_t)height);
         AppendRawRows(out, bits, width, height);
-        break;
+        return 1;
     case PIC_KIND_IMGZ:
         out.assign({'I', 'M', 'G', 'Z'});
         for (int i = 0; i < 4; i++) {
@@ -399,7 +430,7 @@ int WriteImageLump(HWND owner, FILE* stream, int32_t offset, int32_t kind, const
         }
         out.resize(kImgzHeaderBytes, 0);
         AppendRawRows(out, bits, width, height);
-        break;
+        return 1;
     default: {
         PostNode* columns = nullptr;
         if (!convertRawY(owner, bits, &columns, (int16_t)width, height))
@@ -409,11 +440,20 @@ int WriteImageLump(HWND owner, FILE* stream, int32_t offset, int32_t kind, const
             head[2 * i] = (uint8_t)header[i];
             head[2 * i + 1] = (uint8_t)(header[i] >> 8);
         }
-        *outSize = WritePatchData(stream, offset, head, width, columns);
+        out.resize((size_t)ComputePatchSize(width, columns));
+        EncodePatchBytes(head, width, columns, out.data());
         FreeEncodedPicture(columns, width);
         return 1;
     }
     }
+}
+
+int WriteImageLump(HWND owner, FILE* stream, int32_t offset, int32_t kind, const int16_t header[4], const uint8_t* bits,
+                   const BITMAPINFOHEADER* info, int32_t* outSize)
+{
+    std::vector<uint8_t> out;
+    if (!EncodeImageLump(owner, kind, header, bits, info, &out))
+        return 0;
     *outSize = (int32_t)out.size();
     if (WadSeek(stream, offset))
         WadWrite(stream, out.data(), (int32_t)out.size());

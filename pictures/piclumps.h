@@ -20,6 +20,7 @@
 //   ordinary pictures unchanged.
 #pragma once
 #include <cstdint>
+#include <vector>
 #include <cstdio>
 
 #include "core/wad.h"
@@ -136,6 +137,10 @@ int32_t ComputePatchSize(int width, const PostNode* columns);
 void FreeColumnPosts(PostNode* column);
 // Frees a whole encoded picture: every chain, every element's pixels, the array.
 void FreeEncodedPicture(PostNode* columns, int width);
+// The lump bytes of the image in the format of kind (header: width,
+// height, left, top) into *lump. 1, or 0 when encoding fails.
+int EncodeImageLump(HWND owner, int32_t kind, const int16_t header[4], const uint8_t* bits,
+                    const BITMAPINFOHEADER* info, std::vector<uint8_t>* lump);
 // Writes the image in the format of kind at offset; *outSize receives the
 // bytes written. header: width, height, left, top. 1, or 0 when encoding fails.
 int WriteImageLump(HWND owner, FILE* stream, int32_t offset, int32_t kind, const int16_t header[4], const uint8_t* bits,
