@@ -401,6 +401,50 @@ void AppendRawRows(std::vector<uint8_t>& out, const uint8_t* bits, int width, in
 
 }  // namespace
 
+namespace {
+
+// A Doom picture of at most 254 rows straight from its pixels: every post is
+// a run of opaque rows that starts at its own row, so the bytes are those
+// the post nodes give (convertRawY and EncodePatchBytes), without the nodes.
+void EncodeShortPicture(const uint8_t head[8], const uint8_t* bits, int width, int height, std::vector<uint8_t>* out)
+{
+    const uint8_t transparent = (uint8_t)gDisplayConfig.transparentIndex;
+    const int32_t stride = DibStride(width);
+    // Built in a buffer kept from picture to picture, then copied once.
+    static std::vector<uint8_t> scratch;
+    const size_t most = 8 + 4 * (size_t)width + (size_t)width * (1 + (size_t)height + 4 * (((size_t)height + 1) / 2));
+    if (scratch.size() < most)
+        scratch.resize(most);
+    uint8_t* const start = scratch.data();
+    std::memcpy(start, head, 8);
+    uint8_t* at = start + 8 + 4 * (size_t)width;
+    for (int x = 0; x < width; x++) {
+        const uint32_t offset = (uint32_t)(at - start);
+        for (int i = 0; i < 4; i++)
+            start[8 + 4 * x + i] = (uint8_t)(offset >> (8 * i));
+        const uint8_t* const top = bits + x;
+        const uint8_t* const end = top + (int64_t)height * stride;
+        for (const uint8_t* p = top; p < end;) {
+            if (*p == transparent) {
+                p += stride;
+                continue;
+            }
+            uint8_t* post = at;
+            post[0] = (uint8_t)((p - top) / stride);
+            post[2] = 0;
+            at = post + 3;
+            for (; p < end && *p != transparent; p += stride)
+                *at++ = *p;
+            post[1] = (uint8_t)(at - post - 3);
+            *at++ = 0;
+        }
+        *at++ = 255;
+    }
+    out->assign(start, at);
+}
+
+}  // namespace
+
 int EncodeImageLump(HWND owner, int32_t kind, const int16_t header[4], const uint8_t* bits,
                     const BITMAPINFOHEADER* info, std::vector<uint8_t>* lump)
 {
@@ -432,14 +476,18 @@ int EncodeImageLump(HWND owner, int32_t kind, const int16_t header[4], const uin
         AppendRawRows(out, bits, width, height);
         return 1;
     default: {
-        PostNode* columns = nullptr;
-        if (!convertRawY(owner, bits, &columns, (int16_t)width, height))
-            return 0;
         uint8_t head[8];
         for (int i = 0; i < 4; i++) {
             head[2 * i] = (uint8_t)header[i];
             head[2 * i + 1] = (uint8_t)(header[i] >> 8);
         }
+        if (width >= 1 && height <= 254) {
+            EncodeShortPicture(head, bits, width, height, lump);
+            return 1;
+        }
+        PostNode* columns = nullptr;
+        if (!convertRawY(owner, bits, &columns, (int16_t)width, height))
+            return 0;
         out.resize((size_t)ComputePatchSize(width, columns));
         EncodePatchBytes(head, width, columns, out.data());
         FreeEncodedPicture(columns, width);
