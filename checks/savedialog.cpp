@@ -8,6 +8,7 @@
 #include "checks/usertools.h"
 #include "core/coresettings.h"
 #include "platform/dialog.h"
+#include "common/dialoghooks.h"
 #include "common/messages.h"
 
 namespace {
@@ -99,8 +100,8 @@ intptr_t SaveDlgProc(HWND dlg, UINT message, WPARAM wParam, LPARAM lParam)
             ShowCustomCommand(dlg);
             return 1;
         case IDHELP:
-            // WAITS-FOR: the help pages
-            // The help topic "Node Building" opens here.
+            if (gDialogHooks.showHelpTopic)
+                gDialogHooks.showHelpTopic("Node Building");
             return 1;
         }
         return 0;

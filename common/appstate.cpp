@@ -16,6 +16,7 @@ char gBrowsedName[9], gBrowsedFlatName[9];
 uint16_t gBrowsedThingType;
 int gLockFileHandle = -1;
 std::string gHelpFile;
+int gHelpFileMissingTold;
 HMENU gPopupMenus[POPUP_MENU_COUNT];
 int gEditorState;
 int gNoFilesAtStartup;
@@ -61,6 +62,7 @@ void ResetAppState()
     gAccelerators = nullptr;
     gLockFileHandle = -1;
     gHelpFile.clear();
+    gHelpFileMissingTold = 0;
     for (HMENU& m : gPopupMenus)
         m = nullptr;
     gEditorState = gNoFilesAtStartup = gFirstRun = gSecondCopy = 0;

@@ -24,6 +24,7 @@ extern char gBrowsedFlatName[9];    // a flat
 extern uint16_t gBrowsedThingType;  // a thing type
 extern int gLockFileHandle;         // open VOSK.LOK, -1 when it failed
 extern std::string gHelpFile;       // "VOSK.CHM"
+extern int gHelpFileMissingTold;    // the user heard this run that it is missing
 
 // The popup menus loaded at start; the sector Misc popup is lent to the
 // menu bar at position 4 ("M&isc").

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/dialog.h"
 #include "platform/filedialog.h"
 
 #include "common/controlfile.h"
@@ -15,6 +16,7 @@
 #include "common/controlsettings.h"
 #include "common/controltexture.h"
 #include "common/controltoolbar.h"
+#include "common/dlgutils.h"
 #include "common/messages.h"
 #include "common/programdir.h"
 #include "common/appstate.h"
@@ -70,10 +72,21 @@ char* ChooseControlFileName(HWND owner, const char* title, char* path, size_t ma
     return path[0] ? path : nullptr;
 }
 
+// The project help panel beside the chooser, closed once.
+static void CloseInstructionPanel(HWND* panel)
+{
+    if (*panel && IsWindow(*panel))
+        DestroyWindow(*panel);
+    *panel = nullptr;
+}
+
 int ChooseProject(HWND owner, char* path)
 {
+    HWND panel =
+        CreateDialog(GetProgramInstance(), "InstructionPRJ", owner ? owner : gMainWindow, InstructionPRJDlgProc);
     for (;;) {
         if (ChooseControlFileName(owner, "Game Project", path, 127, LoadResString(1703))) {
+            CloseInstructionPanel(&panel);
             int probe = ProbeControlFile("_PRJ", path, nullptr, 0);
             if (probe == 1)
                 return 1;
@@ -84,10 +97,10 @@ int ChooseProject(HWND owner, char* path)
             InfoBox(owner, "You have to select a valid project first");
             continue;
         }
-        if (!gFirstRun)
+        if (!gFirstRun || ConfirmYesNo(owner, "No Project choosen.\nDo you want to quit?")) {
+            CloseInstructionPanel(&panel);
             return 0;
-        if (ConfirmYesNo(owner, "No Project choosen.\nDo you want to quit?"))
-            return 0;
+        }
     }
     if (!ConfirmYesNo(owner,
                       "!!  Project %s does not exist  !!\nDo you want to create a new project using "

@@ -12,13 +12,8 @@
 #include "common/messages.h"
 
 static POINT gTextLinePos, gTextBoxPos, gTextFieldPos, gTextBevelPos;
-static int gTitleTextWidth;
 
-void ResetDrawPositions()
-{
-    gTextLinePos = gTextBoxPos = gTextFieldPos = gTextBevelPos = POINT{};
-    gTitleTextWidth = 0;
-}
+void ResetDrawPositions() { gTextLinePos = gTextBoxPos = gTextFieldPos = gTextBevelPos = POINT{}; }
 
 // --- lines ---
 
@@ -302,29 +297,16 @@ void FillWindowColor(HWND window, int color, int left, int top, int right, int b
     ReleaseDC(window, dc);
 }
 
-void DrawTitleBarText(HWND window, int x, int y, const char* format, ...)
+void DrawTitleBarText(HWND window, const char* format, ...)
 {
     va_list args;
     va_start(args, format);
     std::string text = FormatV(format, args);
     va_end(args);
-    HDC dc = GetWindowDC(window);
-    if (!dc)
-        return;
-    HGDIOBJ oldFont = SelectObject(dc, gSmallFont);
-    SIZE size = TextSize(dc, text);
-    gTitleTextWidth = std::max(gTitleTextWidth, (int)size.cx);
-    RECT box{x, y, x + gTitleTextWidth, y + size.cy};
-    HBRUSH caption = CreateSolidBrush(GetSysColor(COLOR_ACTIVECAPTION));
-    FillRect(dc, &box, caption);
-    DeleteObject(caption);
-    SetBkMode(dc, OPAQUE);
-    SetBkColor(dc, GetSysColor(COLOR_ACTIVECAPTION));
-    SetTextColor(dc, GetSysColor(COLOR_CAPTIONTEXT));
-    TextOut(dc, x, y, text.c_str(), (int)text.size());
-    if (oldFont)
-        SelectObject(dc, oldFont);
-    ReleaseDC(window, dc);
+    char shown[256] = {};
+    GetWindowText(window, shown, sizeof shown);
+    if (text != shown)
+        SetWindowText(window, text.c_str());
 }
 
 void DrawAboutLines(HDC dc, const RECT* rect)

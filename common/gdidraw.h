@@ -42,9 +42,10 @@ void DrawFlatButton(HDC dc, int state, const char* text, const RECT* rect, const
 // Fills the client area (or the rectangle when left >= 0) with the colour's
 // brush, the map palette selected.
 void FillWindowColor(HWND window, int color, int left, int top, int right, int bottom);
-// Text in the window's title bar (its frame, through GetWindowDC), opaque
-// in the caption colours, the box as wide as the widest text drawn so far.
-void DrawTitleBarText(HWND window, int x, int y, const char* format, ...) __attribute__((format(printf, 4, 5)));
+// Text in the window's title bar. The title bar belongs to the desktop's
+// window manager, which draws no program's pixels into it: the text
+// becomes the window's title, where every desktop shows it.
+void DrawTitleBarText(HWND window, const char* format, ...) __attribute__((format(printf, 2, 3)));
 // The four lines of the about box panel.
 void DrawAboutLines(HDC dc, const RECT* rect);
 // A new bitmap with a copy of the window's client area (caller deletes it).

@@ -29,6 +29,12 @@ void ResetInputDialogMemory()
     gLastPolyObjectId = gLastThingTid = gLastLineId = gLastTag = 0;
 }
 
+void ShowOneRangeMessage(HWND dlg, const char* title, int32_t min, int32_t max)
+{
+    std::string line = FormatText("Please enter a number between  %d and %d", min, max);
+    MessageWindow(dlg, 0x2001, title, line.c_str(), (const char*)nullptr);
+}
+
 namespace {
 
 // The block of the open dialog (one dialog of the family at a time).
@@ -104,12 +110,6 @@ int CommonMessage(HWND dlg, UINT message, WPARAM wParam, bool leftClick)
         return 1;
     }
     return 0;
-}
-
-void ShowOneRangeMessage(HWND dlg, const char* title, int32_t min, int32_t max)
-{
-    std::string line = FormatText("Please enter a number between  %d and %d", min, max);
-    MessageWindow(dlg, 0x2001, title, line.c_str(), (const char*)nullptr);
 }
 
 // The message of the two- to six-number dialogs names every range.

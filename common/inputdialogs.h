@@ -40,6 +40,9 @@ template <int N> void CopyDialogText(char (&field)[N], const char* text) { CopyD
 // signed decimal; text that does not scan gives 0. A value beyond 32 bits
 // comes back outside the 32-bit range, so that every range check fails.
 int64_t GetDlgItemNumber(HWND dlg, int id);
+// The range message of a number field: "Please enter a number between  %d
+// and %d" with min and max, in the message window titled title.
+void ShowOneRangeMessage(HWND dlg, const char* title, int32_t min, int32_t max);
 // Shows a type number: "%d" with "Decimal Types", else "x%04X".
 void SetDlgItemTypeNumber(HWND dlg, int id, int value);
 // When field id starts with "A" or "a", runs the calculator on it and

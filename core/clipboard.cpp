@@ -463,6 +463,17 @@ void EmptyObjectClipboard()
     CloseClipboard();
 }
 
+size_t OwnObjectClipboardBytes()
+{
+    UINT format = ClipboardFormat();
+    if (!OpenClipboard(gMainWindow))
+        return 0;
+    std::vector<uint8_t> image;
+    size_t bytes = ClipboardOwnedByUs() && GetClipboardData(format, &image) ? image.size() : 0;
+    CloseClipboard();
+    return bytes;
+}
+
 void ClipboardBufferCounts(int mode, int counts[5])
 {
     const ObjectSet* set = mode == 1 ? gCopyBuffer : gPasteBuffer;

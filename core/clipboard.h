@@ -60,6 +60,9 @@ void CopyToClipboard(ObjectSet* source, uint16_t mode, const IndexNode* list);
 int ReadClipboardObjects(int mode);
 // Takes this program's objects off the clipboard (shutdown).
 void EmptyObjectClipboard();
+// The size in bytes of the objects this copy put on the clipboard and that
+// are still there; 0 when there are none or it cannot be opened (silently).
+size_t OwnObjectClipboardBytes();
 // Opens the clipboard; 0 after "Clipboard BUSY?".
 int OpenClipboardChecked();
 

@@ -10,8 +10,6 @@
 #include "core/namelists.h"
 #include "common/messages.h"
 
-int LumpNamesEqual(const char* a, const char* b) { return strncasecmp(a, b, 8) == 0; }
-
 void SetLumpName(char out[8], const char* name)
 {
     size_t n = strnlen(name, 8);

@@ -33,7 +33,20 @@ enum : int {
 };
 
 // 1 when the two names are equal over at most 8 characters, ignoring case.
-int LumpNamesEqual(const char* a, const char* b);
+// Called for every entry of every directory search: a plain ASCII compare,
+// inline, that stops at the first differing letter.
+inline int LumpNamesEqual(const char* a, const char* b)
+{
+    for (int i = 0; i < 8; i++) {
+        const unsigned char x = (unsigned char)a[i], y = (unsigned char)b[i];
+        if (x != y && ((x | 0x20) != (y | 0x20) || (x | 0x20) < 'a' || (x | 0x20) > 'z'))
+            return 0;
+        if (!x)
+            return 1;
+    }
+    return 1;
+}
+
 // Copies name into out[8], NUL-padded (at most 8 characters).
 void SetLumpName(char out[8], const char* name);
 // The name as a terminated string (a static buffer per call site is the

@@ -137,9 +137,12 @@ void MergeOrdinaryLump(MergeState& m, int32_t i)
     int levelScripts = IsLevelScripts(m, e);
     int32_t scripts = levelScripts ? m.lastLevelScripts : -1;
     int32_t first = -1, last = -1, stop = gMasterDirUsed;
+    // Most names differ in their first letter (case folded): a PWAD of a
+    // thousand lumps is merged without comparing every pair of names whole.
+    const unsigned char initial = (unsigned char)e->name[0] & 0xDF;
     for (int32_t k = 0; k < gMasterDirUsed && !levelScripts; k++) {
         WadEntry* t = &master[k];
-        if (!LumpNamesEqual(t->name, e->name))
+        if (((unsigned char)t->name[0] & 0xDF) != initial || !LumpNamesEqual(t->name, e->name))
             continue;
         if (t->mark == ENTRY_MARK_SCRIPTS) {
             scripts = k;

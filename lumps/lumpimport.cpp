@@ -753,7 +753,7 @@ int WriteImportTarget(HWND owner, ImportMerge* m)
             int32_t size = 0;
             int16_t w = 0, h = 0;
             fflush(out.file.stream);
-            if (ExportDoomDIB(owner, r.path.c_str(), pcx ? IMAGE_FILE_PCX : IMAGE_FILE_BMP, gImportPictureKind,
+            if (ExportDoomDIB(owner, r.path.c_str(), pcx ? IMAGE_FILE_PCX : IMAGE_FILE_BMP, gImportPictureKind, 0,
                               out.file.stream, out.position, &size, &w, &h) &&
                 size > 0) {
                 addWritten(name, size);

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <strings.h>
@@ -342,26 +343,19 @@ std::vector<uint8_t> FlatToPatch(const uint8_t* flat, int32_t size, int scale)
 std::vector<uint8_t> PictureFileToPatch(HWND owner, const char* path, int16_t* width, int16_t* height)
 {
     *width = *height = 0;
-    int32_t size = 0, kind = 0;
-    char extension[8];
-    DetectFileKind(path, &size, extension, &kind);
+    // The file is read once: its kind comes from its bytes, which the
+    // conversion then takes.
+    std::vector<uint8_t> bytes, out;
+    if (!ReadWholeFile(path, &bytes))
+        return {};
+    int32_t kind = 0;
+    DetectLumpKindBytes(bytes.data(), (int32_t)bytes.size(), nullptr, &kind, nullptr, nullptr, nullptr);
     const int fileKind = kind == LUMP_KIND_PCX ? IMAGE_FILE_PCX : kind == LUMP_KIND_BMP ? IMAGE_FILE_BMP : 0;
     if (!fileKind)
         return {};
-    // The picture is written into memory: a batch converts hundreds.
-    char* buffer = nullptr;
-    size_t bufferSize = 0;
-    FILE* scratch = open_memstream(&buffer, &bufferSize);
-    if (!scratch)
-        return {};
-    std::vector<uint8_t> out;
-    int32_t written = 0;
-    const int converted = ExportDoomDIB(owner, path, fileKind, LUMP_KIND_PIC, scratch, 0, &written, width, height);
-    if (fclose(scratch) == 0 && converted && written > 0 && bufferSize >= (size_t)written)
-        out.assign(buffer, buffer + written);
-    free(buffer);
-    if (out.empty())
-        *width = *height = 0;
+    // The file's colours are matched to the game's, as "Import Graphics"
+    // does: a picture drawn in another palette order keeps its colours.
+    ConvertPictureBytes(owner, bytes, fileKind, LUMP_KIND_PIC, 1, &out, width, height);
     return out;
 }
 
@@ -472,37 +466,46 @@ int WriteTextureTarget(HWND owner, const char* path, int exists, const TextureTa
         if (!patchPlaced[i])
             append(plan.patches[i].name.c_str(), &plan.patches[i].bytes);
 
-    char progress[40];
-    snprintf(progress, sizeof progress, "Copying %d Entries", (int)entries.size());
-    ShowProgress(owner, progress, 1, (int32_t)entries.size());
-    std::vector<uint8_t> out(12, 0);
-    memcpy(out.data(), magic, 4);
-    std::vector<int32_t> offsets;
-    for (size_t i = 0; i < entries.size(); ++i) {
-        StepProgress(owner, (int32_t)i, (int32_t)entries.size());
-        OutEntry& e = entries[i];
-        offsets.push_back((int32_t)out.size());
-        if (e.data) {
-            e.size = (int32_t)e.data->size();
-            out.insert(out.end(), e.data->begin(), e.data->end());
-        } else {
-            out.insert(out.end(), old.begin() + e.oldOffset, old.begin() + e.oldOffset + e.size);
-        }
-    }
-    const int32_t dirOffset = (int32_t)out.size();
-    for (size_t i = 0; i < entries.size(); ++i) {
-        Append32(out, offsets[i]);
-        Append32(out, entries[i].size);
-        out.insert(out.end(), entries[i].name, entries[i].name + 8);
-    }
-    Put32(out, 4, (int32_t)entries.size());
-    Put32(out, 8, dirOffset);
-    StepProgress(owner, 100, 100);
-
     // The old file stays as the ".BAK" beside it before it is replaced.
     if (exists && !CopyFileSafely(path, ReplaceFileExtension(path, ".BAK").c_str()))
         return 0;
-    if (!WriteFileSafely(path, out))
+    char progress[40];
+    snprintf(progress, sizeof progress, "Copying %d Entries", (int)entries.size());
+    ShowProgress(owner, progress, 1, (int32_t)entries.size());
+    // The lumps go into the file one after another, never gathered in
+    // memory: a PWAD of a thousand patches is written at the pace of the disk.
+    SafeFile file;
+    if (!BeginSafeFile(&file, path))
+        return 0;
+    std::vector<uint8_t> header(12, 0), directory;
+    memcpy(header.data(), magic, 4);
+    directory.reserve(16 * entries.size());
+    bool written = fwrite(header.data(), 1, header.size(), file.stream) == header.size();
+    int32_t at = 12;
+    for (size_t i = 0; i < entries.size() && written; ++i) {
+        StepProgress(owner, (int32_t)i, (int32_t)entries.size());
+        OutEntry& e = entries[i];
+        if (e.data)
+            e.size = (int32_t)e.data->size();
+        const uint8_t* bytes = e.data ? e.data->data() : old.data() + e.oldOffset;
+        written = e.size == 0 || fwrite(bytes, 1, (size_t)e.size, file.stream) == (size_t)e.size;
+        Append32(directory, at);
+        Append32(directory, e.size);
+        directory.insert(directory.end(), e.name, e.name + 8);
+        at += e.size;
+    }
+    Put32(header, 4, (int32_t)entries.size());
+    Put32(header, 8, at);
+    written = written && fwrite(directory.data(), 1, directory.size(), file.stream) == directory.size() &&
+              fseek(file.stream, 0, SEEK_SET) == 0 &&
+              fwrite(header.data(), 1, header.size(), file.stream) == header.size();
+    StepProgress(owner, 100, 100);
+    if (!written) {
+        ErrorBox(owner, "Could not write %s\n\n%s\n\nThe file was not changed.", path, strerror(errno));
+        AbandonSafeFile(&file);
+        return 0;
+    }
+    if (!CommitSafeFile(&file))
         return 0;
     if (counts)
         *counts = c;

@@ -85,8 +85,9 @@ int AddWorkTextures(HWND owner, TextureWorkLumps* work, const std::vector<NewTex
 // doubled when scale is 2 and the flat is 64 wide; the transparent index
 // becomes holes. Empty when the flat cannot be converted.
 std::vector<uint8_t> FlatToPatch(const uint8_t* flat, int32_t size, int scale);
-// A BMP or PCX file as a Doom picture within the size limits; empty (the
-// reader told why) when it cannot be converted.
+// A BMP or PCX file as a Doom picture within the size limits, its colours
+// the nearest of the game palette (the transparent colour makes holes);
+// empty (the reader told why) when it cannot be converted.
 std::vector<uint8_t> PictureFileToPatch(HWND owner, const char* path, int16_t* width, int16_t* height);
 
 // --- the target ---

@@ -12,6 +12,7 @@
 #include "common/appstate.h"
 #include "common/controldisplay.h"
 #include "common/controlproject.h"
+#include "common/dialoghooks.h"
 #include "common/controlsettings.h"
 #include "common/gdidraw.h"
 #include "common/gdires.h"
@@ -1058,7 +1059,8 @@ int HandleCommand(HWND dlg, int id, int code)
         SetFocus(GetDlgItem(dlg, kNameList[gLine.browsePane]));
         return 1;
     case IDHELP:
-        // The help topic "Edit LineDef Type Flags and Tags" opens here.
+        if (gDialogHooks.showHelpTopic)
+            gDialogHooks.showHelpTopic("Edit LineDef Type Flags and Tags");
         return 1;
     }
     if (id >= ID_FILTER_FIRST && id <= ID_FILTER_TOGGLE) {

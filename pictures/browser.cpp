@@ -119,6 +119,19 @@ int SmallestStep(int mode) { return mode == BROWSE_LEVELS || mode == BROWSE_SPRI
 
 int ListCount() { return (int)S.items.size(); }
 
+// The title bar: the mode's caption, then the status line of the selected
+// entry once there is one.
+void ShowBrowserTitle(HWND window)
+{
+    const size_t from = S.status.find_first_not_of(' ');
+    if (from == std::string::npos) {
+        DrawTitleBarText(window, "%s", kModeCaption[S.mode]);
+        return;
+    }
+    const size_t to = S.status.find_last_not_of(' ');
+    DrawTitleBarText(window, "%s - %s", kModeCaption[S.mode], S.status.substr(from, to - from + 1).c_str());
+}
+
 void SetStatus(HWND window, const char* format, ...) __attribute__((format(printf, 2, 3)));
 void SetStatus(HWND window, const char* format, ...)
 {
@@ -128,7 +141,7 @@ void SetStatus(HWND window, const char* format, ...)
     vsnprintf(text, sizeof text, format, args);
     va_end(args);
     S.status = text;
-    DrawTitleBarText(window, 5, 5, "%s", text);
+    ShowBrowserTitle(window);
 }
 
 // --- list building ---
@@ -422,6 +435,30 @@ std::string Caption(int i)
     return text;
 }
 
+int TextWidth(HDC dc, const std::string& text)
+{
+    SIZE size{};
+    GetTextExtentPoint32(dc, text.c_str(), (int)text.size(), &size);
+    return size.cx;
+}
+
+// Writes a caption under its cell, never wider than the cell, so that
+// captions do not run into each other: a caption too wide loses its
+// trailing blanks, then takes the narrow font, then its last characters.
+void DrawCaption(HDC dc, int x, int y, std::string text)
+{
+    if (TextWidth(dc, text) > S.cellWidth) {
+        text.erase(text.find_last_not_of(' ') + 1);
+        if (TextWidth(dc, text) > S.cellWidth) {
+            SelectObject(dc, gFontNarrow);
+            while (!text.empty() && TextWidth(dc, text) > S.cellWidth)
+                text.pop_back();
+        }
+    }
+    TextOut(dc, x, y, text.c_str(), (int)text.size());
+    SelectObject(dc, gSmallFont);
+}
+
 void PaintCells(HWND window, HDC dc)
 {
     HGDIOBJ oldFont = SelectObject(dc, gSmallFont);
@@ -452,8 +489,7 @@ void PaintCells(HWND window, HDC dc)
         SetBkMode(dc, OPAQUE);
         SetBkColor(dc, ColorRgb(RoleColor(ROLE_BROWSER_TEXT_BACK)));
         SetTextColor(dc, ColorRgb(RoleColor(role)));
-        std::string caption = Caption(i);
-        TextOut(dc, S.drawX, S.drawY + S.cellHeight, caption.c_str(), (int)caption.size());
+        DrawCaption(dc, S.drawX, S.drawY + S.cellHeight, Caption(i));
         S.lastDrawn = i;
         if (i == S.selected) {
             FrameCell(dc, S.drawX, S.drawY, Brush(ROLE_BROWSER_SELECT));
@@ -491,8 +527,6 @@ void PaintBrowser(HWND window)
     }
     SelectDisplayPalette(dc, old, 0, 0);
     EndPaint(window, &ps);
-    if (S.paintEnabled)
-        DrawTitleBarText(window, 5, 5, "%s", kModeCaption[S.mode]);
 }
 
 void Redraw(HWND window) { InvalidateRect(window, nullptr, 0); }
@@ -512,10 +546,13 @@ void ShowStatus(HWND window, int click)
             SetStatus(window, " %s %hdx%-hd %hd patches ", item.name, t.width, t.height, t.patchCount);
             return;
         }
-        int32_t index = -1, kind = 0;
+        // A picture or flat entry knows its lump; a texture name without a
+        // definition is looked up by name.
+        int32_t index = item.number, kind = 0;
         char ext[8] = {};
         uint16_t w = 0, h = 0;
-        if (ProbePictureLump(nullptr, nullptr, nullptr, item.name, &index, ext, &kind, &w, &h))
+        if (ProbePictureLump(nullptr, nullptr, nullptr, item.name, item.kind == NAME_KIND_TEXTURE ? nullptr : &index,
+                             ext, &kind, &w, &h))
             SetStatus(window, " %s %hdx%-hd %s ", item.name, (short)w, (short)h,
                       kind >= 0 && kind < LUMP_KIND_COUNT ? gLumpKindNames[kind] : ext);
         return;
@@ -737,6 +774,7 @@ void InitBrowser(HWND dlg, int mode, const BrowserParams* p)
     S.mode = mode;
     S.browserWindow = dlg;
     S.status.clear();
+    ShowBrowserTitle(dlg);
     CopyName8(S.startName, p ? p->name : "");
     snprintf(S.nameText, sizeof S.nameText, "%.59s", S.startName);
     BuildList(1);

@@ -68,7 +68,7 @@ struct BrowserState {
     uint16_t startThingType;
     HWND browserWindow, toolWindow;
     int16_t savedMagnify;
-    // The last status line written into the title bar.
+    // The last status line, shown in the title bar after the mode's caption.
     std::string status;
 };
 extern BrowserState gBrowserState;

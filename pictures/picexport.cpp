@@ -75,27 +75,32 @@ void OffsetsOf(int32_t kind, int w, int h, int16_t* left, int16_t* top)
 
 }  // namespace
 
-int ExportDoomDIB(HWND owner, const char* file, int fileKind, int32_t pictureKind, FILE* wad, int32_t offset,
-                  int32_t* outSize, int16_t* outWidth, int16_t* outHeight)
+int ConvertPictureFile(HWND owner, const char* file, int fileKind, int32_t pictureKind, int16_t remap,
+                       std::vector<uint8_t>* lump, int16_t* outWidth, int16_t* outHeight)
 {
-    if (outSize)
-        *outSize = 0;
-    if (outWidth)
-        *outWidth = 0;
-    if (outHeight)
-        *outHeight = 0;
+    *outWidth = *outHeight = 0;
+    lump->clear();
     FreeLoadedImage();
+    if (fileKind != IMAGE_FILE_PCX && fileKind != IMAGE_FILE_BMP)
+        return 0;
+    std::vector<uint8_t> bytes;
+    if (!ReadWholeFile(file, &bytes)) {
+        ErrorBox(gMainWindow, "Image %s\nnot found", file);
+        return 0;
+    }
+    return ConvertPictureBytes(owner, bytes, fileKind, pictureKind, remap, lump, outWidth, outHeight);
+}
+
+int ConvertPictureBytes(HWND owner, const std::vector<uint8_t>& bytes, int fileKind, int32_t pictureKind, int16_t remap,
+                        std::vector<uint8_t>* lump, int16_t* outWidth, int16_t* outHeight)
+{
+    *outWidth = *outHeight = 0;
+    lump->clear();
     BITMAPINFOHEADER header{};
     uint8_t* bits = nullptr;
     const int16_t brightness = gDisplayConfig.displayBrightness;
     gDisplayConfig.displayBrightness = gDisplayConfig.paletteBrightness;
-    HBITMAP image = nullptr;
-    if (fileKind == IMAGE_FILE_PCX) {
-        image = readimage(owner, IMAGE_FILE_PCX, 0, 1, file, 1, &header, &bits, nullptr, nullptr);
-    } else if (fileKind == IMAGE_FILE_BMP) {
-        gPreviewKind = 0;
-        image = LoadBmpDib(owner, file, 1, 0, &header, &bits, nullptr, nullptr);
-    }
+    HBITMAP image = ReadImageBytes(fileKind, remap, 1, bytes, 1, &header, &bits, nullptr, nullptr);
     gDisplayConfig.displayBrightness = brightness;
     if (!image)
         return 0;
@@ -109,21 +114,21 @@ int ExportDoomDIB(HWND owner, const char* file, int fileKind, int32_t pictureKin
         return 0;
     }
     uint8_t* target = nullptr;
-    HBITMAP dib = CreatePictureDib(tw, th, &target);
-    if (!dib) {
-        OutOfMemoryBox(owner, "ExportDoomDIB1");
-        FreeLoadedImage();
-        return 0;
-    }
-    BITMAPINFOHEADER targetHeader = gDibInfo256.bmiHeader;
-    if (tw == w && th == h && bits && header.biBitCount == 8) {
-        // Nothing to scale: the rows are copied as they are (a stretch of
-        // the same size between one colour table gives the same bytes).
-        const int32_t stride = DibStride(w);
-        for (int y = 0; y < h; ++y)
-            std::memcpy(target + (size_t)y * stride, bits + (size_t)(header.biHeight > 0 ? h - 1 - y : y) * stride,
-                        (size_t)w);
+    HBITMAP dib = nullptr;
+    BITMAPINFOHEADER targetHeader = header;
+    if (tw == w && th == h && bits && header.biBitCount == 8 && header.biHeight < 0) {
+        // Nothing to scale: the reader's own top-down rows are the picture
+        // (a stretch of the same size between one colour table gives the
+        // same bytes).
+        target = bits;
     } else {
+        dib = CreatePictureDib(tw, th, &target);
+        if (!dib) {
+            OutOfMemoryBox(owner, "ExportDoomDIB1");
+            FreeLoadedImage();
+            return 0;
+        }
+        targetHeader = gDibInfo256.bmiHeader;
         HDC screen = GetDC(nullptr);
         HDC from = CreateCompatibleDC(screen), to = CreateCompatibleDC(screen);
         HGDIOBJ oldFrom = SelectObject(from, gLoadedImageBitmap), oldTo = SelectObject(to, dib);
@@ -142,19 +147,41 @@ int ExportDoomDIB(HWND owner, const char* file, int fileKind, int32_t pictureKin
     int16_t left, top;
     OffsetsOf(pictureKind, tw, th, &left, &top);
     const int16_t lumpHeader[4] = {(int16_t)tw, (int16_t)th, left, top};
-    int32_t size = 0;
-    int ok = WriteImageLump(owner, wad, offset, pictureKind, lumpHeader, target, &targetHeader, &size);
-    DeleteObject(dib);
+    int ok = EncodeImageLump(owner, pictureKind, lumpHeader, target, &targetHeader, lump);
+    if (dib)
+        DeleteObject(dib);
     FreeLoadedImage();
-    if (ok) {
-        if (outSize)
-            *outSize = size;
-        if (outWidth)
-            *outWidth = (int16_t)tw;
-        if (outHeight)
-            *outHeight = (int16_t)th;
+    if (!ok) {
+        lump->clear();
+        return 0;
     }
-    return ok;
+    *outWidth = (int16_t)tw;
+    *outHeight = (int16_t)th;
+    return 1;
+}
+
+int ExportDoomDIB(HWND owner, const char* file, int fileKind, int32_t pictureKind, int16_t remap, FILE* wad,
+                  int32_t offset, int32_t* outSize, int16_t* outWidth, int16_t* outHeight)
+{
+    if (outSize)
+        *outSize = 0;
+    if (outWidth)
+        *outWidth = 0;
+    if (outHeight)
+        *outHeight = 0;
+    std::vector<uint8_t> lump;
+    int16_t w = 0, h = 0;
+    if (!ConvertPictureFile(owner, file, fileKind, pictureKind, remap, &lump, &w, &h))
+        return 0;
+    if (WadSeek(wad, offset))
+        WadWrite(wad, lump.data(), (int32_t)lump.size());
+    if (outSize)
+        *outSize = (int32_t)lump.size();
+    if (outWidth)
+        *outWidth = w;
+    if (outHeight)
+        *outHeight = h;
+    return 1;
 }
 
 HBITMAP readgraphicDib(HWND owner, int32_t pictureKind, int16_t magnify, const char* file, int32_t offset, int32_t size)

@@ -54,9 +54,10 @@ HBITMAP MakeDibSection(BITMAPINFO* block, int width, int height, uint8_t** bits)
     return bitmap;
 }
 
-// Copies width x height indexes (rows of `pitch`) into DIB bits as m x m
-// blocks, each through `map` when given.
-void CopyBlocks(const uint8_t* src, int32_t pitch, int width, int height, int m, const uint8_t* map, uint8_t* bits)
+// Copies width x height indexes (rows `pitch` apart, negative for rows
+// stored bottom-up) into DIB bits as m x m blocks, each through `map` when
+// given.
+void CopyBlocks(const uint8_t* src, int64_t pitch, int width, int height, int m, const uint8_t* map, uint8_t* bits)
 {
     int32_t stride = DibStride(width * m);
     if (m == 1) {
@@ -195,18 +196,11 @@ HPALETTE PaletteFromRgbTable(BITMAPINFO* block, const uint8_t* rgb)
 
 namespace {
 
-// LoadBmpDib, telling what is wrong with the file only when report is set
-// (a preview that cannot read a file shows nothing rather than a box).
-HBITMAP ReadBmpFile(const char* file, int16_t magnify, int16_t remap, int report, BITMAPINFOHEADER* outHeader,
-                    uint8_t** outBits, int16_t* outBitsPerPixel, uint8_t* outRgb)
+// Tells what is wrong with the picture only when report is set (a preview
+// that cannot read a file shows nothing rather than a box).
+HBITMAP DecodeBmp(const std::vector<uint8_t>& b, int16_t magnify, int16_t remap, int report,
+                  BITMAPINFOHEADER* outHeader, uint8_t** outBits, int16_t* outBitsPerPixel, uint8_t* outRgb)
 {
-    std::vector<uint8_t> b;
-    if (!ReadWholeFile(file, &b)) {
-        if (report)
-            ErrorBox(gMainWindow, "Image %s\nnot found", file);
-        gPreviewKind = 0;
-        return nullptr;
-    }
     const int64_t fileSize = (int64_t)b.size();
     auto fail = [report](int id) -> HBITMAP {
         if (id && report)
@@ -253,17 +247,24 @@ HBITMAP ReadBmpFile(const char* file, int16_t magnify, int16_t remap, int report
     const uint8_t* table = b.data() + 54;
     for (int i = 0; i < l.colours && bpp <= 8; i++)
         block->bmiColors[i] = RGBQUAD{table[4 * i], table[4 * i + 1], table[4 * i + 2], 0};
-    // The picture as indexes, rows from the top: the file's own indexes, or
-    // the nearest game colours of a true-colour picture.
-    std::vector<uint8_t> indexes((size_t)l.width * l.height);
-    if (bpp > 8)
-        gMatchPalette = gWorkPalette;
-    for (int y = 0; y < l.height; y++) {
-        const uint8_t* row = b.data() + l.pixelOffset + l.rowBytes * (l.bottomUp ? l.height - 1 - y : y);
-        for (int x = 0; x < l.width; x++) {
-            uint32_t v = BmpSample(row, x, bpp);
-            indexes[(size_t)y * l.width + x] =
-                bpp <= 8 ? (uint8_t)v : (uint8_t)MatchPaletteColor((int)(v >> 16), (int)(v >> 8) & 255, (int)v & 255);
+    // The picture as indexes, rows from the top: an 8-bit picture's rows are
+    // taken from the file as they stand; the others become the file's own
+    // indexes, or the nearest game colours of a true-colour picture.
+    const uint8_t* firstRow = b.data() + l.pixelOffset + (l.bottomUp ? l.rowBytes * (l.height - 1) : 0);
+    const int64_t pitch = l.bottomUp ? -l.rowBytes : l.rowBytes;
+    std::vector<uint8_t> indexes;
+    if (bpp != 8) {
+        indexes.resize((size_t)l.width * l.height);
+        if (bpp > 8)
+            gMatchPalette = gWorkPalette;
+        for (int y = 0; y < l.height; y++) {
+            const uint8_t* row = firstRow + pitch * y;
+            for (int x = 0; x < l.width; x++) {
+                uint32_t v = BmpSample(row, x, bpp);
+                indexes[(size_t)y * l.width + x] =
+                    bpp < 8 ? (uint8_t)v
+                            : (uint8_t)MatchPaletteColor((int)(v >> 16), (int)(v >> 8) & 255, (int)v & 255);
+            }
         }
     }
     const uint8_t* map = nullptr;
@@ -290,7 +291,10 @@ HBITMAP ReadBmpFile(const char* file, int16_t magnify, int16_t remap, int report
         MemFree(block);
         return fail(0);
     }
-    CopyBlocks(indexes.data(), l.width, l.width, l.height, m, map, bits);
+    if (bpp == 8)
+        CopyBlocks(firstRow, pitch, l.width, l.height, m, map, bits);
+    else
+        CopyBlocks(indexes.data(), l.width, l.width, l.height, m, map, bits);
     block->bmiHeader.biBitCount = (WORD)bpp;
     return TakeLoaded(bitmap, bits, block, IMAGE_FILE_BMP, outHeader, outBits);
 }
@@ -300,7 +304,13 @@ HBITMAP ReadBmpFile(const char* file, int16_t magnify, int16_t remap, int report
 HBITMAP LoadBmpDib(HWND, const char* file, int16_t magnify, int16_t remap, BITMAPINFOHEADER* outHeader,
                    uint8_t** outBits, int16_t* outBitsPerPixel, uint8_t* outRgb)
 {
-    return ReadBmpFile(file, magnify, remap, 1, outHeader, outBits, outBitsPerPixel, outRgb);
+    std::vector<uint8_t> b;
+    if (!ReadWholeFile(file, &b)) {
+        ErrorBox(gMainWindow, "Image %s\nnot found", file);
+        gPreviewKind = 0;
+        return nullptr;
+    }
+    return DecodeBmp(b, magnify, remap, 1, outHeader, outBits, outBitsPerPixel, outRgb);
 }
 
 // With ask, the save chooser titled "<ext> name" proposes the picture's
@@ -383,21 +393,11 @@ void EncodePcxRow(const uint8_t* row, int length, uint8_t* out, int* outLength)
     *outLength = n;
 }
 
-HBITMAP readimage(HWND window, int kind, int16_t remap, int16_t magnify, const char* file, int report,
+namespace {
+
+HBITMAP DecodePcx(const std::vector<uint8_t>& b, int16_t remap, int16_t magnify, int report,
                   BITMAPINFOHEADER* outHeader, uint8_t** outBits, int16_t* outBitsPerPixel, uint8_t* outRgb)
 {
-    gPreviewKind = 0;
-    FreeLoadedImage();
-    if (kind == IMAGE_FILE_BMP)
-        return ReadBmpFile(file, magnify, remap, report, outHeader, outBits, outBitsPerPixel, outRgb);
-    if (kind != IMAGE_FILE_PCX)
-        return nullptr;
-    std::vector<uint8_t> b;
-    if (!ReadWholeFile(file, &b)) {
-        if (report)
-            ErrorBox(gMainWindow, "Image %s\nnot found", file);
-        return nullptr;
-    }
     const int64_t fileSize = (int64_t)b.size();
     if (fileSize < 131) {
         if (report)
@@ -465,6 +465,37 @@ HBITMAP readimage(HWND window, int kind, int16_t remap, int16_t magnify, const c
     }
     CopyBlocks(decoded.data(), pitch, width, height, m, remap ? gImportColorMap : nullptr, bits);
     return TakeLoaded(bitmap, bits, block, IMAGE_FILE_PCX, outHeader, outBits);
+}
+
+}  // namespace
+
+HBITMAP readimage(HWND, int kind, int16_t remap, int16_t magnify, const char* file, int report,
+                  BITMAPINFOHEADER* outHeader, uint8_t** outBits, int16_t* outBitsPerPixel, uint8_t* outRgb)
+{
+    gPreviewKind = 0;
+    FreeLoadedImage();
+    if (kind != IMAGE_FILE_BMP && kind != IMAGE_FILE_PCX)
+        return nullptr;
+    std::vector<uint8_t> b;
+    if (!ReadWholeFile(file, &b)) {
+        if (report)
+            ErrorBox(gMainWindow, "Image %s\nnot found", file);
+        return nullptr;
+    }
+    return kind == IMAGE_FILE_BMP ? DecodeBmp(b, magnify, remap, report, outHeader, outBits, outBitsPerPixel, outRgb)
+                                  : DecodePcx(b, remap, magnify, report, outHeader, outBits, outBitsPerPixel, outRgb);
+}
+
+HBITMAP ReadImageBytes(int kind, int16_t remap, int16_t magnify, const std::vector<uint8_t>& bytes, int report,
+                       BITMAPINFOHEADER* outHeader, uint8_t** outBits, int16_t* outBitsPerPixel, uint8_t* outRgb)
+{
+    gPreviewKind = 0;
+    FreeLoadedImage();
+    if (kind == IMAGE_FILE_BMP)
+        return DecodeBmp(bytes, magnify, remap, report, outHeader, outBits, outBitsPerPixel, outRgb);
+    if (kind == IMAGE_FILE_PCX)
+        return DecodePcx(bytes, remap, magnify, report, outHeader, outBits, outBitsPerPixel, outRgb);
+    return nullptr;
 }
 
 int SavePcxFile(HWND window, const char* pictureName, int width, int height, const uint8_t* bits, const uint8_t* rgb,

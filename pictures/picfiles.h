@@ -20,6 +20,7 @@
 #include "common/openpreview.h"
 #include <cstdint>
 #include <cstdio>
+#include <vector>
 
 #include "platform/gdi.h"
 #include "platform/window.h"
@@ -46,6 +47,9 @@ HBITMAP LoadBmpDib(HWND window, const char* file, int16_t magnify, int16_t remap
 // without report a file it cannot read gives null and no message.
 HBITMAP readimage(HWND window, int kind, int16_t remap, int16_t magnify, const char* file, int report,
                   BITMAPINFOHEADER* outHeader, uint8_t** outBits, int16_t* outBitsPerPixel, uint8_t* outRgb);
+// The same from a file's bytes already read (kind 5 PCX, 6 BMP).
+HBITMAP ReadImageBytes(int kind, int16_t remap, int16_t magnify, const std::vector<uint8_t>& bytes, int report,
+                       BITMAPINFOHEADER* outHeader, uint8_t** outBits, int16_t* outBitsPerPixel, uint8_t* outRgb);
 // Writes an 8-bit BMP (bottom-up; the caller's bits are flipped in place).
 // 0 written or nothing to do, 5002 not created, 5000 a write failed.
 int SaveBmpFile(HWND window, const char* pictureName, int width, int height, const BITMAPINFOHEADER* info,
@@ -71,9 +75,18 @@ uint8_t* DecodePngBytes(const uint8_t* bytes, int32_t size, int16_t* width, int1
 // The largest side of a PNG lump the reader takes.
 constexpr int kPngMaxSide = 8192;
 
+// Converts a BMP or PCX file into the bytes of a lump of kind (*lump) and
+// its size; 1, or 0 (the reader told why) with *lump empty.
+int ConvertPictureFile(HWND owner, const char* file, int fileKind, int32_t pictureKind, int16_t remap,
+                       std::vector<uint8_t>* lump, int16_t* outWidth, int16_t* outHeight);
+// The same from the file's bytes already read.
+int ConvertPictureBytes(HWND owner, const std::vector<uint8_t>& bytes, int fileKind, int32_t pictureKind, int16_t remap,
+                        std::vector<uint8_t>* lump, int16_t* outWidth, int16_t* outHeight);
 // Converts a BMP or PCX file into a lump of kind written at offset; 1, or 0.
-int ExportDoomDIB(HWND owner, const char* file, int fileKind, int32_t pictureKind, FILE* wad, int32_t offset,
-                  int32_t* outSize, int16_t* outWidth, int16_t* outHeight);
+// With remap the file's colours become the nearest game colours (through
+// gImportColorMap); without it the file's indexes are taken as they are.
+int ExportDoomDIB(HWND owner, const char* file, int fileKind, int32_t pictureKind, int16_t remap, FILE* wad,
+                  int32_t offset, int32_t* outSize, int16_t* outWidth, int16_t* outHeight);
 // A graphic lump of a file as a new 8-bit DIB section, magnified; null.
 HBITMAP readgraphicDib(HWND owner, int32_t pictureKind, int16_t magnify, const char* file, int32_t offset,
                        int32_t size);

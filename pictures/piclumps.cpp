@@ -85,7 +85,8 @@ int CheckPictureHeader(const uint8_t* header, int32_t size)
         return PICTURE_IS_PNG;
     int w = PicI16(header), h = PicI16(header + 2), l = PicI16(header + 4), t = PicI16(header + 6);
     uint32_t first = PicU32(header + 8);
-    if (w < 1 || w > 2048 || h < 1 || h > 2048 || l < -2046 || l > 2046 || t < -2046 || t > 2046)
+    const int o = kPictureOffsetLimit;
+    if (w < 1 || w > 2048 || h < 1 || h > 2048 || l < -o || l > o || t < -o || t > o)
         return PICTURE_INVALID;
     if (first < 4u * (uint32_t)w || first >= (uint32_t)size)
         return PICTURE_INVALID;
@@ -208,10 +209,40 @@ PostNode* AppendNode(PostNode* current, int rowsLeft)
     return node;
 }
 
+// A column of at most 254 rows: every post is a run of opaque rows that
+// starts at its own row, so runs are taken whole. The nodes are those of
+// the row-by-row walk below.
+void EncodeShortColumn(const uint8_t* pixels, int32_t stride, int x, int height, uint8_t transparent, PostNode* head)
+{
+    PostNode* current = head;
+    const uint8_t* at = pixels + x;
+    const uint8_t* end = at + (int64_t)height * stride;
+    while (at < end) {
+        if (*at == transparent) {
+            const int y = (int)((at - pixels - x) / stride);
+            if (current->length && y != height - 1)
+                current = AppendNode(current, height - y);
+            while (at < end && *at == transparent)
+                at += stride;
+            continue;
+        }
+        current->top = (uint8_t)((at - pixels - x) / stride);
+        uint8_t* out = current->pixels;
+        uint8_t* const first = out;
+        for (; at < end && *at != transparent; at += stride)
+            *out++ = *at;
+        current->length = (uint8_t)(out - first);
+    }
+}
+
 void EncodeColumn(const uint8_t* pixels, int32_t stride, int x, int height, PostNode* head)
 {
     const uint8_t transparent = (uint8_t)gDisplayConfig.transparentIndex;
     head->pixels = (uint8_t*)MemAlloc(std::max(height, 1));
+    if (height <= 254) {
+        EncodeShortColumn(pixels, stride, x, height, transparent, head);
+        return;
+    }
     PostNode* current = head;
     bool previousHole = true;
     int last = 0;  // the absolute first row of the column's latest post
@@ -370,11 +401,56 @@ void AppendRawRows(std::vector<uint8_t>& out, const uint8_t* bits, int width, in
 
 }  // namespace
 
-int WriteImageLump(HWND owner, FILE* stream, int32_t offset, int32_t kind, const int16_t header[4], const uint8_t* bits,
-                   const BITMAPINFOHEADER* info, int32_t* outSize)
+namespace {
+
+// A Doom picture of at most 254 rows straight from its pixels: every post is
+// a run of opaque rows that starts at its own row, so the bytes are those
+// the post nodes give (convertRawY and EncodePatchBytes), without the nodes.
+void EncodeShortPicture(const uint8_t head[8], const uint8_t* bits, int width, int height, std::vector<uint8_t>* out)
+{
+    const uint8_t transparent = (uint8_t)gDisplayConfig.transparentIndex;
+    const int32_t stride = DibStride(width);
+    // Built in a buffer kept from picture to picture, then copied once.
+    static std::vector<uint8_t> scratch;
+    const size_t most = 8 + 4 * (size_t)width + (size_t)width * (1 + (size_t)height + 4 * (((size_t)height + 1) / 2));
+    if (scratch.size() < most)
+        scratch.resize(most);
+    uint8_t* const start = scratch.data();
+    std::memcpy(start, head, 8);
+    uint8_t* at = start + 8 + 4 * (size_t)width;
+    for (int x = 0; x < width; x++) {
+        const uint32_t offset = (uint32_t)(at - start);
+        for (int i = 0; i < 4; i++)
+            start[8 + 4 * x + i] = (uint8_t)(offset >> (8 * i));
+        const uint8_t* const top = bits + x;
+        const uint8_t* const end = top + (int64_t)height * stride;
+        for (const uint8_t* p = top; p < end;) {
+            if (*p == transparent) {
+                p += stride;
+                continue;
+            }
+            uint8_t* post = at;
+            post[0] = (uint8_t)((p - top) / stride);
+            post[2] = 0;
+            at = post + 3;
+            for (; p < end && *p != transparent; p += stride)
+                *at++ = *p;
+            post[1] = (uint8_t)(at - post - 3);
+            *at++ = 0;
+        }
+        *at++ = 255;
+    }
+    out->assign(start, at);
+}
+
+}  // namespace
+
+int EncodeImageLump(HWND owner, int32_t kind, const int16_t header[4], const uint8_t* bits,
+                    const BITMAPINFOHEADER* info, std::vector<uint8_t>* lump)
 {
     int width = info->biWidth, height = std::abs(info->biHeight);
-    std::vector<uint8_t> out;
+    std::vector<uint8_t>& out = *lump;
+    out.clear();
     switch (kind) {
     case PIC_KIND_FLAT:
     case PIC_KIND_SCREEN:
@@ -384,12 +460,12 @@ int WriteImageLump(HWND owner, FILE* stream, int32_t offset, int32_t kind, const
             out.resize(64000);
         else if (kind == PIC_KIND_SHORT_SCREEN)
             out.resize(50560);
-        break;
+        return 1;
     case PIC_KIND_RAW_SIZED:
         Put32(out, (uint32_t)width);
         Put32(out, (uint32_t)height);
         AppendRawRows(out, bits, width, height);
-        break;
+        return 1;
     case PIC_KIND_IMGZ:
         out.assign({'I', 'M', 'G', 'Z'});
         for (int i = 0; i < 4; i++) {
@@ -398,21 +474,34 @@ int WriteImageLump(HWND owner, FILE* stream, int32_t offset, int32_t kind, const
         }
         out.resize(kImgzHeaderBytes, 0);
         AppendRawRows(out, bits, width, height);
-        break;
+        return 1;
     default: {
-        PostNode* columns = nullptr;
-        if (!convertRawY(owner, bits, &columns, (int16_t)width, height))
-            return 0;
         uint8_t head[8];
         for (int i = 0; i < 4; i++) {
             head[2 * i] = (uint8_t)header[i];
             head[2 * i + 1] = (uint8_t)(header[i] >> 8);
         }
-        *outSize = WritePatchData(stream, offset, head, width, columns);
+        if (width >= 1 && height <= 254) {
+            EncodeShortPicture(head, bits, width, height, lump);
+            return 1;
+        }
+        PostNode* columns = nullptr;
+        if (!convertRawY(owner, bits, &columns, (int16_t)width, height))
+            return 0;
+        out.resize((size_t)ComputePatchSize(width, columns));
+        EncodePatchBytes(head, width, columns, out.data());
         FreeEncodedPicture(columns, width);
         return 1;
     }
     }
+}
+
+int WriteImageLump(HWND owner, FILE* stream, int32_t offset, int32_t kind, const int16_t header[4], const uint8_t* bits,
+                   const BITMAPINFOHEADER* info, int32_t* outSize)
+{
+    std::vector<uint8_t> out;
+    if (!EncodeImageLump(owner, kind, header, bits, info, &out))
+        return 0;
     *outSize = (int32_t)out.size();
     if (WadSeek(stream, offset))
         WadWrite(stream, out.data(), (int32_t)out.size());

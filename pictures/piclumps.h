@@ -20,6 +20,7 @@
 //   ordinary pictures unchanged.
 #pragma once
 #include <cstdint>
+#include <vector>
 #include <cstdio>
 
 #include "core/wad.h"
@@ -136,6 +137,10 @@ int32_t ComputePatchSize(int width, const PostNode* columns);
 void FreeColumnPosts(PostNode* column);
 // Frees a whole encoded picture: every chain, every element's pixels, the array.
 void FreeEncodedPicture(PostNode* columns, int width);
+// The lump bytes of the image in the format of kind (header: width,
+// height, left, top) into *lump. 1, or 0 when encoding fails.
+int EncodeImageLump(HWND owner, int32_t kind, const int16_t header[4], const uint8_t* bits,
+                    const BITMAPINFOHEADER* info, std::vector<uint8_t>* lump);
 // Writes the image in the format of kind at offset; *outSize receives the
 // bytes written. header: width, height, left, top. 1, or 0 when encoding fails.
 int WriteImageLump(HWND owner, FILE* stream, int32_t offset, int32_t kind, const int16_t header[4], const uint8_t* bits,
@@ -146,6 +151,8 @@ uint8_t* DecodeImgz(FILE* stream, int16_t* width, int16_t* height, uint8_t* comp
 uint8_t* DecodeImgzBytes(const uint8_t* bytes, int32_t size, int16_t* width, int16_t* height, uint8_t* compression);
 // The flat size rule: 64000 bytes 320 x 200; squares of 128 to 2048; else 64 x 64.
 void FlatSizeFromLumpSize(int32_t* width, int32_t* height, int32_t size);
+// The left and top offsets a valid picture header holds: -limit..limit.
+constexpr int kPictureOffsetLimit = 2046;
 // PICTURE_VALID, PICTURE_IS_PNG or PICTURE_INVALID for the first 12 bytes.
 int CheckPictureHeader(const uint8_t* header, int32_t size);
 // 1 when the column table lies in the lump and every offset points into it.

@@ -15,6 +15,7 @@
 #include "common/dlgutils.h"
 #include "common/filedialogs.h"
 #include "common/gdires.h"
+#include "common/inputdialogs.h"
 #include "common/messages.h"
 #include "common/progress.h"
 #include "common/utils.h"
@@ -56,7 +57,9 @@ enum {
     ID_DUPLICATES = 1032,
 };
 
-constexpr int kSpinLimit = 2048;
+// The offsets a picture keeps and still reads as a picture: typed numbers
+// and the spins stay within them, so no write makes a picture unreadable.
+constexpr int kOffsetMin = -kPictureOffsetLimit, kOffsetMax = kPictureOffsetLimit;
 
 void Status(const char* format, ...) __attribute__((format(printf, 1, 2)));
 void Status(const char* format, ...)
@@ -128,6 +131,70 @@ void RepaintPicture()
         InvalidateRect(E.picture, nullptr, 1);
 }
 
+// An offset field read as it stands: 1 with a number of the offsets' range
+// in *value, 0 while no number is typed yet (empty, a lone sign), -1 for a
+// number out of range or text that is no number.
+int ReadOffsetField(HWND dlg, int id, int16_t* value)
+{
+    char text[8] = {};
+    GetDlgItemText(dlg, id, text, sizeof text);
+    const char* t = text + strspn(text, " \t");
+    if (!t[0] || ((t[0] == '-' || t[0] == '+') && !t[1]))
+        return 0;
+    BOOL ok = 0;
+    const int v = (int)GetDlgItemInt(dlg, id, &ok, 1);
+    if (!ok || v < kOffsetMin || v > kOffsetMax)
+        return -1;
+    *value = (int16_t)v;
+    return 1;
+}
+
+void ShowOffsetRangeMessage(HWND dlg) { ShowOneRangeMessage(dlg, "NumSizeError", kOffsetMin, kOffsetMax); }
+
+// A keystroke in an offset field: a number of the range becomes the offset;
+// any other number is refused with the range message and the field shows
+// the offset again, so it always shows what Apply writes.
+void OffsetTyped(HWND dlg, int id)
+{
+    int16_t v = 0;
+    const int read = ReadOffsetField(dlg, id, &v);
+    if (read == 0)
+        return;
+    if (read < 0) {
+        ShowOffsetRangeMessage(dlg);
+        ShowOffsets(dlg);
+        // Typing goes on behind the number.
+        const int end = GetWindowTextLength(GetDlgItem(dlg, id));
+        SendDlgItemMessage(dlg, id, EM_SETSEL, (WPARAM)end, end);
+        return;
+    }
+    (id == ID_X ? E.x : E.y) = v;
+    E.initialising++;
+    SendDlgItemMessage(dlg, id == ID_X ? ID_X_SPIN : ID_Y_SPIN, UDM_SETPOS32, 0, v);
+    E.initialising--;
+    RepaintPicture();
+    UpdateSpriteChangeStatus();
+}
+
+// 1 when both fields hold the offsets; else the range message (a field
+// left without a number) and 0: nothing may be written.
+int OffsetFieldsHoldNumbers(HWND dlg)
+{
+    int16_t x = 0, y = 0;
+    if (ReadOffsetField(dlg, ID_X, &x) == 1 && ReadOffsetField(dlg, ID_Y, &y) == 1 && x == E.x && y == E.y)
+        return 1;
+    ShowOffsetRangeMessage(dlg);
+    return 0;
+}
+
+// Writes the shown picture's offsets at the list position when the fields
+// hold them.
+void ApplyShownOffsets(HWND dlg, int32_t position)
+{
+    if (OffsetFieldsHoldNumbers(dlg))
+        ApplySpriteOffsets(dlg, E.shownName, position);
+}
+
 // The first list entry equal to text from the current selection on, else
 // the first that starts with it; -1 when none.
 int32_t FindListEntry(const char* text)
@@ -147,7 +214,7 @@ int32_t FindListEntry(const char* text)
 void ApplyPendingAt(HWND dlg, int32_t position)
 {
     if (E.autoApply && E.changeCount > 0 && E.shownName[0])
-        ApplySpriteOffsets(dlg, E.shownName, position);
+        ApplyShownOffsets(dlg, position);
 }
 
 void OpenBrowser(HWND dlg)
@@ -207,24 +274,11 @@ void ListSelected(HWND dlg)
     E.changeCount = 0;
 }
 
-// A typed offset; 0 when the field holds no number of the 16-bit range.
-int TypedOffset(HWND dlg, int id, int16_t* value)
-{
-    char text[32] = {};
-    GetDlgItemText(dlg, id, text, sizeof text);
-    char* end = nullptr;
-    long v = strtol(text, &end, 10);
-    if (end == text || v < -32768 || v > 32767)
-        return 0;
-    *value = (int16_t)v;
-    return 1;
-}
-
 // 1 when the dialog may close.
 int ConfirmExit(HWND dlg)
 {
     if (E.autoApply && E.changeCount > 0 && E.shownName[0])
-        ApplySpriteOffsets(dlg, E.shownName, E.selection);
+        ApplyShownOffsets(dlg, E.selection);
     if (E.changeCount <= 0)
         return 1;
     int answer = MessageWindow(dlg, 259, "Changes Made", "You made changes but none were saved", "",
@@ -288,8 +342,8 @@ int InitEditor(HWND dlg)
     ListText(sel, E.currentName);
     LoadCurrentSprite(sel);
     SetDlgItemText(dlg, ID_NAME, E.currentName);
-    SendDlgItemMessage(dlg, ID_X_SPIN, UDM_SETRANGE32, (WPARAM)-kSpinLimit, kSpinLimit);
-    SendDlgItemMessage(dlg, ID_Y_SPIN, UDM_SETRANGE32, (WPARAM)-kSpinLimit, kSpinLimit);
+    SendDlgItemMessage(dlg, ID_X_SPIN, UDM_SETRANGE32, (WPARAM)kOffsetMin, kOffsetMax);
+    SendDlgItemMessage(dlg, ID_Y_SPIN, UDM_SETRANGE32, (WPARAM)kOffsetMin, kOffsetMax);
     E.initialising = 0;
     ShowOffsets(dlg);
     E.changeCount = 0;
@@ -703,8 +757,14 @@ intptr_t SpriteEditDlgProc(HWND dlg, UINT message, WPARAM wParam, LPARAM lParam)
     case WM_VSCROLL:
         if (E.initialising)
             return 1;
-        E.x = (int16_t)SendDlgItemMessage(dlg, ID_X_SPIN, UDM_GETPOS32, 0, 0);
-        E.y = (int16_t)SendDlgItemMessage(dlg, ID_Y_SPIN, UDM_GETPOS32, 0, 0);
+        // Only the spin that moved: the other offset keeps its value, also
+        // one beyond the spins' range (an IMGZ header may hold it).
+        if ((HWND)lParam == GetDlgItem(dlg, ID_X_SPIN))
+            E.x = (int16_t)SendDlgItemMessage(dlg, ID_X_SPIN, UDM_GETPOS32, 0, 0);
+        else if ((HWND)lParam == GetDlgItem(dlg, ID_Y_SPIN))
+            E.y = (int16_t)SendDlgItemMessage(dlg, ID_Y_SPIN, UDM_GETPOS32, 0, 0);
+        else
+            return 1;
         ShowOffsets(dlg);
         UpdateSpriteChangeStatus();
         RepaintPicture();
@@ -730,17 +790,8 @@ intptr_t SpriteEditDlgProc(HWND dlg, UINT message, WPARAM wParam, LPARAM lParam)
         switch (id) {
         case ID_X:
         case ID_Y:
-            if (code == EN_CHANGE && !E.initialising) {
-                int16_t v = 0;
-                if (!TypedOffset(dlg, id, &v))
-                    return 1;
-                (id == ID_X ? E.x : E.y) = v;
-                E.initialising++;
-                SendDlgItemMessage(dlg, id == ID_X ? ID_X_SPIN : ID_Y_SPIN, UDM_SETPOS32, 0, v);
-                E.initialising--;
-                RepaintPicture();
-                UpdateSpriteChangeStatus();
-            }
+            if (code == EN_CHANGE && !E.initialising)
+                OffsetTyped(dlg, id);
             return 1;
         case kBrowsePickCommand: TakeBrowsedName(dlg); return 1;
         case ID_LIST:
@@ -762,7 +813,7 @@ intptr_t SpriteEditDlgProc(HWND dlg, UINT message, WPARAM wParam, LPARAM lParam)
             return 1;
         case ID_BROWSE: OpenBrowser(dlg); return 1;
         case ID_DUPLICATES: CheckSpriteDuplicates(dlg); return 1;
-        case ID_APPLY: ApplySpriteOffsets(dlg, E.shownName, E.selection); return 1;
+        case ID_APPLY: ApplyShownOffsets(dlg, E.selection); return 1;
         case ID_HELP:
             if (gDialogHooks.showHelpTopic)
                 gDialogHooks.showHelpTopic("Graphics Sprite Edit Changing Sprite Offsets");

@@ -1371,7 +1371,7 @@ void AddPictureFile(HWND dlg)
     int32_t lumpSize = 0;
     int16_t w = 0, h = 0;
     int ok = WadWrite(out.stream, &header, 12) &&
-             ExportDoomDIB(dlg, path, kind == 11 ? 5 : 6, 3, out.stream, 12, &lumpSize, &w, &h);
+             ExportDoomDIB(dlg, path, kind == 11 ? 5 : 6, 3, 0, out.stream, 12, &lumpSize, &w, &h);
     if (ok) {
         WadDiskEntry entry{12, lumpSize, {}};
         SetLumpName(entry.name, name);

@@ -86,6 +86,13 @@ LRESULT DefDlgProc(HWND dlg, UINT message, WPARAM wParam, LPARAM lParam)
         SendMessage(dlg, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED),
                     reinterpret_cast<LPARAM>(GetDlgItem(dlg, IDCANCEL)));
         return 0;
+    case WM_HELP: {
+        // F1 in a dialog whose procedure leaves it: the dialog's Help button.
+        HWND help = GetDlgItem(dlg, IDHELP);
+        if (help && IsWindowVisible(help) && IsWindowEnabled(help))
+            SendMessage(dlg, WM_COMMAND, MAKEWPARAM(IDHELP, BN_CLICKED), reinterpret_cast<LPARAM>(help));
+        return 1;
+    }
     case DM_GETDEFID: return MAKELONG(static_cast<unsigned>(DialogDefaultId(dlg)), DC_HASDEFID);
     case DM_SETDEFID:
         d->defId = static_cast<int>(wParam);
@@ -251,7 +258,10 @@ static intptr_t RunModal(HWND dlg, HWND owner)
     }
     WindowRec* d = FindWindowRec(dlg);
     if (d && !d->ended) {
+        // The desktop's keyboard comes to the dialog, too: a modeless window
+        // that had it gives it up until the user brings it forward again.
         ShowWindow(dlg, SW_SHOW);
+        SetForegroundWindow(dlg);
         d = FindWindowRec(dlg);
         if (d && d->savedFocus && IsWindow(d->savedFocus))
             FocusControl(d->savedFocus);
@@ -502,6 +512,10 @@ int IsDialogMessage(HWND dlg, MSG* msg)
         }
         if (vk == VK_ESCAPE) {
             SendCommand(dlg, IDCANCEL);
+            return 1;
+        }
+        if (vk == VK_F1) {
+            SendMessage(dlg, WM_HELP, 0, 0);
             return 1;
         }
         break;

@@ -24,7 +24,9 @@
 //   WM_COMMAND IDCANCEL; Space clicks the focused button or check box; an
 //   Alt+letter (a letter alone when the focus is not an edit) clicks the
 //   control whose text marks that letter with '&' (a static passes it to the
-//   next control).
+//   next control); F1 sends the dialog WM_HELP (lParam 0), which the dialog
+//   manager turns into a click on the dialog's Help button (IDHELP) when
+//   the procedure leaves it.
 #pragma once
 #include <string>
 #include <vector>

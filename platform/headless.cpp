@@ -9,6 +9,7 @@
 #include <set>
 
 #include "platform/headless.h"
+#include "platform/help.h"
 #include "platform/midi.h"
 #include "platform/resources.h"
 #include "platform/sound.h"
@@ -439,6 +440,7 @@ void HeadlessReset()
     ResetClipboardStore();
     ClearPlayedSounds();
     ClearPlayedSongs();
+    ResetHelpPages();
 }
 
 void HeadlessSetFailureHook(HeadlessFailureHook hook) { gHook = hook; }

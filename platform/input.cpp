@@ -551,6 +551,12 @@ void PlatformKeyEvent(HWND top, int down, int vk, unsigned ch)
 {
     bool wasDown = Down(gAsyncState, vk);
     SetKeyWithSides(gAsyncState, vk, down != 0);
+    // The keys go to the window the desktop gives them to: one the user
+    // brought forward there, over the program's own choice, takes them with
+    // the control it had focused. A window behind a modal dialog does not.
+    if (top && IsWindow(top) && IsWindowVisible(top) && TakesInput(top) &&
+        (!gFocus || !IsWindow(gFocus) || GetAncestor(gFocus, GA_ROOT) != top))
+        SetActiveWindow(top);
     HWND target = gFocus;
     if (!target || !IsWindow(target))
         target = gActive && IsWindow(gActive) ? gActive : top;

@@ -271,6 +271,15 @@ int SplitCommandLine(const char* commandLine, std::vector<std::string>* words)
     return 1;
 }
 
+// The message for a program that could not be started (errno is its reason).
+static void ReportNotStarted(HWND owner, const std::vector<std::string>& argv)
+{
+    int error = argv.empty() ? ENOENT : errno;
+    std::string text =
+        "Failed to start " + (argv.empty() ? std::string("(no program)") : argv[0]) + "\n\n" + strerror(error);
+    MessageBox(owner, text.c_str(), "GetLastError", MB_OK | MB_ICONSTOP);
+}
+
 int RunProgramArgs(HWND owner, const char* workDir, const std::vector<std::string>& argv, int showMode, int flags)
 {
     // A hidden or minimised program shows no console: its output goes
@@ -281,10 +290,7 @@ int RunProgramArgs(HWND owner, const char* workDir, const std::vector<std::strin
         ShowWindow(owner, SW_MINIMIZE);
     pid_t pid = argv.empty() ? -1 : StartChild(workDir, argv, quiet);
     if (pid < 0) {
-        int error = argv.empty() ? ENOENT : errno;
-        std::string text =
-            "Failed to start " + (argv.empty() ? std::string("(no program)") : argv[0]) + "\n\n" + strerror(error);
-        MessageBox(owner, text.c_str(), "GetLastError", MB_OK | MB_ICONSTOP);
+        ReportNotStarted(owner, argv);
         if (flags & RUN_MINIMIZE_OWNER && owner)
             ShowWindow(owner, SW_RESTORE);
         if (HeadlessActive())
@@ -326,6 +332,27 @@ int RunProgram(HWND owner, const char* workDir, const char* commandLine, int sho
         return RUN_NOT_STARTED;
     }
     return RunProgramArgs(owner, workDir, words, showMode, flags);
+}
+
+long StartProgram(HWND owner, const char* workDir, const std::vector<std::string>& argv)
+{
+    ReapUnwaited();
+    pid_t pid = argv.empty() ? -1 : StartChild(workDir, argv, 1);
+    if (pid < 0) {
+        ReportNotStarted(owner, argv);
+        return 0;
+    }
+    gUnwaited.push_back(pid);
+    return pid;
+}
+
+void EndProgram(long program)
+{
+    ReapUnwaited();
+    // Only a program not yet reaped: its number cannot belong to another.
+    for (pid_t pid : gUnwaited)
+        if (pid == (pid_t)program)
+            kill(-pid, SIGTERM);
 }
 
 int OpenLinkTarget(const char* target)

@@ -52,6 +52,15 @@ int RunProgramArgs(HWND owner, const char* workDir, const std::vector<std::strin
 // The same with a command line split by SplitCommandLine.
 int RunProgram(HWND owner, const char* workDir, const char* commandLine, int showMode, int flags);
 
+// Starts argv[0] with the arguments in workDir and returns at once (no
+// start delay, nothing waited for, its output to /dev/null): a number for
+// EndProgram, or 0 after the message of RunProgramArgs when it could not be
+// started. The headless log gets nothing (the caller records what it means).
+long StartProgram(HWND owner, const char* workDir, const std::vector<std::string>& argv);
+// Ends a program StartProgram started, and what it started, when it still
+// runs.
+void EndProgram(long program);
+
 // Opens a link (a web address or a file) with the desktop's program for it
 // (xdg-open, the target one word of its own); not waited for. The headless
 // backend only logs it (kind "open"). 1 when started.

@@ -414,7 +414,8 @@ desk_about_closed()
 }
 
 # A first run of the program copied into WORK (it keeps its control files
-# beside itself), answered as the README says: Enter on the first-run note,
+# beside itself), answered as the README says: Enter on the notice of the
+# missing help file and on the first-run note,
 # the game project, the IWAD, the About box and the level dialog (MAP01),
 # then the tip of the day closed with its start-up option off (kept open
 # with "tips"). With "shots" the steps are kept as 01-first-run-note ..
@@ -423,6 +424,8 @@ desk_first_run()
 {
     cp "$1" "$WORK/Voskmar" || exit 1
     desk_run "$WORK/Voskmar"
+    # The notice of the missing help file, then the first-run note: answer
+    # takes both.
     win "Voskmar Information"; [ "$2" = shots ] && shot 01-first-run-note; answer "Voskmar Information"
     win "Game Project"; [ "$2" = shots ] && shot 02-project-chooser; answer "Game Project"
     win "Voskmar Confirm"; [ "$2" = shots ] && shot 03-iwad; answer "Voskmar Confirm" Return moving

@@ -7,7 +7,8 @@ PACKAGES="build-essential cmake ninja-build pkg-config
   libgtest-dev libgmock-dev
   xvfb xauth x11-apps x11-utils imagemagick xdotool
   libasound2-dev libfluidsynth-dev fluid-soundfont-gm python3-mido sox
-  freedoom zdbsp glbsp dsda-doom chocolate-doom eureka deutex"
+  freedoom zdbsp glbsp dsda-doom chocolate-doom eureka deutex
+  xdg-utils kchmviewer fp-utils"
 # Printing: libcups for the editor; the print server, its client programs
 # and its pass-through filter for the tests' own server; pdftoppm to read
 # the pages back. Without the desktop's printer discovery (avahi,

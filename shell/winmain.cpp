@@ -3,6 +3,7 @@
 #include "shell/about.h"
 #include "shell/tips.h"
 
+#include <algorithm>
 #include <cstdarg>
 #include <cstring>
 #include <fcntl.h>
@@ -11,6 +12,7 @@
 
 #include "platform/dialog.h"
 #include "platform/gdi.h"
+#include "platform/help.h"
 #include "platform/msgbox.h"
 #include "platform/resources.h"
 #include "checks/listwindows.h"
@@ -207,15 +209,20 @@ int ComputeMainWindowPlace(const int saved[4], int screenW, int screenH, RECT* r
     *showMode = SW_SHOWMAXIMIZED;
     if (saved[0] >= 0 && saved[1] >= 0) {
         *rect = RECT{saved[0], saved[1], saved[2], saved[3]};
+        // A window that reaches below the screen moves up; one taller than
+        // the screen is cut to it, so that its bottom rows (the status bar)
+        // stay on the screen.
         if (rect->bottom > screenH) {
             int overflow = rect->bottom - screenH;
-            rect->top -= overflow;
+            rect->top = std::max(0, (int)rect->top - overflow);
             rect->bottom = screenH;
             changed = 1;
             *showMode = SW_SHOWNORMAL;
         }
         if (rect->right > screenW) {
             rect->right = screenW;
+            if (rect->left >= rect->right)
+                rect->left = 0;
             changed = 1;
         } else {
             *showMode = SW_SHOWNORMAL;
@@ -534,7 +541,6 @@ void ShutdownEditor(HWND hwnd)
     DestroyDockingAreas();
     DestroyListWindows();
     ClearUndoStack();
-    EmptyObjectClipboard();
 
     if (gTimerStarted && hwnd)
         KillTimer(hwnd, MAIN_TIMER_ID);
@@ -563,6 +569,11 @@ void ShutdownEditor(HWND hwnd)
     if (gLockFileHandle >= 0)
         close(gLockFileHandle);
     gLockFileHandle = -1;
+    // What this copy left on the clipboard stays for the other copies
+    // unless the user clears it.
+    if (size_t bytes = OwnObjectClipboardBytes())
+        if (ConfirmYesNo(hwnd, "Clear Clipboard of %d data", (int)bytes))
+            EmptyObjectClipboard();
 }
 
 // What FatalError leaves to the shell: the run state and the editor's end.
@@ -591,20 +602,40 @@ void SetClassCursor(HWND hwnd, HCURSOR cursor)
     SetCursor(cursor);
 }
 
-// The address of a help topic: "VOSK.CHM::/" + topic + ".HTM", blanks as '_'.
-std::string HelpTopicAddress(const char* topic)
+// The page of a help topic: "/" + topic + ".HTM", blanks as '_'.
+static std::string HelpTopicPage(const char* topic)
 {
-    std::string address = gHelpFile.empty() ? std::string("VOSK.CHM") : gHelpFile;
-    address += "::/";
+    std::string page = "/";
     for (const char* c = topic; *c; ++c)
-        address += *c == ' ' ? '_' : *c;
-    return address + ".HTM";
+        page += *c == ' ' ? '_' : *c;
+    return page + ".HTM";
+}
+
+static const char* HelpFileName() { return gHelpFile.empty() ? "VOSK.CHM" : gHelpFile.c_str(); }
+
+std::string HelpTopicAddress(const char* topic) { return std::string(HelpFileName()) + "::" + HelpTopicPage(topic); }
+
+// No help file comes with the program: the user hears of it once a run.
+static void ReportHelpFileMissing()
+{
+    if (gHelpFileMissingTold)
+        return;
+    gHelpFileMissingTold = 1;
+    InfoBox(gMainWindow, "Help file %s not found\n\nLooked for in %s", HelpFileName(), gProgramDir.c_str());
 }
 
 void ShowHelpTopic(const char* topic)
 {
     EnterProgramDir();
-    // WAITS-FOR: the help pages
-    // The pages of HelpTopicAddress(topic) are shown here (or, for no topic,
-    // the help windows closed).
+    if (!topic) {
+        CloseHelpPages();
+        return;
+    }
+    // Found whatever the case of its name.
+    std::string path = ControlFilePath(HelpFileName(), nullptr);
+    if (access(path.c_str(), R_OK) != 0) {
+        ReportHelpFileMissing();
+        return;
+    }
+    ShowHelpPage(gMainWindow, path.c_str(), HelpTopicPage(topic).c_str());
 }

@@ -66,7 +66,9 @@ void SaveStatusFiles();
 void SetClassCursor(HWND hwnd, HCURSOR cursor);
 
 
-// Opens a help topic, or closes help when topic is null.
+// Opens a help topic of the help file in the program directory (its page
+// in the desktop's viewer), or closes the help the program opened when topic
+// is null. A missing help file is reported once a run.
 void ShowHelpTopic(const char* topic);
 // The address of a topic: the help file, "::/", the topic with every blank
 // made '_', and ".HTM".

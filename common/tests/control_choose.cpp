@@ -129,3 +129,38 @@ TEST_F(ControlChooseTest, ToolBarFileIsChosenOrLeftAlone)
     EXPECT_STREQ(gEditorSettings.toolBarFiles[3], "ToolTutorial.TOL");
     EXPECT_FALSE(std::filesystem::exists(PathOf("NEWBAR.TOL")));
 }
+
+// The project help panel stands beside the chooser while it asks and goes
+// with the choice; a first run's refused quit keeps it for the next ask.
+TEST_F(ControlChooseTest, ProjectHelpPanelShowsWhileTheChooserAsks)
+{
+    const char* title = "Voskmar Project Help - Select a Project NOT an IWAD";
+    auto panelShown = [title] {
+        HWND panel = FindWindow(nullptr, title);
+        return panel && IsWindowVisible(panel);
+    };
+    int shownWhileAsked = 0;
+    gFirstRun = 1;
+    HeadlessAnswerWith("Game Project", [&](HWND dlg) {
+        shownWhileAsked += panelShown();
+        HeadlessClickControl(dlg, IDCANCEL);
+    });
+    HeadlessAnswer("No Project choosen", IDNO);
+    HeadlessAnswerWith("Game Project", [&](HWND dlg) {
+        shownWhileAsked += panelShown();
+        HeadlessSetEditText(dlg, 1152, "HEXEN.PRJ");
+        HeadlessClickControl(dlg, IDOK);
+    });
+    EXPECT_EQ(ChooseProject(nullptr, path), 1);
+    EXPECT_EQ(2, shownWhileAsked);
+    EXPECT_FALSE(panelShown());
+
+    HeadlessAnswerWith("Game Project", [&](HWND dlg) {
+        shownWhileAsked += panelShown();
+        HeadlessClickControl(dlg, IDCANCEL);
+    });
+    HeadlessAnswer("No Project choosen", IDYES);
+    EXPECT_EQ(ChooseProject(nullptr, path), 0);
+    EXPECT_EQ(3, shownWhileAsked);
+    EXPECT_FALSE(panelShown());
+}

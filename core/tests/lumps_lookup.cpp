@@ -142,3 +142,29 @@ TEST(LumpFiles, FindInPwadFileAndLevelFormatOfAFile)
 }
 
 }  // namespace
+
+TEST(LumpNames, CompareOverEightCharactersIgnoringTheCaseOfLettersOnly)
+{
+    struct Case {
+        const char* a;
+        const char* b;
+        int equal;
+    } cases[] = {
+        {"TEXTURE1", "texture1", 1},
+        {"W94_1", "w94_1", 1},
+        {"ABCDEFGHIJ", "abcdefghXY", 1},
+        {"DOOR", "DOORTRAK", 0},
+        {"DOOR", "DOOR\0X", 1},
+        {"@A", "`A", 0},
+        {"[", "{", 0},
+        {"A", "B", 0},
+        {"", "", 1},
+        {"\xC0", "\xE0", 0},
+        {"SW1_1", "SW1_2", 0},
+        {"-", "-", 1},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(LumpNamesEqual(c.a, c.b), c.equal) << c.a << " / " << c.b;
+        EXPECT_EQ(LumpNamesEqual(c.b, c.a), c.equal) << c.b << " / " << c.a;
+    }
+}

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <sys/resource.h>
 #include <unistd.h>
 #include <vector>
 
@@ -62,10 +63,20 @@ int main(int argc, char** argv)
     HeadlessAnswerFile("Target PWAD", argv[2]);
     HeadlessAnswer("Create File?", 1);
     HeadlessAnswer("Saved Successfully", IDOK);
+    // The processor time too: on a busy machine it moves less than the
+    // time on the clock.
+    auto cpu = [](bool system) {
+        rusage u{};
+        getrusage(RUSAGE_SELF, &u);
+        const timeval& t = system ? u.ru_stime : u.ru_utime;
+        return t.tv_sec + t.tv_usec / 1e6;
+    };
     const auto start = std::chrono::steady_clock::now();
+    const double userStart = cpu(false), systemStart = cpu(true);
     const int ok = WriteBmpTextureRows(nullptr, work, paths, names, names, 1, 1, target);
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    std::printf("BMP tool: %zu pictures into textures: %.3f s%s\n", paths.size(), seconds, ok ? "" : " (failed)");
+    std::printf("BMP tool: %zu pictures into textures: %.3f s (user %.3f s, system %.3f s)%s\n", paths.size(), seconds,
+                cpu(false) - userStart, cpu(true) - systemStart, ok ? "" : " (failed)");
     CloseWads('A', 1, 0);
     return ok ? 0 : 1;
 }

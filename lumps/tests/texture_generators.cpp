@@ -136,6 +136,21 @@ std::vector<uint8_t> Bmp8(const std::vector<int>& pixels, int width, int height,
     return out;
 }
 
+// An 8-bit PCX of the indexes (width x height, rows from the top) with the
+// palette: every byte written as a run of one.
+std::vector<uint8_t> Pcx8(const std::vector<int>& pixels, int width, int height, const std::vector<uint8_t>& rgb)
+{
+    std::vector<uint8_t> out(128, 0);
+    out[0] = 10, out[1] = 5, out[2] = 1, out[3] = 8;
+    out[8] = (uint8_t)(width - 1), out[10] = (uint8_t)(height - 1);
+    out[65] = 1, out[66] = (uint8_t)width;
+    for (int p : pixels)
+        out.insert(out.end(), {(uint8_t)193, (uint8_t)p});
+    out.push_back(12);
+    out.insert(out.end(), rgb.begin(), rgb.end());
+    return out;
+}
+
 // deutex -check's lines about patches beyond its progress lines ("" when
 // every texture finds its patches), or "missing" without deutex.
 std::string DeutexPatchProblems(const std::string& pwad)
@@ -461,6 +476,71 @@ TEST_F(TextureGenerators, BmpToolOverFreedoom2)
     EXPECT_EQ(Pixels(Find(lumps, "W94_1")->bytes, &pw, &ph), w94pixels);
     EXPECT_EQ("", DeutexPatchProblems(path));
     EXPECT_EQ("", PlayWithPort("/usr/games/chocolate-doom", kFreedoom2, path, "MAP01"));
+}
+
+TEST_F(TextureGenerators, PicturesInOtherPalettesKeepTheirColours)
+{
+    // Pictures of blue, yellow, red and the transparent magenta: in the
+    // game's colours in another order (as a paint program saves them), and
+    // in colours a little off the game's. Every pixel becomes the game's
+    // index of its colour, the nearest one, and the magenta a hole.
+    const std::vector<uint8_t> game = MasterLumpBytes("PLAYPAL");
+    auto indexOf = [&](int r, int g, int b) {
+        for (int i = 0; i < 256; ++i)
+            if (game[3 * i] == r && game[3 * i + 1] == g && game[3 * i + 2] == b)
+                return i;
+        return -1;
+    };
+    const int blue = indexOf(0, 0, 255), yellow = indexOf(255, 255, 0), red = indexOf(255, 0, 0),
+              magenta = indexOf(255, 0, 255);
+    ASSERT_TRUE(blue > 5 && yellow > 5 && red > 5 && magenta > 5);
+    // The game palette with blue, yellow, red and magenta moved to 1 to 4.
+    std::vector<uint8_t> shuffled(game.begin(), game.begin() + 768);
+    const int moved[] = {blue, yellow, red, magenta};
+    for (int k = 0; k < 4; ++k)
+        for (int c = 0; c < 3; ++c)
+            std::swap(shuffled[3 * (k + 1) + c], shuffled[3 * moved[k] + c]);
+    // Only colours near the game's, at 1 to 4.
+    std::vector<uint8_t> near(768, 0);
+    const uint8_t off[4][3] = {{4, 3, 250}, {250, 250, 6}, {250, 4, 3}, {255, 0, 255}};
+    for (int k = 0; k < 4; ++k)
+        std::copy(off[k], off[k] + 3, near.begin() + 3 * (k + 1));
+    const int w = 4, h = 2;
+    const std::vector<int> pixels = {1, 2, 3, 4, 4, 3, 2, 1};
+    const std::vector<int> expected = {blue, yellow, red, -1, -1, red, yellow, blue};
+    struct Case {
+        const char* file;
+        std::vector<uint8_t> bytes;
+    } cases[] = {{"gamebmp.bmp", Bmp8(pixels, w, h, shuffled)},
+                 {"gamepcx.pcx", Pcx8(pixels, w, h, shuffled)},
+                 {"nearbmp.bmp", Bmp8(pixels, w, h, near)},
+                 {"nearpcx.pcx", Pcx8(pixels, w, h, near)}};
+    const std::string path = dir + "colours.wad";
+    HeadlessAnswerWith("Automatic Convert BMP", [&](HWND dlg) {
+        for (const Case& c : cases) {
+            WriteWhole(dir + c.file, c.bytes);
+            HeadlessAnswerFile("Images To make into Textures", (dir + c.file).c_str());
+            HeadlessClickControl(dlg, 1024);
+        }
+        HeadlessAnswer("BMP Import Log", IDOK);
+        HeadlessAnswerFile("Target PWAD", path.c_str());
+        HeadlessAnswer("Create File?", 1);
+        HeadlessAnswer("Saved Successfully", IDOK);
+        HeadlessClickControl(dlg, IDOK);
+        HeadlessClickControl(dlg, IDCANCEL);
+    });
+    EXPECT_EQ(RunTextureGenerator(nullptr, 1905), 1);
+    EXPECT_EQ(HeadlessUnusedAnswers(), 0);
+    const std::vector<DiskLump> lumps = ReadLumps(path);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        const DiskLump* patch = Find(lumps, PatchNameFromPath(c.file));
+        ASSERT_NE(patch, nullptr);
+        int pw, ph;
+        EXPECT_EQ(Pixels(patch->bytes, &pw, &ph), expected);
+        EXPECT_EQ(pw, w);
+        EXPECT_EQ(ph, h);
+    }
 }
 
 TEST_F(TextureGenerators, AFailedPictureKeepsTheOldLumpAndIsNamed)

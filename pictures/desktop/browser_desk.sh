@@ -1,8 +1,10 @@
 #!/bin/sh
 # The texture browser in the running editor on the desktop, driven like a
 # mapper with xdotool under Xvfb on freedoom2 MAP01: linedef 50's dialog
-# ("EditLineDef2") opens, a click on its NORMAL pane opens the browser,
-# Page Down pages, "s" jumps to the first name beginning with S, the window
+# ("EditLineDef2") opens, a click on its NORMAL pane opens the browser
+# titled "Textures", whose captions stay under their own cells; a click on
+# a cell of the second row puts its name, size and patch count into the
+# window's title, where the desktop shows it; Page Down pages, "s" jumps to the first name beginning with S, the window
 # is made larger (the grid follows) and a double click on the first cell
 # picks it; the dialog's NORMAL field takes the name, OK writes it and F2
 # saves: the saved level differs from MAP01 only in that sidedef's middle
@@ -47,7 +49,7 @@ win "LineDef 50"; line=$id
 shot 01-linedef
 click() { xdotool mousemove --window "$1" "$2" "$3" click 1; sleep 0.5; }
 click $line 650 342          # the NORMAL pane: the browser
-win "^Browser"; browser=$id
+win "^Textures$"; browser=$id
 fits
 shot 02-browser
 if [ -n "$3" ]; then
@@ -66,6 +68,11 @@ print("pixels that differ below the strip:", bad)
 sys.exit(0 if bad == 0 else 1)
 PY
 fi
+xdotool mousemove --window $browser 40 120 click 1; sleep 0.5
+title=$(xdotool getwindowname $browser)
+echo "title after a click: $title"
+echo "$title" | grep -Eq '^Textures - [A-Z0-9_-]+ [0-9]+x[0-9]+ [0-9]+ patches$' || fail "the title shows no pick: $title"
+shot 02-picked-cell
 key Next
 shot 03-page-down
 xdotool type --delay 60 s; sleep 0.5
@@ -74,7 +81,7 @@ xdotool windowsize --sync $browser 900 620; sleep 1
 shot 05-resized
 # The first cell: the grid starts one pixel down, at most half a step in.
 xdotool mousemove --window $browser 40 45 click --repeat 2 --delay 80 1
-gone "^Browser"
+gone "^Textures"
 win "LineDef 50"
 shot 06-picked
 click $line 644 613          # OK

@@ -78,6 +78,43 @@ TEST_F(PictureLumps, TallColumnsEncodeByteExactAndDecodeBack)
     EXPECT_EQ(Decoded(lump, 1, 260), from254);
 }
 
+TEST_F(PictureLumps, ImageLumpsOfEveryHeightMatchThePostEncoder)
+{
+    // The image writer takes short pictures straight from their rows: its
+    // bytes must be those of the post nodes for holes at every place, up to
+    // and past the 254 rows where posts begin to split.
+    struct Case {
+        int width, height;
+        int (*pixel)(int x, int y);  // the index, T for a hole
+    } cases[] = {
+        {1, 1, [](int, int) { return 9; }},
+        {1, 1, [](int, int) { return (int)T; }},
+        {3, 5, [](int x, int y) { return (x + y) % 2 ? (int)T : 200 + x; }},
+        {5, 64, [](int x, int y) { return y < x * 10 || y == 63 ? (int)T : y; }},
+        {7, 200, [](int x, int y) { return y % (x + 2) == 0 ? (int)T : (x * 31 + y) % 251; }},
+        {2, 253, [](int, int y) { return y == 252 ? (int)T : 4; }},
+        {2, 254, [](int x, int) { return x ? 5 : 6; }},
+        {2, 254, [](int, int y) { return y == 0 || y == 253 ? (int)T : 8; }},
+        {3, 255, [](int x, int y) { return y == 100 + x ? (int)T : 8; }},
+        {2, 300, [](int x, int y) { return y > 250 + x ? 3 : (int)T; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height));
+        std::vector<uint8_t> bits((size_t)DibStride(c.width) * c.height, T);
+        for (int y = 0; y < c.height; y++)
+            for (int x = 0; x < c.width; x++)
+                bits[(size_t)y * DibStride(c.width) + x] = (uint8_t)c.pixel(x, y);
+        BITMAPINFOHEADER info{};
+        info.biWidth = c.width;
+        info.biHeight = -c.height;
+        const int16_t header[4] = {(int16_t)c.width, (int16_t)c.height, 0, 0};
+        std::vector<uint8_t> lump;
+        ASSERT_EQ(EncodeImageLump(nullptr, PIC_KIND_PICTURE, header, bits.data(), &info, &lump), 1);
+        EXPECT_EQ(lump, Encode(bits, c.width, c.height));
+        EXPECT_EQ(Decoded(lump, c.width, c.height), bits);
+    }
+}
+
 TEST_F(PictureLumps, HeaderChecks)
 {
     struct Case {

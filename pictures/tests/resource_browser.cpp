@@ -25,6 +25,7 @@
 #include "pictures/piclumps.h"
 #include "pictures/texdefs.h"
 #include "platform/dialog.h"
+#include "platform/framebuffer.h"
 #include "platform/gdi.h"
 #include "platform/backend.h"
 #include "platform/headless.h"
@@ -337,6 +338,103 @@ TEST_F(ResourceBrowser, CancelGivesTheStartingName)
     EXPECT_STREQ(gBrowseLevelResult, "MAP03");
     EXPECT_EQ(std::string(gLevelToEdit, strnlen(gLevelToEdit, 8)), "MAP03");
     EXPECT_STREQ(level, "MAP03");
+}
+
+TEST_F(ResourceBrowser, TheWindowTitleShowsTheModeAndTheSelectedEntry)
+{
+    // The title bar is the desktop's: the caption and the status line of a
+    // pick are the window's title, and a page turned keeps the status.
+    OpenFreedoom();
+    struct Case {
+        const char* caption;
+        std::function<void()> open;
+    } cases[] = {{"Textures", [] { BrowseTextures(nullptr, ""); }}, {"Flats", [] {
+                                                                         char name[9] = "";
+                                                                         BrowseFlats(nullptr, name);
+                                                                     }}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.caption);
+        SizeClient(660, 410);
+        std::string opened, picked, paged, expected;
+        auto title = [] {
+            char text[200] = {};
+            GetWindowText(gBrowserState.browserWindow, text, sizeof text);
+            return std::string(text);
+        };
+        Check([&] { opened = title(); });
+        ClickCell(3);
+        Check([&] {
+            picked = title();
+            std::string status = gBrowserState.status;
+            status.erase(0, status.find_first_not_of(' '));
+            status.erase(status.find_last_not_of(' ') + 1);
+            expected = std::string(c.caption) + " - " + status;
+        });
+        HeadlessKey(VK_NEXT);
+        Check([&] { paged = title(); });
+        HeadlessKey(VK_ESCAPE);
+        c.open();
+        EXPECT_EQ(opened, c.caption);
+        EXPECT_GT(expected.size(), std::strlen(c.caption) + 8);
+        EXPECT_EQ(picked, expected);
+        EXPECT_EQ(paged, expected);
+    }
+}
+
+TEST_F(ResourceBrowser, CaptionsStayUnderTheirOwnCells)
+{
+    // Every page of freedoom2's textures and flats at the window's first
+    // size: between two cells, the columns under the pictures hold nothing
+    // but the background in the caption rows, as in the picture rows.
+    OpenFreedoom();
+    struct Case {
+        const char* what;
+        int step;
+        std::function<void()> open;
+    } cases[] = {{"textures", 1, [] { BrowseTextures(nullptr, ""); }},
+                 {"textures", 0, [] { BrowseTextures(nullptr, ""); }},
+                 {"flats", 1, [] {
+                      char name[9] = "";
+                      BrowseFlats(nullptr, name);
+                  }}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.what) + " step " + std::to_string(c.step));
+        gEditorSettings.browserSetting1 = gEditorSettings.browserSetting3 = (uint16_t)c.step;
+        int pages = 0, inked = 0;
+        std::string first;
+        for (int page = 0; page < 40; page++) {
+            Check([&] {
+                const BrowserState& b = gBrowserState;
+                const Framebuffer* fb = GetWindowFramebuffer(b.browserWindow);
+                ASSERT_NE(fb, nullptr);
+                const std::string top = Name(b.top);
+                if (page && top == first)
+                    return;  // round again
+                if (!page)
+                    first = top;
+                pages++;
+                auto at = [&](int x, int y) { return fb->pixels[(size_t)y * fb->width + x]; };
+                const int shown = b.lastDrawn - b.firstDrawn + 1;
+                for (int k = 0; k < shown; k++) {
+                    const int column = k % b.columns;
+                    if (column == b.columns - 1 || k + 1 >= shown || b.top + k == b.selected ||
+                        b.top + k + 1 == b.selected)
+                        continue;
+                    const int x0 = b.originX + column * b.stepX + b.cellWidth,
+                              y = b.originY + (k / b.columns) * b.stepY;
+                    const uint32_t background = at(x0, y);
+                    for (int x = x0; x < x0 + b.stepX - b.cellWidth; x++)
+                        for (int dy = 0; dy < 16; dy++)
+                            inked += at(x, y + b.cellHeight + dy) != background;
+                }
+            });
+            HeadlessKey(VK_NEXT);
+        }
+        HeadlessKey(VK_ESCAPE);
+        c.open();
+        EXPECT_GT(pages, 3);
+        EXPECT_EQ(inked, 0);
+    }
 }
 
 TEST_F(ResourceBrowser, APickReachesThePictureDialogWithItsStatusLine)

@@ -259,8 +259,9 @@ TEST_F(SpriteEditor, StatusTypingSpinsAndTheBrowsePick)
         statuses.push_back(Text(1170));
         HeadlessSetEditText(dlg, 2048, "23");
         statuses.push_back(Text(1170));
-        HeadlessSetEditText(dlg, 2048, "40000");  // outside 16 bits: not taken
-        outOfRange = std::to_string(gSpriteEdit.x);
+        AnswerMessageWindow("NumSizeError", 1);
+        HeadlessSetEditText(dlg, 2048, "40000");  // beyond what a picture holds: refused
+        outOfRange = std::to_string(gSpriteEdit.x) + " " + Text(2048);
         SendDlgItemMessage(dlg, 650, UDM_GETRANGE32, (WPARAM)&spinLow, (LPARAM)&spinHigh);
         std::memcpy(gBrowseSpriteResult, "POSSA1\0\0", 9);
         SendMessage(dlg, WM_COMMAND, kBrowsePickCommand, 0);
@@ -271,11 +272,103 @@ TEST_F(SpriteEditor, StatusTypingSpinsAndTheBrowsePick)
     Run(path);
     EXPECT_EQ(typed, "TROOA1");
     EXPECT_EQ(statuses, (std::vector<std::string>{"TROOA1 modified", "TROOA1 modified", "TROOA1 no change"}));
-    EXPECT_EQ(outOfRange, "23");
-    EXPECT_EQ(spinLow, -2048);
-    EXPECT_EQ(spinHigh, 2048);
+    EXPECT_EQ(outOfRange, "23 23");
+    EXPECT_EQ(spinLow, -2046);  // what a picture header holds
+    EXPECT_EQ(spinHigh, 2046);
     EXPECT_EQ(picked, "POSSA1");
     EXPECT_EQ(field, "POSSA1");
+}
+
+TEST_F(SpriteEditor, TypedOffsetsOutOfRangeAreRefusedAndNeverWritten)
+{
+    // Typed key by key into POSSA1's fields: a keystroke that makes a number
+    // out of range (or no number) is refused with the range message, and
+    // the field shows again the offset that Apply writes.
+    std::string path = Copy(sprites, "WORK.WAD");
+    struct Case {
+        int field;
+        const char* typed;
+        const char* shown;  // the field afterwards
+        int refused;        // range messages
+    } cases[] = {{2048, "40000", "400", 2},
+                 {2050, "-5000", "-500", 1},
+                 {2048, "-12x3", "-123", 1},
+                 {2050, "-2046", "-2046", 0},
+                 {2048, "2046", "2046", 0}};
+    std::vector<std::string> shown, messages;
+    std::string applied, refusedStatus, spins;
+    for (int i = 0; i < 5; i++)
+        HeadlessAnswerWith("NumSizeError", [&](HWND box) {
+            auto* p = reinterpret_cast<MessageWindowParams*>(GetWindowLongPtr(box, DWLP_USER));
+            messages.push_back(p && p->lineCount ? p->lines[0].text : "");
+            EndDialog(box, 1);
+        });
+    HWND editor = nullptr;
+    auto type = [&](int field, const char* text) {
+        HeadlessStep([&, field] {
+            SetFocus(GetDlgItem(editor, field));
+            SendDlgItemMessage(editor, field, EM_SETSEL, 0, -1);
+        });
+        HeadlessType(text);
+    };
+    auto step = [](std::function<void()> act) { HeadlessStep(act); };
+    auto clickSpin = [&](int spin, bool up) {
+        step([&, spin, up] {
+            HWND h = GetDlgItem(editor, spin);
+            RECT r;
+            GetClientRect(h, &r);
+            const LPARAM at = MAKELPARAM(2, up ? 2 : r.bottom - 3);
+            SendMessage(h, WM_LBUTTONDOWN, MK_LBUTTON, at);
+            SendMessage(h, WM_LBUTTONUP, 0, at);
+        });
+    };
+    // The inputs go in turn once the editor shows.
+    Do([&](HWND dlg) {
+        editor = dlg;
+        HeadlessSetEditText(dlg, 167, "POSSA1");
+        for (const Case& c : cases) {
+            type(c.field, c.typed);
+            step([&, c] { shown.push_back(Text(c.field)); });
+        }
+        type(2050, "-2000");
+        step([&] {
+            HeadlessClickControl(editor, 108);
+            applied = Text(1170);
+        });
+        // A field left without a number writes nothing.
+        type(2048, "-");
+        step([&] {
+            HeadlessClickControl(editor, 108);
+            refusedStatus = Text(1170);
+        });
+        // Each spin moves its own offset by one, from where it stands.
+        type(2048, "2000");
+        clickSpin(651, true);
+        clickSpin(650, false);
+        step([&] {
+            spins = Text(2048) + " " + Text(2050);
+            HeadlessClickControl(editor, 108);
+            spins += " " + Text(1170);
+            HeadlessClickControl(editor, 2);
+        });
+    });
+    Run(path);
+    std::vector<std::string> wanted;
+    for (const Case& c : cases)
+        wanted.push_back(c.shown);
+    EXPECT_EQ(shown, wanted);
+    EXPECT_EQ(messages, std::vector<std::string>(5, "Please enter a number between  -2046 and 2046"));
+    EXPECT_EQ(applied, "POSSA1 updat x=2046 y=-2000");
+    EXPECT_EQ(refusedStatus, applied);
+    EXPECT_EQ(spins, "1999 -1999 POSSA1 updat x=1999 y=-1999");
+    int32_t possa = -1;
+    const std::vector<uint8_t> after = FileBytes(path);
+    for (const DiskLump& l : ReadDirectory(after))
+        if (l.name == "POSSA1")
+            possa = l.offset;
+    ASSERT_GE(possa, 0);
+    EXPECT_EQ(PicI16(after.data() + possa + 4), 1999);
+    EXPECT_EQ(PicI16(after.data() + possa + 6), -1999);
 }
 
 TEST_F(SpriteEditor, TheSpriteBrowserOpensOnTheEditorsFile)

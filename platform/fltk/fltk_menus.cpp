@@ -145,6 +145,50 @@ void RegisterColumnLabel()
     }
 }
 
+// The menu bar's titles. FLTK 1.3 matches a letter typed in an open menu
+// against the underlined letters of every open level from the bar inwards,
+// so the bar's titles would take the letters of the open menu's entries (I
+// in Help would open M&isc instead of "Tutorial &InterActive Demo"). A
+// title's text therefore holds no '&' for that search; the label type draws
+// and measures the text shown, kept after the end of the text.
+const Fl_Labeltype kTitleLabel = static_cast<Fl_Labeltype>(FL_FREE_LABELTYPE + 1);
+
+const char* TitleShown(const char* text) { return text + std::strlen(text) + 1; }
+
+Fl_Label ShownTitleLabel(const Fl_Label* label)
+{
+    Fl_Label shown = *label;
+    shown.value = TitleShown(label->value);
+    shown.type = FL_NORMAL_LABEL;
+    return shown;
+}
+
+void DrawTitleLabel(const Fl_Label* label, int x, int y, int w, int h, Fl_Align align)
+{
+    ShownTitleLabel(label).draw(x, y, w, h, align);
+}
+
+void MeasureTitleLabel(const Fl_Label* label, int& w, int& h) { ShownTitleLabel(label).measure(w, h); }
+
+// The text of a title: without its '&', then the text shown.
+std::string TitleText(const std::string& shown)
+{
+    std::string text;
+    for (char c : shown)
+        if (c != '&')
+            text += c;
+    return text + '\0' + shown;
+}
+
+void RegisterTitleLabel()
+{
+    static bool done = false;
+    if (!done) {
+        Fl::set_labeltype(kTitleLabel, DrawTitleLabel, MeasureTitleLabel);
+        done = true;
+    }
+}
+
 // The label with its right-hand column after a tab, when it has one.
 std::string MenuLabel(HMENU menu, int position)
 {
@@ -154,8 +198,9 @@ std::string MenuLabel(HMENU menu, int position)
 }
 
 // Menu bar entries (withCallbacks) run their command when picked; popup
-// entries all take the column label type, which notes the highlight.
-void AppendItems(HMENU menu, MenuStore& store, bool withCallbacks)
+// entries all take the column label type, which notes the highlight. The
+// bar's titles (titles) take the title label type.
+void AppendItems(HMENU menu, MenuStore& store, bool withCallbacks, bool titles)
 {
     const int count = GetMenuItemCount(menu);
     int last = -1;  // the last item of this level, for a following separator
@@ -172,11 +217,15 @@ void AppendItems(HMENU menu, MenuStore& store, bool withCallbacks)
         }
         store.labels.push_back(MenuLabel(menu, i));
         Fl_Menu_Item item{};
-        item.text = store.labels.back().c_str();
-        if (!withCallbacks || store.labels.back().find('\t') != std::string::npos) {
+        if (titles) {
+            store.labels.back() = TitleText(store.labels.back());
+            RegisterTitleLabel();
+            item.labeltype_ = kTitleLabel;
+        } else if (!withCallbacks || store.labels.back().find('\t') != std::string::npos) {
             RegisterColumnLabel();
             item.labeltype_ = kColumnLabel;
         }
+        item.text = store.labels.back().c_str();
         if (state & (MF_GRAYED | MF_DISABLED))
             item.flags |= FL_MENU_INACTIVE;
         if (state & MF_CHECKED)
@@ -185,7 +234,7 @@ void AppendItems(HMENU menu, MenuStore& store, bool withCallbacks)
         if (HMENU sub = GetSubMenu(menu, i)) {
             item.flags |= FL_SUBMENU;
             store.Add(item, menu, i);
-            AppendItems(sub, store, withCallbacks);
+            AppendItems(sub, store, withCallbacks, false);
             store.Add(Fl_Menu_Item{}, nullptr, -1);
             continue;
         }
@@ -202,7 +251,7 @@ void BuildMenu(HMENU menu, MenuStore& store, bool withCallbacks)
     store.sources.clear();
     store.labels.clear();
     if (menu)
-        AppendItems(menu, store, withCallbacks);
+        AppendItems(menu, store, withCallbacks, withCallbacks);
     store.Add(Fl_Menu_Item{}, nullptr, -1);
 }
 
@@ -270,7 +319,7 @@ public:
     {
         Rebuild(true);
         for (const Fl_Menu_Item* m = menu(); m && m->text; m = m->next()) {
-            const char* amp = std::strchr(m->text, '&');
+            const char* amp = std::strchr(TitleShown(m->text), '&');
             if (!amp || !amp[1] || std::tolower(static_cast<unsigned char>(amp[1])) != std::tolower(letter))
                 continue;
             if (!m->active())

@@ -24,6 +24,14 @@ BEGIN
   PUSHBUTTON    "&Later", 105, 190, 90, 60, 20, WS_DISABLED
 END
 
+DIALOG TestHelp 0, 0, 200, 60
+CAPTION "Test help"
+BEGIN
+  EDITTEXT      101, 10, 10, 80, 14
+  DEFPUSHBUTTON "OK", IDOK, 10, 30, 60, 20
+  PUSHBUTTON    "&Help", IDHELP, 80, 30, 60, 20
+END
+
 DIALOG TestKeyList 0, 0, 200, 200
 CAPTION "Key list"
 STYLE DS_MODALFRAME | WS_CAPTION
@@ -121,6 +129,22 @@ intptr_t KeyListProc(HWND dlg, UINT message, WPARAM wParam, LPARAM lParam)
         return 1;
     }
     return 0;
+}
+
+// Ends with the Help button's id, or with 53 from WM_HELP when it takes it.
+bool gTakesHelpMessage;
+
+intptr_t HelpProc(HWND dlg, UINT message, WPARAM wParam, LPARAM)
+{
+    if (message == WM_HELP && gTakesHelpMessage) {
+        EndDialog(dlg, 53);
+        return 1;
+    }
+    if (message == WM_COMMAND && (LOWORD(wParam) == IDHELP || LOWORD(wParam) == IDOK)) {
+        EndDialog(dlg, LOWORD(wParam));
+        return 1;
+    }
+    return message == WM_INITDIALOG;
 }
 
 class DialogTest : public CoreTest {
@@ -262,6 +286,17 @@ TEST_F(DialogTest, EscapeIsCancel)
 {
     HeadlessKey(VK_ESCAPE);
     EXPECT_EQ(Ask(), IDCANCEL);
+}
+
+// F1, also with the keyboard in an edit, is the dialog's help: WM_HELP for
+// a procedure that takes it, else its Help button.
+TEST_F(DialogTest, F1IsTheDialogsHelp)
+{
+    for (bool takes : {false, true}) {
+        gTakesHelpMessage = takes;
+        HeadlessKey(VK_F1);
+        EXPECT_EQ(DialogBox(nullptr, "TestHelp", main, HelpProc), takes ? 53 : IDHELP);
+    }
 }
 
 TEST_F(DialogTest, EnterOnAFocusedButtonClicksThatButton)

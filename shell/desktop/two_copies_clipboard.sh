@@ -8,7 +8,8 @@
 # both copies (the same pixels) as the first copy's own copy buffer of the
 # selection (Ctrl+C, "View Clipboard Buffer"), and Shift+Ctrl+V in the
 # second copy places the objects where its mapper clicks, after the
-# "PasteTag" options.
+# "PasteTag" options. Closing, the first copy asks before clearing the
+# clipboard of its objects.
 # Screenshots go to OUTDIR.
 #   two_copies_clipboard.sh PROGRAM OUTDIR
 # Exit 77 (skipped) when Xvfb, xdotool, ImageMagick or freedoom is missing.
@@ -117,6 +118,14 @@ rm -f "$OUTDIR"/*.xwd
 for copy in second first; do
     eval "pid=\$$copy"
     [ $copy = second ] && front '^COPY Voskmar 1.0 - MAP01' || front '^Voskmar 1.0 - MAP01'
-    desk_close || fail "the $copy copy ended with $?"
+    # The first copy put the objects there: it asks before clearing them
+    # (answered No).
+    if [ $copy = first ]; then
+        desk_close 10-first-asks-to-clear-clipboard || fail "the $copy copy ended with $?"
+        desk_pictures
+        [ -f "$OUTDIR/10-first-asks-to-clear-clipboard.png" ] || fail "the first copy did not ask to clear the clipboard"
+    else
+        desk_close || fail "the $copy copy ended with $?"
+    fi
 done
 echo "desktop: clipboard between two copies passed, screenshots in $OUTDIR"

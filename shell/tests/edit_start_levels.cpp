@@ -98,6 +98,7 @@ protected:
 TEST_F(EditStartTest, FirstRunListsThe32MissionsAndOpensTheChosenMap12)
 {
     std::string label, selected;
+    HeadlessAnswer("Help file VOSK.CHM not found", IDOK);
     HeadlessAnswer("After you have choosen your Project", IDOK);
     HeadlessAnswerFile("Game Project", "DOOM2.PRJ");
     HeadlessAnswer("IWAD = ", IDYES);
@@ -179,6 +180,7 @@ TEST_F(EditStartTest, BrowsedLevelAndPanelFlatReachTheLevel)
             PostMessage(gMainWindow, WM_CLOSE, 0, 0);
         });
     };
+    HeadlessAnswer("Help file VOSK.CHM not found", IDOK);
     HeadlessAnswer("After you have choosen your Project", IDOK);
     HeadlessAnswerFile("Game Project", "DOOM2.PRJ");
     HeadlessAnswer("IWAD = ", IDYES);

@@ -62,10 +62,12 @@ protected:
     }
 
     // The questions of a first run with the Doom II project, in their order:
-    // the first-run note, the project chooser (DOOM2.PRJ as proposed), the
-    // IWAD it names, the tool-bar note and the level choice (MAP01).
+    // the missing help file of the first help topic, the first-run note,
+    // the project chooser (DOOM2.PRJ as proposed), the IWAD it names, the
+    // tool-bar note and the level choice (MAP01).
     static void AnswerFirstRunQuestions()
     {
+        HeadlessAnswer("Help file VOSK.CHM not found", IDOK);
         HeadlessAnswer("After you have choosen your Project", IDOK);
         HeadlessAnswerFile("Game Project", "DOOM2.PRJ");
         HeadlessAnswer("IWAD = ", IDYES);

@@ -4,7 +4,11 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include "platform/clipboard.h"
 #include "platform/resources.h"
+#include "core/clipboard.h"
+#include "core/memory.h"
+#include "core/wad.h"
 #include "common/controlsettings.h"
 #include "shell/mainwindow.h"
 #include "shell_fixture.h"
@@ -102,6 +106,44 @@ TEST_F(StartTest, ShutdownRunsOnce)
     gEditorSettings.runState = 7;
     DestroyWindow(gMainWindow);
     EXPECT_EQ(RUN_STATE_ENDED, StoredRunState());
+}
+
+// The objects this copy put on the clipboard go at the end only when the
+// user says so; another copy's objects are not asked about.
+TEST_F(StartTest, ShutdownAsksBeforeClearingTheClipboardOfItsObjects)
+{
+    const struct {
+        int answer;  // 0: another copy put the objects there
+        bool kept;
+    } table[] = {{IDYES, false}, {IDNO, true}, {0, true}};
+    for (const auto& row : table) {
+        SCOPED_TRACE(row.answer);
+        FirstRunAndClose();
+        if (row.answer)
+            HeadlessAnswer("Clear Clipboard of", row.answer);
+        HeadlessStep([&] {
+            IndexNode* list = nullptr;
+            PushIndex(&list, 0);
+            PushIndex(&list, 1);
+            SetClipboardIdentityForTest(row.answer ? 0 : 7);
+            CopyToClipboard(&gLevel, OBJ_LINEDEFS, list);
+            SetClipboardIdentityForTest(0);
+            FreeIndexList(&list);
+            PostMessage(gMainWindow, WM_CLOSE, 0, 0);
+        });
+        Run();
+        EXPECT_EQ(0, result);
+        ASSERT_EQ(1, OpenClipboard(nullptr));
+        std::vector<uint8_t> image;
+        EXPECT_EQ(row.kept, GetClipboardData(gClipboardFormat, &image) == 1);
+        CloseClipboard();
+        EXPECT_EQ(row.answer ? 1 : 0, HeadlessCountLog("message", "Clear Clipboard of"));
+        if (row.kept && row.answer) {
+            std::string asked = "Clear Clipboard of " + std::to_string(image.size()) + " data";
+            EXPECT_EQ(1, HeadlessCountLog("message", asked.c_str()));
+        }
+        EXPECT_EQ(0, HeadlessUnusedAnswers());
+    }
 }
 
 TEST_F(StartTest, FatalErrorEndsWithCodeFourWhateverTheLength)

@@ -1,6 +1,6 @@
 // waiting_work.h - the parts of the editor not built yet that code waits
 // for, each with a routine whose definition shows that it has been built.
-// Placeholders name one of them ("// WAITS-FOR: the help pages"); so do the
+// Placeholders name one of them ("// WAITS-FOR: a CD player for this platform"); so do the
 // hook slots that may stay empty.
 #pragma once
 #include <string>
@@ -14,8 +14,6 @@ struct WaitingWork {
 inline const std::vector<WaitingWork>& WaitingWorkList()
 {
     static const std::vector<WaitingWork> list = {
-        // The pages themselves: the viewer only needs to open them.
-        {"the help pages", ""},
         {"a CD player for this platform", "RunCdPlayer"},
     };
     return list;

@@ -3,7 +3,9 @@
 # tools menu opens it), driven like a user with xdotool under Xvfb on a PWAD
 # of freedoom2's sprites: the file dialog is cancelled (the PWAD the program
 # opened stays), "TROOA1" is typed into the name field (X 23, Y 56), two
-# clicks on the X spin's upper arrow make X 25, "&Apply" writes it, the
+# clicks on the X spin's upper arrow make X 25, "&Apply" writes it; 4000
+# typed into X is refused at its last key with the range message and the
+# field shows 400 again, 25 typed over it leaves nothing to write; the
 # sprite browser picks the next sprite with Right and Enter, "E&xit" ends.
 # The file then differs from the sprites only in TROOA1's left offset (25).
 # Screenshots go to OUTDIR.
@@ -45,11 +47,21 @@ click $editor 106 398
 shot 03-x-25
 click $editor 215 494        # &Apply
 shot 04-applied
+click $editor 60 405         # the X field
+key ctrl+a; xdotool type --delay 60 4000
+win "NumSizeError"
+shot 04-refused
+answer "NumSizeError"
+win "Sprite Edit"
+shot 04-field-400
+click $editor 60 405
+key ctrl+a; xdotool type --delay 60 25; sleep 0.5
+shot 04-back-to-25
 click $editor 330 494        # &Sprite Browse
-win "^Browser"
+win "^Sprites"
 shot 05-browser
 key Right; key Return
-gone "^Browser"
+gone "^Sprites"
 win "Sprite Edit"
 shot 06-picked
 click $editor 705 494        # E&xit

@@ -27,10 +27,10 @@ win "^TEXTURE1"; form=$id
 shot 03-form
 click $form 60 121           # the first patch row's name
 key ctrl+a; xdotool type --delay 60 "?"; sleep 0.5
-win "^Browser"
+win "^Pnames"
 shot 04-browser
 key Return
-gone "^Browser"
+gone "^Pnames"
 win "^TEXTURE1"
 click $form 60 121
 click $form 509 66           # the X spin, upper arrow

@@ -1,0 +1,153 @@
+// help_pages.cpp - the help topics: each command's page in the viewer, the
+// viewer started without a shell and closed again, one notice a run when
+// the program directory holds no help file, and F1 in a dialog reaching
+// that dialog's Help.
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <fstream>
+#include <thread>
+
+#include "checks/savedialog.h"
+#include "platform/dialog.h"
+#include "platform/headless.h"
+#include "platform/help.h"
+#include "shell/dispatch.h"
+#include "shell/hooks.h"
+#include "shell_fixture.h"
+
+namespace {
+
+class HelpPages : public ShellTest {
+protected:
+    std::string argsFile, pidFile;
+
+    void SetUp() override
+    {
+        ShellTest::SetUp();
+        InstallProgramHooks();
+        gHelpFile = "VOSK.CHM";
+        argsFile = gProgramDir + "viewer.args";
+        pidFile = gProgramDir + "viewer.pid";
+        // The viewer: notes its arguments (one a line) and its process, then
+        // stays open as a viewer does.
+        std::string viewer = gProgramDir + "viewer.sh";
+        std::ofstream(viewer) << "#!/bin/sh\necho $$ > \"" << pidFile << ".new\"\nprintf '%s\\n' \"$@\" > \""
+                              << argsFile << ".new\"\nmv \"" << argsFile << ".new\" \"" << argsFile << "\"\nmv \""
+                              << pidFile << ".new\" \"" << pidFile << "\"\nexec sleep 30\n";
+        chmod(viewer.c_str(), 0755);
+        gHelpViewer = viewer;
+    }
+    void TearDown() override
+    {
+        CloseHelpPages();
+        EXPECT_EQ(HeadlessUnusedAnswers(), 0);
+        ShellTest::TearDown();
+    }
+
+    void PutHelpFile(const char* name) { std::ofstream(gProgramDir + name) << "ITSF"; }
+
+    // The arguments of the viewer started last, once it noted them.
+    std::string ViewerArgs()
+    {
+        for (int i = 0; i < 500 && access(pidFile.c_str(), F_OK) != 0; i++)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        std::string args = FileText("viewer.args");
+        unlink(argsFile.c_str());
+        return args;
+    }
+    long ViewerPid()
+    {
+        long pid = std::stol(FileText("viewer.pid"));
+        unlink(pidFile.c_str());
+        return pid;
+    }
+    // Whether a process runs now (a zombie has ended).
+    static bool Runs(long pid)
+    {
+        std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+        std::string line;
+        if (!std::getline(stat, line))
+            return false;
+        size_t close = line.rfind(')');
+        return close == std::string::npos || close + 2 >= line.size() || line[close + 2] != 'Z';
+    }
+    // Whether it ends within three seconds.
+    static bool EndsSoon(long pid)
+    {
+        for (int i = 0; i < 300 && Runs(pid); i++)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        return !Runs(pid);
+    }
+};
+
+}  // namespace
+
+// Each help command shows its topic's page of the help file in the program
+// directory, the page and the path one argument each.
+TEST_F(HelpPages, CommandsShowTheirTopicPages)
+{
+    PutHelpFile("VOSK.CHM");
+    const struct {
+        int command;
+        const char* page;
+    } table[] = {{1001, "/Vosk.HTM"},
+                 {903, "/Overview_of_ALL_commands.HTM"},
+                 {909, "/Tutorial_Levels.HTM"},
+                 {910, "/Tutorial_Quick_Start.HTM"},
+                 {1011, "/Keyboard_and_Mouse_Command_Summary.HTM"}};
+    for (const auto& row : table) {
+        DispatchCommand(nullptr, row.command, nullptr, 0);
+        EXPECT_EQ("-showPage\n" + std::string(row.page) + "\n" + gProgramDir + "VOSK.CHM\n", ViewerArgs())
+            << row.command;
+        ViewerPid();
+    }
+    EXPECT_EQ(5, HeadlessCountLog("help", "VOSK.CHM"));
+}
+
+// One help window: a new topic ends the viewer of the last one, no topic
+// (and the program's end) ends the one that is open.
+TEST_F(HelpPages, OneViewerAtATimeAndNoTopicClosesIt)
+{
+    PutHelpFile("vosk.chm");  // found whatever the case of its name
+    ShowHelpTopic("First Time Installation");
+    EXPECT_EQ("-showPage\n/First_Time_Installation.HTM\n" + gProgramDir + "vosk.chm\n", ViewerArgs());
+    long first = ViewerPid();
+    ShowHelpTopic("Tool Bars");
+    EXPECT_EQ("-showPage\n/Tool_Bars.HTM\n" + gProgramDir + "vosk.chm\n", ViewerArgs());
+    long second = ViewerPid();
+    EXPECT_TRUE(EndsSoon(first));
+    EXPECT_TRUE(Runs(second));
+    ShowHelpTopic(nullptr);
+    EXPECT_TRUE(EndsSoon(second));
+}
+
+// Without a help file the user hears of it once a run, with the file's name
+// and the folder looked in; nothing else starts.
+TEST_F(HelpPages, MissingHelpFileIsToldOnceARun)
+{
+    HeadlessAnswer("Help file VOSK.CHM not found", IDOK);
+    ShowHelpTopic("Vosk");
+    ShowHelpTopic("Tool Bars");
+    EXPECT_EQ(1, HeadlessCountLog("message", "Help file VOSK.CHM not found"));
+    EXPECT_EQ(1, HeadlessCountLog("message", gProgramDir.c_str()));
+    EXPECT_EQ(0, HeadlessCountLog("help", ""));
+    EXPECT_NE(0, access(argsFile.c_str(), F_OK));
+}
+
+// F1 in a dialog opens that dialog's help, as its Help button does.
+TEST_F(HelpPages, F1InADialogOpensItsHelp)
+{
+    PutHelpFile("VOSK.CHM");
+    SaveDialogParams params{};
+    HeadlessKey(VK_F1);
+    HeadlessStep([&] {
+        EXPECT_EQ("-showPage\n/Node_Building.HTM\n" + gProgramDir + "VOSK.CHM\n", ViewerArgs());
+        ViewerPid();
+    });
+    HeadlessKey(VK_ESCAPE);
+    ShowSaveDialog(nullptr, &params);
+    EXPECT_EQ(1, HeadlessCountLog("help", "/Node_Building.HTM"));
+}
