@@ -2,6 +2,7 @@
 // dialog and the master directory listing.
 #include <strings.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -330,6 +331,9 @@ char* SaveFileDialog(HWND owner, const char* title, char* path, int maxLen, uint
 int FillMasterDirectoryList(HWND listBox, uint16_t pwadNumbering)
 {
     SendMessage(listBox, LB_RESETCONTENT, 0, 0);
+    // The lines go into the list in one step: the list is shown once.
+    std::vector<std::string> lines;
+    lines.reserve((size_t)std::max(gMasterDirUsed, 0));
     int pwadNumber = 0;
     for (int32_t i = 0; i < gMasterDirUsed; i++) {
         const WadEntry& e = gMasterDir->entries[i];
@@ -350,7 +354,8 @@ int FillMasterDirectoryList(HWND listBox, uint16_t pwadNumbering)
         } else {
             line = FormatText("%4d %-8s %10s %10s", i, name, offset, size);
         }
-        SendMessage(listBox, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(line.c_str()));
+        lines.push_back(std::move(line));
     }
+    AddListBoxStrings(listBox, lines);
     return 1;
 }

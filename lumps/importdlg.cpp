@@ -529,6 +529,13 @@ int Exit(HWND dlg)
 
 // ---- the preview ----
 
+// Whether size bytes at offset lie inside the open file.
+bool LiesInFile(FILE* stream, int32_t offset, int32_t size)
+{
+    const int32_t fileSize = GetStreamSize(stream, 1);
+    return offset >= 0 && size >= 0 && fileSize >= 0 && (int64_t)offset + size <= fileSize;
+}
+
 void DrawKind(HWND window, HDC dc, FILE* stream, const char* path, int32_t kind, int32_t offset, int32_t size,
               const char* name, int32_t index, bool target)
 {
@@ -620,14 +627,18 @@ void PaintImportPreview(HWND window)
             if (count > 1) {
                 kind = LUMP_KIND_LEVEL;
                 snprintf(extension, sizeof extension, "%s", count > 12 ? "LGL" : "LVL");
-            } else if (e.sourceRow < 0 && e.fileEntry >= 0) {
+            }
+            // The target's own entries were checked when it was read; the
+            // file may have changed since.
+            const bool inside =
+                e.sourceRow < 0 && e.fileEntry >= 0 && LiesInFile(gImportTarget.stream, (int32_t)e.offset, e.size);
+            if (inside && count == 1)
                 DetectLumpKind(gImportTarget.stream, (int32_t)e.offset, e.size, extension, &kind, nullptr, nullptr,
                                nullptr);
-            }
             if (e.sourceRow < 0 && e.fileEntry >= 0) {
                 caption = FormatText("%d %s %s (%d,%d)", (int)e.fileEntry, name.c_str(), extension, (int)e.offset,
                                      (int)e.size);
-                if (gImportPreview)
+                if (gImportPreview && inside)
                     DrawKind(window, dc, gImportTarget.stream, gImportTarget.path.c_str(), kind, (int32_t)e.offset,
                              e.size, name.c_str(), e.fileEntry, true);
             } else {
@@ -640,23 +651,26 @@ void PaintImportPreview(HWND window)
         if (stream) {
             char extension[5] = "LMP";
             int32_t kind = 0;
-            int32_t offset = s.offset, size = s.size;
+            // The file as it is now: a loose file is the lump whole, a WAD's
+            // entry comes from its directory read again; what no longer lies
+            // in the file is named, not shown.
+            int32_t offset = 0, size = GetStreamSize(stream, 1);
             int format = 0, count = 1;
+            bool inside = size >= 0;
             if (strcmp(s.type, "WAD") == 0) {
                 SourceLump lump{};
-                if (FindLumpInSourceWad(stream, &lump, &format, &count, s.name, nullptr, s.index)) {
-                    offset = lump.offset;
-                    size = lump.size;
-                }
+                inside = FindLumpInSourceWad(stream, &lump, &format, &count, s.name, nullptr, s.index);
+                offset = inside ? lump.offset : s.offset;
+                size = inside ? lump.size : s.size;
             }
             if (format) {
                 kind = LUMP_KIND_LEVEL;
                 snprintf(extension, sizeof extension, "%s", count > 12 ? "LGL" : "LVL");
-            } else {
+            } else if (inside) {
                 DetectLumpKind(stream, offset, size, extension, &kind, nullptr, nullptr, nullptr);
             }
             caption = FormatText("%s %s ( %d,%d )", s.name, extension, (int)offset, (int)size);
-            if (gImportPreview)
+            if (gImportPreview && inside)
                 DrawKind(window, dc, stream, s.path.c_str(), kind, offset, size, s.name, s.index, false);
             fclose(stream);
         }

@@ -55,20 +55,16 @@ int LoadTargetDirectory(HWND owner, FILE* stream, int notify, std::vector<std::s
     gImportTargetList.clear();
     if (rows)
         rows->clear();
-    int32_t fileSize = GetStreamSize(stream, 0);
+    // Every entry must lie inside the file: the preview and Save read them.
     WadHeader header{};
-    if (fileSize < 12 || !WadSeek(stream, 0) || !WadRead(stream, &header, sizeof header))
-        return -1;
-    int32_t count = header.entryCount < 0 ? 0 : header.entryCount;
-    if (header.dirOffset < 12 || header.dirOffset > fileSize || count > (fileSize - header.dirOffset) / 16) {
+    std::vector<WadDiskEntry> disk;
+    if (!ReadWholeWadDirectory(stream, &header, &disk)) {
         MessageWindow(owner, MSGW_INFO | MSGW_CENTER_LINES, "Directory Error",
                       "The directory of this file does not fit in it", "", "The file is left as it is",
                       (const char*)nullptr);
         return -1;
     }
-    std::vector<WadDiskEntry> disk((size_t)count);
-    if (count && (!WadSeek(stream, header.dirOffset) || !WadRead(stream, disk.data(), count * 16)))
-        return -1;
+    const int32_t count = (int32_t)disk.size();
     int bad = 0, textures = 0;
     for (int32_t i = 0; i < count; i++) {
         ImportTargetEntry e{};

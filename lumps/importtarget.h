@@ -34,8 +34,8 @@ extern std::vector<ImportTargetEntry> gImportTargetList;
 
 // Reads the directory of the target stream into gImportTargetList and
 // returns the names of the rows shown (level lumps hidden). A directory
-// that does not fit in the file is refused with a message (empty list,
-// result -1); invalid names become "bad%d", reserved level lump names
+// or a lump that does not lie inside the file is refused with a message
+// (empty list, result -1); invalid names become "bad%d", reserved level lump names
 // outside a level are reported and kept; with notify, the TEXTUREx notice.
 // 1 when loaded.
 int LoadTargetDirectory(HWND owner, FILE* stream, int notify, std::vector<std::string>* rows);

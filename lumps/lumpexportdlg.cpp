@@ -530,8 +530,11 @@ int32_t FillExportLumpList(HWND dlg, int sorted, int pwadOnly, int reset)
     HWND list = dlg ? GetDlgItem(dlg, ID_LUMPS) : nullptr;
     if (list) {
         SendMessage(list, LB_RESETCONTENT, 0, 0);
+        std::vector<std::string> lines;
+        lines.reserve(gExportList.size());
         for (const LumpListItem& item : gExportList)
-            SendMessage(list, LB_ADDSTRING, 0, (LPARAM)Name8(item.name).c_str());
+            lines.push_back(Name8(item.name));
+        AddListBoxStrings(list, lines);
     }
     StepProgress(dlg, 100, 100);
     ShowProgress(dlg, "", PROGRESS_CLOSE, 0);
@@ -912,7 +915,14 @@ std::string StatusAndDraw(HWND window, HDC dc)
     case LUMP_KIND_PNG: DrawPngFromFile(window, dc, 1, stream, nullptr, e.offset, e.size); break;
     case LUMP_KIND_LEVEL: DrawWadFileLevelPreview(window, dc, stream, name.c_str(), -1); break;
     case LUMP_KIND_DOOMSOUND:
-    case LUMP_KIND_WAVE:
+    case LUMP_KIND_WAVE: {
+        // The sound's channels, bits and rate, from its header: shown on
+        // every paint, played only when it became current.
+        SoundInfo info{};
+        if (ReadSoundFormat(stream, nullptr, e.offset, e.size, item.kind, &info))
+            status = FormatText("%d %8s %s %hd %hdx%d %-.80s", (int)item.masterIndex, name.c_str(),
+                                item.kind == LUMP_KIND_WAVE ? "WAVE" : "Sound", (short)info.channels, (short)info.bits,
+                                (int)info.rate, file.c_str());
         if (play) {
             StopAllSounds();
             if (item.kind == LUMP_KIND_WAVE)
@@ -921,6 +931,7 @@ std::string StatusAndDraw(HWND window, HDC dc)
                 PlayDoomSoundLump(window, stream, e.offset, e.size, 1);
         }
         break;
+    }
     case LUMP_KIND_MUS:
     case LUMP_KIND_MIDI:
         ShowMusicIcon(window);
@@ -937,7 +948,11 @@ std::string StatusAndDraw(HWND window, HDC dc)
     case LUMP_KIND_OGG: ShowOggIcon(window); break;
     default:
         status = FormatText("%d %8s data %d %-.80s", (int)item.masterIndex, name.c_str(), (int)e.size, file.c_str());
-        if (e.size > 0 && IsLevelLumpName(name.c_str()) <= 0)
+        // A level's marker or lump has no picture of its own: the game's
+        // title stands for it.
+        if (IsLevelLumpName(name.c_str()) != 0)
+            DrawGameTitlePicture(window, dc);
+        else if (e.size > 0)
             ShowLumpAsText(window, dc, &gState.previewChild, 0, 0, 0, file.c_str(), e.offset, e.size);
         break;
     }

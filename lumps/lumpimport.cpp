@@ -60,13 +60,14 @@ int GroupAt(const std::vector<SourceLump>& dir, int32_t index, int* count)
 
 // The directory of an open WAD with its names as the import lists them
 // ("bad%d" for a name whose first byte is below 32 as a signed character).
-// 1, or 0 when the header or directory does not fit in the file.
+// 1, or 0 when the directory or a lump does not lie inside the file: no
+// preview or copy then reads outside it or takes a size it does not hold.
 int ReadSourceDirectory(FILE* stream, std::vector<SourceLump>* dir)
 {
     dir->clear();
     WadHeader header{};
     std::vector<WadDiskEntry> disk;
-    if (!ReadDiskDirectory(stream, &header, disk))
+    if (!ReadWholeWadDirectory(stream, &header, &disk))
         return 0;
     int bad = 0;
     dir->reserve(disk.size());

@@ -103,15 +103,14 @@ void ListPreviewWad(HWND dlg)
     EmptyList(dlg);
     memset(gPickedLevelName, 0, sizeof gPickedLevelName);
     gPickedLevelFormat = 0;
-    int lines = 0;
+    // The lines go into the list in one step: the list is shown once.
+    std::vector<std::string> lines;
+    lines.reserve((size_t)gPreviewSlot.entryCount);
     for (int32_t i = 0; i < gPreviewSlot.entryCount; i++) {
         WadEntry& e = gPreviewSlot.entries[i];
         if ((unsigned char)e.name[0] <= 0x1F)
             continue;
-        char name[9];
-        snprintf(name, sizeof name, "%.8s", e.name);
-        SendDlgItemMessage(dlg, OPEN_LIST, LB_ADDSTRING, 0, (LPARAM)name);
-        lines++;
+        lines.emplace_back(e.name, strnlen(e.name, 8));
         int group = 1;
         int format = LevelLumpCount(&e, i, gPreviewSlot.entryCount, &group);
         if (format > 0) {
@@ -124,7 +123,8 @@ void ListPreviewWad(HWND dlg)
     }
     if (!gPickedLevelFormat && gPreviewSlot.entryCount > 0)
         memcpy(gPickedLevelName, gPreviewSlot.entries[0].name, 8);
-    if (lines > 0)
+    AddListBoxStrings(GetDlgItem(dlg, OPEN_LIST), lines);
+    if (!lines.empty())
         gPreviewKind = 4;
     gPreviewListIndex = 0;
 }

@@ -16,6 +16,7 @@
 #include "common/openpreview.h"
 #include "core/clipboard.h"
 #include "core/fileio.h"
+#include "core/iwad.h"
 #include "core/lumps.h"
 #include "core/memory.h"
 #include "lumps/soundplay.h"
@@ -44,7 +45,7 @@ int PreviewBackColor() { return std::clamp<int>(gDisplayConfig.roleColors[ROLE_P
 void FillPreview(HDC dc, const RECT& r) { FillRect(dc, &r, gColorBrushes[PreviewBackColor()]); }
 
 // The lump's bytes from stream, or from the file path; empty when they
-// cannot all be read.
+// cannot all be read. A size the file does not hold is never allocated.
 std::vector<uint8_t> ReadLump(FILE* stream, const char* path, int32_t offset, int32_t size)
 {
     std::vector<uint8_t> bytes;
@@ -53,9 +54,12 @@ std::vector<uint8_t> ReadLump(FILE* stream, const char* path, int32_t offset, in
     FILE* f = stream ? stream : (path ? fopen(path, "rb") : nullptr);
     if (!f)
         return bytes;
-    bytes.resize((size_t)size);
-    if (fseek(f, offset, SEEK_SET) != 0 || fread(bytes.data(), 1, bytes.size(), f) != bytes.size())
-        bytes.clear();
+    const int32_t fileSize = GetStreamSize(f, 1);
+    if (fileSize >= 0 && (int64_t)offset + size <= fileSize) {
+        bytes.resize((size_t)size);
+        if (fseek(f, offset, SEEK_SET) != 0 || fread(bytes.data(), 1, bytes.size(), f) != bytes.size())
+            bytes.clear();
+    }
     if (!stream)
         fclose(f);
     return bytes;
@@ -102,23 +106,41 @@ void DrawSoundLines(HDC dc, const RECT& r, const char* first, int32_t size)
                  (int)gSoundInfo.dataSize);
 }
 
-// The sound's format for the single-file lines, read without playing.
-void ReadSoundInfoOfFile(const char* path, int32_t kind)
+}  // namespace
+
+int ReadSoundFormat(FILE* stream, const char* path, int32_t offset, int32_t size, int32_t kind, SoundInfo* info)
 {
-    std::vector<uint8_t> h = ReadLump(nullptr, path, 0, 44);
-    if (h.size() < 44)
-        return;
-    if (kind == LUMP_KIND_DOOMSOUND) {
-        gSoundInfo =
-            SoundInfo{1, h[2] | h[3] << 8, 1, (int32_t)(h[4] | h[5] << 8 | h[6] << 16 | (uint32_t)h[7] << 24), 1, 8};
-    } else {
-        gSoundInfo = SoundInfo{(uint16_t)(h[20] | h[21] << 8), (int32_t)(h[24] | h[25] << 8 | h[26] << 16),
-                               (uint16_t)(h[22] | h[23] << 8), (int32_t)(h[40] | h[41] << 8 | h[42] << 16),
-                               (uint16_t)(h[32] | h[33] << 8), (uint16_t)(h[34] | h[35] << 8)};
-    }
+    const bool doom = kind == LUMP_KIND_DOOMSOUND;
+    if ((!doom && kind != LUMP_KIND_WAVE) || size < (doom ? 8 : 44))
+        return 0;
+    std::vector<uint8_t> h = ReadLump(stream, path, offset, doom ? 8 : 44);
+    if (h.empty())
+        return 0;
+    auto u16 = [&h](int at) { return (uint16_t)(h[at] | h[at + 1] << 8); };
+    auto i32 = [&h](int at) { return (int32_t)(h[at] | h[at + 1] << 8 | h[at + 2] << 16 | (uint32_t)h[at + 3] << 24); };
+    // A Doom sound: format 3, its rate, its sample count; 8-bit mono.
+    if (doom)
+        *info = SoundInfo{1, u16(2), 1, i32(4), 1, 8};
+    else
+        *info = SoundInfo{u16(20), i32(24), u16(22), i32(40), u16(32), u16(34)};
+    return 1;
 }
 
-}  // namespace
+int DrawGameTitlePicture(HWND window, HDC dc)
+{
+    const char* title = gGameKind == 1 || gGameKind == 2   ? "M_DOOM"
+                        : gGameKind == 3 || gGameKind == 4 ? "M_HTIC"
+                        : gGameKind == 5                   ? "M_STRIFE"
+                                                           : nullptr;
+    if (!title)
+        return 0;
+    RECT r;
+    GetClientRect(window, &r);
+    // The pane was filled: no earlier picture is left to erase.
+    gLastBlitRect.left = -1;
+    return DisplayTexture(window, dc, 1, r.left, r.top, r.right, r.bottom, nullptr, nullptr, nullptr, title, -1, 1, 0,
+                          nullptr, gDisplayConfig.colorPaletteIndex[PreviewBackColor()], 1) == 1;
+}
 
 void DestroyWindowIfOpen(HWND* window)
 {
@@ -190,12 +212,12 @@ void PaintPreviewWindow(HWND window)
         case LUMP_KIND_RAW_SIZED: DrawRawFromFile(window, dc, 1, nullptr, path, 0, size, 1, gPreviewLumpKind); break;
         case LUMP_KIND_PIC: DrawPatchFromFile(window, dc, 1, nullptr, path, 0, size); break;
         case LUMP_KIND_DOOMSOUND:
-            ReadSoundInfoOfFile(path, gPreviewLumpKind);
+            ReadSoundFormat(nullptr, path, 0, size, gPreviewLumpKind, &gSoundInfo);
             DrawSoundLines(dc, r, "LMP Doom SND %d Hz, size=%d, align=%hd", size);
             ShowSoundIcon(window);
             break;
         case LUMP_KIND_WAVE:
-            ReadSoundInfoOfFile(path, gPreviewLumpKind);
+            ReadSoundFormat(nullptr, path, 0, size, gPreviewLumpKind, &gSoundInfo);
             DrawSoundLines(dc, r, "LMP WAV %d Hz, size=%d, align=%hd", size);
             ShowSoundIcon(window);
             break;

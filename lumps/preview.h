@@ -20,6 +20,7 @@
 #include <cstdio>
 
 #include "core/wad.h"
+#include "lumps/soundplay.h"
 #include "platform/gdi.h"
 
 // The WAD chosen in the open dialog: its stream and directory (the file
@@ -60,6 +61,13 @@ void DrawPngFromFile(HWND window, HDC dc, uint16_t caption, FILE* stream, const 
 // "Preview Lump Line Limit" lines ("... partial list" when cut).
 void ShowLumpAsText(HWND window, HDC dc, HWND* edit, int unused1, int unused2, int unused3, const char* path,
                     int32_t offset, int32_t size);
+// The format of the Doom sound or WAVE (kind) at offset of stream, or of
+// the file path when stream is null, read from its header without playing
+// it: 1 with *info filled, 0 when it holds no such header.
+int ReadSoundFormat(FILE* stream, const char* path, int32_t offset, int32_t size, int32_t kind, SoundInfo* info);
+// The game's title picture (M_DOOM, M_HTIC or M_STRIFE by the game) fitted
+// into the window: what a level lump shows; 1 when drawn.
+int DrawGameTitlePicture(HWND window, HDC dc);
 // Destroys *window when set and clears it.
 void DestroyWindowIfOpen(HWND* window);
 // The open dialog's status line (static 1169, with the project name in

@@ -2,6 +2,7 @@
 // editors and the cross-reference help files.
 #include "lumps/scriptmenu.h"
 
+#include <fcntl.h>
 #include <strings.h>
 #include <unistd.h>
 
@@ -165,6 +166,16 @@ int RunTextEditorOnFile(HWND owner, const char* title, char* path, uint32_t filt
 {
     if (prompt && !ChooseFilePath(owner, title, path, filterId, prompt, preview))
         return 0;
+    // A new file the chooser was told to create is made empty, so that any
+    // editor opens it (never one that exists: O_EXCL).
+    if (prompt && access(path, F_OK) != 0) {
+        int fd = open(path, O_WRONLY | O_CREAT | O_EXCL, 0644);
+        if (fd < 0) {
+            ErrorBox(owner, "Unable to create : %s", path);
+            return 0;
+        }
+        close(fd);
+    }
     return RunEditor(owner, gEditorSettings.textEditor, "NotePAD", path, wait);
 }
 

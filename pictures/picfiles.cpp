@@ -196,12 +196,14 @@ HPALETTE PaletteFromRgbTable(BITMAPINFO* block, const uint8_t* rgb)
 
 namespace {
 
-HBITMAP DecodeBmp(const std::vector<uint8_t>& b, int16_t magnify, int16_t remap, BITMAPINFOHEADER* outHeader,
-                  uint8_t** outBits, int16_t* outBitsPerPixel, uint8_t* outRgb)
+// Tells what is wrong with the picture only when report is set (a preview
+// that cannot read a file shows nothing rather than a box).
+HBITMAP DecodeBmp(const std::vector<uint8_t>& b, int16_t magnify, int16_t remap, int report,
+                  BITMAPINFOHEADER* outHeader, uint8_t** outBits, int16_t* outBitsPerPixel, uint8_t* outRgb)
 {
     const int64_t fileSize = (int64_t)b.size();
-    auto fail = [](int id) -> HBITMAP {
-        if (id)
+    auto fail = [report](int id) -> HBITMAP {
+        if (id && report)
             StringIdErrorBox(id, nullptr);
         gPreviewKind = 0;
         return nullptr;
@@ -212,7 +214,8 @@ HBITMAP DecodeBmp(const std::vector<uint8_t>& b, int16_t magnify, int16_t remap,
         return fail(4096);
     const uint8_t* info = b.data() + 14;
     if (U32(info + 16) != 0) {
-        MessageWindow(gMainWindow, MSGW_INFO_CENTERED, "RLE BMP", "RLE BMPs not supported", nullptr);
+        if (report)
+            MessageWindow(gMainWindow, MSGW_INFO_CENTERED, "RLE BMP", "RLE BMPs not supported", nullptr);
         return fail(0);
     }
     if (U32(info) != 40)
@@ -307,7 +310,7 @@ HBITMAP LoadBmpDib(HWND, const char* file, int16_t magnify, int16_t remap, BITMA
         gPreviewKind = 0;
         return nullptr;
     }
-    return DecodeBmp(b, magnify, remap, outHeader, outBits, outBitsPerPixel, outRgb);
+    return DecodeBmp(b, magnify, remap, 1, outHeader, outBits, outBitsPerPixel, outRgb);
 }
 
 // With ask, the save chooser titled "<ext> name" proposes the picture's
@@ -397,7 +400,8 @@ HBITMAP DecodePcx(const std::vector<uint8_t>& b, int16_t remap, int16_t magnify,
 {
     const int64_t fileSize = (int64_t)b.size();
     if (fileSize < 131) {
-        MessageWindow(gMainWindow, MSGW_INFO_CENTERED, "Size", "Size is too small?", nullptr);
+        if (report)
+            MessageWindow(gMainWindow, MSGW_INFO_CENTERED, "Size", "Size is too small?", nullptr);
         return nullptr;
     }
     int16_t xmin = (int16_t)U16(&b[4]), ymin = (int16_t)U16(&b[6]), xmax = (int16_t)U16(&b[8]),
@@ -474,10 +478,11 @@ HBITMAP readimage(HWND, int kind, int16_t remap, int16_t magnify, const char* fi
         return nullptr;
     std::vector<uint8_t> b;
     if (!ReadWholeFile(file, &b)) {
-        ErrorBox(gMainWindow, "Image %s\nnot found", file);
+        if (report)
+            ErrorBox(gMainWindow, "Image %s\nnot found", file);
         return nullptr;
     }
-    return kind == IMAGE_FILE_BMP ? DecodeBmp(b, magnify, remap, outHeader, outBits, outBitsPerPixel, outRgb)
+    return kind == IMAGE_FILE_BMP ? DecodeBmp(b, magnify, remap, report, outHeader, outBits, outBitsPerPixel, outRgb)
                                   : DecodePcx(b, remap, magnify, report, outHeader, outBits, outBitsPerPixel, outRgb);
 }
 
@@ -487,7 +492,7 @@ HBITMAP ReadImageBytes(int kind, int16_t remap, int16_t magnify, const std::vect
     gPreviewKind = 0;
     FreeLoadedImage();
     if (kind == IMAGE_FILE_BMP)
-        return DecodeBmp(bytes, magnify, remap, outHeader, outBits, outBitsPerPixel, outRgb);
+        return DecodeBmp(bytes, magnify, remap, report, outHeader, outBits, outBitsPerPixel, outRgb);
     if (kind == IMAGE_FILE_PCX)
         return DecodePcx(bytes, remap, magnify, report, outHeader, outBits, outBitsPerPixel, outRgb);
     return nullptr;

@@ -43,7 +43,8 @@ void FreeLoadedImage();
 // pixel an m x m block; outs may be null. Null after a message.
 HBITMAP LoadBmpDib(HWND window, const char* file, int16_t magnify, int16_t remap, BITMAPINFOHEADER* outHeader,
                    uint8_t** outBits, int16_t* outBitsPerPixel, uint8_t* outRgb);
-// A PCX file (kind 5) or a BMP file (kind 6, through LoadBmpDib).
+// A PCX file (kind 5) or a BMP file (kind 6, as LoadBmpDib reads it);
+// without report a file it cannot read gives null and no message.
 HBITMAP readimage(HWND window, int kind, int16_t remap, int16_t magnify, const char* file, int report,
                   BITMAPINFOHEADER* outHeader, uint8_t** outBits, int16_t* outBitsPerPixel, uint8_t* outRgb);
 // The same from a file's bytes already read (kind 5 PCX, 6 BMP).

@@ -168,6 +168,11 @@ constexpr DWORD LBS_NOTIFY = 0x1, LBS_SORT = 0x2, LBS_MULTIPLESEL = 0x8, LBS_USE
 enum { LISTBOX_DEFAULT_TAB = 64 };
 // LB_SETHORIZONTALEXTENT: the width in pixels the items may take; a box
 // with WS_HSCROLL scrolls sideways over it when it is wider than the box.
+// Adds the lines to a list box in one step, as LB_ADDSTRING would one by
+// one (an LBS_SORT box places each by its text), so that the desktop shows
+// the list once: thousands of lines in time linear in their number. The
+// item count afterwards, or LB_ERR when list is no list box.
+int AddListBoxStrings(HWND list, const std::vector<std::string>& lines);
 constexpr UINT CB_GETEDITSEL = 0x0140, CB_LIMITTEXT = 0x0141, CB_SETEDITSEL = 0x0142, CB_ADDSTRING = 0x0143,
                CB_DELETESTRING = 0x0144, CB_GETCOUNT = 0x0146, CB_GETCURSEL = 0x0147, CB_GETLBTEXT = 0x0148,
                CB_GETLBTEXTLEN = 0x0149, CB_INSERTSTRING = 0x014A, CB_RESETCONTENT = 0x014B, CB_FINDSTRING = 0x014C,

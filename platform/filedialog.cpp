@@ -115,8 +115,7 @@ void Fill(HWND dlg, FileDialogState& st)
         st.entries.push_back(f);
     HWND list = GetDlgItem(dlg, FILEDLG_LIST);
     SendMessage(list, LB_RESETCONTENT, 0, 0);
-    for (const std::string& e : st.entries)
-        SendMessage(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(e.c_str()));
+    AddListBoxStrings(list, st.entries);
     SetDlgItemText(dlg, FILEDLG_FOLDER, st.folder.string().c_str());
     std::string shown = st.pattern.empty() ? st.filters[st.filter].name : st.pattern;
     SetDlgItemText(dlg, FILEDLG_FILTER, shown.c_str());
@@ -294,14 +293,21 @@ void Accept(HWND dlg, FileDialogState& st)
         chosen = Resolve(st, typed);
     bool exists = fs::exists(chosen, ec);
     const char* title = st.ofn->lpstrTitle ? st.ofn->lpstrTitle : (st.save ? "Save As" : "Open");
-    if ((st.ofn->Flags & OFN_PATHMUSTEXIST) || st.save) {
+    // A name that may be created needs its folder, as a saved one does.
+    const bool mayCreate = !st.save && (st.ofn->Flags & OFN_CREATEPROMPT);
+    if ((st.ofn->Flags & OFN_PATHMUSTEXIST) || st.save || mayCreate) {
         if (!fs::is_directory(chosen.parent_path(), ec)) {
             std::string msg = chosen.string() + "\nPath does not exist.\nCheck the path and try again.";
             MessageBox(dlg, msg.c_str(), title, MB_OK | MB_ICONEXCLAMATION);
             return;
         }
     }
-    if ((st.ofn->Flags & OFN_FILEMUSTEXIST) && !exists) {
+    if (mayCreate && !exists) {
+        // The caller creates the file when the user wants it.
+        std::string msg = chosen.string() + "\nThis file does not exist.\nDo you want to create it?";
+        if (MessageBox(dlg, msg.c_str(), title, MB_YESNO | MB_ICONQUESTION) != IDYES)
+            return;
+    } else if ((st.ofn->Flags & OFN_FILEMUSTEXIST) && !exists) {
         std::string msg = chosen.string() + "\nFile not found.\nCheck the file name and try again.";
         MessageBox(dlg, msg.c_str(), title, MB_OK | MB_ICONEXCLAMATION);
         return;

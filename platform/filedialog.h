@@ -21,6 +21,9 @@
 // Multi-select (OFN_ALLOWMULTISELECT): with more than one file selected in
 // the list the answer is the folder, a NUL, each name followed by a NUL,
 // and a second NUL; one file gives its path followed by two NULs.
+// A missing file (OFN_CREATEPROMPT, open dialogs): the dialog asks whether
+// to create it and answers its name on Yes (the caller creates it); its
+// folder must exist. Otherwise OFN_FILEMUSTEXIST refuses a missing file.
 // Folder mode (OFN_FOLDERSONLY): only folders are listed and OK (on
 // anything but a folder name, which opens that folder) answers the current
 // folder with a trailing '/'.

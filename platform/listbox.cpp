@@ -339,6 +339,47 @@ void PlatformListClicked(HWND list, int index, int doubleClick, int shift, int c
     RunOrHoldInput([=] { SelectClicked(list, index, doubleClick, shift != 0, control != 0); });
 }
 
+int AddListBoxStrings(HWND list, const std::vector<std::string>& lines)
+{
+    WindowRec* w = FindWindowRec(list);
+    if (!w || w->cls->kind != WINDOW_KIND_LISTBOX)
+        return LB_ERR;
+    const size_t old = w->lbItems.size(), total = old + lines.size();
+    w->lbItems.reserve(total);
+    w->lbItems.insert(w->lbItems.end(), lines.begin(), lines.end());
+    w->lbData.resize(total, 0);
+    w->lbSelected.resize(total, 0);
+    if ((w->style & LBS_SORT) && !lines.empty()) {
+        // Each new line after the items of equal text, as LB_ADDSTRING puts
+        // it: a stable sort of the sorted items and the new lines in order.
+        std::vector<size_t> order(total);
+        for (size_t i = 0; i < total; i++)
+            order[i] = i;
+        std::stable_sort(order.begin(), order.end(), [w](size_t a, size_t b) {
+            return strcasecmp(w->lbItems[a].c_str(), w->lbItems[b].c_str()) < 0;
+        });
+        std::vector<std::string> items(total);
+        std::vector<intptr_t> data(total);
+        std::vector<char> selected(total);
+        std::vector<int> placeOf(total);
+        for (size_t i = 0; i < total; i++) {
+            items[i] = std::move(w->lbItems[order[i]]);
+            data[i] = w->lbData[order[i]];
+            selected[i] = w->lbSelected[order[i]];
+            placeOf[order[i]] = static_cast<int>(i);
+        }
+        w->lbItems = std::move(items);
+        w->lbData = std::move(data);
+        w->lbSelected = std::move(selected);
+        if (Valid(w, w->lbCurrent))
+            w->lbCurrent = placeOf[static_cast<size_t>(w->lbCurrent)];
+        if (Valid(w, w->lbAnchor))
+            w->lbAnchor = placeOf[static_cast<size_t>(w->lbAnchor)];
+    }
+    Changed(list);
+    return Count(w);
+}
+
 int GetListBoxItems(HWND hwnd, std::vector<std::string>* items, std::vector<int>* selected)
 {
     WindowRec* w = FindWindowRec(hwnd);

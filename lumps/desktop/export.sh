@@ -33,7 +33,7 @@ done
 click "$dlg" 426 288
 shot 41-sounds
 click "$dlg" 40 46  # the first sound
-shot 42-picked
+shot 42-picked  # the status line: "Sound", its channels and bits x rate
 click "$dlg" 311 186  # WA&V
 win "Save Lump"; chooser=$id
 xdotool mousemove --window "$chooser" 261 291 click 1

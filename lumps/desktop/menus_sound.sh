@@ -5,7 +5,8 @@
 # sound chooser plays DSPISTOL (its 11,026 samples at 22,050 Hz reach the
 # device); the MIDI chooser plays D_RUNNIN and a MUS made of it through
 # FluidSynth, and closing the chooser stops the song; F7 and F6 open; Edit
-# Script starts the (stand-in) text editor on E1-style auto names; the ACS
+# Script starts the (stand-in) text editor on E1-style auto names, Edit FS
+# this level on a new file it offers to create; the ACS
 # command help sits 12 pixels inside the main window's right edge and 94
 # below its top. Screenshots go to OUTDIR.
 #   menus_sound.sh PROGRAM LUMPS_TESTS OUTDIR
@@ -182,6 +183,24 @@ key alt+e
 win "ACS script file"; shot 16-edit-script-chooser; key Return
 for i in $(seq 1 50); do [ -s "$WORK/editor.args" ] && break; sleep 0.2; done
 grep -qx "$WORK/E1-SCRIPTS.ACS" "$WORK/editor.args" || fail "the editor did not get E1-SCRIPTS.ACS: $(cat "$WORK/editor.args")"
+# Edit FS this level on a file not made yet: the chooser proposes
+# E1-FS-MAP01.FS and offers to create it; the editor gets the new, empty
+# file.
+rm -f "$WORK/editor.args"
+win "Script Compile"
+xdotool mousemove --window "$f6" 320 194 click 1  # "Edit FS this level"
+win "FS file"; chooser=$id; shot 20-edit-fs-chooser; key Return
+for i in $(seq 1 100); do
+    [ "$(xdotool search --onlyvisible --name "FS file" 2>/dev/null | wc -l)" -ge 2 ] && break
+    sleep 0.1
+done
+[ "$(xdotool search --onlyvisible --name "FS file" 2>/dev/null | wc -l)" -ge 2 ] ||
+    fail "no question about creating E1-FS-MAP01.FS"
+settle 3; shot 21-create-question
+key Return  # Yes
+for i in $(seq 1 50); do [ -s "$WORK/editor.args" ] && break; sleep 0.2; done
+grep -qx "$WORK/E1-FS-MAP01.FS" "$WORK/editor.args" || fail "the editor did not get E1-FS-MAP01.FS: $(cat "$WORK/editor.args")"
+[ -f "$WORK/E1-FS-MAP01.FS" ] && [ ! -s "$WORK/E1-FS-MAP01.FS" ] || fail "E1-FS-MAP01.FS was not made empty"
 answer "Script Compile" Escape
 win "Voskmar 1.0"; key alt+F4
 desk_wait_end || fail "exit code $?"

@@ -44,6 +44,24 @@ for pair in "22-dump-top 23-dump-page-down" "23-dump-page-down 24-dump-end"; do
     diff=$(compare -metric AE "$OUTDIR/$1-dump.png" "$OUTDIR/$2-dump.png" null: 2>&1)
     [ "$diff" != 0 ] || fail "$2 shows the same page as $1"
 done
+# "PWAD Directories" takes the mark of "ALL Directories" and leaves the
+# one of "Data Lump", a group of its own.
+xdotool windowfocus --sync "$viewer"
+eval "$(xdotool getwindowgeometry --shell --prefix V "$viewer")"
+shot 25-all-directories
+xdotool mousemove --window "$viewer" 280 490 click 1
+settle 3
+shot 26-pwad-directories
+desk_pictures
+radio() { convert "$OUTDIR/$1.png" -crop "$2+$((VX + $3))+$((VY + $4))" +repage "$WORK/$1-$5.png"; }
+for s in 25-all-directories 26-pwad-directories; do
+    radio $s 126x20 366 456 data
+    radio $s 140x44 218 456 dirs
+done
+diff=$(compare -metric AE "$WORK/25-all-directories-data.png" "$WORK/26-pwad-directories-data.png" null: 2>&1)
+[ "$diff" = 0 ] || fail "\"Data Lump\" changed when \"PWAD Directories\" was clicked ($diff pixels)"
+diff=$(compare -metric AE "$WORK/25-all-directories-dirs.png" "$WORK/26-pwad-directories-dirs.png" null: 2>&1)
+[ "$diff" != 0 ] || fail "the directories' mark did not move"
 answer "Lump Viewer"
 gone '^/.*freedoom2.wad$'
 win "Voskmar 1.0"; key alt+F4

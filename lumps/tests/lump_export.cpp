@@ -16,6 +16,7 @@
 #include "common/controlproject.h"
 #include "common/controlsettings.h"
 #include "common/programdir.h"
+#include "core/iwad.h"
 #include "core/lumps.h"
 #include "core/wad.h"
 #include "lumps/lumpexportdlg.h"
@@ -23,6 +24,7 @@
 #include "pictures/lumpkinds.h"
 #include "platform/dialog.h"
 #include "platform/filedialog.h"
+#include "platform/framebuffer.h"
 #include "platform/headless.h"
 #include "platform/window.h"
 #include "testsupport/playtest.h"
@@ -635,6 +637,70 @@ TEST_F(LumpExportCases, SortedChooserAndDoubleClick)
     EXPECT_EQ(HeadlessUnusedAnswers(), 0);
     EXPECT_EQ(gExportOptions.sorted, 1);
     EXPECT_STREQ(name, "TITLEPIC");
+}
+
+// The preview's status of a sound names its channels and bits x rate, on
+// every paint, whether it plays or not.
+TEST_F(LumpExportDialog, SoundStatusNamesChannelsBitsAndRate)
+{
+    const std::vector<uint8_t> pistol = MasterLumpBytes("DSPISTOL");
+    ASSERT_GE(pistol.size(), 8u);
+    const int pistolRate = pistol[2] | pistol[3] << 8;
+    const std::string pwad =
+        WadBuilder().Add("STEREO", Wav(22050, 16, 2, std::vector<uint8_t>(400, 0x40))).Write(dir + "sounds.wad");
+    ASSERT_GT(OpenTestPwad(pwad), 0);
+    struct Case {
+        const char* name;
+        std::string words;  // after the entry number and the name
+    } cases[] = {
+        {"DSPISTOL", "DSPISTOL Sound 1 8x" + std::to_string(pistolRate) + " "},
+        {"STEREO", "  STEREO WAVE 2 16x22050 "},
+    };
+    HeadlessAnswerWith("Export Lumps", [&](HWND dlg) {
+        HWND pane = GetDlgItem(dlg, 1280);
+        for (const Case& c : cases) {
+            SendMessage(GetDlgItem(dlg, 1216), LB_SETSEL, 0, -1);
+            SelectRows(dlg, {c.name});
+            UpdateWindow(pane);
+            EXPECT_NE(Text(dlg, 1168).find(c.words), std::string::npos) << Text(dlg, 1168);
+            InvalidateRect(pane, nullptr, 1);
+            UpdateWindow(pane);
+            EXPECT_NE(Text(dlg, 1168).find(c.words), std::string::npos) << "painted again: " << Text(dlg, 1168);
+        }
+        HeadlessClickControl(dlg, IDCANCEL);
+    });
+    char name[9] = "";
+    ShowLumpExport(nullptr, name, 0);
+    EXPECT_EQ(HeadlessUnusedAnswers(), 0);
+}
+
+// A level lump outside a level (a main file's stray BEHAVIOR) has no
+// picture of its own: the preview shows the game's title picture.
+TEST_F(LumpExportDialog, ALevelLumpShowsTheGamesTitle)
+{
+    WadBuilder game;
+    game.magic = "IWAD";
+    for (const char* name : {"PLAYPAL", "COLORMAP", "PNAMES", "TEXTURE1", "M_DOOM"})
+        game.Add(name, MasterLumpBytes(name));
+    game.Add("BEHAVIOR", std::vector<uint8_t>(24, 1));
+    const std::string iwad = game.Write(dir + "small.wad");
+    ResetLumpsForTest(iwad.c_str());
+    gGameKind = 2;
+    HeadlessAnswerWith("Export Lumps", [&](HWND dlg) {
+        SelectRows(dlg, {"BEHAVIOR"});
+        HWND pane = GetDlgItem(dlg, 1280);
+        UpdateWindow(pane);
+        EXPECT_NE(Text(dlg, 1168).find("BEHAVIOR data 24 "), std::string::npos) << Text(dlg, 1168);
+        std::map<uint32_t, int> colours;
+        for (uint32_t px : GetWindowFramebuffer(pane)->pixels)
+            colours[px]++;
+        EXPECT_GT(colours.size(), 8u) << "a picture, not a plain pane";
+        SaveWindowPng(pane, VOSK_BINARY_DIR "/lumps/export-title.png");
+        HeadlessClickControl(dlg, IDCANCEL);
+    });
+    char name[9] = "";
+    ShowLumpExport(nullptr, name, 0);
+    EXPECT_EQ(HeadlessUnusedAnswers(), 0);
 }
 
 // "Analyze Graphics" from the dialog: the log DeuTex's -usedidx agrees with.

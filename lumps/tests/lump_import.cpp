@@ -907,12 +907,7 @@ TEST_F(LumpImport, DamagedSourcesAndTargetsGetMessages)
         {"a count past the file", patch(image, 4, 1 << 24), {{"Directory Error", 1}}, 0, {}, {}},
         // Not a WAD by its look: a loose file.
         {"a directory outside the file", patch(image, 8, 1 << 20), {}, 1, {"S"}, {}},
-        {"an entry outside the file is left out",
-         patch(image, 22 + 16, 1 << 20),
-         {{"Could not read", IDOK}},
-         1,
-         {"ONE", "TWO"},
-         {"A", "ONE"}},
+        {"an entry outside the file", patch(image, 22 + 16, 1 << 20), {{"Directory Error", 1}}, 0, {}, {}},
         {"names without NUL or with control bytes",
          names.Image(),
          {},
@@ -973,24 +968,108 @@ TEST_F(LumpImport, DamagedSourcesAndTargetsGetMessages)
     for (size_t i = 0; i < written.size(); i++)
         EXPECT_EQ(written[i].name, source[i].name);
 
-    // A target whose directory lies is refused; one whose entry lies stops
-    // Save and stays as it was.
-    ResetLumpsForTest();
+    // A target whose directory or entry lies is refused and stays as it was.
+    for (const std::vector<uint8_t>& lying : {patch(image, 4, 1 << 24), patch(image, 22 + 16, 1 << 20)}) {
+        ResetLumpsForTest();
+        ClearImportSources();
+        WriteWhole(dir + "lying.wad", lying);
+        HeadlessAnswer("Directory Error", 1);
+        EXPECT_EQ(OpenImportTarget(nullptr, (dir + "lying.wad").c_str(), nullptr), 0);
+        EXPECT_TRUE(gImportTarget.path.empty());
+        EXPECT_EQ(ReadWhole(dir + "lying.wad"), lying);
+        EXPECT_EQ(HeadlessUnusedAnswers(), 0);
+    }
+}
+
+// The lump of that name in a WAD file on disk.
+std::vector<uint8_t> LumpOfFile(const char* path, const char* name)
+{
+    for (const DiskLump& l : ReadLumps(path))
+        if (l.name == name)
+            return l.bytes;
+    return {};
+}
+
+TEST_F(LumpImport, DamagedWadsAreNeverReadOutsideTheirFile)
+{
+    const std::vector<uint8_t> pistol = LumpOfFile(kFreedoom2, "DSPISTOL");
+    ASSERT_GT(pistol.size(), 100u);
+    // freedoom2's DSPISTOL, then an entry of 1 GiB and one at offset -400.
+    WadBuilder w;
+    w.Add("DSPISTOL", pistol).Add("BIG", Bytes(8, 1)).Add("NEG", Bytes(8, 2));
+    std::vector<uint8_t> damaged = w.Image();
+    int32_t dirAt = 0, big = 1 << 30, negative = -400;
+    memcpy(&dirAt, &damaged[8], 4);
+    memcpy(&damaged[dirAt + 16 + 4], &big, 4);
+    memcpy(&damaged[dirAt + 32], &negative, 4);
+    // 64 bytes claiming an entry of 2 GiB.
+    std::vector<uint8_t> claim = {'P', 'W', 'A', 'D', 1, 0, 0, 0, 48, 0, 0, 0};
+    claim.resize(48, 7);
+    const uint8_t entry[16] = {12, 0, 0, 0, 0xF0, 0xFF, 0xFF, 0x7F, 'H', 'U', 'G', 'E'};
+    claim.insert(claim.end(), entry, entry + 16);
+    // A directory past the end, and a bare 6-byte signature: no WADs.
+    std::vector<uint8_t> pastEnd = WadBuilder().Add("ONE", Bytes(4, 1)).Image();
+    const int32_t beyond = (int32_t)pastEnd.size() + 100;
+    memcpy(&pastEnd[8], &beyond, 4);
+    const std::vector<uint8_t> signature = {'P', 'W', 'A', 'D', 0, 0};
+    struct Case {
+        const char* what;
+        std::vector<uint8_t> bytes;
+        int added;  // AddImportFile's answer; 0 after "Directory Error"
+    } cases[] = {
+        {"an entry of 1 GiB and one at -400", damaged, 0},
+        {"64 bytes claiming 2 GiB", claim, 0},
+        {"a directory past the end", pastEnd, 1},
+        {"a 6-byte PWAD signature", signature, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ClearImportSources();
+        WadBuilder t;
+        t.Add("A", Bytes(1, 7));
+        const std::string target = t.Write(dir + "t.wad");
+        Target(target);
+        WriteWhole(dir + "s.wad", c.bytes);
+        if (!c.added)
+            AnswerMessageWindow("Directory Error", 1);
+        EXPECT_EQ(AddImportFile(nullptr, (dir + "s.wad").c_str()), c.added);
+        EXPECT_EQ(HeadlessUnusedAnswers(), 0);
+        if (!c.added) {
+            EXPECT_TRUE(gImportSources.empty());
+            CloseImportTarget();
+            continue;
+        }
+        // One raw lump, the whole file.
+        ASSERT_EQ(gImportSources.size(), 1u);
+        EXPECT_STREQ(gImportSources[0].type, "LMP");
+        ASSERT_EQ(Save(), 1);
+        std::vector<DiskLump> written = ReadLumps(target);
+        ASSERT_EQ(NamesOf(written), (std::vector<std::string>{"A", "S"}));
+        EXPECT_EQ(written[1].bytes, c.bytes);
+        CloseImportTarget();
+    }
+
+    // A source damaged after it was listed: its preview names the lump and
+    // reads nothing.
     ClearImportSources();
-    WriteWhole(dir + "lying.wad", patch(image, 4, 1 << 24));
-    HeadlessAnswer("Directory Error", 1);
-    EXPECT_EQ(OpenImportTarget(nullptr, (dir + "lying.wad").c_str(), nullptr), 0);
-    EXPECT_TRUE(gImportTarget.path.empty());
-    std::vector<uint8_t> broken = patch(image, 22 + 16, 1 << 20);
-    WriteWhole(dir + "broken.wad", broken);
-    Target(dir + "broken.wad");
-    AnswerMessageWindow("No Source Files", 1);
-    HeadlessAnswer("Could not read", IDOK);
-    HeadlessAnswer("Could not write", IDOK);
-    HeadlessAnswer("Merge/Import Log", IDOK);
-    EXPECT_EQ(SaveImport(nullptr, "", TARGET_ROW_NONE), 0);
-    EXPECT_EQ(ReadWhole(dir + "broken.wad"), broken);
+    const std::string source = WadBuilder().Add("DSPISTOL", pistol).Write(dir + "pistol.wad");
+    HeadlessAnswerWith("Merge/Import Multiple Files", [&](HWND dlg) {
+        HeadlessAnswerFile("File/Lump To Insert into PWAD", source.c_str());
+        HeadlessClickControl(dlg, 1024);
+        WriteWhole(source, damaged);
+        SendDlgItemMessage(dlg, 1217, LB_SETCURSEL, 0, 0);
+        SendMessage(dlg, WM_COMMAND, MAKEWPARAM(1217, LBN_SELCHANGE), (LPARAM)GetDlgItem(dlg, 1217));
+        UpdateWindow(GetDlgItem(dlg, 1280));
+        char caption[64] = "";
+        GetDlgItemText(dlg, 1177, caption, sizeof caption);
+        EXPECT_EQ(std::string(caption).substr(0, 13), "DSPISTOL LMP ");
+        HeadlessAnswer("added files that were not saved", IDYES);
+        HeadlessClickControl(dlg, IDCANCEL);
+    });
+    RunLumpImportDialog(nullptr);
     EXPECT_EQ(HeadlessUnusedAnswers(), 0);
+    EXPECT_EQ(HeadlessCountLog("sound", ""), 0) << "nothing played";
+    EXPECT_EQ(HeadlessCountLog("message", "Seek errorcode"), 0);
 }
 
 TEST_F(LumpImport, TargetCommandsRefuseWhatWouldBreakTheFile)

@@ -132,6 +132,30 @@ TEST_F(LumpViewer, NameSearchModesAndPaging)
     EXPECT_EQ(HeadlessUnusedAnswers(), 0);
 }
 
+// "ALL Directories" / "PWAD Directories" and "Data Lump" are two groups:
+// a click in one leaves the other's mark alone.
+TEST_F(LumpViewer, EachRadioGroupKeepsItsOwnMark)
+{
+    HeadlessAnswerWith("Lump Viewer", [](HWND dlg) {
+        const UINT data = IsDlgButtonChecked(dlg, 1136);
+        HeadlessClickControl(dlg, 1137);  // PWAD Directories
+        EXPECT_EQ(IsDlgButtonChecked(dlg, 1136), data) << "Data Lump keeps its mark";
+        EXPECT_EQ(IsDlgButtonChecked(dlg, 1137), (UINT)BST_CHECKED);
+        HeadlessClickControl(dlg, 1136);  // Data Lump flips
+        EXPECT_NE(IsDlgButtonChecked(dlg, 1136), data);
+        EXPECT_EQ(IsDlgButtonChecked(dlg, 1137), (UINT)BST_CHECKED) << "the directories keep theirs";
+        EXPECT_EQ(IsDlgButtonChecked(dlg, 1138), (UINT)BST_UNCHECKED);
+        HeadlessClickControl(dlg, 1136);
+        EXPECT_EQ(IsDlgButtonChecked(dlg, 1136), data);
+        HeadlessClickControl(dlg, 1138);  // ALL Directories
+        EXPECT_EQ(IsDlgButtonChecked(dlg, 1136), data);
+        EXPECT_EQ(IsDlgButtonChecked(dlg, 1137), (UINT)BST_UNCHECKED);
+        HeadlessClickControl(dlg, IDOK);
+    });
+    ShowLumpViewer(nullptr);
+    EXPECT_EQ(HeadlessUnusedAnswers(), 0);
+}
+
 // The hex window's scroll bar: its range follows the lump, its arrows and
 // thumb page the dump, and the keys move its thumb.
 TEST_F(LumpViewer, HexScrollBar)

@@ -30,6 +30,11 @@
 
 namespace {
 
+// The backend's updates of one list.
+HWND gWatchedList = nullptr;
+int gListUpdates = 0;
+void CountListUpdate(HWND hwnd) { gListUpdates += hwnd == gWatchedList; }
+
 class OpenPreview : public ::testing::Test {
 protected:
     std::string dir;
@@ -156,6 +161,52 @@ TEST_F(OpenPreview, PictureFilesShowInThePane)
     }
 }
 
+// A picture the pane cannot read shows its kind in the status line and no
+// box, however often the pane is painted.
+TEST_F(OpenPreview, DamagedPicturesShowTheirKindWithoutABox)
+{
+    // A 4096 x 4096 8-bit BMP header with 100 bytes of pixels, named .wad.
+    std::vector<uint8_t> bmp = {'B', 'M'};
+    Put32(bmp, 14 + 40 + 1024 + 100);
+    Put32(bmp, 0);
+    Put32(bmp, 14 + 40 + 1024);
+    for (uint32_t v : {40u, 4096u, 4096u})
+        Put32(bmp, v);
+    Put16(bmp, 1);
+    Put16(bmp, 8);
+    for (int i = 0; i < 6; i++)
+        Put32(bmp, 0);
+    bmp.resize(bmp.size() + 1024 + 100, 0x55);
+    // A 64 x 64 PCX with 3 bytes of pixels.
+    std::vector<uint8_t> pcx = {10, 5, 1, 8, 0, 0, 0, 0, 63, 0, 63, 0};
+    pcx.resize(900, 0);
+    struct Case {
+        const char* file;
+        const std::vector<uint8_t>& bytes;
+        const char* status;
+    };
+    for (const Case& c : {Case{"broken.wad", bmp, "BMP size=1178"}, Case{"broken.pcx", pcx, "PCX size=900"}}) {
+        SCOPED_TRACE(c.file);
+        WriteWhole(dir + c.file, c.bytes);
+        HeadlessAnswerWith("Open PWAD", [&](HWND dlg) {
+            Select(dlg, c.file);
+            HWND pane = GetDlgItem(dlg, 52);
+            for (int paint = 0; paint < 3; paint++) {
+                InvalidateRect(pane, nullptr, 1);
+                UpdateWindow(pane);
+            }
+            char status[64] = "";
+            GetDlgItemText(dlg, 1169, status, sizeof status);
+            EXPECT_STREQ(status, c.status);
+            HeadlessClickControl(dlg, IDCANCEL);
+        });
+        char path[260] = "";
+        OpenInputFileDialog(nullptr, "Open PWAD", path, sizeof path, 1701, dir.c_str());
+        EXPECT_EQ(HeadlessCountLog("message", ""), 0);
+        EXPECT_EQ(HeadlessUnusedAnswers(), 0);
+    }
+}
+
 // freedoom2.wad and freedoom1.wad listed: every level one line, the first
 // level picked in Doom format; typing a level's name picks it, and a double
 // click on its line opens the file at that level.
@@ -168,7 +219,17 @@ TEST_F(OpenPreview, FreedoomWadsListedAndATypedLevelPicked)
         Select(dlg, "fd1.wad");
         EXPECT_EQ(2721, (int)SendMessage(list, LB_GETCOUNT, 0, 0));
         EXPECT_EQ(std::string(gPickedLevelName, 4), "E1M1");
+        // The desktop mirrors the whole list on each update: freedoom2's
+        // lines go in at once, not one update a line.
+        PlatformBackend counting = *GetPlatformBackend();
+        counting.updateControl = CountListUpdate;
+        const PlatformBackend* before = GetPlatformBackend();
+        gWatchedList = list;
+        gListUpdates = 0;
+        SetPlatformBackend(&counting);
         Select(dlg, "fd2.wad");
+        SetPlatformBackend(before);
+        EXPECT_LE(gListUpdates, 3);
         EXPECT_EQ(3329, (int)SendMessage(list, LB_GETCOUNT, 0, 0));
         for (int i = 0; i < 32; i++) {
             char text[16] = "", want[16];

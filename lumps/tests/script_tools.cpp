@@ -4,6 +4,7 @@
 // the help list.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstring>
 #include <fstream>
@@ -109,6 +110,47 @@ TEST_F(ScriptTools, AutoNamesAndTheEditor)
     HeadlessAnswer("File name too long", IDOK);
     EXPECT_EQ(ApplyAutoScriptName(nullptr, gProject.scriptFiles[2], longDir.c_str(), "E1", "-MAPINFO.TXT"), -1);
     EXPECT_STREQ(gProject.scriptFiles[2], kept);
+}
+
+// "Edit Script", "Edit FS this level" and "Edit Text LUMP FILE" on a file
+// not made yet: OK on the proposed name offers to create it (No keeps the
+// chooser and makes nothing), and the editor starts on the new, empty file.
+TEST_F(ScriptTools, NewScriptAndTextFilesAreCreatedForTheEditor)
+{
+    snprintf(gProject.anyLumpFile, sizeof gProject.anyLumpFile, "%sNOTES.TXT", dir.c_str());
+    struct Case {
+        const char* chooser;
+        bool lumpTool;  // a command of the lump tools menu, else of the script menu
+        int16_t id;
+        std::string file;
+    } cases[] = {
+        {"ACS script file", false, 1801, dir + "E1-SCRIPTS.ACS"},
+        {"FS file", false, 1809, dir + "E1-FS-MAP01.FS"},
+        {"Any Text File", true, 1909, dir + "NOTES.TXT"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.chooser);
+        remove((dir + "editor.args").c_str());
+        HeadlessAnswerWith(c.chooser, [&](HWND dlg) {
+            char name[260] = "";
+            GetDlgItemText(dlg, FILEDLG_NAME, name, sizeof name);
+            EXPECT_EQ(dir + name, c.file) << "the proposed name";
+            HeadlessAnswer("Do you want to create it?", IDNO);
+            HeadlessClickControl(dlg, IDOK);
+            EXPECT_NE(access(c.file.c_str(), F_OK), 0) << "nothing made on No";
+            HeadlessAnswer("Do you want to create it?", IDYES);
+            HeadlessClickControl(dlg, IDOK);
+        });
+        if (c.lumpTool)
+            DoLumpManageCommand(nullptr, c.id);
+        else
+            DoScriptCommand(nullptr, c.id);
+        struct stat made { };
+        ASSERT_EQ(stat(c.file.c_str(), &made), 0);
+        EXPECT_EQ(made.st_size, 0);
+        EXPECT_EQ(ArgsOf(dir + "editor"), (std::vector<std::string>{"--wait", c.file}));
+        EXPECT_EQ(HeadlessUnusedAnswers(), 0);
+    }
 }
 
 // Both launchers hand the outside editor the file's path as one argument,

@@ -208,6 +208,17 @@ std::string FltkLabelText(const std::string& cp1252)
     return out;
 }
 
+namespace {
+
+int Dispatch(int event, Fl_Window* window)
+{
+    if (event == FL_KEYDOWN || event == FL_KEYUP)
+        FltkKeysToEnabledWindow();
+    return Fl::handle_(event, window);
+}
+
+}  // namespace
+
 int FltkOpenDisplay()
 {
     const char* display = std::getenv("DISPLAY");
@@ -221,6 +232,7 @@ int FltkOpenDisplay()
     // Buttons take no keyboard focus of their own: Tab, Enter and Esc go to
     // the core's dialog manager, as the dialogs expect.
     Fl::visible_focus(0);
+    Fl::event_dispatch(Dispatch);
     Fl::scheme("gtk+");
     // The faces the core measures and draws with (Liberation, in the
     // dialog font's size for controls): a text the layout gave room for

@@ -56,6 +56,12 @@ void FltkMoveWindow(HWND hwnd, const RECT& rect);
 void FltkSetTitle(HWND hwnd, const char* text);
 void FltkUpdateControl(HWND hwnd);
 void FltkSetFocus(HWND hwnd);
+// The desktop may have given its keyboard to a window that a modal dialog
+// disabled (a window manager, or the user, focusing it): the keyboard goes
+// back to the window holding the core's focus, so that a key reaches the
+// dialog, as on a desktop that knows which window is modal. Called as each
+// key arrives.
+void FltkKeysToEnabledWindow();
 void FltkForeground(HWND hwnd);
 // The pointer's screen place as the core set it: no move is reported for it.
 void FltkNotePointer(int x, int y);

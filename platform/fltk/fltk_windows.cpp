@@ -439,6 +439,16 @@ void MirrorEditSelection(HWND hwnd, Fl_Input_* input, const std::string& cp1252,
     input->position(utf8At(b), utf8At(a));
 }
 
+// The core's focus follows the desktop's into a control, unless a modal
+// dialog has disabled the control's window: the desktop (a window manager,
+// a focus the user gave the window) cannot take the keyboard from the
+// dialog.
+void TellCoreOfFocus(HWND hwnd)
+{
+    if (IsWindow(hwnd) && GetFocus() != hwnd && IsWindowEnabled(hwnd) && IsWindowEnabled(GetAncestor(hwnd, GA_ROOT)))
+        SetFocus(hwnd);
+}
+
 // An edit: the core learns when the user puts the keyboard into it.
 template <class Base> class FltkEdit : public Base {
 public:
@@ -449,11 +459,8 @@ public:
     int handle(int event) override
     {
         int used = Base::handle(event);
-        if (event == FL_FOCUS) {
-            HWND hwnd = HwndOfWidget(this);
-            if (IsWindow(hwnd) && GetFocus() != hwnd)
-                SetFocus(hwnd);
-        }
+        if (event == FL_FOCUS)
+            TellCoreOfFocus(HwndOfWidget(this));
         return used;
     }
 };
@@ -483,11 +490,8 @@ public:
     int handle(int event) override
     {
         int used = Fl_Text_Display::handle(event);
-        if (event == FL_FOCUS) {
-            HWND hwnd = HwndOfWidget(this);
-            if (IsWindow(hwnd) && GetFocus() != hwnd)
-                SetFocus(hwnd);
-        }
+        if (event == FL_FOCUS)
+            TellCoreOfFocus(HwndOfWidget(this));
         return used;
     }
 
@@ -1274,6 +1278,22 @@ void FltkUpdateControl(HWND hwnd)
     widget->redraw();
     if (widget->parent())
         widget->parent()->redraw();
+}
+
+void FltkKeysToEnabledWindow()
+{
+    Fl_Widget* focus = Fl::focus();
+    Fl_Window* top = focus ? (focus->as_window() ? focus->as_window() : focus->window()) : nullptr;
+    while (top && top->window())
+        top = top->window();
+    HWND holder = top ? FltkHwndOfWindow(top) : nullptr;
+    if (holder && IsWindowEnabled(holder))
+        return;
+    HWND target = GetFocus();
+    if (!target || !IsWindow(target))
+        target = GetActiveWindow();
+    if (target && IsWindow(target) && IsWindowEnabled(GetAncestor(target, GA_ROOT)))
+        FltkSetFocus(target);
 }
 
 void FltkSetFocus(HWND hwnd)

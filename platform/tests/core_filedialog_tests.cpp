@@ -7,6 +7,7 @@
 #include <fstream>
 #include <string>
 
+#include "platform/backend.h"
 #include "platform/filedialog.h"
 #include "platform/tests/core_fixture.h"
 
@@ -82,6 +83,45 @@ TEST_F(ListTest, ItemsDataAndSearch)
     EXPECT_EQ(SendMessage(list, LB_GETCURSEL, 0, 0), 2) << "the current item moves with the deletion";
     EXPECT_TRUE(gNotes.empty()) << "messages from the program send no notifications";
     DestroyWindow(dlg);
+}
+
+// The backend's updates of one list: a desktop mirrors the whole list on each.
+HWND gWatchedList = nullptr;
+int gListUpdates = 0;
+void CountListUpdate(HWND hwnd) { gListUpdates += hwnd == gWatchedList; }
+
+// Lines added in one step land as LB_ADDSTRING puts them one by one, the
+// current item staying on its line, and the desktop is told once.
+TEST_F(ListTest, LinesAddedInOneStepAsOneByOne)
+{
+    const std::vector<std::string> lines = {"STARTAN3", "brown1", "BROWN1", "SKY1", "aqf001", "startan3"};
+    for (DWORD style : {DWORD(0), LBS_SORT, DWORD(LBS_EXTENDEDSEL)}) {
+        SCOPED_TRACE(style);
+        HWND one = GetDlgItem(Make(style), 300), all = GetDlgItem(Make(style), 300);
+        for (HWND list : {one, all}) {
+            for (const char* s : {"SKY2", "BROWN1"})
+                SendMessage(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(s));
+            SendMessage(list, LB_SETCARETINDEX, 1, 0);
+            SendMessage(list, LB_SETCURSEL, 1, 0);
+        }
+        for (const std::string& s : lines)
+            SendMessage(one, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(s.c_str()));
+        PlatformBackend counting = *GetPlatformBackend();
+        counting.updateControl = CountListUpdate;
+        const PlatformBackend* before = GetPlatformBackend();
+        gWatchedList = all;
+        gListUpdates = 0;
+        SetPlatformBackend(&counting);
+        EXPECT_EQ(AddListBoxStrings(all, lines), 8);
+        SetPlatformBackend(before);
+        EXPECT_EQ(gListUpdates, 1);
+        std::vector<std::string> want, got;
+        GetListBoxItems(one, &want, nullptr);
+        GetListBoxItems(all, &got, nullptr);
+        EXPECT_EQ(got, want);
+        EXPECT_EQ(SendMessage(all, LB_GETCARETINDEX, 0, 0), SendMessage(one, LB_GETCARETINDEX, 0, 0));
+    }
+    EXPECT_EQ(AddListBoxStrings(nullptr, lines), LB_ERR);
 }
 
 TEST_F(ListTest, ClicksAndKeysSelectAndNotify)

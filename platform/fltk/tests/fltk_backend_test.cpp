@@ -558,6 +558,25 @@ TEST_F(FltkBackendTest, EndInAListShowsTheLastItemOnTheLastRow)
     EXPECT_EQ(browser->topline(), 1);
 }
 
+TEST_F(FltkBackendTest, LinesAddedInOneStepAllShowInTheList)
+{
+    HWND main = MakeMain(nullptr);
+    HWND list = CreateWindow(WC_LISTBOX, "", WS_CHILD | WS_VISIBLE | WS_VSCROLL | LBS_NOTIFY, 10, 10, 200, 120, main,
+                             reinterpret_cast<HMENU>(uintptr_t{20}), nullptr, nullptr);
+    SendMessage(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>("FIRST"));
+    std::vector<std::string> lines;
+    for (int i = 0; i < 40000; i++)
+        lines.push_back("L" + std::to_string(i));
+    EXPECT_EQ(AddListBoxStrings(list, lines), 40001);
+    ShowWindow(main, SW_SHOW);
+    RunQueue(50);
+    Fl_Browser* browser = dynamic_cast<Fl_Browser*>(FltkWidgetOf(list));
+    ASSERT_NE(browser, nullptr);
+    ASSERT_EQ(browser->size(), 40001);
+    EXPECT_STREQ(browser->text(1), "FIRST");
+    EXPECT_STREQ(browser->text(40001), "L39999");
+}
+
 // Where the core saw the pointer when each key went down.
 std::vector<POINT> gKeyPoints;
 LRESULT KeyPointProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
