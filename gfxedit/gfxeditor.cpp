@@ -1060,6 +1060,52 @@ static void RunCircleTool(HWND window, int filled)
     PaintInfoBox(window);
 }
 
+// The pointer in drawing-window coordinates: a mouse message's own point,
+// else where the pointer stands.
+static POINT PointerOf(const MSG& msg)
+{
+    if (msg.message >= WM_MOUSEFIRST && msg.message <= WM_MOUSELAST)
+        return DrawingPoint(msg);
+    POINT p{};
+    GetCursorPos(&p);
+    ScreenToClient(gGfxDrawingWindow, &p);
+    return p;
+}
+
+// Backspace: the image moves cyclically with the pointer, one image pixel
+// per drawing-window pixel; an arrow key moves it by one pixel against the
+// key's direction. Esc, a button or Backspace again end the move.
+static void RunImageMove(HWND window)
+{
+    MSG msg{};
+    int32_t mx, my;
+    WaitMessage();
+    PollInput(gGfxDrawingWindow, &msg, 1, &mx, &my, &gMouseButtons);
+    gMouseButtons = 0;
+    POINT anchor = PointerOf(msg);
+    for (int last = 0; !last;) {
+        WaitMessage();
+        const int key = PollInput(gGfxDrawingWindow, &msg, 1, &mx, &my, &gMouseButtons);
+        if (key == VK_ESCAPE || msg.message == WM_LBUTTONDOWN || msg.message == WM_RBUTTONDOWN)
+            break;
+        const int pressed = msg.message == WM_KEYDOWN ? key : 0;
+        last = pressed == VK_BACK;
+        anchor.x += pressed == VK_LEFT ? 1 : pressed == VK_RIGHT ? -1 : 0;
+        anchor.y += pressed == VK_UP ? 1 : pressed == VK_DOWN ? -1 : 0;
+        const POINT p = PointerOf(msg);
+        if (p.x == anchor.x && p.y == anchor.y)
+            continue;
+        ShiftImageCyclic(gGfxDoc.pixels.data(), gGfxDoc.width, gGfxDoc.height, p.x - anchor.x, p.y - anchor.y);
+        anchor = p;
+        gGfxDoc.wholeImageChanged = 1;
+        gGfxDoc.clean = 0;
+        gGfxDoc.undoCount = 0;
+        RedrawImage();
+    }
+    PaintInfoBox(window);
+    SetFocus(window);
+}
+
 // --- keys ---
 
 void HandleGraphicsEditorKey(HWND window, int key, int repeat)
@@ -1136,6 +1182,7 @@ void HandleGraphicsEditorKey(HWND window, int key, int repeat)
             SendMessage(sLineModeList, LB_SETCURSEL, (WPARAM)(gGfxLineMode - 1), 0);
         break;
     case 'R': ChooseTool(main, GFX_TOOL_SELECT); break;
+    case VK_BACK: RunImageMove(main); break;
     case 'O':
     case 'P': RunCircleTool(main, key == 'O'); break;
     case 'N':

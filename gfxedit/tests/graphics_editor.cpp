@@ -630,6 +630,50 @@ TEST_F(GraphicsEditor, CircleToolFollowsThePointerAndDrawsOnClick)
     AnswerMessageWindow("Changes made", 1);
 }
 
+// Backspace moves the image cyclically, one image pixel per pixel the
+// pointer moves and one against each arrow key's direction, until
+// Backspace again, Esc or a button.
+TEST_F(GraphicsEditor, BackspaceMovesTheImageCyclically)
+{
+    Edit(flats[1].c_str());
+    SetFocus(gGfxEditorWindow);
+    SendMessage(gGfxDrawingWindow, WM_PAINT, 0, 0);
+    const int x0 = gGfxImageRect.left + 20, y0 = gGfxImageRect.top + 20;
+    const int W = gGfxDoc.width, H = gGfxDoc.height;
+    struct Case {
+        std::vector<int> keys;
+        int moveX, moveY;  // the pointer's move
+        int end;           // the key that ends; 0 a right click
+        int dx, dy;        // the content moves left by dx and up by dy
+    } cases[] = {{{VK_LEFT}, 0, 0, VK_BACK, -1, 0},
+                 {{VK_RIGHT, VK_RIGHT, VK_UP}, 0, 0, VK_ESCAPE, 2, -1},
+                 {{}, 3, 2, VK_BACK, 3, 2},
+                 {{VK_DOWN}, -5, 0, 0, -5, 1}};
+    for (const Case& c : cases) {
+        const std::vector<uint8_t> before = gGfxDoc.pixels;
+        gGfxDoc.clean = 1;
+        HeadlessMouseMove(gGfxDrawingWindow, x0, y0);
+        HeadlessKey(VK_BACK);
+        for (int key : c.keys)
+            HeadlessKey(key);
+        if (c.moveX || c.moveY)
+            HeadlessMouseMove(gGfxDrawingWindow, x0 + c.moveX, y0 + c.moveY);
+        if (c.end)
+            HeadlessKey(c.end);
+        else
+            HeadlessClick(gGfxDrawingWindow, x0 + c.moveX, y0 + c.moveY, HEADLESS_RIGHT);
+        Pump();
+        int wrong = 0;
+        for (int y = 0; y < H; y++)
+            for (int x = 0; x < W; x++)
+                wrong += *GetImagePixel(x, y) != before[(size_t)((y + c.dy + H) % H) * W + (x + c.dx + W) % W];
+        EXPECT_EQ(wrong, 0) << c.dx << "," << c.dy;
+        EXPECT_EQ(gGfxDoc.clean, 0);
+        EXPECT_EQ(gGfxDoc.wholeImageChanged, 1);
+    }
+    AnswerMessageWindow("Changes made", 1);
+}
+
 }  // namespace
 
 namespace {
