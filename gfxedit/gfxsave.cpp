@@ -121,7 +121,7 @@ void FillPictureList(HWND list)
     }
 }
 
-static const GfxListEntry* FindListEntry(int32_t position, const char* name)
+const GfxListEntry* FindListEntry(int32_t position, const char* name)
 {
     for (const GfxListEntry& r : gGfxListEntries)
         if (r.position == position && strncasecmp(r.name, name, 8) == 0)

@@ -1231,3 +1231,136 @@ TEST_F(GraphicsEditor, ColourBoxesKeepTheirColoursWhenTheEditorRepaints)
 }
 
 }  // namespace
+
+namespace {
+
+// The box around what differs from the window's top-left pixel (its
+// background); right and bottom exclusive, all 0 when nothing differs.
+RECT DrawnBox(HWND window)
+{
+    const Framebuffer* fb = GetWindowFramebuffer(window);
+    const uint32_t back = fb->pixels[0] & 0xFFFFFF;
+    RECT box{fb->width, fb->height, 0, 0};
+    for (int y = 0; y < fb->height; y++)
+        for (int x = 0; x < fb->width; x++)
+            if ((fb->pixels[(size_t)y * fb->width + x] & 0xFFFFFF) != back) {
+                box.left = std::min<LONG>(box.left, x), box.top = std::min<LONG>(box.top, y);
+                box.right = std::max<LONG>(box.right, x + 1), box.bottom = std::max<LONG>(box.bottom, y + 1);
+            }
+    return box.right ? box : RECT{0, 0, 0, 0};
+}
+
+std::string Caption(HWND window)
+{
+    char text[300] = {};
+    GetWindowText(window, text, sizeof text);
+    return text;
+}
+
+// The main panel shows the game's title picture; "DRAWing mode" shows the
+// lump chosen in the list (or typed into the name box) at the
+// magnification that Zoom In and Zoom Out change, in the grey levels of
+// Gray Scale, and names it in the caption; EDIT opens the typed lump, and
+// leaving it shows the list's lump again, the main panel the plain title.
+TEST_F(GraphicsEditor, PanelsShowTheTitlePictureAndTheChosenLump)
+{
+    Open();
+    gGfxMagnification = 2;
+    Pump();
+    const RECT title = DrawnBox(gGfxDrawingWindow);
+    EXPECT_GT(title.right - title.left, 100) << "the title picture";
+    EXPECT_EQ(Caption(gGfxEditorWindow), "Voskmar Graphics Editor");
+
+    SendMessage(gGfxEditorWindow, WM_COMMAND, 1024, 0);
+    HWND list = GetDlgItem(gGfxEditorWindow, 1217), name = GetDlgItem(gGfxEditorWindow, 167);
+    SendMessage(list, LB_SETCURSEL, 2, 0);  // TROOA1, 48 x 60
+    SendMessage(gGfxEditorWindow, WM_COMMAND, MAKEWPARAM(1217, LBN_SELCHANGE), (LPARAM)list);
+    Pump();
+    EXPECT_EQ(Caption(name), "TROOA1");
+    EXPECT_EQ(Caption(gGfxEditorWindow).rfind("  48 x 60   TROOA1   PIC  GFX.WAD", 0), 0u) << Caption(gGfxEditorWindow);
+    struct Step {
+        int command;
+        int width, height;  // of the preview
+    } steps[] = {{0, 96, 120}, {1045, 144, 180}, {1046, 96, 120}, {1046, 48, 60}, {1046, 48, 60}};
+    for (const Step& s : steps) {
+        if (s.command)
+            SendMessage(gGfxEditorWindow, WM_COMMAND, s.command, 0);
+        Pump();
+        const RECT r = DrawnBox(gGfxDrawingWindow);
+        EXPECT_EQ(r.right - r.left, s.width) << s.command;
+        EXPECT_EQ(r.bottom - r.top, s.height) << s.command;
+    }
+    SendMessage(gGfxEditorWindow, WM_COMMAND, 1047, 0);
+    Pump();
+    const RECT r = DrawnBox(gGfxDrawingWindow);
+    const Framebuffer* fb = GetWindowFramebuffer(gGfxDrawingWindow);
+    int coloured = 0;
+    for (int y = r.top; y < r.bottom; y++)
+        for (int x = r.left; x < r.right; x++) {
+            const uint32_t p = fb->pixels[(size_t)y * fb->width + x];
+            coloured += (p >> 16 & 0xFF) != (p & 0xFF) || (p >> 8 & 0xFF) != (p & 0xFF);
+        }
+    EXPECT_EQ(coloured, 0) << "Gray Scale";
+    SendMessage(gGfxEditorWindow, WM_COMMAND, 16753, 0);
+
+    // Typed into the name box: the first name beginning with it.
+    SetFocus(name);
+    SendMessage(name, EM_SETSEL, 0, -1);
+    HeadlessType("W9");
+    Pump();
+    EXPECT_STREQ(gGfxLumpName, "W94_1");
+    EXPECT_EQ(SendMessage(list, LB_GETCURSEL, 0, 0), 4);
+    EXPECT_EQ(Caption(gGfxEditorWindow).rfind(" 128 x 128  W94_1", 0), 0u) << Caption(gGfxEditorWindow);
+    SendMessage(gGfxEditorWindow, WM_COMMAND, 1044, 0);
+    ASSERT_TRUE(gGfxDoc.imageOpen);
+    EXPECT_STREQ(gGfxDoc.lumpName, "W94_1");
+
+    HeadlessKey(VK_ESCAPE);
+    Pump();
+    EXPECT_FALSE(gGfxDoc.imageOpen);
+    EXPECT_EQ(Caption(gGfxEditorWindow).rfind(" 128 x 128  W94_1", 0), 0u) << "the list shows it again";
+    EXPECT_EQ(DrawnBox(gGfxDrawingWindow).right - DrawnBox(gGfxDrawingWindow).left, 128);
+    SendMessage(gGfxEditorWindow, WM_COMMAND, 1050, 0);
+    Pump();
+    EXPECT_EQ(Caption(gGfxEditorWindow), "Voskmar Graphics Editor");
+    EXPECT_EQ(DrawnBox(gGfxDrawingWindow).right, title.right);
+}
+
+// Above the colour boxes their numbers, below them their labels, in
+// colour number 0 on the panel; the drawing colour's number follows it.
+TEST_F(GraphicsEditor, ColourBoxesShowTheirNumbersAndLabels)
+{
+    Edit("TROOA1");
+    // Pixels of the text: all but the panel's own colour.
+    auto textPixels = [](int left, int top, int right, int bottom) {
+        const Framebuffer* fb = GetWindowFramebuffer(gGfxEditorWindow);
+        const uint32_t panel = fb->pixels[(size_t)90 * fb->width + 5] & 0xFFFFFF;
+        int n = 0;
+        for (int y = top; y < bottom; y++)
+            for (int x = left; x < right; x++)
+                n += (fb->pixels[(size_t)y * fb->width + x] & 0xFFFFFF) != panel;
+        return n;
+    };
+    auto region = [](int left, int top, int right, int bottom) {
+        const Framebuffer* fb = GetWindowFramebuffer(gGfxEditorWindow);
+        std::vector<uint32_t> out;
+        for (int y = top; y < bottom; y++)
+            out.insert(out.end(), fb->pixels.begin() + (size_t)y * fb->width + left,
+                       fb->pixels.begin() + (size_t)y * fb->width + right);
+        return out;
+    };
+    gDisplayConfig.drawColorIndex = 4;
+    InvalidateRect(gGfxEditorWindow, nullptr, 1);
+    Pump();
+    const std::vector<uint32_t> four = region(20, 3, 60, 18);
+    // The numbers over the boxes, the labels "Draw", "Transp", "Picture".
+    for (const RECT& r : {RECT{20, 3, 60, 18}, RECT{75, 3, 110, 18}, RECT{125, 3, 160, 18}, RECT{15, 56, 55, 72},
+                          RECT{62, 56, 110, 72}, RECT{118, 56, 165, 72}})
+        EXPECT_GT(textPixels(r.left, r.top, r.right, r.bottom), 5) << r.left << "," << r.top;
+    gDisplayConfig.drawColorIndex = 176;
+    InvalidateRect(gGfxEditorWindow, nullptr, 1);
+    Pump();
+    EXPECT_NE(region(20, 3, 60, 18), four) << "004 became 176";
+}
+
+}  // namespace
