@@ -687,8 +687,11 @@ static void EnterDrawingMode(HWND window)
     if (gGfxLumpName[0] && FindListEntry(gGfxListSelection, gGfxLumpName))
         SendMessage(sPictureList, LB_SETCURSEL, (WPARAM)gGfxListSelection, 0);
     InvalidateRect(window, nullptr, 1);
-    SetWindowText(sNameEdit, gGfxLumpName);
+    // The list takes the keys first: the name shown is the list's choice,
+    // not a name typed.
     SetFocus(sPictureList);
+    gGfxNameEditFocused = 0;
+    SetWindowText(sNameEdit, gGfxLumpName);
 }
 
 // List item `index` becomes the chosen lump; a separator clears the name,
