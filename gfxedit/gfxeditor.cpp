@@ -433,26 +433,37 @@ void SetEditorTitle(HWND window, int detailed)
     SetWindowText(window, gGfxStatusText);
 }
 
+// The undo count, "Trans. Pixels", the magnification and the image size,
+// values in one column just right of the widest label, so that the
+// largest size (2048x2048) stays inside the box.
 static void PaintInfoBox(HWND window)
 {
     if (!ImageOpen() || sMainClient.bottom < 500)
         return;
     const int y = (int)(sMainClient.bottom < 600 ? sMainClient.bottom - 38 : sMainClient.bottom - 68);
     HDC dc = GetDC(window);
-    DrawBevelBox(dc, 15, y, 154, y + 70, gColorBrushes[16]);
+    DrawBevelBox(dc, 15, y, 154, std::min<int>(y + 70, sMainClient.bottom - 1), gColorBrushes[16]);
     SetBkMode(dc, TRANSPARENT);
-    SetTextColor(dc, RGB(gDisplayConfig.colors[15][0], gDisplayConfig.colors[15][1], gDisplayConfig.colors[15][2]));
+    SetTextColor(dc, EditorColorRef(15));
     HGDIOBJ old = SelectObject(dc, gSmallFont);
-    char line[64];
-    const int values[3] = {gGfxDoc.undoCount, gGfxDoc.transPixels, gGfxMagnification};
-    const char* labels[3] = {"UNDO Pixels\t- %5d", "Trans. Pixels\t- %5d", "Magnification\t- %5d"};
-    const int offsets[3] = {4, 18, 34};
-    for (int i = 0; i < 3; i++) {
-        std::snprintf(line, sizeof line, labels[i], values[i]);
-        TabbedTextOut(dc, 19, y + offsets[i], line, (int)std::strlen(line), 0, nullptr, 19);
+    static const char* const kLabels[4] = {"UNDO Pixels", "Trans. Pixels", "Magnification", "Image Size"};
+    int column = 0;
+    for (const char* label : kLabels) {
+        SIZE size{};
+        GetTextExtentPoint32(dc, label, (int)std::strlen(label), &size);
+        column = std::max<int>(column, size.cx);
     }
-    std::snprintf(line, sizeof line, "Image Size\t= %3dx%3d", (int)gGfxDoc.width, (int)gGfxDoc.height);
-    TabbedTextOut(dc, 19, y + 50, line, (int)std::strlen(line), 0, nullptr, 19);
+    SIZE space{};
+    GetTextExtentPoint32(dc, " ", 1, &space);
+    column += space.cx;
+    char lines[4][64];
+    std::snprintf(lines[0], sizeof lines[0], "%s\t- %5d", kLabels[0], (int)gGfxDoc.undoCount);
+    std::snprintf(lines[1], sizeof lines[1], "%s\t- %5d", kLabels[1], (int)gGfxDoc.transPixels);
+    std::snprintf(lines[2], sizeof lines[2], "%s\t- %5d", kLabels[2], (int)gGfxMagnification);
+    std::snprintf(lines[3], sizeof lines[3], "%s\t= %3dx%3d", kLabels[3], (int)gGfxDoc.width, (int)gGfxDoc.height);
+    const int offsets[4] = {4, 18, 34, 50};
+    for (int i = 0; i < 4; i++)
+        TabbedTextOut(dc, 19, y + offsets[i], lines[i], (int)std::strlen(lines[i]), 1, &column, 19);
     SelectObject(dc, old);
     ReleaseDC(window, dc);
     gGfxDoc.undoShown = gGfxDoc.undoCount;

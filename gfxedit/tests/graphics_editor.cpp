@@ -1364,3 +1364,48 @@ TEST_F(GraphicsEditor, ColourBoxesShowTheirNumbersAndLabels)
 }
 
 }  // namespace
+
+namespace {
+
+// A 2048 x 2048 flat: the info box holds "Image Size = 2048x2048" within
+// its frame.
+TEST(GraphicsEditorInfoBox, TheLargestSizeFitsTheBox)
+{
+    ResetGfxForTest(kFreedoom2);
+    const std::string dir = MakeTempDir();
+    WadBuilder wad;
+    wad.Add("F_START", {});
+    wad.Add("BIGFLAT", std::vector<uint8_t>(2048 * 2048, 7));
+    wad.Add("F_END", {});
+    ASSERT_GE(OpenTestPwad(wad.Write(dir + "BIG.WAD")), 1);
+    OpenGraphicsEditor(nullptr);
+    HWND w = gGfxEditorWindow;
+    SendMessage(w, WM_COMMAND, 1024, 0);
+    HWND list = GetDlgItem(w, 1217);
+    SendMessage(list, LB_SETCURSEL, (WPARAM)SendMessage(list, LB_FINDSTRINGEXACT, (WPARAM)-1, (LPARAM) "BIGFLAT"), 0);
+    SendMessage(w, WM_COMMAND, MAKEWPARAM(1217, LBN_SELCHANGE), (LPARAM)list);
+    SendMessage(w, WM_COMMAND, 1044, 0);
+    ASSERT_EQ(gGfxDoc.width, 2048);
+    InvalidateRect(w, nullptr, 1);
+    Pump();
+    RECT c;
+    GetClientRect(w, &c);
+    const int top = c.bottom - 68 + 50;  // the "Image Size" line
+    const Framebuffer* fb = GetWindowFramebuffer(w);
+    auto at = [&](int x, int y) { return fb->pixels[(size_t)y * fb->width + x] & 0xFFFFFF; };
+    const uint32_t box = at(140, top - 2), panel = at(160, top - 30);
+    int rightmost = 0, spilled = 0;
+    for (int y = top; y < std::min<int>(top + 14, fb->height); y++) {
+        for (int x = 19; x < 152; x++)
+            if (at(x, y) != box)
+                rightmost = std::max(rightmost, x);
+        for (int x = 156; x < 166; x++)
+            spilled += at(x, y) != panel;
+    }
+    EXPECT_GT(rightmost, 120) << "the size is shown";
+    EXPECT_EQ(spilled, 0) << "nothing of it right of the box";
+    DestroyWindow(w);
+    CloseWads('A', 1, 0);
+}
+
+}  // namespace
