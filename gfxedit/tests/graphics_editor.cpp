@@ -485,6 +485,27 @@ TEST_F(GraphicsEditor, SaveAsWritesAOneLumpPwad)
     EXPECT_EQ(a.left, b.left);
     EXPECT_EQ(a.top, b.top);
     EXPECT_NE(std::string(gGfxStatusText).find("X.WAD"), std::string::npos);
+
+    // X.WAD is one of the project's files now: a pixel drawn and "Save"
+    // go into it, GFX.WAD keeps its bytes, and the lists name HELLO.
+    const std::vector<uint8_t> gfx = FileBytes(pwad);
+    ASSERT_GE(gGfxLumpIndex, 0);
+    const WadEntry& e = gMasterDir->entries[gGfxLumpIndex];
+    EXPECT_EQ(std::string(e.name, 5), "HELLO");
+    EXPECT_EQ(std::string(gWadSlots[e.ownerSlot].name), target);
+    int px = 0;
+    while (!FindLumpPixel(px, 0) && ++px < gGfxDoc.width) { }
+    ASSERT_LT(px, gGfxDoc.width);
+    const size_t at = (size_t)(FindLumpPixel(px, 0) - gGfxDoc.lumpData.data());
+    gDisplayConfig.drawColorIndex = (uint16_t)(gGfxDoc.lumpData[at] ^ 1);
+    PlotLinePixel(px, 0);
+    HeadlessAnswer("Saved Successfully", IDOK);
+    EXPECT_EQ(SaveImageInPlace(gGfxEditorWindow), 1);
+    EXPECT_EQ(FileBytes(target)[12 + at], gDisplayConfig.drawColorIndex);
+    EXPECT_EQ(FileBytes(pwad), gfx);
+    SendMessage(gGfxEditorWindow, WM_COMMAND, 1058, 0);
+    const std::vector<std::string> listed = ListTexts();
+    EXPECT_NE(std::find(listed.begin(), listed.end(), "HELLO"), listed.end());
 }
 
 // "Save as" into the open PWAD under the lump's own name: the file is in
@@ -1405,6 +1426,42 @@ TEST(GraphicsEditorInfoBox, TheLargestSizeFitsTheBox)
     EXPECT_GT(rightmost, 120) << "the size is shown";
     EXPECT_EQ(spilled, 0) << "nothing of it right of the box";
     DestroyWindow(w);
+    CloseWads('A', 1, 0);
+}
+
+}  // namespace
+
+namespace {
+
+// The lists count their candidates, a PWAD's lumps of more than 12 bytes
+// outside its levels, not the whole directory; a PWAD without graphics
+// gets the whole "No Graphics Found" message.
+TEST(GraphicsEditorLists, CandidatesAndTheNoGraphicsMessage)
+{
+    ResetGfxForTest(kFreedoom2);
+    const std::string dir = MakeTempDir();
+    const std::vector<uint8_t> iwad = FileBytes(kFreedoom2);
+    WadBuilder wad;
+    // MAP01 whole: its lumps are never candidates.
+    const std::vector<DiskLump> lumps = ReadDirectory(iwad);
+    for (size_t i = 0; i < lumps.size(); i++)
+        if (lumps[i].name == "MAP01")
+            for (size_t j = i; j <= i + 10; j++)
+                wad.Add(lumps[j].name, LumpOf(iwad, lumps[j].name));
+    wad.Add("DEMO1", {1, 2, 3});
+    wad.Add("NOTES", std::vector<uint8_t>(20, 'x'));
+    ASSERT_GE(OpenTestPwad(wad.Write(dir + "LEVEL.WAD")), 1);
+    OpenGraphicsEditor(nullptr);
+    std::string lines;
+    AnswerMessageWindowKeepingLines("No Graphics Found", &lines);
+    EXPECT_EQ(BuildPictureLists(gGfxEditorWindow), 0);
+    EXPECT_STREQ(gGfxStatusText, "Loading    1 FLAT names") << "NOTES alone";
+    EXPECT_EQ(lines, "No external PWAD files to convert found!\n\nYou must have loaded a PATCH WAD\n"
+                     "Containing Add on Textures or Flats to be\nAble to use the Graphic Editor to\n"
+                     "Draw on Flats and Wall Textures.\n\nSee the help file for more information\n"
+                     "About Exporting Textures and Saving Lumps\n");
+    EXPECT_EQ(HeadlessUnusedAnswers(), 0);
+    DestroyWindow(gGfxEditorWindow);
     CloseWads('A', 1, 0);
 }
 
