@@ -694,7 +694,11 @@ static void EnterDrawingMode(HWND window)
     gLastBlitRect.left = -1;
     std::snprintf(gGfxStatusText, sizeof gGfxStatusText, "Drawing on Textures - Choose a Texture to EDIT");
     FillPictureList(sPictureList);
-    // The lump chosen last is chosen again, so that it shows.
+    // The lump chosen last is chosen again, so that it shows; the one
+    // edited last wins over others of its name (a "Save as" copy).
+    for (const GfxListEntry& e : gGfxListEntries)
+        if (e.index == gGfxLumpIndex && strncasecmp(e.name, gGfxLumpName, 8) == 0)
+            gGfxListSelection = e.position;
     if (gGfxLumpName[0] && FindListEntry(gGfxListSelection, gGfxLumpName))
         SendMessage(sPictureList, LB_SETCURSEL, (WPARAM)gGfxListSelection, 0);
     InvalidateRect(window, nullptr, 1);

@@ -10,7 +10,7 @@
 # after the zoom and after the stroke equals the headless run of the same
 # steps (gfxedit_tests' GraphicsEditor.DesktopStrokeFixture); so do the
 # picture after an outline circle and the file of "Save as". Screenshots go
-# to OUTDIR.
+# to OUTDIR. "Save as" makes CIRCLE.WAD one of the project's files.
 #   graphics_editor.sh PROGRAM GFXEDIT_TESTS OUTDIR
 # Exit 77 (skipped) when Xvfb, xdotool, ImageMagick or freedoom is missing.
 PROGRAM=$1
@@ -75,7 +75,9 @@ for d in 4 8 12 16 20 24 28 32; do xdotool mousemove $((sx + d)) $((sy + d / 2))
 xdotool mouseup 1
 sleep 0.3
 shot 22-stroke
-for i in $(seq 1 40); do key u; done
+# Forty U presses in one go: the screen is looked at once they are taken.
+xdotool key --clearmodifiers --delay 20 $(for i in $(seq 1 40); do printf 'u '; done)
+settle
 shot 23-undone
 # P: the outline circle at image pixel (20, 30); then "Save as" CIRCLE.WAD.
 key p
@@ -111,4 +113,16 @@ stroke=$(cut -d' ' -f1 "$WORK/stroke.ae"); undone=$(cut -d' ' -f1 "$WORK/undone.
 echo "desktop: stroke changed $stroke pixels; after U $undone differ"
 [ "${stroke%%.*}" -gt 0 ] 2>/dev/null || fail "the stroke changed nothing on the screen"
 [ "${undone%%.*}" = 0 ] || fail "U left $undone pixels changed"
+# CIRCLE.WAD is one of the project's files now: the list shows its TROOA1
+# beside GFX.WAD's, and the project file names it at the end.
+key Escape
+shot 25-list-after-save-as
+case "$(xdotool getwindowname "$editor")" in *TROOA1*CIRCLE.WAD*) ;; *) fail "the list shows $(xdotool getwindowname "$editor")" ;; esac
+key Escape
+gone "Voskmar Graphics Editor"
+win "Manage Lumps"; answer "Manage Lumps" Escape
+win "Voskmar 1.0"; key alt+F4
+desk_wait_end || fail "exit code $?"
+grep -l "CIRCLE.WAD" "$WORK"/*.PRJ >/dev/null || fail "the project does not list CIRCLE.WAD"
+echo "desktop: the project lists CIRCLE.WAD"
 exit 0

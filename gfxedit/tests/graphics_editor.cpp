@@ -506,6 +506,9 @@ TEST_F(GraphicsEditor, SaveAsWritesAOneLumpPwad)
     SendMessage(gGfxEditorWindow, WM_COMMAND, 1058, 0);
     const std::vector<std::string> listed = ListTexts();
     EXPECT_NE(std::find(listed.begin(), listed.end(), "HELLO"), listed.end());
+    const LRESULT chosen = SendMessage(GetDlgItem(gGfxEditorWindow, 1217), LB_GETCURSEL, 0, 0);
+    ASSERT_GE(chosen, 0);
+    EXPECT_EQ(listed[(size_t)chosen], "HELLO") << "the list shows the lump saved";
 }
 
 // "Save as" into the open PWAD under the lump's own name: the file is in
