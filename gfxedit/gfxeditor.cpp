@@ -1017,6 +1017,7 @@ void ShowPointerPosition(HWND window, int32_t x, int32_t y)
             std::snprintf(caption, sizeof caption, "x=%-4d  y=%-4d", (int)p.x, (int)p.y);
             std::snprintf(gGfxStatusText, sizeof gGfxStatusText, "%s", caption);
             PaintStatusLine(window);
+            PaintPictureColorBox(window);
         }
     }
     if (gGfxDoc.undoCount != gGfxDoc.undoShown)

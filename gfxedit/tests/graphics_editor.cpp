@@ -1385,6 +1385,24 @@ TEST_F(GraphicsEditor, ColourBoxesShowTheirNumbersAndLabels)
     InvalidateRect(gGfxEditorWindow, nullptr, 1);
     Pump();
     EXPECT_NE(region(20, 3, 60, 18), four) << "004 became 176";
+    // The "Picture" number follows the pointer over pixels of two colours.
+    SendMessage(gGfxDrawingWindow, WM_PAINT, 0, 0);
+    int x0 = -1, x1 = -1;
+    for (int x = 0; x < gGfxDoc.width && x1 < 0; x++) {
+        const int index = *GetImagePixel(x, 30);
+        if (x0 < 0)
+            x0 = x;
+        else if (index != *GetImagePixel(x0, 30))
+            x1 = x;
+    }
+    ASSERT_GE(x1, 0);
+    const int m = gGfxMagnification, L = gGfxImageRect.left, T = gGfxImageRect.top;
+    HeadlessMouseMove(gGfxDrawingWindow, L + m * x0, T + m * 30);
+    Pump();
+    const std::vector<uint32_t> first = region(125, 3, 160, 18);
+    HeadlessMouseMove(gGfxDrawingWindow, L + m * x1, T + m * 30);
+    Pump();
+    EXPECT_NE(region(125, 3, 160, 18), first);
 }
 
 }  // namespace
