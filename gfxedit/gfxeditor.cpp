@@ -398,16 +398,11 @@ static struct {
     char path[260];
 } sShown;
 
-static RGBQUAD EditorColor(int n)
-{
-    const uint8_t* c = gDisplayConfig.colors[n];
-    return RGBQUAD{c[2], c[1], c[0], 0};
-}
-
+// Colour number n of the editor's colour table.
 static COLORREF EditorColorRef(int n)
 {
-    const RGBQUAD q = EditorColor(n);
-    return RGB(q.rgbRed, q.rgbGreen, q.rgbBlue);
+    const uint8_t* c = gDisplayConfig.colors[n];
+    return RGB(c[0], c[1], c[2]);
 }
 
 // "width x height name kind file": the open image's, else the shown lump's;

@@ -44,7 +44,6 @@ static ColorValueState gColorValue;
 
 static void SetHelpDirectory() { EnterProgramDir(); }
 
-// Fills the preview control with the nearest colour the map palette offers.
 // The preview static's fill (its WM_CTLCOLORSTATIC answer): the colour
 // nearest to color that the palette offers. The one brush lives until the
 // next preview asks.
