@@ -21,6 +21,9 @@
 #include "mapview/palette.h"
 #include "mapview/inputpoll.h"
 #include "pictures/lumpkinds.h"
+#include "pictures/picboxes.h"
+#include "pictures/picdisplay.h"
+#include "pictures/piclumps.h"
 #include "pictures/picfiles.h"
 #include "platform/dialog.h"
 #include "platform/gdi.h"
@@ -37,6 +40,7 @@ GfxEditorHooks gGfxEditorHooks;
 static std::vector<HWND> sPanelControls;
 static HWND sPictureList, sNameEdit, sLineModeList;
 static HWND sConvertList;
+int32_t gGfxNameEditFocused;
 static RECT sMainClient;
 static RECT sScrollCorner;  // between the ends of the two scroll bars
 
@@ -163,6 +167,7 @@ static void ShowPictureListPanel(HWND window)
 {
     DestroyPanelControls();
     gGfxPanelMode = 3;
+    gGfxNameEditFocused = 0;
     sNameEdit = AddControl(window, WC_EDIT, "", WS_BORDER | ES_UPPERCASE, 35, 20, 100, 20, 167);
     sPictureList =
         AddControl(window, WC_LISTBOX, "Textures", LBS_NOTIFY | WS_VSCROLL | WS_BORDER, 35, 44, 100, 240, 1217);
@@ -385,13 +390,37 @@ void PaintStatusLine(HWND window)
     ReleaseDC(window, dc);
 }
 
+// The lump the drawing window shows without an open image (the list's
+// preview), for the caption; width 0 while none is shown.
+static struct {
+    int32_t width, height, kind;
+    char name[9];
+    char path[260];
+} sShown;
+
+// Colour number n of the editor's colour table.
+static COLORREF EditorColorRef(int n)
+{
+    const uint8_t* c = gDisplayConfig.colors[n];
+    return RGB(c[0], c[1], c[2]);
+}
+
+// "width x height name kind file": the open image's, else the shown lump's;
+// the plain title when there is neither (or without detailed).
 void SetEditorTitle(HWND window, int detailed)
 {
-    if (detailed && gGfxDoc.width > 0) {
-        const char* slash = std::strrchr(gGfxOwnerPath, '/');
-        std::snprintf(gGfxStatusText, sizeof gGfxStatusText, "%4d x %-4d %-8s %s  %-.170s", (int)gGfxDoc.width,
-                      (int)gGfxDoc.height, gGfxDoc.lumpName, gGfxDoc.imageKind == GFX_DOOM_PICTURE ? "PIC" : "FLAT",
-                      slash ? slash + 1 : gGfxOwnerPath);
+    int32_t w = 0, h = 0, kind = 0;
+    const char *name = "", *path = "";
+    if (detailed && gGfxDoc.imageOpen && gGfxDoc.width > 0) {
+        w = gGfxDoc.width, h = gGfxDoc.height, name = gGfxDoc.lumpName, path = gGfxOwnerPath;
+        kind = gGfxDoc.imageKind == GFX_DOOM_PICTURE ? LUMP_KIND_PIC : gGfxDoc.imageKind;
+    } else if (detailed && sShown.width > 0) {
+        w = sShown.width, h = sShown.height, name = sShown.name, path = sShown.path, kind = sShown.kind;
+    }
+    if (w > 0) {
+        const char* slash = std::strrchr(path, '/');
+        std::snprintf(gGfxStatusText, sizeof gGfxStatusText, "%4d x %-4d %-8s %s  %-.170s", (int)w, (int)h, name,
+                      kind >= 0 && kind < LUMP_KIND_COUNT ? gLumpKindNames[kind] : "", slash ? slash + 1 : path);
     } else {
         std::snprintf(gGfxStatusText, sizeof gGfxStatusText, "Voskmar Graphics Editor");
     }
@@ -399,26 +428,37 @@ void SetEditorTitle(HWND window, int detailed)
     SetWindowText(window, gGfxStatusText);
 }
 
+// The undo count, "Trans. Pixels", the magnification and the image size,
+// values in one column just right of the widest label, so that the
+// largest size (2048x2048) stays inside the box.
 static void PaintInfoBox(HWND window)
 {
     if (!ImageOpen() || sMainClient.bottom < 500)
         return;
     const int y = (int)(sMainClient.bottom < 600 ? sMainClient.bottom - 38 : sMainClient.bottom - 68);
     HDC dc = GetDC(window);
-    DrawBevelBox(dc, 15, y, 154, y + 70, gColorBrushes[16]);
+    DrawBevelBox(dc, 15, y, 154, std::min<int>(y + 70, sMainClient.bottom - 1), gColorBrushes[16]);
     SetBkMode(dc, TRANSPARENT);
-    SetTextColor(dc, RGB(gDisplayConfig.colors[15][0], gDisplayConfig.colors[15][1], gDisplayConfig.colors[15][2]));
+    SetTextColor(dc, EditorColorRef(15));
     HGDIOBJ old = SelectObject(dc, gSmallFont);
-    char line[64];
-    const int values[3] = {gGfxDoc.undoCount, gGfxDoc.transPixels, gGfxMagnification};
-    const char* labels[3] = {"UNDO Pixels\t- %5d", "Trans. Pixels\t- %5d", "Magnification\t- %5d"};
-    const int offsets[3] = {4, 18, 34};
-    for (int i = 0; i < 3; i++) {
-        std::snprintf(line, sizeof line, labels[i], values[i]);
-        TabbedTextOut(dc, 19, y + offsets[i], line, (int)std::strlen(line), 0, nullptr, 19);
+    static const char* const kLabels[4] = {"UNDO Pixels", "Trans. Pixels", "Magnification", "Image Size"};
+    int column = 0;
+    for (const char* label : kLabels) {
+        SIZE size{};
+        GetTextExtentPoint32(dc, label, (int)std::strlen(label), &size);
+        column = std::max<int>(column, size.cx);
     }
-    std::snprintf(line, sizeof line, "Image Size\t= %3dx%3d", (int)gGfxDoc.width, (int)gGfxDoc.height);
-    TabbedTextOut(dc, 19, y + 50, line, (int)std::strlen(line), 0, nullptr, 19);
+    SIZE space{};
+    GetTextExtentPoint32(dc, " ", 1, &space);
+    column += space.cx;
+    char lines[4][64];
+    std::snprintf(lines[0], sizeof lines[0], "%s\t- %5d", kLabels[0], (int)gGfxDoc.undoCount);
+    std::snprintf(lines[1], sizeof lines[1], "%s\t- %5d", kLabels[1], (int)gGfxDoc.transPixels);
+    std::snprintf(lines[2], sizeof lines[2], "%s\t- %5d", kLabels[2], (int)gGfxMagnification);
+    std::snprintf(lines[3], sizeof lines[3], "%s\t= %3dx%3d", kLabels[3], (int)gGfxDoc.width, (int)gGfxDoc.height);
+    const int offsets[4] = {4, 18, 34, 50};
+    for (int i = 0; i < 4; i++)
+        TabbedTextOut(dc, 19, y + offsets[i], lines[i], (int)std::strlen(lines[i]), 1, &column, 19);
     SelectObject(dc, old);
     ReleaseDC(window, dc);
     gGfxDoc.undoShown = gGfxDoc.undoCount;
@@ -454,15 +494,54 @@ static HBRUSH ColorBoxBrush(int id)
     return b;
 }
 
+// Text on the side panel in the small font, colour number 0 on colour
+// number 16.
+static void PanelText(HWND window, int x, int y, const char* text)
+{
+    HDC dc = GetDC(window);
+    HGDIOBJ old = SelectObject(dc, gSmallFont);
+    SetBkMode(dc, OPAQUE);
+    SetBkColor(dc, EditorColorRef(16));
+    SetTextColor(dc, EditorColorRef(0));
+    TextOut(dc, x, y, text, (int)std::strlen(text));
+    SelectObject(dc, old);
+    ReleaseDC(window, dc);
+}
+
+static void PaintPictureColorBox(HWND window)
+{
+    if (!ImageOpen())
+        return;
+    if (HWND box = GetDlgItem(window, 1170)) {
+        InvalidateRect(box, nullptr, 1);
+        UpdateWindow(box);
+    }
+    const uint8_t* pointed = GetImagePixel(gGfxPointerPixel.x, gGfxPointerPixel.y);
+    char number[8];
+    std::snprintf(number, sizeof number, "%03d", pointed ? *pointed : 0);
+    PanelText(window, 130, 5, number);
+}
+
+// The drawing, transparent and pointed-at colours in their boxes, with
+// their numbers above and their labels below.
 static void PaintColorBoxes(HWND window)
 {
     if (!ImageOpen())
         return;
-    for (int id = 1168; id <= 1170; id++)
+    for (int id = 1168; id <= 1169; id++)
         if (HWND box = GetDlgItem(window, id)) {
             InvalidateRect(box, nullptr, 1);
             UpdateWindow(box);
         }
+    char number[8];
+    std::snprintf(number, sizeof number, "%03d", gDisplayConfig.drawColorIndex & 0xFF);
+    PanelText(window, 27, 5, number);
+    std::snprintf(number, sizeof number, "%03d", TransparentIndex());
+    PanelText(window, 81, 5, number);
+    PanelText(window, 19, 58, "Draw");
+    PanelText(window, 65, 58, "Transp");
+    PanelText(window, 122, 58, "Picture");
+    PaintPictureColorBox(window);
 }
 
 static void FillDrawingBackground()
@@ -474,6 +553,76 @@ static void FillDrawingBackground()
     GetClientRect(gGfxDrawingWindow, &r);
     FillRect(dc, &r, gColorBrushes[std::clamp<int>(gDisplayConfig.roleColors[ROLE_PREVIEW_BACK], 0, 63)]);
     ReleaseDC(gGfxDrawingWindow, dc);
+}
+
+// The game's title picture in the middle of the drawing window.
+static void ShowTitlePicture(HDC dc, const RECT& r)
+{
+    const char* title = gGameKind >= 5 ? "M_STRIFE" : gGameKind >= 3 ? "M_HTIC" : "M_DOOM";
+    const int back = std::clamp<int>(gDisplayConfig.roleColors[ROLE_PREVIEW_BACK], 0, 63);
+    DrawPictureByName(gGfxDrawingWindow, dc, r.left, r.top, r.right, r.bottom, title, 3, back, BOX_FIT);
+}
+
+// The listed lump chosen by position and name, drawn at the magnification
+// (lowered until it fits), which then becomes the editor's; it is the
+// lump EDIT opens, and the caption names it.
+static void ShowListPreview(HDC dc, const RECT& r)
+{
+    sShown.width = 0;
+    const GfxListEntry* e = gGfxLumpName[0] ? FindListEntry(gGfxListSelection, gGfxLumpName) : nullptr;
+    if (!e || e->index < 0 || e->index >= gMasterDirUsed)
+        return;
+    gGfxLumpIndex = e->index;
+    const int16_t m = (int16_t)gGfxMagnification;
+    gLastBlitRect.left = -1;
+    const int drawn = e->kind == LUMP_KIND_PIC
+                          ? DisplayTexture(gGfxDrawingWindow, dc, 0, r.left, r.top, r.right, r.bottom, nullptr, nullptr,
+                                           nullptr, gGfxLumpName, e->index, m, 0, nullptr, TransparentIndex(), 1)
+                          : DisplayFlat(gGfxDrawingWindow, dc, 0, r.left, r.top, r.right, r.bottom, nullptr, nullptr,
+                                        nullptr, gGfxLumpName, e->index, m, 0, nullptr, 0, 1, e->kind);
+    if (drawn != 1)
+        return;
+    const char* path = gWadSlots[e->file].name;
+    sShown.width = gLastPictureWidth;
+    sShown.height = gLastPictureHeight;
+    sShown.kind = e->kind;
+    std::snprintf(sShown.name, sizeof sShown.name, "%.8s", e->name);
+    std::snprintf(sShown.path, sizeof sShown.path, "%s", path ? path : "");
+    gGfxLumpOffset = e->offset;
+    gGfxMagnification = std::clamp<int>(gLastBlitMagnify, 1, kGfxMaxMagnification);
+}
+
+// The drawing window without an open image: the title picture on the
+// main panel, the conversion preview on its panel, the chosen lump in the
+// picture lists; the caption follows.
+static void PaintDrawingArea()
+{
+    if (!gGfxDrawingWindow || ImageOpen())
+        return;
+    FillDrawingBackground();
+    RECT r;
+    GetClientRect(gGfxDrawingWindow, &r);
+    sShown.width = 0;
+    if (gGfxPanelMode == 2) {
+        gGfxImageRect = {-1, -1, -1, -1};
+        ShowConversionItem(gGfxAutoConvert);
+    } else {
+        HDC dc = GetDC(gGfxDrawingWindow);
+        HPALETTE old = SelectPalette(dc, gMapPalette, 0);
+        RealizePalette(dc);
+        if (gGfxPanelMode == 1)
+            ShowTitlePicture(dc, r);
+        else if (gGfxPanelMode == 3 && gGfxListsBuilt)
+            ShowListPreview(dc, r);
+        SelectPalette(dc, old, 0);
+        ReleaseDC(gGfxDrawingWindow, dc);
+    }
+    if (!gGfxEditorWindow)
+        return;
+    if (sShown.width > 0 || gGfxPanelMode == 1)
+        SetEditorTitle(gGfxEditorWindow, 1);
+    else
+        SetWindowText(gGfxEditorWindow, "Voskmar Graphics Editor");  // the status keeps its hint
 }
 
 static void RedrawImage()
@@ -497,6 +646,9 @@ static void PaintGraphicsEditor(HWND window)
     PaintToolButtons(window);
     PaintInfoBox(window);
     PaintStatusLine(window);
+    // Without an image the drawing window shows what the panel stands for.
+    if (!ImageOpen() && gGfxDrawingWindow)
+        InvalidateRect(gGfxDrawingWindow, nullptr, 0);
 }
 
 // --- the editor's commands ---
@@ -522,18 +674,38 @@ static void CloseImageKeepLists(HWND window)
     FillDrawingBackground();
 }
 
+// Redraws the drawing window's preview (the picture lists' chosen lump).
+static void RedrawPreview()
+{
+    if (gGfxDrawingWindow)
+        InvalidateRect(gGfxDrawingWindow, nullptr, 1);
+}
+
 static void EnterDrawingMode(HWND window)
 {
     ShowPictureListPanel(window);
     if (!gGfxListsBuilt && !BuildPictureLists(window))
         return;
+    gLastBlitRect.left = -1;
     std::snprintf(gGfxStatusText, sizeof gGfxStatusText, "Drawing on Textures - Choose a Texture to EDIT");
     FillPictureList(sPictureList);
+    // The lump chosen last is chosen again, so that it shows; the one
+    // edited last wins over others of its name (a "Save as" copy).
+    for (const GfxListEntry& e : gGfxListEntries)
+        if (e.index == gGfxLumpIndex && strncasecmp(e.name, gGfxLumpName, 8) == 0)
+            gGfxListSelection = e.position;
+    if (gGfxLumpName[0] && FindListEntry(gGfxListSelection, gGfxLumpName))
+        SendMessage(sPictureList, LB_SETCURSEL, (WPARAM)gGfxListSelection, 0);
     InvalidateRect(window, nullptr, 1);
-    SetWindowText(sNameEdit, gGfxLumpName);
+    // The list takes the keys first: the name shown is the list's choice,
+    // not a name typed.
     SetFocus(sPictureList);
+    gGfxNameEditFocused = 0;
+    SetWindowText(sNameEdit, gGfxLumpName);
 }
 
+// List item `index` becomes the chosen lump; a separator clears the name,
+// so that EDIT does nothing.
 static void SelectListItem(int index)
 {
     gGfxListSelection = index;
@@ -543,7 +715,35 @@ static void SelectListItem(int index)
         gGfxLumpName[0] = 0;
         return;
     }
-    std::snprintf(gGfxLumpName, sizeof gGfxLumpName, "%s", text);
+    std::snprintf(gGfxLumpName, sizeof gGfxLumpName, "%.8s", text);
+}
+
+void SelectPictureByName(const char* text)
+{
+    if (!sPictureList)
+        return;
+    int at = (int)SendMessage(sPictureList, LB_GETCURSEL, 0, 0);
+    if (gGfxNameEditFocused) {
+        // The name typed so far: the lump of that name, else the first
+        // that begins with it.
+        char name[9];
+        std::snprintf(name, sizeof name, "%.8s", text ? text : "");
+        for (int i = (int)std::strlen(name) - 1; i >= 0 && name[i] == ' '; i--)
+            name[i] = 0;
+        int found = (int)SendMessage(sPictureList, LB_FINDSTRINGEXACT, (WPARAM)-1, (LPARAM)name);
+        if (found < 0)
+            found = (int)SendMessage(sPictureList, LB_FINDSTRING, (WPARAM)-1, (LPARAM)name);
+        if (found >= 0)
+            at = found;
+        at = std::max(at, 1);
+    }
+    if (at < 0)
+        return;
+    SendMessage(sPictureList, LB_SETCURSEL, (WPARAM)at, 0);
+    SelectListItem(at);
+    if (const GfxListEntry* e = gGfxLumpName[0] ? FindListEntry(at, gGfxLumpName) : nullptr)
+        gGfxLumpIndex = e->index;
+    RedrawPreview();
 }
 
 void HandleGraphicsEditorCommand(HWND window, int id, HWND, int notification)
@@ -568,8 +768,19 @@ void HandleGraphicsEditorCommand(HWND window, int id, HWND, int notification)
         break;
     case 1045:
     case 1046:
-        if (gGfxLumpName[0])
+        if (gGfxLumpName[0]) {
             gGfxMagnification = std::clamp(gGfxMagnification + (id == 1045 ? 1 : -1), 1, kGfxMaxMagnification);
+            RedrawPreview();
+        }
+        break;
+    case 167:
+        if (notification == EN_SETFOCUS || notification == EN_KILLFOCUS) {
+            gGfxNameEditFocused = notification == EN_SETFOCUS;
+        } else if (notification == EN_CHANGE && sNameEdit) {
+            char text[16] = {};
+            GetWindowText(sNameEdit, text, 9);
+            SelectPictureByName(text);
+        }
         break;
     case 1040:
         if (gDialogHooks.showHelpTopic)
@@ -754,10 +965,17 @@ void HandleGraphicsEditorCommand(HWND window, int id, HWND, int notification)
             ShowPalettePick(window, gMapPalette, gDisplayConfig.drawColorIndex);
         break;
     case 1217:
-        if (notification == LBN_SELCHANGE)
+        gGfxNameEditFocused = 0;
+        if (notification == LBN_SELCHANGE) {
             SelectListItem((int)SendMessage(sPictureList, LB_GETCURSEL, 0, 0));
-        else if (notification == LBN_DBLCLK)
+            // The name box shows the name, and its change the preview.
+            if (gGfxLumpName[0])
+                SetWindowText(sNameEdit, gGfxLumpName);
+            else
+                RedrawPreview();
+        } else if (notification == LBN_DBLCLK) {
             PostMessage(window, WM_COMMAND, 1044, 0);
+        }
         break;
     case 1218:
         if (notification == LBN_SELCHANGE || notification == LBN_DBLCLK)
@@ -794,6 +1012,7 @@ void ShowPointerPosition(HWND window, int32_t x, int32_t y)
             std::snprintf(caption, sizeof caption, "x=%-4d  y=%-4d", (int)p.x, (int)p.y);
             std::snprintf(gGfxStatusText, sizeof gGfxStatusText, "%s", caption);
             PaintStatusLine(window);
+            PaintPictureColorBox(window);
         }
     }
     if (gGfxDoc.undoCount != gGfxDoc.undoShown)
@@ -1060,6 +1279,52 @@ static void RunCircleTool(HWND window, int filled)
     PaintInfoBox(window);
 }
 
+// The pointer in drawing-window coordinates: a mouse message's own point,
+// else where the pointer stands.
+static POINT PointerOf(const MSG& msg)
+{
+    if (msg.message >= WM_MOUSEFIRST && msg.message <= WM_MOUSELAST)
+        return DrawingPoint(msg);
+    POINT p{};
+    GetCursorPos(&p);
+    ScreenToClient(gGfxDrawingWindow, &p);
+    return p;
+}
+
+// Backspace: the image moves cyclically with the pointer, one image pixel
+// per drawing-window pixel; an arrow key moves it by one pixel against the
+// key's direction. Esc, a button or Backspace again end the move.
+static void RunImageMove(HWND window)
+{
+    MSG msg{};
+    int32_t mx, my;
+    WaitMessage();
+    PollInput(gGfxDrawingWindow, &msg, 1, &mx, &my, &gMouseButtons);
+    gMouseButtons = 0;
+    POINT anchor = PointerOf(msg);
+    for (int last = 0; !last;) {
+        WaitMessage();
+        const int key = PollInput(gGfxDrawingWindow, &msg, 1, &mx, &my, &gMouseButtons);
+        if (key == VK_ESCAPE || msg.message == WM_LBUTTONDOWN || msg.message == WM_RBUTTONDOWN)
+            break;
+        const int pressed = msg.message == WM_KEYDOWN ? key : 0;
+        last = pressed == VK_BACK;
+        anchor.x += pressed == VK_LEFT ? 1 : pressed == VK_RIGHT ? -1 : 0;
+        anchor.y += pressed == VK_UP ? 1 : pressed == VK_DOWN ? -1 : 0;
+        const POINT p = PointerOf(msg);
+        if (p.x == anchor.x && p.y == anchor.y)
+            continue;
+        ShiftImageCyclic(gGfxDoc.pixels.data(), gGfxDoc.width, gGfxDoc.height, p.x - anchor.x, p.y - anchor.y);
+        anchor = p;
+        gGfxDoc.wholeImageChanged = 1;
+        gGfxDoc.clean = 0;
+        gGfxDoc.undoCount = 0;
+        RedrawImage();
+    }
+    PaintInfoBox(window);
+    SetFocus(window);
+}
+
 // --- keys ---
 
 void HandleGraphicsEditorKey(HWND window, int key, int repeat)
@@ -1136,6 +1401,7 @@ void HandleGraphicsEditorKey(HWND window, int key, int repeat)
             SendMessage(sLineModeList, LB_SETCURSEL, (WPARAM)(gGfxLineMode - 1), 0);
         break;
     case 'R': ChooseTool(main, GFX_TOOL_SELECT); break;
+    case VK_BACK: RunImageMove(main); break;
     case 'O':
     case 'P': RunCircleTool(main, key == 'O'); break;
     case 'N':
@@ -1300,15 +1566,10 @@ LRESULT DrawingWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lPara
         PAINTSTRUCT ps;
         BeginPaint(window, &ps);
         EndPaint(window, &ps);
-        if (ImageOpen()) {
+        if (ImageOpen())
             RedrawImage();
-        } else {
-            FillDrawingBackground();
-            if (gGfxPanelMode == 2) {
-                gGfxImageRect = {-1, -1, -1, -1};
-                ShowConversionItem(gGfxAutoConvert);
-            }
-        }
+        else
+            PaintDrawingArea();
         return 0;
     }
     case WM_KEYDOWN:

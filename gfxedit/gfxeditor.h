@@ -70,6 +70,13 @@ void HandleGraphicsEditorKey(HWND window, int key, int repeat);
 int BuildPictureLists(HWND window);
 void FillPictureList(HWND list);
 void FreePictureLists();
+// The name box's text chooses the listed lump: while the box has the
+// focus the lump of that name, else the first beginning with it; without
+// the focus the list's own choice. The preview follows.
+void SelectPictureByName(const char* text);
+extern int32_t gGfxNameEditFocused;  // the name box has the focus
+// The listed lump at list position `position` named `name`, or null.
+const GfxListEntry* FindListEntry(int32_t position, const char* name);
 // Opens the lump gGfxLumpIndex for painting; 1 when open.
 int EditSelectedLump(HWND window);
 // "Save" and "Save as" of the open image; 1 when written.

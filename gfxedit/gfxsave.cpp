@@ -8,6 +8,7 @@
 #include "common/dlgutils.h"
 #include "common/inputdialogs.h"
 #include "common/messages.h"
+#include "common/progress.h"
 #include "core/levelsave.h"
 #include "core/lumps.h"
 #include "core/memory.h"
@@ -16,7 +17,9 @@
 #include "core/wadchoosers.h"
 #include "gfxedit/gfxdoc.h"
 #include "gfxedit/gfxeditor.h"
+#include "gfxedit/palconvert.h"
 #include "pictures/lumpkinds.h"
+#include "pictures/picdisplay.h"
 #include "pictures/piclumps.h"
 #include "platform/dialog.h"
 
@@ -34,22 +37,40 @@ static int TransparentIndex() { return gDisplayConfig.transparentIndex & 0xFF; }
 
 static bool NameBefore(const GfxListEntry& a, const GfxListEntry& b) { return std::memcmp(a.name, b.name, 8) < 0; }
 
-int BuildPictureLists(HWND window)
+// The master entries the lists may take: a PWAD's lumps of more than 12
+// bytes, the lumps of a level left out whole.
+static std::vector<int32_t> PictureCandidates()
 {
-    FreePictureLists();
+    std::vector<int32_t> candidates;
     const int32_t count = gMasterDirUsed;
     WadEntry* entries = gMasterDir->entries;
-    std::snprintf(gGfxStatusText, sizeof gGfxStatusText, "Loading %4d Textures", (int)count);
-    PaintStatusLine(window);
     for (int32_t i = 0; i < count; i++) {
-        const WadEntry& e = entries[i];
         int group = 0;
         if (LevelLumpCount(&entries[i], i, count, &group) && group > 0) {
-            i += group - 1;  // a level is skipped whole
+            i += group - 1;
             continue;
         }
-        if (e.ownerSlot <= 0 || e.size < 13)
-            continue;
+        if (entries[i].ownerSlot > 0 && entries[i].size > 12)
+            candidates.push_back(i);
+    }
+    return candidates;
+}
+
+// One pass over the candidates with the status and the progress window:
+// the lumps of the kinds asked for (pictures, or flats and raw screens),
+// sorted by name.
+static std::vector<GfxListEntry> ListPictureLumps(HWND window, const std::vector<int32_t>& candidates,
+                                                  const char* status, int flats)
+{
+    std::snprintf(gGfxStatusText, sizeof gGfxStatusText, status, (int)candidates.size());
+    PaintStatusLine(window);
+    const int32_t total = (int32_t)candidates.size();
+    ShowProgress(window, gGfxStatusText, PROGRESS_OPEN, total);
+    std::vector<GfxListEntry> list;
+    for (int32_t k = 0; k < total; k++) {
+        StepProgress(window, k, total);
+        const int32_t i = candidates[(size_t)k];
+        const WadEntry& e = gMasterDir->entries[i];
         if (std::strncmp(e.name, "PNAMES", 8) == 0 || std::strncmp(e.name, "TEXTURE", 7) == 0)
             continue;
         uint8_t* bytes = ReadLumpBytes(&e, 0);
@@ -58,6 +79,10 @@ int BuildPictureLists(HWND window)
         int32_t kind = 0;
         DetectLumpKindBytes(bytes, e.size, nullptr, &kind, nullptr, nullptr, nullptr);
         MemFree(bytes);
+        const int wanted = flats ? kind == LUMP_KIND_FLAT || kind == LUMP_KIND_SCREEN || kind == LUMP_KIND_SHORT_SCREEN
+                                 : kind == LUMP_KIND_PIC;
+        if (!wanted)
+            continue;
         GfxListEntry r{};
         std::memcpy(r.name, e.name, 8);
         r.offset = e.offset;
@@ -65,15 +90,24 @@ int BuildPictureLists(HWND window)
         r.file = (uint16_t)e.ownerSlot;
         r.index = i;
         r.kind = kind;
-        if (kind == LUMP_KIND_PIC)
-            gGfxPictureEntries.push_back(r);
-        else if (kind == LUMP_KIND_FLAT || kind == LUMP_KIND_SCREEN || kind == LUMP_KIND_SHORT_SCREEN)
-            gGfxFlatEntries.push_back(r);
+        list.push_back(r);
     }
-    std::stable_sort(gGfxPictureEntries.begin(), gGfxPictureEntries.end(), NameBefore);
-    std::stable_sort(gGfxFlatEntries.begin(), gGfxFlatEntries.end(), NameBefore);
+    StepProgress(window, 100, 100);
+    std::stable_sort(list.begin(), list.end(), NameBefore);
+    return list;
+}
+
+int BuildPictureLists(HWND window)
+{
+    FreePictureLists();
+    HCURSOR cursor = SetCursor(LoadCursor(nullptr, IDC_WAIT));
+    const std::vector<int32_t> candidates = PictureCandidates();
+    gGfxPictureEntries = ListPictureLumps(window, candidates, "Loading %4d Textures", 0);
+    gLastBlitRect.left = -1;
+    gGfxFlatEntries = ListPictureLumps(window, candidates, "Loading %4d FLAT names", 1);
+    SetCursor(cursor);
     if (gGfxPictureEntries.empty() && gGfxFlatEntries.empty()) {
-        MessageWindow(window, MSGW_INFO | MSGW_CENTER_LINES, "No Graphics Found", "No Graphics Found", nullptr);
+        ShowNoGraphicsMessage(window);
         return 0;
     }
     gGfxListsBuilt = 1;
@@ -121,7 +155,7 @@ void FillPictureList(HWND list)
     }
 }
 
-static const GfxListEntry* FindListEntry(int32_t position, const char* name)
+const GfxListEntry* FindListEntry(int32_t position, const char* name)
 {
     for (const GfxListEntry& r : gGfxListEntries)
         if (r.position == position && strncasecmp(r.name, name, 8) == 0)
@@ -363,6 +397,14 @@ int SaveImageAs(HWND window)
         std::snprintf(gGfxLumpName, sizeof gGfxLumpName, "%.8s", name);
         std::snprintf(gGfxOwnerPath, sizeof gGfxOwnerPath, "%s", path);
         gGfxLumpOffset = 12;
+        // The editor goes on with the new file, now one of the project's:
+        // its lump is the one a later "Save" writes.
+        CloseWads('O', 0, 0);
+        const int slot = AddWadToProject(path, 0);
+        gGfxLumpIndex = -1;
+        for (int32_t i = 0; slot > 0 && i < gMasterDirUsed; i++)
+            if (gMasterDir->entries[i].ownerSlot == slot && strncasecmp(gMasterDir->entries[i].name, name, 8) == 0)
+                gGfxLumpIndex = i;
         d.lumpData = bytes;
         d.lumpBackup = bytes;
         d.imageBackup = d.pixels;

@@ -13,13 +13,13 @@
 #include "common/gdires.h"
 #include "common/messages.h"
 #include "common/utils.h"
-#include "core/coresettings.h"
 #include "core/fileio.h"
 #include "core/lumps.h"
 #include "gfxedit/palstate.h"
 #include "gfxedit/pickers.h"
 #include "mapview/mapdraw.h"
 #include "mapview/palette.h"
+#include "pictures/texeditor.h"
 #include "platform/dialog.h"
 
 HWND gPaletteEditDialog = nullptr, gPaletteGrid = nullptr;
@@ -331,8 +331,10 @@ void OnCommand(HWND dlg, int id, int code)
     case 1036: ListDuplicateColors(dlg); return;
     case 108:
         if (SavePaletteLumps(dlg)) {
-            if (gCoreHooks.reopenAfterExternalRun)
-                gCoreHooks.reopenAfterExternalRun(dlg);
+            // The files and the level are read again behind the editor; the
+            // map keeps its view and the editor its state.
+            if (gTextureEditorHooks.reloadLevelFromFiles)
+                gTextureEditorHooks.reloadLevelFromFiles(dlg);
             FreeLumpBuffers();
             gPlaypalSource = gColormapSource = 1;
             LoadPlaypalLump(dlg, gPaletteNumber, 1);

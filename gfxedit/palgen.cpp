@@ -175,6 +175,10 @@ void MakeGrayscaleColormap(HWND dlg)
 
 void CreateColormaps32(HWND dlg)
 {
+    // The palette the typed adjustments start from: it comes back whole
+    // afterwards, whatever the adjustments had stored.
+    uint8_t unadjusted[768];
+    memcpy(unadjusted, gBasePalette, sizeof unadjusted);
     const uint16_t mode = gColormapMode;
     const int32_t start = gPaletteRangeStart, end = gPaletteRangeEnd;
     gColormapMode = 0;
@@ -202,11 +206,11 @@ void CreateColormaps32(HWND dlg)
     gPaletteRangeStart = start;
     gPaletteRangeEnd = end;
     gAdjustRed = gAdjustGreen = gAdjustBlue = gAdjustGamma = 0;
-    // The edited palette goes back to its own base, not to palette 0 of
-    // the file: a damage palette being edited stays what it was.
-    if (gPlaypalData.size() >= (size_t)(gPaletteNumber + 1) * 768)
-        memcpy(gBasePalette, gPlaypalData.data() + (size_t)gPaletteNumber * 768, sizeof gBasePalette);
-    memcpy(gEditPalette, gBasePalette, sizeof gEditPalette);
+    // The maps hold the adjustment; the edited palette (a damage palette
+    // too, not palette 0 of the file) is again what it was before it.
+    memcpy(gBasePalette, unadjusted, sizeof gBasePalette);
+    memcpy(gEditPalette, unadjusted, sizeof gEditPalette);
+    StorePaletteEdit(gPaletteNumber);
     for (int id : {1249, 1250, 1251, 1256})
         SetDlgItemInt(dlg, id, 0, 1);
     RefreshPaletteEditor(dlg);

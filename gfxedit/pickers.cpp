@@ -44,20 +44,19 @@ static ColorValueState gColorValue;
 
 static void SetHelpDirectory() { EnterProgramDir(); }
 
-// Fills the preview control with the nearest colour the map palette offers.
-static void PaintColorValuePreview(HWND preview, COLORREF color)
+// The preview static's fill (its WM_CTLCOLORSTATIC answer): the colour
+// nearest to color that the palette offers. The one brush lives until the
+// next preview asks.
+static HBRUSH PreviewBrush(HDC dc, HPALETTE palette, COLORREF color)
 {
-    if (!preview)
-        return;
-    PAINTSTRUCT ps;
-    HDC dc = BeginPaint(preview, &ps);
-    HPALETTE old = SelectDisplayPalette(dc, gMapPalette, 1, 0);
-    HBRUSH brush = CreateSolidBrush(GetNearestColor(dc, color));
-    FillRect(dc, &ps.rcPaint, brush);
-    DeleteObject(brush);
+    static HBRUSH brush;
+    if (brush)
+        DeleteObject(brush);
+    HPALETTE old = SelectDisplayPalette(dc, palette, 1, 0);
+    brush = CreateSolidBrush(GetNearestColor(dc, color));
     if (old)
         SelectPalette(dc, old, 0);
-    EndPaint(preview, &ps);
+    return brush;
 }
 
 static void RepaintPreview(HWND dlg, HWND preview)
@@ -127,9 +126,11 @@ intptr_t PaletteEditColorDlgProc(HWND dlg, UINT message, WPARAM wParam, LPARAM l
         }
         return 0;
     }
-    case WM_PAINT:
-        PaintColorValuePreview(s.preview, s.mode == 1 ? MapValueColor(s.rgb[0]) : RGB(s.rgb[0], s.rgb[1], s.rgb[2]));
-        return 0;
+    case WM_CTLCOLORSTATIC:
+        if ((HWND)lParam != s.preview)
+            return 0;
+        return (intptr_t)PreviewBrush((HDC)wParam, gMapPalette,
+                                      s.mode == 1 ? MapValueColor(s.rgb[0]) : RGB(s.rgb[0], s.rgb[1], s.rgb[2]));
     case WM_RBUTTONUP: PostCancel(dlg); return 1;
     case WM_HELP: SetHelpDirectory(); return 1;
     }
@@ -381,23 +382,12 @@ static void RebuildTransparencyPalette()
         gPickPalette = gTransparencyPalette;
 }
 
-static void PaintTransparencyPreview()
+// The transparent colour as the game palette with it shows it.
+static HBRUSH TransparencyPreviewBrush(HDC dc)
 {
-    HWND preview = gTransparency.preview;
-    if (!preview)
-        return;
-    PAINTSTRUCT ps;
-    HDC dc = BeginPaint(preview, &ps);
     RebuildTransparencyPalette();
-    HPALETTE old = SelectDisplayPalette(dc, gTransparencyPalette, 1, 0);
     const DisplayConfig& d = gDisplayConfig;
-    HBRUSH brush =
-        CreateSolidBrush(GetNearestColor(dc, RGB(d.transparentRgb[0], d.transparentRgb[1], d.transparentRgb[2])));
-    FillRect(dc, &ps.rcPaint, brush);
-    DeleteObject(brush);
-    if (old)
-        SelectPalette(dc, old, 0);
-    EndPaint(preview, &ps);
+    return PreviewBrush(dc, gTransparencyPalette, RGB(d.transparentRgb[0], d.transparentRgb[1], d.transparentRgb[2]));
 }
 
 static void ShowIndexButton(HWND dlg, const char* format)
@@ -437,7 +427,7 @@ intptr_t ColorTransparencyDlgProc(HWND dlg, UINT message, WPARAM wParam, LPARAM 
         s.brightness = d.paletteBrightness;
         ShowTransparencyFields(dlg);
         return 1;
-    case WM_PAINT: PaintTransparencyPreview(); return 0;
+    case WM_CTLCOLORSTATIC: return (HWND)lParam == s.preview ? (intptr_t)TransparencyPreviewBrush((HDC)wParam) : 0;
     case WM_COMMAND: {
         const int id = LOWORD(wParam);
         switch (id) {

@@ -482,8 +482,10 @@ LRESULT LumpBmpToTextureClassProc(HWND window, UINT message, WPARAM wParam, LPAR
                 FreeLoadedImage();
                 RECT r;
                 GetClientRect(window, &r);
-                if (read && DrawImageInWindow(window, 4 | 0x10, path, fileKind, 0, 0))
-                    DrawTextBox(dc, r.right / 2 - 30, r.bottom - 20, 15, "%4d x %-4d (%hd)", (int)header.biWidth,
+                // The picture fits above its size line, which never covers it.
+                const int line = r.bottom - 20;
+                if (read && DrawImageInRect(window, dc, 4 | 0x10, path, fileKind, 0, 0, line - 2, r.right))
+                    DrawTextBox(dc, r.right / 2 - 30, line, 15, "%4d x %-4d (%hd)", (int)header.biWidth,
                                 (int)std::abs(header.biHeight), bitsPerPixel);
             }
         }

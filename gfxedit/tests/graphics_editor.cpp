@@ -485,6 +485,30 @@ TEST_F(GraphicsEditor, SaveAsWritesAOneLumpPwad)
     EXPECT_EQ(a.left, b.left);
     EXPECT_EQ(a.top, b.top);
     EXPECT_NE(std::string(gGfxStatusText).find("X.WAD"), std::string::npos);
+
+    // X.WAD is one of the project's files now: a pixel drawn and "Save"
+    // go into it, GFX.WAD keeps its bytes, and the lists name HELLO.
+    const std::vector<uint8_t> gfx = FileBytes(pwad);
+    ASSERT_GE(gGfxLumpIndex, 0);
+    const WadEntry& e = gMasterDir->entries[gGfxLumpIndex];
+    EXPECT_EQ(std::string(e.name, 5), "HELLO");
+    EXPECT_EQ(std::string(gWadSlots[e.ownerSlot].name), target);
+    int px = 0;
+    while (!FindLumpPixel(px, 0) && ++px < gGfxDoc.width) { }
+    ASSERT_LT(px, gGfxDoc.width);
+    const size_t at = (size_t)(FindLumpPixel(px, 0) - gGfxDoc.lumpData.data());
+    gDisplayConfig.drawColorIndex = (uint16_t)(gGfxDoc.lumpData[at] ^ 1);
+    PlotLinePixel(px, 0);
+    HeadlessAnswer("Saved Successfully", IDOK);
+    EXPECT_EQ(SaveImageInPlace(gGfxEditorWindow), 1);
+    EXPECT_EQ(FileBytes(target)[12 + at], gDisplayConfig.drawColorIndex);
+    EXPECT_EQ(FileBytes(pwad), gfx);
+    SendMessage(gGfxEditorWindow, WM_COMMAND, 1058, 0);
+    const std::vector<std::string> listed = ListTexts();
+    EXPECT_NE(std::find(listed.begin(), listed.end(), "HELLO"), listed.end());
+    const LRESULT chosen = SendMessage(GetDlgItem(gGfxEditorWindow, 1217), LB_GETCURSEL, 0, 0);
+    ASSERT_GE(chosen, 0);
+    EXPECT_EQ(listed[(size_t)chosen], "HELLO") << "the list shows the lump saved";
 }
 
 // "Save as" into the open PWAD under the lump's own name: the file is in
@@ -626,6 +650,50 @@ TEST_F(GraphicsEditor, CircleToolFollowsThePointerAndDrawsOnClick)
             EXPECT_EQ(*GetImagePixel(36, 32), 77);
             EXPECT_EQ(*GetImagePixel(39, 32), 0);
         }
+    }
+    AnswerMessageWindow("Changes made", 1);
+}
+
+// Backspace moves the image cyclically, one image pixel per pixel the
+// pointer moves and one against each arrow key's direction, until
+// Backspace again, Esc or a button.
+TEST_F(GraphicsEditor, BackspaceMovesTheImageCyclically)
+{
+    Edit(flats[1].c_str());
+    SetFocus(gGfxEditorWindow);
+    SendMessage(gGfxDrawingWindow, WM_PAINT, 0, 0);
+    const int x0 = gGfxImageRect.left + 20, y0 = gGfxImageRect.top + 20;
+    const int W = gGfxDoc.width, H = gGfxDoc.height;
+    struct Case {
+        std::vector<int> keys;
+        int moveX, moveY;  // the pointer's move
+        int end;           // the key that ends; 0 a right click
+        int dx, dy;        // the content moves left by dx and up by dy
+    } cases[] = {{{VK_LEFT}, 0, 0, VK_BACK, -1, 0},
+                 {{VK_RIGHT, VK_RIGHT, VK_UP}, 0, 0, VK_ESCAPE, 2, -1},
+                 {{}, 3, 2, VK_BACK, 3, 2},
+                 {{VK_DOWN}, -5, 0, 0, -5, 1}};
+    for (const Case& c : cases) {
+        const std::vector<uint8_t> before = gGfxDoc.pixels;
+        gGfxDoc.clean = 1;
+        HeadlessMouseMove(gGfxDrawingWindow, x0, y0);
+        HeadlessKey(VK_BACK);
+        for (int key : c.keys)
+            HeadlessKey(key);
+        if (c.moveX || c.moveY)
+            HeadlessMouseMove(gGfxDrawingWindow, x0 + c.moveX, y0 + c.moveY);
+        if (c.end)
+            HeadlessKey(c.end);
+        else
+            HeadlessClick(gGfxDrawingWindow, x0 + c.moveX, y0 + c.moveY, HEADLESS_RIGHT);
+        Pump();
+        int wrong = 0;
+        for (int y = 0; y < H; y++)
+            for (int x = 0; x < W; x++)
+                wrong += *GetImagePixel(x, y) != before[(size_t)((y + c.dy + H) % H) * W + (x + c.dx + W) % W];
+        EXPECT_EQ(wrong, 0) << c.dx << "," << c.dy;
+        EXPECT_EQ(gGfxDoc.clean, 0);
+        EXPECT_EQ(gGfxDoc.wholeImageChanged, 1);
     }
     AnswerMessageWindow("Changes made", 1);
 }
@@ -1184,6 +1252,238 @@ TEST_F(GraphicsEditor, ColourBoxesKeepTheirColoursWhenTheEditorRepaints)
         EXPECT_EQ(shown(1169), rgb(251)) << drawColour;
         EXPECT_EQ(shown(1170), rgb(pointed)) << drawColour;
     }
+}
+
+}  // namespace
+
+namespace {
+
+// The box around what differs from the window's top-left pixel (its
+// background); right and bottom exclusive, all 0 when nothing differs.
+RECT DrawnBox(HWND window)
+{
+    const Framebuffer* fb = GetWindowFramebuffer(window);
+    const uint32_t back = fb->pixels[0] & 0xFFFFFF;
+    RECT box{fb->width, fb->height, 0, 0};
+    for (int y = 0; y < fb->height; y++)
+        for (int x = 0; x < fb->width; x++)
+            if ((fb->pixels[(size_t)y * fb->width + x] & 0xFFFFFF) != back) {
+                box.left = std::min<LONG>(box.left, x), box.top = std::min<LONG>(box.top, y);
+                box.right = std::max<LONG>(box.right, x + 1), box.bottom = std::max<LONG>(box.bottom, y + 1);
+            }
+    return box.right ? box : RECT{0, 0, 0, 0};
+}
+
+std::string Caption(HWND window)
+{
+    char text[300] = {};
+    GetWindowText(window, text, sizeof text);
+    return text;
+}
+
+// The main panel shows the game's title picture; "DRAWing mode" shows the
+// lump chosen in the list (or typed into the name box) at the
+// magnification that Zoom In and Zoom Out change, in the grey levels of
+// Gray Scale, and names it in the caption; EDIT opens the typed lump, and
+// leaving it shows the list's lump again, the main panel the plain title.
+TEST_F(GraphicsEditor, PanelsShowTheTitlePictureAndTheChosenLump)
+{
+    Open();
+    gGfxMagnification = 2;
+    Pump();
+    const RECT title = DrawnBox(gGfxDrawingWindow);
+    EXPECT_GT(title.right - title.left, 100) << "the title picture";
+    EXPECT_EQ(Caption(gGfxEditorWindow), "Voskmar Graphics Editor");
+
+    SendMessage(gGfxEditorWindow, WM_COMMAND, 1024, 0);
+    HWND list = GetDlgItem(gGfxEditorWindow, 1217), name = GetDlgItem(gGfxEditorWindow, 167);
+    SendMessage(list, LB_SETCURSEL, 2, 0);  // TROOA1, 48 x 60
+    SendMessage(gGfxEditorWindow, WM_COMMAND, MAKEWPARAM(1217, LBN_SELCHANGE), (LPARAM)list);
+    Pump();
+    EXPECT_EQ(Caption(name), "TROOA1");
+    EXPECT_EQ(Caption(gGfxEditorWindow).rfind("  48 x 60   TROOA1   PIC  GFX.WAD", 0), 0u) << Caption(gGfxEditorWindow);
+    struct Step {
+        int command;
+        int width, height;  // of the preview
+    } steps[] = {{0, 96, 120}, {1045, 144, 180}, {1046, 96, 120}, {1046, 48, 60}, {1046, 48, 60}};
+    for (const Step& s : steps) {
+        if (s.command)
+            SendMessage(gGfxEditorWindow, WM_COMMAND, s.command, 0);
+        Pump();
+        const RECT r = DrawnBox(gGfxDrawingWindow);
+        EXPECT_EQ(r.right - r.left, s.width) << s.command;
+        EXPECT_EQ(r.bottom - r.top, s.height) << s.command;
+    }
+    SendMessage(gGfxEditorWindow, WM_COMMAND, 1047, 0);
+    Pump();
+    const RECT r = DrawnBox(gGfxDrawingWindow);
+    const Framebuffer* fb = GetWindowFramebuffer(gGfxDrawingWindow);
+    int coloured = 0;
+    for (int y = r.top; y < r.bottom; y++)
+        for (int x = r.left; x < r.right; x++) {
+            const uint32_t p = fb->pixels[(size_t)y * fb->width + x];
+            coloured += (p >> 16 & 0xFF) != (p & 0xFF) || (p >> 8 & 0xFF) != (p & 0xFF);
+        }
+    EXPECT_EQ(coloured, 0) << "Gray Scale";
+    SendMessage(gGfxEditorWindow, WM_COMMAND, 16753, 0);
+
+    // Typed into the name box: the first name beginning with it.
+    SetFocus(name);
+    SendMessage(name, EM_SETSEL, 0, -1);
+    HeadlessType("W9");
+    Pump();
+    EXPECT_STREQ(gGfxLumpName, "W94_1");
+    EXPECT_EQ(SendMessage(list, LB_GETCURSEL, 0, 0), 4);
+    EXPECT_EQ(Caption(gGfxEditorWindow).rfind(" 128 x 128  W94_1", 0), 0u) << Caption(gGfxEditorWindow);
+    SendMessage(gGfxEditorWindow, WM_COMMAND, 1044, 0);
+    ASSERT_TRUE(gGfxDoc.imageOpen);
+    EXPECT_STREQ(gGfxDoc.lumpName, "W94_1");
+
+    HeadlessKey(VK_ESCAPE);
+    Pump();
+    EXPECT_FALSE(gGfxDoc.imageOpen);
+    EXPECT_EQ(Caption(gGfxEditorWindow).rfind(" 128 x 128  W94_1", 0), 0u) << "the list shows it again";
+    EXPECT_EQ(DrawnBox(gGfxDrawingWindow).right - DrawnBox(gGfxDrawingWindow).left, 128);
+    SendMessage(gGfxEditorWindow, WM_COMMAND, 1050, 0);
+    Pump();
+    EXPECT_EQ(Caption(gGfxEditorWindow), "Voskmar Graphics Editor");
+    EXPECT_EQ(DrawnBox(gGfxDrawingWindow).right, title.right);
+}
+
+// Above the colour boxes their numbers, below them their labels, in
+// colour number 0 on the panel; the drawing colour's number follows it.
+TEST_F(GraphicsEditor, ColourBoxesShowTheirNumbersAndLabels)
+{
+    Edit("TROOA1");
+    // Pixels of the text: all but the panel's own colour.
+    auto textPixels = [](int left, int top, int right, int bottom) {
+        const Framebuffer* fb = GetWindowFramebuffer(gGfxEditorWindow);
+        const uint32_t panel = fb->pixels[(size_t)90 * fb->width + 5] & 0xFFFFFF;
+        int n = 0;
+        for (int y = top; y < bottom; y++)
+            for (int x = left; x < right; x++)
+                n += (fb->pixels[(size_t)y * fb->width + x] & 0xFFFFFF) != panel;
+        return n;
+    };
+    auto region = [](int left, int top, int right, int bottom) {
+        const Framebuffer* fb = GetWindowFramebuffer(gGfxEditorWindow);
+        std::vector<uint32_t> out;
+        for (int y = top; y < bottom; y++)
+            out.insert(out.end(), fb->pixels.begin() + (size_t)y * fb->width + left,
+                       fb->pixels.begin() + (size_t)y * fb->width + right);
+        return out;
+    };
+    gDisplayConfig.drawColorIndex = 4;
+    InvalidateRect(gGfxEditorWindow, nullptr, 1);
+    Pump();
+    const std::vector<uint32_t> four = region(20, 3, 60, 18);
+    // The numbers over the boxes, the labels "Draw", "Transp", "Picture".
+    for (const RECT& r : {RECT{20, 3, 60, 18}, RECT{75, 3, 110, 18}, RECT{125, 3, 160, 18}, RECT{15, 56, 55, 72},
+                          RECT{62, 56, 110, 72}, RECT{118, 56, 165, 72}})
+        EXPECT_GT(textPixels(r.left, r.top, r.right, r.bottom), 5) << r.left << "," << r.top;
+    gDisplayConfig.drawColorIndex = 176;
+    InvalidateRect(gGfxEditorWindow, nullptr, 1);
+    Pump();
+    EXPECT_NE(region(20, 3, 60, 18), four) << "004 became 176";
+    // The "Picture" number follows the pointer over pixels of two colours.
+    SendMessage(gGfxDrawingWindow, WM_PAINT, 0, 0);
+    int x0 = -1, x1 = -1;
+    for (int x = 0; x < gGfxDoc.width && x1 < 0; x++) {
+        const int index = *GetImagePixel(x, 30);
+        if (x0 < 0)
+            x0 = x;
+        else if (index != *GetImagePixel(x0, 30))
+            x1 = x;
+    }
+    ASSERT_GE(x1, 0);
+    const int m = gGfxMagnification, L = gGfxImageRect.left, T = gGfxImageRect.top;
+    HeadlessMouseMove(gGfxDrawingWindow, L + m * x0, T + m * 30);
+    Pump();
+    const std::vector<uint32_t> first = region(125, 3, 160, 18);
+    HeadlessMouseMove(gGfxDrawingWindow, L + m * x1, T + m * 30);
+    Pump();
+    EXPECT_NE(region(125, 3, 160, 18), first);
+}
+
+}  // namespace
+
+namespace {
+
+// A 2048 x 2048 flat: the info box holds "Image Size = 2048x2048" within
+// its frame.
+TEST(GraphicsEditorInfoBox, TheLargestSizeFitsTheBox)
+{
+    ResetGfxForTest(kFreedoom2);
+    const std::string dir = MakeTempDir();
+    WadBuilder wad;
+    wad.Add("F_START", {});
+    wad.Add("BIGFLAT", std::vector<uint8_t>(2048 * 2048, 7));
+    wad.Add("F_END", {});
+    ASSERT_GE(OpenTestPwad(wad.Write(dir + "BIG.WAD")), 1);
+    OpenGraphicsEditor(nullptr);
+    HWND w = gGfxEditorWindow;
+    SendMessage(w, WM_COMMAND, 1024, 0);
+    HWND list = GetDlgItem(w, 1217);
+    SendMessage(list, LB_SETCURSEL, (WPARAM)SendMessage(list, LB_FINDSTRINGEXACT, (WPARAM)-1, (LPARAM) "BIGFLAT"), 0);
+    SendMessage(w, WM_COMMAND, MAKEWPARAM(1217, LBN_SELCHANGE), (LPARAM)list);
+    SendMessage(w, WM_COMMAND, 1044, 0);
+    ASSERT_EQ(gGfxDoc.width, 2048);
+    InvalidateRect(w, nullptr, 1);
+    Pump();
+    RECT c;
+    GetClientRect(w, &c);
+    const int top = c.bottom - 68 + 50;  // the "Image Size" line
+    const Framebuffer* fb = GetWindowFramebuffer(w);
+    auto at = [&](int x, int y) { return fb->pixels[(size_t)y * fb->width + x] & 0xFFFFFF; };
+    const uint32_t box = at(140, top - 2), panel = at(160, top - 30);
+    int rightmost = 0, spilled = 0;
+    for (int y = top; y < std::min<int>(top + 14, fb->height); y++) {
+        for (int x = 19; x < 152; x++)
+            if (at(x, y) != box)
+                rightmost = std::max(rightmost, x);
+        for (int x = 156; x < 166; x++)
+            spilled += at(x, y) != panel;
+    }
+    EXPECT_GT(rightmost, 120) << "the size is shown";
+    EXPECT_EQ(spilled, 0) << "nothing of it right of the box";
+    DestroyWindow(w);
+    CloseWads('A', 1, 0);
+}
+
+}  // namespace
+
+namespace {
+
+// The lists count their candidates, a PWAD's lumps of more than 12 bytes
+// outside its levels, not the whole directory; a PWAD without graphics
+// gets the whole "No Graphics Found" message.
+TEST(GraphicsEditorLists, CandidatesAndTheNoGraphicsMessage)
+{
+    ResetGfxForTest(kFreedoom2);
+    const std::string dir = MakeTempDir();
+    const std::vector<uint8_t> iwad = FileBytes(kFreedoom2);
+    WadBuilder wad;
+    // MAP01 whole: its lumps are never candidates.
+    const std::vector<DiskLump> lumps = ReadDirectory(iwad);
+    for (size_t i = 0; i < lumps.size(); i++)
+        if (lumps[i].name == "MAP01")
+            for (size_t j = i; j <= i + 10; j++)
+                wad.Add(lumps[j].name, LumpOf(iwad, lumps[j].name));
+    wad.Add("DEMO1", {1, 2, 3});
+    wad.Add("NOTES", std::vector<uint8_t>(20, 'x'));
+    ASSERT_GE(OpenTestPwad(wad.Write(dir + "LEVEL.WAD")), 1);
+    OpenGraphicsEditor(nullptr);
+    std::string lines;
+    AnswerMessageWindowKeepingLines("No Graphics Found", &lines);
+    EXPECT_EQ(BuildPictureLists(gGfxEditorWindow), 0);
+    EXPECT_STREQ(gGfxStatusText, "Loading    1 FLAT names") << "NOTES alone";
+    EXPECT_EQ(lines, "No external PWAD files to convert found!\n\nYou must have loaded a PATCH WAD\n"
+                     "Containing Add on Textures or Flats to be\nAble to use the Graphic Editor to\n"
+                     "Draw on Flats and Wall Textures.\n\nSee the help file for more information\n"
+                     "About Exporting Textures and Saving Lumps\n");
+    EXPECT_EQ(HeadlessUnusedAnswers(), 0);
+    DestroyWindow(gGfxEditorWindow);
+    CloseWads('A', 1, 0);
 }
 
 }  // namespace

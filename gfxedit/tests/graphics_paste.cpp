@@ -226,6 +226,34 @@ TEST_F(GraphicsPaste, ImportedPictureFilesStampTheirPixels)
     EXPECT_EQ(HeadlessUnusedAnswers(), 0);
 }
 
+// "Convert Textures" asks for the palette and "Import Direct" for the lump
+// in dialogs centred over the editor, clear of its side panel.
+TEST_F(GraphicsPaste, ConversionAndPasteDialogsOpenOverTheDrawingArea)
+{
+    Edit("W94_1", 2);
+    RECT editor;
+    GetWindowRect(gGfxEditorWindow, &editor);
+    RECT shown[2] = {};
+    HeadlessAnswerWith("PasteLump", [&](HWND dlg) {
+        GetWindowRect(dlg, &shown[0]);
+        HeadlessClickControl(dlg, IDCANCEL);
+    });
+    SendMessage(gGfxEditorWindow, WM_COMMAND, 1060, 0);
+    Pump();
+    SendMessage(gGfxEditorWindow, WM_COMMAND, 1056, 0);
+    HeadlessAnswerWith("ColorCvt", [&](HWND dlg) {
+        GetWindowRect(dlg, &shown[1]);
+        EndDialog(dlg, 1024);
+    });
+    SendMessage(gGfxEditorWindow, WM_COMMAND, 1025, 0);
+    Pump();
+    for (const RECT& r : shown) {
+        EXPECT_GT(r.left, 170) << "clear of the side panel";
+        EXPECT_NEAR((r.left + r.right) / 2, (editor.left + editor.right) / 2, 1);
+        EXPECT_NEAR((r.top + r.bottom) / 2, (editor.top + editor.bottom) / 2, 1);
+    }
+}
+
 // "Import Direct" of TROOA1 stamped over W94_1 with a drawing colour other
 // than the transparent one: only TROOA1's opaque pixels change the image,
 // "Trans. Pixels" stays 0, and "Save" writes the picture in place with the

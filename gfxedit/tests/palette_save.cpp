@@ -139,6 +139,35 @@ TEST_F(PaletteSave, ExistingPwadKeepsEveryLumpAndItsBackup)
     EXPECT_EQ(third[before.size() + 1].bytes[5], 9);
 }
 
+// Damage 5 darkened to black with "All colors" and gamma -100, then "Create
+// 32 ColorMaps": the maps fade toward the darkened colours, and the palette
+// saved is Damage 5 as it was before the adjustment was typed.
+TEST_F(PaletteSave, ThirtyTwoColormapsGiveTheEditedPaletteBack)
+{
+    HeadlessSetEditText(gPaletteEditDialog, 1248, "5");
+    HeadlessClickControl(gPaletteEditDialog, 1066);
+    HeadlessSetEditText(gPaletteEditDialog, 1256, "-100");
+    ASSERT_EQ(std::vector<uint8_t>(768, 0),
+              std::vector<uint8_t>(gPlaypalData.begin() + 5 * 768, gPlaypalData.begin() + 6 * 768));
+    HeadlessClickControl(gPaletteEditDialog, 1033);
+    EXPECT_EQ(0, memcmp(gEditPalette, playpal.data() + 5 * 768, 768)) << "the grid shows Damage 5 again";
+    const std::string path = dir + "/DARK.WAD";
+    HeadlessAnswerFile("Target PWAD", path.c_str());
+    HeadlessAnswer("Create File?", 1);
+    HeadlessClickControl(gPaletteEditDialog, 108);
+    const std::vector<Lump> lumps = LumpsOf(ReadAll(path));
+    ASSERT_EQ(lumps.size(), 2u);
+    EXPECT_EQ(lumps[0].bytes, playpal) << "every palette as freedoom has it";
+    const std::vector<uint8_t>& maps = lumps[1].bytes;
+    ASSERT_EQ(maps.size(), colormap.size());
+    EXPECT_EQ(0, memcmp(maps.data(), colormap.data(), 256)) << "map 0 is the base palette's own";
+    // Map 31 holds 1/32 of each colour: every index goes to a dark one.
+    for (int i = 0; i < 256; ++i)
+        for (int k = 0; k < 3; ++k)
+            EXPECT_LE(playpal[3 * maps[31 * 256 + i] + k], 31) << "index " << i;
+    EXPECT_EQ(0, memcmp(maps.data() + 32 * 256, colormap.data() + 32 * 256, colormap.size() - 32 * 256));
+}
+
 TEST_F(PaletteSave, IntoFreedoom2sMap01AndPlayed)
 {
     // A PWAD of freedoom2's MAP01: its marker and the level lumps after it.

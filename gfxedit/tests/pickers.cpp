@@ -14,6 +14,7 @@
 #include "gfxedit/palstate.h"
 #include "gfxedit/tests/gfx_fixture.h"
 #include "platform/dialog.h"
+#include "platform/framebuffer.h"
 #include "platform/headless.h"
 #include "platform/window.h"
 #include "testsupport/picturefixture.h"
@@ -69,15 +70,24 @@ TEST_F(Pickers, ColourValueLimitsAndModes)
     // is no number counts as 0.
     int32_t r = 1, g = 2, b = 3;
     std::string prompt, index;
+    uint32_t before = 0, shown = 0;
+    // The preview's colour, in the middle of its box.
+    auto preview = [](HWND dlg) {
+        const Framebuffer* fb = GetWindowFramebuffer(GetDlgItem(dlg, 1280));
+        return fb->pixels[(size_t)(fb->height / 2) * fb->width + fb->width / 2] & 0xFFFFFF;
+    };
     HeadlessAnswerWith("PaletteEditColor", [&](HWND dlg) {
         char text[64];
         GetDlgItemText(dlg, 1168, text, sizeof text);
         prompt = text;
         GetDlgItemText(dlg, 1169, text, sizeof text);
         index = text;
+        UpdateWindow(dlg);
+        before = preview(dlg);
         HeadlessSetEditText(dlg, 1248, "300");
         HeadlessSetEditText(dlg, 1249, "abc");
         HeadlessSetEditText(dlg, 1250, "77");
+        shown = preview(dlg);
         HeadlessClickControl(dlg, IDOK);
     });
     EXPECT_EQ(AskColorValue(owner, "Pick one", &r, &g, &b, 17, 0), 1);
@@ -86,6 +96,8 @@ TEST_F(Pickers, ColourValueLimitsAndModes)
     EXPECT_EQ(r, 255);
     EXPECT_EQ(g, 0);
     EXPECT_EQ(b, 77);
+    EXPECT_EQ(before, 0x010203u) << "the colour it was opened with";
+    EXPECT_EQ(shown, 0xFF004Du) << "the colour typed";
 
     // Map mode writes value1 only.
     r = 5, g = 6, b = 7;
@@ -220,6 +232,9 @@ TEST_F(Pickers, TransparencyDialogAppliesOrPutsBack)
         HeadlessSetEditText(dlg, 1249, "1");
         HeadlessSetEditText(dlg, 1250, "2");
         HeadlessSetEditText(dlg, 1251, "-80");
+        const Framebuffer* fb = GetWindowFramebuffer(GetDlgItem(dlg, 1280));
+        EXPECT_EQ(fb->pixels[(size_t)(fb->height / 2) * fb->width + fb->width / 2] & 0xFFFFFF, 0xFF0102u)
+            << "the preview shows the colour typed";
         EXPECT_EQ(gDisplayConfig.transparentRgb[0], 255);
         EXPECT_EQ(gDisplayConfig.paletteBrightness, -50);
         HeadlessAnswer("Transparency Wintex", IDOK);

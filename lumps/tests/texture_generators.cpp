@@ -20,6 +20,7 @@
 #include "lumps/preview.h"
 #include "lumps/texgendlg.h"
 #include "lumps/tests/lumps_fixture.h"
+#include "platform/framebuffer.h"
 #include "platform/dialog.h"
 #include "platform/headless.h"
 #include "testsupport/wadfixture.h"
@@ -541,6 +542,37 @@ TEST_F(TextureGenerators, PicturesInOtherPalettesKeepTheirColours)
         EXPECT_EQ(pw, w);
         EXPECT_EQ(ph, h);
     }
+}
+
+// The picture tool's preview fits the picture above its size line: no
+// pixel of the picture lies in the rows of the line's box.
+TEST_F(TextureGenerators, BmpPreviewKeepsTheSizeLineBelowThePicture)
+{
+    WriteWhole(dir + "square.bmp", Bmp8(std::vector<int>(200 * 200, 176), 200, 200, MasterLumpBytes("PLAYPAL")));
+    const uint8_t* red = &MasterLumpBytes("PLAYPAL")[3 * 176];
+    const uint32_t picture = (uint32_t)(red[0] << 16 | red[1] << 8 | red[2]);
+    int height = 0, rows = 0, underLine = 0;
+    HeadlessAnswerWith("Automatic Convert BMP", [&](HWND dlg) {
+        HeadlessAnswerFile("Images To make into Textures", (dir + "square.bmp").c_str());
+        HeadlessClickControl(dlg, 1024);
+        HWND preview = GetDlgItem(dlg, 1280);
+        InvalidateRect(preview, nullptr, 1);
+        UpdateWindow(preview);
+        const Framebuffer* fb = GetWindowFramebuffer(preview);
+        height = fb->height;
+        for (int y = 0; y < fb->height; y++) {
+            int inRow = 0;
+            for (int x = 0; x < fb->width; x++)
+                inRow += (fb->pixels[(size_t)y * fb->width + x] & 0xFFFFFF) == picture;
+            rows += inRow > 0;
+            underLine += y >= fb->height - 20 ? inRow : 0;
+        }
+        HeadlessAnswer("not saved", IDYES);
+        HeadlessClickControl(dlg, IDCANCEL);
+    });
+    EXPECT_EQ(RunTextureGenerator(nullptr, 1905), 1);
+    EXPECT_GT(rows, height / 2) << "the picture is shown";
+    EXPECT_EQ(underLine, 0) << "the size line's rows hold none of the picture";
 }
 
 TEST_F(TextureGenerators, AFailedPictureKeepsTheOldLumpAndIsNamed)
