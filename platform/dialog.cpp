@@ -60,6 +60,16 @@ void UpdateWindowTree(HWND hwnd)
 
 }  // namespace
 
+void PlatformEditFocused(HWND edit, int clicked)
+{
+    if (!IsWindow(edit) || GetFocus() == edit)
+        return;
+    if (clicked)
+        SetFocus(edit);
+    else
+        FocusControl(edit);
+}
+
 int DialogDefaultId(HWND dlg)
 {
     WindowRec* d = FindWindowRec(dlg);

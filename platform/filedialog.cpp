@@ -338,7 +338,10 @@ intptr_t FileDialogProc(HWND dlg, UINT message, WPARAM wParam, LPARAM lParam)
         SetDlgItemText(dlg, FILEDLG_NAME, proposed.c_str());
         if (Hooked(*st))
             st->ofn->lpfnHook(dlg, WM_INITDIALOG, 0, reinterpret_cast<LPARAM>(st->ofn));
-        return 1;
+        // The keys go to the name, whose proposal the dialog manager selects
+        // as it shows the dialog: a typed name replaces it.
+        SetFocus(GetDlgItem(dlg, FILEDLG_NAME));
+        return 0;
     }
     case CDM_GETFILEPATH: {
         std::string path = NamedPath(dlg, *st);

@@ -7,7 +7,8 @@
 // filter, and an edit with the file name. OK with a folder name (or a
 // double click on one) opens that folder; with a pattern (*.wad) filters
 // by it; otherwise the name, joined to the folder unless it is absolute,
-// is the answer. Names are matched without regard to case.
+// is the answer. Names are matched without regard to case. The dialog
+// opens with the keys in the name edit, its proposed name selected.
 //
 // Hook points (OFN_ENABLEHOOK): the hook procedure receives the dialog's
 // WM_INITDIALOG (lParam: the record), the WM_COMMAND of the controls of the

@@ -449,11 +449,8 @@ public:
     int handle(int event) override
     {
         int used = Base::handle(event);
-        if (event == FL_FOCUS) {
-            HWND hwnd = HwndOfWidget(this);
-            if (IsWindow(hwnd) && GetFocus() != hwnd)
-                SetFocus(hwnd);
-        }
+        if (event == FL_FOCUS)
+            PlatformEditFocused(HwndOfWidget(this), Fl::event() == FL_PUSH);
         return used;
     }
 };
