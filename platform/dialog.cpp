@@ -262,6 +262,9 @@ static intptr_t RunModal(HWND dlg, HWND owner)
     WindowRec* d = FindWindowRec(dlg);
     if (d && !d->ended) {
         ShowWindow(dlg, SW_SHOW);
+        // The keys of the desktop come to the dialog, wherever they went
+        // before (a chooser that just closed, a window under the pointer).
+        SetForegroundWindow(dlg);
         d = FindWindowRec(dlg);
         if (d && d->savedFocus && IsWindow(d->savedFocus))
             FocusControl(d->savedFocus);
@@ -296,8 +299,13 @@ static intptr_t RunModal(HWND dlg, HWND owner)
         EnableWindow(ownerTop, 1);
     if (IsWindow(dlg))
         DestroyWindow(dlg);
-    if (ownerTop && IsWindow(ownerTop) && IsWindowVisible(ownerTop))
-        SetActiveWindow(ownerTop);
+    // The keys go back to the owner, or, while another modal dialog keeps
+    // the owner disabled, to the window that took over (that dialog).
+    HWND next = ownerTop && IsWindow(ownerTop) && IsWindowVisible(ownerTop) && IsWindowEnabled(ownerTop)
+                    ? ownerTop
+                    : GetActiveWindow();
+    if (next)
+        SetForegroundWindow(next);
     return result;
 }
 

@@ -245,6 +245,24 @@ TEST_F(DialogTest, EditFocusedByTheDesktopSelectsItsTextUnlessClicked)
     EXPECT_EQ(3, movedEnd);
 }
 
+// A second modal dialog owned by the window the first one disables (the
+// level choice over the options sheet): when it ends, the keys go to the
+// first dialog, not to its disabled owner; when that ends, to the owner.
+TEST_F(DialogTest, KeysGoToTheDialogThatTookOverAfterANestedOneEnds)
+{
+    HWND outer = nullptr, activeAfterInner = nullptr;
+    HeadlessAnswerWith("Test question", [&](HWND dlg) {
+        outer = dlg;
+        HeadlessAnswerWith("Test question", [](HWND inner) { EndDialog(inner, 1); });
+        EXPECT_EQ(1, Ask());
+        activeAfterInner = GetActiveWindow();
+        HeadlessKey(VK_ESCAPE);
+    });
+    EXPECT_EQ(IDCANCEL, Ask());
+    EXPECT_EQ(outer, activeAfterInner);
+    EXPECT_EQ(main, GetActiveWindow());
+}
+
 TEST_F(DialogTest, ShiftTabGoesBackAndSkipsDisabledControls)
 {
     HeadlessAnswerWith("TestAsk", [](HWND dlg) {
