@@ -19,6 +19,11 @@
 // DWLP_MSGRESULT keeps the dialog open). CDM_GETFILEPATH sent to the
 // dialog gives the path of the file named in it.
 //
+// The filters are offered in a list under the file name; choosing one
+// lists its files. The pattern FILEDLG_PROGRAMS stands for the regular
+// files the user may run, whatever their names (programs on Linux carry no
+// extension).
+//
 // Multi-select (OFN_ALLOWMULTISELECT): with more than one file selected in
 // the list the answer is the folder, a NUL, each name followed by a NUL,
 // and a second NUL; one file gives its path followed by two NULs.
@@ -76,7 +81,11 @@ constexpr UINT CDN_INITDONE = 0u - 601u, CDN_SELCHANGE = 0u - 602u, CDN_FOLDERCH
 // wParam: size of the buffer at lParam; returns the length of the path.
 constexpr UINT CDM_GETFILEPATH = WM_USER + 101;
 
-// Ids of the dialog's controls, for scripted answers.
+// A filter pattern: the files the user may run.
+constexpr char FILEDLG_PROGRAMS[] = "<programs>";
+
+// Ids of the dialog's controls, for scripted answers (FILEDLG_FILTER: the
+// list of filters).
 enum { FILEDLG_FOLDER = 1088, FILEDLG_FILTER = 1089, FILEDLG_LIST = 1120, FILEDLG_NAME = 1152, FILEDLG_HELP = 1038 };
 
 // Run the dialog; return 1 with the chosen path in lpstrFile, 0 when the
