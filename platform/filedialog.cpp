@@ -423,7 +423,7 @@ DialogTemplate BuildTemplate(const char* title, const OPENFILENAME* ofn)
     t.caption = title;
     t.style = DS_MODALFRAME | DS_CENTER | WS_POPUP | WS_CAPTION | WS_SYSMENU;
     t.cx = 440;
-    t.cy = 408;
+    t.cy = 380;
     auto add = [&t](const char* cls, const char* text, int id, DWORD style, int x, int y, int w, int h) {
         DialogItem i;
         i.className = cls;
@@ -443,11 +443,12 @@ DialogTemplate BuildTemplate(const char* title, const OPENFILENAME* ofn)
     add(WC_STATIC, "File &name:", IDC_STATIC, SS_LEFT, 10, 284, 80, 16);
     add(WC_EDIT, "", FILEDLG_NAME, ES_LEFT | ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP, 92, 282, 338, 20);
     add(WC_STATIC, "Files of &type:", IDC_STATIC, SS_LEFT, 10, 312, 80, 16);
-    add(WC_LISTBOX, "", FILEDLG_FILTER, LBS_NOTIFY | WS_BORDER | WS_VSCROLL | WS_TABSTOP, 92, 310, 338, 50);
-    add(WC_BUTTON, "OK", IDOK, BS_DEFPUSHBUTTON | WS_TABSTOP, 260, 372, 80, 24);
-    add(WC_BUTTON, "Cancel", IDCANCEL, BS_PUSHBUTTON | WS_TABSTOP, 350, 372, 80, 24);
+    // Two lines of the filters show; the list scrolls to the others.
+    add(WC_LISTBOX, "", FILEDLG_FILTER, LBS_NOTIFY | WS_BORDER | WS_VSCROLL | WS_TABSTOP, 92, 308, 338, 32);
+    add(WC_BUTTON, "OK", IDOK, BS_DEFPUSHBUTTON | WS_TABSTOP, 260, 344, 80, 24);
+    add(WC_BUTTON, "Cancel", IDCANCEL, BS_PUSHBUTTON | WS_TABSTOP, 350, 344, 80, 24);
     if (ofn->Flags & OFN_SHOWHELP)
-        add(WC_BUTTON, "&Help", FILEDLG_HELP, BS_PUSHBUTTON | WS_TABSTOP, 10, 372, 80, 24);
+        add(WC_BUTTON, "&Help", FILEDLG_HELP, BS_PUSHBUTTON | WS_TABSTOP, 10, 344, 80, 24);
     const DialogTemplate* child =
         (ofn->Flags & OFN_ENABLETEMPLATE) && ofn->lpTemplateName ? FindDialogTemplate(ofn->lpTemplateName) : nullptr;
     if (child) {

@@ -1320,7 +1320,13 @@ void FltkForeground(HWND hwnd)
     XRaiseWindow(fl_display, xid);
     XSetInputFocus(fl_display, xid, RevertToParent, CurrentTime);
     XFlush(fl_display);
-    Fl::focus(top);
+    // The keys go to the control the core has focused in the window (an
+    // edit keeps its caret and selection), else to the window itself.
+    HWND focus = GetFocus();
+    if (focus && focus != hwnd && GetAncestor(focus, GA_ROOT) == hwnd)
+        FltkSetFocus(focus);
+    else
+        Fl::focus(top);
     RaiseOwnedWindows(hwnd);
 }
 
