@@ -74,7 +74,7 @@ void ChooseToolProgram(HWND dlg)
 {
     char path[128];
     snprintf(path, sizeof path, "%s", gToolStartPath);
-    if (!OpenFileDialog(dlg, "Tool EXE Name", path, 127, 1709, gProgramDir.c_str()))
+    if (!OpenProgramDialog(dlg, "Tool EXE Name", path, 127, gProgramDir.c_str()))
         return;
     char dir[260] = {};
     GetPathDir(path, dir);

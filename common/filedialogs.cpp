@@ -82,6 +82,20 @@ void AddPreviewHooks(OPENFILENAME& ofn)
     }
 }
 
+// The open dialog of an existing file, prepared in run.
+char* RunOpenFileDialog(DialogRun& run, HWND owner, char* path, int maxLen)
+{
+    run.ofn.Flags = OFN_EXPLORER | OFN_CREATEPROMPT | OFN_FILEMUSTEXIST | OFN_NOCHANGEDIR | OFN_HIDEREADONLY;
+    int chosen = GetOpenFileName(&run.ofn);
+    EnterProgramDir();
+    if (!chosen) {
+        ReportDialogError(CommDlgExtendedError(), owner);
+        return nullptr;
+    }
+    CopyOut(path, maxLen, run.file.data());
+    return path;
+}
+
 void ShowInvalidBak(HWND owner, const char* path, const char* second)
 {
     MessageWindow(owner, 0x8001, ".BAK is invalid", path, "", second, (const char*)nullptr);
@@ -166,15 +180,18 @@ char* OpenFileDialog(HWND owner, const char* title, char* path, int maxLen, uint
 {
     DialogRun run;
     Prepare(run, owner, title, path, maxLen, filterId, defaultDir);
-    run.ofn.Flags = OFN_EXPLORER | OFN_CREATEPROMPT | OFN_FILEMUSTEXIST | OFN_NOCHANGEDIR | OFN_HIDEREADONLY;
-    int chosen = GetOpenFileName(&run.ofn);
-    EnterProgramDir();
-    if (!chosen) {
-        ReportDialogError(CommDlgExtendedError(), owner);
-        return nullptr;
-    }
-    CopyOut(path, maxLen, run.file.data());
-    return path;
+    return RunOpenFileDialog(run, owner, path, maxLen);
+}
+
+char* OpenProgramDialog(HWND owner, const char* title, char* path, int maxLen, const char* defaultDir)
+{
+    DialogRun run;
+    Prepare(run, owner, title, path, maxLen, PROGRAM_FILTER, defaultDir);
+    // Programs on Linux carry no extension: the folder's programs come
+    // first, the stored choices after them.
+    run.filter = std::string("Programs") + '\0' + FILEDLG_PROGRAMS + '\0' + run.filter;
+    run.ofn.lpstrFilter = run.filter.c_str();
+    return RunOpenFileDialog(run, owner, path, maxLen);
 }
 
 char* ChooseDirectoryDialog(HWND owner, const char* title, char* dir, int maxLen, const char* defaultDir)

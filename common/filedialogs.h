@@ -44,6 +44,12 @@ int OpenMultiFileDialog(HWND owner, const char* title, char* buffer, int maxLen,
 // An existing file; the path, or null after ReportDialogError (nothing is
 // shown for a plain cancel).
 char* OpenFileDialog(HWND owner, const char* title, char* path, int maxLen, uint32_t filterId, const char* defaultDir);
+// The string of the stored program filter ("Program Files (*.exe)" and all
+// files).
+enum { PROGRAM_FILTER = 1709 };
+// OpenFileDialog for a program to run: the files the user may run are
+// listed first, then the stored program filter's choices.
+char* OpenProgramDialog(HWND owner, const char* title, char* path, int maxLen, const char* defaultDir);
 // A folder: dir (with a trailing '/') becomes the folder in which the user
 // pressed OK; unchanged on cancel. Returns dir.
 char* ChooseDirectoryDialog(HWND owner, const char* title, char* dir, int maxLen, const char* defaultDir);

@@ -21,12 +21,14 @@ std::string FolderPart(const char* path)
     return slash ? std::string(path, (size_t)(slash - path) + 1) : std::string();
 }
 
+// filterId 0: a program to run.
 int ChooseInFolder(HWND owner, const char* title, char* path, uint32_t filterId)
 {
     char work[kPathSize];
     snprintf(work, sizeof work, "%s", path);
     std::string folder = FolderPart(work);
-    if (!OpenFileDialog(owner, title, work, kPathSize - 1, filterId, folder.c_str()))
+    if (!(filterId ? OpenFileDialog(owner, title, work, kPathSize - 1, filterId, folder.c_str())
+                   : OpenProgramDialog(owner, title, work, kPathSize - 1, folder.c_str())))
         return 0;
     snprintf(path, kPathSize, "%s", work);
     return 1;
@@ -34,7 +36,7 @@ int ChooseInFolder(HWND owner, const char* title, char* path, uint32_t filterId)
 
 }  // namespace
 
-int ChooseProgramPath(HWND owner, const char* title, char* path) { return ChooseInFolder(owner, title, path, 1709); }
+int ChooseProgramPath(HWND owner, const char* title, char* path) { return ChooseInFolder(owner, title, path, 0); }
 
 int ChooseAccCompiler(HWND owner) { return ChooseProgramPath(owner, "ACC Script Compiler", gProject.accCompiler); }
 

@@ -10,7 +10,8 @@
 
 #include "platform/wintypes.h"
 
-// The open dialog in the folder of path; 1 with path replaced, else 0.
+// A program to run: the open dialog in the folder of path, listing the
+// folder's programs first (OpenProgramDialog); 1 with path replaced, else 0.
 int ChooseProgramPath(HWND owner, const char* title, char* path);
 // ChooseProgramPath on the project's ACS compiler ("ACC Script Compiler").
 int ChooseAccCompiler(HWND owner);

@@ -20,6 +20,7 @@
 #include "core/projectwads.h"
 #include "core/savegate.h"
 #include "core/wad.h"
+#include "common/controlio.h"
 #include "common/messages.h"
 #include "common/progress.h"
 #include "common/programdir.h"
@@ -724,6 +725,10 @@ int SaveLevel(HWND owner, ObjectSet* level, char* target, const char* oldFile, u
     EnterProgramDir();
     if (gCoreHooks.redrawMap)
         gCoreHooks.redrawMap();
+    // The control files go out first, as before every outside run: the
+    // node builder and the reopen after the save find the project written
+    // (and no longer asking to confirm its IWAD).
+    SaveChkAndPrj();
     if (level->lineDefCount <= 0 || level->sideDefCount <= 0 || level->sectorCount <= 0) {
         ShowNothingMade(owner);
         return AbandonSave(target);

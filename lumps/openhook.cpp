@@ -241,6 +241,9 @@ intptr_t CommonDialogOpenDlgProc(HWND dlg, UINT message, WPARAM wParam, LPARAM l
         gClipboardViewMode = 0;
         gPreviewShowsLevel = 1;
         gPreviewKind = gPreviewLumpKind = 0;
+        // Nothing of the last chooser's file is shown before one is selected.
+        gPreviewPath[0] = 0;
+        gPreviewFileSize = 0;
         gPreviewWadPath[0] = 0;
         CloseOpenPreviewWad();
         gPreviewEnabled = 1;

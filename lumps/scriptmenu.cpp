@@ -215,12 +215,15 @@ void DoLumpManageCommand(HWND owner, int16_t id)
     switch (id) {
     case 493:
         gEditorState = 0;
+        SaveStatus();
         OpenPaletteEditor(owner);
         break;
     case 1900:
         if (!ConfirmDiscardChanges(owner, nullptr))
             return;
         gEditorState = 0;
+        // Its save reopens the project's files, as after an outside run.
+        SaveStatus();
         OpenTextureEditor(owner);
         gEditorState = 1;
         InvalidateRect(owner, nullptr, 1);

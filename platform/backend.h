@@ -184,6 +184,10 @@ void PlatformListSelected(HWND list, int index, int doubleClick);
 void PlatformListClicked(HWND list, int index, int doubleClick, int shift, int control);
 // The user changed an edit's text: the core keeps it and sends EN_CHANGE.
 void PlatformEditChanged(HWND edit, const char* text);
+// The desktop put the keyboard into an edit: by a click (clicked 1: the
+// caret stays where it fell) or on its own, which counts as the dialog
+// keyboard's move and selects the whole text.
+void PlatformEditFocused(HWND edit, int clicked);
 // The user moved or resized a top-level window (rect: client, screen coordinates).
 void PlatformWindowMoved(HWND top, const RECT& rect);
 // The user asked to close a top-level window: queues WM_CLOSE.

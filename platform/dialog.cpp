@@ -60,6 +60,16 @@ void UpdateWindowTree(HWND hwnd)
 
 }  // namespace
 
+void PlatformEditFocused(HWND edit, int clicked)
+{
+    if (!IsWindow(edit) || GetFocus() == edit)
+        return;
+    if (clicked)
+        SetFocus(edit);
+    else
+        FocusControl(edit);
+}
+
 int DialogDefaultId(HWND dlg)
 {
     WindowRec* d = FindWindowRec(dlg);
@@ -296,8 +306,13 @@ static intptr_t RunModal(HWND dlg, HWND owner)
         EnableWindow(ownerTop, 1);
     if (IsWindow(dlg))
         DestroyWindow(dlg);
-    if (ownerTop && IsWindow(ownerTop) && IsWindowVisible(ownerTop))
-        SetActiveWindow(ownerTop);
+    // The keys go back to the owner, or, while another modal dialog keeps
+    // the owner disabled, to the window that took over (that dialog).
+    HWND next = ownerTop && IsWindow(ownerTop) && IsWindowVisible(ownerTop) && IsWindowEnabled(ownerTop)
+                    ? ownerTop
+                    : GetActiveWindow();
+    if (next)
+        SetForegroundWindow(next);
     return result;
 }
 

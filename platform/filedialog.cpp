@@ -66,13 +66,15 @@ std::vector<Filter> ParseFilters(const char* spec)
     return out;
 }
 
-bool Matches(const std::string& name, const std::vector<std::string>& patterns)
+// Whether the regular file path (named name) is listed under the patterns.
+bool Matches(const fs::path& path, const std::string& name, const std::vector<std::string>& patterns)
 {
     for (const std::string& p : patterns) {
         // "*.*" means every file, as the stored filters spell it.
         if (p == "*.*" || p == "*")
             return true;
-        if (fnmatch(p.c_str(), name.c_str(), FNM_CASEFOLD) == 0)
+        if (p == FILEDLG_PROGRAMS ? access(path.c_str(), X_OK) == 0
+                                  : fnmatch(p.c_str(), name.c_str(), FNM_CASEFOLD) == 0)
             return true;
     }
     return false;
@@ -100,7 +102,8 @@ void Fill(HWND dlg, FileDialogState& st)
             dirs.push_back(name);
         // Only regular files are offered: whoever opens a FIFO to look at
         // it waits for a writer, and a device is no file to edit.
-        else if (!(st.ofn->Flags & OFN_FOLDERSONLY) && it->is_regular_file(ec2) && Matches(name, CurrentPatterns(st)))
+        else if (!(st.ofn->Flags & OFN_FOLDERSONLY) && it->is_regular_file(ec2) &&
+                 Matches(it->path(), name, CurrentPatterns(st)))
             files.push_back(name);
     }
     auto caseless = [](const std::string& a, const std::string& b) { return strcasecmp(a.c_str(), b.c_str()) < 0; };
@@ -117,8 +120,14 @@ void Fill(HWND dlg, FileDialogState& st)
     SendMessage(list, LB_RESETCONTENT, 0, 0);
     AddListBoxStrings(list, st.entries);
     SetDlgItemText(dlg, FILEDLG_FOLDER, st.folder.string().c_str());
-    std::string shown = st.pattern.empty() ? st.filters[st.filter].name : st.pattern;
-    SetDlgItemText(dlg, FILEDLG_FILTER, shown.c_str());
+    // A typed pattern stands in for the filters: none is chosen then.
+    SendDlgItemMessage(dlg, FILEDLG_FILTER, LB_SETCURSEL, st.pattern.empty() ? st.filter : static_cast<WPARAM>(-1), 0);
+}
+
+void FillFilters(HWND dlg, const FileDialogState& st)
+{
+    for (const Filter& f : st.filters)
+        SendDlgItemMessage(dlg, FILEDLG_FILTER, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(f.name.c_str()));
 }
 
 bool IsFolderEntry(const std::string& e) { return e.size() >= 2 && e.front() == '[' && e.back() == ']'; }
@@ -339,12 +348,16 @@ intptr_t FileDialogProc(HWND dlg, UINT message, WPARAM wParam, LPARAM lParam)
     case WM_INITDIALOG: {
         SetWindowLongPtr(dlg, DWLP_USER, lParam);
         st = reinterpret_cast<FileDialogState*>(lParam);
+        FillFilters(dlg, *st);
         Fill(dlg, *st);
         std::string proposed = st->ofn->lpstrFile ? fs::path(st->ofn->lpstrFile).filename().string() : "";
         SetDlgItemText(dlg, FILEDLG_NAME, proposed.c_str());
         if (Hooked(*st))
             st->ofn->lpfnHook(dlg, WM_INITDIALOG, 0, reinterpret_cast<LPARAM>(st->ofn));
-        return 1;
+        // The keys go to the name, whose proposal the dialog manager selects
+        // as it shows the dialog: a typed name replaces it.
+        SetFocus(GetDlgItem(dlg, FILEDLG_NAME));
+        return 0;
     }
     case CDM_GETFILEPATH: {
         std::string path = NamedPath(dlg, *st);
@@ -372,6 +385,15 @@ intptr_t FileDialogProc(HWND dlg, UINT message, WPARAM wParam, LPARAM lParam)
         }
         if (id == FILEDLG_HELP && code == BN_CLICKED) {
             NotifyHook(dlg, *st, CDN_HELP, nullptr);
+            return 1;
+        }
+        if (id == FILEDLG_FILTER && code == LBN_SELCHANGE) {
+            int sel = static_cast<int>(SendDlgItemMessage(dlg, FILEDLG_FILTER, LB_GETCURSEL, 0, 0));
+            if (sel >= 0 && static_cast<size_t>(sel) < st->filters.size()) {
+                st->filter = static_cast<size_t>(sel);
+                st->pattern.clear();
+                Fill(dlg, *st);
+            }
             return 1;
         }
         if (id == FILEDLG_LIST && (code == LBN_SELCHANGE || code == LBN_DBLCLK)) {
@@ -426,8 +448,9 @@ DialogTemplate BuildTemplate(const char* title, const OPENFILENAME* ofn)
     add(WC_LISTBOX, "", FILEDLG_LIST, LBS_NOTIFY | WS_BORDER | WS_VSCROLL | WS_TABSTOP | multi, 10, 32, 420, 240);
     add(WC_STATIC, "File &name:", IDC_STATIC, SS_LEFT, 10, 284, 80, 16);
     add(WC_EDIT, "", FILEDLG_NAME, ES_LEFT | ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP, 92, 282, 338, 20);
-    add(WC_STATIC, "Files of type:", IDC_STATIC, SS_LEFT, 10, 312, 80, 16);
-    add(WC_STATIC, "", FILEDLG_FILTER, SS_LEFT | SS_NOPREFIX, 92, 312, 338, 16);
+    add(WC_STATIC, "Files of &type:", IDC_STATIC, SS_LEFT, 10, 312, 80, 16);
+    // Two lines of the filters show; the list scrolls to the others.
+    add(WC_LISTBOX, "", FILEDLG_FILTER, LBS_NOTIFY | WS_BORDER | WS_VSCROLL | WS_TABSTOP, 92, 308, 338, 32);
     add(WC_BUTTON, "OK", IDOK, BS_DEFPUSHBUTTON | WS_TABSTOP, 260, 344, 80, 24);
     add(WC_BUTTON, "Cancel", IDCANCEL, BS_PUSHBUTTON | WS_TABSTOP, 350, 344, 80, 24);
     if (ofn->Flags & OFN_SHOWHELP)

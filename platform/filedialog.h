@@ -7,7 +7,8 @@
 // filter, and an edit with the file name. OK with a folder name (or a
 // double click on one) opens that folder; with a pattern (*.wad) filters
 // by it; otherwise the name, joined to the folder unless it is absolute,
-// is the answer. Names are matched without regard to case.
+// is the answer. Names are matched without regard to case. The dialog
+// opens with the keys in the name edit, its proposed name selected.
 //
 // Hook points (OFN_ENABLEHOOK): the hook procedure receives the dialog's
 // WM_INITDIALOG (lParam: the record), the WM_COMMAND of the controls of the
@@ -17,6 +18,11 @@
 // and a chosen file (CDN_FILEOK: a hook that returns nonzero with a nonzero
 // DWLP_MSGRESULT keeps the dialog open). CDM_GETFILEPATH sent to the
 // dialog gives the path of the file named in it.
+//
+// The filters are offered in a list under the file name; choosing one
+// lists its files. The pattern FILEDLG_PROGRAMS stands for the regular
+// files the user may run, whatever their names (programs on Linux carry no
+// extension).
 //
 // Multi-select (OFN_ALLOWMULTISELECT): with more than one file selected in
 // the list the answer is the folder, a NUL, each name followed by a NUL,
@@ -78,7 +84,11 @@ constexpr UINT CDN_INITDONE = 0u - 601u, CDN_SELCHANGE = 0u - 602u, CDN_FOLDERCH
 // wParam: size of the buffer at lParam; returns the length of the path.
 constexpr UINT CDM_GETFILEPATH = WM_USER + 101;
 
-// Ids of the dialog's controls, for scripted answers.
+// A filter pattern: the files the user may run.
+constexpr char FILEDLG_PROGRAMS[] = "<programs>";
+
+// Ids of the dialog's controls, for scripted answers (FILEDLG_FILTER: the
+// list of filters).
 enum { FILEDLG_FOLDER = 1088, FILEDLG_FILTER = 1089, FILEDLG_LIST = 1120, FILEDLG_NAME = 1152, FILEDLG_HELP = 1038 };
 
 // Run the dialog; return 1 with the chosen path in lpstrFile, 0 when the

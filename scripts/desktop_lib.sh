@@ -472,9 +472,9 @@ desk_first_tip_closed()
 }
 
 # F2 on the main window with the level saved to the PWAD $1: the "Save PWAD
-# name" chooser, the "Save" dialog, and the IWAD question that the reopen
-# after the save asks while the project has never been written whole. The
-# reopen ends with the PWAD's name in the main window's title.
+# name" chooser, the "Save" dialog, and a question on the way (an existing
+# PWAD's overwrite). The reopen ends with the PWAD's name in the main
+# window's title.
 desk_save()
 {
     win "Voskmar 1.0"; key F2

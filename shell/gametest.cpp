@@ -227,7 +227,7 @@ void ChooseGameProgram(HWND dlg, TestOptionsParams* p)
 {
     char path[256];
     GetDlgItemText(dlg, IDC_TEST_EXE, path, sizeof path);
-    if (!OpenFileDialog(dlg, "Game EXE", path, sizeof path, 1709, gProgramDir.c_str()))
+    if (!OpenProgramDialog(dlg, "Game EXE", path, sizeof path, gProgramDir.c_str()))
         return;
     char dir[260] = {};
     GetPathDir(path, dir);

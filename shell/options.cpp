@@ -1,6 +1,7 @@
 // options.cpp - the options sheet and its pages. Each page fills its
 // controls from the records when it is made and stores them back when the
-// sheet applies; buttons that act at once refill the page afterwards.
+// sheet applies; a button that acts at once shows again only the fields it
+// changed, so what the user typed and has not applied stays.
 #include "shell/options.h"
 #include "shell/r3dtest.h"
 
@@ -10,6 +11,7 @@
 #include <strings.h>
 #include <iterator>
 #include <string>
+#include <vector>
 
 #include "checks/usertools.h"
 #include "checks/checker.h"
@@ -102,15 +104,17 @@ struct NumberField {
     int32_t low, high;
 };
 
+int NumberValue(const NumberField& n)
+{
+    return n.kind == NUM_S16   ? *static_cast<int16_t*>(n.field)
+           : n.kind == NUM_U16 ? *static_cast<uint16_t*>(n.field)
+                               : *static_cast<int32_t*>(n.field);
+}
+
 void ShowNumbers(HWND page, const NumberField* numbers, size_t count)
 {
-    for (size_t i = 0; i < count; i++) {
-        const NumberField& n = numbers[i];
-        int value = n.kind == NUM_S16   ? *static_cast<int16_t*>(n.field)
-                    : n.kind == NUM_U16 ? *static_cast<uint16_t*>(n.field)
-                                        : *static_cast<int32_t*>(n.field);
-        ShowShortField(page, n.id, value);
-    }
+    for (size_t i = 0; i < count; i++)
+        ShowShortField(page, numbers[i].id, NumberValue(numbers[i]));
 }
 
 void StoreNumbers(HWND page, const NumberField* numbers, size_t count)
@@ -247,16 +251,58 @@ void ApplyProjectPage(HWND page)
     BuildFlatNameList();
 }
 
+// The values behind the Project page's boxes, in the order of its tables
+// (the inverted "Mouse Click Moves Map" last).
+std::vector<int> ProjectPageValues()
+{
+    std::vector<int> values;
+    for (const FlagField& f : kProjectFlags)
+        values.push_back(ReadFlag(f));
+    for (const NumberField& n : kProjectNumbers)
+        values.push_back(NumberValue(n));
+    values.push_back(gEditorSettings.clickMovesMapOff);
+    return values;
+}
+
+// After a button, a box shows its field again only when the button changed
+// that field (another project read); the others keep what the user typed
+// and has not applied yet.
+void ShowChangedProjectFields(HWND page, const std::vector<int>& before)
+{
+    const std::vector<int> now = ProjectPageValues();
+    size_t i = 0;
+    for (const FlagField& f : kProjectFlags) {
+        if (now[i] != before[i])
+            CheckDlgButton(page, f.id, ReadFlag(f) ? BST_CHECKED : BST_UNCHECKED);
+        i++;
+    }
+    for (const NumberField& n : kProjectNumbers) {
+        if (now[i] != before[i])
+            ShowShortField(page, n.id, NumberValue(n));
+        i++;
+    }
+    if (now[i] != before[i])
+        CheckDlgButton(page, IDC_CLICK_MOVES_MAP, gEditorSettings.clickMovesMapOff ? BST_UNCHECKED : BST_CHECKED);
+}
+
+// The texture page shows the texture control record again, as another
+// project or texture group brought it.
+void RefreshTexturePageFromRecord()
+{
+    MarkTexturePageForRefresh();
+    SaveTextureControlCopy();
+}
+
 // A folder chooser over one of the project's folder fields.
 void ChooseProjectDir(HWND page, const char* title, char* dir) { ChooseDirectoryDialog(page, title, dir, 127, dir); }
 
 void ProjectPageButton(HWND page, int id)
 {
+    const std::vector<int> before = ProjectPageValues();
     switch (id) {
     case 291:
-        ChangeProject(gMainWindow);
-        MarkTexturePageForRefresh();
-        SaveTextureControlCopy();
+        if (ChangeProject(gMainWindow))
+            RefreshTexturePageFromRecord();
         break;
     case 292:
         SetMainIwadFromOptions(page);
@@ -264,9 +310,8 @@ void ProjectPageButton(HWND page, int id)
             RedrawMap(gMainWindow, nullptr, &gMapRect, 1, 0);
         break;
     case 293:
-        ChooseTextureControlFile(page);
-        MarkTexturePageForRefresh();
-        SaveTextureControlCopy();
+        if (ChooseTextureControlFile(page))
+            RefreshTexturePageFromRecord();
         break;
     case 294: ChooseProjectDir(page, "Default Directory for Read/Save PWAD", gProject.pwadDir); break;
     case 295: ChooseProjectDir(page, "Default Directory for Reading Prefab PWAD", gProject.prefabDir); break;
@@ -286,8 +331,7 @@ void ProjectPageButton(HWND page, int id)
     }
     default: return;
     }
-    // The records may have changed under the page: show them again.
-    FillProjectPage(page);
+    ShowChangedProjectFields(page, before);
     TellChanged(page);
     EnterProgramDir();
 }

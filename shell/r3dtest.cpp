@@ -1089,7 +1089,7 @@ void ChooseEngineProgram(HWND dlg)
 {
     char path[128] = {};
     GetDlgItemText(dlg, IDC_R3D_EXE, path, sizeof path);
-    if (!OpenFileDialog(dlg, "R3Vosk EXE", path, sizeof path, 1709, gProgramDir.c_str()))
+    if (!OpenProgramDialog(dlg, "R3Vosk EXE", path, sizeof path, gProgramDir.c_str()))
         return;
     char dir[260] = {};
     GetPathDir(path, dir);

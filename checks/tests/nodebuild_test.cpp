@@ -415,6 +415,9 @@ TEST_F(NodeBuild, AFullDiskLosesNothing)
         gProject.customNodeBuilder = 1;
         snprintf(gProject.toolProgram[8], 128, "/bin/sh");
         snprintf(gProject.toolParameters[8], 128, "-c 'head -c 40000 /dev/zero > \"$1\"' sh $PWAD");
+        // The project file, written first, does not fit either (it is kept
+        // whole); its box comes before the "Save" dialog.
+        HeadlessAnswer("PRJ Status file open error", IDOK);
         HeadlessAnswer("Not enough", MSGW_BUTTON2);
         HeadlessAnswer("Save PWAD name", IDOK);
         HeadlessAnswer("Save", IDOK);

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "platform/backend.h"
 #include "platform/filedialog.h"
 #include "common/filedialogs.h"
 #include "common/tests/dialogs_fixture.h"
@@ -85,6 +86,41 @@ TEST_F(FileDialogs, OpenListsPatternsWithoutCaseAndReturnsToTheProgramDirectory)
     ASSERT_NE(nullptr, OpenFileDialog(nullptr, "Game IWAD file", path, sizeof path, 1712, files.c_str()));
     EXPECT_EQ(files + "FREEDOOM2.WAD", path);
     EXPECT_EQ(fs::path(dir), fs::path(Cwd()));
+}
+
+// A program chooser lists the folder's programs first (Linux programs
+// carry no extension); the stored "*.exe" and all-files choices follow.
+TEST_F(FileDialogs, ProgramChooserListsWhatMayRunAndKeepsTheStoredChoices)
+{
+    std::string bin = dir + "bin/";
+    fs::create_directories(bin + "tools");
+    for (const char* name : {"zdbsp", "run.sh", "zennode.exe", "readme.txt"})
+        std::ofstream(bin + name) << "#!/bin/sh\n";
+    for (const char* name : {"zdbsp", "run.sh"})
+        fs::permissions(bin + name, fs::perms::owner_all);
+    std::vector<std::string> filters;
+    std::vector<std::vector<std::string>> listed;
+    HeadlessAnswerWith("Node Builder", [&](HWND dlg) {
+        GetListBoxItems(GetDlgItem(dlg, FILEDLG_FILTER), &filters, nullptr);
+        listed.push_back(Listed(dlg));
+        for (int i : {1, 2, 0}) {
+            PlatformListSelected(GetDlgItem(dlg, FILEDLG_FILTER), i, 0);
+            listed.push_back(Listed(dlg));
+        }
+        HeadlessSetEditText(dlg, FILEDLG_NAME, "zdbsp");
+        HeadlessClickControl(dlg, IDOK);
+    });
+    char path[128];
+    snprintf(path, sizeof path, "%szennode.exe", bin.c_str());
+    ASSERT_NE(nullptr, OpenProgramDialog(nullptr, "Node Builder", path, sizeof path, files.c_str()));
+    EXPECT_EQ(bin + "zdbsp", path);
+    EXPECT_EQ((std::vector<std::string>{"Programs", "Program Files (*.exe)", "ALL Files (*.*)"}), filters);
+    const std::vector<std::string> programs = {"[..]", "[tools]", "run.sh", "zdbsp"};
+    ASSERT_EQ(4u, listed.size());
+    EXPECT_EQ(programs, listed[0]);
+    EXPECT_EQ((std::vector<std::string>{"[..]", "[tools]", "zennode.exe"}), listed[1]);
+    EXPECT_EQ((std::vector<std::string>{"[..]", "[tools]", "readme.txt", "run.sh", "zdbsp", "zennode.exe"}), listed[2]);
+    EXPECT_EQ(programs, listed[3]);
 }
 
 TEST_F(FileDialogs, CancelKeepsThePathAndShowsNothing)

@@ -147,6 +147,11 @@ TEST_F(LevelSave, AFailingWriteKeepsTheOldFile)
         HeadlessAnswer("Save PWAD name", IDOK);
         if (limit == 0)  // the same name again is not asked about
             HeadlessAnswer("OVERWRITE", IDYES);
+        // The control files go out first; a file the full disk refuses is
+        // told and kept whole.
+        for (rlim_t size : {(rlim_t)sizeof gEditorSettings, (rlim_t)sizeof gProject})
+            if (limit < size)
+                HeadlessAnswer("Status file open error", IDOK);
         int result = SaveLevelChecked(nullptr, &gLevel, SAVE_LEVEL, nullptr);
         setrlimit(RLIMIT_FSIZE, &old);
         EXPECT_EQ(result, -1);
@@ -167,8 +172,14 @@ TEST_F(LevelSave, KilledMidSaveLeavesTheOldFile)
     gLevel.changes = 1;
     pid_t child = fork();
     if (child == 0) {
-        rlimit small{200, 200};
-        setrlimit(RLIMIT_FSIZE, &small);  // SIGXFSZ ends the process at the limit
+        // The limit comes after the control files, as the level's own write
+        // starts (the cleanup just before it): SIGXFSZ ends the process in
+        // the middle of that write.
+        gEditorSettings.unusedObjectCleanup = 1;
+        gSaveHooks.repairUnusedObjects = [](HWND) {
+            rlimit small{200, 200};
+            setrlimit(RLIMIT_FSIZE, &small);
+        };
         HeadlessAnswer("Save PWAD name", IDOK);
         HeadlessAnswer("OVERWRITE", IDYES);
         SaveLevelChecked(nullptr, &gLevel, SAVE_LEVEL, nullptr);

@@ -16,7 +16,9 @@
 #include "core/filechoosers.h"
 #include "core/wad.h"
 #include "core/wadchoosers.h"
+#include "platform/backend.h"
 #include "platform/dialog.h"
+#include "platform/filedialog.h"
 #include "platform/headless.h"
 #include "testsupport/wadfixture.h"
 
@@ -318,9 +320,18 @@ TEST_F(WadChoosers, OneFileChoosersReplaceThePathOnlyWhenChosen)
     HeadlessAnswerFile("Node builder", nullptr);
     EXPECT_EQ(ChooseProgramPath(nullptr, "Node builder", program), 0);
     EXPECT_EQ(std::string(program), dir + "old");
-    HeadlessAnswerFile("Node builder", "bsp");
+    // It lists the programs of the folder: Linux programs have no ".exe".
+    std::filesystem::permissions(dir + "bsp", std::filesystem::perms::owner_all);
+    WriteBytes("notes.txt", "text");
+    std::vector<std::string> listed;
+    HeadlessAnswerWith("Node builder", [&](HWND dlg) {
+        GetListBoxItems(GetDlgItem(dlg, FILEDLG_LIST), &listed, nullptr);
+        SetDlgItemText(dlg, FILEDLG_NAME, "bsp");
+        SendMessage(dlg, WM_COMMAND, IDOK, 0);
+    });
     EXPECT_EQ(ChooseProgramPath(nullptr, "Node builder", program), 1);
     EXPECT_EQ(std::string(program), dir + "bsp");
+    EXPECT_EQ((std::vector<std::string>{"[..]", "bsp"}), listed);
 
     char file[128] = "anything.txt";
     EXPECT_EQ(ChooseFilePath(nullptr, "Any", file, 1707, 0, 0), 1);

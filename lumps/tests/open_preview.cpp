@@ -102,6 +102,42 @@ TEST_F(OpenPreview, MidiChooserPlaysTheSong)
     EXPECT_FALSE(MidiPlaying()) << "the dialog's end stops the music";
 }
 
+// Each chooser opens on its own: after a sound chosen with Ctrl+F8's
+// chooser, Ctrl+F9's shows an empty name and a pane as on a first opening,
+// without the sound's path.
+TEST_F(OpenPreview, AChooserShowsNothingOfTheLastOne)
+{
+    char path[260];
+    snprintf(path, sizeof path, "%spistol", dir.c_str());
+    SaveLump(nullptr, "DSPISTOL", -1, ".WAV", path, 0);
+    auto pane = [](HWND dlg) {
+        HWND p = GetDlgItem(dlg, 52);
+        gPreviewFaceCounter = 0;  // the same face each time
+        InvalidateRect(p, nullptr, 1);
+        UpdateWindow(p);
+        return GetWindowFramebuffer(p)->pixels;
+    };
+    std::vector<uint32_t> fresh, picked, second;
+    std::string name = "?";
+    HeadlessAnswerWith("Open Sound", [&](HWND dlg) {
+        fresh = pane(dlg);
+        Select(dlg, "pistol.WAV");
+        picked = pane(dlg);
+        HeadlessClickControl(dlg, IDOK);
+    });
+    ASSERT_NE(ChooseSoundFile(nullptr), nullptr);
+    HeadlessAnswerWith("Open Midi", [&](HWND dlg) {
+        second = pane(dlg);
+        name = GetWindowTextString(GetDlgItem(dlg, FILEDLG_NAME));
+        HeadlessClickControl(dlg, IDCANCEL);
+    });
+    ChooseMidiFile(nullptr);
+    ASSERT_FALSE(fresh.empty());
+    EXPECT_TRUE(picked != fresh) << "the pane names the selected file";
+    EXPECT_TRUE(second == fresh) << "the second chooser's pane shows nothing of the first";
+    EXPECT_EQ("", name);
+}
+
 TEST_F(OpenPreview, WadListedWithItsLevelsAsOneLineEach)
 {
     ASSERT_EQ(symlink(kFreedoom2, (dir + "fd2.wad").c_str()), 0);

@@ -459,8 +459,13 @@ public:
     int handle(int event) override
     {
         int used = Base::handle(event);
-        if (event == FL_FOCUS)
-            TellCoreOfFocus(HwndOfWidget(this));
+        if (event == FL_FOCUS) {
+            // An edit the desktop focuses selects its text as the dialog
+            // keyboard does, unless a modal dialog disabled its window.
+            HWND hwnd = HwndOfWidget(this);
+            if (IsWindowEnabled(hwnd) && IsWindowEnabled(GetAncestor(hwnd, GA_ROOT)))
+                PlatformEditFocused(hwnd, Fl::event() == FL_PUSH);
+        }
         return used;
     }
 };
@@ -1344,7 +1349,13 @@ void FltkForeground(HWND hwnd)
     XRaiseWindow(fl_display, xid);
     XSetInputFocus(fl_display, xid, RevertToParent, CurrentTime);
     XFlush(fl_display);
-    Fl::focus(top);
+    // The keys go to the control the core has focused in the window (an
+    // edit keeps its caret and selection), else to the window itself.
+    HWND focus = GetFocus();
+    if (focus && focus != hwnd && GetAncestor(focus, GA_ROOT) == hwnd)
+        FltkSetFocus(focus);
+    else
+        Fl::focus(top);
     RaiseOwnedWindows(hwnd);
 }
 

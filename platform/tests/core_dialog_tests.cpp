@@ -246,6 +246,47 @@ TEST_F(DialogTest, TabSpaceAndEnterDriveTheDialog)
     EXPECT_EQ(Ask(9), 351);
 }
 
+// The desktop putting the keyboard into an edit on its own selects the
+// whole text as the dialog keyboard does; a click leaves the caret alone.
+TEST_F(DialogTest, EditFocusedByTheDesktopSelectsItsTextUnlessClicked)
+{
+    int clickedStart = -1, clickedEnd = -1, movedStart = -1, movedEnd = -1;
+    HeadlessAnswerWith("TestAsk", [&](HWND dlg) {
+        HWND edit = GetDlgItem(dlg, 101);
+        SetFocus(GetDlgItem(dlg, 102));
+        SendMessage(edit, EM_SETSEL, 1, 1);
+        PlatformEditFocused(edit, 1);
+        GetEditSelection(edit, &clickedStart, &clickedEnd);
+        SetFocus(GetDlgItem(dlg, 102));
+        PlatformEditFocused(edit, 0);
+        GetEditSelection(edit, &movedStart, &movedEnd);
+        EndDialog(dlg, 1);
+    });
+    Ask(123);
+    EXPECT_EQ(1, clickedStart);
+    EXPECT_EQ(1, clickedEnd);
+    EXPECT_EQ(0, movedStart);
+    EXPECT_EQ(3, movedEnd);
+}
+
+// A second modal dialog owned by the window the first one disables (the
+// level choice over the options sheet): when it ends, the keys go to the
+// first dialog, not to its disabled owner; when that ends, to the owner.
+TEST_F(DialogTest, KeysGoToTheDialogThatTookOverAfterANestedOneEnds)
+{
+    HWND outer = nullptr, activeAfterInner = nullptr;
+    HeadlessAnswerWith("Test question", [&](HWND dlg) {
+        outer = dlg;
+        HeadlessAnswerWith("Test question", [](HWND inner) { EndDialog(inner, 1); });
+        EXPECT_EQ(1, Ask());
+        activeAfterInner = GetActiveWindow();
+        HeadlessKey(VK_ESCAPE);
+    });
+    EXPECT_EQ(IDCANCEL, Ask());
+    EXPECT_EQ(outer, activeAfterInner);
+    EXPECT_EQ(main, GetActiveWindow());
+}
+
 TEST_F(DialogTest, ShiftTabGoesBackAndSkipsDisabledControls)
 {
     HeadlessAnswerWith("TestAsk", [](HWND dlg) {

@@ -251,6 +251,18 @@ TEST_F(FileDialogTest, ScriptedNamesAreJoinedToTheFolderWithTheDefaultExtension)
     EXPECT_EQ(GetOpenFileName(&ofn), 0);
 }
 
+// The dialog opens with the keys in the name, the proposed name selected:
+// a name typed at once replaces it.
+TEST_F(FileDialogTest, TypedNameReplacesTheProposedOne)
+{
+    snprintf(file, sizeof file, "heretic.prj");
+    HeadlessType("DOOM2.PRJ");
+    HeadlessKey(VK_RETURN);
+    OPENFILENAME ofn = Record("Open Project");
+    ASSERT_EQ(GetOpenFileName(&ofn), 1);
+    EXPECT_EQ(fs::path(file), dir / "DOOM2.PRJ");
+}
+
 TEST_F(FileDialogTest, MissingFilesAreRefusedWhenTheyMustExist)
 {
     // The first name is refused with a message; the second is taken.

@@ -408,6 +408,66 @@ TEST_F(OptionsSheetTest, TcfAndDfgChangeOnlyAtTheFieldsChanged)
         EXPECT_TRUE(at >= 14 && at < 16) << "DFG byte " << at;  // the gamma
 }
 
+// Every chooser of the Project page cancelled: the page keeps the box and
+// the numbers typed before (and the Texture page its own), and OK then
+// stores them, with the restart notice of the changed lump entries.
+TEST_F(OptionsSheetTest, CancelledChoosersKeepWhatThePageHolds)
+{
+    struct Chooser {
+        int button;
+        const char* title;  // a file chooser's, or a dialog's
+        bool file;
+    };
+    const Chooser choosers[] = {
+        {294, "Default Directory for Read/Save PWAD", true},
+        {295, "Default Directory for Reading Prefab PWAD", true},
+        {1027, "Default Directory for Reading Graphics", true},
+        {1024, "Text Editor", true},
+        {1026, "Graphics Editor", true},
+        {1025, "Game.OPT Types", true},
+        {293, "Texture TCF Control", true},
+        {291, "Game Project", true},
+        {292, "Select Game IWAD", true},
+        {296, "AutoSave", false},
+    };
+    std::vector<std::string> kept;
+    std::string floorHeight;
+    uint16_t dashedBefore = 0;
+    HeadlessAnswer("Exit and Restart Voskmar", IDOK);
+    WithSheet([&] { dashedBefore = gEditorSettings.gridDashed; },
+              [&](HWND sheet) {
+                  HWND texture = PropSheetSetCurSel(sheet, PAGE_TEXTURE);
+                  HeadlessSetEditText(texture, 505, "-40");
+                  HWND page = PropSheetSetCurSel(sheet, PAGE_PROJECT);
+                  if (IsDlgButtonChecked(page, 248) == BST_CHECKED)
+                      HeadlessClickControl(page, 248);
+                  HeadlessSetEditText(page, 1248, "4294967295");
+                  for (const Chooser& c : choosers) {
+                      if (c.file)
+                          HeadlessAnswerFile(c.title, nullptr);
+                      else
+                          HeadlessAnswer(c.title, IDCANCEL);
+                      HeadlessClickControl(page, c.button);
+                      char text[32] = "";
+                      GetDlgItemText(page, 1248, text, sizeof text);
+                      kept.push_back(std::string(c.title) + (IsDlgButtonChecked(page, 248) ? " checked " : " clear ") +
+                                     text);
+                  }
+                  char text[16] = "";
+                  GetDlgItemText(PropSheetSetCurSel(sheet, PAGE_TEXTURE), 505, text, sizeof text);
+                  floorHeight = text;
+                  HeadlessClickControl(sheet, IDOK);
+              });
+    for (size_t i = 0; i < std::size(choosers); i++)
+        EXPECT_EQ(std::string(choosers[i].title) + " clear 4294967295", kept[i]);
+    EXPECT_EQ("-40", floorHeight);
+    EXPECT_EQ(1, dashedBefore);
+    EXPECT_EQ(0, gEditorSettings.gridDashed);
+    EXPECT_EQ(10000, gEditorSettings.additionalLumpEntries);
+    EXPECT_EQ(-40, gTextureControl.floorHeight);
+    EXPECT_EQ(0, HeadlessUnusedAnswers());
+}
+
 // "Set Main IWAD" with freedoom1.wad in the Doom II project: the level
 // choice offers the episodes' levels and E1M1 opens.
 TEST_F(OptionsSheetTest, SetMainIwadToFreedoom1OffersTheEpisodeLevels)

@@ -21,6 +21,7 @@
 #include "common/msgwindow.h"
 #include "mapview/editmode.h"
 #include "shell/gametest.h"
+#include "shell/tips.h"
 #include "shell/tests/shell_fixture.h"
 #include "testsupport/playtest.h"
 
@@ -186,6 +187,44 @@ TEST_F(SaveCommandTest, F2WritesThePwadWithNewNodesAndReadsItBack)
     EXPECT_EQ(pwad, std::string(gRecentPwadList[0]));
 }
 
+
+// The first run's project, never written whole before: F2 with nodes marks
+// it written before VoskBSP runs, so the reopen after the save asks no
+// second time for the IWAD the mapper confirmed at the start.
+class FirstRunSaveTest : public SaveCommandTest {
+protected:
+    void SetUp() override
+    {
+        EditorRunTest::SetUp();
+        if (!std::filesystem::exists(kFreedoom2))
+            GTEST_SKIP() << "freedoom2 is not installed";
+    }
+};
+
+TEST_F(FirstRunSaveTest, F2WithNodesAsksNoSecondIwadQuestion)
+{
+    std::string pwad = dir + "MAP01.wad";
+    std::string project;
+    std::string levelFile;
+    AnswerFirstRunQuestions();
+    // The first run's tip of the day would take the keys.
+    HeadlessStep([] { DestroyWindow(gTipsWindow); });
+    DeleteLineDef7();
+    SaveWithF2(pwad);
+    StepAfterCommand([&] {
+        project = FileText("DOOM2.PRJ");
+        levelFile = gCurrentFile.name ? gCurrentFile.name : "";
+        CloseDiscarding();
+    });
+    Run();
+    EXPECT_EQ(0, HeadlessUnusedAnswers());
+    EXPECT_EQ(1, HeadlessCountLog(nullptr, "IWAD = ")) << "asked once, at the start";
+    EXPECT_EQ(pwad, levelFile);
+    EXPECT_EQ("", ValidateNodes(pwad, "MAP01"));
+    ASSERT_GT(project.size(), 7861u);
+    EXPECT_EQ(0x66, (uint8_t)project[7860]);
+    EXPECT_EQ(0x66, (uint8_t)project[7861]);
+}
 
 // F2 with a node builder that fails: one that exits 10 (no recovery: the
 // PWAD keeps the bytes of the last good save), one that crashes (recovery:

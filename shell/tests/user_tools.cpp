@@ -13,7 +13,9 @@
 #include "core/coresettings.h"
 #include "core/wad.h"
 #include "checks/savedialog.h"
+#include "platform/backend.h"
 #include "platform/dialog.h"
+#include "platform/filedialog.h"
 #include "platform/propsheet.h"
 #include "shell/usertools.h"
 #include "shell_fixture.h"
@@ -344,6 +346,38 @@ TEST_F(UserToolRun, SelectNodeBuilderConfiguresToolNineWithoutRunning)
     EXPECT_EQ(busyBefore, busyOnPage);
     EXPECT_EQ(0, busyInSave);
     EXPECT_EQ(0, HeadlessCountLog("program", "builder"));
+}
+
+// The node builder's program chooser (the user tools' one) lists the
+// programs of the folder, which carry no ".exe" on Linux.
+TEST_F(UserToolRun, ToolProgramChooserListsTheFoldersPrograms)
+{
+    std::ofstream(toolDir + "readme.txt") << "not a program";
+    std::vector<std::string> listed;
+    std::string program;
+    HeadlessStep([&] {
+        snprintf(gProject.toolProgram[8], sizeof gProject.toolProgram[8], "%sold", toolDir.c_str());
+        HeadlessAnswerWith("Voskmar Options", [&](HWND sheet) {
+            HeadlessAnswerWith("User Tool", [&](HWND dlg) {
+                HeadlessAnswerWith("Tool EXE Name", [&](HWND chooser) {
+                    GetListBoxItems(GetDlgItem(chooser, FILEDLG_LIST), &listed, nullptr);
+                    HeadlessSetEditText(chooser, FILEDLG_NAME, "stub tool");
+                    HeadlessClickControl(chooser, IDOK);
+                });
+                HeadlessClickControl(dlg, 2742);
+                HeadlessClickControl(dlg, IDOK);
+            });
+            HeadlessClickControl(PropSheetSetCurSel(sheet, 3), 1024);
+            program = gProject.toolProgram[8];
+            HeadlessClickControl(sheet, IDCANCEL);
+        });
+        HeadlessKey(VK_F5);
+        CloseUnchanged();
+    });
+    ASSERT_EQ(HEADLESS_RETURNED, Run(pwad.c_str()).end);
+    EXPECT_EQ(0, HeadlessUnusedAnswers());
+    EXPECT_EQ((std::vector<std::string>{"[..]", "stub tool"}), listed);
+    EXPECT_EQ(stub, program);
 }
 
 }  // namespace

@@ -1,0 +1,84 @@
+#!/bin/sh
+# The file choosers on the desktop:
+# - Ctrl+I opens the prefab chooser on Prefabs/pool.wad; a second Ctrl+I
+#   proposes "pool.wad" selected, so a full path typed at once replaces it
+#   and that prefab opens (the paste options follow);
+# - Ctrl+F8 with a WAV chosen, then Ctrl+F9: the MIDI chooser's pane shows
+#   nothing of the WAV (its bottom line, where a file's path is written,
+#   is as on Ctrl+F8's first opening).
+#   file_choosers.sh PROGRAM OUTDIR
+# Exit 77 (skipped) when Xvfb, xdotool, ImageMagick or freedoom is missing.
+PROGRAM=$1
+HERE=$(cd "$(dirname "$0")" && pwd)
+. "$HERE/../../scripts/desktop_lib.sh"
+desk_need python3
+desk_need_game "$PROGRAM"
+desk_begin file-choosers "$2"
+DESK_XWD=1
+
+desk_first_run "$PROGRAM"
+mkdir -p "$WORK/Prefabs" "$WORK/more"
+python3 "$HERE/copy_level.py" /usr/share/games/doom/freedoom2.wad MAP12 "$WORK/Prefabs/pool.wad" || exit 1
+python3 "$HERE/copy_level.py" /usr/share/games/doom/freedoom2.wad MAP07 "$WORK/more/room.wad" || exit 1
+python3 - "$WORK/a.wav" <<'EOF'
+import sys, wave
+w = wave.open(sys.argv[1], "wb")
+w.setnchannels(1)
+w.setsampwidth(1)
+w.setframerate(11025)
+w.writeframes(bytes([128]) * 2000)
+w.close()
+EOF
+
+# The paste options of a prefab read are cancelled with Escape, and so is
+# the paste that follows them.
+drop_paste()
+{
+    win PasteTag; answer PasteTag Escape
+    win "Voskmar 1.0"
+}
+
+key ctrl+i
+win "Open Prefab PWAD"; shot 01-prefab-first
+xdotool type pool.wad; key Return
+drop_paste
+key ctrl+i
+win "Open Prefab PWAD"; shot 02-prefab-second
+xdotool type "$WORK/more/room.wad"; key Return
+for i in $(seq 1 100); do
+    xdotool search --onlyvisible --name PasteTag >/dev/null 2>&1 && break
+    xdotool search --onlyvisible --name "File not found|Not PWAD" >/dev/null 2>&1 && fail "the typed path did not replace the name"
+    sleep 0.1
+done
+shot 03-room-read
+drop_paste
+
+# The sound chooser lists a.wav last: Shift+Tab to the list, End selects
+# it (the pane plays it), Return takes it. The pane's last line lies 245 to
+# 271 below the chooser's top, 545 to 738 right of its left edge.
+key ctrl+F8
+win "Open Sound"; sound=$id
+eval "$(xdotool getwindowgeometry --shell --prefix S "$sound")"
+shot 04-sound-fresh
+key shift+Tab
+key End
+shot 05-sound-selected
+key Return
+gone "Open Sound"
+win "Voskmar 1.0"
+key ctrl+F9
+win "Open Midi"; midi=$id
+eval "$(xdotool getwindowgeometry --shell --prefix M "$midi")"
+[ "$MX $MY" = "$SX $SY" ] || fail "the two choosers stand in different places"
+shot 06-midi
+key Escape
+gone "Open Midi"
+desk_pictures
+cd "$OUTDIR"
+python3 "$HERE/find_pixel.py" --same 04-sound-fresh.xwd 06-midi.xwd $((SX + 545)) $((SY + 245)) $((SX + 738)) \
+    $((SY + 271)) || fail "the MIDI chooser's pane shows the last chooser's file"
+cd "$WORK"
+rm -f "$OUTDIR"/*.xwd
+desk_close || fail "exit code $?"
+desk_pictures
+echo "desktop: the file choosers passed, screenshots in $OUTDIR"
