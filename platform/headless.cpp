@@ -439,6 +439,7 @@ void HeadlessReset()
     ResetClipboardStore();
     ClearPlayedSounds();
     ClearPlayedSongs();
+    HeadlessSetMidiOutput(1);
 }
 
 void HeadlessSetFailureHook(HeadlessFailureHook hook) { gHook = hook; }
