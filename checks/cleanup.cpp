@@ -15,6 +15,7 @@
 #include "common/messages.h"
 #include "core/gamedefs.h"
 #include "core/iwad.h"
+#include "core/locate.h"
 #include "core/objprim.h"
 #include "core/undo.h"
 #include "core/wad.h"
@@ -261,8 +262,17 @@ void CollectStairSectors()
 
 void ProtectPolyObjectSectors()
 {
-    // Only Hexen-format levels have polyobjects; the sector under each
-    // polyobject thing (GetThingSector of the map view) is protected here.
+    // Only Hexen-format levels have polyobjects: the sectors that hold their
+    // anchors and start spots keep their own numbers.
+    if (gMapFormat != 4)
+        return;
+    for (int32_t t = 0; t < gLevel.thingCount; t++) {
+        if (!IsPolyObjThing(&gLevel.things[t]))
+            continue;
+        int32_t sector = GetThingSector(t);
+        if (sector >= 0 && !IndexListContains(gProtectedSectors, (uint32_t)sector))
+            PushIndex(&gProtectedSectors, (uint32_t)sector);
+    }
 }
 
 void PackSectors(HWND owner)

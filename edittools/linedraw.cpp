@@ -686,6 +686,12 @@ void DrawRectangleShape(HDC dc, HPEN penA, HPEN penB, int32_t x1, int32_t y1, in
             gToolPointsY[i] = RoundToInt(cy + py);
         }
     }
+    // Every rectangle tool (plain, themed, door) places these corners: a
+    // box of at least half a grid step lands on the grid.
+    const int32_t half = gGridSize / 2;
+    if (gGridSize && gEditorSettings.snapToGrid && maxX - minX >= half && maxY - minY >= half)
+        for (int i = 0; i < 4; i++)
+            SnapToGrid(&gToolPointsX[i], &gToolPointsY[i]);
     gToolPointsX[4] = gToolPointsX[0];
     gToolPointsY[4] = gToolPointsY[0];
     SetBkMode(dc, TRANSPARENT);

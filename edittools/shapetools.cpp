@@ -138,13 +138,19 @@ void Draw(HDC dc, Shape& s)
         DrawPolygonShapeXor(dc, gLineDrawPen, s.cx, s.cy, s.sides, s.radius, s.angle);
 }
 
+// The length of the rectangle's side from corner a to b as drawn last
+// (snapped to the grid where the outline is).
+int CornerDistance(int a, int b)
+{
+    return (int)std::hypot(gToolPointsX[b] - gToolPointsX[a], gToolPointsY[b] - gToolPointsY[a]);
+}
+
 // The size beside the pointer: the polygon's sides and radius, the
 // rectangle's P1-P2 and P0-P1 lengths (its corners are the tool points).
 void ShowSizeLabel(HDC dc, const Shape& s)
 {
     if (s.rect)
-        DrawShapeSizeLabel(dc, (int)std::hypot(gToolPointsX[2] - gToolPointsX[1], gToolPointsY[2] - gToolPointsY[1]),
-                           (int)std::hypot(gToolPointsX[1] - gToolPointsX[0], gToolPointsY[1] - gToolPointsY[0]), 2);
+        DrawShapeSizeLabel(dc, CornerDistance(1, 2), CornerDistance(0, 1), 2);
     else
         DrawShapeSizeLabel(dc, s.sides, s.radius, 2);
 }
@@ -183,8 +189,8 @@ void Status(const Shape& s)
     char text[160];
     const char* name = kThemeNames[s.themeArg == SHAPE_DOOR ? 7 : s.themeArg > 0 ? s.themeArg - 1 : 8];
     if (s.rect)
-        snprintf(text, sizeof text, "%s %hd\xb0 L=%d W=%d Grid=%d D=%hd", name, s.angle,
-                 (int)std::abs(s.top - s.bottom), (int)std::abs(s.right - s.left), (int)gGridSize, s.depth);
+        snprintf(text, sizeof text, "%s %hd\xb0 L=%d W=%d Grid=%d D=%hd", name, s.angle, CornerDistance(1, 2),
+                 CornerDistance(0, 1), (int)gGridSize, s.depth);
     else
         snprintf(text, sizeof text, "%s #%hd %hd\xb0 L=%d R%hd D=%hd", name, s.sides, s.angle, (int)gToolSideLength,
                  s.radius, s.depth);
@@ -352,8 +358,8 @@ void RunShapeTool(HWND window, Shape s, int16_t* a, int16_t* b, int16_t* depth, 
         Draw(dc, s);
         int built;
         if (s.rect) {
-            *a = (int16_t)std::hypot(gToolPointsX[1] - gToolPointsX[0], gToolPointsY[1] - gToolPointsY[0]);
-            *b = (int16_t)std::hypot(gToolPointsX[2] - gToolPointsX[1], gToolPointsY[2] - gToolPointsY[1]);
+            *a = (int16_t)CornerDistance(0, 1);
+            *b = (int16_t)CornerDistance(1, 2);
             built = BuildRectangleShape(window, s.themeArg, s.depth);
         } else {
             built = s.dome ? BuildDomeShape(window, s.sides, s.cx, s.cy, *s.dome)

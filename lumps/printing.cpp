@@ -91,6 +91,16 @@ HDC AskPrinter(HWND owner, WORD* copies, DWORD* flags)
     return pd.hDC;
 }
 
+// Ends the document of dc: sent to the printer or written into the file;
+// 1, or 0 after telling why not.
+int EndDocument(HWND owner, HDC dc)
+{
+    if (EndDoc(dc) > 0)
+        return 1;
+    ErrorBox(owner, "%s", gPrintError.c_str());
+    return 0;
+}
+
 // Starts a text document titled title on dc under the abort dialog: true,
 // or false with dc deleted when a page holds too few lines or the document
 // does not start.
@@ -121,7 +131,7 @@ int FinishTextDocument(HWND owner, HDC dc, int ok)
     if (aborted || !ok)
         AbortDoc(dc);
     else
-        ok = EndDoc(dc) > 0;
+        ok = EndDocument(owner, dc);
     if (!aborted)
         CloseAbortDialog(owner);
     DeleteDC(dc);
@@ -317,7 +327,7 @@ int PrintMapJob(HWND owner, HDC dc, int copies)
         }
     }
     if (ok)
-        ok = EndDoc(dc) > 0;
+        ok = EndDocument(owner, dc);
     else
         AbortDoc(dc);
     CloseAbortDialog(owner);

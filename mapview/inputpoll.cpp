@@ -151,12 +151,31 @@ int ReleaseMouse()
     return 1;
 }
 
+// What the user did just now: not the release of a key, nor the repeats of
+// a key held since before, nor a pointer move that leaves the pointer where
+// the program last saw or put it.
+static bool IsNewUserInput(const MSG& msg)
+{
+    switch (msg.message) {
+    case 0:
+    case WM_TIMER:
+    case WM_KEYUP:
+    case WM_SYSKEYUP: return false;
+    case WM_KEYDOWN:
+    case WM_SYSKEYDOWN:
+    case WM_CHAR:
+    case WM_SYSCHAR: return (msg.lParam & (1 << 30)) == 0;
+    case WM_MOUSEMOVE: return msg.pt.x != gCursorScreenPos.x || msg.pt.y != gCursorScreenPos.y;
+    }
+    return true;
+}
+
 int UserInputWaiting()
 {
     MSG msg;
     while (PeekMessage(&msg, nullptr, WM_KEYFIRST, WM_MOUSELAST, PM_REMOVE)) {
         TrackModifierKeys(&msg);
-        if (msg.message != 0 && msg.message != WM_TIMER)
+        if (IsNewUserInput(msg))
             return 1;
     }
     return 0;

@@ -46,7 +46,10 @@ int CaptureMouse(HWND window);
 // 1 and the capture released; without one: "mouse release with no capture" and 0.
 int ReleaseMouse();
 
-// 1 when an input message other than WM_TIMER was taken, 0 for none.
+// Takes the waiting input messages until one is new input of the user's (a
+// key pressed, a button, the wheel, the pointer moved from where it was
+// last read or put) and returns 1 then; 0 when none was. Key releases and
+// the repeats of a key held down do not count.
 int UserInputWaiting();
 // Returns once no mouse button is held (the middle button's release ends
 // the wait at once).

@@ -27,12 +27,13 @@ static const int kToolParts[13] = {380, 380, 380, 450, 510, 564, 634, 714, 794, 
 
 static int32_t gInfoLastVertex = -1, gInfoLastThing = -1;
 char gInfoLineText[96];
+char gInfoLineUnder[48];
 int gInfoLinePixels = 0;
 
 void ResetInfoLineState()
 {
     gInfoLastVertex = gInfoLastThing = -1;
-    gInfoLineText[0] = 0;
+    gInfoLineText[0] = gInfoLineUnder[0] = 0;
     gInfoLinePixels = 0;
 }
 
@@ -216,14 +217,14 @@ void DrawInfoLine(HWND window, int x, int y, int32_t vertexUnder, int32_t thingU
     int32_t mx, my;
     InfoLinePosition(x, y, screenCoords && !gInfoLinePixels, &mx, &my);
     char* text1 = gInfoLineText;
-    char text2[48];
+    char* text2 = gInfoLineUnder;
     snprintf(text1, sizeof gInfoLineText, "Sel=%-6d x=%-d  y=%-d", (int)gIndexNodeCount, (int)mx, (int)my);
     if (vertexUnder >= 0)
-        snprintf(text2, sizeof text2, "Vertex=%-d", (int)vertexUnder);
+        snprintf(text2, sizeof gInfoLineUnder, "Vertex=%-d", (int)vertexUnder);
     else if (thingUnder >= 0)
-        snprintf(text2, sizeof text2, "Thing=%-d", (int)thingUnder);
+        snprintf(text2, sizeof gInfoLineUnder, "Thing=%-d", (int)thingUnder);
     else
-        snprintf(text2, sizeof text2, " Nothing");
+        snprintf(text2, sizeof gInfoLineUnder, " Nothing");
 
     HWND main = gMainWindow ? gMainWindow : window;
     HDC dc = GetWindowDC(main);

@@ -46,8 +46,10 @@ void SetMainWindowTitle(const char* levelName, const char* filePath);
 // screenCoords set means (x, y) are map-area pixels to convert (and snap);
 // else they are map units. vertexUnder/thingUnder: negative for none.
 void DrawInfoLine(HWND window, int x, int y, int32_t vertexUnder, int32_t thingUnder, int screenCoords);
-// The selection count and position part of the info line as last drawn.
+// The selection count and position part of the info line as last drawn,
+// and the part that names the object under the pointer.
 extern char gInfoLineText[96];
+extern char gInfoLineUnder[48];
 // Set by "^": the info line shows map-window pixels instead of map units.
 extern int gInfoLinePixels;
 // The pointer position the info line shows, snapped when snapping is on.

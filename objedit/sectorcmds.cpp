@@ -117,6 +117,17 @@ void ChangeSectorHeights(HWND owner, int which, IndexNode* list, int inDialog, i
         ShowSectorDialogHeights(owner);
 }
 
+void StepThingHeights(int direction, IndexNode* list)
+{
+    const int32_t delta = direction * gTextureControl.heightStep;
+    for (IndexNode* n = list; n; n = n->next)
+        if (n->value < (uint32_t)gLevel.thingCount)
+            SetFieldI16(&gLevel.things[n->value].z, ClampI16(gLevel.things[n->value].z + delta));
+    if (list && gMainWindow)
+        RefreshInfoPanel(gMainWindow, (int32_t)list->value);
+    ShowStatusChanged();
+}
+
 int StepSectorLight(HWND owner, IndexNode* list, int force, int delta)
 {
     if (!list || delta == 0)
@@ -259,6 +270,10 @@ static void HeightBody(HWND window, int id, IndexNode* list)
         ChangeSectorHeights(window, id == 474 ? 1 : id == 475 ? 2 : 3, list, 0, 0);
 }
 
+// Things mode: every pair of height keys moves the things' heights, up on
+// 482, 484 and 486, down on the others.
+static void ThingHeightBody(HWND, int id, IndexNode* list) { StepThingHeights(id % 2 == 0 ? 1 : -1, list); }
+
 static void LightBody(HWND window, int id, IndexNode* list)
 {
     int delta = gTextureControl.lightStep * (id == 488 || id == 490 ? 1 : -1);
@@ -272,9 +287,9 @@ void SectorCommand(HWND window, int id)
         IndexNode* list = BuildEditList(&temporary);
         ApplyDefaultTextures(list, id == 549 ? 0 : id - 546);
         FreeEditList(&list, temporary);
+    } else if (gEditMode == OBJ_THINGS && id >= 482 && id <= 487) {
+        RunWithUndo(window, ThingHeightBody, id);
     } else if (gEditMode != OBJ_SECTORS) {
-        // Shift+PgUp... move thing heights in things mode: the thing height
-        // steps belong to the thing commands.
         return;
     } else if (id == 492) {
         ScaleSectorLight(window, gSelection);

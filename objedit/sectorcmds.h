@@ -23,6 +23,9 @@ void StepSectorHeights(HWND owner, int which, int steps, IndexNode* list);
 // height-limit questions (asked only with warn): 1 when written, 0 when the
 // user chose to ignore them or the list is empty.
 int CheckSectorHeights(HWND owner, IndexNode* list, int floor, int ceiling, int which, int warn);
+// Moves the height (z) of every listed thing by direction (+1 or -1) times
+// the height step, stopping at the 16-bit limits.
+void StepThingHeights(int direction, IndexNode* list);
 // Adds delta to every listed light level, clamped to 0..255. Without force
 // a level that would leave 0..255 first asks "Light level boundary"; 0 when
 // the user declined, else 1.
@@ -40,7 +43,8 @@ void ApplyDefaultTextures(IndexNode* list, int which);
 
 // The main window's sector commands (heights, light steps, percent light,
 // the O commands; Shift+C for ceilings in sectors mode) on the selection,
-// else the current object.
+// else the current object; in things mode the height keys step the things'
+// heights.
 void SectorCommand(HWND window, int id);
 
 // Forgets the remembered values (tests).

@@ -1,27 +1,37 @@
-// print.cpp - the print dialog, page contexts and the PDF they write.
+// print.cpp - the print dialog, page contexts and the PDF they make.
 #include "platform/print.h"
 
 #include <unistd.h>
 #include <zlib.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/dialog.h"
 #include "platform/framebuffer.h"
 #include "platform/headless.h"
 #include "platform/msgbox.h"
+#include "platform/printserver.h"
 #include "platform/window.h"
 #include "platform/wincore.h"
+
+std::string gPrintError;
 
 namespace {
 
 struct PageJob {
-    std::string path;
+    std::string path;     // the PDF file
+    std::string printer;  // or the printer the document goes to
+    std::string media;    // the printer's paper
+    std::string title;
     int width = 0, height = 0, dpi = 150;
     Framebuffer page;
     HDC dc = nullptr;
@@ -107,21 +117,183 @@ bool WritePdf(const PageJob& job, FILE* f)
     return ok;
 }
 
+// The PDF into the job's file, through a temporary file beside it.
+bool WritePdfFile(const PageJob& job)
+{
+    std::string temp = job.path + ".part";
+    FILE* f = fopen(temp.c_str(), "wb");
+    bool ok = f && WritePdf(job, f) && fflush(f) == 0 && fsync(fileno(f)) == 0;
+    int error = ok ? 0 : errno;
+    if (f && fclose(f) != 0 && ok) {
+        ok = false;
+        error = errno;
+    }
+    if (ok && rename(temp.c_str(), job.path.c_str()) != 0) {
+        ok = false;
+        error = errno;
+    }
+    if (!ok) {
+        unlink(temp.c_str());
+        gPrintError = "The PDF file " + job.path + " could not be written:\n\n" + strerror(error ? error : EIO);
+    }
+    return ok;
+}
+
+// The PDF to the job's printer.
+bool SendToPrinter(const PageJob& job)
+{
+    char* data = nullptr;
+    size_t size = 0;
+    FILE* f = open_memstream(&data, &size);
+    bool ok = f && WritePdf(job, f);
+    ok = (f && fclose(f) == 0) && ok;
+    std::string pdf = ok ? std::string(data, size) : std::string();
+    free(data);
+    std::string why = "the pages could not be put together.";
+    ok = ok && SendPdfToPrinter(job.printer.c_str(), job.title.c_str(), job.media.c_str(), pdf, &why);
+    if (!ok)
+        gPrintError = "The printer " + job.printer + " did not take the pages:\n\n" + why;
+    return ok;
+}
+
 // ---- the dialog ----
 
 enum {
     ID_FILE = 300,
-    ID_LETTER = 301,
-    ID_A4 = 302,
     ID_DPI = 303,
     ID_COPIES = 304,
     ID_COLLATE = 305,
+    ID_PRINTER = 306,
+    ID_NOTE = 307,
+    ID_PAPER = 308,
+    ID_PORTRAIT = 309,
+    ID_LANDSCAPE = 310,
+};
+
+// The papers of a PDF file, and of a printer that names none.
+const PrintPaper kFilePapers[] = {
+    {"na_letter_8.5x11in", "Letter - 8.5 x 11 in", 21590, 27940},
+    {"iso_a4_210x297mm", "A4 - 210 x 297 mm", 21000, 29700},
 };
 
 struct DialogState {
-    PRINTDLG* pd;
+    PRINTDLG* pd = nullptr;
     PrinterSettings settings;
+    PrintServerState server = PRINT_SERVER_NONE;
+    std::vector<PrintDestination> printers;
+    std::vector<PrintPaper> papers;  // of the route shown
 };
+
+// The printer at row of the printer list (row 0 is the file), or null.
+const PrintDestination* PrinterAt(const DialogState& st, int row)
+{
+    return row >= 1 && row <= (int)st.printers.size() ? &st.printers[(size_t)row - 1] : nullptr;
+}
+
+// The row the settings choose: their printer while the server has it, the
+// file when chosen, else the default printer, else the file.
+int ChosenRow(const DialogState& st)
+{
+    const PrinterSettings& s = st.settings;
+    if (s.route == PRINT_ROUTE_FILE)
+        return 0;
+    for (size_t i = 0; i < st.printers.size(); i++)
+        if (s.route == PRINT_ROUTE_PRINTER && st.printers[i].name == s.printer)
+            return (int)i + 1;
+    for (size_t i = 0; i < st.printers.size(); i++)
+        if (st.printers[i].isDefault)
+            return (int)i + 1;
+    return 0;
+}
+
+// Fills the paper list for the route at row, keeping the settings' paper
+// where the route has it, else the route's default.
+void ShowPapers(HWND dlg, DialogState* st, int row)
+{
+    const PrintDestination* printer = PrinterAt(*st, row);
+    int standard = -1;
+    if (!printer || !ListPrintPapers(printer->name.c_str(), &st->papers, &standard) || st->papers.empty()) {
+        st->papers.assign(std::begin(kFilePapers), std::end(kFilePapers));
+        standard = 0;
+    }
+    int chosen = standard < 0 ? 0 : standard;
+    HWND list = GetDlgItem(dlg, ID_PAPER);
+    SendMessage(list, LB_RESETCONTENT, 0, 0);
+    for (size_t i = 0; i < st->papers.size(); i++) {
+        SendMessage(list, LB_ADDSTRING, 0, (LPARAM)st->papers[i].label.c_str());
+        if (st->papers[i].name == st->settings.media)
+            chosen = (int)i;
+    }
+    SendMessage(list, LB_SETCURSEL, (WPARAM)chosen, 0);
+    EnableWindow(GetDlgItem(dlg, ID_FILE), printer ? 0 : 1);
+}
+
+const char* ServerNote(PrintServerState server)
+{
+    switch (server) {
+    case PRINT_SERVER_NONE: return "No print server (CUPS) answers: the pages go into a PDF file.";
+    case PRINT_SERVER_EMPTY: return "The print server (CUPS) has no printers: the pages go into a PDF file.";
+    default: return "";
+    }
+}
+
+void InitPrintDialog(HWND dlg, DialogState* st)
+{
+    HWND printers = GetDlgItem(dlg, ID_PRINTER);
+    SendMessage(printers, LB_ADDSTRING, 0, (LPARAM) "Print to PDF file");
+    for (const PrintDestination& p : st->printers)
+        SendMessage(printers, LB_ADDSTRING, 0, (LPARAM)(p.isDefault ? p.name + " (default)" : p.name).c_str());
+    int row = ChosenRow(*st);
+    SendMessage(printers, LB_SETCURSEL, (WPARAM)row, 0);
+    SetDlgItemText(dlg, ID_NOTE, ServerNote(st->server));
+    SetDlgItemText(dlg, ID_FILE, st->settings.output);
+    ShowPapers(dlg, st, row);
+    CheckDlgButton(dlg, st->settings.landscape ? ID_LANDSCAPE : ID_PORTRAIT, BST_CHECKED);
+    SetDlgItemInt(dlg, ID_DPI, (UINT)st->settings.dpi, 0);
+    if (GetDlgItem(dlg, ID_COPIES)) {
+        SetDlgItemInt(dlg, ID_COPIES, st->pd->nCopies ? st->pd->nCopies : 1, 0);
+        CheckDlgButton(dlg, ID_COLLATE, (st->pd->Flags & PD_COLLATE) ? BST_CHECKED : BST_UNCHECKED);
+    }
+}
+
+// OK: the settings from the controls; false (after a message) when one is
+// not right.
+bool TakePrintDialog(HWND dlg, DialogState* st)
+{
+    int row = (int)SendDlgItemMessage(dlg, ID_PRINTER, LB_GETCURSEL, 0, 0);
+    const PrintDestination* printer = PrinterAt(*st, row);
+    char text[260] = "";
+    GetDlgItemText(dlg, ID_FILE, text, sizeof text);
+    if (!printer && !text[0]) {
+        MessageBox(dlg, "Please enter the name of the file to print to.", "Print", MB_OK | MB_ICONEXCLAMATION);
+        return false;
+    }
+    int dpi = (int)GetDlgItemInt(dlg, ID_DPI, nullptr, 0);
+    if (dpi < 36 || dpi > 1200) {
+        MessageBox(dlg, "The resolution must be 36 to 1200 dots per inch.", "Print", MB_OK | MB_ICONEXCLAMATION);
+        return false;
+    }
+    PrinterSettings& s = st->settings;
+    s.route = printer ? PRINT_ROUTE_PRINTER : PRINT_ROUTE_FILE;
+    snprintf(s.printer, sizeof s.printer, "%s", printer ? printer->name.c_str() : "");
+    snprintf(s.output, sizeof s.output, "%s", text);
+    int paper = (int)SendDlgItemMessage(dlg, ID_PAPER, LB_GETCURSEL, 0, 0);
+    const PrintPaper& p = st->papers[paper >= 0 && paper < (int)st->papers.size() ? (size_t)paper : 0];
+    snprintf(s.media, sizeof s.media, "%s", p.name.c_str());
+    s.paperWidth = p.width;
+    s.paperLength = p.length;
+    s.landscape = IsDlgButtonChecked(dlg, ID_LANDSCAPE) == BST_CHECKED;
+    s.dpi = dpi;
+    if (GetDlgItem(dlg, ID_COPIES)) {
+        int copies = (int)GetDlgItemInt(dlg, ID_COPIES, nullptr, 0);
+        st->pd->nCopies = (WORD)(copies < 1 ? 1 : copies > 99 ? 99 : copies);
+        if (IsDlgButtonChecked(dlg, ID_COLLATE) == BST_CHECKED)
+            st->pd->Flags |= PD_COLLATE;
+        else
+            st->pd->Flags &= ~(DWORD)PD_COLLATE;
+    }
+    return true;
+}
 
 intptr_t PrintDlgProc(HWND dlg, UINT message, WPARAM wParam, LPARAM lParam)
 {
@@ -130,48 +302,23 @@ intptr_t PrintDlgProc(HWND dlg, UINT message, WPARAM wParam, LPARAM lParam)
     case WM_INITDIALOG:
         st = reinterpret_cast<DialogState*>(lParam);
         SetWindowLongPtr(dlg, GWLP_USERDATA, lParam);
-        SetDlgItemText(dlg, ID_FILE, st->settings.output);
-        CheckDlgButton(dlg, st->settings.paper ? ID_A4 : ID_LETTER, BST_CHECKED);
-        SetDlgItemInt(dlg, ID_DPI, (UINT)st->settings.dpi, 0);
-        if (GetDlgItem(dlg, ID_COPIES)) {
-            SetDlgItemInt(dlg, ID_COPIES, st->pd->nCopies ? st->pd->nCopies : 1, 0);
-            CheckDlgButton(dlg, ID_COLLATE, (st->pd->Flags & PD_COLLATE) ? BST_CHECKED : BST_UNCHECKED);
-        }
+        InitPrintDialog(dlg, st);
         return 1;
     case WM_COMMAND:
         switch (LOWORD(wParam)) {
-        case ID_LETTER:
-        case ID_A4:
-            CheckDlgButton(dlg, ID_LETTER, LOWORD(wParam) == ID_LETTER ? BST_CHECKED : BST_UNCHECKED);
-            CheckDlgButton(dlg, ID_A4, LOWORD(wParam) == ID_A4 ? BST_CHECKED : BST_UNCHECKED);
+        case ID_PRINTER:
+            if (HIWORD(wParam) == LBN_SELCHANGE)
+                ShowPapers(dlg, st, (int)SendDlgItemMessage(dlg, ID_PRINTER, LB_GETCURSEL, 0, 0));
             return 1;
-        case IDOK: {
-            char text[260] = "";
-            GetDlgItemText(dlg, ID_FILE, text, sizeof text);
-            if (!text[0]) {
-                MessageBox(dlg, "Please enter the name of the file to print to.", "Print", MB_OK | MB_ICONEXCLAMATION);
-                return 1;
-            }
-            int dpi = (int)GetDlgItemInt(dlg, ID_DPI, nullptr, 0);
-            if (dpi < 36 || dpi > 1200) {
-                MessageBox(dlg, "The resolution must be 36 to 1200 dots per inch.", "Print",
-                           MB_OK | MB_ICONEXCLAMATION);
-                return 1;
-            }
-            snprintf(st->settings.output, sizeof st->settings.output, "%s", text);
-            st->settings.paper = IsDlgButtonChecked(dlg, ID_A4) == BST_CHECKED;
-            st->settings.dpi = dpi;
-            if (GetDlgItem(dlg, ID_COPIES)) {
-                int copies = (int)GetDlgItemInt(dlg, ID_COPIES, nullptr, 0);
-                st->pd->nCopies = (WORD)(copies < 1 ? 1 : copies > 99 ? 99 : copies);
-                if (IsDlgButtonChecked(dlg, ID_COLLATE) == BST_CHECKED)
-                    st->pd->Flags |= PD_COLLATE;
-                else
-                    st->pd->Flags &= ~(DWORD)PD_COLLATE;
-            }
-            EndDialog(dlg, 1);
+        case ID_PORTRAIT:
+        case ID_LANDSCAPE:
+            CheckDlgButton(dlg, ID_PORTRAIT, LOWORD(wParam) == ID_PORTRAIT ? BST_CHECKED : BST_UNCHECKED);
+            CheckDlgButton(dlg, ID_LANDSCAPE, LOWORD(wParam) == ID_LANDSCAPE ? BST_CHECKED : BST_UNCHECKED);
             return 1;
-        }
+        case IDOK:
+            if (TakePrintDialog(dlg, st))
+                EndDialog(dlg, 1);
+            return 1;
         case IDCANCEL: EndDialog(dlg, 0); return 1;
         }
         return 0;
@@ -185,8 +332,7 @@ DialogTemplate BuildPrintTemplate(bool setup)
     t.name = "#PrintDialog";
     t.caption = setup ? "Print Setup" : "Print";
     t.style = DS_MODALFRAME | DS_CENTER | WS_POPUP | WS_CAPTION | WS_SYSMENU;
-    t.cx = 420;
-    t.cy = setup ? 170 : 220;
+    t.cx = 460;
     auto add = [&t](const char* cls, const char* text, int id, DWORD style, int x, int y, int w, int h) {
         DialogItem i;
         i.className = cls;
@@ -196,30 +342,41 @@ DialogTemplate BuildPrintTemplate(bool setup)
         i.x = x, i.y = y, i.cx = w, i.cy = h;
         t.items.push_back(i);
     };
-    add(WC_STATIC, "Print to PDF &file:", IDC_STATIC, SS_LEFT, 10, 12, 130, 18);
-    add(WC_EDIT, "", ID_FILE, ES_LEFT | ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP, 140, 10, 270, 22);
-    add(WC_STATIC, "Paper:", IDC_STATIC, SS_LEFT, 10, 46, 130, 18);
-    add(WC_BUTTON, "&Letter", ID_LETTER, BS_RADIOBUTTON | WS_TABSTOP, 140, 44, 100, 20);
-    add(WC_BUTTON, "&A4", ID_A4, BS_RADIOBUTTON, 250, 44, 100, 20);
-    add(WC_STATIC, "&Dots per inch:", IDC_STATIC, SS_LEFT, 10, 80, 130, 18);
-    add(WC_EDIT, "", ID_DPI, ES_LEFT | ES_NUMBER | WS_BORDER | WS_TABSTOP, 140, 78, 80, 22);
-    int y = 118;
+    const DWORD list = LBS_NOTIFY | WS_BORDER | WS_VSCROLL | WS_TABSTOP;
+    add(WC_STATIC, "&Printer:", IDC_STATIC, SS_LEFT, 10, 12, 120, 18);
+    add(WC_LISTBOX, "", ID_PRINTER, list, 130, 10, 320, 84);
+    add(WC_STATIC, "", ID_NOTE, SS_LEFT, 130, 98, 320, 36);
+    add(WC_STATIC, "PDF &file:", IDC_STATIC, SS_LEFT, 10, 140, 120, 18);
+    add(WC_EDIT, "", ID_FILE, ES_LEFT | ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP, 130, 138, 320, 22);
+    add(WC_STATIC, "P&aper:", IDC_STATIC, SS_LEFT, 10, 174, 120, 18);
+    add(WC_LISTBOX, "", ID_PAPER, list, 130, 172, 320, 84);
+    add(WC_STATIC, "Orientation:", IDC_STATIC, SS_LEFT, 10, 266, 120, 18);
+    add(WC_BUTTON, "Por&trait", ID_PORTRAIT, BS_RADIOBUTTON | WS_TABSTOP, 130, 264, 110, 20);
+    add(WC_BUTTON, "&Landscape", ID_LANDSCAPE, BS_RADIOBUTTON, 250, 264, 120, 20);
+    add(WC_STATIC, "&Dots per inch:", IDC_STATIC, SS_LEFT, 10, 298, 120, 18);
+    add(WC_EDIT, "", ID_DPI, ES_LEFT | ES_NUMBER | WS_BORDER | WS_TABSTOP, 130, 296, 80, 22);
+    int y = 336;
     if (!setup) {
-        add(WC_STATIC, "&Copies:", IDC_STATIC, SS_LEFT, 10, 114, 130, 18);
-        add(WC_EDIT, "", ID_COPIES, ES_LEFT | ES_NUMBER | WS_BORDER | WS_TABSTOP, 140, 112, 80, 22);
-        add(WC_BUTTON, "C&ollate", ID_COLLATE, BS_AUTOCHECKBOX | WS_TABSTOP, 240, 112, 120, 22);
-        y = 166;
+        add(WC_STATIC, "&Copies:", IDC_STATIC, SS_LEFT, 10, 332, 120, 18);
+        add(WC_EDIT, "", ID_COPIES, ES_LEFT | ES_NUMBER | WS_BORDER | WS_TABSTOP, 130, 330, 80, 22);
+        add(WC_BUTTON, "C&ollate", ID_COLLATE, BS_AUTOCHECKBOX | WS_TABSTOP, 230, 330, 120, 22);
+        y = 370;
     }
-    add(WC_BUTTON, "OK", IDOK, BS_DEFPUSHBUTTON | WS_TABSTOP, 230, y, 85, 28);
-    add(WC_BUTTON, "Cancel", IDCANCEL, BS_PUSHBUTTON | WS_TABSTOP, 325, y, 85, 28);
+    add(WC_BUTTON, "OK", IDOK, BS_DEFPUSHBUTTON | WS_TABSTOP, 270, y, 85, 28);
+    add(WC_BUTTON, "Cancel", IDCANCEL, BS_PUSHBUTTON | WS_TABSTOP, 365, y, 85, 28);
+    t.cy = y + 40;
     return t;
 }
 
+// The page in dots: the paper at the resolution, turned for landscape.
 void PaperDots(const PrinterSettings& s, int* width, int* height)
 {
-    // Letter 8.5 x 11 in; A4 210 x 297 mm.
-    *width = s.paper ? (int)(210 / 25.4 * s.dpi) : (int)(8.5 * s.dpi);
-    *height = s.paper ? (int)(297 / 25.4 * s.dpi) : 11 * s.dpi;
+    long w = s.paperWidth > 0 ? s.paperWidth : kFilePapers[0].width;
+    long h = s.paperLength > 0 ? s.paperLength : kFilePapers[0].length;
+    *width = (int)(w * s.dpi / 2540);
+    *height = (int)(h * s.dpi / 2540);
+    if (s.landscape)
+        std::swap(*width, *height);
 }
 
 }  // namespace
@@ -228,9 +385,12 @@ int PrintDlg(PRINTDLG* pd)
 {
     if (!pd)
         return 0;
-    DialogState st{pd, pd->settings ? *pd->settings : PrinterSettings{}};
+    DialogState st;
+    st.pd = pd;
+    st.settings = pd->settings ? *pd->settings : PrinterSettings{};
     if (!st.settings.output[0])
         snprintf(st.settings.output, sizeof st.settings.output, "voskmar-print.pdf");
+    st.server = ListPrintDestinations(&st.printers);
     DialogTemplate t = BuildPrintTemplate((pd->Flags & PD_PRINTSETUP) != 0);
     if (DialogBoxIndirectParam(GetProgramInstance(), &t, pd->hwndOwner, PrintDlgProc, (LPARAM)&st) != 1)
         return 0;
@@ -244,7 +404,13 @@ HDC CreatePrinterDC(const PrinterSettings& settings)
 {
     int w, h;
     PaperDots(settings, &w, &h);
-    return CreatePageDC(settings.output[0] ? settings.output : "voskmar-print.pdf", w, h, settings.dpi);
+    HDC dc = CreatePageDC(settings.output[0] ? settings.output : "voskmar-print.pdf", w, h, settings.dpi);
+    PageJob* job = JobOf(dc);
+    if (job && settings.route == PRINT_ROUTE_PRINTER && settings.printer[0]) {
+        job->printer = settings.printer;
+        job->media = settings.media;
+    }
+    return dc;
 }
 
 HDC CreatePageDC(const char* path, int width, int height, int dpi)
@@ -265,11 +431,12 @@ HDC CreatePageDC(const char* path, int width, int height, int dpi)
     return dc;
 }
 
-int StartDoc(HDC dc, const DOCINFO*)
+int StartDoc(HDC dc, const DOCINFO* info)
 {
     PageJob* job = JobOf(dc);
     if (!job || job->inDoc)
         return -1;
+    job->title = info && info->lpszDocName && info->lpszDocName[0] ? info->lpszDocName : "Voskmar";
     job->inDoc = true;
     job->pages.clear();
     return 1;
@@ -315,16 +482,11 @@ int EndDoc(HDC dc)
     if (!job || !job->inDoc)
         return -1;
     job->inDoc = false;
-    std::string temp = job->path + ".part";
-    FILE* f = fopen(temp.c_str(), "wb");
-    bool ok = f && WritePdf(*job, f);
-    ok = f && fflush(f) == 0 && fsync(fileno(f)) == 0 && ok;
-    ok = (f && fclose(f) == 0) && ok;
-    if (!ok || rename(temp.c_str(), job->path.c_str()) != 0) {
-        unlink(temp.c_str());
-        return -1;
-    }
-    return 1;
+    bool done = job->printer.empty() ? WritePdfFile(*job) : SendToPrinter(*job);
+    if (HeadlessActive())
+        HeadlessRecord("print", (job->printer.empty() ? job->path : job->printer).c_str(), job->title.c_str(),
+                       done ? (int)job->pages.size() : -1);
+    return done ? 1 : -1;
 }
 
 int AbortDoc(HDC dc)

@@ -241,6 +241,16 @@ void RegisterBuiltInClasses()
 
 static void FailCreation(HWND hwnd) { DestroyWindow(hwnd); }
 
+// The rows of a top-level window's menu bar above its client area, which
+// its window rectangle includes, so that places measured from the window's
+// top (a list window below the menus) are the same with and without one.
+static int MenuRowHeight(const WindowRec* w)
+{
+    if (!w->menu || !IsTopLevel(w))
+        return 0;
+    return Backend().menuBarHeight > 0 ? Backend().menuBarHeight : GetSystemMetrics(SM_CYMENU);
+}
+
 HWND CreateWindowEx(DWORD exStyle, const char* className, const char* title, DWORD style, int x, int y, int width,
                     int height, HWND parent, HMENU menu, HINSTANCE instance, void* param)
 {
@@ -306,8 +316,11 @@ HWND CreateWindowEx(DWORD exStyle, const char* className, const char* title, DWO
         w = FindWindowRec(hwnd);
         if (!w)
             return nullptr;
+        // As in MoveWindow, the rectangle is the window's: the menu bar
+        // takes its top rows, so that GetWindowRect gives it back.
         w->place.right = w->place.left + cw;
         w->place.bottom = w->place.top + ch;
+        w->place.top += std::min(MenuRowHeight(w), std::max(ch, 0));
     }
     SetFramebufferSize(w);
     if (Backend().createWindow && !Backend().createWindow(hwnd)) {
@@ -584,16 +597,6 @@ int IsZoomed(HWND hwnd)
 {
     WindowRec* w = FindWindowRec(hwnd);
     return w && w->showState == SW_SHOWMAXIMIZED;
-}
-
-// The rows of a top-level window's menu bar above its client area, which
-// its window rectangle includes, so that places measured from the window's
-// top (a list window below the menus) are the same with and without one.
-static int MenuRowHeight(const WindowRec* w)
-{
-    if (!w->menu || !IsTopLevel(w))
-        return 0;
-    return Backend().menuBarHeight > 0 ? Backend().menuBarHeight : GetSystemMetrics(SM_CYMENU);
 }
 
 int MoveWindow(HWND hwnd, int x, int y, int width, int height, int repaint)

@@ -8,7 +8,8 @@
 # but is included only by tests. The small programs under desktop/ and
 # bench/ put the editor together to drive or time it, so they may include
 # any layer. nodebuilder/ stands alone and includes
-# nothing of the editor.
+# nothing of the editor. Only platform/ includes the headers of FLTK, X11,
+# FreeType and CUPS.
 cd "${1:-$(dirname "$0")/..}" || exit 2
 layers="platform common core pictures mapview checks edittools objedit gfxedit lumps shell"
 status=0
@@ -35,6 +36,15 @@ fi
 bad=$(grep -rnE "#include \"(platform|common|core|$(echo $layers | tr ' ' '|')|testsupport)/" nodebuilder 2>/dev/null)
 if [ -n "$bad" ]; then
   echo "nodebuilder includes the editor:"
+  echo "$bad"
+  status=1
+fi
+# The window system's, the fonts' and the print server's headers are
+# platform/'s own (the programs under desktop/ drive the desktop itself).
+bad=$(grep -rnE '#include <(FL/|X11/|ft2build\.h|freetype/|cups/)' $layers testsupport nodebuilder --include='*.cpp' --include='*.h' 2>/dev/null |
+      grep -v '^platform/' | grep -vE '^[a-z]+/(.*/)?(desktop|bench)/')
+if [ -n "$bad" ]; then
+  echo "Only platform/ includes the headers of FLTK, X11, FreeType and CUPS:"
   echo "$bad"
   status=1
 fi

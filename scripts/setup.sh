@@ -8,14 +8,25 @@ PACKAGES="build-essential cmake ninja-build pkg-config
   xvfb xauth x11-apps x11-utils imagemagick xdotool
   libasound2-dev libfluidsynth-dev fluid-soundfont-gm python3-mido sox
   freedoom zdbsp glbsp dsda-doom chocolate-doom eureka deutex"
+# Printing: libcups for the editor; the print server, its client programs
+# and its pass-through filter for the tests' own server; pdftoppm to read
+# the pages back. Without the desktop's printer discovery (avahi,
+# cups-browsed), which the recommended packages would bring.
+PRINT_PACKAGES="libcups2-dev cups-daemon cups-client cups-server-common cups-core-drivers poppler-utils"
 
-missing=""
-for p in $PACKAGES; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing="$missing $p"
-done
-[ -z "$missing" ] && exit 0
+missing_of()
+{
+  for p in "$@"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || printf ' %s' "$p"
+  done
+}
+missing=$(missing_of $PACKAGES)
+missing_print=$(missing_of $PRINT_PACKAGES)
+[ -z "$missing" ] && [ -z "$missing_print" ] && exit 0
 
 SUDO=""
 [ "$(id -u)" -ne 0 ] && SUDO=sudo
 $SUDO apt-get update -qq
-DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq $missing
+[ -n "$missing" ] && DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq $missing
+[ -n "$missing_print" ] && DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends $missing_print
+exit 0

@@ -534,10 +534,7 @@ static void ChooseTextureGroupCommand(HWND window, int)
 static void FlipInfoLineCoordsCommand(HWND window, int)
 {
     gInfoLinePixels = !gInfoLinePixels;
-    POINT p{};
-    GetCursorPos(&p);
-    ScreenToClient(window, &p);
-    DrawInfoLine(window, p.x, p.y, -1, -1, 1);
+    RedrawInfoLineAtPointer(window);
 }
 
 static void ResetPaletteCommand(HWND window, int)

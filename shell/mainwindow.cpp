@@ -219,10 +219,7 @@ static void HandleMainChar(HWND hwnd, int ch)
     } else {
         HandleMapKey(hwnd, WM_CHAR, ch, 1, 0);
     }
-    POINT p;
-    GetCursorPos(&p);
-    ScreenToClient(hwnd, &p);
-    DrawInfoLine(hwnd, p.x, p.y, -1, -1, 1);
+    RedrawInfoLineAtPointer(hwnd);
 }
 
 // The wheel zooms (Ctrl+wheel changes the mode), or the reverse with
@@ -395,7 +392,11 @@ static LRESULT HandleMainActivateApp(HWND hwnd, UINT message, WPARAM wParam, LPA
     return DefWindowProc(hwnd, message, wParam, lParam);
 }
 
-static void HandleMainCommand(HWND hwnd, int id, HWND control, int code) { DispatchCommand(hwnd, id, control, code); }
+static void HandleMainCommand(HWND hwnd, int id, HWND control, int code)
+{
+    DispatchCommand(hwnd, id, control, code);
+    RedrawInfoLineAtPointer(hwnd);
+}
 
 static void HandleMainKeyUp(int vk)
 {
@@ -445,7 +446,10 @@ LRESULT MainWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
     case WM_ACTIVATEAPP: return HandleMainActivateApp(hwnd, message, wParam, lParam);
     case WM_GETMINMAXINFO: HandleMainGetMinMaxInfo(hwnd, (MINMAXINFO*)lParam); return 0;
     case WM_DISPLAYCHANGE: GetWindowRect(hwnd, &gMainWindowRect); return DefWindowProc(hwnd, message, wParam, lParam);
-    case WM_KEYDOWN: HandleMapKeyDown(hwnd, (int)wParam); return 0;
+    case WM_KEYDOWN:
+        HandleMapKeyDown(hwnd, (int)wParam);
+        RedrawInfoLineAtPointer(hwnd);
+        return 0;
     case WM_KEYUP: HandleMainKeyUp((int)wParam); return 0;
     case WM_COMMAND: HandleMainCommand(hwnd, LOWORD(wParam), (HWND)lParam, HIWORD(wParam)); return 0;
     case WM_TIMER: HandleMainTimer(hwnd, wParam); return 0;
@@ -453,14 +457,18 @@ LRESULT MainWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
     case WM_MOUSEWHEEL: HandleMainWheel(hwnd, (short)HIWORD(wParam), LOWORD(wParam)); return 0;
     case WM_QUERYNEWPALETTE: return HandleMainQueryNewPalette(hwnd);
     case WM_PALETTECHANGED: HandleMainPaletteChanged(hwnd, (HWND)wParam); return 0;
+    // A click may change the selection or the objects under the pointer:
+    // the info line follows at once.
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK:
-        return HandleLeftButtonDown(hwnd, message == WM_LBUTTONDBLCLK, GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam),
-                                    wParam);
+        HandleLeftButtonDown(hwnd, message == WM_LBUTTONDBLCLK, GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam), wParam);
+        RedrawInfoLineAtPointer(hwnd);
+        return 0;
     case WM_RBUTTONDOWN:
     case WM_RBUTTONDBLCLK:
-        return HandleRightButtonDown(hwnd, message == WM_RBUTTONDBLCLK, GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam),
-                                     wParam);
+        HandleRightButtonDown(hwnd, message == WM_RBUTTONDBLCLK, GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam), wParam);
+        RedrawInfoLineAtPointer(hwnd);
+        return 0;
     case WM_MBUTTONDOWN: return HandleMiddleButtonDown(hwnd);
     case WM_MOUSEMOVE: return HandleMouseMove(hwnd, GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam), wParam);
     case WM_NCMOUSEMOVE: HandleNcMouseMove(); return DefWindowProc(hwnd, message, wParam, lParam);

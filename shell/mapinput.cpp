@@ -447,6 +447,32 @@ static int AutoEditPick(HWND window, int x, int y)
     return 1;
 }
 
+// The info line for the pointer at (x, y) with the vertex and thing it
+// names there. With a selection only the look-ups of what lies under the
+// pointer are skipped: the position and the counts still follow.
+static void DrawInfoLineWithPicks(HWND window, int x, int y)
+{
+    const EditorSettings& s = gEditorSettings;
+    int32_t vertex = -1, thing = -1;
+    if (!gSelection) {
+        if (gEditMode != OBJ_VERTEXES)
+            vertex = GetObjectUnderPointer(OBJ_VERTEXES, (int16_t)s.vertexSelectRange);
+        if (gEditMode == OBJ_VERTEXES || (vertex < 0 && (gEditMode == OBJ_LINEDEFS || gEditMode == OBJ_SECTORS)))
+            thing = GetObjectUnderPointer(OBJ_THINGS, (int16_t)s.thingSelectRange);
+    }
+    DrawInfoLine(window, x, y, vertex, thing, 1);
+}
+
+void RedrawInfoLineAtPointer(HWND window)
+{
+    if (!Editing())
+        return;
+    POINT p{};
+    GetCursorPos(&p);
+    ScreenToClient(window, &p);
+    DrawInfoLineWithPicks(window, p.x, p.y);
+}
+
 LRESULT HandleMouseMove(HWND window, int x, int y, WPARAM keys)
 {
     gMouseX = x;
@@ -477,16 +503,7 @@ LRESULT HandleMouseMove(HWND window, int x, int y, WPARAM keys)
     if (AutoEditPick(window, x, y))
         return 0;
     const EditorSettings& s = gEditorSettings;
-    // With a selection only the look-ups of what lies under the pointer are
-    // skipped: the position and the counts still follow.
-    int32_t vertex = -1, thing = -1;
-    if (!gSelection) {
-        if (gEditMode != OBJ_VERTEXES)
-            vertex = GetObjectUnderPointer(OBJ_VERTEXES, (int16_t)s.vertexSelectRange);
-        if (gEditMode == OBJ_VERTEXES || (vertex < 0 && (gEditMode == OBJ_LINEDEFS || gEditMode == OBJ_SECTORS)))
-            thing = GetObjectUnderPointer(OBJ_THINGS, (int16_t)s.thingSelectRange);
-    }
-    DrawInfoLine(window, x, y, vertex, thing, 1);
+    DrawInfoLineWithPicks(window, x, y);
     if (gPanelHover) {
         gPanelHover = 0;
         gInfoHoverPicture = gInfoHoverType = 0;

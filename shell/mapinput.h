@@ -40,6 +40,10 @@ int ClassifyRightClick(HWND window);
 int WaitMiddleButtonUp(HWND window);
 
 void ToggleCurrentInSelection(HWND window);
+// The info line for the pointer where it is now: after a click, a key or a
+// command that changed the selection or the objects under the pointer, it
+// shows them at once rather than at the next move.
+void RedrawInfoLineAtPointer(HWND window);
 // Scrolls while the pointer rests in the band around the map.
 void EdgeScrollMap(HWND window);
 // Scrolls towards the pointer until the left button is released.

@@ -15,6 +15,7 @@
 #include "core/iwad.h"
 #include "lumps/soundplay.h"
 #include "mapview/inputpoll.h"
+#include "mapview/objecttip.h"
 #include "shell/mapinput.h"
 #include "pictures/picboxes.h"
 #include "pictures/picdisplay.h"
@@ -187,9 +188,10 @@ struct SaverFrame {
     int W = 0, H = 0;    // the DIB
     int direction = 0;   // runs 1, 2, 0, 1 ... as it advances
 
-    // 1 ready, with the pointer at the screen's top edge, the arrow, a
-    // fresh random seed and pending input dropped; 0 without the
-    // background (no screen saver); -1 when the DIB cannot be made.
+    // 1 ready, with the object tip gone, the pointer at the screen's top
+    // edge, the arrow, a fresh random seed and pending input dropped; 0
+    // without the background (no screen saver); -1 when the DIB cannot be
+    // made.
     int Start(HWND w, HDC d, const char* name, int minimum)
     {
         window = w;
@@ -202,9 +204,11 @@ struct SaverFrame {
         mh = std::max(gMapHeight, minimum);
         W = show.width;
         H = show.height;
+        ShowObjectTip((uint32_t)-1, -1);
         POINT p{};
         GetCursorPos(&p);
         SetCursorPos(p.x, 0);
+        CursorToClient(nullptr);  // where a move must leave it to end the show
         SetClassLongPtr(window, GCLP_HCURSOR, (intptr_t)LoadCursor(nullptr, IDC_ARROW));
         gEdgeScrollCursorShown = 0;
         srand((unsigned)GetTickCount());

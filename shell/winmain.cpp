@@ -3,6 +3,7 @@
 #include "shell/about.h"
 #include "shell/tips.h"
 
+#include <algorithm>
 #include <cstdarg>
 #include <cstring>
 #include <fcntl.h>
@@ -209,15 +210,20 @@ int ComputeMainWindowPlace(const int saved[4], int screenW, int screenH, RECT* r
     *showMode = SW_SHOWMAXIMIZED;
     if (saved[0] >= 0 && saved[1] >= 0) {
         *rect = RECT{saved[0], saved[1], saved[2], saved[3]};
+        // A window that reaches below the screen moves up; one taller than
+        // the screen is cut to it, so that its bottom rows (the status bar)
+        // stay on the screen.
         if (rect->bottom > screenH) {
             int overflow = rect->bottom - screenH;
-            rect->top -= overflow;
+            rect->top = std::max(0, (int)rect->top - overflow);
             rect->bottom = screenH;
             changed = 1;
             *showMode = SW_SHOWNORMAL;
         }
         if (rect->right > screenW) {
             rect->right = screenW;
+            if (rect->left >= rect->right)
+                rect->left = 0;
             changed = 1;
         } else {
             *showMode = SW_SHOWNORMAL;

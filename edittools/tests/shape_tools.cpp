@@ -221,3 +221,91 @@ TEST_F(ShapeToolTest, TheSizeLabelShowsBesideThePointerAndGoesAgain)
     EXPECT_NE(shown, before);
     EXPECT_EQ(LabelArea(window), before);
 }
+
+// The corners a rectangle tool placed: the last four vertexes, as
+// {left, bottom, right, top}.
+static std::vector<int> NewBox(int32_t firstVertex)
+{
+    std::vector<int> box{1 << 20, 1 << 20, -(1 << 20), -(1 << 20)};
+    for (int32_t i = firstVertex; i < gLevel.vertexCount; i++) {
+        box[0] = std::min<int>(box[0], gLevel.vertexes[i].x), box[1] = std::min<int>(box[1], gLevel.vertexes[i].y);
+        box[2] = std::max<int>(box[2], gLevel.vertexes[i].x), box[3] = std::max<int>(box[3], gLevel.vertexes[i].y);
+    }
+    return box;
+}
+
+// Grid 8 with snap on and the pointer off the grid: the plain rectangle,
+// a themed one and the door all put their corners on the grid.
+TEST_F(ShapeToolTest, EveryRectangleToolPutsItsCornersOnTheGrid)
+{
+    struct Case {
+        const char* tool;
+        int themeArg;
+        int16_t width, length;
+        std::vector<int> box;  // left, bottom, right, top
+    };
+    const Case cases[] = {
+        {"Ctrl+R", SHAPE_DIRECT, 128, 128, {192, 712, 320, 840}},
+        {"Sunken Pool", THEME_SUNKEN_POOL + 1, 128, 128, {192, 712, 320, 840}},
+        {"door", SHAPE_DOOR, 16, 128, {248, 712, 264, 840}},
+        // Narrower than half the grid: left as it is.
+        {"Ctrl+R, 2 wide", SHAPE_DIRECT, 2, 128, {254, 708, 256, 836}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.tool);
+        UseBlankLevel();
+        Sketch k;
+        int s = k.Sector(0, 128);
+        k.Loop({k.V(0, 512), k.V(0, 1024), k.V(512, 1024), k.V(512, 512)}, s);
+        LoadSketch(k);
+        gViewOriginX = 256, gViewOriginY = 768;
+        gEditorSettings.snapToGrid = 1, gGridSize = 8;
+        gEditorSettings.toolContinue = 0;
+        int16_t width = c.width, length = c.length, depth = 24, angle = 0;
+        PointerAt(255, 772);
+        Click(255, 772);
+        Click(255, 772);
+        RunRectangleTool(window, c.themeArg, &width, &length, &depth, &angle);
+        EXPECT_EQ(NewBox(4), c.box);
+        EXPECT_EQ(CheckReferences(), "");
+        // A door's tracks face its own sector: standing free it leaves the
+        // room open round it (the corridor below shows it in place).
+        if (c.themeArg != SHAPE_DOOR) {
+            EXPECT_EQ(CheckSectorsClosed(), "");
+        }
+        EXPECT_EQ(width, c.box[2] - c.box[0]);
+        EXPECT_EQ(length, c.box[3] - c.box[1]);
+    }
+}
+
+// A door as long as the corridor is wide, placed with the pointer off the
+// grid: its faces run from wall to wall, which are split at its corners, so
+// that the closed door shuts the corridor.
+TEST_F(ShapeToolTest, ADoorAcrossACorridorReachesBothWalls)
+{
+    UseBlankLevel();
+    Sketch k;
+    int s = k.Sector(0, 128);
+    k.Loop({k.V(-256, 0), k.V(-256, 128), k.V(256, 128), k.V(256, 0)}, s);
+    LoadSketch(k);
+    gEditorSettings.snapToGrid = 1, gGridSize = 8;
+    gEditorSettings.toolContinue = 0;
+    gEditorSettings.expertMode = 1;
+    int16_t width = 16, length = 128, depth = 0, angle = 0;
+    PointerAt(29, 62);
+    Click(29, 62);
+    Click(29, 62);
+    SelectLinedefsAddedSince(window, &gLevel, 0);
+    RunRectangleTool(window, SHAPE_DOOR, &width, &length, &depth, &angle);
+    SelectLinedefsAddedSince(window, &gLevel, 1);
+    EXPECT_EQ(NewBox(4), (std::vector<int>{24, 0, 40, 128}));
+    EXPECT_EQ(CheckReferences(), "");
+    EXPECT_EQ(CheckSectorsClosed(), "");
+    // Each wall now ends at the door's corners: no wall passes by the door.
+    for (int32_t L = 0; L < gLevel.lineDefCount; L++) {
+        const Vertex& a = gLevel.vertexes[gLevel.lineDefs[L].startVertex];
+        const Vertex& b = gLevel.vertexes[gLevel.lineDefs[L].endVertex];
+        const bool wall = a.y == b.y && (a.y == 0 || a.y == 128);
+        EXPECT_FALSE(wall && std::min(a.x, b.x) < 24 && std::max(a.x, b.x) > 40) << "wall " << L << " passes the door";
+    }
+}

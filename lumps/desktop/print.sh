@@ -1,7 +1,8 @@
 #!/bin/sh
 # Printing on the desktop, driven with xdotool under Xvfb: File, Print
-# Darkness sets Light; File, Print Map... asks for the PDF file and writes
-# the map into it (one page). Screenshots go to OUTDIR.
+# Darkness sets Light; File, Print Map... without a print server offers the
+# PDF file alone, says so, and writes the map into it (one page).
+# Screenshots go to OUTDIR.
 #   print.sh PROGRAM OUTDIR
 # Exit 77 (skipped) when Xvfb, xdotool, ImageMagick or freedoom is missing.
 PROGRAM=$1
@@ -9,6 +10,9 @@ HERE=$(cd "$(dirname "$0")" && pwd)
 . "$HERE/../../scripts/desktop_lib.sh"
 desk_need_game "$PROGRAM"
 desk_begin lumps-print "$2"
+# No print server: a socket nobody listens on.
+CUPS_SERVER=$WORK/no-print-server.sock
+export CUPS_SERVER
 
 desk_first_run "$PROGRAM"
 
@@ -26,8 +30,8 @@ win "Voskmar Print Setup"; dlg=$id; shot 51-darkness
 click "$dlg" 86 41  # &Light
 answer "Voskmar Print Setup"
 menu_row 386  # Print Map...
-win "Print"; dlg=$id; shot 52-print
-click "$dlg" 275 21
+win "^Print$"; dlg=$id; shot 52-print
+click "$dlg" 290 149
 key ctrl+a
 xdotool type "$WORK/map.pdf"
 key Return

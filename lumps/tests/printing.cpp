@@ -1,12 +1,15 @@
 // printing.cpp - the map on paper at each darkness (the view unchanged),
 // the directory listing and lump dumps, page counts and the abort dialog;
-// Ghostscript renders each PDF page equal to the page drawn.
+// Ghostscript renders each PDF page equal to the page drawn; the map and
+// the listing sent to a printer of a print server of the test's own land
+// as the pages of the PDF file.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -22,6 +25,7 @@
 #include "platform/framebuffer.h"
 #include "platform/headless.h"
 #include "platform/window.h"
+#include "testsupport/printfixture.h"
 #include "testsupport/wadfixture.h"
 
 namespace fs = std::filesystem;
@@ -60,6 +64,48 @@ int ExpectPdfPagesAsDrawn(const std::string& pdf, int dpi)
     return pages;
 }
 
+// The next print dialog answered with the printer at row of its list (0:
+// the file, written to path), Letter paper and dpi.
+void AnswerPrintOn(int row, int dpi, const std::string& path = "")
+{
+    HeadlessAnswerWith("Print", [row, dpi, path](HWND dlg) {
+        ClickListRow(dlg, PRINT_DLG_PRINTER, row);
+        HeadlessStep([dlg, dpi, path] {
+            int chosen;
+            std::vector<std::string> papers = ListRows(dlg, PRINT_DLG_PAPER, &chosen);
+            for (size_t i = 0; i < papers.size(); i++)
+                if (papers[i].rfind("Letter", 0) == 0)
+                    ClickListRow(dlg, PRINT_DLG_PAPER, (int)i);
+            HeadlessStep([dlg, dpi, path] {
+                if (!path.empty())
+                    HeadlessSetEditText(dlg, PRINT_DLG_FILE, path.c_str());
+                HeadlessSetEditText(dlg, PRINT_DLG_DPI, std::to_string(dpi).c_str());
+                HeadlessClickControl(dlg, IDOK);
+            });
+        });
+    });
+}
+
+// Every row of the pages of sent and filed the same, but for the rows from
+// top to bottom (the time printed on them); the same number of pages.
+void ExpectSamePagesBut(const std::vector<Framebuffer>& sent, const std::vector<Framebuffer>& filed, int top,
+                        int bottom)
+{
+    ASSERT_EQ(sent.size(), filed.size());
+    for (size_t page = 0; page < sent.size(); page++) {
+        const Framebuffer &a = sent[page], &b = filed[page];
+        ASSERT_EQ(a.width, b.width);
+        ASSERT_EQ(a.height, b.height);
+        int differing = 0;
+        for (int y = 0; y < a.height; y++)
+            if ((y < top || y >= bottom) &&
+                !std::equal(a.pixels.begin() + (ptrdiff_t)y * a.width, a.pixels.begin() + (ptrdiff_t)(y + 1) * a.width,
+                            b.pixels.begin() + (ptrdiff_t)y * b.width))
+                differing++;
+        EXPECT_EQ(differing, 0) << "rows differ on page " << page + 1;
+    }
+}
+
 class Printing : public ::testing::Test {
 protected:
     std::string dir;
@@ -67,8 +113,38 @@ protected:
     {
         ResetLumpsForTest(kFreedoom2);
         dir = MakeTempDir() + "/";
+        UseNoPrintServer(dir);
         gPrintDarkness = 2;
         gPrinterSettings = PrinterSettings{};
+    }
+    // MAP01 in a map area of 600 x 400, its middle in the middle.
+    void ShowMap01()
+    {
+        ASSERT_EQ(ReadLevel(nullptr, &gLevel, "MAP01", 0), 1);
+        gEditorState = 1;
+        gMapRect = gMapScrollRect = RECT{0, 0, 599, 399};
+        gMapTextOrigin = RECT{0, 0, 600, 400};
+        gMapClipBounds = RECT{-1000, -1000, 1600, 1400};
+        gMapWidth = 600, gMapHeight = 400;
+        gViewCenterX = 300, gViewCenterY = 200;
+        int minX = 32767, maxX = -32768, minY = 32767, maxY = -32768;
+        for (int32_t i = 0; i < gLevel.vertexCount; i++) {
+            minX = std::min<int>(minX, gLevel.vertexes[i].x), maxX = std::max<int>(maxX, gLevel.vertexes[i].x);
+            minY = std::min<int>(minY, gLevel.vertexes[i].y), maxY = std::max<int>(maxY, gLevel.vertexes[i].y);
+        }
+        gMapScale = 0.2f;
+        gViewOriginX = (minX + maxX) / 2.0, gViewOriginY = (minY + maxY) / 2.0;
+    }
+    // A PWAD of 120 small lumps opened beside the IWAD; its path.
+    std::string OpenListingWad()
+    {
+        WadBuilder wad;
+        for (int i = 0; i < 120; i++)
+            wad.Add(FormatText("L%d", i), {1, 2, 3});
+        char* path = gProject.projectWads[1];
+        snprintf(path, 260, "%s", wad.Write(dir + "MINE.WAD").c_str());
+        EXPECT_GT(OpenPwad(path, 0, 0), 0);
+        return path;
     }
 };
 
@@ -119,20 +195,7 @@ TEST(PrintPages, CountsAndDumpLines)
 
 TEST_F(Printing, MapAtEachDarknessLeavesTheViewAsItWas)
 {
-    ASSERT_EQ(ReadLevel(nullptr, &gLevel, "MAP01", 0), 1);
-    gEditorState = 1;
-    gMapRect = gMapScrollRect = RECT{0, 0, 599, 399};
-    gMapTextOrigin = RECT{0, 0, 600, 400};
-    gMapClipBounds = RECT{-1000, -1000, 1600, 1400};
-    gMapWidth = 600, gMapHeight = 400;
-    gViewCenterX = 300, gViewCenterY = 200;
-    int minX = 32767, maxX = -32768, minY = 32767, maxY = -32768;
-    for (int32_t i = 0; i < gLevel.vertexCount; i++) {
-        minX = std::min<int>(minX, gLevel.vertexes[i].x), maxX = std::max<int>(maxX, gLevel.vertexes[i].x);
-        minY = std::min<int>(minY, gLevel.vertexes[i].y), maxY = std::max<int>(maxY, gLevel.vertexes[i].y);
-    }
-    gMapScale = 0.2f;
-    gViewOriginX = (minX + maxX) / 2.0, gViewOriginY = (minY + maxY) / 2.0;
+    ASSERT_NO_FATAL_FAILURE(ShowMap01());
     for (int d = 1; d <= 3; d++) {
         gPrintDarkness = (int16_t)d;
         std::string pdf = dir + "map" + std::to_string(d) + ".pdf";
@@ -162,15 +225,10 @@ TEST_F(Printing, MapAtEachDarknessLeavesTheViewAsItWas)
 // The listing of the PWAD lumps only: no IWAD line; its pages as drawn.
 TEST_F(Printing, ListingOfPwadLumps)
 {
-    WadBuilder wad;
-    for (int i = 0; i < 120; i++)
-        wad.Add(FormatText("L%d", (int)i), {1, 2, 3});
-    char* path = gProject.projectWads[1];
-    snprintf(path, 260, "%s", wad.Write(dir + "MINE.WAD").c_str());
-    ASSERT_GT(OpenPwad(path, 0, 0), 0);
+    std::string path = OpenListingWad();
     std::vector<std::string> lines = ListingPrintLines(1);
     ASSERT_EQ(lines.size(), 120u);
-    EXPECT_NE(lines[0].find("-> " + std::string(path)), std::string::npos) << lines[0];
+    EXPECT_NE(lines[0].find("-> " + path), std::string::npos) << lines[0];
     std::string pdf = dir + "list.pdf";
     AnswerPrint(pdf, 72);
     InputDialogParams block{};
@@ -240,4 +298,87 @@ TEST_F(Printing, DumpRangePages)
     }
     EXPECT_TRUE(fs::exists(pdf + ".page-" + std::to_string(want) + ".png"));
     EXPECT_FALSE(fs::exists(pdf + ".page-" + std::to_string(want + 1) + ".png"));
+}
+
+// A listing whose file cannot be written says so (and the call fails).
+TEST_F(Printing, UnwrittenFileIsReported)
+{
+    OpenListingWad();
+    std::string pdf = dir + "missing/list.pdf";
+    AnswerPrint(pdf, 72);
+    HeadlessAnswer("could not be written", IDOK);
+    InputDialogParams block{};
+    block.mode = 1;
+    EXPECT_EQ(PrintDirectoryListing(nullptr, nullptr, &block), 0);
+    EXPECT_EQ(HeadlessUnusedAnswers(), 0);
+    EXPECT_EQ(HeadlessCountLog("message", ("The PDF file " + pdf + " could not be written").c_str()), 1);
+}
+
+// The map and the listing sent to the default printer land as the pages
+// the PDF file gets (but for the time printed on them); a job cancelled in
+// the print dialog or in the abort dialog sends nothing.
+TEST_F(Printing, MapAndListingOnThePrinterAsInTheFile)
+{
+    PrivatePrintServer server;
+    int started = server.Start();
+    if (started < 0)
+        GTEST_SKIP() << server.Log();
+    ASSERT_EQ(started, 1) << server.Log();
+    ASSERT_NO_FATAL_FAILURE(ShowMap01());
+    // The rows of the date line under the map, and of a listing's header.
+    const int dpi = 72, ph = 792 - 1;
+    int stampTop = ph - 130 * dpi / 600 - 1, stampBottom = 792;
+    HDC probe = CreatePageDC((dir + "probe.pdf").c_str(), 612, 792, dpi);
+    TEXTMETRIC tm{};
+    GetTextMetrics(probe, &tm);
+    DeleteDC(probe);
+    const struct {
+        const char* what;
+        std::function<void()> print;
+        int top, bottom;
+    } jobs[] = {
+        {"map", [] { PrintMap(nullptr); }, stampTop, stampBottom},
+        {"listing",
+         [] {
+             InputDialogParams block{};
+             block.mode = 1;
+             EXPECT_EQ(PrintDirectoryListing(nullptr, nullptr, &block), 1);
+         },
+         0, (int)(tm.tmHeight + tm.tmExternalLeading)},
+    };
+    OpenListingWad();
+    for (const auto& job : jobs) {
+        std::string filed = dir + job.what + "-file.pdf";
+        AnswerPrintOn(0, dpi, filed);
+        job.print();
+        EXPECT_EQ(HeadlessUnusedAnswers(), 0);
+        ASSERT_TRUE(fs::exists(filed)) << job.what;
+        AnswerPrintOn(2, dpi);  // Vosk_Paper, the default
+        job.print();
+        EXPECT_EQ(HeadlessUnusedAnswers(), 0);
+        ASSERT_TRUE(server.WaitForJobs()) << server.Log();
+        EXPECT_EQ(HeadlessCountLog("print", "Vosk_Paper"), job.what == std::string("map") ? 1 : 2);
+        std::vector<Framebuffer> sent, file;
+        ASSERT_TRUE(RasterizePdf(server.LandedPdf(), dpi, &sent)) << job.what;
+        ASSERT_TRUE(RasterizePdf(filed, dpi, &file)) << job.what;
+        EXPECT_EQ(sent.size(), job.what == std::string("map") ? 1u : file.size());
+        EXPECT_GE(file.size(), job.what == std::string("map") ? 1u : 2u);
+        ExpectSamePagesBut(sent, file, job.top, job.bottom);
+    }
+    EXPECT_EQ(server.JobCount(), 2);
+    // Cancel in the print dialog, and in the abort dialog of a listing (to
+    // the printer kept from the listing above).
+    HeadlessAnswer("Print", IDCANCEL);
+    PrintMap(nullptr);
+    HeadlessAnswer("Print", IDOK);
+    HeadlessStep([] {
+        HWND abort = FindWindow(nullptr, " Print Abort");
+        ASSERT_NE(abort, nullptr);
+        HeadlessClickControl(abort, IDCANCEL);
+    });
+    InputDialogParams block{};
+    EXPECT_EQ(PrintDirectoryListing(nullptr, nullptr, &block), 0);
+    ASSERT_TRUE(server.WaitForJobs()) << server.Log();
+    EXPECT_EQ(server.JobCount(), 2);
+    gEditorState = 0;
 }

@@ -1072,9 +1072,10 @@ Fl_Menu_Bar* FltkEnsureMenuBar(FltkTopWindow* top)
     Fl_Group::current(nullptr);
     top->menuBar = FltkNewMenuBar(top->hwnd(), top->w());
     top->add(top->menuBar);
-    // The client area keeps its size; the window grows by the bar.
+    // The client area keeps its size and place; the window grows upwards
+    // by the bar, whose rows the core counts in the window's rectangle.
     gMovingForCore = true;
-    top->size(top->w(), top->h() + kMenuBarHeight);
+    top->resize(top->x(), top->y() - kMenuBarHeight, top->w(), top->h() + kMenuBarHeight);
     gMovingForCore = false;
     top->layout(top->w(), top->h());
     return top->menuBar;
@@ -1088,7 +1089,7 @@ void FltkRemoveMenuBar(FltkTopWindow* top)
     Fl::delete_widget(top->menuBar);
     top->menuBar = nullptr;
     gMovingForCore = true;
-    top->size(top->w(), std::max(1, top->h() - kMenuBarHeight));
+    top->resize(top->x(), top->y() + kMenuBarHeight, top->w(), std::max(1, top->h() - kMenuBarHeight));
     gMovingForCore = false;
     top->layout(top->w(), top->h());
 }

@@ -68,7 +68,10 @@ TEST_F(FrameText, TheWindowRectangleHoldsTheMenuBar)
     RECT r;
     GetWindowRect(main, &r);
     EXPECT_EQ(r.top, origin.y - menu);  // a list placed below its top clears the menus
-    EXPECT_EQ(r.bottom, origin.y + 300);
+    // The rectangle it was made with comes back, the menu bar inside it (a
+    // place saved at the end and used at the next start stays the same).
+    EXPECT_EQ(r.top, 60);
+    EXPECT_EQ(r.bottom, 360);
     GetWindowRect(plain, &r);
     EXPECT_EQ(r.top, 60);
     // Moving a window to its own rectangle leaves it where it is.
@@ -78,7 +81,7 @@ TEST_F(FrameText, TheWindowRectangleHoldsTheMenuBar)
     GetWindowRect(main, &after);
     GetClientRect(main, &client);
     EXPECT_TRUE(EqualRect(&r, &after));
-    EXPECT_EQ(client.bottom, 300);
+    EXPECT_EQ(client.bottom, 300 - menu);
     SetWindowPos(main, nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER);
     GetWindowRect(main, &after);
     EXPECT_TRUE(EqualRect(&r, &after));

@@ -41,6 +41,13 @@ echo real >"$WORK/mode"
 cat >"$WORK/VoskBSP" <<STUB
 #!/bin/sh
 mode=\$(cat "$WORK/mode")
+# The late child writes only once the test has gone on ("go"), so that a
+# slow machine cannot let it write before the editor had its chance to end it.
+write_late()
+{
+    while [ ! -e "$WORK/go" ]; do sleep 0.2; done
+    head -c 5000 /dev/urandom >"\$1"; echo late >"$WORK/late.txt"
+}
 echo "\$mode \$*" >>"$WORK/builds.txt"
 case \$mode in
 real) exec "$WORK/VoskBSP.real" "\$@" ;;
@@ -49,10 +56,10 @@ garbage) head -c 5000 /dev/urandom >"\$2"; kill -KILL \$\$ ;;
 fail) exit 10 ;;
 cut) head -c 3000 "\$1" >"\$2"; exit 0 ;;
 hang) sleep 60 ;;
-late) (sleep 3; head -c 5000 /dev/urandom >"\$2"; echo late >"$WORK/late.txt") & wait ;;
+late) (write_late "\$2") & wait ;;
 real-late)
     "$WORK/VoskBSP.real" "\$@"; code=\$?
-    (sleep 3; head -c 5000 /dev/urandom >"\$2"; echo late >"$WORK/late.txt") &
+    (write_late "\$2") &
     exit \$code ;;
 esac
 STUB
@@ -169,6 +176,7 @@ for mode in crash garbage fail cut hang late; do
     fi
     win "Voskmar 1.0"
 done
+touch "$WORK/go"
 sleep 3
 [ -e "$WORK/late.txt" ] && fail "a child of the builder wrote after the build was cancelled"
 
@@ -205,13 +213,15 @@ desk_jump t 6
 key Delete
 sleep 0.5
 echo real-late >"$WORK/mode"
+rm -f "$WORK/go"
 alt_f2
 for i in $(seq 1 150); do
     xdotool search --onlyvisible --name 'Voskmar Confirm' >/dev/null 2>&1 && answer 'Voskmar Confirm'
     [ "$(md5sum <"$PWAD")" != "$good" ] && break
     sleep 0.2
 done
-sleep 4
+touch "$WORK/go"
+sleep 3
 win "Voskmar 1.0"
 shot 12-saved-again
 [ -e "$WORK/late.txt" ] && fail "a child of the builder wrote after the build"

@@ -17,6 +17,7 @@
 #include "core/clipboard.h"
 #include "core/locate.h"
 #include "core/objects.h"
+#include "core/undo.h"
 #include "core/wad.h"
 #include "mapview/editmode.h"
 #include "mapview/pick.h"
@@ -345,6 +346,58 @@ TEST_F(ObjectCommandTest, AltTSetsOneTagOnEverySelectedLine)
     EXPECT_EQ(42, tags[0]);
     EXPECT_EQ(42, tags[1]);
     EXPECT_EQ(42, gLastTag);
+}
+
+// In things mode the six height keys step the selected things' heights by
+// the height step (Shift+PgUp, Shift+Home, Shift+Up up; Shift+PgDn,
+// Shift+End, Shift+Down down), one change per thing, one undo step per key.
+TEST_F(ObjectCommandTest, HeightKeysStepTheSelectedThingsInThingsMode)
+{
+    struct Key {
+        int vk, step;
+    };
+    const Key keys[] = {{VK_PRIOR, 1}, {VK_HOME, 1}, {VK_UP, 1}, {VK_END, -1}, {VK_NEXT, -1}, {VK_DOWN, -1}};
+    std::vector<std::vector<int>> heights;  // things 0, 1, 2 after each key
+    std::vector<int> changes, undoTops;
+    auto note = [&] {
+        heights.push_back({gLevel.things[0].z, gLevel.things[1].z, gLevel.things[2].z});
+        changes.push_back(gLevel.changes);
+        undoTops.push_back(gUndoTop);
+    };
+    HeadlessType("t");
+    HeadlessStep([&] {
+        FreeIndexList(&gSelection);
+        PushIndex(&gSelection, 0);
+        PushIndex(&gSelection, 1);
+        gLevel.things[1].z = 32760;  // stops at the top of the range
+        note();
+    });
+    for (const Key& k : keys) {
+        WithKey(VK_SHIFT, k.vk);
+        HeadlessStep(note);
+    }
+    std::vector<int> undone;
+    WithKey(VK_CONTROL, 'Z');
+    HeadlessStep([&] { undone = {gLevel.things[0].z, gLevel.things[1].z}; });
+    HeadlessAnswer("File has been modified", IDNO);
+    Close();
+    Run();
+    EXPECT_EQ(0, HeadlessUnusedAnswers());
+    ASSERT_EQ(heights.size(), 7u);
+    int expected0 = 0;
+    for (size_t i = 1; i < heights.size(); i++) {
+        SCOPED_TRACE(i);
+        expected0 += 8 * keys[i - 1].step;
+        EXPECT_EQ(expected0, heights[i][0]);
+        EXPECT_EQ(0, heights[i][2]) << "a thing not selected stays";
+        EXPECT_EQ(undoTops[i - 1] + 1, undoTops[i]);
+    }
+    EXPECT_EQ(
+        (std::vector<int>{32767, 32767, 32767, 32759, 32751, 32743}),
+        (std::vector<int>{heights[1][1], heights[2][1], heights[3][1], heights[4][1], heights[5][1], heights[6][1]}));
+    EXPECT_EQ(changes[0] + 2, changes[1]) << "one change per thing";
+    EXPECT_EQ(changes[1] + 1, changes[2]) << "a thing at the limit did not change";
+    EXPECT_EQ((std::vector<int>{8, 32751}), undone);
 }
 
 // Ctrl+F turns a linedef round, Ctrl+S swaps the sides of a two-sided one

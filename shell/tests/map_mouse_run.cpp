@@ -3,7 +3,10 @@
 // click selects it, a click on an info-bar flag cell changes that flag, a
 // double click in things mode adds a thing, the info bar's offsets field and
 // flat pictures reach their editors.
+#include <cstdlib>
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "common/appstate.h"
 #include "common/controlsettings.h"
@@ -13,6 +16,7 @@
 #include "core/memory.h"
 #include "core/wad.h"
 #include "mapview/infobar.h"
+#include "mapview/statusbar.h"
 #include "shell/infoclick.h"
 #include "platform/dialog.h"
 #include "platform/headless.h"
@@ -207,6 +211,64 @@ TEST_F(MapMouseRun, DoubleClickInThingsModeAddsTheCurrentThingAtThePointer)
     EXPECT_EQ(expectX, added.x);
     EXPECT_EQ(expectY, added.y);
     EXPECT_EQ(countBefore, countUndone);
+}
+
+// The info line follows the click or key that changed what it shows, with
+// the pointer resting where it is: a click on a thing selects it (Sel=1);
+// in linedef mode the thing under the pointer is named, a click selects a
+// line (no more names while a selection exists) and C clears it (named
+// again).
+TEST_F(MapMouseRun, TheInfoLineFollowsTheClickAndTheKeyAtOnce)
+{
+    // The info line after each input: the selection count it shows (from
+    // the count at the start, which index lists of the runs before may
+    // hold) and the object it names.
+    std::vector<std::string> seen;
+    int first = -1;
+    auto note = [&] {
+        int count = atoi(gInfoLineText + 4);
+        if (first < 0)
+            first = count;
+        seen.push_back("Sel+" + std::to_string(count - first) + " |" + gInfoLineUnder);
+    };
+    int32_t t = -1;
+    HeadlessType("t");
+    Then([&] {
+        gEditorSettings.doubleClickSpeed = 300;
+        // A thing well away from every vertex, in the map area.
+        for (int32_t i = 0; i < gLevel.thingCount && t < 0; i++) {
+            const Thing& th = gLevel.things[i];
+            const int x = MapToScreenX(th.x), y = MapToScreenY(th.y);
+            bool clear = x > 50 && y > 50 && x < gMapWidth - 50 && y < gMapHeight - 200 && i != gCurrentObject;
+            for (int32_t v = 0; v < gLevel.vertexCount && clear; v++)
+                clear = std::abs(gLevel.vertexes[v].x - th.x) + std::abs(gLevel.vertexes[v].y - th.y) > 96;
+            if (clear)
+                t = i;
+        }
+        ASSERT_GE(t, 0);
+        const int x = MapToScreenX(gLevel.things[t].x), y = MapToScreenY(gLevel.things[t].y);
+        HeadlessMouseMove(gMainWindow, x, y);
+        Then(note);
+        HeadlessClick(gMainWindow, x, y, HEADLESS_LEFT);
+        HeadlessWait(1000);  // no double click with the next
+        Then(note);
+        HeadlessType("l");
+        Then(note);
+        HeadlessClick(gMainWindow, x, y, HEADLESS_LEFT);
+        HeadlessWait(1000);
+        Then(note);
+        HeadlessType("c");
+        Then([&] {
+            note();
+            gLevel.changes = gLevel.geometryChanges = 0;
+            PostMessage(gMainWindow, WM_CLOSE, 0, 0);
+        });
+    });
+    Run();
+    const std::string thing = "Thing=" + std::to_string(t);
+    EXPECT_EQ((std::vector<std::string>{"Sel+0 | Nothing", "Sel+1 | Nothing", "Sel+0 |" + thing, "Sel+1 | Nothing",
+                                        "Sel+0 |" + thing}),
+              seen);
 }
 
 // The info bar's fields reach their editors: typed offsets go to the side

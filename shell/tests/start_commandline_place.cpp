@@ -44,10 +44,15 @@ TEST_F(StartRulesTest, MainWindowPlace)
         {{10, -5, 800, 600}, {0, 0, 1280, 1024}, SW_SHOWMAXIMIZED, 1},
         // A place inside the screen: shown normal, unchanged.
         {{10, 20, 800, 600}, {10, 20, 800, 600}, SW_SHOWNORMAL, 0},
-        // Taller than the screen: moved up by the overflow, shown normal.
+        // Reaching below the screen: moved up by the overflow, shown normal.
         {{10, 100, 800, 1124}, {10, 0, 800, 1024}, SW_SHOWNORMAL, 1},
+        // Taller than the screen: fitted to it, never above its top.
+        {{0, 0, 1280, 1049}, {0, 0, 1280, 1024}, SW_SHOWNORMAL, 1},
+        {{10, 300, 800, 1500}, {10, 0, 800, 1024}, SW_SHOWNORMAL, 1},
         // Wider than the screen: cut at the screen's right edge.
         {{10, 20, 1500, 600}, {10, 20, 1280, 600}, SW_SHOWMAXIMIZED, 1},
+        // Wholly right of the screen (a larger screen before): on it again.
+        {{1400, 20, 2000, 600}, {0, 20, 1280, 600}, SW_SHOWMAXIMIZED, 1},
     };
     for (const Case& c : cases) {
         RECT r;

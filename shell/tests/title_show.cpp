@@ -14,6 +14,8 @@
 #include "core/iwad.h"
 #include "core/wad.h"
 #include "platform/gdi.h"
+#include "mapview/objecttip.h"
+#include "mapview/viewstate.h"
 #include "platform/headless.h"
 #include "shell/about.h"
 #include "shell/titleshow.h"
@@ -199,6 +201,49 @@ TEST_F(TitleShowRun, AltF1RunsTheScreenSaverUntilTheFirstKey)
     EXPECT_EQ(1, stateAfter);
     EXPECT_FALSE(firstLook.empty());
     EXPECT_NE(firstLook, secondLook) << "the screen saver stood still";
+}
+
+// The keys that start the screen saver, held, repeated and let go, and the
+// pointer's jump to the screen's top edge are none of the user's new input:
+// the show runs on until a key is pressed anew. The object tip shown under
+// the pointer before goes when the show starts.
+TEST_F(TitleShowRun, AltF1HeldAndLetGoKeepsTheScreenSaverAndTakesTheObjectTip)
+{
+    bool tipBefore = false, tipDuring = true;
+    std::string mapLook, firstLook, secondLook;
+    HeadlessType("t");
+    HeadlessStep([&] {
+        // A thing that is not the current one: the pointer on it shows its tip.
+        const int32_t t = gCurrentObject == 0 ? 1 : 0;
+        const int x = MapToScreenX(gLevel.things[t].x), y = MapToScreenY(gLevel.things[t].y);
+        POINT origin{0, 0};
+        ClientToScreen(gMainWindow, &origin);
+        HeadlessMouseMove(gMainWindow, x, y);
+        HeadlessStep([&] {
+            tipBefore = gObjectTip && IsWindowVisible(gObjectTip);
+            mapLook = ClientPixels(gMainWindow);
+        });
+        HeadlessKeyDown(VK_MENU);
+        HeadlessKeyDown(VK_F1);
+        HeadlessWait(500);
+        HeadlessStep([&] { tipDuring = gObjectTip && IsWindowVisible(gObjectTip); });
+        HeadlessKeyDown(VK_F1);  // the key repeats while held
+        HeadlessKeyUp(VK_F1);
+        HeadlessKeyUp(VK_MENU);
+        // The move the desktop reports for the pointer put at the top edge.
+        HeadlessMouseMove(gMainWindow, x, -origin.y);
+        for (std::string* look : {&firstLook, &secondLook}) {
+            HeadlessWait(2000);
+            HeadlessStep([look] { *look = ClientPixels(gMainWindow); });
+        }
+        HeadlessKey(VK_SPACE);
+        HeadlessStep([] { CloseUnchanged(); });
+    });
+    ASSERT_EQ(HEADLESS_RETURNED, Run().end);
+    EXPECT_TRUE(tipBefore);
+    EXPECT_FALSE(tipDuring) << "the object tip stayed over the screen saver";
+    EXPECT_TRUE(firstLook != mapLook) << "the map came back before the new key";
+    EXPECT_TRUE(firstLook != secondLook) << "the screen saver stood still or ended";
 }
 
 TEST_F(TitleShowRun, AboutBoxShowsTheFiguresAndRestoresTheState)

@@ -1,0 +1,66 @@
+#!/bin/sh
+# Printing to a printer on the desktop, driven with xdotool under Xvfb, with
+# a print server of the test's own (scripts/private_cupsd.sh): File, Print
+# Setup... before the server runs offers the PDF file alone and says so;
+# once it runs the dialog lists its printers with the default chosen and
+# that printer's papers; File, Print Map... then sends the map to it, where
+# it lands as one page. Screenshots go to OUTDIR.
+#   print_printer.sh PROGRAM OUTDIR
+# Exit 77 (skipped) when Xvfb, xdotool, ImageMagick, freedoom or cupsd is
+# missing.
+PROGRAM=$1
+HERE=$(cd "$(dirname "$0")" && pwd)
+SERVER="sh $HERE/../../scripts/private_cupsd.sh"
+. "$HERE/../../scripts/desktop_lib.sh"
+desk_need_game "$PROGRAM"
+desk_need pdfinfo pdftoppm
+[ -x /usr/sbin/cupsd ] || { echo "desktop: cupsd is missing, skipped"; exit 77; }
+desk_begin lumps-print-printer "$2"
+# The server's folder lies outside WORK, which its own user cannot reach.
+CUPSDIR=$(mktemp -d /tmp/vosk-cups-XXXXXX) || exit 1
+trap '$SERVER stop "$CUPSDIR"; rm -rf "$CUPSDIR"; desk_cleanup' EXIT
+CUPS_SERVER=$CUPSDIR/cups.sock
+export CUPS_SERVER
+
+desk_first_run "$PROGRAM"
+
+# A row of the File menu by its place on the 1280x1024 screen.
+menu_row()
+{
+    key alt+f
+    xdotool mousemove 60 "$1" click 1
+    settle 3
+}
+
+menu_row 405  # Print Setup...
+win "^Print Setup$"; shot 60-setup-no-server
+answer "^Print Setup$" Escape
+
+$SERVER start "$CUPSDIR" $$ >"$OUTDIR/server.out" 2>&1
+case $? in
+0) ;;
+77) cat "$OUTDIR/server.out"; exit 77 ;;
+*) fail "the print server did not start: $(cat "$OUTDIR/server.out")" ;;
+esac
+
+menu_row 405
+win "^Print Setup$"; dlg=$id; shot 61-setup-printers
+# The paper list's third row: Letter.
+click "$dlg" 200 212
+shot 62-letter
+answer "^Print Setup$"
+
+menu_row 386  # Print Map...
+win "^Print$"; shot 63-print
+answer "^Print$"
+for i in $(seq 1 100); do
+    [ -s "$CUPSDIR/landed.pdf" ] && break
+    sleep 0.2
+done
+$SERVER wait "$CUPSDIR" || fail "the job stays on the server"
+[ -s "$CUPSDIR/landed.pdf" ] || fail "nothing reached the printer"
+pages=$(pdfinfo "$CUPSDIR/landed.pdf" 2>/dev/null | sed -n 's/^Pages: *//p')
+[ "$pages" = 1 ] || fail "the printer got $pages pages"
+pdftoppm -r 50 -png "$CUPSDIR/landed.pdf" "$OUTDIR/64-landed" || fail "the printed PDF cannot be read"
+win "Voskmar 1.0"; key alt+F4
+desk_wait_end || fail "exit code $?"

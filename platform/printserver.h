@@ -1,0 +1,42 @@
+// printserver.h - the print server (CUPS) behind the print dialog and the
+// page contexts: its printers, their papers, and a PDF document sent to one
+// of them as a job.
+//
+// DESIGN NOTES
+// - The server is the one CUPS names (CUPS_SERVER, then the client
+//   settings), looked up again at every call, so that a server started or
+//   stopped meanwhile shows at the next dialog.
+// - Every exchange has a time limit (a few seconds to connect, a few more
+//   for each answer): a server that does not answer counts as none and a
+//   job it does not take fails; nothing waits for ever.
+#pragma once
+#include <string>
+#include <vector>
+
+// A paper a printer takes.
+struct PrintPaper {
+    std::string name;           // its PWG name ("iso_a4_210x297mm"), the job's "media"
+    std::string label;          // as the dialog lists it ("A4 - 210 x 297 mm")
+    int width = 0, length = 0;  // hundredths of a millimetre, portrait
+};
+
+struct PrintDestination {
+    std::string name;  // the queue's name
+    bool isDefault = false;
+};
+
+enum PrintServerState {
+    PRINT_SERVER_NONE = 0,   // no server answers
+    PRINT_SERVER_EMPTY = 1,  // a server without printers
+    PRINT_SERVER_READY = 2,  // printers to choose from
+};
+
+// The printers of the server, in its order.
+PrintServerState ListPrintDestinations(std::vector<PrintDestination>* list);
+// The papers of printer and the index of its default paper (-1 when it
+// names none); 1, or 0 when the printer cannot be asked.
+int ListPrintPapers(const char* printer, std::vector<PrintPaper>* papers, int* defaultIndex);
+// Sends pdf to printer as one job titled title on the paper media (a PWG
+// name; empty: the printer's default); 1, or 0 with why in *error.
+int SendPdfToPrinter(const char* printer, const char* title, const char* media, const std::string& pdf,
+                     std::string* error);
