@@ -134,7 +134,7 @@ int AskDeleteVertexLines(uint32_t v, const std::vector<int32_t>& lines)
             numbers += "...";
             break;
         }
-        numbers += " " + std::to_string(l);
+        numbers += FormatText(" %d", (int)l);
     }
     return MessageWindow(gMainWindow, ASK_CENTERED, "delete vertex", count.c_str(), numbers.c_str(), "",
                          "They do not point the right direction to merge",

@@ -539,6 +539,8 @@ bool LiesInFile(FILE* stream, int32_t offset, int32_t size)
 void DrawKind(HWND window, HDC dc, FILE* stream, const char* path, int32_t kind, int32_t offset, int32_t size,
               const char* name, int32_t index, bool target)
 {
+    // A sound or song of the selection plays by itself.
+    AutoPlayScope autoPlay;
     // A JPEG source file shows as text or hex, as any other data.
     if (kind == LUMP_KIND_JPEG && target) {
         ShowJpgIcon(window);

@@ -887,6 +887,8 @@ void Typed(HWND dlg, int which)
 
 std::string StatusAndDraw(HWND window, HDC dc)
 {
+    // A sound or song of the selection plays by itself.
+    AutoPlayScope autoPlay;
     const std::vector<LumpListItem>& items = gState.previewList ? gExportSelection : gExportList;
     int32_t row = gState.previewRow;
     if (row < 0 || row >= (int32_t)items.size())

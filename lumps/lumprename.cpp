@@ -790,6 +790,8 @@ void Typed(HWND dlg, int which)
 
 void PaintRenamePreview(HWND window)
 {
+    // A sound or song of the selection plays by itself.
+    AutoPlayScope autoPlay;
     DestroyWindowIfOpen(&gRenameChild);
     PAINTSTRUCT ps;
     HDC dc = BeginPaint(window, &ps);

@@ -131,6 +131,8 @@ void ListPreviewWad(HWND dlg)
 
 void SelectionChanged(HWND dlg)
 {
+    // A sound or song of the selection plays by itself.
+    AutoPlayScope autoPlay;
     gPreviewKind = gPreviewLumpKind = 0;
     gPreviewWadPath[0] = 0;
     SendMessage(dlg, CDM_GETFILEPATH, sizeof gPreviewPath, (LPARAM)gPreviewPath);

@@ -256,6 +256,8 @@ void PaintPreviewWindow(HWND window)
 
 int PreviewPwadLump(HWND window, HDC dc, const char* pickedName)
 {
+    // A sound or song of the selection plays by itself.
+    AutoPlayScope autoPlay;
     DestroyWindowIfOpen(&gPreviewEdit);
     WadEntry* entries = gPreviewSlot.entries;
     int32_t count = gPreviewSlot.entryCount;

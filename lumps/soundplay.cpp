@@ -16,6 +16,7 @@
 #include "core/lumps.h"
 #include "core/wad.h"
 #include "lumps/musmidi.h"
+#include "mapview/statusbar.h"
 #include "pictures/picboxes.h"
 #include "platform/gdi.h"
 #include "platform/midi.h"
@@ -28,6 +29,28 @@ uint16_t gWavePlaying = 0;
 int32_t gMciDevice = 0;
 uint16_t gMidiOpenFailed = 0;
 char gSoundErrorText[512];
+std::string gMusicFailureNote;
+uint16_t gMusicFailureNoteShown = 0;
+static int gAutoPlayDepth = 0;
+
+AutoPlayScope::AutoPlayScope() { gAutoPlayDepth++; }
+AutoPlayScope::~AutoPlayScope() { gAutoPlayDepth--; }
+
+void ShowMusicFailureNote()
+{
+    if (gMusicFailureNote.empty() || gMusicFailureNoteShown || gEditorState != 1 || !gStatusBar)
+        return;
+    ShowStatusToolText(gMusicFailureNote.c_str());
+    gMusicFailureNoteShown = 1;
+}
+
+void ResetMusicState()
+{
+    gMusicFailureNote.clear();
+    gMusicFailureNoteShown = 0;
+    gAutoPlayDepth = 0;
+    gMidiOpenFailed = 0;
+}
 
 namespace {
 
@@ -107,6 +130,16 @@ void SoundIcon(HWND window, uint16_t draw)
 {
     if (draw && window)
         ShowSoundIcon(window);
+}
+
+// A song the program started by itself did not start: noted once a run.
+void NoteAutoPlayFailure(int error)
+{
+    if (!gMusicFailureNote.empty())
+        return;
+    gMusicFailureNote = FormatText("No music: Play MIDI Open error %d (%s)", error, MidiErrorText(error));
+    fprintf(stderr, "Voskmar: %s\n", gMusicFailureNote.c_str());
+    ShowMusicFailureNote();
 }
 
 }  // namespace
@@ -257,7 +290,10 @@ int PlayMidiFile(HWND owner, const char* path)
     StopMusic();
     int error = MidiPlayFile(owner, path);
     if (error) {
-        ErrorBox(owner, "Play MIDI Open error %d\n", error);
+        if (gAutoPlayDepth > 0)
+            NoteAutoPlayFailure(error);
+        else
+            ErrorBox(owner, "Play MIDI Open error %d\n", error);
         gMidiOpenFailed = 1;
         StopMusic();
         return error;

@@ -12,9 +12,17 @@
 //   rates above 45,000 Hz, so faster WAVs are refused by the conversion.
 // - After a failed start of the MIDI player the next music request does
 //   nothing (answers 2) and the one after tries again.
+// - Music the program starts by itself (the title show, the screen savers,
+//   a preview on selection) plays inside an AutoPlayScope. A song that does
+//   not start there stops nobody with a box: the first such failure of the
+//   run is written to the program's log (standard error) and shown on the
+//   status line once a level is being edited; later ones pass silently. A
+//   play the user asks for, outside any scope, reports its failure in the
+//   "Play MIDI Open error %d" box.
 #pragma once
 #include <cstdint>
 #include <cstdio>
+#include <string>
 #include <vector>
 
 #include "platform/wintypes.h"
@@ -39,6 +47,23 @@ extern uint16_t gMidiOpenFailed;
 // The error text the conversions return.
 extern char gSoundErrorText[512];
 
+// Marks the music started while it lives as the program's own.
+struct AutoPlayScope {
+    AutoPlayScope();
+    ~AutoPlayScope();
+    AutoPlayScope(const AutoPlayScope&) = delete;
+    AutoPlayScope& operator=(const AutoPlayScope&) = delete;
+};
+// The note of the run's first failed start of the program's own music
+// ("" none yet); whether the status line has shown it.
+extern std::string gMusicFailureNote;
+extern uint16_t gMusicFailureNoteShown;
+// Shows the note on the status line when it is there and not shown yet;
+// the editing start calls it once the status bar shows the level.
+void ShowMusicFailureNote();
+// Forgets the note, the scopes and a failed start (tests' set-up).
+void ResetMusicState();
+
 void StopMusic();
 void StopSound();
 void StopAllSounds();
@@ -55,7 +80,8 @@ int PlayMidiLump(HWND owner, FILE* stream, const char* path, int32_t offset, int
 // no MUS or did not convert.
 int PlayMusLump(HWND owner, FILE* stream, int32_t offset, int32_t size);
 // 0 when playing (or not a MIDI file); 2 after a failed start; else the
-// player's error code after "Play MIDI Open error %d".
+// player's error code, after the "Play MIDI Open error %d" box (or, inside
+// an AutoPlayScope, the note above).
 int PlayMidiFile(HWND owner, const char* path);
 // The lump of the master directory by name: the player it hands over to.
 int PlaySoundLumpByName(HWND owner, const char* name, uint16_t draw);

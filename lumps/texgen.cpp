@@ -170,7 +170,11 @@ std::string MakePrefixedName(const char* flatName, char prefix)
     std::string name(flatName, strnlen(flatName, 8));
     if (name.size() < 8)
         return std::string(1, prefix) + name;
-    return std::string(1, prefix) + name.substr(1) + '\xB1' + name[0];
+    std::string prefixed(1, prefix);
+    prefixed += name.substr(1);
+    prefixed += '\xB1';
+    prefixed += name[0];
+    return prefixed;
 }
 
 std::string RestoreFlatName(const std::string& row)

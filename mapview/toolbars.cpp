@@ -5,6 +5,7 @@
 #include <strings.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -179,6 +180,30 @@ void DrawButtonImage(HDC dc, HANDLE image, int kind, const RECT& button, int off
     DrawBitmapFitted(dc, kind, 0, (HGDIOBJ)image, &fit, SRCCOPY, 18, 18);
 }
 
+int TextWidth(HDC dc, const std::string& text)
+{
+    SIZE size{0, 0};
+    GetTextExtentPoint32(dc, text.c_str(), (int)text.size(), &size);
+    return size.cx;
+}
+
+// The name of a button without an image, cut to what fits inside its edges.
+void DrawButtonLabel(HDC dc, const char* name, const RECT& button, int state)
+{
+    // The narrow face leaves room for three letters inside the edges.
+    HGDIOBJ oldFont = SelectObject(dc, gFontNarrow ? (HGDIOBJ)gFontNarrow : GetStockObject(DEFAULT_GUI_FONT));
+    RECT area{button.left + 3, button.top + 2, button.right - 2, button.bottom - 2};
+    if (state == 1)
+        OffsetRect(&area, 1, 1);
+    const std::string label = ToolButtonLabel(dc, name, area.right - area.left);
+    const int oldMode = SetBkMode(dc, TRANSPARENT);
+    const COLORREF oldColour = SetTextColor(dc, GetSysColor(COLOR_BTNTEXT));
+    DrawText(dc, label.c_str(), -1, &area, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+    SetTextColor(dc, oldColour);
+    SetBkMode(dc, oldMode);
+    SelectObject(dc, oldFont);
+}
+
 // Draws button b of user bar n: 0 flat, 1 pressed, 2 raised.
 void DrawUserButton(int n, int b, HDC dc, const RECT& rect, int state)
 {
@@ -193,7 +218,8 @@ void DrawUserButton(int n, int b, HDC dc, const RECT& rect, int state)
         DrawFlatButton(dc, state, nullptr, &rect, nullptr, 0);
         DrawButtonImage(dc, up, upKind, rect, 0);
     } else {
-        DrawFlatButton(dc, state, button.name, &rect, nullptr, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+        DrawFlatButton(dc, state, nullptr, &rect, nullptr, 0);
+        DrawButtonLabel(dc, button.name, rect, state);
     }
 }
 
@@ -216,8 +242,28 @@ void RedrawBarButton(int n, int b, int state)
     ReleaseDC(button, dc);
 }
 
+// While a help pop-up shows, its bar looks at the pointer this often: the
+// pointer may leave the bar for a place that tells the bar nothing (the
+// menu bar, a docking strip, another program).
+constexpr uintptr_t kLeaveTimer = 7;
+constexpr UINT kLeaveCheckMs = 150;
+
+// The raised button turns plain and its help goes once the pointer has
+// left bar n.
+void ReleaseWhenPointerLeft(int n)
+{
+    RECT r;
+    HWND bar = gToolBarStates[n].window;
+    POINT p{0, 0};
+    GetPointerNow(&p);
+    if (!bar || !GetWindowRect(bar, &r) || !PtInRect(&r, p))
+        ReleaseToolBarButton(n);
+}
+
 void CloseBarHelp(int n)
 {
+    if (gToolBarStates[n].window)
+        KillTimer(gToolBarStates[n].window, kLeaveTimer);
     if (gToolBarStates[n].help) {
         HWND help = gToolBarStates[n].help;
         gToolBarStates[n].help = nullptr;
@@ -822,6 +868,28 @@ void HoverToolBar(int n, POINT screen)
     }
 }
 
+std::string ToolButtonLabel(HDC dc, const char* name, int room)
+{
+    std::string whole(name ? name : "");
+    whole.erase(0, whole.find_first_not_of(' '));
+    whole.erase(whole.find_last_not_of(' ') + 1);
+    if (TextWidth(dc, whole) <= room)
+        return whole;
+    std::string initials;
+    bool wordStart = true;
+    for (size_t i = 0; i < whole.size(); i++) {
+        const unsigned char c = (unsigned char)whole[i];
+        const bool letterOrDigit = isalnum(c) != 0;
+        if (letterOrDigit && (wordStart || isdigit(c)))
+            initials += (char)c;
+        wordStart = !letterOrDigit;
+    }
+    std::string label = TextWidth(dc, initials) <= room ? initials : initials.empty() ? whole : initials;
+    while (!label.empty() && TextWidth(dc, label) > room)
+        label.pop_back();
+    return label;
+}
+
 // --- help pop-ups ---
 
 static const char* HelpText(int n, int button)
@@ -878,6 +946,8 @@ HWND OpenToolBarHelp(HWND owner, int n, int button)
     if (help) {
         PaintToolBarHelp(n, button);
         ShowWindow(help, SW_SHOWNOACTIVATE);
+        if (gToolBarStates[n].window)
+            SetTimer(gToolBarStates[n].window, kLeaveTimer, kLeaveCheckMs, nullptr);
     }
     if (gMainWindow)
         SetFocus(gMainWindow);
@@ -1026,6 +1096,10 @@ intptr_t WindowToolVertSmallThickDlgProc(HWND dlg, UINT message, WPARAM wParam, 
         if (n >= 1)
             HoverToolBar(n, PointerNow());
         return 0;
+    case WM_TIMER:
+        if (wParam == kLeaveTimer && n >= 1)
+            ReleaseWhenPointerLeft(n);
+        return 1;
     case WM_COMMAND: {
         const int id = LOWORD(wParam);
         if (id == 2) {
@@ -1106,6 +1180,10 @@ intptr_t WindowToolTopHorizontalDlgProc(HWND dlg, UINT message, WPARAM wParam, L
     }
     case WM_SETCURSOR:
     case WM_MOUSEMOVE: HoverToolBar(0, PointerNow()); return 0;
+    case WM_TIMER:
+        if (wParam == kLeaveTimer)
+            ReleaseWhenPointerLeft(0);
+        return 1;
     case WM_COMMAND: {
         const int id = LOWORD(wParam);
         if (id >= 1024 && id < 1024 + kTopToolButtons)

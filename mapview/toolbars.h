@@ -69,6 +69,12 @@ HANDLE LoadButtonImage(const char* name, int* kind);
 // Frees a button image of that kind and clears the handle.
 void FreeButtonImage(HANDLE& image, int kind);
 
+// The text a button without an image shows, in dc's font: its name when
+// it fits room pixels, else the initials of its words (a number word
+// whole), else as many of their first characters as fit. Its hover help
+// keeps the whole name.
+std::string ToolButtonLabel(HDC dc, const char* name, int room);
+
 HWND OpenToolBarHelp(HWND owner, int n, int button);
 void PaintToolBarHelp(int n, int button);
 HWND OpenTopToolBarHelp(HWND bar);

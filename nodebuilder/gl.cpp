@@ -975,13 +975,11 @@ void GlMarkerName(const char* levelName, char name[8])
 
 std::vector<uint8_t> GlMarkerText(const char markerField[8], const char* stamp)
 {
-    std::vector<uint8_t> text;
-    auto append = [&](const char* p, size_t n) { text.insert(text.end(), p, p + n); };
-    append("LVL=", 4);
-    append(markerField, 8);
-    append(" DATE=", 6);
-    char fixed[23] = {};
-    memcpy(fixed, stamp, std::min(strlen(stamp), sizeof fixed));
-    append(fixed, sizeof fixed);
+    // "LVL=", the 8-byte marker field, " DATE=" and the stamp in 23 bytes.
+    std::vector<uint8_t> text(4 + 8 + 6 + 23, 0);
+    memcpy(text.data(), "LVL=", 4);
+    memcpy(text.data() + 4, markerField, 8);
+    memcpy(text.data() + 12, " DATE=", 6);
+    memcpy(text.data() + 18, stamp, std::min<size_t>(strlen(stamp), 23));
     return text;
 }

@@ -75,6 +75,9 @@ struct PlatformBackend {
     DWORD (*tickCount)();
 
     void (*warpPointer)(int x, int y);  // screen coordinates
+    // Where the desktop's pointer is now, over the program or not: 1, or 0
+    // when unknown.
+    int (*queryPointer)(int* x, int* y);
     void (*setCursor)(HCURSOR cursor);
     void (*screenSize)(int* width, int* height);
     void (*beep)(UINT type);

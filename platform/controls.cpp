@@ -115,11 +115,49 @@ static void PaintOwnerDrawn(HWND hwnd, WindowRec* w)
     EndPaint(hwnd, &ps);
 }
 
+// A group box: an etched frame whose top line runs through the middle of
+// its text, which starts 8 pixels in on the dialog's colour; '&' marks
+// the mnemonic and "&&" shows one '&', as in every control's text.
+static void PaintGroupBox(HWND hwnd, WindowRec* w)
+{
+    PAINTSTRUCT ps;
+    HDC dc = BeginPaint(hwnd, &ps);
+    RECT r;
+    GetClientRect(hwnd, &r);
+    HBRUSH face = GetSysColorBrush(COLOR_BTNFACE);
+    FillRect(dc, &r, face);
+    HGDIOBJ oldFont =
+        SelectObject(dc, w->font ? static_cast<HGDIOBJ>(w->font) : GetStockObject(static_cast<int>(DEFAULT_GUI_FONT)));
+    TEXTMETRIC tm{};
+    GetTextMetrics(dc, &tm);
+    RECT frame{0, tm.tmHeight / 2, r.right, r.bottom};
+    DrawEdge(dc, &frame, EDGE_ETCHED, BF_RECT);
+    if (!w->text.empty()) {
+        RECT text{8, 0, r.right - 8, tm.tmHeight};
+        DrawText(dc, w->text.c_str(), -1, &text, DT_LEFT | DT_SINGLELINE | DT_CALCRECT);
+        RECT back{text.left - 2, text.top, std::min(text.right + 2, static_cast<int>(r.right)), text.bottom};
+        FillRect(dc, &back, face);
+        SetBkMode(dc, TRANSPARENT);
+        SetTextColor(dc, GetSysColor(w->enabled ? COLOR_BTNTEXT : COLOR_GRAYTEXT));
+        DrawText(dc, w->text.c_str(), -1, &text, DT_LEFT | DT_SINGLELINE);
+    }
+    SelectObject(dc, oldFont);
+    EndPaint(hwnd, &ps);
+}
+
 LRESULT ButtonProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
     WindowRec* w = FindWindowRec(hwnd);
     if (!w)
         return 0;
+    if (ButtonType(w) == BS_GROUPBOX) {
+        if (message == WM_PAINT) {
+            PaintGroupBox(hwnd, w);
+            return 0;
+        }
+        if (message == WM_SETTEXT || message == WM_ENABLE || message == WM_SETFONT)
+            InvalidateRect(hwnd, nullptr, 0);
+    }
     if (ButtonType(w) == BS_OWNERDRAW) {
         if (message == WM_PAINT) {
             PaintOwnerDrawn(hwnd, w);

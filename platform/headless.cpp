@@ -441,6 +441,7 @@ void HeadlessReset()
     ClearPlayedSounds();
     ClearPlayedSongs();
     ResetHelpPages();
+    HeadlessSetMidiOutput(1);
 }
 
 void HeadlessSetFailureHook(HeadlessFailureHook hook) { gHook = hook; }

@@ -352,6 +352,18 @@ int GetCursorPos(POINT* p)
     return 1;
 }
 
+int GetPointerNow(POINT* p)
+{
+    if (!p)
+        return 0;
+    int x = 0, y = 0;
+    if (Backend().queryPointer && Backend().queryPointer(&x, &y)) {
+        *p = POINT{x, y};
+        return 1;
+    }
+    return GetCursorPos(p);
+}
+
 int SetCursorPos(int x, int y)
 {
     gPointer = POINT{x, y};

@@ -27,6 +27,7 @@ struct Song {
 Song gSong;
 int gNextDevice = 1;
 std::vector<std::vector<unsigned char>> gPlayedSongs;
+bool gHeadlessMidiOutput = true;
 
 void FreeSong()
 {
@@ -76,6 +77,16 @@ void Quiet(int, const char*, void*) { }
 
 }  // namespace
 
+const char* MidiErrorText(int code)
+{
+    switch (code) {
+    case MIDI_ERROR_NO_SOUNDFONT: return "no sound font";
+    case MIDI_ERROR_BAD_FILE: return "not a MIDI file the synthesizer reads";
+    case MIDI_ERROR_NO_OUTPUT: return "no sound output";
+    default: return "";
+    }
+}
+
 int MidiPlayFile(HWND notify, const char* path)
 {
     MidiStop();
@@ -83,6 +94,8 @@ int MidiPlayFile(HWND notify, const char* path)
         return MIDI_ERROR_NO_SOUNDFONT;
     if (HeadlessActive()) {
         std::vector<unsigned char> bytes;
+        if (!gHeadlessMidiOutput)
+            return MIDI_ERROR_NO_OUTPUT;
         if (!ReadWhole(path, &bytes) || bytes.size() < 14)
             return MIDI_ERROR_BAD_FILE;
         HeadlessRecord("music", path, "", 0);
@@ -109,6 +122,11 @@ int MidiPlayFile(HWND notify, const char* path)
         FreeSong();
         return MIDI_ERROR_NO_OUTPUT;
     }
+    gSong.driver = new_fluid_audio_driver(gSong.settings, gSong.synth);
+    if (!gSong.driver) {
+        FreeSong();
+        return MIDI_ERROR_NO_OUTPUT;
+    }
     if (fluid_synth_sfload(gSong.synth, gMidiSoundFont.c_str(), 1) == FLUID_FAILED) {
         FreeSong();
         return MIDI_ERROR_NO_SOUNDFONT;
@@ -118,8 +136,7 @@ int MidiPlayFile(HWND notify, const char* path)
         FreeSong();
         return MIDI_ERROR_BAD_FILE;
     }
-    gSong.driver = new_fluid_audio_driver(gSong.settings, gSong.synth);
-    if (!gSong.driver || fluid_player_play(gSong.player) != FLUID_OK) {
+    if (fluid_player_play(gSong.player) != FLUID_OK) {
         FreeSong();
         return MIDI_ERROR_NO_OUTPUT;
     }
@@ -145,3 +162,5 @@ void ClearPlayedSongs()
     gPlayedSongs.clear();
     gSong = Song{};
 }
+
+void HeadlessSetMidiOutput(int present) { gHeadlessMidiOutput = present != 0; }

@@ -9,9 +9,13 @@
 // - The instruments come from the sound font gMidiSoundFont (Debian's
 //   fluid-soundfont-gm). Without it, or without the synthesizer's output,
 //   the song does not start and the call answers an error code.
+// - The audio output is opened before the sound font is loaded, so that a
+//   machine without a sound device refuses a song at once instead of after
+//   reading the whole font.
 // - The headless backend makes no sound: it checks the sound font like the
 //   desktop, logs the song ("music", its path) and keeps the file's bytes
 //   for the tests (HeadlessPlayedSongs); the song then plays until stopped.
+//   HeadlessSetMidiOutput(0) makes it a machine without a sound device.
 #pragma once
 #include <string>
 #include <vector>
@@ -30,6 +34,10 @@ enum : int {
 // The sound font's path (default: Debian's General MIDI font).
 extern std::string gMidiSoundFont;
 
+// What an error code of MidiPlayFile means, in a few words ("no sound
+// output"); "" for another code.
+const char* MidiErrorText(int code);
+
 // Starts the MIDI file at path; the window notify (may be null) is told
 // when it ends. 0 when it plays, else an error code above.
 int MidiPlayFile(HWND notify, const char* path);
@@ -42,3 +50,7 @@ int MidiPlaying();
 // each MIDI file's bytes, in order.
 const std::vector<std::vector<unsigned char>>& HeadlessPlayedSongs();
 void ClearPlayedSongs();
+// With present 0 the headless backend has no sound device: a song whose
+// sound font is there answers MIDI_ERROR_NO_OUTPUT. HeadlessReset gives
+// the device back.
+void HeadlessSetMidiOutput(int present);

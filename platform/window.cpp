@@ -146,7 +146,7 @@ static int AddClass(const WNDCLASS* wc, WindowKind kind, bool builtIn)
     if (wc->lpszMenuName && !IS_INTRESOURCE(wc->lpszMenuName))
         c->menuName = wc->lpszMenuName;
     else if (wc->lpszMenuName)
-        c->menuName = "#" + std::to_string(reinterpret_cast<uintptr_t>(wc->lpszMenuName));
+        c->menuName = std::string("#").append(std::to_string(reinterpret_cast<uintptr_t>(wc->lpszMenuName)));
     c->wc.lpszClassName = c->name.c_str();
     c->wc.lpszMenuName = c->menuName.empty() ? nullptr : c->menuName.c_str();
     c->kind = kind;

@@ -519,6 +519,10 @@ int GetKeyboardState(BYTE states[256]);
 
 int GetCursorPos(POINT* p);      // screen coordinates
 int SetCursorPos(int x, int y);  // moves the pointer (the backend warps it)
+// Where the pointer is now, also over a place that reports no moves to the
+// program (its menu bar, another program); the headless backend answers
+// GetCursorPos's place.
+int GetPointerNow(POINT* p);
 // Loads a standard cursor (instance null, IDC_*) or a cursor resource by name.
 HCURSOR LoadCursor(HINSTANCE instance, const char* name);
 HCURSOR SetCursor(HCURSOR cursor);  // returns the previous cursor

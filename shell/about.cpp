@@ -85,7 +85,8 @@ std::string KbField(uint64_t kb)
 void FillAboutTexts(HWND dlg)
 {
     SetText(dlg, 1168, gProgramTitle + "  -  a level editor for Doom-engine games");
-    char os[128];
+    // Room for the system's name and release whole.
+    char os[sizeof(utsname::sysname) + sizeof(utsname::release)];
     GetOsVersionText(os, sizeof os);
     SetText(dlg, 1169, os);
     HDC screen = GetDC(nullptr);

@@ -28,6 +28,7 @@
 #include "common/dlgutils.h"
 #include "common/openpreview.h"
 #include "lumps/preview.h"
+#include "lumps/soundplay.h"
 #include "core/namelists.h"
 #include "core/opt.h"
 #include "core/projectwads.h"
@@ -392,6 +393,9 @@ int StartEditing(HWND window, int newLevel, int rebuildDisplay)
     RefreshFreeNumbers();
     gLevelBusy = 0;
     ShowArrowCursor();
+    // The title show's music may have failed before the status bar showed
+    // a level.
+    ShowMusicFailureNote();
     return 1;
 }
 

@@ -120,8 +120,10 @@ void BuildGameTestCommand(const std::string& warpPiece, const std::string& pwad,
         fileLine = " -file ";
     if (!pwad.empty())
         fileLine += QuotedIf(p.testQuoteFileNames, pwad);
-    for (const std::string& other : files)
-        fileLine += " " + QuotedIf(p.testQuoteFileNames, other);
+    for (const std::string& other : files) {
+        fileLine += ' ';
+        fileLine += QuotedIf(p.testQuoteFileNames, other);
+    }
     command->responseLines.push_back(fileLine);
     if (gameCode != 6) {
         command->responseLines.insert(command->responseLines.end(), options.begin(), options.end());

@@ -87,6 +87,9 @@ DWORD gSongStart = 0;
 
 void PlayTitleSong(HWND window, int index)
 {
+    // The show's music is the program's own doing: a machine without a
+    // sound device gets a note, not a box.
+    AutoPlayScope autoPlay;
     const char* name = kSongs[GameIndex(gGameKind)][index % 12];
     StopMusic();
     gSongStart = GetTickCount();

@@ -195,7 +195,7 @@ void FillCommandList(HWND dlg)
         std::string line(row.name, strnlen(row.name, sizeof row.name));
         line.resize(std::max<size_t>(line.size(), 20), ' ');
         if (row.key[0])
-            line += "(" + std::string(row.key, strnlen(row.key, sizeof row.key)) + ")";
+            line += FormatText("(%.*s)", (int)strnlen(row.key, sizeof row.key), row.key);
         SendDlgItemMessage(dlg, 1216, LB_ADDSTRING, 0, (LPARAM)line.c_str());
     }
 }

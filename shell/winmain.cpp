@@ -18,6 +18,7 @@
 #include "checks/listwindows.h"
 #include "common/openpreview.h"
 #include "lumps/preview.h"
+#include "lumps/soundplay.h"
 #include "gfxedit/paleditor.h"
 #include "gfxedit/pickers.h"
 #include "core/clipboard.h"
@@ -81,6 +82,7 @@ void ResetProgramState()
     ClearLevelList();
     memset(gLevelToEdit, 0, sizeof gLevelToEdit);
     gSkipLevelChoice = 0;
+    ResetMusicState();
 }
 
 // --- command line ---
@@ -348,7 +350,7 @@ static void OpenLockFile()
         ErrorBox(gMainWindow, "VOSK.LOK can't be created, AutoSave disabled");
 }
 
-static const char kFirstRunNote[] = "After you have choosen your Project\n\\nPress F5 to set editing properties\n\n"
+static const char kFirstRunNote[] = "After you have choosen your Project\n\nPress F5 to set editing properties\n\n"
                                     "Use R3Vosk.prj for 3D levels";
 
 // The first run: the default control files of every game, then the notes

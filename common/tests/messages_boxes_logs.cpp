@@ -1,6 +1,7 @@
 // The four boxes, the string loader and the two logs.
 #include <cstring>
 
+#include "common/messages.h"
 #include "platform/resources.h"
 #include "common/tests/common_fixture.h"
 
@@ -147,7 +148,7 @@ TEST_F(MessagesTest, ContinuedStringsStopAtTheBufferEnd)
 {
     std::string text = "STRINGTABLE\nBEGIN\n";
     for (int i = 0; i < 3; ++i)
-        text += " " + std::to_string(60300 + i) + " \"!" + std::string(300, 'a' + i) + "\"\n";
+        text += FormatText(" %d \"!%s\"\n", 60300 + i, std::string(300, (char)('a' + i)).c_str());
     text += "END\n";
     std::string error;
     ASSERT_EQ(1, AddResourceText(text.c_str(), &error)) << error;

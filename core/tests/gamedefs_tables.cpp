@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 
+#include "common/messages.h"
 #include "core/gamedefs.h"
 #include "core/gamedefs_project.h"
 #include "core/gametables.h"
@@ -55,7 +56,7 @@ std::string ThingShape(const ThingType* t)
     bool open = false;
     auto close = [&] {
         if (open)
-            out += ":" + std::to_string(types) + "+" + std::to_string(free) + " ";
+            out += FormatText(":%d+%d ", types, free);
         types = free = 0;
     };
     for (; t->number != TYPE_TABLE_END; t++) {

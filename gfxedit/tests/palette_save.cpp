@@ -49,8 +49,8 @@ std::vector<Lump> LumpsOf(const std::vector<uint8_t>& wad)
     for (int32_t i = 0; i < count; ++i) {
         const size_t d = (size_t)dir + i * 16;
         const int32_t offset = Get32(wad, d), size = Get32(wad, d + 4);
-        std::string name((const char*)&wad[d + 8], 8);
-        name = name.c_str();
+        const char* field = (const char*)&wad[d + 8];
+        std::string name(field, strnlen(field, 8));
         out.push_back({name, std::vector<uint8_t>(wad.begin() + offset, wad.begin() + offset + size)});
     }
     return out;

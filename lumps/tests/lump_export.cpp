@@ -20,12 +20,14 @@
 #include "core/lumps.h"
 #include "core/wad.h"
 #include "lumps/lumpexportdlg.h"
+#include "lumps/soundplay.h"
 #include "lumps/tests/lumps_fixture.h"
 #include "pictures/lumpkinds.h"
 #include "platform/dialog.h"
 #include "platform/filedialog.h"
 #include "platform/framebuffer.h"
 #include "platform/headless.h"
+#include "platform/midi.h"
 #include "platform/window.h"
 #include "testsupport/playtest.h"
 #include "testsupport/wadfixture.h"
@@ -701,6 +703,32 @@ TEST_F(LumpExportDialog, ALevelLumpShowsTheGamesTitle)
     char name[9] = "";
     ShowLumpExport(nullptr, name, 0);
     EXPECT_EQ(HeadlessUnusedAnswers(), 0);
+}
+
+// On a machine without a sound device the song previewed at each typed
+// letter fails without a box: the whole name arrives in the edit and the
+// preview follows it to the song.
+TEST_F(LumpExportDialog, TypedSongNameWithoutSoundDeviceArrivesWhole)
+{
+    HeadlessSetMidiOutput(0);
+    std::string typed, status;
+    HeadlessAnswerWith("Export Lumps", [&](HWND dlg) {
+        SetFocus(GetDlgItem(dlg, 1248));
+        HeadlessType("D_RUNNIN");
+        HeadlessStep([&, dlg] {
+            UpdateWindow(GetDlgItem(dlg, 1280));
+            typed = Text(dlg, 1248);
+            status = Text(dlg, 1168);
+            HeadlessClickControl(dlg, IDCANCEL);
+        });
+    });
+    char name[9] = "";
+    ShowLumpExport(nullptr, name, 0);
+    EXPECT_EQ(0, HeadlessUnusedAnswers());
+    EXPECT_EQ("D_RUNNIN", typed);
+    EXPECT_NE(std::string::npos, status.find("D_RUNNIN")) << status;
+    EXPECT_EQ(0, HeadlessCountLog("message", "Play MIDI"));
+    EXPECT_EQ("No music: Play MIDI Open error 278 (no sound output)", gMusicFailureNote);
 }
 
 // "Analyze Graphics" from the dialog: the log DeuTex's -usedidx agrees with.

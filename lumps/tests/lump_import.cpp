@@ -881,7 +881,7 @@ TEST_F(LumpImport, DamagedSourcesAndTargetsGetMessages)
     // 82 lumps, then a level of 19 entries (GL nodes and a script).
     WadBuilder big;
     for (int i = 0; i < 82; i++)
-        big.Add("L" + std::to_string(i), Bytes(2, (uint8_t)i));
+        big.Add(FormatText("L%d", (int)i), Bytes(2, (uint8_t)i));
     AddDoomLevel(big, "MAP05", MakeRoom());
     big.Add("BEHAVIOR", Bytes(4, 0)).Add("SCRIPTS", Bytes(3, 0));
     for (const char* gl : {"GL_MAP05", "GL_VERT", "GL_SEGS", "GL_SSECT", "GL_NODES", "GL_PVS"})

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "common/messages.h"
 #include "common/progress.h"
 #include "core/lumps.h"
 #include "lumps/lumprename.h"
@@ -424,7 +425,7 @@ TEST_F(LumpRename, ProgressOverFiveHundredLumpsAndSoundPreview)
     wad.Add("DSPISTOL",
             std::vector<uint8_t>(game.begin() + pistol->offset, game.begin() + pistol->offset + pistol->size));
     for (int i = 0; i < 600; i++)
-        wad.Add("L" + std::to_string(i), {(uint8_t)i});
+        wad.Add(FormatText("L%d", (int)i), {(uint8_t)i});
     std::string path = wad.Write(dir + "many.wad");
     std::vector<std::string> shown;
     auto look = [&shown] {

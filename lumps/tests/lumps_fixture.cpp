@@ -20,7 +20,7 @@ void ResetLumpsForTest(const char* iwad)
 {
     ResetPicturesForTest();
     StopAllSounds();
-    gMidiOpenFailed = 0;
+    ResetMusicState();
     gMidiSoundFont = "/usr/share/sounds/sf2/FluidR3_GM.sf2";
     InstallLumpHooks();
     if (iwad)

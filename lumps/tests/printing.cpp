@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "common/messages.h"
 #include "common/appstate.h"
 #include "common/controlproject.h"
 #include "core/levelreader.h"
@@ -139,7 +140,7 @@ protected:
     {
         WadBuilder wad;
         for (int i = 0; i < 120; i++)
-            wad.Add("L" + std::to_string(i), {1, 2, 3});
+            wad.Add(FormatText("L%d", i), {1, 2, 3});
         char* path = gProject.projectWads[1];
         snprintf(path, 260, "%s", wad.Write(dir + "MINE.WAD").c_str());
         EXPECT_GT(OpenPwad(path, 0, 0), 0);

@@ -257,3 +257,26 @@ TEST(SoundPlayback, MusicPlaysAndAFailedStartSkipsOnce)
     EXPECT_EQ(PlayMusicLumpByName(nullptr, "D_RUNNIN"), MIDI_ERROR_NO_SOUNDFONT);
     EXPECT_EQ(HeadlessUnusedAnswers(), 0);
 }
+
+// Without a sound device: music the program starts by itself fails without
+// a box, noted once a run; a play asked for outside that shows the box.
+TEST(SoundPlayback, NoSoundDeviceBoxesOnlyAPlayAskedFor)
+{
+    ResetLumpsForTest(kFreedoom2);
+    HeadlessSetMidiOutput(0);
+    {
+        AutoPlayScope autoPlay;
+        EXPECT_EQ(PlayMusicLumpByName(nullptr, "D_RUNNIN"), MIDI_ERROR_NO_OUTPUT);
+        EXPECT_EQ(PlayMusicLumpByName(nullptr, "D_RUNNIN"), 2);
+        gMidiSoundFont = "/nonexistent/font.sf2";
+        EXPECT_EQ(PlayMusicLumpByName(nullptr, "D_DOOM"), MIDI_ERROR_NO_SOUNDFONT);
+    }
+    EXPECT_EQ(HeadlessCountLog("message", "Play MIDI"), 0);
+    EXPECT_EQ(gMusicFailureNote, "No music: Play MIDI Open error 278 (no sound output)") << "the first failure is kept";
+    EXPECT_TRUE(HeadlessPlayedSongs().empty());
+    gMidiOpenFailed = 0;
+    gMidiSoundFont = "/usr/share/sounds/sf2/FluidR3_GM.sf2";
+    HeadlessAnswer("Play MIDI Open error 278", IDOK);
+    EXPECT_EQ(PlayMusicLumpByName(nullptr, "D_RUNNIN"), MIDI_ERROR_NO_OUTPUT);
+    EXPECT_EQ(HeadlessUnusedAnswers(), 0);
+}

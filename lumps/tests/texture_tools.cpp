@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "common/messages.h"
 #include "common/msgwindow.h"
 #include "lumps/lumprename.h"
 #include "lumps/tests/lumps_fixture.h"
@@ -70,8 +71,7 @@ std::vector<std::string> Composition(const std::vector<uint8_t>& texture, const 
         for (int32_t j = 0; j < TextureEntryPatchCount(&t, i); j++) {
             int16_t x, y, k;
             GetTextureEntryPatch(&t, i, j, &x, &y, &k);
-            s += " " + std::string(EditPnameAt(&p, k), strnlen(EditPnameAt(&p, k), 8)) + "@" + std::to_string(x) + "," +
-                 std::to_string(y);
+            s += FormatText(" %.*s@%d,%d", (int)strnlen(EditPnameAt(&p, k), 8), EditPnameAt(&p, k), x, y);
         }
         out.push_back(s);
     }

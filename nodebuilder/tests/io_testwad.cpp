@@ -251,8 +251,10 @@ static std::string Quote(const std::string& s)
 int RunVoskBsp(const std::string& dir, const std::vector<std::string>& args, std::string* console)
 {
     std::string command = "cd " + Quote(dir) + " && " + Quote(VoskBspPath());
-    for (const std::string& a : args)
-        command += " " + Quote(a);
+    for (const std::string& a : args) {
+        command += ' ';
+        command += Quote(a);
+    }
     command += " 2>&1";
     FILE* pipe = popen(command.c_str(), "r");
     if (!pipe)

@@ -115,8 +115,8 @@ TEST(ValidateFaults, LumpsDecodeInBothForms)
     EXPECT_EQ(decoded[0].rightChild, 5u | kSubsectorBit);
     EXPECT_EQ(decoded[0].leftChild, 2u);
 
-    std::vector<uint8_t> xnodes = {'x', 'N', 'd', '4', 0, 0, 0, 0};
-    xnodes.resize(8 + 32, 0);
+    std::vector<uint8_t> xnodes(8 + 32, 0);
+    memcpy(xnodes.data(), "xNd4", 4);
     xnodes[8 + 24] = 5;
     xnodes[8 + 27] = 0x80;
     ASSERT_EQ(DecodeNodesLump(xnodes, &decoded, &expanded), 1);

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "common/messages.h"
 #include "core/lumps.h"
 #include "core/memory.h"
 #include "core/wad.h"
@@ -121,8 +122,7 @@ TEST_F(PictureFiles, BmpOfEveryDepthAndRowOrderReadsAsTheExpectedIndexes)
     auto gameIndex = [&](int n) { return IndexOf(colours[3 * n], colours[3 * n + 1], colours[3 * n + 2]); };
     for (int bpp : {1, 4, 8, 24, 32}) {
         for (bool topDown : {false, true}) {
-            std::string path =
-                Write("p" + std::to_string(bpp) + (topDown ? "t" : "b") + ".bmp", Bmp(bpp, topDown, colours));
+            std::string path = Write(FormatText("p%d%s.bmp", bpp, topDown ? "t" : "b"), Bmp(bpp, topDown, colours));
             ASSERT_NE(LoadBmpDib(nullptr, path.c_str(), 1, 0, nullptr, nullptr, nullptr, nullptr), nullptr) << bpp;
             std::vector<uint8_t> expected;
             for (int n = 0; n < 6; n++)

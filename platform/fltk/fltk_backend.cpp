@@ -45,6 +45,13 @@ void WarpPointer(int x, int y)
     FltkNotePointer(x, y);
 }
 
+int QueryPointer(int* x, int* y)
+{
+    fl_open_display();
+    Fl::get_mouse(*x, *y);
+    return 1;
+}
+
 void ScreenSize(int* width, int* height)
 {
     fl_open_display();
@@ -124,6 +131,7 @@ const PlatformBackend kFltk = [] {
     b.pumpEvents = Pump;
     b.tickCount = Ticks;
     b.warpPointer = WarpPointer;
+    b.queryPointer = QueryPointer;
     b.setCursor = FltkSetCursorAll;
     b.screenSize = ScreenSize;
     b.beep = Beep;

@@ -565,12 +565,17 @@ protected:
         if (!label() || !*label())
             return;
         fl_font(labelfont(), labelsize());
+        // '&' marks the mnemonic and "&&" is one '&', as a label drawn by
+        // FLTK itself reads them.
+        const char shortcut = fl_draw_shortcut;
+        fl_draw_shortcut = 1;
         int tw = 0, th = 0;
         fl_measure(label(), tw, th);
         fl_color(FL_BACKGROUND_COLOR);
         fl_rectf(x() + 6, y(), tw + 4, th);
         fl_color(active_r() ? labelcolor() : fl_inactive(labelcolor()));
         fl_draw(label(), x() + 8, y(), tw, th, FL_ALIGN_LEFT | FL_ALIGN_INSIDE);
+        fl_draw_shortcut = shortcut;
     }
 };
 

@@ -14,7 +14,11 @@
 
 namespace {
 
-void Put16(std::vector<uint8_t>& b, unsigned v) { b.insert(b.end(), {(uint8_t)v, (uint8_t)(v >> 8)}); }
+void Put16(std::vector<uint8_t>& b, unsigned v)
+{
+    b.push_back((uint8_t)v);
+    b.push_back((uint8_t)(v >> 8));
+}
 void Put32(std::vector<uint8_t>& b, uint32_t v)
 {
     Put16(b, v & 0xFFFF);

@@ -19,15 +19,23 @@ void Put16(std::vector<unsigned char>& v, uint16_t x)
     v.push_back(static_cast<unsigned char>(x >> 8));
 }
 
+// Four bytes: a chunk's name, or a short chunk's contents.
+void Put4(std::vector<unsigned char>& v, const char (&bytes)[5])
+{
+    for (int i = 0; i < 4; i++)
+        v.push_back(static_cast<unsigned char>(bytes[i]));
+}
+
 // A WAV image: format tag, channels, rate, bits, an extra chunk before the
 // data, and dataLen bytes of samples of which only `have` are present.
 std::vector<unsigned char> Wav(uint16_t tag, uint16_t channels, uint32_t rate, uint16_t bits, uint32_t dataLen,
                                uint32_t have)
 {
     std::vector<unsigned char> v;
-    v.insert(v.end(), {'R', 'I', 'F', 'F'});
+    Put4(v, "RIFF");
     Put32(v, 36 + dataLen);
-    v.insert(v.end(), {'W', 'A', 'V', 'E', 'f', 'm', 't', ' '});
+    Put4(v, "WAVE");
+    Put4(v, "fmt ");
     Put32(v, 16);
     Put16(v, tag);
     Put16(v, channels);
@@ -35,10 +43,10 @@ std::vector<unsigned char> Wav(uint16_t tag, uint16_t channels, uint32_t rate, u
     Put32(v, rate * channels * bits / 8);
     Put16(v, static_cast<uint16_t>(channels * bits / 8));
     Put16(v, bits);
-    v.insert(v.end(), {'L', 'I', 'S', 'T'});
+    Put4(v, "LIST");
     Put32(v, 3);
-    v.insert(v.end(), {'a', 'b', 'c', 0});  // odd chunk with its pad byte
-    v.insert(v.end(), {'d', 'a', 't', 'a'});
+    Put4(v, "abc\0");  // odd chunk with its pad byte
+    Put4(v, "data");
     Put32(v, dataLen);
     for (uint32_t i = 0; i < have; i++)
         v.push_back(static_cast<unsigned char>(i));

@@ -34,6 +34,13 @@ TEST_F(StartTest, FirstRunOpensTheMainWindowAndClosesWithCodeZero)
     EXPECT_EQ(HEADLESS_RETURNED, out.end);
     EXPECT_EQ(0, result);
     EXPECT_EQ(1, HeadlessCountLog("message", "After you have choosen your Project"));
+    for (const HeadlessLogEntry& e : HeadlessLog()) {
+        if (e.text.find("After you have choosen") != std::string::npos) {
+            EXPECT_EQ(e.text, "After you have choosen your Project\n\nPress F5 to set editing properties\n\n"
+                              "Use R3Vosk.prj for 3D levels")
+                << "the note breaks its lines, it shows no backslash";
+        }
+    }
     EXPECT_EQ(gProgramTitle + " - MAP01 - freedoom2.wad", title) << "the first run opens the game's first level";
     EXPECT_EQ("Voskmar 1.0", gProgramTitle);
     EXPECT_EQ("M&isc", misc);

@@ -308,4 +308,40 @@ TEST(AboutLogo, EveryGameListsItsMonstersAndTheTeleportPictures)
     EXPECT_EQ(1, AboutAnimations(4)[3].magnification);
 }
 
+// Each logo of the About box holds the whole word: its first and last four
+// columns are background alone (the 8-bit logos of 256-colour screens too).
+TEST(AboutLogo, TheWordFitsEveryLogoWithRoomOnBothSides)
+{
+    HeadlessReset();
+    for (const char* prefix : {"VOSKLOGO", "VOSK8LOGO"})
+        for (int n = 1; n <= 4; n++) {
+            std::string name = prefix + std::to_string(n);
+            HBITMAP logo = LoadBitmap(nullptr, name.c_str());
+            ASSERT_NE(nullptr, logo) << name;
+            BITMAP b{};
+            ASSERT_NE(0, GetObject(logo, sizeof b, &b));
+            BITMAPINFO info{};
+            info.bmiHeader.biSize = sizeof info.bmiHeader;
+            info.bmiHeader.biBitCount = 32;
+            info.bmiHeader.biHeight = -b.bmHeight;
+            std::vector<uint32_t> pixels((size_t)b.bmWidth * b.bmHeight);
+            HDC dc = GetDC(nullptr);
+            ASSERT_EQ(b.bmHeight, GetDIBits(dc, logo, 0, (UINT)b.bmHeight, pixels.data(), &info, DIB_RGB_COLORS));
+            ReleaseDC(nullptr, dc);
+            const uint32_t back = pixels[0] & 0xFFFFFF;
+            int word = 0;
+            for (int y = 0; y < b.bmHeight; y++)
+                for (int x = 0; x < b.bmWidth; x++) {
+                    bool edge = x < 4 || x >= b.bmWidth - 4;
+                    bool text = (pixels[(size_t)y * b.bmWidth + x] & 0xFFFFFF) != back;
+                    word += text;
+                    EXPECT_FALSE(edge && text) << name << " at " << x << "," << y;
+                    if (edge && text)
+                        y = b.bmHeight, x = b.bmWidth;  // one report a logo
+                }
+            EXPECT_GT(word, 500) << name << " shows the word";
+            DeleteObject(logo);
+        }
+}
+
 }  // namespace

@@ -5,6 +5,7 @@
 // dialogs.
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <tuple>
 #include <fstream>
 #include <vector>
@@ -618,6 +619,109 @@ TEST_F(ToolBarTest, ButtonImagesDrawnEighteenSquare)
     }
     EXPECT_EQ(nullptr, gToolBarStates[1].up[3]);
     EXPECT_NE(0xFF0000u, ImageColours(GetDlgItem(bar, 1027)).first);
+}
+
+// The default general bar has no images: each button shows a label that
+// fits inside its edges (the name, or its initials, "SR" for "Scroll
+// Right"), drawn whole; the hover help keeps the whole name.
+TEST_F(ToolBarTest, ButtonsWithoutImagesShowLabelsThatFit)
+{
+    LoadFreedoom2Level("MAP01");
+    CreateFonts();
+    FillDefaultToolBars();
+    gEditorSettings.toolBarStyle[1] = 3;
+    gEditorSettings.topDocking = gEditorSettings.leftDocking = 0;
+    HWND bar = CreateUserToolBar(gMainWindow, 1);
+    ASSERT_NE(bar, nullptr);
+    std::map<std::string, std::string> labels;
+    for (int b = 0; b < gToolBarStates[1].shown; b++) {
+        const char* name = gToolBarFiles[1].buttons[b].name;
+        HWND button = GetDlgItem(bar, 1024 + b);
+        InvalidateRect(button, nullptr, 1);
+        UpdateWindow(button);
+        const Framebuffer* fb = GetWindowFramebuffer(button);
+        ASSERT_NE(fb, nullptr);
+        int first = fb->width, last = -1;
+        for (int y = 3; y < fb->height - 3; y++)
+            for (int x = 0; x < fb->width; x++) {
+                uint32_t p = fb->pixels[(size_t)y * fb->width + x];
+                if (((p >> 16) & 0xFF) < 60 && ((p >> 8) & 0xFF) < 60 && (p & 0xFF) < 60) {
+                    first = std::min(first, x);
+                    last = std::max(last, x);
+                }
+            }
+        HDC dc = GetDC(button);
+        HGDIOBJ old = SelectObject(dc, gFontNarrow);
+        const int room = fb->width - 5;
+        const std::string label = ToolButtonLabel(dc, name, room);
+        SIZE size{};
+        GetTextExtentPoint32(dc, label.c_str(), (int)label.size(), &size);
+        SelectObject(dc, old);
+        ReleaseDC(button, dc);
+        labels[name] = label;
+        if (!name[0])
+            continue;
+        EXPECT_FALSE(label.empty()) << name;
+        EXPECT_LE(size.cx, room) << name;
+        EXPECT_GE(first, 3) << name;
+        EXPECT_LE(last, fb->width - 3) << name;
+        // The letters' ink lies within their advance, less the bearings.
+        EXPECT_LE(last - first + 1, size.cx + 1) << name << " is drawn as \"" << label << "\"";
+        EXPECT_GE(last - first + 1, size.cx - 4) << name << " is drawn whole as \"" << label << "\"";
+    }
+    EXPECT_EQ("SU", labels["Scroll Up"]);
+    EXPECT_EQ("SR", labels["Scroll Right"]);
+    EXPECT_EQ("G0", labels["Grid 0"]);
+    // Hovering "Scroll Right" opens its help, as wide as its whole name.
+    const RECT fourth = gToolBarStates[1].buttons[3];
+    HoverToolBar(1, POINT{fourth.left + 3, fourth.top + 3});
+    HWND help = gToolBarStates[1].help;
+    ASSERT_NE(help, nullptr);
+    RECT pop;
+    GetWindowRect(help, &pop);
+    HDC dc = GetDC(help);
+    HGDIOBJ old = SelectObject(dc, gSmallFont);
+    int width = 8;
+    for (const char* c = "Scroll Right"; *c; c++) {
+        SIZE size{};
+        GetTextExtentPoint32(dc, c, 1, &size);
+        width += size.cx;
+    }
+    SelectObject(dc, old);
+    ReleaseDC(help, dc);
+    EXPECT_EQ(width, pop.right - pop.left);
+}
+
+// The help of "Scroll Right" stays while the pointer rests on the bar and
+// goes, with the raised button, once the pointer has left the bar for a
+// place that tells the bar nothing (here the menu bar above it).
+TEST_F(ToolBarTest, HelpGoesWhenThePointerLeavesTheBar)
+{
+    LoadFreedoom2Level("MAP01");
+    FillDefaultToolBars();
+    gEditorSettings.toolBarStyle[1] = 3;
+    gEditorSettings.topDocking = gEditorSettings.leftDocking = 0;
+    HWND bar = CreateUserToolBar(gMainWindow, 1);
+    ASSERT_NE(bar, nullptr);
+    auto pump = [](DWORD ms) {
+        HeadlessAdvanceClock(ms);
+        MSG msg;
+        while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE))
+            DispatchMessage(&msg);
+    };
+    const RECT fourth = gToolBarStates[1].buttons[3];
+    SetCursorPos(fourth.left + 5, fourth.top + 5);
+    SendMessage(bar, WM_MOUSEMOVE, 0, 0);
+    ASSERT_NE(nullptr, gToolBarStates[1].help);
+    ASSERT_EQ(3, gToolBarStates[1].highlighted);
+    pump(500);
+    EXPECT_NE(nullptr, gToolBarStates[1].help) << "the pointer rests on the bar";
+    RECT place;
+    GetWindowRect(bar, &place);
+    SetCursorPos(fourth.left + 5, place.top - 10);
+    pump(500);
+    EXPECT_EQ(nullptr, gToolBarStates[1].help);
+    EXPECT_EQ(-1, gToolBarStates[1].highlighted);
 }
 
 // A press on the bar's background drags it with the pointer; its new place

@@ -823,6 +823,52 @@ TEST_F(FltkBackendTest, UnderscoresAndDescendersAreDrawnWholeInControls)
     EXPECT_EQ(lowest(tight), lowest(roomy)) << "the descenders are cut";
 }
 
+// A group box's text shows "&&" as one '&' and "&x" as an underlined x:
+// its ink in the top rows is as wide as the text shown.
+TEST_F(FltkBackendTest, GroupBoxesShowOneAmpersandForTwo)
+{
+    HWND main = MakeMain(nullptr);
+    struct Case {
+        const char* text;
+        const char* shown;
+    } cases[] = {{"Texture && Sprite Edit", "Texture & Sprite Edit"}, {"&Things", "Things"}};
+    std::vector<HWND> boxes;
+    int top = 10;
+    for (const Case& c : cases) {
+        boxes.push_back(CreateWindow(WC_BUTTON, c.text, WS_CHILD | WS_VISIBLE | BS_GROUPBOX, 10, top, 300, 50, main,
+                                     nullptr, nullptr, nullptr));
+        top += 60;
+    }
+    ShowWindow(main, SW_SHOW);
+    UpdateWindow(main);
+    RunQueue(300);
+    for (size_t i = 0; i < boxes.size(); i++) {
+        Fl_Widget* w = FltkWidgetOf(boxes[i]);
+        ASSERT_NE(w, nullptr);
+        fl_font(w->labelfont(), w->labelsize());
+        const int shown = static_cast<int>(fl_width(cases[i].shown)), raw = static_cast<int>(fl_width(cases[i].text));
+        // The text is black; the etched frame is grey.
+        int first = w->w(), last = -1;
+        Fl_Window* win = static_cast<Fl_Window*>(FltkWidgetOf(main));
+        XImage* image = XGetImage(fl_display, fl_xid(win), w->x(), w->y(), w->w(), fl_height(), AllPlanes, ZPixmap);
+        ASSERT_NE(image, nullptr);
+        for (int row = 0; row < fl_height(); row++)
+            for (int x = 0; x < w->w(); x++) {
+                const uint32_t p = static_cast<uint32_t>(XGetPixel(image, x, row));
+                if (((p >> 16) & 0xFF) < 50 && ((p >> 8) & 0xFF) < 50 && (p & 0xFF) < 50) {
+                    first = std::min(first, x);
+                    last = std::max(last, x);
+                }
+            }
+        XDestroyImage(image);
+        const int ink = last < 0 ? 0 : last - first + 1;
+        EXPECT_NEAR(ink, shown, 3) << cases[i].text;
+        EXPECT_LT(ink, raw - 3) << cases[i].text << " shows its marks";
+        DestroyWindow(boxes[i]);
+    }
+    DestroyWindow(main);
+}
+
 // The message window's buttons (50 x 18) take the narrow Arial its owner
 // measured with; the desktop draws them in a face as wide.
 TEST_F(FltkBackendTest, AControlGivenAFontDrawsInAFaceAsWide)
