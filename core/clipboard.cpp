@@ -88,13 +88,6 @@ std::vector<uint32_t> Values(const IndexNode* list)
     return v;
 }
 
-int32_t SideSector(const ObjectSet* set, uint32_t side)
-{
-    if (side == LINE_SIDE_NONE || side >= (uint32_t)set->sideDefCount)
-        return -1;
-    return (int32_t)set->sideDefs[side].sector;
-}
-
 void CopySectors(ObjectSet* target, ObjectSet* source, const IndexNode* list, int cut)
 {
     std::vector<char> isListed((size_t)std::max(source->sectorCount, 0), 0);
@@ -105,7 +98,7 @@ void CopySectors(ObjectSet* target, ObjectSet* source, const IndexNode* list, in
     std::vector<uint32_t> lines;
     for (int32_t i = source->lineDefCount - 1; i >= 0; i--) {
         const LineDef& l = source->lineDefs[i];
-        if (listed(SideSector(source, l.frontSide)) || listed(SideSector(source, l.backSide)))
+        if (listed(SideSector(*source, l.frontSide)) || listed(SideSector(*source, l.backSide)))
             lines.push_back((uint32_t)i);
     }
     InitObjectSet(target);
