@@ -23,6 +23,7 @@
 #include "core/projectwads.h"
 #include "core/wadchoosers.h"
 #include "pictures/lumpkinds.h"
+#include "core/wadoutput.h"
 #include "pictures/picfiles.h"
 #include "pictures/piclumps.h"
 #include "pictures/textables.h"
@@ -366,15 +367,10 @@ std::vector<uint8_t> PictureFileToPatch(HWND owner, const char* path, int16_t* w
 int WriteTextureTarget(HWND owner, const char* path, int exists, const TextureTargetPlan& plan,
                        TextureTargetCounts* counts)
 {
-    struct OutEntry {
-        char name[8];
-        const std::vector<uint8_t>* data;  // new bytes, or null to copy
-        int32_t oldOffset, size;
-    };
     const TextureWorkLumps& work = *plan.work;
     TextureTargetCounts c;
     std::vector<uint8_t> old;
-    std::vector<OutEntry> entries;
+    std::vector<PwadLump> entries;
     char magic[4] = {'P', 'W', 'A', 'D'};
     std::vector<bool> patchPlaced(plan.patches.size(), false);
     std::unordered_map<std::string, int> newPatches;
@@ -398,7 +394,7 @@ int WriteTextureTarget(HWND owner, const char* path, int exists, const TextureTa
         }
         for (int32_t i = 0; i < count; ++i) {
             const uint8_t* d = old.data() + dir + (size_t)i * 16;
-            OutEntry e{};
+            PwadLump e{};
             e.oldOffset = Get32(d);
             e.size = std::max<int32_t>(0, Get32(d + 4));
             memcpy(e.name, d + 8, 8);
@@ -425,11 +421,11 @@ int WriteTextureTarget(HWND owner, const char* path, int exists, const TextureTa
         }
     }
     std::unordered_set<std::string> inDirectory;
-    for (const OutEntry& e : entries)
+    for (const PwadLump& e : entries)
         inDirectory.insert(Key(e.name));
     auto has = [&](const char* name) { return inDirectory.count(Key(name)) > 0; };
     auto append = [&](const char* name, const std::vector<uint8_t>* data) {
-        OutEntry e{};
+        PwadLump e{};
         SetLumpName(e.name, name);
         e.data = data;
         entries.push_back(e);
@@ -471,45 +467,7 @@ int WriteTextureTarget(HWND owner, const char* path, int exists, const TextureTa
             append(plan.patches[i].name.c_str(), &plan.patches[i].bytes);
 
     // The old file stays as the ".BAK" beside it before it is replaced.
-    if (exists && !CopyFileSafely(path, ReplaceFileExtension(path, ".BAK").c_str()))
-        return 0;
-    char progress[40];
-    snprintf(progress, sizeof progress, "Copying %d Entries", (int)entries.size());
-    ShowProgress(owner, progress, 1, (int32_t)entries.size());
-    // The lumps go into the file one after another, never gathered in
-    // memory: a PWAD of a thousand patches is written at the pace of the disk.
-    SafeFile file;
-    if (!BeginSafeFile(&file, path))
-        return 0;
-    std::vector<uint8_t> header(12, 0), directory;
-    memcpy(header.data(), magic, 4);
-    directory.reserve(16 * entries.size());
-    bool written = fwrite(header.data(), 1, header.size(), file.stream) == header.size();
-    int32_t at = 12;
-    for (size_t i = 0; i < entries.size() && written; ++i) {
-        StepProgress(owner, (int32_t)i, (int32_t)entries.size());
-        OutEntry& e = entries[i];
-        if (e.data)
-            e.size = (int32_t)e.data->size();
-        const uint8_t* bytes = e.data ? e.data->data() : old.data() + e.oldOffset;
-        written = e.size == 0 || fwrite(bytes, 1, (size_t)e.size, file.stream) == (size_t)e.size;
-        Append32(directory, at);
-        Append32(directory, e.size);
-        directory.insert(directory.end(), e.name, e.name + 8);
-        at += e.size;
-    }
-    Put32(header, 4, (int32_t)entries.size());
-    Put32(header, 8, at);
-    written = written && fwrite(directory.data(), 1, directory.size(), file.stream) == directory.size() &&
-              fseek(file.stream, 0, SEEK_SET) == 0 &&
-              fwrite(header.data(), 1, header.size(), file.stream) == header.size();
-    StepProgress(owner, 100, 100);
-    if (!written) {
-        ErrorBox(owner, "Could not write %s\n\n%s\n\nThe file was not changed.", path, strerror(errno));
-        AbandonSafeFile(&file);
-        return 0;
-    }
-    if (!CommitSafeFile(&file))
+    if (!RewritePwad(owner, path, magic, exists, old, entries))
         return 0;
     if (counts)
         *counts = c;
