@@ -15,6 +15,7 @@
 #include "common/controlproject.h"
 #include "common/messages.h"
 #include "common/progress.h"
+#include "common/lebytes.h"
 #include "core/fileio.h"
 #include "core/iwad.h"
 #include "core/levelsave.h"
@@ -22,8 +23,8 @@
 #include "core/memory.h"
 #include "core/projectwads.h"
 #include "core/wadchoosers.h"
-#include "pictures/lumpkinds.h"
 #include "core/wadoutput.h"
+#include "pictures/lumpkinds.h"
 #include "pictures/picfiles.h"
 #include "pictures/piclumps.h"
 #include "pictures/textables.h"
@@ -31,24 +32,6 @@
 namespace {
 
 int32_t Get32(const uint8_t* p) { return (int32_t)(p[0] | p[1] << 8 | p[2] << 16 | (uint32_t)p[3] << 24); }
-
-void Append16(LumpImage& out, int v)
-{
-    out.push_back((uint8_t)v);
-    out.push_back((uint8_t)((unsigned)v >> 8));
-}
-
-void Append32(LumpImage& out, int32_t v)
-{
-    for (int i = 0; i < 4; ++i)
-        out.push_back((uint8_t)((uint32_t)v >> (8 * i)));
-}
-
-void Put32(LumpImage& out, size_t at, int32_t v)
-{
-    for (int i = 0; i < 4; ++i)
-        out[at + i] = (uint8_t)((uint32_t)v >> (8 * i));
-}
 
 LumpImage ImageOf(const EditLumpImage& t) { return t.image ? LumpImage(t.image, t.image + t.size) : LumpImage(); }
 
@@ -253,7 +236,7 @@ int32_t AddWorkPnames(TextureWorkLumps* work, const std::vector<std::string>& na
         char padded[8];
         SetLumpName(padded, name.c_str());
         work->pnames.insert(work->pnames.end(), padded, padded + 8);
-        Put32(work->pnames, 0, Get32(work->pnames.data()) + 1);
+        PutLe32(work->pnames.data(), LeI32(work->pnames.data()) + 1);
         ++added;
     }
     return added;
@@ -298,19 +281,19 @@ int AddWorkTextures(HWND owner, TextureWorkLumps* work, const std::vector<NewTex
         }
         LumpImage r(8, 0);
         SetLumpName((char*)r.data(), t.name.c_str());
-        Append32(r, 0);  // masked (Doom), or unused (Strife)
-        Append16(r, t.width);
-        Append16(r, t.height);
+        AppendLe32(r, 0);  // masked (Doom), or unused (Strife)
+        AppendLe16(r, t.width);
+        AppendLe16(r, t.height);
         if (!strife)
-            Append32(r, 0);  // column directory
-        Append16(r, (int)t.origins.size());
+            AppendLe32(r, 0);  // column directory
+        AppendLe16(r, (int)t.origins.size());
         for (const auto& [x, y] : t.origins) {
-            Append16(r, x);
-            Append16(r, y);
-            Append16(r, patch);
+            AppendLe16(r, x);
+            AppendLe16(r, y);
+            AppendLe16(r, patch);
             if (!strife) {
-                Append16(r, 0);  // step direction
-                Append16(r, 0);  // colormap
+                AppendLe16(r, 0);  // step direction
+                AppendLe16(r, 0);  // colormap
             }
         }
         records.push_back(std::move(r));
@@ -338,7 +321,9 @@ std::vector<uint8_t> FlatToPatch(const uint8_t* flat, int32_t size, int scale)
     PostNode* columns = nullptr;
     if (!convertRawY(nullptr, bits.data(), &columns, (int16_t)tw, th))
         return {};
-    const uint8_t head[8] = {(uint8_t)tw, (uint8_t)(tw >> 8), (uint8_t)th, (uint8_t)(th >> 8), 0, 0, 0, 0};
+    uint8_t head[8] = {};
+    PutLe16(head, (uint32_t)tw);
+    PutLe16(head + 2, (uint32_t)th);
     std::vector<uint8_t> out((size_t)ComputePatchSize(tw, columns));
     EncodePatchBytes(head, tw, columns, out.data());
     FreeEncodedPicture(columns, tw);

@@ -9,6 +9,7 @@
 
 #include "common/messages.h"
 #include "common/progress.h"
+#include "common/lebytes.h"
 #include "core/coresettings.h"
 #include "core/fileio.h"
 #include "core/gamedefs.h"
@@ -184,9 +185,7 @@ int WriteTexturePwad(const char* path, int includeTextureLumps)
     std::vector<uint8_t> names;
     if (!ReadEntryData(pnames, &names))
         return 0;
-    int32_t count = 0;
-    if (names.size() >= 4)
-        memcpy(&count, names.data(), 4);
+    int32_t count = names.size() >= 4 ? LeI32(names.data()) : 0;
     int32_t room = names.size() >= 4 ? (int32_t)((names.size() - 4) / 8) : 0;
     count = count < 0 ? 0 : count > room ? room : count;
 
