@@ -1,7 +1,5 @@
 // builtwad.cpp - checking what a node builder wrote before it replaces the
 // mapper's PWAD.
-#include <sys/stat.h>
-
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -10,6 +8,7 @@
 #include "core/levelsave.h"
 #include "core/lumps.h"
 #include "core/wad.h"
+#include "core/wadread.h"
 
 namespace {
 
@@ -24,36 +23,25 @@ int ReadWholeDirectory(const char* path, std::vector<WadDiskEntry>* entries, std
         *reason = strerror(errno);
         return 0;
     }
-    struct stat st { };
-    WadHeader header{};
-    int ok = fstat(fileno(f), &st) == 0 && fread(&header, sizeof header, 1, f) == 1;
-    int64_t size = st.st_size;
-    if (!ok || (memcmp(header.magic, "PWAD", 4) != 0 && memcmp(header.magic, "IWAD", 4) != 0)) {
-        *reason = "It is not a WAD file.";
-        fclose(f);
-        return 0;
-    }
-    if (header.entryCount < 0 || header.dirOffset < 12 ||
-        (int64_t)header.dirOffset + (int64_t)header.entryCount * 16 > size) {
-        *reason = "Its directory lies outside the file: the file is cut short or damaged.";
-        fclose(f);
-        return 0;
-    }
-    entries->resize((size_t)header.entryCount);
-    ok = fseek(f, header.dirOffset, SEEK_SET) == 0 &&
-         (entries->empty() || fread(entries->data(), 16, entries->size(), f) == entries->size());
+    WadDirectory dir;
+    ReadWadDirectory(f, &dir);
     fclose(f);
-    if (!ok) {
-        *reason = "Its directory cannot be read.";
+    if (dir.fault == WAD_DIR_SHORT || (dir.fault != WAD_DIR_UNREADABLE && !dir.isWad)) {
+        *reason = "It is not a WAD file.";
         return 0;
     }
-    for (const WadDiskEntry& e : *entries) {
-        if (e.size < 0 || (e.size > 0 && (e.offset < 12 || (int64_t)e.offset + e.size > size))) {
-            *reason = "Lump " + Name8(e.name) + " lies outside the file: the file is cut short or damaged.";
-            return 0;
-        }
+    switch (dir.fault) {
+    case WAD_DIR_OK: *entries = std::move(dir.entries); return 1;
+    case WAD_DIR_BAD_OFFSET:
+    case WAD_DIR_BAD_COUNT:
+        *reason = "Its directory lies outside the file: the file is cut short or damaged.";
+        return 0;
+    case WAD_DIR_BAD_ENTRY:
+        *reason = "Lump " + Name8(dir.entries[(size_t)dir.badEntry].name) +
+                  " lies outside the file: the file is cut short or damaged.";
+        return 0;
+    default: *reason = "Its directory cannot be read."; return 0;
     }
-    return 1;
 }
 
 }  // namespace

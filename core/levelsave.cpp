@@ -170,12 +170,8 @@ int ReadOldDirectory(OldFile& old, int16_t slot, const char* levelName)
 {
     old.stream = gWadSlots[slot].stream;
     WadHeader h{};
-    if (!old.stream || !WadSeek(old.stream, 0) || !WadRead(old.stream, &h, sizeof h))
-        return 0;
-    if (h.entryCount < 0 || h.entryCount > 1000000 || !WadSeek(old.stream, h.dirOffset))
-        return 0;
-    std::vector<WadDiskEntry> disk((size_t)h.entryCount);
-    if (h.entryCount > 0 && !WadRead(old.stream, disk.data(), h.entryCount * (int32_t)sizeof(WadDiskEntry)))
+    std::vector<WadDiskEntry> disk;
+    if (!ReadDiskDirectory(old.stream, &h, disk))
         return 0;
     for (const WadDiskEntry& d : disk) {
         WadEntry e{};

@@ -8,6 +8,7 @@
 
 #include "core/fileio.h"
 #include "core/namelists.h"
+#include "core/wadread.h"
 #include "common/messages.h"
 
 void SetLumpName(char out[8], const char* name)
@@ -174,34 +175,14 @@ WadEntry* FindEntryInArray(WadEntry* entries, int32_t count, const char* name)
 
 int ReadDiskDirectory(FILE* stream, WadHeader* header, std::vector<WadDiskEntry>& entries)
 {
-    if (!stream)
+    WadDirectory dir;
+    ReadWadDirectory(stream, &dir);
+    *header = dir.header;
+    entries.clear();
+    if (!dir.DirectoryInside())
         return 0;
-    long saved = ftell(stream);
-    int ok = 0;
-    int32_t size = GetStreamSize(stream, 1);
-    if (size >= (int32_t)sizeof(WadHeader) && fseek(stream, 0, SEEK_SET) == 0 &&
-        fread(header, sizeof *header, 1, stream) == 1 && header->entryCount >= 0 && header->dirOffset >= 0 &&
-        (int64_t)header->dirOffset + (int64_t)header->entryCount * 16 <= size) {
-        entries.resize((size_t)header->entryCount);
-        ok = fseek(stream, header->dirOffset, SEEK_SET) == 0 &&
-             (entries.empty() || fread(entries.data(), 16, entries.size(), stream) == entries.size());
-    }
-    if (saved >= 0)
-        fseek(stream, saved, SEEK_SET);
-    return ok;
-}
-
-bool ReadWholeWadDirectory(FILE* stream, WadHeader* header, std::vector<WadDiskEntry>* dir)
-{
-    if (!ReadDiskDirectory(stream, header, *dir) || header->dirOffset < 12) {
-        dir->clear();
-        return false;
-    }
-    const int64_t size = GetStreamSize(stream, 1);
-    for (const WadDiskEntry& e : *dir)
-        if (e.size < 0 || e.offset < 0 || (int64_t)e.offset + e.size > size)
-            return false;
-    return true;
+    entries = std::move(dir.entries);
+    return 1;
 }
 
 WadDiskEntry* FindLumpInMainFile(const char* name, int fatal)

@@ -79,13 +79,10 @@ WadDiskEntry* FindLumpInMainFile(const char* name, int fatal);
 // opened, -1 not a PWAD (or a damaged header), 0 not found, 1 found.
 // Returns a static record or null.
 WadDiskEntry* FindLumpInPwadFile(const char* path, const char* name, int* status);
-// Reads and checks the header and directory of an open WAD stream, keeping
-// the stream's position. 1 when the count and offset are not negative and
-// the whole directory lies inside the file (reckoned in 64 bits).
+// ReadWadDirectory (core/wadread.h) for callers that look up names only:
+// 1 with the header and the records when the header and the directory lie
+// inside the file (the entries are not judged), else 0 with entries empty.
 int ReadDiskDirectory(FILE* stream, WadHeader* header, std::vector<WadDiskEntry>& entries);
-// ReadDiskDirectory that also wants the directory behind the header and
-// every lump inside the file: true with dir filled, else false (silently).
-bool ReadWholeWadDirectory(FILE* stream, WadHeader* header, std::vector<WadDiskEntry>* dir);
 // Reads the directory of an open WAD stream and finds the level (index -1:
 // by name; else the marker at that index). 2 Hexen-format group (BEHAVIOR
 // before the next THINGS or foreign lump), 1 Doom format, 0 not found or

@@ -1,6 +1,8 @@
 // wad.cpp - the table of open WAD files and reading a WAD's directory.
 #include "core/wad.h"
 
+#include <algorithm>
+#include <climits>
 #include <cstring>
 #include <sys/stat.h>
 #include <strings.h>
@@ -12,6 +14,7 @@
 #include "core/memory.h"
 #include "core/merge.h"
 #include "core/undo.h"
+#include "core/wadread.h"
 #include "common/messages.h"
 
 WadSlot gWadSlots[WAD_SLOT_TABLE_SIZE];
@@ -203,43 +206,37 @@ void ReportFileLimit()
                   "Please use Close/Reset File command", "to make room for more files!", (const char*)nullptr);
 }
 
+// The file's size as the messages show it.
+static int FileSizeText(const WadDirectory& dir) { return (int)std::min<int64_t>(dir.fileSize, INT32_MAX); }
+
 // Reads the directory of an opened WAD and checks it against the file size.
 // Returns 1 with the records, or 0 after telling the user what is wrong.
 static int ReadCheckedDirectory(WadSlot* s, std::vector<WadDiskEntry>& disk)
 {
     HWND owner = CoreMainWindow();
-    int32_t size = GetStreamSize(s->stream, 0);
-    if (size < 12) {
-        ErrorBox(owner, "File %s\n\nsize %d is too small", s->name, (int)size);
+    WadDirectory dir;
+    switch (ReadWadDirectory(s->stream, &dir)) {
+    case WAD_DIR_OK: break;
+    case WAD_DIR_UNREADABLE: ReportIoError("read", s->stream, 0, (int32_t)sizeof(WadHeader)); return 0;
+    case WAD_DIR_SHORT: ErrorBox(owner, "File %s\n\nsize %d is too small", s->name, (int)dir.fileSize); return 0;
+    case WAD_DIR_BAD_OFFSET:
+        ErrorBox(owner, "File %s\n\nDir offset=%d is invalid", s->name, (int)dir.header.dirOffset);
+        return 0;
+    case WAD_DIR_BAD_COUNT:
+        ErrorBox(owner, "File %s\n\nsize %d\n\nEntry count=%d is invalid", s->name, FileSizeText(dir),
+                 (int)dir.header.entryCount);
+        return 0;
+    case WAD_DIR_BAD_ENTRY: {
+        const WadDiskEntry& d = dir.entries[(size_t)dir.badEntry];
+        char name[9];
+        ErrorBox(owner, "File %s size=%d\n\nLump %s\nInvalid: offset=%d size=%d\nIgnored - launch again", s->name,
+                 FileSizeText(dir), LumpNameString(d.name, name), (int)d.offset, (int)d.size);
         return 0;
     }
-    WadHeader header;
-    if (!WadSeek(s->stream, 0) || !WadRead(s->stream, &header, sizeof header))
-        return 0;
-    if (header.dirOffset < 0 || header.dirOffset > size - 4) {
-        ErrorBox(owner, "File %s\n\nDir offset=%d is invalid", s->name, (int)header.dirOffset);
-        return 0;
     }
-    // A count that does not fit between the directory offset and the end
-    // of the file can only come from a damaged header.
-    if (header.entryCount < 0 || (int64_t)header.entryCount * 16 > (int64_t)size - header.dirOffset) {
-        ErrorBox(owner, "File %s\n\nsize %d\n\nEntry count=%d is invalid", s->name, (int)size, (int)header.entryCount);
-        return 0;
-    }
-    s->entryCount = header.entryCount;
-    s->dirOffset = header.dirOffset;
-    disk.resize((size_t)header.entryCount);
-    if (header.entryCount > 0 &&
-        (!WadSeek(s->stream, header.dirOffset) || !WadRead(s->stream, disk.data(), header.entryCount * 16)))
-        return 0;
-    for (const WadDiskEntry& d : disk) {
-        if (d.offset < 0 || d.offset > size || d.size < 0 || (int64_t)d.offset + d.size > size) {
-            char name[9];
-            ErrorBox(owner, "File %s size=%d\n\nLump %s\nInvalid: offset=%d size=%d\nIgnored - launch again", s->name,
-                     (int)size, LumpNameString(d.name, name), (int)d.offset, (int)d.size);
-            return 0;
-        }
-    }
+    s->entryCount = dir.header.entryCount;
+    s->dirOffset = dir.header.dirOffset;
+    disk = std::move(dir.entries);
     return 1;
 }
 

@@ -21,6 +21,7 @@
 #include "core/lumps.h"
 #include "core/wad.h"
 #include "core/wadchoosers.h"
+#include "core/wadread.h"
 
 namespace {
 
@@ -87,8 +88,6 @@ int ReadHead(const char* path, int64_t* size, char magic[4])
 // A folder, FIFO or device named in the dialog.
 void RefuseNonFile(HWND owner, const char* path) { Refuse(owner, "Not a file", path, "Is not a regular file"); }
 
-bool IsWadMagic(const char magic[4]) { return memcmp(magic, "PWAD", 4) == 0 || memcmp(magic, "IWAD", 4) == 0; }
-
 // Cancelled: the caller's path back, the error told, 0.
 char* Cancelled(HWND owner, char* path, int maxLen, const std::string& saved)
 {
@@ -123,29 +122,12 @@ std::string gLastSaveDialog;
 
 int FindFirstLevelInWad(const char* path, char name[8], uint16_t* format)
 {
-    FILE* f = fopen(path, "rb");
-    if (!f)
+    WadDirectory dir;
+    ReadWadDirectoryFile(path, &dir);
+    if (!dir.DirectoryInside() || dir.entries.empty())
         return -1;
-    char header[12];
-    int32_t count = 0, offset = 0;
-    long size = 0;
-    bool ok = fread(header, 1, 12, f) == 12;
-    if (ok) {
-        memcpy(&count, header + 4, 4);
-        memcpy(&offset, header + 8, 4);
-        fseek(f, 0, SEEK_END);
-        size = ftell(f);
-    }
-    // The directory must lie inside the file before anything is allocated.
-    ok = ok && count >= 1 && offset >= 12 && (int64_t)offset + (int64_t)count * 16 <= (int64_t)size;
-    std::vector<WadDiskEntry> disk;
-    if (ok) {
-        disk.resize((size_t)count);
-        ok = fseek(f, offset, SEEK_SET) == 0 && fread(disk.data(), 16, (size_t)count, f) == (size_t)count;
-    }
-    fclose(f);
-    if (!ok)
-        return -1;
+    const std::vector<WadDiskEntry>& disk = dir.entries;
+    const int32_t count = (int32_t)disk.size();
     std::vector<WadEntry> entries((size_t)count);
     for (int32_t i = 0; i < count; i++) {
         entries[(size_t)i].offset = disk[(size_t)i].offset;

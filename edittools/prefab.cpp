@@ -21,6 +21,7 @@
 #include "core/projectwads.h"
 #include "core/savegate.h"
 #include "core/wadchoosers.h"
+#include "core/wadread.h"
 
 char gPrefabOpenName[260];
 static char sPrefabSaveName[256];
@@ -30,8 +31,6 @@ namespace {
 constexpr uint32_t kWadFilter = 1712;
 constexpr int kHexenFormatCode = 4;
 
-uint32_t GetU32(const uint8_t* at) { return at[0] | at[1] << 8 | at[2] << 16 | (uint32_t)at[3] << 24; }
-
 void Append(std::vector<uint8_t>& out, const void* bytes, size_t size)
 {
     const uint8_t* p = (const uint8_t*)bytes;
@@ -39,9 +38,9 @@ void Append(std::vector<uint8_t>& out, const void* bytes, size_t size)
 }
 
 // The 8-character, case-blind name compare of directory entries.
-bool SameEntryName(const uint8_t* entry, const char* name) { return strncasecmp((const char*)entry + 8, name, 8) == 0; }
+bool SameEntryName(const WadDiskEntry& entry, const char* name) { return strncasecmp(entry.name, name, 8) == 0; }
 
-bool IsLevelLumpName(const uint8_t* entry)
+bool IsPrefabLevelLump(const WadDiskEntry& entry)
 {
     static const char* const kNames[] = {"THINGS", "LINEDEFS", "SIDEDEFS", "VERTEXES", "SEGS",     "SSECTORS",
                                          "NODES",  "SECTORS",  "REJECT",   "BLOCKMAP", "BEHAVIOR", "SCRIPTS"};
@@ -175,22 +174,22 @@ int ReadPrefabFile(HWND owner, ObjectSet* set, const char* path)
         MessageWindow(owner, 0x8001, "Not PWAD", path, "", "Is not a PWAD or IWAD!", (const char*)nullptr);
         return 0;
     }
-    if (file.size() < 12) {
+    WadDirectory dir;
+    ReadWadDirectoryImage(file, &dir);
+    if (dir.fault == WAD_DIR_SHORT) {
         ReportDamaged(owner, path, "its header is cut short");
         return 0;
     }
-    uint32_t count = GetU32(&file[4]), directory = GetU32(&file[8]);
-    if (count == 0)
-        count = 1;
-    if (count > 0x7FFFFFFF / 16 || directory > file.size() || (uint64_t)count * 16 > file.size() - directory) {
+    if (!dir.DirectoryInside()) {
         ReportDamaged(owner, path, "its directory lies outside the file");
         return 0;
     }
     // The lumps of the first level: the run of level lumps that follows the
     // first of them (a later level's lumps are not mixed in).
-    const uint8_t* dir = &file[directory];
-    uint32_t first = 0;
-    while (first < count && !IsLevelLumpName(dir + first * 16))
+    const std::vector<WadDiskEntry>& entries = dir.entries;
+    const size_t count = entries.size();
+    size_t first = 0;
+    while (first < count && !IsPrefabLevelLump(entries[first]))
         first++;
     Lump things, lines, sides, vertexes, sectors, behavior;
     struct {
@@ -198,19 +197,16 @@ int ReadPrefabFile(HWND owner, ObjectSet* set, const char* path)
         Lump* lump;
     } wanted[] = {{"THINGS", &things},     {"LINEDEFS", &lines},  {"SIDEDEFS", &sides},
                   {"VERTEXES", &vertexes}, {"SECTORS", &sectors}, {"BEHAVIOR", &behavior}};
-    for (uint32_t i = first; i < count && IsLevelLumpName(dir + i * 16); i++)
+    for (size_t i = first; i < count && IsPrefabLevelLump(entries[i]); i++)
         for (auto& w : wanted)
-            if (!w.lump->found && SameEntryName(dir + i * 16, w.name)) {
-                uint32_t at = GetU32(dir + i * 16), size = GetU32(dir + i * 16 + 4);
-                if (at > file.size() || size > file.size() - at) {
-                    char why[64];
-                    snprintf(why, sizeof why, "%s lies outside the file", w.name);
-                    ReportDamaged(owner, path, why);
+            if (!w.lump->found && SameEntryName(entries[i], w.name)) {
+                if (!dir.EntryInside(i)) {
+                    ReportDamaged(owner, path, (std::string(w.name) + " lies outside the file").c_str());
                     return 0;
                 }
                 w.lump->found = true;
-                w.lump->data = file.data() + at;
-                w.lump->size = size;
+                w.lump->data = file.data() + entries[i].offset;
+                w.lump->size = (uint32_t)entries[i].size;
             }
     if (!lines.found || !sides.found || !vertexes.found || !sectors.found) {
         ErrorBox(owner, "Some Level entries  missing");

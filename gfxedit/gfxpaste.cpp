@@ -22,6 +22,7 @@
 #include "core/lumps.h"
 #include "core/wad.h"
 #include "core/wadchoosers.h"
+#include "core/wadread.h"
 #include "gfxedit/gfxdoc.h"
 #include "gfxedit/gfxeditor.h"
 #include "mapview/inputpoll.h"
@@ -386,26 +387,19 @@ HBITMAP ImportLumpFromWad(HWND owner, const char* path, const char* name, int16_
     FILE* f = std::fopen(path, "rb");
     if (!f)
         return notGraphic(nullptr);
-    uint8_t head[12];
-    const int32_t fileSize = GetStreamSize(f, 0);
-    if (std::fread(head, 1, 12, f) != 12)
-        return notGraphic(f);
-    const int32_t count = (int32_t)(head[4] | head[5] << 8 | head[6] << 16 | (uint32_t)head[7] << 24);
-    const int64_t dir = (int64_t)(head[8] | head[9] << 8 | head[10] << 16 | (uint32_t)head[11] << 24);
+    WadDirectory dir;
+    ReadWadDirectory(f, &dir);
     int32_t offset = -1, size = 0;
-    // The directory entries are read until the name; a directory that lies
-    // ends at the file's end.
-    for (int32_t i = 0; i < count && dir + 16 * (int64_t)(i + 1) <= fileSize; i++) {
-        uint8_t e[16];
-        if (std::fseek(f, (long)(dir + 16 * (int64_t)i), SEEK_SET) != 0 || std::fread(e, 1, 16, f) != 16)
-            break;
-        if (LumpNamesEqual((const char*)e + 8, name)) {
-            offset = (int32_t)(e[0] | e[1] << 8 | e[2] << 16 | (uint32_t)e[3] << 24);
-            size = (int32_t)(e[4] | e[5] << 8 | e[6] << 16 | (uint32_t)e[7] << 24);
+    // The first entry of that name, when it lies inside the file.
+    for (size_t i = 0; i < dir.entries.size(); i++)
+        if (LumpNamesEqual(dir.entries[i].name, name)) {
+            if (dir.EntryInside(i)) {
+                offset = dir.entries[i].offset;
+                size = dir.entries[i].size;
+            }
             break;
         }
-    }
-    if (offset < 0 || size < 13 || (int64_t)offset + size > fileSize)
+    if (offset < 0 || size < 13)
         return notGraphic(f);
     int32_t kind = 0;
     DetectLumpKind(f, offset, size, nullptr, &kind, nullptr, nullptr, nullptr);

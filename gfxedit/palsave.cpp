@@ -18,14 +18,9 @@
 #include "core/projectwads.h"
 #include "core/wadchoosers.h"
 #include "core/wadoutput.h"
+#include "core/wadread.h"
 #include "gfxedit/paleditor.h"
 #include "gfxedit/palstate.h"
-
-namespace {
-
-int32_t Get32(const uint8_t* p) { return (int32_t)(p[0] | p[1] << 8 | p[2] << 16 | (uint32_t)p[3] << 24); }
-
-}  // namespace
 
 int WritePaletteLumps(HWND dlg, const char* path, int exists)
 {
@@ -42,25 +37,23 @@ int WritePaletteLumps(HWND dlg, const char* path, int exists)
             return 0;
         }
         memcpy(magic, old.data(), 4);
-        int32_t count = Get32(old.data() + 4);
-        const int32_t dir = Get32(old.data() + 8);
-        if (count < 0)
-            count = 0;
-        if (dir < 0 || (uint64_t)dir + (uint64_t)count * 16 > old.size()) {
+        WadDirectory dir;
+        ReadWadDirectoryImage(old, &dir);
+        if (!dir.DirectoryInside()) {
             ErrorBox(dlg, "%s\nhas a damaged directory; nothing was written", path);
             return 0;
         }
-        for (int32_t i = 0; i < count; ++i) {
-            const uint8_t* d = old.data() + dir + (size_t)i * 16;
+        for (size_t i = 0; i < dir.entries.size(); ++i) {
+            const WadDiskEntry& d = dir.entries[i];
             PwadLump e{};
-            e.oldOffset = Get32(d);
-            e.size = std::max<int32_t>(0, Get32(d + 4));
-            memcpy(e.name, d + 8, 8);
+            e.oldOffset = d.offset;
+            e.size = d.size;
+            memcpy(e.name, d.name, 8);
             if (gSavePlaypal && LumpNamesEqual(e.name, "PLAYPAL"))
                 e.data = &gPlaypalData;
             else if (gSaveColormap && LumpNamesEqual(e.name, "COLORMAP"))
                 e.data = &gColormapData;
-            else if (e.oldOffset < 0 || (uint64_t)e.oldOffset + (uint64_t)e.size > old.size()) {
+            else if (!dir.EntryInside(i)) {
                 ErrorBox(dlg, "%s\nhas a damaged directory; nothing was written", path);
                 return 0;
             }

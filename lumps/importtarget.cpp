@@ -9,6 +9,7 @@
 #include "core/fileio.h"
 #include "core/lumps.h"
 #include "core/wad.h"
+#include "core/wadread.h"
 #include "lumps/wadbuild.h"
 
 std::vector<ImportTargetEntry> gImportTargetList;
@@ -56,14 +57,14 @@ int LoadTargetDirectory(HWND owner, FILE* stream, int notify, std::vector<std::s
     if (rows)
         rows->clear();
     // Every entry must lie inside the file: the preview and Save read them.
-    WadHeader header{};
-    std::vector<WadDiskEntry> disk;
-    if (!ReadWholeWadDirectory(stream, &header, &disk)) {
+    WadDirectory read;
+    if (ReadWadDirectory(stream, &read) != WAD_DIR_OK) {
         MessageWindow(owner, MSGW_INFO | MSGW_CENTER_LINES, "Directory Error",
                       "The directory of this file does not fit in it", "", "The file is left as it is",
                       (const char*)nullptr);
         return -1;
     }
+    const std::vector<WadDiskEntry>& disk = read.entries;
     const int32_t count = (int32_t)disk.size();
     int bad = 0, textures = 0;
     for (int32_t i = 0; i < count; i++) {

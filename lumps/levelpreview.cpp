@@ -10,6 +10,7 @@
 #include "core/fileio.h"
 #include "core/lumps.h"
 #include "core/objects.h"
+#include "core/wadread.h"
 #include "lumps/thumbnail.h"
 #include "platform/gdi.h"
 #include "platform/window.h"
@@ -46,13 +47,13 @@ int32_t DrawWadFileLevelPreview(HWND window, HDC dc, FILE* stream, const char* n
 {
     RECT r;
     GetClientRect(window, &r);
-    WadHeader header;
-    std::vector<WadDiskEntry> diskEntries;
-    int64_t fileSize = stream ? GetStreamSize(stream, 1) : 0;
-    if (!ReadDiskDirectory(stream, &header, diskEntries)) {
+    WadDirectory read;
+    ReadWadDirectory(stream, &read);
+    if (!read.DirectoryInside()) {
         ShowInvalid(dc, r);
         return 0;
     }
+    const std::vector<WadDiskEntry>& diskEntries = read.entries;
     int32_t count = (int32_t)diskEntries.size();
     if (index < 0)
         for (int32_t i = 0; i < count && index < 0; i++)
@@ -67,7 +68,7 @@ int32_t DrawWadFileLevelPreview(HWND window, HDC dc, FILE* stream, const char* n
     for (int32_t k = 0; valid && k < groupCount; k++) {
         const WadDiskEntry& d = diskEntries[index + k];
         // A lump outside the file makes the level invalid, not a read error.
-        valid = d.offset >= 0 && d.size >= 0 && (int64_t)d.offset + d.size <= fileSize;
+        valid = read.EntryInside((size_t)(index + k));
         group[k] = WadEntry{};
         group[k].offset = d.offset;
         group[k].size = d.size;

@@ -21,6 +21,7 @@
 #include "core/levelsave.h"
 #include "core/lumps.h"
 #include "core/wad.h"
+#include "core/wadread.h"
 #include "lumps/importtarget.h"
 #include "lumps/lumprename.h"
 #include "lumps/musmidi.h"
@@ -66,10 +67,10 @@ int GroupAt(const std::vector<SourceLump>& dir, int32_t index, int* count)
 int ReadSourceDirectory(FILE* stream, std::vector<SourceLump>* dir)
 {
     dir->clear();
-    WadHeader header{};
-    std::vector<WadDiskEntry> disk;
-    if (!ReadWholeWadDirectory(stream, &header, &disk))
+    WadDirectory read;
+    if (ReadWadDirectory(stream, &read) != WAD_DIR_OK)
         return 0;
+    const std::vector<WadDiskEntry>& disk = read.entries;
     int bad = 0;
     dir->reserve(disk.size());
     for (const WadDiskEntry& d : disk) {
@@ -612,202 +613,512 @@ int InsertSourceRowIntoTarget(HWND owner, int32_t* position, int32_t row, FILE* 
 
 namespace {
 
-// Writes the new file beside the target (all of it), then keeps the old
-// file as the backup and puts the new one in its place. 1 written.
-int WriteImportTarget(HWND owner, ImportMerge* m)
+// 1 when the target's header type is the one asked for, or the user
+// imports anyway.
+int ConfirmHeaderType(HWND owner)
 {
     char existing[5] = "";
     if (!WadSeek(gImportTarget.stream, 0) || !WadRead(gImportTarget.stream, existing, 4))
         memcpy(existing, "PWAD", 4);
-    if (memcmp(existing, gImportHeaderType, 4) != 0 &&
-        !ConfirmYesNo(owner,
-                      "You request to create a %4.4s header\n\nThe existing file has a %4.4s header\n\nDo you still "
-                      "want to Import?",
-                      gImportHeaderType, existing))
-        return 0;
-    const bool raw = gImportPictureKind == 0;
-    LumpImage dummy = MakeDummyTexture2();
-    DeleteMergedTexture(&m->textures, "AADUMMY1");
-    const bool toSnd = strcmp(ImportSoundExtension(), ".SND") == 0;
-    const bool toMus = strcmp(ImportMusicExtension(), ".MUS") == 0;
+    return memcmp(existing, gImportHeaderType, 4) == 0 ||
+           ConfirmYesNo(owner,
+                        "You request to create a %4.4s header\n\nThe existing file has a %4.4s header\n\nDo you still "
+                        "want to Import?",
+                        gImportHeaderType, existing);
+}
 
-    WadOutput out;
-    if (!BeginWadOutput(&out, gImportTarget.path.c_str(), std::string(gImportHeaderType, 4).c_str()))
-        return 0;
-    const int32_t total = (int32_t)gImportTargetList.size();
-    ShowProgress(owner, FormatText("Copying %d Entries", (int)total).c_str(), PROGRESS_OPEN, total);
-    OpenSource src;
-    bool wrotePnames = false, wroteTexture1 = false, wroteTexture2 = false;
+// The new target file as it is written, entry by entry.
+class ImportWriter {
+public:
+    ImportWriter(HWND owner, ImportMerge* m)
+        : owner_(owner)
+        , m_(m)
+    {
+    }
 
-    // Data already written at out.position: its entry.
-    auto addWritten = [&](const char* name, int32_t size) {
-        WadDiskEntry d{};
-        d.offset = size > 0 ? out.position : 0;
-        d.size = size;
-        SetLumpName(d.name, name);
-        out.directory.push_back(d);
-        out.position += size;
-        fseek(out.file.stream, out.position, SEEK_SET);
-    };
-    auto addImage = [&](const char* name, const LumpImage& image) {
-        if (!WadSeek(out.file.stream, out.position) ||
-            (!image.empty() && !WadWrite(out.file.stream, image.data(), (int32_t)image.size()))) {
-            out.failed = 1;
-            return;
-        }
-        addWritten(name, (int32_t)image.size());
-    };
+    int Begin() { return BeginWadOutput(&out_, gImportTarget.path.c_str(), std::string(gImportHeaderType, 4).c_str()); }
+    // Every entry of the target list; false when the output failed.
+    bool WriteEntries();
+    // Keeps the old file as the backup and puts the new one in its place;
+    // 1 written.
+    int Finish();
+
+private:
+    // Data already written at out_.position: its entry.
+    void AddWritten(const char* name, int32_t size);
+    void AddImage(const char* name, const LumpImage& image);
     // A source entry that could not be written: the target lumps it
     // replaced, if any, take its place.
-    auto keepReplaced = [&](int32_t row) {
-        auto it = m->replaced.find(row);
-        if (it == m->replaced.end())
-            return;
-        if (!WadSeek(out.file.stream, out.position)) {
-            out.failed = 1;
-            return;
-        }
-        for (const ImportTargetEntry& old : it->second)
-            CopyLumpToOutput(&out, gImportTarget.stream, (int32_t)old.offset, old.size, old.name);
-        m->replaced.erase(it);
-    };
+    void KeepReplaced(int32_t row);
+    void WriteEntry(const ImportTargetEntry& e);
+    void WriteTargetLump(const ImportTargetEntry& e, const char* name);
+    // A TEXTURE1, TEXTURE2 or PNAMES row: the merged lump once.
+    void WriteTextureLump(const char* name, int32_t kind);
+    void WriteWadLump(const ImportTargetEntry& e, const ImportSourceRow& r, FILE* in, const char* name);
+    void WriteLooseFile(const ImportTargetEntry& e, const ImportSourceRow& r, FILE* in, const char* name);
+    void WritePicture(const ImportTargetEntry& e, const ImportSourceRow& r, const char* name);
+    // The MIDI bytes at offset converted to MUS; null or the error.
+    const char* WriteMidiAsMus(FILE* in, int32_t offset, int32_t size, const char* name);
 
-    for (int32_t i = 0; i < total && !out.failed; i++) {
+    HWND owner_;
+    ImportMerge* m_;
+    WadOutput out_;
+    OpenSource src_;
+    const bool raw_ = gImportPictureKind == 0;
+    const bool toSnd_ = strcmp(ImportSoundExtension(), ".SND") == 0;
+    const bool toMus_ = strcmp(ImportMusicExtension(), ".MUS") == 0;
+    const LumpImage dummy_ = MakeDummyTexture2();
+    bool wrotePnames_ = false, wroteTexture1_ = false, wroteTexture2_ = false;
+};
+
+void ImportWriter::AddWritten(const char* name, int32_t size)
+{
+    WadDiskEntry d{};
+    d.offset = size > 0 ? out_.position : 0;
+    d.size = size;
+    SetLumpName(d.name, name);
+    out_.directory.push_back(d);
+    out_.position += size;
+    fseek(out_.file.stream, out_.position, SEEK_SET);
+}
+
+void ImportWriter::AddImage(const char* name, const LumpImage& image)
+{
+    if (!WadSeek(out_.file.stream, out_.position) ||
+        (!image.empty() && !WadWrite(out_.file.stream, image.data(), (int32_t)image.size()))) {
+        out_.failed = 1;
+        return;
+    }
+    AddWritten(name, (int32_t)image.size());
+}
+
+void ImportWriter::KeepReplaced(int32_t row)
+{
+    auto it = m_->replaced.find(row);
+    if (it == m_->replaced.end())
+        return;
+    if (!WadSeek(out_.file.stream, out_.position)) {
+        out_.failed = 1;
+        return;
+    }
+    for (const ImportTargetEntry& old : it->second)
+        CopyLumpToOutput(&out_, gImportTarget.stream, (int32_t)old.offset, old.size, old.name);
+    m_->replaced.erase(it);
+}
+
+bool ImportWriter::WriteEntries()
+{
+    const int32_t total = (int32_t)gImportTargetList.size();
+    ShowProgress(owner_, FormatText("Copying %d Entries", (int)total).c_str(), PROGRESS_OPEN, total);
+    for (int32_t i = 0; i < total && !out_.failed; i++) {
         // A converter that failed may have left the stream anywhere: every
         // entry starts at the end of the last one written.
-        if (!WadSeek(out.file.stream, out.position)) {
-            out.failed = 1;
+        if (!WadSeek(out_.file.stream, out_.position)) {
+            out_.failed = 1;
             break;
         }
-        const ImportTargetEntry& e = gImportTargetList[i];
-        char name[9] = {};
-        memcpy(name, e.name, 8);
-        // The games look for a level's script lump under one name.
-        if (strncmp(name, "SCRIPT", 6) == 0)
-            SetScriptsName(0, name);
-        StepProgress(owner, i, total);
-        if (e.sourceRow < 0 || e.sourceRow >= (int32_t)gImportSources.size()) {
-            if (e.size > 0 && (int64_t)e.offset + e.size > FileSizeOf(gImportTarget.stream)) {
-                ErrorBox(owner, "Could not read %s!", gImportTarget.path.c_str());
-                out.failed = 1;
-                break;
-            }
-            CopyLumpToOutput(&out, gImportTarget.stream, (int32_t)e.offset, e.size, name);
-            continue;
-        }
-        const ImportSourceRow& r = gImportSources[e.sourceRow];
-        FILE* in = src.Open(r.path);
-        if (!in || (e.size > 0 && (int64_t)e.offset + e.size > FileSizeOf(in))) {
-            ErrorBox(owner, "Could not read %s!", r.path.c_str());
-            keepReplaced(e.sourceRow);
-            continue;
-        }
-        if (raw) {
-            CopyLumpToOutput(&out, in, (int32_t)e.offset, e.size, name);
-            continue;
-        }
-        if (IsWadRow(r)) {
-            int32_t kind = 0;
-            if (IsTextureOrPnamesName(name, "WAD", &kind)) {
-                if (kind == LUMP_KIND_PNAMES && !wrotePnames && !m->pnames.empty())
-                    addImage(name, m->pnames), wrotePnames = true;
-                else if (kind == LUMP_KIND_TEXTURE1 && !wroteTexture1 && !m->textures.empty())
-                    addImage(name, m->textures), wroteTexture1 = true;
-                else if (kind == LUMP_KIND_TEXTURE2 && !wroteTexture2)
-                    addImage(name, dummy), wroteTexture2 = true;
-                continue;
-            }
-            if (e.size == 0) {
-                AddEmptyOutputEntry(&out, name);
-                continue;
-            }
-            char extension[5] = "";
-            DetectLumpKind(in, (int32_t)e.offset, e.size, extension, &kind, nullptr, nullptr, nullptr);
-            if (kind == LUMP_KIND_WAVE && toSnd) {
-                int32_t size = e.size;
-                const char* error =
-                    WriteSoundAsDoomSound(0, out.file.stream, out.position, in, (int32_t)e.offset, &size);
-                if (!error) {
-                    addWritten(name, size);
-                    continue;
-                }
-                InfoBox(owner, "File=%s\nEntry=%s\n%s!\nData Copied ASIS", r.path.c_str(), name, error);
-            } else if (kind == LUMP_KIND_MIDI && toMus) {
-                LumpImage midi, mus;
-                const char* error = ReadLump(in, (int32_t)e.offset, e.size, &midi)
-                                        ? ConvertMidiBytesToMus(owner, midi, name, &mus)
-                                        : "Could not read the MIDI data";
-                if (!error) {
-                    addImage(name, mus);
-                    continue;
-                }
-                InfoBox(owner, "File=%s\nEntry=%s\n%s!\nData Copied ASIS", r.path.c_str(), name, error);
-            }
-            CopyLumpToOutput(&out, in, (int32_t)e.offset, e.size, name);
-            continue;
-        }
-        // A loose file.
-        if (e.size == 0) {
-            AddEmptyOutputEntry(&out, name);
-        } else if (strcmp(r.type, "PCX") == 0 || strcmp(r.type, "BMP") == 0) {
-            const bool pcx = r.type[0] == 'P';
-            int32_t size = 0;
-            int16_t w = 0, h = 0;
-            fflush(out.file.stream);
-            if (ExportDoomDIB(owner, r.path.c_str(), pcx ? IMAGE_FILE_PCX : IMAGE_FILE_BMP, gImportPictureKind, 0,
-                              out.file.stream, out.position, &size, &w, &h) &&
-                size > 0) {
-                addWritten(name, size);
-            } else if (m->replaced.count(e.sourceRow)) {
-                keepReplaced(e.sourceRow);
-            } else if (pcx) {
-                AddEmptyOutputEntry(&out, name);
-            }
-        } else if (strcmp(r.type, "WAV") == 0 && toSnd) {
-            int32_t size = e.size;
-            const char* error = WriteSoundAsDoomSound(0, out.file.stream, out.position, in, 0, &size);
-            if (!error) {
-                addWritten(name, size);
-            } else {
-                InfoBox(owner, "File=%s\nEntry=%s\n%s!\nData not copied", r.path.c_str(), name, error);
-                keepReplaced(e.sourceRow);
-            }
-        } else if (strcmp(r.type, "MID") == 0 && toMus) {
-            LumpImage midi, mus;
-            const char* error = ReadLump(in, 0, e.size, &midi) ? ConvertMidiBytesToMus(owner, midi, name, &mus)
-                                                               : "Could not read the MIDI data";
-            if (!error) {
-                addImage(name, mus);
-            } else {
-                InfoBox(owner, "File=%s\nEntry=%s\n%s!\nData not copied", r.path.c_str(), name, error);
-                keepReplaced(e.sourceRow);
-            }
-        } else {
-            CopyLumpToOutput(&out, in, 0, e.size, name);
-        }
+        StepProgress(owner_, i, total);
+        WriteEntry(gImportTargetList[i]);
     }
-    src.Close();
-    ShowProgress(owner, "", PROGRESS_CLOSE, 0);
+    src_.Close();
+    ShowProgress(owner_, "", PROGRESS_CLOSE, 0);
     // The directory goes after the last entry written.
-    if (!out.failed && !WadSeek(out.file.stream, out.position))
-        out.failed = 1;
-    if (out.failed) {
-        AbandonWadOutput(&out);
-        ErrorBox(owner, "Could not write\n\n%s\n\nThe file is left as it was", gImportTarget.path.c_str());
+    if (!out_.failed && !WadSeek(out_.file.stream, out_.position))
+        out_.failed = 1;
+    return !out_.failed;
+}
+
+void ImportWriter::WriteEntry(const ImportTargetEntry& e)
+{
+    char name[9] = {};
+    memcpy(name, e.name, 8);
+    // The games look for a level's script lump under one name.
+    if (strncmp(name, "SCRIPT", 6) == 0)
+        SetScriptsName(0, name);
+    if (e.sourceRow < 0 || e.sourceRow >= (int32_t)gImportSources.size()) {
+        WriteTargetLump(e, name);
+        return;
+    }
+    const ImportSourceRow& r = gImportSources[e.sourceRow];
+    FILE* in = src_.Open(r.path);
+    if (!in || (e.size > 0 && (int64_t)e.offset + e.size > FileSizeOf(in))) {
+        ErrorBox(owner_, "Could not read %s!", r.path.c_str());
+        KeepReplaced(e.sourceRow);
+    } else if (raw_) {
+        CopyLumpToOutput(&out_, in, (int32_t)e.offset, e.size, name);
+    } else if (IsWadRow(r)) {
+        WriteWadLump(e, r, in, name);
+    } else {
+        WriteLooseFile(e, r, in, name);
+    }
+}
+
+void ImportWriter::WriteTargetLump(const ImportTargetEntry& e, const char* name)
+{
+    if (e.size > 0 && (int64_t)e.offset + e.size > FileSizeOf(gImportTarget.stream)) {
+        ErrorBox(owner_, "Could not read %s!", gImportTarget.path.c_str());
+        out_.failed = 1;
+        return;
+    }
+    CopyLumpToOutput(&out_, gImportTarget.stream, (int32_t)e.offset, e.size, name);
+}
+
+void ImportWriter::WriteTextureLump(const char* name, int32_t kind)
+{
+    if (kind == LUMP_KIND_PNAMES && !wrotePnames_ && !m_->pnames.empty())
+        AddImage(name, m_->pnames), wrotePnames_ = true;
+    else if (kind == LUMP_KIND_TEXTURE1 && !wroteTexture1_ && !m_->textures.empty())
+        AddImage(name, m_->textures), wroteTexture1_ = true;
+    else if (kind == LUMP_KIND_TEXTURE2 && !wroteTexture2_)
+        AddImage(name, dummy_), wroteTexture2_ = true;
+}
+
+const char* ImportWriter::WriteMidiAsMus(FILE* in, int32_t offset, int32_t size, const char* name)
+{
+    LumpImage midi, mus;
+    const char* error = ReadLump(in, offset, size, &midi) ? ConvertMidiBytesToMus(owner_, midi, name, &mus)
+                                                          : "Could not read the MIDI data";
+    if (!error)
+        AddImage(name, mus);
+    return error;
+}
+
+void ImportWriter::WriteWadLump(const ImportTargetEntry& e, const ImportSourceRow& r, FILE* in, const char* name)
+{
+    int32_t kind = 0;
+    if (IsTextureOrPnamesName(name, "WAD", &kind)) {
+        WriteTextureLump(name, kind);
+        return;
+    }
+    if (e.size == 0) {
+        AddEmptyOutputEntry(&out_, name);
+        return;
+    }
+    char extension[5] = "";
+    DetectLumpKind(in, (int32_t)e.offset, e.size, extension, &kind, nullptr, nullptr, nullptr);
+    if (kind == LUMP_KIND_WAVE && toSnd_) {
+        int32_t size = e.size;
+        const char* error = WriteSoundAsDoomSound(0, out_.file.stream, out_.position, in, (int32_t)e.offset, &size);
+        if (!error) {
+            AddWritten(name, size);
+            return;
+        }
+        InfoBox(owner_, "File=%s\nEntry=%s\n%s!\nData Copied ASIS", r.path.c_str(), name, error);
+    } else if (kind == LUMP_KIND_MIDI && toMus_) {
+        const char* error = WriteMidiAsMus(in, (int32_t)e.offset, e.size, name);
+        if (!error)
+            return;
+        InfoBox(owner_, "File=%s\nEntry=%s\n%s!\nData Copied ASIS", r.path.c_str(), name, error);
+    }
+    CopyLumpToOutput(&out_, in, (int32_t)e.offset, e.size, name);
+}
+
+void ImportWriter::WritePicture(const ImportTargetEntry& e, const ImportSourceRow& r, const char* name)
+{
+    const bool pcx = r.type[0] == 'P';
+    int32_t size = 0;
+    int16_t w = 0, h = 0;
+    fflush(out_.file.stream);
+    if (ExportDoomDIB(owner_, r.path.c_str(), pcx ? IMAGE_FILE_PCX : IMAGE_FILE_BMP, gImportPictureKind, 0,
+                      out_.file.stream, out_.position, &size, &w, &h) &&
+        size > 0) {
+        AddWritten(name, size);
+    } else if (m_->replaced.count(e.sourceRow)) {
+        KeepReplaced(e.sourceRow);
+    } else if (pcx) {
+        AddEmptyOutputEntry(&out_, name);
+    }
+}
+
+void ImportWriter::WriteLooseFile(const ImportTargetEntry& e, const ImportSourceRow& r, FILE* in, const char* name)
+{
+    if (e.size == 0) {
+        AddEmptyOutputEntry(&out_, name);
+    } else if (strcmp(r.type, "PCX") == 0 || strcmp(r.type, "BMP") == 0) {
+        WritePicture(e, r, name);
+    } else if (strcmp(r.type, "WAV") == 0 && toSnd_) {
+        int32_t size = e.size;
+        const char* error = WriteSoundAsDoomSound(0, out_.file.stream, out_.position, in, 0, &size);
+        if (!error) {
+            AddWritten(name, size);
+        } else {
+            InfoBox(owner_, "File=%s\nEntry=%s\n%s!\nData not copied", r.path.c_str(), name, error);
+            KeepReplaced(e.sourceRow);
+        }
+    } else if (strcmp(r.type, "MID") == 0 && toMus_) {
+        const char* error = WriteMidiAsMus(in, 0, e.size, name);
+        if (error) {
+            InfoBox(owner_, "File=%s\nEntry=%s\n%s!\nData not copied", r.path.c_str(), name, error);
+            KeepReplaced(e.sourceRow);
+        }
+    } else {
+        CopyLumpToOutput(&out_, in, 0, e.size, name);
+    }
+}
+
+int ImportWriter::Finish()
+{
+    if (out_.failed) {
+        AbandonWadOutput(&out_);
+        ErrorBox(owner_, "Could not write\n\n%s\n\nThe file is left as it was", gImportTarget.path.c_str());
         return 0;
     }
     // The old file becomes the backup only now that the new one is whole;
     // the target keeps its name (a link, or a copy where links fail).
     std::string backup;
-    if (!RenameToBackup(owner, gImportTarget.path, &backup)) {
-        AbandonWadOutput(&out);
+    if (!RenameToBackup(owner_, gImportTarget.path, &backup)) {
+        AbandonWadOutput(&out_);
         return 0;
     }
-    if (!FinishWadOutput(&out)) {
-        ErrorBox(owner, "Could not write\n\n%s\n\nThe file is left as it was", gImportTarget.path.c_str());
+    if (!FinishWadOutput(&out_)) {
+        ErrorBox(owner_, "Could not write\n\n%s\n\nThe file is left as it was", gImportTarget.path.c_str());
         return 0;
     }
     return 1;
+}
+
+// Writes the new file beside the target (all of it), then keeps the old
+// file as the backup and puts the new one in its place. 1 written.
+int WriteImportTarget(HWND owner, ImportMerge* m)
+{
+    if (!ConfirmHeaderType(owner))
+        return 0;
+    DeleteMergedTexture(&m->textures, "AADUMMY1");
+    ImportWriter writer(owner, m);
+    if (!writer.Begin())
+        return 0;
+    writer.WriteEntries();
+    return writer.Finish();
+}
+
+}  // namespace
+
+namespace {
+
+// Where the sources go: the index of the selected target entry (-1 none),
+// its name in *where. 0 when the user cancels.
+int ConfirmTargetLocation(HWND owner, const char* selectedName, uint32_t selectedRow, std::string* where)
+{
+    int32_t selected =
+        selectedName && selectedName[0] ? FindTargetEntry(selectedName, selectedRow, nullptr, nullptr) : -1;
+    *where = selected >= 0 ? Name8(gImportTargetList[selected].name) : std::string();
+    return MessageWindow(owner, MSGW_WARN | MSGW_CENTER_LINES, "Target Location",
+                         selected >= 0 ? "Insert All files after" : "All files will be added to the end", "",
+                         where->c_str(), "", "Press Cancel to quit", (const char*)nullptr);
+}
+
+// The target entry the sources go after, once the duplicates are gone:
+// the end when where is empty. -2 after "Target %s not found?".
+int32_t FindInsertPosition(HWND owner, const std::string& where, uint32_t selectedRow)
+{
+    if (where.empty())
+        return (int32_t)gImportTargetList.size() - 1;
+    for (int32_t i = 0; i < (int32_t)gImportTargetList.size(); i++)
+        if (LumpNamesEqual(gImportTargetList[i].name, where.c_str()) &&
+            (!gImportAllowDuplicates || gImportTargetList[i].listRow == selectedRow))
+            return i;
+    ErrorBox(owner, "Target %s not found?", where.c_str());
+    return -2;
+}
+
+void WriteMergeLogSettings()
+{
+    const uint16_t* rgb = gDisplayConfig.transparentRgb;
+    WriteMergeLog(
+        "\n", FormatText("Processing %d Imported Lumps", (int)gImportSources.size()).c_str(), "\n",
+        FormatText("Transparent Color index=%hd RGB=%hd,%hd,%hd GammaAdj=%hd", (short)gDisplayConfig.transparentIndex,
+                   (short)rgb[0], (short)rgb[1], (short)rgb[2], (short)gDisplayConfig.paletteBrightness)
+            .c_str(),
+        "\n", strcmp(ImportSoundExtension(), ".SND") == 0 ? "WAV converted to DOOM format" : "WAV format left as is ",
+        "\n", strcmp(ImportMusicExtension(), ".MUS") == 0 ? "MIDI converted to DOOM format" : "MIDI format left as is",
+        "\n\n", (const char*)nullptr);
+}
+
+// The PNAMES of the source WADs, merged into the target's. The number of
+// texture rows.
+int32_t MergeSourcePnames(HWND owner, ImportMerge* m, OpenSource* src, int32_t* position)
+{
+    int32_t textureRows = 0;
+    for (int32_t i = 0; i < (int32_t)gImportSources.size(); i++) {
+        const ImportSourceRow& r = gImportSources[i];
+        if (TextureKindOf(r))
+            textureRows++;
+        if (TextureKindOf(r) != LUMP_KIND_PNAMES)
+            continue;
+        LumpImage data;
+        if (!src->Open(r.path)) {
+            CouldNotAccess(owner, r.path);
+            continue;
+        }
+        if (!LoadSourceLump(owner, src, r.name, LUMP_KIND_PNAMES, &data))
+            continue;
+        m->added += InsertSourceRow(owner, position, i, src->isWad ? &src->dir : nullptr) > 0;
+        MergePnamesTable(owner, &m->pnames, data);
+    }
+    return textureRows;
+}
+
+// The texture lumps of the file of the PNAMES row, the patch numbers
+// translated. The number of rows handled.
+int32_t MergeTexturesOfFile(HWND owner, ImportMerge* m, OpenSource* src, int32_t* position, const std::string& path)
+{
+    int32_t handled = 0;
+    for (int32_t k = 0; k < (int32_t)gImportSources.size(); k++) {
+        const ImportSourceRow& t = gImportSources[k];
+        int32_t kind = TextureKindOf(t);
+        if ((kind != LUMP_KIND_TEXTURE1 && kind != LUMP_KIND_TEXTURE2) || t.path != path)
+            continue;
+        handled++;
+        LumpImage data;
+        if (!LoadSourceLump(owner, src, t.name, kind, &data))
+            continue;
+        m->counts.invalid += RemapTexturePatches(&data, m->sourcePnames, m->pnames);
+        m->added += InsertSourceRow(owner, position, k, src->isWad ? &src->dir : nullptr) > 0;
+        MergeTextureLump(owner, &m->textures, data, &m->counts);
+    }
+    return handled;
+}
+
+// The texture lumps of every source with a PNAMES. The number of rows
+// handled (PNAMES and texture rows).
+int32_t MergeSourceTextures(HWND owner, ImportMerge* m, OpenSource* src, int32_t* position)
+{
+    int32_t handled = 0;
+    for (int32_t i = 0; i < (int32_t)gImportSources.size(); i++) {
+        const ImportSourceRow& p = gImportSources[i];
+        if (TextureKindOf(p) != LUMP_KIND_PNAMES)
+            continue;
+        handled++;
+        if (!src->Open(p.path)) {
+            CouldNotAccess(owner, p.path);
+            continue;
+        }
+        if (!LoadSourceLump(owner, src, p.name, LUMP_KIND_PNAMES, &m->sourcePnames))
+            continue;
+        handled += MergeTexturesOfFile(owner, m, src, position, p.path);
+        m->sourcePnames.clear();
+    }
+    return handled;
+}
+
+// Deletes the target's entries of row's name before the row goes in, and
+// keeps *position on the entry it named.
+void DeleteDuplicateOfRow(HWND owner, ImportMerge* m, int32_t row, int32_t* position)
+{
+    const ImportSourceRow& r = gImportSources[row];
+    std::string resume = *position >= 0 && *position < (int32_t)gImportTargetList.size()
+                             ? Name8(gImportTargetList[*position].name)
+                             : std::string();
+    bool atPosition = !resume.empty() && LumpNamesEqual(resume.c_str(), r.name);
+    WriteMergeLog(r.name, "** Duplicate Name (deleted)\n", (const char*)nullptr);
+    DeleteReplacedEntries(m, row, r.name);
+    if (atPosition) {
+        *position = std::max<int32_t>(*position - 1, 0);
+    } else if (!resume.empty()) {
+        int32_t again = FindTargetEntry(resume.c_str(), TARGET_ROW_NONE, nullptr, nullptr);
+        if (again >= 0)
+            *position = again;
+        else
+            ErrorBox(owner, "** ERROR ** Resume name %s not found\n\nAfter Deleting duplicate %s", resume.c_str(),
+                     r.name);
+    }
+    *position = std::min<int32_t>(*position, (int32_t)gImportTargetList.size() - 1);
+}
+
+// Every row that is not a texture lump.
+void InsertOtherRows(HWND owner, ImportMerge* m, OpenSource* src, int32_t* position)
+{
+    ShowProgress(owner, FormatText("Processing %d Imported Lumps", (int)gImportSources.size()).c_str(), PROGRESS_OPEN,
+                 (int32_t)gImportSources.size());
+    for (int32_t i = 0; i < (int32_t)gImportSources.size(); i++) {
+        const ImportSourceRow& r = gImportSources[i];
+        StepProgress(owner, i, (int32_t)gImportSources.size());
+        if (TextureKindOf(r))
+            continue;
+        FILE* in = IsWadRow(r) ? src->Open(r.path) : nullptr;
+        if (IsWadRow(r) && !in) {
+            CouldNotAccess(owner, r.path);
+            continue;
+        }
+        if (!gImportAllowDuplicates && FindTargetEntry(r.name, TARGET_ROW_NONE, nullptr, nullptr) >= 0)
+            DeleteDuplicateOfRow(owner, m, i, position);
+        m->added += InsertSourceRow(owner, position, i, in && src->isWad ? &src->dir : nullptr) > 0;
+    }
+    ShowProgress(owner, "", PROGRESS_CLOSE, 0);
+}
+
+// The sources merged into the target's directory in memory. 0 when the
+// user cancels or the merge cannot go on (the log is closed then).
+int MergeSources(HWND owner, ImportMerge* m, const char* selectedName, uint32_t selectedRow)
+{
+    std::string where;
+    if (!ConfirmTargetLocation(owner, selectedName, selectedRow, &where)) {
+        CloseMergeLog();
+        return 0;
+    }
+    const std::vector<ImportTargetEntry> before = gImportTargetList;
+    LoadTargetTextureLumps(owner, m);
+    ShowStatusToolText("Import checking duplicates");
+    if (!CheckImportDuplicates(owner, m)) {
+        gImportTargetList = before;
+        CloseMergeLog();
+        return 0;
+    }
+    if (!gImportAllowDuplicates && m->duplicates) {
+        ShowStatusToolText("Import deleting Duplicates");
+        for (int32_t i = 0; i < (int32_t)gImportSources.size(); i++)
+            DeleteReplacedEntries(m, i, gImportSources[i].name);
+    }
+    int32_t position = FindInsertPosition(owner, where, selectedRow);
+    if (position == -2) {
+        CloseMergeLog();
+        return 0;
+    }
+    WriteMergeLogSettings();
+    OpenSource src;
+    const int32_t textureRows = MergeSourcePnames(owner, m, &src, &position);
+    const int32_t handled = MergeSourceTextures(owner, m, &src, &position);
+    if (handled != textureRows)
+        InfoBox(owner,
+                "A TEXTURE file was found with no matching PNAMES\n\nA single PNAMES must exist for any "
+                "TEXTURE1/TEXTURE2 lump %d,%d",
+                (int)handled, (int)textureRows);
+    InsertOtherRows(owner, m, &src, &position);
+    if (gImportSortTextures && !m->textures.empty()) {
+        ShowStatusToolText("Sorting Textures");
+        SortTextureLump(owner, &m->textures);
+    }
+    return 1;
+}
+
+// The merge log's totals after the target was written; the target is
+// opened again for the next edits.
+void ReportImportWritten(const ImportMerge& m)
+{
+    ShowStatusToolText("Import Completed");
+    if (gImportTarget.stream)
+        fclose(gImportTarget.stream);
+    gImportTarget.stream = fopen(gImportTarget.path.c_str(), "rb");
+    WadDirectory dir;
+    ReadWadDirectory(gImportTarget.stream, &dir);
+    WriteMergeLog("Target File Name=", gImportTarget.path.c_str(), "\n",
+                  FormatText("Target File Entries=%d", (int)dir.header.entryCount).c_str(), "\n",
+                  FormatText("\nTotal Added= %d Duplicates= %d\n", (int)m.added, (int)m.duplicates).c_str(),
+                  (const char*)nullptr);
+    gImportTarget.changes = 0;
+    gImportTarget.filesAdded = 0;
+    if (m.textures.empty())
+        return;
+    ReportUnusedPnames(m.pnames, m.textures, nullptr);
+    int32_t count = 0;
+    CountTextureLumps(m.textures, &count);
+    int32_t pnames = (int32_t)PnamesNames(m.pnames).size();
+    WriteMergeLog(FormatText("Total TEXURE1= %d size= %d\n\n      Add = %d\n      Dup = %d\n      Rep = "
+                             "%d\n\nTotal PNAMES = %d size= %d\n\n",
+                             (int)count, (int)m.textures.size(), (int)m.counts.added, 0, (int)m.counts.replaced,
+                             (int)pnames, (int)(pnames * 8 + 4))
+                      .c_str(),
+                  (const char*)nullptr);
 }
 
 }  // namespace
@@ -820,8 +1131,7 @@ int SaveImport(HWND owner, const char* selectedName, uint32_t selectedRow)
         return 0;
     }
     ImportMerge m;
-    const bool sources = !gImportSources.empty();
-    if (!sources) {
+    if (gImportSources.empty()) {
         if (!MessageWindow(owner, MSGW_QUESTION | MSGW_CENTER_LINES, "No Source Files",
                            "There are no Source Files selected", "", "Do you just want to rewrite the current",
                            "Target File?", (const char*)nullptr))
@@ -829,176 +1139,13 @@ int SaveImport(HWND owner, const char* selectedName, uint32_t selectedRow)
         OpenMergeLog(owner);
     } else {
         OpenMergeLog(owner);
-        int32_t selected =
-            selectedName && selectedName[0] ? FindTargetEntry(selectedName, selectedRow, nullptr, nullptr) : -1;
-        std::string where = selected >= 0 ? Name8(gImportTargetList[selected].name) : std::string();
-        int go = MessageWindow(owner, MSGW_WARN | MSGW_CENTER_LINES, "Target Location",
-                               selected >= 0 ? "Insert All files after" : "All files will be added to the end", "",
-                               where.c_str(), "", "Press Cancel to quit", (const char*)nullptr);
-        if (!go) {
-            CloseMergeLog();
+        if (!MergeSources(owner, &m, selectedName, selectedRow))
             return 0;
-        }
-        const std::vector<ImportTargetEntry> before = gImportTargetList;
-        LoadTargetTextureLumps(owner, &m);
-        ShowStatusToolText("Import checking duplicates");
-        if (!CheckImportDuplicates(owner, &m)) {
-            gImportTargetList = before;
-            CloseMergeLog();
-            return 0;
-        }
-        if (!gImportAllowDuplicates && m.duplicates) {
-            ShowStatusToolText("Import deleting Duplicates");
-            for (int32_t i = 0; i < (int32_t)gImportSources.size(); i++)
-                DeleteReplacedEntries(&m, i, gImportSources[i].name);
-        }
-        int32_t position = (int32_t)gImportTargetList.size() - 1;
-        if (selected >= 0) {
-            position = -1;
-            for (int32_t i = 0; i < (int32_t)gImportTargetList.size() && position < 0; i++)
-                if (LumpNamesEqual(gImportTargetList[i].name, where.c_str()) &&
-                    (!gImportAllowDuplicates || gImportTargetList[i].listRow == selectedRow))
-                    position = i;
-            if (position < 0) {
-                ErrorBox(owner, "Target %s not found?", where.c_str());
-                CloseMergeLog();
-                return 0;
-            }
-        }
-        const uint16_t* rgb = gDisplayConfig.transparentRgb;
-        WriteMergeLog(
-            "\n", FormatText("Processing %d Imported Lumps", (int)gImportSources.size()).c_str(), "\n",
-            FormatText("Transparent Color index=%hd RGB=%hd,%hd,%hd GammaAdj=%hd",
-                       (short)gDisplayConfig.transparentIndex, (short)rgb[0], (short)rgb[1], (short)rgb[2],
-                       (short)gDisplayConfig.paletteBrightness)
-                .c_str(),
-            "\n",
-            strcmp(ImportSoundExtension(), ".SND") == 0 ? "WAV converted to DOOM format" : "WAV format left as is ",
-            "\n",
-            strcmp(ImportMusicExtension(), ".MUS") == 0 ? "MIDI converted to DOOM format" : "MIDI format left as is",
-            "\n\n", (const char*)nullptr);
-        OpenSource src;
-        // The PNAMES of the source WADs, merged into the target's.
-        int32_t textureRows = 0, handled = 0;
-        for (int32_t i = 0; i < (int32_t)gImportSources.size(); i++) {
-            const ImportSourceRow& r = gImportSources[i];
-            if (TextureKindOf(r))
-                textureRows++;
-            if (TextureKindOf(r) != LUMP_KIND_PNAMES)
-                continue;
-            LumpImage data;
-            if (!src.Open(r.path)) {
-                CouldNotAccess(owner, r.path);
-                continue;
-            }
-            if (!LoadSourceLump(owner, &src, r.name, LUMP_KIND_PNAMES, &data))
-                continue;
-            m.added += InsertSourceRow(owner, &position, i, src.isWad ? &src.dir : nullptr) > 0;
-            MergePnamesTable(owner, &m.pnames, data);
-        }
-        // Their texture lumps, the patch numbers translated.
-        for (int32_t i = 0; i < (int32_t)gImportSources.size(); i++) {
-            const ImportSourceRow& p = gImportSources[i];
-            if (TextureKindOf(p) != LUMP_KIND_PNAMES)
-                continue;
-            handled++;
-            if (!src.Open(p.path)) {
-                CouldNotAccess(owner, p.path);
-                continue;
-            }
-            if (!LoadSourceLump(owner, &src, p.name, LUMP_KIND_PNAMES, &m.sourcePnames))
-                continue;
-            for (int32_t k = 0; k < (int32_t)gImportSources.size(); k++) {
-                const ImportSourceRow& t = gImportSources[k];
-                int32_t kind = TextureKindOf(t);
-                if ((kind != LUMP_KIND_TEXTURE1 && kind != LUMP_KIND_TEXTURE2) || t.path != p.path)
-                    continue;
-                handled++;
-                LumpImage data;
-                if (!LoadSourceLump(owner, &src, t.name, kind, &data))
-                    continue;
-                m.counts.invalid += RemapTexturePatches(&data, m.sourcePnames, m.pnames);
-                m.added += InsertSourceRow(owner, &position, k, src.isWad ? &src.dir : nullptr) > 0;
-                MergeTextureLump(owner, &m.textures, data, &m.counts);
-            }
-            m.sourcePnames.clear();
-        }
-        if (handled != textureRows)
-            InfoBox(owner,
-                    "A TEXTURE file was found with no matching PNAMES\n\nA single PNAMES must exist for any "
-                    "TEXTURE1/TEXTURE2 lump %d,%d",
-                    (int)handled, (int)textureRows);
-        // Every other row.
-        ShowProgress(owner, FormatText("Processing %d Imported Lumps", (int)gImportSources.size()).c_str(),
-                     PROGRESS_OPEN, (int32_t)gImportSources.size());
-        for (int32_t i = 0; i < (int32_t)gImportSources.size(); i++) {
-            const ImportSourceRow& r = gImportSources[i];
-            StepProgress(owner, i, (int32_t)gImportSources.size());
-            if (TextureKindOf(r))
-                continue;
-            FILE* in = IsWadRow(r) ? src.Open(r.path) : nullptr;
-            if (IsWadRow(r) && !in) {
-                CouldNotAccess(owner, r.path);
-                continue;
-            }
-            if (!gImportAllowDuplicates && FindTargetEntry(r.name, TARGET_ROW_NONE, nullptr, nullptr) >= 0) {
-                std::string resume = position >= 0 && position < (int32_t)gImportTargetList.size()
-                                         ? Name8(gImportTargetList[position].name)
-                                         : std::string();
-                bool atPosition = !resume.empty() && LumpNamesEqual(resume.c_str(), r.name);
-                WriteMergeLog(r.name, "** Duplicate Name (deleted)\n", (const char*)nullptr);
-                DeleteReplacedEntries(&m, i, r.name);
-                if (atPosition) {
-                    position = std::max<int32_t>(position - 1, 0);
-                } else if (!resume.empty()) {
-                    int32_t again = FindTargetEntry(resume.c_str(), TARGET_ROW_NONE, nullptr, nullptr);
-                    if (again >= 0)
-                        position = again;
-                    else
-                        ErrorBox(owner, "** ERROR ** Resume name %s not found\n\nAfter Deleting duplicate %s",
-                                 resume.c_str(), r.name);
-                }
-                position = std::min<int32_t>(position, (int32_t)gImportTargetList.size() - 1);
-            }
-            m.added += InsertSourceRow(owner, &position, i, in && src.isWad ? &src.dir : nullptr) > 0;
-        }
-        ShowProgress(owner, "", PROGRESS_CLOSE, 0);
-        if (gImportSortTextures && !m.textures.empty()) {
-            ShowStatusToolText("Sorting Textures");
-            SortTextureLump(owner, &m.textures);
-        }
     }
     ShowStatusToolText("Import writing file");
     int written = WriteImportTarget(owner, &m);
-    if (written) {
-        ShowStatusToolText("Import Completed");
-        int32_t entries = 0;
-        if (gImportTarget.stream)
-            fclose(gImportTarget.stream);
-        gImportTarget.stream = fopen(gImportTarget.path.c_str(), "rb");
-        WadHeader header{};
-        if (gImportTarget.stream && WadSeek(gImportTarget.stream, 0) &&
-            WadRead(gImportTarget.stream, &header, sizeof header))
-            entries = header.entryCount;
-        WriteMergeLog("Target File Name=", gImportTarget.path.c_str(), "\n",
-                      FormatText("Target File Entries=%d", (int)entries).c_str(), "\n",
-                      FormatText("\nTotal Added= %d Duplicates= %d\n", (int)m.added, (int)m.duplicates).c_str(),
-                      (const char*)nullptr);
-        gImportTarget.changes = 0;
-        gImportTarget.filesAdded = 0;
-        if (!m.textures.empty()) {
-            ReportUnusedPnames(m.pnames, m.textures, nullptr);
-            int32_t count = 0;
-            CountTextureLumps(m.textures, &count);
-            int32_t pnames = (int32_t)PnamesNames(m.pnames).size();
-            WriteMergeLog(FormatText("Total TEXURE1= %d size= %d\n\n      Add = %d\n      Dup = %d\n      Rep = "
-                                     "%d\n\nTotal PNAMES = %d size= %d\n\n",
-                                     (int)count, (int)m.textures.size(), (int)m.counts.added, 0, (int)m.counts.replaced,
-                                     (int)pnames, (int)(pnames * 8 + 4))
-                              .c_str(),
-                          (const char*)nullptr);
-        }
-    }
+    if (written)
+        ReportImportWritten(m);
     ShowMergeLog(owner, "Merge/Import Log");
     return written;
 }

@@ -24,6 +24,7 @@
 #include "core/fileio.h"
 #include "core/levelsave.h"
 #include "core/lumps.h"
+#include "core/wadread.h"
 #include "core/wadchoosers.h"
 #include "lumps/levelpreview.h"
 #include "lumps/lumpnames.h"
@@ -227,17 +228,13 @@ int LoadRenameWorkFile(HWND owner, const char* path)
         ErrorBox(owner, "Could not open %s", path);
         return 0;
     }
-    WadHeader header;
-    std::vector<WadDiskEntry> entries;
-    int64_t fileSize = GetStreamSize(stream, 1);
-    bool ok = ReadDiskDirectory(stream, &header, entries);
-    for (size_t i = 0; ok && i < entries.size(); i++)
-        ok = entries[i].offset >= 0 && entries[i].size >= 0 && (int64_t)entries[i].offset + entries[i].size <= fileSize;
-    if (!ok) {
+    WadDirectory read;
+    if (ReadWadDirectory(stream, &read) != WAD_DIR_OK) {
         fclose(stream);
         ErrorBox(owner, "%s\n\nis damaged: its directory or a lump lies outside the file.\nNothing was changed.", path);
         return 0;
     }
+    const std::vector<WadDiskEntry>& entries = read.entries;
     gRename.path = path;
     gRename.stream = stream;
     gRename.nextInserted = -2;

@@ -16,6 +16,7 @@
 #include "core/fileio.h"
 #include "core/lumps.h"
 #include "core/memory.h"
+#include "core/wadread.h"
 #include "lumps/preview.h"
 #include "lumps/soundplay.h"
 #include "pictures/lumpkinds.h"
@@ -37,44 +38,36 @@ void EmptyList(HWND dlg) { SendDlgItemMessage(dlg, OPEN_LIST, LB_RESETCONTENT, 0
 
 }  // namespace
 
-int ReadPreviewWad(const char* path, int64_t fileSize)
+int ReadPreviewWad(const char* path, int64_t)
 {
     CloseOpenPreviewWad();
     FILE* f = fopen(path, "rb");
     if (!f)
         return 0;
-    uint8_t head[12];
-    bool ok = fread(head, 1, 12, f) == 12;
-    int32_t count = ok ? (int32_t)(head[4] | head[5] << 8 | head[6] << 16 | (uint32_t)head[7] << 24) : 0;
-    int32_t dir = ok ? (int32_t)(head[8] | head[9] << 8 | head[10] << 16 | (uint32_t)head[11] << 24) : 0;
-    // The directory lies after the header and holds count whole entries
-    // inside the file; anything else is not a WAD to list.
-    if (!ok || count < 1 || dir < 12 || dir > fileSize - 16 || (int64_t)count > (fileSize - dir) / 16) {
+    // Only a directory inside the file with entries is listed; an entry
+    // outside it is listed empty.
+    WadDirectory dir;
+    ReadWadDirectory(f, &dir);
+    if (!dir.DirectoryInside() || dir.entries.empty()) {
         fclose(f);
         return 0;
     }
-    std::vector<uint8_t> raw((size_t)count * 16);
-    if (fseek(f, dir, SEEK_SET) != 0 || fread(raw.data(), 1, raw.size(), f) != raw.size()) {
-        fclose(f);
-        return 0;
-    }
+    const int32_t count = (int32_t)dir.entries.size();
     gPreviewSlot.entries = static_cast<WadEntry*>(MemAllocZeroed((size_t)count * sizeof(WadEntry)));
     for (int32_t i = 0; i < count; i++) {
-        const uint8_t* r = &raw[(size_t)i * 16];
+        const WadDiskEntry& d = dir.entries[(size_t)i];
         WadEntry& e = gPreviewSlot.entries[i];
-        int32_t offset = (int32_t)(r[0] | r[1] << 8 | r[2] << 16 | (uint32_t)r[3] << 24);
-        int32_t size = (int32_t)(r[4] | r[5] << 8 | r[6] << 16 | (uint32_t)r[7] << 24);
-        if (offset < 0 || size < 0 || offset > fileSize || (int64_t)offset + size > fileSize)
-            offset = size = 0;
-        e.offset = offset;
-        e.size = size;
-        memcpy(e.name, r + 8, 8);
+        if (dir.EntryInside((size_t)i)) {
+            e.offset = d.offset;
+            e.size = d.size;
+        }
+        memcpy(e.name, d.name, 8);
         e.entryNumber = i;
     }
     gPreviewSlot.name = gPreviewPath;
     gPreviewSlot.stream = f;
     gPreviewSlot.entryCount = count;
-    gPreviewSlot.dirOffset = dir;
+    gPreviewSlot.dirOffset = dir.header.dirOffset;
     gPreviewSlot.state = SLOT_OPEN;
     return 1;
 }

@@ -14,8 +14,10 @@
 intptr_t CommonDialogOpenDlgProc(HWND dlg, UINT message, WPARAM wParam, LPARAM lParam);
 // Fills gOpenPreview with the template and the hook (done at start-up).
 void InstallOpenPreview();
-// Reads the directory of the WAD at path (fileSize bytes) into
-// gPreviewSlot (path kept in gPreviewPath by the caller); 1 when listable.
+// Reads the directory of the WAD at path into gPreviewSlot (path kept in
+// gPreviewPath by the caller); 1 when the directory lies inside the file
+// and holds entries (an entry outside it is listed empty). The size
+// argument is not used: the reader measures the file itself.
 int ReadPreviewWad(const char* path, int64_t fileSize);
 // The list item of name in gPreviewSlot (a level with its lumps is one
 // item), or -1.

@@ -6,7 +6,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <strings.h>
-#include <sys/stat.h>
 
 #include "common/appstate.h"
 #include "common/controldisplay.h"
@@ -23,6 +22,7 @@
 #include "core/fileio.h"
 #include "core/lumps.h"
 #include "core/memory.h"
+#include "core/wadread.h"
 #include "pictures/browser.h"
 #include "pictures/lumpkinds.h"
 #include "pictures/picdisplay.h"
@@ -99,14 +99,6 @@ void CloseSpriteFile()
     if (gSpriteWad.stream)
         fclose(gSpriteWad.stream);
     gSpriteWad.stream = nullptr;
-}
-
-int64_t StreamSize(FILE* stream)
-{
-    struct stat st;
-    if (fstat(fileno(stream), &st) != 0)
-        return -1;
-    return st.st_size;
 }
 
 void ListText(int32_t position, char* out)
@@ -438,26 +430,20 @@ int ReadSpriteWadDirectory(HWND owner, HWND list)
         SendMessage(list, LB_RESETCONTENT, 0, 0);
     FreeSpriteEntries();
     FILE* f = gSpriteWad.stream;
-    uint8_t header[12] = {};
-    const int64_t fileSize = f ? StreamSize(f) : -1;
-    if (!f || fileSize < 12 || fseek(f, 0, SEEK_SET) != 0 || fread(header, 1, 12, f) != 12 ||
-        (std::memcmp(header, "PWAD", 4) != 0 && std::memcmp(header, "IWAD", 4) != 0)) {
+    WadDirectory dir;
+    const WadDirFault fault = ReadWadDirectory(f, &dir);
+    if (fault == WAD_DIR_UNREADABLE || fault == WAD_DIR_SHORT || !dir.isWad) {
         ErrorBox(owner, "%s is not a WAD file", E.fileName);
         return 0;
     }
-    const int32_t count = (int32_t)PicU32(header + 4), dirOffset = (int32_t)PicU32(header + 8);
-    if (count < 0 || dirOffset < 12 || (int64_t)dirOffset + (int64_t)count * 16 > fileSize) {
+    if (!dir.DirectoryInside()) {
         ErrorBox(owner, "%s has a damaged directory", E.fileName);
         return 0;
     }
+    const int32_t count = dir.header.entryCount;
     gSpriteWad.entryCount = count;
-    gSpriteWad.dirOffset = dirOffset;
-    std::vector<WadDiskEntry> disk((size_t)count);
-    if (count > 0 &&
-        (fseek(f, dirOffset, SEEK_SET) != 0 || fread(disk.data(), 16, (size_t)count, f) != (size_t)count)) {
-        ErrorBox(owner, "%s has a damaged directory", E.fileName);
-        return 0;
-    }
+    gSpriteWad.dirOffset = dir.header.dirOffset;
+    const std::vector<WadDiskEntry>& disk = dir.entries;
     gSpriteWad.entries = (WadEntry*)MemAllocZeroed((int32_t)sizeof(WadEntry) * std::max(count, 1));
     char text[48];
     snprintf(text, sizeof text, "Reading %d Entries", count);
@@ -465,7 +451,7 @@ int ReadSpriteWadDirectory(HWND owner, HWND list)
     int32_t kept = 0;
     for (int32_t i = 0; i < count; i++) {
         const WadDiskEntry& d = disk[(size_t)i];
-        if (d.size < 13 || d.offset < 0 || (int64_t)d.offset + d.size > fileSize || (uint8_t)d.name[0] < 32)
+        if (d.size < 13 || !dir.EntryInside((size_t)i) || (uint8_t)d.name[0] < 32)
             continue;
         char name[9] = {};
         std::memcpy(name, d.name, 8);

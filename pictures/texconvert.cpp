@@ -12,6 +12,7 @@
 #include "core/fileio.h"
 #include "core/levelsave.h"
 #include "core/lumps.h"
+#include "core/wadread.h"
 #include "core/wad.h"
 #include "core/wadchoosers.h"
 #include "pictures/browser.h"
@@ -142,13 +143,14 @@ int ConvertTexturesByCvt(HWND owner, const char* cvtPath, const char* workPath, 
         return 0;
     }
     // The whole directory must lie inside the file before anything is read.
-    WadHeader header{};
-    std::vector<WadDiskEntry> dir;
-    if (!ReadWholeWadDirectory(in, &header, &dir)) {
+    WadDirectory read;
+    if (ReadWadDirectory(in, &read) != WAD_DIR_OK) {
         fclose(in);
         ErrorBox(owner, "%s is not a whole WAD file: its directory or a lump lies outside it", workPath);
         return 0;
     }
+    WadHeader header = read.header;
+    std::vector<WadDiskEntry> dir = std::move(read.entries);
     SafeFile out;
     if (!BeginSafeFile(&out, outputPath)) {
         fclose(in);

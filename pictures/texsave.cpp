@@ -13,6 +13,7 @@
 #include "core/wad.h"
 #include "core/wadchoosers.h"
 #include "core/wadoutput.h"
+#include "core/wadread.h"
 #include "pictures/texeditor.h"
 #include "common/appstate.h"
 #include "common/controlproject.h"
@@ -49,27 +50,22 @@ bool NeedsCopy(const WadEntry* e, const char* target)
 // message when they do not lie inside the file.
 int ReadTargetDirectory(HWND owner, FILE* in, const char* path, WadHeader* header, std::vector<WadDiskEntry>* dir)
 {
-    int32_t fileSize = GetStreamSize(in, 0);
-    if (fileSize < 12 || !WadSeek(in, 0) || !WadRead(in, header, 12)) {
-        ErrorBox(owner, "%s is not a WAD file", path);
-        return 0;
-    }
-    if (header->entryCount < 0)
-        header->entryCount = 0;
-    if (header->dirOffset < 12 || header->entryCount > (fileSize - 12) / 16 ||
-        (int64_t)header->dirOffset + 16 * (int64_t)header->entryCount > fileSize) {
+    WadDirectory read;
+    switch (ReadWadDirectory(in, &read)) {
+    case WAD_DIR_OK: break;
+    case WAD_DIR_UNREADABLE:
+    case WAD_DIR_SHORT: ErrorBox(owner, "%s is not a WAD file", path); return 0;
+    case WAD_DIR_BAD_OFFSET:
+    case WAD_DIR_BAD_COUNT:
         ErrorBox(owner, "The directory of %s lies outside the file\n\nNothing was written", path);
         return 0;
-    }
-    dir->resize((size_t)header->entryCount);
-    if (header->entryCount &&
-        (!WadSeek(in, header->dirOffset) || !WadRead(in, dir->data(), (int32_t)(16 * (int64_t)header->entryCount))))
+    case WAD_DIR_BAD_ENTRY:
+        ErrorBox(owner, "Lump %.8s of %s lies outside the file\n\nNothing was written",
+                 read.entries[(size_t)read.badEntry].name, path);
         return 0;
-    for (const WadDiskEntry& e : *dir)
-        if (e.size > 0 && (e.offset < 0 || (int64_t)e.offset + e.size > fileSize)) {
-            ErrorBox(owner, "Lump %.8s of %s lies outside the file\n\nNothing was written", e.name, path);
-            return 0;
-        }
+    }
+    *header = read.header;
+    *dir = std::move(read.entries);
     return 1;
 }
 

@@ -12,6 +12,7 @@
 
 #include "core/fileio.h"
 #include "core/lumps.h"
+#include "core/wadread.h"
 #include "core/memory.h"
 #include "core/wad.h"
 #include "pictures/textables.h"
@@ -105,9 +106,9 @@ int ReadTextureWorkFile(HWND owner, const char* path, TextureWorkDir* lumps)
         ErrorBox(owner, "** Failed to Open File **\n\n%s", path);
         return 0;
     }
-    WadHeader header{};
-    std::vector<WadDiskEntry> dir;
-    bool sound = ReadWholeWadDirectory(in, &header, &dir);
+    WadDirectory read;
+    bool sound = ReadWadDirectory(in, &read) == WAD_DIR_OK;
+    const std::vector<WadDiskEntry>& dir = read.entries;
     for (size_t i = 0; sound && i < dir.size(); i++) {
         const WadDiskEntry& e = dir[i];
         WorkLump l{};

@@ -37,6 +37,7 @@
 #include "mapview/statusbar.h"
 #include "core/undo.h"
 #include "core/wad.h"
+#include "core/wadread.h"
 #include "edittools/freeids.h"
 #include "mapview/editmode.h"
 #include "mapview/palette.h"
@@ -98,25 +99,11 @@ int ReadFirstLevelOfWad(const char* path, char name[8], int* format)
     memset(name, 0, 8);
     if (format)
         *format = 0;
-    FILE* f = fopen(path, "rb");
-    if (!f)
+    WadDirectory dir;
+    ReadWadDirectoryFile(path, &dir);
+    if (!dir.DirectoryInside() || !dir.isWad)
         return -1;
-    std::vector<WadDiskEntry> disk;
-    WadHeader header{};
-    int32_t fileSize = GetStreamSize(f, 0);
-    int ok = fread(&header, sizeof header, 1, f) == 1 &&
-             (memcmp(header.magic, "PWAD", 4) == 0 || memcmp(header.magic, "IWAD", 4) == 0);
-    // The directory must lie inside the file before anything of it is read.
-    ok = ok && header.entryCount >= 0 && header.dirOffset >= (int32_t)sizeof header && header.dirOffset <= fileSize &&
-         (int64_t)header.entryCount * (int64_t)sizeof(WadDiskEntry) <= fileSize - header.dirOffset;
-    if (ok) {
-        disk.resize((size_t)header.entryCount);
-        ok = fseek(f, header.dirOffset, SEEK_SET) == 0 &&
-             (disk.empty() || fread(disk.data(), sizeof(WadDiskEntry), disk.size(), f) == disk.size());
-    }
-    fclose(f);
-    if (!ok)
-        return -1;
+    const std::vector<WadDiskEntry>& disk = dir.entries;
     std::vector<WadEntry> entries(disk.size());
     for (size_t i = 0; i < disk.size(); i++) {
         entries[i].offset = disk[i].offset;
