@@ -288,6 +288,17 @@ static int ZoomKeyZ(int shift, int16_t centreAllowed)
     return 1;
 }
 
+// The digit keys zoom to their scales, centred on the pointer when the
+// centring follows the cursor.
+static void ZoomToNumberKey(int digit)
+{
+    const EditorSettings& s = gEditorSettings;
+    ShowObjectTip((uint32_t)-1, -1);
+    if (s.centerMode == 1)
+        CenterViewOnPoint(gMouseX, gMouseY, 1);
+    gMapScale = s.numberKeyZoom[digit];
+}
+
 // Returns 1 when the view changed; *redraw says whether the map must be
 // painted again.
 static int HandleCharKey(HWND window, int key, int16_t centreAllowed, int* redraw)
@@ -363,10 +374,7 @@ static int HandleCharKey(HWND window, int key, int16_t centreAllowed, int* redra
         return 0;
     }
     if (key >= '0' && key <= '9') {
-        ShowObjectTip((uint32_t)-1, -1);
-        if (s.centerMode == 1)
-            CenterViewOnPoint(gMouseX, gMouseY, 1);
-        gMapScale = s.numberKeyZoom[key - '0'];
+        ZoomToNumberKey(key - '0');
         *redraw = 1;
         return 1;
     }
