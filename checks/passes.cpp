@@ -556,10 +556,11 @@ int16_t FillMissingTextures(HWND, ObjectSet* set)
 
 // --- pass 5 ---
 
-uint32_t CheckTextureNamesAndOffsets(HWND dlg, uint16_t fix)
+namespace {
+
+// Flats and textures the lists do not hold. 0 when the user stopped.
+uint32_t ShowUnknownNames(HWND dlg, uint16_t fix)
 {
-    CheckDlgButton(dlg, IDC_CHECK_PASS2 + 3, BST_CHECKED);
-    BeginCheckProgress(dlg, gLevel.sectorCount, "Checking Sector textures (esc)");
     static const char* const kSideWhich[3] = {"upper", "lower", "normal"};
     static const char* const kSideFixed[3] = {"Upper", "Lower", "Normal"};
     for (const UnknownName& u : FindUnknownNames(gLevel)) {
@@ -602,7 +603,12 @@ uint32_t CheckTextureNamesAndOffsets(HWND dlg, uint16_t fix)
         if (ReportFinding(dlg, f))
             return 0;
     }
-    SetCheckStatus(dlg, "Checking SideDef textures (esc)");
+    return 1;
+}
+
+// Offsets past the limits of the check options. 0 when the user stopped.
+uint32_t ShowOffsetProblems(HWND dlg, uint16_t fix)
+{
     for (const OffsetProblem& o :
          FindOffsetProblems(gLevel, gEditorSettings.checkXOffsets, gEditorSettings.checkYOffsets)) {
         SideDef& side = gLevel.sideDefs[o.side];
@@ -642,6 +648,18 @@ uint32_t CheckTextureNamesAndOffsets(HWND dlg, uint16_t fix)
         }
     }
     return 1;
+}
+
+}  // namespace
+
+uint32_t CheckTextureNamesAndOffsets(HWND dlg, uint16_t fix)
+{
+    CheckDlgButton(dlg, IDC_CHECK_PASS2 + 3, BST_CHECKED);
+    BeginCheckProgress(dlg, gLevel.sectorCount, "Checking Sector textures (esc)");
+    if (!ShowUnknownNames(dlg, fix))
+        return 0;
+    SetCheckStatus(dlg, "Checking SideDef textures (esc)");
+    return ShowOffsetProblems(dlg, fix);
 }
 
 // --- &D / &G ---
@@ -819,13 +837,30 @@ uint32_t CheckThingsAndKeys(HWND dlg)
 
 // --- pass 7 and 8 ---
 
-uint32_t CheckLinedefTypesAndTags(HWND dlg)
+namespace {
+
+// A pass over the type and tag findings of linedefs or sectors: a tag that
+// nothing needs is offered for a reset to 0 (in list mode only listed);
+// every other finding is reported.
+struct TagPass {
+    int passBox;
+    const char* progressText;
+    Findings (*find)(const ObjectSet& set);
+    // 1 for the finding of a tag that nothing needs.
+    int (*tagNotNeeded)(const CheckFinding& f);
+    // The question: 0 stops the pass, 1 resets the tag, anything else leaves it.
+    int (*askReset)(HWND dlg, const CheckFinding& f);
+    void (*resetTag)(uint32_t number);
+    // What the pass returns when the mapper stops at the question.
+    uint32_t (*stopped)(const CheckFinding& f);
+};
+
+uint32_t RunTagPass(HWND dlg, const TagPass& pass, int32_t objectCount)
 {
-    CheckDlgButton(dlg, IDC_CHECK_PASS2 + 5, BST_CHECKED);
-    BeginCheckProgress(dlg, gLevel.lineDefCount, "Checking LineDef Types/Tags (esc)");
-    for (const CheckFinding& f : FindLineDefTypeProblems(gLevel)) {
-        int notRequired = f.lines.size() == 2 && f.lines[1].kind == 0;
-        if (!notRequired) {
+    CheckDlgButton(dlg, pass.passBox, BST_CHECKED);
+    BeginCheckProgress(dlg, objectCount, pass.progressText);
+    for (const CheckFinding& f : pass.find(gLevel)) {
+        if (!pass.tagNotNeeded(f)) {
             if (ReportFinding(dlg, f))
                 return 0;
             continue;
@@ -835,46 +870,53 @@ uint32_t CheckLinedefTypesAndTags(HWND dlg)
             continue;
         }
         gErrorLogCount++;
-        int answer = AskCheckQuestion(dlg, "LineDef tag", 2, f.number,
-                                      {f.lines[0].text, "", f.lines[1].text, "", "Reset tag to 0?", ""});
+        int answer = pass.askReset(dlg, f);
         if (answer == 0)
-            return 0;
+            return pass.stopped(f);
         if (answer == 1) {
-            gLevel.lineDefs[f.number].tag = 0;
+            pass.resetTag(f.number);
             BumpChangeCounter(&gLevel.changes);
         }
     }
     return 1;
 }
 
-uint32_t CheckSectorTypesAndTags(HWND dlg)
-{
-    CheckDlgButton(dlg, IDC_CHECK_PASS8, BST_CHECKED);
-    BeginCheckProgress(dlg, gLevel.sectorCount, "Checking Sector Types/Tags (esc)");
-    for (const CheckFinding& f : FindSectorTypeProblems(gLevel)) {
-        if (f.lines.size() == 1) {
-            if (ReportFinding(dlg, f))
-                return 0;
-            continue;
-        }
-        if (CheckListMode()) {
-            ReportFinding(dlg, f);
-            continue;
-        }
-        gErrorLogCount++;
-        int answer = MessageWindow(dlg, MSGW_YESCANCELNO | MSGW_CENTER_LINES, "Sector tag", f.lines[0].text.c_str(), "",
-                                   f.lines[1].text.c_str(), "", "Reset tag to 0?", nullptr);
-        if (answer == 0) {
-            ShowCheckObject(8, f.number);
-            return 1;
-        }
-        if (answer == 1) {
-            gLevel.sectors[f.number].tag = 0;
-            BumpChangeCounter(&gLevel.changes);
-        }
-    }
-    return 1;
-}
+const TagPass kLineDefTagPass = {
+    IDC_CHECK_PASS2 + 5,
+    "Checking LineDef Types/Tags (esc)",
+    FindLineDefTypeProblems,
+    [](const CheckFinding& f) { return (int)(f.lines.size() == 2 && f.lines[1].kind == 0); },
+    [](HWND dlg, const CheckFinding& f) {
+        return AskCheckQuestion(dlg, "LineDef tag", 2, f.number,
+                                {f.lines[0].text, "", f.lines[1].text, "", "Reset tag to 0?", ""});
+    },
+    [](uint32_t number) { gLevel.lineDefs[number].tag = 0; },
+    [](const CheckFinding&) { return (uint32_t)0; },
+};
+
+// Stopping at a sector's question shows the sector and lets the next pass
+// run.
+const TagPass kSectorTagPass = {
+    IDC_CHECK_PASS8,
+    "Checking Sector Types/Tags (esc)",
+    FindSectorTypeProblems,
+    [](const CheckFinding& f) { return (int)(f.lines.size() != 1); },
+    [](HWND dlg, const CheckFinding& f) {
+        return MessageWindow(dlg, MSGW_YESCANCELNO | MSGW_CENTER_LINES, "Sector tag", f.lines[0].text.c_str(), "",
+                             f.lines[1].text.c_str(), "", "Reset tag to 0?", nullptr);
+    },
+    [](uint32_t number) { gLevel.sectors[number].tag = 0; },
+    [](const CheckFinding& f) {
+        ShowCheckObject(8, f.number);
+        return (uint32_t)1;
+    },
+};
+
+}  // namespace
+
+uint32_t CheckLinedefTypesAndTags(HWND dlg) { return RunTagPass(dlg, kLineDefTagPass, gLevel.lineDefCount); }
+
+uint32_t CheckSectorTypesAndTags(HWND dlg) { return RunTagPass(dlg, kSectorTagPass, gLevel.sectorCount); }
 
 // --- the level reader's test ---
 

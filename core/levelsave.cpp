@@ -31,6 +31,75 @@ uint32_t gRejectAttackSpacing = 0;
 uint8_t gRejectFillByte = 0;
 char gSaveTargetPath[260];
 
+// --- writing a WAD front to back ---
+
+void WadWriter::ShowSaving(HWND owner, const char* path, int64_t range)
+{
+    progressOwner_ = owner;
+    progressRange_ = range;
+    ShowProgress(owner, FormatText("Saving %s", path).c_str(), PROGRESS_OPEN, (int32_t)range);
+}
+
+int WadWriter::BeginHeader(const char magic[4])
+{
+    int32_t provisional[2] = {0, 12};
+    return WadWrite(stream, magic, 4) && WadWrite(stream, provisional, 8);
+}
+
+int WadWriter::Room(int64_t size)
+{
+    if ((int64_t)pos + size <= INT32_MAX)
+        return 1;
+    ErrorBox(CoreMainWindow(), "The file would grow past %d bytes, the most a WAD file holds.\n\nNothing saved.",
+             INT32_MAX);
+    return 0;
+}
+
+void WadWriter::AddEntry(const char* name, int32_t offset, int32_t size)
+{
+    WadDiskEntry d{};
+    d.offset = offset;
+    d.size = size;
+    memcpy(d.name, name, strnlen(name, 8));
+    dir.push_back(d);
+    if (progressOwner_)
+        StepProgress(progressOwner_, (int32_t)std::min<int64_t>((int64_t)offset + size, progressRange_),
+                     (int32_t)progressRange_);
+}
+
+int WadWriter::PutData(const char* name, const void* data, int64_t size)
+{
+    if (!Room(size) || !WadWrite(stream, data, (int32_t)size))
+        return 0;
+    AddEntry(name, pos, (int32_t)size);
+    pos += (int32_t)size;
+    return 1;
+}
+
+int WadWriter::PutCopy(const char* name, FILE* source, int32_t offset, int32_t size)
+{
+    if (!Room(size))
+        return 0;
+    if (size > 0 && (!source || !WadSeek(source, offset) || !CopyFileBytes(stream, source, size)))
+        return 0;
+    AddEntry(name, pos, std::max(size, 0));
+    pos += std::max(size, 0);
+    return 1;
+}
+
+int WadWriter::Finish(const char* path)
+{
+    int32_t header[2] = {(int32_t)dir.size(), pos};
+    if (!Room((int64_t)dir.size() * 16) || !WadWrite(stream, dir.data(), (int32_t)(dir.size() * sizeof(WadDiskEntry))))
+        return 0;
+    // Buffered writes fail at the latest here; report it once, as a write.
+    if (fflush(stream) != 0) {
+        ErrorBox(CoreMainWindow(), "Could not write %s\n\n%s\n\nThe file was not changed.", path, strerror(errno));
+        return 0;
+    }
+    return WadSeek(stream, 4) && WadWrite(stream, header, 8);
+}
+
 namespace {
 
 uint16_t ProjectLevelFormat() { return gMapFormat == 4 ? MAP_FORMAT_HEXEN : MAP_FORMAT_DOOM; }
@@ -90,72 +159,11 @@ int ReadEntryBytes(const WadEntry* e, std::vector<uint8_t>& out)
     return stream && WadSeek(stream, e->offset) && WadRead(stream, out.data(), e->size);
 }
 
-// The output WAD: sequential writes from offset 12, the directory kept.
-struct Out {
-    FILE* f = nullptr;
-    int32_t pos = 12;
-    std::vector<WadDiskEntry> dir;
-    HWND progressOwner = nullptr;  // the save's progress window, when shown
-    int64_t progressRange = 0;
-};
-
-int Room(Out& o, int64_t size)
-{
-    if ((int64_t)o.pos + size <= INT32_MAX)
-        return 1;
-    ErrorBox(CoreMainWindow(), "The file would grow past %d bytes, the most a WAD file holds.\n\nNothing saved.",
-             INT32_MAX);
-    return 0;
-}
-
-void AddDirEntry(Out& o, const char* name, int32_t offset, int32_t size)
-{
-    WadDiskEntry d{};
-    d.offset = offset;
-    d.size = size;
-    memcpy(d.name, name, strnlen(name, 8));
-    o.dir.push_back(d);
-    if (o.progressOwner)
-        StepProgress(o.progressOwner, (int32_t)std::min<int64_t>((int64_t)offset + size, o.progressRange),
-                     (int32_t)o.progressRange);
-}
-
-int PutData(Out& o, const char* name, const void* data, int64_t size)
-{
-    if (!Room(o, size) || !WadWrite(o.f, data, (int32_t)size))
-        return 0;
-    AddDirEntry(o, name, o.pos, (int32_t)size);
-    o.pos += (int32_t)size;
-    return 1;
-}
-
-int PutCopy(Out& o, const char* name, FILE* source, int32_t offset, int32_t size)
-{
-    if (!Room(o, size))
-        return 0;
-    if (size > 0 && (!source || !WadSeek(source, offset) || !CopyFileBytes(o.f, source, size)))
-        return 0;
-    AddDirEntry(o, name, o.pos, std::max(size, 0));
-    o.pos += std::max(size, 0);
-    return 1;
-}
-
-int PutEntry(Out& o, const char* name, const WadEntry* e)
+int PutEntry(WadWriter& o, const char* name, const WadEntry* e)
 {
     if (!e || e->size <= 0)
-        return PutData(o, name, nullptr, 0);
-    return PutCopy(o, name, EntryStream(e), e->offset, e->size);
-}
-
-// The lump written by one of the level writers.
-template <typename Writer> int PutWritten(Out& o, const char* name, Writer write)
-{
-    int32_t start = o.pos;
-    int32_t size = write(&o.pos);
-    if (size < 0)
-        return 0;
-    AddDirEntry(o, name, start, size);
-    return 1;
+        return o.PutData(name, nullptr, 0);
+    return o.PutCopy(name, EntryStream(e), e->offset, e->size);
 }
 
 // The old file's directory (group save).
@@ -309,7 +317,7 @@ std::vector<uint8_t> BuildReject(const SavePlan& p)
 }
 
 // A lump of the old file outside the level: written unless skipped.
-int PutOldLump(Out& o, const SavePlan& p, FILE* stream, const WadEntry& e, int isReplaced)
+int PutOldLump(WadWriter& o, const SavePlan& p, FILE* stream, const WadEntry& e, int isReplaced)
 {
     if ((uint8_t)e.name[0] < 32)
         return 1;
@@ -320,8 +328,8 @@ int PutOldLump(Out& o, const SavePlan& p, FILE* stream, const WadEntry& e, int i
     if (isReplaced)
         return PutEntry(o, name, p.replacing);
     if (LumpNamesEqual(name, "BEHAVIOR") && e.size == 0)
-        return PutData(o, name, EMPTY_BEHAVIOR, sizeof EMPTY_BEHAVIOR);
-    return PutCopy(o, name, stream, e.offset, e.size);
+        return o.PutData(name, EMPTY_BEHAVIOR, sizeof EMPTY_BEHAVIOR);
+    return o.PutCopy(name, stream, e.offset, e.size);
 }
 
 int32_t LastReplacedIndex(const SavePlan& p, const OldFile& old)
@@ -336,7 +344,7 @@ int32_t LastReplacedIndex(const SavePlan& p, const OldFile& old)
 }
 
 // The level's own lumps, marker to extra lumps.
-int PutLevelLumps(Out& o, const SavePlan& p, const LevelGroup& g, const OldFile* old)
+int PutLevelLumps(WadWriter& o, const SavePlan& p, const LevelGroup& g, const OldFile* old)
 {
     ObjectSet* level = p.level;
     int markerReplaced = p.replaceName && LumpNamesEqual(p.replaceName, p.levelName);
@@ -344,10 +352,10 @@ int PutLevelLumps(Out& o, const SavePlan& p, const LevelGroup& g, const OldFile*
     if (markerReplaced)
         ok = PutEntry(o, p.levelName, p.replacing);
     else if (old)
-        ok = PutCopy(o, p.levelName, old->stream, old->entries[(size_t)old->levelIndex].offset,
-                     old->entries[(size_t)old->levelIndex].size);
+        ok = o.PutCopy(p.levelName, old->stream, old->entries[(size_t)old->levelIndex].offset,
+                       old->entries[(size_t)old->levelIndex].size);
     else
-        ok = PutData(o, p.levelName, nullptr, 0);
+        ok = o.PutData(p.levelName, nullptr, 0);
     if (!ok)
         return 0;
     ObjectSet lines = *level;
@@ -364,10 +372,11 @@ int PutLevelLumps(Out& o, const SavePlan& p, const LevelGroup& g, const OldFile*
         ObjectSet verts{};
         verts.vertexes = const_cast<Vertex*>(p.vertexes.data());
         verts.vertexCount = (int32_t)p.vertexes.size();
-        ok = PutWritten(o, "THINGS", [&](int32_t* r) { return WriteThingsLump(o.f, level, r, p.extended); }) &&
-             PutWritten(o, "LINEDEFS", [&](int32_t* r) { return WriteLineDefsLump(o.f, &lines, r, p.extended); }) &&
-             PutWritten(o, "SIDEDEFS", [&](int32_t* r) { return WriteSideDefsLump(o.f, level, r, p.extended, 0); }) &&
-             PutWritten(o, "VERTEXES", [&](int32_t* r) { return WriteVertexesLump(o.f, &verts, r); });
+        ok = o.PutWritten("THINGS", [&](int32_t* r) { return WriteThingsLump(o.stream, level, r, p.extended); }) &&
+             o.PutWritten("LINEDEFS", [&](int32_t* r) { return WriteLineDefsLump(o.stream, &lines, r, p.extended); }) &&
+             o.PutWritten("SIDEDEFS",
+                          [&](int32_t* r) { return WriteSideDefsLump(o.stream, level, r, p.extended, 0); }) &&
+             o.PutWritten("VERTEXES", [&](int32_t* r) { return WriteVertexesLump(o.stream, &verts, r); });
     } else {
         ok = PutEntry(o, "THINGS", GroupLump("THINGS")) && PutEntry(o, "LINEDEFS", GroupLump("LINEDEFS")) &&
              PutEntry(o, "SIDEDEFS", GroupLump("SIDEDEFS")) && PutEntry(o, "VERTEXES", GroupLump("VERTEXES"));
@@ -376,14 +385,14 @@ int PutLevelLumps(Out& o, const SavePlan& p, const LevelGroup& g, const OldFile*
     for (const char* name : {"SEGS", "SSECTORS", "NODES"})
         ok = ok && PutEntry(o, name, dropNodes ? nullptr : GroupLump(name));
     if (ok && p.fromMemory)
-        ok = PutWritten(o, "SECTORS", [&](int32_t* r) { return WriteSectorsLump(o.f, level, r, p.extended); });
+        ok = o.PutWritten("SECTORS", [&](int32_t* r) { return WriteSectorsLump(o.stream, level, r, p.extended); });
     else if (ok)
         ok = PutEntry(o, "SECTORS", GroupLump("SECTORS"));
     if (ok && p.zeroReject) {
-        ok = PutData(o, "REJECT", nullptr, 0);
+        ok = o.PutData("REJECT", nullptr, 0);
     } else if (ok) {
         std::vector<uint8_t> reject = BuildReject(p);
-        ok = PutData(o, "REJECT", reject.data(), (int64_t)reject.size());
+        ok = o.PutData("REJECT", reject.data(), (int64_t)reject.size());
     }
     ok = ok && PutEntry(o, "BLOCKMAP", p.zeroBlockmap ? nullptr : GroupLump("BLOCKMAP"));
     if (ok && gMapFormat == 4) {
@@ -391,7 +400,7 @@ int PutLevelLumps(Out& o, const SavePlan& p, const LevelGroup& g, const OldFile*
         if (behavior && behavior->size > 0)
             ok = PutEntry(o, "BEHAVIOR", behavior);
         else
-            ok = PutData(o, "BEHAVIOR", EMPTY_BEHAVIOR, sizeof EMPTY_BEHAVIOR);
+            ok = o.PutData("BEHAVIOR", EMPTY_BEHAVIOR, sizeof EMPTY_BEHAVIOR);
     }
     // The group's extra lumps (GL nodes and the like); the first GL lump is
     // named after the level.
@@ -435,8 +444,8 @@ int64_t SaveProgressRange(const SavePlan& p, const LevelGroup& g, const OldFile*
 
 int WriteLevelWad(FILE* f, const char* path, SavePlan& p, const LevelGroup& g)
 {
-    Out o;
-    o.f = f;
+    WadWriter o;
+    o.stream = f;
     OldFile old;
     OldFile* oldp = nullptr;
     if (p.groupSave && g.slot > 0) {
@@ -444,11 +453,8 @@ int WriteLevelWad(FILE* f, const char* path, SavePlan& p, const LevelGroup& g)
             return 0;
         oldp = &old;
     }
-    if (p.progressOwner) {
-        o.progressOwner = p.progressOwner;
-        o.progressRange = std::max<int64_t>(SaveProgressRange(p, g, oldp), 1);
-        ShowProgress(p.progressOwner, FormatText("Saving %s", path).c_str(), PROGRESS_OPEN, (int32_t)o.progressRange);
-    }
+    if (p.progressOwner)
+        o.ShowSaving(p.progressOwner, path, std::max<int64_t>(SaveProgressRange(p, g, oldp), 1));
     char magic[4] = {'P', 'W', 'A', 'D'};
     if (g.slot > 0 && gWadSlots[g.slot].stream) {
         char found[4];
@@ -457,8 +463,7 @@ int WriteLevelWad(FILE* f, const char* path, SavePlan& p, const LevelGroup& g)
         if (memcmp(found, "IWAD", 4) == 0)
             memcpy(magic, found, 4);
     }
-    int32_t provisional[2] = {0, 12};
-    if (!WadWrite(f, magic, 4) || !WadWrite(f, provisional, 8))
+    if (!o.BeginHeader(magic))
         return 0;
     int32_t replaced = oldp ? LastReplacedIndex(p, old) : -1;
     int ok = 1;
@@ -477,18 +482,7 @@ int WriteLevelWad(FILE* f, const char* path, SavePlan& p, const LevelGroup& g)
             *c = (char)toupper((unsigned char)*c);
         ok = PutEntry(o, name, p.replacing);
     }
-    if (!ok)
-        return 0;
-    int32_t header[2] = {(int32_t)o.dir.size(), o.pos};
-    if (!Room(o, (int64_t)o.dir.size() * 16) ||
-        !WadWrite(f, o.dir.data(), (int32_t)(o.dir.size() * sizeof(WadDiskEntry))))
-        return 0;
-    // Buffered writes fail at the latest here; report it once, as a write.
-    if (fflush(f) != 0) {
-        ErrorBox(CoreMainWindow(), "Could not write %s\n\n%s\n\nThe file was not changed.", path, strerror(errno));
-        return 0;
-    }
-    return WadSeek(f, 4) && WadWrite(f, header, 8);
+    return ok && o.Finish(path);
 }
 
 // Writes the plan into path through a temporary file; the target's old

@@ -35,6 +35,7 @@
 #include <vector>
 
 #include "core/objects.h"
+#include "core/wad.h"
 #include "platform/wintypes.h"
 
 // Save codes.
@@ -158,6 +159,49 @@ int32_t WriteLineDefsLump(FILE* stream, const ObjectSet* level, int32_t* running
 int32_t WriteSideDefsLump(FILE* stream, const ObjectSet* level, int32_t* runningSize, int extended, int checkTextures);
 int32_t WriteVertexesLump(FILE* stream, const ObjectSet* level, int32_t* runningSize);
 int32_t WriteSectorsLump(FILE* stream, const ObjectSet* level, int32_t* runningSize, int extended);
+
+// A WAD written front to back into an open stream: a provisional header,
+// the lumps from offset 12 with their directory entries, then the
+// directory and the header's count and offset. While a progress window is
+// shown, each lump steps it to the bytes written so far.
+class WadWriter {
+public:
+    FILE* stream = nullptr;
+    int32_t pos = 12;  // where the next lump goes
+    std::vector<WadDiskEntry> dir;
+
+    // Opens owner's "Saving path" progress window over about range bytes.
+    void ShowSaving(HWND owner, const char* path, int64_t range);
+    // The identification ("PWAD" or "IWAD") and a provisional count and offset.
+    int BeginHeader(const char magic[4]);
+    // 1 when size more bytes keep the file within a WAD's offsets, else 0
+    // after a message.
+    int Room(int64_t size);
+    // The directory entry of bytes already written at offset.
+    void AddEntry(const char* name, int32_t offset, int32_t size);
+    // A lump from memory, and one copied from source (size 0 or less: an
+    // empty lump). 1 or 0.
+    int PutData(const char* name, const void* data, int64_t size);
+    int PutCopy(const char* name, FILE* source, int32_t offset, int32_t size);
+    // A lump written by one of the lump writers above (write(&pos) returns
+    // its size or -1). 1 or 0.
+    template <typename Writer> int PutWritten(const char* name, Writer write)
+    {
+        int32_t start = pos;
+        int32_t size = write(&pos);
+        if (size < 0)
+            return 0;
+        AddEntry(name, start, size);
+        return 1;
+    }
+    // The directory and the header; a failed write is reported as one of
+    // path. 1 or 0.
+    int Finish(const char* path);
+
+private:
+    HWND progressOwner_ = nullptr;
+    int64_t progressRange_ = 0;
+};
 
 // 1 when some written form (Doom, Hexen or expanded) holds the level;
 // else an error box naming the limit and the count, and 0.

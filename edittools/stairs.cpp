@@ -25,6 +25,7 @@
 #include "core/wad.h"
 #include "edittools/linedraw.h"
 #include "edittools/names.h"
+#include "edittools/placeloop.h"
 #include "edittools/shapes.h"
 #include "edittools/toolframe.h"
 #include "mapview/dragoutline.h"
@@ -169,14 +170,10 @@ void ApplySlopeProfile(const StairSpecs& specs, const std::vector<int32_t>& work
         }
 }
 
-}  // namespace
-
-int BuildStair(HWND window, const StairSpecs& specs, int32_t cx, int32_t cy)
+// 1 when every point of the stair's outline lies inside the map, else 0
+// after a message.
+int StairInsideMap(HWND window, int points)
 {
-    const int n = specs.steps;
-    const int points = 2 * n + 2;
-    if (n < 1 || !CheckToolPointsDistinct(window, points))
-        return 0;
     for (int i = 0; i < points; i++)
         if (gToolPointsX[i] < -32768 || gToolPointsX[i] > 32767 || gToolPointsY[i] < -32768 ||
             gToolPointsY[i] > 32767) {
@@ -184,94 +181,123 @@ int BuildStair(HWND window, const StairSpecs& specs, int32_t cx, int32_t cy)
                           "Make it smaller or move it further in.", (const char*)nullptr);
             return 0;
         }
-    PushUndo(1);
+    return 1;
+}
+
+// What the steps of one stair share while it is built: rung k has its
+// inner vertex v0 + 2k and its outer vertex v0 + 2k + 1.
+struct StairBuild {
+    const StairSpecs& specs;
+    bool slope;
+    int32_t s;  // the sector the stair stands in, -1 in the void
+    uint32_t v0;
+    int16_t floorHeight, ceilingHeight;
+    // Ceiling, floor, step and side: the stair's, or the sloped shapes'.
+    const char *ceilingFlat, *floorFlat, *stepTexture, *sideTexture;
+
+    uint32_t Inner(int k) const { return v0 + (uint32_t)(2 * k); }
+    uint32_t Outer(int k) const { return v0 + (uint32_t)(2 * k + 1); }
+};
+
+StairBuild PlanStair(const StairSpecs& specs, int32_t cx, int32_t cy)
+{
     const TextureControl& tc = gTextureControl;
     const bool slope = specs.slopeType >= 1 && specs.slopeType <= 3;
-    // Ceiling, floor, step and side: the stair's, or the sloped shapes'.
-    const char* ceilingFlat = slope ? tc.stairToolTextures[0] : tc.stairCeiling;
-    const char* floorFlat = slope ? tc.stairToolTextures[1] : tc.stairFloor;
-    const char* stepTexture = slope ? tc.stairToolTextures[2] : tc.stairStep;
-    const char* sideTexture = slope ? tc.stairToolTextures[3] : tc.stairSide;
-    const int32_t s = GetObjectInBox(0, OBJ_SECTORS, cx, cy, cx, cy, 0);
-    int16_t floorHeight = specs.floorHeight, ceilingHeight = specs.ceilingHeight;
+    StairBuild b{specs,
+                 slope,
+                 GetObjectInBox(0, OBJ_SECTORS, cx, cy, cx, cy, 0),
+                 (uint32_t)gLevel.vertexCount,
+                 specs.floorHeight,
+                 specs.ceilingHeight,
+                 slope ? tc.stairToolTextures[0] : tc.stairCeiling,
+                 slope ? tc.stairToolTextures[1] : tc.stairFloor,
+                 slope ? tc.stairToolTextures[2] : tc.stairStep,
+                 slope ? tc.stairToolTextures[3] : tc.stairSide};
     if (slope) {
-        floorHeight = s >= 0 ? gLevel.sectors[s].floorHeight : tc.floorHeight;
-        ceilingHeight = s >= 0 ? gLevel.sectors[s].ceilingHeight : tc.ceilingHeight;
+        b.floorHeight = b.s >= 0 ? gLevel.sectors[b.s].floorHeight : tc.floorHeight;
+        b.ceilingHeight = b.s >= 0 ? gLevel.sectors[b.s].ceilingHeight : tc.ceilingHeight;
     }
-    const int32_t firstLine = gLevel.lineDefCount, firstSector = gLevel.sectorCount;
-    const uint32_t v0 = (uint32_t)gLevel.vertexCount;
-    auto inner = [&](int k) { return v0 + (uint32_t)(2 * k); };
-    auto outer = [&](int k) { return v0 + (uint32_t)(2 * k + 1); };
-    InsertObject(&gLevel, OBJ_VERTEXES, kNew, gToolPointsX[0], gToolPointsY[0]);
-    InsertObject(&gLevel, OBJ_VERTEXES, kNew, gToolPointsX[1], gToolPointsY[1]);
-    std::vector<int32_t> risers;
-    int32_t previous = s;
-    for (int i = 1; i <= n; i++) {
-        InsertObject(&gLevel, OBJ_VERTEXES, kNew, gToolPointsX[2 * i], gToolPointsY[2 * i]);
-        InsertObject(&gLevel, OBJ_VERTEXES, kNew, gToolPointsX[2 * i + 1], gToolPointsY[2 * i + 1]);
-        InsertObject(&gLevel, OBJ_SECTORS, kNew, 0, 0);
-        const int32_t step = gLevel.sectorCount - 1;
-        Sector& sec = gLevel.sectors[step];
-        sec.floorHeight = ClampShapeHeight(floorHeight + i * specs.stepHeight);
-        sec.ceilingHeight = ceilingHeight;
-        SetName8(sec.floorFlat, floorFlat);
-        if (s >= 0 && !slope)
-            memcpy(sec.ceilingFlat, gLevel.sectors[s].ceilingFlat, 8);
-        else
-            SetName8(sec.ceilingFlat, ceilingFlat);
-        if (s >= 0 || slope)
-            sec.light = specs.light;
-        if (s >= 0) {
-            // Two-sided cut-outs of the sector: rails outside in s.
-            const uint16_t railFlags = slope ? 28 : 4;
-            int32_t rail = AddLine(inner(i), inner(i - 1), s, step, railFlags);
-            int32_t riser = AddLine(inner(i - 1), outer(i - 1), previous, step, 4);
-            int32_t rail2 = AddLine(outer(i - 1), outer(i), s, step, railFlags);
-            for (int32_t L : {rail, riser, rail2}) {
-                SetName8(Side(L, 1).upper, slope ? sideTexture : "-"), SetName8(Side(L, 1).middle, "-");
-                SetName8(Side(L, 1).lower, sideTexture);
-                SetName8(Side(L, 2).middle, "-");
-                if (slope)
-                    SetName8(Side(L, 2).upper, sideTexture), SetName8(Side(L, 2).lower, sideTexture);
-            }
-            SetName8(Side(riser, 1).lower, stepTexture);
-            risers.push_back(riser);
-        } else {
-            AddLine(inner(i - 1), inner(i), step, -1, 1);
-            if (i == 1) {
-                // In the void the first riser is the flight's front wall.
-                int32_t wall = AddLine(outer(0), inner(0), step, -1, 1);
-                SetName8(Side(wall, 1).middle, stepTexture);
-                risers.push_back(wall);
-            } else {
-                int32_t riser = AddLine(inner(i - 1), outer(i - 1), previous, step, 4);
-                SetName8(Side(riser, 1).middle, "-"), SetName8(Side(riser, 1).lower, stepTexture);
-                SetName8(Side(riser, 2).middle, "-");
-                if (slope)
-                    SetName8(Side(riser, 2).upper, sideTexture), SetName8(Side(riser, 2).lower, sideTexture);
-                risers.push_back(riser);
-            }
-            AddLine(outer(i), outer(i - 1), step, -1, 1);
-        }
-        previous = step;
+    return b;
+}
+
+// Step i's sector; its number.
+int32_t AddStepSector(const StairBuild& b, int i)
+{
+    InsertObject(&gLevel, OBJ_SECTORS, kNew, 0, 0);
+    const int32_t step = gLevel.sectorCount - 1;
+    Sector& sec = gLevel.sectors[step];
+    sec.floorHeight = ClampShapeHeight(b.floorHeight + i * b.specs.stepHeight);
+    sec.ceilingHeight = b.ceilingHeight;
+    SetName8(sec.floorFlat, b.floorFlat);
+    if (b.s >= 0 && !b.slope)
+        memcpy(sec.ceilingFlat, gLevel.sectors[b.s].ceilingFlat, 8);
+    else
+        SetName8(sec.ceilingFlat, b.ceilingFlat);
+    if (b.s >= 0 || b.slope)
+        sec.light = b.specs.light;
+    return step;
+}
+
+// Step i inside the sector: two-sided cut-outs of it, the rails outside in
+// the sector. Its riser.
+int32_t AddStepInSector(const StairBuild& b, int i, int32_t step, int32_t previous)
+{
+    const uint16_t railFlags = b.slope ? 28 : 4;
+    int32_t rail = AddLine(b.Inner(i), b.Inner(i - 1), b.s, step, railFlags);
+    int32_t riser = AddLine(b.Inner(i - 1), b.Outer(i - 1), previous, step, 4);
+    int32_t rail2 = AddLine(b.Outer(i - 1), b.Outer(i), b.s, step, railFlags);
+    for (int32_t L : {rail, riser, rail2}) {
+        SetName8(Side(L, 1).upper, b.slope ? b.sideTexture : "-"), SetName8(Side(L, 1).middle, "-");
+        SetName8(Side(L, 1).lower, b.sideTexture);
+        SetName8(Side(L, 2).middle, "-");
+        if (b.slope)
+            SetName8(Side(L, 2).upper, b.sideTexture), SetName8(Side(L, 2).lower, b.sideTexture);
     }
-    int32_t top;
-    if (s >= 0) {
-        top = AddLine(inner(n), outer(n), previous, s, 4);
-        SetName8(Side(top, 1).upper, "-"), SetName8(Side(top, 1).middle, "-");
-        SetName8(Side(top, 1).lower, stepTexture);
-        SetName8(Side(top, 2).upper, tc.upperTexture), SetName8(Side(top, 2).middle, "-");
-        SetName8(Side(top, 2).lower, tc.lowerTexture);
+    SetName8(Side(riser, 1).lower, b.stepTexture);
+    return riser;
+}
+
+// Step i in the void: one-sided rails; the first riser is the flight's
+// front wall. Its riser.
+int32_t AddStepInVoid(const StairBuild& b, int i, int32_t step, int32_t previous)
+{
+    AddLine(b.Inner(i - 1), b.Inner(i), step, -1, 1);
+    int32_t riser;
+    if (i == 1) {
+        riser = AddLine(b.Outer(0), b.Inner(0), step, -1, 1);
+        SetName8(Side(riser, 1).middle, b.stepTexture);
     } else {
-        // The top rung closes the flight as its back wall.
-        top = AddLine(inner(n), outer(n), previous, -1, 1);
-        SetName8(Side(top, 1).middle, stepTexture);
+        riser = AddLine(b.Inner(i - 1), b.Outer(i - 1), previous, step, 4);
+        SetName8(Side(riser, 1).middle, "-"), SetName8(Side(riser, 1).lower, b.stepTexture);
+        SetName8(Side(riser, 2).middle, "-");
+        if (b.slope)
+            SetName8(Side(riser, 2).upper, b.sideTexture), SetName8(Side(riser, 2).lower, b.sideTexture);
     }
-    if (slope) {
-        std::vector<int32_t> work{top};
-        work.insert(work.end(), risers.rbegin(), risers.rend());
-        ApplySlopeProfile(specs, work, s < 0, firstSector, floorHeight, cx, cy);
+    AddLine(b.Outer(i), b.Outer(i - 1), step, -1, 1);
+    return riser;
+}
+
+// The top rung after the last step: into the sector, or in the void the
+// flight's back wall. Its linedef.
+int32_t AddTopRung(const StairBuild& b, int n, int32_t previous)
+{
+    int32_t top;
+    if (b.s >= 0) {
+        top = AddLine(b.Inner(n), b.Outer(n), previous, b.s, 4);
+        SetName8(Side(top, 1).upper, "-"), SetName8(Side(top, 1).middle, "-");
+        SetName8(Side(top, 1).lower, b.stepTexture);
+        SetName8(Side(top, 2).upper, gTextureControl.upperTexture), SetName8(Side(top, 2).middle, "-");
+        SetName8(Side(top, 2).lower, gTextureControl.lowerTexture);
+    } else {
+        top = AddLine(b.Inner(n), b.Outer(n), previous, -1, 1);
+        SetName8(Side(top, 1).middle, b.stepTexture);
     }
+    return top;
+}
+
+// The new linedefs or sectors become the selection in their modes.
+void SelectBuiltStair(int32_t firstLine, int32_t firstSector)
+{
     if (gEditMode == OBJ_LINEDEFS) {
         FreeIndexList(&gSelection);
         for (int32_t i = firstLine; i < gLevel.lineDefCount; i++)
@@ -281,6 +307,37 @@ int BuildStair(HWND window, const StairSpecs& specs, int32_t cx, int32_t cy)
         for (int32_t i = firstSector; i < gLevel.sectorCount; i++)
             PushIndex(&gSelection, (uint32_t)i);
     }
+}
+
+}  // namespace
+
+int BuildStair(HWND window, const StairSpecs& specs, int32_t cx, int32_t cy)
+{
+    const int n = specs.steps;
+    const int points = 2 * n + 2;
+    if (n < 1 || !CheckToolPointsDistinct(window, points) || !StairInsideMap(window, points))
+        return 0;
+    PushUndo(1);
+    const StairBuild b = PlanStair(specs, cx, cy);
+    const int32_t firstLine = gLevel.lineDefCount, firstSector = gLevel.sectorCount;
+    InsertObject(&gLevel, OBJ_VERTEXES, kNew, gToolPointsX[0], gToolPointsY[0]);
+    InsertObject(&gLevel, OBJ_VERTEXES, kNew, gToolPointsX[1], gToolPointsY[1]);
+    std::vector<int32_t> risers;
+    int32_t previous = b.s;
+    for (int i = 1; i <= n; i++) {
+        InsertObject(&gLevel, OBJ_VERTEXES, kNew, gToolPointsX[2 * i], gToolPointsY[2 * i]);
+        InsertObject(&gLevel, OBJ_VERTEXES, kNew, gToolPointsX[2 * i + 1], gToolPointsY[2 * i + 1]);
+        const int32_t step = AddStepSector(b, i);
+        risers.push_back(b.s >= 0 ? AddStepInSector(b, i, step, previous) : AddStepInVoid(b, i, step, previous));
+        previous = step;
+    }
+    const int32_t top = AddTopRung(b, n, previous);
+    if (b.slope) {
+        std::vector<int32_t> work{top};
+        work.insert(work.end(), risers.rbegin(), risers.rend());
+        ApplySlopeProfile(specs, work, b.s < 0, firstSector, b.floorHeight, cx, cy);
+    }
+    SelectBuiltStair(firstLine, firstSector);
     ComputeLevelBounds(&gLevel);
     return 1;
 }
@@ -330,39 +387,7 @@ intptr_t StairTypeDlgProc(HWND dlg, UINT message, WPARAM wParam, LPARAM)
     return 0;
 }
 
-struct StairRun {
-    StairSpecs specs;
-    int32_t x = 0, y = 0;  // start point
-    int32_t cx = 0, cy = 0;
-    int sizeStep = 8, angleStep = 1;
-    bool shown = false;
-};
-
-void DrawStair(HDC dc, StairRun& r)
-{
-    const StairSpecs& s = r.specs;
-    int old = SetROP2(dc, R2_XORPEN);
-    DrawStairShape(dc, gSelectedPen, gLineDrawPen, nullptr, nullptr, &r.cx, &r.cy, r.x, r.y, s.steps, s.width, s.depth,
-                   s.curved ? s.radius : 0, s.curved ? s.swirl : 0, s.initialAngle, s.curved ? s.curveAngle : 0);
-    SetROP2(dc, old);
-}
-
-void ShowStair(HDC dc, StairRun& r)
-{
-    if (!r.shown)
-        DrawStair(dc, r);
-    r.shown = true;
-}
-
-void HideStair(HDC dc, StairRun& r)
-{
-    if (r.shown && !gMapRedrawn)
-        DrawStair(dc, r);
-    gMapRedrawn = 0;
-    r.shown = false;
-}
-
-int16_t Turn(int v) { return (int16_t)(v > 360 ? v - 360 : v < -360 ? v + 360 : v); }
+int16_t NormalAngle(int v) { return (int16_t)(v > 360 ? v - 360 : v < -360 ? v + 360 : v); }
 
 // Steps higher than the room: fewer steps, then lower ones.
 void KeepUnderCeiling(StairSpecs& s)
@@ -377,14 +402,145 @@ void KeepUnderCeiling(StairSpecs& s)
     }
 }
 
-void StairStatus(const StairRun& r)
+class StairTool : public PlacedShape {
+public:
+    StairSpecs specs{};
+    int16_t* p = nullptr;  // the remembered values, written back after each stair
+    bool prefab = false, slope = false;
+    int32_t x = 0, y = 0;  // start point
+    int32_t cx = 0, cy = 0;
+
+    StairTool() { followsScrolledPointer = true; }
+    void ReadSpecs(int slopeType);
+    void Offset(int d) override { x += d, y += d; }
+    void Start(bool first) override;
+    void Draw() override;
+    void Turn(int turn, int, int, int) override { specs.initialAngle = NormalAngle(specs.initialAngle + turn); }
+    void MoveBy(int32_t dx, int32_t dy) override { x += dx, y += dy; }
+    void SizeByPointer(int32_t dx, int32_t dy) override { MoveBy(dx, dy); }
+    void SizeByKey(UINT message, int key) override;
+    void Status() const override;
+    int Build() override;
+
+private:
+    void SizeByChar(int key);
+    void SizeByKeyDown(int key);
+};
+
+// The stair's values from the remembered ones (or the arch's, pipe's or
+// tunnel's for slope types 1 to 3).
+void StairTool::ReadSpecs(int slopeType)
 {
-    const StairSpecs& s = r.specs;
+    StairSpecs& s = specs;
+    s.steps = (int16_t)std::clamp<int>(p[STAIR_STEPS], 2, 200);
+    s.stepHeight = p[STAIR_STEP_HEIGHT], s.width = p[STAIR_STEP_WIDTH], s.depth = p[STAIR_STEP_DEPTH];
+    if (s.depth < 1)
+        s.depth = 16;
+    s.floorHeight = p[STAIR_FLOOR], s.ceilingHeight = p[STAIR_CEILING];
+    s.curveAngle = p[STAIR_CURVE_ANGLE], s.radius = p[STAIR_RADIUS], s.swirl = p[STAIR_SWIRL];
+    s.initialAngle = NormalAngle(p[STAIR_INITIAL_ANGLE]);
+    s.light = p[STAIR_LIGHT];
+    s.curved = p[STAIR_TYPE];
+    if (slope) {
+        // Sections are an even number, at least 4, on a straight run.
+        s.slopeType = (int16_t)slopeType;
+        s.steps = (int16_t)std::clamp<int>(p[SLOPE_SECTIONS], 4, 200);
+        s.steps = (int16_t)(s.steps + s.steps % 2);
+        s.width = p[SLOPE_WIDTH], s.depth = p[SLOPE_SEPARATION];
+        s.light = p[SLOPE_LIGHT], s.initialAngle = NormalAngle(p[SLOPE_INITIAL_ANGLE]);
+        s.tunnelSide = p[SLOPE_TUNNEL_SIDE];
+        s.curved = 0;
+    }
+}
+
+// The stair at the pointer (or where the last one left it), as high as the
+// sector it starts in.
+void StairTool::Start(bool first)
+{
+    if (first)
+        x = (int32_t)ScreenToMapX(gMouseX), y = (int32_t)ScreenToMapY(gMouseY);
+    int32_t e = GetObjectInBox(0, OBJ_SECTORS, x, y, x, y, 0);
+    if (e >= 0 && !prefab)
+        specs.floorHeight = gLevel.sectors[e].floorHeight, specs.ceilingHeight = gLevel.sectors[e].ceilingHeight;
+    if (!slope)
+        KeepUnderCeiling(specs);
+}
+
+void StairTool::Draw()
+{
+    const StairSpecs& s = specs;
+    int old = SetROP2(dc, R2_XORPEN);
+    DrawStairShape(dc, gSelectedPen, gLineDrawPen, nullptr, nullptr, &cx, &cy, x, y, s.steps, s.width, s.depth,
+                   s.curved ? s.radius : 0, s.curved ? s.swirl : 0, s.initialAngle, s.curved ? s.curveAngle : 0);
+    SetROP2(dc, old);
+}
+
+void StairTool::SizeByKey(UINT message, int key)
+{
+    if (message == WM_CHAR)
+        SizeByChar(key);
+    else
+        SizeByKeyDown(key);
+}
+
+void StairTool::SizeByChar(int key)
+{
+    StairSpecs& s = specs;
+    if (key == '.' || key == '>')
+        s.initialAngle = NormalAngle(s.initialAngle + 1);
+    else if (key == ',' || key == '<')
+        s.initialAngle = NormalAngle(s.initialAngle - 1);
+    else if ((key == 9 || key == 8) && s.curved)
+        s.curveAngle = NormalAngle(s.curveAngle + (key == 9 ? angleStep : -angleStep));
+    else if (key == 'R' && s.curved)
+        s.radius = (int16_t)std::max(0, s.radius + (gShiftDown ? -sizeStep : sizeStep));
+}
+
+void StairTool::SizeByKeyDown(int key)
+{
+    StairSpecs& s = specs;
+    if (key == VK_PRIOR || key == VK_NEXT)
+        s.width = (int16_t)std::max(32, s.width + (key == VK_PRIOR ? 1 : -1));
+    else if (key == VK_INSERT || key == VK_DELETE)
+        s.depth = (int16_t)std::max(0, s.depth + (key == VK_INSERT ? 1 : -1));
+    else if (key == VK_HOME)
+        s.stepHeight = (int16_t)std::min(24, s.stepHeight + 1);
+    else if (key == VK_END)
+        s.stepHeight = (int16_t)std::max(0, s.stepHeight - 1);
+    else if (key == VK_RIGHT || key == VK_LEFT)
+        s.swirl = (int16_t)std::max(0, s.swirl + (key == VK_RIGHT ? 1 : -1));
+    else if (key == VK_UP || key == VK_DOWN)
+        s.steps = (int16_t)std::clamp(s.steps + (key == VK_UP ? 1 : -1) * (slope ? 2 : 1), slope ? 4 : 2, 200);
+    if (!slope)
+        KeepUnderCeiling(s);
+}
+
+void StairTool::Status() const
+{
+    const StairSpecs& s = specs;
     char text[200];
     snprintf(text, sizeof text, "#%hd A%hd\xb0 W=%hd R%hd H=%hd r+%hd D=%hd %hd\xb0 Total H=%d", s.steps,
              s.curved ? s.curveAngle : (int16_t)0, s.width, s.radius, s.stepHeight, s.swirl, s.depth, s.initialAngle,
              s.stepHeight * s.steps);
     ShowStatusToolText(text);
+}
+
+// Builds the stair and writes its values back.
+int StairTool::Build()
+{
+    const StairSpecs& s = specs;
+    int built = BuildStair(window, s, cx, cy);
+    if (slope) {
+        p[SLOPE_SECTIONS] = s.steps, p[SLOPE_WIDTH] = s.width, p[SLOPE_SEPARATION] = s.depth;
+        p[SLOPE_INITIAL_ANGLE] = s.initialAngle;
+    } else {
+        p[STAIR_STEPS] = s.steps, p[STAIR_STEP_WIDTH] = s.width, p[STAIR_STEP_DEPTH] = s.depth;
+        p[STAIR_INITIAL_ANGLE] = s.initialAngle;
+    }
+    p[STAIR_STEP_HEIGHT] = s.stepHeight;
+    if (s.curved)
+        p[STAIR_CURVE_ANGLE] = s.curveAngle, p[STAIR_RADIUS] = s.radius, p[STAIR_SWIRL] = s.swirl;
+    return built;
 }
 
 }  // namespace
@@ -400,163 +556,11 @@ void RunStairTool(HWND window, int16_t* p, int prefab, int slopeType)
             return;
         p[STAIR_TYPE] = type == 1025;
     }
-    StairRun r;
-    StairSpecs& s = r.specs;
-    s.steps = (int16_t)std::clamp<int>(p[STAIR_STEPS], 2, 200);
-    s.stepHeight = p[STAIR_STEP_HEIGHT], s.width = p[STAIR_STEP_WIDTH], s.depth = p[STAIR_STEP_DEPTH];
-    if (s.depth < 1)
-        s.depth = 16;
-    s.floorHeight = p[STAIR_FLOOR], s.ceilingHeight = p[STAIR_CEILING];
-    s.curveAngle = p[STAIR_CURVE_ANGLE], s.radius = p[STAIR_RADIUS], s.swirl = p[STAIR_SWIRL];
-    s.initialAngle = Turn(p[STAIR_INITIAL_ANGLE]);
-    s.light = p[STAIR_LIGHT];
-    s.curved = p[STAIR_TYPE];
-    if (slope) {
-        // Sections are an even number, at least 4, on a straight run.
-        s.slopeType = (int16_t)slopeType;
-        s.steps = (int16_t)std::clamp<int>(p[SLOPE_SECTIONS], 4, 200);
-        s.steps = (int16_t)(s.steps + s.steps % 2);
-        s.width = p[SLOPE_WIDTH], s.depth = p[SLOPE_SEPARATION];
-        s.light = p[SLOPE_LIGHT], s.initialAngle = Turn(p[SLOPE_INITIAL_ANGLE]);
-        s.tunnelSide = p[SLOPE_TUNNEL_SIDE];
-        s.curved = 0;
-    }
-    HDC dc = GetDC(window);
-    HPALETTE oldPalette = SelectDisplayPalette(dc, gMapPalette, 1, 0);
-    CaptureMouse(window);
-    auto end = [&] {
-        HideStair(dc, r);
-        EndShapeTool(window, dc, gEditorSettings.snapToGrid, gGridSize, oldPalette, nullptr, nullptr);
-    };
-    CenterToolCursor(0);
-    for (bool first = true;; first = false) {
-        gMouseButtons = 0;
-        PollCursorMoved();
-        if (first) {
-            r.x = (int32_t)ScreenToMapX(gMouseX), r.y = (int32_t)ScreenToMapY(gMouseY);
-        } else {
-            int d = gEditorSettings.snapToGrid && gGridSize ? std::max(2 * gGridSize, 24) : 24;
-            r.x += d, r.y += d;
-        }
-        int32_t e = GetObjectInBox(0, OBJ_SECTORS, r.x, r.y, r.x, r.y, 0);
-        if (e >= 0 && !prefab)
-            s.floorHeight = gLevel.sectors[e].floorHeight, s.ceilingHeight = gLevel.sectors[e].ceilingHeight;
-        if (!slope)
-            KeepUnderCeiling(s);
-        ShowStair(dc, r);
-        DrawPrefabHint(dc, 0);
-        int32_t lastX = (int32_t)ScreenToMapX(gMouseX), lastY = (int32_t)ScreenToMapY(gMouseY);
-        MSG msg{};
-        // Placing: the stair follows the pointer until the first left click.
-        for (;;) {
-            WaitMessage();
-            int32_t x, y;
-            int key = PollInput(window, &msg, 0, &x, &y, &gMouseButtons);
-            int turn = 0, page = 0, home = 0, rc = 0, redraw = 0;
-            if (msg.message != WM_MOUSEMOVE)
-                HideStair(dc, r);
-            if (HandleShapeToolMessage(window, dc, gEditorSettings.snapToGrid, gGridSize, oldPalette, nullptr, nullptr,
-                                       msg.message, key, &turn, &page, &home, &rc, &redraw, ShowStairToolHelp))
-                return;
-            if (msg.message == WM_MOUSEMOVE)
-                HideStair(dc, r);
-            if (redraw)
-                gMapRedrawn = 0;
-            s.initialAngle = Turn(s.initialAngle + turn);
-            int32_t mx = (int32_t)ScreenToMapX(gMouseX), my = (int32_t)ScreenToMapY(gMouseY);
-            r.x += mx - lastX, r.y += my - lastY;
-            lastX = mx, lastY = my;
-            ShowStair(dc, r);
-            DrawPrefabHint(dc, 0);
-            if (gMouseButtons & 1)
-                break;
-        }
-        WaitButtonsUp();
-        gMouseButtons = 0;
-        DrawPrefabHint(dc, 1);
-        StairStatus(r);
-        // Sizing: keys change the stair, the pointer moves it; the next left
-        // click (or Enter) places it.
-        for (;;) {
-            WaitMessage();
-            int32_t x, y;
-            int key = PollInput(window, &msg, 0, &x, &y, &gMouseButtons);
-            const SizingStep step = ReadSizingMessage(window, msg.message, key, ShowStairToolHelp);
-            if (step == SIZING_ESCAPE) {
-                end();
-                return;
-            }
-            if (step == SIZING_HELPED)
-                continue;
-            if (step == SIZING_PLACE)
-                break;
-            HideStair(dc, r);
-            int32_t mx = (int32_t)ScreenToMapX(gMouseX), my = (int32_t)ScreenToMapY(gMouseY);
-            if (msg.message == WM_MOUSEMOVE) {
-                r.x += mx - lastX, r.y += my - lastY;
-                if (AutoScrollAtEdge(window, dc, &gLevel, 0, 0))
-                    gMapRedrawn = 0;
-            } else if (msg.message == WM_CHAR) {
-                if (key == ' ') {
-                    r.sizeStep = r.sizeStep == 8 ? 1 : 8;
-                    r.angleStep = r.angleStep == 1 ? 6 : 1;
-                } else if (key == '.' || key == '>') {
-                    s.initialAngle = Turn(s.initialAngle + 1);
-                } else if (key == ',' || key == '<') {
-                    s.initialAngle = Turn(s.initialAngle - 1);
-                } else if ((key == 9 || key == 8) && s.curved) {
-                    s.curveAngle = Turn(s.curveAngle + (key == 9 ? r.angleStep : -r.angleStep));
-                } else if (key == 'R' && s.curved) {
-                    s.radius = (int16_t)std::max(0, s.radius + (gShiftDown ? -r.sizeStep : r.sizeStep));
-                } else if (key == 'C') {
-                    RedrawMap(window, nullptr, &gMapRect, 1, 0);
-                    gMapRedrawn = 0;
-                }
-            } else if (msg.message == WM_KEYDOWN) {
-                if (key == VK_PRIOR || key == VK_NEXT)
-                    s.width = (int16_t)std::max(32, s.width + (key == VK_PRIOR ? 1 : -1));
-                else if (key == VK_INSERT || key == VK_DELETE)
-                    s.depth = (int16_t)std::max(0, s.depth + (key == VK_INSERT ? 1 : -1));
-                else if (key == VK_HOME)
-                    s.stepHeight = (int16_t)std::min(24, s.stepHeight + 1);
-                else if (key == VK_END)
-                    s.stepHeight = (int16_t)std::max(0, s.stepHeight - 1);
-                else if (key == VK_RIGHT || key == VK_LEFT)
-                    s.swirl = (int16_t)std::max(0, s.swirl + (key == VK_RIGHT ? 1 : -1));
-                else if (key == VK_UP || key == VK_DOWN)
-                    s.steps =
-                        (int16_t)std::clamp(s.steps + (key == VK_UP ? 1 : -1) * (slope ? 2 : 1), slope ? 4 : 2, 200);
-                if (!slope)
-                    KeepUnderCeiling(s);
-            }
-            lastX = mx, lastY = my;
-            ShowStair(dc, r);
-            DrawPrefabHint(dc, 1);
-            StairStatus(r);
-        }
-        HideStair(dc, r);
-        WaitButtonsUp();
-        gMouseButtons = 0;
-        DrawStair(dc, r);
-        DrawStair(dc, r);
-        int built = BuildStair(window, s, r.cx, r.cy);
-        if (slope) {
-            p[SLOPE_SECTIONS] = s.steps, p[SLOPE_WIDTH] = s.width, p[SLOPE_SEPARATION] = s.depth;
-            p[SLOPE_INITIAL_ANGLE] = s.initialAngle;
-        } else {
-            p[STAIR_STEPS] = s.steps, p[STAIR_STEP_WIDTH] = s.width, p[STAIR_STEP_DEPTH] = s.depth;
-            p[STAIR_INITIAL_ANGLE] = s.initialAngle;
-        }
-        p[STAIR_STEP_HEIGHT] = s.stepHeight;
-        if (s.curved)
-            p[STAIR_CURVE_ANGLE] = s.curveAngle, p[STAIR_RADIUS] = s.radius, p[STAIR_SWIRL] = s.swirl;
-        RedrawMap(window, nullptr, &gMapRect, 1, 0);
-        gMapRedrawn = 0;
-        if (!built || !gEditorSettings.toolContinue) {
-            end();
-            return;
-        }
-    }
+    StairTool r;
+    r.p = p, r.prefab = prefab != 0, r.slope = slope;
+    r.help = ShowStairToolHelp;
+    r.ReadSpecs(slopeType);
+    RunPlaceAndSizeLoop(window, r);
 }
 
 void RunSlopeTool(HWND window, int16_t* p, int prefab)

@@ -746,244 +746,406 @@ void SelectPictureByName(const char* text)
     RedrawPreview();
 }
 
-void HandleGraphicsEditorCommand(HWND window, int id, HWND, int notification)
+// --- commands ---
+//
+// One routine per command of the window, its panels and its menu; each
+// returns 0 when the window is gone (or stays as it was) and must not take
+// the focus.
+
+static int CloseEditor(HWND window, int, int)
 {
-    switch (id) {
-    case 1024: EnterDrawingMode(window); break;
-    case 1033:
-        if (!AskLeaveChanges(window))
-            return;
-        DestroyWindow(window);
-        return;
-    case 1044:
-        if (!gGfxLumpName[0] || !EditSelectedLump(window))
-            break;
-        ShowEditPanel(window);
-        if (gGfxFloatTools && !gGfxToolDialog)
-            ToggleToolWindow(window);
-        gGfxScrollX = gGfxScrollY = 0;
-        RedrawImage();
-        SetEditorTitle(window, 1);
-        InvalidateRect(window, nullptr, 1);
-        break;
-    case 1045:
-    case 1046:
-        if (gGfxLumpName[0]) {
-            gGfxMagnification = std::clamp(gGfxMagnification + (id == 1045 ? 1 : -1), 1, kGfxMaxMagnification);
-            RedrawPreview();
-        }
-        break;
-    case 167:
-        if (notification == EN_SETFOCUS || notification == EN_KILLFOCUS) {
-            gGfxNameEditFocused = notification == EN_SETFOCUS;
-        } else if (notification == EN_CHANGE && sNameEdit) {
-            char text[16] = {};
-            GetWindowText(sNameEdit, text, 9);
-            SelectPictureByName(text);
-        }
-        break;
-    case 1040:
-        if (gDialogHooks.showHelpTopic)
-            gDialogHooks.showHelpTopic("Graphics - Convert Textures / Flats");
-        break;
-    case 1028:
-    case 1029:
-    case 1030:
-    case 1031:
-    case 1065:
-        // The export dialog and the PWAD and palette writers belong to the
-        // lump tools above.
-        if (gGfxEditorHooks.exportGraphics)
-            gGfxEditorHooks.exportGraphics(window, id);
-        break;
-    case 1032:
-    case 1051:
-    case 1057:
-        if (gDialogHooks.showHelpTopic)
-            gDialogHooks.showHelpTopic(id == 1057 ? "Graphics Editor Keys" : "GRAPHICS Editor");
-        break;
-    case 1047: {
-        // Every index shows its own grey level.
-        uint8_t grey[768], built[768];
-        for (int i = 0; i < 256; i++)
-            grey[3 * i] = grey[3 * i + 1] = grey[3 * i + 2] = (uint8_t)i;
-        BuildLogicalPalette(&gMapPalette, grey, built, 0, -1, 0, 0, 0);
-        InvalidateRect(gGfxDrawingWindow, nullptr, 1);
-        break;
+    if (!AskLeaveChanges(window))
+        return 0;
+    DestroyWindow(window);
+    return 0;
+}
+
+static int StartDrawing(HWND window, int, int)
+{
+    EnterDrawingMode(window);
+    return 1;
+}
+
+static int EditSelectedPicture(HWND window, int, int)
+{
+    if (!gGfxLumpName[0] || !EditSelectedLump(window))
+        return 1;
+    ShowEditPanel(window);
+    if (gGfxFloatTools && !gGfxToolDialog)
+        ToggleToolWindow(window);
+    gGfxScrollX = gGfxScrollY = 0;
+    RedrawImage();
+    SetEditorTitle(window, 1);
+    InvalidateRect(window, nullptr, 1);
+    return 1;
+}
+
+// 1045 magnifies the preview, 1046 reduces it.
+static int MagnifyPreview(HWND, int id, int)
+{
+    if (gGfxLumpName[0]) {
+        gGfxMagnification = std::clamp(gGfxMagnification + (id == 1045 ? 1 : -1), 1, kGfxMaxMagnification);
+        RedrawPreview();
     }
-    case 16753:
-        CreateDisplayPensAndBrushes();
-        InvalidateRect(gGfxDrawingWindow, nullptr, 1);
-        break;
-    case 1027:
-        if (OpenGraphicsPwad(window))
-            CloseImageKeepLists(window);
-        break;
-    case 1048: {
-        char name[9];
-        if (BlankDib(window, name)) {
-            std::snprintf(gGfxLumpName, sizeof gGfxLumpName, "%s", name);
-            CloseImageKeepLists(window);
-            FreePictureLists();
-            SendMessage(window, WM_COMMAND, 1024, 0);
-        }
-        break;
+    return 1;
+}
+
+// The name box: its focus, and a typed name selects the picture.
+static int NameBoxChanged(HWND, int, int notification)
+{
+    if (notification == EN_SETFOCUS || notification == EN_KILLFOCUS) {
+        gGfxNameEditFocused = notification == EN_SETFOCUS;
+    } else if (notification == EN_CHANGE && sNameEdit) {
+        char text[16] = {};
+        GetWindowText(sNameEdit, text, 9);
+        SelectPictureByName(text);
     }
-    case 1049: {
-        const GfxListEntry* r = nullptr;
-        for (const GfxListEntry& e : gGfxListEntries)
-            if (e.position == gGfxListSelection && strncasecmp(e.name, gGfxLumpName, 8) == 0)
-                r = &e;
-        if (r && r->kind != LUMP_KIND_PIC) {
-            MessageWindow(window, MSGW_INFO | MSGW_CENTER_LINES, "FLATS", "FLAT lumps are fixed in size",
-                          "Use Import to create larger ones", nullptr);
-            break;
-        }
-        if (!r || !gGfxLumpName[0]) {
-            MessageWindow(window, MSGW_INFO | MSGW_CENTER_LINES, "Patch", "Please select a Patch name", nullptr);
-            break;
-        }
-        gGfxLumpIndex = r->index;
-        if (ChangeDib(window)) {
-            std::snprintf(gGfxStatusText, sizeof gGfxStatusText, "See HELP for how to use new patches");
-            CloseImageKeepLists(window);
-            FreePictureLists();
-            SendMessage(window, WM_COMMAND, 1024, 0);
-        }
-        break;
+    return 1;
+}
+
+static int ShowHelpTopic(HWND, int id, int)
+{
+    if (gDialogHooks.showHelpTopic)
+        gDialogHooks.showHelpTopic(id == 1040   ? "Graphics - Convert Textures / Flats"
+                                   : id == 1057 ? "Graphics Editor Keys"
+                                                : "GRAPHICS Editor");
+    return 1;
+}
+
+// The export dialog and the PWAD and palette writers belong to the lump
+// tools above.
+static int ExportGraphics(HWND window, int id, int)
+{
+    if (gGfxEditorHooks.exportGraphics)
+        gGfxEditorHooks.exportGraphics(window, id);
+    return 1;
+}
+
+// Every index shows its own grey level.
+static int ShowGreyPalette(HWND, int, int)
+{
+    uint8_t grey[768], built[768];
+    for (int i = 0; i < 256; i++)
+        grey[3 * i] = grey[3 * i + 1] = grey[3 * i + 2] = (uint8_t)i;
+    BuildLogicalPalette(&gMapPalette, grey, built, 0, -1, 0, 0, 0);
+    InvalidateRect(gGfxDrawingWindow, nullptr, 1);
+    return 1;
+}
+
+static int RebuildPensAndBrushes(HWND, int, int)
+{
+    CreateDisplayPensAndBrushes();
+    InvalidateRect(gGfxDrawingWindow, nullptr, 1);
+    return 1;
+}
+
+static int OpenPwad(HWND window, int, int)
+{
+    if (OpenGraphicsPwad(window))
+        CloseImageKeepLists(window);
+    return 1;
+}
+
+static int NewBlankPicture(HWND window, int, int)
+{
+    char name[9];
+    if (BlankDib(window, name)) {
+        std::snprintf(gGfxLumpName, sizeof gGfxLumpName, "%s", name);
+        CloseImageKeepLists(window);
+        FreePictureLists();
+        SendMessage(window, WM_COMMAND, 1024, 0);
     }
-    case 1050:
-        ShowMainPanel(window);
-        InvalidateRect(window, nullptr, 1);
-        break;
-    case 1025:
-    case 1026: {
-        ShowConversionPanel(window);
-        InvalidateRect(window, nullptr, 1);
-        gGfxImageRect = {-1, -1, -1, -1};
-        const int filled =
-            id == 1025 ? FillTextureConversionList(window, sConvertList) : FillFlatConversionList(window, sConvertList);
-        if (filled) {
-            gGfxConvertSelected = 1;
-            std::snprintf(gGfxStatusText, sizeof gGfxStatusText, "Color Conversion for %s",
-                          id == 1025 ? "TEXTURES" : "FLATS");
-            ShowConversionItem(gGfxAutoConvert);
-            PaintStatusLine(window);
-        } else {
-            ShowMainPanel(window);
-            InvalidateRect(window, nullptr, 1);
-            FillDrawingBackground();
-        }
-        break;
+    return 1;
+}
+
+// A new size for the selected patch (flats keep theirs).
+static int ResizePatch(HWND window, int, int)
+{
+    const GfxListEntry* r = nullptr;
+    for (const GfxListEntry& e : gGfxListEntries)
+        if (e.position == gGfxListSelection && strncasecmp(e.name, gGfxLumpName, 8) == 0)
+            r = &e;
+    if (r && r->kind != LUMP_KIND_PIC) {
+        MessageWindow(window, MSGW_INFO | MSGW_CENTER_LINES, "FLATS", "FLAT lumps are fixed in size",
+                      "Use Import to create larger ones", nullptr);
+        return 1;
     }
-    case 1216:
-        if (notification == LBN_SELCHANGE) {
-            gGfxConvertSelected = 1;
-            ShowConversionItem(gGfxAutoConvert);
-        }
-        break;
-    case 1034: ShowConversionItem(1); break;
-    case 1035:
-    case 1036:
-        if (!gConvertedLump.empty() && sConvertList) {
-            char name[16] = {};
-            const int row = (int)SendMessage(sConvertList, LB_GETCURSEL, 0, 0);
-            SendMessage(sConvertList, LB_GETTEXT, (WPARAM)row, (LPARAM)name);
-            if (SaveConvertedLump(window, id == 1035 ? 1 : 2, name, gConvertLumpFile.c_str(), gConvertLumpOffset,
-                                  gConvertLumpSize))
-                std::snprintf(gGfxStatusText, sizeof gGfxStatusText,
-                              id == 1035 ? "Modified Data Save in %s" : "Data Saved as %s", gConvertLumpFile.c_str());
-            PaintStatusLine(window);
-        }
-        break;
-    case 1037:
-        ConvertAndSaveAll(window, gGfxDrawingWindow, ConversionNames());
-        PaintStatusLine(window);
-        break;
-    case 1038:
-        gGfxAutoConvert = IsDlgButtonChecked(window, 1038) == BST_CHECKED;
+    if (!r || !gGfxLumpName[0]) {
+        MessageWindow(window, MSGW_INFO | MSGW_CENTER_LINES, "Patch", "Please select a Patch name", nullptr);
+        return 1;
+    }
+    gGfxLumpIndex = r->index;
+    if (ChangeDib(window)) {
+        std::snprintf(gGfxStatusText, sizeof gGfxStatusText, "See HELP for how to use new patches");
+        CloseImageKeepLists(window);
+        FreePictureLists();
+        SendMessage(window, WM_COMMAND, 1024, 0);
+    }
+    return 1;
+}
+
+static int BackToMainPanel(HWND window, int, int)
+{
+    ShowMainPanel(window);
+    InvalidateRect(window, nullptr, 1);
+    return 1;
+}
+
+// 1025 the textures' colour conversion, 1026 the flats'.
+static int StartColorConversion(HWND window, int id, int)
+{
+    ShowConversionPanel(window);
+    InvalidateRect(window, nullptr, 1);
+    gGfxImageRect = {-1, -1, -1, -1};
+    const int filled =
+        id == 1025 ? FillTextureConversionList(window, sConvertList) : FillFlatConversionList(window, sConvertList);
+    if (filled) {
+        gGfxConvertSelected = 1;
+        std::snprintf(gGfxStatusText, sizeof gGfxStatusText, "Color Conversion for %s",
+                      id == 1025 ? "TEXTURES" : "FLATS");
         ShowConversionItem(gGfxAutoConvert);
-        break;
-    case 1039:
-        FreeConversionBuffers();
+        PaintStatusLine(window);
+    } else {
         ShowMainPanel(window);
         InvalidateRect(window, nullptr, 1);
         FillDrawingBackground();
-        break;
-    case 1041:
-        FreeConversionBuffers();
-        DestroyWindow(window);
-        return;
-    case 1052: SendMessage(window, WM_COMMAND, 1033, 0); break;
-    case 1056:
-    case 1058:
-        if (!AskLeaveChanges(window))
-            break;
-        CloseImageKeepLists(window);
-        if (id == 1056) {
-            ShowMainPanel(window);
-            InvalidateRect(window, nullptr, 1);
-        } else {
-            SendMessage(window, WM_COMMAND, 1024, 0);
-        }
-        break;
-    case 1054:
-        gGfxFloatTools = !gGfxFloatTools;
-        ShowFloatToolsBox(window);
-        if (!gGfxFloatTools != !gGfxToolDialog)
-            ToggleToolWindow(window);
-        InvalidateRect(window, nullptr, 1);
-        break;
-    case 1055:
-        gGfxAutoConvertBmp = !gGfxAutoConvertBmp;
-        if (HWND box = GetDlgItem(window, 1055))
-            SendMessage(box, BM_SETCHECK, gGfxAutoConvertBmp ? BST_CHECKED : BST_UNCHECKED, 0);
-        break;
-    case 1059:
-        if (ImageOpen())
-            ImportGraphics(window);
-        break;
-    case 1060:
-        if (ImageOpen())
-            ImportDirect(window);
-        break;
-    case 1061: SaveImageInPlace(window); break;
-    case 1062: SaveImageAs(window); break;
-    case 1063:
-        if (UndoPixel())
-            PaintInfoBox(window);
-        break;
-    case 1064:
-    case 1169:
-        if (id == 1064 || notification == STN_CLICKED || notification == 1) {
-            ChooseTransparentColor(window, &gMapPalette);
-            PaintColorBoxes(window);
-        }
-        break;
-    case 1168:
-        if (notification == STN_CLICKED || notification == 1)
-            ShowPalettePick(window, gMapPalette, gDisplayConfig.drawColorIndex);
-        break;
-    case 1217:
-        gGfxNameEditFocused = 0;
-        if (notification == LBN_SELCHANGE) {
-            SelectListItem((int)SendMessage(sPictureList, LB_GETCURSEL, 0, 0));
-            // The name box shows the name, and its change the preview.
-            if (gGfxLumpName[0])
-                SetWindowText(sNameEdit, gGfxLumpName);
-            else
-                RedrawPreview();
-        } else if (notification == LBN_DBLCLK) {
-            PostMessage(window, WM_COMMAND, 1044, 0);
-        }
-        break;
-    case 1218:
-        if (notification == LBN_SELCHANGE || notification == LBN_DBLCLK)
-            gGfxLineMode = (int32_t)SendMessage(sLineModeList, LB_GETCURSEL, 0, 0) + 1;
-        break;
-    case kPickAnswerCommand: break;
-    default: break;
     }
+    return 1;
+}
+
+static int ConversionListChanged(HWND, int, int notification)
+{
+    if (notification == LBN_SELCHANGE) {
+        gGfxConvertSelected = 1;
+        ShowConversionItem(gGfxAutoConvert);
+    }
+    return 1;
+}
+
+static int ConvertItem(HWND, int, int)
+{
+    ShowConversionItem(1);
+    return 1;
+}
+
+// 1035 saves the converted lump in its file, 1036 as a new one.
+static int SaveConverted(HWND window, int id, int)
+{
+    if (!gConvertedLump.empty() && sConvertList) {
+        char name[16] = {};
+        const int row = (int)SendMessage(sConvertList, LB_GETCURSEL, 0, 0);
+        SendMessage(sConvertList, LB_GETTEXT, (WPARAM)row, (LPARAM)name);
+        if (SaveConvertedLump(window, id == 1035 ? 1 : 2, name, gConvertLumpFile.c_str(), gConvertLumpOffset,
+                              gConvertLumpSize))
+            std::snprintf(gGfxStatusText, sizeof gGfxStatusText,
+                          id == 1035 ? "Modified Data Save in %s" : "Data Saved as %s", gConvertLumpFile.c_str());
+        PaintStatusLine(window);
+    }
+    return 1;
+}
+
+static int ConvertAll(HWND window, int, int)
+{
+    ConvertAndSaveAll(window, gGfxDrawingWindow, ConversionNames());
+    PaintStatusLine(window);
+    return 1;
+}
+
+static int ToggleAutoConvert(HWND window, int, int)
+{
+    gGfxAutoConvert = IsDlgButtonChecked(window, 1038) == BST_CHECKED;
+    ShowConversionItem(gGfxAutoConvert);
+    return 1;
+}
+
+static int EndConversion(HWND window, int, int)
+{
+    FreeConversionBuffers();
+    ShowMainPanel(window);
+    InvalidateRect(window, nullptr, 1);
+    FillDrawingBackground();
+    return 1;
+}
+
+static int QuitFromConversion(HWND window, int, int)
+{
+    FreeConversionBuffers();
+    DestroyWindow(window);
+    return 0;
+}
+
+static int AskToClose(HWND window, int, int)
+{
+    SendMessage(window, WM_COMMAND, 1033, 0);
+    return 1;
+}
+
+// 1056 closes the picture for the main panel, 1058 for drawing another.
+static int ClosePicture(HWND window, int id, int)
+{
+    if (!AskLeaveChanges(window))
+        return 1;
+    CloseImageKeepLists(window);
+    if (id == 1056) {
+        ShowMainPanel(window);
+        InvalidateRect(window, nullptr, 1);
+    } else {
+        SendMessage(window, WM_COMMAND, 1024, 0);
+    }
+    return 1;
+}
+
+static int ToggleFloatingTools(HWND window, int, int)
+{
+    gGfxFloatTools = !gGfxFloatTools;
+    ShowFloatToolsBox(window);
+    if (!gGfxFloatTools != !gGfxToolDialog)
+        ToggleToolWindow(window);
+    InvalidateRect(window, nullptr, 1);
+    return 1;
+}
+
+static int ToggleAutoConvertBmp(HWND window, int, int)
+{
+    gGfxAutoConvertBmp = !gGfxAutoConvertBmp;
+    if (HWND box = GetDlgItem(window, 1055))
+        SendMessage(box, BM_SETCHECK, gGfxAutoConvertBmp ? BST_CHECKED : BST_UNCHECKED, 0);
+    return 1;
+}
+
+// 1059 imports a picture file, 1060 imports it without conversion.
+static int Import(HWND window, int id, int)
+{
+    if (ImageOpen()) {
+        if (id == 1059)
+            ImportGraphics(window);
+        else
+            ImportDirect(window);
+    }
+    return 1;
+}
+
+static int SaveInPlace(HWND window, int, int)
+{
+    SaveImageInPlace(window);
+    return 1;
+}
+
+static int SaveAs(HWND window, int, int)
+{
+    SaveImageAs(window);
+    return 1;
+}
+
+static int UndoLastPixels(HWND window, int, int)
+{
+    if (UndoPixel())
+        PaintInfoBox(window);
+    return 1;
+}
+
+// The menu's 1064, or a click on the transparent colour box.
+static int ChooseTransparent(HWND window, int id, int notification)
+{
+    if (id == 1064 || notification == STN_CLICKED || notification == 1) {
+        ChooseTransparentColor(window, &gMapPalette);
+        PaintColorBoxes(window);
+    }
+    return 1;
+}
+
+static int PickDrawingColor(HWND window, int, int notification)
+{
+    if (notification == STN_CLICKED || notification == 1)
+        ShowPalettePick(window, gMapPalette, gDisplayConfig.drawColorIndex);
+    return 1;
+}
+
+static int PictureListChanged(HWND window, int, int notification)
+{
+    gGfxNameEditFocused = 0;
+    if (notification == LBN_SELCHANGE) {
+        SelectListItem((int)SendMessage(sPictureList, LB_GETCURSEL, 0, 0));
+        // The name box shows the name, and its change the preview.
+        if (gGfxLumpName[0])
+            SetWindowText(sNameEdit, gGfxLumpName);
+        else
+            RedrawPreview();
+    } else if (notification == LBN_DBLCLK) {
+        PostMessage(window, WM_COMMAND, 1044, 0);
+    }
+    return 1;
+}
+
+static int LineModeChanged(HWND, int, int notification)
+{
+    if (notification == LBN_SELCHANGE || notification == LBN_DBLCLK)
+        gGfxLineMode = (int32_t)SendMessage(sLineModeList, LB_GETCURSEL, 0, 0) + 1;
+    return 1;
+}
+
+struct GfxCommand {
+    int id;
+    int (*run)(HWND window, int id, int notification);
+};
+
+static const GfxCommand kGfxCommands[] = {
+    {1024, StartDrawing},
+    {1025, StartColorConversion},
+    {1026, StartColorConversion},
+    {1027, OpenPwad},
+    {1028, ExportGraphics},
+    {1029, ExportGraphics},
+    {1030, ExportGraphics},
+    {1031, ExportGraphics},
+    {1032, ShowHelpTopic},
+    {1033, CloseEditor},
+    {1034, ConvertItem},
+    {1035, SaveConverted},
+    {1036, SaveConverted},
+    {1037, ConvertAll},
+    {1038, ToggleAutoConvert},
+    {1039, EndConversion},
+    {1040, ShowHelpTopic},
+    {1041, QuitFromConversion},
+    {1044, EditSelectedPicture},
+    {1045, MagnifyPreview},
+    {1046, MagnifyPreview},
+    {1047, ShowGreyPalette},
+    {1048, NewBlankPicture},
+    {1049, ResizePatch},
+    {1050, BackToMainPanel},
+    {1051, ShowHelpTopic},
+    {1052, AskToClose},
+    {1054, ToggleFloatingTools},
+    {1055, ToggleAutoConvertBmp},
+    {1056, ClosePicture},
+    {1057, ShowHelpTopic},
+    {1058, ClosePicture},
+    {1059, Import},
+    {1060, Import},
+    {1061, SaveInPlace},
+    {1062, SaveAs},
+    {1063, UndoLastPixels},
+    {1064, ChooseTransparent},
+    {1065, ExportGraphics},
+    {167, NameBoxChanged},
+    {1168, PickDrawingColor},
+    {1169, ChooseTransparent},
+    {1216, ConversionListChanged},
+    {1217, PictureListChanged},
+    {1218, LineModeChanged},
+    {16753, RebuildPensAndBrushes},
+};
+
+void HandleGraphicsEditorCommand(HWND window, int id, HWND, int notification)
+{
+    for (const GfxCommand& command : kGfxCommands)
+        if (command.id == id) {
+            if (!command.run(window, id, notification))
+                return;
+            break;
+        }
     if (ImageOpen())
         SetFocus(window);
 }
@@ -1053,6 +1215,51 @@ static void RunStroke(HWND window)
     gDisplayConfig.drawColorIndex = saved;
 }
 
+// A figure dragged from an anchor on the drawing window: the anchor is the
+// pointer's first move onto the image grid, then the figure follows the
+// pointer in exclusive-or, drawn by rubber(anchor, end), until the left
+// button (or with rightEnds also the right) is released; the last figure
+// is taken away. The caller holds the pointer and sets up dc.
+struct RubberDrag {
+    POINT anchor{INT32_MIN, INT32_MIN};  // x INT32_MIN: the pointer never moved onto the grid
+    POINT anchorPixel{};                 // the image pixel at the anchor
+    POINT last{INT32_MIN, INT32_MIN};    // x INT32_MIN: no figure was drawn
+};
+
+template <typename Rubber> static RubberDrag DragRubberFigure(HWND window, bool rightEnds, Rubber rubber)
+{
+    RubberDrag drag;
+    MSG msg{};
+    for (;;) {
+        WaitMessage();
+        int32_t mx, my;
+        PollInput(gGfxDrawingWindow, &msg, 1, &mx, &my, &gMouseButtons);
+        if (msg.message == WM_LBUTTONUP || (rightEnds && msg.message == WM_RBUTTONUP))
+            break;
+        if (msg.message != WM_MOUSEMOVE)
+            continue;
+        POINT p = DrawingPoint(msg);
+        int32_t sx = p.x, sy = p.y;
+        if (!SnapToImageGrid(&sx, &sy, 0, 0))
+            continue;
+        ShowPointerPosition(window, p.x, p.y);
+        if (drag.anchor.x == INT32_MIN) {
+            drag.anchor = POINT{sx, sy};
+            drag.anchorPixel = gGfxPointerPixel;
+            continue;
+        }
+        if (sx == drag.last.x && sy == drag.last.y)
+            continue;
+        if (drag.last.x != INT32_MIN)
+            rubber(drag.anchor, drag.last);
+        drag.last = POINT{sx, sy};
+        rubber(drag.anchor, drag.last);
+    }
+    if (drag.last.x != INT32_MIN)
+        rubber(drag.anchor, drag.last);
+    return drag;
+}
+
 // The pen's rubber line: drawn in XOR from the centre of the anchor's
 // magnified pixel to the pointer's, as wide as a pixel is magnified; on
 // release a line in the image from the pointer's pixel to the anchor's.
@@ -1067,46 +1274,17 @@ static void RunLineTool(HWND window)
     const int oldRop = SetROP2(dc, R2_XORPEN);
     HPEN pen = CreatePen(PS_SOLID, m, PALETTEINDEX(gDisplayConfig.colorPaletteIndex[4] & 0xFF));
     HGDIOBJ oldPen = SelectObject(dc, pen);
-    POINT anchorAt{INT32_MIN, INT32_MIN}, anchor{}, last{INT32_MIN, INT32_MIN};
-    auto rubber = [&](POINT to) {
-        MoveToEx(dc, anchorAt.x + m / 2, anchorAt.y + m / 2, nullptr);
+    const RubberDrag drag = DragRubberFigure(window, false, [&](POINT from, POINT to) {
+        MoveToEx(dc, from.x + m / 2, from.y + m / 2, nullptr);
         LineTo(dc, to.x + m / 2, to.y + m / 2);
-    };
-    MSG msg{};
-    for (;;) {
-        WaitMessage();
-        int32_t mx, my;
-        PollInput(draw, &msg, 1, &mx, &my, &gMouseButtons);
-        if (msg.message == WM_LBUTTONUP)
-            break;
-        if (msg.message != WM_MOUSEMOVE)
-            continue;
-        POINT p = DrawingPoint(msg);
-        int32_t sx = p.x, sy = p.y;
-        if (!SnapToImageGrid(&sx, &sy, 0, 0))
-            continue;
-        ShowPointerPosition(window, p.x, p.y);
-        if (anchorAt.x == INT32_MIN) {
-            anchorAt = POINT{sx, sy};
-            anchor = gGfxPointerPixel;
-            continue;
-        }
-        if (sx == last.x && sy == last.y)
-            continue;
-        if (last.x != INT32_MIN)
-            rubber(last);
-        last = POINT{sx, sy};
-        rubber(last);
-    }
-    if (last.x != INT32_MIN)
-        rubber(last);
+    });
     SelectObject(dc, oldPen);
     DeleteObject(pen);
     SetROP2(dc, oldRop);
     ReleaseDC(draw, dc);
     ReleaseMouse();
-    if (anchorAt.x != INT32_MIN)
-        PlotImageLine(gGfxPointerPixel.x, gGfxPointerPixel.y, anchor.x, anchor.y);
+    if (drag.anchor.x != INT32_MIN)
+        PlotImageLine(gGfxPointerPixel.x, gGfxPointerPixel.y, drag.anchorPixel.x, drag.anchorPixel.y);
 }
 
 // The selection tool: a dotted XOR rectangle follows the pointer from the
@@ -1124,34 +1302,9 @@ static void RunSelectionTool(HWND window, int onImage)
         HPEN pen = CreatePen(PS_DOT, 2, RGB(c[0], c[1], c[2]));
         HGDIOBJ oldPen = SelectObject(dc, pen);
         HGDIOBJ oldBrush = SelectObject(dc, GetStockObject(HOLLOW_BRUSH));
-        POINT anchor{INT32_MIN, INT32_MIN}, last{INT32_MIN, INT32_MIN};
-        MSG msg{};
-        for (;;) {
-            WaitMessage();
-            int32_t mx, my;
-            PollInput(draw, &msg, 1, &mx, &my, &gMouseButtons);
-            if (msg.message == WM_LBUTTONUP || msg.message == WM_RBUTTONUP)
-                break;
-            if (msg.message != WM_MOUSEMOVE)
-                continue;
-            POINT p = DrawingPoint(msg);
-            int32_t sx = p.x, sy = p.y;
-            if (!SnapToImageGrid(&sx, &sy, 0, 0))
-                continue;
-            ShowPointerPosition(window, p.x, p.y);
-            if (anchor.x == INT32_MIN) {
-                anchor = POINT{sx, sy};
-                continue;
-            }
-            if (sx == last.x && sy == last.y)
-                continue;
-            if (last.x != INT32_MIN)
-                Rectangle(dc, anchor.x, anchor.y, last.x, last.y);
-            last = POINT{sx, sy};
-            Rectangle(dc, anchor.x, anchor.y, last.x, last.y);
-        }
-        if (last.x != INT32_MIN)
-            Rectangle(dc, anchor.x, anchor.y, last.x, last.y);
+        const RubberDrag drag =
+            DragRubberFigure(window, true, [&](POINT from, POINT to) { Rectangle(dc, from.x, from.y, to.x, to.y); });
+        const POINT anchor = drag.anchor, last = drag.last;
         SelectObject(dc, oldBrush);
         SelectObject(dc, oldPen);
         DeleteObject(pen);
@@ -1327,26 +1480,14 @@ static void RunImageMove(HWND window)
 
 // --- keys ---
 
-void HandleGraphicsEditorKey(HWND window, int key, int repeat)
+// Ctrl+V pastes, Ctrl+C keeps a snapshot of the image, Ctrl+Z brings it
+// back; then the image operations' keys. 1 when key was one of them.
+static int HandleImageEditKey(HWND main, int key)
 {
-    HWND main = gGfxEditorWindow ? gGfxEditorWindow : window;
-    if (key == VK_SHIFT || key == VK_CONTROL || key == VK_MENU) {
-        int& word = key == VK_SHIFT ? gShiftDown : key == VK_CONTROL ? gCtrlDown : gAltDown;
-        word = 0x8000;
-        return;
-    }
-    if (!ImageOpen()) {
-        if (key == VK_ESCAPE || key == 'X')
-            SendMessage(main, WM_COMMAND, 1033, 0);
-        else if (key == 'D')
-            SendMessage(main, WM_COMMAND, 1024, 0);
-        return;
-    }
     if (gCtrlDown && key == 'V') {
         pasteDIB(main, gGfxMagnification, TransparentIndex());
         PaintInfoBox(main);
-        SetFocus(main);
-        return;
+        return 1;
     }
     if (gCtrlDown && (key == 'C' || key == 'Z')) {
         if (key == 'C') {
@@ -1356,17 +1497,22 @@ void HandleGraphicsEditorKey(HWND window, int key, int repeat)
             PaintInfoBox(main);
             RedrawImage();
         }
-        SetFocus(main);
-        return;
+        return 1;
     }
     if (key != 'Z' || !gCtrlDown) {
         if (ApplyImageOperationKey(main, key, gShiftDown != 0)) {
             RedrawImage();
             PaintInfoBox(main);
-            SetFocus(main);
-            return;
+            return 1;
         }
     }
+    return 0;
+}
+
+// The drawing keys: scrolling, the tools, the saves and imports, the
+// transparent colour, undo and zoom.
+static void HandleDrawingKey(HWND main, int key, int repeat)
+{
     const int m = gGfxMagnification;
     switch (key) {
     case VK_ESCAPE:
@@ -1429,6 +1575,25 @@ void HandleGraphicsEditorKey(HWND window, int key, int repeat)
         break;
     default: break;
     }
+}
+
+void HandleGraphicsEditorKey(HWND window, int key, int repeat)
+{
+    HWND main = gGfxEditorWindow ? gGfxEditorWindow : window;
+    if (key == VK_SHIFT || key == VK_CONTROL || key == VK_MENU) {
+        int& word = key == VK_SHIFT ? gShiftDown : key == VK_CONTROL ? gCtrlDown : gAltDown;
+        word = 0x8000;
+        return;
+    }
+    if (!ImageOpen()) {
+        if (key == VK_ESCAPE || key == 'X')
+            SendMessage(main, WM_COMMAND, 1033, 0);
+        else if (key == 'D')
+            SendMessage(main, WM_COMMAND, 1024, 0);
+        return;
+    }
+    if (!HandleImageEditKey(main, key))
+        HandleDrawingKey(main, key, repeat);
     SetFocus(main);
 }
 

@@ -116,43 +116,34 @@ int32_t ZoomAtCursor(int32_t direction, int16_t centreAllowed)
 
 // --- the repeated zoom of a held "+" or "-" ---
 
-// A memory context with a bitmap of the client size and the map palette.
-struct OffscreenMap {
-    HDC window = nullptr, dc = nullptr;
-    HBITMAP bitmap = nullptr;
-    HGDIOBJ oldBitmap = nullptr;
-    HPALETTE oldPalette = nullptr;
-    int width = 0, height = 0;
+MapCanvas::MapCanvas(HWND window)
+    : owner_(window)
+{
+    windowDc_ = GetDC(window);
+    dc = CreateCompatibleDC(windowDc_);
+    bitmap_ = CreateCompatibleBitmap(windowDc_, std::max(1, gMapWidth), std::max(1, gMapHeight));
+    oldBitmap_ = SelectObject(dc, bitmap_);
+    oldPalette_ = SelectDisplayPalette(dc, gMapPalette, 1, 0);
+}
 
-    explicit OffscreenMap(HWND hwnd)
-    {
-        RECT r{};
-        GetClientRect(hwnd, &r);
-        width = r.right, height = r.bottom;
-        window = GetDC(hwnd);
-        dc = CreateCompatibleDC(window);
-        bitmap = CreateCompatibleBitmap(window, std::max(1, width), std::max(1, height));
-        oldBitmap = SelectObject(dc, bitmap);
-        oldPalette = SelectDisplayPalette(dc, gMapPalette, 1, 0);
-    }
-    void CopyToWindow()
-    {
-        BitBlt(window, 0, 0, gMapWidth, gMapHeight, dc, 0, 0, SRCCOPY);
-        GdiFlush();
-    }
-    ~OffscreenMap()
-    {
-        SelectDisplayPalette(dc, oldPalette, 0, 0);
-        SelectObject(dc, oldBitmap);
-        DeleteObject(bitmap);
-        DeleteDC(dc);
-        ReleaseDC(gMainWindow, window);
-    }
-};
+void MapCanvas::CopyToWindow()
+{
+    BitBlt(windowDc_, 0, 0, gMapWidth, gMapHeight, dc, 0, 0, SRCCOPY);
+    GdiFlush();
+}
+
+MapCanvas::~MapCanvas()
+{
+    SelectDisplayPalette(dc, oldPalette_, 0, 0);
+    SelectObject(dc, oldBitmap_);
+    DeleteObject(bitmap_);
+    DeleteDC(dc);
+    ReleaseDC(owner_, windowDc_);
+}
 
 // Paints the map into the off-screen context: in full with "detailed", else
 // only the linedefs.
-static void PaintOffscreen(OffscreenMap& off, int detailed)
+static void PaintOffscreen(MapCanvas& off, int detailed)
 {
     if (detailed) {
         RECT r{0, 0, gMapWidth + 1, gMapHeight + 1};
@@ -176,7 +167,7 @@ static void RepeatZoom(HWND window, int zoomIn, int16_t centreAllowed)
                          : ((GetAsyncKeyState(VK_OEM_MINUS) & 0x8000) ? VK_OEM_MINUS : VK_SUBTRACT);
     const EditorSettings& s = gEditorSettings;
     {
-        OffscreenMap off(window);
+        MapCanvas off(window);
         for (;;) {
             if (zoomIn ? s.zoomKeyMax <= gMapScale : s.zoomKeyMin >= gMapScale)
                 break;
@@ -259,6 +250,55 @@ static int KeyOfCode(UINT message, int code)
     return message == WM_CHAR ? toupper(code & 0xFF) : code;
 }
 
+// Ctrl+G turns the grid off, Shift+Ctrl+G asks for its size; 1 when the
+// shown grid changed.
+static int GridOffOrAsk(HWND window, int shift)
+{
+    const EditorSettings& s = gEditorSettings;
+    if (shift)
+        return AskGridSize(window) && gGridSize != 0 && (s.gridShow & 1) != 0;
+    gGridSize = 0;
+    ShowStatusGrid(gGridSize);
+    return (s.gridShow & 1) != 0;
+}
+
+// Z switches between its upper and lower zoom about the pointer; Shift+Z
+// goes back to the view before the last zoom (and that zoom becomes
+// the one to go back to). 0 when there is no view to go back to.
+static int ZoomKeyZ(int shift, int16_t centreAllowed)
+{
+    const EditorSettings& s = gEditorSettings;
+    ShowObjectTip((uint32_t)-1, -1);
+    if (shift) {
+        if (!(gViewBeforeZoom[0] > 0.01))
+            return 0;
+        double before[3] = {gViewBeforeZoom[0], gViewBeforeZoom[1], gViewBeforeZoom[2]};
+        gMapScale = (float)before[0];
+        gViewOriginX = before[1];
+        gViewOriginY = before[2];
+        std::copy(gViewAfterZoom, gViewAfterZoom + 3, gViewBeforeZoom);
+        gViewAfterZoom[0] = gMapScale, gViewAfterZoom[1] = gViewOriginX, gViewAfterZoom[2] = gViewOriginY;
+    } else {
+        if (centreAllowed)
+            CenterViewOnPoint(gMouseX, gMouseY, 1);
+        gZoomZState = !gZoomZState;
+        gMapScale = gZoomZState ? s.zoomZUpper : s.zoomZLower;
+    }
+    ShowStatusScale(gMapScale);
+    return 1;
+}
+
+// The digit keys zoom to their scales, centred on the pointer when the
+// centring follows the cursor.
+static void ZoomToNumberKey(int digit)
+{
+    const EditorSettings& s = gEditorSettings;
+    ShowObjectTip((uint32_t)-1, -1);
+    if (s.centerMode == 1)
+        CenterViewOnPoint(gMouseX, gMouseY, 1);
+    gMapScale = s.numberKeyZoom[digit];
+}
+
 // Returns 1 when the view changed; *redraw says whether the map must be
 // painted again.
 static int HandleCharKey(HWND window, int key, int16_t centreAllowed, int* redraw)
@@ -267,13 +307,7 @@ static int HandleCharKey(HWND window, int key, int16_t centreAllowed, int* redra
     int shift = gShiftDown != 0;
     switch (key) {
     case 7:  // Ctrl+G
-        if (shift) {
-            *redraw = AskGridSize(window) && gGridSize != 0 && (s.gridShow & 1) != 0;
-            return 0;
-        }
-        gGridSize = 0;
-        ShowStatusGrid(gGridSize);
-        *redraw = (s.gridShow & 1) != 0;
+        *redraw = GridOffOrAsk(window, shift);
         return 0;
     case '\t':
     case -'\t':
@@ -322,23 +356,8 @@ static int HandleCharKey(HWND window, int key, int16_t centreAllowed, int* redra
         *redraw = 1;
         return 0;
     case 'Z':
-        ShowObjectTip((uint32_t)-1, -1);
-        if (shift) {
-            if (!(gViewBeforeZoom[0] > 0.01))
-                return 0;
-            double before[3] = {gViewBeforeZoom[0], gViewBeforeZoom[1], gViewBeforeZoom[2]};
-            gMapScale = (float)before[0];
-            gViewOriginX = before[1];
-            gViewOriginY = before[2];
-            std::copy(gViewAfterZoom, gViewAfterZoom + 3, gViewBeforeZoom);
-            gViewAfterZoom[0] = gMapScale, gViewAfterZoom[1] = gViewOriginX, gViewAfterZoom[2] = gViewOriginY;
-        } else {
-            if (centreAllowed)
-                CenterViewOnPoint(gMouseX, gMouseY, 1);
-            gZoomZState = !gZoomZState;
-            gMapScale = gZoomZState ? s.zoomZUpper : s.zoomZLower;
-        }
-        ShowStatusScale(gMapScale);
+        if (!ZoomKeyZ(shift, centreAllowed))
+            return 0;
         *redraw = 1;
         return 1;
     case '[':
@@ -355,10 +374,7 @@ static int HandleCharKey(HWND window, int key, int16_t centreAllowed, int* redra
         return 0;
     }
     if (key >= '0' && key <= '9') {
-        ShowObjectTip((uint32_t)-1, -1);
-        if (s.centerMode == 1)
-            CenterViewOnPoint(gMouseX, gMouseY, 1);
-        gMapScale = s.numberKeyZoom[key - '0'];
+        ZoomToNumberKey(key - '0');
         *redraw = 1;
         return 1;
     }
@@ -449,7 +465,7 @@ int ScrollWhileArrowHeld(HWND window, int vk)
         return 0;
     int moved = 0;
     {
-        OffscreenMap off(window);
+        MapCanvas off(window);
         for (;;) {
             RunStopwatch(1);
             int step = vk == VK_LEFT    ? ScrollMapLeft(off.dc, &gMapRect)

@@ -36,6 +36,27 @@ int32_t ZoomAtCursor(int32_t direction, int16_t centreAllowed);
 // 421, 452, 453) and, for WM_KEYDOWN, the arrow keys. Returns 1 when the
 // view changed and was redrawn.
 uint16_t HandleMapKey(HWND window, UINT message, int code, int16_t centreAllowed, int16_t dragMode);
+// The map area's off-screen canvas: a memory context with a bitmap of the
+// map's size and the map palette, copied to the window in one piece, so that
+// the zoom and scroll loops never show a half-painted map.
+class MapCanvas {
+public:
+    explicit MapCanvas(HWND window);
+    ~MapCanvas();
+    MapCanvas(const MapCanvas&) = delete;
+    MapCanvas& operator=(const MapCanvas&) = delete;
+    void CopyToWindow();
+
+    HDC dc = nullptr;  // paint here
+
+private:
+    HWND owner_;
+    HDC windowDc_ = nullptr;
+    HBITMAP bitmap_ = nullptr;
+    HGDIOBJ oldBitmap_ = nullptr;
+    HPALETTE oldPalette_ = nullptr;
+};
+
 // Holding an arrow key scrolls the map (with "Cursor Keys Move Map"); the
 // map is redrawn once the key is released. Returns 1 when the view moved.
 int ScrollWhileArrowHeld(HWND window, int vk);

@@ -554,37 +554,6 @@ static int ScrollTowards(HDC dc, const RECT* work, POINT p, int buttonOrder)
     return p.y <= r.top ? ScrollMapUp(dc, work) : ScrollMapDown(dc, work);
 }
 
-// An off-screen picture of the map area the scroll steps paint into.
-struct ScrollCanvas {
-    HDC window = nullptr, mem = nullptr;
-    HBITMAP bitmap = nullptr;
-    HGDIOBJ oldBitmap = nullptr;
-    HPALETTE oldPalette = nullptr;
-    HWND owner;
-    explicit ScrollCanvas(HWND w)
-        : owner(w)
-    {
-        window = GetDC(w);
-        mem = CreateCompatibleDC(window);
-        bitmap = CreateCompatibleBitmap(window, std::max(1, gMapWidth), std::max(1, gMapHeight));
-        oldBitmap = SelectObject(mem, bitmap);
-        oldPalette = SelectDisplayPalette(mem, gMapPalette, 1, 0);
-    }
-    void Show()
-    {
-        BitBlt(window, 0, 0, gMapWidth, gMapHeight, mem, 0, 0, SRCCOPY);
-        GdiFlush();
-    }
-    ~ScrollCanvas()
-    {
-        SelectDisplayPalette(mem, oldPalette, 0, 0);
-        SelectObject(mem, oldBitmap);
-        DeleteObject(bitmap);
-        DeleteDC(mem);
-        ReleaseDC(owner, window);
-    }
-};
-
 static void SleepRestOfScrollDelay()
 {
     uint32_t spent = RunStopwatch(2);
@@ -609,7 +578,7 @@ void EdgeScrollMap(HWND window)
     InflateRect(&work, 1, 1);
     int border = gEditorSettings.scrollMapBorder;
     {
-        ScrollCanvas canvas(window);
+        MapCanvas canvas(window);
         for (;;) {
             MSG m;
             if (PeekMessage(&m, nullptr, WM_KEYFIRST, WM_MOUSELAST, PM_REMOVE) && m.message != WM_MOUSEMOVE)
@@ -621,8 +590,8 @@ void EdgeScrollMap(HWND window)
                 p.y > r.bottom + border)
                 break;
             RunStopwatch(1);
-            if (ScrollTowards(canvas.mem, &work, p, 0)) {
-                canvas.Show();
+            if (ScrollTowards(canvas.dc, &work, p, 0)) {
+                canvas.CopyToWindow();
                 SleepRestOfScrollDelay();
             } else {
                 Sleep(50);
@@ -642,7 +611,7 @@ void ScrollMapWhileButtonHeld(HWND window, int, int)
     RECT work = gMapRect;
     InflateRect(&work, 1, 1);
     {
-        ScrollCanvas canvas(window);
+        MapCanvas canvas(window);
         for (;;) {
             MSG m;
             int got = PeekMessage(&m, nullptr, WM_KEYFIRST, WM_MOUSELAST, PM_REMOVE);
@@ -653,8 +622,8 @@ void ScrollMapWhileButtonHeld(HWND window, int, int)
             POINT p;
             CursorToClient(&p);
             RunStopwatch(1);
-            if (ScrollTowards(canvas.mem, &work, p, 1)) {
-                canvas.Show();
+            if (ScrollTowards(canvas.dc, &work, p, 1)) {
+                canvas.CopyToWindow();
                 SleepRestOfScrollDelay();
             } else {
                 MSG paint;

@@ -475,32 +475,21 @@ void MakeWrittenLevel(HWND owner, const ObjectSet& level, int checkNames, Writte
                     memcpy(name, kNoText, 8);
 }
 
+// "~R3D.WAD" or "~R3Dwork.WAD" written through a temporary file, with the
+// "Saving" window over owner while it is written.
 struct OutWad {
     SafeFile file;
-    int32_t pos = 12;
-    std::vector<WadDiskEntry> dir;
-    HWND progressOwner = nullptr;  // the "Saving" window's owner, when shown
-    int32_t progressTotal = 1;
-    void Entry(const char* name, int32_t offset, int32_t size)
-    {
-        WadDiskEntry d{};
-        d.offset = offset;
-        d.size = size;
-        memcpy(d.name, name, strnlen(name, 8));
-        dir.push_back(d);
-        if (progressOwner)
-            StepProgress(progressOwner, std::min(offset + size, progressTotal), progressTotal);
-    }
+    WadWriter wad;
+    HWND progressOwner = nullptr;
     int Begin(HWND owner, const std::string& path, int64_t total)
     {
         if (!BeginSafeFile(&file, path.c_str()))
             return 0;
+        wad.stream = file.stream;
         progressOwner = owner;
-        progressTotal = (int32_t)std::clamp<int64_t>(total, 1, INT32_MAX);
         if (owner)
-            ShowProgress(owner, FormatText("Saving %s", path.c_str()).c_str(), PROGRESS_OPEN, progressTotal);
-        WadHeader placeholder{};
-        return WadWrite(file.stream, &placeholder, sizeof placeholder);
+            wad.ShowSaving(owner, path.c_str(), std::clamp<int64_t>(total, 1, INT32_MAX));
+        return wad.BeginHeader("PWAD");
     }
     // Writes the directory and the header and puts the file in place; on a
     // failure before (ok 0) or here the target keeps its bytes. 1 or 0.
@@ -508,38 +497,17 @@ struct OutWad {
     {
         if (progressOwner)
             ShowProgress(progressOwner, nullptr, PROGRESS_CLOSE, 0);
-        if (ok && file.stream && Finish())
+        if (ok && file.stream && wad.Finish(file.path.c_str()) && CommitSafeFile(&file))
             return 1;
         if (file.stream)
             AbandonSafeFile(&file);
         return 0;
     }
+    // A lump of the source file; a damaged entry (a negative size) stops
+    // the write.
     int Copy(const char name[8], FILE* source, int32_t offset, int32_t size)
     {
-        if (size < 0 || (int64_t)pos + size > INT32_MAX)
-            return 0;
-        if (size > 0 && (!WadSeek(source, offset) || !CopyFileBytes(file.stream, source, size)))
-            return 0;
-        Entry(LevelNameOf(name).c_str(), pos, size);
-        pos += size;
-        return 1;
-    }
-    template <typename Writer> int Written(const char* name, Writer write)
-    {
-        int32_t start = pos;
-        int32_t size = write(&pos);
-        if (size < 0)
-            return 0;
-        Entry(name, start, size);
-        return 1;
-    }
-    int Finish()
-    {
-        WadHeader h{{'P', 'W', 'A', 'D'}, (int32_t)dir.size(), pos};
-        if (!WadWrite(file.stream, dir.data(), (int32_t)(dir.size() * sizeof(WadDiskEntry))) ||
-            !WadSeek(file.stream, 0) || !WadWrite(file.stream, &h, sizeof h))
-            return 0;
-        return CommitSafeFile(&file);
+        return size >= 0 && wad.PutCopy(LevelNameOf(name).c_str(), source, offset, size);
     }
 };
 
@@ -564,6 +532,7 @@ int ReadDirectoryOf(FILE* stream, std::vector<WadEntry>* entries)
 int WriteLevelBlock(OutWad& o, FILE* in, const std::vector<WadEntry>& e, int32_t marker, int32_t count,
                     const WrittenLevel& w, const std::string& name3D)
 {
+    WadWriter& wad = o.wad;
     auto groupLump = [&](const char* lump) -> const WadEntry* {
         for (int32_t i = marker + 1; i < marker + count && i < (int32_t)e.size(); i++)
             if (LumpNamesEqual(e[i].name, lump))
@@ -574,45 +543,41 @@ int WriteLevelBlock(OutWad& o, FILE* in, const std::vector<WadEntry>& e, int32_t
         const WadEntry* found = groupLump(lump);
         if (found)
             return o.Copy(found->name, in, found->offset, found->size);
-        o.Entry(lump, o.pos, 0);
+        wad.AddEntry(lump, wad.pos, 0);
         return 1;
     };
     int extended = NeedsExtendedFormat(w.set.lineDefCount, w.set.sideDefCount);
     const WadEntry& m = e[marker];
     int ok = o.Copy(m.name, in, m.offset, std::max(m.size, 0));
     if (ok)
-        memcpy(o.dir.back().name, std::string(name3D + std::string(8, '\0')).data(), 8);
-    ok = ok && o.Written("THINGS", [&](int32_t* at) { return WriteThingsLump(o.file.stream, &w.set, at, extended); });
+        memcpy(wad.dir.back().name, std::string(name3D + std::string(8, '\0')).data(), 8);
+    ok = ok && wad.PutWritten("THINGS", [&](int32_t* at) { return WriteThingsLump(wad.stream, &w.set, at, extended); });
     ok = ok &&
-         o.Written("LINEDEFS", [&](int32_t* at) { return WriteLineDefsLump(o.file.stream, &w.set, at, extended); });
-    ok = ok &&
-         o.Written("SIDEDEFS", [&](int32_t* at) { return WriteSideDefsLump(o.file.stream, &w.set, at, extended, 1); });
-    ok = ok && o.Written("VERTEXES", [&](int32_t* at) { return WriteVertexesLump(o.file.stream, &w.set, at); });
+         wad.PutWritten("LINEDEFS", [&](int32_t* at) { return WriteLineDefsLump(wad.stream, &w.set, at, extended); });
+    ok = ok && wad.PutWritten("SIDEDEFS",
+                              [&](int32_t* at) { return WriteSideDefsLump(wad.stream, &w.set, at, extended, 1); });
+    ok = ok && wad.PutWritten("VERTEXES", [&](int32_t* at) { return WriteVertexesLump(wad.stream, &w.set, at); });
     ok = ok && copyLump("SEGS") && copyLump("SSECTORS") && copyLump("NODES");
-    ok = ok && o.Written("SECTORS", [&](int32_t* at) { return WriteSectorsLump(o.file.stream, &w.set, at, extended); });
+    ok = ok &&
+         wad.PutWritten("SECTORS", [&](int32_t* at) { return WriteSectorsLump(wad.stream, &w.set, at, extended); });
     if (ok) {
-        o.Entry("REJECT", o.pos, 0);
-        o.Entry("BLOCKMAP", o.pos, 0);
+        wad.AddEntry("REJECT", wad.pos, 0);
+        wad.AddEntry("BLOCKMAP", wad.pos, 0);
     }
     if (ok && gMapFormat == 4) {
         const WadEntry* behavior = groupLump("BEHAVIOR");
         if (behavior)
             ok = o.Copy(behavior->name, in, behavior->offset, behavior->size);
         else
-            ok = o.Written("BEHAVIOR", [&](int32_t* at) {
-                if (!WadWrite(o.file.stream, EMPTY_BEHAVIOR, 16))
-                    return -1;
-                *at += 16;
-                return 16;
-            });
+            ok = wad.PutData("BEHAVIOR", EMPTY_BEHAVIOR, sizeof EMPTY_BEHAVIOR);
     }
     int glRenamed = 0;
     for (int32_t i = marker + std::max(gLevelLumpCount, 1); ok && i < marker + count; i++) {
         ok = o.Copy(e[i].name, in, e[i].offset, e[i].size);
         // The level's GL marker follows the level's new name here only.
         if (ok && !glRenamed && strncmp(e[i].name, "GL_", 3) == 0) {
-            memset(o.dir.back().name, 0, 8);
-            memcpy(o.dir.back().name, ("GL_" + name3D).data(), std::min<size_t>(8, 3 + name3D.size()));
+            memset(wad.dir.back().name, 0, 8);
+            memcpy(wad.dir.back().name, ("GL_" + name3D).data(), std::min<size_t>(8, 3 + name3D.size()));
             glRenamed = 1;
         }
     }
@@ -705,15 +670,16 @@ int UpdateWorkWadInPlace(HWND owner, const ObjectSet& level, const std::string& 
         if (marker < 0 && name == name3D)
             marker = i;
         int inLevel = marker >= 0 && i > marker && i <= marker + 10;
-        FILE* s = o.file.stream;
+        FILE* s = o.wad.stream;
         if (inLevel && name == "THINGS")
-            ok = o.Written("THINGS", [&](int32_t* at) { return WriteThingsLump(s, &w.set, at, extended); });
+            ok = o.wad.PutWritten("THINGS", [&](int32_t* at) { return WriteThingsLump(s, &w.set, at, extended); });
         else if (inLevel && name == "LINEDEFS")
-            ok = o.Written("LINEDEFS", [&](int32_t* at) { return WriteLineDefsLump(s, &w.set, at, extended); });
+            ok = o.wad.PutWritten("LINEDEFS", [&](int32_t* at) { return WriteLineDefsLump(s, &w.set, at, extended); });
         else if (inLevel && name == "SIDEDEFS")
-            ok = o.Written("SIDEDEFS", [&](int32_t* at) { return WriteSideDefsLump(s, &w.set, at, extended, 0); });
+            ok = o.wad.PutWritten("SIDEDEFS",
+                                  [&](int32_t* at) { return WriteSideDefsLump(s, &w.set, at, extended, 0); });
         else if (inLevel && name == "SECTORS")
-            ok = o.Written("SECTORS", [&](int32_t* at) { return WriteSectorsLump(s, &w.set, at, extended); });
+            ok = o.wad.PutWritten("SECTORS", [&](int32_t* at) { return WriteSectorsLump(s, &w.set, at, extended); });
         else
             ok = o.Copy(e[i].name, in, e[i].offset, e[i].size);
     }
@@ -877,6 +843,59 @@ void Follow3DBuildCacheAfterSave(uint16_t changesBefore, uint16_t geometryBefore
 
 // --- the run ---
 
+namespace {
+
+// Where and how the engine starts: the map point under (x, y), the main
+// window's place (kept in the settings too) and the other open files
+// besides the level's own slot.
+R3DEngineStart Describe3DEngineStart(HWND owner, int x, int y, int slot)
+{
+    EditorSettings& s = gEditorSettings;
+    R3DEngineStart start;
+    start.mapX = (int)ScreenToMapX(x);
+    start.mapY = (int)ScreenToMapY(y);
+    if (owner && GetWindowRect(owner, &start.mainRect)) {
+        gMainWindowRect = start.mainRect;
+        s.mainWindowRect[0] = start.mainRect.left;
+        s.mainWindowRect[1] = start.mainRect.top;
+        s.mainWindowRect[2] = start.mainRect.right;
+        s.mainWindowRect[3] = start.mainRect.bottom;
+        start.maximised = IsZoomed(owner);
+    }
+    for (int i = 1; i < WAD_SLOT_LIMIT; i++)
+        if (i != slot && gWadSlots[i].state != SLOT_FREE && gWadSlots[i].name && gWadSlots[i].name[0])
+            start.otherFiles.push_back(gWadSlots[i].name);
+    return start;
+}
+
+// After the engine: a program that did not start asks for the options next
+// time; a waited-for edit run's change list is applied to the level (one
+// undo step).
+void FollowEngineRun(HWND owner, int result, const std::string& changeList)
+{
+    EditorSettings& s = gEditorSettings;
+    if (result == RUN_NOT_STARTED) {
+        std::string line = FormatText("Make sure %s", s.test3DProgram);
+        MessageWindow(owner, 0x8001, "Test Error", line.c_str(), "has been installed",
+                      "and you have modified this dialog", "to point to the location of R3Dwork", "",
+                      "** Download R3Dwork first **", (const char*)nullptr);
+        s.prompt3DOptions = 1;
+    } else if (s.test3DWait && !g3DPlayOnly) {
+        FILE* list = fopen(changeList.c_str(), "r");
+        if (!list) {
+            MessageWindow(owner, 0x8001, "Error", changeList.c_str(), "", "File not found?", (const char*)nullptr);
+        } else {
+            int pushed = PushUndo(0);
+            if (Apply3DChangeList(list, &gLevel) == 0 && pushed)
+                DiscardUndo();
+            fclose(list);
+            ShowStatusChanged();
+        }
+    }
+}
+
+}  // namespace
+
 int Run3DEditTest(HWND owner, int x, int y)
 {
     EditorSettings& s = gEditorSettings;
@@ -910,20 +929,7 @@ int Run3DEditTest(HWND owner, int x, int y)
     gLevelBusy = gModalBusy = 1;
     if (built == 0)
         return end(-1);
-    R3DEngineStart start;
-    start.mapX = (int)ScreenToMapX(x);
-    start.mapY = (int)ScreenToMapY(y);
-    if (owner && GetWindowRect(owner, &start.mainRect)) {
-        gMainWindowRect = start.mainRect;
-        s.mainWindowRect[0] = start.mainRect.left;
-        s.mainWindowRect[1] = start.mainRect.top;
-        s.mainWindowRect[2] = start.mainRect.right;
-        s.mainWindowRect[3] = start.mainRect.bottom;
-        start.maximised = IsZoomed(owner);
-    }
-    for (int i = 1; i < WAD_SLOT_LIMIT; i++)
-        if (i != slot && gWadSlots[i].state != SLOT_FREE && gWadSlots[i].name && gWadSlots[i].name[0])
-            start.otherFiles.push_back(gWadSlots[i].name);
+    R3DEngineStart start = Describe3DEngineStart(owner, x, y, slot);
     std::vector<std::string> argv = Build3DEngineArgs(start);
     SaveStatusFiles();
     std::string changeList = ChangeListPath();
@@ -940,24 +946,7 @@ int Run3DEditTest(HWND owner, int x, int y)
     if (owner)
         SetFocus(owner);
     EnterProgramDir();
-    if (result == RUN_NOT_STARTED) {
-        std::string line = FormatText("Make sure %s", s.test3DProgram);
-        MessageWindow(owner, 0x8001, "Test Error", line.c_str(), "has been installed",
-                      "and you have modified this dialog", "to point to the location of R3Dwork", "",
-                      "** Download R3Dwork first **", (const char*)nullptr);
-        s.prompt3DOptions = 1;
-    } else if (s.test3DWait && !g3DPlayOnly) {
-        FILE* list = fopen(changeList.c_str(), "r");
-        if (!list) {
-            MessageWindow(owner, 0x8001, "Error", changeList.c_str(), "", "File not found?", (const char*)nullptr);
-        } else {
-            int pushed = PushUndo(0);
-            if (Apply3DChangeList(list, &gLevel) == 0 && pushed)
-                DiscardUndo();
-            fclose(list);
-            ShowStatusChanged();
-        }
-    }
+    FollowEngineRun(owner, result, changeList);
     if (owner && start.mainRect.right > start.mainRect.left) {
         MoveWindow(owner, start.mainRect.left, start.mainRect.top, start.mainRect.right - start.mainRect.left,
                    start.mainRect.bottom - start.mainRect.top, 1);

@@ -14,6 +14,7 @@
 #include "mapview/dragoutline.h"
 #include "mapview/mapdraw.h"
 #include "mapview/view.h"
+#include "platform/headless.h"
 
 namespace {
 
@@ -342,3 +343,42 @@ TEST_F(MapPixels, DragLabelsStopAtTheLimit)
 }
 
 }  // namespace
+
+// The scroll and zoom loops paint into the map's off-screen canvas and
+// copy it whole: after a held arrow key the map area shows every pixel as a
+// full paint of the new view does, none left from before.
+TEST_F(MapPixels, AHeldArrowKeyShowsTheMapWholeThroughTheCanvas)
+{
+    gEditMode = 2;
+    FitAndDraw();
+    gEditorSettings.cursorKeysMoveMap = 1;
+    gEditorSettings.showDetailedScroll = 1;
+    gEditorSettings.mapScrollDelay = 0;
+    const double x = gViewOriginX;
+    // Black first, so that any pixel the copy leaves out shows.
+    HDC dc = GetDC(window);
+    RECT all{0, 0, gMapWidth, gMapHeight};
+    FillRect(dc, &all, (HBRUSH)GetStockObject(BLACK_BRUSH));
+    HeadlessKeyDown(VK_LEFT);
+    MSG m;
+    PeekMessage(&m, nullptr, WM_KEYFIRST, WM_KEYLAST, PM_REMOVE);  // the key goes down
+    HeadlessWait(10);
+    HeadlessKeyUp(VK_LEFT);
+    EXPECT_EQ(1, ScrollWhileArrowHeld(window, VK_LEFT));
+    EXPECT_LT(gViewOriginX, x);
+    const std::vector<uint32_t> shown = GetWindowFramebuffer(window)->pixels;
+    // A full paint of the new view to compare with.
+    HPALETTE old = SelectDisplayPalette(dc, gMapPalette, 1, 0);
+    RECT map{0, 0, gMapWidth + 1, gMapHeight + 1};
+    FillRect(dc, &map, MapBackgroundBrush());
+    PaintMap(window, 0, dc, 0);
+    SelectDisplayPalette(dc, old, 0, 0);
+    ReleaseDC(window, dc);
+    // The copy covers the map area (the full paint one row more).
+    const Framebuffer* fb = GetWindowFramebuffer(window);
+    int differing = 0;
+    for (int py = 0; py < gMapHeight; py++)
+        for (int px = 0; px < gMapWidth; px++)
+            differing += shown[(size_t)(py * fb->width + px)] != fb->pixels[(size_t)(py * fb->width + px)];
+    EXPECT_EQ(0, differing);
+}
