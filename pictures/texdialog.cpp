@@ -1,7 +1,5 @@
 // texdialog.cpp - the dialogs "Composite", "CompositeAdd" and
 // "CompositePnameTxt" and the pictures of the texture being edited.
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <cstring>
 #include <string>
@@ -22,6 +20,7 @@
 #include "pictures/lumpkinds.h"
 #include "pictures/piclumps.h"
 #include "pictures/texeditor.h"
+#include "pictures/texfiles.h"
 #include "common/appstate.h"
 #include "common/controldisplay.h"
 #include "common/controlproject.h"
@@ -187,40 +186,6 @@ int32_t ReadNumber(HWND dlg, int id)
 }
 
 void SetNumber(HWND dlg, int id, int32_t v) { SetDlgItemText(dlg, id, FormatText("%d", v).c_str()); }
-
-// The lump the editor takes for a patch name.
-WadEntry* FindEditorPatch(const char* name)
-{
-    WadEntry* e = FindLumpSkipFlagged(gMasterDir, name, 0);
-    return e ? e : FindLumpOfKind(gMasterDir, name, ENTRY_MARK_PATCH, 2);
-}
-
-// The size of a patch picture: a PNG's IHDR size, else the picture
-// header's; -1 x -1 when no open file has it.
-void PatchPictureSize(const char* name, int16_t* width, int16_t* height)
-{
-    *width = *height = -1;
-    WadEntry* e = FindEditorPatch(name);
-    if (!e)
-        return;
-    *width = *height = 0;
-    uint8_t head[30] = {};
-    int32_t want = std::min<int32_t>(e->size, 30);
-    WadSlot file{};
-    FetchWadSlot(&file, e->ownerSlot);
-    if (want < 4 || !file.stream || !WadSeek(file.stream, e->offset) || !WadRead(file.stream, head, want))
-        return;
-    static const uint8_t png[8] = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
-    if (want >= 8 && std::memcmp(head, png, 8) == 0) {
-        if (e->size >= 30 && std::memcmp(head + 12, "IHDR", 4) == 0) {
-            *width = (int16_t)(head[18] << 8 | head[19]);
-            *height = (int16_t)(head[22] << 8 | head[23]);
-        }
-        return;
-    }
-    *width = PicI16(head);
-    *height = PicI16(head + 2);
-}
 
 // --- the texture being drawn ---
 
@@ -1399,34 +1364,8 @@ void AddPictureFile(HWND dlg)
     GetPathNameUpper(path, name);
     name[8] = 0;
     SetDlgItemText(dlg, 1248, name);
-    std::string output = std::string(gProject.graphicsDir);
-    if (!output.empty() && output.back() != '/')
-        output += '/';
-    output += std::string("VoskConvertedImage-") + name + ".WAD";
-    struct stat st;
-    if (stat(output.c_str(), &st) == 0)
-        InfoBox(dlg, "Writing over Prior file\n\n%s", output.c_str());
-    SafeFile out;
-    if (!BeginSafeFile(&out, output.c_str()))
-        return;
-    WadHeader header{{'P', 'W', 'A', 'D'}, 0, 12};
-    int32_t lumpSize = 0;
-    int16_t w = 0, h = 0;
-    int ok = WadWrite(out.stream, &header, 12) &&
-             ExportDoomDIB(dlg, path, kind == 11 ? 5 : 6, 3, 0, out.stream, 12, &lumpSize, &w, &h);
-    if (ok) {
-        WadDiskEntry entry{12, lumpSize, {}};
-        SetLumpName(entry.name, name);
-        header.entryCount = 1;
-        header.dirOffset = 12 + lumpSize;
-        ok = WadSeek(out.stream, 12 + lumpSize) && WadWrite(out.stream, &entry, 16) && WadSeek(out.stream, 0) &&
-             WadWrite(out.stream, &header, 12);
-    }
-    if (!ok) {
-        AbandonSafeFile(&out);
-        return;
-    }
-    if (CommitSafeFile(&out))
+    std::string output;
+    if (ConvertPictureFileToPwad(dlg, path, kind, name, &output))
         AddWadToProject(output.c_str(), 0);
 }
 
