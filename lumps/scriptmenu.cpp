@@ -33,7 +33,7 @@
 #include "lumps/lumpexportdlg.h"
 #include "lumps/lumphooks.h"
 #include "lumps/lumpimport.h"
-#include "lumps/lumprename.h"
+#include "lumps/lumprenamedlg.h"
 #include "lumps/texgendlg.h"
 #include "pictures/spriteedit.h"
 #include "pictures/texeditor.h"
