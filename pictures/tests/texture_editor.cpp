@@ -888,10 +888,14 @@ TEST_F(TextureEditor, DamagedPictureFileWritesNoPwad)
         std::ofstream(bmp, std::ios::binary).write((const char*)c.bytes.data(), (std::streamsize)c.bytes.size());
         std::string expected = dir + "VoskConvertedImage-" + c.name + ".WAD";
         const std::vector<uint8_t> earlier = {'P', 'W', 'A', 'D', 0, 0, 0, 0, 12, 0, 0, 0};
-        if (c.earlier)
+        if (c.earlier) {
             std::ofstream(expected, std::ios::binary).write((const char*)earlier.data(), 12);
+            HeadlessAnswer("Writing over Prior file", IDOK);
+        }
+        HeadlessAnswer("DIB Error reading file!", IDOK);
         std::string output;
         EXPECT_EQ(ConvertPictureFileToPwad(nullptr, bmp.c_str(), 12, c.name, &output), 0);
+        EXPECT_EQ(HeadlessUnusedAnswers(), 0);
         EXPECT_EQ(output, expected);
         if (c.earlier)
             EXPECT_EQ(FileBytes(expected), earlier);
