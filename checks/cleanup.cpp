@@ -375,21 +375,102 @@ void CenterMap(HWND owner)
     // and the current object is reset.
 }
 
+namespace {
+
+// The new tags of a renumbering and what it counted.
+struct TagRenumbering {
+    std::vector<uint16_t> lineNew, sectorNew;
+    uint16_t next = 0;
+    int lineCount = 0, sectorCount = 0, linesWithoutSector = 0, sectorsWithoutLine = 0, negLines = 0, negSectors = 0;
+};
+
+// With negative linedef tags, whether the user wants them made positive.
+bool AskMakePositive(HWND owner)
+{
+    for (int32_t i = 0; i < gLevel.lineDefCount; i++)
+        if ((int16_t)gLevel.lineDefs[i].tag < 0)
+            return ConfirmYesNo(owner, "Negative Tags\nWarning Negative Tags exist\n\nMaking them positive can affect "
+                                       "some Ports\n\nDo you want to make negative tags positive?\n\n(Press Ctrl+Z to "
+                                       "undo changes made here)");
+    return false;
+}
+
+// Each linedef tag in order of first use gets the next number, and the
+// sectors of the tag with it.
+void NumberLineTags(TagRenumbering& r)
+{
+    std::vector<uint8_t> handled(gLevel.lineDefCount);
+    for (int32_t i = 0; i < gLevel.lineDefCount; i++) {
+        uint16_t t = gLevel.lineDefs[i].tag;
+        if (handled[i] || t == 0)
+            continue;
+        r.next++;
+        for (int32_t j = i; j < gLevel.lineDefCount; j++)
+            if (!handled[j] && gLevel.lineDefs[j].tag == t) {
+                handled[j] = 1;
+                r.lineNew[j] = r.next;
+                r.lineCount++;
+            }
+        int any = 0;
+        for (int32_t s = 0; s < gLevel.sectorCount; s++)
+            if (gLevel.sectors[s].tag == t) {
+                r.sectorNew[s] = r.next;
+                r.sectorCount++;
+                any = 1;
+            }
+        if (!any)
+            r.linesWithoutSector++;
+    }
+}
+
+// The linedefs take their new tags (negative ones only when asked).
+void RetagLines(TagRenumbering& r, int makePositive)
+{
+    for (int32_t i = 0; i < gLevel.lineDefCount; i++) {
+        int16_t g = (int16_t)gLevel.lineDefs[i].tag;
+        if (g == 0)
+            continue;
+        if (g < 0)
+            r.negLines++;
+        if ((g >= 0 || makePositive) && (uint16_t)g != r.lineNew[i]) {
+            gLevel.lineDefs[i].tag = r.lineNew[i];
+            BumpChangeCounter(&gLevel.changes);
+        }
+    }
+}
+
+// The sectors take their new tags; a tag no linedef carries gets its own
+// next number, shared by all the sectors that had it.
+void RetagSectors(TagRenumbering& r, int makePositive)
+{
+    std::map<uint16_t, uint16_t> orphanTags;
+    for (int32_t s = 0; s < gLevel.sectorCount; s++) {
+        int16_t g = (int16_t)gLevel.sectors[s].tag;
+        if (g == 0)
+            continue;
+        if (g < 0)
+            r.negSectors++;
+        if ((g >= 0 || makePositive) && (uint16_t)g != r.sectorNew[s]) {
+            if (r.sectorNew[s] == 0) {
+                uint16_t& number = orphanTags[(uint16_t)g];
+                if (number == 0)
+                    number = ++r.next;
+                r.sectorNew[s] = number;
+                r.sectorsWithoutLine++;
+            }
+            gLevel.sectors[s].tag = r.sectorNew[s];
+            BumpChangeCounter(&gLevel.changes);
+        }
+    }
+}
+
+}  // namespace
+
 void RenumberTags(HWND owner)
 {
     uint16_t changesBefore = gLevel.changes;
-    int makePositive = 0;
-    const char* suffix = " (not changed)";
-    for (int32_t i = 0; i < gLevel.lineDefCount; i++)
-        if ((int16_t)gLevel.lineDefs[i].tag < 0) {
-            if (ConfirmYesNo(owner, "Negative Tags\nWarning Negative Tags exist\n\nMaking them positive can affect "
-                                    "some Ports\n\nDo you want to make negative tags positive?\n\n(Press Ctrl+Z to "
-                                    "undo changes made here)")) {
-                makePositive = 1;
-                suffix = " (changed)";
-            }
-            break;
-        }
+    int makePositive = AskMakePositive(owner) ? 1 : 0;
+    const char* suffix = makePositive ? " (changed)" : " (not changed)";
     if (!ConfirmYesNo(owner, "     ==  WARNING  ==\n\nBOOM tags can be special\n\nHEXEN tags can be special\n\n"
                              "NO check is made for any special tag\nvalues such as 666 or > 900\n"
                              "Continue and renumber all TAGS?"))
@@ -397,68 +478,17 @@ void RenumberTags(HWND owner)
     if (gLevel.lineDefCount < 1 || gLevel.sideDefCount < 1)
         return;
     int pushed = PushUndo(0);
-    std::vector<uint8_t> handled(gLevel.lineDefCount);
-    std::vector<uint16_t> lineNew(gLevel.lineDefCount), sectorNew(std::max(gLevel.sectorCount, 0));
-    uint16_t next = 0;
-    int lineCount = 0, sectorCount = 0, linesWithoutSector = 0, sectorsWithoutLine = 0, negLines = 0, negSectors = 0;
-    for (int32_t i = 0; i < gLevel.lineDefCount; i++) {
-        uint16_t t = gLevel.lineDefs[i].tag;
-        if (handled[i] || t == 0)
-            continue;
-        next++;
-        for (int32_t j = i; j < gLevel.lineDefCount; j++)
-            if (!handled[j] && gLevel.lineDefs[j].tag == t) {
-                handled[j] = 1;
-                lineNew[j] = next;
-                lineCount++;
-            }
-        int any = 0;
-        for (int32_t s = 0; s < gLevel.sectorCount; s++)
-            if (gLevel.sectors[s].tag == t) {
-                sectorNew[s] = next;
-                sectorCount++;
-                any = 1;
-            }
-        if (!any)
-            linesWithoutSector++;
-    }
-    for (int32_t i = 0; i < gLevel.lineDefCount; i++) {
-        int16_t g = (int16_t)gLevel.lineDefs[i].tag;
-        if (g == 0)
-            continue;
-        if (g < 0)
-            negLines++;
-        if ((g >= 0 || makePositive) && (uint16_t)g != lineNew[i]) {
-            gLevel.lineDefs[i].tag = lineNew[i];
-            BumpChangeCounter(&gLevel.changes);
-        }
-    }
-    // Sectors whose tag no linedef carries: each such tag its own next
-    // number, shared by all the sectors that had it.
-    std::map<uint16_t, uint16_t> orphanTags;
-    for (int32_t s = 0; s < gLevel.sectorCount; s++) {
-        int16_t g = (int16_t)gLevel.sectors[s].tag;
-        if (g == 0)
-            continue;
-        if (g < 0)
-            negSectors++;
-        if ((g >= 0 || makePositive) && (uint16_t)g != sectorNew[s]) {
-            if (sectorNew[s] == 0) {
-                uint16_t& number = orphanTags[(uint16_t)g];
-                if (number == 0)
-                    number = ++next;
-                sectorNew[s] = number;
-                sectorsWithoutLine++;
-            }
-            gLevel.sectors[s].tag = sectorNew[s];
-            BumpChangeCounter(&gLevel.changes);
-        }
-    }
-    InfoMessage(
-        owner, MSGW_INFO | MSGW_NO_PANEL | MSGW_CENTER_LINES, "Renumber",
-        {FormatText("%d LineDef Tag and %d Sector Tags renumbered", lineCount, sectorCount), "",
-         FormatText("%d LineDefs and %d Sectors did not reference any Sector", linesWithoutSector, sectorsWithoutLine),
-         "", FormatText("%d LineDefs and %d Sectors had negative tags %s", negLines, negSectors, suffix)});
+    TagRenumbering r;
+    r.lineNew.assign(gLevel.lineDefCount, 0);
+    r.sectorNew.assign(std::max(gLevel.sectorCount, 0), 0);
+    NumberLineTags(r);
+    RetagLines(r, makePositive);
+    RetagSectors(r, makePositive);
+    InfoMessage(owner, MSGW_INFO | MSGW_NO_PANEL | MSGW_CENTER_LINES, "Renumber",
+                {FormatText("%d LineDef Tag and %d Sector Tags renumbered", r.lineCount, r.sectorCount), "",
+                 FormatText("%d LineDefs and %d Sectors did not reference any Sector", r.linesWithoutSector,
+                            r.sectorsWithoutLine),
+                 "", FormatText("%d LineDefs and %d Sectors had negative tags %s", r.negLines, r.negSectors, suffix)});
     if (gLevel.changes == changesBefore && pushed)
         DiscardUndo();  // nothing changed
 }

@@ -1036,16 +1036,83 @@ static std::string MissingTeleportSkills(const ObjectSet& set, const std::vector
     return text + FormatText("in sector %d", (int)*std::min_element(tagged.begin(), tagged.end()));
 }
 
+// A teleport's sectors: each skill needs a destination, and one sector
+// should carry the tag.
+static void CheckTeleportSectors(const ObjectSet& set, int32_t i, const std::vector<uint32_t>& tagged, Findings& out)
+{
+    const LineDef& l = set.lineDefs[i];
+    std::string label = FormatText("LineDef %d %s (sector tag %hd)", i, GetLineDefTypeShortText(&l), (int16_t)l.tag);
+    if (&set == &gLevel) {
+        std::string missing = MissingTeleportSkills(set, tagged);
+        if (!missing.empty())
+            out.push_back(Finding(2, i, 0, {{2, (uint32_t)i, label}, {2, (uint32_t)i, missing}}));
+    }
+    if (tagged.size() > 1)
+        out.push_back(
+            Finding(2, i, 0,
+                    {{2, (uint32_t)i, label},
+                     {2, (uint32_t)i, FormatText("%d Sectors have same Teleport Tag?", (int)tagged.size())}}));
+}
+
+// A linedef whose type needs a tag of the kind: the tag is set and found
+// (a linedef tag on another linedef, a sector tag on a sector).
+static void CheckRequiredTag(const ObjectSet& set, int32_t i, const LineDefType* type, uint16_t kind,
+                             const std::string& label, std::map<uint16_t, int>& lineTags, Findings& out)
+{
+    const LineDef& l = set.lineDefs[i];
+    uint32_t s = l.special;
+    uint16_t t = l.tag;
+    if (gMapFormat == 5 && (s == 11 || s == 145 || s == 202 || s == 205) && (t != 0 || s == 205))
+        return;
+    if (kind & (TAG_DUMMY | TAG_OPTION))
+        return;
+    if (t == 0) {
+        out.push_back(Finding(
+            2, i, 0,
+            {{2, (uint32_t)i,
+              (kind & TAG_SECTOR) ? FormatText("LineDef %d, type %hd requires a Sector tag", i, (int16_t)s)
+                                  : FormatText("LineDef %d, type %hd requires a LineDef tag", i, (int16_t)s)}}));
+        return;
+    }
+    if (!(kind & TAG_SECTOR)) {
+        if (lineTags[t] < 2)
+            out.push_back(Finding(
+                2, i, 0,
+                {{2, (uint32_t)i, label}, {2, (uint32_t)i, FormatText("LineDef tag %hd not found", (int16_t)t)}}));
+        return;
+    }
+    std::vector<uint32_t> tagged;
+    for (int32_t k = 0; k < set.sectorCount; k++)
+        if (set.sectors[k].tag == t)
+            tagged.push_back(k);
+    if (tagged.empty()) {
+        out.push_back(Finding(
+            2, i, 0, {{2, (uint32_t)i, label}, {2, (uint32_t)i, FormatText("Sector tag %hd not found", (int16_t)t)}}));
+        return;
+    }
+    if (type->lineProperty == 0x100e)
+        CheckTeleportSectors(set, i, tagged, out);
+}
+
+// A tag on a linedef whose type needs none, unless (with Boom types in the
+// Doom formats) another linedef's type acts on linedefs of that tag.
+static void CheckUnneededTag(const ObjectSet& set, int32_t i, const std::string& label, Findings& out)
+{
+    uint16_t t = set.lineDefs[i].tag;
+    if ((gMapFormat == 1 || gMapFormat == 2) && gProject.zdoomBoomTypes) {
+        for (int32_t j = 0; j < set.lineDefCount; j++) {
+            const LineDef& m = set.lineDefs[j];
+            if (j != i && m.tag == t && m.special != 0 && (GetLineDefType(m.special, m.args[2])->tagKind & TAG_LINE))
+                return;
+        }
+    }
+    out.push_back(
+        Finding(2, i, 0, {{2, (uint32_t)i, label}, {0, 0, FormatText("Sector tag %hd not required.", (int16_t)t)}}));
+}
+
 Findings FindLineDefTypeProblems(const ObjectSet& set)
 {
     Findings out;
-    auto sectorTagged = [&](uint16_t tag) {
-        std::vector<uint32_t> s;
-        for (int32_t i = 0; i < set.sectorCount; i++)
-            if (set.sectors[i].tag == tag)
-                s.push_back(i);
-        return s;
-    };
     std::map<uint16_t, int> lineTags;
     for (int32_t i = 0; i < set.lineDefCount; i++)
         lineTags[set.lineDefs[i].tag]++;
@@ -1075,65 +1142,10 @@ Findings FindLineDefTypeProblems(const ObjectSet& set)
                 continue;
             kind = TAG_SECTOR;
         }
-        if (kind != 0) {
-            if (gMapFormat == 5 && (s == 11 || s == 145 || s == 202 || s == 205) && (t != 0 || s == 205))
-                continue;
-            if (kind & (TAG_DUMMY | TAG_OPTION))
-                continue;
-            if (t == 0) {
-                out.push_back(
-                    Finding(2, i, 0,
-                            {{2, (uint32_t)i,
-                              (kind & TAG_SECTOR)
-                                  ? FormatText("LineDef %d, type %hd requires a Sector tag", i, (int16_t)s)
-                                  : FormatText("LineDef %d, type %hd requires a LineDef tag", i, (int16_t)s)}}));
-                continue;
-            }
-            if (!(kind & TAG_SECTOR)) {
-                if (lineTags[t] < 2)
-                    out.push_back(Finding(2, i, 0,
-                                          {{2, (uint32_t)i, label},
-                                           {2, (uint32_t)i, FormatText("LineDef tag %hd not found", (int16_t)t)}}));
-                continue;
-            }
-            std::vector<uint32_t> tagged = sectorTagged(t);
-            if (tagged.empty()) {
-                out.push_back(Finding(
-                    2, i, 0,
-                    {{2, (uint32_t)i, label}, {2, (uint32_t)i, FormatText("Sector tag %hd not found", (int16_t)t)}}));
-                continue;
-            }
-            if (type->lineProperty == 0x100e && &set == &gLevel) {
-                std::string missing = MissingTeleportSkills(set, tagged);
-                if (!missing.empty())
-                    out.push_back(Finding(
-                        2, i, 0,
-                        {{2, (uint32_t)i,
-                          FormatText("LineDef %d %s (sector tag %hd)", i, GetLineDefTypeShortText(&l), (int16_t)t)},
-                         {2, (uint32_t)i, missing}}));
-            }
-            if (type->lineProperty == 0x100e && tagged.size() > 1)
-                out.push_back(
-                    Finding(2, i, 0,
-                            {{2, (uint32_t)i,
-                              FormatText("LineDef %d %s (sector tag %hd)", i, GetLineDefTypeShortText(&l), (int16_t)t)},
-                             {2, (uint32_t)i, FormatText("%d Sectors have same Teleport Tag?", (int)tagged.size())}}));
-            continue;
-        }
-        if (t == 0)
-            continue;
-        if ((gMapFormat == 1 || gMapFormat == 2) && gProject.zdoomBoomTypes) {
-            int used = 0;
-            for (int32_t j = 0; j < set.lineDefCount && !used; j++) {
-                const LineDef& m = set.lineDefs[j];
-                used = j != i && m.tag == t && m.special != 0 &&
-                       (GetLineDefType(m.special, m.args[2])->tagKind & TAG_LINE);
-            }
-            if (used)
-                continue;
-        }
-        out.push_back(Finding(
-            2, i, 0, {{2, (uint32_t)i, label}, {0, 0, FormatText("Sector tag %hd not required.", (int16_t)t)}}));
+        if (kind != 0)
+            CheckRequiredTag(set, i, type, kind, label, lineTags, out);
+        else if (t != 0)
+            CheckUnneededTag(set, i, label, out);
     }
     return out;
 }

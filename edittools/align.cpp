@@ -186,29 +186,88 @@ static void ShowTexturePair(HWND window, const std::string& current, const std::
     ReleaseDC(window, dc);
 }
 
-static int AlignChain(HWND window, IndexNode** list, int variant, bool* previews)
+// The sidedefs of side 1 or 2 along the selected chain, from its first
+// linedef to its last; false after a message when the linedefs do not
+// make one chain in one direction, or without one when none has the side.
+static bool ChainSides(HWND window, IndexNode* list, int side, std::vector<uint32_t>* work)
 {
-    const int side = variant <= 4 ? 1 : 2;
-    const bool identical = variant == 1 || variant == 2 || variant == 5 || variant == 6;
     int32_t n = 0;
-    for (const IndexNode* node = *list; node; node = node->next)
+    for (const IndexNode* node = list; node; node = node->next)
         n++;
-    if (n == 0 || ChainLineDefs(*list, n) != n) {
+    if (n == 0 || ChainLineDefs(list, n) != n) {
         MessageWindow(window, MSGW_INFO_CENTERED, "select bad", "Please Reselect LineDefs.", "",
                       "LineDefs selected must all connect", "and be going in the the same direction.", "",
                       "You can select in any order, so long as", "all the arrows point the same way and",
                       "each LineDef connects to only 1 other", "LineDef at each vertex.", nullptr);
-        return -1;
+        return false;
     }
-    std::vector<uint32_t> work;  // from the chain's first linedef to its last
-    for (const IndexNode* node = *list; node; node = node->next) {
+    for (const IndexNode* node = list; node; node = node->next) {
         uint32_t sd = side == 1 ? gLevel.lineDefs[node->value].frontSide : gLevel.lineDefs[node->value].backSide;
         if (sd != LINE_SIDE_NONE)
-            work.insert(work.begin(), sd);
+            work->insert(work->begin(), sd);
     }
     if (side == 2)
-        std::reverse(work.begin(), work.end());  // the back sides read from the chain's end
-    if (work.empty())
+        std::reverse(work->begin(), work->end());  // the back sides read from the chain's end
+    return !work->empty();
+}
+
+// With identical textures asked for, a texture that differs from the one
+// before shows both; the chain goes on with the previous one where the
+// sidedef has it as its upper or lower texture, else after the user's
+// yes. 1 to go on (t the texture taken), -1 to stop.
+static int TakeIdenticalTexture(HWND window, const SideDef& sd, uint32_t d, std::string* t, const std::string& previous,
+                                TextureWidth* w, bool* previews)
+{
+    ShowTexturePair(window, *t, previous);
+    *previews = true;
+    std::string used;
+    if (previous == Name8(sd.upper))
+        *t = previous, used = FormatText("Upper Texture %s used", t->c_str());
+    else if (previous == Name8(sd.lower))
+        *t = previous, used = FormatText("Lower Texture %s used", t->c_str());
+    else
+        used = FormatText("Texture %s used", t->c_str());
+    if ((*t)[0] != '-' && !FindTextureWidth(*t, w)) {
+        InfoBox(window, "Texture %s not found?", t->c_str());
+        return -1;
+    }
+    if (*t != previous) {
+        std::string which = FormatText("SideDef %d, Texture Different", (int)d);
+        std::string pair = FormatText("Texture %s followed by %s", t->c_str(), previous.c_str());
+        if (MessageWindow(window, MSGW_ERROR_CENTERED, "Texture Align", "DIFFERENT TEXTURES", "", which.c_str(),
+                          pair.c_str(), used.c_str(), nullptr) != 1)
+            return -1;
+    }
+    return 1;
+}
+
+// The linedef whose side 1 or 2 is sidedef d.
+static int32_t OwnerOfSide(uint32_t d, int side)
+{
+    int32_t owner = 0;
+    while (owner < gLevel.lineDefCount &&
+           (side == 1 ? gLevel.lineDefs[owner].frontSide : gLevel.lineDefs[owner].backSide) != d)
+        owner++;
+    return owner;
+}
+
+// Why linedef owner (s to e) does not continue the chain ending at
+// prevStart, prevEnd.
+static std::string NotConnectedDetail(int side, int32_t owner, int32_t s, int32_t e, int32_t prevStart, int32_t prevEnd)
+{
+    if (side == 1 && e != prevStart)
+        return FormatText("Not connected: sd1 LineDef %d  vert %d & %d", owner, e, prevStart);
+    if (side == 2 && s != prevEnd)
+        return FormatText("Not connected: sd2 LineDef %d  vert %d & %d", owner, s, prevEnd);
+    return FormatText("LineDef %hu not same direction", (uint16_t)owner);
+}
+
+static int AlignChain(HWND window, IndexNode** list, int variant, bool* previews)
+{
+    const int side = variant <= 4 ? 1 : 2;
+    const bool identical = variant == 1 || variant == 2 || variant == 5 || variant == 6;
+    std::vector<uint32_t> work;
+    if (!ChainSides(window, *list, side, &work))
         return -1;
     int32_t initial = 0;
     if (variant % 2 == 0 &&
@@ -231,36 +290,14 @@ static int AlignChain(HWND window, IndexNode** list, int variant, bool* previews
                 InfoBox(window, "Texture %s not found?", t.c_str());
                 return 2;
             }
-            if (identical && hadPrevious && t[0] != '-' && previous[0] != '-') {
-                ShowTexturePair(window, t, previous);
-                *previews = true;
-                std::string used;
-                if (previous == Name8(sd.upper))
-                    t = previous, used = FormatText("Upper Texture %s used", t.c_str());
-                else if (previous == Name8(sd.lower))
-                    t = previous, used = FormatText("Lower Texture %s used", t.c_str());
-                else
-                    used = FormatText("Texture %s used", t.c_str());
-                if (t[0] != '-' && !FindTextureWidth(t, &w)) {
-                    InfoBox(window, "Texture %s not found?", t.c_str());
-                    return -1;
-                }
-                if (t != previous) {
-                    std::string which = FormatText("SideDef %d, Texture Different", (int)d);
-                    std::string pair = FormatText("Texture %s followed by %s", t.c_str(), previous.c_str());
-                    if (MessageWindow(window, MSGW_ERROR_CENTERED, "Texture Align", "DIFFERENT TEXTURES", "",
-                                      which.c_str(), pair.c_str(), used.c_str(), nullptr) != 1)
-                        return -1;
-                }
-            }
+            if (identical && hadPrevious && t[0] != '-' && previous[0] != '-' &&
+                TakeIdenticalTexture(window, sd, d, &t, previous, &w, previews) < 0)
+                return -1;
             previous = t;
             if (t[0] == '-')
                 r = 0;
         }
-        int32_t owner = 0;
-        while (owner < gLevel.lineDefCount &&
-               (side == 1 ? gLevel.lineDefs[owner].frontSide : gLevel.lineDefs[owner].backSide) != d)
-            owner++;
+        int32_t owner = OwnerOfSide(d, side);
         const LineDef& l = gLevel.lineDefs[owner];
         int32_t s = (int32_t)l.startVertex, e = (int32_t)l.endVertex;
         bool connected = side == 1 ? s == prevEnd : e == prevStart;
@@ -268,12 +305,7 @@ static int AlignChain(HWND window, IndexNode** list, int variant, bool* previews
         if (!connected && !hadPrevious) {
             o = initial;
         } else if (!connected) {
-            std::string detail = side == 1 && e != prevStart
-                                     ? FormatText("Not connected: sd1 LineDef %d  vert %d & %d", owner, e, prevStart)
-                                 : side == 2 && s != prevEnd
-                                     ? FormatText("Not connected: sd2 LineDef %d  vert %d & %d", owner, s, prevEnd)
-                                     : FormatText("LineDef %hu not same direction", (uint16_t)owner);
-            ShowSelectBad(window, side, detail);
+            ShowSelectBad(window, side, NotConnectedDetail(side, owner, s, e, prevStart, prevEnd));
             return -1;
         }
         int16_t x = 0;

@@ -111,37 +111,27 @@ IndexNode* LinesOfSectors(const IndexNode* sectors)
     return lines;
 }
 
-}  // namespace
-
-void DragSelectedObjects(HWND window, ObjectSet* level)
+// Esc: the objects go back where they were and the selection stays.
+void CancelDrag(HWND window, HDC dc, HPALETTE oldPalette, DragRun* run, int moved)
 {
-    if (!gSelection && gCurrentObject == -1)
-        return;
-    HDC dc = GetDC(window);
-    HPALETTE oldPalette = SelectDisplayPalette(dc, gMapPalette, 1, 0);
-    PushUndo(1);
-    DragRun run{gEditMode, gCurrentObject};
-    CursorToClient(nullptr);
-    ShowObjectTip((uint32_t)-1, -1);
-    if (!gSelection)
-        PickUnderPointer(dc);
-    int32_t start[2] = {(int32_t)ScreenToMapX(gMouseX), (int32_t)ScreenToMapY(gMouseY)};
-    int32_t last[2] = {start[0], start[1]};
-    MoveObjectsTo(MoveType(), nullptr, start[0], start[1], gGridSize);
-    ShowStatusToolText("Selecting Objects to Drag - Wait");
-    BeginDragOutline(dc, &gSelection, &gTempSelection, 2);
-    if (gEditMode == OBJ_VERTEXES || gEditorSettings.alwaysShowVertex)
-        AutoScrollAtEdge(window, dc, level, 1, 1);
-    CaptureMouse(window);
-    if (!gSelection) {
-        EndDragObjects(window, dc, oldPalette, &run, 0);
-        return;
+    CancelToolUndo();
+    FreeIndexList(&run->things);
+    gEditMode = run->mode;
+    gCurrentObject = run->current;
+    if (moved) {
+        FreeDragLists();
+        ResetCurrentObject(window, 1, 0, 1, 1);
+    } else {
+        EndDragOutline(window, dc, &gSelection, &gTempSelection);
     }
-    if (gEditMode == OBJ_SECTORS && gEditorSettings.dragSectorThings) {
-        ShowStatusToolText("Selecting Things to Drag - Wait");
-        CollectThingsInSelectedSectors(&run.things);
-    }
-    ShowStatusToolText("When done, Press C to Clear Selected Objects, F1=Help");
+    EndDragObjects(window, dc, oldPalette, run, 0);
+}
+
+// Moves the outline and the objects with the pointer while the right
+// button is held; last gets the map point of the last accepted move.
+// 1 when the objects moved, 0 when not, -1 after Esc (the drag ended).
+int DragWithPointer(HWND window, HDC dc, ObjectSet* level, HPALETTE oldPalette, DragRun* run, int32_t last[2])
+{
     gMouseButtons = 2;
     int moved = 0;
     int32_t px = gMouseX, py = gMouseY;
@@ -151,18 +141,8 @@ void DragSelectedObjects(HWND window, ObjectSet* level)
         int32_t x, y;
         int key = PollInput(window, &msg, 0, &x, &y, &gMouseButtons);
         if (IsEscapeCharMessage(msg.message, key)) {
-            CancelToolUndo();
-            FreeIndexList(&run.things);
-            gEditMode = run.mode;
-            gCurrentObject = run.current;
-            if (moved) {
-                FreeDragLists();
-                ResetCurrentObject(window, 1, 0, 1, 1);
-            } else {
-                EndDragOutline(window, dc, &gSelection, &gTempSelection);
-            }
-            EndDragObjects(window, dc, oldPalette, &run, 0);
-            return;
+            CancelDrag(window, dc, oldPalette, run, moved);
+            return -1;
         }
         if (msg.message != WM_CHAR && msg.message != WM_KEYDOWN) {
             AutoScrollAtEdge(window, dc, level, 1, 0);
@@ -199,6 +179,70 @@ void DragSelectedObjects(HWND window, ObjectSet* level)
         if (!(gMouseButtons & 2))
             break;
     }
+    return moved;
+}
+
+// After a move, vertexes that now meet merge (with a tight tolerance) and
+// the things of dragged sectors follow the whole pointer movement,
+// unsnapped. 1 when the map needs a redraw.
+int MergeAfterDrag(HWND window, uint16_t mode, IndexNode** work, const DragRun& run, const int32_t start[2],
+                   const int32_t last[2])
+{
+    int redraw = 0;
+    double tolerance = gEditorSettings.vertexMergeTolerance;
+    gEditorSettings.vertexMergeTolerance = std::min(tolerance, 0.2);
+    if (mode == OBJ_LINEDEFS) {
+        redraw |= CheckLineDefVertexes(window, work, 1) != 0;
+    } else if (mode == OBJ_VERTEXES) {
+        redraw |= CheckVertexMergeAndSplit(window, work, 0) != 0;
+    } else if (mode == OBJ_SECTORS) {
+        IndexNode* lines = LinesOfSectors(*work);
+        redraw |= CheckLineDefVertexes(window, &lines, 1) != 0;
+        FreeIndexList(&lines);
+        if (gEditorSettings.dragSectorThings && run.things) {
+            MoveObjectsTo(1, nullptr, start[0], start[1], 0);
+            MoveObjectsTo(1, run.things, last[0], last[1], 0);
+            redraw = 1;
+        }
+    }
+    gEditorSettings.vertexMergeTolerance = tolerance;
+    return redraw;
+}
+
+}  // namespace
+
+void DragSelectedObjects(HWND window, ObjectSet* level)
+{
+    if (!gSelection && gCurrentObject == -1)
+        return;
+    HDC dc = GetDC(window);
+    HPALETTE oldPalette = SelectDisplayPalette(dc, gMapPalette, 1, 0);
+    PushUndo(1);
+    DragRun run{gEditMode, gCurrentObject};
+    CursorToClient(nullptr);
+    ShowObjectTip((uint32_t)-1, -1);
+    if (!gSelection)
+        PickUnderPointer(dc);
+    int32_t start[2] = {(int32_t)ScreenToMapX(gMouseX), (int32_t)ScreenToMapY(gMouseY)};
+    int32_t last[2] = {start[0], start[1]};
+    MoveObjectsTo(MoveType(), nullptr, start[0], start[1], gGridSize);
+    ShowStatusToolText("Selecting Objects to Drag - Wait");
+    BeginDragOutline(dc, &gSelection, &gTempSelection, 2);
+    if (gEditMode == OBJ_VERTEXES || gEditorSettings.alwaysShowVertex)
+        AutoScrollAtEdge(window, dc, level, 1, 1);
+    CaptureMouse(window);
+    if (!gSelection) {
+        EndDragObjects(window, dc, oldPalette, &run, 0);
+        return;
+    }
+    if (gEditMode == OBJ_SECTORS && gEditorSettings.dragSectorThings) {
+        ShowStatusToolText("Selecting Things to Drag - Wait");
+        CollectThingsInSelectedSectors(&run.things);
+    }
+    ShowStatusToolText("When done, Press C to Clear Selected Objects, F1=Help");
+    int moved = DragWithPointer(window, dc, level, oldPalette, &run, last);
+    if (moved < 0)
+        return;
     ShowStatusToolText("Moving Objects, Please Wait");
     uint16_t mode = gEditMode;
     int32_t current = gCurrentObject;
@@ -209,28 +253,10 @@ void DragSelectedObjects(HWND window, ObjectSet* level)
         PushIndex(&work, (uint32_t)current);
     EndDragOutline(window, dc, &gSelection, &gTempSelection);
     int redraw = mode == OBJ_THINGS;
-    if (moved) {
-        double tolerance = gEditorSettings.vertexMergeTolerance;
-        gEditorSettings.vertexMergeTolerance = std::min(tolerance, 0.2);
-        if (mode == OBJ_LINEDEFS) {
-            redraw |= CheckLineDefVertexes(window, &work, 1) != 0;
-        } else if (mode == OBJ_VERTEXES) {
-            redraw |= CheckVertexMergeAndSplit(window, &work, 0) != 0;
-        } else if (mode == OBJ_SECTORS) {
-            IndexNode* lines = LinesOfSectors(work);
-            redraw |= CheckLineDefVertexes(window, &lines, 1) != 0;
-            FreeIndexList(&lines);
-            if (gEditorSettings.dragSectorThings && run.things) {
-                // Things follow the whole pointer movement, unsnapped.
-                MoveObjectsTo(1, nullptr, start[0], start[1], 0);
-                MoveObjectsTo(1, run.things, last[0], last[1], 0);
-                redraw = 1;
-            }
-        }
-        gEditorSettings.vertexMergeTolerance = tolerance;
-    } else {
+    if (moved)
+        redraw |= MergeAfterDrag(window, mode, &work, run, start, last);
+    else
         redraw = 1;
-    }
     FreeIndexList(&work);
     FreeDragLists();
     EndDragObjects(window, dc, oldPalette, &run, redraw);

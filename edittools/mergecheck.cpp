@@ -472,79 +472,99 @@ static MergeTextures PickMergeTextures(const uint32_t sides[4])
 
 static bool IsSky(const Sector& s) { return strncmp(s.ceilingFlat, "F_SKY", 5) == 0; }
 
-int MergeSuperimposedLinedefs(uint32_t ai, uint32_t bi)
+// The sectors of the merged linedefs' sides before the merge; a missing
+// side matches no sector.
+struct MergeSectors {
+    static constexpr uint32_t kNoSector = 0xFFFFFFF0u;
+    uint32_t of[4];
+    bool Holds(int32_t s) const { return s >= 0 && std::find(of, of + 4, (uint32_t)s) != of + 4; }
+};
+
+static uint32_t SectorOfSide(uint32_t side)
 {
-    LineDef& a = gLevel.lineDefs[ai];
-    LineDef& b = gLevel.lineDefs[bi];
-    bool opposite = a.startVertex == b.endVertex;
-    const uint32_t order[4] = {b.frontSide, b.backSide, a.frontSide, a.backSide};
-    MergeTextures tex = PickMergeTextures(order);
+    return side == LINE_SIDE_NONE ? MergeSectors::kNoSector : gLevel.sideDefs[side].sector;
+}
+
+// Linedef a takes over b's sides where it lacks one (opposite: b runs the
+// other way); b is left without sides. thirdCase: a had both sides and b
+// only its front.
+static void TakeOverSides(LineDef& a, LineDef& b, bool opposite, MergeSectors* before, bool* thirdCase)
+{
     if (a.frontSide == LINE_SIDE_NONE)
         a.frontSide = opposite ? b.backSide : b.frontSide;
     if (b.frontSide == LINE_SIDE_NONE)
         b.frontSide = opposite ? a.backSide : a.frontSide;
-    const uint32_t kNoSector = 0xFFFFFFF0u;  // matches no sector
-    auto sectorOf = [&](uint32_t side) { return side == LINE_SIDE_NONE ? kNoSector : gLevel.sideDefs[side].sector; };
     uint32_t a1 = a.frontSide, a2 = a.backSide, b1 = b.frontSide, b2 = b.backSide;
-    const uint32_t remembered[4] = {sectorOf(a1), sectorOf(a2), sectorOf(b1), sectorOf(b2)};
-    auto isRemembered = [&](int32_t s) {
-        return s >= 0 && std::find(remembered, remembered + 4, (uint32_t)s) != remembered + 4;
-    };
+    *before = MergeSectors{{SectorOfSide(a1), SectorOfSide(a2), SectorOfSide(b1), SectorOfSide(b2)}};
     bool has1 = a1 != LINE_SIDE_NONE, has2 = a2 != LINE_SIDE_NONE, hasB1 = b1 != LINE_SIDE_NONE,
          hasB2 = b2 != LINE_SIDE_NONE;
-    bool thirdCase = has1 && has2 && hasB1 && !hasB2;
+    *thirdCase = has1 && has2 && hasB1 && !hasB2;
     if (has1 && has2 && hasB1 && hasB2) {
-        if (opposite && sectorOf(a2) == sectorOf(b2))
+        if (opposite && SectorOfSide(a2) == SectorOfSide(b2))
             a.backSide = b1;
         else if (opposite)
             a.frontSide = b2;
-        else if (sectorOf(a1) == sectorOf(b2) || sectorOf(a2) == sectorOf(b1))
+        else if (SectorOfSide(a1) == SectorOfSide(b2) || SectorOfSide(a2) == SectorOfSide(b1))
             a.frontSide = b1;
         else
             a.backSide = b2;
     } else if (has1 && hasB1 && !has2) {
         (opposite ? a.backSide : a.frontSide) = b1;
-    } else if (thirdCase && opposite) {
+    } else if (*thirdCase && opposite) {
         a.backSide = b1;
     }
     b.frontSide = b.backSide = LINE_SIDE_NONE;
+}
 
-    if (a.frontSide != LINE_SIDE_NONE) {
-        SideDef* side = &gLevel.sideDefs[a.frontSide];
-        int32_t r = FindSectorBesideLineDefAny((int32_t)ai, 1, nullptr, nullptr);
-        if (r != (int32_t)side->sector && isRemembered(r)) {
-            side->sector = (uint32_t)r;
-        } else if (r != (int32_t)side->sector && thirdCase) {
+// The front side refers to the sector found beside it when that was one
+// of the merged sectors; otherwise a one-sided merge is turned round, and
+// a sector still wrong is reported (outside expert mode). false when the
+// user stops the merge.
+static bool FixFrontSector(uint32_t ai, LineDef& a, const MergeSectors& before, bool thirdCase)
+{
+    SideDef* side = &gLevel.sideDefs[a.frontSide];
+    int32_t r = FindSectorBesideLineDefAny((int32_t)ai, 1, nullptr, nullptr);
+    if (r != (int32_t)side->sector && before.Holds(r)) {
+        side->sector = (uint32_t)r;
+    } else if (r != (int32_t)side->sector && thirdCase) {
+        a.backSide = LINE_SIDE_NONE;
+        std::swap(a.startVertex, a.endVertex);
+        int32_t again = FindSectorBesideLineDefAny((int32_t)ai, 1, nullptr, nullptr);
+        if (again != -1)
+            r = again;
+    }
+    if (r == -1 || r == (int32_t)side->sector || gEditorSettings.expertMode)
+        return true;
+    std::string line = FormatText("sideDef1 of LineDef %d", (int)ai);
+    return MessageWindow(gMainWindow, MSGW_WARN_CENTERED, "sector ref", line.c_str(), "",
+                         "Sector reference is incorrect. This happens if you",
+                         "merge LineDefs pointing different directions and one",
+                         "or more are 1 and 2-sided. Or you moved to a different", "Sector", "",
+                         "Flip Linedef, Swap Sidedef & delete side 2 to fix or",
+                         "Change the Sector References, depends on your plans?", "", "-OR-", "",
+                         "Change the Overlap Tolerance(F5 options) to .45 for tight areas", "",
+                         "(This msg is NOT displayed in Expert Mode)", nullptr) == 1;
+}
+
+// The back side takes the sector found beside it when that was one of the
+// merged sectors, else it goes.
+static void FixBackSector(uint32_t ai, LineDef& a, const MergeSectors& before)
+{
+    int32_t r = FindSectorBesideLineDefAny((int32_t)ai, 2, nullptr, nullptr);
+    SideDef& side = gLevel.sideDefs[a.backSide];
+    if (r != (int32_t)side.sector) {
+        if (before.Holds(r))
+            side.sector = (uint32_t)r;
+        else
             a.backSide = LINE_SIDE_NONE;
-            std::swap(a.startVertex, a.endVertex);
-            int32_t again = FindSectorBesideLineDefAny((int32_t)ai, 1, nullptr, nullptr);
-            if (again != -1)
-                r = again;
-        }
-        if (r != -1 && r != (int32_t)side->sector && !gEditorSettings.expertMode) {
-            std::string line = FormatText("sideDef1 of LineDef %d", (int)ai);
-            if (MessageWindow(gMainWindow, MSGW_WARN_CENTERED, "sector ref", line.c_str(), "",
-                              "Sector reference is incorrect. This happens if you",
-                              "merge LineDefs pointing different directions and one",
-                              "or more are 1 and 2-sided. Or you moved to a different", "Sector", "",
-                              "Flip Linedef, Swap Sidedef & delete side 2 to fix or",
-                              "Change the Sector References, depends on your plans?", "", "-OR-", "",
-                              "Change the Overlap Tolerance(F5 options) to .45 for tight areas", "",
-                              "(This msg is NOT displayed in Expert Mode)", nullptr) != 1)
-                return 0;
-        }
     }
-    if (a.backSide != LINE_SIDE_NONE) {
-        int32_t r = FindSectorBesideLineDefAny((int32_t)ai, 2, nullptr, nullptr);
-        SideDef& side = gLevel.sideDefs[a.backSide];
-        if (r != (int32_t)side.sector) {
-            if (isRemembered(r))
-                side.sector = (uint32_t)r;
-            else
-                a.backSide = LINE_SIDE_NONE;
-        }
-    }
+}
 
+// The flags and textures of the merged linedef: a one-sided wall shows the
+// middle texture; a two-sided one the upper and lower textures where its
+// sectors' heights differ (no upper between two skies).
+static void SetMergedTextures(LineDef& a, const MergeTextures& tex)
+{
     if (a.backSide == LINE_SIDE_NONE) {
         a.flags = (uint16_t)((a.flags & ~4) | 1);
         if (a.frontSide != LINE_SIDE_NONE) {
@@ -552,25 +572,44 @@ int MergeSuperimposedLinedefs(uint32_t ai, uint32_t bi)
             SetName8(s.upper, "-"), SetName8(s.lower, "-");
             memcpy(s.middle, tex.middle, 8);
         }
-    } else if (a.frontSide != LINE_SIDE_NONE) {
-        a.flags = (uint16_t)((a.flags | 4) & ~1);
-        SideDef& s1 = gLevel.sideDefs[a.frontSide];
-        SideDef& s2 = gLevel.sideDefs[a.backSide];
-        SetName8(s1.middle, "-"), SetName8(s2.middle, "-");
-        if (s1.sector < (uint32_t)gLevel.sectorCount && s2.sector < (uint32_t)gLevel.sectorCount) {
-            const Sector& x = gLevel.sectors[s1.sector];
-            const Sector& y = gLevel.sectors[s2.sector];
-            bool bothSky = IsSky(x) && IsSky(y);
-            if (x.ceilingHeight > y.ceilingHeight && IsNoTexture(s1.upper) && !bothSky)
-                memcpy(s1.upper, tex.upper, 8);
-            if (x.floorHeight < y.floorHeight && IsNoTexture(s1.lower))
-                memcpy(s1.lower, tex.lower, 8);
-            if (x.ceilingHeight < y.ceilingHeight && IsNoTexture(s2.upper) && !bothSky)
-                memcpy(s2.upper, tex.upper, 8);
-            if (x.floorHeight > y.floorHeight && IsNoTexture(s2.lower))
-                memcpy(s2.lower, tex.lower, 8);
-        }
+        return;
     }
+    if (a.frontSide == LINE_SIDE_NONE)
+        return;
+    a.flags = (uint16_t)((a.flags | 4) & ~1);
+    SideDef& s1 = gLevel.sideDefs[a.frontSide];
+    SideDef& s2 = gLevel.sideDefs[a.backSide];
+    SetName8(s1.middle, "-"), SetName8(s2.middle, "-");
+    if (s1.sector >= (uint32_t)gLevel.sectorCount || s2.sector >= (uint32_t)gLevel.sectorCount)
+        return;
+    const Sector& x = gLevel.sectors[s1.sector];
+    const Sector& y = gLevel.sectors[s2.sector];
+    bool bothSky = IsSky(x) && IsSky(y);
+    if (x.ceilingHeight > y.ceilingHeight && IsNoTexture(s1.upper) && !bothSky)
+        memcpy(s1.upper, tex.upper, 8);
+    if (x.floorHeight < y.floorHeight && IsNoTexture(s1.lower))
+        memcpy(s1.lower, tex.lower, 8);
+    if (x.ceilingHeight < y.ceilingHeight && IsNoTexture(s2.upper) && !bothSky)
+        memcpy(s2.upper, tex.upper, 8);
+    if (x.floorHeight > y.floorHeight && IsNoTexture(s2.lower))
+        memcpy(s2.lower, tex.lower, 8);
+}
+
+int MergeSuperimposedLinedefs(uint32_t ai, uint32_t bi)
+{
+    LineDef& a = gLevel.lineDefs[ai];
+    LineDef& b = gLevel.lineDefs[bi];
+    bool opposite = a.startVertex == b.endVertex;
+    const uint32_t order[4] = {b.frontSide, b.backSide, a.frontSide, a.backSide};
+    MergeTextures tex = PickMergeTextures(order);
+    MergeSectors before;
+    bool thirdCase;
+    TakeOverSides(a, b, opposite, &before, &thirdCase);
+    if (a.frontSide != LINE_SIDE_NONE && !FixFrontSector(ai, a, before, thirdCase))
+        return 0;
+    if (a.backSide != LINE_SIDE_NONE)
+        FixBackSector(ai, a, before);
+    SetMergedTextures(a, tex);
     DeleteObject(&gLevel, OBJ_LINEDEFS, (int32_t)bi);
     return 1;
 }

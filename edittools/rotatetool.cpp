@@ -171,6 +171,136 @@ int PlaceTurned(const Turned& t, int16_t angle, double scale)
     return 1;
 }
 
+// The selection the tool turns, outlined; things of the selected sectors
+// go with them when asked. false when nothing is selected.
+bool OutlineRotateSelection(HWND window, HDC dc, uint16_t mode, IndexNode** list, IndexNode** things)
+{
+    gRotateAngle = 0;
+    ShowStatusToolText("Selecting Rotate Data - wait");
+    // The outline drops a selection that lacks the current object; the
+    // operation works on the selection wherever the pointer is.
+    int32_t current = gCurrentObject;
+    if (*list && !IndexListContains(*list, (uint32_t)current))
+        gCurrentObject = (int32_t)(*list)->value;
+    BeginDragOutline(dc, list, &gTempSelection, 0);
+    gCurrentObject = current;
+    if (!*list)
+        return false;
+    if (mode == OBJ_VERTEXES || gEditorSettings.alwaysShowVertex)
+        AutoScrollAtEdge(window, dc, &gLevel, 1, 1);
+    if (mode == OBJ_SECTORS && gEditorSettings.dragSectorThings) {
+        ShowStatusToolText("Selecting Things for Rotate - Wait");
+        CollectThingsInSelectedSectors(things);
+    }
+    return true;
+}
+
+// The vertexes to turn, where they start and their centre.
+Turned MakeTurned(uint16_t mode, const IndexNode* list)
+{
+    Turned t;
+    t.vertexes = VertexesOf(mode, list);
+    for (uint32_t v : t.vertexes) {
+        t.start.push_back(gLevel.vertexes[v]);
+        t.cx += gLevel.vertexes[v].x;
+        t.cy += gLevel.vertexes[v].y;
+    }
+    if (!t.vertexes.empty()) {
+        t.cx /= (double)t.vertexes.size();
+        t.cy /= (double)t.vertexes.size();
+    }
+    return t;
+}
+
+// The pointer goes to the centre of the turn, where its moves count from.
+void PointerToCentre(HWND window, const Turned& t, int32_t* lastX, int32_t* lastY)
+{
+    int sx = (int)((std::trunc(t.cx) - gViewOriginX) * gMapScale + gViewCenterX);
+    int sy = (int)((gViewOriginY - std::trunc(t.cy)) * gMapScale + gViewCenterY);
+    SetCursorClientPos(window, sx, sy);
+    CursorToClient(nullptr);
+    *lastX = gMouseX, *lastY = gMouseY;
+}
+
+// The right button pans the map about the held pointer.
+void PanWithRightButton(HWND window, HDC dc, const Turned& t, int32_t* lastX, int32_t* lastY)
+{
+    MSG m{};
+    int32_t x, y;
+    PollInput(window, &m, 0, &x, &y, &gMouseButtons);
+    if (x != *lastX || y != *lastY) {
+        gViewOriginX -= (x - *lastX) / gMapScale;
+        gViewOriginY += (y - *lastY) / gMapScale;
+        ClearHighlightMarks();
+        RedrawMap(window, dc, &gMapRect, 1, 0);
+        PointerToCentre(window, t, lastX, lastY);
+    }
+}
+
+// Turns and scales the vertexes as the pointer and keys say until the left
+// button or Enter accepts (1) or Esc leaves (0).
+int TurnWithPointer(HWND window, HDC dc, IndexNode* const* list, const Turned& t, double* scale)
+{
+    ShowStatusToolText("Rotate Tool <> = Rotate, F1=Help");
+    CaptureMouse(window);
+    gMouseButtons = 0;
+    int32_t lastX, lastY;
+    PointerToCentre(window, t, &lastX, &lastY);
+    while (gMouseButtons != 1) {
+        WaitMessage();
+        int16_t before = gRotateAngle;
+        double scaleBefore = *scale;
+        if (gMouseButtons & 2) {
+            PanWithRightButton(window, dc, t, &lastX, &lastY);
+            continue;
+        }
+        int r = RotateToolStep(window, dc, 0, 0, &gMouseButtons, &lastX, &lastY, OBJ_VERTEXES, &gRotateAngle, scale);
+        if (r == 3)
+            break;
+        if (r == 2) {
+            gMouseButtons = 1;
+            break;
+        }
+        if (r == 0 || (gMouseButtons & 2))
+            continue;
+        gDragPhase = 1;
+        DrawDragOutline(dc, *list, 3);
+        if (!PlaceTurned(t, gRotateAngle, *scale)) {
+            gRotateAngle = before;
+            *scale = scaleBefore;
+        }
+        gDragPhase = 2;
+        DrawDragOutline(dc, *list, 3);
+        gDragPhase = 0;
+        PointerToCentre(window, t, &lastX, &lastY);
+    }
+    int accepted = gMouseButtons == 1;
+    ReleaseToolCapture();
+    return accepted;
+}
+
+// An accepted turn: vertexes that now meet merge (with a tight tolerance)
+// and the things turn with the vertexes.
+void FinishTurn(HWND window, const Turned& t, const IndexNode* things, double scale)
+{
+    BumpChangeCounter(&gLevel.geometryChanges);
+    IndexNode* vertexes = nullptr;
+    for (uint32_t v : t.vertexes)
+        PushIndex(&vertexes, v);
+    double tolerance = gEditorSettings.vertexMergeTolerance;
+    gEditorSettings.vertexMergeTolerance = std::min(tolerance, 0.2);
+    CheckVertexMergeAndSplit(window, &vertexes, 1);
+    gEditorSettings.vertexMergeTolerance = tolerance;
+    FreeIndexList(&vertexes);
+    for (const IndexNode* n = things; n; n = n->next) {
+        Thing& th = gLevel.things[n->value];
+        double dx = th.x - t.cx, dy = th.y - t.cy;
+        RotateScalePoint(&dx, &dy, gRotateAngle, scale);
+        th.x = ClampMapCoord(RoundToInt(t.cx + dx));
+        th.y = ClampMapCoord(RoundToInt(t.cy + dy));
+    }
+}
+
 }  // namespace
 
 int RunRotateTool(HWND window, uint16_t mode, IndexNode** list, uint16_t first)
@@ -182,115 +312,19 @@ int RunRotateTool(HWND window, uint16_t mode, IndexNode** list, uint16_t first)
     HDC dc = GetDC(window);
     HPALETTE oldPalette = SelectDisplayPalette(dc, gMapPalette, 1, 0);
     IndexNode* things = nullptr;
-    if (first) {
-        gRotateAngle = 0;
-        ShowStatusToolText("Selecting Rotate Data - wait");
-        // The outline drops a selection that lacks the current object; the
-        // operation works on the selection wherever the pointer is.
-        int32_t current = gCurrentObject;
-        if (*list && !IndexListContains(*list, (uint32_t)current))
-            gCurrentObject = (int32_t)(*list)->value;
-        BeginDragOutline(dc, list, &gTempSelection, 0);
-        gCurrentObject = current;
-        if (!*list) {
-            SelectPalette(dc, oldPalette, 0);
-            ReleaseDC(window, dc);
-            DiscardUndo();
-            return 0;
-        }
-        if (mode == OBJ_VERTEXES || gEditorSettings.alwaysShowVertex)
-            AutoScrollAtEdge(window, dc, &gLevel, 1, 1);
-        if (mode == OBJ_SECTORS && gEditorSettings.dragSectorThings) {
-            ShowStatusToolText("Selecting Things for Rotate - Wait");
-            CollectThingsInSelectedSectors(&things);
-        }
+    if (first && !OutlineRotateSelection(window, dc, mode, list, &things)) {
+        SelectPalette(dc, oldPalette, 0);
+        ReleaseDC(window, dc);
+        DiscardUndo();
+        return 0;
     }
-    Turned t;
-    t.vertexes = VertexesOf(mode, *list);
-    int accepted = 0;
+    Turned t = MakeTurned(mode, *list);
     double scale = 1.0;
-    if (!t.vertexes.empty()) {
-        for (uint32_t v : t.vertexes) {
-            t.start.push_back(gLevel.vertexes[v]);
-            t.cx += gLevel.vertexes[v].x;
-            t.cy += gLevel.vertexes[v].y;
-        }
-        t.cx /= (double)t.vertexes.size();
-        t.cy /= (double)t.vertexes.size();
-        ShowStatusToolText("Rotate Tool <> = Rotate, F1=Help");
-        CaptureMouse(window);
-        gMouseButtons = 0;
-        int32_t lastX, lastY;
-        auto centreOnScreen = [&]() {
-            int sx = (int)((std::trunc(t.cx) - gViewOriginX) * gMapScale + gViewCenterX);
-            int sy = (int)((gViewOriginY - std::trunc(t.cy)) * gMapScale + gViewCenterY);
-            SetCursorClientPos(window, sx, sy);
-            CursorToClient(nullptr);
-            lastX = gMouseX, lastY = gMouseY;
-        };
-        centreOnScreen();
-        while (gMouseButtons != 1) {
-            WaitMessage();
-            int16_t before = gRotateAngle;
-            double scaleBefore = scale;
-            if (gMouseButtons & 2) {
-                // The right button pans the map about the held pointer.
-                MSG m{};
-                int32_t x, y;
-                PollInput(window, &m, 0, &x, &y, &gMouseButtons);
-                if (x != lastX || y != lastY) {
-                    gViewOriginX -= (x - lastX) / gMapScale;
-                    gViewOriginY += (y - lastY) / gMapScale;
-                    ClearHighlightMarks();
-                    RedrawMap(window, dc, &gMapRect, 1, 0);
-                    centreOnScreen();
-                }
-                continue;
-            }
-            int r =
-                RotateToolStep(window, dc, 0, 0, &gMouseButtons, &lastX, &lastY, OBJ_VERTEXES, &gRotateAngle, &scale);
-            if (r == 3)
-                break;
-            if (r == 2) {
-                gMouseButtons = 1;
-                break;
-            }
-            if (r == 0 || (gMouseButtons & 2))
-                continue;
-            gDragPhase = 1;
-            DrawDragOutline(dc, *list, 3);
-            if (!PlaceTurned(t, gRotateAngle, scale)) {
-                gRotateAngle = before;
-                scale = scaleBefore;
-            }
-            gDragPhase = 2;
-            DrawDragOutline(dc, *list, 3);
-            gDragPhase = 0;
-            centreOnScreen();
-        }
-        accepted = gMouseButtons == 1;
-        ReleaseToolCapture();
-    }
-    if (accepted) {
-        BumpChangeCounter(&gLevel.geometryChanges);
-        IndexNode* vertexes = nullptr;
-        for (uint32_t v : t.vertexes)
-            PushIndex(&vertexes, v);
-        double tolerance = gEditorSettings.vertexMergeTolerance;
-        gEditorSettings.vertexMergeTolerance = std::min(tolerance, 0.2);
-        CheckVertexMergeAndSplit(window, &vertexes, 1);
-        gEditorSettings.vertexMergeTolerance = tolerance;
-        FreeIndexList(&vertexes);
-        for (const IndexNode* n = things; n; n = n->next) {
-            Thing& th = gLevel.things[n->value];
-            double dx = th.x - t.cx, dy = th.y - t.cy;
-            RotateScalePoint(&dx, &dy, gRotateAngle, scale);
-            th.x = ClampMapCoord(RoundToInt(t.cx + dx));
-            th.y = ClampMapCoord(RoundToInt(t.cy + dy));
-        }
-    } else {
+    int accepted = t.vertexes.empty() ? 0 : TurnWithPointer(window, dc, list, t, &scale);
+    if (accepted)
+        FinishTurn(window, t, things, scale);
+    else
         CancelToolUndo();
-    }
     if (first) {
         if (gTempSelection) {
             gTempSelection = 0;

@@ -56,6 +56,45 @@ static void SetTagOf(uint16_t mode, uint32_t n, uint16_t tag)
         gLevel.sectors[n].tag = tag;
 }
 
+// The pointer picks the object of the other kind that gets the tag: the
+// left button or Enter gives it (1), the right button or Esc leaves (0).
+static int GiveTagWithPointer(HWND window, HDC dc)
+{
+    uint16_t buttons = 0;
+    int given = 0;
+    for (;;) {
+        if (buttons == 1 && gCurrentObject >= 0) {
+            SetTagOf(gEditMode, (uint32_t)gCurrentObject, (uint16_t)gLastTag);
+            BumpChangeCounter(&gLevel.changes);
+            given = 1;
+            break;
+        }
+        if (buttons & 2)
+            break;
+        AutoScrollAtEdge(window, dc, &gLevel, 0, 0);
+        int32_t under = GetObjectUnderPointer((int16_t)gEditMode, gEditorSettings.objectSelectRange);
+        if (under != gCurrentObject) {
+            if (gCurrentObject >= 0)
+                HighlightObject(dc, gEditMode, gCurrentObject, gCurrentPen, 1, 1);
+            gCurrentObject = under;
+            if (under >= 0)
+                HighlightObject(dc, gEditMode, under, gCurrentPen, 0, 1);
+        }
+        WaitMessage();
+        MSG msg{};
+        int key = PollInput(window, &msg, 0, nullptr, nullptr, &buttons);
+        if (IsEscapeCharMessage(msg.message, key))
+            buttons = 2;
+        else if (IsF1KeyMessage(msg.message, key))
+            ShowSetTagHelp(window);
+        else if (msg.message == WM_CHAR && key == 13)
+            buttons = 1;
+        else if (key && (msg.message == WM_CHAR || msg.message == WM_KEYDOWN))
+            HandleMapKey(window, msg.message, key, 1, 0);
+    }
+    return given;
+}
+
 int RunSameTagMode(HWND window)
 {
     uint16_t mode = gEditMode;
@@ -94,40 +133,9 @@ int RunSameTagMode(HWND window)
     RedrawMap(window, dc, &gMapRect, 1, 0);
     CursorToClient(nullptr);
     gCurrentObject = GetObjectUnderPointer((int16_t)gEditMode, gEditorSettings.objectSelectRange);
-    uint16_t buttons = 0;
-    int given = 0;
     gToolRunning = 1;
     CaptureMouse(window);
-    for (;;) {
-        if (buttons == 1 && gCurrentObject >= 0) {
-            SetTagOf(gEditMode, (uint32_t)gCurrentObject, (uint16_t)gLastTag);
-            BumpChangeCounter(&gLevel.changes);
-            given = 1;
-            break;
-        }
-        if (buttons & 2)
-            break;
-        AutoScrollAtEdge(window, dc, &gLevel, 0, 0);
-        int32_t under = GetObjectUnderPointer((int16_t)gEditMode, gEditorSettings.objectSelectRange);
-        if (under != gCurrentObject) {
-            if (gCurrentObject >= 0)
-                HighlightObject(dc, gEditMode, gCurrentObject, gCurrentPen, 1, 1);
-            gCurrentObject = under;
-            if (under >= 0)
-                HighlightObject(dc, gEditMode, under, gCurrentPen, 0, 1);
-        }
-        WaitMessage();
-        MSG msg{};
-        int key = PollInput(window, &msg, 0, nullptr, nullptr, &buttons);
-        if (IsEscapeCharMessage(msg.message, key))
-            buttons = 2;
-        else if (IsF1KeyMessage(msg.message, key))
-            ShowSetTagHelp(window);
-        else if (msg.message == WM_CHAR && key == 13)
-            buttons = 1;
-        else if (key && (msg.message == WM_CHAR || msg.message == WM_KEYDOWN))
-            HandleMapKey(window, msg.message, key, 1, 0);
-    }
+    int given = GiveTagWithPointer(window, dc);
     ReleaseToolCapture();
     gToolRunning = 0;
     FindFreeTag();
@@ -248,6 +256,65 @@ void ZoomAndEnd(HWND window, HDC dc, HPALETTE oldPalette, SelectBox* b)
     EndSelectTool(window, dc, oldPalette);
 }
 
+// The right button moves the box by its bottom-right corner; a quick
+// click zooms to it instead and ends the tool (true).
+bool MoveBoxWithRightButton(HWND window, HDC dc, HPALETTE oldPalette, SelectBox* b, uint16_t* buttons)
+{
+    RECT& r = b->box;
+    if (r.left > r.right)
+        std::swap(r.left, r.right);
+    if (r.top > r.bottom)
+        std::swap(r.top, r.bottom);
+    int w = r.right - r.left, h = r.bottom - r.top;
+    SetCursorClientPos(window, r.right, r.bottom);
+    DWORD deadline = GetTickCount() + gEditorSettings.doubleClickSpeed;
+    bool first = true;
+    while (*buttons & 2) {
+        WaitMessage();
+        MSG m{};
+        int k = PollInput(window, &m, 0, nullptr, nullptr, buttons);
+        if (IsEscapeCharMessage(m.message, k))
+            break;
+        bool up = m.message == WM_RBUTTONUP || m.message == WM_RBUTTONDBLCLK;
+        if (up && first && GetTickCount() < deadline) {
+            b->anchor[0] = ScreenToMapX(r.left), b->anchor[1] = ScreenToMapY(r.top);
+            b->corner[0] = ScreenToMapX(r.right), b->corner[1] = ScreenToMapY(r.bottom);
+            ZoomAndEnd(window, dc, oldPalette, b);
+            return true;
+        }
+        if (m.message)
+            first = false;
+        if (m.message == WM_MOUSEMOVE) {
+            DrawSelectBox(dc, &r);
+            r = RECT{gMouseX - w, gMouseY - h, gMouseX, gMouseY};
+            DrawSelectBox(dc, &r);
+        }
+    }
+    b->anchor[0] = ScreenToMapX(r.left), b->anchor[1] = ScreenToMapY(r.top);
+    b->corner[0] = ScreenToMapX(r.right), b->corner[1] = ScreenToMapY(r.bottom);
+    return false;
+}
+
+// The objects of the edit mode inside the box become the selection (added
+// to it with additive selection).
+void SelectObjectsInBox(const SelectBox& b)
+{
+    IndexNode* kept = nullptr;
+    if (gEditorSettings.additiveSelect)
+        kept = gSelection, gSelection = nullptr;
+    else
+        FreeIndexList(&gSelection);
+    ShowStatusToolText("Selecting Objects");
+    gSelection = CollectObjectsInBox(gEditMode, b.anchor[0], b.anchor[1], b.corner[0], b.corner[1]);
+    for (const IndexNode* n = kept; n; n = n->next)
+        if (!IndexListContains(gSelection, n->value))
+            PushIndex(&gSelection, n->value);
+    FreeIndexList(&kept);
+    gCurrentObject = gSelection ? (int32_t)gSelection->value : -1;
+    if (gSelection)
+        PlayEventSound(gEditorSettings.click1Sound);
+}
+
 }  // namespace
 
 void RunSelectTool(HWND window, int32_t x, int32_t y)
@@ -293,59 +360,14 @@ void RunSelectTool(HWND window, int32_t x, int32_t y)
             DrawSelectBox(dc, &b.box);
         }
         if (buttons & 2) {
-            // The right button moves the box by its bottom-right corner; a
-            // quick click zooms to it instead.
-            RECT& r = b.box;
-            if (r.left > r.right)
-                std::swap(r.left, r.right);
-            if (r.top > r.bottom)
-                std::swap(r.top, r.bottom);
-            int w = r.right - r.left, h = r.bottom - r.top;
-            SetCursorClientPos(window, r.right, r.bottom);
-            DWORD deadline = GetTickCount() + gEditorSettings.doubleClickSpeed;
-            bool first = true;
-            while (buttons & 2) {
-                WaitMessage();
-                MSG m{};
-                int k = PollInput(window, &m, 0, nullptr, nullptr, &buttons);
-                if (IsEscapeCharMessage(m.message, k))
-                    break;
-                bool up = m.message == WM_RBUTTONUP || m.message == WM_RBUTTONDBLCLK;
-                if (up && first && GetTickCount() < deadline) {
-                    b.anchor[0] = ScreenToMapX(r.left), b.anchor[1] = ScreenToMapY(r.top);
-                    b.corner[0] = ScreenToMapX(r.right), b.corner[1] = ScreenToMapY(r.bottom);
-                    ZoomAndEnd(window, dc, oldPalette, &b);
-                    return;
-                }
-                if (m.message)
-                    first = false;
-                if (m.message == WM_MOUSEMOVE) {
-                    DrawSelectBox(dc, &r);
-                    r = RECT{gMouseX - w, gMouseY - h, gMouseX, gMouseY};
-                    DrawSelectBox(dc, &r);
-                }
-            }
-            b.anchor[0] = ScreenToMapX(r.left), b.anchor[1] = ScreenToMapY(r.top);
-            b.corner[0] = ScreenToMapX(r.right), b.corner[1] = ScreenToMapY(r.bottom);
+            if (MoveBoxWithRightButton(window, dc, oldPalette, &b, &buttons))
+                return;
             buttons &= 1;
         }
     }
     if (select) {
         DrawSelectBox(dc, &b.box);
-        IndexNode* kept = nullptr;
-        if (gEditorSettings.additiveSelect)
-            kept = gSelection, gSelection = nullptr;
-        else
-            FreeIndexList(&gSelection);
-        ShowStatusToolText("Selecting Objects");
-        gSelection = CollectObjectsInBox(gEditMode, b.anchor[0], b.anchor[1], b.corner[0], b.corner[1]);
-        for (const IndexNode* n = kept; n; n = n->next)
-            if (!IndexListContains(gSelection, n->value))
-                PushIndex(&gSelection, n->value);
-        FreeIndexList(&kept);
-        gCurrentObject = gSelection ? (int32_t)gSelection->value : -1;
-        if (gSelection)
-            PlayEventSound(gEditorSettings.click1Sound);
+        SelectObjectsInBox(b);
     }
     EndSelectTool(window, dc, oldPalette);
 }

@@ -280,9 +280,141 @@ void ReloadFrom(HWND dlg, int isPalette, int source)
     RefreshPaletteEditor(dlg);
 }
 
+// A number typed into the palette's or the colormap's edit shows that one.
+void PaletteNumberTyped(HWND dlg)
+{
+    if (ReadNumberEdit(dlg, ID_PALETTE, &gPaletteNumber, gPaletteMaxNumber)) {
+        SendDlgItemMessage(dlg, UD_PALETTE, UDM_SETPOS32, 0, gPaletteNumber);
+        LoadPlaypalLump(dlg, gPaletteNumber, gPlaypalSource);
+        RefreshPaletteEditor(dlg);
+    }
+}
+
+void ColormapNumberTyped(HWND dlg)
+{
+    if (ReadNumberEdit(dlg, ID_COLORMAP, &gColormapNumber, gColormapMaxNumber)) {
+        SendDlgItemMessage(dlg, UD_COLORMAP, UDM_SETPOS32, 0, gColormapNumber);
+        RefreshPaletteEditor(dlg);
+    }
+}
+
+// Drops the edits: both lumps read again from where they came from.
+void ReloadLumps(HWND dlg)
+{
+    FreeLumpBuffers();
+    LoadPlaypalLump(dlg, gPaletteNumber, gPlaypalSource);
+    LoadColormapLump(dlg, gColormapNumber, gColormapSource);
+    ShowWhereFrom(dlg);
+    RefreshPaletteEditor(dlg);
+}
+
+// After a save the files and the level are read again behind the editor;
+// the map keeps its view and the editor its state.
+void SaveLumps(HWND dlg)
+{
+    if (!SavePaletteLumps(dlg))
+        return;
+    if (gTextureEditorHooks.reloadLevelFromFiles)
+        gTextureEditorHooks.reloadLevelFromFiles(dlg);
+    FreeLumpBuffers();
+    gPlaypalSource = gColormapSource = 1;
+    LoadPlaypalLump(dlg, gPaletteNumber, 1);
+    LoadColormapLump(dlg, gColormapNumber, 1);
+    gPlaypalFromPwad = gColormapFromPwad = 1;
+    gPlaypalFromMainFile = gColormapFromMainFile = 0;
+    ShowWhereFrom(dlg);
+    RefreshPaletteEditor(dlg);
+}
+
+// Redraws the grid after one of its display options changed.
+void RedrawGrid(HWND dlg)
+{
+    InvalidateRect(gPaletteGrid, nullptr, 0);
+    UpdateWindow(dlg);
+}
+
+void ColormapModeClicked(HWND dlg)
+{
+    gColormapMode = IsDlgButtonChecked(dlg, 1057) ? 1 : 0;
+    ShowColormapModeControls(dlg);
+    if (gColormapMode) {
+        RefreshPaletteEditor(dlg);
+    } else {
+        memcpy(gEditPalette, gBasePalette, sizeof gEditPalette);
+        ApplyColorAdjustment(dlg, ID_RED, &gAdjustRed, UD_RED, TB_RED);
+    }
+}
+
+void GraphicPreviewClicked(HWND dlg)
+{
+    gGraphicPreview = gGraphicPreview ? 0 : 1;
+    if (gGraphicPreview && !gGraphicFixed)
+        ++gPreviewPictureNumber;
+    RedrawGrid(dlg);
+}
+
+// The where-from boxes: checking one reloads its lump from there,
+// clearing it only forgets the choice.
+struct WhereFromBox {
+    int id;
+    int isPalette;
+    int source;  // 2 the main file, 1 the merged directory
+    uint16_t* flag;
+};
+const WhereFromBox kWhereFromBoxes[] = {{1062, 1, 2, &gPlaypalFromMainFile},
+                                        {1063, 0, 2, &gColormapFromMainFile},
+                                        {1064, 1, 1, &gPlaypalFromPwad},
+                                        {1065, 0, 1, &gColormapFromPwad}};
+
+void WhereFromClicked(HWND dlg, const WhereFromBox& box)
+{
+    if (IsDlgButtonChecked(dlg, box.id))
+        ReloadFrom(dlg, box.isPalette, box.source);
+    else
+        *box.flag = 0;
+}
+
+void AllColorsClicked(HWND dlg)
+{
+    gAllColors = IsDlgButtonChecked(dlg, 1066) ? 1 : 0;
+    gPaletteRangeStart = gAllColors ? 0 : gPaletteCurrentIndex;
+    gPaletteRangeEnd = gAllColors ? 255 : gPaletteCurrentIndex;
+    RefreshPaletteEditor(dlg);
+}
+
+// The check boxes that set an option and change nothing else.
+bool OptionClicked(HWND dlg, int id)
+{
+    switch (id) {
+    case 1056:
+        gShowGrid = IsDlgButtonChecked(dlg, 1056) ? 1 : 0;
+        RedrawGrid(dlg);
+        return true;
+    case 1061:
+        gShowSelection = IsDlgButtonChecked(dlg, 1061) ? 1 : 0;
+        RedrawGrid(dlg);
+        return true;
+    case 1067: gGraphicFixed = IsDlgButtonChecked(dlg, 1067) ? 1 : 0; return true;
+    case 1059: gSavePlaypal = IsDlgButtonChecked(dlg, 1059) ? 1 : 0; return true;
+    case 1060: gSaveColormap = IsDlgButtonChecked(dlg, 1060) ? 1 : 0; return true;
+    case 1068:
+        gAllPalettes = IsDlgButtonChecked(dlg, 1068) ? 1 : 0;
+        RefreshPaletteEditor(dlg);
+        return true;
+    }
+    return false;
+}
+
 void OnCommand(HWND dlg, int id, int code)
 {
     (void)code;
+    for (const WhereFromBox& box : kWhereFromBoxes)
+        if (box.id == id) {
+            WhereFromClicked(dlg, box);
+            return;
+        }
+    if (OptionClicked(dlg, id))
+        return;
     switch (id) {
     case ID_RED:
     case ID_GREEN:
@@ -292,19 +424,8 @@ void OnCommand(HWND dlg, int id, int code)
             if (a.edit == id)
                 ApplyColorAdjustment(dlg, a.edit, a.variable, a.upDown, a.trackbar);
         return;
-    case ID_PALETTE:
-        if (ReadNumberEdit(dlg, ID_PALETTE, &gPaletteNumber, gPaletteMaxNumber)) {
-            SendDlgItemMessage(dlg, UD_PALETTE, UDM_SETPOS32, 0, gPaletteNumber);
-            LoadPlaypalLump(dlg, gPaletteNumber, gPlaypalSource);
-            RefreshPaletteEditor(dlg);
-        }
-        return;
-    case ID_COLORMAP:
-        if (ReadNumberEdit(dlg, ID_COLORMAP, &gColormapNumber, gColormapMaxNumber)) {
-            SendDlgItemMessage(dlg, UD_COLORMAP, UDM_SETPOS32, 0, gColormapNumber);
-            RefreshPaletteEditor(dlg);
-        }
-        return;
+    case ID_PALETTE: PaletteNumberTyped(dlg); return;
+    case ID_COLORMAP: ColormapNumberTyped(dlg); return;
     case 1136:
     case 1137:
         gAdjustPercent = IsDlgButtonChecked(dlg, 1136) ? 1 : 0;
@@ -320,31 +441,10 @@ void OnCommand(HWND dlg, int id, int code)
     case 1031: MakeGrayscalePaletteStandard(dlg); return;
     case 1032: MakeGrayscalePaletteDoom(dlg); return;
     case 1033: CreateColormaps32(dlg); return;
-    case 1034:
-        FreeLumpBuffers();
-        LoadPlaypalLump(dlg, gPaletteNumber, gPlaypalSource);
-        LoadColormapLump(dlg, gColormapNumber, gColormapSource);
-        ShowWhereFrom(dlg);
-        RefreshPaletteEditor(dlg);
-        return;
+    case 1034: ReloadLumps(dlg); return;
     case 1035: GetPaletteFromPicture(dlg); return;
     case 1036: ListDuplicateColors(dlg); return;
-    case 108:
-        if (SavePaletteLumps(dlg)) {
-            // The files and the level are read again behind the editor; the
-            // map keeps its view and the editor its state.
-            if (gTextureEditorHooks.reloadLevelFromFiles)
-                gTextureEditorHooks.reloadLevelFromFiles(dlg);
-            FreeLumpBuffers();
-            gPlaypalSource = gColormapSource = 1;
-            LoadPlaypalLump(dlg, gPaletteNumber, 1);
-            LoadColormapLump(dlg, gColormapNumber, 1);
-            gPlaypalFromPwad = gColormapFromPwad = 1;
-            gPlaypalFromMainFile = gColormapFromMainFile = 0;
-            ShowWhereFrom(dlg);
-            RefreshPaletteEditor(dlg);
-        }
-        return;
+    case 108: SaveLumps(dlg); return;
     case IDCANCEL:
         FreeLumpBuffers();
         DestroyWindowAndClear(&gPaletteEditDialog);
@@ -353,70 +453,9 @@ void OnCommand(HWND dlg, int id, int code)
         if (gDialogHooks.showHelpTopic)
             gDialogHooks.showHelpTopic("Palette Editing PLAYPAL ");
         return;
-    case 1056:
-        gShowGrid = IsDlgButtonChecked(dlg, 1056) ? 1 : 0;
-        InvalidateRect(gPaletteGrid, nullptr, 0);
-        UpdateWindow(dlg);
-        return;
-    case 1057:
-        gColormapMode = IsDlgButtonChecked(dlg, 1057) ? 1 : 0;
-        ShowColormapModeControls(dlg);
-        if (gColormapMode) {
-            RefreshPaletteEditor(dlg);
-        } else {
-            memcpy(gEditPalette, gBasePalette, sizeof gEditPalette);
-            ApplyColorAdjustment(dlg, ID_RED, &gAdjustRed, UD_RED, TB_RED);
-        }
-        return;
-    case 1058:
-        gGraphicPreview = gGraphicPreview ? 0 : 1;
-        if (gGraphicPreview && !gGraphicFixed)
-            ++gPreviewPictureNumber;
-        InvalidateRect(gPaletteGrid, nullptr, 0);
-        UpdateWindow(dlg);
-        return;
-    case 1067: gGraphicFixed = IsDlgButtonChecked(dlg, 1067) ? 1 : 0; return;
-    case 1059: gSavePlaypal = IsDlgButtonChecked(dlg, 1059) ? 1 : 0; return;
-    case 1060: gSaveColormap = IsDlgButtonChecked(dlg, 1060) ? 1 : 0; return;
-    case 1061:
-        gShowSelection = IsDlgButtonChecked(dlg, 1061) ? 1 : 0;
-        InvalidateRect(gPaletteGrid, nullptr, 0);
-        UpdateWindow(dlg);
-        return;
-    case 1062:
-        if (IsDlgButtonChecked(dlg, 1062))
-            ReloadFrom(dlg, 1, 2);
-        else
-            gPlaypalFromMainFile = 0;
-        return;
-    case 1063:
-        if (IsDlgButtonChecked(dlg, 1063))
-            ReloadFrom(dlg, 0, 2);
-        else
-            gColormapFromMainFile = 0;
-        return;
-    case 1064:
-        if (IsDlgButtonChecked(dlg, 1064))
-            ReloadFrom(dlg, 1, 1);
-        else
-            gPlaypalFromPwad = 0;
-        return;
-    case 1065:
-        if (IsDlgButtonChecked(dlg, 1065))
-            ReloadFrom(dlg, 0, 1);
-        else
-            gColormapFromPwad = 0;
-        return;
-    case 1066:
-        gAllColors = IsDlgButtonChecked(dlg, 1066) ? 1 : 0;
-        gPaletteRangeStart = gAllColors ? 0 : gPaletteCurrentIndex;
-        gPaletteRangeEnd = gAllColors ? 255 : gPaletteCurrentIndex;
-        RefreshPaletteEditor(dlg);
-        return;
-    case 1068:
-        gAllPalettes = IsDlgButtonChecked(dlg, 1068) ? 1 : 0;
-        RefreshPaletteEditor(dlg);
-        return;
+    case 1057: ColormapModeClicked(dlg); return;
+    case 1058: GraphicPreviewClicked(dlg); return;
+    case 1066: AllColorsClicked(dlg); return;
     }
 }
 

@@ -216,11 +216,15 @@ void CreateColormaps32(HWND dlg)
     RefreshPaletteEditor(dlg);
 }
 
-void GetPaletteFromPicture(HWND dlg)
+namespace {
+
+// The 8-bit BMP or PCX file the user chooses, its palette in picture
+// (colours its table does not define black); false after a message.
+bool ReadPicturePalette(HWND dlg, uint8_t picture[768])
 {
     const char* path = ChooseImageFile(dlg);
     if (!path || !path[0])
-        return;
+        return false;
     std::string file = path;
     int kind = gPreviewKind;
     // With the chooser's preview switched off nothing was recognised: the
@@ -229,70 +233,91 @@ void GetPaletteFromPicture(HWND dlg)
         kind = ImageFileKind(file.c_str());
     if (kind != IMAGE_FILE_PCX && kind != IMAGE_FILE_BMP) {
         InfoBox(dlg, "%s is not BMP or PCX", file.c_str());
-        return;
+        return false;
     }
-    uint8_t picture[768];
-    // Colours the picture's table does not define are black.
-    memset(picture, 0, sizeof picture);
+    memset(picture, 0, 768);
     int16_t bits = 0;
     HBITMAP read = readimage(dlg, kind, 0, 1, file.c_str(), 0, nullptr, nullptr, &bits, picture);
     FreeLoadedImage();
     if (!read || bits != 8) {
         InfoBox(dlg, "%s is not 256 color image", file.c_str());
-        return;
+        return false;
     }
+    return true;
+}
+
+// The picture's colours put in the order of the game's palette; the
+// colours no game colour matches are listed in the log.
+void MatchGamePalette(HWND dlg, const uint8_t picture[768])
+{
+    uint8_t saved[256] = {0};
+    if (gColormapData.size() >= 256)
+        memcpy(saved, gColormapData.data(), 256);
+    ReadMainFilePalette(dlg, gPaletteNumber);
+    uint8_t map[256];
+    BuildPaletteMap(gMainFilePalette, picture, map);
+    if (gColormapData.size() >= 256)
+        memcpy(gColormapData.data(), map, 256);
+    for (int i = 0; i < 256; ++i)
+        memcpy(gEditPalette + i * 3, picture + map[i] * 3, 3);
+    StartReport("       \n============ List of Colors not matched============\n\n");
+    int missing = 0;
+    for (int k = 0; k < 256; ++k) {
+        bool found = false;
+        for (int i = 0; i < 256 && !found; ++i)
+            found = memcmp(gEditPalette + i * 3, picture + k * 3, 3) == 0;
+        if (!found) {
+            char line[120];
+            snprintf(line, sizeof line, "No match: Color index=%3d, RGB=%3hd,%3hd,%3hd in image palette", k,
+                     (int16_t)picture[k * 3], (int16_t)picture[k * 3 + 1], (int16_t)picture[k * 3 + 2]);
+            WriteErrorLog(line, nullptr);
+            ++missing;
+        }
+    }
+    if (!missing)
+        WriteErrorLog("All Colors successfully translated", nullptr);
+    ShowErrorLog(dlg, "Palette Conversion Results", 0);
+    if (gColormapData.size() >= 256)
+        memcpy(gColormapData.data(), saved, 256);
+    Commit();
+}
+
+// The 32 colormaps made anew for the new palette from the game's own.
+void CreateMatchingColormaps(HWND dlg)
+{
+    uint8_t copy[768];
+    memcpy(copy, gEditPalette, sizeof copy);
+    ReadMainFilePalette(dlg, 0);
+    uint8_t g0[768];
+    memcpy(g0, gMainFilePalette, sizeof g0);
+    for (int m = 0; m < 32 && m <= gColormapMaxNumber; ++m) {
+        ReadMainFileColormapRow(dlg, m);
+        for (int i = 0; i < 256; ++i)
+            memcpy(gEditPalette + i * 3, g0 + gMainFileColormapRow[i] * 3, 3);
+        BuildColormapRow(m, gBasePalette);
+    }
+    memcpy(gEditPalette, copy, sizeof copy);
+}
+
+}  // namespace
+
+void GetPaletteFromPicture(HWND dlg)
+{
+    uint8_t picture[768];
+    if (!ReadPicturePalette(dlg, picture))
+        return;
     memcpy(gEditPalette, picture, sizeof gEditPalette);
     memcpy(gBasePalette, picture, sizeof gBasePalette);
     StorePaletteEdit(gPaletteNumber);
     RefreshPaletteEditor(dlg);
     if (MessageWindow(dlg, MSGW_QUESTION | MSGW_CENTER_LINES, "Match Palette",
                       "Match Palette to Original Game Palette?", nullptr) == 1) {
-        uint8_t saved[256] = {0};
-        if (gColormapData.size() >= 256)
-            memcpy(saved, gColormapData.data(), 256);
-        ReadMainFilePalette(dlg, gPaletteNumber);
-        uint8_t map[256];
-        BuildPaletteMap(gMainFilePalette, picture, map);
-        if (gColormapData.size() >= 256)
-            memcpy(gColormapData.data(), map, 256);
-        for (int i = 0; i < 256; ++i)
-            memcpy(gEditPalette + i * 3, picture + map[i] * 3, 3);
-        StartReport("       \n============ List of Colors not matched============\n\n");
-        int missing = 0;
-        for (int k = 0; k < 256; ++k) {
-            bool found = false;
-            for (int i = 0; i < 256 && !found; ++i)
-                found = memcmp(gEditPalette + i * 3, picture + k * 3, 3) == 0;
-            if (!found) {
-                char line[120];
-                snprintf(line, sizeof line, "No match: Color index=%3d, RGB=%3hd,%3hd,%3hd in image palette", k,
-                         (int16_t)picture[k * 3], (int16_t)picture[k * 3 + 1], (int16_t)picture[k * 3 + 2]);
-                WriteErrorLog(line, nullptr);
-                ++missing;
-            }
-        }
-        if (!missing)
-            WriteErrorLog("All Colors successfully translated", nullptr);
-        ShowErrorLog(dlg, "Palette Conversion Results", 0);
-        if (gColormapData.size() >= 256)
-            memcpy(gColormapData.data(), saved, 256);
-        Commit();
+        MatchGamePalette(dlg, picture);
         RefreshPaletteEditor(dlg);
         return;
     }
     if (gPaletteNumber == 0 && AskYes(dlg, "Create Colormaps", "Create new Colormaps", "matching DOOM palette?")) {
-        uint8_t copy[768];
-        memcpy(copy, gEditPalette, sizeof copy);
-        ReadMainFilePalette(dlg, 0);
-        uint8_t g0[768];
-        memcpy(g0, gMainFilePalette, sizeof g0);
-        for (int m = 0; m < 32 && m <= gColormapMaxNumber; ++m) {
-            ReadMainFileColormapRow(dlg, m);
-            for (int i = 0; i < 256; ++i)
-                memcpy(gEditPalette + i * 3, g0 + gMainFileColormapRow[i] * 3, 3);
-            BuildColormapRow(m, gBasePalette);
-        }
-        memcpy(gEditPalette, copy, sizeof copy);
+        CreateMatchingColormaps(dlg);
         RefreshPaletteEditor(dlg);
         return;
     }

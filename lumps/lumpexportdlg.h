@@ -73,23 +73,8 @@ void RunExportButton(HWND owner, int button, int32_t current);
 // The batch of RunExportButton into folder (ends with '/'): each lump of
 // the selection as directory + name + extension; Esc may stop it.
 void ExportBatchToFolder(HWND owner, int button, const std::string& folder);
-// Writes one picture-like lump (master entry index) as a BMP or PCX file by
-// its extension; path (260 bytes) is the file, or with ask the proposal
-// the save dialog starts from. 1 written.
-int LumpExport(HWND owner, const char* extension, const char* name, int32_t index, int32_t kind, uint16_t transparent,
-               char* path, int ask);
-// The pixels of a picture-like lump: width x height indexes, row after
-// row, holes of a picture the transparent index. 1, or 0 for another kind
-// or a damaged picture.
-int ReadLumpPixels(int32_t index, int32_t kind, uint16_t transparent, int* width, int* height,
-                   std::vector<uint8_t>& pixels);
-// Marks in used (256 entries) every palette index the pictures and flats
-// of the master directory use; answers the count of unused ones.
-int CountUnusedPaletteIndexes(uint8_t used[256]);
 // "Analyze Graphics": the report in the log window.
 void AnalyzePaletteUse(HWND owner);
-// 1 when name can be a file name; else "Not Valid Name" and 0.
-int CheckExportFileName(HWND owner, const char* name);
 
 intptr_t LumpExportDlgProc(HWND dlg, UINT message, WPARAM wParam, LPARAM lParam);
 LRESULT LumpExportClassProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);

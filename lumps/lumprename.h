@@ -85,10 +85,3 @@ bool SameFile(const std::string& a, const std::string& b);
 // Saves the new list into target (over the work file: the old file kept as
 // the backup) and reads the written file back as the work file. 1 saved.
 int SaveRenamedWad(HWND owner, const char* target);
-
-intptr_t LumpRenameDlgProc(HWND dlg, UINT message, WPARAM wParam, LPARAM lParam);
-LRESULT LumpRenameClassProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
-// The dialog on a work file chosen by the user (F7, "PWAD Lump Arranging").
-void ShowLumpRename(HWND owner);
-// The dialog on the work file already loaded; closes it afterwards.
-void RunLumpRenameDialog(HWND owner);

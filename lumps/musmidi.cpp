@@ -131,136 +131,157 @@ const char* MusErrorText(int code)
     }
 }
 
-int ConvertMusScore(const uint8_t* bytes, size_t size, int16_t division, int runningStatusOff,
-                    std::vector<uint8_t>* midi)
-{
-    midi->clear();
-    if (!bytes || size < 16)
-        return MUS_CANT_READ;
-    if (memcmp(bytes, "MUS\x1a", 4) != 0)
-        return MUS_NOT_MUS;
-    size_t at = LeU16(bytes + 6);
-    int primary = LeU16(bytes + 8);
-    if (at > size)
-        return MUS_CORRUPTED;
-    if (primary > 15)
-        return MUS_TOO_MANY_CHANNELS;
+namespace {
 
-    Converter cv;
-    memset(cv.channelMap, -1, sizeof cv.channelMap);
-    memset(cv.trackOfChannel, -1, sizeof cv.trackOfChannel);
-    cv.runningOff = runningStatusOff != 0;
-    cv.limit = (size_t)std::max<int32_t>(gMusTrackBufferSize, 1);
+// The score's bytes, read one at a time: running out of bytes before the
+// score's end event means the score is damaged.
+struct ScoreReader {
+    const uint8_t* bytes;
+    size_t size;
+    size_t at;
 
-    // Every read stays inside the score: running out of bytes before the
-    // score's end event means the score is damaged.
-    auto next = [&](int* value) {
+    bool Next(int* value)
+    {
         if (at >= size)
             return false;
         *value = bytes[at++];
         return true;
-    };
+    }
+};
+
+// The MIDI channel and track of MUS channel musChannel; its first event
+// gives it the next free MIDI channel (MUS channel 15: percussion channel
+// 9) and the next track. false when there are no more.
+bool ChannelOfMusChannel(Converter& cv, int musChannel, int* channel, int* track)
+{
+    if (cv.channelMap[musChannel] < 0) {
+        int assigned = musChannel == 15 ? 9 : cv.NextFreeChannel();
+        cv.channelMap[musChannel] = (int8_t)assigned;
+        if (assigned > 15 || cv.trackCount >= 16)
+            return false;
+        cv.trackOfChannel[assigned] = (int8_t)cv.trackCount++;
+    }
+    *channel = cv.channelMap[musChannel];
+    *track = cv.trackOfChannel[*channel];
+    return true;
+}
+
+// Reads the data bytes of an event of the type: a for types 0-4, b for
+// type 4, and the new velocity after a played note with bit 7 of a set.
+// false when the score ends inside the event.
+bool ReadEventData(ScoreReader& in, Converter& cv, int type, int track, int* a, int* b)
+{
+    if (type <= 4 && !in.Next(a))
+        return false;
+    if (type == 4 && !in.Next(b))
+        return false;
+    if (type == 1 && (*a & 0x80)) {
+        int velocity;
+        if (!in.Next(&velocity))
+            return false;
+        cv.tracks[track].velocity = Data(velocity);
+    }
+    return true;
+}
+
+// Writes one MUS event as its MIDI event, after the time since the track's
+// last event.
+void PutEvent(Converter& cv, int track, int channel, int type, int a, int b, int primary)
+{
+    if (track < 0 || track > 15) {
+        cv.error = true;
+        return;
+    }
+    Track& t = cv.tracks[track];
+    cv.PutDelta(track, t.delta);
+    t.delta = 0;
+    switch (type) {
+    case 0:
+        cv.PutStatus(track, (uint8_t)(0x90 + channel));
+        cv.Put(track, (uint8_t)(a & 0x7F));
+        cv.Put(track, 0);
+        break;
+    case 1:
+        cv.PutStatus(track, (uint8_t)(0x90 + channel));
+        cv.Put(track, (uint8_t)(a & 0x7F));
+        cv.Put(track, t.velocity);
+        break;
+    case 2:
+        cv.PutStatus(track, (uint8_t)(0xE0 + channel));
+        cv.Put(track, (uint8_t)((a & 1) * 64));
+        cv.Put(track, (uint8_t)(a / 2));
+        break;
+    case 3:
+        cv.PutStatus(track, (uint8_t)(0xB0 + channel));
+        cv.Put(track, kMusControllers[a]);
+        cv.Put(track, a == 12 ? Data((primary + 1) & 0xFF) : 0);
+        break;
+    case 4:
+        if (a == 0) {
+            cv.PutStatus(track, (uint8_t)(0xC0 + channel));
+            cv.Put(track, Data(b));
+        } else {
+            cv.PutStatus(track, (uint8_t)(0xB0 + channel));
+            cv.Put(track, kMusControllers[a]);
+            cv.Put(track, Data(b));
+        }
+        break;
+    }
+}
+
+// Reads the delay after an event, seven bits a byte; false when the score
+// ends inside it.
+bool ReadDelay(ScoreReader& in, uint32_t* delay)
+{
+    *delay = 0;
+    int d;
+    do {
+        if (!in.Next(&d))
+            return false;
+        *delay = (*delay << 7) | (uint32_t)(d & 0x7F);
+    } while (d & 0x80);
+    return true;
+}
+
+// Converts the events up to the score's end into cv's tracks; 0, or the
+// MUS_ code of a damaged score (cv.error: the tracks overflowed).
+int ConvertEvents(ScoreReader& in, Converter& cv, int primary)
+{
     int event;
-    if (!next(&event))
+    if (!in.Next(&event))
         return MUS_CORRUPTED;
     for (;;) {
         int type = (event >> 4) & 7;
-        if (type == 6)
-            break;
-        if (cv.error)
-            break;
+        if (type == 6 || cv.error)
+            return 0;
         if (type == 5 || type == 7)
             return MUS_CORRUPTED;
-        int musChannel = event & 15;
-        if (cv.channelMap[musChannel] < 0) {
-            int channel = musChannel == 15 ? 9 : cv.NextFreeChannel();
-            cv.channelMap[musChannel] = (int8_t)channel;
-            if (channel > 15 || cv.trackCount >= 16) {
-                cv.error = true;
-                break;
-            }
-            cv.trackOfChannel[channel] = (int8_t)cv.trackCount++;
+        int channel, track;
+        if (!ChannelOfMusChannel(cv, event & 15, &channel, &track)) {
+            cv.error = true;
+            return 0;
         }
-        int channel = cv.channelMap[musChannel];
-        int track = cv.trackOfChannel[channel];
         int a = 0, b = 0;
-        bool skip = false;
-        switch (type) {
-        case 0:
-        case 1:
-        case 2:
-        case 3:
-            if (!next(&a))
-                return MUS_CORRUPTED;
-            break;
-        case 4:
-            if (!next(&a) || !next(&b))
-                return MUS_CORRUPTED;
-            break;
-        }
-        if ((type == 3 || type == 4) && a > 14)
-            skip = true;  // no such controller: the event is left out
-        if (type == 1 && (a & 0x80)) {
-            int velocity;
-            if (!next(&velocity))
-                return MUS_CORRUPTED;
-            cv.tracks[track].velocity = Data(velocity);
-        }
-        if (!skip) {
-            Track& t = cv.tracks[track];
-            cv.PutDelta(track, t.delta);
-            t.delta = 0;
-            switch (type) {
-            case 0:
-                cv.PutStatus(track, (uint8_t)(0x90 + channel));
-                cv.Put(track, (uint8_t)(a & 0x7F));
-                cv.Put(track, 0);
-                break;
-            case 1:
-                cv.PutStatus(track, (uint8_t)(0x90 + channel));
-                cv.Put(track, (uint8_t)(a & 0x7F));
-                cv.Put(track, t.velocity);
-                break;
-            case 2:
-                cv.PutStatus(track, (uint8_t)(0xE0 + channel));
-                cv.Put(track, (uint8_t)((a & 1) * 64));
-                cv.Put(track, (uint8_t)(a / 2));
-                break;
-            case 3:
-                cv.PutStatus(track, (uint8_t)(0xB0 + channel));
-                cv.Put(track, kMusControllers[a]);
-                cv.Put(track, a == 12 ? Data((primary + 1) & 0xFF) : 0);
-                break;
-            case 4:
-                if (a == 0) {
-                    cv.PutStatus(track, (uint8_t)(0xC0 + channel));
-                    cv.Put(track, Data(b));
-                } else {
-                    cv.PutStatus(track, (uint8_t)(0xB0 + channel));
-                    cv.Put(track, kMusControllers[a]);
-                    cv.Put(track, Data(b));
-                }
-                break;
-            }
-        }
+        if (!ReadEventData(in, cv, type, track, &a, &b))
+            return MUS_CORRUPTED;
+        // An event for a controller MUS does not have is left out.
+        if (!((type == 3 || type == 4) && a > 14))
+            PutEvent(cv, track, channel, type, a, b, primary);
         if (event & 0x80) {
-            uint32_t delay = 0;
-            int d;
-            do {
-                if (!next(&d))
-                    return MUS_CORRUPTED;
-                delay = (delay << 7) | (uint32_t)(d & 0x7F);
-            } while (d & 0x80);
+            uint32_t delay;
+            if (!ReadDelay(in, &delay))
+                return MUS_CORRUPTED;
             for (int i = 0; i < cv.trackCount; i++)
                 cv.tracks[i].delta += delay;
         }
-        if (!next(&event))
+        if (!in.Next(&event))
             return MUS_CORRUPTED;
     }
-    if (cv.error)
-        return MUS_NOT_MUS;
+}
 
-    std::vector<uint8_t>& out = *midi;
+// The MIDI file: its header, the tempo track and one track per channel.
+void WriteMidiFile(const Converter& cv, int16_t division, std::vector<uint8_t>& out)
+{
     PutBytes(out, "MThd\0\0\0\x06\0\x01", 10);
     out.push_back((uint8_t)((cv.trackCount + 1) >> 8));
     out.push_back((uint8_t)(cv.trackCount + 1));
@@ -283,6 +304,36 @@ int ConvertMusScore(const uint8_t* bytes, size_t size, int16_t division, int run
         out.insert(out.end(), body.begin(), body.end());
         PutBytes(out, "\0\xFF\x2F\0", 4);
     }
+}
+
+}  // namespace
+
+int ConvertMusScore(const uint8_t* bytes, size_t size, int16_t division, int runningStatusOff,
+                    std::vector<uint8_t>* midi)
+{
+    midi->clear();
+    if (!bytes || size < 16)
+        return MUS_CANT_READ;
+    if (memcmp(bytes, "MUS\x1a", 4) != 0)
+        return MUS_NOT_MUS;
+    size_t at = LeU16(bytes + 6);
+    int primary = LeU16(bytes + 8);
+    if (at > size)
+        return MUS_CORRUPTED;
+    if (primary > 15)
+        return MUS_TOO_MANY_CHANNELS;
+
+    Converter cv;
+    memset(cv.channelMap, -1, sizeof cv.channelMap);
+    memset(cv.trackOfChannel, -1, sizeof cv.trackOfChannel);
+    cv.runningOff = runningStatusOff != 0;
+    cv.limit = (size_t)std::max<int32_t>(gMusTrackBufferSize, 1);
+    ScoreReader in{bytes, size, at};
+    if (int result = ConvertEvents(in, cv, primary))
+        return result;
+    if (cv.error)
+        return MUS_NOT_MUS;
+    WriteMidiFile(cv, division, *midi);
     return 0;
 }
 

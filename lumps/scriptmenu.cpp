@@ -33,7 +33,7 @@
 #include "lumps/lumpexportdlg.h"
 #include "lumps/lumphooks.h"
 #include "lumps/lumpimport.h"
-#include "lumps/lumprename.h"
+#include "lumps/lumprenamedlg.h"
 #include "lumps/texgendlg.h"
 #include "pictures/spriteedit.h"
 #include "pictures/texeditor.h"
@@ -206,6 +206,92 @@ int AskScriptLumpName(HWND owner, char* name)
     return InputText(owner, prompt, 8, "ScriptName (8 max)", name, 1, 0);
 }
 
+namespace {
+
+// A tool that may write one of the project's files runs with every WAD
+// closed; the files and the level are opened again after it.
+void RunWithWadsClosed(HWND owner, void (*tool)(HWND))
+{
+    if (!ConfirmDiscardChanges(owner, nullptr))
+        return;
+    gEditorState = 0;
+    CloseWads('A', 0, 0);
+    SaveStatus();
+    tool(owner);
+    Reopen(owner);
+    gEditorState = 1;
+}
+
+void ChooseAndEditGraphic(HWND owner)
+{
+    static char image[260];
+    if (OpenInputFileDialog(owner, "Open Graphic Image", image, 259, 1725, gProject.graphicsDir))
+        RunGraphicsEditor(owner, image);
+}
+
+// Its save reopens the project's files, as after an outside run.
+void TextureEditorCommand(HWND owner)
+{
+    if (!ConfirmDiscardChanges(owner, nullptr))
+        return;
+    gEditorState = 0;
+    SaveStatus();
+    OpenTextureEditor(owner);
+    gEditorState = 1;
+    InvalidateRect(owner, nullptr, 1);
+}
+
+// A save reloads the level with the editing state off; the map comes back
+// when the tool closes.
+void TextureGeneratorCommand(HWND owner, int16_t id)
+{
+    PlayEventSound(gEditorSettings.swish2Sound);
+    if (!ConfirmDiscardChanges(owner, nullptr))
+        return;
+    SaveStatus();
+    RunTextureGenerator(owner, id);
+    gEditorState = 1;
+    InvalidateRect(owner, nullptr, 1);
+}
+
+// Tells what writing a lump of the name does to the open files.
+void ShowLumpWriteTarget(HWND owner, const char* name)
+{
+    int format = 0, count = 0;
+    WadEntry* e = FindLumpWithLevelCount(gMasterDir, name, 0, &format, &count);
+    if (!e) {
+        MessageWindow(owner, MSGW_INFO_CENTERED, "Lump Information", "This lump is a NEW name and will be added.", "",
+                      name, (const char*)nullptr);
+        return;
+    }
+    const char* file = e->ownerSlot >= 0 && e->ownerSlot < WAD_SLOT_LIMIT && gWadSlots[e->ownerSlot].name
+                           ? gWadSlots[e->ownerSlot].name
+                           : "";
+    if (format)
+        MessageWindow(owner, MSGW_INFO_CENTERED, "Lump Information", "** CAUTION **", "", name, "",
+                      "is going to replace existing LEVEL name", "", "in file", "", file, (const char*)nullptr);
+    else
+        MessageWindow(owner, MSGW_INFO_CENTERED, "Lump Information", name, "is going to replace existing lump data.",
+                      "", "in file", "", file, (const char*)nullptr);
+}
+
+// A lump of a name the user gives, written from the text file.
+void WriteTextLumpCommand(HWND owner)
+{
+    char name[9] = "";
+    if (!InputText(owner, "LumpName to Write", 8, "Enter Lump Name", name, 1, 0) || !name[0])
+        return;
+    if (IsLevelLumpName(name) > 0) {
+        MessageWindow(owner, MSGW_INFO_CENTERED, "Lump Name Reserverd", name, "", "is not a valid lump name by itself",
+                      "", "This is a level component name", "", "Please choose another name", (const char*)nullptr);
+        return;
+    }
+    ShowLumpWriteTarget(owner, name);
+    SaveCoded(owner, 26626, name, gProject.anyLumpFile, 1);
+}
+
+}  // namespace
+
 void DoLumpManageCommand(HWND owner, int16_t id)
 {
     if (gCommandBusy && gEditorState != 1) {
@@ -218,70 +304,17 @@ void DoLumpManageCommand(HWND owner, int16_t id)
         SaveStatus();
         OpenPaletteEditor(owner);
         break;
-    case 1900:
-        if (!ConfirmDiscardChanges(owner, nullptr))
-            return;
-        gEditorState = 0;
-        // Its save reopens the project's files, as after an outside run.
-        SaveStatus();
-        OpenTextureEditor(owner);
-        gEditorState = 1;
-        InvalidateRect(owner, nullptr, 1);
-        break;
+    case 1900: TextureEditorCommand(owner); break;
     case 1901: EditSpriteOffsets(owner); break;
-    case 1902: {
-        if (!ConfirmDiscardChanges(owner, nullptr))
-            return;
-        gEditorState = 0;
-        CloseWads('A', 0, 0);
-        SaveStatus();
-        static char image[260];
-        if (OpenInputFileDialog(owner, "Open Graphic Image", image, 259, 1725, gProject.graphicsDir))
-            RunGraphicsEditor(owner, image);
-        Reopen(owner);
-        gEditorState = 1;
-        break;
-    }
+    case 1902: RunWithWadsClosed(owner, ChooseAndEditGraphic); break;
     case 1903:
     case 1904:
-    case 1905:
-        PlayEventSound(gEditorSettings.swish2Sound);
-        if (!ConfirmDiscardChanges(owner, nullptr))
-            return;
-        SaveStatus();
-        RunTextureGenerator(owner, id);
-        // A save reloads the level with the editing state off; the map
-        // comes back when the tool closes.
-        gEditorState = 1;
-        InvalidateRect(owner, nullptr, 1);
-        break;
+    case 1905: TextureGeneratorCommand(owner, id); break;
     case 1906: OpenGraphicsEditor(owner); break;
-    case 1907: {
-        // The work file may be one of the project's: every WAD is closed
-        // while the directory editor runs.
-        if (!ConfirmDiscardChanges(owner, nullptr))
-            return;
-        gEditorState = 0;
-        CloseWads('A', 0, 0);
-        SaveStatus();
-        ShowLumpRename(owner);
-        Reopen(owner);
-        gEditorState = 1;
-        break;
-    }
-    case 1908: {
-        // The target or a source may be one of the project's files: every
-        // WAD is closed while the import runs.
-        if (!ConfirmDiscardChanges(owner, nullptr))
-            return;
-        gEditorState = 0;
-        CloseWads('A', 0, 0);
-        SaveStatus();
-        RunLumpImportDialog(owner);
-        Reopen(owner);
-        gEditorState = 1;
-        break;
-    }
+    // The work file, the import's target or a source may be one of the
+    // project's files.
+    case 1907: RunWithWadsClosed(owner, ShowLumpRename); break;
+    case 1908: RunWithWadsClosed(owner, RunLumpImportDialog); break;
     case 1909:
         RunTextEditorOnFile(owner, "Any Text File", gProject.anyLumpFile, 1707, 1, gEditorSettings.openTextPreview, 1);
         break;
@@ -290,66 +323,36 @@ void DoLumpManageCommand(HWND owner, int16_t id)
         ShowLumpExport(owner, name, 0);
         break;
     }
-    case 1911: {
-        char name[9] = "";
-        if (!InputText(owner, "LumpName to Write", 8, "Enter Lump Name", name, 1, 0) || !name[0])
-            return;
-        if (IsLevelLumpName(name) > 0) {
-            MessageWindow(owner, MSGW_INFO_CENTERED, "Lump Name Reserverd", name, "",
-                          "is not a valid lump name by itself", "", "This is a level component name", "",
-                          "Please choose another name", (const char*)nullptr);
-            return;
-        }
-        int format = 0, count = 0;
-        WadEntry* e = FindLumpWithLevelCount(gMasterDir, name, 0, &format, &count);
-        if (e) {
-            const char* file = e->ownerSlot >= 0 && e->ownerSlot < WAD_SLOT_LIMIT && gWadSlots[e->ownerSlot].name
-                                   ? gWadSlots[e->ownerSlot].name
-                                   : "";
-            if (format)
-                MessageWindow(owner, MSGW_INFO_CENTERED, "Lump Information", "** CAUTION **", "", name, "",
-                              "is going to replace existing LEVEL name", "", "in file", "", file, (const char*)nullptr);
-            else
-                MessageWindow(owner, MSGW_INFO_CENTERED, "Lump Information", name,
-                              "is going to replace existing lump data.", "", "in file", "", file, (const char*)nullptr);
-        } else {
-            MessageWindow(owner, MSGW_INFO_CENTERED, "Lump Information", "This lump is a NEW name and will be added.",
-                          "", name, (const char*)nullptr);
-        }
-        SaveCoded(owner, 26626, name, gProject.anyLumpFile, 1);
-        break;
-    }
+    case 1911: WriteTextLumpCommand(owner); break;
     }
 }
 
-void DoScriptCommand(HWND owner, int16_t id)
+namespace {
+
+// The text lumps with a command each to edit their file, save it as the
+// lump (by its code, or by name) and export the lump into a file.
+struct TextLump {
+    int16_t edit, save, exportId;
+    const char* lump;
+    const char* suffix;
+    const char* title;
+    uint32_t filter;
+    int field;
+    uint16_t code;
+};
+const TextLump kTextLumps[] = {
+    {1805, 1817, 1810, "MAPINFO", "-MAPINFO.TXT", "MAPINFO file", 1714, 2, 25856},
+    {1806, 1818, 1811, "SNDINFO", "-SNDINFO.TXT", "SNDINFO file", 1715, 3, 25857},
+    {1807, 1819, 1812, "SNDSEQ", "-SNDSEQ.TXT", "SNDSEQ file", 1716, 4, 25858},
+    {1808, 1820, 1813, "ANIMDEFS", "-ANIMDEFS.TXT", "ANIMDEFS file", 1717, 5, 25859},
+    {1824, 1822, 1815, "DEHACKED", "-DEHACKED.DEH", "DEHACKED file", 1719, 6, 0},
+};
+
+// Runs command id when it is one of a text lump's; dir and file name the
+// level's file.
+void RunTextLumpCommand(HWND owner, int16_t id, const char* dir, const char* file, int preview)
 {
-    if (id < 1800 || id > 1824)
-        return;
-    EnterProgramDir();
-    char dir[260] = "", file[260] = "";
-    GetCurrentFileDir(dir);
-    GetCurrentFileName(file);
-    uint8_t keptEditPrompt = gProject.scriptPrompts[0], keptFsPrompt = gProject.fsPrompt;
-    const int preview = gEditorSettings.openTextPreview;
-    const std::string level = LevelName();
     const std::string base = std::string(dir) + file;
-    struct TextLump {
-        int16_t edit, save, exportId;
-        const char* lump;
-        const char* suffix;
-        const char* title;
-        uint32_t filter;
-        int field;
-        uint16_t code;
-    };
-    static const TextLump kTextLumps[] = {
-        {1805, 1817, 1810, "MAPINFO", "-MAPINFO.TXT", "MAPINFO file", 1714, 2, 25856},
-        {1806, 1818, 1811, "SNDINFO", "-SNDINFO.TXT", "SNDINFO file", 1715, 3, 25857},
-        {1807, 1819, 1812, "SNDSEQ", "-SNDSEQ.TXT", "SNDSEQ file", 1716, 4, 25858},
-        {1808, 1820, 1813, "ANIMDEFS", "-ANIMDEFS.TXT", "ANIMDEFS file", 1717, 5, 25859},
-        {1824, 1822, 1815, "DEHACKED", "-DEHACKED.DEH", "DEHACKED file", 1719, 6, 0},
-    };
     for (const TextLump& t : kTextLumps) {
         char* field = gProject.scriptFiles[t.field];
         if (id == t.edit) {
@@ -364,6 +367,38 @@ void DoScriptCommand(HWND owner, int16_t id)
                 SaveCoded(owner, 26626, t.lump, field, 1);
         }
     }
+}
+
+// The FraggleScript file saved as the level's lump of the level name.
+void SaveFraggleScript(HWND owner, const char* fraggle, const std::string& level)
+{
+    if (access(fraggle, F_OK) != 0) {
+        ErrorBox(owner, "file %s\nNot Found", fraggle);
+        return;
+    }
+    int format = 0, count = 0;
+    WadEntry* e = FindLumpWithLevelCount(gMasterDir, level.c_str(), 0, &format, &count);
+    if (e && format)
+        SaveCoded(owner, 26626, level.c_str(), fraggle, 0);
+    else if (e)
+        InfoBox(owner, "%s is not a level name?", level.c_str());
+}
+
+}  // namespace
+
+void DoScriptCommand(HWND owner, int16_t id)
+{
+    if (id < 1800 || id > 1824)
+        return;
+    EnterProgramDir();
+    char dir[260] = "", file[260] = "";
+    GetCurrentFileDir(dir);
+    GetCurrentFileName(file);
+    uint8_t keptEditPrompt = gProject.scriptPrompts[0], keptFsPrompt = gProject.fsPrompt;
+    const int preview = gEditorSettings.openTextPreview;
+    const std::string level = LevelName();
+    const std::string base = std::string(dir) + file;
+    RunTextLumpCommand(owner, id, dir, file, preview);
     char* script = gProject.scriptFiles[0];
     char* fraggle = gProject.scriptFiles[7];
     switch (id) {
@@ -394,19 +429,7 @@ void DoScriptCommand(HWND owner, int16_t id)
             ExportTextLump(owner, script, base + "-" + lump, lump, ".SCRIPT");
         break;
     }
-    case 1821: {
-        if (access(fraggle, F_OK) != 0) {
-            ErrorBox(owner, "file %s\nNot Found", fraggle);
-            break;
-        }
-        int format = 0, count = 0;
-        WadEntry* e = FindLumpWithLevelCount(gMasterDir, level.c_str(), 0, &format, &count);
-        if (e && format)
-            SaveCoded(owner, 26626, level.c_str(), fraggle, 0);
-        else if (e)
-            InfoBox(owner, "%s is not a level name?", level.c_str());
-        break;
-    }
+    case 1821: SaveFraggleScript(owner, fraggle, level); break;
     case 1823: {
         char lump[9];
         if (AskScriptLumpName(owner, lump))

@@ -790,122 +790,153 @@ void InitLumpTool(HWND dlg, int flat)
     }
 }
 
+// A row of the patch or texture list: selecting shows it (a patch also
+// becomes a texture unless one has its name), a double click removes it.
+void LumpListNotified(HWND dlg, int id, int code)
+{
+    const std::vector<std::string>& rows = id == ID_PATCHES ? gLump.patchRows : gLump.textureRows;
+    const int row = (int)SendDlgItemMessage(dlg, id, LB_GETCURSEL, 0, 0);
+    if (row < 0 || row >= (int)rows.size())
+        return;
+    const std::string text = rows[row];
+    if (code == LBN_DBLCLK) {
+        RemoveRow(dlg, text, id == ID_PATCHES);
+        return;
+    }
+    if (code != LBN_SELCHANGE)
+        return;
+    gLump.shown = gLump.flat ? RestoreFlatName(text) : text;
+    if (id == ID_PATCHES && FindRow(gLump.textureRows, text) < 0) {
+        if (IsToolTextureName(text))
+            InfoBox(dlg, "%s is already a TEXTURE name", RowLumpName(text).c_str());
+        else
+            AddSorted(gLump.textureRows, text);
+        RefillLumpLists(dlg);
+        SendDlgItemMessage(dlg, id, LB_SETCURSEL, (WPARAM)FindRow(rows, text), 0);
+    }
+    InvalidateRect(GetDlgItem(dlg, ID_PREVIEW), nullptr, 1);
+}
+
+// Typing in the search box goes to the first candidate of that prefix.
+void SearchTyped(HWND dlg)
+{
+    char text[16];
+    GetDlgItemText(dlg, ID_SEARCH, text, 9);
+    const size_t n = strlen(text);
+    for (size_t i = 0; n && i < gLump.candidates.size(); ++i)
+        if (strncasecmp(gLump.candidates[i].c_str(), text, n) == 0) {
+            SendDlgItemMessage(dlg, ID_FILES, LB_SETCARETINDEX, i, 0);
+            gLump.current = (int)i;
+            gLump.shown = gLump.candidates[i];
+            InvalidateRect(GetDlgItem(dlg, ID_PREVIEW), nullptr, 1);
+            return;
+        }
+}
+
+// A new flat prefix (before anything was chosen) lists its candidates.
+void PrefixTyped(HWND dlg)
+{
+    char text[8] = {};
+    GetDlgItemText(dlg, ID_PREFIX, text, 2);
+    if (text[0] && text[0] != '0' && text[0] != ' ' && text[0] != gLump.prefix) {
+        gLump.prefix = text[0];
+        gFlatToolSettings.prefix = text[0];
+        BuildCandidates(dlg);
+    }
+}
+
+void ChooseAllCandidates(HWND dlg)
+{
+    if (!CheckFlatPrefix(dlg))
+        return;
+    gLump.patchRows.clear();
+    gLump.textureRows.clear();
+    for (size_t i = 0; i < gLump.candidates.size(); ++i)
+        ChooseCandidate(dlg, i);
+    RefillLumpLists(dlg);
+}
+
+// The option boxes and the output size; false for another control.
+bool LumpToolOption(HWND dlg, int id)
+{
+    TextureToolSettings& s = Settings();
+    switch (id) {
+    case 1056:
+        s.externalOnly = IsDlgButtonChecked(dlg, id) == BST_CHECKED;
+        gLump.patchRows.clear();
+        gLump.textureRows.clear();
+        BuildCandidates(dlg);
+        return true;
+    case 1057: s.autoTextures = IsDlgButtonChecked(dlg, id) == BST_CHECKED; return true;
+    case 1058:
+        s.sort = IsDlgButtonChecked(dlg, id) == BST_CHECKED;
+        BuildCandidates(dlg);
+        return true;
+    case 1059:
+        s.preview = IsDlgButtonChecked(dlg, id) == BST_CHECKED;
+        InvalidateRect(GetDlgItem(dlg, ID_PREVIEW), nullptr, 1);
+        return true;
+    case ID_SIZE_FIRST:
+    case ID_SIZE_FIRST + 1:
+    case ID_SIZE_FIRST + 2:
+    case ID_SIZE_FIRST + 3:
+        s.outputSize = id - ID_SIZE_FIRST + 1;
+        CheckRadioButton(dlg, ID_SIZE_FIRST, ID_SIZE_FIRST + 3, id);
+        return true;
+    }
+    return false;
+}
+
+// Runs control id's command; false for an id the dialog does not know.
+bool LumpToolCommand(HWND dlg, int id, int code)
+{
+    if (LumpToolOption(dlg, id))
+        return true;
+    switch (id) {
+    case ID_FILES:
+        if (code == LBN_SELCHANGE)
+            CandidatesChanged(dlg);
+        else if (code == LBN_DBLCLK && gLump.current >= 0)
+            RemoveRow(dlg, RowOf(gLump.candidates[gLump.current]), 1);
+        return true;
+    case ID_PATCHES:
+    case ID_TEXTURES: LumpListNotified(dlg, id, code); return true;
+    case ID_SEARCH:
+        if (code == EN_CHANGE && GetFocus() == GetDlgItem(dlg, ID_SEARCH))
+            SearchTyped(dlg);
+        return true;
+    case ID_SELECT_ALL: ChooseAllCandidates(dlg); return true;
+    case ID_CLEAR:
+        gLump.patchRows.clear();
+        gLump.textureRows.clear();
+        gLump.chosen.assign(gLump.candidates.size(), false);
+        RefillLumpLists(dlg);
+        return true;
+    case ID_PREFIX:
+        if (code == EN_CHANGE && gLump.patchRows.empty() && gLump.textureRows.empty())
+            PrefixTyped(dlg);
+        return true;
+    case ID_LUMP_SAVE: SaveLumpTextures(dlg); return true;
+    case IDHELP:
+        if (gDialogHooks.showHelpTopic)
+            gDialogHooks.showHelpTopic(gLump.flat ? "Automatic FLAT Texture conversion"
+                                                  : "Automatic Graphic Lump Texture conversion");
+        return true;
+    case IDOK:
+    case IDCANCEL:
+        gLump.work = TextureWorkLumps{};
+        EndDialog(dlg, 0);
+        return true;
+    }
+    return false;
+}
+
 intptr_t LumpToolDlgProc(HWND dlg, UINT message, WPARAM wParam, int flat)
 {
     switch (message) {
     case WM_INITDIALOG: InitLumpTool(dlg, flat); return 1;
     case WM_RBUTTONUP: PostCancel(dlg); return 1;
-    case WM_COMMAND: {
-        const int id = LOWORD(wParam), code = HIWORD(wParam);
-        TextureToolSettings& s = Settings();
-        switch (id) {
-        case ID_FILES:
-            if (code == LBN_SELCHANGE) {
-                CandidatesChanged(dlg);
-            } else if (code == LBN_DBLCLK && gLump.current >= 0) {
-                RemoveRow(dlg, RowOf(gLump.candidates[gLump.current]), 1);
-            }
-            return 1;
-        case ID_PATCHES:
-        case ID_TEXTURES: {
-            const std::vector<std::string>& rows = id == ID_PATCHES ? gLump.patchRows : gLump.textureRows;
-            const int row = (int)SendDlgItemMessage(dlg, id, LB_GETCURSEL, 0, 0);
-            if (row < 0 || row >= (int)rows.size())
-                return 1;
-            const std::string text = rows[row];
-            if (code == LBN_SELCHANGE) {
-                gLump.shown = gLump.flat ? RestoreFlatName(text) : text;
-                if (id == ID_PATCHES && FindRow(gLump.textureRows, text) < 0) {
-                    if (IsToolTextureName(text))
-                        InfoBox(dlg, "%s is already a TEXTURE name", RowLumpName(text).c_str());
-                    else
-                        AddSorted(gLump.textureRows, text);
-                    RefillLumpLists(dlg);
-                    SendDlgItemMessage(dlg, id, LB_SETCURSEL, (WPARAM)FindRow(rows, text), 0);
-                }
-                InvalidateRect(GetDlgItem(dlg, ID_PREVIEW), nullptr, 1);
-            } else if (code == LBN_DBLCLK) {
-                RemoveRow(dlg, text, id == ID_PATCHES);
-            }
-            return 1;
-        }
-        case ID_SEARCH:
-            if (code == EN_CHANGE && GetFocus() == GetDlgItem(dlg, ID_SEARCH)) {
-                char text[16];
-                GetDlgItemText(dlg, ID_SEARCH, text, 9);
-                const size_t n = strlen(text);
-                for (size_t i = 0; n && i < gLump.candidates.size(); ++i)
-                    if (strncasecmp(gLump.candidates[i].c_str(), text, n) == 0) {
-                        SendDlgItemMessage(dlg, ID_FILES, LB_SETCARETINDEX, i, 0);
-                        gLump.current = (int)i;
-                        gLump.shown = gLump.candidates[i];
-                        InvalidateRect(GetDlgItem(dlg, ID_PREVIEW), nullptr, 1);
-                        break;
-                    }
-            }
-            return 1;
-        case ID_SELECT_ALL:
-            if (!CheckFlatPrefix(dlg))
-                return 1;
-            gLump.patchRows.clear();
-            gLump.textureRows.clear();
-            for (size_t i = 0; i < gLump.candidates.size(); ++i)
-                ChooseCandidate(dlg, i);
-            RefillLumpLists(dlg);
-            return 1;
-        case ID_CLEAR:
-            gLump.patchRows.clear();
-            gLump.textureRows.clear();
-            gLump.chosen.assign(gLump.candidates.size(), false);
-            RefillLumpLists(dlg);
-            return 1;
-        case ID_PREFIX:
-            if (code == EN_CHANGE && gLump.patchRows.empty() && gLump.textureRows.empty()) {
-                char text[8] = {};
-                GetDlgItemText(dlg, ID_PREFIX, text, 2);
-                if (text[0] && text[0] != '0' && text[0] != ' ' && text[0] != gLump.prefix) {
-                    gLump.prefix = text[0];
-                    gFlatToolSettings.prefix = text[0];
-                    BuildCandidates(dlg);
-                }
-            }
-            return 1;
-        case 1056:
-            s.externalOnly = IsDlgButtonChecked(dlg, id) == BST_CHECKED;
-            gLump.patchRows.clear();
-            gLump.textureRows.clear();
-            BuildCandidates(dlg);
-            return 1;
-        case 1057: s.autoTextures = IsDlgButtonChecked(dlg, id) == BST_CHECKED; return 1;
-        case 1058:
-            s.sort = IsDlgButtonChecked(dlg, id) == BST_CHECKED;
-            BuildCandidates(dlg);
-            return 1;
-        case 1059:
-            s.preview = IsDlgButtonChecked(dlg, id) == BST_CHECKED;
-            InvalidateRect(GetDlgItem(dlg, ID_PREVIEW), nullptr, 1);
-            return 1;
-        case ID_SIZE_FIRST:
-        case ID_SIZE_FIRST + 1:
-        case ID_SIZE_FIRST + 2:
-        case ID_SIZE_FIRST + 3:
-            s.outputSize = id - ID_SIZE_FIRST + 1;
-            CheckRadioButton(dlg, ID_SIZE_FIRST, ID_SIZE_FIRST + 3, id);
-            return 1;
-        case ID_LUMP_SAVE: SaveLumpTextures(dlg); return 1;
-        case IDHELP:
-            if (gDialogHooks.showHelpTopic)
-                gDialogHooks.showHelpTopic(gLump.flat ? "Automatic FLAT Texture conversion"
-                                                      : "Automatic Graphic Lump Texture conversion");
-            return 1;
-        case IDOK:
-        case IDCANCEL:
-            gLump.work = TextureWorkLumps{};
-            EndDialog(dlg, 0);
-            return 1;
-        }
-        break;
-    }
+    case WM_COMMAND: return LumpToolCommand(dlg, LOWORD(wParam), HIWORD(wParam)) ? 1 : 0;
     }
     return 0;
 }

@@ -218,6 +218,56 @@ static std::string HexenLabel(const Thing& t)
     return "";
 }
 
+// The thing's sprite in its square (an unknown type's picture for a type
+// the game does not have).
+static void DrawThingSprite(HDC dc, const ThingType* type, int sx, int sy, int rs)
+{
+    int back = MapBackgroundColor();
+    if (type == &gUnknownThingType) {
+        DrawImageInRect(nullptr, dc, 0x8000 | 4, "BMPUNKNOWN", 0, sy - rs, sx - rs, sy + rs, sx + rs);
+        return;
+    }
+    if (!DrawThingBitmap(nullptr, dc, type, sx, sy, rs, back)) {
+        // Small things keep their sprite inside half the square, so
+        // neighbours stay apart.
+        int half = type->height < 33 && rs > 3 ? rs / 2 : rs;
+        DIBTrimmed(nullptr, dc, sx - half, sy - half, sx + half, sy + half, type->sprite, back);
+    }
+}
+
+// The thing as its shape (with outlines on) and its label: the Hexen
+// label, or its TID when asked. Gives the colour the cross is drawn in
+// (black for a printed thing without a Hexen label).
+static int DrawThingShape(HDC dc, const Thing& t, int sx, int sy, int rs, int c, int shape,
+                          const std::string& shapeText, int noArrow, int16_t printing)
+{
+    int style = gEditorSettings.thingDisplay;
+    std::string label = HexenLabel(t);
+    if (label.empty()) {
+        if (printing)
+            c = 0;
+        if (gEditorSettings.numberPolyMapTid && t.tid != 0) {
+            char text[24];
+            snprintf(text, sizeof text, " %hdt", (short)t.tid);
+            label = text;
+        }
+    }
+    if (!label.empty()) {
+        if (style == 1) {
+            DrawOutline(dc, shape, sx, sy, rs);
+            WriteText(dc, sx, sy, shapeText + label);
+        } else {
+            WriteText(dc, sx, sy, label);
+        }
+    } else if (style == 1) {
+        DrawOutline(dc, shape, sx, sy, rs);
+        if (!noArrow)
+            DrawAngleArrow(dc, t, sx, sy, c, 1);
+        WriteText(dc, sx, sy, shapeText);
+    }
+    return c;
+}
+
 void DrawThing(HWND window, HDC dc, int32_t index, int16_t printing)
 {
     if (index == -1)
@@ -255,43 +305,11 @@ void DrawThing(HWND window, HDC dc, int32_t index, int16_t printing)
     int style = gEditorSettings.thingDisplay;
 
     if (style == 2 || (gEditMode == 1 && gThingsBackground)) {
-        int back = MapBackgroundColor();
-        if (type != &gUnknownThingType) {
-            if (!DrawThingBitmap(nullptr, dc, type, sx, sy, rs, back)) {
-                // Small things keep their sprite inside half the square,
-                // so neighbours stay apart.
-                int half = type->height < 33 && rs > 3 ? rs / 2 : rs;
-                DIBTrimmed(nullptr, dc, sx - half, sy - half, sx + half, sy + half, type->sprite, back);
-            }
-        } else {
-            DrawImageInRect(nullptr, dc, 0x8000 | 4, "BMPUNKNOWN", 0, sy - rs, sx - rs, sy + rs, sx + rs);
-        }
+        DrawThingSprite(dc, type, sx, sy, rs);
         if (style == 2 && !noArrow)
             DrawAngleArrow(dc, t, sx, sy, c, 0);
     } else {
-        std::string label = HexenLabel(t);
-        if (label.empty()) {
-            if (printing)
-                c = 0;
-            if (gEditorSettings.numberPolyMapTid && t.tid != 0) {
-                char text[24];
-                snprintf(text, sizeof text, " %hdt", (short)t.tid);
-                label = text;
-            }
-        }
-        if (!label.empty()) {
-            if (style == 1) {
-                DrawOutline(dc, shape, sx, sy, rs);
-                WriteText(dc, sx, sy, shapeText + label);
-            } else {
-                WriteText(dc, sx, sy, label);
-            }
-        } else if (style == 1) {
-            DrawOutline(dc, shape, sx, sy, rs);
-            if (!noArrow)
-                DrawAngleArrow(dc, t, sx, sy, c, 1);
-            WriteText(dc, sx, sy, shapeText);
-        }
+        c = DrawThingShape(dc, t, sx, sy, rs, c, shape, shapeText, noArrow, printing);
     }
     SelectObject(dc, gColorPens[c]);
     DrawMapCross(dc, t.x, t.y, type->kind == KIND_BRIDGE ? GetThingRadius(&t) : 65535);

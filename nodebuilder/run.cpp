@@ -214,6 +214,105 @@ void EncodeNodeLumps(const BspTree& tree, bool expanded, BspOutputLumps* out)
     AppendRecords(&out->nodes, nodes);
 }
 
+namespace {
+
+// What a run built besides the lumps, and how long its phases took.
+struct RunResult {
+    bool expanded = false;  // the nodes need the expanded format
+    bool glBuild = false;
+    uint32_t loadTime = 0, bspTime = 0, glTime = 0;
+};
+
+// Reads the options and the input's directory, opens the log and the
+// output, and names the level; a missing level ends the run.
+void StartRun(int argc, char** argv, BspSettings& settings)
+{
+    const char* inPath = argv[1];
+    OpenBspLog(1, false);
+    LogArguments(argc, argv);
+    ParseBspSettings(argv[4], argv[5], argv[6], argc > 7 ? argv[7] : nullptr, &settings);
+    OpenBspLog(settings.logMode, settings.quiet);
+    LogOptions(argv[4], argv[5], argv[6], settings);
+    if (ReadWadDirectory(inPath, argv[3], settings) < 0)
+        BspFatal("level %s not found in %s", argv[3], inPath);
+    OpenOutputWad(argv[2]);
+    if (settings.listDirectory)
+        ListDirectory();
+    EntryName(gInput.dir[size_t(gInput.levelIndex)].name, gLevel.name);
+    BspMessage(3, "Loading %s %s : %s %d\n", gLevel.name, "PWAD", inPath, int(gInput.dir.size()));
+}
+
+// Loads the level and builds its tree, blockmap and GL nodes; -1 when the
+// blockmap is oversized or the GL build failed, else 0.
+int BuildLevel(BspLevel& level, const BspSettings& settings, BspTree& tree, RunResult* run)
+{
+    int exitCode = 0;
+    BspTimer(1);
+    LoadLevel(level, settings);
+    run->loadTime = BspTimer(2);
+
+    BspSegList segs;
+    CreateInitialSegs(level, settings, &segs);
+    BspBounds bounds = SegListBounds(segs);
+    BspTimer(1);
+    if (level.format == kFormatHexen)
+        FindPolyobjSectors(level, settings, &segs);
+    BuildBspTree(level, settings, &segs, &tree);
+    run->expanded = NeedsExpandedNodes(tree, level, settings);
+    if (!settings.forceExpanded)
+        CheckLimits(tree, settings);
+    run->bspTime = BspTimer(2);
+
+    BuildBlockmap(level, settings, bounds, &gBlockmap);
+    if (gBlockmap.oversized)
+        exitCode = -1;
+    if (!settings.quiet)
+        LogStatistics(level, tree, gBlockmap);
+
+    run->glBuild = settings.glVersion != 0;
+    if (run->glBuild && BuildGl(level, tree, bounds, settings, &run->glTime) == -1)
+        exitCode = -1;
+
+    BspMessage(3, "ElapsedBSP  ...%6.2f\n", double(Seconds(run->bspTime)));
+    if (run->glBuild)
+        BspMessage(3, "ElapsedGL   ...%6.2f\n", double(Seconds(run->glTime)));
+    BspMessage(3, "TotalTime   ...%6.2f\n", double(Seconds(run->bspTime + run->glTime)));
+    return exitCode;
+}
+
+// The output lumps of the build; -1 when the tree is damaged or a format
+// the port must support was used with warnings on, else 0.
+int EncodeOutput(const BspLevel& level, const BspTree& tree, const BspSettings& settings, const RunResult& run,
+                 BspOutputLumps* lumps)
+{
+    int exitCode = 0;
+    EncodeNodeLumps(tree, run.expanded, lumps);
+    lumps->blockmap = gBlockmap.lump;
+    if (run.glBuild)
+        EncodeGl(level, settings, lumps);
+    // A tree that references a node or subsector twice or never would crash
+    // a game: the run still writes the output but ends with -1 so that the
+    // editor shows the log.
+    if (CheckNodeReferences(tree, !run.expanded) > 0)
+        exitCode = -1;
+    if (run.expanded) {
+        BspMessage(3, "!! Voskmar Expanded V4 Level Format used - your Port must support this !!\n");
+        if (settings.expandedWarnings)
+            exitCode = -1;
+    }
+    // A GL build always ends in the version-6 form, whatever version was
+    // asked for; a forced expanded format without GL names version 3.
+    bool expandedGl = settings.forceExpanded || run.glBuild;
+    if (expandedGl && settings.expandedWarnings) {
+        const char* version = run.glBuild ? "V6" : "V3";
+        BspMessage(3, "!! Voskmar %s Expanded GL Format used - your Port must support this !!\n", version);
+        exitCode = -1;
+    }
+    return exitCode;
+}
+
+}  // namespace
+
 int RunVoskBsp(int argc, char** argv)
 {
     FormatDateTime();
@@ -227,89 +326,25 @@ int RunVoskBsp(int argc, char** argv)
     // would replace the input it is read from.
     if (strcmp(inPath, outPath) == 0 || IsSameFile(inPath, outPath))
         BspFatal("filenames are duplicated %s", outPath);
-    OpenBspLog(1, false);
-    LogArguments(argc, argv);
     BspSettings& settings = gBspSettings;
-    ParseBspSettings(argv[4], argv[5], argv[6], argc > 7 ? argv[7] : nullptr, &settings);
-    OpenBspLog(settings.logMode, settings.quiet);
-    LogOptions(argv[4], argv[5], argv[6], settings);
-    int exitCode = 0;
-
-    if (ReadWadDirectory(inPath, argv[3], settings) < 0)
-        BspFatal("level %s not found in %s", argv[3], inPath);
-    OpenOutputWad(outPath);
-    if (settings.listDirectory)
-        ListDirectory();
+    StartRun(argc, argv, settings);
     BspLevel& level = gLevel;
-    EntryName(gInput.dir[size_t(gInput.levelIndex)].name, level.name);
-    BspMessage(3, "Loading %s %s : %s %d\n", level.name, "PWAD", inPath, int(gInput.dir.size()));
-
-    BspTimer(1);
-    LoadLevel(level, settings);
-    uint32_t loadTime = BspTimer(2);
-
-    BspSegList segs;
-    CreateInitialSegs(level, settings, &segs);
-    BspBounds bounds = SegListBounds(segs);
-    BspTimer(1);
-    if (level.format == kFormatHexen)
-        FindPolyobjSectors(level, settings, &segs);
     BspTree& tree = gBspTree;
-    BuildBspTree(level, settings, &segs, &tree);
-    bool expanded = NeedsExpandedNodes(tree, level, settings);
-    if (!settings.forceExpanded)
-        CheckLimits(tree, settings);
-    uint32_t bspTime = BspTimer(2);
-
-    BuildBlockmap(level, settings, bounds, &gBlockmap);
-    if (gBlockmap.oversized)
-        exitCode = -1;
-    if (!settings.quiet)
-        LogStatistics(level, tree, gBlockmap);
-
-    uint32_t glTime = 0;
-    bool glBuild = settings.glVersion != 0;
-    if (glBuild && BuildGl(level, tree, bounds, settings, &glTime) == -1)
-        exitCode = -1;
-
-    BspMessage(3, "ElapsedBSP  ...%6.2f\n", double(Seconds(bspTime)));
-    if (glBuild)
-        BspMessage(3, "ElapsedGL   ...%6.2f\n", double(Seconds(glTime)));
-    BspMessage(3, "TotalTime   ...%6.2f\n", double(Seconds(bspTime + glTime)));
-
+    RunResult run;
+    int exitCode = BuildLevel(level, settings, tree, &run);
     BspOutputLumps lumps;
-    EncodeNodeLumps(tree, expanded, &lumps);
-    lumps.blockmap = gBlockmap.lump;
-    if (glBuild)
-        EncodeGl(level, settings, &lumps);
-    // A tree that references a node or subsector twice or never would crash
-    // a game: the run still writes the output but ends with -1 so that the
-    // editor shows the log.
-    if (CheckNodeReferences(tree, !expanded) > 0)
+    if (EncodeOutput(level, tree, settings, run, &lumps) == -1)
         exitCode = -1;
-    if (expanded) {
-        BspMessage(3, "!! Voskmar Expanded V4 Level Format used - your Port must support this !!\n");
-        if (settings.expandedWarnings)
-            exitCode = -1;
-    }
-    // A GL build always ends in the version-6 form, whatever version was
-    // asked for; a forced expanded format without GL names version 3.
-    bool expandedGl = settings.forceExpanded || glBuild;
-    if (expandedGl && settings.expandedWarnings) {
-        const char* version = glBuild ? "V6" : "V3";
-        BspMessage(3, "!! Voskmar %s Expanded GL Format used - your Port must support this !!\n", version);
-        exitCode = -1;
-    }
 
     BspTimer(1);
     WriteOutputWad(level, lumps);
     uint32_t writeTime = BspTimer(2);
     BspMessage(3, "Saved..%s %s : %s\n", level.name, "PWAD", outPath);
     if (!settings.quiet)
-        BspMessage(3, "Disk I/O    ...%6.2f\n", double(Seconds(writeTime + loadTime)));
+        BspMessage(3, "Disk I/O    ...%6.2f\n", double(Seconds(writeTime + run.loadTime)));
     CloseBspLog();
     CloseInput();
-    if (glBuild)
+    if (run.glBuild)
         FreeGlLevel(&gGlOutput);
     return exitCode;
 }

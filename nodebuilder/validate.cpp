@@ -256,57 +256,92 @@ struct SidePiece {
     uint32_t seg;
 };
 
+// Seg s against its linedef: in range, on an existing side, on the line
+// and along it, with the line's angle and its distance from the side's
+// start. true with the stretch of the side it covers when it lies on a
+// side of some length.
+bool CheckSegOnLine(Checker* ck, uint32_t s, SidePiece* piece)
+{
+    const auto& lines = *ck->in.lines;
+    const ExpandedSeg& seg = (*ck->in.segs)[s];
+    if (seg.linedef >= lines.size() || seg.side > 1 || !ck->VertexOk(seg.start) || !ck->VertexOk(seg.end)) {
+        ck->Fault("seg %u has line %u side %u vertices %u,%u out of range", s, seg.linedef, seg.side, seg.start,
+                  seg.end);
+        return false;
+    }
+    const BspLineDef& line = lines[seg.linedef];
+    if ((seg.side == 0 ? line.front : line.back) == kNoSide) {
+        ck->Fault("seg %u on side %u of line %u, which has no sidedef there", s, seg.side, seg.linedef);
+        return false;
+    }
+    if (!ck->VertexOk(line.start) || !ck->VertexOk(line.end))
+        return false;
+    // The side's own start and end: the back side runs from the line's end.
+    const BspVertex& a = ck->V(seg.side == 0 ? line.start : line.end);
+    const BspVertex& b = ck->V(seg.side == 0 ? line.end : line.start);
+    if (a.x == b.x && a.y == b.y) {
+        ck->Fault("seg %u on zero-length line %u", s, seg.linedef);
+        return false;
+    }
+    double across1, along1, across2, along2;
+    LineCoordinates(a, b, ck->V(seg.start), &across1, &along1);
+    LineCoordinates(a, b, ck->V(seg.end), &across2, &along2);
+    double off = std::max(std::fabs(across1), std::fabs(across2));
+    ck->report->worstLineDistance = std::max(ck->report->worstLineDistance, off);
+    if (off > ck->in.lineTolerance)
+        ck->Fault("seg %u lies off line %u by %.1f", s, seg.linedef, off);
+    if (along2 <= along1)
+        ck->Fault("seg %u runs against side %u of line %u", s, seg.side, seg.linedef);
+
+    int32_t expected = SegAngle(b.x - a.x, b.y - a.y);
+    if (seg.side == 1 && line.tag == 999 && ck->in.sides && line.back < ck->in.sides->size())
+        expected = uint16_t(expected + int32_t((*ck->in.sides)[line.back].xOffset) * 65536 / 360);
+    int32_t angleDiff = std::abs(int32_t(int16_t(uint16_t(seg.angle - expected))));
+    if (angleDiff > 1)
+        ck->Fault("seg %u angle %u, line %u gives %d", s, seg.angle, seg.linedef, expected);
+
+    double ox = double(ck->V(seg.start).x) - a.x, oy = double(ck->V(seg.start).y) - a.y;
+    int32_t offset = int32_t(std::sqrt(ox * ox + oy * oy));
+    int32_t offsetDiff = std::abs(int32_t(int16_t(uint16_t(seg.offset - uint16_t(offset)))));
+    if (offsetDiff > 1)
+        ck->Fault("seg %u offset %u, distance from line %u start is %d", s, seg.offset, seg.linedef, offset);
+    *piece = SidePiece{along1, along2, s};
+    return true;
+}
+
+// The segs of one side of line i (p, sorted here) cover it from end to end
+// without gaps or overlaps.
+void CheckSideCovered(Checker* ck, size_t i, int side, std::vector<SidePiece>& p)
+{
+    const BspLineDef& line = (*ck->in.lines)[i];
+    std::sort(p.begin(), p.end(), [](const SidePiece& x, const SidePiece& y) { return x.from < y.from; });
+    const BspVertex& a = ck->V(side == 0 ? line.start : line.end);
+    const BspVertex& b = ck->V(side == 0 ? line.end : line.start);
+    const auto& segs = *ck->in.segs;
+    const BspVertex& first = ck->V(segs[p.front().seg].start);
+    const BspVertex& last = ck->V(segs[p.back().seg].end);
+    if (first.x != a.x || first.y != a.y || last.x != b.x || last.y != b.y)
+        ck->Fault("side %d of line %zu is not covered to its ends", side, i);
+    for (size_t k = 1; k < p.size(); k++) {
+        const BspVertex& e = ck->V(segs[p[k - 1].seg].end);
+        const BspVertex& s = ck->V(segs[p[k].seg].start);
+        if (e.x != s.x || e.y != s.y) {
+            ck->Fault("side %d of line %zu: segs %u and %u %s", side, i, p[k - 1].seg, p[k].seg,
+                      p[k].from < p[k - 1].to ? "overlap" : "leave a gap");
+        }
+    }
+}
+
 void CheckSegsAgainstLines(Checker* ck)
 {
     const auto& lines = *ck->in.lines;
     const auto& segs = *ck->in.segs;
     std::vector<std::vector<SidePiece>> pieces(lines.size() * 2);
     for (uint32_t s = 0; s < segs.size(); s++) {
-        const ExpandedSeg& seg = segs[s];
-        if (seg.linedef >= lines.size() || seg.side > 1 || !ck->VertexOk(seg.start) || !ck->VertexOk(seg.end)) {
-            ck->Fault("seg %u has line %u side %u vertices %u,%u out of range", s, seg.linedef, seg.side, seg.start,
-                      seg.end);
-            continue;
-        }
-        const BspLineDef& line = lines[seg.linedef];
-        if ((seg.side == 0 ? line.front : line.back) == kNoSide) {
-            ck->Fault("seg %u on side %u of line %u, which has no sidedef there", s, seg.side, seg.linedef);
-            continue;
-        }
-        if (!ck->VertexOk(line.start) || !ck->VertexOk(line.end))
-            continue;
-        // The side's own start and end: the back side runs from the line's end.
-        const BspVertex& a = ck->V(seg.side == 0 ? line.start : line.end);
-        const BspVertex& b = ck->V(seg.side == 0 ? line.end : line.start);
-        if (a.x == b.x && a.y == b.y) {
-            ck->Fault("seg %u on zero-length line %u", s, seg.linedef);
-            continue;
-        }
-        double across1, along1, across2, along2;
-        LineCoordinates(a, b, ck->V(seg.start), &across1, &along1);
-        LineCoordinates(a, b, ck->V(seg.end), &across2, &along2);
-        double off = std::max(std::fabs(across1), std::fabs(across2));
-        ck->report->worstLineDistance = std::max(ck->report->worstLineDistance, off);
-        if (off > ck->in.lineTolerance)
-            ck->Fault("seg %u lies off line %u by %.1f", s, seg.linedef, off);
-        if (along2 <= along1)
-            ck->Fault("seg %u runs against side %u of line %u", s, seg.side, seg.linedef);
-
-        int32_t expected = SegAngle(b.x - a.x, b.y - a.y);
-        if (seg.side == 1 && line.tag == 999 && ck->in.sides && line.back < ck->in.sides->size())
-            expected = uint16_t(expected + int32_t((*ck->in.sides)[line.back].xOffset) * 65536 / 360);
-        int32_t angleDiff = std::abs(int32_t(int16_t(uint16_t(seg.angle - expected))));
-        if (angleDiff > 1)
-            ck->Fault("seg %u angle %u, line %u gives %d", s, seg.angle, seg.linedef, expected);
-
-        double ox = double(ck->V(seg.start).x) - a.x, oy = double(ck->V(seg.start).y) - a.y;
-        int32_t offset = int32_t(std::sqrt(ox * ox + oy * oy));
-        int32_t offsetDiff = std::abs(int32_t(int16_t(uint16_t(seg.offset - uint16_t(offset)))));
-        if (offsetDiff > 1)
-            ck->Fault("seg %u offset %u, distance from line %u start is %d", s, seg.offset, seg.linedef, offset);
-        pieces[size_t(seg.linedef) * 2 + seg.side].push_back(SidePiece{along1, along2, s});
+        SidePiece piece;
+        if (CheckSegOnLine(ck, s, &piece))
+            pieces[size_t(segs[s].linedef) * 2 + segs[s].side].push_back(piece);
     }
-
     for (size_t i = 0; i < lines.size(); i++) {
         const BspLineDef& line = lines[i];
         if (!ck->VertexOk(line.start) || !ck->VertexOk(line.end)) {
@@ -325,22 +360,7 @@ void CheckSegsAgainstLines(Checker* ck)
                     ck->Fault("side %d of line %zu has no segs", side, i);
                 continue;
             }
-            std::sort(p.begin(), p.end(), [](const SidePiece& x, const SidePiece& y) { return x.from < y.from; });
-            const BspVertex& a = ck->V(side == 0 ? line.start : line.end);
-            const BspVertex& b = ck->V(side == 0 ? line.end : line.start);
-            const auto& segs = *ck->in.segs;
-            const BspVertex& first = ck->V(segs[p.front().seg].start);
-            const BspVertex& last = ck->V(segs[p.back().seg].end);
-            if (first.x != a.x || first.y != a.y || last.x != b.x || last.y != b.y)
-                ck->Fault("side %d of line %zu is not covered to its ends", side, i);
-            for (size_t k = 1; k < p.size(); k++) {
-                const BspVertex& e = ck->V(segs[p[k - 1].seg].end);
-                const BspVertex& s = ck->V(segs[p[k].seg].start);
-                if (e.x != s.x || e.y != s.y) {
-                    ck->Fault("side %d of line %zu: segs %u and %u %s", side, i, p[k - 1].seg, p[k].seg,
-                              p[k].from < p[k - 1].to ? "overlap" : "leave a gap");
-                }
-            }
+            CheckSideCovered(ck, i, side, p);
         }
     }
 }

@@ -982,7 +982,9 @@ void DrawSideButton(const DRAWITEMSTRUCT* d)
     DrawText(d->hDC, label, -1, &r, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
 }
 
-int HandleCommand(HWND dlg, int id, int code)
+// The texture panes' name fields and lists, and the argument fields;
+// false for another control.
+bool PaneOrArgumentCommand(HWND dlg, int id, int code)
 {
     for (int p = 0; p < 3; p++) {
         if (id == kNameField[p]) {
@@ -990,14 +992,14 @@ int HandleCommand(HWND dlg, int id, int code)
                 gLineFocus = id;
             if (code == EN_CHANGE && !gLine.loading)
                 TypedTexture(dlg, p);
-            return 1;
+            return true;
         }
         if (id == kNameList[p]) {
             if (code == LBN_SELCHANGE)
                 ListPick(dlg, p);
             if (code == LBN_DBLCLK)
                 PostOk(dlg);
-            return 1;
+            return true;
         }
     }
     if (id >= ID_ARG0 && id <= ID_ARG0 + 4) {
@@ -1005,8 +1007,15 @@ int HandleCommand(HWND dlg, int id, int code)
             TypedArgument(dlg, id - ID_ARG0);
             ShowArgumentNames(dlg);
         }
-        return 1;
+        return true;
     }
+    return false;
+}
+
+int HandleCommand(HWND dlg, int id, int code)
+{
+    if (PaneOrArgumentCommand(dlg, id, code))
+        return 1;
     if (gLine.loading && (code == EN_CHANGE))
         return 1;
     switch (id) {

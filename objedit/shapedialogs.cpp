@@ -389,69 +389,54 @@ void UpdatePrefabPreview(HWND dlg)
     RepaintPreview(dlg);
 }
 
-intptr_t InputPrefabSpecsDlgProc(HWND dlg, UINT message, WPARAM wParam, LPARAM)
+void InitPrefabSpecs(HWND dlg)
 {
-    if (message == WM_INITDIALOG) {
-        CenterDialogOnCursor(dlg);
-        CheckRadioButton(dlg, 1145, 1146, sPrefab->polygon ? 1146 : 1145);
-        CheckRadioButton(dlg, 1136, 1142, 1136 + std::clamp<int>(sPrefab->theme, 0, 6));
-        ShowPrefabShape(dlg);
-        SetDlgItemInt(dlg, 1250, (UINT)sPrefab->depth, 1);
-        SetDlgItemInt(dlg, 1251, (UINT)sPrefab->angle, 1);
-        SendDlgItemMessage(dlg, 652, UDM_SETRANGE32, (WPARAM)-360, 360);
-        SetDlgItemInt(dlg, 1257, (UINT)gTextureControl.sectorLight, 1);
-        SetDlgItemText(dlg, 1177, FormatText("You are currently inside\nsector %d", (int)sPrefab->sector).c_str());
-        ShowThemeButtons(dlg, sPrefab->theme);
-        UpdatePrefabPreview(dlg);
-        return 1;
-    }
-    if (message == WM_RBUTTONUP) {
-        PostMessage(dlg, WM_COMMAND, IDCANCEL, 0);
-        return 1;
-    }
-    if (message != WM_COMMAND)
-        return 0;
-    const int id = LOWORD(wParam);
-    if (id == 1145 || id == 1146) {
-        // The rectangle's and the polygon's numbers are kept apart.
-        bool wasPoly = id == 1145;
-        int64_t a = GetDlgItemNumber(dlg, 1248), b = GetDlgItemNumber(dlg, 1249);
-        (wasPoly ? sPrefab->sides : sPrefab->width) = (int32_t)a;
-        (wasPoly ? sPrefab->radius : sPrefab->length) = (int32_t)b;
-        CheckRadioButton(dlg, 1145, 1146, id);
-        ShowPrefabShape(dlg);
-        UpdatePrefabPreview(dlg);
-        return 1;
-    }
-    if (id >= 1136 && id <= 1142) {
-        CheckRadioButton(dlg, 1136, 1142, id);
-        ShowThemeButtons(dlg, id - 1136);
-        return 1;
-    }
-    if (HIWORD(wParam) == EN_CHANGE && (id == 1248 || id == 1249 || id == 1251)) {
-        SendDlgItemMessage(dlg,
-                           id == 1248   ? 650
-                           : id == 1249 ? 651
-                                        : 652,
-                           UDM_SETPOS32, 0, (LPARAM)GetDlgItemNumber(dlg, id));
-        UpdatePrefabPreview(dlg);
-        return 1;
-    }
-    if (id >= 1024 && id <= 1031) {
-        ChooseGraphic(dlg, id);
-        return 1;
-    }
-    if (id == IDCANCEL) {
-        EndDialog(dlg, 0);
-        return 1;
-    }
-    if (id != IDOK)
-        return 0;
+    CenterDialogOnCursor(dlg);
+    CheckRadioButton(dlg, 1145, 1146, sPrefab->polygon ? 1146 : 1145);
+    CheckRadioButton(dlg, 1136, 1142, 1136 + std::clamp<int>(sPrefab->theme, 0, 6));
+    ShowPrefabShape(dlg);
+    SetDlgItemInt(dlg, 1250, (UINT)sPrefab->depth, 1);
+    SetDlgItemInt(dlg, 1251, (UINT)sPrefab->angle, 1);
+    SendDlgItemMessage(dlg, 652, UDM_SETRANGE32, (WPARAM)-360, 360);
+    SetDlgItemInt(dlg, 1257, (UINT)gTextureControl.sectorLight, 1);
+    SetDlgItemText(dlg, 1177, FormatText("You are currently inside\nsector %d", (int)sPrefab->sector).c_str());
+    ShowThemeButtons(dlg, sPrefab->theme);
+    UpdatePrefabPreview(dlg);
+}
+
+// Rectangle or polygon: the rectangle's and the polygon's numbers are
+// kept apart.
+void PrefabShapeClicked(HWND dlg, int id)
+{
+    bool wasPoly = id == 1145;
+    int64_t a = GetDlgItemNumber(dlg, 1248), b = GetDlgItemNumber(dlg, 1249);
+    (wasPoly ? sPrefab->sides : sPrefab->width) = (int32_t)a;
+    (wasPoly ? sPrefab->radius : sPrefab->length) = (int32_t)b;
+    CheckRadioButton(dlg, 1145, 1146, id);
+    ShowPrefabShape(dlg);
+    UpdatePrefabPreview(dlg);
+}
+
+// A typed size or angle moves its spin and the preview.
+void PrefabNumberTyped(HWND dlg, int id)
+{
+    SendDlgItemMessage(dlg,
+                       id == 1248   ? 650
+                       : id == 1249 ? 651
+                                    : 652,
+                       UDM_SETPOS32, 0, (LPARAM)GetDlgItemNumber(dlg, id));
+    UpdatePrefabPreview(dlg);
+}
+
+// "OK": the fields checked, then taken into the specs and the dialog
+// closed; a refused field keeps it open after a message.
+void AcceptPrefabSpecs(HWND dlg)
+{
     if (CalculatorAsked(dlg, {1248, 1249, 1250, 1251, 1257}))
-        return 1;
+        return;
     int64_t light = 0;
     if (SectorLightRefused(dlg, 1257, &light))
-        return 1;
+        return;
     const bool poly = IsDlgButtonChecked(dlg, 1146) == BST_CHECKED;
     const int64_t a = GetDlgItemNumber(dlg, 1248), b = GetDlgItemNumber(dlg, 1249);
     const int64_t depth = GetDlgItemNumber(dlg, 1250), angle = GetDlgItemNumber(dlg, 1251);
@@ -462,7 +447,7 @@ intptr_t InputPrefabSpecsDlgProc(HWND dlg, UINT message, WPARAM wParam, LPARAM)
     if (!InRange(a, ranges[0].first, ranges[0].second) || !InRange(b, ranges[1].first, ranges[1].second) ||
         !InRange(depth, -16000, 16000) || !InRange(angle, -360, 360)) {
         NumberSizeError(dlg, ranges);
-        return 1;
+        return;
     }
     gTextureControl.sectorLight = (int16_t)light;
     sPrefab->polygon = poly;
@@ -472,6 +457,37 @@ intptr_t InputPrefabSpecsDlgProc(HWND dlg, UINT message, WPARAM wParam, LPARAM)
     sPrefab->depth = (int32_t)depth;
     sPrefab->angle = (int32_t)angle;
     EndDialog(dlg, 1);
+}
+
+intptr_t InputPrefabSpecsDlgProc(HWND dlg, UINT message, WPARAM wParam, LPARAM)
+{
+    if (message == WM_INITDIALOG) {
+        InitPrefabSpecs(dlg);
+        return 1;
+    }
+    if (message == WM_RBUTTONUP) {
+        PostMessage(dlg, WM_COMMAND, IDCANCEL, 0);
+        return 1;
+    }
+    if (message != WM_COMMAND)
+        return 0;
+    const int id = LOWORD(wParam);
+    if (id == 1145 || id == 1146) {
+        PrefabShapeClicked(dlg, id);
+    } else if (id >= 1136 && id <= 1142) {
+        CheckRadioButton(dlg, 1136, 1142, id);
+        ShowThemeButtons(dlg, id - 1136);
+    } else if (HIWORD(wParam) == EN_CHANGE && (id == 1248 || id == 1249 || id == 1251)) {
+        PrefabNumberTyped(dlg, id);
+    } else if (id >= 1024 && id <= 1031) {
+        ChooseGraphic(dlg, id);
+    } else if (id == IDCANCEL) {
+        EndDialog(dlg, 0);
+    } else if (id == IDOK) {
+        AcceptPrefabSpecs(dlg);
+    } else {
+        return 0;
+    }
     return 1;
 }
 
@@ -607,73 +623,63 @@ void UpdateStairPreview(HWND dlg)
     RepaintPreview(dlg);
 }
 
-intptr_t InputStairSpecsDlgProc(HWND dlg, UINT message, WPARAM wParam, LPARAM)
+void InitStairSpecs(HWND dlg)
 {
-    if (message == WM_INITDIALOG) {
-        CenterDialogOnCursor(dlg);
-        const StairSpecs& s = *sStair;
-        CheckRadioButton(dlg, 1136, 1137, s.curved ? 1137 : 1136);
-        const struct {
-            int id;
-            int value;
-        } fields[] = {{1248, s.floorHeight}, {1249, s.ceilingHeight}, {1250, s.steps},        {1251, s.stepHeight},
-                      {1252, s.width},       {1253, s.depth},         {1257, s.initialAngle}, {1254, s.curveAngle},
-                      {1255, s.radius},      {1256, s.swirl},         {1258, s.light}};
-        for (auto& f : fields)
-            SetDlgItemInt(dlg, f.id, (UINT)f.value, 1);
-        for (int spin = 650; spin <= 653; spin++)
-            SendDlgItemMessage(dlg, spin, UDM_SETRANGE32, (WPARAM)-360, 360);
-        SetDlgItemText(dlg, 1177,
-                       sStairSector < 0
-                           ? "You are currently outside of a sector where you only make ROOMS\n.Move inside a sector "
-                             "to draw something else"
-                           : FormatText("You are currently inside\nsector %hd", (int16_t)sStairSector).c_str());
-        ShowGraphicNames(dlg);
-        ShowStairCurve(dlg);
-        UpdateStairPreview(dlg);
-        return 1;
+    CenterDialogOnCursor(dlg);
+    const StairSpecs& s = *sStair;
+    CheckRadioButton(dlg, 1136, 1137, s.curved ? 1137 : 1136);
+    const struct {
+        int id;
+        int value;
+    } fields[] = {{1248, s.floorHeight}, {1249, s.ceilingHeight}, {1250, s.steps},        {1251, s.stepHeight},
+                  {1252, s.width},       {1253, s.depth},         {1257, s.initialAngle}, {1254, s.curveAngle},
+                  {1255, s.radius},      {1256, s.swirl},         {1258, s.light}};
+    for (auto& f : fields)
+        SetDlgItemInt(dlg, f.id, (UINT)f.value, 1);
+    for (int spin = 650; spin <= 653; spin++)
+        SendDlgItemMessage(dlg, spin, UDM_SETRANGE32, (WPARAM)-360, 360);
+    SetDlgItemText(dlg, 1177,
+                   sStairSector < 0
+                       ? "You are currently outside of a sector where you only make ROOMS\n.Move inside a sector "
+                         "to draw something else"
+                       : FormatText("You are currently inside\nsector %hd", (int16_t)sStairSector).c_str());
+    ShowGraphicNames(dlg);
+    ShowStairCurve(dlg);
+    UpdateStairPreview(dlg);
+}
+
+// Straight or curved; curved brings back the curve values the dialog
+// started with.
+void StairKindClicked(HWND dlg, int id)
+{
+    CheckRadioButton(dlg, 1136, 1137, id);
+    if (id == 1137) {
+        SetDlgItemInt(dlg, 1254, (UINT)sStairStart.curveAngle, 1);
+        SetDlgItemInt(dlg, 1255, (UINT)sStairStart.radius, 1);
+        SetDlgItemInt(dlg, 1256, (UINT)sStairStart.swirl, 1);
     }
-    if (message == WM_RBUTTONUP) {
-        PostMessage(dlg, WM_COMMAND, IDCANCEL, 0);
-        return 1;
-    }
-    if (message != WM_COMMAND)
-        return 0;
-    const int id = LOWORD(wParam);
-    if (id == 1136 || id == 1137) {
-        CheckRadioButton(dlg, 1136, 1137, id);
-        if (id == 1137) {
-            // Curved: the curve values the dialog started with come back.
-            SetDlgItemInt(dlg, 1254, (UINT)sStairStart.curveAngle, 1);
-            SetDlgItemInt(dlg, 1255, (UINT)sStairStart.radius, 1);
-            SetDlgItemInt(dlg, 1256, (UINT)sStairStart.swirl, 1);
-        }
-        ShowStairCurve(dlg);
-        UpdateStairPreview(dlg);
-        return 1;
-    }
-    if (HIWORD(wParam) == EN_CHANGE && id >= 1248 && id <= 1257) {
-        int spin = id == 1257 ? 650 : id == 1254 ? 651 : id == 1255 ? 652 : id == 1256 ? 653 : 0;
-        if (spin)
-            SendDlgItemMessage(dlg, spin, UDM_SETPOS32, 0, (LPARAM)GetDlgItemNumber(dlg, id));
-        UpdateStairPreview(dlg);
-        return 1;
-    }
-    if (id == 1024 || id == 1025 || id == 1027 || id == 1028) {
-        ChooseGraphic(dlg, id);
-        return 1;
-    }
-    if (id == IDCANCEL) {
-        EndDialog(dlg, 0);
-        return 1;
-    }
-    if (id != IDOK)
-        return 0;
+    ShowStairCurve(dlg);
+    UpdateStairPreview(dlg);
+}
+
+// A typed number moves its spin and the preview.
+void StairNumberTyped(HWND dlg, int id)
+{
+    int spin = id == 1257 ? 650 : id == 1254 ? 651 : id == 1255 ? 652 : id == 1256 ? 653 : 0;
+    if (spin)
+        SendDlgItemMessage(dlg, spin, UDM_SETPOS32, 0, (LPARAM)GetDlgItemNumber(dlg, id));
+    UpdateStairPreview(dlg);
+}
+
+// "OK": the fields checked, then taken into the specs and the dialog
+// closed; a refused field keeps it open after a message.
+void AcceptStairSpecs(HWND dlg)
+{
     if (CalculatorAsked(dlg, {1248, 1249, 1250, 1251, 1252, 1253, 1254, 1255, 1256, 1257, 1258}))
-        return 1;
+        return;
     int64_t light = 0;
     if (SectorLightRefused(dlg, 1258, &light))
-        return 1;
+        return;
     const std::vector<std::pair<int, int>> ranges = {{-4096, 4096}, {-4096, 4096}, {3, 200},
                                                      {0, 64},       {34, 4096},    {8, 4096}};
     int64_t v[6];
@@ -684,16 +690,16 @@ intptr_t InputStairSpecsDlgProc(HWND dlg, UINT message, WPARAM wParam, LPARAM)
     }
     if (!ok) {
         NumberSizeError(dlg, ranges);
-        return 1;
+        return;
     }
     const int32_t room = (int32_t)(v[1] - v[0]), total = (int32_t)(v[3] * v[2]);
     if (total > room) {
         ErrorBox(dlg, "The stairs are too high\nSector height=%d\nStair height=%d", room, total);
-        return 1;
+        return;
     }
     if (room >= 32768) {
         ErrorBox(dlg, "The maximum difference (ceiling - floor)= 32767\nCurrent Value =%d", room);
-        return 1;
+        return;
     }
     StairSpecs& s = *sStair;
     s.floorHeight = (int16_t)v[0], s.ceilingHeight = (int16_t)v[1], s.steps = (int16_t)v[2];
@@ -707,6 +713,33 @@ intptr_t InputStairSpecsDlgProc(HWND dlg, UINT message, WPARAM wParam, LPARAM)
         s.swirl = (int16_t)GetDlgItemNumber(dlg, 1256);
     }
     EndDialog(dlg, 1);
+}
+
+intptr_t InputStairSpecsDlgProc(HWND dlg, UINT message, WPARAM wParam, LPARAM)
+{
+    if (message == WM_INITDIALOG) {
+        InitStairSpecs(dlg);
+        return 1;
+    }
+    if (message == WM_RBUTTONUP) {
+        PostMessage(dlg, WM_COMMAND, IDCANCEL, 0);
+        return 1;
+    }
+    if (message != WM_COMMAND)
+        return 0;
+    const int id = LOWORD(wParam);
+    if (id == 1136 || id == 1137)
+        StairKindClicked(dlg, id);
+    else if (HIWORD(wParam) == EN_CHANGE && id >= 1248 && id <= 1257)
+        StairNumberTyped(dlg, id);
+    else if (id == 1024 || id == 1025 || id == 1027 || id == 1028)
+        ChooseGraphic(dlg, id);
+    else if (id == IDCANCEL)
+        EndDialog(dlg, 0);
+    else if (id == IDOK)
+        AcceptStairSpecs(dlg);
+    else
+        return 0;
     return 1;
 }
 
@@ -775,22 +808,81 @@ char* SlopeGraphic(HWND, int button, const char** title, bool* flat)
     return nullptr;
 }
 
+void InitSlopedSpecs(HWND dlg)
+{
+    CenterDialogOnCursor(dlg);
+    const int16_t* p = sSlope;
+    const int16_t work[2][5] = {
+        {p[SLOPE_SECTIONS], p[SLOPE_SEPARATION], p[SLOPE_WIDTH], p[SLOPE_TUNNEL_SIDE], p[SLOPE_LIGHT]},
+        {p[DOME_SIDES], p[DOME_RADIUS], p[DOME_HEIGHT], p[DOME_SECTIONS], p[DOME_LIGHT]}};
+    memcpy(sSlopeWork, work, sizeof sSlopeWork);
+    int type = std::clamp<int>(p[SLOPE_TYPE], 1, 7);
+    CheckRadioButton(dlg, 1136, 1142, 1135 + type);
+    SendDlgItemMessage(dlg, 654, UDM_SETRANGE32, (WPARAM)-360, 360);
+    SetDlgItemInt(dlg, 1257, (UINT)(type >= 4 ? p[DOME_ANGLE] : p[SLOPE_INITIAL_ANGLE]), 1);
+    CheckDlgButton(dlg, 1056, p[DOME_FLAT_TOP] ? BST_CHECKED : BST_UNCHECKED);
+    ShowGraphicNames(dlg);
+    ShowSlopeGroup(dlg, type);
+}
+
+// The fields of the shape's group in range (the tunnel side only for a
+// tunnel); else the ranges shown and false.
+bool SlopedFieldsInRange(HWND dlg, int type, int64_t* angle)
+{
+    int64_t v[5];
+    const bool dome = type >= 4;
+    static const int kRanges[2][5][2] = {{{4, 200}, {2, 1024}, {4, 4096}, {-4096, 4096}, {0, 255}},
+                                         {{3, 200}, {8, 1024}, {-4096, 4096}, {1, 64}, {0, 255}}};
+    const int ids[5] = {1248, 1249, 1250, 1251, 1258};
+    bool ok = true;
+    for (int i = 0; i < 5; i++) {
+        v[i] = GetDlgItemNumber(dlg, ids[i]);
+        // The tunnel side of an arch or pipe is not asked.
+        if (!dome && i == 3 && type != 3)
+            continue;
+        ok = ok && InRange(v[i], kRanges[dome][i][0], kRanges[dome][i][1]);
+    }
+    *angle = GetDlgItemNumber(dlg, 1257);
+    if (ok && InRange(*angle, -360, 360))
+        return true;
+    static const char* const kLines[2][5] = {
+        {"#sections \t= 4 to 200", "Separation\t= 2 to 1024", "Width     \t= 4 to 4096", "Height    \t= -4096 to 4096",
+         "Light     \t= 0 to 255"},
+        {"# sides \t= 3 to 200", "Radius  \t= 8 to 1024", "Depth   \t= -4096 to 4096", "Sections\t= 1 to 64",
+         "Light   \t= 0 to 255"}};
+    const char* lines[7] = {"You have entered an invalid number", "Please re-enter as follows :"};
+    for (int i = 0; i < 5; i++)
+        lines[2 + i] = kLines[dome][i];
+    MessageWindowLines(dlg, MSGW_HELP, "Number Size Error", lines, 7);
+    return false;
+}
+
+// "OK": the fields checked, then both groups taken into the shape values
+// and the dialog closed.
+void AcceptSlopedSpecs(HWND dlg)
+{
+    if (CalculatorAsked(dlg, {1248, 1249, 1250, 1251, 1257, 1258}))
+        return;
+    const int type = CheckedSlopeType(dlg);
+    int64_t angle;
+    if (!SlopedFieldsInRange(dlg, type, &angle))
+        return;
+    ReadSlopeGroup(dlg);
+    int16_t* p = sSlope;
+    p[SLOPE_TYPE] = (int16_t)type;
+    p[SLOPE_SECTIONS] = sSlopeWork[0][0], p[SLOPE_SEPARATION] = sSlopeWork[0][1], p[SLOPE_WIDTH] = sSlopeWork[0][2];
+    p[SLOPE_TUNNEL_SIDE] = sSlopeWork[0][3], p[SLOPE_LIGHT] = sSlopeWork[0][4];
+    p[DOME_SIDES] = sSlopeWork[1][0], p[DOME_RADIUS] = sSlopeWork[1][1], p[DOME_HEIGHT] = sSlopeWork[1][2];
+    p[DOME_SECTIONS] = sSlopeWork[1][3], p[DOME_LIGHT] = sSlopeWork[1][4];
+    p[DOME_FLAT_TOP] = IsDlgButtonChecked(dlg, 1056) == BST_CHECKED;
+    (type >= 4 ? p[DOME_ANGLE] : p[SLOPE_INITIAL_ANGLE]) = (int16_t)angle;
+    EndDialog(dlg, 1);
+}
+
 intptr_t InputSlopedSpecsDlgProc(HWND dlg, UINT message, WPARAM wParam, LPARAM)
 {
     if (message == WM_INITDIALOG) {
-        CenterDialogOnCursor(dlg);
-        const int16_t* p = sSlope;
-        const int16_t work[2][5] = {
-            {p[SLOPE_SECTIONS], p[SLOPE_SEPARATION], p[SLOPE_WIDTH], p[SLOPE_TUNNEL_SIDE], p[SLOPE_LIGHT]},
-            {p[DOME_SIDES], p[DOME_RADIUS], p[DOME_HEIGHT], p[DOME_SECTIONS], p[DOME_LIGHT]}};
-        memcpy(sSlopeWork, work, sizeof sSlopeWork);
-        int type = std::clamp<int>(p[SLOPE_TYPE], 1, 7);
-        CheckRadioButton(dlg, 1136, 1142, 1135 + type);
-        SendDlgItemMessage(dlg, 654, UDM_SETRANGE32, (WPARAM)-360, 360);
-        SetDlgItemInt(dlg, 1257, (UINT)(type >= 4 ? p[DOME_ANGLE] : p[SLOPE_INITIAL_ANGLE]), 1);
-        CheckDlgButton(dlg, 1056, p[DOME_FLAT_TOP] ? BST_CHECKED : BST_UNCHECKED);
-        ShowGraphicNames(dlg);
-        ShowSlopeGroup(dlg, type);
+        InitSlopedSpecs(dlg);
         return 1;
     }
     if (message == WM_RBUTTONUP) {
@@ -804,64 +896,20 @@ intptr_t InputSlopedSpecsDlgProc(HWND dlg, UINT message, WPARAM wParam, LPARAM)
         ReadSlopeGroup(dlg);
         CheckRadioButton(dlg, 1136, 1142, id);
         ShowSlopeGroup(dlg, id - 1135);
-        return 1;
-    }
-    if (id == 1056) {
-        bool on = IsDlgButtonChecked(dlg, 1056) == BST_CHECKED;
+    } else if (id == 1056) {
         // A flat top needs a second section.
+        bool on = IsDlgButtonChecked(dlg, 1056) == BST_CHECKED;
         if (on && sSlopeGroup && GetDlgItemNumber(dlg, 1251) < 2)
             SetDlgItemInt(dlg, 1251, 2, 1);
-        return 1;
-    }
-    if (id == 1024 || id == 1025 || id == 1027 || id == 1028) {
+    } else if (id == 1024 || id == 1025 || id == 1027 || id == 1028) {
         ChooseGraphic(dlg, id);
-        return 1;
-    }
-    if (id == IDCANCEL) {
+    } else if (id == IDCANCEL) {
         EndDialog(dlg, 0);
-        return 1;
-    }
-    if (id != IDOK)
+    } else if (id == IDOK) {
+        AcceptSlopedSpecs(dlg);
+    } else {
         return 0;
-    if (CalculatorAsked(dlg, {1248, 1249, 1250, 1251, 1257, 1258}))
-        return 1;
-    const int type = CheckedSlopeType(dlg);
-    const bool dome = type >= 4;
-    static const int kRanges[2][5][2] = {{{4, 200}, {2, 1024}, {4, 4096}, {-4096, 4096}, {0, 255}},
-                                         {{3, 200}, {8, 1024}, {-4096, 4096}, {1, 64}, {0, 255}}};
-    const int ids[5] = {1248, 1249, 1250, 1251, 1258};
-    int64_t v[5];
-    bool ok = true;
-    for (int i = 0; i < 5; i++) {
-        v[i] = GetDlgItemNumber(dlg, ids[i]);
-        // The tunnel side of an arch or pipe is not asked.
-        if (!dome && i == 3 && type != 3)
-            continue;
-        ok = ok && InRange(v[i], kRanges[dome][i][0], kRanges[dome][i][1]);
     }
-    int64_t angle = GetDlgItemNumber(dlg, 1257);
-    if (!ok || !InRange(angle, -360, 360)) {
-        static const char* const kLines[2][5] = {
-            {"#sections \t= 4 to 200", "Separation\t= 2 to 1024", "Width     \t= 4 to 4096",
-             "Height    \t= -4096 to 4096", "Light     \t= 0 to 255"},
-            {"# sides \t= 3 to 200", "Radius  \t= 8 to 1024", "Depth   \t= -4096 to 4096", "Sections\t= 1 to 64",
-             "Light   \t= 0 to 255"}};
-        const char* lines[7] = {"You have entered an invalid number", "Please re-enter as follows :"};
-        for (int i = 0; i < 5; i++)
-            lines[2 + i] = kLines[dome][i];
-        MessageWindowLines(dlg, MSGW_HELP, "Number Size Error", lines, 7);
-        return 1;
-    }
-    ReadSlopeGroup(dlg);
-    int16_t* p = sSlope;
-    p[SLOPE_TYPE] = (int16_t)type;
-    p[SLOPE_SECTIONS] = sSlopeWork[0][0], p[SLOPE_SEPARATION] = sSlopeWork[0][1], p[SLOPE_WIDTH] = sSlopeWork[0][2];
-    p[SLOPE_TUNNEL_SIDE] = sSlopeWork[0][3], p[SLOPE_LIGHT] = sSlopeWork[0][4];
-    p[DOME_SIDES] = sSlopeWork[1][0], p[DOME_RADIUS] = sSlopeWork[1][1], p[DOME_HEIGHT] = sSlopeWork[1][2];
-    p[DOME_SECTIONS] = sSlopeWork[1][3], p[DOME_LIGHT] = sSlopeWork[1][4];
-    p[DOME_FLAT_TOP] = IsDlgButtonChecked(dlg, 1056) == BST_CHECKED;
-    (dome ? p[DOME_ANGLE] : p[SLOPE_INITIAL_ANGLE]) = (int16_t)angle;
-    EndDialog(dlg, 1);
     return 1;
 }
 

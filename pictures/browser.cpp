@@ -799,9 +799,79 @@ void InitBrowser(HWND dlg, int mode, const BrowserParams* p)
     OpenBrowsingTool(dlg);
 }
 
+// The mouse in the browser: a click selects, a double click takes the
+// picture, the right button leaves without one, the middle button jumps
+// between the ends and the wheel pages. false for another message.
+bool BrowserMouse(HWND dlg, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    switch (message) {
+    case WM_LBUTTONDOWN:
+        if (ClickSelect(dlg, (int16_t)LOWORD(lParam), (int16_t)HIWORD(lParam)))
+            ShowStatus(dlg, 1);
+        return true;
+    case WM_LBUTTONDBLCLK:
+        ClickSelect(dlg, (int16_t)LOWORD(lParam), (int16_t)HIWORD(lParam));
+        WaitKeyOrButtonUp(dlg, nullptr);
+        if (S.paintEnabled)
+            FinishBrowse(dlg);
+        return true;
+    case WM_RBUTTONDOWN:
+        S.selected = -1;
+        WaitKeyOrButtonUp(dlg, nullptr);
+        if (S.paintEnabled)
+            FinishBrowse(dlg);
+        return true;
+    case WM_MBUTTONDOWN:
+    case WM_MBUTTONDBLCLK:
+        S.wheelToggle = !S.wheelToggle;
+        BrowserKey(dlg, S.wheelToggle ? VK_END : VK_HOME);
+        return true;
+    case WM_MOUSEWHEEL: BrowserKey(dlg, (int16_t)HIWORD(wParam) < 1 ? VK_NEXT : VK_PRIOR); return true;
+    }
+    return false;
+}
+
+// A moved or resized browser lays its pictures out again (a maximised one
+// keeps its place for the next opening).
+intptr_t BrowserMovedOrSized(HWND dlg, UINT message, WPARAM wParam)
+{
+    if (!S.paintEnabled || S.browserWindow != dlg)
+        return 0;
+    if (message == WM_SIZE && wParam == SIZE_MAXIMIZED)
+        MaximizedPlace(dlg);
+    OpenBrowsingTool(dlg);
+    BuildList(0);
+    Redraw(dlg);
+    return 1;
+}
+
+intptr_t BrowserCommand(HWND dlg, int id)
+{
+    switch (id) {
+    case kBrowsePickCommand:
+        StoreWindowRect(dlg);
+        S.selected = -1;
+        EndDialog(dlg, 1);
+        return 1;
+    case IDOK:
+        if (S.paintEnabled)
+            FinishBrowse(dlg);
+        return 1;
+    case IDCANCEL:
+        if (S.paintEnabled) {
+            S.selected = -1;
+            FinishBrowse(dlg);
+        }
+        return 1;
+    }
+    return 0;
+}
+
 intptr_t BrowserDlgProc(HWND dlg, UINT message, WPARAM wParam, LPARAM lParam, int mode)
 {
     gIdleMinutes = 0;
+    if (BrowserMouse(dlg, message, wParam, lParam))
+        return 1;
     switch (message) {
     case WM_INITDIALOG: InitBrowser(dlg, mode, reinterpret_cast<const BrowserParams*>(lParam)); return 1;
     case WM_PAINT: PaintBrowser(dlg); return 1;
@@ -825,60 +895,12 @@ intptr_t BrowserDlgProc(HWND dlg, UINT message, WPARAM wParam, LPARAM lParam, in
         }
         BrowserCharKey(dlg, (int)wParam);
         return 1;
-    case WM_LBUTTONDOWN:
-        if (ClickSelect(dlg, (int16_t)LOWORD(lParam), (int16_t)HIWORD(lParam)))
-            ShowStatus(dlg, 1);
-        return 1;
-    case WM_LBUTTONDBLCLK:
-        ClickSelect(dlg, (int16_t)LOWORD(lParam), (int16_t)HIWORD(lParam));
-        WaitKeyOrButtonUp(dlg, nullptr);
-        if (S.paintEnabled)
-            FinishBrowse(dlg);
-        return 1;
-    case WM_RBUTTONDOWN:
-        S.selected = -1;
-        WaitKeyOrButtonUp(dlg, nullptr);
-        if (S.paintEnabled)
-            FinishBrowse(dlg);
-        return 1;
-    case WM_MBUTTONDOWN:
-    case WM_MBUTTONDBLCLK:
-        S.wheelToggle = !S.wheelToggle;
-        BrowserKey(dlg, S.wheelToggle ? VK_END : VK_HOME);
-        return 1;
-    case WM_MOUSEWHEEL: BrowserKey(dlg, (int16_t)HIWORD(wParam) < 1 ? VK_NEXT : VK_PRIOR); return 1;
     case WM_NCLBUTTONDOWN:
     case WM_NCLBUTTONUP:
     case WM_NCLBUTTONDBLCLK: return 0;
     case WM_MOVE:
-    case WM_SIZE:
-        if (!S.paintEnabled || S.browserWindow != dlg)
-            return 0;
-        if (message == WM_SIZE && wParam == SIZE_MAXIMIZED)
-            MaximizedPlace(dlg);
-        OpenBrowsingTool(dlg);
-        BuildList(0);
-        Redraw(dlg);
-        return 1;
-    case WM_COMMAND:
-        switch (LOWORD(wParam)) {
-        case kBrowsePickCommand:
-            StoreWindowRect(dlg);
-            S.selected = -1;
-            EndDialog(dlg, 1);
-            return 1;
-        case IDOK:
-            if (S.paintEnabled)
-                FinishBrowse(dlg);
-            return 1;
-        case IDCANCEL:
-            if (S.paintEnabled) {
-                S.selected = -1;
-                FinishBrowse(dlg);
-            }
-            return 1;
-        }
-        return 0;
+    case WM_SIZE: return BrowserMovedOrSized(dlg, message, wParam);
+    case WM_COMMAND: return BrowserCommand(dlg, LOWORD(wParam));
     case WM_DESTROY: CloseTool(); return 0;
     }
     return 0;
@@ -1052,38 +1074,59 @@ void BrowserFindPrefix(HWND window, const char* text)
 
 // --- the tool strip ---
 
+namespace {
+
+// The tool strip centred on the browser's top edge, its boxes set for the
+// browsing mode.
+void InitBrowsingTool(HWND dlg, HWND browser)
+{
+    RECT b, t;
+    GetWindowRect(browser, &b);
+    GetWindowRect(dlg, &t);
+    const int w = t.right - t.left, h = t.bottom - t.top;
+    MoveWindow(dlg, b.left + ((b.right - b.left) - w) / 2, b.top + 1, w, h, 0);
+    if (gEditorSettings.browserShowName) {
+        SetDlgItemText(dlg, ID_PREFIX, S.nameText);
+        CheckDlgButton(dlg, ID_NAME, BST_CHECKED);
+    }
+    uint8_t* external = ExternalFlag(S.mode);
+    switch (S.toolMode) {
+    case 0:
+        EnableWindow(GetDlgItem(dlg, ID_EXTERNAL), 0);
+        EnableWindow(GetDlgItem(dlg, ID_MAGNIFY), 0);
+        break;
+    case 1:
+        CheckDlgButton(dlg, ID_EXTERNAL, external && *external ? BST_CHECKED : BST_UNCHECKED);
+        EnableWindow(GetDlgItem(dlg, ID_MAGNIFY), 0);
+        break;
+    default:
+        CheckDlgButton(dlg, ID_EXTERNAL, external && *external ? BST_CHECKED : BST_UNCHECKED);
+        CheckDlgButton(dlg, ID_MAGNIFY, gEditorSettings.browserMagnify ? BST_CHECKED : BST_UNCHECKED);
+        break;
+    }
+}
+
+// Pictures of the open files only, or also of outside files.
+void ExternalClicked(HWND browser)
+{
+    uint8_t* external = ExternalFlag(S.mode);
+    if (external) {
+        *external = !*external;
+        S.startName[0] = 0;
+        BuildList(1);
+        S.top = 0;
+        Redraw(browser);
+    }
+}
+
+}  // namespace
+
 intptr_t BrowsingToolDlgProc(HWND dlg, UINT message, WPARAM wParam, LPARAM)
 {
     gIdleMinutes = 0;
     HWND browser = S.browserWindow;
     switch (message) {
-    case WM_INITDIALOG: {
-        RECT b, t;
-        GetWindowRect(browser, &b);
-        GetWindowRect(dlg, &t);
-        const int w = t.right - t.left, h = t.bottom - t.top;
-        MoveWindow(dlg, b.left + ((b.right - b.left) - w) / 2, b.top + 1, w, h, 0);
-        if (gEditorSettings.browserShowName) {
-            SetDlgItemText(dlg, ID_PREFIX, S.nameText);
-            CheckDlgButton(dlg, ID_NAME, BST_CHECKED);
-        }
-        uint8_t* external = ExternalFlag(S.mode);
-        switch (S.toolMode) {
-        case 0:
-            EnableWindow(GetDlgItem(dlg, ID_EXTERNAL), 0);
-            EnableWindow(GetDlgItem(dlg, ID_MAGNIFY), 0);
-            break;
-        case 1:
-            CheckDlgButton(dlg, ID_EXTERNAL, external && *external ? BST_CHECKED : BST_UNCHECKED);
-            EnableWindow(GetDlgItem(dlg, ID_MAGNIFY), 0);
-            break;
-        default:
-            CheckDlgButton(dlg, ID_EXTERNAL, external && *external ? BST_CHECKED : BST_UNCHECKED);
-            CheckDlgButton(dlg, ID_MAGNIFY, gEditorSettings.browserMagnify ? BST_CHECKED : BST_UNCHECKED);
-            break;
-        }
-        return 0;
-    }
+    case WM_INITDIALOG: InitBrowsingTool(dlg, browser); return 0;
     case WM_RBUTTONUP: PostCancel(dlg); return 1;
     case WM_COMMAND: {
         int id = LOWORD(wParam);
@@ -1101,17 +1144,7 @@ intptr_t BrowsingToolDlgProc(HWND dlg, UINT message, WPARAM wParam, LPARAM)
             gEditorSettings.browserShowName = !gEditorSettings.browserShowName;
             SetDlgItemText(dlg, ID_PREFIX, gEditorSettings.browserShowName ? S.nameText : "");
             return 1;
-        case ID_EXTERNAL: {
-            uint8_t* external = ExternalFlag(S.mode);
-            if (external) {
-                *external = !*external;
-                S.startName[0] = 0;
-                BuildList(1);
-                S.top = 0;
-                Redraw(browser);
-            }
-            return 1;
-        }
+        case ID_EXTERNAL: ExternalClicked(browser); return 1;
         case ID_MAGNIFY:
             gEditorSettings.browserMagnify = !gEditorSettings.browserMagnify;
             if (S.mode == BROWSE_TEXTURES || S.mode == BROWSE_PNAMES)

@@ -339,6 +339,51 @@ int32_t CheckPnamesGraphics(HWND, const uint8_t* image, int32_t size)
     return missing;
 }
 
+namespace {
+
+// Each patch picture's size, read once per run: width -2 not read, -1
+// missing.
+struct PatchSizes {
+    std::vector<int32_t> widths, heights;
+    int32_t count;
+};
+
+// Marks in map (width x height, null for a texture of no valid size) the
+// cells patch record p (number j) of texture name covers; a missing patch
+// is logged.
+void CoverPatch(const uint8_t* p, int32_t j, const char* name, int16_t width, int16_t height, uint8_t* map,
+                const uint8_t* pnames, PatchSizes& sizes)
+{
+    int32_t x = PicI16(p), y = PicI16(p + 2), index = PicI16(p + 4);
+    if (index < 0 || index >= sizes.count)
+        return;
+    const char* pname = (const char*)pnames + 4 + 8 * index;
+    if (sizes.widths[index] == -2) {
+        WadEntry* lump = FindCoveragePatch(pname);
+        int32_t w = -1, h = 0;
+        if (lump && !ReadPatchSize(lump, &w, &h))
+            w = 0;
+        sizes.widths[index] = w;
+        sizes.heights[index] = h;
+    }
+    if (sizes.widths[index] == -1) {
+        Log("%-8.8s %hdx%hd patch%hd pname %-8.8s not found", name, width, height, (short)j, pname);
+        WriteMergeLog("\n", nullptr);
+        return;
+    }
+    if (!map)
+        return;
+    int32_t right = x + sizes.widths[index], bottom = y + sizes.heights[index];
+    if (x >= width || y >= height || right < 0 || bottom < 0)
+        return;
+    int32_t x0 = std::max(x, 0), y0 = std::max(y, 0);
+    int32_t x1 = std::min<int32_t>(right, width), y1 = std::min<int32_t>(bottom, height);
+    for (int32_t row = y0; row < y1; row++)
+        std::memset(map + (int64_t)row * width + x0, 1, (size_t)std::max(0, x1 - x0));
+}
+
+}  // namespace
+
 int32_t CheckTextureCoverage(HWND owner, const uint8_t* texture, int32_t size, int32_t count, const uint8_t* pnames,
                              int32_t pnamesCount)
 {
@@ -347,8 +392,8 @@ int32_t CheckTextureCoverage(HWND owner, const uint8_t* texture, int32_t size, i
     std::string title = FormatText("== Checking %d Textures ==", count);
     WriteMergeLog(title.c_str(), "\n\n", nullptr);
     ShowProgress(owner, title.c_str(), PROGRESS_OPEN, count);
-    // Each patch picture's size, read once per run: -2 not read, -1 missing.
-    std::vector<int32_t> widths((size_t)pnamesCount, -2), heights((size_t)pnamesCount, 0);
+    PatchSizes sizes{std::vector<int32_t>((size_t)pnamesCount, -2), std::vector<int32_t>((size_t)pnamesCount, 0),
+                     pnamesCount};
     int32_t notCovered = 0;
     for (int32_t i = 0; i < count; i++) {
         StepProgress(owner, i, count);
@@ -382,35 +427,9 @@ int32_t CheckTextureCoverage(HWND owner, const uint8_t* texture, int32_t size, i
             Log("%-8.8s Texture has no patches", name);
             WriteMergeLog("\n", nullptr);
         }
-        for (int32_t j = 0; j < patches && j < fit; j++) {
-            const uint8_t* p = e + gTextureDefSize + j * gPatchDefSize;
-            int32_t x = PicI16(p), y = PicI16(p + 2), index = PicI16(p + 4);
-            if (index < 0 || index >= pnamesCount)
-                continue;
-            const char* pname = (const char*)pnames + 4 + 8 * index;
-            if (widths[index] == -2) {
-                WadEntry* lump = FindCoveragePatch(pname);
-                int32_t w = -1, h = 0;
-                if (lump && !ReadPatchSize(lump, &w, &h))
-                    w = 0;
-                widths[index] = w;
-                heights[index] = h;
-            }
-            if (widths[index] == -1) {
-                Log("%-8.8s %hdx%hd patch%hd pname %-8.8s not found", name, width, height, (short)j, pname);
-                WriteMergeLog("\n", nullptr);
-                continue;
-            }
-            if (!valid)
-                continue;
-            int32_t right = x + widths[index], bottom = y + heights[index];
-            if (x >= width || y >= height || right < 0 || bottom < 0)
-                continue;
-            int32_t x0 = std::max(x, 0), y0 = std::max(y, 0);
-            int32_t x1 = std::min<int32_t>(right, width), y1 = std::min<int32_t>(bottom, height);
-            for (int32_t row = y0; row < y1; row++)
-                std::memset(map + (int64_t)row * width + x0, 1, (size_t)std::max(0, x1 - x0));
-        }
+        for (int32_t j = 0; j < patches && j < fit; j++)
+            CoverPatch(e + gTextureDefSize + j * gPatchDefSize, j, name, width, height, valid ? map : nullptr, pnames,
+                       sizes);
         const uint8_t* hole = std::find(map, map + cells, 0);
         if (hole != map + cells) {
             Log("%-8.8s %hdx%hd (%hd patches) not completely covered at %d", name, width, height, patches,

@@ -1,7 +1,5 @@
 // texdialog.cpp - the dialogs "Composite", "CompositeAdd" and
 // "CompositePnameTxt" and the pictures of the texture being edited.
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <cstring>
 #include <string>
@@ -22,6 +20,7 @@
 #include "pictures/lumpkinds.h"
 #include "pictures/piclumps.h"
 #include "pictures/texeditor.h"
+#include "pictures/texfiles.h"
 #include "common/appstate.h"
 #include "common/controldisplay.h"
 #include "common/controlproject.h"
@@ -187,40 +186,6 @@ int32_t ReadNumber(HWND dlg, int id)
 }
 
 void SetNumber(HWND dlg, int id, int32_t v) { SetDlgItemText(dlg, id, FormatText("%d", v).c_str()); }
-
-// The lump the editor takes for a patch name.
-WadEntry* FindEditorPatch(const char* name)
-{
-    WadEntry* e = FindLumpSkipFlagged(gMasterDir, name, 0);
-    return e ? e : FindLumpOfKind(gMasterDir, name, ENTRY_MARK_PATCH, 2);
-}
-
-// The size of a patch picture: a PNG's IHDR size, else the picture
-// header's; -1 x -1 when no open file has it.
-void PatchPictureSize(const char* name, int16_t* width, int16_t* height)
-{
-    *width = *height = -1;
-    WadEntry* e = FindEditorPatch(name);
-    if (!e)
-        return;
-    *width = *height = 0;
-    uint8_t head[30] = {};
-    int32_t want = std::min<int32_t>(e->size, 30);
-    WadSlot file{};
-    FetchWadSlot(&file, e->ownerSlot);
-    if (want < 4 || !file.stream || !WadSeek(file.stream, e->offset) || !WadRead(file.stream, head, want))
-        return;
-    static const uint8_t png[8] = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
-    if (want >= 8 && std::memcmp(head, png, 8) == 0) {
-        if (e->size >= 30 && std::memcmp(head + 12, "IHDR", 4) == 0) {
-            *width = (int16_t)(head[18] << 8 | head[19]);
-            *height = (int16_t)(head[22] << 8 | head[23]);
-        }
-        return;
-    }
-    *width = PicI16(head);
-    *height = PicI16(head + 2);
-}
 
 // --- the texture being drawn ---
 
@@ -889,7 +854,187 @@ LRESULT CompositeClass2Proc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
     return DefWindowProc(window, message, wParam, lParam);
 }
 
-intptr_t CompositeDlgProc(HWND dlg, UINT message, WPARAM wParam, LPARAM lParam)
+namespace {
+
+// The new entry follows the selected one in its lump.
+void AddTextureCommand(HWND dlg)
+{
+    int lump;
+    int32_t index;
+    if (SelectedTexture(dlg, &lump, &index) && addtexture(dlg, lump, index, gSelectedTextureName, 0)) {
+        gTextureEditChanges++;
+        SelectTextureEntry(dlg, lump, index + 1);
+    }
+}
+
+void RenameTextureCommand(HWND dlg)
+{
+    int lump;
+    int32_t index;
+    if (SelectedTexture(dlg, &lump, &index) && RenameEditTexture(dlg, lump, index, gSelectedTextureName)) {
+        gTextureEditChanges++;
+        SelectTextureEntry(dlg, lump, index);
+    }
+}
+
+// The row now at the deleted one's place is selected.
+void DeleteTextureCommand(HWND dlg)
+{
+    int lump;
+    int32_t index;
+    if (!SelectedTexture(dlg, &lump, &index) ||
+        !deletetexure(dlg, lump, index, gSelectedTextureName, gCompositeNoConfirm))
+        return;
+    int32_t at = (int32_t)SendDlgItemMessage(dlg, ID_TEXTURES, LB_GETCURSEL, 0, 0);
+    gTextureEditChanges++;
+    FillList(dlg, ID_TEXTURES, true);
+    int32_t count = (int32_t)SendDlgItemMessage(dlg, ID_TEXTURES, LB_GETCOUNT, 0, 0);
+    SendDlgItemMessage(dlg, ID_TEXTURES, LB_SETCURSEL, (WPARAM)std::min(std::max(at, 0), count - 1), 0);
+    TextureSelected(dlg);
+}
+
+// The edited copy takes the old entry's place.
+void EditTextureCommand(HWND dlg)
+{
+    int lump;
+    int32_t index;
+    if (SelectedTexture(dlg, &lump, &index) && EditTextureEntry(dlg, lump, index, gSelectedTextureName))
+        SelectTextureEntry(dlg, lump, index);
+}
+
+void DeletePatchCommand(HWND dlg)
+{
+    int32_t index;
+    if (!gSelectedPatchName[0]) {
+        ErrorBox(dlg, "Please select a Patch Name");
+        return;
+    }
+    if (!FindEditPname(gSelectedPatchName, &index)) {
+        ErrorBox(dlg, "Patch Name %s not Found", gSelectedPatchName);
+        return;
+    }
+    if (DeleteEditPname(dlg, index, gSelectedPatchName, gCompositeNoConfirm)) {
+        gTextureEditChanges++;
+        FillList(dlg, ID_PNAMES, false);
+        TakeListPosition(dlg, ID_PNAMES, C.patchPosition, gSelectedPatchName);
+        ShowPatchName(dlg);
+        FillTexturePatchList(dlg);
+        RepaintPatch();
+    }
+}
+
+// Any lump of the directory may be shown as the patch.
+void BrowseAnyLumpCommand(HWND dlg)
+{
+    char name[9];
+    snprintf(name, sizeof name, "%s", gSelectedPatchName);
+    if (!gTextureEditorHooks.chooseLump)
+        return;
+    gTextureEditorHooks.chooseLump(dlg, name);
+    snprintf(gSelectedPatchName, sizeof gSelectedPatchName, "%s", name);
+    ShowPatchName(dlg);
+    C.linePosition = 0;
+    RepaintPatch();
+    SetFocus(GetDlgItem(dlg, ID_PNAMES));
+}
+
+void WorldUnitsCommand(HWND dlg)
+{
+    uint16_t flags = IsDlgButtonChecked(dlg, ID_WORLD) == BST_CHECKED ? TEXTURE_WORLD_UNITS : 0;
+    if (flags != gTextureWork.flags) {
+        gTextureWork.flags = flags;
+        SetSelectedWorldScale(flags);
+        RepaintTexture();
+    }
+}
+
+void SortListsCommand(HWND dlg)
+{
+    gCompositeSortLists = IsDlgButtonChecked(dlg, ID_SORT) == BST_CHECKED;
+    FillList(dlg, ID_TEXTURES, true);
+    FillList(dlg, ID_PNAMES, false);
+    ShowTextureName(dlg);
+    ShowPatchName(dlg);
+}
+
+void SaveCommand(HWND dlg)
+{
+    if (SaveEditTables(dlg)) {
+        if (gTextureEditorHooks.reloadLevelFromFiles)
+            gTextureEditorHooks.reloadLevelFromFiles(dlg);
+        gEditorState = 0;
+    }
+}
+
+void CancelCommand(HWND dlg)
+{
+    if (gTextureEditChanges && !ConfirmYesNo(dlg, "Unsaved Changes made\n\nExit without saving?"))
+        return;
+    CloseComposite(dlg, 1);
+}
+
+// Runs control id's command; false for an id the dialog does not know.
+bool CompositeCommand(HWND dlg, int id, int code)
+{
+    switch (id) {
+    case ID_TEXTURES:
+        if (code == LBN_SELCHANGE)
+            TextureSelected(dlg);
+        return true;
+    case ID_PNAMES:
+        if (code == LBN_SELCHANGE)
+            PatchSelected(dlg);
+        return true;
+    case ID_LINES:
+        if (code == LBN_SELCHANGE)
+            LineSelected(dlg);
+        return true;
+    case ID_TEXTURE_NAME:
+    case ID_PATCH_NAME:
+        if (code == EN_CHANGE)
+            NameTyped(dlg, id);
+        return true;
+    case ID_SCALE_X:
+    case ID_SCALE_Y: ScaleTyped(dlg, id); return true;
+    case kBrowsePickCommand: BrowsePick(dlg); return true;
+    case ID_ADD_TEXTURE: AddTextureCommand(dlg); return true;
+    case ID_RENAME_TEXTURE: RenameTextureCommand(dlg); return true;
+    case ID_DELETE_TEXTURE: DeleteTextureCommand(dlg); return true;
+    case ID_EDIT_TEXTURE: EditTextureCommand(dlg); return true;
+    case ID_MOVE:
+    case ID_UP:
+    case ID_DOWN: MoveCommand(dlg, id); return true;
+    case ID_ADD_PATCH:
+    case ID_RENAME_PATCH:
+        if (RunPatchCommand(dlg, gSelectedPatchName, id == ID_ADD_PATCH ? 1 : 2))
+            AfterPatchChange(dlg);
+        return true;
+    case ID_DELETE_PATCH: DeletePatchCommand(dlg); return true;
+    case ID_BROWSE_ANY: BrowseAnyLumpCommand(dlg); return true;
+    case ID_VERIFY_PATCH:
+    case ID_VERIFY_TEXT:
+    case ID_PATCH_USED: RunVerify(dlg, id); return true;
+    case ID_WORLD: WorldUnitsCommand(dlg); return true;
+    case ID_GLOBAL_WORLD:
+        if (ConfirmYesNo(dlg, "Change all Textures to current World Setting?"))
+            InfoBox(dlg, "%d changes made", SetAllTexturesWorldFlag(gTextureWork.flags));
+        return true;
+    case ID_STRETCH:
+        gEditorSettings.compositeStretch = IsDlgButtonChecked(dlg, ID_STRETCH) == BST_CHECKED;
+        RepaintTexture();
+        return true;
+    case ID_CONFIRM: gCompositeNoConfirm = IsDlgButtonChecked(dlg, ID_CONFIRM) != BST_CHECKED; return true;
+    case ID_SORT: SortListsCommand(dlg); return true;
+    case IDOK: SaveCommand(dlg); return true;
+    case IDCANCEL: CancelCommand(dlg); return true;
+    case ID_HELP: ShowHelp(); return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+intptr_t CompositeDlgProc(HWND dlg, UINT message, WPARAM wParam, LPARAM)
 {
     gPictureDialog = dlg;
     gIdleMinutes = 0;
@@ -901,145 +1046,7 @@ intptr_t CompositeDlgProc(HWND dlg, UINT message, WPARAM wParam, LPARAM lParam)
     case WM_SIZE: ResizePictures(dlg, wParam); return 1;
     case WM_RBUTTONUP: PostMessage(dlg, WM_COMMAND, IDCANCEL, 0); return 1;
     case WM_HELP: ShowHelp(); return 1;
-    case WM_COMMAND: {
-        const int id = LOWORD(wParam), code = HIWORD(wParam);
-        int lump;
-        int32_t index;
-        switch (id) {
-        case ID_TEXTURES:
-            if (code == LBN_SELCHANGE)
-                TextureSelected(dlg);
-            return 1;
-        case ID_PNAMES:
-            if (code == LBN_SELCHANGE)
-                PatchSelected(dlg);
-            return 1;
-        case ID_LINES:
-            if (code == LBN_SELCHANGE)
-                LineSelected(dlg);
-            return 1;
-        case ID_TEXTURE_NAME:
-        case ID_PATCH_NAME:
-            if (code == EN_CHANGE)
-                NameTyped(dlg, id);
-            return 1;
-        case ID_SCALE_X:
-        case ID_SCALE_Y: ScaleTyped(dlg, id); return 1;
-        case kBrowsePickCommand: BrowsePick(dlg); return 1;
-        case ID_ADD_TEXTURE:
-            // The new entry follows the selected one in its lump.
-            if (SelectedTexture(dlg, &lump, &index) && addtexture(dlg, lump, index, gSelectedTextureName, 0)) {
-                gTextureEditChanges++;
-                SelectTextureEntry(dlg, lump, index + 1);
-            }
-            return 1;
-        case ID_RENAME_TEXTURE:
-            if (SelectedTexture(dlg, &lump, &index) && RenameEditTexture(dlg, lump, index, gSelectedTextureName)) {
-                gTextureEditChanges++;
-                SelectTextureEntry(dlg, lump, index);
-            }
-            return 1;
-        case ID_DELETE_TEXTURE:
-            if (SelectedTexture(dlg, &lump, &index) &&
-                deletetexure(dlg, lump, index, gSelectedTextureName, gCompositeNoConfirm)) {
-                // The row now at the deleted one's place is selected.
-                int32_t at = (int32_t)SendDlgItemMessage(dlg, ID_TEXTURES, LB_GETCURSEL, 0, 0);
-                gTextureEditChanges++;
-                FillList(dlg, ID_TEXTURES, true);
-                int32_t count = (int32_t)SendDlgItemMessage(dlg, ID_TEXTURES, LB_GETCOUNT, 0, 0);
-                SendDlgItemMessage(dlg, ID_TEXTURES, LB_SETCURSEL, (WPARAM)std::min(std::max(at, 0), count - 1), 0);
-                TextureSelected(dlg);
-            }
-            return 1;
-        case ID_EDIT_TEXTURE:
-            // The edited copy takes the old entry's place.
-            if (SelectedTexture(dlg, &lump, &index) && EditTextureEntry(dlg, lump, index, gSelectedTextureName))
-                SelectTextureEntry(dlg, lump, index);
-            return 1;
-        case ID_MOVE:
-        case ID_UP:
-        case ID_DOWN: MoveCommand(dlg, id); return 1;
-        case ID_ADD_PATCH:
-        case ID_RENAME_PATCH:
-            if (RunPatchCommand(dlg, gSelectedPatchName, id == ID_ADD_PATCH ? 1 : 2))
-                AfterPatchChange(dlg);
-            return 1;
-        case ID_DELETE_PATCH: {
-            if (!gSelectedPatchName[0]) {
-                ErrorBox(dlg, "Please select a Patch Name");
-                return 1;
-            }
-            if (!FindEditPname(gSelectedPatchName, &index)) {
-                ErrorBox(dlg, "Patch Name %s not Found", gSelectedPatchName);
-                return 1;
-            }
-            if (DeleteEditPname(dlg, index, gSelectedPatchName, gCompositeNoConfirm)) {
-                gTextureEditChanges++;
-                FillList(dlg, ID_PNAMES, false);
-                TakeListPosition(dlg, ID_PNAMES, C.patchPosition, gSelectedPatchName);
-                ShowPatchName(dlg);
-                FillTexturePatchList(dlg);
-                RepaintPatch();
-            }
-            return 1;
-        }
-        case ID_BROWSE_ANY: {
-            char name[9];
-            snprintf(name, sizeof name, "%s", gSelectedPatchName);
-            if (!gTextureEditorHooks.chooseLump)
-                return 1;
-            gTextureEditorHooks.chooseLump(dlg, name);
-            snprintf(gSelectedPatchName, sizeof gSelectedPatchName, "%s", name);
-            ShowPatchName(dlg);
-            C.linePosition = 0;
-            RepaintPatch();
-            SetFocus(GetDlgItem(dlg, ID_PNAMES));
-            return 1;
-        }
-        case ID_VERIFY_PATCH:
-        case ID_VERIFY_TEXT:
-        case ID_PATCH_USED: RunVerify(dlg, id); return 1;
-        case ID_WORLD: {
-            uint16_t flags = IsDlgButtonChecked(dlg, ID_WORLD) == BST_CHECKED ? TEXTURE_WORLD_UNITS : 0;
-            if (flags != gTextureWork.flags) {
-                gTextureWork.flags = flags;
-                SetSelectedWorldScale(flags);
-                RepaintTexture();
-            }
-            return 1;
-        }
-        case ID_GLOBAL_WORLD:
-            if (ConfirmYesNo(dlg, "Change all Textures to current World Setting?"))
-                InfoBox(dlg, "%d changes made", SetAllTexturesWorldFlag(gTextureWork.flags));
-            return 1;
-        case ID_STRETCH:
-            gEditorSettings.compositeStretch = IsDlgButtonChecked(dlg, ID_STRETCH) == BST_CHECKED;
-            RepaintTexture();
-            return 1;
-        case ID_CONFIRM: gCompositeNoConfirm = IsDlgButtonChecked(dlg, ID_CONFIRM) != BST_CHECKED; return 1;
-        case ID_SORT:
-            gCompositeSortLists = IsDlgButtonChecked(dlg, ID_SORT) == BST_CHECKED;
-            FillList(dlg, ID_TEXTURES, true);
-            FillList(dlg, ID_PNAMES, false);
-            ShowTextureName(dlg);
-            ShowPatchName(dlg);
-            return 1;
-        case IDOK:
-            if (SaveEditTables(dlg)) {
-                if (gTextureEditorHooks.reloadLevelFromFiles)
-                    gTextureEditorHooks.reloadLevelFromFiles(dlg);
-                gEditorState = 0;
-            }
-            return 1;
-        case IDCANCEL:
-            if (gTextureEditChanges && !ConfirmYesNo(dlg, "Unsaved Changes made\n\nExit without saving?"))
-                return 1;
-            CloseComposite(dlg, 1);
-            return 1;
-        case ID_HELP: ShowHelp(); return 1;
-        }
-        return 0;
-    }
+    case WM_COMMAND: return CompositeCommand(dlg, LOWORD(wParam), HIWORD(wParam)) ? 1 : 0;
     }
     return 0;
 }
@@ -1357,34 +1364,8 @@ void AddPictureFile(HWND dlg)
     GetPathNameUpper(path, name);
     name[8] = 0;
     SetDlgItemText(dlg, 1248, name);
-    std::string output = std::string(gProject.graphicsDir);
-    if (!output.empty() && output.back() != '/')
-        output += '/';
-    output += std::string("VoskConvertedImage-") + name + ".WAD";
-    struct stat st;
-    if (stat(output.c_str(), &st) == 0)
-        InfoBox(dlg, "Writing over Prior file\n\n%s", output.c_str());
-    SafeFile out;
-    if (!BeginSafeFile(&out, output.c_str()))
-        return;
-    WadHeader header{{'P', 'W', 'A', 'D'}, 0, 12};
-    int32_t lumpSize = 0;
-    int16_t w = 0, h = 0;
-    int ok = WadWrite(out.stream, &header, 12) &&
-             ExportDoomDIB(dlg, path, kind == 11 ? 5 : 6, 3, 0, out.stream, 12, &lumpSize, &w, &h);
-    if (ok) {
-        WadDiskEntry entry{12, lumpSize, {}};
-        SetLumpName(entry.name, name);
-        header.entryCount = 1;
-        header.dirOffset = 12 + lumpSize;
-        ok = WadSeek(out.stream, 12 + lumpSize) && WadWrite(out.stream, &entry, 16) && WadSeek(out.stream, 0) &&
-             WadWrite(out.stream, &header, 12);
-    }
-    if (!ok) {
-        AbandonSafeFile(&out);
-        return;
-    }
-    if (CommitSafeFile(&out))
+    std::string output;
+    if (ConvertPictureFileToPwad(dlg, path, kind, name, &output))
         AddWadToProject(output.c_str(), 0);
 }
 

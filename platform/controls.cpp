@@ -145,15 +145,14 @@ static void PaintGroupBox(HWND hwnd, WindowRec* w)
     EndPaint(hwnd, &ps);
 }
 
-LRESULT ButtonProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+// Group boxes and owner-drawn buttons paint themselves and show their
+// changes; true when the message was their painting.
+static bool PaintedOrShown(HWND hwnd, WindowRec* w, UINT message)
 {
-    WindowRec* w = FindWindowRec(hwnd);
-    if (!w)
-        return 0;
     if (ButtonType(w) == BS_GROUPBOX) {
         if (message == WM_PAINT) {
             PaintGroupBox(hwnd, w);
-            return 0;
+            return true;
         }
         if (message == WM_SETTEXT || message == WM_ENABLE || message == WM_SETFONT)
             InvalidateRect(hwnd, nullptr, 0);
@@ -161,21 +160,49 @@ LRESULT ButtonProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
     if (ButtonType(w) == BS_OWNERDRAW) {
         if (message == WM_PAINT) {
             PaintOwnerDrawn(hwnd, w);
-            return 0;
+            return true;
         }
         if (message == WM_LBUTTONDOWN || message == WM_LBUTTONUP || message == BM_SETSTATE || message == WM_SETTEXT ||
             message == WM_ENABLE)
             InvalidateRect(hwnd, nullptr, 0);
     }
+    return false;
+}
+
+static LRESULT ButtonDialogCode(const WindowRec* w)
+{
+    if (ButtonType(w) == BS_GROUPBOX)
+        return DLGC_STATIC;
+    if (IsRadio(w))
+        return DLGC_BUTTON | DLGC_RADIOBUTTON;
+    if (IsPush(w))
+        return DLGC_BUTTON | (ButtonType(w) == BS_DEFPUSHBUTTON ? DLGC_DEFPUSHBUTTON : DLGC_UNDEFPUSHBUTTON);
+    return DLGC_BUTTON;
+}
+
+// A button released over itself after it was pressed is clicked.
+static void ButtonReleased(HWND hwnd, WindowRec* w, LPARAM lParam)
+{
+    bool wasPushed = w->pushed;
+    w->pushed = false;
+    if (GetCapture() == hwnd)
+        ReleaseCapture();
+    RECT r;
+    GetClientRect(hwnd, &r);
+    POINT p{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+    if (wasPushed && PtInRect(&r, p))
+        ClickButton(hwnd);
+}
+
+LRESULT ButtonProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    WindowRec* w = FindWindowRec(hwnd);
+    if (!w)
+        return 0;
+    if (PaintedOrShown(hwnd, w, message))
+        return 0;
     switch (message) {
-    case WM_GETDLGCODE:
-        if (ButtonType(w) == BS_GROUPBOX)
-            return DLGC_STATIC;
-        if (IsRadio(w))
-            return DLGC_BUTTON | DLGC_RADIOBUTTON;
-        if (IsPush(w))
-            return DLGC_BUTTON | (ButtonType(w) == BS_DEFPUSHBUTTON ? DLGC_DEFPUSHBUTTON : DLGC_UNDEFPUSHBUTTON);
-        return DLGC_BUTTON;
+    case WM_GETDLGCODE: return ButtonDialogCode(w);
     case BM_GETCHECK: return w->check;
     case BM_SETCHECK:
         w->check = static_cast<UINT>(wParam) > BST_INDETERMINATE ? BST_CHECKED : static_cast<UINT>(wParam);
@@ -198,18 +225,7 @@ LRESULT ButtonProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
         if (IsPush(w) || ButtonType(w) != BS_GROUPBOX)
             SetFocus(hwnd);
         return 0;
-    case WM_LBUTTONUP: {
-        bool wasPushed = w->pushed;
-        w->pushed = false;
-        if (GetCapture() == hwnd)
-            ReleaseCapture();
-        RECT r;
-        GetClientRect(hwnd, &r);
-        POINT p{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
-        if (wasPushed && PtInRect(&r, p))
-            ClickButton(hwnd);
-        return 0;
-    }
+    case WM_LBUTTONUP: ButtonReleased(hwnd, w, lParam); return 0;
     case WM_CHAR:
         if (wParam == ' ') {
             ClickButton(hwnd);
@@ -353,6 +369,83 @@ void EditChanged(HWND hwnd)
         NotifyParent(hwnd, EN_CHANGE);
 }
 
+LRESULT GetEditSelection(WindowRec* w, WPARAM wParam, LPARAM lParam)
+{
+    ClampSelection(w);
+    int a = std::min(w->selStart, w->selEnd), b = std::max(w->selStart, w->selEnd);
+    if (wParam)
+        *reinterpret_cast<DWORD*>(wParam) = static_cast<DWORD>(a);
+    if (lParam)
+        *reinterpret_cast<DWORD*>(lParam) = static_cast<DWORD>(b);
+    return MAKELONG(static_cast<unsigned>(a), static_cast<unsigned>(b));
+}
+
+// From a to b (b -1: the end); a -1 removes the selection.
+void SetEditSelection(HWND hwnd, WindowRec* w, WPARAM wParam, LPARAM lParam)
+{
+    int n = static_cast<int>(w->text.size());
+    int a = static_cast<int>(static_cast<intptr_t>(wParam));
+    int b = static_cast<int>(lParam);
+    if (a < 0) {
+        w->selStart = w->selEnd = n;
+    } else {
+        w->selStart = a;
+        w->selEnd = b < 0 ? n : b;
+    }
+    ClampSelection(w);
+    Changed(hwnd);
+}
+
+// A typed character: Backspace, Enter in a multiline edit, or a printable
+// character (digits only in a number edit).
+void EditTyped(HWND hwnd, WindowRec* w, unsigned ch)
+{
+    if (w->style & ES_READONLY)
+        return;
+    bool changed = false;
+    if (ch == 8) {
+        ClampSelection(w);
+        if (w->selStart == w->selEnd && w->selStart > 0)
+            w->selStart--;
+        changed = ReplaceSelection(w, "");
+    } else if (ch == '\r' && (w->style & ES_MULTILINE)) {
+        changed = ReplaceSelection(w, "\r\n");
+    } else if (ch >= 32 && ch != 127) {
+        if ((w->style & ES_NUMBER) && !std::isdigit(static_cast<int>(ch)))
+            return;
+        changed = ReplaceSelection(w, std::string(1, static_cast<char>(ch)));
+    }
+    if (changed)
+        EditChanged(hwnd);
+}
+
+// The caret keys and Delete.
+void EditKeyDown(HWND hwnd, WindowRec* w, int key)
+{
+    ClampSelection(w);
+    int n = static_cast<int>(w->text.size());
+    switch (key) {
+    case VK_LEFT:
+        w->selStart = w->selEnd = std::max(std::min(w->selStart, w->selEnd) - (w->selStart == w->selEnd ? 1 : 0), 0);
+        break;
+    case VK_RIGHT:
+        w->selStart = w->selEnd = std::min(std::max(w->selStart, w->selEnd) + (w->selStart == w->selEnd ? 1 : 0), n);
+        break;
+    case VK_HOME: w->selStart = w->selEnd = 0; break;
+    case VK_END: w->selStart = w->selEnd = n; break;
+    case VK_DELETE:
+        if (w->style & ES_READONLY)
+            return;
+        if (w->selStart == w->selEnd && w->selEnd < n)
+            w->selEnd++;
+        if (ReplaceSelection(w, ""))
+            EditChanged(hwnd);
+        return;
+    default: return;
+    }
+    Changed(hwnd);
+}
+
 }  // namespace
 
 LRESULT EditProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
@@ -375,29 +468,8 @@ LRESULT EditProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
         if (!multi)
             NotifyParent(hwnd, EN_CHANGE);
         return 1;
-    case EM_GETSEL: {
-        ClampSelection(w);
-        int a = std::min(w->selStart, w->selEnd), b = std::max(w->selStart, w->selEnd);
-        if (wParam)
-            *reinterpret_cast<DWORD*>(wParam) = static_cast<DWORD>(a);
-        if (lParam)
-            *reinterpret_cast<DWORD*>(lParam) = static_cast<DWORD>(b);
-        return MAKELONG(static_cast<unsigned>(a), static_cast<unsigned>(b));
-    }
-    case EM_SETSEL: {
-        int n = static_cast<int>(w->text.size());
-        int a = static_cast<int>(static_cast<intptr_t>(wParam));
-        int b = static_cast<int>(lParam);
-        if (a < 0) {
-            w->selStart = w->selEnd = n;  // -1 removes the selection
-        } else {
-            w->selStart = a;
-            w->selEnd = b < 0 ? n : b;
-        }
-        ClampSelection(w);
-        Changed(hwnd);
-        return 1;
-    }
+    case EM_GETSEL: return GetEditSelection(w, wParam, lParam);
+    case EM_SETSEL: SetEditSelection(hwnd, w, wParam, lParam); return 1;
     case EM_REPLACESEL:
         if (ReplaceSelection(w, lParam ? reinterpret_cast<const char*>(lParam) : ""))
             EditChanged(hwnd);
@@ -412,54 +484,8 @@ LRESULT EditProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
         Changed(hwnd);
         return 1;
     case EM_GETLINECOUNT: return 1 + static_cast<LRESULT>(std::count(w->text.begin(), w->text.end(), '\n'));
-    case WM_CHAR: {
-        if (w->style & ES_READONLY)
-            return 0;
-        unsigned ch = static_cast<unsigned>(wParam);
-        bool changed = false;
-        if (ch == 8) {
-            ClampSelection(w);
-            if (w->selStart == w->selEnd && w->selStart > 0)
-                w->selStart--;
-            changed = ReplaceSelection(w, "");
-        } else if (ch == '\r' && multi) {
-            changed = ReplaceSelection(w, "\r\n");
-        } else if (ch >= 32 && ch != 127) {
-            if ((w->style & ES_NUMBER) && !std::isdigit(static_cast<int>(ch)))
-                return 0;
-            changed = ReplaceSelection(w, std::string(1, static_cast<char>(ch)));
-        }
-        if (changed)
-            EditChanged(hwnd);
-        return 0;
-    }
-    case WM_KEYDOWN: {
-        ClampSelection(w);
-        int n = static_cast<int>(w->text.size());
-        switch (static_cast<int>(wParam)) {
-        case VK_LEFT:
-            w->selStart = w->selEnd =
-                std::max(std::min(w->selStart, w->selEnd) - (w->selStart == w->selEnd ? 1 : 0), 0);
-            break;
-        case VK_RIGHT:
-            w->selStart = w->selEnd =
-                std::min(std::max(w->selStart, w->selEnd) + (w->selStart == w->selEnd ? 1 : 0), n);
-            break;
-        case VK_HOME: w->selStart = w->selEnd = 0; break;
-        case VK_END: w->selStart = w->selEnd = n; break;
-        case VK_DELETE:
-            if (w->style & ES_READONLY)
-                return 0;
-            if (w->selStart == w->selEnd && w->selEnd < n)
-                w->selEnd++;
-            if (ReplaceSelection(w, ""))
-                EditChanged(hwnd);
-            return 0;
-        default: return 0;
-        }
-        Changed(hwnd);
-        return 0;
-    }
+    case WM_CHAR: EditTyped(hwnd, w, static_cast<unsigned>(wParam)); return 0;
+    case WM_KEYDOWN: EditKeyDown(hwnd, w, static_cast<int>(wParam)); return 0;
     case WM_LBUTTONDOWN: SetFocus(hwnd); return 0;
     case WM_SETFOCUS: NotifyParent(hwnd, EN_SETFOCUS); return 0;
     case WM_KILLFOCUS:

@@ -249,31 +249,95 @@ bool StoreMultiAnswer(FileDialogState& st, const std::vector<std::string>& names
     return true;
 }
 
+// Several files chosen at once answer together; true when they did.
+bool AcceptSeveral(HWND dlg, FileDialogState& st)
+{
+    if (!(st.ofn->Flags & OFN_ALLOWMULTISELECT))
+        return false;
+    std::vector<std::string> names = SelectedFiles(dlg, st);
+    if (names.size() <= 1)
+        return false;
+    std::string first = (st.folder / names[0]).string();
+    if (!NotifyHook(dlg, st, CDN_FILEOK, first.c_str()))
+        EndDialog(dlg, StoreMultiAnswer(st, names) ? IDOK : IDABORT);
+    return true;
+}
+
+// An empty name box opens the folder selected in the list.
+void OpenSelectedFolder(HWND dlg, FileDialogState& st)
+{
+    int sel = static_cast<int>(SendDlgItemMessage(dlg, FILEDLG_LIST, LB_GETCURSEL, 0, 0));
+    if (sel >= 0 && static_cast<size_t>(sel) < st.entries.size() &&
+        IsFolderEntry(st.entries[static_cast<size_t>(sel)])) {
+        std::string e = st.entries[static_cast<size_t>(sel)];
+        EnterFolder(dlg, st, st.folder / e.substr(1, e.size() - 2));
+    }
+}
+
+// The checks a chosen name passes before it answers: its folder exists
+// where the file may be written, a missing file is created on the user's
+// yes or refused, an existing one replaced on the user's yes.
+bool ChosenNameAccepted(HWND dlg, const FileDialogState& st, const fs::path& chosen)
+{
+    std::error_code ec;
+    bool exists = fs::exists(chosen, ec);
+    const char* title = st.ofn->lpstrTitle ? st.ofn->lpstrTitle : (st.save ? "Save As" : "Open");
+    // A name that may be created needs its folder, as a saved one does.
+    const bool mayCreate = !st.save && (st.ofn->Flags & OFN_CREATEPROMPT);
+    if ((st.ofn->Flags & OFN_PATHMUSTEXIST) || st.save || mayCreate) {
+        if (!fs::is_directory(chosen.parent_path(), ec)) {
+            std::string msg = chosen.string() + "\nPath does not exist.\nCheck the path and try again.";
+            MessageBox(dlg, msg.c_str(), title, MB_OK | MB_ICONEXCLAMATION);
+            return false;
+        }
+    }
+    if (mayCreate && !exists) {
+        // The caller creates the file when the user wants it.
+        std::string msg = chosen.string() + "\nThis file does not exist.\nDo you want to create it?";
+        if (MessageBox(dlg, msg.c_str(), title, MB_YESNO | MB_ICONQUESTION) != IDYES)
+            return false;
+    } else if ((st.ofn->Flags & OFN_FILEMUSTEXIST) && !exists) {
+        std::string msg = chosen.string() + "\nFile not found.\nCheck the file name and try again.";
+        MessageBox(dlg, msg.c_str(), title, MB_OK | MB_ICONEXCLAMATION);
+        return false;
+    }
+    if (st.save && exists && (st.ofn->Flags & OFN_OVERWRITEPROMPT)) {
+        std::string msg = chosen.string() + " already exists.\nDo you want to replace it?";
+        if (MessageBox(dlg, msg.c_str(), title, MB_YESNO | MB_ICONEXCLAMATION) != IDYES)
+            return false;
+    }
+    return true;
+}
+
+// The chosen file answers; a multi-select answer of one file ends with a
+// second NUL, as the callers walk the list up to the empty name.
+void AnswerChosenFile(HWND dlg, FileDialogState& st, const fs::path& chosen)
+{
+    if (NotifyHook(dlg, st, CDN_FILEOK, chosen.string().c_str()))
+        return;
+    if (!StoreAnswer(st, chosen)) {
+        EndDialog(dlg, IDABORT);
+        return;
+    }
+    OPENFILENAME* ofn = st.ofn;
+    size_t len = strlen(ofn->lpstrFile);
+    if ((ofn->Flags & OFN_ALLOWMULTISELECT) && len + 2 <= ofn->nMaxFile)
+        ofn->lpstrFile[len + 1] = 0;
+    EndDialog(dlg, IDOK);
+}
+
 // OK: a folder opens, a pattern filters, a name answers (after the checks).
 void Accept(HWND dlg, FileDialogState& st)
 {
-    if (st.ofn->Flags & OFN_ALLOWMULTISELECT) {
-        std::vector<std::string> names = SelectedFiles(dlg, st);
-        if (names.size() > 1) {
-            std::string first = (st.folder / names[0]).string();
-            if (NotifyHook(dlg, st, CDN_FILEOK, first.c_str()))
-                return;
-            EndDialog(dlg, StoreMultiAnswer(st, names) ? IDOK : IDABORT);
-            return;
-        }
-    }
+    if (AcceptSeveral(dlg, st))
+        return;
     char buf[4096];
     GetDlgItemText(dlg, FILEDLG_NAME, buf, sizeof buf);
     std::string typed = buf;
     while (!typed.empty() && typed.back() == ' ')
         typed.pop_back();
     if (typed.empty()) {
-        int sel = static_cast<int>(SendDlgItemMessage(dlg, FILEDLG_LIST, LB_GETCURSEL, 0, 0));
-        if (sel >= 0 && static_cast<size_t>(sel) < st.entries.size() &&
-            IsFolderEntry(st.entries[static_cast<size_t>(sel)])) {
-            std::string e = st.entries[static_cast<size_t>(sel)];
-            EnterFolder(dlg, st, st.folder / e.substr(1, e.size() - 2));
-        }
+        OpenSelectedFolder(dlg, st);
         return;
     }
     if (HasWildcard(typed)) {
@@ -300,45 +364,8 @@ void Accept(HWND dlg, FileDialogState& st)
     chosen = fs::weakly_canonical(chosen, ec);
     if (ec)
         chosen = Resolve(st, typed);
-    bool exists = fs::exists(chosen, ec);
-    const char* title = st.ofn->lpstrTitle ? st.ofn->lpstrTitle : (st.save ? "Save As" : "Open");
-    // A name that may be created needs its folder, as a saved one does.
-    const bool mayCreate = !st.save && (st.ofn->Flags & OFN_CREATEPROMPT);
-    if ((st.ofn->Flags & OFN_PATHMUSTEXIST) || st.save || mayCreate) {
-        if (!fs::is_directory(chosen.parent_path(), ec)) {
-            std::string msg = chosen.string() + "\nPath does not exist.\nCheck the path and try again.";
-            MessageBox(dlg, msg.c_str(), title, MB_OK | MB_ICONEXCLAMATION);
-            return;
-        }
-    }
-    if (mayCreate && !exists) {
-        // The caller creates the file when the user wants it.
-        std::string msg = chosen.string() + "\nThis file does not exist.\nDo you want to create it?";
-        if (MessageBox(dlg, msg.c_str(), title, MB_YESNO | MB_ICONQUESTION) != IDYES)
-            return;
-    } else if ((st.ofn->Flags & OFN_FILEMUSTEXIST) && !exists) {
-        std::string msg = chosen.string() + "\nFile not found.\nCheck the file name and try again.";
-        MessageBox(dlg, msg.c_str(), title, MB_OK | MB_ICONEXCLAMATION);
-        return;
-    }
-    if (st.save && exists && (st.ofn->Flags & OFN_OVERWRITEPROMPT)) {
-        std::string msg = chosen.string() + " already exists.\nDo you want to replace it?";
-        if (MessageBox(dlg, msg.c_str(), title, MB_YESNO | MB_ICONEXCLAMATION) != IDYES)
-            return;
-    }
-    if (NotifyHook(dlg, st, CDN_FILEOK, chosen.string().c_str()))
-        return;
-    if (!StoreAnswer(st, chosen)) {
-        EndDialog(dlg, IDABORT);
-        return;
-    }
-    // A multi-select answer of one file ends with a second NUL, as the
-    // callers walk the list up to the empty name.
-    OPENFILENAME* ofn = st.ofn;
-    size_t len = strlen(ofn->lpstrFile);
-    if ((ofn->Flags & OFN_ALLOWMULTISELECT) && len + 2 <= ofn->nMaxFile)
-        ofn->lpstrFile[len + 1] = 0;
-    EndDialog(dlg, IDOK);
+    if (ChosenNameAccepted(dlg, st, chosen))
+        AnswerChosenFile(dlg, st, chosen);
 }
 
 intptr_t FileDialogProc(HWND dlg, UINT message, WPARAM wParam, LPARAM lParam)

@@ -73,6 +73,145 @@ bool SameColorTables(const RasterSurface& a, const RasterSurface& b)
     return a.colorCount == b.colorCount && std::equal(a.colorTable, a.colorTable + a.colorCount, b.colorTable);
 }
 
+// Where a blit reads and writes: the destination rectangle d (dw x dh)
+// clipped to x0..x1 x y0..y1 (cw x ch), the source rectangle (sw x sh at
+// sLeft, sTop), mirrored where the two sizes' signs differ.
+struct BlitPlace {
+    RasterSurface ds;
+    RasterRect clip;
+    RECT d;
+    int dw, dh;
+    int sLeft, sTop, sw, sh;
+    bool mirrorX, mirrorY;
+    int x0, x1, y0, y1, cw, ch;
+};
+
+// A copy at the same size, unmirrored, of a source that holds the whole
+// clipped rectangle; its first source pixel in sx0, sy0.
+bool IsPlainCopy(const BlitPlace& p, const BlitOp& b, const RasterSurface& ss, int* sx0, int* sy0)
+{
+    if (p.mirrorX || p.mirrorY || p.dw != p.sw || p.dh != p.sh || b.op != RASTER_COPY || b.invertSource ||
+        p.ds.bitsPerPixel != 32)
+        return false;
+    *sx0 = p.sLeft + (p.x0 - p.d.left);
+    *sy0 = p.sTop + (p.y0 - p.d.top);
+    return *sx0 >= 0 && *sy0 >= 0 && *sx0 + p.cw <= ss.width && *sy0 + p.ch <= ss.height;
+}
+
+// A plain 32-bit copy at the same size: whole rows, in the order that
+// keeps an overlapping copy within one picture right.
+void CopyRows32(const BlitPlace& p, const RasterSurface& ss, int sx0, int sy0)
+{
+    const bool upwards = ss.origin == p.ds.origin && p.y0 > sy0;
+    for (int k = 0; k < p.ch; k++) {
+        const int r = upwards ? p.ch - 1 - k : k;
+        const uint32_t* from = reinterpret_cast<const uint32_t*>(ss.origin + ss.stride * (sy0 + r)) + sx0;
+        uint32_t* to = reinterpret_cast<uint32_t*>(p.ds.origin + p.ds.stride * (p.y0 + r)) + p.x0;
+        std::memmove(to, from, static_cast<size_t>(p.cw) * 4);
+        for (int i = 0; i < p.cw; i++)
+            to[i] &= 0xFFFFFF;  // a section's spare byte is not a colour
+    }
+}
+
+// An 8-bit picture copied at its size onto a screen: each row through the
+// colour table, looked up once.
+void CopyRows8To32(const BlitPlace& p, const RasterSurface& ss, int sx0, int sy0)
+{
+    uint32_t table[256];
+    for (int i = 0; i < 256; i++)
+        table[i] = ss.colorTable && i < ss.colorCount ? ss.colorTable[i] & 0xFFFFFF : 0;
+    for (int k = 0; k < p.ch; k++) {
+        const uint8_t* from = ss.origin + ss.stride * (sy0 + k) + sx0;
+        uint32_t* to = reinterpret_cast<uint32_t*>(p.ds.origin + p.ds.stride * (p.y0 + k)) + p.x0;
+        for (int i = 0; i < p.cw; i++)
+            to[i] = table[from[i]];
+    }
+}
+
+// Reads the source's pixel values for every clipped destination pixel by
+// nearest pixel (present 0 where the source has none); false when some
+// pixel has none.
+bool ReadSourceValues(const BlitPlace& p, const BlitOp& b, const RasterSurface& ss, std::vector<uint32_t>& values,
+                      std::vector<uint8_t>& present)
+{
+    const uint32_t all = p.ds.bitsPerPixel == 8 ? 0xFF : 0xFFFFFF;
+    const bool rawIndexes = p.ds.bitsPerPixel == 8 && ss.bitsPerPixel == 8 && SameColorTables(p.ds, ss);
+    const bool direct = ss.bitsPerPixel == 32 && p.ds.bitsPerPixel == 32;
+    bool allPresent = true;
+    // Source columns and rows by nearest pixel, worked out once.
+    std::vector<int> srcX(static_cast<size_t>(p.cw));
+    for (int px = p.x0; px < p.x1; px++) {
+        int64_t i = px - p.d.left;
+        int64_t si = (2 * i + 1) * p.sw / (2 * static_cast<int64_t>(p.dw));
+        srcX[px - p.x0] = static_cast<int>(p.sLeft + (p.mirrorX ? p.sw - 1 - si : si));
+    }
+    for (int py = p.y0; py < p.y1; py++) {
+        int64_t j = py - p.d.top;
+        int64_t sj = (2 * j + 1) * p.sh / (2 * static_cast<int64_t>(p.dh));
+        const int syy = static_cast<int>(p.sTop + (p.mirrorY ? p.sh - 1 - sj : sj));
+        uint32_t* out = &values[static_cast<size_t>(py - p.y0) * p.cw];
+        uint8_t* has = &present[static_cast<size_t>(py - p.y0) * p.cw];
+        if (syy < 0 || syy >= ss.height) {
+            std::fill(has, has + p.cw, 0);  // nothing to copy from outside the source
+            allPresent = false;
+            continue;
+        }
+        const uint8_t* row = ss.origin + ss.stride * syy;
+        for (int k = 0; k < p.cw; k++) {
+            const int sxx = srcX[k];
+            if (sxx < 0 || sxx >= ss.width) {
+                has[k] = 0;
+                allPresent = false;
+                continue;
+            }
+            uint32_t v;
+            if (direct) {
+                v = reinterpret_cast<const uint32_t*>(row)[sxx] & 0xFFFFFF;
+            } else if (rawIndexes) {
+                v = RasterGetPixel(ss, sxx, syy);
+            } else {
+                uint32_t rgb = RasterGetRgb(ss, sxx, syy);
+                v = p.ds.bitsPerPixel == 8 ? NearestColorIndex(p.ds.colorTable, p.ds.colorCount, rgb) : rgb;
+            }
+            out[k] = b.invertSource ? (~v & all) : v;
+        }
+    }
+    return allPresent;
+}
+
+// Writes the values with the operation where present is set.
+void WriteValues(BlitPlace& p, const BlitOp& b, const std::vector<uint32_t>& values,
+                 const std::vector<uint8_t>& present, bool allPresent)
+{
+    for (int py = p.y0; py < p.y1; py++) {
+        const uint32_t* in = &values[static_cast<size_t>(py - p.y0) * p.cw];
+        const uint8_t* has = &present[static_cast<size_t>(py - p.y0) * p.cw];
+        if (allPresent && b.op == RASTER_COPY && p.ds.bitsPerPixel == 32) {
+            std::copy_n(in, p.cw, reinterpret_cast<uint32_t*>(p.ds.origin + p.ds.stride * py) + p.x0);
+            continue;
+        }
+        for (int k = 0; k < p.cw; k++)
+            if (has[k])
+                RasterPixel(p.ds, p.clip, p.x0 + k, py, in[k], b.op);
+    }
+}
+
+// The value of a pattern or a black or white fill; false when the brush
+// draws nothing.
+bool FixedValueOf(Dc* dc, const RasterSurface& ds, const BlitOp& b, uint32_t* value)
+{
+    *value = 0;
+    if (b.usePattern) {
+        BrushInk ink = GdiBrushOf(dc, ds, dc->state.brush, false);
+        if (!ink.visible)
+            return false;
+        *value = ink.value;
+    } else if (b.black || b.white) {
+        *value = GdiPixelValue(dc, ds, b.black ? RGB(0, 0, 0) : RGB(255, 255, 255));
+    }
+    return true;
+}
+
 // Copies, scales or combines src onto the destination rectangle
 // (x, y, width, height; negative sizes mirror). The source is read in full
 // before anything is written, so a context may blit onto itself.
@@ -83,132 +222,43 @@ int BlitCore(Dc* dc, int x, int y, int width, int height, const BlitSource& src,
         return 0;
     if (b.needsSource && !src.surface)
         return 0;
-    RasterSurface ds = GdiSurfaceOfDc(dc);
-    RasterRect clip = ClipToSurface(ds, GdiClipOfDc(dc));
-    const uint32_t all = ds.bitsPerPixel == 8 ? 0xFF : 0xFFFFFF;
-    const bool mirrorX = b.needsSource && ((width < 0) != (src.width < 0));
-    const bool mirrorY = b.needsSource && ((height < 0) != (src.height < 0));
-    RECT d = Normalized(x, y, x + width, y + height);
-    const int dw = d.right - d.left, dh = d.bottom - d.top;
-    if (dw == 0 || dh == 0)
+    BlitPlace p;
+    p.ds = GdiSurfaceOfDc(dc);
+    p.clip = ClipToSurface(p.ds, GdiClipOfDc(dc));
+    p.mirrorX = b.needsSource && ((width < 0) != (src.width < 0));
+    p.mirrorY = b.needsSource && ((height < 0) != (src.height < 0));
+    p.d = Normalized(x, y, x + width, y + height);
+    p.dw = p.d.right - p.d.left, p.dh = p.d.bottom - p.d.top;
+    if (p.dw == 0 || p.dh == 0)
         return 1;
-    const int sLeft = std::min(src.left, src.left + src.width);
-    const int sTop = std::min(src.top, src.top + src.height);
-    const int sw = std::abs(src.width), sh = std::abs(src.height);
-    if (b.needsSource && (sw == 0 || sh == 0))
+    p.sLeft = std::min(src.left, src.left + src.width);
+    p.sTop = std::min(src.top, src.top + src.height);
+    p.sw = std::abs(src.width), p.sh = std::abs(src.height);
+    if (b.needsSource && (p.sw == 0 || p.sh == 0))
         return 1;
-
-    uint32_t fixedValue = 0;
-    if (b.usePattern) {
-        BrushInk ink = GdiBrushOf(dc, ds, dc->state.brush, false);
-        if (!ink.visible)
+    uint32_t fixedValue;
+    if (!FixedValueOf(dc, p.ds, b, &fixedValue))
+        return 1;
+    p.x0 = std::max(p.d.left, p.clip.left), p.x1 = std::min(p.d.right, p.clip.right);
+    p.y0 = std::max(p.d.top, p.clip.top), p.y1 = std::min(p.d.bottom, p.clip.bottom);
+    if (p.x0 >= p.x1 || p.y0 >= p.y1)
+        return 1;
+    p.cw = p.x1 - p.x0, p.ch = p.y1 - p.y0;
+    int sx0, sy0;
+    if (b.needsSource && IsPlainCopy(p, b, *src.surface, &sx0, &sy0)) {
+        if (src.surface->bitsPerPixel == 32) {
+            CopyRows32(p, *src.surface, sx0, sy0);
             return 1;
-        fixedValue = ink.value;
-    } else if (b.black || b.white) {
-        fixedValue = GdiPixelValue(dc, ds, b.black ? RGB(0, 0, 0) : RGB(255, 255, 255));
-    }
-    const bool rawIndexes =
-        b.needsSource && ds.bitsPerPixel == 8 && src.surface->bitsPerPixel == 8 && SameColorTables(ds, *src.surface);
-
-    const int x0 = std::max(d.left, clip.left), x1 = std::min(d.right, clip.right);
-    const int y0 = std::max(d.top, clip.top), y1 = std::min(d.bottom, clip.bottom);
-    if (x0 >= x1 || y0 >= y1)
-        return 1;
-    const int cw = x1 - x0, ch = y1 - y0;
-    if (b.needsSource && !mirrorX && !mirrorY && dw == sw && dh == sh && b.op == RASTER_COPY && !b.invertSource &&
-        ds.bitsPerPixel == 32 && src.surface->bitsPerPixel == 32) {
-        // A plain copy at the same size: whole rows, in the order that
-        // keeps an overlapping copy within one picture right.
-        const RasterSurface& ss = *src.surface;
-        const int sx0 = sLeft + (x0 - d.left), sy0 = sTop + (y0 - d.top);
-        if (sx0 >= 0 && sy0 >= 0 && sx0 + cw <= ss.width && sy0 + ch <= ss.height) {
-            const bool upwards = ss.origin == ds.origin && y0 > sy0;
-            for (int k = 0; k < ch; k++) {
-                const int r = upwards ? ch - 1 - k : k;
-                const uint32_t* from = reinterpret_cast<const uint32_t*>(ss.origin + ss.stride * (sy0 + r)) + sx0;
-                uint32_t* to = reinterpret_cast<uint32_t*>(ds.origin + ds.stride * (y0 + r)) + x0;
-                std::memmove(to, from, static_cast<size_t>(cw) * 4);
-                for (int i = 0; i < cw; i++)
-                    to[i] &= 0xFFFFFF;  // a section's spare byte is not a colour
-            }
+        }
+        if (src.surface->bitsPerPixel == 8) {
+            CopyRows8To32(p, *src.surface, sx0, sy0);
             return 1;
         }
     }
-    if (b.needsSource && !mirrorX && !mirrorY && dw == sw && dh == sh && b.op == RASTER_COPY && !b.invertSource &&
-        ds.bitsPerPixel == 32 && src.surface->bitsPerPixel == 8) {
-        // An 8-bit picture copied at its size onto a screen: each row
-        // through the colour table, looked up once.
-        const RasterSurface& ss = *src.surface;
-        const int sx0 = sLeft + (x0 - d.left), sy0 = sTop + (y0 - d.top);
-        if (sx0 >= 0 && sy0 >= 0 && sx0 + cw <= ss.width && sy0 + ch <= ss.height) {
-            uint32_t table[256];
-            for (int i = 0; i < 256; i++)
-                table[i] = ss.colorTable && i < ss.colorCount ? ss.colorTable[i] & 0xFFFFFF : 0;
-            for (int k = 0; k < ch; k++) {
-                const uint8_t* from = ss.origin + ss.stride * (sy0 + k) + sx0;
-                uint32_t* to = reinterpret_cast<uint32_t*>(ds.origin + ds.stride * (y0 + k)) + x0;
-                for (int i = 0; i < cw; i++)
-                    to[i] = table[from[i]];
-            }
-            return 1;
-        }
-    }
-    std::vector<uint32_t> values(static_cast<size_t>(cw) * ch, fixedValue);
+    std::vector<uint32_t> values(static_cast<size_t>(p.cw) * p.ch, fixedValue);
     std::vector<uint8_t> present(values.size(), 1);
-    bool allPresent = true;
-    if (b.needsSource) {
-        // Source columns and rows by nearest pixel, worked out once.
-        std::vector<int> srcX(static_cast<size_t>(cw));
-        for (int px = x0; px < x1; px++) {
-            int64_t i = px - d.left;
-            int64_t si = (2 * i + 1) * sw / (2 * static_cast<int64_t>(dw));
-            srcX[px - x0] = static_cast<int>(sLeft + (mirrorX ? sw - 1 - si : si));
-        }
-        const RasterSurface& ss = *src.surface;
-        const bool direct = ss.bitsPerPixel == 32 && ds.bitsPerPixel == 32;
-        for (int py = y0; py < y1; py++) {
-            int64_t j = py - d.top;
-            int64_t sj = (2 * j + 1) * sh / (2 * static_cast<int64_t>(dh));
-            const int syy = static_cast<int>(sTop + (mirrorY ? sh - 1 - sj : sj));
-            uint32_t* out = &values[static_cast<size_t>(py - y0) * cw];
-            uint8_t* has = &present[static_cast<size_t>(py - y0) * cw];
-            if (syy < 0 || syy >= ss.height) {
-                std::fill(has, has + cw, 0);  // nothing to copy from outside the source
-                allPresent = false;
-                continue;
-            }
-            const uint8_t* row = ss.origin + ss.stride * syy;
-            for (int k = 0; k < cw; k++) {
-                const int sxx = srcX[k];
-                if (sxx < 0 || sxx >= ss.width) {
-                    has[k] = 0;
-                    allPresent = false;
-                    continue;
-                }
-                uint32_t v;
-                if (direct) {
-                    v = reinterpret_cast<const uint32_t*>(row)[sxx] & 0xFFFFFF;
-                } else if (rawIndexes) {
-                    v = RasterGetPixel(ss, sxx, syy);
-                } else {
-                    uint32_t rgb = RasterGetRgb(ss, sxx, syy);
-                    v = ds.bitsPerPixel == 8 ? NearestColorIndex(ds.colorTable, ds.colorCount, rgb) : rgb;
-                }
-                out[k] = b.invertSource ? (~v & all) : v;
-            }
-        }
-    }
-    for (int py = y0; py < y1; py++) {
-        const uint32_t* in = &values[static_cast<size_t>(py - y0) * cw];
-        const uint8_t* has = &present[static_cast<size_t>(py - y0) * cw];
-        if (allPresent && b.op == RASTER_COPY && ds.bitsPerPixel == 32) {
-            std::copy_n(in, cw, reinterpret_cast<uint32_t*>(ds.origin + ds.stride * py) + x0);
-            continue;
-        }
-        for (int k = 0; k < cw; k++)
-            if (has[k])
-                RasterPixel(ds, clip, x0 + k, py, in[k], b.op);
-    }
+    bool allPresent = !b.needsSource || ReadSourceValues(p, b, *src.surface, values, present);
+    WriteValues(p, b, values, present, allPresent);
     return 1;
 }
 

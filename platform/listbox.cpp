@@ -103,11 +103,14 @@ void SelectClicked(HWND list, int index, int doubleClick, bool shift, bool contr
 
 }  // namespace
 
-LRESULT ListBoxProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+namespace {
+
+// The text of an item whose index the caller has checked.
+const std::string& ItemText(const WindowRec* w, int index) { return w->lbItems[static_cast<size_t>(index)]; }
+
+// Adding, inserting, deleting and clearing the items.
+LRESULT EditItems(HWND hwnd, WindowRec* w, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    WindowRec* w = FindWindowRec(hwnd);
-    if (!w)
-        return 0;
     const char* text = reinterpret_cast<const char*>(lParam);
     int index = static_cast<int>(static_cast<intptr_t>(wParam));
     switch (message) {
@@ -144,17 +147,44 @@ LRESULT ListBoxProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
         Changed(hwnd);
         return 0;
     case LB_INITSTORAGE: w->lbItems.reserve(w->lbItems.size() + wParam); return Count(w) + static_cast<LRESULT>(wParam);
+    default: return LB_ERR;
+    }
+}
+
+// The items' text and data, and searches by text.
+LRESULT TextAndData(WindowRec* w, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    const char* text = reinterpret_cast<const char*>(lParam);
+    int index = static_cast<int>(static_cast<intptr_t>(wParam));
+    switch (message) {
     case LB_GETCOUNT: return Count(w);
     case LB_GETTEXT:
         if (!Valid(w, index))
             return LB_ERR;
         if (lParam)
-            memcpy(reinterpret_cast<char*>(lParam), w->lbItems[static_cast<size_t>(index)].c_str(),
-                   w->lbItems[static_cast<size_t>(index)].size() + 1);
-        return static_cast<LRESULT>(w->lbItems[static_cast<size_t>(index)].size());
+            memcpy(reinterpret_cast<char*>(lParam), ItemText(w, index).c_str(), ItemText(w, index).size() + 1);
+        return static_cast<LRESULT>(ItemText(w, index).size());
     case LB_GETTEXTLEN:
-        return Valid(w, index) ? static_cast<LRESULT>(w->lbItems[static_cast<size_t>(index)].size())
-                               : static_cast<LRESULT>(LB_ERR);
+        return Valid(w, index) ? static_cast<LRESULT>(ItemText(w, index).size()) : static_cast<LRESULT>(LB_ERR);
+    case LB_FINDSTRING:
+    case LB_FINDSTRINGEXACT: return Find(w, index, text, message == LB_FINDSTRINGEXACT);
+    case LB_GETITEMDATA: return Valid(w, index) ? w->lbData[static_cast<size_t>(index)] : static_cast<LRESULT>(LB_ERR);
+    case LB_SETITEMDATA:
+        if (!Valid(w, index))
+            return LB_ERR;
+        w->lbData[static_cast<size_t>(index)] = lParam;
+        return 0;
+    default: return LB_ERR;
+    }
+}
+
+// The current item of a single-selection list, the selected items of a
+// multiple-selection one, and the caret.
+LRESULT SelectionMessage(HWND hwnd, WindowRec* w, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    const char* text = reinterpret_cast<const char*>(lParam);
+    int index = static_cast<int>(static_cast<intptr_t>(wParam));
+    switch (message) {
     case LB_SETCURSEL:
         if (Multiple(w))
             return LB_ERR;
@@ -196,8 +226,6 @@ LRESULT ListBoxProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
                 out[n++] = i;
         return n;
     }
-    case LB_FINDSTRING:
-    case LB_FINDSTRINGEXACT: return Find(w, index, text, message == LB_FINDSTRINGEXACT);
     case LB_SELECTSTRING: {
         int found = Find(w, index, text, false);
         if (found != LB_ERR && !Multiple(w)) {
@@ -206,12 +234,23 @@ LRESULT ListBoxProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
         }
         return found;
     }
-    case LB_GETITEMDATA: return Valid(w, index) ? w->lbData[static_cast<size_t>(index)] : static_cast<LRESULT>(LB_ERR);
-    case LB_SETITEMDATA:
+    case LB_GETCARETINDEX: return w->lbCurrent;
+    case LB_SETCARETINDEX:
         if (!Valid(w, index))
             return LB_ERR;
-        w->lbData[static_cast<size_t>(index)] = lParam;
+        if (Multiple(w))
+            w->lbCurrent = index;
         return 0;
+    default: return LB_ERR;
+    }
+}
+
+// What part of the items shows: the top item, the tab stops and the width
+// the horizontal scroll bar covers.
+LRESULT LayoutMessage(HWND hwnd, WindowRec* w, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    int index = static_cast<int>(static_cast<intptr_t>(wParam));
+    switch (message) {
     case LB_GETTOPINDEX: return w->lbTop;
     case LB_SETTOPINDEX:
         if (!Valid(w, index) && index != 0)
@@ -232,61 +271,109 @@ LRESULT ListBoxProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
         Changed(hwnd);
         return 0;
     case LB_GETHORIZONTALEXTENT: return w->lbExtent;
-    case LB_GETCARETINDEX: return w->lbCurrent;
-    case LB_SETCARETINDEX:
-        if (!Valid(w, index))
-            return LB_ERR;
-        if (Multiple(w))
-            w->lbCurrent = index;
+    default: return LB_ERR;
+    }
+}
+
+// A click or double click picks the item under the pointer.
+LRESULT MouseDown(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    SetFocus(hwnd);
+    WindowRec* w = FindWindowRec(hwnd);
+    if (!w)
         return 0;
+    int i = w->lbTop + GET_Y_LPARAM(lParam) / LISTBOX_ITEM_HEIGHT;
+    SelectClicked(hwnd, Valid(w, i) ? i : -1, message == WM_LBUTTONDBLCLK, (wParam & MK_SHIFT) != 0,
+                  (wParam & MK_CONTROL) != 0);
+    return 0;
+}
+
+// A list that wants the keyboard asks its owner first: -2 the key is
+// handled, -1 the list does its own work, 0 or more that item becomes
+// current (a dialog that leaves the key answers -1). True when the owner
+// took the key or the list is gone.
+bool OwnerTookKey(HWND hwnd, WPARAM key)
+{
+    WindowRec* w = FindWindowRec(hwnd);
+    if (!(w->style & LBS_WANTKEYBOARDINPUT))
+        return false;
+    HWND owner = GetParent(hwnd);
+    LRESULT answer =
+        owner ? SendMessage(owner, WM_VKEYTOITEM, MAKEWPARAM(key, std::max(w->lbCurrent, 0)), (LPARAM)hwnd) : -1;
+    w = FindWindowRec(hwnd);
+    if (!w || answer == -2)
+        return true;
+    if (answer >= 0) {
+        PlatformListSelected(hwnd, (int)answer, 0);
+        return true;
+    }
+    return false;
+}
+
+// The arrow, page and end keys move the current item.
+LRESULT KeyDown(HWND hwnd, WPARAM key)
+{
+    if (OwnerTookKey(hwnd, key))
+        return 0;
+    WindowRec* w = FindWindowRec(hwnd);
+    int n = Count(w);
+    if (n == 0)
+        return 0;
+    int page = std::max(1, (w->place.bottom - w->place.top) / LISTBOX_ITEM_HEIGHT);
+    int cur = std::max(w->lbCurrent, 0);
+    int next;
+    switch (static_cast<int>(key)) {
+    case VK_UP: next = w->lbCurrent < 0 ? 0 : cur - 1; break;
+    case VK_DOWN: next = w->lbCurrent < 0 ? 0 : cur + 1; break;
+    case VK_HOME: next = 0; break;
+    case VK_END: next = n - 1; break;
+    case VK_PRIOR: next = cur - page; break;
+    case VK_NEXT: next = cur + page; break;
+    default: return 0;
+    }
+    next = std::clamp(next, 0, n - 1);
+    PlatformListSelected(hwnd, next, 0);
+    return 0;
+}
+
+}  // namespace
+
+LRESULT ListBoxProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    WindowRec* w = FindWindowRec(hwnd);
+    if (!w)
+        return 0;
+    switch (message) {
+    case LB_ADDSTRING:
+    case LB_INSERTSTRING:
+    case LB_DELETESTRING:
+    case LB_RESETCONTENT:
+    case LB_INITSTORAGE: return EditItems(hwnd, w, message, wParam, lParam);
+    case LB_GETCOUNT:
+    case LB_GETTEXT:
+    case LB_GETTEXTLEN:
+    case LB_FINDSTRING:
+    case LB_FINDSTRINGEXACT:
+    case LB_GETITEMDATA:
+    case LB_SETITEMDATA: return TextAndData(w, message, wParam, lParam);
+    case LB_SETCURSEL:
+    case LB_GETCURSEL:
+    case LB_SETSEL:
+    case LB_GETSEL:
+    case LB_GETSELCOUNT:
+    case LB_GETSELITEMS:
+    case LB_SELECTSTRING:
+    case LB_GETCARETINDEX:
+    case LB_SETCARETINDEX: return SelectionMessage(hwnd, w, message, wParam, lParam);
+    case LB_GETTOPINDEX:
+    case LB_SETTOPINDEX:
+    case LB_SETTABSTOPS:
+    case LB_SETHORIZONTALEXTENT:
+    case LB_GETHORIZONTALEXTENT: return LayoutMessage(hwnd, w, message, wParam, lParam);
     case WM_GETDLGCODE: return DLGC_WANTARROWS | DLGC_WANTCHARS;
     case WM_LBUTTONDOWN:
-    case WM_LBUTTONDBLCLK: {
-        SetFocus(hwnd);
-        w = FindWindowRec(hwnd);
-        if (!w)
-            return 0;
-        int i = w->lbTop + GET_Y_LPARAM(lParam) / LISTBOX_ITEM_HEIGHT;
-        SelectClicked(hwnd, Valid(w, i) ? i : -1, message == WM_LBUTTONDBLCLK, (wParam & MK_SHIFT) != 0,
-                      (wParam & MK_CONTROL) != 0);
-        return 0;
-    }
-    case WM_KEYDOWN: {
-        // A list that wants the keyboard asks its owner first: -2 the key
-        // is handled, -1 the list does its own work, 0 or more that item
-        // becomes current (a dialog that leaves the key answers -1).
-        if (w->style & LBS_WANTKEYBOARDINPUT) {
-            HWND owner = GetParent(hwnd);
-            LRESULT answer =
-                owner ? SendMessage(owner, WM_VKEYTOITEM, MAKEWPARAM(wParam, std::max(w->lbCurrent, 0)), (LPARAM)hwnd)
-                      : -1;
-            w = FindWindowRec(hwnd);
-            if (!w || answer == -2)
-                return 0;
-            if (answer >= 0) {
-                PlatformListSelected(hwnd, (int)answer, 0);
-                return 0;
-            }
-        }
-        int n = Count(w);
-        if (n == 0)
-            return 0;
-        int page = std::max(1, (w->place.bottom - w->place.top) / LISTBOX_ITEM_HEIGHT);
-        int cur = std::max(w->lbCurrent, 0);
-        int next;
-        switch (static_cast<int>(wParam)) {
-        case VK_UP: next = w->lbCurrent < 0 ? 0 : cur - 1; break;
-        case VK_DOWN: next = w->lbCurrent < 0 ? 0 : cur + 1; break;
-        case VK_HOME: next = 0; break;
-        case VK_END: next = n - 1; break;
-        case VK_PRIOR: next = cur - page; break;
-        case VK_NEXT: next = cur + page; break;
-        default: return 0;
-        }
-        next = std::clamp(next, 0, n - 1);
-        PlatformListSelected(hwnd, next, 0);
-        return 0;
-    }
+    case WM_LBUTTONDBLCLK: return MouseDown(hwnd, message, wParam, lParam);
+    case WM_KEYDOWN: return KeyDown(hwnd, wParam);
     case WM_SETFOCUS: Notify(hwnd, LBN_SETFOCUS); return 0;
     case WM_KILLFOCUS:
         if (IsWindow(hwnd))

@@ -69,27 +69,123 @@ struct Token {
     int line = 0;
 };
 
+std::string LineError(int line, const std::string& what) { return "line " + std::to_string(line) + ": " + what; }
+
+// The character of the escape after a backslash at text[*i]: n, t, r, a
+// backslash, a quote, or x with one or two hex digits; false with a
+// message.
+bool ReadEscape(const std::string& text, size_t* i, int line, std::string* out, std::string* error)
+{
+    size_t n = text.size();
+    if (*i >= n) {
+        *error = LineError(line, "text ends in a backslash");
+        return false;
+    }
+    char e = text[(*i)++];
+    switch (e) {
+    case 'n': *out += '\n'; return true;
+    case 't': *out += '\t'; return true;
+    case 'r': *out += '\r'; return true;
+    case '\\': *out += '\\'; return true;
+    case '"': *out += '"'; return true;
+    case 'x': {
+        int v = 0, digits = 0;
+        while (*i < n && digits < 2 && std::isxdigit(static_cast<unsigned char>(text[*i]))) {
+            char d = text[*i];
+            v = v * 16 + (std::isdigit(static_cast<unsigned char>(d))
+                              ? d - '0'
+                              : std::tolower(static_cast<unsigned char>(d)) - 'a' + 10);
+            (*i)++;
+            digits++;
+        }
+        if (!digits) {
+            *error = LineError(line, "\\x without hex digits");
+            return false;
+        }
+        *out += static_cast<char>(v);
+        return true;
+    }
+    default: *error = LineError(line, "unknown escape \\" + std::string(1, e)); return false;
+    }
+}
+
+// The contents of a quoted text whose opening quote is before text[*i],
+// which must close on its line; false with a message.
+bool ReadQuoted(const std::string& text, size_t* i, int line, std::string* out, std::string* error)
+{
+    size_t n = text.size();
+    for (;;) {
+        if (*i >= n || text[*i] == '\n') {
+            *error = LineError(line, "text without its closing quote");
+            return false;
+        }
+        char d = text[(*i)++];
+        if (d == '"')
+            return true;
+        if (d != '\\')
+            *out += d;
+        else if (!ReadEscape(text, i, line, out, error))
+            return false;
+    }
+}
+
+// A number (decimal, 0x hex or 0 octal, maybe negative) at text[*i];
+// false with a message when letters or digits follow that do not belong.
+bool ReadNumber(const std::string& text, size_t* i, int line, long long* number, std::string* error)
+{
+    size_t start = *i;
+    (*i)++;
+    while (*i < text.size() && std::isalnum(static_cast<unsigned char>(text[*i])))
+        (*i)++;
+    std::string num = text.substr(start, *i - start);
+    char* end = nullptr;
+    *number = std::strtoll(num.c_str(), &end, 0);
+    if (!end || *end) {
+        *error = LineError(line, "bad number " + num);
+        return false;
+    }
+    return true;
+}
+
+// A word up to a blank, a comma, a bar, a quote or a brace.
+std::string ReadWord(const std::string& text, size_t* i)
+{
+    size_t start = *i;
+    while (*i < text.size() && !std::isspace(static_cast<unsigned char>(text[*i])) && text[*i] != ',' &&
+           text[*i] != '|' && text[*i] != '"' && text[*i] != '{' && text[*i] != '}')
+        (*i)++;
+    return text.substr(start, *i - start);
+}
+
+// Steps over blanks, commas and comments ('#' not followed by a digit, to
+// the end of the line), counting lines; false at the end of the text.
+bool SkipSpace(const std::string& text, size_t* i, int* line)
+{
+    size_t n = text.size();
+    while (*i < n) {
+        char c = text[*i];
+        if (c == '\n') {
+            (*line)++;
+            (*i)++;
+        } else if (std::isspace(static_cast<unsigned char>(c)) || c == ',') {
+            (*i)++;
+        } else if (c == '#' && (*i + 1 >= n || !std::isdigit(static_cast<unsigned char>(text[*i + 1])))) {
+            while (*i < n && text[*i] != '\n')
+                (*i)++;
+        } else {
+            return true;
+        }
+    }
+    return false;
+}
+
 // Splits text into tokens; false with a message on a bad string.
 bool Tokenize(const std::string& text, std::vector<Token>* out, std::string* error)
 {
     int line = 1;
     size_t i = 0, n = text.size();
-    while (i < n) {
+    while (SkipSpace(text, &i, &line)) {
         char c = text[i];
-        if (c == '\n') {
-            line++;
-            i++;
-            continue;
-        }
-        if (std::isspace(static_cast<unsigned char>(c)) || c == ',') {
-            i++;
-            continue;
-        }
-        if (c == '#' && (i + 1 >= n || !std::isdigit(static_cast<unsigned char>(text[i + 1])))) {
-            while (i < n && text[i] != '\n')
-                i++;
-            continue;
-        }
         Token t;
         t.line = line;
         if (c == '|') {
@@ -102,71 +198,16 @@ bool Tokenize(const std::string& text, std::vector<Token>* out, std::string* err
         } else if (c == '"') {
             t.kind = TOKEN_STRING;
             i++;
-            for (;;) {
-                if (i >= n || text[i] == '\n') {
-                    *error = "line " + std::to_string(line) + ": text without its closing quote";
-                    return false;
-                }
-                char d = text[i++];
-                if (d == '"')
-                    break;
-                if (d != '\\') {
-                    t.text += d;
-                    continue;
-                }
-                if (i >= n) {
-                    *error = "line " + std::to_string(line) + ": text ends in a backslash";
-                    return false;
-                }
-                char e = text[i++];
-                switch (e) {
-                case 'n': t.text += '\n'; break;
-                case 't': t.text += '\t'; break;
-                case 'r': t.text += '\r'; break;
-                case '\\': t.text += '\\'; break;
-                case '"': t.text += '"'; break;
-                case 'x': {
-                    int v = 0, digits = 0;
-                    while (i < n && digits < 2 && std::isxdigit(static_cast<unsigned char>(text[i]))) {
-                        v = v * 16 + (std::isdigit(static_cast<unsigned char>(text[i]))
-                                          ? text[i] - '0'
-                                          : std::tolower(static_cast<unsigned char>(text[i])) - 'a' + 10);
-                        i++;
-                        digits++;
-                    }
-                    if (!digits) {
-                        *error = "line " + std::to_string(line) + ": \\x without hex digits";
-                        return false;
-                    }
-                    t.text += static_cast<char>(v);
-                    break;
-                }
-                default:
-                    *error = "line " + std::to_string(line) + ": unknown escape \\" + std::string(1, e);
-                    return false;
-                }
-            }
+            if (!ReadQuoted(text, &i, line, &t.text, error))
+                return false;
         } else if (std::isdigit(static_cast<unsigned char>(c)) ||
                    (c == '-' && i + 1 < n && std::isdigit(static_cast<unsigned char>(text[i + 1])))) {
-            size_t start = i;
-            i++;
-            while (i < n && std::isalnum(static_cast<unsigned char>(text[i])))
-                i++;
-            std::string num = text.substr(start, i - start);
-            char* end = nullptr;
             t.kind = TOKEN_NUMBER;
-            t.number = std::strtoll(num.c_str(), &end, 0);
-            if (!end || *end) {
-                *error = "line " + std::to_string(line) + ": bad number " + num;
+            if (!ReadNumber(text, &i, line, &t.number, error))
                 return false;
-            }
         } else {
-            size_t start = i;
-            while (i < n && !std::isspace(static_cast<unsigned char>(text[i])) && text[i] != ',' && text[i] != '|' &&
-                   text[i] != '"' && text[i] != '{' && text[i] != '}')
-                i++;
             t.kind = TOKEN_WORD;
-            t.text = text.substr(start, i - start);
+            t.text = ReadWord(text, &i);
         }
         out->push_back(t);
     }

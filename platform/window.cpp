@@ -251,20 +251,20 @@ static int MenuRowHeight(const WindowRec* w)
     return Backend().menuBarHeight > 0 ? Backend().menuBarHeight : GetSystemMetrics(SM_CYMENU);
 }
 
-HWND CreateWindowEx(DWORD exStyle, const char* className, const char* title, DWORD style, int x, int y, int width,
-                    int height, HWND parent, HMENU menu, HINSTANCE instance, void* param)
+// The class of a new window when it and the parent exist and a handle is
+// free; else null with the error set.
+static ClassRec* CheckCreation(const char* className, DWORD style, HWND parent)
 {
     ClassRec* cls = FindClassRec(className);
     if (!cls) {
         SetLastError(ERROR_CLASS_DOES_NOT_EXIST);
         return nullptr;
     }
-    bool child = (style & WS_CHILD) != 0;
-    if (child && !FindWindowRec(parent)) {
+    if (parent && !FindWindowRec(parent)) {
         SetLastError(ERROR_INVALID_WINDOW_HANDLE);
         return nullptr;
     }
-    if (parent && !child && !FindWindowRec(parent)) {
+    if ((style & WS_CHILD) && !parent) {
         SetLastError(ERROR_INVALID_WINDOW_HANDLE);
         return nullptr;
     }
@@ -272,6 +272,15 @@ HWND CreateWindowEx(DWORD exStyle, const char* className, const char* title, DWO
         SetLastError(ERROR_NOT_ENOUGH_MEMORY);
         return nullptr;
     }
+    return cls;
+}
+
+// The record of a new window, its place with the defaults filled in,
+// entered among the windows (hidden until shown).
+static HWND EnterWindowRec(ClassRec* cls, DWORD exStyle, const char* title, DWORD style, int x, int y, int* width,
+                           int* height, HWND parent, HMENU menu)
+{
+    bool child = (style & WS_CHILD) != 0;
     auto rec = std::make_unique<WindowRec>();
     WindowRec* w = rec.get();
     w->handle = reinterpret_cast<HWND>(gNextHandle++);
@@ -294,46 +303,96 @@ HWND CreateWindowEx(DWORD exStyle, const char* className, const char* title, DWO
         if (!child)
             gCascade++;
     }
-    if (width == CW_USEDEFAULT) {
-        width = child ? 100 : 640;
-        height = child ? 100 : 480;
+    if (*width == CW_USEDEFAULT) {
+        *width = child ? 100 : 640;
+        *height = child ? 100 : 480;
     }
-    w->place = RECT{x, y, x + std::max(width, 0), y + std::max(height, 0)};
+    w->place = RECT{x, y, x + std::max(*width, 0), y + std::max(*height, 0)};
     HWND hwnd = w->handle;
     gWindows[reinterpret_cast<uintptr_t>(hwnd)] = std::move(rec);
     if (child)
         FindWindowRec(parent)->children.push_back(hwnd);
     else
         gTopLevels.push_back(hwnd);
+    return hwnd;
+}
 
-    if (!child) {
-        if (menu)
-            w->menu = menu;
-        else if (cls->wc.lpszMenuName)
-            w->menu = LoadMenu(instance, cls->wc.lpszMenuName);
-        int cw = width, ch = height;
-        ApplyMinMax(w, &cw, &ch);
-        w = FindWindowRec(hwnd);
-        if (!w)
-            return nullptr;
-        // As in MoveWindow, the rectangle is the window's: the menu bar
-        // takes its top rows, so that GetWindowRect gives it back.
-        w->place.right = w->place.left + cw;
-        w->place.bottom = w->place.top + ch;
-        w->place.top += std::min(MenuRowHeight(w), std::max(ch, 0));
-    }
-    SetFramebufferSize(w);
-    if (Backend().createWindow && !Backend().createWindow(hwnd)) {
-        gWindows.erase(reinterpret_cast<uintptr_t>(hwnd));
-        if (child) {
-            auto& ch = FindWindowRec(parent)->children;
-            ch.erase(std::remove(ch.begin(), ch.end(), hwnd), ch.end());
-        } else {
-            gTopLevels.erase(std::remove(gTopLevels.begin(), gTopLevels.end(), hwnd), gTopLevels.end());
-        }
-        SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+// A top-level window's menu and its size within its limits; the menu bar
+// takes the rectangle's top rows, as in MoveWindow, so that GetWindowRect
+// gives it back. Null when the window went away meanwhile.
+static WindowRec* PlaceTopLevel(HWND hwnd, int width, int height, HMENU menu, HINSTANCE instance)
+{
+    WindowRec* w = FindWindowRec(hwnd);
+    if (menu)
+        w->menu = menu;
+    else if (w->cls->wc.lpszMenuName)
+        w->menu = LoadMenu(instance, w->cls->wc.lpszMenuName);
+    int cw = width, ch = height;
+    ApplyMinMax(w, &cw, &ch);
+    w = FindWindowRec(hwnd);
+    if (!w)
         return nullptr;
+    w->place.right = w->place.left + cw;
+    w->place.bottom = w->place.top + ch;
+    w->place.top += std::min(MenuRowHeight(w), std::max(ch, 0));
+    return w;
+}
+
+// The backend's window for the record; false (the record removed) when it
+// cannot make one.
+static bool CreatePeer(HWND hwnd, bool child, HWND parent)
+{
+    if (!Backend().createWindow || Backend().createWindow(hwnd))
+        return true;
+    gWindows.erase(reinterpret_cast<uintptr_t>(hwnd));
+    if (child) {
+        auto& ch = FindWindowRec(parent)->children;
+        ch.erase(std::remove(ch.begin(), ch.end(), hwnd), ch.end());
+    } else {
+        gTopLevels.erase(std::remove(gTopLevels.begin(), gTopLevels.end(), hwnd), gTopLevels.end());
     }
+    SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+    return false;
+}
+
+// WM_NCCREATE, WM_CREATE, then the first WM_SIZE and WM_MOVE; false when
+// the window refused or went away.
+static bool SendCreationMessages(HWND hwnd, CREATESTRUCT* cs)
+{
+    if (!SendMessage(hwnd, WM_NCCREATE, 0, reinterpret_cast<LPARAM>(cs))) {
+        FailCreation(hwnd);
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return false;
+    }
+    if (!IsWindow(hwnd) || SendMessage(hwnd, WM_CREATE, 0, reinterpret_cast<LPARAM>(cs)) == -1) {
+        if (IsWindow(hwnd))
+            FailCreation(hwnd);
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return false;
+    }
+    if (!IsWindow(hwnd))
+        return false;
+    WindowRec* w = FindWindowRec(hwnd);
+    SendMessage(hwnd, WM_SIZE, SIZE_RESTORED,
+                MAKELPARAM(w->place.right - w->place.left, w->place.bottom - w->place.top));
+    SendMessage(hwnd, WM_MOVE, 0, MAKELPARAM(w->place.left, w->place.top));
+    return IsWindow(hwnd);
+}
+
+HWND CreateWindowEx(DWORD exStyle, const char* className, const char* title, DWORD style, int x, int y, int width,
+                    int height, HWND parent, HMENU menu, HINSTANCE instance, void* param)
+{
+    ClassRec* cls = CheckCreation(className, style, parent);
+    if (!cls)
+        return nullptr;
+    bool child = (style & WS_CHILD) != 0;
+    HWND hwnd = EnterWindowRec(cls, exStyle, title, style, x, y, &width, &height, parent, menu);
+    WindowRec* w = child ? FindWindowRec(hwnd) : PlaceTopLevel(hwnd, width, height, menu, instance);
+    if (!w)
+        return nullptr;
+    SetFramebufferSize(w);
+    if (!CreatePeer(hwnd, child, parent))
+        return nullptr;
     w->peerCreated = true;
     if (w->menu && Backend().setMenuBar)
         Backend().setMenuBar(hwnd, w->menu);
@@ -351,24 +410,7 @@ HWND CreateWindowEx(DWORD exStyle, const char* className, const char* title, DWO
     cs.lpszName = title;
     cs.lpszClass = className;
     cs.dwExStyle = exStyle;
-    if (!SendMessage(hwnd, WM_NCCREATE, 0, reinterpret_cast<LPARAM>(&cs))) {
-        FailCreation(hwnd);
-        SetLastError(ERROR_INVALID_PARAMETER);
-        return nullptr;
-    }
-    if (!IsWindow(hwnd) || SendMessage(hwnd, WM_CREATE, 0, reinterpret_cast<LPARAM>(&cs)) == -1) {
-        if (IsWindow(hwnd))
-            FailCreation(hwnd);
-        SetLastError(ERROR_INVALID_PARAMETER);
-        return nullptr;
-    }
-    if (!IsWindow(hwnd))
-        return nullptr;
-    w = FindWindowRec(hwnd);
-    SendMessage(hwnd, WM_SIZE, SIZE_RESTORED,
-                MAKELPARAM(w->place.right - w->place.left, w->place.bottom - w->place.top));
-    SendMessage(hwnd, WM_MOVE, 0, MAKELPARAM(w->place.left, w->place.top));
-    if (!IsWindow(hwnd))
+    if (!SendCreationMessages(hwnd, &cs))
         return nullptr;
     if (!child && !cls->builtIn)
         TakeClassLock(cls->name);

@@ -335,88 +335,72 @@ void PlaceGameProgram(const std::string& iwadDir)
     snprintf(p.gameDirectory, sizeof p.gameDirectory, "%s", iwadDir.c_str());
 }
 
-}  // namespace
-
-int RunGameTest(HWND owner)
+// " -warp " and the level's warp numbers; a level name without them asks
+// the user to check the custom warp, which becomes "+map <name>" when empty.
+std::string WarpPiece(HWND owner, const char* levelName)
 {
     ProjectSettings& p = gProject;
-    gLevelBusy = 1;
-    gModalBusy = 1;
-    gIdleMinutes = 0;
-    char levelName[9] = {};
-    memcpy(levelName, p.levelName, 8);
-    WadEntry* marker = FindLump(gMasterDir, levelName, 0);
-    int slot = marker ? marker->ownerSlot : 0;
-    int gameCode = gMapFormat;
     std::string warpPiece = " -warp ";
     if (!MakeWarpText(levelName) && !p.testWarp[0]) {
         snprintf(p.testWarp, sizeof p.testWarp, "+map %s", levelName);
         InfoBox(owner, "%s is a nonstandard level name\n\nVerify Custom Warp setting for your Port", levelName);
     }
-    warpPiece += gWarpText;
-    std::string iwadDir = FolderOf(gMainIwadPath);
-    char keptParameters[200], keptWarp[20];
-    memcpy(keptParameters, p.testOptions, sizeof keptParameters);
-    memcpy(keptWarp, p.testWarp, sizeof keptWarp);
-    if ((gLevel.changes || gLevel.geometryChanges) &&
-        !ConfirmYesNo(owner, "!! Warning !! Save this LEVEL first !!\n\n      You will LOSE ALL CHANGES\n\n"
-                             "             Continue?")) {
-        EndBusy();
-        return -1;
+    return warpPiece + gWarpText;
+}
+
+// Options starting with ':' ask for the main file by "-iwad" with ports
+// that need it, as one quoted word whatever the path holds.
+void AddIwadOption()
+{
+    ProjectSettings& p = gProject;
+    if (p.testOptions[0] != ':')
+        return;
+    p.testOptions[0] = ' ';
+    if (p.zdoomBoomTypes || p.zdoomHexenFormat || p.glNodes) {
+        std::string iwad = " -iwad '";
+        for (const char* c = gMainIwadPath; *c; ++c)
+            iwad += *c == '\'' ? std::string("'\\''") : std::string(1, *c);
+        iwad += "'";
+        strncat(p.testOptions, iwad.c_str(), sizeof p.testOptions - strlen(p.testOptions) - 1);
     }
-    PlaceGameProgram(iwadDir);
-    if (p.testOptions[0] == ':') {
-        p.testOptions[0] = ' ';
-        if (p.zdoomBoomTypes || p.zdoomHexenFormat || p.glNodes) {
-            // One word, whatever the path holds.
-            std::string iwad = " -iwad '";
-            for (const char* c = gMainIwadPath; *c; ++c)
-                iwad += *c == '\'' ? std::string("'\\''") : std::string(1, *c);
-            iwad += "'";
-            strncat(p.testOptions, iwad.c_str(), sizeof p.testOptions - strlen(p.testOptions) - 1);
-        }
-    }
-    const char* pwadPath = slot > 0 && gWadSlots[slot].name ? gWadSlots[slot].name : "";
-    TestOptionsParams params{};
-    memcpy(params.testParameters, p.testOptions, sizeof params.testParameters);
-    snprintf(params.program, sizeof params.program, "%s", p.gameProgram);
-    memcpy(params.customWarp, p.testWarp, sizeof params.customWarp);
-    snprintf(params.workDir, sizeof params.workDir, "%.*s", (int)sizeof params.workDir - 1, p.gameDirectory);
-    params.title = std::string(GameName(gameCode)) + " level - " + levelName + " -";
-    params.warpPiece = warpPiece;
-    params.pwad = pwadPath;
+}
+
+// "TestOptions" over the project's test settings; they take the answers,
+// or stay as they were before the warp and options were prepared when the
+// user cancels (false).
+bool AskTestOptions(HWND owner, TestOptionsParams* params, const char keptParameters[200], const char keptWarp[20])
+{
+    ProjectSettings& p = gProject;
     int savedBusy = gCommandBusy;
     gCommandBusy = 1;
-    intptr_t ok = DialogBoxParam(GetProgramInstance(), "TestOptions", owner, TestOptionsDlgProc, (LPARAM)&params);
+    intptr_t ok = DialogBoxParam(GetProgramInstance(), "TestOptions", owner, TestOptionsDlgProc, (LPARAM)params);
     gCommandBusy = savedBusy;
     if (ok != 1) {
-        memcpy(p.testOptions, keptParameters, sizeof keptParameters);
-        memcpy(p.testWarp, keptWarp, sizeof keptWarp);
-        EndBusy();
-        return -1;
+        memcpy(p.testOptions, keptParameters, sizeof p.testOptions);
+        memcpy(p.testWarp, keptWarp, sizeof p.testWarp);
+        return false;
     }
-    memcpy(p.testOptions, params.testParameters, sizeof p.testOptions);
-    memcpy(p.testWarp, params.customWarp, sizeof p.testWarp);
-    memcpy(p.gameDirectory, params.workDir, sizeof p.gameDirectory);
-    memcpy(p.gameProgram, params.program, sizeof p.gameProgram);
-    if ((gameCode == 1 || gameCode == 2) && strcasecmp(FileNameOf(p.gameProgram).c_str(), "DOOM95.EXE") == 0)
-        gameCode = 6;
-    if (!p.gameDirectory[0])
-        snprintf(p.gameDirectory, sizeof p.gameDirectory, "%s", FolderOf(p.gameProgram).c_str());
+    memcpy(p.testOptions, params->testParameters, sizeof p.testOptions);
+    memcpy(p.testWarp, params->customWarp, sizeof p.testWarp);
+    memcpy(p.gameDirectory, params->workDir, sizeof p.gameDirectory);
+    memcpy(p.gameProgram, params->program, sizeof p.gameProgram);
+    return true;
+}
+
+// The open files other than the level's, in slot order.
+std::vector<std::string> OtherOpenFiles(int slot)
+{
     std::vector<std::string> others;
     for (int i = 1; i < WAD_SLOT_LIMIT; i++)
         if (i != slot && gWadSlots[i].state != SLOT_FREE && gWadSlots[i].name && gWadSlots[i].name[0])
             others.push_back(gWadSlots[i].name);
-    GameTestCommand command;
-    BuildGameTestCommand(warpPiece, pwadPath, others, gameCode, &command);
-    if (p.testResponseFile && !WriteResponseFile(command)) {
-        EndBusy();
-        return -1;
-    }
-    SaveStatusFiles();
-    gEditorState = 0;
-    CloseWads('A', 1, 0);
-    gModalBusy = 1;
+    return others;
+}
+
+// The main window's place, kept in the settings so that it comes back
+// after the game.
+RECT KeepMainWindowPlace(HWND owner)
+{
     RECT place{};
     if (owner && GetWindowRect(owner, &place)) {
         gMainWindowRect = place;
@@ -425,6 +409,18 @@ int RunGameTest(HWND owner)
         gEditorSettings.mainWindowRect[2] = place.right;
         gEditorSettings.mainWindowRect[3] = place.bottom;
     }
+    return place;
+}
+
+// Runs the game with the files closed and opens them again after it.
+int RunGameWithFilesClosed(HWND owner, const GameTestCommand& command)
+{
+    ProjectSettings& p = gProject;
+    SaveStatusFiles();
+    gEditorState = 0;
+    CloseWads('A', 1, 0);
+    gModalBusy = 1;
+    RECT place = KeepMainWindowPlace(owner);
     int flags = RUN_LONG_DELAY | (p.testWait ? RUN_WAIT | RUN_KEEP_PAINTING : 0);
     int result = RunProgramArgs(owner, p.gameDirectory, command.argv, SW_SHOWDEFAULT, flags);
     if (owner)
@@ -441,6 +437,59 @@ int RunGameTest(HWND owner)
     gReadOnlyMode = 1;
     ReopenAfterExternalRun(owner);
     gReadOnlyMode = 0;
+    return result;
+}
+
+}  // namespace
+
+int RunGameTest(HWND owner)
+{
+    ProjectSettings& p = gProject;
+    gLevelBusy = 1;
+    gModalBusy = 1;
+    gIdleMinutes = 0;
+    char levelName[9] = {};
+    memcpy(levelName, p.levelName, 8);
+    WadEntry* marker = FindLump(gMasterDir, levelName, 0);
+    int slot = marker ? marker->ownerSlot : 0;
+    int gameCode = gMapFormat;
+    std::string warpPiece = WarpPiece(owner, levelName);
+    std::string iwadDir = FolderOf(gMainIwadPath);
+    char keptParameters[200], keptWarp[20];
+    memcpy(keptParameters, p.testOptions, sizeof keptParameters);
+    memcpy(keptWarp, p.testWarp, sizeof keptWarp);
+    if ((gLevel.changes || gLevel.geometryChanges) &&
+        !ConfirmYesNo(owner, "!! Warning !! Save this LEVEL first !!\n\n      You will LOSE ALL CHANGES\n\n"
+                             "             Continue?")) {
+        EndBusy();
+        return -1;
+    }
+    PlaceGameProgram(iwadDir);
+    AddIwadOption();
+    const char* pwadPath = slot > 0 && gWadSlots[slot].name ? gWadSlots[slot].name : "";
+    TestOptionsParams params{};
+    memcpy(params.testParameters, p.testOptions, sizeof params.testParameters);
+    snprintf(params.program, sizeof params.program, "%s", p.gameProgram);
+    memcpy(params.customWarp, p.testWarp, sizeof params.customWarp);
+    snprintf(params.workDir, sizeof params.workDir, "%.*s", (int)sizeof params.workDir - 1, p.gameDirectory);
+    params.title = std::string(GameName(gameCode)) + " level - " + levelName + " -";
+    params.warpPiece = warpPiece;
+    params.pwad = pwadPath;
+    if (!AskTestOptions(owner, &params, keptParameters, keptWarp)) {
+        EndBusy();
+        return -1;
+    }
+    if ((gameCode == 1 || gameCode == 2) && strcasecmp(FileNameOf(p.gameProgram).c_str(), "DOOM95.EXE") == 0)
+        gameCode = 6;
+    if (!p.gameDirectory[0])
+        snprintf(p.gameDirectory, sizeof p.gameDirectory, "%s", FolderOf(p.gameProgram).c_str());
+    GameTestCommand command;
+    BuildGameTestCommand(warpPiece, pwadPath, OtherOpenFiles(slot), gameCode, &command);
+    if (p.testResponseFile && !WriteResponseFile(command)) {
+        EndBusy();
+        return -1;
+    }
+    int result = RunGameWithFilesClosed(owner, command);
     gModalBusy = 0;
     EnterProgramDir();
     EndBusy();

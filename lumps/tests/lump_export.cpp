@@ -20,6 +20,7 @@
 #include "core/lumps.h"
 #include "core/wad.h"
 #include "lumps/lumpexportdlg.h"
+#include "lumps/lumpexports.h"
 #include "lumps/soundplay.h"
 #include "lumps/tests/lumps_fixture.h"
 #include "pictures/lumpkinds.h"

@@ -19,6 +19,7 @@
 #include "common/progress.h"
 #include "core/lumps.h"
 #include "lumps/lumprename.h"
+#include "lumps/lumprenamedlg.h"
 #include "lumps/tests/lumps_fixture.h"
 #include "platform/dialog.h"
 #include "platform/headless.h"

@@ -13,6 +13,7 @@
 #include "common/messages.h"
 #include "common/msgwindow.h"
 #include "lumps/lumprename.h"
+#include "lumps/lumprenamedlg.h"
 #include "lumps/tests/lumps_fixture.h"
 #include "lumps/texturetools.h"
 #include "pictures/textables.h"

@@ -29,6 +29,7 @@
 #include "common/messages.h"
 #include "common/msgwindow.h"
 #include "common/programdir.h"
+#include "pictures/texfiles.h"
 
 namespace {
 
@@ -862,6 +863,51 @@ TEST_F(TextureEditor, PictureFileBecomesAPatchPwadThatSavesWithTheTexture)
     ASSERT_EQ(SaveEditTables(nullptr), 1);
     EXPECT_EQ(HeadlessCountLog("message", "TEXTURE & PNAMES Saved Successfully\n\n1 new patches required"), 1);
     EXPECT_EQ(ReadWad(second)[2].bytes, pic);
+}
+
+// A picture file that does not convert leaves the graphics folder as it
+// was: no new PWAD, and an earlier conversion of the name kept whole.
+TEST_F(TextureEditor, DamagedPictureFileWritesNoPwad)
+{
+    ASSERT_TRUE(OpenGameFile(kFreedoom2));
+    SetUpPictureDisplay();
+    snprintf(gProject.graphicsDir, sizeof gProject.graphicsDir, "%s", dir.c_str());
+    std::vector<uint8_t> good = Bmp24(4, 2, std::vector<std::array<uint8_t, 3>>(8, {0, 0, 255}));
+    std::vector<uint8_t> huge = good;
+    huge[18] = 0xFF, huge[19] = 0xFF, huge[20] = 0xFF, huge[21] = 0x7F;  // width past the file
+    const struct {
+        const char* name;
+        std::vector<uint8_t> bytes;
+        bool earlier;  // an earlier conversion of the name is there
+    } cases[] = {{"EMPTY", {}, false},
+                 {"HEADER", std::vector<uint8_t>(good.begin(), good.begin() + 30), true},
+                 {"HUGE", huge, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string bmp = dir + c.name + ".bmp";
+        std::ofstream(bmp, std::ios::binary).write((const char*)c.bytes.data(), (std::streamsize)c.bytes.size());
+        std::string expected = dir + "VoskConvertedImage-" + c.name + ".WAD";
+        const std::vector<uint8_t> earlier = {'P', 'W', 'A', 'D', 0, 0, 0, 0, 12, 0, 0, 0};
+        if (c.earlier) {
+            std::ofstream(expected, std::ios::binary).write((const char*)earlier.data(), 12);
+            HeadlessAnswer("Writing over Prior file", IDOK);
+        }
+        HeadlessAnswer("DIB Error reading file!", IDOK);
+        std::string output;
+        EXPECT_EQ(ConvertPictureFileToPwad(nullptr, bmp.c_str(), 12, c.name, &output), 0);
+        EXPECT_EQ(HeadlessUnusedAnswers(), 0);
+        EXPECT_EQ(output, expected);
+        if (c.earlier)
+            EXPECT_EQ(FileBytes(expected), earlier);
+        else
+            EXPECT_NE(access(expected.c_str(), F_OK), 0);
+    }
+    // A whole picture still converts.
+    std::string bmp = dir + "GOOD.bmp";
+    std::ofstream(bmp, std::ios::binary).write((const char*)good.data(), (std::streamsize)good.size());
+    std::string output;
+    ASSERT_EQ(ConvertPictureFileToPwad(nullptr, bmp.c_str(), 12, "GOOD", &output), 1);
+    EXPECT_EQ(Names(ReadWad(output)), std::vector<std::string>{"GOOD"});
 }
 
 }  // namespace
