@@ -8,6 +8,10 @@
 #include <cstdio>
 #include <cstring>
 #include <strings.h>
+#include <sys/mman.h>
+
+#include <new>
+#include <span>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -26,6 +30,61 @@
 #include "pictures/picfiles.h"
 #include "pictures/piclumps.h"
 #include "pictures/textables.h"
+
+namespace {
+
+// Patch blocks: bytes handed out one after another; a block goes back to
+// the system when the last of its patches is freed.
+struct PatchBlock {
+    uint8_t* base;
+    size_t used;
+    size_t live;
+};
+constexpr size_t kPatchBlockBytes = size_t(4) << 20;
+std::vector<PatchBlock> gPatchBlocks;
+
+}  // namespace
+
+void* AllocatePatchBytes(size_t n)
+{
+    // A picture larger than a quarter block takes memory of its own.
+    if (n == 0 || n > kPatchBlockBytes / 4)
+        return ::operator new(std::max<size_t>(n, 1));
+    n = (n + 15) & ~size_t(15);
+    if (gPatchBlocks.empty() || gPatchBlocks.back().used + n > kPatchBlockBytes) {
+        void* p = mmap(nullptr, kPatchBlockBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (p == MAP_FAILED)
+            throw std::bad_alloc();
+        madvise(p, kPatchBlockBytes, MADV_HUGEPAGE);
+        gPatchBlocks.push_back({static_cast<uint8_t*>(p), 0, 0});
+    }
+    PatchBlock& block = gPatchBlocks.back();
+    uint8_t* p = block.base + block.used;
+    block.used += n;
+    block.live += n;
+    return p;
+}
+
+void FreePatchBytes(void* p, size_t n)
+{
+    if (n == 0 || n > kPatchBlockBytes / 4) {
+        ::operator delete(p);
+        return;
+    }
+    n = (n + 15) & ~size_t(15);
+    uint8_t* at = static_cast<uint8_t*>(p);
+    for (size_t i = 0; i < gPatchBlocks.size(); ++i) {
+        PatchBlock& block = gPatchBlocks[i];
+        if (at < block.base || at >= block.base + kPatchBlockBytes)
+            continue;
+        block.live -= n;
+        if (block.live == 0) {
+            munmap(block.base, kPatchBlockBytes);
+            gPatchBlocks.erase(gPatchBlocks.begin() + (std::ptrdiff_t)i);
+        }
+        return;
+    }
+}
 
 namespace {
 
@@ -368,9 +427,11 @@ int WriteTextureTarget(HWND owner, const char* path, int exists, const TextureTa
 {
     struct OutEntry {
         char name[8];
-        const std::vector<uint8_t>* data;  // new bytes, or null to copy
+        bool isNew;  // data holds the bytes, else the old ones are copied
+        std::span<const uint8_t> data;
         int32_t oldOffset, size;
     };
+    auto bytesOf = [](const auto& v) { return std::span<const uint8_t>(v.data(), v.size()); };
     const TextureWorkLumps& work = *plan.work;
     TextureTargetCounts c;
     std::vector<uint8_t> old;
@@ -405,21 +466,24 @@ int WriteTextureTarget(HWND owner, const char* path, int exists, const TextureTa
             char name[9];
             LumpNameString(e.name, name);
             const int patch = newPatchOf(name);
+            e.isNew = true;
             if (LumpNamesEqual(name, "TEXTURE1"))
-                e.data = &work.texture1;
+                e.data = bytesOf(work.texture1);
             else if (LumpNamesEqual(name, "TEXTURE2") && work.hasTexture2)
-                e.data = &work.texture2;
+                e.data = bytesOf(work.texture2);
             else if (LumpNamesEqual(name, "PNAMES"))
-                e.data = &work.pnames;
+                e.data = bytesOf(work.pnames);
             else if (patch >= 0 && plan.oldPatchRule != OLD_PATCH_KEEP) {
                 ++c.replaced;
                 if (plan.oldPatchRule == OLD_PATCH_DROP || patchPlaced[patch])
                     continue;
-                e.data = &plan.patches[patch].bytes;
+                e.data = bytesOf(plan.patches[patch].bytes);
                 patchPlaced[patch] = true;
             } else if (e.oldOffset < 0 || (uint64_t)e.oldOffset + (uint64_t)e.size > old.size()) {
                 ErrorBox(owner, "%s\nhas a damaged directory; nothing was written", path);
                 return 0;
+            } else {
+                e.isNew = false;
             }
             entries.push_back(e);
         }
@@ -428,19 +492,20 @@ int WriteTextureTarget(HWND owner, const char* path, int exists, const TextureTa
     for (const OutEntry& e : entries)
         inDirectory.insert(Key(e.name));
     auto has = [&](const char* name) { return inDirectory.count(Key(name)) > 0; };
-    auto append = [&](const char* name, const std::vector<uint8_t>* data) {
+    auto append = [&](const char* name, std::span<const uint8_t> data) {
         OutEntry e{};
         SetLumpName(e.name, name);
+        e.isNew = true;
         e.data = data;
         entries.push_back(e);
         inDirectory.insert(Key(e.name));
     };
     if (!has("TEXTURE1"))
-        append("TEXTURE1", &work.texture1);
+        append("TEXTURE1", bytesOf(work.texture1));
     if (work.hasTexture2 && !has("TEXTURE2"))
-        append("TEXTURE2", &work.texture2);
+        append("TEXTURE2", bytesOf(work.texture2));
     if (!has("PNAMES"))
-        append("PNAMES", &work.pnames);
+        append("PNAMES", bytesOf(work.pnames));
 
     // The patches the textures need that live in other PWADs travel with
     // them, so the target plays on the main IWAD alone.
@@ -464,11 +529,11 @@ int WriteTextureTarget(HWND owner, const char* path, int exists, const TextureTa
         MemFree(bytes);
     }
     for (size_t i = 0; i < foreign.size(); ++i)
-        append(foreignNames[i].c_str(), &foreign[i]);
+        append(foreignNames[i].c_str(), bytesOf(foreign[i]));
     c.foreign = (int32_t)foreign.size();
     for (size_t i = 0; i < plan.patches.size(); ++i)
         if (!patchPlaced[i])
-            append(plan.patches[i].name.c_str(), &plan.patches[i].bytes);
+            append(plan.patches[i].name.c_str(), bytesOf(plan.patches[i].bytes));
 
     // The old file stays as the ".BAK" beside it before it is replaced.
     if (exists && !CopyFileSafely(path, ReplaceFileExtension(path, ".BAK").c_str()))
@@ -489,9 +554,9 @@ int WriteTextureTarget(HWND owner, const char* path, int exists, const TextureTa
     for (size_t i = 0; i < entries.size() && written; ++i) {
         StepProgress(owner, (int32_t)i, (int32_t)entries.size());
         OutEntry& e = entries[i];
-        if (e.data)
-            e.size = (int32_t)e.data->size();
-        const uint8_t* bytes = e.data ? e.data->data() : old.data() + e.oldOffset;
+        if (e.isNew)
+            e.size = (int32_t)e.data.size();
+        const uint8_t* bytes = e.isNew ? e.data.data() : old.data() + e.oldOffset;
         written = e.size == 0 || fwrite(bytes, 1, (size_t)e.size, file.stream) == (size_t)e.size;
         Append32(directory, at);
         Append32(directory, e.size);
