@@ -25,14 +25,6 @@ int ValidVertex(const ObjectSet& set, uint32_t v) { return v < (uint32_t)std::ma
 int ValidSide(const ObjectSet& set, uint32_t side) { return side < (uint32_t)std::max(set.sideDefCount, 0); }
 int ValidSector(const ObjectSet& set, uint32_t sector) { return sector < (uint32_t)std::max(set.sectorCount, 0); }
 
-int32_t SideSector(const ObjectSet& set, uint32_t side)
-{
-    if (!ValidSide(set, side))
-        return -1;
-    uint32_t s = set.sideDefs[side].sector;
-    return ValidSector(set, s) ? (int32_t)s : -1;
-}
-
 int LevelReferencesValid(const ObjectSet& set)
 {
     for (int32_t i = 0; i < set.lineDefCount; i++) {

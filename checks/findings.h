@@ -40,8 +40,6 @@ int ValidSector(const ObjectSet& set, uint32_t sector);
 // 1 when every linedef's vertexes, sides and their sectors are in range:
 // the geometric lookups of the level walk all linedefs and need that.
 int LevelReferencesValid(const ObjectSet& set);
-// The sector of a linedef side, or -1 when the side or its sector is absent.
-int32_t SideSector(const ObjectSet& set, uint32_t side);
 
 // --- names ---
 // 1-based position of name in names (8 characters, case-insensitive), or 0.

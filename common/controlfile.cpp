@@ -24,6 +24,7 @@
 #include "common/messages.h"
 #include "common/programdir.h"
 #include "common/appstate.h"
+#include "common/lebytes.h"
 
 const ControlKind kChkKind = {"CHK", 4496, 2750, &kEditorSettingsTable};
 const ControlKind kPrjKind = {"PRJ", 4483, 44526, &kProjectSettingsTable};
@@ -411,8 +412,6 @@ static const ControlKind* FindControlKind(const char* kind)
     return nullptr;
 }
 
-static uint16_t LoadU16(const uint8_t* p) { return (uint16_t)(p[0] | (p[1] << 8)); }
-
 // Reads the whole file (at most kMaxControlFileBytes). Returns 0 when the
 // file cannot be opened.
 static int LoadFileBytes(const std::string& path, std::vector<uint8_t>* bytes)
@@ -435,8 +434,8 @@ static int CheckControlBytes(const std::vector<uint8_t>& bytes, const char* kind
 {
     if (bytes.size() < 8 || memcmp(bytes.data() + 1, kind, 3) != 0)
         return -1;
-    if (LoadU16(&bytes[4]) != version || LoadU16(&bytes[6]) != size || bytes.size() < size ||
-        LoadU16(&bytes[size - 2]) != CONTROL_TRAILER)
+    if (LeU16(&bytes[4]) != version || LeU16(&bytes[6]) != size || bytes.size() < size ||
+        LeU16(&bytes[size - 2]) != CONTROL_TRAILER)
         return -2;
     return 1;
 }

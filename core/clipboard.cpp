@@ -16,6 +16,7 @@
 #include "common/dlgutils.h"
 #include "common/messages.h"
 #include "common/smalldialogs.h"
+#include "common/lebytes.h"
 #include "platform/dialog.h"
 #include "platform/clipboard.h"
 
@@ -88,13 +89,6 @@ std::vector<uint32_t> Values(const IndexNode* list)
     return v;
 }
 
-int32_t SideSector(const ObjectSet* set, uint32_t side)
-{
-    if (side == LINE_SIDE_NONE || side >= (uint32_t)set->sideDefCount)
-        return -1;
-    return (int32_t)set->sideDefs[side].sector;
-}
-
 void CopySectors(ObjectSet* target, ObjectSet* source, const IndexNode* list, int cut)
 {
     std::vector<char> isListed((size_t)std::max(source->sectorCount, 0), 0);
@@ -105,7 +99,7 @@ void CopySectors(ObjectSet* target, ObjectSet* source, const IndexNode* list, in
     std::vector<uint32_t> lines;
     for (int32_t i = source->lineDefCount - 1; i >= 0; i--) {
         const LineDef& l = source->lineDefs[i];
-        if (listed(SideSector(source, l.frontSide)) || listed(SideSector(source, l.backSide)))
+        if (listed(SideSector(*source, l.frontSide)) || listed(SideSector(*source, l.backSide)))
             lines.push_back((uint32_t)i);
     }
     InitObjectSet(target);
@@ -273,22 +267,14 @@ struct ImageArray {
 // Header order: things, linedefs, sidedefs, vertexes, sectors.
 constexpr ImageArray kThingsAt{0, 28}, kLinesAt{16, 32}, kSidesAt{32, 32}, kVertexesAt{48, 4}, kSectorsAt{64, 26};
 
-void PutU32(uint8_t* at, uint32_t v)
-{
-    for (int i = 0; i < 4; i++)
-        at[i] = (uint8_t)(v >> (8 * i));
-}
-
-uint32_t GetU32(const uint8_t* at) { return at[0] | at[1] << 8 | at[2] << 16 | (uint32_t)at[3] << 24; }
-
 // Writes one array's header words and records; returns the next offset.
 size_t PutArray(std::vector<uint8_t>& image, ImageArray a, const void* records, int32_t count, size_t at)
 {
     uint32_t bytes = (uint32_t)count * (uint32_t)a.recordSize;
-    PutU32(&image[a.headerAt], bytes);
-    PutU32(&image[a.headerAt + 4], (uint32_t)count);
-    PutU32(&image[a.headerAt + 8], (uint32_t)count);
-    PutU32(&image[a.headerAt + 12], (uint32_t)at);
+    PutLe32(&image[a.headerAt], bytes);
+    PutLe32(&image[a.headerAt + 4], (uint32_t)count);
+    PutLe32(&image[a.headerAt + 8], (uint32_t)count);
+    PutLe32(&image[a.headerAt + 12], (uint32_t)at);
     if (bytes)
         memcpy(&image[at], records, bytes);
     return at + bytes;
@@ -298,8 +284,8 @@ size_t PutArray(std::vector<uint8_t>& image, ImageArray a, const void* records, 
 // the room left in the block; -1 when they disagree.
 int64_t CheckedCount(const uint8_t* bytes, ImageArray a, size_t* at, size_t size)
 {
-    uint32_t byteSize = GetU32(bytes + a.headerAt);
-    uint32_t count = GetU32(bytes + a.headerAt + 8);
+    uint32_t byteSize = LeU32(bytes + a.headerAt);
+    uint32_t count = LeU32(bytes + a.headerAt + 8);
     if (count > 0x7FFFFFFFu / (uint32_t)a.recordSize || (uint64_t)count * a.recordSize != byteSize ||
         byteSize > size - *at)
         return -1;
@@ -345,12 +331,11 @@ std::vector<uint8_t> BuildClipboardImage(const ObjectSet* set)
     at = PutArray(image, kLinesAt, set->lineDefs, set->lineDefCount, at);
     at = PutArray(image, kSidesAt, set->sideDefs, set->sideDefCount, at);
     PutArray(image, kSectorsAt, set->sectors, set->sectorCount, at);
-    image[108] = (uint8_t)set->mapFormat;
-    image[109] = (uint8_t)(set->mapFormat >> 8);
-    PutU32(&image[116], (uint32_t)set->maxX);
-    PutU32(&image[120], (uint32_t)set->minX);
-    PutU32(&image[124], (uint32_t)set->maxY);
-    PutU32(&image[128], (uint32_t)set->minY);
+    PutLe16(&image[108], set->mapFormat);
+    PutLe32(&image[116], (uint32_t)set->maxX);
+    PutLe32(&image[120], (uint32_t)set->minX);
+    PutLe32(&image[124], (uint32_t)set->maxY);
+    PutLe32(&image[128], (uint32_t)set->minY);
     return image;
 }
 
@@ -386,11 +371,11 @@ int ReadClipboardImage(const uint8_t* bytes, size_t size, ObjectSet* out)
         FreeObjectSet(&s);
         return 0;
     }
-    s.mapFormat = (uint16_t)(bytes[108] | bytes[109] << 8);
-    s.maxX = (int32_t)GetU32(bytes + 116);
-    s.minX = (int32_t)GetU32(bytes + 120);
-    s.maxY = (int32_t)GetU32(bytes + 124);
-    s.minY = (int32_t)GetU32(bytes + 128);
+    s.mapFormat = LeU16(bytes + 108);
+    s.maxX = (int32_t)LeU32(bytes + 116);
+    s.minX = (int32_t)LeU32(bytes + 120);
+    s.maxY = (int32_t)LeU32(bytes + 124);
+    s.minY = (int32_t)LeU32(bytes + 128);
     *out = s;
     return 1;
 }

@@ -21,6 +21,7 @@
 #include "common/inputdialogs.h"
 #include "common/messages.h"
 #include "common/programdir.h"
+#include "common/lebytes.h"
 
 std::string gLastExportDir;
 
@@ -70,18 +71,6 @@ int ReadLumpData(const WadEntry* e, std::vector<uint8_t>& out)
     return stream && WadSeek(stream, e->offset) && WadRead(stream, out.data(), e->size);
 }
 
-void Put16(std::vector<uint8_t>& out, uint32_t v)
-{
-    out.push_back((uint8_t)v);
-    out.push_back((uint8_t)(v >> 8));
-}
-
-void Put32(std::vector<uint8_t>& out, uint32_t v)
-{
-    Put16(out, v & 0xFFFF);
-    Put16(out, v >> 16);
-}
-
 void PutText(std::vector<uint8_t>& out, const char* text) { out.insert(out.end(), text, text + strlen(text)); }
 
 int IsMus(const std::vector<uint8_t>& d) { return d.size() >= 20 && memcmp(d.data(), "MUS\x1a", 4) == 0; }
@@ -107,11 +96,11 @@ int MakeExportBytes(HWND owner, const char* name, const WadEntry* e, const std::
             LumpNameString(e->name, entryName);
         }
         PutText(out, "PWAD");
-        Put32(out, 1);
-        Put32(out, 12 + (uint32_t)d.size());
+        AppendLe32(out, 1);
+        AppendLe32(out, 12 + (uint32_t)d.size());
         out.insert(out.end(), d.begin(), d.end());
-        Put32(out, 12);
-        Put32(out, (uint32_t)d.size());
+        AppendLe32(out, 12);
+        AppendLe32(out, (uint32_t)d.size());
         char padded[8] = {};
         memcpy(padded, entryName, strlen(entryName));
         out.insert(out.end(), padded, padded + 8);
@@ -126,24 +115,24 @@ int MakeExportBytes(HWND owner, const char* name, const WadEntry* e, const std::
             out = d;
             return 1;
         }
-        uint16_t format = (uint16_t)(d[0] | d[1] << 8);
-        uint16_t rate = (uint16_t)(d[2] | d[3] << 8);
-        uint32_t samples = (uint32_t)(d[4] | d[5] << 8 | d[6] << 16 | (uint32_t)d[7] << 24);
+        uint16_t format = LeU16(&d[0]);
+        uint16_t rate = LeU16(&d[2]);
+        uint32_t samples = LeU32(&d[4]);
         if (!(format == 3 && rate >= 6000 && rate <= 45000 && samples <= d.size() - 8))
             ErrorBox(owner, "Entry %s probably not sound?\n\nCopied anyway, but check it!", name);
         uint32_t data = (uint32_t)d.size() - 8;
         PutText(out, "RIFF");
-        Put32(out, 36 + data);
+        AppendLe32(out, 36 + data);
         PutText(out, "WAVEfmt ");
-        Put32(out, 16);
-        Put16(out, 1);
-        Put16(out, 1);
-        Put32(out, rate);
-        Put32(out, rate);
-        Put16(out, 1);
-        Put16(out, 8);
+        AppendLe32(out, 16);
+        AppendLe16(out, 1);
+        AppendLe16(out, 1);
+        AppendLe32(out, rate);
+        AppendLe32(out, rate);
+        AppendLe16(out, 1);
+        AppendLe16(out, 8);
         PutText(out, "data");
-        Put32(out, data);
+        AppendLe32(out, data);
         out.insert(out.end(), d.begin() + 8, d.end());
         return 1;
     }

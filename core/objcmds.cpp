@@ -90,9 +90,7 @@ void DeleteLineDefsJoinSectors(IndexNode** list)
         MessageWindow(gMainWindow, INFO_CENTERED, "Select", text.c_str(), (const char*)nullptr);
         return;
     }
-    auto bound = [](uint32_t side) {
-        return side < (uint32_t)gLevel.sideDefCount && gLevel.sideDefs[side].sector < (uint32_t)gLevel.sectorCount;
-    };
+    auto bound = [](uint32_t side) { return SideSector(gLevel, side) >= 0; };
     for (IndexNode* n = *list; n; n = n->next) {
         const LineDef& l = gLevel.lineDefs[n->value];
         if (l.frontSide == LINE_SIDE_NONE || l.backSide == LINE_SIDE_NONE) {

@@ -1,6 +1,7 @@
 // objects.cpp - level records and object sets.
 #include "core/objects.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "core/memory.h"
@@ -237,4 +238,20 @@ void ComputeObjectSetBounds(ObjectSet* set)
         if (v.y < set->minY)
             set->minY = v.y;
     }
+}
+
+int32_t SideSector(const ObjectSet& set, uint32_t side)
+{
+    if (side >= (uint32_t)std::max(set.sideDefCount, 0))
+        return -1;
+    uint32_t sector = set.sideDefs[side].sector;
+    return sector < (uint32_t)std::max(set.sectorCount, 0) ? (int32_t)sector : -1;
+}
+
+int32_t LineSideSector(const ObjectSet& set, uint32_t line, int side)
+{
+    if (line >= (uint32_t)std::max(set.lineDefCount, 0))
+        return -1;
+    const LineDef& l = set.lineDefs[line];
+    return SideSector(set, side == 1 ? l.frontSide : l.backSide);
 }

@@ -187,3 +187,9 @@ SideDef* CopySideDefArray(const SideDef* source, int32_t count);
 void BumpChangeCounter(uint16_t* counter);
 // The bounding box of the set's vertexes (the empty box when none).
 void ComputeObjectSetBounds(ObjectSet* set);
+// The sector of sidedef side, or -1 when the side is LINE_SIDE_NONE or out
+// of range, or its sector is out of range.
+int32_t SideSector(const ObjectSet& set, uint32_t side);
+// The sector on one side of linedef line (1 its first side, 2 its second),
+// or -1 when the linedef, the side or its sector is absent.
+int32_t LineSideSector(const ObjectSet& set, uint32_t line, int side);

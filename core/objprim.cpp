@@ -219,20 +219,12 @@ void DeleteVertex(ObjectSet* set, int32_t n)
         DeleteUnusedVertexValues(set, alone);
 }
 
-// The sector number of side s, or -1.
-int32_t SideSector(const ObjectSet* set, uint32_t s)
-{
-    if (s == LINE_SIDE_NONE || s >= (uint32_t)set->sideDefCount)
-        return -1;
-    return (int32_t)set->sideDefs[s].sector;
-}
-
 void DeleteSector(ObjectSet* set, int32_t n)
 {
     std::vector<int32_t> touching;
     for (int32_t i = 0; i < set->lineDefCount; i++) {
         const LineDef& l = set->lineDefs[i];
-        if (SideSector(set, l.frontSide) == n || SideSector(set, l.backSide) == n)
+        if (SideSector(*set, l.frontSide) == n || SideSector(*set, l.backSide) == n)
             touching.push_back(i);
     }
     std::vector<int32_t> sides;

@@ -12,11 +12,6 @@
 #include "edittools/splitops.h"
 #include "mapview/mapview.h"
 
-static uint32_t SideSector(uint32_t side)
-{
-    return side == LINE_SIDE_NONE ? LINE_SIDE_NONE : gLevel.sideDefs[side].sector;
-}
-
 // A new sector, a copy of the current one (or the defaults).
 static int32_t AddSector(HWND window, int32_t current)
 {
@@ -42,7 +37,7 @@ static int32_t NewSectorForLines(HWND window, IndexNode** selection)
     for (const IndexNode* node = *selection; node && model == (uint32_t)-1; node = node->next) {
         const LineDef& l = gLevel.lineDefs[node->value];
         if (l.backSide != LINE_SIDE_NONE && (!side1 || l.frontSide != LINE_SIDE_NONE))
-            model = SideSector(side1 ? l.frontSide : l.backSide);
+            model = (uint32_t)SideSector(gLevel, side1 ? l.frontSide : l.backSide);
     }
     InsertObject(&gLevel, OBJ_SECTORS, model, 0, 0);
     uint32_t n = (uint32_t)gLevel.sectorCount - 1;
@@ -77,19 +72,19 @@ static void NewSectorMatchingSides(HWND window, const IndexNode* selection)
                                "The NEW sector is a COPY of first Old sector found", "",
                                "Y = sideDef1,    N = sideDef2", nullptr) == 1;
     const LineDef& first = gLevel.lineDefs[selection->value];
-    uint32_t s = SideSector(side1 ? first.frontSide : first.backSide);
-    if (s == LINE_SIDE_NONE || s >= (uint32_t)gLevel.sectorCount) {
+    int32_t s = SideSector(gLevel, side1 ? first.frontSide : first.backSide);
+    if (s < 0) {
         MessageWindow(window, MSGW_INFO_CENTERED, "Sectors", "No valid Sectors found", nullptr);
         return;
     }
-    InsertObject(&gLevel, OBJ_SECTORS, s, 0, 0);
+    InsertObject(&gLevel, OBJ_SECTORS, (uint32_t)s, 0, 0);
     uint32_t n = (uint32_t)gLevel.sectorCount - 1;
     for (const IndexNode* node = selection; node; node = node->next) {
         const LineDef& l = gLevel.lineDefs[node->value];
         uint32_t chosen = side1 ? l.frontSide : l.backSide, other = side1 ? l.backSide : l.frontSide;
-        if (SideSector(chosen) == s)
+        if (SideSector(gLevel, chosen) == s)
             gLevel.sideDefs[chosen].sector = n;
-        else if (SideSector(other) == s)
+        else if (SideSector(gLevel, other) == s)
             gLevel.sideDefs[other].sector = n;
     }
 }

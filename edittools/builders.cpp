@@ -22,11 +22,6 @@ int32_t gStairStepHeight = 16;
 
 static int HexenFormat() { return gMapFormat == 4; }
 
-static uint32_t SideSector(uint32_t side)
-{
-    return side == LINE_SIDE_NONE ? LINE_SIDE_NONE : gLevel.sideDefs[side].sector;
-}
-
 static void FlipLineDef(LineDef& l)
 {
     std::swap(l.startVertex, l.endVertex);
@@ -69,7 +64,7 @@ int MakeDoorFromSector(HWND window, uint32_t door)
         const LineDef& l = gLevel.lineDefs[i];
         if (l.frontSide == LINE_SIDE_NONE)
             continue;
-        uint32_t front = SideSector(l.frontSide), back = SideSector(l.backSide);
+        uint32_t front = (uint32_t)SideSector(gLevel, l.frontSide), back = (uint32_t)SideSector(gLevel, l.backSide);
         if (l.backSide == LINE_SIDE_NONE) {
             if (front == door)
                 tracks.push_back(i);
@@ -152,7 +147,7 @@ int MakeLiftFromSector(HWND window, uint32_t lift)
         const LineDef& l = gLevel.lineDefs[i];
         if (l.frontSide == LINE_SIDE_NONE)
             continue;
-        uint32_t front = SideSector(l.frontSide), back = SideSector(l.backSide);
+        uint32_t front = (uint32_t)SideSector(gLevel, l.frontSide), back = (uint32_t)SideSector(gLevel, l.backSide);
         if (l.backSide == LINE_SIDE_NONE) {
             if (front == lift)
                 walls.push_back(i);
@@ -249,8 +244,8 @@ int32_t FindLineDefBetweenVertices(uint32_t a, uint32_t b, uint32_t sector, uint
         const LineDef& l = gLevel.lineDefs[i];
         if (!((l.startVertex == a && l.endVertex == b) || (l.startVertex == b && l.endVertex == a)))
             continue;
-        uint32_t s = SideSector(l.frontSide);
-        uint32_t back = SideSector(l.backSide);
+        uint32_t s = (uint32_t)SideSector(gLevel, l.frontSide);
+        uint32_t back = (uint32_t)SideSector(gLevel, l.backSide);
         if (l.backSide != LINE_SIDE_NONE && back != sector)
             s = back;
         if (outSector)

@@ -37,15 +37,6 @@ uint32_t& SideRef(uint32_t line, int side)
     return side ? l.backSide : l.frontSide;
 }
 
-int32_t SideSectorOf(uint32_t line, int side)
-{
-    uint32_t sd = SideRef(line, side);
-    if (sd == LINE_SIDE_NONE || sd >= (uint32_t)gLevel.sideDefCount)
-        return -1;
-    uint32_t s = gLevel.sideDefs[sd].sector;
-    return s < (uint32_t)gLevel.sectorCount ? (int32_t)s : -1;
-}
-
 // The vertexes an edge is walked from and to, with its region on the right.
 void EdgeEnds(const Edge& e, uint32_t* from, uint32_t* to)
 {
@@ -213,7 +204,7 @@ void BuildSectorsFromDrawnLines(HWND, uint16_t mode, int32_t outer, int32_t, int
             if (isNew[e.line])
                 continue;
             allNew[i] = false;
-            int32_t s = SideSectorOf(e.line, e.side);
+            int32_t s = SideSector(gLevel, SideRef(e.line, e.side));
             if (s >= 0)
                 votes[s]++;
         }
@@ -255,7 +246,7 @@ void BuildSectorsFromDrawnLines(HWND, uint16_t mode, int32_t outer, int32_t, int
         for (const Edge& e : faces[i].edges) {
             if (isNew[e.line])
                 GiveSide(e.line, e.side, target[i]);
-            else if (SideSectorOf(e.line, e.side) == oldSector[i] && oldSector[i] != target[i])
+            else if (SideSector(gLevel, SideRef(e.line, e.side)) == oldSector[i] && oldSector[i] != target[i])
                 gLevel.sideDefs[SideRef(e.line, e.side)].sector = (uint32_t)target[i];
             else if (SideRef(e.line, e.side) == LINE_SIDE_NONE && faces[i].bounded)
                 GiveSide(e.line, e.side, target[i]);

@@ -12,6 +12,7 @@
 #include "common/inputdialogs.h"
 #include "common/messages.h"
 #include "common/msgwindow.h"
+#include "common/lebytes.h"
 #include "core/clipboard.h"
 #include "core/fileio.h"
 #include "core/iwad.h"
@@ -28,12 +29,6 @@ namespace {
 
 constexpr uint32_t kWadFilter = 1712;
 constexpr int kHexenFormatCode = 4;
-
-void PutU32(std::vector<uint8_t>& out, size_t at, uint32_t v)
-{
-    for (int i = 0; i < 4; i++)
-        out[at + i] = (uint8_t)(v >> (8 * i));
-}
 
 uint32_t GetU32(const uint8_t* at) { return at[0] | at[1] << 8 | at[2] << 16 | (uint32_t)at[3] << 24; }
 
@@ -63,7 +58,7 @@ std::vector<uint8_t> BuildPrefabImage(const ObjectSet* set, uint16_t format)
     const bool hexen = format == MAP_FORMAT_HEXEN;
     std::vector<uint8_t> out(12);
     memcpy(out.data(), "PWAD", 4);
-    PutU32(out, 4, hexen ? 12 : 11);
+    PutLe32(&out[4], hexen ? 12 : 11);
     std::vector<uint8_t> records((size_t)set->thingCount * ThingDiskSize(format));
     ThingsToDisk(set->things, set->thingCount, format, records.data());
     uint32_t thingBytes = (uint32_t)records.size();
@@ -80,8 +75,8 @@ std::vector<uint8_t> BuildPrefabImage(const ObjectSet* set, uint16_t format)
     }
     uint32_t vertexBytes = (uint32_t)set->vertexCount * 4;
     for (int32_t i = 0; i < set->vertexCount; i++) {
-        int16_t xy[2] = {set->vertexes[i].x, set->vertexes[i].y};
-        Append(out, xy, 4);
+        AppendLe16(out, (uint16_t)set->vertexes[i].x);
+        AppendLe16(out, (uint16_t)set->vertexes[i].y);
     }
     uint32_t sectorBytes = (uint32_t)set->sectorCount * 26;
     if (sectorBytes)
@@ -102,14 +97,13 @@ std::vector<uint8_t> BuildPrefabImage(const ObjectSet* set, uint16_t format)
                    {"BLOCKMAP", 0},
                    {"BEHAVIOR", 0}};
     uint32_t directory = (uint32_t)out.size(), offset = 12;
-    PutU32(out, 8, directory);
+    PutLe32(&out[8], directory);
     for (int i = 0; i < (hexen ? 12 : 11); i++) {
         uint8_t entry[16] = {};
         // Offsets run on from 12, so an empty entry names where the next
         // data starts (SECTORS follows the empty node lumps).
-        uint32_t at = offset;
-        memcpy(entry, &at, 4);
-        memcpy(entry + 4, &entries[i].size, 4);
+        PutLe32(entry, offset);
+        PutLe32(entry + 4, entries[i].size);
         SetLumpNameField((char*)entry + 8, entries[i].name);
         Append(out, entry, 16);
         offset += entries[i].size;
@@ -274,8 +268,8 @@ int ReadPrefabFile(HWND owner, ObjectSet* set, const char* path)
             continue;
         newNumber[i] = kept++;
         Vertex v;
-        memcpy(&v.x, vertexes.data + (size_t)i * 4, 2);
-        memcpy(&v.y, vertexes.data + (size_t)i * 4 + 2, 2);
+        v.x = LeI16(vertexes.data + (size_t)i * 4);
+        v.y = LeI16(vertexes.data + (size_t)i * 4 + 2);
         AppendVertex(set, &v);
     }
     for (int32_t i = 0; i < sectorCount; i++) {

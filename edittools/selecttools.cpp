@@ -194,11 +194,8 @@ IndexNode* CollectObjectsInBox(uint16_t mode, double x1, double y1, double x2, d
                 continue;
             }
             for (uint32_t sd : {l.frontSide, l.backSide})
-                if (sd < (uint32_t)gLevel.sideDefCount) {
-                    uint32_t s = gLevel.sideDefs[sd].sector;
-                    if (s < (uint32_t)gLevel.sectorCount && !IndexListContains(list, s))
-                        PushIndex(&list, s);
-                }
+                if (int32_t s = SideSector(gLevel, sd); s >= 0 && !IndexListContains(list, (uint32_t)s))
+                    PushIndex(&list, (uint32_t)s);
         }
     }
     return list;

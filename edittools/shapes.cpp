@@ -41,17 +41,8 @@ void ToolError(HWND window, const char* line1, const char* line2 = nullptr, cons
     MessageWindow(window, MSGW_INFO_CENTERED, "Tool Error", line1, line2, line3, line4, (const char*)nullptr);
 }
 
-// The sector of a linedef's side (1 first, 2 second), -1 for none.
-int32_t SideSector(int32_t L, int side)
-{
-    uint32_t sd = side == 1 ? gLevel.lineDefs[L].frontSide : gLevel.lineDefs[L].backSide;
-    if (sd == LINE_SIDE_NONE || sd >= (uint32_t)gLevel.sideDefCount)
-        return -1;
-    uint32_t s = gLevel.sideDefs[sd].sector;
-    return s < (uint32_t)gLevel.sectorCount ? (int32_t)s : -1;
-}
-
-void SetSideSector(int32_t L, int side, int32_t sector)
+// Gives a linedef's side (1 first, 2 second) sector, when that side exists.
+void SetLineSideSector(int32_t L, int side, int32_t sector)
 {
     uint32_t sd = side == 1 ? gLevel.lineDefs[L].frontSide : gLevel.lineDefs[L].backSide;
     if (sd != LINE_SIDE_NONE && sd < (uint32_t)gLevel.sideDefCount)
@@ -240,7 +231,7 @@ void ApplyShapeTheme(int16_t depth, int32_t firstLine, int theme)
         uint32_t front = gLevel.lineDefs[L].frontSide;
         if (front == LINE_SIDE_NONE)
             continue;
-        int32_t outer = SideSector(L, 1);
+        int32_t outer = LineSideSector(gLevel, L, 1);
         if (outer >= 0) {
             const Sector out = gLevel.sectors[outer];
             Sector& in = gLevel.sectors[inner];
@@ -328,29 +319,29 @@ IndexNode* AssignShapeSectors(HWND window, uint16_t mode, const IndexNode* lines
                 return nullptr;
             if (FindSectorBesideLineDefAny(first, 1, nullptr, nullptr) == O) {
                 for (const IndexNode* n = lines; n; n = n->next)
-                    SetSideSector((int32_t)n->value, 1, O);
+                    SetLineSideSector((int32_t)n->value, 1, O);
             } else if (FindSectorBesideLineDefAny(first, 2, nullptr, nullptr) == O) {
                 for (const IndexNode* n = lines; n; n = n->next)
-                    SetSideSector((int32_t)n->value, 2, O);
+                    SetLineSideSector((int32_t)n->value, 2, O);
             }
             return nullptr;
         }
     } else {
-        F = SideSector(first, 1);
+        F = LineSideSector(gLevel, first, 1);
         if (!inner) {
             int32_t T = -2;
             for (const IndexNode* n = lines; n && T == -2; n = n->next) {
                 int32_t met = -1;
                 if (FindSectorBesideLineDefAny((int32_t)n->value, 1, &met, nullptr) >= 0 && met >= 0 &&
                     IndexListContains(lines, (uint32_t)met))
-                    T = SideSector((int32_t)n->value, 1);
+                    T = LineSideSector(gLevel, (int32_t)n->value, 1);
             }
             if (T == -2)
                 T = O;
             if (T == -1)
                 T = F;
             for (const IndexNode* n = lines; n; n = n->next) {
-                SetSideSector((int32_t)n->value, 1, T);
+                SetLineSideSector((int32_t)n->value, 1, T);
                 gLevel.lineDefs[n->value].backSide = LINE_SIDE_NONE;
             }
             return nullptr;
@@ -380,11 +371,11 @@ IndexNode* AssignShapeSectors(HWND window, uint16_t mode, const IndexNode* lines
             if (FindSectorBesideLineDefAny(L, 1, &met, &metSide) == F && met >= 0 &&
                 !IndexListContains(inner, (uint32_t)met) && IndexListContains(lines, (uint32_t)met) &&
                 gLevel.lineDefs[L].frontSide != LINE_SIDE_NONE) {
-                T = SideSector(L, 1), H = metSide, metRing = true;
+                T = LineSideSector(gLevel, L, 1), H = metSide, metRing = true;
             } else if (FindSectorBesideLineDefAny(L, 2, &met, &metSide) == F && met >= 0 &&
                        !IndexListContains(inner, (uint32_t)met) && IndexListContains(lines, (uint32_t)met) &&
                        gLevel.lineDefs[L].backSide != LINE_SIDE_NONE) {
-                T = SideSector(L, 2), H = metSide, metRing = true;
+                T = LineSideSector(gLevel, L, 2), H = metSide, metRing = true;
             }
             if (metRing)
                 break;
@@ -406,22 +397,22 @@ IndexNode* AssignShapeSectors(HWND window, uint16_t mode, const IndexNode* lines
     }
     for (const IndexNode* n = lines; n; n = n->next) {
         if (side == 2)
-            SetSideSector((int32_t)n->value, 1, T);
+            SetLineSideSector((int32_t)n->value, 1, T);
         else if (side == 1)
-            SetSideSector((int32_t)n->value, 2, T);
+            SetLineSideSector((int32_t)n->value, 2, T);
     }
     if (T >= 0 && F >= 0)
         for (const IndexNode* n = inner; n; n = n->next)
             for (int k = 1; k <= 2; k++)
-                if (SideSector((int32_t)n->value, k) == T)
-                    SetSideSector((int32_t)n->value, k, F);
+                if (LineSideSector(gLevel, (int32_t)n->value, k) == T)
+                    SetLineSideSector((int32_t)n->value, k, F);
     for (const IndexNode* n = inner; n; n = n->next) {
         int32_t L = (int32_t)n->value;
         if (FindSectorBesideLineDefAny(L, 1, nullptr, nullptr) == T && gLevel.lineDefs[L].frontSide != LINE_SIDE_NONE)
-            SetSideSector(L, 1, T);
+            SetLineSideSector(L, 1, T);
         else if (FindSectorBesideLineDefAny(L, 2, nullptr, nullptr) == T &&
                  gLevel.lineDefs[L].backSide != LINE_SIDE_NONE)
-            SetSideSector(L, 2, T);
+            SetLineSideSector(L, 2, T);
     }
     if (mode == 2)
         for (const IndexNode* n = lines; n; n = n->next)
@@ -519,7 +510,7 @@ void AddDomeRing(int r, int S, const std::vector<int32_t>& spokes, RingSpecial s
     for (size_t k = 0; k < m; k++) {
         // The wedge between spoke k and the next: the front of inner piece k.
         const int32_t piece = (*out)[k], nextPiece = (*out)[(k + 1) % m];
-        const int32_t s = SideSector(piece, 1);
+        const int32_t s = LineSideSector(gLevel, piece, 1);
         InsertObject(&gLevel, OBJ_SECTORS, (uint32_t)model, 0, 0);
         int32_t R = gLevel.sectorCount - 1;
         gLevel.sectors[R].special = 0, gLevel.sectors[R].tag = 0;
@@ -534,9 +525,9 @@ void AddDomeRing(int r, int S, const std::vector<int32_t>& spokes, RingSpecial s
         line.special = sp.special, line.tag = sp.arg0, line.args[0] = sp.arg1;
         SetName8(gLevel.sideDefs[front].middle, "-"), SetName8(gLevel.sideDefs[back].middle, "-");
         SetDomeTextures(L, dome.type);
-        SetSideSector(piece, 1, R);
-        if (SideSector(nextPiece, 2) == s)
-            SetSideSector(nextPiece, 2, R);
+        SetLineSideSector(piece, 1, R);
+        if (LineSideSector(gLevel, nextPiece, 2) == s)
+            SetLineSideSector(nextPiece, 2, R);
     }
     const int32_t F0 = gLevel.sectors[enclosing].floorHeight, C0 = gLevel.sectors[enclosing].ceilingHeight;
     const int32_t H = dome.height;
@@ -587,7 +578,7 @@ int BuildDomeShape(HWND window, int n, int32_t cx, int32_t cy, const DomeSpecs& 
     RingSpecial sp{0, 0, 0};
     for (int k = 0; k < n; k++) {
         int32_t L = firstLine + k;
-        SetSideSector(L, 2, firstWedge + k);
+        SetLineSideSector(L, 2, firstWedge + k);
         gLevel.lineDefs[L].flags = 4;
         SetDomeTextures(L, dome.type);
         LineDef& l = gLevel.lineDefs[L];

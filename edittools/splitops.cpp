@@ -21,9 +21,11 @@
 #include "edittools/toolframe.h"
 #include "platform/dialog.h"
 
-static uint32_t SideSector(uint32_t side)
+// 1 when sidedef side exists and faces sector s.
+static bool SideInSector(uint32_t side, uint32_t s)
 {
-    return side == LINE_SIDE_NONE ? LINE_SIDE_NONE : gLevel.sideDefs[side].sector;
+    int32_t sector = SideSector(gLevel, side);
+    return sector >= 0 && (uint32_t)sector == s;
 }
 
 int32_t SplitLinedefAtVertex(uint32_t L, uint32_t V)
@@ -108,8 +110,8 @@ void SplitLineDefsAndSector(HWND window, uint32_t a, uint32_t b)
 {
     const LineDef& la = gLevel.lineDefs[a];
     const LineDef& lb = gLevel.lineDefs[b];
-    uint32_t sa[2] = {SideSector(la.frontSide), SideSector(la.backSide)};
-    uint32_t sb[2] = {SideSector(lb.frontSide), SideSector(lb.backSide)};
+    uint32_t sa[2] = {(uint32_t)SideSector(gLevel, la.frontSide), (uint32_t)SideSector(gLevel, la.backSide)};
+    uint32_t sb[2] = {(uint32_t)SideSector(gLevel, lb.frontSide), (uint32_t)SideSector(gLevel, lb.backSide)};
     bool adjacent = false;
     for (uint32_t x : sa)
         for (uint32_t y : sb)
@@ -178,9 +180,9 @@ static void KeepSectorsAt(const LineDef& l, uint32_t s, uint32_t kept[2], bool* 
     if (*done)
         return;
     if (l.frontSide != LINE_SIDE_NONE)
-        kept[0] = SideSector(l.frontSide);
+        kept[0] = (uint32_t)SideSector(gLevel, l.frontSide);
     if (l.backSide != LINE_SIDE_NONE)
-        kept[1] = SideSector(l.backSide);
+        kept[1] = (uint32_t)SideSector(gLevel, l.backSide);
     if (Borders(kept, s))
         *done = true;
     else
@@ -224,9 +226,9 @@ static int WalkBoundary(HWND window, uint32_t a, uint32_t b, uint32_t s, const s
             const LineDef& l = gLevel.lineDefs[i];
             if (std::find(chain->begin(), chain->end(), (uint32_t)i) != chain->end())
                 continue;
-            if (l.frontSide != LINE_SIDE_NONE && SideSector(l.frontSide) == s && l.startVertex == c)
+            if (SideInSector(l.frontSide, s) && l.startVertex == c)
                 next = i, to = l.endVertex;
-            else if (l.backSide != LINE_SIDE_NONE && SideSector(l.backSide) == s && l.endVertex == c)
+            else if (SideInSector(l.backSide, s) && l.endVertex == c)
                 next = i, to = l.startVertex;
         }
         if (next < 0) {
@@ -287,7 +289,7 @@ static void MoveSidesBeyondLine(uint32_t s, uint32_t n)
         LineDef& l = gLevel.lineDefs[i];
         for (uint16_t side = 1; side <= 2; side++) {
             uint32_t sd = side == 1 ? l.frontSide : l.backSide;
-            if (sd == LINE_SIDE_NONE || SideSector(sd) != s)
+            if (!SideInSector(sd, s))
                 continue;
             int32_t found = -1;
             for (uint16_t mode = 0; mode <= 2 && found == -1; mode++)
@@ -298,10 +300,7 @@ static void MoveSidesBeyondLine(uint32_t s, uint32_t n)
             }
         }
     }
-    auto hasSideIn = [&](const LineDef& l) {
-        return (l.frontSide != LINE_SIDE_NONE && SideSector(l.frontSide) == s) ||
-               (l.backSide != LINE_SIDE_NONE && SideSector(l.backSide) == s);
-    };
+    auto hasSideIn = [&](const LineDef& l) { return SideInSector(l.frontSide, s) || SideInSector(l.backSide, s); };
     for (bool added = true; added;) {
         added = false;
         for (int32_t i = 0; i < gLevel.lineDefCount; i++) {
@@ -317,7 +316,7 @@ static void MoveSidesBeyondLine(uint32_t s, uint32_t n)
         if (!inSet[l.startVertex] && !inSet[l.endVertex])
             continue;
         for (uint32_t sd : {l.frontSide, l.backSide})
-            if (sd != LINE_SIDE_NONE && SideSector(sd) == s)
+            if (SideInSector(sd, s))
                 gLevel.sideDefs[sd].sector = n;
     }
 }
@@ -350,7 +349,7 @@ int SplitSectorBetweenVertices(HWND window, uint32_t a, uint32_t b, uint16_t und
     if (scan.existing >= 0) {
         const LineDef& e = gLevel.lineDefs[scan.existing];
         if (e.frontSide != LINE_SIDE_NONE && e.backSide != LINE_SIDE_NONE &&
-            SideSector(e.frontSide) != SideSector(e.backSide)) {
+            SideSector(gLevel, e.frontSide) != SideSector(gLevel, e.backSide)) {
             std::string line = FormatText("LineDef %d already splits sector", (int)scan.existing);
             MessageWindow(window, MSGW_INFO_CENTERED, "Split Sector", line.c_str(), nullptr);
             return 0;
@@ -437,9 +436,9 @@ int SplitSectorBetweenVertices(HWND window, uint32_t a, uint32_t b, uint16_t und
     SetName8(gLevel.sideDefs[l->backSide].middle, "-");
     for (uint32_t i : chain) {
         LineDef& c = gLevel.lineDefs[i];
-        if (c.frontSide != LINE_SIDE_NONE && SideSector(c.frontSide) == s)
+        if (SideInSector(c.frontSide, s))
             gLevel.sideDefs[c.frontSide].sector = n;
-        else if (c.backSide != LINE_SIDE_NONE && SideSector(c.backSide) == s)
+        else if (SideInSector(c.backSide, s))
             gLevel.sideDefs[c.backSide].sector = n;
     }
     if (!splitting)

@@ -9,6 +9,7 @@
 #include "common/inputdialogs.h"
 #include "common/messages.h"
 #include "common/progress.h"
+#include "common/lebytes.h"
 #include "core/levelsave.h"
 #include "core/lumps.h"
 #include "core/memory.h"
@@ -245,10 +246,8 @@ static std::vector<uint8_t> EncodeDoomPicture()
         return {};
     uint8_t header[8];
     const int16_t fields[4] = {(int16_t)gGfxDoc.width, (int16_t)gGfxDoc.height, gGfxDoc.left, gGfxDoc.top};
-    for (int i = 0; i < 4; i++) {
-        header[2 * i] = (uint8_t)(fields[i] & 0xFF);
-        header[2 * i + 1] = (uint8_t)((uint16_t)fields[i] >> 8);
-    }
+    for (int i = 0; i < 4; i++)
+        PutLe16(header + 2 * i, (uint16_t)fields[i]);
     std::vector<uint8_t> out((size_t)ComputePatchSize(gGfxDoc.width, columns));
     EncodePatchBytes(header, gGfxDoc.width, columns, out.data());
     FreeEncodedPicture(columns, gGfxDoc.width);
@@ -431,14 +430,11 @@ int IsLegalFlatSize(int32_t n)
 std::vector<uint8_t> BlankPictureBytes(int16_t width, int16_t height, int16_t left, int16_t top)
 {
     std::vector<uint8_t> b;
-    for (int16_t v : {width, height, left, top}) {
-        b.push_back((uint8_t)(v & 0xFF));
-        b.push_back((uint8_t)((uint16_t)v >> 8));
-    }
+    for (int16_t v : {width, height, left, top})
+        AppendLe16(b, (uint16_t)v);
     const uint32_t table = 8 + 4 * (uint32_t)width;
     for (int x = 0; x < width; x++)
-        for (int k = 0; k < 4; k++)
-            b.push_back((uint8_t)((table + (uint32_t)x) >> (8 * k)));
+        AppendLe32(b, table + (uint32_t)x);
     b.insert(b.end(), (size_t)width, 255);  // every column holds only its end
     return b;
 }
@@ -537,10 +533,8 @@ int ChangeDib(HWND owner)
             uint8_t header[8];
             std::memcpy(header, bytes, 8);
             const int16_t fields[2] = {(int16_t)left, (int16_t)top};
-            for (int i = 0; i < 2; i++) {
-                header[4 + 2 * i] = (uint8_t)(fields[i] & 0xFF);
-                header[5 + 2 * i] = (uint8_t)((uint16_t)fields[i] >> 8);
-            }
+            for (int i = 0; i < 2; i++)
+                PutLe16(header + 4 + 2 * i, (uint16_t)fields[i]);
             const char* path = gWadSlots[e.ownerSlot].name;
             FILE* f = e.ownerSlot > 0 && path ? std::fopen(path, "r+b") : nullptr;
             int ok = f && std::fseek(f, e.offset, SEEK_SET) == 0 && std::fwrite(header, 8, 1, f) == 1;

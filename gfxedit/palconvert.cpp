@@ -15,6 +15,7 @@
 #include "common/programdir.h"
 #include "common/controldisplay.h"
 #include "common/progress.h"
+#include "common/lebytes.h"
 #include "core/fileio.h"
 #include "core/levelsave.h"
 #include "core/lumps.h"
@@ -36,8 +37,6 @@ int32_t gConvertLumpOffset = 0, gConvertLumpSize = 0, gConvertLumpKind = 0;
 std::string gConvertLumpFile;
 
 namespace {
-
-int32_t Get32(const uint8_t* p) { return (int32_t)(p[0] | p[1] << 8 | p[2] << 16 | (uint32_t)p[3] << 24); }
 
 bool ReadAt(const char* path, int32_t offset, int32_t size, std::vector<uint8_t>* out)
 {
@@ -204,13 +203,13 @@ int ConvertLumpBytes(std::vector<uint8_t>& bytes, int32_t kind)
     const size_t size = bytes.size();
     if (size < 8)
         return 0;
-    const int width = bytes[0] | bytes[1] << 8;
+    const int width = LeU16(bytes.data());
     if (width <= 0 || 8 + (size_t)width * 4 > size)
         return 0;
     // Marks first, so that a picture that leaves its lump changes nothing.
     std::vector<uint8_t> mark(size, 0);
     for (int x = 0; x < width; ++x) {
-        size_t at = (size_t)Get32(bytes.data() + 8 + x * 4);
+        size_t at = (size_t)LeI32(bytes.data() + 8 + x * 4);
         for (;;) {
             if (at >= size)
                 return 0;
@@ -335,8 +334,8 @@ std::vector<uint8_t> LumpPixels(const std::vector<uint8_t>& bytes, int32_t kind,
     if (kind == LUMP_KIND_PIC) {
         if (bytes.size() < 8)
             return {};
-        w = (int16_t)(bytes[0] | bytes[1] << 8);
-        h = (int16_t)(bytes[2] | bytes[3] << 8);
+        w = LeI16(&bytes[0]);
+        h = LeI16(&bytes[2]);
         if (w <= 0 || h <= 0 || 8 + (size_t)w * 4 > bytes.size())
             return {};
     } else if (kind == LUMP_KIND_SCREEN || kind == LUMP_KIND_SHORT_SCREEN) {
@@ -351,7 +350,7 @@ std::vector<uint8_t> LumpPixels(const std::vector<uint8_t>& bytes, int32_t kind,
         std::copy_n(bytes.begin(), std::min(out.size(), bytes.size()), out.begin());
     } else {
         for (int x = 0; x < w; ++x) {
-            size_t at = (size_t)Get32(bytes.data() + 8 + x * 4);
+            size_t at = (size_t)LeI32(bytes.data() + 8 + x * 4);
             int top = -1;
             while (at < bytes.size() && bytes[at] != 255) {
                 if (at + 3 >= bytes.size())

@@ -17,32 +17,20 @@
 #include "core/lumps.h"
 #include "core/projectwads.h"
 #include "core/wadchoosers.h"
+#include "core/wadoutput.h"
 #include "gfxedit/paleditor.h"
 #include "gfxedit/palstate.h"
 
 namespace {
 
-struct OutEntry {
-    int32_t offset, size;
-    char name[8];
-    const std::vector<uint8_t>* data;  // the new lump, or null to copy
-    int32_t oldOffset;
-};
-
 int32_t Get32(const uint8_t* p) { return (int32_t)(p[0] | p[1] << 8 | p[2] << 16 | (uint32_t)p[3] << 24); }
-
-void Put32(std::vector<uint8_t>& out, size_t at, int32_t v)
-{
-    for (int i = 0; i < 4; ++i)
-        out[at + i] = (uint8_t)((uint32_t)v >> (8 * i));
-}
 
 }  // namespace
 
 int WritePaletteLumps(HWND dlg, const char* path, int exists)
 {
     std::vector<uint8_t> old;
-    std::vector<OutEntry> entries;
+    std::vector<PwadLump> entries;
     char magic[4] = {'P', 'W', 'A', 'D'};
     if (exists) {
         if (!ReadWholeFile(path, &old)) {
@@ -64,7 +52,7 @@ int WritePaletteLumps(HWND dlg, const char* path, int exists)
         }
         for (int32_t i = 0; i < count; ++i) {
             const uint8_t* d = old.data() + dir + (size_t)i * 16;
-            OutEntry e{};
+            PwadLump e{};
             e.oldOffset = Get32(d);
             e.size = std::max<int32_t>(0, Get32(d + 4));
             memcpy(e.name, d + 8, 8);
@@ -80,10 +68,10 @@ int WritePaletteLumps(HWND dlg, const char* path, int exists)
         }
     }
     auto append = [&](const char* name, const std::vector<uint8_t>* data) {
-        for (const OutEntry& e : entries)
+        for (const PwadLump& e : entries)
             if (e.data == data)
                 return;
-        OutEntry e{};
+        PwadLump e{};
         SetLumpName(e.name, name);
         e.data = data;
         entries.push_back(e);
@@ -93,40 +81,8 @@ int WritePaletteLumps(HWND dlg, const char* path, int exists)
     if (gSaveColormap)
         append("COLORMAP", &gColormapData);
 
-    char progress[40];
-    snprintf(progress, sizeof progress, "Copying %d Entries", (int)entries.size());
-    ShowProgress(dlg, progress, 1, (int32_t)entries.size());
-    std::vector<uint8_t> out(12, 0);
-    memcpy(out.data(), magic, 4);
-    for (size_t i = 0; i < entries.size(); ++i) {
-        StepProgress(dlg, (int32_t)i, (int32_t)entries.size());
-        OutEntry& e = entries[i];
-        e.offset = (int32_t)out.size();
-        if (e.data) {
-            e.size = (int32_t)e.data->size();
-            out.insert(out.end(), e.data->begin(), e.data->end());
-        } else {
-            out.insert(out.end(), old.begin() + e.oldOffset, old.begin() + e.oldOffset + e.size);
-        }
-    }
-    const int32_t dirOffset = (int32_t)out.size();
-    for (const OutEntry& e : entries) {
-        uint8_t d[16];
-        for (int b = 0; b < 4; ++b) {
-            d[b] = (uint8_t)((uint32_t)e.offset >> (8 * b));
-            d[4 + b] = (uint8_t)((uint32_t)e.size >> (8 * b));
-        }
-        memcpy(d + 8, e.name, 8);
-        out.insert(out.end(), d, d + 16);
-    }
-    Put32(out, 4, (int32_t)entries.size());
-    Put32(out, 8, dirOffset);
-    StepProgress(dlg, 100, 100);
-
     // The old file stays as the ".BAK" beside it before it is replaced.
-    if (exists && !CopyFileSafely(path, ReplaceFileExtension(path, ".BAK").c_str()))
-        return 0;
-    return WriteFileSafely(path, out);
+    return RewritePwad(dlg, path, magic, exists, old, entries);
 }
 
 int SavePaletteLumps(HWND dlg)

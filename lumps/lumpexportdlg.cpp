@@ -19,6 +19,7 @@
 #include "common/messages.h"
 #include "common/progress.h"
 #include "common/utils.h"
+#include "common/lebytes.h"
 #include "core/coresettings.h"
 #include "core/fileio.h"
 #include "core/levelsave.h"
@@ -391,12 +392,6 @@ void RunBatch(HWND owner, int button)
         ExportBatchToFolder(owner, button, folder);
 }
 
-void PutLe32(uint8_t* p, int32_t v)
-{
-    for (int i = 0; i < 4; i++)
-        p[i] = (uint8_t)((uint32_t)v >> (8 * i));
-}
-
 // The grouped PWAD of the selection: lumps and levels (the entries of a
 // level's group that its marker's file holds).
 void WriteGroupedPwad(HWND owner)
@@ -592,8 +587,8 @@ int ReadLumpPixels(int32_t index, int32_t kind, uint16_t transparent, int* width
         std::vector<uint8_t> bytes = ReadEntry(e);
         if (bytes.size() < 8)
             return 0;
-        w = (int16_t)(bytes[0] | bytes[1] << 8);
-        h = (int16_t)(bytes[2] | bytes[3] << 8);
+        w = LeI16(&bytes[0]);
+        h = LeI16(&bytes[2]);
         if (w < 1 || h < 1)
             return 0;
         std::vector<uint8_t> bits((size_t)DibStride(w) * h);
@@ -613,8 +608,8 @@ int ReadLumpPixels(int32_t index, int32_t kind, uint16_t transparent, int* width
         std::vector<uint8_t> head = ReadEntry(e, 8);
         if (head.size() < 8)
             return 0;
-        w = (int32_t)(head[0] | head[1] << 8 | head[2] << 16 | (uint32_t)head[3] << 24);
-        h = (int32_t)(head[4] | head[5] << 8 | head[6] << 16 | (uint32_t)head[7] << 24);
+        w = LeI32(&head[0]);
+        h = LeI32(&head[4]);
         if (w < 1 || h < 1 || (int64_t)w * h > e.size - 8)
             return 0;
         std::vector<uint8_t> bytes = ReadEntry(e);

@@ -15,6 +15,7 @@
 #include "common/messages.h"
 #include "common/progress.h"
 #include "common/utils.h"
+#include "common/lebytes.h"
 #include "core/fileio.h"
 #include "core/iwad.h"
 #include "core/levelsave.h"
@@ -1012,19 +1013,15 @@ bool IsPatchUsedInTextureLump(int16_t patch, const LumpImage& textures)
     CountTextureLumps(textures, &count);
     const int32_t size = (int32_t)textures.size();
     for (int32_t i = 0; i < count && 4 + 4 * (int64_t)i + 4 <= size; i++) {
-        int32_t offset;
-        memcpy(&offset, &textures[4 + 4 * (size_t)i], 4);
+        int32_t offset = LeI32(&textures[4 + 4 * (size_t)i]);
         if (offset < 0 || (int64_t)offset + gTextureDefSize > size)
             continue;
-        int16_t patches;
-        memcpy(&patches, &textures[(size_t)offset + 2 * gPatchCountWord], 2);
+        int16_t patches = LeI16(&textures[(size_t)offset + 2 * gPatchCountWord]);
         for (int16_t k = 0; k < patches; k++) {
             int64_t at = (int64_t)offset + gTextureDefSize + (int64_t)k * gPatchDefSize + 4;
             if (at + 2 > size)
                 break;
-            int16_t p;
-            memcpy(&p, &textures[(size_t)at], 2);
-            if (p == patch)
+            if (LeI16(&textures[(size_t)at]) == patch)
                 return true;
         }
     }

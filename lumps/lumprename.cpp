@@ -19,6 +19,7 @@
 #include "common/messages.h"
 #include "common/progress.h"
 #include "common/utils.h"
+#include "common/lebytes.h"
 #include "core/coresettings.h"
 #include "core/fileio.h"
 #include "core/levelsave.h"
@@ -199,12 +200,6 @@ int CopyBytes(FILE* source, int32_t offset, int32_t size, FILE* target)
         size -= (int32_t)n;
     }
     return 1;
-}
-
-void PutLe32(uint8_t* p, int32_t v)
-{
-    uint32_t u = (uint32_t)v;
-    p[0] = (uint8_t)u, p[1] = (uint8_t)(u >> 8), p[2] = (uint8_t)(u >> 16), p[3] = (uint8_t)(u >> 24);
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "common/controlsettings.h"
 #include "common/messages.h"
 #include "common/programdir.h"
+#include "common/lebytes.h"
 #include "lumps/pathnames.h"
 #include "platform/process.h"
 
@@ -138,8 +139,8 @@ int ConvertMusScore(const uint8_t* bytes, size_t size, int16_t division, int run
         return MUS_CANT_READ;
     if (memcmp(bytes, "MUS\x1a", 4) != 0)
         return MUS_NOT_MUS;
-    size_t at = (size_t)(bytes[6] | bytes[7] << 8);
-    int primary = bytes[8] | bytes[9] << 8;
+    size_t at = LeU16(bytes + 6);
+    int primary = LeU16(bytes + 8);
     if (at > size)
         return MUS_CORRUPTED;
     if (primary > 15)

@@ -14,6 +14,7 @@
 #include "common/gdidraw.h"
 #include "common/gdires.h"
 #include "common/openpreview.h"
+#include "common/lebytes.h"
 #include "core/clipboard.h"
 #include "core/fileio.h"
 #include "core/iwad.h"
@@ -116,8 +117,8 @@ int ReadSoundFormat(FILE* stream, const char* path, int32_t offset, int32_t size
     std::vector<uint8_t> h = ReadLump(stream, path, offset, doom ? 8 : 44);
     if (h.empty())
         return 0;
-    auto u16 = [&h](int at) { return (uint16_t)(h[at] | h[at + 1] << 8); };
-    auto i32 = [&h](int at) { return (int32_t)(h[at] | h[at + 1] << 8 | h[at + 2] << 16 | (uint32_t)h[at + 3] << 24); };
+    auto u16 = [&h](int at) { return LeU16(&h[at]); };
+    auto i32 = [&h](int at) { return LeI32(&h[at]); };
     // A Doom sound: format 3, its rate, its sample count; 8-bit mono.
     if (doom)
         *info = SoundInfo{1, u16(2), 1, i32(4), 1, 8};
@@ -360,7 +361,7 @@ void DrawPatchFromFile(HWND window, HDC dc, uint16_t caption, FILE* stream, cons
                         client.bottom - 8, client.right - 8);
         return;
     }
-    int w = bytes[0] | bytes[1] << 8, h = bytes[2] | bytes[3] << 8;
+    int w = LeU16(&bytes[0]), h = LeU16(&bytes[2]);
     uint8_t* bits = nullptr;
     HBITMAP dib = CreatePictureDib(w, h, &bits);
     if (!dib)
@@ -391,8 +392,8 @@ void DrawRawFromFile(HWND window, HDC dc, uint16_t caption, FILE* stream, const 
     } else if (kind == LUMP_KIND_RAW_SIZED) {
         if (bytes.size() < 8)
             return;
-        w = (int32_t)(bytes[0] | bytes[1] << 8 | bytes[2] << 16 | (uint32_t)bytes[3] << 24);
-        h = (int32_t)(bytes[4] | bytes[5] << 8 | bytes[6] << 16 | (uint32_t)bytes[7] << 24);
+        w = LeI32(&bytes[0]);
+        h = LeI32(&bytes[4]);
         pixels += 8;
         available -= 8;
         if (w < 1 || h < 1 || w > 4096 || h > 4096)

@@ -13,6 +13,7 @@
 #include "common/appstate.h"
 #include "common/messages.h"
 #include "common/programdir.h"
+#include "common/lebytes.h"
 #include "core/lumps.h"
 #include "core/wad.h"
 #include "lumps/musmidi.h"
@@ -54,18 +55,6 @@ void ResetMusicState()
 
 namespace {
 
-uint16_t Le16(const uint8_t* p) { return (uint16_t)(p[0] | p[1] << 8); }
-uint32_t Le32(const uint8_t* p) { return p[0] | p[1] << 8 | p[2] << 16 | (uint32_t)p[3] << 24; }
-void Set16(uint8_t* p, uint32_t v)
-{
-    p[0] = (uint8_t)v;
-    p[1] = (uint8_t)(v >> 8);
-}
-void Set32(uint8_t* p, uint32_t v)
-{
-    Set16(p, v & 0xFFFF);
-    Set16(p + 2, v >> 16);
-}
 
 // Reads exactly size bytes at offset; no message (a short lump is the
 // caller's to judge).
@@ -91,17 +80,17 @@ bool IsMidiHeader(const uint8_t* h)
 void MakeWavHeader(uint8_t* h, int32_t rate, uint32_t dataLength, uint32_t riffLength)
 {
     memcpy(h, "RIFF", 4);
-    Set32(h + 4, riffLength);
+    PutLe32(h + 4, riffLength);
     memcpy(h + 8, "WAVEfmt ", 8);
-    Set32(h + 16, 16);
-    Set16(h + 20, 1);
-    Set16(h + 22, 1);
-    Set32(h + 24, (uint32_t)rate);
-    Set32(h + 28, (uint32_t)rate);
-    Set16(h + 32, 1);
-    Set16(h + 34, 8);
+    PutLe32(h + 16, 16);
+    PutLe16(h + 20, 1);
+    PutLe16(h + 22, 1);
+    PutLe32(h + 24, (uint32_t)rate);
+    PutLe32(h + 28, (uint32_t)rate);
+    PutLe16(h + 32, 1);
+    PutLe16(h + 34, 8);
     memcpy(h + 36, "data", 4);
-    Set32(h + 40, dataLength);
+    PutLe32(h + 40, dataLength);
 }
 
 // Where the "data" chunk header lies in the image (36 when in place):
@@ -179,15 +168,15 @@ int PlayDoomSoundLump(HWND owner, FILE* stream, int32_t offset, int32_t size, ui
     bool ok = size > 9 && ReadAt(stream, offset, 8, &bytes);
     if (ok) {
         memcpy(head, bytes.data(), 8);
-        uint32_t rate = Le16(head + 2), count = Le32(head + 4);
-        ok = Le16(head) == 3 && rate >= 2000 && rate <= 45000 && count >= 1 && count <= (uint32_t)size;
+        uint32_t rate = LeU16(head + 2), count = LeU32(head + 4);
+        ok = LeU16(head) == 3 && rate >= 2000 && rate <= 45000 && count >= 1 && count <= (uint32_t)size;
     }
     if (!ok) {
         SoundIcon(owner, draw);
         return 0;
     }
-    int32_t rate = Le16(head + 2);
-    int32_t length = (int32_t)std::min<uint32_t>(Le32(head + 4), (uint32_t)(size - 8));
+    int32_t rate = LeU16(head + 2);
+    int32_t length = (int32_t)std::min<uint32_t>(LeU32(head + 4), (uint32_t)(size - 8));
     gSoundInfo = SoundInfo{1, rate, 1, length, 1, 8};
     StopSound();
     std::vector<uint8_t> samples;
@@ -214,11 +203,11 @@ int PlayWavLump(HWND owner, FILE* stream, const char* path, int32_t offset, int3
     }
     StopSound();
     const uint8_t* h = image.data();
-    gSoundInfo =
-        SoundInfo{Le16(h + 20), (int32_t)Le32(h + 24), Le16(h + 22), (int32_t)Le32(h + 40), Le16(h + 32), Le16(h + 34)};
+    gSoundInfo = SoundInfo{LeU16(h + 20),          (int32_t)LeU32(h + 24), LeU16(h + 22),
+                           (int32_t)LeU32(h + 40), LeU16(h + 32),          LeU16(h + 34)};
     int32_t at = FindDataChunk(h, size, 0, size - 44 + 1);
     // The chunk's length is bounded by the bytes behind its header.
-    uint32_t length = at >= 0 ? Le32(h + at + 4) : 0;
+    uint32_t length = at >= 0 ? LeU32(h + at + 4) : 0;
     if (at < 0 || length > (uint32_t)(size - at - 8)) {
         SoundIcon(owner, draw);
         return 0;
@@ -312,8 +301,8 @@ int PlaySoundLumpByName(HWND owner, const char* name, uint16_t draw)
     FetchWadSlot(&slot, e->ownerSlot);
     std::vector<uint8_t> head;
     if (e->size > 9 && ReadAt(slot.stream, e->offset, 8, &head)) {
-        uint32_t rate = Le16(&head[2]), count = Le32(&head[4]);
-        if (Le16(&head[0]) == 3 && rate >= 6000 && rate <= 45000 && count >= 1 && count <= (uint32_t)e->size)
+        uint32_t rate = LeU16(&head[2]), count = LeU32(&head[4]);
+        if (LeU16(&head[0]) == 3 && rate >= 6000 && rate <= 45000 && count >= 1 && count <= (uint32_t)e->size)
             return PlayDoomSoundLump(owner, slot.stream, e->offset, e->size, draw);
     }
     if (e->size >= 51 && ReadAt(slot.stream, e->offset, 16, &head) && IsWavHeader(head.data()))
@@ -351,7 +340,7 @@ std::vector<uint8_t> ReduceTo8BitMono(const uint8_t* data, int32_t length, int b
     } else {
         int32_t frame = 2 * channels;
         for (int32_t i = 0; i + frame <= length; i += frame) {
-            int16_t s = (int16_t)Le16(data + i);
+            int16_t s = (int16_t)LeU16(data + i);
             out.push_back((uint8_t)((s + 32768) / 256));
         }
     }
@@ -396,8 +385,8 @@ const char* ConvertWavImage(const uint8_t* wav, int32_t size, std::vector<uint8_
     doom->clear();
     if (!wav || size < 44)
         return SoundError("WAV 'data' control missing");
-    uint16_t format = Le16(wav + 20), channels = Le16(wav + 22), bits = Le16(wav + 34);
-    uint32_t rate = Le32(wav + 24);
+    uint16_t format = LeU16(wav + 20), channels = LeU16(wav + 22), bits = LeU16(wav + 34);
+    uint32_t rate = LeU32(wav + 24);
     if (format != 1 || (bits != 8 && bits != 16) || (channels != 1 && channels != 2))
         return SoundError("Type 1 (PCM), 8/16 bit .WAV files only\n\nType=%hd\nBits=%hd\nChannels=%hd\n\n%s%s",
                           (short)format, (short)bits, (short)channels,
@@ -415,16 +404,16 @@ const char* ConvertWavImage(const uint8_t* wav, int32_t size, std::vector<uint8_
         return SoundError("WAV 'data' control missing");
     // The chunk holds at most the bytes behind its header.
     int32_t behind = size - at - 8;
-    int32_t length = (int32_t)Le32(wav + at + 4);
+    int32_t length = (int32_t)LeU32(wav + at + 4);
     if (length < 1 || length > behind)
         length = behind;
     if (length < 1)
         return SoundError("Wave size <= 0 : %d", length);
     std::vector<uint8_t> mono = ReduceTo8BitMono(wav + at + 8, length, bits, channels);
     doom->resize(8);
-    Set16(doom->data(), 3);
-    Set16(doom->data() + 2, rate & 0xFFFF);
-    Set32(doom->data() + 4, (uint32_t)mono.size());
+    PutLe16(doom->data(), 3);
+    PutLe16(doom->data() + 2, rate & 0xFFFF);
+    PutLe32(doom->data() + 4, (uint32_t)mono.size());
     doom->insert(doom->end(), mono.begin(), mono.end());
     return nullptr;
 }
@@ -458,8 +447,8 @@ const char* WriteSoundAsDoomSound(int unused, FILE* out, int32_t outPos, FILE* i
         return SoundError("Can't write file");
     if (IsWavHeader(head.data()))
         return ConvertWavToDoomSound(out, in, head.data(), inPos, size);
-    uint32_t rate = Le16(&head[2]), count = Le32(&head[4]);
-    if (Le16(&head[0]) == 3 && rate >= 6000 && rate <= 45000 && count <= (uint32_t)*size) {
+    uint32_t rate = LeU16(&head[2]), count = LeU32(&head[4]);
+    if (LeU16(&head[0]) == 3 && rate >= 6000 && rate <= 45000 && count <= (uint32_t)*size) {
         std::vector<uint8_t> bytes;
         if (!ReadAt(in, inPos, *size, &bytes) || fwrite(bytes.data(), 1, bytes.size(), out) != bytes.size())
             return SoundError("Can't write file");

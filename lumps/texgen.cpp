@@ -8,10 +8,6 @@
 #include <cstdio>
 #include <cstring>
 #include <strings.h>
-#include <sys/mman.h>
-
-#include <new>
-#include <span>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -19,6 +15,7 @@
 #include "common/controlproject.h"
 #include "common/messages.h"
 #include "common/progress.h"
+#include "common/lebytes.h"
 #include "core/fileio.h"
 #include "core/iwad.h"
 #include "core/levelsave.h"
@@ -26,6 +23,7 @@
 #include "core/memory.h"
 #include "core/projectwads.h"
 #include "core/wadchoosers.h"
+#include "core/wadoutput.h"
 #include "pictures/lumpkinds.h"
 #include "pictures/picfiles.h"
 #include "pictures/piclumps.h"
@@ -33,80 +31,7 @@
 
 namespace {
 
-// Patch blocks: bytes handed out one after another; a block goes back to
-// the system when the last of its patches is freed.
-struct PatchBlock {
-    uint8_t* base;
-    size_t used;
-    size_t live;
-};
-constexpr size_t kPatchBlockBytes = size_t(4) << 20;
-std::vector<PatchBlock> gPatchBlocks;
-
-}  // namespace
-
-void* AllocatePatchBytes(size_t n)
-{
-    // A picture larger than a quarter block takes memory of its own.
-    if (n == 0 || n > kPatchBlockBytes / 4)
-        return ::operator new(std::max<size_t>(n, 1));
-    n = (n + 15) & ~size_t(15);
-    if (gPatchBlocks.empty() || gPatchBlocks.back().used + n > kPatchBlockBytes) {
-        void* p = mmap(nullptr, kPatchBlockBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-        if (p == MAP_FAILED)
-            throw std::bad_alloc();
-        madvise(p, kPatchBlockBytes, MADV_HUGEPAGE);
-        gPatchBlocks.push_back({static_cast<uint8_t*>(p), 0, 0});
-    }
-    PatchBlock& block = gPatchBlocks.back();
-    uint8_t* p = block.base + block.used;
-    block.used += n;
-    block.live += n;
-    return p;
-}
-
-void FreePatchBytes(void* p, size_t n)
-{
-    if (n == 0 || n > kPatchBlockBytes / 4) {
-        ::operator delete(p);
-        return;
-    }
-    n = (n + 15) & ~size_t(15);
-    uint8_t* at = static_cast<uint8_t*>(p);
-    for (size_t i = 0; i < gPatchBlocks.size(); ++i) {
-        PatchBlock& block = gPatchBlocks[i];
-        if (at < block.base || at >= block.base + kPatchBlockBytes)
-            continue;
-        block.live -= n;
-        if (block.live == 0) {
-            munmap(block.base, kPatchBlockBytes);
-            gPatchBlocks.erase(gPatchBlocks.begin() + (std::ptrdiff_t)i);
-        }
-        return;
-    }
-}
-
-namespace {
-
 int32_t Get32(const uint8_t* p) { return (int32_t)(p[0] | p[1] << 8 | p[2] << 16 | (uint32_t)p[3] << 24); }
-
-void Append16(LumpImage& out, int v)
-{
-    out.push_back((uint8_t)v);
-    out.push_back((uint8_t)((unsigned)v >> 8));
-}
-
-void Append32(LumpImage& out, int32_t v)
-{
-    for (int i = 0; i < 4; ++i)
-        out.push_back((uint8_t)((uint32_t)v >> (8 * i)));
-}
-
-void Put32(LumpImage& out, size_t at, int32_t v)
-{
-    for (int i = 0; i < 4; ++i)
-        out[at + i] = (uint8_t)((uint32_t)v >> (8 * i));
-}
 
 LumpImage ImageOf(const EditLumpImage& t) { return t.image ? LumpImage(t.image, t.image + t.size) : LumpImage(); }
 
@@ -311,7 +236,7 @@ int32_t AddWorkPnames(TextureWorkLumps* work, const std::vector<std::string>& na
         char padded[8];
         SetLumpName(padded, name.c_str());
         work->pnames.insert(work->pnames.end(), padded, padded + 8);
-        Put32(work->pnames, 0, Get32(work->pnames.data()) + 1);
+        PutLe32(work->pnames.data(), LeI32(work->pnames.data()) + 1);
         ++added;
     }
     return added;
@@ -356,19 +281,19 @@ int AddWorkTextures(HWND owner, TextureWorkLumps* work, const std::vector<NewTex
         }
         LumpImage r(8, 0);
         SetLumpName((char*)r.data(), t.name.c_str());
-        Append32(r, 0);  // masked (Doom), or unused (Strife)
-        Append16(r, t.width);
-        Append16(r, t.height);
+        AppendLe32(r, 0);  // masked (Doom), or unused (Strife)
+        AppendLe16(r, t.width);
+        AppendLe16(r, t.height);
         if (!strife)
-            Append32(r, 0);  // column directory
-        Append16(r, (int)t.origins.size());
+            AppendLe32(r, 0);  // column directory
+        AppendLe16(r, (int)t.origins.size());
         for (const auto& [x, y] : t.origins) {
-            Append16(r, x);
-            Append16(r, y);
-            Append16(r, patch);
+            AppendLe16(r, x);
+            AppendLe16(r, y);
+            AppendLe16(r, patch);
             if (!strife) {
-                Append16(r, 0);  // step direction
-                Append16(r, 0);  // colormap
+                AppendLe16(r, 0);  // step direction
+                AppendLe16(r, 0);  // colormap
             }
         }
         records.push_back(std::move(r));
@@ -396,7 +321,9 @@ std::vector<uint8_t> FlatToPatch(const uint8_t* flat, int32_t size, int scale)
     PostNode* columns = nullptr;
     if (!convertRawY(nullptr, bits.data(), &columns, (int16_t)tw, th))
         return {};
-    const uint8_t head[8] = {(uint8_t)tw, (uint8_t)(tw >> 8), (uint8_t)th, (uint8_t)(th >> 8), 0, 0, 0, 0};
+    uint8_t head[8] = {};
+    PutLe16(head, (uint32_t)tw);
+    PutLe16(head + 2, (uint32_t)th);
     std::vector<uint8_t> out((size_t)ComputePatchSize(tw, columns));
     EncodePatchBytes(head, tw, columns, out.data());
     FreeEncodedPicture(columns, tw);
@@ -425,17 +352,10 @@ std::vector<uint8_t> PictureFileToPatch(HWND owner, const char* path, int16_t* w
 int WriteTextureTarget(HWND owner, const char* path, int exists, const TextureTargetPlan& plan,
                        TextureTargetCounts* counts)
 {
-    struct OutEntry {
-        char name[8];
-        bool isNew;  // data holds the bytes, else the old ones are copied
-        std::span<const uint8_t> data;
-        int32_t oldOffset, size;
-    };
-    auto bytesOf = [](const auto& v) { return std::span<const uint8_t>(v.data(), v.size()); };
     const TextureWorkLumps& work = *plan.work;
     TextureTargetCounts c;
     std::vector<uint8_t> old;
-    std::vector<OutEntry> entries;
+    std::vector<PwadLump> entries;
     char magic[4] = {'P', 'W', 'A', 'D'};
     std::vector<bool> patchPlaced(plan.patches.size(), false);
     std::unordered_map<std::string, int> newPatches;
@@ -459,53 +379,49 @@ int WriteTextureTarget(HWND owner, const char* path, int exists, const TextureTa
         }
         for (int32_t i = 0; i < count; ++i) {
             const uint8_t* d = old.data() + dir + (size_t)i * 16;
-            OutEntry e{};
+            PwadLump e{};
             e.oldOffset = Get32(d);
             e.size = std::max<int32_t>(0, Get32(d + 4));
             memcpy(e.name, d + 8, 8);
             char name[9];
             LumpNameString(e.name, name);
             const int patch = newPatchOf(name);
-            e.isNew = true;
             if (LumpNamesEqual(name, "TEXTURE1"))
-                e.data = bytesOf(work.texture1);
+                e.data = &work.texture1;
             else if (LumpNamesEqual(name, "TEXTURE2") && work.hasTexture2)
-                e.data = bytesOf(work.texture2);
+                e.data = &work.texture2;
             else if (LumpNamesEqual(name, "PNAMES"))
-                e.data = bytesOf(work.pnames);
+                e.data = &work.pnames;
             else if (patch >= 0 && plan.oldPatchRule != OLD_PATCH_KEEP) {
                 ++c.replaced;
                 if (plan.oldPatchRule == OLD_PATCH_DROP || patchPlaced[patch])
                     continue;
-                e.data = bytesOf(plan.patches[patch].bytes);
+                e.data = &plan.patches[patch].bytes;
                 patchPlaced[patch] = true;
             } else if (e.oldOffset < 0 || (uint64_t)e.oldOffset + (uint64_t)e.size > old.size()) {
                 ErrorBox(owner, "%s\nhas a damaged directory; nothing was written", path);
                 return 0;
-            } else {
-                e.isNew = false;
             }
             entries.push_back(e);
         }
     }
     std::unordered_set<std::string> inDirectory;
-    for (const OutEntry& e : entries)
+    for (const PwadLump& e : entries)
         inDirectory.insert(Key(e.name));
     auto has = [&](const char* name) { return inDirectory.count(Key(name)) > 0; };
-    auto append = [&](const char* name, std::span<const uint8_t> data) {
-        OutEntry e{};
+    auto append = [&](const char* name, const std::vector<uint8_t>* data) {
+        PwadLump e{};
         SetLumpName(e.name, name);
-        e.isNew = true;
         e.data = data;
         entries.push_back(e);
         inDirectory.insert(Key(e.name));
     };
     if (!has("TEXTURE1"))
-        append("TEXTURE1", bytesOf(work.texture1));
+        append("TEXTURE1", &work.texture1);
     if (work.hasTexture2 && !has("TEXTURE2"))
-        append("TEXTURE2", bytesOf(work.texture2));
+        append("TEXTURE2", &work.texture2);
     if (!has("PNAMES"))
-        append("PNAMES", bytesOf(work.pnames));
+        append("PNAMES", &work.pnames);
 
     // The patches the textures need that live in other PWADs travel with
     // them, so the target plays on the main IWAD alone.
@@ -529,52 +445,14 @@ int WriteTextureTarget(HWND owner, const char* path, int exists, const TextureTa
         MemFree(bytes);
     }
     for (size_t i = 0; i < foreign.size(); ++i)
-        append(foreignNames[i].c_str(), bytesOf(foreign[i]));
+        append(foreignNames[i].c_str(), &foreign[i]);
     c.foreign = (int32_t)foreign.size();
     for (size_t i = 0; i < plan.patches.size(); ++i)
         if (!patchPlaced[i])
-            append(plan.patches[i].name.c_str(), bytesOf(plan.patches[i].bytes));
+            append(plan.patches[i].name.c_str(), &plan.patches[i].bytes);
 
     // The old file stays as the ".BAK" beside it before it is replaced.
-    if (exists && !CopyFileSafely(path, ReplaceFileExtension(path, ".BAK").c_str()))
-        return 0;
-    char progress[40];
-    snprintf(progress, sizeof progress, "Copying %d Entries", (int)entries.size());
-    ShowProgress(owner, progress, 1, (int32_t)entries.size());
-    // The lumps go into the file one after another, never gathered in
-    // memory: a PWAD of a thousand patches is written at the pace of the disk.
-    SafeFile file;
-    if (!BeginSafeFile(&file, path))
-        return 0;
-    std::vector<uint8_t> header(12, 0), directory;
-    memcpy(header.data(), magic, 4);
-    directory.reserve(16 * entries.size());
-    bool written = fwrite(header.data(), 1, header.size(), file.stream) == header.size();
-    int32_t at = 12;
-    for (size_t i = 0; i < entries.size() && written; ++i) {
-        StepProgress(owner, (int32_t)i, (int32_t)entries.size());
-        OutEntry& e = entries[i];
-        if (e.isNew)
-            e.size = (int32_t)e.data.size();
-        const uint8_t* bytes = e.isNew ? e.data.data() : old.data() + e.oldOffset;
-        written = e.size == 0 || fwrite(bytes, 1, (size_t)e.size, file.stream) == (size_t)e.size;
-        Append32(directory, at);
-        Append32(directory, e.size);
-        directory.insert(directory.end(), e.name, e.name + 8);
-        at += e.size;
-    }
-    Put32(header, 4, (int32_t)entries.size());
-    Put32(header, 8, at);
-    written = written && fwrite(directory.data(), 1, directory.size(), file.stream) == directory.size() &&
-              fseek(file.stream, 0, SEEK_SET) == 0 &&
-              fwrite(header.data(), 1, header.size(), file.stream) == header.size();
-    StepProgress(owner, 100, 100);
-    if (!written) {
-        ErrorBox(owner, "Could not write %s\n\n%s\n\nThe file was not changed.", path, strerror(errno));
-        AbandonSafeFile(&file);
-        return 0;
-    }
-    if (!CommitSafeFile(&file))
+    if (!RewritePwad(owner, path, magic, exists, old, entries))
         return 0;
     if (counts)
         *counts = c;

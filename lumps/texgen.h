@@ -92,24 +92,9 @@ std::vector<uint8_t> PictureFileToPatch(HWND owner, const char* path, int16_t* w
 
 // --- the target ---
 
-// The bytes of new patches wait for the target's write in blocks of a few
-// megabytes that the system may back with large pages: a folder of a
-// thousand pictures then costs a few page faults instead of thousands.
-void* AllocatePatchBytes(size_t n);
-void FreePatchBytes(void* p, size_t n);
-template <class T> struct PatchBlockAllocator {
-    using value_type = T;
-    PatchBlockAllocator() = default;
-    template <class U> PatchBlockAllocator(const PatchBlockAllocator<U>&) { }
-    T* allocate(size_t n) { return static_cast<T*>(AllocatePatchBytes(n * sizeof(T))); }
-    void deallocate(T* p, size_t n) { FreePatchBytes(p, n * sizeof(T)); }
-    template <class U> bool operator==(const PatchBlockAllocator<U>&) const { return true; }
-};
-using PatchBytes = std::vector<uint8_t, PatchBlockAllocator<uint8_t>>;
-
 struct NewPatchLump {
     std::string name;
-    PatchBytes bytes;
+    std::vector<uint8_t> bytes;
 };
 
 enum : int {

@@ -419,7 +419,7 @@ int WriteBmpTextureRows(HWND owner, TextureWorkLumps& work, const std::vector<st
             ++failed;
             continue;
         }
-        plan.patches.push_back({patches[i], PatchBytes(bytes.begin(), bytes.end())});
+        plan.patches.push_back({patches[i], std::move(bytes)});
         addNames.push_back(patches[i]);
         if (createTextures && i < textures.size()) {
             NewTexture t;
@@ -969,7 +969,7 @@ int WriteFlatTextureRows(HWND owner, TextureWorkLumps& work, const std::vector<s
             ++failed;
             continue;
         }
-        plan.patches.push_back({name, PatchBytes(bytes.begin(), bytes.end())});
+        plan.patches.push_back({name, std::move(bytes)});
         names.push_back(name);
     }
     StepProgress(owner, 100, 100);

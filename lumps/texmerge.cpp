@@ -6,15 +6,10 @@
 #include <strings.h>
 
 #include "common/messages.h"
+#include "common/lebytes.h"
 #include "core/iwad.h"
 
-static int32_t Word32(const LumpImage& t, size_t at)
-{
-    int32_t v = 0;
-    if (at + 4 <= t.size())
-        memcpy(&v, &t[at], 4);
-    return v;
-}
+static int32_t Word32(const LumpImage& t, size_t at) { return at + 4 <= t.size() ? LeI32(&t[at]) : 0; }
 
 static int32_t PnamesCount(const LumpImage& pnames)
 {
@@ -85,8 +80,7 @@ std::vector<LumpImage> TextureRecords(const LumpImage& t)
         int64_t offset = Word32(t, 4 + (size_t)i * 4);
         if (offset < 4 || offset + gTextureDefSize > (int64_t)t.size())
             continue;
-        int16_t patches;
-        memcpy(&patches, &t[(size_t)offset + (size_t)gPatchCountWord * 2], 2);
+        int16_t patches = LeI16(&t[(size_t)offset + (size_t)gPatchCountWord * 2]);
         int64_t size = gTextureDefSize + (int64_t)(patches < 0 ? 0 : patches) * gPatchDefSize;
         if (offset + size > (int64_t)t.size())
             continue;
@@ -165,15 +159,13 @@ int32_t RemapTexturePatches(LumpImage* textures, const LumpImage& sourcePnames, 
     std::vector<LumpImage> records = TextureRecords(*textures);
     int32_t invalid = 0;
     for (LumpImage& r : records) {
-        int16_t count;
-        memcpy(&count, &r[(size_t)gPatchCountWord * 2], 2);
+        int16_t count = LeI16(&r[(size_t)gPatchCountWord * 2]);
         int failures = 0;
         for (int16_t j = 0; j < count; j++) {
             size_t at = (size_t)gTextureDefSize + (size_t)j * gPatchDefSize + 4;
-            int16_t patch;
-            memcpy(&patch, &r[at], 2);
+            int16_t patch = LeI16(&r[at]);
             failures += RemapPatchIndex(&patch, sourcePnames, mergedPnames);
-            memcpy(&r[at], &patch, 2);
+            PutLe16(&r[at], (uint16_t)patch);
         }
         if (failures) {
             invalid++;

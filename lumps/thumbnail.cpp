@@ -10,6 +10,7 @@
 #include "common/controldisplay.h"
 #include "common/gdidraw.h"
 #include "common/gdires.h"
+#include "common/lebytes.h"
 #include "core/gamedefs.h"
 #include "core/lumps.h"
 #include "core/memory.h"
@@ -23,11 +24,6 @@ bool ReadAt(FILE* stream, int32_t offset, int32_t size, void* out)
 {
     return stream && offset >= 0 && size >= 0 && fseek(stream, offset, SEEK_SET) == 0 &&
            fread(out, 1, (size_t)size, stream) == (size_t)size;
-}
-
-uint32_t Le(const uint8_t* p, int bytes)
-{
-    return bytes == 2 ? (uint32_t)(p[0] | p[1] << 8) : p[0] | p[1] << 8 | p[2] << 16 | (uint32_t)p[3] << 24;
 }
 
 const WadEntry* FindInGroup(const WadEntry* marker, int32_t count, const char* name)
@@ -74,12 +70,12 @@ int ReadThumbnailLevel(FILE* stream, const WadEntry* marker, int32_t count, Obje
         return 0;
     }
     for (int32_t i = 0; i < set->vertexCount; i++) {
-        set->vertexes[i].x = (int16_t)Le(&vraw[(size_t)i * 4], 2);
-        set->vertexes[i].y = (int16_t)Le(&vraw[(size_t)i * 4 + 2], 2);
+        set->vertexes[i].x = LeI16(&vraw[(size_t)i * 4]);
+        set->vertexes[i].y = LeI16(&vraw[(size_t)i * 4 + 2]);
     }
     for (int32_t i = 0; i < lineCount; i++) {
         const uint8_t* r = &raw[(size_t)i * (size_t)recordSize];
-        uint32_t v1 = wide ? Le(r, 4) : Le(r, 2), v2 = wide ? Le(r + 4, 4) : Le(r + 2, 2);
+        uint32_t v1 = wide ? LeU32(r) : LeU16(r), v2 = wide ? LeU32(r + 4) : LeU16(r + 2);
         set->lineDefs[i].startVertex = v1 < (uint32_t)set->vertexCount ? v1 : 0;
         set->lineDefs[i].endVertex = v2 < (uint32_t)set->vertexCount ? v2 : 0;
     }

@@ -9,6 +9,7 @@
 
 #include "common/messages.h"
 #include "common/progress.h"
+#include "common/lebytes.h"
 #include "core/coresettings.h"
 #include "core/fileio.h"
 #include "core/gamedefs.h"
@@ -50,57 +51,6 @@ int IsMasterPlaceholder(const WadEntry* entry)
            LumpNameBegins(entry->name, "GL_");
 }
 
-int BeginWadOutput(WadOutput* out, const char* path, const char* magic)
-{
-    out->file.path = path;
-    out->directory.clear();
-    out->position = 12;
-    out->failed = 0;
-    if (!BeginSafeFile(&out->file, path))
-        return 0;
-    WadHeader header;
-    memcpy(header.magic, magic, 4);
-    header.entryCount = 0;
-    header.dirOffset = 12;
-    if (!WadWrite(out->file.stream, &header, sizeof header)) {
-        AbandonWadOutput(out);
-        return 0;
-    }
-    return 1;
-}
-
-static void AddOutputEntry(WadOutput* out, const char* name, int32_t size)
-{
-    WadDiskEntry d{};
-    d.offset = size ? out->position : 0;
-    d.size = size;
-    SetLumpName(d.name, name);
-    out->directory.push_back(d);
-}
-
-void AddEmptyOutputEntry(WadOutput* out, const char* name) { AddOutputEntry(out, name, 0); }
-
-int CopyLumpToOutput(WadOutput* out, FILE* source, int32_t offset, int32_t size, const char* name)
-{
-    if (out->failed)
-        return 0;
-    if (size > 0) {
-        if (size > INT32_MAX - out->position) {
-            ErrorBox(CoreMainWindow(), "File %s\n\nwould grow past 2 GB", out->file.path.c_str());
-            out->failed = 1;
-            return 0;
-        }
-        if (!source || !WadSeek(source, offset) || !CopyFileBytes(out->file.stream, source, size)) {
-            out->failed = 1;
-            return 0;
-        }
-    }
-    AddOutputEntry(out, name, size > 0 ? size : 0);
-    if (size > 0)
-        out->position += size;
-    return 1;
-}
-
 int CopyEntryToOutput(WadOutput* out, const WadEntry* entry, const char* name)
 {
     if (entry->size <= 0)
@@ -111,30 +61,6 @@ int CopyEntryToOutput(WadOutput* out, const WadEntry* entry, const char* name)
         return 0;
     }
     return CopyLumpToOutput(out, source, entry->offset, entry->size, name);
-}
-
-void AbandonWadOutput(WadOutput* out)
-{
-    AbandonSafeFile(&out->file);
-    out->directory.clear();
-}
-
-int FinishWadOutput(WadOutput* out)
-{
-    if (out->failed) {
-        AbandonWadOutput(out);
-        return 0;
-    }
-    FILE* f = out->file.stream;
-    int32_t count = (int32_t)out->directory.size();
-    int ok = count == 0 || WadWrite(f, out->directory.data(), count * (int32_t)sizeof(WadDiskEntry));
-    int32_t counts[2] = {count, out->position};
-    ok = ok && WadSeek(f, 4) && WadWrite(f, counts, sizeof counts);
-    if (!ok) {
-        AbandonWadOutput(out);
-        return 0;
-    }
-    return CommitSafeFile(&out->file);
 }
 
 // --- the IWAD ---
@@ -259,9 +185,7 @@ int WriteTexturePwad(const char* path, int includeTextureLumps)
     std::vector<uint8_t> names;
     if (!ReadEntryData(pnames, &names))
         return 0;
-    int32_t count = 0;
-    if (names.size() >= 4)
-        memcpy(&count, names.data(), 4);
+    int32_t count = names.size() >= 4 ? LeI32(names.data()) : 0;
     int32_t room = names.size() >= 4 ? (int32_t)((names.size() - 4) / 8) : 0;
     count = count < 0 ? 0 : count > room ? room : count;
 

@@ -53,18 +53,9 @@ void FreeDragLists()
 
 // --- what moves ---
 
-// The sector of a side as a whole number, -1 when missing.
-static int32_t SideSector(uint32_t side)
-{
-    if (side >= (uint32_t)gLevel.sideDefCount)
-        return -1;
-    uint32_t s = gLevel.sideDefs[side].sector;
-    return s < (uint32_t)gLevel.sectorCount ? (int32_t)s : -1;
-}
-
 static int LineOfSelectedSector(const LineDef& l, const std::vector<char>& sectors)
 {
-    int32_t f = SideSector(l.frontSide), b = SideSector(l.backSide);
+    int32_t f = SideSector(gLevel, l.frontSide), b = SideSector(gLevel, l.backSide);
     return (f >= 0 && sectors[f]) || (b >= 0 && sectors[b]);
 }
 

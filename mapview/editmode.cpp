@@ -39,15 +39,6 @@ int32_t CurrentObjectIndex()
     return gCurrentObject;
 }
 
-// The sector of a linedef side, or -1.
-static int32_t SideSector(uint32_t side)
-{
-    if (side >= (uint32_t)gLevel.sideDefCount)
-        return -1;
-    uint32_t sector = gLevel.sideDefs[side].sector;
-    return sector < (uint32_t)gLevel.sectorCount ? (int32_t)sector : -1;
-}
-
 // Appends value to the list unless marked; marks it.
 static void PushOnce(IndexNode** list, std::vector<char>& marks, int32_t value)
 {
@@ -75,7 +66,7 @@ IndexNode* ConvertSelection(const IndexNode* selection, int from, int to)
         std::vector<char> sectors = MarksOf(selection, gLevel.sectorCount);
         std::vector<char> done((size_t)lineCount);
         for (int32_t i = 0; i < lineCount; i++) {
-            int32_t f = SideSector(lines[i].frontSide), b = SideSector(lines[i].backSide);
+            int32_t f = SideSector(gLevel, lines[i].frontSide), b = SideSector(gLevel, lines[i].backSide);
             if ((f >= 0 && sectors[f]) || (b >= 0 && sectors[b]))
                 PushOnce(&out, done, i);
         }
@@ -93,13 +84,13 @@ IndexNode* ConvertSelection(const IndexNode* selection, int from, int to)
         for (int32_t i = 0; i < lineCount; i++)
             if (selectedLines[i])
                 for (uint32_t side : {lines[i].frontSide, lines[i].backSide})
-                    if (int32_t s = SideSector(side); s >= 0)
+                    if (int32_t s = SideSector(gLevel, side); s >= 0)
                         candidate[s] = 1;
         // A sector stays only when every one of its linedefs was selected.
         for (int32_t i = 0; i < lineCount; i++)
             if (!selectedLines[i])
                 for (uint32_t side : {lines[i].frontSide, lines[i].backSide})
-                    if (int32_t s = SideSector(side); s >= 0)
+                    if (int32_t s = SideSector(gLevel, side); s >= 0)
                         candidate[s] = 0;
         for (int32_t s = (int32_t)candidate.size() - 1; s >= 0; s--)
             if (candidate[s])

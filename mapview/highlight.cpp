@@ -73,14 +73,9 @@ void RestoreLines(HDC dc, const std::vector<int32_t>& lines, int16_t mode)
     }
 }
 
-int32_t SideSector(uint32_t side)
-{
-    return side < (uint32_t)gLevel.sideDefCount ? (int32_t)gLevel.sideDefs[side].sector : -3;
-}
-
 bool LineTouchesSector(const LineDef& l, int32_t sector)
 {
-    return SideSector(l.frontSide) == sector || SideSector(l.backSide) == sector;
+    return SideSector(gLevel, l.frontSide) == sector || SideSector(gLevel, l.backSide) == sector;
 }
 
 // Acts on sectors by their tag (SectorTag or OptionTag among its kinds).
@@ -205,7 +200,7 @@ void LineLinks(HDC dc, int32_t n, uint16_t mode)
     bool first = true;
     for (int32_t i = 0; i < gLevel.lineDefCount; i++) {
         const LineDef& o = gLevel.lineDefs[i];
-        int32_t s1 = SideSector(o.frontSide), s2 = SideSector(o.backSide);
+        int32_t s1 = SideSector(gLevel, o.frontSide), s2 = SideSector(gLevel, o.backSide);
         bool tagged = (s1 >= 0 && s1 < gLevel.sectorCount && gLevel.sectors[s1].tag == l.tag) ||
                       (s2 >= 0 && s2 < gLevel.sectorCount && gLevel.sectors[s2].tag == l.tag);
         if (!tagged)

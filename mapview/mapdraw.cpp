@@ -101,12 +101,8 @@ static int LineColorFirstColumn(const LineDef& l, int mode, int hideInvisible, i
 // The sector of a sidedef, or null when the side or its sector is missing.
 static const Sector* SectorOfSide(uint32_t side)
 {
-    if (side >= (uint32_t)gLevel.sideDefCount)
-        return nullptr;
-    uint32_t sector = gLevel.sideDefs[side].sector;
-    if (sector >= (uint32_t)gLevel.sectorCount)
-        return nullptr;
-    return &gLevel.sectors[sector];
+    int32_t sector = SideSector(gLevel, side);
+    return sector < 0 ? nullptr : &gLevel.sectors[sector];
 }
 
 static int LineColorSectorMode(const LineDef& l)

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "common/lebytes.h"
 #include "core/fileio.h"
 #include "core/lumps.h"
 #include "core/namelists.h"
@@ -25,8 +26,6 @@ constexpr int kProbeBytes = 128;
 
 bool Is(const uint8_t* b, const char* text) { return std::memcmp(b, text, std::strlen(text)) == 0; }
 bool IsNoCase(const uint8_t* b, const char* text) { return strncasecmp((const char*)b, text, std::strlen(text)) == 0; }
-uint16_t U16(const uint8_t* b) { return (uint16_t)(b[0] | b[1] << 8); }
-int32_t I32(const uint8_t* b) { return (int32_t)PicU32(b); }
 
 struct Kind {
     int32_t kind;
@@ -38,24 +37,24 @@ Kind Classify(const uint8_t* b, int32_t size, const char* name)
 {
     if (size <= 0)
         return {LUMP_KIND_LUMP, "LMP"};
-    if (size >= 12 && (Is(b, "PWAD") || Is(b, "IWAD")) && I32(b + 8) <= size)
+    if (size >= 12 && (Is(b, "PWAD") || Is(b, "IWAD")) && LeI32(b + 8) <= size)
         return {LUMP_KIND_WAD, "WAD"};
     if (size > 45 && IsNoCase(b, "RIFF") && IsNoCase(b + 8, "WAVEfmt "))
         return {LUMP_KIND_WAVE, "WAV"};
     if (size > 45 && (Is(b, "MThd") || (Is(b, "RIFF") && Is(b + 8, "RMIDdata"))))
         return {LUMP_KIND_MIDI, "MID"};
-    if (size > 19 && Is(b, "MUS\x1a") && U16(b + 8) != 0 && (int16_t)U16(b + 8) < 16 &&
-        (int16_t)U16(b + 4) + (int16_t)U16(b + 6) <= size)
+    if (size > 19 && Is(b, "MUS\x1a") && LeU16(b + 8) != 0 && LeI16(b + 8) < 16 && LeI16(b + 4) + LeI16(b + 6) <= size)
         return {LUMP_KIND_MUS, "MUS"};
-    if (size > 896 && b[0] == 10 && b[1] == 5 && b[2] == 1 && b[3] == 8 && (int16_t)U16(b + 4) >= 0 &&
-        (int16_t)U16(b + 6) >= 0 && (int16_t)U16(b + 8) >= 0 && (int16_t)U16(b + 10) >= 0)
+    if (size > 896 && b[0] == 10 && b[1] == 5 && b[2] == 1 && b[3] == 8 && LeI16(b + 4) >= 0 && LeI16(b + 6) >= 0 &&
+        LeI16(b + 8) >= 0 && LeI16(b + 10) >= 0)
         return {LUMP_KIND_PCX, "PCX"};
-    if (size > 9 && U16(b) == 3 && U16(b + 2) >= 2000 && U16(b + 2) <= 45000 && I32(b + 4) >= 1 && I32(b + 4) <= size)
+    if (size > 9 && LeU16(b) == 3 && LeU16(b + 2) >= 2000 && LeU16(b + 2) <= 45000 && LeI32(b + 4) >= 1 &&
+        LeI32(b + 4) <= size)
         return {LUMP_KIND_DOOMSOUND, "SND"};
     if (size > 54 && Is(b, "BM") && PicU32(b + 2) <= (uint32_t)size && PicU32(b + 14) == 40 && PicU32(b + 30) == 0)
         return {LUMP_KIND_BMP, "BMP"};
     if (size > 12 && CheckPictureHeader(b, size) == PICTURE_VALID)
-        return {LUMP_KIND_PIC, "PIC", U16(b), U16(b + 2)};
+        return {LUMP_KIND_PIC, "PIC", LeU16(b), LeU16(b + 2)};
     if (size > 24 && Is(b, "IMGZ"))
         return {LUMP_KIND_IMGZ, "IMG"};
     if (size >= 30 && Is(b, "\x89PNG\r\n\x1a\n") && Is(b + 12, "IHDR"))
@@ -80,7 +79,7 @@ Kind Classify(const uint8_t* b, int32_t size, const char* name)
         return {LUMP_KIND_FLAT, "FLT", side, side};
     }
     if (size > 8) {
-        int32_t w = I32(b), h = I32(b + 4);
+        int32_t w = LeI32(b), h = LeI32(b + 4);
         if (w >= 1 && w <= 2048 && h >= 1 && h <= 2048 && (int64_t)w * h + 8 == size)
             return {LUMP_KIND_RAW_SIZED, "FLT", w, h};
     }

@@ -21,6 +21,7 @@
 #include "common/dlgutils.h"
 #include "common/gdires.h"
 #include "common/messages.h"
+#include "common/lebytes.h"
 
 HBITMAP gLoadedImageBitmap = nullptr;
 uint8_t* gLoadedImageBits = nullptr;
@@ -32,8 +33,6 @@ namespace {
 
 constexpr int32_t kInfoBlockBytes = (int32_t)sizeof(BITMAPINFOHEADER) + 256 * (int32_t)sizeof(RGBQUAD);
 
-uint32_t U32(const uint8_t* p) { return PicU32(p); }
-uint16_t U16(const uint8_t* p) { return (uint16_t)(p[0] | p[1] << 8); }
 
 BITMAPINFO* NewInfoBlock() { return (BITMAPINFO*)MemAllocZeroed(kInfoBlockBytes); }
 
@@ -123,7 +122,7 @@ uint32_t BmpSample(const uint8_t* row, int x, int bpp)
     case 4: return (row[x >> 1] >> ((x & 1) ? 0 : 4)) & 15;
     case 8: return row[x];
     case 16: {
-        uint16_t v = U16(row + 2 * x);  // 5-5-5
+        uint16_t v = LeU16(row + 2 * x);  // 5-5-5
         uint32_t r = (v >> 10) & 31, g = (v >> 5) & 31, b = v & 31;
         return (r * 255 / 31) << 16 | (g * 255 / 31) << 8 | (b * 255 / 31);
     }
@@ -213,28 +212,28 @@ HBITMAP DecodeBmp(const std::vector<uint8_t>& b, int16_t magnify, int16_t remap,
     if (b[0] != 'B' || b[1] != 'M')
         return fail(4096);
     const uint8_t* info = b.data() + 14;
-    if (U32(info + 16) != 0) {
+    if (LeU32(info + 16) != 0) {
         if (report)
             MessageWindow(gMainWindow, MSGW_INFO_CENTERED, "RLE BMP", "RLE BMPs not supported", nullptr);
         return fail(0);
     }
-    if (U32(info) != 40)
+    if (LeU32(info) != 40)
         return fail(4096);
     BmpLayout l;
-    l.width = (int32_t)U32(info + 4);
-    int32_t rawHeight = (int32_t)U32(info + 8);
-    l.bitsPerPixel = U16(info + 14);
+    l.width = (int32_t)LeU32(info + 4);
+    int32_t rawHeight = (int32_t)LeU32(info + 8);
+    l.bitsPerPixel = LeU16(info + 14);
     if (outBitsPerPixel)
         *outBitsPerPixel = (int16_t)l.bitsPerPixel;
     const int bpp = l.bitsPerPixel;
     if (bpp != 1 && bpp != 4 && bpp != 8 && bpp != 16 && bpp != 24 && bpp != 32)
         return fail(4097);
-    l.colours = (int)std::min<uint32_t>(U32(info + 32), 1u << 16);
+    l.colours = (int)std::min<uint32_t>(LeU32(info + 32), 1u << 16);
     if (l.colours == 0 && bpp <= 8)
         l.colours = 1 << bpp;
     l.bottomUp = rawHeight > 0;
     l.height = rawHeight == INT32_MIN ? 0 : std::abs(rawHeight);
-    l.pixelOffset = U32(b.data() + 10);
+    l.pixelOffset = LeU32(b.data() + 10);
     l.rowBytes = ((int64_t)l.width * bpp + 31) / 32 * 4;
     // Every size the file gives must fit in the file itself.
     const int64_t tableBytes = 4 * (int64_t)(bpp <= 8 ? l.colours : 0);
@@ -348,8 +347,8 @@ int SaveBmpFile(HWND window, const char* pictureName, int width, int height, con
     const int h = std::abs(height);
     const uint32_t image = info && info->biSizeImage ? info->biSizeImage : (uint32_t)(DibStride(width) * h);
     std::vector<uint8_t> head;
-    auto put16 = [&](uint32_t v) { head.push_back((uint8_t)v), head.push_back((uint8_t)(v >> 8)); };
-    auto put32 = [&](uint32_t v) { put16(v & 0xFFFF), put16(v >> 16); };
+    auto put16 = [&](uint32_t v) { AppendLe16(head, v); };
+    auto put32 = [&](uint32_t v) { AppendLe32(head, v); };
     head.push_back('B'), head.push_back('M');
     put32(1078 + image), put32(0), put32(1078);
     put32(40), put32((uint32_t)width), put32((uint32_t)h), put16(1), put16(8), put32(0), put32(image);
@@ -404,8 +403,7 @@ HBITMAP DecodePcx(const std::vector<uint8_t>& b, int16_t remap, int16_t magnify,
             MessageWindow(gMainWindow, MSGW_INFO_CENTERED, "Size", "Size is too small?", nullptr);
         return nullptr;
     }
-    int16_t xmin = (int16_t)U16(&b[4]), ymin = (int16_t)U16(&b[6]), xmax = (int16_t)U16(&b[8]),
-            ymax = (int16_t)U16(&b[10]);
+    int16_t xmin = LeI16(&b[4]), ymin = LeI16(&b[6]), xmax = LeI16(&b[8]), ymax = LeI16(&b[10]);
     if (xmin < 0 || xmax < 0 || ymin < 0 || ymax < 0 || b[0] != 10 || b[1] != 5 || b[2] != 1 || b[3] != 8) {
         if (report) {
             std::string line = FormatText("size=%d X=%hd,%hd Y=%hd,%hd  control=%hd,%hd,%hd,%hd", (int)fileSize, xmin,
@@ -416,7 +414,7 @@ HBITMAP DecodePcx(const std::vector<uint8_t>& b, int16_t remap, int16_t magnify,
         return nullptr;
     }
     const int width = xmax - xmin + 1, height = ymax - ymin + 1;
-    const int bytesPerLine = U16(&b[66]);
+    const int bytesPerLine = LeU16(&b[66]);
     const int pitch = std::max(width, bytesPerLine);
     const int m = std::max<int>(magnify, 1);
     // The data (at least one byte a pixel pair) and the palette behind it
@@ -509,7 +507,7 @@ int SavePcxFile(HWND window, const char* pictureName, int width, int height, con
         return 0;
     const int h = std::abs(height), stride = DibStride(width);
     uint8_t head[128] = {10, 5, 1, 8};
-    auto put16 = [&](int at, int v) { head[at] = (uint8_t)v, head[at + 1] = (uint8_t)(v >> 8); };
+    auto put16 = [&](int at, int v) { PutLe16(&head[at], (uint32_t)v); };
     put16(8, width - 1), put16(10, h - 1), put16(12, width), put16(14, h);
     head[65] = 1;
     put16(66, stride), put16(68, 2);

@@ -16,6 +16,7 @@
 #include "common/appstate.h"
 #include "common/controldisplay.h"
 #include "common/messages.h"
+#include "common/lebytes.h"
 
 int32_t gLastPictureWidth = 0, gLastPictureHeight = 0;
 
@@ -385,12 +386,6 @@ void FreeEncodedPicture(PostNode* columns, int width)
 
 namespace {
 
-void Put32(std::vector<uint8_t>& out, uint32_t v)
-{
-    for (int i = 0; i < 4; i++)
-        out.push_back((uint8_t)(v >> (8 * i)));
-}
-
 // The DIB's rows without their padding.
 void AppendRawRows(std::vector<uint8_t>& out, const uint8_t* bits, int width, int height)
 {
@@ -462,25 +457,21 @@ int EncodeImageLump(HWND owner, int32_t kind, const int16_t header[4], const uin
             out.resize(50560);
         return 1;
     case PIC_KIND_RAW_SIZED:
-        Put32(out, (uint32_t)width);
-        Put32(out, (uint32_t)height);
+        AppendLe32(out, (uint32_t)width);
+        AppendLe32(out, (uint32_t)height);
         AppendRawRows(out, bits, width, height);
         return 1;
     case PIC_KIND_IMGZ:
         out.assign({'I', 'M', 'G', 'Z'});
-        for (int i = 0; i < 4; i++) {
-            out.push_back((uint8_t)header[i]);
-            out.push_back((uint8_t)(header[i] >> 8));
-        }
+        for (int i = 0; i < 4; i++)
+            AppendLe16(out, (uint16_t)header[i]);
         out.resize(kImgzHeaderBytes, 0);
         AppendRawRows(out, bits, width, height);
         return 1;
     default: {
         uint8_t head[8];
-        for (int i = 0; i < 4; i++) {
-            head[2 * i] = (uint8_t)header[i];
-            head[2 * i + 1] = (uint8_t)(header[i] >> 8);
-        }
+        for (int i = 0; i < 4; i++)
+            PutLe16(head + 2 * i, (uint16_t)header[i]);
         if (width >= 1 && height <= 254) {
             EncodeShortPicture(head, bits, width, height, lump);
             return 1;

@@ -23,6 +23,7 @@
 #include <vector>
 #include <cstdio>
 
+#include "common/lebytes.h"
 #include "core/wad.h"
 #include "platform/wintypes.h"
 
@@ -65,12 +66,9 @@ extern int32_t gLastPictureWidth, gLastPictureHeight;
 
 // Bytes per row of an 8-bit DIB of that width.
 inline int32_t DibStride(int32_t width) { return (width + 3) & ~3; }
-// Little-endian reads of lump bytes.
-inline int16_t PicI16(const uint8_t* p) { return (int16_t)(p[0] | p[1] << 8); }
-inline uint32_t PicU32(const uint8_t* p)
-{
-    return (uint32_t)p[0] | (uint32_t)p[1] << 8 | (uint32_t)p[2] << 16 | (uint32_t)p[3] << 24;
-}
+// Little-endian reads of lump bytes (the picture code's names).
+inline int16_t PicI16(const uint8_t* p) { return LeI16(p); }
+inline uint32_t PicU32(const uint8_t* p) { return LeU32(p); }
 
 // A Doom picture lump in memory whose column table lies inside the lump.
 struct PictureColumns {

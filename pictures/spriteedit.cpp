@@ -19,6 +19,7 @@
 #include "common/messages.h"
 #include "common/progress.h"
 #include "common/utils.h"
+#include "common/lebytes.h"
 #include "core/fileio.h"
 #include "core/lumps.h"
 #include "core/memory.h"
@@ -561,10 +562,8 @@ int ApplySpriteOffsets(HWND, const char* name, int32_t position)
         uint8_t header[kImgzHeaderBytes] = {};
         if ((kind == PIC_KIND_PICTURE || kind == PIC_KIND_IMGZ) && e->size >= bytes &&
             fseek(f, e->offset, SEEK_SET) == 0 && fread(header, 1, (size_t)bytes, f) == (size_t)bytes) {
-            header[at] = (uint8_t)(E.x & 0xFF);
-            header[at + 1] = (uint8_t)((uint16_t)E.x >> 8);
-            header[at + 2] = (uint8_t)(E.y & 0xFF);
-            header[at + 3] = (uint8_t)((uint16_t)E.y >> 8);
+            PutLe16(header + at, (uint16_t)E.x);
+            PutLe16(header + at + 2, (uint16_t)E.y);
             ok = fseek(f, e->offset, SEEK_SET) == 0 && fwrite(header, 1, (size_t)bytes, f) == (size_t)bytes &&
                  fflush(f) == 0;
         }

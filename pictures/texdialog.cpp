@@ -244,7 +244,7 @@ bool GatherStored(const char* name, ComposeTexture* t)
     const EditLumpImage* table = lump == 2 ? &gEditTexture2 : &gEditTexture1;
     const uint8_t* e = table->image + TextureEntryOffset(table, index);
     snprintf(t->name, sizeof t->name, "%s", Name8((const char*)e).c_str());
-    t->flags = (uint16_t)(e[8] | e[9] << 8);
+    t->flags = LeU16(e + 8);
     t->scaleX = e[10];
     t->scaleY = e[11];
     t->width = PicI16(e + 12);

@@ -7,6 +7,7 @@
 #include "pictures/texeditor.h"
 #include "common/inputdialogs.h"
 #include "common/messages.h"
+#include "common/lebytes.h"
 
 TextureEditorHooks gTextureEditorHooks{};
 char gSelectedTextureName[9];
@@ -98,15 +99,15 @@ int GetEditTextureFields(const char* name, uint16_t* flags, int16_t* width, int1
     if (!FindEditTexture(name, &e, &lump, &index, nullptr))
         return 0;
     if (flags)
-        *flags = (uint16_t)(e[8] | e[9] << 8);
+        *flags = LeU16(e + 8);
     if (scaleX)
         *scaleX = e[10];
     if (scaleY)
         *scaleY = e[11];
     if (width)
-        *width = (int16_t)(e[12] | e[13] << 8);
+        *width = LeI16(e + 12);
     if (height)
-        *height = (int16_t)(e[14] | e[15] << 8);
+        *height = LeI16(e + 14);
     if (patchCount)
         *patchCount = TextureEntryPatchCount(TableOf(lump), index);
     if (entry)
@@ -341,8 +342,7 @@ int SetEntryWorldScale(int lump, int32_t index, uint16_t flags, uint16_t scaleX,
     if (!t->image || index < 0 || index >= t->count)
         return 0;
     uint8_t* e = t->image + TextureEntryOffset(t, index);
-    e[8] = (uint8_t)flags;
-    e[9] = (uint8_t)(flags >> 8);
+    PutLe16(e + 8, flags);
     e[10] = (uint8_t)scaleX;
     e[11] = (uint8_t)scaleY;
     gTextureEditChanges++;
@@ -356,10 +356,9 @@ int32_t SetAllTexturesWorldFlag(uint16_t flags)
         EditLumpImage* t = TableOf(lump);
         for (int32_t i = 0; t->image && i < t->count; i++) {
             uint8_t* e = t->image + TextureEntryOffset(t, i);
-            if ((uint16_t)(e[8] | e[9] << 8) == flags)
+            if (LeU16(e + 8) == flags)
                 continue;
-            e[8] = (uint8_t)flags;
-            e[9] = (uint8_t)(flags >> 8);
+            PutLe16(e + 8, flags);
             changed++;
         }
     }

@@ -12,6 +12,7 @@
 #include "core/projectwads.h"
 #include "core/wad.h"
 #include "core/wadchoosers.h"
+#include "core/wadoutput.h"
 #include "pictures/texeditor.h"
 #include "common/appstate.h"
 #include "common/controlproject.h"
@@ -22,11 +23,6 @@
 char gTextureTargetPath[260];
 
 namespace {
-
-struct NewEntry {
-    int32_t offset, size;
-    char name[8];
-};
 
 bool SameFile(const char* a, const char* b)
 {
@@ -77,34 +73,9 @@ int ReadTargetDirectory(HWND owner, FILE* in, const char* path, WadHeader* heade
     return 1;
 }
 
-// A directory entry for the size bytes just written at *at.
-int AddEntry(std::vector<NewEntry>* dir, int32_t* at, const char* name, int32_t size)
+bool InDirectory(const std::vector<WadDiskEntry>& dir, const char* name)
 {
-    NewEntry e{*at, size, {}};
-    SetLumpName(e.name, name);
-    dir->push_back(e);
-    *at += size;
-    return 1;
-}
-
-int WriteLump(FILE* out, std::vector<NewEntry>* dir, int32_t* at, const char* name, const uint8_t* bytes, int32_t size)
-{
-    if (size > 0 && !WadWrite(out, bytes, size))
-        return 0;
-    return AddEntry(dir, at, name, size);
-}
-
-int CopyLump(FILE* out, FILE* in, int32_t offset, int32_t size, std::vector<NewEntry>* dir, int32_t* at,
-             const char* name)
-{
-    if (size > 0 && (!WadSeek(in, offset) || !CopyFileBytes(out, in, size)))
-        return 0;
-    return AddEntry(dir, at, name, size);
-}
-
-bool InDirectory(const std::vector<NewEntry>& dir, const char* name)
-{
-    for (const NewEntry& e : dir)
+    for (const WadDiskEntry& e : dir)
         if (LumpNamesEqual(e.name, name))
             return true;
     return false;
@@ -130,28 +101,21 @@ int WriteEditTablesToWad(HWND owner, const char* path, int32_t* copied)
             fclose(in);
             return 0;
         }
-        // The old contents stay in the backup before anything is replaced.
-        if (!CopyFileSafely(path, ReplaceFileExtension(path, ".BAK").c_str())) {
-            fclose(in);
-            return 0;
-        }
     }
-    SafeFile out;
-    if (!BeginSafeFile(&out, path)) {
+    // The old contents stay in the backup before anything is replaced.
+    WadOutput out;
+    if (!BeginPwadRewrite(&out, path, header.magic, exists)) {
         if (in)
             fclose(in);
         return 0;
     }
-    std::vector<NewEntry> dir;
-    int32_t at = 12;
-    int ok = WadWrite(out.stream, &header, 12);
     ShowProgress(owner, FormatText("Copying %d Entries", (int32_t)old.size()).c_str(), PROGRESS_OPEN,
                  (int32_t)old.size());
     const struct {
         const char* name;
         const EditLumpImage* table;
     } tables[3] = {{"TEXTURE1", &gEditTexture1}, {"TEXTURE2", &gEditTexture2}, {"PNAMES", &gEditPnames}};
-    for (size_t i = 0; ok && i < old.size(); i++) {
+    for (size_t i = 0; !out.failed && i < old.size(); i++) {
         StepProgress(owner, (int32_t)i, (int32_t)old.size());
         const WadDiskEntry& e = old[i];
         char name[9];
@@ -161,50 +125,30 @@ int WriteEditTablesToWad(HWND owner, const char* path, int32_t* copied)
             if (LumpNamesEqual(name, t.name) && t.table->image)
                 image = t.table;
         if (image)
-            ok = WriteLump(out.stream, &dir, &at, name, image->image, image->size);
+            WriteLumpToOutput(&out, image->image, image->size, name);
         else
-            ok = CopyLump(out.stream, in, e.offset, e.size > 0 ? e.size : 0, &dir, &at, name);
+            CopyLumpToOutput(&out, in, e.offset, e.size > 0 ? e.size : 0, name);
     }
     for (const auto& t : tables)
-        if (ok && t.table->image && !InDirectory(dir, t.name))
-            ok = WriteLump(out.stream, &dir, &at, t.name, t.table->image, t.table->size);
+        if (!out.failed && t.table->image && !InDirectory(out.directory, t.name))
+            WriteLumpToOutput(&out, t.table->image, t.table->size, t.name);
     // The patches of other PWADs that the textures need travel with them.
-    for (int32_t i = 0; ok && i < gEditPnames.count; i++) {
+    for (int32_t i = 0; !out.failed && i < gEditPnames.count; i++) {
         char name[9];
         LumpNameString(EditPnameAt(&gEditPnames, i), name);
-        if (!name[0] || InDirectory(dir, name))
+        if (!name[0] || InDirectory(out.directory, name))
             continue;
         WadEntry* e = FindSavePatch(name);
         if (!NeedsCopy(e, path))
             continue;
         WadSlot source{};
         FetchWadSlot(&source, e->ownerSlot);
-        ok = source.stream && CopyLump(out.stream, source.stream, e->offset, e->size, &dir, &at, name);
-        *copied += ok ? 1 : 0;
+        *copied += CopyLumpToOutput(&out, source.stream, e->offset, e->size, name);
     }
     ShowProgress(owner, "", PROGRESS_CLOSE, 0);
-    int64_t sum = 12;
-    for (const NewEntry& e : dir)
-        sum += e.size;
-    if (ok && sum != at) {
-        ErrorBox(owner, "Directory Offset program error\nthe file %s was not changed", path);
-        ok = 0;
-    }
-    for (size_t i = 0; ok && i < dir.size(); i++) {
-        WadDiskEntry d{dir[i].offset, dir[i].size, {}};
-        std::memcpy(d.name, dir[i].name, 8);
-        ok = WadWrite(out.stream, &d, 16);
-    }
-    header.entryCount = (int32_t)dir.size();
-    header.dirOffset = at;
-    ok = ok && WadSeek(out.stream, 0) && WadWrite(out.stream, &header, 12);
     if (in)
         fclose(in);
-    if (!ok) {
-        AbandonSafeFile(&out);
-        return 0;
-    }
-    return CommitSafeFile(&out);
+    return FinishWadOutput(&out);
 }
 
 int SaveEditTables(HWND owner)

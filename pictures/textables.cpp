@@ -10,6 +10,7 @@
 #include "core/memory.h"
 #include "pictures/piclumps.h"
 #include "common/messages.h"
+#include "common/lebytes.h"
 
 EditLumpImage gEditTexture1{}, gEditTexture2{}, gEditPnames{};
 TextureWorkRecord gTextureWork{{}, 0, 0, 0, 128, 128, {}};
@@ -17,21 +18,6 @@ int32_t gTextureEditChanges = 0;
 
 namespace {
 
-int32_t I32(const uint8_t* p) { return (int32_t)PicU32(p); }
-void PutI32(uint8_t* p, int32_t v)
-{
-    uint32_t u = (uint32_t)v;
-    p[0] = (uint8_t)u;
-    p[1] = (uint8_t)(u >> 8);
-    p[2] = (uint8_t)(u >> 16);
-    p[3] = (uint8_t)(u >> 24);
-}
-void PutI16(uint8_t* p, int32_t v)
-{
-    uint16_t u = (uint16_t)v;
-    p[0] = (uint8_t)u;
-    p[1] = (uint8_t)(u >> 8);
-}
 
 uint8_t* PatchEntryAt(const EditLumpImage* t, int32_t i, int32_t j)
 {
@@ -48,13 +34,13 @@ void ShiftPatchIndexes(EditLumpImage* t, int32_t from, int delta)
             uint8_t* p = PatchEntryAt(t, i, j) + 4;
             int16_t index = PicI16(p);
             if (index >= from)
-                PutI16(p, index + delta);
+                PutLe16(p, index + delta);
         }
 }
 
 }  // namespace
 
-int32_t TextureEntryOffset(const EditLumpImage* t, int32_t i) { return I32(t->image + 4 + 4 * i); }
+int32_t TextureEntryOffset(const EditLumpImage* t, int32_t i) { return LeI32(t->image + 4 + 4 * i); }
 
 int32_t TextureEntrySize(const EditLumpImage* t, int32_t i)
 {
@@ -136,7 +122,7 @@ int32_t InsertEditPname(EditLumpImage* pnames, EditLumpImage* tex1, EditLumpImag
         return -1;
     int32_t at = after + 1;
     uint8_t* image = (uint8_t*)MemAllocZeroed(4 + 8 * (c + 1));
-    PutI32(image, c + 1);
+    PutLe32(image, c + 1);
     if (pnames->image) {
         std::memcpy(image + 4, pnames->image + 4, 8 * at);
         std::memcpy(image + 4 + 8 * (at + 1), pnames->image + 4 + 8 * at, 8 * (c - at));
@@ -176,7 +162,7 @@ int RemoveEditPname(EditLumpImage* pnames, EditLumpImage* tex1, EditLumpImage* t
     std::memmove(pnames->image + 4 + 8 * i, pnames->image + 4 + 8 * (i + 1), 8 * (pnames->count - i - 1));
     pnames->count--;
     pnames->size -= 8;
-    PutI32(pnames->image, pnames->count);
+    PutLe32(pnames->image, pnames->count);
     // References to the name itself are the caller's to refuse; those above
     // it move down with the names.
     ShiftPatchIndexes(tex1, i + 1, -1);
@@ -217,32 +203,32 @@ int InsertTextureEntry(HWND owner, EditLumpImage* t, int32_t after, const Textur
     }
     int32_t s = used * gPatchDefSize + gTextureDefSize;
     uint8_t* image = (uint8_t*)MemAllocZeroed(z + 4 + s);
-    PutI32(image, n + 1);
+    PutLe32(image, n + 1);
     int32_t newAt = (after + 1 < n ? TextureEntryOffset(t, after + 1) : z) + 4;
     for (int32_t i = 0; i < n; i++) {
         int32_t from = TextureEntryOffset(t, i);
         int32_t to = from + 4 + (i > after ? s : 0);
         int32_t slot = i > after ? i + 1 : i;
-        PutI32(image + 4 + 4 * slot, to);
+        PutLe32(image + 4 + 4 * slot, to);
         std::memcpy(image + to, t->image + from, TextureEntrySize(t, i));
     }
-    PutI32(image + 4 + 4 * (after + 1), newAt);
+    PutLe32(image + 4 + 4 * (after + 1), newAt);
     uint8_t* e = image + newAt;
     std::memcpy(e, work->name, 8);
-    PutI16(e + 8, work->flags);
+    PutLe16(e + 8, work->flags);
     e[10] = (uint8_t)work->scaleX;
     e[11] = (uint8_t)work->scaleY;
-    PutI16(e + 12, work->width);
-    PutI16(e + 14, work->height);
-    PutI16(e + gPatchCountWord * 2, used);
+    PutLe16(e + 12, work->width);
+    PutLe16(e + 14, work->height);
+    PutLe16(e + gPatchCountWord * 2, used);
     uint8_t* p = e + gTextureDefSize;
     for (const TexturePatchSlot& slot : work->slots) {
         int32_t index = slot.name[0] ? FindPnameInTable(pnames, slot.name) : -1;
         if (index < 0)
             continue;
-        PutI16(p, slot.x);
-        PutI16(p + 2, slot.y);
-        PutI16(p + 4, index);
+        PutLe16(p, slot.x);
+        PutLe16(p + 2, slot.y);
+        PutLe16(p + 4, index);
         p += gPatchDefSize;  // the Doom layout's step and colormap stay 0
     }
     MemFree(t->image);
@@ -259,13 +245,13 @@ int RemoveTextureEntry(EditLumpImage* t, int32_t k)
     int32_t n = t->count, gone = TextureEntrySize(t, k);
     int32_t newSize = t->size - 4 - gone;
     uint8_t* image = (uint8_t*)MemAllocZeroed(newSize > 0 ? newSize : 1);
-    PutI32(image, n - 1);
+    PutLe32(image, n - 1);
     for (int32_t i = 0; i < n; i++) {
         if (i == k)
             continue;
         int32_t from = TextureEntryOffset(t, i);
         int32_t to = from - 4 - (i > k ? gone : 0);
-        PutI32(image + 4 + 4 * (i > k ? i - 1 : i), to);
+        PutLe32(image + 4 + 4 * (i > k ? i - 1 : i), to);
         std::memcpy(image + to, t->image + from, TextureEntrySize(t, i));
     }
     MemFree(t->image);
@@ -321,7 +307,7 @@ int ReadEditLumpImage(HWND owner, const char* name, EditLumpImage* t)
     if (!t->image)
         return -1;
     t->size = e->size;
-    t->count = I32(t->image);
+    t->count = LeI32(t->image);
     return 1;
 }
 

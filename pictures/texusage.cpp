@@ -17,6 +17,7 @@
 #include "pictures/textables.h"
 #include "common/messages.h"
 #include "common/progress.h"
+#include "common/lebytes.h"
 
 uint16_t gNumberLists = 1;
 
@@ -267,7 +268,7 @@ EditLumpImage TableOf(const WorkLump* l, bool texture)
     if (!l || l->bytes.size() < 4 || l->bytes.size() > 0x7FFFFFFF)
         return t;
     int32_t size = (int32_t)l->bytes.size();
-    std::memcpy(&count, l->bytes.data(), 4);
+    count = LeI32(l->bytes.data());
     bool sound = texture ? size >= 28 && FindTextureLayoutFault(l->bytes.data(), size, &entry, &offset) == 0
                          : count >= 0 && count <= (size - 4) / 8;
     if (!sound || count <= 0)
@@ -308,9 +309,7 @@ void ReadWorkTables(const TextureWorkDir& lumps, WorkTables* w)
                                         std::tuple{"PNAMES", &w->pnames, false}}) {
         const WorkLump* l = FindWorkLump(lumps, name);
         *table = TableOf(l, texture);
-        int32_t count = 0;
-        if (l && l->bytes.size() >= 4)
-            std::memcpy(&count, l->bytes.data(), 4);
+        int32_t count = l && l->bytes.size() >= 4 ? LeI32(l->bytes.data()) : 0;
         if (l && !table->image && count != 0)
             w->damaged.push_back(name);
     }

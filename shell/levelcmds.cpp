@@ -239,9 +239,7 @@ void AlignCommand(HWND window, int id)
 static IndexNode* LinesFacingSector(int32_t s)
 {
     IndexNode* lines = nullptr;
-    auto faces = [s](uint32_t side) {
-        return side < (uint32_t)gLevel.sideDefCount && gLevel.sideDefs[side].sector == (uint32_t)s;
-    };
+    auto faces = [s](uint32_t side) { return SideSector(gLevel, side) == s; };
     for (int32_t i = gLevel.lineDefCount - 1; i >= 0; i--)
         if (faces(gLevel.lineDefs[i].frontSide) || faces(gLevel.lineDefs[i].backSide))
             PushIndex(&lines, (uint32_t)i);

@@ -138,3 +138,39 @@ TEST(ObjectSets, BoundsOfTheVertexes)
     EXPECT_EQ(set.maxY, 90);
     FreeObjectSet(&set);
 }
+
+// Records past a count stay in the array (its capacity is larger); a side or
+// sector number that points there is as absent as one past the capacity.
+TEST(ObjectSets, SideSectorIsMinusOneForEveryAbsentSideOrSector)
+{
+    ObjectSet set{};
+    InitObjectSet(&set);
+    for (int i = 0; i < 2; i++) {
+        Sector sector{};
+        AppendSector(&set, &sector);
+    }
+    for (uint32_t s : {1u, 7u, 0u}) {  // the last one lies past the count
+        SideDef side{};
+        side.sector = s;
+        AppendSideDef(&set, &side);
+    }
+    set.sideDefCount = 2;
+    LineDef line{};
+    line.frontSide = 0;
+    line.backSide = 2;
+    AppendLineDef(&set, &line);
+    struct {
+        uint32_t side;
+        int32_t sector;
+    } sides[] = {{0, 1}, {1, -1}, {2, -1}, {5000, -1}, {LINE_SIDE_NONE, -1}};
+    for (const auto& c : sides)
+        EXPECT_EQ(SideSector(set, c.side), c.sector) << c.side;
+    struct {
+        uint32_t line;
+        int side;
+        int32_t sector;
+    } lines[] = {{0, 1, 1}, {0, 2, -1}, {1, 1, -1}, {LINE_SIDE_NONE, 2, -1}};
+    for (const auto& c : lines)
+        EXPECT_EQ(LineSideSector(set, c.line, c.side), c.sector) << c.line << " side " << c.side;
+    FreeObjectSet(&set);
+}

@@ -125,6 +125,21 @@ TEST_F(SplitMerge, LineOutsideEverySectorRefersToAnExistingSector)
     EXPECT_EQ(CheckReferences(), "");
 }
 
+// A side number past the count (a record left in the array's spare room)
+// has no sector: the stale record behind it is never read.
+TEST_F(SplitMerge, SideNumberPastTheCountHasNoSector)
+{
+    LoadSketch(Square());
+    ASSERT_LT(gLevel.sideDefCount, gLevel.sideDefCapacity);
+    gLevel.sideDefs[gLevel.sideDefCount].sector = 9;
+    LineDef& l = gLevel.lineDefs[0];
+    l.backSide = (uint32_t)gLevel.sideDefCount;
+    uint32_t other = 0;
+    EXPECT_EQ(FindLineDefBetweenVertices(l.startVertex, l.endVertex, 0, &other), 0);
+    EXPECT_EQ(other, LINE_SIDE_NONE);
+    l.backSide = LINE_SIDE_NONE;
+}
+
 TEST_F(SplitMerge, SplitReusesAnExistingLineAndRefusesDuplicates)
 {
     Sketch k = Square();

@@ -1,0 +1,88 @@
+// WAD files written lump by lump: a PWAD rewritten in place keeps its old
+// file as the ".BAK" and its empty entries at their place in the file.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "core/fileio.h"
+#include "core/wadoutput.h"
+#include "testsupport/wadfixture.h"
+
+namespace {
+
+void Put32(std::vector<uint8_t>& out, int32_t v)
+{
+    for (int i = 0; i < 4; i++)
+        out.push_back((uint8_t)((uint32_t)v >> (8 * i)));
+}
+
+void PutEntry(std::vector<uint8_t>& out, int32_t offset, int32_t size, const char* name)
+{
+    Put32(out, offset);
+    Put32(out, size);
+    char padded[8] = {};
+    memcpy(padded, name, strnlen(name, 8));
+    out.insert(out.end(), padded, padded + 8);
+}
+
+std::vector<uint8_t> FileBytes(const std::string& path)
+{
+    std::vector<uint8_t> bytes;
+    EXPECT_TRUE(ReadWholeFile(path.c_str(), &bytes)) << path;
+    return bytes;
+}
+
+}  // namespace
+
+TEST(WadOutput, RewriteKeepsTheOldFileAsBakAndWritesEveryLumpInOrder)
+{
+    const std::string dir = MakeTempDir();
+    const std::vector<uint8_t> replaced = {9, 9, 9, 9}, added = {7};
+    struct {
+        bool exists;
+        const char* magic;
+    } cases[] = {{true, "IWAD"}, {false, "PWAD"}};
+    for (const auto& c : cases) {
+        const std::string path = dir + (c.exists ? "/old.wad" : "/new.wad");
+        const std::string backup = path.substr(0, path.size() - 4) + ".BAK";
+        std::vector<uint8_t> old;
+        std::vector<PwadLump> lumps;
+        if (c.exists) {
+            WadBuilder wad;
+            wad.magic = c.magic;
+            wad.Add("A", {1, 2, 3}).Add("MARK").Add("B", {4, 5});
+            wad.Write(path);
+            old = FileBytes(path);
+            lumps.push_back({{'A'}, nullptr, 12, 3});
+            lumps.push_back({{'M', 'A', 'R', 'K'}, nullptr, 15, 0});
+            lumps.push_back({{'B'}, &replaced, 0, 0});
+        }
+        lumps.push_back({{'C'}, &added, 0, 0});
+        ASSERT_EQ(RewritePwad(nullptr, path.c_str(), c.magic, c.exists, old, lumps), 1) << path;
+
+        std::vector<uint8_t> expected(c.magic, c.magic + 4);
+        if (c.exists) {
+            Put32(expected, 4);
+            Put32(expected, 20);
+            expected.insert(expected.end(), {1, 2, 3, 9, 9, 9, 9, 7});
+            PutEntry(expected, 12, 3, "A");
+            PutEntry(expected, 15, 0, "MARK");  // an empty lump keeps its place
+            PutEntry(expected, 15, 4, "B");
+            PutEntry(expected, 19, 1, "C");
+        } else {
+            Put32(expected, 1);
+            Put32(expected, 13);
+            expected.push_back(7);
+            PutEntry(expected, 12, 1, "C");
+        }
+        EXPECT_EQ(FileBytes(path), expected) << path;
+        EXPECT_EQ(access(backup.c_str(), F_OK) == 0, c.exists) << backup;
+        if (c.exists) {
+            EXPECT_EQ(FileBytes(backup), old);
+        }
+    }
+}
