@@ -247,6 +247,28 @@ void SetStatus(HWND owner, const std::string& text)
         SetDlgItemText(owner, ID_STATUS, text.c_str());
 }
 
+// A batch's screen updates (the progress bar, the status line) and its look
+// at the keyboard for Esc, a few times a second: each goes through the
+// window system and costs more than writing a lump. The first step is
+// always shown.
+class BatchScreenPace {
+public:
+    bool Due()
+    {
+        const DWORD now = GetTickCount();
+        if (started_ && now - last_ < kIntervalMs)
+            return false;
+        started_ = true;
+        last_ = now;
+        return true;
+    }
+
+private:
+    static constexpr DWORD kIntervalMs = 200;
+    bool started_ = false;
+    DWORD last_ = 0;
+};
+
 }  // namespace
 
 void ExportBatchToFolder(HWND owner, int button, const std::string& folder)
@@ -267,8 +289,11 @@ void ExportBatchToFolder(HWND owner, int button, const std::string& folder)
     // Each file is still written whole or not at all; the batch is synced
     // to the disk once at its end rather than file by file.
     gSafeFileBatch = 1;
+    BatchScreenPace pace;
+    std::string shown, last;
     for (int32_t i = 0; i < count; i++) {
-        if (AskStopExport(owner, StepProgress(owner, i, count)))
+        const bool due = pace.Due();
+        if (due && AskStopExport(owner, StepProgress(owner, i, count)))
             break;
         const LumpListItem& item = gExportSelection[i];
         std::string name = Name8(item.name);
@@ -282,10 +307,16 @@ void ExportBatchToFolder(HWND owner, int button, const std::string& folder)
         } else if (!AcceptsKind(owner, button, item, 1)) {
             continue;
         }
-        std::string base = folder + name;
-        SetStatus(owner, base);
-        WriteOne(owner, button, item, base.c_str(), append);
+        last = folder + name;
+        if (due)
+            SetStatus(owner, shown = last);
+        WriteOne(owner, button, item, last.c_str(), append);
     }
+    // The final state is always drawn: the bar full, the last lump named.
+    if (last != shown)
+        SetStatus(owner, last);
+    gProgressThreshold = -1;
+    StepProgress(owner, count, count);
     SyncSafeFileBatch(folder.c_str());
     StepProgress(owner, 100, 100);
     ShowProgress(owner, "", PROGRESS_CLOSE, 0);
@@ -586,8 +617,11 @@ void FillSelectionBox(HWND dlg)
 {
     HWND box = List(dlg, 1);
     SendMessage(box, LB_RESETCONTENT, 0, 0);
+    std::vector<std::string> lines;
+    lines.reserve(gExportSelection.size());
     for (const LumpListItem& item : gExportSelection)
-        SendMessage(box, LB_ADDSTRING, 0, (LPARAM)Name8(item.name).c_str());
+        lines.push_back(Name8(item.name));
+    AddListBoxStrings(box, lines);
 }
 
 void LumpListChanged(HWND dlg)

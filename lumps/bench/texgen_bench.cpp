@@ -71,12 +71,19 @@ int main(int argc, char** argv)
         const timeval& t = system ? u.ru_stime : u.ru_utime;
         return t.tv_sec + t.tv_usec / 1e6;
     };
+    auto faults = [] {
+        rusage u{};
+        getrusage(RUSAGE_SELF, &u);
+        return (long)u.ru_minflt;
+    };
     const auto start = std::chrono::steady_clock::now();
     const double userStart = cpu(false), systemStart = cpu(true);
+    const long faultsStart = faults();
     const int ok = WriteBmpTextureRows(nullptr, work, paths, names, names, 1, 1, target);
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    std::printf("BMP tool: %zu pictures into textures: %.3f s (user %.3f s, system %.3f s)%s\n", paths.size(), seconds,
-                cpu(false) - userStart, cpu(true) - systemStart, ok ? "" : " (failed)");
+    std::printf("BMP tool: %zu pictures into textures: %.3f s (user %.3f s, system %.3f s, %ld page faults)%s\n",
+                paths.size(), seconds, cpu(false) - userStart, cpu(true) - systemStart, faults() - faultsStart,
+                ok ? "" : " (failed)");
     CloseWads('A', 1, 0);
     return ok ? 0 : 1;
 }

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <map>
 #include <string>
 #include <vector>
@@ -15,6 +16,7 @@
 #include "common/controldisplay.h"
 #include "common/controlproject.h"
 #include "common/controlsettings.h"
+#include "common/progress.h"
 #include "common/programdir.h"
 #include "core/iwad.h"
 #include "core/lumps.h"
@@ -465,6 +467,49 @@ TEST_F(LumpExportDialog, EscapeMidGroupedPwadKeepsWhatWasCopied)
         EXPECT_EQ(lumps[i].name, Name8(chosen[i].name));
         EXPECT_EQ(lumps[i].bytes, SourceBytes(chosen[i].masterIndex)) << lumps[i].name;
     }
+}
+
+// A batch shows its progress a few times a second, not lump by lump (each
+// redraw goes through the window system): with the clock standing still,
+// the status line of a batch of 103 sounds changes for the first lump and
+// once more at the end, naming the last; every file is written.
+namespace {
+WNDPROC gStatusProc = nullptr;
+int gStatusTexts = 0;
+LRESULT CountStatusTexts(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_SETTEXT)
+        gStatusTexts++;
+    return CallWindowProc(gStatusProc, hwnd, message, wParam, lParam);
+}
+}  // namespace
+
+TEST_F(LumpExportDialog, BatchRedrawsAFewTimesASecondAndEndsOnTheLastLump)
+{
+    std::string last;
+    HeadlessAnswerWith("Export Lumps", [&](HWND dlg) {
+        ShowOnly(dlg, {1066});
+        HeadlessClickControl(dlg, 107);  // Select All
+        ASSERT_EQ(gExportSelection.size(), 103u);
+        last = Name8(gExportSelection.back().name);
+        HWND status = GetDlgItem(dlg, 1168);
+        gStatusTexts = 0;
+        gStatusProc = (WNDPROC)SetWindowLongPtr(status, GWLP_WNDPROC, (intptr_t)CountStatusTexts);
+        ExportBatchToFolder(dlg, 1028, dir);  // WA&V
+        SetWindowLongPtr(status, GWLP_WNDPROC, (intptr_t)gStatusProc);
+        EXPECT_EQ(gStatusTexts, 2);
+        EXPECT_EQ(Text(dlg, 1168), dir + last);
+        EXPECT_EQ(gProgressWindow, nullptr);
+        HeadlessClickControl(dlg, IDCANCEL);
+    });
+    char name[9] = "";
+    ShowLumpExport(nullptr, name, 0);
+    EXPECT_EQ(HeadlessUnusedAnswers(), 0);
+    int wavs = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(dir))
+        wavs += entry.path().extension() == ".WAV";
+    EXPECT_EQ(wavs, 103);
+    EXPECT_FALSE(ReadWhole(dir + last + ".WAV").empty());
 }
 
 class LumpExportCases : public LumpExportDialog {
