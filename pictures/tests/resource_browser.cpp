@@ -403,7 +403,9 @@ TEST_F(ResourceBrowser, CaptionsStayUnderTheirOwnCells)
         int pages = 0, inked = 0;
         std::string first;
         for (int page = 0; page < 40; page++) {
-            Check([&] {
+            // The checks run later, inside the browser's loop: the page
+            // number goes in by value.
+            Check([&, page] {
                 const BrowserState& b = gBrowserState;
                 const Framebuffer* fb = GetWindowFramebuffer(b.browserWindow);
                 ASSERT_NE(fb, nullptr);

@@ -1,9 +1,10 @@
 #!/bin/sh
 # The first minutes of a new user, as the README lists them, on a machine
 # without a sound device (ALSA's default is a card that is not there), from
-# a fresh program directory: the first start's windows in their order, each
-# answered with Enter, with no box about the title show's music (the status
-# line notes it once the level shows); a later start's AutoStart reminder
+# a fresh program directory: the first start's windows in their order (the
+# missing help file's notice first), each answered with Enter, with no box
+# about the title show's music (the status line notes it once the level
+# shows); a later start's AutoStart reminder
 # and tip of the day; and a start after that with the tip alone. Every
 # step is kept as a screenshot.
 #   first_minutes.sh PROGRAM OUTDIR
@@ -48,6 +49,14 @@ level_with_tip()
 
 cp "$PROGRAM" "$WORK/Voskmar" || exit 1
 desk_run "$WORK/Voskmar"
+# The notice of the missing help file is answered alone: the first-run
+# note of the same title follows at once.
+next "Voskmar Information"; shot 00-help-file-notice
+notice=$id; xdotool key --clearmodifiers Return
+for i in $(seq 1 50); do
+    xdotool search --onlyvisible --name "Voskmar Information" 2>/dev/null | grep -qx "$notice" || break
+    sleep 0.1
+done
 next "Voskmar Information"; shot 01-first-run-note; answer "Voskmar Information"
 next "Game Project"; shot 02-project-chooser; answer "Game Project"
 next "Voskmar Confirm"; shot 03-iwad; answer "Voskmar Confirm" Return moving
