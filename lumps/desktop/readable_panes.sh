@@ -112,6 +112,13 @@ xdotool mousemove --window "$dlg" 488 19 click 1  # the name box
 xdotool type DSPISTOL
 settle 10
 shot 12-open-dspistol
+# The description's black text ends inside the pane (on the screen at
+# 809, 327; 196 x 262): none at its right edge.
+desk_pictures
+crop 12-open-dspistol root 997 347 8 60 edge
+[ "$(rows edge 000000)" -eq 0 ] || fail "DSPISTOL's description is cut at the pane's right edge"
+crop 12-open-dspistol root 829 347 100 60 description
+[ "$(rows description 000000)" -gt 20 ] || fail "no description of DSPISTOL"
 xdotool mousemove --window "$dlg" 487 45 click --repeat 2 --delay 80 1  # MAP12
 win "Voskmar 1.0 - MAP12 - notes.wad"
 
