@@ -92,7 +92,8 @@ strip_clear()
 # rows NAME COLOUR: how many rows of WORK/NAME.ppm hold the colour.
 rows()
 {
-    convert "$WORK/$1.ppm" -fill black +opaque "#$2" -fill white -opaque "#$2" -scale "1x!" \
+    convert "$WORK/$1.ppm" -fill "#FF00FE" -opaque "#$2" -fill black +opaque "#FF00FE" -fill white \
+        -opaque "#FF00FE" -scale "1x!" \
         -format %c histogram:info:- | awk '$0 !~ /#000000/ { n += $1 } END { print n + 0 }'
 }
 
@@ -118,7 +119,7 @@ desk_pictures
 crop 12-open-dspistol root 997 347 8 60 edge
 [ "$(rows edge 000000)" -eq 0 ] || fail "DSPISTOL's description is cut at the pane's right edge"
 crop 12-open-dspistol root 829 347 100 60 description
-[ "$(rows description 000000)" -gt 20 ] || fail "no description of DSPISTOL"
+[ "$(rows description 000000)" -ge 4 ] || fail "no description of DSPISTOL"
 xdotool mousemove --window "$dlg" 487 45 click --repeat 2 --delay 80 1  # MAP12
 win "Voskmar 1.0 - MAP12 - notes.wad"
 
