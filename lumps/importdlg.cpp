@@ -138,7 +138,14 @@ void FillSourceLists(HWND dlg)
         SendDlgItemMessage(dlg, ID_INDEXES, LB_ADDSTRING, 0, (LPARAM)FormatText(" %-5d", (int)r.index).c_str());
         SendDlgItemMessage(dlg, ID_TYPES, LB_ADDSTRING, 0, (LPARAM)r.type);
     }
-    SelectSourceRow(dlg, gImportSourceRow);
+    if (gImportSourceRow >= 0 && gImportSourceRow < (int32_t)gImportSources.size()) {
+        SelectSourceRow(dlg, gImportSourceRow);
+    } else {
+        // No source row is left (Clear): nothing of the last one stays shown.
+        SetDlgItemText(dlg, ID_CURRENT, "");
+        if (gPreviewMode == 2)
+            RefreshPreview(dlg, 2);
+    }
     ShowImportCounts(dlg);
 }
 

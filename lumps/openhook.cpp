@@ -206,13 +206,23 @@ bool PickAllowed() { return (gPreviewKind >= 2 && gPreviewKind <= 4) || (gPrevie
 
 }  // namespace
 
+namespace {
+
+// The project's name in its line, in place of the template's design text.
+void ShowOpenPreviewProject()
+{
+    char name[260] = "";
+    GetPathNameUpper(gEditorSettings.projectFile, name);
+    SetWindowText(gOpenPreviewProjectStatic, name);
+}
+
+}  // namespace
+
 void SetOpenPreviewCaption(const char* text)
 {
     if (!gOpenPreviewStatusStatic)
         return;
-    char name[260] = "";
-    GetPathNameUpper(gEditorSettings.projectFile, name);
-    SetWindowText(gOpenPreviewProjectStatic, name);
+    ShowOpenPreviewProject();
     SetWindowText(gOpenPreviewStatusStatic, text ? text : "");
 }
 
@@ -233,6 +243,7 @@ intptr_t CommonDialogOpenDlgProc(HWND dlg, UINT message, WPARAM wParam, LPARAM l
         gLevelChoiceDialog = dlg;
         gOpenPreviewProjectStatic = GetDlgItem(dlg, 1168);
         gOpenPreviewStatusStatic = GetDlgItem(dlg, 1169);
+        ShowOpenPreviewProject();
         gClipboardViewMode = 0;
         gPreviewShowsLevel = 1;
         gPreviewKind = gPreviewLumpKind = 0;

@@ -13,6 +13,7 @@
 #include "common/dlgutils.h"
 #include "common/gdidraw.h"
 #include "common/gdires.h"
+#include "common/messages.h"
 #include "common/openpreview.h"
 #include "common/lebytes.h"
 #include "core/clipboard.h"
@@ -99,12 +100,20 @@ void DrawFace(HWND window, const RECT& r)
                       r.top + (r.bottom - r.top) / 2 - 14);
 }
 
+// The two lines of a sound's description, 20 pixels apart; a line that a
+// narrow pane (the open dialog's) would cut goes on between its words.
 void DrawSoundLines(HDC dc, const RECT& r, const char* first, int32_t size)
 {
-    DrawTextLine(dc, r.left + 20, r.top + 20, first, (int)gSoundInfo.rate, (int)size, (short)gSoundInfo.blockAlign);
-    DrawTextLine(dc, r.left + 20, r.top + 40, "Type=%hd, bits=%hd, channels=%hd, sample=%d",
-                 (short)gSoundInfo.formatTag, (short)gSoundInfo.bits, (short)gSoundInfo.channels,
-                 (int)gSoundInfo.dataSize);
+    const std::string lines[2] = {FormatText(first, (int)gSoundInfo.rate, (int)size, (short)gSoundInfo.blockAlign),
+                                  FormatText("Type=%hd, bits=%hd, channels=%hd, sample=%d", (short)gSoundInfo.formatTag,
+                                             (short)gSoundInfo.bits, (short)gSoundInfo.channels,
+                                             (int)gSoundInfo.dataSize)};
+    int y = r.top + 20;
+    for (const std::string& line : lines) {
+        RECT box{r.left + 20, y, std::max(r.right - 4, r.left + 21), r.bottom};
+        int height = DrawText(dc, line.c_str(), -1, &box, DT_WORDBREAK | DT_NOPREFIX);
+        y += std::max(height + 4, 20);
+    }
 }
 
 }  // namespace
@@ -502,7 +511,9 @@ void ShowLumpAsText(HWND window, HDC dc, HWND* edit, int, int, int, const char* 
     RECT r;
     GetClientRect(window, &r);
     FillRect(dc, &r, gSysFaceBrush);
-    int height = (int)((r.bottom + lineHeight / 2) / lineHeight) * lineHeight;
+    // Whole lines that fit the pane: the view and its scroll bars lie
+    // inside it.
+    int height = std::max((int)(r.bottom / lineHeight), 1) * lineHeight;
     *edit = CreateWindowEx(WS_EX_CLIENTEDGE, WC_EDIT, "",
                            WS_CHILD | WS_VISIBLE | WS_BORDER | WS_VSCROLL | ES_MULTILINE | ES_AUTOVSCROLL |
                                ES_AUTOHSCROLL | ES_NOHIDESEL,

@@ -119,9 +119,12 @@ void DrawLevelThumbnail(HDC dc, int left, int top, int right, int bottom, Object
     // An extent of 0 or less (one line at x or y <= 0) counts as 1.
     double extentX = std::max<int64_t>((int64_t)maxX - minX, 1);
     double extentY = std::max<int64_t>((int64_t)maxY - minY, 1);
-    double scaleX = (width - 4) / extentX, scaleY = (height - 4) / extentY;
+    // The statistics line has a strip of its own at the bottom, so that no
+    // line of the level runs through its text.
+    int drawnHeight = nameFlag ? height : std::max(height - kThumbnailCaptionStrip, 1);
+    double scaleX = (width - 4) / extentX, scaleY = (drawnHeight - 4) / extentY;
     double scale = std::max(std::min(scaleX, scaleY), 0.002);
-    int centerX = left + width / 2, centerY = top + height / 2;
+    int centerX = left + width / 2, centerY = top + drawnHeight / 2;
     int levelX = (int)(((int64_t)minX + maxX) / 2), levelY = (int)(((int64_t)minY + maxY) / 2);
 
     backColor = (int16_t)std::clamp<int>(backColor, 0, 63);

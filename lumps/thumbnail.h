@@ -16,9 +16,15 @@
 #include "core/wad.h"
 #include "platform/gdi.h"
 
+// The height at the bottom of a thumbnail kept for its statistics line
+// ("L=%d SD=%d V=%d"), which the level's lines never cross.
+constexpr int kThumbnailCaptionStrip = 14;
+
 // Draws set (its linedefs, and with things its things as crosses) into the
 // rectangle; nothing when dc is null or the set has no vertexes or
 // linedefs. Colours are colour numbers of the display configuration.
+// Without the name flag the level fits the rectangle above the strip of
+// its statistics line.
 void DrawLevelThumbnail(HDC dc, int left, int top, int right, int bottom, ObjectSet* set, const char* name,
                         int16_t backColor, int16_t lineColor, int16_t nameFlag, int16_t thingsFlag);
 // The level name among the open files, drawn with the colours of its file

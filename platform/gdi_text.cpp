@@ -121,11 +121,14 @@ std::vector<std::string> BreakLines(FontFace* face, const std::string& text, boo
             lines.push_back(para);
         } else {
             // Greedy breaking at blanks; a word longer than the line is
-            // broken where it passes the width.
+            // broken where it passes the width. A blank after '=' does not
+            // break: a name and its value ("Size= 10") stay on one line.
             std::string current;
             size_t i = 0;
             while (i < para.size()) {
                 size_t wordEnd = para.find(' ', i);
+                while (wordEnd != std::string::npos && wordEnd > i && para[wordEnd - 1] == '=')
+                    wordEnd = para.find(' ', wordEnd + 1);
                 if (wordEnd == std::string::npos)
                     wordEnd = para.size();
                 std::string word = para.substr(i, wordEnd - i);

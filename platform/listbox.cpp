@@ -98,6 +98,16 @@ bool Choose(WindowRec* w, int index, bool shift = false, bool control = false)
     return true;
 }
 
+// Scrolls the top index just enough for item index to show.
+void KeepInView(WindowRec* w, int index)
+{
+    int rows = std::max(1, (w->place.bottom - w->place.top) / LISTBOX_ITEM_HEIGHT);
+    if (index < w->lbTop)
+        w->lbTop = index;
+    else if (index >= w->lbTop + rows)
+        w->lbTop = index - rows + 1;
+}
+
 // A click on item index (-1: below the items) with the keys held down.
 void SelectClicked(HWND list, int index, int doubleClick, bool shift, bool control);
 
@@ -238,8 +248,12 @@ LRESULT SelectionMessage(HWND hwnd, WindowRec* w, UINT message, WPARAM wParam, L
     case LB_SETCARETINDEX:
         if (!Valid(w, index))
             return LB_ERR;
-        if (Multiple(w))
+        if (Multiple(w)) {
+            // The caret is scrolled into view, as a name found by typing.
             w->lbCurrent = index;
+            KeepInView(w, index);
+            Changed(hwnd);
+        }
         return 0;
     default: return LB_ERR;
     }
@@ -398,14 +412,8 @@ void SelectClicked(HWND list, int index, int doubleClick, bool shift, bool contr
     } else {
         changed = Choose(w, index, shift, control);
     }
-    if (index >= 0) {
-        // Keep the chosen item in view.
-        int rows = std::max(1, (w->place.bottom - w->place.top) / LISTBOX_ITEM_HEIGHT);
-        if (index < w->lbTop)
-            w->lbTop = index;
-        else if (index >= w->lbTop + rows)
-            w->lbTop = index - rows + 1;
-    }
+    if (index >= 0)
+        KeepInView(w, index);
     if (changed) {
         Changed(list);
         Notify(list, LBN_SELCHANGE);

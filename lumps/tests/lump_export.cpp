@@ -777,6 +777,42 @@ TEST_F(LumpExportDialog, TypedSongNameWithoutSoundDeviceArrivesWhole)
     EXPECT_EQ("No music: Play MIDI Open error 278 (no sound output)", gMusicFailureNote);
 }
 
+// A name typed into the lump box scrolls the lump list to its row, from
+// the list's top to a row far below it and back.
+TEST_F(LumpExportDialog, TypedNameScrollsTheListToIt)
+{
+    struct Seen {
+        std::string name;
+        int32_t row = -1, top = -1, rows = 0;
+    };
+    std::vector<Seen> seen;
+    HeadlessAnswerWith("Export Lumps", [&](HWND dlg) {
+        HWND list = GetDlgItem(dlg, 1216);
+        RECT r;
+        GetClientRect(list, &r);
+        const int rows = std::max(1, (int)(r.bottom - r.top) / LISTBOX_ITEM_HEIGHT);
+        const std::string last = Name8(gExportList.back().name);
+        ASSERT_GT(gExportList.size(), (size_t)rows * 2);
+        SetFocus(GetDlgItem(dlg, 1248));
+        for (const std::string& name : {last, Name8(gExportList[1].name)}) {
+            HeadlessSetEditText(dlg, 1248, name.c_str());
+            Seen s{name, (int32_t)SendMessage(list, LB_FINDSTRINGEXACT, (WPARAM)-1, (LPARAM)name.c_str()),
+                   (int32_t)SendMessage(list, LB_GETTOPINDEX, 0, 0), rows};
+            seen.push_back(s);
+        }
+        HeadlessClickControl(dlg, IDCANCEL);
+    });
+    char name[9] = "";
+    ShowLumpExport(nullptr, name, 1);
+    EXPECT_EQ(HeadlessUnusedAnswers(), 0);
+    ASSERT_EQ(seen.size(), 2u);
+    for (const Seen& s : seen) {
+        ASSERT_GE(s.row, 0) << s.name;
+        EXPECT_LE(s.top, s.row) << s.name;
+        EXPECT_LT(s.row, s.top + s.rows) << s.name;
+    }
+}
+
 // "Analyze Graphics" from the dialog: the log DeuTex's -usedidx agrees with.
 TEST_F(LumpExportDialog, AnalyzeGraphicsLog)
 {

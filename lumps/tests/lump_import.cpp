@@ -30,6 +30,7 @@
 #include "lumps/texmerge.h"
 #include "lumps/tests/lumps_fixture.h"
 #include "platform/dialog.h"
+#include "platform/framebuffer.h"
 #include "platform/headless.h"
 #include "platform/window.h"
 #include "testsupport/doomformat.h"
@@ -1213,4 +1214,30 @@ TEST_F(LumpImport, ThePreviewShowsPicturesAndPlaysSounds)
     RunLumpImportDialog(nullptr);
     EXPECT_EQ(HeadlessUnusedAnswers(), 0);
     EXPECT_GT(HeadlessCountLog("sound", ""), 0) << "the WAV played";
+}
+
+// Clear empties the sources: the preview, its caption and the current
+// source's line show nothing of the rows that were there.
+TEST_F(LumpImport, ClearEmptiesThePreview)
+{
+    std::string wav = dir + "noise.wav";
+    WriteWhole(wav, Wav(11025, 8, 1, Bytes(4000, 0x90)));
+    HeadlessAnswerWith("Merge/Import Multiple Files", [&](HWND dlg) {
+        HeadlessAnswerFile("File/Lump To Insert into PWAD", wav.c_str());
+        HeadlessClickControl(dlg, 1024);
+        HWND pane = GetDlgItem(dlg, 1280);
+        UpdateWindow(pane);
+        EXPECT_EQ(GetWindowTextString(GetDlgItem(dlg, 1177)), "NOISE WAV ( 0,4044 )");
+        EXPECT_EQ(GetWindowTextString(GetDlgItem(dlg, 1168)), wav);
+        HeadlessClickControl(dlg, 1028);
+        UpdateWindow(pane);
+        EXPECT_EQ(GetWindowTextString(GetDlgItem(dlg, 1177)), "");
+        EXPECT_EQ(GetWindowTextString(GetDlgItem(dlg, 1168)), "");
+        const std::vector<uint32_t>& px = GetWindowFramebuffer(pane)->pixels;
+        ASSERT_FALSE(px.empty());
+        EXPECT_EQ(std::count(px.begin(), px.end(), px[0]), (std::ptrdiff_t)px.size()) << "the pane is empty";
+        HeadlessClickControl(dlg, IDCANCEL);
+    });
+    RunLumpImportDialog(nullptr);
+    EXPECT_EQ(HeadlessUnusedAnswers(), 0);
 }

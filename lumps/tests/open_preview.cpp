@@ -11,8 +11,10 @@
 #include <string>
 
 #include "common/controlproject.h"
+#include "common/controlsettings.h"
 #include "common/openpreview.h"
 #include "core/filechoosers.h"
+#include "core/fileio.h"
 #include "core/lumpexport.h"
 #include "core/wadchoosers.h"
 #include "testsupport/wadfixture.h"
@@ -118,9 +120,10 @@ TEST_F(OpenPreview, AChooserShowsNothingOfTheLastOne)
         return GetWindowFramebuffer(p)->pixels;
     };
     std::vector<uint32_t> fresh, picked, second;
-    std::string name = "?";
+    std::string name = "?", projectLine = "?";
     HeadlessAnswerWith("Open Sound", [&](HWND dlg) {
         fresh = pane(dlg);
+        projectLine = GetWindowTextString(GetDlgItem(dlg, 1168));
         Select(dlg, "pistol.WAV");
         picked = pane(dlg);
         HeadlessClickControl(dlg, IDOK);
@@ -136,6 +139,12 @@ TEST_F(OpenPreview, AChooserShowsNothingOfTheLastOne)
     EXPECT_TRUE(picked != fresh) << "the pane names the selected file";
     EXPECT_TRUE(second == fresh) << "the second chooser's pane shows nothing of the first";
     EXPECT_EQ("", name);
+    // The project's line names the project from the start, never the
+    // template's design text.
+    char project[260] = "";
+    GetPathNameUpper(gEditorSettings.projectFile, project);
+    ASSERT_STRNE(project, "");
+    EXPECT_EQ(project, projectLine);
 }
 
 TEST_F(OpenPreview, WadListedWithItsLevelsAsOneLineEach)

@@ -148,6 +148,27 @@ TEST_F(PreviewPane, BinaryLumpShowsAsHex)
     EXPECT_EQ(lines.back(), "... partial list");
 }
 
+// The text and hex view lies wholly inside the pane of every height the
+// dialogs give it (the export pane's 282 rows once ran a line past its
+// bottom), with a scroll bar for the lines below.
+TEST_F(PreviewPane, TextViewLiesInsideThePane)
+{
+    PickLump(kFreedoom2, "ENDOOM");
+    for (int height : {282, 262, 228, 300}) {
+        MoveWindow(pane, 0, 0, 282, height, 1);
+        Paint(nullptr);
+        ASSERT_NE(gPreviewEdit, nullptr) << height;
+        RECT outer, view;
+        GetWindowRect(pane, &outer);
+        GetWindowRect(gPreviewEdit, &view);
+        EXPECT_GE(view.top, outer.top) << height;
+        EXPECT_LE(view.bottom, outer.bottom) << height;
+        EXPECT_LE(view.right, outer.right) << height;
+        EXPECT_GT(view.bottom - view.top, height - 20) << height;
+        EXPECT_TRUE(GetWindowStyle(gPreviewEdit) & WS_VSCROLL);
+    }
+}
+
 TEST_F(PreviewPane, SingleFilesTextAndHex)
 {
     std::string text;

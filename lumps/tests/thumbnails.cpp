@@ -89,7 +89,8 @@ int CheckLevelsOf(const char* wad)
         HDC dc = CreateFramebufferDC(&fb);
         EXPECT_STREQ(ShowWadFileLevelThumbnail(dc, 0, 0, 256, 256, lumps[i].name.c_str(), 0), wad) << lumps[i].name;
         DeleteDC(dc);
-        Projection p = Project(v, 256, 256);
+        // The statistics line keeps its strip at the bottom.
+        Projection p = Project(v, 256, 256 - kThumbnailCaptionStrip);
         int missing = 0;
         for (size_t k = 0; k + 14 <= lines.size(); k += 14) {
             size_t a = (uint16_t)Le16(&lines[k]), b = (uint16_t)Le16(&lines[k + 2]);
@@ -166,6 +167,56 @@ TEST(LevelThumbnails, ScaleRulesAndBadVertexes)
         EXPECT_GE(count, c.lineDrawn) << c.what;
         if (!c.lineDrawn) {
             EXPECT_LE(count, 2) << c.what;
+        }
+    }
+}
+
+// A square room fills the thumbnail's height: with the statistics line
+// its lines stay above the line's strip, which shows the counts; with the
+// name below the rectangle they use the whole height.
+TEST(LevelThumbnails, LinesKeepOffTheStatisticsLine)
+{
+    ResetLumpsForTest();
+    // Lines in a colour of their own, apart from the black text.
+    const int16_t lineColor = 4;
+    uint32_t line = PenPixel(gColorPens[lineColor]);
+    ASSERT_NE(line & 0xFFFFFF, 0u);
+    std::vector<Vertex> v = {{0, 0}, {512, 0}, {512, 512}, {0, 512}};
+    std::vector<LineDef> l(4);
+    for (int i = 0; i < 4; i++)
+        l[i].startVertex = (uint32_t)i, l[i].endVertex = (uint32_t)((i + 1) % 4);
+    ObjectSet set{};
+    set.vertexes = v.data();
+    set.vertexCount = 4;
+    set.lineDefs = l.data();
+    set.lineDefCount = 4;
+    set.sideDefCount = 4;
+    set.mapFormat = 1;
+    const int size = 128, strip = size - kThumbnailCaptionStrip;
+    struct Case {
+        int16_t nameFlag;
+        int lowestLine;  // the lowest row the room's bottom line may take
+    };
+    for (Case c : {Case{0, strip - 1}, Case{1, size - 1}}) {
+        Framebuffer fb;
+        ResizeFramebuffer(fb, size, size + 30);
+        HDC dc = CreateFramebufferDC(&fb);
+        DrawLevelThumbnail(dc, 0, 0, size, size, &set, "MAP01", 15, lineColor, c.nameFlag, 0);
+        DeleteDC(dc);
+        int lowest = -1, textInStrip = 0;
+        uint32_t back = fb.pixels[(size_t)(size / 2) * size + size / 2];
+        for (int y = 0; y < size; y++)
+            for (int x = 0; x < size; x++) {
+                uint32_t px = fb.pixels[(size_t)y * size + x];
+                if (px == line)
+                    lowest = y;
+                else if (y >= strip && px != back)
+                    textInStrip++;
+            }
+        EXPECT_LE(lowest, c.lowestLine) << "name flag " << c.nameFlag;
+        EXPECT_GE(lowest, c.lowestLine - 4) << "name flag " << c.nameFlag;
+        if (!c.nameFlag) {
+            EXPECT_GT(textInStrip, 20) << "the statistics line is written in its strip";
         }
     }
 }

@@ -14,6 +14,7 @@
 #include <FL/Fl_Secret_Input.H>
 #include <FL/Fl_Text_Buffer.H>
 #include <FL/Fl_Text_Display.H>
+#include <FL/Fl_Text_Editor.H>
 #include <FL/Fl_Toggle_Button.H>
 #include <FL/fl_draw.H>
 #include <FL/x.H>
@@ -470,44 +471,69 @@ public:
     }
 };
 
-// A read-only multi-line edit with scroll bars (the viewer of logs and
-// reports): FLTK's text display scrolls both ways; the core's model keeps
-// the text.
-class FltkTextView : public Fl_Text_Display {
+// What a multi-line edit with scroll bars shows: the core's text.
+class FltkTextShown {
+public:
+    virtual ~FltkTextShown() = default;
+    virtual void Show(const std::string& text) = 0;
+};
+
+// A multi-line edit with scroll bars: FLTK's text display (read-only: the
+// viewer of logs and reports) or editor (the preview's text and hex views)
+// scrolls both ways, by its bars and the wheel. The core's model keeps the
+// text; what the user types goes back to it.
+template <class Base> class FltkTextView : public Base, public FltkTextShown {
 public:
     FltkTextView(int x, int y, int w, int h)
-        : Fl_Text_Display(x, y, w, h)
+        : Base(x, y, w, h)
     {
-        buffer(&text_);
-        textfont(FL_COURIER);
-        box(FL_DOWN_BOX);
-        scrollbar_align(FL_ALIGN_BOTTOM | FL_ALIGN_RIGHT);
+        this->buffer(&text_);
+        this->textfont(FL_COURIER);
+        this->box(FL_DOWN_BOX);
+        this->scrollbar_align(FL_ALIGN_BOTTOM | FL_ALIGN_RIGHT);
+        text_.add_modify_callback(Modified, this);
     }
-    ~FltkTextView() override { buffer(nullptr); }
-    void Show(const std::string& text)
+    ~FltkTextView() override
+    {
+        text_.remove_modify_callback(Modified, this);
+        this->buffer(nullptr);
+    }
+    void Show(const std::string& text) override
     {
         char* old = text_.text();
         bool same = text == old;
         free(old);
-        if (!same)
-            text_.text(text.c_str());
+        if (same)
+            return;
+        showing_ = true;
+        text_.text(text.c_str());
+        showing_ = false;
     }
     int handle(int event) override
     {
-        int used = Fl_Text_Display::handle(event);
+        int used = Base::handle(event);
         if (event == FL_FOCUS)
             TellCoreOfFocus(HwndOfWidget(this));
         return used;
     }
 
 private:
+    static void Modified(int, int inserted, int deleted, int, const char*, void* data)
+    {
+        FltkTextView* self = static_cast<FltkTextView*>(data);
+        if (self->showing_ || (!inserted && !deleted))
+            return;
+        char* text = self->text_.text();
+        PlatformEditChanged(HwndOfWidget(self), FltkCp1252(text).c_str());
+        free(text);
+        WakeMessageLoop();
+    }
+
     Fl_Text_Buffer text_;
+    bool showing_ = false;
 };
 
-bool IsTextView(DWORD style)
-{
-    return (style & ES_MULTILINE) && (style & ES_READONLY) && (style & (WS_VSCROLL | WS_HSCROLL));
-}
+bool IsTextView(DWORD style) { return (style & ES_MULTILINE) && (style & (WS_VSCROLL | WS_HSCROLL)); }
 
 // A push button; the default button has a dark frame round it, as the
 // dialogs of the desktop showed it.
@@ -542,11 +568,25 @@ public:
 
 protected:
     // The text starts at the static's own edge, as the layouts give it the
-    // room (a plain box would keep 3 pixels free on each side).
+    // room (a plain box would keep 3 pixels free on each side). A line
+    // breaks between words, but never between a name and its value
+    // ("Size= 10"): the blank after '=' does not break.
     void draw() override
     {
         draw_box();
-        draw_label(x(), y(), w(), h(), align());
+        std::string text = label() ? label() : "";
+        for (size_t at = text.find("= "); at != std::string::npos; at = text.find("= ", at))
+            text.replace(at + 1, 1, "\xC2\xA0");
+        Fl_Label shown{};
+        shown.value = text.c_str();
+        shown.type = labeltype();
+        shown.font = labelfont();
+        shown.size = labelsize();
+        shown.color = active_r() ? labelcolor() : fl_inactive(labelcolor());
+        const char shortcut = fl_draw_shortcut;
+        fl_draw_shortcut = 1;
+        shown.draw(x(), y(), w(), h(), align());
+        fl_draw_shortcut = shortcut;
     }
 };
 
@@ -649,8 +689,51 @@ public:
             return 0;
         return Fl_Hold_Browser::handle(event);
     }
+    // Scrolls just enough for line to show whole: a line below the rows
+    // shown becomes the last row (End shows the last page full), one above
+    // becomes the first.
+    void ShowLine(int line)
+    {
+        if (line < 1 || line > size() || WhollyShown(line))
+            return;
+        if (line < topline())
+            topline(line);
+        else
+            bottomline(line);
+        // The horizontal scroll bar shows or goes only when the list is
+        // drawn: the line is looked at again then.
+        lineToShow_ = line;
+    }
     std::vector<std::string> shown;
     std::vector<int> widths;  // zero-ended, as FLTK wants them
+    int caret = 0;            // the core's caret line as last shown (1-based)
+
+protected:
+    void draw() override
+    {
+        Fl_Hold_Browser::draw();
+        const int line = lineToShow_;
+        lineToShow_ = 0;
+        if (line > 0 && line <= size() && !WhollyShown(line)) {
+            bottomline(line);
+            // Drawn again whole: what was just drawn is no picture to scroll.
+            damage(FL_DAMAGE_ALL);
+            Fl_Hold_Browser::draw();
+        }
+    }
+
+private:
+    // FLTK's displayed() also counts a line the box cuts.
+    bool WhollyShown(int line) const
+    {
+        int x, y, w, h;
+        bbox(x, y, w, h);
+        int top = 0;
+        for (int i = 1; i < line; i++)
+            top += item_height(find_line(i));
+        return top >= position() && top + item_height(find_line(line)) <= position() + h;
+    }
+    int lineToShow_ = 0;
 };
 
 void ListBoxCallback(Fl_Widget* w, void*)
@@ -714,19 +797,22 @@ void UpdateListBox(HWND hwnd, FltkListBox* list)
         for (int line = 1; line <= (int)items.size(); line++)
             if ((list->selected(line) != 0) != (want[(size_t)line] != 0))
                 list->select(line, want[(size_t)line]);
+        // The caret the program moved (to a typed name) comes into view.
+        const int caret = static_cast<int>(SendMessage(hwnd, LB_GETCARETINDEX, 0, 0)) + 1;
+        if (caret != list->caret) {
+            list->caret = caret;
+            list->ShowLine(caret);
+        }
         return;
     }
     int current = selected.empty() ? 0 : selected.front() + 1;
     if (list->value() != current) {
+        // FLTK centres a far line it selects; the list scrolls by its own
+        // rule instead.
+        const int position = list->position();
         list->value(current);
-        // Scrolled just enough: an item below the rows shown becomes the
-        // last row (End shows the last page full), one above the first row.
-        if (current > 0 && !list->displayed(current)) {
-            if (current < list->topline())
-                list->topline(current);
-            else
-                list->bottomline(current);
-        }
+        list->position(position);
+        list->ShowLine(current);
     }
 }
 
@@ -822,8 +908,14 @@ Fl_Widget* MakeControl(HWND hwnd, WindowKind kind, int x, int y, int w, int h)
         break;
     }
     case WINDOW_KIND_EDIT: {
+        if (IsTextView(style) && (style & ES_READONLY)) {
+            auto* view = new FltkTextView<Fl_Text_Display>(x, y, w, h);
+            view->textsize(kControlTextSize);
+            widget = view;
+            break;
+        }
         if (IsTextView(style)) {
-            FltkTextView* view = new FltkTextView(x, y, w, h);
+            auto* view = new FltkTextView<Fl_Text_Editor>(x, y, w, h);
             view->textsize(kControlTextSize);
             widget = view;
             break;
@@ -1231,7 +1323,7 @@ void FltkUpdateControl(HWND hwnd)
     Fl_Widget* widget = it->second.widget;
     const WindowKind kind = it->second.kind;
     const DWORD style = GetWindowStyle(hwnd);
-    if (FltkTextView* view = dynamic_cast<FltkTextView*>(widget)) {
+    if (FltkTextShown* view = dynamic_cast<FltkTextShown*>(widget)) {
         view->Show(FltkUtf8(GetWindowTextString(hwnd)));
     } else if (kind == WINDOW_KIND_EDIT) {
         Fl_Input_* input = static_cast<Fl_Input_*>(widget);

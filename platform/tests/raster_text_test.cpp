@@ -212,6 +212,12 @@ TEST(RasterText, DrawTextMeasuresBreaksAndClips)
     int h = DrawText(cv.dc, "alpha beta gamma delta", -1, &wrap, DT_CALCRECT | DT_WORDBREAK);
     EXPECT_GE(h, 2 * lineHeight);
     EXPECT_LE(wrap.right, narrow);
+    // A name and its value stay together: "Size= 100000" goes to the next
+    // line whole, never "Size=" alone at the end of the first.
+    const std::string status = "Offset= 1572298 Size= 100000";
+    RECT pair{0, 0, Extent(cv.dc, "Offset= 1572298 Size=").cx + 2, 0};
+    EXPECT_EQ(DrawText(cv.dc, status.c_str(), -1, &pair, DT_CALCRECT | DT_WORDBREAK), 2 * lineHeight);
+    EXPECT_EQ(pair.right, std::max(Extent(cv.dc, "Offset= 1572298").cx, Extent(cv.dc, "Size= 100000").cx));
 
     // Drawing stays inside the rectangle.
     RECT box{20, 10, 50, 30};
