@@ -31,7 +31,16 @@ win "Voskmar 1.0"; key alt+h; sleep 0.3; xdotool key --clearmodifiers a
 shown "About Voskmar"; fits; sleep 1.5
 shot 02-about moving
 answer "About Voskmar"
-win "Voskmar 1.0"; xdotool key --clearmodifiers alt+F1; sleep 1.5
+settle; map=$settled
+win "Voskmar 1.0"; xdotool key --clearmodifiers alt+F1
+# On a loaded machine the saver may take a while to start: a key pressed
+# before it shows would reach the map, and the saver would then run on.
+for i in $(seq 1 150); do
+    [ "$(desk_sum)" != "$map" ] && break
+    [ "$i" = 150 ] && fail "no screen saver"
+    sleep 0.2
+done
+sleep 1
 shot 03-screen-saver moving
 # The key ends the saver: the map comes back and holds still.
 key space; settle
