@@ -11,6 +11,8 @@
 #include "common/controlsettings.h"
 #include "common/dlgutils.h"
 #include "common/messages.h"
+#include "common/msglog.h"
+#include "common/msgdialog.h"
 #include "core/gamedefs.h"
 #include "core/iwad.h"
 #include "core/undo.h"

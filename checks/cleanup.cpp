@@ -13,6 +13,7 @@
 #include "common/appstate.h"
 #include "common/controlsettings.h"
 #include "common/messages.h"
+#include "common/msgdialog.h"
 #include "core/gamedefs.h"
 #include "core/iwad.h"
 #include "core/locate.h"

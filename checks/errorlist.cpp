@@ -10,6 +10,7 @@
 #include "checks/checker.h"
 #include "common/appstate.h"
 #include "common/messages.h"
+#include "common/msglog.h"
 #include "common/programdir.h"
 #include "platform/dialog.h"
 

@@ -17,6 +17,7 @@
 #include "common/smalldialogs.h"
 #include "platform/process.h"
 #include "common/messages.h"
+#include "common/msgdialog.h"
 #include "common/programdir.h"
 
 std::string gNodeBuilderInput;

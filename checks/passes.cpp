@@ -17,6 +17,8 @@
 #include "common/controltexture.h"
 #include "common/inputdialogs.h"
 #include "common/messages.h"
+#include "common/msglog.h"
+#include "common/msgdialog.h"
 #include "core/gamedefs.h"
 #include "core/iwad.h"
 #include "core/locate.h"

@@ -12,6 +12,8 @@
 #include "checks/findings.h"
 #include "common/controlsettings.h"
 #include "common/messages.h"
+#include "common/msglog.h"
+#include "common/msgdialog.h"
 #include "mapview/inputpoll.h"
 #include "core/locate.h"
 #include "core/memory.h"

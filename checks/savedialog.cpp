@@ -9,7 +9,7 @@
 #include "core/coresettings.h"
 #include "platform/dialog.h"
 #include "common/dialoghooks.h"
-#include "common/messages.h"
+#include "common/msgdialog.h"
 
 namespace {
 

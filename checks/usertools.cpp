@@ -9,6 +9,7 @@
 #include "common/dlgutils.h"
 #include "common/filedialogs.h"
 #include "common/messages.h"
+#include "common/msgdialog.h"
 #include "common/programdir.h"
 #include "core/coresettings.h"
 #include "core/fileio.h"

@@ -22,6 +22,7 @@
 #include "common/controltexture.h"
 #include "common/controltoolbar.h"
 #include "common/messages.h"
+#include "common/msglog.h"
 #include "common/programdir.h"
 #include "common/appstate.h"
 #include "common/lebytes.h"

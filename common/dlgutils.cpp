@@ -11,7 +11,8 @@
 #include "common/dialoghooks.h"
 #include "common/dlgutils.h"
 #include "common/smalldialogs.h"
-#include "common/utils.h"
+#include "common/utils_window.h"
+#include "common/msgdialog.h"
 
 DialogHooks gDialogHooks;
 HWND gLevelChoiceDialog = nullptr;

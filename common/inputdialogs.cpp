@@ -15,7 +15,8 @@
 #include "common/dlgutils.h"
 #include "common/inputdialogs.h"
 #include "common/messages.h"
-#include "common/utils.h"
+#include "common/msgdialog.h"
+#include "common/utils_window.h"
 
 uint16_t gLastBrowsedThingType = 0;
 int32_t gLastReplacePercent = 100;

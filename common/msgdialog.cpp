@@ -8,8 +8,9 @@
 #include "platform/gdi.h"
 #include "common/appstate.h"
 #include "common/messages.h"
+#include "common/msgdialog.h"
 #include "common/msgwindow.h"
-#include "common/utils.h"
+#include "common/utils_window.h"
 
 HFONT MessageWindowFont()
 {

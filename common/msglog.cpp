@@ -7,6 +7,7 @@
 
 #include "common/dialoghooks.h"
 #include "common/messages.h"
+#include "common/msglog.h"
 #include "common/smalldialogs.h"
 #include "common/programdir.h"
 #include "common/appstate.h"

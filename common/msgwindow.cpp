@@ -1,6 +1,7 @@
 // msgwindow.cpp - kind, caption, buttons, keys and place of the message
 // window.
 #include "common/msgwindow.h"
+#include "common/msgdialog.h"
 
 #include <algorithm>
 

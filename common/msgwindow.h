@@ -1,11 +1,11 @@
 // msgwindow.h - the rules of the message window that do not need a window:
-// its kind, caption, buttons, keys and place. MessageWindow (messages.h)
+// its kind, caption, buttons, keys and place. MessageWindow (msgdialog.h)
 // runs the dialog with them.
 #pragma once
 #include <cstdint>
 #include <string>
 
-#include "common/messages.h"
+#include "common/msgdialog.h"
 
 // The kind chosen by a flag word (MSGW_HELP ... MSGW_QUESTION).
 uint16_t MessageWindowKind(uint16_t flags);
@@ -41,10 +41,6 @@ int MessageWindowKeyValue(uint16_t kind, int virtualKey);
 // ends it with that value; -1 ends a help window with 0 and is ignored by
 // the others. Returns 1 when the window ends.
 int MessageWindowKeyEnds(uint16_t kind, int value, int* result);
-
-// The message window's small font (Arial, 14 pixels high, 5 wide).
-typedef struct HFONT__* HFONT;
-HFONT MessageWindowFont();
 
 // The width of one character in the message font.
 typedef int (*MessageCharWidth)(unsigned char c);

@@ -10,6 +10,7 @@
 #include "common/dialoghooks.h"
 #include "common/dlgutils.h"
 #include "common/messages.h"
+#include "common/msgdialog.h"
 #include "common/openpreview.h"
 #include "common/smalldialogs.h"
 

@@ -13,8 +13,10 @@
 #include "common/controlsettings.h"
 #include "common/appstate.h"
 #include "common/messages.h"
+#include "common/msgdialog.h"
 #include "common/msgwindow.h"
 #include "common/utils.h"
+#include "common/utils_window.h"
 
 // --- window placement ---
 

@@ -5,10 +5,10 @@
 #include <cstring>
 #include <vector>
 
-#include "core/levelsave.h"
 #include "core/lumps.h"
 #include "core/wad.h"
 #include "core/wadread.h"
+#include "core/builtwad.h"
 
 namespace {
 

@@ -17,7 +17,7 @@
 #include "common/controlio.h"
 #include "common/controlproject.h"
 #include "common/controlsettings.h"
-#include "common/messages.h"
+#include "common/msgdialog.h"
 #include "common/appstate.h"
 
 struct WadEntry;

@@ -15,6 +15,7 @@
 #include "core/memory.h"
 #include "core/wad.h"
 #include "common/messages.h"
+#include "common/msgdialog.h"
 #include "common/programdir.h"
 
 uint8_t gReadOnlyMode = 0;

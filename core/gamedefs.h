@@ -141,17 +141,10 @@ extern SectorType gGeneralizedSectorType;    // scratch row of a BOOM light
 // Sets the table pointers for a game (gGameKind 1-5): the game's own
 // things; the Hexen linedef and sector tables when hexenFormat is set.
 void SelectGameTables(int gameKind, int hexenFormat);
-// The built-in tables of a game kind (1 and 2 share the Doom tables).
-ThingType* GetBuiltInThingTable(int gameKind);
-LineDefType* GetBuiltInLineDefTable(int gameKind);
-SectorType* GetBuiltInSectorTable(int gameKind);
 // Rows of a table before its end row.
 int CountTypeRows(const ThingType* table);
 int CountTypeRows(const LineDefType* table);
 int CountCategoryRows(const TypeCategory* table);
-// Rebuilds every built-in table, category table and the unknown rows from
-// the program's data (program start; tests call it in set-up).
-void InitGameTables();
 
 // --- categories ---
 

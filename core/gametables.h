@@ -254,3 +254,11 @@ TypeCategory* GetSectorCategorySet(int set);   // CATS_DOOM .. CATS_STRIFE
 int BuildThingTable(const ThingSourceRow* src, size_t n, ThingType* out, int room);
 int BuildLineDefTable(const LineSourceRow* src, size_t n, LineDefType* out, int room);
 int BuildSectorTable(const SectorSourceRow* src, size_t n, SectorType* out, int room);
+
+// The built-in tables of a game kind (1 and 2 share the Doom tables).
+ThingType* GetBuiltInThingTable(int gameKind);
+LineDefType* GetBuiltInLineDefTable(int gameKind);
+SectorType* GetBuiltInSectorTable(int gameKind);
+// Rebuilds every built-in table, category table and the unknown rows from
+// the program's data (program start; tests call it in set-up).
+void InitGameTables();

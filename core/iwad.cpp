@@ -21,6 +21,7 @@
 #include "common/controlio.h"
 #include "common/controlsettings.h"
 #include "common/messages.h"
+#include "common/msgdialog.h"
 #include "common/programdir.h"
 #include "common/appstate.h"
 

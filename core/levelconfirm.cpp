@@ -1,5 +1,6 @@
 // levelconfirm.cpp - the two questions before the level's changes are lost.
 #include "core/wad.h"
+#include "core/levelconfirm.h"
 #include "platform/dialog.h"
 #include "common/messages.h"
 

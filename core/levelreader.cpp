@@ -13,6 +13,7 @@
 #include "core/wad.h"
 #include "common/controltexture.h"
 #include "common/messages.h"
+#include "common/msgdialog.h"
 
 namespace {
 

@@ -20,8 +20,11 @@
 #include "core/projectwads.h"
 #include "core/savegate.h"
 #include "core/wad.h"
+#include "core/builtwad.h"
+#include "core/savefile.h"
 #include "common/controlio.h"
 #include "common/messages.h"
+#include "common/msgdialog.h"
 #include "common/progress.h"
 #include "common/programdir.h"
 

@@ -10,9 +10,10 @@
 // DESIGN NOTES
 // - No file is ever written in place. Every output goes to a temporary
 //   file beside its final path, is flushed to the disk and renamed over the
-//   path only when complete (SafeFile below); an existing target is first
-//   copied whole to its ".BAK" name the same way. Whatever fails or whenever
-//   the program dies, the target holds the whole old or the whole new file.
+//   path only when complete (SafeFile, core/savefile.h); an existing target
+//   is first copied whole to its ".BAK" name the same way. Whatever fails
+//   or whenever the program dies, the target holds the whole old or the
+//   whole new file.
 // - The first failed read, write or seek stops the save; the target, its
 //   ".BAK" and "~Vosk.WAD" stay as they were; the level keeps its change
 //   counters; the result is -1.
@@ -102,52 +103,6 @@ extern SaveHooks gSaveHooks;
 extern uint32_t gRejectAttackSpacing;
 extern uint8_t gRejectFillByte;
 extern char gSaveTargetPath[260];
-
-// --- files written whole or not at all ---
-
-// A file being written to a temporary name beside path.
-struct SafeFile {
-    std::string path;      // the final name
-    std::string tempPath;  // where the bytes go until Commit
-    FILE* stream = nullptr;
-};
-// Creates the temporary file beside path ("wb"). 1, or 0 after a message.
-int BeginSafeFile(SafeFile* file, const char* path);
-// Flushes, syncs, closes and renames the file over its path. 1, or 0 after
-// a message (the temporary file is removed, path is untouched).
-int CommitSafeFile(SafeFile* file);
-// While set, CommitSafeFile renames without syncing each file: a batch of
-// many small files is synced once at its end (SyncSafeFileBatch).
-extern int gSafeFileBatch;
-// Ends a batch: everything written is synced, then the folder. 1 or 0.
-int SyncSafeFileBatch(const char* folder);
-// Closes and removes the temporary file; path is untouched.
-void AbandonSafeFile(SafeFile* file);
-// Writes bytes as the whole new content of path through a SafeFile. 1, or
-// 0 after a message (path untouched).
-int WriteFileSafely(const char* path, const std::vector<uint8_t>& bytes);
-// Copies the file at source whole to target through a SafeFile. 1 or 0.
-int CopyFileSafely(const char* source, const char* target);
-// Creates an empty private file beside path under a hidden unique name
-// (".NAME.XXXXXX.EXT") for another program to write; its path, or "" after
-// a message.
-std::string ReserveFileBeside(const char* path);
-// Syncs the file at tempPath, gives it path's mode and renames it over
-// path. 1, or 0 after a message (tempPath removed, path untouched).
-int CommitBuiltFile(const char* tempPath, const char* path);
-// The names of the level group at the marker levelName (the marker, then
-// the level lumps after it) in the WAD file at path. 1, or 0 with the
-// reason when the file is not a whole WAD (directory and every lump inside
-// the file) or holds no such level.
-int ReadWadLevelGroup(const char* path, const char* levelName, std::vector<std::string>* names, std::string* reason);
-// 1 when the node builder's output is a whole WAD holding the level
-// levelName with every level lump of the builder's input; else 0 with the
-// reason.
-int CheckBuiltLevel(const char* output, const char* input, const char* levelName, std::string* reason);
-// path with the extension of its file name (not of a folder, nor a dot
-// file's leading dot) replaced by extension (".BAK", ".BKP"), or extension
-// appended when it has none.
-std::string ReplaceFileExtension(const char* path, const char* extension);
 
 // --- the level lumps ---
 

@@ -10,6 +10,7 @@
 #include "core/filechoosers.h"
 #include "core/fileio.h"
 #include "core/levelsave.h"
+#include "core/savefile.h"
 #include "core/lumps.h"
 #include "core/projectwads.h"
 #include "core/savegate.h"

@@ -9,6 +9,8 @@
 #include "core/lumps.h"
 #include "core/wad.h"
 #include "common/messages.h"
+#include "common/msglog.h"
+#include "common/msgdialog.h"
 
 namespace {
 

@@ -15,7 +15,8 @@
 #include "common/appstate.h"
 #include "common/controlsettings.h"
 #include "common/messages.h"
-#include "common/utils.h"
+#include "common/msgdialog.h"
+#include "common/utils_window.h"
 
 int32_t gMoveReference[2];
 

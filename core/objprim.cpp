@@ -15,6 +15,7 @@
 #include "common/gdires.h"
 #include "common/progress.h"
 #include "common/utils.h"
+#include "common/utils_window.h"
 #include "platform/window.h"
 
 ObjectHooks gObjectHooks;

@@ -12,7 +12,7 @@
 #include "core/gamedefs_text.h"
 #include "core/memory.h"
 #include "common/controlfile.h"
-#include "common/messages.h"
+#include "common/msgdialog.h"
 #include "common/programdir.h"
 #include "common/utils.h"
 

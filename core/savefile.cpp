@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "core/coresettings.h"
-#include "core/levelsave.h"
+#include "core/savefile.h"
 #include "common/messages.h"
 
 namespace {

@@ -9,6 +9,7 @@
 #include "core/coresettings.h"
 #include "core/gamedefs.h"
 #include "core/levelsave.h"
+#include "core/savefile.h"
 #include "core/projectwads.h"
 #include "core/lumpexport.h"
 #include "core/lumps.h"
@@ -16,6 +17,7 @@
 #include "core/wadchoosers.h"
 #include "common/lockfile.h"
 #include "common/messages.h"
+#include "common/msgdialog.h"
 #include "common/programdir.h"
 
 uint16_t gSaveInProgress = 0;

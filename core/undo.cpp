@@ -8,7 +8,7 @@
 #include "core/wad.h"
 #include "common/appstate.h"
 #include "common/controlsettings.h"
-#include "common/utils.h"
+#include "common/utils_window.h"
 
 ObjectSet gUndoStack[UNDO_PLACES];
 int32_t gUndoTop = -1;

@@ -16,6 +16,7 @@
 #include "core/undo.h"
 #include "core/wadread.h"
 #include "common/messages.h"
+#include "common/msgdialog.h"
 
 WadSlot gWadSlots[WAD_SLOT_TABLE_SIZE];
 int32_t gWadSlotCount = WAD_SLOT_LIMIT;

@@ -148,12 +148,3 @@ int IsFileInUse(char* path, int warn, int clearOnUse);
 // owner; else appended while fewer than 199 are listed. Returns the list
 // index or -1 when the list is full.
 int AddLevelListEntry(const char* name, int16_t ownerSlot);
-
-// --- the questions before the level's changes are lost ---
-
-// 1 when the level has no changes; else asks whether to go on with action
-// (or without one). Returns 1 to continue, 0 to stop.
-int ConfirmDiscardChanges(HWND owner, const char* action);
-// 1 when neither change counter of the level is set; else asks "File has
-// been modified. Save Changes?" and returns IDYES, IDNO or IDCANCEL.
-int AskSaveChanges(HWND owner);

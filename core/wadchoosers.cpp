@@ -13,6 +13,7 @@
 #include "platform/filedialog.h"
 #include "common/filedialogs.h"
 #include "common/messages.h"
+#include "common/msgdialog.h"
 #include "common/openpreview.h"
 #include "common/programdir.h"
 #include "common/utils.h"

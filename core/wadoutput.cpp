@@ -10,6 +10,7 @@
 #include "core/coresettings.h"
 #include "core/fileio.h"
 #include "core/lumps.h"
+#include "core/savefile.h"
 
 int BeginWadOutput(WadOutput* out, const char* path, const char* magic)
 {

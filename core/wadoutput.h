@@ -16,7 +16,7 @@
 #include <cstdio>
 #include <vector>
 
-#include "core/levelsave.h"
+#include "core/savefile.h"
 #include "core/wad.h"
 #include "platform/wintypes.h"
 

@@ -5,11 +5,13 @@
 
 #include "common/appstate.h"
 #include "common/messages.h"
+#include "common/msgdialog.h"
 #include "core/coresettings.h"
 #include "core/objprim.h"
 #include "core/undo.h"
 #include "core/wad.h"
 #include "edittools/splitops.h"
+#include "edittools/addobject.h"
 #include "mapview/mapview.h"
 
 // A new sector, a copy of the current one (or the defaults).

@@ -10,6 +10,7 @@
 #include "common/controltexture.h"
 #include "common/inputdialogs.h"
 #include "common/messages.h"
+#include "common/msgdialog.h"
 #include "core/coresettings.h"
 #include "core/iwad.h"
 #include "core/wad.h"

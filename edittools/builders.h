@@ -1,6 +1,7 @@
 // builders.h - turning plain geometry into working structures: a door from
 // a sector or from four linedefs, a lift from a sector, stairs between two
-// linedefs. Doom-format levels get the Doom specials, Hexen-format levels
+// linedefs (the door from four linedefs and the stairs are declared in
+// edittools/builders_lines.h). Doom-format levels get the Doom specials, Hexen-format levels
 // (gMapFormat 4) the Hexen specials with speed and delay arguments.
 //
 // DESIGN NOTES
@@ -26,15 +27,6 @@ int MakeDoorFromSector(HWND window, uint32_t door);
 // tags it with the free tag and gives the faces special 62 (88 towards the
 // top). Returns 1 when built, 0 when refused.
 int MakeLiftFromSector(HWND window, uint32_t lift);
-
-// "Make door from 4 Linedefs": two faces drawn counter-clockwise and two
-// edges clockwise, each face meeting an edge at the end of both lines,
-// around a new door sector. Returns 1 when built, 0 when refused.
-int MakeDoorFromLineDefs(HWND window, const IndexNode* first);
-// "Make Stairs from 2 Linedefs": steps between two linedefs of one sector,
-// cut into gStairStepCount pieces; the selection becomes the new lines.
-// Returns 1 when built, 0 when refused.
-int MakeStairs(HWND window, IndexNode** selection);
 
 // A linedef (not the newest one) joining a and b either way, or -1; *outSector
 // gets its front side's sector, or its back side's when that exists and

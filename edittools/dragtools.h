@@ -1,6 +1,7 @@
 // dragtools.h - the two drags of the map: moving the selection (or the
 // object under the pointer) with the right button held, and moving the view
-// in the map drag mode; and the rotate and scale tool with the thing turn.
+// in the map drag mode. The rotate and scale tool with the thing turn is in
+// edittools/rotatetool.h.
 //
 // DESIGN NOTES
 // - The object drag and the rotate tool take one undo snapshot at their
@@ -31,14 +32,3 @@ void ShowDragToolHelp(HWND window);
 // the middle button, both buttons or Esc.
 void RunDragMapMode(HWND window);
 void ShowDragMapHelp(HWND window);
-
-// Rotates and scales the listed objects of mode (2 linedefs, 4 vertexes, 8
-// sectors) about their centre; first 1 for the outer call. 1 accepted, 0
-// cancelled or nothing to turn.
-int RunRotateTool(HWND window, uint16_t mode, IndexNode** list, uint16_t first);
-// One input step: 0 nothing changed, 1 changed, 2 accept, 3 cancel.
-int RotateToolStep(HWND window, HDC dc, int key, UINT message, uint16_t* buttons, int32_t* lastX, int32_t* lastY,
-                   uint16_t mode, int16_t* angle, double* scale);
-void ShowRotateToolHelp(HWND window);
-// Turns the selected things (or the current thing) by direction x 45 degrees.
-void RotateSelectedThings(HWND window, int direction);

@@ -13,6 +13,7 @@
 #include "core/wad.h"
 #include "core/objprim.h"
 #include "edittools/linedraw.h"
+#include "edittools/drawsectors.h"
 #include "edittools/names.h"
 
 namespace {

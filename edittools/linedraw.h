@@ -2,7 +2,8 @@
 // or linedef under the pointer) and join them with new linedefs; a right
 // click closes the drawing, Insert closes it with one-sided lines, Esc ends
 // it without the closing line; then the drawn lines get their sidedefs and
-// sectors. Also the outline drawers of the shape tools and the select box.
+// sectors (edittools/drawsectors.h). Also the outline drawers of the shape
+// tools and the select box.
 //
 // DESIGN NOTES
 // - One undo snapshot per polyline, taken at its first click: one Undo
@@ -41,17 +42,6 @@ void RunLineDrawTool(HWND window, ObjectSet* level);
 // finishes without the closing line.
 void LineDrawStep(HWND window, HDC dc, int mode);
 void ShowLineDrawHelp(HWND window);
-
-// Gives sides and sectors to the lines of gSelection (see the notes). outer:
-// the sector the drawing began in (-1 unknown); crossings: crossings cut
-// and lines split while drawing; the box: the clicked points' bounds;
-// twoSided: old one-sided lines that got a second side.
-void BuildSectorsFromDrawnLines(HWND window, uint16_t mode, int32_t outer, int32_t crossings, int32_t minX,
-                                int32_t maxX, int32_t minY, int32_t maxY, const IndexNode* twoSided);
-// Wall textures of drawn lines: one-sided lines keep their middle (the
-// default for "-"); two-sided ones show uppers and lowers only where the
-// heights differ (no upper between two sky ceilings), middles "-".
-void SetDrawnLineTextures(const IndexNode* lines);
 
 // Outline drawers (screen drawing of map points, exclusive-or variants).
 void DrawPolygonShape(HDC dc, HPEN pen, int32_t cx, int32_t cy, int16_t sides, int16_t radius, int16_t angle);

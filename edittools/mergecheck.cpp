@@ -13,6 +13,8 @@
 #include "common/controltexture.h"
 #include "mapview/inputpoll.h"
 #include "common/messages.h"
+#include "common/msglog.h"
+#include "common/msgdialog.h"
 #include "common/progress.h"
 #include "core/coresettings.h"
 #include "core/locate.h"

@@ -35,3 +35,8 @@ int SplitAtIntersections(uint32_t L);
 // The crossing of L's line with the line p1-p2 (rounded when asked); 0 when
 // they share an end point or are parallel, else 1.
 int IntersectLines(uint32_t L, Vertex p1, Vertex p2, Vertex* out, uint16_t rounding);
+
+// Merges the listed vertexes into the first listed one (at least 2, else
+// the "Select" refusal); a linedef joining two listed vertexes goes with
+// them. The list is freed.
+void MergeSelectedVertices(IndexNode** list);

@@ -10,6 +10,7 @@
 #include "common/appstate.h"
 #include "common/controlsettings.h"
 #include "common/messages.h"
+#include "common/msgdialog.h"
 #include "core/coresettings.h"
 #include "core/gamedefs.h"
 #include "core/objcmds.h"

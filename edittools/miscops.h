@@ -1,6 +1,7 @@
-// miscops.h - the Misc operations (F8) on the selection and the small
-// routines they share with the other tools: the selection-count check,
-// sector and vertex merges, distributing heights and light, renumbering,
+// miscops.h - the Misc operations (F8) on the selection (run through
+// edittools/miscrun.h) and the small routines they share with the other
+// tools: the selection-count check, sector merges (the vertex merge is in
+// edittools/mergecheck.h), distributing heights and light, renumbering,
 // swapping and flipping linedefs, mirroring a copied set, tracking what a
 // paste added and rotating a point.
 //
@@ -19,13 +20,6 @@
 #include "core/objects.h"
 #include "platform/wintypes.h"
 
-// Misc operation (1 to 11) of a command id in an edit mode; 0 for none.
-int MiscOperationFromCommand(uint16_t editMode, int id);
-// Runs Misc operation op of the edit mode on the list (gSelection, with the
-// current object pushed when it was empty): the undo snapshot first, the
-// count checks, the operation. Returns 0.
-int RunMiscOperation(HWND window, IndexNode** list, int op);
-
 // Counts the list and reports its first and last values (left alone for an
 // empty list; count 0). exact: the count must equal n, else at least n. On
 // refusal shows "Select exactly %d %ss" / "Select at least %d %ss" in the
@@ -43,11 +37,6 @@ void DistributeThingHeights(const IndexNode* first);
 // The first listed sector takes over every sidedef of the other listed
 // sectors (which stay, unreferenced). The target leaves the list.
 void MergeSelectedSectors(IndexNode** list);
-
-// Merges the listed vertexes into the first listed one (at least 2, else
-// the "Select" refusal); a linedef joining two listed vertexes goes with
-// them. The list is freed.
-void MergeSelectedVertices(IndexNode** list);
 
 // The selected objects become numbers 0, 1, 2 ... in the order they were
 // selected, the others keep their order behind them; sidedefs follow the

@@ -3,7 +3,7 @@
 #pragma once
 #include <cstdint>
 
-#include "common/messages.h"
+#include "common/msgdialog.h"
 
 constexpr uint16_t MSGW_ERROR_CENTERED = uint16_t(MSGW_ERROR) | uint16_t(MSGW_CENTER_LINES);
 constexpr uint16_t MSGW_WARN_CENTERED = uint16_t(MSGW_WARN) | uint16_t(MSGW_CENTER_LINES);

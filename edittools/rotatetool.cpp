@@ -18,6 +18,7 @@
 #include "mapview/statusbar.h"
 #include "core/undo.h"
 #include "edittools/dragtools.h"
+#include "edittools/rotatetool.h"
 #include "edittools/mergecheck.h"
 #include "edittools/miscops.h"
 #include "edittools/toolframe.h"

@@ -1,8 +1,8 @@
 // shapes.h - the closed shapes of the rectangle and polygon tools: rooms in
 // the void, inner sectors, pillars and themed inner sectors (pools,
 // pedestals, light boxes, windows, teleport pads) and door frames, built
-// from the shape's points in the tool point list; and the two interactive
-// tools that size and place them.
+// from the shape's points in the tool point list. The two interactive tools
+// that size and place them are in edittools/shapetools.h.
 //
 // DESIGN NOTES
 // - A shape inside a sector runs counter-clockwise with its first sidedefs
@@ -82,21 +82,6 @@ struct DomeSpecs {
 // would have nothing to close them.
 int BuildDomeShape(HWND window, int n, int32_t cx, int32_t cy, const DomeSpecs& dome);
 int BuildRectangleShape(HWND window, int themeArg, int16_t depth);
-
-// The interactive tools (theme argument as above): the shape follows the
-// pointer, the first left click starts sizing it, the next (or Enter)
-// builds it; with "Tool Continue" the next shape follows. The values are
-// read at the start and the last shape's written back.
-void RunPolygonTool(HWND window, int themeArg, int16_t* sides, int16_t* radius, int16_t* depth, int16_t* angle,
-                    const DomeSpecs* dome = nullptr);
-void RunRectangleTool(HWND window, int themeArg, int16_t* width, int16_t* length, int16_t* depth, int16_t* angle);
-// The shape tools' size label "a x b" beside the pointer, drawn by XOR:
-// mode 2 shows it anew (the caller has taken the old one away), 1 takes a
-// shown label away and drops it, 3 drops it without drawing (the map was
-// redrawn under it), 0 forgets it.
-void DrawShapeSizeLabel(HDC dc, int a, int b, int mode);
-void ShowPolygonToolHelp(HWND window);
-void ShowRectangleToolHelp(HWND window);
 
 // Heights are 16-bit in the level: a sum past the edge stays at it.
 inline int16_t ClampShapeHeight(int32_t v) { return (int16_t)(v < -32768 ? -32768 : v > 32767 ? 32767 : v); }

@@ -17,6 +17,7 @@
 #include "edittools/linedraw.h"
 #include "edittools/placeloop.h"
 #include "edittools/shapes.h"
+#include "edittools/shapetools.h"
 #include "edittools/toolframe.h"
 #include "mapview/dragoutline.h"
 #include "mapview/mapdraw.h"

@@ -32,12 +32,6 @@ int SplitSectorBetweenVertices(HWND window, uint32_t a, uint32_t b, uint16_t und
 // old end first, L itself last), or null with "Steps are too small %d".
 // The list belongs to this module and lives until the next call.
 IndexNode* SplitLineDefIntoSteps(uint32_t L, int16_t n);
-// The Add command (Ins) in sectors mode (a new sector, a copy of current
-// after "Create a Sector ?"), linedefs mode (a new sector for the selected
-// linedefs' sides; shift: a copy of the old sector for its matching sides)
-// and vertexes mode (two vertexes: a line, splitting the sector when asked).
-// Returns the new current object (current when none was made).
-int32_t AddObjectInMode(HWND window, uint16_t mode, int32_t current, int shift, IndexNode** selection);
 // The length of linedef L truncated toward zero.
 int32_t GetLineDefLengthInt(uint32_t L);
 // End minus start of linedef L: x for axis 1, else y.

@@ -9,7 +9,7 @@
 #include "common/gdidraw.h"
 #include "common/gdires.h"
 #include "mapview/inputpoll.h"
-#include "common/messages.h"
+#include "common/msgdialog.h"
 #include "mapview/viewstate.h"
 #include "core/locate.h"
 #include "core/wad.h"

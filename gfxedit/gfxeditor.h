@@ -1,7 +1,6 @@
 // gfxeditor.h - the graphics editor's windows and commands: the main
-// window with its side panel, the drawing window, the lists of the loaded
-// PWADs' pictures and flats, opening a lump for painting and saving it in
-// place or as a one-lump PWAD.
+// window with its side panel and the drawing window, and the editor's state
+// shared with the lump lists, opening and saving of gfxedit/gfxsave.h.
 //
 // DESIGN NOTES
 // - The document, its view and the pixel routines are gfxdoc.h's; this
@@ -66,42 +65,11 @@ LRESULT DrawingWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lPara
 void HandleGraphicsEditorCommand(HWND window, int id, HWND control, int notification);
 void HandleGraphicsEditorKey(HWND window, int key, int repeat);
 
-// Lists the loaded PWADs' pictures and flats; 1 when any was found.
-int BuildPictureLists(HWND window);
-void FillPictureList(HWND list);
-void FreePictureLists();
 // The name box's text chooses the listed lump: while the box has the
 // focus the lump of that name, else the first beginning with it; without
 // the focus the list's own choice. The preview follows.
 void SelectPictureByName(const char* text);
 extern int32_t gGfxNameEditFocused;  // the name box has the focus
-// The listed lump at list position `position` named `name`, or null.
-const GfxListEntry* FindListEntry(int32_t position, const char* name);
-// Opens the lump gGfxLumpIndex for painting; 1 when open.
-int EditSelectedLump(HWND window);
-// "Save" and "Save as" of the open image; 1 when written.
-int SaveImageInPlace(HWND window);
-int SaveImageAs(HWND window);
-// The bytes of the open image as its lump: an encoded Doom picture, or the
-// raw pixel rows.
-std::vector<uint8_t> BuildImageLumpBytes();
-// Writes path as a PWAD of the one lump (a temporary file renamed over it).
-int WriteOneLumpPwad(const char* path, const char* name, const std::vector<uint8_t>& lump);
-// 1 for the flat sides 64, 128, ... 2048.
-int IsLegalFlatSize(int32_t n);
-// A Doom picture of empty columns.
-std::vector<uint8_t> BlankPictureBytes(int16_t width, int16_t height, int16_t left, int16_t top);
-// "New Blank Texture": asks flat or picture and its size, writes it as a
-// one-lump PWAD added to the project; 1 with the lump's name in name (9).
-int BlankDib(HWND owner, char* name);
-// "Change Size" of the listed picture gGfxLumpIndex: new offsets are
-// written into its header in place (0); a new size is written stretched
-// as a new one-lump PWAD (1).
-int ChangeDib(HWND owner);
-// "OPEN Texture/Flat": a further PWAD of graphics (never one with a level).
-int OpenGraphicsPwad(HWND owner);
-// 1 when the index is among the pixels of the picture's posts.
-int PictureUsesColor(const uint8_t* bytes, int32_t size, int index);
 // The pointer of a message (of any window) in drawing-window coordinates.
 POINT DrawingPoint(const MSG& msg);
 // Takes a drawing-window point as the pointer pixel when it lies on the

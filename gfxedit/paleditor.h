@@ -1,6 +1,7 @@
 // paleditor.h - the PLAYPAL and COLORMAP editor: a modeless dialog with a
 // 16 x 16 colour grid, colour adjustments by trackbar, up-down or edit, the
-// colormap mode, the generators and the save into a PWAD.
+// colormap mode, the generators (gfxedit/palgen.h) and the save into a
+// PWAD (gfxedit/palsave.h).
 //
 // DESIGN NOTES
 // - Both lumps are read whole into gPlaypalData / gColormapData
@@ -63,25 +64,3 @@ void RefreshPaletteEditor(HWND dlg);
 void SelectPaletteCell(HWND grid, int x, int y, int key);
 void PaintPaletteGrid(HWND grid);
 void ShowPaletteCellInfo(HWND dlg);
-
-// --- generators ---
-// Map m of COLORMAP: each edited colour's nearest entry of target.
-void BuildColormapRow(int32_t m, const uint8_t target[768]);
-// Grey level of a colour: (77 r + 154 g + 25 b) >> 8.
-int GreyLevel(int r, int g, int b);
-void EditPaletteColor(HWND dlg);
-void MakePaletteGradient(HWND dlg);
-void MakeGrayscalePaletteStandard(HWND dlg);
-void MakeGrayscalePaletteDoom(HWND dlg);
-void MakeGrayscaleColormap(HWND dlg);
-void CreateColormaps32(HWND dlg);
-void GetPaletteFromPicture(HWND dlg);
-void ListDuplicateColors(HWND dlg);
-
-// --- save ---
-// Writes the edited lumps into a PWAD the user chooses; 1 written, else 0.
-int SavePaletteLumps(HWND dlg);
-// Writes the lumps into path (an existing PWAD rewritten with every other
-// lump kept and its old file left as the ".BAK" beside it, or a new PWAD);
-// 1 written, 0 after a message with nothing changed.
-int WritePaletteLumps(HWND dlg, const char* path, int exists);

@@ -7,9 +7,12 @@
 #include <cstring>
 
 #include "common/messages.h"
+#include "common/msglog.h"
+#include "common/msgdialog.h"
 #include "common/openpreview.h"
 #include "core/filechoosers.h"
 #include "gfxedit/paleditor.h"
+#include "gfxedit/palgen.h"
 #include "gfxedit/palstate.h"
 #include "gfxedit/pickers.h"
 #include "pictures/colormatch.h"

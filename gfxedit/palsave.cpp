@@ -13,13 +13,13 @@
 #include "common/messages.h"
 #include "common/progress.h"
 #include "core/fileio.h"
-#include "core/levelsave.h"
 #include "core/lumps.h"
 #include "core/projectwads.h"
 #include "core/wadchoosers.h"
 #include "core/wadoutput.h"
 #include "core/wadread.h"
 #include "gfxedit/paleditor.h"
+#include "gfxedit/palsave.h"
 #include "gfxedit/palstate.h"
 
 int WritePaletteLumps(HWND dlg, const char* path, int exists)

@@ -9,7 +9,7 @@
 #include "common/appstate.h"
 #include "common/controlproject.h"
 #include "common/dlgutils.h"
-#include "common/messages.h"
+#include "common/msgdialog.h"
 #include "common/programdir.h"
 #include "common/smalldialogs.h"
 #include "core/coresettings.h"

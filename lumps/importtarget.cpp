@@ -6,6 +6,7 @@
 #include <string>
 
 #include "common/messages.h"
+#include "common/msgdialog.h"
 #include "core/fileio.h"
 #include "core/lumps.h"
 #include "core/wad.h"

@@ -12,6 +12,7 @@
 #include "common/controldisplay.h"
 #include "common/gdires.h"
 #include "common/messages.h"
+#include "common/msgdialog.h"
 #include "common/lebytes.h"
 #include "core/fileio.h"
 #include "core/lumps.h"
@@ -21,6 +22,7 @@
 #include "pictures/picfiles.h"
 #include "pictures/piclumps.h"
 #include "pictures/textables.h"
+#include "pictures/texchecks.h"
 
 namespace {
 

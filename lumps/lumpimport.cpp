@@ -13,12 +13,14 @@
 #include "common/controldisplay.h"
 #include "common/controlsettings.h"
 #include "common/messages.h"
+#include "common/msglog.h"
+#include "common/msgdialog.h"
 #include "common/progress.h"
 #include "common/utils.h"
 #include "common/lebytes.h"
 #include "core/fileio.h"
 #include "core/iwad.h"
-#include "core/levelsave.h"
+#include "core/savefile.h"
 #include "core/lumps.h"
 #include "core/wad.h"
 #include "core/wadread.h"
@@ -30,7 +32,8 @@
 #include "mapview/statusbar.h"
 #include "pictures/lumpkinds.h"
 #include "pictures/picfiles.h"
-#include "pictures/textables.h"
+#include "pictures/picexport.h"
+#include "pictures/texchecks.h"
 
 std::vector<ImportSourceRow> gImportSources;
 int32_t gImportSourceRow = -1;

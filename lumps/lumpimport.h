@@ -107,8 +107,3 @@ int32_t CheckPnamesInWads(const char* mainWad, const char* targetPath, const Lum
 // "Verify Pnames" of the open target against mainWad. 1 when the reports
 // were written.
 int VerifyImportPnames(HWND owner, const char* mainWad);
-
-intptr_t LumpImportDlgProc(HWND dlg, UINT message, WPARAM wParam, LPARAM lParam);
-LRESULT LumpImportClassProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
-// The dialog (F7, "Merge-Import any Files").
-void RunLumpImportDialog(HWND owner);

@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "common/utils.h"
+#include "common/utils_window.h"
 #include "platform/dialog.h"
 #include "platform/window.h"
 

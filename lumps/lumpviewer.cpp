@@ -12,6 +12,7 @@
 #include "common/gdires.h"
 #include "common/messages.h"
 #include "common/utils.h"
+#include "common/utils_window.h"
 #include "core/fileio.h"
 #include "core/lumps.h"
 #include "core/wad.h"

@@ -24,3 +24,8 @@ int ReadPreviewWad(const char* path, int64_t fileSize);
 int PreviewItemOf(const char* name);
 // Frees the listed WAD's directory and closes its stream.
 void CloseOpenPreviewWad();
+// The open dialog's status line (static 1169, with the project name in
+// 1168); nothing when no such dialog is open.
+void SetOpenPreviewCaption(const char* text);
+// The open dialog's two statics (null when it is closed).
+extern HWND gOpenPreviewProjectStatic, gOpenPreviewStatusStatic;

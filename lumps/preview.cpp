@@ -23,6 +23,7 @@
 #include "core/memory.h"
 #include "lumps/soundplay.h"
 #include "lumps/thumbnail.h"
+#include "lumps/openhook.h"
 #include "pictures/lumpkinds.h"
 #include "pictures/picboxes.h"
 #include "pictures/picdisplay.h"

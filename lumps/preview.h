@@ -70,8 +70,3 @@ int ReadSoundFormat(FILE* stream, const char* path, int32_t offset, int32_t size
 int DrawGameTitlePicture(HWND window, HDC dc);
 // Destroys *window when set and clears it.
 void DestroyWindowIfOpen(HWND* window);
-// The open dialog's status line (static 1169, with the project name in
-// 1168); nothing when no such dialog is open.
-void SetOpenPreviewCaption(const char* text);
-// The open dialog's two statics (null when it is closed).
-extern HWND gOpenPreviewProjectStatic, gOpenPreviewStatusStatic;

@@ -14,6 +14,7 @@
 #include "common/gdires.h"
 #include "common/messages.h"
 #include "common/utils.h"
+#include "common/utils_window.h"
 #include "core/wad.h"
 #include "lumps/lumpviewer.h"
 #include "mapview/mapdraw.h"

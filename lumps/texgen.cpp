@@ -18,7 +18,6 @@
 #include "common/lebytes.h"
 #include "core/fileio.h"
 #include "core/iwad.h"
-#include "core/levelsave.h"
 #include "core/lumps.h"
 #include "core/memory.h"
 #include "core/projectwads.h"
@@ -27,6 +26,7 @@
 #include "core/wadread.h"
 #include "pictures/lumpkinds.h"
 #include "pictures/picfiles.h"
+#include "pictures/picexport.h"
 #include "pictures/piclumps.h"
 #include "pictures/textables.h"
 

@@ -6,6 +6,7 @@
 #include <strings.h>
 
 #include "common/messages.h"
+#include "common/msglog.h"
 #include "common/lebytes.h"
 #include "core/iwad.h"
 

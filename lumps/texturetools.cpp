@@ -13,6 +13,7 @@
 #include "common/dlgutils.h"
 #include "common/filedialogs.h"
 #include "common/messages.h"
+#include "common/msgdialog.h"
 #include "core/lumps.h"
 #include "lumps/lumprename.h"
 #include "pictures/browser.h"

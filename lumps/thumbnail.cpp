@@ -16,6 +16,7 @@
 #include "core/memory.h"
 #include "core/wad.h"
 #include "lumps/preview.h"
+#include "lumps/openhook.h"
 #include "mapview/view.h"
 
 namespace {

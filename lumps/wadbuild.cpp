@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "common/messages.h"
+#include "common/msgdialog.h"
 #include "common/progress.h"
 #include "common/lebytes.h"
 #include "core/coresettings.h"
@@ -15,6 +16,7 @@
 #include "core/gamedefs.h"
 #include "core/lumps.h"
 #include "core/wadchoosers.h"
+#include "core/savefile.h"
 
 static constexpr uint32_t WAD_FILTER = 1712;
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "common/messages.h"
+#include "common/msgdialog.h"
 #include "common/progress.h"
 #include "core/coresettings.h"
 #include "core/iwad.h"

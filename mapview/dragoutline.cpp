@@ -16,7 +16,7 @@
 #include "mapview/mapprims.h"
 #include "common/gdires.h"
 #include "mapview/inputpoll.h"
-#include "common/utils.h"
+#include "common/utils_window.h"
 #include "mapview/viewstate.h"
 #include "core/gamedefs.h"
 #include "core/wad.h"

@@ -6,7 +6,7 @@
 #include "common/appstate.h"
 #include "common/controlsettings.h"
 #include "mapview/inputpoll.h"
-#include "common/utils.h"
+#include "common/utils_window.h"
 #include "mapview/viewstate.h"
 #include "mapview/statusbar.h"
 #include "core/wad.h"

@@ -14,6 +14,7 @@
 #include "common/messages.h"
 #include "mapview/viewstate.h"
 #include "core/gamedefs.h"
+#include "core/gametables.h"
 #include "core/iwad.h"
 #include "core/locate.h"
 #include "core/objects.h"

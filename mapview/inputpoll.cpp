@@ -8,7 +8,7 @@
 #include "common/controlsettings.h"
 #include "platform/resources.h"
 #include "common/messages.h"
-#include "common/utils.h"
+#include "common/utils_window.h"
 
 int32_t gMouseX, gMouseY;
 POINT gCursorScreenPos;

@@ -11,7 +11,7 @@
 #include "common/controlsettings.h"
 #include "common/gdires.h"
 #include "mapview/viewstate.h"
-#include "common/utils.h"
+#include "common/utils_window.h"
 #include "core/lumps.h"
 #include "core/memory.h"
 #include "core/wad.h"

@@ -10,7 +10,7 @@
 #include "common/gdires.h"
 #include "common/inputdialogs.h"
 #include "mapview/inputpoll.h"
-#include "common/utils.h"
+#include "common/utils_window.h"
 #include "mapview/viewstate.h"
 #include "core/locate.h"
 #include "mapview/statusbar.h"

@@ -4,7 +4,7 @@
 #include "common/dialoghooks.h"
 #include "common/dlgutils.h"
 #include "common/inputdialogs.h"
-#include "common/messages.h"
+#include "common/msgdialog.h"
 #include "core/iwad.h"
 #include "platform/dialog.h"
 

@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "common/controlsettings.h"
-#include "common/messages.h"
+#include "common/msgdialog.h"
 #include "objedit/objedithooks.h"
 #include "platform/resources.h"
 #include "platform/window.h"

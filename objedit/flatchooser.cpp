@@ -9,7 +9,7 @@
 #include "common/controlsettings.h"
 #include "common/dlgutils.h"
 #include "common/gdires.h"
-#include "common/utils.h"
+#include "common/utils_window.h"
 #include "core/lumps.h"
 #include "core/namelists.h"
 #include "core/wad.h"

@@ -7,7 +7,7 @@
 #include "common/controlsettings.h"
 #include "common/inputdialogs.h"
 #include "common/messages.h"
-#include "common/utils.h"
+#include "common/utils_window.h"
 #include "core/gamedefs.h"
 #include "core/iwad.h"
 #include "core/wad.h"

@@ -15,7 +15,7 @@
 #include "core/wad.h"
 #include "edittools/names.h"
 #include "objedit/editshared.h"
-#include "objedit/linedit.h"
+#include "objedit/linedata.h"
 
 namespace {
 

@@ -19,6 +19,7 @@
 #include "objedit/editshared.h"
 #include "objedit/hexenargs.h"
 #include "objedit/linedit.h"
+#include "objedit/linedata.h"
 #include "objedit/walltex.h"
 #include "objedit/sectoredit.h"
 #include "objedit/thingedit.h"

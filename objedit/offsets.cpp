@@ -6,7 +6,7 @@
 
 #include "common/controlsettings.h"
 #include "common/inputdialogs.h"
-#include "common/utils.h"
+#include "common/utils_window.h"
 #include "mapview/statusbar.h"
 #include "core/undo.h"
 #include "core/wad.h"

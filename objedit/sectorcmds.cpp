@@ -8,6 +8,7 @@
 #include "common/controltexture.h"
 #include "common/inputdialogs.h"
 #include "common/messages.h"
+#include "common/msgdialog.h"
 #include "mapview/viewstate.h"
 #include "core/objects.h"
 #include "mapview/statusbar.h"

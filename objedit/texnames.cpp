@@ -8,7 +8,7 @@
 #include <string>
 
 #include "common/controlproject.h"
-#include "common/utils.h"
+#include "common/utils_window.h"
 #include "core/iwad.h"
 #include "platform/dialog.h"
 #include "platform/window.h"

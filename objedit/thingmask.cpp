@@ -9,6 +9,7 @@
 #include "common/dialoghooks.h"
 #include "common/dlgutils.h"
 #include "common/utils.h"
+#include "common/utils_window.h"
 #include "mapview/viewstate.h"
 #include "core/iwad.h"
 #include "core/objects.h"

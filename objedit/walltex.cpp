@@ -12,7 +12,7 @@
 #include "common/gdidraw.h"
 #include "common/gdires.h"
 #include "common/messages.h"
-#include "common/utils.h"
+#include "common/utils_window.h"
 #include "core/namelists.h"
 #include "objedit/editshared.h"
 #include "objedit/texnames.h"

@@ -17,7 +17,7 @@
 #include "common/gdidraw.h"
 #include "common/gdires.h"
 #include "common/keypoll.h"
-#include "common/utils.h"
+#include "common/utils_window.h"
 #include "core/lumps.h"
 #include "core/memory.h"
 #include "core/namelists.h"

@@ -18,6 +18,7 @@
 #include "pictures/lumpkinds.h"
 #include "pictures/picdisplay.h"
 #include "pictures/picfiles.h"
+#include "pictures/picpng.h"
 #include "pictures/piclumps.h"
 #include "pictures/texdefs.h"
 #include "platform/dialog.h"

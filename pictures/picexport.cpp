@@ -10,6 +10,7 @@
 #include "core/memory.h"
 #include "pictures/picdisplay.h"
 #include "pictures/picfiles.h"
+#include "pictures/picexport.h"
 #include "pictures/piclumps.h"
 #include "common/appstate.h"
 #include "common/controldisplay.h"

@@ -21,6 +21,7 @@
 #include "common/dlgutils.h"
 #include "common/gdires.h"
 #include "common/messages.h"
+#include "common/msgdialog.h"
 #include "common/lebytes.h"
 
 HBITMAP gLoadedImageBitmap = nullptr;

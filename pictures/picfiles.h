@@ -1,7 +1,7 @@
 // picfiles.h - picture files exchanged with other programs (BMP and PCX,
-// read and written), PNG pictures stored in lumps (read through libpng),
-// the image reader's one loaded picture, and the conversion of a picture
-// file into a lump.
+// read and written) and the image reader's one loaded picture. PNG
+// pictures stored in lumps are read in pictures/picpng.h, picture files
+// converted into lumps in pictures/picexport.h.
 //
 // DESIGN NOTES
 // - The readers make an 8-bit top-down DIB section whose pixels are palette
@@ -64,29 +64,3 @@ void EncodePcxRow(const uint8_t* row, int length, uint8_t* out, int* outLength);
 HPALETTE PaletteFromDibColors(BITMAPINFO* block, uint8_t* outRgb);
 // Writes the 256 colours into the block and answers a palette of them.
 HPALETTE PaletteFromRgbTable(BITMAPINFO* block, const uint8_t* rgb);
-
-// A PNG stored in a lump: the decoded RGB rows (4 bytes a pixel, MemFree),
-// or null; *outPixels receives the 8-bit pixels in DIB rows (MemFree).
-uint8_t* PNG_WADLoad(FILE* stream, int32_t offset, int32_t size, int16_t* width, int16_t* height,
-                     int16_t* bytesPerPixel, int16_t* channels, uint8_t** outPixels);
-// The same over bytes in memory.
-uint8_t* DecodePngBytes(const uint8_t* bytes, int32_t size, int16_t* width, int16_t* height, int16_t* bytesPerPixel,
-                        int16_t* channels, uint8_t** outPixels);
-// The largest side of a PNG lump the reader takes.
-constexpr int kPngMaxSide = 8192;
-
-// Converts a BMP or PCX file into the bytes of a lump of kind (*lump) and
-// its size; 1, or 0 (the reader told why) with *lump empty.
-int ConvertPictureFile(HWND owner, const char* file, int fileKind, int32_t pictureKind, int16_t remap,
-                       std::vector<uint8_t>* lump, int16_t* outWidth, int16_t* outHeight);
-// The same from the file's bytes already read.
-int ConvertPictureBytes(HWND owner, const std::vector<uint8_t>& bytes, int fileKind, int32_t pictureKind, int16_t remap,
-                        std::vector<uint8_t>* lump, int16_t* outWidth, int16_t* outHeight);
-// Converts a BMP or PCX file into a lump of kind written at offset; 1, or 0.
-// With remap the file's colours become the nearest game colours (through
-// gImportColorMap); without it the file's indexes are taken as they are.
-int ExportDoomDIB(HWND owner, const char* file, int fileKind, int32_t pictureKind, int16_t remap, FILE* wad,
-                  int32_t offset, int32_t* outSize, int16_t* outWidth, int16_t* outHeight);
-// A graphic lump of a file as a new 8-bit DIB section, magnified; null.
-HBITMAP readgraphicDib(HWND owner, int32_t pictureKind, int16_t magnify, const char* file, int32_t offset,
-                       int32_t size);

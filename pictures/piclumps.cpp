@@ -15,7 +15,7 @@
 #include "platform/gdi.h"
 #include "common/appstate.h"
 #include "common/controldisplay.h"
-#include "common/messages.h"
+#include "common/msgdialog.h"
 #include "common/lebytes.h"
 
 int32_t gLastPictureWidth = 0, gLastPictureHeight = 0;

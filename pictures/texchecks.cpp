@@ -13,7 +13,9 @@
 #include "core/wad.h"
 #include "pictures/piclumps.h"
 #include "pictures/textables.h"
+#include "pictures/texchecks.h"
 #include "common/messages.h"
+#include "common/msglog.h"
 #include "common/progress.h"
 
 uint8_t gPaletteUse[256];

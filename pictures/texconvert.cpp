@@ -10,7 +10,7 @@
 #include <sstream>
 
 #include "core/fileio.h"
-#include "core/levelsave.h"
+#include "core/savefile.h"
 #include "core/lumps.h"
 #include "core/wadread.h"
 #include "core/wad.h"
@@ -21,6 +21,8 @@
 #include "common/controlproject.h"
 #include "common/filedialogs.h"
 #include "common/messages.h"
+#include "common/msglog.h"
+#include "common/msgdialog.h"
 #include "common/progress.h"
 #include "platform/dialog.h"
 

@@ -18,6 +18,7 @@
 #include "common/controlproject.h"
 #include "common/controlsettings.h"
 #include "common/messages.h"
+#include "common/msgdialog.h"
 
 PictureRecord* gPnames = nullptr;
 int32_t gPnamesCount = 0;

@@ -5,8 +5,10 @@
 
 #include "core/lumps.h"
 #include "pictures/texeditor.h"
+#include "pictures/texdialog.h"
 #include "common/inputdialogs.h"
 #include "common/messages.h"
+#include "common/msgdialog.h"
 #include "common/lebytes.h"
 
 TextureEditorHooks gTextureEditorHooks{};

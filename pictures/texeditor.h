@@ -1,7 +1,8 @@
-// texeditor.h - the composite texture editor: the dialog "Composite" over
-// the edit tables of textables.h, the texture form "CompositeAdd", the
-// patch name question "CompositePnameTxt", the commands that ask the user
-// and keep the dialog's lists in step, and the save into a PWAD.
+// texeditor.h - the composite texture editor over the edit tables of
+// textables.h: the commands that ask the user and keep the dialog's lists
+// in step. The dialog "Composite", the texture form "CompositeAdd" and the
+// patch name question "CompositePnameTxt" are in pictures/texdialog.h, the
+// save into a PWAD in pictures/texsave.h.
 //
 // DESIGN NOTES
 // - The commands work on gEditTexture1/2 and gEditPnames through the table
@@ -41,24 +42,6 @@ extern char gTextureTargetPath[260];
 // The dialog while it is open, else null.
 extern HWND gCompositeDialog;
 
-// Opens "Composite" over owner (the level's unsaved changes are the
-// caller's); 1 when it ran, 0 when the tables could not be loaded.
-intptr_t OpenTextureEditor(HWND owner);
-intptr_t CompositeDlgProc(HWND dlg, UINT message, WPARAM wParam, LPARAM lParam);
-intptr_t CompositeAddDlgProc(HWND dlg, UINT message, WPARAM wParam, LPARAM lParam);
-intptr_t CompositePnameTxtDlgProc(HWND dlg, UINT message, WPARAM wParam, LPARAM lParam);
-// The window procedures of the texture picture and the patch picture.
-LRESULT CompositeClass1Proc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
-LRESULT CompositeClass2Proc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
-// Draws the named texture of the tables (source 0) or gTextureWork
-// (source 1) into the rectangle and writes the dialog's texture caption.
-void DrawEditTexture(HWND window, HDC dc, const RECT* rect, const char* name, int source, int update);
-// Rebuilds the dialog's list of the selected texture's patches; 0 when the
-// texture is unknown or has none.
-int FillTexturePatchList(HWND dlg);
-// The list as the one line of the selected patch name at (x, y).
-void ShowSinglePatchLine(HWND dlg, int16_t x, int16_t y);
-
 // --- lookups on the editor's tables ---
 
 // 1 with the PNAMES index of the name; 0 for an empty or unknown name.
@@ -91,19 +74,3 @@ int SetTextureWorldScale(const char* name, uint16_t flags, uint16_t scaleX, uint
 int SetEntryWorldScale(int lump, int32_t index, uint16_t flags, uint16_t scaleX, uint16_t scaleY);
 // The number of entries whose flags changed.
 int32_t SetAllTexturesWorldFlag(uint16_t flags);
-
-// "CompositeAdd" on gTextureWork: 1 saved, 0 cancelled.
-int OpenCompositeAdd(HWND owner, const char* label, const char* title, int mode);
-// "CompositePnameTxt": 1 with the answer in name (at most maxLength).
-int AskPatchName(HWND owner, const char* prompt2, int maxLength, const char* prompt1, char* name, int upperCase);
-
-// --- saving ---
-
-// Writes the tables, and the patches of other PWADs they need, into path
-// (see the design notes): an existing file keeps its other lumps in order,
-// the tables replace theirs or are appended, then the patches. 1 when
-// written, 0 after a message (path unchanged). copied gets the number of
-// patches copied.
-int WriteEditTablesToWad(HWND owner, const char* path, int32_t* copied);
-// Asks for the target PWAD and saves into it; 1 when written.
-int SaveEditTables(HWND owner);

@@ -10,9 +10,9 @@
 #include "common/controlproject.h"
 #include "common/messages.h"
 #include "core/fileio.h"
-#include "core/levelsave.h"
+#include "core/savefile.h"
 #include "core/lumps.h"
-#include "pictures/picfiles.h"
+#include "pictures/picexport.h"
 #include "pictures/piclumps.h"
 
 WadEntry* FindEditorPatch(const char* name)

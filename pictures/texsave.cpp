@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "core/fileio.h"
-#include "core/levelsave.h"
 #include "core/lumps.h"
 #include "core/projectwads.h"
 #include "core/wad.h"
@@ -15,6 +14,7 @@
 #include "core/wadoutput.h"
 #include "core/wadread.h"
 #include "pictures/texeditor.h"
+#include "pictures/texsave.h"
 #include "common/appstate.h"
 #include "common/controlproject.h"
 #include "common/dlgutils.h"

@@ -9,6 +9,7 @@
 #include "core/lumps.h"
 #include "core/memory.h"
 #include "pictures/piclumps.h"
+#include "pictures/texchecks.h"
 #include "common/messages.h"
 #include "common/lebytes.h"
 

@@ -16,7 +16,10 @@
 #include "core/memory.h"
 #include "core/wad.h"
 #include "pictures/textables.h"
+#include "pictures/texchecks.h"
 #include "common/messages.h"
+#include "common/msglog.h"
+#include "common/msgdialog.h"
 #include "common/progress.h"
 #include "common/lebytes.h"
 

@@ -127,13 +127,3 @@ HeadlessOutcome HeadlessRun(const std::function<void()>& body);
 // Headless runs take no per-user window locks (tests run side by side), so
 // FindWindow sees no other copy unless the test says one runs.
 void HeadlessPretendOtherCopy(const char* className, int running);
-
-// ---- snapshots ---------------------------------------------------------------------------
-// Saves the window's framebuffer as a PNG file; 1, or 0 on failure.
-int SaveWindowPng(HWND hwnd, const char* path);
-// The same with the frame strip (title bar and menu row) above the client
-// area, as the desktop shows them.
-int SaveWindowFramePng(HWND hwnd, const char* path);
-// Saves / loads a framebuffer as a 24-bit PNG file; 1, or 0 on failure.
-int SaveFramebufferPng(const Framebuffer& fb, const char* path);
-int LoadFramebufferPng(const char* path, Framebuffer* fb);

@@ -18,6 +18,7 @@
 #include "platform/dialog.h"
 #include "platform/framebuffer.h"
 #include "platform/headless.h"
+#include "platform/snapshot.h"
 #include "platform/msgbox.h"
 #include "platform/printserver.h"
 #include "platform/window.h"

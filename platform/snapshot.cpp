@@ -9,6 +9,7 @@
 
 #include "platform/backend.h"
 #include "platform/headless.h"
+#include "platform/snapshot.h"
 
 namespace {
 

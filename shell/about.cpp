@@ -14,6 +14,7 @@
 #include "common/messages.h"
 #include "common/programdir.h"
 #include "common/utils.h"
+#include "common/utils_window.h"
 #include "core/iwad.h"
 #include "lumps/soundplay.h"
 #include "mapview/mapdraw.h"

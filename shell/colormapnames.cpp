@@ -11,14 +11,14 @@
 #include "common/dlgutils.h"
 #include "common/gdires.h"
 #include "common/inputdialogs.h"
-#include "common/messages.h"
-#include "common/utils.h"
+#include "common/msgdialog.h"
+#include "common/utils_window.h"
 #include "core/namelists.h"
 #include "pictures/colournames.h"
 #include "pictures/texdefs.h"
 #include "platform/dialog.h"
 #include "platform/gdi.h"
-#include "shell/options.h"
+#include "shell/colormapnames.h"
 
 namespace {
 

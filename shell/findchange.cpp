@@ -8,6 +8,7 @@
 #include "common/appstate.h"
 #include "common/inputdialogs.h"
 #include "common/messages.h"
+#include "common/msgdialog.h"
 #include "core/coresettings.h"
 #include "core/iwad.h"
 #include "core/memory.h"

@@ -12,6 +12,7 @@
 #include "common/dlgutils.h"
 #include "common/filedialogs.h"
 #include "common/messages.h"
+#include "common/msgdialog.h"
 #include "common/programdir.h"
 #include "core/fileio.h"
 #include "core/iwad.h"

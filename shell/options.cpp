@@ -24,9 +24,10 @@
 #include "common/dlgutils.h"
 #include "common/filedialogs.h"
 #include "common/messages.h"
+#include "common/msgdialog.h"
 #include "common/programdir.h"
 #include "common/smalldialogs.h"
-#include "common/utils.h"
+#include "common/utils_window.h"
 #include "core/decorate.h"
 #include "core/fileio.h"
 #include "core/gamedefs.h"
@@ -36,6 +37,7 @@
 #include "core/opt.h"
 #include "core/projectwads.h"
 #include "core/wad.h"
+#include "core/levelconfirm.h"
 #include "lumps/scriptmenu.h"
 #include "mapview/mapdraw.h"
 #include "objedit/flatchooser.h"
@@ -48,6 +50,8 @@
 #include "shell/editstart.h"
 #include "shell/menus.h"
 #include "shell/winmain.h"
+#include "shell/optionscolor.h"
+#include "shell/colormapnames.h"
 
 int16_t gSoundTestNumber = 0;
 

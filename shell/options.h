@@ -18,7 +18,6 @@ intptr_t Prop_Opt_ZoomDlgProc(HWND page, UINT message, WPARAM wParam, LPARAM lPa
 intptr_t Prop_Opt_NodeDlgProc(HWND page, UINT message, WPARAM wParam, LPARAM lParam);
 intptr_t Prop_Opt_TxtrDlgProc(HWND page, UINT message, WPARAM wParam, LPARAM lParam);
 intptr_t Prop_Opt_CheckDlgProc(HWND page, UINT message, WPARAM wParam, LPARAM lParam);
-intptr_t Prop_Opt_ColorDlgProc(HWND page, UINT message, WPARAM wParam, LPARAM lParam);
 intptr_t Prop_Opt_SoundDlgProc(HWND page, UINT message, WPARAM wParam, LPARAM lParam);
 intptr_t Prop_Opt_3DModeDlgProc(HWND page, UINT message, WPARAM wParam, LPARAM lParam);
 
@@ -33,18 +32,6 @@ void RestoreTextureControl();
 void ReadTexturePage(HWND page);
 // The Texture page fills its controls again at its next notification.
 void MarkTexturePageForRefresh();
-
-// "ChooseCOLORMAP": the project's COLORMAP name table. Always ends with 1.
-intptr_t ChooseCOLORMAPDlgProc(HWND dlg, UINT message, WPARAM wParam, LPARAM lParam);
-
-// 1 when colour number may serve the Color page's selected role: numbers
-// 56-63 for a palette-only role, 0-55 for the others; with warn a refusal
-// is explained in a box naming the number.
-int ColorRoleAllows(HWND page, int16_t number, uint16_t warn);
-// The Color page's grid of the 64 colour numbers; registered before the
-// sheet opens.
-LRESULT ColorPickClassProc(HWND grid, UINT message, WPARAM wParam, LPARAM lParam);
-void RegisterColorPickClass();
 
 // Lets the user pick another main game file for the project. The file is
 // checked to be an IWAD before anything is closed; a changed level is

@@ -12,6 +12,7 @@
 #include "common/dlgutils.h"
 #include "common/gdires.h"
 #include "common/messages.h"
+#include "common/msgdialog.h"
 #include "gfxedit/pickers.h"
 #include "mapview/mapdraw.h"
 #include "mapview/palette.h"
@@ -20,8 +21,8 @@
 #include "platform/dialog.h"
 #include "platform/gdi.h"
 #include "platform/propsheet.h"
-#include "shell/options.h"
 #include "shell/winmain.h"
+#include "shell/optionscolor.h"
 
 namespace {
 

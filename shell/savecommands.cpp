@@ -6,7 +6,7 @@
 #include "checks/repairs.h"
 #include "common/appstate.h"
 #include "common/controltexture.h"
-#include "common/messages.h"
+#include "common/msgdialog.h"
 #include "core/gamedefs.h"
 #include "core/levelsave.h"
 #include "core/lumpexport.h"

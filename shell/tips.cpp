@@ -10,7 +10,7 @@
 #include "common/controltexture.h"
 #include "common/gdires.h"
 #include "common/messages.h"
-#include "common/utils.h"
+#include "common/utils_window.h"
 #include "core/objprim.h"
 #include "core/wad.h"
 #include "mapview/mapdraw.h"

@@ -11,7 +11,7 @@
 #include "common/controlsettings.h"
 #include "common/gdires.h"
 #include "common/messages.h"
-#include "common/utils.h"
+#include "common/utils_window.h"
 #include "core/iwad.h"
 #include "lumps/soundplay.h"
 #include "mapview/inputpoll.h"

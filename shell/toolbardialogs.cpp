@@ -17,7 +17,7 @@
 #include "common/gdires.h"
 #include "common/messages.h"
 #include "common/toolcommandtable.h"
-#include "common/utils.h"
+#include "common/utils_window.h"
 #include "mapview/toolbars.h"
 #include "pictures/picdisplay.h"
 #include "shell/mainwindow.h"

@@ -3,7 +3,7 @@
 
 #include "common/appstate.h"
 #include "common/controlsettings.h"
-#include "common/utils.h"
+#include "common/utils_window.h"
 #include "core/objects.h"
 #include "mapview/statusbar.h"
 #include "core/wad.h"
@@ -12,6 +12,7 @@
 #include "edittools/selecttools.h"
 #include "objedit/shapedialogs.h"
 #include "edittools/shapes.h"
+#include "edittools/shapetools.h"
 #include "edittools/stairs.h"
 #include "mapview/inputpoll.h"
 #include "mapview/mapdraw.h"

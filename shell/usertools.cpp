@@ -12,6 +12,7 @@
 #include "common/controlproject.h"
 #include "common/inputdialogs.h"
 #include "common/messages.h"
+#include "common/msgdialog.h"
 #include "common/programdir.h"
 #include "core/coresettings.h"
 #include "core/lumps.h"

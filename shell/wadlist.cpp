@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "common/appstate.h"
-#include "common/utils.h"
+#include "common/utils_window.h"
 #include "core/projectwads.h"
 #include "platform/dialog.h"
 

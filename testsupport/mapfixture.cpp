@@ -20,6 +20,7 @@
 #include "mapview/view.h"
 #include "platform/dialog.h"
 #include "platform/headless.h"
+#include "platform/snapshot.h"
 #include "testsupport/wadfixture.h"
 
 static LRESULT TestMainProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)

@@ -19,7 +19,7 @@
 #include "testsupport/doomformat.h"
 #include "common/controldisplay.h"
 #include "common/controlproject.h"
-#include "common/messages.h"
+#include "common/msgdialog.h"
 
 void ResetPicturesForTest()
 {

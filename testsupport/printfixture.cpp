@@ -12,6 +12,7 @@
 #include "platform/backend.h"
 #include "platform/dialog.h"
 #include "platform/headless.h"
+#include "platform/snapshot.h"
 #include "platform/window.h"
 
 namespace fs = std::filesystem;

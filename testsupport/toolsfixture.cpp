@@ -19,6 +19,7 @@
 #include "mapview/palette.h"
 #include "mapview/view.h"
 #include "platform/dialog.h"
+#include "platform/snapshot.h"
 
 static LRESULT ToolTestMainProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 {

@@ -21,7 +21,6 @@
 #include "checks/errorlist.h"
 #include "checks_fixture.h"
 #include "common/controlsettings.h"
-#include "common/messages.h"
 #include "common/programdir.h"
 #include "core/gamedefs.h"
 #include "core/iwad.h"

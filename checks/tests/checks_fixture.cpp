@@ -12,7 +12,7 @@
 #include "common/controlproject.h"
 #include "common/controlsettings.h"
 #include "common/controltexture.h"
-#include "common/messages.h"
+#include "common/msgdialog.h"
 #include "common/programdir.h"
 #include "core/coresettings.h"
 #include "core/gamedefs.h"

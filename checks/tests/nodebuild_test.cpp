@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "checks/nodebuild.h"
-#include "common/messages.h"
+#include "common/msgdialog.h"
 #include "common/msgwindow.h"
 #include "common/progress.h"
 #include "core/coresettings.h"

@@ -8,7 +8,7 @@
 #include "platform/fltk/fltk_backend.h"
 #include "common/filedialogs.h"
 #include "common/inputdialogs.h"
-#include "common/messages.h"
+#include "common/msgdialog.h"
 #include "common/programdir.h"
 #include "common/smalldialogs.h"
 

@@ -15,9 +15,9 @@
 #include "common/controldefaults.h"
 #include "common/controlio.h"
 #include "common/controlsettings.h"
-#include "common/messages.h"
 #include "common/programdir.h"
 #include "common/appstate.h"
+#include "common/msglog.h"
 
 inline void CommonTestFailure(const char* text) { ADD_FAILURE() << text; }
 

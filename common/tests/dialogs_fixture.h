@@ -10,6 +10,7 @@
 #include "common/inputdialogs.h"
 #include "common/openpreview.h"
 #include "common/tests/common_fixture.h"
+#include "common/msgdialog.h"
 
 // What one message window showed.
 struct ShownMessage {

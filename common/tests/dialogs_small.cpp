@@ -5,6 +5,7 @@
 #include "common/dlgutils.h"
 #include "common/smalldialogs.h"
 #include "common/tests/dialogs_fixture.h"
+#include "common/msglog.h"
 
 namespace {
 

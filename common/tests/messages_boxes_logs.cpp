@@ -2,6 +2,7 @@
 #include <cstring>
 
 #include "common/messages.h"
+#include "common/msglog.h"
 #include "platform/resources.h"
 #include "common/tests/common_fixture.h"
 

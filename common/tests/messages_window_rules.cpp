@@ -1,5 +1,6 @@
 // The message window's kinds, captions, buttons, keys, line limits and place.
 #include "common/msgwindow.h"
+#include "common/msgdialog.h"
 
 #include <gtest/gtest.h>
 

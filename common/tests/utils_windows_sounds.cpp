@@ -3,7 +3,7 @@
 #include "platform/resources.h"
 #include "common/controlsettings.h"
 #include "common/appstate.h"
-#include "common/utils.h"
+#include "common/utils_window.h"
 #include "common/tests/common_fixture.h"
 
 class UtilsWindowTest : public CommonTest {

@@ -8,6 +8,7 @@
 #include "core/coresettings.h"
 #include "core/decorate.h"
 #include "core/gamedefs.h"
+#include "core/gametables.h"
 #include "core/gamedefs_lumps.h"
 #include "core/iwad.h"
 #include "core/lumps.h"

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/gamedefs.h"
+#include "core/gametables.h"
 #include "core/iwad.h"
 #include "core/lumps.h"
 #include "testsupport/wadfixture.h"
@@ -18,7 +19,7 @@
 #include "common/controlsettings.h"
 #include "common/programdir.h"
 #include "common/appstate.h"
-#include "common/messages.h"
+#include "common/msgdialog.h"
 
 namespace {
 

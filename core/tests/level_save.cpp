@@ -18,6 +18,7 @@
 #include "core/fileio.h"
 #include "core/levelreader.h"
 #include "core/levelsave.h"
+#include "core/savefile.h"
 #include "core/lumps.h"
 #include "core/savegate.h"
 #include "core/wad.h"

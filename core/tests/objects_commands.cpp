@@ -13,6 +13,7 @@
 #include "platform/headless.h"
 #include "level_fixture.h"
 #include "testsupport/wadfixture.h"
+#include "common/msgdialog.h"
 
 namespace {
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/gamedefs.h"
+#include "core/gametables.h"
 #include "core/iwad.h"
 #include "core/opt.h"
 #include "platform/headless.h"
@@ -16,7 +17,7 @@
 #include "common/controlproject.h"
 #include "common/programdir.h"
 #include "common/appstate.h"
-#include "common/messages.h"
+#include "common/msgdialog.h"
 
 namespace {
 

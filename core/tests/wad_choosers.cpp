@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "common/filedialogs.h"
-#include "common/messages.h"
+#include "common/msgdialog.h"
 #include "common/openpreview.h"
 #include "core/coresettings.h"
 #include "core/filechoosers.h"

@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "common/controlsettings.h"
-#include "common/messages.h"
+#include "common/msglog.h"
 #include "core/wad.h"
 #include "edittools/align.h"
 #include "edittools/names.h"

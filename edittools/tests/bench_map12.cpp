@@ -12,8 +12,8 @@
 #include "edittools/splitops.h"
 #include "platform/headless.h"
 #include "platform/msgbox.h"
-#include "common/messages.h"
 #include "testsupport/levelfixture.h"
+#include "common/msglog.h"
 
 namespace {
 

@@ -9,6 +9,7 @@
 #include "core/locate.h"
 #include "core/wad.h"
 #include "edittools/dragtools.h"
+#include "edittools/rotatetool.h"
 #include "edittools/mergecheck.h"
 #include "mapview/dragoutline.h"
 #include "testsupport/toolsfixture.h"

@@ -13,6 +13,7 @@
 #include "core/wad.h"
 #include "edittools/arctool.h"
 #include "edittools/dragtools.h"
+#include "edittools/rotatetool.h"
 #include "edittools/freeids.h"
 #include "edittools/selecttools.h"
 #include "testsupport/toolsfixture.h"

@@ -12,6 +12,7 @@
 #include "mapview/viewstate.h"
 #include "platform/gdi.h"
 #include "edittools/shapes.h"
+#include "edittools/shapetools.h"
 #include "testsupport/toolsfixture.h"
 
 class ShapeToolTest : public ToolTest {

@@ -19,6 +19,7 @@
 #include "core/wad.h"
 #include "gfxedit/gfxdoc.h"
 #include "gfxedit/gfxeditor.h"
+#include "gfxedit/gfxsave.h"
 #include "gfxedit/gfxpaste.h"
 #include "gfxedit/tests/gfx_fixture.h"
 #include "pictures/lumpkinds.h"

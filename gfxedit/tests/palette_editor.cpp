@@ -17,6 +17,7 @@
 #include "gfxedit/tests/gfx_fixture.h"
 #include "platform/dialog.h"
 #include "platform/headless.h"
+#include "platform/snapshot.h"
 #include "platform/window.h"
 #include "testsupport/picturefixture.h"
 

@@ -11,6 +11,7 @@
 
 #include "common/appstate.h"
 #include "gfxedit/paleditor.h"
+#include "gfxedit/palsave.h"
 #include "gfxedit/palstate.h"
 #include "gfxedit/tests/gfx_fixture.h"
 #include "platform/dialog.h"

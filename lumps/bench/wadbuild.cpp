@@ -11,7 +11,7 @@
 #include "common/controldefaults.h"
 #include "common/controlproject.h"
 #include "common/controlsettings.h"
-#include "common/messages.h"
+#include "common/msgdialog.h"
 #include "common/programdir.h"
 #include "core/wad.h"
 #include "lumps/importtarget.h"

@@ -30,6 +30,7 @@
 #include "platform/filedialog.h"
 #include "platform/framebuffer.h"
 #include "platform/headless.h"
+#include "platform/snapshot.h"
 #include "platform/midi.h"
 #include "platform/window.h"
 #include "testsupport/playtest.h"

@@ -12,6 +12,7 @@
 #include "platform/dialog.h"
 #include "platform/scrollbar.h"
 #include "platform/headless.h"
+#include "platform/snapshot.h"
 #include "platform/window.h"
 #include "testsupport/wadfixture.h"
 

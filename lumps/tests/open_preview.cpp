@@ -26,6 +26,7 @@
 #include "platform/filedialog.h"
 #include "platform/framebuffer.h"
 #include "platform/headless.h"
+#include "platform/snapshot.h"
 #include "platform/midi.h"
 #include "platform/sound.h"
 #include "platform/window.h"

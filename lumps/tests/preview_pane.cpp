@@ -26,6 +26,7 @@
 #include "platform/framebuffer.h"
 #include "platform/backend.h"
 #include "platform/headless.h"
+#include "platform/snapshot.h"
 #include "platform/sound.h"
 #include "platform/window.h"
 

@@ -24,6 +24,7 @@
 #include "platform/dialog.h"
 #include "platform/framebuffer.h"
 #include "platform/headless.h"
+#include "platform/snapshot.h"
 #include "platform/window.h"
 #include "testsupport/printfixture.h"
 #include "testsupport/wadfixture.h"

@@ -14,7 +14,6 @@
 #include "common/appstate.h"
 #include "common/controlproject.h"
 #include "common/controlsettings.h"
-#include "common/messages.h"
 #include "common/programdir.h"
 #include "testsupport/wadfixture.h"
 #include "core/wad.h"

@@ -19,6 +19,7 @@
 #include "common/programdir.h"
 #include "mapview/viewstate.h"
 #include "core/gamedefs.h"
+#include "core/gametables.h"
 #include "core/iwad.h"
 #include "core/levelformat.h"
 #include "core/levelreader.h"

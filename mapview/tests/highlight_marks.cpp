@@ -18,6 +18,7 @@
 #include "mapview/pick.h"
 #include "platform/framebuffer.h"
 #include "platform/headless.h"
+#include "platform/snapshot.h"
 
 namespace {
 

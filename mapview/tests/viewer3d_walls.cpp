@@ -15,6 +15,7 @@
 #include "mapview/viewer3d.h"
 #include "platform/framebuffer.h"
 #include "platform/headless.h"
+#include "platform/snapshot.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include "core/namelists.h"
 #include "core/undo.h"
 #include "core/wad.h"
-#include "objedit/linedit.h"
+#include "objedit/linedata.h"
 #include "objedit/objedit.h"
 #include "objedit/walltex.h"
 #include "objedit_fixture.h"

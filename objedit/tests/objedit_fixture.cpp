@@ -15,7 +15,7 @@
 #include "platform/headless.h"
 
 #include "common/controlsettings.h"
-#include "common/messages.h"
+#include "common/msgdialog.h"
 #include "core/namelists.h"
 #include "core/wad.h"
 #include "objedit/objedithooks.h"

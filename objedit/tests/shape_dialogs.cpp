@@ -16,6 +16,7 @@
 #include "edittools/stairs.h"
 #include "platform/dialog.h"
 #include "platform/headless.h"
+#include "platform/snapshot.h"
 #include "platform/window.h"
 #include "testsupport/toolsfixture.h"
 

@@ -15,6 +15,7 @@
 #include "core/namelists.h"
 #include "core/wad.h"
 #include "objedit/linedit.h"
+#include "objedit/linedata.h"
 #include "objedit/objedit.h"
 #include "objedit/objedithooks.h"
 #include "objedit/thingedit.h"

@@ -14,7 +14,7 @@
 #include "common/controldefaults.h"
 #include "common/controlsettings.h"
 #include "common/gdires.h"
-#include "common/messages.h"
+#include "common/msgdialog.h"
 #include "common/programdir.h"
 #include "core/coresettings.h"
 #include "core/lumps.h"

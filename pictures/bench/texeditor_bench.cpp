@@ -11,11 +11,12 @@
 #include "core/lumps.h"
 #include "core/wad.h"
 #include "pictures/texdefs.h"
-#include "pictures/texeditor.h"
+#include "pictures/texsave.h"
+#include "pictures/texchecks.h"
 #include "platform/headless.h"
 #include "common/controldefaults.h"
-#include "common/messages.h"
 #include "common/programdir.h"
+#include "common/msglog.h"
 
 namespace {
 

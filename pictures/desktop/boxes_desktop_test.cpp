@@ -23,6 +23,7 @@
 #include "platform/fltk/fltk_internal.h"
 #include "platform/gdi.h"
 #include "platform/headless.h"
+#include "platform/snapshot.h"
 #include "platform/window.h"
 #include "common/controldefaults.h"
 #include "common/controldisplay.h"

@@ -19,6 +19,8 @@
 #include "pictures/picboxes.h"
 #include "pictures/picdisplay.h"
 #include "pictures/picfiles.h"
+#include "pictures/picpng.h"
+#include "pictures/picexport.h"
 #include "pictures/piclumps.h"
 #include "pictures/texdefs.h"
 #include "platform/headless.h"

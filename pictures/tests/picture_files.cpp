@@ -20,6 +20,7 @@
 #include "pictures/colormatch.h"
 #include "pictures/picboxes.h"
 #include "pictures/picfiles.h"
+#include "pictures/picpng.h"
 #include "pictures/piclumps.h"
 #include "platform/headless.h"
 #include "common/controlsettings.h"

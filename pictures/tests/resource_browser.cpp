@@ -29,6 +29,7 @@
 #include "platform/gdi.h"
 #include "platform/backend.h"
 #include "platform/headless.h"
+#include "platform/snapshot.h"
 
 namespace {
 

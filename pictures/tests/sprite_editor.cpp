@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "common/appstate.h"
-#include "common/messages.h"
+#include "common/msgdialog.h"
 #include "common/programdir.h"
 #include "core/wad.h"
 #include "testsupport/picturefixture.h"

@@ -20,6 +20,7 @@
 #include "pictures/texdefs.h"
 #include "platform/gdi.h"
 #include "platform/headless.h"
+#include "platform/snapshot.h"
 #include "common/gdires.h"
 #include "core/lumps.h"
 #include "boxes_window.h"

@@ -22,7 +22,6 @@
 #include "pictures/texusage.h"
 #include "platform/dialog.h"
 #include "platform/headless.h"
-#include "common/messages.h"
 #include "common/msgwindow.h"
 #include "common/progress.h"
 

@@ -13,10 +13,11 @@
 #include "core/wad.h"
 #include "testsupport/picturefixture.h"
 #include "pictures/textables.h"
+#include "pictures/texchecks.h"
 #include "pictures/texdefs.h"
 #include "platform/headless.h"
-#include "common/messages.h"
 #include "common/programdir.h"
+#include "common/msglog.h"
 
 namespace {
 

@@ -15,6 +15,7 @@
 #include "platform/framebuffer.h"
 #include "platform/gdi.h"
 #include "platform/headless.h"
+#include "platform/snapshot.h"
 #include "platform/print.h"
 #include "platform/tests/core_fixture.h"
 #include "platform/window.h"

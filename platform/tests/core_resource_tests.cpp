@@ -9,6 +9,7 @@
 #include "platform/backend.h"
 #include "platform/resources.h"
 #include "platform/tests/core_fixture.h"
+#include "platform/snapshot.h"
 
 namespace {
 

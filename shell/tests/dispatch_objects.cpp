@@ -12,6 +12,7 @@
 #include "common/gdires.h"
 #include "common/msgwindow.h"
 #include "common/inputdialogs.h"
+#include "common/msgdialog.h"
 #include "mapview/inputpoll.h"
 #include "mapview/viewstate.h"
 #include "core/clipboard.h"

@@ -14,7 +14,7 @@
 #include "core/undo.h"
 #include "core/wad.h"
 #include "mapview/infobar.h"
-#include "objedit/linedit.h"
+#include "objedit/linedata.h"
 #include "platform/framebuffer.h"
 #include "platform/resources.h"
 #include "shell_fixture.h"

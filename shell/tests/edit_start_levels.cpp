@@ -20,6 +20,7 @@
 #include "pictures/browser.h"
 #include "platform/dialog.h"
 #include "platform/headless.h"
+#include "platform/snapshot.h"
 #include "platform/resources.h"
 #include "shell/editstart.h"
 #include "shell_fixture.h"

@@ -22,6 +22,7 @@
 #include "mapview/view.h"
 #include "platform/framebuffer.h"
 #include "platform/headless.h"
+#include "platform/snapshot.h"
 
 namespace {
 

@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "common/msgwindow.h"
+#include "common/msgdialog.h"
 #include "shell/tests/shell_fixture.h"
 
 class MessageWindowTest : public ShellTest {

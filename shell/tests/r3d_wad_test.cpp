@@ -18,7 +18,7 @@
 #include "common/controlio.h"
 #include "common/controlproject.h"
 #include "common/controlsettings.h"
-#include "common/messages.h"
+#include "common/msgdialog.h"
 #include "common/programdir.h"
 #include "core/iwad.h"
 #include "core/levelreader.h"

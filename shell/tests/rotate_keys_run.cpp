@@ -12,7 +12,7 @@
 #include "testsupport/playtest.h"
 #include "common/appstate.h"
 #include "common/controlsettings.h"
-#include "common/messages.h"
+#include "common/msgdialog.h"
 #include "mapview/viewstate.h"
 #include "core/iwad.h"
 #include "core/memory.h"

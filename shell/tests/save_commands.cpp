@@ -15,7 +15,6 @@
 
 #include "common/controlproject.h"
 #include "mapview/viewstate.h"
-#include "core/levelsave.h"
 #include "core/objects.h"
 #include "core/wad.h"
 #include "common/msgwindow.h"

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include "core/wad.h"
+#include "core/levelconfirm.h"
 #include "common/controlsettings.h"
 #include "shell/mainwindow.h"
 #include "shell_fixture.h"

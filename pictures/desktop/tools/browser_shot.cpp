@@ -9,7 +9,7 @@
 #include "common/controldefaults.h"
 #include "common/controlsettings.h"
 #include "common/gdires.h"
-#include "common/messages.h"
+#include "common/msgdialog.h"
 #include "common/programdir.h"
 #include "mapview/palette.h"
 #include "core/namelists.h"
@@ -19,6 +19,7 @@
 #include "pictures/texdefs.h"
 #include "platform/dialog.h"
 #include "platform/headless.h"
+#include "platform/snapshot.h"
 
 int main(int argc, char** argv)
 {

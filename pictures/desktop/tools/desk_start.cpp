@@ -5,7 +5,7 @@
 
 #include "common/controldefaults.h"
 #include "common/gdires.h"
-#include "common/messages.h"
+#include "common/msgdialog.h"
 #include "common/programdir.h"
 #include "core/lumps.h"
 #include "core/memory.h"

@@ -6,6 +6,7 @@
 
 #include "pictures/desktop/tools/desk_start.h"
 #include "pictures/texeditor.h"
+#include "pictures/texdialog.h"
 
 int main(int argc, char** argv)
 {

@@ -1,0 +1,43 @@
+// savefile.h - files written whole or not at all: the bytes go to a
+// temporary file beside the final path and are renamed over it only when
+// complete, so the path holds the whole old or the whole new file.
+#pragma once
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+// A file being written to a temporary name beside path.
+struct SafeFile {
+    std::string path;      // the final name
+    std::string tempPath;  // where the bytes go until Commit
+    FILE* stream = nullptr;
+};
+// Creates the temporary file beside path ("wb"). 1, or 0 after a message.
+int BeginSafeFile(SafeFile* file, const char* path);
+// Flushes, syncs, closes and renames the file over its path. 1, or 0 after
+// a message (the temporary file is removed, path is untouched).
+int CommitSafeFile(SafeFile* file);
+// While set, CommitSafeFile renames without syncing each file: a batch of
+// many small files is synced once at its end (SyncSafeFileBatch).
+extern int gSafeFileBatch;
+// Ends a batch: everything written is synced, then the folder. 1 or 0.
+int SyncSafeFileBatch(const char* folder);
+// Closes and removes the temporary file; path is untouched.
+void AbandonSafeFile(SafeFile* file);
+// Writes bytes as the whole new content of path through a SafeFile. 1, or
+// 0 after a message (path untouched).
+int WriteFileSafely(const char* path, const std::vector<uint8_t>& bytes);
+// Copies the file at source whole to target through a SafeFile. 1 or 0.
+int CopyFileSafely(const char* source, const char* target);
+// Creates an empty private file beside path under a hidden unique name
+// (".NAME.XXXXXX.EXT") for another program to write; its path, or "" after
+// a message.
+std::string ReserveFileBeside(const char* path);
+// Syncs the file at tempPath, gives it path's mode and renames it over
+// path. 1, or 0 after a message (tempPath removed, path untouched).
+int CommitBuiltFile(const char* tempPath, const char* path);
+// path with the extension of its file name (not of a folder, nor a dot
+// file's leading dot) replaced by extension (".BAK", ".BKP"), or extension
+// appended when it has none.
+std::string ReplaceFileExtension(const char* path, const char* extension);
