@@ -1,4 +1,4 @@
-// picture_fixture.h - set-up shared by the picture tests: the WAD layer
+// picturefixture.h - set-up shared by the picture tests: the WAD layer
 // reset with the picture hooks in place, the game files opened as the main
 // IWAD, and lumps read by name.
 #pragma once
