@@ -12,7 +12,7 @@
 #include "common/inputdialogs.h"
 #include "common/messages.h"
 #include "common/msgwindow.h"
-#include "common/lebytes.h"
+#include "platform/lebytes.h"
 #include "core/clipboard.h"
 #include "core/fileio.h"
 #include "core/iwad.h"

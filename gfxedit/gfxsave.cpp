@@ -9,7 +9,7 @@
 #include "common/inputdialogs.h"
 #include "common/messages.h"
 #include "common/progress.h"
-#include "common/lebytes.h"
+#include "platform/lebytes.h"
 #include "core/levelsave.h"
 #include "core/lumps.h"
 #include "core/memory.h"

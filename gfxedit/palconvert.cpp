@@ -15,7 +15,7 @@
 #include "common/programdir.h"
 #include "common/controldisplay.h"
 #include "common/progress.h"
-#include "common/lebytes.h"
+#include "platform/lebytes.h"
 #include "core/fileio.h"
 #include "core/levelsave.h"
 #include "core/lumps.h"

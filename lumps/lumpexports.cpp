@@ -12,7 +12,7 @@
 #include "common/controldisplay.h"
 #include "common/gdires.h"
 #include "common/messages.h"
-#include "common/lebytes.h"
+#include "platform/lebytes.h"
 #include "core/fileio.h"
 #include "core/lumps.h"
 #include "core/memory.h"

@@ -21,7 +21,7 @@
 #include "common/dlgutils.h"
 #include "common/gdires.h"
 #include "common/messages.h"
-#include "common/lebytes.h"
+#include "platform/lebytes.h"
 
 HBITMAP gLoadedImageBitmap = nullptr;
 uint8_t* gLoadedImageBits = nullptr;

@@ -7,7 +7,7 @@
 #include "pictures/texeditor.h"
 #include "common/inputdialogs.h"
 #include "common/messages.h"
-#include "common/lebytes.h"
+#include "platform/lebytes.h"
 
 TextureEditorHooks gTextureEditorHooks{};
 char gSelectedTextureName[9];

@@ -10,7 +10,7 @@
 #include "core/memory.h"
 #include "pictures/piclumps.h"
 #include "common/messages.h"
-#include "common/lebytes.h"
+#include "platform/lebytes.h"
 
 EditLumpImage gEditTexture1{}, gEditTexture2{}, gEditPnames{};
 TextureWorkRecord gTextureWork{{}, 0, 0, 0, 128, 128, {}};

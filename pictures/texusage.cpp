@@ -18,7 +18,7 @@
 #include "pictures/textables.h"
 #include "common/messages.h"
 #include "common/progress.h"
-#include "common/lebytes.h"
+#include "platform/lebytes.h"
 
 uint16_t gNumberLists = 1;
 
