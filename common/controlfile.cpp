@@ -25,7 +25,7 @@
 #include "common/msglog.h"
 #include "common/programdir.h"
 #include "common/appstate.h"
-#include "common/lebytes.h"
+#include "platform/lebytes.h"
 
 const ControlKind kChkKind = {"CHK", 4496, 2750, &kEditorSettingsTable};
 const ControlKind kPrjKind = {"PRJ", 4483, 44526, &kProjectSettingsTable};

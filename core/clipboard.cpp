@@ -16,7 +16,7 @@
 #include "common/dlgutils.h"
 #include "common/messages.h"
 #include "common/smalldialogs.h"
-#include "common/lebytes.h"
+#include "platform/lebytes.h"
 #include "platform/dialog.h"
 #include "platform/clipboard.h"
 

@@ -22,7 +22,7 @@
 #include "common/inputdialogs.h"
 #include "common/messages.h"
 #include "common/programdir.h"
-#include "common/lebytes.h"
+#include "platform/lebytes.h"
 
 std::string gLastExportDir;
 

@@ -13,7 +13,7 @@
 #include "common/messages.h"
 #include "common/msgdialog.h"
 #include "common/msgwindow.h"
-#include "common/lebytes.h"
+#include "platform/lebytes.h"
 #include "core/clipboard.h"
 #include "core/fileio.h"
 #include "core/iwad.h"

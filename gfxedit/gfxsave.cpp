@@ -10,7 +10,7 @@
 #include "common/messages.h"
 #include "common/msgdialog.h"
 #include "common/progress.h"
-#include "common/lebytes.h"
+#include "platform/lebytes.h"
 #include "core/savefile.h"
 #include "core/lumps.h"
 #include "core/memory.h"

@@ -16,7 +16,7 @@
 #include "common/programdir.h"
 #include "common/controldisplay.h"
 #include "common/progress.h"
-#include "common/lebytes.h"
+#include "platform/lebytes.h"
 #include "core/fileio.h"
 #include "core/savefile.h"
 #include "core/lumps.h"

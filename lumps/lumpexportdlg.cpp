@@ -20,7 +20,7 @@
 #include "common/msgdialog.h"
 #include "common/progress.h"
 #include "common/utils_window.h"
-#include "common/lebytes.h"
+#include "platform/lebytes.h"
 #include "core/coresettings.h"
 #include "core/fileio.h"
 #include "core/savefile.h"

@@ -13,7 +13,7 @@
 #include "common/gdires.h"
 #include "common/messages.h"
 #include "common/msgdialog.h"
-#include "common/lebytes.h"
+#include "platform/lebytes.h"
 #include "core/fileio.h"
 #include "core/lumps.h"
 #include "core/memory.h"

@@ -17,7 +17,7 @@
 #include "common/msgdialog.h"
 #include "common/progress.h"
 #include "common/utils.h"
-#include "common/lebytes.h"
+#include "platform/lebytes.h"
 #include "core/fileio.h"
 #include "core/iwad.h"
 #include "core/savefile.h"

@@ -15,7 +15,7 @@
 #include "common/messages.h"
 #include "common/msgdialog.h"
 #include "common/progress.h"
-#include "common/lebytes.h"
+#include "platform/lebytes.h"
 #include "core/coresettings.h"
 #include "core/fileio.h"
 #include "core/savefile.h"

@@ -13,7 +13,7 @@
 #include "common/controlsettings.h"
 #include "common/messages.h"
 #include "common/programdir.h"
-#include "common/lebytes.h"
+#include "platform/lebytes.h"
 #include "lumps/pathnames.h"
 #include "platform/process.h"
 

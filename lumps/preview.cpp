@@ -15,7 +15,7 @@
 #include "common/gdires.h"
 #include "common/messages.h"
 #include "common/openpreview.h"
-#include "common/lebytes.h"
+#include "platform/lebytes.h"
 #include "core/clipboard.h"
 #include "core/fileio.h"
 #include "core/iwad.h"

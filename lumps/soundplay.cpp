@@ -13,7 +13,7 @@
 #include "common/appstate.h"
 #include "common/messages.h"
 #include "common/programdir.h"
-#include "common/lebytes.h"
+#include "platform/lebytes.h"
 #include "core/lumps.h"
 #include "core/wad.h"
 #include "lumps/musmidi.h"

@@ -15,7 +15,7 @@
 #include "common/controlproject.h"
 #include "common/messages.h"
 #include "common/progress.h"
-#include "common/lebytes.h"
+#include "platform/lebytes.h"
 #include "core/fileio.h"
 #include "core/iwad.h"
 #include "core/lumps.h"

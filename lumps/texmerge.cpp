@@ -7,7 +7,7 @@
 
 #include "common/messages.h"
 #include "common/msglog.h"
-#include "common/lebytes.h"
+#include "platform/lebytes.h"
 #include "core/iwad.h"
 
 static int32_t Word32(const LumpImage& t, size_t at) { return at + 4 <= t.size() ? LeI32(&t[at]) : 0; }

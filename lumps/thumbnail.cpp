@@ -10,7 +10,7 @@
 #include "common/controldisplay.h"
 #include "common/gdidraw.h"
 #include "common/gdires.h"
-#include "common/lebytes.h"
+#include "platform/lebytes.h"
 #include "core/gamedefs.h"
 #include "core/lumps.h"
 #include "core/memory.h"

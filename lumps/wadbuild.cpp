@@ -10,7 +10,7 @@
 #include "common/messages.h"
 #include "common/msgdialog.h"
 #include "common/progress.h"
-#include "common/lebytes.h"
+#include "platform/lebytes.h"
 #include "core/coresettings.h"
 #include "core/fileio.h"
 #include "core/gamedefs.h"

@@ -7,7 +7,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "common/lebytes.h"
+#include "platform/lebytes.h"
 #include "core/fileio.h"
 #include "core/lumps.h"
 #include "core/namelists.h"

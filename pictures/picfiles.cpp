@@ -22,7 +22,7 @@
 #include "common/gdires.h"
 #include "common/messages.h"
 #include "common/msgdialog.h"
-#include "common/lebytes.h"
+#include "platform/lebytes.h"
 
 HBITMAP gLoadedImageBitmap = nullptr;
 uint8_t* gLoadedImageBits = nullptr;

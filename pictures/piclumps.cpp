@@ -16,7 +16,7 @@
 #include "common/appstate.h"
 #include "common/controldisplay.h"
 #include "common/msgdialog.h"
-#include "common/lebytes.h"
+#include "platform/lebytes.h"
 
 int32_t gLastPictureWidth = 0, gLastPictureHeight = 0;
 

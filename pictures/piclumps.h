@@ -23,7 +23,7 @@
 #include <vector>
 #include <cstdio>
 
-#include "common/lebytes.h"
+#include "platform/lebytes.h"
 #include "core/wad.h"
 #include "platform/wintypes.h"
 

@@ -20,7 +20,7 @@
 #include "common/msgdialog.h"
 #include "common/progress.h"
 #include "common/utils_window.h"
-#include "common/lebytes.h"
+#include "platform/lebytes.h"
 #include "core/fileio.h"
 #include "core/lumps.h"
 #include "core/memory.h"

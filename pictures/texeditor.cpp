@@ -9,7 +9,7 @@
 #include "common/inputdialogs.h"
 #include "common/messages.h"
 #include "common/msgdialog.h"
-#include "common/lebytes.h"
+#include "platform/lebytes.h"
 
 TextureEditorHooks gTextureEditorHooks{};
 char gSelectedTextureName[9];

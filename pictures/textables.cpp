@@ -11,7 +11,7 @@
 #include "pictures/piclumps.h"
 #include "pictures/texchecks.h"
 #include "common/messages.h"
-#include "common/lebytes.h"
+#include "platform/lebytes.h"
 
 EditLumpImage gEditTexture1{}, gEditTexture2{}, gEditPnames{};
 TextureWorkRecord gTextureWork{{}, 0, 0, 0, 128, 128, {}};

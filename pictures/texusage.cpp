@@ -21,7 +21,7 @@
 #include "common/msglog.h"
 #include "common/msgdialog.h"
 #include "common/progress.h"
-#include "common/lebytes.h"
+#include "platform/lebytes.h"
 
 uint16_t gNumberLists = 1;
 

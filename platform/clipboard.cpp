@@ -15,6 +15,7 @@
 #include <map>
 #include <string>
 
+#include "platform/lebytes.h"
 #include "platform/wincore.h"
 
 namespace {
@@ -79,16 +80,10 @@ struct Reader {
         uint8_t b[4];
         if (!Take(b, 4))
             return false;
-        *v = b[0] | b[1] << 8 | b[2] << 16 | (uint32_t)b[3] << 24;
+        *v = LeU32(b);
         return true;
     }
 };
-
-void PutU32(std::vector<uint8_t>& out, uint32_t v)
-{
-    for (int i = 0; i < 4; i++)
-        out.push_back((uint8_t)(v >> (8 * i)));
-}
 
 bool Decode(const std::vector<uint8_t>& bytes, Contents* out)
 {
@@ -118,14 +113,14 @@ bool Decode(const std::vector<uint8_t>& bytes, Contents* out)
 std::vector<uint8_t> Encode(const Contents& c)
 {
     std::vector<uint8_t> out(kMagic, kMagic + 8);
-    PutU32(out, kVersion);
-    PutU32(out, (uint32_t)c.owner);
-    PutU32(out, (uint32_t)(c.owner >> 32));
-    PutU32(out, (uint32_t)c.data.size());
+    AppendLe32(out, kVersion);
+    AppendLe32(out, (uint32_t)c.owner);
+    AppendLe32(out, (uint32_t)(c.owner >> 32));
+    AppendLe32(out, (uint32_t)c.data.size());
     for (const auto& [name, bytes] : c.data) {
-        PutU32(out, (uint32_t)name.size());
+        AppendLe32(out, (uint32_t)name.size());
         out.insert(out.end(), name.begin(), name.end());
-        PutU32(out, (uint32_t)bytes.size());
+        AppendLe32(out, (uint32_t)bytes.size());
         out.insert(out.end(), bytes.begin(), bytes.end());
     }
     return out;

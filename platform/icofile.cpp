@@ -7,28 +7,26 @@
 
 #include "platform/backend.h"
 #include "platform/gdi.h"
+#include "platform/lebytes.h"
 
 namespace {
-
-uint32_t ReadU32(const uint8_t* p) { return p[0] | p[1] << 8 | p[2] << 16 | (uint32_t)p[3] << 24; }
-uint16_t ReadU16(const uint8_t* p) { return (uint16_t)(p[0] | p[1] << 8); }
 
 // A DIB picture (BITMAPINFOHEADER, the colour rows then the AND mask, both
 // bottom-up) to 0xAARRGGBB pixels.
 int DecodeIconDib(const uint8_t* data, size_t size, CursorImage* out)
 {
-    if (size < 40 || ReadU32(data) < 40 || ReadU32(data) > size)
+    if (size < 40 || LeU32(data) < 40 || LeU32(data) > size)
         return 0;
-    const int32_t width = (int32_t)ReadU32(data + 4), height2 = (int32_t)ReadU32(data + 8);
-    const int bits = ReadU16(data + 14);
-    const uint32_t compression = ReadU32(data + 16), used = ReadU32(data + 32);
+    const int32_t width = (int32_t)LeU32(data + 4), height2 = (int32_t)LeU32(data + 8);
+    const int bits = LeU16(data + 14);
+    const uint32_t compression = LeU32(data + 16), used = LeU32(data + 32);
     if (width < 1 || width > 1024 || height2 < 2 || height2 > 2048 || compression != 0)
         return 0;
     if (bits != 1 && bits != 4 && bits != 8 && bits != 24 && bits != 32)
         return 0;
     const int height = height2 / 2;
     const size_t colors = bits <= 8 ? (used && used <= (1u << bits) ? used : 1u << bits) : 0;
-    const size_t header = ReadU32(data);
+    const size_t header = LeU32(data);
     const size_t stride = ((size_t)width * bits + 31) / 32 * 4, maskStride = ((size_t)width + 31) / 32 * 4;
     const size_t pixelsAt = header + 4 * colors, maskAt = pixelsAt + stride * height;
     if (maskAt > size)
@@ -43,7 +41,7 @@ int DecodeIconDib(const uint8_t* data, size_t size, CursorImage* out)
         for (int x = 0; x < width; x++) {
             uint32_t p;
             if (bits == 32) {
-                p = ReadU32(row + 4 * x);
+                p = LeU32(row + 4 * x);
                 anyAlpha = anyAlpha || (p >> 24);
             } else if (bits == 24) {
                 p = 0xFF000000u | row[3 * x + 2] << 16 | row[3 * x + 1] << 8 | row[3 * x];
@@ -75,10 +73,10 @@ int DecodeIconDib(const uint8_t* data, size_t size, CursorImage* out)
 
 int DecodeIconFile(const uint8_t* data, size_t size, int width, int height, CursorImage* out)
 {
-    if (!data || size < 6 || ReadU16(data) != 0 || (ReadU16(data + 2) != 1 && ReadU16(data + 2) != 2))
+    if (!data || size < 6 || LeU16(data) != 0 || (LeU16(data + 2) != 1 && LeU16(data + 2) != 2))
         return 0;
-    const bool cursor = ReadU16(data + 2) == 2;
-    const int count = ReadU16(data + 4);
+    const bool cursor = LeU16(data + 2) == 2;
+    const int count = LeU16(data + 4);
     if (count < 1 || 6 + 16 * (size_t)count > size)
         return 0;
     // The entry nearest the wanted size (0: the largest).
@@ -92,15 +90,15 @@ int DecodeIconFile(const uint8_t* data, size_t size, int width, int height, Curs
             best = i, bestScore = score;
     }
     const uint8_t* e = data + 6 + 16 * best;
-    const uint32_t length = ReadU32(e + 8), at = ReadU32(e + 12);
+    const uint32_t length = LeU32(e + 8), at = LeU32(e + 12);
     if (at >= size || length > size - at)
         return 0;
     CursorImage picture;
     if (!DecodePngImage(data + at, length, 1024, &picture) && !DecodeIconDib(data + at, length, &picture))
         return 0;
     if (cursor) {
-        picture.hotX = std::min<int>(ReadU16(e + 4), picture.width - 1);
-        picture.hotY = std::min<int>(ReadU16(e + 6), picture.height - 1);
+        picture.hotX = std::min<int>(LeU16(e + 4), picture.width - 1);
+        picture.hotY = std::min<int>(LeU16(e + 6), picture.height - 1);
     }
     const int w = width > 0 ? width : picture.width, h = height > 0 ? height : picture.height;
     out->width = w;

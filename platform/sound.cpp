@@ -11,18 +11,12 @@
 #include <vector>
 
 #include "platform/headless.h"
+#include "platform/lebytes.h"
 #include "platform/resources.h"
 #include "platform/sound.h"
 #include "platform/wincore.h"
 
 namespace {
-
-uint32_t Le32(const unsigned char* p)
-{
-    return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<uint32_t>(p[3]) << 24);
-}
-
-uint16_t Le16(const unsigned char* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
 
 // ---- ALSA, by its stable C entry points ----------------------------------------------------
 // Only these calls are used; their signatures are libasound's.
@@ -141,17 +135,17 @@ int ReadWav(const void* wav, size_t size, WavInfo* info)
     bool haveFormat = false;
     size_t at = 12;
     while (at + 8 <= size) {
-        uint32_t len = Le32(p + at + 4);
+        uint32_t len = LeU32(p + at + 4);
         const unsigned char* body = p + at + 8;
         size_t avail = size - at - 8;
         if (memcmp(p + at, "fmt ", 4) == 0) {
             if (len < 16 || avail < 16)
                 return 0;
-            if (Le16(body) != 1)  // PCM only
+            if (LeU16(body) != 1)  // PCM only
                 return 0;
-            out.channels = Le16(body + 2);
-            out.rate = static_cast<int>(Le32(body + 4));
-            out.bits = Le16(body + 14);
+            out.channels = LeU16(body + 2);
+            out.rate = static_cast<int>(LeU32(body + 4));
+            out.bits = LeU16(body + 14);
             haveFormat = true;
         } else if (memcmp(p + at, "data", 4) == 0) {
             if (!haveFormat)

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "common/lebytes.h"
+#include "platform/lebytes.h"
 
 TEST(LeBytes, ReadsTakeTheLowByteFirstAndKeepTheSign)
 {

@@ -1,6 +1,6 @@
 // lebytes.h - little-endian numbers in byte layouts: lumps, picture and
-// sound files, the clipboard image. Reads take a pointer to at least 2 or 4
-// bytes; writes store at a pointer or append to a byte vector.
+// sound files, icons, the clipboard image. Reads take a pointer to at least
+// 2 or 4 bytes; writes store at a pointer or append to a byte vector.
 #pragma once
 #include <cstdint>
 #include <vector>
