@@ -119,14 +119,28 @@ sys.exit(1)
 PY
 rm -f "$WORK"/alsa*.wav
 
+# True when the last quarter second written to the recording has sound.
+sounding()
+{
+    [ -s "$1" ] && /usr/bin/python3 - "$1" <<'PY'
+import array, os, sys
+f = open(sys.argv[1], "rb")
+f.seek(max(44, os.path.getsize(sys.argv[1]) - 44100) & ~1)
+samples = array.array("h", f.read(44100))
+sys.exit(0 if max((abs(s) for s in samples), default=0) > 100 else 1)
+PY
+}
+
 # The MIDI chooser: D_RUNNIN, then its MUS, through FluidSynth; closing the
 # chooser stops the song.
 for song in mid/runnin.mid mus/runnin.mus; do
     key ctrl+F9
     win "Open Midi"; xdotool type "$WORK/$(dirname $song)"; key Return; xdotool type "*.*"; key Return
     xdotool mousemove --window "$id" 60 56 click 1
-    for i in $(seq 1 50); do [ -s "$WORK/alsa.wav" ] && break; sleep 0.2; done
-    sleep 2
+    # The output runs before the sound font is loaded, which takes a while
+    # on a loaded machine: wait for the song itself, up to 30 s.
+    for i in $(seq 1 150); do sounding "$WORK/alsa.wav" && break; sleep 0.2; done
+    sleep 1
     shot "12-open-midi-$(basename $song)"
     answer "Open Midi" Escape
     win "Voskmar 1.0"
