@@ -548,8 +548,9 @@ TEST_F(TextureGenerators, PicturesInOtherPalettesKeepTheirColours)
 // pixel of the picture lies in the rows of the line's box.
 TEST_F(TextureGenerators, BmpPreviewKeepsTheSizeLineBelowThePicture)
 {
-    WriteWhole(dir + "square.bmp", Bmp8(std::vector<int>(200 * 200, 176), 200, 200, MasterLumpBytes("PLAYPAL")));
-    const uint8_t* red = &MasterLumpBytes("PLAYPAL")[3 * 176];
+    const std::vector<uint8_t> playpal = MasterLumpBytes("PLAYPAL");
+    WriteWhole(dir + "square.bmp", Bmp8(std::vector<int>(200 * 200, 176), 200, 200, playpal));
+    const uint8_t* red = &playpal[3 * 176];
     const uint32_t picture = (uint32_t)(red[0] << 16 | red[1] << 8 | red[2]);
     int height = 0, rows = 0, underLine = 0;
     HeadlessAnswerWith("Automatic Convert BMP", [&](HWND dlg) {

@@ -59,8 +59,21 @@ key ctrl+a; xdotool type --delay 60 25; sleep 0.5
 shot 04-back-to-25
 click $editor 330 494        # &Sprite Browse
 win "^Sprites"
+# Return waits for the title to name the sprite Right chose (slow under
+# the sanitizers).
+browser=$id
+named()
+{
+    for i in $(seq 1 200); do
+        xdotool getwindowname "$browser" 2>/dev/null | grep -q -- "$1" && return 0
+        sleep 0.1
+    done
+    fail "the browser's title does not name \"$1\": $(xdotool getwindowname "$browser")"
+}
 shot 05-browser
-key Right; key Return
+key Right
+named TROOA2A8
+key Return
 gone "^Sprites"
 win "Sprite Edit"
 shot 06-picked
