@@ -59,20 +59,25 @@ key ctrl+a; xdotool type --delay 60 25; sleep 0.5
 shot 04-back-to-25
 click $editor 330 494        # &Sprite Browse
 win "^Sprites"
-# Return waits for the title to name the sprite Right chose (slow under
-# the sanitizers).
+# Right moves the choice to the next sprite, which the title then names.
+# Slow under the sanitizers, the browser may still be taking the keyboard
+# from the editor when the first Right comes: then it is given again.
 browser=$id
 named()
 {
-    for i in $(seq 1 200); do
+    for i in $(seq 1 100); do
         xdotool getwindowname "$browser" 2>/dev/null | grep -q -- "$1" && return 0
         sleep 0.1
     done
-    fail "the browser's title does not name \"$1\": $(xdotool getwindowname "$browser")"
+    return 1
 }
 shot 05-browser
-key Right
-named TROOA2A8
+for try in 1 2 3; do
+    xdotool windowfocus --sync "$browser" 2>/dev/null
+    key Right
+    named TROOA2A8 && break
+    [ "$try" = 3 ] && fail "Right in the browser chose nothing: $(xdotool getwindowname "$browser")"
+done
 key Return
 gone "^Sprites"
 win "Sprite Edit"
