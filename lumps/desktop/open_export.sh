@@ -56,9 +56,12 @@ win "Open PWAD"; dialog=$id
 before=$(xdotool search --onlyvisible --name . 2>/dev/null | wc -l)
 # The file list's lines ([..], [voskmar], broken.wad, game.wad,
 # lumps40k.wad) are 15 pixels apart from 41 below the dialog's top.
+# The clicks are single clicks: apart by more than the desktop's double
+# click time (a second), as a double click opens the file.
 for i in 1 2 3; do
     xdotool mousemove --window "$dialog" 60 71 click 1
     settle 10
+    sleep 1.1
 done
 shot 60-broken-picture
 now=$(xdotool search --onlyvisible --name . 2>/dev/null | wc -l)
