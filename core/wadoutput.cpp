@@ -11,6 +11,7 @@
 #include "core/fileio.h"
 #include "core/lumps.h"
 #include "core/savefile.h"
+#include "core/wadread.h"
 
 int BeginWadOutput(WadOutput* out, const char* path, const char* magic)
 {
@@ -128,6 +129,32 @@ int FinishWadOutput(WadOutput* out)
         return 0;
     }
     return CommitSafeFile(&out->file);
+}
+
+int PwadRewriteRows(HWND owner, const char* path, const std::vector<uint8_t>& old,
+                    const std::function<int(PwadLump*)>& choose, std::vector<PwadLump>* rows)
+{
+    WadDirectory dir;
+    ReadWadDirectoryImage(old, &dir);
+    if (!dir.DirectoryInside()) {
+        ErrorBox(owner, "%s\nhas a damaged directory; nothing was written", path);
+        return 0;
+    }
+    for (size_t i = 0; i < dir.entries.size(); ++i) {
+        const WadDiskEntry& d = dir.entries[i];
+        PwadLump e{};
+        e.oldOffset = d.offset;
+        e.size = d.size;
+        memcpy(e.name, d.name, 8);
+        if (!choose(&e))
+            continue;
+        if (!e.data && !dir.EntryInside(i)) {
+            ErrorBox(owner, "%s\nhas a damaged directory; nothing was written", path);
+            return 0;
+        }
+        rows->push_back(e);
+    }
+    return 1;
 }
 
 int RewritePwad(HWND owner, const char* path, const char* magic, int exists, const std::vector<uint8_t>& old,

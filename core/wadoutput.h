@@ -14,6 +14,7 @@
 #pragma once
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <vector>
 
 #include "core/savefile.h"
@@ -58,6 +59,13 @@ struct PwadLump {
     const std::vector<uint8_t>* data;  // the new lump, or null to copy
     int32_t oldOffset, size;
 };
+// The rows of a rewrite of the PWAD at path, whose bytes are old: each
+// directory entry in order is handed to choose, which may set the row's
+// new bytes and returns 0 to leave the entry out. An entry kept with its
+// own bytes must lie inside the file. 1, or 0 after a message about a
+// damaged directory.
+int PwadRewriteRows(HWND owner, const char* path, const std::vector<uint8_t>& old,
+                    const std::function<int(PwadLump*)>& choose, std::vector<PwadLump>* rows);
 // Rewrites the PWAD at path (see BeginPwadRewrite) as magic and lumps in
 // order, old holding the existing file's bytes; the progress "Copying %d
 // Entries" steps per lump. 1, or 0 after a message (path untouched).

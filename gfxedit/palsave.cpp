@@ -17,7 +17,6 @@
 #include "core/projectwads.h"
 #include "core/wadchoosers.h"
 #include "core/wadoutput.h"
-#include "core/wadread.h"
 #include "gfxedit/paleditor.h"
 #include "gfxedit/palsave.h"
 #include "gfxedit/palstate.h"
@@ -37,28 +36,15 @@ int WritePaletteLumps(HWND dlg, const char* path, int exists)
             return 0;
         }
         memcpy(magic, old.data(), 4);
-        WadDirectory dir;
-        ReadWadDirectoryImage(old, &dir);
-        if (!dir.DirectoryInside()) {
-            ErrorBox(dlg, "%s\nhas a damaged directory; nothing was written", path);
+        auto choose = [](PwadLump* e) {
+            if (gSavePlaypal && LumpNamesEqual(e->name, "PLAYPAL"))
+                e->data = &gPlaypalData;
+            else if (gSaveColormap && LumpNamesEqual(e->name, "COLORMAP"))
+                e->data = &gColormapData;
+            return 1;
+        };
+        if (!PwadRewriteRows(dlg, path, old, choose, &entries))
             return 0;
-        }
-        for (size_t i = 0; i < dir.entries.size(); ++i) {
-            const WadDiskEntry& d = dir.entries[i];
-            PwadLump e{};
-            e.oldOffset = d.offset;
-            e.size = d.size;
-            memcpy(e.name, d.name, 8);
-            if (gSavePlaypal && LumpNamesEqual(e.name, "PLAYPAL"))
-                e.data = &gPlaypalData;
-            else if (gSaveColormap && LumpNamesEqual(e.name, "COLORMAP"))
-                e.data = &gColormapData;
-            else if (!dir.EntryInside(i)) {
-                ErrorBox(dlg, "%s\nhas a damaged directory; nothing was written", path);
-                return 0;
-            }
-            entries.push_back(e);
-        }
     }
     auto append = [&](const char* name, const std::vector<uint8_t>* data) {
         for (const PwadLump& e : entries)

@@ -23,7 +23,6 @@
 #include "core/projectwads.h"
 #include "core/wadchoosers.h"
 #include "core/wadoutput.h"
-#include "core/wadread.h"
 #include "pictures/lumpkinds.h"
 #include "pictures/picfiles.h"
 #include "pictures/picexport.h"
@@ -370,39 +369,27 @@ int WriteTextureTarget(HWND owner, const char* path, int exists, const TextureTa
             return 0;
         }
         memcpy(magic, old.data(), 4);
-        WadDirectory dir;
-        ReadWadDirectoryImage(old, &dir);
-        if (!dir.DirectoryInside()) {
-            ErrorBox(owner, "%s\nhas a damaged directory; nothing was written", path);
-            return 0;
-        }
-        for (size_t i = 0; i < dir.entries.size(); ++i) {
-            const WadDiskEntry& d = dir.entries[i];
-            PwadLump e{};
-            e.oldOffset = d.offset;
-            e.size = d.size;
-            memcpy(e.name, d.name, 8);
+        auto choose = [&](PwadLump* e) {
             char name[9];
-            LumpNameString(e.name, name);
+            LumpNameString(e->name, name);
             const int patch = newPatchOf(name);
             if (LumpNamesEqual(name, "TEXTURE1"))
-                e.data = &work.texture1;
+                e->data = &work.texture1;
             else if (LumpNamesEqual(name, "TEXTURE2") && work.hasTexture2)
-                e.data = &work.texture2;
+                e->data = &work.texture2;
             else if (LumpNamesEqual(name, "PNAMES"))
-                e.data = &work.pnames;
+                e->data = &work.pnames;
             else if (patch >= 0 && plan.oldPatchRule != OLD_PATCH_KEEP) {
                 ++c.replaced;
                 if (plan.oldPatchRule == OLD_PATCH_DROP || patchPlaced[patch])
-                    continue;
-                e.data = &plan.patches[patch].bytes;
+                    return 0;
+                e->data = &plan.patches[patch].bytes;
                 patchPlaced[patch] = true;
-            } else if (!dir.EntryInside(i)) {
-                ErrorBox(owner, "%s\nhas a damaged directory; nothing was written", path);
-                return 0;
             }
-            entries.push_back(e);
-        }
+            return 1;
+        };
+        if (!PwadRewriteRows(owner, path, old, choose, &entries))
+            return 0;
     }
     std::unordered_set<std::string> inDirectory;
     for (const PwadLump& e : entries)
