@@ -17,6 +17,14 @@ function(vosk_library name)
   endif()
 endfunction()
 
+# vosk_test_program_flags(TARGET): a test program's own sources are thin
+# drivers of the libraries, and GoogleTest's macros cost the optimiser most
+# of the build's time: they are compiled without optimisation, while the
+# libraries they test keep the build type's flags (and the sanitizers).
+function(vosk_test_program_flags name)
+  target_compile_options(${name} PRIVATE -O0)
+endfunction()
+
 # vosk_tests(NAME [DEPS ...]): one GoogleTest program from the folder's
 # tests/*.cpp; its tests are listed for ctest when ctest runs.
 function(vosk_tests name)
@@ -26,6 +34,7 @@ function(vosk_tests name)
     return()
   endif()
   add_executable(${name} ${sources})
+  vosk_test_program_flags(${name})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gtest_main)
   target_compile_definitions(${name} PRIVATE
     VOSK_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
