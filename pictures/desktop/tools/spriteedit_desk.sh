@@ -24,11 +24,12 @@ data = open("/usr/share/games/doom/freedoom2.wad", "rb").read()
 _, count, offset = struct.unpack_from("<4sii", data, 0)
 entries = [struct.unpack_from("<ii8s", data, offset + 16 * i) for i in range(count)]
 names = [e[2].rstrip(b"\0") for e in entries]
-body, directory = b"", b""
+body, directory, at = [], [], 12
 for pos, size, name in entries[names.index(b"S_START") + 1:names.index(b"S_END")]:
-    directory += struct.pack("<ii8s", 12 + len(body), size, name)
-    body += data[pos:pos + size]
-open(sys.argv[1], "wb").write(struct.pack("<4sii", b"PWAD", len(directory) // 16, 12 + len(body)) + body + directory)
+    directory.append(struct.pack("<ii8s", at, size, name))
+    body.append(data[pos:pos + size])
+    at += size
+open(sys.argv[1], "wb").write(struct.pack("<4sii", b"PWAD", len(directory), at) + b"".join(body) + b"".join(directory))
 PY
 cp "$WORK/SPRITES.WAD" "$WORK/ORIGINAL.WAD"
 
@@ -90,7 +91,15 @@ grep -q "^result=1 name=TROOA2A8" "$OUTDIR/program.out" || fail "the browser's p
 python3 - "$WORK/ORIGINAL.WAD" "$WORK/SPRITES.WAD" <<'PY' || fail "the file does not hold TROOA1's new offset alone"
 import struct, sys
 a, b = open(sys.argv[1], "rb").read(), open(sys.argv[2], "rb").read()
-diff = [i for i in range(len(a)) if a[i] != b[i]]
+# The bytes that differ, found by halves (a byte at a time would take long).
+def differing(lo, hi):
+    if a[lo:hi] == b[lo:hi]:
+        return []
+    if hi - lo == 1:
+        return [lo]
+    mid = (lo + hi) // 2
+    return differing(lo, mid) + differing(mid, hi)
+diff = differing(0, min(len(a), len(b)))
 _, count, offset = struct.unpack_from("<4sii", b, 0)
 troo = [struct.unpack_from("<ii8s", b, offset + 16 * i)[0] for i in range(count)
         if struct.unpack_from("<ii8s", b, offset + 16 * i)[2].rstrip(b"\0") == b"TROOA1"][0]
