@@ -74,14 +74,13 @@ written()
 type_x()
 {
     click $editor 60 405
-    key ctrl+a
+    xdotool key --clearmodifiers ctrl+a
     xdotool type --delay "$1" "$2"
     settle
 }
 written 25
 for delay in 12 150; do
     type_x $delay 40000
-    shot 04-typed-40000-$delay
     click $editor 215 494    # &Apply: refused
     win "NumSizeError"
     shot 04-refused-$delay
