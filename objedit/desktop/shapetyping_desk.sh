@@ -16,16 +16,6 @@ desk_need python3
 desk_need_game "$PROGRAM"
 desk_begin shapetyping "$2" 1366x768
 
-# Clicks field X Y of dialog WINDOW, selects its text and types TEXT with
-# DELAY milliseconds between the keys.
-type_into()
-{
-    xdotool mousemove --window "$1" "$2" "$3" click 1
-    xdotool key --clearmodifiers ctrl+a
-    xdotool type --delay "$4" "$5"
-    settle
-}
-
 # Opens the shape dialog titled TITLE with KEYS on open ground, types
 # into its two fields (X Y of each), confirms it and leaves the tool.
 shape()
@@ -34,8 +24,8 @@ shape()
     move --window "$main" 301 389
     key "$1"
     win "$2"; dialog=$id
-    type_into $dialog $3 $4 12 $5
-    type_into $dialog $6 $7 150 $8
+    type_field $dialog $3 $4 12 $5
+    type_field $dialog $6 $7 150 $8
     shot "$9"
     key Return
     win "Voskmar 1.0"

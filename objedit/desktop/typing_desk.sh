@@ -25,29 +25,19 @@ desk_need_game "$PROGRAM"
 desk_begin typing "$2" 1366x768
 cp "$(dirname "$PROGRAM")/VoskBSP" "$WORK/" 2>/dev/null
 
-# Clicks field X Y of dialog WINDOW, selects its text and types TEXT with
-# DELAY milliseconds between the keys.
-type_into()
-{
-    xdotool mousemove --window "$1" "$2" "$3" click 1
-    xdotool key --clearmodifiers ctrl+a
-    xdotool type --delay "$4" "$5"
-    settle
-}
-
 desk_first_run "$PROGRAM"
 
 desk_jump t 5
 key Return
 win "^Thing 5"; thing=$id
-type_into $thing 175 23 12 3001
+type_field $thing 175 23 12 3001
 shot 01-thing-3001
 key Return
 gone "^Thing 5"
 desk_jump t 7
 key Return
 win "^Thing 7"; thing=$id
-type_into $thing 175 23 150 3005
+type_field $thing 175 23 150 3005
 shot 02-thing-3005
 key Return
 gone "^Thing 7"
@@ -55,16 +45,16 @@ gone "^Thing 7"
 desk_jump s 10
 key Return
 win "^Sector 10"; sector=$id
-type_into $sector 250 43 12 12      # the type field beside "1."
-type_into $sector 250 271 150 77    # the tag
-type_into $sector 242 139 12 200    # the light, written only by OK
+type_field $sector 250 43 12 12      # the type field beside "1."
+type_field $sector 250 271 150 77    # the tag
+type_field $sector 242 139 12 200    # the light, written only by OK
 shot 03-sector-typed
 click $sector 155 394               # &Cancel
 gone "^Sector 10"
 desk_jump s 11
 key Return
 win "^Sector 11"; sector=$id
-type_into $sector 242 139 150 200
+type_field $sector 242 139 150 200
 shot 04-sector-light
 key Return
 gone "^Sector 11"
@@ -72,14 +62,14 @@ gone "^Sector 11"
 desk_jump l 100
 key Return
 win "LineDef 100"; line=$id
-type_into $line 747 17 12 158       # "Edit Side1"
+type_field $line 747 17 12 158       # "Edit Side1"
 shot 05-side-158
 click $line 741 614                 # &Cancel
 gone "LineDef 100"
 desk_jump l 100
 key Return
 win "LineDef 100"; line=$id
-type_into $line 146 517 150 77      # the tag
+type_field $line 146 517 150 77      # the tag
 shot 06-tag-77
 key Return
 gone "LineDef 100"

@@ -55,13 +55,8 @@ echo "desktop: Grid Dashed byte $before -> $after"
 key F5
 win "Voskmar Options"
 sheet=$id
-for field in "433 12 1234567" "477 150 12345"; do
-    set -- $field
-    xdotool mousemove --window "$sheet" 224 "$1" click 1
-    xdotool key --clearmodifiers ctrl+a
-    xdotool type --delay "$2" "$3"
-    settle
-done
+type_field $sheet 224 433 12 1234567
+type_field $sheet 224 477 150 12345
 shot 11-limits-typed
 key Return
 gone "Voskmar Options"

@@ -70,17 +70,9 @@ written()
     done
     fail "TROOA1's left offset is $(troo_x), not $1"
 }
-# Clicks the X field, selects it and types $2 with $1 ms between the keys.
-type_x()
-{
-    click $editor 60 405
-    xdotool key --clearmodifiers ctrl+a
-    xdotool type --delay "$1" "$2"
-    settle
-}
 written 25
 for delay in 12 150; do
-    type_x $delay 40000
+    type_field $editor 60 405 $delay 40000    # the X field
     click $editor 215 494    # &Apply: refused
     win "NumSizeError"
     shot 04-refused-$delay
@@ -88,10 +80,10 @@ for delay in 12 150; do
     win "Sprite Edit"
     [ "$(troo_x)" = 25 ] || fail "a refused offset was written: $(troo_x)"
 done
-type_x 150 1717
+type_field $editor 60 405 150 1717
 click $editor 215 494
 written 1717
-type_x 12 25
+type_field $editor 60 405 12 25
 click $editor 215 494
 written 25
 shot 04-back-to-25
