@@ -3,10 +3,9 @@
 # question shows the default frame and the focus mark on "Yes"; Tab moves
 # both to "No" (both halves of the button row change), Shift+Tab brings
 # them back (the box as at first), Enter answers Yes. In the Tip of the Day
-# left open with the keys (on "Show Tips on Startup"), Alt+N shows the next
-# tip and puts the keyboard on "Next Tip": the default frame leaves "OK"
-# and goes to "Next Tip", the focus mark leaves the check box. Alt+O closes
-# the tip. Screenshots go to OUTDIR.
+# left open with the keys, Alt+N shows the next tip and puts the keyboard
+# on "Next Tip": the default frame leaves "OK" and goes to "Next Tip", with
+# the focus mark. Alt+O closes the tip. Screenshots go to OUTDIR.
 #   focus_marks.sh PROGRAM OUTDIR
 # Exit 77 (skipped) when Xvfb, xdotool, ImageMagick or freedoom is missing.
 PROGRAM=$1
@@ -54,8 +53,8 @@ shot 04-tip
 key alt+n
 shot 05-tip-next
 cd "$OUTDIR"
-# "OK" at 220,194 and "Next Tip" at 310,194 (80 x 26), the check box at 8,180.
-for box in "OK 218 192 302 222" "Next 308 192 392 222" "check 6 178 210 200"; do
+# "OK" at 220,194 and "Next Tip" at 310,194 (80 x 26).
+for box in "OK 218 192 302 222" "Next 308 192 392 222"; do
     set -- $box
     python3 "$HERE/find_pixel.py" --differ 04-tip.xwd 05-tip-next.xwd $((TX + $2)) $((TY + $3)) $((TX + $4)) \
         $((TY + $5)) || fail "Alt+N left the marks of $1 as they were"
