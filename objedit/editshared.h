@@ -2,6 +2,7 @@
 // pointer back, the argument range message, texts of 8-character names,
 // type popups placed on the screen.
 #pragma once
+#include <cstdint>
 #include <string>
 
 #include "common/dlgutils.h"
@@ -11,6 +12,8 @@
 void PutCursorBack(POINT p);
 // "Number Size Error": arguments are from 0 to 255.
 void ReportArgumentRange(HWND owner);
+// True for a number outside the arguments' 0..255.
+inline bool ArgumentOutOfRange(int64_t v) { return v < 0 || v > 255; }
 // An 8-character name field as text (stops at the first NUL).
 std::string NameText(const char* field);
 

@@ -45,6 +45,11 @@
 #                              awaited afterwards (an animation follows)
 #   key KEYS...                xdotool key, then settle
 #   click WINDOW X Y           a click at X,Y in WINDOW, then settle
+#   type_field WINDOW X Y DELAY TEXT
+#                              a click on the field at X,Y of WINDOW, Ctrl+A
+#                              and TEXT typed with DELAY milliseconds
+#                              between the keys (12 fast, 150 a person's
+#                              speed), then settle
 #   move [--window WINDOW] X Y the pointer to X,Y of the screen (of WINDOW),
 #                              then settle
 #   fail MESSAGE               screenshot "failed", the program's output,
@@ -338,6 +343,15 @@ click()
 {
     desk_mark
     xdotool mousemove --window "$1" "$2" "$3" click 1
+    settle
+}
+
+type_field()
+{
+    desk_mark
+    xdotool mousemove --window "$1" "$2" "$3" click 1
+    xdotool key --clearmodifiers ctrl+a
+    xdotool type --delay "$4" "$5"
     settle
 }
 
