@@ -72,6 +72,7 @@ def tile(lumps, copies, columns):
 def write_tiled(folder):
     """Writes tiledN.wad for every grid; returns [(path, linedefs)]."""
     lumps = level_lumps(read_wad(IWAD), SOURCE)
+    os.makedirs(folder, exist_ok=True)
     made = []
     for copies, columns in GRIDS:
         path = os.path.join(folder, "tiled%d.wad" % copies)
