@@ -822,7 +822,10 @@ void ImportWriter::WritePicture(const ImportTargetEntry& e, const ImportSourceRo
     int32_t size = 0;
     int16_t w = 0, h = 0;
     fflush(out_.file.stream);
-    if (ExportDoomDIB(owner_, r.path.c_str(), pcx ? IMAGE_FILE_PCX : IMAGE_FILE_BMP, gImportPictureKind, 0,
+    // The file's colours are matched to the game's (the transparent colour
+    // becoming the holes), as the picture-file texture tool does: a picture
+    // drawn in another palette order keeps its colours.
+    if (ExportDoomDIB(owner_, r.path.c_str(), pcx ? IMAGE_FILE_PCX : IMAGE_FILE_BMP, gImportPictureKind, 1,
                       out_.file.stream, out_.position, &size, &w, &h) &&
         size > 0) {
         AddWritten(name, size);

@@ -746,6 +746,48 @@ TEST_F(LumpImport, PicturesSoundsAndMusicFollowTheOptions)
     }
 }
 
+TEST_F(LumpImport, PicturesInAnotherPaletteOrderKeepTheirColours)
+{
+    // BMP and PCX pictures of blue, yellow, red and the transparent
+    // magenta, in the game's colours in another order (as a paint program
+    // saves them): every pixel becomes the game's index of its colour, the
+    // magenta a hole, whatever the picture kind.
+    ResetLumpsForTest(kFreedoom2);
+    ClearImportSources();
+    const std::vector<uint8_t> game = MasterLumpBytes("PLAYPAL");
+    const int blue = PaletteIndexOf(game, 0, 0, 255), yellow = PaletteIndexOf(game, 255, 255, 0),
+              red = PaletteIndexOf(game, 255, 0, 0), magenta = PaletteIndexOf(game, 255, 0, 255);
+    ASSERT_TRUE(blue > 5 && yellow > 5 && red > 5 && magenta > 5);
+    const std::vector<uint8_t> shuffled = PaletteWithColoursFirst(game, {blue, yellow, red, magenta});
+    const int w = 4, h = 2;
+    const std::vector<int> pixels = {1, 2, 3, 4, 4, 3, 2, 1};
+    const std::vector<int> expected = {blue, yellow, red, -1, -1, red, yellow, blue};
+    WriteWhole(dir + "bmppic.bmp", Bmp8(pixels, w, h, shuffled));
+    WriteWhole(dir + "pcxpic.pcx", Pcx8(pixels, w, h, shuffled));
+    for (int32_t kind : {LUMP_KIND_PIC, LUMP_KIND_SPRITE}) {
+        SCOPED_TRACE(kind);
+        ClearImportSources();
+        const std::string target = dir + "pictures" + std::to_string(kind) + ".wad";
+        WadBuilder().Write(target);
+        Target(target);
+        for (const char* f : {"bmppic.bmp", "pcxpic.pcx"})
+            ASSERT_EQ(AddImportFile(nullptr, (dir + f).c_str()), 1);
+        gImportPictureKind = kind;
+        ASSERT_EQ(Save(), 1);
+        EXPECT_EQ(HeadlessUnusedAnswers(), 0);
+        const std::vector<DiskLump> written = ReadLumps(target);
+        ASSERT_EQ(NamesOf(written), (std::vector<std::string>{"BMPPIC", "PCXPIC"}));
+        for (const DiskLump& l : written) {
+            doomformat::Image picture;
+            ASSERT_TRUE(doomformat::ReadPicture(l.bytes, &picture)) << l.name;
+            EXPECT_EQ(picture.width, w);
+            EXPECT_EQ(picture.height, h);
+            EXPECT_EQ(picture.pixels, expected) << l.name;
+        }
+        CloseImportTarget();
+    }
+}
+
 TEST_F(LumpImport, TheDialogAddsOpensEditsAndSaves)
 {
     WadBuilder t, s;
