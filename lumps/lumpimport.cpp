@@ -67,11 +67,10 @@ int GroupAt(const std::vector<SourceLump>& dir, int32_t index, int* count)
 // ("bad%d" for a name whose first byte is below 32 as a signed character).
 // 1, or 0 when the directory or a lump does not lie inside the file: no
 // preview or copy then reads outside it or takes a size it does not hold.
-int ReadSourceDirectory(FILE* stream, std::vector<SourceLump>* dir)
+int ListSourceDirectory(const WadDirectory& read, std::vector<SourceLump>* dir)
 {
     dir->clear();
-    WadDirectory read;
-    if (ReadWadDirectory(stream, &read) != WAD_DIR_OK)
+    if (read.fault != WAD_DIR_OK)
         return 0;
     const std::vector<WadDiskEntry>& disk = read.entries;
     int bad = 0;
@@ -90,6 +89,14 @@ int ReadSourceDirectory(FILE* stream, std::vector<SourceLump>* dir)
         dir->push_back(e);
     }
     return 1;
+}
+
+// The same, read from an open WAD.
+int ReadSourceDirectory(FILE* stream, std::vector<SourceLump>* dir)
+{
+    WadDirectory read;
+    ReadWadDirectory(stream, &read);
+    return ListSourceDirectory(read, dir);
 }
 
 int FindInDirectory(const std::vector<SourceLump>& dir, SourceLump* entry, int* format, int* count, const char* name,
@@ -198,17 +205,19 @@ int AddImportFile(HWND owner, const char* path)
     char extension[5] = "LMP";
     int32_t kind = 0;
     DetectLumpKind(stream, 0, size, extension, &kind, nullptr, nullptr, nullptr);
-    if (kind != LUMP_KIND_WAD) {
-        fclose(stream);
+    WadDirectory read;
+    ReadWadDirectory(stream, &read);
+    fclose(stream);
+    // A file that says it is a WAD is taken whole or not at all: a damaged
+    // one is never imported as a loose lump.
+    if (!read.isWad) {
         char name[260] = "";
         GetPathNameUpper(path, name);
         name[8] = 0;
         return AddImportRow(owner, path, 0, 0, size, name, extension, 0);
     }
     std::vector<SourceLump> dir;
-    int ok = ReadSourceDirectory(stream, &dir);
-    fclose(stream);
-    if (!ok) {
+    if (!ListSourceDirectory(read, &dir)) {
         MessageWindow(owner, MSGW_INFO | MSGW_CENTER_LINES, "Directory Error",
                       "The directory of this file does not fit in it", "", path, (const char*)nullptr);
         return 0;

@@ -950,8 +950,7 @@ TEST_F(LumpImport, DamagedSourcesAndTargetsGetMessages)
     };
     const std::vector<Case> cases = {
         {"a count past the file", patch(image, 4, 1 << 24), {{"Directory Error", 1}}, 0, {}, {}},
-        // Not a WAD by its look: a loose file.
-        {"a directory outside the file", patch(image, 8, 1 << 20), {}, 1, {"S"}, {}},
+        {"a directory outside the file", patch(image, 8, 1 << 20), {{"Directory Error", 1}}, 0, {}, {}},
         {"an entry outside the file", patch(image, 22 + 16, 1 << 20), {{"Directory Error", 1}}, 0, {}, {}},
         {"names without NUL or with control bytes",
          names.Image(),
@@ -1052,7 +1051,8 @@ TEST_F(LumpImport, DamagedWadsAreNeverReadOutsideTheirFile)
     claim.resize(48, 7);
     const uint8_t entry[16] = {12, 0, 0, 0, 0xF0, 0xFF, 0xFF, 0x7F, 'H', 'U', 'G', 'E'};
     claim.insert(claim.end(), entry, entry + 16);
-    // A directory past the end, and a bare 6-byte signature: no WADs.
+    // A directory past the end, and a bare 6-byte signature: WADs by their
+    // signature, refused as the damaged WADs they are.
     std::vector<uint8_t> pastEnd = WadBuilder().Add("ONE", Bytes(4, 1)).Image();
     const int32_t beyond = (int32_t)pastEnd.size() + 100;
     memcpy(&pastEnd[8], &beyond, 4);
@@ -1060,38 +1060,21 @@ TEST_F(LumpImport, DamagedWadsAreNeverReadOutsideTheirFile)
     struct Case {
         const char* what;
         std::vector<uint8_t> bytes;
-        int added;  // AddImportFile's answer; 0 after "Directory Error"
     } cases[] = {
-        {"an entry of 1 GiB and one at -400", damaged, 0},
-        {"64 bytes claiming 2 GiB", claim, 0},
-        {"a directory past the end", pastEnd, 1},
-        {"a 6-byte PWAD signature", signature, 1},
+        {"an entry of 1 GiB and one at -400", damaged},
+        {"64 bytes claiming 2 GiB", claim},
+        {"a directory past the end", pastEnd},
+        {"a 6-byte PWAD signature", signature},
     };
+    // Each is refused at Add with "Directory Error": nothing is listed.
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         ClearImportSources();
-        WadBuilder t;
-        t.Add("A", Bytes(1, 7));
-        const std::string target = t.Write(dir + "t.wad");
-        Target(target);
         WriteWhole(dir + "s.wad", c.bytes);
-        if (!c.added)
-            AnswerMessageWindow("Directory Error", 1);
-        EXPECT_EQ(AddImportFile(nullptr, (dir + "s.wad").c_str()), c.added);
+        AnswerMessageWindow("Directory Error", 1);
+        EXPECT_EQ(AddImportFile(nullptr, (dir + "s.wad").c_str()), 0);
         EXPECT_EQ(HeadlessUnusedAnswers(), 0);
-        if (!c.added) {
-            EXPECT_TRUE(gImportSources.empty());
-            CloseImportTarget();
-            continue;
-        }
-        // One raw lump, the whole file.
-        ASSERT_EQ(gImportSources.size(), 1u);
-        EXPECT_STREQ(gImportSources[0].type, "LMP");
-        ASSERT_EQ(Save(), 1);
-        std::vector<DiskLump> written = ReadLumps(target);
-        ASSERT_EQ(NamesOf(written), (std::vector<std::string>{"A", "S"}));
-        EXPECT_EQ(written[1].bytes, c.bytes);
-        CloseImportTarget();
+        EXPECT_TRUE(gImportSources.empty());
     }
 
     // A source damaged after it was listed: its preview names the lump and
