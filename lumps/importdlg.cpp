@@ -133,13 +133,20 @@ void SelectSourceRow(HWND dlg, int32_t row)
 
 void FillSourceLists(HWND dlg)
 {
-    for (int id = ID_PATHS; id <= ID_TYPES; id++)
-        SendDlgItemMessage(dlg, id, LB_RESETCONTENT, 0, 0);
+    // Each list takes its lines in one step and is shown once: a WAD of
+    // tens of thousands of lumps is listed in time linear in their number.
+    std::vector<std::string> columns[4];
+    for (std::vector<std::string>& lines : columns)
+        lines.reserve(gImportSources.size());
     for (const ImportSourceRow& r : gImportSources) {
-        SendDlgItemMessage(dlg, ID_PATHS, LB_ADDSTRING, 0, (LPARAM)r.path.c_str());
-        SendDlgItemMessage(dlg, ID_NAMES, LB_ADDSTRING, 0, (LPARAM)r.name);
-        SendDlgItemMessage(dlg, ID_INDEXES, LB_ADDSTRING, 0, (LPARAM)FormatText(" %-5d", (int)r.index).c_str());
-        SendDlgItemMessage(dlg, ID_TYPES, LB_ADDSTRING, 0, (LPARAM)r.type);
+        columns[0].push_back(r.path);
+        columns[1].push_back(r.name);
+        columns[2].push_back(FormatText(" %-5d", (int)r.index));
+        columns[3].push_back(r.type);
+    }
+    for (int id = ID_PATHS; id <= ID_TYPES; id++) {
+        SendDlgItemMessage(dlg, id, LB_RESETCONTENT, 0, 0);
+        AddListBoxStrings(GetDlgItem(dlg, id), columns[id - ID_PATHS]);
     }
     if (gImportSourceRow >= 0 && gImportSourceRow < (int32_t)gImportSources.size()) {
         SelectSourceRow(dlg, gImportSourceRow);
@@ -222,28 +229,7 @@ void AddFiles(HWND dlg)
     uint32_t filterIndex = 1;
     if (!OpenSourceFileDialog(dlg, "File/Lump To Insert into PWAD", buffer, 127999, 1701, gSourceDir, &filterIndex))
         return;
-    OpenMergeLog(dlg);
-    const char* next = buffer + strlen(buffer) + 1;
-    if (*next) {
-        std::string folder = buffer;
-        if (!folder.empty() && folder.back() != '/')
-            folder += '/';
-        snprintf(gSourceDir, sizeof gSourceDir, "%s", folder.c_str());
-        for (; *next; next += strlen(next) + 1) {
-            if (!AddImportFile(dlg, (folder + next).c_str()))
-                break;
-            gImportTarget.filesAdded++;
-        }
-    } else if (AddImportFile(dlg, buffer)) {
-        gImportTarget.filesAdded++;
-    }
-    int written = gMergeLogCount > 0;
-    if (written)
-        ShowMergeLog(dlg, "Merge/Import Log");
-    else
-        CloseMergeLog();
-    EnterProgramDir();
-    FillSourceLists(dlg);
+    AddChosenFiles(dlg, buffer);
 }
 
 void RenameSource(HWND dlg)
@@ -719,6 +705,32 @@ int KeyCommand(HWND dlg, HWND list, int key)
 }
 
 }  // namespace
+
+void AddChosenFiles(HWND dlg, const char* chosen)
+{
+    OpenMergeLog(dlg);
+    const char* next = chosen + strlen(chosen) + 1;
+    if (*next) {
+        std::string folder = chosen;
+        if (!folder.empty() && folder.back() != '/')
+            folder += '/';
+        snprintf(gSourceDir, sizeof gSourceDir, "%s", folder.c_str());
+        for (; *next; next += strlen(next) + 1) {
+            if (!AddImportFile(dlg, (folder + next).c_str()))
+                break;
+            gImportTarget.filesAdded++;
+        }
+    } else if (AddImportFile(dlg, chosen)) {
+        gImportTarget.filesAdded++;
+    }
+    int written = gMergeLogCount > 0;
+    if (written)
+        ShowMergeLog(dlg, "Merge/Import Log");
+    else
+        CloseMergeLog();
+    EnterProgramDir();
+    FillSourceLists(dlg);
+}
 
 LRESULT LumpImportClassProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {

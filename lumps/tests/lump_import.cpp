@@ -30,6 +30,7 @@
 #include "pictures/picfiles.h"
 #include "lumps/texmerge.h"
 #include "lumps/tests/lumps_fixture.h"
+#include "platform/backend.h"
 #include "platform/dialog.h"
 #include "platform/framebuffer.h"
 #include "platform/headless.h"
@@ -156,6 +157,15 @@ std::string MergeLogText()
     std::stringstream s;
     s << in.rdbuf();
     return s.str();
+}
+
+// The backend's updates of each of the four source lists.
+HWND gSourceLists[4] = {};
+int gSourceListUpdates[4] = {};
+void CountSourceListUpdate(HWND hwnd)
+{
+    for (int i = 0; i < 4; i++)
+        gSourceListUpdates[i] += hwnd == gSourceLists[i];
 }
 
 class LumpImport : public ::testing::Test {
@@ -889,6 +899,52 @@ TEST_F(LumpImport, TheDialogAddsOpensEditsAndSaves)
     EXPECT_EQ(written[13].bytes, Bytes(4, 4));
     EXPECT_EQ(written[14].name, "bad0");
     EXPECT_EQ(ReadWhole(dir + "t.BAK"), t.Image());
+}
+
+TEST_F(LumpImport, AddListsAWadOfThousandsOfLumpsInOneStep)
+{
+    // A PWAD of 3,000 lumps whose last one repeats a name of its own, added
+    // after a loose file of another of its names: the desktop mirrors a
+    // whole list on each update, so each list takes the rows in a few
+    // updates, not one a row; the duplicates are logged as before.
+    const int kLumps = 3000;
+    WadBuilder big;
+    for (int i = 0; i < kLumps; i++)
+        big.Add(FormatText("L%05d", i), Bytes(1, (uint8_t)i));
+    big.Add("L00010", Bytes(1, 1));
+    const std::string source = big.Write(dir + "big.wad"), loose = dir + "L02999.lmp";
+    WriteWhole(loose, Bytes(2, 2));
+    ASSERT_EQ(AddImportFile(nullptr, loose.c_str()), 1);
+    HeadlessAnswerWith("Merge/Import Multiple Files", [&](HWND dlg) {
+        for (int i = 0; i < 4; i++) {
+            gSourceLists[i] = GetDlgItem(dlg, 1216 + i);
+            gSourceListUpdates[i] = 0;
+        }
+        PlatformBackend counting = *GetPlatformBackend();
+        counting.updateControl = CountSourceListUpdate;
+        const PlatformBackend* before = GetPlatformBackend();
+        SetPlatformBackend(&counting);
+        HeadlessAnswerFile("File/Lump To Insert into PWAD", source.c_str());
+        HeadlessAnswer("Merge/Import Log", IDOK);
+        HeadlessClickControl(dlg, 1024);
+        SetPlatformBackend(before);
+        for (int i = 0; i < 4; i++) {
+            SCOPED_TRACE(1216 + i);
+            EXPECT_LE(gSourceListUpdates[i], 3);
+            EXPECT_EQ(SendDlgItemMessage(dlg, 1216 + i, LB_GETCOUNT, 0, 0), kLumps + 2);
+            EXPECT_EQ(SendDlgItemMessage(dlg, 1216 + i, LB_GETCURSEL, 0, 0), kLumps + 1);
+        }
+        ClearImportSources();
+        HeadlessClickControl(dlg, IDCANCEL);
+    });
+    RunLumpImportDialog(nullptr);
+    EXPECT_EQ(HeadlessUnusedAnswers(), 0);
+    const std::string log = MergeLogText();
+    for (const char* name : {"L02999", "L00010"})
+        EXPECT_NE(log.find(std::string(name) + " ** Duplicate Name (rename or allow duplicates) " + source),
+                  std::string::npos)
+            << name;
+    EXPECT_EQ(log.find("L00011 ** Duplicate"), std::string::npos);
 }
 
 TEST_F(LumpImport, ExitAsksAboutUnsavedWork)
