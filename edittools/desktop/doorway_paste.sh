@@ -20,15 +20,9 @@ desk_need_game "$PROGRAM"
 desk_begin doorway-paste "$2"
 cp "$(dirname "$PROGRAM")/VoskBSP" "$WORK/" 2>/dev/null
 IWAD=/usr/share/games/doom/freedoom2.wad
-sectors=$(python3 - "$IWAD" <<'PY'
-import struct, sys
-data = open(sys.argv[1], "rb").read()
-_, count, offset = struct.unpack_from("<4sii", data, 0)
-names = [struct.unpack_from("<ii8s", data, offset + 16 * i) for i in range(count)]
-start = [e[2].rstrip(b"\0") for e in names].index(b"MAP01")
-print(next(e[1] // 26 for e in names[start + 1:start + 11] if e[2].rstrip(b"\0") == b"SECTORS"))
-PY
-)
+SHELL_DESK=$HERE/../../shell/desktop
+sectors=$(python3 -c "import sys; sys.path.insert(0, sys.argv[1]); from level_diff import level_lumps
+print(len(level_lumps(sys.argv[2], 'MAP01')['SECTORS']) // 26)" "$SHELL_DESK" "$IWAD")
 
 desk_first_run "$PROGRAM"
 # Each rectangle starts centred on the pointer with the size of the one
@@ -88,18 +82,13 @@ shot 03-pasted
 desk_save "$WORK/MAP01.wad"
 win "Voskmar 1.0"
 desk_close 04-exit-question || fail "exit code $?"
-python3 - "$IWAD" "$WORK/MAP01.wad" > "$OUTDIR/sectors.txt" <<'PY' ||
+python3 - "$SHELL_DESK" "$IWAD" "$WORK/MAP01.wad" > "$OUTDIR/sectors.txt" <<'PY' ||
 import struct, sys
-def lumps(path):
-    data = open(path, "rb").read()
-    _, count, offset = struct.unpack_from("<4sii", data, 0)
-    entries = [struct.unpack_from("<ii8s", data, offset + 16 * i) for i in range(count)]
-    names = [e[2].rstrip(b"\0").decode() for e in entries]
-    start = names.index("MAP01")
-    return {e[2].rstrip(b"\0").decode(): data[e[0]:e[0] + e[1]] for e in entries[start + 1:start + 11]}
-old, new = lumps(sys.argv[1]), lumps(sys.argv[2])
+sys.path.insert(0, sys.argv[1])
+from level_diff import level_lumps
+old, new = level_lumps(sys.argv[2], "MAP01"), level_lumps(sys.argv[3], "MAP01")
 sectors = list(struct.iter_unpack("<hh8s8shhh", new["SECTORS"]))
-sides = list(struct.iter_unpack("<hh8s8s8sh", new["SIDEDEFS"]))
+sides = list(struct.iter_unpack("<hh8s8s8sH", new["SIDEDEFS"]))
 lines = list(struct.iter_unpack("<HHHHHHH", new["LINEDEFS"]))
 first = len(old["SECTORS"]) // 26
 # Each new sector closed: every vertex starts as many of its sides as end there.
