@@ -140,8 +140,16 @@ bool WritePdfFile(const PageJob& job)
     return ok;
 }
 
+// Between the waits for the print server: the job's abort procedure (its
+// abort box) may stop it.
+int KeepWaitingForServer(void* data)
+{
+    const PageJob* job = static_cast<const PageJob*>(data);
+    return !job->abort || job->abort(job->dc, 0);
+}
+
 // The PDF to the job's printer.
-bool SendToPrinter(const PageJob& job)
+bool SendToPrinter(PageJob& job)
 {
     char* data = nullptr;
     size_t size = 0;
@@ -151,7 +159,8 @@ bool SendToPrinter(const PageJob& job)
     std::string pdf = ok ? std::string(data, size) : std::string();
     free(data);
     std::string why = "the pages could not be put together.";
-    ok = ok && SendPdfToPrinter(job.printer.c_str(), job.title.c_str(), job.media.c_str(), pdf, &why);
+    ok = ok && SendPdfToPrinter(job.printer.c_str(), job.title.c_str(), job.media.c_str(), pdf, KeepWaitingForServer,
+                                &job, &why);
     if (!ok)
         gPrintError = "The printer " + job.printer + " did not take the pages:\n\n" + why;
     return ok;
