@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -394,4 +395,65 @@ TEST_F(PrintServerTest, AServerThatStopsAnsweringIsWaitedForAFewSecondsAtMost)
     server.Resume();
     ASSERT_TRUE(server.WaitForJobs()) << server.Log();
     EXPECT_EQ(server.JobCount(), 0);
+}
+
+// A printer named outside ASCII is listed and printed to by its UTF-8
+// name, a PDF file so named is written under it, and a file name too long
+// to keep is refused with a message instead of being cut short.
+TEST_F(PrintServerTest, NamesOutsideAsciiPassThroughAndTooLongOnesAreRefused)
+{
+    START_PRINT_SERVER(false);
+    const std::string odd = "Odd_\xC3\x9Cn\xC3\xAF"
+                            "c\xC3\xB6"
+                            "d\xC3\xA9_\xE5\x90\x8D\xE5\x89\x8D";  // Odd_Ünïcödé_名前
+    ASSERT_TRUE(server.AddPrinter(odd)) << server.Log();
+    PrinterSettings kept;
+    HeadlessAnswerWith("Print Setup", [&](HWND dlg) {
+        int chosen;
+        std::vector<std::string> rows = ListRows(dlg, PRINT_DLG_PRINTER, &chosen);
+        auto at = std::find(rows.begin(), rows.end(), odd);
+        ASSERT_NE(at, rows.end()) << "the printer's name as the server gives it";
+        ClickListRow(dlg, PRINT_DLG_PRINTER, (int)(at - rows.begin()));
+        HeadlessStep([dlg] { HeadlessClickControl(dlg, IDOK); });
+    });
+    PRINTDLG setup;
+    setup.settings = &kept;
+    setup.Flags = PD_PRINTSETUP;
+    ASSERT_EQ(PrintDlg(&setup), 1);
+    EXPECT_EQ(kept.printer, odd);
+    kept.dpi = 72;
+    HDC printer = CreatePrinterDC(kept);
+    DrawTwoPages(printer);
+    EXPECT_GT(EndDoc(printer), 0) << gPrintError;
+    DeleteDC(printer);
+    ASSERT_TRUE(server.WaitForJobs()) << server.Log();
+    EXPECT_TRUE(fs::exists(server.AddedPdf()));
+
+    const std::string named = dir + "Pr\xC3\xBC"
+                                    "fung-\xE5\x90\x8D\xE5\x89\x8D.pdf";  // Prüfung-名前.pdf
+    std::string tooLong = dir + std::string(300 - dir.size() - 4, 'x') + ".pdf";
+    HeadlessAnswerWith("Print", [&](HWND dlg) {
+        ClickListRow(dlg, PRINT_DLG_PRINTER, 0);
+        HeadlessStep([&, dlg] {
+            HeadlessSetEditText(dlg, PRINT_DLG_FILE, tooLong.c_str());
+            HeadlessSetEditText(dlg, PRINT_DLG_DPI, "72");
+            HeadlessAnswer("too long", IDOK);
+            HeadlessClickControl(dlg, IDOK);
+            // Still open: the name is typed again.
+            HeadlessSetEditText(dlg, PRINT_DLG_FILE, named.c_str());
+            HeadlessClickControl(dlg, IDOK);
+        });
+    });
+    PRINTDLG pd;
+    pd.settings = &kept;
+    pd.Flags = PD_RETURNDC;
+    ASSERT_EQ(PrintDlg(&pd), 1);
+    EXPECT_EQ(HeadlessCountLog("message", "The name of the PDF file is too long: 300 bytes, where 259 is the most."),
+              1);
+    EXPECT_EQ(kept.output, named);
+    DrawTwoPages(pd.hDC);
+    EXPECT_GT(EndDoc(pd.hDC), 0) << gPrintError;
+    DeleteDC(pd.hDC);
+    EXPECT_TRUE(fs::exists(named));
+    EXPECT_EQ(HeadlessUnusedAnswers(), 0);
 }
