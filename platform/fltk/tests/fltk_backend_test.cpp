@@ -370,6 +370,28 @@ TEST_F(FltkBackendTest, MidiAndSoundReachAlsasDevice)
     EXPECT_EQ(std::vector<unsigned char>(wav.begin() + 44, wav.end()), samples);
 }
 
+// A sound whose device does not open (ALSA's default is a card that is not
+// there) answers 0 and says why, as a song does.
+TEST_F(FltkBackendTest, ASoundWithoutADeviceSaysWhy)
+{
+    char folder[] = "/tmp/vosk-fltk-nodevice-XXXXXX";
+    ASSERT_TRUE(mkdtemp(folder));
+    const std::string conf = std::string(folder) + "/alsa.conf";
+    FILE* f = fopen(conf.c_str(), "w");
+    ASSERT_TRUE(f);
+    fprintf(f, "pcm.!default { type hw card 99 }\n");
+    fclose(f);
+    // ALSA reads a user's settings once a process; a settings file of its
+    // own is read again whenever its name changes.
+    setenv("ALSA_CONFIG_PATH", conf.c_str(), 1);
+    std::vector<unsigned char> samples(100, 200);
+    EXPECT_EQ(PlayPcm(samples.data(), samples.size(), 8, 1, 11025, "test", SND_ASYNC), 0);
+    EXPECT_STREQ(SoundOutputError(), "no sound output");
+    unsetenv("ALSA_CONFIG_PATH");
+    unlink(conf.c_str());
+    rmdir(folder);
+}
+
 // ---- texts that fit ----------------------------------------------------------
 
 // A control's text as it is shown: '&' marks the next letter, "&&" is one '&'.
