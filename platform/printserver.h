@@ -9,6 +9,9 @@
 // - Every exchange has a time limit (a few seconds to connect, a few more
 //   for each answer): a server that does not answer counts as none and a
 //   job it does not take fails; nothing waits for ever.
+// - The CUPS library (gPrintLibrary) is opened when the server is first
+//   asked, not at the program's start; without it there are no printers
+//   and the dialog says the library is missing.
 #pragma once
 #include <string>
 #include <vector>
@@ -26,10 +29,14 @@ struct PrintDestination {
 };
 
 enum PrintServerState {
-    PRINT_SERVER_NONE = 0,   // no server answers
-    PRINT_SERVER_EMPTY = 1,  // a server without printers
-    PRINT_SERVER_READY = 2,  // printers to choose from
+    PRINT_SERVER_NONE = 0,        // no server answers
+    PRINT_SERVER_EMPTY = 1,       // a server without printers
+    PRINT_SERVER_READY = 2,       // printers to choose from
+    PRINT_SERVER_NO_LIBRARY = 3,  // the CUPS library is not installed
 };
+
+// The CUPS library (default "libcups.so.2").
+extern std::string gPrintLibrary;
 
 // The printers of the server, in its order.
 PrintServerState ListPrintDestinations(std::vector<PrintDestination>* list);
