@@ -564,6 +564,62 @@ TEST_F(TextureGenerators, AFailedPictureKeepsTheOldLumpAndIsNamed)
     EXPECT_EQ(lumps.back().name, "GOOD");
 }
 
+// Pictures that fail among good ones, in a new target: each is left out
+// and named, the reader says why once for each, and every good picture has
+// its patch and its texture of its size.
+TEST_F(TextureGenerators, PicturesThatFailAmongGoodOnesAreLeftOutOnce)
+{
+    const std::vector<uint8_t> playpal = MasterLumpBytes("PLAYPAL");
+    std::vector<uint8_t> liar = Bmp8(std::vector<int>(16, 4), 4, 4, playpal);
+    Put32(liar, 0);
+    liar[18] = 0xFF, liar[19] = 0xFF, liar[20] = 0xFF;  // 16 million columns
+    WriteWhole(dir + "bad1.bmp", liar);
+    WriteWhole(dir + "bad2.bmp", liar);
+    const struct {
+        const char* name;
+        int width, height;
+    } goods[] = {{"GOOD1", 8, 8}, {"GOOD2", 16, 4}, {"GOOD3", 4, 12}};
+    for (const auto& g : goods)
+        WriteWhole(dir + g.name + ".bmp",
+                   Bmp8(std::vector<int>((size_t)g.width * g.height, 7), g.width, g.height, playpal));
+    const std::vector<std::string> names = {"GOOD1", "BAD1", "GOOD2", "BAD2", "GOOD3"};
+    const std::vector<std::string> paths = {dir + "GOOD1.bmp", dir + "bad1.bmp", dir + "GOOD2.bmp", dir + "bad2.bmp",
+                                            dir + "GOOD3.bmp"};
+    const std::string path = dir + "new.wad";
+    char target[260] = {};
+    HeadlessAnswerFile("Target PWAD", path.c_str());
+    HeadlessAnswer("Create File?", 1);
+    HeadlessAnswer("DIB Error reading file", IDOK);
+    HeadlessAnswer("DIB Error reading file", IDOK);
+    HeadlessAnswer("Saved Successfully", IDOK);
+    ASSERT_EQ(WriteBmpTextureRows(nullptr, work, paths, names, names, 1, 1, target), 1);
+    EXPECT_EQ(HeadlessUnusedAnswers(), 0);
+    const std::vector<HeadlessLogEntry>& log = HeadlessLog();
+    for (const char* bad : {"bad1.bmp", "bad2.bmp"})
+        EXPECT_TRUE(std::any_of(log.begin(), log.end(), [&](const HeadlessLogEntry& e) {
+            return e.text.find("2 pictures could not be converted") != std::string::npos &&
+                   e.text.find(dir + bad) != std::string::npos;
+        })) << bad;
+    const std::vector<DiskLump> lumps = ReadLumps(path);
+    const std::vector<std::string> pnames = PnamesOf(Find(lumps, "PNAMES")->bytes);
+    const auto textures = Textures(Find(lumps, "TEXTURE1")->bytes);
+    for (const char* bad : {"BAD1", "BAD2"}) {
+        EXPECT_EQ(std::count(pnames.begin(), pnames.end(), bad), 0) << bad;
+        EXPECT_EQ(Find(lumps, bad), nullptr) << bad;
+    }
+    for (const auto& g : goods) {
+        SCOPED_TRACE(g.name);
+        auto t = std::find_if(textures.begin(), textures.end(), [&](const auto& t) { return t.first == g.name; });
+        ASSERT_NE(t, textures.end());
+        EXPECT_EQ(t->second.width, g.width);
+        EXPECT_EQ(t->second.height, g.height);
+        ASSERT_NE(Find(lumps, g.name), nullptr);
+        int w, h;
+        EXPECT_EQ(Pixels(Find(lumps, g.name)->bytes, &w, &h), std::vector<int>((size_t)g.width * g.height, 7));
+    }
+    EXPECT_EQ("", DeutexPatchProblems(path));
+}
+
 TEST_F(TextureGenerators, ATargetWhoseDirectoryLiesIsLeftAlone)
 {
     WadBuilder wad;
