@@ -533,6 +533,30 @@ TEST_F(ResourceBrowser, ToolStripFindsTogglesAndRemembers)
     EXPECT_EQ(place.top, 100);
 }
 
+// The floating tool strip sits on the browser's top edge: the first row of
+// pictures starts below it, and the rows that fit below it make the page.
+TEST_F(ResourceBrowser, TheFirstRowStartsBelowTheToolStrip)
+{
+    OpenFreedoom();
+    SizeClient(660, 410);
+    int toolBottom = 0, firstRowTop = 0, rows = 0, stepY = 1;
+    Check([&] {
+        const BrowserState& b = gBrowserState;
+        RECT tool;
+        GetWindowRect(b.toolWindow, &tool);
+        POINT clientTop{0, 0};
+        ClientToScreen(b.browserWindow, &clientTop);
+        toolBottom = tool.bottom - clientTop.y;
+        firstRowTop = b.originY;
+        rows = b.rows, stepY = b.stepY;
+    });
+    HeadlessKey(VK_ESCAPE);
+    BrowseTextures(nullptr, "");
+    EXPECT_GT(toolBottom, 0) << "the strip lies over the pictures' area";
+    EXPECT_GE(firstRowTop, toolBottom);
+    EXPECT_EQ(rows, (410 - (firstRowTop - 1)) / stepY);
+}
+
 TEST_F(ResourceBrowser, ExternalListsOnlyThePwadsNames)
 {
     OpenFreedoom();
