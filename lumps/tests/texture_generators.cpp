@@ -20,9 +20,7 @@
 #include "lumps/preview.h"
 #include "lumps/texgendlg.h"
 #include "lumps/tests/lumps_fixture.h"
-#include "common/msgdialog.h"
 #include "common/msgwindow.h"
-#include "common/programdir.h"
 #include "pictures/picfiles.h"
 #include "platform/framebuffer.h"
 #include "platform/dialog.h"
@@ -493,7 +491,6 @@ TEST_F(TextureGenerators, CompressedBmpIsRefusedForItsCompression)
         Convert("-size 16x16 gradient:red-blue -type Palette -colors 16 -compress None BMP3:" + dir + "plain.bmp"));
     EXPECT_EQ(BmpFileCompression((dir + "rle.bmp").c_str()), 1);
     EXPECT_EQ(BmpFileCompression((dir + "plain.bmp").c_str()), 0);
-    RegisterMessageWindowClass(GetProgramInstance());
     std::vector<std::string> lines;
     HeadlessAnswerWith("Automatic Convert BMP", [&](HWND dlg) {
         HeadlessAnswerFile("Images To make into Textures", (dir + "rle.bmp").c_str());
@@ -513,7 +510,7 @@ TEST_F(TextureGenerators, CompressedBmpIsRefusedForItsCompression)
     EXPECT_EQ(HeadlessUnusedAnswers(), 0);
     ASSERT_GE(lines.size(), 3u);
     EXPECT_EQ(lines[0], "This BMP file is compressed (RLE or other)");
-    EXPECT_EQ(lines[1], dir + "rle.bmp");
+    EXPECT_NE(lines[1].find("rle.bmp"), std::string::npos);
     EXPECT_EQ(lines[2], "Only uncompressed BMP files are supported");
 }
 

@@ -63,16 +63,18 @@ protected:
         LoadTextureTables();
         SetUpPictureDisplay();
     }
-    // A first step that gives the browser a client area of w x h.
-    static void SizeClient(int w, int h)
+    // A first step that gives the browser a client area of w x h (below
+    // its tool strip with belowStrip).
+    static void SizeClient(int w, int h, bool belowStrip = false)
     {
-        HeadlessStep([w, h] {
+        HeadlessStep([w, h, belowStrip] {
             HWND b = gBrowserState.browserWindow;
+            const int height = h + (belowStrip ? gBrowserState.toolCover : 0);
             RECT outer, client;
             GetWindowRect(b, &outer);
             GetClientRect(b, &client);
             MoveWindow(b, 100, 100, w + (outer.right - outer.left) - client.right,
-                       h + (outer.bottom - outer.top) - client.bottom, 1);
+                       height + (outer.bottom - outer.top) - client.bottom, 1);
             UpdateWindow(b);
         });
     }
@@ -197,7 +199,7 @@ TEST_F(ResourceBrowser, PagesWrapAndArrowsCrossRowsAndPages)
 {
     OpenFreedoom();
     gEditorSettings.browserSetting1 = 1;
-    SizeClient(660, 410);
+    SizeClient(660, 410, true);  // five rows below the strip
     std::vector<int> tops, selected;
     auto note = [&] {
         Check([&] {

@@ -5,7 +5,9 @@
 # object tip over a thing goes when the thing is deleted, and when the
 # pointer moves onto the tool bar; the level browser (Shift+F2, "Browse
 # Maps") writes the name of the file that holds each level under its
-# drawing (06-level-browser.png). Screenshots go to OUTDIR.
+# drawing (06-level-browser.png); "ACS Cmd Help" (F6) without its
+# ACS.xrf names the file and where it was looked for. Screenshots go to
+# OUTDIR.
 #   small_things.sh PROGRAM OUTDIR
 # Exit 77 (skipped) when Xvfb, xdotool, ImageMagick or freedoom is missing.
 PROGRAM=$1
@@ -67,6 +69,16 @@ shot 14-pointer-on-tool-bar
 # Back on the map, the tool bar's button help goes too.
 xdotool mousemove --window "$main" 40 $((DESK_MAP_TOP + 40))
 gone WindowToolTopHelp
+# "ACS Cmd Help" (F6) without ACS.xrf says which file it misses and
+# where it looked, then opens its list for "Edit Help".
+win "Voskmar 1.0"; key F6
+win "Script Compile"; script=$id
+click "$script" 351 344  # "ACS Cmd Help"
+win "Voskmar Error"; shot 15-acs-help-file-missing
+answer "Voskmar Error"
+win "Voskmar - Help"; answer "Voskmar - Help" Escape
+win "Script Compile"; answer "Script Compile" Escape
+
 win "Voskmar 1.0"
 desk_close || fail "exit code $?"
 echo "desktop: small things passed, screenshots in $OUTDIR"

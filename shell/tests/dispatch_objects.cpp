@@ -398,6 +398,7 @@ TEST_F(ObjectCommandTest, MiscMenuRunsTheAlignmentVariantsAndTheSectorTagJump)
         if (gCurrentObject >= 0 && gCurrentObject < gLevel.lineDefCount)
             lineTag = gLevel.lineDefs[gCurrentObject].tag;
     });
+    HeadlessAnswer("File has been modified", IDNO);
     Close();
     Run();
     EXPECT_EQ(0, HeadlessUnusedAnswers());
