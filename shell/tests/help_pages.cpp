@@ -174,7 +174,7 @@ TEST_F(HelpPages, MissingHelpFileIsToldOnceARunThenOnTheStatusLine)
     ShowHelpTopic("Tool Bars");
     EXPECT_EQ(1, HeadlessCountLog("message", "Help file VOSK.CHM not found"));
     EXPECT_EQ(1, HeadlessCountLog("message", gProgramDir.c_str()));
-    EXPECT_EQ("Help file VOSK.CHM not found in " + gProgramDir, StatusText());
+    EXPECT_EQ("Help file VOSK.CHM not found", StatusText());
     EXPECT_EQ(0, HeadlessCountLog("help", ""));
     EXPECT_NE(0, access(argsFile.c_str(), F_OK));
 }
@@ -190,7 +190,7 @@ TEST_F(HelpPages, DamagedHelpFileIsReportedNotShown)
     std::ofstream(gProgramDir + "VOSK.CHM") << "<html>not a help file</html>";
     ShowHelpTopic("Tool Bars");
     EXPECT_EQ(1, HeadlessCountLog("message", (gProgramDir + "VOSK.CHM").c_str()));
-    EXPECT_EQ("Help file VOSK.CHM is damaged or cut short: " + gProgramDir + "VOSK.CHM", StatusText());
+    EXPECT_EQ("Help file VOSK.CHM is damaged or cut short", StatusText());
     EXPECT_EQ(0, HeadlessCountLog("help", ""));
     EXPECT_NE(0, access(argsFile.c_str(), F_OK));
 }
