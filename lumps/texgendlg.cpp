@@ -241,6 +241,12 @@ int AddPictureFile(HWND dlg, const char* path, int ask)
     DetectFileKind(path, &size, extension, &kind);
     if (size < 0)
         return 0;
+    if (kind != LUMP_KIND_PCX && kind != LUMP_KIND_BMP && BmpFileCompression(path) > 0) {
+        MessageWindow(dlg, MSGW_INFO | MSGW_CENTER_LINES, "Not valid graphic",
+                      "This BMP file is compressed (RLE or other)", path, "Only uncompressed BMP files are supported",
+                      "And is ignored", nullptr);
+        return 0;
+    }
     if (kind != LUMP_KIND_PCX && kind != LUMP_KIND_BMP) {
         MessageWindow(dlg, MSGW_INFO | MSGW_CENTER_LINES, "Not valid graphic",
                       "This file is not a recognized BMP or PCX file", path, "And is ignored", nullptr);

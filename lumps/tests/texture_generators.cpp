@@ -20,6 +20,8 @@
 #include "lumps/preview.h"
 #include "lumps/texgendlg.h"
 #include "lumps/tests/lumps_fixture.h"
+#include "common/msgwindow.h"
+#include "pictures/picfiles.h"
 #include "platform/framebuffer.h"
 #include "platform/dialog.h"
 #include "platform/headless.h"
@@ -434,6 +436,39 @@ TEST_F(TextureGenerators, BmpToolOverFreedoom2)
     EXPECT_EQ(Pixels(Find(lumps, "W94_1")->bytes, &pw, &ph), w94pixels);
     EXPECT_EQ("", DeutexPatchProblems(path));
     EXPECT_EQ("", PlayWithPort("/usr/games/chocolate-doom", kFreedoom2, path, "MAP01"));
+}
+
+// A run-length compressed BMP is refused for its compression, not as a
+// file of no known kind.
+TEST_F(TextureGenerators, CompressedBmpIsRefusedForItsCompression)
+{
+    if (!Convert("-size 16x16 gradient:red-blue -type Palette -colors 16 -compress RLE BMP3:" + dir + "rle.bmp"))
+        GTEST_SKIP() << "ImageMagick is not installed";
+    ASSERT_TRUE(
+        Convert("-size 16x16 gradient:red-blue -type Palette -colors 16 -compress None BMP3:" + dir + "plain.bmp"));
+    EXPECT_EQ(BmpFileCompression((dir + "rle.bmp").c_str()), 1);
+    EXPECT_EQ(BmpFileCompression((dir + "plain.bmp").c_str()), 0);
+    std::vector<std::string> lines;
+    HeadlessAnswerWith("Automatic Convert BMP", [&](HWND dlg) {
+        HeadlessAnswerFile("Images To make into Textures", (dir + "rle.bmp").c_str());
+        HeadlessAnswerWith("Not valid graphic", [&](HWND box) {
+            auto* p = reinterpret_cast<MessageWindowParams*>(GetWindowLongPtr(box, DWLP_USER));
+            for (int i = 0; p && i < p->lineCount; i++)
+                lines.push_back(p->lines[i].text);
+            EndDialog(box, 1);
+        });
+        HeadlessClickControl(dlg, 1024);
+        char text[32] = {};
+        GetDlgItemText(dlg, 1170, text, sizeof text);
+        EXPECT_STREQ(text, "0\nImages");
+        HeadlessClickControl(dlg, IDCANCEL);
+    });
+    RunTextureGenerator(nullptr, 1905);
+    EXPECT_EQ(HeadlessUnusedAnswers(), 0);
+    ASSERT_GE(lines.size(), 3u);
+    EXPECT_EQ(lines[0], "This BMP file is compressed (RLE or other)");
+    EXPECT_NE(lines[1].find("rle.bmp"), std::string::npos);
+    EXPECT_EQ(lines[2], "Only uncompressed BMP files are supported");
 }
 
 TEST_F(TextureGenerators, PicturesInOtherPalettesKeepTheirColours)
