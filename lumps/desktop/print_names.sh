@@ -39,10 +39,11 @@ print_windows()
     fail "not $1 windows titled Print"
 }
 
-# Waits until file holds a PDF of one page.
+# Waits until file holds a PDF of one page: the print server's filters
+# take their time on a loaded machine (a minute at most).
 one_page()
 {
-    for i in $(seq 1 100); do
+    for i in $(seq 1 300); do
         [ "$(pdfinfo "$1" 2>/dev/null | sed -n 's/^Pages: *//p')" = 1 ] && return 0
         sleep 0.2
     done

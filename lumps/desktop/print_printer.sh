@@ -35,7 +35,8 @@ answer "^Print Setup$"
 menu_row 386  # Print Map...
 win "^Print$"; shot 63-print
 answer "^Print$"
-for i in $(seq 1 100); do
+# The print server's filters take their time on a loaded machine.
+for i in $(seq 1 300); do
     [ -s "$CUPSDIR/landed.pdf" ] && break
     sleep 0.2
 done
