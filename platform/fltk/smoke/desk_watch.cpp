@@ -10,6 +10,9 @@
 // takes no picture of the screen. The line is replaced whole (written
 // beside FILE and renamed), so a reader never sees half of it.
 //
+// It also switches the keyboard's repeat off: on a busy machine a key's
+// press and release may come far apart, and a repeat would type it twice.
+//
 // Ends when the display goes. Exit status 2 without a display or the damage
 // extension (the tests then compare pictures of the screen).
 #include <X11/Xlib.h>
@@ -60,6 +63,9 @@ int main(int argc, char** argv)
     if (!display || !XDamageQueryExtension(display, &eventBase, &errorBase))
         return 2;
     XSetIOErrorHandler(DisplayGone);
+    XKeyboardControl keyboard;
+    keyboard.auto_repeat_mode = AutoRepeatModeOff;
+    XChangeKeyboardControl(display, KBAutoRepeatMode, &keyboard);
     Damage damage = XDamageCreate(display, DefaultRootWindow(display), XDamageReportNonEmpty);
     XSync(display, False);
 
