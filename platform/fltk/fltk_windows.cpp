@@ -764,6 +764,9 @@ void ListBoxCallback(Fl_Widget* w, void*)
 {
     FltkListBox* list = static_cast<FltkListBox*>(w);
     HWND hwnd = HwndOfWidget(w);
+    // The row the user reached, read before the focus moves: the list is
+    // shown again from the core's selection when it takes the keyboard.
+    const int row = list->value() - 1;
     // A click gives the list the keyboard, as a list box takes it: the keys
     // reach the list (and a dialog that asks for them). Only a click: a
     // selection the program makes (a search edit choosing the row it names)
@@ -772,10 +775,10 @@ void ListBoxCallback(Fl_Widget* w, void*)
     if (clicked && Fl::event_inside(w) && IsWindow(hwnd) && GetFocus() != hwnd)
         SetFocus(hwnd);
     if (Fl::event_is_click() || Fl::event() == FL_PUSH || Fl::event() == FL_RELEASE)
-        PlatformListClicked(hwnd, list->value() - 1, Fl::event_clicks() ? 1 : 0, Fl::event_state(FL_SHIFT) != 0,
+        PlatformListClicked(hwnd, row, Fl::event_clicks() ? 1 : 0, Fl::event_state(FL_SHIFT) != 0,
                             Fl::event_state(FL_CTRL) != 0);
     else
-        PlatformListSelected(hwnd, list->value() - 1, Fl::event_clicks() ? 1 : 0);
+        PlatformListSelected(hwnd, row, Fl::event_clicks() ? 1 : 0);
     WakeMessageLoop();
 }
 
