@@ -1,5 +1,6 @@
 // findings.cpp - the Find routines of the check passes.
 #include "checks/findings.h"
+#include "core/lumps.h"
 #include "pictures/colournames.h"
 
 #include <algorithm>
@@ -52,8 +53,6 @@ CheckFinding Finding(uint16_t kind, uint32_t number, uint16_t crash, std::vector
 }  // namespace
 
 // --- names ---
-
-std::string Name8(const char name[8]) { return std::string(name, strnlen(name, 8)); }
 
 int IsNoTexture(const char name[8]) { return name[0] == '-'; }
 

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "core/lumps.h"
 #include "checks/checker.h"
 #include "checks/errorlist.h"
 #include "checks/findings.h"

@@ -18,6 +18,8 @@ void SetLumpName(char out[8], const char* name)
     memcpy(out, name, n);
 }
 
+std::string Name8(const char field[8]) { return std::string(field, strnlen(field, 8)); }
+
 char* LumpNameString(const char name[8], char out[9])
 {
     memcpy(out, name, 8);

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <set>
 
+#include "core/lumps.h"
 #include "checks/findlistwin.h"
 #include "common/appstate.h"
 #include "common/controlsettings.h"
@@ -46,8 +47,6 @@ const char* FindListTitle(int kind, int32_t value)
 }
 
 // An 8-character name field as a terminated string.
-static std::string Name8(const char* field) { return std::string(field, strnlen(field, 8)); }
-
 // The tag-kind bits of a linedef's type.
 static uint16_t TagKind(const LineDef& l) { return GetLineDefType(l.special, l.args[2])->tagKind; }
 

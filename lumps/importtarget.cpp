@@ -15,8 +15,6 @@
 
 std::vector<ImportTargetEntry> gImportTargetList;
 
-static std::string NameOf(const char name[8]) { return std::string(name, strnlen(name, 8)); }
-
 int TargetLevelCount(int32_t index, int* count)
 {
     *count = 1;
@@ -34,7 +32,7 @@ int TargetLevelCount(int32_t index, int* count)
 
 static int IsLevelLump(const char name[8])
 {
-    std::string s = NameOf(name);
+    std::string s = Name8(name);
     int lump = IsLevelLumpName(s.c_str());
     return lump > 0 && !LumpNameBegins(s.c_str(), "GL_");
 }
@@ -90,12 +88,12 @@ int LoadTargetDirectory(HWND owner, FILE* stream, int notify, std::vector<std::s
         int groupCount = 1;
         TargetLevelCount(i, &groupCount);
         if (groupCount == 1 && IsLevelLump(e.name))
-            MessageWindow(owner, MSGW_INFO | MSGW_CENTER_LINES, "Lump Name Reserverd", NameOf(e.name).c_str(),
+            MessageWindow(owner, MSGW_INFO | MSGW_CENTER_LINES, "Lump Name Reserverd", Name8(e.name).c_str(),
                           "** Warning **", "", "This is not a valid lump name by itself", (const char*)nullptr);
         textures += LumpNamesEqual(e.name, "TEXTURE1") || LumpNamesEqual(e.name, "TEXTURE2") ||
                     LumpNamesEqual(e.name, "PNAMES");
         if (rows)
-            rows->push_back(NameOf(e.name));
+            rows->push_back(Name8(e.name));
         i += groupCount;
     }
     RenumberTargetRows();

@@ -73,13 +73,6 @@ enum {
     ID_FILTER_FIRST = 1065,
 };
 
-std::string Name8(const char* name)
-{
-    char text[9] = {};
-    memcpy(text, name, 8);
-    return text;
-}
-
 const char* OwnerName(const WadEntry& e)
 {
     return e.ownerSlot >= 0 && e.ownerSlot < WAD_SLOT_LIMIT && gWadSlots[e.ownerSlot].name ? gWadSlots[e.ownerSlot].name

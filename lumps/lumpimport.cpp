@@ -47,8 +47,6 @@ ImportTargetState gImportTarget;
 
 namespace {
 
-std::string Name8(const char* name) { return std::string(name, strnlen(name, 8)); }
-
 // The level format of the group at index of names (count: its entries).
 int GroupAt(const std::vector<SourceLump>& dir, int32_t index, int* count)
 {

@@ -43,13 +43,6 @@ void IndexRenameDirectory()
 
 namespace {
 
-std::string Name8(const char* name)
-{
-    char text[9] = {};
-    memcpy(text, name, 8);
-    return text;
-}
-
 WadEntry MakeRecord(const WadDiskEntry& d, int32_t number)
 {
     WadEntry e{};

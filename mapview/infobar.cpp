@@ -12,6 +12,7 @@
 #include "common/gdidraw.h"
 #include "common/gdires.h"
 #include "common/messages.h"
+#include "core/lumps.h"
 #include "mapview/viewstate.h"
 #include "core/gamedefs.h"
 #include "core/gametables.h"
@@ -202,8 +203,6 @@ int ParseThingArgNames(uint16_t type)
 }
 
 // --- texts ---
-
-static std::string Name8(const char* name) { return std::string(name, strnlen(name, 8)); }
 
 // Names are at most 8 characters: they always fit their 12-byte slot.
 static void RememberName(char* slot, const std::string& name)

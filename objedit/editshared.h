@@ -11,8 +11,6 @@
 void PutCursorBack(POINT p);
 // "Number Size Error": arguments are from 0 to 255.
 void ReportArgumentRange(HWND owner);
-// An 8-character name field as text (stops at the first NUL).
-std::string NameText(const char* field);
 
 // Tracks popup at screen (x, y), moved up so that it ends above the bottom
 // of the screen (not above 0, nor left of 0), the pointer pointerDx pixels

@@ -20,6 +20,7 @@
 #include "common/messages.h"
 #include "common/msgdialog.h"
 #include "common/utils_window.h"
+#include "core/lumps.h"
 #include "mapview/viewstate.h"
 #include "core/gamedefs.h"
 #include "core/iwad.h"
@@ -319,7 +320,7 @@ void LoadSide(HWND dlg, int side, int create)
     const SideDef& s = gLevel.sideDefs[FirstSide(side)];
     const char* fields[3] = {s.upper, s.middle, s.lower};
     for (int p = 0; p < 3; p++)
-        snprintf(gLine.shown[p], 9, "%s", NameText(fields[p]).c_str());
+        snprintf(gLine.shown[p], 9, "%s", Name8(fields[p]).c_str());
     MarkMissingTextures(gLine.work->value, side - 1, gLine.shown, kMissing);
     memcpy(gLine.loaded, gLine.shown, sizeof gLine.loaded);
     memcpy(gLine.reference, gLine.shown, sizeof gLine.reference);
@@ -1265,7 +1266,7 @@ void PaintMultiView(HWND hwnd)
             const char* names[3] = {s.upper, s.middle, s.lower};
             int right = std::min(x + width - 1, (int)r.right - 1);
             for (int p = 0; p < 3; p++) {
-                std::string name = NameText(names[p]);
+                std::string name = Name8(names[p]);
                 int32_t entry = 0, kind = 0;
                 LookUpTextureName(name.c_str(), &entry, &kind);
                 DrawWallTexture(hwnd, dc, x, p * 128, right, p * 128 + 127, s.xOffset, s.yOffset, name.c_str(), kind,

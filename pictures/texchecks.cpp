@@ -39,8 +39,6 @@ void Log(const char* format, ...)
     WriteMergeLog(text.c_str(), nullptr);
 }
 
-std::string Name8(const char* p) { return std::string(p, strnlen(p, 8)); }
-
 // The names a PNAMES image holds, never more than its bytes carry.
 int32_t PnamesCountOf(const uint8_t* image, int32_t size)
 {

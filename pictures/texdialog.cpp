@@ -138,8 +138,6 @@ AddState A{};
 // While "CompositeAdd" is open the texture picture shows the record.
 bool gShowWork = false;
 
-std::string Name8(const char* p) { return std::string(p, strnlen(p, 8)); }
-
 // The entry behind row `at` of the texture list while it still carries the
 // name.
 bool RowEntry(int32_t at, const char* name, int* lump, int32_t* index)

@@ -23,8 +23,6 @@ constexpr int kMaxShownPatches = TEXTURE_SHOWN_SLOTS;
 
 EditLumpImage* TableOf(int lump) { return lump == 2 ? &gEditTexture2 : &gEditTexture1; }
 
-std::string Name8(const char* p) { return std::string(p, strnlen(p, 8)); }
-
 // 1 when entry index of the lump still carries the name.
 bool EntryCarries(int lump, int32_t index, const char* name)
 {

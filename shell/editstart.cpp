@@ -66,12 +66,6 @@ static void CopyLevelName(char* to, const char* from)
 
 static int SameLevelName(const char* a, const char* b) { return strncasecmp(a, b, 8) == 0; }
 
-static std::string LevelNameText(const char* name)
-{
-    char text[9];
-    return LumpNameString(name, text);
-}
-
 // The list index of the level, or -1.
 static int FindListedLevel(const char* name)
 {
@@ -134,7 +128,7 @@ static void FillLevelList(HWND dlg)
 {
     SetDlgItemText(dlg, EDITLEVEL_LABEL, FormatText(" %d Missions Available", (int)gLevelListCount).c_str());
     for (int i = 0; i < gLevelListCount; i++)
-        SendDlgItemMessage(dlg, EDITLEVEL_LIST, LB_ADDSTRING, 0, (LPARAM)LevelNameText(gLevelList[i].name).c_str());
+        SendDlgItemMessage(dlg, EDITLEVEL_LIST, LB_ADDSTRING, 0, (LPARAM)Name8(gLevelList[i].name).c_str());
 }
 
 static std::string SelectedLevel(HWND dlg)
@@ -248,7 +242,7 @@ int ChooseLevel(char* name, int noDialog)
     char passed[8];
     memcpy(passed, name, 8);
     if (name[0] || gLevelToEdit[0])
-        CopyLevelName(gLevelToEdit, LevelNameText(name).c_str());
+        CopyLevelName(gLevelToEdit, Name8(name).c_str());
     else
         CopyLevelName(gLevelToEdit, gMapFormat == 1 || gMapFormat == 3 ? "E1M1" : "MAP01");
     if (FindListedLevel(gLevelToEdit) < 0)
@@ -266,7 +260,7 @@ int ChooseLevel(char* name, int noDialog)
             memcpy(name, gLevelToEdit, 8);
             memcpy(gProject.levelName, gLevelToEdit, 8);
         } else {
-            ErrorBox(gMainWindow, "Mission %s not available", LevelNameText(gLevelToEdit).c_str());
+            ErrorBox(gMainWindow, "Mission %s not available", Name8(gLevelToEdit).c_str());
             result = 0;
         }
         ClearViewOrigin();
@@ -672,9 +666,9 @@ void ReloadLevelFromFiles(HWND window)
 int LevelRenameWarning(const char* oldName, const char* newName)
 {
     int e, m;
-    int oldFormat = ParseLevelName(LevelNameText(oldName).c_str(), &e, &m);
-    int newFormat = ParseLevelName(LevelNameText(newName).c_str(), &e, &m);
-    if (IsLevelLumpName(LevelNameText(newName).c_str()) == LUMP_LEVEL_MARKER && newFormat) {
+    int oldFormat = ParseLevelName(Name8(oldName).c_str(), &e, &m);
+    int newFormat = ParseLevelName(Name8(newName).c_str(), &e, &m);
+    if (IsLevelLumpName(Name8(newName).c_str()) == LUMP_LEVEL_MARKER && newFormat) {
         if (newFormat == oldFormat)
             return 0;
         return 1;
@@ -690,7 +684,7 @@ intptr_t GetNewLevelNameDlgProc(HWND dlg, UINT message, WPARAM wParam, LPARAM lP
     switch (message) {
     case WM_INITDIALOG:
         gNewLevelName = (char*)lParam;
-        SetDlgItemText(dlg, NEWNAME_EDIT, LevelNameText(gNewLevelName).c_str());
+        SetDlgItemText(dlg, NEWNAME_EDIT, Name8(gNewLevelName).c_str());
         FillLevelList(dlg);
         CenterDialog(dlg, 0);
         CenterCursorOnWindow(GetDlgItem(dlg, NEWNAME_EDIT), 0, 0);

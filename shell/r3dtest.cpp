@@ -53,8 +53,6 @@ namespace {
 constexpr size_t kCommandLimit = 2046;
 constexpr char kNoText[8] = {'#', 'N', 'O', 'T', 'E', 'X', 'T', '#'};
 
-std::string LevelNameOf(const char name[8]) { return std::string(name, strnlen(name, 8)); }
-
 // --- the engine's command ---
 
 struct Pieces {
@@ -403,7 +401,7 @@ int IsExcludedFrom3DWad(const char name[8])
     unsigned char first = (unsigned char)name[0];
     if (first < 32 || first > 127)
         return 1;
-    std::string n = LevelNameOf(name);
+    std::string n = Name8(name);
     if (n == "BEHAVIOR")
         return gMapFormat != 4;
     if (gEditorSettings.copySpecialLumps)
@@ -509,7 +507,7 @@ struct OutWad {
     // the write.
     int Copy(const char name[8], FILE* source, int32_t offset, int32_t size)
     {
-        return size >= 0 && wad.PutCopy(LevelNameOf(name).c_str(), source, offset, size);
+        return size >= 0 && wad.PutCopy(Name8(name).c_str(), source, offset, size);
     }
 };
 
@@ -596,7 +594,7 @@ int WriteR3DWad(HWND owner, const ObjectSet& level, const char* filePath, const 
         return 0;
     }
     std::vector<WadEntry> e;
-    std::string levelName = LevelNameOf(gProject.levelName);
+    std::string levelName = Name8(gProject.levelName);
     if (!ReadDirectoryOf(in, &e)) {
         fclose(in);
         ErrorBox(owner, "File %s damaged?\n\nNothing saved.", filePath);
@@ -637,7 +635,7 @@ int WriteR3DWad(HWND owner, const ObjectSet& level, const char* filePath, const 
             continue;
         }
         int count = 1;
-        if (IsLevelLumpName(LevelNameOf(e[i].name).c_str()) == -1 && LevelLumpCount(&e[i], i, n, &count)) {
+        if (IsLevelLumpName(Name8(e[i].name).c_str()) == -1 && LevelLumpCount(&e[i], i, n, &count)) {
             i += std::max(count, 1);
             continue;
         }
@@ -668,7 +666,7 @@ int UpdateWorkWadInPlace(HWND owner, const ObjectSet& level, const std::string& 
     ok = ok && o.Begin(owner, work, GetFileSizeByName(copy.c_str()));
     int32_t marker = -1;
     for (int32_t i = 0; ok && i < (int32_t)e.size(); i++) {
-        std::string name = LevelNameOf(e[i].name);
+        std::string name = Name8(e[i].name);
         if (marker < 0 && name == name3D)
             marker = i;
         int inLevel = marker >= 0 && i > marker && i <= marker + 10;
