@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <climits>
 #include <cstring>
-#include <sys/stat.h>
 #include <strings.h>
 #include <vector>
 
@@ -138,27 +137,20 @@ void ReleaseBackupSlots()
     }
 }
 
-// The same file by spelling or, when both exist, by identity (another
-// spelling, a link or a relative path names it too).
-static int SameFile(const char* a, const char* b)
-{
-    if (strcasecmp(a, b) == 0)
-        return 1;
-    struct stat sa, sb;
-    return stat(a, &sa) == 0 && stat(b, &sb) == 0 && sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
-}
+// The same file by spelling or, when both exist, by identity.
+static int SameFileOrName(const char* a, const char* b) { return strcasecmp(a, b) == 0 || SameFile(a, b); }
 
 int IsFileInUse(char* path, int warn, int clearOnUse)
 {
     const char* iwad = gProject.mainIwadPath;
-    if (iwad[0] && SameFile(iwad, path)) {
+    if (iwad[0] && SameFileOrName(iwad, path)) {
         if (warn)
             ErrorBox(CoreMainWindow(), "File %hd\n\n%s\n\nis in use by Voskmar\nCan't write over file", (short)0, iwad);
         return -1;
     }
     for (int i = 0; i < WAD_SLOT_LIMIT; i++) {
         WadSlot* s = &gWadSlots[i];
-        if (s->state == SLOT_FREE || !s->name || !SameFile(s->name, path))
+        if (s->state == SLOT_FREE || !s->name || !SameFileOrName(s->name, path))
             continue;
         if (warn)
             ErrorBox(CoreMainWindow(), "File %hd\n\n%s\n\nis in use by Voskmar\nCan't write over file", (short)i,

@@ -180,7 +180,7 @@ int AddImportFile(HWND owner, const char* path)
     // The same file under another spelling or link is still a duplicate;
     // the same spelling is one even when the listed file has gone.
     for (const ImportSourceRow& r : gImportSources)
-        if (r.path == path || SameFile(r.path, path)) {
+        if (r.path == path || SameFile(r.path.c_str(), path)) {
             InfoBox(owner, "This File is a Duplicate\n\n%s\n\nand is ignored", path);
             WriteMergeLog("** Duplicate File ignored ** ", path, "\n\n", (const char*)nullptr);
             return 1;
@@ -496,7 +496,7 @@ int CheckImportDuplicates(HWND owner, ImportMerge* m)
     for (int32_t i = 0; i < (int32_t)gImportSources.size(); i++) {
         const ImportSourceRow& r = gImportSources[i];
         StepProgress(owner, i, (int32_t)gImportSources.size());
-        if (SameFile(r.path, gImportTarget.path)) {
+        if (SameFile(r.path.c_str(), gImportTarget.path.c_str())) {
             ShowProgress(owner, "", PROGRESS_CLOSE, 0);
             InfoBox(owner, "The Source File\n\n%s\n\nduplicates the Target File\n\nPlease select different names!",
                     r.path.c_str());

@@ -2,7 +2,6 @@
 #include "lumps/lumprename.h"
 
 #include <strings.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -439,14 +438,6 @@ int WriteRebuiltWad(HWND owner, FILE* source, FILE* target)
     return fseek(target, 4, SEEK_SET) == 0 && fwrite(header + 4, 1, 8, target) == 8 && fflush(target) == 0;
 }
 
-bool SameFile(const std::string& a, const std::string& b)
-{
-    struct stat sa, sb;
-    if (stat(a.c_str(), &sa) != 0 || stat(b.c_str(), &sb) != 0)
-        return false;
-    return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
-}
-
 int RenameToBackup(HWND owner, const std::string& path, std::string* backup)
 {
     *backup = ReplaceFileExtension(path.c_str(), ".BAK");
@@ -479,7 +470,7 @@ int SaveRenamedWad(HWND owner, const char* target)
     std::string work = gRename.path;
     // Over the work file by another spelling (a symbolic link too), the new
     // file takes the work file's own name.
-    bool same = SameFile(work, target);
+    bool same = SameFile(work.c_str(), target);
     std::string written = same ? work : std::string(target);
     SafeFile out;
     if (!BeginSafeFile(&out, written.c_str()))

@@ -3,7 +3,6 @@
 #include "pictures/texconvert.h"
 
 #include <strings.h>
-#include <sys/stat.h>
 
 #include <cstring>
 #include <fstream>
@@ -69,12 +68,6 @@ int Replace(char* field, int32_t number, int list, const std::vector<CvtPair>& p
     }
     Unnumbered(FormatText("%8s %s=%d no replacement found", name, kind, number).c_str(), " ");
     return 0;
-}
-
-bool SameFile(const char* a, const char* b)
-{
-    struct stat sa, sb;
-    return stat(a, &sa) == 0 && stat(b, &sb) == 0 && sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
 }
 
 }  // namespace

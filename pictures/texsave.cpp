@@ -25,12 +25,6 @@ char gTextureTargetPath[260];
 
 namespace {
 
-bool SameFile(const char* a, const char* b)
-{
-    struct stat sa, sb;
-    return a && b && stat(a, &sa) == 0 && stat(b, &sb) == 0 && sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
-}
-
 // The lump the saved tables take for a patch name.
 WadEntry* FindSavePatch(const char* name)
 {
