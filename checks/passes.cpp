@@ -59,8 +59,6 @@ void ListLine(uint16_t kind, uint32_t number, const std::string& text)
 
 void SetName8(char out[8], const char* name) { SetLumpNameField(out, name); }
 
-int IsHexenFormat() { return gMapFormat == 4; }
-
 }  // namespace
 
 // --- pass 2 ---
@@ -782,7 +780,7 @@ uint32_t CheckPlayerStartsAndExits(HWND owner, uint16_t mode)
             if (MessageBox(owner, t, "You need at least 4 DeathMatch starts", MB_OKCANCEL) == IDCANCEL)
                 return 0;
         } else {
-            int limit = gMapFormat < 4 ? 10 : gMapFormat == 4 ? 12 : 16;
+            int limit = gMapFormat < 4 ? 10 : gMapFormat == GAME_HEXEN ? 12 : 16;
             std::string caption = FormatText("Only the first %d are used?", limit);
             if (MessageBox(owner, t, caption.c_str(), MB_OKCANCEL) == IDCANCEL)
                 return 0;
@@ -801,7 +799,7 @@ uint32_t CheckThingsAndKeys(HWND dlg)
     StepCheckProgress(dlg, 100, 100);
     std::vector<std::string> keys = FindKeyProblems(gLevel);
     // Hexen's hubs carry keys from level to level.
-    const int hexen = gMapFormat == 4;
+    const int hexen = gMapFormat == GAME_HEXEN;
     for (size_t i = 0; i < keys.size(); i++) {
         const std::string& text = keys[i];
         int doorsCase = text.rfind("For ", 0) == 0;

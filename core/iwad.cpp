@@ -106,9 +106,9 @@ void ListIwadLevels()
 void ShowBehaviorNotices(HWND owner)
 {
     const char* path = gMasterDir->name ? gMasterDir->name : "";
-    if (gMapFormat != 4 && gIwadHasBehavior)
+    if (gMapFormat != GAME_HEXEN && gIwadHasBehavior)
         InfoBox(owner, "IWAD %s\nhas BEHAVIOR\nPlease select a different IWAD", path);
-    if (gMapFormat == 4 && gIwadBehaviorNotice) {
+    if (gMapFormat == GAME_HEXEN && gIwadBehaviorNotice) {
         gIwadBehaviorNotice = 0;
         if (!gIwadHasBehavior && !gEditorSettings.noIwadWarning)
             InfoBox(owner,
@@ -140,7 +140,8 @@ int IdentifyIwadGame(HWND owner)
     }
     gMasterDir->mapFormat = gIwadHasBehavior ? 2 : 1;
     gZDoomActive =
-        ((gMapFormat <= 2 && ProjectZdoomBoomTypes()) || (gMapFormat == 4 && ProjectZdoomHexenFormat())) ? 1 : 0;
+        ((gMapFormat <= 2 && ProjectZdoomBoomTypes()) || (gMapFormat == GAME_HEXEN && ProjectZdoomHexenFormat())) ? 1
+                                                                                                                  : 0;
 
     CopyWadSlotHeader(&gCurrentFile, gMasterDir);
     ListIwadLevels();

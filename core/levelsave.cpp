@@ -14,6 +14,7 @@
 
 #include "core/coresettings.h"
 #include "core/fileio.h"
+#include "core/iwad.h"
 #include "core/levelformat.h"
 #include "core/lumps.h"
 #include "core/memory.h"
@@ -105,7 +106,7 @@ int WadWriter::Finish(const char* path)
 
 namespace {
 
-uint16_t ProjectLevelFormat() { return gMapFormat == 4 ? MAP_FORMAT_HEXEN : MAP_FORMAT_DOOM; }
+uint16_t ProjectLevelFormat() { return gMapFormat == GAME_HEXEN ? MAP_FORMAT_HEXEN : MAP_FORMAT_DOOM; }
 
 int32_t WriteLumpBytes(FILE* stream, const void* data, int64_t size, int32_t* runningSize)
 {
@@ -326,7 +327,7 @@ int PutOldLump(WadWriter& o, const SavePlan& p, FILE* stream, const WadEntry& e,
         return 1;
     char name[9];
     LumpNameString(e.name, name);
-    if (LumpNamesEqual(name, "BEHAVIOR") && gMapFormat != 4)
+    if (LumpNamesEqual(name, "BEHAVIOR") && gMapFormat != GAME_HEXEN)
         return 1;
     if (isReplaced)
         return PutEntry(o, name, p.replacing);
@@ -398,7 +399,7 @@ int PutLevelLumps(WadWriter& o, const SavePlan& p, const LevelGroup& g, const Ol
         ok = o.PutData("REJECT", reject.data(), (int64_t)reject.size());
     }
     ok = ok && PutEntry(o, "BLOCKMAP", p.zeroBlockmap ? nullptr : GroupLump("BLOCKMAP"));
-    if (ok && gMapFormat == 4) {
+    if (ok && gMapFormat == GAME_HEXEN) {
         const WadEntry* behavior = GroupLump("BEHAVIOR");
         if (behavior && behavior->size > 0)
             ok = PutEntry(o, "BEHAVIOR", behavior);

@@ -402,7 +402,7 @@ int SaveFileAsLump(HWND owner, uint16_t code, const char* filePath, const char* 
 
 int ImportAcsObject(HWND owner)
 {
-    if (gMapFormat != 4)
+    if (gMapFormat != GAME_HEXEN)
         return 0;
     if (gCurrentFile.isMainIwad || !gCurrentFile.entries || gCurrentFile.entries->ownerSlot == 0) {
         InfoBox(owner, "No existing PWAD file to save to!\n\nSave the level first and then repeat command");

@@ -6,6 +6,7 @@
 #include <strings.h>
 
 #include "core/coresettings.h"
+#include "core/iwad.h"
 #include "core/lumps.h"
 #include "core/wad.h"
 #include "common/messages.h"
@@ -267,7 +268,7 @@ void ReplaceLevelGroup(MergeState& m, int32_t markerIndex, int32_t i, int32_t ke
         int place = PlaceOfName(lump.name);
         if (place == 0 || (place >= 12 && !gProject.glNodes))
             continue;
-        if (place == 11 && format == 2 && gMapFormat != 4)
+        if (place == 11 && format == 2 && gMapFormat != GAME_HEXEN)
             continue;  // a Doom-format project keeps no BEHAVIOR
         int32_t target = -1;
         for (int32_t t = 1; t < extent && target < 0; t++)
@@ -312,10 +313,10 @@ int AppendLevelGroup(MergeState& m, int32_t i, int groupCount, int32_t kept, int
         const WadEntry& lump = group[k];
         int isGl = strncmp(lump.name, "GL_", 3) == 0;
         hasGl |= isGl;
-        int skip = (k == 11 && format == 2 && gMapFormat != 4) || (isGl && !gProject.glNodes);
+        int skip = (k == 11 && format == 2 && gMapFormat != GAME_HEXEN) || (isGl && !gProject.glNodes);
         if (!skip)
             append(&lump, nullptr);
-        if (k == 10 && format == 1 && gMapFormat == 4)
+        if (k == 10 && format == 1 && gMapFormat == GAME_HEXEN)
             append(nullptr, "BEHAVIOR");
     }
     if (gProject.glNodes && !hasGl) {
@@ -368,7 +369,7 @@ int32_t MergeLevel(MergeState& m, int32_t i, int format, int groupCount)
         LogEntry(m, path, text.c_str(), "Use \"Save Level As NewMap\" (F3) To change the level name\n");
     }
     WadEntry* found = FindLump(gMasterDir, name, 0);
-    if (!found && gMapFormat == 4 && format == 1) {
+    if (!found && gMapFormat == GAME_HEXEN && format == 1) {
         std::string text = FormatText("WARNING - Level ** %s ** is not HEXEN (missing BEHAVIOR)\n", name);
         EnsureErrorLog(m.problemCount);
         m.problemCount++;

@@ -21,8 +21,6 @@
 int32_t gStairStepCount = 3;
 int32_t gStairStepHeight = 16;
 
-static int HexenFormat() { return gMapFormat == 4; }
-
 static void FlipLineDef(LineDef& l)
 {
     std::swap(l.startVertex, l.endVertex);
@@ -32,7 +30,7 @@ static void FlipLineDef(LineDef& l)
 // A door or lift face: the special with the Hexen speed and delay.
 static void SetActivatedSpecial(LineDef& l, uint32_t doomSpecial, uint32_t hexenSpecial, int speed, int delay)
 {
-    if (HexenFormat()) {
+    if (IsHexenFormat()) {
         l.special = hexenSpecial;
         l.args[0] = (uint8_t)speed;
         l.args[1] = (uint8_t)delay;
@@ -89,7 +87,7 @@ int MakeDoorFromSector(HWND window, uint32_t door)
                           "Continue ?", nullptr) != 1)
             return 0;
     }
-    if (HexenFormat())
+    if (IsHexenFormat())
         AskSpeedAndDelay(window, "Door Options", "Door Speed", "Door Delay", &gTextureControl.doorSpeed,
                          &gTextureControl.doorDelay);
     for (uint32_t i : reversed)
@@ -169,7 +167,7 @@ int MakeLiftFromSector(HWND window, uint32_t lift)
     // The free tag is computed now: one remembered from an earlier look may
     // have been taken since. A Hexen line keeps its tag in one byte.
     int32_t tag = FindFreeTag();
-    if (HexenFormat() && tag > 255) {
+    if (IsHexenFormat() && tag > 255) {
         std::string line = FormatText("Free tag %d does not fit a Hexen line (0 to 255)", (int)tag);
         MessageWindow(window, MSGW_INFO_CENTERED, "Lift", line.c_str(), "", "Free a tag below 256 first", nullptr);
         return 0;
@@ -193,7 +191,7 @@ int MakeLiftFromSector(HWND window, uint32_t lift)
     if (l.ceilingHeight < highest + 64)
         l.ceilingHeight = (int16_t)(highest + 64);
     l.tag = (uint16_t)tag;
-    if (HexenFormat())
+    if (IsHexenFormat())
         AskSpeedAndDelay(window, "Lift Options", "Lift Speed", "Lift Delay", &gTextureControl.liftSpeed,
                          &gTextureControl.liftDelay);
 
@@ -214,7 +212,7 @@ int MakeLiftFromSector(HWND window, uint32_t lift)
             SetName8(inner.upper, gTextureControl.upperTexture);
         if (n.floorHeight >= l.floorHeight) {
             // The top neighbour: walking onto the lift lowers it.
-            if (HexenFormat())
+            if (IsHexenFormat())
                 face.flags = 0x204;
             else
                 face.special = 88;

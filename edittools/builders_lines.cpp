@@ -121,7 +121,7 @@ int MakeDoorFromLineDefs(HWND window, const IndexNode* first)
             }
             LineDef& l = gLevel.lineDefs[i];
             gLevel.sideDefs[l.backSide].sector = door;
-            if (gMapFormat == 4) {
+            if (gMapFormat == GAME_HEXEN) {
                 l.special = 12;
                 l.args[0] = (uint8_t)gTextureControl.doorSpeed;
                 l.args[1] = (uint8_t)gTextureControl.doorDelay;

@@ -17,8 +17,6 @@
 #include "edittools/freeids.h"
 #include "edittools/names.h"
 
-static int HexenFormat() { return gMapFormat == 4; }
-
 const char* FindListTitle(int kind, int32_t value)
 {
     switch (kind) {
@@ -51,7 +49,7 @@ const char* FindListTitle(int kind, int32_t value)
 static uint16_t TagKind(const LineDef& l) { return GetLineDefType(l.special, l.args[2])->tagKind; }
 
 // Linedef tags name sectors (in Hexen format only by their type).
-static int TagsSectors(const LineDef& l) { return !HexenFormat() || (TagKind(l) & (TAG_SECTOR | TAG_OPTION)); }
+static int TagsSectors(const LineDef& l) { return !IsHexenFormat() || (TagKind(l) & (TAG_SECTOR | TAG_OPTION)); }
 
 // One object found: its group value and its line.
 struct FindHit {

@@ -203,7 +203,7 @@ void ApplyShapeTheme(int16_t depth, int32_t firstLine, int theme)
     const int32_t lastLine = gLevel.lineDefCount;
     InsertObject(&gLevel, OBJ_SECTORS, kNew, 0, 0);
     const int32_t inner = gLevel.sectorCount - 1;
-    const bool hexen = gMapFormat == 4;
+    const bool hexen = gMapFormat == GAME_HEXEN;
     uint16_t flags = 20;
     if (theme == THEME_TELEPORT_EXIT) {
         for (int32_t L = firstLine; L < lastLine; L++) {
@@ -575,7 +575,7 @@ int BuildDomeShape(HWND window, int n, int32_t cx, int32_t cy, const DomeSpecs& 
         l.frontSide = front, l.backSide = back;
         SetName8(gLevel.sideDefs[front].middle, "-"), SetName8(gLevel.sideDefs[back].middle, "-");
     }
-    const bool hexen = gMapFormat == 4;
+    const bool hexen = gMapFormat == GAME_HEXEN;
     RingSpecial sp{0, 0, 0};
     for (int k = 0; k < n; k++) {
         int32_t L = firstLine + k;

@@ -103,7 +103,7 @@ void ApplySlopeProfile(const StairSpecs& specs, const std::vector<int32_t>& work
     const float d0 = Distance(cx, cy, LineMid(work.back()));
     const float d1 = work.size() > 1 ? Distance(cx, cy, LineMid(work[work.size() - 2])) : d0;
     const float step = d0 - d1;
-    const bool hexen = gMapFormat == 4;
+    const bool hexen = gMapFormat == GAME_HEXEN;
     int k = 0, c = 1;
     for (size_t e = 0; e < N; e++) {
         const int32_t L = work[e];

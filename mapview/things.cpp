@@ -68,7 +68,7 @@ static const char* const kKindBitmaps[47] = {nullptr,
                                              "BMP3DFLOOR",
                                              "BMPUNKNOWN"};
 
-static int IsHexen() { return gMapFormat == 4; }
+static int IsHexen() { return gMapFormat == GAME_HEXEN; }
 
 int32_t IsThingShown(uint32_t categoryId, uint16_t flags, uint16_t type)
 {

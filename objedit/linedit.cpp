@@ -157,7 +157,7 @@ void ShowArgumentNames(HWND dlg)
     const LineDef& l = FirstLine();
     char names[5][ARG_NAME_SIZE];
     ParseLineArgNames(l.special, l.args[2], names);
-    if (gMapFormat != 4)
+    if (gMapFormat != GAME_HEXEN)
         snprintf(names[0], ARG_NAME_SIZE, "%s", "Tag");
     for (int i = 0; i < 5; i++)
         SetDlgItemText(dlg, ID_ARG_NAME0 + i, names[i]);
@@ -167,9 +167,9 @@ void ShowArgumentNames(HWND dlg)
 void ShowArgumentValues(HWND dlg)
 {
     const LineDef& l = FirstLine();
-    bool tooBig = gMapFormat == 4 && l.tag > 255;
+    bool tooBig = gMapFormat == GAME_HEXEN && l.tag > 255;
     gLine.loading++;
-    SetDlgItemInt(dlg, ID_ARG0, tooBig ? 0 : gMapFormat == 4 ? l.tag : (UINT)(int16_t)l.tag, 1);
+    SetDlgItemInt(dlg, ID_ARG0, tooBig ? 0 : gMapFormat == GAME_HEXEN ? l.tag : (UINT)(int16_t)l.tag, 1);
     for (int i = 0; i < 4; i++) {
         int v = l.args[i];
         if (l.special == 13 && i == 2 && v == 0)
@@ -199,11 +199,11 @@ void ShowCaption(HWND dlg)
 
 // --- flags ------------------------------------------------------------------------------
 
-int ThruLineEnabled() { return gMapFormat == 4 || gProject.zdoomBoomTypes; }
+int ThruLineEnabled() { return gMapFormat == GAME_HEXEN || gProject.zdoomBoomTypes; }
 
 void ShowFlagBoxes(HWND dlg, const FlagState& s, int enabled)
 {
-    bool hexen = gMapFormat == 4, zdoom = hexen && gProject.zdoomHexenFormat;
+    bool hexen = gMapFormat == GAME_HEXEN, zdoom = hexen && gProject.zdoomHexenFormat;
     for (int bit = 0; bit < 10; bit++) {
         CheckDlgButton(dlg, ID_FLAG_FIRST + bit, s.on[bit] ? BST_CHECKED : BST_UNCHECKED);
         EnableWindow(GetDlgItem(dlg, ID_FLAG_FIRST + bit), enabled && (bit != 9 || ThruLineEnabled()));
@@ -668,8 +668,8 @@ void TypedArgument(HWND dlg, int arg)
         return;
     int64_t v = GetDlgItemNumber(dlg, ID_ARG0 + arg);
     const LineDef& l = FirstLine();
-    int32_t current = arg == 0 ? (gMapFormat == 4 ? l.tag : (int16_t)l.tag) : l.args[arg - 1];
-    if (gMapFormat == 4 && (v < 0 || v > 255)) {
+    int32_t current = arg == 0 ? (gMapFormat == GAME_HEXEN ? l.tag : (int16_t)l.tag) : l.args[arg - 1];
+    if (gMapFormat == GAME_HEXEN && (v < 0 || v > 255)) {
         gLine.loading++;
         SetDlgItemInt(dlg, ID_ARG0 + arg, (UINT)current, 1);
         gLine.loading--;
@@ -681,7 +681,7 @@ void TypedArgument(HWND dlg, int arg)
     SetLineDefsArg(gLine.work, arg, (int32_t)v);
     char names[5][ARG_NAME_SIZE];
     ParseLineArgNames(l.special, l.args[2], names);
-    if (gMapFormat != 4)
+    if (gMapFormat != GAME_HEXEN)
         snprintf(names[0], ARG_NAME_SIZE, "%s", "Tag");
     int32_t* last = LastIdOfKind(ArgIdKindOfName(names[arg]));
     if (last && v != 0)
@@ -700,7 +700,7 @@ void TypedType(HWND dlg)
 
 void TagButton(HWND dlg)
 {
-    if (gMapFormat == 4)
+    if (gMapFormat == GAME_HEXEN)
         EditLineDefArgs(dlg, gLine.work, nullptr);
     else
         InputLineDefTag(dlg, gLine.work);
@@ -771,7 +771,8 @@ static int CurrentTypeEntry(const TypeMenuEntry* entries, int count)
 {
     const LineDef& l = FirstLine();
     for (int i = 0; i < count; i++)
-        if (entries[i].type == l.special && (gMapFormat != 4 || l.special != 13 || entries[i].args[3] == l.args[2]))
+        if (entries[i].type == l.special &&
+            (gMapFormat != GAME_HEXEN || l.special != 13 || entries[i].args[3] == l.args[2]))
             return i;
     return -1;
 }
@@ -805,7 +806,7 @@ void TypeSubMenu(HWND dlg, uint32_t category)
     if (chosen < TYPE_MENU_FIRST || chosen >= TYPE_MENU_FIRST + count)
         return;
     ApplyTypeChoice(gLine.work, entries[chosen - TYPE_MENU_FIRST]);
-    if (gMapFormat == 4 && FirstLine().special != 0 && !TypeArgumentEntry(dlg))
+    if (gMapFormat == GAME_HEXEN && FirstLine().special != 0 && !TypeArgumentEntry(dlg))
         ArgumentEntry(dlg);
     ShowTypeButton(dlg);
     ShowArgumentValues(dlg);
@@ -905,9 +906,9 @@ void Open(HWND dlg, EditDialogParams* params)
     SetDlgItemText(dlg, ID_RAW_FLAGS, FormatText("  &1.   %04X", gLine.rawFlags).c_str());
     SetDlgItemText(dlg, ID_FLAGS_CAPTION, "Edit Raw Flags");
     ShowTypeButton(dlg);
-    SetDlgItemText(dlg, ID_TAG_BUTTON, gMapFormat == 4 ? "&9. HEXEN\n    Args" : "&9. Sector\n    Tag");
+    SetDlgItemText(dlg, ID_TAG_BUTTON, gMapFormat == GAME_HEXEN ? "&9. HEXEN\n    Args" : "&9. Sector\n    Tag");
     for (int i = 1; i < 5; i++)
-        EnableWindow(GetDlgItem(dlg, ID_ARG0 + i), gMapFormat == 4);
+        EnableWindow(GetDlgItem(dlg, ID_ARG0 + i), gMapFormat == GAME_HEXEN);
     ShowFilters(dlg);
     ShowArgumentValues(dlg);
     ShowArgumentNames(dlg);

@@ -134,7 +134,7 @@ int EditLineDefField(HWND owner, int x, int y, int field)
     HWND pictureDialog = gPictureDialog;
     gPictureDialog = owner;
     gModalBusy = 1;
-    if (field == FIELD_LINE_TAG && gMapFormat == 4) {
+    if (field == FIELD_LINE_TAG && gMapFormat == GAME_HEXEN) {
         int pushed = PushUndo(0);
         int changed = 0;
         EditLineDefArgs(owner, list, &changed);

@@ -170,7 +170,7 @@ static int ChooseOpenPwadFile(HWND window)
 // the user said Yes.
 static int AskSwitchProject(HWND window, int levelFormat)
 {
-    int projectHexen = gMapFormat == 4;
+    int projectHexen = gMapFormat == GAME_HEXEN;
     if (levelFormat == 2 && !projectHexen)
         return ConfirmYesNo(window, "HEXEN format Level and you are editing DOOM levels\n"
                                     "Do you want to switch Projects?");

@@ -49,7 +49,7 @@ void ResetInfoClickState()
 
 static int Ready() { return gLevel.lineDefs && gEditorState == 1 && gMapPalette; }
 
-static int Hexen() { return gMapFormat == 4; }
+static int Hexen() { return gMapFormat == GAME_HEXEN; }
 
 static int BoomTypes() { return gMapFormat < 3 && gProject.zdoomBoomTypes; }
 

@@ -347,7 +347,7 @@ int ApplyThingLine(const Words& l, ObjectSet* level)
     int32_t y = l.Number(7, -MAP_COORD_LIMIT, MAP_COORD_LIMIT);
     uint16_t angle = (uint16_t)l.Number(9, 0, UINT16_MAX);
     int differs = t.x != x || t.y != y || t.type != type || t.angle != angle || memcmp(t.args, args, 4) != 0 ||
-                  (gMapFormat == 4 && t.z != z) || (t.args[4] != args[4] && !t.deleteMark);
+                  (gMapFormat == GAME_HEXEN && t.z != z) || (t.args[4] != args[4] && !t.deleteMark);
     if (!differs)
         return changes;
     t.z = z;
@@ -403,7 +403,7 @@ int IsExcludedFrom3DWad(const char name[8])
         return 1;
     std::string n = Name8(name);
     if (n == "BEHAVIOR")
-        return gMapFormat != 4;
+        return gMapFormat != GAME_HEXEN;
     if (gEditorSettings.copySpecialLumps)
         return 0;
     static const char* const kSpecial[] = {"ANIMDEFS", "ANIMATED", "DD_DEFNS", "SNDINFO",
@@ -564,7 +564,7 @@ int WriteLevelBlock(OutWad& o, FILE* in, const std::vector<WadEntry>& e, int32_t
         wad.AddEntry("REJECT", wad.pos, 0);
         wad.AddEntry("BLOCKMAP", wad.pos, 0);
     }
-    if (ok && gMapFormat == 4) {
+    if (ok && gMapFormat == GAME_HEXEN) {
         const WadEntry* behavior = groupLump("BEHAVIOR");
         if (behavior)
             ok = o.Copy(behavior->name, in, behavior->offset, behavior->size);
