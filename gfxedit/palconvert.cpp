@@ -269,10 +269,7 @@ int WriteOneLumpPwad(HWND owner, const char* path, const char* name, const std::
 {
     std::vector<uint8_t> out(28, 0);
     memcpy(out.data(), "PWAD", 4);
-    auto put = [&](size_t at, int32_t v) {
-        for (int i = 0; i < 4; ++i)
-            out[at + i] = (uint8_t)((uint32_t)v >> (8 * i));
-    };
+    auto put = [&](size_t at, int32_t v) { PutLe32(out.data() + at, (uint32_t)v); };
     put(4, 1);
     put(8, 12);
     put(12, 28);

@@ -1268,7 +1268,7 @@ int16_t DrawPatchByName(HDC dc, int left, int top, int right, int bottom, const 
         MemFree(bytes);
         return (int16_t)check;
     }
-    const int w = PicI16(bytes), h = PicI16(bytes + 2);
+    const int w = LeI16(bytes), h = LeI16(bytes + 2);
     uint8_t* bits = nullptr;
     HBITMAP dib = w >= 1 && h >= 1 ? CreatePictureDib(w, h, &bits) : nullptr;
     if (!dib) {
@@ -1305,8 +1305,8 @@ int ProbePnameSize(const char* name, int16_t* width, int16_t* height)
             *height = (int16_t)SwapBytes32(h);
         }
     } else {
-        *width = PicI16(bytes);
-        *height = PicI16(bytes + 2);
+        *width = LeI16(bytes);
+        *height = LeI16(bytes + 2);
     }
     MemFree(bytes);
     return 1;

@@ -213,8 +213,8 @@ bool GatherStored(const char* name, ComposeTexture* t)
     t->flags = LeU16(e + 8);
     t->scaleX = e[10];
     t->scaleY = e[11];
-    t->width = PicI16(e + 12);
-    t->height = PicI16(e + 14);
+    t->width = LeI16(e + 12);
+    t->height = LeI16(e + 14);
     for (int32_t j = 0; j < TextureEntryPatchCount(table, index); j++) {
         ComposePatch p{};
         int16_t patch;

@@ -3,6 +3,7 @@
 #include "platform/backend.h"
 #include "platform/gdi.h"
 #include "platform/gdi_internal.h"
+#include "platform/lebytes.h"
 #include "platform/resources.h"
 
 #include <algorithm>
@@ -11,14 +12,6 @@
 #include <vector>
 
 namespace {
-
-uint32_t ReadLe(const uint8_t* p, int bytes)
-{
-    uint32_t v = 0;
-    for (int i = bytes - 1; i >= 0; i--)
-        v = (v << 8) | p[i];
-    return v;
-}
 
 // The picture of a .bmp file: 8-bit indexes with their colour table (1, 4
 // and 8 bits per pixel) or 0x00RRGGBB pixels (24 and 32), rows from the top.
@@ -34,15 +27,15 @@ bool DecodeBmp(const uint8_t* data, size_t size, BmpPicture& pic)
 {
     if (size < 54 || data[0] != 'B' || data[1] != 'M')
         return false;
-    const uint32_t offBits = ReadLe(data + 10, 4);
-    const uint32_t headerSize = ReadLe(data + 14, 4);
+    const uint32_t offBits = LeU32(data + 10);
+    const uint32_t headerSize = LeU32(data + 14);
     if (headerSize < 40 || 14 + static_cast<size_t>(headerSize) > size)
         return false;
-    const int32_t width = static_cast<int32_t>(ReadLe(data + 18, 4));
-    const int32_t rawHeight = static_cast<int32_t>(ReadLe(data + 22, 4));
-    const int bpp = static_cast<int>(ReadLe(data + 28, 2));
-    const uint32_t compression = ReadLe(data + 30, 4);
-    uint32_t colors = ReadLe(data + 46, 4);
+    const int32_t width = static_cast<int32_t>(LeU32(data + 18));
+    const int32_t rawHeight = static_cast<int32_t>(LeU32(data + 22));
+    const int bpp = static_cast<int>(LeU16(data + 28));
+    const uint32_t compression = LeU32(data + 30);
+    uint32_t colors = LeU32(data + 46);
     const bool topDown = rawHeight < 0;
     const int64_t height = topDown ? -static_cast<int64_t>(rawHeight) : rawHeight;
     if (width <= 0 || height <= 0 || width > 16384 || height > 16384)
@@ -66,7 +59,7 @@ bool DecodeBmp(const uint8_t* data, size_t size, BmpPicture& pic)
         pic.table.assign(256, 0);
         for (uint32_t i = 0; i < colors; i++) {
             const uint8_t* q = data + tableAt + i * 4;
-            pic.table[i] = (q[2] << 16) | (q[1] << 8) | q[0];
+            pic.table[i] = LeU24(q);
         }
         pic.indexes.assign(static_cast<size_t>(width) * pic.height, 0);
     } else {
@@ -82,12 +75,12 @@ bool DecodeBmp(const uint8_t* data, size_t size, BmpPicture& pic)
             case 8: pic.indexes[k] = row[x]; break;
             case 24: {
                 const uint8_t* p = row + 3 * x;
-                pic.pixels[k] = (p[2] << 16) | (p[1] << 8) | p[0];
+                pic.pixels[k] = LeU24(p);
                 break;
             }
             default: {
                 const uint8_t* p = row + 4 * x;
-                pic.pixels[k] = (p[2] << 16) | (p[1] << 8) | p[0];
+                pic.pixels[k] = LeU24(p);
                 break;
             }
             }
