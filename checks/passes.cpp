@@ -57,8 +57,6 @@ void ListLine(uint16_t kind, uint32_t number, const std::string& text)
         AddErrorListEntry(kind, number, text.c_str());
 }
 
-void SetName8(char out[8], const char* name) { SetLumpNameField(out, name); }
-
 }  // namespace
 
 // --- pass 2 ---
@@ -131,9 +129,9 @@ uint16_t CheckMissingSecondSides(HWND owner, uint16_t withQuestions)
         uint32_t side = (uint32_t)(gLevel.sideDefCount - 1);
         SideDef& d = gLevel.sideDefs[side];
         d.xOffset = d.yOffset = 0;
-        SetName8(d.upper, "-");
-        SetName8(d.lower, "-");
-        SetName8(d.middle, "-");
+        SetLumpNameField(d.upper, "-");
+        SetLumpNameField(d.lower, "-");
+        SetLumpNameField(d.middle, "-");
         d.sector = (uint32_t)f.value;
         LineDef& l = gLevel.lineDefs[f.number];
         l.backSide = side;
@@ -426,7 +424,7 @@ void EditTextureName(HWND dlg, char* name, const char* title, const char* start)
     char picked[9] = {};
     memcpy(picked, start, strnlen(start, 8));
     gCheckToolHooks.pickWallTexture(dlg, picked, title);
-    SetName8(name, picked);
+    SetLumpNameField(name, picked);
     BumpChangeCounter(&gLevel.changes);
 }
 
@@ -437,7 +435,7 @@ uint32_t TextureCase(HWND dlg, uint16_t fix, uint16_t kind, uint32_t number, con
     if (fix) {
         ListLine(kind, number, fixText);
         SetCheckStatus(dlg, "%s", fixText.c_str());
-        SetName8(name, defaultName);
+        SetLumpNameField(name, defaultName);
         BumpChangeCounter(&gLevel.changes);
         return 1;
     }
@@ -571,8 +569,8 @@ uint32_t ShowUnknownNames(HWND dlg, uint16_t fix)
                 std::string text =
                     FormatText(u.which == 0 ? "Fixed Ceiling Sector %u" : "Fixed Floor Sector %u", u.number);
                 ListLine(8, u.number, text);
-                SetName8(u.which == 0 ? s.ceilingFlat : s.floorFlat,
-                         u.which == 0 ? gTextureControl.ceilingFlat : gTextureControl.floorFlat);
+                SetLumpNameField(u.which == 0 ? s.ceilingFlat : s.floorFlat,
+                                 u.which == 0 ? gTextureControl.ceilingFlat : gTextureControl.floorFlat);
                 BumpChangeCounter(&gLevel.changes);
                 continue;
             }
@@ -592,7 +590,7 @@ uint32_t ShowUnknownNames(HWND dlg, uint16_t fix)
             const char* def = u.which == 0   ? gTextureControl.upperTexture
                               : u.which == 1 ? gTextureControl.lowerTexture
                                              : gTextureControl.normalTexture;
-            SetName8(u.which == 0 ? side.upper : u.which == 1 ? side.lower : side.middle, def);
+            SetLumpNameField(u.which == 0 ? side.upper : u.which == 1 ? side.lower : side.middle, def);
             BumpChangeCounter(&gLevel.changes);
             continue;
         }

@@ -175,8 +175,8 @@ Sector DefaultSector()
     Sector s{};
     s.floorHeight = gTextureControl.floorHeight;
     s.ceilingHeight = gTextureControl.ceilingHeight;
-    SetLumpName(s.floorFlat, gTextureControl.floorFlat);
-    SetLumpName(s.ceilingFlat, gTextureControl.ceilingFlat);
+    SetLumpNameField(s.floorFlat, gTextureControl.floorFlat);
+    SetLumpNameField(s.ceilingFlat, gTextureControl.ceilingFlat);
     s.light = 128;
     return s;
 }

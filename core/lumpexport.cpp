@@ -347,7 +347,7 @@ int BeginLumpReplacement(LumpReplacement* r, WadEntry* e, const char* filePath)
     s.entryCount = 0;
     s.dirOffset = 0;
     s.mapFormat = 0;
-    SetLumpName(s.tag, "DEL");
+    SetLumpNameField(s.tag, "DEL");
     r->entry = e;
     r->kept = *e;
     e->offset = 0;
@@ -389,7 +389,7 @@ int SaveFileAsLump(HWND owner, uint16_t code, const char* filePath, const char* 
         return 0;
     }
     if (placeholder)
-        SetLumpName(e->name, lumpName);
+        SetLumpNameField(e->name, lumpName);
     int result = SaveLevelChecked(owner, &gLevel, code, lumpName);
     EndLumpReplacement(&r);
     if (result != 0) {

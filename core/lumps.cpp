@@ -11,13 +11,6 @@
 #include "core/wadread.h"
 #include "common/messages.h"
 
-void SetLumpName(char out[8], const char* name)
-{
-    size_t n = strnlen(name, 8);
-    memset(out, 0, 8);
-    memcpy(out, name, n);
-}
-
 std::string Name8(const char field[8]) { return std::string(field, strnlen(field, 8)); }
 
 char* LumpNameString(const char name[8], char out[9])

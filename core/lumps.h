@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "common/utils.h"
 #include "core/wad.h"
 
 // Level lump numbers returned by IsLevelLumpName.
@@ -48,8 +49,6 @@ inline int LumpNamesEqual(const char* a, const char* b)
     return 1;
 }
 
-// Copies name into out[8], NUL-padded (at most 8 characters).
-void SetLumpName(char out[8], const char* name);
 // The name as a terminated string (a static buffer per call site is the
 // caller's: out must hold 9 bytes). Returns out.
 char* LumpNameString(const char name[8], char out[9]);

@@ -64,26 +64,26 @@ void HandleNamespaceMarker(MergeState& m, WadEntry* e)
             ShowCaution("TX loading", "Caution - TX_END before TX_START", path,
                         "All TEXTURE replacements may not show up!");
     } else if (BeginsExactly(e->name, "F_START", 7) || BeginsExactly(e->name, "FF_START", 8)) {
-        SetLumpName(e->name, "FF_START");
+        SetLumpNameField(e->name, "FF_START");
         if (!m.flatEnd)
             m.flatStart = 1;
     } else if (BeginsExactly(e->name, "F_END", 5) || BeginsExactly(e->name, "FF_END", 6)) {
-        SetLumpName(e->name, "FF_END");
+        SetLumpNameField(e->name, "FF_END");
         if (m.flatStart)
             m.flatEnd = 1;
         else
             ShowCaution("Flat loading", "Caution - F_END,FF_END before F_START,FF_END", path,
                         "All FLAT replacements may not show up!");
     } else if (BeginsExactly(e->name, "P_START", 7) || BeginsExactly(e->name, "PP_START", 8)) {
-        SetLumpName(e->name, "PP_START");
+        SetLumpNameField(e->name, "PP_START");
     } else if (BeginsExactly(e->name, "P_END", 5) || BeginsExactly(e->name, "PP_END", 6)) {
-        SetLumpName(e->name, "PP_END");
+        SetLumpNameField(e->name, "PP_END");
     } else if (BeginsExactly(e->name, "S_START", 7) || BeginsExactly(e->name, "SS_START", 8)) {
-        SetLumpName(e->name, "SS_START");
+        SetLumpNameField(e->name, "SS_START");
         if (!m.spriteEnd)
             m.spriteStart = 1;
     } else if (BeginsExactly(e->name, "S_END", 5) || BeginsExactly(e->name, "SS_END", 6)) {
-        SetLumpName(e->name, "SS_END");
+        SetLumpNameField(e->name, "SS_END");
         if (m.spriteStart)
             m.spriteEnd = 1;
         else
@@ -258,9 +258,9 @@ void ReplaceLevelGroup(MergeState& m, int32_t markerIndex, int32_t i, int32_t ke
         t->ownerSlot = 0;
         t->cacheData = nullptr;
         if (place == 12)
-            SetLumpName(t->name, glName.c_str());
+            SetLumpNameField(t->name, glName.c_str());
         else if (place > 12 && place < 18)
-            SetLumpName(t->name, kPlaceNames[place]);
+            SetLumpNameField(t->name, kPlaceNames[place]);
     }
     PointEntryAt(&master[markerIndex], group[0], m.slot);
     for (int32_t k = 1; k < kept; k++) {
@@ -306,7 +306,7 @@ int AppendLevelGroup(MergeState& m, int32_t i, int groupCount, int32_t kept, int
             memcpy(t->name, source->name, 8);
             t->ownerSlot = (int16_t)m.slot;
         } else {
-            SetLumpName(t->name, name);
+            SetLumpNameField(t->name, name);
         }
     };
     for (int k = 0; k < groupCount; k++) {

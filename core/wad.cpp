@@ -172,7 +172,7 @@ int AddLevelListEntry(const char* name, int16_t ownerSlot)
     }
     if (gLevelListCount >= gLevelLimit - 1)
         return -1;
-    SetLumpName(gLevelList[gLevelListCount].name, name);
+    SetLumpNameField(gLevelList[gLevelListCount].name, name);
     gLevelList[gLevelListCount].ownerSlot = ownerSlot;
     return gLevelListCount++;
 }
@@ -249,7 +249,7 @@ static int AppendPlaceholder(WadEntry* list, int32_t* used, int32_t capacity, co
         return -1;
     WadEntry* e = &list[*used];
     *e = WadEntry{};
-    SetLumpName(e->name, name);
+    SetLumpNameField(e->name, name);
     return (*used)++;
 }
 

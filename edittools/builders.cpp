@@ -101,21 +101,21 @@ int MakeDoorFromSector(HWND window, uint32_t door)
         LineDef& l = gLevel.lineDefs[i];
         SetActivatedSpecial(l, 1, 12, gTextureControl.doorSpeed, gTextureControl.doorDelay);
         SideDef& front = gLevel.sideDefs[l.frontSide];
-        SetName8(front.upper, gTextureControl.doorTexture);
-        SetName8(front.middle, "-");
-        SetName8(gLevel.sideDefs[l.backSide].middle, "-");
+        SetLumpNameField(front.upper, gTextureControl.doorTexture);
+        SetLumpNameField(front.middle, "-");
+        SetLumpNameField(gLevel.sideDefs[l.backSide].middle, "-");
     }
     for (uint32_t i : tracks) {
         LineDef& l = gLevel.lineDefs[i];
         l.flags = 17;  // impassible, lower unpegged: the track stays with the floor
         SideDef& front = gLevel.sideDefs[l.frontSide];
-        SetName8(front.middle, gTextureControl.doorTrack);
-        SetName8(front.upper, "-");
-        SetName8(front.lower, "-");
+        SetLumpNameField(front.middle, gTextureControl.doorTrack);
+        SetLumpNameField(front.upper, "-");
+        SetLumpNameField(front.lower, "-");
     }
     Sector& d = gLevel.sectors[door];
     d.ceilingHeight = d.floorHeight;
-    SetName8(d.ceilingFlat, gTextureControl.doorCeiling);
+    SetLumpNameField(d.ceilingFlat, gTextureControl.doorCeiling);
     BumpChangeCounter(&gLevel.changes);
     return 1;
 }
@@ -129,10 +129,10 @@ static void MoveMiddleToLower(SideDef& side)
     if (!IsNoTexture(side.middle)) {
         if (IsNoTexture(side.lower))
             memcpy(side.lower, side.middle, 8);
-        SetName8(side.middle, "-");
+        SetLumpNameField(side.middle, "-");
     }
     if (IsNoTexture(side.lower))
-        SetName8(side.lower, gTextureControl.liftTexture);
+        SetLumpNameField(side.lower, gTextureControl.liftTexture);
 }
 
 int MakeLiftFromSector(HWND window, uint32_t lift)
@@ -206,10 +206,10 @@ int MakeLiftFromSector(HWND window, uint32_t lift)
         if (n.floorHeight > lowest)
             MoveMiddleToLower(inner);
         else
-            SetName8(inner.lower, "-");
-        SetName8(inner.middle, "-");
+            SetLumpNameField(inner.lower, "-");
+        SetLumpNameField(inner.middle, "-");
         if (n.ceilingHeight < l.ceilingHeight && IsNoTexture(inner.upper))
-            SetName8(inner.upper, gTextureControl.upperTexture);
+            SetLumpNameField(inner.upper, gTextureControl.upperTexture);
         if (n.floorHeight >= l.floorHeight) {
             // The top neighbour: walking onto the lift lowers it.
             if (IsHexenFormat())
@@ -226,9 +226,9 @@ int MakeLiftFromSector(HWND window, uint32_t lift)
         wall.flags = 1;
         SideDef& side = gLevel.sideDefs[wall.frontSide];
         if (IsNoTexture(side.middle))
-            SetName8(side.middle, gTextureControl.normalTexture);
-        SetName8(side.upper, "-");
-        SetName8(side.lower, "-");
+            SetLumpNameField(side.middle, gTextureControl.normalTexture);
+        SetLumpNameField(side.upper, "-");
+        SetLumpNameField(side.lower, "-");
     }
     FindFreeTag();
     BumpChangeCounter(&gLevel.changes);

@@ -300,9 +300,9 @@ int ReplaceFlats(int id, const char* find, const char* with)
         if (selectedOnly && !IndexListContains(gSelection, (uint32_t)i))
             continue;
         if ((id == 329 || id == 337) && SameName8(s.ceilingFlat, find))
-            SetName8(s.ceilingFlat, with), changed++;
+            SetLumpNameField(s.ceilingFlat, with), changed++;
         if ((id == 329 || id == 338) && SameName8(s.floorFlat, find))
-            SetName8(s.floorFlat, with), changed++;
+            SetLumpNameField(s.floorFlat, with), changed++;
     }
     return changed;
 }
@@ -321,11 +321,11 @@ int ReplaceWallTextures(int id, const char* find, const char* with)
             continue;
         SideDef& s = gLevel.sideDefs[i];
         if ((id == 330 || id == 331) && SameName8(s.upper, find))
-            SetName8(s.upper, with), changed++;
+            SetLumpNameField(s.upper, with), changed++;
         if ((id == 330 || id == 333) && SameName8(s.lower, find))
-            SetName8(s.lower, with), changed++;
+            SetLumpNameField(s.lower, with), changed++;
         if ((id == 330 || id == 332) && SameName8(s.middle, find))
-            SetName8(s.middle, with), changed++;
+            SetLumpNameField(s.middle, with), changed++;
     }
     return changed;
 }

@@ -274,7 +274,7 @@ int WriteOneLumpPwad(HWND owner, const char* path, const char* name, const std::
     put(8, 12);
     put(12, 28);
     put(16, (int32_t)bytes.size());
-    SetLumpName((char*)out.data() + 20, name);
+    SetLumpNameField((char*)out.data() + 20, name);
     out.insert(out.end(), bytes.begin(), bytes.end());
     return ReplaceFile(owner, path, out) ? 1 : 0;
 }

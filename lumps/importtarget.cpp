@@ -74,12 +74,12 @@ int LoadTargetDirectory(HWND owner, FILE* stream, int notify, std::vector<std::s
         e.fileEntry = i;
         e.listRow = TARGET_ROW_NONE;
         if ((signed char)disk[i].name[0] < 32) {
-            SetLumpName(e.name, FormatText("bad%d", bad++).c_str());
+            SetLumpNameField(e.name, FormatText("bad%d", bad++).c_str());
         } else {
             // The name up to its first NUL, zero-padded.
             char name[9] = {};
             memcpy(name, disk[i].name, 8);
-            SetLumpName(e.name, name);
+            SetLumpNameField(e.name, name);
         }
         gImportTargetList.push_back(e);
     }
@@ -147,7 +147,7 @@ int32_t InsertEmptyTargetEntry(const char* selectedName, uint32_t selectedRow, c
     if (i < 0)
         return -1;
     ImportTargetEntry e{};
-    SetLumpName(e.name, newName);
+    SetLumpNameField(e.name, newName);
     e.sourceRow = -1;
     e.fileEntry = -1;
     e.listRow = TARGET_ROW_NONE;
@@ -190,14 +190,14 @@ int RenameTargetEntry(HWND owner, const char* oldName, uint32_t row, const char*
         InfoBox(owner, "Could not find %s to rename to %s", oldName, newName);
         return 0;
     }
-    SetLumpName(gImportTargetList[i].name, newName);
+    SetLumpNameField(gImportTargetList[i].name, newName);
     // A level with GL nodes: its GL_ entry takes the new name too.
     if (count > 12) {
         std::string oldGl = "GL_" + std::string(oldName).substr(0, 5);
         std::string newGl = "GL_" + std::string(newName).substr(0, 5);
         int32_t gl = FindTargetEntry(oldGl.c_str(), TARGET_ROW_NONE, nullptr, nullptr);
         if (gl >= 0)
-            SetLumpName(gImportTargetList[gl].name, newGl.c_str());
+            SetLumpNameField(gImportTargetList[gl].name, newGl.c_str());
     }
     return 1;
 }

@@ -581,7 +581,7 @@ int InsertSourceRow(HWND owner, int32_t* position, int32_t row, const std::vecto
     std::vector<ImportTargetEntry> group;
     if (!IsWadRow(r)) {
         ImportTargetEntry e{0, r.size, {}, row, -1, TARGET_ROW_NONE};
-        SetLumpName(e.name, r.name);
+        SetLumpNameField(e.name, r.name);
         group.push_back(e);
     } else {
         SourceLump lump{};
@@ -594,7 +594,7 @@ int InsertSourceRow(HWND owner, int32_t* position, int32_t row, const std::vecto
             const SourceLump& d = (*dir)[i];
             ImportTargetEntry e{(uint32_t)d.offset, d.size, {}, row, -1, TARGET_ROW_NONE};
             // The marker takes the row's name (it may have been renamed).
-            SetLumpName(e.name, i == r.index ? r.name : d.name);
+            SetLumpNameField(e.name, i == r.index ? r.name : d.name);
             group.push_back(e);
         }
     }
@@ -677,7 +677,7 @@ void ImportWriter::AddWritten(const char* name, int32_t size)
     WadDiskEntry d{};
     d.offset = size > 0 ? out_.position : 0;
     d.size = size;
-    SetLumpName(d.name, name);
+    SetLumpNameField(d.name, name);
     out_.directory.push_back(d);
     out_.position += size;
     fseek(out_.file.stream, out_.position, SEEK_SET);

@@ -47,7 +47,7 @@ WadEntry MakeRecord(const WadDiskEntry& d, int32_t number)
     WadEntry e{};
     e.offset = d.offset;
     e.size = d.size;
-    SetLumpName(e.name, Name8(d.name).c_str());
+    SetLumpNameField(e.name, Name8(d.name).c_str());
     e.ownerSlot = -1;
     e.entryNumber = number;
     return e;
@@ -205,7 +205,7 @@ void FillRenameModel(HWND owner, int mode)
         if ((uint8_t)e.name[0] < 32) {
             char bad[16];
             snprintf(bad, sizeof bad, "bad%d", badNames++);
-            SetLumpName(e.name, bad);
+            SetLumpNameField(e.name, bad);
         }
         int count = 1;
         int level = LevelLumpCount(&e, i, total, &count) != 0;
@@ -313,14 +313,14 @@ int RenameNewListEntry(HWND owner, int32_t row, const char* newName)
                       newName, (const char*)nullptr);
         return 0;
     }
-    SetLumpName(record.name, newName);
+    SetLumpNameField(record.name, newName);
     if (at >= 0) {
-        SetLumpName(gRename.dir[at].name, newName);
+        SetLumpNameField(gRename.dir[at].name, newName);
         if (level && group >= 13) {
             std::string glOld = "GL_" + old, glNew = "GL_" + std::string(newName);
             for (int32_t i = at; i < at + group && i < (int32_t)gRename.dir.size(); i++)
                 if (LumpNamesEqual(gRename.dir[i].name, glOld.c_str()))
-                    SetLumpName(gRename.dir[i].name, glNew.c_str());
+                    SetLumpNameField(gRename.dir[i].name, glNew.c_str());
         }
     }
     return 1;
@@ -346,7 +346,7 @@ int InsertNewLump(HWND owner, int32_t row, const char* name, int after)
         return 0;
     }
     WadEntry e{};
-    SetLumpName(e.name, name);
+    SetLumpNameField(e.name, name);
     e.ownerSlot = -1;
     e.entryNumber = gRename.nextInserted--;
     gRename.newList.insert(gRename.newList.begin() + row + (after ? 1 : 0), e);

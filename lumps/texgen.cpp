@@ -232,7 +232,7 @@ int32_t AddWorkPnames(TextureWorkLumps* work, const std::vector<std::string>& na
         if (name.empty() || !known.insert(Key(name.c_str())).second)
             continue;
         char padded[8];
-        SetLumpName(padded, name.c_str());
+        SetLumpNameField(padded, name.c_str());
         work->pnames.insert(work->pnames.end(), padded, padded + 8);
         PutLe32(work->pnames.data(), LeI32(work->pnames.data()) + 1);
         ++added;
@@ -278,7 +278,7 @@ int AddWorkTextures(HWND owner, TextureWorkLumps* work, const std::vector<NewTex
             patch = 0;
         }
         LumpImage r(8, 0);
-        SetLumpName((char*)r.data(), t.name.c_str());
+        SetLumpNameField((char*)r.data(), t.name.c_str());
         AppendLe32(r, 0);  // masked (Doom), or unused (Strife)
         AppendLe16(r, t.width);
         AppendLe16(r, t.height);
@@ -397,7 +397,7 @@ int WriteTextureTarget(HWND owner, const char* path, int exists, const TextureTa
     auto has = [&](const char* name) { return inDirectory.count(Key(name)) > 0; };
     auto append = [&](const char* name, const std::vector<uint8_t>* data) {
         PwadLump e{};
-        SetLumpName(e.name, name);
+        SetLumpNameField(e.name, name);
         e.data = data;
         entries.push_back(e);
         inDirectory.insert(Key(e.name));

@@ -167,11 +167,11 @@ int AddMissingSides(const IndexNode* work, int side)
         LineDef& l = gLevel.lineDefs[n->value];
         if (side != 2 || l.backSide != LINE_SIDE_NONE)
             continue;
-        SetName8(gLevel.sideDefs[l.frontSide].middle, "-");
+        SetLumpNameField(gLevel.sideDefs[l.frontSide].middle, "-");
         uint32_t sector = gLevel.sideDefs[l.frontSide].sector;
         uint32_t s = NewSideDef();
         SideDef& back = gLevel.sideDefs[s];
-        SetName8(back.middle, "-");
+        SetLumpNameField(back.middle, "-");
         back.sector = sector;
         gLevel.lineDefs[n->value].backSide = s;
         gLevel.lineDefs[n->value].flags = 4;

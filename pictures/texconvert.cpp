@@ -61,7 +61,7 @@ int Replace(char* field, int32_t number, int list, const std::vector<CvtPair>& p
             continue;
         if (!p.newName[0])
             return 0;
-        SetLumpName(field, p.newName);
+        SetLumpNameField(field, p.newName);
         if (list)
             Unnumbered(FormatText("%8s = %8s %s=%d", name, p.newName, kind, number).c_str(), " ");
         return 1;

@@ -138,7 +138,7 @@ bool RefillRecord(PictureRecord* r, const char* name)
     std::memset(r->header, 0, sizeof r->header);
     if (slot.stream && WadSeek(slot.stream, e->offset))
         WadRead(slot.stream, r->header, std::min<int32_t>(e->size, sizeof r->header));
-    SetLumpName(r->name, name);
+    SetLumpNameField(r->name, name);
     r->file = (uint16_t)(e->ownerSlot > 0 ? e->ownerSlot : 0);
     r->offset = e->offset;
     r->size = e->size;

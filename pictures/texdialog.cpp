@@ -1062,7 +1062,7 @@ int ReadPatchRow(HWND dlg, int quiet, int nameId, int xId, int yId, TexturePatch
     A.guard = 0;
     char name[9];
     ReadName(dlg, nameId, name);
-    SetLumpName(slot->name, name);
+    SetLumpNameField(slot->name, name);
     int valid = 0;
     if (name[0] == '?') {
         SetDlgItemText(dlg, nameId, "");
@@ -1215,7 +1215,7 @@ void SaveCompositeAdd(HWND dlg)
             ErrorBox(dlg, "Texture %s Duplicate", name);
             return;
         }
-        SetLumpName(gTextureWork.name, name);
+        SetLumpNameField(gTextureWork.name, name);
         for (char& c : gTextureWork.name)
             c = (char)toupper((unsigned char)c);
     }

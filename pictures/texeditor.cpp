@@ -159,7 +159,7 @@ int RenameEditPname(HWND owner, int32_t index, const char* name)
         }
         break;
     }
-    SetLumpName((char*)gEditPnames.image + 4 + 8 * index, answer);
+    SetLumpNameField((char*)gEditPnames.image + 4 + 8 * index, answer);
     snprintf(gSelectedPatchName, sizeof gSelectedPatchName, "%s", answer);
     return 1;
 }
@@ -254,7 +254,7 @@ int RenameEditTexture(HWND owner, int lump, int32_t index, const char* name)
             break;
         ErrorBox(owner, "Texture %s Duplicate", answer);
     }
-    SetLumpName((char*)TableOf(lump)->image + TextureEntryOffset(TableOf(lump), index), answer);
+    SetLumpNameField((char*)TableOf(lump)->image + TextureEntryOffset(TableOf(lump), index), answer);
     snprintf(gSelectedTextureName, sizeof gSelectedTextureName, "%s", answer);
     return 1;
 }

@@ -65,7 +65,7 @@ int ConvertPictureFileToPwad(HWND owner, const char* path, int32_t kind, const c
              ExportDoomDIB(owner, path, kind == 11 ? 5 : 6, 3, 0, out.stream, 12, &lumpSize, &w, &h);
     if (ok) {
         WadDiskEntry entry{12, lumpSize, {}};
-        SetLumpName(entry.name, name);
+        SetLumpNameField(entry.name, name);
         header.entryCount = 1;
         header.dirOffset = 12 + lumpSize;
         ok = WadSeek(out.stream, 12 + lumpSize) && WadWrite(out.stream, &entry, 16) && WadSeek(out.stream, 0) &&

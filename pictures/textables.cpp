@@ -128,7 +128,7 @@ int32_t InsertEditPname(EditLumpImage* pnames, EditLumpImage* tex1, EditLumpImag
         std::memcpy(image + 4, pnames->image + 4, 8 * at);
         std::memcpy(image + 4 + 8 * (at + 1), pnames->image + 4 + 8 * at, 8 * (c - at));
     }
-    SetLumpName((char*)image + 4 + 8 * at, name);
+    SetLumpNameField((char*)image + 4 + 8 * at, name);
     MemFree(pnames->image);
     pnames->image = image;
     pnames->count = c + 1;
@@ -283,7 +283,7 @@ void ReadTextureEntry(const EditLumpImage* t, int32_t k, const EditLumpImage* pn
         if (pnames && pnames->image && p >= 0 && p < pnames->count)
             std::memcpy(s.name, EditPnameAt(pnames, p), 8);
         else
-            SetLumpName(s.name, "badindex");
+            SetLumpNameField(s.name, "badindex");
         s.x = x;
         s.y = y;
     }

@@ -845,10 +845,10 @@ TEST_F(TextureEditor, PictureFileBecomesAPatchPwadThatSavesWithTheTexture)
     EXPECT_EQ(rgb, expectedRgb);
     // A texture of it carries the lump into the saved PWAD.
     TextureWorkRecord work{};
-    SetLumpName(work.name, "BRICKTEX");
+    SetLumpNameField(work.name, "BRICKTEX");
     work.width = 4;
     work.height = 2;
-    SetLumpName(work.slots[0].name, "BRICKWAL");
+    SetLumpNameField(work.slots[0].name, "BRICKWAL");
     ASSERT_EQ(InsertTextureEntry(nullptr, &gEditTexture1, 0, &work, &gEditPnames), 1);
     int32_t copied = 0;
     std::string target = dir + "SAVED.WAD";
