@@ -8,5 +8,3 @@
 
 // 1 when the field holds "no texture": a name beginning with '-'.
 inline int IsNoTexture(const char* field) { return field[0] == '-'; }
-// Case-insensitive comparison over 8 characters.
-inline int SameName8(const char* a, const char* b) { return strncasecmp(a, b, 8) == 0; }

@@ -69,8 +69,6 @@ enum {
 
 const char* const kModeCaption[] = {"Textures", "Flats", "Sprites", "Levels", "Things", "Pnames"};
 
-int SameName8(const char* a, const char* b) { return strncasecmp(a, b, 8) == 0; }
-
 void CopyName8(char* out, const char* in)
 {
     std::memset(out, 0, 9);
@@ -153,7 +151,7 @@ void SelectStartName(int caseSensitive)
         return;
     for (int i = 0; i < ListCount(); i++) {
         const char* n = S.items[i].name;
-        if (caseSensitive ? std::strncmp(n, S.startName, 8) == 0 : SameName8(n, S.startName)) {
+        if (caseSensitive ? std::strncmp(n, S.startName, 8) == 0 : LumpNamesEqual(n, S.startName)) {
             S.top = S.selected = i;
             return;
         }
@@ -195,7 +193,7 @@ void BuildNameList(int flats)
         } else if (e->pictureKind != (flats ? NAME_KIND_FLAT : NAME_KIND_TEXTURE)) {
             continue;
         }
-        if (last && SameName8(last, e->name))
+        if (last && LumpNamesEqual(last, e->name))
             continue;
         BrowserItem item{};
         std::memcpy(item.name, e->name, 8);

@@ -64,13 +64,11 @@ static void CopyLevelName(char* to, const char* from)
     memcpy(to, name, 8);
 }
 
-static int SameLevelName(const char* a, const char* b) { return strncasecmp(a, b, 8) == 0; }
-
 // The list index of the level, or -1.
 static int FindListedLevel(const char* name)
 {
     for (int i = 0; i < gLevelListCount; i++)
-        if (SameLevelName(gLevelList[i].name, name))
+        if (LumpNamesEqual(gLevelList[i].name, name))
             return i;
     return -1;
 }
@@ -181,7 +179,7 @@ intptr_t EditLevelDlgProc(HWND dlg, UINT message, WPARAM wParam, LPARAM lParam)
         // The last entry equal to the level to edit, else the first.
         int selected = 0;
         for (int i = 0; i < gLevelListCount; i++)
-            if (SameLevelName(gLevelList[i].name, gLevelToEdit))
+            if (LumpNamesEqual(gLevelList[i].name, gLevelToEdit))
                 selected = i;
         SendDlgItemMessage(dlg, EDITLEVEL_LIST, LB_SETCURSEL, (WPARAM)selected, 0);
         PointAtTopOfList(dlg);
@@ -265,7 +263,7 @@ int ChooseLevel(char* name, int noDialog)
         }
         ClearViewOrigin();
     }
-    if (!SameLevelName(name, passed))
+    if (!LumpNamesEqual(name, passed))
         ClearViewOrigin();
     return result;
 }
@@ -300,7 +298,7 @@ int OpenLevel(HWND window, char* levelName, int newLevel, uint16_t skipChoice)
         ShowArrowCursor();
         return 0;
     }
-    if (!SameLevelName(levelName, noted))
+    if (!LumpNamesEqual(levelName, noted))
         ClearViewOrigin();
     memcpy(gProject.levelName, levelName, 8);
 
