@@ -94,9 +94,7 @@ void ListIwadLevels()
         int count = 1;
         if (!LevelLumpCount(&gMasterDir->entries[i], i, gMasterDirUsed, &count))
             continue;
-        char name[9];
-        LumpNameString(gMasterDir->entries[i].name, name);
-        if (AddLevelListEntry(name, 0) < 0) {
+        if (AddLevelListEntry(Name8(gMasterDir->entries[i].name).c_str(), 0) < 0) {
             ErrorBox(gMainWindow, "IWAD has too many levels.\nExcess ignored.");
             full = true;
         }

@@ -325,8 +325,8 @@ int PutOldLump(WadWriter& o, const SavePlan& p, FILE* stream, const WadEntry& e,
 {
     if ((uint8_t)e.name[0] < 32)
         return 1;
-    char name[9];
-    LumpNameString(e.name, name);
+    const std::string nameText = Name8(e.name);
+    const char* name = nameText.c_str();
     if (LumpNamesEqual(name, "BEHAVIOR") && gMapFormat != GAME_HEXEN)
         return 1;
     if (isReplaced)
@@ -414,14 +414,13 @@ int PutLevelLumps(WadWriter& o, const SavePlan& p, const LevelGroup& g, const Ol
         int lump = IsLevelLumpName(e.name);
         if ((lump >= 1 && lump <= 11) || e.size <= 0)
             continue;
-        char name[9];
-        LumpNameString(e.name, name);
+        std::string name = Name8(e.name);
         int isGl = lump == LUMP_GL;
         if (isGl && !glNamed) {
-            snprintf(name, sizeof name, "GL_%.5s", p.levelName);
+            name = "GL_" + Name8(p.levelName).substr(0, 5);
             glNamed = 1;
         }
-        ok = PutEntry(o, name, isGl && dropNodes ? nullptr : &e);
+        ok = PutEntry(o, name.c_str(), isGl && dropNodes ? nullptr : &e);
     }
     return ok;
 }

@@ -94,7 +94,7 @@ int MakeExportBytes(HWND owner, const char* name, const WadEntry* e, const std::
             for (char* c = entryName; *c; ++c)
                 *c = (char)toupper((unsigned char)*c);
         } else {
-            LumpNameString(e->name, entryName);
+            snprintf(entryName, sizeof entryName, "%s", Name8(e->name).c_str());
         }
         PutText(out, "PWAD");
         AppendLe32(out, 1);
@@ -225,9 +225,7 @@ int WriteLumpToFile(HWND owner, int unused, const char* path, const char* lumpNa
     if (!e)
         return 0;
     std::vector<uint8_t> data, bytes;
-    char name[9];
-    LumpNameString(e->name, name);
-    if (!ReadLumpData(e, data) || !MakeExportBytes(owner, name, e, data, newName, *kind, bytes))
+    if (!ReadLumpData(e, data) || !MakeExportBytes(owner, Name8(e->name).c_str(), e, data, newName, *kind, bytes))
         return 0;
     if (append) {
         FILE* f = fopen(path, "ab");

@@ -13,13 +13,6 @@
 
 std::string Name8(const char field[8]) { return std::string(field, strnlen(field, 8)); }
 
-char* LumpNameString(const char name[8], char out[9])
-{
-    memcpy(out, name, 8);
-    out[8] = 0;
-    return out;
-}
-
 // Exact, case-sensitive comparison over at most 8 characters.
 static int NameIs(const char* name, const char* text) { return strncmp(name, text, 8) == 0; }
 

@@ -49,9 +49,6 @@ inline int LumpNamesEqual(const char* a, const char* b)
     return 1;
 }
 
-// The name as a terminated string (a static buffer per call site is the
-// caller's: out must hold 9 bytes). Returns out.
-char* LumpNameString(const char name[8], char out[9]);
 // The name of an 8-byte field up to its first NUL (at most 8 characters).
 std::string Name8(const char field[8]);
 

@@ -333,8 +333,8 @@ int AppendLevelGroup(MergeState& m, int32_t i, int groupCount, int32_t kept, int
 int32_t MergeLevel(MergeState& m, int32_t i, int format, int groupCount)
 {
     WadEntry* marker = &m.pwad->entries[i];
-    char name[9];
-    LumpNameString(marker->name, name);
+    const std::string nameText = Name8(marker->name);
+    const char* name = nameText.c_str();
     const char* path = PathOf(m);
     HWND owner = CoreMainWindow();
     if (marker->offset <= m.previousLevelEnd && marker->offset != 0 && marker->size != 0 && !CoreExpertMode()) {

@@ -221,9 +221,8 @@ static int ReadCheckedDirectory(WadSlot* s, std::vector<WadDiskEntry>& disk)
         return 0;
     case WAD_DIR_BAD_ENTRY: {
         const WadDiskEntry& d = dir.entries[(size_t)dir.badEntry];
-        char name[9];
         ErrorBox(owner, "File %s size=%d\n\nLump %s\nInvalid: offset=%d size=%d\nIgnored - launch again", s->name,
-                 FileSizeText(dir), LumpNameString(d.name, name), (int)d.offset, (int)d.size);
+                 FileSizeText(dir), Name8(d.name).c_str(), (int)d.offset, (int)d.size);
         return 0;
     }
     }

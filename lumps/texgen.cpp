@@ -76,11 +76,10 @@ template <class Take> void WalkCandidates(int externalOnly, Take take)
         const WadEntry& e = gMasterDir->entries[i];
         if ((uint8_t)e.name[0] < 32 || (externalOnly && e.ownerSlot == 0))
             continue;
-        char name[9];
-        LumpNameString(e.name, name);
-        if (IsLevelLumpName(name))
+        const std::string name = Name8(e.name);
+        if (IsLevelLumpName(name.c_str()))
             continue;
-        take(e, name);
+        take(e, name.c_str());
     }
 }
 
@@ -370,8 +369,8 @@ int WriteTextureTarget(HWND owner, const char* path, int exists, const TextureTa
         }
         memcpy(magic, old.data(), 4);
         auto choose = [&](PwadLump* e) {
-            char name[9];
-            LumpNameString(e->name, name);
+            const std::string nameText = Name8(e->name);
+            const char* name = nameText.c_str();
             const int patch = newPatchOf(name);
             if (LumpNamesEqual(name, "TEXTURE1"))
                 e->data = &work.texture1;

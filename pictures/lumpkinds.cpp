@@ -168,9 +168,7 @@ int GetLumpKind(const char* name, int32_t index, char* kindName, int32_t* kind)
     if (*kind == 0) {
         WadSlot slot{};
         FetchWadSlot(&slot, e->ownerSlot);
-        char entryName[9];
-        LumpNameString(e->name, entryName);
-        DetectLumpKind(slot.stream, e->offset, e->size, nullptr, kind, nullptr, nullptr, entryName);
+        DetectLumpKind(slot.stream, e->offset, e->size, nullptr, kind, nullptr, nullptr, Name8(e->name).c_str());
     }
     if (kindName)
         std::strcpy(kindName, gLumpKindNames[*kind]);

@@ -212,7 +212,7 @@ void PatchName(const TextureInfo& t, int i, char name[9])
         std::strcpy(name, "badindex");
         return;
     }
-    LumpNameString(gPnames[p.patch].name, name);
+    std::strcpy(name, Name8(gPnames[p.patch].name).c_str());
     for (char* c = name; *c; c++)
         *c = (char)std::toupper((unsigned char)*c);
 }

@@ -268,9 +268,7 @@ void ResolvePnameLumps()
 {
     for (int32_t i = 0; i < gPnamesCount; i++) {
         PictureRecord* r = &gPnames[i];
-        char name[9];
-        LumpNameString(r->name, name);
-        WadEntry* e = FindPatchLump(name);
+        WadEntry* e = FindPatchLump(Name8(r->name).c_str());
         int32_t entry = e ? (int32_t)(e - gMasterDir->entries) : 0;
         // Data read from another lump of the name is stale now.
         if (!e || entry != r->entry || e->offset != r->offset || e->size != r->size)
@@ -402,8 +400,7 @@ void FreeTexturePictures()
 
 void UpdatePnameLocation(const WadEntry* entry)
 {
-    char name[9];
-    PictureRecord* r = FindPname(LumpNameString(entry->name, name));
+    PictureRecord* r = FindPname(Name8(entry->name).c_str());
     if (!r)
         return;
     DropData(r);
@@ -446,9 +443,8 @@ void CollectColormapNames()
         if (known)
             continue;
         if (gColormapNameCount >= kColormapNameCapacity) {
-            char name[9];
             MessageWindow(gMainWindow, info, "COLORMAP errors", "Too Many New COLORMAP entries",
-                          "in PWAD starting with", LumpNameString(e->name, name), nullptr);
+                          "in PWAD starting with", Name8(e->name).c_str(), nullptr);
             return;
         }
         ColormapNameEntry& c = Colormaps()[gColormapNameCount++];

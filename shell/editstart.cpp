@@ -304,8 +304,7 @@ int OpenLevel(HWND window, char* levelName, int newLevel, uint16_t skipChoice)
 
     // The undo stack is cleared before the level is replaced.
     ClearUndoStack();
-    char text[9];
-    int read = ReadLevel(window, &gLevel, LumpNameString(gProject.levelName, text), newLevel);
+    int read = ReadLevel(window, &gLevel, Name8(gProject.levelName).c_str(), newLevel);
     if (read) {
         memcpy(gLevelToEdit, gProject.levelName, 8);
         gAutosaveCount = 0;
@@ -652,8 +651,7 @@ void ReloadLevelFromFiles(HWND window)
     CloseOrphanWadSlots();
     CompactProjectWadList();
     ClearUndoStack();
-    char text[9];
-    ReadLevel(window, &gLevel, LumpNameString(gProject.levelName, text), 0);
+    ReadLevel(window, &gLevel, Name8(gProject.levelName).c_str(), 0);
     BuildTextureNameList();
     BuildFlatNameList();
     ShowArrowCursor();

@@ -72,8 +72,7 @@ int ComposeAll()
     for (TextureLumpTable* t : {&gTexture1, &gTexture2})
         for (int32_t i = 0; i < t->recordCount; i++) {
             TextureInfo info{};
-            char name[9];
-            if (!FindTexture(nullptr, &info, LumpNameString((const char*)t->data + t->records[i], name)))
+            if (!FindTexture(nullptr, &info, Name8((const char*)t->data + t->records[i]).c_str()))
                 continue;
             uint8_t* bits = nullptr;
             HBITMAP dib = CreatePictureDib(info.width, info.height, &bits);
