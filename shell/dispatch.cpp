@@ -93,8 +93,6 @@ static void RedrawAndStatus(HWND window)
     RefreshStatusBar();
 }
 
-static void ClearViewOrigin() { gProject.viewOrigin[0] = gProject.viewOrigin[1] = NO_VIEW_ORIGIN; }
-
 static void ClearUndo() { ClearUndoStack(); }
 
 // The flags of the commands that replace the level, around their work.

@@ -73,7 +73,7 @@ static int FindListedLevel(const char* name)
     return -1;
 }
 
-static void ClearViewOrigin() { gProject.viewOrigin[0] = gProject.viewOrigin[1] = NO_VIEW_ORIGIN; }
+void ClearViewOrigin() { gProject.viewOrigin[0] = gProject.viewOrigin[1] = NO_VIEW_ORIGIN; }
 
 static void ShowWaitCursor()
 {
