@@ -42,7 +42,7 @@ int InfoBoxContains(const InfoHotBox& b, int x, int y)
     return b.left < x && x < b.right && b.top < y && y < b.bottom;
 }
 
-static int BoomTypes() { return gMapFormat < 3 && gProject.zdoomBoomTypes; }
+int BoomTypes() { return gMapFormat < 3 && gProject.zdoomBoomTypes; }
 
 static int ZdoomHexen() { return IsHexenFormat() && gProject.zdoomHexenFormat; }
 
