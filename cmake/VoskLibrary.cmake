@@ -42,3 +42,30 @@ function(vosk_tests name)
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
 endfunction()
+
+# Desktop tests: scripts that drive a program on a private Xvfb server with
+# xdotool (scripts/desktop_lib.sh). The sanitizer build drives the editor's
+# code through the headless tests and leaves these scripts out, with the
+# programs only they start; it keeps the FLTK backend's own tests, whose
+# code no headless test reaches.
+if(VOSK_SANITIZE)
+  set(VOSK_DESKTOP_SCRIPTS OFF)
+else()
+  set(VOSK_DESKTOP_SCRIPTS ON)
+endif()
+
+# vosk_desktop_test(NAME [TIMEOUT SECONDS] COMMAND SCRIPT ARGS...): the
+# script run with sh; exit code 77 skips it (no Xvfb, no freedoom).
+# TIMEOUT: 180 unless given.
+function(vosk_desktop_test name)
+  cmake_parse_arguments(ARG "" "TIMEOUT" "COMMAND" ${ARGN})
+  if(NOT VOSK_DESKTOP_SCRIPTS)
+    return()
+  endif()
+  if(NOT ARG_TIMEOUT)
+    set(ARG_TIMEOUT 180)
+  endif()
+  add_test(NAME ${name} COMMAND sh ${ARG_COMMAND})
+  set_tests_properties(${name} PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT ${ARG_TIMEOUT}
+    ENVIRONMENT "ASAN_OPTIONS=detect_leaks=0" LABELS desktop)
+endfunction()

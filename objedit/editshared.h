@@ -2,6 +2,7 @@
 // pointer back, the argument range message, texts of 8-character names,
 // type popups placed on the screen.
 #pragma once
+#include <cstdint>
 #include <string>
 
 #include "common/dlgutils.h"
@@ -11,6 +12,8 @@
 void PutCursorBack(POINT p);
 // "Number Size Error": arguments are from 0 to 255.
 void ReportArgumentRange(HWND owner);
+// True for a number outside the arguments' 0..255.
+inline bool ArgumentOutOfRange(int64_t v) { return v < 0 || v > 255; }
 
 // Tracks popup at screen (x, y), moved up so that it ends above the bottom
 // of the screen (not above 0, nor left of 0), the pointer pointerDx pixels

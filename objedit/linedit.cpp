@@ -121,6 +121,19 @@ struct LineDialog {
     HWND multiView = nullptr;  // "ShowAlignMultiTextures"
     HWND pictureDialogBefore = nullptr;
     POINT pointer{};
+    int typedField = 0;  // the number field whose typing is being handled
+    // The linedefs and sidedefs as they were before the first key typed
+    // into field typingStart since it took the keyboard: a number typed out
+    // of range puts them back, so that no beginning of it (the 999 of
+    // 9999) stays in the level.
+    int typingStart = 0;
+    std::vector<LineDef> linesBeforeTyping;
+    std::vector<SideDef> sidesBeforeTyping;
+    // The first linedef's sidedef numbers before a number typed into a side
+    // field changed them: Cancel puts them back, so that no sidedef loses
+    // its last user (and with it its place in the saved level).
+    int sidesTyped = 0;
+    uint32_t sidesBefore[2] = {};
 };
 LineDialog gLine;
 int gLineFocus = ID_TYPE_BUTTON;  // kept from one opening to the next
@@ -284,6 +297,14 @@ void ShowTextureButtons(HWND dlg, const char* format)
     }
 }
 
+// A number field shows value, unless the user is typing into it: his text
+// and caret stay.
+void ShowNumber(HWND dlg, int field, int value)
+{
+    if (field != gLine.typedField)
+        SetDlgItemInt(dlg, field, (UINT)value, 1);
+}
+
 void ShowSideNumbers(HWND dlg)
 {
     gLine.loading++;
@@ -291,7 +312,7 @@ void ShowSideNumbers(HWND dlg)
         bool has = HasSide(side);
         SetDlgItemText(dlg, side == 1 ? ID_SIDE1_LABEL : ID_SIDE2_LABEL,
                        has ? (side == 1 ? "Edit Side1" : "Edit Side2") : (side == 1 ? "Add Side1" : "Add Side2"));
-        SetDlgItemInt(dlg, side == 1 ? ID_SIDE1_FIELD : ID_SIDE2_FIELD, has ? FirstSide(side) : (UINT)-1, 1);
+        ShowNumber(dlg, side == 1 ? ID_SIDE1_FIELD : ID_SIDE2_FIELD, has ? (int)FirstSide(side) : -1);
         int key = side == 1 ? 3 : 4;
         SetDlgItemText(dlg, side == 1 ? ID_SIDE1_BUTTON : ID_SIDE2_BUTTON,
                        has ? FormatText("  &%d.   %d", key, (int)FirstSide(side)).c_str() : "     -1");
@@ -337,12 +358,12 @@ void LoadSide(HWND dlg, int side, int create)
         InvalidateRect(GetDlgItem(dlg, kPane[p]), nullptr, 0);
     }
     gLine.listsFilled = 1;
-    SetDlgItemInt(dlg, ID_SECTOR_FIELD, s.sector, 0);
+    ShowNumber(dlg, ID_SECTOR_FIELD, (int)s.sector);
     SetDlgItemText(dlg, ID_SECTOR_BUTTON, FormatText(" &Sector %d", (int)s.sector).c_str());
     InvalidateRect(GetDlgItem(dlg, ID_SECTOR_BUTTON), nullptr, 0);
     SetDlgItemText(dlg, ID_HIGHEST_SECTOR, FormatText(" Highest Sector# %d", gLevel.sectorCount - 1).c_str());
-    SetDlgItemInt(dlg, ID_XOFF, (UINT)s.xOffset, 1);
-    SetDlgItemInt(dlg, ID_YOFF, (UINT)s.yOffset, 1);
+    ShowNumber(dlg, ID_XOFF, s.xOffset);
+    ShowNumber(dlg, ID_YOFF, s.yOffset);
     SendDlgItemMessage(dlg, ID_XSPIN, UDM_SETPOS32, 0, s.xOffset);
     SendDlgItemMessage(dlg, ID_YSPIN, UDM_SETPOS32, 0, s.yOffset);
     SetDlgItemText(dlg, ID_MOUSE_ALIGN, " &M.  Mouse Align");
@@ -398,34 +419,92 @@ void SwitchSide(HWND dlg, int side)
     LoadSide(dlg, side, 1);
 }
 
+// The first key typed into field since it took the keyboard: the level as
+// it is now is what a number out of range goes back to.
+void NoteTypingStart(int field)
+{
+    if (gLine.typingStart == field)
+        return;
+    gLine.typingStart = field;
+    gLine.linesBeforeTyping.assign(gLevel.lineDefs, gLevel.lineDefs + gLevel.lineDefCount);
+    gLine.sidesBeforeTyping.assign(gLevel.sideDefs, gLevel.sideDefs + gLevel.sideDefCount);
+}
+
+// A number typed into field out of range: the linedefs and sidedefs as
+// before the typing into it, shown again (the field keeps the user's text
+// for OK to refuse).
+void PutBackBeforeTyping(HWND dlg, int field)
+{
+    if (gLine.typingStart != field || (int)gLine.linesBeforeTyping.size() != gLevel.lineDefCount ||
+        (int)gLine.sidesBeforeTyping.size() != gLevel.sideDefCount)
+        return;
+    const size_t lineBytes = gLine.linesBeforeTyping.size() * sizeof(LineDef);
+    const size_t sideBytes = gLine.sidesBeforeTyping.size() * sizeof(SideDef);
+    if ((!lineBytes || !memcmp(gLevel.lineDefs, gLine.linesBeforeTyping.data(), lineBytes)) &&
+        (!sideBytes || !memcmp(gLevel.sideDefs, gLine.sidesBeforeTyping.data(), sideBytes)))
+        return;
+    if (lineBytes)
+        memcpy(gLevel.lineDefs, gLine.linesBeforeTyping.data(), lineBytes);
+    if (sideBytes)
+        memcpy(gLevel.sideDefs, gLine.sidesBeforeTyping.data(), sideBytes);
+    BumpChangeCounter(&gLevel.changes);
+    BumpChangeCounter(&gLevel.geometryChanges);
+    gLine.typedField = field;
+    LoadSide(dlg, gLine.side, 0);
+    gLine.typedField = 0;
+}
+
 void DeleteSide(HWND dlg, int side)
 {
     CommitSide(dlg);
     PushUndo(0);
+    // The deletion renumbers the sidedefs and takes its own undo step: the
+    // numbers typed before it stay.
+    gLine.sidesTyped = 0;
     DeleteLineDefSides(gLine.work, side);
     LoadSide(dlg, 1, 0);
 }
 
+// A typed sidedef number of the range becomes the first linedef's side at
+// once (the field is left as typed); one outside waits for OK, which
+// refuses it.
 void SetSideNumber(HWND dlg, int side, int field)
 {
+    NoteTypingStart(field);
     BOOL ok = 0;
     int n = (int)GetDlgItemInt(dlg, field, &ok, 1);
-    if (!ok || (uint32_t)n == FirstSide(side))
+    if (ok && (n < 0 || n > GetMaxObjectNumber(OBJ_SIDEDEFS)))
+        PutBackBeforeTyping(dlg, field);
+    if (!ok || (uint32_t)n == FirstSide(side) || n < 0 || n > GetMaxObjectNumber(OBJ_SIDEDEFS))
         return;
-    int max = GetMaxObjectNumber(OBJ_SIDEDEFS);
-    if (n < 0 || n > max) {
-        gLine.loading++;
-        SetDlgItemInt(dlg, field, n < 0 ? 0 : (UINT)max, 1);
-        gLine.loading--;
-        MessageWindow(dlg, MSGW_ERROR, "Error", FormatText("Please enter a number between  0 and %d", max).c_str(),
-                      (const char*)nullptr);
-        return;
-    }
     LineDef& l = gLevel.lineDefs[gLine.work->value];
+    if (!gLine.sidesTyped) {
+        gLine.sidesTyped = 1;
+        gLine.sidesBefore[0] = l.frontSide;
+        gLine.sidesBefore[1] = l.backSide;
+    }
     (side == 1 ? l.frontSide : l.backSide) = (uint32_t)n;
     BumpChangeCounter(&gLevel.changes);
     BumpChangeCounter(&gLevel.geometryChanges);
+    gLine.typedField = field;
     LoadSide(dlg, gLine.side, 0);
+    gLine.typedField = 0;
+}
+
+// Cancel: the first linedef gets back the sidedefs it had before numbers
+// were typed into the side fields.
+void TakeBackTypedSides()
+{
+    if (!gLine.sidesTyped)
+        return;
+    gLine.sidesTyped = 0;
+    LineDef& l = gLevel.lineDefs[gLine.work->value];
+    if (l.frontSide == gLine.sidesBefore[0] && l.backSide == gLine.sidesBefore[1])
+        return;
+    l.frontSide = gLine.sidesBefore[0];
+    l.backSide = gLine.sidesBefore[1];
+    BumpChangeCounter(&gLevel.changes);
+    BumpChangeCounter(&gLevel.geometryChanges);
 }
 
 // --- textures -----------------------------------------------------------------------------
@@ -597,6 +676,7 @@ void TypedOffset(HWND dlg, int id)
 {
     if (!gLine.sides)
         return;
+    NoteTypingStart(id);
     BOOL ok = 0;
     int v = (int)GetDlgItemInt(dlg, id, &ok, 1);
     const SideDef& s = gLevel.sideDefs[gLine.sides->value];
@@ -606,13 +686,8 @@ void TypedOffset(HWND dlg, int id)
     int low = isX ? gEditorSettings.xAlignMin : gEditorSettings.yAlignMin;
     int high = isX ? gEditorSettings.xAlignMax : gEditorSettings.yAlignMax;
     if (v < low || v > high) {
-        gLine.loading++;
-        SetDlgItemInt(dlg, id, (UINT)(v < low ? low : high), 1);
-        gLine.loading--;
-        MessageWindow(dlg, MSGW_ERROR, "Error",
-                      FormatText("Please enter a number between %hd and %hd", (int16_t)low, (int16_t)high).c_str(),
-                      (const char*)nullptr);
-        return;
+        PutBackBeforeTyping(dlg, id);
+        return;  // refused at OK
     }
     int16_t x = isX ? (int16_t)v : s.xOffset, y = isX ? s.yOffset : (int16_t)v;
     SetSideOffsets(gLine.sides, x, y);
@@ -652,9 +727,12 @@ void TypedSector(HWND dlg)
 {
     if (!gLine.sides)
         return;
+    NoteTypingStart(ID_SECTOR_FIELD);
     BOOL ok = 0;
     int v = (int)GetDlgItemInt(dlg, ID_SECTOR_FIELD, &ok, 1);
-    if (ok && v >= 0 && v < gLevel.sectorCount && (uint32_t)v != gLevel.sideDefs[gLine.sides->value].sector)
+    if (ok && (v < 0 || v >= gLevel.sectorCount))
+        PutBackBeforeTyping(dlg, ID_SECTOR_FIELD);  // refused at the commit
+    else if (ok && (uint32_t)v != gLevel.sideDefs[gLine.sides->value].sector)
         SetSideSector(gLine.sides, (uint32_t)v);
 }
 
@@ -662,6 +740,7 @@ void TypedSector(HWND dlg)
 
 void TypedArgument(HWND dlg, int arg)
 {
+    NoteTypingStart(ID_ARG0 + arg);
     char text[32] = {};
     GetDlgItemTextTrimmed(dlg, ID_ARG0 + arg, text, sizeof text);
     if (!text[0] || (text[0] == '-' && !text[1]))
@@ -669,12 +748,9 @@ void TypedArgument(HWND dlg, int arg)
     int64_t v = GetDlgItemNumber(dlg, ID_ARG0 + arg);
     const LineDef& l = FirstLine();
     int32_t current = arg == 0 ? (gMapFormat == GAME_HEXEN ? l.tag : (int16_t)l.tag) : l.args[arg - 1];
-    if (gMapFormat == GAME_HEXEN && (v < 0 || v > 255)) {
-        gLine.loading++;
-        SetDlgItemInt(dlg, ID_ARG0 + arg, (UINT)current, 1);
-        gLine.loading--;
-        ReportArgumentRange(dlg);
-        return;
+    if (gMapFormat == GAME_HEXEN && ArgumentOutOfRange(v)) {
+        PutBackBeforeTyping(dlg, ID_ARG0 + arg);
+        return;  // refused at OK
     }
     if (v < -32768 || v > 65535 || v == current)
         return;
@@ -958,10 +1034,70 @@ void Close(HWND dlg)
     PutCursorBack(gLine.pointer);
 }
 
+// Field id shows value again (the level's), with the focus in it.
+void ShowHeldValue(HWND dlg, int id, int value)
+{
+    gLine.loading++;
+    SetDlgItemInt(dlg, id, (UINT)value, 1);
+    gLine.loading--;
+    SetFocus(GetDlgItem(dlg, id));
+}
+
+// A number typed outside its range is never applied: the commit refuses
+// it with the range message, the field shows the level's value again and
+// the dialog stays. 1 when one was refused.
+int RefusedTypedNumber(HWND dlg)
+{
+    const int maxSide = GetMaxObjectNumber(OBJ_SIDEDEFS);
+    for (int side = 1; side <= 2; side++) {
+        const int id = side == 1 ? ID_SIDE1_FIELD : ID_SIDE2_FIELD;
+        BOOL ok = 0;
+        const int n = (int)GetDlgItemInt(dlg, id, &ok, 1);
+        if (ok && (uint32_t)n != FirstSide(side) && (n < 0 || n > maxSide)) {
+            ShowHeldValue(dlg, id, HasSide(side) ? (int)FirstSide(side) : -1);
+            MessageWindow(dlg, MSGW_ERROR, "Error",
+                          FormatText("Please enter a number between  0 and %d", maxSide).c_str(), (const char*)nullptr);
+            return 1;
+        }
+    }
+    if (gLine.sides && HasSide(gLine.side)) {
+        const SideDef& s = gLevel.sideDefs[gLine.sides->value];
+        for (int id : {ID_XOFF, ID_YOFF}) {
+            const bool isX = id == ID_XOFF;
+            const int low = isX ? gEditorSettings.xAlignMin : gEditorSettings.yAlignMin;
+            const int high = isX ? gEditorSettings.xAlignMax : gEditorSettings.yAlignMax;
+            BOOL ok = 0;
+            const int v = (int)GetDlgItemInt(dlg, id, &ok, 1);
+            const int held = isX ? s.xOffset : s.yOffset;
+            if (ok && v != held && (v < low || v > high)) {
+                ShowHeldValue(dlg, id, held);
+                MessageWindow(
+                    dlg, MSGW_ERROR, "Error",
+                    FormatText("Please enter a number between %hd and %hd", (int16_t)low, (int16_t)high).c_str(),
+                    (const char*)nullptr);
+                return 1;
+            }
+        }
+    }
+    if (gMapFormat != GAME_HEXEN)
+        return 0;
+    const LineDef& l = FirstLine();
+    for (int arg = 0; arg < 5; arg++) {
+        char text[32] = {};
+        GetDlgItemTextTrimmed(dlg, ID_ARG0 + arg, text, sizeof text);
+        if (!text[0] || (text[0] == '-' && !text[1]) || !ArgumentOutOfRange(GetDlgItemNumber(dlg, ID_ARG0 + arg)))
+            continue;
+        ShowHeldValue(dlg, ID_ARG0 + arg, arg == 0 ? (l.tag > 255 ? 0 : l.tag) : l.args[arg - 1]);
+        ReportArgumentRange(dlg);
+        return 1;
+    }
+    return 0;
+}
+
 // Commit (OK, Esc): the side, then the flags.
 void Confirm(HWND dlg)
 {
-    if (!CommitSide(dlg))
+    if (RefusedTypedNumber(dlg) || !CommitSide(dlg))
         return;
     ApplyFlags(dlg);
     Close(dlg);
@@ -1018,6 +1154,8 @@ bool PaneOrArgumentCommand(HWND dlg, int id, int code)
 
 int HandleCommand(HWND dlg, int id, int code)
 {
+    if (code == EN_SETFOCUS)
+        gLine.typingStart = 0;  // typing into the field starts anew
     if (PaneOrArgumentCommand(dlg, id, code))
         return 1;
     if (gLine.loading && (code == EN_CHANGE))
@@ -1025,7 +1163,10 @@ int HandleCommand(HWND dlg, int id, int code)
     switch (id) {
     case IDOK:
     case IDCANCEL: Confirm(dlg); return 1;
-    case ID_CANCEL: Close(dlg); return 1;
+    case ID_CANCEL:
+        TakeBackTypedSides();
+        Close(dlg);
+        return 1;
     case ID_RAW_FLAGS: EditRawFlags(dlg); return 1;
     case ID_TYPE_BUTTON: TypeMenu(dlg); return 1;
     case ID_TYPE_FIELD:

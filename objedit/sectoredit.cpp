@@ -281,7 +281,7 @@ static void AfterChange(HWND dlg, int typeChanged)
 
 // Writes type as the type of every listed sector (the type part only in
 // ZDoom Hexen format).
-static void SetSectorTypes(HWND dlg, uint16_t type)
+static void WriteSectorTypes(uint16_t type)
 {
     for (IndexNode* n = gSectorDialog.list.head; n; n = n->next) {
         if (n->value >= (uint32_t)gLevel.sectorCount)
@@ -290,6 +290,12 @@ static void SetSectorTypes(HWND dlg, uint16_t type)
         uint16_t special = gProject.zdoomHexenFormat ? (uint16_t)((s.special & 0x1F00) | (type & 0xE0FF)) : type;
         SetFieldU16(&s.special, special);
     }
+}
+
+// A type chosen by menu or input: the type button and field show it.
+static void SetSectorTypes(HWND dlg, uint16_t type)
+{
+    WriteSectorTypes(type);
     AfterChange(dlg, 1);
 }
 
@@ -359,12 +365,16 @@ static void TypeCommand(HWND dlg, int id)
     }
 }
 
+// A typed type: the field stays as the user types it, the button follows.
 static void TypeFieldChanged(HWND dlg)
 {
     BOOL ok = 0;
     int value = (int)GetDlgItemInt(dlg, ID_TYPE_FIELD, &ok, 1);
-    if (ok && SectorTypePart((uint16_t)value) != SectorTypePart(DialogFirst()->special))
-        SetSectorTypes(dlg, (uint16_t)value);
+    if (!ok || SectorTypePart((uint16_t)value) == SectorTypePart(DialogFirst()->special))
+        return;
+    WriteSectorTypes((uint16_t)value);
+    AfterChange(dlg, 0);
+    ShowTypeButton(dlg, SectorTypePart(DialogFirst()->special));
 }
 
 static void TagFieldChanged(HWND dlg)

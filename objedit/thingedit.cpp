@@ -2,6 +2,7 @@
 #include "objedit/thingedit.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <strings.h>
 #include <utility>
@@ -108,6 +109,13 @@ static struct {
     int specialCount = 0;
     int filling = 0;  // fields being filled: their notifications are no input
     HWND instructionHelp = nullptr;
+    // The listed things' arguments (and the remembered five) before the
+    // first key typed into argument field argTyping since it took the
+    // keyboard: a number out of range puts them back, so that no beginning
+    // of it (the 25 of 256) stays in the level.
+    int argTyping = 0;
+    uint8_t argsBeforeTyping[5] = {};
+    std::vector<std::pair<uint32_t, std::array<uint8_t, 5>>> thingArgsBeforeTyping;
 } gThingDialog;
 
 void ResetThingDialogState()
@@ -351,8 +359,11 @@ static void ShowPreviewType(HWND dlg, uint16_t type)
     InvalidateRect(GetDlgItem(dlg, ID_PREVIEW), nullptr, 1);
 }
 
-static void SetThingTypes(HWND dlg, uint16_t type)
+// Writes type to every thing of the list; the type field is left as the
+// user typed it.
+static void WriteThingTypes(HWND dlg, uint16_t type)
 {
+    const uint16_t angle = FirstThing()->angle;
     for (IndexNode* n = gThingDialog.list; n; n = n->next) {
         if (n->value >= (uint32_t)gLevel.thingCount)
             continue;
@@ -361,14 +372,24 @@ static void SetThingTypes(HWND dlg, uint16_t type)
         if (SetFieldU16(&t.type, type) && IsHexenFormat() && wasPoly && !IsPolyObjThing(&t))
             SetFieldU16(&t.angle, 0);
     }
-    // The angle field is read at OK: it shows what the first thing has now.
-    gThingDialog.filling++;
-    SetDlgItemInt(dlg, ID_ANGLE, FirstThing()->angle, 0);
-    gThingDialog.filling--;
+    // The angle field is read at OK: when the type took the first thing's
+    // angle (a polyobject made ordinary) it shows the new one; otherwise it
+    // keeps what the user may have typed there.
+    if (FirstThing()->angle != angle) {
+        gThingDialog.filling++;
+        SetDlgItemInt(dlg, ID_ANGLE, FirstThing()->angle, 0);
+        gThingDialog.filling--;
+    }
     ShowPreviewType(dlg, type);
     SetDialogTitle(dlg, (int)gThingDialog.list->value, type);
-    SetDlgItemInt(dlg, ID_TYPE_FIELD, type, 0);
     AfterThingChange(dlg);
+}
+
+// A type chosen by menu, number or browser: the type field shows it too.
+static void SetThingTypes(HWND dlg, uint16_t type)
+{
+    WriteThingTypes(dlg, type);
+    SetDlgItemInt(dlg, ID_TYPE_FIELD, type, 0);
 }
 
 static void ShowThingCategoryMenu(HWND dlg)
@@ -687,19 +708,49 @@ static int FieldHoldsNumber(HWND dlg, int id)
     return (*p >= '0' && *p <= '9') || ((*p == 'x' || *p == 'X') && p[1]);
 }
 
-// A typed argument: refused outside 0..255 (the field gets its value
-// back), else all five remembered arguments go to every thing.
+// The first key typed into argument field id since it took the keyboard:
+// the arguments as they are now are what a number out of range goes back to.
+static void NoteArgTypingStart(int id)
+{
+    if (gThingDialog.argTyping == id)
+        return;
+    gThingDialog.argTyping = id;
+    memcpy(gThingDialog.argsBeforeTyping, gThingDialog.args, 5);
+    gThingDialog.thingArgsBeforeTyping.clear();
+    for (IndexNode* n = gThingDialog.list; n; n = n->next)
+        if (n->value < (uint32_t)gLevel.thingCount) {
+            std::array<uint8_t, 5> args;
+            memcpy(args.data(), gLevel.things[n->value].args, 5);
+            gThingDialog.thingArgsBeforeTyping.push_back({n->value, args});
+        }
+}
+
+static void PutBackArgsBeforeTyping(HWND dlg, int id)
+{
+    if (gThingDialog.argTyping != id)
+        return;
+    memcpy(gThingDialog.args, gThingDialog.argsBeforeTyping, 5);
+    int changed = 0;
+    for (const auto& [thing, args] : gThingDialog.thingArgsBeforeTyping)
+        if (thing < (uint32_t)gLevel.thingCount)
+            for (int k = 0; k < 5; k++)
+                changed |= SetFieldU8(&gLevel.things[thing].args[k], args[(size_t)k]);
+    if (changed)
+        AfterThingChange(dlg);
+}
+
+// A typed argument: all five remembered arguments go to every thing; a
+// number outside 0..255 waits for OK, which refuses it (the user may be
+// typing on, and a message now would take his next key).
 static void ReadThingArgField(HWND dlg, int id)
 {
     int i = id - ID_ARG_FIELD0;
+    NoteArgTypingStart(id);
     if (!FieldHoldsNumber(dlg, id))
         return;
     int64_t v = GetDlgItemNumber(dlg, id);
-    if (IsHexenFormat() && (v < 0 || v > 255)) {
-        gThingDialog.filling++;
-        SetDlgItemInt(dlg, id, gThingDialog.args[i], 0);
-        gThingDialog.filling--;
-        ReportArgumentRange(dlg);
+    if (IsHexenFormat() && ArgumentOutOfRange(v)) {
+        PutBackArgsBeforeTyping(dlg, id);
         return;
     }
     gThingDialog.args[i] = (uint8_t)v;
@@ -708,6 +759,26 @@ static void ReadThingArgField(HWND dlg, int id)
             for (int k = 0; k < 5; k++)
                 SetFieldU8(&gLevel.things[n->value].args[k], gThingDialog.args[k]);
     AfterThingChange(dlg);
+}
+
+// OK with an argument typed outside 0..255: the field shows the value the
+// things hold again, with the range message, and the dialog stays.
+static int RefusedArgumentField(HWND dlg)
+{
+    if (!IsHexenFormat())
+        return 0;
+    for (int i = 0; i < 5; i++) {
+        const int id = ID_ARG_FIELD0 + i;
+        if (!FieldHoldsNumber(dlg, id) || !ArgumentOutOfRange(GetDlgItemNumber(dlg, id)))
+            continue;
+        gThingDialog.filling++;
+        SetDlgItemInt(dlg, id, gThingDialog.args[i], 0);
+        gThingDialog.filling--;
+        ReportArgumentRange(dlg);
+        SetFocus(GetDlgItem(dlg, id));
+        return 1;
+    }
+    return 0;
 }
 
 static void TypedSpecial(HWND dlg)
@@ -729,6 +800,8 @@ static int HexenCommand(HWND dlg, int id, int code)
         // Typing only: leaving the field (after a refusal) is no new value.
         if (code == EN_CHANGE)
             ReadThingArgField(dlg, id);
+        else if (code == EN_SETFOCUS)
+            gThingDialog.argTyping = 0;  // typing into it starts anew
         return 1;
     }
     if (id >= 1911 && id <= 1922) {
@@ -920,6 +993,8 @@ static void ThingDialogOk(HWND dlg)
     for (int id : {ID_X, ID_Y, ID_ANGLE, ID_TID, ID_Z})
         if (IsWindowEnabled(GetDlgItem(dlg, id)) && OpenCalculatorForField(dlg, id))
             return;
+    if (RefusedArgumentField(dlg))
+        return;
     Thing& first = *FirstThing();
     int64_t x = GetDlgItemNumber(dlg, ID_X), y = GetDlgItemNumber(dlg, ID_Y);
     if (x >= -31999 && x <= 31999 && y >= -31999 && y <= 31999) {
@@ -1061,7 +1136,7 @@ static int ThingDialogCommand(HWND dlg, int id, int code)
         BOOL ok = 0;
         UINT type = GetDlgItemInt(dlg, ID_TYPE_FIELD, &ok, 0);
         if (ok && (uint16_t)type != FirstThing()->type) {
-            SetThingTypes(dlg, (uint16_t)type);
+            WriteThingTypes(dlg, (uint16_t)type);
             ShowThingSpecialArgs(dlg, 0);
         }
         return 1;

@@ -146,23 +146,14 @@ int ReadOffsetField(HWND dlg, int id, int16_t* value)
 
 void ShowOffsetRangeMessage(HWND dlg) { ShowOneRangeMessage(dlg, "NumSizeError", kOffsetMin, kOffsetMax); }
 
-// A keystroke in an offset field: a number of the range becomes the offset;
-// any other number is refused with the range message and the field shows
-// the offset again, so it always shows what Apply writes.
+// A keystroke in an offset field: a number of the range becomes the offset.
+// Any other text waits as typed: Apply refuses it with the range message
+// and writes nothing (a message now would take the user's next key).
 void OffsetTyped(HWND dlg, int id)
 {
     int16_t v = 0;
-    const int read = ReadOffsetField(dlg, id, &v);
-    if (read == 0)
+    if (ReadOffsetField(dlg, id, &v) != 1)
         return;
-    if (read < 0) {
-        ShowOffsetRangeMessage(dlg);
-        ShowOffsets(dlg);
-        // Typing goes on behind the number.
-        const int end = GetWindowTextLength(GetDlgItem(dlg, id));
-        SendDlgItemMessage(dlg, id, EM_SETSEL, (WPARAM)end, end);
-        return;
-    }
     (id == ID_X ? E.x : E.y) = v;
     E.initialising++;
     SendDlgItemMessage(dlg, id == ID_X ? ID_X_SPIN : ID_Y_SPIN, UDM_SETPOS32, 0, v);

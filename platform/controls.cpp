@@ -14,6 +14,32 @@ void ControlChanged(HWND hwnd)
         GetPlatformBackend()->updateControl(hwnd);
 }
 
+// Shows again every push button inside hwnd (the default look may move).
+static void PushButtonsChanged(HWND hwnd)
+{
+    WindowRec* w = FindWindowRec(hwnd);
+    if (!w)
+        return;
+    const std::vector<HWND> children = w->children;
+    for (HWND c : children) {
+        if (GetWindowKind(c) == WINDOW_KIND_PUSHBUTTON)
+            ControlChanged(c);
+        PushButtonsChanged(c);
+    }
+}
+
+void FocusMarksMoved(HWND from, HWND to)
+{
+    if (!GetPlatformBackend()->updateControl)
+        return;
+    for (HWND h : {from, to}) {
+        if (!h || !IsWindow(h) || !(GetWindowStyle(h) & WS_CHILD))
+            continue;
+        ControlChanged(h);
+        PushButtonsChanged(GetAncestor(h, GA_ROOT));
+    }
+}
+
 namespace {
 
 void Changed(HWND hwnd) { ControlChanged(hwnd); }
@@ -461,13 +487,19 @@ LRESULT EditProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
             code |= DLGC_WANTALLKEYS;
         return code;
     }
-    case WM_SETTEXT:
-        w->text = lParam ? reinterpret_cast<const char*>(lParam) : "";
-        w->selStart = w->selEnd = 0;
-        Changed(hwnd);
+    case WM_SETTEXT: {
+        std::string text = lParam ? reinterpret_cast<const char*>(lParam) : "";
+        // The text it already holds (a field shown again while the user
+        // types into it) leaves the caret and the selection where they are.
+        if (text != w->text) {
+            w->text = std::move(text);
+            w->selStart = w->selEnd = 0;
+            Changed(hwnd);
+        }
         if (!multi)
             NotifyParent(hwnd, EN_CHANGE);
         return 1;
+    }
     case EM_GETSEL: return GetEditSelection(w, wParam, lParam);
     case EM_SETSEL: SetEditSelection(hwnd, w, wParam, lParam); return 1;
     case EM_REPLACESEL:
@@ -535,6 +567,12 @@ int IsDefaultButton(HWND hwnd)
     WindowRec* w = FindWindowRec(hwnd);
     if (!w || w->cls->kind != WINDOW_KIND_PUSHBUTTON || !IsPush(w))
         return 0;
+    // Enter clicks the push button that has the focus: while one has it,
+    // that one is the default of its window.
+    HWND focus = GetFocus();
+    if (focus && GetWindowKind(focus) == WINDOW_KIND_PUSHBUTTON &&
+        GetAncestor(focus, GA_ROOT) == GetAncestor(hwnd, GA_ROOT))
+        return focus == hwnd;
     WindowRec* p = FindWindowRec(w->parent);
     if (p && p->isDialog)
         return DialogDefaultId(w->parent) == w->id;

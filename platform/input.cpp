@@ -193,6 +193,7 @@ HWND SetFocus(HWND hwnd)
             Backend().setFocus(hwnd);
         SendMessage(hwnd, WM_SETFOCUS, reinterpret_cast<WPARAM>(old), 0);
     }
+    FocusMarksMoved(old, gFocus);
     return old;
 }
 
@@ -215,6 +216,7 @@ HWND SetActiveWindow(HWND hwnd)
             HWND f = gFocus;
             gFocus = nullptr;
             SendMessage(f, WM_KILLFOCUS, 0, 0);
+            FocusMarksMoved(f, nullptr);
         }
     }
     if (hwnd && gActive == hwnd) {

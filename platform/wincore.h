@@ -117,6 +117,9 @@ int MsUntilTimerFor(HWND filter, UINT first, UINT last);
 void NotifyParent(HWND control, int code);
 // Tells the backend that a control's model changed, so its widget follows.
 void ControlChanged(HWND control);
+// The focus went from one control to another (either may be null): the
+// controls that show the focus or the default look are shown again.
+void FocusMarksMoved(HWND from, HWND to);
 // Clicks a button control like the user (auto check states, BN_CLICKED).
 void ClickButton(HWND button);
 // The message-box log and question hook helpers (headless.cpp).

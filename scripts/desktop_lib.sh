@@ -12,7 +12,8 @@
 #                              DISPLAY set; the program's window
 #                              lock lives in WORK, so copies run by other
 #                              tests never make this one a "second copy";
-#                              HOME is WORK, with a silent sound device
+#                              HOME is WORK, with a silent sound device;
+#                              the screen's watcher started
 #   desk_xvfb WxH              the private Xvfb server alone (desk_begin
 #                              starts it), for scripts/desktop_run.sh
 #   desk_run PROGRAM ARGS...   starts the program in WORK, output in
@@ -20,8 +21,10 @@
 #   settle [TENTHS]            waits for the screen to change from what the
 #                              last wait saw (for up to TENTHS tenths of a
 #                              second, 30 unless given: an input may show
-#                              nothing new), then until it stays the same
-#                              for 0.1 s; fails after 20 s
+#                              nothing new), then until nothing is drawn
+#                              for 0.15 s; fails after 20 s
+#   desk_still                 true when nothing was drawn since the last wait
+#   desk_drawn                 true when something was drawn since then
 #   shot NAME [moving]         the settled screen as OUTDIR/NAME.png (and
 #                              NAME.xwd with DESK_XWD=1, for the pixel
 #                              checks); with "moving" the screen as it is
@@ -42,6 +45,11 @@
 #                              awaited afterwards (an animation follows)
 #   key KEYS...                xdotool key, then settle
 #   click WINDOW X Y           a click at X,Y in WINDOW, then settle
+#   type_field WINDOW X Y DELAY TEXT
+#                              a click on the field at X,Y of WINDOW, Ctrl+A
+#                              and TEXT typed with DELAY milliseconds
+#                              between the keys (12 fast, 150 a person's
+#                              speed), then settle
 #   move [--window WINDOW] X Y the pointer to X,Y of the screen (of WINDOW),
 #                              then settle
 #   fail MESSAGE               screenshot "failed", the program's output,
@@ -67,6 +75,14 @@
 # window, should another copy be found after all.
 
 DESK_MAP_TOP=54
+
+# Debian's python, with the modules the setup installs, whatever an
+# environment puts first on the PATH (a version manager's shim would cost a
+# shell and its look-ups on every call).
+python3()
+{
+    /usr/bin/python3 "$@"
+}
 
 desk_need()
 {
@@ -96,6 +112,7 @@ desk_cleanup()
 {
     desk_pictures
     [ -n "$pid" ] && kill "$pid" 2>/dev/null
+    [ -n "$WATCH_PID" ] && kill "$WATCH_PID" 2>/dev/null
     [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null
     [ -n "$WORK" ] && rm -rf "$WORK"
 }
@@ -111,13 +128,40 @@ desk_begin()
     trap 'exit 1' INT TERM
     XDG_RUNTIME_DIR=$WORK
     export XDG_RUNTIME_DIR
+    # The tests' own tools, built into the bin/ folder of the build tree
+    # that holds OUTDIR (platform/fltk/smoke/).
+    DESK_BIN=$OUTDIR
+    while [ "$DESK_BIN" != / ] && [ ! -d "$DESK_BIN/bin" ]; do DESK_BIN=$(dirname "$DESK_BIN"); done
+    DESK_BIN=$DESK_BIN/bin
     # A silent sound device, so the title show's songs and the sounds play
-    # (into nothing) on a machine without a sound card; a script may write
-    # its own .asoundrc afterwards.
-    printf 'pcm.!default {\n  type null\n}\n' >"$WORK/.asoundrc"
+    # (into nothing) on a machine without a sound card, in their own time:
+    # the sink takes them no faster than a card would (ALSA's null device
+    # alone takes a whole song at once). A script may write its own
+    # .asoundrc afterwards.
+    if [ -x "$DESK_BIN/vosk_sound_sink" ]; then
+        printf 'pcm.!default {\n  type file\n  slave.pcm "null"\n  file "|exec %s 176400"\n  format "raw"\n}\n' \
+            "$DESK_BIN/vosk_sound_sink" >"$WORK/.asoundrc"
+    else
+        printf 'pcm.!default {\n  type null\n}\n' >"$WORK/.asoundrc"
+    fi
     HOME=$WORK
     export HOME
     desk_xvfb "${3:-1280x1024}"
+    desk_watch_start
+}
+
+# The screen's watcher (platform/fltk/smoke/desk_watch.cpp); without it (no
+# damage extension) the waits compare pictures of the screen.
+desk_watch_start()
+{
+    [ -x "$DESK_BIN/vosk_desk_watch" ] || return 0
+    "$DESK_BIN/vosk_desk_watch" "$WORK/screen.state" 150 &
+    WATCH_PID=$!
+    for i in $(seq 1 200); do
+        [ -s "$WORK/screen.state" ] && { DESK_STATE=$WORK/screen.state; return 0; }
+        kill -0 "$WATCH_PID" 2>/dev/null || return 0
+        sleep 0.05
+    done
 }
 
 # A private Xvfb server of the size WxH on a display it picks itself; its
@@ -170,11 +214,39 @@ desk_sum()
 
 # The program draws a while after an input reaches it, and later still on a
 # loaded machine: first a change from the last settled screen is awaited
-# (an input that shows nothing new costs the grace), then two equal screens
-# 0.1 s apart.
+# (an input that shows nothing new costs the grace), then a screen that
+# holds still. The screen's watcher (desk_watch, started with the server)
+# tells both from the server's damage events: how often the screen was
+# drawn, and whether nothing has been drawn for 0.15 s. Without it, two
+# equal pictures of the screen 0.1 s apart stand for a still screen.
 settle()
 {
-    grace=$(($(desk_ms) + ${1:-30} * 100))
+    if [ -n "$DESK_STATE" ]; then
+        settle_watched "${1:-30}"
+    else
+        settle_pictures "${1:-30}"
+    fi
+}
+
+settle_watched()
+{
+    # Ticks of 0.05 s: the grace, then 20 s in all.
+    desk_grace=$(($1 * 2))
+    for desk_tick in $(seq 1 400); do
+        read desk_drawings desk_still_at <"$DESK_STATE"
+        if [ "$desk_still_at" = "$desk_drawings" ]; then
+            [ "$desk_drawings" != "$settled" ] && break
+            [ "$desk_tick" -gt "$desk_grace" ] && break
+        fi
+        sleep 0.05
+    done
+    [ "$desk_still_at" = "$desk_drawings" ] || fail "the screen did not settle"
+    settled=$desk_drawings
+}
+
+settle_pictures()
+{
+    grace=$(($(desk_ms) + $1 * 100))
     limit=$(($(desk_ms) + 20000))
     changed=
     last=
@@ -195,18 +267,41 @@ settle()
 # True when the screen is still what the last wait saw.
 desk_still()
 {
-    [ -n "$settled" ] && [ "$(desk_sum)" = "$settled" ]
+    [ -n "$settled" ] || return 1
+    if [ -n "$DESK_STATE" ]; then
+        read desk_drawings desk_still_at <"$DESK_STATE"
+        [ "$desk_drawings" = "$settled" ] && [ "$desk_still_at" = "$desk_drawings" ]
+    else
+        [ "$(desk_sum)" = "$settled" ]
+    fi
+}
+
+# Before an input: what is drawn from here on is the input's answer, not a
+# late drawing of an earlier step (a pointer's coordinates on the status
+# line), so the wait after the input does not end on that.
+desk_mark()
+{
+    [ -n "$DESK_STATE" ] || return 0
+    read desk_drawings desk_still_at <"$DESK_STATE"
+    settled=$desk_drawings
+}
+
+# True when the screen has been drawn since the last wait.
+desk_drawn()
+{
+    if [ -n "$DESK_STATE" ]; then
+        read desk_drawings desk_still_at <"$DESK_STATE"
+        [ "$desk_drawings" != "$settled" ]
+    else
+        [ "$(desk_sum)" != "$settled" ]
+    fi
 }
 
 shot()
 {
     # An animation (the About box's logo) never holds still: taken as it is.
-    if [ "$2" = moving ]; then
-        desk_sum >/dev/null
-    else
-        desk_still || settle 0
-    fi
-    cp "$WORK/screen.xwd" "$WORK/$1.xwd"
+    [ "$2" = moving ] || desk_still || settle 0
+    xwd -root -silent >"$WORK/$1.xwd" || fail "no picture of the screen"
     [ -n "$DESK_XWD" ] && cp "$WORK/$1.xwd" "$OUTDIR/$1.xwd"
     # The pictures are made beside the test's steps; desk_pictures waits.
     convert "xwd:$WORK/$1.xwd" "$OUTDIR/$1.png" &
@@ -239,18 +334,30 @@ fail()
 
 key()
 {
+    desk_mark
     xdotool key --clearmodifiers "$@"
     settle
 }
 
 click()
 {
+    desk_mark
     xdotool mousemove --window "$1" "$2" "$3" click 1
+    settle
+}
+
+type_field()
+{
+    desk_mark
+    xdotool mousemove --window "$1" "$2" "$3" click 1
+    xdotool key --clearmodifiers ctrl+a
+    xdotool type --delay "$4" "$5"
     settle
 }
 
 move()
 {
+    desk_mark
     xdotool mousemove "$@"
     settle
 }

@@ -63,13 +63,12 @@ for i in $(seq 1 400); do
         xdotool search --onlyvisible --name "$questions" 2>/dev/null | grep -qx "$q" && key Return
         continue
     fi
-    now=$(desk_sum)
-    if [ "$now" = "$settled" ]; then
-        quiet=$((quiet + 1))
-        [ $quiet -ge 6 ] && break
-    else
+    if desk_drawn; then
         quiet=0
-        settled=$now
+        settle 0
+    else
+        quiet=$((quiet + 1))
+        [ $quiet -ge 10 ] && break
     fi
     sleep 0.1
 done

@@ -59,13 +59,22 @@ gfx_same_as_headless()
     [ "$same" = 0 ] || fail "$1 differs from the headless picture in $same pixels"
 }
 
+# True while the editor's window is shown.
+gfx_shown()
+{
+    xdotool search --onlyvisible --name . 2>/dev/null | grep -qx "$editor"
+}
+
 # Leaves the editor (from its list, whose caption names the lump shown),
-# the lump tools and the program.
+# the lump tools and the program. Esc leaves the list unless the keyboard
+# is in the list's name field (after a question): then its Exit button.
 gfx_close()
 {
-    xdotool key --clearmodifiers Escape
-    for i in $(seq 1 200); do
-        xdotool search --onlyvisible --name . 2>/dev/null | grep -qx "$editor" || break
+    key Escape
+    gfx_shown && click "$editor" 85 516
+    for i in $(seq 1 100); do
+        gfx_shown || break
+        [ "$i" = 100 ] && fail "the graphics editor stays open"
         sleep 0.1
     done
     win "Manage Lumps"; answer "Manage Lumps" Escape

@@ -229,17 +229,28 @@ TEST_F(ThingHexenTest, TheTidPromptShowsTheFreeAndLastIds)
     EXPECT_EQ(std::vector<std::string>{}, LevelDiff(before));  // both cancelled
 }
 
-TEST_F(ThingHexenTest, ArgumentFieldRefuses256AndWritesAllFiveToEveryThing)
+TEST_F(ThingHexenTest, ArgumentFieldRefuses256AtOkAndWritesAllFiveToEveryThing)
 {
     LoadHexenFixture("ArgumentFieldRefuses256AndWritesAllFiveToEveryThing");
     Select({3, 2});
     LevelCopy before = CopyLevel();
-    std::string lines, shown;
+    std::string lines, typed, shown;
     AnswerMessage("Number Size Error", true, &lines);
     Edit([&](HWND dlg) {
-        HeadlessSetEditText(dlg, 1255, "256");
-        shown = Text(dlg, 1255);
+        HeadlessStep([dlg] {
+            SetFocus(GetDlgItem(dlg, 1255));
+            SendDlgItemMessage(dlg, 1255, EM_SETSEL, 0, -1);
+        });
+        // Key by key: 2 and 25 reach the things, 256 puts them back and
+        // stays in the field as typed.
+        HeadlessType("256");
+        HeadlessStep([&, dlg] {
+            typed = Text(dlg, 1255);
+            HeadlessClickControl(dlg, IDOK);  // refused: the dialog stays
+            shown = Text(dlg, 1255);
+        });
     });
+    EXPECT_EQ("256", typed);
     EXPECT_EQ("You have entered an invalid number||Argument values are from 0 to 255|", lines);
     EXPECT_EQ("0", shown);
     EXPECT_EQ(std::vector<std::string>{}, LevelDiff(before));

@@ -259,8 +259,7 @@ TEST_F(SpriteEditor, StatusTypingSpinsAndTheBrowsePick)
         statuses.push_back(Text(1170));
         HeadlessSetEditText(dlg, 2048, "23");
         statuses.push_back(Text(1170));
-        AnswerMessageWindow("NumSizeError", 1);
-        HeadlessSetEditText(dlg, 2048, "40000");  // beyond what a picture holds: refused
+        HeadlessSetEditText(dlg, 2048, "40000");  // beyond what a picture holds: not taken
         outOfRange = std::to_string(gSpriteEdit.x) + " " + Text(2048);
         SendDlgItemMessage(dlg, 650, UDM_GETRANGE32, (WPARAM)&spinLow, (LPARAM)&spinHigh);
         std::memcpy(gBrowseSpriteResult, "POSSA1\0\0", 9);
@@ -272,32 +271,27 @@ TEST_F(SpriteEditor, StatusTypingSpinsAndTheBrowsePick)
     Run(path);
     EXPECT_EQ(typed, "TROOA1");
     EXPECT_EQ(statuses, (std::vector<std::string>{"TROOA1 modified", "TROOA1 modified", "TROOA1 no change"}));
-    EXPECT_EQ(outOfRange, "23 23");
+    EXPECT_EQ(outOfRange, "23 40000");
     EXPECT_EQ(spinLow, -2046);  // what a picture header holds
     EXPECT_EQ(spinHigh, 2046);
     EXPECT_EQ(picked, "POSSA1");
     EXPECT_EQ(field, "POSSA1");
 }
 
-TEST_F(SpriteEditor, TypedOffsetsOutOfRangeAreRefusedAndNeverWritten)
+TEST_F(SpriteEditor, TypedOffsetsOutOfRangeAreRefusedAtApplyAndNeverWritten)
 {
-    // Typed key by key into POSSA1's fields: a keystroke that makes a number
-    // out of range (or no number) is refused with the range message, and
-    // the field shows again the offset that Apply writes.
+    // Typed key by key into POSSA1's fields: every key stays in the field
+    // as typed (no message while typing, which would take the next key);
+    // Apply refuses a number out of range (or no number) with the range
+    // message and writes nothing.
     std::string path = Copy(sprites, "WORK.WAD");
     struct Case {
         int field;
         const char* typed;
-        const char* shown;  // the field afterwards
-        int refused;        // range messages
-    } cases[] = {{2048, "40000", "400", 2},
-                 {2050, "-5000", "-500", 1},
-                 {2048, "-12x3", "-123", 1},
-                 {2050, "-2046", "-2046", 0},
-                 {2048, "2046", "2046", 0}};
-    std::vector<std::string> shown, messages;
-    std::string applied, refusedStatus, spins;
-    for (int i = 0; i < 5; i++)
+    } cases[] = {{2048, "40000"}, {2050, "-5000"}, {2048, "-12x3"}, {2048, "-"}};
+    std::vector<std::string> shown, statuses, messages;
+    std::string applied, spins;
+    for (int i = 0; i < 4; i++)
         HeadlessAnswerWith("NumSizeError", [&](HWND box) {
             auto* p = reinterpret_cast<MessageWindowParams*>(GetWindowLongPtr(box, DWLP_USER));
             messages.push_back(p && p->lineCount ? p->lines[0].text : "");
@@ -328,18 +322,18 @@ TEST_F(SpriteEditor, TypedOffsetsOutOfRangeAreRefusedAndNeverWritten)
         HeadlessSetEditText(dlg, 167, "POSSA1");
         for (const Case& c : cases) {
             type(c.field, c.typed);
-            step([&, c] { shown.push_back(Text(c.field)); });
+            step([&, c] {
+                shown.push_back(Text(c.field));
+                HeadlessClickControl(editor, 108);
+                statuses.push_back(Text(1170));
+                SetDlgItemText(editor, c.field, "0");
+            });
         }
+        type(2048, "2046");
         type(2050, "-2000");
         step([&] {
             HeadlessClickControl(editor, 108);
             applied = Text(1170);
-        });
-        // A field left without a number writes nothing.
-        type(2048, "-");
-        step([&] {
-            HeadlessClickControl(editor, 108);
-            refusedStatus = Text(1170);
         });
         // Each spin moves its own offset by one, from where it stands.
         type(2048, "2000");
@@ -355,11 +349,12 @@ TEST_F(SpriteEditor, TypedOffsetsOutOfRangeAreRefusedAndNeverWritten)
     Run(path);
     std::vector<std::string> wanted;
     for (const Case& c : cases)
-        wanted.push_back(c.shown);
+        wanted.push_back(c.typed);
     EXPECT_EQ(shown, wanted);
-    EXPECT_EQ(messages, std::vector<std::string>(5, "Please enter a number between  -2046 and 2046"));
+    EXPECT_EQ(messages, std::vector<std::string>(4, "Please enter a number between  -2046 and 2046"));
+    for (const std::string& status : statuses)
+        EXPECT_EQ(status.find("updat"), std::string::npos) << status;
     EXPECT_EQ(applied, "POSSA1 updat x=2046 y=-2000");
-    EXPECT_EQ(refusedStatus, applied);
     EXPECT_EQ(spins, "1999 -1999 POSSA1 updat x=1999 y=-1999");
     int32_t possa = -1;
     const std::vector<uint8_t> after = FileBytes(path);

@@ -22,6 +22,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <type_traits>
 #include <unordered_map>
 #include <vector>
 
@@ -536,12 +537,37 @@ private:
 
 bool IsTextView(DWORD style) { return (style & ES_MULTILINE) && (style & (WS_VSCROLL | WS_HSCROLL)); }
 
+// A button of any kind that shows where the dialog keyboard is: a dotted
+// frame inside it while it holds the core's focus (FLTK's own focus box
+// stays off, as the core moves the focus).
+template <class Base> class FltkFocusShown : public Base {
+public:
+    FltkFocusShown(int x, int y, int w, int h)
+        : Base(x, y, w, h)
+    {
+    }
+
+protected:
+    void draw() override
+    {
+        Base::draw();
+        // Round a check box or radio button with its text, inside a push button.
+        constexpr int in = std::is_base_of_v<Fl_Light_Button, Base> ? 0 : 3;
+        if (GetFocus() != HwndOfWidget(this) || this->w() <= 2 * in || this->h() <= 2 * in)
+            return;
+        fl_color(FL_FOREGROUND_COLOR);
+        fl_line_style(FL_DOT);
+        fl_rect(this->x() + in, this->y() + in, this->w() - 2 * in, this->h() - 2 * in);
+        fl_line_style(FL_SOLID);
+    }
+};
+
 // A push button; the default button has a dark frame round it, as the
 // dialogs of the desktop showed it.
-class FltkPushButton : public Fl_Button {
+class FltkPushButton : public FltkFocusShown<Fl_Button> {
 public:
     FltkPushButton(int x, int y, int w, int h)
-        : Fl_Button(x, y, w, h)
+        : FltkFocusShown<Fl_Button>(x, y, w, h)
     {
     }
     bool isDefault = false;
@@ -549,7 +575,7 @@ public:
 protected:
     void draw() override
     {
-        Fl_Button::draw();
+        FltkFocusShown<Fl_Button>::draw();
         if (isDefault) {
             fl_color(active_r() ? FL_BLACK : FL_INACTIVE_COLOR);
             fl_rect(x(), y(), w(), h());
@@ -890,11 +916,11 @@ Fl_Widget* MakeControl(HWND hwnd, WindowKind kind, int x, int y, int w, int h)
     case WINDOW_KIND_RADIOBUTTON:
         // BS_PUSHLIKE: drawn as a push button that stays down while checked.
         if (style & BS_PUSHLIKE)
-            widget = new Fl_Toggle_Button(x, y, w, h);
+            widget = new FltkFocusShown<Fl_Toggle_Button>(x, y, w, h);
         else if (kind == WINDOW_KIND_CHECKBOX)
-            widget = new Fl_Check_Button(x, y, w, h);
+            widget = new FltkFocusShown<Fl_Check_Button>(x, y, w, h);
         else
-            widget = new Fl_Round_Button(x, y, w, h);
+            widget = new FltkFocusShown<Fl_Round_Button>(x, y, w, h);
         widget->callback(ClickedCallback);
         break;
     case WINDOW_KIND_GROUPBOX: widget = new FltkGroupBox(x, y, w, h); break;

@@ -1,6 +1,8 @@
 // The dialog manager, the standard controls and message boxes, driven by
 // scripted answers and scripted keys.
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "platform/gdi.h"
 #include "platform/msgbox.h"
@@ -131,6 +133,34 @@ intptr_t KeyListProc(HWND dlg, UINT message, WPARAM wParam, LPARAM lParam)
     return 0;
 }
 
+// A field that takes each new number typed and shows it again, as the
+// editors' fields show the value they took; OK ends with the number.
+UINT gEchoTaken;
+
+intptr_t EchoProc(HWND dlg, UINT message, WPARAM wParam, LPARAM)
+{
+    if (message == WM_INITDIALOG) {
+        gEchoTaken = 9;
+        SetDlgItemInt(dlg, 101, gEchoTaken, 0);
+        return 1;
+    }
+    if (message != WM_COMMAND)
+        return 0;
+    BOOL ok = 0;
+    UINT value = GetDlgItemInt(dlg, 101, &ok, 0);
+    if (LOWORD(wParam) == 101 && HIWORD(wParam) == EN_CHANGE && ok && value != gEchoTaken) {
+        gEchoTaken = value;
+        SetDlgItemInt(dlg, 101, value, 0);
+    }
+    if (LOWORD(wParam) == IDOK)
+        EndDialog(dlg, value);
+    return 1;
+}
+
+// The windows a backend was told to show again.
+std::vector<HWND> gShownAgain;
+void NoteShownAgain(HWND hwnd) { gShownAgain.push_back(hwnd); }
+
 // Ends with the Help button's id, or with 53 from WM_HELP when it takes it.
 bool gTakesHelpMessage;
 
@@ -244,6 +274,49 @@ TEST_F(DialogTest, TabSpaceAndEnterDriveTheDialog)
     HeadlessKey(VK_SPACE);   // checks it
     HeadlessKey(VK_RETURN);  // the default button
     EXPECT_EQ(Ask(9), 351);
+}
+
+// Each key typed lands behind the one before, also while the field is
+// given its own text back after each key.
+TEST_F(DialogTest, AFieldSetToTheTextItHoldsKeepsTheCaret)
+{
+    HeadlessType("3001");  // the focus starts in the edit, its text selected
+    HeadlessKey(VK_RETURN);
+    EXPECT_EQ(DialogBoxParam(nullptr, "TestAsk", main, EchoProc, 0), 3001);
+}
+
+// The push button with the focus is the one Enter clicks: it has the
+// default look, which goes back to the dialog's default button when the
+// focus leaves the push buttons. Each move has the backend show the
+// buttons and the controls the focus left and reached again.
+TEST_F(DialogTest, TheDefaultLookFollowsTheFocusAndTheBackendShowsIt)
+{
+    HWND dlg = CreateDialogParam(nullptr, "TestAsk", main, AskProc, 0);
+    HWND edit = GetDlgItem(dlg, 101), grid = GetDlgItem(dlg, 102);
+    HWND ok = GetDlgItem(dlg, IDOK), cancel = GetDlgItem(dlg, IDCANCEL);
+    PlatformBackend noting = *GetPlatformBackend();
+    noting.updateControl = NoteShownAgain;
+    const PlatformBackend* before = GetPlatformBackend();
+    SetPlatformBackend(&noting);
+    struct Step {
+        HWND focus;
+        int okDefault, cancelDefault;
+    } steps[] = {{edit, 1, 0}, {cancel, 0, 1}, {ok, 1, 0}, {grid, 1, 0}};
+    HWND last = nullptr;
+    for (const Step& step : steps) {
+        gShownAgain.clear();
+        SetFocus(step.focus);
+        EXPECT_EQ(step.okDefault, IsDefaultButton(ok));
+        EXPECT_EQ(step.cancelDefault, IsDefaultButton(cancel));
+        for (HWND shown : {step.focus, last, ok, cancel}) {
+            if (shown) {
+                EXPECT_NE(std::find(gShownAgain.begin(), gShownAgain.end(), shown), gShownAgain.end());
+            }
+        }
+        last = step.focus;
+    }
+    SetPlatformBackend(before);
+    DestroyWindow(dlg);
 }
 
 // The desktop putting the keyboard into an edit on its own selects the

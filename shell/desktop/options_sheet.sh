@@ -2,7 +2,10 @@
 # The options sheet on the desktop: F5 on freedoom2 MAP01 shows "Voskmar
 # Options"; a click on each tab shows its page (a screenshot each, the page
 # area must change); Cancel closes the sheet, and F5 again with "Grid
-# Dashed" clicked and OK stores the switch (VOSK.CHK byte 360 changes).
+# Dashed" clicked and OK stores the switch (VOSK.CHK byte 360 changes);
+# F5 once more with 1234567 typed fast (xdotool type --delay 12) into
+# "Cache Patch Size Limit" and 12345 at a person's speed (--delay 150) into
+# "Preview Lump Line Limit", and OK stores both as typed.
 #   options_sheet.sh PROGRAM OUTDIR
 # Exit 77 (skipped) when Xvfb, xdotool, ImageMagick or freedoom is missing.
 PROGRAM=$1
@@ -49,6 +52,18 @@ gone "Voskmar Options"
 after=$(od -An -tu1 -j360 -N1 "$WORK/VOSK.CHK" | tr -d ' ')
 echo "desktop: Grid Dashed byte $before -> $after"
 [ "$before" != "$after" ] || fail "OK did not store Grid Dashed"
+key F5
+win "Voskmar Options"
+sheet=$id
+type_field $sheet 224 433 12 1234567
+type_field $sheet 224 477 150 12345
+shot 11-limits-typed
+key Return
+gone "Voskmar Options"
+limits=$(python3 -c 'import struct, sys; d = open(sys.argv[1], "rb").read()
+print(struct.unpack_from("<i", d, 486)[0], struct.unpack_from("<H", d, 154)[0])' "$WORK/VOSK.CHK")
+echo "desktop: limits stored: $limits"
+[ "$limits" = "1234567 12345" ] || fail "OK did not store the typed limits"
 rm -f "$OUTDIR"/*.xwd
 key alt+F4
 sleep 1

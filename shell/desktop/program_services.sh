@@ -31,12 +31,11 @@ win "Voskmar 1.0"; key alt+h; sleep 0.3; xdotool key --clearmodifiers a
 shown "About Voskmar"; fits; sleep 1.5
 shot 02-about moving
 answer "About Voskmar"
-settle; map=$settled
-win "Voskmar 1.0"; xdotool key --clearmodifiers alt+F1
+win "Voskmar 1.0"; settle 0; xdotool key --clearmodifiers alt+F1
 # On a loaded machine the saver may take a while to start: a key pressed
 # before it shows would reach the map, and the saver would then run on.
 for i in $(seq 1 150); do
-    [ "$(desk_sum)" != "$map" ] && break
+    desk_drawn && break
     [ "$i" = 150 ] && fail "no screen saver"
     sleep 0.2
 done

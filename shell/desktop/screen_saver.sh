@@ -65,10 +65,14 @@ sleep 3
 shot 02-saver moving
 still_saver 02-saver "the screen saver ended without new input"
 xdotool search --onlyvisible --name 'Player' >/dev/null 2>&1 && fail "the object tip stays over the screen saver"
-sleep 1
+# The show moves on: a later screen differs from it.
+for i in $(seq 1 50); do
+    xwd -root -silent >"$WORK/now.xwd"
+    python3 "$HERE/find_pixel.py" --differ "$OUTDIR/02-saver.xwd" "$WORK/now.xwd" 0 60 1366 740 >/dev/null && break
+    [ "$i" = 50 ] && fail "the screen saver stands still"
+    sleep 0.2
+done
 shot 03-saver-later moving
-python3 "$HERE/find_pixel.py" --differ "$OUTDIR/02-saver.xwd" "$OUTDIR/03-saver-later.xwd" 0 60 1366 740 >/dev/null ||
-    fail "the screen saver stands still"
 xdotool mousemove 700 400
 map_back
 shot 04-map-back

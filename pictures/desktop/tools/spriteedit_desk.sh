@@ -3,11 +3,13 @@
 # tools menu opens it), driven like a user with xdotool under Xvfb on a PWAD
 # of freedoom2's sprites: the file dialog is cancelled (the PWAD the program
 # opened stays), "TROOA1" is typed into the name field (X 23, Y 56), two
-# clicks on the X spin's upper arrow make X 25, "&Apply" writes it; 4000
-# typed into X is refused at its last key with the range message and the
-# field shows 400 again, 25 typed over it leaves nothing to write; the
-# sprite browser picks the next sprite with Right and Enter, "E&xit" ends.
-# The file then differs from the sprites only in TROOA1's left offset (25).
+# clicks on the X spin's upper arrow make X 25, "&Apply" writes it; 40000
+# typed into X fast (xdotool type --delay 12) and at a person's speed
+# (--delay 150) stays in the field as typed and "&Apply" refuses it with
+# the range message, writing nothing; 1717 typed slowly is written, then
+# 25 typed fast; the sprite browser picks the next sprite with Right and
+# Enter, "E&xit" ends. The file then differs from the sprites only in
+# TROOA1's left offset (25).
 # Screenshots go to OUTDIR.
 #   spriteedit_desk.sh PROGRAM OUTDIR
 # Exit 77 (skipped) when Xvfb, xdotool, ImageMagick or freedoom is missing.
@@ -24,11 +26,12 @@ data = open("/usr/share/games/doom/freedoom2.wad", "rb").read()
 _, count, offset = struct.unpack_from("<4sii", data, 0)
 entries = [struct.unpack_from("<ii8s", data, offset + 16 * i) for i in range(count)]
 names = [e[2].rstrip(b"\0") for e in entries]
-body, directory = b"", b""
+body, directory, at = [], [], 12
 for pos, size, name in entries[names.index(b"S_START") + 1:names.index(b"S_END")]:
-    directory += struct.pack("<ii8s", 12 + len(body), size, name)
-    body += data[pos:pos + size]
-open(sys.argv[1], "wb").write(struct.pack("<4sii", b"PWAD", len(directory) // 16, 12 + len(body)) + body + directory)
+    directory.append(struct.pack("<ii8s", at, size, name))
+    body.append(data[pos:pos + size])
+    at += size
+open(sys.argv[1], "wb").write(struct.pack("<4sii", b"PWAD", len(directory), at) + b"".join(body) + b"".join(directory))
 PY
 cp "$WORK/SPRITES.WAD" "$WORK/ORIGINAL.WAD"
 
@@ -47,15 +50,43 @@ click $editor 106 398
 shot 03-x-25
 click $editor 215 494        # &Apply
 shot 04-applied
-click $editor 60 405         # the X field
-key ctrl+a; xdotool type --delay 60 4000
-win "NumSizeError"
-shot 04-refused
-answer "NumSizeError"
-win "Sprite Edit"
-shot 04-field-400
-click $editor 60 405
-key ctrl+a; xdotool type --delay 60 25; sleep 0.5
+# TROOA1's left offset as the file holds it (Apply writes it at once).
+troo_x()
+{
+    python3 - "$WORK/SPRITES.WAD" <<'PY'
+import struct, sys
+b = open(sys.argv[1], "rb").read()
+_, count, offset = struct.unpack_from("<4sii", b, 0)
+for i in range(count):
+    pos, size, name = struct.unpack_from("<ii8s", b, offset + 16 * i)
+    if name.rstrip(b"\0") == b"TROOA1":
+        print(struct.unpack_from("<h", b, pos + 4)[0])
+PY
+}
+written()
+{
+    for i in $(seq 1 100); do
+        [ "$(troo_x)" = "$1" ] && return 0
+        sleep 0.1
+    done
+    fail "TROOA1's left offset is $(troo_x), not $1"
+}
+written 25
+for delay in 12 150; do
+    type_field $editor 60 405 $delay 40000    # the X field
+    click $editor 215 494    # &Apply: refused
+    win "NumSizeError"
+    shot 04-refused-$delay
+    answer "NumSizeError"
+    win "Sprite Edit"
+    [ "$(troo_x)" = 25 ] || fail "a refused offset was written: $(troo_x)"
+done
+type_field $editor 60 405 150 1717
+click $editor 215 494
+written 1717
+type_field $editor 60 405 12 25
+click $editor 215 494
+written 25
 shot 04-back-to-25
 click $editor 330 494        # &Sprite Browse
 win "^Sprites"
@@ -90,7 +121,15 @@ grep -q "^result=1 name=TROOA2A8" "$OUTDIR/program.out" || fail "the browser's p
 python3 - "$WORK/ORIGINAL.WAD" "$WORK/SPRITES.WAD" <<'PY' || fail "the file does not hold TROOA1's new offset alone"
 import struct, sys
 a, b = open(sys.argv[1], "rb").read(), open(sys.argv[2], "rb").read()
-diff = [i for i in range(len(a)) if a[i] != b[i]]
+# The bytes that differ, found by halves (a byte at a time would take long).
+def differing(lo, hi):
+    if a[lo:hi] == b[lo:hi]:
+        return []
+    if hi - lo == 1:
+        return [lo]
+    mid = (lo + hi) // 2
+    return differing(lo, mid) + differing(mid, hi)
+diff = differing(0, min(len(a), len(b)))
 _, count, offset = struct.unpack_from("<4sii", b, 0)
 troo = [struct.unpack_from("<ii8s", b, offset + 16 * i)[0] for i in range(count)
         if struct.unpack_from("<ii8s", b, offset + 16 * i)[2].rstrip(b"\0") == b"TROOA1"][0]

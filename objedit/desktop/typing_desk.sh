@@ -1,0 +1,96 @@
+#!/bin/sh
+# Numbers typed into the thing, sector and linedef dialogs on the desktop,
+# fast (xdotool type --delay 12) and at a person's speed (--delay 150),
+# driven like a mapper under Xvfb (1366x768) on freedoom2 MAP01, then read
+# from the saved PWAD:
+# - things mode, J 5, Enter: the type field clicked, Ctrl+A, 3001 typed
+#   fast, Enter (OK); J 7: 3005 typed slowly, OK;
+# - sectors mode, J 10: the type field ("1." beside it) 12 typed fast, the
+#   tag 77 slowly, the light 200 fast, then Cancel: type and tag stay (the
+#   dialog applies them as typed), the light does not (it waits for OK);
+#   J 11: the light 200 typed slowly, OK;
+# - linedefs mode, J 100: 158 typed fast into "Edit Side1", then Cancel:
+#   linedef 100 keeps its own sidedef (157, LITEBLU4), so the save keeps
+#   it; J 100 again: the tag 77 typed slowly, OK.
+# F2 saves; the saved level differs from MAP01 in exactly these values.
+# Screenshots go to OUTDIR.
+#   typing_desk.sh PROGRAM OUTDIR
+# Exit 77 (skipped) when Xvfb, xdotool, ImageMagick or freedoom is missing.
+PROGRAM=$1
+HERE=$(cd "$(dirname "$0")" && pwd)
+SHELL_DESK=$HERE/../../shell/desktop
+. "$HERE/../../scripts/desktop_lib.sh"
+desk_need python3
+desk_need_game "$PROGRAM"
+desk_begin typing "$2" 1366x768
+cp "$(dirname "$PROGRAM")/VoskBSP" "$WORK/" 2>/dev/null
+
+desk_first_run "$PROGRAM"
+
+desk_jump t 5
+key Return
+win "^Thing 5"; thing=$id
+type_field $thing 175 23 12 3001
+shot 01-thing-3001
+key Return
+gone "^Thing 5"
+desk_jump t 7
+key Return
+win "^Thing 7"; thing=$id
+type_field $thing 175 23 150 3005
+shot 02-thing-3005
+key Return
+gone "^Thing 7"
+
+desk_jump s 10
+key Return
+win "^Sector 10"; sector=$id
+type_field $sector 250 43 12 12      # the type field beside "1."
+type_field $sector 250 271 150 77    # the tag
+type_field $sector 242 139 12 200    # the light, written only by OK
+shot 03-sector-typed
+click $sector 155 394               # &Cancel
+gone "^Sector 10"
+desk_jump s 11
+key Return
+win "^Sector 11"; sector=$id
+type_field $sector 242 139 150 200
+shot 04-sector-light
+key Return
+gone "^Sector 11"
+
+desk_jump l 100
+key Return
+win "LineDef 100"; line=$id
+type_field $line 747 17 12 158       # "Edit Side1"
+shot 05-side-158
+click $line 741 614                 # &Cancel
+gone "LineDef 100"
+desk_jump l 100
+key Return
+win "LineDef 100"; line=$id
+type_field $line 146 517 150 77      # the tag
+shot 06-tag-77
+key Return
+gone "LineDef 100"
+
+desk_save "$WORK/MAP01.wad"
+win "Voskmar 1.0"
+desk_close 07-exit-question || fail "exit code $?"
+python3 "$SHELL_DESK/level_diff.py" --objects /usr/share/games/doom/freedoom2.wad "$WORK/MAP01.wad" MAP01 \
+    > "$OUTDIR/diff.txt" || fail "the saved level cannot be read"
+cat "$OUTDIR/diff.txt"
+python3 - "$OUTDIR/diff.txt" <<'PY' || fail "the saved level does not hold what was typed"
+import sys
+rows = sorted(tuple(l.split()) for l in open(sys.argv[1]))
+wanted = sorted([
+    ("thing", "5", "type", "3004", "3001"),
+    ("thing", "7", "type", "2014", "3005"),
+    ("sector", "10", "type", "0", "12"),
+    ("sector", "10", "tag", "0", "77"),
+    ("sector", "11", "light", "160", "200"),
+    ("linedef", "100", "tag", "0", "77"),
+])
+sys.exit(0 if rows == wanted else 1)
+PY
+echo "desktop: typing into the object dialogs passed, screenshots in $OUTDIR"

@@ -1,0 +1,210 @@
+// typed_fields.cpp - numbers typed key by key into the thing, sector and
+// linedef dialogs on MAP01, as a mapper types them: each key lands behind
+// the one before, the level gets what was typed, a number out of range
+// waits for OK, and Cancel leaves no sidedef without its linedef.
+#include "objedit_fixture.h"
+
+#include <functional>
+#include <string>
+
+#include "common/controlsettings.h"
+#include "core/undo.h"
+#include "core/wad.h"
+#include "objedit/linedit.h"
+#include "objedit/objedit.h"
+#include "objedit/sectoredit.h"
+#include "objedit/thingedit.h"
+#include "platform/backend.h"
+#include "platform/dialog.h"
+#include "platform/headless.h"
+
+namespace {
+
+std::string Text(HWND dlg, int id)
+{
+    char text[64] = {};
+    GetDlgItemText(dlg, id, text, sizeof text);
+    return text;
+}
+
+// The keyboard into field id with its text selected (as Tab leaves it),
+// then text typed key by key.
+void TypeInto(HWND dlg, int id, const char* text)
+{
+    HeadlessStep([dlg, id] {
+        SetFocus(GetDlgItem(dlg, id));
+        SendDlgItemMessage(dlg, id, EM_SETSEL, 0, -1);
+    });
+    HeadlessType(text);
+}
+
+class TypedFieldsTest : public ObjEditTest {
+protected:
+    void SetUp() override
+    {
+        ObjEditTest::SetUp();
+        ResetThingDialogState();
+        ResetSectorDialogState();
+        ASSERT_EQ(RegisterObjEditClasses(nullptr), 1);
+    }
+    // Opens the dialog of mode on MAP01's object, runs act in it, then
+    // closes it with control last.
+    void Edit(uint16_t mode, std::function<void(HWND)> act, int last)
+    {
+        EditDialogParams params{};
+        if (mode == OBJ_THINGS) {
+            AnswerDialog("ThingEdit", act, last);
+            EXPECT_EQ(last == IDCANCEL ? 0 : 1, EditThingDialog(nullptr, &params));
+        } else if (mode == OBJ_SECTORS) {
+            AnswerDialog("EditSector", act, last);
+            EXPECT_EQ(1, EditSectorDialog(nullptr, &params));
+        } else {
+            AnswerDialog("EditLineDef2", act, last);
+            EXPECT_EQ(1, RunLineDefDialog(nullptr, &params));
+        }
+    }
+};
+
+TEST_F(TypedFieldsTest, EachKeyLandsBehindTheLastAndTheLevelGetsWhatWasTyped)
+{
+    struct Case {
+        uint16_t mode;
+        uint32_t object;
+        int field;
+        const char* typed;
+        std::function<int()> saved;
+        int expected;
+    } cases[] = {
+        {OBJ_THINGS, 5, 1253, "3001", [] { return (int)gLevel.things[5].type; }, 3001},
+        {OBJ_THINGS, 5, 1253, "02014", [] { return (int)gLevel.things[5].type; }, 2014},
+        {OBJ_SECTORS, 10, 1253, "12", [] { return (int)gLevel.sectors[10].special; }, 12},
+        {OBJ_SECTORS, 10, 1031, "77", [] { return (int)gLevel.sectors[10].tag; }, 77},
+        {OBJ_SECTORS, 10, 1034, "200", [] { return (int)gLevel.sectors[10].light; }, 200},
+        {OBJ_LINEDEFS, 100, 1253, "97", [] { return (int)gLevel.lineDefs[100].special; }, 97},
+        {OBJ_LINEDEFS, 100, 1248, "77", [] { return (int)gLevel.lineDefs[100].tag; }, 77},
+        {OBJ_LINEDEFS, 100, 1029, "-120", [] { return (int)gLevel.sideDefs[157].xOffset; }, -120},
+        {OBJ_LINEDEFS, 100, 1047, "158", [] { return (int)gLevel.lineDefs[100].frontSide; }, 158},
+    };
+    for (const Case& c : cases) {
+        OpenMap01(c.mode, {c.object});
+        std::string shown;
+        int start = -1, end = -1;
+        Edit(
+            c.mode,
+            [&](HWND dlg) {
+                TypeInto(dlg, c.field, c.typed);
+                HeadlessStep([&, dlg] {
+                    shown = Text(dlg, c.field);
+                    GetEditSelection(GetDlgItem(dlg, c.field), &start, &end);
+                });
+            },
+            IDOK);
+        const int length = (int)std::string(c.typed).size();
+        EXPECT_EQ(c.typed, shown) << c.field;
+        EXPECT_EQ(length, start) << c.typed;
+        EXPECT_EQ(length, end) << c.typed;
+        EXPECT_EQ(c.expected, c.saved()) << c.typed;
+    }
+}
+
+// The angle field is read at OK: a type typed after it leaves it as typed.
+TEST_F(TypedFieldsTest, AnAngleTypedBeforeTheTypeIsKept)
+{
+    OpenMap01(OBJ_THINGS, {5});
+    Edit(
+        OBJ_THINGS,
+        [](HWND dlg) {
+            TypeInto(dlg, 1250, "270");
+            TypeInto(dlg, 1253, "3001");
+        },
+        IDOK);
+    EXPECT_EQ(270, gLevel.things[5].angle);
+    EXPECT_EQ(3001, gLevel.things[5].type);
+}
+
+// The sector dialog applies the tag as it is typed and the light at OK:
+// Cancel and Esc keep the tag and drop the light; one undo step takes the
+// whole dialog back.
+TEST_F(TypedFieldsTest, SectorCancelKeepsTheTypedTagAndUndoTakesTheDialogBack)
+{
+    for (int close : {55, (int)IDCANCEL}) {
+        OpenMap01(OBJ_SECTORS, {10});
+        const std::string before = LevelBytes();
+        LevelCopy copy = CopyLevel();
+        Edit(
+            OBJ_SECTORS,
+            [](HWND dlg) {
+                TypeInto(dlg, 1031, "77");
+                TypeInto(dlg, 1034, "200");
+            },
+            close);
+        EXPECT_EQ(std::vector<std::string>{"sector 10 tag 0>77"}, LevelDiff(copy)) << close;
+        ASSERT_EQ(1, Undo());
+        EXPECT_EQ(before, LevelBytes());
+    }
+}
+
+// A sidedef number typed into "Edit Side1" points linedef 100 at linedef
+// 101's sidedef at once; Cancel gives it its own back (no sidedef is left
+// without a user), Esc confirms as OK does and one undo step takes it back.
+TEST_F(TypedFieldsTest, LineDefCancelGivesTheSidedefBackAndEscConfirms)
+{
+    OpenMap01(OBJ_LINEDEFS, {100});
+    const std::string before = LevelBytes();
+    uint32_t whileOpen = 0;
+    Edit(
+        OBJ_LINEDEFS,
+        [&](HWND dlg) {
+            TypeInto(dlg, 1047, "158");
+            HeadlessStep([&] { whileOpen = gLevel.lineDefs[100].frontSide; });
+        },
+        55);
+    EXPECT_EQ(158u, whileOpen);
+    EXPECT_EQ(157u, gLevel.lineDefs[100].frontSide);
+    EXPECT_EQ(before, LevelBytes());
+    Edit(
+        OBJ_LINEDEFS, [](HWND dlg) { TypeInto(dlg, 1047, "158"); }, IDCANCEL);
+    EXPECT_EQ(158u, gLevel.lineDefs[100].frontSide);
+    ASSERT_EQ(1, Undo());
+    EXPECT_EQ(before, LevelBytes());
+}
+
+// Numbers out of range are taken from nobody's keys while typed: OK refuses
+// them with the range message, shows the level's value again and stays.
+TEST_F(TypedFieldsTest, LineDefNumbersOutOfRangeAreRefusedAtOk)
+{
+    struct Case {
+        int field;
+        const char* typed;
+        const char* message;
+        const char* shown;
+    } cases[] = {
+        {1047, "9999", "Please enter a number between  0 and 1665|", "157"},
+        {1029, "99999", "Please enter a number between -1024 and 1024|", "0"},
+    };
+    gEditorSettings.xAlignMin = -1024;
+    gEditorSettings.xAlignMax = 1024;
+    for (const Case& c : cases) {
+        OpenMap01(OBJ_LINEDEFS, {100});
+        LevelCopy copy = CopyLevel();
+        std::string lines, typed, shown;
+        AnswerMessage("Error", true, &lines);
+        Edit(
+            OBJ_LINEDEFS,
+            [&](HWND dlg) {
+                TypeInto(dlg, c.field, c.typed);
+                HeadlessStep([&, dlg] {
+                    typed = Text(dlg, c.field);
+                    HeadlessClickControl(dlg, IDOK);  // refused: the dialog stays
+                    shown = Text(dlg, c.field);
+                });
+            },
+            IDOK);
+        EXPECT_EQ(c.typed, typed);
+        EXPECT_EQ(c.message, lines);
+        EXPECT_EQ(c.shown, shown);
+        EXPECT_EQ(std::vector<std::string>{}, LevelDiff(copy)) << c.typed;
+    }
+}
+
+}  // namespace
