@@ -128,6 +128,10 @@ Findings FindWrongSectorsBeside(const ObjectSet& set)
     Findings out;
     if (!LevelReferencesValid(set))
         return out;  // pass 3 reports the broken references first
+    // Up to six rays per linedef over a geometry that stays put: the bands
+    // spare each ray the scan of every line.
+    LineBands bands;
+    BuildLineBands(&set, &bands);
     for (int32_t i = 0; i < set.lineDefCount; i++) {
         const LineDef& l = set.lineDefs[i];
         if (!LineHasVertexes(set, l))
@@ -138,9 +142,9 @@ Findings FindWrongSectorsBeside(const ObjectSet& set)
                 continue;
             int32_t s = SideSector(set, side);
             int32_t hit = -1, hitSide = -1;
-            int32_t r = FindSectorBesideLineDef(&set, i, 0, 0, k, &hit, &hitSide);
+            int32_t r = FindSectorBesideLineDefIn(&set, &bands, i, 0, 0, k, &hit, &hitSide);
             for (uint16_t mode = 1; mode <= 2 && s >= 0 && r != s; mode++)
-                r = FindSectorBesideLineDef(&set, i, mode, 0, k, &hit, &hitSide);
+                r = FindSectorBesideLineDefIn(&set, &bands, i, mode, 0, k, &hit, &hitSide);
             if (r == s)
                 continue;
             std::string check = k == 1 ? FormatText("Check LineDef %d (SideDef1 %u)", i, side)

@@ -3,6 +3,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -49,9 +50,10 @@ bool EntryFits(const WadDiskEntry& e, const WadDirectory& dir)
 // The header's checks, once the file's size and header are known.
 WadDirFault CheckHeader(WadDirectory* dir)
 {
+    // A file cut inside its header still shows what it claims to be.
+    dir->isWad = dir->fileSize >= 4 && IsWadMagic(dir->header.magic);
     if (dir->fileSize < (int64_t)sizeof(WadHeader))
         return WAD_DIR_SHORT;
-    dir->isWad = IsWadMagic(dir->header.magic);
     const int64_t offset = dir->header.dirOffset, count = dir->header.entryCount;
     if (offset < (int64_t)sizeof(WadHeader) || offset > dir->fileSize)
         return WAD_DIR_BAD_OFFSET;
@@ -78,7 +80,8 @@ WadDirFault Check(FILE* stream, WadDirectory* dir)
     dir->fileSize = StreamFileSize(stream);
     if (dir->fileSize < 0)
         return WAD_DIR_UNREADABLE;
-    if (dir->fileSize >= (int64_t)sizeof(WadHeader) && !ReadAt(stream, 0, &dir->header, sizeof dir->header))
+    const size_t headerBytes = (size_t)std::min<int64_t>(dir->fileSize, sizeof dir->header);
+    if (!ReadAt(stream, 0, &dir->header, headerBytes))
         return WAD_DIR_UNREADABLE;
     if (WadDirFault fault = CheckHeader(dir))
         return fault;
@@ -124,8 +127,8 @@ WadDirFault ReadWadDirectoryImage(const std::vector<uint8_t>& image, WadDirector
 {
     *dir = WadDirectory{};
     dir->fileSize = (int64_t)image.size();
-    if (image.size() >= sizeof(WadHeader))
-        memcpy(&dir->header, image.data(), sizeof dir->header);
+    if (!image.empty())
+        memcpy(&dir->header, image.data(), std::min(image.size(), sizeof dir->header));
     dir->fault = CheckHeader(dir);
     if (dir->fault != WAD_DIR_OK)
         return dir->fault;

@@ -20,7 +20,8 @@
 // - Names come back clean: the bytes after the first NUL of a name are
 //   zeroed. Control bytes and other junk before it are kept; callers that
 //   list names decide how to show them.
-// - The magic is not judged: isWad tells whether it reads IWAD or PWAD.
+// - The magic is not judged: isWad tells whether it reads IWAD or PWAD,
+//   also in a file cut short inside its header.
 // - The first failing check decides the fault; the caller chooses the
 //   message (or none). The stream's position is kept.
 // - A directory with entries outside the file comes back whole

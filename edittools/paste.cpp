@@ -3,15 +3,21 @@
 #include "mapview/mapprims.h"
 
 #include <algorithm>
+#include <cstring>
+#include <vector>
 
+#include "checks/findings.h"
 #include "common/appstate.h"
+#include "common/controltexture.h"
 #include "common/gdidraw.h"
 #include "common/gdires.h"
 #include "mapview/inputpoll.h"
 #include "common/progress.h"
+#include "common/utils.h"
 #include "mapview/viewstate.h"
 #include "core/clipboard.h"
 #include "core/locate.h"
+#include "core/objprim.h"
 #include "mapview/statusbar.h"
 #include "edittools/align.h"
 #include "edittools/toolframe.h"
@@ -174,6 +180,78 @@ int FollowUntilDropped(HWND window, ObjectSet* level, ObjectSet* source, int32_t
     return dropped;
 }
 
+// The sectors of a copy that the copy does not hold closed, as the level
+// checker's closed-sector steps judge them: the sectors that came along
+// only because a copied line faces them (the door beyond a room's doorway
+// line, the room round a copied platform).
+std::vector<char> SectorsOpenInCopy(const ObjectSet& copy)
+{
+    std::vector<char> open((size_t)std::max(copy.sectorCount, 0), 0);
+    for (const Findings& found : {FindOpenSectors(copy), FindWrongSectorsBeside(copy)})
+        for (const CheckFinding& f : found)
+            if (!f.lines.empty() && f.lines[0].kind == OBJ_SECTORS && f.lines[0].number < open.size())
+                open[f.lines[0].number] = 1;
+    return open;
+}
+
+int32_t SideSectorIn(const ObjectSet& set, uint32_t side)
+{
+    return side == LINE_SIDE_NONE || side >= (uint32_t)set.sideDefCount ? -1 : (int32_t)set.sideDefs[side].sector;
+}
+
+// The open sectors of the copy that every copied line facing them backs
+// with a sector the copy holds closed: dropping them leaves those lines
+// one-sided walls of the closed ones, and takes nothing else.
+std::vector<int32_t> SectorsToDrop(const ObjectSet& copy)
+{
+    std::vector<char> open = SectorsOpenInCopy(copy);
+    std::vector<char> keep(open.size(), 0);
+    auto isOpen = [&](int32_t s) { return s >= 0 && (size_t)s < open.size() && open[(size_t)s]; };
+    for (int32_t i = 0; i < copy.lineDefCount; i++) {
+        int32_t a = SideSectorIn(copy, copy.lineDefs[i].frontSide), b = SideSectorIn(copy, copy.lineDefs[i].backSide);
+        for (auto [own, other] : {std::pair{a, b}, std::pair{b, a}})
+            if (isOpen(own) && (other < 0 || isOpen(other)))
+                keep[(size_t)own] = 1;
+    }
+    std::vector<int32_t> drop;
+    for (size_t s = 0; s < open.size(); s++)
+        if (open[s] && !keep[s])
+            drop.push_back((int32_t)s);
+    return drop;
+}
+
+// Drops the pasted copies of the sectors (copy numbers, ascending) that
+// the pasted lines from firstLine only face through their other side;
+// each such line is left a plain one-sided wall that shows a texture: its
+// own middle, else its upper or lower, else the default wall. Its special
+// went with the sector behind it: a door special on a one-sided wall
+// stops the game when the player uses it.
+void DropOpenPastedSectors(ObjectSet* level, const std::vector<int32_t>& drop, int32_t firstSector, int32_t firstLine)
+{
+    auto dropped = [&](uint32_t side) {
+        int32_t s = SideSectorIn(*level, side) - firstSector;
+        return s >= 0 && std::binary_search(drop.begin(), drop.end(), s);
+    };
+    std::vector<int32_t> walls;
+    for (int32_t i = firstLine; i < level->lineDefCount; i++)
+        if (dropped(level->lineDefs[i].frontSide) || dropped(level->lineDefs[i].backSide))
+            walls.push_back(i);
+    for (auto s = drop.rbegin(); s != drop.rend(); ++s)
+        DeleteObject(level, OBJ_SECTORS, firstSector + *s);
+    for (int32_t i : walls) {
+        LineDef& l = level->lineDefs[i];
+        l.special = 0, l.tag = 0;
+        memset(l.args, 0, sizeof l.args);
+        SideDef& side = level->sideDefs[l.frontSide];
+        if (IsNoTexture(side.middle))
+            SetLumpNameField(side.middle, !IsNoTexture(side.upper)   ? Name8(side.upper).c_str()
+                                          : !IsNoTexture(side.lower) ? Name8(side.lower).c_str()
+                                                                     : gTextureControl.normalTexture);
+        SetLumpNameField(side.upper, "-");
+        SetLumpNameField(side.lower, "-");
+    }
+}
+
 int RunPaste(ObjectSet* level, ObjectSet* source, int16_t heightAdjust, uint16_t sectorMode, uint16_t tagMode)
 {
     if (source->vertexCount == 0 && source->thingCount == 0)
@@ -187,7 +265,13 @@ int RunPaste(ObjectSet* level, ObjectSet* source, int16_t heightAdjust, uint16_t
         return 0;
     int32_t s = GetObjectInBox(0, OBJ_SECTORS, x, y, x, y, 0);
     SetCursor(LoadCursor(nullptr, IDC_WAIT));
+    // All new sectors: only the sectors the copy holds whole come along.
+    std::vector<int32_t> drop;
+    if (sectorMode == 0)
+        drop = SectorsToDrop(*source);
+    int32_t firstSector = level->sectorCount;
     PasteObjects(level, source, heightAdjust, sectorMode, tagMode);
+    DropOpenPastedSectors(level, drop, firstSector, firstLine);
     PumpOnePaintMessage();
     gEditorState = 0;
     if (source->vertexCount > 0) {

@@ -59,11 +59,27 @@ uint32_t AddSideDef(int32_t sector)
     return sd;
 }
 
+// 1 when the point lies on a linedef, as the vertex split after the tool
+// judges it (within the merge tolerance).
+bool OnLineDef(int32_t x, int32_t y)
+{
+    double t = gEditorSettings.vertexMergeTolerance;
+    for (int32_t i = 0; i < gLevel.lineDefCount; i++)
+        if (LineDefTouchesBox(i, x - t, y - t, x + t, y + t))
+            return true;
+    return false;
+}
+
+// The sector at the centre, else at the first point inside a sector. A
+// point on a sector's wall lies on its edge, not in it: a shape drawn into
+// the gap between two rooms, its corners on their walls, is a room of its
+// own.
 int32_t EnclosingSector(int32_t cx, int32_t cy, int n)
 {
     int32_t e = GetObjectInBox(0, OBJ_SECTORS, cx, cy, cx, cy, 0);
     for (int i = 0; i < n && e < 0; i++)
-        e = GetObjectInBox(0, OBJ_SECTORS, gToolPointsX[i], gToolPointsY[i], gToolPointsX[i], gToolPointsY[i], 0);
+        if (!OnLineDef(gToolPointsX[i], gToolPointsY[i]))
+            e = GetObjectInBox(0, OBJ_SECTORS, gToolPointsX[i], gToolPointsY[i], gToolPointsX[i], gToolPointsY[i], 0);
     return e;
 }
 

@@ -90,6 +90,9 @@ enum : int {
 const int32_t kPictureKinds[8] = {LUMP_KIND_PIC,  LUMP_KIND_SPRITE, LUMP_KIND_PROJ,      LUMP_KIND_WEAPON,
                                   LUMP_KIND_FLAT, LUMP_KIND_IMGZ,   LUMP_KIND_RAW_SIZED, 0};
 const char* const kNoTarget = "- Please select a Target File -";
+// What a list box's rows keep beside their text: the frame and the rows'
+// inset on both sides.
+const int kListTextMargin = 12;
 
 char gSourceDir[260] = "";
 int gPreviewMode = 0;  // 1 target entry, 2 source row
@@ -131,15 +134,67 @@ void SelectSourceRow(HWND dlg, int32_t row)
     RefreshPreview(dlg, 2);
 }
 
+// The path as the path list shows it: whole when it fits width, else its
+// end behind "...", so that the file's name shows.
+std::string FitPathToWidth(HDC dc, const std::string& path, int width)
+{
+    SIZE size{};
+    GetTextExtentPoint32(dc, path.c_str(), (int)path.size(), &size);
+    if (size.cx <= width)
+        return path;
+    for (size_t start = 1; start < path.size(); start++) {
+        const std::string shown = "..." + path.substr(start);
+        GetTextExtentPoint32(dc, shown.c_str(), (int)shown.size(), &size);
+        if (size.cx <= width)
+            return shown;
+    }
+    return "...";
+}
+
+// The source paths as the path list shows them. No row is wider than the
+// list, which so never scrolls sideways: a horizontal scroll bar would take
+// a row's room from it alone and shift its rows against the three lists
+// beside it. The full path shows above the buttons.
+std::vector<std::string> ShownSourcePaths(HWND list)
+{
+    std::vector<std::string> shown;
+    shown.reserve(gImportSources.size());
+    RECT r{};
+    GetClientRect(list, &r);
+    const int width = r.right - r.left - GetSystemMetrics(SM_CXVSCROLL) - kListTextMargin;
+    HDC dc = GetDC(list);
+    HGDIOBJ font = (HGDIOBJ)SendMessage(list, WM_GETFONT, 0, 0);
+    HGDIOBJ old = SelectObject(dc, font ? font : GetStockObject(DEFAULT_GUI_FONT));
+    // The rows of one file share its path: it is fitted once.
+    std::string last, lastShown;
+    for (const ImportSourceRow& row : gImportSources) {
+        if (shown.empty() || row.path != last) {
+            last = row.path;
+            lastShown = FitPathToWidth(dc, row.path, width);
+        }
+        shown.push_back(lastShown);
+    }
+    SelectObject(dc, old);
+    ReleaseDC(list, dc);
+    return shown;
+}
+
 void FillSourceLists(HWND dlg)
 {
-    for (int id = ID_PATHS; id <= ID_TYPES; id++)
-        SendDlgItemMessage(dlg, id, LB_RESETCONTENT, 0, 0);
+    // Each list takes its lines in one step and is shown once: a WAD of
+    // tens of thousands of lumps is listed in time linear in their number.
+    std::vector<std::string> columns[4];
+    for (std::vector<std::string>& lines : columns)
+        lines.reserve(gImportSources.size());
+    columns[0] = ShownSourcePaths(GetDlgItem(dlg, ID_PATHS));
     for (const ImportSourceRow& r : gImportSources) {
-        SendDlgItemMessage(dlg, ID_PATHS, LB_ADDSTRING, 0, (LPARAM)r.path.c_str());
-        SendDlgItemMessage(dlg, ID_NAMES, LB_ADDSTRING, 0, (LPARAM)r.name);
-        SendDlgItemMessage(dlg, ID_INDEXES, LB_ADDSTRING, 0, (LPARAM)FormatText(" %-5d", (int)r.index).c_str());
-        SendDlgItemMessage(dlg, ID_TYPES, LB_ADDSTRING, 0, (LPARAM)r.type);
+        columns[1].push_back(r.name);
+        columns[2].push_back(FormatText(" %-5d", (int)r.index));
+        columns[3].push_back(r.type);
+    }
+    for (int id = ID_PATHS; id <= ID_TYPES; id++) {
+        SendDlgItemMessage(dlg, id, LB_RESETCONTENT, 0, 0);
+        AddListBoxStrings(GetDlgItem(dlg, id), columns[id - ID_PATHS]);
     }
     if (gImportSourceRow >= 0 && gImportSourceRow < (int32_t)gImportSources.size()) {
         SelectSourceRow(dlg, gImportSourceRow);
@@ -222,28 +277,7 @@ void AddFiles(HWND dlg)
     uint32_t filterIndex = 1;
     if (!OpenSourceFileDialog(dlg, "File/Lump To Insert into PWAD", buffer, 127999, 1701, gSourceDir, &filterIndex))
         return;
-    OpenMergeLog(dlg);
-    const char* next = buffer + strlen(buffer) + 1;
-    if (*next) {
-        std::string folder = buffer;
-        if (!folder.empty() && folder.back() != '/')
-            folder += '/';
-        snprintf(gSourceDir, sizeof gSourceDir, "%s", folder.c_str());
-        for (; *next; next += strlen(next) + 1) {
-            if (!AddImportFile(dlg, (folder + next).c_str()))
-                break;
-            gImportTarget.filesAdded++;
-        }
-    } else if (AddImportFile(dlg, buffer)) {
-        gImportTarget.filesAdded++;
-    }
-    int written = gMergeLogCount > 0;
-    if (written)
-        ShowMergeLog(dlg, "Merge/Import Log");
-    else
-        CloseMergeLog();
-    EnterProgramDir();
-    FillSourceLists(dlg);
+    AddChosenFiles(dlg, buffer);
 }
 
 void RenameSource(HWND dlg)
@@ -719,6 +753,32 @@ int KeyCommand(HWND dlg, HWND list, int key)
 }
 
 }  // namespace
+
+void AddChosenFiles(HWND dlg, const char* chosen)
+{
+    OpenMergeLog(dlg);
+    const char* next = chosen + strlen(chosen) + 1;
+    if (*next) {
+        std::string folder = chosen;
+        if (!folder.empty() && folder.back() != '/')
+            folder += '/';
+        snprintf(gSourceDir, sizeof gSourceDir, "%s", folder.c_str());
+        for (; *next; next += strlen(next) + 1) {
+            if (!AddImportFile(dlg, (folder + next).c_str()))
+                break;
+            gImportTarget.filesAdded++;
+        }
+    } else if (AddImportFile(dlg, chosen)) {
+        gImportTarget.filesAdded++;
+    }
+    int written = gMergeLogCount > 0;
+    if (written)
+        ShowMergeLog(dlg, "Merge/Import Log");
+    else
+        CloseMergeLog();
+    EnterProgramDir();
+    FillSourceLists(dlg);
+}
 
 LRESULT LumpImportClassProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {

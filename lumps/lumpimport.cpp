@@ -54,7 +54,9 @@ int GroupAt(const std::vector<SourceLump>& dir, int32_t index, int* count)
     const int32_t total = (int32_t)dir.size();
     if (index < 0 || index >= total)
         return 0;
-    WadEntry window[20] = {};
+    // Only the names are read: the window is cleared once, not for each
+    // of a directory's tens of thousands of entries.
+    static WadEntry window[20];
     int32_t n = std::min<int32_t>(20, total - index);
     for (int32_t i = 0; i < n; i++)
         memcpy(window[i].name, dir[index + i].name, 8);
@@ -65,11 +67,10 @@ int GroupAt(const std::vector<SourceLump>& dir, int32_t index, int* count)
 // ("bad%d" for a name whose first byte is below 32 as a signed character).
 // 1, or 0 when the directory or a lump does not lie inside the file: no
 // preview or copy then reads outside it or takes a size it does not hold.
-int ReadSourceDirectory(FILE* stream, std::vector<SourceLump>* dir)
+int ListSourceDirectory(const WadDirectory& read, std::vector<SourceLump>* dir)
 {
     dir->clear();
-    WadDirectory read;
-    if (ReadWadDirectory(stream, &read) != WAD_DIR_OK)
+    if (read.fault != WAD_DIR_OK)
         return 0;
     const std::vector<WadDiskEntry>& disk = read.entries;
     int bad = 0;
@@ -88,6 +89,14 @@ int ReadSourceDirectory(FILE* stream, std::vector<SourceLump>* dir)
         dir->push_back(e);
     }
     return 1;
+}
+
+// The same, read from an open WAD.
+int ReadSourceDirectory(FILE* stream, std::vector<SourceLump>* dir)
+{
+    WadDirectory read;
+    ReadWadDirectory(stream, &read);
+    return ListSourceDirectory(read, dir);
 }
 
 int FindInDirectory(const std::vector<SourceLump>& dir, SourceLump* entry, int* format, int* count, const char* name,
@@ -128,6 +137,69 @@ int IsReservedImportName(const char* name, int fromWad)
     return fromWad ? lump > 0 : lump != 0;
 }
 
+// The name as lump names compare (at most 8 characters, letters
+// upper-cased) in one number, which a set holds without allocating.
+uint64_t NameKey(const char* name)
+{
+    char key[8] = {};
+    for (int i = 0; i < 8 && name[i]; i++)
+        key[i] = (char)toupper((unsigned char)name[i]);
+    uint64_t number = 0;
+    memcpy(&number, key, 8);
+    return number;
+}
+
+std::unordered_set<uint64_t> ListedNames()
+{
+    std::unordered_set<uint64_t> names;
+    names.reserve(gImportSources.size());
+    for (const ImportSourceRow& r : gImportSources)
+        names.insert(NameKey(r.name));
+    return names;
+}
+
+ImportSourceRow MakeSourceRow(const char* path, int32_t index, int32_t offset, int32_t size, const char* name,
+                              const char* type)
+{
+    ImportSourceRow row{};
+    row.path = path;
+    snprintf(row.name, sizeof row.name, "%s", name);
+    row.index = index;
+    row.offset = offset;
+    row.size = size;
+    snprintf(row.type, sizeof row.type, "%s", type);
+    return row;
+}
+
+// The merge log's line for a row about to join the rows whose names are
+// listed: a reserved name, or a name already listed. The texture lumps of
+// WADs are merged, so theirs are no duplicates.
+void LogNewRowName(const ImportSourceRow& row, int fromWad, const std::unordered_set<uint64_t>& listed)
+{
+    if (IsReservedImportName(row.name, fromWad)) {
+        WriteMergeLog(row.name, " ** Reserved Name (please rename) ", row.path.c_str(), "\n", (const char*)nullptr);
+        return;
+    }
+    int32_t kind = 0;
+    if ((fromWad && IsTextureOrPnamesName(row.name, "WAD", &kind)) || !listed.count(NameKey(row.name)))
+        return;
+    WriteMergeLog(row.name,
+                  gImportAllowDuplicates ? " ** Duplicate Name (* warning *) "
+                                         : " ** Duplicate Name (rename or allow duplicates) ",
+                  row.path.c_str(), "\n", (const char*)nullptr);
+}
+
+// The rows go after the current row in one step; the last becomes current.
+void InsertSourceRows(std::vector<ImportSourceRow>* rows)
+{
+    if (rows->empty())
+        return;
+    const int32_t at = gImportSources.empty() ? 0 : std::clamp(gImportSourceRow + 1, 0, (int32_t)gImportSources.size());
+    gImportSources.insert(gImportSources.begin() + at, std::make_move_iterator(rows->begin()),
+                          std::make_move_iterator(rows->end()));
+    gImportSourceRow = at + (int32_t)rows->size() - 1;
+}
+
 }  // namespace
 
 const char* ImportMusicExtension() { return gEditorSettings.exportKinds[1] ? ".MUS" : ".MID"; }
@@ -147,31 +219,9 @@ int FindLumpInSourceWad(FILE* stream, SourceLump* entry, int* format, int* count
 int AddImportRow(HWND, const char* path, int32_t index, int32_t offset, int32_t size, const char* name,
                  const char* type, int fromWad)
 {
-    ImportSourceRow row{};
-    row.path = path;
-    snprintf(row.name, sizeof row.name, "%s", name);
-    row.index = index;
-    row.offset = offset;
-    row.size = size;
-    snprintf(row.type, sizeof row.type, "%s", type);
-    if (IsReservedImportName(row.name, fromWad)) {
-        WriteMergeLog(row.name, " ** Reserved Name (please rename) ", path, "\n", (const char*)nullptr);
-    } else {
-        int32_t kind = 0;
-        bool textureLump = fromWad && IsTextureOrPnamesName(row.name, "WAD", &kind);
-        if (!textureLump)
-            for (const ImportSourceRow& r : gImportSources)
-                if (LumpNamesEqual(r.name, row.name)) {
-                    WriteMergeLog(row.name,
-                                  gImportAllowDuplicates ? " ** Duplicate Name (* warning *) "
-                                                         : " ** Duplicate Name (rename or allow duplicates) ",
-                                  path, "\n", (const char*)nullptr);
-                    break;
-                }
-    }
-    int32_t at = gImportSources.empty() ? 0 : std::clamp(gImportSourceRow + 1, 0, (int32_t)gImportSources.size());
-    gImportSources.insert(gImportSources.begin() + at, row);
-    gImportSourceRow = at;
+    std::vector<ImportSourceRow> rows = {MakeSourceRow(path, index, offset, size, name, type)};
+    LogNewRowName(rows[0], fromWad, ListedNames());
+    InsertSourceRows(&rows);
     return 1;
 }
 
@@ -196,17 +246,19 @@ int AddImportFile(HWND owner, const char* path)
     char extension[5] = "LMP";
     int32_t kind = 0;
     DetectLumpKind(stream, 0, size, extension, &kind, nullptr, nullptr, nullptr);
-    if (kind != LUMP_KIND_WAD) {
-        fclose(stream);
+    WadDirectory read;
+    ReadWadDirectory(stream, &read);
+    fclose(stream);
+    // A file that says it is a WAD is taken whole or not at all: a damaged
+    // one is never imported as a loose lump.
+    if (!read.isWad) {
         char name[260] = "";
         GetPathNameUpper(path, name);
         name[8] = 0;
         return AddImportRow(owner, path, 0, 0, size, name, extension, 0);
     }
     std::vector<SourceLump> dir;
-    int ok = ReadSourceDirectory(stream, &dir);
-    fclose(stream);
-    if (!ok) {
+    if (!ListSourceDirectory(read, &dir)) {
         MessageWindow(owner, MSGW_INFO | MSGW_CENTER_LINES, "Directory Error",
                       "The directory of this file does not fit in it", "", path, (const char*)nullptr);
         return 0;
@@ -215,14 +267,22 @@ int AddImportFile(HWND owner, const char* path)
         return 1;
     ShowProgress(owner, FormatText("Processing %d entries", (int)dir.size()).c_str(), PROGRESS_OPEN,
                  (int32_t)dir.size());
+    // The names are looked up in a set: a WAD of tens of thousands of lumps
+    // is listed in time linear in their number.
+    std::unordered_set<uint64_t> listed = ListedNames();
+    std::vector<ImportSourceRow> rows;
+    rows.reserve(dir.size());
     for (int32_t i = 0; i < (int32_t)dir.size();) {
         int count = 1;
         GroupAt(dir, i, &count);
-        AddImportRow(owner, path, i, dir[i].offset, dir[i].size, dir[i].name, "WAD", 1);
+        rows.push_back(MakeSourceRow(path, i, dir[i].offset, dir[i].size, dir[i].name, "WAD"));
+        LogNewRowName(rows.back(), 1, listed);
+        listed.insert(NameKey(dir[i].name));
         i += count;
         if (i % 200 < count)
             StepProgress(owner, i, (int32_t)dir.size());
     }
+    InsertSourceRows(&rows);
     ShowProgress(owner, "", PROGRESS_CLOSE, 0);
     return 1;
 }
@@ -820,7 +880,10 @@ void ImportWriter::WritePicture(const ImportTargetEntry& e, const ImportSourceRo
     int32_t size = 0;
     int16_t w = 0, h = 0;
     fflush(out_.file.stream);
-    if (ExportDoomDIB(owner_, r.path.c_str(), pcx ? IMAGE_FILE_PCX : IMAGE_FILE_BMP, gImportPictureKind, 0,
+    // The file's colours are matched to the game's (the transparent colour
+    // becoming the holes), as the picture-file texture tool does: a picture
+    // drawn in another palette order keeps its colours.
+    if (ExportDoomDIB(owner_, r.path.c_str(), pcx ? IMAGE_FILE_PCX : IMAGE_FILE_BMP, gImportPictureKind, 1,
                       out_.file.stream, out_.position, &size, &w, &h) &&
         size > 0) {
         AddWritten(name, size);
@@ -1220,19 +1283,14 @@ int32_t CheckPnamesInWads(const char* mainWad, const char* targetPath, const Lum
                   (const char*)nullptr);
     if (!ok || dir.empty())
         return 0;
-    std::unordered_set<std::string> present;
-    auto upper = [](std::string s) {
-        for (char& c : s)
-            c = (char)toupper((unsigned char)c);
-        return s;
-    };
+    std::unordered_set<uint64_t> present;
     for (const SourceLump& e : dir)
-        present.insert(upper(Name8(e.name)));
+        present.insert(NameKey(e.name));
     for (const ImportTargetEntry& e : gImportTargetList)
-        present.insert(upper(Name8(e.name)));
+        present.insert(NameKey(e.name));
     int32_t missing = 0;
     for (const std::string& n : names) {
-        if (present.count(upper(n.substr(0, 8))))
+        if (present.count(NameKey(n.c_str())))
             continue;
         missing++;
         WriteMergeLog(FormatText("Texture lump not found for Pname=%8.8s", n.c_str()).c_str(), "\n",

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <numeric>
 #include <utility>
 
 #include "nodebuilder/log.h"
@@ -108,6 +109,8 @@ BspSeg SplitSeg(BuildState* st, BspSeg* seg, const BspPartition& p)
     seg->y2 = iy;
     RefreshSeg(seg);
     RefreshSeg(&second);
+    seg->length = TruncatedLength(seg->dx, seg->dy);
+    second.length = TruncatedLength(second.dx, second.dy);
     const BspLineDef& line = st->level->lines[seg->linedef];
     const BspVertex& lv = st->level->vertices[seg->side == 0 ? line.start : line.end];
     double ox = double(lv.x) - ix, oy = double(lv.y) - iy;
@@ -117,39 +120,52 @@ BspSeg SplitSeg(BuildState* st, BspSeg* seg, const BspPartition& p)
     return second;
 }
 
-// Walks the list once and deals every seg to the right or left list;
+// Where a seg goes against the partition.
+enum SegWay : uint8_t { kRight, kLeft, kSplitRightFirst, kSplitLeftFirst };
+
+SegWay WayOf(const BspSeg& s, const BspPartition& p)
+{
+    int code = ClassifySeg(s, p);
+    if (code == 0x4200)
+        return kSplitRightFirst;
+    if (code == 0x2400)
+        return kSplitLeftFirst;
+    if (code == 0x1100) {
+        int64_t same = int64_t(s.x1 - s.x2) * (p.x1 - p.x2) + int64_t(s.y1 - s.y2) * (p.y1 - p.y2);
+        return same >= 0 ? kRight : kLeft;
+    }
+    return (code & 0x2200) ? kLeft : kRight;
+}
+
+// Deals every seg of the list to the right or left list, in list order;
 // `partitionIndex` (or -1) is the seg that defines the partition, which
-// goes right. Returns the index of its copy in `right`, or -1.
+// goes right. The ways are taken first so that each side is allocated
+// once. Returns the index of the partition seg's copy in `right`, or -1.
 int32_t SplitList(BuildState* st, BspSegList* list, int32_t partitionIndex, const BspPartition& p, BspSegList* right,
                   BspSegList* left)
 {
+    std::vector<SegWay> ways(list->size());
+    size_t rights = 0, lefts = 0;
+    for (size_t i = 0; i < list->size(); i++) {
+        ways[i] = int32_t(i) == partitionIndex ? kRight : WayOf((*list)[i], p);
+        rights += ways[i] != kLeft;
+        lefts += ways[i] != kRight;
+    }
+    right->reserve(rights);
+    left->reserve(lefts);
     int32_t copyIndex = -1;
-    right->reserve(list->size() / 2 + 8);
-    left->reserve(list->size() / 2 + 8);
     for (size_t i = 0; i < list->size(); i++) {
         BspSeg& s = (*list)[i];
-        if (int32_t(i) == partitionIndex) {
+        if (int32_t(i) == partitionIndex)
             copyIndex = int32_t(right->size());
+        if (ways[i] == kRight) {
             right->push_back(s);
-            continue;
-        }
-        int code = ClassifySeg(s, p);
-        if (code == 0x4200 || code == 0x2400) {
-            BspSeg second = SplitSeg(st, &s, p);
-            if (code == 0x4200) {
-                right->push_back(s);
-                left->push_back(second);
-            } else {
-                left->push_back(s);
-                right->push_back(second);
-            }
-        } else if (code == 0x1100) {
-            int64_t same = int64_t(s.x1 - s.x2) * (p.x1 - p.x2) + int64_t(s.y1 - s.y2) * (p.y1 - p.y2);
-            (same >= 0 ? right : left)->push_back(s);
-        } else if (code & 0x2200) {
+        } else if (ways[i] == kLeft) {
             left->push_back(s);
         } else {
-            right->push_back(s);
+            BspSeg second = SplitSeg(st, &s, p);
+            (ways[i] == kSplitRightFirst ? right : left)->push_back(s);
+            (ways[i] == kSplitRightFirst ? left : right)->push_back(second);
         }
     }
     return copyIndex;
@@ -413,6 +429,26 @@ struct EvalSeg {
     int32_t dx, dy, length, lineTag;
 };
 
+// From this many segs on, a list is walked over the bounds of runs of its
+// segs, and the candidates on one line are walked together; on a shorter
+// list both cost more than they save.
+constexpr size_t kLongList = 256;
+// Segs per leaf of a long list's bounds.
+constexpr size_t kLeafSegs = 8;
+
+// The evaluators' view of a list: its segs packed in list order and, for
+// a long list, the bounds of runs of them as a complete binary tree in
+// heap order (node 1 covers the whole list, node i's halves are nodes 2i
+// and 2i+1, a leaf covers kLeafSegs segs). A walk counts a run that lies
+// wholly on one side of the candidate at once instead of seg by seg. A
+// short list is one leaf without bounds.
+struct EvalList {
+    std::vector<EvalSeg> segs;
+    std::vector<BspBounds> bounds;
+    size_t leaves = 1;  // a power of two
+    size_t leafSegs = 1;
+};
+
 // A crossing is a split when it lies at least two units along S from its
 // start: trunc(length * a / (a - b)) >= 2, which with a and b of opposite
 // signs is length * |a| >= 2 * (|a| + |b|), without the division.
@@ -422,219 +458,493 @@ inline bool CrossingIsSplit(int64_t a, int64_t b, int32_t length)
     return int64_t(length) * absA >= 2 * (absA + absB);
 }
 
-// Counts of a stretch of the walk. `plain` counts the segs that are
-// neither a split nor a crossing counted by direction (the second unit of
-// cost of node type 2).
-struct Tally {
-    int32_t right = 0, left = 0, walked = 0, splits = 0, taggedSplits = 0, plain = 0;
+// What the walk found for one candidate: the highest running cost it met
+// (INT32_MAX when that reached the cost to beat of the walk), the last
+// running cost (0 before any) and its counts of segs right and left.
+struct CandidateResult {
+    int32_t highest = INT32_MIN;
+    int32_t last = 0;
+    int32_t right = 0, left = 0;
 };
 
-// Tallies the segs first..last-1 against candidate c, the candidate itself
-// included (as a seg on its own line running its own way it counts right
-// and plain, exactly as the candidate's own count; callers take it out of
-// `walked` and `plain`).
-void TallyStretch(const std::vector<EvalSeg>& list, const EvalSeg& c, size_t first, size_t last, int32_t tagLimit,
-                  Tally* t)
-{
-    const int64_t cdx = c.dx, cdy = c.dy;
-    const int64_t base = cdx * c.y1 - cdy * c.x1;
-    int32_t right = 0, left = 0, splits = 0, tagged = 0, plain = 0;
-    for (size_t si = first; si < last; si++) {
-        const EvalSeg& s = list[si];
-        int64_t a = s.y1 * cdx - s.x1 * cdy - base;
-        int64_t b = s.y2 * cdx - s.x2 * cdy - base;
-        // Most segs lie wholly on one side: test that first.
-        if (a > 0 && b > 0) {
-            right++;
-            plain++;
-        } else if (a < 0 && b < 0) {
-            left++;
-            plain++;
-        } else if (a == 0 && b == 0) {
-            plain++;
-            if (int64_t(s.dx) * cdx + int64_t(s.dy) * cdy < 0)
-                left++;
-            else
-                right++;
-        } else if (a == 0 || b == 0) {
-            plain++;  // touches the line with one end: on neither side
-        } else if (CrossingIsSplit(a, b, s.length)) {
-            right++;
-            left++;
-            splits++;
-            if (s.lineTag >= tagLimit)
-                tagged++;
-        } else if (int64_t(s.dx) * cdx + int64_t(s.dy) * cdy < 0) {
-            left++;
-        } else {
-            right++;
-        }
-    }
-    t->right += right;
-    t->left += left;
-    t->walked += int32_t(last - first);
-    t->splits += splits;
-    t->taggedSplits += tagged;
-    t->plain += plain;
-}
+// The counts of a walk so far. `plain` counts the segs that are neither a
+// split nor a crossing counted by direction (the second unit of cost of
+// node type 2).
+struct Tally {
+    int32_t right = 0, left = 0, splitCost = 0, walked = 0, plain = 0;
+};
 
-// The running cost after the segs tallied so far; `candidateLast` when the
-// last seg tallied was the candidate itself, whose own count came after
-// the last cost was taken.
-template <int Type> int32_t RunningCost(const Tally& t, bool candidateSeen, bool candidateLast, const BspSettings& s)
-{
-    int32_t right = t.right - (candidateLast ? 1 : 0);
-    int32_t walked = t.walked - (candidateSeen ? 1 : 0);
-    int32_t plain = t.plain - (candidateSeen ? 1 : 0);
-    int32_t k;
-    if (Type == 3)
-        k = t.splits * 2 * s.splitFactor + t.taggedSplits * 2 * s.splitPenalty;
-    else
-        k = t.splits * s.splitFactor + t.taggedSplits * s.splitPenalty;
-    if (Type == 1)
-        return std::max(right, t.left) - (2 * walked) / 3 + k;
-    if (Type == 2)
-        return std::max(right, t.left) + walked + plain + k;
-    return std::max(right, t.left) + k;
-}
-
-// Node type 1's walk of one candidate against a cost to beat: the counts
-// and the running cost after the last walked seg (0 before any).
-struct Type1Walk {
-    const int64_t cdx, cdy, base;
+// One walk over the list, in list order, against the line that candidates
+// (`members`, ascending) lie on, all running its way. Every other seg lies
+// alike against each of them; they differ only in the segs they walk, as
+// a candidate's own seg counts right without a step of its own. So one
+// walk keeps the running costs of all of them: for the members passed
+// (their own seg behind) and for the members ahead. The walk gives up when
+// every member has met a running cost that reaches the cost to beat.
+template <int Type, bool Lone> struct LineWalk {
+    const EvalList& list;
     const BspSettings& settings;
     const int32_t bestCost;
-    int32_t r = 0, l = 0, k = 0, walked = 0, cost = 0;
+    const uint32_t* members;
+    const size_t count;
+    const int64_t cdx, cdy, base;
+    Tally tally;
+    int32_t passed = 0;  // members whose own seg is behind
+    size_t nextMember;   // the seg of member `passed`, or past the list
+    // The running cost of the members ahead before the last member's seg.
+    int32_t aheadBeforeMember = 0;
+    // A lone member's walk ends at its first running cost that reaches the
+    // cost to beat, and needs no other: `lull` segs (no split among them)
+    // may pass before one could, and pass without taking it.
+    int32_t lull = 0;
+    // With several members, every running cost is taken: the highest met
+    // between two members' segs decide them later. Interval i follows i
+    // members; `passedHigh` for the members before it, `aheadHigh` for
+    // those after. The current interval's are kept apart.
+    std::vector<int32_t>* passedHigh;
+    std::vector<int32_t>* aheadHigh;
+    int32_t highPassed = INT32_MIN, highAhead = INT32_MIN;
+    // Members below deadBelow and from deadFrom on have met a running cost
+    // that reaches the cost to beat.
+    int32_t deadBelow = 0, deadFrom;
 
-    Type1Walk(const EvalSeg& c, const BspSettings& s, int32_t best)
-        : cdx(c.dx)
-        , cdy(c.dy)
-        , base(int64_t(c.dx) * c.y1 - int64_t(c.dy) * c.x1)
+    LineWalk(const EvalList& l, const uint32_t* m, size_t n, const BspSettings& s, int32_t best,
+             std::vector<int32_t>* scratch)
+        : list(l)
         , settings(s)
         , bestCost(best)
+        , members(m)
+        , count(n)
+        , cdx(l.segs[m[0]].dx)
+        , cdy(l.segs[m[0]].dy)
+        , base(int64_t(l.segs[m[0]].dx) * l.segs[m[0]].y1 - int64_t(l.segs[m[0]].dy) * l.segs[m[0]].x1)
+        , nextMember(m[0])
+        , passedHigh(&scratch[0])
+        , aheadHigh(&scratch[1])
+        , deadFrom(int32_t(n))
     {
+        if (!Lone) {
+            passedHigh->resize(n + 1);
+            aheadHigh->resize(n + 1);
+        }
     }
 
-    // Walks the segs first..last-1; false as soon as the running cost
-    // reaches the cost to beat.
-    bool Walk(const std::vector<EvalSeg>& list, size_t first, size_t last)
+    // The running cost after `less` fewer segs walked than the tally: a
+    // member passed did not walk its own seg, which counted as plain.
+    static int32_t RunningCost(const Tally& t, int32_t less)
     {
-        for (size_t si = first; si < last; si++) {
-            const EvalSeg& s = list[si];
-            int64_t a = s.y1 * cdx - s.x1 * cdy - base;
-            int64_t b = s.y2 * cdx - s.x2 * cdy - base;
-            // Most segs lie wholly on one side: tested first.
-            if (a > 0 && b > 0) {
-                r++;
-            } else if (a < 0 && b < 0) {
-                l++;
-            } else if (a != 0 && b != 0) {
-                if (CrossingIsSplit(a, b, s.length)) {
-                    l++;
-                    r++;
-                    k += settings.splitFactor;
-                    if (s.lineTag >= settings.lineTagLimit)
-                        k += settings.splitPenalty;
-                } else {
-                    // Crosses within two units of its start: not worth a
-                    // split, so it goes by its direction.
-                    CountByDirection(s);
-                }
-            } else if (a == 0 && b == 0) {
-                CountByDirection(s);
+        int32_t most = std::max(t.right, t.left);
+        if (Type == 1)
+            return most - (2 * (t.walked - less)) / 3 + t.splitCost;
+        if (Type == 2)
+            return most + t.walked - less + t.plain - less + t.splitCost;
+        return most + t.splitCost;
+    }
+
+    // The segs that may pass after a running cost of `cost` before one
+    // could reach the cost to beat. Over m segs without a split, node type
+    // 1's running cost rises by at most m - trunc(2m / 3) (the count by one
+    // per seg, the third by at least trunc(2m / 3)); type 2's by at most 3
+    // per seg (the count, the segs walked and the plain ones), type 3's by
+    // at most 1.
+    int32_t LullAfter(int32_t cost) const
+    {
+        int64_t room = int64_t(bestCost) - 1 - cost;
+        int64_t segs = Type == 1 ? 3 * room : Type == 2 ? room / 3 : room;
+        return int32_t(std::min<int64_t>(segs, INT32_MAX));
+    }
+
+    // Takes the running costs after `segs` segs that are no member's, the
+    // last of them just walked; false when every member has reached the
+    // cost to beat.
+    bool Settle(int32_t segs = 1)
+    {
+        if (Lone) {
+            if (lull >= segs) {
+                lull -= segs;
+                return true;
             }
-            // One end on the line and the other off it: on neither side.
-            walked++;
-            cost = std::max(r, l) - (2 * walked) / 3 + k;
-            if (cost >= bestCost)
+            int32_t cost = RunningCost(tally, passed);
+            lull = LullAfter(cost);
+            return cost < bestCost;
+        }
+        if (passed > 0)
+            SettlePassed();
+        if (passed < int32_t(count))
+            SettleAhead();
+        return deadBelow < deadFrom;
+    }
+
+    void SettlePassed()
+    {
+        int32_t cost = RunningCost(tally, 1);
+        highPassed = std::max(highPassed, cost);
+        if (cost >= bestCost)
+            deadBelow = passed;
+    }
+
+    void SettleAhead()
+    {
+        int32_t cost = RunningCost(tally, 0);
+        highAhead = std::max(highAhead, cost);
+        if (cost >= bestCost)
+            deadFrom = std::min(deadFrom, passed);
+    }
+
+    // After the next member's own seg: a step for the members before it
+    // and after it, none for itself.
+    bool PassMember()
+    {
+        if (Lone) {
+            passed = 1;
+            nextMember = SIZE_MAX;
+            lull = 0;  // its own count may raise the running cost
+            return true;
+        }
+        if (passed > 0)
+            SettlePassed();
+        (*passedHigh)[size_t(passed)] = highPassed;
+        (*aheadHigh)[size_t(passed)] = highAhead;
+        highPassed = highAhead = INT32_MIN;
+        passed++;
+        nextMember = size_t(passed) < count ? members[passed] : SIZE_MAX;
+        if (size_t(passed) < count)
+            SettleAhead();
+        return deadBelow < deadFrom;
+    }
+
+    // Only node type 2 counts the plain segs.
+    static void CountPlain(Tally& t, int32_t n = 1)
+    {
+        if (Type == 2)
+            t.plain += n;
+    }
+
+    void CountByDirection(Tally& t, const EvalSeg& s) const
+    {
+        if (int64_t(s.dx) * cdx + int64_t(s.dy) * cdy < 0)
+            t.left++;
+        else
+            t.right++;
+    }
+
+    // Counts one seg (a member's own seg lies on the line, running its way,
+    // and so counts right); true when it is a split. The innermost step of
+    // the build: always inlined.
+    [[gnu::always_inline]] bool Count(Tally& t, const EvalSeg& s) const
+    {
+        int64_t a = s.y1 * cdx - s.x1 * cdy - base;
+        int64_t b = s.y2 * cdx - s.x2 * cdy - base;
+        t.walked++;
+        // Most segs lie wholly on one side: counted without a branch on
+        // which one.
+        const bool right = (a > 0) & (b > 0), left = (a < 0) & (b < 0);
+        if (right | left) {
+            t.right += right;
+            t.left += left;
+            CountPlain(t);
+            return false;
+        }
+        return CountTouching(t, s, a, b);
+    }
+
+    // A seg with an end on the line or crossing it (a and b its ends' side
+    // values); true when it is a split.
+    bool CountTouching(Tally& t, const EvalSeg& s, int64_t a, int64_t b) const
+    {
+        if (a == 0 && b == 0) {
+            CountPlain(t);
+            CountByDirection(t, s);
+        } else if (a == 0 || b == 0) {
+            CountPlain(t);  // touches the line with one end: on neither side
+        } else if (CrossingIsSplit(a, b, s.length)) {
+            t.right++;
+            t.left++;
+            int32_t k = settings.splitFactor + (s.lineTag >= settings.lineTagLimit ? settings.splitPenalty : 0);
+            t.splitCost += Type == 3 ? 2 * k : k;
+            return true;
+        } else {
+            // Crosses within two units of its start: not worth a split, so
+            // it goes by its direction.
+            CountByDirection(t, s);
+        }
+        return false;
+    }
+
+    // A lone member's segs first..stop-1 (its own not among them), with
+    // the counts in registers; false when it was given up.
+    bool StepLone(size_t first, size_t stop)
+    {
+        Tally t = tally;
+        int32_t quiet = lull;
+        bool alive = true;
+        for (size_t si = first; si < stop; si++) {
+            if (Count(t, list.segs[si]))
+                quiet = 0;  // a split may raise the running cost by more
+            if (quiet > 0) {
+                quiet--;
+                continue;
+            }
+            int32_t cost = RunningCost(t, passed);
+            if (cost >= bestCost) {
+                alive = false;
+                break;
+            }
+            quiet = LullAfter(cost);
+        }
+        tally = t;
+        lull = quiet;
+        return alive;
+    }
+
+    // Counts `n` segs (at least one, no member among them) that lie wholly
+    // on one side. Over such a run the running cost is highest after its
+    // first or its last seg: max(R, L) - trunc(2n / 3) is the larger of a
+    // count that grows by one per seg less a third that grows by at most
+    // one, and a count that stays less the growing third; the other node
+    // types' running costs never fall.
+    bool CountRun(int32_t* side, int32_t n)
+    {
+        (*side)++;
+        tally.walked++;
+        CountPlain(tally);
+        if (!Settle())
+            return false;
+        if (n == 1)
+            return true;
+        *side += n - 1;
+        tally.walked += n - 1;
+        CountPlain(tally, n - 1);
+        return Settle(n - 1);
+    }
+
+    // Walks the segs of tree node `node`, which covers `span` places from
+    // `first` on; false when every member was given up.
+    bool Walk(size_t node, size_t first, size_t span)
+    {
+        const size_t n = list.segs.size();
+        if (first >= n)
+            return true;
+        const size_t last = std::min(n, first + span);
+        if (list.leaves > 1) {
+            // The side function is linear: over the box its least and
+            // greatest values lie at corners. A member's seg lies on the
+            // line, so no box that holds one is wholly on one side.
+            const BspBounds& b = list.bounds[node];
+            int64_t lo = (cdx >= 0 ? b.minY * cdx : b.maxY * cdx) - (cdy >= 0 ? b.maxX * cdy : b.minX * cdy) - base;
+            int64_t hi = (cdx >= 0 ? b.maxY * cdx : b.minY * cdx) - (cdy >= 0 ? b.minX * cdy : b.maxX * cdy) - base;
+            if (lo > 0)
+                return CountRun(&tally.right, int32_t(last - first));
+            if (hi < 0)
+                return CountRun(&tally.left, int32_t(last - first));
+        }
+        if (node < list.leaves)
+            return Walk(2 * node, first, span / 2) && Walk(2 * node + 1, first + span / 2, span / 2);
+        for (size_t si = first; si < last; si++) {
+            // The segs up to the next member's, then that one.
+            const size_t stop = std::min(last, nextMember);
+            if (Lone) {
+                if (!StepLone(si, stop))
+                    return false;
+                si = stop;
+            } else {
+                for (; si < stop; si++) {
+                    Count(tally, list.segs[si]);
+                    if (!Settle())
+                        return false;
+                }
+            }
+            if (si == last)
+                break;
+            aheadBeforeMember = RunningCost(tally, 0);
+            Count(tally, list.segs[si]);
+            if (!PassMember())
                 return false;
         }
         return true;
     }
 
-    void CountByDirection(const EvalSeg& s)
+    // The walk, and each member's result into `out` (indexed by seg).
+    void Run(std::vector<CandidateResult>* out)
     {
-        if (int64_t(s.dx) * cdx + int64_t(s.dy) * cdy < 0)
-            l++;
-        else
-            r++;
+        bool whole = Walk(1, 0, list.leaves * list.leafSegs);
+        // The last running cost: a member whose own seg ends the list took
+        // it before.
+        auto lastCost = [&](size_t k) {
+            return members[k] + 1 == list.segs.size() ? aheadBeforeMember : RunningCost(tally, 1);
+        };
+        if (Lone) {
+            (*out)[members[0]] = CandidateResult{whole ? INT32_MIN : INT32_MAX, lastCost(0), tally.right, tally.left};
+            return;
+        }
+        if (!whole) {
+            for (size_t k = 0; k < count; k++)
+                (*out)[members[k]].highest = INT32_MAX;
+            return;
+        }
+        (*passedHigh)[size_t(passed)] = highPassed;
+        (*aheadHigh)[size_t(passed)] = highAhead;
+        // Member k met the intervals after it as a member passed and those
+        // up to it as a member ahead.
+        int32_t high = INT32_MIN;
+        for (size_t k = count; k-- > 0;) {
+            high = std::max(high, (*passedHigh)[k + 1]);
+            (*out)[members[k]].highest = high;
+        }
+        high = INT32_MIN;
+        for (size_t k = 0; k < count; k++) {
+            high = std::max(high, (*aheadHigh)[k]);
+            CandidateResult& r = (*out)[members[k]];
+            r.highest = std::max(r.highest, high);
+            r.last = lastCost(k);
+            r.right = tally.right;
+            r.left = tally.left;
+        }
     }
 };
 
-// The walk of one candidate: counts the segs right and left of it and its
-// running cost, and gives up as soon as the cost reaches `bestCost`.
-// Returns the last running cost, or bestCost when the candidate was
-// abandoned. With nothing to beat yet the walk runs whole; node types 2
-// and 3 have a running cost that never falls, so their walk may check it
-// after each stretch instead of each seg.
-template <int Type>
-int32_t CandidateCost(const std::vector<EvalSeg>& list, size_t ci, const BspSettings& settings, int32_t bestCost,
-                      int32_t* rightCount, int32_t* leftCount)
+// The segs of a list grouped by the line they lie on and the way they run
+// along it: (dx, dy) over their greatest common divisor, and the line's
+// offset from the origin across that direction.
+struct LineGroups {
+    std::vector<uint32_t> members;  // seg numbers by line, ascending within one
+    std::vector<uint32_t> start;    // each line's first place in `members`, and the end
+    std::vector<uint32_t> lineOf;   // each seg's line
+};
+
+LineGroups GroupByLine(const EvalList& list)
 {
-    const size_t n = list.size();
-    const EvalSeg& c = list[ci];
-    Tally t;
-    if (bestCost == INT32_MAX || Type != 1) {
-        const size_t stretch = bestCost == INT32_MAX ? n : 64;
-        int32_t cost = 0;
-        for (size_t first = 0; first < n; first += stretch) {
-            size_t last = std::min(n, first + stretch);
-            TallyStretch(list, c, first, last, settings.lineTagLimit, &t);
-            bool seen = ci < last;
-            if (!(seen && t.walked == 1))
-                cost = RunningCost<Type>(t, seen, ci == last - 1, settings);
-            if (cost >= bestCost) {
-                *rightCount = t.right;
-                *leftCount = t.left;
-                return bestCost;
-            }
+    struct Line {
+        int32_t u, v;
+        int64_t offset;
+        bool operator==(const Line& o) const { return u == o.u && v == o.v && offset == o.offset; }
+    };
+    const size_t n = list.segs.size();
+    size_t slots = 16;
+    while (slots < 2 * n)
+        slots *= 2;
+    // Open addressing: each slot holds a line number or kEmpty.
+    constexpr uint32_t kEmpty = UINT32_MAX;
+    std::vector<uint32_t> table(slots, kEmpty);
+    std::vector<Line> lines;
+    std::vector<uint32_t> sizes;
+    LineGroups groups;
+    groups.lineOf.resize(n);
+    for (size_t i = 0; i < n; i++) {
+        const EvalSeg& s = list.segs[i];
+        int32_t g = s.dx == 0 ? std::abs(s.dy) : s.dy == 0 ? std::abs(s.dx) : std::gcd(s.dx, s.dy);
+        // A seg without a length is a line of its own.
+        Line line =
+            g ? Line{s.dx / g, s.dy / g, int64_t(s.dy / g) * s.x1 - int64_t(s.dx / g) * s.y1} : Line{0, 0, int64_t(i)};
+        uint64_t h = uint64_t(line.u) * 0x9E3779B97F4A7C15ull ^ uint64_t(line.v) * 0xC2B2AE3D27D4EB4Full ^
+                     uint64_t(line.offset) * 0x165667B19E3779F9ull;
+        size_t at = size_t(h ^ (h >> 31)) & (slots - 1);
+        while (table[at] != kEmpty && !(lines[table[at]] == line))
+            at = (at + 1) & (slots - 1);
+        if (table[at] == kEmpty) {
+            table[at] = uint32_t(lines.size());
+            lines.push_back(line);
+            sizes.push_back(0);
         }
-        *rightCount = t.right;
-        *leftCount = t.left;
-        return cost;
+        groups.lineOf[i] = table[at];
+        sizes[table[at]]++;
     }
-    // Node type 1 against a cost to beat: seg by seg, since its running cost
-    // may fall and rise again. The segs before the candidate and those after
-    // it are walked apart, so that no step asks whether it is the candidate.
-    Type1Walk w(c, settings, bestCost);
-    bool whole = w.Walk(list, 0, ci);
-    if (whole) {
-        // The candidate counts right without a step of its own.
-        w.r++;
-        whole = w.Walk(list, ci + 1, n);
-    }
-    *rightCount = w.r;
-    *leftCount = w.l;
-    return whole ? w.cost : bestCost;
+    groups.start.resize(sizes.size() + 1);
+    groups.start[0] = 0;
+    for (size_t line = 0; line < sizes.size(); line++)
+        groups.start[line + 1] = groups.start[line] + sizes[line];
+    // The members of each line in list order.
+    groups.members.resize(n);
+    std::vector<uint32_t> next(groups.start.begin(), groups.start.end() - 1);
+    for (size_t i = 0; i < n; i++)
+        groups.members[next[groups.lineOf[i]]++] = uint32_t(i);
+    return groups;
 }
 
 // The evaluators keep the cheapest candidate that has segs on both sides
-// (the earlier one on ties); none qualifying gives the first seg.
-template <int Type> int32_t ChoosePartitionType(const std::vector<EvalSeg>& list, const BspSettings& settings)
+// (the earlier one on ties); none qualifying gives the first seg. A
+// candidate is given up when its running cost reaches the best cost so
+// far. On a long list the candidates on one line are walked together when
+// the first of them comes up; the best cost only falls, so what the walk
+// found then still decides each of them when its turn comes.
+template <int Type> int32_t ChoosePartitionType(const EvalList& list, const BspSettings& settings)
 {
+    const bool grouped = list.segs.size() >= kLongList;
+    const LineGroups groups = grouped ? GroupByLine(list) : LineGroups{};
+    std::vector<CandidateResult> results(list.segs.size());
+    std::vector<char> walked(grouped ? groups.start.size() - 1 : 0, 0);
+    std::vector<int32_t> scratch[2];
     int32_t best = -1;
     int32_t bestCost = INT32_MAX;
-    for (size_t ci = 0; ci < list.size(); ci++) {
-        int32_t r, l;
-        int32_t cost = CandidateCost<Type>(list, ci, settings, bestCost, &r, &l);
-        if (cost < bestCost && r >= 1 && l >= 1) {
+    for (size_t ci = 0; ci < list.segs.size(); ci++) {
+        if (!grouped) {
+            uint32_t member = uint32_t(ci);
+            LineWalk<Type, true>(list, &member, 1, settings, bestCost, scratch).Run(&results);
+        } else if (uint32_t line = groups.lineOf[ci]; !walked[line]) {
+            walked[line] = 1;
+            uint32_t first = groups.start[line], count = groups.start[line + 1] - first;
+            if (count == 1)
+                LineWalk<Type, true>(list, &groups.members[first], 1, settings, bestCost, scratch).Run(&results);
+            else
+                LineWalk<Type, false>(list, &groups.members[first], count, settings, bestCost, scratch).Run(&results);
+        }
+        const CandidateResult& r = results[ci];
+        if (r.highest < bestCost && r.last < bestCost && r.right >= 1 && r.left >= 1) {
             best = int32_t(ci);
-            bestCost = cost;
+            bestCost = r.last;
         }
     }
     return best < 0 ? 0 : best;
 }
 
-std::vector<EvalSeg> PackForEvaluation(BspSegList* list)
+// The cost of one candidate over the whole list, with its counts.
+template <int Type>
+int32_t CandidateCost(const EvalList& list, size_t ci, const BspSettings& settings, int32_t* right, int32_t* left)
 {
-    std::vector<EvalSeg> packed;
-    packed.reserve(list->size());
+    std::vector<CandidateResult> results(list.segs.size());
+    std::vector<int32_t> scratch[2];
+    uint32_t member = uint32_t(ci);
+    LineWalk<Type, true>(list, &member, 1, settings, INT32_MAX, scratch).Run(&results);
+    *right = results[ci].right;
+    *left = results[ci].left;
+    return results[ci].last;
+}
+
+void ExtendBounds(BspBounds* b, const BspBounds& by)
+{
+    b->minX = std::min(b->minX, by.minX);
+    b->maxX = std::max(b->maxX, by.maxX);
+    b->minY = std::min(b->minY, by.minY);
+    b->maxY = std::max(b->maxY, by.maxY);
+}
+
+EvalList PackForEvaluation(BspSegList* list)
+{
+    EvalList e;
+    e.segs.reserve(list->size());
     for (BspSeg& s : *list) {
         RefreshSeg(&s);
-        s.length = TruncatedLength(s.dx, s.dy);
-        packed.push_back(EvalSeg{s.x1, s.y1, s.x2, s.y2, s.dx, s.dy, s.length, s.lineTag});
+        e.segs.push_back(EvalSeg{s.x1, s.y1, s.x2, s.y2, s.dx, s.dy, s.length, s.lineTag});
     }
-    return packed;
+    if (e.segs.size() < kLongList) {
+        // One leaf, whose box would hold the candidate: never on one side.
+        e.leafSegs = std::max<size_t>(e.segs.size(), 1);
+        return e;
+    }
+    e.leafSegs = kLeafSegs;
+    while (e.leaves * e.leafSegs < e.segs.size())
+        e.leaves *= 2;
+    e.bounds.assign(2 * e.leaves, BspBounds{INT32_MAX, INT32_MIN, INT32_MAX, INT32_MIN});
+    for (size_t i = 0; i < e.segs.size(); i++) {
+        const EvalSeg& s = e.segs[i];
+        ExtendBounds(&e.bounds[e.leaves + i / e.leafSegs],
+                     BspBounds{std::min(s.x1, s.x2), std::max(s.x1, s.x2), std::min(s.y1, s.y2), std::max(s.y1, s.y2)});
+    }
+    for (size_t node = e.leaves - 1; node >= 1; node--) {
+        e.bounds[node] = e.bounds[2 * node];
+        ExtendBounds(&e.bounds[node], e.bounds[2 * node + 1]);
+    }
+    return e;
 }
 
 }  // namespace
@@ -749,7 +1059,7 @@ bool IsConvex(const BspSegList& list, const BspSettings& settings)
 
 int32_t ChoosePartition(BspSegList* list, const BspSettings& settings)
 {
-    std::vector<EvalSeg> packed = PackForEvaluation(list);
+    EvalList packed = PackForEvaluation(list);
     if (settings.nodeType == 1)
         return ChoosePartitionType<1>(packed, settings);
     if (settings.nodeType == 2)
@@ -759,13 +1069,13 @@ int32_t ChoosePartition(BspSegList* list, const BspSettings& settings)
 
 int32_t PartitionCost(BspSegList* list, int32_t candidate, const BspSettings& settings, int32_t* right, int32_t* left)
 {
-    std::vector<EvalSeg> packed = PackForEvaluation(list);
+    EvalList packed = PackForEvaluation(list);
     size_t c = size_t(candidate);
     if (settings.nodeType == 1)
-        return CandidateCost<1>(packed, c, settings, INT32_MAX, right, left);
+        return CandidateCost<1>(packed, c, settings, right, left);
     if (settings.nodeType == 2)
-        return CandidateCost<2>(packed, c, settings, INT32_MAX, right, left);
-    return CandidateCost<3>(packed, c, settings, INT32_MAX, right, left);
+        return CandidateCost<2>(packed, c, settings, right, left);
+    return CandidateCost<3>(packed, c, settings, right, left);
 }
 
 int32_t BuildBspTree(BspLevel& level, const BspSettings& settings, BspSegList* initial, BspTree* tree)

@@ -11,6 +11,12 @@
 // - A seg list keeps its order: the evaluators and the splitter walk it
 //   front to back, and ties go to the earlier seg, so list order is part
 //   of the result. Every list given to `CreateNode` is consumed.
+// - The evaluators give the result of walking every candidate seg by seg
+//   and giving it up at its first running cost that reaches the best so
+//   far, with less work: a run of segs whose bounds lie on one side of a
+//   candidate counts at once, a lone candidate's costs are taken only
+//   where one could reach the best, and the candidates on one line (every
+//   other seg lies alike against them) share one walk.
 // - A partition record holds its start, its end and dx, dy = start minus
 //   end (the node written out carries end minus start).
 // - Autosplit's first node: when its computed line (no wall to snap to)
@@ -40,7 +46,7 @@ struct BspSeg {
     uint32_t offset;  // from the line's start as seen from this side
     int32_t x1, y1, x2, y2;
     int32_t dx, dy;      // start minus end
-    int32_t length;      // truncated length, refreshed by the evaluators
+    int32_t length;      // truncated length, kept current by the splits
     uint32_t frontSide;  // sidedefs of the line (kNoSide = none)
     uint32_t backSide;
     int32_t frontSector;  // -1 when the sidedef is none
@@ -152,7 +158,8 @@ void IntersectPartition(const BspSeg& seg, const BspPartition& p, int32_t* ix, i
 bool IsConvex(const BspSegList& list, const BspSettings& settings);
 
 // The index of the partition seg chosen by the evaluator of the node type
-// (1, 2, anything else 3). Refreshes dx, dy and length of every seg.
+// (1, 2, anything else 3). Refreshes dx and dy of every seg and reads the
+// length as kept.
 int32_t ChoosePartition(BspSegList* list, const BspSettings& settings);
 
 // The evaluator's cost of one candidate over the whole list (never

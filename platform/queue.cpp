@@ -237,6 +237,11 @@ void DropMessagesFor(HWND hwnd)
 {
     auto gone = [hwnd](const MSG& m) { return m.hwnd == hwnd; };
     gPosted.erase(std::remove_if(gPosted.begin(), gPosted.end(), gone), gPosted.end());
+    // A key let go while a dialog had the keyboard is let go for the
+    // windows after it too, though the dialog ended before it took it.
+    for (const MSG& m : gInput)
+        if (gone(m))
+            ApplyInputToKeyState(m);
     gInput.erase(std::remove_if(gInput.begin(), gInput.end(), gone), gInput.end());
 }
 

@@ -138,16 +138,18 @@ static std::string SelectedLevel(HWND dlg)
     return text;
 }
 
-// The preview draws the selected level's thumbnail from its file.
-static void ShowSelectedLevel(HWND dlg)
+// The preview draws the thumbnail of the open files' level of that name.
+static void ShowLevelPreview(HWND dlg, const std::string& name)
 {
     gPreviewKind = 4;
     gPreviewShowsLevel = 0;
     gClipboardViewMode = 0;
     gPreviewNoFileYet = 0;
-    snprintf(gPreviewLevelName, sizeof gPreviewLevelName, "%s", SelectedLevel(dlg).c_str());
+    snprintf(gPreviewLevelName, sizeof gPreviewLevelName, "%s", name.c_str());
     InvalidateRect(GetDlgItem(dlg, EDITLEVEL_PREVIEW), nullptr, 0);
 }
+
+static void ShowSelectedLevel(HWND dlg) { ShowLevelPreview(dlg, SelectedLevel(dlg)); }
 
 static void PointAtTopOfList(HWND dlg)
 {
@@ -229,8 +231,37 @@ intptr_t EditLevelDlgProc(HWND dlg, UINT message, WPARAM wParam, LPARAM lParam)
     return 0;
 }
 
+// What a cancelled choice puts back: the open level's file, its name and
+// the project's level. Keeping the name highlighted in a cancelled dialog
+// would save the open level under a name nobody chose.
+struct LevelChoiceState {
+    WadSlot file;
+    char levelToEdit[8];
+    char projectLevel[8];
+};
+
+static LevelChoiceState NoteLevelChoice()
+{
+    LevelChoiceState s{};
+    s.file = gCurrentFile;
+    memcpy(s.levelToEdit, gLevelToEdit, 8);
+    memcpy(s.projectLevel, gProject.levelName, 8);
+    return s;
+}
+
+// The file part only: the level's arrays are the level's.
+static void RestoreLevelChoice(const LevelChoiceState& s)
+{
+    ObjectSet level = gCurrentFile.level;
+    gCurrentFile = s.file;
+    gCurrentFile.level = level;
+    memcpy(gLevelToEdit, s.levelToEdit, 8);
+    memcpy(gProject.levelName, s.projectLevel, 8);
+}
+
 int ChooseLevel(char* name, int noDialog)
 {
+    LevelChoiceState before = NoteLevelChoice();
     if (gWadSlots[0].state != SLOT_FREE)
         CopyWadSlotHeader(&gCurrentFile, &gWadSlots[0]);
     if (gLevelListCount <= 0) {
@@ -250,8 +281,13 @@ int ChooseLevel(char* name, int noDialog)
     int result = 1;
     if (!noDialog) {
         result = (int)DialogBox(gInstance, "EditLevel", gMainWindow, EditLevelDlgProc);
-        if (result < 0)
-            result = 0;
+        if (result != 1) {
+            // The level proposed above stays the caller's name: the start
+            // opens it, a running editor keeps its level.
+            RestoreLevelChoice(before);
+            ClearViewOrigin();
+            return 0;
+        }
         int i = FindListedLevel(gLevelToEdit);
         if (i >= 0) {
             CopyWadSlotHeader(&gCurrentFile, &gWadSlots[gLevelList[i].ownerSlot]);
@@ -682,6 +718,7 @@ intptr_t GetNewLevelNameDlgProc(HWND dlg, UINT message, WPARAM wParam, LPARAM lP
         gNewLevelName = (char*)lParam;
         SetDlgItemText(dlg, NEWNAME_EDIT, Name8(gNewLevelName).c_str());
         FillLevelList(dlg);
+        ShowLevelPreview(dlg, LevelNameText(gNewLevelName));
         CenterDialog(dlg, 0);
         CenterCursorOnWindow(GetDlgItem(dlg, NEWNAME_EDIT), 0, 0);
         return 1;
@@ -692,14 +729,17 @@ intptr_t GetNewLevelNameDlgProc(HWND dlg, UINT message, WPARAM wParam, LPARAM lP
                 char text[16] = "";
                 GetDlgItemText(dlg, NEWNAME_EDIT, text, sizeof text);
                 int i = (int)SendDlgItemMessage(dlg, EDITLEVEL_LIST, LB_FINDSTRING, (WPARAM)-1, (LPARAM)text);
-                if (i >= 0)
+                if (i >= 0) {
                     SendDlgItemMessage(dlg, EDITLEVEL_LIST, LB_SETCURSEL, (WPARAM)i, 0);
+                    ShowSelectedLevel(dlg);
+                }
             }
             return 1;
         case EDITLEVEL_LIST:
-            if (HIWORD(wParam) == LBN_SELCHANGE)
+            if (HIWORD(wParam) == LBN_SELCHANGE) {
                 SetDlgItemText(dlg, NEWNAME_EDIT, SelectedLevel(dlg).c_str());
-            else if (HIWORD(wParam) == LBN_DBLCLK)
+                ShowSelectedLevel(dlg);
+            } else if (HIWORD(wParam) == LBN_DBLCLK)
                 PostMessage(dlg, WM_COMMAND, IDOK, 0);
             return 1;
         case IDOK: {

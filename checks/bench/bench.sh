@@ -1,7 +1,8 @@
 #!/bin/sh
 # Times each check pass, the chain "&B" and the cleanup commands on
 # freedoom2's MAP12 and freedoom1's E1M5 and prints the figures.
-# Budget on MAP12: the chain under 2 s, each cleanup under 0.5 s.
+# Budget on MAP12 (idle machine): the chain under 0.5 s, each cleanup under
+# 0.5 s.
 set -e
 cd "$(dirname "$0")/../.."
 BUILD_DIR=${BUILD_DIR:-build}

@@ -30,6 +30,7 @@
 #include "pictures/picfiles.h"
 #include "lumps/texmerge.h"
 #include "lumps/tests/lumps_fixture.h"
+#include "platform/backend.h"
 #include "platform/dialog.h"
 #include "platform/framebuffer.h"
 #include "platform/headless.h"
@@ -156,6 +157,15 @@ std::string MergeLogText()
     std::stringstream s;
     s << in.rdbuf();
     return s.str();
+}
+
+// The backend's updates of each of the four source lists.
+HWND gSourceLists[4] = {};
+int gSourceListUpdates[4] = {};
+void CountSourceListUpdate(HWND hwnd)
+{
+    for (int i = 0; i < 4; i++)
+        gSourceListUpdates[i] += hwnd == gSourceLists[i];
 }
 
 class LumpImport : public ::testing::Test {
@@ -746,6 +756,48 @@ TEST_F(LumpImport, PicturesSoundsAndMusicFollowTheOptions)
     }
 }
 
+TEST_F(LumpImport, PicturesInAnotherPaletteOrderKeepTheirColours)
+{
+    // BMP and PCX pictures of blue, yellow, red and the transparent
+    // magenta, in the game's colours in another order (as a paint program
+    // saves them): every pixel becomes the game's index of its colour, the
+    // magenta a hole, whatever the picture kind.
+    ResetLumpsForTest(kFreedoom2);
+    ClearImportSources();
+    const std::vector<uint8_t> game = MasterLumpBytes("PLAYPAL");
+    const int blue = PaletteIndexOf(game, 0, 0, 255), yellow = PaletteIndexOf(game, 255, 255, 0),
+              red = PaletteIndexOf(game, 255, 0, 0), magenta = PaletteIndexOf(game, 255, 0, 255);
+    ASSERT_TRUE(blue > 5 && yellow > 5 && red > 5 && magenta > 5);
+    const std::vector<uint8_t> shuffled = PaletteWithColoursFirst(game, {blue, yellow, red, magenta});
+    const int w = 4, h = 2;
+    const std::vector<int> pixels = {1, 2, 3, 4, 4, 3, 2, 1};
+    const std::vector<int> expected = {blue, yellow, red, -1, -1, red, yellow, blue};
+    WriteWhole(dir + "bmppic.bmp", Bmp8(pixels, w, h, shuffled));
+    WriteWhole(dir + "pcxpic.pcx", Pcx8(pixels, w, h, shuffled));
+    for (int32_t kind : {LUMP_KIND_PIC, LUMP_KIND_SPRITE}) {
+        SCOPED_TRACE(kind);
+        ClearImportSources();
+        const std::string target = dir + "pictures" + std::to_string(kind) + ".wad";
+        WadBuilder().Write(target);
+        Target(target);
+        for (const char* f : {"bmppic.bmp", "pcxpic.pcx"})
+            ASSERT_EQ(AddImportFile(nullptr, (dir + f).c_str()), 1);
+        gImportPictureKind = kind;
+        ASSERT_EQ(Save(), 1);
+        EXPECT_EQ(HeadlessUnusedAnswers(), 0);
+        const std::vector<DiskLump> written = ReadLumps(target);
+        ASSERT_EQ(NamesOf(written), (std::vector<std::string>{"BMPPIC", "PCXPIC"}));
+        for (const DiskLump& l : written) {
+            doomformat::Image picture;
+            ASSERT_TRUE(doomformat::ReadPicture(l.bytes, &picture)) << l.name;
+            EXPECT_EQ(picture.width, w);
+            EXPECT_EQ(picture.height, h);
+            EXPECT_EQ(picture.pixels, expected) << l.name;
+        }
+        CloseImportTarget();
+    }
+}
+
 TEST_F(LumpImport, TheDialogAddsOpensEditsAndSaves)
 {
     WadBuilder t, s;
@@ -849,6 +901,52 @@ TEST_F(LumpImport, TheDialogAddsOpensEditsAndSaves)
     EXPECT_EQ(ReadWhole(dir + "t.BAK"), t.Image());
 }
 
+TEST_F(LumpImport, AddListsAWadOfThousandsOfLumpsInOneStep)
+{
+    // A PWAD of 3,000 lumps whose last one repeats a name of its own, added
+    // after a loose file of another of its names: the desktop mirrors a
+    // whole list on each update, so each list takes the rows in a few
+    // updates, not one a row; the duplicates are logged as before.
+    const int kLumps = 3000;
+    WadBuilder big;
+    for (int i = 0; i < kLumps; i++)
+        big.Add(FormatText("L%05d", i), Bytes(1, (uint8_t)i));
+    big.Add("L00010", Bytes(1, 1));
+    const std::string source = big.Write(dir + "big.wad"), loose = dir + "L02999.lmp";
+    WriteWhole(loose, Bytes(2, 2));
+    ASSERT_EQ(AddImportFile(nullptr, loose.c_str()), 1);
+    HeadlessAnswerWith("Merge/Import Multiple Files", [&](HWND dlg) {
+        for (int i = 0; i < 4; i++) {
+            gSourceLists[i] = GetDlgItem(dlg, 1216 + i);
+            gSourceListUpdates[i] = 0;
+        }
+        PlatformBackend counting = *GetPlatformBackend();
+        counting.updateControl = CountSourceListUpdate;
+        const PlatformBackend* before = GetPlatformBackend();
+        SetPlatformBackend(&counting);
+        HeadlessAnswerFile("File/Lump To Insert into PWAD", source.c_str());
+        HeadlessAnswer("Merge/Import Log", IDOK);
+        HeadlessClickControl(dlg, 1024);
+        SetPlatformBackend(before);
+        for (int i = 0; i < 4; i++) {
+            SCOPED_TRACE(1216 + i);
+            EXPECT_LE(gSourceListUpdates[i], 3);
+            EXPECT_EQ(SendDlgItemMessage(dlg, 1216 + i, LB_GETCOUNT, 0, 0), kLumps + 2);
+            EXPECT_EQ(SendDlgItemMessage(dlg, 1216 + i, LB_GETCURSEL, 0, 0), kLumps + 1);
+        }
+        ClearImportSources();
+        HeadlessClickControl(dlg, IDCANCEL);
+    });
+    RunLumpImportDialog(nullptr);
+    EXPECT_EQ(HeadlessUnusedAnswers(), 0);
+    const std::string log = MergeLogText();
+    for (const char* name : {"L02999", "L00010"})
+        EXPECT_NE(log.find(std::string(name) + " ** Duplicate Name (rename or allow duplicates) " + source),
+                  std::string::npos)
+            << name;
+    EXPECT_EQ(log.find("L00011 ** Duplicate"), std::string::npos);
+}
+
 TEST_F(LumpImport, ExitAsksAboutUnsavedWork)
 {
     WadBuilder t;
@@ -908,8 +1006,7 @@ TEST_F(LumpImport, DamagedSourcesAndTargetsGetMessages)
     };
     const std::vector<Case> cases = {
         {"a count past the file", patch(image, 4, 1 << 24), {{"Directory Error", 1}}, 0, {}, {}},
-        // Not a WAD by its look: a loose file.
-        {"a directory outside the file", patch(image, 8, 1 << 20), {}, 1, {"S"}, {}},
+        {"a directory outside the file", patch(image, 8, 1 << 20), {{"Directory Error", 1}}, 0, {}, {}},
         {"an entry outside the file", patch(image, 22 + 16, 1 << 20), {{"Directory Error", 1}}, 0, {}, {}},
         {"names without NUL or with control bytes",
          names.Image(),
@@ -1010,7 +1107,8 @@ TEST_F(LumpImport, DamagedWadsAreNeverReadOutsideTheirFile)
     claim.resize(48, 7);
     const uint8_t entry[16] = {12, 0, 0, 0, 0xF0, 0xFF, 0xFF, 0x7F, 'H', 'U', 'G', 'E'};
     claim.insert(claim.end(), entry, entry + 16);
-    // A directory past the end, and a bare 6-byte signature: no WADs.
+    // A directory past the end, and a bare 6-byte signature: WADs by their
+    // signature, refused as the damaged WADs they are.
     std::vector<uint8_t> pastEnd = WadBuilder().Add("ONE", Bytes(4, 1)).Image();
     const int32_t beyond = (int32_t)pastEnd.size() + 100;
     memcpy(&pastEnd[8], &beyond, 4);
@@ -1018,38 +1116,21 @@ TEST_F(LumpImport, DamagedWadsAreNeverReadOutsideTheirFile)
     struct Case {
         const char* what;
         std::vector<uint8_t> bytes;
-        int added;  // AddImportFile's answer; 0 after "Directory Error"
     } cases[] = {
-        {"an entry of 1 GiB and one at -400", damaged, 0},
-        {"64 bytes claiming 2 GiB", claim, 0},
-        {"a directory past the end", pastEnd, 1},
-        {"a 6-byte PWAD signature", signature, 1},
+        {"an entry of 1 GiB and one at -400", damaged},
+        {"64 bytes claiming 2 GiB", claim},
+        {"a directory past the end", pastEnd},
+        {"a 6-byte PWAD signature", signature},
     };
+    // Each is refused at Add with "Directory Error": nothing is listed.
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         ClearImportSources();
-        WadBuilder t;
-        t.Add("A", Bytes(1, 7));
-        const std::string target = t.Write(dir + "t.wad");
-        Target(target);
         WriteWhole(dir + "s.wad", c.bytes);
-        if (!c.added)
-            AnswerMessageWindow("Directory Error", 1);
-        EXPECT_EQ(AddImportFile(nullptr, (dir + "s.wad").c_str()), c.added);
+        AnswerMessageWindow("Directory Error", 1);
+        EXPECT_EQ(AddImportFile(nullptr, (dir + "s.wad").c_str()), 0);
         EXPECT_EQ(HeadlessUnusedAnswers(), 0);
-        if (!c.added) {
-            EXPECT_TRUE(gImportSources.empty());
-            CloseImportTarget();
-            continue;
-        }
-        // One raw lump, the whole file.
-        ASSERT_EQ(gImportSources.size(), 1u);
-        EXPECT_STREQ(gImportSources[0].type, "LMP");
-        ASSERT_EQ(Save(), 1);
-        std::vector<DiskLump> written = ReadLumps(target);
-        ASSERT_EQ(NamesOf(written), (std::vector<std::string>{"A", "S"}));
-        EXPECT_EQ(written[1].bytes, c.bytes);
-        CloseImportTarget();
+        EXPECT_TRUE(gImportSources.empty());
     }
 
     // A source damaged after it was listed: its preview names the lump and

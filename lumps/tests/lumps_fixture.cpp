@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <utility>
 
 #include "common/appstate.h"
 #include "testsupport/playtest.h"
@@ -152,4 +153,61 @@ std::string PlayWithPort(const std::string& port, const std::string& iwad, const
     if (WIFEXITED(status) && WEXITSTATUS(status) != 124 && out.find("imed 35 gametics in ") != std::string::npos)
         return "";
     return port + " status " + std::to_string(status) + ":\n" + out.substr(out.size() > 2000 ? out.size() - 2000 : 0);
+}
+
+std::vector<uint8_t> Bmp8(const std::vector<int>& pixels, int width, int height, const std::vector<uint8_t>& rgb)
+{
+    const int stride = (width + 3) & ~3;
+    std::vector<uint8_t> out;
+    out.push_back('B'), out.push_back('M');
+    Put32(out, (uint32_t)(54 + 1024 + stride * height));
+    Put32(out, 0);
+    Put32(out, 54 + 1024);
+    Put32(out, 40);
+    Put32(out, (uint32_t)width);
+    Put32(out, (uint32_t)height);
+    Put16(out, 1);
+    Put16(out, 8);
+    for (int i = 0; i < 6; ++i)
+        Put32(out, i == 2 || i == 3 ? 0 : i == 4 ? 256 : 0);
+    for (int i = 0; i < 256; ++i)
+        out.insert(out.end(), {rgb[3 * i + 2], rgb[3 * i + 1], rgb[3 * i], 0});
+    for (int y = height - 1; y >= 0; --y) {
+        for (int x = 0; x < width; ++x) {
+            const int p = pixels[(size_t)y * width + x];
+            out.push_back((uint8_t)(p < 0 ? 251 : p));
+        }
+        out.insert(out.end(), (size_t)(stride - width), 0);
+    }
+    return out;
+}
+
+std::vector<uint8_t> Pcx8(const std::vector<int>& pixels, int width, int height, const std::vector<uint8_t>& rgb)
+{
+    std::vector<uint8_t> out(128, 0);
+    out[0] = 10, out[1] = 5, out[2] = 1, out[3] = 8;
+    out[8] = (uint8_t)(width - 1), out[10] = (uint8_t)(height - 1);
+    out[65] = 1, out[66] = (uint8_t)width;
+    for (int p : pixels)
+        out.insert(out.end(), {(uint8_t)193, (uint8_t)p});
+    out.push_back(12);
+    out.insert(out.end(), rgb.begin(), rgb.end());
+    return out;
+}
+
+int PaletteIndexOf(const std::vector<uint8_t>& palette, int r, int g, int b)
+{
+    for (int i = 0; i < 256; ++i)
+        if (palette[3 * i] == r && palette[3 * i + 1] == g && palette[3 * i + 2] == b)
+            return i;
+    return -1;
+}
+
+std::vector<uint8_t> PaletteWithColoursFirst(const std::vector<uint8_t>& palette, const std::vector<int>& moved)
+{
+    std::vector<uint8_t> out(palette.begin(), palette.begin() + 768);
+    for (size_t k = 0; k < moved.size(); ++k)
+        for (int c = 0; c < 3; ++c)
+            std::swap(out[3 * (k + 1) + c], out[3 * (size_t)moved[k] + c]);
+    return out;
 }

@@ -16,6 +16,17 @@ std::vector<uint8_t> ReadWhole(const std::string& path);
 std::string TempFile(const std::string& name, const std::vector<uint8_t>& bytes);
 // An open stream on bytes written to a temporary file (fclose it).
 FILE* StreamOf(const std::vector<uint8_t>& bytes);
+// An 8-bit BMP of the pixels (width x height, rows from the top; -1 as
+// index 251) with the palette (768 bytes).
+std::vector<uint8_t> Bmp8(const std::vector<int>& pixels, int width, int height, const std::vector<uint8_t>& rgb);
+// An 8-bit PCX of the indexes with the palette: every byte written as a run
+// of one.
+std::vector<uint8_t> Pcx8(const std::vector<int>& pixels, int width, int height, const std::vector<uint8_t>& rgb);
+// The first index of the colour in the palette; -1 when none.
+int PaletteIndexOf(const std::vector<uint8_t>& palette, int r, int g, int b);
+// The palette with the colours at the indexes moved swapped to 1, 2, ...:
+// the game's colours in another order, as a paint program saves them.
+std::vector<uint8_t> PaletteWithColoursFirst(const std::vector<uint8_t>& palette, const std::vector<int>& moved);
 // A Doom sound lump.
 std::vector<uint8_t> DoomSound(int rate, uint32_t count, const std::vector<uint8_t>& samples);
 // A PCM WAV image (format 1) with an optional chunk before "data".

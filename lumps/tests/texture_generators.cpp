@@ -109,49 +109,6 @@ std::vector<std::string> PnamesOf(const std::vector<uint8_t>& p)
     return out;
 }
 
-// An 8-bit BMP of the pixels (holes as index 251) with freedoom's palette.
-std::vector<uint8_t> Bmp8(const std::vector<int>& pixels, int width, int height, const std::vector<uint8_t>& rgb)
-{
-    const int stride = (width + 3) & ~3;
-    std::vector<uint8_t> out;
-    out.push_back('B'), out.push_back('M');
-    Put32(out, (uint32_t)(54 + 1024 + stride * height));
-    Put32(out, 0);
-    Put32(out, 54 + 1024);
-    Put32(out, 40);
-    Put32(out, (uint32_t)width);
-    Put32(out, (uint32_t)height);
-    Put16(out, 1);
-    Put16(out, 8);
-    for (int i = 0; i < 6; ++i)
-        Put32(out, i == 2 || i == 3 ? 0 : i == 4 ? 256 : 0);
-    for (int i = 0; i < 256; ++i)
-        out.insert(out.end(), {rgb[3 * i + 2], rgb[3 * i + 1], rgb[3 * i], 0});
-    for (int y = height - 1; y >= 0; --y) {
-        for (int x = 0; x < width; ++x) {
-            const int p = pixels[(size_t)y * width + x];
-            out.push_back((uint8_t)(p < 0 ? 251 : p));
-        }
-        out.insert(out.end(), (size_t)(stride - width), 0);
-    }
-    return out;
-}
-
-// An 8-bit PCX of the indexes (width x height, rows from the top) with the
-// palette: every byte written as a run of one.
-std::vector<uint8_t> Pcx8(const std::vector<int>& pixels, int width, int height, const std::vector<uint8_t>& rgb)
-{
-    std::vector<uint8_t> out(128, 0);
-    out[0] = 10, out[1] = 5, out[2] = 1, out[3] = 8;
-    out[8] = (uint8_t)(width - 1), out[10] = (uint8_t)(height - 1);
-    out[65] = 1, out[66] = (uint8_t)width;
-    for (int p : pixels)
-        out.insert(out.end(), {(uint8_t)193, (uint8_t)p});
-    out.push_back(12);
-    out.insert(out.end(), rgb.begin(), rgb.end());
-    return out;
-}
-
 // deutex -check's lines about patches beyond its progress lines ("" when
 // every texture finds its patches), or "missing" without deutex.
 std::string DeutexPatchProblems(const std::string& pwad)
@@ -486,21 +443,11 @@ TEST_F(TextureGenerators, PicturesInOtherPalettesKeepTheirColours)
     // in colours a little off the game's. Every pixel becomes the game's
     // index of its colour, the nearest one, and the magenta a hole.
     const std::vector<uint8_t> game = MasterLumpBytes("PLAYPAL");
-    auto indexOf = [&](int r, int g, int b) {
-        for (int i = 0; i < 256; ++i)
-            if (game[3 * i] == r && game[3 * i + 1] == g && game[3 * i + 2] == b)
-                return i;
-        return -1;
-    };
-    const int blue = indexOf(0, 0, 255), yellow = indexOf(255, 255, 0), red = indexOf(255, 0, 0),
-              magenta = indexOf(255, 0, 255);
+    const int blue = PaletteIndexOf(game, 0, 0, 255), yellow = PaletteIndexOf(game, 255, 255, 0),
+              red = PaletteIndexOf(game, 255, 0, 0), magenta = PaletteIndexOf(game, 255, 0, 255);
     ASSERT_TRUE(blue > 5 && yellow > 5 && red > 5 && magenta > 5);
     // The game palette with blue, yellow, red and magenta moved to 1 to 4.
-    std::vector<uint8_t> shuffled(game.begin(), game.begin() + 768);
-    const int moved[] = {blue, yellow, red, magenta};
-    for (int k = 0; k < 4; ++k)
-        for (int c = 0; c < 3; ++c)
-            std::swap(shuffled[3 * (k + 1) + c], shuffled[3 * moved[k] + c]);
+    const std::vector<uint8_t> shuffled = PaletteWithColoursFirst(game, {blue, yellow, red, magenta});
     // Only colours near the game's, at 1 to 4.
     std::vector<uint8_t> near(768, 0);
     const uint8_t off[4][3] = {{4, 3, 250}, {250, 250, 6}, {250, 4, 3}, {255, 0, 255}};

@@ -180,7 +180,7 @@ TEST_F(DamagedWadReaders, EveryReaderRefusesWhatTheFileDoesNotHold)
              ClearImportSources();
              return wadRows > 0 ? 1 : 0;
          },
-         "trRRRrRt"},
+         "tRRRRRRt"},
         {"lump import's target",
          [](const std::string& path) {
              std::vector<std::string> rows;

@@ -538,8 +538,9 @@ void ClickBesideTheLevel(int step)
 
 }  // namespace
 
-// Ctrl+V places a copied sector where the mapper clicks, selected; Ctrl+Z
-// gives the level back byte for byte. Ctrl+M mirrors the selected sector's
+// Ctrl+V places a copied sector where the mapper clicks, selected, without
+// the neighbours the copy holds only the far sides of; Ctrl+Z gives the
+// level back byte for byte. Ctrl+M mirrors the selected sector's
 // lines onto the same sectors; Shift+Ctrl+V places the clipboard's copy.
 TEST_F(ObjectCommandTest, PasteMirrorAndTheClipboardPastePlaceObjects)
 {
@@ -568,7 +569,7 @@ TEST_F(ObjectCommandTest, PasteMirrorAndTheClipboardPastePlaceObjects)
         {false, [] { ClickBesideTheLevel(0); }},
         {true,
          [&] {
-             pastedSectors = gLevel.sectorCount - gCopyBuffer->sectorCount;
+             pastedSectors = gLevel.sectorCount - sectors;
              pasted = gCopyBuffer->sectorCount;
              for (const IndexNode* n = gSelection; n; n = n->next)
                  pastedSelected += n->value >= (uint32_t)sectors ? 1 : -1000;
@@ -608,7 +609,7 @@ TEST_F(ObjectCommandTest, PasteMirrorAndTheClipboardPastePlaceObjects)
         {false, [] { ClickBesideTheLevel(2); }},
         {true,
          [&] {
-             clipSectors = gLevel.sectorCount - gPasteBuffer->sectorCount;
+             clipSectors = gLevel.sectorCount - sectors;
              badClip = BadReference();
              HeadlessAnswer("File has been modified", IDNO);
              HeadlessAnswer("Clear Clipboard of", IDYES);
@@ -618,8 +619,9 @@ TEST_F(ObjectCommandTest, PasteMirrorAndTheClipboardPastePlaceObjects)
     RunStages(stages);
     Run();
     EXPECT_EQ(0, HeadlessUnusedAnswers());
-    EXPECT_EQ(sectors, pastedSectors);
-    EXPECT_EQ(pasted, pastedSelected);
+    EXPECT_GT(pasted, 1) << "the copy holds neighbours beyond sector 3's walls";
+    EXPECT_EQ(1, pastedSectors);
+    EXPECT_EQ(1, pastedSelected);
     EXPECT_EQ("", badPaste);
     EXPECT_TRUE(before == afterUndo) << "undo after a paste";
     EXPECT_EQ(lines + facing, mirroredLines);
@@ -627,12 +629,12 @@ TEST_F(ObjectCommandTest, PasteMirrorAndTheClipboardPastePlaceObjects)
     EXPECT_EQ(OBJ_LINEDEFS, mirrorMode);
     EXPECT_EQ("", badMirror);
     EXPECT_TRUE(before == afterMirrorUndo) << "undo after a mirror";
-    EXPECT_EQ(sectors, clipSectors);
+    EXPECT_EQ(1, clipSectors);
     EXPECT_EQ("", badClip);
 }
 
 // Ctrl+F3 saves the selected sector as a prefab PWAD; Ctrl+I opens it and
-// the paste places it where the mapper clicks.
+// the paste places the sector alone where the mapper clicks.
 TEST_F(ObjectCommandTest, APrefabSavedAndOpenedIsPlacedByThePaste)
 {
     std::string path = dir + "room.wad";
@@ -669,7 +671,7 @@ TEST_F(ObjectCommandTest, APrefabSavedAndOpenedIsPlacedByThePaste)
     Run();
     EXPECT_EQ(0, HeadlessUnusedAnswers());
     EXPECT_GE(copied, 1);
-    EXPECT_EQ(copied, placed);
+    EXPECT_EQ(1, placed);
     EXPECT_EQ("", bad);
     EXPECT_TRUE(std::filesystem::exists(path));
 }

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 #include <fstream>
+#include <map>
 #include <vector>
 
 #include "mapview/viewstate.h"
@@ -263,6 +264,90 @@ TEST_F(EditStartTest, CommandLinePwadOpensItsLevelFirstInBothLists)
     EXPECT_EQ(wad, listed);
     EXPECT_EQ(wad, recent);
     EXPECT_EQ(0, HeadlessCountLog("dialog", "Edit a Level"));
+}
+
+// x.wad holds MAP01 only. Shift+F2, MAP32 highlighted, "&Browse Maps",
+// Esc in the browser, Cancel in the dialog: the open level keeps its name
+// and its PWAD, and a save would write it under MAP01 into x.wad.
+TEST_F(EditStartTest, ACancelledLevelChoiceKeepsTheOpenLevelAndItsPwad)
+{
+    FirstRunAndClose();
+    std::string wad = dir + "x.wad";
+    WriteWad(wad, "PWAD", LevelLumps(kFreedoom2, "MAP01"));
+    std::string browsed, levelToEdit, file, marker, title;
+    int lines = -1, linesAfter = -2;
+    HeadlessStep([&] { lines = gLevel.lineDefCount; });
+    HeadlessAnswerWith("Voskmar - Edit a Level", [&](HWND dlg) {
+        int map32 = (int)SendDlgItemMessage(dlg, 51, LB_FINDSTRINGEXACT, (WPARAM)-1, (LPARAM) "MAP32");
+        SendDlgItemMessage(dlg, 51, LB_SETCURSEL, (WPARAM)map32, 0);
+        SendMessage(dlg, WM_COMMAND, MAKEWPARAM(51, LBN_SELCHANGE), (LPARAM)GetDlgItem(dlg, 51));
+        HeadlessAnswerWith("Browser", [&](HWND browser) {
+            browsed = gBrowserState.startName;
+            SendMessage(browser, WM_KEYDOWN, VK_ESCAPE, 0);
+        });
+        HeadlessClickControl(dlg, 54);
+        HeadlessClickControl(dlg, IDCANCEL);
+    });
+    HeadlessKeyDown(VK_SHIFT);
+    HeadlessKey(VK_F2);
+    HeadlessKeyUp(VK_SHIFT);
+    HeadlessStep([&] {
+        levelToEdit = Name8(gLevelToEdit);
+        file = gCurrentFile.name ? gCurrentFile.name : "";
+        marker = gCurrentFile.entries ? Name8(gCurrentFile.entries[0].name) : "";
+        title = GetWindowTextString(gMainWindow);
+        linesAfter = gLevel.lineDefCount;
+        PostMessage(gMainWindow, WM_CLOSE, 0, 0);
+    });
+    Run(wad.c_str());
+    EXPECT_EQ(0, HeadlessUnusedAnswers());
+    EXPECT_EQ("MAP32", browsed);
+    EXPECT_EQ("MAP01", LevelName());
+    EXPECT_EQ("MAP01", levelToEdit);
+    EXPECT_EQ(wad, file);
+    EXPECT_EQ("MAP01", marker) << "the lump a save writes the level under";
+    EXPECT_NE(std::string::npos, title.find("MAP01")) << title;
+    EXPECT_EQ(lines, linesAfter);
+}
+
+// "Rename a Level" (F3, Save As) draws the level's thumbnail beside its
+// list, as "Edit a Level" does, and the thumbnail follows the list.
+TEST_F(EditStartTest, RenameALevelShowsTheThumbnailOfTheLevel)
+{
+    FirstRunAndClose();
+    auto colours = [](HWND dlg) {
+        HWND preview = GetDlgItem(dlg, 52);
+        UpdateWindow(preview);
+        const Framebuffer* fb = GetWindowFramebuffer(preview);
+        return fb ? fb->pixels : std::vector<uint32_t>{};
+    };
+    std::vector<uint32_t> own, map07;
+    HeadlessAnswerWith("Rename a Level", [&](HWND dlg) {
+        own = colours(dlg);
+        int i = (int)SendDlgItemMessage(dlg, 51, LB_FINDSTRINGEXACT, (WPARAM)-1, (LPARAM) "MAP07");
+        SendDlgItemMessage(dlg, 51, LB_SETCURSEL, (WPARAM)i, 0);
+        SendMessage(dlg, WM_COMMAND, MAKEWPARAM(51, LBN_SELCHANGE), (LPARAM)GetDlgItem(dlg, 51));
+        map07 = colours(dlg);
+        HeadlessClickControl(dlg, IDCANCEL);
+    });
+    HeadlessKey(VK_F3);
+    HeadlessStep([] { PostMessage(gMainWindow, WM_CLOSE, 0, 0); });
+    Run();
+    EXPECT_EQ(0, HeadlessUnusedAnswers());
+    // A level's walls on the thumbnail's background: many pixels of other
+    // colours than the most common one.
+    auto drawn = [](const std::vector<uint32_t>& pixels) {
+        std::map<uint32_t, int> count;
+        for (uint32_t p : pixels)
+            count[p]++;
+        int most = 0;
+        for (auto& [colour, n] : count)
+            most = std::max(most, n);
+        return (int)pixels.size() - most;
+    };
+    EXPECT_GT(drawn(own), 2000) << "MAP01's thumbnail";
+    EXPECT_GT(drawn(map07), 2000) << "MAP07's thumbnail";
+    EXPECT_NE(own, map07);
 }
 
 TEST_F(EditStartTest, NoFilesOptionAndSecondCopyOpenNoProjectPwad)
