@@ -718,7 +718,7 @@ intptr_t GetNewLevelNameDlgProc(HWND dlg, UINT message, WPARAM wParam, LPARAM lP
         gNewLevelName = (char*)lParam;
         SetDlgItemText(dlg, NEWNAME_EDIT, Name8(gNewLevelName).c_str());
         FillLevelList(dlg);
-        ShowLevelPreview(dlg, LevelNameText(gNewLevelName));
+        ShowLevelPreview(dlg, Name8(gNewLevelName));
         CenterDialog(dlg, 0);
         CenterCursorOnWindow(GetDlgItem(dlg, NEWNAME_EDIT), 0, 0);
         return 1;
