@@ -1,8 +1,9 @@
 // dialoghooks.h - what the shared dialogs take from the layers above them:
 // object counts and names of the level, the free-number finders, the
 // calculator, the thing editor, the generalized linedef type dialog, the
-// clipboard buffers, the external text editor and the help pages (which
-// every layer's help buttons and keys open).
+// clipboard buffers, the external text editor, the help pages (which
+// every layer's help buttons and keys open) and the note of a sound that
+// found no sound output (event sounds play in every layer).
 //
 // The layer that owns each piece sets its hook at start-up; a null hook
 // does nothing (the dialogs then offer what they can without it), so the
@@ -43,6 +44,9 @@ struct DialogHooks {
     void (*runTextEditor)(HWND owner, const char* path);
     // The help page of a topic.
     void (*showHelpTopic)(const char* topic);
+    // A sound found no sound output (SoundOutputError says why): the run's
+    // note of it.
+    void (*soundOutputFailed)();
 };
 
 extern DialogHooks gDialogHooks;

@@ -12,6 +12,7 @@
 #include "platform/sound.h"
 #include "common/controlsettings.h"
 #include "common/appstate.h"
+#include "common/dialoghooks.h"
 #include "common/messages.h"
 #include "common/msgdialog.h"
 #include "common/msgwindow.h"
@@ -166,12 +167,16 @@ const ResourceData* gWaveSounds[13];
 int gLastSoundResult;
 
 // Plays built-in sound n from memory (it stops a running one).
-// Returns 1 when it plays.
+// Returns 1 when it plays; a sound output that fails is noted (the hook).
 static int PlayWaveSound(int n)
 {
-    if (n < 1 || n > 12 || !gWaveSounds[n])
+    if (n < 1 || n > 12 || !gWaveSounds[n]) {
+        gLastSoundResult = 0;
         return 0;
+    }
     gLastSoundResult = PlaySound(gWaveSounds[n]->bytes, gWaveSounds[n]->size, SND_ASYNC | SND_MEMORY | SND_NODEFAULT);
+    if (!gLastSoundResult && SoundOutputError()[0] && gDialogHooks.soundOutputFailed)
+        gDialogHooks.soundOutputFailed();
     return gLastSoundResult;
 }
 

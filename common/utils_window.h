@@ -32,7 +32,7 @@ void KeepInsideRect(const RECT& r, int* x, int* y, int w, int h);
 uint32_t RunStopwatch(int mode);
 
 // The twelve built-in sounds (indexes 1-12; loaded at start-up) and the
-// result of the last play.
+// result of the last play (0 also when the sound is not there).
 struct ResourceData;
 extern const ResourceData* gWaveSounds[13];
 extern int gLastSoundResult;

@@ -1,10 +1,12 @@
 // lumphooks.cpp - the lump tools' hook records.
 #include "lumps/lumphooks.h"
 
+#include "common/dialoghooks.h"
 #include "core/coresettings.h"
 #include "gfxedit/gfxeditor.h"
 #include "lumps/musmidi.h"
 #include "lumps/openhook.h"
+#include "lumps/soundplay.h"
 #include "lumps/wadbuild.h"
 #include "lumps/lumpexportdlg.h"
 #include "pictures/texeditor.h"
@@ -33,6 +35,7 @@ void InstallLumpHooks()
 {
     InstallOpenPreview();
     gCoreHooks.musToMidi = MusBytesToMidi;
+    gDialogHooks.soundOutputFailed = NoteSoundFailure;
     gCoreHooks.midiToMus = ConvertMidiBytesToMus;
     gGfxEditorHooks.exportGraphics = ExportFromGraphicsEditor;
     gTextureEditorHooks.chooseLump = [](HWND owner, char* name) { ShowLumpExport(owner, name, 1); };

@@ -1,6 +1,7 @@
 // lumphooks.h - what the lump tools take from the shell above them (the
 // program's start-up files), and what they give the layers below (the open
-// dialog's preview, the music conversions of a lump export).
+// dialog's preview, the music conversions of a lump export, the note of a
+// sound without a sound output).
 //
 // The shell sets these at start-up; a null hook does nothing, so the tools
 // run alone in tests.

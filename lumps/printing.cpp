@@ -87,12 +87,14 @@ HDC AskPrinter(HWND owner, WORD* copies, DWORD* flags)
 }
 
 // Ends the document of dc: sent to the printer or written into the file;
-// 1, or 0 after telling why not.
+// 1, or 0 after telling why not (nothing to tell when the user cancelled
+// it in the abort box meanwhile).
 int EndDocument(HWND owner, HDC dc)
 {
     if (EndDoc(dc) > 0)
         return 1;
-    ErrorBox(owner, "%s", gPrintError.c_str());
+    if (!gPrintAborted)
+        ErrorBox(owner, "%s", gPrintError.c_str());
     return 0;
 }
 
@@ -302,6 +304,9 @@ int PrintMapJob(HWND owner, HDC dc, int copies)
         return 0;
     }
     SetCursor(LoadCursor(nullptr, IDC_ARROW));
+    // The abort box's Cancel ends the job, also while the print server is
+    // waited for.
+    SetAbortProc(dc, PrintAbortProc);
     int ok = 1;
     for (int copy = 0; copy < std::max(copies, 1) && ok; copy++) {
         int page = StartPage(dc);

@@ -32,23 +32,52 @@ uint16_t gMidiOpenFailed = 0;
 char gSoundErrorText[512];
 std::string gMusicFailureNote;
 uint16_t gMusicFailureNoteShown = 0;
+std::string gSoundFailureNote;
+uint16_t gSoundFailureNoteShown = 0;
 static int gAutoPlayDepth = 0;
+// Why the noted music and sound failed.
+static std::string gMusicFailureReason, gSoundFailureReason;
 
 AutoPlayScope::AutoPlayScope() { gAutoPlayDepth++; }
 AutoPlayScope::~AutoPlayScope() { gAutoPlayDepth--; }
 
-void ShowMusicFailureNote()
+void ShowPlaybackFailureNotes()
 {
-    if (gMusicFailureNote.empty() || gMusicFailureNoteShown || gEditorState != 1 || !gStatusBar)
+    const bool music = !gMusicFailureNote.empty() && !gMusicFailureNoteShown;
+    const bool sound = !gSoundFailureNote.empty() && !gSoundFailureNoteShown;
+    if ((!music && !sound) || gEditorState != 1 || !gStatusBar)
         return;
-    ShowStatusToolText(gMusicFailureNote.c_str());
-    gMusicFailureNoteShown = 1;
+    if (music && sound && gMusicFailureReason == gSoundFailureReason) {
+        // Without a sound device both fail alike: one line for both.
+        ShowStatusToolText(("No music and no sound: " + gSoundFailureReason).c_str());
+        gMusicFailureNoteShown = gSoundFailureNoteShown = 1;
+    } else if (music) {
+        ShowStatusToolText(gMusicFailureNote.c_str());
+        gMusicFailureNoteShown = 1;
+    } else {
+        ShowStatusToolText(gSoundFailureNote.c_str());
+        gSoundFailureNoteShown = 1;
+    }
+}
+
+void NoteSoundFailure()
+{
+    if (!gSoundFailureNote.empty() || !SoundOutputError()[0])
+        return;
+    gSoundFailureReason = SoundOutputError();
+    gSoundFailureNote = "No sound: " + gSoundFailureReason;
+    fprintf(stderr, "Voskmar: %s\n", gSoundFailureNote.c_str());
+    ShowPlaybackFailureNotes();
 }
 
 void ResetMusicState()
 {
     gMusicFailureNote.clear();
     gMusicFailureNoteShown = 0;
+    gSoundFailureNote.clear();
+    gSoundFailureNoteShown = 0;
+    gMusicFailureReason.clear();
+    gSoundFailureReason.clear();
     gAutoPlayDepth = 0;
     gMidiOpenFailed = 0;
 }
@@ -126,9 +155,10 @@ void NoteAutoPlayFailure(int error)
 {
     if (!gMusicFailureNote.empty())
         return;
-    gMusicFailureNote = FormatText("No music: Play MIDI Open error %d (%s)", error, MidiErrorText(error));
+    gMusicFailureReason = MidiErrorText(error);
+    gMusicFailureNote = FormatText("No music: Play MIDI Open error %d (%s)", error, gMusicFailureReason.c_str());
     fprintf(stderr, "Voskmar: %s\n", gMusicFailureNote.c_str());
-    ShowMusicFailureNote();
+    ShowPlaybackFailureNotes();
 }
 
 }  // namespace
@@ -188,7 +218,8 @@ int PlayDoomSoundLump(HWND owner, FILE* stream, int32_t offset, int32_t size, ui
     MakeWavHeader(gWavBuffer.data(), rate, (uint32_t)length, (uint32_t)size + 36);
     gWavBuffer.insert(gWavBuffer.end(), samples.begin(), samples.end());
     gWavePlaying = 1;
-    PlaySound(gWavBuffer.data(), gWavBuffer.size(), SND_ASYNC | SND_MEMORY | SND_NOSTOP);
+    if (!PlaySound(gWavBuffer.data(), gWavBuffer.size(), SND_ASYNC | SND_MEMORY | SND_NOSTOP))
+        NoteSoundFailure();
     if (draw)
         DrawWaveform(owner, gSoundInfo, gWavBuffer.data() + 44, length);
     return 1;
@@ -214,14 +245,16 @@ int PlayWavLump(HWND owner, FILE* stream, const char* path, int32_t offset, int3
     }
     gSoundInfo.dataSize = (int32_t)length;
     if (offset == 0 && path && path[0]) {
-        PlaySoundFile(path, SND_ASYNC);
+        if (!PlaySoundFile(path, SND_ASYNC))
+            NoteSoundFailure();
         gWavePlaying = 1;
         SoundIcon(owner, draw);
         return 1;
     }
     gWavBuffer = std::move(image);
     gWavePlaying = 1;
-    PlaySound(gWavBuffer.data(), gWavBuffer.size(), SND_ASYNC | SND_MEMORY);
+    if (!PlaySound(gWavBuffer.data(), gWavBuffer.size(), SND_ASYNC | SND_MEMORY))
+        NoteSoundFailure();
     if (draw)
         DrawWaveform(owner, gSoundInfo, gWavBuffer.data() + at + 8, (int32_t)length);
     return 1;

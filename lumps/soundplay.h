@@ -19,6 +19,9 @@
 //   status line once a level is being edited; later ones pass silently. A
 //   play the user asks for, outside any scope, reports its failure in the
 //   "Play MIDI Open error %d" box.
+// - A sound that finds no sound output is noted the same way, once a run,
+//   whoever started it: the program's sounds and previews play on without
+//   a box.
 #pragma once
 #include <cstdint>
 #include <cstdio>
@@ -54,14 +57,22 @@ struct AutoPlayScope {
     AutoPlayScope(const AutoPlayScope&) = delete;
     AutoPlayScope& operator=(const AutoPlayScope&) = delete;
 };
-// The note of the run's first failed start of the program's own music
-// ("" none yet); whether the status line has shown it.
+// The notes of the run's first failed start of the program's own music and
+// of its first sound without a sound output ("" none yet); whether the
+// status line has shown each.
 extern std::string gMusicFailureNote;
 extern uint16_t gMusicFailureNoteShown;
-// Shows the note on the status line when it is there and not shown yet;
+extern std::string gSoundFailureNote;
+extern uint16_t gSoundFailureNoteShown;
+// Shows the notes not shown yet on the status line once a level is being
+// edited (one line for both when the sound output is missing for both);
 // the editing start calls it once the status bar shows the level.
-void ShowMusicFailureNote();
-// Forgets the note, the scopes and a failed start (tests' set-up).
+void ShowPlaybackFailureNotes();
+// A sound found no sound output (SoundOutputError says why): the first
+// time in the run it is written to the program's log and noted for the
+// status line.
+void NoteSoundFailure();
+// Forgets the notes, the scopes and a failed start (tests' set-up).
 void ResetMusicState();
 
 void StopMusic();

@@ -442,6 +442,7 @@ void HeadlessReset()
     ClearPlayedSongs();
     ResetHelpPages();
     HeadlessSetMidiOutput(1);
+    HeadlessSetSoundOutput(1);
 }
 
 void HeadlessSetFailureHook(HeadlessFailureHook hook) { gHook = hook; }

@@ -15,6 +15,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/backend.h"
 #include "platform/dialog.h"
 #include "platform/framebuffer.h"
 #include "platform/headless.h"
@@ -140,8 +141,16 @@ bool WritePdfFile(const PageJob& job)
     return ok;
 }
 
+// Between the waits for the print server: the job's abort procedure (its
+// abort box) may stop it.
+int KeepWaitingForServer(void* data)
+{
+    const PageJob* job = static_cast<const PageJob*>(data);
+    return !job->abort || job->abort(job->dc, 0);
+}
+
 // The PDF to the job's printer.
-bool SendToPrinter(const PageJob& job)
+bool SendToPrinter(PageJob& job)
 {
     char* data = nullptr;
     size_t size = 0;
@@ -151,7 +160,8 @@ bool SendToPrinter(const PageJob& job)
     std::string pdf = ok ? std::string(data, size) : std::string();
     free(data);
     std::string why = "the pages could not be put together.";
-    ok = ok && SendPdfToPrinter(job.printer.c_str(), job.title.c_str(), job.media.c_str(), pdf, &why);
+    ok = ok && SendPdfToPrinter(job.printer.c_str(), job.title.c_str(), job.media.c_str(), pdf, KeepWaitingForServer,
+                                &job, &why);
     if (!ok)
         gPrintError = "The printer " + job.printer + " did not take the pages:\n\n" + why;
     return ok;
@@ -263,10 +273,19 @@ bool TakePrintDialog(HWND dlg, DialogState* st)
 {
     int row = (int)SendDlgItemMessage(dlg, ID_PRINTER, LB_GETCURSEL, 0, 0);
     const PrintDestination* printer = PrinterAt(*st, row);
-    char text[260] = "";
-    GetDlgItemText(dlg, ID_FILE, text, sizeof text);
-    if (!printer && !text[0]) {
+    PrinterSettings& s = st->settings;
+    // The name as typed (UTF-8), whole: a name cut to fit would be another file.
+    const std::string file = GetWindowTextString(GetDlgItem(dlg, ID_FILE));
+    const bool fits = file.size() < sizeof s.output;
+    if (!printer && file.empty()) {
         MessageBox(dlg, "Please enter the name of the file to print to.", "Print", MB_OK | MB_ICONEXCLAMATION);
+        return false;
+    }
+    if (!printer && !fits) {
+        char text[160];
+        snprintf(text, sizeof text, "The name of the PDF file is too long: %zu bytes, where %zu is the most.",
+                 file.size(), sizeof s.output - 1);
+        MessageBox(dlg, text, "Print", MB_OK | MB_ICONEXCLAMATION);
         return false;
     }
     int dpi = (int)GetDlgItemInt(dlg, ID_DPI, nullptr, 0);
@@ -274,10 +293,10 @@ bool TakePrintDialog(HWND dlg, DialogState* st)
         MessageBox(dlg, "The resolution must be 36 to 1200 dots per inch.", "Print", MB_OK | MB_ICONEXCLAMATION);
         return false;
     }
-    PrinterSettings& s = st->settings;
     s.route = printer ? PRINT_ROUTE_PRINTER : PRINT_ROUTE_FILE;
     snprintf(s.printer, sizeof s.printer, "%s", printer ? printer->name.c_str() : "");
-    snprintf(s.output, sizeof s.output, "%s", text);
+    if (fits)
+        snprintf(s.output, sizeof s.output, "%s", file.c_str());
     int paper = (int)SendDlgItemMessage(dlg, ID_PAPER, LB_GETCURSEL, 0, 0);
     const PrintPaper& p = st->papers[paper >= 0 && paper < (int)st->papers.size() ? (size_t)paper : 0];
     snprintf(s.media, sizeof s.media, "%s", p.name.c_str());

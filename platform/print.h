@@ -78,7 +78,8 @@ int StartPage(HDC dc);
 int EndPage(HDC dc);
 int EndDoc(HDC dc);
 int AbortDoc(HDC dc);
-// The procedure EndPage calls between pages; a 0 answer aborts the job.
+// The procedure EndPage calls between pages, and EndDoc while it waits for
+// the print server (ten times a second); a 0 answer aborts the job.
 int SetAbortProc(HDC dc, ABORTPROC proc);
 // Why the last EndDoc failed, in the program's words.
 extern std::string gPrintError;

@@ -3,42 +3,107 @@
 
 #include <cups/cups.h>
 
+#include <algorithm>
 #include <cctype>
+#include <ctime>
 
 namespace {
 
 constexpr int kConnectMs = 3000;
-constexpr double kAnswerSeconds = 10.0;
+// A server silent this long while an answer is due has stopped answering.
+constexpr double kSilenceSeconds = 3.0;
+// How often a wait for the server looks at the clock and the caller.
+constexpr double kWaitStepSeconds = 0.1;
 
-// One connection to the server of the moment; closed when it goes.
-struct Server {
-    http_t* http = nullptr;
-    Server()
+double Seconds()
+{
+    timespec now;
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return (double)now.tv_sec + now.tv_nsec / 1e9;
+}
+
+// One connection to the server of the moment; closed when it goes. Its
+// waits end after kSilenceSeconds without an answer (counted afresh by
+// Expect before each call) or when the caller stops them; after either the
+// exchange is over.
+class Server {
+public:
+    explicit Server(PrintWaitProc keepWaiting = nullptr, void* data = nullptr)
+        : keepWaiting_(keepWaiting)
+        , data_(data)
     {
         // Forget the server looked up before: CUPS_SERVER may have changed.
         cupsSetServer(nullptr);
-        http = httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1, kConnectMs, nullptr);
-        if (http)
-            httpSetTimeout(http, kAnswerSeconds, nullptr, nullptr);
+        http_ = httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1, kConnectMs, nullptr);
+        if (http_)
+            httpSetTimeout(http_, kWaitStepSeconds, WaitStep, this);
+        Expect();
     }
     ~Server()
     {
-        if (http)
-            httpClose(http);
+        if (http_)
+            httpClose(http_);
     }
     Server(const Server&) = delete;
     Server& operator=(const Server&) = delete;
+
+    // The connection, or null when there is none or the exchange is over.
+    http_t* Expect()
+    {
+        deadline_ = Seconds() + kSilenceSeconds;
+        return Over() ? nullptr : http_;
+    }
+    bool Over() const { return !http_ || silent_ || cancelled_; }
+    bool Silent() const { return silent_; }
+    // Why the exchange ended, or otherwise.
+    const char* Why(const char* otherwise) const
+    {
+        return !http_       ? "No print server answers."
+               : silent_    ? "The print server does not answer."
+               : cancelled_ ? "The printing was cancelled."
+                            : otherwise;
+    }
+
+private:
+    // Called by CUPS after each kWaitStepSeconds without an answer: 1 waits on.
+    static int WaitStep(http_t*, void* self)
+    {
+        Server* s = static_cast<Server*>(self);
+        if (s->keepWaiting_ && !s->keepWaiting_(s->data_))
+            s->cancelled_ = true;
+        else if (Seconds() >= s->deadline_)
+            s->silent_ = true;
+        return !s->silent_ && !s->cancelled_;
+    }
+
+    http_t* http_ = nullptr;
+    PrintWaitProc keepWaiting_;
+    void* data_;
+    double deadline_ = 0;
+    bool silent_ = false, cancelled_ = false;
 };
 
 // The printer named name, with what the server says it takes; both null
-// when it is not there.
+// when it is not there or the server did not tell. The printers are listed
+// on this connection: asking for one by name would, when it is not found,
+// go on searching over a connection of the library's own, whose waits
+// have no bound.
 struct Printer {
     cups_dest_t* dest = nullptr;
     cups_dinfo_t* info = nullptr;
-    Printer(http_t* http, const char* name)
+    Printer(Server& server, const char* name)
     {
-        dest = http && name && name[0] ? cupsGetNamedDest(http, name, nullptr) : nullptr;
-        info = dest ? cupsCopyDestInfo(http, dest) : nullptr;
+        http_t* http = server.Expect();
+        if (!http || !name || !name[0])
+            return;
+        cups_dest_t* dests = nullptr;
+        int count = cupsGetDests2(http, &dests);
+        cups_dest_t* found = server.Over() ? nullptr : cupsGetDest(name, nullptr, count, dests);
+        if (found)
+            cupsCopyDest(found, 0, &dest);
+        cupsFreeDests(count, dests);
+        http = dest ? server.Expect() : nullptr;
+        info = http ? cupsCopyDestInfo(http, dest) : nullptr;
     }
     ~Printer()
     {
@@ -73,12 +138,16 @@ PrintServerState ListPrintDestinations(std::vector<PrintDestination>* list)
 {
     list->clear();
     Server server;
-    if (!server.http)
+    http_t* http = server.Expect();
+    if (!http)
         return PRINT_SERVER_NONE;
     cups_dest_t* dests = nullptr;
-    int count = cupsGetDests2(server.http, &dests);
-    if (count == 0 && cupsLastError() > IPP_STATUS_OK_EVENTS_COMPLETE && cupsLastError() != IPP_STATUS_ERROR_NOT_FOUND)
+    int count = cupsGetDests2(http, &dests);
+    if (server.Over() || (count == 0 && cupsLastError() > IPP_STATUS_OK_EVENTS_COMPLETE &&
+                          cupsLastError() != IPP_STATUS_ERROR_NOT_FOUND)) {
+        cupsFreeDests(count, dests);
         return PRINT_SERVER_NONE;
+    }
     for (int i = 0; i < count; i++) {
         // An instance (printer/options of lpoptions) prints on its printer.
         const cups_dest_t& d = dests[i];
@@ -99,23 +168,24 @@ int ListPrintPapers(const char* printer, std::vector<PrintPaper>* papers, int* d
     papers->clear();
     *defaultIndex = -1;
     Server server;
-    Printer p(server.http, printer);
-    if (!p.info)
+    Printer p(server, printer);
+    http_t* http = p.info ? server.Expect() : nullptr;
+    if (!http)
         return 0;
-    int count = cupsGetDestMediaCount(server.http, p.dest, p.info, 0);
+    int count = cupsGetDestMediaCount(http, p.dest, p.info, 0);
     for (int i = 0; i < count; i++) {
         cups_size_t size;
-        if (!cupsGetDestMediaByIndex(server.http, p.dest, p.info, i, 0, &size) || size.width <= 0 || size.length <= 0)
+        if (!cupsGetDestMediaByIndex(http, p.dest, p.info, i, 0, &size) || size.width <= 0 || size.length <= 0)
             continue;
-        papers->push_back(PrintPaper{size.media, PaperLabel(server.http, p, &size), size.width, size.length});
+        papers->push_back(PrintPaper{size.media, PaperLabel(http, p, &size), size.width, size.length});
     }
     // The printer's own "media-default", else the one CUPS works out.
     std::string standard;
-    ipp_attribute_t* media = cupsFindDestDefault(server.http, p.dest, p.info, "media");
+    ipp_attribute_t* media = cupsFindDestDefault(http, p.dest, p.info, "media");
     cups_size_t size;
     if (media && ippGetString(media, 0, nullptr))
         standard = ippGetString(media, 0, nullptr);
-    else if (cupsGetDestMediaDefault(server.http, p.dest, p.info, 0, &size))
+    else if (cupsGetDestMediaDefault(http, p.dest, p.info, 0, &size))
         standard = size.media;
     for (size_t i = 0; i < papers->size(); i++)
         if ((*papers)[i].name == standard)
@@ -123,33 +193,54 @@ int ListPrintPapers(const char* printer, std::vector<PrintPaper>* papers, int* d
     return 1;
 }
 
-int SendPdfToPrinter(const char* printer, const char* title, const char* media, const std::string& pdf,
-                     std::string* error)
+namespace {
+
+// The document of job on the open connection, in pieces, so that each
+// piece has the server's whole silence limit; true when it was taken.
+bool SendDocument(Server& server, const Printer& p, int job, const char* title, const std::string& pdf)
 {
-    Server server;
-    if (!server.http) {
-        *error = "No print server answers.";
-        return 0;
+    constexpr size_t kPiece = 64 * 1024;
+    http_t* http = server.Expect();
+    if (!http ||
+        cupsStartDestDocument(http, p.dest, p.info, job, title, CUPS_FORMAT_PDF, 0, nullptr, 1) != HTTP_STATUS_CONTINUE)
+        return false;
+    for (size_t at = 0; at < pdf.size(); at += kPiece) {
+        http = server.Expect();
+        if (!http ||
+            cupsWriteRequestData(http, pdf.data() + at, std::min(kPiece, pdf.size() - at)) != HTTP_STATUS_CONTINUE)
+            return false;
     }
-    Printer p(server.http, printer);
-    if (!p.dest) {
-        *error = std::string("The print server has no printer \"") + (printer ? printer : "") + "\".";
+    http = server.Expect();
+    return http && cupsFinishDestDocument(http, p.dest, p.info) == IPP_STATUS_OK;
+}
+
+}  // namespace
+
+int SendPdfToPrinter(const char* printer, const char* title, const char* media, const std::string& pdf,
+                     PrintWaitProc keepWaiting, void* data, std::string* error)
+{
+    Server server(keepWaiting, data);
+    Printer p(server, printer);
+    if (!p.dest || !p.info) {
+        std::string missing = std::string("The print server has no printer \"") + (printer ? printer : "") + "\".";
+        *error = server.Why(p.dest ? cupsLastErrorString() : missing.c_str());
         return 0;
     }
     cups_option_t* options = nullptr;
     int optionCount = media && media[0] ? cupsAddOption("media", media, 0, &options) : 0;
     int job = 0;
-    bool sent = cupsCreateDestJob(server.http, p.dest, p.info, &job, title, optionCount, options) == IPP_STATUS_OK &&
-                cupsStartDestDocument(server.http, p.dest, p.info, job, title, CUPS_FORMAT_PDF, 0, nullptr, 1) ==
-                    HTTP_STATUS_CONTINUE;
-    sent = sent && cupsWriteRequestData(server.http, pdf.data(), pdf.size()) == HTTP_STATUS_CONTINUE;
-    sent = sent && cupsFinishDestDocument(server.http, p.dest, p.info) == IPP_STATUS_OK;
+    http_t* http = server.Expect();
+    bool sent = http && cupsCreateDestJob(http, p.dest, p.info, &job, title, optionCount, options) == IPP_STATUS_OK &&
+                SendDocument(server, p, job, title, pdf);
     if (!sent) {
-        *error = cupsLastErrorString();
-        // The half-sent request leaves this connection unusable.
-        Server again;
-        if (job > 0 && again.http)
-            cupsCancelDestJob(again.http, p.dest, job);
+        *error = server.Why(cupsLastErrorString());
+        // The half-sent request leaves this connection unusable; a server
+        // that stopped answering is asked nothing more.
+        if (job > 0 && !server.Silent()) {
+            Server again(keepWaiting, data);
+            if (http_t* other = again.Expect())
+                cupsCancelDestJob(other, p.dest, job);
+        }
     }
     cupsFreeOptions(optionCount, options);
     return sent ? 1 : 0;

@@ -6,9 +6,11 @@
 // - The server is the one CUPS names (CUPS_SERVER, then the client
 //   settings), looked up again at every call, so that a server started or
 //   stopped meanwhile shows at the next dialog.
-// - Every exchange has a time limit (a few seconds to connect, a few more
-//   for each answer): a server that does not answer counts as none and a
-//   job it does not take fails; nothing waits for ever.
+// - Every call to the server has a bounded wait: a few seconds to connect
+//   and a few seconds of silence for each answer. A server that stays
+//   silent counts as none, and the exchange ends there: nothing more is
+//   asked of it. A job's wait also asks the caller (its abort box) ten
+//   times a second whether to go on.
 #pragma once
 #include <string>
 #include <vector>
@@ -36,7 +38,13 @@ PrintServerState ListPrintDestinations(std::vector<PrintDestination>* list);
 // The papers of printer and the index of its default paper (-1 when it
 // names none); 1, or 0 when the printer cannot be asked.
 int ListPrintPapers(const char* printer, std::vector<PrintPaper>* papers, int* defaultIndex);
+// Asked while a job waits for the server: 0 stops the wait (the user
+// cancelled the job).
+typedef int (*PrintWaitProc)(void* data);
+
 // Sends pdf to printer as one job titled title on the paper media (a PWG
-// name; empty: the printer's default); 1, or 0 with why in *error.
+// name; empty: the printer's default), asking keepWaiting (may be null)
+// with data while it waits; 1, or 0 with why in *error ("The print server
+// does not answer.", "The printing was cancelled.", ...).
 int SendPdfToPrinter(const char* printer, const char* title, const char* media, const std::string& pdf,
-                     std::string* error);
+                     PrintWaitProc keepWaiting, void* data, std::string* error);

@@ -2,9 +2,11 @@
 #include <dlfcn.h>
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <future>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -62,6 +64,11 @@ bool LoadAlsa()
     return true;
 }
 
+// Why the last play did not sound ("" when it did, or was no sound).
+const char* gSoundOutputError = "";
+const char kNoOutput[] = "no sound output";
+bool gHeadlessSoundOutput = true;
+
 std::atomic<bool> gStop{false};
 std::atomic<bool> gPlaying{false};
 
@@ -88,19 +95,24 @@ void Stop()
     gPlaying = false;
 }
 
-void PlayThread(std::vector<unsigned char> data, int bits, int channels, int rate, bool loop)
+// Plays data on the default device; opened tells whether the device took
+// the sound's format.
+void PlayThread(std::vector<unsigned char> data, int bits, int channels, int rate, bool loop, std::promise<bool> opened)
 {
     snd_pcm_t* pcm = nullptr;
     if (gAlsa.open(&pcm, "default", kPlayback, 0) < 0) {
         gPlaying = false;
+        opened.set_value(false);
         return;
     }
     if (gAlsa.setParams(pcm, bits == 8 ? kFormatU8 : kFormatS16Le, kAccessInterleaved, static_cast<unsigned>(channels),
                         static_cast<unsigned>(rate), 1, 200000) < 0) {
         gAlsa.close(pcm);
         gPlaying = false;
+        opened.set_value(false);
         return;
     }
+    opened.set_value(true);
     size_t frameBytes = static_cast<size_t>(channels) * (bits / 8);
     size_t frames = data.size() / frameBytes;
     do {
@@ -165,6 +177,7 @@ int ReadWav(const void* wav, size_t size, WavInfo* info)
 
 int PlayPcm(const void* samples, size_t size, int bits, int channels, int rate, const char* name, UINT flags)
 {
+    gSoundOutputError = "";
     if (!samples || (flags & SND_PURGE)) {
         if (HeadlessActive()) {
             HeadlessRecord("sound", "", "stop", 0);
@@ -176,6 +189,10 @@ int PlayPcm(const void* samples, size_t size, int bits, int channels, int rate, 
     if ((bits != 8 && bits != 16) || (channels != 1 && channels != 2) || rate < 1000 || rate > 192000)
         return 0;
     if (HeadlessActive()) {
+        if (!gHeadlessSoundOutput) {
+            gSoundOutputError = kNoOutput;
+            return 0;
+        }
         HeadlessRecord("sound", name ? name : "", (flags & SND_LOOP) ? "loop" : "", rate);
         PlayedSound played;
         played.samples.assign(static_cast<const unsigned char*>(samples),
@@ -189,12 +206,24 @@ int PlayPcm(const void* samples, size_t size, int bits, int channels, int rate, 
     if ((flags & SND_NOSTOP) && gPlaying)
         return 0;
     Stop();
-    if (!LoadAlsa())
+    if (!LoadAlsa()) {
+        gSoundOutputError = kNoOutput;
         return 0;
+    }
     std::vector<unsigned char> copy(static_cast<const unsigned char*>(samples),
                                     static_cast<const unsigned char*>(samples) + size);
+    std::promise<bool> opened;
+    std::future<bool> answer = opened.get_future();
     gPlaying = true;
-    gPlayer = std::thread(PlayThread, std::move(copy), bits, channels, rate, (flags & SND_LOOP) != 0);
+    gPlayer =
+        std::thread(PlayThread, std::move(copy), bits, channels, rate, (flags & SND_LOOP) != 0, std::move(opened));
+    // The device's answer is awaited for a moment only: one that keeps its
+    // opening waiting counts as playing.
+    if (answer.wait_for(std::chrono::seconds(2)) == std::future_status::ready && !answer.get()) {
+        gPlayer.join();
+        gSoundOutputError = kNoOutput;
+        return 0;
+    }
     if (!(flags & SND_ASYNC) && !(flags & SND_LOOP))
         gPlayer.join();
     return 1;
@@ -202,6 +231,7 @@ int PlayPcm(const void* samples, size_t size, int bits, int channels, int rate, 
 
 int PlaySound(const void* wav, size_t size, UINT flags)
 {
+    gSoundOutputError = "";
     if (!wav || (flags & SND_PURGE))
         return PlayPcm(nullptr, 0, 0, 0, 0, nullptr, flags | SND_PURGE);
     WavInfo info;
@@ -215,8 +245,13 @@ const std::vector<PlayedSound>& HeadlessPlayedSounds() { return gPlayedSounds; }
 
 void ClearPlayedSounds() { gPlayedSounds.clear(); }
 
+const char* SoundOutputError() { return gSoundOutputError; }
+
+void HeadlessSetSoundOutput(int present) { gHeadlessSoundOutput = present != 0; }
+
 int PlaySoundFile(const char* path, UINT flags)
 {
+    gSoundOutputError = "";
     FILE* f = path ? fopen(path, "rb") : nullptr;
     if (!f)
         return 0;

@@ -2,7 +2,8 @@
 //
 // One sound plays at a time; a new one stops the running one. On the
 // desktop the sound goes to the default ALSA device (libasound, loaded when
-// first needed; without it nothing plays and the calls return 0). The
+// first needed; without it, or when the device does not open, nothing
+// plays, the calls return 0 and SoundOutputError says why). The
 // headless backend plays nothing and logs each sound ("sound", with the
 // resource name when the bytes are a data resource of the program) and
 // keeps each sound's samples and format for the tests (HeadlessPlayedSounds).
@@ -30,6 +31,11 @@ int PlaySoundFile(const char* path, UINT flags);
 // channels 1 or 2, at rate samples per second. name is only for the log.
 int PlayPcm(const void* samples, size_t size, int bits, int channels, int rate, const char* name, UINT flags);
 
+// Why the last PlaySound, PlaySoundFile or PlayPcm that returned 0 makes
+// no sound ("no sound output"); "" when it played, or when what it was
+// given is no sound it plays.
+const char* SoundOutputError();
+
 // Reads the format and the sample data of a WAV image; 1, or 0 when it is
 // not a PCM WAV of 8 or 16 bits and 1 or 2 channels.
 struct WavInfo {
@@ -51,3 +57,7 @@ struct PlayedSound {
 };
 const std::vector<PlayedSound>& HeadlessPlayedSounds();
 void ClearPlayedSounds();
+// With present 0 the headless backend has no sound device: every sound
+// answers 0 with "no sound output" (and is not logged). HeadlessReset
+// gives the device back.
+void HeadlessSetSoundOutput(int present);

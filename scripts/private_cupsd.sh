@@ -18,12 +18,20 @@
 #       when one stays).
 #   private_cupsd.sh jobs DIR
 #       Prints the number of jobs the server was given.
+#   private_cupsd.sh add DIR NAME
+#       Adds the printer NAME (any name CUPS takes), keeping what it is sent
+#       in DIR/added.pdf.
+#   private_cupsd.sh pause DIR
+#       Halts the server (kill -STOP): it still takes connections but
+#       answers nothing, as a hung server does.
+#   private_cupsd.sh resume DIR
+#       Lets a halted server go on.
 #   private_cupsd.sh stop DIR
-#       Ends the server and its watch.
+#       Ends the server (halted or not) and its watch.
 HERE=$(cd "$(dirname "$0")" && pwd)
 command=$1
 DIR=$2
-[ -n "$DIR" ] || { echo "usage: $0 start|wait|jobs|stop DIR" >&2; exit 2; }
+[ -n "$DIR" ] || { echo "usage: $0 start|wait|jobs|add|pause|resume|stop DIR" >&2; exit 2; }
 CUPS_SERVER=$DIR/cups.sock
 export CUPS_SERVER
 
@@ -35,6 +43,8 @@ stop()
     rm -f "$DIR/cupsd.pid" "$DIR/watch.pid"
     [ -n "$watch" ] && kill "$watch" 2>/dev/null
     kill "$server" 2>/dev/null || return 0
+    # A halted server takes the signal once it goes on.
+    kill -CONT "$server" 2>/dev/null
     for i in $(seq 1 50); do
         kill -0 "$server" 2>/dev/null || return 0
         sleep 0.1
@@ -135,11 +145,23 @@ jobs)
     timeout 5 lpstat -W all -o 2>/dev/null | grep -c .
     exit 0
     ;;
+add)
+    timeout 20 lpadmin -p "$3" -E -v "file://$DIR/added.pdf" -P "$HERE/private_cupsd.ppd" || {
+        echo "private_cupsd: the printer \"$3\" could not be added"
+        exit 1
+    }
+    ;;
+pause)
+    kill -STOP "$(cat "$DIR/cupsd.pid")"
+    ;;
+resume)
+    kill -CONT "$(cat "$DIR/cupsd.pid")"
+    ;;
 stop)
     stop
     ;;
 *)
-    echo "usage: $0 start|wait|jobs|stop DIR" >&2
+    echo "usage: $0 start|wait|jobs|add|pause|resume|stop DIR" >&2
     exit 2
     ;;
 esac

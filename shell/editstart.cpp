@@ -410,9 +410,9 @@ int StartEditing(HWND window, int newLevel, int rebuildDisplay)
     RefreshFreeNumbers();
     gLevelBusy = 0;
     ShowArrowCursor();
-    // The title show's music may have failed before the status bar showed
-    // a level.
-    ShowMusicFailureNote();
+    // The title show's music and sounds may have failed before the status
+    // bar showed a level.
+    ShowPlaybackFailureNotes();
     return 1;
 }
 

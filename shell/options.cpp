@@ -47,6 +47,7 @@
 #include "mapview/viewstate.h"
 #include "platform/process.h"
 #include "platform/propsheet.h"
+#include "platform/sound.h"
 #include "shell/editstart.h"
 #include "shell/menus.h"
 #include "shell/winmain.h"
@@ -558,6 +559,9 @@ void PlayTestSound(HWND page)
     gEditorSettings.soundSelect = 1;
     PlayEventSound(gSoundTestNumber);
     gEditorSettings.soundSelect = select;
+    // The user asked for this sound: say why it is silent.
+    if (gEditorSettings.waveSounds && !gLastSoundResult && SoundOutputError()[0])
+        ErrorBox(page, "No sound: %s", SoundOutputError());
 }
 
 

@@ -85,6 +85,27 @@ int PrivatePrintServer::JobCount()
     return atoi(output.c_str());
 }
 
+bool PrivatePrintServer::AddPrinter(const std::string& name)
+{
+    std::string output;
+    bool added = Run("add " + Quoted(dir_) + " " + Quoted(name), &output) == 0;
+    if (!added)
+        log_ = output;
+    return added;
+}
+
+void PrivatePrintServer::Pause()
+{
+    std::string output;
+    Run("pause " + Quoted(dir_), &output);
+}
+
+void PrivatePrintServer::Resume()
+{
+    std::string output;
+    Run("resume " + Quoted(dir_), &output);
+}
+
 std::vector<std::string> ListRows(HWND dlg, int id, int* chosen)
 {
     std::vector<std::string> items;

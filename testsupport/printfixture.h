@@ -25,6 +25,14 @@ public:
     bool WaitForJobs();
     // The jobs the server was given, finished or not.
     int JobCount();
+    // Adds the printer name; its jobs land in AddedPdf(). False when CUPS
+    // refuses it (the script's words in Log()).
+    bool AddPrinter(const std::string& name);
+    std::string AddedPdf() const { return dir_ + "/added.pdf"; }
+    // Halts the server as a hung one (it takes connections, answers
+    // nothing), and lets it go on.
+    void Pause();
+    void Resume();
     // Where the jobs of "Vosk_Paper" land (each over the one before).
     std::string LandedPdf() const { return dir_ + "/landed.pdf"; }
     const std::string& Log() const { return log_; }

@@ -10,38 +10,20 @@
 # missing.
 PROGRAM=$1
 HERE=$(cd "$(dirname "$0")" && pwd)
-SERVER="sh $HERE/../../scripts/private_cupsd.sh"
 . "$HERE/../../scripts/desktop_lib.sh"
+. "$HERE/print_lib.sh"
 desk_need_game "$PROGRAM"
 desk_need pdfinfo pdftoppm
-[ -x /usr/sbin/cupsd ] || { echo "desktop: cupsd is missing, skipped"; exit 77; }
 desk_begin lumps-print-printer "$2"
-# The server's folder lies outside WORK, which its own user cannot reach.
-CUPSDIR=$(mktemp -d /tmp/vosk-cups-XXXXXX) || exit 1
-trap '$SERVER stop "$CUPSDIR"; rm -rf "$CUPSDIR"; desk_cleanup' EXIT
-CUPS_SERVER=$CUPSDIR/cups.sock
-export CUPS_SERVER
+print_server_folder
 
 desk_first_run "$PROGRAM"
-
-# A row of the File menu by its place on the 1280x1024 screen.
-menu_row()
-{
-    key alt+f
-    xdotool mousemove 60 "$1" click 1
-    settle 3
-}
 
 menu_row 405  # Print Setup...
 win "^Print Setup$"; shot 60-setup-no-server
 answer "^Print Setup$" Escape
 
-$SERVER start "$CUPSDIR" $$ >"$OUTDIR/server.out" 2>&1
-case $? in
-0) ;;
-77) cat "$OUTDIR/server.out"; exit 77 ;;
-*) fail "the print server did not start: $(cat "$OUTDIR/server.out")" ;;
-esac
+print_server_start
 
 menu_row 405
 win "^Print Setup$"; dlg=$id; shot 61-setup-printers

@@ -242,25 +242,39 @@ TEST_F(Printing, ListingOfPwadLumps)
     }
 }
 
-// Cancel in the abort dialog stops a listing; the owner is enabled again
-// and the dialog is gone; the file is not written.
-TEST_F(Printing, CancelStopsTheListing)
+// Cancel in the abort dialog stops a listing, and the map as well; the
+// owner is enabled again and the dialog is gone; the file is not written.
+TEST_F(Printing, CancelStopsTheListingAndTheMap)
 {
+    ASSERT_NO_FATAL_FAILURE(ShowMap01());
     HWND owner =
         CreateWindow("Static", "owner", WS_OVERLAPPEDWINDOW, 0, 0, 100, 100, nullptr, nullptr, nullptr, nullptr);
-    std::string pdf = dir + "stopped.pdf";
-    AnswerPrint(pdf, 72);
-    HeadlessStep([] {
-        HWND abort = FindWindow(nullptr, " Print Abort");
-        ASSERT_NE(abort, nullptr);
-        HeadlessClickControl(abort, IDCANCEL);
-    });
-    InputDialogParams block{};
-    EXPECT_EQ(PrintDirectoryListing(nullptr, owner, &block), 0);
-    EXPECT_TRUE(IsWindowEnabled(owner));
-    EXPECT_EQ(FindWindow(nullptr, " Print Abort"), nullptr);
-    EXPECT_FALSE(fs::exists(pdf));
+    const struct {
+        const char* what;
+        std::function<void()> print;
+    } jobs[] = {
+        {"listing",
+         [owner] {
+             InputDialogParams block{};
+             EXPECT_EQ(PrintDirectoryListing(nullptr, owner, &block), 0);
+         }},
+        {"map", [owner] { PrintMap(owner); }},
+    };
+    for (const auto& job : jobs) {
+        std::string pdf = dir + job.what + "-stopped.pdf";
+        AnswerPrint(pdf, 72);
+        HeadlessStep([] {
+            HWND abort = FindWindow(nullptr, " Print Abort");
+            ASSERT_NE(abort, nullptr);
+            HeadlessClickControl(abort, IDCANCEL);
+        });
+        job.print();
+        EXPECT_TRUE(IsWindowEnabled(owner)) << job.what;
+        EXPECT_EQ(FindWindow(nullptr, " Print Abort"), nullptr) << job.what;
+        EXPECT_FALSE(fs::exists(pdf)) << job.what;
+    }
     DestroyWindow(owner);
+    gEditorState = 0;
 }
 
 // A dump range of 200 lines: the pages a page of its lines per page takes,

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "common/dialoghooks.h"
 #include "common/programdir.h"
 #include "core/lumpexport.h"
 #include "core/lumps.h"
@@ -279,4 +280,27 @@ TEST(SoundPlayback, NoSoundDeviceBoxesOnlyAPlayAskedFor)
     HeadlessAnswer("Play MIDI Open error 278", IDOK);
     EXPECT_EQ(PlayMusicLumpByName(nullptr, "D_RUNNIN"), MIDI_ERROR_NO_OUTPUT);
     EXPECT_EQ(HeadlessUnusedAnswers(), 0);
+}
+
+// Without a sound device the run's first sound is noted once, whoever
+// plays it (a preview, the game's sounds by name, the event sounds of the
+// layers below): no box, nothing sent to the output, and a later failure
+// keeps the note.
+TEST(SoundPlayback, NoSoundDeviceNotesTheFirstSoundOnce)
+{
+    ResetLumpsForTest(kFreedoom2);
+    HeadlessSetSoundOutput(0);
+    {
+        AutoPlayScope autoPlay;
+        EXPECT_EQ(PlaySoundLumpByName(nullptr, "DSPISTOL", 0), 1);
+    }
+    EXPECT_EQ(gSoundFailureNote, "No sound: no sound output");
+    EXPECT_EQ(gSoundFailureNoteShown, 0) << "no level is being edited yet";
+    ASSERT_NE(gDialogHooks.soundOutputFailed, nullptr);
+    gSoundFailureNote = "No sound: the first";
+    gDialogHooks.soundOutputFailed();
+    EXPECT_EQ(PlaySoundLumpByName(nullptr, "DSSHOTGN", 0), 1);
+    EXPECT_EQ(gSoundFailureNote, "No sound: the first");
+    EXPECT_TRUE(HeadlessPlayedSounds().empty());
+    EXPECT_EQ(HeadlessCountLog("message", nullptr), 0);
 }

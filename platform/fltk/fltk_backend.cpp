@@ -6,6 +6,7 @@
 #include <FL/fl_ask.H>
 #include <FL/x.H>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -102,7 +103,7 @@ int GetClipboardText(std::string* text)
     if (!receiver.received)
         return 0;
     if (text)
-        *text = FltkCp1252(receiver.text.c_str());
+        *text = receiver.text;
     return 1;
 }
 
@@ -148,10 +149,38 @@ const PlatformBackend kFltk = [] {
 
 void FltkNoteFed() { gFedCount++; }
 
-std::string FltkUtf8(const std::string& cp1252)
+namespace {
+
+// The bytes of the UTF-8 character at p (before end); 0 when none starts there.
+int Utf8CharLength(const unsigned char* p, const unsigned char* end)
 {
+    const int n = *p < 0x80 ? 1 : *p < 0xC2 ? 0 : *p < 0xE0 ? 2 : *p < 0xF0 ? 3 : *p < 0xF5 ? 4 : 0;
+    if (n == 0 || end - p < n)
+        return 0;
+    for (int i = 1; i < n; i++)
+        if ((p[i] & 0xC0) != 0x80)
+            return 0;
+    return n;
+}
+
+bool IsUtf8(const std::string& text)
+{
+    const unsigned char* p = reinterpret_cast<const unsigned char*>(text.data());
+    const unsigned char* end = p + text.size();
+    for (int n; p < end; p += n)
+        if ((n = Utf8CharLength(p, end)) == 0)
+            return false;
+    return true;
+}
+
+}  // namespace
+
+std::string FltkUtf8(const std::string& core)
+{
+    if (IsUtf8(core))
+        return core;
     std::string out;
-    for (unsigned char c : cp1252) {
+    for (unsigned char c : core) {
         unsigned u = Cp1252ToUnicode(c);
         if (u < 0x80) {
             out += static_cast<char>(u);
@@ -165,6 +194,12 @@ std::string FltkUtf8(const std::string& cp1252)
         }
     }
     return out;
+}
+
+int FltkUtf8Offset(const std::string& core, int at)
+{
+    at = std::clamp(at, 0, static_cast<int>(core.size()));
+    return IsUtf8(core) ? at : static_cast<int>(FltkUtf8(core.substr(0, static_cast<size_t>(at))).size());
 }
 
 std::string FltkCp1252(const char* utf8)
@@ -205,10 +240,10 @@ std::string FltkCp1252(const char* utf8)
     return out;
 }
 
-std::string FltkLabelText(const std::string& cp1252)
+std::string FltkLabelText(const std::string& core)
 {
     std::string out;
-    for (char c : FltkUtf8(cp1252)) {
+    for (char c : FltkUtf8(core)) {
         out += c;
         if (c == '@')
             out += '@';

@@ -39,11 +39,18 @@ void FltkRemoveMenuBar(FltkTopWindow* top);
 // Counts what was fed to the core, so a pump can say whether it fed anything.
 void FltkNoteFed();
 
-// Text between the core (Windows-1252) and FLTK (UTF-8).
-std::string FltkUtf8(const std::string& cp1252);
+// The core's text for FLTK (UTF-8). What the desktop, the file system and
+// the print server give the core is UTF-8 and passes through unchanged;
+// text that is not UTF-8 (older files, lump contents) is read as
+// Windows-1252.
+std::string FltkUtf8(const std::string& core);
+// Where byte at of core lies in FltkUtf8(core).
+int FltkUtf8Offset(const std::string& core, int at);
+// A typed character as Windows-1252, the one byte a character message
+// carries ('?' where it has none).
 std::string FltkCp1252(const char* utf8);
 // A label text for FLTK: '@' would start one of its symbols, so it is doubled.
-std::string FltkLabelText(const std::string& cp1252);
+std::string FltkLabelText(const std::string& core);
 
 // The width a status bar part from left to right leaves its text.
 int FltkStatusPartTextRoom(int left, int right);

@@ -417,7 +417,7 @@ void EditCallback(Fl_Widget* w, void*)
 {
     Fl_Input_* input = static_cast<Fl_Input_*>(w);
     HWND hwnd = HwndOfWidget(w);
-    PlatformEditChanged(hwnd, FltkCp1252(input->value()).c_str());
+    PlatformEditChanged(hwnd, input->value());
     // The caret is where the user left it: what the core now holds is no
     // request to move it.
     int a = 0, b = 0;
@@ -428,7 +428,7 @@ void EditCallback(Fl_Widget* w, void*)
 
 // The core's selection shown in the widget when the core changed it (a
 // dialog that selects the whole text on opening), so typing replaces it.
-void MirrorEditSelection(HWND hwnd, Fl_Input_* input, const std::string& cp1252, bool textChanged)
+void MirrorEditSelection(HWND hwnd, Fl_Input_* input, const std::string& core, bool textChanged)
 {
     int a = 0, b = 0;
     if (!GetEditSelection(hwnd, &a, &b))
@@ -437,9 +437,7 @@ void MirrorEditSelection(HWND hwnd, Fl_Input_* input, const std::string& cp1252,
     if (!textChanged && seen != gEditSelections.end() && seen->second == std::make_pair(a, b))
         return;
     gEditSelections[hwnd] = {a, b};
-    const int len = static_cast<int>(cp1252.size());
-    auto utf8At = [&](int at) { return static_cast<int>(FltkUtf8(cp1252.substr(0, std::clamp(at, 0, len))).size()); };
-    input->position(utf8At(b), utf8At(a));
+    input->position(FltkUtf8Offset(core, b), FltkUtf8Offset(core, a));
 }
 
 // The core's focus follows the desktop's into a control, unless a modal
@@ -526,7 +524,7 @@ private:
         if (self->showing_ || (!inserted && !deleted))
             return;
         char* text = self->text_.text();
-        PlatformEditChanged(HwndOfWidget(self), FltkCp1252(text).c_str());
+        PlatformEditChanged(HwndOfWidget(self), text);
         free(text);
         WakeMessageLoop();
     }

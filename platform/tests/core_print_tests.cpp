@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -66,6 +68,37 @@ std::string ItemText(HWND dlg, int id)
     char text[256] = "";
     GetDlgItemText(dlg, id, text, sizeof text);
     return text;
+}
+
+// The seconds since start.
+double SecondsSince(std::chrono::steady_clock::time_point start)
+{
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// A wait for a server that stopped answering: a few seconds, where a
+// hung call of the print library waits minutes.
+constexpr double kFewSeconds = 10;
+
+// The abort procedure of a test's job: counts its calls; 0 (abort) once
+// gStopJob is set.
+int gAbortCalls = 0;
+bool gStopJob = false;
+int CountingAbortProc(HDC, int)
+{
+    gAbortCalls++;
+    return gStopJob ? 0 : 1;
+}
+
+// Settings for printer at 72 dpi on Letter.
+PrinterSettings PrinterRoute(const std::string& printer)
+{
+    PrinterSettings settings;
+    settings.dpi = 72;
+    settings.route = PRINT_ROUTE_PRINTER;
+    snprintf(settings.printer, sizeof settings.printer, "%s", printer.c_str());
+    snprintf(settings.media, sizeof settings.media, "na_letter_8.5x11in");
+    return settings;
 }
 
 // Two pages drawn on dc: a red block, then a blue one further right.
@@ -313,4 +346,114 @@ TEST_F(PrintTest, PagesBecomeAPdfGhostscriptRendersAlike)
         EXPECT_EQ(ours.pixels, theirs.pixels) << "page " << page;
     }
     EXPECT_FALSE(fs::exists(dir + "gs-3.png"));
+}
+
+// A print server that stops answering is waited for a few seconds at
+// most: a job to it fails saying that the server does not answer, asking
+// its abort procedure all the while, whose word ends the wait at once; the
+// print dialog offers the PDF file alone and says why.
+TEST_F(PrintServerTest, AServerThatStopsAnsweringIsWaitedForAFewSecondsAtMost)
+{
+    START_PRINT_SERVER(false);
+    const PrinterSettings settings = PrinterRoute("Vosk_Paper");
+    struct Job {
+        bool cancel;
+        const char* why;
+    } jobs[] = {{false, "The print server does not answer."}, {true, "The printing was cancelled."}};
+    HDC dc[2];
+    for (HDC& d : dc) {
+        d = CreatePrinterDC(settings);
+        DrawTwoPages(d);
+        SetAbortProc(d, CountingAbortProc);
+    }
+    server.Pause();
+    for (int i = 0; i < 2; i++) {
+        gAbortCalls = 0;
+        gStopJob = jobs[i].cancel;
+        const auto start = std::chrono::steady_clock::now();
+        EXPECT_LE(EndDoc(dc[i]), 0);
+        EXPECT_LT(SecondsSince(start), kFewSeconds) << jobs[i].why;
+        EXPECT_EQ(gPrintError, std::string("The printer Vosk_Paper did not take the pages:\n\n") + jobs[i].why);
+        EXPECT_GT(gAbortCalls, 0) << "the abort procedure is asked while the server is waited for";
+        DeleteDC(dc[i]);
+    }
+    gStopJob = false;
+    HeadlessAnswerWith("Print Setup", [&](HWND dlg) {
+        int chosen;
+        EXPECT_EQ(ListRows(dlg, PRINT_DLG_PRINTER, &chosen), std::vector<std::string>{"Print to PDF file"});
+        EXPECT_EQ(ItemText(dlg, PRINT_DLG_NOTE), "No print server (CUPS) answers: the pages go into a PDF file.");
+        HeadlessClickControl(dlg, IDOK);
+    });
+    PrinterSettings kept;
+    PRINTDLG setup;
+    setup.settings = &kept;
+    setup.Flags = PD_PRINTSETUP;
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(PrintDlg(&setup), 1);
+    EXPECT_LT(SecondsSince(start), kFewSeconds) << "the print dialog";
+    EXPECT_EQ(HeadlessUnusedAnswers(), 0);
+    server.Resume();
+    ASSERT_TRUE(server.WaitForJobs()) << server.Log();
+    EXPECT_EQ(server.JobCount(), 0);
+}
+
+// A printer named outside ASCII is listed and printed to by its UTF-8
+// name, a PDF file so named is written under it, and a file name too long
+// to keep is refused with a message instead of being cut short.
+TEST_F(PrintServerTest, NamesOutsideAsciiPassThroughAndTooLongOnesAreRefused)
+{
+    START_PRINT_SERVER(false);
+    const std::string odd = "Odd_\xC3\x9Cn\xC3\xAF"
+                            "c\xC3\xB6"
+                            "d\xC3\xA9_\xE5\x90\x8D\xE5\x89\x8D";  // Odd_Ünïcödé_名前
+    ASSERT_TRUE(server.AddPrinter(odd)) << server.Log();
+    PrinterSettings kept;
+    HeadlessAnswerWith("Print Setup", [&](HWND dlg) {
+        int chosen;
+        std::vector<std::string> rows = ListRows(dlg, PRINT_DLG_PRINTER, &chosen);
+        auto at = std::find(rows.begin(), rows.end(), odd);
+        ASSERT_NE(at, rows.end()) << "the printer's name as the server gives it";
+        ClickListRow(dlg, PRINT_DLG_PRINTER, (int)(at - rows.begin()));
+        HeadlessStep([dlg] { HeadlessClickControl(dlg, IDOK); });
+    });
+    PRINTDLG setup;
+    setup.settings = &kept;
+    setup.Flags = PD_PRINTSETUP;
+    ASSERT_EQ(PrintDlg(&setup), 1);
+    EXPECT_EQ(kept.printer, odd);
+    kept.dpi = 72;
+    HDC printer = CreatePrinterDC(kept);
+    DrawTwoPages(printer);
+    EXPECT_GT(EndDoc(printer), 0) << gPrintError;
+    DeleteDC(printer);
+    ASSERT_TRUE(server.WaitForJobs()) << server.Log();
+    EXPECT_TRUE(fs::exists(server.AddedPdf()));
+
+    const std::string named = dir + "Pr\xC3\xBC"
+                                    "fung-\xE5\x90\x8D\xE5\x89\x8D.pdf";  // Prüfung-名前.pdf
+    std::string tooLong = dir + std::string(300 - dir.size() - 4, 'x') + ".pdf";
+    HeadlessAnswerWith("Print", [&](HWND dlg) {
+        ClickListRow(dlg, PRINT_DLG_PRINTER, 0);
+        HeadlessStep([&, dlg] {
+            HeadlessSetEditText(dlg, PRINT_DLG_FILE, tooLong.c_str());
+            HeadlessSetEditText(dlg, PRINT_DLG_DPI, "72");
+            HeadlessAnswer("too long", IDOK);
+            HeadlessClickControl(dlg, IDOK);
+            // Still open: the name is typed again.
+            HeadlessSetEditText(dlg, PRINT_DLG_FILE, named.c_str());
+            HeadlessClickControl(dlg, IDOK);
+        });
+    });
+    PRINTDLG pd;
+    pd.settings = &kept;
+    pd.Flags = PD_RETURNDC;
+    ASSERT_EQ(PrintDlg(&pd), 1);
+    EXPECT_EQ(HeadlessCountLog("message", "The name of the PDF file is too long: 300 bytes, where 259 is the most."),
+              1);
+    EXPECT_EQ(kept.output, named);
+    DrawTwoPages(pd.hDC);
+    EXPECT_GT(EndDoc(pd.hDC), 0) << gPrintError;
+    DeleteDC(pd.hDC);
+    EXPECT_TRUE(fs::exists(named));
+    EXPECT_EQ(HeadlessUnusedAnswers(), 0);
 }

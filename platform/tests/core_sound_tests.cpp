@@ -95,4 +95,22 @@ TEST_F(CoreTest, HeadlessSoundsAreLoggedNotPlayed)
     EXPECT_EQ(HeadlessLog()[1].text, "stop");
 }
 
+// Without a sound device a sound answers 0 and says why; what is no sound
+// says nothing of the output; with the device back it plays.
+TEST_F(CoreTest, ASoundWithoutASoundDeviceSaysWhy)
+{
+    std::vector<unsigned char> wav = Wav(1, 1, 11025, 8, 50, 50), junk(40, 7);
+    HeadlessSetSoundOutput(0);
+    EXPECT_EQ(PlaySound(wav.data(), wav.size(), SND_ASYNC | SND_MEMORY), 0);
+    EXPECT_STREQ(SoundOutputError(), "no sound output");
+    EXPECT_EQ(PlaySound(junk.data(), junk.size(), SND_ASYNC), 0);
+    EXPECT_STREQ(SoundOutputError(), "");
+    EXPECT_EQ(PlayPcm(wav.data() + 56, 50, 8, 1, 11025, "pcm", SND_ASYNC), 0);
+    EXPECT_STREQ(SoundOutputError(), "no sound output");
+    EXPECT_EQ(HeadlessCountLog("sound", nullptr), 0);
+    HeadlessSetSoundOutput(1);
+    EXPECT_EQ(PlaySound(wav.data(), wav.size(), SND_ASYNC | SND_MEMORY), 1);
+    EXPECT_STREQ(SoundOutputError(), "");
+}
+
 }  // namespace

@@ -1,7 +1,7 @@
 // music_no_device.cpp - whole runs on a machine without a sound device: the
 // title show's song of the first start and the idle screen saver's songs
-// fail without a box; the run's first failure is noted once on the status
-// line when the level shows.
+// (and the program's sounds) fail without a box; the run's first failure
+// is noted once on the status line when the level shows.
 #include "common/appstate.h"
 #include "common/controlsettings.h"
 #include "core/wad.h"
@@ -9,6 +9,7 @@
 #include "mapview/statusbar.h"
 #include "platform/headless.h"
 #include "platform/midi.h"
+#include "platform/sound.h"
 #include "shell/mainwindow.h"
 #include "shell_fixture.h"
 
@@ -31,23 +32,41 @@ protected:
         EditorRunTest::SetUp();
         HeadlessSetMidiOutput(0);
     }
+    // The first start, closed once the level shows; the status line then.
+    std::string StatusOfFirstStart()
+    {
+        std::string status;
+        AnswerFirstRunQuestions();
+        HeadlessStep([&] {
+            status = StatusPart(0);
+            PostMessage(gMainWindow, WM_CLOSE, 0, 0);
+        });
+        EXPECT_EQ(HEADLESS_RETURNED, Run().end);
+        EXPECT_EQ(0, HeadlessCountLog("message", "Play MIDI"));
+        EXPECT_EQ(0, HeadlessUnusedAnswers());
+        return status;
+    }
 };
 
 }  // namespace
 
 TEST_F(MusicNoDeviceRun, FirstStartNotesTheSongOnTheStatusLineInsteadOfABox)
 {
-    std::string status;
-    AnswerFirstRunQuestions();
-    HeadlessStep([&] {
-        status = StatusPart(0);
-        PostMessage(gMainWindow, WM_CLOSE, 0, 0);
-    });
-    ASSERT_EQ(HEADLESS_RETURNED, Run().end);
-    EXPECT_EQ(0, HeadlessCountLog("message", "Play MIDI"));
+    std::string status = StatusOfFirstStart();
     EXPECT_EQ(kNote, gMusicFailureNote);
     EXPECT_EQ(kNote, status) << "the note shows once the level does";
-    EXPECT_EQ(0, HeadlessUnusedAnswers());
+}
+
+// Without any sound device the start's songs and sounds bring no box; the
+// status line says it for both in one line once the level shows.
+TEST_F(MusicNoDeviceRun, WithoutAnyDeviceOneLineNotesMusicAndSound)
+{
+    HeadlessSetSoundOutput(0);
+    std::string status = StatusOfFirstStart();
+    EXPECT_EQ(0, HeadlessCountLog("message", "No sound"));
+    EXPECT_EQ(kNote, gMusicFailureNote);
+    EXPECT_EQ("No sound: no sound output", gSoundFailureNote);
+    EXPECT_EQ("No music and no sound: no sound output", status);
 }
 
 // The screen saver after two idle minutes, twice: its songs fail quietly

@@ -25,6 +25,7 @@
 #include "platform/framebuffer.h"
 #include "testsupport/wadfixture.h"
 #include "platform/propsheet.h"
+#include "platform/sound.h"
 #include "shell/options.h"
 #include "shell_fixture.h"
 
@@ -572,6 +573,24 @@ TEST_F(OptionsSheetTest, SoundPageButtonPlaysTheBuiltInSound)
     EXPECT_EQ(0, playedAfter13);
     EXPECT_EQ(0, select);
     EXPECT_EQ(0, testNumber);
+}
+
+// Without a sound device the button, which the user asks to play, says
+// why it is silent.
+TEST_F(OptionsSheetTest, SoundPageButtonSaysWhyItIsSilent)
+{
+    int boxes = -1;
+    WithSheet([] { HeadlessSetSoundOutput(0); },
+              [&](HWND sheet) {
+                  HWND page = PropSheetSetCurSel(sheet, PAGE_SOUND);
+                  HeadlessSetEditText(page, 252, "4");
+                  HeadlessAnswer("No sound: no sound output", IDOK);
+                  HeadlessClickControl(page, 253);
+                  boxes = HeadlessCountLog("message", "No sound: no sound output");
+                  HeadlessClickControl(sheet, IDCANCEL);
+              });
+    EXPECT_EQ(1, boxes);
+    EXPECT_EQ(0, HeadlessUnusedAnswers());
 }
 
 // The Project page's DECORATE switches reload the thing definitions on

@@ -39,7 +39,7 @@ std::vector<Slot> ProgramHookSlots()
 {
     static_assert(sizeof(CoreHooks) == 19 * sizeof(void*));
     static_assert(sizeof(ObjectHooks) == 5 * sizeof(void*));
-    static_assert(sizeof(DialogHooks) == 12 * sizeof(void*));
+    static_assert(sizeof(DialogHooks) == 13 * sizeof(void*));
     static_assert(sizeof(CheckToolHooks) == 4 * sizeof(void*));
     static_assert(sizeof(SaveHooks) == 7 * sizeof(void*));
     static_assert(sizeof(MapViewHooks) == 2 * sizeof(void*));
@@ -85,6 +85,7 @@ std::vector<Slot> ProgramHookSlots()
         SLOT(gDialogHooks, clipboardCounts),
         SLOT(gDialogHooks, runTextEditor),
         SLOT(gDialogHooks, showHelpTopic),
+        SLOT(gDialogHooks, soundOutputFailed),
         SLOT(gCheckToolHooks, mergeVertices),
         SLOT(gCheckToolHooks, splitLineAtVertex),
         SLOT(gCheckToolHooks, checkSuperimposed),

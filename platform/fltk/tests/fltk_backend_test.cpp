@@ -272,10 +272,53 @@ TEST_F(FltkBackendTest, TextCrossesTheDesktopClipboard)
     ShowWindow(main, SW_SHOW);
     RunQueue(100);
     const PlatformBackend* b = FltkBackend();
+    // Text of older files (Windows-1252) reaches the desktop as its
+    // characters; the desktop's text comes back as UTF-8, the core's text.
     ASSERT_EQ(b->setClipboardText("Caf\xE9 linedef"), 1);  // Windows-1252 e acute
     std::string back;
     ASSERT_EQ(b->getClipboardText(&back), 1);
-    EXPECT_EQ(back, "Caf\xE9 linedef");
+    EXPECT_EQ(back, "Caf\xC3\xA9 linedef");
+    ASSERT_EQ(b->setClipboardText("MAP01 \xE5\x90\x8D\xE5\x89\x8D"), 1);  // UTF-8
+    ASSERT_EQ(b->getClipboardText(&back), 1);
+    EXPECT_EQ(back, "MAP01 \xE5\x90\x8D\xE5\x89\x8D");
+}
+
+// File and printer names outside ASCII (UTF-8 in the core) show in the
+// widgets as they are, and what the user types comes to the core as it is
+// typed; text of older files (Windows-1252) still shows as its characters.
+TEST_F(FltkBackendTest, NamesOutsideAsciiPassThroughTheControlsAsUtf8)
+{
+    const std::string odd = "Odd_\xC3\x9Cn\xC3\xAF"
+                            "c\xC3\xB6"
+                            "d\xC3\xA9_\xE5\x90\x8D\xE5\x89\x8D";  // Odd_Ünïcödé_名前
+    const std::string typed = "/tmp/Pr\xC3\xBC"
+                              "fung-\xE5\x90\x8D\xE5\x89\x8D.pdf";  // Prüfung-名前.pdf
+    HWND main = MakeMain(nullptr);
+    HWND edit = CreateWindow(WC_EDIT, odd.c_str(), WS_CHILD | WS_VISIBLE, 10, 10, 200, 22, main,
+                             reinterpret_cast<HMENU>(uintptr_t{21}), nullptr, nullptr);
+    HWND list = CreateWindow(WC_LISTBOX, "", WS_CHILD | WS_VISIBLE | LBS_NOTIFY, 10, 40, 200, 80, main,
+                             reinterpret_cast<HMENU>(uintptr_t{22}), nullptr, nullptr);
+    SendMessage(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(odd.c_str()));
+    SendMessage(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>("Caf\xE9"));  // Windows-1252 e acute
+    ShowWindow(main, SW_SHOW);
+    RunQueue(100);
+    Fl_Input_* input = dynamic_cast<Fl_Input_*>(FltkWidgetOf(edit));
+    Fl_Browser* browser = dynamic_cast<Fl_Browser*>(FltkWidgetOf(list));
+    ASSERT_NE(input, nullptr);
+    ASSERT_NE(browser, nullptr);
+    EXPECT_EQ(std::string(input->value()), odd);
+    ASSERT_EQ(browser->size(), 2);
+    EXPECT_EQ(std::string(browser->text(1)), odd);
+    EXPECT_EQ(std::string(browser->text(2)), "Caf\xC3\xA9");
+    input->value(typed.c_str());
+    input->do_callback();
+    RunQueue(50);
+    EXPECT_EQ(GetWindowTextString(edit), typed);
+    // The core's selection of the whole name is the widget's.
+    SendMessage(edit, EM_SETSEL, 0, -1);
+    RunQueue(50);
+    EXPECT_EQ(input->mark(), 0);
+    EXPECT_EQ(input->position(), static_cast<int>(typed.size()));
 }
 
 }  // namespace
@@ -325,6 +368,28 @@ TEST_F(FltkBackendTest, MidiAndSoundReachAlsasDevice)
     fclose(f);
     ASSERT_EQ(wav.size(), 144u);
     EXPECT_EQ(std::vector<unsigned char>(wav.begin() + 44, wav.end()), samples);
+}
+
+// A sound whose device does not open (ALSA's default is a card that is not
+// there) answers 0 and says why, as a song does.
+TEST_F(FltkBackendTest, ASoundWithoutADeviceSaysWhy)
+{
+    char folder[] = "/tmp/vosk-fltk-nodevice-XXXXXX";
+    ASSERT_TRUE(mkdtemp(folder));
+    const std::string conf = std::string(folder) + "/alsa.conf";
+    FILE* f = fopen(conf.c_str(), "w");
+    ASSERT_TRUE(f);
+    fprintf(f, "pcm.!default { type hw card 99 }\n");
+    fclose(f);
+    // ALSA reads a user's settings once a process; a settings file of its
+    // own is read again whenever its name changes.
+    setenv("ALSA_CONFIG_PATH", conf.c_str(), 1);
+    std::vector<unsigned char> samples(100, 200);
+    EXPECT_EQ(PlayPcm(samples.data(), samples.size(), 8, 1, 11025, "test", SND_ASYNC), 0);
+    EXPECT_STREQ(SoundOutputError(), "no sound output");
+    unsetenv("ALSA_CONFIG_PATH");
+    unlink(conf.c_str());
+    rmdir(folder);
 }
 
 // ---- texts that fit ----------------------------------------------------------
