@@ -2,6 +2,8 @@
 // files.
 #include "common/controlchoose.h"
 
+#include <sys/stat.h>
+
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -52,12 +54,24 @@ static int RunControlSaveDialog(HWND owner, const char* title, const std::string
     return 1;
 }
 
+// A name read from a control file is proposed only when it could name a
+// file: printable characters only, in a folder that exists.
+static bool IsUsableProposal(const std::string& path)
+{
+    for (unsigned char c : path)
+        if (c < 32 || c == 127)
+            return false;
+    size_t cut = FileNamePartIndex(path.c_str());
+    struct stat st;
+    return cut == 0 || (stat(path.substr(0, cut).c_str(), &st) == 0 && S_ISDIR(st.st_mode));
+}
+
 char* ChooseControlFileName(HWND owner, const char* title, char* path, size_t maxLen, const char* filter)
 {
     // Start in the proposal's directory with its name, else in the
     // program directory with the whole proposal as the name.
-    std::string proposal = path;
-    size_t cut = FileNamePartIndex(path);
+    std::string proposal = IsUsableProposal(path) ? path : "";
+    size_t cut = FileNamePartIndex(proposal.c_str());
     std::string startDir = cut ? proposal.substr(0, cut) : gProgramDir;
     std::string name = proposal.substr(cut);
     std::string chosen;

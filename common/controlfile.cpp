@@ -27,11 +27,11 @@
 #include "common/appstate.h"
 #include "platform/lebytes.h"
 
-const ControlKind kChkKind = {"CHK", 4496, 2750, &kEditorSettingsTable};
-const ControlKind kPrjKind = {"PRJ", 4483, 44526, &kProjectSettingsTable};
-const ControlKind kCfgKind = {"CFG", 4483, 486, &kDisplayConfigTable};
-const ControlKind kTcfKind = {"TCF", 4480, 368, &kTextureControlTable};
-const ControlKind kTolKind = {"TOL", 4384, 6734, &kToolBarFileTable};
+const ControlKind kChkKind = {"CHK", 4496, 2750, &kEditorSettingsTable, FitEditorSettingsToScreen};
+const ControlKind kPrjKind = {"PRJ", 4483, 44526, &kProjectSettingsTable, nullptr};
+const ControlKind kCfgKind = {"CFG", 4483, 486, &kDisplayConfigTable, nullptr};
+const ControlKind kTcfKind = {"TCF", 4480, 368, &kTextureControlTable, nullptr};
+const ControlKind kTolKind = {"TOL", 4384, 6734, &kToolBarFileTable, nullptr};
 
 // The biggest record (the project) with room to spare; a longer file is
 // not a control file of any kind we read.
@@ -234,7 +234,7 @@ void EncodeControlRecord(const ControlTable& table, const void* record, uint8_t*
     }
 }
 
-static void NoteRepair(std::string* repairs, const char* name, int index, const char* what)
+void NoteFieldRepair(std::string* repairs, const char* name, int index, const char* what)
 {
     if (!repairs)
         return;
@@ -256,12 +256,12 @@ static int RepairText(const ControlField& f, int index, char* text, std::string*
             }
         }
         if (fixes)
-            NoteRepair(repairs, f.name, index, "name longer than 8 characters cut");
+            NoteFieldRepair(repairs, f.name, index, "name longer than 8 characters cut");
         return fixes;
     }
     if (!memchr(text, 0, f.width)) {
         text[f.width - 1] = 0;
-        NoteRepair(repairs, f.name, index, "text without end cut to its field");
+        NoteFieldRepair(repairs, f.name, index, "text without end cut to its field");
         fixes = 1;
     }
     if (f.type == CF_PATH)
@@ -279,7 +279,7 @@ static int RepairNumber(const ControlField& f, int index, uint8_t* member, std::
     StoreMemberNumber(f.type, member, DefaultNumber(f.defaults, index));
     char what[96];
     snprintf(what, sizeof what, "%g out of range %g..%g, set to the default", v, f.minimum, f.maximum);
-    NoteRepair(repairs, f.name, index, what);
+    NoteFieldRepair(repairs, f.name, index, what);
     return 1;
 }
 
@@ -504,7 +504,10 @@ int ReadControlFile(HWND interactive, const char* kind, const char* fileName, vo
         return result;
     }
     std::string repairs;
-    if (DecodeControlRecord(*k->table, bytes.data(), record, &repairs))
+    int fixes = DecodeControlRecord(*k->table, bytes.data(), record, &repairs);
+    if (k->fitRecord)
+        fixes += k->fitRecord(record, &repairs);
+    if (fixes)
         NoteControlRepair(path.c_str(), repairs);
     return 1;
 }

@@ -125,6 +125,8 @@ void EncodeControlRecord(const ControlTable& table, const void* record, uint8_t*
 // cannot be trusted (see DESIGN NOTES). Each repair is described in one line
 // of *repairs (when given). Returns the number of repairs.
 int DecodeControlRecord(const ControlTable& table, const uint8_t* in, void* record, std::string* repairs);
+// Adds the line "name[index]: what" to *repairs (when given).
+void NoteFieldRepair(std::string* repairs, const char* name, int index, const char* what);
 
 // --- the kinds ---
 
@@ -135,6 +137,10 @@ struct ControlKind {
     uint16_t version;
     uint16_t size;
     const ControlTable* table;
+    // After the table's repairs, the checks that need more than one field
+    // or the screen (null: none); the number of repairs, each a line of
+    // *repairs.
+    int (*fitRecord)(void* record, std::string* repairs);
 };
 
 extern const ControlKind kChkKind;

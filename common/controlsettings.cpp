@@ -1,9 +1,11 @@
 // controlsettings.cpp - the layout and built-in values of VOSK.CHK.
 #include "common/controlsettings.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
+#include "platform/window.h"
 #include "common/programdir.h"
 
 EditorSettings gEditorSettings;
@@ -36,8 +38,10 @@ static const ControlField kFields[] = {
     N(16, CF_U32, runState, "0"),
     T(20, CF_PATH, projectFile, 128, 1, "DOOM2.PRJ"),
     R(148, reserved148, "00 08 00 08"),
-    N(152, CF_U16, additionalLumpEntries, "0"),
-    N(154, CF_U16, previewLineLimit, "100"),
+    // Sizes and counts are checked against the ranges the options accept,
+    // the places and window sizes against the screen (FitStoredPlaces).
+    NR(152, CF_U16, additionalLumpEntries, 1, "0", 0, 10000),
+    NR(154, CF_U16, previewLineLimit, 1, "100", 16, 32000),
     N(156, CF_U16, openTextPreview, "0"),
     NR(158, CF_F32, zoomZUpper, 1, "8.0", 0.2, 100),
     NR(162, CF_F32, zoomZLower, 1, "0.125", 0.01, 4),
@@ -50,7 +54,7 @@ static const ControlField kFields[] = {
     N(198, CF_F64, vertexSelectRange, "0.5"),
     N(206, CF_F64, thingSelectRange, "2.0"),
     NR(214, CF_F32, numberKeyZoom, 10, "0.1 1.0 0.5 0.333 0.25 0.2 0.166 0.142 0.125 0.111", 0.001, 100),
-    N(254, CF_U16, autoFixGranularity, "8"),
+    NR(254, CF_U16, autoFixGranularity, 1, "8", 0, 32),
     R(256, reserved256, nullptr),
     N(257, CF_U8, selectedObjectsSolid, "0"),
     N(258, CF_U8, usePwadPalette, "1"),
@@ -80,9 +84,9 @@ static const ControlField kFields[] = {
     N(290, CF_U16, specialLineTags, "0"),
     R(292, reserved292, nullptr),
     N(294, CF_I16, gridSize, "8"),
-    N(296, CF_I16, gridDotStep, "2"),
+    NR(296, CF_I16, gridDotStep, 1, "2", 2, 10),
     R(298, reserved298, "01 00"),
-    N(300, CF_I16, grid64MarkSize, "2"),
+    NR(300, CF_I16, grid64MarkSize, 1, "2", 2, 6),
     N(302, CF_I16, thingDisplay, "0"),
     N(304, CF_I16, numberPolyMapTid, "1"),
     N(306, CF_I16, displaySolidThings, "1"),
@@ -124,9 +128,9 @@ static const ControlField kFields[] = {
     N(374, CF_I16, decimalTypes, "1"),
     N(376, CF_U16, autoSideUnpack, "0"),
     N(378, CF_I16, screenSaverMinutes, "10"),
-    N(380, CF_I16, gridUpper, "512"),
-    N(382, CF_I16, gridLower, "1"),
-    N(384, CF_I16, mapScrollUnit, "5"),
+    NR(380, CF_I16, gridUpper, 1, "512", 16, 4096),
+    NR(382, CF_I16, gridLower, 1, "1", 1, 16),
+    NR(384, CF_I16, mapScrollUnit, 1, "5", 0, 50),
     N(386, CF_I16, mapScrollDelay, "0"),
     N(388, CF_I16, mapZoomDelay, "50"),
     N(390, CF_I16, shortestLineCheck, "0"),
@@ -137,7 +141,7 @@ static const ControlField kFields[] = {
     N(398, CF_U16, autoDrawIntersections, "1"),
     N(400, CF_U16, newIntersectionSectors, "1"),
     R(402, reserved402, "01 00"),
-    N(404, CF_I16, objectSelectRange, "10"),
+    NR(404, CF_I16, objectSelectRange, 1, "10", 0, 50),
     N(406, CF_U8, thingBrowserSort, "1"),
     N(407, CF_U8, browserMagnify, "0"),
     N(408, CF_U16, browserSetting1, "1"),
@@ -146,10 +150,10 @@ static const ControlField kFields[] = {
     N(414, CF_U16, browserSetting3, "1"),
     N(416, CF_U16, browserSetting4, "1"),
     N(418, CF_U16, browserSetting5, "2"),
-    N(420, CF_U16, rulerRadius, "512"),
-    N(422, CF_I16, scrollMapBorder, "10"),
+    NR(420, CF_U16, rulerRadius, 1, "512", 0, 2048),
+    NR(422, CF_I16, scrollMapBorder, 1, "10", 0, 50),
     N(424, CF_U16, doubleClickSpeed, "250"),
-    N(426, CF_I16, showDragLengthLimit, "50"),
+    NR(426, CF_I16, showDragLengthLimit, 1, "50", 3, 200),
     N(428, CF_I16, leftClickOk, "0"),
     N(430, CF_U16, lumpSaveOption, "0"),
     N(432, CF_U16, soundSelect, "1"),
@@ -173,9 +177,9 @@ static const ControlField kFields[] = {
     N(466, CF_I16, midiDivision, "89"),
     N(468, CF_I16, midi2MusTicks, "140"),
     NA(470, CF_I16, exportKinds, 3, "0"),
-    NA(476, CF_I16, convertSizes, 4, "1 1 2048 2048"),
+    NR(476, CF_I16, convertSizes, 4, "1 1 2048 2048", 1, 2048),
     R(484, reserved484, "00 08"),
-    N(486, CF_I32, textureSizeLimit, "512000"),
+    NR(486, CF_I32, textureSizeLimit, 1, "512000", 0, 8000000),
     N(490, CF_I16, expertMode, "0"),
     N(492, CF_U16, toolContinue, "1"),
     R(494, reserved494, "01 00 01 00 01 00"),
@@ -280,7 +284,7 @@ static const ControlField kFields[] = {
     T(1840, CF_PATH, toolBarFiles, 128, 5,
       "ToolTop.TOL|ToolGeneral.TOL|ToolPrefabs.TOL|ToolTutorial.TOL|ToolBarControl.TOL"),
     NA(2480, CF_I32, mainWindowRect, 4, "-100 0 0 0"),
-    NA(2496, CF_I32, screenSize, 2, "0"),
+    NR(2496, CF_I32, screenSize, 2, "0", 0, 65535),
     NA(2504, CF_I32, browserToolPos, 2, "-100 0"),
     NA(2512, CF_I32, toolWindowRects, 20, "-100 -1 0 0  -100 -1 0 0  -100 -1 0 0  -100 -1 0 0  -100 -1 0 0"),
     NA(2592, CF_I32, dialogPlaces, 12, "-100 -1 -100 -1 -100 -1 -100 -1 -100 -1 -100 -1"),
@@ -304,4 +308,94 @@ void SetDefaultEditorSettings(EditorSettings* s)
     ApplyFieldDefaults(kEditorSettingsTable, s);
     snprintf(s->projectFile, sizeof s->projectFile, "%sDOOM2.PRJ", gProgramDir.c_str());
     SetDefaultTextEditor(s);
+}
+
+namespace {
+
+// A window rectangle {left, top, right, bottom}: one without width or
+// height becomes none; with onScreen, one larger than the screen is cut to
+// it and one off it moved onto it. isNone: it holds the "no place kept"
+// marker. 1 when it changed.
+int FitRect(int32_t r[4], bool isNone, const int32_t none[4], bool onScreen, int w, int h)
+{
+    if (isNone)
+        return 0;
+    int32_t fitted[4];
+    const int64_t width = (int64_t)r[2] - r[0], height = (int64_t)r[3] - r[1];
+    if (width <= 0 || height <= 0) {
+        memcpy(fitted, none, sizeof fitted);
+    } else if (!onScreen) {
+        return 0;
+    } else {
+        const int64_t fw = std::min<int64_t>(width, w), fh = std::min<int64_t>(height, h);
+        const int64_t left = std::clamp<int64_t>(r[0], 0, w - fw), top = std::clamp<int64_t>(r[1], 0, h - fh);
+        fitted[0] = (int32_t)left;
+        fitted[1] = (int32_t)top;
+        fitted[2] = (int32_t)(left + fw);
+        fitted[3] = (int32_t)(top + fh);
+    }
+    if (memcmp(fitted, r, sizeof fitted) == 0)
+        return 0;
+    memcpy(r, fitted, sizeof fitted);
+    return 1;
+}
+
+// A dialog's top-left corner: off the screen it becomes none (centred).
+int FitPoint(int32_t p[2], const int32_t none[2], int w, int h)
+{
+    if (p[0] == none[0] && p[1] == none[1])
+        return 0;
+    if (p[0] >= 0 && p[0] < w && p[1] >= 0 && p[1] < h)
+        return 0;
+    p[0] = none[0];
+    p[1] = none[1];
+    return 1;
+}
+
+template <typename T> int FitSize(T* size, int most)
+{
+    T fitted = (T)std::clamp<int>(*size, 0, most);
+    if (fitted == *size)
+        return 0;
+    *size = fitted;
+    return 1;
+}
+
+}  // namespace
+
+int FitStoredPlaces(EditorSettings* s, int w, int h, std::string* repairs)
+{
+    char what[64];
+    snprintf(what, sizeof what, "fitted to the %dx%d screen", w, h);
+    int fixes = 0;
+    auto note = [&](int changed, const char* name, int index) {
+        if (changed)
+            NoteFieldRepair(repairs, name, index, what);
+        fixes += changed;
+    };
+    static const int32_t kNoMainRect[4] = {-100, 0, 0, 0}, kNoToolRect[4] = {-100, -1, 0, 0},
+                         kNoBrowserRect[4] = {0, 0, 0, 0}, kNoDialogPlace[2] = {-100, -1},
+                         kNoBrowserTool[2] = {-100, 0};
+    // The main window takes the whole screen when its place has a corner
+    // left of or above it; the start fits any other place to the screen.
+    int32_t* main = s->mainWindowRect;
+    note(FitRect(main, main[0] < 0 || main[1] < 0, kNoMainRect, false, w, h), "mainWindowRect", 0);
+    for (int i = 0; i < 5; i++)
+        note(FitRect(s->toolWindowRects[i], s->toolWindowRects[i][0] == -100, kNoToolRect, true, w, h),
+             "toolWindowRects", i);
+    for (int i = 0; i < 6; i++)
+        note(FitRect(s->browserPlaces[i], s->browserPlaces[i][2] <= 0, kNoBrowserRect, true, w, h), "browserPlaces", i);
+    for (int i = 0; i < 6; i++)
+        note(FitPoint(s->dialogPlaces[i], kNoDialogPlace, w, h), "dialogPlaces", i);
+    note(FitPoint(s->browserToolPos, kNoBrowserTool, w, h), "browserToolPos", 0);
+    note(FitSize(&s->topToolBarHeight, h), "topToolBarHeight", 0);
+    note(FitSize(&s->leftToolBarWidth, w), "leftToolBarWidth", 0);
+    note(FitSize(&s->popupEntryHeight, h), "popupEntryHeight", 0);
+    return fixes;
+}
+
+int FitEditorSettingsToScreen(void* record, std::string* repairs)
+{
+    return FitStoredPlaces((EditorSettings*)record, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN),
+                           repairs);
 }

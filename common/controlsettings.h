@@ -9,6 +9,7 @@
 // the comments give each field's file offset.
 #pragma once
 #include <cstdint>
+#include <string>
 
 #include "common/controlfile.h"
 
@@ -297,3 +298,14 @@ void SetDefaultEditorSettings(EditorSettings* s);
 // Sets the text editor to the desktop's default program for text files
 // (used when VOSK.CHK was missing or unusable).
 void SetDefaultTextEditor(EditorSettings* s);
+
+// Fits the places and sizes read from a file to a screen of w x h pixels:
+// a window rectangle without width or height becomes "none"; a tool window
+// or browser place larger than the screen is cut to it and one off it
+// moved onto it (the main window's is fitted by the start); a dialog place
+// off the screen becomes "centred"; the tool bars' sizes and the popup
+// entry height stay within the screen. Each change is a line of *repairs;
+// the number of changes.
+int FitStoredPlaces(EditorSettings* s, int w, int h, std::string* repairs);
+// FitStoredPlaces on the record, to the screen the program runs on.
+int FitEditorSettingsToScreen(void* record, std::string* repairs);

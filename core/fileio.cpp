@@ -13,6 +13,7 @@
 
 #include "core/coresettings.h"
 #include "core/memory.h"
+#include "core/savefile.h"
 #include "core/wad.h"
 #include "common/messages.h"
 #include "common/msgdialog.h"
@@ -22,35 +23,44 @@ uint8_t gReadOnlyMode = 0;
 uint16_t gBackupInProgress = 0;
 FILE* gOutputFile = nullptr;
 
+std::string StreamFileName(FILE* stream)
+{
+    if (!stream)
+        return std::string();
+    for (int i = 0; i < WAD_SLOT_LIMIT; i++)
+        if (gWadSlots[i].stream == stream && gWadSlots[i].name)
+            return gWadSlots[i].name;
+    if (const char* target = SafeFileTarget(stream))
+        return target;
+    char link[40], name[4096];
+    snprintf(link, sizeof link, "/proc/self/fd/%d", fileno(stream));
+    ssize_t n = readlink(link, name, sizeof name - 1);
+    return n > 0 ? std::string(name, (size_t)n) : std::string();
+}
+
+// Why the last operation on stream failed: the system's text, or the end
+// of the file when it simply held fewer bytes.
+static std::string StreamFailureReason(FILE* stream, int error)
+{
+    if (error)
+        return strerror(error);
+    return stream && feof(stream) ? "The file ends before these bytes" : "";
+}
+
 void ReportIoError(const char* operation, FILE* stream, int32_t result, int32_t size)
 {
     if (result == 1)
         return;
-    // The system's reason (a full disk, a file-size limit) goes with it.
     int error = stream && ferror(stream) ? errno : 0;
     long position = stream ? ftell(stream) : -1;
     std::string text = FormatText(" %s error: %d bytes at location %ld", operation, (int)size, position);
-    if (error)
-        text += std::string(": ") + strerror(error);
-    HWND owner = CoreMainWindow();
-    if (gBackupInProgress) {
-        if (gBackupInProgress == 1)
-            text += " (Backup)";
-        MessageWindow(owner, MSGW_INFO_CENTERED, "I/O error", text.c_str(), "", "Press Enter", (const char*)nullptr);
-        return;
-    }
-    int answer = MessageWindow(owner, MSGW_QUESTION_CENTERED, "I/O error", text.c_str(), "",
-                               "!! ? Quit now ? !! You'll lose all work in progress", "",
-                               "If you continue what happens next is unpredictable!",
-                               "(If in OpenPreview - you can continue)", (const char*)nullptr);
-    if (answer != 1)
-        return;
-    if (operation[0] == 'w')
-        MessageWindow(owner, MSGW_INFO, "I/O error", "Several options are available to recover your data",
-                      "Select the appropriate choice, also see HELP", "",
-                      "1. Copy the ~VOSK.WAD for the last good save", "2. Copy the yourfile.BAK for the prior version",
-                      "3. Copy the yourfile.BKP for the last optl backup", "", (const char*)nullptr);
-    FatalError("User cancelled");
+    if (gBackupInProgress == 1)
+        text += " (Backup)";
+    // The operation that met it stops and says so; nothing offers to end
+    // the program, whose level and files are as they were.
+    std::string file = StreamFileName(stream), reason = StreamFailureReason(stream, error);
+    MessageWindow(CoreMainWindow(), MSGW_INFO_CENTERED, "I/O error", text.c_str(), "", file.c_str(), reason.c_str(), "",
+                  "Press Enter", (const char*)nullptr);
 }
 
 int WadRead(FILE* stream, void* buffer, int32_t size)
@@ -84,20 +94,14 @@ int WadWrite(FILE* stream, const void* buffer, int32_t size)
 
 int WadSeek(FILE* stream, int32_t offset)
 {
+    errno = 0;
     int result = offset >= 0 ? fseek(stream, offset, SEEK_SET) : -1;
     if (result == 0)
         return 1;
-    ShowLastError();
-    if (gBackupInProgress) {
-        ErrorBox(CoreMainWindow(), "Seek errorcode=%d at %d%s", result, (int)offset,
-                 gBackupInProgress == 1 ? " (Backup)" : "");
-        return 0;
-    }
-    if (ConfirmYesNo(CoreMainWindow(),
-                     "Seek errorcode=%d at %d\n\n!!  Quit now ?  !!\n\nYou'll lose all work in progress\n"
-                     "On the other hand, if you continue,\nwhat happens next is unpredictable!",
-                     result, (int)offset))
-        FatalError("User cancelled");
+    int error = offset < 0 ? EINVAL : errno;
+    ErrorBox(CoreMainWindow(), "Seek errorcode=%d at %d%s\n\n%s\n\n%s", result, (int)offset,
+             gBackupInProgress == 1 ? " (Backup)" : "", StreamFileName(stream).c_str(),
+             StreamFailureReason(stream, error).c_str());
     return 0;
 }
 

@@ -2,8 +2,9 @@
 //
 // Reads, writes and seeks on WAD files pass through these operations. They
 // return 1 on success and 0 on failure; on failure they have already told
-// the user what went wrong and where (ReportIoError), so callers do not
-// report again. A failed open is diagnosed through the system's error code;
+// the user what went wrong, in which file and why (ReportIoError), so
+// callers do not report again. A failure ends the operation that met it,
+// never the program. A failed open is diagnosed through the system's error code;
 // a file that cannot be opened for writing is opened read-only when that is
 // enough.
 //
@@ -12,13 +13,14 @@
 #pragma once
 #include <cstdint>
 #include <cstdio>
+#include <string>
 #include <vector>
 
 #include "common/utils.h"
 
 extern uint8_t gReadOnlyMode;       // "r+" opens become "rb"
-extern uint16_t gBackupInProgress;  // I/O errors only inform, never offer to quit
-                                    // (1 a backup, 2 a level save)
+extern uint16_t gBackupInProgress;  // 1 while a backup is written: I/O messages
+                                    // say "(Backup)"
 extern FILE* gOutputFile;           // made by CreateOutputFile
 
 // Flag bits of OpenFileChecked: any of bits 0-14 makes a failure fatal.
@@ -29,7 +31,7 @@ int WadRead(FILE* stream, void* buffer, int32_t size);
 // The same read without any report; returns 1.
 int WadReadUnchecked(FILE* stream, void* buffer, int32_t size);
 int WadWrite(FILE* stream, const void* buffer, int32_t size);
-// Seek from the start of the file; failure asks whether to quit, 0.
+// Seek from the start of the file; a failure is reported, 0.
 int WadSeek(FILE* stream, int32_t offset);
 // Copies count bytes between the streams' current positions in chunks of
 // at most 128000 bytes; short read "readC", short write "writeC"; 1 or 0.
@@ -58,9 +60,12 @@ int SameFile(const char* a, const char* b);
 int CheckRegularFile(const char* path, int64_t* size);
 // The whole file into out; false when it cannot be opened or read.
 bool ReadWholeFile(const char* path, std::vector<uint8_t>* out);
-// Tells the user about a failed read/write; nothing when result is 1. The
-// quit question's Yes ends the program.
+// Tells the user about a failed read/write (where, the file, the system's
+// reason); nothing when result is 1.
 void ReportIoError(const char* operation, FILE* stream, int32_t result, int32_t size);
+// The name of the file behind stream for messages: an open WAD's name, the
+// target of a file being written safely, else the system's name for it.
+std::string StreamFileName(FILE* stream);
 // Checks a file before it is opened as a WAD: -1 refused (own temporary or
 // backup file with mode 0, wrong magic), 0 cannot be opened, 1 accepted,
 // 2 accepted and the header reads "IWAD".

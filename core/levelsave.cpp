@@ -21,6 +21,7 @@
 #include "core/projectwads.h"
 #include "core/savegate.h"
 #include "core/wad.h"
+#include "core/wadread.h"
 #include "core/builtwad.h"
 #include "core/savefile.h"
 #include "common/controlio.h"
@@ -178,14 +179,28 @@ struct OldFile {
     int32_t groupCount = 0;
 };
 
-int ReadOldDirectory(OldFile& old, int16_t slot, const char* levelName)
+// The directory of the level's file as it is on the disk now: the save
+// copies lumps from it, so a file shrunk or damaged since it was opened
+// is refused before anything is read past its end. 1, or 0 after a
+// message.
+int ReadLevelFileDirectory(int16_t slot, WadDirectory* dir)
+{
+    WadSlot file;
+    FetchWadSlot(&file, slot);  // a closed file is opened again
+    // What the stream read before may have changed on the disk since.
+    if (file.stream)
+        fflush(file.stream);
+    if (ReadWadDirectory(file.stream, dir) == WAD_DIR_OK)
+        return 1;
+    ErrorBox(CoreMainWindow(), "%s\n\ncannot be read whole: it is damaged or was changed on disk since it was opened.",
+             file.name ? file.name : "");
+    return 0;
+}
+
+int ReadOldDirectory(OldFile& old, int16_t slot, const WadDirectory& dir, const char* levelName)
 {
     old.stream = gWadSlots[slot].stream;
-    WadHeader h{};
-    std::vector<WadDiskEntry> disk;
-    if (!ReadDiskDirectory(old.stream, &h, disk))
-        return 0;
-    for (const WadDiskEntry& d : disk) {
+    for (const WadDiskEntry& d : dir.entries) {
         WadEntry e{};
         e.offset = d.offset;
         e.size = d.size;
@@ -449,23 +464,22 @@ int WriteLevelWad(FILE* f, const char* path, SavePlan& p, const LevelGroup& g)
 {
     WadWriter o;
     o.stream = f;
+    WadDirectory disk;
+    const int fromFile = g.slot > 0;
+    if (fromFile && !ReadLevelFileDirectory(g.slot, &disk))
+        return 0;
     OldFile old;
     OldFile* oldp = nullptr;
     if (p.groupSave && g.slot > 0) {
-        if (!ReadOldDirectory(old, g.slot, p.oldName))
+        if (!ReadOldDirectory(old, g.slot, disk, p.oldName))
             return 0;
         oldp = &old;
     }
     if (p.progressOwner)
         o.ShowSaving(p.progressOwner, path, std::max<int64_t>(SaveProgressRange(p, g, oldp), 1));
     char magic[4] = {'P', 'W', 'A', 'D'};
-    if (g.slot > 0 && gWadSlots[g.slot].stream) {
-        char found[4];
-        if (!WadSeek(gWadSlots[g.slot].stream, 0) || !WadRead(gWadSlots[g.slot].stream, found, 4))
-            return 0;
-        if (memcmp(found, "IWAD", 4) == 0)
-            memcpy(magic, found, 4);
-    }
+    if (fromFile && memcmp(disk.header.magic, "IWAD", 4) == 0)
+        memcpy(magic, "IWAD", 4);
     if (!o.BeginHeader(magic))
         return 0;
     int32_t replaced = oldp ? LastReplacedIndex(p, old) : -1;
@@ -490,7 +504,7 @@ int WriteLevelWad(FILE* f, const char* path, SavePlan& p, const LevelGroup& g)
 
 // Writes the plan into path through a temporary file; the target's old
 // contents go to its ".BAK" first. 1 or 0.
-int WriteWadFile(const char* path, SavePlan& p, const LevelGroup& g, int keepBackup, uint16_t ioMode = 2)
+int WriteWadFile(const char* path, SavePlan& p, const LevelGroup& g, int keepBackup, uint16_t ioMode = 0)
 {
     SafeFile out;
     if (!BeginSafeFile(&out, path))
@@ -505,7 +519,7 @@ int WriteWadFile(const char* path, SavePlan& p, const LevelGroup& g, int keepBac
         AbandonSafeFile(&out);
         return 0;
     }
-    if (keepBackup && access(path, F_OK) == 0 && !CopyFileSafely(path, ReplaceFileExtension(path, ".BAK").c_str())) {
+    if (keepBackup && !KeepBackupCopy(path)) {
         AbandonSafeFile(&out);
         return 0;
     }
@@ -600,6 +614,13 @@ int BuildNodesIntoTarget(HWND owner, ObjectSet* level, const std::string& temp, 
     if (result != 0)
         OfferNodeRecovery(owner, level, temp, target);
     return 0;
+}
+
+// After a failed write: the message says what it means for the level.
+int ReportLevelNotSaved(HWND owner, const char* target)
+{
+    ErrorBox(owner, "The level was not saved.\n\n%s is as it was.", target);
+    return -1;
 }
 
 int AbandonSave(char* target)
@@ -803,14 +824,12 @@ int SaveLevel(HWND owner, ObjectSet* level, char* target, const char* oldFile, u
     gEditorState = 0;
     int written = buildNodes ? WriteWadFile(temp.c_str(), p, g, 0) : WriteWadFile(target, p, g, 1);
     gEditorState = savedState;
-    if (!written) {
-        ReleaseDeletedSlots();
-        return -1;
-    }
     ReleaseDeletedSlots();
+    if (!written)
+        return ReportLevelNotSaved(owner, target);
     if (buildNodes) {
-        if (access(target, F_OK) == 0 && !CopyFileSafely(target, ReplaceFileExtension(target, ".BAK").c_str()))
-            return -1;
+        if (!KeepBackupCopy(target))
+            return ReportLevelNotSaved(owner, target);
         if (!BuildNodesIntoTarget(owner, level, temp, target, p.levelName))
             return -1;
         level->geometryChanges = 0;

@@ -24,13 +24,6 @@ Ends LineEnds(const ObjectSet* set, const LineDef& l)
     return {(double)a.x, (double)a.y, (double)b.x, (double)b.y};
 }
 
-int32_t SectorOfSide(const ObjectSet* set, uint32_t s)
-{
-    if (s == LINE_SIDE_NONE || s >= (uint32_t)set->sideDefCount)
-        return -1;
-    return (int32_t)set->sideDefs[s].sector;
-}
-
 // Things and vertexes: the point in the box nearest its centre.
 template <typename Point>
 int32_t NearestPoint(const Point* points, int32_t count, double x1, double y1, double x2, double y2)
@@ -71,7 +64,7 @@ int32_t FallbackSector(const ObjectSet* set, double cx, double cy, uint16_t sect
             continue;
         Ends e = LineEnds(set, l);
         if (e.x1 == cx && e.x2 == cx && cy >= std::fmin(e.y1, e.y2) && cy <= std::fmax(e.y1, e.y2))
-            return SectorOfSide(set, l.frontSide);
+            return SideSector(*set, l.frontSide);
     }
     return -1;
 }
@@ -117,7 +110,7 @@ int32_t NeighbourSector(const ObjectSet* set, int32_t best, double bestX, uint32
         newSide = side;
     if (!leftHit)
         return FallbackSector(set, cx, cy, sectorMode);
-    return SectorOfSide(set, newSide);
+    return SideSector(*set, newSide);
 }
 
 }  // namespace
@@ -161,14 +154,14 @@ int32_t GetSectorAtPoint(double cx, double cy, uint16_t sectorMode)
         if (side == LINE_SIDE_NONE)
             return -1;
         if (!leftHit)
-            return SectorOfSide(set, side);
+            return SideSector(*set, side);
         return NeighbourSector(set, best, bestX, side, leftHit, cx, cy, sectorMode);
     }
     if (side == LINE_SIDE_NONE)
         return NeighbourSector(set, best, bestX, side, leftHit, cx, cy, sectorMode);
     if (!leftHit)
         return FallbackSector(set, cx, cy, sectorMode);
-    return SectorOfSide(set, side);
+    return SideSector(*set, side);
 }
 
 int32_t GetObjectInMapBox(int16_t type, double x1, double y1, double x2, double y2, uint16_t sectorMode)
@@ -285,7 +278,7 @@ int GetObjectPosition(int16_t type, int32_t n, double* x, double* y)
         int32_t points = 0;
         for (int32_t i = 0; i < gLevel.lineDefCount; i++) {
             const LineDef& l = gLevel.lineDefs[i];
-            if (SectorOfSide(&gLevel, l.frontSide) != n && SectorOfSide(&gLevel, l.backSide) != n)
+            if (SideSector(gLevel, l.frontSide) != n && SideSector(gLevel, l.backSide) != n)
                 continue;
             Ends e = LineEnds(&gLevel, l);
             sx += e.x1 + e.x2;
@@ -505,11 +498,11 @@ int16_t GetSideDefCeilingHeight(int32_t s)
             found = 1;
         }
     }
-    int32_t own = SectorOfSide(&gLevel, (uint32_t)s);
+    int32_t own = SideSector(gLevel, (uint32_t)s);
     if (own < 0 || own >= gLevel.sectorCount)
         return 0;
     const Sector* use = &gLevel.sectors[own];
-    int32_t facing = SectorOfSide(&gLevel, other);
+    int32_t facing = SideSector(gLevel, other);
     if (facing >= 0 && facing < gLevel.sectorCount) {
         const Sector& f = gLevel.sectors[facing];
         if (f.ceilingHeight < use->ceilingHeight && f.ceilingHeight > use->floorHeight)

@@ -17,6 +17,7 @@
 #include "core/iwad.h"
 #include "core/wad.h"
 #include "core/wadchoosers.h"
+#include "core/wadoutput.h"
 #include "common/dlgutils.h"
 #include "common/filedialogs.h"
 #include "common/inputdialogs.h"
@@ -82,31 +83,25 @@ int IsMidi(const std::vector<uint8_t>& d)
                               (memcmp(d.data(), "RIFF", 4) == 0 && memcmp(&d[8], "RMIDdata", 8) == 0));
 }
 
-// The file's bytes for the kind; 0 after the kind's message.
-int MakeExportBytes(HWND owner, const char* name, const WadEntry* e, const std::vector<uint8_t>& d, const char* newName,
-                    const ExportKind& kind, std::vector<uint8_t>& out)
+// The name of the one-lump PWAD's entry: the new name in upper case when
+// there is one, else the entry's own.
+std::string ExportEntryName(const WadEntry* e, const char* newName)
+{
+    if (!newName || !newName[0])
+        return Name8(e->name);
+    char name[9];
+    snprintf(name, sizeof name, "%.8s", newName);
+    for (char* c = name; *c; ++c)
+        *c = (char)toupper((unsigned char)*c);
+    return name;
+}
+
+// The file's bytes for a kind other than ".WAD"; 0 after the kind's
+// message.
+int MakeExportBytes(HWND owner, const char* name, const std::vector<uint8_t>& d, const ExportKind& kind,
+                    std::vector<uint8_t>& out)
 {
     std::string ext = kind.argument;
-    if (ext == ".WAD") {
-        char entryName[9];
-        if (newName && newName[0]) {
-            snprintf(entryName, sizeof entryName, "%.8s", newName);
-            for (char* c = entryName; *c; ++c)
-                *c = (char)toupper((unsigned char)*c);
-        } else {
-            snprintf(entryName, sizeof entryName, "%s", Name8(e->name).c_str());
-        }
-        PutText(out, "PWAD");
-        AppendLe32(out, 1);
-        AppendLe32(out, 12 + (uint32_t)d.size());
-        out.insert(out.end(), d.begin(), d.end());
-        AppendLe32(out, 12);
-        AppendLe32(out, (uint32_t)d.size());
-        char padded[8] = {};
-        memcpy(padded, entryName, strlen(entryName));
-        out.insert(out.end(), padded, padded + 8);
-        return 1;
-    }
     if (ext == ".WAV") {
         if (d.size() < 46) {
             ErrorBox(owner, "Entry %s\nError not WAVE or Sound format!", name);
@@ -225,7 +220,11 @@ int WriteLumpToFile(HWND owner, int unused, const char* path, const char* lumpNa
     if (!e)
         return 0;
     std::vector<uint8_t> data, bytes;
-    if (!ReadLumpData(e, data) || !MakeExportBytes(owner, Name8(e->name).c_str(), e, data, newName, *kind, bytes))
+    if (!ReadLumpData(e, data))
+        return 0;
+    if (strcasecmp(kind->argument, ".WAD") == 0)
+        return WriteOneLumpPwad(path, ExportEntryName(e, newName).c_str(), data);
+    if (!MakeExportBytes(owner, Name8(e->name).c_str(), data, *kind, bytes))
         return 0;
     if (append) {
         FILE* f = fopen(path, "ab");
@@ -235,15 +234,7 @@ int WriteLumpToFile(HWND owner, int unused, const char* path, const char* lumpNa
             ErrorBox(owner, "Could not create %s", path);
         return ok;
     }
-    SafeFile out;
-    if (!BeginSafeFile(&out, path))
-        return 0;
-    if (!bytes.empty() && fwrite(bytes.data(), bytes.size(), 1, out.stream) != 1) {
-        ErrorBox(owner, "Could not create %s", path);
-        AbandonSafeFile(&out);
-        return 0;
-    }
-    return CommitSafeFile(&out);
+    return WriteFileSafely(path, bytes);
 }
 
 void SaveLump(HWND owner, const char* lumpName, int32_t entryIndex, const char* extension, char* path, int flags)

@@ -161,7 +161,7 @@ WadEntry* FindEntryInArray(WadEntry* entries, int32_t count, const char* name)
     return nullptr;
 }
 
-int ReadDiskDirectory(FILE* stream, WadHeader* header, std::vector<WadDiskEntry>& entries)
+int ReadDirectoryNames(FILE* stream, WadHeader* header, std::vector<WadDiskEntry>& entries)
 {
     WadDirectory dir;
     ReadWadDirectory(stream, &dir);
@@ -176,14 +176,13 @@ int ReadDiskDirectory(FILE* stream, WadHeader* header, std::vector<WadDiskEntry>
 WadDiskEntry* FindLumpInMainFile(const char* name, int fatal)
 {
     static WadDiskEntry found;
-    WadHeader header;
-    std::vector<WadDiskEntry> entries;
-    if (ReadDiskDirectory(gWadSlots[0].stream, &header, entries)) {
-        for (const WadDiskEntry& e : entries) {
-            if (LumpNamesEqual(e.name, name)) {
-                found = e;
-                return &found;
-            }
+    WadDirectory dir;
+    ReadWadDirectory(gWadSlots[0].stream, &dir);
+    // Its bytes are read: only an entry inside the file is found.
+    for (size_t i = 0; dir.DirectoryInside() && i < dir.entries.size(); i++) {
+        if (LumpNamesEqual(dir.entries[i].name, name) && dir.EntryInside(i)) {
+            found = dir.entries[i];
+            return &found;
         }
     }
     if (fatal)
@@ -203,7 +202,7 @@ WadDiskEntry* FindLumpInPwadFile(const char* path, const char* name, int* status
     std::vector<WadDiskEntry> entries;
     WadDiskEntry* result = nullptr;
     *status = -1;
-    if (ReadDiskDirectory(stream, &header, entries) && memcmp(header.magic, "PWAD", 4) == 0) {
+    if (ReadDirectoryNames(stream, &header, entries) && memcmp(header.magic, "PWAD", 4) == 0) {
         *status = 0;
         for (const WadDiskEntry& e : entries) {
             if (LumpNamesEqual(e.name, name)) {
@@ -222,7 +221,7 @@ int FindLevelInWadFile(FILE* stream, const char* levelName, int32_t index)
 {
     WadHeader header;
     std::vector<WadDiskEntry> entries;
-    if (!ReadDiskDirectory(stream, &header, entries))
+    if (!ReadDirectoryNames(stream, &header, entries))
         return 0;
     int32_t count = (int32_t)entries.size();
     int32_t marker = -1;

@@ -72,16 +72,19 @@ WadEntry* GetLumpAtIndex(WadSlot* slot, const char* name, int32_t index, int fat
 // Forward search of a plain array; null for a null array or count < 1.
 WadEntry* FindEntryInArray(WadEntry* entries, int32_t count, const char* name);
 // Reads the IWAD's own directory from slot 0's file and returns a static
-// record of the first lump of that name (never a PWAD replacement), or null.
+// record of the first lump of that name whose bytes lie inside the file
+// (never a PWAD replacement), or null.
 WadDiskEntry* FindLumpInMainFile(const char* name, int fatal);
 // Opens path "rb" and finds the name in its directory. status: -2 cannot be
 // opened, -1 not a PWAD (or a damaged header), 0 not found, 1 found.
-// Returns a static record or null.
+// Returns a static record or null; the entry is not judged, so it tells
+// only that the name is there.
 WadDiskEntry* FindLumpInPwadFile(const char* path, const char* name, int* status);
 // ReadWadDirectory (core/wadread.h) for callers that look up names only:
 // 1 with the header and the records when the header and the directory lie
-// inside the file (the entries are not judged), else 0 with entries empty.
-int ReadDiskDirectory(FILE* stream, WadHeader* header, std::vector<WadDiskEntry>& entries);
+// inside the file, else 0 with entries empty. The entries are not judged:
+// a reader of their bytes uses WadDirectory and EntryInside instead.
+int ReadDirectoryNames(FILE* stream, WadHeader* header, std::vector<WadDiskEntry>& entries);
 // Reads the directory of an open WAD stream and finds the level (index -1:
 // by name; else the marker at that index). 2 Hexen-format group (BEHAVIOR
 // before the next THINGS or foreign lump), 1 Doom format, 0 not found or

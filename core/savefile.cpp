@@ -30,6 +30,18 @@ mode_t ModeForNewFile(const char* path)
     return 0666 & ~mask;
 }
 
+// The SafeFiles being written, by their temporary file's stream.
+std::vector<std::pair<FILE*, std::string>> gOpenSafeFiles;
+
+void ForgetSafeFile(FILE* stream)
+{
+    for (size_t i = 0; i < gOpenSafeFiles.size(); i++)
+        if (gOpenSafeFiles[i].first == stream) {
+            gOpenSafeFiles.erase(gOpenSafeFiles.begin() + (long)i);
+            return;
+        }
+}
+
 void SyncFolder(const std::string& folder)
 {
     int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY);
@@ -74,11 +86,21 @@ int BeginSafeFile(SafeFile* file, const char* path)
         ErrorBox(CoreMainWindow(), "Could not create %s\n\n%s", path, strerror(errno));
         return 0;
     }
+    gOpenSafeFiles.emplace_back(file->stream, file->path);
     return 1;
+}
+
+const char* SafeFileTarget(FILE* stream)
+{
+    for (const auto& open : gOpenSafeFiles)
+        if (open.first == stream)
+            return open.second.c_str();
+    return nullptr;
 }
 
 void AbandonSafeFile(SafeFile* file)
 {
+    ForgetSafeFile(file->stream);
     if (file->stream)
         fclose(file->stream);
     file->stream = nullptr;
@@ -101,6 +123,7 @@ int CommitSafeFile(SafeFile* file)
 {
     FILE* stream = file->stream;
     file->stream = nullptr;
+    ForgetSafeFile(stream);
     int ok = fflush(stream) == 0 && (gSafeFileBatch || fsync(fileno(stream)) == 0);
     int error = errno;
     ok = (fclose(stream) == 0) && ok;
@@ -161,6 +184,16 @@ int CopyFileSafely(const char* source, const char* target)
         return 0;
     }
     return CommitSafeFile(&out);
+}
+
+int KeepBackupCopy(const char* path)
+{
+    return access(path, F_OK) != 0 || CopyFileSafely(path, ReplaceFileExtension(path, ".BAK").c_str());
+}
+
+int RewriteFileWithBackup(const char* path, const std::vector<uint8_t>& bytes)
+{
+    return KeepBackupCopy(path) && WriteFileSafely(path, bytes);
 }
 
 std::string ReserveFileBeside(const char* path)

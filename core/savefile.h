@@ -25,11 +25,20 @@ extern int gSafeFileBatch;
 int SyncSafeFileBatch(const char* folder);
 // Closes and removes the temporary file; path is untouched.
 void AbandonSafeFile(SafeFile* file);
+// The final path of the SafeFile whose temporary file stream writes, or
+// null: a failed write names the file the user chose, not the temporary.
+const char* SafeFileTarget(FILE* stream);
 // Writes bytes as the whole new content of path through a SafeFile. 1, or
 // 0 after a message (path untouched).
 int WriteFileSafely(const char* path, const std::vector<uint8_t>& bytes);
 // Copies the file at source whole to target through a SafeFile. 1 or 0.
 int CopyFileSafely(const char* source, const char* target);
+// Before a file is replaced: when path exists, its bytes are kept as the
+// ".BAK" beside it (the name's extension replaced). 1, or 0 after a message.
+int KeepBackupCopy(const char* path);
+// Keeps path's ".BAK" (KeepBackupCopy), then writes bytes as its whole new
+// content (WriteFileSafely). 1, or 0 after a message (path untouched).
+int RewriteFileWithBackup(const char* path, const std::vector<uint8_t>& bytes);
 // Creates an empty private file beside path under a hidden unique name
 // (".NAME.XXXXXX.EXT") for another program to write; its path, or "" after
 // a message.

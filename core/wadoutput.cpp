@@ -54,7 +54,7 @@ static void AddLumpEntry(WadOutput* out, const char* name, int32_t size)
 
 int BeginPwadRewrite(WadOutput* out, const char* path, const char* magic, int exists)
 {
-    if (exists && !CopyFileSafely(path, ReplaceFileExtension(path, ".BAK").c_str()))
+    if (exists && !KeepBackupCopy(path))
         return 0;
     if (!BeginWadOutput(out, path, magic))
         return 0;
@@ -129,6 +129,16 @@ int FinishWadOutput(WadOutput* out)
         return 0;
     }
     return CommitSafeFile(&out->file);
+}
+
+int WriteOneLumpPwad(const char* path, const char* name, const std::vector<uint8_t>& bytes)
+{
+    WadOutput out;
+    if (!BeginWadOutput(&out, path, "PWAD"))
+        return 0;
+    out.emptyAtPosition = 1;  // an empty lump's entry still points at 12
+    WriteLumpToOutput(&out, bytes.data(), (int32_t)bytes.size(), name);
+    return FinishWadOutput(&out);
 }
 
 int PwadRewriteRows(HWND owner, const char* path, const std::vector<uint8_t>& old,

@@ -51,6 +51,9 @@ void AddEmptyOutputEntry(WadOutput* out, const char* name);
 // file over its path. 1, or 0 (the path untouched) after a message.
 int FinishWadOutput(WadOutput* out);
 void AbandonWadOutput(WadOutput* out);
+// A new PWAD at path holding the one lump name (its bytes at 12, the
+// directory after them). 1, or 0 after a message (path untouched).
+int WriteOneLumpPwad(const char* path, const char* name, const std::vector<uint8_t>& bytes);
 
 // One lump of a rewritten PWAD: new bytes, or size bytes at oldOffset of
 // the old file's bytes.

@@ -28,10 +28,6 @@
 //   (WAD_DIR_BAD_ENTRY): a caller that refuses such a file refuses it, one
 //   that lists what it can passes over each entry EntryInside refuses and
 //   never reads or allocates for it.
-// - A directory with entries outside the file comes back whole
-//   (WAD_DIR_BAD_ENTRY): a caller that refuses such a file refuses it, one
-//   that lists what it can passes over each entry EntryInside refuses and
-//   never reads or allocates for it.
 #pragma once
 #include <cstdint>
 #include <cstdio>

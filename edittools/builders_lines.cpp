@@ -154,11 +154,6 @@ int MakeDoorFromLineDefs(HWND window, const IndexNode* first)
 
 // --- stairs ------------------------------------------------------------------------
 
-static uint32_t FacingSector(uint32_t side)
-{
-    return side == LINE_SIDE_NONE ? LINE_SIDE_NONE : gLevel.sideDefs[side].sector;
-}
-
 // The side of a piece in place (front or back), made when missing.
 static uint32_t& EnsureSide(uint32_t piece, bool front)
 {
@@ -224,14 +219,14 @@ int MakeStairs(HWND window, IndexNode** selection)
     if (!facing && d1 > d2)
         std::swap(A, B);
     // A missing side counts as no sector.
-    uint32_t sa = FacingSector(gLevel.lineDefs[A].frontSide);
-    uint32_t sb = FacingSector(facing ? gLevel.lineDefs[B].frontSide : gLevel.lineDefs[B].backSide);
-    if (sa != sb || sa == LINE_SIDE_NONE) {
+    int32_t sa = SideSector(gLevel, gLevel.lineDefs[A].frontSide);
+    int32_t sb = SideSector(gLevel, facing ? gLevel.lineDefs[B].frontSide : gLevel.lineDefs[B].backSide);
+    if (sa != sb || sa < 0) {
         std::string line = FormatText("the same sector %d,%d?", (int)sa, (int)sb);
         MessageWindow(window, MSGW_INFO_CENTERED, "Stair error", "The 2 LineDefs do not share", line.c_str(), nullptr);
         return 0;
     }
-    uint32_t S = sa;
+    uint32_t S = (uint32_t)sa;
     std::string heading = FormatText("Stairs in Sector %d", (int)S);
     if (!InputTwoNumbers(window, heading.c_str(), "Number of Steps", "Step Height", 2, 64, &gStairStepCount, -24, 24,
                          &gStairStepHeight))

@@ -475,17 +475,11 @@ static MergeTextures PickMergeTextures(const uint32_t sides[4])
 static bool IsSky(const Sector& s) { return strncmp(s.ceilingFlat, "F_SKY", 5) == 0; }
 
 // The sectors of the merged linedefs' sides before the merge; a missing
-// side matches no sector.
+// side (-1) matches no sector.
 struct MergeSectors {
-    static constexpr uint32_t kNoSector = 0xFFFFFFF0u;
-    uint32_t of[4];
-    bool Holds(int32_t s) const { return s >= 0 && std::find(of, of + 4, (uint32_t)s) != of + 4; }
+    int32_t of[4];
+    bool Holds(int32_t s) const { return s >= 0 && std::find(of, of + 4, s) != of + 4; }
 };
-
-static uint32_t SectorOfSide(uint32_t side)
-{
-    return side == LINE_SIDE_NONE ? MergeSectors::kNoSector : gLevel.sideDefs[side].sector;
-}
 
 // Linedef a takes over b's sides where it lacks one (opposite: b runs the
 // other way); b is left without sides. thirdCase: a had both sides and b
@@ -497,16 +491,17 @@ static void TakeOverSides(LineDef& a, LineDef& b, bool opposite, MergeSectors* b
     if (b.frontSide == LINE_SIDE_NONE)
         b.frontSide = opposite ? a.backSide : a.frontSide;
     uint32_t a1 = a.frontSide, a2 = a.backSide, b1 = b.frontSide, b2 = b.backSide;
-    *before = MergeSectors{{SectorOfSide(a1), SectorOfSide(a2), SectorOfSide(b1), SectorOfSide(b2)}};
+    *before =
+        MergeSectors{{SideSector(gLevel, a1), SideSector(gLevel, a2), SideSector(gLevel, b1), SideSector(gLevel, b2)}};
     bool has1 = a1 != LINE_SIDE_NONE, has2 = a2 != LINE_SIDE_NONE, hasB1 = b1 != LINE_SIDE_NONE,
          hasB2 = b2 != LINE_SIDE_NONE;
     *thirdCase = has1 && has2 && hasB1 && !hasB2;
     if (has1 && has2 && hasB1 && hasB2) {
-        if (opposite && SectorOfSide(a2) == SectorOfSide(b2))
+        if (opposite && SideSector(gLevel, a2) == SideSector(gLevel, b2))
             a.backSide = b1;
         else if (opposite)
             a.frontSide = b2;
-        else if (SectorOfSide(a1) == SectorOfSide(b2) || SectorOfSide(a2) == SectorOfSide(b1))
+        else if (SideSector(gLevel, a1) == SideSector(gLevel, b2) || SideSector(gLevel, a2) == SideSector(gLevel, b1))
             a.frontSide = b1;
         else
             a.backSide = b2;

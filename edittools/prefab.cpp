@@ -18,10 +18,10 @@
 #include "core/fileio.h"
 #include "core/iwad.h"
 #include "core/levelformat.h"
-#include "core/savefile.h"
 #include "core/projectwads.h"
 #include "core/savegate.h"
 #include "core/wadchoosers.h"
+#include "core/wadoutput.h"
 #include "core/wadread.h"
 
 char gPrefabOpenName[260];
@@ -30,7 +30,6 @@ static char sPrefabSaveName[256];
 namespace {
 
 constexpr uint32_t kWadFilter = 1712;
-constexpr int kHexenFormatCode = 4;
 
 void Append(std::vector<uint8_t>& out, const void* bytes, size_t size)
 {
@@ -53,63 +52,43 @@ bool IsPrefabLevelLump(const WadDiskEntry& entry)
 
 }  // namespace
 
-std::vector<uint8_t> BuildPrefabImage(const ObjectSet* set, uint16_t format)
+namespace {
+
+struct PrefabLump {
+    const char* name;
+    std::vector<uint8_t> bytes;
+};
+
+// The prefab's lumps in file order: the PREFAB marker, the set's level
+// lumps and empty node, reject and blockmap lumps (BEHAVIOR too in Hexen
+// format, formats 1 Doom, 2 Hexen).
+std::vector<PrefabLump> PrefabLumps(const ObjectSet* set, uint16_t format)
 {
-    const bool hexen = format == MAP_FORMAT_HEXEN;
-    std::vector<uint8_t> out(12);
-    memcpy(out.data(), "PWAD", 4);
-    PutLe32(&out[4], hexen ? 12 : 11);
-    std::vector<uint8_t> records((size_t)set->thingCount * ThingDiskSize(format));
-    ThingsToDisk(set->things, set->thingCount, format, records.data());
-    uint32_t thingBytes = (uint32_t)records.size();
-    Append(out, records.data(), records.size());
-    records.assign((size_t)set->lineDefCount * LineDefDiskSize(format, 0), 0);
-    LineDefsToDisk(set->lineDefs, set->lineDefCount, format, 0, records.data());
-    uint32_t lineBytes = (uint32_t)records.size();
-    Append(out, records.data(), records.size());
-    uint32_t sideBytes = (uint32_t)set->sideDefCount * 30;
+    std::vector<PrefabLump> lumps = {{"PREFAB", {}},   {"THINGS", {}}, {"LINEDEFS", {}}, {"SIDEDEFS", {}},
+                                     {"VERTEXES", {}}, {"SEGS", {}},   {"SSECTORS", {}}, {"NODES", {}},
+                                     {"SECTORS", {}},  {"REJECT", {}}, {"BLOCKMAP", {}}};
+    if (format == MAP_FORMAT_HEXEN)
+        lumps.push_back({"BEHAVIOR", {}});
+    std::vector<uint8_t>& things = lumps[1].bytes;
+    things.resize((size_t)set->thingCount * ThingDiskSize(format));
+    ThingsToDisk(set->things, set->thingCount, format, things.data());
+    std::vector<uint8_t>& lines = lumps[2].bytes;
+    lines.resize((size_t)set->lineDefCount * LineDefDiskSize(format, 0));
+    LineDefsToDisk(set->lineDefs, set->lineDefCount, format, 0, lines.data());
     if (set->sideDefCount > 0) {
         SideDefDisk* sides = SideDefsToDisk(set->sideDefs, set->sideDefCount);
-        Append(out, sides, sideBytes);
+        Append(lumps[3].bytes, sides, (size_t)set->sideDefCount * 30);
         MemFree(sides);
     }
-    uint32_t vertexBytes = (uint32_t)set->vertexCount * 4;
     for (int32_t i = 0; i < set->vertexCount; i++) {
-        AppendLe16(out, (uint16_t)set->vertexes[i].x);
-        AppendLe16(out, (uint16_t)set->vertexes[i].y);
+        AppendLe16(lumps[4].bytes, (uint16_t)set->vertexes[i].x);
+        AppendLe16(lumps[4].bytes, (uint16_t)set->vertexes[i].y);
     }
-    uint32_t sectorBytes = (uint32_t)set->sectorCount * 26;
-    if (sectorBytes)
-        Append(out, set->sectors, sectorBytes);
-    const struct {
-        const char* name;
-        uint32_t size;
-    } entries[] = {{"PREFAB", 0},
-                   {"THINGS", thingBytes},
-                   {"LINEDEFS", lineBytes},
-                   {"SIDEDEFS", sideBytes},
-                   {"VERTEXES", vertexBytes},
-                   {"SEGS", 0},
-                   {"SSECTORS", 0},
-                   {"NODES", 0},
-                   {"SECTORS", sectorBytes},
-                   {"REJECT", 0},
-                   {"BLOCKMAP", 0},
-                   {"BEHAVIOR", 0}};
-    uint32_t directory = (uint32_t)out.size(), offset = 12;
-    PutLe32(&out[8], directory);
-    for (int i = 0; i < (hexen ? 12 : 11); i++) {
-        uint8_t entry[16] = {};
-        // Offsets run on from 12, so an empty entry names where the next
-        // data starts (SECTORS follows the empty node lumps).
-        PutLe32(entry, offset);
-        PutLe32(entry + 4, entries[i].size);
-        SetLumpNameField((char*)entry + 8, entries[i].name);
-        Append(out, entry, 16);
-        offset += entries[i].size;
-    }
-    return out;
+    Append(lumps[8].bytes, set->sectors, (size_t)set->sectorCount * 26);
+    return lumps;
 }
+
+}  // namespace
 
 int WritePrefabFile(HWND owner, const ObjectSet* set, const char* path)
 {
@@ -125,18 +104,14 @@ int WritePrefabFile(HWND owner, const ObjectSet* set, const char* path)
     int wasBusy = gLevelBusy;
     gLevelBusy = 1;
     WaitForSaveToFinish();
-    std::vector<uint8_t> image =
-        BuildPrefabImage(set, gMapFormat == kHexenFormatCode ? MAP_FORMAT_HEXEN : MAP_FORMAT_DOOM);
-    SafeFile file;
-    int ok = BeginSafeFile(&file, path);
+    WadOutput out;
+    int ok = BeginWadOutput(&out, path, "PWAD");
     if (ok) {
-        if (fwrite(image.data(), 1, image.size(), file.stream) != image.size()) {
-            AbandonSafeFile(&file);
-            ErrorBox(owner, "Could not write %s\n\nThe file was not changed.", path);
-            ok = 0;
-        } else {
-            ok = CommitSafeFile(&file);
-        }
+        // An empty entry names where the next data starts.
+        out.emptyAtPosition = 1;
+        for (const PrefabLump& l : PrefabLumps(set, gMapFormat == GAME_HEXEN ? MAP_FORMAT_HEXEN : MAP_FORMAT_DOOM))
+            WriteLumpToOutput(&out, l.bytes.data(), (int32_t)l.bytes.size(), l.name);
+        ok = FinishWadOutput(&out);
     }
     gLevelBusy = wasBusy;
     return ok;
@@ -255,7 +230,7 @@ int ReadPrefabFile(HWND owner, ObjectSet* set, const char* path)
         ThingsFromDisk(things.data, thingCount, format, thingRecords.data());
     for (Thing& t : thingRecords) {
         // A Doom thing in a Hexen level gets the flags a new Hexen thing has.
-        if (format == MAP_FORMAT_DOOM && gMapFormat == kHexenFormatCode)
+        if (format == MAP_FORMAT_DOOM && gMapFormat == GAME_HEXEN)
             t.flags = 2023;
         AppendThing(set, &t);
     }

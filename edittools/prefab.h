@@ -23,10 +23,8 @@
 #include "core/objects.h"
 #include "platform/window.h"
 
-// The bytes of a prefab PWAD holding the set; format 1 Doom, 2 Hexen.
-std::vector<uint8_t> BuildPrefabImage(const ObjectSet* set, uint16_t format);
-// Writes the set to path whole (temporary file, then rename); 1, or 0
-// after a message (the old file is kept). A set whose vertexes, sidedefs
+// Writes the set to path as a prefab PWAD, whole (temporary file, then
+// rename); 1, or 0 after a message (the old file is kept). A set whose vertexes, sidedefs
 // or sectors do not fit 16-bit numbers is refused.
 int WritePrefabFile(HWND owner, const ObjectSet* set, const char* path);
 // "Prefab PWAD": asks for the file, then WritePrefabFile.

@@ -11,12 +11,12 @@
 #include "common/msgdialog.h"
 #include "common/progress.h"
 #include "platform/lebytes.h"
-#include "core/savefile.h"
 #include "core/lumps.h"
 #include "core/memory.h"
 #include "core/projectwads.h"
 #include "core/wad.h"
 #include "core/wadchoosers.h"
+#include "core/wadoutput.h"
 #include "gfxedit/gfxdoc.h"
 #include "gfxedit/gfxeditor.h"
 #include "gfxedit/gfxsave.h"
@@ -259,28 +259,6 @@ std::vector<uint8_t> BuildImageLumpBytes()
     if (gGfxDoc.imageKind == GFX_DOOM_PICTURE || gGfxDoc.imageKind == GFX_IMGZ)
         return EncodeDoomPicture();
     return gGfxDoc.pixels;
-}
-
-int WriteOneLumpPwad(const char* path, const char* name, const std::vector<uint8_t>& lump)
-{
-    SafeFile file;
-    if (!BeginSafeFile(&file, path))
-        return 0;
-    const int32_t size = (int32_t)lump.size();
-    uint8_t header[12] = {'P', 'W', 'A', 'D', 1, 0, 0, 0};
-    const int32_t dir = 12 + size;
-    std::memcpy(header + 8, &dir, 4);
-    WadDiskEntry entry{12, size, {}};
-    std::memcpy(entry.name, name, std::min<size_t>(8, std::strlen(name)));
-    int ok = std::fwrite(header, 12, 1, file.stream) == 1 &&
-             (size == 0 || std::fwrite(lump.data(), (size_t)size, 1, file.stream) == 1) &&
-             std::fwrite(&entry, sizeof entry, 1, file.stream) == 1;
-    if (!ok) {
-        AbandonSafeFile(&file);
-        ErrorBox(gGfxEditorWindow, "Could not write %s", path);
-        return 0;
-    }
-    return CommitSafeFile(&file);
 }
 
 static void AfterSave(int ok)

@@ -21,8 +21,6 @@ int SaveImageAs(HWND window);
 // The bytes of the open image as its lump: an encoded Doom picture, or the
 // raw pixel rows.
 std::vector<uint8_t> BuildImageLumpBytes();
-// Writes path as a PWAD of the one lump (a temporary file renamed over it).
-int WriteOneLumpPwad(const char* path, const char* name, const std::vector<uint8_t>& lump);
 // 1 for the flat sides 64, 128, ... 2048.
 int IsLegalFlatSize(int32_t n);
 // A Doom picture of empty columns.

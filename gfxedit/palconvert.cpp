@@ -22,6 +22,7 @@
 #include "core/lumps.h"
 #include "core/wad.h"
 #include "core/wadchoosers.h"
+#include "core/wadoutput.h"
 #include "gfxedit/gfxdoc.h"
 #include "gfxedit/gfxeditor.h"
 #include "pictures/colormatch.h"
@@ -48,23 +49,6 @@ bool ReadAt(const char* path, int32_t offset, int32_t size, std::vector<uint8_t>
     const bool ok =
         fseek(f, offset, SEEK_SET) == 0 && (size == 0 || fread(out->data(), 1, out->size(), f) == out->size());
     fclose(f);
-    return ok;
-}
-
-// Writes bytes to a temporary file beside path and renames it over path.
-bool ReplaceFile(HWND owner, const char* path, const std::vector<uint8_t>& bytes)
-{
-    const std::string temp = std::string(path) + ".vtmp";
-    FILE* f = fopen(temp.c_str(), "wb");
-    bool ok = f && (bytes.empty() || fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size());
-    if (f)
-        ok = fclose(f) == 0 && ok;
-    if (ok)
-        ok = rename(temp.c_str(), path) == 0;
-    if (!ok) {
-        unlink(temp.c_str());
-        ErrorBox(owner, "Could not write\n%s", path);
-    }
     return ok;
 }
 
@@ -264,20 +248,6 @@ int ReadConvertedLump(HWND owner, const char* name, int convert)
     return 1;
 }
 
-int WriteOneLumpPwad(HWND owner, const char* path, const char* name, const std::vector<uint8_t>& bytes)
-{
-    std::vector<uint8_t> out(28, 0);
-    memcpy(out.data(), "PWAD", 4);
-    auto put = [&](size_t at, int32_t v) { PutLe32(out.data() + at, (uint32_t)v); };
-    put(4, 1);
-    put(8, 12);
-    put(12, 28);
-    put(16, (int32_t)bytes.size());
-    SetLumpNameField((char*)out.data() + 20, name);
-    out.insert(out.end(), bytes.begin(), bytes.end());
-    return ReplaceFile(owner, path, out) ? 1 : 0;
-}
-
 int SaveConvertedLump(HWND owner, int mode, const char* name, const char* path, int32_t offset, int32_t size)
 {
     if (gConvertedLump.empty() || mode == 0)
@@ -293,7 +263,7 @@ int SaveConvertedLump(HWND owner, int mode, const char* name, const char* path, 
         // The file's open stream reads the new bytes after the rename only
         // when reopened: every PWAD is closed first.
         CloseWads('O', 0, 0);
-        return ReplaceFile(owner, path, file) ? 1 : 0;
+        return RewriteFileWithBackup(path, file);
     }
     static char target[260];
     snprintf(target, sizeof target, "%s.WAD", name);
@@ -305,7 +275,7 @@ int SaveConvertedLump(HWND owner, int mode, const char* name, const char* path, 
     snprintf(lumpName, sizeof lumpName, "%s", name);
     if (!InputText(owner, "Texture Conversion", 8, "Lump Name", lumpName, 1, 1) || !lumpName[0])
         return 0;
-    return WriteOneLumpPwad(owner, target, lumpName, gConvertedLump);
+    return WriteOneLumpPwad(target, lumpName, gConvertedLump);
 }
 
 void FreeConversionBuffers()
@@ -461,8 +431,7 @@ int BackupConversionFiles(HWND owner, const std::vector<std::string>& names)
             ErrorBox(owner, "File was not backed up\n\nConversion not done!");
             return 0;
         }
-        std::vector<uint8_t> bytes;
-        if (!ReadWholeFile(file.c_str(), &bytes) || !ReplaceFile(owner, target, bytes))
+        if (!CopyFileSafely(file.c_str(), target))
             return 0;
         last = target;
     }
@@ -520,7 +489,7 @@ int ConvertAndSaveAll(HWND owner, HWND drawing, const std::vector<std::string>& 
     // The files' open streams would keep the old bytes.
     CloseWads('O', 0, 0);
     for (const FileWork& f : files)
-        if (!ReplaceFile(owner, f.path.c_str(), f.bytes))
+        if (!RewriteFileWithBackup(f.path.c_str(), f.bytes))
             return 0;
     gConvertedLump.clear();
     char count[40];

@@ -48,12 +48,9 @@ int ReadConvertedLump(HWND owner, const char* name, int convert);
 // picture whose table or posts leave the lump (nothing changed then).
 int ConvertLumpBytes(std::vector<uint8_t>& bytes, int32_t kind);
 // Mode 1 writes gConvertedLump over the lump in path at offset (size
-// bytes); mode 2 asks a file and a lump name and writes a one-lump PWAD;
-// mode 0 does nothing. 1 written, else 0.
+// bytes), the old file kept as its ".BAK"; mode 2 asks a file and a lump
+// name and writes a one-lump PWAD; mode 0 does nothing. 1 written, else 0.
 int SaveConvertedLump(HWND owner, int mode, const char* name, const char* path, int32_t offset, int32_t size);
-// Writes bytes as a one-lump PWAD (12-byte header, one directory entry,
-// then the lump at byte 28); 1 or 0 after a message.
-int WriteOneLumpPwad(HWND owner, const char* path, const char* name, const std::vector<uint8_t>& bytes);
 void FreeConversionBuffers();
 
 // --- the conversion panel of the graphics editor ---

@@ -20,7 +20,6 @@
 #include "common/msgdialog.h"
 #include "common/progress.h"
 #include "common/utils_window.h"
-#include "platform/lebytes.h"
 #include "core/coresettings.h"
 #include "core/fileio.h"
 #include "core/savefile.h"
@@ -28,12 +27,14 @@
 #include "core/lumps.h"
 #include "core/wad.h"
 #include "core/wadchoosers.h"
+#include "core/wadoutput.h"
 #include "lumps/convoptions.h"
 #include "lumps/levelpreview.h"
 #include "lumps/lumpexports.h"
 #include "lumps/lumpnames.h"
 #include "lumps/preview.h"
 #include "lumps/soundplay.h"
+#include "lumps/wadbuild.h"
 #include "pictures/lumpkinds.h"
 #include "pictures/picboxes.h"
 #include "pictures/piclumps.h"
@@ -329,36 +330,20 @@ void RunBatch(HWND owner, int button)
 
 // The grouped PWAD of the selection: lumps and levels (the entries of a
 // level's group that its marker's file holds).
-void WriteGroupedPwad(HWND owner)
+void WriteSelectionPwad(HWND owner)
 {
     char path[257] = "";
     if (!SaveFileDialog(owner, "Grouped PWAD", path, 256, 1712, 1, 0) || !path[0])
         return;
     if (IsFileInUse(path, 1, 0) != 0)
         return;
-    SafeFile out;
-    if (!BeginSafeFile(&out, path))
+    WadOutput out;
+    if (!BeginWadOutput(&out, path, "PWAD"))
         return;
     SetCursor(LoadCursor(nullptr, IDC_WAIT));
     int32_t count = (int32_t)gExportSelection.size();
     ShowProgress(owner, FormatText("Saving %d Entries", (int)count).c_str(), PROGRESS_OPEN, count);
-    uint8_t header[12] = {'P', 'W', 'A', 'D', 0, 0, 0, 0, 12, 0, 0, 0};
-    bool ok = fwrite(header, 12, 1, out.stream) == 1;
-    std::vector<WadDiskEntry> dir;
-    int64_t at = 12;
-    auto copy = [&](const WadEntry& e) {
-        FILE* stream = EntryStream(e);
-        if (e.size > 0 && (!stream || !WadSeek(stream, e.offset) || !CopyFileBytes(out.stream, stream, e.size)))
-            return false;
-        WadDiskEntry d{};
-        d.offset = (int32_t)at;
-        d.size = std::max(e.size, 0);
-        memcpy(d.name, e.name, 8);
-        dir.push_back(d);
-        at += d.size;
-        return true;
-    };
-    for (int32_t i = 0; i < count && ok; i++) {
+    for (int32_t i = 0; i < count && !out.failed; i++) {
         if (AskStopExport(owner, StepProgress(owner, i, count)))
             break;
         const LumpListItem& item = gExportSelection[i];
@@ -372,26 +357,15 @@ void WriteGroupedPwad(HWND owner)
         }
         if (format == 0)
             group = 1;
-        for (int32_t k = 0; k < group && ok; k++) {
-            const WadEntry& member = e[k];
-            if (k == 0 || member.ownerSlot == e->ownerSlot)
-                ok = copy(member);
+        for (int32_t k = 0; k < group && !out.failed; k++) {
+            if (k == 0 || e[k].ownerSlot == e->ownerSlot)
+                CopyEntryToOutput(&out, &e[k], Name8(e[k].name).c_str());
         }
     }
-    for (const WadDiskEntry& d : dir)
-        ok = ok && fwrite(&d, sizeof d, 1, out.stream) == 1;
-    PutLe32(header + 4, (int32_t)dir.size());
-    PutLe32(header + 8, (int32_t)at);
-    ok = ok && fseek(out.stream, 0, SEEK_SET) == 0 && fwrite(header, 12, 1, out.stream) == 1;
     StepProgress(owner, 100, 100);
     ShowProgress(owner, "", PROGRESS_CLOSE, 0);
     SetCursor(LoadCursor(nullptr, IDC_ARROW));
-    if (!ok) {
-        ErrorBox(owner, "Could not write %s", path);
-        AbandonSafeFile(&out);
-        return;
-    }
-    CommitSafeFile(&out);
+    FinishWadOutput(&out);
 }
 
 void ExportWad(HWND owner, int32_t current)
@@ -434,7 +408,7 @@ void ExportWad(HWND owner, int32_t current)
                       "To save levels individually", "", "Do them one at a time", "", "Cancel the next prompt to quit",
                       (const char*)nullptr);
     }
-    WriteGroupedPwad(owner);
+    WriteSelectionPwad(owner);
 }
 
 }  // namespace

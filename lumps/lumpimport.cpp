@@ -877,16 +877,15 @@ void ImportWriter::WriteWadLump(const ImportTargetEntry& e, const ImportSourceRo
 void ImportWriter::WritePicture(const ImportTargetEntry& e, const ImportSourceRow& r, const char* name)
 {
     const bool pcx = r.type[0] == 'P';
-    int32_t size = 0;
     int16_t w = 0, h = 0;
-    fflush(out_.file.stream);
     // The file's colours are matched to the game's (the transparent colour
     // becoming the holes), as the picture-file texture tool does: a picture
     // drawn in another palette order keeps its colours.
-    if (ExportDoomDIB(owner_, r.path.c_str(), pcx ? IMAGE_FILE_PCX : IMAGE_FILE_BMP, gImportPictureKind, 1,
-                      out_.file.stream, out_.position, &size, &w, &h) &&
-        size > 0) {
-        AddWritten(name, size);
+    LumpImage lump;
+    if (ConvertPictureFile(owner_, r.path.c_str(), pcx ? IMAGE_FILE_PCX : IMAGE_FILE_BMP, gImportPictureKind, 1, &lump,
+                           &w, &h) &&
+        !lump.empty()) {
+        AddImage(name, lump);
     } else if (m_->replaced.count(e.sourceRow)) {
         KeepReplaced(e.sourceRow);
     } else if (pcx) {
@@ -1112,7 +1111,8 @@ void InsertOtherRows(HWND owner, ImportMerge* m, OpenSource* src, int32_t* posit
 }
 
 // The sources merged into the target's directory in memory. 0 when the
-// user cancels or the merge cannot go on (the log is closed then).
+// user cancels or the merge cannot go on (the log is closed then; the
+// caller puts the target's list back).
 int MergeSources(HWND owner, ImportMerge* m, const char* selectedName, uint32_t selectedRow)
 {
     std::string where;
@@ -1120,11 +1120,9 @@ int MergeSources(HWND owner, ImportMerge* m, const char* selectedName, uint32_t 
         CloseMergeLog();
         return 0;
     }
-    const std::vector<ImportTargetEntry> before = gImportTargetList;
     LoadTargetTextureLumps(owner, m);
     ShowStatusToolText("Import checking duplicates");
     if (!CheckImportDuplicates(owner, m)) {
-        gImportTargetList = before;
         CloseMergeLog();
         return 0;
     }
@@ -1195,6 +1193,9 @@ int SaveImport(HWND owner, const char* selectedName, uint32_t selectedRow)
         return 0;
     }
     ImportMerge m;
+    // A save that stops or fails leaves the target's list as the file has
+    // it, so that the next Save merges the sources afresh.
+    const std::vector<ImportTargetEntry> before = gImportTargetList;
     if (gImportSources.empty()) {
         if (!MessageWindow(owner, MSGW_QUESTION | MSGW_CENTER_LINES, "No Source Files",
                            "There are no Source Files selected", "", "Do you just want to rewrite the current",
@@ -1203,13 +1204,17 @@ int SaveImport(HWND owner, const char* selectedName, uint32_t selectedRow)
         OpenMergeLog(owner);
     } else {
         OpenMergeLog(owner);
-        if (!MergeSources(owner, &m, selectedName, selectedRow))
+        if (!MergeSources(owner, &m, selectedName, selectedRow)) {
+            gImportTargetList = before;
             return 0;
+        }
     }
     ShowStatusToolText("Import writing file");
     int written = WriteImportTarget(owner, &m);
     if (written)
         ReportImportWritten(m);
+    else
+        gImportTargetList = before;
     ShowMergeLog(owner, "Merge/Import Log");
     return written;
 }

@@ -15,6 +15,7 @@
 #include "common/utils_window.h"
 #include "core/fileio.h"
 #include "core/lumps.h"
+#include "core/savefile.h"
 #include "core/wad.h"
 #include "core/wadchoosers.h"
 #include "platform/dialog.h"
@@ -368,14 +369,8 @@ void FillLumpViewBlock(InputDialogParams* block, int32_t index)
 
 int WriteDirectoryListing(HWND owner, const char* path, int mode)
 {
-    std::string temp = std::string(path) + ".tmp";
-    FILE* f = fopen(temp.c_str(), "w");
-    if (!f) {
-        ErrorBox(owner, "Failed to create %s", path);
-        return 0;
-    }
     std::string title = std::string("Directory Listing ") + (mode ? " Pwads" : " All");
-    fprintf(f, "%s\n\n", DateTimeHeader(title).c_str());
+    std::string text = DateTimeHeader(title) + "\n\n";
     int pwadNumber = 0;
     for (int32_t i = 0; i < gMasterDirUsed; i++) {
         const WadEntry& e = gMasterDir->entries[i];
@@ -388,24 +383,18 @@ int WriteDirectoryListing(HWND owner, const char* path, int mode)
         FormatNumberField(NumberFieldCode(',', '4'), &e.size, size, 10);
         std::string name = Name8(e.name);
         if (e.ownerSlot == 0) {
-            fprintf(f, "%4d %-8s %10s %10s\n", (int)i, name.c_str(), offset, size);
+            text += FormatText("%4d %-8s %10s %10s\n", (int)i, name.c_str(), offset, size);
             continue;
         }
         const char* file = gWadSlots[e.ownerSlot].name ? gWadSlots[e.ownerSlot].name : "";
         if (mode == 0)
-            fprintf(f, "%3d%4d %-8s %10s %10s -> %-62.62s\n", (int)i, pwadNumber, name.c_str(), offset, size, file);
+            text +=
+                FormatText("%3d%4d %-8s %10s %10s -> %-62.62s\n", (int)i, pwadNumber, name.c_str(), offset, size, file);
         else
-            fprintf(f, "%4d %-8s %10s %10s -> %-62.62s\n", pwadNumber, name.c_str(), offset, size, file);
+            text += FormatText("%4d %-8s %10s %10s -> %-62.62s\n", pwadNumber, name.c_str(), offset, size, file);
         pwadNumber++;
     }
-    bool ok = fflush(f) == 0 && !ferror(f);
-    ok = fclose(f) == 0 && ok;
-    if (!ok || rename(temp.c_str(), path) != 0) {
-        remove(temp.c_str());
-        ErrorBox(owner, "Failed to create %s", path);
-        return 0;
-    }
-    return 1;
+    return WriteFileSafely(path, std::vector<uint8_t>(text.begin(), text.end()));
 }
 
 void ShowLumpViewer(HWND owner) { DialogBoxParam(GetProgramInstance(), "ViewLump", owner, ViewLumpDlgProc, 0); }

@@ -13,6 +13,7 @@
 #include "common/controlsettings.h"
 #include "common/messages.h"
 #include "common/programdir.h"
+#include "core/savefile.h"
 #include "platform/lebytes.h"
 #include "lumps/pathnames.h"
 #include "platform/process.h"
@@ -357,7 +358,7 @@ const char* ConvertMusToMidi(HWND owner, FILE* stream, int32_t position, int32_t
     int code = ConvertMusScore(mus.data(), mus.size(), gMidiDivision, runningStatusOff, &midi);
     if (code)
         return MusErrorText(code);
-    if (!WriteFileWhole(outputPath, midi.data(), midi.size()))
+    if (!WriteFileSafely(outputPath, midi))
         return MusErrorText(MUS_CANT_WRITE);
     return nullptr;
 }
@@ -377,7 +378,7 @@ const char* ConvertMidiBytesToMus(HWND owner, const std::vector<uint8_t>& midi, 
     std::string input = std::string(folder.data()) + "/" + ChangeExtension(base, ".tmp");
     const char* failure = nullptr;
     std::string produced;
-    if (!WriteFileWhole(input.c_str(), midi.data(), midi.size())) {
+    if (!WriteFileSafely(input.c_str(), midi)) {
         failure = "Can't open for writing";
     } else {
         failure = RunMidi2Mus(owner, input.c_str(), &produced);
@@ -415,7 +416,7 @@ const char* ConvertMidiToMus(HWND owner, FILE* stream, int32_t position, int32_t
             fread(midi.data(), 1, midi.size(), stream) != midi.size())
             return "Can't open for writing";
         failure = ConvertMidiBytesToMus(owner, midi, midiPath, &mus);
-        if (!failure && !WriteFileWhole(wanted.c_str(), mus.data(), mus.size()))
+        if (!failure && !WriteFileSafely(wanted.c_str(), mus))
             failure = "Can't write file";
     } else {
         if (HasExtension(midiPath, ".mus"))

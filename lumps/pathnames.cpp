@@ -35,18 +35,3 @@ int HasExtension(const char* path, const char* ext)
     size_t n = strlen(ext);
     return name.size() > n && strcasecmp(name.c_str() + name.size() - n, ext) == 0;
 }
-
-int WriteFileWhole(const char* path, const void* bytes, size_t size)
-{
-    std::string temp = std::string(path) + ".vosk-new";
-    FILE* f = fopen(temp.c_str(), "wb");
-    if (!f)
-        return 0;
-    bool ok = (size == 0 || fwrite(bytes, 1, size, f) == size);
-    ok = (fclose(f) == 0) && ok;
-    if (!ok || rename(temp.c_str(), path) != 0) {
-        unlink(temp.c_str());
-        return 0;
-    }
-    return 1;
-}

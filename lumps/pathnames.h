@@ -15,6 +15,3 @@ std::string BaseNameOf(const char* path);
 std::string ChangeExtension(const std::string& path, const char* ext);
 // 1 when the file name ends in ext, without regard to case.
 int HasExtension(const char* path, const char* ext);
-// Writes size bytes to a new file beside path and renames it over path;
-// 1, or 0 with nothing of path changed.
-int WriteFileWhole(const char* path, const void* bytes, size_t size);

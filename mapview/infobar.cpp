@@ -217,14 +217,13 @@ static const SideDef* SideOf(const LineDef& line, int side)
     return &gLevel.sideDefs[s];
 }
 
-static const Sector* SectorOfSide(const SideDef* side)
+// The sector on one side of linedef L, or null when that side or its
+// sector is missing.
+static const Sector* LineSector(int32_t L, int side)
 {
-    if (!side || (int64_t)side->sector >= gLevel.sectorCount)
-        return nullptr;
-    return &gLevel.sectors[side->sector];
+    int32_t s = LineSideSector(gLevel, (uint32_t)L, side);
+    return s < 0 ? nullptr : &gLevel.sectors[s];
 }
-
-static int SectorNumberOfSide(const SideDef* side) { return SectorOfSide(side) ? (int)side->sector : -1; }
 
 void LineDefLengthAngle(int32_t L, int32_t* length, double* angle)
 {
@@ -255,8 +254,8 @@ int InfoTextureMissing(int32_t L, int side, int slot)
     const char* name = slot == 0 ? sd->upper : slot == 1 ? sd->middle : sd->lower;
     if (Name8(name) != "-")
         return 0;
-    const Sector* s1 = SectorOfSide(SideOf(line, 1));
-    const Sector* s2 = SectorOfSide(SideOf(line, 2));
+    const Sector* s1 = LineSector(L, 1);
+    const Sector* s2 = LineSector(L, 2);
     if (slot == 1)
         return side == 1 && s1 && !s2;
     if (!s1 || !s2)
@@ -527,12 +526,12 @@ static void PaintSideBox(HDC dc, int32_t L_line, int side, int L, int B)
     }
     SelectMapFont(dc, 3);
     uint32_t sdNumber = side == 1 ? line->frontSide : line->backSide;
-    int secNumber = SectorNumberOfSide(sd);
+    int secNumber = LineSideSector(gLevel, (uint32_t)L_line, side);
     DrawTextLine(dc, S, Y + 18, "sd%d", side);
     DrawTextField(dc, S + 24, Y + 18, 0, 15, "%4d", (int)sdNumber);
     DrawTextLine(dc, S, Y + 34, "sec");
     DrawTextField(dc, S + 24, Y + 34, 0, 15, "%4d", secNumber);
-    if (const Sector* s = SectorOfSide(sd)) {
+    if (const Sector* s = LineSector(L_line, side)) {
         DrawTextField(dc, S + 67, Y + 18, 0, 29, "high%4d (%4d)", s->ceilingHeight - s->floorHeight, s->ceilingHeight);
         DrawTextField(dc, S + 67, Y + 34, 0, 29, "x%-3dy%-3d (%4d)", sd->xOffset, sd->yOffset, s->floorHeight);
     }

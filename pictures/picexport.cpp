@@ -161,30 +161,6 @@ int ConvertPictureBytes(HWND owner, const std::vector<uint8_t>& bytes, int fileK
     return 1;
 }
 
-int ExportDoomDIB(HWND owner, const char* file, int fileKind, int32_t pictureKind, int16_t remap, FILE* wad,
-                  int32_t offset, int32_t* outSize, int16_t* outWidth, int16_t* outHeight)
-{
-    if (outSize)
-        *outSize = 0;
-    if (outWidth)
-        *outWidth = 0;
-    if (outHeight)
-        *outHeight = 0;
-    std::vector<uint8_t> lump;
-    int16_t w = 0, h = 0;
-    if (!ConvertPictureFile(owner, file, fileKind, pictureKind, remap, &lump, &w, &h))
-        return 0;
-    if (WadSeek(wad, offset))
-        WadWrite(wad, lump.data(), (int32_t)lump.size());
-    if (outSize)
-        *outSize = (int32_t)lump.size();
-    if (outWidth)
-        *outWidth = w;
-    if (outHeight)
-        *outHeight = h;
-    return 1;
-}
-
 HBITMAP readgraphicDib(HWND owner, int32_t pictureKind, int16_t magnify, const char* file, int32_t offset, int32_t size)
 {
     FILE* in = std::fopen(file, "rb");

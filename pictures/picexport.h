@@ -9,17 +9,14 @@
 #include "platform/wintypes.h"
 
 // Converts a BMP or PCX file into the bytes of a lump of kind (*lump) and
-// its size; 1, or 0 (the reader told why) with *lump empty.
+// its size; 1, or 0 (the reader told why) with *lump empty. With remap the
+// file's colours become the nearest game colours (through gImportColorMap);
+// without it the file's indexes are taken as they are.
 int ConvertPictureFile(HWND owner, const char* file, int fileKind, int32_t pictureKind, int16_t remap,
                        std::vector<uint8_t>* lump, int16_t* outWidth, int16_t* outHeight);
 // The same from the file's bytes already read.
 int ConvertPictureBytes(HWND owner, const std::vector<uint8_t>& bytes, int fileKind, int32_t pictureKind, int16_t remap,
                         std::vector<uint8_t>* lump, int16_t* outWidth, int16_t* outHeight);
-// Converts a BMP or PCX file into a lump of kind written at offset; 1, or 0.
-// With remap the file's colours become the nearest game colours (through
-// gImportColorMap); without it the file's indexes are taken as they are.
-int ExportDoomDIB(HWND owner, const char* file, int fileKind, int32_t pictureKind, int16_t remap, FILE* wad,
-                  int32_t offset, int32_t* outSize, int16_t* outWidth, int16_t* outHeight);
 // A graphic lump of a file as a new 8-bit DIB section, magnified; null.
 HBITMAP readgraphicDib(HWND owner, int32_t pictureKind, int16_t magnify, const char* file, int32_t offset,
                        int32_t size);

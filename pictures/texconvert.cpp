@@ -9,11 +9,11 @@
 #include <sstream>
 
 #include "core/fileio.h"
-#include "core/savefile.h"
 #include "core/lumps.h"
 #include "core/wadread.h"
 #include "core/wad.h"
 #include "core/wadchoosers.h"
+#include "core/wadoutput.h"
 #include "pictures/browser.h"
 #include "common/dialoghooks.h"
 #include "common/appstate.h"
@@ -144,10 +144,9 @@ int ConvertTexturesByCvt(HWND owner, const char* cvtPath, const char* workPath, 
         ErrorBox(owner, "%s is not a whole WAD file: its directory or a lump lies outside it", workPath);
         return 0;
     }
-    WadHeader header = read.header;
     std::vector<WadDiskEntry> dir = std::move(read.entries);
-    SafeFile out;
-    if (!BeginSafeFile(&out, outputPath)) {
+    WadOutput out;
+    if (!BeginWadOutput(&out, outputPath, std::string(read.header.magic, 4).c_str())) {
         fclose(in);
         ErrorBox(owner, "** Failed to Create File **\n\n%s", outputPath);
         return 0;
@@ -162,11 +161,13 @@ int ConvertTexturesByCvt(HWND owner, const char* cvtPath, const char* workPath, 
     std::vector<WadEntry> entries(dir.size());
     for (size_t i = 0; i < dir.size(); i++)
         std::memcpy(entries[i].name, dir[i].name, 8);
-    int ok = WadWrite(out.stream, &header, 12);
+    // Every entry keeps its place in the directory; an empty one points at
+    // where the next data starts.
+    out.emptyAtPosition = 1;
+    int ok = 1;
     ShowProgress(owner, FormatText("Processing %d Entries", (int)dir.size()).c_str(), PROGRESS_OPEN,
                  (int32_t)dir.size());
-    int32_t at = 12, levels = 0, textures = 0, flats = 0;
-    std::vector<WadDiskEntry> written = dir;
+    int32_t levels = 0, textures = 0, flats = 0;
     int32_t groupEnd = -1;
     std::vector<uint8_t> bytes;
     for (int32_t i = 0; ok && i < (int32_t)dir.size(); i++) {
@@ -200,21 +201,12 @@ int ConvertTexturesByCvt(HWND owner, const char* cvtPath, const char* workPath, 
                         textures += ReplaceWallTextureName(texture, s, list);
                 }
         }
-        ok = ok && (e.size == 0 || WadWrite(out.stream, bytes.data(), e.size));
-        written[(size_t)i].offset = at;
-        at += e.size;
+        ok = ok && WriteLumpToOutput(&out, bytes.data(), e.size, Name8(e.name).c_str());
     }
     ShowProgress(owner, "", PROGRESS_CLOSE, 0);
-    header.dirOffset = at;
-    ok = ok && (written.empty() || WadWrite(out.stream, written.data(), 16 * (int32_t)written.size())) &&
-         WadSeek(out.stream, 0) && WadWrite(out.stream, &header, 12);
     fclose(in);
-    if (!ok) {
-        AbandonSafeFile(&out);
-        CloseErrorLog();
-        return 0;
-    }
-    if (!CommitSafeFile(&out)) {
+    out.failed = out.failed || !ok;  // a failed read keeps the old file too
+    if (!FinishWadOutput(&out)) {
         CloseErrorLog();
         return 0;
     }

@@ -10,7 +10,7 @@
 #include "common/controlproject.h"
 #include "common/messages.h"
 #include "core/fileio.h"
-#include "core/savefile.h"
+#include "core/wadoutput.h"
 #include "core/lumps.h"
 #include "pictures/picexport.h"
 #include "pictures/piclumps.h"
@@ -55,25 +55,8 @@ int ConvertPictureFileToPwad(HWND owner, const char* path, int32_t kind, const c
     struct stat st;
     if (stat(output->c_str(), &st) == 0)
         InfoBox(owner, "Writing over Prior file\n\n%s", output->c_str());
-    SafeFile out;
-    if (!BeginSafeFile(&out, output->c_str()))
-        return 0;
-    WadHeader header{{'P', 'W', 'A', 'D'}, 0, 12};
-    int32_t lumpSize = 0;
+    std::vector<uint8_t> lump;
     int16_t w = 0, h = 0;
-    int ok = WadWrite(out.stream, &header, 12) &&
-             ExportDoomDIB(owner, path, kind == 11 ? 5 : 6, 3, 0, out.stream, 12, &lumpSize, &w, &h);
-    if (ok) {
-        WadDiskEntry entry{12, lumpSize, {}};
-        SetLumpNameField(entry.name, name);
-        header.entryCount = 1;
-        header.dirOffset = 12 + lumpSize;
-        ok = WadSeek(out.stream, 12 + lumpSize) && WadWrite(out.stream, &entry, 16) && WadSeek(out.stream, 0) &&
-             WadWrite(out.stream, &header, 12);
-    }
-    if (!ok) {
-        AbandonSafeFile(&out);
-        return 0;
-    }
-    return CommitSafeFile(&out) ? 1 : 0;
+    return ConvertPictureFile(owner, path, kind == 11 ? 5 : 6, 3, 0, &lump, &w, &h) &&
+           WriteOneLumpPwad(output->c_str(), name, lump);
 }

@@ -36,6 +36,7 @@
 #include "core/objprim.h"
 #include "core/undo.h"
 #include "core/wad.h"
+#include "core/wadread.h"
 #include "mapview/statusbar.h"
 #include "mapview/viewstate.h"
 #include "pictures/texdefs.h"
@@ -511,13 +512,14 @@ struct OutWad {
     }
 };
 
+// The directory of a WAD whose lumps are copied: only a file whose
+// directory and every lump lie inside it gives one. 1 or 0.
 int ReadDirectoryOf(FILE* stream, std::vector<WadEntry>* entries)
 {
-    WadHeader h{};
-    std::vector<WadDiskEntry> disk;
-    if (!ReadDiskDirectory(stream, &h, disk))
+    WadDirectory dir;
+    if (ReadWadDirectory(stream, &dir) != WAD_DIR_OK)
         return 0;
-    for (const WadDiskEntry& d : disk) {
+    for (const WadDiskEntry& d : dir.entries) {
         WadEntry e{};
         e.offset = d.offset;
         e.size = d.size;
@@ -659,6 +661,8 @@ int UpdateWorkWadInPlace(HWND owner, const ObjectSet& level, const std::string& 
         return 0;
     std::vector<WadEntry> e;
     int ok = ReadDirectoryOf(in, &e);
+    if (!ok)
+        ErrorBox(owner, "File %s damaged?\n\nIt is built again.", work.c_str());
     WrittenLevel w;
     MakeWrittenLevel(owner, level, 0, &w);
     int extended = NeedsExtendedFormat(w.set.lineDefCount, w.set.sideDefCount);

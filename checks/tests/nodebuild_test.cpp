@@ -428,6 +428,8 @@ TEST_F(NodeBuild, AFullDiskLosesNothing)
         HeadlessAnswer(c.shown, c.build && c.newEdges == c.oldEdges ? MSGW_BUTTON2 : MSGW_BUTTON1);
         if (c.build && c.newEdges == c.oldEdges)
             HeadlessAnswer("Are you sure", IDYES);
+        else
+            HeadlessAnswer("The level was not saved", IDOK);
         int result = SaveLevelChecked(nullptr, &gLevel, SAVE_LEVEL, nullptr);
         setrlimit(RLIMIT_FSIZE, &savedLimit);
         EXPECT_EQ(result, -1);

@@ -10,6 +10,7 @@
 #include "common/controltexture.h"
 #include "common/controltoolbar.h"
 #include "common/tests/control_fixture.h"
+#include "platform/dialog.h"
 #include "common/appstate.h"
 
 namespace {
@@ -163,4 +164,32 @@ TEST_F(ControlChooseTest, ProjectHelpPanelShowsWhileTheChooserAsks)
     EXPECT_EQ(ChooseProject(nullptr, path), 0);
     EXPECT_EQ(3, shownWhileAsked);
     EXPECT_FALSE(panelShown());
+}
+
+// A project name read from a damaged VOSK.CHK that can name no file
+// (control bytes, a folder that is not there) is not proposed: the chooser
+// opens with no name; a usable one is proposed.
+TEST_F(ControlChooseTest, AJunkProjectNameIsNotProposed)
+{
+    const struct {
+        const char* what;
+        std::string name, proposed;
+    } cases[] = {
+        {"junk bytes", "\x01\x7f\xe9Q\x10\x1b[2J", ""},
+        {"a folder that is not there", dir + "gone/DOOM2.PRJ", ""},
+        {"a usable name", dir + "HERETIC.PRJ", "HERETIC.PRJ"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        snprintf(path, sizeof path, "%s", c.name.c_str());
+        std::string proposed = "?";
+        HeadlessAnswerWith("Game Project", [&](HWND dlg) {
+            char text[260] = "";
+            GetDlgItemText(dlg, 1152, text, sizeof text);
+            proposed = text;
+            HeadlessClickControl(dlg, IDCANCEL);
+        });
+        EXPECT_EQ(ChooseProject(nullptr, path), 0);
+        EXPECT_EQ(proposed, c.proposed);
+    }
 }

@@ -190,6 +190,60 @@ TEST_F(ControlFileTest, UntrustedValuesAreRepairedAndLogged)
     EXPECT_EQ(log.find("colormapNames"), std::string::npos);
 }
 
+// A VOSK.CHK with junk in its places and sizes (one byte of the main
+// window's top set gives a top of 1,644,167,168): every rectangle, place,
+// size and count is checked when the record is read, the repairs logged.
+TEST_F(ControlFileTest, PlacesSizesAndCountsAreCheckedWhenRead)
+{
+    auto put32 = [](std::vector<uint8_t>& b, size_t off, std::initializer_list<int32_t> values) {
+        for (int32_t v : values) {
+            memcpy(&b[off], &v, 4);
+            off += 4;
+        }
+    };
+    std::vector<uint8_t> chk = ImageOf(kChkKind, &gEditorSettings);
+    put32(chk, 2480, {0, 0, 1280, 1024});
+    chk[2487] = 0x62;
+    put32(chk, 2512 + 16, {5000, -3000, 2000000000, 7000});  // tool window 1 off the screen
+    put32(chk, 2512 + 32, {40, 50, 300, 450});               // tool window 2 as it was
+    put32(chk, 2640, {-2000000000, 10, 2000000000, 600});    // a browser wider than any screen
+    put32(chk, 2640 + 16, {300, 400, 200, 500});             // one without width
+    put32(chk, 2592 + 8, {1900000000, 5});                   // EditSector's place
+    put32(chk, 2592 + 16, {100, 200});                       // EditLineDef2's as it was
+    PutU16(chk, 644, (uint16_t)30000);                       // top bar height
+    PutU16(chk, 646, (uint16_t)-7);                          // left bar width
+    PutU16(chk, 356, 60000);                                 // popup entry height
+    PutU16(chk, 476, 0);                                     // smallest conversion width
+    PutU16(chk, 154, 3);                                     // preview lines
+    PutU16(chk, 152, 60000);                                 // extra master entries
+    WriteBytes("VOSK.CHK", chk);
+    ASSERT_EQ(ReadChkFile(nullptr), 1);
+    const EditorSettings& s = gEditorSettings;
+    auto rect = [](const int32_t* r) { return std::vector<int32_t>(r, r + 4); };
+    EXPECT_EQ(rect(s.mainWindowRect), (std::vector<int32_t>{-100, 0, 0, 0}));
+    EXPECT_EQ(rect(s.toolWindowRects[1]), (std::vector<int32_t>{1280 - 1280, 0, 1280, 1024}));
+    EXPECT_EQ(rect(s.toolWindowRects[2]), (std::vector<int32_t>{40, 50, 300, 450}));
+    EXPECT_EQ(rect(s.browserPlaces[0]), (std::vector<int32_t>{0, 10, 1280, 600}));
+    EXPECT_EQ(rect(s.browserPlaces[1]), (std::vector<int32_t>{0, 0, 0, 0}));
+    EXPECT_EQ(s.dialogPlaces[1][0], -100);
+    EXPECT_EQ(s.dialogPlaces[1][1], -1);
+    EXPECT_EQ(s.dialogPlaces[2][0], 100);
+    EXPECT_EQ(s.dialogPlaces[2][1], 200);
+    EXPECT_EQ(s.topToolBarHeight, 1024);
+    EXPECT_EQ(s.leftToolBarWidth, 0);
+    EXPECT_EQ(s.popupEntryHeight, 1024);
+    EXPECT_EQ(s.convertSizes[0], 1);
+    EXPECT_EQ(s.previewLineLimit, 100);
+    EXPECT_EQ(s.additionalLumpEntries, 0);
+    std::string log = ErrorLogText();
+    for (const char* field : {"mainWindowRect[0]", "toolWindowRects[1]", "browserPlaces[0]", "browserPlaces[1]",
+                              "dialogPlaces[1]", "topToolBarHeight", "leftToolBarWidth", "popupEntryHeight",
+                              "convertSizes[0]", "previewLineLimit", "additionalLumpEntries"})
+        EXPECT_NE(log.find(field), std::string::npos) << field << "\n" << log;
+    for (const char* field : {"toolWindowRects[2]", "dialogPlaces[2]"})
+        EXPECT_EQ(log.find(field), std::string::npos) << field << "\n" << log;
+}
+
 TEST_F(ControlFileTest, StoredWindowsPathsAreReadWithSlashes)
 {
     std::vector<uint8_t> tol = ImageOf(kTolKind, &gToolBarFiles[2]);

@@ -1,7 +1,9 @@
 // Checked reads and copies, the WAD name checks and path parts.
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <sys/stat.h>
@@ -9,10 +11,12 @@
 #include <vector>
 
 #include "core/fileio.h"
+#include "core/savefile.h"
 #include "platform/dialog.h"
 #include "platform/headless.h"
 #include "common/controlproject.h"
 #include "common/programdir.h"
+#include "testsupport/filefaults.h"
 #include "testsupport/wadfixture.h"
 
 namespace {
@@ -40,14 +44,53 @@ TEST_F(FileIo, ReadsOfNothingAndPastTheEnd)
     EXPECT_EQ(WadRead(f, buffer, 0), 1);
     EXPECT_EQ(WadRead(f, buffer, 4), 1);
     EXPECT_EQ(memcmp(buffer, "0123", 4), 0);
-    // A short read asks whether to quit; No lets the caller go on.
-    AnswerMessageWindow("I/O error", 2);  // the second button: No
+    // A short read is reported and the caller goes on.
+    AnswerMessageWindow("I/O error", 1);
     EXPECT_EQ(WadRead(f, buffer, 16), 0);
     EXPECT_EQ(WadReadUnchecked(f, buffer, 16), 1);
     EXPECT_EQ(GetStreamSize(f, 1), 10);
     fclose(f);
     EXPECT_EQ(GetFileSizeByName((dir + "ten.bin").c_str()), 10);
     EXPECT_EQ(GetFileSizeByName((dir + "none.bin").c_str()), -1);
+}
+
+// A read past the end, a write on a full disk and a seek that cannot be
+// made each stop with a message naming the file and the system's reason;
+// nothing offers to end the program.
+TEST_F(FileIo, FailuresNameTheFileAndTheReasonAndEndNothing)
+{
+    std::string ten = Write("ten.bin", "0123456789"), target = dir + "out.wad";
+    std::string lines;
+    HeadlessOutcome outcome = HeadlessRun([&] {
+        FILE* f = fopen(ten.c_str(), "rb");
+        char buffer[16];
+        CaptureMessageWindow("I/O error", &lines);
+        EXPECT_EQ(WadRead(f, buffer, 16), 0);
+        EXPECT_NE(lines.find(" read error: 16 bytes"), std::string::npos) << lines;
+        EXPECT_NE(lines.find(ten), std::string::npos) << lines;
+        EXPECT_NE(lines.find("The file ends before these bytes"), std::string::npos) << lines;
+
+        HeadlessAnswer("Seek errorcode=-1 at -4", IDOK);
+        EXPECT_EQ(WadSeek(f, -4), 0);
+        const std::string& box = HeadlessLog().back().text;
+        EXPECT_NE(box.find(ten), std::string::npos) << box;
+        EXPECT_NE(box.find(strerror(EINVAL)), std::string::npos) << box;
+        fclose(f);
+
+        // The file being written is named by the path the user chose, not
+        // by its temporary name.
+        SafeFile out;
+        ASSERT_EQ(BeginSafeFile(&out, target.c_str()), 1);
+        std::vector<char> block(65536, 'x');
+        CaptureMessageWindow("I/O error", &lines);
+        EXPECT_EQ(WithFileSizeLimit(10, [&] { return WadWrite(out.stream, block.data(), (int32_t)block.size()); }), 0);
+        EXPECT_NE(lines.find(target + "\n"), std::string::npos) << lines;
+        EXPECT_NE(lines.find(strerror(EFBIG)), std::string::npos) << lines;
+        AbandonSafeFile(&out);
+    });
+    EXPECT_EQ(outcome.end, HEADLESS_RETURNED);
+    EXPECT_FALSE(std::filesystem::exists(target));
+    EXPECT_EQ(HiddenFilesIn(dir), std::vector<std::string>{});
 }
 
 TEST_F(FileIo, CopyFileBytesInChunks)

@@ -140,6 +140,7 @@ TEST_F(LevelSave, AFailingWriteKeepsTheOldFile)
     for (rlim_t limit : {(rlim_t)0, (rlim_t)11, (rlim_t)40, (rlim_t)200, (rlim_t)before.size() - 20}) {
         SCOPED_TRACE(limit);
         HeadlessAnswer("Could not write", IDOK);
+        HeadlessAnswer("The level was not saved", IDOK);
         rlimit old{};
         getrlimit(RLIMIT_FSIZE, &old);
         rlimit small = old;
@@ -162,6 +163,55 @@ TEST_F(LevelSave, AFailingWriteKeepsTheOldFile)
         EXPECT_EQ(HeadlessUnusedAnswers(), 0);
     }
     signal(SIGXFSZ, SIG_DFL);
+}
+
+// The PWAD changed on disk under the editor (cut short, or a lump's entry
+// moved past its end): the save reads nothing of it; it says the file is
+// damaged and the level was not saved, the file keeps its bytes, no
+// temporary file is left and the level stays as it was.
+TEST_F(LevelSave, ADamagedOrShrunkenPwadIsNeitherReadNorSavedOver)
+{
+    struct Case {
+        const char* what;
+        int groupSave;
+        void (*damage)(std::vector<uint8_t>& file);
+    } cases[] = {
+        {"cut short", 0, [](std::vector<uint8_t>& f) { f.resize(f.size() / 2); }},
+        {"cut short, group save", 1, [](std::vector<uint8_t>& f) { f.resize(f.size() / 2); }},
+        {"the last lump past the end", 1,
+         [](std::vector<uint8_t>& f) {
+             uint32_t count = f[4] | f[5] << 8, directory = f[8] | f[9] << 8 | f[10] << 16;
+             uint8_t* last = &f[directory + 16 * (count - 1)];
+             last[3] = 0x7f;  // its offset grows past the file's end
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ResetSaveTest();
+        gEditorSettings.groupSave = (uint8_t)c.groupSave;
+        std::string pwad = WriteRoomPwad(dir + "ROOM.WAD", {"MAP01", "MAP02"}, true);
+        OpenRoomLevel(pwad, "MAP01");
+        gLevel.things[0].x = 64;
+        gLevel.changes = 1;
+        CopyObjectSet(&kept, &gLevel);
+        std::vector<uint8_t> damaged = ReadFileBytes(pwad);
+        c.damage(damaged);
+        std::ofstream(pwad, std::ios::binary | std::ios::trunc).write((const char*)damaged.data(), damaged.size());
+        HeadlessAnswerFile("Save PWAD name", pwad.c_str());
+        HeadlessAnswer("OVERWRITE", IDYES);
+        HeadlessAnswer("cannot be read whole", IDOK);
+        HeadlessAnswer("The level was not saved", IDOK);
+        HeadlessOutcome outcome =
+            HeadlessRun([&] { EXPECT_EQ(SaveLevelChecked(nullptr, &gLevel, SAVE_LEVEL, nullptr), -1); });
+        EXPECT_EQ(outcome.end, HEADLESS_RETURNED);
+        EXPECT_EQ(HeadlessUnusedAnswers(), 0);
+        EXPECT_EQ(ReadFileBytes(pwad), damaged);
+        EXPECT_EQ(OnlyFilesIn(dir), (std::vector<std::string>{"ROOM.WAD", "room-iwad.wad"}));
+        EXPECT_EQ(gLevel.changes, 1);
+        ExpectSameLevel(kept, gLevel);
+        CloseWads('A', 1, 0);
+        FreeObjectSet(&kept);
+    }
 }
 
 // The editor killed in the middle of writing: the PWAD is the old file.

@@ -5,11 +5,16 @@
 #include <unistd.h>
 
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "core/fileio.h"
+#include "core/savefile.h"
 #include "core/wadoutput.h"
+#include "platform/headless.h"
+#include "platform/msgbox.h"
+#include "testsupport/filefaults.h"
 #include "testsupport/wadfixture.h"
 
 namespace {
@@ -84,5 +89,38 @@ TEST(WadOutput, RewriteKeepsTheOldFileAsBakAndWritesEveryLumpInOrder)
         if (c.exists) {
             EXPECT_EQ(FileBytes(backup), old);
         }
+    }
+}
+
+// The whole-file writers on a full disk (a file-size limit stands for it):
+// each says why, the file keeps its bytes and nothing is left beside it.
+TEST(WadOutput, AFullDiskKeepsTheFileWhole)
+{
+    ResetEditorForTest();
+    const std::string dir = MakeTempDir(), path = dir + "/kept.wad";
+    const std::vector<uint8_t> big(40000, 5);
+    struct Case {
+        const char* what;
+        std::function<int()> write;
+    } cases[] = {
+        {"a one-lump PWAD", [&] { return WriteOneLumpPwad(path.c_str(), "BIG", big); }},
+        {"a file rewritten with its backup", [&] { return RewriteFileWithBackup(path.c_str(), big); }},
+        {"a PWAD rewritten",
+         [&] {
+             std::vector<uint8_t> old = FileBytes(path);
+             std::vector<PwadLump> lumps = {{{'B', 'I', 'G'}, &big, 0, 0}};
+             return RewritePwad(nullptr, path.c_str(), "PWAD", 1, old, lumps);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::vector<uint8_t> before = WadBuilder().Add("OLD", {1, 2, 3}).Image();
+        WadBuilder().Add("OLD", {1, 2, 3}).Write(path);
+        unlink((dir + "/kept.BAK").c_str());
+        HeadlessAnswer("File too large", IDOK);
+        EXPECT_EQ(WithFileSizeLimit(1000, c.write), 0);
+        EXPECT_EQ(HeadlessUnusedAnswers(), 0);
+        EXPECT_EQ(FileBytes(path), before);
+        EXPECT_EQ(HiddenFilesIn(dir), std::vector<std::string>{});
     }
 }

@@ -18,6 +18,7 @@
 #include "core/levelformat.h"
 #include "core/wad.h"
 #include "edittools/prefab.h"
+#include "testsupport/filefaults.h"
 #include "testsupport/levelfixture.h"
 #include "platform/headless.h"
 
@@ -298,7 +299,9 @@ protected:
     {
         gMapFormat = 2;
         FillSmallSet(&set);
-        return BuildPrefabImage(&set, MAP_FORMAT_DOOM);
+        std::string path = Path("good.wad");
+        EXPECT_EQ(WritePrefabFile(nullptr, &set, path.c_str()), 1);
+        return FileBytes(path);
     }
     // Writes bytes, reads them into a set that holds one thing, and says
     // whether the read refused and left the set alone.
@@ -438,6 +441,13 @@ TEST_F(PrefabTest, TooManyVertexesAreRefusedAndAFailedWriteKeepsTheOldFile)
     HeadlessAnswer("Could not create", IDOK);
     EXPECT_EQ(WritePrefabFile(nullptr, &set, Path("none/x.wad").c_str()), 0);
     EXPECT_FALSE(std::filesystem::exists(Path("none")));
+    // A full disk (a file-size limit stands for it): the old file keeps its
+    // bytes and nothing is left beside it.
+    HeadlessAnswer("File too large", IDOK);
+    EXPECT_EQ(WithFileSizeLimit(100, [&] { return WritePrefabFile(nullptr, &set, path.c_str()); }), 0);
+    EXPECT_EQ(HeadlessUnusedAnswers(), 0);
+    EXPECT_EQ(FileBytes(path).size(), 7u);
+    EXPECT_EQ(HiddenFilesIn(Path("")), std::vector<std::string>{});
 }
 
 TEST_F(PrefabTest, ASlotTakenTwiceEmptiesTheOtherAndAnEmptySlotOnlyAssigns)

@@ -2,6 +2,8 @@
 // stairs and doors from drawn linedefs, and undo after the Misc operations.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <cstring>
 
 #include "checks/findings.h"
@@ -450,14 +452,23 @@ TEST_F(SplitMerge, StairRefusalsLeaveTheLevelAlone)
 
 TEST_F(SplitMerge, StairsBetweenLinesWithAMissingSideAreRefused)
 {
-    Sketch k = StairRoom();
-    LoadSketch(k);
-    std::swap(gLevel.lineDefs[1].startVertex, gLevel.lineDefs[1].endVertex);  // B looks away: not facing
-    list = MakeList({1, 0});
-    std::string before = LevelBytes();
-    AnswerWindow("Stair error", true);  // B has no second side: no sector
-    EXPECT_EQ(MakeStairs(nullptr, &list), 0);
-    EXPECT_TRUE(LevelBytes() == before);
+    // B looks away (not facing): its second side is missing; or A's first
+    // side is a number past the sidedefs: either way no sector.
+    const std::function<void()> damages[] = {
+        [] { std::swap(gLevel.lineDefs[1].startVertex, gLevel.lineDefs[1].endVertex); },
+        [] { gLevel.lineDefs[1].frontSide = 0x7fffffff; },
+    };
+    for (const auto& damage : damages) {
+        Sketch k = StairRoom();
+        LoadSketch(k);
+        damage();
+        list = MakeList({1, 0});
+        std::string before = LevelBytes();
+        AnswerWindow("Stair error", true);
+        EXPECT_EQ(MakeStairs(nullptr, &list), 0);
+        EXPECT_TRUE(LevelBytes() == before);
+        FreeIndexList(&list);
+    }
 }
 
 //  +------+------+------+    a corridor, the door drawn as two faces

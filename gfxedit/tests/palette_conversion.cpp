@@ -19,6 +19,7 @@
 #include "pictures/picfiles.h"
 #include "platform/dialog.h"
 #include "platform/headless.h"
+#include "testsupport/filefaults.h"
 #include "testsupport/picturefixture.h"
 #include "testsupport/wadfixture.h"
 
@@ -106,7 +107,8 @@ TEST_F(PaletteConversion, FromReversedColoursEveryPixelTurnsOver)
         ASSERT_TRUE(SameColour(palette, 255 - flat[i], gConvertedLump[i])) << i;
     }
 
-    // Save in place: the PWAD holds the converted flat, the rest unchanged.
+    // Save in place: the PWAD holds the converted flat, the rest unchanged;
+    // the old file stays as the ".BAK".
     const std::vector<uint8_t> old = ReadAll(pwad);
     ASSERT_EQ(SaveConvertedLump(nullptr, 1, "MYFLAT", gConvertLumpFile.c_str(), gConvertLumpOffset, gConvertLumpSize),
               1);
@@ -114,6 +116,7 @@ TEST_F(PaletteConversion, FromReversedColoursEveryPixelTurnsOver)
     ASSERT_EQ(now.size(), old.size());
     EXPECT_EQ(0, memcmp(now.data() + gConvertLumpOffset, gConvertedLump.data(), 4096));
     EXPECT_EQ(0, memcmp(now.data(), old.data(), (size_t)gConvertLumpOffset));
+    EXPECT_EQ(ReadAll(dir + "/ART.BAK"), old);
 
     // Save as: a one-lump PWAD of 4,124 bytes.
     const std::string single = dir + "/FLOOR1.WAD";
@@ -123,8 +126,34 @@ TEST_F(PaletteConversion, FromReversedColoursEveryPixelTurnsOver)
               1);
     const std::vector<uint8_t> one = ReadAll(single);
     ASSERT_EQ(one.size(), 4124u);
-    EXPECT_EQ(0, memcmp(one.data(), "PWAD\x01\0\0\0\x0c\0\0\0\x1c\0\0\0\0\x10\0\0MYFLAT\0\0", 28));
-    EXPECT_EQ(0, memcmp(one.data() + 28, gConvertedLump.data(), 4096));
+    EXPECT_EQ(0, memcmp(one.data(), "PWAD\x01\0\0\0\x0c\x10\0\0", 12));
+    EXPECT_EQ(0, memcmp(one.data() + 12, gConvertedLump.data(), 4096));
+    EXPECT_EQ(0, memcmp(one.data() + 4108, "\x0c\0\0\0\0\x10\0\0MYFLAT\0\0", 16));
+
+    // Both saves on a full disk (a file-size limit stands for it): each says
+    // why, every file keeps its bytes and nothing is left beside them.
+    const std::vector<uint8_t> inPlace = ReadAll(pwad), backup = ReadAll(dir + "/ART.BAK");
+    HeadlessAnswer("File too large", IDOK);
+    EXPECT_EQ(WithFileSizeLimit(1000,
+                                [] {
+                                    return SaveConvertedLump(nullptr, 1, "MYFLAT", gConvertLumpFile.c_str(),
+                                                             gConvertLumpOffset, gConvertLumpSize);
+                                }),
+              0);
+    HeadlessAnswerFile("Graphic WAD", single.c_str());
+    HeadlessAnswerWith("Texture Conversion", [](HWND dlg) { HeadlessClickControl(dlg, IDOK); });
+    HeadlessAnswer("File too large", IDOK);
+    EXPECT_EQ(WithFileSizeLimit(1000,
+                                [] {
+                                    return SaveConvertedLump(nullptr, 2, "MYFLAT", gConvertLumpFile.c_str(),
+                                                             gConvertLumpOffset, gConvertLumpSize);
+                                }),
+              0);
+    EXPECT_EQ(HeadlessUnusedAnswers(), 0);
+    EXPECT_EQ(ReadAll(pwad), inPlace);
+    EXPECT_EQ(ReadAll(dir + "/ART.BAK"), backup);
+    EXPECT_EQ(ReadAll(single), one);
+    EXPECT_EQ(HiddenFilesIn(dir), std::vector<std::string>{});
 }
 
 TEST_F(PaletteConversion, ShortPaletteFilesAndLyingPicturesChangeNothing)
@@ -201,6 +230,7 @@ TEST_F(PaletteConversion, ThePanelPreviewsAndSavesAllWithABackup)
     SendMessage(gGfxEditorWindow, WM_COMMAND, 1037, 0);
     EXPECT_EQ(HeadlessUnusedAnswers(), 0);
     EXPECT_EQ(ReadAll(backup), old);
+    EXPECT_EQ(ReadAll(dir + "/ART.BAK"), old) << "kept as every rewritten PWAD is";
     const std::vector<uint8_t> now = ReadAll(pwad);
     ASSERT_EQ(now.size(), old.size());
     size_t changed = 0;

@@ -12,6 +12,7 @@
 
 #include "core/lumps.h"
 #include "core/wad.h"
+#include "core/wadread.h"
 #include "lumps/lumprename.h"
 #include "platform/headless.h"
 
@@ -21,10 +22,10 @@ namespace {
 std::string WritePwad(const char* game, int first, int count, const std::string& path)
 {
     FILE* in = fopen(game, "rb");
-    WadHeader header;
-    std::vector<WadDiskEntry> entries;
-    if (!in || !ReadDiskDirectory(in, &header, entries) || (int)entries.size() < first + count)
+    WadDirectory read;
+    if (!in || ReadWadDirectory(in, &read) != WAD_DIR_OK || (int)read.entries.size() < first + count)
         return "";
+    const std::vector<WadDiskEntry>& entries = read.entries;
     FILE* out = fopen(path.c_str(), "wb");
     uint8_t zero[12] = {'P', 'W', 'A', 'D'};
     fwrite(zero, 1, 12, out);

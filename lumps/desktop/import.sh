@@ -12,47 +12,12 @@
 PROGRAM=$1
 HERE=$(cd "$(dirname "$0")" && pwd)
 . "$HERE/../../scripts/desktop_lib.sh"
+. "$HERE/import_lib.sh"
 desk_need /usr/bin/python3
 desk_need_game "$PROGRAM"
 desk_begin lumps-import "$2"
 
-/usr/bin/python3 - "$WORK/src.wad" <<'PY' || exit 1
-import struct, sys
-lumps = [(b"AAA", b"\x01" * 10), (b"BBB", b"\x02" * 20)]
-data = b"".join(d for _, d in lumps)
-dir = b""
-offset = 12
-for name, d in lumps:
-    dir += struct.pack("<ii8s", offset, len(d), name)
-    offset += len(d)
-open(sys.argv[1], "wb").write(b"PWAD" + struct.pack("<ii", len(lumps), offset) + data + dir)
-PY
-
-# The lumps of a WAD file as "NAME:size" words.
-lumps()
-{
-    /usr/bin/python3 - "$1" <<'PY'
-import struct, sys
-data = open(sys.argv[1], "rb").read()
-count, offset = struct.unpack("<ii", data[4:12])
-out = []
-for i in range(count):
-    o, s, n = struct.unpack("<ii8s", data[offset + 16 * i: offset + 16 * i + 16])
-    out.append("%s:%d" % (n.rstrip(b"\0").decode(), s))
-print(" ".join(out))
-PY
-}
-
-# A file dialog: the path typed into its name field, OK with the mouse (a
-# key would reach the dialog that opens next).
-choose()
-{
-    win "$1"; chooser=$id
-    xdotool mousemove --window "$chooser" 261 291 click 1
-    key ctrl+a; xdotool type "$2"
-    xdotool mousemove --window "$chooser" 298 355 click 1
-    gone "$1"
-}
+wad "$WORK/src.wad" AAA:10:1 BBB:20:2
 
 desk_first_run "$PROGRAM"
 key F7

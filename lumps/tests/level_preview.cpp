@@ -67,7 +67,7 @@ TEST_F(LevelPreview, EveryFreedoomLevelFromItsFile)
         ASSERT_NE(f, nullptr) << path;
         WadHeader header;
         std::vector<WadDiskEntry> entries;
-        ASSERT_EQ(ReadDiskDirectory(f, &header, entries), 1);
+        ASSERT_EQ(ReadDirectoryNames(f, &header, entries), 1);
         int levels = 0;
         for (int32_t i = 0; i < (int32_t)entries.size(); i++) {
             if (IsLevelLumpName(entries[i].name) != LUMP_LEVEL_MARKER)

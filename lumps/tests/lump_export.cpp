@@ -6,9 +6,11 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <string>
 #include <vector>
@@ -33,6 +35,7 @@
 #include "platform/snapshot.h"
 #include "platform/midi.h"
 #include "platform/window.h"
+#include "testsupport/filefaults.h"
 #include "testsupport/playtest.h"
 #include "testsupport/wadfixture.h"
 
@@ -430,6 +433,36 @@ TEST_F(LumpExportDialog, GroupedPwadOfALevelAndThreeLumps)
     if (played == "missing")
         GTEST_SKIP() << "dsda-doom is not installed";
     EXPECT_EQ(played, "");
+}
+
+// The grouped PWAD on a full disk (a file-size limit stands for it): the
+// write stops naming the file and the reason, the old file keeps its bytes
+// and nothing is left beside it.
+TEST_F(LumpExportDialog, GroupedPwadOnAFullDiskKeepsTheOldFile)
+{
+    std::string pwad = dir + "group.wad";
+    std::ofstream(pwad, std::ios::binary) << "old";
+    std::string lines;
+    HeadlessAnswerWith("Export Lumps", [&](HWND dlg) {
+        ShowOnly(dlg, {1069, 1071});
+        SelectRows(dlg, {"MAP01", "PLAYPAL", "COLORMAP", "ENDOOM"});
+        CaptureMessageWindow("I/O error", &lines);
+        AnswerMessageWindow("Levels and Data", 1);
+        HeadlessAnswerFile("Grouped PWAD", pwad.c_str());
+        HeadlessAnswer("OVERWRITE", IDYES);
+        HeadlessClickControl(dlg, 1025);
+        HeadlessClickControl(dlg, IDCANCEL);
+    });
+    char name[9] = "";
+    WithFileSizeLimit(5000, [&] {
+        ShowLumpExport(nullptr, name, 0);
+        return 0;
+    });
+    EXPECT_EQ(HeadlessUnusedAnswers(), 0);
+    EXPECT_NE(lines.find("/group.wad\n"), std::string::npos) << lines;  // the file chosen, not its temporary
+    EXPECT_NE(lines.find(strerror(EFBIG)), std::string::npos) << lines;
+    EXPECT_EQ(ReadWhole(pwad), std::vector<uint8_t>({'o', 'l', 'd'}));
+    EXPECT_EQ(HiddenFilesIn(dir), std::vector<std::string>{});
 }
 
 // Esc during a grouped PWAD stops it after a confirmation; the file is still

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -36,6 +37,7 @@
 #include "platform/headless.h"
 #include "platform/snapshot.h"
 #include "platform/window.h"
+#include "testsupport/filefaults.h"
 #include "testsupport/doomformat.h"
 #include "testsupport/wadfixture.h"
 
@@ -968,6 +970,40 @@ TEST_F(LumpImport, ExitAsksAboutUnsavedWork)
     EXPECT_EQ(rounds, 1);
     EXPECT_EQ(HeadlessUnusedAnswers(), 0);
     EXPECT_EQ(ReadWhole(target), t.Image()) << "nothing written";
+}
+
+// Merge-Import on a full disk (a file-size limit stands for it): the Save
+// stops with the reason and "left as it was", offers nothing else, leaves
+// the target's bytes and no temporary file; a second Save meets the same,
+// not duplicates of what the first one merged, and once there is room the
+// sources go in once.
+TEST_F(LumpImport, AFullDiskKeepsTheTargetAndTheNextSaveStartsAfresh)
+{
+    const std::string target = WadBuilder().Add("KEEP", Bytes(4, 1)).Write(dir + "t.wad");
+    const std::string source = WadBuilder()
+                                   .Add("L1", Bytes(9000, 1))
+                                   .Add("L2", Bytes(9000, 2))
+                                   .Add("L3", Bytes(9000, 3))
+                                   .Add("L4", Bytes(9000, 4))
+                                   .Write(dir + "s.wad");
+    const std::vector<uint8_t> before = ReadWhole(target);
+    Target(target);
+    ASSERT_EQ(AddImportFile(nullptr, source.c_str()), 1);
+    for (int attempt = 0; attempt < 2; attempt++) {
+        SCOPED_TRACE(attempt);
+        std::string reason;
+        CaptureMessageWindow("I/O error", &reason);
+        HeadlessAnswer("The file is left as it was", IDOK);
+        EXPECT_EQ(WithFileSizeLimit(12000, [&] { return Save(); }), 0);
+        EXPECT_NE(reason.find(strerror(EFBIG)), std::string::npos) << reason;
+        EXPECT_EQ(HeadlessUnusedAnswers(), 0);
+        EXPECT_EQ(ReadWhole(target), before);
+        EXPECT_EQ(HiddenFilesIn(dir), std::vector<std::string>{});
+    }
+    EXPECT_EQ(HeadlessCountLog("message", "Quit"), 0);
+    ASSERT_EQ(Save(), 1);
+    EXPECT_EQ(HeadlessUnusedAnswers(), 0);
+    EXPECT_EQ(NamesOf(ReadLumps(target)), (std::vector<std::string>{"KEEP", "L1", "L2", "L3", "L4"}));
 }
 
 TEST_F(LumpImport, DamagedSourcesAndTargetsGetMessages)

@@ -14,6 +14,7 @@
 #include "platform/headless.h"
 #include "platform/snapshot.h"
 #include "platform/window.h"
+#include "testsupport/filefaults.h"
 #include "testsupport/wadfixture.h"
 
 namespace {
@@ -83,8 +84,16 @@ TEST_F(LumpViewer, ListingFileOfFreedoom2)
     EXPECT_EQ(lines.back(), "3648 F_END    28,485,752          0");
     ASSERT_EQ(WriteDirectoryListing(nullptr, path.c_str(), 1), 1);
     EXPECT_EQ(Lines(path).size(), 2u) << "no IWAD lump in the PWAD listing";
-    HeadlessAnswer("Failed to create", IDOK);
+    // A file that cannot be made, and a full disk (a file-size limit stands
+    // for it): each says why; the old listing keeps its bytes and nothing
+    // is left beside it.
+    HeadlessAnswer("Could not create", IDOK);
     EXPECT_EQ(WriteDirectoryListing(nullptr, "/nonexistent-folder/list.txt", 0), 0);
+    const std::vector<std::string> kept = Lines(path);
+    HeadlessAnswer("File too large", IDOK);
+    EXPECT_EQ(WithFileSizeLimit(1000, [&] { return WriteDirectoryListing(nullptr, path.c_str(), 0); }), 0);
+    EXPECT_EQ(Lines(path), kept);
+    EXPECT_EQ(HiddenFilesIn(path.substr(0, path.rfind('/'))), std::vector<std::string>{});
     EXPECT_EQ(HeadlessUnusedAnswers(), 0);
 }
 

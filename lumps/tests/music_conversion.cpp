@@ -9,6 +9,8 @@
 #include "testsupport/wadfixture.h"
 #include "lumps/musmidi.h"
 #include "lumps/tests/music_fixture.h"
+#include "platform/headless.h"
+#include "platform/msgbox.h"
 
 namespace {
 
@@ -173,6 +175,7 @@ TEST(MusToMidi, FileWrittenWholeOrNotAtAll)
     f = fopen(musPath.c_str(), "rb");
     std::string out = dir + "/song.mid";
     EXPECT_EQ(ConvertMusToMidi(nullptr, f, 0, (int32_t)mus.size(), out.c_str(), 89, 0, 0), nullptr);
+    HeadlessAnswer("Could not create", IDOK);  // the system's reason first
     EXPECT_STREQ(ConvertMusToMidi(nullptr, f, 0, (int32_t)mus.size(), (dir + "/no/such/dir.mid").c_str(), 89, 0, 0),
                  "Can't write file");
     // A damaged score leaves the earlier file as it was.

@@ -370,7 +370,7 @@ TEST_F(WadGrouping, ASourceCutShortAfterLoadingLeavesTheOldOutput)
     std::vector<uint8_t> cut = ReadWhole(second);
     cut.resize(40);
     WriteWhole(second, cut);
-    AnswerMessageWindow("I/O error", 2);  // not "Quit now"
+    AnswerMessageWindow("I/O error", 1);  // the reason, then the copy stops
     EXPECT_EQ(0, WriteGroupedPwad(out.c_str(), 1));
     EXPECT_EQ(Bytes("old group"), ReadWhole(out));
     size_t files = 0;

@@ -16,6 +16,8 @@
 #include <string>
 #include <vector>
 
+#include "core/fileio.h"
+#include "testsupport/filefaults.h"
 #include "testsupport/picturefixture.h"
 #include "pictures/piclumps.h"
 #include "pictures/texconvert.h"
@@ -131,6 +133,18 @@ TEST(TextureConversion, Freedoom2Map01)
         bool changes = before[i].name == "SIDEDEFS" || before[i].name == "SECTORS";
         EXPECT_EQ(before[i].bytes != after[i].bytes, changes) << before[i].name;
     }
+    // A full disk (a file-size limit stands for it): the output keeps its
+    // bytes and nothing is left beside it.
+    std::vector<uint8_t> converted, now;
+    ASSERT_TRUE(ReadWholeFile(output.c_str(), &converted));
+    HeadlessAnswer("File too large", IDOK);
+    EXPECT_EQ(WithFileSizeLimit(
+                  20000, [&] { return ConvertTexturesByCvt(nullptr, cvt.c_str(), work.c_str(), output.c_str(), 0); }),
+              0);
+    ASSERT_TRUE(ReadWholeFile(output.c_str(), &now));
+    EXPECT_EQ(now, converted);
+    EXPECT_EQ(HiddenFilesIn(dir), std::vector<std::string>{});
+    EXPECT_EQ(HeadlessCountLog("message", "File too large"), 1);
     // The output may not be the work file, whatever its spelling.
     std::string other = dir + "./MAP01.WAD";
     HeadlessAnswer("can't be same as input", IDOK);

@@ -19,6 +19,7 @@
 #include "core/iwad.h"
 #include "core/lumps.h"
 #include "core/wad.h"
+#include "testsupport/filefaults.h"
 #include "testsupport/picturefixture.h"
 #include "pictures/piclumps.h"
 #include "pictures/texdefs.h"
@@ -910,6 +911,16 @@ TEST_F(TextureEditor, DamagedPictureFileWritesNoPwad)
     std::string output;
     ASSERT_EQ(ConvertPictureFileToPwad(nullptr, bmp.c_str(), 12, "GOOD", &output), 1);
     EXPECT_EQ(Names(ReadWad(output)), std::vector<std::string>{"GOOD"});
+    // Again on a full disk (a file-size limit stands for it): the file
+    // made first keeps its bytes, nothing is left beside it.
+    const std::vector<uint8_t> made = FileBytes(output);
+    HeadlessAnswer("Writing over Prior file", IDOK);
+    HeadlessAnswer("File too large", IDOK);
+    EXPECT_EQ(
+        WithFileSizeLimit(20, [&] { return ConvertPictureFileToPwad(nullptr, bmp.c_str(), 12, "GOOD", &output); }), 0);
+    EXPECT_EQ(HeadlessUnusedAnswers(), 0);
+    EXPECT_EQ(FileBytes(output), made);
+    EXPECT_EQ(HiddenFilesIn(dir), std::vector<std::string>{});
 }
 
 }  // namespace

@@ -4,7 +4,8 @@
 # after closing has the same size (the status bar on the screen), a window
 # the user moved and sized comes back where he left it, and a place saved
 # taller than the screen (VOSK.CHK written by another start) is fitted into
-# it. 01-first-start .. 04-fitted show each start.
+# it, and a damaged one covers the screen. 01-first-start .. 05-damaged-place
+# show each start.
 #   window_place.sh PROGRAM OUTDIR
 # Exit 77 (skipped) when Xvfb, xdotool, ImageMagick or freedoom is missing.
 PROGRAM=$1
@@ -69,5 +70,24 @@ win "Voskmar 1.0"
 main=$id
 shot 04-fitted
 expect "taller than the screen" "200 0 1200 1000"
+
+# A damaged VOSK.CHK: one byte of the saved top set gives a top of
+# 1,644,167,168 over a bottom on the screen, no place at all: the window
+# covers the screen.
+desk_close || fail "exit code $?"
+python3 - "$WORK/VOSK.CHK" <<'PY'
+import struct, sys
+with open(sys.argv[1], "r+b") as f:
+    f.seek(2480)
+    f.write(struct.pack("<4i", 100, 0, 900, 700))
+    f.seek(2487)
+    f.write(b"\x62")
+PY
+printf '\002\000' | dd of="$WORK/VOSK.CHK" bs=1 seek=12 conv=notrunc 2>/dev/null
+desk_run "$WORK/Voskmar"
+win "Voskmar 1.0"
+main=$id
+shot 05-damaged-place
+expect "a damaged place" "0 0 1600 1000"
 desk_close || fail "exit code $?"
 echo "desktop: the main window keeps its place, passed; screenshots in $OUTDIR"

@@ -23,13 +23,16 @@
 #include "core/iwad.h"
 #include "core/levelreader.h"
 #include "core/lumps.h"
+#include "core/objects.h"
 #include "core/projectwads.h"
 #include "core/wad.h"
 #include "platform/dialog.h"
 #include "platform/headless.h"
 #include "checks/nodebuild.h"
 #include "shell/r3dtest.h"
+#include "testsupport/filefaults.h"
 #include "testsupport/playtest.h"
+#include "testsupport/savefixture.h"
 #include "testsupport/wadfixture.h"
 
 namespace {
@@ -235,6 +238,48 @@ TEST_F(R3DWadTest, NothingMadeIwadLevelAndAMissingEngine)
     AnswerMessageWindow("IWAD level", 1);
     EXPECT_EQ(0, Write3DTestWad(nullptr, &gLevel));
     EXPECT_EQ(0, HeadlessUnusedAnswers());
+}
+
+// The work file damaged between two tests (cut short, or a lump's entry
+// moved past its end): the update in place reads nothing of it, says so and
+// builds the file again whole; nothing is left beside it, the level is as
+// it was and the program goes on.
+TEST_F(R3DWadTest, ADamagedWorkFileIsBuiltAgain)
+{
+    gEditorSettings.r3dGlbspNodes = 0;
+    gEditorSettings.applyMissingTextures = gEditorSettings.checkInvalidTextures = 0;
+    gEditorSettings.removeUnused = gEditorSettings.mergeDuplicateVertices3D = 0;
+    ASSERT_EQ(1, ReadLevel(nullptr, &gLevel, "TEST1", 0));
+    ASSERT_EQ(1, Write3DTestWad(nullptr, &gLevel));
+    ASSERT_EQ(2, Write3DTestWad(nullptr, &gLevel)) << "an unchanged level is updated in place";
+    const std::string work = dir + "~R3Dwork.WAD";
+    ObjectSet kept{};
+    CopyObjectSet(&kept, &gLevel);
+    const std::function<void(std::vector<char>&)> damages[] = {
+        [](std::vector<char>& f) { f.resize(f.size() / 2); },
+        [](std::vector<char>& f) {
+            int32_t directory = 0;
+            memcpy(&directory, f.data() + 8, 4);
+            f[(size_t)directory + 3] = 0x7f;  // the first lump's offset past the end
+        },
+    };
+    for (const auto& damage : damages) {
+        std::ifstream in(work, std::ios::binary);
+        std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        in.close();
+        damage(bytes);
+        std::ofstream(work, std::ios::binary | std::ios::trunc).write(bytes.data(), (std::streamsize)bytes.size());
+        HeadlessAnswer("damaged?", IDOK);
+        int result = -1;
+        HeadlessOutcome outcome = HeadlessRun([&] { result = Write3DTestWad(nullptr, &gLevel); });
+        EXPECT_EQ(HEADLESS_RETURNED, outcome.end);
+        EXPECT_EQ(1, result);
+        EXPECT_EQ(0, HeadlessUnusedAnswers());
+        EXPECT_EQ("", ValidateNodes(work, "MAP01"));
+        EXPECT_EQ(std::vector<std::string>{}, HiddenFilesIn(dir));
+        ExpectSameLevel(kept, gLevel);
+    }
+    FreeObjectSet(&kept);
 }
 
 // "TestR3D": a box or radio writes its field when clicked; "&3D Edit" and
