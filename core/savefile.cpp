@@ -114,9 +114,14 @@ int gSafeFileBatch = 0;
 int SyncSafeFileBatch(const char* folder)
 {
     gSafeFileBatch = 0;
-    sync();
-    SyncFolder(folder);
-    return 1;
+    // The file system of the batch's folder, not every file system of the
+    // machine with every program's unwritten data.
+    int fd = open(folder, O_RDONLY | O_DIRECTORY);
+    if (fd < 0)
+        return 0;
+    const int ok = syncfs(fd) == 0;
+    close(fd);
+    return ok;
 }
 
 int CommitSafeFile(SafeFile* file)

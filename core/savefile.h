@@ -21,7 +21,9 @@ int CommitSafeFile(SafeFile* file);
 // While set, CommitSafeFile renames without syncing each file: a batch of
 // many small files is synced once at its end (SyncSafeFileBatch).
 extern int gSafeFileBatch;
-// Ends a batch: everything written is synced, then the folder. 1 or 0.
+// Ends a batch: the file system holding folder (and so every file the
+// batch wrote there, and the folder) is flushed to the disk. 1, or 0 when
+// that failed.
 int SyncSafeFileBatch(const char* folder);
 // Closes and removes the temporary file; path is untouched.
 void AbandonSafeFile(SafeFile* file);

@@ -5,6 +5,7 @@
 #include <climits>
 #include <cstring>
 #include <strings.h>
+#include <sys/stat.h>
 #include <vector>
 
 #include "core/coresettings.h"
@@ -137,20 +138,31 @@ void ReleaseBackupSlots()
     }
 }
 
-// The same file by spelling or, when both exist, by identity.
-static int SameFileOrName(const char* a, const char* b) { return strcasecmp(a, b) == 0 || SameFile(a, b); }
+// a names the file at b by spelling or, when b exists (bFile, looked up
+// once by the caller), by identity (another spelling, a link or a relative
+// path names it too). A file that does not exist yet is no open file, so a
+// new file costs no look-up of the open ones.
+static int SameOpenFile(const char* a, const char* b, const struct stat* bFile)
+{
+    if (strcasecmp(a, b) == 0)
+        return 1;
+    struct stat sa;
+    return bFile && stat(a, &sa) == 0 && sa.st_dev == bFile->st_dev && sa.st_ino == bFile->st_ino;
+}
 
 int IsFileInUse(char* path, int warn, int clearOnUse)
 {
+    struct stat target;
+    const struct stat* existing = stat(path, &target) == 0 ? &target : nullptr;
     const char* iwad = gProject.mainIwadPath;
-    if (iwad[0] && SameFileOrName(iwad, path)) {
+    if (iwad[0] && SameOpenFile(iwad, path, existing)) {
         if (warn)
             ErrorBox(CoreMainWindow(), "File %hd\n\n%s\n\nis in use by Voskmar\nCan't write over file", (short)0, iwad);
         return -1;
     }
     for (int i = 0; i < WAD_SLOT_LIMIT; i++) {
         WadSlot* s = &gWadSlots[i];
-        if (s->state == SLOT_FREE || !s->name || !SameFileOrName(s->name, path))
+        if (s->state == SLOT_FREE || !s->name || !SameOpenFile(s->name, path, existing))
             continue;
         if (warn)
             ErrorBox(CoreMainWindow(), "File %hd\n\n%s\n\nis in use by Voskmar\nCan't write over file", (short)i,

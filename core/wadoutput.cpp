@@ -176,14 +176,36 @@ int RewritePwad(HWND owner, const char* path, const char* magic, int exists, con
     char progress[40];
     snprintf(progress, sizeof progress, "Copying %d Entries", (int)lumps.size());
     ShowProgress(owner, progress, PROGRESS_OPEN, (int32_t)lumps.size());
+    std::vector<uint8_t> made;
+    struct Late {
+        const std::vector<uint8_t>* data;
+        int32_t position, size;
+    };
+    std::vector<Late> late;
     for (size_t i = 0; i < lumps.size() && !out.failed; ++i) {
         StepProgress(owner, (int32_t)i, (int32_t)lumps.size());
         const PwadLump& l = lumps[i];
-        if (l.data)
+        if (l.make && !l.make(&made))
+            out.failed = 1;
+        else if (l.make)
+            WriteLumpToOutput(&out, made.data(), (int32_t)made.size(), l.name);
+        else if (l.data) {
+            if (l.late)
+                late.push_back({l.data, out.position, (int32_t)l.data->size()});
             WriteLumpToOutput(&out, l.data->data(), (int32_t)l.data->size(), l.name);
-        else
+        } else
             WriteLumpToOutput(&out, old.data() + l.oldOffset, l.size, l.name);
     }
+    for (size_t i = 0; i < late.size() && !out.failed; ++i) {
+        const Late& l = late[i];
+        // Only the bytes may change: the lumps after it are where they are.
+        if ((int32_t)l.data->size() != l.size)
+            ErrorBox(owner, "A lump of %s changed its size while written; the file was not changed", path);
+        out.failed = (int32_t)l.data->size() != l.size || !WadSeek(out.file.stream, l.position) ||
+                     (l.size > 0 && !WadWrite(out.file.stream, l.data->data(), l.size));
+    }
+    if (!late.empty() && !out.failed)
+        out.failed = !WadSeek(out.file.stream, out.position);
     StepProgress(owner, 100, 100);
     return FinishWadOutput(&out);
 }

@@ -55,12 +55,19 @@ void AbandonWadOutput(WadOutput* out);
 // directory after them). 1, or 0 after a message (path untouched).
 int WriteOneLumpPwad(const char* path, const char* name, const std::vector<uint8_t>& bytes);
 
-// One lump of a rewritten PWAD: new bytes, or size bytes at oldOffset of
-// the old file's bytes.
+// One lump of a rewritten PWAD: new bytes, bytes made as it is written, or
+// size bytes at oldOffset of the old file's bytes.
 struct PwadLump {
     char name[8];
     const std::vector<uint8_t>* data;  // the new lump, or null to copy
     int32_t oldOffset, size;
+    // When set, makes the new lump as it is written, into a buffer the
+    // rewrite keeps from lump to lump (so a thousand made lumps are never
+    // all in memory): 1, or 0 to stop the rewrite (path untouched).
+    std::function<int(std::vector<uint8_t>*)> make = nullptr;
+    // data is written again, at its place, once every other lump is: the
+    // makers may change its bytes, not its size.
+    bool late = false;
 };
 // The rows of a rewrite of the PWAD at path, whose bytes are old: each
 // directory entry in order is handed to choose, which may set the row's
@@ -71,6 +78,7 @@ int PwadRewriteRows(HWND owner, const char* path, const std::vector<uint8_t>& ol
                     const std::function<int(PwadLump*)>& choose, std::vector<PwadLump>* rows);
 // Rewrites the PWAD at path (see BeginPwadRewrite) as magic and lumps in
 // order, old holding the existing file's bytes; the progress "Copying %d
-// Entries" steps per lump. 1, or 0 after a message (path untouched).
+// Entries" steps per lump. 1, or 0 after a message, or when a maker
+// stopped it (path untouched).
 int RewritePwad(HWND owner, const char* path, const char* magic, int exists, const std::vector<uint8_t>& old,
                 const std::vector<PwadLump>& lumps);

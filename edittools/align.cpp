@@ -310,16 +310,17 @@ static int AlignChain(HWND window, IndexNode** list, int variant, bool* previews
             return -1;
         }
         int16_t x = 0;
-        bool counts = true;
         if (w.width != 0) {
             if (first)
-                x = (int16_t)o, first = false, counts = false;
+                x = (int16_t)o, first = false;
             else if (w.flags & 0x8000)
                 x = (int16_t)o;
             else
                 x = (int16_t)((w.scaleX * o) / 8);
         }
-        if (x != sd.xOffset && counts)
+        // The first write counts too: an offset changed but not counted
+        // would be left out of the next save.
+        if (x != sd.xOffset)
             BumpChangeCounter(&gLevel.changes);
         sd.xOffset = x;
         prevStart = s, prevEnd = e;

@@ -516,6 +516,10 @@ void ShowCmdHelpList(const char* xrfName)
     if (gCmdHelpListWindow)
         DestroyWindow(gCmdHelpListWindow);
     gCmdHelpListWindow = nullptr;
+    // The list still opens, empty, so that "Edit Help" can write the file.
+    std::string path = ProgramFilePath(xrfName);
+    if (access(path.c_str(), R_OK) != 0)
+        ErrorBox(gMainWindow, "XRF file %s not found\n\nLooked for as %s", xrfName, path.c_str());
     static char name[64];
     snprintf(name, sizeof name, "%s", xrfName);
     gCmdHelpListWindow =

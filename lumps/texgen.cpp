@@ -301,6 +301,30 @@ int AddWorkTextures(HWND owner, TextureWorkLumps* work, const std::vector<NewTex
     return 1;
 }
 
+TexturePlaces FindTexturePlaces(const TextureWorkLumps& work)
+{
+    TexturePlaces places;
+    const LumpImage& t = work.texture1;
+    const int32_t count = t.size() >= 4 ? LeI32(t.data()) : 0;
+    for (int32_t i = 0; i < count && 8 + 4 * (size_t)i <= t.size(); i++) {
+        const int32_t place = LeI32(t.data() + 4 + 4 * (size_t)i);
+        if (place >= 4 && (size_t)place + 16 <= t.size())
+            places.emplace(Key((const char*)t.data() + place), place);
+    }
+    return places;
+}
+
+void SetWorkTextureSize(TextureWorkLumps* work, const TexturePlaces& places, const char* name, int16_t width,
+                        int16_t height)
+{
+    const auto place = places.find(Key(name));
+    if (place == places.end())
+        return;
+    // Both layouts keep the size after the name and a 32-bit word.
+    PutLe16(work->texture1.data() + place->second + 12, (uint16_t)width);
+    PutLe16(work->texture1.data() + place->second + 14, (uint16_t)height);
+}
+
 std::vector<uint8_t> FlatToPatch(const uint8_t* flat, int32_t size, int scale)
 {
     int32_t w = 0, h = 0;
@@ -327,23 +351,21 @@ std::vector<uint8_t> FlatToPatch(const uint8_t* flat, int32_t size, int scale)
     return out;
 }
 
-std::vector<uint8_t> PictureFileToPatch(HWND owner, const char* path, int16_t* width, int16_t* height)
+int PictureFileToPatch(HWND owner, const char* path, std::vector<uint8_t>* patch, int16_t* width, int16_t* height)
 {
     *width = *height = 0;
+    patch->clear();
     // The file is read once: its kind comes from its bytes, which the
     // conversion then takes.
-    std::vector<uint8_t> bytes, out;
+    std::vector<uint8_t> bytes;
     if (!ReadWholeFile(path, &bytes))
-        return {};
+        return 0;
     int32_t kind = 0;
     DetectLumpKindBytes(bytes.data(), (int32_t)bytes.size(), nullptr, &kind, nullptr, nullptr, nullptr);
     const int fileKind = kind == LUMP_KIND_PCX ? IMAGE_FILE_PCX : kind == LUMP_KIND_BMP ? IMAGE_FILE_BMP : 0;
-    if (!fileKind)
-        return {};
     // The file's colours are matched to the game's, as "Import Graphics"
     // does: a picture drawn in another palette order keeps its colours.
-    ConvertPictureBytes(owner, bytes, fileKind, LUMP_KIND_PIC, 1, &out, width, height);
-    return out;
+    return fileKind && ConvertPictureBytes(owner, bytes, fileKind, LUMP_KIND_PIC, 1, patch, width, height);
 }
 
 int WriteTextureTarget(HWND owner, const char* path, int exists, const TextureTargetPlan& plan,
@@ -372,9 +394,10 @@ int WriteTextureTarget(HWND owner, const char* path, int exists, const TextureTa
             const std::string nameText = Name8(e->name);
             const char* name = nameText.c_str();
             const int patch = newPatchOf(name);
-            if (LumpNamesEqual(name, "TEXTURE1"))
+            if (LumpNamesEqual(name, "TEXTURE1")) {
                 e->data = &work.texture1;
-            else if (LumpNamesEqual(name, "TEXTURE2") && work.hasTexture2)
+                e->late = true;
+            } else if (LumpNamesEqual(name, "TEXTURE2") && work.hasTexture2)
                 e->data = &work.texture2;
             else if (LumpNamesEqual(name, "PNAMES"))
                 e->data = &work.pnames;
@@ -383,6 +406,7 @@ int WriteTextureTarget(HWND owner, const char* path, int exists, const TextureTa
                 if (plan.oldPatchRule == OLD_PATCH_DROP || patchPlaced[patch])
                     return 0;
                 e->data = &plan.patches[patch].bytes;
+                e->make = plan.patches[patch].make;
                 patchPlaced[patch] = true;
             }
             return 1;
@@ -401,8 +425,10 @@ int WriteTextureTarget(HWND owner, const char* path, int exists, const TextureTa
         entries.push_back(e);
         inDirectory.insert(Key(e.name));
     };
-    if (!has("TEXTURE1"))
+    if (!has("TEXTURE1")) {
         append("TEXTURE1", &work.texture1);
+        entries.back().late = true;
+    }
     if (work.hasTexture2 && !has("TEXTURE2"))
         append("TEXTURE2", &work.texture2);
     if (!has("PNAMES"))
@@ -433,8 +459,10 @@ int WriteTextureTarget(HWND owner, const char* path, int exists, const TextureTa
         append(foreignNames[i].c_str(), &foreign[i]);
     c.foreign = (int32_t)foreign.size();
     for (size_t i = 0; i < plan.patches.size(); ++i)
-        if (!patchPlaced[i])
+        if (!patchPlaced[i]) {
             append(plan.patches[i].name.c_str(), &plan.patches[i].bytes);
+            entries.back().make = plan.patches[i].make;
+        }
 
     // The old file stays as the ".BAK" beside it before it is replaced.
     if (!RewritePwad(owner, path, magic, exists, old, entries))

@@ -7,15 +7,21 @@
 // - The working copies are lump images exactly as a WAD holds them (the
 //   game-wide layout of gTextureDefSize / gPatchDefSize); the editor's own
 //   texture tables stay as they are until the project is reloaded.
-// - Every new patch is converted before any table changes: a picture or
-//   flat that fails adds no PNAMES entry and no texture, and an old lump of
-//   its name in the target is kept. The failures are named.
-// - The target is built in memory from the old file's bytes, written
-//   beside it under a temporary name and renamed over it when complete;
-//   the old file stays as the ".BAK" beside it.
+// - A picture or flat that fails adds no PNAMES entry and no texture, and
+//   an old lump of its name in the target is kept. The failures are named.
+// - The target is built from the old file's bytes, written beside it
+//   under a temporary name and renamed over it when complete; the old file
+//   stays as the ".BAK" beside it.
+// - Picture files are converted one at a time as their patches are
+//   written, each texture sized then (TEXTURE1 is written again at its
+//   place at the end): a thousand patches are never all in memory. A
+//   picture that fails stops that writing; the file is then written again
+//   without every picture that fails.
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "lumps/texmerge.h"
@@ -79,22 +85,34 @@ struct NewTexture {
 int AddWorkTextures(HWND owner, TextureWorkLumps* work, const std::vector<NewTexture>& textures, int replaceOld,
                     int sort);
 
+// Where each definition of the working TEXTURE1 starts, by name (the
+// first of a name), for sizes set while the target is written.
+typedef std::unordered_map<std::string, int32_t> TexturePlaces;
+TexturePlaces FindTexturePlaces(const TextureWorkLumps& work);
+// Sets the width and height of the TEXTURE1 definition of name (nothing
+// when it has none).
+void SetWorkTextureSize(TextureWorkLumps* work, const TexturePlaces& places, const char* name, int16_t width,
+                        int16_t height);
+
 // --- converting ---
 
 // A 64 x 64 (or larger square) flat as a Doom picture, every pixel
 // doubled when scale is 2 and the flat is 64 wide; the transparent index
 // becomes holes. Empty when the flat cannot be converted.
 std::vector<uint8_t> FlatToPatch(const uint8_t* flat, int32_t size, int scale);
-// A BMP or PCX file as a Doom picture within the size limits, its colours
-// the nearest of the game palette (the transparent colour makes holes);
-// empty (the reader told why) when it cannot be converted.
-std::vector<uint8_t> PictureFileToPatch(HWND owner, const char* path, int16_t* width, int16_t* height);
+// A BMP or PCX file as a Doom picture within the size limits into *patch,
+// its colours the nearest of the game palette (the transparent colour
+// makes holes). 1, or 0 (the reader told why) when it cannot be converted.
+int PictureFileToPatch(HWND owner, const char* path, std::vector<uint8_t>* patch, int16_t* width, int16_t* height);
 
 // --- the target ---
 
 struct NewPatchLump {
     std::string name;
     std::vector<uint8_t> bytes;
+    // When set, the patch is made as the target is written (bytes unused):
+    // see PwadLump.
+    std::function<int(std::vector<uint8_t>*)> make = nullptr;
 };
 
 enum : int {

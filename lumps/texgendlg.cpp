@@ -241,6 +241,12 @@ int AddPictureFile(HWND dlg, const char* path, int ask)
     DetectFileKind(path, &size, extension, &kind);
     if (size < 0)
         return 0;
+    if (kind != LUMP_KIND_PCX && kind != LUMP_KIND_BMP && BmpFileCompression(path) > 0) {
+        MessageWindow(dlg, MSGW_INFO | MSGW_CENTER_LINES, "Not valid graphic",
+                      "This BMP file is compressed (RLE or other)", path, "Only uncompressed BMP files are supported",
+                      "And is ignored", nullptr);
+        return 0;
+    }
     if (kind != LUMP_KIND_PCX && kind != LUMP_KIND_BMP) {
         MessageWindow(dlg, MSGW_INFO | MSGW_CENTER_LINES, "Not valid graphic",
                       "This file is not a recognized BMP or PCX file", path, "And is ignored", nullptr);
@@ -399,6 +405,98 @@ void InitBmpTool(HWND dlg)
 
 }  // namespace
 
+namespace {
+
+enum : int { ROW_UNTRIED = 0, ROW_CONVERTED = 1, ROW_FAILED = -1 };
+
+struct BmpRows {
+    const std::vector<std::string>& paths;
+    const std::vector<std::string>& patches;
+    const std::vector<std::string>& textures;
+    int sort, createTextures;
+    std::vector<int> state;  // of each row: ROW_...
+};
+
+struct BmpWritten {
+    TextureWorkLumps work;
+    TextureTargetCounts counts;
+    int32_t textures = 0, patches = 0;
+};
+
+// The paths of the rows that failed, a line each.
+std::string FailedPaths(const BmpRows& rows)
+{
+    std::string text;
+    for (size_t i = 0; i < rows.state.size(); ++i)
+        if (rows.state[i] == ROW_FAILED)
+            text += "\n" + rows.paths[i];
+    return text;
+}
+
+// Writes the target with every row not known to fail, each picture
+// converted as its patch is written (a thousand patches are never all in
+// memory) and its texture sized then. 1 written; 0 after a message; -1
+// when a picture failed (its row marked, the reader told why): nothing was
+// written.
+int WriteBmpRowsOnce(HWND owner, const TextureWorkLumps& work, BmpRows& rows, const char* target, int exists,
+                     BmpWritten* written)
+{
+    TextureTargetPlan plan;
+    std::vector<NewTexture> newTextures;
+    std::vector<std::string> addNames;
+    for (size_t i = 0; i < rows.state.size(); ++i) {
+        plan.ownNames.push_back(rows.patches[i]);
+        if (rows.state[i] == ROW_FAILED)
+            continue;
+        addNames.push_back(rows.patches[i]);
+        if (rows.createTextures && i < rows.textures.size()) {
+            NewTexture t;  // 64 x 64 until its picture is converted
+            t.name = rows.textures[i];
+            t.patch = rows.patches[i];
+            newTextures.push_back(t);
+        }
+    }
+    if (addNames.empty()) {
+        ErrorBox(owner, "No picture could be converted; nothing was written\n%s", FailedPaths(rows).c_str());
+        return 0;
+    }
+    written->work = work;
+    AddWorkPnames(&written->work, addNames);
+    if (!newTextures.empty())
+        AddWorkTextures(owner, &written->work, newTextures, 1, rows.sort);
+    const TexturePlaces places = FindTexturePlaces(written->work);
+    bool failed = false;
+    for (size_t i = 0; i < rows.state.size(); ++i) {
+        if (rows.state[i] == ROW_FAILED)
+            continue;
+        NewPatchLump patch;
+        patch.name = rows.patches[i];
+        patch.make = [&, i](std::vector<uint8_t>* bytes) {
+            int16_t w = 0, h = 0;
+            if (!PictureFileToPatch(owner, rows.paths[i].c_str(), bytes, &w, &h)) {
+                rows.state[i] = ROW_FAILED;
+                failed = true;
+                return 0;
+            }
+            rows.state[i] = ROW_CONVERTED;
+            if (rows.createTextures && i < rows.textures.size())
+                SetWorkTextureSize(&written->work, places, rows.textures[i].c_str(), w, h);
+            return 1;
+        };
+        plan.patches.push_back(std::move(patch));
+    }
+    plan.work = &written->work;
+    plan.oldPatchRule = OLD_PATCH_REPLACE;
+    if (WriteTextureTargetFile(owner, target, exists, plan, &written->counts)) {
+        written->textures = (int32_t)newTextures.size();
+        written->patches = (int32_t)plan.patches.size();
+        return 1;
+    }
+    return failed ? -1 : 0;
+}
+
+}  // namespace
+
 int WriteBmpTextureRows(HWND owner, TextureWorkLumps& work, const std::vector<std::string>& paths,
                         const std::vector<std::string>& patches, const std::vector<std::string>& textures, int sort,
                         int createTextures, char* target)
@@ -406,55 +504,32 @@ int WriteBmpTextureRows(HWND owner, TextureWorkLumps& work, const std::vector<st
     int exists = ChooseTextureTarget(owner, "Target PWAD to receive TEXTUREx, PNAMES and Graphic Lumps", target);
     if (exists < 0)
         return 0;
-    ShowProgress(owner, "Converting BMPS to Texture Lumps", 1, (int32_t)paths.size());
-    TextureTargetPlan plan;
-    std::vector<NewTexture> newTextures;
-    std::vector<std::string> addNames;
-    std::string failures;
-    int failed = 0;
-    for (size_t i = 0; i < paths.size() && i < patches.size(); ++i) {
-        StepProgress(owner, (int32_t)i, (int32_t)paths.size());
-        plan.ownNames.push_back(patches[i]);
-        int16_t w = 0, h = 0;
-        std::vector<uint8_t> bytes = PictureFileToPatch(owner, paths[i].c_str(), &w, &h);
-        if (bytes.empty()) {
-            failures += "\n" + paths[i];
-            ++failed;
-            continue;
-        }
-        plan.patches.push_back({patches[i], std::move(bytes)});
-        addNames.push_back(patches[i]);
-        if (createTextures && i < textures.size()) {
-            NewTexture t;
-            t.name = textures[i];
-            t.patch = patches[i];
-            t.width = w;
-            t.height = h;
-            newTextures.push_back(t);
+    BmpRows rows{paths, patches, textures, sort, createTextures, {}};
+    rows.state.assign(std::min(paths.size(), patches.size()), ROW_UNTRIED);
+    BmpWritten written;
+    int result;
+    while ((result = WriteBmpRowsOnce(owner, work, rows, target, exists, &written)) < 0) {
+        // The pictures not reached are tried now, so that the file is
+        // written once more at most.
+        std::vector<uint8_t> bytes;
+        for (size_t i = 0; i < rows.state.size(); ++i) {
+            int16_t w = 0, h = 0;
+            if (rows.state[i] == ROW_UNTRIED)
+                rows.state[i] =
+                    PictureFileToPatch(owner, paths[i].c_str(), &bytes, &w, &h) ? ROW_CONVERTED : ROW_FAILED;
         }
     }
-    StepProgress(owner, 100, 100);
-    if (plan.patches.empty()) {
-        ErrorBox(owner, "No picture could be converted; nothing was written\n%s", failures.c_str());
+    if (!result)
         return 0;
-    }
-    TextureWorkLumps next = work;
-    AddWorkPnames(&next, addNames);
-    if (!newTextures.empty())
-        AddWorkTextures(owner, &next, newTextures, 1, sort);
-    plan.work = &next;
-    plan.oldPatchRule = OLD_PATCH_REPLACE;
-    TextureTargetCounts counts;
-    if (!WriteTextureTargetFile(owner, target, exists, plan, &counts))
-        return 0;
-    work = next;
-    std::string text =
-        FormatText("TEXTURE, PNAMES and Graphics Saved Successfully\n\n%d New patches required for "
-                   "textures added to File saved\n%d Duplicate patches replaced\n%d Textures "
-                   "processed\n%d Patches  processed\n\nUse Import/Merge to combine with other PWADs",
-                   (int)counts.foreign, (int)counts.replaced, (int)newTextures.size(), (int)plan.patches.size());
+    work = written.work;
+    std::string text = FormatText("TEXTURE, PNAMES and Graphics Saved Successfully\n\n%d New patches required for "
+                                  "textures added to File saved\n%d Duplicate patches replaced\n%d Textures "
+                                  "processed\n%d Patches  processed\n\nUse Import/Merge to combine with other PWADs",
+                                  (int)written.counts.foreign, (int)written.counts.replaced, (int)written.textures,
+                                  (int)written.patches);
+    const int failed = (int)std::count(rows.state.begin(), rows.state.end(), ROW_FAILED);
     if (failed)
-        text += FormatText("\n\n%d pictures could not be converted and were left out:", failed) + failures;
+        text += FormatText("\n\n%d pictures could not be converted and were left out:", failed) + FailedPaths(rows);
     InfoBox(owner, "%s", text.c_str());
     return 1;
 }

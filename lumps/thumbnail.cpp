@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "common/controldisplay.h"
+#include "common/controlfile.h"
 #include "common/gdidraw.h"
 #include "common/gdires.h"
 #include "platform/lebytes.h"
@@ -201,7 +202,8 @@ const char* ShowWadFileLevelThumbnail(HDC dc, int left, int top, int right, int 
     int16_t back = (int16_t)gDisplayConfig.roleColors[main ? RoleSlot(122) : RoleSlot(126)];
     int16_t line = (int16_t)gDisplayConfig.roleColors[main ? RoleSlot(124) : RoleSlot(128)];
     const char* path = slot.name ? slot.name : "";
-    DrawLevelThumbnail(dc, left, top, right, bottom, &set, path, back, line, fileNameFlag, 0);
+    // The strip under the drawing is narrow: it names the file, not its folder.
+    DrawLevelThumbnail(dc, left, top, right, bottom, &set, path + FileNamePartIndex(path), back, line, fileNameFlag, 0);
     FreeThumbnailLevel(&set);
     CloseWads('O', 0, 0);
     snprintf(result, sizeof result, "%s", path);

@@ -1,6 +1,7 @@
 // toolbars.cpp - the top bar, the user tool bars, their help pop-ups and
 // the docking strips.
 #include "mapview/toolbars.h"
+#include "mapview/objecttip.h"
 
 #include <strings.h>
 
@@ -842,6 +843,9 @@ int PressTopToolButton(int b)
 
 void HoverToolBar(int n, POINT screen)
 {
+    // The pointer left the map: the tip of the object it was over goes.
+    if (gObjectTip)
+        ShowObjectTip((uint32_t)-1, -1);
     if (!ValidBar(n) || gCommandBusy)
         return;
     ToolBarState& s = gToolBarStates[n];

@@ -13,6 +13,7 @@
 #include "common/controlio.h"
 #include "common/controlsettings.h"
 #include "common/controltexture.h"
+#include "common/dialoghooks.h"
 #include "common/gdires.h"
 #include "common/inputdialogs.h"
 #include "mapview/inputpoll.h"
@@ -461,6 +462,17 @@ void AcceptPrefabSpecs(HWND dlg)
     EndDialog(dlg, 1);
 }
 
+// The help pages of the shape dialogs: one for the rooms, doors and stairs,
+// one for the sloped shapes.
+const char kShapeHelp[] = "Object Menu Options Rectangle Stairs Teleports";
+const char kSlopedHelp[] = "Prefab Slopes Tunnels Domes and Pits ";
+
+void ShowShapeHelp(const char* topic)
+{
+    if (gDialogHooks.showHelpTopic)
+        gDialogHooks.showHelpTopic(topic);
+}
+
 intptr_t InputPrefabSpecsDlgProc(HWND dlg, UINT message, WPARAM wParam, LPARAM)
 {
     if (message == WM_INITDIALOG) {
@@ -487,6 +499,8 @@ intptr_t InputPrefabSpecsDlgProc(HWND dlg, UINT message, WPARAM wParam, LPARAM)
         EndDialog(dlg, 0);
     } else if (id == IDOK) {
         AcceptPrefabSpecs(dlg);
+    } else if (id == IDHELP) {
+        ShowShapeHelp(kShapeHelp);
     } else {
         return 0;
     }
@@ -560,6 +574,10 @@ intptr_t InputDoorSpecsDlgProc(HWND dlg, UINT message, WPARAM wParam, LPARAM)
     }
     if (id == IDCANCEL) {
         EndDialog(dlg, 0);
+        return 1;
+    }
+    if (id == IDHELP) {
+        ShowShapeHelp(kShapeHelp);
         return 1;
     }
     if (id != IDOK)
@@ -740,6 +758,8 @@ intptr_t InputStairSpecsDlgProc(HWND dlg, UINT message, WPARAM wParam, LPARAM)
         EndDialog(dlg, 0);
     else if (id == IDOK)
         AcceptStairSpecs(dlg);
+    else if (id == IDHELP)
+        ShowShapeHelp(kShapeHelp);
     else
         return 0;
     return 1;
@@ -909,6 +929,8 @@ intptr_t InputSlopedSpecsDlgProc(HWND dlg, UINT message, WPARAM wParam, LPARAM)
         EndDialog(dlg, 0);
     } else if (id == IDOK) {
         AcceptSlopedSpecs(dlg);
+    } else if (id == IDHELP) {
+        ShowShapeHelp(kSlopedHelp);
     } else {
         return 0;
     }

@@ -583,6 +583,7 @@ void CloseTool()
     if (S.toolWindow && IsWindow(S.toolWindow))
         DestroyWindow(S.toolWindow);
     S.toolWindow = nullptr;
+    S.toolCover = 0;
 }
 
 void FinishBrowse(HWND window)
@@ -939,8 +940,9 @@ void LayoutBrowserGrid(BrowserState* s)
     s->stepX = s->cellWidth + 2;
     s->stepY = s->cellHeight + 18;
     s->columns = s->stepX > 0 ? s->rightLimit / s->stepX : 0;
-    s->rows = s->stepY > 0 ? s->bottomLimit / s->stepY : 0;
-    s->originY = 1;
+    // The rows start below the floating tool bar, which would hide them.
+    s->rows = s->stepY > 0 ? (s->bottomLimit - s->toolCover) / s->stepY : 0;
+    s->originY = 1 + s->toolCover;
     s->originX = (s->rightLimit - s->columns * s->stepX) / 2;
     if (s->originX < 1 && s->columns > 0) {
         s->columns--;
@@ -948,7 +950,7 @@ void LayoutBrowserGrid(BrowserState* s)
     }
     s->pageSize = s->rows * s->columns;
     s->drawX = s->originX;
-    s->drawY = 1;
+    s->drawY = s->originY;
 }
 
 // --- keys ---
@@ -1083,6 +1085,12 @@ void InitBrowsingTool(HWND dlg, HWND browser)
     GetWindowRect(dlg, &t);
     const int w = t.right - t.left, h = t.bottom - t.top;
     MoveWindow(dlg, b.left + ((b.right - b.left) - w) / 2, b.top + 1, w, h, 0);
+    // What it covers of the client area (nothing where the window's
+    // caption is above it); the grid is laid out again below it.
+    POINT clientTop{0, 0};
+    ClientToScreen(browser, &clientTop);
+    S.toolCover = std::max(0, (int)(b.top + 1 + h - clientTop.y));
+    S.lastLayoutStep = -1;
     if (gEditorSettings.browserShowName) {
         SetDlgItemText(dlg, ID_PREFIX, S.nameText);
         CheckDlgButton(dlg, ID_NAME, BST_CHECKED);

@@ -60,6 +60,7 @@ struct BrowserState {
     int32_t sizeStep, lastLayoutStep, maxSizeStep;
     int32_t cellWidth, cellHeight, stepX, stepY, columns, rows, pageSize;
     int32_t originX, originY, rightLimit, bottomLimit, drawX, drawY;
+    int32_t toolCover;  // the client's top rows that the floating tool bar covers
     int32_t frameX, frameY;
     int32_t noStatus, wheelToggle, toolMode, paintEnabled, swallowChar;
     char startName[9];

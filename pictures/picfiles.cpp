@@ -111,6 +111,19 @@ HBITMAP TakeLoaded(HBITMAP bitmap, uint8_t* bits, BITMAPINFO* block, int kind, B
 
 }  // namespace
 
+int BmpFileCompression(const char* path)
+{
+    uint8_t b[34];
+    FILE* f = fopen(path, "rb");
+    if (!f)
+        return -1;
+    bool read = fread(b, 1, sizeof b, f) == sizeof b;
+    fclose(f);
+    if (!read || b[0] != 'B' || b[1] != 'M' || LeU32(b + 14) != 40)
+        return -1;
+    return (int)LeU32(b + 30);
+}
+
 int StringIdErrorBox(int id, const char* detail)
 {
     const char* text = LoadResString((uint32_t)(id >= 4096 && id <= 5012 ? id : 5013));

@@ -35,6 +35,9 @@ extern uint8_t gImportColorMap[256];
 
 enum : int { IMAGE_FILE_PCX = 5, IMAGE_FILE_BMP = 6 };
 
+// The compression a BMP file's header names (0 none, 1 and 2 run-length,
+// others), or -1 when the file is no BMP with the usual 40-byte header.
+int BmpFileCompression(const char* path);
 // The error box of the picture routines' string ids (4096-5013); answers
 // the box's result.
 int StringIdErrorBox(int id, const char* detail);

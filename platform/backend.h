@@ -84,6 +84,9 @@ struct PlatformBackend {
 
     int (*setClipboardText)(const char* text);   // 1 on success
     int (*getClipboardText)(std::string* text);  // 1 when text was there
+    // The first window that another program (StartProgram's number) shows
+    // goes to screen point (x, y), widened by `widen` pixels, once it is up.
+    void (*placeProgramWindow)(long program, int x, int y, int widen);
 
     // A modal dialog (message boxes included) is up and shown: the headless
     // backend answers it from the script here. Null on the desktop.

@@ -1,18 +1,72 @@
-// midi.cpp - MIDI files through FluidSynth.
+// midi.cpp - MIDI files through FluidSynth, loaded when the first song plays.
 #include "platform/midi.h"
 
-#include <fluidsynth.h>
 #include <unistd.h>
 
 #include <cstdio>
 
+#include "platform/dynlib.h"
 #include "platform/headless.h"
 #include "platform/wincore.h"
 #include "platform/window.h"
 
 std::string gMidiSoundFont = "/usr/share/sounds/sf2/FluidR3_GM.sf2";
+std::string gMidiLibrary = "libfluidsynth.so.3";
 
 namespace {
+
+// ---- FluidSynth 2.2 and later (libfluidsynth.so.3): the calls used -------------------------
+struct fluid_settings_t;
+struct fluid_synth_t;
+struct fluid_player_t;
+struct fluid_audio_driver_t;
+typedef void (*fluid_log_function_t)(int level, const char* message, void* data);
+enum { FLUID_OK = 0, FLUID_FAILED = -1 };
+enum { FLUID_PANIC, FLUID_ERR, FLUID_WARN, FLUID_INFO, FLUID_DBG };
+enum { FLUID_PLAYER_READY, FLUID_PLAYER_PLAYING, FLUID_PLAYER_STOPPING, FLUID_PLAYER_DONE };
+
+fluid_log_function_t (*fluid_set_log_function)(int, fluid_log_function_t, void*);
+fluid_settings_t* (*new_fluid_settings)();
+void (*delete_fluid_settings)(fluid_settings_t*);
+int (*fluid_settings_setstr)(fluid_settings_t*, const char*, const char*);
+int (*fluid_settings_setint)(fluid_settings_t*, const char*, int);
+fluid_synth_t* (*new_fluid_synth)(fluid_settings_t*);
+void (*delete_fluid_synth)(fluid_synth_t*);
+int (*fluid_synth_sfload)(fluid_synth_t*, const char*, int);
+fluid_audio_driver_t* (*new_fluid_audio_driver)(fluid_settings_t*, fluid_synth_t*);
+void (*delete_fluid_audio_driver)(fluid_audio_driver_t*);
+fluid_player_t* (*new_fluid_player)(fluid_synth_t*);
+void (*delete_fluid_player)(fluid_player_t*);
+int (*fluid_player_add)(fluid_player_t*, const char*);
+int (*fluid_player_play)(fluid_player_t*);
+int (*fluid_player_stop)(fluid_player_t*);
+int (*fluid_player_get_status)(fluid_player_t*);
+
+SharedLibrary gFluidSynth;
+
+// FluidSynth prints its own complaints; the caller reports in its words.
+void Quiet(int, const char*, void*) { }
+
+bool LoadFluidSynth()
+{
+    const bool wasOpen = gFluidSynth.handle && gFluidSynth.triedName == gMidiLibrary;
+    const LibraryEntry entries[] = {
+        LIBRARY_ENTRY(fluid_set_log_function), LIBRARY_ENTRY(new_fluid_settings),
+        LIBRARY_ENTRY(delete_fluid_settings),  LIBRARY_ENTRY(fluid_settings_setstr),
+        LIBRARY_ENTRY(fluid_settings_setint),  LIBRARY_ENTRY(new_fluid_synth),
+        LIBRARY_ENTRY(delete_fluid_synth),     LIBRARY_ENTRY(fluid_synth_sfload),
+        LIBRARY_ENTRY(new_fluid_audio_driver), LIBRARY_ENTRY(delete_fluid_audio_driver),
+        LIBRARY_ENTRY(new_fluid_player),       LIBRARY_ENTRY(delete_fluid_player),
+        LIBRARY_ENTRY(fluid_player_add),       LIBRARY_ENTRY(fluid_player_play),
+        LIBRARY_ENTRY(fluid_player_stop),      LIBRARY_ENTRY(fluid_player_get_status),
+    };
+    if (!OpenSharedLibrary(&gFluidSynth, gMidiLibrary.c_str(), entries, sizeof entries / sizeof entries[0]))
+        return false;
+    if (!wasOpen)
+        for (int level : {FLUID_PANIC, FLUID_ERR, FLUID_WARN, FLUID_INFO, FLUID_DBG})
+            fluid_set_log_function(level, Quiet, nullptr);
+    return true;
+}
 
 struct Song {
     fluid_settings_t* settings = nullptr;
@@ -72,9 +126,6 @@ bool ReadWhole(const char* path, std::vector<unsigned char>* out)
     return true;
 }
 
-// FluidSynth prints its own complaints; the caller reports in its words.
-void Quiet(int, const char*, void*) { }
-
 }  // namespace
 
 const char* MidiErrorText(int code)
@@ -83,6 +134,7 @@ const char* MidiErrorText(int code)
     case MIDI_ERROR_NO_SOUNDFONT: return "no sound font";
     case MIDI_ERROR_BAD_FILE: return "not a MIDI file the synthesizer reads";
     case MIDI_ERROR_NO_OUTPUT: return "no sound output";
+    case MIDI_ERROR_NO_SYNTHESIZER: return "FluidSynth is not installed";
     default: return "";
     }
 }
@@ -92,6 +144,8 @@ int MidiPlayFile(HWND notify, const char* path)
     MidiStop();
     if (!path || access(gMidiSoundFont.c_str(), R_OK) != 0)
         return MIDI_ERROR_NO_SOUNDFONT;
+    if (!LoadFluidSynth())
+        return MIDI_ERROR_NO_SYNTHESIZER;
     if (HeadlessActive()) {
         std::vector<unsigned char> bytes;
         if (!gHeadlessMidiOutput)
@@ -104,12 +158,6 @@ int MidiPlayFile(HWND notify, const char* path)
         gSong.notify = notify;
         gSong.device = gNextDevice++;
         return 0;
-    }
-    static bool quieted = false;
-    if (!quieted) {
-        for (int level : {FLUID_PANIC, FLUID_ERR, FLUID_WARN, FLUID_INFO, FLUID_DBG})
-            fluid_set_log_function(level, Quiet, nullptr);
-        quieted = true;
     }
     gSong.settings = new_fluid_settings();
     if (!gSong.settings)

@@ -9,6 +9,9 @@
 // - The instruments come from the sound font gMidiSoundFont (Debian's
 //   fluid-soundfont-gm). Without it, or without the synthesizer's output,
 //   the song does not start and the call answers an error code.
+// - The synthesizer's library (gMidiLibrary) is opened when the first song
+//   plays, not at the program's start; without it no song starts
+//   (MIDI_ERROR_NO_SYNTHESIZER), on the headless backend too.
 // - The audio output is opened before the sound font is loaded, so that a
 //   machine without a sound device refuses a song at once instead of after
 //   reading the whole font.
@@ -26,13 +29,16 @@ constexpr UINT MM_MCINOTIFY = 0x3B9;
 constexpr WPARAM MCI_NOTIFY_SUCCESSFUL = 1;
 // Error codes of MidiPlayFile.
 enum : int {
-    MIDI_ERROR_NO_SOUNDFONT = 275,  // the sound font is missing or unreadable
-    MIDI_ERROR_BAD_FILE = 277,      // not a MIDI file the synthesizer reads
-    MIDI_ERROR_NO_OUTPUT = 278,     // no synthesizer or no audio output
+    MIDI_ERROR_NO_SOUNDFONT = 275,    // the sound font is missing or unreadable
+    MIDI_ERROR_BAD_FILE = 277,        // not a MIDI file the synthesizer reads
+    MIDI_ERROR_NO_OUTPUT = 278,       // no synthesizer or no audio output
+    MIDI_ERROR_NO_SYNTHESIZER = 306,  // the synthesizer's library is not installed
 };
 
 // The sound font's path (default: Debian's General MIDI font).
 extern std::string gMidiSoundFont;
+// The synthesizer's library (default: FluidSynth's "libfluidsynth.so.3").
+extern std::string gMidiLibrary;
 
 // What an error code of MidiPlayFile means, in a few words ("no sound
 // output"); "" for another code.

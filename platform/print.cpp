@@ -244,6 +244,7 @@ const char* ServerNote(PrintServerState server)
     switch (server) {
     case PRINT_SERVER_NONE: return "No print server (CUPS) answers: the pages go into a PDF file.";
     case PRINT_SERVER_EMPTY: return "The print server (CUPS) has no printers: the pages go into a PDF file.";
+    case PRINT_SERVER_NO_LIBRARY: return "The CUPS library (libcups2) is not installed: the pages go into a PDF file.";
     default: return "";
     }
 }

@@ -1,13 +1,116 @@
-// printserver.cpp - the CUPS side of printing.
+// printserver.cpp - the CUPS side of printing; libcups is opened when the
+// print dialog first asks the server.
 #include "platform/printserver.h"
 
-#include <cups/cups.h>
+#include <sys/socket.h>
 
 #include <algorithm>
 #include <cctype>
+#include <cstddef>
 #include <ctime>
 
+#include "platform/dynlib.h"
+
+std::string gPrintLibrary = "libcups.so.2";
+
 namespace {
+
+// ---- CUPS 2 (libcups.so.2): the records and calls used ------------------------------------
+struct http_t;
+struct cups_dinfo_t;
+struct ipp_attribute_t;
+struct cups_option_t;
+struct cups_dest_t {
+    char* name;
+    char* instance;
+    int is_default;
+    int num_options;
+    cups_option_t* options;
+};
+struct cups_size_t {
+    char media[128];
+    int width, length;  // hundredths of a millimetre
+    int bottom, left, right, top;
+};
+struct pwg_media_t {
+    const char* pwg;
+    const char* legacy;
+    const char* ppd;
+    int width, length;
+};
+const char* const CUPS_FORMAT_PDF = "application/pdf";
+enum { HTTP_STATUS_CONTINUE = 100 };
+enum { IPP_STATUS_OK = 0, IPP_STATUS_OK_EVENTS_COMPLETE = 7, IPP_STATUS_ERROR_NOT_FOUND = 0x406 };
+
+void (*cupsSetServer)(const char*);
+const char* (*cupsServer)();
+int (*ippPort)();
+int (*cupsEncryption)();
+http_t* (*httpConnect2)(const char*, int, void*, int, int, int, int, int*);
+void (*httpSetTimeout)(http_t*, double, int (*)(http_t*, void*), void*);
+void (*httpClose)(http_t*);
+int (*cupsLastError)();
+const char* (*cupsLastErrorString)();
+int (*cupsGetDests2)(http_t*, cups_dest_t**);
+cups_dest_t* (*cupsGetDest)(const char*, const char*, int, cups_dest_t*);
+int (*cupsCopyDest)(cups_dest_t*, int, cups_dest_t**);
+void (*cupsFreeDests)(int, cups_dest_t*);
+cups_dinfo_t* (*cupsCopyDestInfo)(http_t*, cups_dest_t*);
+void (*cupsFreeDestInfo)(cups_dinfo_t*);
+const char* (*cupsLocalizeDestMedia)(http_t*, cups_dest_t*, cups_dinfo_t*, unsigned, cups_size_t*);
+pwg_media_t* (*pwgMediaForSize)(int, int);
+int (*cupsGetDestMediaCount)(http_t*, cups_dest_t*, cups_dinfo_t*, unsigned);
+int (*cupsGetDestMediaByIndex)(http_t*, cups_dest_t*, cups_dinfo_t*, int, unsigned, cups_size_t*);
+int (*cupsGetDestMediaDefault)(http_t*, cups_dest_t*, cups_dinfo_t*, unsigned, cups_size_t*);
+ipp_attribute_t* (*cupsFindDestDefault)(http_t*, cups_dest_t*, cups_dinfo_t*, const char*);
+const char* (*ippGetString)(ipp_attribute_t*, int, const char**);
+int (*cupsAddOption)(const char*, const char*, int, cups_option_t**);
+void (*cupsFreeOptions)(int, cups_option_t*);
+int (*cupsCreateDestJob)(http_t*, cups_dest_t*, cups_dinfo_t*, int*, const char*, int, cups_option_t*);
+int (*cupsStartDestDocument)(http_t*, cups_dest_t*, cups_dinfo_t*, int, const char*, const char*, int, cups_option_t*,
+                             int);
+int (*cupsWriteRequestData)(http_t*, const char*, size_t);
+int (*cupsFinishDestDocument)(http_t*, cups_dest_t*, cups_dinfo_t*);
+int (*cupsCancelDestJob)(http_t*, cups_dest_t*, int);
+
+SharedLibrary gCups;
+
+int LoadPrintLibrary()
+{
+    const LibraryEntry entries[] = {
+        LIBRARY_ENTRY(cupsSetServer),
+        LIBRARY_ENTRY(cupsServer),
+        LIBRARY_ENTRY(ippPort),
+        LIBRARY_ENTRY(cupsEncryption),
+        LIBRARY_ENTRY(httpConnect2),
+        LIBRARY_ENTRY(httpSetTimeout),
+        LIBRARY_ENTRY(httpClose),
+        LIBRARY_ENTRY(cupsLastError),
+        LIBRARY_ENTRY(cupsLastErrorString),
+        LIBRARY_ENTRY(cupsGetDests2),
+        LIBRARY_ENTRY(cupsGetDest),
+        LIBRARY_ENTRY(cupsCopyDest),
+        LIBRARY_ENTRY(cupsFreeDests),
+        LIBRARY_ENTRY(cupsCopyDestInfo),
+        LIBRARY_ENTRY(cupsFreeDestInfo),
+        LIBRARY_ENTRY(cupsLocalizeDestMedia),
+        LIBRARY_ENTRY(pwgMediaForSize),
+        LIBRARY_ENTRY(cupsGetDestMediaCount),
+        LIBRARY_ENTRY(cupsGetDestMediaByIndex),
+        LIBRARY_ENTRY(cupsGetDestMediaDefault),
+        LIBRARY_ENTRY(cupsFindDestDefault),
+        LIBRARY_ENTRY(ippGetString),
+        LIBRARY_ENTRY(cupsAddOption),
+        LIBRARY_ENTRY(cupsFreeOptions),
+        LIBRARY_ENTRY(cupsCreateDestJob),
+        LIBRARY_ENTRY(cupsStartDestDocument),
+        LIBRARY_ENTRY(cupsWriteRequestData),
+        LIBRARY_ENTRY(cupsFinishDestDocument),
+        LIBRARY_ENTRY(cupsCancelDestJob),
+    };
+    return OpenSharedLibrary(&gCups, gPrintLibrary.c_str(), entries, sizeof entries / sizeof entries[0]);
+}
+
 
 constexpr int kConnectMs = 3000;
 // A server silent this long while an answer is due has stopped answering.
@@ -32,6 +135,8 @@ public:
         : keepWaiting_(keepWaiting)
         , data_(data)
     {
+        if (!LoadPrintLibrary())
+            return;
         // Forget the server looked up before: CUPS_SERVER may have changed.
         cupsSetServer(nullptr);
         http_ = httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1, kConnectMs, nullptr);
@@ -138,6 +243,8 @@ PrintServerState ListPrintDestinations(std::vector<PrintDestination>* list)
 {
     list->clear();
     Server server;
+    if (!gCups.handle)
+        return PRINT_SERVER_NO_LIBRARY;
     http_t* http = server.Expect();
     if (!http)
         return PRINT_SERVER_NONE;
@@ -220,6 +327,10 @@ int SendPdfToPrinter(const char* printer, const char* title, const char* media, 
                      PrintWaitProc keepWaiting, void* data, std::string* error)
 {
     Server server(keepWaiting, data);
+    if (!gCups.handle) {
+        *error = "The printing library CUPS (" + gPrintLibrary + ") is not installed.";
+        return 0;
+    }
     Printer p(server, printer);
     if (!p.dest || !p.info) {
         std::string missing = std::string("The print server has no printer \"") + (printer ? printer : "") + "\".";

@@ -11,6 +11,9 @@
 //   silent counts as none, and the exchange ends there: nothing more is
 //   asked of it. A job's wait also asks the caller (its abort box) ten
 //   times a second whether to go on.
+// - The CUPS library (gPrintLibrary) is opened when the server is first
+//   asked, not at the program's start; without it there are no printers
+//   and the dialog says the library is missing.
 #pragma once
 #include <string>
 #include <vector>
@@ -28,10 +31,14 @@ struct PrintDestination {
 };
 
 enum PrintServerState {
-    PRINT_SERVER_NONE = 0,   // no server answers
-    PRINT_SERVER_EMPTY = 1,  // a server without printers
-    PRINT_SERVER_READY = 2,  // printers to choose from
+    PRINT_SERVER_NONE = 0,        // no server answers
+    PRINT_SERVER_EMPTY = 1,       // a server without printers
+    PRINT_SERVER_READY = 2,       // printers to choose from
+    PRINT_SERVER_NO_LIBRARY = 3,  // the CUPS library is not installed
 };
+
+// The CUPS library (default "libcups.so.2").
+extern std::string gPrintLibrary;
 
 // The printers of the server, in its order.
 PrintServerState ListPrintDestinations(std::vector<PrintDestination>* list);

@@ -1,6 +1,4 @@
 // sound.cpp - WAV reading and PCM playback through ALSA, loaded at run time.
-#include <dlfcn.h>
-
 #include <atomic>
 #include <chrono>
 #include <cstdint>
@@ -12,6 +10,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/dynlib.h"
 #include "platform/headless.h"
 #include "platform/lebytes.h"
 #include "platform/resources.h"
@@ -24,8 +23,7 @@ namespace {
 // Only these calls are used; their signatures are libasound's.
 typedef struct snd_pcm snd_pcm_t;
 struct Alsa {
-    bool tried = false;
-    void* lib = nullptr;
+    SharedLibrary lib;
     int (*open)(snd_pcm_t**, const char*, int, int) = nullptr;
     int (*setParams)(snd_pcm_t*, int, int, unsigned, unsigned, int, unsigned) = nullptr;
     long (*writei)(snd_pcm_t*, const void*, unsigned long) = nullptr;
@@ -42,26 +40,16 @@ const int kAccessInterleaved = 3;  // SND_PCM_ACCESS_RW_INTERLEAVED
 
 bool LoadAlsa()
 {
-    if (gAlsa.tried)
-        return gAlsa.lib != nullptr;
-    gAlsa.tried = true;
-    void* lib = dlopen("libasound.so.2", RTLD_NOW | RTLD_LOCAL);
-    if (!lib)
-        return false;
-    gAlsa.open = reinterpret_cast<decltype(gAlsa.open)>(dlsym(lib, "snd_pcm_open"));
-    gAlsa.setParams = reinterpret_cast<decltype(gAlsa.setParams)>(dlsym(lib, "snd_pcm_set_params"));
-    gAlsa.writei = reinterpret_cast<decltype(gAlsa.writei)>(dlsym(lib, "snd_pcm_writei"));
-    gAlsa.recover = reinterpret_cast<decltype(gAlsa.recover)>(dlsym(lib, "snd_pcm_recover"));
-    gAlsa.drain = reinterpret_cast<decltype(gAlsa.drain)>(dlsym(lib, "snd_pcm_drain"));
-    gAlsa.drop = reinterpret_cast<decltype(gAlsa.drop)>(dlsym(lib, "snd_pcm_drop"));
-    gAlsa.close = reinterpret_cast<decltype(gAlsa.close)>(dlsym(lib, "snd_pcm_close"));
-    if (!gAlsa.open || !gAlsa.setParams || !gAlsa.writei || !gAlsa.recover || !gAlsa.drain || !gAlsa.drop ||
-        !gAlsa.close) {
-        dlclose(lib);
-        return false;
-    }
-    gAlsa.lib = lib;
-    return true;
+    const LibraryEntry entries[] = {
+        {"snd_pcm_open", reinterpret_cast<void**>(&gAlsa.open)},
+        {"snd_pcm_set_params", reinterpret_cast<void**>(&gAlsa.setParams)},
+        {"snd_pcm_writei", reinterpret_cast<void**>(&gAlsa.writei)},
+        {"snd_pcm_recover", reinterpret_cast<void**>(&gAlsa.recover)},
+        {"snd_pcm_drain", reinterpret_cast<void**>(&gAlsa.drain)},
+        {"snd_pcm_drop", reinterpret_cast<void**>(&gAlsa.drop)},
+        {"snd_pcm_close", reinterpret_cast<void**>(&gAlsa.close)},
+    };
+    return OpenSharedLibrary(&gAlsa.lib, "libasound.so.2", entries, sizeof entries / sizeof entries[0]);
 }
 
 // Why the last play did not sound ("" when it did, or was no sound).

@@ -9,11 +9,11 @@ PACKAGES="build-essential cmake ninja-build pkg-config
   libasound2-dev libfluidsynth-dev fluid-soundfont-gm python3-mido sox
   freedoom zdbsp glbsp dsda-doom chocolate-doom eureka deutex
   xdg-utils kchmviewer fp-utils"
-# Printing: libcups for the editor; the print server, its client programs
+# Printing: libcups for the editor (opened when first used); the print server, its client programs
 # and its pass-through filter for the tests' own server; pdftoppm to read
 # the pages back. Without the desktop's printer discovery (avahi,
 # cups-browsed), which the recommended packages would bring.
-PRINT_PACKAGES="libcups2-dev cups-daemon cups-client cups-server-common cups-core-drivers poppler-utils"
+PRINT_PACKAGES="libcups2 cups-daemon cups-client cups-server-common cups-core-drivers poppler-utils"
 
 missing_of()
 {

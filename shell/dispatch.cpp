@@ -68,6 +68,7 @@
 #include "shell/usertools.h"
 #include "shell/wadlist.h"
 #include "shell/winmain.h"
+#include "mapview/objecttip.h"
 #include "mapview/toolbars.h"
 
 Bookmark gBookmarks[BOOKMARK_COUNT];
@@ -385,6 +386,10 @@ static void UndoCommand(HWND window, int id)
 
 // --- menus and help ---
 
+// No CD player can be built here: the command says so rather than doing
+// nothing.
+static void NoCdPlayerCommand(HWND, int) { ShowStatusToolText("No CD player is available on this system"); }
+
 static void FindMenuCommand(HWND window, int) { ShowFindMenu(window); }
 // The menu bar's Misc popup follows the edit mode (the map keys and the
 // jumps change it too), so F8 shows the one of the mode in force.
@@ -642,6 +647,7 @@ static void DeleteCommand(HWND window, int id)
     if (id == 260 && gModalBusy)
         return;
     DeleteSelection(window, id == 466 ? 4 : id == 467 ? 3 : 1);
+    ShowObjectTip((uint32_t)-1, -1);  // its object may be gone
 }
 
 static void NormalizeCommand(HWND window, int)
@@ -697,7 +703,7 @@ const CommandRow kCommandTable[] = {
     {251, 251, ViewLumpCommand, 0, "View Lump+Contents"},
     {252, 252, ViewActiveFilesCommand, 0, "View Active Files"},
     {1067, 1069, ViewFileCommand, 0, "View PNG/PCX/BMP, WAV, MID (Ctrl+F7 to Ctrl+F9): file choosers"},
-    {1070, 1070, nullptr, 0, "CD player (Ctrl+F10)"},  // WAITS-FOR: a CD player for this platform
+    {1070, 1070, NoCdPlayerCommand, 0, "CD player (Ctrl+F10)"},  // WAITS-FOR: a CD player for this platform
     {1280, 1280, StartCommand, CMD_REPLACES, "normal start (posted)"},
     {1284, 1284, StartCommand, CMD_REPLACES, "first run (posted)"},
     // Editing

@@ -45,6 +45,7 @@
 #include "mapview/editmode.h"
 #include "mapview/palette.h"
 #include "mapview/view.h"
+#include "mapview/objecttip.h"
 #include "mapview/toolbars.h"
 #include "platform/dialog.h"
 #include "platform/resources.h"
@@ -629,6 +630,7 @@ int ChangeProject(HWND window)
         ReadPrjFile(window);
         return 0;
     }
+    ShowObjectTip((uint32_t)-1, -1);  // its level closes
     CloseWads('X', 1, 1);
     ClearLevelList();
     if (!SetUpMainIwad(window, 0)) {

@@ -822,7 +822,9 @@ int Write3DTestWad(HWND owner, ObjectSet* level)
     if (!WriteR3DWad(owner, *level, fileName.c_str(), name3D))
         return 0;
     if (BuildWorkWad(level, name3D) != 0) {
-        std::string quoted = "\"" + ProgramFilePath("~R3Dwork.WAD") + "\"";
+        std::string quoted = "\"";  // appended: GCC's -Wrestrict misfires on "x" + string
+        quoted += ProgramFilePath("~R3Dwork.WAD");
+        quoted += '"';
         MessageWindow(owner, 0x8001, "Node Error", "Node Building Error Occurred creating file", " ", quoted.c_str(),
                       (const char*)nullptr);
         return 0;

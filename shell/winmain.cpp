@@ -618,13 +618,17 @@ static const char* HelpFileName() { return gHelpFile.empty() ? "VOSK.CHM" : gHel
 
 std::string HelpTopicAddress(const char* topic) { return std::string(HelpFileName()) + "::" + HelpTopicPage(topic); }
 
-// No help file comes with the program: the user hears of it once a run.
-static void ReportHelpFileMissing()
+// No help file comes with the program, or the one there is damaged: the
+// first request of a run says so in a box, with the path, every later one
+// in short on the status line, so no help key ever does nothing.
+static void ReportHelpFileProblem(const std::string& box, const std::string& line)
 {
-    if (gHelpFileMissingTold)
+    if (!gHelpFileMissingTold) {
+        gHelpFileMissingTold = 1;
+        InfoBox(gMainWindow, "%s", box.c_str());
         return;
-    gHelpFileMissingTold = 1;
-    InfoBox(gMainWindow, "Help file %s not found\n\nLooked for in %s", HelpFileName(), gProgramDir.c_str());
+    }
+    ShowStatusToolText(line.c_str());
 }
 
 void ShowHelpTopic(const char* topic)
@@ -637,7 +641,14 @@ void ShowHelpTopic(const char* topic)
     // Found whatever the case of its name.
     std::string path = ControlFilePath(HelpFileName(), nullptr);
     if (access(path.c_str(), R_OK) != 0) {
-        ReportHelpFileMissing();
+        ReportHelpFileProblem(
+            FormatText("Help file %s not found\n\nLooked for in %s", HelpFileName(), gProgramDir.c_str()),
+            FormatText("Help file %s not found", HelpFileName()));
+        return;
+    }
+    if (!HelpFileWhole(path.c_str())) {
+        ReportHelpFileProblem(FormatText("Help file %s is damaged or cut short\n\n%s", HelpFileName(), path.c_str()),
+                              FormatText("Help file %s is damaged or cut short", HelpFileName()));
         return;
     }
     ShowHelpPage(gMainWindow, path.c_str(), HelpTopicPage(topic).c_str());

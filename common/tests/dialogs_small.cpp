@@ -1,10 +1,15 @@
 // Dialog utilities, notices, the autosave choice, the clipboard viewer, the
 // "ListFile" viewer.
+#include <algorithm>
 #include <fstream>
+#include <set>
+#include <string>
 
+#include "common/controldefaults.h"
 #include "common/dlgutils.h"
 #include "common/smalldialogs.h"
 #include "common/tests/dialogs_fixture.h"
+#include "platform/backend.h"
 #include "common/msglog.h"
 
 namespace {
@@ -121,6 +126,36 @@ TEST_F(SmallDialogs, HelpPanelsParkInTheMainWindowsCorners)
     EXPECT_EQ(50, a.top);
     EXPECT_EQ(1100, b.right);
     DestroyWindow(edit);
+    DestroyWindow(prj);
+}
+
+// The first-run project panel names the projects that exist, in one
+// column, their games in another.
+TEST_F(SmallDialogs, ProjectPanelNamesTheDefaultProjectsInColumns)
+{
+    HWND prj = CreateDialog(GetProgramInstance(), "InstructionPRJ", nullptr, InstructionPRJDlgProc);
+    ASSERT_TRUE(prj);
+    std::set<int> nameLefts, gameLefts;
+    int names = 0;
+    for (HWND c = GetWindow(prj, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) {
+        std::string text = GetWindowTextString(c);
+        RECT r;
+        GetWindowRect(c, &r);
+        if (text.size() > 4 && text.compare(text.size() - 4, 4, ".PRJ") == 0) {
+            names++;
+            nameLefts.insert(r.left);
+            std::string name = text.substr(0, text.size() - 4);
+            EXPECT_TRUE(std::find(std::begin(kDefaultProjectNames), std::end(kDefaultProjectNames), name) !=
+                        std::end(kDefaultProjectNames))
+                << text;
+        } else if (text.rfind("- ", 0) == 0) {
+            gameLefts.insert(r.left);
+        }
+        EXPECT_EQ(std::string::npos, text.find('\t')) << text;
+    }
+    EXPECT_EQ(14, names);
+    EXPECT_EQ(1u, nameLefts.size());
+    EXPECT_EQ(1u, gameLefts.size());
     DestroyWindow(prj);
 }
 

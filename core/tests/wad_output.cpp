@@ -4,7 +4,9 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstring>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -123,4 +125,47 @@ TEST(WadOutput, AFullDiskKeepsTheFileWhole)
         EXPECT_EQ(FileBytes(path), before);
         EXPECT_EQ(HiddenFilesIn(dir), std::vector<std::string>{});
     }
+}
+
+// Lumps made as the file is written go in their places; a lump written late
+// gets the bytes the makers left it; a maker that fails leaves the file as
+// it was, with no temporary file beside it.
+TEST(WadOutput, MadeLumpsAndALateLumpGoInTheirPlaces)
+{
+    const std::string dir = MakeTempDir();
+    const std::string path = dir + "/made.wad";
+    std::vector<uint8_t> table = {0, 0};
+    std::vector<PwadLump> lumps(3, PwadLump{{'T'}, &table, 0, 0});
+    lumps[0].late = true;
+    lumps[1] = PwadLump{{'P', '1'}, nullptr, 0, 0};
+    lumps[1].make = [&](std::vector<uint8_t>* bytes) {
+        *bytes = {5, 6, 7};
+        table[0] = 3;
+        return 1;
+    };
+    lumps[2] = PwadLump{{'P', '2'}, nullptr, 0, 0};
+    lumps[2].make = [&](std::vector<uint8_t>* bytes) {
+        *bytes = {8};
+        table[1] = 1;
+        return 1;
+    };
+    ASSERT_EQ(RewritePwad(nullptr, path.c_str(), "PWAD", 0, {}, lumps), 1);
+    std::vector<uint8_t> expected = {'P', 'W', 'A', 'D'};
+    Put32(expected, 3);
+    Put32(expected, 18);
+    expected.insert(expected.end(), {3, 1, 5, 6, 7, 8});
+    PutEntry(expected, 12, 2, "T");
+    PutEntry(expected, 14, 3, "P1");
+    PutEntry(expected, 17, 1, "P2");
+    const std::vector<uint8_t> written = FileBytes(path);
+    EXPECT_EQ(written, expected);
+
+    lumps[2].make = [](std::vector<uint8_t>*) { return 0; };
+    EXPECT_EQ(RewritePwad(nullptr, path.c_str(), "PWAD", 1, written, lumps), 0);
+    EXPECT_EQ(FileBytes(path), written);
+    std::vector<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(dir))
+        names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, std::vector<std::string>({"made.BAK", "made.wad"}));
 }

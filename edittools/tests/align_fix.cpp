@@ -152,6 +152,30 @@ TEST_F(Align, InitialOffsetStartsTheChainAndCancelChangesNothing)
     EXPECT_TRUE(LevelBytes() == before);
 }
 
+// Every offset the alignment changes marks the level changed, the first
+// sidedef's too, so that the save writes it; an offset left as it was
+// changes nothing.
+TEST_F(Align, TheFirstSidesNewOffsetMarksTheLevelChanged)
+{
+    LoadSketch(Chain(false));
+    OpenFreedoom2();
+    std::string texture = Texture128();
+    ASSERT_FALSE(texture.empty());
+    SetMiddles(texture, texture);
+    gEditMode = OBJ_LINEDEFS;
+    list = MakeList({0});
+    gLevel.changes = 0;
+    EXPECT_EQ(AlignTexturesAlongChain(nullptr, &list, 1), 1);
+    EXPECT_EQ(gLevel.changes, 0) << "offset 0 stays 0";
+    HeadlessAnswerWith("Initial offset", [](HWND dlg) {
+        HeadlessSetEditText(dlg, 70, "16");
+        HeadlessClickControl(dlg, IDOK);
+    });
+    EXPECT_EQ(AlignTexturesAlongChain(nullptr, &list, 2), 1);
+    EXPECT_EQ(gLevel.sideDefs[gLevel.lineDefs[0].frontSide].xOffset, 16);
+    EXPECT_EQ(gLevel.changes, 1);
+}
+
 TEST_F(Align, BackSidesMustBeContinuous)
 {
     LoadSketch(Chain(true));

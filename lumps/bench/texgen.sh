@@ -1,8 +1,11 @@
 #!/bin/sh
 # Times the picture-file texture generator on freedoom2's patches saved as
 # BMP files (deutex -bmp extracts them) against deutex -build making the
-# patches and textures from the same files, in turn RUNS times (5 unless
-# given), the median ratio last. Budget: at most 1.5 times deutex.
+# patches and textures from the same files: whole processes, in turn, RUNS
+# times each (7 unless given), with farm-bench. First the output is checked:
+# each patch is deutex's, pixel for pixel wherever deutex's has a pixel.
+# Budget: the whole process at most 1.5 times deutex's (median of the
+# pairs' wall-clock ratios).
 #
 #   lumps/bench/texgen.sh [build folder] [RUNS]
 #
@@ -10,29 +13,26 @@
 # -DCMAKE_BUILD_TYPE=Release for fair times).
 set -e
 here=$(dirname "$0")
-build=${1:-$here/../../build}
+build=$(cd "${1:-$here/../../build}" && pwd)
+runs=${2:-7}
 game=/usr/share/games/doom/freedoom2.wad
 [ -x /usr/games/deutex ] || { echo "deutex is not installed"; exit 1; }
+command -v farm-bench >/dev/null || { echo "farm-bench is not installed"; exit 1; }
 cmake --build "$build" --target lumps_texgenbench >/dev/null
 # deutex does not find its main file under a folder name with capitals.
 work=/tmp/vosktexgenbench-$$
 mkdir "$work"
 trap 'rm -rf "$work"' EXIT
 mkdir "$work/main" && ln -s "$game" "$work/main/doom2.wad"
-mkdir "$work/x"
+mkdir "$work/x" "$work/out"
 (cd "$work" && /usr/games/deutex -doom2 "$work/main" -dir "$work/x" -bmp -patches -textures -x "$game" >/dev/null 2>&1)
 echo "pictures: $(ls "$work/x/patches" | wc -l) BMP files"
-runs=${2:-5}
-mkdir "$work/out"
-for run in $(seq 1 "$runs"); do
-    start=$(date +%s.%N)
-    (cd "$work/x" && /usr/games/deutex -doom2 "$work/main" -bmp -patches -textures -build wadinfo.txt "$work/deutex.wad" >/dev/null 2>&1)
-    end=$(date +%s.%N)
-    rm -f "$work/deutex.wad"
-    deutex=$(echo "$end - $start" | bc)
-    line=$("$build/bin/lumps_texgenbench" "$work/x/patches" "$work/out/textures.wad" "$game")
-    tool=$(echo "$line" | sed -n 's/.*textures: \([0-9.]*\) s.*/\1/p')
-    [ -n "$tool" ] || { echo "$line"; exit 1; }
-    echo "deutex -build: $deutex s; $line; ratio $(echo "scale=2; $tool / $deutex" | bc)"
-done | tee "$work/runs"
-echo "median ratio to deutex: $(sed 's/.*ratio //' "$work/runs" | sort -n | awk '{r[NR]=$1} END {print r[int((NR+1)/2)]}')"
+deutex="cd $work/x && rm -f $work/deutex.wad && exec /usr/games/deutex -doom2 $work/main -bmp -patches -textures -build wadinfo.txt $work/deutex.wad"
+sh -c "$deutex" >/dev/null 2>&1
+ours="$build/bin/lumps_texgenbench $work/x/patches $work/out/textures.wad $game"
+$ours
+"$build/bin/lumps_texgenbench" --compare "$work/out/textures.wad" "$work/deutex.wad"
+farm-bench -n "$runs" --vs "sh -c '$deutex'" -- $ours | tee "$work/figures"
+ratio=$(awk '/^A\/B wall/ {print $4}' "$work/figures")
+echo "whole process, median wall ratio to deutex -build: $ratio (budget 1.5)"
+awk -v r="$ratio" 'BEGIN {exit !(r != "" && r <= 1.5)}' || { echo "OVER BUDGET"; exit 1; }

@@ -3,7 +3,8 @@
 # Xvfb: F7, "AUTO Textures from FLATS"; FLOOR4_8 typed into the search
 # field and picked with the arrow keys gives the rows "~LOOR4_8±F"; Save
 # into a new PWAD writes TEXTURE1, PNAMES and the 128 x 128 patch
-# ~LOOR4_8; the picture file tool opens and fits. Screenshots go to OUTDIR.
+# ~LOOR4_8; the picture file tool opens and fits, and refuses a
+# run-length compressed BMP for its compression. Screenshots go to OUTDIR.
 #   texture_generator.sh PROGRAM OUTDIR
 # Exit 77 (skipped) when Xvfb, xdotool, ImageMagick or freedoom is missing.
 PROGRAM=$1
@@ -53,6 +54,13 @@ PY
 win "Manage Lumps"
 settle; click "$id" 417 138  # "AUTO Textures from BMPs"
 win "Automatic Convert BMP"; fits; shot 43-bmp-tool
+# A run-length compressed BMP added is refused for its compression.
+convert -size 16x16 gradient:red-blue -type Palette -colors 16 -compress RLE "BMP3:$WORK/rle.bmp"
+key alt+a
+win "Images To make into Textures"
+key ctrl+a; xdotool type "$WORK/rle.bmp"; key Return
+win "Not valid graphic"; shot 43-compressed-bmp-refused
+answer "Not valid graphic"
 answer "Automatic Convert BMP" Escape
 win "Manage Lumps"; answer "Manage Lumps" Escape
 win "Voskmar 1.0"; shot 44-map-back; key alt+F4

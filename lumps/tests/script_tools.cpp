@@ -341,3 +341,21 @@ TEST(XrfFiles, HelpListPlacedInsideTheMainWindow)
     DestroyWindow(gMainWindow);
     gMainWindow = nullptr;
 }
+
+// "ACS Cmd Help" and "FS Cmd Help" without their file say which file is
+// missing and where it was looked for; the list opens empty for "Edit Help".
+TEST(XrfFiles, CmdHelpWithoutItsFileNamesTheFileAndItsPlace)
+{
+    ResetLumpsForTest();
+    for (const char* name : {"ACS.xrf", "FS.xrf"}) {
+        unlink(ProgramFilePath(name).c_str());
+        std::string told = std::string("XRF file ") + name + " not found";
+        HeadlessAnswer(told.c_str(), IDOK);
+        ShowCmdHelpList(name);
+        EXPECT_EQ(HeadlessCountLog("message", ProgramFilePath(name).c_str()), 1) << name;
+        ASSERT_TRUE(gCmdHelpListWindow);
+        EXPECT_EQ(SendMessage(GetDlgItem(gCmdHelpListWindow, 1216), LB_GETCOUNT, 0, 0), 0);
+        DestroyWindow(gCmdHelpListWindow);
+    }
+    EXPECT_EQ(HeadlessUnusedAnswers(), 0);
+}

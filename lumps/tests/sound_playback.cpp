@@ -304,3 +304,27 @@ TEST(SoundPlayback, NoSoundDeviceNotesTheFirstSoundOnce)
     EXPECT_TRUE(HeadlessPlayedSounds().empty());
     EXPECT_EQ(HeadlessCountLog("message", nullptr), 0);
 }
+
+// A machine without the synthesizer's library: the music the program starts
+// says once why it is silent, a play asked for says it in its box, and the
+// songs play once the library is there.
+TEST(SoundPlayback, WithoutTheSynthesizerMusicSaysItIsMissing)
+{
+    ResetLumpsForTest(kFreedoom2);
+    const std::string library = gMidiLibrary;
+    gMidiLibrary = "libvosk-no-synthesizer.so.0";
+    {
+        AutoPlayScope autoPlay;
+        EXPECT_EQ(PlayMusicLumpByName(nullptr, "D_RUNNIN"), MIDI_ERROR_NO_SYNTHESIZER);
+    }
+    EXPECT_EQ(gMusicFailureNote, "No music: Play MIDI Open error 306 (FluidSynth is not installed)");
+    gMidiOpenFailed = 0;
+    HeadlessAnswer("Play MIDI Open error 306", IDOK);
+    EXPECT_EQ(PlayMusicLumpByName(nullptr, "D_RUNNIN"), MIDI_ERROR_NO_SYNTHESIZER);
+    EXPECT_TRUE(HeadlessPlayedSongs().empty());
+    gMidiOpenFailed = 0;
+    gMidiLibrary = library;
+    EXPECT_EQ(PlayMusicLumpByName(nullptr, "D_RUNNIN"), 0);
+    EXPECT_EQ(HeadlessPlayedSongs().size(), 1u);
+    EXPECT_EQ(HeadlessUnusedAnswers(), 0);
+}

@@ -20,6 +20,8 @@
 #include "lumps/preview.h"
 #include "lumps/texgendlg.h"
 #include "lumps/tests/lumps_fixture.h"
+#include "common/msgwindow.h"
+#include "pictures/picfiles.h"
 #include "platform/framebuffer.h"
 #include "platform/dialog.h"
 #include "platform/headless.h"
@@ -436,6 +438,39 @@ TEST_F(TextureGenerators, BmpToolOverFreedoom2)
     EXPECT_EQ("", PlayWithPort("/usr/games/chocolate-doom", kFreedoom2, path, "MAP01"));
 }
 
+// A run-length compressed BMP is refused for its compression, not as a
+// file of no known kind.
+TEST_F(TextureGenerators, CompressedBmpIsRefusedForItsCompression)
+{
+    if (!Convert("-size 16x16 gradient:red-blue -type Palette -colors 16 -compress RLE BMP3:" + dir + "rle.bmp"))
+        GTEST_SKIP() << "ImageMagick is not installed";
+    ASSERT_TRUE(
+        Convert("-size 16x16 gradient:red-blue -type Palette -colors 16 -compress None BMP3:" + dir + "plain.bmp"));
+    EXPECT_EQ(BmpFileCompression((dir + "rle.bmp").c_str()), 1);
+    EXPECT_EQ(BmpFileCompression((dir + "plain.bmp").c_str()), 0);
+    std::vector<std::string> lines;
+    HeadlessAnswerWith("Automatic Convert BMP", [&](HWND dlg) {
+        HeadlessAnswerFile("Images To make into Textures", (dir + "rle.bmp").c_str());
+        HeadlessAnswerWith("Not valid graphic", [&](HWND box) {
+            auto* p = reinterpret_cast<MessageWindowParams*>(GetWindowLongPtr(box, DWLP_USER));
+            for (int i = 0; p && i < p->lineCount; i++)
+                lines.push_back(p->lines[i].text);
+            EndDialog(box, 1);
+        });
+        HeadlessClickControl(dlg, 1024);
+        char text[32] = {};
+        GetDlgItemText(dlg, 1170, text, sizeof text);
+        EXPECT_STREQ(text, "0\nImages");
+        HeadlessClickControl(dlg, IDCANCEL);
+    });
+    RunTextureGenerator(nullptr, 1905);
+    EXPECT_EQ(HeadlessUnusedAnswers(), 0);
+    ASSERT_GE(lines.size(), 3u);
+    EXPECT_EQ(lines[0], "This BMP file is compressed (RLE or other)");
+    EXPECT_NE(lines[1].find("rle.bmp"), std::string::npos);
+    EXPECT_EQ(lines[2], "Only uncompressed BMP files are supported");
+}
+
 TEST_F(TextureGenerators, PicturesInOtherPalettesKeepTheirColours)
 {
     // Pictures of blue, yellow, red and the transparent magenta: in the
@@ -562,6 +597,62 @@ TEST_F(TextureGenerators, AFailedPictureKeepsTheOldLumpAndIsNamed)
     const std::vector<std::string> names = TextureNames(Find(lumps, "TEXTURE1")->bytes);
     EXPECT_EQ(std::count(names.begin(), names.end(), "WALL"), 0);
     EXPECT_EQ(lumps.back().name, "GOOD");
+}
+
+// Pictures that fail among good ones, in a new target: each is left out
+// and named, the reader says why once for each, and every good picture has
+// its patch and its texture of its size.
+TEST_F(TextureGenerators, PicturesThatFailAmongGoodOnesAreLeftOutOnce)
+{
+    const std::vector<uint8_t> playpal = MasterLumpBytes("PLAYPAL");
+    std::vector<uint8_t> liar = Bmp8(std::vector<int>(16, 4), 4, 4, playpal);
+    Put32(liar, 0);
+    liar[18] = 0xFF, liar[19] = 0xFF, liar[20] = 0xFF;  // 16 million columns
+    WriteWhole(dir + "bad1.bmp", liar);
+    WriteWhole(dir + "bad2.bmp", liar);
+    const struct {
+        const char* name;
+        int width, height;
+    } goods[] = {{"GOOD1", 8, 8}, {"GOOD2", 16, 4}, {"GOOD3", 4, 12}};
+    for (const auto& g : goods)
+        WriteWhole(dir + g.name + ".bmp",
+                   Bmp8(std::vector<int>((size_t)g.width * g.height, 7), g.width, g.height, playpal));
+    const std::vector<std::string> names = {"GOOD1", "BAD1", "GOOD2", "BAD2", "GOOD3"};
+    const std::vector<std::string> paths = {dir + "GOOD1.bmp", dir + "bad1.bmp", dir + "GOOD2.bmp", dir + "bad2.bmp",
+                                            dir + "GOOD3.bmp"};
+    const std::string path = dir + "new.wad";
+    char target[260] = {};
+    HeadlessAnswerFile("Target PWAD", path.c_str());
+    HeadlessAnswer("Create File?", 1);
+    HeadlessAnswer("DIB Error reading file", IDOK);
+    HeadlessAnswer("DIB Error reading file", IDOK);
+    HeadlessAnswer("Saved Successfully", IDOK);
+    ASSERT_EQ(WriteBmpTextureRows(nullptr, work, paths, names, names, 1, 1, target), 1);
+    EXPECT_EQ(HeadlessUnusedAnswers(), 0);
+    const std::vector<HeadlessLogEntry>& log = HeadlessLog();
+    for (const char* bad : {"bad1.bmp", "bad2.bmp"})
+        EXPECT_TRUE(std::any_of(log.begin(), log.end(), [&](const HeadlessLogEntry& e) {
+            return e.text.find("2 pictures could not be converted") != std::string::npos &&
+                   e.text.find(dir + bad) != std::string::npos;
+        })) << bad;
+    const std::vector<DiskLump> lumps = ReadLumps(path);
+    const std::vector<std::string> pnames = PnamesOf(Find(lumps, "PNAMES")->bytes);
+    const auto textures = Textures(Find(lumps, "TEXTURE1")->bytes);
+    for (const char* bad : {"BAD1", "BAD2"}) {
+        EXPECT_EQ(std::count(pnames.begin(), pnames.end(), bad), 0) << bad;
+        EXPECT_EQ(Find(lumps, bad), nullptr) << bad;
+    }
+    for (const auto& g : goods) {
+        SCOPED_TRACE(g.name);
+        auto t = std::find_if(textures.begin(), textures.end(), [&](const auto& t) { return t.first == g.name; });
+        ASSERT_NE(t, textures.end());
+        EXPECT_EQ(t->second.width, g.width);
+        EXPECT_EQ(t->second.height, g.height);
+        ASSERT_NE(Find(lumps, g.name), nullptr);
+        int w, h;
+        EXPECT_EQ(Pixels(Find(lumps, g.name)->bytes, &w, &h), std::vector<int>((size_t)g.width * g.height, 7));
+    }
+    EXPECT_EQ("", DeutexPatchProblems(path));
 }
 
 TEST_F(TextureGenerators, ATargetWhoseDirectoryLiesIsLeftAlone)

@@ -249,3 +249,32 @@ TEST(LevelThumbnails, ReadersKeepToTheLevelsGroup)
     FreeThumbnailLevel(&set);
     fclose(f);
 }
+
+// The browser's level cells name the file that holds the level in the
+// strip under the drawing: its name, not the start of its folder's path.
+TEST(LevelThumbnails, TheNameStripShowsTheFileName)
+{
+    ResetLumpsForTest(kFreedoom2);
+    // The strip of a drawing captioned with text.
+    auto strip = [](const char* text) {
+        Vertex v[2] = {{0, 0}, {64, 64}};
+        LineDef l{};
+        l.endVertex = 1;
+        ObjectSet set{};
+        set.vertexes = v, set.vertexCount = 2, set.lineDefs = &l, set.lineDefCount = 1, set.mapFormat = 1;
+        Framebuffer fb;
+        ResizeFramebuffer(fb, 128, 150);
+        HDC dc = CreateFramebufferDC(&fb);
+        DrawLevelThumbnail(dc, 0, 0, 128, 128, &set, text, 15, 8, 1, 0);
+        DeleteDC(dc);
+        return std::vector<uint32_t>(fb.pixels.begin() + 129 * 128, fb.pixels.end());
+    };
+    Framebuffer fb;
+    ResizeFramebuffer(fb, 128, 150);
+    HDC dc = CreateFramebufferDC(&fb);
+    EXPECT_STREQ(ShowWadFileLevelThumbnail(dc, 0, 0, 128, 128, "MAP01", 1), kFreedoom2);
+    DeleteDC(dc);
+    std::vector<uint32_t> shown(fb.pixels.begin() + 129 * 128, fb.pixels.end());
+    EXPECT_TRUE(shown == strip("freedoom2.wad"));
+    EXPECT_FALSE(shown == strip(kFreedoom2));
+}

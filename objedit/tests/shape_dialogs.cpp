@@ -1,5 +1,6 @@
 // shape_dialogs.cpp - the prefab and door dialogs and the prefab commands
 // that run the tools after them, driven as a mapper does on MAP01.
+#include <functional>
 #include <set>
 #include <vector>
 #include <string>
@@ -7,6 +8,8 @@
 #include "common/appstate.h"
 #include "common/controlsettings.h"
 #include "common/controltexture.h"
+#include "common/dialoghooks.h"
+#include "platform/backend.h"
 #include "mapview/inputpoll.h"
 #include "mapview/viewstate.h"
 #include "core/locate.h"
@@ -231,4 +234,51 @@ TEST_F(ShapeDialogTest, TheGraphicsButtonsShowTheirNamesAndPictures)
         HeadlessClickControl(dlg, IDCANCEL);
     });
     EXPECT_EQ(AskDoorSpecs(window, &doorWidth, &doorLength, &doorAngle, 0), 0);
+}
+
+// F1 and the Help button of each shape dialog open its help page; the
+// dialog stays open for the numbers.
+TEST_F(ShapeDialogTest, EachShapeDialogHasItsHelpPage)
+{
+    UseBlankLevel();
+    std::vector<std::string> topics;
+    static std::vector<std::string>* sTopics;
+    sTopics = &topics;
+    auto saved = gDialogHooks.showHelpTopic;
+    gDialogHooks.showHelpTopic = [](const char* topic) { sTopics->push_back(topic ? topic : "(none)"); };
+    int polygon = 0;
+    int16_t width = 128, length = 96, sides = 8, radius = 128, theme = 0, depth = 24, angle = 0;
+    int16_t* p = gEditorSettings.shapeParams;
+    struct Case {
+        const char* dialog;
+        std::function<int()> ask;
+        const char* topic;
+    } cases[] = {
+        {"InputPrefabSpecs",
+         [&] { return AskPrefabSpecs(window, &polygon, &width, &length, &sides, &radius, &theme, &depth, &angle, 0); },
+         "Object Menu Options Rectangle Stairs Teleports"},
+        {"InputDoorSpecs", [&] { return AskDoorSpecs(window, &width, &length, &angle, 0); },
+         "Object Menu Options Rectangle Stairs Teleports"},
+        {"InputStairSpecs", [&] { return AskStairSpecs(window, p, 0); },
+         "Object Menu Options Rectangle Stairs Teleports"},
+        {"InputSlopedSpecs", [&] { return AskSlopedSpecs(window, p); }, "Prefab Slopes Tunnels Domes and Pits "},
+    };
+    for (const Case& c : cases) {
+        topics.clear();
+        bool stayed = false;
+        std::string dialog;
+        HeadlessKey(VK_F1);
+        HeadlessStep([&] {
+            HWND dlg = GetActiveWindow();
+            dialog = GetDialogTemplateName(dlg);
+            HeadlessClickControl(dlg, IDHELP);
+            stayed = IsWindow(dlg) && IsWindowVisible(dlg);
+        });
+        HeadlessKey(VK_ESCAPE);
+        EXPECT_EQ(c.ask(), 0) << c.dialog;
+        EXPECT_EQ(dialog, c.dialog);
+        EXPECT_TRUE(stayed) << c.dialog;
+        EXPECT_EQ(topics, std::vector<std::string>(2, c.topic)) << c.dialog;
+    }
+    gDialogHooks.showHelpTopic = saved;
 }

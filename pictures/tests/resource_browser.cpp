@@ -63,16 +63,18 @@ protected:
         LoadTextureTables();
         SetUpPictureDisplay();
     }
-    // A first step that gives the browser a client area of w x h.
-    static void SizeClient(int w, int h)
+    // A first step that gives the browser a client area of w x h (below
+    // its tool strip with belowStrip).
+    static void SizeClient(int w, int h, bool belowStrip = false)
     {
-        HeadlessStep([w, h] {
+        HeadlessStep([w, h, belowStrip] {
             HWND b = gBrowserState.browserWindow;
+            const int height = h + (belowStrip ? gBrowserState.toolCover : 0);
             RECT outer, client;
             GetWindowRect(b, &outer);
             GetClientRect(b, &client);
             MoveWindow(b, 100, 100, w + (outer.right - outer.left) - client.right,
-                       h + (outer.bottom - outer.top) - client.bottom, 1);
+                       height + (outer.bottom - outer.top) - client.bottom, 1);
             UpdateWindow(b);
         });
     }
@@ -197,7 +199,7 @@ TEST_F(ResourceBrowser, PagesWrapAndArrowsCrossRowsAndPages)
 {
     OpenFreedoom();
     gEditorSettings.browserSetting1 = 1;
-    SizeClient(660, 410);
+    SizeClient(660, 410, true);  // five rows below the strip
     std::vector<int> tops, selected;
     auto note = [&] {
         Check([&] {
@@ -531,6 +533,30 @@ TEST_F(ResourceBrowser, ToolStripFindsTogglesAndRemembers)
     BrowseTextures(nullptr, "");
     EXPECT_EQ(place.left, 100);
     EXPECT_EQ(place.top, 100);
+}
+
+// The floating tool strip sits on the browser's top edge: the first row of
+// pictures starts below it, and the rows that fit below it make the page.
+TEST_F(ResourceBrowser, TheFirstRowStartsBelowTheToolStrip)
+{
+    OpenFreedoom();
+    SizeClient(660, 410);
+    int toolBottom = 0, firstRowTop = 0, rows = 0, stepY = 1;
+    Check([&] {
+        const BrowserState& b = gBrowserState;
+        RECT tool;
+        GetWindowRect(b.toolWindow, &tool);
+        POINT clientTop{0, 0};
+        ClientToScreen(b.browserWindow, &clientTop);
+        toolBottom = tool.bottom - clientTop.y;
+        firstRowTop = b.originY;
+        rows = b.rows, stepY = b.stepY;
+    });
+    HeadlessKey(VK_ESCAPE);
+    BrowseTextures(nullptr, "");
+    EXPECT_GT(toolBottom, 0) << "the strip lies over the pictures' area";
+    EXPECT_GE(firstRowTop, toolBottom);
+    EXPECT_EQ(rows, (410 - (firstRowTop - 1)) / stepY);
 }
 
 TEST_F(ResourceBrowser, ExternalListsOnlyThePwadsNames)

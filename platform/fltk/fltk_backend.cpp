@@ -5,6 +5,7 @@
 
 #include <FL/fl_ask.H>
 #include <FL/x.H>
+#include <X11/Xatom.h>
 
 #include <algorithm>
 #include <chrono>
@@ -69,6 +70,86 @@ int SetClipboardText(const char* text)
     std::string utf8 = FltkUtf8(text ? text : "");
     Fl::copy(utf8.c_str(), static_cast<int>(utf8.size()), 1);
     return 1;
+}
+
+// The window of another program waited for: its process, where it goes,
+// and how long the program may take to show it.
+struct ProgramWindowPlace {
+    long pid;
+    int x, y, widen;
+    int triesLeft;
+};
+
+// The largest shown top-level window of process pid (a window manager
+// puts it one level down, in its frame), or 0.
+Window FindProgramWindow(long pid)
+{
+    Atom pidAtom = XInternAtom(fl_display, "_NET_WM_PID", True);
+    if (pidAtom == None)
+        return 0;
+    Window found = 0;
+    long bestArea = 0;
+    auto visit = [&](Window w) {
+        Atom type;
+        int format;
+        unsigned long count, after;
+        unsigned char* data = nullptr;
+        if (XGetWindowProperty(fl_display, w, pidAtom, 0, 1, False, XA_CARDINAL, &type, &format, &count, &after,
+                               &data) != Success ||
+            !data)
+            return;
+        long owner = count == 1 && format == 32 ? (long)*reinterpret_cast<unsigned long*>(data) : 0;
+        XFree(data);
+        XWindowAttributes a;
+        if (owner != pid || !XGetWindowAttributes(fl_display, w, &a) || a.map_state != IsViewable)
+            return;
+        if ((long)a.width * a.height > bestArea)
+            found = w, bestArea = (long)a.width * a.height;
+    };
+    Window root, parent, *children = nullptr;
+    unsigned n = 0;
+    if (!XQueryTree(fl_display, RootWindow(fl_display, fl_screen), &root, &parent, &children, &n))
+        return 0;
+    for (unsigned i = 0; i < n; i++) {
+        visit(children[i]);
+        Window r2, p2, *inner = nullptr;
+        unsigned m = 0;
+        if (XQueryTree(fl_display, children[i], &r2, &p2, &inner, &m)) {
+            for (unsigned j = 0; j < m; j++)
+                visit(inner[j]);
+            if (inner)
+                XFree(inner);
+        }
+    }
+    if (children)
+        XFree(children);
+    return found;
+}
+
+void PlaceProgramWindowNow(void* data)
+{
+    auto* place = static_cast<ProgramWindowPlace*>(data);
+    Window w = FindProgramWindow(place->pid);
+    XWindowAttributes a;
+    if (w && XGetWindowAttributes(fl_display, w, &a)) {
+        XMoveResizeWindow(fl_display, w, place->x, place->y, (unsigned)(a.width + place->widen), (unsigned)a.height);
+        XFlush(fl_display);
+        delete place;
+        return;
+    }
+    if (--place->triesLeft <= 0) {
+        delete place;  // the program never showed a window: it stays as it is
+        return;
+    }
+    Fl::repeat_timeout(0.1, PlaceProgramWindowNow, place);
+}
+
+// Asked once the program has started; the window comes in its own time,
+// so it is looked for every tenth of a second, for 20 seconds at most.
+void PlaceProgramWindow(long program, int x, int y, int widen)
+{
+    fl_open_display();
+    Fl::add_timeout(0.1, PlaceProgramWindowNow, new ProgramWindowPlace{program, x, y, widen, 200});
 }
 
 // Receives the desktop clipboard's text, which X delivers as an event.
@@ -138,6 +219,7 @@ const PlatformBackend kFltk = [] {
     b.beep = Beep;
     b.setClipboardText = SetClipboardText;
     b.getClipboardText = GetClipboardText;
+    b.placeProgramWindow = PlaceProgramWindow;
     b.question = nullptr;
     b.quit = Quit;
     b.presentFrame = FltkPresentFrame;

@@ -19,6 +19,7 @@
 #include "platform/headless.h"
 #include "platform/snapshot.h"
 #include "platform/print.h"
+#include "platform/printserver.h"
 #include "platform/tests/core_fixture.h"
 #include "platform/window.h"
 #include "testsupport/printfixture.h"
@@ -192,6 +193,43 @@ TEST_F(PrintServerTest, WithoutPrintersTheFileIsOfferedAlone)
         EXPECT_EQ(kept.route, PRINT_ROUTE_FILE);
         EXPECT_EQ(HeadlessUnusedAnswers(), 0);
     }
+}
+
+// Without the CUPS library, though a server with printers answers: the
+// dialog offers the PDF file alone and says why, and a job for a printer
+// chosen before fails saying so; the printers come back with the library.
+TEST_F(PrintServerTest, WithoutTheCupsLibraryTheFileIsOfferedAndJobsSayWhy)
+{
+    START_PRINT_SERVER(false);
+    const std::string library = gPrintLibrary;
+    gPrintLibrary = "libvosk-no-cups.so.2";
+    HeadlessAnswerWith("Print Setup", [&](HWND dlg) {
+        int chosen;
+        EXPECT_EQ(ListRows(dlg, PRINT_DLG_PRINTER, &chosen), std::vector<std::string>{"Print to PDF file"});
+        EXPECT_EQ(ItemText(dlg, PRINT_DLG_NOTE),
+                  "The CUPS library (libcups2) is not installed: the pages go into a PDF file.");
+        HeadlessClickControl(dlg, IDOK);
+    });
+    PrinterSettings kept;
+    PRINTDLG setup;
+    setup.settings = &kept;
+    setup.Flags = PD_PRINTSETUP;
+    EXPECT_EQ(PrintDlg(&setup), 1);
+    EXPECT_EQ(kept.route, PRINT_ROUTE_FILE);
+    PrinterSettings settings;
+    settings.dpi = 72;
+    settings.route = PRINT_ROUTE_PRINTER;
+    snprintf(settings.printer, sizeof settings.printer, "Vosk_Paper");
+    HDC printer = CreatePrinterDC(settings);
+    DrawTwoPages(printer);
+    EXPECT_LE(EndDoc(printer), 0);
+    EXPECT_NE(gPrintError.find("(libvosk-no-cups.so.2) is not installed"), std::string::npos) << gPrintError;
+    DeleteDC(printer);
+    gPrintLibrary = library;
+    std::vector<PrintDestination> printers;
+    EXPECT_EQ(ListPrintDestinations(&printers), PRINT_SERVER_READY);
+    EXPECT_EQ(server.JobCount(), 0);
+    EXPECT_EQ(HeadlessUnusedAnswers(), 0);
 }
 
 // The server's printers beside the file, its default chosen; the chosen

@@ -1,10 +1,13 @@
 #!/bin/sh
 # Help on the desktop under Xvfb. Without VOSK.CHM, the first help topic
-# of a run says that the help file is missing and where it was looked for,
-# later ones say nothing. With a small help file
-# made by chmcmd in the program's folder: F11 shows its keyboard page in
-# kchmviewer, the Help menu's Command Summary replaces it, F1 in the thing
-# filter dialog shows that dialog's page; the Help menu's I opens the
+# of a run says in a box that the help file is missing and where it was
+# looked for, later ones say it on the status line; a help file cut short
+# is reported there too, and so is Ctrl+F10 (no CD player). With a small
+# help file made by chmcmd in the program's folder: F11 shows its keyboard
+# page in kchmviewer, over the main window's corner (4 pixels in) and
+# wider than it opens; the Help menu's Command Summary replaces it, F1 in
+# the thing filter dialog and in the rectangle prefab dialog (Alt+R) show
+# those dialogs' pages; the Help menu's I opens the
 # interactive tutorial (not the Misc menu); the tip of the day brought
 # forward over the level dialog closes on Return and leaves the level
 # dialog up; the program's end closes the viewer. Screenshots go to OUTDIR.
@@ -38,6 +41,20 @@ viewer_count()
     sleep 1  # the viewer ended goes in its own time
     viewers | wc -l
 }
+# The status bar's first part (where the notes go) of the last screenshot
+# NAME, as OUTDIR/NAME-status.png and WORK/NAME-status.ppm.
+status_part()
+{
+    eval "$(xdotool getwindowgeometry --shell "$main")"
+    convert "xwd:$WORK/$1.xwd" -crop 500x22+$X+$((Y + HEIGHT - 22)) +repage "$WORK/$1-status.ppm"
+    convert "$WORK/$1-status.ppm" "$OUTDIR/$1-status.png"
+}
+# Fails unless the status parts of the screenshots $1 and $2 differ.
+status_changed()
+{
+    cmp -s "$WORK/$1-status.ppm" "$WORK/$2-status.ppm" && fail "$3"
+    return 0
+}
 # Waits for the viewer's window and for the page to be drawn.
 viewer_shown()
 {
@@ -53,12 +70,15 @@ desk_close
 desk_run "$WORK/Voskmar"
 win "AutoStart Reminder"; answer "AutoStart Reminder"
 win "Voskmar 1.0"; main=$id
+shot 00-before-help; status_part 00-before-help
 key F1
 win "Voskmar Information"
 shot 00-help-file-missing
 answer "Voskmar Information"
-win "Voskmar 1.0"; key F1; sleep 1
+win "Voskmar 1.0"; key F1
 xdotool search --onlyvisible --name "Voskmar Information" >/dev/null 2>&1 && fail "the missing help file was told twice"
+shot 00-help-file-missing-again; status_part 00-help-file-missing-again
+status_changed 00-before-help 00-help-file-missing-again "a later F1 said nothing on the status line"
 
 # A help file of four pages in the program's folder.
 mkdir -p "$WORK/chm"
@@ -70,6 +90,7 @@ page Vosk "Voskmar"
 page Keyboard_and_Mouse_Command_Summary "Keyboard and Mouse Command Summary"
 page Overview_of_ALL_commands "Overview of ALL commands"
 page Thing_Filter_Mask "Thing Filter Mask"
+page Object_Menu_Options_Rectangle_Stairs_Teleports "Object Menu Options Rectangle Stairs Teleports"
 cat >"$WORK/chm/VOSK.hhp" <<'EOF'
 [OPTIONS]
 Compiled file=VOSK.CHM
@@ -82,8 +103,19 @@ Vosk.HTM
 Keyboard_and_Mouse_Command_Summary.HTM
 Overview_of_ALL_commands.HTM
 Thing_Filter_Mask.HTM
+Object_Menu_Options_Rectangle_Stairs_Teleports.HTM
 EOF
 (cd "$WORK/chm" && chmcmd VOSK.hhp >/dev/null 2>&1) || fail "chmcmd made no help file"
+# Cut short, it is reported on the status line, and no viewer starts.
+head -c 5000 "$WORK/chm/VOSK.CHM" >"$WORK/VOSK.CHM"
+win "Voskmar 1.0"; key F1
+shot 00-help-file-cut-short; status_part 00-help-file-cut-short
+status_changed 00-help-file-missing-again 00-help-file-cut-short "a help file cut short was not reported"
+[ -z "$(viewers)" ] || fail "a viewer started on the help file cut short"
+# No CD player: Ctrl+F10 says so on the status line.
+key ctrl+F10
+shot 00-no-cd-player; status_part 00-no-cd-player
+status_changed 00-help-file-cut-short 00-no-cd-player "Ctrl+F10 said nothing"
 cp "$WORK/chm/VOSK.CHM" "$WORK/VOSK.CHM"
 
 win "Voskmar 1.0"; key F11
@@ -91,6 +123,14 @@ viewer_args | grep -qx "/Keyboard_and_Mouse_Command_Summary.HTM" || fail "F11 as
 viewer_args | grep -qx "$WORK/VOSK.CHM" || fail "the viewer was not given the help file: $(viewer_args)"
 viewer_shown
 shot 01-f11-keyboard-page
+# The viewer's window: at the main window's corner plus 4 pixels, wider
+# than it opens by itself (kchmviewer alone opens it at most 1000 wide).
+viewer_window=$(xdotool search --onlyvisible --pid "$(viewers | tail -n 1)" 2>/dev/null | tail -n 1)
+[ -n "$viewer_window" ] || fail "no viewer window"
+eval "$(xdotool getwindowgeometry --shell "$main")"; mainX=$X; mainY=$Y
+eval "$(xdotool getwindowgeometry --shell "$viewer_window")"
+echo "main window at $mainX,$mainY; viewer at $X,$Y, $WIDTH x $HEIGHT"
+[ "$X" -eq $((mainX + 4)) ] && [ "$Y" -eq $((mainY + 4)) ] || fail "the viewer is at $X,$Y, not at the main window's corner"
 
 win "Voskmar 1.0"; key alt+h; sleep 0.3; xdotool key --clearmodifiers c; sleep 1
 viewer_args | grep -qx "/Overview_of_ALL_commands.HTM" || fail "Command Summary asked for $(viewer_args)"
@@ -106,6 +146,15 @@ viewer_args | grep -qx "/Thing_Filter_Mask.HTM" || fail "F1 in the thing filter 
 viewer_shown
 shot 03-f1-in-dialog
 answer "^Thing Filter Mask$" Escape
+
+# F1 in the rectangle prefab dialog: the shapes' page.
+win "Voskmar 1.0"; key alt+r
+win "^Prefabricated Objects"
+key F1
+viewer_args | grep -qx "/Object_Menu_Options_Rectangle_Stairs_Teleports.HTM" || fail "F1 in the prefab dialog asked for $(viewer_args)"
+viewer_shown
+shot 03-f1-in-prefab-dialog
+answer "^Prefabricated Objects" Escape
 
 # The Help menu's I is "Tutorial &InterActive Demo", not the bar's M&isc.
 win "Voskmar 1.0"; key alt+h; sleep 0.3; xdotool key --clearmodifiers i

@@ -21,8 +21,11 @@
 #include "core/undo.h"
 #include "core/wad.h"
 #include "mapview/editmode.h"
+#include "mapview/objecttip.h"
+#include "mapview/toolbars.h"
 #include "mapview/pick.h"
 #include "mapview/view.h"
+#include "platform/backend.h"
 #include "platform/dialog.h"
 #include "shell/dispatch.h"
 #include "shell_fixture.h"
@@ -317,6 +320,147 @@ TEST_F(ObjectCommandTest, TagJumpAndMiscMenuReachTheEditingTools)
     EXPECT_EQ(sector, pickedSector) << "the view centres on the tagged sector";
     EXPECT_EQ(back, swappedFront);
     EXPECT_EQ(front, frontAfterUndo);
+}
+
+// The ids of a menu and its submenus, in the order a mapper reads them.
+static std::vector<int> MenuIds(HMENU menu)
+{
+    std::vector<int> ids;
+    for (int i = 0, n = GetMenuItemCount(menu); i < n; i++) {
+        if (HMENU sub = GetSubMenu(menu, i)) {
+            std::vector<int> more = MenuIds(sub);
+            ids.insert(ids.end(), more.begin(), more.end());
+        } else if (UINT id = GetMenuItemID(menu, i); id != 0 && id != (UINT)-1) {
+            ids.push_back((int)id);
+        }
+    }
+    return ids;
+}
+
+// Each mode's Misc menu holds its operations, the linedef menu also the
+// straightening, the two alignments with all their variants, the sector
+// fix and the tag jump; the sector menu the sector fix and the tag jump.
+TEST_F(ObjectCommandTest, EachModesMiscMenuHoldsItsCommands)
+{
+    struct Case {
+        const char* menu;
+        std::vector<int> ids;
+    } cases[] = {
+        {"MENU_MISC_THING", {525, 526, 527}},
+        {"MENU_MISC_LINE", {510, 511, 512, 513, 514, 516, 517, 518, 519, 520, 552, 535,
+                            536, 537, 538, 539, 540, 541, 542, 543, 544, 546, 306, 426}},
+        {"MENU_MISC_VERTEX", {530, 531, 532, 533, 534}},
+        {"MENU_MISC_SECTOR", {501, 502, 503, 504, 505, 506, 507, 508, 509, 546, 306}},
+    };
+    for (const Case& c : cases) {
+        HMENU menu = LoadMenu(nullptr, c.menu);
+        ASSERT_NE(nullptr, menu) << c.menu;
+        EXPECT_EQ(c.ids, MenuIds(GetSubMenu(menu, 0))) << c.menu;
+        DestroyMenu(menu);
+    }
+}
+
+// Entries that no key reaches run from the Misc menu (F8): the X offset
+// alignment with an initial offset, and the sector's tag jump.
+TEST_F(ObjectCommandTest, MiscMenuRunsTheAlignmentVariantsAndTheSectorTagJump)
+{
+    int32_t line = -1, sector = -1;
+    int16_t offset = -1;
+    uint16_t modeAfterJump = 0, lineTag = 0, sectorTag = 0;
+    HeadlessType("l");
+    HeadlessStep([&] {
+        for (int32_t i = 0; i < gLevel.lineDefCount && line < 0; i++) {
+            const SideDef& side = gLevel.sideDefs[gLevel.lineDefs[i].frontSide];
+            if (gLevel.lineDefs[i].backSide == LINE_SIDE_NONE && side.middle[0] != '-' && side.xOffset == 0)
+                line = i;
+        }
+        gCurrentObject = line;
+    });
+    HeadlessAnswerWith("Initial offset", [](HWND dlg) {
+        HeadlessSetEditText(dlg, 70, "16");
+        HeadlessClickControl(dlg, IDOK);
+    });
+    HeadlessChooseMenu(538);  // "Side 1, Identical  + inital offset"
+    HeadlessKey(VK_F8);
+    HeadlessStep([&] { offset = gLevel.sideDefs[gLevel.lineDefs[line].frontSide].xOffset; });
+    HeadlessType("s");
+    HeadlessStep([&] {
+        for (int32_t i = 0; i < gLevel.sectorCount && sector < 0; i++)
+            if (gLevel.sectors[i].tag != 0)
+                sector = i;
+        sectorTag = gLevel.sectors[sector].tag;
+        gCurrentObject = sector;
+    });
+    HeadlessChooseMenu(306);  // "Follow Sector->LineDef Tags"
+    HeadlessKey(VK_F8);
+    HeadlessStep([&] {
+        modeAfterJump = gEditMode;
+        if (gCurrentObject >= 0 && gCurrentObject < gLevel.lineDefCount)
+            lineTag = gLevel.lineDefs[gCurrentObject].tag;
+    });
+    HeadlessAnswer("File has been modified", IDNO);
+    Close();
+    Run();
+    EXPECT_EQ(0, HeadlessUnusedAnswers());
+    ASSERT_GE(line, 0);
+    EXPECT_EQ(16, offset);
+    ASSERT_GE(sector, 0);
+    EXPECT_EQ(OBJ_LINEDEFS, modeAfterJump);
+    EXPECT_EQ(sectorTag, lineTag);
+}
+
+// Ctrl+F10 and "View CD" (Options) say that there is no CD player here.
+TEST_F(ObjectCommandTest, TheCdPlayerCommandSaysThereIsNone)
+{
+    std::vector<std::string> afterKey, afterMenu;
+    auto read = [](std::vector<std::string>* texts) {
+        GetStatusBarParts(gStatusBar, nullptr, texts);
+        SendMessage(gStatusBar, SB_SETTEXT, 0, (LPARAM) "");
+    };
+    WithKey(VK_CONTROL, VK_F10);
+    HeadlessStep([&] { read(&afterKey); });
+    HeadlessStep([] { PostMessage(gMainWindow, WM_COMMAND, 1070, 0); });
+    HeadlessStep([&] { read(&afterMenu); });
+    Close();
+    Run();
+    ASSERT_FALSE(afterKey.empty());
+    EXPECT_EQ("No CD player is available on this system", afterKey[0]);
+    ASSERT_FALSE(afterMenu.empty());
+    EXPECT_EQ("No CD player is available on this system", afterMenu[0]);
+}
+
+// The object tip goes with its object: when the thing is deleted, and when
+// the pointer moves onto a tool bar.
+TEST_F(ObjectCommandTest, TheObjectTipGoesWithItsObject)
+{
+    bool shown = false, afterDelete = true, shownAgain = false, afterBar = true;
+    HeadlessType("t");
+    HeadlessStep([&] {
+        gCurrentObject = 0;
+        ShowObjectTip(0, OBJ_THINGS);
+        shown = gObjectTip != nullptr;
+    });
+    int32_t things = 0, thingsAfter = 0;
+    HeadlessStep([&] {
+        things = gLevel.thingCount;
+        PostMessage(gMainWindow, WM_COMMAND, 260, 0);  // Del
+    });
+    HeadlessStep([&] {
+        thingsAfter = gLevel.thingCount;
+        afterDelete = gObjectTip != nullptr;
+        ShowObjectTip(0, OBJ_THINGS);
+        shownAgain = gObjectTip != nullptr;
+        HoverToolBar(0, POINT{-1, -1});
+        afterBar = gObjectTip != nullptr;
+    });
+    HeadlessAnswer("File has been modified", IDNO);
+    Close();
+    Run();
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(things - 1, thingsAfter);
+    EXPECT_FALSE(afterDelete);
+    EXPECT_TRUE(shownAgain);
+    EXPECT_FALSE(afterBar);
 }
 
 TEST_F(ObjectCommandTest, AltTSetsOneTagOnEverySelectedLine)

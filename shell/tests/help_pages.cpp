@@ -9,8 +9,10 @@
 #include <chrono>
 #include <fstream>
 #include <thread>
+#include <vector>
 
 #include "checks/savedialog.h"
+#include "platform/backend.h"
 #include "platform/dialog.h"
 #include "platform/headless.h"
 #include "platform/help.h"
@@ -47,7 +49,43 @@ protected:
         ShellTest::TearDown();
     }
 
-    void PutHelpFile(const char* name) { std::ofstream(gProgramDir + name) << "ITSF"; }
+    // A help file's header as the help compiler writes it: "ITSF", its
+    // two header sections (the first holding the file's size), 120 bytes.
+    static std::string HelpFileBytes()
+    {
+        std::string b(120, '\0');
+        auto put = [&b](size_t at, uint64_t v) {
+            for (int i = 0; i < 8; i++)
+                b[at + (size_t)i] = (char)(v >> (8 * i));
+        };
+        b.replace(0, 4, "ITSF");
+        put(0x04, 3), put(0x08, 0x60);
+        put(0x38, 0x60), put(0x40, 0x18), put(0x48, 0x78), put(0x50, 0);
+        put(0x60, 0x1FE), put(0x68, b.size());
+        return b;
+    }
+    void PutHelpFile(const char* name, size_t cut = 0)
+    {
+        std::string bytes = HelpFileBytes();
+        std::ofstream(gProgramDir + name, std::ios::binary) << bytes.substr(0, bytes.size() - cut);
+    }
+    // A main window with its status bar, where a later notice goes.
+    void MakeMainWindow()
+    {
+        WNDCLASS wc{};
+        wc.lpfnWndProc = DefWindowProc;
+        wc.lpszClassName = "HelpTestWindow";
+        RegisterClass(&wc);
+        gMainWindow = CreateWindowEx(0, "HelpTestWindow", "main", WS_POPUP | WS_VISIBLE, 30, 20, 640, 480, nullptr,
+                                     nullptr, nullptr, nullptr);
+        gStatusBar = CreateStatusWindow(WS_CHILD | WS_VISIBLE, "", gMainWindow, 1331);
+    }
+    static std::string StatusText()
+    {
+        std::vector<std::string> texts;
+        GetStatusBarParts(gStatusBar, nullptr, &texts);
+        return texts.empty() ? "" : texts[0];
+    }
 
     // The arguments of the viewer started last, once it noted them.
     std::string ViewerArgs()
@@ -124,17 +162,52 @@ TEST_F(HelpPages, OneViewerAtATimeAndNoTopicClosesIt)
     EXPECT_TRUE(EndsSoon(second));
 }
 
-// Without a help file the user hears of it once a run, with the file's name
-// and the folder looked in; nothing else starts.
-TEST_F(HelpPages, MissingHelpFileIsToldOnceARun)
+// Without a help file the user hears of it in a box once a run, with the
+// file's name and the folder looked in, and on the status line at every
+// later request; nothing else starts.
+TEST_F(HelpPages, MissingHelpFileIsToldOnceARunThenOnTheStatusLine)
 {
+    MakeMainWindow();
     HeadlessAnswer("Help file VOSK.CHM not found", IDOK);
     ShowHelpTopic("Vosk");
+    EXPECT_EQ("", StatusText());
     ShowHelpTopic("Tool Bars");
     EXPECT_EQ(1, HeadlessCountLog("message", "Help file VOSK.CHM not found"));
     EXPECT_EQ(1, HeadlessCountLog("message", gProgramDir.c_str()));
+    EXPECT_EQ("Help file VOSK.CHM not found", StatusText());
     EXPECT_EQ(0, HeadlessCountLog("help", ""));
     EXPECT_NE(0, access(argsFile.c_str(), F_OK));
+}
+
+// A help file cut short, or not a help file at all, is reported (the box
+// first, then the status line) and no viewer starts on it.
+TEST_F(HelpPages, DamagedHelpFileIsReportedNotShown)
+{
+    MakeMainWindow();
+    PutHelpFile("VOSK.CHM", 1);
+    HeadlessAnswer("Help file VOSK.CHM is damaged or cut short", IDOK);
+    ShowHelpTopic("Vosk");
+    std::ofstream(gProgramDir + "VOSK.CHM") << "<html>not a help file</html>";
+    ShowHelpTopic("Tool Bars");
+    EXPECT_EQ(1, HeadlessCountLog("message", (gProgramDir + "VOSK.CHM").c_str()));
+    EXPECT_EQ("Help file VOSK.CHM is damaged or cut short", StatusText());
+    EXPECT_EQ(0, HeadlessCountLog("help", ""));
+    EXPECT_NE(0, access(argsFile.c_str(), F_OK));
+}
+
+// The viewer's window goes over the main window's corner, 4 pixels in, and
+// 250 pixels wider than it opens.
+TEST_F(HelpPages, ViewerOpensOverTheMainWindowsCorner)
+{
+    MakeMainWindow();
+    RECT r;
+    GetWindowRect(gMainWindow, &r);
+    PutHelpFile("VOSK.CHM");
+    ShowHelpTopic("Vosk");
+    ViewerArgs();
+    ViewerPid();
+    std::string place = std::to_string(r.left + 4) + " " + std::to_string(r.top + 4) + " +250";
+    EXPECT_EQ(1, HeadlessCountLog("help-place", place.c_str()));
 }
 
 // F1 in a dialog opens that dialog's help, as its Help button does.

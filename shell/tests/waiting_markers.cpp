@@ -106,15 +106,18 @@ TEST(WaitingMarkers, NoPlaceholderOfTheOldWordingIsLeft)
 // A command row without a handler names what it waits for.
 TEST(WaitingMarkers, EveryCommandRowWithoutAHandlerCarriesTheMarker)
 {
+    const std::regex anyRow("^\\s*\\{\\d+,[^,]*,\\s*\\w+,");
     const std::regex row("^\\s*\\{\\d+,[^,]*,\\s*nullptr,");
     int rows = 0;
     for (const SourceLine& l : ProgramSourceLines()) {
-        if (l.file != "shell/dispatch.cpp" || !std::regex_search(l.text, row))
+        if (l.file != "shell/dispatch.cpp" || !std::regex_search(l.text, anyRow))
             continue;
-        rows++;
-        EXPECT_NE(std::string::npos, l.text.find("// WAITS-FOR: ")) << "shell/dispatch.cpp:" << l.number;
+        rows++;  // the table's rows are read at all
+        if (std::regex_search(l.text, row)) {
+            EXPECT_NE(std::string::npos, l.text.find("// WAITS-FOR: ")) << "shell/dispatch.cpp:" << l.number;
+        }
     }
-    EXPECT_GT(rows, 0);
+    EXPECT_GT(rows, 100);
 }
 
 }  // namespace

@@ -631,7 +631,7 @@ TEST_F(FltkBackendTest, LinesAddedInOneStepAllShowInTheList)
     SendMessage(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>("FIRST"));
     std::vector<std::string> lines;
     for (int i = 0; i < 40000; i++)
-        lines.push_back("L" + std::to_string(i));
+        lines.push_back(std::string("L").append(std::to_string(i)));  // not "L" + ...: -Wrestrict misfires
     EXPECT_EQ(AddListBoxStrings(list, lines), 40001);
     ShowWindow(main, SW_SHOW);
     RunQueue(50);
