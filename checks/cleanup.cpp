@@ -35,7 +35,7 @@ int KeepsApart(uint32_t special)
         return special == 48;
     if (gMapFormat == 3)
         return special == 48 || special == 99;
-    if (gMapFormat == 4)
+    if (gMapFormat == GAME_HEXEN)
         return special >= 100 && special <= 103;
     return special == 48 || special == 142 || special == 143 || special == 148;
 }
@@ -255,7 +255,8 @@ void CollectStairSectors()
     }
     for (int32_t s = 0; s < gLevel.sectorCount; s++) {
         const Sector& sec = gLevel.sectors[s];
-        int mark = gMapFormat == 4 ? (sec.special == 26 || sec.special == 27) : (sec.tag == 999 || sec.tag == 99);
+        int mark =
+            gMapFormat == GAME_HEXEN ? (sec.special == 26 || sec.special == 27) : (sec.tag == 999 || sec.tag == 99);
         if (mark && !IndexListContains(gProtectedSectors, s))
             PushIndex(&gProtectedSectors, s);
     }
@@ -265,7 +266,7 @@ void ProtectPolyObjectSectors()
 {
     // Only Hexen-format levels have polyobjects: the sectors that hold their
     // anchors and start spots keep their own numbers.
-    if (gMapFormat != 4)
+    if (gMapFormat != GAME_HEXEN)
         return;
     for (int32_t t = 0; t < gLevel.thingCount; t++) {
         if (!IsPolyObjThing(&gLevel.things[t]))

@@ -1,5 +1,6 @@
 // findings.cpp - the Find routines of the check passes.
 #include "checks/findings.h"
+#include "core/lumps.h"
 #include "pictures/colournames.h"
 
 #include <algorithm>
@@ -52,8 +53,6 @@ CheckFinding Finding(uint16_t kind, uint32_t number, uint16_t crash, std::vector
 }  // namespace
 
 // --- names ---
-
-std::string Name8(const char name[8]) { return std::string(name, strnlen(name, 8)); }
 
 int IsNoTexture(const char name[8]) { return name[0] == '-'; }
 
@@ -687,7 +686,7 @@ StartCounts CountStarts(const ObjectSet& set)
     return c;
 }
 
-int RequiredPlayers() { return (gProject.zdoomBoomTypes || gMapFormat == 4) ? 8 : 4; }
+int RequiredPlayers() { return (gProject.zdoomBoomTypes || gMapFormat == GAME_HEXEN) ? 8 : 4; }
 
 }  // namespace
 
@@ -716,7 +715,7 @@ std::vector<std::string> FindStartAndExitProblems(const ObjectSet& set)
         out.push_back(FormatText("Player %hd missing start for skill", (int16_t)n) + (c.easy[n] ? "" : "E ") +
                       (c.medium[n] ? "" : "M ") + (c.hard[n] ? "" : "H"));
     }
-    if (gMapFormat != 4)
+    if (gMapFormat != GAME_HEXEN)
         for (int n = 1; n <= 8; n++)
             if (c.easy[n] > 1 || c.medium[n] > 1 || c.hard[n] > 1)
                 out.push_back(FormatText("Player %hd has more than 1 start for skill", (int16_t)n) +
@@ -724,7 +723,7 @@ std::vector<std::string> FindStartAndExitProblems(const ObjectSet& set)
     int16_t dm = (int16_t)c.deathmatch;
     if (dm < 4)
         out.push_back(FormatText("Only %hd DeathMatch starts present.", dm));
-    int limit = gMapFormat < 4 ? 10 : gMapFormat == 4 ? 12 : 16;
+    int limit = gMapFormat < 4 ? 10 : gMapFormat == GAME_HEXEN ? 12 : 16;
     if (c.deathmatch > limit)
         out.push_back(FormatText("There are %d DeathMatch starts", c.deathmatch));
     return out;
@@ -734,7 +733,7 @@ std::vector<VertexPair> FindStackedEnemies(const ObjectSet& set)
 {
     std::vector<VertexPair> out;
     auto inPlay = [&](const Thing& t) {
-        if (gMapFormat == 4)
+        if (gMapFormat == GAME_HEXEN)
             return (t.flags & 0x300) != 0;
         return !(t.flags & 0x10) || (gProject.zdoomBoomTypes && (t.flags & 0x40));
     };
@@ -819,7 +818,8 @@ Findings FindThingProblems(const ObjectSet& set)
             out.push_back(
                 {1, (uint32_t)t, 0, {{1, (uint32_t)t, FormatText(shooter.message, t, shooter.type, shooter.target)}}});
         int32_t sector = -1;
-        if (geometry && s.checkThingsInSector && type->kind != 1 && !(gMapFormat == 4 && IsPolyAnchorThing(&th)))
+        if (geometry && s.checkThingsInSector && type->kind != 1 &&
+            !(gMapFormat == GAME_HEXEN && IsPolyAnchorThing(&th)))
             sector = GetObjectInMapBox(8, th.x, th.y, th.x, th.y, 0);
         if (!IsStartOrEnemy(type->kind))
             continue;
@@ -952,7 +952,7 @@ std::vector<std::string> FindKeyProblems(const ObjectSet& set)
 {
     if (gMapFormat == 5)
         return {};  // Strife counts no keys
-    if (gMapFormat == 4)
+    if (gMapFormat == GAME_HEXEN)
         return FindHexenKeyProblems(set);
     std::vector<std::string> out;
     KeyCounts c;
@@ -1136,7 +1136,7 @@ Findings FindLineDefTypeProblems(const ObjectSet& set)
             continue;
         std::string label = FormatText("LineDef %d %s", i, GetLineDefTypeShortText(&l));
         uint16_t kind = s == 0 ? 0 : (type->tagKind & 0x7FFF);
-        if (gMapFormat == 4) {
+        if (gMapFormat == GAME_HEXEN) {
             std::string problem = HexenTargetProblem(set, s, t, type->lineProperty);
             if (!problem.empty())
                 out.push_back(Finding(2, i, 0, {{2, (uint32_t)i, label}, {2, (uint32_t)i, problem}}));
@@ -1163,7 +1163,7 @@ Findings FindSectorTypeProblems(const ObjectSet& set)
     for (int32_t i = 0; i < set.sectorCount; i++) {
         const Sector& sec = set.sectors[i];
         uint32_t t = sec.special;
-        if (gMapFormat == 4 && gProject.zdoomHexenFormat)
+        if (gMapFormat == GAME_HEXEN && gProject.zdoomHexenFormat)
             t &= 0xE0FF;
         uint16_t g = sec.tag;
         if (t == 0 && g == 0)
@@ -1175,7 +1175,7 @@ Findings FindSectorTypeProblems(const ObjectSet& set)
         }
         if (!gEditorSettings.checkTags || g == 0 || g == 666 || g == 667)
             continue;
-        if (lineTags.count(g) || gMapFormat == 4 || gMapFormat == 1 || (gMapFormat == 5 && g == 99))
+        if (lineTags.count(g) || gMapFormat == GAME_HEXEN || gMapFormat == 1 || (gMapFormat == 5 && g == 99))
             continue;
         out.push_back(Finding(8, i, 0,
                               {{8, (uint32_t)i, FormatText("Sector %d %s", i, GetSectorTypeShortText(t))},

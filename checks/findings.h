@@ -44,8 +44,6 @@ int LevelReferencesValid(const ObjectSet& set);
 // --- names ---
 // 1-based position of name in names (8 characters, case-insensitive), or 0.
 int32_t FindName8InList(int kind, const char* name, const void* names, int32_t count);
-// The 8-character name as a terminated string.
-std::string Name8(const char name[8]);
 // "-" and names beginning with '-' are no texture.
 int IsNoTexture(const char name[8]);
 

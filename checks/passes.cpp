@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "core/lumps.h"
 #include "checks/checker.h"
 #include "checks/errorlist.h"
 #include "checks/findings.h"
@@ -55,10 +56,6 @@ void ListLine(uint16_t kind, uint32_t number, const std::string& text)
     if (CheckListMode())
         AddErrorListEntry(kind, number, text.c_str());
 }
-
-void SetName8(char out[8], const char* name) { SetLumpNameField(out, name); }
-
-int IsHexenFormat() { return gMapFormat == 4; }
 
 }  // namespace
 
@@ -132,9 +129,9 @@ uint16_t CheckMissingSecondSides(HWND owner, uint16_t withQuestions)
         uint32_t side = (uint32_t)(gLevel.sideDefCount - 1);
         SideDef& d = gLevel.sideDefs[side];
         d.xOffset = d.yOffset = 0;
-        SetName8(d.upper, "-");
-        SetName8(d.lower, "-");
-        SetName8(d.middle, "-");
+        SetLumpNameField(d.upper, "-");
+        SetLumpNameField(d.lower, "-");
+        SetLumpNameField(d.middle, "-");
         d.sector = (uint32_t)f.value;
         LineDef& l = gLevel.lineDefs[f.number];
         l.backSide = side;
@@ -427,7 +424,7 @@ void EditTextureName(HWND dlg, char* name, const char* title, const char* start)
     char picked[9] = {};
     memcpy(picked, start, strnlen(start, 8));
     gCheckToolHooks.pickWallTexture(dlg, picked, title);
-    SetName8(name, picked);
+    SetLumpNameField(name, picked);
     BumpChangeCounter(&gLevel.changes);
 }
 
@@ -438,7 +435,7 @@ uint32_t TextureCase(HWND dlg, uint16_t fix, uint16_t kind, uint32_t number, con
     if (fix) {
         ListLine(kind, number, fixText);
         SetCheckStatus(dlg, "%s", fixText.c_str());
-        SetName8(name, defaultName);
+        SetLumpNameField(name, defaultName);
         BumpChangeCounter(&gLevel.changes);
         return 1;
     }
@@ -572,8 +569,8 @@ uint32_t ShowUnknownNames(HWND dlg, uint16_t fix)
                 std::string text =
                     FormatText(u.which == 0 ? "Fixed Ceiling Sector %u" : "Fixed Floor Sector %u", u.number);
                 ListLine(8, u.number, text);
-                SetName8(u.which == 0 ? s.ceilingFlat : s.floorFlat,
-                         u.which == 0 ? gTextureControl.ceilingFlat : gTextureControl.floorFlat);
+                SetLumpNameField(u.which == 0 ? s.ceilingFlat : s.floorFlat,
+                                 u.which == 0 ? gTextureControl.ceilingFlat : gTextureControl.floorFlat);
                 BumpChangeCounter(&gLevel.changes);
                 continue;
             }
@@ -593,7 +590,7 @@ uint32_t ShowUnknownNames(HWND dlg, uint16_t fix)
             const char* def = u.which == 0   ? gTextureControl.upperTexture
                               : u.which == 1 ? gTextureControl.lowerTexture
                                              : gTextureControl.normalTexture;
-            SetName8(u.which == 0 ? side.upper : u.which == 1 ? side.lower : side.middle, def);
+            SetLumpNameField(u.which == 0 ? side.upper : u.which == 1 ? side.lower : side.middle, def);
             BumpChangeCounter(&gLevel.changes);
             continue;
         }
@@ -781,7 +778,7 @@ uint32_t CheckPlayerStartsAndExits(HWND owner, uint16_t mode)
             if (MessageBox(owner, t, "You need at least 4 DeathMatch starts", MB_OKCANCEL) == IDCANCEL)
                 return 0;
         } else {
-            int limit = gMapFormat < 4 ? 10 : gMapFormat == 4 ? 12 : 16;
+            int limit = gMapFormat < 4 ? 10 : gMapFormat == GAME_HEXEN ? 12 : 16;
             std::string caption = FormatText("Only the first %d are used?", limit);
             if (MessageBox(owner, t, caption.c_str(), MB_OKCANCEL) == IDCANCEL)
                 return 0;
@@ -800,7 +797,7 @@ uint32_t CheckThingsAndKeys(HWND dlg)
     StepCheckProgress(dlg, 100, 100);
     std::vector<std::string> keys = FindKeyProblems(gLevel);
     // Hexen's hubs carry keys from level to level.
-    const int hexen = gMapFormat == 4;
+    const int hexen = gMapFormat == GAME_HEXEN;
     for (size_t i = 0; i < keys.size(); i++) {
         const std::string& text = keys[i];
         int doorsCase = text.rfind("For ", 0) == 0;

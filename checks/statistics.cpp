@@ -30,7 +30,7 @@ int32_t ProjectMapInfoBytes()
 LevelStatistics ComputeLevelStatistics(const ObjectSet& set, int32_t mapInfoBytes)
 {
     LevelStatistics s{};
-    int hexen = gMapFormat == 4;
+    int hexen = gMapFormat == GAME_HEXEN;
     int32_t counts[STAT_ROWS] = {set.thingCount,  set.vertexCount,   set.lineDefCount,   set.sideDefCount,
                                  set.sectorCount, set.segCount,      set.subSectorCount, set.nodeCount,
                                  set.rejectBytes, set.blockmapBytes, set.behaviorBytes,  mapInfoBytes};
@@ -143,7 +143,7 @@ int BuildCategoryPage(const ObjectSet& set, uint32_t code, const char* title, Ca
 std::vector<CategoryPlan> CategoryPlanForGame()
 {
     int zdoomHexen = gProject.zdoomHexenFormat != 0;
-    if (gMapFormat == 4 && !zdoomHexen)
+    if (gMapFormat == GAME_HEXEN && !zdoomHexen)
         return {{0x8002, "Players/Teleports", 0},
                 {0x8003, "Enemies", 0},
                 {0x8008, "Artifacts", 1},
@@ -167,7 +167,7 @@ std::vector<CategoryPlan> CategoryPlanForGame()
 
 std::vector<std::string> SummarySlotNames()
 {
-    if (gMapFormat == 4 && !gProject.zdoomHexenFormat)
+    if (gMapFormat == GAME_HEXEN && !gProject.zdoomHexenFormat)
         return {"Enemies", "Artifacts", "Puzzle", "Weapons", "Ammunition", "Keys"};
     if (gMapFormat == 5)
         return {"Enemies", "Rebels/etc", "Equipment", "Weapons", "Ammunition", "Keys"};
@@ -240,7 +240,7 @@ void ShowLevelStatistics(HWND mainWindow)
 {
     LevelStatistics s = ComputeLevelStatistics(gLevel, ProjectMapInfoBytes());
     int key = DrawPage(mainWindow, FirstPageLines(s), 46);
-    int hexen = gMapFormat == 4;
+    int hexen = gMapFormat == GAME_HEXEN;
     int columns = hexen || gProject.zdoomHexenFormat ? 97 : 57;
     int32_t slots[6][11] = {};
     std::vector<CategoryPlan> plan = CategoryPlanForGame();

@@ -134,15 +134,12 @@ static void MemberToFile(int width, const uint8_t* member, uint8_t* file)
 {
     uint64_t v = 0;
     memcpy(&v, member, width);  // the host is little-endian
-    for (int i = 0; i < width; i++)
-        file[i] = (uint8_t)(v >> (8 * i));
+    PutLeBytes(file, v, width);
 }
 
 static void FileToMember(int width, const uint8_t* file, uint8_t* member)
 {
-    uint64_t v = 0;
-    for (int i = 0; i < width; i++)
-        v |= (uint64_t)file[i] << (8 * i);
+    const uint64_t v = LeBytes(file, width);
     memcpy(member, &v, width);
 }
 

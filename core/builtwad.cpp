@@ -12,8 +12,6 @@
 
 namespace {
 
-std::string Name8(const char name[8]) { return std::string(name, strnlen(name, 8)); }
-
 // The directory of the WAD at path, each entry inside the file. 1, or 0
 // with the reason.
 int ReadWholeDirectory(const char* path, std::vector<WadDiskEntry>* entries, std::string* reason)

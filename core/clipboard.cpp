@@ -117,7 +117,8 @@ void CopySectors(ObjectSet* target, ObjectSet* source, const IndexNode* list, in
         if (everyThing)
             take = listed(GetObjectInMapBox(OBJ_SECTORS, t.x, t.y, t.x, t.y, 0));
         else
-            take = (IsTeleportThing(&t) || (gMapFormat == 4 && IsMapSpotThing(&t))) && listed(GetThingSector(i));
+            take =
+                (IsTeleportThing(&t) || (gMapFormat == GAME_HEXEN && IsMapSpotThing(&t))) && listed(GetThingSector(i));
         if (take) {
             AppendThing(target, &t);
             taken.push_back(i);
@@ -131,7 +132,7 @@ void CopySectors(ObjectSet* target, ObjectSet* source, const IndexNode* list, in
 // Whether a linedef's special acts on a sector tag.
 int UsesSectorTag(const LineDef& l)
 {
-    if (gMapFormat != 4)
+    if (gMapFormat != GAME_HEXEN)
         return 1;
     LineDefType* type = GetLineDefType(l.special, l.args[2]);
     if (type == &gUnknownLineDefType)

@@ -246,6 +246,12 @@ int32_t GetFileSizeByName(const char* path)
     return size;
 }
 
+int SameFile(const char* a, const char* b)
+{
+    struct stat sa, sb;
+    return a && b && stat(a, &sa) == 0 && stat(b, &sb) == 0 && sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+}
+
 int CheckRegularFile(const char* path, int64_t* size)
 {
     struct stat st;

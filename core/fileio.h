@@ -50,6 +50,9 @@ int DiagnoseOpenFailure(const char* path, const char* mode);
 // -1 when it cannot be measured.
 int32_t GetStreamSize(FILE* stream, int restore);
 int32_t GetFileSizeByName(const char* path);
+// 1 when a and b name one existing file, also by another spelling, a link
+// or a relative path; 0 when either is null or cannot be found.
+int SameFile(const char* a, const char* b);
 // What lies at path, a link followed: 1 a regular file (its size in *size
 // when size is not null), 0 something else (a folder, FIFO or device), -1
 // nothing. Only a regular file is opened to look inside: a FIFO would hold

@@ -196,7 +196,7 @@ const char* GetThingAngleText(const Thing* thing)
 {
     static char text[16];
     int16_t angle = (int16_t)thing->angle;
-    if (gMapFormat == 4 && ThingAngleIsNumber(thing)) {
+    if (gMapFormat == GAME_HEXEN && ThingAngleIsNumber(thing)) {
         std::snprintf(text, sizeof text, "%hd", angle);
         return text;
     }
@@ -305,7 +305,7 @@ LineDefType* GetLineDefType(uint32_t special, uint32_t lockArg)
             break;
     if (row->number == TYPE_TABLE_END)
         return &gUnknownLineDefType;
-    if (gMapFormat != 4) {
+    if (gMapFormat != GAME_HEXEN) {
         if (row->description[0] == 'D')
             row->tagKind = ProjectZdoomBoomTypes() ? TAG_OPTION : 0;
         return row;
@@ -337,7 +337,7 @@ const char* GetLineDefTypeShortTextById(uint32_t special, uint32_t lockArg)
 const char* GetLineDefFlagsText(uint16_t flags)
 {
     static char text[64];
-    if (gMapFormat == 4) {
+    if (gMapFormat == GAME_HEXEN) {
         static const char* const kActivation[] = {
             "player X line",    "player uses line", "monster X line",   "proj impact wall",
             "player push wall", "proj X line",      "player pass thru", ""};
@@ -361,15 +361,18 @@ const char* GetLineDefFlagsText(uint16_t flags)
 
 int IsHexenDoorSpecial(uint32_t special)
 {
-    return gMapFormat == 4 && (special == 11 || special == 12 || special == 13);
+    return gMapFormat == GAME_HEXEN && (special == 11 || special == 12 || special == 13);
 }
 
 int IsPolyObjLineType(uint32_t special)
 {
-    return gMapFormat == 4 && (GetLineDefType(special, 0)->tagKind & TAG_POLYID) != 0;
+    return gMapFormat == GAME_HEXEN && (GetLineDefType(special, 0)->tagKind & TAG_POLYID) != 0;
 }
 
-int IsTidLineType(uint32_t special) { return gMapFormat == 4 && (GetLineDefType(special, 0)->tagKind & TAG_TID) != 0; }
+int IsTidLineType(uint32_t special)
+{
+    return gMapFormat == GAME_HEXEN && (GetLineDefType(special, 0)->tagKind & TAG_TID) != 0;
+}
 
 // --- sector types ---
 

@@ -94,9 +94,7 @@ void ListIwadLevels()
         int count = 1;
         if (!LevelLumpCount(&gMasterDir->entries[i], i, gMasterDirUsed, &count))
             continue;
-        char name[9];
-        LumpNameString(gMasterDir->entries[i].name, name);
-        if (AddLevelListEntry(name, 0) < 0) {
+        if (AddLevelListEntry(Name8(gMasterDir->entries[i].name).c_str(), 0) < 0) {
             ErrorBox(gMainWindow, "IWAD has too many levels.\nExcess ignored.");
             full = true;
         }
@@ -106,9 +104,9 @@ void ListIwadLevels()
 void ShowBehaviorNotices(HWND owner)
 {
     const char* path = gMasterDir->name ? gMasterDir->name : "";
-    if (gMapFormat != 4 && gIwadHasBehavior)
+    if (gMapFormat != GAME_HEXEN && gIwadHasBehavior)
         InfoBox(owner, "IWAD %s\nhas BEHAVIOR\nPlease select a different IWAD", path);
-    if (gMapFormat == 4 && gIwadBehaviorNotice) {
+    if (gMapFormat == GAME_HEXEN && gIwadBehaviorNotice) {
         gIwadBehaviorNotice = 0;
         if (!gIwadHasBehavior && !gEditorSettings.noIwadWarning)
             InfoBox(owner,
@@ -140,7 +138,8 @@ int IdentifyIwadGame(HWND owner)
     }
     gMasterDir->mapFormat = gIwadHasBehavior ? 2 : 1;
     gZDoomActive =
-        ((gMapFormat <= 2 && ProjectZdoomBoomTypes()) || (gMapFormat == 4 && ProjectZdoomHexenFormat())) ? 1 : 0;
+        ((gMapFormat <= 2 && ProjectZdoomBoomTypes()) || (gMapFormat == GAME_HEXEN && ProjectZdoomHexenFormat())) ? 1
+                                                                                                                  : 0;
 
     CopyWadSlotHeader(&gCurrentFile, gMasterDir);
     ListIwadLevels();

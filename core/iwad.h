@@ -29,6 +29,9 @@ extern int32_t gOtherFormatLevelCount;
 extern int32_t gTitleShowFlag;        // read by the idle title show; 1 after set-up
 extern uint16_t gIwadBehaviorNotice;  // 1 until the "does not have BEHAVIOR" notice was due
 
+// 1 when the game in force keeps its levels in the Hexen format.
+inline int IsHexenFormat() { return gMapFormat == GAME_HEXEN; }
+
 // Identifies the game from the master directory and sets gGameKind, the
 // tables, the texture layout and gMapFormat; lists the IWAD's levels and
 // shows the notices. Returns 1 when a game was recognised, 0 when the

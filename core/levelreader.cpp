@@ -7,6 +7,7 @@
 
 #include "core/coresettings.h"
 #include "core/fileio.h"
+#include "core/iwad.h"
 #include "core/levelformat.h"
 #include "core/lumps.h"
 #include "core/memory.h"
@@ -174,8 +175,8 @@ Sector DefaultSector()
     Sector s{};
     s.floorHeight = gTextureControl.floorHeight;
     s.ceilingHeight = gTextureControl.ceilingHeight;
-    SetLumpName(s.floorFlat, gTextureControl.floorFlat);
-    SetLumpName(s.ceilingFlat, gTextureControl.ceilingFlat);
+    SetLumpNameField(s.floorFlat, gTextureControl.floorFlat);
+    SetLumpNameField(s.ceilingFlat, gTextureControl.ceilingFlat);
     s.light = 128;
     return s;
 }
@@ -333,7 +334,7 @@ void RecordNodeData(LevelRead& r, int newLevel)
                 e->size = 0;
         }
         s.segCount = s.subSectorCount = s.nodeCount = s.rejectBytes = s.blockmapBytes = 0;
-        s.behaviorBytes = gMapFormat == 4 ? LumpSize("BEHAVIOR") : 0;
+        s.behaviorBytes = gMapFormat == GAME_HEXEN ? LumpSize("BEHAVIOR") : 0;
         return;
     }
     s.segCount = LumpSize("SEGS") / SEG_DISK_SIZE;
@@ -411,14 +412,14 @@ int EnterLevelFile(LevelRead& r, int newLevel)
         return 0;
     }
     if (format == 0)
-        format = gMapFormat == 4 ? MAP_FORMAT_HEXEN : MAP_FORMAT_DOOM;
+        format = gMapFormat == GAME_HEXEN ? MAP_FORMAT_HEXEN : MAP_FORMAT_DOOM;
     gCurrentFile.mapFormat = (uint16_t)format;
     gCurrentFile.entries = marker;
     gCurrentFile.entryCount = LevelGroupExtent(gMasterDir, (int32_t)(marker - gMasterDir->entries));
     r.format = (uint16_t)format;
-    r.conversion = format == MAP_FORMAT_HEXEN && gMapFormat != 4  ? CONVERT_HEXEN_TO_DOOM
-                   : format == MAP_FORMAT_DOOM && gMapFormat == 4 ? CONVERT_DOOM_TO_HEXEN
-                                                                  : CONVERT_NONE;
+    r.conversion = format == MAP_FORMAT_HEXEN && gMapFormat != GAME_HEXEN  ? CONVERT_HEXEN_TO_DOOM
+                   : format == MAP_FORMAT_DOOM && gMapFormat == GAME_HEXEN ? CONVERT_DOOM_TO_HEXEN
+                                                                           : CONVERT_NONE;
     return 1;
 }
 

@@ -14,6 +14,7 @@
 
 #include "core/coresettings.h"
 #include "core/fileio.h"
+#include "core/iwad.h"
 #include "core/levelformat.h"
 #include "core/lumps.h"
 #include "core/memory.h"
@@ -106,7 +107,7 @@ int WadWriter::Finish(const char* path)
 
 namespace {
 
-uint16_t ProjectLevelFormat() { return gMapFormat == 4 ? MAP_FORMAT_HEXEN : MAP_FORMAT_DOOM; }
+uint16_t ProjectLevelFormat() { return gMapFormat == GAME_HEXEN ? MAP_FORMAT_HEXEN : MAP_FORMAT_DOOM; }
 
 int32_t WriteLumpBytes(FILE* stream, const void* data, int64_t size, int32_t* runningSize)
 {
@@ -339,9 +340,9 @@ int PutOldLump(WadWriter& o, const SavePlan& p, FILE* stream, const WadEntry& e,
 {
     if ((uint8_t)e.name[0] < 32)
         return 1;
-    char name[9];
-    LumpNameString(e.name, name);
-    if (LumpNamesEqual(name, "BEHAVIOR") && gMapFormat != 4)
+    const std::string nameText = Name8(e.name);
+    const char* name = nameText.c_str();
+    if (LumpNamesEqual(name, "BEHAVIOR") && gMapFormat != GAME_HEXEN)
         return 1;
     if (isReplaced)
         return PutEntry(o, name, p.replacing);
@@ -413,7 +414,7 @@ int PutLevelLumps(WadWriter& o, const SavePlan& p, const LevelGroup& g, const Ol
         ok = o.PutData("REJECT", reject.data(), (int64_t)reject.size());
     }
     ok = ok && PutEntry(o, "BLOCKMAP", p.zeroBlockmap ? nullptr : GroupLump("BLOCKMAP"));
-    if (ok && gMapFormat == 4) {
+    if (ok && gMapFormat == GAME_HEXEN) {
         const WadEntry* behavior = GroupLump("BEHAVIOR");
         if (behavior && behavior->size > 0)
             ok = PutEntry(o, "BEHAVIOR", behavior);
@@ -428,14 +429,13 @@ int PutLevelLumps(WadWriter& o, const SavePlan& p, const LevelGroup& g, const Ol
         int lump = IsLevelLumpName(e.name);
         if ((lump >= 1 && lump <= 11) || e.size <= 0)
             continue;
-        char name[9];
-        LumpNameString(e.name, name);
+        std::string name = Name8(e.name);
         int isGl = lump == LUMP_GL;
         if (isGl && !glNamed) {
-            snprintf(name, sizeof name, "GL_%.5s", p.levelName);
+            name = "GL_" + Name8(p.levelName).substr(0, 5);
             glNamed = 1;
         }
-        ok = PutEntry(o, name, isGl && dropNodes ? nullptr : &e);
+        ok = PutEntry(o, name.c_str(), isGl && dropNodes ? nullptr : &e);
     }
     return ok;
 }

@@ -87,9 +87,9 @@ int IsMidi(const std::vector<uint8_t>& d)
 // there is one, else the entry's own.
 std::string ExportEntryName(const WadEntry* e, const char* newName)
 {
-    char name[9];
     if (!newName || !newName[0])
-        return LumpNameString(e->name, name);
+        return Name8(e->name);
+    char name[9];
     snprintf(name, sizeof name, "%.8s", newName);
     for (char* c = name; *c; ++c)
         *c = (char)toupper((unsigned char)*c);
@@ -220,13 +220,11 @@ int WriteLumpToFile(HWND owner, int unused, const char* path, const char* lumpNa
     if (!e)
         return 0;
     std::vector<uint8_t> data, bytes;
-    char name[9];
-    LumpNameString(e->name, name);
     if (!ReadLumpData(e, data))
         return 0;
     if (strcasecmp(kind->argument, ".WAD") == 0)
         return WriteOneLumpPwad(path, ExportEntryName(e, newName).c_str(), data);
-    if (!MakeExportBytes(owner, name, data, *kind, bytes))
+    if (!MakeExportBytes(owner, Name8(e->name).c_str(), data, *kind, bytes))
         return 0;
     if (append) {
         FILE* f = fopen(path, "ab");
@@ -338,7 +336,7 @@ int BeginLumpReplacement(LumpReplacement* r, WadEntry* e, const char* filePath)
     s.entryCount = 0;
     s.dirOffset = 0;
     s.mapFormat = 0;
-    SetLumpName(s.tag, "DEL");
+    SetLumpNameField(s.tag, "DEL");
     r->entry = e;
     r->kept = *e;
     e->offset = 0;
@@ -380,7 +378,7 @@ int SaveFileAsLump(HWND owner, uint16_t code, const char* filePath, const char* 
         return 0;
     }
     if (placeholder)
-        SetLumpName(e->name, lumpName);
+        SetLumpNameField(e->name, lumpName);
     int result = SaveLevelChecked(owner, &gLevel, code, lumpName);
     EndLumpReplacement(&r);
     if (result != 0) {
@@ -393,7 +391,7 @@ int SaveFileAsLump(HWND owner, uint16_t code, const char* filePath, const char* 
 
 int ImportAcsObject(HWND owner)
 {
-    if (gMapFormat != 4)
+    if (gMapFormat != GAME_HEXEN)
         return 0;
     if (gCurrentFile.isMainIwad || !gCurrentFile.entries || gCurrentFile.entries->ownerSlot == 0) {
         InfoBox(owner, "No existing PWAD file to save to!\n\nSave the level first and then repeat command");

@@ -11,19 +11,7 @@
 #include "core/wadread.h"
 #include "common/messages.h"
 
-void SetLumpName(char out[8], const char* name)
-{
-    size_t n = strnlen(name, 8);
-    memset(out, 0, 8);
-    memcpy(out, name, n);
-}
-
-char* LumpNameString(const char name[8], char out[9])
-{
-    memcpy(out, name, 8);
-    out[8] = 0;
-    return out;
-}
+std::string Name8(const char field[8]) { return std::string(field, strnlen(field, 8)); }
 
 // Exact, case-sensitive comparison over at most 8 characters.
 static int NameIs(const char* name, const char* text) { return strncmp(name, text, 8) == 0; }

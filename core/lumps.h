@@ -11,8 +11,10 @@
 #pragma once
 #include <cstdint>
 #include <cstdio>
+#include <string>
 #include <vector>
 
+#include "common/utils.h"
 #include "core/wad.h"
 
 // Level lump numbers returned by IsLevelLumpName.
@@ -47,11 +49,8 @@ inline int LumpNamesEqual(const char* a, const char* b)
     return 1;
 }
 
-// Copies name into out[8], NUL-padded (at most 8 characters).
-void SetLumpName(char out[8], const char* name);
-// The name as a terminated string (a static buffer per call site is the
-// caller's: out must hold 9 bytes). Returns out.
-char* LumpNameString(const char name[8], char out[9]);
+// The name of an 8-byte field up to its first NUL (at most 8 characters).
+std::string Name8(const char field[8]);
 
 WadEntry* FindLump(WadSlot* slot, const char* name, int fatal);
 // As FindLump; when format is given it receives LevelLumpCount of the

@@ -6,6 +6,7 @@
 #include <strings.h>
 
 #include "core/coresettings.h"
+#include "core/iwad.h"
 #include "core/lumps.h"
 #include "core/wad.h"
 #include "common/messages.h"
@@ -63,26 +64,26 @@ void HandleNamespaceMarker(MergeState& m, WadEntry* e)
             ShowCaution("TX loading", "Caution - TX_END before TX_START", path,
                         "All TEXTURE replacements may not show up!");
     } else if (BeginsExactly(e->name, "F_START", 7) || BeginsExactly(e->name, "FF_START", 8)) {
-        SetLumpName(e->name, "FF_START");
+        SetLumpNameField(e->name, "FF_START");
         if (!m.flatEnd)
             m.flatStart = 1;
     } else if (BeginsExactly(e->name, "F_END", 5) || BeginsExactly(e->name, "FF_END", 6)) {
-        SetLumpName(e->name, "FF_END");
+        SetLumpNameField(e->name, "FF_END");
         if (m.flatStart)
             m.flatEnd = 1;
         else
             ShowCaution("Flat loading", "Caution - F_END,FF_END before F_START,FF_END", path,
                         "All FLAT replacements may not show up!");
     } else if (BeginsExactly(e->name, "P_START", 7) || BeginsExactly(e->name, "PP_START", 8)) {
-        SetLumpName(e->name, "PP_START");
+        SetLumpNameField(e->name, "PP_START");
     } else if (BeginsExactly(e->name, "P_END", 5) || BeginsExactly(e->name, "PP_END", 6)) {
-        SetLumpName(e->name, "PP_END");
+        SetLumpNameField(e->name, "PP_END");
     } else if (BeginsExactly(e->name, "S_START", 7) || BeginsExactly(e->name, "SS_START", 8)) {
-        SetLumpName(e->name, "SS_START");
+        SetLumpNameField(e->name, "SS_START");
         if (!m.spriteEnd)
             m.spriteStart = 1;
     } else if (BeginsExactly(e->name, "S_END", 5) || BeginsExactly(e->name, "SS_END", 6)) {
-        SetLumpName(e->name, "SS_END");
+        SetLumpNameField(e->name, "SS_END");
         if (m.spriteStart)
             m.spriteEnd = 1;
         else
@@ -257,9 +258,9 @@ void ReplaceLevelGroup(MergeState& m, int32_t markerIndex, int32_t i, int32_t ke
         t->ownerSlot = 0;
         t->cacheData = nullptr;
         if (place == 12)
-            SetLumpName(t->name, glName.c_str());
+            SetLumpNameField(t->name, glName.c_str());
         else if (place > 12 && place < 18)
-            SetLumpName(t->name, kPlaceNames[place]);
+            SetLumpNameField(t->name, kPlaceNames[place]);
     }
     PointEntryAt(&master[markerIndex], group[0], m.slot);
     for (int32_t k = 1; k < kept; k++) {
@@ -267,7 +268,7 @@ void ReplaceLevelGroup(MergeState& m, int32_t markerIndex, int32_t i, int32_t ke
         int place = PlaceOfName(lump.name);
         if (place == 0 || (place >= 12 && !gProject.glNodes))
             continue;
-        if (place == 11 && format == 2 && gMapFormat != 4)
+        if (place == 11 && format == 2 && gMapFormat != GAME_HEXEN)
             continue;  // a Doom-format project keeps no BEHAVIOR
         int32_t target = -1;
         for (int32_t t = 1; t < extent && target < 0; t++)
@@ -305,17 +306,17 @@ int AppendLevelGroup(MergeState& m, int32_t i, int groupCount, int32_t kept, int
             memcpy(t->name, source->name, 8);
             t->ownerSlot = (int16_t)m.slot;
         } else {
-            SetLumpName(t->name, name);
+            SetLumpNameField(t->name, name);
         }
     };
     for (int k = 0; k < groupCount; k++) {
         const WadEntry& lump = group[k];
         int isGl = strncmp(lump.name, "GL_", 3) == 0;
         hasGl |= isGl;
-        int skip = (k == 11 && format == 2 && gMapFormat != 4) || (isGl && !gProject.glNodes);
+        int skip = (k == 11 && format == 2 && gMapFormat != GAME_HEXEN) || (isGl && !gProject.glNodes);
         if (!skip)
             append(&lump, nullptr);
-        if (k == 10 && format == 1 && gMapFormat == 4)
+        if (k == 10 && format == 1 && gMapFormat == GAME_HEXEN)
             append(nullptr, "BEHAVIOR");
     }
     if (gProject.glNodes && !hasGl) {
@@ -332,8 +333,8 @@ int AppendLevelGroup(MergeState& m, int32_t i, int groupCount, int32_t kept, int
 int32_t MergeLevel(MergeState& m, int32_t i, int format, int groupCount)
 {
     WadEntry* marker = &m.pwad->entries[i];
-    char name[9];
-    LumpNameString(marker->name, name);
+    const std::string nameText = Name8(marker->name);
+    const char* name = nameText.c_str();
     const char* path = PathOf(m);
     HWND owner = CoreMainWindow();
     if (marker->offset <= m.previousLevelEnd && marker->offset != 0 && marker->size != 0 && !CoreExpertMode()) {
@@ -368,7 +369,7 @@ int32_t MergeLevel(MergeState& m, int32_t i, int format, int groupCount)
         LogEntry(m, path, text.c_str(), "Use \"Save Level As NewMap\" (F3) To change the level name\n");
     }
     WadEntry* found = FindLump(gMasterDir, name, 0);
-    if (!found && gMapFormat == 4 && format == 1) {
+    if (!found && gMapFormat == GAME_HEXEN && format == 1) {
         std::string text = FormatText("WARNING - Level ** %s ** is not HEXEN (missing BEHAVIOR)\n", name);
         EnsureErrorLog(m.problemCount);
         m.problemCount++;

@@ -299,7 +299,7 @@ int InsertObject(ObjectSet* set, uint16_t type, uint32_t source, int32_t x, int3
         } else {
             t.angle = 0;
             t.type = gTextureControl.defaultThing;
-            t.flags = gMapFormat == 4 ? 0x7E7 : 7;
+            t.flags = gMapFormat == GAME_HEXEN ? 0x7E7 : 7;
             t.z = 0;
             t.tid = 0;
             t.special = 0;

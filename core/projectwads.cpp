@@ -352,8 +352,7 @@ static std::string FirstLevelOfSlot(int slot)
 {
     for (int i = 0; i < gLevelListCount; i++) {
         if (gLevelList[i].ownerSlot == slot) {
-            char name[9];
-            return LumpNameString(gLevelList[i].name, name);
+            return Name8(gLevelList[i].name);
         }
     }
     return "EXTRA";

@@ -4,8 +4,8 @@
 #include <algorithm>
 #include <climits>
 #include <cstring>
-#include <sys/stat.h>
 #include <strings.h>
+#include <sys/stat.h>
 #include <vector>
 
 #include "core/coresettings.h"
@@ -142,7 +142,7 @@ void ReleaseBackupSlots()
 // once by the caller), by identity (another spelling, a link or a relative
 // path names it too). A file that does not exist yet is no open file, so a
 // new file costs no look-up of the open ones.
-static int SameFile(const char* a, const char* b, const struct stat* bFile)
+static int SameOpenFile(const char* a, const char* b, const struct stat* bFile)
 {
     if (strcasecmp(a, b) == 0)
         return 1;
@@ -155,14 +155,14 @@ int IsFileInUse(char* path, int warn, int clearOnUse)
     struct stat target;
     const struct stat* existing = stat(path, &target) == 0 ? &target : nullptr;
     const char* iwad = gProject.mainIwadPath;
-    if (iwad[0] && SameFile(iwad, path, existing)) {
+    if (iwad[0] && SameOpenFile(iwad, path, existing)) {
         if (warn)
             ErrorBox(CoreMainWindow(), "File %hd\n\n%s\n\nis in use by Voskmar\nCan't write over file", (short)0, iwad);
         return -1;
     }
     for (int i = 0; i < WAD_SLOT_LIMIT; i++) {
         WadSlot* s = &gWadSlots[i];
-        if (s->state == SLOT_FREE || !s->name || !SameFile(s->name, path, existing))
+        if (s->state == SLOT_FREE || !s->name || !SameOpenFile(s->name, path, existing))
             continue;
         if (warn)
             ErrorBox(CoreMainWindow(), "File %hd\n\n%s\n\nis in use by Voskmar\nCan't write over file", (short)i,
@@ -184,7 +184,7 @@ int AddLevelListEntry(const char* name, int16_t ownerSlot)
     }
     if (gLevelListCount >= gLevelLimit - 1)
         return -1;
-    SetLumpName(gLevelList[gLevelListCount].name, name);
+    SetLumpNameField(gLevelList[gLevelListCount].name, name);
     gLevelList[gLevelListCount].ownerSlot = ownerSlot;
     return gLevelListCount++;
 }
@@ -233,9 +233,8 @@ static int ReadCheckedDirectory(WadSlot* s, std::vector<WadDiskEntry>& disk)
         return 0;
     case WAD_DIR_BAD_ENTRY: {
         const WadDiskEntry& d = dir.entries[(size_t)dir.badEntry];
-        char name[9];
         ErrorBox(owner, "File %s size=%d\n\nLump %s\nInvalid: offset=%d size=%d\nIgnored - launch again", s->name,
-                 FileSizeText(dir), LumpNameString(d.name, name), (int)d.offset, (int)d.size);
+                 FileSizeText(dir), Name8(d.name).c_str(), (int)d.offset, (int)d.size);
         return 0;
     }
     }
@@ -261,7 +260,7 @@ static int AppendPlaceholder(WadEntry* list, int32_t* used, int32_t capacity, co
         return -1;
     WadEntry* e = &list[*used];
     *e = WadEntry{};
-    SetLumpName(e->name, name);
+    SetLumpNameField(e->name, name);
     return (*used)++;
 }
 

@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -187,16 +186,6 @@ char* OpenTargetWadDialog(HWND owner, const char* title, char* path, int maxLen,
     }
 }
 
-// The dialog may hand back a link's target where the pane saw the link: the
-// same file either way.
-static bool SameFile(const char* a, const char* b)
-{
-    if (strcmp(a, b) == 0)
-        return true;
-    std::error_code ec;
-    return std::filesystem::equivalent(a, b, ec) && !ec;
-}
-
 char* OpenInputFileDialog(HWND owner, const char* title, char* path, int maxLen, uint32_t filterId,
                           const char* defaultDir)
 {
@@ -211,8 +200,10 @@ char* OpenInputFileDialog(HWND owner, const char* title, char* path, int maxLen,
                           "Please rename or copy this file", (const char*)nullptr);
             continue;
         }
-        // The WAD the preview pane has just listed is known to be good.
-        if (kind != PICTURE_DIALOG && gPreviewWadPath[0] && SameFile(path, gPreviewWadPath))
+        // The WAD the preview pane has just listed is known to be good; the
+        // dialog may hand back a link's target where the pane saw the link.
+        if (kind != PICTURE_DIALOG && gPreviewWadPath[0] &&
+            (strcmp(path, gPreviewWadPath) == 0 || SameFile(path, gPreviewWadPath)))
             return Taken(path);
         if (!HasExtension(path)) {
             const char* ext = kind == PICTURE_DIALOG ? ".PCX"

@@ -38,7 +38,7 @@ static void AddOutputEntry(WadOutput* out, const char* name, int32_t size)
     WadDiskEntry d{};
     d.offset = size || out->emptyAtPosition ? out->position : 0;
     d.size = size;
-    SetLumpName(d.name, name);
+    SetLumpNameField(d.name, name);
     out->directory.push_back(d);
 }
 

@@ -123,8 +123,6 @@ WadDirFault ReadWadDirectoryFile(const char* path, WadDirectory* dir)
 
 int IsWadMagic(const char magic[4]) { return memcmp(magic, "PWAD", 4) == 0 || memcmp(magic, "IWAD", 4) == 0; }
 
-std::string WadEntryName(const WadDiskEntry& entry) { return std::string(entry.name, strnlen(entry.name, 8)); }
-
 WadDirFault ReadWadDirectoryImage(const std::vector<uint8_t>& image, WadDirectory* dir)
 {
     *dir = WadDirectory{};

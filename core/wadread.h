@@ -72,5 +72,3 @@ WadDirFault ReadWadDirectoryFile(const char* path, WadDirectory* dir);
 WadDirFault ReadWadDirectoryImage(const std::vector<uint8_t>& image, WadDirectory* dir);
 // 1 when the four bytes read "IWAD" or "PWAD".
 int IsWadMagic(const char magic[4]);
-// The entry's name up to its first NUL (at most 8 characters).
-std::string WadEntryName(const WadDiskEntry& entry);

@@ -13,6 +13,7 @@
 #include "common/controlsettings.h"
 #include "common/gdires.h"
 #include "common/inputdialogs.h"
+#include "core/lumps.h"
 #include "mapview/inputpoll.h"
 #include "common/progress.h"
 #include "mapview/viewstate.h"
@@ -153,8 +154,6 @@ static int FindPictureWidth(const std::string& name, TextureWidth* w)
     w->width = w->scaledWidth = width;
     return 1;
 }
-
-static std::string Name8(const char* field) { return std::string(field, strnlen(field, 8)); }
 
 static void ShowSelectBad(HWND window, int side, const std::string& detail)
 {

@@ -21,8 +21,6 @@
 int32_t gStairStepCount = 3;
 int32_t gStairStepHeight = 16;
 
-static int HexenFormat() { return gMapFormat == 4; }
-
 static void FlipLineDef(LineDef& l)
 {
     std::swap(l.startVertex, l.endVertex);
@@ -32,7 +30,7 @@ static void FlipLineDef(LineDef& l)
 // A door or lift face: the special with the Hexen speed and delay.
 static void SetActivatedSpecial(LineDef& l, uint32_t doomSpecial, uint32_t hexenSpecial, int speed, int delay)
 {
-    if (HexenFormat()) {
+    if (IsHexenFormat()) {
         l.special = hexenSpecial;
         l.args[0] = (uint8_t)speed;
         l.args[1] = (uint8_t)delay;
@@ -89,7 +87,7 @@ int MakeDoorFromSector(HWND window, uint32_t door)
                           "Continue ?", nullptr) != 1)
             return 0;
     }
-    if (HexenFormat())
+    if (IsHexenFormat())
         AskSpeedAndDelay(window, "Door Options", "Door Speed", "Door Delay", &gTextureControl.doorSpeed,
                          &gTextureControl.doorDelay);
     for (uint32_t i : reversed)
@@ -103,21 +101,21 @@ int MakeDoorFromSector(HWND window, uint32_t door)
         LineDef& l = gLevel.lineDefs[i];
         SetActivatedSpecial(l, 1, 12, gTextureControl.doorSpeed, gTextureControl.doorDelay);
         SideDef& front = gLevel.sideDefs[l.frontSide];
-        SetName8(front.upper, gTextureControl.doorTexture);
-        SetName8(front.middle, "-");
-        SetName8(gLevel.sideDefs[l.backSide].middle, "-");
+        SetLumpNameField(front.upper, gTextureControl.doorTexture);
+        SetLumpNameField(front.middle, "-");
+        SetLumpNameField(gLevel.sideDefs[l.backSide].middle, "-");
     }
     for (uint32_t i : tracks) {
         LineDef& l = gLevel.lineDefs[i];
         l.flags = 17;  // impassible, lower unpegged: the track stays with the floor
         SideDef& front = gLevel.sideDefs[l.frontSide];
-        SetName8(front.middle, gTextureControl.doorTrack);
-        SetName8(front.upper, "-");
-        SetName8(front.lower, "-");
+        SetLumpNameField(front.middle, gTextureControl.doorTrack);
+        SetLumpNameField(front.upper, "-");
+        SetLumpNameField(front.lower, "-");
     }
     Sector& d = gLevel.sectors[door];
     d.ceilingHeight = d.floorHeight;
-    SetName8(d.ceilingFlat, gTextureControl.doorCeiling);
+    SetLumpNameField(d.ceilingFlat, gTextureControl.doorCeiling);
     BumpChangeCounter(&gLevel.changes);
     return 1;
 }
@@ -131,10 +129,10 @@ static void MoveMiddleToLower(SideDef& side)
     if (!IsNoTexture(side.middle)) {
         if (IsNoTexture(side.lower))
             memcpy(side.lower, side.middle, 8);
-        SetName8(side.middle, "-");
+        SetLumpNameField(side.middle, "-");
     }
     if (IsNoTexture(side.lower))
-        SetName8(side.lower, gTextureControl.liftTexture);
+        SetLumpNameField(side.lower, gTextureControl.liftTexture);
 }
 
 int MakeLiftFromSector(HWND window, uint32_t lift)
@@ -169,7 +167,7 @@ int MakeLiftFromSector(HWND window, uint32_t lift)
     // The free tag is computed now: one remembered from an earlier look may
     // have been taken since. A Hexen line keeps its tag in one byte.
     int32_t tag = FindFreeTag();
-    if (HexenFormat() && tag > 255) {
+    if (IsHexenFormat() && tag > 255) {
         std::string line = FormatText("Free tag %d does not fit a Hexen line (0 to 255)", (int)tag);
         MessageWindow(window, MSGW_INFO_CENTERED, "Lift", line.c_str(), "", "Free a tag below 256 first", nullptr);
         return 0;
@@ -193,7 +191,7 @@ int MakeLiftFromSector(HWND window, uint32_t lift)
     if (l.ceilingHeight < highest + 64)
         l.ceilingHeight = (int16_t)(highest + 64);
     l.tag = (uint16_t)tag;
-    if (HexenFormat())
+    if (IsHexenFormat())
         AskSpeedAndDelay(window, "Lift Options", "Lift Speed", "Lift Delay", &gTextureControl.liftSpeed,
                          &gTextureControl.liftDelay);
 
@@ -208,13 +206,13 @@ int MakeLiftFromSector(HWND window, uint32_t lift)
         if (n.floorHeight > lowest)
             MoveMiddleToLower(inner);
         else
-            SetName8(inner.lower, "-");
-        SetName8(inner.middle, "-");
+            SetLumpNameField(inner.lower, "-");
+        SetLumpNameField(inner.middle, "-");
         if (n.ceilingHeight < l.ceilingHeight && IsNoTexture(inner.upper))
-            SetName8(inner.upper, gTextureControl.upperTexture);
+            SetLumpNameField(inner.upper, gTextureControl.upperTexture);
         if (n.floorHeight >= l.floorHeight) {
             // The top neighbour: walking onto the lift lowers it.
-            if (HexenFormat())
+            if (IsHexenFormat())
                 face.flags = 0x204;
             else
                 face.special = 88;
@@ -228,9 +226,9 @@ int MakeLiftFromSector(HWND window, uint32_t lift)
         wall.flags = 1;
         SideDef& side = gLevel.sideDefs[wall.frontSide];
         if (IsNoTexture(side.middle))
-            SetName8(side.middle, gTextureControl.normalTexture);
-        SetName8(side.upper, "-");
-        SetName8(side.lower, "-");
+            SetLumpNameField(side.middle, gTextureControl.normalTexture);
+        SetLumpNameField(side.upper, "-");
+        SetLumpNameField(side.lower, "-");
     }
     FindFreeTag();
     BumpChangeCounter(&gLevel.changes);

@@ -121,7 +121,7 @@ int MakeDoorFromLineDefs(HWND window, const IndexNode* first)
             }
             LineDef& l = gLevel.lineDefs[i];
             gLevel.sideDefs[l.backSide].sector = door;
-            if (gMapFormat == 4) {
+            if (gMapFormat == GAME_HEXEN) {
                 l.special = 12;
                 l.args[0] = (uint8_t)gTextureControl.doorSpeed;
                 l.args[1] = (uint8_t)gTextureControl.doorDelay;
@@ -131,9 +131,10 @@ int MakeDoorFromLineDefs(HWND window, const IndexNode* first)
                 l.flags = 4;
             }
             SideDef& front = gLevel.sideDefs[l.frontSide];
-            SetName8(front.lower, "-"), SetName8(front.upper, gTextureControl.doorTexture), SetName8(front.middle, "-");
+            SetLumpNameField(front.lower, "-"), SetLumpNameField(front.upper, gTextureControl.doorTexture),
+                SetLumpNameField(front.middle, "-");
             SideDef& back = gLevel.sideDefs[l.backSide];
-            SetName8(back.upper, "-"), SetName8(back.middle, "-");
+            SetLumpNameField(back.upper, "-"), SetLumpNameField(back.middle, "-");
         } else {  // an edge: the track
             LineDef& l = gLevel.lineDefs[i];
             SideDef& front = gLevel.sideDefs[l.frontSide];
@@ -141,12 +142,13 @@ int MakeDoorFromLineDefs(HWND window, const IndexNode* first)
                 closedAt = gLevel.sectors[front.sector].floorHeight;
             front.sector = door;
             l.flags = 17;
-            SetName8(front.middle, gTextureControl.doorTrack), SetName8(front.upper, "-"), SetName8(front.lower, "-");
+            SetLumpNameField(front.middle, gTextureControl.doorTrack), SetLumpNameField(front.upper, "-"),
+                SetLumpNameField(front.lower, "-");
         }
     }
     Sector& d = gLevel.sectors[door];
     d.floorHeight = d.ceilingHeight = closedAt;
-    SetName8(d.ceilingFlat, gTextureControl.doorCeiling);
+    SetLumpNameField(d.ceilingFlat, gTextureControl.doorCeiling);
     return 1;
 }
 
@@ -174,8 +176,9 @@ static void MakeStepLine(uint32_t line, uint32_t p, uint32_t q, int dir, uint32_
     l.endVertex = dir ? q : p;
     l.frontSide = x, l.backSide = y, l.flags = 4;
     SideDef& sx = gLevel.sideDefs[x];
-    SetName8(sx.upper, "-"), SetName8(sx.middle, "-"), SetName8(sx.lower, gTextureControl.stairStep);
-    SetName8(gLevel.sideDefs[y].middle, "-");
+    SetLumpNameField(sx.upper, "-"), SetLumpNameField(sx.middle, "-"),
+        SetLumpNameField(sx.lower, gTextureControl.stairStep);
+    SetLumpNameField(gLevel.sideDefs[y].middle, "-");
     sx.sector = dir ? behind : ahead;
     gLevel.sideDefs[y].sector = dir ? ahead : behind;
 }
@@ -185,8 +188,8 @@ static uint32_t AppendStairSector(int16_t floor, int16_t ceiling)
     uint32_t s = AppendDefault(OBJ_SECTORS);
     Sector& n = gLevel.sectors[s];
     n.floorHeight = floor, n.ceilingHeight = ceiling;
-    SetName8(n.ceilingFlat, gTextureControl.stairCeiling);
-    SetName8(n.floorFlat, gTextureControl.stairFloor);
+    SetLumpNameField(n.ceilingFlat, gTextureControl.stairCeiling);
+    SetLumpNameField(n.floorFlat, gTextureControl.stairFloor);
     return s;
 }
 

@@ -314,13 +314,13 @@ void SetDrawnLineTextures(const IndexNode* lines)
             const char* fields[3] = {s.upper, s.middle, s.lower};
             for (int p = 0; p < 3; p++) {
                 memcpy(names[side][p], IsNoTexture(fields[p]) ? DefaultName(p) : fields[p], 8);
-                SetName8((char*)fields[p], "-");
+                SetLumpNameField((char*)fields[p], "-");
             }
         }
         SideDef& front = gLevel.sideDefs[l.frontSide];
         if (l.backSide == LINE_SIDE_NONE) {
             l.flags = (uint16_t)((l.flags & ~0x0004) | 0x0001);
-            SetName8(front.middle, names[0][1]);
+            SetLumpNameField(front.middle, names[0][1]);
             continue;
         }
         l.flags = (uint16_t)((l.flags & ~0x0001) | 0x0004);
@@ -331,12 +331,12 @@ void SetDrawnLineTextures(const IndexNode* lines)
         const Sector& s2 = gLevel.sectors[back.sector];
         bool skies = IsSky(s1.ceilingFlat) && IsSky(s2.ceilingFlat);
         if (!skies && s1.ceilingHeight > s2.ceilingHeight)
-            SetName8(front.upper, names[0][0]);
+            SetLumpNameField(front.upper, names[0][0]);
         if (s1.floorHeight < s2.floorHeight)
-            SetName8(front.lower, names[0][2]);
+            SetLumpNameField(front.lower, names[0][2]);
         if (!skies && s2.ceilingHeight > s1.ceilingHeight)
-            SetName8(back.upper, names[1][0]);
+            SetLumpNameField(back.upper, names[1][0]);
         if (s2.floorHeight < s1.floorHeight)
-            SetName8(back.lower, names[1][2]);
+            SetLumpNameField(back.lower, names[1][2]);
     }
 }

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <set>
 
+#include "core/lumps.h"
 #include "checks/findlistwin.h"
 #include "common/appstate.h"
 #include "common/controlsettings.h"
@@ -15,8 +16,6 @@
 #include "core/wad.h"
 #include "edittools/freeids.h"
 #include "edittools/names.h"
-
-static int HexenFormat() { return gMapFormat == 4; }
 
 const char* FindListTitle(int kind, int32_t value)
 {
@@ -46,13 +45,11 @@ const char* FindListTitle(int kind, int32_t value)
 }
 
 // An 8-character name field as a terminated string.
-static std::string Name8(const char* field) { return std::string(field, strnlen(field, 8)); }
-
 // The tag-kind bits of a linedef's type.
 static uint16_t TagKind(const LineDef& l) { return GetLineDefType(l.special, l.args[2])->tagKind; }
 
 // Linedef tags name sectors (in Hexen format only by their type).
-static int TagsSectors(const LineDef& l) { return !HexenFormat() || (TagKind(l) & (TAG_SECTOR | TAG_OPTION)); }
+static int TagsSectors(const LineDef& l) { return !IsHexenFormat() || (TagKind(l) & (TAG_SECTOR | TAG_OPTION)); }
 
 // One object found: its group value and its line.
 struct FindHit {
@@ -171,9 +168,9 @@ static void CollectFlats(int32_t id, const char* name, std::vector<std::string>*
 {
     for (int32_t i = 0; i < gLevel.sectorCount; i++) {
         const Sector& s = gLevel.sectors[i];
-        if ((id == 323 || id == 339) && SameName8(s.ceilingFlat, name))
+        if ((id == 323 || id == 339) && LumpNamesEqual(s.ceilingFlat, name))
             lines->push_back(FormatText("%05hu ceil  %5hd %.16s", (uint16_t)i, (int16_t)i, Name8(name).c_str()));
-        if ((id == 323 || id == 340) && SameName8(s.floorFlat, name))
+        if ((id == 323 || id == 340) && LumpNamesEqual(s.floorFlat, name))
             lines->push_back(FormatText("%05hu floor %5hd %.16s", (uint16_t)i, (int16_t)i, Name8(name).c_str()));
     }
 }
@@ -197,7 +194,7 @@ static void CollectTextures(int32_t id, const char* name, std::vector<std::strin
                 continue;
             bool found = false;
             for (uint32_t side : {l.frontSide, l.backSide})
-                if (side != LINE_SIDE_NONE && SameName8((const char*)&gLevel.sideDefs[side] + p.offset, name))
+                if (side != LINE_SIDE_NONE && LumpNamesEqual((const char*)&gLevel.sideDefs[side] + p.offset, name))
                     found = true;
             if (found)
                 lines->push_back(FormatText(p.format, i, i, Name8(name).c_str()));
@@ -302,10 +299,10 @@ int ReplaceFlats(int id, const char* find, const char* with)
         Sector& s = gLevel.sectors[i];
         if (selectedOnly && !IndexListContains(gSelection, (uint32_t)i))
             continue;
-        if ((id == 329 || id == 337) && SameName8(s.ceilingFlat, find))
-            SetName8(s.ceilingFlat, with), changed++;
-        if ((id == 329 || id == 338) && SameName8(s.floorFlat, find))
-            SetName8(s.floorFlat, with), changed++;
+        if ((id == 329 || id == 337) && LumpNamesEqual(s.ceilingFlat, find))
+            SetLumpNameField(s.ceilingFlat, with), changed++;
+        if ((id == 329 || id == 338) && LumpNamesEqual(s.floorFlat, find))
+            SetLumpNameField(s.floorFlat, with), changed++;
     }
     return changed;
 }
@@ -323,12 +320,12 @@ int ReplaceWallTextures(int id, const char* find, const char* with)
         if (!inSet[i])
             continue;
         SideDef& s = gLevel.sideDefs[i];
-        if ((id == 330 || id == 331) && SameName8(s.upper, find))
-            SetName8(s.upper, with), changed++;
-        if ((id == 330 || id == 333) && SameName8(s.lower, find))
-            SetName8(s.lower, with), changed++;
-        if ((id == 330 || id == 332) && SameName8(s.middle, find))
-            SetName8(s.middle, with), changed++;
+        if ((id == 330 || id == 331) && LumpNamesEqual(s.upper, find))
+            SetLumpNameField(s.upper, with), changed++;
+        if ((id == 330 || id == 333) && LumpNamesEqual(s.lower, find))
+            SetLumpNameField(s.lower, with), changed++;
+        if ((id == 330 || id == 332) && LumpNamesEqual(s.middle, find))
+            SetLumpNameField(s.middle, with), changed++;
     }
     return changed;
 }

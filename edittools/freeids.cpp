@@ -12,7 +12,7 @@ FreeIdStats gFreeIdStats;
 
 int LineDefTagsSectors(const LineDef* l)
 {
-    if (gMapFormat != 4)
+    if (gMapFormat != GAME_HEXEN)
         return 1;
     if (l->special == 0)
         return 0;
@@ -27,7 +27,7 @@ int16_t FindFreeTag()
             tags.push_back((int16_t)gLevel.sectors[i].tag);
     for (int32_t i = 0; i < gLevel.lineDefCount; i++) {
         const LineDef& l = gLevel.lineDefs[i];
-        int16_t tag = gMapFormat == 4 ? (int16_t)(l.tag & 0xFF) : (int16_t)l.tag;
+        int16_t tag = gMapFormat == GAME_HEXEN ? (int16_t)(l.tag & 0xFF) : (int16_t)l.tag;
         if (tag > 0 && LineDefTagsSectors(&l))
             tags.push_back(tag);
     }

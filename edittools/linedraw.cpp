@@ -191,11 +191,11 @@ void SplitLineUnderClick(HDC dc, uint32_t v)
     if (l.frontSide != LINE_SIDE_NONE) {
         const SideDef& side = gLevel.sideDefs[l.frontSide];
         if (!IsNoTexture(side.upper))
-            SetName8(gTextureControl.upperTexture, std::string(side.upper, strnlen(side.upper, 8)).c_str());
+            SetLumpNameField(gTextureControl.upperTexture, std::string(side.upper, strnlen(side.upper, 8)).c_str());
         if (!IsNoTexture(side.middle))
-            SetName8(gTextureControl.normalTexture, std::string(side.middle, strnlen(side.middle, 8)).c_str());
+            SetLumpNameField(gTextureControl.normalTexture, std::string(side.middle, strnlen(side.middle, 8)).c_str());
         if (!IsNoTexture(side.lower))
-            SetName8(gTextureControl.lowerTexture, std::string(side.lower, strnlen(side.lower, 8)).c_str());
+            SetLumpNameField(gTextureControl.lowerTexture, std::string(side.lower, strnlen(side.lower, 8)).c_str());
     }
     int32_t piece = SplitLinedefAtVertex((uint32_t)L, v);
     s.splits = 1;

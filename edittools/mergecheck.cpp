@@ -443,7 +443,7 @@ struct MergeTextures {
 static MergeTextures PickMergeTextures(const uint32_t sides[4])
 {
     MergeTextures t;
-    SetName8(t.upper, "-"), SetName8(t.lower, "-"), SetName8(t.middle, "-");
+    SetLumpNameField(t.upper, "-"), SetLumpNameField(t.lower, "-"), SetLumpNameField(t.middle, "-");
     for (int k = 0; k < 4; k++) {
         if (sides[k] == LINE_SIDE_NONE)
             continue;
@@ -461,14 +461,14 @@ static MergeTextures PickMergeTextures(const uint32_t sides[4])
         else if (!IsNoTexture(t.lower))
             memcpy(t.upper, t.lower, 8);
         else
-            SetName8(t.upper, gTextureControl.upperTexture);
+            SetLumpNameField(t.upper, gTextureControl.upperTexture);
     }
     if (IsNoTexture(t.lower) && !IsNoTexture(t.middle))
         memcpy(t.lower, t.middle, 8);
     if (IsNoTexture(t.lower))
-        SetName8(t.lower, gTextureControl.lowerTexture);
+        SetLumpNameField(t.lower, gTextureControl.lowerTexture);
     if (IsNoTexture(t.middle))
-        SetName8(t.middle, gTextureControl.normalTexture);
+        SetLumpNameField(t.middle, gTextureControl.normalTexture);
     return t;
 }
 
@@ -566,7 +566,7 @@ static void SetMergedTextures(LineDef& a, const MergeTextures& tex)
         a.flags = (uint16_t)((a.flags & ~4) | 1);
         if (a.frontSide != LINE_SIDE_NONE) {
             SideDef& s = gLevel.sideDefs[a.frontSide];
-            SetName8(s.upper, "-"), SetName8(s.lower, "-");
+            SetLumpNameField(s.upper, "-"), SetLumpNameField(s.lower, "-");
             memcpy(s.middle, tex.middle, 8);
         }
         return;
@@ -576,7 +576,7 @@ static void SetMergedTextures(LineDef& a, const MergeTextures& tex)
     a.flags = (uint16_t)((a.flags | 4) & ~1);
     SideDef& s1 = gLevel.sideDefs[a.frontSide];
     SideDef& s2 = gLevel.sideDefs[a.backSide];
-    SetName8(s1.middle, "-"), SetName8(s2.middle, "-");
+    SetLumpNameField(s1.middle, "-"), SetLumpNameField(s2.middle, "-");
     if (s1.sector >= (uint32_t)gLevel.sectorCount || s2.sector >= (uint32_t)gLevel.sectorCount)
         return;
     const Sector& x = gLevel.sectors[s1.sector];

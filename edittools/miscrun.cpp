@@ -44,7 +44,7 @@ static void ShowFreeIdStatistics(HWND window)
 {
     FindFreeTag();
     const FreeIdStats& s = gFreeIdStats;
-    if (gMapFormat == 4) {
+    if (gMapFormat == GAME_HEXEN) {
         FindFreePolyId();
         FindFreeTid();
         FindFreeLineId();

@@ -17,6 +17,7 @@
 #include "mapview/viewstate.h"
 #include "core/clipboard.h"
 #include "core/locate.h"
+#include "core/lumps.h"
 #include "core/objprim.h"
 #include "mapview/statusbar.h"
 #include "edittools/align.h"

@@ -30,7 +30,6 @@ static char sPrefabSaveName[256];
 namespace {
 
 constexpr uint32_t kWadFilter = 1712;
-constexpr int kHexenFormatCode = 4;
 
 void Append(std::vector<uint8_t>& out, const void* bytes, size_t size)
 {
@@ -110,8 +109,7 @@ int WritePrefabFile(HWND owner, const ObjectSet* set, const char* path)
     if (ok) {
         // An empty entry names where the next data starts.
         out.emptyAtPosition = 1;
-        for (const PrefabLump& l :
-             PrefabLumps(set, gMapFormat == kHexenFormatCode ? MAP_FORMAT_HEXEN : MAP_FORMAT_DOOM))
+        for (const PrefabLump& l : PrefabLumps(set, gMapFormat == GAME_HEXEN ? MAP_FORMAT_HEXEN : MAP_FORMAT_DOOM))
             WriteLumpToOutput(&out, l.bytes.data(), (int32_t)l.bytes.size(), l.name);
         ok = FinishWadOutput(&out);
     }
@@ -232,7 +230,7 @@ int ReadPrefabFile(HWND owner, ObjectSet* set, const char* path)
         ThingsFromDisk(things.data, thingCount, format, thingRecords.data());
     for (Thing& t : thingRecords) {
         // A Doom thing in a Hexen level gets the flags a new Hexen thing has.
-        if (format == MAP_FORMAT_DOOM && gMapFormat == kHexenFormatCode)
+        if (format == MAP_FORMAT_DOOM && gMapFormat == GAME_HEXEN)
             t.flags = 2023;
         AppendThing(set, &t);
     }

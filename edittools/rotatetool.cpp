@@ -354,7 +354,7 @@ void RotateSelectedThings(HWND window, int direction)
             if (n->value >= (uint32_t)gLevel.thingCount)
                 continue;
             Thing& t = gLevel.things[n->value];
-            if (gMapFormat == 4 && ThingAngleIsNumber(&t))
+            if (gMapFormat == GAME_HEXEN && ThingAngleIsNumber(&t))
                 continue;
             DrawThing(window, dc, (int32_t)n->value, 0);
             int angle = t.angle + direction * 45;

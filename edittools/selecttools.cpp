@@ -110,7 +110,7 @@ int RunSameTagMode(HWND window)
     // The free tag of the level as it is now, not of statistics that paste,
     // replace or the editors may have left behind.
     int16_t tag = FindFreeTag();
-    if (gMapFormat == 4 && (uint16_t)tag > 255) {
+    if (gMapFormat == GAME_HEXEN && (uint16_t)tag > 255) {
         MessageWindow(window, MSGW_INFO_CENTERED, "Same Tag",
                       "No free tag below 256:", "a Hexen linedef holds its tag in one byte", nullptr);
         FreeIndexList(&work);

@@ -189,8 +189,8 @@ int BuildClosedShape(HWND window, int n, int32_t enclosing, int themeArg, int16_
             uint32_t sd = AddSideDef(inside);
             gLevel.lineDefs[L].backSide = sd;
             gLevel.lineDefs[L].flags = 4;
-            SetName8(gLevel.sideDefs[sd].middle, "-");
-            SetName8(gLevel.sideDefs[gLevel.lineDefs[L].frontSide].middle, "-");
+            SetLumpNameField(gLevel.sideDefs[sd].middle, "-");
+            SetLumpNameField(gLevel.sideDefs[gLevel.lineDefs[L].frontSide].middle, "-");
         }
         inner = AssignShapeSectors(window, 1, lines, inside, enclosing);
     }
@@ -219,7 +219,7 @@ void ApplyShapeTheme(int16_t depth, int32_t firstLine, int theme)
     const int32_t lastLine = gLevel.lineDefCount;
     InsertObject(&gLevel, OBJ_SECTORS, kNew, 0, 0);
     const int32_t inner = gLevel.sectorCount - 1;
-    const bool hexen = gMapFormat == 4;
+    const bool hexen = gMapFormat == GAME_HEXEN;
     uint16_t flags = 20;
     if (theme == THEME_TELEPORT_EXIT) {
         for (int32_t L = firstLine; L < lastLine; L++) {
@@ -256,36 +256,37 @@ void ApplyShapeTheme(int16_t depth, int32_t firstLine, int theme)
             SideDef& is = gLevel.sideDefs[own];
             const int32_t F = out.floorHeight, C = out.ceilingHeight, d = depth;
             auto ceilingOrSky = [&](const char* flat) {
-                SetName8(in.ceilingFlat, IsSkyFlat(out.ceilingFlat) ? out.ceilingFlat : flat);
+                SetLumpNameField(in.ceilingFlat, IsSkyFlat(out.ceilingFlat) ? out.ceilingFlat : flat);
             };
             switch (theme) {
             case THEME_SUNKEN_POOL:
                 in.floorHeight = ClampShapeHeight(F - d), in.ceilingHeight = (int16_t)C;
-                SetName8(in.floorFlat, tc.poolBottom), memcpy(in.ceilingFlat, out.ceilingFlat, 8);
-                SetName8(is.lower, tc.poolSide);
+                SetLumpNameField(in.floorFlat, tc.poolBottom), memcpy(in.ceilingFlat, out.ceilingFlat, 8);
+                SetLumpNameField(is.lower, tc.poolSide);
                 break;
             case THEME_PEDESTAL:
                 in.floorHeight = ClampShapeHeight(F + d), in.ceilingHeight = (int16_t)C;
-                SetName8(in.floorFlat, tc.pedestalTop), memcpy(in.ceilingFlat, out.ceilingFlat, 8);
-                SetName8(fs.lower, tc.pedestalSide);
+                SetLumpNameField(in.floorFlat, tc.pedestalTop), memcpy(in.ceilingFlat, out.ceilingFlat, 8);
+                SetLumpNameField(fs.lower, tc.pedestalSide);
                 break;
             case THEME_LIGHT_BOX:
                 in.floorHeight = ClampShapeHeight(F + d), in.ceilingHeight = ClampShapeHeight(C - d);
-                SetName8(in.floorFlat, tc.lightTopBottom), SetName8(in.ceilingFlat, tc.lightTopBottom);
-                SetName8(fs.lower, tc.pedestalSide), SetName8(fs.upper, tc.pedestalSide);
+                SetLumpNameField(in.floorFlat, tc.lightTopBottom), SetLumpNameField(in.ceilingFlat, tc.lightTopBottom);
+                SetLumpNameField(fs.lower, tc.pedestalSide), SetLumpNameField(fs.upper, tc.pedestalSide);
                 break;
             case THEME_WALL_WINDOW:
                 in.floorHeight = ClampShapeHeight(F + 24), in.ceilingHeight = ClampShapeHeight(F + 24 + std::max(d, 4));
-                SetName8(in.floorFlat, tc.windowTopBottom), SetName8(in.ceilingFlat, tc.windowTopBottom);
-                SetName8(fs.lower, tc.pedestalSide), SetName8(fs.upper, tc.pedestalSide);
+                SetLumpNameField(in.floorFlat, tc.windowTopBottom),
+                    SetLumpNameField(in.ceilingFlat, tc.windowTopBottom);
+                SetLumpNameField(fs.lower, tc.pedestalSide), SetLumpNameField(fs.upper, tc.pedestalSide);
                 break;
             case THEME_TELEPORT_EXIT:
             case THEME_TELEPORT_ENTRANCE: {
                 bool exit = theme == THEME_TELEPORT_EXIT;
                 in.floorHeight = ClampShapeHeight(F + d), in.ceilingHeight = (int16_t)C;
-                SetName8(in.floorFlat, exit ? tc.teleExitFloor : tc.teleEntryFloor);
+                SetLumpNameField(in.floorFlat, exit ? tc.teleExitFloor : tc.teleEntryFloor);
                 ceilingOrSky(exit ? tc.teleExitCeiling : tc.teleEntryCeiling);
-                SetName8(fs.lower, tc.teleportSide);
+                SetLumpNameField(fs.lower, tc.teleportSide);
                 break;
             }
             default: break;
@@ -296,8 +297,8 @@ void ApplyShapeTheme(int16_t depth, int32_t firstLine, int theme)
                 ToolError(gMainWindow, "The floor is higher than the ceiling. Please fix!");
             }
         }
-        SetName8(gLevel.sideDefs[own].middle, "-");
-        SetName8(gLevel.sideDefs[front].middle, "-");
+        SetLumpNameField(gLevel.sideDefs[own].middle, "-");
+        SetLumpNameField(gLevel.sideDefs[front].middle, "-");
     }
 }
 
@@ -467,11 +468,11 @@ void SetDomeTextures(int32_t L, int type)
     const char* side = gTextureControl.stairToolTextures[3];
     LineDef& l = gLevel.lineDefs[L];
     if ((type == 4 || type == 7) && l.frontSide != LINE_SIDE_NONE)
-        SetName8(gLevel.sideDefs[l.frontSide].lower, side);
+        SetLumpNameField(gLevel.sideDefs[l.frontSide].lower, side);
     if ((type == 6 || type == 7) && l.frontSide != LINE_SIDE_NONE)
-        SetName8(gLevel.sideDefs[l.frontSide].upper, side);
+        SetLumpNameField(gLevel.sideDefs[l.frontSide].upper, side);
     if (type == 5 && l.backSide != LINE_SIDE_NONE)
-        SetName8(gLevel.sideDefs[l.backSide].lower, side);
+        SetLumpNameField(gLevel.sideDefs[l.backSide].lower, side);
 }
 
 // The heights (and flats and light) of one level of the dome.
@@ -485,9 +486,9 @@ void SetDomeHeights(Sector& sec, int type, int32_t h, int32_t floor0, int32_t ce
     if (type == 6 || type == 7)
         sec.ceilingHeight = ClampShapeHeight(ceiling0 - h);
     if (type != 6)
-        SetName8(sec.floorFlat, tc.stairToolTextures[1]);
+        SetLumpNameField(sec.floorFlat, tc.stairToolTextures[1]);
     if (type >= 6)
-        SetName8(sec.ceilingFlat, tc.stairToolTextures[0]);
+        SetLumpNameField(sec.ceilingFlat, tc.stairToolTextures[0]);
     if (type == 7)
         sec.light = light;
 }
@@ -540,7 +541,7 @@ void AddDomeRing(int r, int S, const std::vector<int32_t>& spokes, RingSpecial s
         line.startVertex = ring[k], line.endVertex = ring[(k + 1) % m], line.flags = 4;
         line.frontSide = front, line.backSide = back;
         line.special = sp.special, line.tag = sp.arg0, line.args[0] = sp.arg1;
-        SetName8(gLevel.sideDefs[front].middle, "-"), SetName8(gLevel.sideDefs[back].middle, "-");
+        SetLumpNameField(gLevel.sideDefs[front].middle, "-"), SetLumpNameField(gLevel.sideDefs[back].middle, "-");
         SetDomeTextures(L, dome.type);
         SetLineSideSector(piece, 1, R);
         if (LineSideSector(gLevel, nextPiece, 2) == s)
@@ -589,9 +590,9 @@ int BuildDomeShape(HWND window, int n, int32_t cx, int32_t cy, const DomeSpecs& 
         LineDef& l = gLevel.lineDefs[L];
         l.startVertex = firstVertex + (uint32_t)k, l.endVertex = centre, l.flags = 4;
         l.frontSide = front, l.backSide = back;
-        SetName8(gLevel.sideDefs[front].middle, "-"), SetName8(gLevel.sideDefs[back].middle, "-");
+        SetLumpNameField(gLevel.sideDefs[front].middle, "-"), SetLumpNameField(gLevel.sideDefs[back].middle, "-");
     }
-    const bool hexen = gMapFormat == 4;
+    const bool hexen = gMapFormat == GAME_HEXEN;
     RingSpecial sp{0, 0, 0};
     for (int k = 0; k < n; k++) {
         int32_t L = firstLine + k;

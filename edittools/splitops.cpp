@@ -433,8 +433,8 @@ int SplitSectorBetweenVertices(HWND window, uint32_t a, uint32_t b, uint16_t und
     std::swap(l->frontSide, l->backSide);
     gLevel.sideDefs[l->backSide].sector = s;
     gLevel.sideDefs[l->frontSide].sector = n;
-    SetName8(gLevel.sideDefs[l->frontSide].middle, "-");
-    SetName8(gLevel.sideDefs[l->backSide].middle, "-");
+    SetLumpNameField(gLevel.sideDefs[l->frontSide].middle, "-");
+    SetLumpNameField(gLevel.sideDefs[l->backSide].middle, "-");
     for (uint32_t i : chain) {
         LineDef& c = gLevel.lineDefs[i];
         if (SideInSector(c.frontSide, s))

@@ -103,7 +103,7 @@ void ApplySlopeProfile(const StairSpecs& specs, const std::vector<int32_t>& work
     const float d0 = Distance(cx, cy, LineMid(work.back()));
     const float d1 = work.size() > 1 ? Distance(cx, cy, LineMid(work[work.size() - 2])) : d0;
     const float step = d0 - d1;
-    const bool hexen = gMapFormat == 4;
+    const bool hexen = gMapFormat == GAME_HEXEN;
     int k = 0, c = 1;
     for (size_t e = 0; e < N; e++) {
         const int32_t L = work[e];
@@ -166,7 +166,7 @@ void ApplySlopeProfile(const StairSpecs& specs, const std::vector<int32_t>& work
             uint32_t back = gLevel.sideDefs[l.backSide].sector;
             if (back == (uint32_t)firstSector || back == (uint32_t)last) {
                 l.flags |= 1;
-                SetName8(gLevel.sideDefs[l.frontSide].middle, gTextureControl.stairToolTextures[3]);
+                SetLumpNameField(gLevel.sideDefs[l.frontSide].middle, gTextureControl.stairToolTextures[3]);
             }
         }
 }
@@ -229,11 +229,11 @@ int32_t AddStepSector(const StairBuild& b, int i)
     Sector& sec = gLevel.sectors[step];
     sec.floorHeight = ClampShapeHeight(b.floorHeight + i * b.specs.stepHeight);
     sec.ceilingHeight = b.ceilingHeight;
-    SetName8(sec.floorFlat, b.floorFlat);
+    SetLumpNameField(sec.floorFlat, b.floorFlat);
     if (b.s >= 0 && !b.slope)
         memcpy(sec.ceilingFlat, gLevel.sectors[b.s].ceilingFlat, 8);
     else
-        SetName8(sec.ceilingFlat, b.ceilingFlat);
+        SetLumpNameField(sec.ceilingFlat, b.ceilingFlat);
     if (b.s >= 0 || b.slope)
         sec.light = b.specs.light;
     return step;
@@ -248,13 +248,13 @@ int32_t AddStepInSector(const StairBuild& b, int i, int32_t step, int32_t previo
     int32_t riser = AddLine(b.Inner(i - 1), b.Outer(i - 1), previous, step, 4);
     int32_t rail2 = AddLine(b.Outer(i - 1), b.Outer(i), b.s, step, railFlags);
     for (int32_t L : {rail, riser, rail2}) {
-        SetName8(Side(L, 1).upper, b.slope ? b.sideTexture : "-"), SetName8(Side(L, 1).middle, "-");
-        SetName8(Side(L, 1).lower, b.sideTexture);
-        SetName8(Side(L, 2).middle, "-");
+        SetLumpNameField(Side(L, 1).upper, b.slope ? b.sideTexture : "-"), SetLumpNameField(Side(L, 1).middle, "-");
+        SetLumpNameField(Side(L, 1).lower, b.sideTexture);
+        SetLumpNameField(Side(L, 2).middle, "-");
         if (b.slope)
-            SetName8(Side(L, 2).upper, b.sideTexture), SetName8(Side(L, 2).lower, b.sideTexture);
+            SetLumpNameField(Side(L, 2).upper, b.sideTexture), SetLumpNameField(Side(L, 2).lower, b.sideTexture);
     }
-    SetName8(Side(riser, 1).lower, b.stepTexture);
+    SetLumpNameField(Side(riser, 1).lower, b.stepTexture);
     return riser;
 }
 
@@ -266,13 +266,14 @@ int32_t AddStepInVoid(const StairBuild& b, int i, int32_t step, int32_t previous
     int32_t riser;
     if (i == 1) {
         riser = AddLine(b.Outer(0), b.Inner(0), step, -1, 1);
-        SetName8(Side(riser, 1).middle, b.stepTexture);
+        SetLumpNameField(Side(riser, 1).middle, b.stepTexture);
     } else {
         riser = AddLine(b.Inner(i - 1), b.Outer(i - 1), previous, step, 4);
-        SetName8(Side(riser, 1).middle, "-"), SetName8(Side(riser, 1).lower, b.stepTexture);
-        SetName8(Side(riser, 2).middle, "-");
+        SetLumpNameField(Side(riser, 1).middle, "-"), SetLumpNameField(Side(riser, 1).lower, b.stepTexture);
+        SetLumpNameField(Side(riser, 2).middle, "-");
         if (b.slope)
-            SetName8(Side(riser, 2).upper, b.sideTexture), SetName8(Side(riser, 2).lower, b.sideTexture);
+            SetLumpNameField(Side(riser, 2).upper, b.sideTexture),
+                SetLumpNameField(Side(riser, 2).lower, b.sideTexture);
     }
     AddLine(b.Outer(i), b.Outer(i - 1), step, -1, 1);
     return riser;
@@ -285,13 +286,13 @@ int32_t AddTopRung(const StairBuild& b, int n, int32_t previous)
     int32_t top;
     if (b.s >= 0) {
         top = AddLine(b.Inner(n), b.Outer(n), previous, b.s, 4);
-        SetName8(Side(top, 1).upper, "-"), SetName8(Side(top, 1).middle, "-");
-        SetName8(Side(top, 1).lower, b.stepTexture);
-        SetName8(Side(top, 2).upper, gTextureControl.upperTexture), SetName8(Side(top, 2).middle, "-");
-        SetName8(Side(top, 2).lower, gTextureControl.lowerTexture);
+        SetLumpNameField(Side(top, 1).upper, "-"), SetLumpNameField(Side(top, 1).middle, "-");
+        SetLumpNameField(Side(top, 1).lower, b.stepTexture);
+        SetLumpNameField(Side(top, 2).upper, gTextureControl.upperTexture), SetLumpNameField(Side(top, 2).middle, "-");
+        SetLumpNameField(Side(top, 2).lower, gTextureControl.lowerTexture);
     } else {
         top = AddLine(b.Inner(n), b.Outer(n), previous, -1, 1);
-        SetName8(Side(top, 1).middle, b.stepTexture);
+        SetLumpNameField(Side(top, 1).middle, b.stepTexture);
     }
     return top;
 }

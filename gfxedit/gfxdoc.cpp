@@ -27,7 +27,7 @@ HWND gGfxDrawingWindow;
 HWND gGfxScrollBars[2];
 char gGfxStatusText[300];
 
-static int TransparentIndex() { return gDisplayConfig.transparentIndex & 0xFF; }
+int TransparentIndex() { return gDisplayConfig.transparentIndex & 0xFF; }
 static int DrawColor() { return gDisplayConfig.drawColorIndex & 0xFF; }
 
 static int OpenDoomPicture(const uint8_t* bytes, int32_t size, GfxDocument* d)

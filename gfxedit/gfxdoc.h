@@ -66,6 +66,9 @@ extern HWND gGfxDrawingWindow;    // null while the editor is closed
 extern HWND gGfxScrollBars[2];    // its horizontal and vertical scroll bars
 extern char gGfxStatusText[300];  // the status line
 
+// The palette index that stands for no pixel (a new image's fill, the
+// holes of a Doom picture).
+int TransparentIndex();
 // Opens lump bytes of kind (a LumpKind: 3 Doom picture, 2 flat, 17, 18
 // raw screens, 20 IMGZ) as the document. 1, or 0 when the bytes do not hold
 // an image of that kind (nothing changes then).

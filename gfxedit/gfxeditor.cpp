@@ -56,7 +56,6 @@ static const char* const kToolHints[6] = {
     "Hold and Drag the Left Button to Select an Area",
 };
 
-static int TransparentIndex() { return gDisplayConfig.transparentIndex & 0xFF; }
 static int ImageOpen() { return gGfxPanelMode == 3 && gGfxDoc.imageOpen; }
 
 // --- side panel ---

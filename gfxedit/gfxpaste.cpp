@@ -587,7 +587,7 @@ HBITMAP ReadRecordDib(const GfxListEntry& r, int16_t m, uint8_t** bits)
     uint8_t* imgz = nullptr;
     if (r.kind == LUMP_KIND_PIC) {
         if (size >= kPictureHeaderBytes && CheckPictureHeader(bytes, size) == PICTURE_VALID)
-            w = PicI16(bytes), h = PicI16(bytes + 2);
+            w = LeI16(bytes), h = LeI16(bytes + 2);
     } else if (r.kind == LUMP_KIND_IMGZ) {
         int16_t iw = 0, ih = 0;
         imgz = DecodeImgzBytes(bytes, size, &iw, &ih, nullptr);

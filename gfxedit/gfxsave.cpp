@@ -36,8 +36,6 @@ int32_t gGfxHadTransparent;
 int32_t gGfxLumpOffset;
 char gGfxOwnerPath[260];
 
-static int TransparentIndex() { return gDisplayConfig.transparentIndex & 0xFF; }
-
 static bool NameBefore(const GfxListEntry& a, const GfxListEntry& b) { return std::memcmp(a.name, b.name, 8) < 0; }
 
 // The master entries the lists may take: a PWAD's lumps of more than 12

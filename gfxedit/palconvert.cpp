@@ -153,11 +153,10 @@ std::vector<std::string> ListConvertibleLumps(int flats)
             continue;
         WadSlot file;
         FetchWadSlot(&file, e->ownerSlot);
-        char name[9];
-        LumpNameString(e->name, name);
+        const std::string name = Name8(e->name);
         char extension[5];
         int32_t kind = 0;
-        DetectLumpKind(file.stream, e->offset, e->size, extension, &kind, nullptr, nullptr, name);
+        DetectLumpKind(file.stream, e->offset, e->size, extension, &kind, nullptr, nullptr, name.c_str());
         if (IsListedKind(kind, flats))
             names.push_back(name);
     }

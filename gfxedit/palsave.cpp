@@ -51,7 +51,7 @@ int WritePaletteLumps(HWND dlg, const char* path, int exists)
             if (e.data == data)
                 return;
         PwadLump e{};
-        SetLumpName(e.name, name);
+        SetLumpNameField(e.name, name);
         e.data = data;
         entries.push_back(e);
     };

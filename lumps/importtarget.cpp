@@ -15,8 +15,6 @@
 
 std::vector<ImportTargetEntry> gImportTargetList;
 
-static std::string NameOf(const char name[8]) { return std::string(name, strnlen(name, 8)); }
-
 int TargetLevelCount(int32_t index, int* count)
 {
     *count = 1;
@@ -34,7 +32,7 @@ int TargetLevelCount(int32_t index, int* count)
 
 static int IsLevelLump(const char name[8])
 {
-    std::string s = NameOf(name);
+    std::string s = Name8(name);
     int lump = IsLevelLumpName(s.c_str());
     return lump > 0 && !LumpNameBegins(s.c_str(), "GL_");
 }
@@ -76,12 +74,12 @@ int LoadTargetDirectory(HWND owner, FILE* stream, int notify, std::vector<std::s
         e.fileEntry = i;
         e.listRow = TARGET_ROW_NONE;
         if ((signed char)disk[i].name[0] < 32) {
-            SetLumpName(e.name, FormatText("bad%d", bad++).c_str());
+            SetLumpNameField(e.name, FormatText("bad%d", bad++).c_str());
         } else {
             // The name up to its first NUL, zero-padded.
             char name[9] = {};
             memcpy(name, disk[i].name, 8);
-            SetLumpName(e.name, name);
+            SetLumpNameField(e.name, name);
         }
         gImportTargetList.push_back(e);
     }
@@ -90,12 +88,12 @@ int LoadTargetDirectory(HWND owner, FILE* stream, int notify, std::vector<std::s
         int groupCount = 1;
         TargetLevelCount(i, &groupCount);
         if (groupCount == 1 && IsLevelLump(e.name))
-            MessageWindow(owner, MSGW_INFO | MSGW_CENTER_LINES, "Lump Name Reserverd", NameOf(e.name).c_str(),
+            MessageWindow(owner, MSGW_INFO | MSGW_CENTER_LINES, "Lump Name Reserverd", Name8(e.name).c_str(),
                           "** Warning **", "", "This is not a valid lump name by itself", (const char*)nullptr);
         textures += LumpNamesEqual(e.name, "TEXTURE1") || LumpNamesEqual(e.name, "TEXTURE2") ||
                     LumpNamesEqual(e.name, "PNAMES");
         if (rows)
-            rows->push_back(NameOf(e.name));
+            rows->push_back(Name8(e.name));
         i += groupCount;
     }
     RenumberTargetRows();
@@ -149,7 +147,7 @@ int32_t InsertEmptyTargetEntry(const char* selectedName, uint32_t selectedRow, c
     if (i < 0)
         return -1;
     ImportTargetEntry e{};
-    SetLumpName(e.name, newName);
+    SetLumpNameField(e.name, newName);
     e.sourceRow = -1;
     e.fileEntry = -1;
     e.listRow = TARGET_ROW_NONE;
@@ -192,14 +190,14 @@ int RenameTargetEntry(HWND owner, const char* oldName, uint32_t row, const char*
         InfoBox(owner, "Could not find %s to rename to %s", oldName, newName);
         return 0;
     }
-    SetLumpName(gImportTargetList[i].name, newName);
+    SetLumpNameField(gImportTargetList[i].name, newName);
     // A level with GL nodes: its GL_ entry takes the new name too.
     if (count > 12) {
         std::string oldGl = "GL_" + std::string(oldName).substr(0, 5);
         std::string newGl = "GL_" + std::string(newName).substr(0, 5);
         int32_t gl = FindTargetEntry(oldGl.c_str(), TARGET_ROW_NONE, nullptr, nullptr);
         if (gl >= 0)
-            SetLumpName(gImportTargetList[gl].name, newGl.c_str());
+            SetLumpNameField(gImportTargetList[gl].name, newGl.c_str());
     }
     return 1;
 }

@@ -74,13 +74,6 @@ enum {
     ID_FILTER_FIRST = 1065,
 };
 
-std::string Name8(const char* name)
-{
-    char text[9] = {};
-    memcpy(text, name, 8);
-    return text;
-}
-
 const char* OwnerName(const WadEntry& e)
 {
     return e.ownerSlot >= 0 && e.ownerSlot < WAD_SLOT_LIMIT && gWadSlots[e.ownerSlot].name ? gWadSlots[e.ownerSlot].name
@@ -365,9 +358,8 @@ void WriteSelectionPwad(HWND owner)
         if (format == 0)
             group = 1;
         for (int32_t k = 0; k < group && !out.failed; k++) {
-            char memberName[9];
             if (k == 0 || e[k].ownerSlot == e->ownerSlot)
-                CopyEntryToOutput(&out, &e[k], LumpNameString(e[k].name, memberName));
+                CopyEntryToOutput(&out, &e[k], Name8(e[k].name).c_str());
         }
     }
     StepProgress(owner, 100, 100);

@@ -47,8 +47,6 @@ ImportTargetState gImportTarget;
 
 namespace {
 
-std::string Name8(const char* name) { return std::string(name, strnlen(name, 8)); }
-
 // The level format of the group at index of names (count: its entries).
 int GroupAt(const std::vector<SourceLump>& dir, int32_t index, int* count)
 {
@@ -232,7 +230,7 @@ int AddImportFile(HWND owner, const char* path)
     // The same file under another spelling or link is still a duplicate;
     // the same spelling is one even when the listed file has gone.
     for (const ImportSourceRow& r : gImportSources)
-        if (r.path == path || SameFile(r.path, path)) {
+        if (r.path == path || SameFile(r.path.c_str(), path)) {
             InfoBox(owner, "This File is a Duplicate\n\n%s\n\nand is ignored", path);
             WriteMergeLog("** Duplicate File ignored ** ", path, "\n\n", (const char*)nullptr);
             return 1;
@@ -558,7 +556,7 @@ int CheckImportDuplicates(HWND owner, ImportMerge* m)
     for (int32_t i = 0; i < (int32_t)gImportSources.size(); i++) {
         const ImportSourceRow& r = gImportSources[i];
         StepProgress(owner, i, (int32_t)gImportSources.size());
-        if (SameFile(r.path, gImportTarget.path)) {
+        if (SameFile(r.path.c_str(), gImportTarget.path.c_str())) {
             ShowProgress(owner, "", PROGRESS_CLOSE, 0);
             InfoBox(owner, "The Source File\n\n%s\n\nduplicates the Target File\n\nPlease select different names!",
                     r.path.c_str());
@@ -643,7 +641,7 @@ int InsertSourceRow(HWND owner, int32_t* position, int32_t row, const std::vecto
     std::vector<ImportTargetEntry> group;
     if (!IsWadRow(r)) {
         ImportTargetEntry e{0, r.size, {}, row, -1, TARGET_ROW_NONE};
-        SetLumpName(e.name, r.name);
+        SetLumpNameField(e.name, r.name);
         group.push_back(e);
     } else {
         SourceLump lump{};
@@ -656,7 +654,7 @@ int InsertSourceRow(HWND owner, int32_t* position, int32_t row, const std::vecto
             const SourceLump& d = (*dir)[i];
             ImportTargetEntry e{(uint32_t)d.offset, d.size, {}, row, -1, TARGET_ROW_NONE};
             // The marker takes the row's name (it may have been renamed).
-            SetLumpName(e.name, i == r.index ? r.name : d.name);
+            SetLumpNameField(e.name, i == r.index ? r.name : d.name);
             group.push_back(e);
         }
     }
@@ -739,7 +737,7 @@ void ImportWriter::AddWritten(const char* name, int32_t size)
     WadDiskEntry d{};
     d.offset = size > 0 ? out_.position : 0;
     d.size = size;
-    SetLumpName(d.name, name);
+    SetLumpNameField(d.name, name);
     out_.directory.push_back(d);
     out_.position += size;
     fseek(out_.file.stream, out_.position, SEEK_SET);

@@ -2,7 +2,6 @@
 #include "lumps/lumprename.h"
 
 #include <strings.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -43,19 +42,12 @@ void IndexRenameDirectory()
 
 namespace {
 
-std::string Name8(const char* name)
-{
-    char text[9] = {};
-    memcpy(text, name, 8);
-    return text;
-}
-
 WadEntry MakeRecord(const WadDiskEntry& d, int32_t number)
 {
     WadEntry e{};
     e.offset = d.offset;
     e.size = d.size;
-    SetLumpName(e.name, Name8(d.name).c_str());
+    SetLumpNameField(e.name, Name8(d.name).c_str());
     e.ownerSlot = -1;
     e.entryNumber = number;
     return e;
@@ -213,7 +205,7 @@ void FillRenameModel(HWND owner, int mode)
         if ((uint8_t)e.name[0] < 32) {
             char bad[16];
             snprintf(bad, sizeof bad, "bad%d", badNames++);
-            SetLumpName(e.name, bad);
+            SetLumpNameField(e.name, bad);
         }
         int count = 1;
         int level = LevelLumpCount(&e, i, total, &count) != 0;
@@ -321,14 +313,14 @@ int RenameNewListEntry(HWND owner, int32_t row, const char* newName)
                       newName, (const char*)nullptr);
         return 0;
     }
-    SetLumpName(record.name, newName);
+    SetLumpNameField(record.name, newName);
     if (at >= 0) {
-        SetLumpName(gRename.dir[at].name, newName);
+        SetLumpNameField(gRename.dir[at].name, newName);
         if (level && group >= 13) {
             std::string glOld = "GL_" + old, glNew = "GL_" + std::string(newName);
             for (int32_t i = at; i < at + group && i < (int32_t)gRename.dir.size(); i++)
                 if (LumpNamesEqual(gRename.dir[i].name, glOld.c_str()))
-                    SetLumpName(gRename.dir[i].name, glNew.c_str());
+                    SetLumpNameField(gRename.dir[i].name, glNew.c_str());
         }
     }
     return 1;
@@ -354,7 +346,7 @@ int InsertNewLump(HWND owner, int32_t row, const char* name, int after)
         return 0;
     }
     WadEntry e{};
-    SetLumpName(e.name, name);
+    SetLumpNameField(e.name, name);
     e.ownerSlot = -1;
     e.entryNumber = gRename.nextInserted--;
     gRename.newList.insert(gRename.newList.begin() + row + (after ? 1 : 0), e);
@@ -446,14 +438,6 @@ int WriteRebuiltWad(HWND owner, FILE* source, FILE* target)
     return fseek(target, 4, SEEK_SET) == 0 && fwrite(header + 4, 1, 8, target) == 8 && fflush(target) == 0;
 }
 
-bool SameFile(const std::string& a, const std::string& b)
-{
-    struct stat sa, sb;
-    if (stat(a.c_str(), &sa) != 0 || stat(b.c_str(), &sb) != 0)
-        return false;
-    return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
-}
-
 int RenameToBackup(HWND owner, const std::string& path, std::string* backup)
 {
     *backup = ReplaceFileExtension(path.c_str(), ".BAK");
@@ -486,7 +470,7 @@ int SaveRenamedWad(HWND owner, const char* target)
     std::string work = gRename.path;
     // Over the work file by another spelling (a symbolic link too), the new
     // file takes the work file's own name.
-    bool same = SameFile(work, target);
+    bool same = SameFile(work.c_str(), target);
     std::string written = same ? work : std::string(target);
     SafeFile out;
     if (!BeginSafeFile(&out, written.c_str()))

@@ -80,8 +80,6 @@ int WriteRebuiltWad(HWND owner, FILE* source, FILE* target);
 // while path stays as it is: a second link, or a copy on a file system
 // without links. 1, or 0 after a message.
 int RenameToBackup(HWND owner, const std::string& path, std::string* backup);
-// 1 when the two paths name the same file (by identity, not spelling).
-bool SameFile(const std::string& a, const std::string& b);
 // Saves the new list into target (over the work file: the old file kept as
 // the backup) and reads the written file back as the work file. 1 saved.
 int SaveRenamedWad(HWND owner, const char* target);

@@ -71,13 +71,6 @@ struct HexView {
 HexView gHex;
 int gHexMode = 1;  // 1 hex, 0 text; kept for the run
 
-std::string Name8(const char* name)
-{
-    char text[9] = {};
-    memcpy(text, name, 8);
-    return text;
-}
-
 // Reads up to size bytes of the lump from byte at; never past the lump's
 // end nor the file's.
 std::vector<uint8_t> ReadLumpBytes(int32_t at, int64_t size)

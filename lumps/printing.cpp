@@ -15,6 +15,7 @@
 #include "common/messages.h"
 #include "common/utils.h"
 #include "common/utils_window.h"
+#include "core/lumps.h"
 #include "core/wad.h"
 #include "lumps/lumpviewer.h"
 #include "mapview/mapdraw.h"
@@ -35,13 +36,6 @@ int gPrintAborted = 0;
 HWND gAbortDialog = nullptr;
 
 enum { ID_LIGHT = 200, ID_MEDIUM = 201, ID_DARK = 202, ID_ABORT_TEXT = 1168 };
-
-std::string Name8(const char* name)
-{
-    char text[9] = {};
-    memcpy(text, name, 8);
-    return text;
-}
 
 void PutText(HDC dc, int x, int y, const std::string& text) { TextOut(dc, x, y, text.c_str(), (int)text.size()); }
 

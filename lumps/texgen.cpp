@@ -76,11 +76,10 @@ template <class Take> void WalkCandidates(int externalOnly, Take take)
         const WadEntry& e = gMasterDir->entries[i];
         if ((uint8_t)e.name[0] < 32 || (externalOnly && e.ownerSlot == 0))
             continue;
-        char name[9];
-        LumpNameString(e.name, name);
-        if (IsLevelLumpName(name))
+        const std::string name = Name8(e.name);
+        if (IsLevelLumpName(name.c_str()))
             continue;
-        take(e, name);
+        take(e, name.c_str());
     }
 }
 
@@ -232,7 +231,7 @@ int32_t AddWorkPnames(TextureWorkLumps* work, const std::vector<std::string>& na
         if (name.empty() || !known.insert(Key(name.c_str())).second)
             continue;
         char padded[8];
-        SetLumpName(padded, name.c_str());
+        SetLumpNameField(padded, name.c_str());
         work->pnames.insert(work->pnames.end(), padded, padded + 8);
         PutLe32(work->pnames.data(), LeI32(work->pnames.data()) + 1);
         ++added;
@@ -278,7 +277,7 @@ int AddWorkTextures(HWND owner, TextureWorkLumps* work, const std::vector<NewTex
             patch = 0;
         }
         LumpImage r(8, 0);
-        SetLumpName((char*)r.data(), t.name.c_str());
+        SetLumpNameField((char*)r.data(), t.name.c_str());
         AppendLe32(r, 0);  // masked (Doom), or unused (Strife)
         AppendLe16(r, t.width);
         AppendLe16(r, t.height);
@@ -392,8 +391,8 @@ int WriteTextureTarget(HWND owner, const char* path, int exists, const TextureTa
         }
         memcpy(magic, old.data(), 4);
         auto choose = [&](PwadLump* e) {
-            char name[9];
-            LumpNameString(e->name, name);
+            const std::string nameText = Name8(e->name);
+            const char* name = nameText.c_str();
             const int patch = newPatchOf(name);
             if (LumpNamesEqual(name, "TEXTURE1")) {
                 e->data = &work.texture1;
@@ -421,7 +420,7 @@ int WriteTextureTarget(HWND owner, const char* path, int exists, const TextureTa
     auto has = [&](const char* name) { return inDirectory.count(Key(name)) > 0; };
     auto append = [&](const char* name, const std::vector<uint8_t>* data) {
         PwadLump e{};
-        SetLumpName(e.name, name);
+        SetLumpNameField(e.name, name);
         e.data = data;
         entries.push_back(e);
         inDirectory.insert(Key(e.name));

@@ -1134,7 +1134,7 @@ int WriteGraphicTextureRows(HWND owner, TextureWorkLumps& work, const std::vecto
     // Every row is a name of its own: two rows of one name give two entries.
     for (const std::string& row : patchRows) {
         char padded[8];
-        SetLumpName(padded, row.c_str());
+        SetLumpNameField(padded, row.c_str());
         next.pnames.insert(next.pnames.end(), padded, padded + 8);
         const int32_t count = (int32_t)((next.pnames.size() - 4) / 8);
         memcpy(next.pnames.data(), &count, 4);

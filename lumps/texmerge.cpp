@@ -9,6 +9,7 @@
 #include "common/msglog.h"
 #include "platform/lebytes.h"
 #include "core/iwad.h"
+#include "core/lumps.h"
 
 static int32_t Word32(const LumpImage& t, size_t at) { return at + 4 <= t.size() ? LeI32(&t[at]) : 0; }
 
@@ -21,13 +22,11 @@ static int32_t PnamesCount(const LumpImage& pnames)
     return count < 0 ? 0 : std::min(count, room);
 }
 
-static std::string Name8(const uint8_t* p) { return std::string((const char*)p, strnlen((const char*)p, 8)); }
-
 std::vector<std::string> PnamesNames(const LumpImage& pnames)
 {
     std::vector<std::string> names;
     for (int32_t i = 0; i < PnamesCount(pnames); i++)
-        names.push_back(Name8(&pnames[4 + (size_t)i * 8]));
+        names.push_back(Name8((const char*)&pnames[4 + (size_t)i * 8]));
     return names;
 }
 
@@ -107,7 +106,7 @@ std::vector<std::string> TextureNames(const LumpImage& table)
 {
     std::vector<std::string> names;
     for (const LumpImage& r : TextureRecords(table))
-        names.push_back(Name8(r.data()));
+        names.push_back(Name8((const char*)r.data()));
     return names;
 }
 
@@ -119,7 +118,7 @@ void MergeTextureLump(HWND owner, LumpImage* table, const LumpImage& data, Textu
     }
     std::vector<LumpImage> records = TextureRecords(*table);
     for (const LumpImage& r : TextureRecords(data)) {
-        std::string name = Name8(r.data());
+        std::string name = Name8((const char*)r.data());
         if (strncasecmp(name.c_str(), "AADUMMY1", 8) == 0)
             continue;
         auto same = std::find_if(records.begin(), records.end(), [&](const LumpImage& t) {
@@ -147,7 +146,7 @@ int RemapPatchIndex(int16_t* patch, const LumpImage& sourcePnames, const LumpIma
     int32_t sourceCount = PnamesCount(sourcePnames);
     if (*patch < 0 || *patch >= sourceCount || mergedPnames.empty())
         return 1;
-    std::string name = Name8(&sourcePnames[4 + (size_t)*patch * 8]);
+    std::string name = Name8((const char*)&sourcePnames[4 + (size_t)*patch * 8]);
     int32_t found = FindName(PnamesNames(mergedPnames), name);
     if (found < 0 || found > INT16_MAX)
         return 1;

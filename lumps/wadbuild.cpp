@@ -132,15 +132,14 @@ static int WriteMarkedRange(const char* path, const char* text, const char* star
         const WadEntry* e = &gMasterDir->entries[i];
         if (IsMasterPlaceholder(e))
             continue;
-        const char* name = e->name;
-        char nameText[9];
+        std::string name;
         if (strncasecmp(e->name, start, 6) == 0)
             name = newStart;
         else if (LumpNamesEqual(e->name, end))
             name = newEnd;
         else
-            name = LumpNameString(e->name, nameText);
-        CopyEntryToOutput(&out, e, name);
+            name = Name8(e->name);
+        CopyEntryToOutput(&out, e, name.c_str());
         StepProgress(CoreMainWindow(), i - first, last - first + 1);
     }
     if (trailer)
@@ -208,7 +207,7 @@ int WriteTexturePwad(const char* path, int includeTextureLumps)
         // The patch that the game draws: the last one loaded.
         const WadEntry* patch = FindLump(gMasterDir, name, 0);
         if (patch && !IsMasterPlaceholder(patch))
-            CopyEntryToOutput(&out, patch, LumpNameString(patch->name, name));
+            CopyEntryToOutput(&out, patch, Name8(patch->name).c_str());
         StepProgress(CoreMainWindow(), i, count);
     }
     if (includeTextureLumps)

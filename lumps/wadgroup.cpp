@@ -93,7 +93,6 @@ int WriteGroupedPwad(const char* path, int includeAll)
     ShowProgress(CoreMainWindow(), FormatText("Grouping PWAD %44s", path).c_str(), PROGRESS_OPEN, shownTotal);
     std::unordered_set<int32_t> written;
     FlatMarkers markers;
-    char nameText[9];
     for (int s : slots) {
         const WadSlot* slot = &gWadSlots[s];
         FILE* own = SlotStream(s);
@@ -114,7 +113,7 @@ int WriteGroupedPwad(const char* path, int includeAll)
                 for (int32_t k = i; k < i + count && !out.failed; k++) {
                     const WadEntry* l = &slot->entries[k];
                     CopyLumpToOutput(&out, own, l->offset, FlatMarkerKind(l->name) ? 0 : l->size,
-                                     LumpNameString(l->name, nameText));
+                                     Name8(l->name).c_str());
                 }
                 i += count;
                 continue;
@@ -124,15 +123,15 @@ int WriteGroupedPwad(const char* path, int includeAll)
                 continue;
             int marker = FlatMarkerKind(e->name);
             if (marker == 1)
-                markers.Start(&out, LumpNameString(e->name, nameText));
+                markers.Start(&out, Name8(e->name).c_str());
             else if (marker == 2)
-                markers.End(&out, LumpNameString(e->name, nameText));
+                markers.End(&out, Name8(e->name).c_str());
             else {
-                WadEntry* master =
-                    FindLumpWithLevelCount(gMasterDir, LumpNameString(e->name, nameText), 0, nullptr, nullptr);
+                const std::string name = Name8(e->name);
+                WadEntry* master = FindLumpWithLevelCount(gMasterDir, name.c_str(), 0, nullptr, nullptr);
                 if (!master || !written.insert((int32_t)(master - gMasterDir->entries)).second)
                     continue;
-                CopyEntryToOutput(&out, master, nameText);
+                CopyEntryToOutput(&out, master, name.c_str());
                 markers.After(&out, e->name);
             }
             StepProgress(CoreMainWindow(), out.position, shownTotal);
@@ -151,7 +150,6 @@ int WriteUngroupedPwad(const char* path, int nonLevelOnly)
     int32_t shownTotal = (int32_t)(total > INT32_MAX ? INT32_MAX : total);
     ShowProgress(CoreMainWindow(), FormatText("Ungrouping PWAD %44s", path).c_str(), PROGRESS_OPEN, shownTotal);
     FlatMarkers markers;
-    char nameText[9];
     for (int s : slots) {
         const WadSlot* slot = &gWadSlots[s];
         FILE* own = SlotStream(s);
@@ -168,8 +166,7 @@ int WriteUngroupedPwad(const char* path, int nonLevelOnly)
             }
             if (!marker) {
                 // Another file's version wins: not this file's to give.
-                WadEntry* master =
-                    FindLumpWithLevelCount(gMasterDir, LumpNameString(e->name, nameText), 0, nullptr, nullptr);
+                WadEntry* master = FindLumpWithLevelCount(gMasterDir, Name8(e->name).c_str(), 0, nullptr, nullptr);
                 if (master && master->ownerSlot != s) {
                     i++;
                     continue;
@@ -182,13 +179,13 @@ int WriteUngroupedPwad(const char* path, int nonLevelOnly)
                 continue;
             }
             if (marker == 1)
-                markers.Start(&out, LumpNameString(e->name, nameText));
+                markers.Start(&out, Name8(e->name).c_str());
             else if (marker == 2)
-                markers.End(&out, LumpNameString(e->name, nameText));
+                markers.End(&out, Name8(e->name).c_str());
             else {
                 for (int32_t k = i; k < i + count && !out.failed; k++) {
                     const WadEntry* l = &slot->entries[k];
-                    CopyLumpToOutput(&out, own, l->offset, l->size, LumpNameString(l->name, nameText));
+                    CopyLumpToOutput(&out, own, l->offset, l->size, Name8(l->name).c_str());
                 }
                 markers.After(&out, e->name);
             }

@@ -139,7 +139,7 @@ void MarkXor(HDC dc, int32_t n, HPEN pen, uint16_t mode, IndexNode** selectMarks
 
 void HighlightThingLinks(HDC dc, const Thing& t, uint16_t mode)
 {
-    if (gMapFormat != 4)
+    if (gMapFormat != GAME_HEXEN)
         return;
     for (int32_t i = 0; i < gLevel.lineDefCount; i++) {
         const LineDef& l = gLevel.lineDefs[i];
@@ -185,7 +185,7 @@ void LineLinks(HDC dc, int32_t n, uint16_t mode)
 {
     const LineDef& l = gLevel.lineDefs[n];
     int kind = l.special == 0 || ActsOnSectorTags(l);
-    if (gMapFormat == 4 && l.special != 0) {
+    if (gMapFormat == GAME_HEXEN && l.special != 0) {
         bool tid = IsTidLineType(l.special), poly = IsPolyObjLineType(l.special);
         for (int32_t i = 0; i < gLevel.thingCount && (tid || poly); i++) {
             const Thing& t = gLevel.things[i];
@@ -281,7 +281,7 @@ void HighlightSector(HDC dc, int32_t n, HPEN pen, uint16_t mode, uint16_t noLink
         const LineDef& l = gLevel.lineDefs[i];
         if (l.tag != tag || LineTouchesSector(l, n))
             continue;
-        if (gMapFormat == 4 && (l.special == 0 || !ActsOnSectorTags(l)))
+        if (gMapFormat == GAME_HEXEN && (l.special == 0 || !ActsOnSectorTags(l)))
             continue;
         HighlightObject(dc, HIGHLIGHT_TAG_LINK_LINE, i, gTagLinkPen, mode, 1);
     }

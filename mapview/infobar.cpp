@@ -12,6 +12,7 @@
 #include "common/gdidraw.h"
 #include "common/gdires.h"
 #include "common/messages.h"
+#include "core/lumps.h"
 #include "mapview/viewstate.h"
 #include "core/gamedefs.h"
 #include "core/gametables.h"
@@ -41,11 +42,9 @@ int InfoBoxContains(const InfoHotBox& b, int x, int y)
     return b.left < x && x < b.right && b.top < y && y < b.bottom;
 }
 
-static int HexenFormat() { return gMapFormat == 4; }
+int BoomTypes() { return gMapFormat < 3 && gProject.zdoomBoomTypes; }
 
-static int BoomTypes() { return gMapFormat < 3 && gProject.zdoomBoomTypes; }
-
-static int ZdoomHexen() { return HexenFormat() && gProject.zdoomHexenFormat; }
+static int ZdoomHexen() { return IsHexenFormat() && gProject.zdoomHexenFormat; }
 
 int GeneralizedSectorLayout() { return ZdoomHexen() || BoomTypes(); }
 
@@ -61,7 +60,7 @@ std::vector<InfoFlagCell> InfoFlagCellLayout(int family, int* step)
     };
     *step = 0;
     if (family == OBJ_THINGS) {
-        if (HexenFormat()) {
+        if (IsHexenFormat()) {
             *step = 48;
             for (int i = 0; i < 5; i++)
                 add(i, (uint16_t)(1 << i), 1503 + i, 0);
@@ -89,7 +88,7 @@ std::vector<InfoFlagCell> InfoFlagCellLayout(int family, int* step)
     } else if (family == OBJ_LINEDEFS) {
         static const int firstColumn[5] = {0, 2, 6, 1, 5};
         static const int secondColumn[4] = {3, 4, 7, 8};
-        if (HexenFormat()) {
+        if (IsHexenFormat()) {
             *step = 50;
             static const uint32_t labels[9] = {1420, 1423, 1421, 1425, 1426, 1424, 1422, 1427, 1428};
             for (int e : firstColumn)
@@ -203,8 +202,6 @@ int ParseThingArgNames(uint16_t type)
 
 // --- texts ---
 
-static std::string Name8(const char* name) { return std::string(name, strnlen(name, 8)); }
-
 // Names are at most 8 characters: they always fit their 12-byte slot.
 static void RememberName(char* slot, const std::string& name)
 {
@@ -280,7 +277,7 @@ static int LineDefTagKind(const LineDef& line)
     if (k == TAG_DUMMY || k == TAG_LINEID || k == TAG_TID || k == TAG_SCRIPT || k == TAG_POLYID)
         return 0;
     int kind = 1;
-    if (HexenFormat() && record->number != 0)
+    if (IsHexenFormat() && record->number != 0)
         kind = k & 0x7FFF;
     if (kind != 0 && k == TAG_LINE)
         kind = 2;
@@ -302,7 +299,7 @@ std::string LineDefTagRowText(int32_t L)
     const LineDef& line = gLevel.lineDefs[L];
     int kind = LineDefTagKind(line);
     int tag = (int16_t)line.tag;
-    if (HexenFormat()) {
+    if (IsHexenFormat()) {
         if (kind == 0 || kind == 2)
             return kind == 0 ? "" : (gProject.zdoomHexenFormat ? "tagmiss" : FormatText("Tag%4d (missing)", tag));
         int32_t s = FirstSectorWithTag(line.tag);
@@ -341,7 +338,7 @@ std::string SectorTagLineText(int32_t s, int* found_out)
         if (firstWithTag < 0)
             firstWithTag = i;
         int kind = 1;
-        if (HexenFormat()) {
+        if (IsHexenFormat()) {
             const LineDefType* record = GetLineDefType(line.special, line.args[2]);
             uint16_t k = record->tagKind;
             if (record->number != 0)
@@ -350,13 +347,13 @@ std::string SectorTagLineText(int32_t s, int* found_out)
         if (kind != 0)
             found = i;
     }
-    if (found < 0 && !HexenFormat())
+    if (found < 0 && !IsHexenFormat())
         found = firstWithTag;
     if (found >= 0 && found_out)
         *found_out = 1;
     if (found >= 0)
         return FormatText("LineDef Tag %d (%d) %s", tag, found, GetLineDefTypeShortText(&gLevel.lineDefs[found]));
-    if (HexenFormat())
+    if (IsHexenFormat())
         return tag == 0 ? "No LineDef Tag" : FormatText("LineDef Tag %d (script?)", tag);
     if (tag == 99 || tag == 999)
         return FormatText("LineDef Tag %d (stairs?)", tag);
@@ -401,7 +398,7 @@ static void PaintThingBox(HDC dc, int32_t object, int L, int B)
     const char* sprite = record->number != 0 ? record->sprite : "Unknown";
     int x = (int16_t)t.x, y = (int16_t)t.y;
     int sector = GetThingSector(object);
-    if (HexenFormat()) {
+    if (IsHexenFormat()) {
         ParseThingArgNames(t.type);
         if (strncasecmp(gArgNames[0], "Tid", 3) == 0 || strncasecmp(gArgNames[0], "Pol", 3) == 0)
             gArgNames[0][0] = 0;
@@ -553,7 +550,7 @@ static void PaintLineDefBox(HDC dc, int32_t object, int L, int B)
         return;
     DrawBevelBox(dc, L, T, L + 219, B, BoxBrush());
     gInfoHot.lineType =
-        HexenFormat() ? InfoHotBox{L + 5, L + 100, T + 31, T + 43} : InfoHotBox{L + 5, L + 77, T + 31, T + 44};
+        IsHexenFormat() ? InfoHotBox{L + 5, L + 100, T + 31, T + 43} : InfoHotBox{L + 5, L + 77, T + 31, T + 44};
     if (!line) {
         DrawTextField(dc, L + 21, T + 27, 0, 29, "No LineDef selected");
     } else {
@@ -562,7 +559,7 @@ static void PaintLineDefBox(HDC dc, int32_t object, int L, int B)
         LineDefLengthAngle(object, &length, &angle);
         DrawTextField(dc, L + 1, T + 2, 27, MapTextColor(), "L%-4d %-34.34s", object, GetLineDefTypeDescription(line));
         uint16_t special = (uint16_t)line->special;
-        if (!HexenFormat()) {
+        if (!IsHexenFormat()) {
             DrawTextLine(dc, L + 5, T + 19, "Flags:%04x   Length=%-5d   %3.0f\xB0", line->flags, length, angle);
             if (gEditorSettings.decimalTypes)
                 DrawTextLine(dc, L + 5, T + 30, "Type :%3u", special);

@@ -60,6 +60,8 @@ std::vector<InfoFlagCell> InfoFlagCellLayout(int family, int* columnStep);
 // The rectangle of the cell that is the k-th of its column.
 RECT InfoFlagCellRect(const RECT& first, int column, int k, int columnStep);
 
+// 1 when the project takes Boom's generalized types (Doom and Doom II only).
+int BoomTypes();
 void PaintInfoPanel(HWND window, HDC dc, int32_t object);
 // Repaints the info bar alone for object (on a context of the main window).
 void RefreshInfoPanel(HWND window, int32_t object);

@@ -14,7 +14,7 @@
 #include "mapview/inputpoll.h"
 #include "mapview/viewstate.h"
 
-static int Ready() { return gLevel.lineDefs && gEditorState == 1 && gMapPalette; }
+int InfoPanelReady() { return gLevel.lineDefs && gEditorState == 1 && gMapPalette; }
 
 IndexNode* TakeSelectionOrCurrent(int* made)
 {
@@ -53,7 +53,7 @@ int TexturePictureUnder(int x, int* side, uint16_t* slot)
 
 int RouteKeyToTextureBox(HWND, int key)
 {
-    if (!Ready() || gEditMode != OBJ_LINEDEFS || !gEditorSettings.infoBottom)
+    if (!InfoPanelReady() || gEditMode != OBJ_LINEDEFS || !gEditorSettings.infoBottom)
         return 0;
     const InfoHotBox& t1 = gInfoHot.side1Textures;
     if (!(t1.left < gMouseX && gMouseX < gInfoHot.side2Textures.right && t1.top < gMouseY && gMouseY < t1.bottom))
@@ -80,7 +80,7 @@ SideDef* SideOfLineDef(int32_t L, uint16_t side)
 
 void ApplyTextureKey(uint16_t side, uint16_t slot, int key)
 {
-    if (!Ready() || CurrentObjectIndex() < 0)
+    if (!InfoPanelReady() || CurrentObjectIndex() < 0)
         return;
     SideDef* current = SideOfLineDef(gCurrentObject, side);
     if (!current)
@@ -106,7 +106,7 @@ void ApplyTextureKey(uint16_t side, uint16_t slot, int key)
 
 int CopyFlatInSectorPanel(HWND, int key)
 {
-    if (!Ready() || gEditMode != OBJ_SECTORS || CurrentObjectIndex() < 0)
+    if (!InfoPanelReady() || gEditMode != OBJ_SECTORS || CurrentObjectIndex() < 0)
         return 0;
     const InfoHot& h = gInfoHot;
     if (!(h.ceilingFlat.left <= gMouseX && gMouseX <= h.floorFlat.right && gMouseY >= h.ceilingFlat.top))

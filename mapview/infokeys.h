@@ -13,6 +13,9 @@
 #include "core/objects.h"
 #include "platform/window.h"
 
+// 1 when a level is being edited with its palette loaded: the keys and
+// clicks over the info bar act only then.
+int InfoPanelReady();
 // The selection, or a work list holding the current object (*made set;
 // hand it to ReleaseSelectionOrCurrent). Null when neither exists.
 IndexNode* TakeSelectionOrCurrent(int* made);

@@ -33,7 +33,7 @@ HBRUSH MapBackgroundBrush() { return gEditMode == 1 && gThingsBackground ? gThin
 
 int SpecialLineColor(uint16_t special)
 {
-    if (gMapFormat == 4) {
+    if (gMapFormat == GAME_HEXEN) {
         if ((special >= 80 && special <= 83) || special == 121 || special == 129)
             return RoleColor(ROLE_SCRIPTS);
         if (special == 70 || special == 71 || special == 74 || special == 75)

@@ -137,10 +137,8 @@ void ShowStatusAll(int mode, const char* levelName, const char* filePath, float 
 void RefreshStatusBar()
 {
     SetStandardStatusParts();
-    char level[9] = "";
-    if (gCurrentFile.entries)
-        LumpNameString(gCurrentFile.entries[0].name, level);
-    ShowStatusAll(gEditMode, level, gCurrentFile.name ? gCurrentFile.name : "", gMapScale, gGridSize,
+    const std::string level = gCurrentFile.entries ? Name8(gCurrentFile.entries[0].name) : "";
+    ShowStatusAll(gEditMode, level.c_str(), gCurrentFile.name ? gCurrentFile.name : "", gMapScale, gGridSize,
                   gEditorSettings.mapScrollUnit);
 }
 

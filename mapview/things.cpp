@@ -68,13 +68,11 @@ static const char* const kKindBitmaps[47] = {nullptr,
                                              "BMP3DFLOOR",
                                              "BMPUNKNOWN"};
 
-static int IsHexen() { return gMapFormat == 4; }
-
 int32_t IsThingShown(uint32_t categoryId, uint16_t flags, uint16_t type)
 {
     const ThingFilter& f = gThingFilter;
     uint32_t n = categoryId + 32768u;
-    if (!IsHexen()) {
+    if (!IsHexenFormat()) {
         uint16_t sw;
         switch (n) {
         case 2: sw = f.playerTeleMapspot; break;
@@ -200,7 +198,7 @@ static void WriteText(HDC dc, int x, int y, const std::string& text)
 // The Hexen label of a map spot, player start or polyobject ("" for none).
 static std::string HexenLabel(const Thing& t)
 {
-    if (!IsHexen() || !gEditorSettings.numberPolyMapTid)
+    if (!IsHexenFormat() || !gEditorSettings.numberPolyMapTid)
         return "";
     char text[24];
     if (gThingFilter.playerTeleMapspot && IsMapSpotThing(&t)) {
@@ -300,8 +298,8 @@ void DrawThing(HWND window, HDC dc, int32_t index, int16_t printing)
         shape = gEditorSettings.displayRoundThings ? SHAPE_ROUND : SHAPE_SQUARE;
     int rs = std::max(1, (int)(type->radius * gMapScale));
     SelectObject(dc, gColorPens[c]);
-    int hexenPoly = IsHexen() && IsPolyObjThing(&t);
-    int noArrow = IsHexen() && (hexenPoly || type->kind == KIND_BRIDGE);
+    int hexenPoly = IsHexenFormat() && IsPolyObjThing(&t);
+    int noArrow = IsHexenFormat() && (hexenPoly || type->kind == KIND_BRIDGE);
     int style = gEditorSettings.thingDisplay;
 
     if (style == 2 || (gEditMode == 1 && gThingsBackground)) {

@@ -5,6 +5,7 @@
 
 #include "common/controlsettings.h"
 #include "common/msgdialog.h"
+#include "core/lumps.h"
 #include "objedit/objedithooks.h"
 #include "platform/resources.h"
 #include "platform/window.h"
@@ -20,8 +21,6 @@ void ReportArgumentRange(HWND owner)
     MessageWindow(owner, MSGW_ERROR, "Number Size Error", "You have entered an invalid number", "",
                   "Argument values are from 0 to 255", (const char*)nullptr);
 }
-
-std::string NameText(const char* field) { return std::string(field, strnlen(field, 8)); }
 
 int TrackPlacedPopup(HWND owner, HMENU popup, UINT flags, int x, int y, int pointerDx, int position)
 {

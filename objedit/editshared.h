@@ -14,8 +14,6 @@ void PutCursorBack(POINT p);
 void ReportArgumentRange(HWND owner);
 // True for a number outside the arguments' 0..255.
 inline bool ArgumentOutOfRange(int64_t v) { return v < 0 || v > 255; }
-// An 8-character name field as text (stops at the first NUL).
-std::string NameText(const char* field);
 
 // Tracks popup at screen (x, y), moved up so that it ends above the bottom
 // of the screen (not above 0, nor left of 0), the pointer pointerDx pixels

@@ -244,7 +244,7 @@ int EditLineDefArgs(HWND owner, const IndexNode* list, int* changed)
 
 int EditHexenArgs(HWND owner, const char* title, const char* const captions[5], uint32_t values[5])
 {
-    if (gMapFormat != 4)
+    if (gMapFormat != GAME_HEXEN)
         return 0;
     ArgsBlock b;
     b.title = title ? title : "";

@@ -19,7 +19,7 @@
 
 namespace {
 
-int ZDoomHexen() { return gMapFormat == 4 && gProject.zdoomHexenFormat; }
+int ZDoomHexen() { return gMapFormat == GAME_HEXEN && gProject.zdoomHexenFormat; }
 
 LineDef* LineAt(uint32_t n) { return (int32_t)n < gLevel.lineDefCount ? &gLevel.lineDefs[n] : nullptr; }
 
@@ -83,7 +83,7 @@ int ApplyFlagState(const IndexNode* list, const FlagState& initial, const FlagSt
             if (state.on[bit])
                 set |= (uint16_t)(1 << bit);
         }
-    if (gMapFormat == 4) {
+    if (gMapFormat == GAME_HEXEN) {
         int was = ActivationOf(initial), now = ActivationOf(state);
         if (now != was && (now != 6 || ZDoomHexen())) {
             keep &= (uint16_t)~0x1C00;
@@ -167,11 +167,11 @@ int AddMissingSides(const IndexNode* work, int side)
         LineDef& l = gLevel.lineDefs[n->value];
         if (side != 2 || l.backSide != LINE_SIDE_NONE)
             continue;
-        SetName8(gLevel.sideDefs[l.frontSide].middle, "-");
+        SetLumpNameField(gLevel.sideDefs[l.frontSide].middle, "-");
         uint32_t sector = gLevel.sideDefs[l.frontSide].sector;
         uint32_t s = NewSideDef();
         SideDef& back = gLevel.sideDefs[s];
-        SetName8(back.middle, "-");
+        SetLumpNameField(back.middle, "-");
         back.sector = sector;
         gLevel.lineDefs[n->value].backSide = s;
         gLevel.lineDefs[n->value].flags = 4;
@@ -369,7 +369,7 @@ int ApplyTypeChoice(const IndexNode* work, const TypeMenuEntry& entry)
     int changes = 0;
     uint8_t args[4];
     memcpy(args, first->args, 4);
-    bool hexen = gMapFormat == 4;
+    bool hexen = gMapFormat == GAME_HEXEN;
     if (hexen) {
         if (entry.type == 13)
             args[2] = entry.args[3];
@@ -421,7 +421,7 @@ int CollectTypeMenu(uint32_t category, TypeMenuEntry* entries, const char** text
         memcpy(e.args, row->values, 5);
         e.flagsHigh = row->further;
         e.tagKind = row->tagKind;
-        if (gMapFormat == 4 && row->number == 12) {
+        if (gMapFormat == GAME_HEXEN && row->number == 12) {
             e.args[1] = (uint8_t)gTextureControl.doorSpeed;
             e.args[2] = (uint8_t)gTextureControl.doorDelay;
         }

@@ -20,6 +20,7 @@
 #include "common/messages.h"
 #include "common/msgdialog.h"
 #include "common/utils_window.h"
+#include "core/lumps.h"
 #include "mapview/viewstate.h"
 #include "core/gamedefs.h"
 #include "core/iwad.h"
@@ -169,7 +170,7 @@ void ShowArgumentNames(HWND dlg)
     const LineDef& l = FirstLine();
     char names[5][ARG_NAME_SIZE];
     ParseLineArgNames(l.special, l.args[2], names);
-    if (gMapFormat != 4)
+    if (gMapFormat != GAME_HEXEN)
         snprintf(names[0], ARG_NAME_SIZE, "%s", "Tag");
     for (int i = 0; i < 5; i++)
         SetDlgItemText(dlg, ID_ARG_NAME0 + i, names[i]);
@@ -179,9 +180,9 @@ void ShowArgumentNames(HWND dlg)
 void ShowArgumentValues(HWND dlg)
 {
     const LineDef& l = FirstLine();
-    bool tooBig = gMapFormat == 4 && l.tag > 255;
+    bool tooBig = gMapFormat == GAME_HEXEN && l.tag > 255;
     gLine.loading++;
-    SetDlgItemInt(dlg, ID_ARG0, tooBig ? 0 : gMapFormat == 4 ? l.tag : (UINT)(int16_t)l.tag, 1);
+    SetDlgItemInt(dlg, ID_ARG0, tooBig ? 0 : gMapFormat == GAME_HEXEN ? l.tag : (UINT)(int16_t)l.tag, 1);
     for (int i = 0; i < 4; i++) {
         int v = l.args[i];
         if (l.special == 13 && i == 2 && v == 0)
@@ -211,11 +212,11 @@ void ShowCaption(HWND dlg)
 
 // --- flags ------------------------------------------------------------------------------
 
-int ThruLineEnabled() { return gMapFormat == 4 || gProject.zdoomBoomTypes; }
+int ThruLineEnabled() { return gMapFormat == GAME_HEXEN || gProject.zdoomBoomTypes; }
 
 void ShowFlagBoxes(HWND dlg, const FlagState& s, int enabled)
 {
-    bool hexen = gMapFormat == 4, zdoom = hexen && gProject.zdoomHexenFormat;
+    bool hexen = gMapFormat == GAME_HEXEN, zdoom = hexen && gProject.zdoomHexenFormat;
     for (int bit = 0; bit < 10; bit++) {
         CheckDlgButton(dlg, ID_FLAG_FIRST + bit, s.on[bit] ? BST_CHECKED : BST_UNCHECKED);
         EnableWindow(GetDlgItem(dlg, ID_FLAG_FIRST + bit), enabled && (bit != 9 || ThruLineEnabled()));
@@ -340,7 +341,7 @@ void LoadSide(HWND dlg, int side, int create)
     const SideDef& s = gLevel.sideDefs[FirstSide(side)];
     const char* fields[3] = {s.upper, s.middle, s.lower};
     for (int p = 0; p < 3; p++)
-        snprintf(gLine.shown[p], 9, "%s", NameText(fields[p]).c_str());
+        snprintf(gLine.shown[p], 9, "%s", Name8(fields[p]).c_str());
     MarkMissingTextures(gLine.work->value, side - 1, gLine.shown, kMissing);
     memcpy(gLine.loaded, gLine.shown, sizeof gLine.loaded);
     memcpy(gLine.reference, gLine.shown, sizeof gLine.reference);
@@ -746,8 +747,8 @@ void TypedArgument(HWND dlg, int arg)
         return;
     int64_t v = GetDlgItemNumber(dlg, ID_ARG0 + arg);
     const LineDef& l = FirstLine();
-    int32_t current = arg == 0 ? (gMapFormat == 4 ? l.tag : (int16_t)l.tag) : l.args[arg - 1];
-    if (gMapFormat == 4 && ArgumentOutOfRange(v)) {
+    int32_t current = arg == 0 ? (gMapFormat == GAME_HEXEN ? l.tag : (int16_t)l.tag) : l.args[arg - 1];
+    if (gMapFormat == GAME_HEXEN && ArgumentOutOfRange(v)) {
         PutBackBeforeTyping(dlg, ID_ARG0 + arg);
         return;  // refused at OK
     }
@@ -756,7 +757,7 @@ void TypedArgument(HWND dlg, int arg)
     SetLineDefsArg(gLine.work, arg, (int32_t)v);
     char names[5][ARG_NAME_SIZE];
     ParseLineArgNames(l.special, l.args[2], names);
-    if (gMapFormat != 4)
+    if (gMapFormat != GAME_HEXEN)
         snprintf(names[0], ARG_NAME_SIZE, "%s", "Tag");
     int32_t* last = LastIdOfKind(ArgIdKindOfName(names[arg]));
     if (last && v != 0)
@@ -775,7 +776,7 @@ void TypedType(HWND dlg)
 
 void TagButton(HWND dlg)
 {
-    if (gMapFormat == 4)
+    if (gMapFormat == GAME_HEXEN)
         EditLineDefArgs(dlg, gLine.work, nullptr);
     else
         InputLineDefTag(dlg, gLine.work);
@@ -846,7 +847,8 @@ static int CurrentTypeEntry(const TypeMenuEntry* entries, int count)
 {
     const LineDef& l = FirstLine();
     for (int i = 0; i < count; i++)
-        if (entries[i].type == l.special && (gMapFormat != 4 || l.special != 13 || entries[i].args[3] == l.args[2]))
+        if (entries[i].type == l.special &&
+            (gMapFormat != GAME_HEXEN || l.special != 13 || entries[i].args[3] == l.args[2]))
             return i;
     return -1;
 }
@@ -880,7 +882,7 @@ void TypeSubMenu(HWND dlg, uint32_t category)
     if (chosen < TYPE_MENU_FIRST || chosen >= TYPE_MENU_FIRST + count)
         return;
     ApplyTypeChoice(gLine.work, entries[chosen - TYPE_MENU_FIRST]);
-    if (gMapFormat == 4 && FirstLine().special != 0 && !TypeArgumentEntry(dlg))
+    if (gMapFormat == GAME_HEXEN && FirstLine().special != 0 && !TypeArgumentEntry(dlg))
         ArgumentEntry(dlg);
     ShowTypeButton(dlg);
     ShowArgumentValues(dlg);
@@ -980,9 +982,9 @@ void Open(HWND dlg, EditDialogParams* params)
     SetDlgItemText(dlg, ID_RAW_FLAGS, FormatText("  &1.   %04X", gLine.rawFlags).c_str());
     SetDlgItemText(dlg, ID_FLAGS_CAPTION, "Edit Raw Flags");
     ShowTypeButton(dlg);
-    SetDlgItemText(dlg, ID_TAG_BUTTON, gMapFormat == 4 ? "&9. HEXEN\n    Args" : "&9. Sector\n    Tag");
+    SetDlgItemText(dlg, ID_TAG_BUTTON, gMapFormat == GAME_HEXEN ? "&9. HEXEN\n    Args" : "&9. Sector\n    Tag");
     for (int i = 1; i < 5; i++)
-        EnableWindow(GetDlgItem(dlg, ID_ARG0 + i), gMapFormat == 4);
+        EnableWindow(GetDlgItem(dlg, ID_ARG0 + i), gMapFormat == GAME_HEXEN);
     ShowFilters(dlg);
     ShowArgumentValues(dlg);
     ShowArgumentNames(dlg);
@@ -1077,7 +1079,7 @@ int RefusedTypedNumber(HWND dlg)
             }
         }
     }
-    if (gMapFormat != 4)
+    if (gMapFormat != GAME_HEXEN)
         return 0;
     const LineDef& l = FirstLine();
     for (int arg = 0; arg < 5; arg++) {
@@ -1406,7 +1408,7 @@ void PaintMultiView(HWND hwnd)
             const char* names[3] = {s.upper, s.middle, s.lower};
             int right = std::min(x + width - 1, (int)r.right - 1);
             for (int p = 0; p < 3; p++) {
-                std::string name = NameText(names[p]);
+                std::string name = Name8(names[p]);
                 int32_t entry = 0, kind = 0;
                 LookUpTextureName(name.c_str(), &entry, &kind);
                 DrawWallTexture(hwnd, dc, x, p * 128, right, p * 128 + 127, s.xOffset, s.yOffset, name.c_str(), kind,

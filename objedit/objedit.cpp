@@ -6,6 +6,7 @@
 #include "common/gdires.h"
 #include "common/inputdialogs.h"
 #include "common/messages.h"
+#include "core/lumps.h"
 #include "mapview/viewstate.h"
 #include "core/iwad.h"
 #include "mapview/statusbar.h"
@@ -133,7 +134,7 @@ int EditLineDefField(HWND owner, int x, int y, int field)
     HWND pictureDialog = gPictureDialog;
     gPictureDialog = owner;
     gModalBusy = 1;
-    if (field == FIELD_LINE_TAG && gMapFormat == 4) {
+    if (field == FIELD_LINE_TAG && gMapFormat == GAME_HEXEN) {
         int pushed = PushUndo(0);
         int changed = 0;
         EditLineDefArgs(owner, list, &changed);
@@ -230,7 +231,7 @@ void ChangeSideDefTexture(HWND owner, int side, int cell)
     char names[3][9];
     const char* fields[3] = {s.upper, s.middle, s.lower};
     for (int p = 0; p < 3; p++)
-        snprintf(names[p], 9, "%s", fields[p][0] ? NameText(fields[p]).c_str() : "-");
+        snprintf(names[p], 9, "%s", fields[p][0] ? Name8(fields[p]).c_str() : "-");
     MarkMissingTextures((uint32_t)gCurrentObject, side, names, "missing");
     int part = cell - CELL_UPPER;
     const char* titles[3] = {"New UPPER Texture", "New NORMAL Texture", "New LOWER Texture"};

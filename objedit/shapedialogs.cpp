@@ -544,8 +544,8 @@ intptr_t InputDoorSpecsDlgProc(HWND dlg, UINT message, WPARAM wParam, LPARAM)
         SendDlgItemMessage(dlg, 650, UDM_SETRANGE32, (WPARAM)-360, 360);
         SetDlgItemInt(dlg, 1251, (UINT)gTextureControl.doorSpeed, 1);
         SetDlgItemInt(dlg, 1252, (UINT)gTextureControl.doorDelay, 1);
-        EnableWindow(GetDlgItem(dlg, 1251), gMapFormat == 4);
-        EnableWindow(GetDlgItem(dlg, 1252), gMapFormat == 4);
+        EnableWindow(GetDlgItem(dlg, 1251), gMapFormat == GAME_HEXEN);
+        EnableWindow(GetDlgItem(dlg, 1252), gMapFormat == GAME_HEXEN);
         SetDlgItemInt(dlg, 1257, (UINT)gTextureControl.sectorLight, 1);
         SetDlgItemText(dlg, 1177,
                        sDoor->sector < 0
@@ -588,7 +588,7 @@ intptr_t InputDoorSpecsDlgProc(HWND dlg, UINT message, WPARAM wParam, LPARAM)
     if (SectorLightRefused(dlg, 1257, &light))
         return 1;
     int64_t speed = GetDlgItemNumber(dlg, 1251), delay = GetDlgItemNumber(dlg, 1252);
-    if (gMapFormat == 4 && (!InRange(speed, 0, 255) || !InRange(delay, 0, 255))) {
+    if (gMapFormat == GAME_HEXEN && (!InRange(speed, 0, 255) || !InRange(delay, 0, 255))) {
         RangeError(dlg, "Door Speed and Door Delay");
         return 1;
     }
@@ -598,7 +598,7 @@ intptr_t InputDoorSpecsDlgProc(HWND dlg, UINT message, WPARAM wParam, LPARAM)
         return 1;
     }
     gTextureControl.sectorLight = (int16_t)light;
-    if (gMapFormat == 4)
+    if (gMapFormat == GAME_HEXEN)
         gTextureControl.doorSpeed = (int16_t)speed, gTextureControl.doorDelay = (int16_t)delay;
     sDoor->width = (int32_t)w, sDoor->length = (int32_t)l, sDoor->angle = (int32_t)a;
     EndDialog(dlg, 1);

@@ -125,7 +125,6 @@ void ResetThingDialogState()
     gThingPopupCount = 0;
 }
 
-static int HexenFormat() { return gMapFormat == 4; }
 static int DoomFormats() { return gMapFormat < 3; }
 
 static void BrowseThingTypes(HWND dlg);
@@ -141,7 +140,7 @@ static Thing* FirstThing()
 
 uint16_t ThingFlagRange()
 {
-    if (HexenFormat())
+    if (IsHexenFormat())
         return 0xFFFF;
     if (DoomFormats() && gProject.zdoomBoomTypes)
         return 0x7F;
@@ -190,7 +189,7 @@ static int FlagBox(int bit)
 {
     static const int kDoom[7] = {182, 183, 184, 188, 185, 186, 187};
     static const int kHexen[15] = {182, 183, 184, 188, 185, 189, 190, 191, 192, 193, 194, 197, 198, 199, 200};
-    if (HexenFormat())
+    if (IsHexenFormat())
         return bit < 15 ? kHexen[bit] : 0;
     return bit < 7 ? kDoom[bit] : 0;
 }
@@ -199,7 +198,7 @@ static int LabelBit(int label)
 {
     if (label <= 1172)
         return label - 1168;
-    if (!HexenFormat())
+    if (!IsHexenFormat())
         return label <= 1174 ? label - 1168 : -1;
     return label >= 1175 ? label - 1170 : -1;
 }
@@ -234,9 +233,9 @@ static void EnableFlagBoxes(HWND dlg, int on)
         for (int bit = 0; bit < 16; bit++)
             if (FlagBox(bit) == id && (range & (1u << bit)))
                 enabled = on;
-        if (HexenFormat() && gProject.zdoomHexenFormat && id >= 189 && id <= 191)
+        if (IsHexenFormat() && gProject.zdoomHexenFormat && id >= 189 && id <= 191)
             enabled = 0;
-        if (HexenFormat() && !gProject.zdoomHexenFormat && id >= 197)
+        if (IsHexenFormat() && !gProject.zdoomHexenFormat && id >= 197)
             enabled = 0;
         EnableWindow(GetDlgItem(dlg, id), enabled);
     }
@@ -271,7 +270,7 @@ static void WriteFlagWord(uint16_t word, int keepHeight)
         }
 }
 
-static int LegacyHeightKept() { return !HexenFormat() && gProject.legacyHeight; }
+static int LegacyHeightKept() { return !IsHexenFormat() && gProject.legacyHeight; }
 
 static void ApplyThingFlags(HWND dlg)
 {
@@ -370,7 +369,7 @@ static void WriteThingTypes(HWND dlg, uint16_t type)
             continue;
         Thing& t = gLevel.things[n->value];
         int wasPoly = IsPolyObjThing(&t);
-        if (SetFieldU16(&t.type, type) && HexenFormat() && wasPoly && !IsPolyObjThing(&t))
+        if (SetFieldU16(&t.type, type) && IsHexenFormat() && wasPoly && !IsPolyObjThing(&t))
             SetFieldU16(&t.angle, 0);
     }
     // The angle field is read at OK: when the type took the first thing's
@@ -467,7 +466,7 @@ static void ReadThingSpecialArgs()
 // argument fields.
 static void ShowThingSpecialArgs(HWND dlg, int withFields)
 {
-    if (!HexenFormat())
+    if (!IsHexenFormat())
         return;
     const Thing& t = *FirstThing();
     char names[5][48] = {};
@@ -499,7 +498,7 @@ static void ShowThingSpecialArgs(HWND dlg, int withFields)
 
 static void ShowFreeIds(HWND dlg)
 {
-    if (!HexenFormat())
+    if (!IsHexenFormat())
         return;
     SetDlgItemText(dlg, ID_FREE_TID, FormatText("TID free=%hd", FindFreeTid()).c_str());
     SetDlgItemText(dlg, ID_FREE_POLY, FormatText("PolyId free=%hd", FindFreePolyId()).c_str());
@@ -658,7 +657,7 @@ static void PopupChoice(HWND dlg, int i)
         if (i >= gThingPopupCount)
             return;
         SetThingTypes(dlg, gThingPopupTypes[i]);
-        if (HexenFormat())
+        if (IsHexenFormat())
             HexenTypeChosen(dlg, gThingPopupTypes[i]);
         break;
     case POPUP_SPECIAL:
@@ -750,7 +749,7 @@ static void ReadThingArgField(HWND dlg, int id)
     if (!FieldHoldsNumber(dlg, id))
         return;
     int64_t v = GetDlgItemNumber(dlg, id);
-    if (HexenFormat() && ArgumentOutOfRange(v)) {
+    if (IsHexenFormat() && ArgumentOutOfRange(v)) {
         PutBackArgsBeforeTyping(dlg, id);
         return;
     }
@@ -766,7 +765,7 @@ static void ReadThingArgField(HWND dlg, int id)
 // things hold again, with the range message, and the dialog stays.
 static int RefusedArgumentField(HWND dlg)
 {
-    if (!HexenFormat())
+    if (!IsHexenFormat())
         return 0;
     for (int i = 0; i < 5; i++) {
         const int id = ID_ARG_FIELD0 + i;
@@ -795,7 +794,7 @@ static void TypedSpecial(HWND dlg)
 // The Hexen commands; 0 for others.
 static int HexenCommand(HWND dlg, int id, int code)
 {
-    if (!HexenFormat())
+    if (!IsHexenFormat())
         return 0;
     if (id >= ID_ARG_FIELD0 && id < ID_ARG_FIELD0 + 5) {
         // Typing only: leaving the field (after a refusal) is no new value.
@@ -908,7 +907,7 @@ static int LegacyHeightShown(const Thing& t) { return t.flags >> 7; }
 static void FillThingDialog(HWND dlg)
 {
     const Thing& t = *FirstThing();
-    int hexen = HexenFormat();
+    int hexen = IsHexenFormat();
     SetDlgItemText(dlg, 1172, hexen ? "Dormant" : "MultiPlayer");
     if (hexen) {
         SetDlgItemInt(dlg, ID_TID, t.tid, 0);
@@ -1009,7 +1008,7 @@ static void ThingDialogOk(HWND dlg)
     }
     int64_t angle = GetDlgItemNumber(dlg, ID_ANGLE);
     int64_t z = GetDlgItemNumber(dlg, ID_Z);
-    if (HexenFormat()) {
+    if (IsHexenFormat()) {
         int64_t tid = GetDlgItemNumber(dlg, ID_TID);
         if ((uint16_t)tid != first.tid) {
             for (IndexNode* n = gThingDialog.list; n; n = n->next)
@@ -1145,7 +1144,7 @@ static int ThingDialogCommand(HWND dlg, int id, int code)
     case ID_SORT_BROWSER: gEditorSettings.thingBrowserSort = !gEditorSettings.thingBrowserSort; return 1;
     case ID_LEGACY:
         gProject.legacyHeight = !gProject.legacyHeight;
-        EnableWindow(GetDlgItem(dlg, ID_Z), gProject.legacyHeight || HexenFormat());
+        EnableWindow(GetDlgItem(dlg, ID_Z), gProject.legacyHeight || IsHexenFormat());
         return 1;
     case ID_BROWSE: BrowseThingTypes(dlg); return 1;
     case CMD_BROWSED: SetThingTypes(dlg, gBrowsedThingType); return 1;
@@ -1161,7 +1160,7 @@ static int ThingDialogCommand(HWND dlg, int id, int code)
             uint16_t type = FirstThing()->type;
             if (InputThingType(dlg, "Thing Type", &type) == 1) {
                 SetThingTypes(dlg, type);
-                if (HexenFormat() && IsPolyObjThing(FirstThing()))
+                if (IsHexenFormat() && IsPolyObjThing(FirstThing()))
                     ShowPolyIdAndTid(dlg);
                 ShowThingSpecialArgs(dlg, 0);
             }
@@ -1325,7 +1324,7 @@ int BrowseThingTypeOnScratch(HWND owner, uint16_t* type)
     InitObjectSet(&scratch);
     Thing t{};
     t.type = *type;
-    t.flags = HexenFormat() ? 2023 : 7;
+    t.flags = IsHexenFormat() ? 2023 : 7;
     AppendThing(&scratch, &t);
     std::swap(gLevel, scratch);
     IndexNode* list = nullptr;

@@ -40,12 +40,10 @@ static std::vector<MaskBox> MaskBoxes()
     };
 }
 
-static int HexenFormat() { return gMapFormat == 4; }
-
 static void OpenThingMask(HWND dlg)
 {
     for (const MaskBox& b : MaskBoxes()) {
-        if (!HexenFormat() && b.hexenOnly) {
+        if (!IsHexenFormat() && b.hexenOnly) {
             EnableWindow(GetDlgItem(dlg, b.id), 0);
             continue;
         }
@@ -53,7 +51,7 @@ static void OpenThingMask(HWND dlg)
             EnableWindow(GetDlgItem(dlg, b.id), 0);
         CheckDlgButton(dlg, b.id, *b.value ? BST_CHECKED : BST_UNCHECKED);
     }
-    if (HexenFormat())
+    if (IsHexenFormat())
         CheckDlgButton(dlg, 1056, gEditorSettings.numberPolyMapTid ? BST_CHECKED : BST_UNCHECKED);
     else
         EnableWindow(GetDlgItem(dlg, 1056), 0);
@@ -63,14 +61,14 @@ static void OpenThingMask(HWND dlg)
 static void ReadThingMask(HWND dlg)
 {
     for (const MaskBox& b : MaskBoxes()) {
-        if (!HexenFormat() && b.hexenOnly)
+        if (!IsHexenFormat() && b.hexenOnly)
             continue;
         if (b.hexenOnly == 2 && gProject.zdoomHexenFormat)
             *b.value = 1;  // ZDoom knows no player classes
         else
             *b.value = IsDlgButtonChecked(dlg, b.id) == BST_CHECKED ? 1 : 0;
     }
-    if (HexenFormat())
+    if (IsHexenFormat())
         gEditorSettings.numberPolyMapTid = IsDlgButtonChecked(dlg, 1056) == BST_CHECKED ? 1 : 0;
     gThingFilter.deathMatch = gThingFilterSwitches.deathMatch;
     BuildThingFlagMasksFor(gMapFormat);

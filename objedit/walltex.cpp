@@ -13,6 +13,7 @@
 #include "common/gdires.h"
 #include "common/messages.h"
 #include "common/utils_window.h"
+#include "core/lumps.h"
 #include "core/namelists.h"
 #include "objedit/editshared.h"
 #include "objedit/texnames.h"
@@ -55,7 +56,7 @@ int KindAdmitted(uint16_t source)
     return 1;
 }
 
-std::string EntryName(const TextureNameEntry* e) { return NameText(e->name); }
+std::string EntryName(const TextureNameEntry* e) { return Name8(e->name); }
 
 // Walks the admitted names in list order; visit(position, name) returns 1
 // to stop.

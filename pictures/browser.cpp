@@ -69,8 +69,6 @@ enum {
 
 const char* const kModeCaption[] = {"Textures", "Flats", "Sprites", "Levels", "Things", "Pnames"};
 
-int SameName8(const char* a, const char* b) { return strncasecmp(a, b, 8) == 0; }
-
 void CopyName8(char* out, const char* in)
 {
     std::memset(out, 0, 9);
@@ -153,7 +151,7 @@ void SelectStartName(int caseSensitive)
         return;
     for (int i = 0; i < ListCount(); i++) {
         const char* n = S.items[i].name;
-        if (caseSensitive ? std::strncmp(n, S.startName, 8) == 0 : SameName8(n, S.startName)) {
+        if (caseSensitive ? std::strncmp(n, S.startName, 8) == 0 : LumpNamesEqual(n, S.startName)) {
             S.top = S.selected = i;
             return;
         }
@@ -195,7 +193,7 @@ void BuildNameList(int flats)
         } else if (e->pictureKind != (flats ? NAME_KIND_FLAT : NAME_KIND_TEXTURE)) {
             continue;
         }
-        if (last && SameName8(last, e->name))
+        if (last && LumpNamesEqual(last, e->name))
             continue;
         BrowserItem item{};
         std::memcpy(item.name, e->name, 8);
@@ -1276,7 +1274,7 @@ int16_t DrawPatchByName(HDC dc, int left, int top, int right, int bottom, const 
         MemFree(bytes);
         return (int16_t)check;
     }
-    const int w = PicI16(bytes), h = PicI16(bytes + 2);
+    const int w = LeI16(bytes), h = LeI16(bytes + 2);
     uint8_t* bits = nullptr;
     HBITMAP dib = w >= 1 && h >= 1 ? CreatePictureDib(w, h, &bits) : nullptr;
     if (!dib) {
@@ -1313,8 +1311,8 @@ int ProbePnameSize(const char* name, int16_t* width, int16_t* height)
             *height = (int16_t)SwapBytes32(h);
         }
     } else {
-        *width = PicI16(bytes);
-        *height = PicI16(bytes + 2);
+        *width = LeI16(bytes);
+        *height = LeI16(bytes + 2);
     }
     MemFree(bytes);
     return 1;

@@ -10,7 +10,7 @@
 #include "common/controlproject.h"
 #include "core/iwad.h"
 
-int ColourTexturesEnabled() { return gMapFormat == 4 ? gProject.zdoomHexenFormat : gProject.zdoomBoomTypes; }
+int ColourTexturesEnabled() { return gMapFormat == GAME_HEXEN ? gProject.zdoomHexenFormat : gProject.zdoomBoomTypes; }
 
 static int AllHex(const char* p, int n)
 {

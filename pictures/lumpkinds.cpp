@@ -51,14 +51,14 @@ Kind Classify(const uint8_t* b, int32_t size, const char* name)
     if (size > 9 && LeU16(b) == 3 && LeU16(b + 2) >= 2000 && LeU16(b + 2) <= 45000 && LeI32(b + 4) >= 1 &&
         LeI32(b + 4) <= size)
         return {LUMP_KIND_DOOMSOUND, "SND"};
-    if (size > 54 && Is(b, "BM") && PicU32(b + 2) <= (uint32_t)size && PicU32(b + 14) == 40 && PicU32(b + 30) == 0)
+    if (size > 54 && Is(b, "BM") && LeU32(b + 2) <= (uint32_t)size && LeU32(b + 14) == 40 && LeU32(b + 30) == 0)
         return {LUMP_KIND_BMP, "BMP"};
     if (size > 12 && CheckPictureHeader(b, size) == PICTURE_VALID)
         return {LUMP_KIND_PIC, "PIC", LeU16(b), LeU16(b + 2)};
     if (size > 24 && Is(b, "IMGZ"))
         return {LUMP_KIND_IMGZ, "IMG"};
     if (size >= 30 && Is(b, "\x89PNG\r\n\x1a\n") && Is(b + 12, "IHDR"))
-        return {LUMP_KIND_PNG, "PNG", (uint16_t)SwapBytes32(PicU32(b + 16)), (uint16_t)SwapBytes32(PicU32(b + 20))};
+        return {LUMP_KIND_PNG, "PNG", (uint16_t)SwapBytes32(LeU32(b + 16)), (uint16_t)SwapBytes32(LeU32(b + 20))};
     if (size >= 12 && Is(b, "fLaC"))
         return {LUMP_KIND_FLAC, "fLaC"};
     if (size >= 12 && Is(b, "FON"))
@@ -168,9 +168,7 @@ int GetLumpKind(const char* name, int32_t index, char* kindName, int32_t* kind)
     if (*kind == 0) {
         WadSlot slot{};
         FetchWadSlot(&slot, e->ownerSlot);
-        char entryName[9];
-        LumpNameString(e->name, entryName);
-        DetectLumpKind(slot.stream, e->offset, e->size, nullptr, kind, nullptr, nullptr, entryName);
+        DetectLumpKind(slot.stream, e->offset, e->size, nullptr, kind, nullptr, nullptr, Name8(e->name).c_str());
     }
     if (kindName)
         std::strcpy(kindName, gLumpKindNames[*kind]);

@@ -212,7 +212,7 @@ void PatchName(const TextureInfo& t, int i, char name[9])
         std::strcpy(name, "badindex");
         return;
     }
-    LumpNameString(gPnames[p.patch].name, name);
+    std::strcpy(name, Name8(gPnames[p.patch].name).c_str());
     for (char* c = name; *c; c++)
         *c = (char)std::toupper((unsigned char)*c);
 }
@@ -593,8 +593,8 @@ int16_t DrawPictureByName(HWND window, HDC dc, int left, int top, int right, int
     uint16_t file = r ? r->file : 0;
     int w = 0, h = 0;
     if (r) {
-        w = PicI16(r->header);
-        h = PicI16(r->header + 2);
+        w = LeI16(r->header);
+        h = LeI16(r->header + 2);
     } else {
         WadEntry* e = FindLump(gMasterDir, name, 0);
         if (!e) {

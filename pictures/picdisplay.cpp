@@ -249,7 +249,7 @@ int ShowDoomPicture(HDC dc, int caption, int left, int top, int right, int botto
         DeleteObject(bad);
         return 1;
     }
-    int w = PicI16(lump.data()), h = PicI16(lump.data() + 2);
+    int w = LeI16(lump.data()), h = LeI16(lump.data() + 2);
     uint8_t* bits = nullptr;
     HBITMAP dib = CreatePictureDib(w, h, &bits);
     if (!dib)
@@ -347,7 +347,7 @@ int DisplayFlat(HWND, HDC dc, int allowMain, int left, int top, int right, int b
     case PIC_KIND_SHORT_SCREEN: w = 320, h = 158; break;
     case PIC_KIND_RAW_SIZED:
         // The size header must describe the bytes that follow it.
-        w = (int32_t)PicU32(lump), h = (int32_t)PicU32(lump + 4);
+        w = (int32_t)LeU32(lump), h = (int32_t)LeU32(lump + 4);
         if (w < 1 || h < 1 || w > 2048 || h > 2048 || 8 + (int64_t)w * h > e->size)
             w = h = 0;
         raw = lump + 8;

@@ -195,8 +195,8 @@ HBITMAP readgraphicDib(HWND owner, int32_t pictureKind, int16_t magnify, const c
             ErrorBox(owner, "Image Creation Failed");
             return nullptr;
         }
-        w = PicI16(lump.data());
-        h = PicI16(lump.data() + 2);
+        w = LeI16(lump.data());
+        h = LeI16(lump.data() + 2);
     } else if (pictureKind == PIC_KIND_IMGZ) {
         int16_t iw = 0, ih = 0;
         imgz = DecodeImgzBytes(lump.data(), fileSize, &iw, &ih, nullptr);

@@ -15,6 +15,7 @@
 #include "pictures/colormatch.h"
 #include "pictures/piclumps.h"
 #include "pictures/transform.h"
+#include "platform/bmpfile.h"
 #include "platform/filedialog.h"
 #include "platform/msgbox.h"
 #include "common/appstate.h"
@@ -108,32 +109,6 @@ HBITMAP TakeLoaded(HBITMAP bitmap, uint8_t* bits, BITMAPINFO* block, int kind, B
     return bitmap;
 }
 
-struct BmpLayout {
-    int width, height, bitsPerPixel, colours;
-    bool bottomUp;
-    int64_t rowBytes;
-    uint32_t pixelOffset;
-};
-
-// Reads the pixel (x, y) of a BMP row as an index (tables) or RGB (true colour).
-uint32_t BmpSample(const uint8_t* row, int x, int bpp)
-{
-    switch (bpp) {
-    case 1: return (row[x >> 3] >> (7 - (x & 7))) & 1;
-    case 4: return (row[x >> 1] >> ((x & 1) ? 0 : 4)) & 15;
-    case 8: return row[x];
-    case 16: {
-        uint16_t v = LeU16(row + 2 * x);  // 5-5-5
-        uint32_t r = (v >> 10) & 31, g = (v >> 5) & 31, b = v & 31;
-        return (r * 255 / 31) << 16 | (g * 255 / 31) << 8 | (b * 255 / 31);
-    }
-    default: {
-        const uint8_t* p = row + (bpp / 8) * x;
-        return (uint32_t)p[2] << 16 | (uint32_t)p[1] << 8 | p[0];
-    }
-    }
-}
-
 }  // namespace
 
 int BmpFileCompression(const char* path)
@@ -209,81 +184,55 @@ HPALETTE PaletteFromRgbTable(BITMAPINFO* block, const uint8_t* rgb)
 
 namespace {
 
-// Tells what is wrong with the picture only when report is set (a preview
-// that cannot read a file shows nothing rather than a box).
-HBITMAP DecodeBmp(const std::vector<uint8_t>& b, int16_t magnify, int16_t remap, int report,
-                  BITMAPINFOHEADER* outHeader, uint8_t** outBits, int16_t* outBitsPerPixel, uint8_t* outRgb)
+// The .bmp file as an 8-bit DIB, magnify times its size. Tells what is
+// wrong with the picture only when report is set (a preview that cannot
+// read a file shows nothing rather than a box).
+HBITMAP BmpToDib(const std::vector<uint8_t>& b, int16_t magnify, int16_t remap, int report, BITMAPINFOHEADER* outHeader,
+                 uint8_t** outBits, int16_t* outBitsPerPixel, uint8_t* outRgb)
 {
-    const int64_t fileSize = (int64_t)b.size();
     auto fail = [report](int id) -> HBITMAP {
         if (id && report)
             StringIdErrorBox(id, nullptr);
         gPreviewKind = 0;
         return nullptr;
     };
-    if (fileSize < 14 + 40)
-        return fail(4099);
-    if (b[0] != 'B' || b[1] != 'M')
-        return fail(4096);
-    const uint8_t* info = b.data() + 14;
-    if (LeU32(info + 16) != 0) {
+    const int m = std::max<int>(magnify, 1);
+    BmpPicture pic;
+    const BmpFault fault = DecodeBmp(b.data(), b.size(), 32767 / m, &pic);
+    if (outBitsPerPixel && pic.bitsPerPixel)
+        *outBitsPerPixel = (int16_t)pic.bitsPerPixel;
+    switch (fault) {
+    case BMP_OK: break;
+    case BMP_COMPRESSED:
         if (report)
             MessageWindow(gMainWindow, MSGW_INFO_CENTERED, "RLE BMP", "RLE BMPs not supported", nullptr);
         return fail(0);
+    case BMP_NOT_BMP: return fail(4096);
+    case BMP_BAD_DEPTH: return fail(4097);
+    case BMP_BAD_SIZE: return fail(4099);
     }
-    if (LeU32(info) != 40)
-        return fail(4096);
-    BmpLayout l;
-    l.width = (int32_t)LeU32(info + 4);
-    int32_t rawHeight = (int32_t)LeU32(info + 8);
-    l.bitsPerPixel = LeU16(info + 14);
-    if (outBitsPerPixel)
-        *outBitsPerPixel = (int16_t)l.bitsPerPixel;
-    const int bpp = l.bitsPerPixel;
-    if (bpp != 1 && bpp != 4 && bpp != 8 && bpp != 16 && bpp != 24 && bpp != 32)
-        return fail(4097);
-    l.colours = (int)std::min<uint32_t>(LeU32(info + 32), 1u << 16);
-    if (l.colours == 0 && bpp <= 8)
-        l.colours = 1 << bpp;
-    l.bottomUp = rawHeight > 0;
-    l.height = rawHeight == INT32_MIN ? 0 : std::abs(rawHeight);
-    l.pixelOffset = LeU32(b.data() + 10);
-    l.rowBytes = ((int64_t)l.width * bpp + 31) / 32 * 4;
-    // Every size the file gives must fit in the file itself.
-    const int64_t tableBytes = 4 * (int64_t)(bpp <= 8 ? l.colours : 0);
-    if (l.width < 1 || l.height < 1 || (bpp <= 8 && l.colours > 256) || 54 + tableBytes > fileSize ||
-        (int64_t)l.pixelOffset + l.rowBytes * l.height > fileSize ||
-        (int64_t)l.width * std::max<int>(magnify, 1) > 32767 || (int64_t)l.height * std::max<int>(magnify, 1) > 32767)
-        return fail(4099);
+    const int bpp = pic.bitsPerPixel;
 
     BITMAPINFO* block = NewInfoBlock();
-    const uint8_t* table = b.data() + 54;
-    for (int i = 0; i < l.colours && bpp <= 8; i++)
-        block->bmiColors[i] = RGBQUAD{table[4 * i], table[4 * i + 1], table[4 * i + 2], 0};
-    // The picture as indexes, rows from the top: an 8-bit picture's rows are
-    // taken from the file as they stand; the others become the file's own
-    // indexes, or the nearest game colours of a true-colour picture.
-    const uint8_t* firstRow = b.data() + l.pixelOffset + (l.bottomUp ? l.rowBytes * (l.height - 1) : 0);
-    const int64_t pitch = l.bottomUp ? -l.rowBytes : l.rowBytes;
-    std::vector<uint8_t> indexes;
-    if (bpp != 8) {
-        indexes.resize((size_t)l.width * l.height);
-        if (bpp > 8)
-            gMatchPalette = gWorkPalette;
-        for (int y = 0; y < l.height; y++) {
-            const uint8_t* row = firstRow + pitch * y;
-            for (int x = 0; x < l.width; x++) {
-                uint32_t v = BmpSample(row, x, bpp);
-                indexes[(size_t)y * l.width + x] =
-                    bpp < 8 ? (uint8_t)v
-                            : (uint8_t)MatchPaletteColor((int)(v >> 16), (int)(v >> 8) & 255, (int)v & 255);
-            }
+    for (int i = 0; i < pic.colours; i++) {
+        const uint32_t c = pic.table[(size_t)i];
+        block->bmiColors[i] = RGBQUAD{(uint8_t)c, (uint8_t)(c >> 8), (uint8_t)(c >> 16), 0};
+    }
+    // The picture as indexes: the file's own, or the nearest game colours of
+    // a true-colour picture.
+    std::vector<uint8_t>& indexes = pic.indexes;
+    if (bpp > 8) {
+        indexes.resize(pic.pixels.size());
+        gMatchPalette = gWorkPalette;
+        for (size_t k = 0; k < pic.pixels.size(); k++) {
+            const uint32_t v = pic.pixels[k];
+            indexes[k] = (uint8_t)MatchPaletteColor((int)(v >> 16), (int)(v >> 8) & 255, (int)v & 255);
         }
     }
     const uint8_t* map = nullptr;
     if (bpp <= 8) {
         block->bmiHeader.biBitCount = 8;
-        block->bmiHeader.biClrUsed = (DWORD)l.colours;
+        block->bmiHeader.biClrUsed = (DWORD)pic.colours;
         gLoadedImagePalette = PaletteFromDibColors(block, outRgb);
         // 1- and 4-bit pictures are always taken in the game's colours.
         if (remap || bpp < 8)
@@ -296,18 +245,14 @@ HBITMAP DecodeBmp(const std::vector<uint8_t>& b, int16_t magnify, int16_t remap,
     }
     if (map || bpp > 8)
         std::memcpy(block->bmiColors, gPaletteQuads, sizeof(RGBQUAD) * 256);
-    const int m = std::max<int>(magnify, 1);
     uint8_t* bits = nullptr;
-    HBITMAP bitmap = MakeDibSection(block, l.width * m, l.height * m, &bits);
+    HBITMAP bitmap = MakeDibSection(block, pic.width * m, pic.height * m, &bits);
     if (!bitmap) {
         OutOfMemoryBox(gMainWindow, "LoadBmpDib2");
         MemFree(block);
         return fail(0);
     }
-    if (bpp == 8)
-        CopyBlocks(firstRow, pitch, l.width, l.height, m, map, bits);
-    else
-        CopyBlocks(indexes.data(), l.width, l.width, l.height, m, map, bits);
+    CopyBlocks(indexes.data(), pic.width, pic.width, pic.height, m, map, bits);
     block->bmiHeader.biBitCount = (WORD)bpp;
     return TakeLoaded(bitmap, bits, block, IMAGE_FILE_BMP, outHeader, outBits);
 }
@@ -323,7 +268,7 @@ HBITMAP LoadBmpDib(HWND, const char* file, int16_t magnify, int16_t remap, BITMA
         gPreviewKind = 0;
         return nullptr;
     }
-    return DecodeBmp(b, magnify, remap, 1, outHeader, outBits, outBitsPerPixel, outRgb);
+    return BmpToDib(b, magnify, remap, 1, outHeader, outBits, outBitsPerPixel, outRgb);
 }
 
 // With ask, the save chooser titled "<ext> name" proposes the picture's
@@ -494,7 +439,7 @@ HBITMAP readimage(HWND, int kind, int16_t remap, int16_t magnify, const char* fi
             ErrorBox(gMainWindow, "Image %s\nnot found", file);
         return nullptr;
     }
-    return kind == IMAGE_FILE_BMP ? DecodeBmp(b, magnify, remap, report, outHeader, outBits, outBitsPerPixel, outRgb)
+    return kind == IMAGE_FILE_BMP ? BmpToDib(b, magnify, remap, report, outHeader, outBits, outBitsPerPixel, outRgb)
                                   : DecodePcx(b, remap, magnify, report, outHeader, outBits, outBitsPerPixel, outRgb);
 }
 
@@ -504,7 +449,7 @@ HBITMAP ReadImageBytes(int kind, int16_t remap, int16_t magnify, const std::vect
     gPreviewKind = 0;
     FreeLoadedImage();
     if (kind == IMAGE_FILE_BMP)
-        return DecodeBmp(bytes, magnify, remap, report, outHeader, outBits, outBitsPerPixel, outRgb);
+        return BmpToDib(bytes, magnify, remap, report, outHeader, outBits, outBitsPerPixel, outRgb);
     if (kind == IMAGE_FILE_PCX)
         return DecodePcx(bytes, remap, magnify, report, outHeader, outBits, outBitsPerPixel, outRgb);
     return nullptr;

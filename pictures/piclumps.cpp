@@ -71,10 +71,10 @@ int OpenPictureColumns(const uint8_t* bytes, int32_t size, PictureColumns* pic)
         return 0;
     pic->bytes = bytes;
     pic->size = size;
-    pic->width = PicI16(bytes);
-    pic->height = PicI16(bytes + 2);
-    pic->left = PicI16(bytes + 4);
-    pic->top = PicI16(bytes + 6);
+    pic->width = LeI16(bytes);
+    pic->height = LeI16(bytes + 2);
+    pic->left = LeI16(bytes + 4);
+    pic->top = LeI16(bytes + 6);
     return pic->width >= 1 && 8 + 4 * (int64_t)pic->width <= size;
 }
 
@@ -84,8 +84,8 @@ int CheckPictureHeader(const uint8_t* header, int32_t size)
         return PICTURE_INVALID;
     if (std::memcmp(header, kPngSignature, 8) == 0)
         return PICTURE_IS_PNG;
-    int w = PicI16(header), h = PicI16(header + 2), l = PicI16(header + 4), t = PicI16(header + 6);
-    uint32_t first = PicU32(header + 8);
+    int w = LeI16(header), h = LeI16(header + 2), l = LeI16(header + 4), t = LeI16(header + 6);
+    uint32_t first = LeU32(header + 8);
     const int o = kPictureOffsetLimit;
     if (w < 1 || w > 2048 || h < 1 || h > 2048 || l < -o || l > o || t < -o || t > o)
         return PICTURE_INVALID;
@@ -99,11 +99,11 @@ int CheckColumnOffsets(const uint8_t* bytes, int32_t size)
     PictureColumns pic;
     if (size < 4 || !OpenPictureColumns(bytes, size, &pic))
         return 0;
-    uint32_t first = PicU32(bytes + 8);
+    uint32_t first = LeU32(bytes + 8);
     if (first < 4 || first >= (uint32_t)size)
         return 0;
     for (int x = 0; x < pic.width; x++)
-        if (PicU32(bytes + 8 + 4 * x) >= (uint32_t)size)
+        if (LeU32(bytes + 8 + 4 * x) >= (uint32_t)size)
             return 0;
     return 1;
 }
@@ -113,8 +113,8 @@ int DecodePatchToDib(const char* name, int dibWidth, int dibHeight, const uint8_
 {
     if (!bytes || !bits || size < 8)
         return 0;
-    gLastPictureWidth = PicI16(bytes);
-    gLastPictureHeight = PicI16(bytes + 2);
+    gLastPictureWidth = LeI16(bytes);
+    gLastPictureHeight = LeI16(bytes + 2);
     std::memset(bits, (uint8_t)transparent, (size_t)std::max(bufferSize, 0));
     PictureColumns pic;
     if (!OpenPictureColumns(bytes, size, &pic))
@@ -123,7 +123,7 @@ int DecodePatchToDib(const char* name, int dibWidth, int dibHeight, const uint8_
     int32_t stride = DibStride(dibWidth);
     bool transparentUsed = false;
     for (int x = 0; x < pic.width; x++) {
-        if (PicU32(bytes + 8 + 4 * x) >= (uint32_t)size)
+        if (LeU32(bytes + 8 + 4 * x) >= (uint32_t)size)
             return 0;
         int dx = m * x;
         if (dx >= dibWidth)
@@ -332,9 +332,7 @@ int32_t EncodePatchBytes(const uint8_t header[8], int width, const PostNode* col
         return 8;
     int32_t at = 8 + 4 * width;
     for (int x = 0; x < width; x++) {
-        uint8_t* slot = out + 8 + 4 * x;
-        for (int i = 0; i < 4; i++)
-            slot[i] = (uint8_t)(at >> (8 * i));
+        PutLe32(out + 8 + 4 * x, (uint32_t)at);
         for (const PostNode* p = &columns[x]; p; p = p->next) {
             if (!p->length && !p->top)
                 continue;
@@ -414,9 +412,7 @@ void EncodeShortPicture(const uint8_t head[8], const uint8_t* bits, int width, i
     std::memcpy(start, head, 8);
     uint8_t* at = start + 8 + 4 * (size_t)width;
     for (int x = 0; x < width; x++) {
-        const uint32_t offset = (uint32_t)(at - start);
-        for (int i = 0; i < 4; i++)
-            start[8 + 4 * x + i] = (uint8_t)(offset >> (8 * i));
+        PutLe32(start + 8 + 4 * x, (uint32_t)(at - start));
         const uint8_t* const top = bits + x;
         const uint8_t* const end = top + (int64_t)height * stride;
         for (const uint8_t* p = top; p < end;) {
@@ -503,7 +499,7 @@ uint8_t* DecodeImgzBytes(const uint8_t* bytes, int32_t size, int16_t* width, int
 {
     if (size <= kImgzHeaderBytes)
         return nullptr;
-    int16_t w = PicI16(bytes + 4), h = PicI16(bytes + 6);
+    int16_t w = LeI16(bytes + 4), h = LeI16(bytes + 6);
     uint8_t packed = bytes[12];
     if (width)
         *width = w;
@@ -577,7 +573,7 @@ int GetPictureHeader(const char* name, int32_t index, int32_t* width, int32_t* h
     if (!slot.stream || !WadSeek(slot.stream, e->offset) ||
         !WadRead(slot.stream, header, std::min(e->size, kPictureHeaderBytes)))
         return 0;
-    int w = PicI16(header), h = PicI16(header + 2), l = PicI16(header + 4), t = PicI16(header + 6);
+    int w = LeI16(header), h = LeI16(header + 2), l = LeI16(header + 4), t = LeI16(header + 6);
     if (w < 1 || w > 2048 || h < 1 || h > 2048 || l < -2048 || l > 2048 || t < -2048 || t > 2048)
         return 0;
     if (width)
@@ -599,7 +595,7 @@ int MeasureVisibleSize(const uint8_t* bytes, int32_t size, int16_t* width, int16
         return 0;
     int firstColumn = -1, lastColumn = -1, smallestTop = 255, largestBottom = -1;
     for (int x = 0; x < pic.width; x++) {
-        uint32_t at = PicU32(bytes + 8 + 4 * x);
+        uint32_t at = LeU32(bytes + 8 + 4 * x);
         smallestTop = std::min<int>(smallestTop, bytes[at]);
         int ok = WalkPictureColumn(pic, x, [&](int row, const uint8_t*, int length) {
             if (firstColumn < 0)

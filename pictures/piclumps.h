@@ -66,9 +66,6 @@ extern int32_t gLastPictureWidth, gLastPictureHeight;
 
 // Bytes per row of an 8-bit DIB of that width.
 inline int32_t DibStride(int32_t width) { return (width + 3) & ~3; }
-// Little-endian reads of lump bytes (the picture code's names).
-inline int16_t PicI16(const uint8_t* p) { return LeI16(p); }
-inline uint32_t PicU32(const uint8_t* p) { return LeU32(p); }
 
 // A Doom picture lump in memory whose column table lies inside the lump.
 struct PictureColumns {
@@ -86,7 +83,7 @@ int OpenPictureColumns(const uint8_t* bytes, int32_t size, PictureColumns* pic);
 // before that were visited).
 template <typename Visit> int WalkPictureColumn(const PictureColumns& pic, int x, Visit&& visit)
 {
-    uint32_t at = PicU32(pic.bytes + 8 + 4 * x);
+    uint32_t at = LeU32(pic.bytes + 8 + 4 * x);
     const uint32_t size = (uint32_t)pic.size;
     int row = -1;
     while (at < size) {

@@ -362,16 +362,16 @@ int ParseSpriteHeader(const uint8_t* bytes, int32_t size, int32_t* kind, int16_t
     int16_t w = 0, h = 0, l = 0, t = 0;
     int32_t k = 0;
     if (size >= kImgzHeaderBytes && std::memcmp(bytes, "IMGZ", 4) == 0) {
-        w = PicI16(bytes + 4);
-        h = PicI16(bytes + 6);
-        l = PicI16(bytes + 8);
-        t = PicI16(bytes + 10);
+        w = LeI16(bytes + 4);
+        h = LeI16(bytes + 6);
+        l = LeI16(bytes + 8);
+        t = LeI16(bytes + 10);
         k = PIC_KIND_IMGZ;
     } else if (size >= kPictureHeaderBytes) {
-        w = PicI16(bytes);
-        h = PicI16(bytes + 2);
-        l = PicI16(bytes + 4);
-        t = PicI16(bytes + 6);
+        w = LeI16(bytes);
+        h = LeI16(bytes + 2);
+        l = LeI16(bytes + 4);
+        t = LeI16(bytes + 6);
         k = PIC_KIND_PICTURE;
     } else {
         return 0;
@@ -514,10 +514,10 @@ int GetSpriteHeader(WadSlot* file, int32_t count, const char* name, int32_t inde
         return 0;
     }
     const int base = k == PIC_KIND_IMGZ ? 4 : 0;
-    w = PicI16(header + base);
-    h = PicI16(header + base + 2);
-    l = PicI16(header + base + 4);
-    t = PicI16(header + base + 6);
+    w = LeI16(header + base);
+    h = LeI16(header + base + 2);
+    l = LeI16(header + base + 4);
+    t = LeI16(header + base + 6);
     if (kind)
         *kind = k;
     *width = w;

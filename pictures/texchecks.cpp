@@ -27,8 +27,6 @@ constexpr int32_t MAX_EDIT_PATCHES = 80;
 // reported as one that cannot be checked).
 constexpr int64_t MAX_COVERAGE_CELLS = 64 * 1024 * 1024;
 
-int32_t I32(const uint8_t* p) { return (int32_t)PicU32(p); }
-
 void Log(const char* format, ...) VOSK_PRINTF(1, 2);
 void Log(const char* format, ...)
 {
@@ -39,14 +37,12 @@ void Log(const char* format, ...)
     WriteMergeLog(text.c_str(), nullptr);
 }
 
-std::string Name8(const char* p) { return std::string(p, strnlen(p, 8)); }
-
 // The names a PNAMES image holds, never more than its bytes carry.
 int32_t PnamesCountOf(const uint8_t* image, int32_t size)
 {
     if (!image || size < 12)
         return 0;
-    int32_t count = I32(image);
+    int32_t count = LeI32(image);
     return count < 1 ? 0 : std::min(count, (size - 4) / 8);
 }
 
@@ -72,7 +68,7 @@ void CollectTextureNames(const uint8_t* image, int32_t size, int32_t count, std:
     if (!image || count < 1 || size < 4 || count > (size - 4) / 4)
         return;
     for (int32_t i = 0; i < count; i++) {
-        int32_t at = I32(image + 4 + 4 * i);
+        int32_t at = LeI32(image + 4 + 4 * i);
         if (at >= 0 && (int64_t)at + 8 <= size)
             names->push_back((const char*)image + at);
     }
@@ -100,8 +96,8 @@ bool ReadPatchSize(const WadEntry* e, int32_t* width, int32_t* height)
         *height = (int32_t)std::min<uint32_t>(be(head + 20), 32767);
         return true;
     }
-    *width = PicI16(head);
-    *height = PicI16(head + 2);
+    *width = LeI16(head);
+    *height = LeI16(head + 2);
     return true;
 }
 
@@ -118,7 +114,7 @@ int GetTextureLumpCount(HWND, const uint8_t* image, int32_t size, int32_t* count
     *count = 0;
     if (!image || size < 12)
         return 0;
-    int32_t n = I32(image);
+    int32_t n = LeI32(image);
     if (n >= 1)
         *count = n;
     return 1;
@@ -128,7 +124,7 @@ int FindTextureLayoutFault(const uint8_t* image, int32_t size, int32_t* entry, i
 {
     if (!image || size < 4)
         return 1;
-    int32_t n = I32(image);
+    int32_t n = LeI32(image);
     if (n < 0 || n > (size - 4) / 4)
         return 1;
     // Every entry, header and patch list, must lie inside the lump and
@@ -136,9 +132,9 @@ int FindTextureLayoutFault(const uint8_t* image, int32_t size, int32_t* entry, i
     // distance between offsets.
     int64_t previousEnd = 4 + 4 * (int64_t)n;
     for (int32_t i = 0; i < n; i++) {
-        int32_t at = I32(image + 4 + 4 * i);
+        int32_t at = LeI32(image + 4 + 4 * i);
         int32_t patches =
-            at >= previousEnd && (int64_t)at + gTextureDefSize <= size ? PicI16(image + at + gPatchCountWord * 2) : -1;
+            at >= previousEnd && (int64_t)at + gTextureDefSize <= size ? LeI16(image + at + gPatchCountWord * 2) : -1;
         int64_t end = (int64_t)at + gTextureDefSize + (int64_t)patches * gPatchDefSize;
         if (patches < 0 || end > size) {
             *entry = i;
@@ -158,7 +154,7 @@ int CheckTextureLump(HWND owner, const uint8_t* image, int32_t size, int32_t* co
         return 1;
     if (size < 28)
         return 0;
-    int32_t n = I32(image);
+    int32_t n = LeI32(image);
     if (n < 1)
         return 1;
     int32_t entry = 0, faultAt = 0;
@@ -174,9 +170,9 @@ int CheckTextureLump(HWND owner, const uint8_t* image, int32_t size, int32_t* co
     }
     int64_t expected = 4 + 4 * (int64_t)n;
     for (int32_t i = 0; i < n; i++) {
-        int32_t at = I32(image + 4 + 4 * i);
-        int32_t next = i + 1 < n ? I32(image + 8 + 4 * i) : size;
-        int32_t computed = PicI16(image + at + gPatchCountWord * 2) * gPatchDefSize + gTextureDefSize;
+        int32_t at = LeI32(image + 4 + 4 * i);
+        int32_t next = i + 1 < n ? LeI32(image + 8 + 4 * i) : size;
+        int32_t computed = LeI16(image + at + gPatchCountWord * 2) * gPatchDefSize + gTextureDefSize;
         expected += computed;
         if (next - at != computed &&
             !ConfirmYesNo(owner,
@@ -196,7 +192,7 @@ int CheckTextureLump(HWND owner, const uint8_t* image, int32_t size, int32_t* co
 
 int CheckPnamesLump(HWND owner, const uint8_t* image, int32_t size, const char* lumpName)
 {
-    int32_t count = image && size >= 4 ? I32(image) : -1;
+    int32_t count = image && size >= 4 ? LeI32(image) : -1;
     if (count < 0 || count > (size - 4) / 8) {
         ErrorBox(owner, "%s count %d needs more than the lump's %d bytes", lumpName, count, size);
         return 0;
@@ -258,9 +254,9 @@ int MarkPatchPaletteUse(FILE* stream, int32_t offset, int32_t size, int32_t* col
     if (!WadSeek(stream, offset) || !WadRead(stream, bytes.data(), size) || !CheckColumnOffsets(bytes.data(), size))
         return 0;
     const uint8_t* b = bytes.data();
-    int32_t width = PicI16(b);
+    int32_t width = LeI16(b);
     for (int32_t x = 0; x < width; x++) {
-        int32_t at = I32(b + 8 + 4 * x);
+        int32_t at = LeI32(b + 8 + 4 * x);
         int64_t pos = at;
         for (;;) {
             if (pos >= size)
@@ -356,7 +352,7 @@ struct PatchSizes {
 void CoverPatch(const uint8_t* p, int32_t j, const char* name, int16_t width, int16_t height, uint8_t* map,
                 const uint8_t* pnames, PatchSizes& sizes)
 {
-    int32_t x = PicI16(p), y = PicI16(p + 2), index = PicI16(p + 4);
+    int32_t x = LeI16(p), y = LeI16(p + 2), index = LeI16(p + 4);
     if (index < 0 || index >= sizes.count)
         return;
     const char* pname = (const char*)pnames + 4 + 8 * index;
@@ -399,13 +395,13 @@ int32_t CheckTextureCoverage(HWND owner, const uint8_t* texture, int32_t size, i
     int32_t notCovered = 0;
     for (int32_t i = 0; i < count; i++) {
         StepProgress(owner, i, count);
-        int32_t at = I32(texture + 4 + 4 * i);
+        int32_t at = LeI32(texture + 4 + 4 * i);
         if (at < 0 || (int64_t)at + gTextureDefSize > size)
             continue;
         const uint8_t* e = texture + at;
         const char* name = (const char*)e;
-        int16_t width = PicI16(e + 12), height = PicI16(e + 14);
-        int16_t patches = PicI16(e + gPatchCountWord * 2);
+        int16_t width = LeI16(e + 12), height = LeI16(e + 14);
+        int16_t patches = LeI16(e + gPatchCountWord * 2);
         int32_t fit = (int32_t)std::max<int64_t>(0, (size - (int64_t)at - gTextureDefSize) / gPatchDefSize);
         if (patches > MAX_EDIT_PATCHES) {
             Log("%-8.8s %hdx%hd (%hd patches) exceeds maximum of %d Voskmar can edit", name, width, height, patches,

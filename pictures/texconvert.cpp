@@ -3,7 +3,6 @@
 #include "pictures/texconvert.h"
 
 #include <strings.h>
-#include <sys/stat.h>
 
 #include <cstring>
 #include <fstream>
@@ -62,19 +61,13 @@ int Replace(char* field, int32_t number, int list, const std::vector<CvtPair>& p
             continue;
         if (!p.newName[0])
             return 0;
-        SetLumpName(field, p.newName);
+        SetLumpNameField(field, p.newName);
         if (list)
             Unnumbered(FormatText("%8s = %8s %s=%d", name, p.newName, kind, number).c_str(), " ");
         return 1;
     }
     Unnumbered(FormatText("%8s %s=%d no replacement found", name, kind, number).c_str(), " ");
     return 0;
-}
-
-bool SameFile(const char* a, const char* b)
-{
-    struct stat sa, sb;
-    return stat(a, &sa) == 0 && stat(b, &sb) == 0 && sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
 }
 
 }  // namespace
@@ -208,8 +201,7 @@ int ConvertTexturesByCvt(HWND owner, const char* cvtPath, const char* workPath, 
                         textures += ReplaceWallTextureName(texture, s, list);
                 }
         }
-        char name[9];
-        ok = ok && WriteLumpToOutput(&out, bytes.data(), e.size, LumpNameString(e.name, name));
+        ok = ok && WriteLumpToOutput(&out, bytes.data(), e.size, Name8(e.name).c_str());
     }
     ShowProgress(owner, "", PROGRESS_CLOSE, 0);
     fclose(in);

@@ -30,8 +30,6 @@ int64_t gPictureCacheBytes = 0;
 
 namespace {
 
-int32_t I32(const uint8_t* p) { return (int32_t)PicU32(p); }
-
 // Reads a lump whole; null (and *size 0) when it is empty or the read failed.
 uint8_t* ReadWhole(const WadEntry* e, int32_t* size)
 {
@@ -49,7 +47,7 @@ bool RecordFits(const uint8_t* data, int32_t size, int32_t at)
 {
     if (at < 0 || (int64_t)at + gTextureDefSize > size)
         return false;
-    int16_t patches = PicI16(data + at + gPatchCountWord * 2);
+    int16_t patches = LeI16(data + at + gPatchCountWord * 2);
     return patches >= 0 && (int64_t)at + gTextureDefSize + (int64_t)patches * gPatchDefSize <= size;
 }
 
@@ -72,7 +70,7 @@ void LoadTextureLump(const char* name, TextureLumpTable* t)
     t->data = ReadWhole(e, &t->size);
     if (!t->data)
         return;
-    t->count = I32(t->data);
+    t->count = LeI32(t->data);
     if (t->count < 1) {
         ErrorBox(gMainWindow, "%s count %d is <= 0 ?", name, t->count);
         t->count = 0;
@@ -88,7 +86,7 @@ void LoadTextureLump(const char* name, TextureLumpTable* t)
     t->records = (int32_t*)MemAlloc(t->count * (int32_t)sizeof(int32_t));
     int32_t skipped = 0;
     for (int32_t i = 0; i < t->count; i++) {
-        int32_t at = I32(t->data + 4 + 4 * i);
+        int32_t at = LeI32(t->data + 4 + 4 * i);
         if (RecordFits(t->data, t->size, at))
             t->records[t->recordCount++] = at;
         else
@@ -140,7 +138,7 @@ bool RefillRecord(PictureRecord* r, const char* name)
     std::memset(r->header, 0, sizeof r->header);
     if (slot.stream && WadSeek(slot.stream, e->offset))
         WadRead(slot.stream, r->header, std::min<int32_t>(e->size, sizeof r->header));
-    SetLumpName(r->name, name);
+    SetLumpNameField(r->name, name);
     r->file = (uint16_t)(e->ownerSlot > 0 ? e->ownerSlot : 0);
     r->offset = e->offset;
     r->size = e->size;
@@ -174,7 +172,7 @@ void LoadPnames()
     uint8_t* data = ReadWhole(e, &size);
     if (!data)
         return;
-    int32_t count = I32(data);
+    int32_t count = LeI32(data);
     // Division, not 8 x count, so that a huge count cannot overflow. Files
     // stay open: closing them here would pull the directory from under the
     // caller that asked for a texture.
@@ -216,7 +214,7 @@ void LoadTextureLumps()
 PatchRef TexturePatch(const uint8_t* record, int i)
 {
     const uint8_t* p = record + gTextureDefSize + i * gPatchDefSize;
-    return PatchRef{PicI16(p), PicI16(p + 2), PicI16(p + 4)};
+    return PatchRef{LeI16(p), LeI16(p + 2), LeI16(p + 4)};
 }
 
 int FindTexture(WadSlot* file, TextureInfo* info, const char* name)
@@ -235,12 +233,12 @@ int FindTexture(WadSlot* file, TextureInfo* info, const char* name)
                 CopyWadSlotHeader(file, &t->source);
             if (info) {
                 info->record = r;
-                info->flags = (uint16_t)PicI16(r + 8);
+                info->flags = (uint16_t)LeI16(r + 8);
                 info->scaleX = r[10] ? r[10] : 8;
                 info->scaleY = r[11] ? r[11] : 8;
-                info->width = PicI16(r + 12);
-                info->height = PicI16(r + 14);
-                info->patchCount = PicI16(r + gPatchCountWord * 2);
+                info->width = LeI16(r + 12);
+                info->height = LeI16(r + 14);
+                info->patchCount = LeI16(r + gPatchCountWord * 2);
                 info->scaledWidth = (int16_t)(info->width * 8 / info->scaleX);
                 info->scaledHeight = (int16_t)(info->height * 8 / info->scaleY);
             }
@@ -270,9 +268,7 @@ void ResolvePnameLumps()
 {
     for (int32_t i = 0; i < gPnamesCount; i++) {
         PictureRecord* r = &gPnames[i];
-        char name[9];
-        LumpNameString(r->name, name);
-        WadEntry* e = FindPatchLump(name);
+        WadEntry* e = FindPatchLump(Name8(r->name).c_str());
         int32_t entry = e ? (int32_t)(e - gMasterDir->entries) : 0;
         // Data read from another lump of the name is stale now.
         if (!e || entry != r->entry || e->offset != r->offset || e->size != r->size)
@@ -301,7 +297,7 @@ void WalkTextureDefinitions(void (*visit)(void* context, const char* name, const
             if (!RecordFits(t->data, t->size, t->records[i]))
                 continue;
             const uint8_t* r = t->data + t->records[i];
-            int16_t count = PicI16(r + gPatchCountWord * 2);
+            int16_t count = LeI16(r + gPatchCountWord * 2);
             patches.clear();
             for (int k = 0; k < count; k++)
                 patches.push_back(TexturePatch(r, k).patch);
@@ -404,8 +400,7 @@ void FreeTexturePictures()
 
 void UpdatePnameLocation(const WadEntry* entry)
 {
-    char name[9];
-    PictureRecord* r = FindPname(LumpNameString(entry->name, name));
+    PictureRecord* r = FindPname(Name8(entry->name).c_str());
     if (!r)
         return;
     DropData(r);
@@ -448,9 +443,8 @@ void CollectColormapNames()
         if (known)
             continue;
         if (gColormapNameCount >= kColormapNameCapacity) {
-            char name[9];
             MessageWindow(gMainWindow, info, "COLORMAP errors", "Too Many New COLORMAP entries",
-                          "in PWAD starting with", LumpNameString(e->name, name), nullptr);
+                          "in PWAD starting with", Name8(e->name).c_str(), nullptr);
             return;
         }
         ColormapNameEntry& c = Colormaps()[gColormapNameCount++];

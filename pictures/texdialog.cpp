@@ -138,8 +138,6 @@ AddState A{};
 // While "CompositeAdd" is open the texture picture shows the record.
 bool gShowWork = false;
 
-std::string Name8(const char* p) { return std::string(p, strnlen(p, 8)); }
-
 // The entry behind row `at` of the texture list while it still carries the
 // name.
 bool RowEntry(int32_t at, const char* name, int* lump, int32_t* index)
@@ -215,8 +213,8 @@ bool GatherStored(const char* name, ComposeTexture* t)
     t->flags = LeU16(e + 8);
     t->scaleX = e[10];
     t->scaleY = e[11];
-    t->width = PicI16(e + 12);
-    t->height = PicI16(e + 14);
+    t->width = LeI16(e + 12);
+    t->height = LeI16(e + 14);
     for (int32_t j = 0; j < TextureEntryPatchCount(table, index); j++) {
         ComposePatch p{};
         int16_t patch;
@@ -1064,7 +1062,7 @@ int ReadPatchRow(HWND dlg, int quiet, int nameId, int xId, int yId, TexturePatch
     A.guard = 0;
     char name[9];
     ReadName(dlg, nameId, name);
-    SetLumpName(slot->name, name);
+    SetLumpNameField(slot->name, name);
     int valid = 0;
     if (name[0] == '?') {
         SetDlgItemText(dlg, nameId, "");
@@ -1217,7 +1215,7 @@ void SaveCompositeAdd(HWND dlg)
             ErrorBox(dlg, "Texture %s Duplicate", name);
             return;
         }
-        SetLumpName(gTextureWork.name, name);
+        SetLumpNameField(gTextureWork.name, name);
         for (char& c : gTextureWork.name)
             c = (char)toupper((unsigned char)c);
     }

@@ -23,8 +23,6 @@ constexpr int kMaxShownPatches = TEXTURE_SHOWN_SLOTS;
 
 EditLumpImage* TableOf(int lump) { return lump == 2 ? &gEditTexture2 : &gEditTexture1; }
 
-std::string Name8(const char* p) { return std::string(p, strnlen(p, 8)); }
-
 // 1 when entry index of the lump still carries the name.
 bool EntryCarries(int lump, int32_t index, const char* name)
 {
@@ -161,7 +159,7 @@ int RenameEditPname(HWND owner, int32_t index, const char* name)
         }
         break;
     }
-    SetLumpName((char*)gEditPnames.image + 4 + 8 * index, answer);
+    SetLumpNameField((char*)gEditPnames.image + 4 + 8 * index, answer);
     snprintf(gSelectedPatchName, sizeof gSelectedPatchName, "%s", answer);
     return 1;
 }
@@ -256,7 +254,7 @@ int RenameEditTexture(HWND owner, int lump, int32_t index, const char* name)
             break;
         ErrorBox(owner, "Texture %s Duplicate", answer);
     }
-    SetLumpName((char*)TableOf(lump)->image + TextureEntryOffset(TableOf(lump), index), answer);
+    SetLumpNameField((char*)TableOf(lump)->image + TextureEntryOffset(TableOf(lump), index), answer);
     snprintf(gSelectedTextureName, sizeof gSelectedTextureName, "%s", answer);
     return 1;
 }

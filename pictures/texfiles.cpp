@@ -42,8 +42,8 @@ void PatchPictureSize(const char* name, int16_t* width, int16_t* height)
         }
         return;
     }
-    *width = PicI16(head);
-    *height = PicI16(head + 2);
+    *width = LeI16(head);
+    *height = LeI16(head + 2);
 }
 
 int ConvertPictureFileToPwad(HWND owner, const char* path, int32_t kind, const char* name, std::string* output)

@@ -25,12 +25,6 @@ char gTextureTargetPath[260];
 
 namespace {
 
-bool SameFile(const char* a, const char* b)
-{
-    struct stat sa, sb;
-    return a && b && stat(a, &sa) == 0 && stat(b, &sb) == 0 && sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
-}
-
 // The lump the saved tables take for a patch name.
 WadEntry* FindSavePatch(const char* name)
 {
@@ -114,32 +108,30 @@ int WriteEditTablesToWad(HWND owner, const char* path, int32_t* copied)
     for (size_t i = 0; !out.failed && i < old.size(); i++) {
         StepProgress(owner, (int32_t)i, (int32_t)old.size());
         const WadDiskEntry& e = old[i];
-        char name[9];
-        LumpNameString(e.name, name);
+        const std::string name = Name8(e.name);
         const EditLumpImage* image = nullptr;
         for (const auto& t : tables)
-            if (LumpNamesEqual(name, t.name) && t.table->image)
+            if (LumpNamesEqual(name.c_str(), t.name) && t.table->image)
                 image = t.table;
         if (image)
-            WriteLumpToOutput(&out, image->image, image->size, name);
+            WriteLumpToOutput(&out, image->image, image->size, name.c_str());
         else
-            CopyLumpToOutput(&out, in, e.offset, e.size > 0 ? e.size : 0, name);
+            CopyLumpToOutput(&out, in, e.offset, e.size > 0 ? e.size : 0, name.c_str());
     }
     for (const auto& t : tables)
         if (!out.failed && t.table->image && !InDirectory(out.directory, t.name))
             WriteLumpToOutput(&out, t.table->image, t.table->size, t.name);
     // The patches of other PWADs that the textures need travel with them.
     for (int32_t i = 0; !out.failed && i < gEditPnames.count; i++) {
-        char name[9];
-        LumpNameString(EditPnameAt(&gEditPnames, i), name);
-        if (!name[0] || InDirectory(out.directory, name))
+        const std::string name = Name8(EditPnameAt(&gEditPnames, i));
+        if (name.empty() || InDirectory(out.directory, name.c_str()))
             continue;
-        WadEntry* e = FindSavePatch(name);
+        WadEntry* e = FindSavePatch(name.c_str());
         if (!NeedsCopy(e, path))
             continue;
         WadSlot source{};
         FetchWadSlot(&source, e->ownerSlot);
-        *copied += CopyLumpToOutput(&out, source.stream, e->offset, e->size, name);
+        *copied += CopyLumpToOutput(&out, source.stream, e->offset, e->size, name.c_str());
     }
     ShowProgress(owner, "", PROGRESS_CLOSE, 0);
     if (in)

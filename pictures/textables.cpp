@@ -33,7 +33,7 @@ void ShiftPatchIndexes(EditLumpImage* t, int32_t from, int delta)
     for (int32_t i = 0; i < t->count; i++)
         for (int32_t j = 0; j < TextureEntryPatchCount(t, i); j++) {
             uint8_t* p = PatchEntryAt(t, i, j) + 4;
-            int16_t index = PicI16(p);
+            int16_t index = LeI16(p);
             if (index >= from)
                 PutLe16(p, index + delta);
         }
@@ -56,15 +56,15 @@ const char* TextureEntryName(const EditLumpImage* t, int32_t i)
 
 int16_t TextureEntryPatchCount(const EditLumpImage* t, int32_t i)
 {
-    return PicI16(t->image + TextureEntryOffset(t, i) + gPatchCountWord * 2);
+    return LeI16(t->image + TextureEntryOffset(t, i) + gPatchCountWord * 2);
 }
 
 void GetTextureEntryPatch(const EditLumpImage* t, int32_t i, int32_t j, int16_t* x, int16_t* y, int16_t* patch)
 {
     const uint8_t* p = PatchEntryAt(t, i, j);
-    *x = PicI16(p);
-    *y = PicI16(p + 2);
-    *patch = PicI16(p + 4);
+    *x = LeI16(p);
+    *y = LeI16(p + 2);
+    *patch = LeI16(p + 4);
 }
 
 const char* EditPnameAt(const EditLumpImage* pnames, int32_t i) { return (const char*)pnames->image + 4 + 8 * i; }
@@ -128,7 +128,7 @@ int32_t InsertEditPname(EditLumpImage* pnames, EditLumpImage* tex1, EditLumpImag
         std::memcpy(image + 4, pnames->image + 4, 8 * at);
         std::memcpy(image + 4 + 8 * (at + 1), pnames->image + 4 + 8 * at, 8 * (c - at));
     }
-    SetLumpName((char*)image + 4 + 8 * at, name);
+    SetLumpNameField((char*)image + 4 + 8 * at, name);
     MemFree(pnames->image);
     pnames->image = image;
     pnames->count = c + 1;
@@ -268,11 +268,11 @@ void ReadTextureEntry(const EditLumpImage* t, int32_t k, const EditLumpImage* pn
     const uint8_t* e = t->image + TextureEntryOffset(t, k);
     std::memset(work->slots, 0, sizeof work->slots);
     std::memcpy(work->name, e, 8);
-    work->flags = (uint16_t)PicI16(e + 8);
+    work->flags = (uint16_t)LeI16(e + 8);
     work->scaleX = e[10];
     work->scaleY = e[11];
-    work->width = (uint16_t)PicI16(e + 12);
-    work->height = (uint16_t)PicI16(e + 14);
+    work->width = (uint16_t)LeI16(e + 12);
+    work->height = (uint16_t)LeI16(e + 14);
     int32_t patches = TextureEntryPatchCount(t, k);
     if (maxPatches > TEXTURE_WORK_SLOTS)
         maxPatches = TEXTURE_WORK_SLOTS;
@@ -283,7 +283,7 @@ void ReadTextureEntry(const EditLumpImage* t, int32_t k, const EditLumpImage* pn
         if (pnames && pnames->image && p >= 0 && p < pnames->count)
             std::memcpy(s.name, EditPnameAt(pnames, p), 8);
         else
-            SetLumpName(s.name, "badindex");
+            SetLumpNameField(s.name, "badindex");
         s.x = x;
         s.y = y;
     }

@@ -302,8 +302,6 @@ struct WorkTables {
     bool HasTextures() const { return t1.image && pnames.image; }
 };
 
-std::string Name8(const char* name) { return std::string(name, strnlen(name, 8)); }
-
 bool LessBytes(const std::string& a, const std::string& b) { return std::strncmp(a.c_str(), b.c_str(), 8) < 0; }
 
 // TEXTURE1 and PNAMES both, or no table at all.

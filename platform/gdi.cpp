@@ -1,6 +1,7 @@
 #include "platform/gdi.h"
 #include "platform/print.h"
 #include "platform/gdi_internal.h"
+#include "platform/lebytes.h"
 
 #include "platform/font.h"
 #include "platform/raster.h"
@@ -710,8 +711,7 @@ HBITMAP CreateBitmap(int width, int height, UINT planes, UINT bitsPerPixel, cons
         const uint8_t* row = src + rowBytes * y;
         for (int x = 0; x < width; x++) {
             const uint8_t* p = row + static_cast<size_t>(x) * bytes;
-            dst[static_cast<size_t>(y) * width + x] =
-                bytes == 1 ? (p[0] * 0x010101u) : ((p[2] << 16) | (p[1] << 8) | p[0]);
+            dst[static_cast<size_t>(y) * width + x] = bytes == 1 ? (p[0] * 0x010101u) : LeU24(p);
         }
     }
     return h;

@@ -1,6 +1,7 @@
 // Bitmaps from .bmp data: files (LoadImage with LR_LOADFROMFILE) and the
 // program's BITMAP resources.
 #include "platform/backend.h"
+#include "platform/bmpfile.h"
 #include "platform/gdi.h"
 #include "platform/gdi_internal.h"
 #include "platform/resources.h"
@@ -12,95 +13,12 @@
 
 namespace {
 
-uint32_t ReadLe(const uint8_t* p, int bytes)
-{
-    uint32_t v = 0;
-    for (int i = bytes - 1; i >= 0; i--)
-        v = (v << 8) | p[i];
-    return v;
-}
-
-// The picture of a .bmp file: 8-bit indexes with their colour table (1, 4
-// and 8 bits per pixel) or 0x00RRGGBB pixels (24 and 32), rows from the top.
-struct BmpPicture {
-    int width = 0, height = 0;
-    bool indexed = false;
-    std::vector<uint8_t> indexes;
-    std::vector<uint32_t> pixels;
-    std::vector<uint32_t> table;
-};
-
-bool DecodeBmp(const uint8_t* data, size_t size, BmpPicture& pic)
-{
-    if (size < 54 || data[0] != 'B' || data[1] != 'M')
-        return false;
-    const uint32_t offBits = ReadLe(data + 10, 4);
-    const uint32_t headerSize = ReadLe(data + 14, 4);
-    if (headerSize < 40 || 14 + static_cast<size_t>(headerSize) > size)
-        return false;
-    const int32_t width = static_cast<int32_t>(ReadLe(data + 18, 4));
-    const int32_t rawHeight = static_cast<int32_t>(ReadLe(data + 22, 4));
-    const int bpp = static_cast<int>(ReadLe(data + 28, 2));
-    const uint32_t compression = ReadLe(data + 30, 4);
-    uint32_t colors = ReadLe(data + 46, 4);
-    const bool topDown = rawHeight < 0;
-    const int64_t height = topDown ? -static_cast<int64_t>(rawHeight) : rawHeight;
-    if (width <= 0 || height <= 0 || width > 16384 || height > 16384)
-        return false;
-    if (!(compression == 0 || (compression == 3 && bpp == 32)))
-        return false;
-    if (bpp != 1 && bpp != 4 && bpp != 8 && bpp != 24 && bpp != 32)
-        return false;
-    const size_t stride = ((static_cast<size_t>(width) * bpp + 31) / 32) * 4;
-    if (offBits > size || stride * static_cast<size_t>(height) > size - offBits)
-        return false;
-    pic.width = width;
-    pic.height = static_cast<int>(height);
-    pic.indexed = bpp <= 8;
-    if (pic.indexed) {
-        if (colors == 0 || colors > (1u << bpp))
-            colors = 1u << bpp;
-        const size_t tableAt = 14 + headerSize;
-        if (tableAt + colors * 4 > size)
-            return false;
-        pic.table.assign(256, 0);
-        for (uint32_t i = 0; i < colors; i++) {
-            const uint8_t* q = data + tableAt + i * 4;
-            pic.table[i] = (q[2] << 16) | (q[1] << 8) | q[0];
-        }
-        pic.indexes.assign(static_cast<size_t>(width) * pic.height, 0);
-    } else {
-        pic.pixels.assign(static_cast<size_t>(width) * pic.height, 0);
-    }
-    for (int y = 0; y < pic.height; y++) {
-        const uint8_t* row = data + offBits + stride * (topDown ? y : pic.height - 1 - y);
-        for (int x = 0; x < width; x++) {
-            const size_t k = static_cast<size_t>(y) * width + x;
-            switch (bpp) {
-            case 1: pic.indexes[k] = (row[x >> 3] >> (7 - (x & 7))) & 1; break;
-            case 4: pic.indexes[k] = (row[x >> 1] >> ((x & 1) ? 0 : 4)) & 0xF; break;
-            case 8: pic.indexes[k] = row[x]; break;
-            case 24: {
-                const uint8_t* p = row + 3 * x;
-                pic.pixels[k] = (p[2] << 16) | (p[1] << 8) | p[0];
-                break;
-            }
-            default: {
-                const uint8_t* p = row + 4 * x;
-                pic.pixels[k] = (p[2] << 16) | (p[1] << 8) | p[0];
-                break;
-            }
-            }
-        }
-    }
-    return true;
-}
-
 // The picture as a bitmap of width x height (0: its own size), scaled by
 // nearest pixel: an 8-bit DIB section with the file's colour table for
 // indexed pictures, else a 32-bit bitmap.
 HBITMAP BitmapOfPicture(const BmpPicture& pic, int width, int height)
 {
+    const bool indexed = pic.bitsPerPixel <= 8;
     const int w = width > 0 ? width : pic.width;
     const int h = height > 0 ? height : pic.height;
     struct {
@@ -111,8 +29,8 @@ HBITMAP BitmapOfPicture(const BmpPicture& pic, int width, int height)
     info.header.biWidth = w;
     info.header.biHeight = -h;
     info.header.biPlanes = 1;
-    info.header.biBitCount = static_cast<WORD>(pic.indexed ? 8 : 32);
-    if (pic.indexed)
+    info.header.biBitCount = static_cast<WORD>(indexed ? 8 : 32);
+    if (indexed)
         for (int i = 0; i < 256; i++) {
             uint32_t c = pic.table[i];
             info.colors[i] = RGBQUAD{static_cast<BYTE>(c), static_cast<BYTE>(c >> 8), static_cast<BYTE>(c >> 16), 0};
@@ -128,7 +46,7 @@ HBITMAP BitmapOfPicture(const BmpPicture& pic, int width, int height)
         for (int x = 0; x < w; x++) {
             const int sx = static_cast<int>((2 * static_cast<int64_t>(x) + 1) * pic.width / (2 * w));
             const size_t k = static_cast<size_t>(sy) * pic.width + sx;
-            if (pic.indexed)
+            if (indexed)
                 out[stride * y + x] = pic.indexes[k];
             else
                 std::memcpy(out + stride * y + 4 * static_cast<size_t>(x), &pic.pixels[k], 4);
@@ -141,8 +59,9 @@ HBITMAP BitmapOfPicture(const BmpPicture& pic, int width, int height)
 
 HBITMAP BitmapFromBmpData(const uint8_t* data, size_t size, int width, int height)
 {
+    // Larger sides are no bitmap of the program's.
     BmpPicture pic;
-    if (!data || !DecodeBmp(data, size, pic))
+    if (DecodeBmp(data, size, 16384, &pic) != BMP_OK)
         return nullptr;
     return BitmapOfPicture(pic, width, height);
 }

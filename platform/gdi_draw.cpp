@@ -1,6 +1,7 @@
 // Lines, shapes, pixels and blits of the drawing layer.
 #include "platform/gdi.h"
 #include "platform/gdi_internal.h"
+#include "platform/lebytes.h"
 
 #include <algorithm>
 #include <climits>
@@ -287,7 +288,7 @@ bool SurfaceOfDib(Dc* dc, const void* bits, const BITMAPINFO* bmi, UINT usage, R
             const uint8_t* row = rowOf(r);
             uint32_t* out = reinterpret_cast<uint32_t*>(keep.data()) + static_cast<size_t>(r) * width;
             for (int x = 0; x < width; x++)
-                out[x] = (row[3 * x + 2] << 16) | (row[3 * x + 1] << 8) | row[3 * x];
+                out[x] = LeU24(row + 3 * x);
         }
         s.origin = keep.data();
         s.stride = static_cast<ptrdiff_t>(width) * 4;

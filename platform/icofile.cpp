@@ -44,12 +44,12 @@ int DecodeIconDib(const uint8_t* data, size_t size, CursorImage* out)
                 p = LeU32(row + 4 * x);
                 anyAlpha = anyAlpha || (p >> 24);
             } else if (bits == 24) {
-                p = 0xFF000000u | row[3 * x + 2] << 16 | row[3 * x + 1] << 8 | row[3 * x];
+                p = 0xFF000000u | LeU24(row + 3 * x);
             } else {
                 const size_t bit = (size_t)x * bits;
                 const unsigned index = (row[bit / 8] >> (8 - bits - bit % 8)) & ((1u << bits) - 1);
                 const uint8_t* c = index < colors ? data + header + 4 * index : nullptr;
-                p = c ? 0xFF000000u | c[2] << 16 | c[1] << 8 | c[0] : 0xFF000000u;
+                p = c ? 0xFF000000u | LeU24(c) : 0xFF000000u;
             }
             out->argb[(size_t)y * width + x] = p;
         }

@@ -12,6 +12,16 @@ inline uint32_t LeU32(const uint8_t* p)
     return (uint32_t)p[0] | (uint32_t)p[1] << 8 | (uint32_t)p[2] << 16 | (uint32_t)p[3] << 24;
 }
 inline int32_t LeI32(const uint8_t* p) { return (int32_t)LeU32(p); }
+// Three bytes: a blue, green, red triple as 0x00RRGGBB.
+inline uint32_t LeU24(const uint8_t* p) { return (uint32_t)LeU16(p) | (uint32_t)p[2] << 16; }
+// A number of 1 to 8 bytes.
+inline uint64_t LeBytes(const uint8_t* p, int bytes)
+{
+    uint64_t v = 0;
+    for (int i = bytes - 1; i >= 0; i--)
+        v = v << 8 | p[i];
+    return v;
+}
 
 inline void PutLe16(uint8_t* p, uint32_t v)
 {
@@ -22,6 +32,12 @@ inline void PutLe32(uint8_t* p, uint32_t v)
 {
     PutLe16(p, v & 0xFFFF);
     PutLe16(p + 2, v >> 16);
+}
+// The low `bytes` bytes (1 to 8) of v.
+inline void PutLeBytes(uint8_t* p, uint64_t v, int bytes)
+{
+    for (int i = 0; i < bytes; i++)
+        p[i] = (uint8_t)(v >> 8 * i);
 }
 
 inline void AppendLe16(std::vector<uint8_t>& out, uint32_t v)

@@ -94,8 +94,6 @@ static void RedrawAndStatus(HWND window)
     RefreshStatusBar();
 }
 
-static void ClearViewOrigin() { gProject.viewOrigin[0] = gProject.viewOrigin[1] = NO_VIEW_ORIGIN; }
-
 static void ClearUndo() { ClearUndoStack(); }
 
 // The flags of the commands that replace the level, around their work.
@@ -171,7 +169,7 @@ static int ChooseOpenPwadFile(HWND window)
 // the user said Yes.
 static int AskSwitchProject(HWND window, int levelFormat)
 {
-    int projectHexen = gMapFormat == 4;
+    int projectHexen = gMapFormat == GAME_HEXEN;
     if (levelFormat == 2 && !projectHexen)
         return ConfirmYesNo(window, "HEXEN format Level and you are editing DOOM levels\n"
                                     "Do you want to switch Projects?");

@@ -65,24 +65,16 @@ static void CopyLevelName(char* to, const char* from)
     memcpy(to, name, 8);
 }
 
-static int SameLevelName(const char* a, const char* b) { return strncasecmp(a, b, 8) == 0; }
-
-static std::string LevelNameText(const char* name)
-{
-    char text[9];
-    return LumpNameString(name, text);
-}
-
 // The list index of the level, or -1.
 static int FindListedLevel(const char* name)
 {
     for (int i = 0; i < gLevelListCount; i++)
-        if (SameLevelName(gLevelList[i].name, name))
+        if (LumpNamesEqual(gLevelList[i].name, name))
             return i;
     return -1;
 }
 
-static void ClearViewOrigin() { gProject.viewOrigin[0] = gProject.viewOrigin[1] = NO_VIEW_ORIGIN; }
+void ClearViewOrigin() { gProject.viewOrigin[0] = gProject.viewOrigin[1] = NO_VIEW_ORIGIN; }
 
 static void ShowWaitCursor()
 {
@@ -135,7 +127,7 @@ static void FillLevelList(HWND dlg)
 {
     SetDlgItemText(dlg, EDITLEVEL_LABEL, FormatText(" %d Missions Available", (int)gLevelListCount).c_str());
     for (int i = 0; i < gLevelListCount; i++)
-        SendDlgItemMessage(dlg, EDITLEVEL_LIST, LB_ADDSTRING, 0, (LPARAM)LevelNameText(gLevelList[i].name).c_str());
+        SendDlgItemMessage(dlg, EDITLEVEL_LIST, LB_ADDSTRING, 0, (LPARAM)Name8(gLevelList[i].name).c_str());
 }
 
 static std::string SelectedLevel(HWND dlg)
@@ -190,7 +182,7 @@ intptr_t EditLevelDlgProc(HWND dlg, UINT message, WPARAM wParam, LPARAM lParam)
         // The last entry equal to the level to edit, else the first.
         int selected = 0;
         for (int i = 0; i < gLevelListCount; i++)
-            if (SameLevelName(gLevelList[i].name, gLevelToEdit))
+            if (LumpNamesEqual(gLevelList[i].name, gLevelToEdit))
                 selected = i;
         SendDlgItemMessage(dlg, EDITLEVEL_LIST, LB_SETCURSEL, (WPARAM)selected, 0);
         PointAtTopOfList(dlg);
@@ -280,7 +272,7 @@ int ChooseLevel(char* name, int noDialog)
     char passed[8];
     memcpy(passed, name, 8);
     if (name[0] || gLevelToEdit[0])
-        CopyLevelName(gLevelToEdit, LevelNameText(name).c_str());
+        CopyLevelName(gLevelToEdit, Name8(name).c_str());
     else
         CopyLevelName(gLevelToEdit, gMapFormat == 1 || gMapFormat == 3 ? "E1M1" : "MAP01");
     if (FindListedLevel(gLevelToEdit) < 0)
@@ -303,12 +295,12 @@ int ChooseLevel(char* name, int noDialog)
             memcpy(name, gLevelToEdit, 8);
             memcpy(gProject.levelName, gLevelToEdit, 8);
         } else {
-            ErrorBox(gMainWindow, "Mission %s not available", LevelNameText(gLevelToEdit).c_str());
+            ErrorBox(gMainWindow, "Mission %s not available", Name8(gLevelToEdit).c_str());
             result = 0;
         }
         ClearViewOrigin();
     }
-    if (!SameLevelName(name, passed))
+    if (!LumpNamesEqual(name, passed))
         ClearViewOrigin();
     return result;
 }
@@ -343,14 +335,13 @@ int OpenLevel(HWND window, char* levelName, int newLevel, uint16_t skipChoice)
         ShowArrowCursor();
         return 0;
     }
-    if (!SameLevelName(levelName, noted))
+    if (!LumpNamesEqual(levelName, noted))
         ClearViewOrigin();
     memcpy(gProject.levelName, levelName, 8);
 
     // The undo stack is cleared before the level is replaced.
     ClearUndoStack();
-    char text[9];
-    int read = ReadLevel(window, &gLevel, LumpNameString(gProject.levelName, text), newLevel);
+    int read = ReadLevel(window, &gLevel, Name8(gProject.levelName).c_str(), newLevel);
     if (read) {
         memcpy(gLevelToEdit, gProject.levelName, 8);
         gAutosaveCount = 0;
@@ -698,8 +689,7 @@ void ReloadLevelFromFiles(HWND window)
     CloseOrphanWadSlots();
     CompactProjectWadList();
     ClearUndoStack();
-    char text[9];
-    ReadLevel(window, &gLevel, LumpNameString(gProject.levelName, text), 0);
+    ReadLevel(window, &gLevel, Name8(gProject.levelName).c_str(), 0);
     BuildTextureNameList();
     BuildFlatNameList();
     ShowArrowCursor();
@@ -710,9 +700,9 @@ void ReloadLevelFromFiles(HWND window)
 int LevelRenameWarning(const char* oldName, const char* newName)
 {
     int e, m;
-    int oldFormat = ParseLevelName(LevelNameText(oldName).c_str(), &e, &m);
-    int newFormat = ParseLevelName(LevelNameText(newName).c_str(), &e, &m);
-    if (IsLevelLumpName(LevelNameText(newName).c_str()) == LUMP_LEVEL_MARKER && newFormat) {
+    int oldFormat = ParseLevelName(Name8(oldName).c_str(), &e, &m);
+    int newFormat = ParseLevelName(Name8(newName).c_str(), &e, &m);
+    if (IsLevelLumpName(Name8(newName).c_str()) == LUMP_LEVEL_MARKER && newFormat) {
         if (newFormat == oldFormat)
             return 0;
         return 1;
@@ -728,9 +718,9 @@ intptr_t GetNewLevelNameDlgProc(HWND dlg, UINT message, WPARAM wParam, LPARAM lP
     switch (message) {
     case WM_INITDIALOG:
         gNewLevelName = (char*)lParam;
-        SetDlgItemText(dlg, NEWNAME_EDIT, LevelNameText(gNewLevelName).c_str());
+        SetDlgItemText(dlg, NEWNAME_EDIT, Name8(gNewLevelName).c_str());
         FillLevelList(dlg);
-        ShowLevelPreview(dlg, LevelNameText(gNewLevelName));
+        ShowLevelPreview(dlg, Name8(gNewLevelName));
         CenterDialog(dlg, 0);
         CenterCursorOnWindow(GetDlgItem(dlg, NEWNAME_EDIT), 0, 0);
         return 1;

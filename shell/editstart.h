@@ -29,6 +29,9 @@ int StartupFlow(HWND window);
 // newLevel); rebuildDisplay 1 rebuilds the display pens and brushes.
 // Returns 1 when a level is open for editing.
 int StartEditing(HWND window, int newLevel, int rebuildDisplay);
+// Forgets the view kept for the project's level: the next level opens
+// centred.
+void ClearViewOrigin();
 // Chooses and reads the level; levelName (8 characters) in and out.
 // Returns 1 when the level was read.
 int OpenLevel(HWND window, char* levelName, int newLevel, uint16_t skipChoice);

@@ -148,7 +148,7 @@ bool AskSearch(HWND window, int id, Search* s)
     case 327:
         s->kind = FIND_TEXTURES;
         return AskName(PickWallTexture(window, sFind.texture, "Find Wall Texture"), id, sFind.texture, s);
-    case 336: s->kind = FIND_LINE_ARGS; return gMapFormat == 4 && AskLineArgs(window, s);
+    case 336: s->kind = FIND_LINE_ARGS; return gMapFormat == GAME_HEXEN && AskLineArgs(window, s);
     default: return false;
     }
 }

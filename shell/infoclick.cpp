@@ -47,12 +47,6 @@ void ResetInfoClickState()
     memset(gFlagsToClear, 0, sizeof gFlagsToClear);
 }
 
-static int Ready() { return gLevel.lineDefs && gEditorState == 1 && gMapPalette; }
-
-static int Hexen() { return gMapFormat == 4; }
-
-static int BoomTypes() { return gMapFormat < 3 && gProject.zdoomBoomTypes; }
-
 // --- flag states ---
 
 void ReadLineDefFlagStates(int32_t L)
@@ -60,8 +54,8 @@ void ReadLineDefFlagStates(int32_t L)
     const LineDef& line = gLevel.lineDefs[L];
     for (int i = 0; i < 9; i++)
         gLineDefFlagStates[i] = (line.flags >> i) & 1;
-    gLineDefFlagStates[9] = (Hexen() || BoomTypes()) && (line.flags & 0x200) ? 1 : 0;
-    if (Hexen()) {
+    gLineDefFlagStates[9] = (IsHexenFormat() || BoomTypes()) && (line.flags & 0x200) ? 1 : 0;
+    if (IsHexenFormat()) {
         int kind = (line.flags >> 10) & 7;
         for (int k = 0; k < 6; k++)
             gLineDefFlagStates[10 + k] = kind == k;
@@ -82,7 +76,7 @@ void ReadThingFlagStates(int32_t n)
     const Thing& t = gLevel.things[n];
     memset(gThingFlagStates, 0, sizeof gThingFlagStates);
     int last = 4;
-    if (Hexen())
+    if (IsHexenFormat())
         last = gProject.zdoomHexenFormat ? 14 : 10;
     else if (BoomTypes())
         last = 6;
@@ -96,7 +90,7 @@ void ReadSectorFlagStates(int32_t s)
     memset(gSectorFlagStates, 0, sizeof gSectorFlagStates);
     if (GeneralizedSectorLayout()) {
         uint16_t special = gLevel.sectors[s].special;
-        int zh = Hexen();
+        int zh = IsHexenFormat();
         uint16_t damage = zh ? (special & 0x300) >> 8 : (special & 0x60) >> 5;
         gSectorFlagStates[damage] = 1;
         uint16_t flag = zh ? 0x400 : 0x80;
@@ -109,14 +103,14 @@ void ReadSectorFlagStates(int32_t s)
 uint16_t BuildLineDefFlagBits(uint16_t base, const uint16_t* st)
 {
     uint16_t bits = base;
-    if (Hexen()) {
+    if (IsHexenFormat()) {
         int activation = st[11] + 2 * st[12] + 3 * st[13] + 4 * st[14] + 5 * st[15];
         bits = (uint16_t)((activation > 5 ? 5 : activation) << 10);
     }
     for (int i = 0; i < 10; i++)
         if (st[i])
             bits ^= (uint16_t)(1 << i);
-    if (Hexen() && gProject.zdoomHexenFormat) {
+    if (IsHexenFormat() && gProject.zdoomHexenFormat) {
         if (st[18])
             bits |= 0x2000;
         if (st[19])
@@ -137,7 +131,7 @@ uint16_t BuildSectorFlagBits(uint16_t base, const uint16_t* st)
 {
     if (!GeneralizedSectorLayout())
         return base;
-    int zh = Hexen();
+    int zh = IsHexenFormat();
     uint16_t unit = zh ? 0x100 : 0x20, flag = zh ? 0x400 : 0x80;
     uint16_t bits = 0;
     for (int i = 1; i < 4; i++)
@@ -191,20 +185,20 @@ void ApplySectorFlagMasks(uint16_t set, uint16_t keep, IndexNode* list)
         if ((int32_t)n->value >= gLevel.sectorCount)
             continue;
         uint16_t& special = gLevel.sectors[n->value].special;
-        if (!(Hexen() && gProject.zdoomHexenFormat) && !BoomBasicType(special))
+        if (!(IsHexenFormat() && gProject.zdoomHexenFormat) && !BoomBasicType(special))
             continue;
         special = (uint16_t)((special & keep) | set);
         BumpChangeCounter(&gLevel.changes);
         changed++;
     }
-    if (!changed && !(Hexen() && gProject.zdoomHexenFormat))
+    if (!changed && !(IsHexenFormat() && gProject.zdoomHexenFormat))
         MessageWindow(gMainWindow, (uint16_t)((int)MSGW_INFO | (int)MSGW_CENTER_LINES | (int)MSGW_NO_PANEL), "Warning",
                       "! No flags changed !", "", "This is not a BOOM Sector type", nullptr);
 }
 
 int ToggleFlagCell(HWND window, int family, int x, int y)
 {
-    if (!Ready() || CurrentObjectIndex() < 0)
+    if (!InfoPanelReady() || CurrentObjectIndex() < 0)
         return 0;
     if (family == OBJ_SECTORS && !GeneralizedSectorLayout())
         return 0;
@@ -292,7 +286,7 @@ static void ThingPanelClick(HWND window, int x, int y, WPARAM)
     }
     const RECT& c = gInfoFlagCells.things;
     int w = c.right - c.left;
-    if (Hexen()) {
+    if (IsHexenFormat()) {
         if (c.left < x && x < c.left + 2 * w && y > c.top)
             ToggleFlagCell(window, OBJ_THINGS, x, y);
         else if (Inside(gInfoHot.thingArgs, x, y))
@@ -309,7 +303,7 @@ static void LineDefPanelClick(HWND window, int x, int y, WPARAM)
 {
     const RECT& c = gInfoFlagCells.lineDefs;
     int w = c.right - c.left, r = c.bottom - c.top;
-    int rows = Hexen() && gProject.zdoomHexenFormat ? 6 : 5;
+    int rows = IsHexenFormat() && gProject.zdoomHexenFormat ? 6 : 5;
     const InfoHotBox& t1 = gInfoHot.side1Textures;
     const InfoHot& h = gInfoHot;
     if (c.left <= x && x <= c.left + 2 * w && c.top <= y && y <= c.top + rows * r)
@@ -326,7 +320,7 @@ static void LineDefPanelClick(HWND window, int x, int y, WPARAM)
         EditSideSector(window, Inside(h.side1Sector, x, y) ? 1 : 2);
     else if (Inside(h.side1Offsets, x, y) || Inside(h.side2Offsets, x, y))
         EditSideOffsets(window, Inside(h.side1Offsets, x, y) ? 1 : 2);
-    else if (Hexen() && Inside(h.lineArgs, x, y))
+    else if (IsHexenFormat() && Inside(h.lineArgs, x, y))
         EditLineDefField(window, x, y, 1052);
 }
 
@@ -349,7 +343,7 @@ static void SectorPanelClick(HWND window, int x, int y)
 
 void HandleInfoPanelClick(HWND window, int x, int y, WPARAM keys)
 {
-    if (!Ready() || gCurrentObject == -1)
+    if (!InfoPanelReady() || gCurrentObject == -1)
         return;
     switch (gEditMode) {
     case OBJ_THINGS: ThingPanelClick(window, x, y, keys); break;
@@ -360,7 +354,7 @@ void HandleInfoPanelClick(HWND window, int x, int y, WPARAM keys)
 
 void TrackInfoPanelHover(HWND window, int x, int y, WPARAM)
 {
-    if (!Ready())
+    if (!InfoPanelReady())
         return;
     const InfoHotBox& p = gInfoHot.panel;
     if (gEditorSettings.infoBottom && p.left <= x && x < p.right && p.top < y && y < p.bottom && gSelection &&
@@ -388,7 +382,7 @@ void TrackInfoPanelHover(HWND window, int x, int y, WPARAM)
 
 void ChangeTextureFromPanel(HWND window, int x)
 {
-    if (!Ready())
+    if (!InfoPanelReady())
         return;
     int side;
     uint16_t slot;
@@ -402,7 +396,7 @@ void ChangeTextureFromPanel(HWND window, int x)
 // the list released, the panel painted again.
 static IndexNode* BeginSideEdit(int* made)
 {
-    if (!Ready())
+    if (!InfoPanelReady())
         return nullptr;
     IndexNode* list = TakeSelectionOrCurrent(made);
     if (!list)
@@ -513,7 +507,7 @@ void EditSectorField(HWND window, int x, int y)
     (void)x;
     WaitButtonEvent();
     int row = (y - gInfoHot.sectorFields.top) / 13;
-    if (row < 0 || row > 4 || !Ready())
+    if (row < 0 || row > 4 || !InfoPanelReady())
         return;
     int made = 0;
     IndexNode* list = TakeSelectionOrCurrent(&made);
@@ -552,7 +546,7 @@ void EditSectorField(HWND window, int x, int y)
 
 void EditSectorTypeFromPanel(HWND window, int x, int y, int pressControl)
 {
-    if (!Ready())
+    if (!InfoPanelReady())
         return;
     if (x >= 0 && y >= 0)
         WaitButtonEvent();
@@ -573,7 +567,7 @@ void EditSectorTypeFromPanel(HWND window, int x, int y, int pressControl)
 
 void BrowseSectorFlatFromPanel(HWND window, int x, int y)
 {
-    if (!Ready() || CurrentObjectIndex() < 0)
+    if (!InfoPanelReady() || CurrentObjectIndex() < 0)
         return;
     gCursorScreenPos = POINT{x, y};
     gModalBusy = gCommandBusy = 1;
@@ -612,7 +606,7 @@ static void EditThingArgs(HWND window, int32_t thing)
 void EditThingArgsFromPanel(HWND window)
 {
     WaitButtonEvent();
-    if (!Ready() || CurrentObjectIndex() < 0)
+    if (!InfoPanelReady() || CurrentObjectIndex() < 0)
         return;
     if (!gSelection)
         PushIndex(&gSelection, (uint32_t)gCurrentObject);
@@ -624,7 +618,7 @@ void EditThingArgsFromPanel(HWND window)
 
 void OpenThingEditFromType(HWND window)
 {
-    if (!Ready())
+    if (!InfoPanelReady())
         return;
     gModalBusy = 1;
     // The thing dialog with its type button pressed at start.

@@ -98,7 +98,7 @@ void JumpToTagsCommand(HWND window, int)
 
 void JumpHexenCommand(HWND window, int)
 {
-    if ((gEditMode != OBJ_THINGS && gEditMode != OBJ_LINEDEFS) || gMapFormat != 4)
+    if ((gEditMode != OBJ_THINGS && gEditMode != OBJ_LINEDEFS) || gMapFormat != GAME_HEXEN)
         return;
     int32_t id = InputThingOrLineId(window, gEditMode == OBJ_THINGS ? 1 : 2);
     if (id < 0)

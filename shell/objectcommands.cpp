@@ -277,9 +277,10 @@ void SetTagCommand(HWND window, int)
     FindFreeTag();
     char prompt[64];
     snprintf(prompt, sizeof prompt, "Free=%hd, Last=%hd", gFreeIdStats.freeTag, (int16_t)gLastTag);
-    int32_t low = lines && gMapFormat == 4 ? 0 : -32768, high = lines && gMapFormat == 4 ? 255 : 32767;
+    int32_t low = lines && gMapFormat == GAME_HEXEN ? 0 : -32768,
+            high = lines && gMapFormat == GAME_HEXEN ? 255 : 32767;
     uint16_t first = lines ? gLevel.lineDefs[list->value].tag : gLevel.sectors[list->value].tag;
-    int32_t value = lines && gMapFormat == 4 ? first : (int16_t)first;
+    int32_t value = lines && gMapFormat == GAME_HEXEN ? first : (int16_t)first;
     if (InputNumber(window, prompt, low, high, &value)) {
         for (const IndexNode* n = list; n; n = n->next) {
             uint16_t& tag = lines ? gLevel.lineDefs[n->value].tag : gLevel.sectors[n->value].tag;

@@ -54,8 +54,6 @@ namespace {
 constexpr size_t kCommandLimit = 2046;
 constexpr char kNoText[8] = {'#', 'N', 'O', 'T', 'E', 'X', 'T', '#'};
 
-std::string LevelNameOf(const char name[8]) { return std::string(name, strnlen(name, 8)); }
-
 // --- the engine's command ---
 
 struct Pieces {
@@ -350,7 +348,7 @@ int ApplyThingLine(const Words& l, ObjectSet* level)
     int32_t y = l.Number(7, -MAP_COORD_LIMIT, MAP_COORD_LIMIT);
     uint16_t angle = (uint16_t)l.Number(9, 0, UINT16_MAX);
     int differs = t.x != x || t.y != y || t.type != type || t.angle != angle || memcmp(t.args, args, 4) != 0 ||
-                  (gMapFormat == 4 && t.z != z) || (t.args[4] != args[4] && !t.deleteMark);
+                  (gMapFormat == GAME_HEXEN && t.z != z) || (t.args[4] != args[4] && !t.deleteMark);
     if (!differs)
         return changes;
     t.z = z;
@@ -404,9 +402,9 @@ int IsExcludedFrom3DWad(const char name[8])
     unsigned char first = (unsigned char)name[0];
     if (first < 32 || first > 127)
         return 1;
-    std::string n = LevelNameOf(name);
+    std::string n = Name8(name);
     if (n == "BEHAVIOR")
-        return gMapFormat != 4;
+        return gMapFormat != GAME_HEXEN;
     if (gEditorSettings.copySpecialLumps)
         return 0;
     static const char* const kSpecial[] = {"ANIMDEFS", "ANIMATED", "DD_DEFNS", "SNDINFO",
@@ -510,7 +508,7 @@ struct OutWad {
     // the write.
     int Copy(const char name[8], FILE* source, int32_t offset, int32_t size)
     {
-        return size >= 0 && wad.PutCopy(LevelNameOf(name).c_str(), source, offset, size);
+        return size >= 0 && wad.PutCopy(Name8(name).c_str(), source, offset, size);
     }
 };
 
@@ -568,7 +566,7 @@ int WriteLevelBlock(OutWad& o, FILE* in, const std::vector<WadEntry>& e, int32_t
         wad.AddEntry("REJECT", wad.pos, 0);
         wad.AddEntry("BLOCKMAP", wad.pos, 0);
     }
-    if (ok && gMapFormat == 4) {
+    if (ok && gMapFormat == GAME_HEXEN) {
         const WadEntry* behavior = groupLump("BEHAVIOR");
         if (behavior)
             ok = o.Copy(behavior->name, in, behavior->offset, behavior->size);
@@ -598,7 +596,7 @@ int WriteR3DWad(HWND owner, const ObjectSet& level, const char* filePath, const 
         return 0;
     }
     std::vector<WadEntry> e;
-    std::string levelName = LevelNameOf(gProject.levelName);
+    std::string levelName = Name8(gProject.levelName);
     if (!ReadDirectoryOf(in, &e)) {
         fclose(in);
         ErrorBox(owner, "File %s damaged?\n\nNothing saved.", filePath);
@@ -639,7 +637,7 @@ int WriteR3DWad(HWND owner, const ObjectSet& level, const char* filePath, const 
             continue;
         }
         int count = 1;
-        if (IsLevelLumpName(LevelNameOf(e[i].name).c_str()) == -1 && LevelLumpCount(&e[i], i, n, &count)) {
+        if (IsLevelLumpName(Name8(e[i].name).c_str()) == -1 && LevelLumpCount(&e[i], i, n, &count)) {
             i += std::max(count, 1);
             continue;
         }
@@ -672,7 +670,7 @@ int UpdateWorkWadInPlace(HWND owner, const ObjectSet& level, const std::string& 
     ok = ok && o.Begin(owner, work, GetFileSizeByName(copy.c_str()));
     int32_t marker = -1;
     for (int32_t i = 0; ok && i < (int32_t)e.size(); i++) {
-        std::string name = LevelNameOf(e[i].name);
+        std::string name = Name8(e[i].name);
         if (marker < 0 && name == name3D)
             marker = i;
         int inLevel = marker >= 0 && i > marker && i <= marker + 10;

@@ -85,9 +85,9 @@ int Sketch::Loop(const std::vector<int>& vs, int sector)
 static uint32_t AddSide(int sector, bool twoSided)
 {
     SideDef s{};
-    SetName8(s.upper, "-");
-    SetName8(s.lower, "-");
-    SetName8(s.middle, twoSided ? "-" : "STARTAN3");
+    SetLumpNameField(s.upper, "-");
+    SetLumpNameField(s.lower, "-");
+    SetLumpNameField(s.middle, twoSided ? "-" : "STARTAN3");
     s.sector = (uint32_t)sector;
     AppendSideDef(&gLevel, &s);
     return (uint32_t)gLevel.sideDefCount - 1;
@@ -104,8 +104,8 @@ void LoadSketch(const Sketch& sketch, bool hexen)
         Sector s{};
         s.floorHeight = r.floor;
         s.ceilingHeight = r.ceiling;
-        SetName8(s.floorFlat, "FLOOR4_8");
-        SetName8(s.ceilingFlat, "CEIL3_5");
+        SetLumpNameField(s.floorFlat, "FLOOR4_8");
+        SetLumpNameField(s.ceilingFlat, "CEIL3_5");
         s.light = 160;
         s.tag = r.tag;
         AppendSector(&gLevel, &s);

@@ -41,3 +41,22 @@ TEST(LeBytes, WritesStoreAndAppendTheSameBytesTheReadsTake)
         EXPECT_EQ(out, expected) << c.value;
     }
 }
+
+TEST(LeBytes, ColourTriplesAndNumbersOfAnyWidth)
+{
+    const uint8_t b[8] = {0x10, 0x20, 0x30, 0x40, 0x50, 0x60, 0x70, 0x80};
+    EXPECT_EQ(LeU24(b), 0x302010u);  // blue, green, red as 0x00RRGGBB
+    struct {
+        int bytes;
+        uint64_t value;
+    } cases[] = {{1, 0x10}, {2, 0x2010}, {3, 0x302010}, {4, 0x40302010}, {8, 0x8070605040302010}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(LeBytes(b, c.bytes), c.value) << c.bytes;
+        // Bits above the width are not written.
+        const uint64_t above = c.bytes < 8 ? 0xFFull << 8 * c.bytes : 0;
+        uint8_t out[9] = {};
+        PutLeBytes(out, c.value | above, c.bytes);
+        EXPECT_EQ(std::vector<uint8_t>(out, out + c.bytes), std::vector<uint8_t>(b, b + c.bytes)) << c.bytes;
+        EXPECT_EQ(out[c.bytes], 0) << c.bytes;
+    }
+}

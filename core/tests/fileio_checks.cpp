@@ -203,6 +203,26 @@ TEST_F(FileIo, PathParts)
     EXPECT_STREQ(upper, "/a/");
 }
 
+// One file is the same under any spelling or link; a missing or null path
+// is no file at all, not even when both spell it alike.
+TEST_F(FileIo, SameFileByIdentity)
+{
+    const std::string a = Write("a.wad", "x"), b = Write("b.wad", "x");
+    ASSERT_EQ(symlink(a.c_str(), (dir + "link.wad").c_str()), 0);
+    const std::string missing = dir + "none.wad";
+    struct Case {
+        const char* first;
+        std::string second;
+        int same;
+    } cases[] = {
+        {a.c_str(), a, 1}, {a.c_str(), dir + "./a.wad", 1}, {a.c_str(), dir + "link.wad", 1},
+        {a.c_str(), b, 0}, {missing.c_str(), missing, 0},   {nullptr, a, 0},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(SameFile(c.first, c.second.c_str()), c.same) << (c.first ? c.first : "null") << " ~ " << c.second;
+    EXPECT_EQ(SameFile(a.c_str(), nullptr), 0);
+}
+
 TEST_F(FileIo, CheckWadFileNameCompletesAWorkCopy)
 {
     char bare[260] = "MYLEVEL";

@@ -34,7 +34,7 @@ protected:
     {
         list.assign(drawn.size(), WadEntry{});
         for (size_t i = 0; i < drawn.size(); i++) {
-            SetLumpName(list[i].name, drawn[i].name);
+            SetLumpNameField(list[i].name, drawn[i].name);
             list[i].ownerSlot = drawn[i].owner;
             list[i].kind = drawn[i].kind;
             list[i].mark = drawn[i].mark;
@@ -96,7 +96,7 @@ TEST_F(LumpLookup, NameIndexComesFirst)
 {
     WadSlot* s = Draw({{"BRICK", 0, 0, 0}, {"BRICK", 1, 0, 0}});
     TextureNameEntry index[1] = {};
-    SetLumpName(index[0].name, "BRICK");
+    SetLumpNameField(index[0].name, "BRICK");
     index[0].entryNumber = 0;
     TextureNameEntry* savedIndex = gNameIndex;
     int32_t savedCount = gNameIndexCount;

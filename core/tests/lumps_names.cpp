@@ -45,7 +45,7 @@ static std::vector<WadEntry> Entries(const std::vector<std::string>& names)
 {
     std::vector<WadEntry> list(names.size());
     for (size_t i = 0; i < names.size(); i++)
-        SetLumpName(list[i].name, names[i].c_str());
+        SetLumpNameField(list[i].name, names[i].c_str());
     return list;
 }
 

@@ -55,11 +55,7 @@ protected:
         snprintf(gProject.projectWads[index], 260, "%s", wad.Write(dir + name).c_str());
         return OpenPwad(gProject.projectWads[index], 0, warn);
     }
-    std::string Name(const WadEntry& e)
-    {
-        char name[9];
-        return LumpNameString(e.name, name);
-    }
+    std::string Name(const WadEntry& e) { return Name8(e.name); }
     std::string dir;
     char iwadPath[260];
 };

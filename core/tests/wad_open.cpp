@@ -50,10 +50,8 @@ protected:
         std::vector<std::string> names;
         for (int32_t i = 0; i < gMasterDirUsed; i++) {
             int count = 0;
-            if (LevelLumpCount(&gMasterDir->entries[i], i, gMasterDirUsed, &count) != 0) {
-                char name[9];
-                names.push_back(LumpNameString(gMasterDir->entries[i].name, name));
-            }
+            if (LevelLumpCount(&gMasterDir->entries[i], i, gMasterDirUsed, &count) != 0)
+                names.push_back(Name8(gMasterDir->entries[i].name));
         }
         return names;
     }
@@ -114,10 +112,8 @@ TEST_F(WadOpen, PlaceholdersReserveEachLevelsPlace)
     ASSERT_NE(map01, nullptr);
     const char* expected[] = {"BLOCKMAP", "BEHAVIOR", "GL_MAP01", "GL_VERT", "GL_SEGS",
                               "GL_SSECT", "GL_NODES", "GL_PVS",   "SCRIPTS", "MAP02"};
-    for (int k = 0; k < 10; k++) {
-        char name[9];
-        EXPECT_STREQ(LumpNameString(map01[10 + k].name, name), expected[k]);
-    }
+    for (int k = 0; k < 10; k++)
+        EXPECT_EQ(Name8(map01[10 + k].name), expected[k]);
     EXPECT_EQ(map01[11].size, 0);
     EXPECT_EQ(map01[18].mark, ENTRY_MARK_SCRIPTS);
 }

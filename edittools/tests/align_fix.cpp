@@ -106,9 +106,9 @@ void SetMiddles(const std::string& front, const std::string& back)
 {
     for (int32_t i = 0; i < gLevel.lineDefCount; i++) {
         const LineDef& l = gLevel.lineDefs[i];
-        SetName8(gLevel.sideDefs[l.frontSide].middle, front.c_str());
+        SetLumpNameField(gLevel.sideDefs[l.frontSide].middle, front.c_str());
         if (l.backSide != LINE_SIDE_NONE)
-            SetName8(gLevel.sideDefs[l.backSide].middle, back.c_str());
+            SetLumpNameField(gLevel.sideDefs[l.backSide].middle, back.c_str());
     }
 }
 
@@ -196,7 +196,7 @@ TEST_F(Align, KeyXAlignsTheBackSidesWhenTheFrontHasNoTexture)
     std::string texture = Texture128();
     SetMiddles("-", texture);
     for (int32_t i = 0; i < gLevel.sideDefCount; i++)
-        SetName8(gLevel.sideDefs[i].upper, "-"), SetName8(gLevel.sideDefs[i].lower, "-");
+        SetLumpNameField(gLevel.sideDefs[i].upper, "-"), SetLumpNameField(gLevel.sideDefs[i].lower, "-");
     gEditMode = OBJ_LINEDEFS;
     list = MakeList({0, 1, 2});
     AlignTexturesByKey(nullptr, &list, 'X');

@@ -6,6 +6,7 @@
 #include <set>
 #include <string>
 
+#include "core/lumps.h"
 #include "testsupport/playtest.h"
 #include "common/appstate.h"
 #include "common/controlsettings.h"
@@ -21,8 +22,6 @@
 #include "testsupport/toolsfixture.h"
 
 namespace {
-
-std::string Name8(const char* n) { return std::string(n, strnlen(n, 8)); }
 
 // A square room 512 wide about the origin, floor 0, ceiling 128.
 void LoadBox()

@@ -48,11 +48,11 @@ struct DiskLump {
 std::vector<DiskLump> ReadDirectory(const std::vector<uint8_t>& f)
 {
     std::vector<DiskLump> out;
-    int32_t n = (int32_t)PicU32(f.data() + 4), dir = (int32_t)PicU32(f.data() + 8);
+    int32_t n = (int32_t)LeU32(f.data() + 4), dir = (int32_t)LeU32(f.data() + 8);
     for (int32_t i = 0; i < n; i++) {
         const uint8_t* e = f.data() + dir + 16 * i;
-        out.push_back({std::string((const char*)e + 8, strnlen((const char*)e + 8, 8)), (int32_t)PicU32(e),
-                       (int32_t)PicU32(e + 4)});
+        out.push_back({std::string((const char*)e + 8, strnlen((const char*)e + 8, 8)), (int32_t)LeU32(e),
+                       (int32_t)LeU32(e + 4)});
     }
     return out;
 }
@@ -74,13 +74,13 @@ struct Decoded {
 Decoded DecodeIndependently(const std::vector<uint8_t>& b)
 {
     Decoded d;
-    d.w = PicI16(b.data());
-    d.h = PicI16(b.data() + 2);
-    d.left = PicI16(b.data() + 4);
-    d.top = PicI16(b.data() + 6);
+    d.w = LeI16(b.data());
+    d.h = LeI16(b.data() + 2);
+    d.left = LeI16(b.data() + 4);
+    d.top = LeI16(b.data() + 6);
     d.px.assign((size_t)d.w * d.h, -1);
     for (int x = 0; x < d.w; x++) {
-        size_t at = PicU32(b.data() + 8 + 4 * x);
+        size_t at = LeU32(b.data() + 8 + 4 * x);
         int row = -1;
         while (at < b.size() && b[at] != 255) {
             int top = b[at], len = b[at + 1];
@@ -477,10 +477,10 @@ TEST_F(GraphicsEditor, SaveAsWritesAOneLumpPwad)
     ASSERT_GE(x.size(), 28u);
     const uint32_t size = (uint32_t)x.size() - 28;
     EXPECT_EQ(std::string((const char*)x.data(), 4), "PWAD");
-    EXPECT_EQ(PicU32(x.data() + 4), 1u);
-    EXPECT_EQ(PicU32(x.data() + 8), 12 + size);
-    EXPECT_EQ(PicU32(x.data() + 12 + size), 12u);
-    EXPECT_EQ(PicU32(x.data() + 16 + size), size);
+    EXPECT_EQ(LeU32(x.data() + 4), 1u);
+    EXPECT_EQ(LeU32(x.data() + 8), 12 + size);
+    EXPECT_EQ(LeU32(x.data() + 12 + size), 12u);
+    EXPECT_EQ(LeU32(x.data() + 16 + size), size);
     EXPECT_EQ(std::string((const char*)x.data() + 20 + size, 8), std::string("HELLO\0\0\0", 8));
     // Same pixels and offsets as the lump it came from.
     Decoded a = DecodeIndependently(lump), b = DecodeIndependently(std::vector<uint8_t>(x.begin() + 12, x.end() - 16));
@@ -792,8 +792,8 @@ TEST_F(GraphicsEditor, NewBlankFlatSizesAndPictures)
     // A blank picture holds only column ends.
     std::vector<uint8_t> b = BlankPictureBytes(3, 5, -1, 2);
     ASSERT_EQ(b.size(), 8u + 12 + 3);
-    EXPECT_EQ(PicI16(b.data() + 4), -1);
-    EXPECT_EQ(PicU32(b.data() + 8 + 4 * 2), 22u);
+    EXPECT_EQ(LeI16(b.data() + 4), -1);
+    EXPECT_EQ(LeU32(b.data() + 8 + 4 * 2), 22u);
     EXPECT_EQ(b.back(), 255);
     ASSERT_EQ(OpenGfxImage("BLANK", b.data(), (int32_t)b.size(), 3), 1);
     EXPECT_EQ(std::count(gGfxDoc.pixels.begin(), gGfxDoc.pixels.end(), 251), 15);
@@ -914,8 +914,8 @@ TEST_F(GraphicsEditor, ChangeSizeWithNewOffsetsRewritesOnlyTheOffsets)
             ASSERT_EQ(after[i], file[i]) << i;
         }
     }
-    EXPECT_EQ(PicI16(after.data() + at.offset + 4), -7);
-    EXPECT_EQ(PicI16(after.data() + at.offset + 6), 300);
+    EXPECT_EQ(LeI16(after.data() + at.offset + 4), -7);
+    EXPECT_EQ(LeI16(after.data() + at.offset + 6), 300);
 }
 
 }  // namespace

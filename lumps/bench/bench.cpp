@@ -36,10 +36,8 @@ int main(int argc, char** argv)
     std::vector<std::string> levels;
     for (int32_t i = 0; i < gMasterDir->entryCount; i++) {
         int count = 0;
-        if (LevelLumpCount(&gMasterDir->entries[i], i, gMasterDir->entryCount, &count) > 0) {
-            char name[9];
-            levels.push_back(LumpNameString(gMasterDir->entries[i].name, name));
-        }
+        if (LevelLumpCount(&gMasterDir->entries[i], i, gMasterDir->entryCount, &count) > 0)
+            levels.push_back(Name8(gMasterDir->entries[i].name));
     }
     Framebuffer fb;
     ResizeFramebuffer(fb, 256, 280);

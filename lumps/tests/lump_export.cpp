@@ -41,13 +41,6 @@
 
 namespace {
 
-[[maybe_unused]] std::string Name8(const char* name)
-{
-    char text[9] = {};
-    memcpy(text, name, 8);
-    return text;
-}
-
 // Counts of the listed lumps by the filter that lists them.
 std::map<std::string, int> CountByFilter()
 {

@@ -31,7 +31,7 @@ std::vector<uint8_t> FileBytes(const std::string& path)
 std::string LevelPwad(const std::string& path)
 {
     std::vector<uint8_t> f = FileBytes(kFreedoom2);
-    int32_t n = (int32_t)PicU32(f.data() + 4), dir = (int32_t)PicU32(f.data() + 8);
+    int32_t n = (int32_t)LeU32(f.data() + 4), dir = (int32_t)LeU32(f.data() + 8);
     WadBuilder wad;
     int taken = -1;
     for (int32_t i = 0; i < n && taken < 11; i++) {
@@ -40,7 +40,7 @@ std::string LevelPwad(const std::string& path)
         if (name == "MAP01")
             taken = 0;
         if (taken >= 0 && taken++ < 11)
-            wad.Add(name, std::vector<uint8_t>(f.begin() + PicU32(e), f.begin() + PicU32(e) + PicU32(e + 4)));
+            wad.Add(name, std::vector<uint8_t>(f.begin() + LeU32(e), f.begin() + LeU32(e) + LeU32(e + 4)));
     }
     return wad.Write(path);
 }

@@ -8,6 +8,7 @@
 #include "common/appstate.h"
 #include "common/gdires.h"
 #include "common/inputdialogs.h"
+#include "core/lumps.h"
 #include "mapview/viewstate.h"
 #include "core/undo.h"
 #include "platform/dialog.h"
@@ -87,8 +88,6 @@ static void Field(std::vector<std::string>& out, const char* kind, size_t i, con
         out.push_back(std::string(kind) + " " + std::to_string(i) + " " + name + " " + std::to_string(a) + ">" +
                       std::to_string(b));
 }
-
-static std::string Name8(const char* n) { return std::string(n, strnlen(n, 8)); }
 
 std::vector<std::string> LevelDiff(const LevelCopy& before)
 {

@@ -4,6 +4,7 @@
 
 #include "common/controltexture.h"
 #include "mapview/viewstate.h"
+#include "core/lumps.h"
 #include "core/undo.h"
 #include "core/wad.h"
 #include "edittools/names.h"
@@ -166,11 +167,11 @@ TEST_F(SectorCommandTest, DefaultTexturesGoOnFlatsOrOnTheChosenSides)
     SectorCommand(nullptr, 547);  // Shift+O: ceilings only
     for (const std::string& d : LevelDiff(before))
         EXPECT_EQ(0u, d.find("sector ")) << d;
-    EXPECT_TRUE(SameName8(gLevel.sectors[4].ceilingFlat, gTextureControl.dupCeiling));
-    EXPECT_TRUE(SameName8(gLevel.sectors[7].ceilingFlat, gTextureControl.dupCeiling));
+    EXPECT_TRUE(LumpNamesEqual(gLevel.sectors[4].ceilingFlat, gTextureControl.dupCeiling));
+    EXPECT_TRUE(LumpNamesEqual(gLevel.sectors[7].ceilingFlat, gTextureControl.dupCeiling));
     EXPECT_EQ(0, memcmp(before.sectors[4].floorFlat, gLevel.sectors[4].floorFlat, 8));
     SectorCommand(nullptr, 549);  // O: both
-    EXPECT_TRUE(SameName8(gLevel.sectors[7].floorFlat, gTextureControl.dupFloor));
+    EXPECT_TRUE(LumpNamesEqual(gLevel.sectors[7].floorFlat, gTextureControl.dupFloor));
 
     // Linedefs mode: the first side of a two-sided line; "-" stays.
     int32_t line = -1;
@@ -191,7 +192,7 @@ TEST_F(SectorCommandTest, DefaultTexturesGoOnFlatsOrOnTheChosenSides)
         if (strncmp(was, "-", 8) == 0)
             EXPECT_EQ(0, strncmp(is, "-", 8));
         else
-            EXPECT_TRUE(SameName8(is, def));
+            EXPECT_TRUE(LumpNamesEqual(is, def));
     }
     for (const std::string& d : LevelDiff(lines))
         EXPECT_EQ("sidedef " + std::to_string(gLevel.lineDefs[line].frontSide),

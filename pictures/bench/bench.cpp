@@ -42,7 +42,7 @@ int DecodeAll(std::vector<std::vector<uint8_t>>& kept, bool cold)
     auto decode = [&](const uint8_t* bytes, int32_t size) {
         if (CheckPictureHeader(bytes, size) != PICTURE_VALID)
             return false;
-        int w = PicI16(bytes), h = PicI16(bytes + 2);
+        int w = LeI16(bytes), h = LeI16(bytes + 2);
         bits.resize((size_t)DibStride(w) * h);
         n += DecodePatchToDib(nullptr, w, h, bytes, size, (int32_t)bits.size(), bits.data(), 1, 251);
         return true;
@@ -72,8 +72,7 @@ int ComposeAll()
     for (TextureLumpTable* t : {&gTexture1, &gTexture2})
         for (int32_t i = 0; i < t->recordCount; i++) {
             TextureInfo info{};
-            char name[9];
-            if (!FindTexture(nullptr, &info, LumpNameString((const char*)t->data + t->records[i], name)))
+            if (!FindTexture(nullptr, &info, Name8((const char*)t->data + t->records[i]).c_str()))
                 continue;
             uint8_t* bits = nullptr;
             HBITMAP dib = CreatePictureDib(info.width, info.height, &bits);

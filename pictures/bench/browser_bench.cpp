@@ -105,7 +105,7 @@ std::string SpritePwad(const char* game)
     std::fclose(f);
     if (got != data.size() || data.size() < 12)
         return "";
-    int32_t count = (int32_t)PicU32(data.data() + 4), dir = (int32_t)PicU32(data.data() + 8);
+    int32_t count = (int32_t)LeU32(data.data() + 4), dir = (int32_t)LeU32(data.data() + 8);
     std::vector<uint8_t> lumps, directory;
     bool inside = false;
     int32_t kept = 0;
@@ -116,8 +116,8 @@ std::string SpritePwad(const char* game)
         if (!std::strcmp(name, "S_END"))
             break;
         if (inside) {
-            uint32_t at = 12 + (uint32_t)lumps.size(), size = PicU32(e + 4);
-            lumps.insert(lumps.end(), data.begin() + PicU32(e), data.begin() + PicU32(e) + size);
+            uint32_t at = 12 + (uint32_t)lumps.size(), size = LeU32(e + 4);
+            lumps.insert(lumps.end(), data.begin() + LeU32(e), data.begin() + LeU32(e) + size);
             uint8_t entry[16] = {};
             std::memcpy(entry, &at, 4);
             std::memcpy(entry + 4, &size, 4);

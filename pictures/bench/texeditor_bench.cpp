@@ -60,7 +60,7 @@ int main(int argc, char** argv)
 
     TextureWorkRecord work{};
     ReadTextureEntry(&gEditTexture1, 0, &gEditPnames, TEXTURE_WORK_SLOTS, &work);
-    SetLumpName(work.name, "BENCHTEX");
+    SetLumpNameField(work.name, "BENCHTEX");
     start = std::chrono::steady_clock::now();
     InsertTextureEntry(nullptr, &gEditTexture1, gEditTexture1.count / 2, &work, &gEditPnames);
     RemoveTextureEntry(&gEditTexture1, gEditTexture1.count / 2);

@@ -78,7 +78,7 @@ TEST_P(FreedoomPictures, DecodeEncodeDecodeKeepsPixelsOffsetsAndSize)
         DetectLumpKindBytes(l.bytes.data(), (int32_t)l.bytes.size(), nullptr, &kind, nullptr, nullptr, nullptr);
         if (kind != LUMP_KIND_PIC)
             continue;
-        int w = PicI16(l.bytes.data()), h = PicI16(l.bytes.data() + 2);
+        int w = LeI16(l.bytes.data()), h = LeI16(l.bytes.data() + 2);
         std::vector<uint8_t> bits = Decode(l.bytes, w, h);
         PostNode* columns = nullptr;
         ASSERT_EQ(convertRawY(nullptr, bits.data(), &columns, (int16_t)w, h), 1);
@@ -109,7 +109,7 @@ TEST(FreedoomTransparent, OnlyVileu0OfFreedoom2UsesTheTransparentIndex)
         if (kind != LUMP_KIND_PIC)
             continue;
         int before = HeadlessCountLog("dialog", "Transparent used");
-        int w = PicI16(l.bytes.data()), h = PicI16(l.bytes.data() + 2);
+        int w = LeI16(l.bytes.data()), h = LeI16(l.bytes.data() + 2);
         Decode(l.bytes, w, h, l.name.c_str());
         if (HeadlessCountLog("dialog", "Transparent used") > before) {
             warned.push_back(l.name);

@@ -126,10 +126,9 @@ TEST_F(MutationRun, TextureLumpsAndPatchesSurviveComposition)
         LoadTextureLumps();
         LoadPnames();
         for (int32_t i = 0; i < gTexture1.recordCount; i += 5) {
-            char name[9];
-            LumpNameString((const char*)gTexture1.data + gTexture1.records[i], name);
-            DrawWallTexture(nullptr, dc, 0, 0, 63, 63, 13, 7, name, 1, 0, "+ ", 62);
-            DrawCompositeTexture(dc, 0, 0, 64, 64, name);
+            const std::string name = Name8((const char*)gTexture1.data + gTexture1.records[i]);
+            DrawWallTexture(nullptr, dc, 0, 0, 63, 63, 13, 7, name.c_str(), 1, 0, "+ ", 62);
+            DrawCompositeTexture(dc, 0, 0, 64, 64, name.c_str());
         }
         DrawPictureByName(nullptr, dc, 0, 0, 128, 128, "WALL00_1", 1, 62, BOX_FILL);
     }

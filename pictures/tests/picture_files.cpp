@@ -148,6 +148,45 @@ TEST_F(PictureFiles, BmpOfEveryDepthAndRowOrderReadsAsTheExpectedIndexes)
     EXPECT_EQ(Loaded(3, 2), remapped);
 }
 
+// Later writers give a longer information header (the 124-byte one of most
+// paint programs) and name the colour masks of a 32-bit picture: the
+// picture reads the same.
+TEST_F(PictureFiles, BmpWithALongerHeaderOrColourMasksReads)
+{
+    const int picked[6] = {0, 4, 176, 112, 231, 160};
+    std::vector<int> colours;
+    for (int i : picked)
+        colours.insert(colours.end(), {palette[3 * i], palette[3 * i + 1], palette[3 * i + 2]});
+    // Inserts `extra` bytes after the 40-byte header and moves the pixels.
+    auto widen = [](std::vector<uint8_t> b, std::vector<uint8_t> extra, uint32_t headerSize, uint32_t compression) {
+        b.insert(b.begin() + 54, extra.begin(), extra.end());
+        PutLe32(&b[2], (uint32_t)b.size());
+        PutLe32(&b[10], LeU32(&b[10]) + (uint32_t)extra.size());
+        PutLe32(&b[14], headerSize);
+        PutLe32(&b[30], compression);
+        return b;
+    };
+    // The masks of red, green and blue.
+    const std::vector<uint8_t> masks = {0, 0, 0xFF, 0, 0, 0xFF, 0, 0, 0xFF, 0, 0, 0};
+    struct {
+        const char* what;
+        int bpp;
+        std::vector<uint8_t> bytes;
+    } cases[] = {
+        {"124-byte header", 8, widen(Bmp(8, false, colours), std::vector<uint8_t>(84, 0), 124, 0)},
+        {"colour masks", 32, widen(Bmp(32, false, colours), masks, 40, 3)},
+    };
+    for (const auto& c : cases) {
+        std::string path = Write("later.bmp", c.bytes);
+        ASSERT_NE(LoadBmpDib(nullptr, path.c_str(), 1, 0, nullptr, nullptr, nullptr, nullptr), nullptr) << c.what;
+        std::vector<uint8_t> expected;
+        for (int n = 0; n < 6; n++)
+            expected.push_back(
+                (uint8_t)(c.bpp == 8 ? n : IndexOf(colours[3 * n], colours[3 * n + 1], colours[3 * n + 2])));
+        EXPECT_EQ(Loaded(3, 2), expected) << c.what;
+    }
+}
+
 TEST_F(PictureFiles, BmpAndPcxWritersRoundTrip)
 {
     const int w = 5, h = 3;

@@ -189,7 +189,7 @@ TEST_F(ResourceBrowser, Freedoom2ListsOfEachMode)
     std::vector<uint8_t> pnames = MasterLumpBytes("PNAMES");
     HeadlessStep([&] { counts.push_back({BROWSE_PNAMES, (int)gBrowserState.items.size()}); });
     HeadlessKey(VK_ESCAPE);
-    BrowsePnames(nullptr, "", (int32_t)PicU32(pnames.data()), pnames.data(), (int32_t)pnames.size());
+    BrowsePnames(nullptr, "", (int32_t)LeU32(pnames.data()), pnames.data(), (int32_t)pnames.size());
     const std::vector<std::pair<int, int>> expected = {
         {BROWSE_TEXTURES, 904}, {BROWSE_FLATS, 233}, {BROWSE_LEVELS, 32}, {BROWSE_PNAMES, 995}};
     EXPECT_EQ(counts, expected);

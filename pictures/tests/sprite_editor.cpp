@@ -38,11 +38,11 @@ struct DiskLump {
 std::vector<DiskLump> ReadDirectory(const std::vector<uint8_t>& f)
 {
     std::vector<DiskLump> out;
-    int32_t n = (int32_t)PicU32(f.data() + 4), dir = (int32_t)PicU32(f.data() + 8);
+    int32_t n = (int32_t)LeU32(f.data() + 4), dir = (int32_t)LeU32(f.data() + 8);
     for (int32_t i = 0; i < n; i++) {
         const uint8_t* e = f.data() + dir + 16 * i;
-        out.push_back({std::string((const char*)e + 8, strnlen((const char*)e + 8, 8)), (int32_t)PicU32(e),
-                       (int32_t)PicU32(e + 4)});
+        out.push_back({std::string((const char*)e + 8, strnlen((const char*)e + 8, 8)), (int32_t)LeU32(e),
+                       (int32_t)LeU32(e + 4)});
     }
     return out;
 }
@@ -188,8 +188,8 @@ TEST_F(SpriteEditor, ApplyWritesOnlyTheOffsetOfThatPicture)
         if (after[i] != before[i])
             changed.push_back(i);
     EXPECT_EQ(changed, std::vector<size_t>{(size_t)troo + 4});
-    EXPECT_EQ(PicI16(after.data() + troo + 4), 30);
-    EXPECT_EQ(PicI16(after.data() + troo + 6), 56);
+    EXPECT_EQ(LeI16(after.data() + troo + 4), 30);
+    EXPECT_EQ(LeI16(after.data() + troo + 6), 56);
     EXPECT_EQ(gLevelBusy, 0);
 }
 
@@ -239,8 +239,8 @@ TEST_F(SpriteEditor, ImgzWeaponsAndMagnification)
     std::vector<uint8_t> after = FileBytes(path);
     for (const DiskLump& l : ReadDirectory(after))
         if (l.name == "IMGZA0") {
-            EXPECT_EQ(PicI16(after.data() + l.offset + 8), -3);
-            EXPECT_EQ(PicI16(after.data() + l.offset + 10), 4);
+            EXPECT_EQ(LeI16(after.data() + l.offset + 8), -3);
+            EXPECT_EQ(LeI16(after.data() + l.offset + 10), 4);
         }
 }
 
@@ -362,8 +362,8 @@ TEST_F(SpriteEditor, TypedOffsetsOutOfRangeAreRefusedAtApplyAndNeverWritten)
         if (l.name == "POSSA1")
             possa = l.offset;
     ASSERT_GE(possa, 0);
-    EXPECT_EQ(PicI16(after.data() + possa + 4), 1999);
-    EXPECT_EQ(PicI16(after.data() + possa + 6), -1999);
+    EXPECT_EQ(LeI16(after.data() + possa + 4), 1999);
+    EXPECT_EQ(LeI16(after.data() + possa + 6), -1999);
 }
 
 TEST_F(SpriteEditor, TheSpriteBrowserOpensOnTheEditorsFile)
@@ -470,7 +470,7 @@ TEST_F(SpriteEditor, DamagedFilesCloseTheEditorWithAMessage)
         {"not a WAD", [](std::vector<uint8_t>& f) { f[0] = 'X'; }},
         {"entry past the end",
          [](std::vector<uint8_t>& f) {
-             uint32_t dir = PicU32(f.data() + 8);
+             uint32_t dir = LeU32(f.data() + 8);
              f[dir + 3] = 0x40;  // the lump's offset far beyond the file
          },
          false},  // skipped: no picture, the editor just closes

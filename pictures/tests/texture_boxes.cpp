@@ -216,13 +216,12 @@ TEST_F(TextureBoxes, NewPwadPatchShowsAtTheNextDraw)
     TextureInfo t{};
     ASSERT_TRUE(FindTexture(nullptr, &t, "STARTAN3"));
     PatchRef p = TexturePatch(t.record, 0);
-    char patch[9];
-    LumpNameString(gPnames[p.patch].name, patch);
+    const std::string patch = Name8(gPnames[p.patch].name);
     std::vector<uint8_t> lump;
     Put16(lump, 1), Put16(lump, 1), Put32(lump, 0), Put32(lump, 12);
     lump.insert(lump.end(), {0, 1, 0, 4, 0, 255});
     WadBuilder pwad;
-    pwad.Add(patch, lump);
+    pwad.Add(patch.c_str(), lump);
     ASSERT_GT(OpenTestPwad(pwad.Write(dir + "NEWPATCH.WAD")), 0);
     std::vector<int> after = ComposeByEditor("STARTAN3", &w, &h);
     ASSERT_EQ(after.size(), before.size());
@@ -260,9 +259,7 @@ TEST_F(TextureBoxes, PicturesByNameSpecialBoxesAndTheFullCache)
             break;
     }
     for (int32_t i = 0; gPictureCacheCount < gPictureCacheCapacity && i < gMasterDirUsed; i++) {
-        char name[9];
-        LumpNameString(gMasterDir->entries[i].name, name);
-        GetCachedPicture(name);
+        GetCachedPicture(Name8(gMasterDir->entries[i].name).c_str());
     }
     ASSERT_EQ(gPictureCacheCount, gPictureCacheCapacity);
     ASSERT_EQ(GetCachedPicture("POSSA1"), nullptr);

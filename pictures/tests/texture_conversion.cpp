@@ -44,10 +44,10 @@ std::vector<Lump> ReadWad(const std::string& path)
 {
     std::vector<uint8_t> f = FileBytes(path);
     std::vector<Lump> out;
-    int32_t n = (int32_t)PicU32(f.data() + 4), dir = (int32_t)PicU32(f.data() + 8);
+    int32_t n = (int32_t)LeU32(f.data() + 4), dir = (int32_t)LeU32(f.data() + 8);
     for (int32_t i = 0; i < n; i++) {
         const uint8_t* e = f.data() + dir + 16 * i;
-        int32_t at = (int32_t)PicU32(e), size = (int32_t)PicU32(e + 4);
+        int32_t at = (int32_t)LeU32(e), size = (int32_t)LeU32(e + 4);
         out.push_back({std::string((const char*)e + 8, strnlen((const char*)e + 8, 8)),
                        std::vector<uint8_t>(f.begin() + at, f.begin() + at + size)});
     }

@@ -172,9 +172,8 @@ TEST_F(TextureDefinitions, CacheHoldsSixHundredNamesAndRefillsStaleOnes)
     ASSERT_TRUE(OpenGameFile(kFreedoom2));
     std::vector<std::string> names;
     for (int32_t i = 0; i < gMasterDirUsed && names.size() < 601; i++) {
-        char name[9];
-        LumpNameString(gMasterDir->entries[i].name, name);
-        if (gMasterDir->entries[i].size > 0 && FindLump(gMasterDir, name, 0) == &gMasterDir->entries[i])
+        const std::string name = Name8(gMasterDir->entries[i].name);
+        if (gMasterDir->entries[i].size > 0 && FindLump(gMasterDir, name.c_str(), 0) == &gMasterDir->entries[i])
             names.push_back(name);
     }
     ASSERT_EQ(names.size(), 601u);

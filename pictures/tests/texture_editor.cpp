@@ -54,10 +54,10 @@ std::vector<DiskLump> ReadWad(const std::string& path)
     std::vector<DiskLump> out;
     if (f.size() < 12)
         return out;
-    int32_t n = (int32_t)PicU32(f.data() + 4), dir = (int32_t)PicU32(f.data() + 8);
+    int32_t n = (int32_t)LeU32(f.data() + 4), dir = (int32_t)LeU32(f.data() + 8);
     for (int32_t i = 0; i < n; i++) {
         const uint8_t* e = f.data() + dir + 16 * i;
-        int32_t at = (int32_t)PicU32(e), size = (int32_t)PicU32(e + 4);
+        int32_t at = (int32_t)LeU32(e), size = (int32_t)LeU32(e + 4);
         out.push_back({std::string((const char*)e + 8, strnlen((const char*)e + 8, 8)),
                        std::vector<uint8_t>(f.begin() + at, f.begin() + at + size)});
     }
@@ -93,18 +93,18 @@ std::vector<std::string> TextureTokens(const std::vector<uint8_t>& tex, const st
 {
     std::vector<std::string> out;
     auto name8 = [](const uint8_t* p) { return Upper(std::string((const char*)p, strnlen((const char*)p, 8))); };
-    int32_t n = (int32_t)PicU32(tex.data());
+    int32_t n = (int32_t)LeU32(tex.data());
     for (int32_t i = 0; i < n; i++) {
-        const uint8_t* e = tex.data() + PicU32(tex.data() + 4 + 4 * i);
+        const uint8_t* e = tex.data() + LeU32(tex.data() + 4 + 4 * i);
         out.push_back(name8(e));
-        out.push_back(std::to_string(PicI16(e + 12)));
-        out.push_back(std::to_string(PicI16(e + 14)));
-        for (int j = 0; j < PicI16(e + 20); j++) {
+        out.push_back(std::to_string(LeI16(e + 12)));
+        out.push_back(std::to_string(LeI16(e + 14)));
+        for (int j = 0; j < LeI16(e + 20); j++) {
             const uint8_t* p = e + 22 + 10 * j;
             out.push_back("*");
-            out.push_back(name8(pnames.data() + 4 + 8 * PicI16(p + 4)));
-            out.push_back(std::to_string(PicI16(p)));
-            out.push_back(std::to_string(PicI16(p + 2)));
+            out.push_back(name8(pnames.data() + 4 + 8 * LeI16(p + 4)));
+            out.push_back(std::to_string(LeI16(p)));
+            out.push_back(std::to_string(LeI16(p + 2)));
         }
     }
     return out;
@@ -629,7 +629,7 @@ TEST_F(CompositeDialog, ButtonsActOnTheEntryOfThePickedRow)
                       changedCount = picked->count;
                       twinAt = FindTextureInTable(picked, c.act == kRename ? "RENAMED" : "TWIN");
                       if (twinAt >= 0)
-                          width = PicI16(picked->image + TextureEntryOffset(picked, twinAt) + 12);
+                          width = LeI16(picked->image + TextureEntryOffset(picked, twinAt) + 12);
                       selected = gSelectedTextureName;
                       selectedRow = (int)SendDlgItemMessage(dlg, 1216, LB_GETCURSEL, 0, 0);
                   }),
@@ -822,10 +822,10 @@ TEST_F(TextureEditor, PictureFileBecomesAPatchPwadThatSavesWithTheTexture)
     std::vector<DiskLump> wad = ReadWad(converted);
     ASSERT_EQ(Names(wad), std::vector<std::string>{"BRICKWAL"});
     const std::vector<uint8_t>& pic = wad[0].bytes;
-    ASSERT_EQ(PicI16(pic.data()), 4);
-    ASSERT_EQ(PicI16(pic.data() + 2), 2);
+    ASSERT_EQ(LeI16(pic.data()), 4);
+    ASSERT_EQ(LeI16(pic.data() + 2), 2);
     for (int x = 0; x < 4; x++) {
-        const uint8_t* post = pic.data() + PicU32(pic.data() + 8 + 4 * x);
+        const uint8_t* post = pic.data() + LeU32(pic.data() + 8 + 4 * x);
         ASSERT_EQ(post[0], 0);
         ASSERT_EQ(post[1], 2);
         for (int y = 0; y < 2; y++) {
@@ -846,10 +846,10 @@ TEST_F(TextureEditor, PictureFileBecomesAPatchPwadThatSavesWithTheTexture)
     EXPECT_EQ(rgb, expectedRgb);
     // A texture of it carries the lump into the saved PWAD.
     TextureWorkRecord work{};
-    SetLumpName(work.name, "BRICKTEX");
+    SetLumpNameField(work.name, "BRICKTEX");
     work.width = 4;
     work.height = 2;
-    SetLumpName(work.slots[0].name, "BRICKWAL");
+    SetLumpNameField(work.slots[0].name, "BRICKWAL");
     ASSERT_EQ(InsertTextureEntry(nullptr, &gEditTexture1, 0, &work, &gEditPnames), 1);
     int32_t copied = 0;
     std::string target = dir + "SAVED.WAD";

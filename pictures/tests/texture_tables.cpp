@@ -153,15 +153,15 @@ TEST_F(TextureTables, TexturesInsertAndRemoveInBothLayouts)
             ImageOf(TextureLump({{"FIRST", 64, 64, {{0, 0, 0}}}, {"SECOND", 32, 32, {{0, 0, 1}}}}, strife));
         std::vector<uint8_t> original = BytesOf(t);
         TextureWorkRecord work{};
-        SetLumpName(work.name, "ADDED");
+        SetLumpNameField(work.name, "ADDED");
         work.width = 16;
         work.height = 8;
         work.flags = TEXTURE_WORLD_UNITS;
         work.scaleX = 16;
-        SetLumpName(work.slots[0].name, "P1");
+        SetLumpNameField(work.slots[0].name, "P1");
         work.slots[0].x = -3;
-        SetLumpName(work.slots[1].name, "badindex");  // not in PNAMES: dropped
-        SetLumpName(work.slots[5].name, "p0");
+        SetLumpNameField(work.slots[1].name, "badindex");  // not in PNAMES: dropped
+        SetLumpNameField(work.slots[5].name, "p0");
         work.slots[5].y = 7;
         // After the last entry: at the end of the image.
         ASSERT_EQ(InsertTextureEntry(nullptr, &t, 1, &work, &pnames), 1);
@@ -189,7 +189,7 @@ TEST_F(TextureTables, TexturesInsertAndRemoveInBothLayouts)
         EXPECT_EQ(RemoveTextureEntry(&t, 2), 0);
         // No usable slot: refused, nothing changes.
         TextureWorkRecord none{};
-        SetLumpName(none.slots[0].name, "badindex");
+        SetLumpNameField(none.slots[0].name, "badindex");
         EXPECT_EQ(InsertTextureEntry(nullptr, &t, 0, &none, &pnames), 0);
         EXPECT_EQ(BytesOf(t), original);
         // An empty table (a game without TEXTURE2) gets its image.

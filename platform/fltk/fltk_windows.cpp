@@ -28,6 +28,7 @@
 
 #include "platform/dialog.h"
 #include "platform/font.h"
+#include "platform/lebytes.h"
 #include "platform/resources.h"
 #include "platform/window.h"
 
@@ -1036,36 +1037,28 @@ struct CursorPicture {
     int hotX = 0, hotY = 0;
 };
 
-uint32_t Le(const uint8_t* p, int bytes)
-{
-    uint32_t v = 0;
-    for (int i = bytes - 1; i >= 0; i--)
-        v = (v << 8) | p[i];
-    return v;
-}
-
 // Decodes the first image of a .cur file: its colour bits through the
 // colour table, the AND mask as transparency (pixels that would invert the
 // screen show black). False when the data is not such a file.
 bool DecodeCursor(const uint8_t* d, size_t size, CursorPicture& out)
 {
-    if (size < 6 + 16 + 40 || Le(d, 2) != 0 || Le(d + 2, 2) != 2 || Le(d + 4, 2) == 0)
+    if (size < 6 + 16 + 40 || LeU16(d) != 0 || LeU16(d + 2) != 2 || LeU16(d + 4) == 0)
         return false;
-    out.hotX = static_cast<int>(Le(d + 10, 2));
-    out.hotY = static_cast<int>(Le(d + 12, 2));
-    const uint32_t at = Le(d + 18, 4);
+    out.hotX = static_cast<int>(LeU16(d + 10));
+    out.hotY = static_cast<int>(LeU16(d + 12));
+    const uint32_t at = LeU32(d + 18);
     if (at > size || size - at < 40)
         return false;
     const uint8_t* h = d + at;
-    const int w = static_cast<int>(Le(h + 4, 4));
-    const int hh = static_cast<int>(Le(h + 8, 4)) / 2;  // colour rows, then mask rows
-    const int bpp = static_cast<int>(Le(h + 14, 2));
+    const int w = static_cast<int>(LeU32(h + 4));
+    const int hh = static_cast<int>(LeU32(h + 8)) / 2;  // colour rows, then mask rows
+    const int bpp = static_cast<int>(LeU16(h + 14));
     if (w <= 0 || hh <= 0 || w > 256 || hh > 256 || (bpp != 1 && bpp != 4 && bpp != 8 && bpp != 24 && bpp != 32))
         return false;
-    uint32_t colors = bpp <= 8 ? Le(h + 32, 4) : 0;
+    uint32_t colors = bpp <= 8 ? LeU32(h + 32) : 0;
     if (bpp <= 8 && (colors == 0 || colors > (1u << bpp)))
         colors = 1u << bpp;
-    const size_t headerSize = Le(h, 4);
+    const size_t headerSize = LeU32(h);
     const size_t xorStride = ((static_cast<size_t>(w) * bpp + 31) / 32) * 4;
     const size_t andStride = ((static_cast<size_t>(w) + 31) / 32) * 4;
     const size_t tableAt = at + headerSize, xorAt = tableAt + colors * 4, andAt = xorAt + xorStride * hh;
@@ -1081,9 +1074,9 @@ bool DecodeCursor(const uint8_t* d, size_t size, CursorPicture& out)
                 unsigned index = bpp == 8   ? xr[x]
                                  : bpp == 4 ? (xr[x >> 1] >> ((x & 1) ? 0 : 4)) & 0xF
                                             : (xr[x >> 3] >> (7 - (x & 7))) & 1;
-                bgr = index < colors ? Le(d + tableAt + 4 * index, 3) : 0;
+                bgr = index < colors ? LeU24(d + tableAt + 4 * index) : 0;
             } else {
-                bgr = Le(xr + x * (bpp / 8), 3);
+                bgr = LeU24(xr + x * (bpp / 8));
             }
             const bool transparent = (ar[x >> 3] >> (7 - (x & 7))) & 1;
             uchar* p = &out.rgba[(static_cast<size_t>(y) * w + x) * 4];

@@ -280,6 +280,17 @@ TEST(RasterBmp, FilesBecomeBitmapsWithTheirColoursAndRowOrder)
     EXPECT_EQ(GetPixel(mem, 5, 0), RGB(1, 2, 3));  // top-right pixel B=3 G=2 R=1
     SelectObject(mem, old);
     DeleteObject(bm);
+
+    // 16 bits, 5 a channel: white, red, blue on the bottom row.
+    std::vector<uint8_t> five = MakeBmp(16, {}, {{0xFF, 0x7F, 0x00, 0x7C, 0x1F, 0x00}, {0, 0, 0, 0, 0, 0}});
+    bm = BitmapFromBmpData(five.data(), five.size(), 0, 0);
+    ASSERT_NE(bm, nullptr);
+    SelectObject(mem, bm);
+    EXPECT_EQ(GetPixel(mem, 0, 1), RGB(255, 255, 255));
+    EXPECT_EQ(GetPixel(mem, 1, 1), RGB(255, 0, 0));
+    EXPECT_EQ(GetPixel(mem, 2, 1), RGB(0, 0, 255));
+    SelectObject(mem, old);
+    DeleteObject(bm);
     DeleteDC(mem);
 
     // Not a picture, or cut short: no bitmap.

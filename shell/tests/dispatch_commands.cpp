@@ -8,6 +8,7 @@
 
 #include "common/progress.h"
 #include "common/msgwindow.h"
+#include "core/lumps.h"
 #include "mapview/viewstate.h"
 #include "core/iwad.h"
 #include "core/objects.h"
@@ -35,8 +36,6 @@ void CollectMenuIds(HMENU menu, std::set<int>* ids)
             ids->insert((int)id);
     }
 }
-
-std::string Name8(const char* name) { return std::string(name, strnlen(name, 8)); }
 
 void WriteMinimalWad(const std::string& path, bool hexen)
 {

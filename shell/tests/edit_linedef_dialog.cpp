@@ -8,6 +8,7 @@
 #include <string>
 
 #include "common/inputdialogs.h"
+#include "core/lumps.h"
 #include "mapview/viewstate.h"
 #include "core/gamedefs.h"
 #include "core/objects.h"
@@ -20,8 +21,6 @@
 #include "shell_fixture.h"
 
 namespace {
-
-std::string Name8(const char* f) { return std::string(f, strnlen(f, 8)); }
 
 // The fields of gLevel that differ from before, as "L492.flags", "S12.middle".
 std::set<std::string> Differences(const ObjectSet& before)

@@ -82,8 +82,6 @@ std::vector<Lump> LevelLumps(const char* iwad, const char* level)
     return lumps;
 }
 
-std::string Name8(const char* name) { return std::string(name, strnlen(name, 8)); }
-
 }  // namespace
 
 class EditStartTest : public EditorRunTest {
