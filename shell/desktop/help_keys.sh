@@ -168,6 +168,9 @@ gone "Interactive Tutorial"
 win "Voskmar 1.0"; key alt+h; sleep 0.3; xdotool key --clearmodifiers t
 win "Tip of the Day"
 click "$main" 700 600
+# The map takes the keyboard once the program has handled the click, a
+# moment after its drawing: the next key waits for that.
+settle 5
 xdotool key --clearmodifiers shift+F2
 win "Edit a Level"
 win "Tip of the Day"
