@@ -4,11 +4,18 @@
 set -e
 cd "$(dirname "$0")/.."
 scripts/setup.sh
+SKIP=
 if [ "$1" = "--sanitize" ]; then
   export BUILD_DIR=build-san
   scripts/build.sh -DVOSK_SANITIZE=ON
   export ASAN_OPTIONS=detect_leaks=0:abort_on_error=1
   export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+  # Sweeps that build every freedoom level again through code the other
+  # sweeps already drive here (the node types, GL nodes and the program
+  # are each built over every level by ValidateFreedoom, GlFreedoom and the
+  # program's own tests), or that time the ports' play of the levels: the
+  # normal half runs them.
+  SKIP="^(FreedoomChecksums\.|FreedoomProgram\.|PortsTimedemo\.)"
 else
   export BUILD_DIR=build
   scripts/build.sh
@@ -17,7 +24,7 @@ cd "$BUILD_DIR"
 # A failed test runs once more: the desktop tests drive a real X server and
 # window system, where a loaded machine can lose a step now and then. The
 # tests that pass only then are named, so that a flaky one is seen.
-if ctest --output-on-failure -j "$(nproc)" --timeout 900; then
+if ctest --output-on-failure -j "$(nproc)" --timeout 900 ${SKIP:+-E "$SKIP"}; then
   exit 0
 fi
 first=$(cat Testing/Temporary/LastTestsFailed.log 2>/dev/null)
