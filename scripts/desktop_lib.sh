@@ -25,6 +25,9 @@
 #                              for 0.15 s; fails after 20 s
 #   desk_still                 true when nothing was drawn since the last wait
 #   desk_drawn                 true when something was drawn since then
+#   desk_until SECONDS MESSAGE COMMAND...
+#                              runs COMMAND every tenth of a second until it
+#                              succeeds; fails with MESSAGE after SECONDS
 #   shot NAME [moving]         the settled screen as OUTDIR/NAME.png (and
 #                              NAME.xwd with DESK_XWD=1, for the pixel
 #                              checks); with "moving" the screen as it is
@@ -50,6 +53,8 @@
 #                              and TEXT typed with DELAY milliseconds
 #                              between the keys (12 fast, 150 a person's
 #                              speed), then settle
+#   desk_keysyms TEXT          each letter of TEXT outside ASCII on a key of
+#                              its own, for xdotool type
 #   move [--window WINDOW] X Y the pointer to X,Y of the screen (of WINDOW),
 #                              then settle
 #   fail MESSAGE               screenshot "failed", the program's output,
@@ -297,6 +302,17 @@ desk_drawn()
     fi
 }
 
+desk_until()
+{
+    desk_limit=$(($(desk_ms) + $1 * 1000))
+    desk_why=$2
+    shift 2
+    until "$@"; do
+        [ "$(desk_ms)" -ge "$desk_limit" ] && fail "$desk_why"
+        sleep 0.1
+    done
+}
+
 shot()
 {
     # An animation (the About box's logo) never holds still: taken as it is.
@@ -353,6 +369,21 @@ type_field()
     xdotool key --clearmodifiers ctrl+a
     xdotool type --delay "$4" "$5"
     settle
+}
+
+# Left to itself, xdotool types a letter the keyboard lacks by binding it
+# to a spare key for one press and taking the key back at once; a loaded
+# program that reads the keyboard's map after that sees no letter. The
+# letters of TEXT get keys of their own for the rest of the test instead.
+desk_keysyms()
+{
+    python3 - "$1" "$(xmodmap -pke)" <<'PY' | xmodmap - || fail "no keys for \"$1\""
+import sys
+spare = [line.split()[1] for line in sys.argv[2].splitlines() if len(line.split()) == 3]
+letters = dict.fromkeys(c for c in sys.argv[1] if ord(c) > 127)
+for code, letter in zip(spare, letters):
+    print("keycode %s = U%04X" % (code, ord(letter)))
+PY
 }
 
 move()

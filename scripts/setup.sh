@@ -5,7 +5,7 @@ set -e
 PACKAGES="build-essential cmake ninja-build pkg-config
   libfltk1.3-dev libx11-dev libxdamage-dev libpng-dev zlib1g-dev libfreetype-dev fonts-liberation
   libgtest-dev libgmock-dev
-  xvfb xauth x11-apps x11-utils imagemagick xdotool
+  xvfb xauth x11-apps x11-utils x11-xserver-utils imagemagick xdotool
   libasound2-dev libfluidsynth-dev fluid-soundfont-gm python3-mido sox
   freedoom zdbsp glbsp dsda-doom chocolate-doom eureka deutex
   xdg-utils kchmviewer fp-utils"

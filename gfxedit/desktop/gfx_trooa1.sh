@@ -27,20 +27,19 @@ win "Voskmar Graphics Editor"; editor=$id
 fits  # maximised, it keeps to the screen: the info box is not cut off
 eval "$(xdotool getwindowgeometry --shell --prefix E "$editor")"
 # "DRAWing mode": the first of the eleven buttons, centred in the height.
-xdotool mousemove --window "$editor" 85 $(((EHEIGHT - 230) / 2 + 10)) click 1
-sleep 0.5
-# TROOA1, the list's second line; then EDIT.
-xdotool mousemove --window "$editor" 70 68 click 1
-sleep 0.5
+click "$editor" 85 $(((EHEIGHT - 230) / 2 + 10))
+# TROOA1, the list's second line (the caption names the lump shown); then EDIT.
+click "$editor" 70 68
+gfx_caption_trooa1() { case "$(xdotool getwindowname "$editor")" in *TROOA1*) ;; *) return 1 ;; esac; }
+desk_until 10 "TROOA1 chosen in the list is not shown" gfx_caption_trooa1
 shot 20-picture-list
-xdotool mousemove --window "$editor" 85 310 click 1
-sleep 0.5
+click "$editor" 85 310
 xdotool key --clearmodifiers --delay 50 plus plus plus plus plus plus plus
 settle
-# The drawing window starts at x 170; the picture lies in its middle.
+# The drawing window starts at x 170; the picture lies in its middle. The
+# pointer there shows its pixel on the status line.
 cx=$((170 + (EWIDTH - 171) / 2)); cy=$(((EHEIGHT - 20) / 2))
-xdotool mousemove --window "$editor" $cx $cy
-sleep 0.3
+move --window "$editor" $cx $cy
 shot 21-zoomed
 desk_pictures
 # The picture's place: what is not background in the drawing window.

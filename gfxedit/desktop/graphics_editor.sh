@@ -28,13 +28,23 @@ draw=$(at $((EX + 32)) $((EY + 37))); transp=$(at $((EX + 86)) $((EY + 37)))
 echo "desktop: drawing colour $draw, transparent colour $transp, panel $panel"
 [ "$draw" != "$panel" ] || fail "the drawing colour box is empty"
 [ "$transp" = "$(at $px $py)" ] || fail "the transparent colour box shows $transp, the picture's holes $(at $px $py)"
-# The headless run's stroke: from image pixel (5, 10) in eight moves.
+# The headless run's stroke: from image pixel (5, 10) in eight moves. The
+# program takes moves that reach it together as one, so a move onto a new
+# image pixel (which draws the line to it) is seen drawn before the next;
+# a move within the pixel draws nothing and costs no wait.
 sx=$((px + 8 * 5 + 1)); sy=$((py + 8 * 10 + 1))
-xdotool mousemove $sx $sy; sleep 0.1
+move $sx $sy
 xdotool mousedown 1
-for d in 4 8 12 16 20 24 28 32; do xdotool mousemove $((sx + d)) $((sy + d / 2)); sleep 0.05; done
+for d in 4 8 12 16 20 24 28 32; do
+    desk_mark
+    xdotool mousemove $((sx + d)) $((sy + d / 2))
+    [ $(((1 + d) / 8)) = $(((1 + d - 4) / 8)) ] && [ $(((1 + d / 2) / 8)) = $(((1 + (d - 4) / 2) / 8)) ] ||
+        desk_until 10 "the stroke's move by $d drew nothing" desk_drawn
+done
+# The release shows the undo count in the info box.
+desk_mark
 xdotool mouseup 1
-sleep 0.3
+settle
 shot 22-stroke
 # Forty U presses in one go: the screen is looked at once they are taken.
 xdotool key --clearmodifiers --delay 20 $(for i in $(seq 1 40); do printf 'u '; done)

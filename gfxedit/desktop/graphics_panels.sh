@@ -119,9 +119,10 @@ set -- $(drawn 07-edit)
 iw=$1 ih=$2 ix=$3 iy=$4
 m=$((iw / 128))
 # Backspace, Left twice, Backspace: the picture two pixels to the right.
-xdotool mousemove $((ix + iw / 2)) $((iy + ih / 2))
-sleep 0.2
-key BackSpace
+# The pointer over the image first (the status line shows its pixel).
+move $((ix + iw / 2)) $((iy + ih / 2))
+# The first Backspace starts the move and shows nothing; the Left keys do.
+xdotool key --clearmodifiers BackSpace
 xdotool key --delay 100 Left Left
 key BackSpace
 shot 08-moved

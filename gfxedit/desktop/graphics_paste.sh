@@ -49,8 +49,7 @@ key Return
 gone "Paste any Resident Graphic"
 # The graphic follows the pointer over the middle of the image.
 cx=$((170 + (EWIDTH - 171) / 2)); cy=$(((EHEIGHT - 20) / 2))
-xdotool mousemove --window "$editor" $((cx - 40)) $((cy - 40))
-sleep 0.2
+move --window "$editor" $((cx - 40)) $((cy - 40))
 xdotool mousemove --window "$editor" $((cx - 30)) $((cy - 30))
 settle
 shot 32-placing

@@ -20,7 +20,8 @@ desk_begin gfx-save-as "$3"
 
 # P: the outline circle at image pixel (20, 30); then "Save as" CIRCLE.WAD.
 key p
-xdotool mousemove $((px + 8 * 20 + 1)) $((py + 8 * 30 + 1)); sleep 0.2
+# The circle follows the pointer before the click draws it.
+move $((px + 8 * 20 + 1)) $((py + 8 * 30 + 1))
 xdotool mousemove $((px + 8 * 20 + 1)) $((py + 8 * 30 + 1)) click 1
 settle
 shot 24-circle

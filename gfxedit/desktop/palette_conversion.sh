@@ -54,9 +54,8 @@ eval "$(xdotool getwindowgeometry --shell --prefix E "$editor")"
 # "Convert Textures": the second of the eleven buttons, centred in the height.
 xdotool mousemove --window "$editor" 85 $(((EHEIGHT - 230) / 2 + 33)) click 1
 win_untitled
-xdotool mousemove --window "$id" 150 40 click 1  # "Existing Graphic is DOOM"
+click "$id" 150 40  # "Existing Graphic is DOOM": the list and the first picture
 win "Voskmar Graphics Editor"
-sleep 0.5
 shot 30-converted
 # "Save all" (the fourth button under the list), no copies.
 xdotool mousemove --window "$editor" 85 379 click 1

@@ -25,14 +25,16 @@ xdotool mousemove --window "$lumps" 417 314 click 1  # "Edit Palette"
 win "PLAYPAL - COLORMAP Modify"; editor=$id; fits
 shot 02-editor-open
 # Cell 10 of row 0, then cell 4 of row 1 (index 20) with Shift.
-xdotool mousemove --window "$editor" $((8 + 10 * 32 + 5)) $((8 + 5)) click 1
-sleep 1.2
+click "$editor" $((8 + 10 * 32 + 5)) $((8 + 5))
+desk_mark
 xdotool keydown shift mousemove --window "$editor" $((8 + 4 * 32 + 5)) $((8 + 19 + 5)) click 1 keyup shift
-sleep 0.3
+settle
 # The R trackbar (at 130, 320) dragged from x 195 to x 70 of its own.
+desk_mark
 xdotool mousemove --window "$editor" $((130 + 195)) $((320 + 12)) mousedown 1
 xdotool mousemove --window "$editor" $((130 + 120)) $((320 + 12))
 xdotool mousemove --window "$editor" $((130 + 70)) $((320 + 12)) mouseup 1
+settle
 shot 03-editor-edited
 desk_pictures
 eval "$(xdotool getwindowgeometry --shell --prefix E "$editor")"
@@ -42,7 +44,7 @@ diff=$(compare -metric AE "$OUTDIR/03-grid.png" "$WORK/fixtures/palette-grid.png
 # "All colors" and red -100 %: every colour of the display loses its red.
 xdotool mousemove --window "$editor" 670 407 click 1
 xdotool mousemove --window "$editor" 80 331 click 1
-key ctrl+a; xdotool type -- "-100"; sleep 0.5
+key ctrl+a; xdotool type -- "-100"; settle
 shot 04-all-red-gone
 answer "PLAYPAL - COLORMAP Modify" Escape
 gone "PLAYPAL - COLORMAP Modify"

@@ -35,19 +35,23 @@ PY
 choose()
 {
     win "$1"; chooser=$id
+    # The click, Ctrl+A (which shows nothing here) and the typing go without
+    # waits: the program takes them in turn before the OK.
     xdotool mousemove --window "$chooser" 261 291 click 1
-    key ctrl+a; xdotool type "$2"
+    xdotool key --clearmodifiers ctrl+a; xdotool type "$2"
     xdotool mousemove --window "$chooser" 298 355 click 1
     gone "$1"
 }
 
-# The desktop's keyboard to the main window, then back to the dialog.
+# The desktop's keyboard to the main window, then back to the dialog. The
+# main window shows nothing on getting it; the program takes the two in turn
+# and draws when the dialog has it again, which shows both were handled.
 refocus()
 {
+    desk_mark
     xdotool windowfocus --sync "$main"
-    sleep 0.3
     xdotool windowfocus --sync "$dlg"
-    sleep 0.3
+    settle
 }
 
 desk_first_run "$PROGRAM"
@@ -72,8 +76,9 @@ for keys in Return Escape "Tab space"; do
     xdotool mousemove --window "$dlg" 616 572 click 1  # "Save"
     win "No Target File"; shot "$n-no-target"
     refocus
-    for k in $keys; do xdotool key "$k"; sleep 0.2; done
+    for k in $keys; do key "$k"; done
     gone "No Target File"
+    # That the box stays away takes time to show: a second without it.
     sleep 1
     xdotool search --onlyvisible --name "No Target File" >/dev/null 2>&1 &&
         fail "\"Please Select a Target PWAD\" came back after $keys"

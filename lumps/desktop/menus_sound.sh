@@ -131,6 +131,13 @@ sys.exit(0 if max((abs(s) for s in samples), default=0) > 100 else 1)
 PY
 }
 
+# True when the program has no recording open: the song's output is closed
+# (its last buffer written).
+output_closed()
+{
+    ! ls -l "/proc/$pid/fd" 2>/dev/null | grep -q "$WORK/alsa"
+}
+
 # The MIDI chooser: D_RUNNIN, then its MUS, through FluidSynth; closing the
 # chooser stops the song.
 for song in mid/runnin.mid mus/runnin.mus; do
@@ -139,13 +146,13 @@ for song in mid/runnin.mid mus/runnin.mus; do
     xdotool mousemove --window "$id" 60 56 click 1
     # The output runs before the sound font is loaded, which takes a while
     # on a loaded machine: wait for the song itself, up to 30 s.
-    for i in $(seq 1 150); do sounding "$WORK/alsa.wav" && break; sleep 0.2; done
-    sleep 1
+    desk_until 30 "$song did not sound" sounding "$WORK/alsa.wav"
     shot "12-open-midi-$(basename $song)"
     answer "Open Midi" Escape
     win "Voskmar 1.0"
-    sleep 0.5
+    desk_until 10 "the output of $song stayed open after the chooser closed" output_closed
     size1=$(stat -c %s "$WORK"/alsa.wav)
+    # A song that still plays grows the recording: a second of it is the check.
     sleep 1
     size2=$(stat -c %s "$WORK"/alsa.wav)
     [ "$size1" = "$size2" ] || fail "$song still plays after the chooser closed ($size1, $size2 bytes)"
@@ -164,12 +171,13 @@ done
 # the line limit, ENDOOM as hex, typed into the name box beside the list.
 key ctrl+F7
 win "Open Image"; xdotool type "$WORK/wad"; key Return; xdotool type "*.*"; key Return
-xdotool mousemove --window "$id" 60 56 click 1
-sleep 1; shot 17-open-image-wad
+click "$id" 60 56
+shot 17-open-image-wad
+desk_mark
 xdotool mousemove --window "$id" 488 21 click 1; xdotool type DEHACKED
-sleep 1; shot 18-preview-dehacked
+settle; shot 18-preview-dehacked
 key ctrl+a; xdotool type ENDOOM
-sleep 1; shot 19-preview-endoom
+settle; shot 19-preview-endoom
 answer "Open Image" Escape
 win "Voskmar 1.0"
 

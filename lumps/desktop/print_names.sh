@@ -6,14 +6,14 @@
 # longer than 259 bytes is refused with a message, and nothing is written
 # under a name cut short. Screenshots go to OUTDIR.
 #   print_names.sh PROGRAM OUTDIR
-# Exit 77 (skipped) when Xvfb, xdotool, ImageMagick, freedoom or cupsd is
-# missing.
+# Exit 77 (skipped) when Xvfb, xdotool, xmodmap, ImageMagick, freedoom or
+# cupsd is missing.
 PROGRAM=$1
 HERE=$(cd "$(dirname "$0")" && pwd)
 . "$HERE/../../scripts/desktop_lib.sh"
 . "$HERE/print_lib.sh"
 desk_need_game "$PROGRAM"
-desk_need pdfinfo
+desk_need pdfinfo xmodmap
 desk_begin lumps-print-names "$2"
 print_server_folder
 print_server_start
@@ -61,6 +61,7 @@ one_page "$CUPSDIR/added.pdf"
 
 # The PDF file, named with letters outside ASCII.
 NAMED="$WORK/Prüfung-名前.pdf"
+desk_keysyms "$NAMED"
 print_map
 click "$dlg" 200 18  # Print to PDF file
 click "$dlg" 290 149

@@ -48,8 +48,10 @@ PY
 choose()
 {
     win "$1"; chooser=$id
+    # The click, Ctrl+A (which shows nothing here) and the typing go without
+    # waits: the program takes them in turn before the OK.
     xdotool mousemove --window "$chooser" 261 291 click 1
-    key ctrl+a; xdotool type "$2"
+    xdotool key --clearmodifiers ctrl+a; xdotool type "$2"
     xdotool mousemove --window "$chooser" 298 355 click 1
     gone "$1"
 }
@@ -203,9 +205,7 @@ settle 10
 shot 52-export-typed
 answer "Export Lumps" Escape
 answer "Manage Lumps" Escape
-win "Voskmar 1.0"; key alt+F4
-sleep 1
-xdotool search --onlyvisible --name "Voskmar Confirm" >/dev/null 2>&1 && answer "Voskmar Confirm" n
-desk_wait_end || fail "exit code $?"
+# Alt+F4, a "Voskmar Confirm" on the way out answered No.
+win "Voskmar 1.0"; desk_close || fail "exit code $?"
 desk_pictures
 echo "desktop: readable panes passed, screenshots in $OUTDIR"

@@ -37,17 +37,17 @@ xdotool type "$WORK/work.wad"
 xdotool mousemove --window "$chooser" 298 355 click 1
 win "Rename/Delete/Move"; dlg=$id; fits
 shot 31-opened
-xdotool mousemove --window "$dlg" 191 104 click 1  # "Select All ??"
-sleep 0.5
-xdotool mousemove --window "$dlg" 300 64 click 1  # the first lump of the new order
+click "$dlg" 191 104  # "Select All ??"
+click "$dlg" 300 64  # the first lump of the new order
 shot 32-copied
 key alt+r
-sleep 1; key ctrl+a; xdotool type NEWA; key Return
+# The new name's box (captioned just "Voskmar").
+win '^Voskmar$'; key ctrl+a; xdotool type NEWA; key Return
 win "Rename/Delete/Move"; shot 33-renamed
 key alt+s
 win "WAD name"; answer "WAD name"
 # The overwrite question (Yes is its default), then the save's report.
-sleep 1; shot 34-overwrite
+win "Voskmar Confirm"; shot 34-overwrite
 xdotool mousemove 595 543 click 1  # "Yes", centred on the screen
 win "Save Status"; shot 35-saved; answer "Save Status"
 win "Rename/Delete/Move"; answer "Rename/Delete/Move" Escape

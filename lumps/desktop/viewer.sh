@@ -22,14 +22,14 @@ hex=$(xdotool search --onlyvisible --name '^/.*freedoom2.wad$' 2>/dev/null | tai
 # The name box: COLORMAP becomes the shown lump.
 xdotool windowfocus --sync "$viewer"
 eval "$(xdotool getwindowgeometry --shell --prefix V "$viewer")"
+desk_mark
 xdotool mousemove --window "$viewer" 150 470 click 1
 xdotool type colormap
-sleep 0.5
+settle
 shot 21-colormap
 # The pointer over the dump gives it the keys.
 xdotool windowfocus --sync "$hex"
-xdotool mousemove --window "$hex" 300 300
-sleep 0.3
+move --window "$hex" 300 300
 eval "$(xdotool getwindowgeometry --shell --prefix H "$hex")"
 dump() { convert "$OUTDIR/$1.png" -crop "600x400+$((HX + 20))+$((HY + 80))" +repage "$OUTDIR/$1-dump.png"; }
 shot 22-dump-top

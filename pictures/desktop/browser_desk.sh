@@ -47,7 +47,6 @@ desk_jump l 50
 key Return
 win "LineDef 50"; line=$id
 shot 01-linedef
-click() { xdotool mousemove --window "$1" "$2" "$3" click 1; sleep 0.5; }
 click $line 650 342          # the NORMAL pane: the browser
 win "^Textures$"; browser=$id
 fits
@@ -68,16 +67,20 @@ print("pixels that differ below the strip:", bad)
 sys.exit(0 if bad == 0 else 1)
 PY
 fi
-xdotool mousemove --window $browser 40 120 click 1; sleep 0.5
+picked() { xdotool getwindowname $browser | grep -Eq "$1"; }
+click $browser 40 120
+desk_until 10 "the title shows no pick" picked '^Textures - [A-Z0-9_-]+ [0-9]+x[0-9]+ [0-9]+ patches$'
 title=$(xdotool getwindowname $browser)
 echo "title after a click: $title"
-echo "$title" | grep -Eq '^Textures - [A-Z0-9_-]+ [0-9]+x[0-9]+ [0-9]+ patches$' || fail "the title shows no pick: $title"
 shot 02-picked-cell
 key Next
 shot 03-page-down
-xdotool type --delay 60 s; sleep 0.5
+# The first name beginning with S is chosen, which the title names.
+desk_mark; xdotool type --delay 60 s
+desk_until 10 "typing s did not choose $first_s" picked "^Textures - $first_s "
+settle
 shot 04-typed-s
-xdotool windowsize --sync $browser 900 620; sleep 1
+desk_mark; xdotool windowsize --sync $browser 900 620; settle
 shot 05-resized
 # The first cell: the grid starts one pixel down, at most half a step in.
 xdotool mousemove --window $browser 40 45 click --repeat 2 --delay 80 1
@@ -90,10 +93,7 @@ rm -f "$OUTDIR"/*.xwd
 
 desk_save "$WORK/MAP01.wad"
 win "Voskmar 1.0"
-key alt+F4
-sleep 1
-xdotool search --onlyvisible --name "Voskmar Confirm" >/dev/null 2>&1 && answer "Voskmar Confirm" n
-desk_wait_end || fail "exit code $?"
+desk_close || fail "exit code $?"
 python3 "$SHELL_DESK/level_diff.py" --objects /usr/share/games/doom/freedoom2.wad "$WORK/MAP01.wad" MAP01 \
     > "$OUTDIR/diff.txt" || fail "the saved level cannot be read"
 cat "$OUTDIR/diff.txt"

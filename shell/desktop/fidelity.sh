@@ -81,7 +81,7 @@ names_present "the main window"
 # --- the object tip ----------------------------------------------------------------
 key t
 rest="$((X + 100)) $((Y + 100))"
-xdotool mousemove $rest; sleep 0.5
+move $rest
 shot 03-things-mode
 set -- $(python3 "$HERE/find_pixel.py" --cross "$OUTDIR/03-things-mode.xwd" $((X + 2)) $((Y + 60)) \
          $((X + WIDTH / 2)) $((Y + HEIGHT - 200)))
@@ -97,7 +97,7 @@ done
 shot 04-object-tip
 above "$tip" "$main" || fail "the object tip \"$(xdotool getwindowname "$tip")\" lies below the main window"
 names_present "the object tip"
-xdotool mousemove $rest; sleep 0.3
+move $rest
 
 # --- the sector tag prompt ------------------------------------------------------------
 desk_jump l 198
@@ -114,7 +114,7 @@ shot 07-range-message
 names_present "the range message"
 key Return
 gone NumSizeError
-xdotool windowfocus --sync "$prompt"; sleep 0.3
+xdotool windowfocus --sync "$prompt"
 key ctrl+a; xdotool type --delay 60 1; key Return
 gone Input1
 key alt+9
@@ -145,11 +145,19 @@ win "Voskmar 1.0"; main=$id
 # object tip may show there).
 map="$((X + 2)) $((Y + 30)) $((X + WIDTH - 2)) $((Y + HEIGHT / 2 - 40))"
 px=$((X + WIDTH / 3)); py=$((Y + HEIGHT / 3))
-key End; xdotool mousemove $px $py; sleep 0.5; key 1
+# The status bar's "Scale" part: the digit's zoom is there once it is done.
+scale="$((X + 72)) $((Y + HEIGHT - 18)) $((X + 144)) $((Y + HEIGHT - 2))"
+zoomed()
+{
+    xwd -root -silent >"$WORK/now.xwd" &&
+        python3 "$HERE/find_pixel.py" --same "$OUTDIR/09-digit-after-rest.xwd" "$WORK/now.xwd" $scale >/dev/null
+}
+key End; move $px $py; key 1
 shot 09-digit-after-rest
 for n in 1 2 3; do
-    key End; xdotool mousemove $((X + WIDTH * 2 / 3)) $((Y + HEIGHT / 2)); sleep 0.5
-    xdotool mousemove $px $py key 1; sleep 0.3
+    key End; move $((X + WIDTH * 2 / 3)) $((Y + HEIGHT / 2))
+    xdotool mousemove $px $py key 1
+    desk_until 20 "the digit did not zoom (try $n)" zoomed
     shot 10-digit-at-once-$n
     # The same view; only the highlight of the line nearest the pointer may
     # differ (a few hundred pixels), where a zoom at the old place moves
@@ -161,10 +169,10 @@ key End
 
 # --- the project name beside the menus ----------------------------------------------------
 name="$((X + WIDTH / 2)) $Y $((X + WIDTH - 294)) $((Y + 25))"
-xdotool mousemove $((X + 300)) $((Y + 300)); sleep 0.5
+move $((X + 300)) $((Y + 300))
 shot 11-name-once
-for n in 1 2 3 4 5 6; do xdotool mousemove $((X + 300 + 40 * n)) $((Y + 300 + 20 * n)); sleep 0.2; done
-xdotool mousemove $((X + 300)) $((Y + 300)); sleep 0.5
+for n in 1 2 3 4 5 6; do move $((X + 300 + 40 * n)) $((Y + 300 + 20 * n)); done
+move $((X + 300)) $((Y + 300))
 shot 12-name-redrawn
 python3 "$HERE/find_pixel.py" --same "$OUTDIR/11-name-once.xwd" "$OUTDIR/12-name-redrawn.xwd" $name ||
     fail "the project name changed as the info line was drawn again"
@@ -183,7 +191,7 @@ p = pixel(read_ppm(sys.argv[2]), int(sys.argv[3]), int(sys.argv[4]))
 print("panel corner", p)
 sys.exit(0 if min(p) > 150 else 1)
 PY
-xdotool windowfocus --sync "$main"; sleep 0.3
+xdotool windowfocus --sync "$main"
 key Escape
 gone "Voskmar 3D Viewer Help"
 win "Voskmar 1.0"

@@ -19,7 +19,7 @@ desk_first_run "$PROGRAM" shots
 cp "$(dirname "$PROGRAM")/VoskBSP" "$WORK/VoskBSP"
 PWAD=$WORK/MAP01.wad
 key l
-xdotool mousemove $((X + WIDTH / 2)) $((Y + HEIGHT / 3)); sleep 0.3
+move $((X + WIDTH / 2)) $((Y + HEIGHT / 3))
 desk_jump l 7
 key Delete
 win "^Delete$"; answer "^Delete$"

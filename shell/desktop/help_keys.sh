@@ -36,10 +36,30 @@ viewer_args()
     done
     echo "(no help viewer runs)"
 }
-viewer_count()
+# Waits until the newest viewer was started on PAGE (its arguments name
+# it), 20 s at most; fails with WHAT and what that viewer was asked for.
+viewer_on()
 {
-    sleep 1  # the viewer ended goes in its own time
-    viewers | wc -l
+    for i in $(seq 1 200); do
+        viewer_args | grep -qx "$1" && return 0
+        sleep 0.1
+    done
+    fail "$2 asked for $(viewer_args)"
+}
+# True when one viewer runs (one replaced ends in its own time).
+one_viewer()
+{
+    [ "$(viewers | wc -l)" -eq 1 ]
+}
+# True once the newest viewer's window shows where the program puts it, at
+# the main window's corner plus 4 pixels; the window in $viewer_window.
+viewer_placed()
+{
+    viewer_window=$(xdotool search --onlyvisible --pid "$(viewers | tail -n 1)" 2>/dev/null | tail -n 1)
+    [ -n "$viewer_window" ] || return 1
+    eval "$(xdotool getwindowgeometry --shell --prefix M "$main")"
+    eval "$(xdotool getwindowgeometry --shell --prefix V "$viewer_window")"
+    [ "$VX" = $((MX + 4)) ] && [ "$VY" = $((MY + 4)) ]
 }
 # The status bar's first part (where the notes go) of the last screenshot
 # NAME, as OUTDIR/NAME-status.png and WORK/NAME-status.ppm.
@@ -55,15 +75,21 @@ status_changed()
     cmp -s "$WORK/$1-status.ppm" "$WORK/$2-status.ppm" && fail "$3"
     return 0
 }
-# Waits for the viewer's window and for the page to be drawn.
+# Waits for the viewer's window in its place and for the page to be drawn
+# there (the move and the widening draw it anew).
 viewer_shown()
 {
-    shown "KchmViewer|VOSK"; sleep 2; settle 5
+    desk_until 20 "no help viewer window at the main window's corner" viewer_placed
+    desk_mark
+    settle 5
 }
 
 # The first run's help topic told of the missing help file already.
 desk_first_run "$PROGRAM"
-key F1; sleep 1
+shot 00-first-run-map; status_part 00-first-run-map
+key F1
+shot 00-first-run-f1; status_part 00-first-run-f1
+status_changed 00-first-run-map 00-first-run-f1 "F1 after the first run said nothing on the status line"
 xdotool search --onlyvisible --name "Voskmar Information" >/dev/null 2>&1 && fail "the missing help file was told twice"
 desk_close
 # The next run tells it once, on its first F1.
@@ -119,7 +145,7 @@ status_changed 00-help-file-cut-short 00-no-cd-player "Ctrl+F10 said nothing"
 cp "$WORK/chm/VOSK.CHM" "$WORK/VOSK.CHM"
 
 win "Voskmar 1.0"; key F11
-viewer_args | grep -qx "/Keyboard_and_Mouse_Command_Summary.HTM" || fail "F11 asked for $(viewer_args)"
+viewer_on /Keyboard_and_Mouse_Command_Summary.HTM F11
 viewer_args | grep -qx "$WORK/VOSK.CHM" || fail "the viewer was not given the help file: $(viewer_args)"
 viewer_shown
 shot 01-f11-keyboard-page
@@ -132,9 +158,9 @@ eval "$(xdotool getwindowgeometry --shell "$viewer_window")"
 echo "main window at $mainX,$mainY; viewer at $X,$Y, $WIDTH x $HEIGHT"
 [ "$X" -eq $((mainX + 4)) ] && [ "$Y" -eq $((mainY + 4)) ] || fail "the viewer is at $X,$Y, not at the main window's corner"
 
-win "Voskmar 1.0"; key alt+h; sleep 0.3; xdotool key --clearmodifiers c; sleep 1
-viewer_args | grep -qx "/Overview_of_ALL_commands.HTM" || fail "Command Summary asked for $(viewer_args)"
-[ "$(viewer_count)" = 1 ] || fail "$(viewer_count) help viewers run"
+win "Voskmar 1.0"; key alt+h; xdotool key --clearmodifiers c
+viewer_on /Overview_of_ALL_commands.HTM "Command Summary"
+desk_until 20 "the keyboard page's viewer stays beside the new one" one_viewer
 viewer_shown
 shot 02-menu-command-summary
 
@@ -142,7 +168,7 @@ shot 02-menu-command-summary
 win "Voskmar 1.0"; key k
 win "^Thing Filter Mask$"
 key F1
-viewer_args | grep -qx "/Thing_Filter_Mask.HTM" || fail "F1 in the thing filter asked for $(viewer_args)"
+viewer_on /Thing_Filter_Mask.HTM "F1 in the thing filter"
 viewer_shown
 shot 03-f1-in-dialog
 answer "^Thing Filter Mask$" Escape
@@ -151,13 +177,13 @@ answer "^Thing Filter Mask$" Escape
 win "Voskmar 1.0"; key alt+r
 win "^Prefabricated Objects"
 key F1
-viewer_args | grep -qx "/Object_Menu_Options_Rectangle_Stairs_Teleports.HTM" || fail "F1 in the prefab dialog asked for $(viewer_args)"
+viewer_on /Object_Menu_Options_Rectangle_Stairs_Teleports.HTM "F1 in the prefab dialog"
 viewer_shown
 shot 03-f1-in-prefab-dialog
 answer "^Prefabricated Objects" Escape
 
 # The Help menu's I is "Tutorial &InterActive Demo", not the bar's M&isc.
-win "Voskmar 1.0"; key alt+h; sleep 0.3; xdotool key --clearmodifiers i
+win "Voskmar 1.0"; key alt+h; xdotool key --clearmodifiers i
 win "Interactive Tutorial"
 shot 04-help-menu-i
 answer "Interactive Tutorial" Escape
@@ -165,7 +191,7 @@ gone "Interactive Tutorial"
 
 # The tip of the day brought forward over the level dialog: Return closes
 # the tip, not the level dialog below.
-win "Voskmar 1.0"; key alt+h; sleep 0.3; xdotool key --clearmodifiers t
+win "Voskmar 1.0"; key alt+h; xdotool key --clearmodifiers t
 win "Tip of the Day"
 click "$main" 700 600
 # The map takes the keyboard once the program has handled the click, a

@@ -11,8 +11,8 @@
 #   drawn again as it was;
 # - a thing deleted, "Build Node" (Alt+F2) saves into a PWAD and shows
 #   "WAIT - Rebuilding Nodes" while VoskBSP runs (a wrapper beside the
-#   program that waits a moment before it starts the real VoskBSP, so that
-#   the notice can be seen); the PWAD's nodes are then VoskBSP's: they
+#   program that starts the real VoskBSP only once the notice's screenshot
+#   is taken); the PWAD's nodes are then VoskBSP's: they
 #   differ from the IWAD's and pass the structural check;
 # - "Test Level" (Shift+F1) shows its options ("DOOM2 level - MAP01 -"), Esc
 #   cancels them.
@@ -32,7 +32,11 @@ cp "$BIN/VoskBSP" "$WORK/VoskBSP.real"
 cat >"$WORK/VoskBSP" <<EOF
 #!/bin/sh
 echo "\$@" >"$WORK/voskbsp.args"
-sleep 2
+# The notice stays up until the test has its picture (a minute at most).
+for i in \$(seq 1 600); do
+    [ -e "$WORK/notice-shot" ] && break
+    sleep 0.1
+done
 exec "$WORK/VoskBSP.real" "\$@"
 EOF
 chmod +x "$WORK/VoskBSP"
@@ -122,6 +126,7 @@ for i in $(seq 1 200); do
 done
 win_untitled
 shot 11-rebuilding-nodes
+touch "$WORK/notice-shot"
 for i in $(seq 1 200); do
     xdotool search --onlyvisible --name 'Voskmar Confirm' >/dev/null 2>&1 && answer 'Voskmar Confirm'
     [ -s "$WORK/MAP01.wad" ] && xdotool search --onlyvisible --name '^Voskmar 1.0 - MAP01 - MAP01.wad' >/dev/null 2>&1 &&

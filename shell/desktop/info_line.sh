@@ -42,7 +42,6 @@ python3 "$HERE/find_pixel.py" --differ "$OUTDIR/01-before-click.xwd" "$OUTDIR/02
     fail "the click did not change Sel="
 key l
 settled_line 03-thing-named "linedef mode"
-sleep 0.5
 xdotool click 1; settle
 settled_line 04-line-clicked "a click on a line"
 key c

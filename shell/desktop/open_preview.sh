@@ -44,9 +44,6 @@ xdotool mousemove --window "$dialog" 487 45 click --repeat 2 --delay 80 1
 win "Voskmar 1.0 - MAP12 - map12.wad"
 shot 04-map12-open
 rm -f "$OUTDIR"/*.xwd
-key alt+F4
-sleep 1
-xdotool search --onlyvisible --name "Voskmar Confirm" >/dev/null 2>&1 && answer "Voskmar Confirm" n
-desk_wait_end || fail "exit code $?"
+desk_close || fail "exit code $?"
 desk_pictures
 echo "desktop: open dialog preview passed, screenshots in $OUTDIR"

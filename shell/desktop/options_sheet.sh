@@ -26,8 +26,7 @@ shot 01-project
 n=2
 for tab in "102 Map" "148 Zoom" "198 Node" "260 Texture" "326 Check" "384 Color" "442 Sound" "508 3D-Mode"; do
     set -- $tab
-    xdotool mousemove --window "$sheet" "$1" 21 click 1
-    sleep 0.3
+    click "$sheet" "$1" 21
     shot "$(printf %02d $n)-$2"
     n=$((n + 1))
 done
@@ -44,8 +43,7 @@ key F5
 win "Voskmar Options"
 sheet=$id
 # "Grid Dashed" on the Project page (first column, eighth row), then OK.
-xdotool mousemove --window "$sheet" 20 $((34 + 6 + 7 * 22 + 10)) click 1
-sleep 0.3
+click "$sheet" 20 $((34 + 6 + 7 * 22 + 10))
 shot 10-grid-dashed-clicked
 key Return
 gone "Voskmar Options"
@@ -65,9 +63,6 @@ print(struct.unpack_from("<i", d, 486)[0], struct.unpack_from("<H", d, 154)[0])'
 echo "desktop: limits stored: $limits"
 [ "$limits" = "1234567 12345" ] || fail "OK did not store the typed limits"
 rm -f "$OUTDIR"/*.xwd
-key alt+F4
-sleep 1
-xdotool search --onlyvisible --name "Voskmar Confirm" >/dev/null 2>&1 && answer "Voskmar Confirm" n
-desk_wait_end || fail "exit code $?"
+desk_close || fail "exit code $?"
 desk_pictures
 echo "desktop: options sheet passed, screenshots in $OUTDIR"

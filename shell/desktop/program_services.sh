@@ -13,6 +13,25 @@ HERE=$(cd "$(dirname "$0")" && pwd)
 desk_need_game "$PROGRAM"
 desk_begin program-services "$2"
 
+# Open ground left of the level in the main window: black on the map, the
+# show's background under the About box and as the screen saver. Compared
+# with the map of 01-calculator.
+ground()
+{
+    eval "$(xdotool getwindowgeometry --shell --prefix M "$main")"
+    echo $((MX + 10)) $((MY + 100)) $((MX + 300)) $((MY + 600))
+}
+show_up()
+{
+    xwd -root -silent >"$WORK/now.xwd" &&
+        python3 "$HERE/find_pixel.py" --differ "$WORK/01-calculator.xwd" "$WORK/now.xwd" $(ground) >/dev/null
+}
+map_up()
+{
+    xwd -root -silent >"$WORK/now.xwd" &&
+        python3 "$HERE/find_pixel.py" --same "$WORK/01-calculator.xwd" "$WORK/now.xwd" $(ground) >/dev/null
+}
+
 desk_first_run "$PROGRAM" tips
 tip=$(xdotool search --onlyvisible --name "Tip of the Day" | tail -n 1)
 shot 00-tip-of-the-day
@@ -22,27 +41,26 @@ gone "Tip of the Day"
 [ "$(xdotool getwindowfocus)" = "$main" ] || fail "the map does not have the keys after the tip"
 key a
 win "Voskmar Calculator"; calc=$id; fits
-xdotool type "256 + 44"; key Return; sleep 0.5
+# The sum shows in the field before Return: Return's answer is what
+# follows.
+xdotool type "256 + 44"; settle; key Return
 shot 01-calculator
 xdotool search --onlyvisible --name "Voskmar Calculator" >/dev/null || fail "Calculate closed the calculator"
 answer "Voskmar Calculator" Escape
 # The About box and the screen saver animate: no still screen to wait for.
-win "Voskmar 1.0"; key alt+h; sleep 0.3; xdotool key --clearmodifiers a
-shown "About Voskmar"; fits; sleep 1.5
+win "Voskmar 1.0"; key alt+h; xdotool key --clearmodifiers a
+shown "About Voskmar"; fits
+desk_until 20 "no title show behind the About box" show_up
 shot 02-about moving
 answer "About Voskmar"
 win "Voskmar 1.0"; settle 0; xdotool key --clearmodifiers alt+F1
 # On a loaded machine the saver may take a while to start: a key pressed
 # before it shows would reach the map, and the saver would then run on.
-for i in $(seq 1 150); do
-    desk_drawn && break
-    [ "$i" = 150 ] && fail "no screen saver"
-    sleep 0.2
-done
-sleep 1
+desk_until 30 "no screen saver" show_up
 shot 03-screen-saver moving
 # The key ends the saver: the map comes back and holds still.
-key space; settle
+key space
+desk_until 20 "the screen saver stays after a key" map_up
 shot 04-map-back
 win "Voskmar 1.0"; key alt+F4
 desk_wait_end || fail "exit code $?"

@@ -42,10 +42,14 @@ cat >"$WORK/VoskBSP" <<STUB
 #!/bin/sh
 mode=\$(cat "$WORK/mode")
 # The late child writes only once the test has gone on ("go"), so that a
-# slow machine cannot let it write before the editor had its chance to end it.
+# slow machine cannot let it write before the editor had its chance to end it
+# (a child the editor missed stops waiting after two minutes).
 write_late()
 {
-    while [ ! -e "$WORK/go" ]; do sleep 0.2; done
+    for i in \$(seq 1 600); do
+        [ -e "$WORK/go" ] && break
+        sleep 0.2
+    done
     head -c 5000 /dev/urandom >"\$1"; echo late >"$WORK/late.txt"
 }
 echo "\$mode \$*" >>"$WORK/builds.txt"
@@ -55,6 +59,7 @@ crash) kill -KILL \$\$ ;;
 garbage) head -c 5000 /dev/urandom >"\$2"; kill -KILL \$\$ ;;
 fail) exit 10 ;;
 cut) head -c 3000 "\$1" >"\$2"; exit 0 ;;
+# A builder that never ends by itself: only Esc in the editor stops it.
 hang) sleep 60 ;;
 late) (write_late "\$2") & wait ;;
 real-late)
@@ -115,21 +120,49 @@ after_failed_build()
     kill -0 "$pid" 2>/dev/null || fail "$1: the editor ended"
 }
 
+# True when the PWAD's folder holds nothing but the PWAD and its ".BAK";
+# what else it holds in $left.
+pwad_alone()
+{
+    left=$(ls -A "$DISK" | grep -v -x -e MAP01.wad -e MAP01.BAK)
+    [ -z "$left" ]
+}
+
 # Nothing but the PWAD and its ".BAK" in the PWAD's folder, the PWAD as $1.
 expect_pwad()
 {
-    left=$(ls -A "$DISK" | grep -v -x -e MAP01.wad -e MAP01.BAK)
-    [ -z "$left" ] || fail "$2: left beside the PWAD: $left"
+    pwad_alone || fail "$2: left beside the PWAD: $left"
     [ "$(md5sum <"$PWAD")" = "$1" ] || fail "$2: the PWAD changed"
     echo "desktop: $2: the PWAD is whole"
 }
 
+# The builder the editor has started in mode $1 (its line in builds.txt).
+builder_started()
+{
+    grep -q "^$1 " "$WORK/builds.txt" 2>/dev/null
+}
+
+# Delete on the current thing, which desk_jump left under the pointer,
+# waited for until the thing's spot on the map is drawn without it.
+delete_thing()
+{
+    set -- $(xdotool getmouselocation | sed 's/x:\([0-9]*\) y:\([0-9]*\).*/\1 \2/')
+    spot="$(($1 - 12)) $(($2 - 12)) $(($1 + 12)) $(($2 + 12))"
+    xwd -root -silent >"$WORK/before-delete.xwd" || fail "no picture of the screen"
+    key Delete
+    desk_until 20 "Delete left the thing at $1,$2 on the map" spot_redrawn
+}
+spot_redrawn()
+{
+    xwd -root -silent >"$WORK/now.xwd" &&
+        python3 "$HERE/find_pixel.py" --differ "$WORK/before-delete.xwd" "$WORK/now.xwd" $spot >/dev/null
+}
+
 desk_first_run "$PROGRAM"
 key t
-xdotool mousemove $((X + WIDTH / 2)) $((Y + HEIGHT / 3)); sleep 0.3
+move $((X + WIDTH / 2)) $((Y + HEIGHT / 3))
 desk_jump t 5
-key Delete
-sleep 0.5
+delete_thing
 
 # The first save, with the real VoskBSP.
 alt_f2
@@ -149,13 +182,16 @@ for mode in crash garbage fail cut hang late; do
     alt_f2
     case $mode in
     hang)
+        # Esc is for the builder, not for the save before it.
+        desk_until 20 "the hanging builder did not start" builder_started hang
         win_untitled; shot 0$n-$mode-building
+        # The close request is with the server when close_window.py ends,
+        # so it is in the editor's queue ahead of Esc.
         python3 "$HERE/close_window.py" "$main"
-        sleep 1
         key Escape ;;
     late)
+        desk_until 20 "the builder with the late child did not start" builder_started late
         win_untitled
-        sleep 1
         key Escape ;;
     esac
     after_failed_build "0$n-$mode"
@@ -177,6 +213,7 @@ for mode in crash garbage fail cut hang late; do
     win "Voskmar 1.0"
 done
 touch "$WORK/go"
+# A child left alive would write within a moment of "go": time is the point.
 sleep 3
 [ -e "$WORK/late.txt" ] && fail "a child of the builder wrote after the build was cancelled"
 
@@ -193,7 +230,8 @@ if [ -n "$mounted" ]; then
     done
     win 'Voskmar Error'; shot 10-disk-full-bak
     answer 'Voskmar Error'
-    sleep 1
+    # The failed copy is cleared away once the error is answered.
+    desk_until 20 "disk full during the .BAK copy: files stayed beside the PWAD" pwad_alone
     win "Voskmar 1.0"
     expect_pwad "$good" "disk full during the .BAK copy"
     # Room for the ".BAK" copy, none for VoskBSP's output (without an old
@@ -210,8 +248,7 @@ fi
 
 # A build that works (another thing deleted), whose child would write late.
 desk_jump t 6
-key Delete
-sleep 0.5
+delete_thing
 echo real-late >"$WORK/mode"
 rm -f "$WORK/go"
 alt_f2
@@ -221,6 +258,7 @@ for i in $(seq 1 150); do
     sleep 0.2
 done
 touch "$WORK/go"
+# A child left alive would write within a moment of "go": time is the point.
 sleep 3
 win "Voskmar 1.0"
 shot 12-saved-again
@@ -233,9 +271,6 @@ if [ -x "$BIN/VoskBSPCheck" ]; then
 fi
 cp "$WORK/builds.txt" "$OUTDIR/"
 
-key alt+F4
-sleep 1
-xdotool search --onlyvisible --name "Voskmar Confirm" >/dev/null 2>&1 && answer "Voskmar Confirm" n
-desk_wait_end || fail "exit code $?"
+desk_close || fail "exit code $?"
 rm -f "$OUTDIR"/*.xwd
 echo "desktop: every misbehaving builder left the PWAD whole, screenshots in $OUTDIR"

@@ -61,6 +61,8 @@ shot 01-tip
 
 xdotool key --clearmodifiers alt+F1
 saver_up
+# Time is the point: the keys let go and the pointer put at the top edge
+# must not end the show over some of its 350 ms frames.
 sleep 3
 shot 02-saver moving
 still_saver 02-saver "the screen saver ended without new input"
@@ -79,8 +81,10 @@ shot 04-map-back
 
 xdotool keydown alt keydown F1
 saver_up
+# Time is the point: Alt+F1 is held down for two seconds.
 sleep 2
 xdotool keyup F1 keyup alt
+# Time is the point: letting go must not end the show over some frames.
 sleep 2
 shot 05-saver-after-held moving
 still_saver 05-saver-after-held "the screen saver ended when Alt+F1 was let go"

@@ -41,9 +41,7 @@ key Escape
 win "Sprite Edit"; editor=$id
 fits
 shot 01-editor
-click() { xdotool mousemove --window "$1" "$2" "$3" click 1; sleep 0.5; }
-click $editor 80 41          # the name field
-key ctrl+a; xdotool type --delay 60 TROOA1; sleep 0.5
+type_field $editor 80 41 60 TROOA1   # the name field
 shot 02-trooa1
 click $editor 106 398        # the X spin, upper arrow
 click $editor 106 398

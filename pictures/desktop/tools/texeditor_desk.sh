@@ -18,15 +18,12 @@ desk_run "$PROGRAM" "$WORK"
 win "Voskmar Edit Texture Names"; editor=$id
 fits
 shot 01-editor
-click() { xdotool mousemove --window "$1" "$2" "$3" click 1; sleep 0.5; }
-click $editor 80 51          # the texture name field
-key ctrl+a; xdotool type --delay 60 PLANET1; sleep 0.5
+type_field $editor 80 51 60 PLANET1    # the texture name field
 shot 02-planet1
 click $editor 85 518         # &Edit Texture
 win "^TEXTURE1"; form=$id
 shot 03-form
-click $form 60 121           # the first patch row's name
-key ctrl+a; xdotool type --delay 60 "?"; sleep 0.5
+type_field $form 60 121 60 "?"         # the first patch row's name
 win "^Pnames"
 shot 04-browser
 key Return
