@@ -157,6 +157,7 @@ eval "$(xdotool getwindowgeometry --shell "$main")"; mainX=$X; mainY=$Y
 eval "$(xdotool getwindowgeometry --shell "$viewer_window")"
 echo "main window at $mainX,$mainY; viewer at $X,$Y, $WIDTH x $HEIGHT"
 [ "$X" -eq $((mainX + 4)) ] && [ "$Y" -eq $((mainY + 4)) ] || fail "the viewer is at $X,$Y, not at the main window's corner"
+[ "$WIDTH" -gt 1000 ] || fail "the viewer is $WIDTH wide, no wider than it opens by itself"
 
 win "Voskmar 1.0"; key alt+h; xdotool key --clearmodifiers c
 viewer_on /Overview_of_ALL_commands.HTM "Command Summary"
