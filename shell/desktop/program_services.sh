@@ -21,15 +21,12 @@ ground()
     eval "$(xdotool getwindowgeometry --shell --prefix M "$main")"
     echo $((MX + 10)) $((MY + 100)) $((MX + 300)) $((MY + 600))
 }
-show_up()
+# True when the ground is the same as (differs from) the map of
+# 01-calculator: ground_is same|differ.
+ground_is()
 {
     xwd -root -silent >"$WORK/now.xwd" &&
-        python3 "$HERE/find_pixel.py" --differ "$WORK/01-calculator.xwd" "$WORK/now.xwd" $(ground) >/dev/null
-}
-map_up()
-{
-    xwd -root -silent >"$WORK/now.xwd" &&
-        python3 "$HERE/find_pixel.py" --same "$WORK/01-calculator.xwd" "$WORK/now.xwd" $(ground) >/dev/null
+        python3 "$HERE/find_pixel.py" --"$1" "$WORK/01-calculator.xwd" "$WORK/now.xwd" $(ground) >/dev/null
 }
 
 desk_first_run "$PROGRAM" tips
@@ -50,17 +47,17 @@ answer "Voskmar Calculator" Escape
 # The About box and the screen saver animate: no still screen to wait for.
 win "Voskmar 1.0"; key alt+h; xdotool key --clearmodifiers a
 shown "About Voskmar"; fits
-desk_until 20 "no title show behind the About box" show_up
+desk_until 20 "no title show behind the About box" ground_is differ
 shot 02-about moving
 answer "About Voskmar"
 win "Voskmar 1.0"; settle 0; xdotool key --clearmodifiers alt+F1
 # On a loaded machine the saver may take a while to start: a key pressed
 # before it shows would reach the map, and the saver would then run on.
-desk_until 30 "no screen saver" show_up
+desk_until 30 "no screen saver" ground_is differ
 shot 03-screen-saver moving
 # The key ends the saver: the map comes back and holds still.
 key space
-desk_until 20 "the screen saver stays after a key" map_up
+desk_until 20 "the screen saver stays after a key" ground_is same
 shot 04-map-back
 win "Voskmar 1.0"; key alt+F4
 desk_wait_end || fail "exit code $?"
