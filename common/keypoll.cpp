@@ -14,6 +14,12 @@ void ReadModifierKeys()
     gCtrlDown = KeyDown(VK_CONTROL);
 }
 
+void TakeMouseModifiers(WPARAM keys)
+{
+    gShiftDown = (keys & MK_SHIFT) ? 0x8000 : 0;
+    gCtrlDown = (keys & MK_CONTROL) ? 0x8000 : 0;
+}
+
 static int* ModifierWord(WPARAM vk)
 {
     switch (vk) {

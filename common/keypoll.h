@@ -10,6 +10,9 @@ extern uint16_t gMouseButtons;  // 1 left, 2 right, 3 middle (or both), 4 left d
 
 // The three modifier words from the asynchronous key state.
 void ReadModifierKeys();
+// Shift and Ctrl as a mouse message carries them (its MK_ bits): a
+// modifier let go while a dialog had the keyboard is not held any more.
+void TakeMouseModifiers(WPARAM keys);
 // Shift, Ctrl or Alt down or up sets or clears its word and voids the
 // message; other messages than key presses read the key state.
 void TrackModifierKeys(MSG* msg);

@@ -164,6 +164,26 @@ int32_t GetSectorAtPoint(double cx, double cy, uint16_t sectorMode)
     return SideSector(*set, side);
 }
 
+int32_t SectorRoundPoint(double x, double y)
+{
+    double nearest = INFINITY;
+    int32_t sector = -1;
+    for (int32_t i = 0; i < gLevel.lineDefCount; i++) {
+        const LineDef& l = gLevel.lineDefs[i];
+        Ends e = LineEnds(&gLevel, l);
+        if ((e.y1 > y) == (e.y2 > y))
+            continue;
+        double cx = e.x1 + (y - e.y1) * (e.x2 - e.x1) / (e.y2 - e.y1);
+        if (cx <= x || cx >= nearest)
+            continue;
+        nearest = cx;
+        // Right of start -> end is the first side's.
+        double cross = (e.x2 - e.x1) * (y - e.y1) - (e.y2 - e.y1) * (x - e.x1);
+        sector = SideSector(gLevel, cross < 0 ? l.frontSide : l.backSide);
+    }
+    return sector;
+}
+
 int32_t GetObjectInMapBox(int16_t type, double x1, double y1, double x2, double y2, uint16_t sectorMode)
 {
     if (!LevelLoaded())

@@ -26,6 +26,11 @@
 int32_t GetObjectInMapBox(int16_t type, double x1, double y1, double x2, double y2, uint16_t sectorMode);
 // The sector holding (x, y) by a ray towards +x; -1 when outside the map.
 int32_t GetSectorAtPoint(double x, double y, uint16_t sectorMode);
+// The sector round (x, y) as the first linedef met by a ray towards +x
+// shows it: the side facing the point; -1 when that side is missing (the
+// void) or no line is met. A y off the whole units keeps the ray off the
+// vertexes, where the lines beside one would have to be guessed between.
+int32_t SectorRoundPoint(double x, double y);
 // The linedef nearest (px, py), measured to the segment with its ends;
 // among equal distances the highest number. Zero-length lines are skipped;
 // -1 when there is none.

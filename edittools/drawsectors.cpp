@@ -1,8 +1,9 @@
-// drawsectors.cpp - sides and sectors for the lines of a drawing, found by
-// tracing the regions the lines bound.
+// drawsectors.cpp - what a drawing makes of the level: its lines joined to
+// the lines they meet, and their sides and sectors.
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <set>
 #include <vector>
 
 #include "common/appstate.h"
@@ -12,7 +13,11 @@
 #include "core/locate.h"
 #include "core/wad.h"
 #include "core/objprim.h"
+#include "core/undo.h"
 #include "edittools/linedraw.h"
+#include "edittools/mergecheck.h"
+#include "edittools/splitops.h"
+#include "edittools/toolframe.h"
 #include "edittools/drawsectors.h"
 #include "edittools/names.h"
 
@@ -105,7 +110,7 @@ Face TraceFace(const Adjacency& adj, Edge e)
         cur = next;
         if (cur == e) {
             face.area = -sum / 2;
-            face.bounded = face.area > 0.5;
+            face.bounded = face.area > 0.25;  // whole-unit corners: a multiple of 0.5
             return face;
         }
     }
@@ -139,25 +144,178 @@ void GiveSide(uint32_t line, int side, int32_t sector)
     gLevel.sideDefs[SideRef(line, side)].sector = (uint32_t)sector;
 }
 
-// The sector a ray from the region's border meets first on an old line:
-// looking out of a closed region (outward) or into an open one; the
-// fallback when every ray meets new lines, -1 for open ground.
-int32_t SectorAround(const Face& f, const std::vector<bool>& isNew, bool outward, int32_t fallback)
+// What the drawing found: which lines are new (no sides yet) and the
+// regions beside the drawn lines.
+struct Drawing {
+    std::vector<uint32_t> drawn;
+    std::vector<bool> isNew;
+    Adjacency adj;
+    std::vector<Face> faces;
+    std::map<Edge, size_t> faceOf;
+};
+
+// The sector the region round a point of new line L lay in before the
+// drawing: a ray from the line meets old lines only (the new ones were not
+// there), and the side of the first one met that faces the ray's start
+// tells. -1 for the void. Both sides of a new line lay in one region, so
+// either way does.
+int32_t SectorBeforeDrawing(const Drawing& d, uint32_t L, int side)
 {
-    for (const Edge& e : f.edges) {
-        int32_t hitLine = -1, hitSide = -1;
-        int look = outward ? 1 - e.side : e.side;  // 0 right, 1 left of the line
-        int32_t s = FindSectorBesideLineDefAny((int32_t)e.line, (uint16_t)(look + 1), &hitLine, &hitSide);
-        if (hitLine >= 0 && !isNew[(size_t)hitLine])
-            return s;
+    const LineDef& l = gLevel.lineDefs[L];
+    const Vertex& a = gLevel.vertexes[l.startVertex];
+    const Vertex& b = gLevel.vertexes[l.endVertex];
+    // A point a little off the middle, so that the ray meets no vertex.
+    const double f = 0.5137;
+    double ox = a.x + f * (b.x - a.x), oy = a.y + f * (b.y - a.y);
+    double dx = (double)b.y - a.y, dy = -((double)b.x - a.x);  // right of a -> b
+    if (side)
+        dx = -dx, dy = -dy;
+    double nearest = INFINITY;
+    int32_t sector = -1;
+    for (int32_t i = 0; i < gLevel.lineDefCount; i++) {
+        if ((uint32_t)i == L || d.isNew[(size_t)i])
+            continue;
+        const LineDef& m = gLevel.lineDefs[i];
+        const Vertex& p = gLevel.vertexes[m.startVertex];
+        const Vertex& q = gLevel.vertexes[m.endVertex];
+        double ex = (double)q.x - p.x, ey = (double)q.y - p.y;
+        double den = dx * ey - dy * ex;
+        if (den == 0)
+            continue;
+        double t = ((p.x - ox) * ey - (p.y - oy) * ex) / den;
+        double u = ((p.x - ox) * dy - (p.y - oy) * dx) / den;
+        if (t <= 1e-9 || t >= nearest || u < 0 || u > 1)
+            continue;
+        nearest = t;
+        double cross = ex * (oy - p.y) - ey * (ox - p.x);
+        sector = SideSector(gLevel, SideRef((uint32_t)i, cross < 0 ? 0 : 1));
     }
-    return fallback;
+    return sector;
+}
+
+// The sector region f lay in before the drawing: what its old walls show
+// it (most of them, should the level disagree with itself), else what a
+// ray from one of its new lines meets.
+int32_t SectorOfRegion(const Drawing& d, const Face& f, bool* hasOldWalls)
+{
+    std::map<int32_t, int> votes;
+    *hasOldWalls = false;
+    for (const Edge& e : f.edges) {
+        if (d.isNew[e.line])
+            continue;
+        *hasOldWalls = true;
+        votes[SideSector(gLevel, SideRef(e.line, e.side))]++;
+    }
+    int32_t sector = -1;
+    int most = 0;
+    for (auto& [s, n] : votes)
+        if (n > most)
+            most = n, sector = s;
+    if (most)
+        return sector;
+    for (const Edge& e : f.edges)
+        if (d.isNew[e.line])
+            return SectorBeforeDrawing(d, e.line, e.side);
+    return -1;
+}
+
+// 1 when (x, y) lies inside the region's outline (crossing count).
+bool InsideFace(const Face& f, double x, double y)
+{
+    bool in = false;
+    for (const Edge& e : f.edges) {
+        uint32_t from, to;
+        EdgeEnds(e, &from, &to);
+        const Vertex& a = gLevel.vertexes[from];
+        const Vertex& b = gLevel.vertexes[to];
+        if ((a.y > y) != (b.y > y) && x < a.x + (y - a.y) * ((double)b.x - a.x) / ((double)b.y - a.y))
+            in = !in;
+    }
+    return in;
+}
+
+// Where a region lies against the drawn outline: its sides along the
+// outline (new lines, and old ones the outline runs over) each tell on
+// which side of the outline it lies; the outline's turn (clockwise or not)
+// tells which side is inside. Lines cut at crossings lie within a unit of
+// the outline, not on it.
+struct OutlineSides {
+    int inside = 0, outside = 0;
+    bool Along() const { return inside + outside > 0; }
+    bool Inside() const { return inside > outside; }
+};
+
+OutlineSides SidesOnOutline(const Face& f, const std::vector<Vertex>& outline)
+{
+    OutlineSides sides;
+    if (outline.size() < 3)
+        return sides;
+    double area = 0;
+    for (size_t i = 0, j = outline.size() - 1; i < outline.size(); j = i++)
+        area += (double)outline[j].x * outline[i].y - (double)outline[i].x * outline[j].y;
+    if (area == 0)
+        return sides;
+    for (const Edge& e : f.edges) {
+        const LineDef& l = gLevel.lineDefs[e.line];
+        const Vertex& a = gLevel.vertexes[l.startVertex];
+        const Vertex& b = gLevel.vertexes[l.endVertex];
+        for (size_t i = 0; i < outline.size(); i++) {
+            const Vertex& p = outline[i];
+            const Vertex& q = outline[(i + 1) % outline.size()];
+            if (DistanceToSegment(a.x, a.y, p, q) > 1 || DistanceToSegment(b.x, b.y, p, q) > 1)
+                continue;
+            double along = ((double)b.x - a.x) * (q.x - p.x) + ((double)b.y - a.y) * (q.y - p.y);
+            if (along == 0)
+                continue;
+            // Right of the outline's way with a counter-clockwise turn
+            // (positive area) is outside.
+            bool right = (e.side == 0) == (along > 0);
+            (right == (area > 0) ? sides.outside : sides.inside)++;
+            break;
+        }
+    }
+    return sides;
+}
+
+// Groups of old lines that the drawing encloses without touching them (a
+// pillar, a room inside the room drawn round it): the sides they show the
+// region round them, which lay in sector `was`, now show `now`; a side
+// that was void gets one.
+void ResectorIslands(Drawing& d, const Face& f, int32_t was, int32_t now, std::vector<uint32_t>* changed)
+{
+    std::set<Edge> walked;
+    for (int32_t i = 0; i < gLevel.lineDefCount; i++) {
+        const LineDef& l = gLevel.lineDefs[i];
+        if (d.isNew[(size_t)i] || d.faceOf.count({(uint32_t)i, 0}) || d.faceOf.count({(uint32_t)i, 1}))
+            continue;
+        const Vertex& a = gLevel.vertexes[l.startVertex];
+        const Vertex& b = gLevel.vertexes[l.endVertex];
+        if (!InsideFace(f, (a.x + b.x) * 0.5 + 0.0137, (a.y + b.y) * 0.5 + 0.0173))
+            continue;
+        for (int side = 0; side < 2; side++) {
+            Edge e{(uint32_t)i, side};
+            if (walked.count(e))
+                continue;
+            // The outline round a group is walked counter-clockwise: its
+            // sides face the region round the group.
+            Face outline = TraceFace(d.adj, e);
+            for (const Edge& o : outline.edges)
+                walked.insert(o);
+            if (outline.edges.empty() || outline.bounded)
+                continue;
+            for (const Edge& o : outline.edges) {
+                if (SideSector(gLevel, SideRef(o.line, o.side)) != was)
+                    continue;
+                GiveSide(o.line, o.side, now);
+                changed->push_back(o.line);
+            }
+        }
+    }
 }
 
 }  // namespace
 
-void BuildSectorsFromDrawnLines(HWND, uint16_t mode, int32_t outer, int32_t, int32_t, int32_t, int32_t, int32_t,
-                                const IndexNode*)
+void BuildSectorsFromDrawnLines(HWND, uint16_t mode, int32_t outer, const std::vector<Vertex>& outline)
 {
     if (!gSelection)
         return;
@@ -167,114 +325,142 @@ void BuildSectorsFromDrawnLines(HWND, uint16_t mode, int32_t outer, int32_t, int
         join = !join;
         split = !split;
     }
-    // New lines are those without a first side yet.
-    std::vector<uint32_t> drawn;
-    std::vector<bool> isNew((size_t)gLevel.lineDefCount, false);
+    // New lines are those without a side yet.
+    Drawing d;
+    d.isNew.assign((size_t)gLevel.lineDefCount, false);
     for (const IndexNode* n = gSelection; n; n = n->next) {
-        if ((int32_t)n->value >= gLevel.lineDefCount || std::find(drawn.begin(), drawn.end(), n->value) != drawn.end())
+        if ((int32_t)n->value >= gLevel.lineDefCount ||
+            std::find(d.drawn.begin(), d.drawn.end(), n->value) != d.drawn.end())
             continue;
-        drawn.push_back(n->value);
+        d.drawn.push_back(n->value);
         const LineDef& l = gLevel.lineDefs[n->value];
-        isNew[n->value] = l.frontSide == LINE_SIDE_NONE && l.backSide == LINE_SIDE_NONE;
+        d.isNew[n->value] = l.frontSide == LINE_SIDE_NONE && l.backSide == LINE_SIDE_NONE;
     }
 
     // Every region on either side of a drawn line, once.
-    Adjacency adj;
-    std::vector<Face> faces;
-    std::map<Edge, size_t> faceOf;
-    for (uint32_t L : drawn)
+    for (uint32_t L : d.drawn)
         for (int side = 0; side < 2; side++) {
             Edge e{L, side};
-            if (faceOf.count(e))
+            if (d.faceOf.count(e))
                 continue;
-            Face f = TraceFace(adj, e);
+            Face f = TraceFace(d.adj, e);
             if (f.edges.empty())
                 continue;
             for (const Edge& fe : f.edges)
-                faceOf.emplace(fe, faces.size());
-            faces.push_back(std::move(f));
+                d.faceOf.emplace(fe, d.faces.size());
+            d.faces.push_back(std::move(f));
         }
 
-    // The sector each region was part of: the sector of its old walls, or
-    // the one around it.
+    // The sector each region was part of.
+    const std::vector<Face>& faces = d.faces;
     std::vector<int32_t> oldSector(faces.size(), -1);
     std::vector<bool> allNew(faces.size(), true);
     for (size_t i = 0; i < faces.size(); i++) {
-        std::map<int32_t, int> votes;
-        for (const Edge& e : faces[i].edges) {
-            if (isNew[e.line])
-                continue;
-            allNew[i] = false;
-            int32_t s = SideSector(gLevel, SideRef(e.line, e.side));
-            if (s >= 0)
-                votes[s]++;
-        }
-        int most = 0;
-        for (auto& [s, n] : votes)
-            if (n > most)
-                most = n, oldSector[i] = s;
-        if (allNew[i] || (oldSector[i] < 0 && !faces[i].bounded))
-            oldSector[i] = SectorAround(faces[i], isNew, faces[i].bounded, faces[i].bounded ? outer : -1);
+        bool oldWalls;
+        oldSector[i] = SectorOfRegion(d, faces[i], &oldWalls);
+        allNew[i] = !oldWalls;
     }
 
-    // The pieces of one old sector: the largest keeps its number.
+    // A region the drawing did not touch (beside an old line that only
+    // shares a vertex with it) keeps its sector: a sector of several parts
+    // is not a sector cut in pieces. Its sides still all show that sector
+    // (vertexes merged on the way can join two regions into one).
+    std::vector<OutlineSides> against(faces.size());
+    std::vector<bool> touched(faces.size(), false);
+    for (size_t i = 0; i < faces.size(); i++) {
+        against[i] = SidesOnOutline(faces[i], outline);
+        touched[i] = against[i].Along();
+        for (const Edge& e : faces[i].edges)
+            touched[i] = touched[i] || d.isNew[e.line];
+    }
+
+    // The pieces of one old sector: the largest keeps its number. The
+    // region round a group of lines inside the sector (walked from outside,
+    // unbounded) is the sector round them, larger than any piece.
     std::map<int32_t, size_t> keeper;
+    auto larger = [&](size_t i, size_t j) {
+        return faces[j].bounded && (!faces[i].bounded || faces[i].area > faces[j].area);
+    };
     for (size_t i = 0; i < faces.size(); i++)
-        if (faces[i].bounded && !allNew[i] && oldSector[i] >= 0) {
+        if (touched[i] && !allNew[i] && oldSector[i] >= 0) {
             auto it = keeper.find(oldSector[i]);
-            if (it == keeper.end() || faces[i].area > faces[it->second].area)
+            if (it == keeper.end() || larger(i, it->second))
                 keeper[oldSector[i]] = i;
         }
 
+    // A bounded region drawn on open ground is a new sector; one drawn
+    // inside a sector is a copy of it (or, joining, that sector); the
+    // outside keeps what it was.
     std::vector<int32_t> target(faces.size(), -1);
     for (size_t i = 0; i < faces.size(); i++) {
         const Face& f = faces[i];
-        if (!f.bounded)
+        if (!touched[i] || !f.bounded)
             target[i] = oldSector[i];
-        else if (allNew[i])
-            target[i] = join && oldSector[i] >= 0 ? oldSector[i] : NewSectorFrom(oldSector[i]);
         else if (oldSector[i] < 0)
-            target[i] = NewSectorFrom(-1);
+            target[i] = against[i].Inside() ? NewSectorFrom(-1) : -1;
+        else if (allNew[i])
+            target[i] = join ? oldSector[i] : NewSectorFrom(oldSector[i]);
         else
             target[i] = !split || keeper[oldSector[i]] == i ? oldSector[i] : NewSectorFrom(oldSector[i]);
     }
+    // A closed drawing has open ground on one side of its lines at most:
+    // a sliver that rounding left between two of its lines, judged
+    // outside, is a sector of its own rather than a wall facing nothing.
+    if (!outline.empty())
+        for (uint32_t L : d.drawn) {
+            if (!d.isNew[L] || !d.faceOf.count({L, 0}) || !d.faceOf.count({L, 1}))
+                continue;
+            size_t a = d.faceOf[{L, 0}], b = d.faceOf[{L, 1}];
+            if (target[a] < 0 && target[b] < 0 && (faces[a].bounded || faces[b].bounded)) {
+                size_t sliver = faces[a].bounded && (!faces[b].bounded || faces[a].area < faces[b].area) ? a : b;
+                target[sliver] = NewSectorFrom(-1);
+            }
+        }
 
-    // Old walls of a cut-off piece turn to its new sector; new lines get a
-    // side for each region that has a sector.
+    // Every side facing a region shows its sector: new lines get sides and
+    // old walls turn to the piece they now bound (a wall that faced the
+    // void gets a second side).
+    std::vector<uint32_t> changed;
     for (size_t i = 0; i < faces.size(); i++) {
         if (target[i] < 0)
             continue;
         for (const Edge& e : faces[i].edges) {
-            if (isNew[e.line])
-                GiveSide(e.line, e.side, target[i]);
-            else if (SideSector(gLevel, SideRef(e.line, e.side)) == oldSector[i] && oldSector[i] != target[i])
-                gLevel.sideDefs[SideRef(e.line, e.side)].sector = (uint32_t)target[i];
-            else if (SideRef(e.line, e.side) == LINE_SIDE_NONE && faces[i].bounded)
-                GiveSide(e.line, e.side, target[i]);
+            if (!d.isNew[e.line] && SideRef(e.line, e.side) == LINE_SIDE_NONE)
+                changed.push_back(e.line);
+            GiveSide(e.line, e.side, target[i]);
         }
+        if (faces[i].bounded && target[i] != oldSector[i] && target[i] >= 0)
+            ResectorIslands(d, faces[i], oldSector[i], target[i], &changed);
     }
 
-    // A new line with nothing on either side (an open polyline on open
-    // ground) still needs a first side: a new sector for the drawing.
+    // A new line with nothing on either side: in a closed drawing a spur
+    // the closing left on open ground (the last click took a vertex beside
+    // the first), which goes; on an open polyline drawn on open ground the
+    // line still needs a first side: a new sector for the drawing.
     int32_t loose = -1;
-    for (uint32_t L : drawn) {
+    std::vector<uint32_t> spurs;
+    for (uint32_t L : d.drawn) {
         const LineDef& l = gLevel.lineDefs[L];
-        if (isNew[L] && l.frontSide == LINE_SIDE_NONE && l.backSide == LINE_SIDE_NONE) {
-            if (loose < 0)
-                loose = NewSectorFrom(outer);
-            GiveSide(L, 0, loose);
+        if (!d.isNew[L] || l.frontSide != LINE_SIDE_NONE || l.backSide != LINE_SIDE_NONE)
+            continue;
+        if (!outline.empty()) {
+            spurs.push_back(L);
+            continue;
         }
+        if (loose < 0)
+            loose = NewSectorFrom(outer);
+        GiveSide(L, 0, loose);
     }
 
     // A new line's first side faces the drawn region: a line with its only
     // side, or the region that is new, on the back is turned round.
-    for (uint32_t L : drawn) {
-        if (!isNew[L])
+    for (uint32_t L : d.drawn) {
+        if (!d.isNew[L])
             continue;
         LineDef& l = gLevel.lineDefs[L];
         bool turn = l.frontSide == LINE_SIDE_NONE && l.backSide != LINE_SIDE_NONE;
-        if (!turn && l.backSide != LINE_SIDE_NONE && faceOf.count({L, 0}) && faceOf.count({L, 1})) {
-            size_t front = faceOf[{L, 0}], back = faceOf[{L, 1}];
+        if (!turn && l.backSide != LINE_SIDE_NONE && d.faceOf.count({L, 0}) && d.faceOf.count({L, 1})) {
+            size_t front = d.faceOf[{L, 0}], back = d.faceOf[{L, 1}];
             bool frontDrawn = faces[front].bounded && allNew[front];
             bool backDrawn = faces[back].bounded && allNew[back];
             turn = backDrawn && !frontDrawn;
@@ -287,12 +473,262 @@ void BuildSectorsFromDrawnLines(HWND, uint16_t mode, int32_t outer, int32_t, int
             l.backSide = LINE_SIDE_NONE;
     }
 
+    // New lines and old ones that changed between one and two sides get
+    // their wall textures and flags; the others keep theirs.
     FreeIndexList(&gSelection);
-    for (uint32_t L : drawn)
-        PushIndex(&gSelection, L);
+    for (uint32_t L : d.drawn)
+        if (d.isNew[L])
+            PushIndex(&gSelection, L);
+    for (uint32_t L : changed)
+        if (!IndexListContains(gSelection, L))
+            PushIndex(&gSelection, L);
     SetDrawnLineTextures(gSelection);
+    FreeIndexList(&gSelection);
+    std::sort(spurs.begin(), spurs.end());
+    for (uint32_t L : d.drawn) {
+        if (std::binary_search(spurs.begin(), spurs.end(), L))
+            continue;
+        // Deleting the spurs moves the numbers above them down.
+        PushIndex(&gSelection, L - (uint32_t)(std::lower_bound(spurs.begin(), spurs.end(), L) - spurs.begin()));
+    }
+    for (auto L = spurs.rbegin(); L != spurs.rend(); ++L)
+        DeleteObject(&gLevel, OBJ_LINEDEFS, (int32_t)*L);
     BumpChangeCounter(&gLevel.geometryChanges);
     BumpChangeCounter(&gLevel.changes);
+}
+
+namespace {
+
+// Two linedefs between the same two vertexes become one. A new linedef
+// (no sides yet) gives way to the other: the drawing takes the one that was
+// there. Two old ones (crossings close together rounded onto the same
+// points) keep the first, without sides: its regions give it new ones.
+void MergeLinesOnSameVertexes()
+{
+    std::map<std::pair<uint32_t, uint32_t>, int32_t> first;
+    for (int32_t i = 0; i < gLevel.lineDefCount; i++) {
+        const LineDef& l = gLevel.lineDefs[i];
+        std::pair<uint32_t, uint32_t> key{std::min(l.startVertex, l.endVertex), std::max(l.startVertex, l.endVertex)};
+        auto [at, added] = first.emplace(key, i);
+        if (added)
+            continue;
+        LineDef& kept = gLevel.lineDefs[at->second];
+        bool isNew = l.frontSide == LINE_SIDE_NONE && l.backSide == LINE_SIDE_NONE;
+        if (!isNew && kept.frontSide == LINE_SIDE_NONE && kept.backSide == LINE_SIDE_NONE) {
+            std::swap(kept, gLevel.lineDefs[i]);
+        } else if (!isNew) {
+            kept.frontSide = kept.backSide = LINE_SIDE_NONE;
+        }
+        int32_t keep = gDeleteUnusedVertices;
+        gDeleteUnusedVertices = 0;
+        DeleteObject(&gLevel, OBJ_LINEDEFS, i);
+        gDeleteUnusedVertices = keep;
+        // Numbers above the deleted line moved down: start again.
+        first.clear();
+        i = -1;
+    }
+}
+
+// Each listed vertex on the spot of another vertex merges into it (a line
+// between the two goes); the list follows the renumbering.
+void MergeVertexesOnOneSpot(IndexNode** vertexes)
+{
+    for (bool merged = true; merged;) {
+        merged = false;
+        std::map<std::pair<int16_t, int16_t>, uint32_t> at;
+        for (int32_t v = 0; v < gLevel.vertexCount; v++)
+            at.emplace(std::make_pair(gLevel.vertexes[v].x, gLevel.vertexes[v].y), (uint32_t)v);
+        for (const IndexNode* n = *vertexes; n && !merged; n = n->next) {
+            uint32_t v = n->value;
+            if ((int32_t)v >= gLevel.vertexCount)
+                continue;
+            uint32_t w = at[{gLevel.vertexes[v].x, gLevel.vertexes[v].y}];
+            if (w == v)
+                continue;
+            IndexNode* pair = nullptr;
+            PushIndex(&pair, v);
+            PushIndex(&pair, w);  // the first listed stays
+            MergeSelectedVertices(&pair);
+            FreeIndexList(&pair);
+            RemoveIndex(vertexes, v);
+            for (IndexNode* m = *vertexes; m; m = m->next)
+                if (m->value > v)
+                    m->value--;
+            uint32_t kept = w > v ? w - 1 : w;
+            if (!IndexListContains(*vertexes, kept))
+                PushIndex(vertexes, kept);
+            merged = true;
+        }
+    }
+}
+
+bool IsNewLine(int32_t i)
+{
+    const LineDef& l = gLevel.lineDefs[i];
+    return l.frontSide == LINE_SIDE_NONE && l.backSide == LINE_SIDE_NONE;
+}
+
+// 1 when vertex v lies within half a unit of line L, between its ends.
+bool VertexOnLine(uint32_t v, int32_t L)
+{
+    const LineDef& l = gLevel.lineDefs[L];
+    if (l.startVertex == v || l.endVertex == v)
+        return false;
+    const Vertex& p = gLevel.vertexes[v];
+    const Vertex& a = gLevel.vertexes[l.startVertex];
+    const Vertex& b = gLevel.vertexes[l.endVertex];
+    if ((p.x == a.x && p.y == a.y) || (p.x == b.x && p.y == b.y))
+        return false;
+    return DistanceToSegment(p.x, p.y, a, b) < 0.5;
+}
+
+// The drawing's new lines end up meeting the others only at vertexes: a
+// vertex within half a unit of a new line, or of a line the drawing cut
+// (one ending at a new vertex, numbered from firstNew), cuts it there; a
+// new vertex within half a unit of an old line cuts that one; lines that
+// still cross are cut at the crossing. An old vertex stays off an old line
+// the drawing did not cut, however near: the level was drawn so. Cutting
+// bends a line a little towards the whole-unit point, which can make a
+// crossing or a near miss the first look did not see: the look repeats
+// until nothing changes. 1 when something was cut.
+int CutWhereLinesMeet(int32_t firstNew)
+{
+    int cut = 0;
+    for (bool changed = true; changed;) {
+        changed = false;
+        std::vector<bool> used((size_t)gLevel.vertexCount, false);
+        for (int32_t i = 0; i < gLevel.lineDefCount; i++)
+            used[gLevel.lineDefs[i].startVertex] = used[gLevel.lineDefs[i].endVertex] = true;
+        for (int32_t i = 0; i < gLevel.lineDefCount && !changed; i++) {
+            const LineDef& l = gLevel.lineDefs[i];
+            const bool isNew = IsNewLine(i);
+            if (!isNew && (int32_t)l.startVertex < firstNew && (int32_t)l.endVertex < firstNew)
+                continue;
+            for (int32_t v = 0; v < gLevel.vertexCount && !changed; v++)
+                if (used[(size_t)v] && VertexOnLine((uint32_t)v, i)) {
+                    SplitLinedefAtVertex((uint32_t)i, (uint32_t)v);
+                    changed = true;
+                }
+            if (!isNew)
+                continue;
+            for (int32_t m = 0; m < gLevel.lineDefCount && !changed; m++)
+                for (uint32_t end : {gLevel.lineDefs[i].startVertex, gLevel.lineDefs[i].endVertex})
+                    if (m != i && !changed && ((int32_t)end >= firstNew || IsNewLine(m)) && VertexOnLine(end, m)) {
+                        SplitLinedefAtVertex((uint32_t)m, end);
+                        changed = true;
+                    }
+            if (!changed)
+                changed = SplitAtIntersections((uint32_t)i) > 0;
+        }
+        cut |= changed;
+    }
+    return cut;
+}
+
+// The vertex at (x, y), else a new one there that cuts the linedef it lies
+// on; -1 when the point is off the map.
+int32_t RingVertex(int32_t x, int32_t y)
+{
+    for (int32_t v = 0; v < gLevel.vertexCount; v++)
+        if (gLevel.vertexes[v].x == x && gLevel.vertexes[v].y == y)
+            return v;
+    if (!InsertObject(&gLevel, OBJ_VERTEXES, (uint32_t)-1, x, y))
+        return -1;
+    int32_t v = gLevel.vertexCount - 1;
+    for (int32_t L = 0; L < gLevel.lineDefCount; L++) {
+        const LineDef& l = gLevel.lineDefs[L];
+        if (l.startVertex != (uint32_t)v && l.endVertex != (uint32_t)v &&
+            LineDefTouchesBox(L, x - 0.2, y - 0.2, x + 0.2, y + 0.2)) {
+            SplitLinedefAtVertex((uint32_t)L, (uint32_t)v);
+            break;
+        }
+    }
+    return v;
+}
+
+}  // namespace
+
+void SettleDrawing(HWND window, uint16_t mode, int32_t outer, const std::vector<Vertex>& outline, IndexNode** vertexes,
+                   int32_t vertexCountAtStart)
+{
+    // The vertexes the drawing made at crossings count as its own: crossings
+    // close together can round to one point.
+    // Merging two vertexes on one spot can bring a line within reach of
+    // another vertex: merging and cutting go on until neither changes more.
+    do {
+        for (int32_t v = vertexCountAtStart; v < gLevel.vertexCount; v++)
+            if (!IndexListContains(*vertexes, (uint32_t)v))
+                PushIndex(vertexes, (uint32_t)v);
+        MergeVertexesOnOneSpot(vertexes);
+    } while (CutWhereLinesMeet(vertexCountAtStart));
+    MergeLinesOnSameVertexes();
+    std::vector<bool> ours((size_t)gLevel.vertexCount, false);
+    for (const IndexNode* n = *vertexes; n; n = n->next)
+        if ((int32_t)n->value < gLevel.vertexCount)
+            ours[n->value] = true;
+    // The drawn lines: every new one (a piece cut between two old vertexes
+    // too) and the lines at the drawing's vertexes.
+    FreeIndexList(&gSelection);
+    for (int32_t i = 0; i < gLevel.lineDefCount; i++) {
+        const LineDef& l = gLevel.lineDefs[i];
+        if (ours[l.startVertex] || ours[l.endVertex] || (l.frontSide == LINE_SIDE_NONE && l.backSide == LINE_SIDE_NONE))
+            PushIndex(&gSelection, (uint32_t)i);
+    }
+    BuildSectorsFromDrawnLines(window, mode, outer, outline);
+}
+
+int DrawToolPointRing(HWND window, int n)
+{
+    // The drawing works in gSelection: the user's selection waits aside.
+    IndexNode* selection = gSelection;
+    gSelection = nullptr;
+    PushUndo(1);
+    const int32_t vertexesBefore = gLevel.vertexCount;
+    std::vector<int32_t> ring;
+    std::vector<Vertex> outline;
+    for (int i = 0; i < n; i++) {
+        outline.push_back({(int16_t)gToolPointsX[i], (int16_t)gToolPointsY[i]});
+        int32_t v = RingVertex(gToolPointsX[i], gToolPointsY[i]);
+        if (v < 0) {
+            gSelection = selection;
+            return 0;
+        }
+        ring.push_back(v);
+    }
+    IndexNode* vertexes = nullptr;
+    for (int i = 0; i < n; i++) {
+        uint32_t a = (uint32_t)ring[(size_t)i], b = (uint32_t)ring[(size_t)(i + 1) % ring.size()];
+        if (!IndexListContains(vertexes, a))
+            PushIndex(&vertexes, a);
+        int32_t lines = gLevel.lineDefCount;
+        FindOrAddLineDef(window, b, a, 0);
+        if (gLevel.lineDefCount != lines)
+            SplitAtIntersections((uint32_t)gLevel.lineDefCount - 1);
+    }
+    SettleDrawing(window, DRAW_CLOSE, -1, outline, &vertexes, vertexesBefore);
+    FreeIndexList(&vertexes);
+    FreeIndexList(&gSelection);
+    gSelection = selection;
+    return 1;
+}
+
+double DistanceToSegment(double x, double y, const Vertex& a, const Vertex& b)
+{
+    double dx = (double)b.x - a.x, dy = (double)b.y - a.y, len = dx * dx + dy * dy;
+    double t = len > 0 ? std::clamp(((x - a.x) * dx + (y - a.y) * dy) / len, 0.0, 1.0) : 0;
+    return std::hypot(x - (a.x + t * dx), y - (a.y + t * dy));
+}
+
+bool SegmentsMeet(const Vertex& a, const Vertex& b, const Vertex& c, const Vertex& d, bool touching)
+{
+    auto side = [](const Vertex& p, const Vertex& q, const Vertex& r) {
+        return ((int64_t)q.x - p.x) * ((int64_t)r.y - p.y) - ((int64_t)q.y - p.y) * ((int64_t)r.x - p.x);
+    };
+    int64_t s1 = side(a, b, c), s2 = side(a, b, d), s3 = side(c, d, a), s4 = side(c, d, b);
+    if (((s1 < 0 && s2 > 0) || (s1 > 0 && s2 < 0)) && ((s3 < 0 && s4 > 0) || (s3 > 0 && s4 < 0)))
+        return true;
+    return touching && (DistanceToSegment(c.x, c.y, a, b) < 0.5 || DistanceToSegment(d.x, d.y, a, b) < 0.5 ||
+                        DistanceToSegment(a.x, a.y, c, d) < 0.5 || DistanceToSegment(b.x, b.y, c, d) < 0.5);
 }
 
 static int IsSky(const char* flat) { return strncasecmp(flat, "F_SKY1", 5) == 0; }

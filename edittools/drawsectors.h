@@ -1,17 +1,51 @@
-// drawsectors.h - sides and sectors for the lines of a drawing, found by
-// tracing the regions the lines bound.
+// drawsectors.h - what a drawing makes of the level: its lines joined to
+// the lines they meet, and their sides and sectors, found by tracing the
+// regions the lines bound.
+//
+// DESIGN NOTES
+// - The level before the drawing decides: a region drawn on open ground or
+//   inside a sector is a new sector (a copy of the one round it), a piece
+//   cut from a sector keeps its number when it is the largest piece, the
+//   outside keeps what it was; every side facing a region shows that
+//   region's sector, so each sector stays closed.
+// - Open ground becomes a sector only inside the drawn outline: a pocket of
+//   the void that a drawing closes off beside it stays void.
+// - Lines the drawing encloses without touching (a pillar, a room drawn
+//   round) turn the sides they show the new region to its sector.
 #pragma once
 #include <cstdint>
+#include <vector>
 
 #include "core/memory.h"
+#include "core/objects.h"
 #include "platform/wintypes.h"
 
-// Gives sides and sectors to the lines of gSelection (see the notes). outer:
-// the sector the drawing began in (-1 unknown); crossings: crossings cut
-// and lines split while drawing; the box: the clicked points' bounds;
-// twoSided: old one-sided lines that got a second side.
-void BuildSectorsFromDrawnLines(HWND window, uint16_t mode, int32_t outer, int32_t crossings, int32_t minX,
-                                int32_t maxX, int32_t minY, int32_t maxY, const IndexNode* twoSided);
+// Gives sides and sectors to the lines of gSelection: the new ones (no
+// sides yet) and old ones the drawing reused or cut. mode: how the drawing
+// was finished (the DRAW_ values; one-sided lines for DRAW_CLOSE_ONE_SIDED);
+// outer: the sector the drawing began in, copied for the lines of an open
+// polyline on open ground (-1: the defaults); outline: the drawn points in
+// order when the drawing was closed (empty for an open polyline).
+// gSelection is left holding the lines.
+void BuildSectorsFromDrawnLines(HWND window, uint16_t mode, int32_t outer, const std::vector<Vertex>& outline);
+// Finishes a drawing: its vertexes (the list, with every vertex made since
+// vertexCountAtStart added) merge with vertexes on the same spot and split
+// the linedefs they lie on, a new linedef over another between the same
+// two vertexes gives way to it, and the linedefs with an end at one of them
+// get their sides and sectors (BuildSectorsFromDrawnLines with mode, outer
+// and outline). gSelection is left holding those linedefs.
+void SettleDrawing(HWND window, uint16_t mode, int32_t outer, const std::vector<Vertex>& outline, IndexNode** vertexes,
+                   int32_t vertexCountAtStart);
+// The closed ring of the first n tool points drawn as the LineDraw tool
+// draws it clicked point by point and closed with a right click: a point on
+// a vertex takes it, a point on a linedef cuts it, a side along a linedef
+// takes it, a side across linedefs cuts them. 1 when drawn.
+int DrawToolPointRing(HWND window, int n);
+// The distance from (x, y) to the segment a-b.
+double DistanceToSegment(double x, double y, const Vertex& a, const Vertex& b);
+// 1 when segments a-b and c-d cross; with touching, also when an end of
+// one comes within half a unit of the other.
+bool SegmentsMeet(const Vertex& a, const Vertex& b, const Vertex& c, const Vertex& d, bool touching);
 // Wall textures of drawn lines: one-sided lines keep their middle (the
 // default for "-"); two-sided ones show uppers and lowers only where the
 // heights differ (no upper between two sky ceilings), middles "-".

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 #include "common/appstate.h"
 #include "common/controlsettings.h"
@@ -44,14 +45,11 @@ struct LineDrawState {
     uint16_t drawing = 0;
     uint16_t previousButtons = 65535;
     int32_t firstVertex = -1, lastVertex = -1;
-    int32_t hasPoint = 0, pointsPlaced = 0, startState = 1, newVertexMade = 0;
-    int32_t pointSector = -1, firstSector = -1, lastSector = -1;
-    int32_t intersections = 0, splits = 0;
-    int32_t lineCountAtStart = 0, vertexCountAtStart = 0;
-    int32_t minX = 327670, minY = 327670, maxX = -327670, maxY = -327670;
+    int32_t hasPoint = 0, pointsPlaced = 0;
+    int32_t pointSector = -1, firstSector = -1;
+    int32_t vertexCountAtStart = 0;
     int undoTaken = 0;
-    IndexNode* twoSided = nullptr;
-    IndexNode* splitList = nullptr;
+    std::vector<Vertex> outline;  // the points placed, in order
     int32_t bandEnd[2] = {0, 0};
     int bandShown = 0;
     int32_t hover = -1, highlighted = -1;
@@ -141,22 +139,6 @@ int32_t LineBetween(uint32_t a, uint32_t b)
     return -1;
 }
 
-// An old one-sided line drawn over from its end back to its start gets a
-// second side on the sector of its first.
-void MakeTwoSided(int32_t L)
-{
-    LineDef* l = &gLevel.lineDefs[L];
-    if (l->backSide != LINE_SIDE_NONE || l->frontSide == LINE_SIDE_NONE)
-        return;
-    uint32_t sector = gLevel.sideDefs[l->frontSide].sector;
-    InsertObject(&gLevel, OBJ_SIDEDEFS, (uint32_t)-1, 0, 0);
-    l = &gLevel.lineDefs[L];
-    l->backSide = (uint32_t)gLevel.sideDefCount - 1;
-    gLevel.sideDefs[l->backSide].sector = sector;
-    l->flags = (uint16_t)((l->flags & ~0x0001) | 0x0004);
-    PushIndex(&s.twoSided, (uint32_t)L);
-}
-
 int32_t SectorAtPoint(int32_t x, int32_t y) { return GetObjectInBox(0, OBJ_SECTORS, x, y, x, y, 1); }
 
 // A click on a linedef: the new vertex moves onto it and cuts it there.
@@ -197,12 +179,7 @@ void SplitLineUnderClick(HDC dc, uint32_t v)
         if (!IsNoTexture(side.lower))
             SetLumpNameField(gTextureControl.lowerTexture, std::string(side.lower, strnlen(side.lower, 8)).c_str());
     }
-    int32_t piece = SplitLinedefAtVertex((uint32_t)L, v);
-    s.splits = 1;
-    PushIndex(&s.splitList, (uint32_t)L);
-    PushIndex(&s.splitList, (uint32_t)piece);
-    if (!s.hasPoint)
-        s.startState = 0;
+    SplitLinedefAtVertex((uint32_t)L, v);
 }
 
 void ShowSectorText(HDC dc)
@@ -214,57 +191,50 @@ void ShowSectorText(HDC dc)
 void Click(HWND window, HDC dc)
 {
     s.pointsPlaced++;
-    s.newVertexMade = 0;
     if (!s.undoTaken) {
         PushUndo(0);
         s.undoTaken = 1;
     }
     int32_t v = s.hover;
-    if (v >= 0) {
-        if (!s.hasPoint)
-            s.startState = 0;
-    } else {
+    if (v < 0) {
+        // The grid point the click snaps to may hold a vertex already.
+        int32_t x, y;
+        CursorMapPoint(&x, &y);
+        for (int32_t i = 0; i < gLevel.vertexCount && v < 0; i++)
+            if (gLevel.vertexes[i].x == x && gLevel.vertexes[i].y == y)
+                v = i;
+    }
+    if (v < 0) {
         v = AddVertexAtCursor();
         if (v < 0)
             return;
-        s.newVertexMade = 1;
         SplitLineUnderClick(dc, (uint32_t)v);
         DrawNewVertex(dc, v);
-        if (!s.hasPoint && !s.splits)
-            s.startState = 1;
     }
     const Vertex p = gLevel.vertexes[v];
     gDrawPoint[0] = p.x;
     gDrawPoint[1] = p.y;
-    s.minX = std::min<int32_t>(s.minX, p.x), s.maxX = std::max<int32_t>(s.maxX, p.x);
-    s.minY = std::min<int32_t>(s.minY, p.y), s.maxY = std::max<int32_t>(s.maxY, p.y);
     if (!IndexListContains(gSelection, (uint32_t)v)) {
         int32_t previous = s.lastVertex;
         if (s.firstVertex < 0)
             s.firstVertex = v;
         s.lastVertex = v;
+        s.outline.push_back(p);
         PushIndex(&gSelection, (uint32_t)v);
         if (!s.hasPoint) {
             s.hasPoint = 1;
             s.bandEnd[0] = p.x, s.bandEnd[1] = p.y;
-            s.pointSector = s.firstSector = s.lastSector = SectorAtPoint(p.x, p.y);
+            s.pointSector = s.firstSector = SectorAtPoint(p.x, p.y);
         } else {
             int32_t sector = SectorAtPoint(p.x, p.y);
             if (s.firstSector == -1)
                 s.firstSector = sector;
             if (sector >= 0)
-                s.lastSector = sector;
-            if (sector >= 0 && sector != s.pointSector) {
                 s.pointSector = sector;
-                if (s.startState == 0 && s.newVertexMade)
-                    s.startState = 2;
-            }
             int32_t L = LineBetween((uint32_t)previous, (uint32_t)v);
             if (L >= 0) {
                 DrawTextField(dc, gMapTextOrigin.left + 20, gMapTextOrigin.top + 2 * gTextLineHeight + 6, 12,
                               ROLE_MAP_TEXT, " OldLine %4hu ", (uint16_t)L);
-                if (gLevel.lineDefs[L].startVertex == (uint32_t)v)
-                    MakeTwoSided(L);
             } else {
                 InsertObject(&gLevel, OBJ_LINEDEFS, (uint32_t)-1, 0, 0);
                 L = gLevel.lineDefCount - 1;
@@ -273,7 +243,7 @@ void Click(HWND window, HDC dc)
                 DrawTextField(dc, gMapTextOrigin.left + 20, gMapTextOrigin.top + 2 * gTextLineHeight + 6, 12,
                               ROLE_MAP_TEXT, " NewLine %4d ", (int)L);
                 if (gEditorSettings.autoDrawIntersections)
-                    s.intersections += SplitAtIntersections((uint32_t)L);
+                    SplitAtIntersections((uint32_t)L);
             }
             if (!IndexListContains(gDrawLineList, (uint32_t)L))
                 PushIndex(&gDrawLineList, (uint32_t)L);
@@ -313,27 +283,6 @@ void Band(HDC dc)
     DrawLengthLabel(dc);
 }
 
-// Selects what a finished polyline made.
-void SelectDrawnLines()
-{
-    FreeIndexList(&gSelection);
-    if (!s.intersections && !s.splits) {
-        for (const IndexNode* n = gDrawLineList; n; n = n->next)
-            if ((int32_t)n->value < gLevel.lineDefCount)
-                PushIndex(&gSelection, n->value);
-        return;
-    }
-    for (int32_t v = s.vertexCountAtStart; v < gLevel.vertexCount; v++)
-        if (!IndexListContains(gDrawVertexList, (uint32_t)v))
-            PushIndex(&gDrawVertexList, (uint32_t)v);
-    for (int32_t i = 0; i < gLevel.lineDefCount; i++) {
-        const LineDef& l = gLevel.lineDefs[i];
-        int a = IndexListContains(gDrawVertexList, l.startVertex), b = IndexListContains(gDrawVertexList, l.endVertex);
-        if (IndexListContains(s.splitList, (uint32_t)i) ? (a && b) : (a || b))
-            PushIndex(&gSelection, (uint32_t)i);
-    }
-}
-
 void Finish(HWND window, HDC dc, int mode)
 {
     if (s.hasPoint)
@@ -361,7 +310,7 @@ void Finish(HWND window, HDC dc, int mode)
             if (!IndexListContains(gDrawLineList, (uint32_t)L))
                 PushIndex(&gDrawLineList, (uint32_t)L);
             if (gLevel.lineDefCount != count && gEditorSettings.autoDrawIntersections)
-                s.intersections += SplitAtIntersections((uint32_t)gLevel.lineDefCount - 1);
+                SplitAtIntersections((uint32_t)gLevel.lineDefCount - 1);
         }
         // Vertexes of the polyline that no line uses go again.
         if (!gEditorSettings.keepExtraVertexDrawing) {
@@ -385,27 +334,18 @@ void Finish(HWND window, HDC dc, int mode)
             }
         }
         if (runChecks && gDrawVertexList) {
-            double tolerance = gEditorSettings.vertexMergeTolerance;
-            gEditorSettings.vertexMergeTolerance = std::min(tolerance, 0.2);
-            CheckVertexMergeAndSplit(gMainWindow, &gDrawVertexList, 0);
-            gEditorSettings.vertexMergeTolerance = tolerance;
-            SelectDrawnLines();
             if (s.firstSector >= 0)
                 s.pointSector = s.firstSector;
-            if (s.pointsPlaced > 1) {
-                SetCursor(LoadCursor(nullptr, IDC_WAIT));
-                BuildSectorsFromDrawnLines(window, (uint16_t)mode, s.pointSector, s.intersections + s.splits, s.minX,
-                                           (int16_t)s.maxX, s.minY, (int16_t)s.maxY, s.twoSided);
-                SetToolCursor("CURSOR_TOOLREADY");
-            }
+            SetCursor(LoadCursor(nullptr, IDC_WAIT));
+            std::vector<Vertex> outline = mode == DRAW_OPEN ? std::vector<Vertex>{} : s.outline;
+            SettleDrawing(window, (uint16_t)mode, s.pointSector, outline, &gDrawVertexList, s.vertexCountAtStart);
+            SetToolCursor("CURSOR_TOOLREADY");
         }
         RedrawMap(window, dc, &gMapRect, 1, 0);
     }
     FreeIndexList(&gDrawVertexList);
     FreeIndexList(&gSelection);
     FreeIndexList(&gDrawLineList);
-    FreeIndexList(&s.twoSided);
-    FreeIndexList(&s.splitList);
     s.hasPoint = 0;
     s.bandShown = 0;
 }
@@ -414,13 +354,10 @@ void Start()
 {
     s.drawing = 1;
     s.previousButtons = 65535;
-    s.pointSector = s.firstSector = s.lastSector = -1;
-    s.intersections = s.splits = 0;
+    s.pointSector = s.firstSector = -1;
     s.undoTaken = 0;
-    s.lineCountAtStart = gLevel.lineDefCount;
     s.vertexCountAtStart = gLevel.vertexCount;
-    s.minX = s.minY = 327670;
-    s.maxX = s.maxY = -327670;
+    s.outline.clear();
     s.bandShown = 0;
     int selected = 0;
     for (const IndexNode* n = gSelection; n; n = n->next)
@@ -430,23 +367,20 @@ void Start()
     if (selected == 1 && (int32_t)gSelection->value < gLevel.vertexCount) {
         uint32_t v = gSelection->value;
         PushIndex(&gDrawVertexList, v);
+        s.outline.push_back(gLevel.vertexes[v]);
         s.hasPoint = 1;
         s.firstVertex = (int32_t)v;
-        s.startState = 0;
         gDrawPoint[0] = s.bandEnd[0] = gLevel.vertexes[v].x;
         gDrawPoint[1] = s.bandEnd[1] = gLevel.vertexes[v].y;
         s.pointsPlaced = 1;
     } else {
         FreeIndexList(&gSelection);
-        s.startState = 1;
         s.hasPoint = 0;
         s.firstVertex = -1;
         s.pointsPlaced = 0;
     }
     s.lastVertex = s.firstVertex;
     FreeIndexList(&gDrawLineList);
-    FreeIndexList(&s.twoSided);
-    FreeIndexList(&s.splitList);
 }
 
 // The vertex under the pointer, highlighted, and the line under it told.

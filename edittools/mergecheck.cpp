@@ -638,44 +638,60 @@ int IntersectLines(uint32_t L, Vertex p1, Vertex p2, Vertex* out, uint16_t round
 
 int SplitAtIntersections(uint32_t L)
 {
-    const Vertex s = gLevel.vertexes[gLevel.lineDefs[L].startVertex];
-    const Vertex e = gLevel.vertexes[gLevel.lineDefs[L].endVertex];
+    const uint32_t sv = gLevel.lineDefs[L].startVertex, ev = gLevel.lineDefs[L].endVertex;
+    const Vertex s = gLevel.vertexes[sv];
+    const Vertex e = gLevel.vertexes[ev];
     // 64 bits: the products of two coordinates and a difference overflow
     // 32 bits for long lines far from the origin.
-    int64_t dx = s.x - e.x, dy = s.y - e.y, c = dx * s.y - dy * s.x;
-    auto side = [&](const Vertex& p) { return (int64_t)p.y * dx - (int64_t)p.x * dy - c; };
+    auto side = [](const Vertex& a, const Vertex& b, const Vertex& p) {
+        return ((int64_t)b.x - a.x) * ((int64_t)p.y - a.y) - ((int64_t)b.y - a.y) * ((int64_t)p.x - a.x);
+    };
+    auto opposite = [](int64_t p, int64_t q) { return p != 0 && q != 0 && (p < 0) != (q < 0); };
+    // A crossed line and the vertex it is cut at; the vertexes L is cut at.
     struct Crossing {
         uint32_t line, vertex;
     };
     std::vector<Crossing> crossings;
+    std::vector<uint32_t> onL;
     for (int32_t m = 0; m < gLevel.lineDefCount; m++) {
         if ((uint32_t)m == L)
             continue;
-        const Vertex ms = gLevel.vertexes[gLevel.lineDefs[m].startVertex];
-        const Vertex me = gLevel.vertexes[gLevel.lineDefs[m].endVertex];
+        const uint32_t msv = gLevel.lineDefs[m].startVertex, mev = gLevel.lineDefs[m].endVertex;
+        const Vertex ms = gLevel.vertexes[msv];
+        const Vertex me = gLevel.vertexes[mev];
         bool sharesEnd = false;
         for (const Vertex& p : {ms, me})
             for (const Vertex& q : {s, e})
                 sharesEnd |= p.x == q.x && p.y == q.y;
-        if (sharesEnd)
+        // The two lines cross where each has its ends on both sides of the
+        // other; a line ending on the other is cut by the vertex split.
+        if (sharesEnd || !opposite(side(s, e, ms), side(s, e, me)) || !opposite(side(ms, me, s), side(ms, me, e)))
             continue;
-        int64_t se = side(me), ss = side(ms);
-        if (se == 0 || ss == 0 || (se < 0) == (ss < 0))
-            continue;
+        // The crossing on whole units, nearest the true one: a crossing that
+        // falls on an end of either line cuts the other one there.
         Vertex p;
-        if (!IntersectLines(L, ms, me, &p, 0) ||
-            !LineDefTouchesBox((int32_t)L, p.x - 0.2, p.y - 0.2, p.x + 0.2, p.y + 0.2))
+        if (!IntersectLines(L, ms, me, &p, 1))
             continue;
+        auto at = [&](const Vertex& q) { return p.x == q.x && p.y == q.y; };
+        if (at(s) || at(e)) {
+            crossings.push_back({(uint32_t)m, at(s) ? sv : ev});
+            continue;
+        }
+        if (at(ms) || at(me)) {
+            onL.push_back(at(ms) ? msv : mev);
+            continue;
+        }
         InsertObject(&gLevel, OBJ_VERTEXES, (uint32_t)-1, p.x, p.y);
         crossings.push_back({(uint32_t)m, (uint32_t)gLevel.vertexCount - 1});
+        onL.push_back((uint32_t)gLevel.vertexCount - 1);
     }
-    if (crossings.empty())
+    if (crossings.empty() && onL.empty())
         return 0;
     for (const Crossing& x : crossings)
         SplitLinedefAtVertex(x.line, x.vertex);
     // Nearest first: each pass puts the farthest remaining vertex in front.
     std::vector<uint32_t> ordered;
-    std::vector<bool> taken(crossings.size(), false);
+    std::vector<bool> taken(onL.size(), false);
     for (int pass = 0;; pass++) {
         if (pass > 500) {
             InfoBox(gMainWindow, "SortLoop exit");
@@ -683,8 +699,8 @@ int SplitAtIntersections(uint32_t L)
         }
         int64_t best = 0;
         int found = -1;
-        for (size_t k = 0; k < crossings.size(); k++) {
-            const Vertex& v = gLevel.vertexes[crossings[k].vertex];
+        for (size_t k = 0; k < onL.size(); k++) {
+            const Vertex& v = gLevel.vertexes[onL[k]];
             int64_t d = (int64_t)(v.x - s.x) * (v.x - s.x) + (int64_t)(v.y - s.y) * (v.y - s.y);
             if (!taken[k] && d > best)
                 best = d, found = (int)k;
@@ -692,10 +708,10 @@ int SplitAtIntersections(uint32_t L)
         if (found < 0)
             break;
         taken[found] = true;
-        ordered.insert(ordered.begin(), crossings[found].vertex);
+        ordered.insert(ordered.begin(), onL[found]);
     }
     uint32_t rest = L;
     for (uint32_t v : ordered)
         rest = (uint32_t)SplitLinedefAtVertex(rest, v);
-    return (int)crossings.size();
+    return (int)std::max(crossings.size(), onL.size());
 }

@@ -30,7 +30,8 @@ int32_t CheckSuperimposedLinedefs(HWND window, uint16_t* quiet, const IndexNode*
 // Merges B into A, keeping A with the sides that face the right sectors.
 // 1 when merged, 0 when the user stopped at the "sector ref" warning.
 int MergeSuperimposedLinedefs(uint32_t a, uint32_t b);
-// Cuts L and every linedef it crosses at the crossings. The number of them.
+// Cuts L and every linedef it crosses at the crossings (the whole-unit
+// points nearest them). The number of them.
 int SplitAtIntersections(uint32_t L);
 // The crossing of L's line with the line p1-p2 (rounded when asked); 0 when
 // they share an end point or are parallel, else 1.

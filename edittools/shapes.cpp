@@ -5,6 +5,7 @@
 #include <strings.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
@@ -21,6 +22,7 @@
 #include "core/undo.h"
 #include "core/wad.h"
 #include "edittools/builders_lines.h"
+#include "edittools/drawsectors.h"
 #include "edittools/mergecheck.h"
 #include "common/controlsettings.h"
 #include "mapview/viewstate.h"
@@ -73,13 +75,14 @@ bool OnLineDef(int32_t x, int32_t y)
 // The sector at the centre, else at the first point inside a sector. A
 // point on a sector's wall lies on its edge, not in it: a shape drawn into
 // the gap between two rooms, its corners on their walls, is a room of its
-// own.
+// own. Each point is looked at a fraction of a unit off the whole units, so
+// that the look along its row meets no vertex.
 int32_t EnclosingSector(int32_t cx, int32_t cy, int n)
 {
-    int32_t e = GetObjectInBox(0, OBJ_SECTORS, cx, cy, cx, cy, 0);
+    int32_t e = SectorRoundPoint(cx + 0.37, cy + 0.53);
     for (int i = 0; i < n && e < 0; i++)
         if (!OnLineDef(gToolPointsX[i], gToolPointsY[i]))
-            e = GetObjectInBox(0, OBJ_SECTORS, gToolPointsX[i], gToolPointsY[i], gToolPointsX[i], gToolPointsY[i], 0);
+            e = SectorRoundPoint(gToolPointsX[i] + 0.37, gToolPointsY[i] + 0.53);
     return e;
 }
 
@@ -131,8 +134,54 @@ void BuildDoorFrame(HWND window, int32_t enclosing)
     ComputeLevelBounds(&gLevel);
 }
 
+// The segment of tool points i and i + 1 (the last closing to the first).
+void RingSide(int n, int i, Vertex* a, Vertex* b)
+{
+    *a = {(int16_t)gToolPointsX[i], (int16_t)gToolPointsY[i]};
+    *b = {(int16_t)gToolPointsX[(i + 1) % n], (int16_t)gToolPointsY[(i + 1) % n]};
+}
+
+// 1 when the ring of the first n tool points crosses a linedef of the
+// level; with touching, also when a point lies on a vertex or a line or a
+// side runs along one.
+bool RingMeetsLines(int n, bool touching)
+{
+    for (int32_t L = 0; L < gLevel.lineDefCount; L++) {
+        const Vertex& c = gLevel.vertexes[gLevel.lineDefs[L].startVertex];
+        const Vertex& d = gLevel.vertexes[gLevel.lineDefs[L].endVertex];
+        for (int i = 0; i < n; i++) {
+            Vertex a, b;
+            RingSide(n, i, &a, &b);
+            if (SegmentsMeet(a, b, c, d, touching))
+                return true;
+        }
+    }
+    return false;
+}
+
+// 1 when a linedef of the level lies inside the ring (one that meets the
+// ring aside).
+bool RingEnclosesLines(int n)
+{
+    for (int32_t L = 0; L < gLevel.lineDefCount; L++) {
+        const Vertex& v = gLevel.vertexes[gLevel.lineDefs[L].startVertex];
+        bool in = false;
+        for (int i = 0, j = n - 1; i < n; j = i++)
+            if ((gToolPointsY[i] > v.y) != (gToolPointsY[j] > v.y) &&
+                v.x < gToolPointsX[i] + (double)(v.y - gToolPointsY[i]) * (gToolPointsX[j] - gToolPointsX[i]) /
+                                            (gToolPointsY[j] - gToolPointsY[i]))
+                in = !in;
+        if (in)
+            return true;
+    }
+    return false;
+}
+
 // Builds the closed ring of the first n tool points (counter-clockwise
-// inside a sector, clockwise in the void) with its sectors.
+// inside a sector, clockwise in the void) with its sectors. A plain shape
+// that meets or encloses lines of the level is drawn as the LineDraw tool
+// draws it, cutting what it crosses; a themed one (or a door) across walls
+// is refused, since its rings would cross them.
 int BuildClosedShape(HWND window, int n, int32_t enclosing, int themeArg, int16_t depth, bool rectangle)
 {
     if (!CheckToolPointsDistinct(window, n) || !PointsInMap(window, n))
@@ -142,8 +191,21 @@ int BuildClosedShape(HWND window, int n, int32_t enclosing, int themeArg, int16_
                   "Please restart and keep the object inside a sector", "when you create it.");
         return 0;
     }
-    PushUndo(1);
     const int32_t firstLine = gLevel.lineDefCount, firstSector = gLevel.sectorCount;
+    if (themeArg == SHAPE_DIRECT && (RingMeetsLines(n, true) || RingEnclosesLines(n))) {
+        if (!DrawToolPointRing(window, n))
+            return 0;
+        SelectNewObjects(firstLine, firstSector);
+        return 1;
+    }
+    // A themed shape or a door may stand against walls (a door reaches
+    // from wall to wall: the check after the tool joins its corners).
+    if (RingMeetsLines(n, false)) {
+        ToolError(window, "The shape crosses lines of the level!", "", "Place it clear of the walls,",
+                  "or make it without a theme.");
+        return 0;
+    }
+    PushUndo(1);
     const uint32_t firstVertex = (uint32_t)gLevel.vertexCount;
     for (int i = 0; i < n; i++)
         InsertObject(&gLevel, OBJ_VERTEXES, kNew, gToolPointsX[i], gToolPointsY[i]);
@@ -653,7 +715,8 @@ void SelectLinedefsAddedSince(HWND window, ObjectSet* set, int mode)
             kept = gSelection, gSelection = nullptr;
         for (int32_t i = sLinesBefore; i < set->lineDefCount; i++)
             PushIndex(&gSelection, (uint32_t)i);
-        CheckLineDefVertexes(window, &gSelection, gEditorSettings.expertMode ? 0 : 1);
+        if (mode == 1)
+            CheckLineDefVertexes(window, &gSelection, gEditorSettings.expertMode ? 0 : 1);
         if (lineMode) {
             int32_t last = -1;
             for (const IndexNode* n = gSelection; n; n = n->next)

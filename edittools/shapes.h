@@ -12,6 +12,11 @@
 //   one place, are refused with "Tool Error" before anything changes.
 // - Lines that a themed ring encloses are given the ring's inner sector, so
 //   every sidedef keeps a sector that exists and meets its neighbours.
+// - A plain shape placed against, across or round lines of the level is
+//   drawn as the LineDraw tool would draw its corners (edittools/
+//   drawsectors.h): it takes the vertexes and walls it meets and cuts what
+//   it crosses. A themed shape or a door across walls is refused ("Tool
+//   Error").
 #pragma once
 #include <cstdint>
 
@@ -50,7 +55,9 @@ enum ShapeParam : int {
 // mode 1 selects the linedefs made since, runs the merge and split checks
 // on them (asking unless in expert mode) and, in linedef mode, leaves them
 // selected with the last one current; the other modes keep the user's
-// selection as it was. Then the level's bounds are computed again.
+// selection as it was. Mode 2 is mode 1 without the checks, for the plain
+// rectangle and polygon, which join their lines to the level themselves.
+// Then the level's bounds are computed again.
 void SelectLinedefsAddedSince(HWND window, ObjectSet* set, int mode);
 // 1 when no two of the first count tool points are equal (or count < 1);
 // else "Tool Error" / "2 or more vertices occupy the same location!" and 0.

@@ -141,13 +141,19 @@ void CollectThingsInSelectedSectors(IndexNode** list)
     }
 }
 
-int32_t AddVertexAtCursor()
+void CursorMapPoint(int32_t* x, int32_t* y)
 {
     CursorToClient(nullptr);
-    int32_t x = (int32_t)ScreenToMapX(gMouseX), y = (int32_t)ScreenToMapY(gMouseY);
-    SnapToGrid(&x, &y);
-    x = ClampMapCoord(x);
-    y = ClampMapCoord(y);
+    *x = (int32_t)ScreenToMapX(gMouseX), *y = (int32_t)ScreenToMapY(gMouseY);
+    SnapToGrid(x, y);
+    *x = ClampMapCoord(*x);
+    *y = ClampMapCoord(*y);
+}
+
+int32_t AddVertexAtCursor()
+{
+    int32_t x, y;
+    CursorMapPoint(&x, &y);
     gDrawPoint[0] = x;
     gDrawPoint[1] = y;
     if (!InsertObject(&gLevel, OBJ_VERTEXES, (uint32_t)-1, x, y))

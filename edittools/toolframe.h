@@ -51,6 +51,8 @@ int32_t FindSectorNearCursor();
 // Pushes onto list every thing inside the bounds of the moved vertexes whose
 // sector is selected.
 void CollectThingsInSelectedSectors(IndexNode** list);
+// The map point under the pointer, snapped to the grid, inside the map.
+void CursorMapPoint(int32_t* x, int32_t* y);
 // A new vertex at the snapped pointer position (also in gDrawPoint); its
 // number, or -1 when the point lies outside the map.
 int32_t AddVertexAtCursor();

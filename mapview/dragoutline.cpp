@@ -452,10 +452,15 @@ uint16_t AutoScrollAtEdge(HWND window, HDC dc, ObjectSet* set, int16_t dragMode,
         HGDIOBJ oldBitmap = SelectObject(mem, bitmap);
         HPALETTE oldPalette = SelectDisplayPalette(mem, gMapPalette, 1, 0);
         for (;;) {
+            // A key or a button pressed stops the scrolling and waits for
+            // the caller: a click acts where the pointer is, on the map as
+            // the mapper saw it when pressing.
             MSG msg;
-            int key = PollInput(nullptr, &msg, 1, nullptr, nullptr, nullptr);
-            p = POINT{gMouseX, gMouseY};
-            if (inside(p) || key == VK_ESCAPE)
+            while (PeekMessage(&msg, nullptr, WM_MOUSEMOVE, WM_MOUSEMOVE, PM_REMOVE)) { }
+            if (PeekMessage(&msg, nullptr, WM_KEYFIRST, WM_MOUSELAST, PM_NOREMOVE))
+                break;
+            CursorToClient(&p);
+            if (inside(p))
                 break;
             RunStopwatch(1);
             int moved = p.x <= band.left    ? ScrollMapLeft(mem, &work)
@@ -469,7 +474,6 @@ uint16_t AutoScrollAtEdge(HWND window, HDC dc, ObjectSet* set, int16_t dragMode,
             uint32_t elapsed = gEdgeScrolled ? RunStopwatch(2) : 0;
             if ((uint32_t)gEditorSettings.mapScrollDelay > elapsed)
                 Sleep(gEditorSettings.mapScrollDelay - elapsed);
-            DrainInputMessages();
         }
         SelectDisplayPalette(mem, oldPalette, 0, 0);
         SelectObject(mem, oldBitmap);

@@ -44,6 +44,9 @@ void EndDragOutline(HWND window, HDC dc, IndexNode** selection, uint16_t* tempor
 void BuildDragMoveLists(IndexNode* selection);
 void FindDragOverlaps(IndexNode** lineList);
 void DrawMovingObjects(HDC dc, IndexNode* lineList, int16_t phase, int16_t mode);
+// Scrolls the map while the pointer rests in the band along its edges, until
+// it leaves the band or a key or button is pressed (left queued for the
+// caller). 1 when the map scrolled.
 uint16_t AutoScrollAtEdge(HWND window, HDC dc, ObjectSet* set, int16_t dragMode, int16_t forceRedraw);
 // Frees every label record (a full paint).
 void ClearDragLabels();

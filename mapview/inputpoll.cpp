@@ -105,6 +105,8 @@ int PollInput(HWND unused, MSG* msg, uint16_t noTranslate, int32_t* x, int32_t* 
             key = (int)msg->wParam;
         if (msg->message >= 0x100 && msg->message <= 0x103)
             TrackModifierKeys(msg);
+        else if (msg->message >= WM_MOUSEFIRST && msg->message <= WM_MOUSELAST)
+            TakeMouseModifiers(msg->wParam);
         if (buttons && msg->message > WM_MOUSEMOVE && msg->message <= WM_MOUSELAST)
             *buttons = UpdateButtons(*buttons, msg->message, 5);
     }

@@ -47,7 +47,7 @@ void ShapeToolCommand(HWND window, int id)
     else
         RunPolygonTool(window, SHAPE_DIRECT, &p[SHAPE_POLY_SIDES], &p[SHAPE_POLY_RADIUS], &p[SHAPE_PREFAB_DEPTH],
                        &p[SHAPE_PREFAB_ANGLE]);
-    SelectLinedefsAddedSince(window, &gLevel, 1);
+    SelectLinedefsAddedSince(window, &gLevel, 2);
     gToolRunning = 0;
     RedrawMap(window, nullptr, &gMapRect, 1, 0);
 }

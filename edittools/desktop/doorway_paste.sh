@@ -3,8 +3,8 @@
 # first room pasted, on the desktop under Xvfb, driven like a mapper
 # with xdotool on freedoom2 MAP01's open ground (grid 8, snap on): Ctrl+R
 # places room A (384 x 128, sized with the tool's keys), a 16 units wide
-# doorway on its right wall and room B beyond it (01-doorway), each time
-# Yes to "Do you want to split the LineDef there?". In sectors mode J
+# doorway on its right wall and room B beyond it (01-doorway), each joined
+# to the walls it meets without a question. In sectors mode J
 # makes the doorway current and F8 "D" makes it a door (02-door); room A,
 # whose wall holds the door line, is selected with a click, copied
 # (Ctrl+C) and pasted with "All New Sectors" (Ctrl+V) above (03-pasted); F2
@@ -34,8 +34,7 @@ desk_first_run "$PROGRAM"
 # 64), the doorway (c.x + 320 .. c.x + 336) in the middle of A's right
 # wall, its corners on the wall, and room B from c.x + 336 to c.x + 720,
 # taller than the doorway, its left wall through the doorway's corners.
-# Esc ends each tool, which would go on with the next rectangle; then Yes
-# to the question about a vertex on a linedef.
+# Esc ends each tool, which would go on with the next rectangle.
 px=200; py=300
 # The program takes the keys, moves and clicks of one rectangle in their
 # order: only the tool's start and its end are awaited.
@@ -47,12 +46,11 @@ rectangle()
     [ "$3" -gt 0 ] && xdotool key --repeat "$3" Next
     [ "$4" -ne 0 ] && xdotool mousemove --window "$main" $px $(($py + $1 + $4))
     xdotool click 1; xdotool key Escape; settle
-    if [ "$5" = split ]; then win Vertices; answer Vertices; fi
     win "Voskmar 1.0"
 }
 rectangle 0 32 0 0
-rectangle 10 18 64 -20 split
-rectangle -20 89 43 60 split
+rectangle 10 18 64 -20
+rectangle -20 89 43 60
 shot 01-doorway
 
 # Room B, selected as the tool left it, is let go with a click in it. The

@@ -121,7 +121,8 @@ TEST_F(ShapeToolTest, F1WhileTheRightButtonDragsShowsTheDragSummary)
 }
 
 // A rectangle whose corner lands on a loose linedef's vertex inside a room:
-// the corner is merged and the new linedefs selected (linedef mode), or the
+// the tool takes that vertex as the LineDraw tool would, without a question
+// (expert or not), and the new linedefs are selected (linedef mode), or the
 // user's selection kept (other modes).
 TEST_F(ShapeToolTest, TheLinesAToolMadeAreSelectedAndMergedWithTheLevel)
 {
@@ -142,18 +143,16 @@ TEST_F(ShapeToolTest, TheLinesAToolMadeAreSelectedAndMergedWithTheLevel)
         gEditorSettings.toolContinue = 0;
         FreeIndexList(&gSelection);
         PushIndex(&gSelection, 0);
-        if (!c.expert)
-            AnswerWindow("Vertices", true);
         int16_t width = 64, length = 64, depth = 0, angle = 0;
         PointerAt(0, 0);
         Click(0, 0);
         Click(0, 0);
         SelectLinedefsAddedSince(window, &gLevel, 0);
         RunRectangleTool(window, SHAPE_DIRECT, &width, &length, &depth, &angle);
-        SelectLinedefsAddedSince(window, &gLevel, 1);
+        SelectLinedefsAddedSince(window, &gLevel, 2);  // as Ctrl+R runs it
         EXPECT_EQ(gLevel.lineDefCount, 9);
         EXPECT_EQ(gLevel.vertexCount, 9);  // 4 + 2 + 4, one corner merged
-        EXPECT_EQ(HeadlessCountLog("dialog", "Vertices"), c.expert ? 0 : 1);
+        EXPECT_EQ(HeadlessCountLog("dialog", "Vertices"), 0);
         std::vector<uint32_t> selected;
         for (const IndexNode* n = gSelection; n; n = n->next)
             selected.push_back(n->value);

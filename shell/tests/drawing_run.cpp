@@ -70,8 +70,8 @@ std::function<void()> RectangleAt(int x, int y, int width, int length)
 // A new level (MAP01 chosen again), the view at half scale on the middle
 // of what is drawn, the grid 8 with snap on, one shape per tool run; then
 // room A (0, 0)-(384, 256), room B 16 units to its right, and the 16 x 64
-// doorway between them, whose corners split the rooms' walls (Yes to the
-// question).
+// doorway between them, whose corners split the rooms' walls (the tool
+// joins them without a question, as the LineDraw tool does).
 Stages DrawRoomsAndDoorway()
 {
     return {[] {
@@ -89,10 +89,7 @@ Stages DrawRoomsAndDoorway()
                 gEditorSettings.vertexSplitDrag = gEditorSettings.vertexMergeDrag = 1;
                 gEditorSettings.lineMergeDrag = 1;
             },
-            RectangleAt(192, 128, 384, 256),
-            RectangleAt(592, 128, 384, 256),
-            [] { HeadlessAnswerWith("Vertices", [](HWND dlg) { HeadlessClickControl(dlg, MSGW_BUTTON1); }); },
-            RectangleAt(392, 128, 16, 64)};
+            RectangleAt(192, 128, 384, 256), RectangleAt(592, 128, 384, 256), RectangleAt(392, 128, 16, 64)};
 }
 
 // Misc "Make DOOR from Sector" in sectors mode on the doorway (sector 2).

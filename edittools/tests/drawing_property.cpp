@@ -1,0 +1,844 @@
+// drawing_property.cpp - shapes drawn one after another as mappers draw
+// them, chosen at random (fixed seeds, so that a failure repeats): rooms on
+// open ground, against a wall from outside and from inside, corner on
+// corner, inside a sector, across walls, over a vertex, corridors from wall
+// to wall and lines that cut a sector; with the line tool in one run and in
+// separate runs, the rectangle and polygon tools, on a new level and on
+// freedoom2 MAP01. After every shape the level must be whole: references in
+// range, every region with one sector on all its sides (or none), no wall
+// with one sector on both sides between two regions, nothing new for the
+// checker's "sectors closed" pass, no message, open ground left open, and
+// what the shape encloses on open ground a sector of its own.
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "checks/findings.h"
+#include "common/appstate.h"
+#include "common/controlsettings.h"
+#include "core/locate.h"
+#include "core/undo.h"
+#include "core/wad.h"
+#include "core/clipboard.h"
+#include "edittools/drawsectors.h"
+#include "edittools/linedraw.h"
+#include "edittools/paste.h"
+#include "edittools/shapes.h"
+#include "edittools/shapetools.h"
+#include "mapview/inputpoll.h"
+#include "mapview/viewstate.h"
+#include "platform/headless.h"
+#include "testsupport/playtest.h"
+#include "testsupport/regions.h"
+#include "testsupport/toolsfixture.h"
+
+namespace {
+
+// A small generator of our own: the same numbers on every machine.
+struct Random {
+    uint64_t state;
+    explicit Random(uint64_t seed)
+        : state(seed * 0x9E3779B97F4A7C15ull + 1)
+    {
+    }
+    uint32_t Next()
+    {
+        state ^= state << 13;
+        state ^= state >> 7;
+        state ^= state << 17;
+        return (uint32_t)(state >> 16);
+    }
+    int Range(int lo, int hi) { return lo + (int)(Next() % (uint32_t)(hi - lo + 1)); }
+    bool Chance(int percent) { return Range(1, 100) <= percent; }
+};
+
+struct Point {
+    int x, y;
+    bool operator==(const Point& o) const { return x == o.x && y == o.y; }
+};
+
+enum ShapeKind { LINE_CLOSED, LINE_ON_FIRST, LINE_OPEN, RECTANGLE_TOOL, POLYGON_TOOL, PASTE };
+const char* const kKindNames[] = {"closed by a right click",
+                                  "closed on its first vertex",
+                                  "ended with Esc",
+                                  "rectangle tool",
+                                  "polygon tool",
+                                  "room pasted"};
+
+struct Shape {
+    ShapeKind kind = LINE_CLOSED;
+    std::vector<Point> points;  // the clicks; for the tools the outline they build
+    const char* how = "";       // the generator's case
+    int sides = 0, radius = 0, width = 0, length = 0;
+    Point centre{0, 0};
+
+    bool Closed() const { return kind != LINE_OPEN; }
+    std::string Describe() const
+    {
+        std::string s = std::string(kKindNames[kind]) + " (" + how + "):";
+        if (kind == POLYGON_TOOL)
+            s += " " + std::to_string(sides) + " sides of radius " + std::to_string(radius) + " round";
+        if (kind == POLYGON_TOOL || kind == RECTANGLE_TOOL)
+            s += " (" + std::to_string(centre.x) + "," + std::to_string(centre.y) + ")";
+        for (const Point& p : points)
+            s += " (" + std::to_string(p.x) + "," + std::to_string(p.y) + ")";
+        if (kind == RECTANGLE_TOOL)
+            s += " " + std::to_string(width) + " x " + std::to_string(length);
+        return s;
+    }
+};
+
+// The grid of the drawing and the part of the map the shapes go in, round
+// the view's centre.
+constexpr int kGrid = 16;
+constexpr int kHalfWidth = 368, kHalfHeight = 272;
+
+int SnapDown(int v) { return (int)std::floor((double)v / kGrid) * kGrid; }
+
+// 1 when (x, y) lies inside the polygon (crossing count).
+bool Inside(const std::vector<Point>& poly, double x, double y)
+{
+    bool in = false;
+    for (size_t i = 0, j = poly.size() - 1; i < poly.size(); j = i++) {
+        const Point &a = poly[i], &b = poly[j];
+        if ((a.y > y) != (b.y > y) && x < a.x + (y - a.y) * (double)(b.x - a.x) / (b.y - a.y))
+            in = !in;
+    }
+    return in;
+}
+
+double DistanceToSegment(double px, double py, Point a, Point b)
+{
+    double dx = b.x - a.x, dy = b.y - a.y, len = dx * dx + dy * dy;
+    double t = len > 0 ? std::clamp(((px - a.x) * dx + (py - a.y) * dy) / len, 0.0, 1.0) : 0;
+    return std::hypot(px - (a.x + t * dx), py - (a.y + t * dy));
+}
+
+// The clicked outline, closed when the shape is.
+double DistanceToOutline(const Shape& s, double x, double y)
+{
+    double d = INFINITY;
+    size_t n = s.points.size();
+    for (size_t i = 0; i + 1 < n + (s.Closed() ? 1 : 0); i++)
+        d = std::min(d, DistanceToSegment(x, y, s.points[i], s.points[(i + 1) % n]));
+    return d;
+}
+
+// Open ground: a ray in each of the four directions meets no linedef.
+bool OnOpenGround(double x, double y)
+{
+    bool hit[4] = {};
+    for (int32_t i = 0; i < gLevel.lineDefCount; i++) {
+        const Vertex& a = gLevel.vertexes[gLevel.lineDefs[i].startVertex];
+        const Vertex& b = gLevel.vertexes[gLevel.lineDefs[i].endVertex];
+        if ((a.y > y) != (b.y > y)) {
+            double cx = a.x + (y - a.y) * (b.x - a.x) / ((double)b.y - a.y);
+            hit[cx > x ? 0 : 1] = true;
+        }
+        if ((a.x > x) != (b.x > x)) {
+            double cy = a.y + (x - a.x) * (b.y - a.y) / ((double)b.x - a.x);
+            hit[cy > y ? 2 : 3] = true;
+        }
+    }
+    return !hit[0] && !hit[1] && !hit[2] && !hit[3];
+}
+
+// 1 when a linedef passes within 2 units of the point.
+bool NearALine(double x, double y)
+{
+    for (int32_t i = 0; i < gLevel.lineDefCount; i++) {
+        const Vertex& a = gLevel.vertexes[gLevel.lineDefs[i].startVertex];
+        const Vertex& b = gLevel.vertexes[gLevel.lineDefs[i].endVertex];
+        if (DistanceToSegment(x, y, {a.x, a.y}, {b.x, b.y}) < 2)
+            return true;
+    }
+    return false;
+}
+
+// What the level looked like before a shape: enough to judge it after.
+struct Before {
+    int32_t sectors = 0;
+    std::vector<Sector> sectorRecords;
+    int mixed = 0, same = 0, islands = 0;
+    size_t open = 0, messages = 0;
+    struct Sample {
+        double x, y;
+        int32_t sector;
+        bool openGround;
+    };
+    std::vector<Sample> samples;
+};
+
+}  // namespace
+
+class DrawingPropertyTest : public ToolTest {
+protected:
+    Point centre{0, 0};
+    std::string trail;  // the shapes of the running sequence, for a failure
+    int failures = 0;
+
+    void SetUp() override
+    {
+        ToolTest::SetUp();
+        // The grid of the first run's settings: the pointer lands off it.
+        gEditorSettings.snapToGrid = 1;
+        gGridSize = kGrid;
+    }
+
+    // A new level or MAP01, seen round the centre.
+    void UseLevelAt(bool freedoom, Point at)
+    {
+        if (freedoom)
+            UseFreedoom2Level("MAP01");
+        else
+            UseBlankLevel();
+        centre = at;
+        gEditorSettings.snapToGrid = 1;
+        gGridSize = kGrid;
+        gViewOriginX = centre.x, gViewOriginY = centre.y;
+    }
+
+    void UseLevel(bool freedoom, Random& rng)
+    {
+        if (freedoom) {
+            UseFreedoom2Level("MAP01");
+            // A place of the level: the middle of a linedef, so that the
+            // shapes meet its walls.
+            const LineDef& l = gLevel.lineDefs[rng.Range(0, gLevel.lineDefCount - 1)];
+            const Vertex& a = gLevel.vertexes[l.startVertex];
+            centre = {SnapDown(a.x), SnapDown(a.y)};
+        } else {
+            UseBlankLevel();
+            centre = {0, 0};
+        }
+        gEditorSettings.snapToGrid = 1;
+        gGridSize = kGrid;
+        gViewOriginX = centre.x, gViewOriginY = centre.y;
+    }
+
+    Point RandomPoint(Random& rng)
+    {
+        return {centre.x + rng.Range(-kHalfWidth / kGrid, kHalfWidth / kGrid) * kGrid,
+                centre.y + rng.Range(-kHalfHeight / kGrid, kHalfHeight / kGrid) * kGrid};
+    }
+    bool InView(Point p) const
+    {
+        return std::abs(p.x - centre.x) <= kHalfWidth && std::abs(p.y - centre.y) <= kHalfHeight;
+    }
+
+    // The linedefs with an end in view.
+    std::vector<int32_t> LinesInView() const
+    {
+        std::vector<int32_t> lines;
+        for (int32_t i = 0; i < gLevel.lineDefCount; i++) {
+            const Vertex& a = gLevel.vertexes[gLevel.lineDefs[i].startVertex];
+            const Vertex& b = gLevel.vertexes[gLevel.lineDefs[i].endVertex];
+            if (InView({a.x, a.y}) || InView({b.x, b.y}))
+                lines.push_back(i);
+        }
+        return lines;
+    }
+
+    // A linedef end or a point on a linedef in view, on the grid when the
+    // line runs along it; false when the view holds none.
+    bool PointOnWall(Random& rng, Point* p)
+    {
+        std::vector<int32_t> lines = LinesInView();
+        for (int tries = 0; tries < 40 && !lines.empty(); tries++) {
+            int32_t L = lines[(size_t)rng.Range(0, (int)lines.size() - 1)];
+            const Vertex a = gLevel.vertexes[gLevel.lineDefs[L].startVertex];
+            const Vertex b = gLevel.vertexes[gLevel.lineDefs[L].endVertex];
+            Point q = rng.Chance(40) ? Point{a.x, a.y} : Point{b.x, b.y};
+            if (a.x == b.x || a.y == b.y) {
+                int lo = a.x == b.x ? std::min(a.y, b.y) : std::min(a.x, b.x);
+                int hi = a.x == b.x ? std::max(a.y, b.y) : std::max(a.x, b.x);
+                int first = (lo + kGrid - 1) / kGrid, last = hi / kGrid;
+                if (lo < 0)
+                    first = -((-lo) / kGrid), last = hi >= 0 ? hi / kGrid : -((-hi + kGrid - 1) / kGrid);
+                if (first <= last && rng.Chance(70)) {
+                    int v = rng.Range(first, last) * kGrid;
+                    q = a.x == b.x ? Point{a.x, v} : Point{v, a.y};
+                }
+            }
+            // A point off the grid is not where a click lands (snapping).
+            if (InView(q) && q.x % kGrid == 0 && q.y % kGrid == 0) {
+                *p = q;
+                return true;
+            }
+        }
+        return false;
+    }
+
+    // Every point of the segment p-q (but its ends) lies in a sector: the
+    // middle of each piece between the lines it crosses is tested.
+    bool InSectors(Point p, Point q) const
+    {
+        std::vector<double> cuts = {0, 1};
+        for (int32_t i = 0; i < gLevel.lineDefCount; i++) {
+            const Vertex& a = gLevel.vertexes[gLevel.lineDefs[i].startVertex];
+            const Vertex& b = gLevel.vertexes[gLevel.lineDefs[i].endVertex];
+            double dx = q.x - p.x, dy = q.y - p.y, ex = b.x - a.x, ey = b.y - a.y;
+            double den = dx * ey - dy * ex;
+            if (den == 0)
+                continue;
+            double t = ((a.x - p.x) * ey - (a.y - p.y) * ex) / den, u = ((a.x - p.x) * dy - (a.y - p.y) * dx) / den;
+            if (t > 0 && t < 1 && u >= 0 && u <= 1)
+                cuts.push_back(t);
+        }
+        std::sort(cuts.begin(), cuts.end());
+        for (size_t i = 1; i < cuts.size(); i++) {
+            double t = (cuts[i - 1] + cuts[i]) / 2;
+            if (SectorOfPoint(gLevel, p.x + t * (q.x - p.x) + 0.0137, p.y + t * (q.y - p.y) + 0.0173) < 0)
+                return false;
+        }
+        return true;
+    }
+
+    // A room against a wall: a linedef along the grid with a box on one
+    // side of (part of) it.
+    bool WallRoom(Random& rng, Shape* s)
+    {
+        std::vector<int32_t> lines = LinesInView();
+        for (int tries = 0; tries < 40 && !lines.empty(); tries++) {
+            const LineDef& l = gLevel.lineDefs[lines[(size_t)rng.Range(0, (int)lines.size() - 1)]];
+            Vertex a = gLevel.vertexes[l.startVertex], b = gLevel.vertexes[l.endVertex];
+            if ((a.x != b.x && a.y != b.y) || a.x % kGrid || a.y % kGrid || b.x % kGrid || b.y % kGrid)
+                continue;
+            int depth = rng.Range(1, 12) * kGrid * (rng.Chance(50) ? 1 : -1);
+            Point p{a.x, a.y}, q{b.x, b.y};
+            if (rng.Chance(40)) {  // part of the wall
+                int len = std::max(std::abs(b.x - a.x), std::abs(b.y - a.y)) / kGrid;
+                if (len >= 2) {
+                    int i = rng.Range(0, len - 1), j = rng.Range(i + 1, len);
+                    int sx = (b.x > a.x) - (b.x < a.x), sy = (b.y > a.y) - (b.y < a.y);
+                    p = {a.x + sx * i * kGrid, a.y + sy * i * kGrid};
+                    q = {a.x + sx * j * kGrid, a.y + sy * j * kGrid};
+                }
+            }
+            Point r = a.x == b.x ? Point{q.x + depth, q.y} : Point{q.x, q.y + depth};
+            Point t = a.x == b.x ? Point{p.x + depth, p.y} : Point{p.x, p.y + depth};
+            s->points = {p, q, r, t};
+            if (std::all_of(s->points.begin(), s->points.end(), [&](Point z) { return InView(z); })) {
+                s->how = "against a wall";
+                return true;
+            }
+        }
+        return false;
+    }
+
+    Shape RandomBox(Random& rng)
+    {
+        Shape s;
+        Point a = RandomPoint(rng);
+        int w = rng.Range(2, 16) * kGrid, h = rng.Range(2, 12) * kGrid;
+        Point b{std::min(a.x + w, centre.x + kHalfWidth / kGrid * kGrid),
+                std::min(a.y + h, centre.y + kHalfHeight / kGrid * kGrid)};
+        if (b.x - a.x < 2 * kGrid)
+            a.x = b.x - 2 * kGrid;
+        if (b.y - a.y < 2 * kGrid)
+            a.y = b.y - 2 * kGrid;
+        s.points = {a, {a.x, b.y}, b, {b.x, a.y}};
+        s.how = "box";
+        return s;
+    }
+
+    Shape RandomPolygon(Random& rng)
+    {
+        Shape s;
+        Point c = RandomPoint(rng);
+        int n = rng.Range(3, 6), r = rng.Range(3, 10) * kGrid;
+        double turn = rng.Range(0, 359) * M_PI / 180;
+        for (int i = 0; i < n; i++) {
+            double a = turn + 2 * M_PI * i / n;
+            Point p{(int)std::lround((c.x + r * std::cos(a)) / kGrid) * kGrid,
+                    (int)std::lround((c.y + r * std::sin(a)) / kGrid) * kGrid};
+            if (InView(p) && std::find(s.points.begin(), s.points.end(), p) == s.points.end())
+                s.points.push_back(p);
+        }
+        s.how = "polygon";
+        return s;
+    }
+
+    // The next shape for the line tool, chosen from the level as it is.
+    Shape NextLineShape(Random& rng)
+    {
+        Shape s;
+        int pick = rng.Range(0, 99);
+        if (pick < 25 && WallRoom(rng, &s)) {
+        } else if (pick < 45) {
+            s = RandomBox(rng);
+        } else if (pick < 60) {
+            s = RandomPolygon(rng);
+        } else if (pick < 75) {
+            // A box with a corner on a corner of what is there.
+            s = RandomBox(rng);
+            Point p;
+            if (PointOnWall(rng, &p)) {
+                int dx = s.points[2].x - s.points[0].x, dy = s.points[2].y - s.points[0].y;
+                if (rng.Chance(50))
+                    dx = -dx;
+                if (rng.Chance(50))
+                    dy = -dy;
+                s.points = {p, {p.x, p.y + dy}, {p.x + dx, p.y + dy}, {p.x + dx, p.y}};
+                s.how = "corner on a wall";
+            }
+        } else {
+            // A line across sectors from wall to wall, ended with Esc (a
+            // line into the void would leave lines that face nothing).
+            Point p, q;
+            bool found = false;
+            for (int tries = 0; tries < 20 && !found; tries++) {
+                if (!PointOnWall(rng, &p) || !PointOnWall(rng, &q) || p == q)
+                    continue;
+                s.points = {p};
+                for (int k = rng.Range(1, 2); k > 0; k--)
+                    s.points.push_back(RandomPoint(rng));
+                s.points.push_back(q);
+                found = true;
+                for (size_t i = 1; i < s.points.size() && found; i++)
+                    found = !(s.points[i] == s.points[i - 1]) && InSectors(s.points[i - 1], s.points[i]);
+            }
+            if (found) {
+                s.kind = LINE_OPEN;
+                s.how = "wall to wall";
+            } else {
+                s = RandomBox(rng);
+            }
+        }
+        if (s.kind != LINE_OPEN && s.points.size() >= 3 && rng.Chance(30))
+            s.kind = LINE_ON_FIRST;
+        if (rng.Chance(50) && s.points.size() > 2) {
+            std::reverse(s.points.begin(), s.points.end());
+        }
+        if (s.kind != LINE_OPEN && s.points.size() > 1 && rng.Chance(50))
+            std::rotate(s.points.begin(), s.points.begin() + rng.Range(0, (int)s.points.size() - 1), s.points.end());
+        return s;
+    }
+
+    // The rectangle or polygon tool's shape round a point of the view, or
+    // a room pasted there.
+    Shape NextToolShape(Random& rng)
+    {
+        Shape s;
+        Point c = RandomPoint(rng);
+        if (rng.Chance(25)) {
+            s = RandomBox(rng);
+            s.kind = PASTE;
+            s.how = "on open ground";
+            return s;
+        }
+        if (rng.Chance(60)) {
+            s.kind = RECTANGLE_TOOL;
+            s.width = rng.Range(1, 8) * 2 * kGrid, s.length = rng.Range(1, 6) * 2 * kGrid;
+            Point p;
+            if (rng.Chance(40) && PointOnWall(rng, &p))  // a side along a wall
+                c = rng.Chance(50) ? Point{p.x + s.width / 2 * (rng.Chance(50) ? 1 : -1), p.y}
+                                   : Point{p.x, p.y + s.length / 2 * (rng.Chance(50) ? 1 : -1)};
+            s.centre = c;
+            int l = c.x - s.width / 2, r = c.x + s.width / 2, b = c.y - s.length / 2, t = c.y + s.length / 2;
+            s.points = {{l, b}, {l, t}, {r, t}, {r, b}};
+            s.how = "at a point";
+        } else {
+            s.kind = POLYGON_TOOL;
+            s.sides = rng.Range(3, 8), s.radius = rng.Range(2, 8) * kGrid;
+            s.centre = c;
+            s.how = "at a point";
+        }
+        return s;
+    }
+
+    bool Drawable(const Shape& s) const
+    {
+        if (s.kind == PASTE) {
+            // A paste is dropped as it is: a room of the void goes on open
+            // ground, where it meets no line.
+            if (SectorOfPoint(gLevel, s.points[0].x + 0.37, s.points[0].y + 0.53) >= 0)
+                return false;
+            for (size_t i = 0; i < s.points.size(); i++) {
+                Vertex a{(int16_t)s.points[i].x, (int16_t)s.points[i].y};
+                Vertex b{(int16_t)s.points[(i + 1) % 4].x, (int16_t)s.points[(i + 1) % 4].y};
+                if (!InView(s.points[i]))
+                    return false;
+                for (int32_t L = 0; L < gLevel.lineDefCount; L++)
+                    if (SegmentsMeet(a, b, gLevel.vertexes[gLevel.lineDefs[L].startVertex],
+                                     gLevel.vertexes[gLevel.lineDefs[L].endVertex], true))
+                        return false;
+            }
+            return true;
+        }
+        if (s.kind == RECTANGLE_TOOL || s.kind == POLYGON_TOOL)
+            return InView({s.centre.x - s.width / 2 - 2 * s.radius, s.centre.y - s.length / 2 - 2 * s.radius}) &&
+                   InView({s.centre.x + s.width / 2 + 2 * s.radius, s.centre.y + s.length / 2 + 2 * s.radius});
+        if (s.points.size() < (s.Closed() ? 3u : 2u))
+            return false;
+        for (const Point& p : s.points)
+            if (!InView(p))
+                return false;
+        for (size_t i = 1; i < s.points.size(); i++)
+            if (s.points[i] == s.points[i - 1])
+                return false;
+        if (!s.Closed())
+            return true;
+        // A closed shape with some area.
+        double area = 0;
+        for (size_t i = 0; i < s.points.size(); i++) {
+            const Point &a = s.points[i], &b = s.points[(i + 1) % s.points.size()];
+            area += (double)a.x * b.y - (double)b.x * a.y;
+        }
+        return std::abs(area) >= 2.0 * kGrid * kGrid;
+    }
+
+    // A click at a map point with the pointer a little off it, as a hand
+    // puts it (within the snapping).
+    // (Without rng: exactly on it.)
+    void HandClick(Random* rng, Point p, HeadlessButton button = HEADLESS_LEFT)
+    {
+        int x = SX(p.x) + (rng ? rng->Range(-3, 3) : 0), y = SY(p.y) + (rng ? rng->Range(-3, 3) : 0);
+        HeadlessMouseMove(window, x, y);
+        HeadlessClick(window, x, y, button);
+    }
+
+    // The clicks of a line-tool shape and its finish.
+    void ScriptLineShape(Random* rng, const Shape& s)
+    {
+        for (const Point& p : s.points)
+            HandClick(rng, p);
+        if (s.kind == LINE_OPEN) {
+            HeadlessKey(VK_ESCAPE);
+        } else {
+            if (s.kind == LINE_ON_FIRST)
+                HandClick(rng, s.points[0]);
+            // The right click away from the shape's points.
+            HeadlessClick(window, 5, 5, HEADLESS_RIGHT);
+        }
+    }
+
+    Before Look(const Shape* shape)
+    {
+        Before b;
+        b.sectors = gLevel.sectorCount;
+        b.sectorRecords.assign(gLevel.sectors, gLevel.sectors + gLevel.sectorCount);
+        CheckRegionSectors(gLevel, &b.mixed, &b.same, &b.islands);
+        b.open = FindOpenSectors(gLevel).size();
+        b.messages = HeadlessLog().size();
+        (void)shape;
+        for (int y = -kHalfHeight + 8; y < kHalfHeight; y += 2 * kGrid)
+            for (int x = -kHalfWidth + 8; x < kHalfWidth; x += 2 * kGrid) {
+                double px = centre.x + x + 0.37, py = centre.y + y + 0.53;
+                b.samples.push_back({px, py, SectorOfPoint(gLevel, px, py), OnOpenGround(px, py)});
+            }
+        return b;
+    }
+
+    // The shape goes into the trail (and out at once with VOSK_DRAWING_VERBOSE).
+    void Note(const Shape& s)
+    {
+        trail += "\n    " + s.Describe();
+        if (getenv("VOSK_DRAWING_VERBOSE"))
+            fprintf(stderr, "%s\n", s.Describe().c_str());
+    }
+
+    void Fail(const std::string& what)
+    {
+        failures++;
+        if (getenv("VOSK_DRAWING_VERBOSE"))
+            for (int32_t i = 0; i < gLevel.lineDefCount; i++) {
+                const LineDef& l = gLevel.lineDefs[i];
+                const Vertex a = gLevel.vertexes[l.startVertex], b = gLevel.vertexes[l.endVertex];
+                auto sector = [](uint32_t sd) { return sd == LINE_SIDE_NONE ? -1 : (int)gLevel.sideDefs[sd].sector; };
+                fprintf(stderr, "line %d (%d,%d)-(%d,%d) sectors %d %d\n", i, a.x, a.y, b.x, b.y, sector(l.frontSide),
+                        sector(l.backSide));
+            }
+        ADD_FAILURE() << what << "\n  shapes so far:" << trail;
+    }
+
+    // The level after shape s, judged against what it was before.
+    void Judge(const Shape& s, const Before& b)
+    {
+        if (HasFailure())
+            return Fail("the tool stopped");
+        std::string refs = CheckReferences();
+        if (!refs.empty())
+            return Fail(refs);
+        int mixed = 0, same = 0, islands = 0;
+        std::string regions = CheckRegionSectors(gLevel, &mixed, &same, &islands);
+        if (mixed > b.mixed || same > b.same || islands > b.islands)
+            return Fail(regions + " (regions of several sectors " + std::to_string(b.mixed) + " -> " +
+                        std::to_string(mixed) + ", walls of one sector between regions " + std::to_string(b.same) +
+                        " -> " + std::to_string(same) + ", groups showing another sector " + std::to_string(b.islands) +
+                        " -> " + std::to_string(islands) + ")");
+        if (FindOpenSectors(gLevel).size() > b.open)
+            return Fail("the checker finds a sector not closed");
+        const auto& log = HeadlessLog();
+        for (size_t i = b.messages; i < log.size(); i++)
+            if (log[i].kind != "sound" && log[i].kind != "beep")
+                return Fail("a " + log[i].kind + " \"" + log[i].caption + "\": " + log[i].text);
+        if (s.kind == POLYGON_TOOL)
+            return;  // its outline is the tool's: the regions above judge it
+        for (const Before::Sample& p : b.samples) {
+            // Points by a line may change sides where a crossing was rounded.
+            if (DistanceToOutline(s, p.x, p.y) < 12 || NearALine(p.x, p.y))
+                continue;
+            int32_t now = SectorOfPoint(gLevel, p.x, p.y);
+            bool inside = s.Closed() && Inside(s.points, p.x, p.y);
+            bool copy = now >= b.sectors && p.sector >= 0 &&
+                        gLevel.sectors[now].floorHeight == b.sectorRecords[(size_t)p.sector].floorHeight &&
+                        gLevel.sectors[now].ceilingHeight == b.sectorRecords[(size_t)p.sector].ceilingHeight;
+            std::string where = " at (" + std::to_string(p.x) + "," + std::to_string(p.y) + ")";
+            if (s.kind == PASTE && inside) {
+                if (now < 0)
+                    return Fail("the pasted room is void" + where);
+                continue;
+            }
+            if (p.sector >= 0 && now != p.sector && !copy)
+                return Fail("sector " + std::to_string(p.sector) + " became " + std::to_string(now) + where);
+            if (p.sector < 0 && !inside && now >= 0)
+                return Fail("open ground became sector " + std::to_string(now) + where);
+            if (p.sector < 0 && inside && p.openGround && now < b.sectors)
+                return Fail("what the shape encloses is " +
+                            (now < 0 ? std::string("void") : "old sector " + std::to_string(now)) + where);
+        }
+    }
+
+    // One sequence: shapes drawn in one run of the line tool, or each in a
+    // run of its own (line, rectangle or polygon tool).
+    void RunSequence(uint64_t seed, bool freedoom, int shapes)
+    {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        Random rng(seed);
+        UseLevel(freedoom, rng);
+        bool oneRun = rng.Chance(50);
+        trail = "\n  seed " + std::to_string(seed) + (freedoom ? " on MAP01" : " on a new level") +
+                (oneRun ? ", one run of the line tool" : ", separate runs");
+        int before = failures;
+        if (oneRun) {
+            // Each shape is chosen when the one before it is done: the
+            // script grows from a step at its end.
+            int left = shapes;
+            Shape current;
+            Before look;
+            std::function<void()> next = [&]() {
+                // Long work inside the tool looks at the input now and then
+                // (Esc ends it), which takes this step too early: it waits.
+                if (gDrawVertexList) {
+                    HeadlessStep(next);
+                    return;
+                }
+                if (left < shapes)
+                    Judge(current, look);
+                do {
+                    current = NextLineShape(rng);
+                } while (!Drawable(current));
+                if (left-- == 0 || failures > before) {
+                    HeadlessMouseDown(window, 5, 5, HEADLESS_RIGHT);  // leaves the tool
+                    return;
+                }
+                Note(current);
+                look = Look(&current);
+                ScriptLineShape(&rng, current);
+                HeadlessStep(next);
+            };
+            HeadlessStep(next);
+            RunTool([] { RunLineDraw(); });
+            return;
+        }
+        for (int k = 0; k < shapes && failures == before; k++) {
+            Shape s;
+            bool tool = rng.Chance(35);
+            do {
+                s = tool ? NextToolShape(rng) : NextLineShape(rng);
+            } while (!Drawable(s));
+            DrawAndJudge(&rng, s);
+        }
+    }
+
+    // One shape in a run of its own tool, judged.
+    void DrawAndJudge(Random* rng, const Shape& s)
+    {
+        Note(s);
+        Before look = Look(&s);
+        if (s.kind == PASTE) {
+            RunTool([&] { RunPasteShape(s); });
+        } else if (s.kind == RECTANGLE_TOOL || s.kind == POLYGON_TOOL) {
+            RunTool([&] { RunShapeTool(s); });
+        } else {
+            ScriptLineShape(rng, s);
+            HeadlessMouseDown(window, 5, 5, HEADLESS_RIGHT);
+            RunTool([] { RunLineDraw(); });
+        }
+        Judge(s, look);
+    }
+
+    // A tool that waits for input the script does not hold (a question
+    // nobody answers) stops there instead of waiting for ever.
+    void RunTool(const std::function<void()>& tool)
+    {
+        if (HeadlessRun(tool).end != HEADLESS_RETURNED)
+            Fail("the tool waited for input that never came");
+    }
+
+    // Ctrl+V of a copied room (its own sector, 128 high) with "All New
+    // Sectors", as the command runs it; Enter drops it with its lower left
+    // corner at the pointer.
+    void RunPasteShape(const Shape& s)
+    {
+        Point low = s.points[0], high = s.points[2];
+        ObjectSet keep{};
+        CopyObjectSet(&keep, &gLevel);
+        Sketch k;
+        int sector = k.Sector(0, 128);
+        k.Loop({k.V(0, 0), k.V(0, (int16_t)(high.y - low.y)), k.V((int16_t)(high.x - low.x), (int16_t)(high.y - low.y)),
+                k.V((int16_t)(high.x - low.x), 0)},
+               sector);
+        LoadSketch(k);
+        IndexNode* lines = MakeList({0, 1, 2, 3});
+        CopySelection(gCopyBuffer, &gLevel, OBJ_LINEDEFS, lines, 0, 0, 203);
+        FreeIndexList(&lines);
+        FreeObjectSet(&gLevel);
+        CopyObjectSet(&gLevel, &keep);
+        FreeObjectSet(&keep);
+        SetCursorClientPos(window, SX(low.x), SY(low.y));
+        HeadlessKey(VK_RETURN);
+        PushUndo(1);
+        gToolRunning = 1;
+        PasteMode(&gLevel, 0, 0, TAGS_RENUMBER);
+        gToolRunning = 0;
+    }
+
+    // Ctrl+R or Ctrl+P as the command runs them: the shape's size set, two
+    // clicks at its centre place it there.
+    void RunShapeTool(const Shape& s)
+    {
+        gEditorSettings.toolContinue = 0;
+        int16_t* p = gEditorSettings.shapeParams;
+        SetCursorClientPos(window, SX(s.centre.x), SY(s.centre.y));
+        Click(s.centre.x, s.centre.y);
+        Click(s.centre.x, s.centre.y);
+        gToolRunning = 1;
+        SelectLinedefsAddedSince(window, &gLevel, 0);
+        int16_t depth = 0, angle = 0;
+        if (s.kind == RECTANGLE_TOOL) {
+            p[SHAPE_RECT_WIDTH] = (int16_t)s.width, p[SHAPE_RECT_LENGTH] = (int16_t)s.length;
+            RunRectangleTool(window, SHAPE_DIRECT, &p[SHAPE_RECT_WIDTH], &p[SHAPE_RECT_LENGTH], &depth, &angle);
+        } else {
+            p[SHAPE_POLY_SIDES] = (int16_t)s.sides, p[SHAPE_POLY_RADIUS] = (int16_t)s.radius;
+            RunPolygonTool(window, SHAPE_DIRECT, &p[SHAPE_POLY_SIDES], &p[SHAPE_POLY_RADIUS], &depth, &angle);
+        }
+        SelectLinedefsAddedSince(window, &gLevel, 2);
+        gToolRunning = 0;
+    }
+};
+
+// The sequences of each kind: VOSK_DRAWING_SEQUENCES of them (say 5000 for
+// a longer search) from seed VOSK_DRAWING_SEED (1), else a count that the
+// normal run takes in seconds.
+static std::pair<int, int> Seeds(int normal)
+{
+    const char* n = getenv("VOSK_DRAWING_SEQUENCES");
+    const char* first = getenv("VOSK_DRAWING_SEED");
+    int from = first ? atoi(first) : 1;
+    return {from, from + (n ? atoi(n) : normal) - 1};
+}
+
+TEST_F(DrawingPropertyTest, ShapesOnANewLevel)
+{
+    auto [from, to] = Seeds(300);
+    for (int seed = from; seed <= to && failures == 0; seed++)
+        RunSequence((uint64_t)seed, false, 8);
+}
+
+TEST_F(DrawingPropertyTest, ShapesOnMap01)
+{
+    auto [from, to] = Seeds(100);
+    for (int seed = from; seed <= to && failures == 0; seed++)
+        RunSequence((uint64_t)seed + 100000, true, 6);
+}
+
+namespace {
+
+Shape Polyline(ShapeKind kind, std::vector<Point> points)
+{
+    Shape s;
+    s.kind = kind, s.points = std::move(points), s.how = "found";
+    return s;
+}
+
+Shape RectangleTool(Point centre, int width, int length)
+{
+    Shape s;
+    s.kind = RECTANGLE_TOOL, s.centre = centre, s.width = width, s.length = length, s.how = "found";
+    int l = centre.x - width / 2, r = centre.x + width / 2, b = centre.y - length / 2, t = centre.y + length / 2;
+    s.points = {{l, b}, {l, t}, {r, t}, {r, b}};
+    return s;
+}
+
+Shape PolygonTool(Point centre, int sides, int radius)
+{
+    Shape s;
+    s.kind = POLYGON_TOOL, s.centre = centre, s.sides = sides, s.radius = radius, s.how = "found";
+    return s;
+}
+
+struct FoundCase {
+    const char* fault;
+    bool freedoom;
+    Point centre;
+    std::vector<Shape> shapes;
+};
+
+}  // namespace
+
+// The sequences the search above found wrong once, kept as they were
+// drawn, each shape in a run of its own.
+TEST_F(DrawingPropertyTest, SequencesFoundOnce)
+{
+    const FoundCase cases[] = {
+        {"lines crossing at a slant were not cut",
+         false,
+         {0, 0},
+         {Polyline(LINE_CLOSED, {{-336, -48}, {-336, 128}, {-112, 128}, {-112, -48}}),
+          Polyline(LINE_OPEN, {{-112, -48}, {-176, 112}, {-272, -48}}),
+          Polyline(LINE_OPEN, {{-112, 128}, {-224, 0}, {-320, 128}})}},
+        {"a pocket of the void that a room closes off beside it became a sector",
+         false,
+         {0, 0},
+         {Polyline(LINE_CLOSED, {{-48, 64}, {-48, 256}, {-192, 256}, {-192, 64}}),
+          Polyline(LINE_CLOSED, {{-128, -48}, {-160, 16}, {-128, 64}, {-64, 80}, {-32, 16}, {-64, -32}}),
+          Polyline(LINE_CLOSED, {{-160, -64}, {-240, -64}, {-240, 64}, {-160, 64}})}},
+        {"a side along part of a wall left two walls on top of each other",
+         false,
+         {0, 0},
+         {Polyline(LINE_CLOSED, {{-272, -192}, {-272, -240}, {-336, -240}, {-336, -192}}),
+          Polyline(LINE_CLOSED, {{-336, -224}, {-336, -256}, {-304, -256}, {-304, -224}})}},
+        {"a room in a room, sharing a wall with a room inside that one, kept the outer sector",
+         false,
+         {0, 0},
+         {Polyline(LINE_CLOSED, {{-256, -208}, {-256, -32}, {-112, -32}, {-112, -208}}),
+          Polyline(LINE_ON_FIRST, {{-160, -128}, {-208, -128}, {-208, -160}, {-160, -160}}),
+          Polyline(LINE_CLOSED, {{-240, -64}, {-208, -64}, {-208, -160}, {-240, -160}})}},
+        {"a click on a vertex beside a sliver of MAP01 cut the sliver's wall",
+         true,
+         {64, -1632},
+         {Polyline(LINE_OPEN, {{336, -1792}, {320, -1536}, {-176, -1728}})}},
+        {"a rectangle across a sliver of MAP01 left its walls on top of each other",
+         true,
+         {240, -1632},
+         {RectangleTool({240, -1760}, 224, 96)}},
+        {"a polygon level with a vertex of MAP01 took the sector beside it",
+         true,
+         {448, -640},
+         {PolygonTool({448, -640}, 4, 32)}},
+    };
+    for (const FoundCase& c : cases) {
+        SCOPED_TRACE(c.fault);
+        UseLevelAt(c.freedoom, c.centre);
+        trail = std::string("\n  ") + c.fault;
+        for (const Shape& shape : c.shapes)
+            DrawAndJudge(nullptr, shape);
+    }
+}
