@@ -2,6 +2,7 @@
 #include "common/utils.h"
 
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <algorithm>
@@ -74,9 +75,11 @@ int16_t ParseRelativeInt(const char* text, int32_t* value)
     for (char* p = buf; *p; ++p)
         if (*p == '+' || *p == '-')
             *p = ' ';
-    int number;
-    if (sscanf(buf, "%d", &number) == 1)
-        *value = negative ? -number : number;
+    // Fifteen characters hold no more than a long long; a number past 32
+    // bits reads as the nearer 32-bit end, which every range refuses.
+    long long number;
+    if (sscanf(buf, "%lld", &number) == 1)
+        *value = (int32_t)std::clamp(negative ? -number : number, (long long)INT32_MIN, (long long)INT32_MAX);
     return marker;
 }
 

@@ -35,8 +35,9 @@ int CompareTextPointers(const void* a, const void* b);
 // Reads a relative number as typed into property fields: a doubled leading
 // sign ("--", "++") gives the marker -1 / +1, a tripled one -2 / +2, else 0.
 // All '+' and '-' are ignored for the number itself, which is negated when
-// the text began with '-'; *value is set only when a number was read.
-// At most the first 15 characters count.
+// the text began with '-'; *value is set only when a number was read (one
+// past 32 bits as the nearer 32-bit end). At most the first 15 characters
+// count.
 int16_t ParseRelativeInt(const char* text, int32_t* value);
 
 // --- paths ---

@@ -141,6 +141,13 @@ void SwitchEditMode(HWND window)
     PlayEventSound(gEditorSettings.click1Sound);
 }
 
+void ShowEditModeChange()
+{
+    if (gMapViewHooks.setMiscMenuForMode)
+        gMapViewHooks.setMiscMenuForMode(gEditMode);
+    ShowStatusMode(gEditMode);
+}
+
 void GoToObject(HWND window, uint16_t type, uint32_t index)
 {
     int changed = type == 3 ? gEditMode != 2 : gEditMode != type;
@@ -163,7 +170,7 @@ void GoToObject(HWND window, uint16_t type, uint32_t index)
     }
     RedrawMap(window, nullptr, &gMapRect, 1, 0);
     if (changed)
-        ShowStatusMode(gEditMode);
+        ShowEditModeChange();
 }
 
 int32_t SelectFirstObject()

@@ -25,6 +25,9 @@ int32_t CurrentObjectIndex();
 // conversion applies). The old list is not freed.
 IndexNode* ConvertSelection(const IndexNode* selection, int from, int to);
 void SwitchEditMode(HWND window);
+// The Misc menu and the status bar's mode part of gEditMode, after a jump
+// that changed the mode (a mode key does this itself).
+void ShowEditModeChange();
 // Mode and current object for an object of any type (3: a sidedef, shown
 // through its first linedef); a mode change drops the selection.
 void GoToObject(HWND window, uint16_t type, uint32_t index);

@@ -122,13 +122,7 @@ struct LineDialog {
     HWND pictureDialogBefore = nullptr;
     POINT pointer{};
     int typedField = 0;  // the number field whose typing is being handled
-    // The linedefs and sidedefs as they were before the first key typed
-    // into field typingStart since it took the keyboard: a number typed out
-    // of range puts them back, so that no beginning of it (the 999 of
-    // 9999) stays in the level.
-    int typingStart = 0;
-    std::vector<LineDef> linesBeforeTyping;
-    std::vector<SideDef> sidesBeforeTyping;
+    LevelBeforeTyping beforeTyping;
     // The first linedef's sidedef numbers before a number typed into a side
     // field changed them: Cancel puts them back, so that no sidedef loses
     // its last user (and with it its place in the saved level).
@@ -421,34 +415,15 @@ void SwitchSide(HWND dlg, int side)
 
 // The first key typed into field since it took the keyboard: the level as
 // it is now is what a number out of range goes back to.
-void NoteTypingStart(int field)
-{
-    if (gLine.typingStart == field)
-        return;
-    gLine.typingStart = field;
-    gLine.linesBeforeTyping.assign(gLevel.lineDefs, gLevel.lineDefs + gLevel.lineDefCount);
-    gLine.sidesBeforeTyping.assign(gLevel.sideDefs, gLevel.sideDefs + gLevel.sideDefCount);
-}
+void NoteTypingStart(int field) { NoteLevelBeforeTyping(&gLine.beforeTyping, field); }
 
 // A number typed into field out of range: the linedefs and sidedefs as
 // before the typing into it, shown again (the field keeps the user's text
 // for OK to refuse).
 void PutBackBeforeTyping(HWND dlg, int field)
 {
-    if (gLine.typingStart != field || (int)gLine.linesBeforeTyping.size() != gLevel.lineDefCount ||
-        (int)gLine.sidesBeforeTyping.size() != gLevel.sideDefCount)
+    if (!PutLevelBackBeforeTyping(&gLine.beforeTyping, field))
         return;
-    const size_t lineBytes = gLine.linesBeforeTyping.size() * sizeof(LineDef);
-    const size_t sideBytes = gLine.sidesBeforeTyping.size() * sizeof(SideDef);
-    if ((!lineBytes || !memcmp(gLevel.lineDefs, gLine.linesBeforeTyping.data(), lineBytes)) &&
-        (!sideBytes || !memcmp(gLevel.sideDefs, gLine.sidesBeforeTyping.data(), sideBytes)))
-        return;
-    if (lineBytes)
-        memcpy(gLevel.lineDefs, gLine.linesBeforeTyping.data(), lineBytes);
-    if (sideBytes)
-        memcpy(gLevel.sideDefs, gLine.sidesBeforeTyping.data(), sideBytes);
-    BumpChangeCounter(&gLevel.changes);
-    BumpChangeCounter(&gLevel.geometryChanges);
     gLine.typedField = field;
     LoadSide(dlg, gLine.side, 0);
     gLine.typedField = 0;
@@ -738,6 +713,9 @@ void TypedSector(HWND dlg)
 
 // --- type, tag and arguments ---------------------------------------------------------
 
+// The Hexen format keeps a linedef's special in one byte.
+int64_t HighestType() { return gMapFormat == GAME_HEXEN ? 255 : 65535; }
+
 void TypedArgument(HWND dlg, int arg)
 {
     NoteTypingStart(ID_ARG0 + arg);
@@ -748,11 +726,11 @@ void TypedArgument(HWND dlg, int arg)
     int64_t v = GetDlgItemNumber(dlg, ID_ARG0 + arg);
     const LineDef& l = FirstLine();
     int32_t current = arg == 0 ? (gMapFormat == GAME_HEXEN ? l.tag : (int16_t)l.tag) : l.args[arg - 1];
-    if (gMapFormat == GAME_HEXEN && ArgumentOutOfRange(v)) {
+    if (gMapFormat == GAME_HEXEN ? ArgumentOutOfRange(v) : v < kTagLow || v > kTagHigh) {
         PutBackBeforeTyping(dlg, ID_ARG0 + arg);
         return;  // refused at OK
     }
-    if (v < -32768 || v > 65535 || v == current)
+    if (v == current)
         return;
     SetLineDefsArg(gLine.work, arg, (int32_t)v);
     char names[5][ARG_NAME_SIZE];
@@ -766,8 +744,16 @@ void TypedArgument(HWND dlg, int arg)
 
 void TypedType(HWND dlg)
 {
-    int64_t v = GetDlgItemNumber(dlg, ID_TYPE_FIELD);
-    if (v < 0 || v > 65535 || (uint32_t)v == FirstLine().special)
+    NoteTypingStart(ID_TYPE_FIELD);
+    int64_t v = 0;
+    if (!ReadNumberField(dlg, ID_TYPE_FIELD, &v))
+        return;
+    if (v < 0 || v > HighestType()) {
+        PutBackBeforeTyping(dlg, ID_TYPE_FIELD);
+        ShowTypeButton(dlg);
+        return;  // refused at OK
+    }
+    if ((uint32_t)v == FirstLine().special)
         return;
     SetLineDefsType(gLine.work, (uint32_t)v);
     gLineFocus = ID_TYPE_FIELD;
@@ -1079,9 +1065,13 @@ int RefusedTypedNumber(HWND dlg)
             }
         }
     }
-    if (gMapFormat != GAME_HEXEN)
-        return 0;
     const LineDef& l = FirstLine();
+    // The type and the tag act as they are typed: the text stays for the
+    // user to mend.
+    if (RefusedNumberField(dlg, ID_TYPE_FIELD, 0, HighestType(), l.special))
+        return 1;
+    if (gMapFormat != GAME_HEXEN)
+        return RefusedNumberField(dlg, ID_ARG0, kTagLow, kTagHigh, (int16_t)l.tag);
     for (int arg = 0; arg < 5; arg++) {
         char text[32] = {};
         GetDlgItemTextTrimmed(dlg, ID_ARG0 + arg, text, sizeof text);
@@ -1155,7 +1145,7 @@ bool PaneOrArgumentCommand(HWND dlg, int id, int code)
 int HandleCommand(HWND dlg, int id, int code)
 {
     if (code == EN_SETFOCUS)
-        gLine.typingStart = 0;  // typing into the field starts anew
+        gLine.beforeTyping.field = 0;  // typing into the field starts anew
     if (PaneOrArgumentCommand(dlg, id, code))
         return 1;
     if (gLine.loading && (code == EN_CHANGE))

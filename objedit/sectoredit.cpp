@@ -83,6 +83,7 @@ static struct {
     char openingCeiling[9] = {}, openingFloor[9] = {};
     int toggleAll = 0;
     int32_t changesAtOpen = 0;
+    LevelBeforeTyping beforeTyping;  // the type and tag fields act as typed
 } gSectorDialog;
 
 void ResetSectorDialogState()
@@ -366,31 +367,45 @@ static void TypeCommand(HWND dlg, int id)
 }
 
 // A typed type: the field stays as the user types it, the button follows.
+// A number out of range waits for OK, which refuses it.
 static void TypeFieldChanged(HWND dlg)
 {
-    BOOL ok = 0;
-    int value = (int)GetDlgItemInt(dlg, ID_TYPE_FIELD, &ok, 1);
-    if (!ok || SectorTypePart((uint16_t)value) == SectorTypePart(DialogFirst()->special))
+    NoteLevelBeforeTyping(&gSectorDialog.beforeTyping, ID_TYPE_FIELD);
+    int64_t value = 0;
+    if (!ReadNumberField(dlg, ID_TYPE_FIELD, &value))
         return;
-    WriteSectorTypes((uint16_t)value);
+    if (value >= 0 && value <= 65535) {
+        if (SectorTypePart((uint16_t)value) == SectorTypePart(DialogFirst()->special))
+            return;
+        WriteSectorTypes((uint16_t)value);
+    } else if (!PutLevelBackBeforeTyping(&gSectorDialog.beforeTyping, ID_TYPE_FIELD)) {
+        return;
+    }
     AfterChange(dlg, 0);
     ShowTypeButton(dlg, SectorTypePart(DialogFirst()->special));
 }
 
+// A typed tag goes to every sector at once; a number out of range waits
+// for OK, which refuses it.
 static void TagFieldChanged(HWND dlg)
 {
-    BOOL ok = 0;
-    int value = (int)GetDlgItemInt(dlg, ID_TAG_FIELD, &ok, 1);
-    if (!ok)
+    NoteLevelBeforeTyping(&gSectorDialog.beforeTyping, ID_TAG_FIELD);
+    int64_t value = 0;
+    if (!ReadNumberField(dlg, ID_TAG_FIELD, &value))
         return;
-    gSectorDialog.lastTagRead = value;
-    if (value != 0)
-        gLastTag = value;
-    if ((uint16_t)value != DialogFirst()->tag) {
-        for (IndexNode* n = gSectorDialog.list.head; n; n = n->next)
-            if (n->value < (uint32_t)gLevel.sectorCount)
-                SetFieldU16(&gLevel.sectors[n->value].tag, (uint16_t)value);
-        AfterChange(dlg, 0);
+    if (value < kTagLow || value > kTagHigh) {
+        if (PutLevelBackBeforeTyping(&gSectorDialog.beforeTyping, ID_TAG_FIELD))
+            AfterChange(dlg, 0);
+    } else {
+        gSectorDialog.lastTagRead = (int)value;
+        if (value != 0)
+            gLastTag = (int32_t)value;
+        if ((uint16_t)value != DialogFirst()->tag) {
+            for (IndexNode* n = gSectorDialog.list.head; n; n = n->next)
+                if (n->value < (uint32_t)gLevel.sectorCount)
+                    SetFieldU16(&gLevel.sectors[n->value].tag, (uint32_t)value);
+            AfterChange(dlg, 0);
+        }
     }
     FindFreeTag();
     ShowFreeTag(dlg);
@@ -724,6 +739,7 @@ static void CloseSectorDialog(HWND dlg)
     gEditorSettings.dialogPlaces[1][1] = r.top;
     FreeEditList(&gSectorDialog.list.head, gSectorDialog.list.temporary);
     gSectorDialog.dlg = nullptr;
+    gSectorDialog.beforeTyping = LevelBeforeTyping{};
     if (gObjEditChanges == gSectorDialog.changesAtOpen)
         DiscardUndo();  // a session that changed nothing leaves no undo step
     gCommandBusy = 0;
@@ -732,13 +748,16 @@ static void CloseSectorDialog(HWND dlg)
         SetCursorPos(gSectorDialog.openPointer.x, gSectorDialog.openPointer.y);
 }
 
-// OK: light, ceiling and floor fields in this order; a refusal keeps the
-// dialog open with the fields before it applied.
+// OK: a type or tag typed out of range is refused first; then the light,
+// ceiling and floor fields in this order; a refusal keeps the dialog open
+// with the fields before it applied.
 static void SectorDialogOk(HWND dlg)
 {
     IndexNode* list = gSectorDialog.list.head;
     const Sector* s = DialogFirst();
-    if (!ApplyLightLevelField(dlg, ID_LIGHT_FIELD, list, s->light) ||
+    if (RefusedNumberField(dlg, ID_TYPE_FIELD, 0, 65535, SectorTypePart(s->special)) ||
+        RefusedNumberField(dlg, ID_TAG_FIELD, kTagLow, kTagHigh, s->tag) ||
+        !ApplyLightLevelField(dlg, ID_LIGHT_FIELD, list, s->light) ||
         !ApplyCeilingHeightField(dlg, ID_CEILING_FIELD, list, s->ceilingHeight) ||
         !ApplyFloorHeightField(dlg, ID_FLOOR_FIELD, list, s->floorHeight))
         return;
@@ -750,6 +769,8 @@ static int SectorDialogCommand(HWND dlg, int id, int code)
 {
     if (!gSectorDialog.dlg || !DialogFirst())
         return 0;
+    if (code == EN_SETFOCUS)
+        gSectorDialog.beforeTyping.field = 0;  // typing into the field starts anew
     if (FlatPaneCommand(dlg, id, code))
         return 1;
     switch (id) {
@@ -814,6 +835,7 @@ intptr_t EditSectorDlgProc(HWND dlg, UINT message, WPARAM wParam, LPARAM lParam)
             return 1;
         }
         gSectorDialog.dlg = dlg;
+        gSectorDialog.beforeTyping = LevelBeforeTyping{};
         gSectorDialog.clickFlag = open ? open->click : 0;
         PlaceSectorDialog(dlg);
         FindFreeTag();

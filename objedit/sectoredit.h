@@ -7,6 +7,9 @@
 //   sector whose value differs. One undo step is taken at opening.
 // - Heights, light and typed flats are read only at OK ("&Cancel" drops
 //   them); the buttons, menus and the type and tag fields act at once.
+// - No number wraps: one typed outside its field's range is refused at OK
+//   with the range message and stays in the field; the type and tag
+//   fields leave nothing of it in the level.
 #pragma once
 #include <cstdint>
 

@@ -2,7 +2,6 @@
 #include "objedit/thingedit.h"
 
 #include <algorithm>
-#include <array>
 #include <cstring>
 #include <strings.h>
 #include <utility>
@@ -109,13 +108,10 @@ static struct {
     int specialCount = 0;
     int filling = 0;  // fields being filled: their notifications are no input
     HWND instructionHelp = nullptr;
-    // The listed things' arguments (and the remembered five) before the
-    // first key typed into argument field argTyping since it took the
-    // keyboard: a number out of range puts them back, so that no beginning
-    // of it (the 25 of 256) stays in the level.
-    int argTyping = 0;
+    // The level, and the remembered arguments, before the first key typed
+    // into the field being typed into.
+    LevelBeforeTyping beforeTyping;
     uint8_t argsBeforeTyping[5] = {};
-    std::vector<std::pair<uint32_t, std::array<uint8_t, 5>>> thingArgsBeforeTyping;
 } gThingDialog;
 
 void ResetThingDialogState()
@@ -696,47 +692,26 @@ static void EnterSpecialNumber(HWND dlg)
     gThingDialog.popupMode = POPUP_SPECIAL;
 }
 
-static int FieldHoldsNumber(HWND dlg, int id)
+// The first key typed into field id since it took the keyboard: the level
+// and the arguments as they are now are what a number out of range goes
+// back to.
+static void NoteTypingStart(int id)
 {
-    char text[32];
-    GetDlgItemText(dlg, id, text, sizeof text);
-    const char* p = text;
-    while (*p == ' ')
-        p++;
-    if (*p == '-' || *p == '+')
-        p++;
-    return (*p >= '0' && *p <= '9') || ((*p == 'x' || *p == 'X') && p[1]);
+    if (gThingDialog.beforeTyping.field != id)
+        memcpy(gThingDialog.argsBeforeTyping, gThingDialog.args, 5);
+    NoteLevelBeforeTyping(&gThingDialog.beforeTyping, id);
 }
 
-// The first key typed into argument field id since it took the keyboard:
-// the arguments as they are now are what a number out of range goes back to.
-static void NoteArgTypingStart(int id)
+// A number typed into field id out of range: the things and the arguments
+// as before the typing into it (the field keeps the user's text for OK to
+// refuse). 1 when the things changed.
+static int PutBackBeforeTyping(HWND dlg, int id)
 {
-    if (gThingDialog.argTyping == id)
-        return;
-    gThingDialog.argTyping = id;
-    memcpy(gThingDialog.argsBeforeTyping, gThingDialog.args, 5);
-    gThingDialog.thingArgsBeforeTyping.clear();
-    for (IndexNode* n = gThingDialog.list; n; n = n->next)
-        if (n->value < (uint32_t)gLevel.thingCount) {
-            std::array<uint8_t, 5> args;
-            memcpy(args.data(), gLevel.things[n->value].args, 5);
-            gThingDialog.thingArgsBeforeTyping.push_back({n->value, args});
-        }
-}
-
-static void PutBackArgsBeforeTyping(HWND dlg, int id)
-{
-    if (gThingDialog.argTyping != id)
-        return;
     memcpy(gThingDialog.args, gThingDialog.argsBeforeTyping, 5);
-    int changed = 0;
-    for (const auto& [thing, args] : gThingDialog.thingArgsBeforeTyping)
-        if (thing < (uint32_t)gLevel.thingCount)
-            for (int k = 0; k < 5; k++)
-                changed |= SetFieldU8(&gLevel.things[thing].args[k], args[(size_t)k]);
-    if (changed)
-        AfterThingChange(dlg);
+    if (!PutLevelBackBeforeTyping(&gThingDialog.beforeTyping, id))
+        return 0;
+    AfterThingChange(dlg);
+    return 1;
 }
 
 // A typed argument: all five remembered arguments go to every thing; a
@@ -745,12 +720,12 @@ static void PutBackArgsBeforeTyping(HWND dlg, int id)
 static void ReadThingArgField(HWND dlg, int id)
 {
     int i = id - ID_ARG_FIELD0;
-    NoteArgTypingStart(id);
-    if (!FieldHoldsNumber(dlg, id))
+    NoteTypingStart(id);
+    int64_t v = 0;
+    if (!ReadNumberField(dlg, id, &v))
         return;
-    int64_t v = GetDlgItemNumber(dlg, id);
     if (IsHexenFormat() && ArgumentOutOfRange(v)) {
-        PutBackArgsBeforeTyping(dlg, id);
+        PutBackBeforeTyping(dlg, id);
         return;
     }
     gThingDialog.args[i] = (uint8_t)v;
@@ -769,7 +744,8 @@ static int RefusedArgumentField(HWND dlg)
         return 0;
     for (int i = 0; i < 5; i++) {
         const int id = ID_ARG_FIELD0 + i;
-        if (!FieldHoldsNumber(dlg, id) || !ArgumentOutOfRange(GetDlgItemNumber(dlg, id)))
+        int64_t v = 0;
+        if (!ReadNumberField(dlg, id, &v) || !ArgumentOutOfRange(v))
             continue;
         gThingDialog.filling++;
         SetDlgItemInt(dlg, id, gThingDialog.args[i], 0);
@@ -781,13 +757,39 @@ static int RefusedArgumentField(HWND dlg)
     return 0;
 }
 
+// A typed special goes to the first thing at once; a number outside 0..255
+// waits for OK, which refuses it.
 static void TypedSpecial(HWND dlg)
 {
-    if (!FieldHoldsNumber(dlg, ID_SPECIAL_FIELD))
+    NoteTypingStart(ID_SPECIAL_FIELD);
+    int64_t special = 0;
+    if (!ReadNumberField(dlg, ID_SPECIAL_FIELD, &special))
         return;
-    uint8_t special = (uint8_t)GetDlgItemNumber(dlg, ID_SPECIAL_FIELD);
-    if (SetFieldU8(&FirstThing()->special, special))
+    if (special < 0 || special > 255)
+        PutBackBeforeTyping(dlg, ID_SPECIAL_FIELD);
+    else if (SetFieldU8(&FirstThing()->special, (uint32_t)special))
         AfterThingChange(dlg);
+    ShowThingSpecialArgs(dlg, 0);
+}
+
+// A typed type goes to every thing at once; a number outside 0..65535
+// waits for OK, which refuses it.
+static void TypedThingType(HWND dlg)
+{
+    NoteTypingStart(ID_TYPE_FIELD);
+    int64_t type = 0;
+    if (!ReadNumberField(dlg, ID_TYPE_FIELD, &type))
+        return;
+    if (type >= 0 && type <= 65535) {
+        if ((uint16_t)type == FirstThing()->type)
+            return;
+        WriteThingTypes(dlg, (uint16_t)type);
+    } else if (PutBackBeforeTyping(dlg, ID_TYPE_FIELD)) {
+        ShowPreviewType(dlg, FirstThing()->type);
+        SetDialogTitle(dlg, (int)gThingDialog.list->value, FirstThing()->type);
+    } else {
+        return;
+    }
     ShowThingSpecialArgs(dlg, 0);
 }
 
@@ -800,8 +802,6 @@ static int HexenCommand(HWND dlg, int id, int code)
         // Typing only: leaving the field (after a refusal) is no new value.
         if (code == EN_CHANGE)
             ReadThingArgField(dlg, id);
-        else if (code == EN_SETFOCUS)
-            gThingDialog.argTyping = 0;  // typing into it starts anew
         return 1;
     }
     if (id >= 1911 && id <= 1922) {
@@ -927,8 +927,10 @@ static void FillThingDialog(HWND dlg)
             EnableWindow(GetDlgItem(dlg, ID_Z), 0);
     }
     SetDlgItemInt(dlg, ID_ANGLE, t.angle, 0);
-    SetDlgItemInt(dlg, ID_X, (UINT)(int16_t)t.x, 1);
-    SetDlgItemInt(dlg, ID_Y, (UINT)(int16_t)t.y, 1);
+    // The whole position: a thing moved past the 16-bit range keeps its
+    // place through an OK that did not touch the fields.
+    SetDlgItemInt(dlg, ID_X, (UINT)t.x, 1);
+    SetDlgItemInt(dlg, ID_Y, (UINT)t.y, 1);
     SetDlgItemInt(dlg, ID_TYPE_FIELD, t.type, 0);
     ReadThingSpecialArgs();
     ShowThingSpecialArgs(dlg, 1);
@@ -979,6 +981,7 @@ static void CloseThingDialog(HWND dlg, int result)
     CloseInstructionHelp();
     FreeEditList(&gThingDialog.list, gThingDialog.temporary);
     gThingDialog.dlg = nullptr;
+    gThingDialog.beforeTyping = LevelBeforeTyping{};
     if (gObjEditChanges == gThingDialog.changesAtOpen && !gScratchSession)
         DiscardUndo();  // a session that changed nothing leaves no undo step
     gCommandBusy = 0;
@@ -986,55 +989,93 @@ static void CloseThingDialog(HWND dlg, int result)
     EndDialog(dlg, result);
 }
 
+// OK with a number typed outside its range: the range message, and the
+// dialog stays with the field as typed. 1 when one was refused.
+static int RefusedThingField(HWND dlg)
+{
+    if (RefusedArgumentField(dlg))
+        return 1;
+    const Thing& t = *FirstThing();
+    const int hexen = IsHexenFormat();
+    const struct {
+        int id;
+        int read;
+        int64_t low, high, held;
+    } fields[] = {
+        {ID_TYPE_FIELD, 1, 0, 65535, t.type},
+        {ID_X, 1, -31999, 31999, t.x},
+        {ID_Y, 1, -31999, 31999, t.y},
+        {ID_ANGLE, 1, 0, 65535, t.angle},
+        {ID_TID, hexen, 0, 65535, t.tid},
+        {ID_Z, hexen, -32768, 32767, gThingDialog.openingHeight},
+        {ID_Z, !hexen && gProject.legacyHeight, 0, 511, gThingDialog.openingHeight},
+        {ID_SPECIAL_FIELD, hexen, 0, 255, t.special},
+    };
+    for (const auto& f : fields)
+        if (f.read && RefusedNumberField(dlg, f.id, f.low, f.high, f.held))
+            return 1;
+    return 0;
+}
+
+// The position typed into X and Y goes to the first thing only.
+static void ApplyThingPosition(HWND dlg, Thing& first)
+{
+    int64_t x = first.x, y = first.y;
+    ReadNumberField(dlg, ID_X, &x);
+    ReadNumberField(dlg, ID_Y, &y);
+    if (first.x == (int32_t)x && first.y == (int32_t)y)
+        return;
+    first.x = (int32_t)x;
+    first.y = (int32_t)y;
+    gObjEditChanges++;
+    BumpChangeCounter(&gLevel.changes);
+    BumpChangeCounter(&gLevel.geometryChanges);
+}
+
+// The Z field: the Hexen height of every thing, or outside the Hexen
+// format the legacy height in the high flag bits.
+static void ApplyThingHeight(HWND dlg)
+{
+    int64_t z = gThingDialog.openingHeight;
+    if (!ReadNumberField(dlg, ID_Z, &z) || z == gThingDialog.openingHeight)
+        return;
+    for (IndexNode* n = gThingDialog.list; n; n = n->next) {
+        if (n->value >= (uint32_t)gLevel.thingCount)
+            continue;
+        Thing& t = gLevel.things[n->value];
+        if (IsHexenFormat())
+            SetFieldI16(&t.z, (int32_t)z);
+        else
+            SetFieldU16(&t.flags, (uint16_t)((t.flags & 0x7F) | (z << 7)));
+    }
+}
+
 // OK: the fields read only now; a field starting with "A" opens the
-// calculator and the dialog stays.
+// calculator and the dialog stays, as it does for a number out of range.
 static void ThingDialogOk(HWND dlg)
 {
     for (int id : {ID_X, ID_Y, ID_ANGLE, ID_TID, ID_Z})
         if (IsWindowEnabled(GetDlgItem(dlg, id)) && OpenCalculatorForField(dlg, id))
             return;
-    if (RefusedArgumentField(dlg))
+    if (RefusedThingField(dlg))
         return;
     Thing& first = *FirstThing();
-    int64_t x = GetDlgItemNumber(dlg, ID_X), y = GetDlgItemNumber(dlg, ID_Y);
-    if (x >= -31999 && x <= 31999 && y >= -31999 && y <= 31999) {
-        if (first.x != (int32_t)x || first.y != (int32_t)y) {
-            first.x = (int32_t)x;
-            first.y = (int32_t)y;
-            gObjEditChanges++;
-            BumpChangeCounter(&gLevel.changes);
-            BumpChangeCounter(&gLevel.geometryChanges);
-        }
-    }
-    int64_t angle = GetDlgItemNumber(dlg, ID_ANGLE);
-    int64_t z = GetDlgItemNumber(dlg, ID_Z);
-    if (IsHexenFormat()) {
-        int64_t tid = GetDlgItemNumber(dlg, ID_TID);
-        if ((uint16_t)tid != first.tid) {
-            for (IndexNode* n = gThingDialog.list; n; n = n->next)
-                if (n->value < (uint32_t)gLevel.thingCount)
-                    SetFieldU16(&gLevel.things[n->value].tid, (uint16_t)tid);
-            gLastThingTid = (int32_t)tid;
-        }
-        SetFieldU16(&first.angle, (uint16_t)angle);
-        if (IsPolyObjThing(&first))
+    ApplyThingPosition(dlg, first);
+    int64_t angle = 0;
+    if (ReadNumberField(dlg, ID_ANGLE, &angle)) {
+        SetFieldU16(&first.angle, (uint32_t)angle);
+        if (IsHexenFormat() && IsPolyObjThing(&first))
             gLastPolyObjectId = (int32_t)angle;
-        if (z != gThingDialog.openingHeight)
-            for (IndexNode* n = gThingDialog.list; n; n = n->next)
-                if (n->value < (uint32_t)gLevel.thingCount)
-                    SetFieldI16(&gLevel.things[n->value].z, ClampI16((int32_t)z));
-    } else {
-        if (gProject.legacyHeight) {
-            int h = z < 0 ? 0 : z > 511 ? 511 : (int)z;
-            if (h != gThingDialog.openingHeight)
-                for (IndexNode* n = gThingDialog.list; n; n = n->next)
-                    if (n->value < (uint32_t)gLevel.thingCount) {
-                        Thing& t = gLevel.things[n->value];
-                        SetFieldU16(&t.flags, (uint16_t)((t.flags & 0x7F) | (h << 7)));
-                    }
-        }
-        SetFieldU16(&first.angle, (uint16_t)angle);
     }
+    int64_t tid = 0;
+    if (IsHexenFormat() && ReadNumberField(dlg, ID_TID, &tid) && tid != first.tid) {
+        for (IndexNode* n = gThingDialog.list; n; n = n->next)
+            if (n->value < (uint32_t)gLevel.thingCount)
+                SetFieldU16(&gLevel.things[n->value].tid, (uint32_t)tid);
+        gLastThingTid = (int32_t)tid;
+    }
+    if (IsHexenFormat() || gProject.legacyHeight)
+        ApplyThingHeight(dlg);
     CloseThingDialog(dlg, 1);
 }
 
@@ -1120,6 +1161,8 @@ static int ThingDialogCommand(HWND dlg, int id, int code)
     }
     if (gThingDialog.filling)
         return 1;  // the dialog filling its own fields
+    if (code == EN_SETFOCUS)
+        gThingDialog.beforeTyping.field = 0;  // typing into the field starts anew
     if (HexenCommand(dlg, id, code))
         return 1;
     uint32_t category;
@@ -1132,15 +1175,7 @@ static int ThingDialogCommand(HWND dlg, int id, int code)
         gThingDialog.popupMode = POPUP_TYPE;
         ShowThingCategoryMenu(dlg);
         return 1;
-    case ID_TYPE_FIELD: {
-        BOOL ok = 0;
-        UINT type = GetDlgItemInt(dlg, ID_TYPE_FIELD, &ok, 0);
-        if (ok && (uint16_t)type != FirstThing()->type) {
-            WriteThingTypes(dlg, (uint16_t)type);
-            ShowThingSpecialArgs(dlg, 0);
-        }
-        return 1;
-    }
+    case ID_TYPE_FIELD: TypedThingType(dlg); return 1;
     case ID_SORT_BROWSER: gEditorSettings.thingBrowserSort = !gEditorSettings.thingBrowserSort; return 1;
     case ID_LEGACY:
         gProject.legacyHeight = !gProject.legacyHeight;
@@ -1271,6 +1306,7 @@ intptr_t ThingEditDlgProc(HWND dlg, UINT message, WPARAM wParam, LPARAM lParam)
         gThingDialog.click = open ? open->click : 0;
         gThingDialog.hexActive = 0;
         gThingDialog.popupMode = POPUP_TYPE;
+        gThingDialog.beforeTyping = LevelBeforeTyping{};
         gThingDialog.filling = 1;
         FillThingDialog(dlg);
         gThingDialog.filling = 0;

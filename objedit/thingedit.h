@@ -11,6 +11,9 @@
 //   through clear, set and leave; the states reach the things when the
 //   "Flags" input is cancelled) and hex flags (a confirmed "Flags" input).
 // - Position, angle field, z and TID are read only at OK ("E&xit" drops them).
+// - No number wraps: one typed outside its field's range is refused at OK
+//   with the range message and stays in the field; the type, special and
+//   argument fields, which act as typed, leave nothing of it in the level.
 #pragma once
 #include <cstdint>
 

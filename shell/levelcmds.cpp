@@ -59,15 +59,19 @@ static void SelectCurrentWhenEmpty()
         PushIndex(&gSelection, (uint32_t)gCurrentObject);
 }
 
-// Makes object n of mode current, the view centred on it.
+// Makes object n of mode current, the view centred on it; a new mode
+// brings its Misc menu and status bar.
 static void ShowFound(HWND window, uint16_t mode, int32_t n)
 {
-    if (mode != gEditMode)
+    const int changed = mode != gEditMode;
+    if (changed)
         FreeSelectionLists();
     gEditMode = mode;
     gCurrentObject = gPrevCurrentObject = n;
     CenterViewOnObject((int16_t)mode, n, 0);
     Redraw(window);
+    if (changed)
+        ShowEditModeChange();
 }
 
 // --- find and jumps ---

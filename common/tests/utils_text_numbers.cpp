@@ -53,8 +53,18 @@ TEST(ParseRelativeInt, MarkersAndSigns)
         int32_t value;
     };
     const Case cases[] = {
-        {"+5", 0, 5},   {"--16", -1, -16}, {"---8", -2, -8}, {"++3", 1, 3},
-        {"+++7", 2, 7}, {"-12", 0, -12},   {"42", 0, 42},
+        {"+5", 0, 5},
+        {"--16", -1, -16},
+        {"---8", -2, -8},
+        {"++3", 1, 3},
+        {"+++7", 2, 7},
+        {"-12", 0, -12},
+        {"42", 0, 42},
+        // A number past 32 bits never wraps into a range it is checked against.
+        {"4294967396", 0, INT32_MAX},
+        {"-4294967396", 0, INT32_MIN},
+        {"++999999999999", 1, INT32_MAX},
+        {"2147483648", 0, INT32_MAX},
     };
     for (const Case& c : cases) {
         int32_t v = 999;

@@ -177,10 +177,16 @@ TEST_F(ThingDialogTest, PositionGoesToTheFirstThingOnlyWithinItsRange)
 {
     ThreeThings(7, 7, 7);
     LevelCopy before = CopyLevel();
-    Edit([](HWND dlg) {
-        HeadlessSetEditText(dlg, 1248, "40000");
-        HeadlessSetEditText(dlg, 1249, "-64");
-    });
+    std::string lines;
+    AnswerMessage("Number Size Error", true, &lines);
+    Edit(
+        [](HWND dlg) {
+            HeadlessSetEditText(dlg, 1248, "40000");
+            HeadlessSetEditText(dlg, 1249, "-64");
+            HeadlessStep([dlg] { HeadlessClickControl(dlg, IDOK); });  // refused: the dialog stays
+        },
+        IDCANCEL);
+    EXPECT_EQ("Please enter a number between  -31999 and 31999|", lines);
     EXPECT_TRUE(LevelDiff(before).empty());
     Edit([](HWND dlg) {
         HeadlessSetEditText(dlg, 1248, "-1200");
@@ -193,6 +199,27 @@ TEST_F(ThingDialogTest, PositionGoesToTheFirstThingOnlyWithinItsRange)
     LevelCopy mid = CopyLevel();
     Edit([](HWND dlg) { HeadlessSetEditText(dlg, 1248, "16"); }, IDCANCEL);
     EXPECT_TRUE(LevelDiff(mid).empty());
+}
+
+// A thing dragged past the 16-bit range shows its whole position and keeps
+// it through an OK that leaves the fields alone.
+TEST_F(ThingDialogTest, AThingPastTheSixteenBitRangeKeepsItsPlace)
+{
+    ThreeThings(7, 7, 7);
+    gLevel.things[3].x = 40000;
+    gLevel.things[3].y = -40000;
+    LevelCopy before = CopyLevel();
+    std::string x, y;
+    Edit([&](HWND dlg) {
+        char text[16];
+        GetDlgItemText(dlg, 1248, text, sizeof text);
+        x = text;
+        GetDlgItemText(dlg, 1249, text, sizeof text);
+        y = text;
+    });
+    EXPECT_EQ("40000", x);
+    EXPECT_EQ("-40000", y);
+    EXPECT_TRUE(LevelDiff(before).empty());
 }
 
 TEST_F(ThingDialogTest, LegacyHeightInTheHighFlagBits)
@@ -212,7 +239,17 @@ TEST_F(ThingDialogTest, LegacyHeightInTheHighFlagBits)
     Edit([](HWND dlg) { HeadlessClickControl(dlg, 182); });
     EXPECT_EQ(0x0286, gLevel.things[3].flags);
     EXPECT_EQ(0x0006, gLevel.things[5].flags);
-    Edit([](HWND dlg) { HeadlessSetEditText(dlg, 1252, "600"); });
+    // A height past the nine bits is refused, not cut down.
+    std::string lines;
+    AnswerMessage("Number Size Error", true, &lines);
+    Edit([](HWND dlg) {
+        HeadlessSetEditText(dlg, 1252, "600");
+        HeadlessStep([dlg] {
+            HeadlessClickControl(dlg, IDOK);  // refused: the dialog stays
+            HeadlessSetEditText(dlg, 1252, "511");
+        });
+    });
+    EXPECT_EQ("Please enter a number between  0 and 511|", lines);
     EXPECT_EQ(0xFF86, gLevel.things[3].flags);
     EXPECT_EQ(0xFF86, gLevel.things[5].flags);
 }

@@ -260,6 +260,45 @@ TEST_F(ThingHexenTest, ArgumentFieldRefuses256AtOkAndWritesAllFiveToEveryThing)
               LevelDiff(before));
 }
 
+// The Hexen fields wrap into nothing either: a TID, a height and a special
+// typed out of range leave nothing in the level, are refused at OK and
+// stay in their fields as typed.
+TEST_F(ThingHexenTest, TidHeightAndSpecialOutOfRangeAreRefusedAtOk)
+{
+    LoadHexenFixture("TidHeightAndSpecialOutOfRangeAreRefusedAtOk");
+    Select({3, 2});
+    struct Case {
+        int field;
+        const char* typed;
+        const char* message;
+    } cases[] = {
+        {1251, "70000", "Please enter a number between  0 and 65535|"},
+        {1252, "99999", "Please enter a number between  -32768 and 32767|"},
+        {1259, "300", "Please enter a number between  0 and 255|"},
+    };
+    for (const Case& c : cases) {
+        LevelCopy before = CopyLevel();
+        std::string lines, shown;
+        AnswerMessage("Number Size Error", true, &lines);
+        Edit(
+            [&](HWND dlg) {
+                HeadlessStep([dlg, &c] {
+                    SetFocus(GetDlgItem(dlg, c.field));
+                    SendDlgItemMessage(dlg, c.field, EM_SETSEL, 0, -1);
+                });
+                HeadlessType(c.typed);
+                HeadlessStep([&, dlg] {
+                    HeadlessClickControl(dlg, IDOK);  // refused: the dialog stays
+                    shown = Text(dlg, c.field);
+                });
+            },
+            IDCANCEL);
+        EXPECT_EQ(c.message, lines) << c.typed;
+        EXPECT_EQ(c.typed, shown);
+        EXPECT_EQ(std::vector<std::string>{}, LevelDiff(before)) << c.typed;
+    }
+}
+
 TEST_F(ThingHexenTest, APolyobjectMadeOrdinaryGetsAngleZero)
 {
     LoadHexenFixture("APolyobjectMadeOrdinaryGetsAngleZero");

@@ -1,7 +1,8 @@
 // typed_fields.cpp - numbers typed key by key into the thing, sector and
 // linedef dialogs on MAP01, as a mapper types them: each key lands behind
 // the one before, the level gets what was typed, a number out of range
-// waits for OK, and Cancel leaves no sidedef without its linedef.
+// waits for OK, which refuses it rather than wrap it, and Cancel leaves no
+// sidedef without its linedef.
 #include "objedit_fixture.h"
 
 #include <functional>
@@ -204,6 +205,75 @@ TEST_F(TypedFieldsTest, LineDefNumbersOutOfRangeAreRefusedAtOk)
         EXPECT_EQ(c.message, lines);
         EXPECT_EQ(c.shown, shown);
         EXPECT_EQ(std::vector<std::string>{}, LevelDiff(copy)) << c.typed;
+    }
+}
+
+// A number out of its field's range wraps into nothing: no key typed on
+// the way stays in the level (nor in the button beside the field, nor as
+// the last tag), OK
+// refuses it with the range message and leaves it in the field to mend,
+// and the mended number goes in at the next OK.
+TEST_F(TypedFieldsTest, NumbersOutOfRangeAreRefusedAtOkAndStayToBeMended)
+{
+    const char* const kSize = "Number Size Error";
+    const char* const kType = "Please enter a number between  0 and 65535|";
+    const char* const kTag = "Please enter a number between  -32768 and 65535|";
+    const char* const kPlace = "Please enter a number between  -31999 and 31999|";
+    struct Case {
+        uint16_t mode;
+        uint32_t object;
+        int field;
+        const char* typed;
+        const char* title;
+        const char* message;
+        int button;  // the button or label that shows the field's value, or 0
+        const char* mended;
+        std::function<int()> saved;
+        int expected;
+    } cases[] = {
+        {OBJ_THINGS, 5, 1253, "70000", kSize, kType, 0, "3001", [] { return (int)gLevel.things[5].type; }, 3001},
+        {OBJ_THINGS, 5, 1250, "99999", kSize, kType, 0, "270", [] { return (int)gLevel.things[5].angle; }, 270},
+        {OBJ_THINGS, 5, 1250, "-45", kSize, kType, 0, "315", [] { return (int)gLevel.things[5].angle; }, 315},
+        {OBJ_THINGS, 5, 1248, "40000", kSize, kPlace, 0, "1200", [] { return gLevel.things[5].x; }, 1200},
+        {OBJ_THINGS, 5, 1249, "-40000", kSize, kPlace, 0, "-640", [] { return gLevel.things[5].y; }, -640},
+        {OBJ_SECTORS, 10, 1253, "99999", kSize, kType, 1024, "9", [] { return (int)gLevel.sectors[10].special; }, 9},
+        {OBJ_SECTORS, 10, 1031, "70000", kSize, kTag, 1168, "-1", [] { return (int)gLevel.sectors[10].tag; }, 65535},
+        {OBJ_SECTORS, 10, 1034, "4294967396", "Error", "Please enter a light value||between 0 and 255|", 0, "100",
+         [] { return (int)gLevel.sectors[10].light; }, 100},
+        {OBJ_SECTORS, 10, 1029, "4294967396", "Error", "Please enter a Ceiling||between -32000 and 32000|", 0, "100",
+         [] { return (int)gLevel.sectors[10].ceilingHeight; }, 100},
+        {OBJ_LINEDEFS, 100, 1253, "70000", kSize, kType, 1044, "97", [] { return (int)gLevel.lineDefs[100].special; },
+         97},
+        {OBJ_LINEDEFS, 100, 1248, "70000", kSize, kTag, 0, "77", [] { return (int)gLevel.lineDefs[100].tag; }, 77},
+    };
+    for (const Case& c : cases) {
+        OpenMap01(c.mode, {c.object});
+        LevelCopy copy = CopyLevel();
+        std::string lines, typed, shown, buttonBefore, buttonTyped;
+        std::vector<std::string> whileTyped;
+        AnswerMessage(c.title, true, &lines);
+        Edit(
+            c.mode,
+            [&](HWND dlg) {
+                HeadlessStep([&, dlg] { buttonBefore = c.button ? Text(dlg, c.button) : ""; });
+                TypeInto(dlg, c.field, c.typed);
+                HeadlessStep([&, dlg] {
+                    typed = Text(dlg, c.field);
+                    buttonTyped = c.button ? Text(dlg, c.button) : "";
+                    whileTyped = LevelDiff(copy);
+                    HeadlessClickControl(dlg, IDOK);  // refused: the dialog stays
+                    shown = Text(dlg, c.field);
+                });
+                TypeInto(dlg, c.field, c.mended);
+            },
+            IDOK);
+        EXPECT_EQ(c.typed, typed);
+        EXPECT_EQ(std::vector<std::string>{}, whileTyped) << c.typed;
+        EXPECT_EQ(buttonBefore, buttonTyped) << c.typed;
+        EXPECT_EQ(c.message, lines) << c.typed;
+        EXPECT_EQ(c.typed, shown);
+        EXPECT_EQ(c.expected, c.saved()) << c.mended;
+        EXPECT_EQ(1u, LevelDiff(copy).size()) << c.mended;
     }
 }
 

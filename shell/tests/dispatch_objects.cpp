@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "common/appstate.h"
 #include "common/controlsettings.h"
 #include "common/gdires.h"
 #include "common/msgwindow.h"
@@ -20,7 +21,9 @@
 #include "core/objects.h"
 #include "core/undo.h"
 #include "core/wad.h"
+#include "edittools/tagjump.h"
 #include "mapview/editmode.h"
+#include "mapview/statusbar.h"
 #include "mapview/objecttip.h"
 #include "mapview/toolbars.h"
 #include "mapview/pick.h"
@@ -28,6 +31,7 @@
 #include "platform/backend.h"
 #include "platform/dialog.h"
 #include "shell/dispatch.h"
+#include "shell/menus.h"
 #include "shell_fixture.h"
 
 namespace {
@@ -38,6 +42,7 @@ protected:
     {
         EditorRunTest::SetUp();
         FirstRunAndClose();
+        ClearTagJumpState();  // a chain of jumps lives for the run, not from test to test
     }
     static void WithKey(int modifier, int vk)
     {
@@ -407,6 +412,55 @@ TEST_F(ObjectCommandTest, MiscMenuRunsTheAlignmentVariantsAndTheSectorTagJump)
     ASSERT_GE(sector, 0);
     EXPECT_EQ(OBJ_LINEDEFS, modeAfterJump);
     EXPECT_EQ(sectorTag, lineTag);
+}
+
+// Following tags changes the mode as a mode key does: the status bar names
+// the new mode and the menu bar's Misc menu is the new mode's, so that its
+// next entry is one of that mode ("&G" from a linedef, "&L" from a sector).
+TEST_F(ObjectCommandTest, FollowingTagsBringsTheNewModesMiscMenuAndStatusBar)
+{
+    struct Case {
+        const char* modeKey;
+        uint16_t from, to;
+        const char* menu;  // the Misc menu of the mode reached
+    } cases[] = {
+        {"l", OBJ_LINEDEFS, OBJ_SECTORS, "MENU_MISC_SECTOR"},
+        {"s", OBJ_SECTORS, OBJ_LINEDEFS, "MENU_MISC_LINE"},
+    };
+    struct Seen {
+        uint16_t mode = 0;
+        std::string status;
+        std::vector<int> misc;
+    } seen[2];
+    for (int i = 0; i < 2; i++) {
+        const Case& c = cases[i];
+        HeadlessType("c");  // a new chain of jumps
+        HeadlessType(c.modeKey);
+        HeadlessStep([&c] {
+            for (int32_t n = 0; n < ObjectCountOfMode(c.from); n++)
+                if ((c.from == OBJ_LINEDEFS ? gLevel.lineDefs[n].tag : gLevel.sectors[n].tag) == 2)
+                    gCurrentObject = n;  // MAP01's tag 2: sector 34 and linedef 498
+        });
+        HeadlessStep([] { PostMessage(gMainWindow, WM_COMMAND, 306, 0); });  // from the menu bar's Misc
+        HeadlessStep([&, i] {
+            seen[i].mode = gEditMode;
+            std::vector<std::string> parts;
+            GetStatusBarParts(gStatusBar, nullptr, &parts);
+            seen[i].status = parts.empty() ? "" : parts[0];
+            seen[i].misc = MenuIds(GetSubMenu(gMainMenu, MENU_POS_MISC));
+        });
+    }
+    Close();
+    Run();
+    for (int i = 0; i < 2; i++) {
+        const Case& c = cases[i];
+        HMENU menu = LoadMenu(nullptr, c.menu);
+        ASSERT_NE(nullptr, menu);
+        EXPECT_EQ(c.to, seen[i].mode) << c.menu;
+        EXPECT_EQ(GetModeName(c.to), seen[i].status) << c.menu;
+        EXPECT_EQ(MenuIds(GetSubMenu(menu, 0)), seen[i].misc) << c.menu;
+        DestroyMenu(menu);
+    }
 }
 
 // Ctrl+F10 and "View CD" (Options) say that there is no CD player here.
