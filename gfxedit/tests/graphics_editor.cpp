@@ -164,8 +164,8 @@ protected:
         EXPECT_TRUE(gGfxEditorWindow);
         return gGfxEditorWindow;
     }
-    // DRAWing mode, the lump chosen in the list, EDIT.
-    void Edit(const char* name)
+    // DRAWing mode, the lump chosen in the list.
+    void Choose(const char* name)
     {
         HWND w = gGfxEditorWindow ? gGfxEditorWindow : Open();
         SendMessage(w, WM_COMMAND, 1024, 0);
@@ -175,7 +175,12 @@ protected:
         ASSERT_GE(at, 0) << name;
         SendMessage(list, LB_SETCURSEL, (WPARAM)at, 0);
         SendMessage(w, WM_COMMAND, MAKEWPARAM(1217, LBN_SELCHANGE), (LPARAM)list);
-        SendMessage(w, WM_COMMAND, 1044, 0);
+    }
+    // Then EDIT.
+    void Edit(const char* name)
+    {
+        Choose(name);
+        SendMessage(gGfxEditorWindow, WM_COMMAND, 1044, 0);
         ASSERT_TRUE(gGfxDoc.imageOpen) << name;
     }
     // W94_1 opened, and the first of its pixels that a post holds drawn in
@@ -978,12 +983,7 @@ TEST_F(GraphicsEditor, ChangeSizeWithNewOffsetsRewritesOnlyTheOffsets)
     for (const DiskLump& l : ReadDirectory(file))
         if (l.name == "TROOA1")
             at = l;
-    Open();
-    SendMessage(gGfxEditorWindow, WM_COMMAND, 1024, 0);
-    HWND list = GetDlgItem(gGfxEditorWindow, 1217);
-    int row = (int)SendMessage(list, LB_FINDSTRINGEXACT, (WPARAM)-1, (LPARAM) "TROOA1");
-    SendMessage(list, LB_SETCURSEL, (WPARAM)row, 0);
-    SendMessage(gGfxEditorWindow, WM_COMMAND, MAKEWPARAM(1217, LBN_SELCHANGE), (LPARAM)list);
+    Choose("TROOA1");
     HeadlessAnswerWith("Input4", [](HWND dlg) {
         HeadlessSetEditText(dlg, 1250, "-7");
         HeadlessSetEditText(dlg, 1251, "300");
@@ -1007,12 +1007,7 @@ TEST_F(GraphicsEditor, ChangeSizeWithNewOffsetsRewritesOnlyTheOffsets)
 TEST_F(GraphicsEditor, ChangeSizeWritesTheOffsetsWhereThePictureIsNow)
 {
     const std::vector<uint8_t> file = FileBytes(pwad);
-    Open();
-    SendMessage(gGfxEditorWindow, WM_COMMAND, 1024, 0);
-    HWND list = GetDlgItem(gGfxEditorWindow, 1217);
-    int row = (int)SendMessage(list, LB_FINDSTRINGEXACT, (WPARAM)-1, (LPARAM) "TROOA1");
-    SendMessage(list, LB_SETCURSEL, (WPARAM)row, 0);
-    SendMessage(gGfxEditorWindow, WM_COMMAND, MAKEWPARAM(1217, LBN_SELCHANGE), (LPARAM)list);
+    Choose("TROOA1");
     WadBuilder other;
     other.Add("BEFORE", std::vector<uint8_t>(1000, 0x77));
     for (const DiskLump& l : ReadDirectory(file))
