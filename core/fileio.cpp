@@ -74,13 +74,6 @@ int WadRead(FILE* stream, void* buffer, int32_t size)
     return 0;
 }
 
-int WadReadUnchecked(FILE* stream, void* buffer, int32_t size)
-{
-    if (size >= 1)
-        (void)!fread(buffer, (size_t)size, 1, stream);
-    return 1;
-}
-
 int WadWrite(FILE* stream, const void* buffer, int32_t size)
 {
     if (size < 1)

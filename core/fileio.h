@@ -28,8 +28,6 @@ enum : uint16_t { OPEN_FATAL = 0x0001, OPEN_NOT_FATAL = 0x8000 };
 
 // One read of size bytes; size < 1 gives 1. Short read: ReportIoError, 0.
 int WadRead(FILE* stream, void* buffer, int32_t size);
-// The same read without any report; returns 1.
-int WadReadUnchecked(FILE* stream, void* buffer, int32_t size);
 int WadWrite(FILE* stream, const void* buffer, int32_t size);
 // Seek from the start of the file; a failure is reported, 0.
 int WadSeek(FILE* stream, int32_t offset);

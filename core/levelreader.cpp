@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "core/coresettings.h"
-#include "core/fileio.h"
 #include "core/iwad.h"
 #include "core/levelformat.h"
+#include "core/lumpread.h"
 #include "core/lumps.h"
 #include "core/memory.h"
 #include "core/wad.h"
@@ -32,19 +32,6 @@ struct LevelRead {
 // At least minimum, else twice the count.
 int32_t Capacity(int32_t count, int32_t minimum) { return count * 2 > minimum ? count * 2 : minimum; }
 
-// The lump's bytes, read from the file that holds it. Empty and 0 after a
-// reported read error.
-int ReadLump(const WadEntry* e, std::vector<uint8_t>& bytes)
-{
-    bytes.assign((size_t)e->size, 0);
-    if (e->size == 0)
-        return 1;
-    FILE* stream = gWadSlots[e->ownerSlot].stream;
-    if (!stream)
-        return 0;
-    return WadSeek(stream, e->offset) && WadRead(stream, bytes.data(), e->size);
-}
-
 // A level lump that must be there; reports a missing one.
 const WadEntry* NeedLump(LevelRead& r, const char* name)
 {
@@ -57,7 +44,7 @@ const WadEntry* NeedLump(LevelRead& r, const char* name)
 int ReadThings(LevelRead& r, const WadEntry* e)
 {
     std::vector<uint8_t> bytes;
-    if (!ReadLump(e, bytes))
+    if (!ReadEntryBytes(e, &bytes))
         return 0;
     int32_t count = e->size / ThingDiskSize(r.format);
     r.set.thingCapacity = Capacity(count, 200);
@@ -70,7 +57,7 @@ int ReadThings(LevelRead& r, const WadEntry* e)
 int ReadLineDefs(LevelRead& r, const WadEntry* e, int32_t sideBytes)
 {
     std::vector<uint8_t> bytes;
-    if (!ReadLump(e, bytes))
+    if (!ReadEntryBytes(e, &bytes))
         return 0;
     int expanded = 0;
     int32_t count = CountLineDefs(r.format, e->size, sideBytes, &expanded);
@@ -84,7 +71,7 @@ int ReadLineDefs(LevelRead& r, const WadEntry* e, int32_t sideBytes)
 int ReadSideDefs(LevelRead& r, const WadEntry* e)
 {
     std::vector<uint8_t> bytes;
-    if (!ReadLump(e, bytes))
+    if (!ReadEntryBytes(e, &bytes))
         return 0;
     int32_t count = e->size / (int32_t)sizeof(SideDefDisk);
     r.set.sideDefCapacity = Capacity(count, 2000);
@@ -96,7 +83,7 @@ int ReadSideDefs(LevelRead& r, const WadEntry* e)
 int ReadSectors(LevelRead& r, const WadEntry* e)
 {
     std::vector<uint8_t> bytes;
-    if (!ReadLump(e, bytes))
+    if (!ReadEntryBytes(e, &bytes))
         return 0;
     int32_t count = e->size / (int32_t)sizeof(SectorDisk);
     r.set.sectorCapacity = Capacity(count, 500);
@@ -137,7 +124,7 @@ int ReadVertexes(LevelRead& r, const WadEntry* e)
         }
     }
     std::vector<uint8_t> bytes;
-    if (!ReadLump(e, bytes))
+    if (!ReadEntryBytes(e, &bytes))
         return 0;
     int32_t marked = 0;
     for (int32_t v : newIndex)

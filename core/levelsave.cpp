@@ -16,6 +16,7 @@
 #include "core/fileio.h"
 #include "core/iwad.h"
 #include "core/levelformat.h"
+#include "core/lumpread.h"
 #include "core/lumps.h"
 #include "core/memory.h"
 #include "core/projectwads.h"
@@ -147,28 +148,11 @@ const WadEntry* GroupLump(const char* name)
     return gCurrentFile.entries ? FindLumpForward(&gCurrentFile, name, 0) : nullptr;
 }
 
-FILE* EntryStream(const WadEntry* e)
-{
-    if (e->ownerSlot < 0 || e->ownerSlot >= WAD_SLOT_LIMIT)
-        return nullptr;
-    FILE* stream = gWadSlots[e->ownerSlot].stream;
-    if (!stream)
-        ErrorBox(CoreMainWindow(), "The file holding lump %.8s is not open", e->name);
-    return stream;
-}
-
-int ReadEntryBytes(const WadEntry* e, std::vector<uint8_t>& out)
-{
-    out.assign((size_t)std::max(e->size, 0), 0);
-    FILE* stream = EntryStream(e);
-    return stream && WadSeek(stream, e->offset) && WadRead(stream, out.data(), e->size);
-}
-
 int PutEntry(WadWriter& o, const char* name, const WadEntry* e)
 {
     if (!e || e->size <= 0)
         return o.PutData(name, nullptr, 0);
-    return o.PutCopy(name, EntryStream(e), e->offset, e->size);
+    return o.PutCopy(name, EntryFileStream(e), e->offset, e->size);
 }
 
 // The old file's directory (group save).
@@ -264,7 +248,7 @@ std::vector<uint32_t> OldUsedVertexes(int32_t* fileCount)
     if (!lines || !sides || !verts)
         return used;
     std::vector<uint8_t> bytes;
-    if (!ReadEntryBytes(lines, bytes))
+    if (!ReadEntryBytes(lines, &bytes))
         return used;
     int expanded = 0;
     uint16_t format = gCurrentFile.mapFormat ? gCurrentFile.mapFormat : ProjectLevelFormat();
@@ -307,7 +291,7 @@ void PlanVertexes(SavePlan& p)
         return;
     }
     std::vector<uint8_t> bytes;
-    if (!ReadEntryBytes(GroupLump("VERTEXES"), bytes)) {
+    if (!ReadEntryBytes(GroupLump("VERTEXES"), &bytes)) {
         p.nodesStale = 1;
         return;
     }
@@ -326,7 +310,7 @@ std::vector<uint8_t> BuildReject(const SavePlan& p)
     if (p.copyReject) {
         const WadEntry* old = GroupLump("REJECT");
         std::vector<uint8_t> bytes;
-        if (old && old->size > 0 && ReadEntryBytes(old, bytes))
+        if (old && old->size > 0 && ReadEntryBytes(old, &bytes))
             memcpy(reject.data(), bytes.data(), (size_t)std::min<int64_t>(size, (int64_t)bytes.size()));
     } else if (!p.allAttacks) {
         for (size_t i = p.spacing; i < reject.size(); i += p.spacing + 1)

@@ -10,6 +10,7 @@
 #include "core/filechoosers.h"
 #include "core/fileio.h"
 #include "core/levelsave.h"
+#include "core/lumpread.h"
 #include "core/savefile.h"
 #include "core/lumps.h"
 #include "core/projectwads.h"
@@ -64,13 +65,6 @@ WadEntry* FindExportEntry(HWND owner, const char* lumpName, int32_t entryIndex)
         return nullptr;
     }
     return e;
-}
-
-int ReadLumpData(const WadEntry* e, std::vector<uint8_t>& out)
-{
-    out.assign((size_t)std::max(e->size, 0), 0);
-    FILE* stream = e->ownerSlot >= 0 && e->ownerSlot < WAD_SLOT_LIMIT ? gWadSlots[e->ownerSlot].stream : nullptr;
-    return stream && WadSeek(stream, e->offset) && WadRead(stream, out.data(), e->size);
 }
 
 void PutText(std::vector<uint8_t>& out, const char* text) { out.insert(out.end(), text, text + strlen(text)); }
@@ -220,7 +214,7 @@ int WriteLumpToFile(HWND owner, int unused, const char* path, const char* lumpNa
     if (!e)
         return 0;
     std::vector<uint8_t> data, bytes;
-    if (!ReadLumpData(e, data))
+    if (!ReadEntryBytes(e, &data))
         return 0;
     if (strcasecmp(kind->argument, ".WAD") == 0)
         return WriteOneLumpPwad(path, ExportEntryName(e, newName).c_str(), data);

@@ -77,6 +77,9 @@ WadDirFault Check(FILE* stream, WadDirectory* dir)
 {
     if (!stream)
         return WAD_DIR_UNREADABLE;
+    // What the stream holds of the file from an earlier read may be stale:
+    // another program may have rewritten the file since.
+    fflush(stream);
     dir->fileSize = StreamFileSize(stream);
     if (dir->fileSize < 0)
         return WAD_DIR_UNREADABLE;

@@ -23,7 +23,9 @@
 // - The magic is not judged: isWad tells whether it reads IWAD or PWAD,
 //   also in a file cut short inside its header.
 // - The first failing check decides the fault; the caller chooses the
-//   message (or none). The stream's position is kept.
+//   message (or none). The stream's position is kept; its buffer is not:
+//   the directory is read as the file holds it now, also through a stream
+//   open since before another program rewrote the file.
 // - A directory with entries outside the file comes back whole
 //   (WAD_DIR_BAD_ENTRY): a caller that refuses such a file refuses it, one
 //   that lists what it can passes over each entry EntryInside refuses and

@@ -1779,6 +1779,11 @@ void RegisterGraphicsEditorClasses()
     RegisterClass(&wc);
 }
 
+int AskToLeaveGraphicsEditor()
+{
+    return !gGfxEditorWindow || !IsWindow(gGfxEditorWindow) || AskLeaveChanges(gGfxEditorWindow);
+}
+
 void OpenGraphicsEditor(HWND owner)
 {
     if (gGfxEditorWindow && IsWindow(gGfxEditorWindow)) {

@@ -58,6 +58,10 @@ extern GfxEditorHooks gGfxEditorHooks;
 
 // Opens the editor over owner (the lump tools' "Voskmar Graphics Editor").
 void OpenGraphicsEditor(HWND owner);
+// Before its owner closes, which closes it too: 1 when the editor is not
+// open, holds no unsaved drawing, or the mapper answers "You have made
+// changes, continue?" with Yes; 0 keeps both open.
+int AskToLeaveGraphicsEditor();
 // Registers the editor's window classes (once).
 void RegisterGraphicsEditorClasses();
 LRESULT GraphicsEditorProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);

@@ -11,6 +11,7 @@
 #include "common/msgdialog.h"
 #include "common/progress.h"
 #include "platform/lebytes.h"
+#include "core/lumpplace.h"
 #include "core/lumps.h"
 #include "core/memory.h"
 #include "core/projectwads.h"
@@ -261,6 +262,31 @@ std::vector<uint8_t> BuildImageLumpBytes()
     return gGfxDoc.pixels;
 }
 
+// Writes count bytes at `within` of lump `name` of the file at path, read
+// at oldOffset holding size bytes, where the file's directory puts the lump
+// now: another program may have rewritten the file since. The lump's
+// offset now, or -1 after a message (nothing written).
+static int32_t WriteIntoLump(HWND window, const char* path, const char* name, int32_t oldOffset, int32_t size,
+                             int32_t within, const uint8_t* bytes, size_t count)
+{
+    FILE* f = path && path[0] ? std::fopen(path, "r+b") : nullptr;
+    if (!f) {
+        if (path && path[0])
+            ErrorBox(window, "Could not write %s", path);
+        else
+            ErrorBox(window, "Could not write %.8s", name);
+        return -1;
+    }
+    WadDirectory dir;
+    ReadWadDirectory(f, &dir);
+    const int32_t offset = LumpOffsetForWrite(window, dir, path, name, oldOffset, size);
+    int ok = offset >= 0 && std::fseek(f, offset + within, SEEK_SET) == 0 && std::fwrite(bytes, count, 1, f) == 1;
+    ok = std::fclose(f) == 0 && ok;
+    if (offset >= 0 && !ok)
+        ErrorBox(window, "Could not write %s", path);
+    return ok ? offset : -1;
+}
+
 static void AfterSave(int ok)
 {
     gGfxDoc.undoCount = 0;
@@ -327,17 +353,15 @@ int SaveImageInPlace(HWND window)
         AfterSave(0);
         return 0;
     }
-    FILE* f = std::fopen(gGfxOwnerPath, "r+b");
-    int ok = f && std::fseek(f, gGfxLumpOffset, SEEK_SET) == 0 && std::fwrite(bytes.data(), bytes.size(), 1, f) == 1;
-    if (f)
-        ok &= std::fclose(f) == 0;
-    if (!ok)
-        ErrorBox(window, "Could not write %s", gGfxOwnerPath);
-    else
+    const int32_t offset =
+        WriteIntoLump(window, gGfxOwnerPath, d.lumpName, gGfxLumpOffset, stored, 0, bytes.data(), bytes.size());
+    const int ok = offset >= 0;
+    if (ok) {
+        gGfxLumpOffset = offset;
         ShowCompletionMessage(window, "Graphic %s (%d x %-d) Saved Successfully !", d.lumpName, (int)d.width,
                               (int)d.height);
-    if (ok)
         std::memcpy(d.lumpData.data(), bytes.data(), bytes.size());
+    }
     AfterSave(ok);
     return ok;
 }
@@ -507,19 +531,12 @@ int ChangeDib(HWND owner)
     }
     if (width == pic.width && height == pic.height) {
         if (left != pic.left || top != pic.top) {
-            // Only the header is rewritten, in place.
-            uint8_t header[8];
-            std::memcpy(header, bytes, 8);
-            const int16_t fields[2] = {(int16_t)left, (int16_t)top};
-            for (int i = 0; i < 2; i++)
-                PutLe16(header + 4 + 2 * i, (uint16_t)fields[i]);
-            const char* path = gWadSlots[e.ownerSlot].name;
-            FILE* f = e.ownerSlot > 0 && path ? std::fopen(path, "r+b") : nullptr;
-            int ok = f && std::fseek(f, e.offset, SEEK_SET) == 0 && std::fwrite(header, 8, 1, f) == 1;
-            if (f)
-                ok &= std::fclose(f) == 0;
-            if (!ok)
-                ErrorBox(owner, "Could not write %s", path ? path : gGfxLumpName);
+            // Only the offsets are rewritten, in place.
+            uint8_t offsets[4];
+            PutLe16(offsets, (uint16_t)(int16_t)left);
+            PutLe16(offsets + 2, (uint16_t)(int16_t)top);
+            const char* path = e.ownerSlot > 0 ? gWadSlots[e.ownerSlot].name : nullptr;
+            WriteIntoLump(owner, path, gGfxLumpName, e.offset, e.size, 4, offsets, sizeof offsets);
         }
         MemFree(bytes);
         return 0;

@@ -19,6 +19,8 @@
 #include "platform/lebytes.h"
 #include "core/fileio.h"
 #include "core/savefile.h"
+#include "core/lumpplace.h"
+#include "core/lumpread.h"
 #include "core/lumps.h"
 #include "core/wad.h"
 #include "core/wadchoosers.h"
@@ -39,18 +41,6 @@ int32_t gConvertLumpOffset = 0, gConvertLumpSize = 0, gConvertLumpKind = 0;
 std::string gConvertLumpFile;
 
 namespace {
-
-bool ReadAt(const char* path, int32_t offset, int32_t size, std::vector<uint8_t>* out)
-{
-    FILE* f = fopen(path, "rb");
-    if (!f)
-        return false;
-    out->assign((size_t)std::max(size, 0), 0);
-    const bool ok =
-        fseek(f, offset, SEEK_SET) == 0 && (size == 0 || fread(out->data(), 1, out->size(), f) == out->size());
-    fclose(f);
-    return ok;
-}
 
 bool IsListedKind(int32_t kind, int flats)
 {
@@ -232,10 +222,8 @@ int ReadConvertedLump(HWND owner, const char* name, int convert)
         return -2;
     }
     std::vector<uint8_t> bytes;
-    if (!file.name || !ReadAt(file.name, e->offset, e->size, &bytes)) {
-        InfoBox(owner, "%-8s Not found?", name);
+    if (!ReadEntryBytes(e, &bytes))
         return 0;
-    }
     if (convert && !ConvertLumpBytes(bytes, kind)) {
         ErrorBox(owner, "%-8s Invalid Image", name);
         return -2;
@@ -244,7 +232,7 @@ int ReadConvertedLump(HWND owner, const char* name, int convert)
     gConvertLumpOffset = e->offset;
     gConvertLumpSize = e->size;
     gConvertLumpKind = kind;
-    gConvertLumpFile = file.name;
+    gConvertLumpFile = file.name ? file.name : "";
     return 1;
 }
 
@@ -254,12 +242,18 @@ int SaveConvertedLump(HWND owner, int mode, const char* name, const char* path, 
         return 0;
     if (mode == 1) {
         std::vector<uint8_t> file;
-        if (!ReadWholeFile(path, &file) || offset < 0 || size < 0 || (size_t)size > gConvertedLump.size() ||
-            (uint64_t)offset + (uint64_t)size > file.size()) {
+        if (!ReadWholeFile(path, &file) || size < 0 || (size_t)size > gConvertedLump.size()) {
             ErrorBox(owner, "Could not write\n%s", path);
             return 0;
         }
-        memcpy(file.data() + offset, gConvertedLump.data(), (size_t)size);
+        // Another program may have rewritten the file since the lump was
+        // read: it goes where the file's directory puts it now.
+        WadDirectory dir;
+        ReadWadDirectoryImage(file, &dir);
+        const int32_t at = LumpOffsetForWrite(owner, dir, path, name, offset, size);
+        if (at < 0)
+            return 0;
+        memcpy(file.data() + at, gConvertedLump.data(), (size_t)size);
         // The file's open stream reads the new bytes after the rename only
         // when reopened: every PWAD is closed first.
         CloseWads('O', 0, 0);

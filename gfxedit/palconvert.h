@@ -41,14 +41,16 @@ int FillFlatConversionList(HWND owner, HWND list);
 int FillTextureConversionList(HWND owner, HWND list);
 void ShowNoGraphicsMessage(HWND owner);
 // Reads the lump into gConvertedLump, converted through gImportColorMap
-// when convert is set: 1, 0 not found (or a main-file lump), -2 not a
-// picture, flat or screen (each after its message).
+// when convert is set: 1, 0 not found (or a main-file lump) or not read,
+// -2 not a picture, flat or screen (each after its message).
 int ReadConvertedLump(HWND owner, const char* name, int convert);
 // Maps the pixel bytes of a lump of the kind in place; 1, or 0 for a
 // picture whose table or posts leave the lump (nothing changed then).
 int ConvertLumpBytes(std::vector<uint8_t>& bytes, int32_t kind);
-// Mode 1 writes gConvertedLump over the lump in path at offset (size
-// bytes), the old file kept as its ".BAK"; mode 2 asks a file and a lump
+// Mode 1 writes gConvertedLump over lump `name` of path, read at offset
+// holding size bytes, where the file's directory puts it now (refused with
+// a message when it is gone or has another size), the old file kept as
+// its ".BAK"; mode 2 asks a file and a lump
 // name and writes a one-lump PWAD; mode 0 does nothing. 1 written, else 0.
 int SaveConvertedLump(HWND owner, int mode, const char* name, const char* path, int32_t offset, int32_t size);
 void FreeConversionBuffers();

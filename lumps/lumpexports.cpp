@@ -15,6 +15,7 @@
 #include "common/msgdialog.h"
 #include "platform/lebytes.h"
 #include "core/fileio.h"
+#include "core/lumpread.h"
 #include "core/lumps.h"
 #include "core/memory.h"
 #include "pictures/lumpkinds.h"
@@ -26,17 +27,12 @@
 
 namespace {
 
-// The bytes of a master entry (at most limit); empty when unreadable.
+// The bytes of a master entry (at most limit); empty when unreadable
+// (reported).
 std::vector<uint8_t> ReadEntry(const WadEntry& e, int32_t limit = INT32_MAX)
 {
     std::vector<uint8_t> bytes;
-    int32_t n = std::min(std::max(e.size, 0), limit);
-    FILE* stream = EntryStream(e);
-    if (!stream || n <= 0)
-        return bytes;
-    bytes.assign((size_t)n, 0);
-    if (!WadSeek(stream, e.offset) || !WadReadUnchecked(stream, bytes.data(), n))
-        bytes.clear();
+    ReadEntryBytes(&e, &bytes, limit);
     return bytes;
 }
 
@@ -107,6 +103,8 @@ int ReadLumpPixels(int32_t index, int32_t kind, uint16_t transparent, int* width
     switch (kind) {
     case LUMP_KIND_PIC: {
         std::vector<uint8_t> bytes = ReadEntry(e);
+        if (bytes.empty())
+            return -1;
         if (bytes.size() < 8)
             return 0;
         w = LeI16(&bytes[0]);
@@ -128,6 +126,8 @@ int ReadLumpPixels(int32_t index, int32_t kind, uint16_t transparent, int* width
     case LUMP_KIND_SHORT_SCREEN: w = 320, h = 158; break;
     case LUMP_KIND_RAW_SIZED: {
         std::vector<uint8_t> head = ReadEntry(e, 8);
+        if (head.empty())
+            return -1;
         if (head.size() < 8)
             return 0;
         w = LeI32(&head[0]);
@@ -135,6 +135,8 @@ int ReadLumpPixels(int32_t index, int32_t kind, uint16_t transparent, int* width
         if (w < 1 || h < 1 || (int64_t)w * h > e.size - 8)
             return 0;
         std::vector<uint8_t> bytes = ReadEntry(e);
+        if (bytes.empty())
+            return -1;
         pixels.assign(bytes.begin() + 8, bytes.begin() + 8 + (size_t)w * h);
         *width = w, *height = h;
         return 1;
@@ -155,6 +157,8 @@ int ReadLumpPixels(int32_t index, int32_t kind, uint16_t transparent, int* width
     default: return 0;
     }
     raw = ReadEntry(e, w * h);
+    if (raw.empty())
+        return -1;
     pixels.assign((size_t)w * h, 0);
     std::copy(raw.begin(), raw.end(), pixels.begin());
     *width = w, *height = h;
@@ -166,7 +170,10 @@ int LumpExport(HWND owner, const char* extension, const char* name, int32_t inde
 {
     int width = 0, height = 0;
     std::vector<uint8_t> pixels;
-    if (!ReadLumpPixels(index, kind, transparent, &width, &height, pixels)) {
+    const int read = ReadLumpPixels(index, kind, transparent, &width, &height, pixels);
+    if (read < 0)
+        return 0;  // the read error is reported
+    if (!read) {
         if (kind == LUMP_KIND_IMGZ)
             ErrorBox(owner, "Not enough Memory to read or invalid size %s!", name);
         else

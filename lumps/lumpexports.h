@@ -24,8 +24,8 @@ bool IsPictureKind(int32_t kind);
 int LumpExport(HWND owner, const char* extension, const char* name, int32_t index, int32_t kind, uint16_t transparent,
                char* path, int ask);
 // The pixels of a picture-like lump: width x height indexes, row after
-// row, holes of a picture the transparent index. 1, or 0 for another kind
-// or a damaged picture.
+// row, holes of a picture the transparent index. 1, 0 for another kind or
+// a damaged picture, -1 when its bytes could not be read (reported).
 int ReadLumpPixels(int32_t index, int32_t kind, uint16_t transparent, int* width, int* height,
                    std::vector<uint8_t>& pixels);
 // Marks in used (256 entries) every palette index the pictures and flats

@@ -21,6 +21,7 @@
 #include "core/fileio.h"
 #include "core/iwad.h"
 #include "core/savefile.h"
+#include "core/lumpread.h"
 #include "core/lumps.h"
 #include "core/wad.h"
 #include "core/wadread.h"
@@ -457,8 +458,7 @@ bool ReadLump(FILE* stream, int32_t offset, int32_t size, LumpImage* out)
     int32_t fileSize = FileSizeOf(stream);
     if (size < 0 || offset < 0 || fileSize < 0 || (int64_t)offset + size > fileSize)
         return false;
-    out->resize((size_t)size);
-    return size == 0 || (WadSeek(stream, offset) && WadRead(stream, out->data(), size));
+    return ReadLumpInto(stream, offset, size, out);
 }
 
 void CountTextureLumps(const LumpImage& t, int32_t* count)

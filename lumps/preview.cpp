@@ -19,6 +19,7 @@
 #include "core/clipboard.h"
 #include "core/fileio.h"
 #include "core/iwad.h"
+#include "core/lumpread.h"
 #include "core/lumps.h"
 #include "core/memory.h"
 #include "lumps/soundplay.h"
@@ -49,6 +50,7 @@ void FillPreview(HDC dc, const RECT& r) { FillRect(dc, &r, gColorBrushes[Preview
 
 // The lump's bytes from stream, or from the file path; empty when they
 // cannot all be read. A size the file does not hold is never allocated.
+// Read while the pane is painted: a lump that cannot be read shows nothing.
 std::vector<uint8_t> ReadLump(FILE* stream, const char* path, int32_t offset, int32_t size)
 {
     std::vector<uint8_t> bytes;
@@ -58,11 +60,8 @@ std::vector<uint8_t> ReadLump(FILE* stream, const char* path, int32_t offset, in
     if (!f)
         return bytes;
     const int32_t fileSize = GetStreamSize(f, 1);
-    if (fileSize >= 0 && (int64_t)offset + size <= fileSize) {
-        bytes.resize((size_t)size);
-        if (fseek(f, offset, SEEK_SET) != 0 || fread(bytes.data(), 1, bytes.size(), f) != bytes.size())
-            bytes.clear();
-    }
+    if (fileSize >= 0 && (int64_t)offset + size <= fileSize)
+        ReadLumpInto(f, offset, size, &bytes, LUMP_READ_QUIET);
     if (!stream)
         fclose(f);
     return bytes;

@@ -691,6 +691,10 @@ intptr_t LumpManageDlgProc(HWND dlg, UINT message, WPARAM wParam, LPARAM)
     case WM_COMMAND: {
         int id = LOWORD(wParam), code = HIWORD(wParam);
         if (id == IDOK || id == IDCANCEL) {
+            // The graphics editor closes with the dialog: its unsaved
+            // drawing is asked for as its own Exit asks.
+            if (!AskToLeaveGraphicsEditor())
+                return 1;
             EnterProgramDir();
             gLevelBusy = gModalBusy = gCommandBusy = 0;
             EndDialog(dlg, 1);

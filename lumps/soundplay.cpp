@@ -14,6 +14,7 @@
 #include "common/messages.h"
 #include "common/programdir.h"
 #include "platform/lebytes.h"
+#include "core/lumpread.h"
 #include "core/lumps.h"
 #include "core/wad.h"
 #include "lumps/musmidi.h"
@@ -84,15 +85,12 @@ void ResetMusicState()
 
 namespace {
 
-
-// Reads exactly size bytes at offset; no message (a short lump is the
-// caller's to judge).
+// Reads exactly size bytes at offset. A sound plays as its line is chosen
+// or its pane painted: a lump that cannot be read shows the sound icon
+// instead of a box.
 bool ReadAt(FILE* stream, int32_t offset, int32_t size, std::vector<uint8_t>* out)
 {
-    out->assign((size_t)std::max(size, 0), 0);
-    if (!stream || offset < 0 || size < 0 || fseek(stream, offset, SEEK_SET) != 0)
-        return false;
-    return out->empty() || fread(out->data(), 1, out->size(), stream) == out->size();
+    return ReadLumpInto(stream, offset, size, out, LUMP_READ_QUIET) == 1;
 }
 
 bool IsWavHeader(const uint8_t* h)

@@ -13,6 +13,7 @@
 #include "common/gdires.h"
 #include "platform/lebytes.h"
 #include "core/gamedefs.h"
+#include "core/lumpread.h"
 #include "core/lumps.h"
 #include "core/memory.h"
 #include "core/wad.h"
@@ -21,12 +22,6 @@
 #include "mapview/view.h"
 
 namespace {
-
-bool ReadAt(FILE* stream, int32_t offset, int32_t size, void* out)
-{
-    return stream && offset >= 0 && size >= 0 && fseek(stream, offset, SEEK_SET) == 0 &&
-           fread(out, 1, (size_t)size, stream) == (size_t)size;
-}
 
 const WadEntry* FindInGroup(const WadEntry* marker, int32_t count, const char* name)
 {
@@ -66,8 +61,10 @@ int ReadThumbnailLevel(FILE* stream, const WadEntry* marker, int32_t count, Obje
     set->lineDefs = static_cast<LineDef*>(MemAllocZeroed((size_t)lineCount * sizeof(LineDef)));
     set->lineDefCount = lineCount;
     std::vector<uint8_t> vraw((size_t)set->vertexCount * 4);
-    if (!ReadAt(stream, lines->offset, (int32_t)raw.size(), raw.data()) ||
-        !ReadAt(stream, verts->offset, (int32_t)vraw.size(), vraw.data())) {
+    // Read while a pane is painted: a level that cannot be read shows no
+    // thumbnail.
+    if (!ReadLumpAt(stream, lines->offset, (int32_t)raw.size(), raw.data(), LUMP_READ_QUIET) ||
+        !ReadLumpAt(stream, verts->offset, (int32_t)vraw.size(), vraw.data(), LUMP_READ_QUIET)) {
         FreeThumbnailLevel(set);
         return 0;
     }

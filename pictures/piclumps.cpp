@@ -9,6 +9,7 @@
 
 #include "core/coresettings.h"
 #include "core/fileio.h"
+#include "core/lumpread.h"
 #include "core/lumps.h"
 #include "core/memory.h"
 #include "pictures/lumpkinds.h"
@@ -56,9 +57,7 @@ uint8_t* ReadLumpBytes(const WadEntry* entry, int32_t minimum)
     uint8_t* buffer = (uint8_t*)MemAllocZeroed(std::max(std::max(size, minimum), 1));
     if (size == 0)
         return buffer;
-    WadSlot slot{};
-    FetchWadSlot(&slot, entry->ownerSlot);
-    if (!slot.stream || !WadSeek(slot.stream, entry->offset) || !WadRead(slot.stream, buffer, size)) {
+    if (!ReadLumpAt(EntryFileStream(entry), entry->offset, size, buffer)) {
         MemFree(buffer);
         return nullptr;
     }

@@ -22,6 +22,8 @@
 #include "common/utils_window.h"
 #include "platform/lebytes.h"
 #include "core/fileio.h"
+#include "core/lumpplace.h"
+#include "core/lumpread.h"
 #include "core/lumps.h"
 #include "core/memory.h"
 #include "core/wadread.h"
@@ -345,13 +347,8 @@ int ReadSpriteLump(FILE* stream, const WadEntry* entry, std::vector<uint8_t>* by
     bytes->clear();
     if (!stream || !entry || entry->offset < 0 || entry->size < 1)
         return 0;
-    bytes->resize((size_t)entry->size);
-    if (fseek(stream, entry->offset, SEEK_SET) != 0 ||
-        fread(bytes->data(), 1, bytes->size(), stream) != bytes->size()) {
-        bytes->clear();
-        return 0;
-    }
-    return 1;
+    // Read while the picture is drawn: a failure shows as its message.
+    return ReadLumpInto(stream, entry->offset, entry->size, bytes, LUMP_READ_QUIET);
 }
 
 int ParseSpriteHeader(const uint8_t* bytes, int32_t size, int32_t* kind, int16_t* width, int16_t* height, int16_t* left,
@@ -499,8 +496,7 @@ int GetSpriteHeader(WadSlot* file, int32_t count, const char* name, int32_t inde
         return 0;
     uint8_t header[kImgzHeaderBytes] = {};
     const int32_t n = std::min<int32_t>(e->size, kImgzHeaderBytes);
-    if (n < 4 || fseek(file->stream, e->offset, SEEK_SET) != 0 ||
-        fread(header, 1, (size_t)n, file->stream) != (size_t)n)
+    if (n < 4 || !ReadLumpAt(file->stream, e->offset, n, header, LUMP_READ_QUIET))
         return 0;
     int32_t k = 0;
     int16_t w = 0, h = 0, l = 0, t = 0;
@@ -527,20 +523,33 @@ int GetSpriteHeader(WadSlot* file, int32_t count, const char* name, int32_t inde
     return 1;
 }
 
-int ApplySpriteOffsets(HWND, const char* name, int32_t position)
+// Where sprite entry e lies in the file now: another program may have
+// rewritten it since its directory was read. The entry follows; -1 after a
+// message (nothing may be written).
+static int32_t LocateSpriteNow(HWND owner, WadEntry* e)
+{
+    WadDirectory dir;
+    ReadWadDirectory(gSpriteWad.stream, &dir);
+    const int32_t offset = LumpOffsetForWrite(owner, dir, E.fileName, e->name, e->offset, e->size);
+    if (offset >= 0)
+        e->offset = offset;
+    return offset;
+}
+
+int ApplySpriteOffsets(HWND owner, const char* name, int32_t position)
 {
     int32_t index = position >= 0 && position < gSpriteWadCount ? gSpriteWad.entries[position].entryNumber : -1;
     WadEntry* e = FindSpriteEntry(&gSpriteWad, gSpriteWadCount, name, index);
     FILE* f = gSpriteWad.stream;
     int ok = 0;
-    if (e && f) {
+    if (e && f && LocateSpriteNow(owner, e) >= 0) {
         int32_t kind = 0;
         DetectLumpKind(f, e->offset, e->size, nullptr, &kind, nullptr, nullptr, nullptr);
         const int bytes = kind == PIC_KIND_IMGZ ? kImgzHeaderBytes : kPictureHeaderBytes;
         const int at = kind == PIC_KIND_IMGZ ? 8 : 4;
         uint8_t header[kImgzHeaderBytes] = {};
         if ((kind == PIC_KIND_PICTURE || kind == PIC_KIND_IMGZ) && e->size >= bytes &&
-            fseek(f, e->offset, SEEK_SET) == 0 && fread(header, 1, (size_t)bytes, f) == (size_t)bytes) {
+            ReadLumpAt(f, e->offset, bytes, header)) {
             PutLe16(header + at, (uint16_t)E.x);
             PutLe16(header + at + 2, (uint16_t)E.y);
             ok = fseek(f, e->offset, SEEK_SET) == 0 && fwrite(header, 1, (size_t)bytes, f) == (size_t)bytes &&

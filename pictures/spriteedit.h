@@ -61,7 +61,9 @@ int ReadSpriteWadDirectory(HWND owner, HWND list);
 WadEntry* FindSpriteEntry(WadSlot* file, int32_t count, const char* name, int32_t index);
 int GetSpriteHeader(WadSlot* file, int32_t count, const char* name, int32_t index, int32_t* kind, int16_t* width,
                     int16_t* height, int16_t* left, int16_t* top);
-// Writes x and y into the picture's header; 1 written, 0 not.
+// Writes x and y into the picture's header, where the file's directory
+// puts the picture now (refused with a message when it is gone or has
+// another size); 1 written, 0 not.
 int ApplySpriteOffsets(HWND owner, const char* name, int32_t position);
 void CheckSpriteDuplicates(HWND owner);
 void UpdateSpriteChangeStatus();

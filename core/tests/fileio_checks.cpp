@@ -47,7 +47,6 @@ TEST_F(FileIo, ReadsOfNothingAndPastTheEnd)
     // A short read is reported and the caller goes on.
     AnswerMessageWindow("I/O error", 1);
     EXPECT_EQ(WadRead(f, buffer, 16), 0);
-    EXPECT_EQ(WadReadUnchecked(f, buffer, 16), 1);
     EXPECT_EQ(GetStreamSize(f, 1), 10);
     fclose(f);
     EXPECT_EQ(GetFileSizeByName((dir + "ten.bin").c_str()), 10);

@@ -8,6 +8,10 @@
 # the drawing window shows the stroke and then the picture as it was, and
 # the picture after the zoom and after the stroke equals the headless run
 # of the same steps (gfxedit_tests' GraphicsEditor.DesktopStrokeFixture).
+# With the drawing unsaved, the E&xit of "Manage Lumps" asks first and No
+# keeps both open. TROOA1 opened again, the PWAD rewritten by another
+# program with a lump before TROOA1, S writes the picture where it moved;
+# with TROOA1 taken out, S refuses in a message and writes nothing.
 # Screenshots go to OUTDIR.
 #   graphics_editor.sh PROGRAM GFXEDIT_TESTS OUTDIR
 # Exit 77 (skipped) when Xvfb, xdotool, ImageMagick or freedoom is missing.
@@ -65,7 +69,50 @@ stroke=$(cut -d' ' -f1 "$WORK/stroke.ae"); undone=$(cut -d' ' -f1 "$WORK/undone.
 echo "desktop: stroke changed $stroke pixels; after U $undone differ"
 [ "${stroke%%.*}" -gt 0 ] 2>/dev/null || fail "the stroke changed nothing on the screen"
 [ "${undone%%.*}" = 0 ] || fail "U left $undone pixels changed"
+
+# The drawing is still unsaved: the E&xit of "Manage Lumps" below asks as
+# the editor's own Exit does, and No keeps both open.
+win "Manage Lumps"
+xdotool key --clearmodifiers alt+x
+win "Changes made"
+shot 24-lump-tools-exit-asks
+answer "Changes made" Escape
+gfx_shown || fail "No at the Exit of Manage Lumps closed the graphics editor"
+xdotool search --onlyvisible --name "Manage Lumps" >/dev/null || fail "No at its Exit closed Manage Lumps"
+echo "desktop: the Exit of Manage Lumps asked; No kept it and the editor open"
+
 key Escape  # back to the list: the strokes are not saved
 win "Changes made"; answer "Changes made"
+
+# TROOA1 opened again (its stroke went into its holes, which only "Save as"
+# can write); then another program puts a lump of 1,000 bytes before it: S
+# writes the picture where the file now holds it, and that lump keeps its
+# bytes.
+xdotool windowfocus --sync "$editor"
+click "$editor" 85 310  # EDIT
+python3 "$HERE/rewrite_wad.py" "$WORK/GFX.WAD" before TROOA1 || exit 1
+cp "$WORK/GFX.WAD" "$WORK/moved.wad"
+touch -d '1 minute ago' "$WORK/GFX.WAD" "$WORK/moved.wad"
+gfx_keys() { click "$editor" 85 700; }  # the panel's empty part takes the keys
+gfx_keys
+xdotool key --clearmodifiers s
+# "Saved Successfully" shows for a second; the file's time says it is written.
+shot 25-saved-where-it-moved
+gfx_saved() { [ "$WORK/GFX.WAD" -nt "$WORK/moved.wad" ]; }
+desk_until 10 "S wrote nothing" gfx_saved
+python3 "$HERE/rewrite_wad.py" "$WORK/GFX.WAD" same "$WORK/moved.wad" TROOA1 ||
+    fail "S wrote outside the place TROOA1 moved to"
+echo "desktop: S wrote TROOA1 where it moved; the lump before it kept its bytes"
+# Taken out by another program: S says so and writes nothing.
+python3 "$HERE/rewrite_wad.py" "$WORK/GFX.WAD" drop TROOA1 || exit 1
+cp "$WORK/GFX.WAD" "$WORK/dropped.wad"
+gfx_keys
+key s
+win "Voskmar Error"
+shot 26-save-refused
+answer "Voskmar Error"
+cmp "$WORK/GFX.WAD" "$WORK/dropped.wad" || fail "S wrote into the file that no longer holds TROOA1"
+echo "desktop: S refused the file without TROOA1 and wrote nothing"
+key Escape  # back to the list: nothing is unsaved
 gfx_close
 exit 0

@@ -164,8 +164,8 @@ protected:
         EXPECT_TRUE(gGfxEditorWindow);
         return gGfxEditorWindow;
     }
-    // DRAWing mode, the lump chosen in the list, EDIT.
-    void Edit(const char* name)
+    // DRAWing mode, the lump chosen in the list.
+    void Choose(const char* name)
     {
         HWND w = gGfxEditorWindow ? gGfxEditorWindow : Open();
         SendMessage(w, WM_COMMAND, 1024, 0);
@@ -175,8 +175,48 @@ protected:
         ASSERT_GE(at, 0) << name;
         SendMessage(list, LB_SETCURSEL, (WPARAM)at, 0);
         SendMessage(w, WM_COMMAND, MAKEWPARAM(1217, LBN_SELCHANGE), (LPARAM)list);
-        SendMessage(w, WM_COMMAND, 1044, 0);
+    }
+    // Then EDIT.
+    void Edit(const char* name)
+    {
+        Choose(name);
+        SendMessage(gGfxEditorWindow, WM_COMMAND, 1044, 0);
         ASSERT_TRUE(gGfxDoc.imageOpen) << name;
+    }
+    // W94_1 opened, and the first of its pixels that a post holds drawn in
+    // colour 100; that pixel.
+    void DrawIntoW94(int* px, int* py)
+    {
+        Edit("W94_1");
+        gDisplayConfig.drawColorIndex = 100;
+        *px = -1;
+        for (int y = 0; y < gGfxDoc.height && *px < 0; y++)
+            for (int x = 0; x < gGfxDoc.width && *px < 0; x++)
+                if (FindLumpPixel(x, y))
+                    *px = x, *py = y;
+        ASSERT_GE(*px, 0);
+        PlotLinePixel(*px, *py);
+    }
+    // after holds want's bytes outside W94_1 (where want's directory puts
+    // it), and W94_1 decodes as `original`'s with pixel (px, py) drawn.
+    static void ExpectOnlyThePixelSaved(const std::vector<uint8_t>& after, const std::vector<uint8_t>& want,
+                                        const std::vector<uint8_t>& original, int px, int py)
+    {
+        ASSERT_EQ(after.size(), want.size());
+        DiskLump at{};
+        for (const DiskLump& l : ReadDirectory(want))
+            if (l.name == "W94_1")
+                at = l;
+        for (size_t i = 0; i < want.size(); i++) {
+            if (i < (size_t)at.offset || i >= (size_t)(at.offset + at.size)) {
+                ASSERT_EQ(want[i], after[i]) << i;
+            }
+        }
+        Decoded was = DecodeIndependently(LumpOf(original, "W94_1"));
+        Decoded d = DecodeIndependently(LumpOf(after, "W94_1"));
+        was.px[(size_t)py * was.w + px] = 100;
+        EXPECT_EQ(d.px, was.px);
+        EXPECT_EQ(d.left, was.left);
     }
     std::vector<std::string> ListTexts()
     {
@@ -413,37 +453,86 @@ TEST_F(GraphicsEditor, StrokeThroughTheDrawingWindowAndUndoKey)
 TEST_F(GraphicsEditor, SaveInPlaceKeepsOtherBytesAndRefusesWhatItCannotWrite)
 {
     std::vector<uint8_t> file = FileBytes(pwad);
-    Edit("W94_1");
-    gDisplayConfig.drawColorIndex = 100;
     int px = -1, py = -1;
-    for (int y = 0; y < gGfxDoc.height && px < 0; y++)
-        for (int x = 0; x < gGfxDoc.width && px < 0; x++)
-            if (FindLumpPixel(x, y))
-                px = x, py = y;
-    ASSERT_GE(px, 0);
-    PlotLinePixel(px, py);
+    DrawIntoW94(&px, &py);
     HeadlessAnswer("", IDOK);  // the completion message
     SendMessage(gGfxEditorWindow, WM_COMMAND, 1061, 0);
     std::vector<uint8_t> after = FileBytes(pwad);
-    ASSERT_EQ(after.size(), file.size());
     // Only the lump's bytes may change, and of its pixels only the one drawn.
-    DiskLump at{};
-    for (const DiskLump& l : ReadDirectory(file))
-        if (l.name == "W94_1")
-            at = l;
-    for (size_t i = 0; i < file.size(); i++) {
-        if (i < (size_t)at.offset || i >= (size_t)(at.offset + at.size)) {
-            ASSERT_EQ(file[i], after[i]) << i;
-        }
-    }
-    Decoded was = DecodeIndependently(LumpOf(file, "W94_1"));
-    Decoded d = DecodeIndependently(LumpOf(after, "W94_1"));
-    was.px[(size_t)py * was.w + px] = 100;
-    EXPECT_EQ(d.px, was.px);
-    EXPECT_EQ(d.left, was.left);
+    ExpectOnlyThePixelSaved(after, file, file, px, py);
     EXPECT_EQ(gGfxDoc.clean, 1);
     EXPECT_EQ(LumpOf(after, "AFTER"), std::vector<uint8_t>(40, 0x5A));
 }
+
+// The PWAD rewritten by another program while W94_1 is open with a stroke
+// drawn: "Save" writes where the file's directory puts the picture now, or
+// refuses with a message and writes nothing.
+struct RewriteCase {
+    const char* what;
+    void (*rewrite)(std::vector<WadBuilder::Lump>& lumps, size_t w94);
+    const char* refusal;  // null: written
+};
+const RewriteCase kRewriteCases[] = {
+    {"a lump of 1,000 bytes now before it",
+     [](std::vector<WadBuilder::Lump>& l, size_t w94) {
+         l.insert(l.begin() + (long)w94, {"BEFORE", std::vector<uint8_t>(1000, 0x77)});
+     },
+     nullptr},
+    {"taken out", [](std::vector<WadBuilder::Lump>& l, size_t w94) { l.erase(l.begin() + (long)w94); },
+     "W94_1 is no longer in"},
+    {"grown by 8 bytes",
+     [](std::vector<WadBuilder::Lump>& l, size_t w94) { l[w94].bytes.resize(l[w94].bytes.size() + 8); }, "now holds"},
+    {"moved and copied",
+     [](std::vector<WadBuilder::Lump>& l, size_t w94) {
+         l.push_back(l[w94]);
+         l.insert(l.begin() + (long)w94, {"BEFORE", std::vector<uint8_t>(1000, 0x77)});
+     },
+     "which now holds 2 lumps of that name"},
+};
+
+class GraphicsEditorRewritten : public GraphicsEditor, public ::testing::WithParamInterface<RewriteCase> { };
+
+TEST_P(GraphicsEditorRewritten, SaveWritesWhereThePictureIsNowOrNothing)
+{
+    const RewriteCase& c = GetParam();
+    const std::vector<uint8_t> original = FileBytes(pwad);
+    int px = -1, py = -1;
+    DrawIntoW94(&px, &py);
+    std::vector<WadBuilder::Lump> lumps;
+    size_t w94 = 0;
+    for (const DiskLump& l : ReadDirectory(original)) {
+        if (l.name == "W94_1")
+            w94 = lumps.size();
+        lumps.push_back({l.name, LumpOf(original, l.name)});
+    }
+    c.rewrite(lumps, w94);
+    WadBuilder other;
+    other.lumps = lumps;
+    other.Write(pwad);
+    const std::vector<uint8_t> rewritten = FileBytes(pwad);
+    HeadlessAnswer("", IDOK);  // the completion message, or the refusal
+    SendMessage(gGfxEditorWindow, WM_COMMAND, 1061, 0);
+    const std::vector<uint8_t> after = FileBytes(pwad);
+    ASSERT_EQ(after.size(), rewritten.size());
+    if (c.refusal) {
+        EXPECT_EQ(after, rewritten);
+        EXPECT_EQ(HeadlessCountLog("message", c.refusal), 1);
+        EXPECT_EQ(HeadlessCountLog("message", pwad.c_str()), 1) << "the message names the file";
+        EXPECT_EQ(gGfxDoc.clean, 0) << "the drawing is still unsaved";
+        return;
+    }
+    ExpectOnlyThePixelSaved(after, rewritten, original, px, py);
+    EXPECT_EQ(gGfxDoc.clean, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, GraphicsEditorRewritten, ::testing::ValuesIn(kRewriteCases),
+                         [](const ::testing::TestParamInfo<RewriteCase>& info) {
+                             std::string name;
+                             for (const char* p = info.param.what; *p; p++)
+                                 if (isalnum((unsigned char)*p))
+                                     name += *p;
+                             return name;
+                         });
 
 TEST_F(GraphicsEditor, VileU0WarnsOfTheTransparentColourAndIsNotWrittenLarger)
 {
@@ -894,12 +983,7 @@ TEST_F(GraphicsEditor, ChangeSizeWithNewOffsetsRewritesOnlyTheOffsets)
     for (const DiskLump& l : ReadDirectory(file))
         if (l.name == "TROOA1")
             at = l;
-    Open();
-    SendMessage(gGfxEditorWindow, WM_COMMAND, 1024, 0);
-    HWND list = GetDlgItem(gGfxEditorWindow, 1217);
-    int row = (int)SendMessage(list, LB_FINDSTRINGEXACT, (WPARAM)-1, (LPARAM) "TROOA1");
-    SendMessage(list, LB_SETCURSEL, (WPARAM)row, 0);
-    SendMessage(gGfxEditorWindow, WM_COMMAND, MAKEWPARAM(1217, LBN_SELCHANGE), (LPARAM)list);
+    Choose("TROOA1");
     HeadlessAnswerWith("Input4", [](HWND dlg) {
         HeadlessSetEditText(dlg, 1250, "-7");
         HeadlessSetEditText(dlg, 1251, "300");
@@ -916,6 +1000,34 @@ TEST_F(GraphicsEditor, ChangeSizeWithNewOffsetsRewritesOnlyTheOffsets)
     }
     EXPECT_EQ(LeI16(after.data() + at.offset + 4), -7);
     EXPECT_EQ(LeI16(after.data() + at.offset + 6), 300);
+}
+
+// The PWAD rewritten by another program while the size dialog is open: the
+// new offsets go into TROOA1 where the file now holds it.
+TEST_F(GraphicsEditor, ChangeSizeWritesTheOffsetsWhereThePictureIsNow)
+{
+    const std::vector<uint8_t> file = FileBytes(pwad);
+    Choose("TROOA1");
+    WadBuilder other;
+    other.Add("BEFORE", std::vector<uint8_t>(1000, 0x77));
+    for (const DiskLump& l : ReadDirectory(file))
+        other.Add(l.name, LumpOf(file, l.name));
+    const std::vector<uint8_t> rewritten = other.Image();
+    HeadlessAnswerWith("Input4", [&](HWND dlg) {
+        other.Write(pwad);
+        HeadlessSetEditText(dlg, 1250, "-7");
+        HeadlessSetEditText(dlg, 1251, "300");
+        HeadlessClickControl(dlg, IDOK);
+    });
+    SendMessage(gGfxEditorWindow, WM_COMMAND, 1049, 0);
+    DiskLump now{};
+    for (const DiskLump& l : ReadDirectory(rewritten))
+        if (l.name == "TROOA1")
+            now = l;
+    std::vector<uint8_t> want = rewritten;
+    PutLe16(want.data() + now.offset + 4, (uint16_t)-7);
+    PutLe16(want.data() + now.offset + 6, 300);
+    EXPECT_EQ(FileBytes(pwad), want);
 }
 
 }  // namespace

@@ -156,6 +156,51 @@ TEST_F(PaletteConversion, FromReversedColoursEveryPixelTurnsOver)
     EXPECT_EQ(HiddenFilesIn(dir), std::vector<std::string>{});
 }
 
+// The PWAD rewritten by another program between the conversion and its
+// save in place: the flat goes where the file's directory puts it now, or
+// nowhere with a message.
+TEST_F(PaletteConversion, SaveInPlaceWritesWhereTheFlatIsNow)
+{
+    struct Case {
+        const char* what;
+        std::vector<std::string> names;  // the rewritten file's lumps
+        bool written;
+    } cases[] = {
+        {"a lump before it", {"F_START", "NEWLUMP", "MYFLAT", "F_END", "MYPATCH", "MYSPRITE"}, true},
+        {"taken out", {"F_START", "NEWLUMP", "F_END", "MYPATCH", "MYSPRITE"}, false},
+    };
+    for (const Case& c : cases) {
+        WadBuilder original;
+        original.Add("F_START").Add("MYFLAT", flat).Add("F_END").Add("MYPATCH", picture).Add("MYSPRITE", sprite);
+        original.Write(pwad);
+        ASSERT_EQ(ReadConvertedLump(nullptr, "MYFLAT", 1), 1) << c.what;
+        std::fill(gConvertedLump.begin(), gConvertedLump.end(), 0x42);
+        WadBuilder other;
+        for (const std::string& name : c.names)
+            other.Add(name, name == "NEWLUMP"    ? std::vector<uint8_t>(1000, 0x77)
+                            : name == "MYFLAT"   ? flat
+                            : name == "MYPATCH"  ? picture
+                            : name == "MYSPRITE" ? sprite
+                                                 : std::vector<uint8_t>());
+        const std::vector<uint8_t> rewritten = other.Image();
+        other.Write(pwad);
+        if (!c.written)
+            HeadlessAnswer("Voskmar Error", IDOK);
+        EXPECT_EQ(
+            SaveConvertedLump(nullptr, 1, "MYFLAT", gConvertLumpFile.c_str(), gConvertLumpOffset, gConvertLumpSize),
+            c.written ? 1 : 0)
+            << c.what;
+        std::vector<uint8_t> want = rewritten;
+        if (c.written) {
+            // Header, the empty F_START and NEWLUMP come first.
+            std::fill(want.begin() + 12 + 1000, want.begin() + 12 + 1000 + 4096, 0x42);
+        }
+        EXPECT_EQ(ReadAll(pwad), want) << c.what;
+        EXPECT_EQ(HeadlessCountLog("message", "MYFLAT is no longer in"), c.written ? 0 : 1) << c.what;
+    }
+    EXPECT_EQ(HeadlessUnusedAnswers(), 0);
+}
+
 TEST_F(PaletteConversion, ShortPaletteFilesAndLyingPicturesChangeNothing)
 {
     const std::string pac = dir + "/SHORT.PAC";

@@ -3,12 +3,16 @@
 # F7, "Export LUMP to a FILE"; only "Sounds" listed, the first sound
 # (DSPISTOL) picked with the mouse, "WA&V" through the save dialog writes
 # it (11,070 bytes); then Shift+click and a batch of the first three
-# sounds through the folder chooser. Screenshots go to OUTDIR.
+# sounds through the folder chooser. Then a PWAD of MAP01 and FLOOR0_1 is
+# opened and cut short on disk inside FLOOR0_1: "&BMP" of it says in an
+# "I/O error" window why it cannot be read and writes no picture.
+# Screenshots go to OUTDIR.
 #   export.sh PROGRAM OUTDIR
 # Exit 77 (skipped) when Xvfb, xdotool, ImageMagick or freedoom is missing.
 PROGRAM=$1
 HERE=$(cd "$(dirname "$0")" && pwd)
 . "$HERE/../../scripts/desktop_lib.sh"
+desk_need /usr/bin/python3
 desk_need_game "$PROGRAM"
 desk_begin lumps-export "$2"
 mkdir -p "$WORK/batch"
@@ -73,6 +77,45 @@ settle 3
 n=$(ls "$WORK/batch" | grep -c '\.WAV$')
 [ "$n" = 3 ] || fail "the batch wrote $n WAV files"
 xdotool windowfocus --sync "$dlg"
+answer "Export Lumps" Escape
+answer "Manage Lumps" Escape
+
+# A PWAD of MAP01 and FLOOR0_1 opened, then cut short on disk inside
+# FLOOR0_1 by another program: "&BMP" of its FLOOR0_1 says why it cannot
+# be read and writes no picture (never a black one of zeros).
+python3 "$HERE/../../shell/desktop/copy_level.py" /usr/share/games/doom/freedoom2.wad MAP01 "$WORK/LEVEL.WAD" || exit 1
+python3 "$HERE/../../gfxedit/desktop/gfx_wad.py" "$WORK/LEVEL.WAD" "$WORK/CUT.WAD" FLOOR0_1 || exit 1
+win "Voskmar 1.0"
+key shift+F5
+win "Open PWAD"; xdotool type "$WORK/CUT.WAD"; answer "Open PWAD"
+win "Voskmar 1.0"
+python3 - "$WORK/CUT.WAD" <<'PY' || exit 1
+import os, struct, sys
+data = open(sys.argv[1], "rb").read()
+count, offset = struct.unpack("<ii", data[4:12])
+for i in range(count):
+    at, size, name = struct.unpack("<ii8s", data[offset + 16 * i: offset + 16 * i + 16])
+    if name.rstrip(b"\0") == b"FLOOR0_1":
+        os.truncate(sys.argv[1], at + 1000)
+PY
+key F7
+win "Manage Lumps"
+click "$id" 142 244  # "Export LUMP to a FILE"
+win "Export Lumps"; dlg=$id
+# "External Files Only", "Flats" on and "Sounds" off, "Show Selected":
+# the PWAD's FLOOR0_1 alone.
+for at in "510 310" "565 452" "565 408" "426 288"; do
+    click "$dlg" $at
+done
+click "$dlg" 40 46  # picked
+shot 46-cut-short-flat-picked
+click "$dlg" 311 152  # &BMP
+win "I/O error"
+shot 47-cut-short-flat-refused
+answer "I/O error"
+win "Export Lumps"
+ls "$WORK"/*.BMP "$WORK"/*.bmp 2>/dev/null && fail "a picture of the unreadable FLOOR0_1 was written"
+echo "desktop: &BMP of a FLOOR0_1 cut short said so and wrote nothing"
 answer "Export Lumps" Escape
 answer "Manage Lumps" Escape
 win "Voskmar 1.0"; key alt+F4

@@ -584,6 +584,33 @@ TEST_F(LumpExportCases, FlatSizesAndRawLumps)
     }
 }
 
+// A PWAD cut short on disk after it was opened: FLOOR0_1's picture files
+// are not written (never a black picture of zeros), and the read error
+// names the file and the reason, as the LMP export's does.
+TEST_F(LumpExportCases, PictureOfALumpCutShortIsNotWritten)
+{
+    const std::vector<uint8_t> game = ReadWhole(kFreedoom2);
+    const WadEntry* iwad = FindLump(gMasterDir, "FLOOR0_1", 0);
+    ASSERT_TRUE(iwad);
+    WadBuilder wad;
+    wad.Add("FLOOR0_1", std::vector<uint8_t>(game.begin() + iwad->offset, game.begin() + iwad->offset + iwad->size));
+    OpenOver(wad);
+    const int32_t index = (int32_t)(FindLump(gMasterDir, "FLOOR0_1", 0) - gMasterDir->entries);
+    ASSERT_GT(gMasterDir->entries[index].ownerSlot, 0);
+    ASSERT_EQ(truncate(gProject.projectWads[1], 12 + 1000), 0);
+    for (const char* extension : {".BMP", ".PCX"}) {
+        std::string lines;
+        CaptureMessageWindow("I/O error", &lines);
+        char path[260];
+        snprintf(path, sizeof path, "%sFLOOR0_1%s", dir.c_str(), extension);
+        EXPECT_EQ(LumpExport(nullptr, extension, "FLOOR0_1", index, LUMP_KIND_FLAT, 247, path, 0), 0) << extension;
+        EXPECT_FALSE(std::filesystem::exists(path)) << extension;
+        EXPECT_NE(lines.find("MINE.WAD\n"), std::string::npos) << lines;
+        EXPECT_NE(lines.find("The file ends before these bytes"), std::string::npos) << lines;
+    }
+    EXPECT_EQ(HeadlessUnusedAnswers(), 0);
+}
+
 // A picture whose column table points outside the lump is listed under
 // "Graphics" as a plain lump, and "&BMP" refuses it.
 TEST_F(LumpExportCases, DamagedPictureIsAPlainLump)

@@ -193,6 +193,56 @@ TEST_F(SpriteEditor, ApplyWritesOnlyTheOffsetOfThatPicture)
     EXPECT_EQ(gLevelBusy, 0);
 }
 
+// The PWAD rewritten by another program while the editor shows TROOA1:
+// Apply writes its offsets where the file's directory puts it now, or
+// refuses with a message and writes nothing.
+TEST_F(SpriteEditor, ApplyWritesWhereTheFileNowHoldsThePicture)
+{
+    const std::vector<uint8_t> troo = Picture(8, 6, 3, 4), vile = Picture(12, 10, 5, 6);
+    struct Case {
+        const char* what;
+        std::vector<std::pair<std::string, std::vector<uint8_t>>> lumps;  // the rewritten file
+        const char* refusal;                                              // null: written
+    } cases[] = {
+        {"swapped with VILEU0", {{"VILEU0", vile}, {"TROOA1", troo}, {"LAST", std::vector<uint8_t>(20, 9)}}, nullptr},
+        {"taken out", {{"VILEU0", vile}, {"LAST", std::vector<uint8_t>(20, 9)}}, "TROOA1 is no longer in"},
+    };
+    for (const Case& c : cases) {
+        WadBuilder wad;
+        wad.Add("TROOA1", troo).Add("VILEU0", vile).Add("LAST", std::vector<uint8_t>(20, 9));
+        const std::string path = wad.Write(dir + "SWAP.WAD");
+        WadBuilder other;
+        for (const auto& [name, bytes] : c.lumps)
+            other.Add(name, bytes);
+        const std::vector<uint8_t> rewritten = other.Image();
+        std::string status;
+        Do([&](HWND dlg) {
+            HeadlessSetEditText(dlg, 167, "TROOA1");
+            HeadlessSetEditText(dlg, 2048, "30");
+            other.Write(path);
+            if (c.refusal)
+                HeadlessAnswer("Voskmar Error", IDOK);
+            HeadlessClickControl(dlg, 108);
+            status = Text(1170);
+        });
+        if (c.refusal)
+            AnswerMessageWindow("Changes Made", 1);
+        Exit();
+        Run(path);
+        std::vector<uint8_t> want = rewritten;
+        if (!c.refusal) {
+            const int32_t at = 12 + (int32_t)vile.size();
+            PutLe16(want.data() + at + 4, 30);
+            EXPECT_EQ(status, "TROOA1 updat x=30 y=4") << c.what;
+        } else {
+            EXPECT_EQ(HeadlessCountLog("message", c.refusal), 1) << c.what;
+            EXPECT_NE(status.find("not updated"), std::string::npos) << c.what << ": " << status;
+        }
+        EXPECT_EQ(FileBytes(path), want) << c.what;
+    }
+    EXPECT_EQ(HeadlessUnusedAnswers(), 0);
+}
+
 TEST_F(SpriteEditor, ImgzWeaponsAndMagnification)
 {
     WadBuilder wad;

@@ -8,8 +8,11 @@
 # (--delay 150) stays in the field as typed and "&Apply" refuses it with
 # the range message, writing nothing; 1717 typed slowly is written, then
 # 25 typed fast; the sprite browser picks the next sprite with Right and
-# Enter, "E&xit" ends. The file then differs from the sprites only in
-# TROOA1's left offset (25).
+# Enter, "E&xit" ends. Between, another program rewrites the PWAD: with
+# TROOA1 swapped with the lump before it, "&Apply" writes 26 where TROOA1
+# now lies, and after the swap back 25; with TROOA1 taken out it refuses in
+# a message and writes nothing. The file then differs from the sprites only
+# in TROOA1's left offset (25).
 # Screenshots go to OUTDIR.
 #   spriteedit_desk.sh PROGRAM OUTDIR
 # Exit 77 (skipped) when Xvfb, xdotool, ImageMagick or freedoom is missing.
@@ -86,6 +89,61 @@ type_field $editor 60 405 12 25
 click $editor 215 494
 written 25
 shot 04-back-to-25
+# Another program rewrites the PWAD meanwhile (HOW: "swap" TROOA1 with the
+# lump before it, "back" with the lump after it, "drop" it).
+rewrite()
+{
+    python3 - "$WORK/SPRITES.WAD" "$1" <<'PY'
+import struct, sys
+path, how = sys.argv[1], sys.argv[2]
+b = open(path, "rb").read()
+_, count, offset = struct.unpack_from("<4sii", b, 0)
+lumps = []
+for i in range(count):
+    pos, size, name = struct.unpack_from("<ii8s", b, offset + 16 * i)
+    lumps.append((name, b[pos:pos + size]))
+i = [n.rstrip(b"\0") for n, _ in lumps].index(b"TROOA1")
+if how == "swap":
+    lumps[i - 1], lumps[i] = lumps[i], lumps[i - 1]
+elif how == "back":
+    lumps[i], lumps[i + 1] = lumps[i + 1], lumps[i]
+else:
+    del lumps[i]
+body, directory, at = [], [], 12
+for name, data in lumps:
+    directory.append(struct.pack("<ii8s", at, len(data), name))
+    body.append(data)
+    at += len(data)
+open(path, "wb").write(struct.pack("<4sii", b"PWAD", len(directory), at) + b"".join(body) + b"".join(directory))
+PY
+}
+# Apply writes where the file now holds TROOA1, never over the lump that
+# took its old place; swapped back, the next Apply finds it again.
+rewrite swap || fail "no swap"
+type_field $editor 60 405 12 26
+click $editor 215 494
+written 26
+shot 04-applied-where-it-moved
+rewrite back || fail "no swap back"
+type_field $editor 60 405 12 25
+click $editor 215 494
+written 25
+# Taken out: Apply says so in a message and writes nothing.
+cp "$WORK/SPRITES.WAD" "$WORK/KEPT.WAD"
+rewrite drop || fail "no drop"
+cp "$WORK/SPRITES.WAD" "$WORK/DROPPED.WAD"
+type_field $editor 60 405 12 27
+click $editor 215 494
+win "Voskmar Error"
+shot 04-apply-refused
+answer "Voskmar Error"
+cmp "$WORK/SPRITES.WAD" "$WORK/DROPPED.WAD" || fail "Apply wrote into the file without TROOA1"
+echo "desktop: Apply wrote TROOA1's offset where it moved and refused the file without it"
+cat "$WORK/KEPT.WAD" >"$WORK/SPRITES.WAD"
+win "Sprite Edit"
+type_field $editor 60 405 12 25
+click $editor 215 494
+written 25
 click $editor 330 494        # &Sprite Browse
 win "^Sprites"
 # Right moves the choice to the next sprite, which the title then names.
