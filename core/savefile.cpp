@@ -11,6 +11,8 @@
 #include "core/savefile.h"
 #include "common/messages.h"
 
+int gFailedFileWrites = 0;
+
 namespace {
 
 std::string FolderOf(const std::string& path)
@@ -74,6 +76,7 @@ int BeginSafeFile(SafeFile* file, const char* path)
     buffer.push_back(0);
     int fd = mkstemp(buffer.data());
     if (fd < 0) {
+        gFailedFileWrites++;
         ErrorBox(CoreMainWindow(), "Could not create %s\n\n%s", path, strerror(errno));
         return 0;
     }
@@ -83,6 +86,7 @@ int BeginSafeFile(SafeFile* file, const char* path)
     if (!file->stream) {
         close(fd);
         unlink(file->tempPath.c_str());
+        gFailedFileWrites++;
         ErrorBox(CoreMainWindow(), "Could not create %s\n\n%s", path, strerror(errno));
         return 0;
     }
@@ -100,6 +104,8 @@ const char* SafeFileTarget(FILE* stream)
 
 void AbandonSafeFile(SafeFile* file)
 {
+    if (file->stream || !file->tempPath.empty())
+        gFailedFileWrites++;
     ForgetSafeFile(file->stream);
     if (file->stream)
         fclose(file->stream);
@@ -134,6 +140,7 @@ int CommitSafeFile(SafeFile* file)
     ok = (fclose(stream) == 0) && ok;
     if (!ok) {
         unlink(file->tempPath.c_str());
+        gFailedFileWrites++;
         ErrorBox(CoreMainWindow(), "Could not write %s\n\n%s\n\nThe file was not changed.", file->path.c_str(),
                  strerror(error ? error : errno));
         return 0;
@@ -141,6 +148,7 @@ int CommitSafeFile(SafeFile* file)
     if (rename(file->tempPath.c_str(), file->path.c_str()) != 0) {
         error = errno;
         unlink(file->tempPath.c_str());
+        gFailedFileWrites++;
         ErrorBox(CoreMainWindow(), "Err %d: Could not rename file\n\n%s\n-to-\n%s\n\nTry saving to another filename\n",
                  error, file->tempPath.c_str(), file->path.c_str());
         return 0;

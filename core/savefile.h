@@ -15,6 +15,10 @@ struct SafeFile {
 };
 // Creates the temporary file beside path ("wb"). 1, or 0 after a message.
 int BeginSafeFile(SafeFile* file, const char* path);
+// How many files of the run could not be written whole (not created, a
+// write or the rename failed, or abandoned): a batch of files that sees it
+// grow stops, for the next file would most likely meet the same.
+extern int gFailedFileWrites;
 // Flushes, syncs, closes and renames the file over its path. 1, or 0 after
 // a message (the temporary file is removed, path is untouched).
 int CommitSafeFile(SafeFile* file);
