@@ -283,9 +283,9 @@ void ExportBatchToFolder(HWND owner, int button, const std::string& folder)
     }
     SetCursor(LoadCursor(nullptr, IDC_WAIT));
     ShowProgress(owner, FormatText("Saving %d Entries", (int)count).c_str(), PROGRESS_OPEN, count);
-    // Each file is still written whole or not at all; the batch is synced
-    // to the disk once at its end rather than file by file.
-    gSafeFileBatch = 1;
+    // Each file is still written whole or not at all; the folder's names
+    // are read once rather than looked up file by file.
+    BeginSafeFileBatch(folder.c_str());
     BatchScreenPace pace;
     std::string shown, last;
     int32_t written = 0;
@@ -323,7 +323,7 @@ void ExportBatchToFolder(HWND owner, int button, const std::string& folder)
         SetStatus(owner, last);
     gProgressThreshold = -1;
     StepProgress(owner, count, count);
-    SyncSafeFileBatch(folder.c_str());
+    EndSafeFileBatch();
     StepProgress(owner, 100, 100);
     ShowProgress(owner, "", PROGRESS_CLOSE, 0);
     SetCursor(LoadCursor(nullptr, IDC_ARROW));
