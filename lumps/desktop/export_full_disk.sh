@@ -15,13 +15,7 @@ HERE=$(cd "$(dirname "$0")" && pwd)
 desk_need python3
 desk_need_game "$PROGRAM"
 desk_begin lumps-export-full-disk "$2"
-DISK=$WORK/disk
-mkdir -p "$DISK"
-if [ "$(id -u)" != 0 ] || ! mount -t tmpfs -o size=256k tmpfs "$DISK" 2>/dev/null; then
-    echo "desktop: no tmpfs can be mounted here, skipped"
-    exit 77
-fi
-trap 'umount -l "$DISK"; desk_cleanup' EXIT
+desk_small_disk 256k
 
 desk_first_run "$PROGRAM"
 key F7
@@ -30,14 +24,7 @@ click "$id" 142 244  # "Export LUMP to a FILE"
 win "Export Lumps"; dlg=$id
 click "$dlg" 426 220  # Select ALL
 click "$dlg" 376 332  # &AUTO conversion
-win "Directory for Saves"; chooser=$id
-xdotool mousemove --window "$chooser" 261 291 click 1
-key ctrl+a
-xdotool type "$DISK"
-key Return
-# A name in the folder: a folder chooser answers the folder it stands in.
-xdotool type x
-xdotool mousemove --window "$chooser" 298 355 click 1
+desk_choose_folder "Directory for Saves" "$DISK"
 win "Group Export"; answer "Group Export" y
 win "Voskmar Error"; shot 01-could-not-write
 answer "Voskmar Error"

@@ -39,15 +39,7 @@ win "Voskmar 1.0"
 
 # "View WAV": a WAV picked in the list (the pane plays it), then its path
 # typed; each says why it is silent.
-python3 - "$WORK/a.wav" <<'EOF'
-import sys, wave
-w = wave.open(sys.argv[1], "wb")
-w.setnchannels(1)
-w.setsampwidth(1)
-w.setframerate(11025)
-w.writeframes(bytes([128]) * 2000)
-w.close()
-EOF
+desk_silent_wav "$WORK/a.wav"
 key ctrl+F8
 win "Open Sound"
 key shift+Tab
