@@ -43,6 +43,17 @@ function(vosk_tests name)
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
 endfunction()
 
+# vosk_benchmark(NAME SOURCE... LIBS LIB...): a program of the folder's
+# bench/ scripts (not a test): built on demand, and with every other one by
+# the target "benchmarks", which the tests' build compiles so that none
+# falls behind the code it times; nothing runs them there.
+function(vosk_benchmark name)
+  cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
+  add_executable(${name} EXCLUDE_FROM_ALL ${ARG_UNPARSED_ARGUMENTS})
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS})
+  add_dependencies(benchmarks ${name})
+endfunction()
+
 # Desktop tests: scripts that drive a program on a private Xvfb server with
 # xdotool (scripts/desktop_lib.sh). The sanitizer build drives the editor's
 # code through the headless tests and leaves these scripts out, with the

@@ -75,6 +75,5 @@ const char* ChooseMidiFile(HWND owner)
 const char* ChooseSoundFile(HWND owner)
 {
     static char path[260];
-    OpenInputFileDialog(owner, "Open Sound", path, sizeof path, 1711, gProject.pwadDir);
-    return path;
+    return OpenInputFileDialog(owner, "Open Sound", path, sizeof path, 1711, gProject.pwadDir) ? path : nullptr;
 }

@@ -22,7 +22,7 @@ int ChooseGameTypesFile(HWND owner);
 // 0 on Cancel.
 int ChooseFilePath(HWND owner, const char* title, char* path, uint32_t filterId, int ask, int preview);
 // The viewer commands' choosers: the chosen path, or null when cancelled
-// (the MIDI and sound choosers give their buffer, unchanged then).
+// (the MIDI chooser gives its buffer, unchanged then).
 const char* ChooseImageFile(HWND owner);
 const char* ChooseMidiFile(HWND owner);
 const char* ChooseSoundFile(HWND owner);

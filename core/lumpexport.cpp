@@ -224,22 +224,24 @@ int WriteLumpToFile(HWND owner, int unused, const char* path, const char* lumpNa
         FILE* f = fopen(path, "ab");
         int ok = f && fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
         ok = (f && fclose(f) == 0) && ok;
-        if (!ok)
+        if (!ok) {
+            gFailedFileWrites++;
             ErrorBox(owner, "Could not create %s", path);
+        }
         return ok;
     }
     return WriteFileSafely(path, bytes);
 }
 
-void SaveLump(HWND owner, const char* lumpName, int32_t entryIndex, const char* extension, char* path, int flags)
+int SaveLump(HWND owner, const char* lumpName, int32_t entryIndex, const char* extension, char* path, int flags)
 {
     const ExportKind* kind = FindKind(extension);
     if (!kind) {
         ErrorBox(owner, "Invalid SaveLump option");
-        return;
+        return 0;
     }
     if (!FindExportEntry(owner, lumpName, entryIndex))
-        return;
+        return 0;
     std::string target = path && path[0] ? std::string(path) : gLastExportDir + SafeExportName(lumpName);
     target += kind->extension;
     const int asked = flags & 1;
@@ -251,11 +253,11 @@ void SaveLump(HWND owner, const char* lumpName, int32_t entryIndex, const char* 
         target = chosen;
     }
     if (target.empty())
-        return;
+        return 0;
     int append = (flags & 2) != 0;
     if (append && strcasecmp(kind->argument, ".WAD") == 0) {
         ErrorBox(owner, "%s\n\nA WAD file cannot be appended to: choose another file name.", target.c_str());
-        return;
+        return 0;
     }
     size_t slash = target.rfind('/');
     if (slash != std::string::npos)
@@ -263,17 +265,18 @@ void SaveLump(HWND owner, const char* lumpName, int32_t entryIndex, const char* 
     std::vector<char> buffer(target.begin(), target.end());
     buffer.push_back(0);
     if (IsFileInUse(buffer.data(), 1, 0) != 0)
-        return;
+        return 0;
     char newName[9] = "";
     const int isWad = strcasecmp(kind->argument, ".WAD") == 0;
     if (asked && isWad && !InputText(owner, "8 Characters  MAX", 8, "New Lump Name", newName, 1, 0))
         newName[0] = 0;
-    if (WriteLumpToFile(owner, 0, target.c_str(), lumpName, entryIndex, newName[0] ? newName : nullptr, extension,
-                        append) &&
-        asked)
+    const int written = WriteLumpToFile(owner, 0, target.c_str(), lumpName, entryIndex, newName[0] ? newName : nullptr,
+                                        extension, append);
+    if (written && asked)
         ShowCompletionMessage(owner, "Entry %s Saved Successfully", newName[0] ? newName : lumpName);
     if (path)
         snprintf(path, 260, "%s", target.c_str());
+    return written;
 }
 
 int SaveFileAsLumpChecked(HWND owner, const char* fileName, const char* lumpName, int filterId, uint16_t saveCode,

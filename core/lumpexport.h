@@ -25,8 +25,9 @@ std::string SafeExportName(const char* lumpName);
 // (".WAD", ".WAV", ".SND", ".MID", ".MUS", ".TXT", ".LMP", ".SCRIPT",
 // ".MAPINFO" ...). path (optional, 260 bytes, in/out) replaces the default
 // path (gLastExportDir + the name) and receives the final one. flags bit 0
-// asks with the file dialog, bit 1 appends.
-void SaveLump(HWND owner, const char* lumpName, int32_t entryIndex, const char* extension, char* path, int flags);
+// asks with the file dialog, bit 1 appends. 1 written, 0 not (cancelled,
+// or after the message that says why).
+int SaveLump(HWND owner, const char* lumpName, int32_t entryIndex, const char* extension, char* path, int flags);
 // Writes the lump into path in the kind's form. 1 written, 0 not.
 int WriteLumpToFile(HWND owner, int unused, const char* path, const char* lumpName, int32_t entryIndex,
                     const char* newName, const char* extension, int append);

@@ -1,15 +1,19 @@
 // savefile.cpp - files written to a temporary name and renamed when whole.
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
+#include <unordered_set>
 #include <vector>
 
 #include "core/coresettings.h"
 #include "core/savefile.h"
 #include "common/messages.h"
+
+int gFailedFileWrites = 0;
 
 namespace {
 
@@ -51,6 +55,38 @@ void SyncFolder(const std::string& folder)
     }
 }
 
+// The batch of files under way: set while one runs; its folder (without a
+// trailing '/') and the names the folder holds.
+int gSafeFileBatch = 0;
+std::string gBatchFolder;
+std::unordered_set<std::string> gBatchNames;
+
+std::string NameOf(const std::string& path) { return path.substr(path.rfind('/') + 1); }
+
+// The stream on fd, the file created for file. 1, or 0 after a message
+// (the file removed).
+int OpenSafeFileStream(SafeFile* file, int fd)
+{
+    file->stream = fdopen(fd, "wb");
+    if (!file->stream) {
+        close(fd);
+        unlink(file->tempPath.c_str());
+        gFailedFileWrites++;
+        ErrorBox(CoreMainWindow(), "Could not create %s\n\n%s", file->path.c_str(), strerror(errno));
+        return 0;
+    }
+    gOpenSafeFiles.emplace_back(file->stream, file->path);
+    return 1;
+}
+
+// A name the batch's folder does not hold, created in place for a batch's
+// file: there is nothing old to keep, and no rename to pay. -1 when the
+// name is taken (or may be) or cannot be created.
+int CreateNewBatchFile(const char* path)
+{
+    return FileMayExist(path) ? -1 : open(path, O_RDWR | O_CREAT | O_EXCL, 0666);
+}
+
 }  // namespace
 
 std::string ReplaceFileExtension(const char* path, const char* extension)
@@ -68,26 +104,23 @@ std::string ReplaceFileExtension(const char* path, const char* extension)
 int BeginSafeFile(SafeFile* file, const char* path)
 {
     file->path = path;
-    std::string name = file->path.substr(file->path.rfind('/') + 1);
-    std::string pattern = FolderOf(file->path) + "/." + name + ".XXXXXX";
+    int fd = CreateNewBatchFile(path);
+    if (fd >= 0) {
+        file->tempPath = file->path;
+        return OpenSafeFileStream(file, fd);
+    }
+    std::string pattern = FolderOf(file->path) + "/." + NameOf(file->path) + ".XXXXXX";
     std::vector<char> buffer(pattern.begin(), pattern.end());
     buffer.push_back(0);
-    int fd = mkstemp(buffer.data());
+    fd = mkstemp(buffer.data());
     if (fd < 0) {
+        gFailedFileWrites++;
         ErrorBox(CoreMainWindow(), "Could not create %s\n\n%s", path, strerror(errno));
         return 0;
     }
     fchmod(fd, ModeForNewFile(path));
     file->tempPath = buffer.data();
-    file->stream = fdopen(fd, "wb");
-    if (!file->stream) {
-        close(fd);
-        unlink(file->tempPath.c_str());
-        ErrorBox(CoreMainWindow(), "Could not create %s\n\n%s", path, strerror(errno));
-        return 0;
-    }
-    gOpenSafeFiles.emplace_back(file->stream, file->path);
-    return 1;
+    return OpenSafeFileStream(file, fd);
 }
 
 const char* SafeFileTarget(FILE* stream)
@@ -100,6 +133,8 @@ const char* SafeFileTarget(FILE* stream)
 
 void AbandonSafeFile(SafeFile* file)
 {
+    if (file->stream || !file->tempPath.empty())
+        gFailedFileWrites++;
     ForgetSafeFile(file->stream);
     if (file->stream)
         fclose(file->stream);
@@ -109,19 +144,36 @@ void AbandonSafeFile(SafeFile* file)
     file->tempPath.clear();
 }
 
-int gSafeFileBatch = 0;
-
-int SyncSafeFileBatch(const char* folder)
+void BeginSafeFileBatch(const char* folder)
 {
+    gSafeFileBatch = 1;
+    gBatchFolder = folder;
+    while (gBatchFolder.size() > 1 && gBatchFolder.back() == '/')
+        gBatchFolder.pop_back();
+    gBatchNames.clear();
+    if (DIR* d = opendir(folder)) {
+        while (const dirent* e = readdir(d))
+            gBatchNames.insert(e->d_name);
+        closedir(d);
+    } else {
+        gBatchFolder.clear();  // unknown: every name may exist
+    }
+}
+
+bool FileMayExist(const char* path)
+{
+    if (!gSafeFileBatch || gBatchFolder.empty())
+        return true;
+    return FolderOf(path) != gBatchFolder || gBatchNames.count(NameOf(path)) != 0;
+}
+
+void EndSafeFileBatch()
+{
+    if (gSafeFileBatch && !gBatchFolder.empty())
+        SyncFolder(gBatchFolder);
     gSafeFileBatch = 0;
-    // The file system of the batch's folder, not every file system of the
-    // machine with every program's unwritten data.
-    int fd = open(folder, O_RDONLY | O_DIRECTORY);
-    if (fd < 0)
-        return 0;
-    const int ok = syncfs(fd) == 0;
-    close(fd);
-    return ok;
+    gBatchFolder.clear();
+    gBatchNames.clear();
 }
 
 int CommitSafeFile(SafeFile* file)
@@ -129,18 +181,24 @@ int CommitSafeFile(SafeFile* file)
     FILE* stream = file->stream;
     file->stream = nullptr;
     ForgetSafeFile(stream);
-    int ok = fflush(stream) == 0 && (gSafeFileBatch || fsync(fileno(stream)) == 0);
+    // Within a batch only a file that replaces another is synced before it
+    // takes the name, for the old file's bytes are at stake; a new file
+    // risks nothing the user had.
+    const bool sync = !gSafeFileBatch || FileMayExist(file->path.c_str());
+    int ok = fflush(stream) == 0 && (!sync || fsync(fileno(stream)) == 0);
     int error = errno;
     ok = (fclose(stream) == 0) && ok;
     if (!ok) {
         unlink(file->tempPath.c_str());
+        gFailedFileWrites++;
         ErrorBox(CoreMainWindow(), "Could not write %s\n\n%s\n\nThe file was not changed.", file->path.c_str(),
                  strerror(error ? error : errno));
         return 0;
     }
-    if (rename(file->tempPath.c_str(), file->path.c_str()) != 0) {
+    if (file->tempPath != file->path && rename(file->tempPath.c_str(), file->path.c_str()) != 0) {
         error = errno;
         unlink(file->tempPath.c_str());
+        gFailedFileWrites++;
         ErrorBox(CoreMainWindow(), "Err %d: Could not rename file\n\n%s\n-to-\n%s\n\nTry saving to another filename\n",
                  error, file->tempPath.c_str(), file->path.c_str());
         return 0;
@@ -148,6 +206,8 @@ int CommitSafeFile(SafeFile* file)
     file->tempPath.clear();
     if (!gSafeFileBatch)
         SyncFolder(FolderOf(file->path));
+    else if (FolderOf(file->path) == gBatchFolder)
+        gBatchNames.insert(NameOf(file->path));
     return 1;
 }
 

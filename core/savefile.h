@@ -1,6 +1,9 @@
 // savefile.h - files written whole or not at all: the bytes go to a
 // temporary file beside the final path and are renamed over it only when
-// complete, so the path holds the whole old or the whole new file.
+// complete, so the path holds the whole old or the whole new file. A
+// batch's file whose name its folder does not hold is written in place
+// and removed when the write fails: there is no old file to keep (a kill
+// midway leaves it short).
 #pragma once
 #include <cstdint>
 #include <cstdio>
@@ -10,22 +13,34 @@
 // A file being written to a temporary name beside path.
 struct SafeFile {
     std::string path;      // the final name
-    std::string tempPath;  // where the bytes go until Commit
+    std::string tempPath;  // where the bytes go until Commit (path itself
+                           // for a new file of a batch)
     FILE* stream = nullptr;
 };
-// Creates the temporary file beside path ("wb"). 1, or 0 after a message.
+// Creates the temporary file beside path ("wb"), with the old file's mode
+// or the mode a new file gets. 1, or 0 after a message.
 int BeginSafeFile(SafeFile* file, const char* path);
+// How many files of the run could not be written whole (not created, a
+// write or the rename failed, or abandoned): a batch of files that sees it
+// grow stops, for the next file would most likely meet the same.
+extern int gFailedFileWrites;
 // Flushes, syncs, closes and renames the file over its path. 1, or 0 after
-// a message (the temporary file is removed, path is untouched).
+// a message (the temporary file is removed, an old file at path is
+// untouched).
 int CommitSafeFile(SafeFile* file);
-// While set, CommitSafeFile renames without syncing each file: a batch of
-// many small files is synced once at its end (SyncSafeFileBatch).
-extern int gSafeFileBatch;
-// Ends a batch: the file system holding folder (and so every file the
-// batch wrote there, and the folder) is flushed to the disk. 1, or 0 when
-// that failed.
-int SyncSafeFileBatch(const char* folder);
-// Closes and removes the temporary file; path is untouched.
+// Starts a batch of many small files written into folder, until
+// EndSafeFileBatch: the folder's names are read once now, so that a name
+// it does not hold is known free without a look-up (FileMayExist) and its
+// file is written in place; CommitSafeFile syncs only a file that replaces
+// another before renaming it (a new file risks nothing the user had).
+void BeginSafeFileBatch(const char* folder);
+// Ends the batch; its folder, with the names the batch gave, is synced.
+void EndSafeFileBatch();
+// False when path is known to name no file: a name in the batch's folder
+// that the folder did not hold at the batch's start and that the batch has
+// not written since; true otherwise (a look-up tells).
+bool FileMayExist(const char* path);
+// Closes and removes the temporary file; an old file at path is untouched.
 void AbandonSafeFile(SafeFile* file);
 // The final path of the SafeFile whose temporary file stream writes, or
 // null: a failed write names the file the user chose, not the temporary.

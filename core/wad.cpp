@@ -13,6 +13,7 @@
 #include "core/lumps.h"
 #include "core/memory.h"
 #include "core/merge.h"
+#include "core/savefile.h"
 #include "core/undo.h"
 #include "core/wadread.h"
 #include "common/messages.h"
@@ -153,7 +154,7 @@ static int SameOpenFile(const char* a, const char* b, const struct stat* bFile)
 int IsFileInUse(char* path, int warn, int clearOnUse)
 {
     struct stat target;
-    const struct stat* existing = stat(path, &target) == 0 ? &target : nullptr;
+    const struct stat* existing = FileMayExist(path) && stat(path, &target) == 0 ? &target : nullptr;
     const char* iwad = gProject.mainIwadPath;
     if (iwad[0] && SameOpenFile(iwad, path, existing)) {
         if (warn)

@@ -171,8 +171,8 @@ int AcceptsKind(HWND owner, int button, const LumpListItem& item, int batch)
 }
 
 // Writes one accepted lump; path: the file without extension (batch), or
-// null to ask through a save dialog.
-void WriteOne(HWND owner, int button, const LumpListItem& item, const char* base, int append)
+// null to ask through a save dialog. 1 written, 0 not.
+int WriteOne(HWND owner, int button, const LumpListItem& item, const char* base, int append)
 {
     std::string name = Name8(item.name);
     char path[260] = "";
@@ -182,29 +182,31 @@ void WriteOne(HWND owner, int button, const LumpListItem& item, const char* base
     auto picture = [&](const std::string& extension) {
         if (base)
             snprintf(path, sizeof path, "%s%s", base, extension.c_str());
-        LumpExport(owner, extension.c_str(), name.c_str(), item.masterIndex, item.kind, gDisplayConfig.transparentIndex,
-                   path, !base);
+        return LumpExport(owner, extension.c_str(), name.c_str(), item.masterIndex, item.kind,
+                          gDisplayConfig.transparentIndex, path, !base);
+    };
+    auto lump = [&](const std::string& extension) {
+        return SaveLump(owner, name.c_str(), item.masterIndex, extension.c_str(), path, flags);
     };
     switch (button) {
-    case EXPORT_LMP: SaveLump(owner, name.c_str(), item.masterIndex, ".LMP", path, flags); break;
-    case EXPORT_PCX: picture(".PCX"); break;
-    case EXPORT_BMP: picture(".BMP"); break;
-    case EXPORT_WAV: SaveLump(owner, name.c_str(), item.masterIndex, ".WAV", path, flags); break;
-    case EXPORT_MID: SaveLump(owner, name.c_str(), item.masterIndex, ".MID", path, flags); break;
-    case EXPORT_MUS: SaveLump(owner, name.c_str(), item.masterIndex, ".MUS", path, flags); break;
-    case EXPORT_TXT: SaveLump(owner, name.c_str(), item.masterIndex, ".TXT", path, flags); break;
+    case EXPORT_LMP: return lump(".LMP");
+    case EXPORT_PCX: return picture(".PCX");
+    case EXPORT_BMP: return picture(".BMP");
+    case EXPORT_WAV: return lump(".WAV");
+    case EXPORT_MID: return lump(".MID");
+    case EXPORT_MUS: return lump(".MUS");
+    case EXPORT_TXT: return lump(".TXT");
     case EXPORT_AUTO:
         if (IsPictureKind(item.kind))
-            picture(PictureExtension());
-        else if (item.kind == LUMP_KIND_DOOMSOUND || item.kind == LUMP_KIND_WAVE)
-            SaveLump(owner, name.c_str(), item.masterIndex, SoundExtension().c_str(), path, flags);
-        else if (item.kind == LUMP_KIND_MUS || item.kind == LUMP_KIND_MIDI)
-            SaveLump(owner, name.c_str(), item.masterIndex, MusicExtension().c_str(), path, flags);
-        else
-            SaveLump(owner, name.c_str(), item.masterIndex, ".LMP", path, flags);
-        break;
-    case EXPORT_WAD: SaveLump(owner, name.c_str(), item.masterIndex, ".WAD", path, flags); break;
+            return picture(PictureExtension());
+        if (item.kind == LUMP_KIND_DOOMSOUND || item.kind == LUMP_KIND_WAVE)
+            return lump(SoundExtension());
+        if (item.kind == LUMP_KIND_MUS || item.kind == LUMP_KIND_MIDI)
+            return lump(MusicExtension());
+        return lump(".LMP");
+    case EXPORT_WAD: return lump(".WAD");
     }
+    return 0;
 }
 
 // The folder of a batch, ending with '/'; empty when the user stopped.
@@ -281,11 +283,13 @@ void ExportBatchToFolder(HWND owner, int button, const std::string& folder)
     }
     SetCursor(LoadCursor(nullptr, IDC_WAIT));
     ShowProgress(owner, FormatText("Saving %d Entries", (int)count).c_str(), PROGRESS_OPEN, count);
-    // Each file is still written whole or not at all; the batch is synced
-    // to the disk once at its end rather than file by file.
-    gSafeFileBatch = 1;
+    // Each file is still written whole or not at all; the folder's names
+    // are read once rather than looked up file by file.
+    BeginSafeFileBatch(folder.c_str());
     BatchScreenPace pace;
     std::string shown, last;
+    int32_t written = 0;
+    bool failed = false;
     for (int32_t i = 0; i < count; i++) {
         const bool due = pace.Due();
         if (due && AskStopExport(owner, StepProgress(owner, i, count)))
@@ -305,17 +309,28 @@ void ExportBatchToFolder(HWND owner, int button, const std::string& folder)
         last = folder + name;
         if (due)
             SetStatus(owner, shown = last);
-        WriteOne(owner, button, item, last.c_str(), append);
+        const int failedBefore = gFailedFileWrites;
+        written += WriteOne(owner, button, item, last.c_str(), append);
+        // A full disk or a folder gone fails every later file alike: the
+        // first file that could not be written ends the batch.
+        if (gFailedFileWrites != failedBefore) {
+            failed = true;
+            break;
+        }
     }
     // The final state is always drawn: the bar full, the last lump named.
     if (last != shown)
         SetStatus(owner, last);
     gProgressThreshold = -1;
     StepProgress(owner, count, count);
-    SyncSafeFileBatch(folder.c_str());
+    EndSafeFileBatch();
     StepProgress(owner, 100, 100);
     ShowProgress(owner, "", PROGRESS_CLOSE, 0);
     SetCursor(LoadCursor(nullptr, IDC_ARROW));
+    if (failed)
+        MessageWindow(owner, MSGW_INFO_CENTERED, "Export Stopped", "A file could not be written", "",
+                      FormatText("%d of %d Lumps were exported to", (int)written, (int)count).c_str(), folder.c_str(),
+                      (const char*)nullptr);
 }
 
 namespace {

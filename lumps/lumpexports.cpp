@@ -191,10 +191,7 @@ int LumpExport(HWND owner, const char* extension, const char* name, int32_t inde
         colours[i] = RGBQUAD{gWorkPalette[3 * i + 2], gWorkPalette[3 * i + 1], gWorkPalette[3 * i], 0};
     if (strcasecmp(extension, ".PCX") == 0)
         return SavePcxFile(owner, name, width, height, bits.data(), gWorkPalette, path, ask);
-    int result = SaveBmpFile(owner, name, width, height, nullptr, bits.data(), colours, path, ask);
-    if (result)
-        StringIdErrorBox(result, path);
-    return result == 0;
+    return SaveBmpFile(owner, name, width, height, nullptr, bits.data(), colours, path, ask) == 0;
 }
 
 int CountUnusedPaletteIndexes(uint8_t used[256])

@@ -10,9 +10,11 @@
 #include "common/appstate.h"
 #include "common/controlsettings.h"
 #include "common/dlgutils.h"
+#include "common/messages.h"
 #include "common/msgdialog.h"
 #include "common/openpreview.h"
 #include "common/utils_window.h"
+#include "core/filechoosers.h"
 #include "core/fileio.h"
 #include "core/lumps.h"
 #include "core/memory.h"
@@ -22,6 +24,7 @@
 #include "pictures/lumpkinds.h"
 #include "pictures/picfiles.h"
 #include "platform/dialog.h"
+#include "platform/sound.h"
 #include "platform/window.h"
 
 HWND gOpenPreviewProjectStatic = nullptr, gOpenPreviewStatusStatic = nullptr;
@@ -122,12 +125,54 @@ void ListPreviewWad(HWND dlg)
     gPreviewListIndex = 0;
 }
 
+// Whether the pane played the file it judged last as a WAV, and why that
+// was silent ("" when it sounded).
+bool gPreviewPlayed = false;
+std::string gPreviewSilence;
+
+// The file at gPreviewPath judged by its bytes: its kind (0 when it cannot
+// be read) and size. The stream is left open for a selection to play
+// from; null when the file cannot be read.
+FILE* JudgePreviewFile(char kindName[8], int32_t* kind, int64_t* fileSize)
+{
+    *kind = 0;
+    *fileSize = 0;
+    // A lump is at most 2 GiB; a larger file is judged by its start.
+    FILE* f = CheckRegularFile(gPreviewPath, fileSize) == 1 ? fopen(gPreviewPath, "rb") : nullptr;
+    if (f)
+        DetectLumpKind(f, 0, (int32_t)std::min<int64_t>(*fileSize, INT32_MAX), kindName, kind, nullptr, nullptr,
+                       nullptr);
+    return f;
+}
+
+// The file the dialog accepts, when the pane has not judged it (a name
+// typed and Return, or the preview off): its kind, so that the dialog's
+// checks judge the file named, not the last one selected. It does not play:
+// the dialog is closing.
+void JudgeAcceptedFile(const char* path)
+{
+    if (!path || (gPreviewEnabled && (strcmp(path, gPreviewPath) == 0 || SameFile(path, gPreviewPath))))
+        return;
+    snprintf(gPreviewPath, sizeof gPreviewPath, "%s", path);
+    gPreviewPlayed = false;
+    gPreviewSilence.clear();
+    char kindName[8] = "LMP";
+    int32_t kind = 0;
+    int64_t fileSize = 0;
+    if (FILE* f = JudgePreviewFile(kindName, &kind, &fileSize))
+        fclose(f);
+    gPreviewLumpKind = kind;
+    gPreviewFileSize = (int32_t)std::min<int64_t>(fileSize, INT32_MAX);
+}
+
 void SelectionChanged(HWND dlg)
 {
     // A sound or song of the selection plays by itself.
     AutoPlayScope autoPlay;
     gPreviewKind = gPreviewLumpKind = 0;
     gPreviewWadPath[0] = 0;
+    gPreviewPlayed = false;
+    gPreviewSilence.clear();
     SendMessage(dlg, CDM_GETFILEPATH, sizeof gPreviewPath, (LPARAM)gPreviewPath);
     if (!gPreviewEnabled) {
         EmptyList(dlg);
@@ -137,11 +182,9 @@ void SelectionChanged(HWND dlg)
     char kindName[8] = "LMP";
     int32_t kind = 0;
     int64_t fileSize = 0;
-    // A lump is at most 2 GiB; a larger file is judged by its start.
-    FILE* f = CheckRegularFile(gPreviewPath, &fileSize) == 1 ? fopen(gPreviewPath, "rb") : nullptr;
+    FILE* f = JudgePreviewFile(kindName, &kind, &fileSize);
     const int32_t size = (int32_t)std::min<int64_t>(fileSize, INT32_MAX);
     if (f) {
-        DetectLumpKind(f, 0, size, kindName, &kind, nullptr, nullptr, nullptr);
         gPreviewNoFileYet = 0;
         HWND pane = GetDlgItem(dlg, OPEN_PANE);
         switch (kind) {
@@ -152,6 +195,8 @@ void SelectionChanged(HWND dlg)
         case LUMP_KIND_WAVE:
             StopAllSounds();
             PlayWavLump(pane, f, gPreviewPath, 0, size, 1);
+            gPreviewPlayed = true;
+            gPreviewSilence = SoundOutputError();
             break;
         case LUMP_KIND_MUS:
             StopAllSounds();
@@ -262,9 +307,10 @@ intptr_t CommonDialogOpenDlgProc(HWND dlg, UINT message, WPARAM wParam, LPARAM l
             return 0;
         if (n->hdr.code == CDN_SELCHANGE)
             SelectionChanged(dlg);
-        else if (n->hdr.code == CDN_FILEOK)
+        else if (n->hdr.code == CDN_FILEOK) {
+            JudgeAcceptedFile(n->pszFile);
             CloseOpenPreviewWad();
-        else if (n->hdr.code == CDN_HELP)
+        } else if (n->hdr.code == CDN_HELP)
             MessageWindow(dlg, 0x2001, "Open", "Use this Dialog to Preview and Load",
                           "addon PWADS (yours or made by others)", "", "By clicking on the MAP's or levels",
                           "listed on the side you can see what", "the level looks like before you load it.", "",
@@ -325,4 +371,23 @@ void InstallOpenPreview()
 {
     gOpenPreview.childTemplate = "CommonDialogOpen";
     gOpenPreview.hookProc = CommonDialogOpenDlgProc;
+}
+
+void ViewSoundFile(HWND owner)
+{
+    const char* path = ChooseSoundFile(owner);
+    if (!path || gPreviewLumpKind != LUMP_KIND_WAVE)
+        return;
+    if (!gPreviewPlayed) {
+        FILE* f = fopen(path, "rb");
+        if (f) {
+            PlayWavLump(owner, f, path, 0, gPreviewFileSize, 0);
+            fclose(f);
+        }
+        gPreviewSilence = SoundOutputError();
+    }
+    // The user asked to hear it: a machine without sound says why each
+    // time, not only in the run's first note.
+    if (!gPreviewSilence.empty())
+        ErrorBox(owner, "No sound: %s", gPreviewSilence.c_str());
 }

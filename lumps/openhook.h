@@ -29,3 +29,8 @@ void CloseOpenPreviewWad();
 void SetOpenPreviewCaption(const char* text);
 // The open dialog's two statics (null when it is closed).
 extern HWND gOpenPreviewProjectStatic, gOpenPreviewStatusStatic;
+// "View WAV": the sound chooser, whose pane plays the selected file. A
+// WAV accepted without being played there (its name typed, or the preview
+// off) plays once the chooser closes; without a sound output a box says
+// why, each time.
+void ViewSoundFile(HWND owner);

@@ -10,6 +10,7 @@
 #include "core/coresettings.h"
 #include "core/fileio.h"
 #include "core/memory.h"
+#include "core/savefile.h"
 #include "core/wad.h"
 #include "core/wadchoosers.h"
 #include "pictures/colormatch.h"
@@ -300,9 +301,6 @@ int SaveBmpFile(HWND window, const char* pictureName, int width, int height, con
     static char sDirectory[260];
     if (!ChoosePictureSaveName(window, pictureName, "BMP", 1721, fileName, ask, sDirectory))
         return 0;
-    FILE* out = std::fopen(fileName, "wb");
-    if (!out)
-        return 5002;
     const int h = std::abs(height);
     const uint32_t image = info && info->biSizeImage ? info->biSizeImage : (uint32_t)(DibStride(width) * h);
     std::vector<uint8_t> head;
@@ -319,10 +317,8 @@ int SaveBmpFile(HWND window, const char* pictureName, int width, int height, con
         head.insert(head.end(), {q.rgbBlue, q.rgbGreen, q.rgbRed, 0});
     }
     TransformImage(window, bits, TRANSFORM_FLIP, 0, width, h);
-    bool written =
-        std::fwrite(head.data(), 1, head.size(), out) == head.size() && std::fwrite(bits, 1, image, out) == image;
-    written = std::fclose(out) == 0 && written;
-    if (!written)
+    head.insert(head.end(), bits, bits + image);
+    if (!WriteFileSafely(fileName, head))
         return 5000;
     if (ask)
         ShowCompletionMessage(window, "BMP %s (%d x %-d) Saved Successfully", pictureName, width, h);
@@ -461,9 +457,6 @@ int SavePcxFile(HWND window, const char* pictureName, int width, int height, con
     static char sDirectory[260];
     if (!ChoosePictureSaveName(window, pictureName, "PCX", 1713, fileName, ask, sDirectory))
         return 0;
-    FILE* out = OpenFileChecked(fileName, "w+b", OPEN_NOT_FATAL);
-    if (!out)
-        return 0;
     const int h = std::abs(height), stride = DibStride(width);
     uint8_t head[128] = {10, 5, 1, 8};
     auto put16 = [&](int at, int v) { PutLe16(&head[at], (uint32_t)v); };
@@ -480,8 +473,7 @@ int SavePcxFile(HWND window, const char* pictureName, int width, int height, con
     body.push_back(12);
     const uint8_t* palette = rgb ? rgb : gBuiltPaletteRgb;
     body.insert(body.end(), palette, palette + 768);
-    bool written = std::fwrite(body.data(), 1, body.size(), out) == body.size();
-    written = std::fclose(out) == 0 && written;
+    const bool written = WriteFileSafely(fileName, body);
     if (written && ask)
         ShowCompletionMessage(window, "PCX %s (%d x %-d) Saved Successfully", pictureName, width, h);
     return written ? 1 : 0;

@@ -53,11 +53,13 @@ HBITMAP readimage(HWND window, int kind, int16_t remap, int16_t magnify, const c
 // The same from a file's bytes already read (kind 5 PCX, 6 BMP).
 HBITMAP ReadImageBytes(int kind, int16_t remap, int16_t magnify, const std::vector<uint8_t>& bytes, int report,
                        BITMAPINFOHEADER* outHeader, uint8_t** outBits, int16_t* outBitsPerPixel, uint8_t* outRgb);
-// Writes an 8-bit BMP (bottom-up; the caller's bits are flipped in place).
-// 0 written or nothing to do, 5002 not created, 5000 a write failed.
+// Writes an 8-bit BMP (bottom-up; the caller's bits are flipped in place),
+// whole or not at all. 0 written or nothing to do, 5000 not written (after
+// the message that names the file and the reason).
 int SaveBmpFile(HWND window, const char* pictureName, int width, int height, const BITMAPINFOHEADER* info,
                 uint8_t* bits, const RGBQUAD* colours, char* fileName, int ask);
-// Writes an 8-bit PCX with its palette; 1 written, 0 not.
+// Writes an 8-bit PCX with its palette, whole or not at all; 1 written, 0
+// not (cancelled, or after the message that says why).
 int SavePcxFile(HWND window, const char* pictureName, int width, int height, const uint8_t* bits, const uint8_t* rgb,
                 char* fileName, int ask);
 // The run-length bytes of one PCX row.

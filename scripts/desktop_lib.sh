@@ -631,3 +631,44 @@ desk_save()
     done
     fail "the level was not saved to $1"
 }
+
+# A disk of its own of SIZE (a tmpfs, "64k") mounted at $DISK ($WORK/disk)
+# and unmounted at the end, for the full-disk cases; exits 77 (skipped)
+# when none can be mounted (only root can).
+desk_small_disk()
+{
+    DISK=$WORK/disk
+    mkdir -p "$DISK"
+    if [ "$(id -u)" != 0 ] || ! mount -t tmpfs -o size="$1" tmpfs "$DISK" 2>/dev/null; then
+        echo "desktop: no tmpfs can be mounted here, skipped"
+        exit 77
+    fi
+    trap 'umount -l "$DISK"; desk_cleanup' EXIT
+}
+
+# A silent WAV file at $1: 2,000 frames, 8-bit mono at 11,025 Hz.
+desk_silent_wav()
+{
+    python3 - "$1" <<'EOF'
+import sys, wave
+w = wave.open(sys.argv[1], "wb")
+w.setnchannels(1)
+w.setsampwidth(1)
+w.setframerate(11025)
+w.writeframes(bytes([128]) * 2000)
+w.close()
+EOF
+}
+
+# The folder chooser titled $1 answered with the folder $2.
+desk_choose_folder()
+{
+    win "$1"; chooser=$id
+    xdotool mousemove --window "$chooser" 261 291 click 1
+    key ctrl+a
+    xdotool type "$2"
+    key Return
+    # A name in the folder: a folder chooser answers the folder it stands in.
+    xdotool type x
+    xdotool mousemove --window "$chooser" 298 355 click 1
+}

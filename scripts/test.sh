@@ -19,6 +19,9 @@ if [ "$1" = "--sanitize" ]; then
 else
   export BUILD_DIR=build
   scripts/build.sh
+  # Every benchmark program is compiled, none is run: each stays in step
+  # with the code it times.
+  TARGETS=benchmarks scripts/build.sh
 fi
 cd "$BUILD_DIR"
 # A failed test runs once more: the desktop tests drive a real X server and

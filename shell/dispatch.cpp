@@ -51,6 +51,7 @@
 #include "shell/propertycommands.h"
 #include "shell/objectcommands.h"
 #include "lumps/lumpviewer.h"
+#include "lumps/openhook.h"
 #include "lumps/printing.h"
 #include "shell/options.h"
 #include "lumps/scriptmenu.h"
@@ -262,13 +263,13 @@ static void CloseOneFileCommand(HWND window, int)
 }
 
 // 1067-1069: the picture, sound and MIDI choosers; their preview pane
-// shows or plays the file, the name is not used further.
+// shows or plays the file (ViewSoundFile tells a silent machine why).
 static void ViewFileCommand(HWND window, int id)
 {
     if (id == 1067)
         ChooseImageFile(window);
     else if (id == 1068)
-        ChooseSoundFile(window);
+        ViewSoundFile(window);
     else
         ChooseMidiFile(window);
 }

@@ -92,6 +92,52 @@ TEST_F(FileIo, FailuresNameTheFileAndTheReasonAndEndNothing)
     EXPECT_EQ(HiddenFilesIn(dir), std::vector<std::string>{});
 }
 
+// A batch of files into one folder: a name the folder did not hold is
+// known free without a look-up and written in place, with the mode a new
+// file gets; an old file is replaced whole and keeps its mode. On a full
+// disk the new file is not left and the old one keeps its bytes.
+TEST_F(FileIo, ABatchWritesNewFilesInPlaceAndReplacesOldOnesWhole)
+{
+    const std::string old = Write("old.lmp", "old"), fresh = dir + "new.lmp";
+    ASSERT_EQ(chmod(old.c_str(), 0600), 0);
+    const mode_t mask = umask(0);
+    umask(mask);
+    auto text = [](const std::string& path) {
+        std::vector<uint8_t> bytes;
+        ReadWholeFile(path.c_str(), &bytes);
+        return std::string(bytes.begin(), bytes.end());
+    };
+    auto mode = [](const std::string& path) {
+        struct stat st { };
+        stat(path.c_str(), &st);
+        return st.st_mode & 07777;
+    };
+    BeginSafeFileBatch(dir.c_str());
+    EXPECT_TRUE(FileMayExist(old.c_str()));
+    EXPECT_FALSE(FileMayExist(fresh.c_str()));
+    EXPECT_TRUE(FileMayExist("/elsewhere/new.lmp")) << "outside the batch's folder only a look-up tells";
+    HeadlessAnswer("Could not write", IDOK);
+    HeadlessAnswer("Could not write", IDOK);
+    EXPECT_EQ(
+        WithFileSizeLimit(
+            2,
+            [&] {
+                return WriteFileSafely(fresh.c_str(), {'n', 'e', 'w'}) + WriteFileSafely(old.c_str(), {'N', 'E', 'W'});
+            }),
+        0);
+    EXPECT_FALSE(std::filesystem::exists(fresh));
+    EXPECT_EQ(text(old), "old");
+    EXPECT_EQ(WriteFileSafely(fresh.c_str(), {'n', 'e', 'w'}), 1);
+    EXPECT_EQ(WriteFileSafely(old.c_str(), {'N', 'E', 'W'}), 1);
+    EXPECT_TRUE(FileMayExist(fresh.c_str())) << "written by the batch";
+    EndSafeFileBatch();
+    EXPECT_EQ(text(fresh), "new");
+    EXPECT_EQ(text(old), "NEW");
+    EXPECT_EQ(mode(fresh), 0666 & ~mask);
+    EXPECT_EQ(mode(old), 0600u);
+    EXPECT_EQ(HiddenFilesIn(dir), std::vector<std::string>{});
+}
+
 TEST_F(FileIo, CopyFileBytesInChunks)
 {
     std::string data(300000, 0);

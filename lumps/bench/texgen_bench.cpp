@@ -23,6 +23,7 @@
 #include "common/msgdialog.h"
 #include "common/programdir.h"
 #include "core/fileio.h"
+#include "core/lumps.h"
 #include "core/wad.h"
 #include "core/wadread.h"
 #include "lumps/preview.h"
@@ -48,7 +49,7 @@ bool ReadPatches(const char* path, std::vector<uint8_t>* image, std::map<std::st
     std::map<std::string, size_t> entries;
     for (size_t i = 0; i < dir.entries.size(); i++)
         if (dir.EntryInside(i))
-            entries[WadEntryName(dir.entries[i])] = i;
+            entries[Name8(dir.entries[i].name)] = i;
     const auto pnames = entries.find("PNAMES");
     if (pnames == entries.end()) {
         std::printf("%s has no PNAMES\n", path);

@@ -64,14 +64,7 @@ done
 cmp -s "$WORK/43-saved-status.ppm" "$WORK/44-three-status.ppm" && fail "the status line stayed on DSPISTOL"
 convert "$WORK/44-three-status.ppm" "$OUTDIR/44-three-status.png"
 click "$dlg" 311 186
-win "Directory for Saves"; chooser=$id
-xdotool mousemove --window "$chooser" 261 291 click 1
-key ctrl+a
-xdotool type "$WORK/batch"
-key Return
-# A name in the folder: a folder chooser answers the folder it stands in.
-xdotool type x
-xdotool mousemove --window "$chooser" 298 355 click 1
+desk_choose_folder "Directory for Saves" "$WORK/batch"
 win "Group Export"; shot 45-confirm; answer "Group Export" y
 settle 3
 n=$(ls "$WORK/batch" | grep -c '\.WAV$')

@@ -16,13 +16,7 @@ HERE=$(cd "$(dirname "$0")" && pwd)
 desk_need /usr/bin/python3 md5sum
 desk_need_game "$PROGRAM"
 desk_begin lumps-import-full-disk "$2"
-DISK=$WORK/disk
-mkdir -p "$DISK"
-if [ "$(id -u)" != 0 ] || ! mount -t tmpfs -o size=64k tmpfs "$DISK" 2>/dev/null; then
-    echo "desktop: no tmpfs can be mounted here, skipped"
-    exit 77
-fi
-trap 'umount -l "$DISK"; desk_cleanup' EXIT
+desk_small_disk 64k
 
 wad "$WORK/src.wad" L1:40000:1 L2:40000:2 L3:40000:3 L4:40000:4
 wad "$DISK/t.wad" KEEP:4:9

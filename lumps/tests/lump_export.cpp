@@ -465,6 +465,41 @@ TEST_F(LumpExportDialog, GroupedPwadOnAFullDiskKeepsTheOldFile)
     EXPECT_EQ(HiddenFilesIn(dir), std::vector<std::string>{});
 }
 
+// "Select ALL" and "&AUTO conversion" into a full folder (a file-size
+// limit stands for the full disk): the first file that cannot be written
+// says why, once, and ends the batch, which then says how many lumps went
+// out. The files written are whole; nothing is left beside them.
+TEST_F(LumpExportDialog, BatchOnAFullDiskStopsAtTheFirstFileNotWritten)
+{
+    std::string stopped;
+    size_t selected = 0;
+    HeadlessAnswerWith("Export Lumps", [&](HWND dlg) {
+        HeadlessClickControl(dlg, 107);  // Select All
+        AnswerBatch();
+        HeadlessAnswer("Could not write", IDOK);
+        CaptureMessageWindow("Export Stopped", &stopped);
+        HeadlessClickControl(dlg, 1031);  // &AUTO conversion
+        selected = gExportSelection.size();
+        HeadlessClickControl(dlg, IDCANCEL);
+    });
+    char name[9] = "";
+    WithFileSizeLimit(20000, [&] {
+        ShowLumpExport(nullptr, name, 0);
+        return 0;
+    });
+    EXPECT_EQ(HeadlessUnusedAnswers(), 0);
+    EXPECT_EQ(HeadlessCountLog("message", strerror(EFBIG)), 1);
+    int files = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(dir))
+        files += entry.path().filename().string()[0] != '.';
+    EXPECT_GT(files, 0);
+    const std::string folder = std::filesystem::path(dir).lexically_normal().string();
+    EXPECT_EQ(stopped, "A file could not be written\n\n" + std::to_string(files) + " of " + std::to_string(selected) +
+                           " Lumps were exported to\n" + folder + "\n");
+    EXPECT_EQ(ReadWhole(dir + "PLAYPAL.LMP"), MasterLumpBytes("PLAYPAL"));
+    EXPECT_EQ(HiddenFilesIn(dir), std::vector<std::string>{});
+}
+
 // Esc during a grouped PWAD stops it after a confirmation; the file is still
 // complete and lists exactly the lumps whose bytes were copied.
 TEST_F(LumpExportDialog, EscapeMidGroupedPwadKeepsWhatWasCopied)

@@ -92,6 +92,44 @@ TEST_F(OpenPreview, SoundChooserPlaysTheSelectedFile)
     EXPECT_EQ(HeadlessUnusedAnswers(), 0);
 }
 
+// "View WAV" (Ctrl+F8) with a WAV picked in the list, or its path typed,
+// and OK. Without a sound device a box says why each time, not only the
+// run's first note; with one, the picked WAV plays in the pane and the
+// typed one, which the pane has not seen, once the chooser has taken it.
+TEST_F(OpenPreview, ViewWavSaysWhyItIsSilentEachTime)
+{
+    char path[260];
+    snprintf(path, sizeof path, "%spistol", dir.c_str());
+    SaveLump(nullptr, "DSPISTOL", -1, ".WAV", path, 0);
+    const std::string typed = dir + "pistol.WAV";
+    const char kWhy[] = "No sound: no sound output";
+    struct Case {
+        bool device, typed;
+        size_t played;
+        int boxes;
+    } cases[] = {
+        {false, false, 0, 1}, {false, false, 0, 1}, {false, true, 0, 1}, {true, false, 1, 0}, {true, true, 1, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.device ? "a sound device, " : "no sound device, ") + (c.typed ? "typed" : "picked"));
+        HeadlessSetSoundOutput(c.device);
+        ClearPlayedSounds();
+        const int before = HeadlessCountLog("message", kWhy);
+        HeadlessAnswerWith("Open Sound", [&](HWND dlg) {
+            if (c.typed)
+                HeadlessSetEditText(dlg, FILEDLG_NAME, typed.c_str());
+            else
+                Select(dlg, "pistol.WAV");
+            HeadlessClickControl(dlg, IDOK);
+        });
+        if (c.boxes)
+            HeadlessAnswer(kWhy, IDOK);
+        ViewSoundFile(nullptr);
+        EXPECT_EQ(HeadlessUnusedAnswers(), 0);
+        EXPECT_EQ(HeadlessCountLog("message", kWhy) - before, c.boxes);
+        EXPECT_EQ(HeadlessPlayedSounds().size(), c.played);
+    }
+}
+
 TEST_F(OpenPreview, MidiChooserPlaysTheSong)
 {
     WriteWhole(dir + "run.mid", MasterLumpBytes("D_RUNNIN"));

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <png.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <array>
@@ -13,9 +14,11 @@
 #include <vector>
 
 #include "common/messages.h"
+#include "core/fileio.h"
 #include "core/lumps.h"
 #include "core/memory.h"
 #include "core/wad.h"
+#include "testsupport/filefaults.h"
 #include "testsupport/picturefixture.h"
 #include "pictures/colormatch.h"
 #include "pictures/picboxes.h"
@@ -227,6 +230,33 @@ TEST_F(PictureFiles, BmpAndPcxWritersRoundTrip)
     ASSERT_NE(readimage(nullptr, IMAGE_FILE_PCX, 0, 1, pcx, 1, nullptr, nullptr, nullptr, nullptr), nullptr);
     EXPECT_EQ(gPreviewKind, IMAGE_FILE_PCX);
     EXPECT_EQ(Loaded(w, h), back);
+}
+
+// On a full disk (a file-size limit stands for it) a BMP or PCX file is
+// written whole or not at all: the message names the file and the reason,
+// the old file keeps its bytes and nothing is left beside it.
+TEST_F(PictureFiles, WritersOnAFullDiskKeepTheOldFile)
+{
+    const int w = 64, h = 64;
+    std::vector<uint8_t> bits((size_t)DibStride(w) * h, 7);
+    BITMAPINFOHEADER info{};
+    for (const char* name : {"full.bmp", "full.pcx"}) {
+        const bool bmp = std::strstr(name, ".bmp") != nullptr;
+        char path[260];
+        std::snprintf(path, sizeof path, "%s", Write(name, {'o', 'l', 'd'}).c_str());
+        HeadlessAnswer("Could not write", IDOK);
+        int written = WithFileSizeLimit(500, [&] {
+            return bmp ? SaveBmpFile(nullptr, "FULL", w, h, &info, bits.data(), nullptr, path, 0) == 0
+                       : SavePcxFile(nullptr, "FULL", w, h, bits.data(), nullptr, path, 0);
+        });
+        EXPECT_EQ(written, 0) << name;
+        EXPECT_EQ(HeadlessUnusedAnswers(), 0) << name << ": one message";
+        EXPECT_EQ(HeadlessCountLog("message", (std::string(path) + "\n\n" + std::strerror(EFBIG)).c_str()), 1) << name;
+        std::vector<uint8_t> kept;
+        ASSERT_TRUE(ReadWholeFile(path, &kept));
+        EXPECT_EQ(kept, std::vector<uint8_t>({'o', 'l', 'd'})) << name;
+        EXPECT_EQ(HiddenFilesIn(dir), std::vector<std::string>{}) << name;
+    }
 }
 
 TEST_F(PictureFiles, PcxRunBytesAreExact)

@@ -20,15 +20,7 @@ desk_first_run "$PROGRAM"
 mkdir -p "$WORK/Prefabs" "$WORK/more"
 python3 "$HERE/copy_level.py" /usr/share/games/doom/freedoom2.wad MAP12 "$WORK/Prefabs/pool.wad" || exit 1
 python3 "$HERE/copy_level.py" /usr/share/games/doom/freedoom2.wad MAP07 "$WORK/more/room.wad" || exit 1
-python3 - "$WORK/a.wav" <<'EOF'
-import sys, wave
-w = wave.open(sys.argv[1], "wb")
-w.setnchannels(1)
-w.setsampwidth(1)
-w.setframerate(11025)
-w.writeframes(bytes([128]) * 2000)
-w.close()
-EOF
+desk_silent_wav "$WORK/a.wav"
 
 # The paste options of a prefab read are cancelled with Escape, and so is
 # the paste that follows them.

@@ -4,12 +4,14 @@
 # the level shows, the status line says in one line that music and sound
 # have no sound output, and the program's log has a line for each; the
 # Sound page's "<-- Play this sound", which the user asks for, says in a
-# box why it is silent. Screenshots go to OUTDIR.
+# box why it is silent, and so does "View WAV" (Ctrl+F8) each time a WAV is
+# taken, picked in the list or its path typed. Screenshots go to OUTDIR.
 #   sound_no_device.sh PROGRAM OUTDIR
 # Exit 77 (skipped) when Xvfb, xdotool, ImageMagick or freedoom is missing.
 PROGRAM=$1
 HERE=$(cd "$(dirname "$0")" && pwd)
 . "$HERE/../../scripts/desktop_lib.sh"
+desk_need python3
 desk_need_game "$PROGRAM"
 desk_begin sound-no-device "$2"
 printf 'pcm.!default {\n  type hw\n  card 99\n}\n' >"$WORK/.asoundrc"
@@ -33,4 +35,23 @@ click "$sheet" 495 391  # <-- Play this sound
 win "Voskmar Error"; shot 21-play-silent
 answer "Voskmar Error"
 answer "Voskmar Options" Escape
+win "Voskmar 1.0"
+
+# "View WAV": a WAV picked in the list (the pane plays it), then its path
+# typed; each says why it is silent.
+desk_silent_wav "$WORK/a.wav"
+key ctrl+F8
+win "Open Sound"
+key shift+Tab
+key End  # a.wav, the list's only file
+key Return
+win "Voskmar Error"; shot 22-view-wav-picked
+answer "Voskmar Error"
+win "Voskmar 1.0"
+key ctrl+F8
+win "Open Sound"
+xdotool type "$WORK/a.wav"
+key Return
+win "Voskmar Error"; shot 23-view-wav-typed
+answer "Voskmar Error"
 win "Voskmar 1.0"; desk_close || fail "exit code $?"
