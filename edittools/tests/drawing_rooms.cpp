@@ -10,6 +10,11 @@
 #include "core/locate.h"
 #include "core/wad.h"
 #include "edittools/linedraw.h"
+#include "edittools/shapes.h"
+#include "edittools/shapetools.h"
+#include "edittools/toolframe.h"
+#include "mapview/inputpoll.h"
+#include "testsupport/regions.h"
 #include "mapview/viewstate.h"
 #include "testsupport/playtest.h"
 #include "testsupport/toolsfixture.h"
@@ -151,26 +156,64 @@ TEST_F(DrawingRoomsTest, ClicksAtTheLowerEdgeLandUnderThePointer)
     }
 }
 
-TEST_F(DrawingRoomsTest, Debug)
+// A corridor from one room's wall to another's across open ground, its
+// corners clicked on the two walls: a sector of its own, both walls cut
+// where it meets them and two-sided there.
+TEST_F(DrawingRoomsTest, CorridorBetweenTwoRoomsIsASectorOfItsOwn)
 {
-    NewLevelAt(0, 0, 1.0f);
-    auto run = [&](const Points& p) {
-        Room(p);
-        Leave();
-        RunLineDraw();
-    };
-    run({{224, 160}, {224, 272}, {272, 272}, {272, 160}});
-    run({{-176, 240}, {-176, 80}, {-32, 80}, {-32, 240}});
-    run({{224, 160}, {224, 272}, {32, 272}, {32, 160}});
-    run({{368, 48}, {176, 48}, {176, 240}, {368, 240}});
-    run({{272, 160}, {240, 160}, {240, 80}, {272, 80}});
-    run({{96, 144}, {288, 32}, {288, 256}});
-    for (int32_t i = 0; i < gLevel.lineDefCount; i++) {
-        const LineDef& l = gLevel.lineDefs[i];
-        const Vertex a = gLevel.vertexes[l.startVertex], b = gLevel.vertexes[l.endVertex];
-        printf("%d (%d,%d)-(%d,%d) f=%d b=%d flags=%d\n", i, a.x, a.y, b.x, b.y, SideSectorOf(l.frontSide),
-               SideSectorOf(l.backSide), l.flags);
-    }
+    NewLevelAt(544, 256);
+    Room({{0, 0}, {0, 512}, {512, 512}, {512, 0}});
+    Room({{576, 0}, {576, 512}, {1088, 512}, {1088, 0}});
+    Room({{512, 192}, {512, 320}, {576, 320}, {576, 192}});
+    Leave();
+    RunLineDraw();
     EXPECT_EQ(CheckReferences(), "");
-    EXPECT_EQ(CheckSectorsClosed(), "");
+    EXPECT_EQ(CheckRegionSectors(gLevel), "");
+    ASSERT_EQ(gLevel.sectorCount, 3);
+    int32_t left = SectorAt(256, 256), corridor = SectorAt(544, 256), right = SectorAt(832, 256);
+    EXPECT_TRUE(left >= 0 && corridor >= 0 && right >= 0 && left != corridor && corridor != right);
+    for (int x : {512, 576}) {
+        int32_t door = LineAt(x, 192, x, 320);
+        ASSERT_GE(door, 0) << x;
+        EXPECT_EQ(gLevel.lineDefs[door].flags & 0x0005, 0x0004) << x;
+        EXPECT_GE(LineAt(x, 0, x, 192), 0) << x;
+        EXPECT_GE(LineAt(x, 320, x, 512), 0) << x;
+    }
+    EXPECT_EQ(SectorAt(544, 100), -1);  // the gap beside it stays open ground
+    ExpectSavesAndPlays();
+}
+
+// Rooms placed with the rectangle tool (Ctrl+R as the command runs it),
+// then a rectangle across the first room's right wall: the wall is cut
+// where the rectangle crosses it and the level stays closed; in the room
+// the rectangle is a piece of its own, outside it a room.
+TEST_F(DrawingRoomsTest, RectangleAcrossAWallCutsIt)
+{
+    NewLevelAt(512, 512);
+    auto rectangle = [&](int cx, int cy, int16_t width, int16_t length) {
+        int16_t depth = 0, angle = 0;
+        gEditorSettings.toolContinue = 0;
+        SetCursorClientPos(window, SX(cx), SY(cy));
+        Click(cx, cy);
+        Click(cx, cy);
+        gToolRunning = 1;
+        SelectLinedefsAddedSince(window, &gLevel, 0);
+        RunRectangleTool(window, SHAPE_DIRECT, &width, &length, &depth, &angle);
+        SelectLinedefsAddedSince(window, &gLevel, 2);
+        gToolRunning = 0;
+    };
+    rectangle(320, 512, 384, 256);  // A (128, 384)-(512, 640)
+    rectangle(768, 512, 256, 256);  // B (640, 384)-(896, 640)
+    rectangle(512, 512, 128, 128);  // (448, 448)-(576, 576), across A's right wall
+    EXPECT_EQ(CheckReferences(), "");
+    EXPECT_EQ(CheckRegionSectors(gLevel), "");
+    int32_t room = SectorAt(300, 500), inside = SectorAt(480, 500), outside = SectorAt(544, 500);
+    EXPECT_TRUE(room >= 0 && inside >= 0 && outside >= 0);
+    EXPECT_NE(room, inside);
+    EXPECT_NE(inside, outside);
+    EXPECT_NE(room, outside);
+    EXPECT_EQ(SectorAt(600, 500), -1);  // between the rectangle and B
+    for (int y : {448, 576})
+        EXPECT_GE(LineAt(512, y, 512, y == 448 ? 384 : 640), 0) << "A's wall is cut at " << y;
+    ExpectSavesAndPlays();
 }
