@@ -153,25 +153,29 @@ TEST_F(StartTest, ShutdownAsksBeforeClearingTheClipboardOfItsObjects)
     }
 }
 
-TEST_F(StartTest, FatalErrorEndsWithCodeFourWhateverTheLength)
+TEST_F(StartTest, FatalErrorKeepsTheLevelFirstAndEndsWithCodeFourWhateverTheLength)
 {
     FirstRunAndClose();
     std::string longText(3000, 'z');
     HeadlessAnswer("cannot go on", IDOK);
     HeadlessAnswer("exit=4", IDOK);
-    HeadlessAnswer("Save Current Data as CRASH.WAD?", IDYES);
-    HeadlessStep([&] { FatalError("cannot go on: %s", longText.c_str()); });
+    HeadlessStep([&] {
+        gLevel.changes = 1;  // an edit not saved yet
+        FatalError("cannot go on: %s", longText.c_str());
+    });
     HeadlessOutcome out = Run();
     EXPECT_EQ(HEADLESS_EXITED, out.end);
     EXPECT_EQ(4, out.exitCode);
+    EXPECT_EQ(0, HeadlessUnusedAnswers()) << "nothing is asked before the level is kept";
     EXPECT_EQ("PWAD", FileText("CRASH.WAD").substr(0, 4)) << "the open level kept in the program directory";
     std::string caption;
     EXPECT_EQ(1, HeadlessCountLog("message", "FATAL ERROR"));
     bool whole = false;
     for (const HeadlessLogEntry& e : HeadlessLog())
         if (e.caption == "FATAL ERROR")
-            whole = e.text.find("cannot go on: " + longText + "\n\nTo bypass all files at startup") == 0;
-    EXPECT_TRUE(whole) << "the whole text, then the note";
+            whole = e.text.find("cannot go on: " + longText + "\n\nThe level was saved as " + dir +
+                                "CRASH.WAD\n\nTo bypass all files at startup") == 0;
+    EXPECT_TRUE(whole) << "the whole text, where the level went, then the note";
     EXPECT_EQ(RUN_STATE_ENDED, StoredRunState());
     EXPECT_EQ(1, gShutdownDone);
 }
