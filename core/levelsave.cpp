@@ -631,10 +631,12 @@ int LevelFileGone(HWND owner, const LevelGroup& g)
     return 1;
 }
 
-// After a failed write: the message says what it means for the level.
+// After a failed write: the message says what it means for the level and
+// for the target, which the save never touches until it is complete.
 int ReportLevelNotSaved(HWND owner, const char* target)
 {
-    ErrorBox(owner, "The level was not saved.\n\n%s is as it was.", target);
+    ErrorBox(owner, "The level was not saved.\n\n%s %s", target,
+             access(target, F_OK) == 0 ? "is as it was." : "was not created.");
     return -1;
 }
 
