@@ -573,7 +573,7 @@ void RemoveBuildLeftovers(const std::string& output, const char* target)
     const char* dot = strrchr(targetName, '.');
     size_t extension = dot && dot != targetName ? strlen(dot) : 0;
     std::string token = name.substr(0, name.size() - std::min(extension, name.size()));
-    unlink(output.c_str());
+    AbandonReservedFile(output.c_str());
     if (token.size() < 8)
         return;
     if (DIR* d = opendir(folder.c_str())) {

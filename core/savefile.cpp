@@ -10,6 +10,7 @@
 #include "core/coresettings.h"
 #include "core/savefile.h"
 #include "common/messages.h"
+#include "common/tempfiles.h"
 
 namespace {
 
@@ -42,6 +43,28 @@ void ForgetSafeFile(FILE* stream)
         }
 }
 
+// The temporary file is renamed or removed: its lock goes.
+void ReleaseLock(SafeFile* file)
+{
+    if (file->lockFd >= 0)
+        close(file->lockFd);
+    file->lockFd = -1;
+}
+
+// The locks of the reserved files, by path, until they are committed or
+// abandoned.
+std::vector<HiddenTemp> gReserved;
+
+void ReleaseReservation(const char* tempPath)
+{
+    for (size_t i = 0; i < gReserved.size(); i++)
+        if (gReserved[i].path == tempPath) {
+            ReleaseHiddenTemp(&gReserved[i]);
+            gReserved.erase(gReserved.begin() + (long)i);
+            return;
+        }
+}
+
 void SyncFolder(const std::string& folder)
 {
     int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY);
@@ -68,22 +91,23 @@ std::string ReplaceFileExtension(const char* path, const char* extension)
 int BeginSafeFile(SafeFile* file, const char* path)
 {
     file->path = path;
-    std::string name = file->path.substr(file->path.rfind('/') + 1);
-    std::string pattern = FolderOf(file->path) + "/." + name + ".XXXXXX";
-    std::vector<char> buffer(pattern.begin(), pattern.end());
-    buffer.push_back(0);
-    int fd = mkstemp(buffer.data());
-    if (fd < 0) {
+    HiddenTemp temp;
+    // A batch writes many files into one folder: it is read for leftovers
+    // once.
+    if (!CreateHiddenTemp(path, 0, &temp, gSafeFileBatch)) {
         ErrorBox(CoreMainWindow(), "Could not create %s\n\n%s", path, strerror(errno));
         return 0;
     }
-    fchmod(fd, ModeForNewFile(path));
-    file->tempPath = buffer.data();
-    file->stream = fdopen(fd, "wb");
+    fchmod(temp.fd, ModeForNewFile(path));
+    file->tempPath = temp.path;
+    file->lockFd = temp.lockFd;
+    file->stream = fdopen(temp.fd, "wb");
     if (!file->stream) {
-        close(fd);
+        int error = errno;
+        close(temp.fd);
         unlink(file->tempPath.c_str());
-        ErrorBox(CoreMainWindow(), "Could not create %s\n\n%s", path, strerror(errno));
+        ReleaseLock(file);
+        ErrorBox(CoreMainWindow(), "Could not create %s\n\n%s", path, strerror(error));
         return 0;
     }
     gOpenSafeFiles.emplace_back(file->stream, file->path);
@@ -107,6 +131,7 @@ void AbandonSafeFile(SafeFile* file)
     if (!file->tempPath.empty())
         unlink(file->tempPath.c_str());
     file->tempPath.clear();
+    ReleaseLock(file);
 }
 
 int gSafeFileBatch = 0;
@@ -114,6 +139,7 @@ int gSafeFileBatch = 0;
 int SyncSafeFileBatch(const char* folder)
 {
     gSafeFileBatch = 0;
+    ForgetTempListing();
     // The file system of the batch's folder, not every file system of the
     // machine with every program's unwritten data.
     int fd = open(folder, O_RDONLY | O_DIRECTORY);
@@ -134,6 +160,7 @@ int CommitSafeFile(SafeFile* file)
     ok = (fclose(stream) == 0) && ok;
     if (!ok) {
         unlink(file->tempPath.c_str());
+        ReleaseLock(file);
         ErrorBox(CoreMainWindow(), "Could not write %s\n\n%s\n\nThe file was not changed.", file->path.c_str(),
                  strerror(error ? error : errno));
         return 0;
@@ -141,10 +168,12 @@ int CommitSafeFile(SafeFile* file)
     if (rename(file->tempPath.c_str(), file->path.c_str()) != 0) {
         error = errno;
         unlink(file->tempPath.c_str());
+        ReleaseLock(file);
         ErrorBox(CoreMainWindow(), "Err %d: Could not rename file\n\n%s\n-to-\n%s\n\nTry saving to another filename\n",
                  error, file->tempPath.c_str(), file->path.c_str());
         return 0;
     }
+    ReleaseLock(file);
     file->tempPath.clear();
     if (!gSafeFileBatch)
         SyncFolder(FolderOf(file->path));
@@ -203,23 +232,27 @@ int RewriteFileWithBackup(const char* path, const std::vector<uint8_t>& bytes)
 
 std::string ReserveFileBeside(const char* path)
 {
-    std::string full = path;
-    size_t slash = full.rfind('/');
-    std::string name = slash == std::string::npos ? full : full.substr(slash + 1);
-    size_t dot = name.rfind('.');
-    std::string extension = dot == std::string::npos || dot == 0 ? std::string() : name.substr(dot);
-    std::string stem = name.substr(0, name.size() - extension.size());
-    std::string pattern = FolderOf(full) + "/." + stem + ".XXXXXX" + extension;
-    std::vector<char> buffer(pattern.begin(), pattern.end());
-    buffer.push_back(0);
-    int fd = mkstemps(buffer.data(), (int)extension.size());
-    if (fd < 0) {
+    HiddenTemp temp;
+    if (!CreateHiddenTemp(path, 1, &temp)) {
         ErrorBox(CoreMainWindow(), "Could not create %s\n\n%s", path, strerror(errno));
         return std::string();
     }
-    fchmod(fd, ModeForNewFile(path));
-    close(fd);
-    return buffer.data();
+    fchmod(temp.fd, ModeForNewFile(path));
+    close(temp.fd);
+    gReserved.push_back(temp);
+    return temp.path;
+}
+
+void RemoveSaveLeftovers(const char* path)
+{
+    RemoveTempLeftovers(path);
+    RemoveTempLeftovers(ReplaceFileExtension(path, ".BAK").c_str());
+}
+
+void AbandonReservedFile(const char* tempPath)
+{
+    unlink(tempPath);
+    ReleaseReservation(tempPath);
 }
 
 int CommitBuiltFile(const char* tempPath, const char* path)
@@ -235,17 +268,18 @@ int CommitBuiltFile(const char* tempPath, const char* path)
         close(fd);
     }
     if (!ok) {
-        unlink(tempPath);
+        AbandonReservedFile(tempPath);
         ErrorBox(CoreMainWindow(), "Could not write %s\n\n%s\n\nThe file was not changed.", path, strerror(error));
         return 0;
     }
     if (rename(tempPath, path) != 0) {
         error = errno;
-        unlink(tempPath);
+        AbandonReservedFile(tempPath);
         ErrorBox(CoreMainWindow(), "Err %d: Could not rename file\n\n%s\n-to-\n%s\n\nTry saving to another filename\n",
                  error, tempPath, path);
         return 0;
     }
+    ReleaseReservation(tempPath);
     SyncFolder(FolderOf(path));
     return 1;
 }

@@ -14,6 +14,7 @@
 #include "core/lumps.h"
 #include "core/memory.h"
 #include "core/merge.h"
+#include "core/savefile.h"
 #include "core/undo.h"
 #include "core/wadread.h"
 #include "common/messages.h"
@@ -450,6 +451,8 @@ int OpenWad(char* path, const char* type, uint16_t warn)
         return slot;
     s->name = path;
     s->slotNumber = (uint16_t)slot;
+    if (slot != 0)
+        RemoveSaveLeftovers(path);  // what a killed save of it left beside it
     if (slot != 0 && !expected[0])
         return slot;
 

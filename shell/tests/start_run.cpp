@@ -1,8 +1,13 @@
 // Whole runs of the editor, headless: start, first run, second copy, the
 // start's failure paths, shutdown, FatalError.
-#include <cstring>
 #include <fcntl.h>
 #include <unistd.h>
+
+#include <algorithm>
+#include <cstring>
+#include <fstream>
+#include <string>
+#include <vector>
 
 #include "platform/clipboard.h"
 #include "platform/resources.h"
@@ -12,6 +17,8 @@
 #include "common/controlsettings.h"
 #include "shell/mainwindow.h"
 #include "shell_fixture.h"
+#include "testsupport/filefaults.h"
+#include "testsupport/savefixture.h"
 
 using StartTest = EditorRunTest;
 
@@ -253,4 +260,26 @@ TEST_F(StartTest, OldProjectFileRefusedEndsTheStart)
     EXPECT_EQ(0, result);
     EXPECT_EQ(0, HeadlessUnusedAnswers());
     EXPECT_TRUE(prj == FileText("DOOM2.PRJ")) << "the refused project file is left as it was";
+}
+
+// A run killed while it wrote its control files, and a save of a PWAD
+// killed half way, left hidden temporary files beside them: the next start
+// with that PWAD removes them, and nothing else.
+TEST_F(StartTest, TheNextStartRemovesWhatKilledWritesLeftBesideItsFiles)
+{
+    FirstRunAndClose();
+    std::string wad = WriteRoomPwad(dir + "one.wad", {"MAP01"});
+    const std::vector<std::string> leftovers = {".VOSK.CHK.AbC123", ".DOOM2.PRJ.XyZ789", ".DOOM2.TCF.q1W2e3",
+                                                ".one.wad.Lmn456",  ".one.BAK.Opq789",   ".one.Rst012.wad"};
+    const std::vector<std::string> others = {".VOSK.CHK.save", ".DOOM2.PRJ.AbC1234", ".one.wad.notes",
+                                             ".two.wad.AbC123"};
+    for (const auto* names : {&leftovers, &others})
+        for (const std::string& name : *names)
+            std::ofstream(dir + name) << "left";
+    HeadlessStep([] { PostMessage(gMainWindow, WM_CLOSE, 0, 0); });
+    HeadlessOutcome out = Run(wad.c_str());
+    EXPECT_EQ(HEADLESS_RETURNED, out.end);
+    std::vector<std::string> expected = others;
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(expected, HiddenFilesIn(dir));
 }
