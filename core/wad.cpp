@@ -17,6 +17,7 @@
 #include "core/savefile.h"
 #include "core/undo.h"
 #include "core/wadread.h"
+#include "common/controlfile.h"
 #include "common/messages.h"
 #include "common/msgdialog.h"
 
@@ -92,11 +93,14 @@ int ReopenWadSlot(int slot)
     return 1;
 }
 
-std::string WadSlotFailure(int slot, const char* between)
+std::string WadSlotFailure(int slot, int oneLine)
 {
     const WadSlot* s = &gWadSlots[SlotIndex(slot)];
     const char* path = s->name && s->name[0] ? s->name : "a file that has left the project";
-    return FormatText("Could not read %s%s%s", path, between, strerror(s->reopenError ? s->reopenError : ENOENT));
+    if (oneLine && s->name && s->name[0])
+        path += FileNamePartIndex(path);
+    return FormatText("Could not read %s%s%s", path, oneLine ? ": " : "\n\n",
+                      strerror(s->reopenError ? s->reopenError : ENOENT));
 }
 
 // The file part of slot into target, its file opened again when closed.

@@ -138,9 +138,11 @@ void CloseWads(char mode, int freeSlots, int clearNames);
 // when the file cannot be opened (moved, deleted, its drive gone): the slot
 // stays closed with the reason kept, and nothing is shown.
 int ReopenWadSlot(int slot);
-// "Could not read PATH", between and the system's reason: what a message
-// says of a slot whose file could not be opened again.
-std::string WadSlotFailure(int slot, const char* between = "\n\n");
+// What a message says of a slot whose file could not be opened again:
+// "Could not read PATH", a blank line and the system's reason; oneLine
+// gives "Could not read NAME: reason" (the file's name without its folder)
+// for a narrow place.
+std::string WadSlotFailure(int slot, int oneLine = 0);
 // Copies slot's file part into target, opening a closed file again. A
 // negative slot is taken as 0. 1 with the stream open; 0 when the file
 // cannot be opened (target's stream null): the first of a run of such

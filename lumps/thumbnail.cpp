@@ -196,7 +196,7 @@ const char* ShowWadFileLevelThumbnail(HDC dc, int left, int top, int right, int 
     // The preview is drawn again and again: a file that went away is named
     // under it instead of being asked about.
     if (!ReopenWadSlot(marker->ownerSlot)) {
-        snprintf(result, sizeof result, "%s", WadSlotFailure(marker->ownerSlot, ": ").c_str());
+        snprintf(result, sizeof result, "%s", WadSlotFailure(marker->ownerSlot, 1).c_str());
         return result;
     }
     WadSlot slot;

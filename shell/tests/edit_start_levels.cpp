@@ -536,7 +536,7 @@ TEST_F(EditStartTest, ALevelOfAFileThatWentAwayLeavesTheOpenLevelAndItsUndo)
     HeadlessOutcome out = Run(wad.c_str());
     EXPECT_EQ(HEADLESS_RETURNED, out.end);
     EXPECT_EQ(0, HeadlessUnusedAnswers());
-    EXPECT_EQ("Could not read " + wad + ": No such file or directory", previewLabel);
+    EXPECT_EQ("Could not read two.wad: No such file or directory", previewLabel);
     std::string told;
     for (const HeadlessLogEntry& e : HeadlessLog())
         if (e.text.find("was not opened") != std::string::npos)
