@@ -584,6 +584,15 @@ void RemoveBuildLeftovers(const std::string& output, const char* target)
     }
 }
 
+// After a failed write: the message says what it means for the level and
+// for the target, which the save never touches until it is complete.
+int ReportLevelNotSaved(HWND owner, const char* target)
+{
+    ErrorBox(owner, "The level was not saved.\n\n%s %s", target,
+             access(target, F_OK) == 0 ? "is as it was." : "was not created.");
+    return -1;
+}
+
 // Runs the node builder on the written temporary file; its output goes to
 // a new file beside the target, which replaces the target only when the
 // builder succeeded and the output holds the whole level. Otherwise the
@@ -593,8 +602,10 @@ int BuildNodesIntoTarget(HWND owner, ObjectSet* level, const std::string& temp, 
                          const char* levelName)
 {
     std::string output = ReserveFileBeside(target);
-    if (output.empty())
+    if (output.empty()) {
+        ReportLevelNotSaved(owner, target);
         return 0;
+    }
     int32_t changes = level->changes, geometryChanges = level->geometryChanges;
     int result = gSaveHooks.runNodeBuilder(owner, "~Vosk.WAD", output.c_str(), target, gProject.customNodeBuilder);
     std::string reason;
@@ -629,15 +640,6 @@ int LevelFileGone(HWND owner, const LevelGroup& g)
             "level's nodes are built again.",
             WadSlotFailure(g.slot).c_str());
     return 1;
-}
-
-// After a failed write: the message says what it means for the level and
-// for the target, which the save never touches until it is complete.
-int ReportLevelNotSaved(HWND owner, const char* target)
-{
-    ErrorBox(owner, "The level was not saved.\n\n%s %s", target,
-             access(target, F_OK) == 0 ? "is as it was." : "was not created.");
-    return -1;
 }
 
 int AbandonSave(char* target)
