@@ -69,8 +69,9 @@ WadEntry* FindExportEntry(HWND owner, const char* lumpName, int32_t entryIndex)
 int ReadLumpData(const WadEntry* e, std::vector<uint8_t>& out)
 {
     out.assign((size_t)std::max(e->size, 0), 0);
-    FILE* stream = e->ownerSlot >= 0 && e->ownerSlot < WAD_SLOT_LIMIT ? gWadSlots[e->ownerSlot].stream : nullptr;
-    return stream && WadSeek(stream, e->offset) && WadRead(stream, out.data(), e->size);
+    WadSlot file;
+    return FetchWadSlot(&file, e->ownerSlot) && WadSeek(file.stream, e->offset) &&
+           WadRead(file.stream, out.data(), e->size);
 }
 
 void PutText(std::vector<uint8_t>& out, const char* text) { out.insert(out.end(), text, text + strlen(text)); }

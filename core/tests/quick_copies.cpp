@@ -146,6 +146,20 @@ TEST_F(QuickCopies, LumpsExportInTheirKinds)
     EXPECT_EQ(ReadFileBytes(gSaveTestDir + "PLAYPAL.WAD").size(), 10780u);
 }
 
+// A lump of a PWAD that went away since it was opened: the export says
+// which file cannot be read and why, and writes nothing.
+TEST_F(QuickCopies, ALumpOfAFileThatWentAwayIsNotExported)
+{
+    std::string pwad = WriteRoomPwad(gSaveTestDir + "ROOM.WAD", {"MAP01"}, true);
+    OpenRoomLevel(pwad, "MAP01");
+    std::filesystem::rename(pwad, gSaveTestDir + "moved.wad");
+    CloseWads('L', 0, 0);
+    gLastExportDir = gSaveTestDir;
+    HeadlessAnswer(("Could not read " + pwad + "\n\nNo such file or directory").c_str(), IDOK);
+    SaveLump(nullptr, "MAPINFO", -1, ".LMP", nullptr, 0);
+    EXPECT_FALSE(std::filesystem::exists(gSaveTestDir + "MAPINFO.LMP"));
+}
+
 // Asked for: "Save Lump" takes the file name, a ".WAD" export asks "New
 // Lump Name", and the notice "Entry %s Saved Successfully" stays a second.
 TEST_F(QuickCopies, AskedExportTakesTheChosenFileAndNewName)
