@@ -24,6 +24,7 @@
 #include "common/messages.h"
 #include "common/msglog.h"
 #include "common/programdir.h"
+#include "common/tempfiles.h"
 #include "common/appstate.h"
 #include "platform/lebytes.h"
 
@@ -489,6 +490,9 @@ int ReadControlFile(HWND interactive, const char* kind, const char* fileName, vo
                     uint16_t version, const char* directory)
 {
     std::string path = ControlFilePath(fileName, directory);
+    // What a write of the file that was killed left beside it goes at the
+    // next start, when the file is read.
+    RemoveTempLeftovers(path.c_str());
     std::vector<uint8_t> bytes;
     if (!LoadFileBytes(path, &bytes)) {
         ErrorBox(interactive ? interactive : gMainWindow,
@@ -532,24 +536,19 @@ static int WriteAll(int fd, const uint8_t* data, size_t size)
 // renamed over path only when complete. Returns 1 or 0 (path unchanged).
 static int ReplaceFileBytes(const std::string& path, const uint8_t* data, size_t size)
 {
-    size_t cut = path.rfind('/');
-    std::string dir = cut == std::string::npos ? std::string() : path.substr(0, cut + 1);
-    std::string base = cut == std::string::npos ? path : path.substr(cut + 1);
-    std::string temp = dir + "." + base + ".XXXXXX";
-    std::vector<char> name(temp.begin(), temp.end());
-    name.push_back(0);
-    int fd = mkstemp(name.data());
-    if (fd < 0)
+    HiddenTemp temp;
+    if (!CreateHiddenTemp(path.c_str(), 0, &temp))
         return 0;
     struct stat st;
     mode_t mode = stat(path.c_str(), &st) == 0 ? (st.st_mode & 07777) : 0644;
-    int ok = fchmod(fd, mode) == 0 && WriteAll(fd, data, size) && fsync(fd) == 0;
-    if (close(fd) != 0)
+    int ok = fchmod(temp.fd, mode) == 0 && WriteAll(temp.fd, data, size) && fsync(temp.fd) == 0;
+    if (close(temp.fd) != 0)
         ok = 0;
-    if (ok && rename(name.data(), path.c_str()) != 0)
+    if (ok && rename(temp.path.c_str(), path.c_str()) != 0)
         ok = 0;
     if (!ok)
-        unlink(name.data());
+        unlink(temp.path.c_str());
+    ReleaseHiddenTemp(&temp);
     return ok;
 }
 

@@ -19,7 +19,9 @@
 //   Windows paths get '/' for '\', and a number outside its field's range is
 //   set back to its default; each repair is noted in the error log.
 // - Writing goes to a temporary file beside the target that is renamed over
-//   it only when every byte was written, so a failure keeps the old file.
+//   it only when every byte was written, so a failure keeps the old file;
+//   what a killed write left beside a file goes when the file is next read
+//   (common/tempfiles.h).
 // - Relative file names are taken in the program directory (gProgramDir);
 //   an existing file is found without regard to case, a new one is created
 //   with the spelling given.

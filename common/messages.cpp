@@ -130,6 +130,7 @@ const char* LoadResString(uint32_t id)
 
 // --- the ways out ---
 
+std::string (*gFatalCrashSaveHook)();
 void (*gFatalShutdownHook)();
 int gFatalErrorRunning;
 
@@ -145,8 +146,14 @@ void FatalError(const char* format, ...)
     gFatalErrorRunning = 1;
     va_list args;
     va_start(args, format);
-    std::string text = FormatTextV(format, args) + kFatalNote;
+    std::string text = FormatTextV(format, args);
     va_end(args);
+    // The level goes to a file before anything else can fail, and the
+    // message says where.
+    std::string kept = gFatalCrashSaveHook ? gFatalCrashSaveHook() : std::string();
+    if (!kept.empty())
+        text += "\n\n" + kept;
+    text += kFatalNote;
     MessageBox(nullptr, text.c_str(), "FATAL ERROR", MB_OK | MB_ICONSTOP | MB_TASKMODAL);
     if (gFatalShutdownHook)
         gFatalShutdownHook();

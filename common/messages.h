@@ -51,14 +51,20 @@ const char* LoadResString(uint32_t id);
 
 // --- the ways out ---
 
-// Shows the message (whatever its length) with the note on starting with
-// -N, stores the run state 0 (unless the start was refused, or the settings
-// were never read), shuts the editor down and ends the program with exit
-// code 4. The shell's fatal-shutdown hook offers the crash save first.
+// Keeps the level first (the crash-save hook), then shows the message
+// (whatever its length) with where the level went and the note on starting
+// with -N, stores the run state 0 (unless the start was refused, or the
+// settings were never read), shuts the editor down and ends the program
+// with exit code 4.
 [[noreturn]] void FatalError(const char* format, ...) VOSK_PRINTF(1, 2);
 // Shows "exit=%d" and ends the process with code.
 [[noreturn]] void ExitWithCode(int code);
 
+// What FatalError hands to the program above it before its message: the
+// open level written where it can be; returns the line the message adds
+// (where the level went, or that it could not be kept), "" when there was
+// nothing to keep. Set by the program at start; null keeps nothing.
+extern std::string (*gFatalCrashSaveHook)();
 // What FatalError hands to the program above it before the exit: storing
 // the run state and shutting the editor down (set by the shell at start;
 // null leaves only the box and the exit).

@@ -53,7 +53,8 @@ void ReportIoError(const char* operation, FILE* stream, int32_t result, int32_t 
         return;
     int error = stream && ferror(stream) ? errno : 0;
     long position = stream ? ftell(stream) : -1;
-    std::string text = FormatText(" %s error: %d bytes at location %ld", operation, (int)size, position);
+    std::string text = size > 0 ? FormatText(" %s error: %d bytes at location %ld", operation, (int)size, position)
+                                : FormatText(" %s error at location %ld", operation, position);
     if (gBackupInProgress == 1)
         text += " (Backup)";
     // The operation that met it stops and says so; nothing offers to end
@@ -88,9 +89,16 @@ int WadWrite(FILE* stream, const void* buffer, int32_t size)
 int WadSeek(FILE* stream, int32_t offset)
 {
     errno = 0;
+    int failedBefore = ferror(stream);
     int result = offset >= 0 ? fseek(stream, offset, SEEK_SET) : -1;
     if (result == 0)
         return 1;
+    // A move first writes out what the stream still holds: when that fails
+    // (a full disk), the write is what failed.
+    if (!failedBefore && ferror(stream)) {
+        ReportIoError("write", stream, 0, 0);
+        return 0;
+    }
     int error = offset < 0 ? EINVAL : errno;
     ErrorBox(CoreMainWindow(), "Seek errorcode=%d at %d%s\n\n%s\n\n%s", result, (int)offset,
              gBackupInProgress == 1 ? " (Backup)" : "", StreamFileName(stream).c_str(),

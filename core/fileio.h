@@ -29,7 +29,8 @@ enum : uint16_t { OPEN_FATAL = 0x0001, OPEN_NOT_FATAL = 0x8000 };
 // One read of size bytes; size < 1 gives 1. Short read: ReportIoError, 0.
 int WadRead(FILE* stream, void* buffer, int32_t size);
 int WadWrite(FILE* stream, const void* buffer, int32_t size);
-// Seek from the start of the file; a failure is reported, 0.
+// Seek from the start of the file; a failure is reported, 0 (as a failed
+// write when writing out what the stream held failed).
 int WadSeek(FILE* stream, int32_t offset);
 // Copies count bytes between the streams' current positions in chunks of
 // at most 128000 bytes; short read "readC", short write "writeC"; 1 or 0.
@@ -58,8 +59,8 @@ int SameFile(const char* a, const char* b);
 int CheckRegularFile(const char* path, int64_t* size);
 // The whole file into out; false when it cannot be opened or read.
 bool ReadWholeFile(const char* path, std::vector<uint8_t>* out);
-// Tells the user about a failed read/write (where, the file, the system's
-// reason); nothing when result is 1.
+// Tells the user about a failed read/write (how many bytes when size > 0,
+// where, the file, the system's reason); nothing when result is 1.
 void ReportIoError(const char* operation, FILE* stream, int32_t result, int32_t size);
 // The name of the file behind stream for messages: an open WAD's name, the
 // target of a file being written safely, else the system's name for it.

@@ -391,7 +391,8 @@ int EnterLevelFile(LevelRead& r, int newLevel)
                  r.levelName);
         return 0;
     }
-    FetchWadSlot(&gCurrentFile, marker->ownerSlot);
+    if (!FetchWadSlotFor(r.owner, &gCurrentFile, marker->ownerSlot, "The level was not opened."))
+        return 0;
     int format = FindLevelInWadFile(gCurrentFile.stream, r.levelName, -1);
     if (format == 0 && !newLevel) {
         ErrorBox(r.owner, "Level %s in file %s is damaged: its lumps do not begin THINGS, LINEDEFS, SIDEDEFS, VERTEXES",

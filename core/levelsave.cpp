@@ -170,10 +170,10 @@ struct OldFile {
 int ReadLevelFileDirectory(int16_t slot, WadDirectory* dir)
 {
     WadSlot file;
-    FetchWadSlot(&file, slot);  // a closed file is opened again
+    if (!FetchWadSlotFor(CoreMainWindow(), &file, slot, nullptr))
+        return 0;
     // What the stream read before may have changed on the disk since.
-    if (file.stream)
-        fflush(file.stream);
+    fflush(file.stream);
     if (ReadWadDirectory(file.stream, dir) == WAD_DIR_OK)
         return 1;
     ErrorBox(CoreMainWindow(), "%s\n\ncannot be read whole: it is damaged or was changed on disk since it was opened.",
@@ -227,6 +227,7 @@ struct SavePlan {
     std::vector<uint32_t> vertexNumber;
     int nodesStale;      // the copied node lumps would not fit: written empty
     int noExtras;        // a backup lists no extra lumps
+    int memoryOnly;      // the level's file cannot be read: nothing comes from it
     HWND progressOwner;  // shows "Saving %s" while writing (the level save)
 };
 
@@ -278,8 +279,8 @@ void PlanVertexes(SavePlan& p)
     p.vertexNumber.resize((size_t)level->vertexCount);
     for (int32_t i = 0; i < level->vertexCount; i++)
         p.vertexNumber[(size_t)i] = (uint32_t)i;
-    p.nodesStale = 0;
-    if (!p.fromMemory || p.zeroNodes)
+    p.nodesStale = p.memoryOnly;
+    if (!p.fromMemory || p.zeroNodes || p.memoryOnly)
         return;
     const WadEntry* segs = GroupLump("SEGS");
     if (!segs || segs->size <= 0)
@@ -307,7 +308,7 @@ std::vector<uint8_t> BuildReject(const SavePlan& p)
 {
     int64_t size = RejectSize(p.level->sectorCount);
     std::vector<uint8_t> reject((size_t)size, 0);
-    if (p.copyReject) {
+    if (p.copyReject && !p.memoryOnly) {
         const WadEntry* old = GroupLump("REJECT");
         std::vector<uint8_t> bytes;
         if (old && old->size > 0 && ReadEntryBytes(old, &bytes))
@@ -397,9 +398,9 @@ int PutLevelLumps(WadWriter& o, const SavePlan& p, const LevelGroup& g, const Ol
         std::vector<uint8_t> reject = BuildReject(p);
         ok = o.PutData("REJECT", reject.data(), (int64_t)reject.size());
     }
-    ok = ok && PutEntry(o, "BLOCKMAP", p.zeroBlockmap ? nullptr : GroupLump("BLOCKMAP"));
+    ok = ok && PutEntry(o, "BLOCKMAP", p.zeroBlockmap || p.memoryOnly ? nullptr : GroupLump("BLOCKMAP"));
     if (ok && gMapFormat == GAME_HEXEN) {
-        const WadEntry* behavior = GroupLump("BEHAVIOR");
+        const WadEntry* behavior = p.memoryOnly ? nullptr : GroupLump("BEHAVIOR");
         if (behavior && behavior->size > 0)
             ok = PutEntry(o, "BEHAVIOR", behavior);
         else
@@ -408,7 +409,7 @@ int PutLevelLumps(WadWriter& o, const SavePlan& p, const LevelGroup& g, const Ol
     // The group's extra lumps (GL nodes and the like); the first GL lump is
     // named after the level.
     int glNamed = 0;
-    for (int32_t i = 1; ok && g.marker && !p.noExtras && i < g.count; i++) {
+    for (int32_t i = 1; ok && g.marker && !p.noExtras && !p.memoryOnly && i < g.count; i++) {
         const WadEntry& e = g.marker[i];
         int lump = IsLevelLumpName(e.name);
         if ((lump >= 1 && lump <= 11) || e.size <= 0)
@@ -449,7 +450,7 @@ int WriteLevelWad(FILE* f, const char* path, SavePlan& p, const LevelGroup& g)
     WadWriter o;
     o.stream = f;
     WadDirectory disk;
-    const int fromFile = g.slot > 0;
+    const int fromFile = g.slot > 0 && !p.memoryOnly;
     if (fromFile && !ReadLevelFileDirectory(g.slot, &disk))
         return 0;
     OldFile old;
@@ -556,7 +557,7 @@ void RemoveBuildLeftovers(const std::string& output, const char* target)
     const char* dot = strrchr(targetName, '.');
     size_t extension = dot && dot != targetName ? strlen(dot) : 0;
     std::string token = name.substr(0, name.size() - std::min(extension, name.size()));
-    unlink(output.c_str());
+    AbandonReservedFile(output.c_str());
     if (token.size() < 8)
         return;
     if (DIR* d = opendir(folder.c_str())) {
@@ -565,6 +566,15 @@ void RemoveBuildLeftovers(const std::string& output, const char* target)
                 unlink((folder + "/" + e->d_name).c_str());
         closedir(d);
     }
+}
+
+// After a failed write: the message says what it means for the level and
+// for the target, which the save never touches until it is complete.
+int ReportLevelNotSaved(HWND owner, const char* target)
+{
+    ErrorBox(owner, "The level was not saved.\n\n%s %s", target,
+             access(target, F_OK) == 0 ? "is as it was." : "was not created.");
+    return -1;
 }
 
 // Runs the node builder on the written temporary file; its output goes to
@@ -576,8 +586,10 @@ int BuildNodesIntoTarget(HWND owner, ObjectSet* level, const std::string& temp, 
                          const char* levelName)
 {
     std::string output = ReserveFileBeside(target);
-    if (output.empty())
+    if (output.empty()) {
+        ReportLevelNotSaved(owner, target);
         return 0;
+    }
     int32_t changes = level->changes, geometryChanges = level->geometryChanges;
     int result = gSaveHooks.runNodeBuilder(owner, "~Vosk.WAD", output.c_str(), target, gProject.customNodeBuilder);
     std::string reason;
@@ -600,11 +612,18 @@ int BuildNodesIntoTarget(HWND owner, ObjectSet* level, const std::string& temp, 
     return 0;
 }
 
-// After a failed write: the message says what it means for the level.
-int ReportLevelNotSaved(HWND owner, const char* target)
+// A level whose file went away since it was read (moved, deleted, its drive
+// gone) is still saved: from memory, with its nodes built again, without
+// that file's other lumps. 1 after saying so, 0 while the file can be read.
+int LevelFileGone(HWND owner, const LevelGroup& g)
 {
-    ErrorBox(owner, "The level was not saved.\n\n%s is as it was.", target);
-    return -1;
+    if (!g.marker || ReopenWadSlot(g.slot))
+        return 0;
+    InfoBox(owner,
+            "%s\n\nThe level is saved from memory alone: the other lumps of that file cannot be copied, and the "
+            "level's nodes are built again.",
+            WadSlotFailure(g.slot).c_str());
+    return 1;
 }
 
 int AbandonSave(char* target)
@@ -736,16 +755,18 @@ int SaveLevel(HWND owner, ObjectSet* level, char* target, const char* oldFile, u
     snprintf(gSaveTargetPath, sizeof gSaveTargetPath, "%s", target);
     LevelGroup g = FindLevelGroup();
     SavePlan p{};
+    p.memoryOnly = LevelFileGone(owner, g);
     p.level = level;
     p.code = code;
     snprintf(p.levelName, sizeof p.levelName, "%.8s", gProject.levelName);
     int renaming = code == SAVE_LEVEL_AS || code == SAVE_BUILD_NODES_AS;
     snprintf(p.oldName, sizeof p.oldName, "%.8s", renaming && name ? name : p.levelName);
-    int32_t fileEntries = g.slot > 0 ? gWadSlots[g.slot].entryCount : 0;
+    int32_t fileEntries = g.slot > 0 && !p.memoryOnly ? gWadSlots[g.slot].entryCount : 0;
     int groupSave = gEditorSettings.groupSave || fileEntries > g.count;
     if (!ConfirmFormats(owner, level))
         return AbandonSave(target);
-    int rebuild = level->geometryChanges != 0 || code == SAVE_BUILD_NODES || code == SAVE_BUILD_NODES_AS;
+    int rebuild =
+        level->geometryChanges != 0 || code == SAVE_BUILD_NODES || code == SAVE_BUILD_NODES_AS || p.memoryOnly;
     SaveDialogParams d{};
     d.copyReject = gEditorSettings.copyReject;
     d.allAttacks = gEditorSettings.rejectAllAttacks;
@@ -783,7 +804,7 @@ int SaveLevel(HWND owner, ObjectSet* level, char* target, const char* oldFile, u
     } else {
         rebuild = 0;
     }
-    p.groupSave = groupSave || IsReplaceCode(code);
+    p.groupSave = (groupSave || IsReplaceCode(code)) && !p.memoryOnly;
     p.extended = NeedsExtendedFormat(level->lineDefCount, level->sideDefCount);
     p.zeroNodes = gProject.zeroNodes;
     p.zeroReject = gProject.zeroReject;
@@ -800,7 +821,7 @@ int SaveLevel(HWND owner, ObjectSet* level, char* target, const char* oldFile, u
     int buildNodes = rebuild && level->thingCount > 0 && gSaveHooks.runNodeBuilder;
     if (gEditorSettings.unusedObjectCleanup && gSaveHooks.repairUnusedObjects)
         gSaveHooks.repairUnusedObjects(owner);
-    p.fromMemory = level->changes != 0 || level->geometryChanges != 0 || renaming;
+    p.fromMemory = level->changes != 0 || level->geometryChanges != 0 || renaming || p.memoryOnly;
     PlanVertexes(p);
     p.progressOwner = owner ? owner : CoreMainWindow();
     std::string temp = ProgramFilePath("~Vosk.WAD");
@@ -836,6 +857,7 @@ int WriteLevelWithoutNodes(const char* path, ObjectSet* level, int groupSave)
     p.fromMemory = 1;
     p.zeroNodes = p.zeroReject = p.zeroBlockmap = 1;
     p.noExtras = 1;
+    p.memoryOnly = g.marker && !ReopenWadSlot(g.slot);
     PlanVertexes(p);
     return WriteWadFile(path, p, g, 0, 1);
 }

@@ -30,11 +30,12 @@ int ReadLumpInto(FILE* stream, int32_t offset, int32_t size, std::vector<uint8_t
 FILE* EntryFileStream(const WadEntry* e)
 {
     WadSlot slot{};
-    if (e->ownerSlot >= 0 && e->ownerSlot < WAD_SLOT_LIMIT)
-        FetchWadSlot(&slot, e->ownerSlot);
-    if (!slot.stream)
+    if (e->ownerSlot < 0 || e->ownerSlot >= WAD_SLOT_LIMIT) {
         ErrorBox(CoreMainWindow(), "The file holding lump %.8s is not open", e->name);
-    return slot.stream;
+        return nullptr;
+    }
+    // A file that cannot be opened again is reported by the fetch.
+    return FetchWadSlot(&slot, e->ownerSlot) ? slot.stream : nullptr;
 }
 
 int ReadEntryBytes(const WadEntry* e, std::vector<uint8_t>* out, int32_t limit)

@@ -6,7 +6,6 @@
 #include <strings.h>
 #include <vector>
 
-#include "core/fileio.h"
 #include "core/namelists.h"
 #include "core/wadread.h"
 #include "common/messages.h"
@@ -26,8 +25,10 @@ static void EnsureOwnerOpen(WadSlot* searched, const WadEntry* entry)
     WadSlot* owner = &gWadSlots[entry->ownerSlot];
     if (owner->state != SLOT_CLOSED)
         return;
-    owner->stream = OpenFileChecked(owner->name, "r+b", OPEN_FATAL);
-    owner->state = SLOT_OPEN;
+    // A file that cannot be opened now stays closed: the read that needs it
+    // says why.
+    if (!ReopenWadSlot(entry->ownerSlot))
+        return;
     if (searched) {
         if (searched != owner && searched->state == SLOT_CLOSED && searched->name == owner->name)
             searched->stream = owner->stream;

@@ -19,10 +19,16 @@ void ReportOutOfMemory(int32_t code, uint32_t size)
                                    "Also if you did any level testing - note which game\nSuggest ending Voskmar!");
         return;
     }
+    // No block the editor uses reaches 2 GB (a WAD file cannot): a larger
+    // request is a count gone wrong, not a shortage of memory.
+    if (size > (uint32_t)INT32_MAX)
+        FatalError("(%d) Voskmar was asked for a block of %u bytes, more than any of its work can need: a count "
+                   "went wrong, and the work cannot go on.",
+                   (int)code, size);
     ShowLastError();
-    std::string text = "(%d) Voskmar requires %d bytes more memory, ";
+    std::string text = "(%d) Voskmar requires %u bytes more memory, ";
     text += gTextureSizeLimit != 0 ? "set texture size limit lower" : "close ALL other PGMS, increase swapfile";
-    FatalError(text.c_str(), (int)code, (int)size);
+    FatalError(text.c_str(), (int)code, size);
 }
 
 void* MemAlloc(int32_t size)

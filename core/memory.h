@@ -43,9 +43,11 @@ void* MemRealloc(void* block, uint32_t size);
 // Frees block; null is ignored.
 void MemFree(void* block);
 
-// Size 0: shows the "-0- byte allocation" box and returns. Any other size:
-// shows the last system error, then ends the program through FatalError
-// with "(%d) Voskmar requires %d bytes more memory, " and advice.
+// Size 0: shows the "-0- byte allocation" box and returns. A size above
+// 2 GB (a negative count): ends the program through FatalError saying the
+// request was impossible. Any other size: shows the last system error,
+// then ends the program through FatalError with "(%d) Voskmar requires %u
+// bytes more memory, " and advice. FatalError keeps the level first.
 void ReportOutOfMemory(int32_t code, uint32_t size);
 
 // Links a new node holding value in front of *head; returns value.

@@ -12,6 +12,7 @@
 #include "core/coresettings.h"
 #include "core/savefile.h"
 #include "common/messages.h"
+#include "common/tempfiles.h"
 
 int gFailedFileWrites = 0;
 
@@ -46,6 +47,28 @@ void ForgetSafeFile(FILE* stream)
         }
 }
 
+// The temporary file is renamed or removed: its lock goes.
+void ReleaseLock(SafeFile* file)
+{
+    if (file->lockFd >= 0)
+        close(file->lockFd);
+    file->lockFd = -1;
+}
+
+// The locks of the reserved files, by path, until they are committed or
+// abandoned.
+std::vector<HiddenTemp> gReserved;
+
+void ReleaseReservation(const char* tempPath)
+{
+    for (size_t i = 0; i < gReserved.size(); i++)
+        if (gReserved[i].path == tempPath) {
+            ReleaseHiddenTemp(&gReserved[i]);
+            gReserved.erase(gReserved.begin() + (long)i);
+            return;
+        }
+}
+
 void SyncFolder(const std::string& folder)
 {
     int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY);
@@ -71,6 +94,7 @@ int OpenSafeFileStream(SafeFile* file, int fd)
     if (!file->stream) {
         close(fd);
         unlink(file->tempPath.c_str());
+        ReleaseLock(file);
         gFailedFileWrites++;
         ErrorBox(CoreMainWindow(), "Could not create %s\n\n%s", file->path.c_str(), strerror(errno));
         return 0;
@@ -106,21 +130,22 @@ int BeginSafeFile(SafeFile* file, const char* path)
     file->path = path;
     int fd = CreateNewBatchFile(path);
     if (fd >= 0) {
+        RemoveTempLeftovers(path, 1);
         file->tempPath = file->path;
         return OpenSafeFileStream(file, fd);
     }
-    std::string pattern = FolderOf(file->path) + "/." + NameOf(file->path) + ".XXXXXX";
-    std::vector<char> buffer(pattern.begin(), pattern.end());
-    buffer.push_back(0);
-    fd = mkstemp(buffer.data());
-    if (fd < 0) {
+    HiddenTemp temp;
+    // A batch writes many files into one folder: it is read for leftovers
+    // once.
+    if (!CreateHiddenTemp(path, 0, &temp, gSafeFileBatch)) {
         gFailedFileWrites++;
         ErrorBox(CoreMainWindow(), "Could not create %s\n\n%s", path, strerror(errno));
         return 0;
     }
-    fchmod(fd, ModeForNewFile(path));
-    file->tempPath = buffer.data();
-    return OpenSafeFileStream(file, fd);
+    fchmod(temp.fd, ModeForNewFile(path));
+    file->tempPath = temp.path;
+    file->lockFd = temp.lockFd;
+    return OpenSafeFileStream(file, temp.fd);
 }
 
 const char* SafeFileTarget(FILE* stream)
@@ -142,6 +167,7 @@ void AbandonSafeFile(SafeFile* file)
     if (!file->tempPath.empty())
         unlink(file->tempPath.c_str());
     file->tempPath.clear();
+    ReleaseLock(file);
 }
 
 void BeginSafeFileBatch(const char* folder)
@@ -174,6 +200,7 @@ void EndSafeFileBatch()
     gSafeFileBatch = 0;
     gBatchFolder.clear();
     gBatchNames.clear();
+    ForgetTempListing();
 }
 
 int CommitSafeFile(SafeFile* file)
@@ -190,6 +217,7 @@ int CommitSafeFile(SafeFile* file)
     ok = (fclose(stream) == 0) && ok;
     if (!ok) {
         unlink(file->tempPath.c_str());
+        ReleaseLock(file);
         gFailedFileWrites++;
         ErrorBox(CoreMainWindow(), "Could not write %s\n\n%s\n\nThe file was not changed.", file->path.c_str(),
                  strerror(error ? error : errno));
@@ -198,11 +226,13 @@ int CommitSafeFile(SafeFile* file)
     if (file->tempPath != file->path && rename(file->tempPath.c_str(), file->path.c_str()) != 0) {
         error = errno;
         unlink(file->tempPath.c_str());
+        ReleaseLock(file);
         gFailedFileWrites++;
         ErrorBox(CoreMainWindow(), "Err %d: Could not rename file\n\n%s\n-to-\n%s\n\nTry saving to another filename\n",
                  error, file->tempPath.c_str(), file->path.c_str());
         return 0;
     }
+    ReleaseLock(file);
     file->tempPath.clear();
     if (!gSafeFileBatch)
         SyncFolder(FolderOf(file->path));
@@ -263,23 +293,27 @@ int RewriteFileWithBackup(const char* path, const std::vector<uint8_t>& bytes)
 
 std::string ReserveFileBeside(const char* path)
 {
-    std::string full = path;
-    size_t slash = full.rfind('/');
-    std::string name = slash == std::string::npos ? full : full.substr(slash + 1);
-    size_t dot = name.rfind('.');
-    std::string extension = dot == std::string::npos || dot == 0 ? std::string() : name.substr(dot);
-    std::string stem = name.substr(0, name.size() - extension.size());
-    std::string pattern = FolderOf(full) + "/." + stem + ".XXXXXX" + extension;
-    std::vector<char> buffer(pattern.begin(), pattern.end());
-    buffer.push_back(0);
-    int fd = mkstemps(buffer.data(), (int)extension.size());
-    if (fd < 0) {
+    HiddenTemp temp;
+    if (!CreateHiddenTemp(path, 1, &temp)) {
         ErrorBox(CoreMainWindow(), "Could not create %s\n\n%s", path, strerror(errno));
         return std::string();
     }
-    fchmod(fd, ModeForNewFile(path));
-    close(fd);
-    return buffer.data();
+    fchmod(temp.fd, ModeForNewFile(path));
+    close(temp.fd);
+    gReserved.push_back(temp);
+    return temp.path;
+}
+
+void RemoveSaveLeftovers(const char* path)
+{
+    RemoveTempLeftovers(path);
+    RemoveTempLeftovers(ReplaceFileExtension(path, ".BAK").c_str());
+}
+
+void AbandonReservedFile(const char* tempPath)
+{
+    unlink(tempPath);
+    ReleaseReservation(tempPath);
 }
 
 int CommitBuiltFile(const char* tempPath, const char* path)
@@ -295,17 +329,18 @@ int CommitBuiltFile(const char* tempPath, const char* path)
         close(fd);
     }
     if (!ok) {
-        unlink(tempPath);
+        AbandonReservedFile(tempPath);
         ErrorBox(CoreMainWindow(), "Could not write %s\n\n%s\n\nThe file was not changed.", path, strerror(error));
         return 0;
     }
     if (rename(tempPath, path) != 0) {
         error = errno;
-        unlink(tempPath);
+        AbandonReservedFile(tempPath);
         ErrorBox(CoreMainWindow(), "Err %d: Could not rename file\n\n%s\n-to-\n%s\n\nTry saving to another filename\n",
                  error, tempPath, path);
         return 0;
     }
+    ReleaseReservation(tempPath);
     SyncFolder(FolderOf(path));
     return 1;
 }

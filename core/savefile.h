@@ -1,9 +1,11 @@
 // savefile.h - files written whole or not at all: the bytes go to a
 // temporary file beside the final path and are renamed over it only when
-// complete, so the path holds the whole old or the whole new file. A
-// batch's file whose name its folder does not hold is written in place
-// and removed when the write fails: there is no old file to keep (a kill
-// midway leaves it short).
+// complete, so the path holds the whole old or the whole new file. The
+// temporary files are those of common/tempfiles.h: locked while they are
+// written, and what a killed save left beside a file is removed by the
+// next write of that file. A batch's file whose name its folder does not
+// hold is written in place and removed when the write fails: there is no
+// old file to keep (a kill midway leaves it short).
 #pragma once
 #include <cstdint>
 #include <cstdio>
@@ -16,6 +18,7 @@ struct SafeFile {
     std::string tempPath;  // where the bytes go until Commit (path itself
                            // for a new file of a batch)
     FILE* stream = nullptr;
+    int lockFd = -1;  // holds the temporary file's lock until it is renamed or removed
 };
 // Creates the temporary file beside path ("wb"), with the old file's mode
 // or the mode a new file gets. 1, or 0 after a message.
@@ -57,12 +60,17 @@ int KeepBackupCopy(const char* path);
 // content (WriteFileSafely). 1, or 0 after a message (path untouched).
 int RewriteFileWithBackup(const char* path, const std::vector<uint8_t>& bytes);
 // Creates an empty private file beside path under a hidden unique name
-// (".NAME.XXXXXX.EXT") for another program to write; its path, or "" after
-// a message.
+// (".NAME.XXXXXX.EXT") for another program to write, locked until it is
+// committed or abandoned; its path, or "" after a message.
 std::string ReserveFileBeside(const char* path);
 // Syncs the file at tempPath, gives it path's mode and renames it over
 // path. 1, or 0 after a message (tempPath removed, path untouched).
 int CommitBuiltFile(const char* tempPath, const char* path);
+// Removes a reserved file that was not committed (nothing when it was).
+void AbandonReservedFile(const char* tempPath);
+// Removes what killed saves of path left beside it: the temporary files of
+// path and of its ".BAK" that no write holds.
+void RemoveSaveLeftovers(const char* path);
 // path with the extension of its file name (not of a folder, nor a dot
 // file's leading dot) replaced by extension (".BAK", ".BKP"), or extension
 // appended when it has none.

@@ -3,8 +3,10 @@
 
 #include <unistd.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "core/coresettings.h"
 #include "core/gamedefs.h"
@@ -370,14 +372,38 @@ int SaveLevelOrBackup(HWND owner, int mode)
     return result;
 }
 
-void OfferCrashSave()
+// The folders a crash file may go to, in order: the program's, the user's.
+static std::vector<std::string> CrashFolders()
 {
-    if (!gLevel.lineDefs || gLevel.lineDefCount <= 0)
-        return;
-    if (!ConfirmYesNo(nullptr, "Save Current Data as CRASH.WAD?\n\n(may not always work)"))
-        return;
-    EnterProgramDir();
+    std::vector<std::string> folders = {gProgramDir};
+    if (const char* home = getenv("HOME"); home && home[0])
+        folders.push_back(home);
+    for (std::string& f : folders)
+        if (!f.empty() && f.back() != '/')
+            f += '/';
+    return folders;
+}
+
+std::string KeepLevelAfterFatalError()
+{
+    if (!gLevel.lineDefs || gLevel.lineDefCount <= 0 || gLevel.sideDefCount <= 0 || gLevel.sectorCount <= 0)
+        return "";
+    // An unchanged level still in its file needs no copy, which would take
+    // the place of an earlier crash's level.
+    const char* file = LevelFilePath();
+    if (gLevel.changes == 0 && gLevel.geometryChanges == 0 && file && access(file, R_OK) == 0)
+        return "";
+    if (!CheckLevelLimits(nullptr, &gLevel))
+        return "The level could not be saved as CRASH.WAD.";
     gSaveInProgress = 1;
-    WriteBackupWad(0, &gLevel, ProgramFilePath("CRASH.WAD").c_str());
+    std::string written;
+    for (const std::string& folder : CrashFolders()) {
+        std::string path = folder + "CRASH.WAD";
+        if (KeepBackupCopy(path.c_str()) && WriteLevelWithoutNodes(path.c_str(), &gLevel, 0)) {
+            written = path;
+            break;
+        }
+    }
     gSaveInProgress = 0;
+    return written.empty() ? "The level could not be saved as CRASH.WAD." : "The level was saved as " + written;
 }

@@ -11,7 +11,9 @@
 //   where it is and replaces it only with a complete new file (see
 //   core/levelsave.h); the ".BAK" is a copy made just before that.
 // - Backups and the crash save never touch the level's file, its counters
-//   or the open-file table, and are written whole or not at all.
+//   or the open-file table, and are written whole or not at all; neither
+//   needs the level's file (a file gone away leaves them the level from
+//   memory).
 #pragma once
 #include <cstdint>
 #include <string>
@@ -48,6 +50,10 @@ int SaveLevelOrBackup(HWND owner, int mode);
 // Writes the level without node data to path (the level's file copied when
 // unchanged). ask: "Save BKP file?" first. 0 written, -1 not.
 int WriteBackupWad(int ask, ObjectSet* level, const char* path);
-// FatalError's offer to keep the level as "CRASH.WAD" in the program
-// directory.
-void OfferCrashSave();
+// What a fatal error does with the level before its message: an open level
+// that changed, or whose file went away, is written without node data as
+// "CRASH.WAD" into the program folder, else the home folder (an earlier
+// CRASH.WAD kept as CRASH.BAK). Returns the line the message adds: where
+// the level went, or that it could not be written; "" when nothing needed
+// keeping.
+std::string KeepLevelAfterFatalError();

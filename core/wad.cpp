@@ -2,6 +2,7 @@
 #include "core/wad.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <climits>
 #include <cstring>
 #include <strings.h>
@@ -16,6 +17,7 @@
 #include "core/savefile.h"
 #include "core/undo.h"
 #include "core/wadread.h"
+#include "common/controlfile.h"
 #include "common/messages.h"
 #include "common/msgdialog.h"
 
@@ -48,7 +50,7 @@ void ClearWadSlots()
 }
 
 // The mode in which a closed slot is opened again: the IWAD is only read.
-static const char* ReopenMode(const WadSlot* slot) { return slot->isMainIwad ? "rb" : "r+b"; }
+static const char* ReopenMode(const WadSlot* slot) { return slot->isMainIwad || gReadOnlyMode ? "rb" : "r+b"; }
 
 void CopyWadSlotHeader(WadSlot* target, WadSlot* source)
 {
@@ -67,16 +69,74 @@ void CopyWadSlotHeader(WadSlot* target, WadSlot* source)
     target->entries = source->entries;
 }
 
-void FetchWadSlot(WadSlot* target, int slot)
+static int SlotIndex(int slot) { return slot < 0 || slot >= WAD_SLOT_LIMIT ? 0 : slot; }
+
+int ReopenWadSlot(int slot)
 {
-    if (slot < 0 || slot >= WAD_SLOT_LIMIT)
-        slot = 0;
-    WadSlot* s = &gWadSlots[slot];
-    if (s->state == SLOT_CLOSED) {
-        s->stream = OpenFileChecked(s->name, ReopenMode(s), OPEN_FATAL);
-        s->state = SLOT_OPEN;
+    WadSlot* s = &gWadSlots[SlotIndex(slot)];
+    if (s->state != SLOT_CLOSED)
+        return 1;
+    const char* path = s->name && s->name[0] ? s->name : nullptr;
+    errno = 0;
+    FILE* stream = path ? fopen(path, ReopenMode(s)) : nullptr;
+    // A PWAD that could only be read when it was opened is read so again.
+    if (!stream && path && (errno == EACCES || errno == EROFS || errno == EPERM))
+        stream = fopen(path, "rb");
+    if (!stream) {
+        s->reopenError = errno ? errno : ENOENT;
+        return 0;
     }
-    CopyWadSlotHeader(target, s);
+    s->stream = stream;
+    s->state = SLOT_OPEN;
+    s->reopenError = 0;
+    s->reopenTold = 0;
+    return 1;
+}
+
+std::string WadSlotFailure(int slot, int oneLine)
+{
+    const WadSlot* s = &gWadSlots[SlotIndex(slot)];
+    const char* path = s->name && s->name[0] ? s->name : "a file that has left the project";
+    if (oneLine && s->name && s->name[0])
+        path += FileNamePartIndex(path);
+    return FormatText("Could not read %s%s%s", path, oneLine ? ": " : "\n\n",
+                      strerror(s->reopenError ? s->reopenError : ENOENT));
+}
+
+// The file part of slot into target, its file opened again when closed.
+static int FetchSlot(WadSlot* target, int slot)
+{
+    int open = ReopenWadSlot(slot);
+    CopyWadSlotHeader(target, &gWadSlots[slot]);
+    return open;
+}
+
+int FetchWadSlot(WadSlot* target, int slot)
+{
+    slot = SlotIndex(slot);
+    if (FetchSlot(target, slot))
+        return 1;
+    if (!gWadSlots[slot].reopenTold) {
+        gWadSlots[slot].reopenTold = 1;
+        ErrorBox(CoreMainWindow(),
+                 "%s\n\nThe file was open before: it may have been moved or deleted, or its drive is gone. "
+                 "What needed it was not done; the level you edit is kept.",
+                 WadSlotFailure(slot).c_str());
+    }
+    return 0;
+}
+
+int FetchWadSlotFor(HWND owner, WadSlot* target, int slot, const char* outcome)
+{
+    slot = SlotIndex(slot);
+    if (FetchSlot(target, slot))
+        return 1;
+    gWadSlots[slot].reopenTold = 1;
+    std::string text = WadSlotFailure(slot);
+    if (outcome)
+        text += std::string("\n\n") + outcome;
+    ErrorBox(owner, "%s", text.c_str());
+    return 0;
 }
 
 void AddFreeEntryPlaceholder()
@@ -395,6 +455,8 @@ int OpenWad(char* path, const char* type, uint16_t warn)
         return slot;
     s->name = path;
     s->slotNumber = (uint16_t)slot;
+    if (slot != 0)
+        RemoveSaveLeftovers(path);  // what a killed save of it left beside it
     if (slot != 0 && !expected[0])
         return slot;
 

@@ -24,6 +24,7 @@
 #pragma once
 #include <cstdint>
 #include <cstdio>
+#include <string>
 
 #include "core/objects.h"
 #include "platform/wintypes.h"
@@ -87,6 +88,11 @@ struct WadSlot {
     WadEntry* entries;
     // Used only in gCurrentFile: the level.
     ObjectSet level;
+    // Used only in gWadSlots: why the closed file could not be opened again
+    // (the system's error code, 0 once it opens) and whether the user has
+    // been told since.
+    int reopenError;
+    uint8_t reopenTold;
 };
 
 constexpr int WAD_SLOT_TABLE_SIZE = 102;
@@ -127,9 +133,26 @@ int OpenWad(char* path, const char* type, uint16_t warn);
 int OpenPwad(char* path, uint16_t closeAfter, uint16_t warn);
 // Closes streams or frees slots: mode 'A'/'X' all files, 'L'/'O' PWADs.
 void CloseWads(char mode, int freeSlots, int clearNames);
-// Reopens a closed slot (fatal on failure) and copies its file part into
-// target. A negative slot is taken as 0.
-void FetchWadSlot(WadSlot* target, int slot);
+// Opens a closed slot's file again (the IWAD read-only, a PWAD for update or
+// else read-only). 1 when the slot's stream is open or the slot is free; 0
+// when the file cannot be opened (moved, deleted, its drive gone): the slot
+// stays closed with the reason kept, and nothing is shown.
+int ReopenWadSlot(int slot);
+// What a message says of a slot whose file could not be opened again:
+// "Could not read PATH", a blank line and the system's reason; oneLine
+// gives "Could not read NAME: reason" (the file's name without its folder)
+// for a narrow place.
+std::string WadSlotFailure(int slot, int oneLine = 0);
+// Copies slot's file part into target, opening a closed file again. A
+// negative slot is taken as 0. 1 with the stream open; 0 when the file
+// cannot be opened (target's stream null): the first of a run of such
+// failures says which file and why, so a picture drawn again and again
+// does not ask again and again; the work that needed the file stops.
+int FetchWadSlot(WadSlot* target, int slot);
+// FetchWadSlot for work the user asked for: every failure says which file,
+// why and, when outcome is not null, that sentence ("The level was not
+// opened.").
+int FetchWadSlotFor(HWND owner, WadSlot* target, int slot, const char* outcome);
 // Copies the file part (name through entries) of source into target.
 void CopyWadSlotHeader(WadSlot* target, WadSlot* source);
 // Appends the free entry "v_o  s_k" when missing and there is room.

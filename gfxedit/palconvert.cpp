@@ -213,7 +213,8 @@ int ReadConvertedLump(HWND owner, const char* name, int convert)
         return 0;
     }
     WadSlot file;
-    FetchWadSlot(&file, e->ownerSlot);
+    if (!FetchWadSlotFor(owner, &file, e->ownerSlot, nullptr))
+        return 0;
     char extension[5];
     int32_t kind = 0;
     DetectLumpKind(file.stream, e->offset, e->size, extension, &kind, nullptr, nullptr, name);

@@ -557,7 +557,8 @@ static int ReadTableLump(HWND dlg, const char* name, int32_t unit, int source, W
         ErrorBox(dlg, "%s size is too small=%d", name, *size);
         return 0;
     }
-    FetchWadSlot(file, slot);
+    if (!FetchWadSlotFor(dlg, file, slot, nullptr))
+        return 0;
     std::vector<uint8_t> bytes;
     if (!ReadWholeLump(file, offset, *size, &bytes))
         return 0;
@@ -641,7 +642,8 @@ static int ReadMainFileBlock(HWND dlg, const char* name, int blockSize, int32_t 
         return 0;
     }
     WadSlot file;
-    FetchWadSlot(&file, 0);
+    if (!FetchWadSlotFor(dlg, &file, 0, nullptr))
+        return 0;
     std::vector<uint8_t> block;
     if (!ReadWholeLump(&file, e->offset + n * blockSize, blockSize, &block))
         return 0;

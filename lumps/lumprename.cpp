@@ -382,15 +382,36 @@ void SortNewList()
                          [](const WadEntry& a, const WadEntry& b) { return a.entryNumber < b.entryNumber; });
 }
 
-int WriteRebuiltWad(HWND owner, FILE* source, FILE* target)
+namespace {
+
+// A read of the work file or a write of the new file failed: which, the
+// file and the system's reason (a write fails on the new file's stream).
+int RebuildFailed(HWND owner, FILE* source, FILE* target, const char* targetName)
 {
-    uint8_t header[12] = {'P', 'W', 'A', 'D'};
-    if (fseek(source, 0, SEEK_SET) != 0 || fread(header, 1, 4, source) != 4)
+    int error = errno;
+    if (ferror(target)) {
+        ErrorBox(owner, "Could not write %s\n\n%s\n\n%s", targetName, strerror(error),
+                 access(targetName, F_OK) == 0 ? "The file was not changed." : "The file was not created.");
         return 0;
+    }
+    const char* reason = ferror(source) || !feof(source) ? strerror(error) : "The file ends before these bytes";
+    ErrorBox(owner, "Could not read %s\n\n%s\n\nNothing was written.", gRename.path.c_str(), reason);
+    return 0;
+}
+
+}  // namespace
+
+int WriteRebuiltWad(HWND owner, FILE* source, FILE* target, const char* targetName)
+{
+    auto failed = [&] { return RebuildFailed(owner, source, target, targetName); };
+    uint8_t header[12] = {'P', 'W', 'A', 'D'};
+    errno = 0;
+    if (fseek(source, 0, SEEK_SET) != 0 || fread(header, 1, 4, source) != 4)
+        return failed();
     PutLe32(header + 4, 0);
     PutLe32(header + 8, 12);
     if (fwrite(header, 1, 12, target) != 12)
-        return 0;
+        return failed();
     int64_t offset = 12;
     std::vector<WadDiskEntry> out;
     RenameProgress progress(owner, "Copying %d Entries", (int32_t)gRename.newList.size(), true);
@@ -415,9 +436,9 @@ int WriteRebuiltWad(HWND owner, FILE* source, FILE* target)
             }
             if (changed != gRename.changedBytes.end()) {
                 if (size > 0 && fwrite(changed->second.data(), 1, (size_t)size, target) != (size_t)size)
-                    return 0;
+                    return failed();
             } else if (size > 0 && !CopyBytes(source, e.offset, size, target)) {
-                return 0;
+                return failed();
             }
             WadDiskEntry d{};
             d.offset = (int32_t)offset;
@@ -432,10 +453,14 @@ int WriteRebuiltWad(HWND owner, FILE* source, FILE* target)
         }
     }
     if (!out.empty() && fwrite(out.data(), sizeof(WadDiskEntry), out.size(), target) != out.size())
-        return 0;
+        return failed();
     PutLe32(header + 4, (int32_t)out.size());
     PutLe32(header + 8, (int32_t)offset);
-    return fseek(target, 4, SEEK_SET) == 0 && fwrite(header + 4, 1, 8, target) == 8 && fflush(target) == 0;
+    // Moving back to the header writes out what the stream holds: a full
+    // disk shows here.
+    if (fseek(target, 4, SEEK_SET) != 0 || fwrite(header + 4, 1, 8, target) != 8 || fflush(target) != 0)
+        return failed();
+    return 1;
 }
 
 int RenameToBackup(HWND owner, const std::string& path, std::string* backup)
@@ -475,9 +500,8 @@ int SaveRenamedWad(HWND owner, const char* target)
     SafeFile out;
     if (!BeginSafeFile(&out, written.c_str()))
         return 0;
-    if (!WriteRebuiltWad(owner, gRename.stream, out.stream)) {
+    if (!WriteRebuiltWad(owner, gRename.stream, out.stream, target)) {
         AbandonSafeFile(&out);
-        ErrorBox(owner, "Could not write\n\n%s\n\nYour old file is %s", target, work.c_str());
         return 0;
     }
     std::string source = work;

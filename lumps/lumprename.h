@@ -73,9 +73,11 @@ int InsertNewLump(HWND owner, int32_t row, const char* name, int after);
 // Moves record source in front of (after 0) or after target. New row.
 int32_t MoveNewListEntry(int32_t source, int32_t target, int after);
 void SortNewList();
-// Writes the new list's lumps and directory into target (open "wb") from
-// source. 1, or 0 after a message.
-int WriteRebuiltWad(HWND owner, FILE* source, FILE* target);
+// Writes the new list's lumps and directory into target (open "wb", the
+// file targetName is to become) from source. 1, or 0 after a message: a
+// failed read names the work file, a failed write targetName, each with
+// the system's reason.
+int WriteRebuiltWad(HWND owner, FILE* source, FILE* target, const char* targetName);
 // Keeps the file at path under its backup name (replacing an older backup)
 // while path stays as it is: a second link, or a copy on a file system
 // without links. 1, or 0 after a message.

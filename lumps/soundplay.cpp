@@ -329,7 +329,8 @@ int PlaySoundLumpByName(HWND owner, const char* name, uint16_t draw)
     if (!e)
         return 0;
     WadSlot slot;
-    FetchWadSlot(&slot, e->ownerSlot);
+    if (!FetchWadSlot(&slot, e->ownerSlot))
+        return 0;
     std::vector<uint8_t> head;
     if (e->size > 9 && ReadAt(slot.stream, e->offset, 8, &head)) {
         uint32_t rate = LeU16(&head[2]), count = LeU32(&head[4]);
@@ -347,7 +348,8 @@ int PlayMusicLumpByName(HWND owner, const char* name)
     if (!e)
         return 0;
     WadSlot slot;
-    FetchWadSlot(&slot, e->ownerSlot);
+    if (!FetchWadSlot(&slot, e->ownerSlot))
+        return 0;
     std::vector<uint8_t> head;
     if (e->size < 20 || !ReadAt(slot.stream, e->offset, 16, &head))
         return 0;

@@ -824,9 +824,8 @@ void PaintLumpPreview(HWND window)
         if (e) {
             const char* path = gWadSlots[e->ownerSlot].name;
             info = FormatText("%8s data %d %-.80s", gLump.shown.c_str(), (int)e->size, path ? path : "");
-            if (Settings().preview) {
-                WadSlot slot{};
-                FetchWadSlot(&slot, e->ownerSlot);
+            WadSlot slot{};
+            if (Settings().preview && FetchWadSlot(&slot, e->ownerSlot)) {
                 if (gLump.flat)
                     DrawRawFromFile(window, dc, 0, slot.stream, nullptr, e->offset, e->size, 2, LUMP_KIND_FLAT);
                 else

@@ -190,6 +190,12 @@ const char* ShowWadFileLevelThumbnail(HDC dc, int left, int top, int right, int 
         return result;
     int32_t index = (int32_t)(marker - gMasterDir->entries);
     int32_t count = LevelGroupExtent(gMasterDir, index);
+    // The preview is drawn again and again: a file that went away is named
+    // under it instead of being asked about.
+    if (!ReopenWadSlot(marker->ownerSlot)) {
+        snprintf(result, sizeof result, "%s", WadSlotFailure(marker->ownerSlot, 1).c_str());
+        return result;
+    }
     WadSlot slot;
     FetchWadSlot(&slot, marker->ownerSlot);
     ObjectSet set;

@@ -1,7 +1,9 @@
 // palette.cpp - PLAYPAL and COLORMAP into the display palettes.
 #include "mapview/palette.h"
 
+#include <cerrno>
 #include <cstring>
+#include <string>
 
 #include "common/appstate.h"
 #include "common/controlproject.h"
@@ -54,13 +56,23 @@ static int ReadPalette(FILE* stream, int32_t offset, int32_t size, int n)
     return ReadLumpBytes(stream, offset + 768 * n, gGamePalette, 768);
 }
 
-void LoadDisplayPalette(HWND window, int16_t paletteNumber)
+// The main file's PLAYPAL cannot be had: the colours in use stay, and the
+// box says why. Before any were built there is nothing to draw with.
+static int KeepColours(HWND window, const std::string& why)
+{
+    if (!gMapPalette)
+        FatalError("%s", why.c_str());
+    ErrorBox(window, "%s\n\nThe colours stay as they were.", why.c_str());
+    return 0;
+}
+
+int LoadDisplayPalette(HWND window, int16_t paletteNumber)
 {
     FILE* opened = nullptr;
     if (!gWadSlots[0].stream) {
         opened = fopen(gMainIwadPath, "rb");
         if (!opened)
-            FatalError("Couldn't open %s", gMainIwadPath);
+            return KeepColours(window, FormatText("Couldn't open %s\n\n%s", gMainIwadPath, strerror(errno)));
         gWadSlots[0].stream = opened;
     }
     int read = 0;
@@ -74,7 +86,7 @@ void LoadDisplayPalette(HWND window, int16_t paletteNumber)
                 gWadSlots[0].stream = nullptr;
             }
             InfoBox(window, "Couldn't locate palette \"PLAYPAL\" entry");
-            FatalError("PLAYPAL not found in %s?", gMainIwadPath);
+            return KeepColours(window, FormatText("PLAYPAL not found in %s?", gMainIwadPath));
         }
         read = ReadPalette(gWadSlots[0].stream, d->offset, d->size, paletteNumber);
     }
@@ -104,6 +116,7 @@ void LoadDisplayPalette(HWND window, int16_t paletteNumber)
         gWorkPalette[reserved * 3 + 1] = g;
         gWorkPalette[reserved * 3 + 2] = b;
     }
+    return 1;
 }
 
 void CreateDisplayPensAndBrushes()

@@ -377,9 +377,9 @@ int DrawCell(HWND window, HDC dc, int i)
             FillRectCoords(dc, x, y, r + 1, b + 1, gColorBrushes[RoleColor(ROLE_DIALOG_FILL) & 63]);
             if (e) {
                 WadSlot slot{};
-                FetchWadSlot(&slot, e->ownerSlot);
-                DrawPngLump(dc, (int32_t)(e - gMasterDir->entries), slot.stream, e->offset, e->size, x, y, S.cellWidth,
-                            S.cellHeight, nullptr, nullptr, nullptr, 1);
+                if (FetchWadSlot(&slot, e->ownerSlot))
+                    DrawPngLump(dc, (int32_t)(e - gMasterDir->entries), slot.stream, e->offset, e->size, x, y,
+                                S.cellWidth, S.cellHeight, nullptr, nullptr, nullptr, 1);
             }
         }
         return result != 0 ? ROLE_BROWSER_FILE_TEXT : ROLE_BROWSER_TEXT;

@@ -200,7 +200,8 @@ void DrawPngOfName(HDC dc, const char* name, int left, int top, int right, int b
     if (!e)
         return;
     WadSlot slot{};
-    FetchWadSlot(&slot, e->ownerSlot);
+    if (!FetchWadSlot(&slot, e->ownerSlot))
+        return;
     DrawPngLump(dc, (int32_t)(e - gMasterDir->entries), slot.stream, e->offset, e->size, left, top, right - left,
                 bottom - top, nullptr, nullptr, nullptr, mode);
 }
@@ -602,7 +603,10 @@ int16_t DrawPictureByName(HWND window, HDC dc, int left, int top, int right, int
             return BOX_NOT_FOUND;
         }
         WadSlot slot{};
-        FetchWadSlot(&slot, e->ownerSlot);
+        if (!FetchWadSlot(&slot, e->ownerSlot)) {
+            DrawBadImage(window, dc, left, top, right, bottom);
+            return BOX_NOT_FOUND;
+        }
         uint16_t pw = 0, ph = 0;
         DetectLumpKind(slot.stream, e->offset, e->size, nullptr, &kind, &pw, &ph, name);
         w = pw, h = ph;
@@ -691,7 +695,8 @@ int16_t DrawTextureOrFlatPreview(HWND window, HDC dc, int left, int top, int rig
         kind = PIC_KIND_FLAT;
     const WadEntry* e = &gMasterDir->entries[index];
     WadSlot slot{};
-    FetchWadSlot(&slot, e->ownerSlot);
+    if (!FetchWadSlot(&slot, e->ownerSlot))
+        kind = 0;  // drawn as a bad picture
     switch (kind) {
     case PIC_KIND_FLAT:
     case PIC_KIND_SCREEN:

@@ -641,7 +641,8 @@ int ProbePictureLump(WadSlot* file, int32_t* offset, int32_t* size, const char* 
     if (!e)
         return 0;
     WadSlot slot{};
-    FetchWadSlot(&slot, e->ownerSlot);
+    if (!FetchWadSlot(&slot, e->ownerSlot))
+        return 0;
     if (file)
         *file = slot;
     if (offset)

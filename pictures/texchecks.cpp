@@ -303,6 +303,11 @@ int32_t CheckPnamesGraphics(HWND, const uint8_t* image, int32_t size)
             FetchWadSlot(&file, e->ownerSlot);
             previousFile = e->ownerSlot;
         }
+        if (!file.stream) {
+            Log("Pname=%-8.8s Graphic lump's file cannot be read", name);
+            WriteMergeLog("\n", nullptr);
+            continue;
+        }
         int32_t column, columnOffset;
         if (!MarkPatchPaletteUse(file.stream, e->offset, e->size, &column, &columnOffset)) {
             Log("Pname=%-8.8s Graphic format error, x=%d, offset=%d", name, column, columnOffset);

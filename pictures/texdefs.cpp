@@ -61,7 +61,8 @@ void LoadTextureLump(const char* name, TextureLumpTable* t)
                      name);
         return;
     }
-    FetchWadSlot(&t->source, e->ownerSlot);
+    if (!FetchWadSlot(&t->source, e->ownerSlot))
+        return;
     t->file = (uint16_t)(e->ownerSlot > 0 ? e->ownerSlot : 0);
     if (e->size <= 12) {
         ErrorBox(gMainWindow, "%s size is=%d ?", name, e->size);

@@ -260,7 +260,8 @@ void DrawPngPatch(HDC dc, const char* name, const RECT& r)
     if (!e)
         return;
     WadSlot file{};
-    FetchWadSlot(&file, e->ownerSlot);
+    if (!FetchWadSlot(&file, e->ownerSlot))
+        return;
     int16_t w, h, channels;
     DrawPngLump(dc, (int32_t)(e - gMasterDir->entries), file.stream, e->offset, e->size, r.left, r.top,
                 r.right - r.left, r.bottom - r.top, &w, &h, &channels, 1);

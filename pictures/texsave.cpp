@@ -130,7 +130,10 @@ int WriteEditTablesToWad(HWND owner, const char* path, int32_t* copied)
         if (!NeedsCopy(e, path))
             continue;
         WadSlot source{};
-        FetchWadSlot(&source, e->ownerSlot);
+        if (!FetchWadSlotFor(owner, &source, e->ownerSlot, "The textures were not saved.")) {
+            out.failed = 1;
+            break;
+        }
         *copied += CopyLumpToOutput(&out, source.stream, e->offset, e->size, name.c_str());
     }
     ShowProgress(owner, "", PROGRESS_CLOSE, 0);

@@ -296,8 +296,9 @@ int ReadEditLumpImage(HWND owner, const char* name, EditLumpImage* t)
     if (!e)
         return 0;
     WadSlot file{};
-    FetchWadSlot(&file, e->ownerSlot);
-    int32_t fileSize = file.stream ? GetStreamSize(file.stream, 1) : -1;
+    if (!FetchWadSlotFor(owner, &file, e->ownerSlot, nullptr))
+        return -1;
+    int32_t fileSize = GetStreamSize(file.stream, 1);
     // A directory entry that claims bytes the file does not hold is refused
     // before anything is allocated for it.
     if (e->size < 4 || e->offset < 0 || fileSize < 0 || (int64_t)e->offset + e->size > fileSize) {

@@ -260,6 +260,19 @@ static void RestoreLevelChoice(const LevelChoiceState& s)
     memcpy(gProject.levelName, s.projectLevel, 8);
 }
 
+// A level whose file went away since it was listed (moved, deleted, its
+// drive gone) cannot be opened: the choice ends as a cancelled one does, so
+// the open level keeps its file, its changes and its undo.
+static int ListedLevelReadable(const char* levelName)
+{
+    int i = FindListedLevel(levelName);
+    if (i < 0 || ReopenWadSlot(gLevelList[i].ownerSlot))
+        return 1;
+    ErrorBox(gMainWindow, "%s\n\nLevel %s was not opened; the level you edit stays as it is.",
+             WadSlotFailure(gLevelList[i].ownerSlot).c_str(), Name8(gLevelList[i].name).c_str());
+    return 0;
+}
+
 int ChooseLevel(char* name, int noDialog)
 {
     LevelChoiceState before = NoteLevelChoice();
@@ -282,6 +295,8 @@ int ChooseLevel(char* name, int noDialog)
     int result = 1;
     if (!noDialog) {
         result = (int)DialogBox(gInstance, "EditLevel", gMainWindow, EditLevelDlgProc);
+        if (result == 1 && !ListedLevelReadable(gLevelToEdit))
+            result = 0;
         if (result != 1) {
             // The level proposed above stays the caller's name: the start
             // opens it, a running editor keeps its level.

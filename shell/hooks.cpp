@@ -18,6 +18,7 @@
 #include "core/locate.h"
 #include "core/memory.h"
 #include "core/objhooks.h"
+#include "core/savegate.h"
 #include "mapview/statusbar.h"
 #include "edittools/edittools.h"
 #include "gfxedit/pickers.h"
@@ -52,6 +53,7 @@ static void RedrawMainMap()
 
 void InstallProgramHooks()
 {
+    gFatalCrashSaveHook = KeepLevelAfterFatalError;
     gFatalShutdownHook = FatalShutdown;
     InstallPictureHooks();
 

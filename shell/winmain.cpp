@@ -587,7 +587,6 @@ void FatalShutdown()
         SaveChkFile();
     }
     if (gMainWindow && IsWindow(gMainWindow)) {
-        OfferCrashSave();
         ShutdownEditor(gMainWindow);
         DestroyWindow(gMainWindow);
     }

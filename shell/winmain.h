@@ -54,8 +54,8 @@ int RunMessageLoop();
 
 // The one-time end of the run (stores settings, frees everything).
 void ShutdownEditor(HWND hwnd);
-// The end after a fatal error: the settings note the broken run, a crash
-// save is offered and the editor shuts down.
+// The end after a fatal error (the level was kept before its message): the
+// settings note the broken run and the editor shuts down.
 void FatalShutdown();
 
 // Stores the view origin and writes VOSK.CHK and the project file; every

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -163,6 +164,47 @@ TEST_F(LevelSave, AFailingWriteKeepsTheOldFile)
         EXPECT_EQ(HeadlessUnusedAnswers(), 0);
     }
     signal(SIGXFSZ, SIG_DFL);
+}
+
+// A save into a new file in a folder that takes none (read-only, or gone
+// since it was chosen): the first message names the file and the system's
+// reason, the second says the level was not saved and the file, which never
+// existed, was not created.
+TEST_F(LevelSave, ASaveIntoAFolderThatTakesNoFileSaysWhy)
+{
+    std::string pwad = WriteRoomPwad(dir + "ROOM.WAD", {"MAP01"});
+    OpenRoomLevel(pwad, "MAP01");
+    gLevel.changes = 1;
+    std::filesystem::create_directories(dir + "locked");
+    chmod((dir + "locked").c_str(), 0555);
+    struct Case {
+        std::string target, reason;
+    } cases[] = {
+        {dir + "locked/NEW.WAD", "Permission denied"},
+        {dir + "gone/NEW.WAD", "No such file or directory"},
+        {dir + "ROOM.WAD/NEW.WAD", "Not a directory"},
+    };
+    for (const Case& c : cases) {
+        if (c.reason == "Permission denied" && geteuid() == 0)
+            continue;  // root writes into any folder
+        SCOPED_TRACE(c.target);
+        HeadlessAnswer("Could not create", IDOK);
+        HeadlessAnswer("The level was not saved", IDOK);
+        char target[260];
+        snprintf(target, sizeof target, "%s", c.target.c_str());
+        EXPECT_EQ(SaveLevel(nullptr, &gLevel, target, pwad.c_str(), SAVE_LEVEL, nullptr), -1);
+        EXPECT_EQ(HeadlessUnusedAnswers(), 0);
+        std::vector<std::string> said;
+        for (const HeadlessLogEntry& e : HeadlessLog())
+            if (e.kind == "message")
+                said.push_back(e.text);
+        ASSERT_GE(said.size(), 2u);
+        EXPECT_EQ("Could not create " + c.target + "\n\n" + c.reason, said[said.size() - 2]);
+        EXPECT_EQ("The level was not saved.\n\n" + c.target + " was not created.", said.back());
+        EXPECT_FALSE(std::filesystem::exists(c.target));
+    }
+    chmod((dir + "locked").c_str(), 0755);
+    EXPECT_EQ(gLevel.changes, 1);
 }
 
 // The PWAD changed on disk under the editor (cut short, or a lump's entry

@@ -20,12 +20,15 @@ protected:
     }
 };
 
-TEST_F(FatalPaths, OutOfMemoryEndsTheProgram)
+TEST_F(FatalPaths, AnImpossibleSizeEndsTheProgramSayingWhy)
 {
-    // A size no heap can give: the message names the code and size.
+    // A negative size is no shortage of memory: the message names the
+    // code and the size and says the count went wrong.
     EXPECT_EXIT(
         {
-            HeadlessAnswer("(1) Voskmar requires", IDOK);
+            HeadlessAnswer("(1) Voskmar was asked for a block of 4294967295 bytes, more than any of its work can "
+                           "need: a count went wrong",
+                           IDOK);
             MemAlloc(-1);
         },
         ::testing::ExitedWithCode(4), "");

@@ -70,14 +70,50 @@ TEST_F(QuickCopies, BackupOfAChangedLevel)
     ExpectCopyHoldsTheLevel(ProgramFilePath("MAP01.BKP"));
 }
 
-TEST_F(QuickCopies, CrashSaveOfAChangedLevel)
+// A fatal error keeps the level without asking, as CRASH.WAD in the
+// program folder (an earlier one as CRASH.BAK), and says where; when the
+// level's file has gone away the level is written from memory; where the
+// program folder takes no file the home folder does; an unchanged level
+// still in its file needs no copy.
+TEST_F(QuickCopies, CrashSaveKeepsTheLevelWhereItCanBeWritten)
 {
     if (!std::filesystem::exists(kFreedoom2))
         GTEST_SKIP();
-    OpenChangedMap01();
-    HeadlessAnswer("CRASH.WAD", IDYES);
-    OfferCrashSave();
-    ExpectCopyHoldsTheLevel(ProgramFilePath("CRASH.WAD"));
+    std::string saved = OpenChangedMap01();
+    std::string crash = ProgramFilePath("CRASH.WAD");
+    std::ofstream(crash) << "an earlier crash";
+    EXPECT_EQ("The level was saved as " + crash, KeepLevelAfterFatalError());
+    ExpectCopyHoldsTheLevel(crash);
+    EXPECT_EQ(ReadFileBytes(ProgramFilePath("CRASH.BAK")).size(), 16u);
+
+    // Unchanged, its file moved away and closed: the level from memory.
+    ReopenWithPwad(kFreedoom2, saved, "MAP01");
+    FreeObjectSet(&kept);
+    CopyObjectSet(&kept, &gLevel);
+    std::filesystem::rename(saved, gSaveTestDir + "moved.wad");
+    CloseWads('L', 0, 0);
+    std::filesystem::remove(crash);
+    EXPECT_EQ("The level was saved as " + crash, KeepLevelAfterFatalError());
+    ExpectCopyHoldsTheLevel(crash);
+
+    // Changed again, the program folder gone: the home folder takes it.
+    gLevel.changes = 1;
+    std::string home = gSaveTestDir + "home/";
+    std::filesystem::create_directories(home);
+    std::string savedHome = getenv("HOME") ? getenv("HOME") : "";
+    setenv("HOME", home.c_str(), 1);
+    std::string programDir = gProgramDir;
+    SetProgramDir(gSaveTestDir + "gone/");
+    HeadlessAnswer(("Could not create " + gSaveTestDir + "gone/CRASH.WAD").c_str(), IDOK);
+    std::string line = KeepLevelAfterFatalError();
+    SetProgramDir(programDir);
+    setenv("HOME", savedHome.c_str(), 1);
+    EXPECT_EQ("The level was saved as " + home + "CRASH.WAD", line);
+    ExpectCopyHoldsTheLevel(home + "CRASH.WAD");
+
+    // Unchanged and in its file: nothing to keep.
+    ReopenWithPwad(kFreedoom2, gSaveTestDir + "copy.wad", "MAP01");
+    EXPECT_EQ("", KeepLevelAfterFatalError());
 }
 
 TEST_F(QuickCopies, BackupOfAnUnchangedLevelCopiesItsFile)
@@ -108,6 +144,20 @@ TEST_F(QuickCopies, LumpsExportInTheirKinds)
     HeadlessAnswer("cannot be appended", IDOK);
     SaveLump(nullptr, "PLAYPAL", -1, ".WAD", nullptr, 2);
     EXPECT_EQ(ReadFileBytes(gSaveTestDir + "PLAYPAL.WAD").size(), 10780u);
+}
+
+// A lump of a PWAD that went away since it was opened: the export says
+// which file cannot be read and why, and writes nothing.
+TEST_F(QuickCopies, ALumpOfAFileThatWentAwayIsNotExported)
+{
+    std::string pwad = WriteRoomPwad(gSaveTestDir + "ROOM.WAD", {"MAP01"}, true);
+    OpenRoomLevel(pwad, "MAP01");
+    std::filesystem::rename(pwad, gSaveTestDir + "moved.wad");
+    CloseWads('L', 0, 0);
+    gLastExportDir = gSaveTestDir;
+    HeadlessAnswer(("Could not read " + pwad + "\n\nNo such file or directory").c_str(), IDOK);
+    SaveLump(nullptr, "MAPINFO", -1, ".LMP", nullptr, 0);
+    EXPECT_FALSE(std::filesystem::exists(gSaveTestDir + "MAPINFO.LMP"));
 }
 
 // Asked for: "Save Lump" takes the file name, a ".WAD" export asks "New

@@ -441,11 +441,15 @@ TEST_F(PrefabTest, TooManyVertexesAreRefusedAndAFailedWriteKeepsTheOldFile)
     HeadlessAnswer("Could not create", IDOK);
     EXPECT_EQ(WritePrefabFile(nullptr, &set, Path("none/x.wad").c_str()), 0);
     EXPECT_FALSE(std::filesystem::exists(Path("none")));
-    // A full disk (a file-size limit stands for it): the old file keeps its
-    // bytes and nothing is left beside it.
-    HeadlessAnswer("File too large", IDOK);
+    // A full disk (a file-size limit stands for it): the message says a
+    // write failed, in which file and why; the old file keeps its bytes and
+    // nothing is left beside it.
+    std::string said;
+    CaptureMessageWindow("I/O error", &said);
     EXPECT_EQ(WithFileSizeLimit(100, [&] { return WritePrefabFile(nullptr, &set, path.c_str()); }), 0);
     EXPECT_EQ(HeadlessUnusedAnswers(), 0);
+    EXPECT_EQ(0u, said.find(" write error")) << said;
+    EXPECT_NE(std::string::npos, said.find("\n" + path + "\nFile too large\n")) << said;
     EXPECT_EQ(FileBytes(path).size(), 7u);
     EXPECT_EQ(HiddenFilesIn(Path("")), std::vector<std::string>{});
 }

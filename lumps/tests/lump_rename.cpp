@@ -208,6 +208,14 @@ TEST_F(LumpRename, AFailedSaveLeavesTheWorkFileAsItWas)
         EXPECT_EQ(SaveRenamedWad(nullptr, (dir + c.target).c_str()), 0);
         setrlimit(RLIMIT_FSIZE, &saved);
         EXPECT_EQ(HeadlessUnusedAnswers(), 0) << "the failure is reported";
+        if (c.answers[0] == std::string("Could not write")) {
+            // The file once, the system's reason, what became of the file.
+            std::string said;
+            for (const HeadlessLogEntry& e : HeadlessLog())
+                if (e.text.rfind("Could not write", 0) == 0)
+                    said = e.text;
+            EXPECT_EQ("Could not write " + dir + c.target + "\n\nFile too large\n\nThe file was not changed.", said);
+        }
         EXPECT_EQ(ReadWhole(path), before);
         EXPECT_EQ(ModeOf(path), 0640u);
         EXPECT_EQ(FilesIn(dir), files);

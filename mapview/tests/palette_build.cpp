@@ -10,6 +10,8 @@
 #include "core/wad.h"
 #include "testsupport/mapfixture.h"
 #include "mapview/palette.h"
+#include "platform/dialog.h"
+#include "platform/headless.h"
 #include "testsupport/wadfixture.h"
 
 namespace {
@@ -162,6 +164,31 @@ TEST_F(PaletteBuild, PwadPaletteAndColormapOnlyWhenUsable)
     EXPECT_EQ(memcmp(gGamePalette, playpal.data(), 768), 0);
     e = Entry(gMapPalette, 10);
     EXPECT_EQ(e.peRed, playpal[10 * 3]);
+}
+
+// The main file gone away (moved, its drive unplugged) while the editor
+// runs: a palette change says which file and why and keeps the colours;
+// the program goes on.
+TEST_F(PaletteBuild, AMainFileThatWentAwayKeepsTheColours)
+{
+    std::vector<uint8_t> playpal = FreedoomPlaypal();
+    LoadFreedoom2("MAP01");
+    std::string gone = MakeTempDir() + "freedoom2.wad";
+    char kept[128];
+    memcpy(kept, gMainIwadPath, sizeof kept);
+    snprintf(gMainIwadPath, sizeof gMainIwadPath, "%s", gone.c_str());
+    FILE* open = gWadSlots[0].stream;
+    gWadSlots[0].stream = nullptr;
+    HeadlessAnswer(
+        ("Couldn't open " + gone + "\n\nNo such file or directory\n\nThe colours stay as they were.").c_str(), IDOK);
+    int loaded = -1;
+    HeadlessOutcome out = HeadlessRun([&] { loaded = LoadDisplayPalette(window, 1); });
+    gWadSlots[0].stream = open;
+    memcpy(gMainIwadPath, kept, sizeof kept);
+    EXPECT_EQ(HEADLESS_RETURNED, out.end);
+    EXPECT_EQ(0, loaded);
+    EXPECT_EQ(0, HeadlessUnusedAnswers());
+    EXPECT_EQ(memcmp(gGamePalette, playpal.data(), 768), 0);
 }
 
 }  // namespace

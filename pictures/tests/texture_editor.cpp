@@ -911,14 +911,18 @@ TEST_F(TextureEditor, DamagedPictureFileWritesNoPwad)
     std::string output;
     ASSERT_EQ(ConvertPictureFileToPwad(nullptr, bmp.c_str(), 12, "GOOD", &output), 1);
     EXPECT_EQ(Names(ReadWad(output)), std::vector<std::string>{"GOOD"});
-    // Again on a full disk (a file-size limit stands for it): the file
-    // made first keeps its bytes, nothing is left beside it.
+    // Again on a full disk (a file-size limit stands for it): a write error
+    // of that file, with the system's reason; the file made first keeps its
+    // bytes, nothing is left beside it.
     const std::vector<uint8_t> made = FileBytes(output);
     HeadlessAnswer("Writing over Prior file", IDOK);
-    HeadlessAnswer("File too large", IDOK);
+    std::string said;
+    CaptureMessageWindow("I/O error", &said);
     EXPECT_EQ(
         WithFileSizeLimit(20, [&] { return ConvertPictureFileToPwad(nullptr, bmp.c_str(), 12, "GOOD", &output); }), 0);
     EXPECT_EQ(HeadlessUnusedAnswers(), 0);
+    EXPECT_EQ(0u, said.find(" write error")) << said;
+    EXPECT_NE(std::string::npos, said.find("\n" + output + "\nFile too large\n")) << said;
     EXPECT_EQ(FileBytes(output), made);
     EXPECT_EQ(HiddenFilesIn(dir), std::vector<std::string>{});
 }

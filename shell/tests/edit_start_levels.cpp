@@ -4,6 +4,7 @@
 // checked.
 #include <algorithm>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <vector>
@@ -18,13 +19,16 @@
 #include "shell/infoclick.h"
 #include "mapview/inputpoll.h"
 #include "core/memory.h"
+#include "core/undo.h"
 #include "pictures/browser.h"
 #include "platform/dialog.h"
 #include "platform/headless.h"
 #include "platform/snapshot.h"
 #include "platform/resources.h"
 #include "shell/editstart.h"
+#include "common/msgwindow.h"
 #include "shell_fixture.h"
+#include "testsupport/playtest.h"
 
 namespace {
 
@@ -463,4 +467,93 @@ TEST_F(EditStartTest, RenameWarnsAboutOtherFormatsAndNewPortNames)
     EXPECT_EQ(0, LevelRenameWarning("MAP01\0\0\0", "MAP02\0\0\0"));
     EXPECT_EQ(1, LevelRenameWarning("MAP01\0\0\0", "E1M1\0\0\0\0"));
     EXPECT_EQ(2, LevelRenameWarning("MAP01\0\0\0", "MYLEVEL\0"));
+}
+
+// two.wad holds freedoom2's MAP01 and MAP02; MAP01 is open with linedef 7
+// deleted (one undo step) when the file goes away (moved by a file
+// manager, its drive unplugged). Shift+F2, MAP02 (its preview names the
+// missing file under it), OK: one message names the file and why it cannot
+// be read, and MAP01 stays open with its change and its undo step. F2 then
+// saves it from memory into a new file, with nodes built again.
+TEST_F(EditStartTest, ALevelOfAFileThatWentAwayLeavesTheOpenLevelAndItsUndo)
+{
+    FirstRunAndClose();
+    std::string wad = dir + "two.wad", saved = dir + "saved.wad";
+    std::vector<Lump> lumps = LevelLumps(kFreedoom2, "MAP01");
+    for (const Lump& l : LevelLumps(kFreedoom2, "MAP02"))
+        lumps.push_back(l);
+    WriteWad(wad, "PWAD", lumps);
+    struct State {
+        std::string file, marker;
+        int lines = -1, undoTop = -2, changes = -2;
+    } before, after;
+    auto note = [](State* s) {
+        s->file = gCurrentFile.name ? gCurrentFile.name : "";
+        s->marker = gCurrentFile.entries ? Name8(gCurrentFile.entries[0].name) : "";
+        s->lines = gLevel.lineDefCount;
+        s->undoTop = gUndoTop;
+        s->changes = gLevel.changes + gLevel.geometryChanges;
+    };
+    HeadlessType("l");
+    HeadlessStep([] { gCurrentObject = 7; });
+    HeadlessAnswerWith("Delete", [](HWND dlg) { HeadlessClickControl(dlg, MSGW_BUTTON1); });
+    HeadlessKey(VK_DELETE);
+    HeadlessStep([&] {
+        note(&before);
+        std::filesystem::rename(wad, dir + "moved.wad");
+    });
+    std::string previewLabel;
+    HeadlessAnswer("unsaved Changes", IDYES);
+    HeadlessAnswerWith("Voskmar - Edit a Level", [&](HWND dlg) {
+        // The preview draws each level as it is chosen: MAP01, then MAP02.
+        UpdateWindow(GetDlgItem(dlg, 52));
+        int map02 = (int)SendDlgItemMessage(dlg, 51, LB_FINDSTRINGEXACT, (WPARAM)-1, (LPARAM) "MAP02");
+        SendDlgItemMessage(dlg, 51, LB_SETCURSEL, (WPARAM)map02, 0);
+        SendMessage(dlg, WM_COMMAND, MAKEWPARAM(51, LBN_SELCHANGE), (LPARAM)GetDlgItem(dlg, 51));
+        UpdateWindow(GetDlgItem(dlg, 52));
+        char text[300] = "";
+        GetDlgItemText(dlg, 53, text, sizeof text);
+        previewLabel = text;
+        HeadlessClickControl(dlg, IDOK);
+    });
+    HeadlessAnswer("was not opened", IDOK);
+    HeadlessKeyDown(VK_SHIFT);
+    HeadlessKey(VK_F2);
+    HeadlessKeyUp(VK_SHIFT);
+    int changesSaved = -1;
+    StepAfterCommand([&] {
+        note(&after);
+        HeadlessAnswer("create PWAD", MSGW_BUTTON1);  // the level is in a file of two
+        HeadlessAnswerFile("Save PWAD name", saved.c_str());
+        HeadlessAnswer("saved from memory alone", IDOK);
+        HeadlessAnswer("Save", IDOK);
+        HeadlessKey(VK_F2);
+        StepAfterCommand([&] {
+            changesSaved = gLevel.changes + gLevel.geometryChanges;
+            PostMessage(gMainWindow, WM_CLOSE, 0, 0);
+        });
+    });
+    HeadlessOutcome out = Run(wad.c_str());
+    EXPECT_EQ(HEADLESS_RETURNED, out.end);
+    EXPECT_EQ(0, HeadlessUnusedAnswers());
+    EXPECT_EQ("Could not read two.wad: No such file or directory", previewLabel);
+    std::string told;
+    for (const HeadlessLogEntry& e : HeadlessLog())
+        if (e.text.find("was not opened") != std::string::npos)
+            told = e.text;
+    EXPECT_NE(std::string::npos, told.find("Could not read " + wad + "\n\nNo such file or directory")) << told;
+    EXPECT_NE(std::string::npos, told.find("MAP02")) << told;
+    EXPECT_EQ(1, HeadlessCountLog("message", "was not opened"));
+    EXPECT_EQ(wad, after.file);
+    EXPECT_EQ("MAP01", after.marker);
+    EXPECT_EQ(before.lines, after.lines);
+    EXPECT_EQ(before.undoTop, after.undoTop);
+    EXPECT_LE(0, after.undoTop);
+    EXPECT_EQ(before.changes, after.changes);
+    EXPECT_LT(0, after.changes);
+    EXPECT_EQ(0, changesSaved);
+    std::vector<Lump> level = LevelLumps(saved.c_str(), "MAP01");
+    ASSERT_GE(level.size(), 3u);
+    EXPECT_EQ((size_t)before.lines * 14, level[2].bytes.size()) << "LINEDEFS without linedef 7";
+    EXPECT_EQ("", ValidateNodes(saved, "MAP01"));
 }

@@ -111,6 +111,7 @@ std::vector<Slot> ProgramHookSlots()
         SLOT(gGfxEditorHooks, exportGraphics),
         SLOT(gTextureEditorHooks, reloadLevelFromFiles),
         SLOT(gTextureEditorHooks, chooseLump),
+        Slot{"gFatalCrashSaveHook", gFatalCrashSaveHook != nullptr},
         Slot{"gFatalShutdownHook", gFatalShutdownHook != nullptr},
     };
 }

@@ -295,6 +295,35 @@ TEST_F(SaveCommandTest, AFailedNodeBuildThroughF2LosesNothing)
     EXPECT_EQ(0, LevelLumpSize(pwad, "MAP01", "NODES")) << "recovered without nodes";
 }
 
+// F2 with nodes into a folder where no file can be made: the builder's
+// output cannot be created there, and the messages say why and that the
+// level was not saved, the file never existed; the editor keeps the change.
+TEST_F(SaveCommandTest, F2WithNodesIntoAFolderThatTakesNoFileSaysTheFileWasNotCreated)
+{
+    const std::string target = "/proc/NEW.wad";  // no file can be made in /proc, not even by root
+    int changed = 0;
+    DeleteLineDef7();
+    HeadlessAnswerFile("Save PWAD name", target.c_str());
+    HeadlessAnswer("Save", IDOK);
+    HeadlessAnswer("Could not create", IDOK);
+    HeadlessAnswer("was not saved", IDOK);
+    HeadlessKey(VK_F2);
+    StepAfterCommand([&] {
+        changed = gLevel.geometryChanges != 0;
+        CloseDiscarding();
+    });
+    Run();
+    EXPECT_EQ(0, HeadlessUnusedAnswers());
+    std::vector<std::string> said;
+    for (const HeadlessLogEntry& e : HeadlessLog())
+        if (e.kind == "message")
+            said.push_back(e.text);
+    ASSERT_GE(said.size(), 2u);
+    EXPECT_EQ("Could not create " + target + "\n\nNo such file or directory", said[said.size() - 2]);
+    EXPECT_EQ("The level was not saved.\n\n" + target + " was not created.", said.back());
+    EXPECT_TRUE(changed);
+}
+
 // Ending the session and Exit while the "Node Error" question of a failed
 // build waits are refused with a message; the close box pressed while the
 // builder runs waits for the save and then asks as usual. The program

@@ -1,8 +1,13 @@
 // Whole runs of the editor, headless: start, first run, second copy, the
 // start's failure paths, shutdown, FatalError.
-#include <cstring>
 #include <fcntl.h>
 #include <unistd.h>
+
+#include <algorithm>
+#include <cstring>
+#include <fstream>
+#include <string>
+#include <vector>
 
 #include "platform/clipboard.h"
 #include "platform/resources.h"
@@ -12,6 +17,8 @@
 #include "common/controlsettings.h"
 #include "shell/mainwindow.h"
 #include "shell_fixture.h"
+#include "testsupport/filefaults.h"
+#include "testsupport/savefixture.h"
 
 using StartTest = EditorRunTest;
 
@@ -153,25 +160,29 @@ TEST_F(StartTest, ShutdownAsksBeforeClearingTheClipboardOfItsObjects)
     }
 }
 
-TEST_F(StartTest, FatalErrorEndsWithCodeFourWhateverTheLength)
+TEST_F(StartTest, FatalErrorKeepsTheLevelFirstAndEndsWithCodeFourWhateverTheLength)
 {
     FirstRunAndClose();
     std::string longText(3000, 'z');
     HeadlessAnswer("cannot go on", IDOK);
     HeadlessAnswer("exit=4", IDOK);
-    HeadlessAnswer("Save Current Data as CRASH.WAD?", IDYES);
-    HeadlessStep([&] { FatalError("cannot go on: %s", longText.c_str()); });
+    HeadlessStep([&] {
+        gLevel.changes = 1;  // an edit not saved yet
+        FatalError("cannot go on: %s", longText.c_str());
+    });
     HeadlessOutcome out = Run();
     EXPECT_EQ(HEADLESS_EXITED, out.end);
     EXPECT_EQ(4, out.exitCode);
+    EXPECT_EQ(0, HeadlessUnusedAnswers()) << "nothing is asked before the level is kept";
     EXPECT_EQ("PWAD", FileText("CRASH.WAD").substr(0, 4)) << "the open level kept in the program directory";
     std::string caption;
     EXPECT_EQ(1, HeadlessCountLog("message", "FATAL ERROR"));
     bool whole = false;
     for (const HeadlessLogEntry& e : HeadlessLog())
         if (e.caption == "FATAL ERROR")
-            whole = e.text.find("cannot go on: " + longText + "\n\nTo bypass all files at startup") == 0;
-    EXPECT_TRUE(whole) << "the whole text, then the note";
+            whole = e.text.find("cannot go on: " + longText + "\n\nThe level was saved as " + dir +
+                                "CRASH.WAD\n\nTo bypass all files at startup") == 0;
+    EXPECT_TRUE(whole) << "the whole text, where the level went, then the note";
     EXPECT_EQ(RUN_STATE_ENDED, StoredRunState());
     EXPECT_EQ(1, gShutdownDone);
 }
@@ -249,4 +260,26 @@ TEST_F(StartTest, OldProjectFileRefusedEndsTheStart)
     EXPECT_EQ(0, result);
     EXPECT_EQ(0, HeadlessUnusedAnswers());
     EXPECT_TRUE(prj == FileText("DOOM2.PRJ")) << "the refused project file is left as it was";
+}
+
+// A run killed while it wrote its control files, and a save of a PWAD
+// killed half way, left hidden temporary files beside them: the next start
+// with that PWAD removes them, and nothing else.
+TEST_F(StartTest, TheNextStartRemovesWhatKilledWritesLeftBesideItsFiles)
+{
+    FirstRunAndClose();
+    std::string wad = WriteRoomPwad(dir + "one.wad", {"MAP01"});
+    const std::vector<std::string> leftovers = {".VOSK.CHK.AbC123", ".DOOM2.PRJ.XyZ789", ".DOOM2.TCF.q1W2e3",
+                                                ".one.wad.Lmn456",  ".one.BAK.Opq789",   ".one.Rst012.wad"};
+    const std::vector<std::string> others = {".VOSK.CHK.save", ".DOOM2.PRJ.AbC1234", ".one.wad.notes",
+                                             ".two.wad.AbC123"};
+    for (const auto* names : {&leftovers, &others})
+        for (const std::string& name : *names)
+            std::ofstream(dir + name) << "left";
+    HeadlessStep([] { PostMessage(gMainWindow, WM_CLOSE, 0, 0); });
+    HeadlessOutcome out = Run(wad.c_str());
+    EXPECT_EQ(HEADLESS_RETURNED, out.end);
+    std::vector<std::string> expected = others;
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(expected, HiddenFilesIn(dir));
 }
