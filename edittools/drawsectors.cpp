@@ -306,8 +306,9 @@ void ResectorIslands(Drawing& d, const Face& f, int32_t was, int32_t now, std::v
             for (const Edge& o : outline.edges) {
                 if (SideSector(gLevel, SideRef(o.line, o.side)) != was)
                     continue;
+                if (SideRef(o.line, o.side) == LINE_SIDE_NONE)
+                    changed->push_back(o.line);  // now two-sided
                 GiveSide(o.line, o.side, now);
-                changed->push_back(o.line);
             }
         }
     }
