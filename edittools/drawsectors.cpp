@@ -653,9 +653,9 @@ void SettleDrawing(HWND window, uint16_t mode, int32_t outer, const std::vector<
                    int32_t vertexCountAtStart)
 {
     // The vertexes the drawing made at crossings count as its own: crossings
-    // close together can round to one point.
-    // Merging two vertexes on one spot can bring a line within reach of
-    // another vertex: merging and cutting go on until neither changes more.
+    // close together can round to one point. Merging two vertexes on one
+    // spot can bring a line within reach of another vertex: merging and
+    // cutting go on until neither changes more.
     do {
         for (int32_t v = vertexCountAtStart; v < gLevel.vertexCount; v++)
             if (!IndexListContains(*vertexes, (uint32_t)v))

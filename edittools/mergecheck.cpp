@@ -678,7 +678,10 @@ int SplitAtIntersections(uint32_t L)
             continue;
         }
         if (at(ms) || at(me)) {
-            onL.push_back(at(ms) ? msv : mev);
+            // Lines meeting at a vertex by L cut it there once.
+            uint32_t v = at(ms) ? msv : mev;
+            if (std::find(onL.begin(), onL.end(), v) == onL.end())
+                onL.push_back(v);
             continue;
         }
         InsertObject(&gLevel, OBJ_VERTEXES, (uint32_t)-1, p.x, p.y);

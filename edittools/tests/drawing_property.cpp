@@ -518,13 +518,32 @@ protected:
         }
     }
 
+    // What the level checker's "sectors closed" pass (its three steps) and
+    // its sidedef checks find.
+    static size_t CheckerFindings(std::string* texts = nullptr)
+    {
+        std::vector<uint32_t> unused;
+        size_t n = 0;
+        for (const Findings& found :
+             {FindOpenSectors(gLevel), FindWrongSectorsBeside(gLevel), FindMissingSecondSides(gLevel),
+              FindSideDefReferenceErrors(gLevel, 1, &unused), FindSectorReferenceErrors(gLevel, &unused)})
+            for (const CheckFinding& f : found) {
+                n++;
+                if (texts && !f.lines.empty())
+                    *texts += "\n    " + f.lines[0].text + " (" + std::to_string(f.kind) + " " +
+                              std::to_string(f.number) + (f.lines.size() > 1 ? ": " + f.lines[1].text : std::string()) +
+                              ")";
+            }
+        return n;
+    }
+
     Before Look(const Shape* shape)
     {
         Before b;
         b.sectors = gLevel.sectorCount;
         b.sectorRecords.assign(gLevel.sectors, gLevel.sectors + gLevel.sectorCount);
         CheckRegionSectors(gLevel, &b.mixed, &b.same, &b.islands);
-        b.open = FindOpenSectors(gLevel).size();
+        b.open = CheckerFindings();
         b.messages = HeadlessLog().size();
         (void)shape;
         for (int y = -kHalfHeight + 8; y < kHalfHeight; y += 2 * kGrid)
@@ -572,8 +591,9 @@ protected:
                         std::to_string(mixed) + ", walls of one sector between regions " + std::to_string(b.same) +
                         " -> " + std::to_string(same) + ", groups showing another sector " + std::to_string(b.islands) +
                         " -> " + std::to_string(islands) + ")");
-        if (FindOpenSectors(gLevel).size() > b.open)
-            return Fail("the checker finds a sector not closed");
+        std::string findings;
+        if (CheckerFindings(&findings) > b.open)
+            return Fail("the checker finds a sector not closed or a sidedef wrong:" + findings);
         const auto& log = HeadlessLog();
         for (size_t i = b.messages; i < log.size(); i++)
             if (log[i].kind != "sound" && log[i].kind != "beep")
@@ -829,6 +849,12 @@ TEST_F(DrawingPropertyTest, SequencesFoundOnce)
          true,
          {240, -1632},
          {RectangleTool({240, -1760}, 224, 96)}},
+        {"two lines meeting by a drawn line cut it twice at their vertex, a line of no length",
+         true,
+         {656, 880},
+         {Polyline(LINE_OPEN, {{672, 928}, {992, 816}, {864, 736}}), RectangleTool({320, 848}, 96, 32),
+          Polyline(LINE_OPEN, {{864, 736}, {976, 720}, {752, 992}}),
+          Polyline(LINE_OPEN, {{864, 768}, {640, 1024}, {880, 848}})}},
         {"a polygon level with a vertex of MAP01 took the sector beside it",
          true,
          {448, -640},
