@@ -584,26 +584,31 @@ bool VertexOnLine(uint32_t v, int32_t L)
 }
 
 // The drawing's new lines end up meeting the others only at vertexes: a
-// vertex within half a unit of a new line, or of a line the drawing cut
-// (one ending at a new vertex, numbered from firstNew), cuts it there; a
-// new vertex within half a unit of an old line cuts that one; lines that
-// still cross are cut at the crossing. An old vertex stays off an old line
-// the drawing did not cut, however near: the level was drawn so. Cutting
-// bends a line a little towards the whole-unit point, which can make a
-// crossing or a near miss the first look did not see: the look repeats
-// until nothing changes. 1 when something was cut.
-int CutWhereLinesMeet(int32_t firstNew)
+// vertex within half a unit of a new line, or of a line at one of the
+// drawing's vertexes (the listed ones and those made since firstNew), cuts
+// it there; a new vertex within half a unit of an old line cuts that one;
+// lines that still cross are cut at the crossing. An old vertex stays off
+// an old line away from the drawing, however near: the level was drawn so.
+// Cutting bends a line a little towards the whole-unit point, which can
+// make a crossing or a near miss the first look did not see: the look
+// repeats until nothing changes. 1 when something was cut.
+int CutWhereLinesMeet(const IndexNode* vertexes, int32_t firstNew)
 {
     int cut = 0;
     for (bool changed = true; changed;) {
         changed = false;
-        std::vector<bool> used((size_t)gLevel.vertexCount, false);
+        std::vector<bool> used((size_t)gLevel.vertexCount, false), ours((size_t)gLevel.vertexCount, false);
         for (int32_t i = 0; i < gLevel.lineDefCount; i++)
             used[gLevel.lineDefs[i].startVertex] = used[gLevel.lineDefs[i].endVertex] = true;
+        for (const IndexNode* n = vertexes; n; n = n->next)
+            if ((int32_t)n->value < gLevel.vertexCount)
+                ours[n->value] = true;
+        for (int32_t v = std::max(firstNew, 0); v < gLevel.vertexCount; v++)
+            ours[(size_t)v] = true;
         for (int32_t i = 0; i < gLevel.lineDefCount && !changed; i++) {
             const LineDef& l = gLevel.lineDefs[i];
             const bool isNew = IsNewLine(i);
-            if (!isNew && (int32_t)l.startVertex < firstNew && (int32_t)l.endVertex < firstNew)
+            if (!isNew && !ours[l.startVertex] && !ours[l.endVertex])
                 continue;
             for (int32_t v = 0; v < gLevel.vertexCount && !changed; v++)
                 if (used[(size_t)v] && VertexOnLine((uint32_t)v, i)) {
@@ -661,7 +666,7 @@ void SettleDrawing(HWND window, uint16_t mode, int32_t outer, const std::vector<
             if (!IndexListContains(*vertexes, (uint32_t)v))
                 PushIndex(vertexes, (uint32_t)v);
         MergeVertexesOnOneSpot(vertexes);
-    } while (CutWhereLinesMeet(vertexCountAtStart));
+    } while (CutWhereLinesMeet(*vertexes, vertexCountAtStart));
     MergeLinesOnSameVertexes();
     std::vector<bool> ours((size_t)gLevel.vertexCount, false);
     for (const IndexNode* n = *vertexes; n; n = n->next)

@@ -678,7 +678,7 @@ int SplitAtIntersections(uint32_t L)
             continue;
         }
         if (at(ms) || at(me)) {
-            // Lines meeting at a vertex by L cut it there once.
+            // Lines meeting at a vertex by L cut L at that vertex a single time.
             uint32_t v = at(ms) ? msv : mev;
             if (std::find(onL.begin(), onL.end(), v) == onL.end())
                 onL.push_back(v);

@@ -456,9 +456,12 @@ protected:
     {
         if (s.kind == PASTE) {
             // A paste is dropped as it is: a room of the void goes on open
-            // ground, where it meets no line.
+            // ground, where it meets and holds no line.
             if (SectorOfPoint(gLevel, s.points[0].x + 0.37, s.points[0].y + 0.53) >= 0)
                 return false;
+            for (int32_t v = 0; v < gLevel.vertexCount; v++)
+                if (Inside(s.points, gLevel.vertexes[v].x, gLevel.vertexes[v].y))
+                    return false;  // laid over a room, not beside it
             for (size_t i = 0; i < s.points.size(); i++) {
                 Vertex a{(int16_t)s.points[i].x, (int16_t)s.points[i].y};
                 Vertex b{(int16_t)s.points[(i + 1) % 4].x, (int16_t)s.points[(i + 1) % 4].y};
@@ -849,6 +852,10 @@ TEST_F(DrawingPropertyTest, SequencesFoundOnce)
          true,
          {240, -1632},
          {RectangleTool({240, -1760}, 224, 96)}},
+        {"a rectangle through a vertex of a sliver of MAP01 left the sliver's wall over two others",
+         true,
+         {400, -1632},
+         {RectangleTool({400, -1792}, 128, 64)}},
         {"two lines meeting by a drawn line cut it twice at their vertex, a line of no length",
          true,
          {656, 880},
