@@ -13,6 +13,7 @@
 #include "common/controltexture.h"
 #include "common/msgdialog.h"
 #include "common/programdir.h"
+#include "core/clipboard.h"
 #include "core/coresettings.h"
 #include "core/gamedefs.h"
 #include "core/iwad.h"
@@ -165,6 +166,22 @@ std::string CheckSectorsClosed()
             if (n != 0)
                 return "sector " + std::to_string(sector) + " is open at vertex " + std::to_string(vertex);
     return "";
+}
+
+void CopyRoomToBuffer(int16_t width, int16_t length, int16_t ceiling)
+{
+    ObjectSet keep{};
+    CopyObjectSet(&keep, &gLevel);
+    Sketch k;
+    int s = k.Sector(0, ceiling);
+    k.Loop({k.V(0, 0), k.V(0, length), k.V(width, length), k.V(width, 0)}, s);
+    LoadSketch(k);
+    IndexNode* lines = MakeList({0, 1, 2, 3});
+    CopySelection(gCopyBuffer, &gLevel, OBJ_LINEDEFS, lines, 0, 0, 203);
+    FreeIndexList(&lines);
+    FreeObjectSet(&gLevel);
+    CopyObjectSet(&gLevel, &keep);
+    FreeObjectSet(&keep);
 }
 
 IndexNode* MakeList(const std::vector<uint32_t>& values)

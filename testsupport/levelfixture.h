@@ -43,6 +43,9 @@ struct Sketch {
 };
 // Makes gLevel the sketch (Doom format unless hexen).
 void LoadSketch(const Sketch& sketch, bool hexen = false);
+// The copy buffer holds a one-sided room width x length with its own sector
+// (floor 0) and its lower left corner at (0, 0); gLevel stays as it is.
+void CopyRoomToBuffer(int16_t width, int16_t length, int16_t ceiling);
 
 // "" when every reference of gLevel is in range and every linedef has a
 // first side, else what is wrong.

@@ -711,20 +711,7 @@ protected:
     void RunPasteShape(const Shape& s)
     {
         Point low = s.points[0], high = s.points[2];
-        ObjectSet keep{};
-        CopyObjectSet(&keep, &gLevel);
-        Sketch k;
-        int sector = k.Sector(0, 128);
-        k.Loop({k.V(0, 0), k.V(0, (int16_t)(high.y - low.y)), k.V((int16_t)(high.x - low.x), (int16_t)(high.y - low.y)),
-                k.V((int16_t)(high.x - low.x), 0)},
-               sector);
-        LoadSketch(k);
-        IndexNode* lines = MakeList({0, 1, 2, 3});
-        CopySelection(gCopyBuffer, &gLevel, OBJ_LINEDEFS, lines, 0, 0, 203);
-        FreeIndexList(&lines);
-        FreeObjectSet(&gLevel);
-        CopyObjectSet(&gLevel, &keep);
-        FreeObjectSet(&keep);
+        CopyRoomToBuffer((int16_t)(high.x - low.x), (int16_t)(high.y - low.y), 128);
         SetCursorClientPos(window, SX(low.x), SY(low.y));
         HeadlessKey(VK_RETURN);
         PushUndo(1);

@@ -54,24 +54,6 @@ std::pair<int, int> LowCorner(const ObjectSet* set)
 
 int32_t SectorAt(int32_t x, int32_t y) { return GetObjectInBox(0, OBJ_SECTORS, x, y, x, y, 0); }
 
-// The copy buffer holds a one-sided square of side 16 with its own sector;
-// gLevel stays as it is.
-void CopySmallSquare()
-{
-    ObjectSet keep{};
-    CopyObjectSet(&keep, &gLevel);
-    Sketch k;
-    int s = k.Sector(0, 64);
-    k.Loop({k.V(0, 0), k.V(0, 16), k.V(16, 16), k.V(16, 0)}, s);
-    LoadSketch(k);
-    IndexNode* lines = MakeList({0, 1, 2, 3});
-    CopySelection(gCopyBuffer, &gLevel, OBJ_LINEDEFS, lines, 0, 0, 203);
-    FreeIndexList(&lines);
-    FreeObjectSet(&gLevel);
-    CopyObjectSet(&gLevel, &keep);
-    FreeObjectSet(&keep);
-}
-
 }  // namespace
 
 class PasteModeTest : public ToolTest {
@@ -189,7 +171,7 @@ TEST_F(PasteModeTest, SectorModesOnMap01)
     for (uint16_t mode : {0, 1, 2, 3}) {
         FreeObjectSet(&gLevel);
         CopyObjectSet(&gLevel, &level);
-        CopySmallSquare();
+        CopyRoomToBuffer(16, 16, 64);
         int32_t lines = gLevel.lineDefCount, sides = gLevel.sideDefCount, sectors = gLevel.sectorCount;
         PointerAt(px - 8, py - 8);
         HeadlessKey(VK_RETURN);
@@ -214,7 +196,7 @@ TEST_F(PasteModeTest, SectorModesOnMap01)
 TEST_F(PasteModeTest, SectorModeOneOutsideEverySectorKeepsTheNewSectors)
 {
     UseFreedoom2Level("MAP01");
-    CopySmallSquare();
+    CopyRoomToBuffer(16, 16, 64);
     gViewOriginX = 20000, gViewOriginY = 20000;
     ASSERT_EQ(SectorAt(20000, 20000), -1);
     int32_t sectors = gLevel.sectorCount, first = gLevel.lineDefCount;
