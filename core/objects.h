@@ -58,7 +58,9 @@ struct LineDef {
     uint32_t frontSide;  // LINE_SIDE_NONE for none
     uint32_t backSide;
     uint8_t args[4];  // Hexen args 1 to 4; 0 in Doom format
-    uint8_t unused[4];
+    // What a drawing in progress did to the line (edittools/drawsectors.h),
+    // 0 outside a drawing; never written to a file.
+    uint32_t drawMark;
 };
 #pragma pack(pop)
 
@@ -89,7 +91,8 @@ struct Sector {
 static_assert(sizeof(Thing) == 28 && offsetof(Thing, z) == 14 && offsetof(Thing, special) == 18 &&
               offsetof(Thing, args) == 19 && offsetof(Thing, deleteMark) == 24);
 static_assert(sizeof(LineDef) == 32 && offsetof(LineDef, special) == 10 && offsetof(LineDef, tag) == 14 &&
-              offsetof(LineDef, frontSide) == 16 && offsetof(LineDef, backSide) == 20 && offsetof(LineDef, args) == 24);
+              offsetof(LineDef, frontSide) == 16 && offsetof(LineDef, backSide) == 20 &&
+              offsetof(LineDef, args) == 24 && offsetof(LineDef, drawMark) == 28);
 static_assert(sizeof(SideDef) == 32 && offsetof(SideDef, upper) == 4 && offsetof(SideDef, lower) == 12 &&
               offsetof(SideDef, middle) == 20 && offsetof(SideDef, sector) == 28);
 static_assert(sizeof(Vertex) == 4);

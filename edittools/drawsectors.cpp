@@ -1,122 +1,31 @@
-// drawsectors.cpp - what a drawing makes of the level: its lines joined to
-// the lines they meet, and their sides and sectors.
+// drawsectors.cpp - a drawing joined to the lines it meets: vertexes on one
+// spot merged, lines cut where they meet, a drawn line over another given
+// way; then its regions get their sectors (drawregions.cpp). Only the part
+// of the level by the drawing is looked at or changed.
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <map>
-#include <set>
+#include <strings.h>
 #include <vector>
 
 #include "common/appstate.h"
-#include "common/controlsettings.h"
 #include "common/controltexture.h"
-#include "mapview/inputpoll.h"
+#include "common/utils.h"
 #include "core/locate.h"
-#include "core/wad.h"
 #include "core/objprim.h"
 #include "core/undo.h"
+#include "core/wad.h"
+#include "edittools/drawsectors.h"
 #include "edittools/linedraw.h"
 #include "edittools/mergecheck.h"
+#include "edittools/names.h"
 #include "edittools/splitops.h"
 #include "edittools/toolframe.h"
-#include "edittools/drawsectors.h"
-#include "edittools/names.h"
 
 namespace {
 
-// One side of a linedef: side 0 is the front (right of start -> end).
-struct Edge {
-    uint32_t line;
-    int side;
-    bool operator<(const Edge& o) const { return line != o.line ? line < o.line : side < o.side; }
-    bool operator==(const Edge& o) const { return line == o.line && side == o.side; }
-};
-
-struct Face {
-    std::vector<Edge> edges;
-    double area = 0;  // > 0 for a bounded region
-    bool bounded = false;
-};
-
-uint32_t& SideRef(uint32_t line, int side)
-{
-    LineDef& l = gLevel.lineDefs[line];
-    return side ? l.backSide : l.frontSide;
-}
-
-// The vertexes an edge is walked from and to, with its region on the right.
-void EdgeEnds(const Edge& e, uint32_t* from, uint32_t* to)
-{
-    const LineDef& l = gLevel.lineDefs[e.line];
-    *from = e.side ? l.endVertex : l.startVertex;
-    *to = e.side ? l.startVertex : l.endVertex;
-}
-
-double Angle(uint32_t from, uint32_t to)
-{
-    const Vertex& a = gLevel.vertexes[from];
-    const Vertex& b = gLevel.vertexes[to];
-    return std::atan2((double)b.y - a.y, (double)b.x - a.x);
-}
-
-// The level's linedefs by vertex.
-struct Adjacency {
-    std::vector<std::vector<uint32_t>> lines;
-    Adjacency()
-    {
-        lines.resize((size_t)gLevel.vertexCount);
-        for (int32_t i = 0; i < gLevel.lineDefCount; i++) {
-            const LineDef& l = gLevel.lineDefs[i];
-            if (l.startVertex == l.endVertex)
-                continue;
-            lines[l.startVertex].push_back((uint32_t)i);
-            lines[l.endVertex].push_back((uint32_t)i);
-        }
-    }
-};
-
-// The region on the right of edge e: at each vertex the walk turns into the
-// first line counter-clockwise from the one it came along, so it hugs the
-// region. Bounded regions are walked clockwise (negative shoelace sum).
-Face TraceFace(const Adjacency& adj, Edge e)
-{
-    Face face;
-    const size_t limit = (size_t)gLevel.lineDefCount * 2 + 4;
-    Edge cur = e;
-    double sum = 0;
-    for (size_t step = 0; step < limit; step++) {
-        face.edges.push_back(cur);
-        uint32_t from, to;
-        EdgeEnds(cur, &from, &to);
-        const Vertex& a = gLevel.vertexes[from];
-        const Vertex& b = gLevel.vertexes[to];
-        sum += (double)a.x * b.y - (double)b.x * a.y;
-        double back = Angle(to, from);
-        const double twoPi = 2 * M_PI;
-        double best = 10;
-        Edge next = {cur.line, 1 - cur.side};
-        for (uint32_t m : adj.lines[to]) {
-            if (m == cur.line)
-                continue;
-            const LineDef& l = gLevel.lineDefs[m];
-            uint32_t other = l.startVertex == to ? l.endVertex : l.startVertex;
-            double turn = std::fmod(Angle(to, other) - back + 2 * twoPi, twoPi);
-            if (turn <= 1e-12)
-                turn = twoPi;
-            if (turn < best) {
-                best = turn;
-                next = {m, l.startVertex == to ? 0 : 1};
-            }
-        }
-        cur = next;
-        if (cur == e) {
-            face.area = -sum / 2;
-            face.bounded = face.area > 0.25;  // whole-unit corners: a multiple of 0.5
-            return face;
-        }
-    }
-    face.edges.clear();  // no way back: a broken level, left alone
-    return face;
-}
+bool IsDrawn(uint32_t line) { return (gLevel.lineDefs[line].drawMark & DRAW_MARK_DRAWN) != 0; }
 
 const char* DefaultName(int position)
 {
@@ -125,452 +34,183 @@ const char* DefaultName(int position)
     return *slots[position];
 }
 
-// A new sector as a copy of source (the defaults for -1), special and tag 0.
-int32_t NewSectorFrom(int32_t source)
-{
-    InsertObject(&gLevel, OBJ_SECTORS, source < 0 ? (uint32_t)-1 : (uint32_t)source, 0, 0);
-    Sector& s = gLevel.sectors[gLevel.sectorCount - 1];
-    s.special = 0;
-    s.tag = 0;
-    return gLevel.sectorCount - 1;
-}
-
-void GiveSide(uint32_t line, int side, int32_t sector)
-{
-    if (SideRef(line, side) == LINE_SIDE_NONE) {
-        InsertObject(&gLevel, OBJ_SIDEDEFS, (uint32_t)-1, 0, 0);
-        SideRef(line, side) = (uint32_t)gLevel.sideDefCount - 1;
+// The drawing's own vertexes: those listed and those made since firstNew
+// (the crossings it cut). Numbers made after the look count as its own.
+class OwnVertexes {
+public:
+    OwnVertexes(const IndexNode* listed, int32_t firstNew)
+        : firstNew(firstNew)
+        , listed((size_t)gLevel.vertexCount, false)
+    {
+        for (const IndexNode* n = listed; n; n = n->next)
+            if ((int32_t)n->value < gLevel.vertexCount)
+                this->listed[n->value] = true;
     }
-    gLevel.sideDefs[SideRef(line, side)].sector = (uint32_t)sector;
-}
+    bool Has(uint32_t v) const { return (int32_t)v >= firstNew || v >= listed.size() || listed[v]; }
 
-// What the drawing found: which lines are new (no sides yet) and the
-// regions beside the drawn lines.
-struct Drawing {
-    std::vector<uint32_t> drawn;
-    std::vector<bool> isNew;
-    Adjacency adj;
-    std::vector<Face> faces;
-    std::map<Edge, size_t> faceOf;
+private:
+    int32_t firstNew;
+    std::vector<bool> listed;
 };
 
-// The sector the region round a point of new line L lay in before the
-// drawing: a ray from the line meets old lines only (the new ones were not
-// there), and the side of the first one met that faces the ray's start
-// tells. -1 for the void. Both sides of a new line lay in one region, so
-// either way does.
-int32_t SectorBeforeDrawing(const Drawing& d, uint32_t L, int side)
-{
-    const LineDef& l = gLevel.lineDefs[L];
-    const Vertex& a = gLevel.vertexes[l.startVertex];
-    const Vertex& b = gLevel.vertexes[l.endVertex];
-    // A point a little off the middle, so that the ray meets no vertex.
-    const double f = 0.5137;
-    double ox = a.x + f * (b.x - a.x), oy = a.y + f * (b.y - a.y);
-    double dx = (double)b.y - a.y, dy = -((double)b.x - a.x);  // right of a -> b
-    if (side)
-        dx = -dx, dy = -dy;
-    double nearest = INFINITY;
-    int32_t sector = -1;
-    for (int32_t i = 0; i < gLevel.lineDefCount; i++) {
-        if ((uint32_t)i == L || d.isNew[(size_t)i])
-            continue;
-        const LineDef& m = gLevel.lineDefs[i];
-        const Vertex& p = gLevel.vertexes[m.startVertex];
-        const Vertex& q = gLevel.vertexes[m.endVertex];
-        double ex = (double)q.x - p.x, ey = (double)q.y - p.y;
-        double den = dx * ey - dy * ex;
-        if (den == 0)
-            continue;
-        double t = ((p.x - ox) * ey - (p.y - oy) * ex) / den;
-        double u = ((p.x - ox) * dy - (p.y - oy) * dx) / den;
-        if (t <= 1e-9 || t >= nearest || u < 0 || u > 1)
-            continue;
-        nearest = t;
-        double cross = ex * (oy - p.y) - ey * (ox - p.x);
-        sector = SideSector(gLevel, SideRef((uint32_t)i, cross < 0 ? 0 : 1));
-    }
-    return sector;
-}
-
-// The sector region f lay in before the drawing: what its old walls show
-// it (most of them, should the level disagree with itself), else what a
-// ray from one of its new lines meets.
-int32_t SectorOfRegion(const Drawing& d, const Face& f, bool* hasOldWalls)
-{
-    std::map<int32_t, int> votes;
-    *hasOldWalls = false;
-    for (const Edge& e : f.edges) {
-        if (d.isNew[e.line])
-            continue;
-        *hasOldWalls = true;
-        votes[SideSector(gLevel, SideRef(e.line, e.side))]++;
-    }
-    int32_t sector = -1;
-    int most = 0;
-    for (auto& [s, n] : votes)
-        if (n > most)
-            most = n, sector = s;
-    if (most)
-        return sector;
-    for (const Edge& e : f.edges)
-        if (d.isNew[e.line])
-            return SectorBeforeDrawing(d, e.line, e.side);
-    return -1;
-}
-
-// 1 when (x, y) lies inside the region's outline (crossing count).
-bool InsideFace(const Face& f, double x, double y)
-{
-    bool in = false;
-    for (const Edge& e : f.edges) {
-        uint32_t from, to;
-        EdgeEnds(e, &from, &to);
-        const Vertex& a = gLevel.vertexes[from];
-        const Vertex& b = gLevel.vertexes[to];
-        if ((a.y > y) != (b.y > y) && x < a.x + (y - a.y) * ((double)b.x - a.x) / ((double)b.y - a.y))
-            in = !in;
-    }
-    return in;
-}
-
-// Where a region lies against the drawn outline: its sides along the
-// outline (new lines, and old ones the outline runs over) each tell on
-// which side of the outline it lies; the outline's turn (clockwise or not)
-// tells which side is inside. Lines cut at crossings lie within a unit of
-// the outline, not on it.
-struct OutlineSides {
-    int inside = 0, outside = 0;
-    bool Along() const { return inside + outside > 0; }
-    bool Inside() const { return inside > outside; }
-};
-
-OutlineSides SidesOnOutline(const Face& f, const std::vector<Vertex>& outline)
-{
-    OutlineSides sides;
-    if (outline.size() < 3)
-        return sides;
-    double area = 0;
-    for (size_t i = 0, j = outline.size() - 1; i < outline.size(); j = i++)
-        area += (double)outline[j].x * outline[i].y - (double)outline[i].x * outline[j].y;
-    if (area == 0)
-        return sides;
-    for (const Edge& e : f.edges) {
-        const LineDef& l = gLevel.lineDefs[e.line];
-        const Vertex& a = gLevel.vertexes[l.startVertex];
-        const Vertex& b = gLevel.vertexes[l.endVertex];
-        for (size_t i = 0; i < outline.size(); i++) {
-            const Vertex& p = outline[i];
-            const Vertex& q = outline[(i + 1) % outline.size()];
-            if (DistanceToSegment(a.x, a.y, p, q) > 1 || DistanceToSegment(b.x, b.y, p, q) > 1)
-                continue;
-            double along = ((double)b.x - a.x) * (q.x - p.x) + ((double)b.y - a.y) * (q.y - p.y);
-            if (along == 0)
-                continue;
-            // Right of the outline's way with a counter-clockwise turn
-            // (positive area) is outside.
-            bool right = (e.side == 0) == (along > 0);
-            (right == (area > 0) ? sides.outside : sides.inside)++;
-            break;
-        }
-    }
-    return sides;
-}
-
-// Groups of old lines that the drawing encloses without touching them (a
-// pillar, a room inside the room drawn round it): the sides they show the
-// region round them, which lay in sector `was`, now show `now`; a side
-// that was void gets one.
-void ResectorIslands(Drawing& d, const Face& f, int32_t was, int32_t now, std::vector<uint32_t>* changed)
-{
-    std::set<Edge> walked;
-    for (int32_t i = 0; i < gLevel.lineDefCount; i++) {
-        const LineDef& l = gLevel.lineDefs[i];
-        if (d.isNew[(size_t)i] || d.faceOf.count({(uint32_t)i, 0}) || d.faceOf.count({(uint32_t)i, 1}))
-            continue;
-        const Vertex& a = gLevel.vertexes[l.startVertex];
-        const Vertex& b = gLevel.vertexes[l.endVertex];
-        if (!InsideFace(f, (a.x + b.x) * 0.5 + 0.0137, (a.y + b.y) * 0.5 + 0.0173))
-            continue;
-        for (int side = 0; side < 2; side++) {
-            Edge e{(uint32_t)i, side};
-            if (walked.count(e))
-                continue;
-            // The outline round a group is walked counter-clockwise: its
-            // sides face the region round the group.
-            Face outline = TraceFace(d.adj, e);
-            for (const Edge& o : outline.edges)
-                walked.insert(o);
-            if (outline.edges.empty() || outline.bounded)
-                continue;
-            for (const Edge& o : outline.edges) {
-                if (SideSector(gLevel, SideRef(o.line, o.side)) != was)
-                    continue;
-                if (SideRef(o.line, o.side) == LINE_SIDE_NONE)
-                    changed->push_back(o.line);  // now two-sided
-                GiveSide(o.line, o.side, now);
-            }
-        }
-    }
-}
-
-}  // namespace
-
-void BuildSectorsFromDrawnLines(HWND, uint16_t mode, int32_t outer, const std::vector<Vertex>& outline)
-{
-    if (!gSelection)
-        return;
-    int join = gEditorSettings.sectorJoinDrawing ? 1 : 0;
-    int split = gEditorSettings.newIntersectionSectors ? 1 : 0;
-    if (gShiftDown) {
-        join = !join;
-        split = !split;
-    }
-    // New lines are those without a side yet.
-    Drawing d;
-    d.isNew.assign((size_t)gLevel.lineDefCount, false);
-    for (const IndexNode* n = gSelection; n; n = n->next) {
-        if ((int32_t)n->value >= gLevel.lineDefCount ||
-            std::find(d.drawn.begin(), d.drawn.end(), n->value) != d.drawn.end())
-            continue;
-        d.drawn.push_back(n->value);
-        const LineDef& l = gLevel.lineDefs[n->value];
-        d.isNew[n->value] = l.frontSide == LINE_SIDE_NONE && l.backSide == LINE_SIDE_NONE;
-    }
-
-    // Every region on either side of a drawn line, once.
-    for (uint32_t L : d.drawn)
-        for (int side = 0; side < 2; side++) {
-            Edge e{L, side};
-            if (d.faceOf.count(e))
-                continue;
-            Face f = TraceFace(d.adj, e);
-            if (f.edges.empty())
-                continue;
-            for (const Edge& fe : f.edges)
-                d.faceOf.emplace(fe, d.faces.size());
-            d.faces.push_back(std::move(f));
-        }
-
-    // The sector each region was part of.
-    const std::vector<Face>& faces = d.faces;
-    std::vector<int32_t> oldSector(faces.size(), -1);
-    std::vector<bool> allNew(faces.size(), true);
-    for (size_t i = 0; i < faces.size(); i++) {
-        bool oldWalls;
-        oldSector[i] = SectorOfRegion(d, faces[i], &oldWalls);
-        allNew[i] = !oldWalls;
-    }
-
-    // A region the drawing did not touch (beside an old line that only
-    // shares a vertex with it) keeps its sector: a sector of several parts
-    // is not a sector cut in pieces. Its sides still all show that sector
-    // (vertexes merged on the way can join two regions into one).
-    std::vector<OutlineSides> against(faces.size());
-    std::vector<bool> touched(faces.size(), false);
-    for (size_t i = 0; i < faces.size(); i++) {
-        against[i] = SidesOnOutline(faces[i], outline);
-        touched[i] = against[i].Along();
-        for (const Edge& e : faces[i].edges)
-            touched[i] = touched[i] || d.isNew[e.line];
-    }
-
-    // The pieces of one old sector: the largest keeps its number. The
-    // region round a group of lines inside the sector (walked from outside,
-    // unbounded) is the sector round them, larger than any piece.
-    std::map<int32_t, size_t> keeper;
-    auto larger = [&](size_t i, size_t j) {
-        return faces[j].bounded && (!faces[i].bounded || faces[i].area > faces[j].area);
-    };
-    for (size_t i = 0; i < faces.size(); i++)
-        if (touched[i] && !allNew[i] && oldSector[i] >= 0) {
-            auto it = keeper.find(oldSector[i]);
-            if (it == keeper.end() || larger(i, it->second))
-                keeper[oldSector[i]] = i;
-        }
-
-    // A bounded region drawn on open ground is a new sector; one drawn
-    // inside a sector is a copy of it (or, joining, that sector); the
-    // outside keeps what it was.
-    std::vector<int32_t> target(faces.size(), -1);
-    for (size_t i = 0; i < faces.size(); i++) {
-        const Face& f = faces[i];
-        if (!touched[i] || !f.bounded)
-            target[i] = oldSector[i];
-        else if (oldSector[i] < 0)
-            target[i] = against[i].Inside() ? NewSectorFrom(-1) : -1;
-        else if (allNew[i])
-            target[i] = join ? oldSector[i] : NewSectorFrom(oldSector[i]);
-        else
-            target[i] = !split || keeper[oldSector[i]] == i ? oldSector[i] : NewSectorFrom(oldSector[i]);
-    }
-    // A closed drawing has open ground on one side of its lines at most:
-    // a sliver that rounding left between two of its lines, judged
-    // outside, is a sector of its own rather than a wall facing nothing.
-    if (!outline.empty())
-        for (uint32_t L : d.drawn) {
-            if (!d.isNew[L] || !d.faceOf.count({L, 0}) || !d.faceOf.count({L, 1}))
-                continue;
-            size_t a = d.faceOf[{L, 0}], b = d.faceOf[{L, 1}];
-            if (target[a] < 0 && target[b] < 0 && (faces[a].bounded || faces[b].bounded)) {
-                size_t sliver = faces[a].bounded && (!faces[b].bounded || faces[a].area < faces[b].area) ? a : b;
-                target[sliver] = NewSectorFrom(-1);
-            }
-        }
-
-    // Every side facing a region shows its sector: new lines get sides and
-    // old walls turn to the piece they now bound (a wall that faced the
-    // void gets a second side).
-    std::vector<uint32_t> changed;
-    for (size_t i = 0; i < faces.size(); i++) {
-        if (target[i] < 0)
-            continue;
-        for (const Edge& e : faces[i].edges) {
-            if (!d.isNew[e.line] && SideRef(e.line, e.side) == LINE_SIDE_NONE)
-                changed.push_back(e.line);
-            GiveSide(e.line, e.side, target[i]);
-        }
-        if (faces[i].bounded && target[i] != oldSector[i] && target[i] >= 0)
-            ResectorIslands(d, faces[i], oldSector[i], target[i], &changed);
-    }
-
-    // A new line with nothing on either side: in a closed drawing a spur
-    // the closing left on open ground (the last click took a vertex beside
-    // the first), which goes; on an open polyline drawn on open ground the
-    // line still needs a first side: a new sector for the drawing.
-    int32_t loose = -1;
-    std::vector<uint32_t> spurs;
-    for (uint32_t L : d.drawn) {
-        const LineDef& l = gLevel.lineDefs[L];
-        if (!d.isNew[L] || l.frontSide != LINE_SIDE_NONE || l.backSide != LINE_SIDE_NONE)
-            continue;
-        if (!outline.empty()) {
-            spurs.push_back(L);
-            continue;
-        }
-        if (loose < 0)
-            loose = NewSectorFrom(outer);
-        GiveSide(L, 0, loose);
-    }
-
-    // A new line's first side faces the drawn region: a line with its only
-    // side, or the region that is new, on the back is turned round.
-    for (uint32_t L : d.drawn) {
-        if (!d.isNew[L])
-            continue;
-        LineDef& l = gLevel.lineDefs[L];
-        bool turn = l.frontSide == LINE_SIDE_NONE && l.backSide != LINE_SIDE_NONE;
-        if (!turn && l.backSide != LINE_SIDE_NONE && d.faceOf.count({L, 0}) && d.faceOf.count({L, 1})) {
-            size_t front = d.faceOf[{L, 0}], back = d.faceOf[{L, 1}];
-            bool frontDrawn = faces[front].bounded && allNew[front];
-            bool backDrawn = faces[back].bounded && allNew[back];
-            turn = backDrawn && !frontDrawn;
-        }
-        if (turn) {
-            std::swap(l.startVertex, l.endVertex);
-            std::swap(l.frontSide, l.backSide);
-        }
-        if (mode == DRAW_CLOSE_ONE_SIDED && l.frontSide != LINE_SIDE_NONE)
-            l.backSide = LINE_SIDE_NONE;
-    }
-
-    // New lines and old ones that changed between one and two sides get
-    // their wall textures and flags; the others keep theirs.
-    FreeIndexList(&gSelection);
-    for (uint32_t L : d.drawn)
-        if (d.isNew[L])
-            PushIndex(&gSelection, L);
-    for (uint32_t L : changed)
-        if (!IndexListContains(gSelection, L))
-            PushIndex(&gSelection, L);
-    SetDrawnLineTextures(gSelection);
-    FreeIndexList(&gSelection);
-    std::sort(spurs.begin(), spurs.end());
-    for (uint32_t L : d.drawn) {
-        if (std::binary_search(spurs.begin(), spurs.end(), L))
-            continue;
-        // Deleting the spurs moves the numbers above them down.
-        PushIndex(&gSelection, L - (uint32_t)(std::lower_bound(spurs.begin(), spurs.end(), L) - spurs.begin()));
-    }
-    for (auto L = spurs.rbegin(); L != spurs.rend(); ++L)
-        DeleteObject(&gLevel, OBJ_LINEDEFS, (int32_t)*L);
-    BumpChangeCounter(&gLevel.geometryChanges);
-    BumpChangeCounter(&gLevel.changes);
-}
-
-namespace {
-
-// Two linedefs between the same two vertexes become one. A new linedef
-// (no sides yet) gives way to the other: the drawing takes the one that was
-// there. Two old ones (crossings close together rounded onto the same
-// points) keep the first, without sides: its regions give it new ones.
-void MergeLinesOnSameVertexes()
-{
-    std::map<std::pair<uint32_t, uint32_t>, int32_t> first;
-    for (int32_t i = 0; i < gLevel.lineDefCount; i++) {
-        const LineDef& l = gLevel.lineDefs[i];
-        std::pair<uint32_t, uint32_t> key{std::min(l.startVertex, l.endVertex), std::max(l.startVertex, l.endVertex)};
-        auto [at, added] = first.emplace(key, i);
-        if (added)
-            continue;
-        LineDef& kept = gLevel.lineDefs[at->second];
-        bool isNew = l.frontSide == LINE_SIDE_NONE && l.backSide == LINE_SIDE_NONE;
-        if (!isNew && kept.frontSide == LINE_SIDE_NONE && kept.backSide == LINE_SIDE_NONE) {
-            std::swap(kept, gLevel.lineDefs[i]);
-        } else if (!isNew) {
-            kept.frontSide = kept.backSide = LINE_SIDE_NONE;
-        }
-        int32_t keep = gDeleteUnusedVertices;
-        gDeleteUnusedVertices = 0;
-        DeleteObject(&gLevel, OBJ_LINEDEFS, i);
-        gDeleteUnusedVertices = keep;
-        // Numbers above the deleted line moved down: start again.
-        first.clear();
-        i = -1;
-    }
-}
-
-// Each listed vertex on the spot of another vertex merges into it (a line
-// between the two goes); the list follows the renumbering.
-void MergeVertexesOnOneSpot(IndexNode** vertexes)
-{
-    for (bool merged = true; merged;) {
-        merged = false;
-        std::map<std::pair<int16_t, int16_t>, uint32_t> at;
+// The level's vertexes by square of the map, so that those by a line or on
+// a spot are found without a look at every one. Vertexes added since the
+// squares were filled are looked at one by one; a deletion renumbers the
+// level, after which Fill comes again.
+class VertexGrid {
+public:
+    VertexGrid() { Fill(); }
+    void Fill()
+    {
+        from.assign(kSquares + 1, 0);
         for (int32_t v = 0; v < gLevel.vertexCount; v++)
-            at.emplace(std::make_pair(gLevel.vertexes[v].x, gLevel.vertexes[v].y), (uint32_t)v);
-        for (const IndexNode* n = *vertexes; n && !merged; n = n->next) {
-            uint32_t v = n->value;
-            if ((int32_t)v >= gLevel.vertexCount)
-                continue;
-            uint32_t w = at[{gLevel.vertexes[v].x, gLevel.vertexes[v].y}];
-            if (w == v)
-                continue;
-            IndexNode* pair = nullptr;
-            PushIndex(&pair, v);
-            PushIndex(&pair, w);  // the first listed stays
-            MergeSelectedVertices(&pair);
-            FreeIndexList(&pair);
-            RemoveIndex(vertexes, v);
-            for (IndexNode* m = *vertexes; m; m = m->next)
-                if (m->value > v)
-                    m->value--;
-            uint32_t kept = w > v ? w - 1 : w;
-            if (!IndexListContains(*vertexes, kept))
-                PushIndex(vertexes, kept);
-            merged = true;
+            from[Square(gLevel.vertexes[v].x, gLevel.vertexes[v].y) + 1]++;
+        for (size_t k = 1; k < from.size(); k++)
+            from[k] += from[k - 1];
+        at.resize((size_t)gLevel.vertexCount);
+        std::vector<uint32_t> next(from.begin(), from.end() - 1);
+        for (int32_t v = 0; v < gLevel.vertexCount; v++)
+            at[next[Square(gLevel.vertexes[v].x, gLevel.vertexes[v].y)]++] = (uint32_t)v;
+        filled = gLevel.vertexCount;
+    }
+    // Calls f with every vertex in the box (and some round it).
+    template <typename F> void InBox(double x1, double y1, double x2, double y2, F f) const
+    {
+        const int c1 = Column(x1), c2 = Column(x2), r1 = Column(y1), r2 = Column(y2);
+        for (int r = r1; r <= r2; r++)
+            for (int c = c1; c <= c2; c++)
+                for (uint32_t k = from[(size_t)(r * kSide + c)]; k < from[(size_t)(r * kSide + c) + 1]; k++)
+                    f(at[k]);
+        for (int32_t v = filled; v < gLevel.vertexCount; v++)
+            f((uint32_t)v);
+    }
+
+private:
+    static constexpr int kShift = 8, kSide = 65536 >> kShift, kSquares = kSide * kSide;
+    std::vector<uint32_t> from, at;
+    int32_t filled = 0;
+
+    static int Column(double x) { return std::clamp(((int)std::floor(x) + 32768) >> kShift, 0, kSide - 1); }
+    static size_t Square(int x, int y) { return (size_t)(Column(y) * kSide + Column(x)); }
+};
+
+// The part of the level a drawing can reach: the lines whose boxes meet
+// the drawing's box, a few units round, with the lines it cut (their far
+// pieces too), and the vertexes by square. Cutting
+// only adds records, which TakeNew adds here; a deletion renumbers the
+// level, after which Find looks the part up again.
+class Near {
+public:
+    std::vector<uint32_t> lines;
+    VertexGrid vertexes;
+
+    Near(const IndexNode* listed, int32_t firstNew)
+    {
+        const OwnVertexes own(listed, firstNew);
+        for (int32_t v = 0; v < gLevel.vertexCount; v++)
+            if (own.Has((uint32_t)v))
+                Add(gLevel.vertexes[v]);
+        for (int32_t i = 0; i < gLevel.lineDefCount; i++)
+            if (IsDrawn((uint32_t)i)) {
+                Add(gLevel.vertexes[gLevel.lineDefs[i].startVertex]);
+                Add(gLevel.vertexes[gLevel.lineDefs[i].endVertex]);
+            }
+        minX -= kReach, minY -= kReach, maxX += kReach, maxY += kReach;
+        Find();
+    }
+    void Find()
+    {
+        lines.clear();
+        lineCount = 0;
+        vertexes.Fill();
+        TakeNew();
+    }
+    void TakeNew()
+    {
+        for (; lineCount < gLevel.lineDefCount; lineCount++) {
+            const Vertex& a = gLevel.vertexes[gLevel.lineDefs[lineCount].startVertex];
+            const Vertex& b = gLevel.vertexes[gLevel.lineDefs[lineCount].endVertex];
+            if ((std::max(a.x, b.x) >= minX && std::min(a.x, b.x) <= maxX && std::max(a.y, b.y) >= minY &&
+                 std::min(a.y, b.y) <= maxY) ||
+                (gLevel.lineDefs[lineCount].drawMark & DRAW_MARK_FLAGS))
+                lines.push_back((uint32_t)lineCount);
         }
+    }
+    // Calls f with every vertex within a unit of line L's box.
+    template <typename F> void ByLine(uint32_t L, F f) const
+    {
+        const Vertex& a = gLevel.vertexes[gLevel.lineDefs[L].startVertex];
+        const Vertex& b = gLevel.vertexes[gLevel.lineDefs[L].endVertex];
+        vertexes.InBox(std::min(a.x, b.x) - 1, std::min(a.y, b.y) - 1, std::max(a.x, b.x) + 1, std::max(a.y, b.y) + 1,
+                       f);
+    }
+
+private:
+    static constexpr double kReach = 2;  // past the half unit at which lines meet
+    double minX = INFINITY, minY = INFINITY, maxX = -INFINITY, maxY = -INFINITY;
+    int32_t lineCount = 0;
+
+    void Add(const Vertex& v)
+    {
+        minX = std::min(minX, (double)v.x), maxX = std::max(maxX, (double)v.x);
+        minY = std::min(minY, (double)v.y), maxY = std::max(maxY, (double)v.y);
+    }
+};
+
+// Each listed vertex, and each end of a drawn line, on the spot of another
+// vertex merges into the first vertex there (a line between the two goes):
+// a drawn line through two vertexes on one spot joins them. The list and
+// firstNew (the first vertex the drawing made) follow the renumbering.
+// Vertexes on one spot that the drawing did not reach stay as they are.
+void MergeVertexesOnOneSpot(Near& near, IndexNode** vertexes, int32_t* firstNew)
+{
+    auto firstThere = [&](uint32_t v) {
+        const Vertex p = gLevel.vertexes[v];
+        uint32_t w = v;
+        near.vertexes.InBox(p.x, p.y, p.x, p.y, [&](uint32_t u) {
+            if (u < w && gLevel.vertexes[u].x == p.x && gLevel.vertexes[u].y == p.y)
+                w = u;
+        });
+        return w;
+    };
+    for (;;) {
+        int64_t v = -1;
+        bool listed = false;
+        for (const IndexNode* n = *vertexes; n && v < 0; n = n->next)
+            if ((int32_t)n->value < gLevel.vertexCount && firstThere(n->value) != n->value)
+                v = n->value, listed = true;
+        for (size_t k = 0; k < near.lines.size() && v < 0; k++)
+            if (IsDrawn(near.lines[k]))
+                for (uint32_t end :
+                     {gLevel.lineDefs[near.lines[k]].startVertex, gLevel.lineDefs[near.lines[k]].endVertex}) {
+                    const Vertex p = gLevel.vertexes[end];
+                    near.vertexes.InBox(p.x, p.y, p.x, p.y, [&](uint32_t u) {
+                        if (v < 0 && gLevel.vertexes[u].x == p.x && gLevel.vertexes[u].y == p.y && firstThere(u) != u)
+                            v = u;
+                    });
+                }
+        if (v < 0)
+            return;
+        const uint32_t w = firstThere((uint32_t)v);
+        IndexNode* pair = nullptr;
+        PushIndex(&pair, (uint32_t)v);
+        PushIndex(&pair, w);  // the first listed stays
+        MergeSelectedVertices(&pair);
+        FreeIndexList(&pair);
+        RemoveIndex(vertexes, (uint32_t)v);
+        for (IndexNode* m = *vertexes; m; m = m->next)
+            if (m->value > (uint32_t)v)
+                m->value--;
+        if (v < *firstNew)
+            --*firstNew;
+        if (listed && !IndexListContains(*vertexes, w))
+            PushIndex(vertexes, w);
+        near.Find();
     }
 }
 
-bool IsNewLine(int32_t i)
-{
-    const LineDef& l = gLevel.lineDefs[i];
-    return l.frontSide == LINE_SIDE_NONE && l.backSide == LINE_SIDE_NONE;
-}
-
-// 1 when vertex v lies within half a unit of line L, between its ends.
-bool VertexOnLine(uint32_t v, int32_t L)
+// 1 when vertex v lies on line L, between its ends: within half a unit.
+bool VertexOnLine(uint32_t v, uint32_t L)
 {
     const LineDef& l = gLevel.lineDefs[L];
     if (l.startVertex == v || l.endVertex == v)
@@ -578,57 +218,170 @@ bool VertexOnLine(uint32_t v, int32_t L)
     const Vertex& p = gLevel.vertexes[v];
     const Vertex& a = gLevel.vertexes[l.startVertex];
     const Vertex& b = gLevel.vertexes[l.endVertex];
+    if (p.x < std::min(a.x, b.x) - 1 || p.x > std::max(a.x, b.x) + 1 || p.y < std::min(a.y, b.y) - 1 ||
+        p.y > std::max(a.y, b.y) + 1)
+        return false;
     if ((p.x == a.x && p.y == a.y) || (p.x == b.x && p.y == b.y))
         return false;
     return DistanceToSegment(p.x, p.y, a, b) < 0.5;
 }
 
-// The drawing's new lines end up meeting the others only at vertexes: a
-// vertex within half a unit of a new line, or of a line at one of the
-// drawing's vertexes (the listed ones and those made since firstNew), cuts
-// it there; a new vertex within half a unit of an old line cuts that one;
-// lines that still cross are cut at the crossing. An old vertex stays off
-// an old line away from the drawing, however near: the level was drawn so.
-// Cutting bends a line a little towards the whole-unit point, which can
-// make a crossing or a near miss the first look did not see: the look
-// repeats until nothing changes. 1 when something was cut.
-int CutWhereLinesMeet(const IndexNode* vertexes, int32_t firstNew)
+// 1 when vertex v lies on line L's course between its ends, not only by it.
+bool ExactlyOn(uint32_t v, uint32_t L)
 {
-    int cut = 0;
+    const Vertex& p = gLevel.vertexes[v];
+    return VertexOnLine(v, L) && DistanceToSegment(p.x, p.y, gLevel.vertexes[gLevel.lineDefs[L].startVertex],
+                                                   gLevel.vertexes[gLevel.lineDefs[L].endVertex]) == 0;
+}
+
+// Where each line of the level ran when the drawing began, by its number
+// then (LineDef::drawMark / DRAW_MARK_ORIGIN - 1).
+std::vector<std::pair<Vertex, Vertex>> sCourses;
+
+// 1 when old line L lies on vertex v only because a cut of the drawing
+// rounded it there: v lies exactly on it and did not on its course before,
+// or within half a unit and was farther. A vertex that lay on a line before
+// the drawing stays so: the level was drawn so.
+bool RoundedOnto(uint32_t v, uint32_t L)
+{
+    const uint32_t origin = gLevel.lineDefs[L].drawMark / DRAW_MARK_ORIGIN;
+    if (!origin || origin > sCourses.size() || !VertexOnLine(v, L))
+        return false;
+    const Vertex& p = gLevel.vertexes[v];
+    const auto& [a, b] = sCourses[origin - 1];
+    const double before = DistanceToSegment(p.x, p.y, a, b);
+    return (ExactlyOn(v, L) && before > 0) || before >= 0.5;
+}
+
+// The drawing's lines end up meeting the others only at vertexes: a vertex
+// within half a unit of a drawn line cuts it there; a vertex the drawing
+// made within half a unit of an old line cuts that one, as does an old one
+// it took that lies on the line's course (not only by it: a click on a
+// vertex beside a sliver leaves the sliver whole); lines that still cross
+// are cut at the crossing. An old vertex cuts an old line only where a cut of the drawing
+// rounded the line onto it (RoundedOnto). Cutting bends a line a little
+// towards the whole-unit point, which can make a crossing or a near miss
+// the first look did not see: the look repeats until nothing changes. 1
+// when something was cut.
+int CutWhereLinesMeet(Near& near, const IndexNode* vertexes, int32_t firstNew)
+{
+    auto cut = [&](uint32_t line, uint32_t v) {
+        gLevel.lineDefs[line].drawMark |= DRAW_MARK_CUT;
+        SplitLinedefAtVertex(line, v);
+        near.TakeNew();
+    };
+    int any = 0;
     for (bool changed = true; changed;) {
         changed = false;
-        std::vector<bool> used((size_t)gLevel.vertexCount, false), ours((size_t)gLevel.vertexCount, false);
+        const OwnVertexes own(vertexes, firstNew);
+        // Vertexes no line uses (made and left) cut nothing; those made by
+        // the cuts of this look are used.
+        std::vector<bool> used((size_t)gLevel.vertexCount, false);
         for (int32_t i = 0; i < gLevel.lineDefCount; i++)
             used[gLevel.lineDefs[i].startVertex] = used[gLevel.lineDefs[i].endVertex] = true;
-        for (const IndexNode* n = vertexes; n; n = n->next)
-            if ((int32_t)n->value < gLevel.vertexCount)
-                ours[n->value] = true;
-        for (int32_t v = std::max(firstNew, 0); v < gLevel.vertexCount; v++)
-            ours[(size_t)v] = true;
-        for (int32_t i = 0; i < gLevel.lineDefCount && !changed; i++) {
-            const LineDef& l = gLevel.lineDefs[i];
-            const bool isNew = IsNewLine(i);
-            if (!isNew && !ours[l.startVertex] && !ours[l.endVertex])
+        auto isUsed = [&](uint32_t v) { return v >= used.size() || used[v]; };
+        for (size_t k = 0; k < near.lines.size(); k++) {
+            const uint32_t i = near.lines[k];
+            const bool drawn = IsDrawn(i);
+            if (!drawn && !own.Has(gLevel.lineDefs[i].startVertex) && !own.Has(gLevel.lineDefs[i].endVertex))
                 continue;
-            for (int32_t v = 0; v < gLevel.vertexCount && !changed; v++)
-                if (used[(size_t)v] && VertexOnLine((uint32_t)v, i)) {
-                    SplitLinedefAtVertex((uint32_t)i, (uint32_t)v);
+            // A cut shortens the line: the vertexes by it are found first.
+            std::vector<uint32_t> by;
+            near.ByLine(i, [&](uint32_t v) { by.push_back(v); });
+            for (uint32_t v : by)
+                if (isUsed(v) && (drawn ? VertexOnLine(v, i) : RoundedOnto(v, i))) {
+                    cut(i, v);
                     changed = true;
                 }
-            if (!isNew)
+            if (!drawn)
                 continue;
-            for (int32_t m = 0; m < gLevel.lineDefCount && !changed; m++)
+            for (size_t j = 0; j < near.lines.size(); j++) {
+                const uint32_t m = near.lines[j];
                 for (uint32_t end : {gLevel.lineDefs[i].startVertex, gLevel.lineDefs[i].endVertex})
-                    if (m != i && !changed && ((int32_t)end >= firstNew || IsNewLine(m)) && VertexOnLine(end, m)) {
-                        SplitLinedefAtVertex((uint32_t)m, end);
+                    if (m != i && ((int32_t)end >= firstNew || IsDrawn(m) ? VertexOnLine(end, m) : ExactlyOn(end, m))) {
+                        cut(m, end);
                         changed = true;
                     }
-            if (!changed)
-                changed = SplitAtIntersections((uint32_t)i) > 0;
+            }
+            if (SplitAtIntersections(i, &near.lines) > 0) {
+                near.TakeNew();
+                changed = true;
+            }
         }
-        cut |= changed;
+        any |= changed;
     }
-    return cut;
+    return any;
+}
+
+// Linedefs between the same two vertexes, one of them the drawing's (drawn,
+// cut, or at one of its vertexes), become one. A drawn line gives way to
+// one that was there (the drawing takes it); of drawn ones the first
+// stays. Old ones stacked before the drawing (uncut, between vertexes it
+// did not make: firstNew and above) stay so, as mappers stack lines so
+// that one crossing sets off two actions, and so do those that show the
+// same sectors on the same sides (a stack the drawing cut). Old ones that
+// the drawing's cuts brought onto the same points keep the first, without
+// sides and counted as drawn: its regions give it new ones.
+void MergeLinesOnSameVertexes(Near& near, const IndexNode* vertexes, int32_t firstNew)
+{
+    const OwnVertexes own(vertexes, firstNew);
+    auto ends = [](uint32_t i) {
+        const LineDef& l = gLevel.lineDefs[i];
+        return std::make_pair(std::min(l.startVertex, l.endVertex), std::max(l.startVertex, l.endVertex));
+    };
+    std::map<std::pair<uint32_t, uint32_t>, std::vector<uint32_t>> byEnds;
+    for (uint32_t i : near.lines) {
+        const LineDef& l = gLevel.lineDefs[i];
+        if (l.startVertex != l.endVertex &&
+            ((l.drawMark & DRAW_MARK_FLAGS) || own.Has(l.startVertex) || own.Has(l.endVertex)))
+            byEnds[ends(i)];
+    }
+    // The others between the same vertexes (a cut line's far piece can end
+    // away from the drawing).
+    std::vector<bool> atKey((size_t)gLevel.vertexCount, false);
+    for (auto& [key, lines] : byEnds)
+        atKey[key.first] = true;
+    for (int32_t i = 0; i < gLevel.lineDefCount; i++) {
+        const LineDef& l = gLevel.lineDefs[i];
+        if (!atKey[l.startVertex] && !atKey[l.endVertex])
+            continue;
+        auto at = byEnds.find(ends((uint32_t)i));
+        if (at != byEnds.end())
+            at->second.push_back((uint32_t)i);
+    }
+    std::vector<uint32_t> gone;
+    for (auto& [ends, lines] : byEnds) {
+        if (lines.size() < 2)
+            continue;
+        std::vector<uint32_t> old;
+        for (uint32_t i : lines)
+            (IsDrawn(i) ? gone : old).push_back(i);
+        if (old.empty()) {
+            gone.erase(std::find(gone.begin(), gone.end(), lines[0]));  // the first drawn one stays
+            continue;
+        }
+        bool stackedBefore = (int32_t)ends.first < firstNew && (int32_t)ends.second < firstNew;
+        bool alike = true;
+        for (uint32_t i : old) {
+            alike = alike && StackedAlike(old[0], i);
+            stackedBefore = stackedBefore && !(gLevel.lineDefs[i].drawMark & DRAW_MARK_CUT);
+        }
+        if (stackedBefore || alike)
+            continue;
+        LineDef& kept = gLevel.lineDefs[old[0]];
+        kept.frontSide = kept.backSide = LINE_SIDE_NONE;
+        kept.drawMark |= DRAW_MARK_DRAWN;
+        gone.insert(gone.end(), old.begin() + 1, old.end());
+    }
+    if (gone.empty())
+        return;
+    std::sort(gone.rbegin(), gone.rend());
+    int32_t keep = gDeleteUnusedVertices;
+    gDeleteUnusedVertices = 0;
+    for (uint32_t i : gone)
+        DeleteObject(&gLevel, OBJ_LINEDEFS, (int32_t)i);
+    gDeleteUnusedVertices = keep;
+    near.Find();
 }
 
 // The vertex at (x, y), else a new one there that cuts the linedef it lies
@@ -654,33 +407,61 @@ int32_t RingVertex(int32_t x, int32_t y)
 
 }  // namespace
 
+void BeginDrawMarks()
+{
+    sCourses.resize((size_t)gLevel.lineDefCount);
+    for (int32_t i = 0; i < gLevel.lineDefCount; i++) {
+        LineDef& l = gLevel.lineDefs[i];
+        l.drawMark = (uint32_t)(i + 1) * DRAW_MARK_ORIGIN;
+        sCourses[(size_t)i] = {gLevel.vertexes[l.startVertex], gLevel.vertexes[l.endVertex]};
+    }
+}
+
+void MarkDrawnLine(uint32_t line) { gLevel.lineDefs[line].drawMark = DRAW_MARK_DRAWN; }
+
+bool StackedAlike(uint32_t a, uint32_t b)
+{
+    int32_t af = LineSideSector(gLevel, a, 0), ab = LineSideSector(gLevel, a, 1);
+    int32_t bf = LineSideSector(gLevel, b, 0), bb = LineSideSector(gLevel, b, 1);
+    if (gLevel.lineDefs[a].startVertex == gLevel.lineDefs[b].startVertex)
+        return af == bf && ab == bb;
+    return af == bb && ab == bf;
+}
+
+void ClearDrawMarks()
+{
+    for (int32_t i = 0; i < gLevel.lineDefCount; i++)
+        gLevel.lineDefs[i].drawMark = 0;
+    sCourses.clear();
+}
+
 void SettleDrawing(HWND window, uint16_t mode, int32_t outer, const std::vector<Vertex>& outline, IndexNode** vertexes,
                    int32_t vertexCountAtStart)
 {
+    int32_t firstNew = vertexCountAtStart;
+    Near near(*vertexes, firstNew);
     // The vertexes the drawing made at crossings count as its own: crossings
     // close together can round to one point. Merging two vertexes on one
     // spot can bring a line within reach of another vertex: merging and
     // cutting go on until neither changes more.
     do {
-        for (int32_t v = vertexCountAtStart; v < gLevel.vertexCount; v++)
+        for (int32_t v = firstNew; v < gLevel.vertexCount; v++)
             if (!IndexListContains(*vertexes, (uint32_t)v))
                 PushIndex(vertexes, (uint32_t)v);
-        MergeVertexesOnOneSpot(vertexes);
-    } while (CutWhereLinesMeet(*vertexes, vertexCountAtStart));
-    MergeLinesOnSameVertexes();
-    std::vector<bool> ours((size_t)gLevel.vertexCount, false);
-    for (const IndexNode* n = *vertexes; n; n = n->next)
-        if ((int32_t)n->value < gLevel.vertexCount)
-            ours[n->value] = true;
-    // The drawn lines: every new one (a piece cut between two old vertexes
-    // too) and the lines at the drawing's vertexes.
+        MergeVertexesOnOneSpot(near, vertexes, &firstNew);
+    } while (CutWhereLinesMeet(near, *vertexes, firstNew));
+    MergeLinesOnSameVertexes(near, *vertexes, firstNew);
+    // The lines the regions are traced from: the drawn ones, those it cut
+    // and those at the drawing's vertexes.
+    const OwnVertexes own(*vertexes, firstNew);
     FreeIndexList(&gSelection);
-    for (int32_t i = 0; i < gLevel.lineDefCount; i++) {
+    for (uint32_t i : near.lines) {
         const LineDef& l = gLevel.lineDefs[i];
-        if (ours[l.startVertex] || ours[l.endVertex] || (l.frontSide == LINE_SIDE_NONE && l.backSide == LINE_SIDE_NONE))
-            PushIndex(&gSelection, (uint32_t)i);
+        if ((l.drawMark & DRAW_MARK_FLAGS) || own.Has(l.startVertex) || own.Has(l.endVertex))
+            PushIndex(&gSelection, i);
     }
     BuildSectorsFromDrawnLines(window, mode, outer, outline);
+    ClearDrawMarks();
 }
 
 int DrawToolPointRing(HWND window, int n)
@@ -689,6 +470,7 @@ int DrawToolPointRing(HWND window, int n)
     IndexNode* selection = gSelection;
     gSelection = nullptr;
     PushUndo(1);
+    BeginDrawMarks();
     const int32_t vertexesBefore = gLevel.vertexCount;
     std::vector<int32_t> ring;
     std::vector<Vertex> outline;
@@ -707,9 +489,11 @@ int DrawToolPointRing(HWND window, int n)
         if (!IndexListContains(vertexes, a))
             PushIndex(&vertexes, a);
         int32_t lines = gLevel.lineDefCount;
-        FindOrAddLineDef(window, b, a, 0);
-        if (gLevel.lineDefCount != lines)
-            SplitAtIntersections((uint32_t)gLevel.lineDefCount - 1);
+        int32_t L = FindOrAddLineDef(window, b, a, 0);
+        if (gLevel.lineDefCount != lines) {
+            MarkDrawnLine((uint32_t)L);
+            SplitAtIntersections((uint32_t)L);
+        }
     }
     SettleDrawing(window, DRAW_CLOSE, -1, outline, &vertexes, vertexesBefore);
     FreeIndexList(&vertexes);

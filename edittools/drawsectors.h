@@ -3,6 +3,11 @@
 // regions the lines bound.
 //
 // DESIGN NOTES
+// - A drawing changes only what it draws: the lines it made carry a mark
+//   (LineDef::drawMark) while it is settled, and only lines and vertexes
+//   within a few units of it are merged, cut or given sides. Whatever the
+//   level holds elsewhere (stacked lines, lines without sides, vertexes on
+//   one spot, lines crossing) stays as it is.
 // - The level before the drawing decides: a region drawn on open ground or
 //   inside a sector is a new sector (a copy of the one round it), a piece
 //   cut from a sector keeps its number when it is the largest piece, the
@@ -11,7 +16,8 @@
 // - Open ground becomes a sector only inside the drawn outline: a pocket of
 //   the void that a drawing closes off beside it stays void.
 // - Lines the drawing encloses without touching (a pillar, a room drawn
-//   round) turn the sides they show the new region to its sector.
+//   round) turn the sides they show the new region to its sector; a group
+//   inside another group (a closet in a hole) stays as it is.
 #pragma once
 #include <cstdint>
 #include <vector>
@@ -20,20 +26,34 @@
 #include "core/objects.h"
 #include "platform/wintypes.h"
 
-// Gives sides and sectors to the lines of gSelection: the new ones (no
-// sides yet) and old ones the drawing reused or cut. mode: how the drawing
-// was finished (the DRAW_ values; one-sided lines for DRAW_CLOSE_ONE_SIDED);
-// outer: the sector the drawing began in, copied for the lines of an open
-// polyline on open ground (-1: the defaults); outline: the drawn points in
-// order when the drawing was closed (empty for an open polyline).
-// gSelection is left holding the lines.
+// The marks of a drawing in progress on the lines (LineDef::drawMark): the
+// lines it made (DRAW_MARK_DRAWN), old ones it cut (DRAW_MARK_CUT), and on
+// every old line (its pieces too) the number it had when the drawing began,
+// + 1, in units of DRAW_MARK_ORIGIN. BeginDrawMarks marks the level's lines
+// with their numbers and keeps where they ran; MarkDrawnLine marks a line
+// the drawing made; ClearDrawMarks takes every mark away.
+enum { DRAW_MARK_DRAWN = 1, DRAW_MARK_CUT = 2, DRAW_MARK_FLAGS = 3, DRAW_MARK_ORIGIN = 4 };
+void BeginDrawMarks();
+void MarkDrawnLine(uint32_t line);
+void ClearDrawMarks();
+// 1 when lines a and b, stacked between the same two vertexes, show the
+// same sectors on the same sides.
+bool StackedAlike(uint32_t a, uint32_t b);
+// Gives sides and sectors to the lines of gSelection: the drawn ones
+// (marked, no sides yet) and old ones the drawing reused or cut. mode: how
+// the drawing was finished (the DRAW_ values; one-sided lines for
+// DRAW_CLOSE_ONE_SIDED); outer: the sector the drawing began in, copied for
+// the lines of an open polyline on open ground (-1: the defaults); outline:
+// the drawn points in order when the drawing was closed (empty for an open
+// polyline). gSelection is left holding the lines.
 void BuildSectorsFromDrawnLines(HWND window, uint16_t mode, int32_t outer, const std::vector<Vertex>& outline);
 // Finishes a drawing: its vertexes (the list, with every vertex made since
-// vertexCountAtStart added) merge with vertexes on the same spot and split
-// the linedefs they lie on, a new linedef over another between the same
-// two vertexes gives way to it, and the linedefs with an end at one of them
-// get their sides and sectors (BuildSectorsFromDrawnLines with mode, outer
-// and outline). gSelection is left holding those linedefs.
+// vertexCountAtStart added) merge with vertexes on the same spot and cut
+// the linedefs they lie on, a drawn linedef over another between the same
+// two vertexes gives way to it, and the linedefs drawn or with an end at
+// one of its vertexes get their sides and sectors (BuildSectorsFromDrawnLines
+// with mode, outer and outline). gSelection is left holding those
+// linedefs, and the marks are gone.
 void SettleDrawing(HWND window, uint16_t mode, int32_t outer, const std::vector<Vertex>& outline, IndexNode** vertexes,
                    int32_t vertexCountAtStart);
 // The closed ring of the first n tool points drawn as the LineDraw tool

@@ -238,6 +238,7 @@ void Click(HWND window, HDC dc)
             } else {
                 InsertObject(&gLevel, OBJ_LINEDEFS, (uint32_t)-1, 0, 0);
                 L = gLevel.lineDefCount - 1;
+                MarkDrawnLine((uint32_t)L);
                 gLevel.lineDefs[L].startVertex = (uint32_t)previous;
                 gLevel.lineDefs[L].endVertex = (uint32_t)v;
                 DrawTextField(dc, gMapTextOrigin.left + 20, gMapTextOrigin.top + 2 * gTextLineHeight + 6, 12,
@@ -304,6 +305,8 @@ void Finish(HWND window, HDC dc, int mode)
                 runChecks = r != 1;
             } else if (mode != DRAW_OPEN) {
                 L = FindOrAddLineDef(window, (uint32_t)s.firstVertex, (uint32_t)s.lastVertex, 1);
+                if (gLevel.lineDefCount != count)
+                    MarkDrawnLine((uint32_t)L);
             }
         }
         if (L >= 0) {
@@ -346,6 +349,7 @@ void Finish(HWND window, HDC dc, int mode)
     FreeIndexList(&gDrawVertexList);
     FreeIndexList(&gSelection);
     FreeIndexList(&gDrawLineList);
+    ClearDrawMarks();
     s.hasPoint = 0;
     s.bandShown = 0;
 }
@@ -357,6 +361,7 @@ void Start()
     s.pointSector = s.firstSector = -1;
     s.undoTaken = 0;
     s.vertexCountAtStart = gLevel.vertexCount;
+    BeginDrawMarks();
     s.outline.clear();
     s.bandShown = 0;
     int selected = 0;

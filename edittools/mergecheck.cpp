@@ -636,7 +636,7 @@ int IntersectLines(uint32_t L, Vertex p1, Vertex p2, Vertex* out, uint16_t round
     return 1;
 }
 
-int SplitAtIntersections(uint32_t L)
+int SplitAtIntersections(uint32_t L, const std::vector<uint32_t>* among)
 {
     const uint32_t sv = gLevel.lineDefs[L].startVertex, ev = gLevel.lineDefs[L].endVertex;
     const Vertex s = gLevel.vertexes[sv];
@@ -653,8 +653,10 @@ int SplitAtIntersections(uint32_t L)
     };
     std::vector<Crossing> crossings;
     std::vector<uint32_t> onL;
-    for (int32_t m = 0; m < gLevel.lineDefCount; m++) {
-        if ((uint32_t)m == L)
+    const size_t count = among ? among->size() : (size_t)gLevel.lineDefCount;
+    for (size_t k = 0; k < count; k++) {
+        const uint32_t m = among ? (*among)[k] : (uint32_t)k;
+        if (m == L)
             continue;
         const uint32_t msv = gLevel.lineDefs[m].startVertex, mev = gLevel.lineDefs[m].endVertex;
         const Vertex ms = gLevel.vertexes[msv];
@@ -674,7 +676,7 @@ int SplitAtIntersections(uint32_t L)
             continue;
         auto at = [&](const Vertex& q) { return p.x == q.x && p.y == q.y; };
         if (at(s) || at(e)) {
-            crossings.push_back({(uint32_t)m, at(s) ? sv : ev});
+            crossings.push_back({m, at(s) ? sv : ev});
             continue;
         }
         if (at(ms) || at(me)) {
@@ -685,7 +687,7 @@ int SplitAtIntersections(uint32_t L)
             continue;
         }
         InsertObject(&gLevel, OBJ_VERTEXES, (uint32_t)-1, p.x, p.y);
-        crossings.push_back({(uint32_t)m, (uint32_t)gLevel.vertexCount - 1});
+        crossings.push_back({m, (uint32_t)gLevel.vertexCount - 1});
         onL.push_back((uint32_t)gLevel.vertexCount - 1);
     }
     if (crossings.empty() && onL.empty())

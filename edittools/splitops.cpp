@@ -35,6 +35,7 @@ int32_t SplitLinedefAtVertex(uint32_t L, uint32_t V)
     uint32_t n = (uint32_t)gLevel.lineDefCount - 1;
     gLevel.lineDefs[L].endVertex = V;
     gLevel.lineDefs[n].startVertex = V;
+    gLevel.lineDefs[n].drawMark = gLevel.lineDefs[L].drawMark;  // a piece keeps what a drawing noted of its line
     if (gLevel.lineDefs[L].frontSide != LINE_SIDE_NONE) {
         InsertObject(&gLevel, OBJ_SIDEDEFS, gLevel.lineDefs[L].frontSide, 0, 0);
         gLevel.lineDefs[n].frontSide = (uint32_t)gLevel.sideDefCount - 1;

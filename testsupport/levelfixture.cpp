@@ -37,23 +37,26 @@ void OpenFreedoom2()
     ASSERT_EQ(OpenWad(path, "IWAD", 0), 0);
 }
 
-void LoadFreedoom2Level(const char* name)
+void LoadFreedoomLevel(const char* wad, const char* name)
 {
     static std::map<std::string, ObjectSet> read;
-    auto it = read.find(name);
+    const std::string key = std::string(wad) + ":" + name;
+    auto it = read.find(key);
     if (it == read.end()) {
         static char path[260];  // the WAD slot keeps this pointer
-        snprintf(path, sizeof path, "%s", kFreedoom2);
+        snprintf(path, sizeof path, "%s", wad);
         ASSERT_EQ(OpenWad(path, "IWAD", 0), 0);
         ObjectSet set{};
         ASSERT_EQ(ReadLevel(nullptr, &set, name, 0), 1);
         CloseWads('A', 1, 0);
         ClearWadSlots();
-        it = read.emplace(name, set).first;
+        it = read.emplace(key, set).first;
     }
     FreeObjectSet(&gLevel);
     CopyObjectSet(&gLevel, &it->second);
 }
+
+void LoadFreedoom2Level(const char* name) { LoadFreedoomLevel(kFreedoom2, name); }
 
 // --- sketches ----------------------------------------------------------------------
 
@@ -127,13 +130,19 @@ void LoadSketch(const Sketch& sketch, bool hexen)
 
 // --- checks ------------------------------------------------------------------------
 
-std::string CheckReferences()
+std::string CheckReferences(int* withoutSides)
 {
     const ObjectSet& s = gLevel;
+    if (withoutSides)
+        *withoutSides = 0;
     for (int32_t i = 0; i < s.lineDefCount; i++) {
         const LineDef& l = s.lineDefs[i];
         if (l.startVertex >= (uint32_t)s.vertexCount || l.endVertex >= (uint32_t)s.vertexCount)
             return "linedef " + std::to_string(i) + " has a vertex out of range";
+        if (withoutSides && l.frontSide == LINE_SIDE_NONE && l.backSide == LINE_SIDE_NONE) {
+            ++*withoutSides;
+            continue;
+        }
         if (l.frontSide >= (uint32_t)s.sideDefCount)
             return "linedef " + std::to_string(i) + " has no valid first side";
         if (l.backSide != LINE_SIDE_NONE && l.backSide >= (uint32_t)s.sideDefCount)

@@ -10,6 +10,7 @@
 #include "core/objects.h"
 #include "testsupport/editorreset.h"
 
+constexpr const char* kFreedoom1 = "/usr/share/games/doom/freedoom1.wad";
 constexpr const char* kFreedoom2 = "/usr/share/games/doom/freedoom2.wad";
 
 // ResetEditorForTest, and the message window's class registered.
@@ -17,7 +18,9 @@ void ResetEditToolsForTest();
 
 // Opens freedoom2.wad as the IWAD (texture definitions, flats).
 void OpenFreedoom2();
-// Replaces gLevel with a copy of a freedoom2 level (read once per run).
+// Replaces gLevel with a copy of a level of a freedoom IWAD (kFreedoom1 or
+// kFreedoom2; each read once per run).
+void LoadFreedoomLevel(const char* wad, const char* name);
 void LoadFreedoom2Level(const char* name);
 
 // A small level drawn by the test. Sectors first, then vertexes; each line
@@ -48,8 +51,9 @@ void LoadSketch(const Sketch& sketch, bool hexen = false);
 void CopyRoomToBuffer(int16_t width, int16_t length, int16_t ceiling);
 
 // "" when every reference of gLevel is in range and every linedef has a
-// first side, else what is wrong.
-std::string CheckReferences();
+// first side, else what is wrong. With withoutSides, linedefs without any
+// side are counted there instead (a level may hold such lines).
+std::string CheckReferences(int* withoutSides = nullptr);
 // "" when every sector of gLevel that sidedefs use is closed: each vertex
 // meets as many of the sector's sides leaving it as arriving at it.
 std::string CheckSectorsClosed();

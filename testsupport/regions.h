@@ -3,6 +3,7 @@
 // a point lies in, so that a drawing can be judged by its geometry.
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -29,12 +30,25 @@ std::vector<Region> TraceRegions(const ObjectSet& set);
 // a region (its two sides in different regions); the outline round a group
 // of lines that stands inside a region of other lines (a pillar in a room)
 // with sides that do not name that region's sector. "" when nothing is;
-// the counts of each through the pointers.
+// the counts of each through the pointers. Regions and linedefs with a
+// linedef for which ignore says 1 (a fault the level brought) are left out.
 std::string CheckRegionSectors(const ObjectSet& set, int* mixed = nullptr, int* sameBothSides = nullptr,
-                               int* islands = nullptr);
+                               int* islands = nullptr, const std::function<bool(uint32_t)>& ignore = {});
 
 // The sector (x, y) lies in by a ray towards +x: the side of the first
 // linedef met that faces the point; -1 when no line is met or that side
 // does not exist (the void). y should not be a whole number, so that the
-// ray meets no vertex.
-int32_t SectorOfPoint(const ObjectSet& set, double x, double y);
+// ray meets no vertex. met: the linedef met (-1 for none).
+int32_t SectorOfPoint(const ObjectSet& set, double x, double y, int32_t* met = nullptr);
+
+// What changed in after against before away from an outline (the points in
+// order, closed or not): everything farther than reach from its segments
+// must be as it was. Linedefs are compared by what they are (their ends,
+// flags and action, each side's offsets, textures and sector number), not
+// by number; vertexes by place; the old sectors by number; the things as
+// they were. A linedef may change where the region beside it changed (the
+// smallest closed region round a point beside it is another one after):
+// the drawing reached it there. "" when nothing else changed, else the
+// first change.
+std::string CheckAwayAsItWas(const ObjectSet& before, const ObjectSet& after, const std::vector<Vertex>& outline,
+                             bool closed, double reach);

@@ -78,21 +78,25 @@ static void CentreView()
     SetCursorClientPos(gMainWindow, 400, 300);
 }
 
-void ToolTest::UseBlankLevel()
+void ToolTest::UseBlankLevel() { UseSketch(Sketch{}); }
+
+void ToolTest::UseFreedoomLevel(const char* wad, const char* name)
 {
+    LoadFreedoomLevel(wad, name);
     OpenFreedoom2();
     CreateDisplayPensAndBrushes();
-    LoadSketch(Sketch{});
     gEditMode = OBJ_VERTEXES;
     CentreView();
     RedrawMap(window, nullptr, &gMapRect, 1, 0);
 }
 
-void ToolTest::UseFreedoom2Level(const char* name)
+void ToolTest::UseFreedoom2Level(const char* name) { UseFreedoomLevel(kFreedoom2, name); }
+
+void ToolTest::UseSketch(const Sketch& sketch)
 {
-    LoadFreedoom2Level(name);
     OpenFreedoom2();
     CreateDisplayPensAndBrushes();
+    LoadSketch(sketch);
     gEditMode = OBJ_VERTEXES;
     CentreView();
     RedrawMap(window, nullptr, &gMapRect, 1, 0);

@@ -15,9 +15,12 @@ class ToolTest : public ::testing::Test {
 protected:
     void SetUp() override;
     void TearDown() override;
-    // The blank level, or a freedoom2 level, in the window at scale 1.
+    // The blank level, a freedoom level (freedoom2's by name) or a sketch,
+    // in the window at scale 1 (the textures are freedoom2's).
     void UseBlankLevel();
+    void UseFreedoomLevel(const char* wad, const char* name);
     void UseFreedoom2Level(const char* name);
+    void UseSketch(const Sketch& sketch);
     // Client pixel of a map point.
     int SX(double x) const;
     int SY(double y) const;

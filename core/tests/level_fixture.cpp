@@ -70,7 +70,7 @@ void StampIdentities()
     for (int32_t i = 0; i < gLevel.sectorCount; i++)
         gLevel.sectors[i].tag = (uint16_t)i;
     for (int32_t i = 0; i < gLevel.lineDefCount; i++)
-        memcpy(gLevel.lineDefs[i].unused, &i, 4);
+        gLevel.lineDefs[i].drawMark = (uint32_t)i;
 }
 
 int32_t VertexId(uint32_t n) { return gLevel.vertexes[n].x | gLevel.vertexes[n].y << 15; }
@@ -82,7 +82,7 @@ int32_t SectorId(uint32_t n) { return gLevel.sectors[n].tag; }
 int32_t LineId(uint32_t n)
 {
     int32_t id;
-    memcpy(&id, gLevel.lineDefs[n].unused, 4);
+    memcpy(&id, &gLevel.lineDefs[n].drawMark, 4);
     return id;
 }
 

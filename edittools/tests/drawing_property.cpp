@@ -3,17 +3,27 @@
 // open ground, against a wall from outside and from inside, corner on
 // corner, inside a sector, across walls, over a vertex, corridors from wall
 // to wall and lines that cut a sector; with the line tool in one run and in
-// separate runs, the rectangle and polygon tools, on a new level and on
-// freedoom2 MAP01. After every shape the level must be whole: references in
-// range, every region with one sector on all its sides (or none), no wall
-// with one sector on both sides between two regions, nothing new for the
-// checker's "sectors closed" pass, no message, open ground left open, and
-// what the shape encloses on open ground a sector of its own.
+// separate runs, the rectangle and polygon tools, pasted rooms, and themed
+// shapes and doors placed across walls; on a new level, on freedoom2 MAP01,
+// freedoom1 E3M6 and a level of what real maps hold (stacked linedefs, lines
+// without sides, vertexes on one spot, lines crossing, a vertex on a line,
+// nested rooms, a pillar, a closet in the hole of a ring). After every
+// shape the level must be whole: references in range, every region with
+// one sector on all its sides (or none), no wall with one sector on both
+// sides between two regions, nothing new for the checker's "sectors closed"
+// pass, no message, open ground left open, what the shape encloses on open
+// ground a sector of its own, and everything away from the shape as it was
+// (compared by content). A themed shape or a door across walls is refused
+// with its message and leaves the level as it was.
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <functional>
+#include <map>
+#include <memory>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -30,6 +40,7 @@
 #include "edittools/paste.h"
 #include "edittools/shapes.h"
 #include "edittools/shapetools.h"
+#include "edittools/toolframe.h"
 #include "mapview/inputpoll.h"
 #include "mapview/viewstate.h"
 #include "platform/headless.h"
@@ -62,32 +73,39 @@ struct Point {
     bool operator==(const Point& o) const { return x == o.x && y == o.y; }
 };
 
-enum ShapeKind { LINE_CLOSED, LINE_ON_FIRST, LINE_OPEN, RECTANGLE_TOOL, POLYGON_TOOL, PASTE };
+enum ShapeKind { LINE_CLOSED, LINE_ON_FIRST, LINE_OPEN, RECTANGLE_TOOL, POLYGON_TOOL, PASTE, THEMED_RECTANGLE, DOOR };
 const char* const kKindNames[] = {"closed by a right click",
                                   "closed on its first vertex",
                                   "ended with Esc",
                                   "rectangle tool",
                                   "polygon tool",
-                                  "room pasted"};
+                                  "room pasted",
+                                  "themed rectangle",
+                                  "door"};
 
 struct Shape {
     ShapeKind kind = LINE_CLOSED;
     std::vector<Point> points;  // the clicks; for the tools the outline they build
     const char* how = "";       // the generator's case
     int sides = 0, radius = 0, width = 0, length = 0;
+    int theme = 0;  // the tool's theme argument of a themed rectangle
     Point centre{0, 0};
 
     bool Closed() const { return kind != LINE_OPEN; }
+    // The tools refuse these across walls.
+    bool Refused() const { return kind == THEMED_RECTANGLE || kind == DOOR; }
     std::string Describe() const
     {
         std::string s = std::string(kKindNames[kind]) + " (" + how + "):";
         if (kind == POLYGON_TOOL)
             s += " " + std::to_string(sides) + " sides of radius " + std::to_string(radius) + " round";
-        if (kind == POLYGON_TOOL || kind == RECTANGLE_TOOL)
+        if (kind == THEMED_RECTANGLE)
+            s += " theme " + std::to_string(theme);
+        if (kind == POLYGON_TOOL || kind == RECTANGLE_TOOL || Refused())
             s += " (" + std::to_string(centre.x) + "," + std::to_string(centre.y) + ")";
         for (const Point& p : points)
             s += " (" + std::to_string(p.x) + "," + std::to_string(p.y) + ")";
-        if (kind == RECTANGLE_TOOL)
+        if (kind == RECTANGLE_TOOL || Refused())
             s += " " + std::to_string(width) + " x " + std::to_string(length);
         return s;
     }
@@ -160,16 +178,151 @@ bool NearALine(double x, double y)
     return false;
 }
 
+// Boxes round the faults a level brought (LevelFaults).
+struct Places {
+    struct Box {
+        int x1, y1, x2, y2;
+    };
+    std::vector<Box> boxes;
+    size_t shapeless = 0;       // the first boxes hold stacks that disagree and lines that cross
+    std::set<int32_t> sectors;  // the sectors round those
+    // The sectors of the lines round the shapeless faults now: a drawing
+    // there makes new ones.
+    Places Now() const
+    {
+        Places now = *this;
+        for (int32_t i = 0; i < gLevel.lineDefCount; i++)
+            for (size_t k = 0; k < shapeless; k++)
+                if (In(gLevel.lineDefs[i].startVertex, boxes[k]) || In(gLevel.lineDefs[i].endVertex, boxes[k]))
+                    for (uint32_t side : {gLevel.lineDefs[i].frontSide, gLevel.lineDefs[i].backSide})
+                        if (side != LINE_SIDE_NONE)
+                            now.sectors.insert((int32_t)gLevel.sideDefs[side].sector);
+        return now;
+    }
+    static bool In(uint32_t v, const Box& b)
+    {
+        const Vertex& p = gLevel.vertexes[v];
+        return p.x >= b.x1 && p.x <= b.x2 && p.y >= b.y1 && p.y <= b.y2;
+    }
+    void Add(const Vertex& a, const Vertex& b, int margin)
+    {
+        boxes.push_back({std::min(a.x, b.x) - margin, std::min(a.y, b.y) - margin, std::max(a.x, b.x) + margin,
+                         std::max(a.y, b.y) + margin});
+    }
+    bool Hold(uint32_t v) const
+    {
+        if (v >= (uint32_t)gLevel.vertexCount)
+            return false;
+        const Vertex& p = gLevel.vertexes[v];
+        for (const Box& b : boxes)
+            if (p.x >= b.x1 && p.x <= b.x2 && p.y >= b.y1 && p.y <= b.y2)
+                return true;
+        return false;
+    }
+    // 1 when the finding is about one of the sectors.
+    bool Name(const CheckFinding& f) const
+    {
+        int a = -1, b = -1;
+        for (const CheckLine& line : f.lines)
+            if (sscanf(line.text.c_str(), "Sectors %d and %d", &a, &b) >= 1 ||
+                sscanf(line.text.c_str(), "Sector %d", &a) == 1)
+                if (sectors.count(a) || sectors.count(b))
+                    return true;
+        return false;
+    }
+    bool HoldLine(uint32_t L) const
+    {
+        return L < (uint32_t)gLevel.lineDefCount &&
+               (Hold(gLevel.lineDefs[L].startVertex) || Hold(gLevel.lineDefs[L].endVertex));
+    }
+};
+
+// The level at a moment, kept whole.
+struct LevelCopy {
+    ObjectSet set{};
+    LevelCopy() { CopyObjectSet(&set, &gLevel); }
+    ~LevelCopy() { FreeObjectSet(&set); }
+    LevelCopy(const LevelCopy&) = delete;
+    LevelCopy& operator=(const LevelCopy&) = delete;
+};
+
+// 1 when gLevel holds the records of copy, no more and no fewer.
+bool SameRecords(const ObjectSet& copy)
+{
+    auto same = [](const void* a, const void* b, int32_t n, int32_t m, size_t size) {
+        return n == m && memcmp(a, b, size * (size_t)n) == 0;
+    };
+    return same(copy.things, gLevel.things, copy.thingCount, gLevel.thingCount, sizeof(Thing)) &&
+           same(copy.lineDefs, gLevel.lineDefs, copy.lineDefCount, gLevel.lineDefCount, sizeof(LineDef)) &&
+           same(copy.sideDefs, gLevel.sideDefs, copy.sideDefCount, gLevel.sideDefCount, sizeof(SideDef)) &&
+           same(copy.vertexes, gLevel.vertexes, copy.vertexCount, gLevel.vertexCount, sizeof(Vertex)) &&
+           same(copy.sectors, gLevel.sectors, copy.sectorCount, gLevel.sectorCount, sizeof(Sector));
+}
+
+// The levels the shapes are drawn on.
+enum Base { NEW_LEVEL, MAP01, E3M6, ODDITIES };
+const char* const kBaseNames[] = {"a new level", "MAP01", "E3M6", "a level of odd things"};
+
+// What real maps hold, round (0, 0): a ring-shaped sector whose void hole
+// holds a one-sided closet; three rooms one inside the other; a room with
+// a one-sided pillar; a room cut in two by a two-sided linedef with a
+// second one stacked on it the other way round, with its own action; two
+// lines crossing without a vertex and a vertex on a line in it; a line
+// without sides; two rooms meeting at a corner with a vertex each there.
+Sketch OdditiesSketch()
+{
+    Sketch k;
+    auto box = [&](int16_t x1, int16_t y1, int16_t x2, int16_t y2, bool clockwise) {
+        std::vector<int> vs = {k.V(x1, y1), k.V(x1, y2), k.V(x2, y2), k.V(x2, y1)};
+        if (!clockwise)
+            std::reverse(vs.begin(), vs.end());
+        return vs;
+    };
+    int ring = k.Sector(0, 128), closet = k.Sector(0, 64);
+    k.Loop(box(-352, -256, -96, 0, true), ring);
+    k.Loop(box(-288, -192, -160, -64, false), ring);
+    k.Loop(box(-240, -144, -208, -112, true), closet);
+    int outer = k.Sector(0, 160), middle = k.Sector(16, 144), inner = k.Sector(32, 128);
+    std::vector<int> a = box(48, -256, 352, 0, true), b = box(96, -208, 304, -48, true),
+                     c = box(160, -160, 240, -96, true);
+    k.Loop(a, outer);
+    for (size_t i = 0; i < 4; i++) {
+        k.Line(b[i], b[(i + 1) % 4], middle, outer);
+        k.Line(c[i], c[(i + 1) % 4], inner, middle);
+    }
+    int room = k.Sector(0, 128);
+    k.Loop(box(-352, 48, -96, 256, true), room);
+    k.Loop(box(-256, 112, -192, 176, false), room);  // the pillar's walls face the room
+    int left = k.Sector(0, 128), right = k.Sector(8, 120);
+    int p = k.V(48, 48), q = k.V(48, 256), r = k.V(192, 256), t = k.V(352, 256), u = k.V(352, 48), w = k.V(192, 48);
+    k.Line(p, q, left), k.Line(q, r, left), k.Line(r, t, right), k.Line(t, u, right), k.Line(u, w, right);
+    k.Line(w, p, left);
+    k.Line(w, r, right, left);
+    k.Line(r, w, left, right);  // stacked, its action set in UseBase
+    k.Line(k.V(224, 80), k.V(320, 144), right, right);
+    k.Line(k.V(224, 144), k.V(320, 80), right, right);
+    int on = k.V(112, 128);  // on the line below, which goes on past it
+    k.Line(k.V(112, 80), k.V(112, 176), left, left);
+    k.Line(on, k.V(160, 128), left, left);
+    k.Line(k.V(-48, -224), k.V(0, -176), -1);
+    int corner = k.Sector(0, 96), beside = k.Sector(0, 96);
+    k.Loop(box(-64, -32, -16, 16, true), corner);
+    k.Loop(box(-16, 16, 32, 64, true), beside);
+    return k;
+}
+
 // What the level looked like before a shape: enough to judge it after.
 struct Before {
+    std::shared_ptr<LevelCopy> level;
     int32_t sectors = 0;
     std::vector<Sector> sectorRecords;
-    int mixed = 0, same = 0, islands = 0;
+    int withoutSides = 0, mixed = 0, same = 0, islands = 0;
     size_t open = 0, messages = 0;
     struct Sample {
         double x, y;
         int32_t sector;
         bool openGround;
+        bool byFault;  // its ray meets a fault of the level first: its sector is a guess
     };
     std::vector<Sample> samples;
 };
@@ -181,6 +334,13 @@ protected:
     Point centre{0, 0};
     std::string trail;  // the shapes of the running sequence, for a failure
     int failures = 0;
+    std::shared_ptr<LevelCopy> judged;  // the level before the shape being judged
+    Places faults;                      // where the faults of the level lie (LevelFaults)
+
+    std::function<bool(uint32_t)> InFault() const
+    {
+        return [this](uint32_t line) { return faults.HoldLine(line); };
+    }
 
     void SetUp() override
     {
@@ -190,30 +350,45 @@ protected:
         gGridSize = kGrid;
     }
 
-    // A new level or MAP01, seen round the centre.
-    void UseLevelAt(bool freedoom, Point at)
+    void UseBase(Base base)
     {
-        if (freedoom)
-            UseFreedoom2Level("MAP01");
-        else
-            UseBlankLevel();
+        switch (base) {
+        case NEW_LEVEL: UseBlankLevel(); break;
+        case MAP01: UseFreedoom2Level("MAP01"); break;
+        case E3M6: UseFreedoomLevel(kFreedoom1, "E3M6"); break;
+        case ODDITIES:
+            UseSketch(OdditiesSketch());
+            for (int32_t i = 0; i < gLevel.lineDefCount; i++) {
+                LineDef& l = gLevel.lineDefs[i];
+                if (gLevel.vertexes[l.startVertex].x == 192 && gLevel.vertexes[l.startVertex].y == 256 &&
+                    gLevel.vertexes[l.endVertex].y == 48)
+                    l.special = 88, l.tag = 7;
+            }
+            break;
+        }
+        faults = LevelFaults();
+    }
+
+    // A base seen round a point.
+    void UseLevelAt(Base base, Point at)
+    {
+        UseBase(base);
         centre = at;
         gEditorSettings.snapToGrid = 1;
         gGridSize = kGrid;
         gViewOriginX = centre.x, gViewOriginY = centre.y;
     }
 
-    void UseLevel(bool freedoom, Random& rng)
+    void UseLevel(Base base, Random& rng)
     {
-        if (freedoom) {
-            UseFreedoom2Level("MAP01");
+        UseBase(base);
+        if (base == MAP01 || base == E3M6) {
             // A place of the level: the middle of a linedef, so that the
             // shapes meet its walls.
             const LineDef& l = gLevel.lineDefs[rng.Range(0, gLevel.lineDefCount - 1)];
             const Vertex& a = gLevel.vertexes[l.startVertex];
             centre = {SnapDown(a.x), SnapDown(a.y)};
         } else {
-            UseBlankLevel();
             centre = {0, 0};
         }
         gEditorSettings.snapToGrid = 1;
@@ -443,6 +618,11 @@ protected:
             int l = c.x - s.width / 2, r = c.x + s.width / 2, b = c.y - s.length / 2, t = c.y + s.length / 2;
             s.points = {{l, b}, {l, t}, {r, t}, {r, b}};
             s.how = "at a point";
+            if (rng.Chance(15)) {  // with a theme (prefab) or as a door: refused across walls
+                s.kind = rng.Chance(30) ? DOOR : THEMED_RECTANGLE;
+                s.theme = rng.Range(THEME_PLAIN_WALL, THEME_WALL_WINDOW) + 1;  // teleport pads are 64 square
+                s.how = "across walls";
+            }
         } else {
             s.kind = POLYGON_TOOL;
             s.sides = rng.Range(3, 8), s.radius = rng.Range(2, 8) * kGrid;
@@ -450,6 +630,20 @@ protected:
             s.how = "at a point";
         }
         return s;
+    }
+
+    // 1 when a side of the closed shape crosses a linedef.
+    static bool CrossesWalls(const Shape& s)
+    {
+        for (size_t i = 0; i < s.points.size(); i++) {
+            Vertex a{(int16_t)s.points[i].x, (int16_t)s.points[i].y};
+            Vertex b{(int16_t)s.points[(i + 1) % s.points.size()].x, (int16_t)s.points[(i + 1) % s.points.size()].y};
+            for (int32_t L = 0; L < gLevel.lineDefCount; L++)
+                if (SegmentsMeet(a, b, gLevel.vertexes[gLevel.lineDefs[L].startVertex],
+                                 gLevel.vertexes[gLevel.lineDefs[L].endVertex], false))
+                    return true;
+        }
+        return false;
     }
 
     bool Drawable(const Shape& s) const
@@ -474,7 +668,9 @@ protected:
             }
             return true;
         }
-        if (s.kind == RECTANGLE_TOOL || s.kind == POLYGON_TOOL)
+        if (s.Refused() && !CrossesWalls(s))
+            return false;  // clear of the walls it is built, as the shape tests build it
+        if (s.kind == RECTANGLE_TOOL || s.kind == POLYGON_TOOL || s.Refused())
             return InView({s.centre.x - s.width / 2 - 2 * s.radius, s.centre.y - s.length / 2 - 2 * s.radius}) &&
                    InView({s.centre.x + s.width / 2 + 2 * s.radius, s.centre.y + s.length / 2 + 2 * s.radius});
         if (s.points.size() < (s.Closed() ? 3u : 2u))
@@ -521,9 +717,94 @@ protected:
         }
     }
 
+    // Where the faults the level brought lie, whose findings may change when
+    // a drawing reaches them: stacks of linedefs whose lines disagree about
+    // the sectors on their sides (freedoom1 E3M6 has one) and linedefs that
+    // cross without a vertex, with the sectors round them, and linedefs
+    // without sides.
+    static Places LevelFaults()
+    {
+        std::map<std::pair<uint32_t, uint32_t>, std::vector<int32_t>> byEnds;
+        for (int32_t i = 0; i < gLevel.lineDefCount; i++) {
+            const LineDef& l = gLevel.lineDefs[i];
+            byEnds[{std::min(l.startVertex, l.endVertex), std::max(l.startVertex, l.endVertex)}].push_back(i);
+        }
+        auto sector = [](uint32_t side) { return side == LINE_SIDE_NONE ? -1 : (int32_t)gLevel.sideDefs[side].sector; };
+        auto sectorsOf = [&](Places* places, int32_t line) {
+            for (uint32_t side : {gLevel.lineDefs[line].frontSide, gLevel.lineDefs[line].backSide})
+                places->sectors.insert(sector(side));
+        };
+        Places places;
+        for (auto& [ends, lines] : byEnds)
+            for (int32_t i : lines) {
+                const LineDef& a = gLevel.lineDefs[lines[0]];
+                const LineDef& b = gLevel.lineDefs[i];
+                bool same = a.startVertex == b.startVertex;
+                if (sector(a.frontSide) != sector(same ? b.frontSide : b.backSide) ||
+                    sector(a.backSide) != sector(same ? b.backSide : b.frontSide)) {
+                    places.Add(gLevel.vertexes[ends.first], gLevel.vertexes[ends.second], 0);
+                    sectorsOf(&places, lines[0]);
+                    sectorsOf(&places, i);
+                }
+            }
+        // Linedefs that cross without a vertex: the regions round them have
+        // no shape of their own.
+        for (int32_t i = 0; i < gLevel.lineDefCount; i++)
+            for (int32_t k = i + 1; k < gLevel.lineDefCount; k++) {
+                const Vertex& a = gLevel.vertexes[gLevel.lineDefs[i].startVertex];
+                const Vertex& b = gLevel.vertexes[gLevel.lineDefs[i].endVertex];
+                const Vertex& c = gLevel.vertexes[gLevel.lineDefs[k].startVertex];
+                const Vertex& d = gLevel.vertexes[gLevel.lineDefs[k].endVertex];
+                if (std::max(a.x, b.x) < std::min(c.x, d.x) || std::max(c.x, d.x) < std::min(a.x, b.x) ||
+                    std::max(a.y, b.y) < std::min(c.y, d.y) || std::max(c.y, d.y) < std::min(a.y, b.y) ||
+                    !SegmentsMeet(a, b, c, d, false))
+                    continue;
+                places.Add({std::min({a.x, b.x, c.x, d.x}), std::min({a.y, b.y, c.y, d.y})},
+                           {std::max({a.x, b.x, c.x, d.x}), std::max({a.y, b.y, c.y, d.y})}, 0);
+                sectorsOf(&places, i);
+                sectorsOf(&places, k);
+            }
+        places.shapeless = places.boxes.size();
+        for (int32_t i = 0; i < gLevel.lineDefCount; i++) {
+            const LineDef& l = gLevel.lineDefs[i];
+            if (l.frontSide == LINE_SIDE_NONE && l.backSide == LINE_SIDE_NONE)
+                places.Add(gLevel.vertexes[l.startVertex], gLevel.vertexes[l.endVertex], 0);
+        }
+        return places;
+    }
+
+    // 1 when every linedef without sides lies along one that had none
+    // before: a piece of it, cut by the drawing.
+    static bool SidelessLinesWereThere(const ObjectSet& before)
+    {
+        for (int32_t i = 0; i < gLevel.lineDefCount; i++) {
+            const LineDef& l = gLevel.lineDefs[i];
+            if (l.frontSide != LINE_SIDE_NONE || l.backSide != LINE_SIDE_NONE)
+                continue;
+            const Vertex& a = gLevel.vertexes[l.startVertex];
+            const Vertex& b = gLevel.vertexes[l.endVertex];
+            bool along = false;
+            for (int32_t k = 0; k < before.lineDefCount && !along; k++) {
+                const LineDef& o = before.lineDefs[k];
+                const Vertex& p = before.vertexes[o.startVertex];
+                const Vertex& q = before.vertexes[o.endVertex];
+                along = o.frontSide == LINE_SIDE_NONE && o.backSide == LINE_SIDE_NONE && DrawnDistance(a, p, q) < 1 &&
+                        DrawnDistance(b, p, q) < 1;
+            }
+            if (!along)
+                return false;
+        }
+        return true;
+    }
+
+    static double DrawnDistance(const Vertex& v, const Vertex& a, const Vertex& b)
+    {
+        return ::DistanceToSegment(v.x, v.y, a, b);
+    }
+
     // What the level checker's "sectors closed" pass (its three steps) and
-    // its sidedef checks find.
-    static size_t CheckerFindings(std::string* texts = nullptr)
+    // its sidedef checks find, but at the places given.
+    static size_t CheckerFindings(const Places& faults, std::string* texts = nullptr)
     {
         std::vector<uint32_t> unused;
         size_t n = 0;
@@ -531,6 +812,9 @@ protected:
              {FindOpenSectors(gLevel), FindWrongSectorsBeside(gLevel), FindMissingSecondSides(gLevel),
               FindSideDefReferenceErrors(gLevel, 1, &unused), FindSectorReferenceErrors(gLevel, &unused)})
             for (const CheckFinding& f : found) {
+                if ((f.kind == OBJ_VERTEXES && faults.Hold(f.number)) ||
+                    (f.kind == OBJ_LINEDEFS && faults.HoldLine(f.number)) || faults.Name(f))
+                    continue;
                 n++;
                 if (texts && !f.lines.empty())
                     *texts += "\n    " + f.lines[0].text + " (" + std::to_string(f.kind) + " " +
@@ -543,16 +827,21 @@ protected:
     Before Look(const Shape* shape)
     {
         Before b;
+        b.level = std::make_shared<LevelCopy>();
+        CheckReferences(&b.withoutSides);
         b.sectors = gLevel.sectorCount;
         b.sectorRecords.assign(gLevel.sectors, gLevel.sectors + gLevel.sectorCount);
-        CheckRegionSectors(gLevel, &b.mixed, &b.same, &b.islands);
-        b.open = CheckerFindings();
+        CheckRegionSectors(gLevel, &b.mixed, &b.same, &b.islands, InFault());
+        b.open = CheckerFindings(faults);
         b.messages = HeadlessLog().size();
         (void)shape;
         for (int y = -kHalfHeight + 8; y < kHalfHeight; y += 2 * kGrid)
             for (int x = -kHalfWidth + 8; x < kHalfWidth; x += 2 * kGrid) {
                 double px = centre.x + x + 0.37, py = centre.y + y + 0.53;
-                b.samples.push_back({px, py, SectorOfPoint(gLevel, px, py), OnOpenGround(px, py)});
+                int32_t met = -1;
+                int32_t sector = SectorOfPoint(gLevel, px, py, &met);
+                bool byFault = met >= 0 && faults.HoldLine((uint32_t)met);
+                b.samples.push_back({px, py, sector, OnOpenGround(px, py), byFault});
             }
         return b;
     }
@@ -565,47 +854,101 @@ protected:
             fprintf(stderr, "%s\n", s.Describe().c_str());
     }
 
+    // The linedefs of a level, for VOSK_DRAWING_VERBOSE.
+    static void PrintLines(const ObjectSet& set, const char* when)
+    {
+        for (int32_t i = 0; i < set.lineDefCount; i++) {
+            const LineDef& l = set.lineDefs[i];
+            const Vertex a = set.vertexes[l.startVertex], b = set.vertexes[l.endVertex];
+            auto sector = [&](uint32_t sd) { return sd == LINE_SIDE_NONE ? -1 : (int)set.sideDefs[sd].sector; };
+            fprintf(stderr, "%s line %d (%d,%d)-(%d,%d) sectors %d %d\n", when, i, a.x, a.y, b.x, b.y,
+                    sector(l.frontSide), sector(l.backSide));
+        }
+    }
+
     void Fail(const std::string& what)
     {
         failures++;
-        if (getenv("VOSK_DRAWING_VERBOSE"))
-            for (int32_t i = 0; i < gLevel.lineDefCount; i++) {
-                const LineDef& l = gLevel.lineDefs[i];
-                const Vertex a = gLevel.vertexes[l.startVertex], b = gLevel.vertexes[l.endVertex];
-                auto sector = [](uint32_t sd) { return sd == LINE_SIDE_NONE ? -1 : (int)gLevel.sideDefs[sd].sector; };
-                fprintf(stderr, "line %d (%d,%d)-(%d,%d) sectors %d %d\n", i, a.x, a.y, b.x, b.y, sector(l.frontSide),
-                        sector(l.backSide));
-            }
+        if (getenv("VOSK_DRAWING_VERBOSE")) {
+            if (judged)
+                PrintLines(judged->set, "before");
+            PrintLines(gLevel, "after");
+        }
         ADD_FAILURE() << what << "\n  shapes so far:" << trail;
     }
 
     // The level after shape s, judged against what it was before.
+    // A themed shape or a door across walls: its message, and the level as
+    // it was.
+    void JudgeRefusal(const Before& b)
+    {
+        const auto& log = HeadlessLog();
+        size_t shown = 0;
+        for (size_t i = b.messages; i < log.size(); i++)
+            if (log[i].kind != "sound" && log[i].kind != "beep") {
+                if (log[i].caption.find("Tool Error") == std::string::npos)
+                    return Fail("a " + log[i].kind + " \"" + log[i].caption + "\": " + log[i].text);
+                shown++;
+            }
+        if (shown != 1)
+            return Fail("the shape across walls was not refused with one message" +
+                        std::string(SameRecords(b.level->set) ? "" : " (the level changed)"));
+        if (!SameRecords(b.level->set))
+            return Fail("the refused shape changed the level");
+    }
+
+    // The outline the shape was drawn along: the polygon tool's from its
+    // points, the others' from the shape.
+    std::vector<Vertex> DrawnOutline(const Shape& s) const
+    {
+        std::vector<Vertex> outline;
+        if (s.kind == POLYGON_TOOL)
+            for (int i = 0; i < s.sides; i++)
+                outline.push_back({(int16_t)gToolPointsX[i], (int16_t)gToolPointsY[i]});
+        for (const Point& p : s.points)
+            outline.push_back({(int16_t)p.x, (int16_t)p.y});
+        return outline;
+    }
+
     void Judge(const Shape& s, const Before& b)
     {
+        judged = b.level;
         if (HasFailure())
             return Fail("the tool stopped");
-        std::string refs = CheckReferences();
+        if (s.Refused())
+            return JudgeRefusal(b);
+        int withoutSides = 0;
+        std::string refs = CheckReferences(&withoutSides);
         if (!refs.empty())
             return Fail(refs);
+        if (withoutSides > b.withoutSides && !SidelessLinesWereThere(b.level->set))
+            return Fail("a linedef without sides");
         int mixed = 0, same = 0, islands = 0;
-        std::string regions = CheckRegionSectors(gLevel, &mixed, &same, &islands);
+        std::string regions = CheckRegionSectors(gLevel, &mixed, &same, &islands, InFault());
         if (mixed > b.mixed || same > b.same || islands > b.islands)
             return Fail(regions + " (regions of several sectors " + std::to_string(b.mixed) + " -> " +
                         std::to_string(mixed) + ", walls of one sector between regions " + std::to_string(b.same) +
                         " -> " + std::to_string(same) + ", groups showing another sector " + std::to_string(b.islands) +
                         " -> " + std::to_string(islands) + ")");
         std::string findings;
-        if (CheckerFindings(&findings) > b.open)
+        if (CheckerFindings(faults.Now(), &findings) > b.open)
             return Fail("the checker finds a sector not closed or a sidedef wrong:" + findings);
         const auto& log = HeadlessLog();
         for (size_t i = b.messages; i < log.size(); i++)
             if (log[i].kind != "sound" && log[i].kind != "beep")
                 return Fail("a " + log[i].kind + " \"" + log[i].caption + "\": " + log[i].text);
+        // Everything a hand's reach (the snapping) away from the shape is as
+        // it was.
+        std::string away = CheckAwayAsItWas(b.level->set, gLevel, DrawnOutline(s), s.Closed(), 12);
+        if (!away.empty())
+            return Fail(away);
         if (s.kind == POLYGON_TOOL)
             return;  // its outline is the tool's: the regions above judge it
         for (const Before::Sample& p : b.samples) {
             // Points by a line may change sides where a crossing was rounded.
             if (DistanceToOutline(s, p.x, p.y) < 12 || NearALine(p.x, p.y))
+                continue;
+            if (p.byFault)
                 continue;
             int32_t now = SectorOfPoint(gLevel, p.x, p.y);
             bool inside = s.Closed() && Inside(s.points, p.x, p.y);
@@ -630,44 +973,24 @@ protected:
 
     // One sequence: shapes drawn in one run of the line tool, or each in a
     // run of its own (line, rectangle or polygon tool).
-    void RunSequence(uint64_t seed, bool freedoom, int shapes)
+    void RunSequence(uint64_t seed, Base base, int shapes)
     {
         SCOPED_TRACE("seed " + std::to_string(seed));
         Random rng(seed);
-        UseLevel(freedoom, rng);
+        UseLevel(base, rng);
         bool oneRun = rng.Chance(50);
-        trail = "\n  seed " + std::to_string(seed) + (freedoom ? " on MAP01" : " on a new level") +
+        trail = "\n  seed " + std::to_string(seed) + " on " + kBaseNames[base] +
                 (oneRun ? ", one run of the line tool" : ", separate runs");
         int before = failures;
         if (oneRun) {
-            // Each shape is chosen when the one before it is done: the
-            // script grows from a step at its end.
+            // Each shape is chosen when the one before it is done.
             int left = shapes;
-            Shape current;
-            Before look;
-            std::function<void()> next = [&]() {
-                // Long work inside the tool looks at the input now and then
-                // (Esc ends it), which takes this step too early: it waits.
-                if (gDrawVertexList) {
-                    HeadlessStep(next);
-                    return;
-                }
-                if (left < shapes)
-                    Judge(current, look);
+            DrawInOneRun(&rng, [&](Shape* next) {
                 do {
-                    current = NextLineShape(rng);
-                } while (!Drawable(current));
-                if (left-- == 0 || failures > before) {
-                    HeadlessMouseDown(window, 5, 5, HEADLESS_RIGHT);  // leaves the tool
-                    return;
-                }
-                Note(current);
-                look = Look(&current);
-                ScriptLineShape(&rng, current);
-                HeadlessStep(next);
-            };
-            HeadlessStep(next);
-            RunTool([] { RunLineDraw(); });
+                    *next = NextLineShape(rng);
+                } while (!Drawable(*next));
+                return left-- > 0;
+            });
             return;
         }
         for (int k = 0; k < shapes && failures == before; k++) {
@@ -680,6 +1003,38 @@ protected:
         }
     }
 
+    // Shapes drawn one after another in one run of the line tool, each judged
+    // when the next is chosen: the script grows from a step at its end.
+    // next gives the next shape, false when there is none.
+    void DrawInOneRun(Random* rng, const std::function<bool(Shape*)>& next)
+    {
+        const int before = failures;
+        Shape current;
+        Before look;
+        bool drawn = false;
+        std::function<void()> step = [&]() {
+            // Long work inside the tool looks at the input now and then
+            // (Esc ends it), which takes this step too early: it waits.
+            if (gDrawVertexList) {
+                HeadlessStep(step);
+                return;
+            }
+            if (drawn)
+                Judge(current, look);
+            if (!next(&current) || failures > before) {
+                HeadlessMouseDown(window, 5, 5, HEADLESS_RIGHT);  // leaves the tool
+                return;
+            }
+            drawn = true;
+            Note(current);
+            look = Look(&current);
+            ScriptLineShape(rng, current);
+            HeadlessStep(step);
+        };
+        HeadlessStep(step);
+        RunTool([] { RunLineDraw(); });
+    }
+
     // One shape in a run of its own tool, judged.
     void DrawAndJudge(Random* rng, const Shape& s)
     {
@@ -687,7 +1042,9 @@ protected:
         Before look = Look(&s);
         if (s.kind == PASTE) {
             RunTool([&] { RunPasteShape(s); });
-        } else if (s.kind == RECTANGLE_TOOL || s.kind == POLYGON_TOOL) {
+        } else if (s.kind == RECTANGLE_TOOL || s.kind == POLYGON_TOOL || s.Refused()) {
+            if (s.Refused())
+                HeadlessAnswer("Tool Error", IDOK);
             RunTool([&] { RunShapeTool(s); });
         } else {
             ScriptLineShape(rng, s);
@@ -731,10 +1088,11 @@ protected:
         Click(s.centre.x, s.centre.y);
         gToolRunning = 1;
         SelectLinedefsAddedSince(window, &gLevel, 0);
-        int16_t depth = 0, angle = 0;
-        if (s.kind == RECTANGLE_TOOL) {
+        int16_t depth = s.Refused() ? 8 : 0, angle = 0;
+        if (s.kind != POLYGON_TOOL) {
+            const int theme = s.kind == DOOR ? SHAPE_DOOR : s.kind == THEMED_RECTANGLE ? s.theme : SHAPE_DIRECT;
             p[SHAPE_RECT_WIDTH] = (int16_t)s.width, p[SHAPE_RECT_LENGTH] = (int16_t)s.length;
-            RunRectangleTool(window, SHAPE_DIRECT, &p[SHAPE_RECT_WIDTH], &p[SHAPE_RECT_LENGTH], &depth, &angle);
+            RunRectangleTool(window, theme, &p[SHAPE_RECT_WIDTH], &p[SHAPE_RECT_LENGTH], &depth, &angle);
         } else {
             p[SHAPE_POLY_SIDES] = (int16_t)s.sides, p[SHAPE_POLY_RADIUS] = (int16_t)s.radius;
             RunPolygonTool(window, SHAPE_DIRECT, &p[SHAPE_POLY_SIDES], &p[SHAPE_POLY_RADIUS], &depth, &angle);
@@ -759,14 +1117,28 @@ TEST_F(DrawingPropertyTest, ShapesOnANewLevel)
 {
     auto [from, to] = Seeds(300);
     for (int seed = from; seed <= to && failures == 0; seed++)
-        RunSequence((uint64_t)seed, false, 8);
+        RunSequence((uint64_t)seed, NEW_LEVEL, 8);
 }
 
 TEST_F(DrawingPropertyTest, ShapesOnMap01)
 {
     auto [from, to] = Seeds(100);
     for (int seed = from; seed <= to && failures == 0; seed++)
-        RunSequence((uint64_t)seed + 100000, true, 6);
+        RunSequence((uint64_t)seed + 100000, MAP01, 6);
+}
+
+TEST_F(DrawingPropertyTest, ShapesOnE3M6)
+{
+    auto [from, to] = Seeds(60);
+    for (int seed = from; seed <= to && failures == 0; seed++)
+        RunSequence((uint64_t)seed + 200000, E3M6, 6);
+}
+
+TEST_F(DrawingPropertyTest, ShapesAmongOddThings)
+{
+    auto [from, to] = Seeds(150);
+    for (int seed = from; seed <= to && failures == 0; seed++)
+        RunSequence((uint64_t)seed + 300000, ODDITIES, 8);
 }
 
 namespace {
@@ -796,9 +1168,10 @@ Shape PolygonTool(Point centre, int sides, int radius)
 
 struct FoundCase {
     const char* fault;
-    bool freedoom;
+    Base base;
     Point centre;
     std::vector<Shape> shapes;
+    bool oneRun = false;  // the line tool's shapes in one run of it
 };
 
 }  // namespace
@@ -809,30 +1182,30 @@ TEST_F(DrawingPropertyTest, SequencesFoundOnce)
 {
     const FoundCase cases[] = {
         {"lines crossing at a slant were not cut",
-         false,
+         NEW_LEVEL,
          {0, 0},
          {Polyline(LINE_CLOSED, {{-336, -48}, {-336, 128}, {-112, 128}, {-112, -48}}),
           Polyline(LINE_OPEN, {{-112, -48}, {-176, 112}, {-272, -48}}),
           Polyline(LINE_OPEN, {{-112, 128}, {-224, 0}, {-320, 128}})}},
         {"a pocket of the void that a room closes off beside it became a sector",
-         false,
+         NEW_LEVEL,
          {0, 0},
          {Polyline(LINE_CLOSED, {{-48, 64}, {-48, 256}, {-192, 256}, {-192, 64}}),
           Polyline(LINE_CLOSED, {{-128, -48}, {-160, 16}, {-128, 64}, {-64, 80}, {-32, 16}, {-64, -32}}),
           Polyline(LINE_CLOSED, {{-160, -64}, {-240, -64}, {-240, 64}, {-160, 64}})}},
         {"a side along part of a wall left two walls on top of each other",
-         false,
+         NEW_LEVEL,
          {0, 0},
          {Polyline(LINE_CLOSED, {{-272, -192}, {-272, -240}, {-336, -240}, {-336, -192}}),
           Polyline(LINE_CLOSED, {{-336, -224}, {-336, -256}, {-304, -256}, {-304, -224}})}},
         {"a room in a room, sharing a wall with a room inside that one, kept the outer sector",
-         false,
+         NEW_LEVEL,
          {0, 0},
          {Polyline(LINE_CLOSED, {{-256, -208}, {-256, -32}, {-112, -32}, {-112, -208}}),
           Polyline(LINE_ON_FIRST, {{-160, -128}, {-208, -128}, {-208, -160}, {-160, -160}}),
           Polyline(LINE_CLOSED, {{-240, -64}, {-208, -64}, {-208, -160}, {-240, -160}})}},
         {"crossings close together rounded onto one point and left lines of no length",
-         false,
+         NEW_LEVEL,
          {0, 0},
          {Polyline(LINE_CLOSED, {{-176, 128}, {-176, 256}, {-64, 256}, {-64, 128}}),
           Polyline(LINE_OPEN, {{-64, 240}, {-80, 128}, {-112, 256}}),
@@ -841,7 +1214,7 @@ TEST_F(DrawingPropertyTest, SequencesFoundOnce)
           Polyline(LINE_OPEN, {{-80, 224}, {-64, 144}, {-96, 192}}),
           Polyline(LINE_OPEN, {{32, 224}, {-144, 160}, {-80, 224}})}},
         {"a new piece between two old vertexes was left without sides",
-         false,
+         NEW_LEVEL,
          {0, 0},
          {Polyline(LINE_CLOSED, {{368, 128}, {368, -32}, {176, -32}, {176, 128}}),
           Polyline(LINE_CLOSED, {{368, -80}, {368, 16}, {192, 16}, {192, -80}}),
@@ -850,7 +1223,7 @@ TEST_F(DrawingPropertyTest, SequencesFoundOnce)
           Polyline(LINE_OPEN, {{368, 16}, {320, 16}, {176, -32}}),
           Polyline(LINE_CLOSED, {{16, 16}, {16, 112}, {208, 112}, {208, 16}})}},
         {"a cut near a vertex bent a line past it, crossing without a vertex",
-         false,
+         NEW_LEVEL,
          {0, 0},
          {Polyline(LINE_ON_FIRST, {{-128, -128}, {-128, 0}, {-256, 64}, {-352, 0}, {-352, -128}, {-224, -192}}),
           Polyline(LINE_OPEN, {{-128, -112}, {-288, -160}, {-160, 0}, {-352, 0}}),
@@ -861,7 +1234,7 @@ TEST_F(DrawingPropertyTest, SequencesFoundOnce)
           Polyline(LINE_CLOSED, {{96, 112}, {-48, 112}, {-112, 240}, {176, 240}}),
           Polyline(LINE_CLOSED, {{-160, 48}, {-336, 32}, {-368, -128}, {-224, -224}, {-96, -112}})}},
         {"a sliver between two drawn lines, judged outside, faced nothing",
-         false,
+         NEW_LEVEL,
          {0, 0},
          {Polyline(LINE_ON_FIRST, {{-176, 96}, {-128, 16}, {-192, -64}, {-272, -32}, {-272, 64}}),
           Polyline(LINE_CLOSED, {{128, 112}, {-16, 144}, {-96, 16}, {0, -96}, {144, -32}}),
@@ -871,39 +1244,53 @@ TEST_F(DrawingPropertyTest, SequencesFoundOnce)
           Polyline(LINE_ON_FIRST, {{368, -80}, {288, -80}, {288, -16}, {368, -16}}),
           Polyline(LINE_CLOSED, {{176, 32}, {176, 192}, {-80, 192}, {-80, 32}})}},
         {"a region that vertexes merged on the way joined kept two sectors",
-         true,
+         MAP01,
          {64, -1104},
          {Polyline(LINE_CLOSED, {{-48, -1008}, {-48, -1104}, {176, -1104}, {176, -1008}}),
           Polyline(LINE_OPEN, {{-224, -1120}, {192, -1216}, {-48, -1008}}),
           Polyline(LINE_OPEN, {{-176, -1152}, {96, -1088}, {64, -1104}})}},
         {"a click on a vertex beside a sliver of MAP01 cut the sliver's wall",
-         true,
+         MAP01,
          {64, -1632},
          {Polyline(LINE_OPEN, {{336, -1792}, {320, -1536}, {-176, -1728}})}},
         {"a rectangle across a sliver of MAP01 left its walls on top of each other",
-         true,
+         MAP01,
          {240, -1632},
          {RectangleTool({240, -1760}, 224, 96)}},
         {"a rectangle through a vertex of a sliver of MAP01 left the sliver's wall over two others",
-         true,
+         MAP01,
          {400, -1632},
          {RectangleTool({400, -1792}, 128, 64)}},
         {"two lines meeting by a drawn line cut it twice at their vertex, a line of no length",
-         true,
+         MAP01,
          {656, 880},
          {Polyline(LINE_OPEN, {{672, 928}, {992, 816}, {864, 736}}), RectangleTool({320, 848}, 96, 32),
           Polyline(LINE_OPEN, {{864, 736}, {976, 720}, {752, 992}}),
           Polyline(LINE_OPEN, {{864, 768}, {640, 1024}, {880, 848}})}},
         {"a polygon level with a vertex of MAP01 took the sector beside it",
-         true,
+         MAP01,
          {448, -640},
          {PolygonTool({448, -640}, 4, 32)}},
+        {"a pocket of the void beside a room, closed off with a drawn line on either side, became a sector",
+         MAP01,
+         {1248, 816},
+         {Polyline(LINE_CLOSED, {{1424, 624}, {1136, 688}, {1248, 800}, {1376, 752}}),
+          Polyline(LINE_CLOSED, {{1088, 736}, {1168, 736}, {1168, 880}, {1088, 880}}),
+          Polyline(LINE_CLOSED, {{1216, 752}, {1376, 752}, {1376, 704}, {1216, 704}}),
+          Polyline(LINE_CLOSED, {{1248, 848}, {1184, 784}, {1232, 704}, {1312, 704}, {1344, 800}}),
+          Polyline(LINE_OPEN, {{1328, 656}, {1504, 656}, {1488, 1008}, {1344, 688}}),
+          Polyline(LINE_ON_FIRST, {{976, 896}, {976, 1024}, {1024, 1024}, {1024, 896}})},
+         true},
     };
     for (const FoundCase& c : cases) {
         SCOPED_TRACE(c.fault);
-        UseLevelAt(c.freedoom, c.centre);
+        UseLevelAt(c.base, c.centre);
         trail = std::string("\n  ") + c.fault;
-        for (const Shape& shape : c.shapes)
-            DrawAndJudge(nullptr, shape);
+        size_t next = 0;
+        if (c.oneRun)
+            DrawInOneRun(nullptr, [&](Shape* s) { return next < c.shapes.size() && (*s = c.shapes[next++], true); });
+        else
+            for (const Shape& shape : c.shapes)
+                DrawAndJudge(nullptr, shape);
     }
 }

@@ -1,6 +1,7 @@
 // drawing_rooms.cpp - rooms drawn as mappers draw them: one after another
 // in one run of the tool, against, inside and across what the last one
 // made; each check reads the level records afterwards.
+#include <algorithm>
 #include <cstring>
 #include <utility>
 #include <vector>
@@ -46,9 +47,10 @@ class DrawingRoomsTest : public ToolTest {
 protected:
     // A new level seen round (cx, cy) at a scale of 0.5 (1600 x 1200 units)
     // or 0.25.
-    void NewLevelAt(double cx, double cy, float scale = 0.5f)
+    void NewLevelAt(double cx, double cy, float scale = 0.5f) { SketchAt(Sketch{}, cx, cy, scale); }
+    void SketchAt(const Sketch& sketch, double cx, double cy, float scale = 0.5f)
     {
-        UseBlankLevel();
+        UseSketch(sketch);
         gMapScale = scale;
         UpdateZoomClasses(gMapScale);
         gViewOriginX = cx, gViewOriginY = cy;
@@ -215,5 +217,107 @@ TEST_F(DrawingRoomsTest, RectangleAcrossAWallCutsIt)
     EXPECT_EQ(SectorAt(600, 500), -1);  // between the rectangle and B
     for (int y : {448, 576})
         EXPECT_GE(LineAt(512, y, 512, y == 448 ? 384 : 640), 0) << "A's wall is cut at " << y;
+    ExpectSavesAndPlays();
+}
+
+namespace {
+
+// Every record of before is where it was and as it was in gLevel.
+void ExpectRecordsAsTheyWere(const ObjectSet& before)
+{
+    auto same = [](const void* a, const void* b, size_t bytes) { return memcmp(a, b, bytes) == 0; };
+    for (int32_t i = 0; i < before.lineDefCount; i++)
+        EXPECT_TRUE(i < gLevel.lineDefCount && same(&before.lineDefs[i], &gLevel.lineDefs[i], sizeof(LineDef)))
+            << "linedef " << i;
+    for (int32_t i = 0; i < before.sideDefCount; i++)
+        EXPECT_TRUE(i < gLevel.sideDefCount && same(&before.sideDefs[i], &gLevel.sideDefs[i], sizeof(SideDef)))
+            << "sidedef " << i;
+    for (int32_t i = 0; i < before.vertexCount; i++)
+        EXPECT_TRUE(i < gLevel.vertexCount && same(&before.vertexes[i], &gLevel.vertexes[i], sizeof(Vertex)))
+            << "vertex " << i;
+    for (int32_t i = 0; i < before.sectorCount; i++)
+        EXPECT_TRUE(i < gLevel.sectorCount && same(&before.sectors[i], &gLevel.sectors[i], sizeof(Sector)))
+            << "sector " << i;
+    ASSERT_EQ(before.thingCount, gLevel.thingCount);
+    EXPECT_TRUE(same(before.things, gLevel.things, sizeof(Thing) * (size_t)before.thingCount));
+}
+
+}  // namespace
+
+// A room drawn on open ground beside freedoom2 MAP01 leaves the level as it
+// was: a second linedef stacked on linedef 5 the other way round (so that
+// one crossing sets off two actions), with its own action and sides, keeps
+// them, and linedef 5 its sides and textures.
+TEST_F(DrawingRoomsTest, RoomOnOpenGroundLeavesStackedLinedefsAsTheyWere)
+{
+    UseFreedoom2Level("MAP01");
+    LineDef stacked = gLevel.lineDefs[5];
+    std::swap(stacked.startVertex, stacked.endVertex);
+    stacked.special = 88;
+    stacked.tag = 7;
+    for (uint32_t* side : {&stacked.frontSide, &stacked.backSide}) {
+        SideDef copy = gLevel.sideDefs[gLevel.lineDefs[5].frontSide];
+        AppendSideDef(&gLevel, &copy);
+        *side = (uint32_t)gLevel.sideDefCount - 1;
+    }
+    AppendLineDef(&gLevel, &stacked);
+    ObjectSet before{};
+    CopyObjectSet(&before, &gLevel);
+    ComputeObjectSetBounds(&gLevel);
+    const int x = (gLevel.maxX / 64 + 4) * 64, y = (gLevel.minY + gLevel.maxY) / 128 * 64;
+    gViewOriginX = x + 128, gViewOriginY = y + 128;
+    Room({{x, y}, {x, y + 256}, {x + 256, y + 256}, {x + 256, y}});
+    Leave();
+    RunLineDraw();
+    EXPECT_EQ(gLevel.lineDefCount, before.lineDefCount + 4);
+    EXPECT_EQ(gLevel.sectorCount, before.sectorCount + 1);
+    ExpectRecordsAsTheyWere(before);
+    FreeObjectSet(&before);
+}
+
+// A room drawn round a ring-shaped sector whose void hole holds a one-sided
+// closet: the new sector is the ring-shaped region between the room and
+// the ring, whose outer walls turn two-sided; the closet in the hole stays
+// as it was.
+TEST_F(DrawingRoomsTest, RoomRoundARingLeavesTheClosetInItsHole)
+{
+    Sketch sketch;
+    int ring = sketch.Sector(0, 128), closet = sketch.Sector(0, 96);
+    auto square = [&](int16_t lo, int16_t hi, bool clockwise) {
+        std::vector<int> vs = {sketch.V(lo, lo), sketch.V(lo, hi), sketch.V(hi, hi), sketch.V(hi, lo)};
+        if (!clockwise)
+            std::reverse(vs.begin(), vs.end());
+        return vs;
+    };
+    sketch.Loop(square(0, 1024, true), ring);
+    sketch.Loop(square(256, 768, false), ring);  // the hole's walls face the ring
+    sketch.Loop(square(448, 576, true), closet);
+    SketchAt(sketch, 512, 512);
+    ObjectSet before{};
+    CopyObjectSet(&before, &gLevel);
+    Room({{-256, -256}, {-256, 1280}, {1280, 1280}, {1280, -256}});
+    Leave();
+    RunLineDraw();
+    EXPECT_EQ(CheckReferences(), "");
+    EXPECT_EQ(CheckRegionSectors(gLevel), "");
+    const int32_t room = SectorAt(-128, -128);
+    EXPECT_EQ(room, 2);
+    EXPECT_EQ(SectorAt(128, 128), ring);
+    EXPECT_EQ(SectorAt(320, 320), -1);  // the hole
+    EXPECT_EQ(SectorAt(512, 512), closet);
+    for (int i = 0; i < 4; i++) {  // the ring's outer walls
+        const LineDef& l = gLevel.lineDefs[i];
+        EXPECT_EQ(SideSectorOf(l.frontSide), ring) << i;
+        EXPECT_EQ(SideSectorOf(l.backSide), room) << i;
+        EXPECT_EQ(l.flags & 0x0005, 0x0004) << i;
+    }
+    for (int i = 8; i < 12; i++) {  // the closet
+        EXPECT_EQ(memcmp(&before.lineDefs[i], &gLevel.lineDefs[i], sizeof(LineDef)), 0) << i;
+        EXPECT_EQ(memcmp(&before.sideDefs[before.lineDefs[i].frontSide], &gLevel.sideDefs[gLevel.lineDefs[i].frontSide],
+                         sizeof(SideDef)),
+                  0)
+            << i;
+    }
+    FreeObjectSet(&before);
     ExpectSavesAndPlays();
 }

@@ -1,0 +1,588 @@
+// drawregions.cpp - the sides and sectors of a drawing's lines, found by
+// tracing the regions the lines bound.
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <map>
+#include <set>
+#include <vector>
+
+#include "common/appstate.h"
+#include "common/controlsettings.h"
+#include "core/objprim.h"
+#include "core/wad.h"
+#include "edittools/drawsectors.h"
+#include "edittools/linedraw.h"
+#include "mapview/inputpoll.h"
+
+namespace {
+
+// One side of a linedef: side 0 is the front (right of start -> end).
+struct Edge {
+    uint32_t line;
+    int side;
+    bool operator<(const Edge& o) const { return line != o.line ? line < o.line : side < o.side; }
+    bool operator==(const Edge& o) const { return line == o.line && side == o.side; }
+};
+
+struct Face {
+    std::vector<Edge> edges;
+    double area = 0;  // > 0 for a bounded region
+    bool bounded = false;
+};
+
+bool IsDrawn(uint32_t line) { return (gLevel.lineDefs[line].drawMark & DRAW_MARK_DRAWN) != 0; }
+
+uint32_t& SideRef(uint32_t line, int side)
+{
+    LineDef& l = gLevel.lineDefs[line];
+    return side ? l.backSide : l.frontSide;
+}
+
+// The vertexes an edge is walked from and to, with its region on the right.
+void EdgeEnds(const Edge& e, uint32_t* from, uint32_t* to)
+{
+    const LineDef& l = gLevel.lineDefs[e.line];
+    *from = e.side ? l.endVertex : l.startVertex;
+    *to = e.side ? l.startVertex : l.endVertex;
+}
+
+double Angle(uint32_t from, uint32_t to)
+{
+    const Vertex& a = gLevel.vertexes[from];
+    const Vertex& b = gLevel.vertexes[to];
+    return std::atan2((double)b.y - a.y, (double)b.x - a.x);
+}
+
+// The level's linedefs by vertex. Lines stacked between the same two
+// vertexes (mappers stack lines so that one crossing sets off two actions)
+// are walked as the first of them, and what a region gives that one's
+// side it gives the others' too (GiveEdge).
+struct Adjacency {
+    std::vector<uint32_t> from;   // by vertex: where its lines begin in `lines`
+    std::vector<uint32_t> lines;  // the lines of each vertex in turn
+    std::vector<uint32_t> first;  // by line: the first line of its stack (itself when alone)
+
+    Adjacency()
+    {
+        from.assign((size_t)gLevel.vertexCount + 1, 0);
+        for (int32_t i = 0; i < gLevel.lineDefCount; i++) {
+            const LineDef& l = gLevel.lineDefs[i];
+            if (l.startVertex != l.endVertex)
+                from[l.startVertex + 1]++, from[l.endVertex + 1]++;
+        }
+        for (size_t v = 1; v < from.size(); v++)
+            from[v] += from[v - 1];
+        lines.resize(from.back());
+        std::vector<uint32_t> next(from.begin(), from.end() - 1);
+        first.resize((size_t)gLevel.lineDefCount);
+        for (int32_t i = 0; i < gLevel.lineDefCount; i++) {
+            const LineDef& l = gLevel.lineDefs[i];
+            first[(size_t)i] = (uint32_t)i;
+            if (l.startVertex == l.endVertex)
+                continue;
+            for (uint32_t k = from[l.startVertex]; k < next[l.startVertex] && first[(size_t)i] == (uint32_t)i; k++)
+                if (OtherEnd(lines[k], l.startVertex) == l.endVertex)
+                    first[(size_t)i] = first[lines[k]];
+            lines[next[l.startVertex]++] = (uint32_t)i;
+            lines[next[l.endVertex]++] = (uint32_t)i;
+        }
+    }
+    static uint32_t OtherEnd(uint32_t line, uint32_t v)
+    {
+        const LineDef& l = gLevel.lineDefs[line];
+        return l.startVertex == v ? l.endVertex : l.startVertex;
+    }
+    bool Walked(uint32_t line) const { return first[line] == line; }
+    // The side of each line stacked on e's line that faces e's region.
+    std::vector<Edge> StackedOn(const Edge& e) const
+    {
+        std::vector<Edge> stacked;
+        const LineDef& l = gLevel.lineDefs[e.line];
+        if (l.startVertex == l.endVertex)
+            return stacked;
+        for (uint32_t k = from[l.startVertex]; k < from[l.startVertex + 1]; k++) {
+            uint32_t m = lines[k];
+            if (m != e.line && first[m] == e.line)
+                stacked.push_back({m, gLevel.lineDefs[m].startVertex == l.startVertex ? e.side : 1 - e.side});
+        }
+        return stacked;
+    }
+};
+
+// The region on the right of edge e: at each vertex the walk turns into the
+// first line counter-clockwise from the one it came along, so it hugs the
+// region. Bounded regions are walked clockwise (negative shoelace sum).
+Face TraceFace(const Adjacency& adj, Edge e)
+{
+    Face face;
+    const size_t limit = (size_t)gLevel.lineDefCount * 2 + 4;
+    Edge cur = e;
+    double sum = 0;
+    for (size_t step = 0; step < limit; step++) {
+        face.edges.push_back(cur);
+        uint32_t from, to;
+        EdgeEnds(cur, &from, &to);
+        const Vertex& a = gLevel.vertexes[from];
+        const Vertex& b = gLevel.vertexes[to];
+        sum += (double)a.x * b.y - (double)b.x * a.y;
+        double back = Angle(to, from);
+        const double twoPi = 2 * M_PI;
+        double best = 10;
+        Edge next = {cur.line, 1 - cur.side};
+        for (uint32_t k = adj.from[to]; k < adj.from[to + 1]; k++) {
+            uint32_t m = adj.lines[k];
+            if (m == cur.line || !adj.Walked(m))
+                continue;
+            const LineDef& l = gLevel.lineDefs[m];
+            double turn = std::fmod(Angle(to, Adjacency::OtherEnd(m, to)) - back + 2 * twoPi, twoPi);
+            if (turn <= 1e-12)
+                turn = twoPi;
+            if (turn < best) {
+                best = turn;
+                next = {m, l.startVertex == to ? 0 : 1};
+            }
+        }
+        cur = next;
+        if (cur == e) {
+            face.area = -sum / 2;
+            face.bounded = face.area > 0.25;  // whole-unit corners: a multiple of 0.5
+            return face;
+        }
+    }
+    face.edges.clear();  // no way back: a broken level, left alone
+    return face;
+}
+
+// 1 when (x, y) lies inside the outline of a face (crossing count).
+bool InsideFace(const Face& f, double x, double y)
+{
+    bool in = false;
+    for (const Edge& e : f.edges) {
+        uint32_t from, to;
+        EdgeEnds(e, &from, &to);
+        const Vertex& a = gLevel.vertexes[from];
+        const Vertex& b = gLevel.vertexes[to];
+        if ((a.y > y) != (b.y > y) && x < a.x + (y - a.y) * ((double)b.x - a.x) / ((double)b.y - a.y))
+            in = !in;
+    }
+    return in;
+}
+
+struct Box {
+    double minX = INFINITY, minY = INFINITY, maxX = -INFINITY, maxY = -INFINITY;
+    void Add(const Vertex& v)
+    {
+        minX = std::min(minX, (double)v.x), maxX = std::max(maxX, (double)v.x);
+        minY = std::min(minY, (double)v.y), maxY = std::max(maxY, (double)v.y);
+    }
+    bool Holds(double x, double y) const { return x >= minX && x <= maxX && y >= minY && y <= maxY; }
+};
+
+Box BoxOf(const Face& f)
+{
+    Box box;
+    for (const Edge& e : f.edges)
+        box.Add(gLevel.vertexes[gLevel.lineDefs[e.line].startVertex]);
+    return box;
+}
+
+// Where a region lies against the drawn outline: its sides along the
+// outline (new lines, and old ones the outline runs over) each tell on
+// which side of the outline it lies; the outline's turn (clockwise or not)
+// tells which side is inside. Lines cut at crossings lie within a unit of
+// the outline, not on it.
+struct OutlineSides {
+    int inside = 0, outside = 0;
+    bool Along() const { return inside + outside > 0; }
+    bool Inside() const { return inside > outside; }
+};
+
+OutlineSides SidesOnOutline(const Face& f, const std::vector<Vertex>& outline)
+{
+    OutlineSides sides;
+    if (outline.size() < 3)
+        return sides;
+    double area = 0;
+    for (size_t i = 0, j = outline.size() - 1; i < outline.size(); j = i++)
+        area += (double)outline[j].x * outline[i].y - (double)outline[i].x * outline[j].y;
+    if (area == 0)
+        return sides;
+    for (const Edge& e : f.edges) {
+        const LineDef& l = gLevel.lineDefs[e.line];
+        const Vertex& a = gLevel.vertexes[l.startVertex];
+        const Vertex& b = gLevel.vertexes[l.endVertex];
+        for (size_t i = 0; i < outline.size(); i++) {
+            const Vertex& p = outline[i];
+            const Vertex& q = outline[(i + 1) % outline.size()];
+            if (DistanceToSegment(a.x, a.y, p, q) > 1 || DistanceToSegment(b.x, b.y, p, q) > 1)
+                continue;
+            double along = ((double)b.x - a.x) * (q.x - p.x) + ((double)b.y - a.y) * (q.y - p.y);
+            if (along == 0)
+                continue;
+            // Right of the outline's way with a counter-clockwise turn
+            // (positive area) is outside.
+            bool right = (e.side == 0) == (along > 0);
+            (right == (area > 0) ? sides.outside : sides.inside)++;
+            break;
+        }
+    }
+    return sides;
+}
+
+// A region beside a drawn line, and what the drawing makes of it.
+struct Region : Face {
+    int32_t was = -1;      // the sector it lay in before the drawing (-1 the void)
+    bool allNew = true;    // none of its sides is an old wall
+    bool cut = false;      // a drawn line, or one the drawing cut, is one of its sides
+    OutlineSides against;  // where it lies against the drawn outline
+    bool touched = false;  // the drawing runs along it
+    int32_t sector = -1;   // the sector it becomes
+};
+
+// The drawn lines (one of each stack) and the regions on either side of
+// them.
+struct Drawing {
+    std::vector<uint32_t> lines;
+    Adjacency adj;
+    std::vector<Region> regions;
+    std::map<Edge, size_t> regionOf;
+};
+
+// The region on the right of edge e, traced once: its number, SIZE_MAX
+// when the level is broken there.
+size_t AddRegion(Drawing& d, Edge e)
+{
+    auto known = d.regionOf.find(e);
+    if (known != d.regionOf.end())
+        return known->second;
+    Region r;
+    static_cast<Face&>(r) = TraceFace(d.adj, e);
+    if (r.edges.empty())
+        return SIZE_MAX;
+    for (const Edge& edge : r.edges)
+        d.regionOf.emplace(edge, d.regions.size());
+    d.regions.push_back(std::move(r));
+    return d.regions.size() - 1;
+}
+
+Drawing TraceDrawing()
+{
+    Drawing d;
+    for (const IndexNode* n = gSelection; n; n = n->next) {
+        if ((int32_t)n->value >= gLevel.lineDefCount)
+            continue;
+        uint32_t L = d.adj.first[n->value];
+        if (std::find(d.lines.begin(), d.lines.end(), L) == d.lines.end())
+            d.lines.push_back(L);
+    }
+    for (uint32_t L : d.lines)
+        for (int side = 0; side < 2; side++)
+            AddRegion(d, {L, side});
+    return d;
+}
+
+// The sector the region round a point of drawn line L lay in before the
+// drawing: a ray from the line meets old lines only (the drawn ones were
+// not there), and the side of the first one met that faces the ray's start
+// tells. -1 for the void. Both sides of a drawn line lay in one region, so
+// either way does.
+int32_t SectorBeforeDrawing(uint32_t L, int side)
+{
+    const LineDef& l = gLevel.lineDefs[L];
+    const Vertex& a = gLevel.vertexes[l.startVertex];
+    const Vertex& b = gLevel.vertexes[l.endVertex];
+    // A point a little off the middle, so that the ray meets no vertex.
+    const double f = 0.5137;
+    double ox = a.x + f * (b.x - a.x), oy = a.y + f * (b.y - a.y);
+    double dx = (double)b.y - a.y, dy = -((double)b.x - a.x);  // right of a -> b
+    if (side)
+        dx = -dx, dy = -dy;
+    double nearest = INFINITY;
+    int32_t sector = -1;
+    for (int32_t i = 0; i < gLevel.lineDefCount; i++) {
+        if ((uint32_t)i == L || IsDrawn((uint32_t)i))
+            continue;
+        const LineDef& m = gLevel.lineDefs[i];
+        const Vertex& p = gLevel.vertexes[m.startVertex];
+        const Vertex& q = gLevel.vertexes[m.endVertex];
+        double ex = (double)q.x - p.x, ey = (double)q.y - p.y;
+        double den = dx * ey - dy * ex;
+        if (den == 0)
+            continue;
+        double t = ((p.x - ox) * ey - (p.y - oy) * ex) / den;
+        double u = ((p.x - ox) * dy - (p.y - oy) * dx) / den;
+        if (t <= 1e-9 || t >= nearest || u < 0 || u > 1)
+            continue;
+        nearest = t;
+        double cross = ex * (oy - p.y) - ey * (ox - p.x);
+        sector = SideSector(gLevel, SideRef((uint32_t)i, cross < 0 ? 0 : 1));
+    }
+    return sector;
+}
+
+// The sector most votes name (-1 for none).
+int32_t Most(const std::map<int32_t, int>& votes)
+{
+    int32_t sector = -1;
+    int most = 0;
+    for (auto& [s, n] : votes)
+        if (n > most)
+            most = n, sector = s;
+    return sector;
+}
+
+// What each region was and where it lies: the sector its old walls show
+// it (most of them, should the level disagree with itself), else what a
+// ray from one of its drawn lines meets; touched when the drawing runs
+// along it.
+void JudgeRegions(Drawing& d, const std::vector<Vertex>& outline)
+{
+    for (Region& r : d.regions) {
+        std::map<int32_t, int> votes;
+        for (const Edge& e : r.edges)
+            if (!IsDrawn(e.line)) {
+                r.allNew = false;
+                votes[SideSector(gLevel, SideRef(e.line, e.side))]++;
+            }
+        r.was = Most(votes);
+        if (r.allNew)
+            r.was = SectorBeforeDrawing(r.edges[0].line, r.edges[0].side);
+        r.against = SidesOnOutline(r, outline);
+        for (const Edge& e : r.edges)
+            r.cut = r.cut || (gLevel.lineDefs[e.line].drawMark & DRAW_MARK_FLAGS);
+        r.touched = r.cut || r.against.Along();
+    }
+}
+
+// A new sector as a copy of source (the defaults for -1), special and tag 0.
+int32_t NewSectorFrom(int32_t source)
+{
+    InsertObject(&gLevel, OBJ_SECTORS, source < 0 ? (uint32_t)-1 : (uint32_t)source, 0, 0);
+    Sector& s = gLevel.sectors[gLevel.sectorCount - 1];
+    s.special = 0;
+    s.tag = 0;
+    return gLevel.sectorCount - 1;
+}
+
+// What each region becomes. A region of a sector that no drawn line bounds,
+// nor one the drawing cut (beside an old line that only shares a vertex
+// with it, or one whose old walls the drawing ran along), keeps its
+// sector: a sector of several parts is not a sector cut in pieces. A bounded region drawn on open ground
+// inside the drawn outline is a new sector (one whose old walls the drawing
+// went round too), one drawn inside a sector a copy of it (or, joining,
+// that sector); of the pieces of a cut sector the largest keeps its number
+// and the others (splitting) get copies; the outside keeps what it was.
+void ChooseSectors(Drawing& d, bool join, bool split)
+{
+    // The region round a group of lines inside the sector (walked from
+    // outside, unbounded) is the sector round them, larger than any piece.
+    std::map<int32_t, size_t> keeper;
+    auto larger = [&](const Region& a, const Region& b) { return b.bounded && (!a.bounded || a.area > b.area); };
+    for (size_t i = 0; i < d.regions.size(); i++) {
+        const Region& r = d.regions[i];
+        if (!r.cut || r.allNew || r.was < 0)
+            continue;
+        auto it = keeper.find(r.was);
+        if (it == keeper.end() || larger(r, d.regions[it->second]))
+            keeper[r.was] = i;
+    }
+    for (size_t i = 0; i < d.regions.size(); i++) {
+        Region& r = d.regions[i];
+        if (!r.touched || !r.bounded)
+            r.sector = r.was;
+        else if (r.was < 0)
+            r.sector = r.against.Inside() ? NewSectorFrom(-1) : -1;
+        else if (!r.cut)
+            r.sector = r.was;
+        else if (r.allNew)
+            r.sector = join ? r.was : NewSectorFrom(r.was);
+        else
+            r.sector = !split || keeper[r.was] == i ? r.was : NewSectorFrom(r.was);
+    }
+}
+
+void GiveSide(uint32_t line, int side, int32_t sector)
+{
+    if (SideRef(line, side) == LINE_SIDE_NONE) {
+        InsertObject(&gLevel, OBJ_SIDEDEFS, (uint32_t)-1, 0, 0);
+        SideRef(line, side) = (uint32_t)gLevel.sideDefCount - 1;
+    }
+    gLevel.sideDefs[SideRef(line, side)].sector = (uint32_t)sector;
+}
+
+// Side e, facing a region of sector was that becomes sector, shows it, as
+// do the sides of the lines stacked on e's line that face the region: a
+// drawn line's sides, and those that showed was (the void: a wall that
+// faced it gets a second side, noted in changed). A side that showed
+// another sector (a fault of the level) stays as it is.
+void GiveEdge(const Drawing& d, const Edge& e, int32_t was, int32_t sector, std::vector<uint32_t>* changed)
+{
+    std::vector<Edge> all = d.adj.StackedOn(e);
+    all.push_back(e);
+    for (const Edge& s : all) {
+        if (!IsDrawn(s.line) && SideSector(gLevel, SideRef(s.line, s.side)) != was)
+            continue;
+        if (!IsDrawn(s.line) && SideRef(s.line, s.side) == LINE_SIDE_NONE)
+            changed->push_back(s.line);
+        GiveSide(s.line, s.side, sector);
+    }
+}
+
+// The outlines, walked from outside, of the groups of old lines that stand
+// in region r without touching the drawing (a pillar, a room the drawing
+// goes round). A group inside another group's outline stands in that
+// group, not in r: a closet in the hole of a ring-shaped sector stays in
+// the hole.
+std::vector<Face> IslandsIn(const Drawing& d, const Region& r)
+{
+    const Box box = BoxOf(r);
+    std::vector<Face> outlines;
+    std::set<Edge> walked;
+    for (int32_t i = 0; i < gLevel.lineDefCount; i++) {
+        const uint32_t L = (uint32_t)i;
+        if (!d.adj.Walked(L) || IsDrawn(L) || d.regionOf.count({L, 0}) || d.regionOf.count({L, 1}))
+            continue;
+        const Vertex& a = gLevel.vertexes[gLevel.lineDefs[L].startVertex];
+        const Vertex& b = gLevel.vertexes[gLevel.lineDefs[L].endVertex];
+        double x = (a.x + b.x) * 0.5 + 0.0137, y = (a.y + b.y) * 0.5 + 0.0173;
+        if (!box.Holds(x, y) || !InsideFace(r, x, y))
+            continue;
+        for (int side = 0; side < 2; side++) {
+            if (walked.count({L, side}))
+                continue;
+            Face outline = TraceFace(d.adj, {L, side});
+            for (const Edge& o : outline.edges)
+                walked.insert(o);
+            if (!outline.edges.empty() && !outline.bounded)
+                outlines.push_back(std::move(outline));
+        }
+    }
+    std::vector<Face> standing;
+    for (size_t i = 0; i < outlines.size(); i++) {
+        const Vertex& v = gLevel.vertexes[gLevel.lineDefs[outlines[i].edges[0].line].startVertex];
+        bool nested = false;
+        for (size_t j = 0; j < outlines.size() && !nested; j++)
+            nested = j != i && InsideFace(outlines[j], v.x + 0.0137, v.y + 0.0173);
+        if (!nested)
+            standing.push_back(outlines[i]);
+    }
+    return standing;
+}
+
+// Every side facing a region the drawing touched shows its sector: drawn
+// lines get sides and old walls turn to the piece they now bound (a wall
+// that faced the void gets a second side). Groups of lines standing in a
+// region that became another sector turn the sides they show it (those of
+// its old sector, or the void) to the new one. A region the drawing only
+// meets at a vertex stays as it is, sides and all. Old walls that got a
+// second side are listed.
+std::vector<uint32_t> GiveRegionsTheirSectors(const Drawing& d)
+{
+    std::vector<uint32_t> changed;
+    for (const Region& r : d.regions) {
+        if (r.sector < 0 || !r.touched)
+            continue;
+        for (const Edge& e : r.edges)
+            GiveEdge(d, e, r.was, r.sector, &changed);
+        if (!r.bounded || r.sector == r.was)
+            continue;
+        for (const Face& island : IslandsIn(d, r))
+            for (const Edge& e : island.edges)
+                GiveEdge(d, e, r.was, r.sector, &changed);
+    }
+    return changed;
+}
+
+// A drawn line with nothing on either side: in a closed drawing a spur the
+// closing left on open ground (the last click took a vertex beside the
+// first), to go; on an open polyline drawn on open ground the line still
+// needs a first side: a new sector for the drawing (a copy of outer).
+std::vector<uint32_t> SideLooseLines(const Drawing& d, int32_t outer, bool closed)
+{
+    int32_t loose = -1;
+    std::vector<uint32_t> spurs;
+    for (uint32_t L : d.lines) {
+        const LineDef& l = gLevel.lineDefs[L];
+        if (!IsDrawn(L) || l.frontSide != LINE_SIDE_NONE || l.backSide != LINE_SIDE_NONE)
+            continue;
+        if (closed) {
+            spurs.push_back(L);
+            continue;
+        }
+        if (loose < 0)
+            loose = NewSectorFrom(outer);
+        GiveSide(L, 0, loose);
+    }
+    std::sort(spurs.begin(), spurs.end());
+    return spurs;
+}
+
+// A drawn line's first side faces the drawn region: a line with its only
+// side, or the region that is new, on the back is turned round; lines of a
+// drawing closed one-sided keep their first side only.
+void TurnToDrawnRegions(Drawing& d, uint16_t mode)
+{
+    for (uint32_t L : d.lines) {
+        if (!IsDrawn(L))
+            continue;
+        LineDef& l = gLevel.lineDefs[L];
+        bool turn = l.frontSide == LINE_SIDE_NONE && l.backSide != LINE_SIDE_NONE;
+        if (!turn && l.backSide != LINE_SIDE_NONE && d.regionOf.count({L, 0}) && d.regionOf.count({L, 1})) {
+            const Region& front = d.regions[d.regionOf[{L, 0}]];
+            const Region& back = d.regions[d.regionOf[{L, 1}]];
+            turn = back.bounded && back.allNew && !(front.bounded && front.allNew);
+        }
+        if (turn) {
+            std::swap(l.startVertex, l.endVertex);
+            std::swap(l.frontSide, l.backSide);
+        }
+        if (mode == DRAW_CLOSE_ONE_SIDED && l.frontSide != LINE_SIDE_NONE)
+            l.backSide = LINE_SIDE_NONE;
+    }
+}
+
+// Drawn lines and old ones that changed between one and two sides get
+// their wall textures and flags, the others keep theirs; the spurs go, and
+// gSelection is left holding the drawing's lines.
+void FitTexturesAndSelect(const Drawing& d, const std::vector<uint32_t>& changed, const std::vector<uint32_t>& spurs)
+{
+    FreeIndexList(&gSelection);
+    for (uint32_t L : d.lines)
+        if (IsDrawn(L))
+            PushIndex(&gSelection, L);
+    for (uint32_t L : changed)
+        if (!IndexListContains(gSelection, L))
+            PushIndex(&gSelection, L);
+    SetDrawnLineTextures(gSelection);
+    FreeIndexList(&gSelection);
+    for (uint32_t L : d.lines) {
+        if (std::binary_search(spurs.begin(), spurs.end(), L))
+            continue;
+        // Deleting the spurs moves the numbers above them down.
+        PushIndex(&gSelection, L - (uint32_t)(std::lower_bound(spurs.begin(), spurs.end(), L) - spurs.begin()));
+    }
+    for (auto L = spurs.rbegin(); L != spurs.rend(); ++L)
+        DeleteObject(&gLevel, OBJ_LINEDEFS, (int32_t)*L);
+}
+
+}  // namespace
+
+void BuildSectorsFromDrawnLines(HWND, uint16_t mode, int32_t outer, const std::vector<Vertex>& outline)
+{
+    if (!gSelection)
+        return;
+    bool join = gEditorSettings.sectorJoinDrawing != 0;
+    bool split = gEditorSettings.newIntersectionSectors != 0;
+    if (gShiftDown)
+        join = !join, split = !split;
+    Drawing d = TraceDrawing();
+    JudgeRegions(d, outline);
+    ChooseSectors(d, join, split);
+    std::vector<uint32_t> changed = GiveRegionsTheirSectors(d);
+    std::vector<uint32_t> spurs = SideLooseLines(d, outer, !outline.empty());
+    TurnToDrawnRegions(d, mode);
+    FitTexturesAndSelect(d, changed, spurs);
+    BumpChangeCounter(&gLevel.geometryChanges);
+    BumpChangeCounter(&gLevel.changes);
+}
