@@ -34,6 +34,8 @@ std::string FormatText(const char* format, ...)
 
 static int ShowBox(HWND owner, const char* title, UINT type, const char* format, va_list args)
 {
+    if (gFatalErrorRunning)
+        return IDCANCEL;
     std::string text = FormatTextV(format, args);
     return MessageBox(owner, text.c_str(), title, type);
 }
@@ -80,7 +82,7 @@ int ConfirmYesNoCancel(HWND owner, const char* format, ...)
 int ShowLastError()
 {
     int code = errno;
-    if (code != 0)
+    if (code != 0 && !gFatalErrorRunning)
         MessageBox(gMainWindow, strerror(code), "GetLastError",
                    MB_OK | MB_ICONINFORMATION | MB_SYSTEMMODAL | MB_SETFOREGROUND);
     return code;
@@ -130,7 +132,7 @@ const char* LoadResString(uint32_t id)
 
 // --- the ways out ---
 
-std::string (*gFatalCrashSaveHook)();
+const char* (*gFatalCrashSaveHook)();
 void (*gFatalShutdownHook)();
 int gFatalErrorRunning;
 
@@ -150,9 +152,11 @@ void FatalError(const char* format, ...)
     va_end(args);
     // The level goes to a file before anything else can fail, and the
     // message says where.
-    std::string kept = gFatalCrashSaveHook ? gFatalCrashSaveHook() : std::string();
-    if (!kept.empty())
-        text += "\n\n" + kept;
+    const char* kept = gFatalCrashSaveHook ? gFatalCrashSaveHook() : "";
+    if (kept[0]) {
+        text += "\n\n";
+        text += kept;
+    }
     text += kFatalNote;
     MessageBox(nullptr, text.c_str(), "FATAL ERROR", MB_OK | MB_ICONSTOP | MB_TASKMODAL);
     if (gFatalShutdownHook)

@@ -17,6 +17,11 @@
 #define VOSK_SENTINEL __attribute__((sentinel))
 
 // --- boxes ---
+//
+// While the program ends on a fatal error (gFatalErrorRunning) nothing more
+// is asked or shown but the fatal message itself: the boxes below and the
+// message windows (common/msgdialog.h) show nothing and answer as a box
+// closed unread (IDCANCEL; ConfirmYesNo 0).
 
 // "Voskmar Error": OK, stop icon, system-modal, brought to the front.
 // Returns the box's result.
@@ -55,16 +60,17 @@ const char* LoadResString(uint32_t id);
 // (whatever its length) with where the level went and the note on starting
 // with -N, stores the run state 0 (unless the start was refused, or the
 // settings were never read), shuts the editor down and ends the program
-// with exit code 4.
+// with exit code 4. Nothing is asked after the message (see the boxes).
 [[noreturn]] void FatalError(const char* format, ...) VOSK_PRINTF(1, 2);
-// Shows "exit=%d" and ends the process with code.
+// Shows "exit=%d" (nothing on a fatal error) and ends the process with code.
 [[noreturn]] void ExitWithCode(int code);
 
 // What FatalError hands to the program above it before its message: the
 // open level written where it can be; returns the line the message adds
-// (where the level went, or that it could not be kept), "" when there was
-// nothing to keep. Set by the program at start; null keeps nothing.
-extern std::string (*gFatalCrashSaveHook)();
+// (where the level went, or that it could not be kept; text that lives on),
+// "" when there was nothing to keep. Set by the program at start; null
+// keeps nothing.
+extern const char* (*gFatalCrashSaveHook)();
 // What FatalError hands to the program above it before the exit: storing
 // the run state and shutting the editor down (set by the shell at start;
 // null leaves only the box and the exit).

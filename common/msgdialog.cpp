@@ -214,6 +214,9 @@ intptr_t VoskHelpPlainDlgProc(HWND dlg, UINT message, WPARAM wParam, LPARAM lPar
 
 int MessageWindowLines(HWND owner, uint16_t flags, const char* title, const char* const* lines, int count)
 {
+    // The program ends on a fatal error: nothing more is asked.
+    if (gFatalErrorRunning)
+        return 0;
     ShowCursor(1);
     MessageWindowParams p{};
     uint16_t kind = MessageWindowKind(flags);

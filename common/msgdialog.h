@@ -50,7 +50,8 @@ struct MessageWindowParams {
 
 // Shows a modal message window with the lines given (a null pointer ends
 // them; lines past 127 are not taken, at most 80 are painted). Returns 0, 1
-// or 2 by the button or key.
+// or 2 by the button or key; 0 without a window while the program ends on
+// a fatal error.
 int MessageWindow(HWND owner, uint16_t flags, const char* title, ...) VOSK_SENTINEL;
 // Registers the message window's "VoskHelp" child class (string 1071) for
 // instance. Returns 1, or 0 after the "RegisterClass" error box.

@@ -140,12 +140,14 @@ int UsesSectorTag(const LineDef& l)
     return (type->tagKind & (TAG_SECTOR | TAG_OPTION)) != 0;
 }
 
-// Grows an array to hold `extra` more records (exactly the new count).
+// Grows an array to hold `extra` more records (exactly the new count); the
+// capacity follows the block, so a growth refused for want of memory
+// leaves it true.
 template <typename T> void MakeRoom(T** array, int32_t* capacity, int32_t count, int32_t extra)
 {
     if (count + extra > *capacity) {
+        *array = (T*)MemRealloc(*array, (uint32_t)((count + extra) * (int32_t)sizeof(T)));
         *capacity = count + extra;
-        *array = (T*)MemRealloc(*array, (uint32_t)(*capacity * (int32_t)sizeof(T)));
     }
 }
 

@@ -222,6 +222,12 @@ SideDef* SideDefsFromDisk(const SideDefDisk* disk, int32_t count, int32_t capaci
 SideDefDisk* SideDefsToDisk(const SideDef* sideDefs, int32_t count)
 {
     SideDefDisk* disk = (SideDefDisk*)MemAlloc(count * (int32_t)sizeof(SideDefDisk));
+    SideDefsToDiskRecords(sideDefs, count, disk);
+    return disk;
+}
+
+void SideDefsToDiskRecords(const SideDef* sideDefs, int32_t count, SideDefDisk* out)
+{
     for (int32_t i = 0; i < count; i++) {
         const SideDef& s = sideDefs[i];
         SideDefDisk d;
@@ -231,7 +237,6 @@ SideDefDisk* SideDefsToDisk(const SideDef* sideDefs, int32_t count)
         memcpy(d.lower, s.lower, 8);
         memcpy(d.middle, s.middle, 8);
         d.sector = (uint16_t)s.sector;
-        memcpy(&disk[i], &d, sizeof d);
+        memcpy(&out[i], &d, sizeof d);
     }
-    return disk;
 }

@@ -88,3 +88,5 @@ void LineDefsToDisk(const LineDef* lines, int32_t count, uint16_t format, int ex
 SideDef* SideDefsFromDisk(const SideDefDisk* disk, int32_t count, int32_t capacity);
 // A MemAlloc'd buffer of count x 30 bytes; the caller writes and frees it.
 SideDefDisk* SideDefsToDisk(const SideDef* sideDefs, int32_t count);
+// The same into out, which holds count records (no heap block).
+void SideDefsToDiskRecords(const SideDef* sideDefs, int32_t count, SideDefDisk* out);

@@ -1,6 +1,7 @@
 // memory.cpp - heap wrappers and index lists.
 #include "core/memory.h"
 
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 
@@ -11,6 +12,19 @@ int32_t gIndexNodeCount = 0;
 int32_t gWorkNodeCount = 0;
 IndexNode* gSelection = nullptr;
 IndexNode* gWorkList = nullptr;
+int32_t gRefuseHeapRequestForTest = 0;
+
+// 1 when a test has the heap refuse this request, as it refuses one when
+// memory has run out.
+static int RefusedForTest(int32_t code)
+{
+    if (gRefuseHeapRequestForTest != code && gRefuseHeapRequestForTest != OOM_EVERY_REQUEST_FOR_TEST)
+        return 0;
+    if (gRefuseHeapRequestForTest == code)
+        gRefuseHeapRequestForTest = 0;
+    errno = ENOMEM;
+    return 1;
+}
 
 void ReportOutOfMemory(int32_t code, uint32_t size)
 {
@@ -34,7 +48,7 @@ void ReportOutOfMemory(int32_t code, uint32_t size)
 void* MemAlloc(int32_t size)
 {
     // A negative size (a count gone wrong) can never be met.
-    void* block = size >= 0 ? malloc((size_t)size) : nullptr;
+    void* block = size >= 0 && !RefusedForTest(OOM_ALLOC) ? malloc((size_t)size) : nullptr;
     if (!block)
         ReportOutOfMemory(OOM_ALLOC, (uint32_t)size);
     return block;
@@ -42,7 +56,7 @@ void* MemAlloc(int32_t size)
 
 void* MemAllocZeroed(int32_t size)
 {
-    void* block = size >= 0 ? calloc(1, (size_t)size) : nullptr;
+    void* block = size >= 0 && !RefusedForTest(OOM_ALLOC_ZEROED) ? calloc(1, (size_t)size) : nullptr;
     if (!block)
         ReportOutOfMemory(OOM_ALLOC_ZEROED, (uint32_t)size);
     return block;
@@ -50,7 +64,7 @@ void* MemAllocZeroed(int32_t size)
 
 void* MemRealloc(void* block, uint32_t size)
 {
-    void* grown = realloc(block, size);
+    void* grown = RefusedForTest(OOM_REALLOC) ? nullptr : realloc(block, size);
     if (!grown)
         ReportOutOfMemory(OOM_REALLOC, size);
     return grown;
@@ -60,7 +74,7 @@ void MemFree(void* block) { free(block); }
 
 static IndexNode* NewNode(IndexNode* next, uint32_t value, int32_t code)
 {
-    IndexNode* node = (IndexNode*)malloc(sizeof(IndexNode));
+    IndexNode* node = RefusedForTest(code) ? nullptr : (IndexNode*)malloc(sizeof(IndexNode));
     if (!node)
         ReportOutOfMemory(code, sizeof(IndexNode));
     node->next = next;

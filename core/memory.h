@@ -43,6 +43,12 @@ void* MemRealloc(void* block, uint32_t size);
 // Frees block; null is ignored.
 void MemFree(void* block);
 
+// Tests only: the next request reported under this code (an OOM_ code
+// above) is refused as the heap refuses one when memory has run out;
+// OOM_EVERY_REQUEST_FOR_TEST refuses every request until it is set to 0.
+enum : int32_t { OOM_EVERY_REQUEST_FOR_TEST = -1 };
+extern int32_t gRefuseHeapRequestForTest;
+
 // Size 0: shows the "-0- byte allocation" box and returns. A size above
 // 2 GB (a negative count): ends the program through FatalError saying the
 // request was impossible. Any other size: shows the last system error,

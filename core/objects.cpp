@@ -120,7 +120,10 @@ int NeedsExtendedFormat(int32_t lineDefCount, int32_t sideDefCount)
     return lineDefCount > 65534 || sideDefCount > 65534;
 }
 
-// Grows or shrinks one array by one record; growth adds step records.
+// Grows or shrinks one array by one record; growth adds step records. The
+// count and the capacity change only once the block holds them: a growth
+// refused for want of memory ends the program with both still true, and
+// the crash save reads only records that exist.
 static void ResizeArray(void** array, int32_t* capacity, int32_t* count, int32_t delta, int32_t step,
                         int32_t recordSize)
 {
@@ -129,11 +132,11 @@ static void ResizeArray(void** array, int32_t* capacity, int32_t* count, int32_t
             (*count)--;
         return;
     }
-    (*count)++;
-    if (*count > *capacity) {
+    if (*count >= *capacity) {
+        *array = MemRealloc(*array, (uint32_t)((*capacity + step) * recordSize));
         *capacity += step;
-        *array = MemRealloc(*array, (uint32_t)(*capacity * recordSize));
     }
+    (*count)++;
 }
 
 void ResizeObject(int16_t type, int32_t delta)
@@ -168,18 +171,20 @@ void ResizeObject(int16_t type, int32_t delta)
     gLevelBusy = wasBusy;
 }
 
-// Appends one record; growth makes the capacity count + step.
+// Appends one record; growth makes the capacity count + step. As in
+// ResizeArray, the count and the capacity follow the block.
 static void AppendRecord(void** array, int32_t* capacity, int32_t* count, const void* record, int32_t step,
                          int32_t recordSize)
 {
     if (!record)
         return;
-    (*count)++;
-    if (*count > *capacity) {
-        *capacity = *count + step;
-        *array = MemRealloc(*array, (uint32_t)(*capacity * recordSize));
+    if (*count >= *capacity) {
+        int32_t grown = *count + 1 + step;
+        *array = MemRealloc(*array, (uint32_t)(grown * recordSize));
+        *capacity = grown;
     }
-    memcpy((char*)*array + (size_t)(*count - 1) * recordSize, record, recordSize);
+    memcpy((char*)*array + (size_t)*count * recordSize, record, recordSize);
+    (*count)++;
 }
 
 void AppendThing(ObjectSet* set, const Thing* record)

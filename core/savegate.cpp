@@ -3,12 +3,13 @@
 
 #include <unistd.h>
 
+#include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <string>
-#include <vector>
 
 #include "core/coresettings.h"
+#include "core/crashwad.h"
 #include "core/gamedefs.h"
 #include "core/levelsave.h"
 #include "core/savefile.h"
@@ -16,6 +17,7 @@
 #include "core/lumpexport.h"
 #include "core/lumps.h"
 #include "core/wad.h"
+#include "core/undo.h"
 #include "core/wadchoosers.h"
 #include "common/lockfile.h"
 #include "common/messages.h"
@@ -372,38 +374,53 @@ int SaveLevelOrBackup(HWND owner, int mode)
     return result;
 }
 
-// The folders a crash file may go to, in order: the program's, the user's.
-static std::vector<std::string> CrashFolders()
+// The level a fatal error keeps: the level itself or, while it is in the
+// middle of a change (its records may be half made), the last undo step,
+// the state Undo would bring back; null when there is none.
+static const ObjectSet* LevelToKeep()
 {
-    std::vector<std::string> folders = {gProgramDir};
-    if (const char* home = getenv("HOME"); home && home[0])
-        folders.push_back(home);
-    for (std::string& f : folders)
-        if (!f.empty() && f.back() != '/')
-            f += '/';
-    return folders;
+    if (!gLevelBusy)
+        return &gLevel;
+    const ObjectSet* step = gUndoTop >= 0 ? &gUndoStack[gUndoTop] : nullptr;
+    return step && step->vertexes ? step : nullptr;
 }
 
-std::string KeepLevelAfterFatalError()
+// A level with something made that its file does not hold (it changed, or
+// the file went away).
+static int NeedsKeeping(const ObjectSet* level)
 {
-    if (!gLevel.lineDefs || gLevel.lineDefCount <= 0 || gLevel.sideDefCount <= 0 || gLevel.sectorCount <= 0)
-        return "";
-    // An unchanged level still in its file needs no copy, which would take
-    // the place of an earlier crash's level.
+    if (!level->lineDefs || level->lineDefCount <= 0 || level->sideDefCount <= 0 || level->sectorCount <= 0)
+        return 0;
     const char* file = LevelFilePath();
-    if (gLevel.changes == 0 && gLevel.geometryChanges == 0 && file && access(file, R_OK) == 0)
+    return level->changes != 0 || level->geometryChanges != 0 || !file || access(file, R_OK) != 0;
+}
+
+const char* KeepLevelAfterFatalError()
+{
+    // Memory may have run out: the line and the paths take no heap block.
+    static char line[PATH_MAX + 128];
+    const ObjectSet* level = LevelToKeep();
+    if (!NeedsKeeping(level ? level : &gLevel))
         return "";
-    if (!CheckLevelLimits(nullptr, &gLevel))
-        return "The level could not be saved as CRASH.WAD.";
+    if (!level)
+        return "The level was in the middle of a change and was not saved as CRASH.WAD.";
+    const char* what = gLevelBusy ? "The level was in the middle of a change: its last undo step" : "The level";
+    snprintf(line, sizeof line, "%s could not be saved as CRASH.WAD.", what);
+    if (!CheckLevelLimits(nullptr, level))
+        return line;
     gSaveInProgress = 1;
-    std::string written;
-    for (const std::string& folder : CrashFolders()) {
-        std::string path = folder + "CRASH.WAD";
-        if (KeepBackupCopy(path.c_str()) && WriteLevelWithoutNodes(path.c_str(), &gLevel, 0)) {
-            written = path;
+    // The program's folder, else the user's.
+    for (const char* folder : {gProgramDir.c_str(), (const char*)getenv("HOME")}) {
+        char path[PATH_MAX];
+        size_t n = folder ? strlen(folder) : 0;
+        if (n == 0 ||
+            snprintf(path, sizeof path, "%s%sCRASH.WAD", folder, folder[n - 1] == '/' ? "" : "/") >= (int)sizeof path)
+            continue;
+        if (WriteCrashWad(path, level)) {
+            snprintf(line, sizeof line, "%s was saved as %s", what, path);
             break;
         }
     }
     gSaveInProgress = 0;
-    return written.empty() ? "The level could not be saved as CRASH.WAD." : "The level was saved as " + written;
+    return line;
 }

@@ -50,10 +50,12 @@ int SaveLevelOrBackup(HWND owner, int mode);
 // Writes the level without node data to path (the level's file copied when
 // unchanged). ask: "Save BKP file?" first. 0 written, -1 not.
 int WriteBackupWad(int ask, ObjectSet* level, const char* path);
-// What a fatal error does with the level before its message: an open level
-// that changed, or whose file went away, is written without node data as
-// "CRASH.WAD" into the program folder, else the home folder (an earlier
-// CRASH.WAD kept as CRASH.BAK). Returns the line the message adds: where
-// the level went, or that it could not be written; "" when nothing needed
-// keeping.
-std::string KeepLevelAfterFatalError();
+// What a fatal error does with the level before its message, without a
+// question (core/crashwad.h): an open level that changed, or whose file
+// went away, is written without node data as "CRASH.WAD" into the program
+// folder, else the home folder (an earlier CRASH.WAD kept as CRASH.BAK).
+// A level in the middle of a change (gLevelBusy) may be half made: its
+// last undo step is written instead, or nothing when there is none.
+// Returns the line the message adds (where the level went, or that it was
+// not written; a static text), "" when nothing needed keeping.
+const char* KeepLevelAfterFatalError();

@@ -37,6 +37,7 @@ static void ReportHeadlessFailure(const char* text)
 
 void ResetEditorForTest()
 {
+    gRefuseHeapRequestForTest = 0;
     FreeNameLists();
     CloseWads('A', 1, 0);
     ClearWadSlots();

@@ -187,10 +187,10 @@ TEST_F(FileIo, AFailedFatalOpenEndsTheProgram)
 {
     HeadlessAnswer("Either file does not exist", IDOK);
     HeadlessAnswer("FATAL opening", IDOK);
-    HeadlessAnswer("exit=4", IDOK);
     HeadlessOutcome outcome = HeadlessRun([&] { OpenFileChecked((dir + "missing.wad").c_str(), "rb", OPEN_FATAL); });
     EXPECT_EQ(outcome.end, HEADLESS_EXITED);
     EXPECT_EQ(outcome.exitCode, 4);
+    EXPECT_EQ(0, HeadlessCountLog("message", "exit=")) << "nothing is shown after the fatal message";
 }
 
 TEST_F(FileIo, CheckWadName)

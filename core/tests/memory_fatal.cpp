@@ -2,6 +2,9 @@
 // fatal path; a refused request of 0 bytes only shows a box.
 #include <gtest/gtest.h>
 
+#include <functional>
+
+#include "core/clipboard.h"
 #include "core/memory.h"
 #include "core/objects.h"
 #include "core/wad.h"
@@ -42,6 +45,47 @@ TEST_F(FatalPaths, ResizeObjectOfAWrongType)
             ResizeObject(5, 1);
         },
         ::testing::ExitedWithCode(4), "");
+}
+
+// A growth of the level's arrays that the heap refuses ends the program
+// with the array as it was: its count and capacity still those of its
+// block, which the crash save then reads.
+TEST_F(FatalPaths, ARefusedGrowthLeavesTheArrayAsItWas)
+{
+    Thing thing{};
+    ObjectSet pasted{};
+    pasted.things = &thing;
+    pasted.thingCount = pasted.thingCapacity = 1;
+    const struct {
+        const char* what;
+        std::function<void()> grow;
+        int32_t* count;
+        int32_t* capacity;
+    } table[] = {
+        {"a thing", [] { ResizeObject(OBJ_THINGS, 1); }, &gLevel.thingCount, &gLevel.thingCapacity},
+        {"a linedef", [] { ResizeObject(OBJ_LINEDEFS, 1); }, &gLevel.lineDefCount, &gLevel.lineDefCapacity},
+        {"a sidedef", [] { ResizeObject(OBJ_SIDEDEFS, 1); }, &gLevel.sideDefCount, &gLevel.sideDefCapacity},
+        {"a vertex", [] { ResizeObject(OBJ_VERTEXES, 1); }, &gLevel.vertexCount, &gLevel.vertexCapacity},
+        {"a sector", [] { ResizeObject(OBJ_SECTORS, 1); }, &gLevel.sectorCount, &gLevel.sectorCapacity},
+        {"an appended thing", [&] { AppendThing(&gLevel, &thing); }, &gLevel.thingCount, &gLevel.thingCapacity},
+        {"a pasted thing", [&] { PasteObjects(&gLevel, &pasted, 0, 0, 0); }, &gLevel.thingCount, &gLevel.thingCapacity},
+    };
+    for (const auto& row : table) {
+        SCOPED_TRACE(row.what);
+        ResetEditorForTest();
+        int32_t full = *row.capacity;
+        *row.count = full;
+        gRefuseHeapRequestForTest = OOM_REALLOC;
+        HeadlessAnswer("GetLastError", IDOK);
+        HeadlessAnswer("Voskmar requires", IDOK);
+        HeadlessOutcome out = HeadlessRun(row.grow);
+        EXPECT_EQ(HEADLESS_EXITED, out.end);
+        EXPECT_EQ(4, out.exitCode);
+        EXPECT_EQ(0, HeadlessUnusedAnswers());
+        EXPECT_EQ(full, *row.count);
+        EXPECT_EQ(full, *row.capacity);
+        *row.count = 0;
+    }
 }
 
 TEST_F(FatalPaths, AZeroByteRefusalOnlyShowsABox)

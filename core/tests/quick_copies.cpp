@@ -14,10 +14,14 @@
 #include "core/levelsave.h"
 #include "core/lumpexport.h"
 #include "core/savegate.h"
+#include "core/undo.h"
 #include "core/wad.h"
 #include "platform/headless.h"
 #include "platform/msgbox.h"
+#include "common/appstate.h"
+#include "common/messages.h"
 #include "common/programdir.h"
+#include "heap_refusal.h"
 #include "testsupport/savefixture.h"
 #include "testsupport/wadfixture.h"
 
@@ -54,6 +58,55 @@ protected:
         ReopenWithPwad(kFreedoom2, readable, "MAP01");
         ExpectSameLevel(kept, gLevel);
     }
+    // The open room again as MAP02 of a Hexen-format PWAD with a BEHAVIOR
+    // lump, opened from there; its path.
+    std::string OpenHexenRoom()
+    {
+        gMapFormat = 4;
+        std::string pwad = gSaveTestDir + "HEXEN.WAD";
+        {
+            FILE* f = fopen(pwad.c_str(), "wb");
+            if (!f) {
+                ADD_FAILURE() << "cannot create " << pwad;
+                return pwad;
+            }
+            const char header[12] = {'P', 'W', 'A', 'D'};
+            fwrite(header, 1, 12, f);
+            std::vector<WadDiskEntry> dir;
+            int32_t at = 12, running = 0;
+            auto add = [&](const char* name, int32_t size) {
+                WadDiskEntry e{};
+                e.offset = at;
+                e.size = size;
+                memcpy(e.name, name, strnlen(name, 8));
+                dir.push_back(e);
+                at += size;
+            };
+            add("MAP02", 0);
+            add("THINGS", WriteThingsLump(f, &gLevel, &running, 0));
+            add("LINEDEFS", WriteLineDefsLump(f, &gLevel, &running, 0));
+            add("SIDEDEFS", WriteSideDefsLump(f, &gLevel, &running, 0, 0));
+            add("VERTEXES", WriteVertexesLump(f, &gLevel, &running));
+            for (const char* empty : {"SEGS", "SSECTORS", "NODES"})
+                add(empty, 0);
+            add("SECTORS", WriteSectorsLump(f, &gLevel, &running, 0));
+            add("REJECT", 0);
+            add("BLOCKMAP", 0);
+            fwrite("ACS\0\0\0\0\0", 1, 8, f);
+            add("BEHAVIOR", 8);
+            fwrite(dir.data(), sizeof(WadDiskEntry), dir.size(), f);
+            const int32_t count = (int32_t)dir.size();
+            fseek(f, 4, SEEK_SET);
+            fwrite(&count, 4, 1, f);
+            fwrite(&at, 4, 1, f);
+            fclose(f);
+        }
+        HeadlessAnswer("List of WAD problems", IDOK);  // a Hexen level over Doom levels
+        ReopenWithPwad(gRoomIwad, pwad, "MAP02");
+        gMapFormat = 4;
+        gOtherFormatLevelCount = 0;
+        return pwad;
+    }
     ObjectSet kept{};
 };
 
@@ -73,8 +126,8 @@ TEST_F(QuickCopies, BackupOfAChangedLevel)
 // A fatal error keeps the level without asking, as CRASH.WAD in the
 // program folder (an earlier one as CRASH.BAK), and says where; when the
 // level's file has gone away the level is written from memory; where the
-// program folder takes no file the home folder does; an unchanged level
-// still in its file needs no copy.
+// program folder takes no file the home folder does, without a box; an
+// unchanged level still in its file needs no copy.
 TEST_F(QuickCopies, CrashSaveKeepsTheLevelWhereItCanBeWritten)
 {
     if (!std::filesystem::exists(kFreedoom2))
@@ -82,7 +135,7 @@ TEST_F(QuickCopies, CrashSaveKeepsTheLevelWhereItCanBeWritten)
     std::string saved = OpenChangedMap01();
     std::string crash = ProgramFilePath("CRASH.WAD");
     std::ofstream(crash) << "an earlier crash";
-    EXPECT_EQ("The level was saved as " + crash, KeepLevelAfterFatalError());
+    EXPECT_EQ("The level was saved as " + crash, std::string(KeepLevelAfterFatalError()));
     ExpectCopyHoldsTheLevel(crash);
     EXPECT_EQ(ReadFileBytes(ProgramFilePath("CRASH.BAK")).size(), 16u);
 
@@ -93,7 +146,7 @@ TEST_F(QuickCopies, CrashSaveKeepsTheLevelWhereItCanBeWritten)
     std::filesystem::rename(saved, gSaveTestDir + "moved.wad");
     CloseWads('L', 0, 0);
     std::filesystem::remove(crash);
-    EXPECT_EQ("The level was saved as " + crash, KeepLevelAfterFatalError());
+    EXPECT_EQ("The level was saved as " + crash, std::string(KeepLevelAfterFatalError()));
     ExpectCopyHoldsTheLevel(crash);
 
     // Changed again, the program folder gone: the home folder takes it.
@@ -104,7 +157,6 @@ TEST_F(QuickCopies, CrashSaveKeepsTheLevelWhereItCanBeWritten)
     setenv("HOME", home.c_str(), 1);
     std::string programDir = gProgramDir;
     SetProgramDir(gSaveTestDir + "gone/");
-    HeadlessAnswer(("Could not create " + gSaveTestDir + "gone/CRASH.WAD").c_str(), IDOK);
     std::string line = KeepLevelAfterFatalError();
     SetProgramDir(programDir);
     setenv("HOME", savedHome.c_str(), 1);
@@ -113,7 +165,76 @@ TEST_F(QuickCopies, CrashSaveKeepsTheLevelWhereItCanBeWritten)
 
     // Unchanged and in its file: nothing to keep.
     ReopenWithPwad(kFreedoom2, gSaveTestDir + "copy.wad", "MAP01");
-    EXPECT_EQ("", KeepLevelAfterFatalError());
+    EXPECT_STREQ("", KeepLevelAfterFatalError());
+}
+
+// Memory may have run out when a fatal error keeps the level: the copy is
+// written whole while the heap refuses every request (none is made), the
+// earlier one kept as CRASH.BAK.
+TEST_F(QuickCopies, CrashSaveTakesNoHeapBlock)
+{
+    if (!std::filesystem::exists(kFreedoom2))
+        GTEST_SKIP();
+    OpenChangedMap01();
+    std::string crash = ProgramFilePath("CRASH.WAD");
+    std::ofstream(crash) << "an earlier crash";
+    const char* line = "";
+    int refused = -1;
+    gFatalErrorRunning = 1;  // as FatalError runs it
+    HeadlessOutcome out = HeadlessRun([&] {
+        HeapRefusal refusal;
+        line = KeepLevelAfterFatalError();
+        refused = refusal.Refused();
+    });
+    gFatalErrorRunning = 0;
+    EXPECT_EQ(HEADLESS_RETURNED, out.end);
+    EXPECT_EQ(0, refused);
+    EXPECT_EQ("The level was saved as " + crash, std::string(line));
+    ExpectCopyHoldsTheLevel(crash);
+    EXPECT_EQ(ReadFileBytes(ProgramFilePath("CRASH.BAK")).size(), 16u);
+}
+
+// A level in the middle of a change may be half made: a fatal error keeps
+// its last undo step instead, the state Undo would bring back, and says
+// so; without an undo step it keeps nothing and leaves the earlier crash
+// files as they were.
+TEST_F(QuickCopies, CrashSaveOfALevelInTheMiddleOfAChange)
+{
+    if (!std::filesystem::exists(kFreedoom2))
+        GTEST_SKIP();
+    OpenChangedMap01();
+    std::string crash = ProgramFilePath("CRASH.WAD"), backup = ProgramFilePath("CRASH.BAK");
+    PushUndo(1);
+    gLevelBusy = 1;
+    gLevel.things[0].x += 64;  // the change under way
+    EXPECT_EQ("The level was in the middle of a change: its last undo step was saved as " + crash,
+              std::string(KeepLevelAfterFatalError()));
+    gLevelBusy = 0;
+    ExpectCopyHoldsTheLevel(crash);
+
+    ClearUndoStack();
+    std::ofstream(crash) << "an earlier crash";
+    std::ofstream(backup) << "an older one";
+    gLevel.changes = 1;
+    gLevelBusy = 1;
+    EXPECT_STREQ("The level was in the middle of a change and was not saved as CRASH.WAD.", KeepLevelAfterFatalError());
+    gLevelBusy = 0;
+    EXPECT_EQ(ReadFileBytes(crash).size(), 16u);
+    EXPECT_EQ(ReadFileBytes(backup).size(), 12u);
+}
+
+// The copy of a Hexen-format level holds its records in the Hexen layout
+// and its BEHAVIOR, as its file does.
+TEST_F(QuickCopies, CrashSaveOfAHexenLevelKeepsItsBehavior)
+{
+    OpenRoomLevel(WriteRoomPwad(gSaveTestDir + "ROOM.WAD", {"MAP01"}), "MAP01");
+    std::string pwad = OpenHexenRoom();
+    gLevel.changes = 1;
+    std::string crash = ProgramFilePath("CRASH.WAD");
+    EXPECT_EQ("The level was saved as " + crash, std::string(KeepLevelAfterFatalError()));
+    EXPECT_EQ(DirectoryNames(pwad), DirectoryNames(crash));
+    for (const char* lump : {"THINGS", "LINEDEFS", "SIDEDEFS", "VERTEXES", "SECTORS", "BEHAVIOR"})
+        EXPECT_EQ(LumpBytes(pwad, lump), LumpBytes(crash, lump)) << lump;
 }
 
 TEST_F(QuickCopies, BackupOfAnUnchangedLevelCopiesItsFile)
@@ -235,47 +356,7 @@ TEST_F(QuickCopies, AcsObjectBecomesTheLevelsBehavior)
     std::string room = WriteRoomPwad(gSaveTestDir + "ROOM.WAD", {"MAP01"});
     OpenRoomLevel(room, "MAP01");
     EXPECT_EQ(ImportAcsObject(nullptr), 0) << "Doom format";
-    // The room again as MAP02 of a Hexen-format PWAD (its BEHAVIOR).
-    gMapFormat = 4;
-    std::string pwad = gSaveTestDir + "HEXEN.WAD";
-    {
-        FILE* f = fopen(pwad.c_str(), "wb");
-        ASSERT_TRUE(f);
-        const char header[12] = {'P', 'W', 'A', 'D'};
-        fwrite(header, 1, 12, f);
-        std::vector<WadDiskEntry> dir;
-        int32_t at = 12, running = 0;
-        auto add = [&](const char* name, int32_t size) {
-            WadDiskEntry e{};
-            e.offset = at;
-            e.size = size;
-            memcpy(e.name, name, strnlen(name, 8));
-            dir.push_back(e);
-            at += size;
-        };
-        add("MAP02", 0);
-        add("THINGS", WriteThingsLump(f, &gLevel, &running, 0));
-        add("LINEDEFS", WriteLineDefsLump(f, &gLevel, &running, 0));
-        add("SIDEDEFS", WriteSideDefsLump(f, &gLevel, &running, 0, 0));
-        add("VERTEXES", WriteVertexesLump(f, &gLevel, &running));
-        for (const char* empty : {"SEGS", "SSECTORS", "NODES"})
-            add(empty, 0);
-        add("SECTORS", WriteSectorsLump(f, &gLevel, &running, 0));
-        add("REJECT", 0);
-        add("BLOCKMAP", 0);
-        fwrite("ACS\0\0\0\0\0", 1, 8, f);
-        add("BEHAVIOR", 8);
-        fwrite(dir.data(), sizeof(WadDiskEntry), dir.size(), f);
-        const int32_t count = (int32_t)dir.size();
-        fseek(f, 4, SEEK_SET);
-        fwrite(&count, 4, 1, f);
-        fwrite(&at, 4, 1, f);
-        fclose(f);
-    }
-    HeadlessAnswer("List of WAD problems", IDOK);  // a Hexen level over Doom levels
-    ReopenWithPwad(gRoomIwad, pwad, "MAP02");
-    gMapFormat = 4;
-    gOtherFormatLevelCount = 0;
+    std::string pwad = OpenHexenRoom();
     std::string object = gSaveTestDir + "script.o";
     const std::vector<uint8_t> compiled = {'A', 'C', 'S', 'E', 8, 0, 0, 0, 1, 2, 3, 4};
     std::ofstream(object, std::ios::binary).write((const char*)compiled.data(), (std::streamsize)compiled.size());

@@ -19,6 +19,7 @@
 #include "shell_fixture.h"
 #include "testsupport/filefaults.h"
 #include "testsupport/savefixture.h"
+#include "testsupport/wadfixture.h"
 
 using StartTest = EditorRunTest;
 
@@ -165,7 +166,6 @@ TEST_F(StartTest, FatalErrorKeepsTheLevelFirstAndEndsWithCodeFourWhateverTheLeng
     FirstRunAndClose();
     std::string longText(3000, 'z');
     HeadlessAnswer("cannot go on", IDOK);
-    HeadlessAnswer("exit=4", IDOK);
     HeadlessStep([&] {
         gLevel.changes = 1;  // an edit not saved yet
         FatalError("cannot go on: %s", longText.c_str());
@@ -187,11 +187,71 @@ TEST_F(StartTest, FatalErrorKeepsTheLevelFirstAndEndsWithCodeFourWhateverTheLeng
     EXPECT_EQ(1, gShutdownDone);
 }
 
+// Memory runs out in the middle of an edit: Ins in things mode, after an
+// earlier Ins and a copy of that thing to the clipboard, needs a bigger
+// block for the things, which the heap refuses. The program ends with
+// the fatal message and asks nothing more (the clipboard keeps the thing);
+// CRASH.WAD holds the level as Undo would have brought it back: the
+// earlier thing in it, the half-made one not.
+TEST_F(StartTest, MemoryRunningOutInTheMiddleOfAnEditKeepsTheLastWholeLevelAndAsksNothingMore)
+{
+    FirstRunAndClose();
+    ObjectSet kept{};
+    HeadlessAnswer("GetLastError", IDOK);
+    HeadlessAnswer("Voskmar requires", IDOK);
+    HeadlessType("t");
+    HeadlessStep([&] {
+        // Open ground left of the level.
+        HeadlessMouseMove(gMainWindow, gMapRect.left + 20, (gMapRect.top + gMapRect.bottom) / 2);
+        HeadlessKey(VK_INSERT);
+        HeadlessStep([&] {
+            PushIndex(&gSelection, (uint32_t)gLevel.thingCount - 1);
+            HeadlessKeyDown(VK_CONTROL);
+            HeadlessKeyDown(VK_SHIFT);
+            HeadlessKey('C');
+            HeadlessKeyUp(VK_SHIFT);
+            HeadlessKeyUp(VK_CONTROL);
+            HeadlessStep([&] {
+                // The things fill their block: the next one needs a bigger one.
+                gLevel.things = (Thing*)MemRealloc(gLevel.things, (uint32_t)gLevel.thingCount * sizeof(Thing));
+                gLevel.thingCapacity = gLevel.thingCount;
+                CopyObjectSet(&kept, &gLevel);
+                gRefuseHeapRequestForTest = OOM_REALLOC;
+                HeadlessMouseMove(gMainWindow, gMapRect.left + 60, (gMapRect.top + gMapRect.bottom) / 2);
+                HeadlessKey(VK_INSERT);
+            });
+        });
+    });
+    HeadlessOutcome out = Run();
+    EXPECT_EQ(HEADLESS_EXITED, out.end);
+    EXPECT_EQ(4, out.exitCode);
+    EXPECT_EQ(0, HeadlessUnusedAnswers());
+    const std::vector<HeadlessLogEntry>& log = HeadlessLog();
+    auto fatal =
+        std::find_if(log.begin(), log.end(), [](const HeadlessLogEntry& e) { return e.caption == "FATAL ERROR"; });
+    ASSERT_NE(log.end(), fatal);
+    EXPECT_NE(std::string::npos, fatal->text.find("The level was in the middle of a change: its last undo step was "
+                                                  "saved as " +
+                                                  dir + "CRASH.WAD"))
+        << fatal->text;
+    for (auto e = fatal + 1; e != log.end(); ++e)
+        EXPECT_TRUE(e->kind != "message" && e->kind != "dialog" && e->kind != "menu")
+            << "asked after the fatal message: " << e->caption << " | " << e->text;
+    EXPECT_EQ(RUN_STATE_ENDED, StoredRunState());
+    ASSERT_EQ(1, OpenClipboard(nullptr));
+    std::vector<uint8_t> image;
+    EXPECT_EQ(1, GetClipboardData(gClipboardFormat, &image)) << "nothing was cleared without asking";
+    CloseClipboard();
+    ReopenWithPwad(kFreedoom2, dir + "CRASH.WAD", "MAP01");
+    ExpectSameLevel(kept, gLevel);
+    FreeObjectSet(&kept);
+    CloseWads('A', 1, 0);
+}
+
 TEST_F(StartTest, FatalErrorKeepsARefusedRunState)
 {
     gEditorSettings.runState = RUN_STATE_REFUSED;
     HeadlessAnswer("broken", IDOK);
-    HeadlessAnswer("exit=4", IDOK);
     HeadlessOutcome out = HeadlessRun([] { FatalError("broken"); });
     EXPECT_EQ(HEADLESS_EXITED, out.end);
     EXPECT_EQ(4, out.exitCode);
