@@ -3,6 +3,8 @@
 #include "common/msgwindow.h"
 #include "common/msgdialog.h"
 
+#include <strings.h>
+
 #include <algorithm>
 
 #include "platform/wintypes.h"
@@ -20,12 +22,16 @@ uint16_t MessageWindowKind(uint16_t flags)
 std::string MessageWindowCaption(uint16_t kind, const char* title)
 {
     std::string t = title ? title : "";
-    switch (kind) {
-    case MSGW_HELP: return std::string();
-    case MSGW_INFO: return " Info - " + t;
-    case MSGW_ERROR: return " Error - " + t;
-    }
-    return t;
+    const char* word = kind == MSGW_INFO ? "Info" : kind == MSGW_ERROR ? "Error" : nullptr;
+    if (kind == MSGW_HELP)
+        return std::string();
+    if (!word)
+        return t;
+    // A title that says no more than the kind is not said twice.
+    const size_t first = t.find_first_not_of(' '), last = t.find_last_not_of(' ');
+    if (first == std::string::npos || strcasecmp(t.substr(first, last - first + 1).c_str(), word) == 0)
+        return std::string(" ") + word;
+    return std::string(" ") + word + " - " + t;
 }
 
 int MessageWindowButtons(uint16_t kind, int clientWidth, MessageButton out[3])
