@@ -22,16 +22,17 @@ uint16_t MessageWindowKind(uint16_t flags)
 std::string MessageWindowCaption(uint16_t kind, const char* title)
 {
     std::string t = title ? title : "";
-    const char* word = kind == MSGW_INFO ? "Info" : kind == MSGW_ERROR ? "Error" : nullptr;
     if (kind == MSGW_HELP)
         return std::string();
-    if (!word)
+    if (kind != MSGW_INFO && kind != MSGW_ERROR)
         return t;
-    // A title that says no more than the kind is not said twice.
-    const size_t first = t.find_first_not_of(' '), last = t.find_last_not_of(' ');
-    if (first == std::string::npos || strcasecmp(t.substr(first, last - first + 1).c_str(), word) == 0)
-        return std::string(" ") + word;
-    return std::string(" ") + word + " - " + t;
+    const std::string word = kind == MSGW_INFO ? "Info" : "Error";
+    // A title that says no more than the kind is not said again.
+    const size_t first = t.find_first_not_of(' ');
+    const std::string bare = first == std::string::npos ? "" : t.substr(first, t.find_last_not_of(' ') - first + 1);
+    if (bare.empty() || strcasecmp(bare.c_str(), word.c_str()) == 0)
+        return " " + word;
+    return " " + word + " - " + t;
 }
 
 int MessageWindowButtons(uint16_t kind, int clientWidth, MessageButton out[3])
