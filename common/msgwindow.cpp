@@ -3,6 +3,8 @@
 #include "common/msgwindow.h"
 #include "common/msgdialog.h"
 
+#include <strings.h>
+
 #include <algorithm>
 
 #include "platform/wintypes.h"
@@ -20,12 +22,17 @@ uint16_t MessageWindowKind(uint16_t flags)
 std::string MessageWindowCaption(uint16_t kind, const char* title)
 {
     std::string t = title ? title : "";
-    switch (kind) {
-    case MSGW_HELP: return std::string();
-    case MSGW_INFO: return " Info - " + t;
-    case MSGW_ERROR: return " Error - " + t;
-    }
-    return t;
+    if (kind == MSGW_HELP)
+        return std::string();
+    if (kind != MSGW_INFO && kind != MSGW_ERROR)
+        return t;
+    const std::string word = kind == MSGW_INFO ? "Info" : "Error";
+    // A title that says no more than the kind is not said again.
+    const size_t first = t.find_first_not_of(' ');
+    const std::string bare = first == std::string::npos ? "" : t.substr(first, t.find_last_not_of(' ') - first + 1);
+    if (bare.empty() || strcasecmp(bare.c_str(), word.c_str()) == 0)
+        return " " + word;
+    return " " + word + " - " + t;
 }
 
 int MessageWindowButtons(uint16_t kind, int clientWidth, MessageButton out[3])

@@ -10,7 +10,8 @@
 // The kind chosen by a flag word (MSGW_HELP ... MSGW_QUESTION).
 uint16_t MessageWindowKind(uint16_t flags);
 
-// The window title of the kind: " Info - " + title, " Error - " + title,
+// The window title of the kind: " Info - " + title, " Error - " + title
+// (" Info" or " Error" alone when the title is empty or that word itself),
 // the title itself, or "" for help.
 std::string MessageWindowCaption(uint16_t kind, const char* title);
 

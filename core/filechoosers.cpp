@@ -68,8 +68,7 @@ const char* ChooseImageFile(HWND owner)
 const char* ChooseMidiFile(HWND owner)
 {
     static char path[260];
-    OpenInputFileDialog(owner, "Open Midi", path, sizeof path, 1710, gProject.pwadDir);
-    return path;
+    return OpenInputFileDialog(owner, "Open Midi", path, sizeof path, 1710, gProject.pwadDir) ? path : nullptr;
 }
 
 const char* ChooseSoundFile(HWND owner)

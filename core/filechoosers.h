@@ -21,8 +21,7 @@ int ChooseGameTypesFile(HWND owner);
 // with preview set) in the project's PWAD folder: 1 with path replaced,
 // 0 on Cancel.
 int ChooseFilePath(HWND owner, const char* title, char* path, uint32_t filterId, int ask, int preview);
-// The viewer commands' choosers: the chosen path, or null when cancelled
-// (the MIDI chooser gives its buffer, unchanged then).
+// The viewer commands' choosers: the chosen path, or null when cancelled.
 const char* ChooseImageFile(HWND owner);
 const char* ChooseMidiFile(HWND owner);
 const char* ChooseSoundFile(HWND owner);

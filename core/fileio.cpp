@@ -198,7 +198,12 @@ int DiagnoseOpenFailure(const char* path, const char* mode)
     } else {
         FILE* probe = fopen(path, "rb");
         if (!probe) {
-            ErrorBox(owner, "  ERROR\n\n%s\n\nfile=%s\n\nFile access denied\n\nHidden or System file?", subject, path);
+            // The file is there but cannot be read (nor written): the
+            // system says why.
+            const int unreadable = errno;
+            const bool writing = mode[0] == 'w' || mode[0] == 'a';
+            ErrorBox(owner, "Could not %s %s\n\n%s", writing ? "write" : "read", path,
+                     strerror(writing ? failure : unreadable));
             return 1;
         }
         fclose(probe);

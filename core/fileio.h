@@ -43,7 +43,9 @@ int CreateOutputFile(const char* path);
 // a failure with (flags & 0x7fff) ends the program with "FATAL opening %s".
 FILE* OpenFileChecked(const char* path, const char* mode, uint16_t flags);
 // Explains why path could not be opened; returns 0 when it does not exist
-// (no box), else a code after its own box.
+// (no box), else a code after its own box (a file there that cannot be
+// read: "Could not read" or "Could not write", the path and the system's
+// reason).
 int DiagnoseOpenFailure(const char* path, const char* mode);
 // Size of the stream, then back to the old position (restore 1) or to 0;
 // -1 when it cannot be measured.

@@ -100,7 +100,8 @@ int WadWriter::Finish(const char* path)
         return 0;
     // Buffered writes fail at the latest here; report it once, as a write.
     if (fflush(stream) != 0) {
-        ErrorBox(CoreMainWindow(), "Could not write %s\n\n%s\n\nThe file was not changed.", path, strerror(errno));
+        const char* reason = strerror(errno);
+        ErrorBox(CoreMainWindow(), "Could not write %s\n\n%s\n\n%s", path, reason, UnwrittenFileNote(path));
         return 0;
     }
     return WadSeek(stream, 4) && WadWrite(stream, header, 8);

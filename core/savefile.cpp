@@ -203,6 +203,16 @@ void EndSafeFileBatch()
     ForgetTempListing();
 }
 
+const char* UnwrittenFileNote(const char* path)
+{
+    return access(path, F_OK) == 0 ? "The file was not changed." : "The file was not created.";
+}
+
+const char* UnwrittenFileNote(const SafeFile* file)
+{
+    return file->tempPath == file->path ? "The file was not created." : UnwrittenFileNote(file->path.c_str());
+}
+
 int CommitSafeFile(SafeFile* file)
 {
     FILE* stream = file->stream;
@@ -216,11 +226,12 @@ int CommitSafeFile(SafeFile* file)
     int error = errno;
     ok = (fclose(stream) == 0) && ok;
     if (!ok) {
+        const char* reason = strerror(error ? error : errno);
         unlink(file->tempPath.c_str());
         ReleaseLock(file);
         gFailedFileWrites++;
-        ErrorBox(CoreMainWindow(), "Could not write %s\n\n%s\n\nThe file was not changed.", file->path.c_str(),
-                 strerror(error ? error : errno));
+        ErrorBox(CoreMainWindow(), "Could not write %s\n\n%s\n\n%s", file->path.c_str(), reason,
+                 UnwrittenFileNote(file));
         return 0;
     }
     if (file->tempPath != file->path && rename(file->tempPath.c_str(), file->path.c_str()) != 0) {
@@ -247,7 +258,8 @@ int WriteFileSafely(const char* path, const std::vector<uint8_t>& bytes)
     if (!BeginSafeFile(&out, path))
         return 0;
     if (!bytes.empty() && fwrite(bytes.data(), 1, bytes.size(), out.stream) != bytes.size()) {
-        ErrorBox(CoreMainWindow(), "Could not write %s\n\n%s\n\nThe file was not changed.", path, strerror(errno));
+        const char* reason = strerror(errno);
+        ErrorBox(CoreMainWindow(), "Could not write %s\n\n%s\n\n%s", path, reason, UnwrittenFileNote(&out));
         AbandonSafeFile(&out);
         return 0;
     }
@@ -330,7 +342,7 @@ int CommitBuiltFile(const char* tempPath, const char* path)
     }
     if (!ok) {
         AbandonReservedFile(tempPath);
-        ErrorBox(CoreMainWindow(), "Could not write %s\n\n%s\n\nThe file was not changed.", path, strerror(error));
+        ErrorBox(CoreMainWindow(), "Could not write %s\n\n%s\n\n%s", path, strerror(error), UnwrittenFileNote(path));
         return 0;
     }
     if (rename(tempPath, path) != 0) {

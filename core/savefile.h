@@ -45,6 +45,13 @@ void EndSafeFileBatch();
 bool FileMayExist(const char* path);
 // Closes and removes the temporary file; an old file at path is untouched.
 void AbandonSafeFile(SafeFile* file);
+// The last line of the message of a write that failed, about the file at
+// path, asked once what the write made is removed (or, for a SafeFile,
+// while it is written): "The file was not changed." when a file from
+// before is there, untouched; "The file was not created." when there was
+// none (a batch's new file written in place goes with the failed write).
+const char* UnwrittenFileNote(const char* path);
+const char* UnwrittenFileNote(const SafeFile* file);
 // The final path of the SafeFile whose temporary file stream writes, or
 // null: a failed write names the file the user chose, not the temporary.
 const char* SafeFileTarget(FILE* stream);

@@ -97,8 +97,9 @@ int WriteLumpToOutput(WadOutput* out, const uint8_t* bytes, int32_t size, const 
         if (!RoomFor(out, size))
             return 0;
         if (fwrite(bytes, 1, (size_t)size, out->file.stream) != (size_t)size) {
-            ErrorBox(CoreMainWindow(), "Could not write %s\n\n%s\n\nThe file was not changed.", out->file.path.c_str(),
-                     strerror(errno));
+            const char* reason = strerror(errno);
+            ErrorBox(CoreMainWindow(), "Could not write %s\n\n%s\n\n%s", out->file.path.c_str(), reason,
+                     UnwrittenFileNote(&out->file));
             out->failed = 1;
             return 0;
         }

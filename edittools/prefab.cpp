@@ -19,6 +19,7 @@
 #include "core/iwad.h"
 #include "core/levelformat.h"
 #include "core/projectwads.h"
+#include "core/savefile.h"
 #include "core/savegate.h"
 #include "core/wadchoosers.h"
 #include "core/wadoutput.h"
@@ -114,6 +115,10 @@ int WritePrefabFile(HWND owner, const ObjectSet* set, const char* path)
         ok = FinishWadOutput(&out);
     }
     gLevelBusy = wasBusy;
+    // The write's own message names the file and the system's reason; this
+    // one says whose save it was and what became of the file.
+    if (!ok)
+        ErrorBox(owner, "The prefab was not saved.\n\n%s\n\n%s", path, UnwrittenFileNote(path));
     return ok;
 }
 

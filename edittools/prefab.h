@@ -24,8 +24,10 @@
 #include "platform/window.h"
 
 // Writes the set to path as a prefab PWAD, whole (temporary file, then
-// rename); 1, or 0 after a message (the old file is kept). A set whose vertexes, sidedefs
-// or sectors do not fit 16-bit numbers is refused.
+// rename); 1, or 0 after a message (the old file is kept): a write that
+// failed is followed by "The prefab was not saved" with the file and
+// whether it was changed or created. A set whose vertexes, sidedefs or
+// sectors do not fit 16-bit numbers is refused.
 int WritePrefabFile(HWND owner, const ObjectSet* set, const char* path);
 // "Prefab PWAD": asks for the file, then WritePrefabFile.
 void SavePrefabPwad(HWND owner, const ObjectSet* set);

@@ -392,6 +392,15 @@ void PaintStatusLine(HWND window)
     ReleaseDC(window, dc);
 }
 
+int ShowGraphicsEditorNote(const char* text)
+{
+    if (!gGfxEditorWindow || !IsWindow(gGfxEditorWindow))
+        return 0;
+    std::snprintf(gGfxStatusText, sizeof gGfxStatusText, "%s", text);
+    PaintStatusLine(gGfxEditorWindow);
+    return 1;
+}
+
 // The lump the drawing window shows without an open image (the list's
 // preview), for the caption; width 0 while none is shown.
 static struct {

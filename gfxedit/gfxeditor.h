@@ -83,3 +83,7 @@ void ShowPointerPosition(HWND window, int32_t x, int32_t y);
 // Shows the drawing colour and the pointer caption, repaints the status.
 void SetEditorTitle(HWND window, int detailed);
 void PaintStatusLine(HWND window);
+// A note of another part of the program (the help's) on the editor's
+// status line while the editor is open, for it covers the main window's:
+// 1, or 0 when the editor is closed.
+int ShowGraphicsEditorNote(const char* text);

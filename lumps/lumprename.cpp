@@ -390,8 +390,7 @@ int RebuildFailed(HWND owner, FILE* source, FILE* target, const char* targetName
 {
     int error = errno;
     if (ferror(target)) {
-        ErrorBox(owner, "Could not write %s\n\n%s\n\n%s", targetName, strerror(error),
-                 access(targetName, F_OK) == 0 ? "The file was not changed." : "The file was not created.");
+        ErrorBox(owner, "Could not write %s\n\n%s\n\n%s", targetName, strerror(error), UnwrittenFileNote(targetName));
         return 0;
     }
     const char* reason = ferror(source) || !feof(source) ? strerror(error) : "The file ends before these bytes";

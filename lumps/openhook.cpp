@@ -125,8 +125,8 @@ void ListPreviewWad(HWND dlg)
     gPreviewListIndex = 0;
 }
 
-// Whether the pane played the file it judged last as a WAV, and why that
-// was silent ("" when it sounded).
+// Whether the pane played the file it judged last as a WAV or a MIDI
+// file, and why that was silent ("" when it sounded).
 bool gPreviewPlayed = false;
 std::string gPreviewSilence;
 
@@ -205,6 +205,8 @@ void SelectionChanged(HWND dlg)
         case LUMP_KIND_MIDI:
             StopAllSounds();
             PlayMidiFile(pane, gPreviewPath);
+            gPreviewPlayed = true;
+            gPreviewSilence = MusicOutputError();
             break;
         case LUMP_KIND_PCX: gPreviewKind = IMAGE_FILE_PCX; break;
         case LUMP_KIND_BMP: gPreviewKind = IMAGE_FILE_BMP; break;
@@ -390,4 +392,20 @@ void ViewSoundFile(HWND owner)
     // time, not only in the run's first note.
     if (!gPreviewSilence.empty())
         ErrorBox(owner, "No sound: %s", gPreviewSilence.c_str());
+}
+
+void ViewMidiFile(HWND owner)
+{
+    const char* path = ChooseMidiFile(owner);
+    if (!path || gPreviewLumpKind != LUMP_KIND_MIDI)
+        return;
+    if (!gPreviewPlayed) {
+        // Started as the pane starts a song: a failure is told in the box
+        // below, not in the player's own.
+        AutoPlayScope quiet;
+        PlayMidiFile(owner, path);
+        gPreviewSilence = MusicOutputError();
+    }
+    if (!gPreviewSilence.empty())
+        ErrorBox(owner, "No music: %s", gPreviewSilence.c_str());
 }

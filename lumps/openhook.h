@@ -34,3 +34,5 @@ extern HWND gOpenPreviewProjectStatic, gOpenPreviewStatusStatic;
 // off) plays once the chooser closes; without a sound output a box says
 // why, each time.
 void ViewSoundFile(HWND owner);
+// "View MID": the same for the MIDI chooser and its songs.
+void ViewMidiFile(HWND owner);

@@ -38,6 +38,8 @@ uint16_t gSoundFailureNoteShown = 0;
 static int gAutoPlayDepth = 0;
 // Why the noted music and sound failed.
 static std::string gMusicFailureReason, gSoundFailureReason;
+// Why the last song given to the player is silent ("" when it plays).
+static std::string gMusicSilence;
 
 AutoPlayScope::AutoPlayScope() { gAutoPlayDepth++; }
 AutoPlayScope::~AutoPlayScope() { gAutoPlayDepth--; }
@@ -81,6 +83,7 @@ void ResetMusicState()
     gSoundFailureReason.clear();
     gAutoPlayDepth = 0;
     gMidiOpenFailed = 0;
+    gMusicSilence.clear();
 }
 
 namespace {
@@ -294,8 +297,9 @@ int PlayMidiFile(HWND owner, const char* path)
     StopSound();
     if (gMidiOpenFailed) {
         gMidiOpenFailed = 0;
-        return 2;
+        return 2;  // silent for the reason of the failed start
     }
+    gMusicSilence.clear();
     FILE* f = path ? fopen(path, "rb") : nullptr;
     if (!f)
         return 0;
@@ -310,6 +314,7 @@ int PlayMidiFile(HWND owner, const char* path)
     StopMusic();
     int error = MidiPlayFile(owner, path);
     if (error) {
+        gMusicSilence = MidiErrorText(error)[0] ? MidiErrorText(error) : FormatText("Play MIDI Open error %d", error);
         if (gAutoPlayDepth > 0)
             NoteAutoPlayFailure(error);
         else
@@ -322,6 +327,8 @@ int PlayMidiFile(HWND owner, const char* path)
     gMciDevice = nextDevice++;
     return 0;
 }
+
+const char* MusicOutputError() { return gMusicSilence.c_str(); }
 
 int PlaySoundLumpByName(HWND owner, const char* name, uint16_t draw)
 {

@@ -94,6 +94,10 @@ int PlayMusLump(HWND owner, FILE* stream, int32_t offset, int32_t size);
 // player's error code, after the "Play MIDI Open error %d" box (or, inside
 // an AutoPlayScope, the note above).
 int PlayMidiFile(HWND owner, const char* path);
+// Why the last song PlayMidiFile was given makes no sound, in a few words
+// ("no sound output"): the failed start's reason, also when the try after
+// it was given up (answered 2); "" when it plays or was no MIDI file.
+const char* MusicOutputError();
 // The lump of the master directory by name: the player it hands over to.
 int PlaySoundLumpByName(HWND owner, const char* name, uint16_t draw);
 int PlayMusicLumpByName(HWND owner, const char* name);

@@ -1030,8 +1030,9 @@ void ShowHeldValue(HWND dlg, int id, int value)
 }
 
 // A number typed outside its range is never applied: the commit refuses
-// it with the range message, the field shows the level's value again and
-// the dialog stays. 1 when one was refused.
+// it with the range message and the dialog stays, the field as typed with
+// the keyboard in it (an argument's shows the level's value again). 1
+// when one was refused.
 int RefusedTypedNumber(HWND dlg)
 {
     const int maxSide = GetMaxObjectNumber(OBJ_SIDEDEFS);
@@ -1040,7 +1041,7 @@ int RefusedTypedNumber(HWND dlg)
         BOOL ok = 0;
         const int n = (int)GetDlgItemInt(dlg, id, &ok, 1);
         if (ok && (uint32_t)n != FirstSide(side) && (n < 0 || n > maxSide)) {
-            ShowHeldValue(dlg, id, HasSide(side) ? (int)FirstSide(side) : -1);
+            SetFocus(GetDlgItem(dlg, id));
             MessageWindow(dlg, MSGW_ERROR, "Error",
                           FormatText("Please enter a number between  0 and %d", maxSide).c_str(), (const char*)nullptr);
             return 1;
@@ -1056,7 +1057,7 @@ int RefusedTypedNumber(HWND dlg)
             const int v = (int)GetDlgItemInt(dlg, id, &ok, 1);
             const int held = isX ? s.xOffset : s.yOffset;
             if (ok && v != held && (v < low || v > high)) {
-                ShowHeldValue(dlg, id, held);
+                SetFocus(GetDlgItem(dlg, id));
                 MessageWindow(
                     dlg, MSGW_ERROR, "Error",
                     FormatText("Please enter a number between %hd and %hd", (int16_t)low, (int16_t)high).c_str(),

@@ -18,6 +18,9 @@
 #                              starts it), for scripts/desktop_run.sh
 #   desk_run PROGRAM ARGS...   starts the program in WORK, output in
 #                              OUTDIR/program.out; pid in $pid
+#   desk_obey_modes            the programs started from now on obey the
+#                              files' modes as any user's do, root's too
+#                              (a file of mode 000 cannot be read)
 #   settle [TENTHS]            waits for the screen to change from what the
 #                              last wait saw (for up to TENTHS tenths of a
 #                              second, 30 unless given: an input may show
@@ -80,6 +83,7 @@
 # window, should another copy be found after all.
 
 DESK_MAP_TOP=54
+DESK_RUN_AS=
 
 # Debian's python, with the modules the setup installs, whatever an
 # environment puts first on the PATH (a version manager's shim would cost a
@@ -201,8 +205,16 @@ desk_run()
     program=$1
     shift
     case $program in /*) ;; *) program=$PWD/$program ;; esac
-    (cd "$WORK" && exec "$program" "$@") >"$OUTDIR/program.out" 2>&1 &
+    (cd "$WORK" && exec $DESK_RUN_AS "$program" "$@") >"$OUTDIR/program.out" 2>&1 &
     pid=$!
+}
+
+# Without the capabilities that pass over the files' modes (setpriv execs
+# the program: $pid stays its own).
+desk_obey_modes()
+{
+    desk_need setpriv
+    DESK_RUN_AS="setpriv --inh-caps=-dac_override,-dac_read_search --bounding-set=-dac_override,-dac_read_search"
 }
 
 # Milliseconds of the clock.

@@ -263,7 +263,8 @@ static void CloseOneFileCommand(HWND window, int)
 }
 
 // 1067-1069: the picture, sound and MIDI choosers; their preview pane
-// shows or plays the file (ViewSoundFile tells a silent machine why).
+// shows or plays the file (the sound and MIDI ones tell a silent machine
+// why).
 static void ViewFileCommand(HWND window, int id)
 {
     if (id == 1067)
@@ -271,7 +272,7 @@ static void ViewFileCommand(HWND window, int id)
     else if (id == 1068)
         ViewSoundFile(window);
     else
-        ChooseMidiFile(window);
+        ViewMidiFile(window);
 }
 
 // F6 and F7: the script and the lump tool menus, modal.

@@ -19,6 +19,7 @@
 #include "common/openpreview.h"
 #include "lumps/preview.h"
 #include "lumps/soundplay.h"
+#include "gfxedit/gfxeditor.h"
 #include "gfxedit/paleditor.h"
 #include "gfxedit/pickers.h"
 #include "core/clipboard.h"
@@ -619,15 +620,18 @@ std::string HelpTopicAddress(const char* topic) { return std::string(HelpFileNam
 
 // No help file comes with the program, or the one there is damaged: the
 // first request of a run says so in a box, with the path, every later one
-// in short on the status line, so no help key ever does nothing.
+// in short on the status line, so no help key ever does nothing. Both go
+// where the mapper looks: over the graphics editor while it is open (it
+// covers the main window), else over the main window.
 static void ReportHelpFileProblem(const std::string& box, const std::string& line)
 {
     if (!gHelpFileMissingTold) {
         gHelpFileMissingTold = 1;
-        InfoBox(gMainWindow, "%s", box.c_str());
+        InfoBox(gGfxEditorWindow && IsWindow(gGfxEditorWindow) ? gGfxEditorWindow : gMainWindow, "%s", box.c_str());
         return;
     }
-    ShowStatusToolText(line.c_str());
+    if (!ShowGraphicsEditorNote(line.c_str()))
+        ShowStatusToolText(line.c_str());
 }
 
 void ShowHelpTopic(const char* topic)

@@ -2,10 +2,14 @@
 // name them.
 #include "testsupport/filefaults.h"
 
+#include <linux/capability.h>
 #include <signal.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 #include <sys/resource.h>
 
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
 
 #include "common/msgdialog.h"
@@ -41,6 +45,20 @@ int WithFileSizeLimit(long limit, const std::function<int()>& body)
     int result = body();
     setrlimit(RLIMIT_FSIZE, &old);
     sigaction(SIGXFSZ, &saved, nullptr);
+    return result;
+}
+
+int WithFileModesObeyed(const std::function<int()>& body)
+{
+    __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_data_struct saved[_LINUX_CAPABILITY_U32S_3] = {}, obeying[_LINUX_CAPABILITY_U32S_3] = {};
+    syscall(SYS_capget, &header, saved);
+    memcpy(obeying, saved, sizeof obeying);
+    for (int cap : {CAP_DAC_OVERRIDE, CAP_DAC_READ_SEARCH})
+        obeying[CAP_TO_INDEX(cap)].effective &= ~CAP_TO_MASK(cap);
+    syscall(SYS_capset, &header, obeying);
+    int result = body();
+    syscall(SYS_capset, &header, saved);
     return result;
 }
 

@@ -32,6 +32,30 @@ TEST(MessageWindowRules, KindsAndCaptions)
     }
 }
 
+// A title that is the kind's own word, or none, does not make the kind
+// twice (" Error - Error"); a title that holds more keeps it.
+TEST(MessageWindowRules, CaptionsSayTheKindOnce)
+{
+    struct Case {
+        uint16_t kind;
+        const char* title;
+        const char* caption;
+    } cases[] = {
+        {MSGW_ERROR, "Error", " Error"},
+        {MSGW_ERROR, " ERROR ", " Error"},
+        {MSGW_ERROR, "", " Error"},
+        {MSGW_ERROR, nullptr, " Error"},
+        {MSGW_INFO, "Info", " Info"},
+        {MSGW_INFO, "", " Info"},
+        {MSGW_ERROR, "Number Size Error", " Error - Number Size Error"},
+        {MSGW_ERROR, "Info", " Error - Info"},
+        {MSGW_INFO, "Error", " Info - Error"},
+        {MSGW_WARN, "Error", "Error"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(c.caption, MessageWindowCaption(c.kind, c.title)) << c.title;
+}
+
 TEST(MessageWindowRules, ButtonsByKind)
 {
     MessageButton b[3];

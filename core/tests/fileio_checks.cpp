@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <string>
 #include <sys/stat.h>
@@ -12,6 +13,7 @@
 
 #include "core/fileio.h"
 #include "core/savefile.h"
+#include "core/wadoutput.h"
 #include "platform/dialog.h"
 #include "platform/headless.h"
 #include "common/controlproject.h"
@@ -136,6 +138,41 @@ TEST_F(FileIo, ABatchWritesNewFilesInPlaceAndReplacesOldOnesWhole)
     EXPECT_EQ(mode(fresh), 0666 & ~mask);
     EXPECT_EQ(mode(old), 0600u);
     EXPECT_EQ(HiddenFilesIn(dir), std::vector<std::string>{});
+}
+
+// A write that fails on a full disk says what became of the file: a file
+// that was there "was not changed" (it keeps its bytes), a new one "was not
+// created" (nothing is left), in a batch or alone, whether the failure
+// comes as the bytes go out or as they are flushed, and for a WAD written
+// lump by lump.
+TEST_F(FileIo, AFailedWriteSaysWhetherTheFileWasChangedOrCreated)
+{
+    const std::vector<uint8_t> small = {'n', 'e', 'w'}, large(1 << 20, 'x');
+    const std::function<int(const char*)> writers[] = {
+        [&](const char* path) { return WriteFileSafely(path, small); },
+        [&](const char* path) { return WriteFileSafely(path, large); },
+        [&](const char* path) { return WriteOneLumpPwad(path, "LUMP", large); },
+    };
+    int n = 0;
+    for (bool batch : {false, true})
+        for (bool existed : {false, true})
+            for (const auto& write : writers) {
+                const std::string path = dir + "f" + std::to_string(n++) + ".lmp";
+                SCOPED_TRACE(path + (batch ? " in a batch" : "") + (existed ? ", there before" : ", new"));
+                if (existed)
+                    Write(path.substr(dir.size()), "old");
+                if (batch)
+                    BeginSafeFileBatch(dir.c_str());
+                HeadlessAnswer("Could not write", IDOK);
+                EXPECT_EQ(WithFileSizeLimit(2, [&] { return write(path.c_str()); }), 0);
+                if (batch)
+                    EndSafeFileBatch();
+                const std::string said = HeadlessLog().back().text;
+                const std::string note = existed ? "The file was not changed." : "The file was not created.";
+                EXPECT_EQ(note, said.substr(said.size() - std::min(said.size(), note.size()))) << said;
+                EXPECT_EQ(existed, std::filesystem::exists(path));
+                EXPECT_EQ(HiddenFilesIn(dir), std::vector<std::string>{});
+            }
 }
 
 TEST_F(FileIo, CopyFileBytesInChunks)

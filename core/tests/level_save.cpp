@@ -26,6 +26,7 @@
 #include "platform/headless.h"
 #include "platform/msgbox.h"
 #include "common/programdir.h"
+#include "testsupport/filefaults.h"
 #include "testsupport/savefixture.h"
 #include "testsupport/wadfixture.h"
 
@@ -204,6 +205,35 @@ TEST_F(LevelSave, ASaveIntoAFolderThatTakesNoFileSaysWhy)
         EXPECT_FALSE(std::filesystem::exists(c.target));
     }
     chmod((dir + "locked").c_str(), 0755);
+    EXPECT_EQ(gLevel.changes, 1);
+}
+
+// F2 onto a PWAD that cannot be read (mode 000, for root here as for any
+// user): the first box says the file cannot be read and the system's
+// reason, the backup of the old file says it could not open it, and the
+// last box says the level was not saved; the file keeps its bytes.
+TEST_F(LevelSave, ASaveOntoAnUnreadablePwadSaysWhy)
+{
+    std::string pwad = WriteRoomPwad(dir + "ROOM.WAD", {"MAP01"});
+    OpenRoomLevel(pwad, "MAP01");
+    gLevel.changes = 1;
+    const std::string target = WriteRoomPwad(dir + "LOCKED.WAD", {"MAP02"});
+    const std::vector<uint8_t> before = ReadFileBytes(target);
+    ASSERT_EQ(chmod(target.c_str(), 0), 0);
+    HeadlessAnswerFile("Save PWAD name", target.c_str());
+    for (const char* box : {"Could not read", "Unable to open", "The level was not saved"})
+        HeadlessAnswer(box, IDOK);
+    EXPECT_EQ(-1, WithFileModesObeyed([] { return SaveLevelChecked(nullptr, &gLevel, SAVE_LEVEL, nullptr); }));
+    EXPECT_EQ(HeadlessUnusedAnswers(), 0);
+    std::vector<std::string> said;
+    for (const HeadlessLogEntry& e : HeadlessLog())
+        if (e.kind == "message")
+            said.push_back(e.text);
+    ASSERT_EQ(3u, said.size());
+    EXPECT_EQ("Could not read " + target + "\n\nPermission denied", said[0]);
+    EXPECT_EQ("The level was not saved.\n\n" + target + " is as it was.", said[2]);
+    chmod(target.c_str(), 0644);
+    EXPECT_EQ(ReadFileBytes(target), before);
     EXPECT_EQ(gLevel.changes, 1);
 }
 

@@ -73,7 +73,7 @@ TEST_F(Align, VerticalOffsetsFollowTheCeilings)
 
     for (int i = 0; i < 3; i++)
         gLevel.lineDefs[i].flags |= 0x10;
-    AnswerWindow(" Info - ", true);  // the window has no title of its own
+    AnswerWindow(" Info", true);  // no title of its own: the caption is the kind alone
     EXPECT_EQ(AlignTexturesVertically(nullptr, &list, 1), -1);
     gEditMode = OBJ_SECTORS;
     EXPECT_EQ(AlignTexturesVertically(nullptr, &list, 1), -1);

@@ -437,19 +437,25 @@ TEST_F(PrefabTest, TooManyVertexesAreRefusedAndAFailedWriteKeepsTheOldFile)
     EXPECT_EQ(WritePrefabFile(nullptr, &big, path.c_str()), 0);
     FreeObjectSet(&big);
     EXPECT_EQ(FileBytes(path).size(), 7u);
-    // A folder that is not there: nothing is written.
+    // A folder that is not there: nothing is written, and a second box
+    // says it was the prefab's save.
+    const std::string none = Path("none/x.wad");
     HeadlessAnswer("Could not create", IDOK);
-    EXPECT_EQ(WritePrefabFile(nullptr, &set, Path("none/x.wad").c_str()), 0);
+    HeadlessAnswer("The prefab was not saved", IDOK);
+    EXPECT_EQ(WritePrefabFile(nullptr, &set, none.c_str()), 0);
+    EXPECT_EQ("The prefab was not saved.\n\n" + none + "\n\nThe file was not created.", HeadlessLog().back().text);
     EXPECT_FALSE(std::filesystem::exists(Path("none")));
     // A full disk (a file-size limit stands for it): the message says a
-    // write failed, in which file and why; the old file keeps its bytes and
-    // nothing is left beside it.
+    // write failed, in which file and why, the next that the prefab was not
+    // saved; the old file keeps its bytes and nothing is left beside it.
     std::string said;
     CaptureMessageWindow("I/O error", &said);
+    HeadlessAnswer("The prefab was not saved", IDOK);
     EXPECT_EQ(WithFileSizeLimit(100, [&] { return WritePrefabFile(nullptr, &set, path.c_str()); }), 0);
     EXPECT_EQ(HeadlessUnusedAnswers(), 0);
     EXPECT_EQ(0u, said.find(" write error")) << said;
     EXPECT_NE(std::string::npos, said.find("\n" + path + "\nFile too large\n")) << said;
+    EXPECT_EQ("The prefab was not saved.\n\n" + path + "\n\nThe file was not changed.", HeadlessLog().back().text);
     EXPECT_EQ(FileBytes(path).size(), 7u);
     EXPECT_EQ(HiddenFilesIn(Path("")), std::vector<std::string>{});
 }

@@ -2,10 +2,11 @@
 # The lump export's batch into a full folder, on the desktop under Xvfb:
 # F7, "Export LUMP to a FILE", "Select ALL", "&AUTO conversion" into a
 # small disk of its own (a tmpfs of 256 KiB, mounted as root). The first
-# file that does not fit says why in one box ("No space left on device");
-# the batch stops there and says how many lumps went out, which are the
-# files on the disk, whole, with nothing beside them. The dialog and the
-# program close as usual afterwards. Screenshots go to OUTDIR.
+# file that does not fit says why in one box ("No space left on device")
+# and that it was not created; the batch stops there and says how many
+# lumps went out, which are the files on the disk, whole, with nothing
+# beside them. The dialog and the program close as usual afterwards.
+# Screenshots go to OUTDIR.
 #   export_full_disk.sh PROGRAM OUTDIR
 # Exit 77 (skipped) when Xvfb, xdotool, ImageMagick, freedoom or a tmpfs
 # (mounted as root) is missing.

@@ -467,8 +467,8 @@ TEST_F(LumpExportDialog, GroupedPwadOnAFullDiskKeepsTheOldFile)
 
 // "Select ALL" and "&AUTO conversion" into a full folder (a file-size
 // limit stands for the full disk): the first file that cannot be written
-// says why, once, and ends the batch, which then says how many lumps went
-// out. The files written are whole; nothing is left beside them.
+// says why, once, and that it was not created, and ends the batch, which
+// then says how many lumps went out. The files written are whole; nothing is left beside them.
 TEST_F(LumpExportDialog, BatchOnAFullDiskStopsAtTheFirstFileNotWritten)
 {
     std::string stopped;
@@ -489,6 +489,9 @@ TEST_F(LumpExportDialog, BatchOnAFullDiskStopsAtTheFirstFileNotWritten)
     });
     EXPECT_EQ(HeadlessUnusedAnswers(), 0);
     EXPECT_EQ(HeadlessCountLog("message", strerror(EFBIG)), 1);
+    // The file that did not fit was never there before.
+    EXPECT_EQ(HeadlessCountLog("message", "The file was not created."), 1);
+    EXPECT_EQ(HeadlessCountLog("message", "The file was not changed."), 0);
     int files = 0;
     for (const auto& entry : std::filesystem::directory_iterator(dir))
         files += entry.path().filename().string()[0] != '.';

@@ -20,6 +20,7 @@
 #include "testsupport/wadfixture.h"
 #include "lumps/openhook.h"
 #include "lumps/preview.h"
+#include "lumps/soundplay.h"
 #include "lumps/tests/lumps_fixture.h"
 #include "platform/backend.h"
 #include "platform/dialog.h"
@@ -127,6 +128,47 @@ TEST_F(OpenPreview, ViewWavSaysWhyItIsSilentEachTime)
         EXPECT_EQ(HeadlessUnusedAnswers(), 0);
         EXPECT_EQ(HeadlessCountLog("message", kWhy) - before, c.boxes);
         EXPECT_EQ(HeadlessPlayedSounds().size(), c.played);
+    }
+}
+
+// "View MID" (Ctrl+F9) with a MIDI file picked in the list, or its path
+// typed, and OK, as "View WAV": without a sound device a box says why each
+// time (the second time too, when the player gives up a try after a failed
+// start); with one, the picked song plays in the pane and the typed one
+// once the chooser has taken it.
+TEST_F(OpenPreview, ViewMidSaysWhyItIsSilentEachTime)
+{
+    WriteWhole(dir + "run.mid", MasterLumpBytes("D_RUNNIN"));
+    const std::string typed = dir + "run.mid";
+    const char kWhy[] = "No music: no sound output";
+    struct Case {
+        bool device, typed;
+        size_t played;
+        int boxes;
+    } cases[] = {
+        {false, false, 0, 1}, {false, false, 0, 1}, {false, true, 0, 1}, {true, false, 1, 0}, {true, true, 1, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.device ? "a sound device, " : "no sound device, ") + (c.typed ? "typed" : "picked"));
+        HeadlessSetMidiOutput(c.device);
+        if (c.device)
+            gMidiOpenFailed = 0;  // a machine with a sound device all along
+        ClearPlayedSongs();
+        const int before = HeadlessCountLog("message", kWhy);
+        HeadlessAnswerWith("Open Midi", [&](HWND dlg) {
+            if (c.typed)
+                HeadlessSetEditText(dlg, FILEDLG_NAME, typed.c_str());
+            else
+                Select(dlg, "run.mid");
+            HeadlessClickControl(dlg, IDOK);
+        });
+        if (c.boxes)
+            HeadlessAnswer(kWhy, IDOK);
+        ViewMidiFile(nullptr);
+        StopAllSounds();
+        EXPECT_EQ(HeadlessUnusedAnswers(), 0);
+        EXPECT_EQ(HeadlessCountLog("message", kWhy) - before, c.boxes);
+        EXPECT_EQ(HeadlessCountLog("message", "Play MIDI"), 0);
+        EXPECT_EQ(HeadlessPlayedSongs().size(), c.played);
     }
 }
 

@@ -17,7 +17,10 @@
 # - linedefs mode, J 100: 158 typed fast into "Edit Side1", then Cancel:
 #   linedef 100 keeps its own sidedef (157, LITEBLU4), so the save keeps
 #   it; J 100 again: the type 70000 typed fast and the tag 77 slowly, Enter:
-#   the type is refused, type 0, OK.
+#   the type is refused, type 0, OK; J 102 (two-sided): the X offset 40000
+#   typed fast, Enter: refused in a box titled " Error" alone, the field
+#   keeps 40000, whose zeros Backspace takes away; on "Side 2" the Y offset
+#   40000 alike, mended to 4, OK.
 # F2 saves; the saved level differs from MAP01 in exactly these values,
 # none of them wrapped (no 4464 or 34463).
 # Screenshots go to OUTDIR.
@@ -42,6 +45,18 @@ mend()
     gone "Number Size Error"
     xdotool windowfocus --sync "$1"
     type_field "$1" "$3" "$4" 12 "$5"
+}
+
+# Enter (OK) in DIALOG with an offset out of range: the box titled " Error"
+# (the kind once), shot as SHOT and answered; the field keeps the number
+# typed, and four Backspaces leave its first digit.
+mend_offset()
+{
+    key Return
+    win "^ Error$"; shot "$2"; key Return
+    gone "^ Error$"
+    xdotool windowfocus --sync "$1"
+    key End BackSpace BackSpace BackSpace BackSpace
 }
 
 desk_first_run "$PROGRAM"
@@ -110,6 +125,18 @@ mend $line 13-linedef-type-70000 196 485 0
 key Return
 gone "LineDef 100"
 
+desk_jump l 102
+key Return
+win "LineDef 102"; line=$id
+type_field $line 407 481 12 40000    # X offset of side 1
+mend_offset $line 15-offset-x-40000
+click $line 464 17                   # "Side 2"
+type_field $line 563 481 12 40000    # Y offset of side 2
+mend_offset $line 16-offset-y-40000
+shot 17-offset-mended
+key Return
+gone "LineDef 102"
+
 desk_save "$WORK/MAP01.wad"
 win "Voskmar 1.0"
 desk_close 14-exit-question || fail "exit code $?"
@@ -129,6 +156,8 @@ wanted = sorted([
     ("sector", "12", "type", "0", "9"),
     ("sector", "12", "tag", "0", "5"),
     ("linedef", "100", "tag", "0", "77"),
+    ("sidedef", "159", "xoff", "0", "4"),
+    ("sidedef", "160", "yoff", "0", "4"),
 ])
 sys.exit(0 if rows == wanted else 1)
 PY

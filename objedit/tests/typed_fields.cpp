@@ -170,41 +170,58 @@ TEST_F(TypedFieldsTest, LineDefCancelGivesTheSidedefBackAndEscConfirms)
     EXPECT_EQ(before, LevelBytes());
 }
 
-// Numbers out of range are taken from nobody's keys while typed: OK refuses
-// them with the range message, shows the level's value again and stays.
+// The sidedef fields of both sides (sidedef numbers and offsets) typed out
+// of range take nothing from the keys while typed: OK refuses them with the
+// range message and leaves them in their fields as typed, with the
+// keyboard, for the mapper to mend, as the linedef's own fields do.
 TEST_F(TypedFieldsTest, LineDefNumbersOutOfRangeAreRefusedAtOk)
 {
+    const char* const kSide = "Please enter a number between  0 and 1665|";
+    const char* const kOffset = "Please enter a number between -1024 and 1024|";
     struct Case {
+        int tab;  // the side shown: its tab, or 0 for the first
         int field;
         const char* typed;
         const char* message;
-        const char* shown;
     } cases[] = {
-        {1047, "9999", "Please enter a number between  0 and 1665|", "157"},
-        {1029, "99999", "Please enter a number between -1024 and 1024|", "0"},
+        {0, 1047, "9999", kSide},
+        {0, 1048, "9999", kSide},
+        {0, 1029, "99999", kOffset},
+        {0, 1030, "-40000", kOffset},
+        {1188, 1029, "40000", kOffset},
+        {1188, 1030, "-2000", kOffset},
+        {1188, 1034, "9999", "Please enter a Sector between  0 and 197|"},
     };
-    gEditorSettings.xAlignMin = -1024;
-    gEditorSettings.xAlignMax = 1024;
+    gEditorSettings.xAlignMin = gEditorSettings.yAlignMin = -1024;
+    gEditorSettings.xAlignMax = gEditorSettings.yAlignMax = 1024;
     for (const Case& c : cases) {
-        OpenMap01(OBJ_LINEDEFS, {100});
+        SCOPED_TRACE(std::string(c.typed) + (c.tab ? " on the second side" : ""));
+        OpenMap01(OBJ_LINEDEFS, {102});  // two-sided
         LevelCopy copy = CopyLevel();
         std::string lines, typed, shown;
+        std::vector<std::string> refused;
+        bool focused = false;
         AnswerMessage("Error", true, &lines);
         Edit(
             OBJ_LINEDEFS,
             [&](HWND dlg) {
+                if (c.tab)
+                    HeadlessStep([dlg, &c] { HeadlessClickControl(dlg, c.tab); });
                 TypeInto(dlg, c.field, c.typed);
                 HeadlessStep([&, dlg] {
                     typed = Text(dlg, c.field);
                     HeadlessClickControl(dlg, IDOK);  // refused: the dialog stays
                     shown = Text(dlg, c.field);
+                    focused = GetFocus() == GetDlgItem(dlg, c.field);
+                    refused = LevelDiff(copy);
                 });
             },
-            IDOK);
+            55);  // Cancel: Esc would confirm, and be refused again
         EXPECT_EQ(c.typed, typed);
         EXPECT_EQ(c.message, lines);
-        EXPECT_EQ(c.shown, shown);
-        EXPECT_EQ(std::vector<std::string>{}, LevelDiff(copy)) << c.typed;
+        EXPECT_EQ(c.typed, shown);
+        EXPECT_TRUE(focused);
+        EXPECT_EQ(std::vector<std::string>{}, refused);
     }
 }
 

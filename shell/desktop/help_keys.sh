@@ -10,7 +10,10 @@
 # those dialogs' pages; the Help menu's I opens the
 # interactive tutorial (not the Misc menu); the tip of the day brought
 # forward over the level dialog closes on Return and leaves the level
-# dialog up; the program's end closes the viewer. Screenshots go to OUTDIR.
+# dialog up; the program's end closes the viewer. A third run without the
+# help file, whose first help is the graphics editor's H E L P: the box
+# comes over the editor, and the next H E L P says it on the editor's own
+# status line, not behind it. Screenshots go to OUTDIR.
 #   help_keys.sh PROGRAM OUTDIR
 # Exit 77 (skipped) when Xvfb, xdotool, ImageMagick, chmcmd, kchmviewer or
 # freedoom is missing.
@@ -216,4 +219,35 @@ for i in $(seq 1 50); do
     sleep 0.1
 done
 [ -z "$viewer" ] || ! kill -0 "$viewer" 2>/dev/null || fail "the help viewer stayed after the program ended"
+
+# The third run, without the help file: the graphics editor (F7, "Voskmar
+# Graphics Editor") covers the main window.
+rm "$WORK/VOSK.CHM"
+desk_run "$WORK/Voskmar"
+win "Voskmar 1.0"; key F7
+win "Manage Lumps"
+xdotool mousemove --window "$id" 142 386 click 1  # "Voskmar Graphics Editor"
+win "Voskmar Graphics Editor"; editor=$id
+eval "$(xdotool getwindowgeometry --shell --prefix E "$editor")"
+# The main panel's H E L P, the tenth of its eleven buttons.
+gfx_help() { xdotool mousemove --window "$editor" 85 $(((EHEIGHT - 230) / 2 + 10 + 23 * 9)) click 1; }
+gfx_help
+win "Voskmar Information"; shot 07-gfx-help-missing
+answer "Voskmar Information"
+win "Voskmar Graphics Editor"
+# The editor's status line, along its bottom right of the side panel.
+gfx_status() { convert "xwd:$WORK/$1.xwd" -crop "$((EWIDTH - 170))x20+$((EX + 170))+$((EY + EHEIGHT - 20))" +repage "$WORK/$1-status.ppm"; }
+shot 08-gfx-before-help; gfx_status 08-gfx-before-help
+desk_mark
+gfx_help
+settle
+shot 09-gfx-help-again; gfx_status 09-gfx-help-again
+cmp -s "$WORK/08-gfx-before-help-status.ppm" "$WORK/09-gfx-help-again-status.ppm" &&
+    fail "H E L P again said nothing on the editor's status line"
+xdotool search --onlyvisible --name "Voskmar Information" >/dev/null 2>&1 && fail "the missing help file was told twice"
+convert "$WORK/09-gfx-help-again-status.ppm" "$OUTDIR/09-gfx-help-again-status.png"
+xdotool mousemove --window "$editor" 85 $(((EHEIGHT - 230) / 2 + 10 + 23 * 10)) click 1  # Exit
+gone "Voskmar Graphics Editor"
+win "Manage Lumps"; answer "Manage Lumps" Escape
+win "Voskmar 1.0"; desk_close || fail "exit code $?"
 desk_pictures

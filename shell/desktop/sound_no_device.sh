@@ -4,8 +4,9 @@
 # the level shows, the status line says in one line that music and sound
 # have no sound output, and the program's log has a line for each; the
 # Sound page's "<-- Play this sound", which the user asks for, says in a
-# box why it is silent, and so does "View WAV" (Ctrl+F8) each time a WAV is
-# taken, picked in the list or its path typed. Screenshots go to OUTDIR.
+# box why it is silent, and so do "View WAV" (Ctrl+F8) each time a WAV is
+# taken, picked in the list or its path typed, and "View MID" (Ctrl+F9)
+# each time a MIDI file is. Screenshots go to OUTDIR.
 #   sound_no_device.sh PROGRAM OUTDIR
 # Exit 77 (skipped) when Xvfb, xdotool, ImageMagick or freedoom is missing.
 PROGRAM=$1
@@ -53,5 +54,32 @@ win "Open Sound"
 xdotool type "$WORK/a.wav"
 key Return
 win "Voskmar Error"; shot 23-view-wav-typed
+answer "Voskmar Error"
+win "Voskmar 1.0"
+
+# "View MID": freedoom2's D_RUNNIN as a MIDI file, picked in the list (the
+# pane plays it) twice, then its path typed; each says why it is silent.
+python3 - "$HERE/../../scripts" "$WORK/run.mid" <<'EOF'
+import sys
+sys.path.insert(0, sys.argv[1])
+import wadfile
+lumps = dict(wadfile.lumps(open("/usr/share/games/doom/freedoom2.wad", "rb").read()))
+open(sys.argv[2], "wb").write(lumps[b"D_RUNNIN"])
+EOF
+for n in 24 25; do
+    key ctrl+F9
+    win "Open Midi"
+    key shift+Tab
+    key End  # run.mid, the list's only file
+    key Return
+    win "Voskmar Error"; shot $n-view-mid-picked
+    answer "Voskmar Error"
+    win "Voskmar 1.0"
+done
+key ctrl+F9
+win "Open Midi"
+xdotool type "$WORK/run.mid"
+key Return
+win "Voskmar Error"; shot 26-view-mid-typed
 answer "Voskmar Error"
 win "Voskmar 1.0"; desk_close || fail "exit code $?"

@@ -12,6 +12,8 @@
 #include <vector>
 
 #include "checks/savedialog.h"
+#include "gfxedit/gfxdoc.h"
+#include "gfxedit/gfxeditor.h"
 #include "platform/backend.h"
 #include "platform/dialog.h"
 #include "platform/headless.h"
@@ -177,6 +179,28 @@ TEST_F(HelpPages, MissingHelpFileIsToldOnceARunThenOnTheStatusLine)
     EXPECT_EQ("Help file VOSK.CHM not found", StatusText());
     EXPECT_EQ(0, HeadlessCountLog("help", ""));
     EXPECT_NE(0, access(argsFile.c_str(), F_OK));
+}
+
+// The graphics editor covers the main window: its "H E L P" without a help
+// file says so where the mapper looks, in a box over the editor the first
+// time, then on the editor's own status line, never behind it.
+TEST_F(HelpPages, MissingHelpFileIsToldInTheGraphicsEditor)
+{
+    MakeMainWindow();
+    OpenGraphicsEditor(gMainWindow);
+    ASSERT_TRUE(gGfxEditorWindow);
+    HWND owner = nullptr;
+    HeadlessAnswerWith("Help file VOSK.CHM not found", [&](HWND box) {
+        owner = GetParent(box);
+        EndDialog(box, IDOK);
+    });
+    SendMessage(gGfxEditorWindow, WM_COMMAND, 1057, 0);  // H E L P
+    EXPECT_EQ(gGfxEditorWindow, owner);
+    SendMessage(gGfxEditorWindow, WM_COMMAND, 1057, 0);
+    EXPECT_STREQ("Help file VOSK.CHM not found", gGfxStatusText);
+    EXPECT_EQ("", StatusText()) << "nothing behind the editor";
+    EXPECT_EQ(1, HeadlessCountLog("message", "Help file VOSK.CHM not found"));
+    DestroyWindow(gGfxEditorWindow);
 }
 
 // A help file cut short, or not a help file at all, is reported (the box
