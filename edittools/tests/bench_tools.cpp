@@ -1,7 +1,10 @@
 // Timings of the interactive tools on freedoom2 MAP12 for
 // edittools/bench/bench.sh; disabled, so the test suite never waits for them.
 #include <chrono>
+#include <cmath>
 #include <cstdio>
+#include <functional>
+#include <vector>
 
 #include "common/controlsettings.h"
 #include "mapview/inputpoll.h"
@@ -11,6 +14,8 @@
 #include "edittools/dragtools.h"
 #include "edittools/rotatetool.h"
 #include "edittools/mergecheck.h"
+#include "edittools/shapes.h"
+#include "edittools/toolframe.h"
 #include "mapview/dragoutline.h"
 #include "testsupport/toolsfixture.h"
 
@@ -111,4 +116,108 @@ TEST_F(ToolBench, DISABLED_DragAndRotateThousandVertexes)
     printf("bench rotate of 1000 vertexes: %.1f ms per step over %d steps (target 33 ms)\n", Since(start) / steps,
            steps);
     FreeIndexList(&gSelection);
+}
+
+namespace {
+
+// gLevel with copies of itself beside it, columns x rows in all, the copy
+// at column c and row r moved by (c * dx, r * dy).
+void TileLevel(int columns, int rows, int dx, int dy)
+{
+    ObjectSet one{};
+    CopyObjectSet(&one, &gLevel);
+    for (int r = 0; r < rows; r++)
+        for (int c = 0; c < columns; c++) {
+            if (r == 0 && c == 0)
+                continue;
+            const uint32_t v0 = (uint32_t)gLevel.vertexCount, s0 = (uint32_t)gLevel.sideDefCount,
+                           k0 = (uint32_t)gLevel.sectorCount;
+            for (int32_t i = 0; i < one.sectorCount; i++)
+                AppendSector(&gLevel, &one.sectors[i]);
+            for (int32_t i = 0; i < one.vertexCount; i++) {
+                Vertex v{(int16_t)(one.vertexes[i].x + c * dx), (int16_t)(one.vertexes[i].y + r * dy)};
+                AppendVertex(&gLevel, &v);
+            }
+            for (int32_t i = 0; i < one.sideDefCount; i++) {
+                SideDef sd = one.sideDefs[i];
+                sd.sector += k0;
+                AppendSideDef(&gLevel, &sd);
+            }
+            for (int32_t i = 0; i < one.lineDefCount; i++) {
+                LineDef l = one.lineDefs[i];
+                l.startVertex += v0, l.endVertex += v0;
+                if (l.frontSide != LINE_SIDE_NONE)
+                    l.frontSide += s0;
+                if (l.backSide != LINE_SIDE_NONE)
+                    l.backSide += s0;
+                AppendLineDef(&gLevel, &l);
+            }
+        }
+    FreeObjectSet(&one);
+    ComputeObjectSetBounds(&gLevel);
+}
+
+// The tool points of a rectangle, or of a polygon of n corners, round
+// (cx, cy).
+void RectangleToolPoints(int cx, int cy, int half)
+{
+    const int xs[4] = {cx - half, cx - half, cx + half, cx + half}, ys[4] = {cy - half, cy + half, cy + half, cy - half};
+    for (int i = 0; i < 4; i++)
+        gToolPointsX[i] = xs[i], gToolPointsY[i] = ys[i];
+}
+
+void PolygonToolPoints(int cx, int cy, int n, int radius)
+{
+    for (int i = 0; i < n; i++) {
+        gToolPointsX[i] = cx + (int)std::lround(radius * std::cos(2 * M_PI * i / n));
+        gToolPointsY[i] = cy + (int)std::lround(radius * std::sin(2 * M_PI * i / n));
+    }
+}
+
+}  // namespace
+
+// Drawings that cut walls, closed by the rectangle and polygon tools (the
+// LineDraw tool's finish does the same work), on freedoom2 MAP01, on MAP12
+// (10,884 linedefs) and on MAP12 four times over (43,536 linedefs): each
+// from its last click to finished sectors. The target is the same on every
+// level: the drawing looks only at what lies by it.
+TEST_F(ToolBench, DISABLED_DrawingsAcrossWalls)
+{
+    struct Level {
+        const char* name;
+        int tiles;
+    };
+    for (Level level : {Level{"MAP01", 1}, Level{"MAP12", 1}, Level{"MAP12", 2}}) {
+        UseFreedoom2Level(level.name);
+        ComputeObjectSetBounds(&gLevel);
+        const int cx = (gLevel.minX + gLevel.maxX) / 2, cy = (gLevel.minY + gLevel.maxY) / 2;
+        if (level.tiles > 1)
+            TileLevel(level.tiles, level.tiles, gLevel.maxX - gLevel.minX + 256, gLevel.maxY - gLevel.minY + 256);
+        ObjectSet original{};
+        CopyObjectSet(&original, &gLevel);
+        struct Drawing {
+            const char* what;
+            std::function<int()> build;
+        };
+        const Drawing drawings[] = {
+            {"rectangle 1024 across walls",
+             [&] { return RectangleToolPoints(cx, cy, 512), BuildRectangleShape(window, SHAPE_DIRECT, 0); }},
+            {"rectangle 2048 across walls",
+             [&] { return RectangleToolPoints(cx, cy, 1024), BuildRectangleShape(window, SHAPE_DIRECT, 0); }},
+            {"32-sided polygon of radius 1024 across walls",
+             [&] { return PolygonToolPoints(cx, cy, 32, 1024), BuildPolygonShape(window, 32, cx, cy, SHAPE_DIRECT, 0); }},
+        };
+        for (const Drawing& d : drawings) {
+            FreeObjectSet(&gLevel);
+            CopyObjectSet(&gLevel, &original);
+            const int32_t lines = gLevel.lineDefCount;
+            auto start = std::chrono::steady_clock::now();
+            int built = d.build();
+            double ms = Since(start);
+            printf("bench drawing a %s on %s%s (%d linedefs): %.1f ms, %d linedefs more (target 50 ms)\n", d.what,
+                   level.name, level.tiles > 1 ? " four times over" : "", lines, ms, gLevel.lineDefCount - lines);
+            EXPECT_EQ(built, 1) << d.what;
+        }
+        FreeObjectSet(&original);
+    }
 }
