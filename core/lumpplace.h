@@ -7,7 +7,9 @@
 // may have rewritten the file since. Before writing, the caller reads the
 // file's directory again (core/wadread.h) and asks here where the lump is
 // now: its bytes go there, or nowhere, never over another lump. A lump
-// read to be written back (a colour conversion) is read from there too.
+// read to be written back (a colour conversion, a picture opened for
+// painting or "Change Size", a PWAD's palette tables) is read from there
+// too.
 #pragma once
 #include <cstdint>
 #include <vector>

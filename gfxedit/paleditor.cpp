@@ -14,6 +14,7 @@
 #include "common/messages.h"
 #include "common/utils_window.h"
 #include "core/fileio.h"
+#include "core/lumpplace.h"
 #include "core/lumpread.h"
 #include "core/lumps.h"
 #include "gfxedit/palstate.h"
@@ -550,7 +551,14 @@ static int ReadTableLump(HWND dlg, const char* name, int32_t unit, int source, W
     if (!FetchWadSlotFor(dlg, file, slot, nullptr))
         return 0;
     std::vector<uint8_t> bytes;
-    if (!ReadLumpInto(file->stream, offset, *size, &bytes))
+    // A PWAD's table may be saved back into it, and another program may
+    // have rewritten the file since it was opened: it is read where the
+    // file's directory, read again, puts it now.
+    int32_t now = 0;
+    const int read = !file->isMainIwad && file->name
+                         ? ReadLumpWhereItIsNow(dlg, file->name, name, offset, *size, "Nothing was read.", &bytes, &now)
+                         : ReadLumpInto(file->stream, offset, *size, &bytes);
+    if (!read)
         return 0;
     *data = std::move(bytes);
     return 1;

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "common/controldisplay.h"
 #include "common/gdires.h"
 #include "gfxedit/gfxdoc.h"
 #include "gfxedit/gfxeditor.h"
@@ -237,9 +238,10 @@ TEST_F(PaletteConversion, ShortPaletteFilesAndLyingPicturesChangeNothing)
 }
 
 // A PWAD that another program rewrites in place while its flats are in the
-// graphics editor's conversion panel: two flats between the markers and a
-// lump after them; the other program puts a lump of 1,000 bytes first and
-// the second flat before the first, takes that flat out, or lengthens it.
+// graphics editor (its conversion panel or its lists): two flats between
+// the markers and a lump after them; the other program puts a lump of
+// 1,000 bytes first and the second flat before the first, takes that flat
+// out, or lengthens it.
 class ConversionOfARewrittenFile : public ::testing::Test {
 protected:
     void SetUp() override
@@ -265,9 +267,8 @@ protected:
         if (gGfxEditorWindow)
             SendMessage(gGfxEditorWindow, WM_COMMAND, 1041, 0);
     }
-    // The file as it was opened, then "Convert Flats" from the reversed
-    // colours: both flats listed, the first shown converted.
-    void OpenFlatConversion()
+    // The file as it was opened, in the graphics editor.
+    void OpenTheFileInTheEditor()
     {
         TearDown();
         ResetGfxForTest(kFreedoom2);
@@ -278,6 +279,12 @@ protected:
         OpenTestPwad(path);
         OpenGraphicsEditor(nullptr);
         ASSERT_NE(gGfxEditorWindow, nullptr);
+    }
+    // Then "Convert Flats" from the reversed colours: both flats listed,
+    // the first shown converted.
+    void OpenFlatConversion()
+    {
+        OpenTheFileInTheEditor();
         HeadlessAnswer("ColorCvt", 1029);
         HeadlessAnswerFile("User Palette file", pac.c_str());
         SendMessage(gGfxEditorWindow, WM_COMMAND, 1026, 0);
@@ -369,6 +376,54 @@ TEST_F(ConversionOfARewrittenFile, SaveWritesTheChosenFlatWhereItIsNow)
             EXPECT_EQ(HeadlessCountLog("message", "Nothing was converted"), 1) << c.how;
             EXPECT_TRUE(gConvertedLump.empty()) << c.how << ": nothing left for a save";
         }
+    }
+}
+
+// "EDIT" after the rewrite: the flat chosen is opened from its own bytes
+// where it lies now and "Save" writes the dot there, every other lump as
+// the other program wrote it; a flat gone or of another size is refused
+// with a message naming it, and nothing is opened or written.
+TEST_F(ConversionOfARewrittenFile, PaintingOpensTheChosenFlatWhereItIsNow)
+{
+    for (const RewriteCase& c : kRewrites) {
+        OpenTheFileInTheEditor();
+        SendMessage(gGfxEditorWindow, WM_COMMAND, 1024, 0);  // "DRAWing mode": the lists
+        const WadBuilder other = Rewritten(c.how);
+        other.Write(path);
+        HWND list = GetDlgItem(gGfxEditorWindow, 1217);
+        const LRESULT row = SendMessage(list, LB_FINDSTRINGEXACT, (WPARAM)-1, (LPARAM) "FLOOR0_3");
+        ASSERT_GE(row, 0);
+        SendMessage(list, LB_SETCURSEL, (WPARAM)row, 0);
+        SendMessage(gGfxEditorWindow, WM_COMMAND, MAKEWPARAM(1217, LBN_SELCHANGE), (LPARAM)list);
+        if (c.refusal)
+            HeadlessAnswer(c.refusal, IDOK);
+        SendMessage(gGfxEditorWindow, WM_COMMAND, 1044, 0);  // "EDIT"
+        std::vector<uint8_t> want = other.Image();
+        if (c.refusal) {
+            EXPECT_FALSE(gGfxDoc.imageOpen) << c.how;
+            EXPECT_EQ(HeadlessCountLog("message", "Nothing was opened"), 1) << c.how;
+        } else {
+            // The pen chosen on the side panel, a dot in the top-left
+            // pixel at 4 times, then "Save".
+            ASSERT_TRUE(gGfxDoc.imageOpen);
+            gGfxMagnification = 4;
+            gGfxLineMode = 2;
+            const uint8_t colour = (uint8_t)(floor3[0] ^ 0x40);
+            gDisplayConfig.drawColorIndex = colour;
+            HeadlessClick(gGfxEditorWindow, 85, 133, HEADLESS_LEFT);
+            ASSERT_EQ(gGfxTools[GFX_TOOL_PEN], 1);
+            SendMessage(gGfxDrawingWindow, WM_PAINT, 0, 0);
+            HeadlessClick(gGfxDrawingWindow, gGfxImageRect.left + 1, gGfxImageRect.top + 1, HEADLESS_LEFT);
+            for (MSG m; PeekMessage(&m, nullptr, 0, 0, PM_REMOVE);)
+                DispatchMessage(&m);
+            ASSERT_EQ(gGfxDoc.pixels[0], colour);
+            SendMessage(gGfxEditorWindow, WM_COMMAND, 1061, 0);
+            const size_t at = 12 + 1000;  // FLOOR0_3 now follows FILLER
+            ASSERT_EQ(std::vector<uint8_t>(want.begin() + at, want.begin() + at + 4096), floor3);
+            want[at] = colour;
+        }
+        EXPECT_EQ(HeadlessUnusedAnswers(), 0) << c.how;
+        EXPECT_EQ(ReadAll(path), want) << c.how;
     }
 }
 
