@@ -10,6 +10,7 @@
 #include "core/gamedefs_lumps.h"
 #include "core/gamedefs_project.h"
 #include "core/gamedefs_text.h"
+#include "core/lumpread.h"
 #include "core/lumps.h"
 #include "core/opt.h"
 #include "core/wad.h"
@@ -392,7 +393,7 @@ void LoadDecorateLumps(HWND owner)
         if (e->size <= 0 || !LumpNamesEqual(e->name, "DECORATE"))
             continue;
         ResetActor();
-        if (!ReadMasterLump(e, &bytes))
+        if (!ReadEntryBytes(e, &bytes))
             continue;
         // Lines end at CR or LF, or after 256 characters.
         size_t start = 0;

@@ -183,6 +183,28 @@ static int ImageHasColor(int index)
     return std::find(gGfxDoc.pixels.begin(), gGfxDoc.pixels.end(), (uint8_t)index) != gGfxDoc.pixels.end();
 }
 
+// The file of master entry e when a PWAD holds it, else null.
+static const char* PwadPathOf(const WadEntry& e)
+{
+    return e.ownerSlot > 0 && e.ownerSlot < WAD_SLOT_LIMIT ? gWadSlots[e.ownerSlot].name : nullptr;
+}
+
+// The bytes of the listed lump e, named name, which are written back into
+// its file: another program may have rewritten the file since it was
+// opened, so they are read where the file's directory, read again, puts
+// the lump now. 1 with the offset there; 0 after a message ending with
+// outcome.
+static int ReadListedLumpNow(HWND window, const WadEntry& e, const char* name, const char* outcome,
+                             std::vector<uint8_t>* bytes, int32_t* offset)
+{
+    const char* path = PwadPathOf(e);
+    if (!path) {
+        ErrorBox(window, "? %s Not found or size = 0 ?", name);
+        return 0;
+    }
+    return ReadLumpWhereItIsNow(window, path, name, e.offset, e.size, outcome, bytes, offset);
+}
+
 int EditSelectedLump(HWND window)
 {
     const GfxListEntry* r = FindListEntry(gGfxListSelection, gGfxLumpName);
@@ -194,38 +216,33 @@ int EditSelectedLump(HWND window)
         return 0;
     }
     const WadEntry& e = gMasterDir->entries[gGfxLumpIndex];
-    uint8_t* bytes = ReadLumpBytes(&e, 0);
-    if (!bytes) {
-        ErrorBox(window, "Not enough Memory to read %s!", gGfxLumpName);
+    std::vector<uint8_t> bytes;
+    int32_t offset = 0;
+    if (!ReadListedLumpNow(window, e, gGfxLumpName, "Nothing was opened.", &bytes, &offset))
         return 0;
-    }
+    const int32_t size = (int32_t)bytes.size();
     int32_t kind = 0;
-    DetectLumpKindBytes(bytes, e.size, nullptr, &kind, nullptr, nullptr, nullptr);
+    DetectLumpKindBytes(bytes.data(), size, nullptr, &kind, nullptr, nullptr, nullptr);
     if (kind != LUMP_KIND_PIC && kind != LUMP_KIND_FLAT && kind != LUMP_KIND_SCREEN && kind != LUMP_KIND_SHORT_SCREEN &&
         kind != LUMP_KIND_IMGZ) {
-        MemFree(bytes);
         ErrorBox(window, "Invalid Image type? %s!", gGfxLumpName);
         return 0;
     }
-    int opened = OpenGfxImage(gGfxLumpName, bytes, e.size, kind);
-    if (!opened) {
-        MemFree(bytes);
+    if (!OpenGfxImage(gGfxLumpName, bytes.data(), size, kind)) {
         ErrorBox(window, "Invalid Image format? %s!", gGfxLumpName);
         return 0;
     }
     gLastPictureWidth = gGfxDoc.width;
     gLastPictureHeight = gGfxDoc.height;
-    const char* path = gWadSlots[e.ownerSlot].name;
-    std::snprintf(gGfxOwnerPath, sizeof gGfxOwnerPath, "%s", path ? path : "");
-    gGfxLumpOffset = e.offset;
+    std::snprintf(gGfxOwnerPath, sizeof gGfxOwnerPath, "%s", PwadPathOf(e));
+    gGfxLumpOffset = offset;
     gGfxEditEntered = 1;
     gGfxHadTransparent = 0;
-    if (kind == LUMP_KIND_PIC && PictureUsesColor(bytes, e.size, TransparentIndex())) {
+    if (kind == LUMP_KIND_PIC && PictureUsesColor(bytes.data(), size, TransparentIndex())) {
         MessageWindow(window, MSGW_INFO | MSGW_CENTER_LINES, "Transparent Color", "!! Warning !!", "",
                       "Current tranparent color", "is in use by this Image.", "Switch to a different Color", nullptr);
         gGfxHadTransparent = ImageHasColor(TransparentIndex());
     }
-    MemFree(bytes);
     return 1;
 }
 
@@ -510,11 +527,13 @@ int ChangeDib(HWND owner)
         return 0;
     }
     const WadEntry e = gMasterDir->entries[gGfxLumpIndex];
-    uint8_t* bytes = ReadLumpBytes(&e, 0);
+    std::vector<uint8_t> bytes;
+    int32_t offset = 0;
+    if (!ReadListedLumpNow(owner, e, gGfxLumpName, "Nothing was changed.", &bytes, &offset))
+        return 0;
+    const int32_t size = (int32_t)bytes.size();
     PictureColumns pic;
-    if (!bytes || !OpenPictureColumns(bytes, e.size, &pic)) {
-        if (bytes)
-            MemFree(bytes);
+    if (!OpenPictureColumns(bytes.data(), size, &pic)) {
         InfoBox(owner, "Display Failed due to invalid image?");
         return 0;
     }
@@ -524,26 +543,22 @@ int ChangeDib(HWND owner)
     int32_t* values[4] = {&width, &height, &left, &top};
     char title[40];
     std::snprintf(title, sizeof title, "Change Lump %.8s Size", gGfxLumpName);
-    int result = 0;
-    if (!InputFourNumbers(owner, title, labels, mins, maxs, values)) {
-        MemFree(bytes);
+    if (!InputFourNumbers(owner, title, labels, mins, maxs, values))
         return 0;
-    }
     if (width == pic.width && height == pic.height) {
         if (left != pic.left || top != pic.top) {
             // Only the offsets are rewritten, in place.
             uint8_t offsets[4];
             PutLe16(offsets, (uint16_t)(int16_t)left);
             PutLe16(offsets + 2, (uint16_t)(int16_t)top);
-            const char* path = e.ownerSlot > 0 ? gWadSlots[e.ownerSlot].name : nullptr;
-            WriteIntoLump(owner, path, gGfxLumpName, e.offset, e.size, 4, offsets, sizeof offsets);
+            WriteIntoLump(owner, PwadPathOf(e), gGfxLumpName, offset, size, 4, offsets, sizeof offsets);
         }
-        MemFree(bytes);
         return 0;
     }
     // A new size: the old picture stretched into it, written as a new PWAD.
     GfxDocument old = gGfxDoc;
-    if (OpenGfxImage(gGfxLumpName, bytes, e.size, 3)) {
+    int result = 0;
+    if (OpenGfxImage(gGfxLumpName, bytes.data(), size, 3)) {
         std::vector<uint8_t> from = gGfxDoc.pixels;
         const int32_t ow = gGfxDoc.width, oh = gGfxDoc.height;
         gGfxDoc.width = width;
@@ -563,6 +578,5 @@ int ChangeDib(HWND owner)
         }
     }
     gGfxDoc = std::move(old);
-    MemFree(bytes);
     return result;
 }

@@ -13,7 +13,9 @@ void FillPictureList(HWND list);
 void FreePictureLists();
 // The listed lump at list position `position` named `name`, or null.
 const GfxListEntry* FindListEntry(int32_t position, const char* name);
-// Opens the lump gGfxLumpIndex for painting; 1 when open.
+// Opens the lump gGfxLumpIndex for painting, read where its file's
+// directory, read again, puts it now; 1 when open, 0 after a message (a
+// lump gone or of another size is named).
 int EditSelectedLump(HWND window);
 // "Save" and "Save as" of the open image; 1 when written.
 int SaveImageInPlace(HWND window);
@@ -28,9 +30,10 @@ std::vector<uint8_t> BlankPictureBytes(int16_t width, int16_t height, int16_t le
 // "New Blank Texture": asks flat or picture and its size, writes it as a
 // one-lump PWAD added to the project; 1 with the lump's name in name (9).
 int BlankDib(HWND owner, char* name);
-// "Change Size" of the listed picture gGfxLumpIndex: new offsets are
-// written into its header in place (0); a new size is written stretched
-// as a new one-lump PWAD (1).
+// "Change Size" of the listed picture gGfxLumpIndex, read where its
+// file's directory, read again, puts it now: new offsets are written into
+// its header in place (0); a new size is written stretched as a new
+// one-lump PWAD (1).
 int ChangeDib(HWND owner);
 // "OPEN Texture/Flat": a further PWAD of graphics (never one with a level).
 int OpenGraphicsPwad(HWND owner);

@@ -20,7 +20,6 @@
 #include "core/fileio.h"
 #include "core/savefile.h"
 #include "core/lumpplace.h"
-#include "core/lumpread.h"
 #include "core/lumps.h"
 #include "core/wad.h"
 #include "core/wadchoosers.h"
@@ -205,36 +204,70 @@ int ConvertLumpBytes(std::vector<uint8_t>& bytes, int32_t kind)
     return 1;
 }
 
+namespace {
+
+bool IsConvertibleKind(int32_t kind) { return IsListedKind(kind, 0) || IsListedKind(kind, 1); }
+
+// The kind of a lump's bytes and, when convert is set, the bytes converted:
+// 1, or -2 after "Invalid Image" for bytes that hold no picture, flat or
+// screen.
+int ConvertLumpOf(HWND owner, const char* name, std::vector<uint8_t>& bytes, int convert, int32_t* kind)
+{
+    char extension[5];
+    DetectLumpKindBytes(bytes.data(), (int32_t)bytes.size(), extension, kind, nullptr, nullptr, name);
+    if (!IsConvertibleKind(*kind) || (convert && !ConvertLumpBytes(bytes, *kind))) {
+        ErrorBox(owner, "%-8s Invalid Image", name);
+        return -2;
+    }
+    return 1;
+}
+
+// The lump under conversion: its bytes, where they lie now, its size and
+// kind and its file.
+void KeepConvertedLump(std::vector<uint8_t> bytes, int32_t offset, int32_t kind, const std::string& path)
+{
+    gConvertLumpSize = (int32_t)bytes.size();
+    gConvertedLump = std::move(bytes);
+    gConvertLumpOffset = offset;
+    gConvertLumpKind = kind;
+    gConvertLumpFile = path;
+}
+
+// The PWAD path of the master entry of name that a conversion may take (a
+// lump of the main file never); empty when there is none.
+std::string ConvertibleLumpFile(const char* name, const WadEntry** entry)
+{
+    const WadEntry* e = FindLump(gMasterDir, name, 0);
+    *entry = e;
+    if (!e || e->size <= 0 || e->ownerSlot <= 0 || e->ownerSlot >= WAD_SLOT_LIMIT || !gWadSlots[e->ownerSlot].name)
+        return std::string();
+    return gWadSlots[e->ownerSlot].name;
+}
+
+}  // namespace
+
 int ReadConvertedLump(HWND owner, const char* name, int convert)
 {
-    WadEntry* e = FindLump(gMasterDir, name, 0);
-    if (!e || e->size <= 0 || e->ownerSlot <= 0) {
+    // A read that fails leaves no earlier lump's bytes for "Save" to write
+    // under this name.
+    FreeConversionBuffers();
+    const WadEntry* e = nullptr;
+    const std::string path = ConvertibleLumpFile(name, &e);
+    if (path.empty()) {
         InfoBox(owner, "%-8s Not found?", name);
         return 0;
     }
-    WadSlot file;
-    if (!FetchWadSlotFor(owner, &file, e->ownerSlot, nullptr))
-        return 0;
-    char extension[5];
-    int32_t kind = 0;
-    DetectLumpKind(file.stream, e->offset, e->size, extension, &kind, nullptr, nullptr, name);
-    if (kind != LUMP_KIND_PIC && kind != LUMP_KIND_FLAT && kind != LUMP_KIND_SCREEN && kind != LUMP_KIND_SHORT_SCREEN) {
-        ErrorBox(owner, "%-8s Invalid Image", name);
-        return -2;
-    }
+    // Another program may have rewritten the file since it was opened: the
+    // bytes are those of the lump where the file's directory puts it now.
     std::vector<uint8_t> bytes;
-    if (!ReadEntryBytes(e, &bytes))
+    int32_t offset = 0;
+    if (!ReadLumpWhereItIsNow(owner, path.c_str(), name, e->offset, e->size, "Nothing was converted.", &bytes, &offset))
         return 0;
-    if (convert && !ConvertLumpBytes(bytes, kind)) {
-        ErrorBox(owner, "%-8s Invalid Image", name);
-        return -2;
-    }
-    gConvertedLump = std::move(bytes);
-    gConvertLumpOffset = e->offset;
-    gConvertLumpSize = e->size;
-    gConvertLumpKind = kind;
-    gConvertLumpFile = file.name ? file.name : "";
-    return 1;
+    int32_t kind = 0;
+    const int converted = ConvertLumpOf(owner, name, bytes, convert, &kind);
+    if (converted == 1)
+        KeepConvertedLump(std::move(bytes), offset, kind, path);
+    return converted;
 }
 
 int SaveConvertedLump(HWND owner, int mode, const char* name, const char* path, int32_t offset, int32_t size)
@@ -333,13 +366,11 @@ std::vector<uint8_t> LumpPixels(const std::vector<uint8_t>& bytes, int32_t kind,
     return out;
 }
 
-}  // namespace
-
-int ShowConvertedLump(HWND window, int left, int top, int right, int bottom, const char* name, int convert, int scale)
+// Draws the lump under conversion centred in the rectangle of window at
+// scale, its size, name, kind and file in the editor's status line; the
+// results of ShowConvertedLump.
+int DrawConvertedLump(HWND window, int left, int top, int right, int bottom, const char* name, int scale)
 {
-    const int read = ReadConvertedLump(window, name, convert);
-    if (read != 1)
-        return read;
     const uint8_t background = (uint8_t)gDisplayConfig.colorPaletteIndex[7];
     int w = 0, h = 0;
     const std::vector<uint8_t> pixels = LumpPixels(gConvertedLump, gConvertLumpKind, &w, &h, background);
@@ -395,6 +426,14 @@ int ShowConvertedLump(HWND window, int left, int top, int right, int bottom, con
     return 1;
 }
 
+}  // namespace
+
+int ShowConvertedLump(HWND window, int left, int top, int right, int bottom, const char* name, int convert, int scale)
+{
+    const int read = ReadConvertedLump(window, name, convert);
+    return read == 1 ? DrawConvertedLump(window, left, top, right, bottom, name, scale) : read;
+}
+
 int BackupConversionFiles(HWND owner, const std::vector<std::string>& names)
 {
     snprintf(gGfxStatusText, sizeof gGfxStatusText, "Checking names and files");
@@ -448,39 +487,61 @@ int ConvertAndSaveAll(HWND owner, HWND drawing, const std::vector<std::string>& 
     if (drawing)
         GetClientRect(drawing, &r);
     // Every file is read once, the converted lumps laid over it, and
-    // written once: a failure leaves it as it was.
+    // written once: a failure leaves it as it was. Another program may have
+    // rewritten a file since it was opened: each lump is read and written
+    // where the file's directory puts it now, and a lump gone or of another
+    // size stops the save before any file is written.
     struct FileWork {
         std::string path;
         std::vector<uint8_t> bytes;
+        WadDirectory dir;
     };
     std::vector<FileWork> files;
-    int converted = 0, all = 1;
+    int converted = 0, all = 1, stopped = 0;
     for (size_t i = 0; i < names.size(); ++i) {
         StepProgress(owner, (int32_t)i, (int32_t)names.size());
-        WadEntry* e = FindLump(gMasterDir, names[i].c_str(), 0);
-        if (!e || e->size <= 0 || e->ownerSlot <= 0)
+        const char* name = names[i].c_str();
+        const WadEntry* e = nullptr;
+        const std::string path = ConvertibleLumpFile(name, &e);
+        if (path.empty())
             continue;
-        if (ShowConvertedLump(drawing, r.left, r.top, r.right, r.bottom, names[i].c_str(), 1, 1) != 1) {
+        auto f = std::find_if(files.begin(), files.end(), [&](const FileWork& w) { return w.path == path; });
+        if (f == files.end()) {
+            files.push_back({path, {}, {}});
+            f = files.end() - 1;
+            if (!ReadWholeFile(path.c_str(), &f->bytes)) {
+                ErrorBox(owner, "Could not read\n%s", path.c_str());
+                stopped = 1;
+                break;
+            }
+            ReadWadDirectoryImage(f->bytes, &f->dir);
+        }
+        const int32_t at = LumpOffsetForWrite(owner, f->dir, path.c_str(), name, e->offset, e->size);
+        if (at < 0) {
+            stopped = 1;
+            break;
+        }
+        std::vector<uint8_t> bytes(f->bytes.begin() + at, f->bytes.begin() + at + e->size);
+        int32_t kind = 0;
+        int shown = ConvertLumpOf(owner, name, bytes, 1, &kind);
+        if (shown == 1) {
+            KeepConvertedLump(bytes, at, kind, path);
+            shown = DrawConvertedLump(drawing, r.left, r.top, r.right, r.bottom, name, 1);
+        }
+        if (shown != 1) {
             all = 0;
-            if (!ConfirmYesNo(owner, "Texture not converted! - %s  .Out of memory, continue?", names[i].c_str()))
+            if (!ConfirmYesNo(owner, "Texture not converted! - %s  .Out of memory, continue?", name))
                 break;
             continue;
         }
-        auto f = std::find_if(files.begin(), files.end(), [](const FileWork& w) { return w.path == gConvertLumpFile; });
-        if (f == files.end()) {
-            files.push_back({gConvertLumpFile, {}});
-            f = files.end() - 1;
-            if (!ReadWholeFile(f->path.c_str(), &f->bytes)) {
-                ErrorBox(owner, "Could not read\n%s", f->path.c_str());
-                return 0;
-            }
-        }
-        if ((uint64_t)gConvertLumpOffset + gConvertedLump.size() > f->bytes.size())
-            continue;
-        std::copy(gConvertedLump.begin(), gConvertedLump.end(), f->bytes.begin() + gConvertLumpOffset);
+        std::copy(bytes.begin(), bytes.end(), f->bytes.begin() + at);
         ++converted;
     }
     StepProgress(owner, 100, 100);
+    if (stopped) {
+        snprintf(gGfxStatusText, sizeof gGfxStatusText, "Save Aborted");
+        return 0;
+    }
     // The files' open streams would keep the old bytes.
     CloseWads('O', 0, 0);
     for (const FileWork& f : files)

@@ -41,8 +41,10 @@ int FillFlatConversionList(HWND owner, HWND list);
 int FillTextureConversionList(HWND owner, HWND list);
 void ShowNoGraphicsMessage(HWND owner);
 // Reads the lump into gConvertedLump, converted through gImportColorMap
-// when convert is set: 1, 0 not found (or a main-file lump) or not read,
-// -2 not a picture, flat or screen (each after its message).
+// when convert is set, from where its file's directory, read again, puts
+// it now (gConvertLumpOffset): 1, 0 not found (or a main-file lump), gone,
+// of another size or not read, -2 not a picture, flat or screen (each
+// after its message; the lump read before is dropped).
 int ReadConvertedLump(HWND owner, const char* name, int convert);
 // Maps the pixel bytes of a lump of the kind in place; 1, or 0 for a
 // picture whose table or posts leave the lump (nothing changed then).
@@ -66,7 +68,10 @@ extern uint16_t gGfxConvertSelected, gGfxAutoConvert;
 int ShowConvertedLump(HWND window, int left, int top, int right, int bottom, const char* name, int convert, int scale);
 // Converts every name and writes the converted lumps back over their
 // files (each file once, through a temporary file), after asking whether
-// to copy the files first. 1 when all were written.
+// to copy the files first. Each lump is read and written where its file's
+// directory, read again, puts it now; one gone or of another size stops
+// the save with a message naming it before any file is written. 1 when
+// all were written.
 int ConvertAndSaveAll(HWND owner, HWND drawing, const std::vector<std::string>& names);
 // Copies every file that holds one of the names to a name the user gives
 // ("Graphic Backup"); 1 done, 0 abandoned.

@@ -14,6 +14,8 @@
 #include "common/messages.h"
 #include "common/utils_window.h"
 #include "core/fileio.h"
+#include "core/lumpplace.h"
+#include "core/lumpread.h"
 #include "core/lumps.h"
 #include "gfxedit/palstate.h"
 #include "gfxedit/pickers.h"
@@ -86,17 +88,6 @@ void FreeLumpBuffers()
     gPlaypalData.shrink_to_fit();
     gColormapData.clear();
     gColormapData.shrink_to_fit();
-}
-
-// Reads a lump of the given file whole; 0 after the I/O message.
-int ReadWholeLump(WadSlot* file, int32_t offset, int32_t size, std::vector<uint8_t>* out)
-{
-    out->assign((size_t)size, 0);
-    if (!file->stream)
-        return 0;
-    if (WadSeek(file->stream, offset) != 1)
-        return 0;
-    return WadRead(file->stream, out->data(), size) == 1 ? 1 : 0;
 }
 
 // Looks a lump up for a loader: in the merged directory (source 1) or the
@@ -560,7 +551,14 @@ static int ReadTableLump(HWND dlg, const char* name, int32_t unit, int source, W
     if (!FetchWadSlotFor(dlg, file, slot, nullptr))
         return 0;
     std::vector<uint8_t> bytes;
-    if (!ReadWholeLump(file, offset, *size, &bytes))
+    // A PWAD's table may be saved back into it, and another program may
+    // have rewritten the file since it was opened: it is read where the
+    // file's directory, read again, puts it now.
+    int32_t now = 0;
+    const int read = !file->isMainIwad && file->name
+                         ? ReadLumpWhereItIsNow(dlg, file->name, name, offset, *size, "Nothing was read.", &bytes, &now)
+                         : ReadLumpInto(file->stream, offset, *size, &bytes);
+    if (!read)
         return 0;
     *data = std::move(bytes);
     return 1;
@@ -645,7 +643,7 @@ static int ReadMainFileBlock(HWND dlg, const char* name, int blockSize, int32_t 
     if (!FetchWadSlotFor(dlg, &file, 0, nullptr))
         return 0;
     std::vector<uint8_t> block;
-    if (!ReadWholeLump(&file, e->offset + n * blockSize, blockSize, &block))
+    if (!ReadLumpInto(file.stream, e->offset + n * blockSize, blockSize, &block))
         return 0;
     memcpy(out, block.data(), (size_t)blockSize);
     return 1;

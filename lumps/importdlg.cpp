@@ -680,7 +680,7 @@ void PaintImportPreview(HWND window)
                 e.sourceRow < 0 && e.fileEntry >= 0 && LiesInFile(gImportTarget.stream, (int32_t)e.offset, e.size);
             if (inside && count == 1)
                 DetectLumpKind(gImportTarget.stream, (int32_t)e.offset, e.size, extension, &kind, nullptr, nullptr,
-                               nullptr);
+                               nullptr, LUMP_READ_QUIET);
             if (e.sourceRow < 0 && e.fileEntry >= 0) {
                 caption = FormatText("%d %s %s (%d,%d)", (int)e.fileEntry, name.c_str(), extension, (int)e.offset,
                                      (int)e.size);
@@ -713,7 +713,7 @@ void PaintImportPreview(HWND window)
                 kind = LUMP_KIND_LEVEL;
                 snprintf(extension, sizeof extension, "%s", count > 12 ? "LGL" : "LVL");
             } else if (inside) {
-                DetectLumpKind(stream, offset, size, extension, &kind, nullptr, nullptr, nullptr);
+                DetectLumpKind(stream, offset, size, extension, &kind, nullptr, nullptr, nullptr, LUMP_READ_QUIET);
             }
             caption = FormatText("%s %s ( %d,%d )", s.name, extension, (int)offset, (int)size);
             if (gImportPreview && inside)

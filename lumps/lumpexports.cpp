@@ -146,7 +146,8 @@ int ReadLumpPixels(int32_t index, int32_t kind, uint16_t transparent, int* width
             return 0;
         int16_t iw = 0, ih = 0;
         uint8_t compression = 0;
-        uint8_t* decoded = DecodeImgz(EntryStream(e), &iw, &ih, &compression, e.offset, e.size);
+        const std::vector<uint8_t> bytes = ReadEntry(e);
+        uint8_t* decoded = DecodeImgzBytes(bytes.data(), (int32_t)bytes.size(), &iw, &ih, &compression);
         if (!decoded)
             return 0;
         pixels.assign(decoded, decoded + (size_t)std::max<int>(iw, 0) * std::max<int>(ih, 0));

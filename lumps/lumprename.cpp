@@ -17,6 +17,7 @@
 #include "platform/lebytes.h"
 #include "core/coresettings.h"
 #include "core/fileio.h"
+#include "core/lumpread.h"
 #include "core/savefile.h"
 #include "core/lumps.h"
 #include "core/wadread.h"
@@ -122,17 +123,17 @@ int IsDuplicateRenameName(HWND owner, const char* name)
     return 1;
 }
 
-// Copies size bytes from source at offset to target; 1 when whole.
+// Copies size bytes from source at offset to target; 1 when whole. The
+// caller says why it failed (RebuildFailed), so the reads are quiet.
 int CopyBytes(FILE* source, int32_t offset, int32_t size, FILE* target)
 {
-    if (fseek(source, offset, SEEK_SET) != 0)
-        return 0;
     std::vector<uint8_t> buffer(65536);
-    while (size > 0) {
-        size_t n = std::min<size_t>((size_t)size, buffer.size());
-        if (fread(buffer.data(), 1, n, source) != n || fwrite(buffer.data(), 1, n, target) != n)
+    for (int32_t done = 0; done < size;) {
+        const int32_t n = std::min<int32_t>(size - done, (int32_t)buffer.size());
+        if (!ReadLumpAt(source, offset + done, n, buffer.data(), LUMP_READ_QUIET) ||
+            fwrite(buffer.data(), 1, (size_t)n, target) != (size_t)n)
             return 0;
-        size -= (int32_t)n;
+        done += n;
     }
     return 1;
 }

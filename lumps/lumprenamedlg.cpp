@@ -304,7 +304,8 @@ void PaintRenamePreview(HWND window)
             kind = LUMP_KIND_LEVEL;
             snprintf(extension, sizeof extension, "%s", group > 12 ? "LGL" : "LVL");
         } else {
-            DetectLumpKind(gRename.stream, e.offset, e.size, extension, &kind, nullptr, nullptr, nullptr);
+            DetectLumpKind(gRename.stream, e.offset, e.size, extension, &kind, nullptr, nullptr, nullptr,
+                           LUMP_READ_QUIET);
         }
         status = FormatText("Entry %d %s %8s  Offset= %d Size= %d", (int)e.entryNumber, extension,
                             Name8(e.name).c_str(), (int)e.offset, (int)e.size);

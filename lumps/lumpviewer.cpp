@@ -14,6 +14,7 @@
 #include "common/utils.h"
 #include "common/utils_window.h"
 #include "core/fileio.h"
+#include "core/lumpread.h"
 #include "core/lumps.h"
 #include "core/savefile.h"
 #include "core/wad.h"
@@ -83,10 +84,8 @@ std::vector<uint8_t> ReadLumpBytes(int32_t at, int64_t size)
     n = std::min<int64_t>(n, gHex.fileSize - start);
     if (n <= 0 || start > 0x7FFFFFFF)
         return bytes;
-    bytes.resize((size_t)n);
-    if (fseek(gHex.stream, (long)start, SEEK_SET) != 0)
-        return {};
-    bytes.resize(fread(bytes.data(), 1, bytes.size(), gHex.stream));
+    // The view's paint reads: a file cut short since shows no bytes there.
+    ReadLumpInto(gHex.stream, (int32_t)start, (int32_t)n, &bytes, LUMP_READ_QUIET);
     return bytes;
 }
 

@@ -13,6 +13,7 @@
 #include "common/controlsettings.h"
 #include "common/messages.h"
 #include "common/programdir.h"
+#include "core/lumpread.h"
 #include "core/savefile.h"
 #include "platform/lebytes.h"
 #include "lumps/pathnames.h"
@@ -345,14 +346,9 @@ const char* ConvertMusToMidi(HWND owner, FILE* stream, int32_t position, int32_t
         return MusErrorText(MUS_CANT_OPEN);
     if (bufferSize > 0)
         gMusTrackBufferSize = bufferSize;
+    // A failure is the caller's to tell, in the words of the answer.
     std::vector<uint8_t> mus;
-    if (!stream || size < 16 || position < 0)
-        return MusErrorText(MUS_CANT_READ);
-    mus.resize((size_t)size);
-    if (fseek(stream, position, SEEK_SET) != 0)
-        return MusErrorText(MUS_CANT_READ);
-    mus.resize(fread(mus.data(), 1, mus.size(), stream));
-    if (mus.size() < 16)
+    if (size < 16 || !ReadLumpInto(stream, position, size, &mus, LUMP_READ_QUIET))
         return MusErrorText(MUS_CANT_READ);
     std::vector<uint8_t> midi;
     int code = ConvertMusScore(mus.data(), mus.size(), gMidiDivision, runningStatusOff, &midi);
@@ -411,9 +407,8 @@ const char* ConvertMidiToMus(HWND owner, FILE* stream, int32_t position, int32_t
     std::string wanted = ChangeExtension(midiPath, ".MUS");
     const char* failure = nullptr;
     if (stream) {
-        std::vector<uint8_t> midi((size_t)std::max(size, 0)), mus;
-        if (midi.empty() || position < 0 || fseek(stream, position, SEEK_SET) != 0 ||
-            fread(midi.data(), 1, midi.size(), stream) != midi.size())
+        std::vector<uint8_t> midi, mus;
+        if (size <= 0 || !ReadLumpInto(stream, position, size, &midi, LUMP_READ_QUIET))
             return "Can't open for writing";
         failure = ConvertMidiBytesToMus(owner, midi, midiPath, &mus);
         if (!failure && !WriteFileSafely(wanted.c_str(), mus))

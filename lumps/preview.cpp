@@ -296,7 +296,7 @@ int PreviewPwadLump(HWND window, HDC dc, const char* pickedName)
     gPreviewKind = 4;
     char kindName[8] = "LMP";
     int32_t kind = 0;
-    DetectLumpKind(stream, e.offset, e.size, kindName, &kind, nullptr, nullptr, nullptr);
+    DetectLumpKind(stream, e.offset, e.size, kindName, &kind, nullptr, nullptr, nullptr, LUMP_READ_QUIET);
     char caption[96];
     snprintf(caption, sizeof caption, "%04d %.8s %s org=%d %d", (int)at, pickedName ? pickedName : "", kindName,
              (int)e.offset, (int)e.size);
@@ -489,9 +489,9 @@ void ShowLumpAsText(HWND window, HDC dc, HWND* edit, int, int, int, const char* 
     }
     size = (int32_t)std::min<long>(size, fileSize - offset);
     int32_t shown = std::min<int32_t>(size, 60000);
-    std::vector<uint8_t> bytes((size_t)std::max(shown, 0));
-    fseek(f, offset, SEEK_SET);
-    bytes.resize(bytes.empty() ? 0 : fread(bytes.data(), 1, bytes.size(), f));
+    // The pane's paint reads quietly: bytes it cannot read show as none.
+    std::vector<uint8_t> bytes;
+    ReadLumpInto(f, offset, std::max(shown, 0), &bytes, LUMP_READ_QUIET);
     fclose(f);
     int looked = (int)std::min<size_t>(bytes.size(), 128), printable = 0, other = 0;
     for (int i = 0; i < looked; i++) {

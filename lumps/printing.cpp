@@ -15,6 +15,7 @@
 #include "common/messages.h"
 #include "common/utils.h"
 #include "common/utils_window.h"
+#include "core/lumpread.h"
 #include "core/lumps.h"
 #include "core/wad.h"
 #include "lumps/lumpviewer.h"
@@ -501,9 +502,9 @@ std::vector<std::string> DumpPrintLines(const InputDialogParams* block, int32_t 
     FILE* f = fopen(block->text1, "rb");
     if (!f)
         return lines;
-    std::vector<uint8_t> bytes((size_t)(last - first + 1));
-    bool ok = fseek(f, (long)block->value[1] + first, SEEK_SET) == 0 &&
-              fread(bytes.data(), 1, bytes.size(), f) == bytes.size();
+    // The caller says the lump could not be read.
+    std::vector<uint8_t> bytes;
+    const int ok = ReadLumpInto(f, block->value[1] + first, last - first + 1, &bytes, LUMP_READ_QUIET);
     fclose(f);
     if (!ok)
         return lines;

@@ -18,6 +18,7 @@
 #include "platform/lebytes.h"
 #include "core/fileio.h"
 #include "core/iwad.h"
+#include "core/lumpread.h"
 #include "core/lumps.h"
 #include "core/memory.h"
 #include "core/projectwads.h"
@@ -63,7 +64,7 @@ bool ReadEntryHead(const WadEntry& e, uint8_t* out, int32_t n)
 {
     WadSlot slot{};
     FetchWadSlot(&slot, e.ownerSlot);
-    return slot.stream && WadSeek(slot.stream, e.offset) && WadRead(slot.stream, out, std::min(n, e.size));
+    return ReadLumpAt(slot.stream, e.offset, std::min(n, e.size), out);
 }
 
 bool SortsBefore(const std::string& a, const std::string& b) { return strncasecmp(a.c_str(), b.c_str(), 8) < 0; }

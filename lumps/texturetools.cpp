@@ -14,6 +14,7 @@
 #include "common/filedialogs.h"
 #include "common/messages.h"
 #include "common/msgdialog.h"
+#include "core/lumpread.h"
 #include "core/lumps.h"
 #include "lumps/lumprename.h"
 #include "pictures/browser.h"
@@ -36,9 +37,9 @@ enum {
 
 }  // namespace
 
-TextureWorkDir RenameTextureWorkDir()
+int RenameTextureWorkDir(TextureWorkDir* work)
 {
-    TextureWorkDir work;
+    work->clear();
     for (const WadEntry& e : gRename.dir) {
         TextureWorkLump l{};
         memcpy(l.name, e.name, 8);
@@ -48,21 +49,21 @@ TextureWorkDir RenameTextureWorkDir()
         if (changed != gRename.changedBytes.end()) {
             l.bytes = changed->second;
             l.size = (int32_t)l.bytes.size();
-        } else if (l.size > 0 && gRename.stream && IsTextureToolLump(l.name)) {
-            // The entry was checked against the file's size when it was read.
-            l.bytes.resize((size_t)l.size);
-            if (fseek(gRename.stream, e.offset, SEEK_SET) != 0 ||
-                fread(l.bytes.data(), 1, l.bytes.size(), gRename.stream) != l.bytes.size())
-                l.bytes.clear();
+        } else if (l.size > 0 && gRename.stream && IsTextureToolLump(l.name) &&
+                   !ReadLumpInto(gRename.stream, e.offset, l.size, &l.bytes)) {
+            work->clear();
+            return 0;
         }
-        work.push_back(std::move(l));
+        work->push_back(std::move(l));
     }
-    return work;
+    return 1;
 }
 
 int RunTextureDeletion(HWND owner, const char* referencePath, int remove, int prompt, UnusedTextureCounts* counts)
 {
-    TextureWorkDir work = RenameTextureWorkDir();
+    TextureWorkDir work;
+    if (!RenameTextureWorkDir(&work))
+        return 0;
     int result = ProcessUnusedTextures(owner, referencePath, gRename.path.c_str(), &work, remove, prompt, counts);
     if (result != 1 || !remove)
         return result;
@@ -93,7 +94,10 @@ int ReportRenameLevel(HWND owner, const char* typed)
                       (const char*)nullptr);
         return 0;
     }
-    return ReportLevelTextureUse(owner, gRename.path.c_str(), RenameTextureWorkDir(), name.c_str(), gNumberLists);
+    TextureWorkDir work;
+    if (!RenameTextureWorkDir(&work))
+        return 0;
+    return ReportLevelTextureUse(owner, gRename.path.c_str(), work, name.c_str(), gNumberLists);
 }
 
 namespace {
@@ -147,12 +151,20 @@ intptr_t TextureReportsDlgProc(HWND dlg, UINT message, WPARAM wParam, LPARAM lPa
     case WM_COMMAND: {
         int id = LOWORD(wParam);
         const char* path = gRename.path.c_str();
+        TextureWorkDir work;
         switch (id) {
-        case ID_PWAD_NAMES: ReportPwadTextureNames(dlg, path, RenameTextureWorkDir(), gNumberLists); return 1;
-        case ID_LEVELS_SEPARATED:
-            ReportLevelTextureUse(dlg, path, RenameTextureWorkDir(), "\x01", gNumberLists);
+        case ID_PWAD_NAMES:
+            if (RenameTextureWorkDir(&work))
+                ReportPwadTextureNames(dlg, path, work, gNumberLists);
             return 1;
-        case ID_LEVELS_COMBINED: ReportAllLevelsTextureUse(dlg, path, RenameTextureWorkDir(), gNumberLists); return 1;
+        case ID_LEVELS_SEPARATED:
+            if (RenameTextureWorkDir(&work))
+                ReportLevelTextureUse(dlg, path, work, "\x01", gNumberLists);
+            return 1;
+        case ID_LEVELS_COMBINED:
+            if (RenameTextureWorkDir(&work))
+                ReportAllLevelsTextureUse(dlg, path, work, gNumberLists);
+            return 1;
         }
         return HandleCommon(dlg, id);
     }

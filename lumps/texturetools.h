@@ -20,8 +20,10 @@
 // The last reference IWAD ("IWAD with graphics"); empty: the main IWAD.
 extern char gReferenceIwadPath[260];
 
-// The editor's directory copy as the texture tools read it.
-TextureWorkDir RenameTextureWorkDir();
+// The editor's directory copy as the texture tools read it into work: 1,
+// or 0 after the message when the file no longer holds a lump's bytes
+// (never a texture table taken as empty).
+int RenameTextureWorkDir(TextureWorkDir* work);
 // The unused analysis on the editor's work file against referencePath;
 // with remove set a finished run is applied to the editor's directory
 // copy. ProcessUnusedTextures' result.

@@ -14,6 +14,7 @@
 #include "core/coresettings.h"
 #include "core/fileio.h"
 #include "core/gamedefs.h"
+#include "core/lumpread.h"
 #include "core/lumps.h"
 #include "core/wadchoosers.h"
 #include "core/savefile.h"
@@ -164,16 +165,6 @@ int WriteSpritePwad(const char* path, int useSS)
 
 // --- textures ---
 
-// The whole data of a master entry; 0 after a message.
-static int ReadEntryData(const WadEntry* e, std::vector<uint8_t>* data)
-{
-    data->assign((size_t)(e->size > 0 ? e->size : 0), 0);
-    if (data->empty())
-        return 1;
-    FILE* f = SlotStream(e->ownerSlot);
-    return f && WadSeek(f, e->offset) && WadRead(f, data->data(), e->size);
-}
-
 int WriteTexturePwad(const char* path, int includeTextureLumps)
 {
     WadEntry* texture1 = includeTextureLumps ? FindLump(gMasterDir, "TEXTURE1", 0) : nullptr;
@@ -184,7 +175,7 @@ int WriteTexturePwad(const char* path, int includeTextureLumps)
         return 0;
     }
     std::vector<uint8_t> names;
-    if (!ReadEntryData(pnames, &names))
+    if (!ReadEntryBytes(pnames, &names))
         return 0;
     int32_t count = names.size() >= 4 ? LeI32(names.data()) : 0;
     int32_t room = names.size() >= 4 ? (int32_t)((names.size() - 4) / 8) : 0;
@@ -227,7 +218,7 @@ int WritePaletteFile(const char* path)
         return 0;
     }
     uint8_t colours[768];
-    if (!WadSeek(main, playpal->offset) || !WadRead(main, colours, sizeof colours))
+    if (!ReadLumpAt(main, playpal->offset, sizeof colours, colours))
         return 0;
     std::string text = "JASC-PAL\r\n0100\r\n256\r\n";
     for (int i = 0; i < 256; i++)

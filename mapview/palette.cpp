@@ -11,14 +11,9 @@
 #include "common/gdires.h"
 #include "common/messages.h"
 #include "core/fileio.h"
+#include "core/lumpread.h"
 #include "core/lumps.h"
 #include "core/wad.h"
-
-// Reads count bytes at offset of stream; 1 on success.
-static int ReadLumpBytes(FILE* stream, int32_t offset, void* buffer, int32_t count)
-{
-    return stream && WadSeek(stream, offset) == 1 && WadRead(stream, buffer, count) == 1;
-}
 
 // The PWAD's PLAYPAL when the option is on and it holds a palette, else
 // null.
@@ -42,18 +37,23 @@ static int ReadPwadColormapRow(uint8_t row[256])
     }
     if (e->ownerSlot < 1 || e->ownerSlot >= WAD_SLOT_LIMIT || e->size < 256)
         return 0;
-    return ReadLumpBytes(gWadSlots[e->ownerSlot].stream, e->offset, row, 256);
+    return ReadLumpAt(gWadSlots[e->ownerSlot].stream, e->offset, 256, row);
 }
 
 // Palette n of a PLAYPAL lump of size bytes, palette 0 when it holds no
-// palette n.
+// palette n. A failed read is reported and leaves the game palette as it
+// was, never half overwritten.
 static int ReadPalette(FILE* stream, int32_t offset, int32_t size, int n)
 {
     if (n < 0)
         return 1;
     if ((int64_t)size < 768LL * (n + 1))
         n = 0;
-    return ReadLumpBytes(stream, offset + 768 * n, gGamePalette, 768);
+    uint8_t colours[768];
+    if (!ReadLumpAt(stream, offset + 768 * n, 768, colours))
+        return 0;
+    memcpy(gGamePalette, colours, 768);
+    return 1;
 }
 
 // The main file's PLAYPAL cannot be had: the colours in use stay, and the
@@ -96,7 +96,7 @@ int LoadDisplayPalette(HWND window, int16_t paletteNumber)
         fclose(opened);
         gWadSlots[0].stream = nullptr;
     }
-    (void)read;  // a failed read was reported by WadRead; the palette keeps what it had
+    (void)read;  // a failed read was reported; the palette keeps what it had
 
     memcpy(gWorkPalette, gGamePalette, 768);
     if (haveRow)

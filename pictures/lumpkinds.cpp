@@ -22,8 +22,6 @@ const char* const gLumpKindNames[LUMP_KIND_COUNT] = {
 
 namespace {
 
-constexpr int kProbeBytes = 128;
-
 bool Is(const uint8_t* b, const char* text) { return std::memcmp(b, text, std::strlen(text)) == 0; }
 bool IsNoCase(const uint8_t* b, const char* text) { return strncasecmp((const char*)b, text, std::strlen(text)) == 0; }
 
@@ -108,19 +106,18 @@ void DetectLumpKindBytes(const uint8_t* bytes, int32_t size, char* extension, in
 {
     // The tests read fixed positions up to byte 33; a short lump is padded
     // with zeros that no test of its size looks at.
-    uint8_t probe[kProbeBytes] = {};
+    uint8_t probe[kLumpProbeBytes] = {};
     if (size > 0)
-        std::memcpy(probe, bytes, (size_t)std::min(size, kProbeBytes));
+        std::memcpy(probe, bytes, (size_t)std::min(size, kLumpProbeBytes));
     Report(Classify(probe, size, name), extension, kind, width, height);
 }
 
 void DetectLumpKind(FILE* stream, int32_t offset, int32_t size, char* extension, int32_t* kind, uint16_t* width,
-                    uint16_t* height, const char* name)
+                    uint16_t* height, const char* name, LumpReadReport how)
 {
-    uint8_t probe[kProbeBytes] = {};
-    if (size > 0 && stream && WadSeek(stream, offset))
-        WadRead(stream, probe, std::min(size, kProbeBytes));
-    Report(Classify(probe, size, name), extension, kind, width, height);
+    uint8_t probe[kLumpProbeBytes] = {};
+    const bool read = size <= 0 || ReadLumpAt(stream, offset, std::min(size, kLumpProbeBytes), probe, how);
+    Report(read ? Classify(probe, size, name) : Kind{LUMP_KIND_LUMP, "LMP"}, extension, kind, width, height);
 }
 
 void DetectFileKind(const char* path, int32_t* size, char* extension, int32_t* kind)

@@ -11,6 +11,8 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "core/lumpread.h"
+
 enum LumpKind : int32_t {
     LUMP_KIND_LUMP = 0,
     LUMP_KIND_WAD = 1,
@@ -42,15 +44,21 @@ enum LumpKind : int32_t {
     LUMP_KIND_COUNT = 27,
 };
 
+// The first bytes of a lump, all that tell its kind.
+constexpr int32_t kLumpProbeBytes = 128;
+
 // The name lists show for each kind ("LUMP", "PWAD", "FLAT", ...).
 extern const char* const gLumpKindNames[LUMP_KIND_COUNT];
 
 // Classifies the size bytes at offset of stream. *kind is always written;
 // extension (5 bytes), width, height and name may be null. Width and
-// height are written only for the kinds that give a size.
+// height are written only for the kinds that give a size. Bytes the file
+// no longer holds are a plain lump ("LMP"), never classified by their size
+// alone (the failed read reported unless quiet).
 void DetectLumpKind(FILE* stream, int32_t offset, int32_t size, char* extension, int32_t* kind, uint16_t* width,
-                    uint16_t* height, const char* name);
-// The same over bytes in memory.
+                    uint16_t* height, const char* name, LumpReadReport how = LUMP_READ_REPORTED);
+// The same over bytes in memory: the lump's first size bytes, or its
+// first kLumpProbeBytes when it is larger.
 void DetectLumpKindBytes(const uint8_t* bytes, int32_t size, char* extension, int32_t* kind, uint16_t* width,
                          uint16_t* height, const char* name);
 // Classifies a whole file; *size -1, kind 0 and "LMP" when it cannot be opened.

@@ -608,7 +608,7 @@ int16_t DrawPictureByName(HWND window, HDC dc, int left, int top, int right, int
             return BOX_NOT_FOUND;
         }
         uint16_t pw = 0, ph = 0;
-        DetectLumpKind(slot.stream, e->offset, e->size, nullptr, &kind, &pw, &ph, name);
+        DetectLumpKind(slot.stream, e->offset, e->size, nullptr, &kind, &pw, &ph, name, LUMP_READ_QUIET);
         w = pw, h = ph;
         file = FileOf(e);
     }

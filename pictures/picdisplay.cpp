@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/fileio.h"
+#include "core/lumpread.h"
 #include "core/lumps.h"
 #include "core/wad.h"
 #include "core/memory.h"
@@ -197,13 +198,30 @@ void DrawSizeCaption(HDC dc, int x, int y, int width, int height)
     RestoreDC(dc, saved);
 }
 
+// The bad picture stretched into box, the rest filled with fill: what a
+// preview shows for a lump it cannot draw.
+static void DrawBadPicture(HDC dc, const RECT& box, int fill)
+{
+    HBITMAP bad = LoadBitmap(GetProgramInstance(), "BADIMAGE");
+    BITMAP bm{};
+    if (bad && GetObject(bad, sizeof bm, &bm)) {
+        RECT source{0, 0, bm.bmWidth, std::abs(bm.bmHeight)};
+        StretchBitmapToRect(dc, IMAGE_KIND_PLAIN, &box, bad, &source, gMapPalette, 0x10, fill);
+    }
+    DeleteObject(bad);
+}
+
 int ShowDoomFLATex(HDC dc, int caption, int left, int top, int right, int bottom, FILE* stream, int32_t offset,
                    int32_t size)
 {
     const int32_t room = std::max(size, 4096);
     std::vector<uint8_t> raw((size_t)room, 0);
-    if (size > 0 && WadSeek(stream, offset))
-        WadRead(stream, raw.data(), size);
+    // A paint reads quietly: a flat the file no longer holds shows the bad
+    // picture, never black.
+    if (size > 0 && !ReadLumpAt(stream, offset, size, raw.data(), LUMP_READ_QUIET)) {
+        DrawBadPicture(dc, RECT{left, top, right, bottom}, RoleColor(kPictureFillRole));
+        return 0;
+    }
     int32_t w = 64, h = 64;
     if (size == 64000)
         w = 320, h = 200;
@@ -229,24 +247,18 @@ int ShowDoomFLATex(HDC dc, int caption, int left, int top, int right, int bottom
 int ShowDoomPicture(HDC dc, int caption, int left, int top, int right, int bottom, FILE* stream, int32_t offset,
                     int32_t size)
 {
-    if (size < 1 || !WadSeek(stream, offset))
+    if (size < 1)
         return 1;
-    std::vector<uint8_t> lump((size_t)size);
-    if (!WadRead(stream, lump.data(), size))
-        return 1;
-    if (size >= 4 && std::memcmp(lump.data(), "IMGZ", 4) == 0)
+    // A paint reads quietly; a picture the file no longer holds, like a
+    // header that does not check out, is drawn as the bad picture.
+    std::vector<uint8_t> lump;
+    const bool read = ReadLumpInto(stream, offset, size, &lump, LUMP_READ_QUIET);
+    if (read && size >= 4 && std::memcmp(lump.data(), "IMGZ", 4) == 0)
         return 0;
-    // A header that does not check out is drawn as the bad picture.
     RECT box{left, top, right, bottom};
     const int fill = RoleColor(kPictureFillRole);
-    if (CheckPictureHeader(lump.data(), size) != PICTURE_VALID || !CheckColumnOffsets(lump.data(), size)) {
-        HBITMAP bad = LoadBitmap(GetProgramInstance(), "BADIMAGE");
-        BITMAP bm{};
-        if (bad && GetObject(bad, sizeof bm, &bm)) {
-            RECT source{0, 0, bm.bmWidth, std::abs(bm.bmHeight)};
-            StretchBitmapToRect(dc, IMAGE_KIND_PLAIN, &box, bad, &source, gMapPalette, 0x10, fill);
-        }
-        DeleteObject(bad);
+    if (!read || CheckPictureHeader(lump.data(), size) != PICTURE_VALID || !CheckColumnOffsets(lump.data(), size)) {
+        DrawBadPicture(dc, box, fill);
         return 1;
     }
     int w = LeI16(lump.data()), h = LeI16(lump.data() + 2);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/fileio.h"
+#include "core/lumpread.h"
 #include "core/memory.h"
 #include "pictures/picdisplay.h"
 #include "pictures/picfiles.h"
@@ -183,8 +184,7 @@ HBITMAP readgraphicDib(HWND owner, int32_t pictureKind, int16_t magnify, const c
                                                             ? 1
                                                             : std::max(4096, w * h)),
                               0);
-    bool read = fileSize > 0 && std::fseek(in, offset, SEEK_SET) == 0 &&
-                std::fread(lump.data(), 1, (size_t)fileSize, in) == (size_t)fileSize;
+    const bool read = fileSize > 0 && ReadLumpAt(in, offset, fileSize, lump.data());
     std::fclose(in);
     if (!read)
         return nullptr;

@@ -348,16 +348,6 @@ int32_t EncodePatchBytes(const uint8_t header[8], int width, const PostNode* col
     return at;
 }
 
-int32_t WritePatchData(FILE* stream, int32_t offset, const uint8_t header[8], int width, const PostNode* columns)
-{
-    int32_t size = ComputePatchSize(width, columns);
-    std::vector<uint8_t> bytes((size_t)size);
-    EncodePatchBytes(header, width, columns, bytes.data());
-    if (WadSeek(stream, offset))
-        WadWrite(stream, bytes.data(), size);
-    return size;
-}
-
 void FreeColumnPosts(PostNode* column)
 {
     PostNode* p = column->next;
@@ -482,18 +472,6 @@ int EncodeImageLump(HWND owner, int32_t kind, const int16_t header[4], const uin
     }
 }
 
-int WriteImageLump(HWND owner, FILE* stream, int32_t offset, int32_t kind, const int16_t header[4], const uint8_t* bits,
-                   const BITMAPINFOHEADER* info, int32_t* outSize)
-{
-    std::vector<uint8_t> out;
-    if (!EncodeImageLump(owner, kind, header, bits, info, &out))
-        return 0;
-    *outSize = (int32_t)out.size();
-    if (WadSeek(stream, offset))
-        WadWrite(stream, out.data(), (int32_t)out.size());
-    return 1;
-}
-
 uint8_t* DecodeImgzBytes(const uint8_t* bytes, int32_t size, int16_t* width, int16_t* height, uint8_t* compression)
 {
     if (size <= kImgzHeaderBytes)
@@ -535,16 +513,6 @@ uint8_t* DecodeImgzBytes(const uint8_t* bytes, int32_t size, int16_t* width, int
     return out;
 }
 
-uint8_t* DecodeImgz(FILE* stream, int16_t* width, int16_t* height, uint8_t* compression, int32_t offset, int32_t size)
-{
-    if (!stream || size <= kImgzHeaderBytes)
-        return nullptr;
-    std::vector<uint8_t> bytes((size_t)size);
-    if (!WadSeek(stream, offset) || !WadRead(stream, bytes.data(), size))
-        return nullptr;
-    return DecodeImgzBytes(bytes.data(), size, width, height, compression);
-}
-
 void FlatSizeFromLumpSize(int32_t* width, int32_t* height, int32_t size)
 {
     if (size == 64000) {
@@ -569,8 +537,7 @@ int GetPictureHeader(const char* name, int32_t index, int32_t* width, int32_t* h
     WadSlot slot{};
     FetchWadSlot(&slot, e->ownerSlot);
     uint8_t header[kPictureHeaderBytes] = {};
-    if (!slot.stream || !WadSeek(slot.stream, e->offset) ||
-        !WadRead(slot.stream, header, std::min(e->size, kPictureHeaderBytes)))
+    if (!ReadLumpAt(slot.stream, e->offset, std::min(e->size, kPictureHeaderBytes), header))
         return 0;
     int w = LeI16(header), h = LeI16(header + 2), l = LeI16(header + 4), t = LeI16(header + 6);
     if (w < 1 || w > 2048 || h < 1 || h > 2048 || l < -2048 || l > 2048 || t < -2048 || t > 2048)

@@ -124,9 +124,7 @@ int convertRawY(HWND owner, const uint8_t* pixels, PostNode** out, int16_t width
 // The bytes of a Doom picture: the 8-byte header, the column table and the
 // columns (appended to out). Answers the size.
 int32_t EncodePatchBytes(const uint8_t header[8], int width, const PostNode* columns, uint8_t* out);
-// Writes a Doom picture at offset; answers the bytes written (8 for width < 1).
-int32_t WritePatchData(FILE* stream, int32_t offset, const uint8_t header[8], int width, const PostNode* columns);
-// The size WritePatchData would write.
+// The size of the Doom picture EncodePatchBytes makes.
 int32_t ComputePatchSize(int width, const PostNode* columns);
 // Frees the nodes chained behind one column element.
 void FreeColumnPosts(PostNode* column);
@@ -136,13 +134,8 @@ void FreeEncodedPicture(PostNode* columns, int width);
 // height, left, top) into *lump. 1, or 0 when encoding fails.
 int EncodeImageLump(HWND owner, int32_t kind, const int16_t header[4], const uint8_t* bits,
                     const BITMAPINFOHEADER* info, std::vector<uint8_t>* lump);
-// Writes the image in the format of kind at offset; *outSize receives the
-// bytes written. header: width, height, left, top. 1, or 0 when encoding fails.
-int WriteImageLump(HWND owner, FILE* stream, int32_t offset, int32_t kind, const int16_t header[4], const uint8_t* bits,
-                   const BITMAPINFOHEADER* info, int32_t* outSize);
-// Reads an IMGZ lump: a new buffer of width x height pixels (MemFree), or null.
-uint8_t* DecodeImgz(FILE* stream, int16_t* width, int16_t* height, uint8_t* compression, int32_t offset, int32_t size);
-// The same from bytes in memory.
+// The pixels of the bytes of an IMGZ lump: a new buffer of width x height
+// (MemFree), or null.
 uint8_t* DecodeImgzBytes(const uint8_t* bytes, int32_t size, int16_t* width, int16_t* height, uint8_t* compression);
 // The flat size rule: 64000 bytes 320 x 200; squares of 128 to 2048; else 64 x 64.
 void FlatSizeFromLumpSize(int32_t* width, int32_t* height, int32_t size);

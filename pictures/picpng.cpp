@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/fileio.h"
+#include "core/lumpread.h"
 #include "core/memory.h"
 #include "pictures/colormatch.h"
 #include "pictures/piclumps.h"
@@ -123,8 +124,10 @@ uint8_t* PNG_WADLoad(FILE* stream, int32_t offset, int32_t size, int16_t* width,
         *outPixels = nullptr;
     if (!stream || size < 8)
         return nullptr;
-    std::vector<uint8_t> bytes((size_t)size);
-    if (!WadSeek(stream, offset) || !WadRead(stream, bytes.data(), size))
+    // The boxes' paint draws these: a lump the file no longer holds is read
+    // quietly and drawn as nothing.
+    std::vector<uint8_t> bytes;
+    if (!ReadLumpInto(stream, offset, size, &bytes, LUMP_READ_QUIET))
         return nullptr;
     return DecodePngBytes(bytes.data(), size, width, height, bytesPerPixel, channels, outPixels);
 }

@@ -8,6 +8,7 @@
 
 #include "core/fileio.h"
 #include "core/iwad.h"
+#include "core/lumpread.h"
 #include "core/lumps.h"
 #include "core/memory.h"
 #include "core/wad.h"
@@ -83,7 +84,7 @@ bool ReadPatchSize(const WadEntry* e, int32_t* width, int32_t* height)
         return false;
     WadSlot slot{};
     FetchWadSlot(&slot, e->ownerSlot);
-    if (!slot.stream || !WadSeek(slot.stream, e->offset) || !WadRead(slot.stream, head, want))
+    if (!ReadLumpAt(slot.stream, e->offset, want, head))
         return false;
     static const uint8_t png[8] = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
     if (want >= 8 && std::memcmp(head, png, 8) == 0) {
@@ -241,17 +242,15 @@ int32_t CheckDuplicateTextures(HWND, const uint8_t* texture1, int32_t size1, int
 int MarkPatchPaletteUse(FILE* stream, int32_t offset, int32_t size, int32_t* column, int32_t* columnOffset)
 {
     *column = *columnOffset = 0;
-    uint8_t header[12];
     if (!stream || size < 12 || offset < 0)
         return 0;
     // A directory that claims more than the file holds is not read.
     int32_t fileSize = GetStreamSize(stream, 1);
     if (fileSize >= 0 && (int64_t)offset + size > fileSize)
         return 0;
-    if (!WadSeek(stream, offset) || !WadRead(stream, header, 12) || CheckPictureHeader(header, size) != PICTURE_VALID)
-        return 0;
-    std::vector<uint8_t> bytes((size_t)size);
-    if (!WadSeek(stream, offset) || !WadRead(stream, bytes.data(), size) || !CheckColumnOffsets(bytes.data(), size))
+    std::vector<uint8_t> bytes;
+    if (!ReadLumpInto(stream, offset, size, &bytes) || CheckPictureHeader(bytes.data(), size) != PICTURE_VALID ||
+        !CheckColumnOffsets(bytes.data(), size))
         return 0;
     const uint8_t* b = bytes.data();
     int32_t width = LeI16(b);

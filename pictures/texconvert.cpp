@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "core/fileio.h"
+#include "core/lumpread.h"
 #include "core/lumps.h"
 #include "core/wadread.h"
 #include "core/wad.h"
@@ -181,8 +182,7 @@ int ConvertTexturesByCvt(HWND owner, const char* cvtPath, const char* workPath, 
             groupEnd = i + count - 1;
         }
         WadDiskEntry& e = dir[(size_t)i];
-        bytes.resize((size_t)e.size);
-        ok = e.size == 0 || (WadSeek(in, e.offset) && WadRead(in, bytes.data(), e.size));
+        ok = ReadLumpInto(in, e.offset, e.size, &bytes);
         bool inLevel = i <= groupEnd;
         if (ok && inLevel && strncasecmp(e.name, "SECTORS", 7) == 0 && e.size >= kSectorSize) {
             Unnumbered("== Flats ==", "\n");

@@ -8,6 +8,7 @@
 
 #include "core/coresettings.h"
 #include "core/fileio.h"
+#include "core/lumpread.h"
 #include "core/iwad.h"
 #include "core/lumps.h"
 #include "core/memory.h"
@@ -136,9 +137,16 @@ bool RefillRecord(PictureRecord* r, const char* name)
         return false;
     WadSlot slot{};
     FetchWadSlot(&slot, e->ownerSlot);
+    // The boxes' paint fills the cache: a lump the file no longer holds is
+    // missing quietly (the box shows its bad face), never a picture of
+    // zeros.
+    std::vector<uint8_t> head;
+    if (!ReadLumpInto(slot.stream, e->offset, std::min<int32_t>(std::max(e->size, 0), kLumpProbeBytes), &head,
+                      LUMP_READ_QUIET))
+        return false;
     std::memset(r->header, 0, sizeof r->header);
-    if (slot.stream && WadSeek(slot.stream, e->offset))
-        WadRead(slot.stream, r->header, std::min<int32_t>(e->size, sizeof r->header));
+    if (!head.empty())
+        std::memcpy(r->header, head.data(), std::min(head.size(), sizeof r->header));
     SetLumpNameField(r->name, name);
     r->file = (uint16_t)(e->ownerSlot > 0 ? e->ownerSlot : 0);
     r->offset = e->offset;
@@ -146,7 +154,7 @@ bool RefillRecord(PictureRecord* r, const char* name)
     r->entry = (int32_t)(e - gMasterDir->entries);
     if (e->size < gTextureSizeLimit)
         r->data = ReadLumpBytes(e, 0);
-    DetectLumpKind(slot.stream, e->offset, e->size, nullptr, &r->kind, nullptr, nullptr, name);
+    DetectLumpKindBytes(head.data(), e->size, nullptr, &r->kind, nullptr, nullptr, name);
     return true;
 }
 

@@ -10,6 +10,7 @@
 #include "common/controlproject.h"
 #include "common/messages.h"
 #include "core/fileio.h"
+#include "core/lumpread.h"
 #include "core/wadoutput.h"
 #include "core/lumps.h"
 #include "pictures/picexport.h"
@@ -32,7 +33,7 @@ void PatchPictureSize(const char* name, int16_t* width, int16_t* height)
     int32_t want = std::min<int32_t>(e->size, 30);
     WadSlot file{};
     FetchWadSlot(&file, e->ownerSlot);
-    if (want < 4 || !file.stream || !WadSeek(file.stream, e->offset) || !WadRead(file.stream, head, want))
+    if (want < 4 || !ReadLumpAt(file.stream, e->offset, want, head))
         return;
     static const uint8_t png[8] = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
     if (want >= 8 && std::memcmp(head, png, 8) == 0) {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/fileio.h"
+#include "core/lumpread.h"
 #include "core/lumps.h"
 #include "core/wadread.h"
 #include "core/memory.h"
@@ -118,8 +119,7 @@ int ReadTextureWorkFile(HWND owner, const char* path, TextureWorkDir* lumps)
         std::memcpy(l.name, e.name, 8);
         l.size = e.size;
         l.entry = (int32_t)i;
-        l.bytes.resize((size_t)l.size);
-        sound = e.size == 0 || (WadSeek(in, e.offset) && WadRead(in, l.bytes.data(), e.size));
+        sound = ReadLumpInto(in, e.offset, e.size, &l.bytes);
         lumps->push_back(std::move(l));
     }
     fclose(in);

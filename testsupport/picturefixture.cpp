@@ -6,8 +6,8 @@
 #include <algorithm>
 #include <cstring>
 
-#include "core/gamedefs_lumps.h"
 #include "core/iwad.h"
+#include "core/lumpread.h"
 #include "core/lumps.h"
 #include "core/namelists.h"
 #include "core/wad.h"
@@ -61,7 +61,7 @@ std::vector<uint8_t> MasterLumpBytes(const char* name)
     std::vector<uint8_t> bytes;
     WadEntry* e = FindLump(gMasterDir, name, 0);
     if (e)
-        ReadMasterLump(e, &bytes);
+        ReadEntryBytes(e, &bytes);
     return bytes;
 }
 

@@ -2,9 +2,11 @@
 # The graphics editor's colour conversion on the desktop, driven with
 # xdotool under Xvfb: a PWAD of freedoom2's MAP01, TROOA1 and W94_1 is
 # opened, "Convert Textures" with "Existing Graphic is DOOM" lists the two
-# pictures and shows the first converted; "Save all" without copies writes
-# both back, changing only pixels whose colour freedoom's palette holds
-# twice. Screenshots go to OUTDIR.
+# pictures and shows the first converted. Another program then rewrites
+# the PWAD in place with a lump of 1,000 bytes before TROOA1; "Save all"
+# without copies writes both pictures back where they are now, changing
+# only pixels whose colour freedoom's palette holds twice, and the new lump
+# keeps its bytes. Screenshots go to OUTDIR.
 #   palette_conversion.sh PROGRAM OUTDIR
 # Exit 77 (skipped) when Xvfb, xdotool, ImageMagick or freedoom is missing.
 PROGRAM=$1
@@ -57,6 +59,7 @@ win_untitled
 click "$id" 150 40  # "Existing Graphic is DOOM": the list and the first picture
 win "Voskmar Graphics Editor"
 shot 30-converted
+/usr/bin/python3 "$HERE/rewrite_wad.py" "$WORK/GFX.WAD" before TROOA1 || exit 1
 # "Save all" (the fourth button under the list), no copies.
 xdotool mousemove --window "$editor" 85 379 click 1
 win "Voskmar Confirm"; answer "Voskmar Confirm" n
@@ -64,13 +67,14 @@ win "Conversion Done"; shot 31-done; answer "Conversion Done"
 win "Voskmar Graphics Editor"
 xdotool mousemove --window "$editor" 85 471 click 1  # "Exit"
 gone "Voskmar Graphics Editor"
-/usr/bin/python3 - "$WORK" <<'PY' || fail "the saved pictures are not freedoom's up to duplicate colours"
+/usr/bin/python3 - "$WORK" <<'PY' || fail "the saved pictures are not freedoom's up to duplicate colours, or the new lump changed"
 import sys
 sys.path.insert(0, sys.argv[1])
 from lumps import lumps_of
 fd2 = dict(lumps_of("/usr/share/games/doom/freedoom2.wad"))
 pal = fd2[b"PLAYPAL"][:768]
 saved = dict(lumps_of(sys.argv[1] + "/GFX.WAD"))
+assert saved[b"BEFORE"] == b"\x77" * 1000, "the lump the other program added"
 moved = 0
 for n in (b"TROOA1", b"W94_1"):
     old, new = fd2[n], saved[n]

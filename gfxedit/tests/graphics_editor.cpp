@@ -490,7 +490,25 @@ const RewriteCase kRewriteCases[] = {
      "which now holds 2 lumps of that name"},
 };
 
-class GraphicsEditorRewritten : public GraphicsEditor, public ::testing::WithParamInterface<RewriteCase> { };
+class GraphicsEditorRewritten : public GraphicsEditor, public ::testing::WithParamInterface<RewriteCase> {
+protected:
+    // The PWAD, which held original, as the other program writes it.
+    std::vector<uint8_t> Rewrite(const std::vector<uint8_t>& original)
+    {
+        std::vector<WadBuilder::Lump> lumps;
+        size_t w94 = 0;
+        for (const DiskLump& l : ReadDirectory(original)) {
+            if (l.name == "W94_1")
+                w94 = lumps.size();
+            lumps.push_back({l.name, LumpOf(original, l.name)});
+        }
+        GetParam().rewrite(lumps, w94);
+        WadBuilder other;
+        other.lumps = lumps;
+        other.Write(pwad);
+        return FileBytes(pwad);
+    }
+};
 
 TEST_P(GraphicsEditorRewritten, SaveWritesWhereThePictureIsNowOrNothing)
 {
@@ -498,18 +516,7 @@ TEST_P(GraphicsEditorRewritten, SaveWritesWhereThePictureIsNowOrNothing)
     const std::vector<uint8_t> original = FileBytes(pwad);
     int px = -1, py = -1;
     DrawIntoW94(&px, &py);
-    std::vector<WadBuilder::Lump> lumps;
-    size_t w94 = 0;
-    for (const DiskLump& l : ReadDirectory(original)) {
-        if (l.name == "W94_1")
-            w94 = lumps.size();
-        lumps.push_back({l.name, LumpOf(original, l.name)});
-    }
-    c.rewrite(lumps, w94);
-    WadBuilder other;
-    other.lumps = lumps;
-    other.Write(pwad);
-    const std::vector<uint8_t> rewritten = FileBytes(pwad);
+    const std::vector<uint8_t> rewritten = Rewrite(original);
     HeadlessAnswer("", IDOK);  // the completion message, or the refusal
     SendMessage(gGfxEditorWindow, WM_COMMAND, 1061, 0);
     const std::vector<uint8_t> after = FileBytes(pwad);
@@ -523,6 +530,44 @@ TEST_P(GraphicsEditorRewritten, SaveWritesWhereThePictureIsNowOrNothing)
     }
     ExpectOnlyThePixelSaved(after, rewritten, original, px, py);
     EXPECT_EQ(gGfxDoc.clean, 1);
+}
+
+// "Change Size" of W94_1 chosen before the rewrite: the dialog shows the
+// picture's own size, read where the file holds it now, and new offsets go
+// there; a picture gone, of another size or doubled is refused with a
+// message naming it before the dialog, and the file stays as it is.
+TEST_P(GraphicsEditorRewritten, ChangeSizeReadsThePictureWhereItIsNowOrNothing)
+{
+    const RewriteCase& c = GetParam();
+    const std::vector<uint8_t> original = FileBytes(pwad);
+    const std::vector<uint8_t> picture = LumpOf(original, "W94_1");
+    Choose("W94_1");
+    std::vector<uint8_t> want = Rewrite(original);
+    std::string shown;
+    if (c.refusal) {
+        HeadlessAnswer(c.refusal, IDOK);
+    } else {
+        HeadlessAnswerWith("Input4", [&](HWND dlg) {
+            shown = std::to_string(GetDlgItemInt(dlg, 1248, nullptr, 1)) + " x " +
+                    std::to_string(GetDlgItemInt(dlg, 1249, nullptr, 1));
+            HeadlessSetEditText(dlg, 1250, "-7");
+            HeadlessSetEditText(dlg, 1251, "300");
+            HeadlessClickControl(dlg, IDOK);
+        });
+        DiskLump now{};
+        for (const DiskLump& l : ReadDirectory(want))
+            if (l.name == "W94_1")
+                now = l;
+        PutLe16(want.data() + now.offset + 4, (uint16_t)-7);
+        PutLe16(want.data() + now.offset + 6, 300);
+    }
+    SendMessage(gGfxEditorWindow, WM_COMMAND, 1049, 0);
+    EXPECT_EQ(HeadlessUnusedAnswers(), 0);
+    EXPECT_EQ(FileBytes(pwad), want);
+    if (c.refusal)
+        EXPECT_EQ(HeadlessCountLog("message", "Nothing was changed"), 1);
+    else
+        EXPECT_EQ(shown, std::to_string(LeI16(picture.data())) + " x " + std::to_string(LeI16(picture.data() + 2)));
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, GraphicsEditorRewritten, ::testing::ValuesIn(kRewriteCases),

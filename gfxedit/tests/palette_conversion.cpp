@@ -6,11 +6,14 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
 
+#include "common/controldisplay.h"
 #include "common/gdires.h"
 #include "gfxedit/gfxdoc.h"
 #include "gfxedit/gfxeditor.h"
@@ -232,6 +235,196 @@ TEST_F(PaletteConversion, ShortPaletteFilesAndLyingPicturesChangeNothing)
     std::vector<uint8_t> big(128 * 128, 3);
     EXPECT_EQ(ConvertLumpBytes(big, LUMP_KIND_FLAT), 1);
     EXPECT_EQ(big.back(), 252);
+}
+
+// A PWAD that another program rewrites in place while its flats are in the
+// graphics editor (its conversion panel or its lists): two flats between
+// the markers and a lump after them; the other program puts a lump of
+// 1,000 bytes first and the second flat before the first, takes that flat
+// out, or lengthens it.
+class ConversionOfARewrittenFile : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ResetGfxForTest(kFreedoom2);
+        palette.assign(gWorkPalette, gWorkPalette + 768);
+        floor1 = MasterLumpBytes("FLOOR0_1");
+        floor3 = MasterLumpBytes("FLOOR0_3");
+        ASSERT_EQ(floor1.size(), 4096u);
+        ASSERT_NE(floor1, floor3);
+        dir = MakeTempDir();
+        path = dir + "/G.WAD";
+        std::vector<uint8_t> reversed(768);
+        for (int i = 0; i < 256; ++i)
+            memcpy(&reversed[i * 3], &palette[(255 - i) * 3], 3);
+        pac = dir + "/REV.PAC";
+        FILE* f = fopen(pac.c_str(), "wb");
+        fwrite(reversed.data(), 1, 768, f);
+        fclose(f);
+    }
+    void TearDown() override
+    {
+        if (gGfxEditorWindow)
+            SendMessage(gGfxEditorWindow, WM_COMMAND, 1041, 0);
+    }
+    // The file as it was opened, in the graphics editor.
+    void OpenTheFileInTheEditor()
+    {
+        TearDown();
+        ResetGfxForTest(kFreedoom2);
+        WadBuilder wad;
+        wad.Add("F_START").Add("FLOOR0_1", floor1).Add("FLOOR0_3", floor3).Add("F_END").Add("SENTINEL", sentinel);
+        wad.Write(path);
+        remove((dir + "/G.BAK").c_str());
+        OpenTestPwad(path);
+        OpenGraphicsEditor(nullptr);
+        ASSERT_NE(gGfxEditorWindow, nullptr);
+    }
+    // Then "Convert Flats" from the reversed colours: both flats listed,
+    // the first shown converted.
+    void OpenFlatConversion()
+    {
+        OpenTheFileInTheEditor();
+        HeadlessAnswer("ColorCvt", 1029);
+        HeadlessAnswerFile("User Palette file", pac.c_str());
+        SendMessage(gGfxEditorWindow, WM_COMMAND, 1026, 0);
+        ASSERT_EQ(SendMessage(List(), LB_GETCOUNT, 0, 0), 2);
+    }
+    HWND List() { return GetDlgItem(gGfxEditorWindow, 1216); }
+    // The file as the other program writes it.
+    WadBuilder Rewritten(const char* how)
+    {
+        WadBuilder wad;
+        wad.Add("FILLER", std::vector<uint8_t>(1000, 0x77)).Add("F_START");
+        if (std::string(how) == "longer")
+            wad.Add("FLOOR0_3", std::vector<uint8_t>(4160, 1));
+        else if (std::string(how) != "taken out")
+            wad.Add("FLOOR0_3", floor3);
+        wad.Add("FLOOR0_1", floor1).Add("F_END").Add("SENTINEL", sentinel);
+        return wad;
+    }
+    // The rewritten file with the named flats converted where they are now.
+    std::vector<uint8_t> Converted(WadBuilder wad, std::vector<std::string> names)
+    {
+        for (WadBuilder::Lump& l : wad.lumps)
+            if (std::find(names.begin(), names.end(), l.name) != names.end())
+                for (uint8_t& b : l.bytes) {
+                    EXPECT_TRUE(SameColour(palette, 255 - b, gImportColorMap[b]));
+                    b = gImportColorMap[b];
+                }
+        return wad.Image();
+    }
+    std::vector<uint8_t> palette, floor1, floor3, sentinel = std::vector<uint8_t>(64, 0x55);
+    std::string dir, path, pac;
+};
+
+struct RewriteCase {
+    const char* how;
+    const char* refusal;  // part of the message; null when written
+};
+const RewriteCase kRewrites[] = {
+    {"a lump first and the flats swapped", nullptr},
+    {"taken out", "FLOOR0_3 is no longer in"},
+    {"longer", "FLOOR0_3 in"},
+};
+
+// "Save all" after the rewrite: each flat converted from its own bytes
+// where it lies now, every other lump as the other program wrote it; a
+// flat gone or of another size stops the save with a message naming it and
+// the file stays as it is.
+TEST_F(ConversionOfARewrittenFile, SaveAllWritesEachFlatWhereItIsNow)
+{
+    for (const RewriteCase& c : kRewrites) {
+        OpenFlatConversion();
+        const WadBuilder other = Rewritten(c.how);
+        other.Write(path);
+        HeadlessAnswer("Do you want to make a copy", IDNO);
+        std::string done;
+        if (c.refusal)
+            HeadlessAnswer(c.refusal, IDOK);
+        else
+            CaptureMessageWindow("Conversion Done", &done);
+        SendMessage(gGfxEditorWindow, WM_COMMAND, 1037, 0);
+        EXPECT_EQ(HeadlessUnusedAnswers(), 0) << c.how;
+        EXPECT_EQ(ReadAll(path), c.refusal ? other.Image() : Converted(other, {"FLOOR0_1", "FLOOR0_3"})) << c.how;
+        if (c.refusal) {
+            EXPECT_EQ(HeadlessCountLog("message", "Nothing was written"), 1) << c.how;
+            EXPECT_EQ(access((dir + "/G.BAK").c_str(), F_OK), -1) << c.how;
+        } else {
+            EXPECT_NE(done.find("2 textures converted"), std::string::npos) << done;
+        }
+    }
+}
+
+// The single "Save" after the rewrite: the flat chosen then is read where
+// it lies now and written there; one gone or of another size is refused
+// when chosen, and "Save" then writes nothing.
+TEST_F(ConversionOfARewrittenFile, SaveWritesTheChosenFlatWhereItIsNow)
+{
+    for (const RewriteCase& c : kRewrites) {
+        OpenFlatConversion();
+        const WadBuilder other = Rewritten(c.how);
+        other.Write(path);
+        if (c.refusal)
+            HeadlessAnswer(c.refusal, IDOK);
+        SendMessage(List(), LB_SETCURSEL, 1, 0);
+        SendMessage(gGfxEditorWindow, WM_COMMAND, MAKEWPARAM(1216, LBN_SELCHANGE), (LPARAM)List());
+        SendMessage(gGfxEditorWindow, WM_COMMAND, 1035, 0);
+        EXPECT_EQ(HeadlessUnusedAnswers(), 0) << c.how;
+        EXPECT_EQ(ReadAll(path), c.refusal ? other.Image() : Converted(other, {"FLOOR0_3"})) << c.how;
+        if (c.refusal) {
+            EXPECT_EQ(HeadlessCountLog("message", "Nothing was converted"), 1) << c.how;
+            EXPECT_TRUE(gConvertedLump.empty()) << c.how << ": nothing left for a save";
+        }
+    }
+}
+
+// "EDIT" after the rewrite: the flat chosen is opened from its own bytes
+// where it lies now and "Save" writes the dot there, every other lump as
+// the other program wrote it; a flat gone or of another size is refused
+// with a message naming it, and nothing is opened or written.
+TEST_F(ConversionOfARewrittenFile, PaintingOpensTheChosenFlatWhereItIsNow)
+{
+    for (const RewriteCase& c : kRewrites) {
+        OpenTheFileInTheEditor();
+        SendMessage(gGfxEditorWindow, WM_COMMAND, 1024, 0);  // "DRAWing mode": the lists
+        const WadBuilder other = Rewritten(c.how);
+        other.Write(path);
+        HWND list = GetDlgItem(gGfxEditorWindow, 1217);
+        const LRESULT row = SendMessage(list, LB_FINDSTRINGEXACT, (WPARAM)-1, (LPARAM) "FLOOR0_3");
+        ASSERT_GE(row, 0);
+        SendMessage(list, LB_SETCURSEL, (WPARAM)row, 0);
+        SendMessage(gGfxEditorWindow, WM_COMMAND, MAKEWPARAM(1217, LBN_SELCHANGE), (LPARAM)list);
+        if (c.refusal)
+            HeadlessAnswer(c.refusal, IDOK);
+        SendMessage(gGfxEditorWindow, WM_COMMAND, 1044, 0);  // "EDIT"
+        std::vector<uint8_t> want = other.Image();
+        if (c.refusal) {
+            EXPECT_FALSE(gGfxDoc.imageOpen) << c.how;
+            EXPECT_EQ(HeadlessCountLog("message", "Nothing was opened"), 1) << c.how;
+        } else {
+            // The pen chosen on the side panel, a dot in the top-left
+            // pixel at 4 times, then "Save".
+            ASSERT_TRUE(gGfxDoc.imageOpen);
+            gGfxMagnification = 4;
+            gGfxLineMode = 2;
+            const uint8_t colour = (uint8_t)(floor3[0] ^ 0x40);
+            gDisplayConfig.drawColorIndex = colour;
+            HeadlessClick(gGfxEditorWindow, 85, 133, HEADLESS_LEFT);
+            ASSERT_EQ(gGfxTools[GFX_TOOL_PEN], 1);
+            SendMessage(gGfxDrawingWindow, WM_PAINT, 0, 0);
+            HeadlessClick(gGfxDrawingWindow, gGfxImageRect.left + 1, gGfxImageRect.top + 1, HEADLESS_LEFT);
+            for (MSG m; PeekMessage(&m, nullptr, 0, 0, PM_REMOVE);)
+                DispatchMessage(&m);
+            ASSERT_EQ(gGfxDoc.pixels[0], colour);
+            SendMessage(gGfxEditorWindow, WM_COMMAND, 1061, 0);
+            const size_t at = 12 + 1000;  // FLOOR0_3 now follows FILLER
+            ASSERT_EQ(std::vector<uint8_t>(want.begin() + at, want.begin() + at + 4096), floor3);
+            want[at] = colour;
+        }
+        EXPECT_EQ(HeadlessUnusedAnswers(), 0) << c.how;
+        EXPECT_EQ(ReadAll(path), want) << c.how;
+    }
 }
 
 }  // namespace

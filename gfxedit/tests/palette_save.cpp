@@ -201,6 +201,45 @@ TEST_F(PaletteSave, IntoFreedoom2sMap01AndPlayed)
     EXPECT_EQ(played, "");
 }
 
+// A PWAD of its own PLAYPAL and COLORMAP, rewritten by another program
+// after it was opened and before the palette editor opens: a lump of 1,000
+// bytes first and the two tables swapped. The editor shows the PWAD's own
+// tables, and a save into it keeps every other lump as the other program
+// wrote it.
+TEST_F(PaletteSave, APwadRewrittenBeforeTheEditorOpensIsReadWhereItsTablesAreNow)
+{
+    HeadlessClickControl(gPaletteEditDialog, IDCANCEL);
+    std::vector<uint8_t> mine = playpal, maps = colormap;
+    for (uint8_t& b : mine)
+        b ^= 0x20;
+    for (uint8_t& b : maps)
+        b ^= 0x01;
+    WadBuilder wad;
+    wad.Add("PLAYPAL", mine).Add("COLORMAP", maps).Add("DEMO1", {1, 2, 3});
+    const std::string path = wad.Write(dir + "/PAL.WAD");
+    ASSERT_GE(OpenTestPwad(path), 1);
+    WadBuilder other;
+    other.Add("FILLER", std::vector<uint8_t>(1000, 0x77)).Add("COLORMAP", maps).Add("PLAYPAL", mine);
+    other.Add("DEMO1", {1, 2, 3}).Write(path);
+    OpenPaletteEditor(nullptr);
+    ASSERT_NE(gPaletteEditDialog, nullptr);
+    ASSERT_EQ(gPlaypalData, mine);
+    ASSERT_EQ(gColormapData, maps);
+    Edit();
+    HeadlessAnswerFile("Target PWAD", path.c_str());
+    HeadlessClickControl(gPaletteEditDialog, 108);
+    mine[3] = 1;
+    maps[5] = 7;
+    const std::vector<Lump> after = LumpsOf(ReadAll(path));
+    ASSERT_EQ(after.size(), 4u);
+    const std::vector<std::pair<std::string, std::vector<uint8_t>>> want = {
+        {"FILLER", std::vector<uint8_t>(1000, 0x77)}, {"COLORMAP", maps}, {"PLAYPAL", mine}, {"DEMO1", {1, 2, 3}}};
+    for (size_t i = 0; i < want.size(); ++i) {
+        EXPECT_EQ(after[i].name, want[i].first);
+        EXPECT_EQ(after[i].bytes, want[i].second) << want[i].first;
+    }
+}
+
 TEST_F(PaletteSave, NothingChosenOrADirectoryThatLiesWritesNothing)
 {
     HeadlessClickControl(gPaletteEditDialog, 1059);

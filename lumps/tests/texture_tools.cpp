@@ -287,7 +287,9 @@ TEST_F(TextureTools, DashNamesAndADamagedTable)
     work = wad.Write(dir + "DASH.WAD");
     ASSERT_EQ(LoadRenameWorkFile(nullptr, work.c_str()), 1);
     HeadlessAnswer("ListFile", IDOK);
-    EXPECT_EQ(ReportLevelTextureUse(nullptr, work.c_str(), RenameTextureWorkDir(), "MAP01", 1), 1);
+    TextureWorkDir lumps;
+    ASSERT_EQ(RenameTextureWorkDir(&lumps), 1);
+    EXPECT_EQ(ReportLevelTextureUse(nullptr, work.c_str(), lumps, "MAP01", 1), 1);
     std::string log = ErrorLogText();
     EXPECT_NE(log.find("0 unique Textures used"), std::string::npos);
     EXPECT_NE(log.find("2 unique Flats used"), std::string::npos);

@@ -19,9 +19,9 @@
 #include "mapview/viewstate.h"
 #include "core/gamedefs.h"
 #include "core/gametables.h"
-#include "core/gamedefs_lumps.h"
 #include "core/iwad.h"
 #include "core/levelreader.h"
+#include "core/lumpread.h"
 #include "core/lumps.h"
 #include "core/namelists.h"
 #include "core/wad.h"
@@ -104,7 +104,7 @@ int main(int argc, char** argv)
     CreateFonts();
     WadEntry* playpal = FindLump(gMasterDir, "PLAYPAL", 0);
     std::vector<uint8_t> bytes;
-    if (!playpal || !ReadMasterLump(playpal, &bytes) || bytes.size() < 768)
+    if (!playpal || !ReadEntryBytes(playpal, &bytes) || bytes.size() < 768)
         return 1;
     memcpy(gGamePalette, bytes.data(), 768);
     BuildLogicalPalette(&gMapPalette, gGamePalette, gWorkPalette, 0, 0, 0, 0, 0);

@@ -8,8 +8,8 @@
 #include "common/appstate.h"
 #include "common/controlproject.h"
 #include "mapview/viewstate.h"
-#include "core/gamedefs_lumps.h"
 #include "core/iwad.h"
+#include "core/lumpread.h"
 #include "core/lumps.h"
 #include "core/namelists.h"
 #include "core/undo.h"
@@ -57,7 +57,7 @@ int CountTexture1Names()
 {
     WadEntry* e = FindLump(gMasterDir, "TEXTURE1", 0);
     std::vector<uint8_t> bytes;
-    if (!e || !ReadMasterLump(e, &bytes) || bytes.size() < 4)
+    if (!e || !ReadEntryBytes(e, &bytes) || bytes.size() < 4)
         return -1;
     int32_t n;
     memcpy(&n, bytes.data(), 4);

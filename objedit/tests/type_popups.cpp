@@ -10,7 +10,7 @@
 #include "common/gdires.h"
 #include "mapview/viewstate.h"
 #include "core/gamedefs.h"
-#include "core/gamedefs_lumps.h"
+#include "core/lumpread.h"
 #include "core/lumps.h"
 #include "core/namelists.h"
 #include "core/wad.h"
@@ -39,7 +39,7 @@ struct GamePalette {
     {
         std::vector<uint8_t> bytes;
         WadEntry* e = FindLump(gMasterDir, "PLAYPAL", 0);
-        if (e && ReadMasterLump(e, &bytes) && bytes.size() >= 768)
+        if (e && ReadEntryBytes(e, &bytes) && bytes.size() >= 768)
             memcpy(gGamePalette, bytes.data(), 768);
         gMapPalette = nullptr;
         BuildLogicalPalette(&gMapPalette, gGamePalette, gWorkPalette, 0, 0, 0, 0, 0);

@@ -2,6 +2,8 @@
 // freedoom game files and on small PWADs drawn by the tests.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdlib>
 #include <cstring>
 #include <map>
@@ -13,7 +15,9 @@
 #include "core/iwad.h"
 #include "core/wad.h"
 #include "testsupport/doomformat.h"
+#include "testsupport/filefaults.h"
 #include "testsupport/picturefixture.h"
+#include "pictures/lumpkinds.h"
 #include "pictures/picboxes.h"
 #include "pictures/picdisplay.h"
 #include "pictures/piclumps.h"
@@ -266,6 +270,56 @@ TEST_F(TextureBoxes, PicturesByNameSpecialBoxesAndTheFullCache)
     Canvas sprite(128, 128);
     EXPECT_GE(DrawPictureByName(nullptr, sprite.dc, 0, 0, 128, 128, "POSSA1", 1, PictureFill(), BOX_FILL), 0);
     EXPECT_NE(sprite.At(64, 64), sprite.At(1, 1));
+}
+
+// A PWAD cut short on disk after its directory was read: no lump of it is
+// taken as zeros. Its kind is a plain lump (the failed read told when asked
+// for the user, quiet for a paint), the picture cache keeps no record of
+// it, and the previews' flat and picture boxes show the bad picture, as for
+// a picture whose header does not check out.
+TEST_F(TextureBoxes, LumpsOfAFileCutShortAreNeverZeros)
+{
+    const std::vector<uint8_t> flat = MasterLumpBytes("FLOOR0_1"), picture = MasterLumpBytes("WALL00_1");
+    ASSERT_EQ(flat.size(), 4096u);
+    ASSERT_FALSE(picture.empty());
+    const std::string path = WadBuilder().Add("CUTFLAT", flat).Add("CUTPIC", picture).Write(dir + "/CUT.WAD");
+    ASSERT_GT(OpenTestPwad(path), 0);
+    ASSERT_EQ(truncate(path.c_str(), 12 + 100), 0);  // the flat's first 100 bytes are left
+    const WadEntry* cutFlat = FindLump(gMasterDir, "CUTFLAT", 0);
+    const WadEntry* cutPicture = FindLump(gMasterDir, "CUTPIC", 0);
+    ASSERT_TRUE(cutFlat && cutPicture);
+    WadSlot slot{};
+    ASSERT_TRUE(FetchWadSlot(&slot, cutFlat->ownerSlot));
+
+    std::string lines;
+    CaptureMessageWindow("I/O error", &lines);
+    int32_t kind = -1;
+    DetectLumpKind(slot.stream, cutFlat->offset, cutFlat->size, nullptr, &kind, nullptr, nullptr, "CUTFLAT");
+    EXPECT_EQ(kind, LUMP_KIND_LUMP) << "never a flat by its size alone";
+    EXPECT_NE(lines.find("The file ends before these bytes"), std::string::npos) << lines;
+    kind = -1;
+    DetectLumpKind(slot.stream, cutPicture->offset, cutPicture->size, nullptr, &kind, nullptr, nullptr, "CUTPIC",
+                   LUMP_READ_QUIET);
+    EXPECT_EQ(kind, LUMP_KIND_LUMP);
+    EXPECT_EQ(GetCachedPicture("CUTPIC"), nullptr);
+    EXPECT_EQ(HeadlessCountLog("dialog", "I/O error"), 1) << "the cache and the kind of a paint read quietly";
+
+    // The bad picture as a header that does not check out draws it.
+    const std::string badPath = dir + "/BAD.LMP";
+    FILE* bad = fopen(badPath.c_str(), "w+b");
+    ASSERT_NE(bad, nullptr);
+    const std::vector<uint8_t> noHeader(100, 0xFF);
+    fwrite(noHeader.data(), 1, noHeader.size(), bad);
+    Canvas expected(64, 64), flatBox(64, 64), pictureBox(64, 64);
+    ShowDoomPicture(expected.dc, 0, 0, 0, 64, 64, bad, 0, 100);
+    fclose(bad);
+    ShowDoomFLATex(flatBox.dc, 0, 0, 0, 64, 64, slot.stream, cutFlat->offset, cutFlat->size);
+    ShowDoomPicture(pictureBox.dc, 0, 0, 0, 64, 64, slot.stream, cutPicture->offset, cutPicture->size);
+    EXPECT_NE(expected.At(32, 32), expected.At(0, 0)) << "the bad picture is drawn";
+    EXPECT_EQ(flatBox.fb.pixels, expected.fb.pixels);
+    EXPECT_EQ(pictureBox.fb.pixels, expected.fb.pixels);
+    EXPECT_EQ(HeadlessCountLog("dialog", "I/O error"), 1) << "a paint reads quietly";
+    EXPECT_EQ(HeadlessUnusedAnswers(), 0);
 }
 
 TEST_F(TextureBoxes, BoxesWindowSavedAsPng)
