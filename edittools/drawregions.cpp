@@ -429,20 +429,39 @@ void GiveEdge(const Drawing& d, const Edge& e, int32_t was, int32_t sector, std:
     }
 }
 
+// The old lines no region of the drawing runs along (one of each stack)
+// whose middles lie in the box of a closed region that becomes another
+// sector: those that may stand in one.
+std::vector<uint32_t> UntouchedLines(const Drawing& d)
+{
+    Box box;
+    for (const Region& r : d.regions)
+        if (r.touched && r.bounded && r.sector >= 0 && r.sector != r.was)
+            for (const Edge& e : r.edges)
+                box.Add(gLevel.vertexes[gLevel.lineDefs[e.line].startVertex]);
+    std::vector<uint32_t> lines;
+    for (int32_t i = 0; i < gLevel.lineDefCount && box.minX <= box.maxX; i++) {
+        const uint32_t L = (uint32_t)i;
+        const Vertex& a = gLevel.vertexes[gLevel.lineDefs[L].startVertex];
+        const Vertex& b = gLevel.vertexes[gLevel.lineDefs[L].endVertex];
+        if (box.Holds((a.x + b.x) * 0.5, (a.y + b.y) * 0.5) && d.adj.Walked(L) && !IsDrawn(L) &&
+            !d.regionOf.count({L, 0}) && !d.regionOf.count({L, 1}))
+            lines.push_back(L);
+    }
+    return lines;
+}
+
 // The outlines, walked from outside, of the groups of old lines that stand
 // in region r without touching the drawing (a pillar, a room the drawing
-// goes round). A group inside another group's outline stands in that
+// goes round), from the untouched lines. A group inside another group's outline stands in that
 // group, not in r: a closet in the hole of a ring-shaped sector stays in
 // the hole.
-std::vector<Face> IslandsIn(const Drawing& d, const Region& r)
+std::vector<Face> IslandsIn(const Drawing& d, const Region& r, const std::vector<uint32_t>& untouched)
 {
     const Box box = BoxOf(r);
     std::vector<Face> outlines;
     std::set<Edge> walked;
-    for (int32_t i = 0; i < gLevel.lineDefCount; i++) {
-        const uint32_t L = (uint32_t)i;
-        if (!d.adj.Walked(L) || IsDrawn(L) || d.regionOf.count({L, 0}) || d.regionOf.count({L, 1}))
-            continue;
+    for (uint32_t L : untouched) {
         const Vertex& a = gLevel.vertexes[gLevel.lineDefs[L].startVertex];
         const Vertex& b = gLevel.vertexes[gLevel.lineDefs[L].endVertex];
         double x = (a.x + b.x) * 0.5 + 0.0137, y = (a.y + b.y) * 0.5 + 0.0173;
@@ -480,6 +499,7 @@ std::vector<Face> IslandsIn(const Drawing& d, const Region& r)
 std::vector<uint32_t> GiveRegionsTheirSectors(const Drawing& d)
 {
     std::vector<uint32_t> changed;
+    const std::vector<uint32_t> untouched = UntouchedLines(d);
     for (const Region& r : d.regions) {
         if (r.sector < 0 || !r.touched)
             continue;
@@ -487,7 +507,7 @@ std::vector<uint32_t> GiveRegionsTheirSectors(const Drawing& d)
             GiveEdge(d, e, r.was, r.sector, &changed);
         if (!r.bounded || r.sector == r.was)
             continue;
-        for (const Face& island : IslandsIn(d, r))
+        for (const Face& island : IslandsIn(d, r, untouched))
             for (const Edge& e : island.edges)
                 GiveEdge(d, e, r.was, r.sector, &changed);
     }

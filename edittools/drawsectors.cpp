@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstring>
 #include <map>
+#include <unordered_map>
 #include <strings.h>
 #include <vector>
 
@@ -85,12 +86,13 @@ public:
             f((uint32_t)v);
     }
 
+    static constexpr int kShift = 9, kSide = 65536 >> kShift, kSquares = kSide * kSide;
+    static int Column(double x) { return std::clamp(((int)std::floor(x) + 32768) >> kShift, 0, kSide - 1); }
+
 private:
-    static constexpr int kShift = 8, kSide = 65536 >> kShift, kSquares = kSide * kSide;
     std::vector<uint32_t> from, at;
     int32_t filled = 0;
 
-    static int Column(double x) { return std::clamp(((int)std::floor(x) + 32768) >> kShift, 0, kSide - 1); }
     static size_t Square(int x, int y) { return (size_t)(Column(y) * kSide + Column(x)); }
 };
 
@@ -118,11 +120,14 @@ public:
         minX -= kReach, minY -= kReach, maxX += kReach, maxY += kReach;
         Find();
     }
-    void Find()
+    // After a deletion of lines (and of vertexes, which renumbers them).
+    void Find(bool vertexesGone = true)
     {
         lines.clear();
+        squares.clear();
         lineCount = 0;
-        vertexes.Fill();
+        if (vertexesGone)
+            vertexes.Fill();
         TakeNew();
     }
     void TakeNew()
@@ -132,9 +137,26 @@ public:
             const Vertex& b = gLevel.vertexes[gLevel.lineDefs[lineCount].endVertex];
             if ((std::max(a.x, b.x) >= minX && std::min(a.x, b.x) <= maxX && std::max(a.y, b.y) >= minY &&
                  std::min(a.y, b.y) <= maxY) ||
-                (gLevel.lineDefs[lineCount].drawMark & DRAW_MARK_FLAGS))
+                (gLevel.lineDefs[lineCount].drawMark & DRAW_MARK_FLAGS)) {
                 lines.push_back((uint32_t)lineCount);
+                ForSquares((uint32_t)lineCount, 0, [&](size_t k) { squares[k].push_back((uint32_t)lineCount); });
+            }
         }
+    }
+    // The near lines whose boxes come within a unit of line L's (L too).
+    std::vector<uint32_t> LinesBy(uint32_t L)
+    {
+        std::vector<uint32_t> by;
+        seen.resize((size_t)gLevel.lineDefCount);
+        round++;
+        ForSquares(L, 1, [&](size_t k) {
+            auto at = squares.find(k);
+            if (at != squares.end())
+                for (uint32_t m : at->second)
+                    if (seen[m] != round)
+                        seen[m] = round, by.push_back(m);
+        });
+        return by;
     }
     // Calls f with every vertex within a unit of line L's box.
     template <typename F> void ByLine(uint32_t L, F f) const
@@ -149,6 +171,21 @@ private:
     static constexpr double kReach = 2;  // past the half unit at which lines meet
     double minX = INFINITY, minY = INFINITY, maxX = -INFINITY, maxY = -INFINITY;
     int32_t lineCount = 0;
+    std::unordered_map<size_t, std::vector<uint32_t>> squares;  // the near lines by square of the map
+    std::vector<uint32_t> seen;                                 // LinesBy's marks
+    uint32_t round = 0;
+
+    // Calls f with each square that line L's box, grown by margin, meets.
+    template <typename F> static void ForSquares(uint32_t L, int margin, F f)
+    {
+        const Vertex& a = gLevel.vertexes[gLevel.lineDefs[L].startVertex];
+        const Vertex& b = gLevel.vertexes[gLevel.lineDefs[L].endVertex];
+        const int c1 = VertexGrid::Column(std::min(a.x, b.x) - margin), c2 = VertexGrid::Column(std::max(a.x, b.x) + margin);
+        const int r1 = VertexGrid::Column(std::min(a.y, b.y) - margin), r2 = VertexGrid::Column(std::max(a.y, b.y) + margin);
+        for (int r = r1; r <= r2; r++)
+            for (int c = c1; c <= c2; c++)
+                f((size_t)r * VertexGrid::kSide + (size_t)c);
+    }
 
     void Add(const Vertex& v)
     {
@@ -295,15 +332,15 @@ int CutWhereLinesMeet(Near& near, const IndexNode* vertexes, int32_t firstNew)
                 }
             if (!drawn)
                 continue;
-            for (size_t j = 0; j < near.lines.size(); j++) {
-                const uint32_t m = near.lines[j];
+            for (uint32_t m : near.LinesBy(i)) {
                 for (uint32_t end : {gLevel.lineDefs[i].startVertex, gLevel.lineDefs[i].endVertex})
                     if (m != i && ((int32_t)end >= firstNew || IsDrawn(m) ? VertexOnLine(end, m) : ExactlyOn(end, m))) {
                         cut(m, end);
                         changed = true;
                     }
             }
-            if (SplitAtIntersections(i, &near.lines) > 0) {
+            const std::vector<uint32_t> beside = near.LinesBy(i);
+            if (SplitAtIntersections(i, &beside) > 0) {
                 near.TakeNew();
                 changed = true;
             }
@@ -381,7 +418,7 @@ void MergeLinesOnSameVertexes(Near& near, const IndexNode* vertexes, int32_t fir
     for (uint32_t i : gone)
         DeleteObject(&gLevel, OBJ_LINEDEFS, (int32_t)i);
     gDeleteUnusedVertices = keep;
-    near.Find();
+    near.Find(false);
 }
 
 // The vertex at (x, y), else a new one there that cuts the linedef it lies
@@ -396,6 +433,11 @@ int32_t RingVertex(int32_t x, int32_t y)
     int32_t v = gLevel.vertexCount - 1;
     for (int32_t L = 0; L < gLevel.lineDefCount; L++) {
         const LineDef& l = gLevel.lineDefs[L];
+        const Vertex& a = gLevel.vertexes[l.startVertex];
+        const Vertex& b = gLevel.vertexes[l.endVertex];
+        if (std::max(a.x, b.x) < x - 1 || std::min(a.x, b.x) > x + 1 || std::max(a.y, b.y) < y - 1 ||
+            std::min(a.y, b.y) > y + 1)
+            continue;
         if (l.startVertex != (uint32_t)v && l.endVertex != (uint32_t)v &&
             LineDefTouchesBox(L, x - 0.2, y - 0.2, x + 0.2, y + 0.2)) {
             SplitLinedefAtVertex((uint32_t)L, (uint32_t)v);
@@ -484,6 +526,10 @@ int DrawToolPointRing(HWND window, int n)
         ring.push_back(v);
     }
     IndexNode* vertexes = nullptr;
+    for (int32_t v : ring)
+        PushIndex(&vertexes, (uint32_t)v);
+    Near crossed(vertexes, gLevel.vertexCount);  // the lines the ring's sides can cross
+    FreeIndexList(&vertexes);
     for (int i = 0; i < n; i++) {
         uint32_t a = (uint32_t)ring[(size_t)i], b = (uint32_t)ring[(size_t)(i + 1) % ring.size()];
         if (!IndexListContains(vertexes, a))
@@ -492,7 +538,9 @@ int DrawToolPointRing(HWND window, int n)
         int32_t L = FindOrAddLineDef(window, b, a, 0);
         if (gLevel.lineDefCount != lines) {
             MarkDrawnLine((uint32_t)L);
-            SplitAtIntersections((uint32_t)L);
+            const std::vector<uint32_t> beside = crossed.LinesBy((uint32_t)L);
+            SplitAtIntersections((uint32_t)L, &beside);
+            crossed.TakeNew();
         }
     }
     SettleDrawing(window, DRAW_CLOSE, -1, outline, &vertexes, vertexesBefore);
