@@ -182,8 +182,10 @@ struct Box {
 Box BoxOf(const Face& f)
 {
     Box box;
-    for (const Edge& e : f.edges)
+    for (const Edge& e : f.edges) {
         box.Add(gLevel.vertexes[gLevel.lineDefs[e.line].startVertex]);
+        box.Add(gLevel.vertexes[gLevel.lineDefs[e.line].endVertex]);
+    }
     return box;
 }
 
@@ -436,9 +438,11 @@ std::vector<uint32_t> UntouchedLines(const Drawing& d)
 {
     Box box;
     for (const Region& r : d.regions)
-        if (r.touched && r.bounded && r.sector >= 0 && r.sector != r.was)
-            for (const Edge& e : r.edges)
-                box.Add(gLevel.vertexes[gLevel.lineDefs[e.line].startVertex]);
+        if (r.touched && r.bounded && r.sector >= 0 && r.sector != r.was) {
+            const Box own = BoxOf(r);
+            box.Add({(int16_t)own.minX, (int16_t)own.minY});
+            box.Add({(int16_t)own.maxX, (int16_t)own.maxY});
+        }
     std::vector<uint32_t> lines;
     for (int32_t i = 0; i < gLevel.lineDefCount && box.minX <= box.maxX; i++) {
         const uint32_t L = (uint32_t)i;
@@ -540,9 +544,17 @@ std::vector<uint32_t> SideLooseLines(const Drawing& d, int32_t outer, bool close
 
 // A drawn line's first side faces the drawn region: a line with its only
 // side, or the region that is new, on the back is turned round; lines of a
-// drawing closed one-sided keep their first side only.
-void TurnToDrawnRegions(Drawing& d, uint16_t mode)
+// drawing closed one-sided keep their first side only. An old line without
+// sides that got one only on its back (changed) is turned round too.
+void TurnToDrawnRegions(Drawing& d, const std::vector<uint32_t>& changed, uint16_t mode)
 {
+    for (uint32_t L : changed) {
+        LineDef& l = gLevel.lineDefs[L];
+        if (l.frontSide == LINE_SIDE_NONE && l.backSide != LINE_SIDE_NONE) {
+            std::swap(l.startVertex, l.endVertex);
+            std::swap(l.frontSide, l.backSide);
+        }
+    }
     for (uint32_t L : d.lines) {
         if (!IsDrawn(L))
             continue;
@@ -601,7 +613,7 @@ void BuildSectorsFromDrawnLines(HWND, uint16_t mode, int32_t outer, const std::v
     ChooseSectors(d, join, split);
     std::vector<uint32_t> changed = GiveRegionsTheirSectors(d);
     std::vector<uint32_t> spurs = SideLooseLines(d, outer, !outline.empty());
-    TurnToDrawnRegions(d, mode);
+    TurnToDrawnRegions(d, changed, mode);
     FitTexturesAndSelect(d, changed, spurs);
     BumpChangeCounter(&gLevel.geometryChanges);
     BumpChangeCounter(&gLevel.changes);

@@ -180,8 +180,10 @@ private:
     {
         const Vertex& a = gLevel.vertexes[gLevel.lineDefs[L].startVertex];
         const Vertex& b = gLevel.vertexes[gLevel.lineDefs[L].endVertex];
-        const int c1 = VertexGrid::Column(std::min(a.x, b.x) - margin), c2 = VertexGrid::Column(std::max(a.x, b.x) + margin);
-        const int r1 = VertexGrid::Column(std::min(a.y, b.y) - margin), r2 = VertexGrid::Column(std::max(a.y, b.y) + margin);
+        const int c1 = VertexGrid::Column(std::min(a.x, b.x) - margin),
+                  c2 = VertexGrid::Column(std::max(a.x, b.x) + margin);
+        const int r1 = VertexGrid::Column(std::min(a.y, b.y) - margin),
+                  r2 = VertexGrid::Column(std::max(a.y, b.y) + margin);
         for (int r = r1; r <= r2; r++)
             for (int c = c1; c <= c2; c++)
                 f((size_t)r * VertexGrid::kSide + (size_t)c);
@@ -286,6 +288,8 @@ bool RoundedOnto(uint32_t v, uint32_t L)
         return false;
     const Vertex& p = gLevel.vertexes[v];
     const auto& [a, b] = sCourses[origin - 1];
+    if ((p.x == a.x && p.y == a.y) || (p.x == b.x && p.y == b.y))
+        return true;  // an end of the line before, which a cut moved off it
     const double before = DistanceToSegment(p.x, p.y, a, b);
     return (ExactlyOn(v, L) && before > 0) || before >= 0.5;
 }
@@ -340,7 +344,7 @@ int CutWhereLinesMeet(Near& near, const IndexNode* vertexes, int32_t firstNew)
                     }
             }
             const std::vector<uint32_t> beside = near.LinesBy(i);
-            if (SplitAtIntersections(i, &beside) > 0) {
+            if (CutAtCrossings(i, &beside) > 0) {
                 near.TakeNew();
                 changed = true;
             }
@@ -461,6 +465,30 @@ void BeginDrawMarks()
 
 void MarkDrawnLine(uint32_t line) { gLevel.lineDefs[line].drawMark = DRAW_MARK_DRAWN; }
 
+int CutAtCrossings(uint32_t L, const std::vector<uint32_t>* among)
+{
+    std::vector<std::pair<uint32_t, uint32_t>> ends;  // of the lines that may be crossed
+    const int32_t count = gLevel.lineDefCount;
+    if (among)
+        for (uint32_t m : *among)
+            ends.push_back({m, gLevel.lineDefs[m].endVertex});
+    else
+        for (int32_t m = 0; m < count; m++)
+            ends.push_back({(uint32_t)m, gLevel.lineDefs[m].endVertex});
+    const int crossings = SplitAtIntersections(L, among);
+    if (!crossings)
+        return 0;
+    // A cut keeps a line's start: the lines whose ends moved were cut, and
+    // the pieces made are theirs (or the drawn line's).
+    for (auto [m, end] : ends)
+        if (m != L && gLevel.lineDefs[m].endVertex != end && !IsDrawn(m))
+            gLevel.lineDefs[m].drawMark |= DRAW_MARK_CUT;
+    for (int32_t n = count; n < gLevel.lineDefCount; n++)
+        if (!IsDrawn((uint32_t)n))
+            gLevel.lineDefs[n].drawMark |= DRAW_MARK_CUT;
+    return crossings;
+}
+
 bool StackedAlike(uint32_t a, uint32_t b)
 {
     int32_t af = LineSideSector(gLevel, a, 0), ab = LineSideSector(gLevel, a, 1);
@@ -539,7 +567,7 @@ int DrawToolPointRing(HWND window, int n)
         if (gLevel.lineDefCount != lines) {
             MarkDrawnLine((uint32_t)L);
             const std::vector<uint32_t> beside = crossed.LinesBy((uint32_t)L);
-            SplitAtIntersections((uint32_t)L, &beside);
+            CutAtCrossings((uint32_t)L, &beside);
             crossed.TakeNew();
         }
     }

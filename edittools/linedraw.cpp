@@ -141,6 +141,31 @@ int32_t LineBetween(uint32_t a, uint32_t b)
 
 int32_t SectorAtPoint(int32_t x, int32_t y) { return GetObjectInBox(0, OBJ_SECTORS, x, y, x, y, 1); }
 
+// The point of line L a click at p takes: where the band from the last
+// point meets L, or (no band yet, or a band almost along L, which meets it
+// far from the pointer) where a short cross through p meets it.
+Vertex ClickPointOnLine(uint32_t L, Vertex p, double range)
+{
+    Vertex on = p;
+    if (s.hasPoint && s.lastVertex >= 0 && IntersectLines(L, gLevel.vertexes[s.lastVertex], p, &on, 1) &&
+        std::hypot((double)on.x - p.x, (double)on.y - p.y) <= range + 1)
+        return on;
+    on = p;
+    const LineDef& l = gLevel.lineDefs[L];
+    const Vertex a = gLevel.vertexes[l.startVertex], b = gLevel.vertexes[l.endVertex];
+    Vertex c1 = p, c2 = p;
+    if (a.x == b.x)
+        c1.x = (int16_t)(p.x - 1), c2.x = (int16_t)(p.x + 1);
+    else if (a.y == b.y)
+        c1.y = (int16_t)(p.y - 1), c2.y = (int16_t)(p.y + 1);
+    else if ((b.y - a.y) * (b.x - a.x) < 0)
+        c1 = {(int16_t)(p.x - 1), (int16_t)(p.y - 1)}, c2 = {(int16_t)(p.x + 1), (int16_t)(p.y + 1)};
+    else
+        c1 = {(int16_t)(p.x - 1), (int16_t)(p.y + 1)}, c2 = {(int16_t)(p.x + 1), (int16_t)(p.y - 1)};
+    IntersectLines(L, c1, c2, &on, 1);
+    return on;
+}
+
 // A click on a linedef: the new vertex moves onto it and cuts it there.
 void SplitLineUnderClick(HDC dc, uint32_t v)
 {
@@ -153,22 +178,7 @@ void SplitLineUnderClick(HDC dc, uint32_t v)
     if (l.startVertex == v || l.endVertex == v)
         return;
     DrawOneLineDef(dc, (uint32_t)L, -1);
-    Vertex on = p;
-    if (s.hasPoint && s.lastVertex >= 0) {
-        IntersectLines((uint32_t)L, gLevel.vertexes[s.lastVertex], p, &on, 1);
-    } else {
-        const Vertex a = gLevel.vertexes[l.startVertex], b = gLevel.vertexes[l.endVertex];
-        Vertex c1 = p, c2 = p;
-        if (a.x == b.x)
-            c1.x = (int16_t)(p.x - 1), c2.x = (int16_t)(p.x + 1);
-        else if (a.y == b.y)
-            c1.y = (int16_t)(p.y - 1), c2.y = (int16_t)(p.y + 1);
-        else if ((b.y - a.y) * (b.x - a.x) < 0)
-            c1 = {(int16_t)(p.x - 1), (int16_t)(p.y - 1)}, c2 = {(int16_t)(p.x + 1), (int16_t)(p.y + 1)};
-        else
-            c1 = {(int16_t)(p.x - 1), (int16_t)(p.y + 1)}, c2 = {(int16_t)(p.x + 1), (int16_t)(p.y - 1)};
-        IntersectLines((uint32_t)L, c1, c2, &on, 1);
-    }
+    const Vertex on = ClickPointOnLine((uint32_t)L, p, range);
     gLevel.vertexes[v] = on;
     if (l.frontSide != LINE_SIDE_NONE) {
         const SideDef& side = gLevel.sideDefs[l.frontSide];
@@ -244,7 +254,7 @@ void Click(HWND window, HDC dc)
                 DrawTextField(dc, gMapTextOrigin.left + 20, gMapTextOrigin.top + 2 * gTextLineHeight + 6, 12,
                               ROLE_MAP_TEXT, " NewLine %4d ", (int)L);
                 if (gEditorSettings.autoDrawIntersections)
-                    SplitAtIntersections((uint32_t)L);
+                    CutAtCrossings((uint32_t)L);
             }
             if (!IndexListContains(gDrawLineList, (uint32_t)L))
                 PushIndex(&gDrawLineList, (uint32_t)L);
@@ -313,7 +323,7 @@ void Finish(HWND window, HDC dc, int mode)
             if (!IndexListContains(gDrawLineList, (uint32_t)L))
                 PushIndex(&gDrawLineList, (uint32_t)L);
             if (gLevel.lineDefCount != count && gEditorSettings.autoDrawIntersections)
-                SplitAtIntersections((uint32_t)gLevel.lineDefCount - 1);
+                CutAtCrossings((uint32_t)gLevel.lineDefCount - 1);
         }
         // Vertexes of the polyline that no line uses go again.
         if (!gEditorSettings.keepExtraVertexDrawing) {

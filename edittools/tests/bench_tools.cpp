@@ -161,7 +161,8 @@ void TileLevel(int columns, int rows, int dx, int dy)
 // (cx, cy).
 void RectangleToolPoints(int cx, int cy, int half)
 {
-    const int xs[4] = {cx - half, cx - half, cx + half, cx + half}, ys[4] = {cy - half, cy + half, cy + half, cy - half};
+    const int xs[4] = {cx - half, cx - half, cx + half, cx + half},
+              ys[4] = {cy - half, cy + half, cy + half, cy - half};
     for (int i = 0; i < 4; i++)
         gToolPointsX[i] = xs[i], gToolPointsY[i] = ys[i];
 }
@@ -205,7 +206,9 @@ TEST_F(ToolBench, DISABLED_DrawingsAcrossWalls)
             {"rectangle 2048 across walls",
              [&] { return RectangleToolPoints(cx, cy, 1024), BuildRectangleShape(window, SHAPE_DIRECT, 0); }},
             {"32-sided polygon of radius 1024 across walls",
-             [&] { return PolygonToolPoints(cx, cy, 32, 1024), BuildPolygonShape(window, 32, cx, cy, SHAPE_DIRECT, 0); }},
+             [&] {
+                 return PolygonToolPoints(cx, cy, 32, 1024), BuildPolygonShape(window, 32, cx, cy, SHAPE_DIRECT, 0);
+             }},
         };
         for (const Drawing& d : drawings) {
             FreeObjectSet(&gLevel);

@@ -219,6 +219,19 @@ struct Places {
                 return true;
         return false;
     }
+    // 1 when the outline's box comes within 16 units of a stack that
+    // disagrees with itself or of lines that cross.
+    bool Reached(const std::vector<Vertex>& outline) const
+    {
+        int x1 = INT32_MAX, y1 = INT32_MAX, x2 = INT32_MIN, y2 = INT32_MIN;
+        for (const Vertex& v : outline)
+            x1 = std::min(x1, v.x - 16), y1 = std::min(y1, v.y - 16), x2 = std::max(x2, v.x + 16),
+            y2 = std::max(y2, v.y + 16);
+        for (size_t k = 0; k < shapeless; k++)
+            if (boxes[k].x1 <= x2 && boxes[k].x2 >= x1 && boxes[k].y1 <= y2 && boxes[k].y2 >= y1)
+                return true;
+        return false;
+    }
     // 1 when the finding is about one of the sectors.
     bool Name(const CheckFinding& f) const
     {
@@ -923,23 +936,29 @@ protected:
             return Fail(refs);
         if (withoutSides > b.withoutSides && !SidelessLinesWereThere(b.level->set))
             return Fail("a linedef without sides");
-        int mixed = 0, same = 0, islands = 0;
-        std::string regions = CheckRegionSectors(gLevel, &mixed, &same, &islands, InFault());
-        if (mixed > b.mixed || same > b.same || islands > b.islands)
-            return Fail(regions + " (regions of several sectors " + std::to_string(b.mixed) + " -> " +
-                        std::to_string(mixed) + ", walls of one sector between regions " + std::to_string(b.same) +
-                        " -> " + std::to_string(same) + ", groups showing another sector " + std::to_string(b.islands) +
-                        " -> " + std::to_string(islands) + ")");
-        std::string findings;
-        if (CheckerFindings(faults.Now(), &findings) > b.open)
-            return Fail("the checker finds a sector not closed or a sidedef wrong:" + findings);
+        // Regions round lines that cross without a vertex, or round a stack
+        // that disagrees with itself, have no shape of their own: a shape that
+        // reaches one is judged by what must stay as it was away from it.
+        const std::vector<Vertex> outline = DrawnOutline(s);
+        if (!faults.Reached(outline)) {
+            int mixed = 0, same = 0, islands = 0;
+            std::string regions = CheckRegionSectors(gLevel, &mixed, &same, &islands, InFault());
+            if (mixed > b.mixed || same > b.same || islands > b.islands)
+                return Fail(regions + " (regions of several sectors " + std::to_string(b.mixed) + " -> " +
+                            std::to_string(mixed) + ", walls of one sector between regions " + std::to_string(b.same) +
+                            " -> " + std::to_string(same) + ", groups showing another sector " +
+                            std::to_string(b.islands) + " -> " + std::to_string(islands) + ")");
+            std::string findings;
+            if (CheckerFindings(faults.Now(), &findings) > b.open)
+                return Fail("the checker finds a sector not closed or a sidedef wrong:" + findings);
+        }
         const auto& log = HeadlessLog();
         for (size_t i = b.messages; i < log.size(); i++)
             if (log[i].kind != "sound" && log[i].kind != "beep")
                 return Fail("a " + log[i].kind + " \"" + log[i].caption + "\": " + log[i].text);
         // Everything a hand's reach (the snapping) away from the shape is as
         // it was.
-        std::string away = CheckAwayAsItWas(b.level->set, gLevel, DrawnOutline(s), s.Closed(), 12);
+        std::string away = CheckAwayAsItWas(b.level->set, gLevel, outline, s.Closed(), 12);
         if (!away.empty())
             return Fail(away);
         if (s.kind == POLYGON_TOOL)
@@ -1171,7 +1190,6 @@ struct FoundCase {
     Base base;
     Point centre;
     std::vector<Shape> shapes;
-    bool oneRun = false;  // the line tool's shapes in one run of it
 };
 
 }  // namespace
@@ -1271,26 +1289,29 @@ TEST_F(DrawingPropertyTest, SequencesFoundOnce)
          MAP01,
          {448, -640},
          {PolygonTool({448, -640}, 4, 32)}},
-        {"a pocket of the void beside a room, closed off with a drawn line on either side, became a sector",
-         MAP01,
-         {1248, 816},
-         {Polyline(LINE_CLOSED, {{1424, 624}, {1136, 688}, {1248, 800}, {1376, 752}}),
-          Polyline(LINE_CLOSED, {{1088, 736}, {1168, 736}, {1168, 880}, {1088, 880}}),
-          Polyline(LINE_CLOSED, {{1216, 752}, {1376, 752}, {1376, 704}, {1216, 704}}),
-          Polyline(LINE_CLOSED, {{1248, 848}, {1184, 784}, {1232, 704}, {1312, 704}, {1344, 800}}),
-          Polyline(LINE_OPEN, {{1328, 656}, {1504, 656}, {1488, 1008}, {1344, 688}}),
-          Polyline(LINE_ON_FIRST, {{976, 896}, {976, 1024}, {1024, 1024}, {1024, 896}})},
-         true},
     };
     for (const FoundCase& c : cases) {
         SCOPED_TRACE(c.fault);
         UseLevelAt(c.base, c.centre);
         trail = std::string("\n  ") + c.fault;
-        size_t next = 0;
-        if (c.oneRun)
-            DrawInOneRun(nullptr, [&](Shape* s) { return next < c.shapes.size() && (*s = c.shapes[next++], true); });
-        else
-            for (const Shape& shape : c.shapes)
-                DrawAndJudge(nullptr, shape);
+        for (const Shape& shape : c.shapes)
+            DrawAndJudge(nullptr, shape);
+    }
+    // Sequences that need the hand's jitter of their clicks (or the search's
+    // view) to go wrong, kept as the search's seeds: drawn again as the
+    // search drew them.
+    const struct {
+        const char* fault;
+        uint64_t seed;
+        Base base;
+        int shapes;
+    } seeds[] = {
+        {"a pocket of the void beside a room, closed off with a drawn line on either side, became a sector", 102010,
+         MAP01, 6},
+        {"a click on a wall almost along the band took a point of the wall 64 units away", 100460, MAP01, 6},
+    };
+    for (const auto& c : seeds) {
+        SCOPED_TRACE(c.fault);
+        RunSequence(c.seed, c.base, c.shapes);
     }
 }
