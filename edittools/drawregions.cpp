@@ -520,17 +520,22 @@ std::vector<uint32_t> GiveRegionsTheirSectors(const Drawing& d)
 
 // A drawn line with nothing on either side: in a closed drawing a spur the
 // closing left on open ground (the last click took a vertex beside the
-// first), to go; on an open polyline drawn on open ground the line still
-// needs a first side: a new sector for the drawing (a copy of outer).
+// first), or a piece of a polyline that rounding left in the void between
+// two walls, to go; an open polyline drawn wholly on open ground still
+// needs first sides: a new sector for the drawing (a copy of outer).
 std::vector<uint32_t> SideLooseLines(const Drawing& d, int32_t outer, bool closed)
 {
+    bool sided = false;
+    for (uint32_t L : d.lines)
+        sided = sided || (IsDrawn(L) && (gLevel.lineDefs[L].frontSide != LINE_SIDE_NONE ||
+                                         gLevel.lineDefs[L].backSide != LINE_SIDE_NONE));
     int32_t loose = -1;
     std::vector<uint32_t> spurs;
     for (uint32_t L : d.lines) {
         const LineDef& l = gLevel.lineDefs[L];
         if (!IsDrawn(L) || l.frontSide != LINE_SIDE_NONE || l.backSide != LINE_SIDE_NONE)
             continue;
-        if (closed) {
+        if (closed || sided) {
             spurs.push_back(L);
             continue;
         }

@@ -146,17 +146,25 @@ public:
     // The near lines whose boxes come within a unit of line L's (L too).
     std::vector<uint32_t> LinesBy(uint32_t L)
     {
-        std::vector<uint32_t> by;
+        const Vertex& a = gLevel.vertexes[gLevel.lineDefs[L].startVertex];
+        const Vertex& b = gLevel.vertexes[gLevel.lineDefs[L].endVertex];
+        return LinesIn(std::min(a.x, b.x) - 1, std::min(a.y, b.y) - 1, std::max(a.x, b.x) + 1, std::max(a.y, b.y) + 1);
+    }
+    // The near lines whose boxes may meet the box (x1, y1)-(x2, y2).
+    std::vector<uint32_t> LinesIn(int x1, int y1, int x2, int y2)
+    {
+        std::vector<uint32_t> in;
         seen.resize((size_t)gLevel.lineDefCount);
         round++;
-        ForSquares(L, 1, [&](size_t k) {
-            auto at = squares.find(k);
-            if (at != squares.end())
-                for (uint32_t m : at->second)
-                    if (seen[m] != round)
-                        seen[m] = round, by.push_back(m);
-        });
-        return by;
+        for (int r = VertexGrid::Column(y1); r <= VertexGrid::Column(y2); r++)
+            for (int c = VertexGrid::Column(x1); c <= VertexGrid::Column(x2); c++) {
+                auto at = squares.find((size_t)r * VertexGrid::kSide + (size_t)c);
+                if (at != squares.end())
+                    for (uint32_t m : at->second)
+                        if (seen[m] != round)
+                            seen[m] = round, in.push_back(m);
+            }
+        return in;
     }
     // Calls f with every vertex within a unit of line L's box.
     template <typename F> void ByLine(uint32_t L, F f) const
@@ -294,6 +302,26 @@ bool RoundedOnto(uint32_t v, uint32_t L)
     return (ExactlyOn(v, L) && before > 0) || before >= 0.5;
 }
 
+// The vertexes of the drawing: those listed, those it made (firstNew and
+// above) and the ends of its drawn lines.
+std::vector<uint32_t> DrawingVertexes(const Near& near, const IndexNode* listed, int32_t firstNew)
+{
+    std::vector<bool> taken((size_t)gLevel.vertexCount, false);
+    std::vector<uint32_t> all;
+    auto take = [&](uint32_t v) {
+        if (v < taken.size() && !taken[v])
+            taken[v] = true, all.push_back(v);
+    };
+    for (const IndexNode* n = listed; n; n = n->next)
+        take(n->value);
+    for (int32_t v = std::max(firstNew, 0); v < gLevel.vertexCount; v++)
+        take((uint32_t)v);
+    for (uint32_t L : near.lines)
+        if (IsDrawn(L))
+            take(gLevel.lineDefs[L].startVertex), take(gLevel.lineDefs[L].endVertex);
+    return all;
+}
+
 // The drawing's lines end up meeting the others only at vertexes: a vertex
 // within half a unit of a drawn line cuts it there; a vertex the drawing
 // made within half a unit of an old line cuts that one, as does an old one
@@ -336,18 +364,21 @@ int CutWhereLinesMeet(Near& near, const IndexNode* vertexes, int32_t firstNew)
                 }
             if (!drawn)
                 continue;
-            for (uint32_t m : near.LinesBy(i)) {
-                for (uint32_t end : {gLevel.lineDefs[i].startVertex, gLevel.lineDefs[i].endVertex})
-                    if (m != i && ((int32_t)end >= firstNew || IsDrawn(m) ? VertexOnLine(end, m) : ExactlyOn(end, m))) {
-                        cut(m, end);
-                        changed = true;
-                    }
-            }
             const std::vector<uint32_t> beside = near.LinesBy(i);
             if (CutAtCrossings(i, &beside) > 0) {
                 near.TakeNew();
                 changed = true;
             }
+        }
+        // The drawing's vertexes (and its drawn lines' ends) cut the lines
+        // they lie on.
+        for (uint32_t v : DrawingVertexes(near, vertexes, firstNew)) {
+            const Vertex p = gLevel.vertexes[v];
+            for (uint32_t m : near.LinesIn(p.x - 1, p.y - 1, p.x + 1, p.y + 1))
+                if ((int32_t)v >= firstNew || IsDrawn(m) ? VertexOnLine(v, m) : ExactlyOn(v, m)) {
+                    cut(m, v);
+                    changed = true;
+                }
         }
         any |= changed;
     }

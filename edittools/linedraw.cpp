@@ -177,8 +177,14 @@ void SplitLineUnderClick(HDC dc, uint32_t v)
     const LineDef& l = gLevel.lineDefs[L];
     if (l.startVertex == v || l.endVertex == v)
         return;
-    DrawOneLineDef(dc, (uint32_t)L, -1);
     const Vertex on = ClickPointOnLine((uint32_t)L, p, range);
+    // A point at an end of the line, or past it, cuts nothing: the click
+    // stays where it is.
+    const Vertex a = gLevel.vertexes[l.startVertex], b = gLevel.vertexes[l.endVertex];
+    if (std::hypot((double)on.x - a.x, (double)on.y - a.y) < 1 ||
+        std::hypot((double)on.x - b.x, (double)on.y - b.y) < 1 || DistanceToSegment(on.x, on.y, a, b) > 0.5)
+        return;
+    DrawOneLineDef(dc, (uint32_t)L, -1);
     gLevel.vertexes[v] = on;
     if (l.frontSide != LINE_SIDE_NONE) {
         const SideDef& side = gLevel.sideDefs[l.frontSide];

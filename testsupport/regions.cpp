@@ -447,6 +447,22 @@ bool RegionBesideChanged(const Faces* faces[2], int k, uint32_t i)
     return false;
 }
 
+// 1 when line i of after lies along a line of before that came within reach
+// of the outline: a piece of a line the drawing cut, which a cut may bend
+// onto a vertex along it.
+bool PieceOfAReachedLine(const ObjectSet& after, uint32_t i, const ObjectSet& before, const Outline& near)
+{
+    const Vertex& a = after.vertexes[after.lineDefs[i].startVertex];
+    const Vertex& b = after.vertexes[after.lineDefs[i].endVertex];
+    for (int32_t k = 0; k < before.lineDefCount; k++) {
+        const Vertex& p = before.vertexes[before.lineDefs[k].startVertex];
+        const Vertex& q = before.vertexes[before.lineDefs[k].endVertex];
+        if (PointToSegment(a.x, a.y, p, q) < 1 && PointToSegment(b.x, b.y, p, q) < 1 && near.Near(p, q))
+            return true;
+    }
+    return false;
+}
+
 // The linedefs of set between the ends of line i of other, for a message.
 std::string LinesAt(const ObjectSet& set, const ObjectSet& other, int32_t i, const char* when)
 {
@@ -514,7 +530,8 @@ std::string CheckAwayAsItWas(const ObjectSet& before, const ObjectSet& after, co
                 facesAfter = std::make_unique<Faces>(after);
             }
             const Faces* faces[2] = {facesBefore.get(), facesAfter.get()};
-            if (!RegionBesideChanged(faces, k, (uint32_t)it->second))
+            if (!RegionBesideChanged(faces, k, (uint32_t)it->second) &&
+                !(k == 1 && PieceOfAReachedLine(after, (uint32_t)it->second, before, near)))
                 return "linedef " + std::to_string(it->second) + " " + it->first + (k == 0 ? " is gone" : " is new") +
                        ", away from the drawing" +
                        LinesAt(*sets[1 - k], *sets[k], it->second, k == 0 ? "now" : "before");

@@ -47,8 +47,9 @@ int32_t SectorOfPoint(const ObjectSet& set, double x, double y, int32_t* met = n
 // flags and action, each side's offsets, textures and sector number), not
 // by number; vertexes by place; the old sectors by number; the things as
 // they were. A linedef may change where the region beside it changed (the
-// smallest closed region round a point beside it is another one after):
-// the drawing reached it there. "" when nothing else changed, else the
+// region it bounds is another one after, or shows another sector), or
+// where it is a piece of a line that came within reach: the drawing
+// reached it there. "" when nothing else changed, else the
 // first change.
 std::string CheckAwayAsItWas(const ObjectSet& before, const ObjectSet& after, const std::vector<Vertex>& outline,
                              bool closed, double reach);

@@ -961,8 +961,8 @@ protected:
         std::string away = CheckAwayAsItWas(b.level->set, gLevel, outline, s.Closed(), 12);
         if (!away.empty())
             return Fail(away);
-        if (s.kind == POLYGON_TOOL)
-            return;  // its outline is the tool's: the regions above judge it
+        if (s.kind == POLYGON_TOOL || faults.Reached(outline))
+            return;  // its outline is the tool's, or it reached a fault: the checks above judge it
         for (const Before::Sample& p : b.samples) {
             // Points by a line may change sides where a crossing was rounded.
             if (DistanceToOutline(s, p.x, p.y) < 12 || NearALine(p.x, p.y))
