@@ -383,7 +383,7 @@ void ChooseSectors(Drawing& d, bool join, bool split)
     auto larger = [&](const Region& a, const Region& b) { return b.bounded && (!a.bounded || a.area > b.area); };
     for (size_t i = 0; i < d.regions.size(); i++) {
         const Region& r = d.regions[i];
-        if (!r.cut || r.allNew || r.was < 0)
+        if (!r.cut || (r.allNew && r.bounded) || r.was < 0)
             continue;
         auto it = keeper.find(r.was);
         if (it == keeper.end() || larger(r, d.regions[it->second]))

@@ -1309,6 +1309,16 @@ TEST_F(DrawingPropertyTest, SequencesFoundOnce)
         {"a pocket of the void beside a room, closed off with a drawn line on either side, became a sector", 102010,
          MAP01, 6},
         {"a click on a wall almost along the band took a point of the wall 64 units away", 100460, MAP01, 6},
+        {"a line bent by a cut off its own end left the end beside it, uncut", 438, NEW_LEVEL, 8},
+        {"a piece of a polyline rounded into the void between two walls was given a sector", 109249, MAP01, 6},
+        {"a click beside the end of a wall cut the wall past its end", 372497, MAP01, 6},
+        {"an island in a piece of a cut sector kept the old sector: the piece's box held only its lines' starts",
+         200263, E3M6, 6},
+        {"a line without sides given a side only on its back had no first side", 365784, ODDITIES, 8},
+        {"a piece of a room cut off by a wall the drawing crossed was not a piece of the cut room", 300384, ODDITIES,
+         8},
+        {"a vertex clicked on a stacked linedef cut only one of the stack", 305823, ODDITIES, 8},
+        {"a room drawn round lines inside a sector kept the sector round it", 724966, ODDITIES, 8},
     };
     for (const auto& c : seeds) {
         SCOPED_TRACE(c.fault);
