@@ -166,6 +166,12 @@ public:
             }
         return in;
     }
+    // 1 when vertex v lies in the drawing's box (a few units round).
+    bool Holds(uint32_t v) const
+    {
+        const Vertex& p = gLevel.vertexes[v];
+        return p.x >= minX && p.x <= maxX && p.y >= minY && p.y <= maxY;
+    }
     // Calls f with every vertex within a unit of line L's box.
     template <typename F> void ByLine(uint32_t L, F f) const
     {
@@ -327,7 +333,9 @@ std::vector<uint32_t> DrawingVertexes(const Near& near, const IndexNode* listed,
 // made within half a unit of an old line cuts that one, as does an old one
 // it took that lies on the line's course (not only by it: a click on a
 // vertex beside a sliver leaves the sliver whole); lines that still cross
-// are cut at the crossing. An old vertex cuts an old line only where a cut of the drawing
+// are cut at the crossing. A vertex in the drawing's box within half a unit
+// of an old line at one of its vertexes, or cut by it, cuts the line; past
+// the box an old vertex cuts an old line only where a cut of the drawing
 // rounded the line onto it (RoundedOnto). Cutting bends a line a little
 // towards the whole-unit point, which can make a crossing or a near miss
 // the first look did not see: the look repeats until nothing changes. 1
@@ -352,13 +360,14 @@ int CutWhereLinesMeet(Near& near, const IndexNode* vertexes, int32_t firstNew)
         for (size_t k = 0; k < near.lines.size(); k++) {
             const uint32_t i = near.lines[k];
             const bool drawn = IsDrawn(i);
-            if (!drawn && !own.Has(gLevel.lineDefs[i].startVertex) && !own.Has(gLevel.lineDefs[i].endVertex))
+            if (!drawn && !(gLevel.lineDefs[i].drawMark & DRAW_MARK_CUT) && !own.Has(gLevel.lineDefs[i].startVertex) &&
+                !own.Has(gLevel.lineDefs[i].endVertex))
                 continue;
             // A cut shortens the line: the vertexes by it are found first.
             std::vector<uint32_t> by;
             near.ByLine(i, [&](uint32_t v) { by.push_back(v); });
             for (uint32_t v : by)
-                if (isUsed(v) && (drawn ? VertexOnLine(v, i) : RoundedOnto(v, i))) {
+                if (isUsed(v) && (drawn || near.Holds(v) ? VertexOnLine(v, i) : RoundedOnto(v, i))) {
                     cut(i, v);
                     changed = true;
                 }

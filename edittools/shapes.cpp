@@ -364,6 +364,20 @@ void ApplyShapeTheme(int16_t depth, int32_t firstLine, int theme)
     }
 }
 
+// 1 when (x, y) lies inside the ring of lines (crossing count): a line of
+// the box round the ring but outside it is not one the ring holds.
+static bool InsideRing(const IndexNode* lines, double x, double y)
+{
+    bool in = false;
+    for (const IndexNode* n = lines; n; n = n->next) {
+        const Vertex& a = gLevel.vertexes[gLevel.lineDefs[n->value].startVertex];
+        const Vertex& b = gLevel.vertexes[gLevel.lineDefs[n->value].endVertex];
+        if ((a.y > y) != (b.y > y) && x < a.x + (y - a.y) * ((double)b.x - a.x) / ((double)b.y - a.y))
+            in = !in;
+    }
+    return in;
+}
+
 IndexNode* AssignShapeSectors(HWND window, uint16_t mode, const IndexNode* lines, int32_t S, int32_t O)
 {
     if (!lines)
@@ -387,7 +401,7 @@ IndexNode* AssignShapeSectors(HWND window, uint16_t mode, const IndexNode* lines
         if (IndexListContains(lines, (uint32_t)i))
             continue;
         const Vertex& v = gLevel.vertexes[gLevel.lineDefs[i].startVertex];
-        if (v.x >= minX && v.x <= maxX && v.y >= minY && v.y <= maxY)
+        if (v.x >= minX && v.x <= maxX && v.y >= minY && v.y <= maxY && InsideRing(lines, v.x, v.y))
             PushIndex(&inner, (uint32_t)i);
     }
     const int32_t first = (int32_t)lines->value;

@@ -189,7 +189,7 @@ static int CountWrongIslands(const ObjectSet& set, const Stacks& stacks, const s
 }
 
 std::string CheckRegionSectors(const ObjectSet& set, int* mixed, int* sameBothSides, int* islands,
-                               const std::function<bool(uint32_t)>& ignore)
+                               const std::function<bool(uint32_t)>& ignore, std::vector<uint32_t>* sameLines)
 {
     auto ignored = [&](const Region& r) {
         if (!ignore)
@@ -238,6 +238,8 @@ std::string CheckRegionSectors(const ObjectSet& set, int* mixed, int* sameBothSi
             regionOf[(size_t)i * 2] == regionOf[(size_t)i * 2 + 1] || (ignore && ignore((uint32_t)i)))
             continue;
         sameCount++;
+        if (sameLines)
+            sameLines->push_back((uint32_t)i);
         if (first.empty())
             first = "linedef " + std::to_string(i) + " has sector " + std::to_string(SectorOfSide(set, l.frontSide)) +
                     " on both sides between two regions";

@@ -30,10 +30,12 @@ std::vector<Region> TraceRegions(const ObjectSet& set);
 // a region (its two sides in different regions); the outline round a group
 // of lines that stands inside a region of other lines (a pillar in a room)
 // with sides that do not name that region's sector. "" when nothing is;
-// the counts of each through the pointers. Regions and linedefs with a
+// the counts of each through the pointers (and the linedefs of one sector
+// between two regions through sameLines). Regions and linedefs with a
 // linedef for which ignore says 1 (a fault the level brought) are left out.
 std::string CheckRegionSectors(const ObjectSet& set, int* mixed = nullptr, int* sameBothSides = nullptr,
-                               int* islands = nullptr, const std::function<bool(uint32_t)>& ignore = {});
+                               int* islands = nullptr, const std::function<bool(uint32_t)>& ignore = {},
+                               std::vector<uint32_t>* sameLines = nullptr);
 
 // The sector (x, y) lies in by a ray towards +x: the side of the first
 // linedef met that faces the point; -1 when no line is met or that side

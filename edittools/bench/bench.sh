@@ -6,6 +6,9 @@
 #   "Find LineDef Type" 0, "Find All Wall Texture"  <= 100 ms each
 #   a sector split                             <= 100 ms
 #   LineDraw: right click to finished sectors  <= 50 ms
+#   a rectangle (1,024 and 2,048 units) and a 32-sided polygon drawn
+#     across walls, last click to finished sectors, on MAP01, on MAP12
+#     and on MAP12 four times over (43,536 linedefs)  <= 50 ms each
 #   one drag step / one rotate step of 1,000 vertexes <= 33 ms
 #   the checks after that drag                 <= 100 ms
 #   paste outline step of the whole level       <= 33 ms

@@ -220,16 +220,20 @@ struct Places {
         return false;
     }
     // 1 when the outline's box comes within 16 units of a stack that
-    // disagrees with itself or of lines that cross.
-    bool Reached(const std::vector<Vertex>& outline) const
+    // disagrees with itself or of lines that cross; the box then counts as
+    // one of them, since what the shape made there has no shape of its own
+    // either.
+    bool Reached(const std::vector<Vertex>& outline)
     {
-        int x1 = INT32_MAX, y1 = INT32_MAX, x2 = INT32_MIN, y2 = INT32_MIN;
+        Box box{INT32_MAX, INT32_MAX, INT32_MIN, INT32_MIN};
         for (const Vertex& v : outline)
-            x1 = std::min(x1, v.x - 16), y1 = std::min(y1, v.y - 16), x2 = std::max(x2, v.x + 16),
-            y2 = std::max(y2, v.y + 16);
+            box = {std::min(box.x1, v.x - 16), std::min(box.y1, v.y - 16), std::max(box.x2, v.x + 16),
+                   std::max(box.y2, v.y + 16)};
         for (size_t k = 0; k < shapeless; k++)
-            if (boxes[k].x1 <= x2 && boxes[k].x2 >= x1 && boxes[k].y1 <= y2 && boxes[k].y2 >= y1)
+            if (boxes[k].x1 <= box.x2 && boxes[k].x2 >= box.x1 && boxes[k].y1 <= box.y2 && boxes[k].y2 >= box.y1) {
+                boxes.insert(boxes.begin() + (long)shapeless++, box);
                 return true;
+            }
         return false;
     }
     // 1 when the finding is about one of the sectors.
@@ -330,6 +334,7 @@ struct Before {
     int32_t sectors = 0;
     std::vector<Sector> sectorRecords;
     int withoutSides = 0, mixed = 0, same = 0, islands = 0;
+    std::vector<std::pair<Vertex, Vertex>> sameLines;  // the walls of one sector between two regions
     size_t open = 0, messages = 0;
     struct Sample {
         double x, y;
@@ -786,6 +791,22 @@ protected:
         return places;
     }
 
+    // The walls of one sector between two regions that are not pieces of
+    // such walls before: a drawing that cuts one leaves pieces of it.
+    static int NewWallsOfOneSector(const std::vector<uint32_t>& lines, const Before& b)
+    {
+        int made = 0;
+        for (uint32_t L : lines) {
+            const Vertex& a = gLevel.vertexes[gLevel.lineDefs[L].startVertex];
+            const Vertex& c = gLevel.vertexes[gLevel.lineDefs[L].endVertex];
+            bool piece = false;
+            for (const auto& [p, q] : b.sameLines)
+                piece = piece || (DrawnDistance(a, p, q) < 1 && DrawnDistance(c, p, q) < 1);
+            made += !piece;
+        }
+        return made;
+    }
+
     // 1 when every linedef without sides lies along one that had none
     // before: a piece of it, cut by the drawing.
     static bool SidelessLinesWereThere(const ObjectSet& before)
@@ -844,7 +865,11 @@ protected:
         CheckReferences(&b.withoutSides);
         b.sectors = gLevel.sectorCount;
         b.sectorRecords.assign(gLevel.sectors, gLevel.sectors + gLevel.sectorCount);
-        CheckRegionSectors(gLevel, &b.mixed, &b.same, &b.islands, InFault());
+        std::vector<uint32_t> same;
+        CheckRegionSectors(gLevel, &b.mixed, &b.same, &b.islands, InFault(), &same);
+        for (uint32_t L : same)
+            b.sameLines.push_back(
+                {gLevel.vertexes[gLevel.lineDefs[L].startVertex], gLevel.vertexes[gLevel.lineDefs[L].endVertex]});
         b.open = CheckerFindings(faults);
         b.messages = HeadlessLog().size();
         (void)shape;
@@ -940,10 +965,12 @@ protected:
         // that disagrees with itself, have no shape of their own: a shape that
         // reaches one is judged by what must stay as it was away from it.
         const std::vector<Vertex> outline = DrawnOutline(s);
-        if (!faults.Reached(outline)) {
+        const bool reached = faults.Reached(outline);
+        if (!reached) {
             int mixed = 0, same = 0, islands = 0;
-            std::string regions = CheckRegionSectors(gLevel, &mixed, &same, &islands, InFault());
-            if (mixed > b.mixed || same > b.same || islands > b.islands)
+            std::vector<uint32_t> sameLines;
+            std::string regions = CheckRegionSectors(gLevel, &mixed, &same, &islands, InFault(), &sameLines);
+            if (mixed > b.mixed || NewWallsOfOneSector(sameLines, b) > 0 || islands > b.islands)
                 return Fail(regions + " (regions of several sectors " + std::to_string(b.mixed) + " -> " +
                             std::to_string(mixed) + ", walls of one sector between regions " + std::to_string(b.same) +
                             " -> " + std::to_string(same) + ", groups showing another sector " +
@@ -961,7 +988,7 @@ protected:
         std::string away = CheckAwayAsItWas(b.level->set, gLevel, outline, s.Closed(), 12);
         if (!away.empty())
             return Fail(away);
-        if (s.kind == POLYGON_TOOL || faults.Reached(outline))
+        if (s.kind == POLYGON_TOOL || reached)
             return;  // its outline is the tool's, or it reached a fault: the checks above judge it
         for (const Before::Sample& p : b.samples) {
             // Points by a line may change sides where a crossing was rounded.
@@ -1319,6 +1346,10 @@ TEST_F(DrawingPropertyTest, SequencesFoundOnce)
          8},
         {"a vertex clicked on a stacked linedef cut only one of the stack", 305823, ODDITIES, 8},
         {"a room drawn round lines inside a sector kept the sector round it", 724966, ODDITIES, 8},
+        {"a piece of a cut line between two old vertexes was not looked at again: the sliver fell into the void",
+         107362, MAP01, 6},
+        {"a vertex that lay by a line before the drawing, in the drawing's box, left a soup of short lines", 373341,
+         MAP01, 6},
     };
     for (const auto& c : seeds) {
         SCOPED_TRACE(c.fault);

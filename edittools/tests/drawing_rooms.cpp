@@ -321,3 +321,27 @@ TEST_F(DrawingRoomsTest, RoomRoundARingLeavesTheClosetInItsHole)
     FreeObjectSet(&before);
     ExpectSavesAndPlays();
 }
+
+// A diamond drawn with the polygon tool in a room, clear of the room's
+// lines, leaves a line in the corner of its box (outside it) as it was.
+TEST_F(DrawingRoomsTest, PolygonInARoomLeavesALineBesideItAsItWas)
+{
+    Sketch sketch;
+    int room = sketch.Sector(0, 128);
+    sketch.Loop({sketch.V(0, 0), sketch.V(0, 512), sketch.V(512, 512), sketch.V(512, 0)}, room);
+    sketch.Line(sketch.V(70, 80), sketch.V(90, 80), room, room);  // a line to cross, in the box's corner
+    SketchAt(sketch, 256, 256);
+    ObjectSet before{};
+    CopyObjectSet(&before, &gLevel);
+    const int corners[4][2] = {{456, 256}, {256, 456}, {56, 256}, {256, 56}};
+    for (int i = 0; i < 4; i++)
+        gToolPointsX[i] = corners[i][0], gToolPointsY[i] = corners[i][1];
+    ASSERT_EQ(BuildPolygonShape(window, 4, 256, 256, SHAPE_DIRECT, 0), 1);
+    const int32_t diamond = SectorAt(256, 300);
+    EXPECT_NE(diamond, room);
+    EXPECT_EQ(memcmp(&before.lineDefs[4], &gLevel.lineDefs[4], sizeof(LineDef)), 0);
+    for (uint32_t side : {gLevel.lineDefs[4].frontSide, gLevel.lineDefs[4].backSide})
+        EXPECT_EQ(SideSectorOf(side), room);
+    EXPECT_EQ(CheckRegionSectors(gLevel), "");
+    FreeObjectSet(&before);
+}
