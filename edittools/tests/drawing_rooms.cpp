@@ -2,6 +2,7 @@
 // in one run of the tool, against, inside and across what the last one
 // made; each check reads the level records afterwards.
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <utility>
 #include <vector>
@@ -344,4 +345,102 @@ TEST_F(DrawingRoomsTest, PolygonInARoomLeavesALineBesideItAsItWas)
         EXPECT_EQ(SideSectorOf(side), room);
     EXPECT_EQ(CheckRegionSectors(gLevel), "");
     FreeObjectSet(&before);
+}
+
+// A room clicked along the walls of a void hole in a ring-shaped sector (the
+// drawing takes the hole's walls) fills the hole: a sector of its own, the
+// hole's walls two-sided.
+TEST_F(DrawingRoomsTest, RoomAlongTheWallsOfAHoleFillsIt)
+{
+    Sketch sketch;
+    int ring = sketch.Sector(0, 128);
+    sketch.Loop({sketch.V(0, 0), sketch.V(0, 1024), sketch.V(1024, 1024), sketch.V(1024, 0)}, ring);
+    sketch.Loop({sketch.V(256, 256), sketch.V(768, 256), sketch.V(768, 768), sketch.V(256, 768)}, ring);
+    SketchAt(sketch, 512, 512);
+    Room({{256, 256}, {256, 768}, {768, 768}, {768, 256}});
+    Leave();
+    RunLineDraw();
+    EXPECT_EQ(gLevel.lineDefCount, 8);
+    const int32_t hole = SectorAt(512, 512);
+    EXPECT_GE(hole, 0);
+    EXPECT_NE(hole, ring);
+    for (int i = 4; i < 8; i++)
+        EXPECT_NE(gLevel.lineDefs[i].backSide, LINE_SIDE_NONE) << i;
+    EXPECT_EQ(CheckRegionSectors(gLevel), "");
+}
+
+// A room drawn in a sector and closed with Insert keeps one-sided walls.
+TEST_F(DrawingRoomsTest, InsertInASectorClosesWithOneSidedWalls)
+{
+    Sketch sketch;
+    int hall = sketch.Sector(0, 128);
+    sketch.Loop({sketch.V(0, 0), sketch.V(0, 1024), sketch.V(1024, 1024), sketch.V(1024, 0)}, hall);
+    SketchAt(sketch, 512, 512);
+    for (auto [x, y] : Points{{256, 256}, {256, 768}, {768, 768}, {768, 256}})
+        Click(x, y);
+    HeadlessKey(VK_INSERT);
+    HeadlessKey(VK_ESCAPE);
+    RunLineDraw();
+    ASSERT_EQ(gLevel.lineDefCount, 8);
+    for (int i = 4; i < 8; i++) {
+        EXPECT_NE(gLevel.lineDefs[i].frontSide, LINE_SIDE_NONE) << i;
+        EXPECT_EQ(gLevel.lineDefs[i].backSide, LINE_SIDE_NONE) << i;
+    }
+}
+
+// Two linedefs stacked the other way round that disagree about their
+// sectors (freedoom1 E3M6 holds such a pair), and a room whose corner is
+// clicked on their end: both stay, as they were; a region that only meets
+// the room at that corner keeps even the side that shows the wrong sector.
+TEST_F(DrawingRoomsTest, RoomAtTheEndOfAStackThatDisagreesKeepsIt)
+{
+    Sketch sketch;
+    int left = sketch.Sector(0, 128), right = sketch.Sector(0, 128), odd = sketch.Sector(0, 64);
+    int a = sketch.V(0, 0), b = sketch.V(0, 512), c = sketch.V(512, 512), d = sketch.V(512, 0);
+    int e = sketch.V(-512, 512), f = sketch.V(-512, 0);
+    sketch.Line(a, b, right, left);  // the stack: right of it, right; left, left
+    sketch.Line(b, a, odd, right);   // the other way round, with a third sector on the left
+    sketch.Line(b, c, right), sketch.Line(c, d, right), sketch.Line(d, a, right);
+    sketch.Line(f, e, left), sketch.Line(e, b, left), sketch.Line(a, f, left);
+    SketchAt(sketch, 256, 512, 0.25f);
+    ObjectSet before{};
+    CopyObjectSet(&before, &gLevel);
+    Room({{0, 512}, {0, 768}, {256, 768}, {256, 512}});  // beside the stack's top end, outside both rooms
+    Leave();
+    RunLineDraw();
+    EXPECT_EQ(gLevel.lineDefCount, before.lineDefCount + 4);  // three sides, and the wall the fourth lies on is cut
+    for (int i = 0; i < 2; i++) {
+        EXPECT_EQ(memcmp(&before.lineDefs[i], &gLevel.lineDefs[i], sizeof(LineDef)), 0) << i;
+        for (uint32_t side : {gLevel.lineDefs[i].frontSide, gLevel.lineDefs[i].backSide})
+            EXPECT_EQ(memcmp(&before.sideDefs[side], &gLevel.sideDefs[side], sizeof(SideDef)), 0) << i;
+    }
+    FreeObjectSet(&before);
+}
+
+// A click on a wall that the band from the last point runs almost along
+// puts the point where the pointer is, not where the band meets the wall
+// far away.
+TEST_F(DrawingRoomsTest, ClickOnAWallAlmostAlongTheBandStaysByThePointer)
+{
+    Sketch sketch;
+    int room = sketch.Sector(0, 128);
+    sketch.Loop({sketch.V(-1024, 0), sketch.V(-1024, 512), sketch.V(1024, 512), sketch.V(1024, 32)}, room);
+    SketchAt(sketch, 0, 0, 1.0f);
+    gEditorSettings.snapToGrid = 0;
+    // The wall runs from (1024, 32) to (-1024, 0): at x = 256 it lies at
+    // y = 20. The band comes from (-384, -1) and the click lands a unit
+    // above the wall; the two meet 350 units to the left.
+    Click(-384, -1);
+    Click(256, 21);
+    Click(256, 256);
+    HeadlessKey(VK_ESCAPE);
+    Leave();
+    RunLineDraw();
+    bool near = false;
+    for (int32_t v = 0; v < gLevel.vertexCount; v++)
+        near = near || (std::abs(gLevel.vertexes[v].x - 256) <= 2 && std::abs(gLevel.vertexes[v].y - 20) <= 2);
+    EXPECT_TRUE(near);
+    for (int32_t v = 0; v < gLevel.vertexCount; v++)
+        EXPECT_FALSE(std::abs(gLevel.vertexes[v].x + 100) < 300 && std::abs(gLevel.vertexes[v].y - 10) < 8)
+            << "a vertex at (" << gLevel.vertexes[v].x << "," << gLevel.vertexes[v].y << ")";
 }
