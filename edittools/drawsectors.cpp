@@ -210,10 +210,10 @@ private:
     }
 };
 
-// Each listed vertex, and each end of a drawn line, on the spot of another
-// vertex merges into the first vertex there (a line between the two goes):
-// a drawn line through two vertexes on one spot joins them. The list and
-// firstNew (the first vertex the drawing made) follow the renumbering.
+// Each end of a drawn line on the spot of another vertex merges into the
+// first vertex there (a line between the two goes): a drawn line through
+// two vertexes on one spot joins them. The list and firstNew (the first
+// vertex the drawing made) follow the renumbering.
 // Vertexes on one spot that the drawing did not reach stay as they are.
 void MergeVertexesOnOneSpot(Near& near, IndexNode** vertexes, int32_t* firstNew)
 {
@@ -228,10 +228,6 @@ void MergeVertexesOnOneSpot(Near& near, IndexNode** vertexes, int32_t* firstNew)
     };
     for (;;) {
         int64_t v = -1;
-        bool listed = false;
-        for (const IndexNode* n = *vertexes; n && v < 0; n = n->next)
-            if ((int32_t)n->value < gLevel.vertexCount && firstThere(n->value) != n->value)
-                v = n->value, listed = true;
         for (size_t k = 0; k < near.lines.size() && v < 0; k++)
             if (IsDrawn(near.lines[k]))
                 for (uint32_t end :
@@ -245,6 +241,7 @@ void MergeVertexesOnOneSpot(Near& near, IndexNode** vertexes, int32_t* firstNew)
         if (v < 0)
             return;
         const uint32_t w = firstThere((uint32_t)v);
+        const bool listed = IndexListContains(*vertexes, (uint32_t)v);
         IndexNode* pair = nullptr;
         PushIndex(&pair, (uint32_t)v);
         PushIndex(&pair, w);  // the first listed stays
@@ -292,20 +289,17 @@ bool ExactlyOn(uint32_t v, uint32_t L)
 std::vector<std::pair<Vertex, Vertex>> sCourses;
 
 // 1 when old line L lies on vertex v only because a cut of the drawing
-// rounded it there: v lies exactly on it and did not on its course before,
-// or within half a unit and was farther. A vertex that lay on a line before
-// the drawing stays so: the level was drawn so.
+// rounded it there: v lies exactly on it and did not on its course before.
+// A vertex that lay on a line before the drawing stays so: the level was
+// drawn so.
 bool RoundedOnto(uint32_t v, uint32_t L)
 {
     const uint32_t origin = gLevel.lineDefs[L].drawMark / DRAW_MARK_ORIGIN;
-    if (!origin || origin > sCourses.size() || !VertexOnLine(v, L))
+    if (!origin || origin > sCourses.size() || !ExactlyOn(v, L))
         return false;
     const Vertex& p = gLevel.vertexes[v];
     const auto& [a, b] = sCourses[origin - 1];
-    if ((p.x == a.x && p.y == a.y) || (p.x == b.x && p.y == b.y))
-        return true;  // an end of the line before, which a cut moved off it
-    const double before = DistanceToSegment(p.x, p.y, a, b);
-    return (ExactlyOn(v, L) && before > 0) || before >= 0.5;
+    return DistanceToSegment(p.x, p.y, a, b) > 0;
 }
 
 // The vertexes of the drawing: those listed, those it made (firstNew and
@@ -328,70 +322,55 @@ std::vector<uint32_t> DrawingVertexes(const Near& near, const IndexNode* listed,
     return all;
 }
 
-// The drawing's lines end up meeting the others only at vertexes: a vertex
-// within half a unit of a drawn line cuts it there; a vertex the drawing
-// made within half a unit of an old line cuts that one, as does an old one
-// it took that lies on the line's course (not only by it: a click on a
-// vertex beside a sliver leaves the sliver whole); lines that still cross
-// are cut at the crossing. A vertex in the drawing's box within half a unit
-// of an old line at one of its vertexes, or cut by it, cuts the line; past
-// the box an old vertex cuts an old line only where a cut of the drawing
-// rounded the line onto it (RoundedOnto). Cutting bends a line a little
-// towards the whole-unit point, which can make a crossing or a near miss
-// the first look did not see: the look repeats until nothing changes. 1
-// when something was cut.
+// The drawing's lines end up meeting the others only at vertexes (the
+// line tool cut them where they crossed): a vertex within half a unit of a
+// drawn line cuts it there; a vertex the drawing made within half a unit
+// of an old line cuts that one, as does an old one it took that lies on
+// the line's course (not only by it: a click on a vertex beside a sliver
+// leaves the sliver whole). A vertex in the drawing's box within half a
+// unit of an old line at one of its vertexes, or cut by it, cuts the line;
+// past the box an old vertex cuts an old line only where a cut of the
+// drawing rounded the line onto it (RoundedOnto). 1 when something was
+// cut: a cut bends a line a little towards the whole-unit point, which can
+// bring it by a vertex the look did not see, and the caller looks again.
 int CutWhereLinesMeet(Near& near, const IndexNode* vertexes, int32_t firstNew)
 {
+    int changed = 0;
     auto cut = [&](uint32_t line, uint32_t v) {
         gLevel.lineDefs[line].drawMark |= DRAW_MARK_CUT;
         SplitLinedefAtVertex(line, v);
         near.TakeNew();
+        changed = 1;
     };
-    int any = 0;
-    for (bool changed = true; changed;) {
-        changed = false;
-        const OwnVertexes own(vertexes, firstNew);
-        // Vertexes no line uses (made and left) cut nothing; those made by
-        // the cuts of this look are used.
-        std::vector<bool> used((size_t)gLevel.vertexCount, false);
-        for (int32_t i = 0; i < gLevel.lineDefCount; i++)
-            used[gLevel.lineDefs[i].startVertex] = used[gLevel.lineDefs[i].endVertex] = true;
-        auto isUsed = [&](uint32_t v) { return v >= used.size() || used[v]; };
-        for (size_t k = 0; k < near.lines.size(); k++) {
-            const uint32_t i = near.lines[k];
-            const bool drawn = IsDrawn(i);
-            if (!drawn && !(gLevel.lineDefs[i].drawMark & DRAW_MARK_CUT) && !own.Has(gLevel.lineDefs[i].startVertex) &&
-                !own.Has(gLevel.lineDefs[i].endVertex))
-                continue;
-            // A cut shortens the line: the vertexes by it are found first.
-            std::vector<uint32_t> by;
-            near.ByLine(i, [&](uint32_t v) { by.push_back(v); });
-            for (uint32_t v : by)
-                if (isUsed(v) && (drawn || near.Holds(v) ? VertexOnLine(v, i) : RoundedOnto(v, i))) {
-                    cut(i, v);
-                    changed = true;
-                }
-            if (!drawn)
-                continue;
-            const std::vector<uint32_t> beside = near.LinesBy(i);
-            if (CutAtCrossings(i, &beside) > 0) {
-                near.TakeNew();
-                changed = true;
-            }
-        }
-        // The drawing's vertexes (and its drawn lines' ends) cut the lines
-        // they lie on.
-        for (uint32_t v : DrawingVertexes(near, vertexes, firstNew)) {
-            const Vertex p = gLevel.vertexes[v];
-            for (uint32_t m : near.LinesIn(p.x - 1, p.y - 1, p.x + 1, p.y + 1))
-                if ((int32_t)v >= firstNew || IsDrawn(m) ? VertexOnLine(v, m) : ExactlyOn(v, m)) {
-                    cut(m, v);
-                    changed = true;
-                }
-        }
-        any |= changed;
+    const OwnVertexes own(vertexes, firstNew);
+    // Vertexes no line uses (made and left) cut nothing; those made by the
+    // cuts of this look are used.
+    std::vector<bool> used((size_t)gLevel.vertexCount, false);
+    for (int32_t i = 0; i < gLevel.lineDefCount; i++)
+        used[gLevel.lineDefs[i].startVertex] = used[gLevel.lineDefs[i].endVertex] = true;
+    auto isUsed = [&](uint32_t v) { return v >= used.size() || used[v]; };
+    for (size_t k = 0; k < near.lines.size(); k++) {
+        const uint32_t i = near.lines[k];
+        const bool drawn = IsDrawn(i);
+        if (!drawn && !(gLevel.lineDefs[i].drawMark & DRAW_MARK_CUT) && !own.Has(gLevel.lineDefs[i].startVertex) &&
+            !own.Has(gLevel.lineDefs[i].endVertex))
+            continue;
+        // A cut shortens the line: the vertexes by it are found first.
+        std::vector<uint32_t> by;
+        near.ByLine(i, [&](uint32_t v) { by.push_back(v); });
+        for (uint32_t v : by)
+            if (isUsed(v) && (drawn || near.Holds(v) ? VertexOnLine(v, i) : RoundedOnto(v, i)))
+                cut(i, v);
     }
-    return any;
+    // The drawing's vertexes (and its drawn lines' ends) cut the lines they
+    // lie on.
+    for (uint32_t v : DrawingVertexes(near, vertexes, firstNew)) {
+        const Vertex p = gLevel.vertexes[v];
+        for (uint32_t m : near.LinesIn(p.x - 1, p.y - 1, p.x + 1, p.y + 1))
+            if ((int32_t)v >= firstNew || IsDrawn(m) ? VertexOnLine(v, m) : ExactlyOn(v, m))
+                cut(m, v);
+    }
+    return changed;
 }
 
 // Linedefs between the same two vertexes, one of them the drawing's (drawn,
@@ -505,30 +484,6 @@ void BeginDrawMarks()
 
 void MarkDrawnLine(uint32_t line) { gLevel.lineDefs[line].drawMark = DRAW_MARK_DRAWN; }
 
-int CutAtCrossings(uint32_t L, const std::vector<uint32_t>* among)
-{
-    std::vector<std::pair<uint32_t, uint32_t>> ends;  // of the lines that may be crossed
-    const int32_t count = gLevel.lineDefCount;
-    if (among)
-        for (uint32_t m : *among)
-            ends.push_back({m, gLevel.lineDefs[m].endVertex});
-    else
-        for (int32_t m = 0; m < count; m++)
-            ends.push_back({(uint32_t)m, gLevel.lineDefs[m].endVertex});
-    const int crossings = SplitAtIntersections(L, among);
-    if (!crossings)
-        return 0;
-    // A cut keeps a line's start: the lines whose ends moved were cut, and
-    // the pieces made are theirs (or the drawn line's).
-    for (auto [m, end] : ends)
-        if (m != L && gLevel.lineDefs[m].endVertex != end && !IsDrawn(m))
-            gLevel.lineDefs[m].drawMark |= DRAW_MARK_CUT;
-    for (int32_t n = count; n < gLevel.lineDefCount; n++)
-        if (!IsDrawn((uint32_t)n))
-            gLevel.lineDefs[n].drawMark |= DRAW_MARK_CUT;
-    return crossings;
-}
-
 bool StackedAlike(uint32_t a, uint32_t b)
 {
     int32_t af = LineSideSector(gLevel, a, 0), ab = LineSideSector(gLevel, a, 1);
@@ -607,7 +562,7 @@ int DrawToolPointRing(HWND window, int n)
         if (gLevel.lineDefCount != lines) {
             MarkDrawnLine((uint32_t)L);
             const std::vector<uint32_t> beside = crossed.LinesBy((uint32_t)L);
-            CutAtCrossings((uint32_t)L, &beside);
+            SplitAtIntersections((uint32_t)L, &beside);
             crossed.TakeNew();
         }
     }

@@ -172,6 +172,9 @@ bool NearALine(double x, double y)
     for (int32_t i = 0; i < gLevel.lineDefCount; i++) {
         const Vertex& a = gLevel.vertexes[gLevel.lineDefs[i].startVertex];
         const Vertex& b = gLevel.vertexes[gLevel.lineDefs[i].endVertex];
+        if (x < std::min(a.x, b.x) - 2 || x > std::max(a.x, b.x) + 2 || y < std::min(a.y, b.y) - 2 ||
+            y > std::max(a.y, b.y) + 2)
+            continue;
         if (DistanceToSegment(x, y, {a.x, a.y}, {b.x, b.y}) < 2)
             return true;
     }
@@ -879,7 +882,7 @@ protected:
                 int32_t met = -1;
                 int32_t sector = SectorOfPoint(gLevel, px, py, &met);
                 bool byFault = met >= 0 && faults.HoldLine((uint32_t)met);
-                b.samples.push_back({px, py, sector, OnOpenGround(px, py), byFault});
+                b.samples.push_back({px, py, sector, sector < 0 && OnOpenGround(px, py), byFault});
             }
         return b;
     }

@@ -444,3 +444,38 @@ TEST_F(DrawingRoomsTest, ClickOnAWallAlmostAlongTheBandStaysByThePointer)
         EXPECT_FALSE(std::abs(gLevel.vertexes[v].x + 100) < 300 && std::abs(gLevel.vertexes[v].y - 10) < 8)
             << "a vertex at (" << gLevel.vertexes[v].x << "," << gLevel.vertexes[v].y << ")";
 }
+
+// Mappers stack two linedefs on one wall so that one crossing sets off two
+// actions. A room drawn across such a wall cuts both: every piece of the
+// wall still holds both, the second with its action.
+TEST_F(DrawingRoomsTest, RoomAcrossAStackKeepsItOnEveryPiece)
+{
+    Sketch sketch;
+    int left = sketch.Sector(0, 128), right = sketch.Sector(0, 128);
+    int a = sketch.V(0, 0), b = sketch.V(0, 512), c = sketch.V(512, 512), d = sketch.V(512, 0);
+    int e = sketch.V(-512, 512), f = sketch.V(-512, 0);
+    sketch.Line(a, b, right, left);
+    sketch.Line(b, a, left, right);  // the stacked one, the other way round
+    sketch.Line(b, c, right), sketch.Line(c, d, right), sketch.Line(d, a, right);
+    sketch.Line(f, e, left), sketch.Line(e, b, left), sketch.Line(a, f, left);
+    SketchAt(sketch, 0, 256, 0.25f);
+    gLevel.lineDefs[1].special = 88;
+    gLevel.lineDefs[1].tag = 7;
+    Room({{-128, 128}, {-128, 384}, {128, 384}, {128, 128}});
+    Leave();
+    RunLineDraw();
+    for (auto [y1, y2] : std::vector<std::pair<int, int>>{{0, 128}, {128, 384}, {384, 512}}) {
+        int lines = 0, withAction = 0;
+        for (int32_t i = 0; i < gLevel.lineDefCount; i++) {
+            const Vertex p = gLevel.vertexes[gLevel.lineDefs[i].startVertex];
+            const Vertex q = gLevel.vertexes[gLevel.lineDefs[i].endVertex];
+            if (p.x == 0 && q.x == 0 && std::min(p.y, q.y) == y1 && std::max(p.y, q.y) == y2) {
+                lines++;
+                withAction += gLevel.lineDefs[i].special == 88 && gLevel.lineDefs[i].tag == 7;
+            }
+        }
+        EXPECT_EQ(lines, 2) << "the piece from y " << y1 << " to " << y2;
+        EXPECT_EQ(withAction, 1) << "the piece from y " << y1 << " to " << y2;
+    }
+    EXPECT_EQ(CheckReferences(), "");
+}
