@@ -322,23 +322,23 @@ std::vector<uint32_t> DrawingVertexes(const Near& near, const IndexNode* listed,
     return all;
 }
 
-// The drawing's lines end up meeting the others only at vertexes (the
-// line tool cut them where they crossed): a vertex within half a unit of a
-// drawn line cuts it there; a vertex the drawing made within half a unit
-// of an old line cuts that one, as does an old one it took that lies on
-// the line's course (not only by it: a click on a vertex beside a sliver
-// leaves the sliver whole). A vertex in the drawing's box within half a
-// unit of an old line at one of its vertexes, or cut by it, cuts the line;
-// past the box an old vertex cuts an old line only where a cut of the
-// drawing rounded the line onto it (RoundedOnto). 1 when something was
-// cut: a cut bends a line a little towards the whole-unit point, which can
-// bring it by a vertex the look did not see, and the caller looks again.
+// The drawing's lines end up meeting the others only at vertexes: a vertex
+// within half a unit of a drawn line cuts it there; a vertex the drawing
+// made within half a unit of an old line cuts that one, as does an old one
+// it took that lies on the line's course (not only by it: a click on a
+// vertex beside a sliver leaves the sliver whole); lines that still cross
+// are cut at the crossing. A vertex in the drawing's box within half a unit
+// of an old line at one of its vertexes, or cut by it, cuts the line; past
+// the box an old vertex cuts an old line only where a cut of the drawing
+// rounded the line onto it (RoundedOnto). 1 when something was cut: a cut
+// bends a line a little towards the whole-unit point, which can make a
+// crossing or a near miss this look did not see, and the caller looks
+// again.
 int CutWhereLinesMeet(Near& near, const IndexNode* vertexes, int32_t firstNew)
 {
     int changed = 0;
     auto cut = [&](uint32_t line, uint32_t v) {
-        gLevel.lineDefs[line].drawMark |= DRAW_MARK_CUT;
-        SplitLinedefAtVertex(line, v);
+        CutLineAt(line, v);
         near.TakeNew();
         changed = 1;
     };
@@ -361,6 +361,13 @@ int CutWhereLinesMeet(Near& near, const IndexNode* vertexes, int32_t firstNew)
         for (uint32_t v : by)
             if (isUsed(v) && (drawn || near.Holds(v) ? VertexOnLine(v, i) : RoundedOnto(v, i)))
                 cut(i, v);
+        if (!drawn)
+            continue;
+        const std::vector<uint32_t> beside = near.LinesBy(i);
+        if (CutAtCrossings(i, &beside) > 0) {
+            near.TakeNew();
+            changed = 1;
+        }
     }
     // The drawing's vertexes (and its drawn lines' ends) cut the lines they
     // lie on.
@@ -463,7 +470,7 @@ int32_t RingVertex(int32_t x, int32_t y)
             continue;
         if (l.startVertex != (uint32_t)v && l.endVertex != (uint32_t)v &&
             LineDefTouchesBox(L, x - 0.2, y - 0.2, x + 0.2, y + 0.2)) {
-            SplitLinedefAtVertex((uint32_t)L, (uint32_t)v);
+            CutLineAt((uint32_t)L, (uint32_t)v);
             break;
         }
     }
@@ -483,6 +490,36 @@ void BeginDrawMarks()
 }
 
 void MarkDrawnLine(uint32_t line) { gLevel.lineDefs[line].drawMark = DRAW_MARK_DRAWN; }
+
+int32_t CutLineAt(uint32_t line, uint32_t v)
+{
+    gLevel.lineDefs[line].drawMark |= DRAW_MARK_CUT;
+    return SplitLinedefAtVertex(line, v);
+}
+
+int CutAtCrossings(uint32_t L, const std::vector<uint32_t>* among)
+{
+    std::vector<std::pair<uint32_t, uint32_t>> ends;  // of the lines that may be crossed
+    const int32_t count = gLevel.lineDefCount;
+    if (among)
+        for (uint32_t m : *among)
+            ends.push_back({m, gLevel.lineDefs[m].endVertex});
+    else
+        for (int32_t m = 0; m < count; m++)
+            ends.push_back({(uint32_t)m, gLevel.lineDefs[m].endVertex});
+    const int crossings = SplitAtIntersections(L, among);
+    if (!crossings)
+        return 0;
+    // A cut keeps a line's start: the lines whose ends moved were cut, and
+    // the pieces made are theirs (or the drawn line's).
+    for (auto [m, end] : ends)
+        if (m != L && gLevel.lineDefs[m].endVertex != end && !IsDrawn(m))
+            gLevel.lineDefs[m].drawMark |= DRAW_MARK_CUT;
+    for (int32_t n = count; n < gLevel.lineDefCount; n++)
+        if (!IsDrawn((uint32_t)n))
+            gLevel.lineDefs[n].drawMark |= DRAW_MARK_CUT;
+    return crossings;
+}
 
 bool StackedAlike(uint32_t a, uint32_t b)
 {
@@ -562,7 +599,7 @@ int DrawToolPointRing(HWND window, int n)
         if (gLevel.lineDefCount != lines) {
             MarkDrawnLine((uint32_t)L);
             const std::vector<uint32_t> beside = crossed.LinesBy((uint32_t)L);
-            SplitAtIntersections((uint32_t)L, &beside);
+            CutAtCrossings((uint32_t)L, &beside);
             crossed.TakeNew();
         }
     }

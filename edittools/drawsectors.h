@@ -35,7 +35,14 @@
 enum { DRAW_MARK_DRAWN = 1, DRAW_MARK_CUT = 2, DRAW_MARK_FLAGS = 3, DRAW_MARK_ORIGIN = 4 };
 void BeginDrawMarks();
 void MarkDrawnLine(uint32_t line);
+// Cuts line at vertex v (SplitLinedefAtVertex) and marks both pieces cut by
+// the drawing; the new piece's number.
+int32_t CutLineAt(uint32_t line, uint32_t v);
 void ClearDrawMarks();
+// Cuts drawn line L and the lines it crosses (among those listed, or all)
+// at the crossings, as SplitAtIntersections does, and marks the old ones
+// and their pieces cut. The number of crossings.
+int CutAtCrossings(uint32_t L, const std::vector<uint32_t>* among = nullptr);
 // 1 when lines a and b, stacked between the same two vertexes, show the
 // same sectors on the same sides.
 bool StackedAlike(uint32_t a, uint32_t b);

@@ -195,7 +195,7 @@ void SplitLineUnderClick(HDC dc, uint32_t v)
         if (!IsNoTexture(side.lower))
             SetLumpNameField(gTextureControl.lowerTexture, std::string(side.lower, strnlen(side.lower, 8)).c_str());
     }
-    SplitLinedefAtVertex((uint32_t)L, v);
+    CutLineAt((uint32_t)L, v);
 }
 
 void ShowSectorText(HDC dc)
@@ -260,7 +260,7 @@ void Click(HWND window, HDC dc)
                 DrawTextField(dc, gMapTextOrigin.left + 20, gMapTextOrigin.top + 2 * gTextLineHeight + 6, 12,
                               ROLE_MAP_TEXT, " NewLine %4d ", (int)L);
                 if (gEditorSettings.autoDrawIntersections)
-                    SplitAtIntersections((uint32_t)L);
+                    CutAtCrossings((uint32_t)L);
             }
             if (!IndexListContains(gDrawLineList, (uint32_t)L))
                 PushIndex(&gDrawLineList, (uint32_t)L);
@@ -329,7 +329,7 @@ void Finish(HWND window, HDC dc, int mode)
             if (!IndexListContains(gDrawLineList, (uint32_t)L))
                 PushIndex(&gDrawLineList, (uint32_t)L);
             if (gLevel.lineDefCount != count && gEditorSettings.autoDrawIntersections)
-                SplitAtIntersections((uint32_t)gLevel.lineDefCount - 1);
+                CutAtCrossings((uint32_t)gLevel.lineDefCount - 1);
         }
         // Vertexes of the polyline that no line uses go again.
         if (!gEditorSettings.keepExtraVertexDrawing) {

@@ -1353,6 +1353,17 @@ TEST_F(DrawingPropertyTest, SequencesFoundOnce)
          107362, MAP01, 6},
         {"a vertex that lay by a line before the drawing, in the drawing's box, left a soup of short lines", 373341,
          MAP01, 6},
+        {"a crossing that a cut's rounding made, after the tool had cut the ones it drew, was left: one region held "
+         "two sectors",
+         210035, E3M6, 6},
+        {"the same on MAP01", 107252, MAP01, 6},
+        {"a wall the drawing crossed was not taken as cut: the piece it closed off kept the sector's number on both "
+         "sides of a line",
+         332915, ODDITIES, 8},
+        {"the same on E3M6, where the piece held two sectors", 200526, E3M6, 6},
+        {"a wall a room's corner was clicked on was not taken as cut: the piece the room closed off kept the sector's "
+         "number on both sides of a line",
+         425449, ODDITIES, 8},
     };
     for (const auto& c : seeds) {
         SCOPED_TRACE(c.fault);
