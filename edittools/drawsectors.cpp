@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "common/appstate.h"
+#include "common/controlsettings.h"
 #include "common/controltexture.h"
 #include "common/utils.h"
 #include "core/locate.h"
@@ -327,7 +328,8 @@ std::vector<uint32_t> DrawingVertexes(const Near& near, const IndexNode* listed,
 // made within half a unit of an old line cuts that one, as does an old one
 // it took that lies on the line's course (not only by it: a click on a
 // vertex beside a sliver leaves the sliver whole); lines that still cross
-// are cut at the crossing. A vertex in the drawing's box within half a unit
+// are cut at the crossing (unless the mapper turned the cutting of
+// crossings off). A vertex in the drawing's box within half a unit
 // of an old line at one of its vertexes, or cut by it, cuts the line; past
 // the box an old vertex cuts an old line only where a cut of the drawing
 // rounded the line onto it (RoundedOnto). 1 when something was cut: a cut
@@ -361,7 +363,7 @@ int CutWhereLinesMeet(Near& near, const IndexNode* vertexes, int32_t firstNew)
         for (uint32_t v : by)
             if (isUsed(v) && (drawn || near.Holds(v) ? VertexOnLine(v, i) : RoundedOnto(v, i)))
                 cut(i, v);
-        if (!drawn)
+        if (!drawn || !gEditorSettings.autoDrawIntersections)
             continue;
         const std::vector<uint32_t> beside = near.LinesBy(i);
         if (CutAtCrossings(i, &beside) > 0) {

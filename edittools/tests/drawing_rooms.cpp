@@ -479,3 +479,19 @@ TEST_F(DrawingRoomsTest, RoomAcrossAStackKeepsItOnEveryPiece)
     }
     EXPECT_EQ(CheckReferences(), "");
 }
+
+// With "Automatic Draw Intersections" off, a line drawn across a wall
+// leaves the wall whole: settling the drawing cuts no crossing either.
+TEST_F(DrawingRoomsTest, WithIntersectionsOffALineAcrossAWallLeavesItWhole)
+{
+    Sketch sketch;
+    int room = sketch.Sector(0, 128);
+    sketch.Loop({sketch.V(0, 0), sketch.V(0, 256), sketch.V(256, 256), sketch.V(256, 0)}, room);
+    SketchAt(sketch, 128, 128, 0.5f);
+    gEditorSettings.autoDrawIntersections = 0;
+    Polyline({{-128, 128}, {128, 128}, {128, 64}});
+    Leave();
+    RunLineDraw();
+    EXPECT_GE(LineAt(0, 0, 0, 256), 0);
+    EXPECT_GE(LineAt(-128, 128, 128, 128), 0);
+}
