@@ -493,19 +493,20 @@ std::vector<Face> IslandsIn(const Drawing& d, const Region& r, const std::vector
     return standing;
 }
 
-// Every side facing a region the drawing touched shows its sector: drawn
-// lines get sides and old walls turn to the piece they now bound (a wall
-// that faced the void gets a second side). Groups of lines standing in a
-// region that became another sector turn the sides they show it (those of
-// its old sector, or the void) to the new one. A region the drawing only
-// meets at a vertex stays as it is, sides and all. Old walls that got a
-// second side are listed.
+// Every side facing a region shows its sector: drawn lines get sides and
+// old walls turn to the piece they now bound (a wall that faced the void
+// gets a second side); an old side that showed another sector than the
+// region was (a stack that disagrees) stays as it is, and so does a region
+// the drawing only meets at a vertex, which keeps its sector. Groups of
+// lines standing in a region that became another sector turn the sides
+// they show it (those of its old sector, or the void) to the new one. Old
+// walls that got a second side are listed.
 std::vector<uint32_t> GiveRegionsTheirSectors(const Drawing& d)
 {
     std::vector<uint32_t> changed;
     const std::vector<uint32_t> untouched = UntouchedLines(d);
     for (const Region& r : d.regions) {
-        if (r.sector < 0 || !r.touched)
+        if (r.sector < 0)
             continue;
         for (const Edge& e : r.edges)
             GiveEdge(d, e, r.was, r.sector, &changed);
