@@ -21,6 +21,7 @@
 #include "core/objprim.h"
 #include "mapview/statusbar.h"
 #include "core/wad.h"
+#include "edittools/drawsectors.h"
 #include "edittools/msgkinds.h"
 #include "edittools/names.h"
 #include "edittools/splitops.h"
@@ -669,6 +670,16 @@ int SplitAtIntersections(uint32_t L, const std::vector<uint32_t>* among)
         // other; a line ending on the other is cut by the vertex split.
         if (sharesEnd || !opposite(side(s, e, ms), side(s, e, me)) || !opposite(side(ms, me, s), side(ms, me, e)))
             continue;
+        // L passing within half a unit of an end of the line it crosses
+        // meets it at that end: crossings rounded that near an end would
+        // leave a sliver of a unit there, turned inside out.
+        const double byStart = DistanceToSegment(ms.x, ms.y, s, e), byEnd = DistanceToSegment(me.x, me.y, s, e);
+        if (std::min(byStart, byEnd) < 0.5) {
+            const uint32_t v = byStart <= byEnd ? msv : mev;
+            if (std::find(onL.begin(), onL.end(), v) == onL.end())
+                onL.push_back(v);
+            continue;
+        }
         // The crossing on whole units, nearest the true one: a crossing that
         // falls on an end of either line cuts the other one there.
         Vertex p;

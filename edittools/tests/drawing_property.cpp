@@ -1361,6 +1361,9 @@ TEST_F(DrawingPropertyTest, SequencesFoundOnce)
          "sides of a line",
          332915, ODDITIES, 8},
         {"the same on E3M6, where the piece held two sectors", 200526, E3M6, 6},
+        {"a line drawn a third of a unit past the tip of a sliver crossed both its walls there: the crossings, "
+         "rounded past each other, turned the tip inside out",
+         207488, E3M6, 6},
         {"a wall a room's corner was clicked on was not taken as cut: the piece the room closed off kept the sector's "
          "number on both sides of a line",
          425449, ODDITIES, 8},

@@ -372,6 +372,25 @@ TEST_F(SplitMerge, CrossingFarFromTheOriginIsFound)
     EXPECT_EQ(gLevel.vertexes[gLevel.vertexCount - 1].y, 0);
 }
 
+// A line passing a third of a unit from the tip where two walls meet, and
+// crossing both, meets them at the tip: rounded crossings there would fall
+// past each other and turn the tip inside out.
+TEST_F(SplitMerge, CrossingByTheTipOfTwoWallsMeetsThemAtIt)
+{
+    Sketch k;
+    int s = k.Sector(0, 128);
+    int tip = k.V(1563, 1583);
+    k.Line(k.V(1600, 1632), tip, s);
+    k.Line(tip, k.V(1584, 1632), s);
+    k.Line(k.V(1360, 1440), k.V(1632, 1632), s);  // at x = 1563 it runs at y = 1583.29
+    LoadSketch(k);
+    EXPECT_EQ(SplitAtIntersections(2), 1);
+    EXPECT_EQ(gLevel.lineDefCount, 4);  // the line in two at the tip, the walls whole
+    EXPECT_EQ(gLevel.lineDefs[2].endVertex, (uint32_t)tip);
+    EXPECT_EQ(gLevel.lineDefs[3].startVertex, (uint32_t)tip);
+    EXPECT_EQ(gLevel.vertexCount, 5);
+}
+
 TEST_F(SplitMerge, AllChecksOffChangeNothing)
 {
     Sketch k = Square();
