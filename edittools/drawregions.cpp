@@ -161,10 +161,7 @@ bool InsideFace(const Face& f, double x, double y)
     for (const Edge& e : f.edges) {
         uint32_t from, to;
         EdgeEnds(e, &from, &to);
-        const Vertex& a = gLevel.vertexes[from];
-        const Vertex& b = gLevel.vertexes[to];
-        if ((a.y > y) != (b.y > y) && x < a.x + (y - a.y) * ((double)b.x - a.x) / ((double)b.y - a.y))
-            in = !in;
+        in ^= CrossesRayFrom(gLevel.vertexes[from], gLevel.vertexes[to], x, y);
     }
     return in;
 }

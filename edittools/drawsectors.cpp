@@ -612,6 +612,11 @@ int DrawToolPointRing(HWND window, int n)
     return 1;
 }
 
+bool CrossesRayFrom(const Vertex& a, const Vertex& b, double x, double y)
+{
+    return (a.y > y) != (b.y > y) && x < a.x + (y - a.y) * ((double)b.x - a.x) / ((double)b.y - a.y);
+}
+
 double DistanceToSegment(double x, double y, const Vertex& a, const Vertex& b)
 {
     double dx = (double)b.x - a.x, dy = (double)b.y - a.y, len = dx * dx + dy * dy;

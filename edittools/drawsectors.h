@@ -68,6 +68,10 @@ void SettleDrawing(HWND window, uint16_t mode, int32_t outer, const std::vector<
 // a vertex takes it, a point on a linedef cuts it, a side along a linedef
 // takes it, a side across linedefs cuts them. 1 when drawn.
 int DrawToolPointRing(HWND window, int n);
+// 1 when segment a-b crosses the ray from (x, y) towards +x: one step of
+// a crossing count (a point inside an outline is crossed an odd number of
+// times).
+bool CrossesRayFrom(const Vertex& a, const Vertex& b, double x, double y);
 // The distance from (x, y) to the segment a-b.
 double DistanceToSegment(double x, double y, const Vertex& a, const Vertex& b);
 // 1 when segments a-b and c-d cross; with touching, also when an end of

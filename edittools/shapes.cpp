@@ -369,12 +369,9 @@ void ApplyShapeTheme(int16_t depth, int32_t firstLine, int theme)
 static bool InsideRing(const IndexNode* lines, double x, double y)
 {
     bool in = false;
-    for (const IndexNode* n = lines; n; n = n->next) {
-        const Vertex& a = gLevel.vertexes[gLevel.lineDefs[n->value].startVertex];
-        const Vertex& b = gLevel.vertexes[gLevel.lineDefs[n->value].endVertex];
-        if ((a.y > y) != (b.y > y) && x < a.x + (y - a.y) * ((double)b.x - a.x) / ((double)b.y - a.y))
-            in = !in;
-    }
+    for (const IndexNode* n = lines; n; n = n->next)
+        in ^= CrossesRayFrom(gLevel.vertexes[gLevel.lineDefs[n->value].startVertex],
+                             gLevel.vertexes[gLevel.lineDefs[n->value].endVertex], x, y);
     return in;
 }
 
