@@ -1,10 +1,13 @@
 // messages.cpp - the four boxes, the string loader and the ways out.
 #include "common/messages.h"
 
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstdlib>
 #include <algorithm>
 #include <cstring>
+#include <exception>
 
 #include "platform/msgbox.h"
 #include "platform/resources.h"
@@ -139,29 +142,82 @@ int gFatalErrorRunning;
 static const char kFatalNote[] = "\n\nTo bypass all files at startup\n\nFrom Windows Start Menu\n\n"
                                  "Run ** C:\\Voskmar\\Voskmar -N\n\n(**replace with your installation location)";
 
+// The fatal end's texts in fixed storage, for memory may be what ran out:
+// the message with where the level went, and the box's text, the note
+// added.
+static char sFatalMessage[16384];
+static char sFatalBoxText[sizeof sFatalMessage + sizeof kFatalNote];
+
+// Appends text to the fatal message, cut where the storage ends.
+static void AddToFatalMessage(const char* text)
+{
+    size_t used = strlen(sFatalMessage);
+    snprintf(sFatalMessage + used, sizeof sFatalMessage - used, "%s", text);
+}
+
+static void WriteToStandardError(const char* text)
+{
+    for (size_t left = strlen(text); left > 0;) {
+        ssize_t put = write(STDERR_FILENO, text, left);
+        if (put < 0 && errno == EINTR)
+            continue;
+        if (put <= 0)
+            return;
+        text += put, left -= (size_t)put;
+    }
+}
+
+// A failure on the way out of a fatal error, most often its box, which
+// could not get the memory for its window: the message goes to standard
+// error, which takes no heap block, and the program ends at once.
+[[noreturn]] static void EndOnStandardError()
+{
+    // Closing the windows may need memory as well: a failure there ends
+    // the process where it is, the message already out.
+    if (gFatalErrorRunning == 2)
+        std::_Exit(4);
+    gFatalErrorRunning = 2;
+    WriteToStandardError("Voskmar: FATAL ERROR: ");
+    WriteToStandardError(sFatalMessage[0] ? sFatalMessage : "the program cannot go on.");
+    WriteToStandardError("\n");
+    PlatformExit(4);
+}
+
 void FatalError(const char* format, ...)
 {
-    // A failure while the program is already ending on a fatal error ends
-    // it at once.
     if (gFatalErrorRunning)
-        PlatformExit(4);
+        EndOnStandardError();
     gFatalErrorRunning = 1;
+    // Nothing here takes a heap block before the box: the text is formatted
+    // into fixed storage, and the level goes to a file before anything else
+    // can fail, the message saying where.
     va_list args;
     va_start(args, format);
-    std::string text = FormatTextV(format, args);
+    vsnprintf(sFatalMessage, sizeof sFatalMessage, format, args);
     va_end(args);
-    // The level goes to a file before anything else can fail, and the
-    // message says where.
     const char* kept = gFatalCrashSaveHook ? gFatalCrashSaveHook() : "";
     if (kept[0]) {
-        text += "\n\n";
-        text += kept;
+        AddToFatalMessage("\n\n");
+        AddToFatalMessage(kept);
     }
-    text += kFatalNote;
-    MessageBox(nullptr, text.c_str(), "FATAL ERROR", MB_OK | MB_ICONSTOP | MB_TASKMODAL);
+    snprintf(sFatalBoxText, sizeof sFatalBoxText, "%s%s", sFatalMessage, kFatalNote);
+    MessageBox(nullptr, sFatalBoxText, "FATAL ERROR", MB_OK | MB_ICONSTOP | MB_TASKMODAL);
     if (gFatalShutdownHook)
         gFatalShutdownHook();
     ExitWithCode(4);
+}
+
+void EndOnUncaughtException()
+{
+    const char* what = "of an unknown kind";
+    try {
+        if (std::exception_ptr escaped = std::current_exception())
+            std::rethrow_exception(escaped);
+    } catch (const std::exception& e) {
+        what = e.what();
+    } catch (...) {
+    }
+    FatalError("Voskmar met an error it cannot recover from (%s), and the work cannot go on.", what);
 }
 
 void ExitWithCode(int code)

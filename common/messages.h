@@ -57,11 +57,18 @@ const char* LoadResString(uint32_t id);
 // --- the ways out ---
 
 // Keeps the level first (the crash-save hook), then shows the message
-// (whatever its length) with where the level went and the note on starting
-// with -N, stores the run state 0 (unless the start was refused, or the
+// (up to 16 KiB) with where the level went and the note on starting with
+// -N, stores the run state 0 (unless the start was refused, or the
 // settings were never read), shuts the editor down and ends the program
 // with exit code 4. Nothing is asked after the message (see the boxes).
+// No heap block is taken before the box, for memory may be what ran out;
+// a failure after that (the box cannot get its window) ends the program
+// at once with the message on standard error.
 [[noreturn]] void FatalError(const char* format, ...) VOSK_PRINTF(1, 2);
+// The end of an exception that nothing caught (std::set_terminate, set at
+// the program's start): FatalError naming it, so the level is kept and no
+// abort loses it.
+[[noreturn]] void EndOnUncaughtException();
 // Shows "exit=%d" (nothing on a fatal error) and ends the process with code.
 [[noreturn]] void ExitWithCode(int code);
 
@@ -75,5 +82,6 @@ extern const char* (*gFatalCrashSaveHook)();
 // the run state and shutting the editor down (set by the shell at start;
 // null leaves only the box and the exit).
 extern void (*gFatalShutdownHook)();
-// Set while FatalError runs; a second fatal error then ends at once.
+// 1 while FatalError runs; a second fatal error then ends at once, the
+// message on standard error (2 from then on).
 extern int gFatalErrorRunning;

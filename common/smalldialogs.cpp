@@ -1,7 +1,6 @@
 // smalldialogs.cpp - the autosave choice, the notices, the clipboard
 // viewer and the "ListFile" viewer.
 #include <cstdio>
-#include <cstdlib>
 #include <string>
 
 #include "platform/dialog.h"
@@ -46,7 +45,9 @@ struct ListFileParams {
 };
 
 // Reads the file into the edit box: the whole file, or its first 65535
-// bytes after the box when it is bigger than the viewer holds.
+// bytes after the box when it is bigger than the viewer holds. The text's
+// block comes from operator new: a block the heap refuses ends the program
+// as every refused block does (the level kept first).
 int FillListFile(HWND dlg, const char* path)
 {
     FILE* f = fopen(path, "rb");
@@ -58,19 +59,14 @@ int FillListFile(HWND dlg, const char* path)
     long size = ftell(f);
     fseek(f, 0, SEEK_SET);
     size_t want = size > 0 ? (size_t)size : 0;
-    char* text = want < gListFileMemoryLimit ? static_cast<char*>(malloc(want + 1)) : nullptr;
-    if (!text) {
+    if (want >= gListFileMemoryLimit) {
         ErrorBox(dlg, "This file is too big\n\n%s\n\nResults truncated\n\nView with WordPad", path);
         want = want < 65535 ? want : 65535;
-        text = static_cast<char*>(malloc(want + 1));
     }
-    size_t got = text ? fread(text, 1, want, f) : 0;
+    std::string text(want, '\0');
+    text.resize(fread(text.data(), 1, want, f));
     fclose(f);
-    if (!text)
-        return 0;
-    text[got] = 0;
-    SetDlgItemText(dlg, 1248, text);
-    free(text);
+    SetDlgItemText(dlg, 1248, text.c_str());
     return 1;
 }
 

@@ -3,7 +3,6 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -15,6 +14,7 @@
 #include "core/iwad.h"
 #include "core/levelformat.h"
 #include "core/levelsave.h"
+#include "core/lumpread.h"
 #include "core/lumps.h"
 #include "core/wad.h"
 #include "common/controlproject.h"
@@ -85,40 +85,38 @@ void PutRecords(CrashWad& w, const char* name, int32_t count, int32_t recordSize
     AddEntry(w, name, start);
 }
 
-// The open descriptor of the file holding the level's BEHAVIOR lump with
-// that lump whole in it, or -1.
-int BehaviorFile(const WadEntry** found)
+// The open stream of the file holding the level's BEHAVIOR lump with that
+// lump whole in it, or null.
+FILE* BehaviorFile(const WadEntry** found)
 {
     for (int32_t i = 1; gCurrentFile.entries && i < std::min(gCurrentFile.entryCount, 12); i++) {
         const WadEntry* e = &gCurrentFile.entries[i];
         if (!LumpNamesEqual(e->name, "BEHAVIOR") || e->ownerSlot < 0 || e->ownerSlot >= WAD_SLOT_LIMIT)
             continue;
         FILE* stream = gWadSlots[e->ownerSlot].stream;
-        struct stat st;
         char magic[3];
-        int fd = stream ? fileno(stream) : -1;
-        if (fd < 0 || e->size <= 0 || fstat(fd, &st) != 0 || (int64_t)e->offset + e->size > st.st_size ||
-            pread(fd, magic, 3, e->offset) != 3 || memcmp(magic, "ACS", 3) != 0)
-            return -1;
+        if (!stream || e->size <= 0 || !LumpInFile(stream, e->offset, e->size) ||
+            !ReadLumpAt(stream, e->offset, 3, magic, LUMP_READ_QUIET) || memcmp(magic, "ACS", 3) != 0)
+            return nullptr;
         *found = e;
-        return fd;
+        return stream;
     }
-    return -1;
+    return nullptr;
 }
 
 // Hexen's BEHAVIOR as the level's file holds it, else the empty one.
 void PutBehavior(CrashWad& w)
 {
     const WadEntry* e = nullptr;
-    int fd = BehaviorFile(&e);
-    if (fd < 0) {
+    FILE* stream = BehaviorFile(&e);
+    if (!stream) {
         PutLump(w, "BEHAVIOR", EMPTY_BEHAVIOR, sizeof EMPTY_BEHAVIOR);
         return;
     }
     int32_t start = w.pos;
     for (int32_t done = 0; w.ok && done < e->size; done += (int32_t)sizeof gChunk) {
         int32_t n = std::min((int32_t)sizeof gChunk, e->size - done);
-        w.ok = pread(fd, gChunk, (size_t)n, e->offset + done) == n;
+        w.ok = ReadLumpAt(stream, e->offset + done, n, gChunk, LUMP_READ_QUIET);
         PutBytes(w, gChunk, (size_t)n);
         w.pos += n;
     }

@@ -3,8 +3,9 @@
 // DESIGN NOTES
 // - The program may be ending because memory ran out: the writer takes no
 //   heap block (the records go through one fixed buffer, the names into
-//   fixed arrays, the bytes through plain file descriptors) and shows no
-//   box.
+//   fixed arrays, the bytes through plain file descriptors; BEHAVIOR is
+//   read quietly through core/lumpread.h, which takes none either) and
+//   shows no box.
 // - The file holds the level without node data, as the ".BKP" backup
 //   does: the marker, the five record lumps, empty SEGS, SSECTORS, NODES,
 //   REJECT and BLOCKMAP and, for Hexen, BEHAVIOR (copied from the level's

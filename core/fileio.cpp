@@ -47,21 +47,25 @@ static std::string StreamFailureReason(FILE* stream, int error)
     return stream && feof(stream) ? "The file ends before these bytes" : "";
 }
 
-void ReportIoError(const char* operation, FILE* stream, int32_t result, int32_t size)
+void ReportIoErrorAt(const char* operation, FILE* stream, long position, int32_t size, const std::string& reason)
 {
-    if (result == 1)
-        return;
-    int error = stream && ferror(stream) ? errno : 0;
-    long position = stream ? ftell(stream) : -1;
     std::string text = size > 0 ? FormatText(" %s error: %d bytes at location %ld", operation, (int)size, position)
                                 : FormatText(" %s error at location %ld", operation, position);
     if (gBackupInProgress == 1)
         text += " (Backup)";
     // The operation that met it stops and says so; nothing offers to end
     // the program, whose level and files are as they were.
-    std::string file = StreamFileName(stream), reason = StreamFailureReason(stream, error);
+    std::string file = StreamFileName(stream);
     MessageWindow(CoreMainWindow(), MSGW_INFO_CENTERED, "I/O error", text.c_str(), "", file.c_str(), reason.c_str(), "",
                   "Press Enter", (const char*)nullptr);
+}
+
+void ReportIoError(const char* operation, FILE* stream, int32_t result, int32_t size)
+{
+    if (result == 1)
+        return;
+    int error = stream && ferror(stream) ? errno : 0;
+    ReportIoErrorAt(operation, stream, stream ? ftell(stream) : -1, size, StreamFailureReason(stream, error));
 }
 
 int WadRead(FILE* stream, void* buffer, int32_t size)

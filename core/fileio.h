@@ -64,6 +64,9 @@ bool ReadWholeFile(const char* path, std::vector<uint8_t>* out);
 // Tells the user about a failed read/write (how many bytes when size > 0,
 // where, the file, the system's reason); nothing when result is 1.
 void ReportIoError(const char* operation, FILE* stream, int32_t result, int32_t size);
+// The same for an operation on size bytes at position that failed for the
+// reason given.
+void ReportIoErrorAt(const char* operation, FILE* stream, long position, int32_t size, const std::string& reason);
 // The name of the file behind stream for messages: an open WAD's name, the
 // target of a file being written safely, else the system's name for it.
 std::string StreamFileName(FILE* stream);

@@ -86,7 +86,7 @@ int WadWriter::PutCopy(const char* name, FILE* source, int32_t offset, int32_t s
 {
     if (!Room(size))
         return 0;
-    if (size > 0 && (!source || !WadSeek(source, offset) || !CopyFileBytes(stream, source, size)))
+    if (size > 0 && (!source || !CopyLumpBytes(stream, source, offset, size)))
         return 0;
     AddEntry(name, pos, std::max(size, 0));
     pos += std::max(size, 0);

@@ -21,18 +21,33 @@
 enum LumpReadReport { LUMP_READ_REPORTED, LUMP_READ_QUIET };
 
 // Reads the size bytes at offset of stream into buffer; size 0 reads
-// nothing. 1 when every byte was read; 0 for a null stream or a negative
-// size, and after a failed seek or a short read (reported unless quiet).
+// nothing. 1 when every byte was read, the stream then standing after
+// them; 0 for a null stream (its fetch said why), and for a negative size
+// or offset, bytes the file as it is now does not hold, or a failed read
+// (reported unless quiet). The bytes come from the file, never from what
+// the stream's buffer kept of an earlier read.
 int ReadLumpAt(FILE* stream, int32_t offset, int32_t size, void* buffer, LumpReadReport how = LUMP_READ_REPORTED);
 // The same into out, which holds the size bytes after 1 and is empty
-// after 0.
+// after 0; no block is taken for bytes the file does not hold.
 int ReadLumpInto(FILE* stream, int32_t offset, int32_t size, std::vector<uint8_t>* out,
                  LumpReadReport how = LUMP_READ_REPORTED);
+// Copies the size bytes at offset of source (a lump's) to the current
+// position of target, in chunks of at most 128000 bytes read as ReadLumpAt
+// reads them; size 0 copies nothing. 1, or 0 after a reported failure: of
+// a read ("readC") or of a write ("writeC").
+int CopyLumpBytes(FILE* target, FILE* source, int32_t offset, int32_t size);
+// 1 when the size bytes at offset lie in the file behind stream as it is
+// now (neither is negative, nor do they pass its end); nothing is read or
+// shown.
+int LumpInFile(FILE* stream, int32_t offset, int32_t size);
 // The open stream of the file that holds entry e (a file closed to save
-// streams is opened again); null after the message "The file holding lump
-// %.8s is not open".
+// streams is opened again); null after a message: "The file holding lump
+// %.8s is not open", or the first of a run of failures to open it again.
 FILE* EntryFileStream(const WadEntry* e);
 // The bytes of entry e, at most limit of them, from the file that holds
-// it into out. 1; 0 with out empty after a reported failure. An empty entry
+// it into out. 1; 0 with out empty after a reported failure: a file that
+// cannot be opened again (said every time), an entry with a negative size
+// or offset or that the file no longer holds whole (also when only its
+// head is asked for), a negative limit, a failed read. An empty entry
 // reads as no bytes without its file.
 int ReadEntryBytes(const WadEntry* e, std::vector<uint8_t>* out, int32_t limit = INT32_MAX);

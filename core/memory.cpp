@@ -14,16 +14,22 @@ IndexNode* gSelection = nullptr;
 IndexNode* gWorkList = nullptr;
 int32_t gRefuseHeapRequestForTest = 0;
 
-// 1 when a test has the heap refuse this request, as it refuses one when
-// memory has run out.
-static int RefusedForTest(int32_t code)
+int HeapRefusesForTest(int32_t code, size_t size)
 {
-    if (gRefuseHeapRequestForTest != code && gRefuseHeapRequestForTest != OOM_EVERY_REQUEST_FOR_TEST)
+    const int32_t refused = gRefuseHeapRequestForTest;
+    if (refused != code && refused != OOM_EVERY_REQUEST_FOR_TEST &&
+        !(refused == OOM_LARGE_REQUESTS_FOR_TEST && size >= 64 * 1024))
         return 0;
-    if (gRefuseHeapRequestForTest == code)
+    if (refused == code)
         gRefuseHeapRequestForTest = 0;
     errno = ENOMEM;
     return 1;
+}
+
+// The advice that ends every message of memory that ran out.
+static const char* OutOfMemoryAdvice()
+{
+    return gTextureSizeLimit != 0 ? "set texture size limit lower" : "close ALL other PGMS, increase swapfile";
 }
 
 void ReportOutOfMemory(int32_t code, uint32_t size)
@@ -39,16 +45,21 @@ void ReportOutOfMemory(int32_t code, uint32_t size)
         FatalError("(%d) Voskmar was asked for a block of %u bytes, more than any of its work can need: a count "
                    "went wrong, and the work cannot go on.",
                    (int)code, size);
-    ShowLastError();
-    std::string text = "(%d) Voskmar requires %u bytes more memory, ";
-    text += gTextureSizeLimit != 0 ? "set texture size limit lower" : "close ALL other PGMS, increase swapfile";
-    FatalError(text.c_str(), (int)code, size);
+    int error = errno;
+    FatalError("(%d) Voskmar requires %u bytes more memory, %s\n\n%s", (int)code, size, OutOfMemoryAdvice(),
+               strerror(error));
+}
+
+void ReportRefusedNew()
+{
+    int error = errno;
+    FatalError("(%d) Voskmar ran out of memory, %s\n\n%s", (int)OOM_NEW, OutOfMemoryAdvice(), strerror(error));
 }
 
 void* MemAlloc(int32_t size)
 {
     // A negative size (a count gone wrong) can never be met.
-    void* block = size >= 0 && !RefusedForTest(OOM_ALLOC) ? malloc((size_t)size) : nullptr;
+    void* block = size >= 0 && !HeapRefusesForTest(OOM_ALLOC, (size_t)size) ? malloc((size_t)size) : nullptr;
     if (!block)
         ReportOutOfMemory(OOM_ALLOC, (uint32_t)size);
     return block;
@@ -56,7 +67,7 @@ void* MemAlloc(int32_t size)
 
 void* MemAllocZeroed(int32_t size)
 {
-    void* block = size >= 0 && !RefusedForTest(OOM_ALLOC_ZEROED) ? calloc(1, (size_t)size) : nullptr;
+    void* block = size >= 0 && !HeapRefusesForTest(OOM_ALLOC_ZEROED, (size_t)size) ? calloc(1, (size_t)size) : nullptr;
     if (!block)
         ReportOutOfMemory(OOM_ALLOC_ZEROED, (uint32_t)size);
     return block;
@@ -64,7 +75,7 @@ void* MemAllocZeroed(int32_t size)
 
 void* MemRealloc(void* block, uint32_t size)
 {
-    void* grown = RefusedForTest(OOM_REALLOC) ? nullptr : realloc(block, size);
+    void* grown = HeapRefusesForTest(OOM_REALLOC, size) ? nullptr : realloc(block, size);
     if (!grown)
         ReportOutOfMemory(OOM_REALLOC, size);
     return grown;
@@ -74,7 +85,7 @@ void MemFree(void* block) { free(block); }
 
 static IndexNode* NewNode(IndexNode* next, uint32_t value, int32_t code)
 {
-    IndexNode* node = RefusedForTest(code) ? nullptr : (IndexNode*)malloc(sizeof(IndexNode));
+    IndexNode* node = HeapRefusesForTest(code, sizeof(IndexNode)) ? nullptr : (IndexNode*)malloc(sizeof(IndexNode));
     if (!node)
         ReportOutOfMemory(code, sizeof(IndexNode));
     node->next = next;

@@ -9,6 +9,7 @@
 #include "common/progress.h"
 #include "core/coresettings.h"
 #include "core/fileio.h"
+#include "core/lumpread.h"
 #include "core/lumps.h"
 #include "core/savefile.h"
 #include "core/wadread.h"
@@ -80,7 +81,7 @@ int CopyLumpToOutput(WadOutput* out, FILE* source, int32_t offset, int32_t size,
     if (size > 0) {
         if (!RoomFor(out, size))
             return 0;
-        if (!source || !WadSeek(source, offset) || !CopyFileBytes(out->file.stream, source, size)) {
+        if (!source || !CopyLumpBytes(out->file.stream, source, offset, size)) {
             out->failed = 1;
             return 0;
         }

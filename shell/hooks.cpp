@@ -2,6 +2,9 @@
 // place, so that a test can install them as the program does.
 #include "shell/hooks.h"
 
+#include <exception>
+#include <new>
+
 #include "checks/cleanup.h"
 #include "checks/listwindows.h"
 #include "checks/nodebuild.h"
@@ -53,6 +56,11 @@ static void RedrawMainMap()
 
 void InstallProgramHooks()
 {
+    // A block the heap refuses to the C++ library, and an exception that
+    // nothing catches, end as FatalError does: the level kept first, no
+    // abort.
+    std::set_new_handler(ReportRefusedNew);
+    std::set_terminate(EndOnUncaughtException);
     gFatalCrashSaveHook = KeepLevelAfterFatalError;
     gFatalShutdownHook = FatalShutdown;
     InstallPictureHooks();

@@ -21,7 +21,7 @@
 #include "common/appstate.h"
 #include "common/messages.h"
 #include "common/programdir.h"
-#include "heap_refusal.h"
+#include "testsupport/heaprefusal.h"
 #include "testsupport/savefixture.h"
 #include "testsupport/wadfixture.h"
 

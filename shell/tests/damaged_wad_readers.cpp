@@ -4,12 +4,10 @@
 // each one that speaks to the user says why it refused the file.
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
-#include <new>
 #include <string>
 #include <vector>
 
@@ -36,41 +34,8 @@
 #include "platform/headless.h"
 #include "platform/window.h"
 #include "shell/editstart.h"
+#include "testsupport/heaprefusal.h"
 #include "testsupport/wadfixture.h"
-
-namespace {
-
-// The largest single request to operator new while a reader runs.
-std::atomic<bool> gWatching{false};
-std::atomic<size_t> gLargest{0};
-
-}  // namespace
-
-// The replacements hand out and take back malloc's blocks; the compiler,
-// seeing free inside operator delete, would take it for a mismatch.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-void* operator new(size_t size)
-{
-    if (gWatching && size > gLargest)
-        gLargest = size;
-    if (void* block = std::malloc(size ? size : 1))
-        return block;
-    throw std::bad_alloc();
-}
-void operator delete(void* block) noexcept { std::free(block); }
-void operator delete(void* block, size_t) noexcept { std::free(block); }
-// The library's temporary buffers (stable_sort) take theirs without throwing:
-// they too must come from malloc, as they go back through free.
-void* operator new(size_t size, const std::nothrow_t&) noexcept
-{
-    try {
-        return operator new(size);
-    } catch (const std::bad_alloc&) {
-        return nullptr;
-    }
-}
-void operator delete(void* block, const std::nothrow_t&) noexcept { std::free(block); }
 
 namespace {
 
@@ -314,17 +279,16 @@ TEST_F(DamagedWadReaders, EveryReaderRefusesWhatTheFileDoesNotHold)
             if (message)
                 HeadlessAnswer("", IDOK);
             const size_t logged = HeadlessLog().size();
-            gLargest = 0;
-            gWatching = true;
+            LargestRequestWatch watch;
             const int taken = reader.read(path);
-            gWatching = false;
+            const size_t largest = watch.Largest();
             EXPECT_EQ(taken, want == 't' || want == 'T' ? 1 : 0);
             std::string shown;
             for (size_t k = logged; k < HeadlessLog().size(); k++)
                 shown +=
                     "\n  " + HeadlessLog()[k].kind + ": " + HeadlessLog()[k].caption + " | " + HeadlessLog()[k].text;
             EXPECT_EQ(HeadlessUnusedAnswers(), 0) << "no message; shown:" << shown;
-            EXPECT_LT(gLargest.load(), (size_t)(1 << 24)) << "an allocation the file does not hold";
+            EXPECT_LT(largest, (size_t)(1 << 24)) << "an allocation the file does not hold";
         }
     }
 }

@@ -46,27 +46,6 @@ void RunStages(std::shared_ptr<Stages> stages, size_t i = 0)
         });
 }
 
-// The client pixel of a map point.
-POINT At(int x, int y) { return POINT{MapToScreenX(x), MapToScreenY(y)}; }
-
-// Ctrl+R with the pointer at the map point (x, y): the tool's rectangle of
-// width x length, centred there, placed by a click to start and one to
-// place it.
-std::function<void()> RectangleAt(int x, int y, int width, int length)
-{
-    return [=] {
-        gEditorSettings.shapeParams[SHAPE_RECT_WIDTH] = (int16_t)width;
-        gEditorSettings.shapeParams[SHAPE_RECT_LENGTH] = (int16_t)length;
-        POINT p = At(x, y);
-        HeadlessMouseMove(gMainWindow, p.x, p.y);
-        HeadlessKeyDown(VK_CONTROL);
-        HeadlessKey('R');
-        HeadlessKeyUp(VK_CONTROL);
-        HeadlessClick(gMainWindow, p.x, p.y, HEADLESS_LEFT);
-        HeadlessClick(gMainWindow, p.x, p.y, HEADLESS_LEFT);
-    };
-}
-
 // A new level (MAP01 chosen again), the view at half scale on the middle
 // of what is drawn, the grid 8 with snap on, one shape per tool run; then
 // room A (0, 0)-(384, 256), room B 16 units to its right, and the 16 x 64

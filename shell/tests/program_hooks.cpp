@@ -1,7 +1,9 @@
 // program_hooks.cpp - the program fills every hook through which a lower
 // layer reaches the subsystems above it; a slot may stay empty only while
 // what fills it is not part of the program yet.
+#include <exception>
 #include <map>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -12,6 +14,7 @@
 #include "common/openpreview.h"
 #include "core/coresettings.h"
 #include "core/levelsave.h"
+#include "core/memory.h"
 #include "core/objhooks.h"
 #include "gfxedit/gfxeditor.h"
 #include "lumps/lumphooks.h"
@@ -113,6 +116,8 @@ std::vector<Slot> ProgramHookSlots()
         SLOT(gTextureEditorHooks, chooseLump),
         Slot{"gFatalCrashSaveHook", gFatalCrashSaveHook != nullptr},
         Slot{"gFatalShutdownHook", gFatalShutdownHook != nullptr},
+        Slot{"std::set_new_handler", std::get_new_handler() == ReportRefusedNew},
+        Slot{"std::set_terminate", std::get_terminate() == EndOnUncaughtException},
     };
 }
 

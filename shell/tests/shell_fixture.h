@@ -4,8 +4,34 @@
 #include <functional>
 
 #include "common/tests/common_fixture.h"
+#include "common/appstate.h"
 #include "common/controlproject.h"
+#include "common/controlsettings.h"
+#include "edittools/shapes.h"
+#include "mapview/viewstate.h"
+#include "platform/headless.h"
 #include "shell/winmain.h"
+
+// The client pixel of a map point.
+inline POINT At(int x, int y) { return POINT{MapToScreenX(x), MapToScreenY(y)}; }
+
+// Ctrl+R with the pointer at the map point (x, y): the tool's rectangle of
+// width x length, centred there, placed by a click to start and one to
+// place it.
+inline std::function<void()> RectangleAt(int x, int y, int width, int length)
+{
+    return [=] {
+        gEditorSettings.shapeParams[SHAPE_RECT_WIDTH] = (int16_t)width;
+        gEditorSettings.shapeParams[SHAPE_RECT_LENGTH] = (int16_t)length;
+        POINT p = At(x, y);
+        HeadlessMouseMove(gMainWindow, p.x, p.y);
+        HeadlessKeyDown(VK_CONTROL);
+        HeadlessKey('R');
+        HeadlessKeyUp(VK_CONTROL);
+        HeadlessClick(gMainWindow, p.x, p.y, HEADLESS_LEFT);
+        HeadlessClick(gMainWindow, p.x, p.y, HEADLESS_LEFT);
+    };
+}
 
 // The common fixture with the shell's own state reset too.
 class ShellTest : public CommonTest {

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <cstring>
 #include <fstream>
 #include <string>
@@ -15,6 +16,7 @@
 #include "core/memory.h"
 #include "core/wad.h"
 #include "common/controlsettings.h"
+#include "mapview/view.h"
 #include "shell/mainwindow.h"
 #include "shell_fixture.h"
 #include "testsupport/filefaults.h"
@@ -197,7 +199,6 @@ TEST_F(StartTest, MemoryRunningOutInTheMiddleOfAnEditKeepsTheLastWholeLevelAndAs
 {
     FirstRunAndClose();
     ObjectSet kept{};
-    HeadlessAnswer("GetLastError", IDOK);
     HeadlessAnswer("Voskmar requires", IDOK);
     HeadlessType("t");
     HeadlessStep([&] {
@@ -246,6 +247,83 @@ TEST_F(StartTest, MemoryRunningOutInTheMiddleOfAnEditKeepsTheLastWholeLevelAndAs
     ExpectSameLevel(kept, gLevel);
     FreeObjectSet(&kept);
     CloseWads('A', 1, 0);
+}
+
+// Memory runs out while a mapper pastes freedoom2's MAP12, a room drawn
+// beside it and the whole level selected (Ctrl+V): the heap refuses every
+// block of 64 KiB or more, either from Ctrl+V on (the paste dialog's
+// window cannot get its picture) or from the drop of the paste on (the
+// pasted level needs bigger arrays). Either way the fatal box cannot get
+// its window either; still CRASH.WAD holds the level as it was before
+// Ctrl+V (the paste's undo step), the message goes to standard error and
+// the program ends with code 4, no exception escaping.
+TEST_F(StartTest, MemoryRunningOutInAPasteOfTheWholeLevelKeepsItAndSaysSoOnStandardError)
+{
+    const struct {
+        const char* what;
+        bool refusedAtTheDrop;
+        const char* said;
+        const char* kept;
+    } rows[] = {
+        {"from Ctrl+V on", false, "Voskmar: FATAL ERROR: (5) Voskmar ran out of memory", "The level was saved as "},
+        {"from the drop on", true, "Voskmar: FATAL ERROR: (3) Voskmar requires ",
+         "The level was in the middle of a change: its last undo step was saved as "},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        FirstRunAndClose();
+        std::filesystem::remove(dir + "CRASH.WAD");
+        ObjectSet kept{};
+        HeadlessAnswerWith("Voskmar - Edit a Level", [](HWND dlg) {
+            int i = (int)SendDlgItemMessage(dlg, 51, LB_FINDSTRINGEXACT, (WPARAM)-1, (LPARAM) "MAP12");
+            SendDlgItemMessage(dlg, 51, LB_SETCURSEL, (WPARAM)i, 0);
+            HeadlessClickControl(dlg, IDOK);
+        });
+        HeadlessStep([] { PostMessage(gMainWindow, WM_COMMAND, 1022, 0); });
+        // A room of 256 x 256 drawn with the rectangle tool beside the level.
+        HeadlessStep([&] {
+            ComputeLevelBounds(&gLevel);
+            const int x = gLevel.maxX + 512, y = (gLevel.minY + gLevel.maxY) / 2;
+            gMapScale = 0.5f;
+            gViewOriginX = x, gViewOriginY = y;
+            gGridSize = 8;
+            gEditorSettings.snapToGrid = 1;
+            gEditorSettings.toolContinue = 0;
+            RectangleAt(x, y, 256, 256)();
+            HeadlessType("s");
+            HeadlessStep([&] {
+                for (int32_t s = 0; s < gLevel.sectorCount; s++)
+                    PushIndex(&gSelection, (uint32_t)s);
+                CopyObjectSet(&kept, &gLevel);
+                if (!row.refusedAtTheDrop)
+                    gRefuseHeapRequestForTest = OOM_LARGE_REQUESTS_FOR_TEST;
+                HeadlessAnswer("PasteTag", IDOK);
+                HeadlessKeyDown(VK_CONTROL);
+                HeadlessKey('V');
+                HeadlessKeyUp(VK_CONTROL);
+                HeadlessStep([] {
+                    POINT p = At(gLevel.maxX + 2000, gLevel.minY);
+                    HeadlessMouseMove(gMainWindow, p.x, p.y);
+                    HeadlessStep([] { gRefuseHeapRequestForTest = OOM_LARGE_REQUESTS_FOR_TEST; });
+                    HeadlessClick(gMainWindow, p.x, p.y, HEADLESS_LEFT);
+                });
+            });
+        });
+        testing::internal::CaptureStderr();
+        HeadlessOutcome out = Run();
+        gRefuseHeapRequestForTest = 0;
+        std::string said = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(HEADLESS_EXITED, out.end);
+        EXPECT_EQ(4, out.exitCode);
+        EXPECT_EQ(kept.lineDefCount, 10884 + 4) << "MAP12 and the room";
+        EXPECT_EQ(0, HeadlessCountLog("message", "FATAL ERROR")) << "the box could not get its window";
+        EXPECT_EQ(0u, said.find(row.said)) << said;
+        EXPECT_NE(std::string::npos, said.find(row.kept + dir + "CRASH.WAD\n")) << said;
+        ReopenWithPwad(kFreedoom2, dir + "CRASH.WAD", "MAP12");
+        ExpectSameLevel(kept, gLevel);
+        FreeObjectSet(&kept);
+        CloseWads('A', 1, 0);
+    }
 }
 
 TEST_F(StartTest, FatalErrorKeepsARefusedRunState)

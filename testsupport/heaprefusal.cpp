@@ -1,8 +1,10 @@
-// heap_refusal.cpp - operator new of the core tests, on malloc, refusing
-// while a HeapRefusal lives. Every form is replaced, so that each block is
-// given back by the family that took it.
-#include "heap_refusal.h"
+// heaprefusal.cpp - operator new of the test programs, on malloc, refusing
+// what the tests have the heap refuse and watching the size of the
+// requests. Every form is replaced, so that each block is given back by
+// the family that took it.
+#include "testsupport/heaprefusal.h"
 
+#include <atomic>
 #include <cstdlib>
 #include <new>
 
@@ -10,21 +12,26 @@
 
 namespace {
 
-bool gRefusing = false;
 int gRefused = 0;
+std::atomic<bool> gWatching{false};
+std::atomic<size_t> gLargest{0};
 
 }  // namespace
 
 void* operator new(std::size_t size)
 {
-    if (gRefusing) {
+    if (gWatching && size > gLargest)
+        gLargest = size;
+    for (;;) {
+        void* block = HeapRefusesForTest(OOM_NEW, size) ? nullptr : malloc(size ? size : 1);
+        if (block)
+            return block;
         gRefused++;
-        throw std::bad_alloc();
+        std::new_handler handler = std::get_new_handler();
+        if (!handler)
+            throw std::bad_alloc();
+        handler();
     }
-    void* block = malloc(size ? size : 1);
-    if (!block)
-        throw std::bad_alloc();
-    return block;
 }
 
 void* operator new[](std::size_t size) { return operator new(size); }
@@ -50,13 +57,18 @@ HeapRefusal::HeapRefusal()
 {
     gRefused = 0;
     gRefuseHeapRequestForTest = OOM_EVERY_REQUEST_FOR_TEST;
-    gRefusing = true;
 }
 
-HeapRefusal::~HeapRefusal()
-{
-    gRefusing = false;
-    gRefuseHeapRequestForTest = 0;
-}
+HeapRefusal::~HeapRefusal() { gRefuseHeapRequestForTest = 0; }
 
 int HeapRefusal::Refused() const { return gRefused; }
+
+LargestRequestWatch::LargestRequestWatch()
+{
+    gLargest = 0;
+    gWatching = true;
+}
+
+LargestRequestWatch::~LargestRequestWatch() { gWatching = false; }
+
+size_t LargestRequestWatch::Largest() const { return gLargest; }
