@@ -456,3 +456,12 @@ int ReadLevel(HWND owner, ObjectSet* level, const char* levelName, int newLevel)
     CheckPackedSideDefs(r);
     return 1;
 }
+
+int ReenterLevelFile(HWND owner, const char* levelName)
+{
+    LevelRead r{};
+    r.owner = owner;
+    r.levelName = levelName;
+    // The level in memory is whole whatever its lumps hold now.
+    return EnterLevelFile(r, 1);
+}

@@ -25,3 +25,7 @@
 // empty level under an existing level name. Returns 1, or 0 when the level
 // is missing, damaged or the user chose to stop (already reported).
 int ReadLevel(HWND owner, ObjectSet* level, const char* levelName, int newLevel);
+// Makes gCurrentFile the file of levelName as a read does, without reading
+// the level: for a level kept in memory while the files were opened again.
+// Returns 1, or 0 when the level is no longer there (reported).
+int ReenterLevelFile(HWND owner, const char* levelName);

@@ -138,3 +138,45 @@ void ClearUndoStack()
     gUndoCurrent = &gUndoStack[0];
     gUndoTop = gUndoHigh = -1;
 }
+
+void HoldLevel(HeldLevel* held)
+{
+    held->level = gLevel;
+    memset(&gLevel, 0, sizeof gLevel);
+    held->steps.assign(gUndoStack, gUndoStack + UNDO_PLACES);
+    held->top = gUndoTop;
+    held->high = gUndoHigh;
+    held->current = gUndoCurrent >= gUndoStack && gUndoCurrent < gUndoStack + UNDO_PLACES
+                        ? (int32_t)(gUndoCurrent - gUndoStack)
+                        : -1;
+    // The arrays are the held record's now: the stack forgets them unfreed.
+    memset(gUndoStack, 0, sizeof gUndoStack);
+    gUndoCurrent = &gUndoStack[0];
+    gUndoTop = gUndoHigh = -1;
+}
+
+void ReturnHeldLevel(HeldLevel* held)
+{
+    ClearUndoStack();
+    FreeObjectSet(&gLevel);
+    gLevel = held->level;
+    memset(&held->level, 0, sizeof held->level);
+    for (size_t i = 0; i < held->steps.size() && i < UNDO_PLACES; i++)
+        gUndoStack[i] = held->steps[i];
+    held->steps.clear();
+    gUndoTop = held->top;
+    gUndoHigh = held->high;
+    gUndoCurrent = held->current >= 0 ? &gUndoStack[held->current] : &gLevel;
+    held->top = held->high = held->current = -1;
+}
+
+HeldLevel::~HeldLevel() { FreeHeldLevel(this); }
+
+void FreeHeldLevel(HeldLevel* held)
+{
+    FreeObjectSet(&held->level);
+    for (ObjectSet& step : held->steps)
+        FreeObjectSet(&step);
+    held->steps.clear();
+    held->top = held->high = held->current = -1;
+}

@@ -19,6 +19,7 @@
 //   whatever step is taken (snapshots do not copy it).
 #pragma once
 #include <cstdint>
+#include <vector>
 
 #include "core/objects.h"
 
@@ -41,3 +42,25 @@ int Undo();
 int Redo();
 // Frees every snapshot and empties the stack (level read or closed, shutdown).
 void ClearUndoStack();
+
+// The level and its undo steps taken out of the editor while the files are
+// closed and opened again (which frees both), so that neither is lost. It
+// owns their arrays: what it still holds when it ends is freed.
+struct HeldLevel {
+    ObjectSet level{};
+    std::vector<ObjectSet> steps;  // the stack's places, oldest first
+    int32_t top = -1, high = -1;
+    int32_t current = -1;  // gUndoCurrent's place; -1 for none or the level
+    HeldLevel() = default;
+    HeldLevel(const HeldLevel&) = delete;
+    HeldLevel& operator=(const HeldLevel&) = delete;
+    ~HeldLevel();
+};
+// Moves gLevel and the undo stack into held (which must be empty), leaving
+// both empty.
+void HoldLevel(HeldLevel* held);
+// Gives held's level and steps back to the editor, freeing what it has
+// now; held is empty afterwards.
+void ReturnHeldLevel(HeldLevel* held);
+// Frees what held holds.
+void FreeHeldLevel(HeldLevel* held);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "common/appstate.h"
+#include "common/controlfile.h"
 #include "common/controlsettings.h"
 #include "common/dlgutils.h"
 #include "common/messages.h"
@@ -130,6 +131,11 @@ void ListPreviewWad(HWND dlg)
 bool gPreviewPlayed = false;
 std::string gPreviewSilence;
 
+// The player took the song it was given: it plays, or its start failed
+// for a reason MusicOutputError gives (a file it cannot read as a song
+// leaves neither).
+bool SongTaken() { return gMciDevice != 0 || MusicOutputError()[0] != 0; }
+
 // The file at gPreviewPath judged by its bytes: its kind (0 when it cannot
 // be read) and size. The stream is left open for a selection to play
 // from; null when the file cannot be read.
@@ -194,8 +200,7 @@ void SelectionChanged(HWND dlg)
             break;
         case LUMP_KIND_WAVE:
             StopAllSounds();
-            PlayWavLump(pane, f, gPreviewPath, 0, size, 1);
-            gPreviewPlayed = true;
+            gPreviewPlayed = PlayWavLump(pane, f, gPreviewPath, 0, size, 1) != 0;
             gPreviewSilence = SoundOutputError();
             break;
         case LUMP_KIND_MUS:
@@ -205,7 +210,7 @@ void SelectionChanged(HWND dlg)
         case LUMP_KIND_MIDI:
             StopAllSounds();
             PlayMidiFile(pane, gPreviewPath);
-            gPreviewPlayed = true;
+            gPreviewPlayed = SongTaken();
             gPreviewSilence = MusicOutputError();
             break;
         case LUMP_KIND_PCX: gPreviewKind = IMAGE_FILE_PCX; break;
@@ -375,37 +380,59 @@ void InstallOpenPreview()
     gOpenPreview.hookProc = CommonDialogOpenDlgProc;
 }
 
-void ViewSoundFile(HWND owner)
+namespace {
+
+// The WAV (View WAV) or MIDI file (View MID) the chooser took, unless the
+// pane played it already; false when it does not play as one (cut short,
+// damaged).
+bool PlayTakenFile(HWND owner, const char* path, int song)
 {
-    const char* path = ChooseSoundFile(owner);
-    if (!path || gPreviewLumpKind != LUMP_KIND_WAVE)
+    if (gPreviewPlayed)
+        return true;
+    StopAllSounds();
+    if (song) {
+        // Started as the pane starts a song: a failure is told by the
+        // caller, not in the player's own box.
+        AutoPlayScope quiet;
+        PlayMidiFile(owner, path);
+        gPreviewSilence = MusicOutputError();
+        return SongTaken();
+    }
+    FILE* f = fopen(path, "rb");
+    bool played = f && PlayWavLump(owner, f, path, 0, gPreviewFileSize, 0);
+    if (f)
+        fclose(f);
+    gPreviewSilence = SoundOutputError();
+    return played;
+}
+
+// View WAV (song 0) or View MID (song 1) on the file the chooser took.
+void ViewTakenFile(HWND owner, const char* path, int song)
+{
+    if (!path)
         return;
-    if (!gPreviewPlayed) {
-        FILE* f = fopen(path, "rb");
-        if (f) {
-            PlayWavLump(owner, f, path, 0, gPreviewFileSize, 0);
-            fclose(f);
-        }
-        gPreviewSilence = SoundOutputError();
+    if (gPreviewLumpKind != (song ? LUMP_KIND_MIDI : LUMP_KIND_WAVE) || !PlayTakenFile(owner, path, song)) {
+        ErrorBox(owner, "%s", WrongSoundFileText(path, gPreviewLumpKind, song).c_str());
+        return;
     }
     // The user asked to hear it: a machine without sound says why each
     // time, not only in the run's first note.
     if (!gPreviewSilence.empty())
-        ErrorBox(owner, "No sound: %s", gPreviewSilence.c_str());
+        ErrorBox(owner, "%s: %s", song ? "No music" : "No sound", gPreviewSilence.c_str());
 }
 
-void ViewMidiFile(HWND owner)
+}  // namespace
+
+std::string WrongSoundFileText(const char* path, int32_t kind, int song)
 {
-    const char* path = ChooseMidiFile(owner);
-    if (!path || gPreviewLumpKind != LUMP_KIND_MIDI)
-        return;
-    if (!gPreviewPlayed) {
-        // Started as the pane starts a song: a failure is told in the box
-        // below, not in the player's own.
-        AutoPlayScope quiet;
-        PlayMidiFile(owner, path);
-        gPreviewSilence = MusicOutputError();
-    }
-    if (!gPreviewSilence.empty())
-        ErrorBox(owner, "No music: %s", gPreviewSilence.c_str());
+    const char* name = path + FileNamePartIndex(path);
+    if (song && kind == LUMP_KIND_WAVE)
+        return FormatText("%s is a WAV sound, not a MIDI file: View WAV plays it.", name);
+    if (!song && kind == LUMP_KIND_MIDI)
+        return FormatText("%s is a MIDI file, not a WAV file: View MID plays it.", name);
+    return FormatText("%s is not a %s file.", name, song ? "MIDI" : "WAV");
 }
+
+void ViewSoundFile(HWND owner) { ViewTakenFile(owner, ChooseSoundFile(owner), 0); }
+
+void ViewMidiFile(HWND owner) { ViewTakenFile(owner, ChooseMidiFile(owner), 1); }

@@ -8,6 +8,7 @@
 // offset and size 0, so the pane never reads past the file.
 #pragma once
 #include <cstdint>
+#include <string>
 
 #include "platform/filedialog.h"
 
@@ -32,7 +33,14 @@ extern HWND gOpenPreviewProjectStatic, gOpenPreviewStatusStatic;
 // "View WAV": the sound chooser, whose pane plays the selected file. A
 // WAV accepted without being played there (its name typed, or the preview
 // off) plays once the chooser closes; without a sound output a box says
-// why, each time.
+// why, each time. A file the chooser takes that is no WAV that plays (a
+// MIDI file, a WAV cut short) gets a box saying what it is.
 void ViewSoundFile(HWND owner);
 // "View MID": the same for the MIDI chooser and its songs.
 void ViewMidiFile(HWND owner);
+// What View WAV (song 0) or View MID (song 1) says of the file at path, of
+// kind (LumpKind), that it does not play: a file of the other command's
+// kind "<name> is a WAV sound, not a MIDI file: View WAV plays it." (or
+// "<name> is a MIDI file, not a WAV file: View MID plays it."), any other
+// "<name> is not a MIDI file." ("... a WAV file.").
+std::string WrongSoundFileText(const char* path, int32_t kind, int song);

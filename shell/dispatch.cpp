@@ -129,12 +129,13 @@ static void EditLevelCommand(HWND window, int id)
         return;
     char name[8];
     memcpy(name, gLevelToEdit, 8);
+    LevelBefore before;
+    NoteLevelBefore(&before);
     BeginLevelChange();
     if (ChooseLevel(name, 0)) {
         memcpy(gLevelToEdit, name, 8);
         memcpy(gProject.levelName, name, 8);
-        ClearUndo();
-        StartEditing(window, id == 1023, 0);
+        StartEditing(window, id == 1023, 0, &before);
     }
     EndLevelChange();
 }
@@ -184,6 +185,8 @@ static void OpenPwadCommand(HWND window, int)
 {
     if (!ConfirmDiscardChanges(window, nullptr))
         return;
+    LevelBefore before;
+    NoteLevelBefore(&before);
     BeginLevelChange();
     if (!ChooseOpenPwadFile(window)) {
         gSkipLevelChoice = 0;
@@ -212,14 +215,16 @@ static void OpenPwadCommand(HWND window, int)
     }
     AddRecentPwad(gOpenPwadPath);
     BuildFileMenu();
-    ClearUndo();
-    if (!AddWadToProject(gOpenPwadPath, FindOpenWadByName(gOpenPwadPath) ? 0 : 1)) {
+    int added = !FindOpenWadByName(gOpenPwadPath);
+    if (!AddWadToProject(gOpenPwadPath, added)) {
         // Refused (reported): the level open before stays.
         memcpy(gLevelToEdit, oldLevel, 8);
         memcpy(gProject.levelName, oldProjectLevel, 8);
+    } else if (added) {
+        before.addedPwad = gOpenPwadPath;
     }
     gCurrentObject = 0;
-    StartEditing(window, 0, 0);
+    StartEditing(window, 0, 0, &before);
     EndLevelChange();
 }
 
@@ -673,15 +678,15 @@ const CommandRow kCommandTable[] = {
     {1061, 1061, QuickBackupCommand, 0, "Quick Save Backup (Ctrl+F2)"},
     {1021, 1021, TestLevelCommand, CMD_REPLACES, "Test Level (Shift+F1)"},
     {499, 499, Run3DEditCommand, CMD_REPLACES, "3D Mode Texture Align (W)"},
-    {1022, 1023, EditLevelCommand, CMD_REPLACES, "Edit Level, New Level (Shift+F2, Shift+F3)"},
-    {1024, 1024, CloseAllFilesCommand, CMD_REPLACES, "Close All Files (Shift+F4)"},
-    {1025, 1025, OpenPwadCommand, CMD_REPLACES, "Open Pwad (Shift+F5)"},
-    {6001, 6000 + gRecentPwadCapacity, RecentFileCommand, CMD_REPLACES, "recent PWADs"},
-    {1026, 1026, CloseOneFileCommand, CMD_REPLACES, "Close 1 File (Shift+F6)"},
-    {123, 123, ResetRecentCommand, 0, "Reset recent PWAD List"},
-    {1065, 1065, ChangeProjectCommand, CMD_REPLACES, "Choose Game Project (Ctrl+F5)"},
+    {1022, 1023, EditLevelCommand, CMD_REPLACES | CMD_NO_LEVEL, "Edit Level, New Level (Shift+F2, Shift+F3)"},
+    {1024, 1024, CloseAllFilesCommand, CMD_REPLACES | CMD_NO_LEVEL, "Close All Files (Shift+F4)"},
+    {1025, 1025, OpenPwadCommand, CMD_REPLACES | CMD_NO_LEVEL, "Open Pwad (Shift+F5)"},
+    {6001, 6000 + gRecentPwadCapacity, RecentFileCommand, CMD_REPLACES | CMD_NO_LEVEL, "recent PWADs"},
+    {1026, 1026, CloseOneFileCommand, CMD_REPLACES | CMD_NO_LEVEL, "Close 1 File (Shift+F6)"},
+    {123, 123, ResetRecentCommand, CMD_NO_LEVEL, "Reset recent PWAD List"},
+    {1065, 1065, ChangeProjectCommand, CMD_REPLACES | CMD_NO_LEVEL, "Choose Game Project (Ctrl+F5)"},
     {1066, 1066, ChooseTextureGroupCommand, 0, "Choose Texture Group (Ctrl+F6): texture control"},
-    {1044, 1044, ExitCommand, 0, "Exit (Alt+F4)"},
+    {1044, 1044, ExitCommand, CMD_NO_LEVEL, "Exit (Alt+F4)"},
     {139, 140, WadGroupCommand, CMD_REPLACES, "Group Files, Ungroup Files: WAD tools"},
     {250, 250, MakeIwadCommand, CMD_REPLACES, "Save and make an IWAD: WAD tools"},
     {130, 131, CleanupCommand, 0, "Pack SideDefs, Pack Sectors: cleanup"},
@@ -693,7 +698,7 @@ const CommandRow kCommandTable[] = {
     {801, 801, StatisticsCommand, 0, "Level Statistics"},
     {802, 802, CheckOptionsCommand, 0, "Error Check Options"},
     {1010, 1010, CheckLevelCommand, 0, "Check Level (F10)"},
-    {1005, 1005, OptionsCommand, 0, "Options Menu (F5): options"},
+    {1005, 1005, OptionsCommand, CMD_NO_LEVEL, "Options Menu (F5): options"},
     {1006, 1007, ToolMenuCommand, 0, "Hexen Development, Lump Manager (F6, F7): lump tools"},
     {1800, 1802, ScriptCommand, CMD_REPLACES, "script and text-lump commands"},
     {1803, 1803, SaveBehaviorCommand, CMD_REPLACES, "Save Behavior"},
@@ -703,11 +708,11 @@ const CommandRow kCommandTable[] = {
     {493, 493, LumpToolCommand, CMD_REPLACES, "Palette Editor"},
     {1900, 1911, LumpToolCommand, CMD_REPLACES, "lump tools"},
     {251, 251, ViewLumpCommand, 0, "View Lump+Contents"},
-    {252, 252, ViewActiveFilesCommand, 0, "View Active Files"},
-    {1067, 1069, ViewFileCommand, 0, "View PNG/PCX/BMP, WAV, MID (Ctrl+F7 to Ctrl+F9): file choosers"},
-    {1070, 1070, NoCdPlayerCommand, 0, "CD player (Ctrl+F10)"},  // WAITS-FOR: a CD player for this platform
-    {1280, 1280, StartCommand, CMD_REPLACES, "normal start (posted)"},
-    {1284, 1284, StartCommand, CMD_REPLACES, "first run (posted)"},
+    {252, 252, ViewActiveFilesCommand, CMD_NO_LEVEL, "View Active Files"},
+    {1067, 1069, ViewFileCommand, CMD_NO_LEVEL, "View PNG/PCX/BMP, WAV, MID (Ctrl+F7 to Ctrl+F9): file choosers"},
+    {1070, 1070, NoCdPlayerCommand, CMD_NO_LEVEL, "CD player (Ctrl+F10)"},  // WAITS-FOR: a CD player for this platform
+    {1280, 1280, StartCommand, CMD_REPLACES | CMD_NO_LEVEL, "normal start (posted)"},
+    {1284, 1284, StartCommand, CMD_REPLACES | CMD_NO_LEVEL, "first run (posted)"},
     // Editing
     {199, 199, UndoCommand, CMD_REPLACES, "Redo (Ctrl+Y)"},
     {201, 201, UndoCommand, CMD_REPLACES, "Undo (Ctrl+Z)"},
@@ -770,7 +775,7 @@ const CommandRow kCommandTable[] = {
     {1012, 1012, DisplaySwitchCommand, 0, "F12: hidden linedefs"},
     {1030, 1030, DisplaySwitchCommand, 0, "Shift+F10: mouse click moves map"},
     {470, 470, ResetPaletteCommand, CMD_REPLACES, "Shift+Ctrl+P: reset palette"},
-    {2100, 2100, MaximiseCommand, 0, "tool bar: maximise"},
+    {2100, 2100, MaximiseCommand, CMD_NO_LEVEL, "tool bar: maximise"},
     // Grid
     {443, 448, GridCommand, 0, "Shift+J, H, G, Shift+G, D: grid"},
     {450, 450, GridSizeCommand, 0, "Shift+Ctrl+G: grid size input"},
@@ -817,19 +822,19 @@ const CommandRow kCommandTable[] = {
     {4499, 4499, PrefabSlotCommand, 0, "Reset all Prefabs"},
     {1062, 1062, SavePrefabCommand, 0, "Ctrl+F3: save prefab"},
     {4460, 4468, UserToolCommand, CMD_REPLACES, "Change Tool#, user tools"},
-    {200, 200, CalculatorCommand, 0, "A: calculator"},
-    {1001, 1001, HelpCommand, 0, "F1: help"},
-    {903, 903, HelpCommand, 0, "Command Summary"},
-    {909, 910, HelpCommand, 0, "Tutorial Levels, Tutorial QuickStart"},
-    {1011, 1011, HelpCommand, 0, "F11: keyboard and mouse summary"},
-    {906, 906, AboutCommand, 0, "About"},
-    {911, 911, TipsCommand, 0, "Tip of the Day"},
-    {914, 914, TipsCommand, 0, "Tutorial InterActive Demo"},
-    {1298, 1298, TipsCommand, 0, "sent by the tips dialogs"},
-    {2102, 2102, ToggleTopToolBarCommand, 0, "Scroll: top tool bar"},
-    {2103, 2103, ToolBarDisplayCommand, 0, "Pause: tool-bar style"},
-    {2160, 2160, ToolBarDefineCommand, 0, "Shift+Scroll: tool-bar definition"},
-    {2180, 2180, ToolBarHelpCommand, 0, "ToolBar Help"},
+    {200, 200, CalculatorCommand, CMD_NO_LEVEL, "A: calculator"},
+    {1001, 1001, HelpCommand, CMD_NO_LEVEL, "F1: help"},
+    {903, 903, HelpCommand, CMD_NO_LEVEL, "Command Summary"},
+    {909, 910, HelpCommand, CMD_NO_LEVEL, "Tutorial Levels, Tutorial QuickStart"},
+    {1011, 1011, HelpCommand, CMD_NO_LEVEL, "F11: keyboard and mouse summary"},
+    {906, 906, AboutCommand, CMD_NO_LEVEL, "About"},
+    {911, 911, TipsCommand, CMD_NO_LEVEL, "Tip of the Day"},
+    {914, 914, TipsCommand, CMD_NO_LEVEL, "Tutorial InterActive Demo"},
+    {1298, 1298, TipsCommand, CMD_NO_LEVEL, "sent by the tips dialogs"},
+    {2102, 2102, ToggleTopToolBarCommand, CMD_NO_LEVEL, "Scroll: top tool bar"},
+    {2103, 2103, ToolBarDisplayCommand, CMD_NO_LEVEL, "Pause: tool-bar style"},
+    {2160, 2160, ToolBarDefineCommand, CMD_NO_LEVEL, "Shift+Scroll: tool-bar definition"},
+    {2180, 2180, ToolBarHelpCommand, CMD_NO_LEVEL, "ToolBar Help"},
     {1286, 1286, BrowserPickCommand, 0, "posted by the resource browser after a pick"},
 };
 const int kCommandTableSize = (int)(sizeof kCommandTable / sizeof kCommandTable[0]);
@@ -841,6 +846,9 @@ const CommandRow* FindCommandRow(int id)
             return &row;
     return nullptr;
 }
+
+// No level is open once a refused level left the user without one.
+static int NoLevelOpen() { return gEditorState == 0 && !gLevel.vertexes; }
 
 // A command that replaces the level must not run under another command, a
 // tool or a modal run: the level they work on would go from under them.
@@ -894,6 +902,10 @@ void DispatchCommand(HWND window, int id, HWND, int)
     }
     if (RefusedWhileBusy(row)) {
         PlayBusy();
+        return;
+    }
+    if (!(row->flags & CMD_NO_LEVEL) && NoLevelOpen()) {
+        InfoBox(window, "%s", kNoLevelOpenNote);
         return;
     }
     int outer = gCommandBusy;

@@ -15,6 +15,8 @@
 //   except while editing; a command that replaces the level (CMD_REPLACES)
 //   is refused then as well, and also inside a tool or modal run.
 // - The recent-file ids 6001.. continue as Open PWAD with that file.
+// - While no level is open (a refused level left none), a command without
+//   CMD_NO_LEVEL says so in a box and does nothing.
 #pragma once
 #include <cstdint>
 
@@ -24,6 +26,7 @@ typedef void (*CommandHandler)(HWND window, int id);
 
 enum : uint16_t {
     CMD_REPLACES = 0x0001,  // replaces or rewrites the level (refused when nested)
+    CMD_NO_LEVEL = 0x0002,  // runs while no level is open (the others say so)
 };
 
 struct CommandRow {

@@ -337,6 +337,15 @@ static void PlaceViewOnLevel()
     }
 }
 
+// The textures and flats of the files open now, for the level's lists.
+static void LoadLevelResources()
+{
+    LoadTextureLumps();
+    LoadPnames();
+    BuildTextureNameList();
+    BuildFlatNameList();
+}
+
 int OpenLevel(HWND window, char* levelName, int newLevel, uint16_t skipChoice)
 {
     gLevelBusy = 1;
@@ -354,16 +363,14 @@ int OpenLevel(HWND window, char* levelName, int newLevel, uint16_t skipChoice)
         ClearViewOrigin();
     memcpy(gProject.levelName, levelName, 8);
 
-    // The undo stack is cleared before the level is replaced.
-    ClearUndoStack();
     int read = ReadLevel(window, &gLevel, Name8(gProject.levelName).c_str(), newLevel);
     if (read) {
+        // The steps undo the level they were taken on: a refused level
+        // leaves them with it.
+        ClearUndoStack();
         memcpy(gLevelToEdit, gProject.levelName, 8);
         gAutosaveCount = 0;
-        LoadTextureLumps();
-        LoadPnames();
-        BuildTextureNameList();
-        BuildFlatNameList();
+        LoadLevelResources();
         PlaceViewOnLevel();
     }
     gLevelBusy = 0;
@@ -383,10 +390,20 @@ static void CenterUnsetViewOrigin()
         gViewOriginY = (gLevel.minY + gLevel.maxY) / 2 - 16 / gMapScale;
 }
 
-int StartEditing(HWND window, int newLevel, int rebuildDisplay)
+void NoteLevelBefore(LevelBefore* before)
+{
+    before->open = gEditorState == 1 && gLevel.vertexes;
+    memcpy(before->levelName, gProject.levelName, 8);
+    memcpy(before->levelToEdit, gLevelToEdit, 8);
+    before->viewOrigin[0] = gViewOriginX;
+    before->viewOrigin[1] = gViewOriginY;
+    before->addedPwad.clear();
+}
+
+// The project's files opened and the display made ready for a level.
+static void PrepareProjectFiles(HWND window, int rebuildDisplay)
 {
     double origin[2] = {gProject.viewOrigin[0], gProject.viewOrigin[1]};
-    gLevelBusy = 1;
     CloseWads('O', 0, 0);
     if (!gSecondCopy)
         OpenProjectWads(1);
@@ -403,13 +420,65 @@ int StartEditing(HWND window, int newLevel, int rebuildDisplay)
     SanitizeViewSettings();
     if (rebuildDisplay || !gMapPalette)
         CreateDisplayPensAndBrushes();
-    // OpenLevel clears the undo stack, which makes its first place current.
+}
 
-    int opened = OpenLevel(window, gProject.levelName, newLevel, gSkipLevelChoice);
-    if (!opened) {
-        gLevelBusy = 0;
+// Back to the level open before the command, after the level it opened was
+// refused: the project's files as they were (a PWAD the command added goes
+// again), the level with its changes and undo steps, its name and its view.
+// 0 when none was open, or its level is no longer in its file (reported).
+static int ReturnToLevelBefore(HWND window, LevelBefore* before)
+{
+    if (!before || !before->open)
+        return 0;
+    if (!before->addedPwad.empty()) {
+        if (!before->held.level.vertexes)
+            HoldLevel(&before->held);
+        RemoveProjectFile(window, before->addedPwad.c_str(), 1, 0);
+    }
+    if (before->held.level.vertexes)
+        ReturnHeldLevel(&before->held);
+    memcpy(gProject.levelName, before->levelName, 8);
+    memcpy(gLevelToEdit, before->levelToEdit, 8);
+    if (!gLevel.vertexes || !ReenterLevelFile(window, Name8(gProject.levelName).c_str())) {
+        ClearUndoStack();
+        FreeObjectSet(&gLevel);
         return 0;
     }
+    gProject.viewOrigin[0] = gViewOriginX = before->viewOrigin[0];
+    gProject.viewOrigin[1] = gViewOriginY = before->viewOrigin[1];
+    LoadLevelResources();
+    return 1;
+}
+
+// After a refused level with none to go back to: the level chooser, until
+// a level opens or the user leaves it.
+static int ChooseAfterRefusal(HWND window)
+{
+    char name[8];
+    memcpy(name, gProject.levelName, 8);
+    while (gLevelListCount > 0 && ChooseLevel(name, 0))
+        if (OpenLevel(window, name, 0, 1))
+            return 1;
+    return 0;
+}
+
+// No level open: the map stays black and the title and the status line
+// say so; the dispatcher answers the commands that need a level.
+static void LeaveNoLevelOpen()
+{
+    ClearUndoStack();
+    FreeObjectSet(&gLevel);
+    gEditorState = 0;
+    if (gMainWindow) {
+        SetWindowText(gMainWindow, gProgramTitle.c_str());
+        InvalidateRect(gMainWindow, nullptr, 0);
+    }
+    ShowStatusToolText(kNoLevelOpenNote);
+}
+
+// The level is open for editing.
+static void FinishLevelOpening(HWND window)
+{
     ReadOptFile(window);
     LoadDecorateLumps(window);
     UpdateSearchMenu();
@@ -424,12 +493,26 @@ int StartEditing(HWND window, int newLevel, int rebuildDisplay)
     if (gMainWindow)
         InvalidateRect(gMainWindow, nullptr, 0);
     RefreshFreeNumbers();
-    gLevelBusy = 0;
-    ShowArrowCursor();
     // The title show's music and sounds may have failed before the status
     // bar showed a level.
     ShowPlaybackFailureNotes();
-    return 1;
+}
+
+int StartEditing(HWND window, int newLevel, int rebuildDisplay, LevelBefore* before)
+{
+    gLevelBusy = 1;
+    PrepareProjectFiles(window, rebuildDisplay);
+    // A refused level (damaged, or the user chose to stop at a question of
+    // the reader) ends only its own opening.
+    int opened = OpenLevel(window, gProject.levelName, newLevel, gSkipLevelChoice) ||
+                 ReturnToLevelBefore(window, before) || ChooseAfterRefusal(window);
+    if (opened)
+        FinishLevelOpening(window);
+    else
+        LeaveNoLevelOpen();
+    gLevelBusy = 0;
+    ShowArrowCursor();
+    return opened;
 }
 
 // --- the start ---
@@ -685,26 +768,37 @@ void ReopenAfterExternalRun(HWND window)
 {
     // The current and previous current objects are noted here and put back
     // afterwards (only numbers still inside the level) with the edit modes.
+    LevelBefore before;
+    NoteLevelBefore(&before);
+    if (before.open)
+        HoldLevel(&before.held);  // closing the files frees the level
     CloseWads('A', 1, 0);
     ClearLevelList();
     gFirstRun = 0;
     gSkipLevelChoice = 1;
     SetUpMainIwad(window, 0);
-    StartEditing(window, 0, 1);
+    StartEditing(window, 0, 1, &before);
     SavePrjFile();
 }
 
 void ReloadLevelFromFiles(HWND window)
 {
     ShowWaitCursor();
+    HeldLevel held;
+    HoldLevel(&held);  // closing the files frees the level
     CloseWads('A', 1, 0);
     ClearLevelList();
     SetUpMainIwad(window, 0);
     OpenProjectWads(0);
     CloseOrphanWadSlots();
     CompactProjectWadList();
-    ClearUndoStack();
-    ReadLevel(window, &gLevel, Name8(gProject.levelName).c_str(), 0);
+    const std::string name = Name8(gProject.levelName);
+    // A level refused now leaves the one that was open as it was (a caller
+    // that closed the files itself has freed it already).
+    if (!ReadLevel(window, &gLevel, name.c_str(), 0) && held.level.vertexes) {
+        ReturnHeldLevel(&held);
+        ReenterLevelFile(window, name.c_str());
+    }
     BuildTextureNameList();
     BuildFlatNameList();
     ShowArrowCursor();

@@ -8,16 +8,39 @@
 // DESIGN NOTES
 // - gEditorState becomes 1 only at the end of a successful StartEditing;
 //   gLevelBusy is set while the level arrays are replaced.
+// - A refused level (damaged, or the user chose to stop at a question of
+//   the level reader) ends only its own opening: the level open before the
+//   command comes back as it was (its file, changes and undo steps), else
+//   the level chooser asks for another; when it is left, no level is open
+//   (gEditorState 0, gLevel empty) and every command that needs one says
+//   so. A damaged file is never written by this.
 // - Nothing here ends the program: an empty level list or a refused project
 //   is reported, and the old project, its files and its level come back.
 // - Level names are 8-character fields; every copy and comparison is
 //   bounded to 8 characters.
 #pragma once
 #include <cstdint>
+#include <string>
 
+#include "core/undo.h"
 #include "platform/wintypes.h"
 
 constexpr double NO_VIEW_ORIGIN = -32666.0;
+
+// What the status line and the commands that need a level say while none
+// is open.
+constexpr const char* kNoLevelOpenNote = "No level is open: Shift+F2 edits a level, Shift+F5 opens a PWAD";
+
+// The level being edited when a command sets out to open another, noted
+// before the command changes anything.
+struct LevelBefore {
+    int open = 0;  // a level was being edited
+    char levelName[8] = {}, levelToEdit[8] = {};
+    double viewOrigin[2] = {};
+    std::string addedPwad;  // the PWAD the command added to the project
+    HeldLevel held;         // the level while the command closed the files
+};
+void NoteLevelBefore(LevelBefore* before);
 
 // Commands 1280 (normal start) and 1284 (first run).
 void RunNormalStart(HWND window);
@@ -26,9 +49,11 @@ void RunFirstRunStart(HWND window);
 // 1 when the editor is editing, 0 when no usable IWAD or project was found.
 int StartupFlow(HWND window);
 // Opens the project's files and the level (a new empty level with
-// newLevel); rebuildDisplay 1 rebuilds the display pens and brushes.
-// Returns 1 when a level is open for editing.
-int StartEditing(HWND window, int newLevel, int rebuildDisplay);
+// newLevel); rebuildDisplay 1 rebuilds the display pens and brushes. When
+// the level is refused, the level noted in before comes back, else the
+// chooser asks for another. Returns 1 when a level is open for editing, 0
+// when none is.
+int StartEditing(HWND window, int newLevel, int rebuildDisplay, LevelBefore* before = nullptr);
 // Forgets the view kept for the project's level: the next level opens
 // centred.
 void ClearViewOrigin();

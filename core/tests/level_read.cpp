@@ -261,17 +261,39 @@ protected:
     Thing* things = nullptr;
 };
 
-TEST_F(LevelRefused, QuittingAtTheVertexQuestion)
+// Yes at each of the reader's "Should we Quit Now ?" questions refuses the
+// level, after one message of what is wrong.
+TEST_F(LevelRefused, QuittingAtEachQuestion)
 {
-    RoomLevel room = MakeRoom();
-    room.lines[0].startVertex = 300;
-    WadBuilder tail;
-    AddDoomLevel(tail, "MAP02", room);
-    OpenWithGoodMap01(tail);
-    HeadlessAnswer("Vertex in Linedef 0 not valid 300,1", IDYES);
-    HeadlessAnswer("vertex in linedef 0 not valid 300,1", IDOK);
-    EXPECT_EQ(ReadLevel(nullptr, &gLevel, "MAP02", 0), 0);
-    ExpectMap01Kept();
+    struct Case {
+        const char* what;
+        void (*damage)(RoomLevel*);
+        const char* question;
+        const char* told;
+    } cases[] = {
+        {"vertex", [](RoomLevel* r) { r->lines[0].startVertex = 300; }, "Vertex in Linedef 0 not valid 300,1",
+         "vertex in linedef 0 not valid 300,1"},
+        {"sector", [](RoomLevel* r) { r->sides[1].sector = 40; }, "Sector 40\n\nIf you continue",
+         "LineDef 1, Sidedef 1 has invalid Sector 40"},
+        {"missing side", [](RoomLevel* r) { r->lines[0].frontSide = 0xFFFF; }, "missing side 1\n\nIf you",
+         "LineDef 0 missing side 1"},
+        {"side out of range", [](RoomLevel* r) { r->lines[2].backSide = 9; }, "out of range 2,9\n\nIf you",
+         "LineDef 2 SideDef out of range 2,9"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        RoomLevel room = MakeRoom();
+        c.damage(&room);
+        WadBuilder tail;
+        AddDoomLevel(tail, "MAP02", room);
+        OpenWithGoodMap01(tail);
+        HeadlessAnswer(c.question, IDYES);
+        HeadlessAnswer(c.told, IDOK);
+        EXPECT_EQ(ReadLevel(nullptr, &gLevel, "MAP02", 0), 0);
+        ExpectMap01Kept();
+        EXPECT_EQ(HeadlessUnusedAnswers(), 0);
+        CloseWads('A', 1, 0);
+    }
 }
 
 TEST_F(LevelRefused, AMissingLumpIsNotTakenFromTheNextLevel)

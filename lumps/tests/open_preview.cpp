@@ -172,6 +172,70 @@ TEST_F(OpenPreview, ViewMidSaysWhyItIsSilentEachTime)
     }
 }
 
+// "View WAV" and "View MID" with a file of the other command, typed or
+// picked in the list (where the pane plays it), or one of their own kind
+// that does not play (a WAV cut short, a MIDI file of its header alone): a
+// box says what the file is and nothing more plays. (A file of neither kind
+// the chooser itself refuses.)
+TEST_F(OpenPreview, ViewWavAndViewMidSayWhatAWrongFileIs)
+{
+    char path[260];
+    snprintf(path, sizeof path, "%spistol", dir.c_str());
+    SaveLump(nullptr, "DSPISTOL", -1, ".WAV", path, 0);
+    const std::vector<uint8_t> wav = ReadWhole(dir + "pistol.WAV");
+    const std::vector<uint8_t> midi = MasterLumpBytes("D_RUNNIN");
+    WriteWhole(dir + "cut.wav", std::vector<uint8_t>(wav.begin(), wav.begin() + 48));
+    WriteWhole(dir + "run.mid", midi);
+    WriteWhole(dir + "cut.mid", std::vector<uint8_t>(midi.begin(), midi.begin() + 48));
+    struct Case {
+        int song;  // View MID
+        const char* file;
+        bool typed;
+        const char* told;
+    } cases[] = {
+        {0, "run.mid", true, "run.mid is a MIDI file, not a WAV file: View MID plays it."},
+        {0, "run.mid", false, "run.mid is a MIDI file, not a WAV file: View MID plays it."},
+        {0, "cut.wav", true, "cut.wav is not a WAV file."},
+        {0, "cut.wav", false, "cut.wav is not a WAV file."},
+        {1, "pistol.WAV", true, "pistol.WAV is a WAV sound, not a MIDI file: View WAV plays it."},
+        {1, "pistol.WAV", false, "pistol.WAV is a WAV sound, not a MIDI file: View WAV plays it."},
+        {1, "cut.mid", true, "cut.mid is not a MIDI file."},
+        {1, "cut.mid", false, "cut.mid is not a MIDI file."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.song ? "View MID, " : "View WAV, ") + c.file + (c.typed ? " typed" : " picked"));
+        const std::string typed = dir + c.file;
+        size_t playedInPane = 0;
+        HeadlessAnswerWith(c.song ? "Open Midi" : "Open Sound", [&](HWND dlg) {
+            if (c.typed) {
+                HeadlessSetEditText(dlg, FILEDLG_NAME, typed.c_str());
+            } else {
+                PlatformListSelected(GetDlgItem(dlg, FILEDLG_FILTER), 2, 0);  // All Files
+                Select(dlg, c.file);
+            }
+            playedInPane = HeadlessPlayedSounds().size() + HeadlessPlayedSongs().size();
+            HeadlessClickControl(dlg, IDOK);
+        });
+        HeadlessAnswer(c.told, IDOK);
+        ClearPlayedSounds();
+        ClearPlayedSongs();
+        const size_t logged = HeadlessLog().size();
+        if (c.song)
+            ViewMidiFile(nullptr);
+        else
+            ViewSoundFile(nullptr);
+        int boxes = 0;
+        for (size_t i = logged; i < HeadlessLog().size(); i++)
+            boxes += HeadlessLog()[i].kind == "message";
+        EXPECT_EQ(HeadlessUnusedAnswers(), 0);
+        EXPECT_EQ(boxes, 1);
+        EXPECT_EQ(HeadlessPlayedSounds().size() + HeadlessPlayedSongs().size(), playedInPane) << "nothing more plays";
+        StopAllSounds();
+        ClearPlayedSounds();
+        ClearPlayedSongs();
+    }
+}
+
 TEST_F(OpenPreview, MidiChooserPlaysTheSong)
 {
     WriteWhole(dir + "run.mid", MasterLumpBytes("D_RUNNIN"));

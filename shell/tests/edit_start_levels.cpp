@@ -1,11 +1,16 @@
 // The editing start on freedoom: the first run's level choice, the Doom
 // project's first level, a PWAD named on the command line, "-N" and a
 // second copy; the first level of a WAD file read with its directory
-// checked.
+// checked; a damaged level refused at the reader's question ("Should we
+// Quit Now ?" answered Yes) at the start, from the editor and on the
+// reopen paths, and the commands while no level is open.
 #include <algorithm>
 #include <cstring>
+#include <cctype>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <iterator>
 #include <map>
 #include <vector>
 
@@ -22,9 +27,11 @@
 #include "core/undo.h"
 #include "pictures/browser.h"
 #include "platform/dialog.h"
+#include "platform/framebuffer.h"
 #include "platform/headless.h"
 #include "platform/snapshot.h"
 #include "platform/resources.h"
+#include "shell/dispatch.h"
 #include "shell/editstart.h"
 #include "common/msgwindow.h"
 #include "shell_fixture.h"
@@ -86,11 +93,73 @@ std::vector<Lump> LevelLumps(const char* iwad, const char* level)
     return lumps;
 }
 
+std::vector<char> FileBytes(const std::string& path)
+{
+    std::ifstream f(path, std::ios::binary);
+    return std::vector<char>(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
+}
+
+// One reference of freedoom2's MAP01 (the level's lumps in order: marker,
+// THINGS, LINEDEFS, SIDEDEFS, VERTEXES, ...) set out of range, as a mapper's
+// damaged PWAD has it, with the reader's question and what Yes then says.
+struct Damage {
+    const char* what;
+    size_t lump, offset;
+    uint16_t value;
+    const char* question;
+    const char* told;
+};
+const Damage kDamages[] = {
+    {"a vertex past VERTEXES", 2, 36 * 14, 3487, "Vertex in Linedef 36 not valid 3487,54",
+     "vertex in linedef 36 not valid 3487,54"},
+    {"a sector past SECTORS", 3, 28, 9999, "Sidedef 0 has invalid Sector 9999\n\nIf you continue",
+     "Sidedef 0 has invalid Sector 9999"},
+    {"a sidedef past SIDEDEFS", 2, 36 * 14 + 10, 60000, "LineDef 36 SideDef out of range 60000,54\n\nIf you",
+     "LineDef 36 SideDef out of range 60000,54"},
+};
+
+void PrintTo(const Damage& d, std::ostream* os) { *os << d.what; }
+
+// The lumps of the level with the damage done.
+std::vector<Lump> DamagedLevel(const char* level, const Damage& d)
+{
+    std::vector<Lump> lumps = LevelLumps(kFreedoom2, level);
+    memcpy(&lumps.at(d.lump).bytes.at(d.offset), &d.value, 2);
+    return lumps;
+}
+
+// Shift+F2, name taken in "Edit a Level".
+void EditLevelWithShiftF2(const char* name)
+{
+    HeadlessAnswerWith("Voskmar - Edit a Level", [name](HWND dlg) {
+        int i = (int)SendDlgItemMessage(dlg, 51, LB_FINDSTRINGEXACT, (WPARAM)-1, (LPARAM)name);
+        SendDlgItemMessage(dlg, 51, LB_SETCURSEL, (WPARAM)i, 0);
+        HeadlessClickControl(dlg, IDOK);
+    });
+    HeadlessKeyDown(VK_SHIFT);
+    HeadlessKey(VK_F2);
+    HeadlessKeyUp(VK_SHIFT);
+}
+
+std::string StatusText()
+{
+    char text[256] = "";
+    SendMessage(gStatusBar, SB_GETTEXT, 0, (LPARAM)text);
+    return text;
+}
+
 }  // namespace
 
 class EditStartTest : public EditorRunTest {
 protected:
     std::string LevelName() const { return Name8(gProject.levelName); }
+    // bad.wad: freedoom2's MAP01 with the damage done.
+    std::string BadWad(const Damage& d)
+    {
+        std::string path = dir + "bad.wad";
+        WriteWad(path, "PWAD", DamagedLevel("MAP01", d));
+        return path;
+    }
     std::string Map12Wad()
     {
         std::string path = dir + "map12.wad";
@@ -556,4 +625,251 @@ TEST_F(EditStartTest, ALevelOfAFileThatWentAwayLeavesTheOpenLevelAndItsUndo)
     ASSERT_GE(level.size(), 3u);
     EXPECT_EQ((size_t)before.lines * 14, level[2].bytes.size()) << "LINEDEFS without linedef 7";
     EXPECT_EQ("", ValidateNodes(saved, "MAP01"));
+}
+
+// What a run shows of the open level.
+struct OpenLevelState {
+    int editorState = -1;
+    std::string level, file, marker, title;
+    int lines = -1, undoTop = -2, changes = -1;
+    void Note()
+    {
+        editorState = gEditorState;
+        level = Name8(gProject.levelName);
+        file = gCurrentFile.name ? gCurrentFile.name : "";
+        marker = gCurrentFile.entries ? Name8(gCurrentFile.entries[0].name) : "";
+        title = GetWindowTextString(gMainWindow);
+        lines = gLevel.vertexes ? gLevel.lineDefCount : -1;
+        undoTop = gUndoTop;
+        changes = gLevel.changes + gLevel.geometryChanges;
+    }
+};
+
+// "Voskmar bad.wad" whose only level is damaged: Yes at the reader's
+// question leaves that level unopened and brings the level chooser up,
+// and MAP02 chosen there opens; bad.wad is not written.
+class RefusedAtStart : public EditStartTest, public ::testing::WithParamInterface<Damage> { };
+
+TEST_P(RefusedAtStart, TheLevelChooserComesUpAndTheLevelChosenOpens)
+{
+    const Damage& d = GetParam();
+    FirstRunAndClose();
+    std::string bad = BadWad(d);
+    std::vector<char> bytes = FileBytes(bad);
+    HeadlessAnswer(d.question, IDYES);
+    HeadlessAnswer(d.told, IDOK);
+    std::string highlighted;
+    HeadlessAnswerWith("Voskmar - Edit a Level", [&](HWND dlg) {
+        char text[64] = "";
+        int i = (int)SendDlgItemMessage(dlg, 51, LB_GETCURSEL, 0, 0);
+        SendDlgItemMessage(dlg, 51, LB_GETTEXT, (WPARAM)i, (LPARAM)text);
+        highlighted = text;
+        int map02 = (int)SendDlgItemMessage(dlg, 51, LB_FINDSTRINGEXACT, (WPARAM)-1, (LPARAM) "MAP02");
+        SendDlgItemMessage(dlg, 51, LB_SETCURSEL, (WPARAM)map02, 0);
+        HeadlessClickControl(dlg, IDOK);
+    });
+    OpenLevelState after;
+    HeadlessStep([&] {
+        after.Note();
+        PostMessage(gMainWindow, WM_CLOSE, 0, 0);
+    });
+    EXPECT_EQ(HEADLESS_RETURNED, Run(bad.c_str()).end);
+    EXPECT_EQ(0, HeadlessUnusedAnswers());
+    EXPECT_EQ("MAP01", highlighted) << "the refused level, where the chooser left off";
+    EXPECT_EQ(1, after.editorState);
+    EXPECT_EQ("MAP02", after.level);
+    EXPECT_EQ("MAP02", after.marker);
+    EXPECT_EQ(kFreedoom2, after.file);
+    EXPECT_EQ((int)LevelLumps(kFreedoom2, "MAP02")[2].bytes.size() / 14, after.lines);
+    EXPECT_NE(std::string::npos, after.title.find("MAP02")) << after.title;
+    EXPECT_EQ(bytes, FileBytes(bad)) << "the damaged file is not written";
+}
+
+INSTANTIATE_TEST_SUITE_P(Damages, RefusedAtStart, ::testing::ValuesIn(kDamages),
+                         [](const ::testing::TestParamInfo<Damage>& info) {
+                             std::string name;
+                             for (const char* c = info.param.what; *c; c++)
+                                 if (isalnum((unsigned char)*c))
+                                     name += *c;
+                             return name;
+                         });
+
+// The chooser left with Cancel after the refusal: no level is open. The
+// map is black and the title and the status line say so; every command
+// that needs a level (the menus, F2, Ctrl+D) says so in a box and does
+// nothing else, a click on the map does nothing; Shift+F2 still chooses a
+// level, which opens.
+TEST_F(EditStartTest, NoLevelOpenAfterTheChooserIsLeftAndEveryCommandSaysSo)
+{
+    FirstRunAndClose();
+    std::string bad = BadWad(kDamages[0]);
+    std::vector<char> bytes = FileBytes(bad);
+    HeadlessAnswer(kDamages[0].question, IDYES);
+    HeadlessAnswer(kDamages[0].told, IDOK);
+    HeadlessAnswer("Voskmar - Edit a Level", IDCANCEL);
+    OpenLevelState none, after;
+    std::string status;
+    uint32_t mapPixel = 1;
+    int needLevel = 0, told = 0, shown = 0;
+    HeadlessStep([&] {
+        none.Note();
+        status = StatusText();
+        UpdateWindow(gMainWindow);
+        const Framebuffer* fb = GetWindowFramebuffer(gMainWindow);
+        mapPixel = fb ? fb->pixels[(size_t)(fb->height / 2) * fb->width + fb->width / 2] & 0xFFFFFF : 1;
+        size_t logged = HeadlessLog().size();
+        for (int i = 0; i < kCommandTableSize; i++) {
+            const CommandRow& row = kCommandTable[i];
+            if (row.flags & CMD_NO_LEVEL)
+                continue;
+            needLevel++;
+            HeadlessAnswer(kNoLevelOpenNote, IDOK);
+            DispatchCommand(gMainWindow, row.first, nullptr, 0);
+        }
+        for (size_t i = logged; i < HeadlessLog().size(); i++) {
+            const HeadlessLogEntry& e = HeadlessLog()[i];
+            shown += e.kind == "message" || e.kind == "dialog" || e.kind == "menu";
+            told += e.kind == "message" && e.text == kNoLevelOpenNote;
+        }
+        HeadlessAnswer(kNoLevelOpenNote, IDOK);
+        HeadlessAnswer(kNoLevelOpenNote, IDOK);
+    });
+    HeadlessKey(VK_F2);
+    HeadlessKeyDown(VK_CONTROL);
+    HeadlessKey('D');
+    HeadlessKeyUp(VK_CONTROL);
+    HeadlessStep([] { HeadlessClick(gMainWindow, 640, 400, HEADLESS_LEFT); });
+    EditLevelWithShiftF2("MAP02");
+    HeadlessStep([&] {
+        after.Note();
+        PostMessage(gMainWindow, WM_CLOSE, 0, 0);
+    });
+    EXPECT_EQ(HEADLESS_RETURNED, Run(bad.c_str()).end);
+    EXPECT_EQ(0, HeadlessUnusedAnswers());
+    EXPECT_EQ(0, none.editorState);
+    EXPECT_EQ(-1, none.lines) << "no level in memory";
+    EXPECT_EQ("Voskmar 1.0", none.title);
+    EXPECT_EQ(kNoLevelOpenNote, status);
+    EXPECT_EQ(0u, mapPixel) << "the map is black";
+    EXPECT_LT(100, needLevel);
+    EXPECT_EQ(needLevel, told);
+    EXPECT_EQ(needLevel, shown) << "nothing but the note was shown";
+    EXPECT_EQ(needLevel + 2, HeadlessCountLog("message", kNoLevelOpenNote)) << "F2 and Ctrl+D say it too";
+    EXPECT_EQ(0, HeadlessCountLog("message", "Player")) << "F2 asks nothing of a level";
+    EXPECT_EQ(1, after.editorState);
+    EXPECT_EQ("MAP02", after.level);
+    EXPECT_LT(0, after.lines);
+    EXPECT_EQ(bytes, FileBytes(bad));
+}
+
+// MAP01 is open with linedef 7 deleted (one undo step) when a damaged
+// level is opened from the editor (the changes given up at the question
+// before) and Yes answered at the reader's question: MAP01 comes back as
+// it was, with its file, name, title, change and undo step (Ctrl+Z then
+// brings linedef 7 back); the damaged file is not written.
+class RefusedFromEditor : public EditStartTest {
+protected:
+    void ExpectMap01Back(const char* commandLine, const std::string& damaged, std::function<void()> openDamaged)
+    {
+        std::vector<char> bytes = FileBytes(damaged);
+        OpenLevelState before, after;
+        int linesUndone = -1;
+        HeadlessType("l");
+        HeadlessStep([] { gCurrentObject = 7; });
+        HeadlessAnswerWith("Delete", [](HWND dlg) { HeadlessClickControl(dlg, MSGW_BUTTON1); });
+        HeadlessKey(VK_DELETE);
+        HeadlessStep([&] { before.Note(); });
+        HeadlessAnswer("unsaved Changes", IDYES);
+        openDamaged();
+        HeadlessAnswer("Should we Quit Now", IDYES);
+        HeadlessAnswer("not valid", IDOK);
+        StepAfterCommand([&] { after.Note(); });
+        HeadlessKeyDown(VK_CONTROL);
+        HeadlessKey('Z');
+        HeadlessKeyUp(VK_CONTROL);
+        HeadlessStep([&] {
+            linesUndone = gLevel.lineDefCount;
+            PostMessage(gMainWindow, WM_CLOSE, 0, 0);
+        });
+        EXPECT_EQ(HEADLESS_RETURNED, Run(commandLine).end);
+        EXPECT_EQ(0, HeadlessUnusedAnswers());
+        EXPECT_EQ(1, after.editorState);
+        EXPECT_EQ("MAP01", after.level);
+        EXPECT_EQ(before.file, after.file);
+        EXPECT_EQ("MAP01", after.marker) << "the lump a save writes the level under";
+        EXPECT_EQ(before.title, after.title);
+        EXPECT_EQ(before.lines, after.lines);
+        EXPECT_EQ(before.changes, after.changes);
+        EXPECT_LT(0, after.changes);
+        EXPECT_EQ(before.undoTop, after.undoTop);
+        EXPECT_LE(0, after.undoTop);
+        EXPECT_EQ(after.lines + 1, linesUndone) << "the undo step brings linedef 7 back";
+        EXPECT_EQ(bytes, FileBytes(damaged)) << "the damaged file is not written";
+    }
+};
+
+// Open PWAD (Shift+F5) on bad.wad over freedoom2's MAP01: bad.wad leaves
+// the project again and MAP01 is the game's again in the files.
+TEST_F(RefusedFromEditor, OpenPwadBringsBackTheLevelOpenBefore)
+{
+    FirstRunAndClose();
+    std::string bad = BadWad(kDamages[0]);
+    ExpectMap01Back("", bad, [&] {
+        HeadlessAnswerFile("Open PWAD", bad.c_str());
+        HeadlessKeyDown(VK_SHIFT);
+        HeadlessKey(VK_F5);
+        HeadlessKeyUp(VK_SHIFT);
+    });
+    EXPECT_EQ("", std::string(gProjectWadList[0])) << "bad.wad is not in the project";
+}
+
+// Edit a Level (Shift+F2), MAP02 chosen, in two.wad whose MAP02 is damaged.
+TEST_F(RefusedFromEditor, EditALevelBringsBackTheLevelOpenBefore)
+{
+    FirstRunAndClose();
+    std::string two = dir + "two.wad";
+    std::vector<Lump> lumps = LevelLumps(kFreedoom2, "MAP01");
+    Damage vertex = kDamages[0];
+    vertex.value = 60000;
+    for (const Lump& l : DamagedLevel("MAP02", vertex))
+        lumps.push_back(l);
+    WriteWad(two, "PWAD", lumps);
+    ExpectMap01Back(two.c_str(), two, [] { EditLevelWithShiftF2("MAP02"); });
+}
+
+// bad.wad's MAP01 opened with No at the question (its bad vertex set to 0)
+// is read again from the file after a save (the node builder's run, a
+// test run, a user tool) and after a lump tool's save: Yes there keeps the
+// level in memory as it was, with its file.
+TEST_F(EditStartTest, TheReopenPathsKeepTheLevelWhenItsRereadIsRefused)
+{
+    FirstRunAndClose();
+    std::string bad = BadWad(kDamages[0]);
+    std::vector<char> bytes = FileBytes(bad);
+    HeadlessAnswer(kDamages[0].question, IDNO);
+    OpenLevelState opened, reopened, reloaded;
+    HeadlessStep([&] {
+        opened.Note();
+        HeadlessAnswer(kDamages[0].question, IDYES);
+        HeadlessAnswer(kDamages[0].told, IDOK);
+        ReopenAfterExternalRun(gMainWindow);
+        reopened.Note();
+        HeadlessAnswer(kDamages[0].question, IDYES);
+        HeadlessAnswer(kDamages[0].told, IDOK);
+        ReloadLevelFromFiles(gMainWindow);
+        reloaded.Note();
+        PostMessage(gMainWindow, WM_CLOSE, 0, 0);
+    });
+    EXPECT_EQ(HEADLESS_RETURNED, Run(bad.c_str()).end);
+    EXPECT_EQ(0, HeadlessUnusedAnswers());
+    EXPECT_EQ(1, opened.editorState);
+    for (const OpenLevelState* s : {&reopened, &reloaded}) {
+        EXPECT_EQ(opened.level, s->level);
+        EXPECT_EQ(bad, s->file);
+        EXPECT_EQ("MAP01", s->marker);
+        EXPECT_EQ(opened.lines, s->lines);
+        EXPECT_EQ(opened.changes, s->changes);
+    }
+    EXPECT_EQ(1, reopened.editorState);
+    EXPECT_EQ(bytes, FileBytes(bad));
 }
