@@ -9,6 +9,12 @@
 #   a rectangle (1,024 and 2,048 units) and a 32-sided polygon drawn
 #     across walls, last click to finished sectors, on MAP01, on MAP12
 #     and on MAP12 four times over (43,536 linedefs)  <= 50 ms each
+#   the LineDraw (Ctrl+D), rectangle (Ctrl+R) and polygon (Ctrl+P) tools
+#     as their commands run them, from the last click to the finished
+#     sectors with the checks after the tool, the undo snapshot and the
+#     redraws: rooms on open ground and in a sector, drawings across walls,
+#     a 32-sided polygon of radius 128, on MAP12 and on MAP12 four times
+#     over                                     <= 50 ms each
 #   one drag step / one rotate step of 1,000 vertexes <= 33 ms
 #   the checks after that drag                 <= 100 ms
 #   paste outline step of the whole level       <= 33 ms

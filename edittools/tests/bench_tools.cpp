@@ -6,17 +6,21 @@
 #include <functional>
 #include <vector>
 
+#include "common/appstate.h"
 #include "common/controlsettings.h"
 #include "mapview/inputpoll.h"
 #include "mapview/viewstate.h"
 #include "core/locate.h"
+#include "core/undo.h"
 #include "core/wad.h"
 #include "edittools/dragtools.h"
 #include "edittools/rotatetool.h"
 #include "edittools/mergecheck.h"
 #include "edittools/shapes.h"
+#include "edittools/shapetools.h"
 #include "edittools/toolframe.h"
 #include "mapview/dragoutline.h"
+#include "mapview/mapdraw.h"
 #include "testsupport/toolsfixture.h"
 
 namespace {
@@ -24,6 +28,21 @@ namespace {
 double Since(std::chrono::steady_clock::time_point start)
 {
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
+// FNV-1a over the linedef, sidedef and vertex records: an operation must
+// make the same changes however fast it is.
+uint64_t RecordsSum()
+{
+    uint64_t sum = 14695981039346656037ull;
+    auto add = [&](const void* data, size_t bytes) {
+        for (size_t i = 0; i < bytes; i++)
+            sum = (sum ^ ((const uint8_t*)data)[i]) * 1099511628211ull;
+    };
+    add(gLevel.lineDefs, sizeof(LineDef) * (size_t)gLevel.lineDefCount);
+    add(gLevel.sideDefs, sizeof(SideDef) * (size_t)gLevel.sideDefCount);
+    add(gLevel.vertexes, sizeof(Vertex) * (size_t)gLevel.vertexCount);
+    return sum;
 }
 
 // The first 1,000 vertexes of the level, selected in vertex mode.
@@ -93,16 +112,7 @@ TEST_F(ToolBench, DISABLED_DragAndRotateThousandVertexes)
     start = std::chrono::steady_clock::now();
     CheckVertexMergeAndSplit(window, &list, 0);
     double checks = Since(start);
-    // FNV-1a over the linedef, sidedef and vertex records: the checks must
-    // make the same changes however fast they are.
-    uint64_t sum = 14695981039346656037ull;
-    auto add = [&](const void* data, size_t bytes) {
-        for (size_t i = 0; i < bytes; i++)
-            sum = (sum ^ ((const uint8_t*)data)[i]) * 1099511628211ull;
-    };
-    add(gLevel.lineDefs, sizeof(LineDef) * (size_t)gLevel.lineDefCount);
-    add(gLevel.sideDefs, sizeof(SideDef) * (size_t)gLevel.sideDefCount);
-    add(gLevel.vertexes, sizeof(Vertex) * (size_t)gLevel.vertexCount);
+    const uint64_t sum = RecordsSum();
     printf("bench checks after the drag of 1000 vertexes: %.1f ms (%d linedefs, %d vertexes after, records %016llx; "
            "target 100 ms)\n",
            checks, gLevel.lineDefCount, gLevel.vertexCount, (unsigned long long)sum);
@@ -223,4 +233,153 @@ TEST_F(ToolBench, DISABLED_DrawingsAcrossWalls)
         }
         FreeObjectSet(&original);
     }
+}
+
+namespace {
+
+// A point of the level on a 64-unit grid, as near its middle as there is
+// one, with no line within half units of it: in a sector, or on open ground
+// between the level's parts. The lines are sorted into squares
+// of the map first, so that the look stays quick on the large level.
+bool FindClearSpot(bool inSector, int half, int* x, int* y)
+{
+    ComputeObjectSetBounds(&gLevel);
+    const int step = 64, x0 = gLevel.minX, y0 = gLevel.minY;
+    const int columns = (gLevel.maxX - x0) / step + 1, rows = (gLevel.maxY - y0) / step + 1;
+    std::vector<bool> taken((size_t)columns * rows, false);
+    for (int32_t L = 0; L < gLevel.lineDefCount; L++) {
+        const Vertex& a = gLevel.vertexes[gLevel.lineDefs[L].startVertex];
+        const Vertex& b = gLevel.vertexes[gLevel.lineDefs[L].endVertex];
+        for (int r = (std::min(a.y, b.y) - y0) / step; r <= (std::max(a.y, b.y) - y0) / step; r++)
+            for (int c = (std::min(a.x, b.x) - x0) / step; c <= (std::max(a.x, b.x) - x0) / step; c++)
+                taken[(size_t)r * columns + c] = true;
+    }
+    const int reach = half / step + 1, mx = columns / 2, my = rows / 2;
+    double best = INFINITY;
+    for (int r = reach; r < rows - reach; r++)
+        for (int c = reach; c < columns - reach; c++) {
+            bool clear = true;
+            for (int rr = r - reach; rr <= r + reach && clear; rr++)
+                for (int cc = c - reach; cc <= c + reach && clear; cc++)
+                    clear = !taken[(size_t)rr * columns + cc];
+            const double d = std::hypot(c - mx, r - my);
+            if (!clear || d >= best || (GetSectorAtPoint(x0 + c * step, y0 + r * step, 0) >= 0) != inSector)
+                continue;
+            best = d, *x = x0 + c * step, *y = y0 + r * step;
+        }
+    return best < INFINITY;
+}
+
+}  // namespace
+
+// The LineDraw (Ctrl+D), rectangle (Ctrl+R) and polygon (Ctrl+P) tools as
+// their commands run them, from the last click (the right click that closes
+// a LineDraw room, the click that places a shape) to the finished sectors,
+// the selection after the tool, the undo snapshot and the map's redraws
+// included, on freedoom2 MAP12 (10,884 linedefs) and on MAP12
+// four times over (43,536 linedefs). The target is the same on both: a
+// drawing looks only at what lies by it. The map's redraw alone is printed
+// beside, for comparison.
+TEST_F(ToolBench, DISABLED_ToolDrawingsFromTheLastClick)
+{
+    UseFreedoom2Level("MAP12");
+    int openX = 0, openY = 0, roomX = 0, roomY = 0;
+    ASSERT_TRUE(FindClearSpot(false, 192, &openX, &openY));
+    ASSERT_TRUE(FindClearSpot(true, 96, &roomX, &roomY));
+    const int midX = (gLevel.minX + gLevel.maxX) / 2, midY = (gLevel.minY + gLevel.maxY) / 2;
+    const int dx = gLevel.maxX - gLevel.minX + 256, dy = gLevel.maxY - gLevel.minY + 256;
+    gEditorSettings.toolContinue = 0;
+    std::chrono::steady_clock::time_point start, end;
+    auto mark = [&](std::chrono::steady_clock::time_point* at) {
+        HeadlessStep([at] { *at = std::chrono::steady_clock::now(); });
+    };
+    // A shape tool placed at (x, y) with two clicks, as ShapeToolCommand
+    // runs it.
+    auto shape = [&](bool rectangle, int x, int y, int16_t a, int16_t b) {
+        int16_t depth = 0, angle = 0;
+        gViewOriginX = x, gViewOriginY = y;
+        SetCursorClientPos(window, SX(x), SY(y));
+        Click(x, y);
+        mark(&start);
+        Click(x, y);
+        gToolRunning = 1;
+        SelectLinedefsAddedSince(window, &gLevel, 0);
+        if (rectangle)
+            RunRectangleTool(window, SHAPE_DIRECT, &a, &b, &depth, &angle);
+        else
+            RunPolygonTool(window, SHAPE_DIRECT, &a, &b, &depth, &angle);
+        SelectLinedefsAddedSince(window, &gLevel, 2);
+        gToolRunning = 0;
+        RedrawMap(window, nullptr, &gMapRect, 1, 0);
+        end = std::chrono::steady_clock::now();
+    };
+    // A LineDraw room of the corners round (x, y) at the map's scale, closed
+    // with a right click; the click on its last corner is timed too.
+    std::chrono::steady_clock::time_point cornerStart, cornerEnd;
+    auto room = [&](int x, int y, int half, float scale) {
+        gViewOriginX = x, gViewOriginY = y;
+        gMapScale = scale;
+        UpdateZoomClasses(gMapScale);
+        const std::pair<int, int> corners[] = {{-1, -1}, {-1, 1}, {1, 1}, {1, -1}};
+        for (auto [cx, cy] : corners) {
+            if (cx == 1 && cy == -1)
+                mark(&cornerStart);
+            Click(x + cx * half, y + cy * half);
+        }
+        mark(&cornerEnd);
+        mark(&start);
+        Click(x + half + 20 / scale, y + half + 20 / scale, HEADLESS_RIGHT);
+        mark(&end);
+        HeadlessMouseDown(window, SX(x + half + 30 / scale), SY(y + half + 20 / scale), HEADLESS_RIGHT);
+        RunLineDraw();
+        gMapScale = 1.0f;
+        UpdateZoomClasses(gMapScale);
+    };
+    struct Drawing {
+        const char* what;
+        std::function<void()> run;
+    };
+    const Drawing drawings[] = {
+        {"Ctrl+P 32-sided polygon of radius 128 on open ground", [&] { shape(false, openX, openY, 32, 128); }},
+        {"Ctrl+P 32-sided polygon of radius 1024 across walls", [&] { shape(false, midX, midY, 32, 1024); }},
+        {"Ctrl+R rectangle 1024 x 1024 across walls", [&] { shape(true, midX, midY, 1024, 1024); }},
+        {"Ctrl+R room 256 x 256 on open ground", [&] { shape(true, openX, openY, 256, 256); }},
+        {"Ctrl+R room 128 x 128 inside a sector", [&] { shape(true, roomX, roomY, 128, 128); }},
+        {"Ctrl+D room 128 x 128 on open ground", [&] { room(openX, openY, 64, 1.0f); }},
+        {"Ctrl+D room 128 x 128 inside a sector", [&] { room(roomX, roomY, 64, 1.0f); }},
+        {"Ctrl+D room 1024 x 1024 across walls", [&] { room(midX, midY, 512, 0.25f); }},
+    };
+    ObjectSet map12{};
+    CopyObjectSet(&map12, &gLevel);
+    for (int tiles : {1, 2}) {
+        FreeObjectSet(&gLevel);
+        CopyObjectSet(&gLevel, &map12);
+        if (tiles > 1)
+            TileLevel(tiles, tiles, dx, dy);
+        const char* level = tiles > 1 ? "MAP12 four times over" : "MAP12";
+        ObjectSet original{};
+        CopyObjectSet(&original, &gLevel);
+        for (const Drawing& d : drawings) {
+            FreeObjectSet(&gLevel);
+            CopyObjectSet(&gLevel, &original);
+            ClearUndoStack();
+            const int32_t lines = gLevel.lineDefCount;
+            cornerStart = cornerEnd = {};
+            d.run();
+            const double ms = std::chrono::duration<double, std::milli>(end - start).count();
+            auto redrawStart = std::chrono::steady_clock::now();
+            RedrawMap(window, nullptr, &gMapRect, 1, 0);
+            char corner[64] = "";
+            if (cornerEnd > cornerStart)
+                snprintf(corner, sizeof corner, ", its last corner's click %.1f ms",
+                         std::chrono::duration<double, std::milli>(cornerEnd - cornerStart).count());
+            printf("bench %s on %s (%d linedefs): %.1f ms, %d linedefs more, records %016llx (redraw alone %.1f "
+                   "ms%s; target 50 ms)\n",
+                   d.what, level, lines, ms, gLevel.lineDefCount - lines, (unsigned long long)RecordsSum(),
+                   Since(redrawStart), corner);
+            EXPECT_GT(gLevel.lineDefCount, lines) << d.what;
+        }
+        FreeObjectSet(&original);
+    }
+    FreeObjectSet(&map12);
 }
