@@ -164,12 +164,13 @@ int32_t GetSectorAtPoint(double cx, double cy, uint16_t sectorMode)
     return SideSector(*set, side);
 }
 
-int32_t SectorRoundPoint(double x, double y)
+int32_t SectorRoundPoint(double x, double y, const std::vector<uint32_t>* among)
 {
     double nearest = INFINITY;
     int32_t sector = -1;
-    for (int32_t i = 0; i < gLevel.lineDefCount; i++) {
-        const LineDef& l = gLevel.lineDefs[i];
+    const size_t count = among ? among->size() : (size_t)std::max(gLevel.lineDefCount, 0);
+    for (size_t k = 0; k < count; k++) {
+        const LineDef& l = gLevel.lineDefs[among ? (*among)[k] : k];
         Ends e = LineEnds(&gLevel, l);
         if ((e.y1 > y) == (e.y2 > y))
             continue;

@@ -30,7 +30,8 @@ int32_t GetSectorAtPoint(double x, double y, uint16_t sectorMode);
 // shows it: the side facing the point; -1 when that side is missing (the
 // void) or no line is met. A y off the whole units keeps the ray off the
 // vertexes, where the lines beside one would have to be guessed between.
-int32_t SectorRoundPoint(double x, double y);
+// among: the lines the ray may meet, in ascending number (null: every line).
+int32_t SectorRoundPoint(double x, double y, const std::vector<uint32_t>* among = nullptr);
 // The linedef nearest (px, py), measured to the segment with its ends;
 // among equal distances the highest number. Zero-length lines are skipped;
 // -1 when there is none.

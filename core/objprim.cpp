@@ -411,14 +411,16 @@ void DeleteUnusedVertices(ObjectSet* set, const IndexNode* list)
         DeleteUnusedVertexValues(set, ListValues(list));
 }
 
-int32_t FindOrAddLineDef(HWND window, uint32_t a, uint32_t b, int arrow)
+int32_t FindOrAddLineDef(HWND window, uint32_t a, uint32_t b, int arrow, const std::vector<uint32_t>* among)
 {
     if (a == b)
         return 0;
-    for (int32_t i = 0; i < gLevel.lineDefCount; i++) {
+    const size_t count = among ? among->size() : (size_t)std::max(gLevel.lineDefCount, 0);
+    for (size_t k = 0; k < count; k++) {
+        const uint32_t i = among ? (*among)[k] : (uint32_t)k;
         const LineDef& l = gLevel.lineDefs[i];
         if ((l.startVertex == a && l.endVertex == b) || (l.startVertex == b && l.endVertex == a))
-            return i;
+            return (int32_t)i;
     }
     InsertObject(&gLevel, OBJ_LINEDEFS, 0xFFFFFFFFu, 0, 0);
     int32_t n = gLevel.lineDefCount - 1;

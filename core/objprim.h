@@ -20,6 +20,7 @@
 //   place a vertex or thing beyond +-32767 is refused, level unchanged.
 #pragma once
 #include <cstdint>
+#include <vector>
 
 #include "core/memory.h"
 #include "core/objects.h"
@@ -46,9 +47,10 @@ void DeleteObject(ObjectSet* set, uint16_t type, int32_t n);
 void DeleteObjectList(ObjectSet* set, uint16_t type, IndexNode** list);
 // Deletes the listed vertexes that no linedef uses. The caller frees the list.
 void DeleteUnusedVertices(ObjectSet* set, const IndexNode* list);
-// The linedef joining vertexes a and b either way; when there is none, a
+// The linedef joining vertexes a and b either way (the first of those
+// listed in among, in ascending number, when given); when there is none, a
 // new linedef from b to a, drawn at once in window. 0 when a equals b.
-int32_t FindOrAddLineDef(HWND window, uint32_t a, uint32_t b, int arrow);
+int32_t FindOrAddLineDef(HWND window, uint32_t a, uint32_t b, int arrow, const std::vector<uint32_t>* among = nullptr);
 // Widens gLevel's bounding box to hold vertex n.
 void ExtendLevelBounds(int32_t n);
 // DeleteObjectList under the wait cursor of the main window.

@@ -13,6 +13,7 @@
 #include "core/wad.h"
 #include "edittools/drawsectors.h"
 #include "edittools/linedraw.h"
+#include "edittools/nearlines.h"
 #include "mapview/inputpoll.h"
 
 namespace {
@@ -221,6 +222,14 @@ OutlineSides SidesOnOutline(const Face& f, const std::vector<Vertex>& outline, b
         for (size_t i = 0; i < outline.size(); i++) {
             const Vertex& p = outline[i];
             const Vertex& q = outline[(i + 1) % outline.size()];
+            // An end more than a unit off the side's box is more than a unit
+            // off the side.
+            auto off = [&](const Vertex& v) {
+                return v.x < std::min(p.x, q.x) - 1 || v.x > std::max(p.x, q.x) + 1 || v.y < std::min(p.y, q.y) - 1 ||
+                       v.y > std::max(p.y, q.y) + 1;
+            };
+            if (off(a) || off(b))
+                continue;
             const double da = DistanceToSegment(a.x, a.y, p, q), db = DistanceToSegment(b.x, b.y, p, q);
             const double dot = ((double)b.x - a.x) * (q.x - p.x) + ((double)b.y - a.y) * (q.y - p.y);
             if (da <= 1 && db <= 1 && dot != 0 && da + db < nearest)
@@ -483,8 +492,9 @@ void GiveEdge(const Drawing& d, const Edge& e, int32_t was, int32_t sector, std:
 
 // The old lines no region of the drawing runs along (one of each stack)
 // whose middles lie in the box of a closed region that becomes another
-// sector: those that may stand in one.
-std::vector<uint32_t> UntouchedLines(const Drawing& d)
+// sector: those that may stand in one. Those of a box within reach of the
+// drawing are near ones.
+std::vector<uint32_t> UntouchedLines(const Drawing& d, const Near& near)
 {
     Box box;
     for (const Region& r : d.regions)
@@ -494,8 +504,12 @@ std::vector<uint32_t> UntouchedLines(const Drawing& d)
             box.Add({(int16_t)own.maxX, (int16_t)own.maxY});
         }
     std::vector<uint32_t> lines;
-    for (int32_t i = 0; i < gLevel.lineDefCount && box.minX <= box.maxX; i++) {
-        const uint32_t L = (uint32_t)i;
+    if (box.minX > box.maxX)
+        return lines;
+    const bool inReach = near.Holds(box.minX, box.minY) && near.Holds(box.maxX, box.maxY);
+    const size_t count = inReach ? near.lines.size() : (size_t)gLevel.lineDefCount;
+    for (size_t k = 0; k < count; k++) {
+        const uint32_t L = inReach ? near.lines[k] : (uint32_t)k;
         const Vertex& a = gLevel.vertexes[gLevel.lineDefs[L].startVertex];
         const Vertex& b = gLevel.vertexes[gLevel.lineDefs[L].endVertex];
         if (box.Holds((a.x + b.x) * 0.5, (a.y + b.y) * 0.5) && d.adj.Walked(L) && !IsDrawn(L) &&
@@ -551,10 +565,10 @@ std::vector<Face> IslandsIn(const Drawing& d, const Region& r, const std::vector
 // lines standing in a region that became another sector turn the sides
 // they show it (those of its old sector, or the void) to the new one. Old
 // walls that got a second side are listed.
-std::vector<uint32_t> GiveRegionsTheirSectors(const Drawing& d)
+std::vector<uint32_t> GiveRegionsTheirSectors(const Drawing& d, const Near& near)
 {
     std::vector<uint32_t> changed;
-    const std::vector<uint32_t> untouched = UntouchedLines(d);
+    const std::vector<uint32_t> untouched = UntouchedLines(d, near);
     for (const Region& r : d.regions) {
         if (r.sector < 0)
             continue;
@@ -656,7 +670,8 @@ void FitTexturesAndSelect(const Drawing& d, const std::vector<uint32_t>& changed
 
 }  // namespace
 
-void BuildSectorsFromDrawnLines(HWND, uint16_t mode, int32_t outer, const std::vector<Vertex>& outline)
+void BuildSectorsFromDrawnLines(HWND, uint16_t mode, int32_t outer, const std::vector<Vertex>& outline,
+                                const Near& near)
 {
     if (!gSelection)
         return;
@@ -667,7 +682,7 @@ void BuildSectorsFromDrawnLines(HWND, uint16_t mode, int32_t outer, const std::v
     Drawing d = TraceDrawing();
     JudgeRegions(d, outline);
     ChooseSectors(d, join, split, !outline.empty());
-    std::vector<uint32_t> changed = GiveRegionsTheirSectors(d);
+    std::vector<uint32_t> changed = GiveRegionsTheirSectors(d, near);
     std::vector<uint32_t> spurs = SideLooseLines(d, outer, !outline.empty());
     TurnToDrawnRegions(d, changed, mode);
     FitTexturesAndSelect(d, changed, spurs);

@@ -6,7 +6,6 @@
 #include <cmath>
 #include <cstring>
 #include <map>
-#include <unordered_map>
 #include <strings.h>
 #include <vector>
 
@@ -21,6 +20,7 @@
 #include "edittools/drawsectors.h"
 #include "edittools/linedraw.h"
 #include "edittools/mergecheck.h"
+#include "edittools/nearlines.h"
 #include "edittools/names.h"
 #include "edittools/splitops.h"
 #include "edittools/toolframe.h"
@@ -55,161 +55,28 @@ private:
     std::vector<bool> listed;
 };
 
-// The level's vertexes by square of the map, so that those by a line or on
-// a spot are found without a look at every one. Vertexes added since the
-// squares were filled are looked at one by one; a deletion renumbers the
-// level, after which Fill comes again.
-class VertexGrid {
-public:
-    VertexGrid() { Fill(); }
-    void Fill()
-    {
-        from.assign(kSquares + 1, 0);
-        for (int32_t v = 0; v < gLevel.vertexCount; v++)
-            from[Square(gLevel.vertexes[v].x, gLevel.vertexes[v].y) + 1]++;
-        for (size_t k = 1; k < from.size(); k++)
-            from[k] += from[k - 1];
-        at.resize((size_t)gLevel.vertexCount);
-        std::vector<uint32_t> next(from.begin(), from.end() - 1);
-        for (int32_t v = 0; v < gLevel.vertexCount; v++)
-            at[next[Square(gLevel.vertexes[v].x, gLevel.vertexes[v].y)]++] = (uint32_t)v;
-        filled = gLevel.vertexCount;
-    }
-    // Calls f with every vertex in the box (and some round it).
-    template <typename F> void InBox(double x1, double y1, double x2, double y2, F f) const
-    {
-        const int c1 = Column(x1), c2 = Column(x2), r1 = Column(y1), r2 = Column(y2);
-        for (int r = r1; r <= r2; r++)
-            for (int c = c1; c <= c2; c++)
-                for (uint32_t k = from[(size_t)(r * kSide + c)]; k < from[(size_t)(r * kSide + c) + 1]; k++)
-                    f(at[k]);
-        for (int32_t v = filled; v < gLevel.vertexCount; v++)
-            f((uint32_t)v);
-    }
-
-    static constexpr int kShift = 9, kSide = 65536 >> kShift, kSquares = kSide * kSide;
-    static int Column(double x) { return std::clamp(((int)std::floor(x) + 32768) >> kShift, 0, kSide - 1); }
-
-private:
-    std::vector<uint32_t> from, at;
-    int32_t filled = 0;
-
-    static size_t Square(int x, int y) { return (size_t)(Column(y) * kSide + Column(x)); }
-};
-
-// The part of the level a drawing can reach: the lines whose boxes meet
-// the drawing's box, a few units round, with the lines it cut (their far
-// pieces too), and the vertexes by square. Cutting
-// only adds records, which TakeNew adds here; a deletion renumbers the
-// level, after which Find looks the part up again.
-class Near {
-public:
-    std::vector<uint32_t> lines;
-    VertexGrid vertexes;
-
-    Near(const IndexNode* listed, int32_t firstNew)
-    {
-        const OwnVertexes own(listed, firstNew);
-        for (int32_t v = 0; v < gLevel.vertexCount; v++)
-            if (own.Has((uint32_t)v))
-                Add(gLevel.vertexes[v]);
-        for (int32_t i = 0; i < gLevel.lineDefCount; i++)
-            if (IsDrawn((uint32_t)i)) {
-                Add(gLevel.vertexes[gLevel.lineDefs[i].startVertex]);
-                Add(gLevel.vertexes[gLevel.lineDefs[i].endVertex]);
-            }
-        minX -= kReach, minY -= kReach, maxX += kReach, maxY += kReach;
-        Find();
-    }
-    // After a deletion of lines (and of vertexes, which renumbers them).
-    void Find(bool vertexesGone = true)
-    {
-        lines.clear();
-        squares.clear();
-        lineCount = 0;
-        if (vertexesGone)
-            vertexes.Fill();
-        TakeNew();
-    }
-    void TakeNew()
-    {
-        for (; lineCount < gLevel.lineDefCount; lineCount++) {
-            const Vertex& a = gLevel.vertexes[gLevel.lineDefs[lineCount].startVertex];
-            const Vertex& b = gLevel.vertexes[gLevel.lineDefs[lineCount].endVertex];
-            if ((std::max(a.x, b.x) >= minX && std::min(a.x, b.x) <= maxX && std::max(a.y, b.y) >= minY &&
-                 std::min(a.y, b.y) <= maxY) ||
-                (gLevel.lineDefs[lineCount].drawMark & DRAW_MARK_FLAGS)) {
-                lines.push_back((uint32_t)lineCount);
-                ForSquares((uint32_t)lineCount, 0, [&](size_t k) { squares[k].push_back((uint32_t)lineCount); });
-            }
-        }
-    }
-    // The near lines whose boxes come within a unit of line L's (L too).
-    std::vector<uint32_t> LinesBy(uint32_t L)
-    {
-        const Vertex& a = gLevel.vertexes[gLevel.lineDefs[L].startVertex];
-        const Vertex& b = gLevel.vertexes[gLevel.lineDefs[L].endVertex];
-        return LinesIn(std::min(a.x, b.x) - 1, std::min(a.y, b.y) - 1, std::max(a.x, b.x) + 1, std::max(a.y, b.y) + 1);
-    }
-    // The near lines whose boxes may meet the box (x1, y1)-(x2, y2).
-    std::vector<uint32_t> LinesIn(int x1, int y1, int x2, int y2)
-    {
-        std::vector<uint32_t> in;
-        seen.resize((size_t)gLevel.lineDefCount);
-        round++;
-        for (int r = VertexGrid::Column(y1); r <= VertexGrid::Column(y2); r++)
-            for (int c = VertexGrid::Column(x1); c <= VertexGrid::Column(x2); c++) {
-                auto at = squares.find((size_t)r * VertexGrid::kSide + (size_t)c);
-                if (at != squares.end())
-                    for (uint32_t m : at->second)
-                        if (seen[m] != round)
-                            seen[m] = round, in.push_back(m);
-            }
-        return in;
-    }
-    // 1 when vertex v lies in the drawing's box (a few units round).
-    bool Holds(uint32_t v) const
-    {
-        const Vertex& p = gLevel.vertexes[v];
-        return p.x >= minX && p.x <= maxX && p.y >= minY && p.y <= maxY;
-    }
-    // Calls f with every vertex within a unit of line L's box.
-    template <typename F> void ByLine(uint32_t L, F f) const
-    {
-        const Vertex& a = gLevel.vertexes[gLevel.lineDefs[L].startVertex];
-        const Vertex& b = gLevel.vertexes[gLevel.lineDefs[L].endVertex];
-        vertexes.InBox(std::min(a.x, b.x) - 1, std::min(a.y, b.y) - 1, std::max(a.x, b.x) + 1, std::max(a.y, b.y) + 1,
-                       f);
-    }
-
-private:
-    static constexpr double kReach = 2;  // past the half unit at which lines meet
+// The part of the level a drawing can reach: the lines whose boxes meet the
+// box of its own vertexes and drawn lines, a few units round, with the
+// lines it cut.
+Near NearDrawing(const IndexNode* listed, int32_t firstNew)
+{
     double minX = INFINITY, minY = INFINITY, maxX = -INFINITY, maxY = -INFINITY;
-    int32_t lineCount = 0;
-    std::unordered_map<size_t, std::vector<uint32_t>> squares;  // the near lines by square of the map
-    std::vector<uint32_t> seen;                                 // LinesBy's marks
-    uint32_t round = 0;
-
-    // Calls f with each square that line L's box, grown by margin, meets.
-    template <typename F> static void ForSquares(uint32_t L, int margin, F f)
-    {
-        const Vertex& a = gLevel.vertexes[gLevel.lineDefs[L].startVertex];
-        const Vertex& b = gLevel.vertexes[gLevel.lineDefs[L].endVertex];
-        const int c1 = VertexGrid::Column(std::min(a.x, b.x) - margin),
-                  c2 = VertexGrid::Column(std::max(a.x, b.x) + margin);
-        const int r1 = VertexGrid::Column(std::min(a.y, b.y) - margin),
-                  r2 = VertexGrid::Column(std::max(a.y, b.y) + margin);
-        for (int r = r1; r <= r2; r++)
-            for (int c = c1; c <= c2; c++)
-                f((size_t)r * VertexGrid::kSide + (size_t)c);
-    }
-
-    void Add(const Vertex& v)
-    {
+    auto add = [&](const Vertex& v) {
         minX = std::min(minX, (double)v.x), maxX = std::max(maxX, (double)v.x);
         minY = std::min(minY, (double)v.y), maxY = std::max(maxY, (double)v.y);
-    }
-};
+    };
+    for (const IndexNode* n = listed; n; n = n->next)
+        if ((int32_t)n->value < gLevel.vertexCount)
+            add(gLevel.vertexes[n->value]);
+    for (int32_t v = std::max(firstNew, 0); v < gLevel.vertexCount; v++)
+        add(gLevel.vertexes[v]);
+    for (int32_t i = 0; i < gLevel.lineDefCount; i++)
+        if (IsDrawn((uint32_t)i)) {
+            add(gLevel.vertexes[gLevel.lineDefs[i].startVertex]);
+            add(gLevel.vertexes[gLevel.lineDefs[i].endVertex]);
+        }
+    return Near(minX, minY, maxX, maxY);
+}
 
 // Each end of a drawn line on the spot of another vertex merges into the
 // first vertex there (a line between the two goes): a drawn line through
@@ -346,11 +213,18 @@ int CutWhereLinesMeet(Near& near, const IndexNode* vertexes, int32_t firstNew)
     };
     const OwnVertexes own(vertexes, firstNew);
     // Vertexes no line uses (made and left) cut nothing; those made by the
-    // cuts of this look are used.
-    std::vector<bool> used((size_t)gLevel.vertexCount, false);
-    for (int32_t i = 0; i < gLevel.lineDefCount; i++)
-        used[gLevel.lineDefs[i].startVertex] = used[gLevel.lineDefs[i].endVertex] = true;
-    auto isUsed = [&](uint32_t v) { return v >= used.size() || used[v]; };
+    // cuts of this look are used. The uses are counted when a vertex first
+    // could cut: the cuts of this look before it only made new vertexes and
+    // cut lines at vertexes in use, so the count is the one of its start.
+    std::vector<bool> used;
+    auto isUsed = [&](uint32_t v) {
+        if (used.empty()) {
+            used.assign((size_t)gLevel.vertexCount, false);
+            for (int32_t i = 0; i < gLevel.lineDefCount; i++)
+                used[gLevel.lineDefs[i].startVertex] = used[gLevel.lineDefs[i].endVertex] = true;
+        }
+        return v >= used.size() || used[v];
+    };
     for (size_t k = 0; k < near.lines.size(); k++) {
         const uint32_t i = near.lines[k];
         const bool drawn = IsDrawn(i);
@@ -361,7 +235,7 @@ int CutWhereLinesMeet(Near& near, const IndexNode* vertexes, int32_t firstNew)
         std::vector<uint32_t> by;
         near.ByLine(i, [&](uint32_t v) { by.push_back(v); });
         for (uint32_t v : by)
-            if (isUsed(v) && (drawn || near.Holds(v) ? VertexOnLine(v, i) : RoundedOnto(v, i)))
+            if ((drawn || near.Holds(v) ? VertexOnLine(v, i) : RoundedOnto(v, i)) && isUsed(v))
                 cut(i, v);
         if (!drawn || !gEditorSettings.autoDrawIntersections)
             continue;
@@ -405,18 +279,24 @@ void MergeLinesOnSameVertexes(Near& near, const IndexNode* vertexes, int32_t fir
             ((l.drawMark & DRAW_MARK_FLAGS) || own.Has(l.startVertex) || own.Has(l.endVertex)))
             byEnds[ends(i)];
     }
-    // The others between the same vertexes (a cut line's far piece can end
-    // away from the drawing).
+    // The others between the same vertexes: near ones, as lines between the
+    // same two vertexes have the same box, unless a cut line's far piece ends
+    // away from the drawing, out of reach.
+    bool inReach = true;
+    for (auto& [key, lines] : byEnds)
+        inReach = inReach && near.Reaches(gLevel.vertexes[key.first], gLevel.vertexes[key.second]);
     std::vector<bool> atKey((size_t)gLevel.vertexCount, false);
     for (auto& [key, lines] : byEnds)
         atKey[key.first] = true;
-    for (int32_t i = 0; i < gLevel.lineDefCount; i++) {
+    const size_t count = inReach ? near.lines.size() : (size_t)gLevel.lineDefCount;
+    for (size_t k = 0; k < count; k++) {
+        const uint32_t i = inReach ? near.lines[k] : (uint32_t)k;
         const LineDef& l = gLevel.lineDefs[i];
         if (!atKey[l.startVertex] && !atKey[l.endVertex])
             continue;
-        auto at = byEnds.find(ends((uint32_t)i));
+        auto at = byEnds.find(ends(i));
         if (at != byEnds.end())
-            at->second.push_back((uint32_t)i);
+            at->second.push_back(i);
     }
     std::vector<uint32_t> gone;
     for (auto& [ends, lines] : byEnds) {
@@ -453,28 +333,36 @@ void MergeLinesOnSameVertexes(Near& near, const IndexNode* vertexes, int32_t fir
     near.Find(false);
 }
 
-// The vertex at (x, y), else a new one there that cuts the linedef it lies
-// on; -1 when the point is off the map.
-int32_t RingVertex(int32_t x, int32_t y)
+// The first vertex at (x, y), else a new one there that cuts the first
+// linedef it lies on; -1 when the point is off the map. near holds the
+// point in its box.
+int32_t RingVertex(Near& near, int32_t x, int32_t y)
 {
-    for (int32_t v = 0; v < gLevel.vertexCount; v++)
-        if (gLevel.vertexes[v].x == x && gLevel.vertexes[v].y == y)
-            return v;
+    int32_t v = -1;
+    near.vertexes.InBox(x, y, x, y, [&](uint32_t u) {
+        if (gLevel.vertexes[u].x == x && gLevel.vertexes[u].y == y && (v < 0 || (int32_t)u < v))
+            v = (int32_t)u;
+    });
+    if (v >= 0)
+        return v;
     if (!InsertObject(&gLevel, OBJ_VERTEXES, (uint32_t)-1, x, y))
         return -1;
-    int32_t v = gLevel.vertexCount - 1;
-    for (int32_t L = 0; L < gLevel.lineDefCount; L++) {
+    v = gLevel.vertexCount - 1;
+    int32_t on = -1;
+    for (uint32_t L : near.LinesIn(x - 1, y - 1, x + 1, y + 1)) {
         const LineDef& l = gLevel.lineDefs[L];
         const Vertex& a = gLevel.vertexes[l.startVertex];
         const Vertex& b = gLevel.vertexes[l.endVertex];
         if (std::max(a.x, b.x) < x - 1 || std::min(a.x, b.x) > x + 1 || std::max(a.y, b.y) < y - 1 ||
-            std::min(a.y, b.y) > y + 1)
+            std::min(a.y, b.y) > y + 1 || (on >= 0 && (int32_t)L > on))
             continue;
         if (l.startVertex != (uint32_t)v && l.endVertex != (uint32_t)v &&
-            LineDefTouchesBox(L, x - 0.2, y - 0.2, x + 0.2, y + 0.2)) {
-            CutLineAt((uint32_t)L, (uint32_t)v);
-            break;
-        }
+            LineDefTouchesBox((int32_t)L, x - 0.2, y - 0.2, x + 0.2, y + 0.2))
+            on = (int32_t)L;
+    }
+    if (on >= 0) {
+        CutLineAt((uint32_t)on, (uint32_t)v);
+        near.TakeNew();
     }
     return v;
 }
@@ -501,14 +389,25 @@ int32_t CutLineAt(uint32_t line, uint32_t v)
 
 int CutAtCrossings(uint32_t L, const std::vector<uint32_t>* among)
 {
-    std::vector<std::pair<uint32_t, uint32_t>> ends;  // of the lines that may be crossed
     const int32_t count = gLevel.lineDefCount;
-    if (among)
-        for (uint32_t m : *among)
-            ends.push_back({m, gLevel.lineDefs[m].endVertex});
-    else
-        for (int32_t m = 0; m < count; m++)
-            ends.push_back({(uint32_t)m, gLevel.lineDefs[m].endVertex});
+    // Only a line whose box meets L's can cross it: without a list, the
+    // level's such lines, in the order a look at every line meets them.
+    std::vector<uint32_t> boxed;
+    if (!among) {
+        const Vertex& a = gLevel.vertexes[gLevel.lineDefs[L].startVertex];
+        const Vertex& b = gLevel.vertexes[gLevel.lineDefs[L].endVertex];
+        for (int32_t m = 0; m < count; m++) {
+            const Vertex& c = gLevel.vertexes[gLevel.lineDefs[m].startVertex];
+            const Vertex& d = gLevel.vertexes[gLevel.lineDefs[m].endVertex];
+            if (std::max(c.x, d.x) >= std::min(a.x, b.x) && std::min(c.x, d.x) <= std::max(a.x, b.x) &&
+                std::max(c.y, d.y) >= std::min(a.y, b.y) && std::min(c.y, d.y) <= std::max(a.y, b.y))
+                boxed.push_back((uint32_t)m);
+        }
+        among = &boxed;
+    }
+    std::vector<std::pair<uint32_t, uint32_t>> ends;  // of the lines that may be crossed
+    for (uint32_t m : *among)
+        ends.push_back({m, gLevel.lineDefs[m].endVertex});
     const int crossings = SplitAtIntersections(L, among);
     if (!crossings)
         return 0;
@@ -543,7 +442,7 @@ void SettleDrawing(HWND window, uint16_t mode, int32_t outer, const std::vector<
                    int32_t vertexCountAtStart)
 {
     int32_t firstNew = vertexCountAtStart;
-    Near near(*vertexes, firstNew);
+    Near near = NearDrawing(*vertexes, firstNew);
     // The vertexes the drawing made at crossings count as its own: crossings
     // close together can round to one point. Merging two vertexes on one
     // spot can bring a line within reach of another vertex: merging and
@@ -564,11 +463,11 @@ void SettleDrawing(HWND window, uint16_t mode, int32_t outer, const std::vector<
         if ((l.drawMark & DRAW_MARK_FLAGS) || own.Has(l.startVertex) || own.Has(l.endVertex))
             PushIndex(&gSelection, i);
     }
-    BuildSectorsFromDrawnLines(window, mode, outer, outline);
+    BuildSectorsFromDrawnLines(window, mode, outer, outline, near);
     ClearDrawMarks();
 }
 
-int DrawToolPointRing(HWND window, int n)
+int DrawToolPointRing(HWND window, int n, Near& near)
 {
     // The drawing works in gSelection: the user's selection waits aside.
     IndexNode* selection = gSelection;
@@ -580,7 +479,7 @@ int DrawToolPointRing(HWND window, int n)
     std::vector<Vertex> outline;
     for (int i = 0; i < n; i++) {
         outline.push_back({(int16_t)gToolPointsX[i], (int16_t)gToolPointsY[i]});
-        int32_t v = RingVertex(gToolPointsX[i], gToolPointsY[i]);
+        int32_t v = RingVertex(near, gToolPointsX[i], gToolPointsY[i]);
         if (v < 0) {
             gSelection = selection;
             return 0;
@@ -590,14 +489,14 @@ int DrawToolPointRing(HWND window, int n)
     IndexNode* vertexes = nullptr;
     for (int32_t v : ring)
         PushIndex(&vertexes, (uint32_t)v);
-    Near crossed(vertexes, gLevel.vertexCount);  // the lines the ring's sides can cross
+    Near crossed = NearDrawing(vertexes, gLevel.vertexCount);  // the lines the ring's sides can cross
     FreeIndexList(&vertexes);
     for (int i = 0; i < n; i++) {
         uint32_t a = (uint32_t)ring[(size_t)i], b = (uint32_t)ring[(size_t)(i + 1) % ring.size()];
         if (!IndexListContains(vertexes, a))
             PushIndex(&vertexes, a);
         int32_t lines = gLevel.lineDefCount;
-        int32_t L = FindOrAddLineDef(window, b, a, 0);
+        int32_t L = FindOrAddLineDef(window, b, a, 0, &crossed.lines);
         if (gLevel.lineDefCount != lines) {
             MarkDrawnLine((uint32_t)L);
             const std::vector<uint32_t> beside = crossed.LinesBy((uint32_t)L);

@@ -27,6 +27,8 @@
 #include "core/objects.h"
 #include "platform/wintypes.h"
 
+class Near;
+
 // The marks of a drawing in progress on the lines (LineDef::drawMark): the
 // lines it made (DRAW_MARK_DRAWN), old ones it cut (DRAW_MARK_CUT), and on
 // every old line (its pieces too) the number it had when the drawing began,
@@ -53,8 +55,10 @@ bool StackedAlike(uint32_t a, uint32_t b);
 // DRAW_CLOSE_ONE_SIDED); outer: the sector the drawing began in, copied for
 // the lines of an open polyline on open ground (-1: the defaults); outline:
 // the drawn points in order when the drawing was closed (empty for an open
-// polyline). gSelection is left holding the lines.
-void BuildSectorsFromDrawnLines(HWND window, uint16_t mode, int32_t outer, const std::vector<Vertex>& outline);
+// polyline); near: the part of the level the drawing reaches
+// (edittools/nearlines.h). gSelection is left holding the lines.
+void BuildSectorsFromDrawnLines(HWND window, uint16_t mode, int32_t outer, const std::vector<Vertex>& outline,
+                                const Near& near);
 // Finishes a drawing: its vertexes (the list, with every vertex made since
 // vertexCountAtStart added) merge with vertexes on the same spot and cut
 // the linedefs they lie on, a drawn linedef over another between the same
@@ -67,8 +71,9 @@ void SettleDrawing(HWND window, uint16_t mode, int32_t outer, const std::vector<
 // The closed ring of the first n tool points drawn as the LineDraw tool
 // draws it clicked point by point and closed with a right click: a point on
 // a vertex takes it, a point on a linedef cuts it, a side along a linedef
-// takes it, a side across linedefs cuts them. 1 when drawn.
-int DrawToolPointRing(HWND window, int n);
+// takes it, a side across linedefs cuts them. near: the part of the level
+// round the points (edittools/nearlines.h). 1 when drawn.
+int DrawToolPointRing(HWND window, int n, Near& near);
 // 1 when segment a-b crosses the ray from (x, y) towards +x: one step of
 // a crossing count (a point inside an outline is crossed an odd number of
 // times).

@@ -331,16 +331,19 @@ void Finish(HWND window, HDC dc, int mode)
             if (gLevel.lineDefCount != count && gEditorSettings.autoDrawIntersections)
                 CutAtCrossings((uint32_t)gLevel.lineDefCount - 1);
         }
-        // Vertexes of the polyline that no line uses go again.
+        // Vertexes of the polyline that no line uses go again; the uses are
+        // counted once, and again after a deletion renumbers the vertexes.
         if (!gEditorSettings.keepExtraVertexDrawing) {
             for (bool again = true; again;) {
                 again = false;
+                std::vector<bool> used((size_t)gLevel.vertexCount, false);
+                for (int32_t i = 0; i < gLevel.lineDefCount; i++)
+                    for (uint32_t end : {gLevel.lineDefs[i].startVertex, gLevel.lineDefs[i].endVertex})
+                        if (end < used.size())
+                            used[end] = true;
                 for (const IndexNode* n = gDrawVertexList; n; n = n->next) {
                     uint32_t v = n->value;
-                    bool used = false;
-                    for (int32_t i = 0; i < gLevel.lineDefCount && !used; i++)
-                        used = gLevel.lineDefs[i].startVertex == v || gLevel.lineDefs[i].endVertex == v;
-                    if (used || (int32_t)v >= gLevel.vertexCount)
+                    if ((int32_t)v >= gLevel.vertexCount || used[v])
                         continue;
                     DeleteObject(&gLevel, OBJ_VERTEXES, (int32_t)v);
                     RemoveIndex(&gDrawVertexList, v);

@@ -24,6 +24,7 @@
 #include "edittools/builders_lines.h"
 #include "edittools/drawsectors.h"
 #include "edittools/mergecheck.h"
+#include "edittools/nearlines.h"
 #include "common/controlsettings.h"
 #include "mapview/viewstate.h"
 #include "edittools/splitops.h"
@@ -61,15 +62,42 @@ uint32_t AddSideDef(int32_t sector)
     return sd;
 }
 
+// The part of the level by the first n tool points: the lines that a side
+// of the shape can meet or hold, and those within the merge tolerance of a
+// point.
+Near NearToolPoints(int n)
+{
+    double minX = INFINITY, minY = INFINITY, maxX = -INFINITY, maxY = -INFINITY;
+    for (int i = 0; i < n; i++) {
+        minX = std::min(minX, (double)gToolPointsX[i]), maxX = std::max(maxX, (double)gToolPointsX[i]);
+        minY = std::min(minY, (double)gToolPointsY[i]), maxY = std::max(maxY, (double)gToolPointsY[i]);
+    }
+    return Near(minX, minY, maxX, maxY, std::max(Near::kReach, gEditorSettings.vertexMergeTolerance + 1));
+}
+
 // 1 when the point lies on a linedef, as the vertex split after the tool
 // judges it (within the merge tolerance).
-bool OnLineDef(int32_t x, int32_t y)
+bool OnLineDef(const Near& near, int32_t x, int32_t y)
 {
     double t = gEditorSettings.vertexMergeTolerance;
-    for (int32_t i = 0; i < gLevel.lineDefCount; i++)
-        if (LineDefTouchesBox(i, x - t, y - t, x + t, y + t))
+    for (uint32_t L : near.lines)
+        if (LineDefTouchesBox((int32_t)L, x - t, y - t, x + t, y + t))
             return true;
     return false;
+}
+
+// The lines that a ray towards +x from a point in the rows y1 .. y2, right
+// of x, can meet, in ascending number.
+std::vector<uint32_t> LinesAcrossRows(double x, double y1, double y2)
+{
+    std::vector<uint32_t> across;
+    for (int32_t L = 0; L < gLevel.lineDefCount; L++) {
+        const Vertex& a = gLevel.vertexes[gLevel.lineDefs[L].startVertex];
+        const Vertex& b = gLevel.vertexes[gLevel.lineDefs[L].endVertex];
+        if (std::min(a.y, b.y) <= y2 && std::max(a.y, b.y) > y1 && std::max(a.x, b.x) > x)
+            across.push_back((uint32_t)L);
+    }
+    return across;
 }
 
 // The sector at the centre, else at the first point inside a sector. A
@@ -77,12 +105,21 @@ bool OnLineDef(int32_t x, int32_t y)
 // the gap between two rooms, its corners on their walls, is a room of its
 // own. Each point is looked at a fraction of a unit off the whole units, so
 // that the look along its row meets no vertex.
-int32_t EnclosingSector(int32_t cx, int32_t cy, int n)
+int32_t EnclosingSector(const Near& near, int32_t cx, int32_t cy, int n)
 {
     int32_t e = SectorRoundPoint(cx + 0.37, cy + 0.53);
+    if (e >= 0 || n < 1)
+        return e;
+    // The points' looks meet only the lines across their rows.
+    int32_t minX = gToolPointsX[0], minY = gToolPointsY[0], maxY = gToolPointsY[0];
+    for (int i = 1; i < n; i++) {
+        minX = std::min(minX, gToolPointsX[i]);
+        minY = std::min(minY, gToolPointsY[i]), maxY = std::max(maxY, gToolPointsY[i]);
+    }
+    const std::vector<uint32_t> across = LinesAcrossRows(minX + 0.37, minY + 0.53, maxY + 0.53);
     for (int i = 0; i < n && e < 0; i++)
-        if (!OnLineDef(gToolPointsX[i], gToolPointsY[i]))
-            e = SectorRoundPoint(gToolPointsX[i] + 0.37, gToolPointsY[i] + 0.53);
+        if (!OnLineDef(near, gToolPointsX[i], gToolPointsY[i]))
+            e = SectorRoundPoint(gToolPointsX[i] + 0.37, gToolPointsY[i] + 0.53, &across);
     return e;
 }
 
@@ -143,15 +180,19 @@ void RingSide(int n, int i, Vertex* a, Vertex* b)
 
 // 1 when the ring of the first n tool points crosses a linedef of the
 // level; with touching, also when a point lies on a vertex or a line or a
-// side runs along one.
-bool RingMeetsLines(int n, bool touching)
+// side runs along one. Only a line whose box comes within half a unit of a
+// side's box meets the side.
+bool RingMeetsLines(const Near& near, int n, bool touching)
 {
-    for (int32_t L = 0; L < gLevel.lineDefCount; L++) {
+    for (uint32_t L : near.lines) {
         const Vertex& c = gLevel.vertexes[gLevel.lineDefs[L].startVertex];
         const Vertex& d = gLevel.vertexes[gLevel.lineDefs[L].endVertex];
         for (int i = 0; i < n; i++) {
             Vertex a, b;
             RingSide(n, i, &a, &b);
+            if (std::max(a.x, b.x) + 1 < std::min(c.x, d.x) || std::min(a.x, b.x) - 1 > std::max(c.x, d.x) ||
+                std::max(a.y, b.y) + 1 < std::min(c.y, d.y) || std::min(a.y, b.y) - 1 > std::max(c.y, d.y))
+                continue;
             if (SegmentsMeet(a, b, c, d, touching))
                 return true;
         }
@@ -160,10 +201,10 @@ bool RingMeetsLines(int n, bool touching)
 }
 
 // 1 when a linedef of the level lies inside the ring (one that meets the
-// ring aside).
-bool RingEnclosesLines(int n)
+// ring aside): its start lies in the ring's box, so it is a near one.
+bool RingEnclosesLines(const Near& near, int n)
 {
-    for (int32_t L = 0; L < gLevel.lineDefCount; L++) {
+    for (uint32_t L : near.lines) {
         const Vertex& v = gLevel.vertexes[gLevel.lineDefs[L].startVertex];
         bool in = false;
         for (int i = 0, j = n - 1; i < n; j = i++)
@@ -182,7 +223,7 @@ bool RingEnclosesLines(int n)
 // that meets or encloses lines of the level is drawn as the LineDraw tool
 // draws it, cutting what it crosses; a themed one (or a door) across walls
 // is refused, since its rings would cross them.
-int BuildClosedShape(HWND window, int n, int32_t enclosing, int themeArg, int16_t depth, bool rectangle)
+int BuildClosedShape(HWND window, Near& near, int n, int32_t enclosing, int themeArg, int16_t depth, bool rectangle)
 {
     if (!CheckToolPointsDistinct(window, n) || !PointsInMap(window, n))
         return 0;
@@ -192,15 +233,15 @@ int BuildClosedShape(HWND window, int n, int32_t enclosing, int themeArg, int16_
         return 0;
     }
     const int32_t firstLine = gLevel.lineDefCount, firstSector = gLevel.sectorCount;
-    if (themeArg == SHAPE_DIRECT && (RingMeetsLines(n, true) || RingEnclosesLines(n))) {
-        if (!DrawToolPointRing(window, n))
+    if (themeArg == SHAPE_DIRECT && (RingMeetsLines(near, n, true) || RingEnclosesLines(near, n))) {
+        if (!DrawToolPointRing(window, n, near))
             return 0;
         SelectNewObjects(firstLine, firstSector);
         return 1;
     }
     // A themed shape or a door may stand against walls (a door reaches
     // from wall to wall: the check after the tool joins its corners).
-    if (RingMeetsLines(n, false)) {
+    if (RingMeetsLines(near, n, false)) {
         ToolError(window, "The shape crosses lines of the level!", "", "Place it clear of the walls,",
                   "or make it without a theme.");
         return 0;
@@ -233,7 +274,7 @@ int BuildClosedShape(HWND window, int n, int32_t enclosing, int themeArg, int16_
     }
     IndexNode* inner = nullptr;
     if (outside) {
-        inner = AssignShapeSectors(window, 2, lines, -1, -1);
+        inner = AssignShapeSectors(window, 2, lines, -1, -1, near.lines);
     } else if (themeArg > 0) {
         int32_t ring = -1;
         if (themeArg > 1) {
@@ -241,7 +282,7 @@ int BuildClosedShape(HWND window, int n, int32_t enclosing, int themeArg, int16_
             // Lines the ring encloses go to its inner sector.
             ring = gLevel.sectorCount - 1;
         }
-        inner = AssignShapeSectors(window, 1, lines, ring, enclosing);
+        inner = AssignShapeSectors(window, 1, lines, ring, enclosing, near.lines);
     } else {
         InsertObject(&gLevel, OBJ_SECTORS, (uint32_t)enclosing, 0, 0);
         int32_t inside = gLevel.sectorCount - 1;
@@ -254,7 +295,7 @@ int BuildClosedShape(HWND window, int n, int32_t enclosing, int themeArg, int16_
             SetLumpNameField(gLevel.sideDefs[sd].middle, "-");
             SetLumpNameField(gLevel.sideDefs[gLevel.lineDefs[L].frontSide].middle, "-");
         }
-        inner = AssignShapeSectors(window, 1, lines, inside, enclosing);
+        inner = AssignShapeSectors(window, 1, lines, inside, enclosing, near.lines);
     }
     FreeIndexList(&inner);
     FreeIndexList(&lines);
@@ -375,7 +416,8 @@ static bool InsideRing(const IndexNode* lines, double x, double y)
     return in;
 }
 
-IndexNode* AssignShapeSectors(HWND window, uint16_t mode, const IndexNode* lines, int32_t S, int32_t O)
+IndexNode* AssignShapeSectors(HWND window, uint16_t mode, const IndexNode* lines, int32_t S, int32_t O,
+                              const std::vector<uint32_t>& near)
 {
     if (!lines)
         return nullptr;
@@ -394,12 +436,11 @@ IndexNode* AssignShapeSectors(HWND window, uint16_t mode, const IndexNode* lines
         minY = std::min<int32_t>(minY, v.y), maxY = std::max<int32_t>(maxY, v.y);
     }
     IndexNode* inner = nullptr;
-    for (int32_t i = 0; i < gLevel.lineDefCount; i++) {
-        if (IndexListContains(lines, (uint32_t)i))
-            continue;
+    for (uint32_t i : near) {
         const Vertex& v = gLevel.vertexes[gLevel.lineDefs[i].startVertex];
-        if (v.x >= minX && v.x <= maxX && v.y >= minY && v.y <= maxY && InsideRing(lines, v.x, v.y))
-            PushIndex(&inner, (uint32_t)i);
+        if (v.x >= minX && v.x <= maxX && v.y >= minY && v.y <= maxY && !IndexListContains(lines, i) &&
+            InsideRing(lines, v.x, v.y))
+            PushIndex(&inner, i);
     }
     const int32_t first = (int32_t)lines->value;
     int32_t F;
@@ -513,7 +554,8 @@ IndexNode* AssignShapeSectors(HWND window, uint16_t mode, const IndexNode* lines
 
 int BuildPolygonShape(HWND window, int n, int32_t cx, int32_t cy, int themeArg, int16_t depth)
 {
-    return BuildClosedShape(window, n, EnclosingSector(cx, cy, n), themeArg, depth, false);
+    Near near = NearToolPoints(n);
+    return BuildClosedShape(window, near, n, EnclosingSector(near, cx, cy, n), themeArg, depth, false);
 }
 
 int BuildRectangleShape(HWND window, int themeArg, int16_t depth)
@@ -521,7 +563,8 @@ int BuildRectangleShape(HWND window, int themeArg, int16_t depth)
     int64_t sx = 0, sy = 0;
     for (int i = 0; i < 4; i++)
         sx += gToolPointsX[i], sy += gToolPointsY[i];
-    int32_t enclosing = EnclosingSector((int32_t)(sx / 4), (int32_t)(sy / 4), 4);
+    Near near = NearToolPoints(4);
+    int32_t enclosing = EnclosingSector(near, (int32_t)(sx / 4), (int32_t)(sy / 4), 4);
     // The corners P0 .. P3 become the points P3, P2, P1, P0: counter-clockwise.
     int32_t xs[4], ys[4];
     for (int i = 0; i < 4; i++)
@@ -529,7 +572,7 @@ int BuildRectangleShape(HWND window, int themeArg, int16_t depth)
     for (int i = 0; i < 4; i++)
         gToolPointsX[i] = xs[i], gToolPointsY[i] = ys[i];
     gToolPointsX[4] = xs[0], gToolPointsY[4] = ys[0];
-    return BuildClosedShape(window, 4, enclosing, themeArg, depth, true);
+    return BuildClosedShape(window, near, 4, enclosing, themeArg, depth, true);
 }
 
 // --- domes and pits ---------------------------------------------------------------
@@ -636,14 +679,15 @@ int BuildDomeShape(HWND window, int n, int32_t cx, int32_t cy, const DomeSpecs& 
 {
     if (!CheckToolPointsDistinct(window, n) || !PointsInMap(window, n))
         return 0;
-    const int32_t enclosing = EnclosingSector(cx, cy, n);
+    Near near = NearToolPoints(n);
+    const int32_t enclosing = EnclosingSector(near, cx, cy, n);
     if (enclosing < 0) {
         ToolError(window, "Domes and Pits have to be made inside a sector.", "",
                   "Please restart and keep the object inside a sector", "when you create it.");
         return 0;
     }
     // The polygon as an inner sector, then its wedges round the centre.
-    if (!BuildClosedShape(window, n, enclosing, SHAPE_DIRECT, 0, false))
+    if (!BuildClosedShape(window, near, n, enclosing, SHAPE_DIRECT, 0, false))
         return 0;
     const int32_t firstLine = gLevel.lineDefCount - n;
     const uint32_t firstVertex = (uint32_t)gLevel.vertexCount - (uint32_t)n;

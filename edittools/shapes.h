@@ -19,6 +19,7 @@
 //   Error").
 #pragma once
 #include <cstdint>
+#include <vector>
 
 #include "core/memory.h"
 #include "core/objects.h"
@@ -68,9 +69,11 @@ int CheckToolPointsDistinct(HWND window, int count);
 void ApplyShapeTheme(int16_t depth, int32_t firstLine, int theme);
 // Settles which sides of a closed ring face the outer sector O and which
 // the ring's sector S, and gives enclosed linedefs their sectors; mode 1
-// (two-sided ring) or 2 (one-sided). The enclosed linedefs, for the caller
-// to free.
-IndexNode* AssignShapeSectors(HWND window, uint16_t mode, const IndexNode* lines, int32_t S, int32_t O);
+// (two-sided ring) or 2 (one-sided). near: the level's lines whose boxes
+// meet the ring's, in ascending number (the enclosed ones are among them).
+// The enclosed linedefs, for the caller to free.
+IndexNode* AssignShapeSectors(HWND window, uint16_t mode, const IndexNode* lines, int32_t S, int32_t O,
+                              const std::vector<uint32_t>& near);
 // Builds the shape of the first n tool points (a polygon about (cx, cy);
 // a rectangle: the four corners P0 .. P3) into gLevel with the theme
 // argument (0 direct, 1 .. 7 the prefab themes, 8 a door) and depth; the
