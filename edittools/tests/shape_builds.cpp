@@ -219,6 +219,32 @@ TEST_F(ShapeBuildTest, LinesEnclosedByAThemedRingGetItsInnerSector)
     EXPECT_EQ(CheckSectorsClosed(), "");
 }
 
+// A pool in the gap between two rooms, its corners on their walls far from
+// the walls' ends: the corners lie on the rooms' edges, not in them, so it
+// stands on open ground, a room of its own, and the rooms keep their walls.
+TEST_F(ShapeBuildTest, AThemedShapeWithItsCornersOnLongWallsIsARoomOfItsOwn)
+{
+    UseBlankLevel();
+    Sketch k;
+    const int left = k.Sector(0, 128), right = k.Sector(0, 128);
+    k.Loop({k.V(-512, -512), k.V(-512, 512), k.V(-64, 512), k.V(-64, -512)}, left);
+    k.Loop({k.V(64, -512), k.V(64, 512), k.V(512, 512), k.V(512, -512)}, right);
+    LoadSketch(k);
+    RectanglePoints(-64, -32, 64, 32);
+    ASSERT_EQ(BuildRectangleShape(window, THEME_SUNKEN_POOL + 1, 24), 1);
+    ASSERT_EQ(gLevel.sectorCount, 3);
+    ASSERT_EQ(gLevel.lineDefCount, 12);
+    for (int32_t L = 8; L < 12; L++) {
+        EXPECT_EQ(gLevel.lineDefs[L].backSide, LINE_SIDE_NONE) << L;
+        EXPECT_EQ(gLevel.sideDefs[gLevel.lineDefs[L].frontSide].sector, 2u) << L;
+    }
+    for (int32_t L = 0; L < 8; L++) {
+        EXPECT_EQ(gLevel.lineDefs[L].backSide, LINE_SIDE_NONE) << L;
+        EXPECT_EQ(gLevel.sideDefs[gLevel.lineDefs[L].frontSide].sector, L < 4 ? 0u : 1u) << L;
+    }
+    EXPECT_EQ(CheckReferences(), "");
+}
+
 TEST_F(ShapeBuildTest, RefusalsChangeNothing)
 {
     UseBlankLevel();
