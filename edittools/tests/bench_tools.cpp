@@ -283,6 +283,7 @@ bool FindClearSpot(bool inSector, int half, int* x, int* y)
 TEST_F(ToolBench, DISABLED_ToolDrawingsFromTheLastClick)
 {
     UseFreedoom2Level("MAP12");
+    gEditorState = 1;  // the level open for editing: the map is painted
     int openX = 0, openY = 0, roomX = 0, roomY = 0;
     ASSERT_TRUE(FindClearSpot(false, 192, &openX, &openY));
     ASSERT_TRUE(FindClearSpot(true, 96, &roomX, &roomY));
@@ -300,8 +301,9 @@ TEST_F(ToolBench, DISABLED_ToolDrawingsFromTheLastClick)
         gViewOriginX = x, gViewOriginY = y;
         SetCursorClientPos(window, SX(x), SY(y));
         Click(x, y);
+        Move(x, y);
         mark(&start);
-        Click(x, y);
+        HeadlessClick(window, SX(x), SY(y), HEADLESS_LEFT);
         gToolRunning = 1;
         SelectLinedefsAddedSince(window, &gLevel, 0);
         if (rectangle)
@@ -327,8 +329,9 @@ TEST_F(ToolBench, DISABLED_ToolDrawingsFromTheLastClick)
             Click(x + cx * half, y + cy * half);
         }
         mark(&cornerEnd);
+        Move(x + half + 20 / scale, y + half + 20 / scale);
         mark(&start);
-        Click(x + half + 20 / scale, y + half + 20 / scale, HEADLESS_RIGHT);
+        HeadlessClick(window, SX(x + half + 20 / scale), SY(y + half + 20 / scale), HEADLESS_RIGHT);
         mark(&end);
         HeadlessMouseDown(window, SX(x + half + 30 / scale), SY(y + half + 20 / scale), HEADLESS_RIGHT);
         RunLineDraw();
