@@ -68,6 +68,13 @@
 #                              Confirm" question on the way out is answered
 #                              No (shown as screenshot NAME when given); the
 #                              program's exit code
+#   desk_open_level PWAD GRID X Y [reminder]
+#                              the program on PWAD's first level, the grid
+#                              at GRID, a scale of 0.25, Home: the pointer
+#                              (VX VY of the main window $main) on the map
+#                              point X Y (CX CY)
+#   desk_line_draw X Y ...     Ctrl+D, clicks at those map points, the shape
+#                              closed by a right click, the tool left
 #   fits                       fails unless the window $id lies wholly on the
 #                              screen; its place in DX DY DWIDTH DHEIGHT
 #   DESK_MAP_TOP               the main window's first row of the map that
@@ -618,6 +625,47 @@ desk_first_tip_closed()
     win "Tip of the Day"; tips_off; answer "Tip of the Day"
     printf '\000' | dd of="$WORK/VOSK.CHK" bs=1 seek=263 conv=notrunc 2>/dev/null
     printf '\002\000' | dd of="$WORK/VOSK.CHK" bs=1 seek=12 conv=notrunc 2>/dev/null
+    win "Voskmar 1.0"
+}
+
+# Starts the program on the first level of the PWAD $1 (in WORK), the grid
+# at $2 (Shift+Ctrl+G) and the view at a scale of 0.25 ("4"); Home then
+# centres the level and puts the pointer on the map point $3 $4, at VX VY
+# of the main window ($main), the map point in CX CY. With $5 "reminder"
+# the second start's "AutoStart Reminder" is answered for good first.
+desk_open_level()
+{
+    desk_run "$WORK/Voskmar" "$WORK/$1"
+    [ "$5" = reminder ] && { win "AutoStart Reminder"; answer "AutoStart Reminder" y; }
+    win "Voskmar 1.0 - .*$1"; main=$id
+    key shift+ctrl+g
+    win_untitled; xdotool type "$2"; key Return
+    win "Voskmar 1.0"
+    key 4; key Home
+    CX=$3 CY=$4
+    desk_pointer_in_main
+}
+
+# The pointer's place in the main window, in VX VY.
+desk_pointer_in_main()
+{
+    eval "$(xdotool getwindowgeometry --shell --prefix W "$main")"
+    set -- $(xdotool getmouselocation | sed 's/x:\([0-9]*\) y:\([0-9]*\).*/\1 \2/')
+    VX=$(($1 - WX)) VY=$(($2 - WY))
+}
+
+# Ctrl+D, clicks at the map points (X Y pairs) of desk_open_level's view,
+# the right click that closes the shape (off the level: no point) and the
+# one that leaves the tool.
+desk_line_draw()
+{
+    key ctrl+d
+    while [ $# -gt 1 ]; do
+        click "$main" $((VX + ($1 - CX) / 4)) $((VY - ($2 - CY) / 4))
+        shift 2
+    done
+    xdotool mousemove --window "$main" 40 $((DESK_MAP_TOP + 40)) click 3; settle
+    xdotool click 3; settle
     win "Voskmar 1.0"
 }
 

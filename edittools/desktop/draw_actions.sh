@@ -7,9 +7,10 @@
 # (1344,960)-(1472,1152), tag 15, lowered by the switches on linedefs 116
 # and 118) leaves the lift's west part outside (01-lift). square.wad is
 # freedoom2's MAP12: a 2,048-unit square (-552,-1224)-(1496,824) goes
-# across secrets and damaging floors (02-square). Every side of a linedef away from the shape shows a
-# sector as it was (heights, flats, light, special, tag); the lift's west
-# part is the lift, the piece inside the triangle a sector without its tag.
+# across secrets and damaging floors (02-square). Every side of a linedef
+# away from the shape shows a sector as it was (heights, flats, light,
+# special, tag); the lift's west part is the lift, the piece inside the
+# triangle a sector without its tag.
 #   draw_actions.sh PROGRAM OUTDIR
 # Exit 77 (skipped) when Xvfb, xdotool, ImageMagick or freedoom is missing.
 PROGRAM=$1
@@ -51,25 +52,6 @@ desk_first_run "$PROGRAM"
 key alt+F4
 desk_wait_end || fail "exit code $?"
 
-# Starts the program on the PWAD $1, the grid at 8 (Shift+Ctrl+G) and the
-# view at a scale of 0.25 ("4"); Home then centres the level and puts the
-# pointer on the map point $2 $3, at VX VY of the main window. A click at a
-# map point lands within 3 units of it, and the grid takes it there.
-open_level()
-{
-    desk_run "$WORK/Voskmar" "$WORK/$1"
-    [ "$1" = lift.wad ] && { win "AutoStart Reminder"; answer "AutoStart Reminder" y; }
-    win "Voskmar 1.0 - .*$1"; main=$id
-    key shift+ctrl+g
-    win_untitled; xdotool type 8; key Return
-    win "Voskmar 1.0"
-    key 4; key Home
-    CX=$2 CY=$3
-    eval "$(xdotool getwindowgeometry --shell --prefix W "$main")"
-    set -- $(xdotool getmouselocation | sed 's/x:\([0-9]*\) y:\([0-9]*\).*/\1 \2/')
-    VX=$(($1 - WX)) VY=$(($2 - WY))
-}
-
 # Brings the map point $1 $2 near the middle of the view: at a scale of
 # 0.125 ("8") the pointer goes onto it, and "4" centres the view on the
 # pointer's map point (CX CY, a whole number of pixels from the last) at
@@ -81,38 +63,23 @@ look_at()
     xdotool mousemove --window "$main" $((VX + dx)) $((VY - dy)); settle
     key 4
     CX=$((CX + 8 * dx)) CY=$((CY + 8 * dy))
-    set -- $(xdotool getmouselocation | sed 's/x:\([0-9]*\) y:\([0-9]*\).*/\1 \2/')
-    VX=$(($1 - WX)) VY=$(($2 - WY))
-}
-
-# Ctrl+D, clicks at the map points (X Y pairs), the right click that closes
-# the shape (off the level: no point) and the one that leaves the tool.
-shape()
-{
-    key ctrl+d
-    while [ $# -gt 1 ]; do
-        click "$main" $((VX + ($1 - CX) / 4)) $((VY - ($2 - CY) / 4))
-        shift 2
-    done
-    xdotool mousemove --window "$main" 40 $((DESK_MAP_TOP + 40)) click 3; settle
-    xdotool click 3; settle
-    win "Voskmar 1.0"
+    desk_pointer_in_main
 }
 
 while read -r wad cx cy; do
     eval "view_${wad%.wad}='$cx $cy'"
 done <"$WORK/views"
 
-open_level lift.wad $view_lift
+desk_open_level lift.wad 8 $view_lift reminder
 look_at 1480 1072
-shape 1576 1072 1392 1176 1392 968
+desk_line_draw 1576 1072 1392 1176 1392 968
 shot 01-lift
 desk_save "$WORK/lift-saved.wad"
 desk_close || fail "exit code $?"
 
-open_level square.wad $view_square
+desk_open_level square.wad 8 $view_square
 look_at 472 -200
-shape -552 -1224 -552 824 1496 824 1496 -1224
+desk_line_draw -552 -1224 -552 824 1496 824 1496 -1224
 shot 02-square
 desk_save "$WORK/square-saved.wad"
 desk_close || fail "exit code $?"

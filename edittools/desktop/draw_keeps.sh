@@ -75,48 +75,15 @@ desk_first_run "$PROGRAM"
 key alt+F4
 desk_wait_end || fail "exit code $?"
 
-# Starts the program on the first level of the PWAD $1, the grid at 64
-# (Shift+Ctrl+G) and the view at a scale of 0.25 ("4"); Home then centres
-# the level and puts the pointer on the map point $2 $3, at VX VY of the
-# main window.
-open_level()
-{
-    desk_run "$WORK/Voskmar" "$WORK/$1"
-    [ "$1" = stacked.wad ] && { win "AutoStart Reminder"; answer "AutoStart Reminder" y; }
-    win "Voskmar 1.0 - .*$1"; main=$id
-    key shift+ctrl+g
-    win_untitled; xdotool type 64; key Return
-    win "Voskmar 1.0"
-    key 4; key Home
-    CX=$2 CY=$3
-    eval "$(xdotool getwindowgeometry --shell --prefix W "$main")"
-    set -- $(xdotool getmouselocation | sed 's/x:\([0-9]*\) y:\([0-9]*\).*/\1 \2/')
-    VX=$(($1 - WX)) VY=$(($2 - WY))
-}
-
-# Ctrl+D, clicks at the map points (X Y pairs), the right click that closes
-# the room (off the level: no point) and the one that leaves the tool.
-room()
-{
-    key ctrl+d
-    while [ $# -gt 1 ]; do
-        click "$main" $((VX + ($1 - CX) / 4)) $((VY - ($2 - CY) / 4))
-        shift 2
-    done
-    xdotool mousemove --window "$main" 40 $((DESK_MAP_TOP + 40)) click 3; settle
-    xdotool click 3; settle
-    win "Voskmar 1.0"
-}
-
 read cx cy x y <"$WORK/stacked.view"
-open_level stacked.wad $cx $cy
-room $x $y $x $((y + 256)) $((x + 256)) $((y + 256)) $((x + 256)) $y
+desk_open_level stacked.wad 64 $cx $cy reminder
+desk_line_draw $x $y $x $((y + 256)) $((x + 256)) $((y + 256)) $((x + 256)) $y
 shot 01-stacked
 desk_save "$WORK/stacked-saved.wad"
 desk_close || fail "exit code $?"
 
-open_level ring.wad 512 448
-room -256 -256 -256 1280 1280 1280 1280 -256
+desk_open_level ring.wad 64 512 448
+desk_line_draw -256 -256 -256 1280 1280 1280 1280 -256
 shot 02-ring
 desk_save "$WORK/ring-saved.wad"
 desk_close || fail "exit code $?"

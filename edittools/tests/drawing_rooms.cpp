@@ -77,6 +77,24 @@ protected:
     }
     // The right click with nothing drawn that leaves the tool.
     void Leave() { HeadlessMouseDown(window, 5, 5, HEADLESS_RIGHT); }
+    // A plain rectangle (a by b) or polygon (a sides of radius b) placed
+    // round (cx, cy) with Ctrl+R or Ctrl+P as the command runs the tool.
+    void ShapeTool(int cx, int cy, bool polygon, int16_t a, int16_t b)
+    {
+        int16_t depth = 0, angle = 0;
+        gEditorSettings.toolContinue = 0;
+        SetCursorClientPos(window, SX(cx), SY(cy));
+        Click(cx, cy);
+        Click(cx, cy);
+        gToolRunning = 1;
+        SelectLinedefsAddedSince(window, &gLevel, 0);
+        if (polygon)
+            RunPolygonTool(window, SHAPE_DIRECT, &a, &b, &depth, &angle);
+        else
+            RunRectangleTool(window, SHAPE_DIRECT, &a, &b, &depth, &angle);
+        SelectLinedefsAddedSince(window, &gLevel, 2);
+        gToolRunning = 0;
+    }
 };
 
 // A second room drawn against the first from open ground shares its wall:
@@ -197,21 +215,9 @@ TEST_F(DrawingRoomsTest, CorridorBetweenTwoRoomsIsASectorOfItsOwn)
 TEST_F(DrawingRoomsTest, RectangleAcrossAWallCutsIt)
 {
     NewLevelAt(512, 512);
-    auto rectangle = [&](int cx, int cy, int16_t width, int16_t length) {
-        int16_t depth = 0, angle = 0;
-        gEditorSettings.toolContinue = 0;
-        SetCursorClientPos(window, SX(cx), SY(cy));
-        Click(cx, cy);
-        Click(cx, cy);
-        gToolRunning = 1;
-        SelectLinedefsAddedSince(window, &gLevel, 0);
-        RunRectangleTool(window, SHAPE_DIRECT, &width, &length, &depth, &angle);
-        SelectLinedefsAddedSince(window, &gLevel, 2);
-        gToolRunning = 0;
-    };
-    rectangle(320, 512, 384, 256);  // A (128, 384)-(512, 640)
-    rectangle(768, 512, 256, 256);  // B (640, 384)-(896, 640)
-    rectangle(512, 512, 128, 128);  // (448, 448)-(576, 576), across A's right wall
+    ShapeTool(320, 512, false, 384, 256);  // A (128, 384)-(512, 640)
+    ShapeTool(768, 512, false, 256, 256);  // B (640, 384)-(896, 640)
+    ShapeTool(512, 512, false, 128, 128);  // (448, 448)-(576, 576), across A's right wall
     EXPECT_EQ(CheckReferences(), "");
     EXPECT_EQ(CheckRegionSectors(gLevel), "");
     int32_t room = SectorAt(300, 500), inside = SectorAt(480, 500), outside = SectorAt(544, 500);
@@ -523,21 +529,6 @@ constexpr int kLift = 11, kLiftTag = 15;
 // but without its action. The same by the line tool, Ctrl+R and Ctrl+P.
 TEST_F(DrawingRoomsTest, APieceOfALiftOutsideAShapeStaysTheLift)
 {
-    auto shapeTool = [&](int cx, int cy, bool polygon) {
-        int16_t a = polygon ? 8 : 224, b = polygon ? 120 : 224, depth = 0, angle = 0;
-        gEditorSettings.toolContinue = 0;
-        SetCursorClientPos(window, SX(cx), SY(cy));
-        Click(cx, cy);
-        Click(cx, cy);
-        gToolRunning = 1;
-        SelectLinedefsAddedSince(window, &gLevel, 0);
-        if (polygon)
-            RunPolygonTool(window, SHAPE_DIRECT, &a, &b, &depth, &angle);
-        else
-            RunRectangleTool(window, SHAPE_DIRECT, &a, &b, &depth, &angle);
-        SelectLinedefsAddedSince(window, &gLevel, 2);
-        gToolRunning = 0;
-    };
     struct Case {
         const char* how;
         std::function<void()> draw;
@@ -549,8 +540,8 @@ TEST_F(DrawingRoomsTest, APieceOfALiftOutsideAShapeStaysTheLift)
              Leave();
              RunLineDraw();
          }},
-        {"the rectangle tool, (1376,944)-(1600,1168)", [&] { shapeTool(1488, 1056, false); }},
-        {"the polygon tool, 8 sides of radius 120 round (1496,1056)", [&] { shapeTool(1496, 1056, true); }},
+        {"the rectangle tool, (1376,944)-(1600,1168)", [&] { ShapeTool(1488, 1056, false, 224, 224); }},
+        {"the polygon tool, 8 sides of radius 120 round (1496,1056)", [&] { ShapeTool(1496, 1056, true, 8, 120); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.how);
