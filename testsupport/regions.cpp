@@ -149,11 +149,34 @@ static bool InsideRegion(const ObjectSet& set, const Region& r, double x, double
     return in;
 }
 
+// The sector most sides of region r show. The sides of lines ignore names
+// (a fault the level brought: a stack whose lines disagree) are left out
+// while others are there, so that the region's own sector wins whichever
+// side its walk began with.
+static int32_t SectorShownBy(const ObjectSet& set, const Stacks& stacks, const Region& r,
+                             const std::function<bool(uint32_t)>& ignore)
+{
+    std::map<int32_t, int> votes, faulty;
+    for (const RegionEdge& edge : r.edges)
+        stacks.Sides(set, edge, [&](const RegionEdge& e) {
+            (ignore && ignore(e.line) ? faulty : votes)[SectorOfSide(set, SideOf(set, e))]++;
+        });
+    if (votes.empty())
+        votes = faulty;
+    int32_t most = -1;
+    int count = 0;
+    for (const auto& [sector, n] : votes)
+        if (n > count)
+            most = sector, count = n;
+    return most;
+}
+
 // The outlines round groups whose sides do not show the sector of the
 // smallest region of another group that holds them (the void when none
 // does).
 static int CountWrongIslands(const ObjectSet& set, const Stacks& stacks, const std::vector<Region>& regions,
-                             const std::function<bool(const Region&)>& ignored, std::string* first)
+                             const std::function<bool(const Region&)>& ignored,
+                             const std::function<bool(uint32_t)>& ignore, std::string* first)
 {
     std::vector<uint32_t> group = Groups(set);
     auto groupOf = [&](const Region& r) { return group[set.lineDefs[r.edges[0].line].startVertex]; };
@@ -171,7 +194,7 @@ static int CountWrongIslands(const ObjectSet& set, const Stacks& stacks, const s
             if (h.area > 0 && groupOf(h) != groupOf(r) && (!holder || h.area < holder->area) &&
                 InsideRegion(set, h, x, y))
                 holder = &h;
-        int32_t expected = holder ? SectorOfSide(set, SideOf(set, holder->edges[0])) : -1;
+        int32_t expected = holder ? SectorShownBy(set, stacks, *holder, ignore) : -1;
         bool found = false;
         for (const RegionEdge& edge : r.edges)
             stacks.Sides(set, edge, [&](const RegionEdge& o) {
@@ -244,7 +267,7 @@ std::string CheckRegionSectors(const ObjectSet& set, int* mixed, int* sameBothSi
             first = "linedef " + std::to_string(i) + " has sector " + std::to_string(SectorOfSide(set, l.frontSide)) +
                     " on both sides between two regions";
     }
-    int islandCount = CountWrongIslands(set, stacks, regions, ignored, &first);
+    int islandCount = CountWrongIslands(set, stacks, regions, ignored, ignore, &first);
     if (islands)
         *islands = islandCount;
     if (mixed)

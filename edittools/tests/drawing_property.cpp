@@ -1367,6 +1367,9 @@ TEST_F(DrawingPropertyTest, SequencesFoundOnce)
         {"a wall a room's corner was clicked on was not taken as cut: the piece the room closed off kept the sector's "
          "number on both sides of a line",
          425449, ODDITIES, 8},
+        {"the judge took the sector of the region round a pillar from its first side, one of a stack that disagrees: "
+         "the pillar seemed to show another sector",
+         205350, E3M6, 6},
     };
     for (const auto& c : seeds) {
         SCOPED_TRACE(c.fault);
