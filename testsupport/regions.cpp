@@ -343,17 +343,67 @@ struct Outline {
                 return true;
         return n == 1 && PointToSegment(points[0].x, points[0].y, a, b) <= reach;
     }
+    // 1 when both a and b lie within reach of one of the outline's segments.
+    bool Along(const Vertex& a, const Vertex& b) const
+    {
+        size_t n = points.size();
+        for (size_t i = 0; i + 1 < n + (closed ? 1 : 0); i++)
+            if (PointToSegment(a.x, a.y, points[i], points[(i + 1) % n]) <= reach &&
+                PointToSegment(b.x, b.y, points[i], points[(i + 1) % n]) <= reach)
+                return true;
+        return false;
+    }
+    // Where (x, y) lies against the outline: within reach of it (a click may
+    // take a vertex a little off the point clicked), inside a closed one
+    // (crossing count), else outside.
+    Enclosure Where(double x, double y) const
+    {
+        size_t n = points.size();
+        bool in = false;
+        for (size_t i = 0; i + 1 < n + (closed ? 1 : 0); i++) {
+            const Vertex& a = points[i];
+            const Vertex& b = points[(i + 1) % n];
+            if (PointToSegment(x, y, a, b) <= reach)
+                return BY_THE_OUTLINE;
+            if ((a.y > y) != (b.y > y) && x < a.x + (y - a.y) * ((double)b.x - a.x) / ((double)b.y - a.y))
+                in = !in;
+        }
+        return closed && in ? INSIDE_DRAWING : OUTSIDE_DRAWING;
+    }
 };
 
+std::string SectorContent(const Sector& s)
+{
+    char text[96];
+    snprintf(text, sizeof text, "floor %d %.8s ceiling %d %.8s light %d special %u tag %u", s.floorHeight, s.floorFlat,
+             s.ceilingHeight, s.ceilingFlat, s.light, s.special, s.tag);
+    return text;
+}
+
+// What a side shows: the content of its sector, or the void.
+std::string ShownContent(const ObjectSet& set, int32_t sector)
+{
+    if (sector < 0)
+        return "the void";
+    if (sector >= set.sectorCount)
+        return "sector " + std::to_string(sector) + ", out of range";
+    return SectorContent(set.sectors[sector]);
+}
+
+int32_t SectorOfSideOrVoid(const ObjectSet& set, uint32_t side)
+{
+    return side == LINE_SIDE_NONE || side >= (uint32_t)set.sideDefCount ? -1 : (int32_t)set.sideDefs[side].sector;
+}
+
+// A side as a key: its offsets, textures and what it shows (by content).
 std::string SideContent(const ObjectSet& set, uint32_t side)
 {
     if (side == LINE_SIDE_NONE)
         return "none";
     const SideDef& s = set.sideDefs[side];
-    char text[80];
-    snprintf(text, sizeof text, "%d,%d %.8s %.8s %.8s sector %u", s.xOffset, s.yOffset, s.upper, s.middle, s.lower,
-             s.sector);
-    return text;
+    char text[64];
+    snprintf(text, sizeof text, "%d,%d %.8s %.8s %.8s ", s.xOffset, s.yOffset, s.upper, s.middle, s.lower);
+    return text + ShownContent(set, (int32_t)s.sector);
 }
 
 std::string LineContent(const ObjectSet& set, int32_t i)
@@ -367,125 +417,121 @@ std::string LineContent(const ObjectSet& set, int32_t i)
     return text + SideContent(set, l.frontSide) + "] [" + SideContent(set, l.backSide) + "]";
 }
 
-// The regions of a level (stacked lines walked as one), to tell what a
-// side faces.
-struct Faces {
-    const ObjectSet& set;
-    Stacks stacks;
-    std::vector<Region> regions;
-    std::map<std::pair<uint32_t, int>, size_t> of;  // (line, side) of the first lines
+int SideCount(const LineDef& l) { return (l.frontSide != LINE_SIDE_NONE) + (l.backSide != LINE_SIDE_NONE); }
 
-    explicit Faces(const ObjectSet& s)
-        : set(s)
-        , stacks(s)
-        , regions(TraceRegions(s))
-    {
-        for (size_t k = 0; k < regions.size(); k++)
-            for (const RegionEdge& e : regions[k].edges)
-                of[{e.line, e.side}] = k;
-    }
-    // The segments of region k, each from its lower end, in order.
-    std::string Segments(size_t k) const
-    {
-        std::vector<std::string> segments;
-        for (const RegionEdge& e : regions[k].edges) {
-            const LineDef& l = set.lineDefs[e.line];
-            std::pair<int, int> p{set.vertexes[l.startVertex].x, set.vertexes[l.startVertex].y};
-            std::pair<int, int> q{set.vertexes[l.endVertex].x, set.vertexes[l.endVertex].y};
-            if (q < p)
-                std::swap(p, q);
-            segments.push_back(std::to_string(p.first) + "," + std::to_string(p.second) + "," +
-                               std::to_string(q.first) + "," + std::to_string(q.second));
-        }
-        std::sort(segments.begin(), segments.end());
-        std::string all;
-        for (const std::string& segment : segments)
-            all += segment + ";";
-        return all;
-    }
-    // What side `side` of line i faces: the closed region it bounds, or for
-    // the outline round a group of lines the smallest closed region that
-    // holds the group ("open" when none does).
-    std::string Facing(uint32_t i, int side) const
-    {
-        const uint32_t first = stacks.first[i];
-        const LineDef& l = set.lineDefs[i];
-        const LineDef& f = set.lineDefs[first];
-        if (f.startVertex != l.startVertex)
-            side = 1 - side;
-        auto at = of.find({first, side});
-        if (at == of.end())
-            return "none";
-        if (regions[at->second].area > 0.25)
-            return Segments(at->second) + ShownBy(at->second, first);
-        const Vertex& a = set.vertexes[f.startVertex];
-        const Vertex& b = set.vertexes[f.endVertex];
-        double length = std::hypot((double)b.x - a.x, (double)b.y - a.y);
-        double off = side ? -0.01 : 0.01;  // right of the line for side 0
-        double x = a.x + 0.5137 * (b.x - a.x) + off * (b.y - a.y) / length;
-        double y = a.y + 0.5137 * (b.y - a.y) - off * (b.x - a.x) / length;
-        const Region* holder = nullptr;
-        size_t held = 0;
-        for (size_t k = 0; k < regions.size(); k++)
-            if (k != at->second && regions[k].area > 0.25 && (!holder || regions[k].area < holder->area) &&
-                InsideRegion(set, regions[k], x, y))
-                holder = &regions[k], held = k;
-        return holder ? "in " + Segments(held) + ShownBy(held, first) : "open";
-    }
-    // The sector most sides of region k show, but those of line `besides`
-    // (a region of the void that became a sector changed too).
-    std::string ShownBy(size_t k, uint32_t besides) const
-    {
-        std::map<int32_t, int> votes;
-        for (const RegionEdge& edge : regions[k].edges)
-            if (edge.line != besides)
-                stacks.Sides(set, edge, [&](const RegionEdge& e) { votes[SectorOfSide(set, SideOf(set, e))]++; });
-        int32_t most = -1;
-        for (auto& [sector, n] : votes)
-            if (most < 0 || n > votes[most])
-                most = sector;
-        return " showing " + std::to_string(most);
-    }
-};
+// The flags a line's sides set: a line that gains or loses a side gets
+// them anew.
+constexpr uint16_t kSidesFlags = 0x0001 | 0x0004;
 
-// 1 when line i of set[k] (or the line between the same ends in the other
-// set) faces another region on either side in before than in after: the
-// drawing reached it there, so the line may change.
-bool RegionBesideChanged(const Faces* faces[2], int k, uint32_t i)
+// What changed in the action or flags from line b of before to line a of
+// after, which lies along it (all of it, or a piece a cut made): "" when
+// they stayed, but the flags a line's sides set where it gained or lost a
+// side.
+std::string ActionChange(const LineDef& lb, const LineDef& la)
 {
-    const ObjectSet& set = faces[k]->set;
-    const ObjectSet& other = faces[1 - k]->set;
-    const Vertex& a = set.vertexes[set.lineDefs[i].startVertex];
-    const Vertex& b = set.vertexes[set.lineDefs[i].endVertex];
-    for (int32_t j = 0; j < other.lineDefCount; j++) {
-        const Vertex& p = other.vertexes[other.lineDefs[j].startVertex];
-        const Vertex& q = other.vertexes[other.lineDefs[j].endVertex];
-        bool same = p.x == a.x && p.y == a.y && q.x == b.x && q.y == b.y;
-        bool turned = p.x == b.x && p.y == b.y && q.x == a.x && q.y == a.y;
-        if (!same && !turned)
-            continue;
-        for (int side = 0; side < 2; side++)
-            if (faces[k]->Facing(i, side) != faces[1 - k]->Facing((uint32_t)j, same ? side : 1 - side))
-                return true;
-        return false;
-    }
-    return false;
+    if (la.special != lb.special || la.tag != lb.tag || memcmp(la.args, lb.args, sizeof la.args) != 0)
+        return "its action changed";
+    const bool sidesChanged = SideCount(la) != SideCount(lb);
+    if ((la.flags ^ lb.flags) & (sidesChanged ? (uint16_t)~kSidesFlags : (uint16_t)0xFFFF))
+        return "its flags changed";
+    return "";
 }
 
-// 1 when line i of after lies along a line of before that came within reach
-// of the outline: a piece of a line the drawing cut, which a cut may bend
-// onto a vertex along it.
-bool PieceOfAReachedLine(const ObjectSet& after, uint32_t i, const ObjectSet& before, const Outline& near)
+// What changed on side `side` of line a of after from the side of line b of
+// before that faces the same way: "" when it shows what CheckSectorShown
+// allows where it lies, and (the whole line, its sides as they were) keeps
+// its textures and offsets.
+std::string SideChange(const ObjectSet& before, int32_t b, const ObjectSet& after, int32_t a, int side,
+                       const Outline& outline)
 {
-    const Vertex& a = after.vertexes[after.lineDefs[i].startVertex];
-    const Vertex& b = after.vertexes[after.lineDefs[i].endVertex];
-    for (int32_t k = 0; k < before.lineDefCount; k++) {
-        const Vertex& p = before.vertexes[before.lineDefs[k].startVertex];
-        const Vertex& q = before.vertexes[before.lineDefs[k].endVertex];
-        if (PointToSegment(a.x, a.y, p, q) < 1 && PointToSegment(b.x, b.y, p, q) < 1 && near.Near(p, q))
-            return true;
+    const LineDef& lb = before.lineDefs[b];
+    const LineDef& la = after.lineDefs[a];
+    const Vertex& p = after.vertexes[la.startVertex];
+    const Vertex& q = after.vertexes[la.endVertex];
+    const Vertex& u = before.vertexes[lb.startVertex];
+    const Vertex& w = before.vertexes[lb.endVertex];
+    double dx = (double)q.x - p.x, dy = (double)q.y - p.y, length = std::hypot(dx, dy);
+    const bool turned = dx * ((double)w.x - u.x) + dy * ((double)w.y - u.y) < 0;
+    const uint32_t now = side ? la.backSide : la.frontSide;
+    const uint32_t then = (side != 0) != turned ? lb.backSide : lb.frontSide;
+    // Half a unit off its middle, on the side: right of start -> end for the
+    // front.
+    const double off = (side ? -0.5 : 0.5) / std::max(length, 1.0);
+    const Enclosure where = outline.Where((p.x + q.x) * 0.5 + off * dy, (p.y + q.y) * 0.5 - off * dx);
+    std::string shown =
+        CheckSectorShown(before, SectorOfSideOrVoid(before, then), after, SectorOfSideOrVoid(after, now), where);
+    const char* name = side ? "its back" : "its front";
+    if (!shown.empty())
+        return name + (" " + shown);
+    const bool whole = p.x == (turned ? w : u).x && p.y == (turned ? w : u).y && q.x == (turned ? u : w).x &&
+                       q.y == (turned ? u : w).y;
+    if (!whole || SideCount(la) != SideCount(lb) || now == LINE_SIDE_NONE)
+        return "";
+    const SideDef& sa = after.sideDefs[now];
+    const SideDef& sb = before.sideDefs[then];
+    if (sa.xOffset != sb.xOffset || sa.yOffset != sb.yOffset || memcmp(sa.upper, sb.upper, 8) != 0 ||
+        memcmp(sa.middle, sb.middle, 8) != 0 || memcmp(sa.lower, sb.lower, 8) != 0)
+        return name + std::string("'s textures or offsets changed");
+    return "";
+}
+
+// What changed from the lines of before that line a of after lies along
+// (stacked, or brought onto one course by the cuts): "" when one of them
+// has its action and flags, and each side shows what the side of one of
+// them allows. The line of before it is (the first with its action not
+// taken yet) goes into *which.
+std::string LineChange(const ObjectSet& before, const std::vector<int32_t>& along, const ObjectSet& after, int32_t a,
+                       bool piece, const Outline& outline, const std::vector<bool>& taken, int32_t* which)
+{
+    *which = -1;
+    for (int32_t b : along)
+        if (ActionChange(before.lineDefs[b], after.lineDefs[a]).empty() && (*which < 0 || taken[(size_t)*which]))
+            *which = b;
+    auto from = [&](int32_t b) {
+        return (piece ? " from linedef " : " from ") + std::to_string(b) + " " + LineContent(before, b);
+    };
+    if (*which < 0)
+        return ActionChange(before.lineDefs[along[0]], after.lineDefs[a]) + from(along[0]);
+    for (int side = 0; side < 2; side++) {
+        std::string first;
+        for (int32_t b : along) {
+            std::string change = SideChange(before, b, after, a, side, outline);
+            if (change.empty()) {
+                first.clear();
+                break;
+            }
+            if (first.empty())
+                first = change + from(b);
+        }
+        if (!first.empty())
+            return first;
     }
-    return false;
+    return "";
+}
+
+// The lines of before that line a of after lies along: between the same
+// ends first, then within a unit of a line that came within reach of the
+// outline (a piece of it, which a cut may have bent onto a vertex, or a
+// line that a cut brought onto the same course). piece: none has the same
+// ends.
+std::vector<int32_t> LinesAlong(const ObjectSet& after, int32_t a, const ObjectSet& before, const Outline& near,
+                                bool* piece)
+{
+    const Vertex& p = after.vertexes[after.lineDefs[a].startVertex];
+    const Vertex& q = after.vertexes[after.lineDefs[a].endVertex];
+    auto at = [](const Vertex& s, const Vertex& t) { return s.x == t.x && s.y == t.y; };
+    std::vector<int32_t> same, along;
+    for (int32_t k = 0; k < before.lineDefCount; k++) {
+        const Vertex& u = before.vertexes[before.lineDefs[k].startVertex];
+        const Vertex& w = before.vertexes[before.lineDefs[k].endVertex];
+        if ((at(p, u) && at(q, w)) || (at(p, w) && at(q, u)))
+            same.push_back(k);
+        else if (PointToSegment(p.x, p.y, u, w) < 1 && PointToSegment(q.x, q.y, u, w) < 1 && near.Near(u, w))
+            along.push_back(k);
+    }
+    *piece = same.empty();
+    same.insert(same.end(), along.begin(), along.end());
+    return same;
 }
 
 // The linedefs of set between the ends of line i of other, for a message.
@@ -506,8 +552,29 @@ std::string LinesAt(const ObjectSet& set, const ObjectSet& other, int32_t i, con
 
 }  // namespace
 
+std::string CheckSectorShown(const ObjectSet& before, int32_t was, const ObjectSet& after, int32_t now, Enclosure where)
+{
+    const std::string then = ShownContent(before, was), it = ShownContent(after, now);
+    if (where != INSIDE_DRAWING && then == it)
+        return "";
+    if (where != OUTSIDE_DRAWING && now < after.sectorCount) {
+        if (was < 0 && (now < 0 || now >= before.sectorCount))
+            return "";
+        if (was >= 0 && was < before.sectorCount && now >= 0) {
+            Sector copy = before.sectors[was];
+            copy.special = copy.tag = 0;
+            if (it == then || it == SectorContent(copy))
+                return "";
+        }
+    }
+    static const char* const kWhere[] = {"outside the drawing", "inside the drawing", "by the drawing"};
+    auto name = [](int32_t s) { return s < 0 ? std::string() : "sector " + std::to_string(s) + ": "; };
+    return "showed " + name(was) + then + " and shows " + name(now) + it + ", " + kWhere[where];
+}
+
 std::string CheckAwayAsItWas(const ObjectSet& before, const ObjectSet& after, const std::vector<Vertex>& outline,
-                             bool closed, double reach)
+                             bool closed, double reach,
+                             const std::function<bool(const Vertex&, const Vertex&)>& inFault)
 {
     if (before.thingCount != after.thingCount ||
         memcmp(before.things, after.things, sizeof(Thing) * (size_t)before.thingCount) != 0)
@@ -531,36 +598,63 @@ std::string CheckAwayAsItWas(const ObjectSet& before, const ObjectSet& after, co
             if (vertexesAfter.count(p) != vertexesBefore.count(p))
                 return "a vertex at (" + std::to_string(p.first) + "," + std::to_string(p.second) + ") appeared";
     }
-    // Linedefs away from the outline, by content; those left over on either
-    // side are changes, allowed only where the region beside them changed.
-    std::multimap<std::string, int32_t> lines[2];
-    const ObjectSet* sets[2] = {&before, &after};
-    for (int k = 0; k < 2; k++)
-        for (int32_t i = 0; i < sets[k]->lineDefCount; i++) {
-            const LineDef& l = sets[k]->lineDefs[i];
-            if (!near.Near(sets[k]->vertexes[l.startVertex], sets[k]->vertexes[l.endVertex]))
-                lines[k].emplace(LineContent(*sets[k], i), i);
+    // Linedefs by content (their sectors' content, not their numbers): those
+    // away from the outline that stayed as they were are matched first. Of
+    // the rest of after, those along a line of before (all of it, or a piece
+    // of a line the drawing reached, near it or not) are judged against it;
+    // the others are the drawing's own lines when near it, else new.
+    std::multimap<std::string, int32_t> away;
+    for (int32_t i = 0; i < before.lineDefCount; i++) {
+        const LineDef& l = before.lineDefs[i];
+        if (!near.Near(before.vertexes[l.startVertex], before.vertexes[l.endVertex]))
+            away.emplace(LineContent(before, i), i);
+    }
+    std::vector<bool> kept((size_t)before.lineDefCount, false);
+    for (int32_t i = 0; i < after.lineDefCount; i++) {
+        const std::string content = LineContent(after, i);
+        const LineDef& l = after.lineDefs[i];
+        const bool isNear = near.Near(after.vertexes[l.startVertex], after.vertexes[l.endVertex]);
+        auto match = isNear ? away.end() : away.find(content);
+        if (match != away.end()) {
+            kept[(size_t)match->second] = true;
+            away.erase(match);
+            continue;
         }
-    std::unique_ptr<Faces> facesBefore, facesAfter;
-    for (int k = 0; k < 2; k++)
-        for (auto it = lines[k].begin(); it != lines[k].end();) {
-            auto match = lines[1 - k].find(it->first);
-            if (match != lines[1 - k].end()) {
-                lines[1 - k].erase(match);
-                it = lines[k].erase(it);
-                continue;
-            }
-            if (!facesBefore) {
-                facesBefore = std::make_unique<Faces>(before);
-                facesAfter = std::make_unique<Faces>(after);
-            }
-            const Faces* faces[2] = {facesBefore.get(), facesAfter.get()};
-            if (!RegionBesideChanged(faces, k, (uint32_t)it->second) &&
-                !(k == 1 && PieceOfAReachedLine(after, (uint32_t)it->second, before, near)))
-                return "linedef " + std::to_string(it->second) + " " + it->first + (k == 0 ? " is gone" : " is new") +
-                       ", away from the drawing" +
-                       LinesAt(*sets[1 - k], *sets[k], it->second, k == 0 ? "now" : "before");
-            ++it;
+        bool piece = false;
+        std::vector<int32_t> along = LinesAlong(after, i, before, near, &piece);
+        if (along.empty()) {
+            if (isNear)
+                continue;  // drawn
+            return "linedef " + std::to_string(i) + " " + content + " is new, away from the drawing" +
+                   LinesAt(before, after, i, "before");
         }
+        // A line in a fault the level brought is left to what changed by it.
+        if (inFault && std::any_of(along.begin(), along.end(), [&](int32_t b) {
+                return inFault(before.vertexes[before.lineDefs[b].startVertex],
+                               before.vertexes[before.lineDefs[b].endVertex]);
+            })) {
+            for (int32_t b : along)
+                kept[(size_t)b] = true;
+            continue;
+        }
+        int32_t which = -1;
+        std::string change = LineChange(before, along, after, i, piece, near, kept, &which);
+        if (change.empty()) {
+            kept[(size_t)which] = true;
+            continue;
+        }
+        // A line as the drawing makes them, along the outline and within a
+        // unit of an old line there, is the drawing's own: the old one gave
+        // way, or runs beside it.
+        if (isNear && l.special == 0 && l.tag == 0 && (l.flags & ~kSidesFlags) == 0 &&
+            near.Along(after.vertexes[l.startVertex], after.vertexes[l.endVertex]))
+            continue;
+        return "linedef " + std::to_string(i) + " " + content + (piece ? ", a piece of a line the drawing cut" : "") +
+               ": " + change;
+    }
+    for (const auto& [content, b] : away)
+        if (!kept[(size_t)b])
+            return "linedef " + std::to_string(b) + " " + content + " is gone, away from the drawing" +
+                   LinesAt(after, before, b, "now");
     return "";
 }

@@ -32,6 +32,7 @@
 #include "common/appstate.h"
 #include "common/controlsettings.h"
 #include "core/locate.h"
+#include "core/objprim.h"
 #include "core/undo.h"
 #include "core/wad.h"
 #include "core/clipboard.h"
@@ -110,6 +111,17 @@ struct Shape {
         return s;
     }
 };
+
+// The rectangle tool's shape round centre: its outline from the lower left
+// corner.
+Shape RectangleTool(Point centre, int width, int length, const char* how = "found")
+{
+    Shape s;
+    s.kind = RECTANGLE_TOOL, s.centre = centre, s.width = width, s.length = length, s.how = how;
+    int l = centre.x - width / 2, r = centre.x + width / 2, b = centre.y - length / 2, t = centre.y + length / 2;
+    s.points = {{l, b}, {l, t}, {r, t}, {r, b}};
+    return s;
+}
 
 // The grid of the drawing and the part of the map the shapes go in, round
 // the view's centre.
@@ -212,11 +224,9 @@ struct Places {
         boxes.push_back({std::min(a.x, b.x) - margin, std::min(a.y, b.y) - margin, std::max(a.x, b.x) + margin,
                          std::max(a.y, b.y) + margin});
     }
-    bool Hold(uint32_t v) const
+    bool Hold(uint32_t v) const { return v < (uint32_t)gLevel.vertexCount && HoldPoint(gLevel.vertexes[v]); }
+    bool HoldPoint(const Vertex& p) const
     {
-        if (v >= (uint32_t)gLevel.vertexCount)
-            return false;
-        const Vertex& p = gLevel.vertexes[v];
         for (const Box& b : boxes)
             if (p.x >= b.x1 && p.x <= b.x2 && p.y >= b.y1 && p.y <= b.y2)
                 return true;
@@ -289,6 +299,10 @@ const char* const kBaseNames[] = {"a new level", "MAP01", "E3M6", "a level of od
 // second one stacked on it the other way round, with its own action; two
 // lines crossing without a vertex and a vertex on a line in it; a line
 // without sides; two rooms meeting at a corner with a vertex each there.
+// Most carry what a drawing across them must leave on every piece: the
+// ring is a secret, the outer room and the room with the pillar hurt, the
+// middle room and the right one are lifts (the stacked line lowers the
+// right one), the room at the corner is a door.
 Sketch OdditiesSketch()
 {
     Sketch k;
@@ -298,11 +312,11 @@ Sketch OdditiesSketch()
             std::reverse(vs.begin(), vs.end());
         return vs;
     };
-    int ring = k.Sector(0, 128), closet = k.Sector(0, 64);
+    int ring = k.Sector(0, 128, 0, 9), closet = k.Sector(0, 64);
     k.Loop(box(-352, -256, -96, 0, true), ring);
     k.Loop(box(-288, -192, -160, -64, false), ring);
     k.Loop(box(-240, -144, -208, -112, true), closet);
-    int outer = k.Sector(0, 160), middle = k.Sector(16, 144), inner = k.Sector(32, 128);
+    int outer = k.Sector(0, 160, 0, 7), middle = k.Sector(16, 144, 3), inner = k.Sector(32, 128);
     std::vector<int> a = box(48, -256, 352, 0, true), b = box(96, -208, 304, -48, true),
                      c = box(160, -160, 240, -96, true);
     k.Loop(a, outer);
@@ -310,10 +324,10 @@ Sketch OdditiesSketch()
         k.Line(b[i], b[(i + 1) % 4], middle, outer);
         k.Line(c[i], c[(i + 1) % 4], inner, middle);
     }
-    int room = k.Sector(0, 128);
+    int room = k.Sector(0, 128, 4, 16);
     k.Loop(box(-352, 48, -96, 256, true), room);
     k.Loop(box(-256, 112, -192, 176, false), room);  // the pillar's walls face the room
-    int left = k.Sector(0, 128), right = k.Sector(8, 120);
+    int left = k.Sector(0, 128), right = k.Sector(8, 120, 7);
     int p = k.V(48, 48), q = k.V(48, 256), r = k.V(192, 256), t = k.V(352, 256), u = k.V(352, 48), w = k.V(192, 48);
     k.Line(p, q, left), k.Line(q, r, left), k.Line(r, t, right), k.Line(t, u, right), k.Line(u, w, right);
     k.Line(w, p, left);
@@ -325,7 +339,7 @@ Sketch OdditiesSketch()
     k.Line(k.V(112, 80), k.V(112, 176), left, left);
     k.Line(on, k.V(160, 128), left, left);
     k.Line(k.V(-48, -224), k.V(0, -176), -1);
-    int corner = k.Sector(0, 96), beside = k.Sector(0, 96);
+    int corner = k.Sector(0, 96), beside = k.Sector(0, 0, 9);
     k.Loop(box(-64, -32, -16, 16, true), corner);
     k.Loop(box(-16, 16, 32, 64, true), beside);
     return k;
@@ -335,7 +349,6 @@ Sketch OdditiesSketch()
 struct Before {
     std::shared_ptr<LevelCopy> level;
     int32_t sectors = 0;
-    std::vector<Sector> sectorRecords;
     int withoutSides = 0, mixed = 0, same = 0, islands = 0;
     std::vector<std::pair<Vertex, Vertex>> sameLines;  // the walls of one sector between two regions
     size_t open = 0, messages = 0;
@@ -357,6 +370,9 @@ protected:
     int failures = 0;
     std::shared_ptr<LevelCopy> judged;  // the level before the shape being judged
     Places faults;                      // where the faults of the level lie (LevelFaults)
+    // The search aims some shapes at sectors with a tag or a special; the
+    // sequences kept as seeds were drawn before it did, and are drawn so.
+    bool aimAtTags = false;
 
     std::function<bool(uint32_t)> InFault() const
     {
@@ -406,7 +422,9 @@ protected:
         if (base == MAP01 || base == E3M6) {
             // A place of the level: the middle of a linedef, so that the
             // shapes meet its walls.
-            const LineDef& l = gLevel.lineDefs[rng.Range(0, gLevel.lineDefCount - 1)];
+            std::vector<int32_t> tagged = aimAtTags && rng.Chance(30) ? LinesOfTaggedSectors() : std::vector<int32_t>();
+            const LineDef& l = tagged.empty() ? gLevel.lineDefs[rng.Range(0, gLevel.lineDefCount - 1)]
+                                              : gLevel.lineDefs[tagged[(size_t)rng.Range(0, (int)tagged.size() - 1)]];
             const Vertex& a = gLevel.vertexes[l.startVertex];
             centre = {SnapDown(a.x), SnapDown(a.y)};
         } else {
@@ -440,11 +458,101 @@ protected:
         return lines;
     }
 
+    static bool Tagged(int32_t sector)
+    {
+        return sector >= 0 && (gLevel.sectors[sector].tag != 0 || gLevel.sectors[sector].special != 0);
+    }
+    static int32_t SideSectorOf(uint32_t side)
+    {
+        return side == LINE_SIDE_NONE ? -1 : (int32_t)gLevel.sideDefs[side].sector;
+    }
+
+    // The linedefs with a sector with a tag or a special on a side.
+    static std::vector<int32_t> LinesOfTaggedSectors()
+    {
+        std::vector<int32_t> lines;
+        for (int32_t i = 0; i < gLevel.lineDefCount; i++)
+            if (Tagged(SideSectorOf(gLevel.lineDefs[i].frontSide)) || Tagged(SideSectorOf(gLevel.lineDefs[i].backSide)))
+                lines.push_back(i);
+        return lines;
+    }
+
+    // A sector with a tag or a special wholly in view, at least three steps
+    // of the grid wide and high, with its lines and its box on the grid
+    // (inwards); false when the view holds none.
+    bool TaggedSectorInView(Random& rng, std::vector<int32_t>* lines, Places::Box* box) const
+    {
+        std::map<int32_t, Places::Box> boxes;
+        std::map<int32_t, std::vector<int32_t>> linesOf;
+        for (int32_t i = 0; i < gLevel.lineDefCount; i++)
+            for (uint32_t side : {gLevel.lineDefs[i].frontSide, gLevel.lineDefs[i].backSide}) {
+                int32_t sector = SideSectorOf(side);
+                if (!Tagged(sector))
+                    continue;
+                Places::Box& b =
+                    boxes.emplace(sector, Places::Box{INT32_MAX, INT32_MAX, INT32_MIN, INT32_MIN}).first->second;
+                for (uint32_t v : {gLevel.lineDefs[i].startVertex, gLevel.lineDefs[i].endVertex})
+                    b = {std::min(b.x1, (int)gLevel.vertexes[v].x), std::min(b.y1, (int)gLevel.vertexes[v].y),
+                         std::max(b.x2, (int)gLevel.vertexes[v].x), std::max(b.y2, (int)gLevel.vertexes[v].y)};
+                linesOf[sector].push_back(i);
+            }
+        std::vector<int32_t> fit;
+        for (auto& [sector, b] : boxes) {
+            b = {SnapDown(b.x1 + kGrid - 1), SnapDown(b.y1 + kGrid - 1), SnapDown(b.x2), SnapDown(b.y2)};
+            if (b.x2 - b.x1 >= 3 * kGrid && b.y2 - b.y1 >= 3 * kGrid && InView({b.x1, b.y1}) && InView({b.x2, b.y2}))
+                fit.push_back(sector);
+        }
+        if (fit.empty())
+            return false;
+        int32_t sector = fit[(size_t)rng.Range(0, (int)fit.size() - 1)];
+        *lines = linesOf[sector];
+        *box = boxes[sector];
+        return true;
+    }
+
+    // A box over most of a sector with a tag or a special, a step of the
+    // grid in from its walls on three sides and out past them on the
+    // fourth: the piece inside is the larger one, the pieces outside keep
+    // what the sector is. Else a line across it from wall to wall; false
+    // when the view holds no such sector.
+    bool AcrossATaggedSector(Random& rng, Shape* s)
+    {
+        std::vector<int32_t> lines;
+        Places::Box b;
+        if (!TaggedSectorInView(rng, &lines, &b))
+            return false;
+        if (rng.Chance(60)) {
+            int in[4] = {kGrid, kGrid, kGrid, kGrid}, out = rng.Range(1, 4) * kGrid;
+            in[rng.Range(0, 3)] = -out;
+            int l = b.x1 + in[0], r = b.x2 - in[1], bottom = b.y1 + in[2], top = b.y2 - in[3];
+            s->points = {{l, bottom}, {l, top}, {r, top}, {r, bottom}};
+            s->how = "over a tagged sector";
+            return std::all_of(s->points.begin(), s->points.end(), [&](Point z) { return InView(z); });
+        }
+        // Through a point inside: a line of two clicks between vertexes
+        // asks how to split.
+        Point p, q;
+        for (int tries = 0; tries < 10; tries++) {
+            Point m{rng.Range(b.x1 / kGrid + 1, b.x2 / kGrid - 1) * kGrid,
+                    rng.Range(b.y1 / kGrid + 1, b.y2 / kGrid - 1) * kGrid};
+            if (PointOnOneOf(rng, lines, &p) && PointOnOneOf(rng, lines, &q) && !(p == q) && !(p == m) && !(q == m) &&
+                InSectors(p, m) && InSectors(m, q)) {
+                s->kind = LINE_OPEN;
+                s->points = {p, m, q};
+                s->how = "across a tagged sector";
+                return true;
+            }
+        }
+        return false;
+    }
+
     // A linedef end or a point on a linedef in view, on the grid when the
     // line runs along it; false when the view holds none.
-    bool PointOnWall(Random& rng, Point* p)
+    bool PointOnWall(Random& rng, Point* p) { return PointOnOneOf(rng, LinesInView(), p); }
+
+    // The same on one of the lines given.
+    bool PointOnOneOf(Random& rng, const std::vector<int32_t>& lines, Point* p) const
     {
-        std::vector<int32_t> lines = LinesInView();
         for (int tries = 0; tries < 40 && !lines.empty(); tries++) {
             int32_t L = lines[(size_t)rng.Range(0, (int)lines.size() - 1)];
             const Vertex a = gLevel.vertexes[gLevel.lineDefs[L].startVertex];
@@ -564,6 +672,8 @@ protected:
     Shape NextLineShape(Random& rng)
     {
         Shape s;
+        if (aimAtTags && rng.Chance(15) && AcrossATaggedSector(rng, &s))
+            return s;
         int pick = rng.Range(0, 99);
         if (pick < 25 && WallRoom(rng, &s)) {
         } else if (pick < 45) {
@@ -621,6 +731,14 @@ protected:
     Shape NextToolShape(Random& rng)
     {
         Shape s;
+        if (aimAtTags && rng.Chance(15) && AcrossATaggedSector(rng, &s) && s.kind != LINE_OPEN) {
+            // The rectangle tool's sides are even steps of the grid.
+            Point low = s.points[0], high = s.points[2];
+            int width = (high.x - low.x) / (2 * kGrid) * 2 * kGrid, length = (high.y - low.y) / (2 * kGrid) * 2 * kGrid;
+            if (width > 0 && length > 0)
+                return RectangleTool({low.x + width / 2, low.y + length / 2}, width, length, s.how);
+        }
+        s = Shape();
         Point c = RandomPoint(rng);
         if (rng.Chance(25)) {
             s = RandomBox(rng);
@@ -867,7 +985,6 @@ protected:
         b.level = std::make_shared<LevelCopy>();
         CheckReferences(&b.withoutSides);
         b.sectors = gLevel.sectorCount;
-        b.sectorRecords.assign(gLevel.sectors, gLevel.sectors + gLevel.sectorCount);
         std::vector<uint32_t> same;
         CheckRegionSectors(gLevel, &b.mixed, &b.same, &b.islands, InFault(), &same);
         for (uint32_t L : same)
@@ -988,32 +1105,39 @@ protected:
                 return Fail("a " + log[i].kind + " \"" + log[i].caption + "\": " + log[i].text);
         // Everything a hand's reach (the snapping) away from the shape is as
         // it was.
-        std::string away = CheckAwayAsItWas(b.level->set, gLevel, outline, s.Closed(), 12);
+        std::string away =
+            CheckAwayAsItWas(b.level->set, gLevel, outline, s.Closed(), 12, [this](const Vertex& a, const Vertex& c) {
+                return faults.HoldPoint(a) || faults.HoldPoint(c);
+            });
         if (!away.empty())
             return Fail(away);
-        if (s.kind == POLYGON_TOOL || reached)
-            return;  // its outline is the tool's, or it reached a fault: the checks above judge it
+        if (reached)
+            return;  // it reached a fault: the checks above judge it
+        // The points of the view show what they showed, by content, but
+        // where the shape encloses them: the pasted room, open ground a
+        // sector of its own, a piece of a sector a copy of it.
+        Shape drawn = s;
+        drawn.points.clear();
+        for (const Vertex& v : outline)
+            drawn.points.push_back({v.x, v.y});
         for (const Before::Sample& p : b.samples) {
             // Points by a line may change sides where a crossing was rounded.
-            if (DistanceToOutline(s, p.x, p.y) < 12 || NearALine(p.x, p.y))
+            if (DistanceToOutline(drawn, p.x, p.y) < 12 || NearALine(p.x, p.y))
                 continue;
             if (p.byFault)
                 continue;
             int32_t now = SectorOfPoint(gLevel, p.x, p.y);
-            bool inside = s.Closed() && Inside(s.points, p.x, p.y);
-            bool copy = now >= b.sectors && p.sector >= 0 &&
-                        gLevel.sectors[now].floorHeight == b.sectorRecords[(size_t)p.sector].floorHeight &&
-                        gLevel.sectors[now].ceilingHeight == b.sectorRecords[(size_t)p.sector].ceilingHeight;
+            bool inside = s.Closed() && Inside(drawn.points, p.x, p.y);
             std::string where = " at (" + std::to_string(p.x) + "," + std::to_string(p.y) + ")";
             if (s.kind == PASTE && inside) {
                 if (now < 0)
                     return Fail("the pasted room is void" + where);
                 continue;
             }
-            if (p.sector >= 0 && now != p.sector && !copy)
-                return Fail("sector " + std::to_string(p.sector) + " became " + std::to_string(now) + where);
-            if (p.sector < 0 && !inside && now >= 0)
-                return Fail("open ground became sector " + std::to_string(now) + where);
+            std::string shown =
+                CheckSectorShown(b.level->set, p.sector, gLevel, now, inside ? INSIDE_DRAWING : OUTSIDE_DRAWING);
+            if (!shown.empty())
+                return Fail("the point" + where + " " + shown);
             if (p.sector < 0 && inside && p.openGround && now < b.sectors)
                 return Fail("what the shape encloses is " +
                             (now < 0 ? std::string("void") : "old sector " + std::to_string(now)) + where);
@@ -1151,6 +1275,42 @@ protected:
     }
 };
 
+// The judge reads what a side shows by its sector's content: a room away
+// from the drawing moved to a copy of its sector without the tag and the
+// special has changed, one moved to a copy alike has not; inside a closed
+// drawing the copy without them is what the drawing makes.
+TEST_F(DrawingPropertyTest, JudgeReadsSectorsByContent)
+{
+    Sketch k;
+    int lift = k.Sector(0, 128, 5, 9);
+    k.Loop({k.V(0, 0), k.V(0, 128), k.V(128, 128), k.V(128, 0)}, lift);
+    UseSketch(k);
+    const LevelCopy before;
+    const std::vector<Vertex> away = {{512, 512}, {512, 640}, {640, 640}, {640, 512}};
+    const std::vector<Vertex> round = {{-64, -64}, {-64, 192}, {192, 192}, {192, -64}};
+    const struct {
+        const char* what;
+        uint16_t tag, special;
+        const std::vector<Vertex>& outline;
+        bool changed;
+    } cases[] = {
+        {"a copy without its tag and special, away from the drawing", 0, 0, away, true},
+        {"a copy alike, away from the drawing", 5, 9, away, false},
+        {"a copy without its tag and special, inside the drawing", 0, 0, round, false},
+        {"a copy with another tag, inside the drawing", 6, 9, round, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        UseSketch(k);
+        InsertObject(&gLevel, OBJ_SECTORS, 0, 0, 0);
+        gLevel.sectors[1].tag = c.tag, gLevel.sectors[1].special = c.special;
+        for (int32_t i = 0; i < gLevel.sideDefCount; i++)
+            gLevel.sideDefs[i].sector = 1;
+        EXPECT_EQ(!CheckAwayAsItWas(before.set, gLevel, c.outline, true, 12).empty(), c.changed)
+            << CheckAwayAsItWas(before.set, gLevel, c.outline, true, 12);
+    }
+}
+
 // The sequences of each kind: VOSK_DRAWING_SEQUENCES of them (say 5000 for
 // a longer search) from seed VOSK_DRAWING_SEED (1), else a count that the
 // normal run takes in seconds.
@@ -1164,6 +1324,7 @@ static std::pair<int, int> Seeds(int normal)
 
 TEST_F(DrawingPropertyTest, ShapesOnANewLevel)
 {
+    aimAtTags = true;
     auto [from, to] = Seeds(300);
     for (int seed = from; seed <= to && failures == 0; seed++)
         RunSequence((uint64_t)seed, NEW_LEVEL, 8);
@@ -1171,6 +1332,7 @@ TEST_F(DrawingPropertyTest, ShapesOnANewLevel)
 
 TEST_F(DrawingPropertyTest, ShapesOnMap01)
 {
+    aimAtTags = true;
     auto [from, to] = Seeds(100);
     for (int seed = from; seed <= to && failures == 0; seed++)
         RunSequence((uint64_t)seed + 100000, MAP01, 6);
@@ -1178,6 +1340,7 @@ TEST_F(DrawingPropertyTest, ShapesOnMap01)
 
 TEST_F(DrawingPropertyTest, ShapesOnE3M6)
 {
+    aimAtTags = true;
     auto [from, to] = Seeds(60);
     for (int seed = from; seed <= to && failures == 0; seed++)
         RunSequence((uint64_t)seed + 200000, E3M6, 6);
@@ -1185,6 +1348,7 @@ TEST_F(DrawingPropertyTest, ShapesOnE3M6)
 
 TEST_F(DrawingPropertyTest, ShapesAmongOddThings)
 {
+    aimAtTags = true;
     auto [from, to] = Seeds(150);
     for (int seed = from; seed <= to && failures == 0; seed++)
         RunSequence((uint64_t)seed + 300000, ODDITIES, 8);
@@ -1196,15 +1360,6 @@ Shape Polyline(ShapeKind kind, std::vector<Point> points)
 {
     Shape s;
     s.kind = kind, s.points = std::move(points), s.how = "found";
-    return s;
-}
-
-Shape RectangleTool(Point centre, int width, int length)
-{
-    Shape s;
-    s.kind = RECTANGLE_TOOL, s.centre = centre, s.width = width, s.length = length, s.how = "found";
-    int l = centre.x - width / 2, r = centre.x + width / 2, b = centre.y - length / 2, t = centre.y + length / 2;
-    s.points = {{l, b}, {l, t}, {r, t}, {r, b}};
     return s;
 }
 
