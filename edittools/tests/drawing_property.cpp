@@ -69,6 +69,18 @@ struct Random {
     bool Chance(int percent) { return Range(1, 100) <= percent; }
 };
 
+// The generator of sequence `index` of the search from `seed` on a base:
+// the three packed apart and mixed (the finaliser of splitmix64, which
+// loses nothing), so that every seed draws sequences of its own, not those
+// of the seed beside it moved along by one.
+uint64_t SequenceSeed(uint32_t seed, int base, uint32_t index)
+{
+    uint64_t z = (uint64_t)seed << 32 | (uint64_t)base << 28 | (index & 0x0FFFFFFFu);
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+    return z ^ (z >> 31);
+}
+
 struct Point {
     int x, y;
     bool operator==(const Point& o) const { return x == o.x && y == o.y; }
@@ -1144,16 +1156,39 @@ protected:
         }
     }
 
-    // One sequence: shapes drawn in one run of the line tool, or each in a
-    // run of its own (line, rectangle or polygon tool).
-    void RunSequence(uint64_t seed, Base base, int shapes)
+    // The search on a base: VOSK_DRAWING_SEQUENCES sequences (say 2000 for
+    // a longer search) of seed VOSK_DRAWING_SEED (1), else `normal`, which
+    // the normal run takes in seconds; VOSK_DRAWING_SEQUENCE=n draws only
+    // sequence n of the seed. Each sequence has its own generator
+    // (SequenceSeed), so a failure names its sequence and seed.
+    void Search(Base base, int normal, int shapes)
     {
-        SCOPED_TRACE("seed " + std::to_string(seed));
+        const char* count = getenv("VOSK_DRAWING_SEQUENCES");
+        const char* seedText = getenv("VOSK_DRAWING_SEED");
+        const char* one = getenv("VOSK_DRAWING_SEQUENCE");
+        const uint32_t seed = seedText ? (uint32_t)strtoul(seedText, nullptr, 10) : 1;
+        const uint32_t first = one ? (uint32_t)strtoul(one, nullptr, 10) : 0;
+        const uint32_t n = one ? 1 : count ? (uint32_t)strtoul(count, nullptr, 10) : (uint32_t)normal;
+        aimAtTags = true;
+        for (uint32_t i = first; i < first + n && failures == 0; i++)
+            RunSequence(SequenceSeed(seed, base, i), base, shapes,
+                        "sequence " + std::to_string(i) + " of seed " + std::to_string(seed) +
+                            " (alone: VOSK_DRAWING_SEED=" + std::to_string(seed) +
+                            " VOSK_DRAWING_SEQUENCE=" + std::to_string(i) + ")");
+    }
+
+    // One sequence from the generator's seed (named so in a failure):
+    // shapes drawn in one run of the line tool, or each in a run of its own
+    // (line, rectangle or polygon tool).
+    void RunSequence(uint64_t seed, Base base, int shapes, const std::string& name = "")
+    {
+        const std::string called = name.empty() ? "seed " + std::to_string(seed) : name;
+        SCOPED_TRACE(called);
         Random rng(seed);
         UseLevel(base, rng);
         bool oneRun = rng.Chance(50);
-        trail = "\n  seed " + std::to_string(seed) + " on " + kBaseNames[base] +
-                (oneRun ? ", one run of the line tool" : ", separate runs");
+        trail =
+            "\n  " + called + " on " + kBaseNames[base] + (oneRun ? ", one run of the line tool" : ", separate runs");
         int before = failures;
         if (oneRun) {
             // Each shape is chosen when the one before it is done.
@@ -1311,48 +1346,13 @@ TEST_F(DrawingPropertyTest, JudgeReadsSectorsByContent)
     }
 }
 
-// The sequences of each kind: VOSK_DRAWING_SEQUENCES of them (say 5000 for
-// a longer search) from seed VOSK_DRAWING_SEED (1), else a count that the
-// normal run takes in seconds.
-static std::pair<int, int> Seeds(int normal)
-{
-    const char* n = getenv("VOSK_DRAWING_SEQUENCES");
-    const char* first = getenv("VOSK_DRAWING_SEED");
-    int from = first ? atoi(first) : 1;
-    return {from, from + (n ? atoi(n) : normal) - 1};
-}
+TEST_F(DrawingPropertyTest, ShapesOnANewLevel) { Search(NEW_LEVEL, 300, 8); }
 
-TEST_F(DrawingPropertyTest, ShapesOnANewLevel)
-{
-    aimAtTags = true;
-    auto [from, to] = Seeds(300);
-    for (int seed = from; seed <= to && failures == 0; seed++)
-        RunSequence((uint64_t)seed, NEW_LEVEL, 8);
-}
+TEST_F(DrawingPropertyTest, ShapesOnMap01) { Search(MAP01, 100, 6); }
 
-TEST_F(DrawingPropertyTest, ShapesOnMap01)
-{
-    aimAtTags = true;
-    auto [from, to] = Seeds(100);
-    for (int seed = from; seed <= to && failures == 0; seed++)
-        RunSequence((uint64_t)seed + 100000, MAP01, 6);
-}
+TEST_F(DrawingPropertyTest, ShapesOnE3M6) { Search(E3M6, 60, 6); }
 
-TEST_F(DrawingPropertyTest, ShapesOnE3M6)
-{
-    aimAtTags = true;
-    auto [from, to] = Seeds(60);
-    for (int seed = from; seed <= to && failures == 0; seed++)
-        RunSequence((uint64_t)seed + 200000, E3M6, 6);
-}
-
-TEST_F(DrawingPropertyTest, ShapesAmongOddThings)
-{
-    aimAtTags = true;
-    auto [from, to] = Seeds(150);
-    for (int seed = from; seed <= to && failures == 0; seed++)
-        RunSequence((uint64_t)seed + 300000, ODDITIES, 8);
-}
+TEST_F(DrawingPropertyTest, ShapesAmongOddThings) { Search(ODDITIES, 150, 8); }
 
 namespace {
 
