@@ -190,14 +190,16 @@ Box BoxOf(const Face& f)
 // outline (new lines, and old ones the outline runs over) each tell on
 // which side of the outline it lies; the outline's turn (clockwise or not)
 // tells which side is inside. Lines cut at crossings lie within a unit of
-// the outline, not on it.
+// the outline, not on it. Told by the drawn sides alone (drawnOnly), a
+// sliver between the outline and an old line a unit from it lies where
+// the drawn line says, whatever the old line's side says.
 struct OutlineSides {
     int inside = 0, outside = 0;
     bool Along() const { return inside + outside > 0; }
     bool Inside() const { return inside > outside; }
 };
 
-OutlineSides SidesOnOutline(const Face& f, const std::vector<Vertex>& outline)
+OutlineSides SidesOnOutline(const Face& f, const std::vector<Vertex>& outline, bool drawnOnly = false)
 {
     OutlineSides sides;
     if (outline.size() < 3)
@@ -208,35 +210,41 @@ OutlineSides SidesOnOutline(const Face& f, const std::vector<Vertex>& outline)
     if (area == 0)
         return sides;
     for (const Edge& e : f.edges) {
+        if (drawnOnly && !IsDrawn(e.line))
+            continue;
         const LineDef& l = gLevel.lineDefs[e.line];
         const Vertex& a = gLevel.vertexes[l.startVertex];
         const Vertex& b = gLevel.vertexes[l.endVertex];
+        // The outline's side the line lies along: the nearest, as a short
+        // piece at a corner lies within a unit of both sides there.
+        double nearest = INFINITY, along = 0;
         for (size_t i = 0; i < outline.size(); i++) {
             const Vertex& p = outline[i];
             const Vertex& q = outline[(i + 1) % outline.size()];
-            if (DistanceToSegment(a.x, a.y, p, q) > 1 || DistanceToSegment(b.x, b.y, p, q) > 1)
-                continue;
-            double along = ((double)b.x - a.x) * (q.x - p.x) + ((double)b.y - a.y) * (q.y - p.y);
-            if (along == 0)
-                continue;
-            // Right of the outline's way with a counter-clockwise turn
-            // (positive area) is outside.
-            bool right = (e.side == 0) == (along > 0);
-            (right == (area > 0) ? sides.outside : sides.inside)++;
-            break;
+            const double da = DistanceToSegment(a.x, a.y, p, q), db = DistanceToSegment(b.x, b.y, p, q);
+            const double dot = ((double)b.x - a.x) * (q.x - p.x) + ((double)b.y - a.y) * (q.y - p.y);
+            if (da <= 1 && db <= 1 && dot != 0 && da + db < nearest)
+                nearest = da + db, along = dot;
         }
+        if (along == 0)
+            continue;
+        // Right of the outline's way with a counter-clockwise turn
+        // (positive area) is outside.
+        bool right = (e.side == 0) == (along > 0);
+        (right == (area > 0) ? sides.outside : sides.inside)++;
     }
     return sides;
 }
 
 // A region beside a drawn line, and what the drawing makes of it.
 struct Region : Face {
-    int32_t was = -1;      // the sector it lay in before the drawing (-1 the void)
-    bool allNew = true;    // none of its sides is an old wall
-    bool cut = false;      // a drawn line, or one the drawing cut, is one of its sides
-    OutlineSides against;  // where it lies against the drawn outline
-    bool touched = false;  // the drawing runs along it
-    int32_t sector = -1;   // the sector it becomes
+    int32_t was = -1;         // the sector it lay in before the drawing (-1 the void)
+    bool allNew = true;       // none of its sides is an old wall
+    bool cut = false;         // a drawn line, or one the drawing cut, is one of its sides
+    OutlineSides against;     // where it lies against the drawn outline
+    OutlineSides drawnSides;  // the same, told by its drawn sides alone
+    bool touched = false;     // the drawing runs along it
+    int32_t sector = -1;      // the sector it becomes
 };
 
 // The drawn lines (one of each stack) and the regions on either side of
@@ -348,43 +356,68 @@ void JudgeRegions(Drawing& d, const std::vector<Vertex>& outline)
         if (r.allNew)
             r.was = SectorBeforeDrawing(r.edges[0].line, r.edges[0].side);
         r.against = SidesOnOutline(r, outline);
+        r.drawnSides = SidesOnOutline(r, outline, true);
         for (const Edge& e : r.edges)
             r.cut = r.cut || (gLevel.lineDefs[e.line].drawMark & DRAW_MARK_FLAGS);
         r.touched = r.cut || r.against.Along();
     }
 }
 
-// A new sector as a copy of source (the defaults for -1), special and tag 0.
-int32_t NewSectorFrom(int32_t source)
+// A new sector as a copy of source (the defaults for -1); without
+// keepAction its special and tag are 0.
+int32_t NewSectorFrom(int32_t source, bool keepAction = false)
 {
     InsertObject(&gLevel, OBJ_SECTORS, source < 0 ? (uint32_t)-1 : (uint32_t)source, 0, 0);
     Sector& s = gLevel.sectors[gLevel.sectorCount - 1];
-    s.special = 0;
-    s.tag = 0;
+    if (!keepAction) {
+        s.special = 0;
+        s.tag = 0;
+    }
     return gLevel.sectorCount - 1;
+}
+
+// 1 when a line the drawing made bounds the region: the drawing divided
+// the region's old sector there (both sides of a drawn line lay in one
+// region before). A region only met at a vertex, or along an old wall, is
+// not divided.
+bool Divided(const Region& r)
+{
+    for (const Edge& e : r.edges)
+        if (IsDrawn(e.line))
+            return true;
+    return false;
 }
 
 // What each region becomes. A region of a sector that no drawn line bounds,
 // nor one the drawing cut (beside an old line that only shares a vertex
 // with it, or one whose old walls the drawing ran along), keeps its
-// sector: a sector of several parts is not a sector cut in pieces. A bounded region drawn on open ground
-// inside the drawn outline is a new sector (one whose old walls the drawing
-// went round too), one drawn inside a sector a copy of it (or, joining,
-// that sector); of the pieces of a cut sector the largest keeps its number
-// and the others (splitting) get copies; the outside keeps what it was.
-void ChooseSectors(Drawing& d, bool join, bool split)
+// sector: a sector of several parts is not a sector cut in pieces. A
+// bounded region drawn on open ground inside the drawn outline is a new
+// sector (one whose old walls the drawing went round too), one drawn
+// inside a sector a copy of it (or, joining, that sector). A sector the
+// drawing divides keeps its number, and with it its tag and special,
+// wherever the drawing does not enclose it: the pieces a closed drawing
+// encloses get copies without them (splitting), and a sector wholly
+// enclosed keeps its number on its largest piece. An open drawing encloses
+// nothing: the largest piece keeps the number and the others (splitting)
+// get copies that keep the tag and special, so that a lift or door cut in
+// two still moves as one. The outside keeps what it was.
+void ChooseSectors(Drawing& d, bool join, bool split, bool closed)
 {
     // The region round a group of lines inside the sector (walked from
     // outside, unbounded) is the sector round them, larger than any piece.
-    std::map<int32_t, size_t> keeper;
     auto larger = [&](const Region& a, const Region& b) { return b.bounded && (!a.bounded || a.area > b.area); };
+    std::map<int32_t, size_t> largest;
+    auto vote = [&](std::map<int32_t, size_t>& best, size_t i) {
+        auto it = best.find(d.regions[i].was);
+        if (it == best.end() || larger(d.regions[i], d.regions[it->second]))
+            best[d.regions[i].was] = i;
+    };
+    std::vector<size_t> enclosed;  // divided pieces a closed drawing encloses
     for (size_t i = 0; i < d.regions.size(); i++) {
         const Region& r = d.regions[i];
-        if (!r.cut || (r.allNew && r.bounded) || r.was < 0)
-            continue;
-        auto it = keeper.find(r.was);
-        if (it == keeper.end() || larger(r, d.regions[it->second]))
-            keeper[r.was] = i;
+        if (r.cut && !(r.allNew && r.bounded) && r.was >= 0)
+            vote(largest, i);
     }
     for (size_t i = 0; i < d.regions.size(); i++) {
         Region& r = d.regions[i];
@@ -396,8 +429,28 @@ void ChooseSectors(Drawing& d, bool join, bool split)
             r.sector = r.was;
         else if (r.allNew)
             r.sector = join ? r.was : NewSectorFrom(r.was);
+        else if (!split || !Divided(r))
+            r.sector = r.was;
+        else if (closed && r.drawnSides.Inside())
+            enclosed.push_back(i);
+        else if (!closed && largest[r.was] != i)
+            r.sector = NewSectorFrom(r.was, true);
         else
-            r.sector = !split || keeper[r.was] == i ? r.was : NewSectorFrom(r.was);
+            r.sector = r.was;
+    }
+    // A sector no piece keeps was wholly enclosed: its largest piece keeps it.
+    std::set<int32_t> kept;
+    for (const Region& r : d.regions)
+        if (r.was >= 0 && r.sector == r.was)
+            kept.insert(r.was);
+    std::map<int32_t, size_t> keeper;
+    for (size_t i : enclosed)
+        if (!kept.count(d.regions[i].was))
+            vote(keeper, i);
+    for (size_t i : enclosed) {
+        Region& r = d.regions[i];
+        auto it = keeper.find(r.was);
+        r.sector = it != keeper.end() && it->second == i ? r.was : NewSectorFrom(r.was);
     }
 }
 
@@ -613,7 +666,7 @@ void BuildSectorsFromDrawnLines(HWND, uint16_t mode, int32_t outer, const std::v
         join = !join, split = !split;
     Drawing d = TraceDrawing();
     JudgeRegions(d, outline);
-    ChooseSectors(d, join, split);
+    ChooseSectors(d, join, split, !outline.empty());
     std::vector<uint32_t> changed = GiveRegionsTheirSectors(d);
     std::vector<uint32_t> spurs = SideLooseLines(d, outer, !outline.empty());
     TurnToDrawnRegions(d, changed, mode);

@@ -9,10 +9,11 @@
 //   level holds elsewhere (stacked lines, lines without sides, vertexes on
 //   one spot, lines crossing) stays as it is.
 // - The level before the drawing decides: a region drawn on open ground or
-//   inside a sector is a new sector (a copy of the one round it), a piece
-//   cut from a sector keeps its number when it is the largest piece, the
-//   outside keeps what it was; every side facing a region shows that
-//   region's sector, so each sector stays closed.
+//   inside a sector is a new sector (a copy of the one round it), a sector
+//   the drawing divides keeps its number (its tag and special) wherever
+//   the drawing does not enclose it, the outside keeps what it was; every
+//   side facing a region shows that region's sector, so each sector stays
+//   closed.
 // - Open ground becomes a sector only inside the drawn outline: a pocket of
 //   the void that a drawing closes off beside it stays void.
 // - Lines the drawing encloses without touching (a pillar, a room drawn

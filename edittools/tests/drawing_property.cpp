@@ -924,12 +924,17 @@ protected:
         return places;
     }
 
-    // The walls of one sector between two regions that are not pieces of
-    // such walls before: a drawing that cuts one leaves pieces of it.
+    // The walls of one new sector between two regions that are not pieces
+    // of such walls before: a drawing that cuts one leaves pieces of it.
+    // Pieces of an old sector that the drawing does not enclose all keep
+    // it, whatever lies between them (a line inside the sector, a spike of
+    // an outline drawn back over itself).
     static int NewWallsOfOneSector(const std::vector<uint32_t>& lines, const Before& b)
     {
         int made = 0;
         for (uint32_t L : lines) {
+            if (LineSideSector(gLevel, L, 1) < b.sectors)
+                continue;
             const Vertex& a = gLevel.vertexes[gLevel.lineDefs[L].startVertex];
             const Vertex& c = gLevel.vertexes[gLevel.lineDefs[L].endVertex];
             bool piece = false;

@@ -2,8 +2,11 @@
 // in one run of the tool, against, inside and across what the last one
 // made; each check reads the level records afterwards.
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -16,6 +19,7 @@
 #include "edittools/shapetools.h"
 #include "edittools/toolframe.h"
 #include "mapview/inputpoll.h"
+#include "platform/headless.h"
 #include "testsupport/regions.h"
 #include "mapview/viewstate.h"
 #include "testsupport/playtest.h"
@@ -494,4 +498,164 @@ TEST_F(DrawingRoomsTest, WithIntersectionsOffALineAcrossAWallLeavesItWhole)
     RunLineDraw();
     EXPECT_GE(LineAt(0, 0, 0, 256), 0);
     EXPECT_GE(LineAt(-128, 128, 128, 128), 0);
+}
+
+namespace {
+
+// What a sector is to the game, its number aside.
+std::string SectorContent(const Sector& s)
+{
+    char text[96];
+    snprintf(text, sizeof text, "floor %d %.8s ceiling %d %.8s light %d special %d tag %d", s.floorHeight, s.floorFlat,
+             s.ceilingHeight, s.ceilingFlat, s.light, s.special, s.tag);
+    return text;
+}
+
+// freedoom1 E3M6's lift: sector 11, (1344,960)-(1472,1152), tag 15, lowered
+// by the switches on linedefs 116 and 118 (special 62, tag 15).
+constexpr int kLift = 11, kLiftTag = 15;
+
+}  // namespace
+
+// A shape drawn over most of a lift leaves the part of it outside the shape
+// the lift (its number, tag and special): the switch beside it still lowers
+// all of it. What the shape encloses is a new sector, as high as the lift
+// but without its action. The same by the line tool, Ctrl+R and Ctrl+P.
+TEST_F(DrawingRoomsTest, APieceOfALiftOutsideAShapeStaysTheLift)
+{
+    auto shapeTool = [&](int cx, int cy, bool polygon) {
+        int16_t a = polygon ? 8 : 224, b = polygon ? 120 : 224, depth = 0, angle = 0;
+        gEditorSettings.toolContinue = 0;
+        SetCursorClientPos(window, SX(cx), SY(cy));
+        Click(cx, cy);
+        Click(cx, cy);
+        gToolRunning = 1;
+        SelectLinedefsAddedSince(window, &gLevel, 0);
+        if (polygon)
+            RunPolygonTool(window, SHAPE_DIRECT, &a, &b, &depth, &angle);
+        else
+            RunRectangleTool(window, SHAPE_DIRECT, &a, &b, &depth, &angle);
+        SelectLinedefsAddedSince(window, &gLevel, 2);
+        gToolRunning = 0;
+    };
+    struct Case {
+        const char* how;
+        std::function<void()> draw;
+    };
+    const Case cases[] = {
+        {"a triangle by the line tool",
+         [&] {
+             Room({{1576, 1072}, {1392, 1176}, {1392, 968}});
+             Leave();
+             RunLineDraw();
+         }},
+        {"the rectangle tool, (1376,944)-(1600,1168)", [&] { shapeTool(1488, 1056, false); }},
+        {"the polygon tool, 8 sides of radius 120 round (1496,1056)", [&] { shapeTool(1496, 1056, true); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.how);
+        UseFreedoomLevel(kFreedoom1, "E3M6");
+        gViewOriginX = 1472, gViewOriginY = 1072;
+        const Sector lift = gLevel.sectors[kLift];
+        ASSERT_EQ(lift.tag, kLiftTag);
+        const std::string faults = CheckRegionSectors(gLevel);  // E3M6's own stack that disagrees
+        c.draw();
+        EXPECT_EQ(CheckReferences(), "");
+        EXPECT_EQ(CheckRegionSectors(gLevel), faults);
+        const int32_t west = SectorAt(1356, 1060), inside = SectorAt(1440, 1060);
+        EXPECT_EQ(west, kLift) << "the part of the lift outside the shape";
+        ASSERT_GE(inside, 0);
+        EXPECT_NE(inside, kLift);
+        Sector enclosed = gLevel.sectors[inside];
+        EXPECT_EQ(enclosed.tag, 0);
+        EXPECT_EQ(enclosed.special, 0);
+        enclosed.tag = lift.tag, enclosed.special = lift.special;
+        EXPECT_EQ(SectorContent(enclosed), SectorContent(lift));
+        for (int32_t L : {116, 118}) {
+            EXPECT_EQ(gLevel.lineDefs[L].special, 62);
+            EXPECT_EQ(gLevel.lineDefs[L].tag, kLiftTag);
+        }
+    }
+}
+
+// A line drawn across a lift cuts it in two: both pieces stay the lift to
+// the game (its tag and special), so the switch still lowers all of it.
+// The same for a polyline ended with Esc and for a line of two clicks left
+// to the drawing (the first choice of "Split Options").
+TEST_F(DrawingRoomsTest, ALineAcrossALiftLeavesBothPiecesTheLift)
+{
+    const Points polylines[] = {{{1400, 944}, {1400, 1168}, {1424, 1176}}, {{1400, 944}, {1400, 1168}}};
+    for (const Points& points : polylines) {
+        SCOPED_TRACE(std::to_string(points.size()) + " clicks");
+        UseFreedoomLevel(kFreedoom1, "E3M6");
+        gViewOriginX = 1408, gViewOriginY = 1056;
+        const Sector lift = gLevel.sectors[kLift];
+        const std::string faults = CheckRegionSectors(gLevel);
+        if (points.size() == 2)
+            HeadlessAnswerWith("SplitOptions", [](HWND dlg) { HeadlessClickControl(dlg, IDCANCEL); });
+        Polyline(points);
+        Leave();
+        RunLineDraw();
+        EXPECT_EQ(CheckReferences(), "");
+        EXPECT_EQ(CheckRegionSectors(gLevel), faults);
+        const int32_t west = SectorAt(1372, 1060), east = SectorAt(1440, 1060);
+        ASSERT_TRUE(west >= 0 && east >= 0);
+        EXPECT_NE(west, east);
+        EXPECT_TRUE(west == kLift || east == kLift);
+        EXPECT_EQ(SectorContent(gLevel.sectors[west]), SectorContent(lift));
+        EXPECT_EQ(SectorContent(gLevel.sectors[east]), SectorContent(lift));
+    }
+}
+
+// Large squares drawn across finished maps: every side of a line away from
+// the square shows what it showed (secrets, damaging floors, tagged
+// sectors), however much of its sector the square takes.
+TEST_F(DrawingRoomsTest, ASquareAcrossAMapLeavesEverySectorAwayFromItAsItWas)
+{
+    struct Case {
+        const char* level;
+        int cx, cy, half;  // the square's middle (the level's when cx is 0) and half its side
+    };
+    for (Case c : {Case{"MAP12", 472, -200, 1024}, Case{"MAP28", 0, 0, 512}, Case{"MAP28", 0, 0, 1024}}) {
+        SCOPED_TRACE(std::string(c.level) + ", a square of " + std::to_string(2 * c.half));
+        UseFreedoom2Level(c.level);
+        if (c.cx == 0) {
+            ComputeObjectSetBounds(&gLevel);
+            c.cx = (gLevel.minX + gLevel.maxX) / 16 * 8, c.cy = (gLevel.minY + gLevel.maxY) / 16 * 8;
+        }
+        gMapScale = 0.25f;
+        UpdateZoomClasses(gMapScale);
+        gViewOriginX = c.cx, gViewOriginY = c.cy;
+        ObjectSet before{};
+        CopyObjectSet(&before, &gLevel);
+        const int x1 = c.cx - c.half, x2 = c.cx + c.half, y1 = c.cy - c.half, y2 = c.cy + c.half;
+        Room({{x1, y1}, {x1, y2}, {x2, y2}, {x2, y1}});
+        Leave();
+        RunLineDraw();
+        EXPECT_EQ(CheckReferences(), "");
+        EXPECT_GE(gLevel.lineDefCount, before.lineDefCount + 4);
+        EXPECT_GT(gLevel.sectorCount, before.sectorCount);
+        int away = 0, acting = 0;
+        for (int32_t i = 0; i < before.lineDefCount; i++) {
+            const Vertex p = before.vertexes[before.lineDefs[i].startVertex];
+            const Vertex q = before.vertexes[before.lineDefs[i].endVertex];
+            if (std::max(p.x, q.x) >= x1 - 2 && std::min(p.x, q.x) <= x2 + 2 && std::max(p.y, q.y) >= y1 - 2 &&
+                std::min(p.y, q.y) <= y2 + 2)
+                continue;
+            for (int side = 0; side < 2; side++) {
+                const int32_t was = LineSideSector(before, (uint32_t)i, side);
+                if (was < 0)
+                    continue;
+                const int32_t now = LineSideSector(gLevel, (uint32_t)i, side);
+                ASSERT_GE(now, 0) << "linedef " << i;
+                away++;
+                acting += before.sectors[was].special != 0 || before.sectors[was].tag != 0;
+                EXPECT_EQ(SectorContent(gLevel.sectors[now]), SectorContent(before.sectors[was]))
+                    << "linedef " << i << " side " << side << " (sector " << was << " became " << now << ")";
+            }
+        }
+        EXPECT_GT(away, 100);
+        EXPECT_GT(acting, 0);
+        FreeObjectSet(&before);
+    }
 }

@@ -226,8 +226,12 @@ TEST_F(LineDrawTest, ClickOnAVertexReusesItAndOnALineSplitsIt)
         }
     }
     EXPECT_EQ(leftPieces, 2);
-    // The polyline cuts the room into three.
-    EXPECT_EQ(gLevel.sectorCount, 3);
+    // The triangle drawn is a sector of its own; the two pieces of the room
+    // it leaves outside stay the room's.
+    EXPECT_EQ(gLevel.sectorCount, 2);
+    EXPECT_EQ(GetSectorAtPoint(-60.37, 40.53, 0), 0);
+    EXPECT_EQ(GetSectorAtPoint(-60.37, -40.53, 0), 0);
+    EXPECT_EQ(GetSectorAtPoint(40.37, 0.53, 0), 1);
 }
 
 // A square room of sector 0 with walls of STARTAN3, 512 units wide.
