@@ -331,26 +331,44 @@ double SegmentDistance(const Vertex& a, const Vertex& b, const Vertex& c, const 
                      PointToSegment(d.x, d.y, a, b)});
 }
 
+bool SamePlace(const Vertex& a, const Vertex& b) { return a.x == b.x && a.y == b.y; }
+
 struct Outline {
     const std::vector<Vertex>& points;
     bool closed;
     double reach;
+    double minX = INFINITY, minY = INFINITY, maxX = -INFINITY, maxY = -INFINITY;  // grown by reach
+
+    Outline(const std::vector<Vertex>& p, bool c, double r)
+        : points(p)
+        , closed(c)
+        , reach(r)
+    {
+        for (const Vertex& v : points) {
+            minX = std::min(minX, v.x - reach), maxX = std::max(maxX, v.x + reach);
+            minY = std::min(minY, v.y - reach), maxY = std::max(maxY, v.y + reach);
+        }
+    }
+    size_t Segments() const { return points.size() < 2 ? 0 : closed ? points.size() : points.size() - 1; }
     bool Near(const Vertex& a, const Vertex& b) const
     {
-        size_t n = points.size();
-        for (size_t i = 0; i + 1 < n + (closed ? 1 : 0); i++)
-            if (SegmentDistance(a, b, points[i], points[(i + 1) % n]) <= reach)
+        if (std::max(a.x, b.x) < minX || std::min(a.x, b.x) > maxX || std::max(a.y, b.y) < minY ||
+            std::min(a.y, b.y) > maxY)
+            return false;
+        for (size_t i = 0; i < Segments(); i++)
+            if (SegmentDistance(a, b, points[i], points[(i + 1) % points.size()]) <= reach)
                 return true;
-        return n == 1 && PointToSegment(points[0].x, points[0].y, a, b) <= reach;
+        return points.size() == 1 && PointToSegment(points[0].x, points[0].y, a, b) <= reach;
     }
     // 1 when both a and b lie within reach of one of the outline's segments.
     bool Along(const Vertex& a, const Vertex& b) const
     {
-        size_t n = points.size();
-        for (size_t i = 0; i + 1 < n + (closed ? 1 : 0); i++)
-            if (PointToSegment(a.x, a.y, points[i], points[(i + 1) % n]) <= reach &&
-                PointToSegment(b.x, b.y, points[i], points[(i + 1) % n]) <= reach)
+        for (size_t i = 0; i < Segments(); i++) {
+            const Vertex& p = points[i];
+            const Vertex& q = points[(i + 1) % points.size()];
+            if (PointToSegment(a.x, a.y, p, q) <= reach && PointToSegment(b.x, b.y, p, q) <= reach)
                 return true;
+        }
         return false;
     }
     // Where (x, y) lies against the outline: within reach of it (a click may
@@ -358,11 +376,10 @@ struct Outline {
     // (crossing count), else outside.
     Enclosure Where(double x, double y) const
     {
-        size_t n = points.size();
         bool in = false;
-        for (size_t i = 0; i + 1 < n + (closed ? 1 : 0); i++) {
+        for (size_t i = 0; i < Segments(); i++) {
             const Vertex& a = points[i];
-            const Vertex& b = points[(i + 1) % n];
+            const Vertex& b = points[(i + 1) % points.size()];
             if (PointToSegment(x, y, a, b) <= reach)
                 return BY_THE_OUTLINE;
             if ((a.y > y) != (b.y > y) && x < a.x + (y - a.y) * ((double)b.x - a.x) / ((double)b.y - a.y))
@@ -372,22 +389,32 @@ struct Outline {
     }
 };
 
-std::string SectorContent(const Sector& s)
-{
-    char text[96];
-    snprintf(text, sizeof text, "floor %d %.8s ceiling %d %.8s light %d special %u tag %u", s.floorHeight, s.floorFlat,
-             s.ceilingHeight, s.ceilingFlat, s.light, s.special, s.tag);
-    return text;
-}
-
-// What a side shows: the content of its sector, or the void.
+// What a side shows, for a message: its sector's number and content, or
+// the void.
 std::string ShownContent(const ObjectSet& set, int32_t sector)
 {
     if (sector < 0)
         return "the void";
     if (sector >= set.sectorCount)
         return "sector " + std::to_string(sector) + ", out of range";
-    return SectorContent(set.sectors[sector]);
+    const Sector& s = set.sectors[sector];
+    char text[120];
+    snprintf(text, sizeof text, "sector %d: floor %d %.8s ceiling %d %.8s light %d special %u tag %u", sector,
+             s.floorHeight, s.floorFlat, s.ceilingHeight, s.ceilingFlat, s.light, s.special, s.tag);
+    return text;
+}
+
+// 1 when sector s of set and sector t of other are alike in content (both
+// the void, or the same heights, flats, light, special and tag); with
+// withoutAction, t is alike to s's copy without its special and tag.
+bool AlikeSectors(const ObjectSet& set, int32_t s, const ObjectSet& other, int32_t t, bool withoutAction = false)
+{
+    if (s < 0 || t < 0 || s >= set.sectorCount || t >= other.sectorCount)
+        return s < 0 && t < 0;
+    Sector copy = set.sectors[s];
+    if (withoutAction)
+        copy.special = copy.tag = 0;
+    return memcmp(&copy, &other.sectors[t], sizeof(Sector)) == 0;
 }
 
 int32_t SectorOfSideOrVoid(const ObjectSet& set, uint32_t side)
@@ -395,7 +422,6 @@ int32_t SectorOfSideOrVoid(const ObjectSet& set, uint32_t side)
     return side == LINE_SIDE_NONE || side >= (uint32_t)set.sideDefCount ? -1 : (int32_t)set.sideDefs[side].sector;
 }
 
-// A side as a key: its offsets, textures and what it shows (by content).
 std::string SideContent(const ObjectSet& set, uint32_t side)
 {
     if (side == LINE_SIDE_NONE)
@@ -406,14 +432,15 @@ std::string SideContent(const ObjectSet& set, uint32_t side)
     return text + ShownContent(set, (int32_t)s.sector);
 }
 
+// A linedef, for a message.
 std::string LineContent(const ObjectSet& set, int32_t i)
 {
     const LineDef& l = set.lineDefs[i];
     const Vertex& a = set.vertexes[l.startVertex];
     const Vertex& b = set.vertexes[l.endVertex];
     char text[120];
-    snprintf(text, sizeof text, "(%d,%d)-(%d,%d) flags %u special %u tag %u args %u,%u,%u,%u [", a.x, a.y, b.x, b.y,
-             l.flags, l.special, l.tag, l.args[0], l.args[1], l.args[2], l.args[3]);
+    snprintf(text, sizeof text, "linedef %d (%d,%d)-(%d,%d) flags %u special %u tag %u args %u,%u,%u,%u [", i, a.x, a.y,
+             b.x, b.y, l.flags, l.special, l.tag, l.args[0], l.args[1], l.args[2], l.args[3]);
     return text + SideContent(set, l.frontSide) + "] [" + SideContent(set, l.backSide) + "]";
 }
 
@@ -422,6 +449,31 @@ int SideCount(const LineDef& l) { return (l.frontSide != LINE_SIDE_NONE) + (l.ba
 // The flags a line's sides set: a line that gains or loses a side gets
 // them anew.
 constexpr uint16_t kSidesFlags = 0x0001 | 0x0004;
+
+// 1 when side s of set and side t of other have the same offsets and
+// textures and show sectors alike in content (or both are missing).
+bool AlikeSides(const ObjectSet& set, uint32_t s, const ObjectSet& other, uint32_t t)
+{
+    if (s == LINE_SIDE_NONE || t == LINE_SIDE_NONE)
+        return s == t;
+    const SideDef& a = set.sideDefs[s];
+    const SideDef& b = other.sideDefs[t];
+    return a.xOffset == b.xOffset && a.yOffset == b.yOffset && memcmp(a.upper, b.upper, 8) == 0 &&
+           memcmp(a.middle, b.middle, 8) == 0 && memcmp(a.lower, b.lower, 8) == 0 &&
+           AlikeSectors(set, (int32_t)a.sector, other, (int32_t)b.sector);
+}
+
+// 1 when line b of before and line a of after are alike: the same ends the
+// same way, flags, action, and sides alike.
+bool AlikeLines(const ObjectSet& before, int32_t b, const ObjectSet& after, int32_t a)
+{
+    const LineDef& lb = before.lineDefs[b];
+    const LineDef& la = after.lineDefs[a];
+    return SamePlace(before.vertexes[lb.startVertex], after.vertexes[la.startVertex]) &&
+           SamePlace(before.vertexes[lb.endVertex], after.vertexes[la.endVertex]) && lb.flags == la.flags &&
+           lb.special == la.special && lb.tag == la.tag && memcmp(lb.args, la.args, sizeof la.args) == 0 &&
+           AlikeSides(before, lb.frontSide, after, la.frontSide) && AlikeSides(before, lb.backSide, after, la.backSide);
+}
 
 // What changed in the action or flags from line b of before to line a of
 // after, which lies along it (all of it, or a piece a cut made): "" when
@@ -439,10 +491,10 @@ std::string ActionChange(const LineDef& lb, const LineDef& la)
 
 // What changed on side `side` of line a of after from the side of line b of
 // before that faces the same way: "" when it shows what CheckSectorShown
-// allows where it lies, and (the whole line, its sides as they were) keeps
-// its textures and offsets.
+// allows where it lies, and (with textures: the whole line away from the
+// outline, its sides as they were) keeps its textures and offsets.
 std::string SideChange(const ObjectSet& before, int32_t b, const ObjectSet& after, int32_t a, int side,
-                       const Outline& outline)
+                       const Outline& outline, bool textures)
 {
     const LineDef& lb = before.lineDefs[b];
     const LineDef& la = after.lineDefs[a];
@@ -463,9 +515,8 @@ std::string SideChange(const ObjectSet& before, int32_t b, const ObjectSet& afte
     const char* name = side ? "its back" : "its front";
     if (!shown.empty())
         return name + (" " + shown);
-    const bool whole = p.x == (turned ? w : u).x && p.y == (turned ? w : u).y && q.x == (turned ? u : w).x &&
-                       q.y == (turned ? u : w).y;
-    if (!whole || SideCount(la) != SideCount(lb) || now == LINE_SIDE_NONE)
+    const bool whole = SamePlace(p, turned ? w : u) && SamePlace(q, turned ? u : w);
+    if (!textures || !whole || SideCount(la) != SideCount(lb) || now == LINE_SIDE_NONE || outline.Near(p, q))
         return "";
     const SideDef& sa = after.sideDefs[now];
     const SideDef& sb = before.sideDefs[then];
@@ -478,24 +529,23 @@ std::string SideChange(const ObjectSet& before, int32_t b, const ObjectSet& afte
 // What changed from the lines of before that line a of after lies along
 // (stacked, or brought onto one course by the cuts): "" when one of them
 // has its action and flags, and each side shows what the side of one of
-// them allows. The line of before it is (the first with its action not
+// them allows; the textures of a line alone where it was stay too (lines
+// brought together are one line with new sides). The line of before it is (the first with its action not
 // taken yet) goes into *which.
 std::string LineChange(const ObjectSet& before, const std::vector<int32_t>& along, const ObjectSet& after, int32_t a,
-                       bool piece, const Outline& outline, const std::vector<bool>& taken, int32_t* which)
+                       const Outline& outline, const std::vector<bool>& taken, int32_t* which)
 {
     *which = -1;
     for (int32_t b : along)
         if (ActionChange(before.lineDefs[b], after.lineDefs[a]).empty() && (*which < 0 || taken[(size_t)*which]))
             *which = b;
-    auto from = [&](int32_t b) {
-        return (piece ? " from linedef " : " from ") + std::to_string(b) + " " + LineContent(before, b);
-    };
+    auto from = [&](int32_t b) { return " (before: " + LineContent(before, b) + ")"; };
     if (*which < 0)
         return ActionChange(before.lineDefs[along[0]], after.lineDefs[a]) + from(along[0]);
     for (int side = 0; side < 2; side++) {
         std::string first;
         for (int32_t b : along) {
-            std::string change = SideChange(before, b, after, a, side, outline);
+            std::string change = SideChange(before, b, after, a, side, outline, along.size() == 1);
             if (change.empty()) {
                 first.clear();
                 break;
@@ -509,44 +559,49 @@ std::string LineChange(const ObjectSet& before, const std::vector<int32_t>& alon
     return "";
 }
 
-// The lines of before that line a of after lies along: between the same
-// ends first, then within a unit of a line that came within reach of the
-// outline (a piece of it, which a cut may have bent onto a vertex, or a
-// line that a cut brought onto the same course). piece: none has the same
-// ends.
-std::vector<int32_t> LinesAlong(const ObjectSet& after, int32_t a, const ObjectSet& before, const Outline& near,
-                                bool* piece)
+// The lines of a level by their ends' places, either way round.
+using LinesByEnds = std::multimap<std::pair<std::pair<int, int>, std::pair<int, int>>, int32_t>;
+
+LinesByEnds::key_type EndsOf(const ObjectSet& set, int32_t i)
 {
+    const Vertex& a = set.vertexes[set.lineDefs[i].startVertex];
+    const Vertex& b = set.vertexes[set.lineDefs[i].endVertex];
+    return std::minmax(std::make_pair((int)a.x, (int)a.y), std::make_pair((int)b.x, (int)b.y));
+}
+
+// The lines of before that line a of after lies along: between the same
+// ends first, then, among those that came within reach of the outline
+// (reached), within a unit of it (a piece of it, which a cut may have bent
+// onto a vertex, or a line that a cut brought onto the same course).
+// piece: none has the same ends.
+std::vector<int32_t> LinesAlong(const ObjectSet& after, int32_t a, const ObjectSet& before, const LinesByEnds& byEnds,
+                                const std::vector<int32_t>& reached, bool* piece)
+{
+    std::vector<int32_t> along;
+    auto range = byEnds.equal_range(EndsOf(after, a));
+    for (auto it = range.first; it != range.second; ++it)
+        along.push_back(it->second);
+    *piece = along.empty();
     const Vertex& p = after.vertexes[after.lineDefs[a].startVertex];
     const Vertex& q = after.vertexes[after.lineDefs[a].endVertex];
-    auto at = [](const Vertex& s, const Vertex& t) { return s.x == t.x && s.y == t.y; };
-    std::vector<int32_t> same, along;
-    for (int32_t k = 0; k < before.lineDefCount; k++) {
+    for (int32_t k : reached) {
         const Vertex& u = before.vertexes[before.lineDefs[k].startVertex];
         const Vertex& w = before.vertexes[before.lineDefs[k].endVertex];
-        if ((at(p, u) && at(q, w)) || (at(p, w) && at(q, u)))
-            same.push_back(k);
-        else if (PointToSegment(p.x, p.y, u, w) < 1 && PointToSegment(q.x, q.y, u, w) < 1 && near.Near(u, w))
+        if (std::find(along.begin(), along.end(), k) == along.end() && PointToSegment(p.x, p.y, u, w) < 1 &&
+            PointToSegment(q.x, q.y, u, w) < 1)
             along.push_back(k);
     }
-    *piece = same.empty();
-    same.insert(same.end(), along.begin(), along.end());
-    return same;
+    return along;
 }
 
 // The linedefs of set between the ends of line i of other, for a message.
-std::string LinesAt(const ObjectSet& set, const ObjectSet& other, int32_t i, const char* when)
+std::string LinesAt(const ObjectSet& set, const LinesByEnds& byEnds, const ObjectSet& other, int32_t i,
+                    const char* when)
 {
-    const Vertex& a = other.vertexes[other.lineDefs[i].startVertex];
-    const Vertex& b = other.vertexes[other.lineDefs[i].endVertex];
     std::string found;
-    for (int32_t k = 0; k < set.lineDefCount; k++) {
-        const Vertex& p = set.vertexes[set.lineDefs[k].startVertex];
-        const Vertex& q = set.vertexes[set.lineDefs[k].endVertex];
-        auto at = [](const Vertex& u, const Vertex& v) { return u.x == v.x && u.y == v.y; };
-        if ((at(p, a) && at(q, b)) || (at(p, b) && at(q, a)))
-            found += std::string("; ") + when + " " + LineContent(set, k);
-    }
+    auto range = byEnds.equal_range(EndsOf(other, i));
+    for (auto it = range.first; it != range.second; ++it)
+        found += std::string("; ") + when + " " + LineContent(set, it->second);
     return found;
 }
 
@@ -554,22 +609,18 @@ std::string LinesAt(const ObjectSet& set, const ObjectSet& other, int32_t i, con
 
 std::string CheckSectorShown(const ObjectSet& before, int32_t was, const ObjectSet& after, int32_t now, Enclosure where)
 {
-    const std::string then = ShownContent(before, was), it = ShownContent(after, now);
-    if (where != INSIDE_DRAWING && then == it)
+    if (now >= after.sectorCount)
+        return "shows " + ShownContent(after, now);
+    if (where != INSIDE_DRAWING && AlikeSectors(before, was, after, now))
         return "";
-    if (where != OUTSIDE_DRAWING && now < after.sectorCount) {
+    if (where != OUTSIDE_DRAWING) {
         if (was < 0 && (now < 0 || now >= before.sectorCount))
             return "";
-        if (was >= 0 && was < before.sectorCount && now >= 0) {
-            Sector copy = before.sectors[was];
-            copy.special = copy.tag = 0;
-            if (it == then || it == SectorContent(copy))
-                return "";
-        }
+        if (was >= 0 && (AlikeSectors(before, was, after, now) || AlikeSectors(before, was, after, now, true)))
+            return "";
     }
     static const char* const kWhere[] = {"outside the drawing", "inside the drawing", "by the drawing"};
-    auto name = [](int32_t s) { return s < 0 ? std::string() : "sector " + std::to_string(s) + ": "; };
-    return "showed " + name(was) + then + " and shows " + name(now) + it + ", " + kWhere[where];
+    return "showed " + ShownContent(before, was) + " and shows " + ShownContent(after, now) + ", " + kWhere[where];
 }
 
 std::string CheckAwayAsItWas(const ObjectSet& before, const ObjectSet& after, const std::vector<Vertex>& outline,
@@ -582,7 +633,7 @@ std::string CheckAwayAsItWas(const ObjectSet& before, const ObjectSet& after, co
     for (int32_t i = 0; i < before.sectorCount; i++)
         if (i >= after.sectorCount || memcmp(&before.sectors[i], &after.sectors[i], sizeof(Sector)) != 0)
             return "sector " + std::to_string(i) + " changed";
-    const Outline near{outline, closed, reach};
+    const Outline near(outline, closed, reach);
     std::multiset<std::pair<int, int>> vertexesBefore, vertexesAfter;
     for (const auto* set : {&before, &after})
         for (int32_t v = 0; v < set->vertexCount; v++) {
@@ -598,35 +649,44 @@ std::string CheckAwayAsItWas(const ObjectSet& before, const ObjectSet& after, co
             if (vertexesAfter.count(p) != vertexesBefore.count(p))
                 return "a vertex at (" + std::to_string(p.first) + "," + std::to_string(p.second) + ") appeared";
     }
-    // Linedefs by content (their sectors' content, not their numbers): those
-    // away from the outline that stayed as they were are matched first. Of
-    // the rest of after, those along a line of before (all of it, or a piece
-    // of a line the drawing reached, near it or not) are judged against it;
-    // the others are the drawing's own lines when near it, else new.
-    std::multimap<std::string, int32_t> away;
+    // Each linedef of after that lies along lines of before (all of one, or
+    // a piece of one the drawing reached, near the outline or not) is one
+    // of them alike, or is judged against them; the others are the
+    // drawing's own lines when near it, else new. Every linedef of before
+    // away from the outline is one of after.
+    LinesByEnds byEnds, byEndsAfter;
+    std::vector<int32_t> reached;
+    std::vector<bool> isFar((size_t)before.lineDefCount), kept((size_t)before.lineDefCount, false);
     for (int32_t i = 0; i < before.lineDefCount; i++) {
         const LineDef& l = before.lineDefs[i];
-        if (!near.Near(before.vertexes[l.startVertex], before.vertexes[l.endVertex]))
-            away.emplace(LineContent(before, i), i);
+        byEnds.emplace(EndsOf(before, i), i);
+        isFar[(size_t)i] = !near.Near(before.vertexes[l.startVertex], before.vertexes[l.endVertex]);
+        if (!isFar[(size_t)i])
+            reached.push_back(i);
     }
-    std::vector<bool> kept((size_t)before.lineDefCount, false);
     for (int32_t i = 0; i < after.lineDefCount; i++) {
-        const std::string content = LineContent(after, i);
         const LineDef& l = after.lineDefs[i];
+        byEndsAfter.emplace(EndsOf(after, i), i);
         const bool isNear = near.Near(after.vertexes[l.startVertex], after.vertexes[l.endVertex]);
-        auto match = isNear ? away.end() : away.find(content);
-        if (match != away.end()) {
-            kept[(size_t)match->second] = true;
-            away.erase(match);
+        bool piece = false;
+        std::vector<int32_t> along =
+            LinesAlong(after, i, before, byEnds, isNear ? reached : std::vector<int32_t>(), &piece);
+        auto alike = std::find_if(along.begin(), along.end(),
+                                  [&](int32_t b) { return !kept[(size_t)b] && AlikeLines(before, b, after, i); });
+        if (alike != along.end()) {
+            kept[(size_t)*alike] = true;
             continue;
         }
-        bool piece = false;
-        std::vector<int32_t> along = LinesAlong(after, i, before, near, &piece);
+        // Away from the outline too a line may be a piece of a line the
+        // drawing reached (cut far off, where a cut bent it onto a vertex),
+        // or lie where such a piece was brought.
+        if (!isNear)
+            along = LinesAlong(after, i, before, byEnds, reached, &piece);
         if (along.empty()) {
             if (isNear)
                 continue;  // drawn
-            return "linedef " + std::to_string(i) + " " + content + " is new, away from the drawing" +
-                   LinesAt(before, after, i, "before");
+            return LineContent(after, i) + " is new, away from the drawing" +
+                   LinesAt(before, byEnds, after, i, "before");
         }
         // A line in a fault the level brought is left to what changed by it.
         if (inFault && std::any_of(along.begin(), along.end(), [&](int32_t b) {
@@ -637,8 +697,12 @@ std::string CheckAwayAsItWas(const ObjectSet& before, const ObjectSet& after, co
                 kept[(size_t)b] = true;
             continue;
         }
+        // Of lines stacked there, those with its action first, for the
+        // message.
+        std::stable_partition(along.begin(), along.end(),
+                              [&](int32_t b) { return ActionChange(before.lineDefs[b], l).empty(); });
         int32_t which = -1;
-        std::string change = LineChange(before, along, after, i, piece, near, kept, &which);
+        std::string change = LineChange(before, along, after, i, near, kept, &which);
         if (change.empty()) {
             kept[(size_t)which] = true;
             continue;
@@ -649,12 +713,11 @@ std::string CheckAwayAsItWas(const ObjectSet& before, const ObjectSet& after, co
         if (isNear && l.special == 0 && l.tag == 0 && (l.flags & ~kSidesFlags) == 0 &&
             near.Along(after.vertexes[l.startVertex], after.vertexes[l.endVertex]))
             continue;
-        return "linedef " + std::to_string(i) + " " + content + (piece ? ", a piece of a line the drawing cut" : "") +
-               ": " + change;
+        return LineContent(after, i) + (piece ? ", a piece of a line the drawing cut" : "") + ": " + change;
     }
-    for (const auto& [content, b] : away)
-        if (!kept[(size_t)b])
-            return "linedef " + std::to_string(b) + " " + content + " is gone, away from the drawing" +
-                   LinesAt(after, before, b, "now");
+    for (int32_t b = 0; b < before.lineDefCount; b++)
+        if (isFar[(size_t)b] && !kept[(size_t)b])
+            return LineContent(before, b) + " is gone, away from the drawing" +
+                   LinesAt(after, byEndsAfter, before, b, "now");
     return "";
 }
