@@ -2,19 +2,24 @@
 // them, chosen at random (fixed seeds, so that a failure repeats): rooms on
 // open ground, against a wall from outside and from inside, corner on
 // corner, inside a sector, across walls, over a vertex, corridors from wall
-// to wall and lines that cut a sector; with the line tool in one run and in
-// separate runs, the rectangle and polygon tools, pasted rooms, and themed
-// shapes and doors placed across walls; on a new level, on freedoom2 MAP01,
-// freedoom1 E3M6 and a level of what real maps hold (stacked linedefs, lines
-// without sides, vertexes on one spot, lines crossing, a vertex on a line,
-// nested rooms, a pillar, a closet in the hole of a ring). After every
+// to wall and lines that cut a sector (two clicks too, split as the
+// options are answered), often across sectors with a tag or a special;
+// with the line tool in one run and in separate runs, the rectangle and
+// polygon tools, pasted rooms, and themed shapes and doors placed across
+// walls; on a new level, on freedoom2 MAP01, freedoom1 E3M6 and a level of
+// what real maps hold (stacked linedefs, lines without sides, vertexes on
+// one spot, lines crossing, a vertex on a line, nested rooms, a pillar, a
+// closet in the hole of a ring, a secret, lifts, a door). After every
 // shape the level must be whole: references in range, every region with
 // one sector on all its sides (or none), no wall with one sector on both
 // sides between two regions, nothing new for the checker's "sectors closed"
 // pass, no message, open ground left open, what the shape encloses on open
-// ground a sector of its own, and everything away from the shape as it was
-// (compared by content). A themed shape or a door across walls is refused
-// with its message and leaves the level as it was.
+// ground a sector of its own, and every side away from the shape, or of a
+// piece of a line it cut, showing what it showed, by content: outside a
+// closed shape and anywhere by an open one a sector alike with its tag and
+// special, inside a closed one perhaps a copy without them. A themed shape
+// or a door across walls is refused with its message and leaves the level
+// as it was.
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -41,6 +46,7 @@
 #include "edittools/paste.h"
 #include "edittools/shapes.h"
 #include "edittools/shapetools.h"
+#include "edittools/splitops.h"
 #include "edittools/toolframe.h"
 #include "mapview/inputpoll.h"
 #include "mapview/viewstate.h"
@@ -86,7 +92,17 @@ struct Point {
     bool operator==(const Point& o) const { return x == o.x && y == o.y; }
 };
 
-enum ShapeKind { LINE_CLOSED, LINE_ON_FIRST, LINE_OPEN, RECTANGLE_TOOL, POLYGON_TOOL, PASTE, THEMED_RECTANGLE, DOOR };
+enum ShapeKind {
+    LINE_CLOSED,
+    LINE_ON_FIRST,
+    LINE_OPEN,
+    RECTANGLE_TOOL,
+    POLYGON_TOOL,
+    PASTE,
+    THEMED_RECTANGLE,
+    DOOR,
+    LINE_TWO_CLICKS
+};
 const char* const kKindNames[] = {"closed by a right click",
                                   "closed on its first vertex",
                                   "ended with Esc",
@@ -94,17 +110,19 @@ const char* const kKindNames[] = {"closed by a right click",
                                   "polygon tool",
                                   "room pasted",
                                   "themed rectangle",
-                                  "door"};
+                                  "door",
+                                  "two clicks"};
 
 struct Shape {
     ShapeKind kind = LINE_CLOSED;
     std::vector<Point> points;  // the clicks; for the tools the outline they build
     const char* how = "";       // the generator's case
     int sides = 0, radius = 0, width = 0, length = 0;
-    int theme = 0;  // the tool's theme argument of a themed rectangle
+    int theme = 0;       // the tool's theme argument of a themed rectangle
+    bool split = false;  // two clicks answered "Split Sector", else "Exit"
     Point centre{0, 0};
 
-    bool Closed() const { return kind != LINE_OPEN; }
+    bool Closed() const { return kind != LINE_OPEN && kind != LINE_TWO_CLICKS; }
     // The tools refuse these across walls.
     bool Refused() const { return kind == THEMED_RECTANGLE || kind == DOOR; }
     std::string Describe() const
@@ -114,6 +132,8 @@ struct Shape {
             s += " " + std::to_string(sides) + " sides of radius " + std::to_string(radius) + " round";
         if (kind == THEMED_RECTANGLE)
             s += " theme " + std::to_string(theme);
+        if (kind == LINE_TWO_CLICKS)
+            s += split ? " Split Sector" : " Exit";
         if (kind == POLYGON_TOOL || kind == RECTANGLE_TOOL || Refused())
             s += " (" + std::to_string(centre.x) + "," + std::to_string(centre.y) + ")";
         for (const Point& p : points)
@@ -743,12 +763,23 @@ protected:
     Shape NextToolShape(Random& rng)
     {
         Shape s;
-        if (aimAtTags && rng.Chance(15) && AcrossATaggedSector(rng, &s) && s.kind != LINE_OPEN) {
-            // The rectangle tool's sides are even steps of the grid.
-            Point low = s.points[0], high = s.points[2];
-            int width = (high.x - low.x) / (2 * kGrid) * 2 * kGrid, length = (high.y - low.y) / (2 * kGrid) * 2 * kGrid;
-            if (width > 0 && length > 0)
-                return RectangleTool({low.x + width / 2, low.y + length / 2}, width, length, s.how);
+        if (aimAtTags && rng.Chance(15) && AcrossATaggedSector(rng, &s)) {
+            if (s.kind == LINE_OPEN) {
+                // Two clicks from wall to wall, the options answered "Exit":
+                // the line gets sides as any drawing's. ("Split Sector"
+                // walks the sector's walls, and asks where the walk fails.)
+                s.kind = LINE_TWO_CLICKS;
+                s.points = {s.points.front(), s.points.back()};
+                if (InSectors(s.points[0], s.points[1]) && Clear(s))
+                    return s;
+            } else {
+                // The rectangle tool's sides are even steps of the grid.
+                Point low = s.points[0], high = s.points[2];
+                int width = (high.x - low.x) / (2 * kGrid) * 2 * kGrid,
+                    length = (high.y - low.y) / (2 * kGrid) * 2 * kGrid;
+                if (width > 0 && length > 0)
+                    return RectangleTool({low.x + width / 2, low.y + length / 2}, width, length, s.how);
+            }
         }
         s = Shape();
         Point c = RandomPoint(rng);
@@ -795,6 +826,23 @@ protected:
                     return true;
         }
         return false;
+    }
+
+    // 1 when the two clicks' line meets no linedef but at its ends: one
+    // crossed on the way leaves the split a line of its own over the
+    // drawn pieces, which stay without sides.
+    static bool Clear(const Shape& s)
+    {
+        const Vertex a{(int16_t)s.points[0].x, (int16_t)s.points[0].y};
+        const Vertex b{(int16_t)s.points[1].x, (int16_t)s.points[1].y};
+        if (CrossesWalls(s))
+            return false;
+        for (int32_t v = 0; v < gLevel.vertexCount; v++) {
+            const Vertex& p = gLevel.vertexes[v];
+            if (!(p.x == a.x && p.y == a.y) && !(p.x == b.x && p.y == b.y) && ::DistanceToSegment(p.x, p.y, a, b) < 1)
+                return false;
+        }
+        return true;
     }
 
     bool Drawable(const Shape& s) const
@@ -860,6 +908,9 @@ protected:
             HandClick(rng, p);
         if (s.kind == LINE_OPEN) {
             HeadlessKey(VK_ESCAPE);
+        } else if (s.kind == LINE_TWO_CLICKS) {
+            HeadlessAnswer("Split Options", s.split ? (int)IDC_SPLIT_SECTOR : (int)IDCANCEL);
+            HeadlessClick(window, 5, 5, HEADLESS_RIGHT);
         } else {
             if (s.kind == LINE_ON_FIRST)
                 HandClick(rng, s.points[0]);
@@ -1036,8 +1087,8 @@ protected:
             const LineDef& l = set.lineDefs[i];
             const Vertex a = set.vertexes[l.startVertex], b = set.vertexes[l.endVertex];
             auto sector = [&](uint32_t sd) { return sd == LINE_SIDE_NONE ? -1 : (int)set.sideDefs[sd].sector; };
-            fprintf(stderr, "%s line %d (%d,%d)-(%d,%d) sectors %d %d\n", when, i, a.x, a.y, b.x, b.y,
-                    sector(l.frontSide), sector(l.backSide));
+            fprintf(stderr, "%s line %d (%d,%d)-(%d,%d) sectors %d %d flags %d\n", when, i, a.x, a.y, b.x, b.y,
+                    sector(l.frontSide), sector(l.backSide), l.flags);
         }
     }
 
@@ -1116,9 +1167,11 @@ protected:
             if (CheckerFindings(faults.Now(), &findings) > b.open)
                 return Fail("the checker finds a sector not closed or a sidedef wrong:" + findings);
         }
+        // Two clicks ask how to split, and nothing more.
         const auto& log = HeadlessLog();
+        int asked = s.kind == LINE_TWO_CLICKS ? 1 : 0;
         for (size_t i = b.messages; i < log.size(); i++)
-            if (log[i].kind != "sound" && log[i].kind != "beep")
+            if (log[i].kind != "sound" && log[i].kind != "beep" && !(log[i].text == "SplitOptions" && asked-- > 0))
                 return Fail("a " + log[i].kind + " \"" + log[i].caption + "\": " + log[i].text);
         // Everything a hand's reach (the snapping) away from the shape is as
         // it was.
@@ -1225,13 +1278,19 @@ protected:
         Shape current;
         Before look;
         bool drawn = false;
+        int waits = 0;
         std::function<void()> step = [&]() {
             // Long work inside the tool looks at the input now and then
-            // (Esc ends it), which takes this step too early: it waits.
-            if (gDrawVertexList) {
+            // (Esc ends it), which takes this step too early: it waits. A
+            // question the tool asks takes it too, for ever: the question
+            // is left to the script's end.
+            if (gDrawVertexList && ++waits < 1000000) {
                 HeadlessStep(step);
                 return;
             }
+            if (gDrawVertexList)
+                return Fail("the tool asked a question, or never ended the drawing");
+            waits = 0;
             if (drawn)
                 Judge(current, look);
             if (!next(&current) || failures > before) {
