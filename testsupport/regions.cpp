@@ -387,6 +387,12 @@ struct Outline {
         }
         return closed && in ? INSIDE_DRAWING : OUTSIDE_DRAWING;
     }
+    // The same, told apart by an open outline.
+    Enclosure Against(double x, double y) const
+    {
+        const Enclosure where = Where(x, y);
+        return where == BY_THE_OUTLINE && !closed ? BY_AN_OPEN_DRAWING : where;
+    }
 };
 
 // What a side shows, for a message: its sector's number and content, or
@@ -509,7 +515,7 @@ std::string SideChange(const ObjectSet& before, int32_t b, const ObjectSet& afte
     // Half a unit off its middle, on the side: right of start -> end for the
     // front.
     const double off = (side ? -0.5 : 0.5) / std::max(length, 1.0);
-    const Enclosure where = outline.Where((p.x + q.x) * 0.5 + off * dy, (p.y + q.y) * 0.5 - off * dx);
+    const Enclosure where = outline.Against((p.x + q.x) * 0.5 + off * dy, (p.y + q.y) * 0.5 - off * dx);
     std::string shown =
         CheckSectorShown(before, SectorOfSideOrVoid(before, then), after, SectorOfSideOrVoid(after, now), where);
     const char* name = side ? "its back" : "its front";
@@ -555,6 +561,40 @@ std::string LineChange(const ObjectSet& before, const std::vector<int32_t>& alon
         }
         if (!first.empty())
             return first;
+    }
+    return "";
+}
+
+// What changed on the sides of line a of after, one the drawing made: ""
+// when each shows, as CheckSectorShown allows, what lay two units off its
+// middle before. A side with an old line (or, by inFault, a fault) as near
+// as that is left alone, and so is a line too short to have a middle.
+std::string DrawnSideChange(const ObjectSet& before, const ObjectSet& after, int32_t a, const Outline& outline,
+                            const std::function<bool(const Vertex&, const Vertex&)>& inFault)
+{
+    const LineDef& l = after.lineDefs[a];
+    const Vertex& p = after.vertexes[l.startVertex];
+    const Vertex& q = after.vertexes[l.endVertex];
+    const double dx = (double)q.x - p.x, dy = (double)q.y - p.y, length = std::hypot(dx, dy);
+    if (length < 8)
+        return "";
+    for (int side = 0; side < 2; side++) {
+        const double off = (side ? -2.0 : 2.0) / length;
+        const double x = (p.x + q.x) * 0.5 + off * dy + 0.0137, y = (p.y + q.y) * 0.5 - off * dx + 0.0173;
+        bool clear = true;
+        for (int32_t k = 0; k < before.lineDefCount && clear; k++)
+            clear = PointToSegment(x, y, before.vertexes[before.lineDefs[k].startVertex],
+                                   before.vertexes[before.lineDefs[k].endVertex]) > 2.5;
+        int32_t met = -1;
+        const int32_t was = SectorOfPoint(before, x, y, &met);
+        if (!clear || (met >= 0 && inFault &&
+                       inFault(before.vertexes[before.lineDefs[met].startVertex],
+                               before.vertexes[before.lineDefs[met].endVertex])))
+            continue;
+        std::string shown = CheckSectorShown(
+            before, was, after, SectorOfSideOrVoid(after, side ? l.backSide : l.frontSide), outline.Against(x, y));
+        if (!shown.empty())
+            return (side ? "its back " : "its front ") + shown;
     }
     return "";
 }
@@ -613,13 +653,13 @@ std::string CheckSectorShown(const ObjectSet& before, int32_t was, const ObjectS
         return "shows " + ShownContent(after, now);
     if (where != INSIDE_DRAWING && AlikeSectors(before, was, after, now))
         return "";
-    if (where != OUTSIDE_DRAWING) {
-        if (was < 0 && (now < 0 || now >= before.sectorCount))
-            return "";
-        if (was >= 0 && (AlikeSectors(before, was, after, now) || AlikeSectors(before, was, after, now, true)))
-            return "";
-    }
-    static const char* const kWhere[] = {"outside the drawing", "inside the drawing", "by the drawing"};
+    if (where != OUTSIDE_DRAWING && was < 0 && (now < 0 || now >= before.sectorCount))
+        return "";
+    if ((where == INSIDE_DRAWING || where == BY_THE_OUTLINE) && was >= 0 &&
+        (AlikeSectors(before, was, after, now) || AlikeSectors(before, was, after, now, true)))
+        return "";
+    static const char* const kWhere[] = {"outside the drawing", "inside the drawing", "by the drawing",
+                                         "by the open drawing"};
     return "showed " + ShownContent(before, was) + " and shows " + ShownContent(after, now) + ", " + kWhere[where];
 }
 
@@ -683,10 +723,13 @@ std::string CheckAwayAsItWas(const ObjectSet& before, const ObjectSet& after, co
         if (!isNear)
             along = LinesAlong(after, i, before, byEnds, reached, &piece);
         if (along.empty()) {
-            if (isNear)
-                continue;  // drawn
-            return LineContent(after, i) + " is new, away from the drawing" +
-                   LinesAt(before, byEnds, after, i, "before");
+            if (!isNear)
+                return LineContent(after, i) + " is new, away from the drawing" +
+                       LinesAt(before, byEnds, after, i, "before");
+            std::string drawn = DrawnSideChange(before, after, i, near, inFault);
+            if (!drawn.empty())
+                return LineContent(after, i) + ", drawn: " + drawn;
+            continue;
         }
         // A line in a fault the level brought is left to what changed by it.
         if (inFault && std::any_of(along.begin(), along.end(), [&](int32_t b) {

@@ -43,10 +43,10 @@ std::string CheckRegionSectors(const ObjectSet& set, int* mixed = nullptr, int* 
 // ray meets no vertex. met: the linedef met (-1 for none).
 int32_t SectorOfPoint(const ObjectSet& set, double x, double y, int32_t* met = nullptr);
 
-// Where a place lies against a drawn outline: outside it (everywhere for
-// an outline left open), inside a closed one, or by it, within a hand's
-// reach of where it was clicked.
-enum Enclosure { OUTSIDE_DRAWING, INSIDE_DRAWING, BY_THE_OUTLINE };
+// Where a place lies against a drawn outline: outside it, inside a closed
+// one, or by it (within a hand's reach of where it was clicked), a closed
+// one or one left open.
+enum Enclosure { OUTSIDE_DRAWING, INSIDE_DRAWING, BY_THE_OUTLINE, BY_AN_OPEN_DRAWING };
 
 // "" when sector now of after may show where sector was of before showed
 // (-1 for the void), else what is wrong. Outside a drawing a place shows
@@ -54,7 +54,8 @@ enum Enclosure { OUTSIDE_DRAWING, INSIDE_DRAWING, BY_THE_OUTLINE };
 // content (heights, flats, light, special and tag), whatever its number. A
 // closed drawing may give what it encloses a new sector: the void one new
 // to the level, a sector a copy of itself without its special and tag (or
-// it keeps its own). By the outline either holds.
+// it keeps its own). By a closed outline either holds; by an open one a
+// sector stays alike and the void may become a new sector.
 std::string CheckSectorShown(const ObjectSet& before, int32_t was, const ObjectSet& after, int32_t now,
                              Enclosure where);
 
@@ -69,11 +70,13 @@ std::string CheckSectorShown(const ObjectSet& before, int32_t was, const ObjectS
 // within reach, which a cut may have bent by a unit), near the outline or
 // not, keeps its action and flags (but those a gained or lost side sets)
 // and each side shows what CheckSectorShown allows where the side lies; a
-// linedef away from the outline that is no such piece is a change. Only
-// the lines the drawing made (near it, along no old line, or along the
-// outline as it makes them) are left to the other checks, and those along
-// a line of before for which inFault says 1 (a fault the level brought,
-// told by its ends' places).
+// linedef away from the outline that is no such piece is a change. The
+// lines the drawing made (near it, along no old line) show on each side,
+// as CheckSectorShown allows, what lay two units off their middles before,
+// where no old line or fault is as near. Left to the other checks are
+// lines along the outline as the drawing makes them, and those along a
+// line of before for which inFault says 1 (a fault the level brought, told
+// by its ends' places).
 std::string CheckAwayAsItWas(const ObjectSet& before, const ObjectSet& after, const std::vector<Vertex>& outline,
                              bool closed, double reach,
                              const std::function<bool(const Vertex&, const Vertex&)>& inFault = {});
