@@ -383,7 +383,7 @@ struct Before {
     int32_t sectors = 0;
     int withoutSides = 0, mixed = 0, same = 0, islands = 0;
     std::vector<std::pair<Vertex, Vertex>> sameLines;  // the walls of one sector between two regions
-    size_t open = 0, messages = 0;
+    size_t open = 0, messages = 0, toolFailures = 0;
     struct Sample {
         double x, y;
         int32_t sector;
@@ -1060,6 +1060,7 @@ protected:
                 {gLevel.vertexes[gLevel.lineDefs[L].startVertex], gLevel.vertexes[gLevel.lineDefs[L].endVertex]});
         b.open = CheckerFindings(faults);
         b.messages = HeadlessLog().size();
+        b.toolFailures = HeadlessFailures().size();
         (void)shape;
         for (int y = -kHalfHeight + 8; y < kHalfHeight; y += 2 * kGrid)
             for (int x = -kHalfWidth + 8; x < kHalfWidth; x += 2 * kGrid) {
@@ -1139,7 +1140,7 @@ protected:
     void Judge(const Shape& s, const Before& b)
     {
         judged = b.level;
-        if (HasFailure())
+        if (HeadlessFailures().size() > b.toolFailures)
             return Fail("the tool stopped");
         if (s.Refused())
             return JudgeRefusal(b);
@@ -1434,6 +1435,14 @@ Shape PolygonTool(Point centre, int sides, int radius)
     return s;
 }
 
+// Two clicks, the options answered "Split Sector" (split) or "Exit".
+Shape TwoClicks(Point a, Point b, bool split)
+{
+    Shape s = Polyline(LINE_TWO_CLICKS, {a, b});
+    s.split = split;
+    return s;
+}
+
 struct FoundCase {
     const char* fault;
     Base base;
@@ -1538,6 +1547,15 @@ TEST_F(DrawingPropertyTest, SequencesFoundOnce)
          MAP01,
          {448, -640},
          {PolygonTool({448, -640}, 4, 32)}},
+        {"an open line crossing itself in a lift gave the loop it closed a copy without the lift's tag",
+         ODDITIES,
+         {0, 0},
+         {Polyline(LINE_OPEN, {{352, 176}, {208, 240}, {208, 176}, {352, 240}})}},
+        {"two clicks answered Split Sector across a line left the drawn pieces without sides under a line of the "
+         "split's own",
+         E3M6,
+         {1824, 1056},
+         {TwoClicks({1744, 992}, {1824, 1008}, false), TwoClicks({1696, 1056}, {1824, 992}, true)}},
     };
     for (const FoundCase& c : cases) {
         SCOPED_TRACE(c.fault);
@@ -1554,6 +1572,7 @@ TEST_F(DrawingPropertyTest, SequencesFoundOnce)
         uint64_t seed;
         Base base;
         int shapes;
+        bool aimed = false;  // drawn by the search that aims at tagged sectors
     } seeds[] = {
         {"a pocket of the void beside a room, closed off with a drawn line on either side, became a sector", 102010,
          MAP01, 6},
@@ -1589,9 +1608,16 @@ TEST_F(DrawingPropertyTest, SequencesFoundOnce)
         {"the judge took the sector of the region round a pillar from its first side, one of a stack that disagrees: "
          "the pillar seemed to show another sector",
          205350, E3M6, 6},
+        {"an open line crossing itself closed a loop that lost its sector's tag", SequenceSeed(7, E3M6, 98), E3M6, 6,
+         true},
+        {"cuts rounded onto one course two walls of a sliver, and the wall kept there lost its flag that blocks: "
+         "its sides were given anew as a drawn line's",
+         SequenceSeed(7, MAP01, 147), MAP01, 6, true},
+        {"the same", SequenceSeed(7, MAP01, 443), MAP01, 6, true},
     };
     for (const auto& c : seeds) {
         SCOPED_TRACE(c.fault);
+        aimAtTags = c.aimed;
         RunSequence(c.seed, c.base, c.shapes);
     }
 }
