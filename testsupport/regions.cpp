@@ -567,8 +567,9 @@ std::string LineChange(const ObjectSet& before, const std::vector<int32_t>& alon
 
 // What changed on the sides of line a of after, one the drawing made: ""
 // when each shows, as CheckSectorShown allows, what lay two units off its
-// middle before. A side with an old line (or, by inFault, a fault) as near
-// as that is left alone, and so is a line too short to have a middle.
+// middle before. A side with another line, old or new, as near as that
+// (or, by inFault, a fault) is left alone, and so is a line too short to
+// have a middle.
 std::string DrawnSideChange(const ObjectSet& before, const ObjectSet& after, int32_t a, const Outline& outline,
                             const std::function<bool(const Vertex&, const Vertex&)>& inFault)
 {
@@ -581,10 +582,15 @@ std::string DrawnSideChange(const ObjectSet& before, const ObjectSet& after, int
     for (int side = 0; side < 2; side++) {
         const double off = (side ? -2.0 : 2.0) / length;
         const double x = (p.x + q.x) * 0.5 + off * dy + 0.0137, y = (p.y + q.y) * 0.5 - off * dx + 0.0173;
+        // No other line as near: the point lies in the region the side
+        // faces, and lay in one region before.
         bool clear = true;
         for (int32_t k = 0; k < before.lineDefCount && clear; k++)
             clear = PointToSegment(x, y, before.vertexes[before.lineDefs[k].startVertex],
                                    before.vertexes[before.lineDefs[k].endVertex]) > 2.5;
+        for (int32_t k = 0; k < after.lineDefCount && clear; k++)
+            clear = k == a || PointToSegment(x, y, after.vertexes[after.lineDefs[k].startVertex],
+                                             after.vertexes[after.lineDefs[k].endVertex]) > 2.5;
         int32_t met = -1;
         const int32_t was = SectorOfPoint(before, x, y, &met);
         if (!clear || (met >= 0 && inFault &&

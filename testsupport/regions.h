@@ -73,10 +73,10 @@ std::string CheckSectorShown(const ObjectSet& before, int32_t was, const ObjectS
 // linedef away from the outline that is no such piece is a change. The
 // lines the drawing made (near it, along no old line) show on each side,
 // as CheckSectorShown allows, what lay two units off their middles before,
-// where no old line or fault is as near. Left to the other checks are
-// lines along the outline as the drawing makes them, and those along a
-// line of before for which inFault says 1 (a fault the level brought, told
-// by its ends' places).
+// where no other line, old or new, or fault is as near. Left to the other
+// checks are lines along the outline as the drawing makes them, and those
+// along a line of before for which inFault says 1 (a fault the level
+// brought, told by its ends' places).
 std::string CheckAwayAsItWas(const ObjectSet& before, const ObjectSet& after, const std::vector<Vertex>& outline,
                              bool closed, double reach,
                              const std::function<bool(const Vertex&, const Vertex&)>& inFault = {});

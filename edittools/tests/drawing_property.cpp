@@ -1614,6 +1614,12 @@ TEST_F(DrawingPropertyTest, SequencesFoundOnce)
          "its sides were given anew as a drawn line's",
          SequenceSeed(7, MAP01, 147), MAP01, 6, true},
         {"the same", SequenceSeed(7, MAP01, 443), MAP01, 6, true},
+        {"cuts rounded onto one course the two walls of a sliver, and the piece of a room the wall kept there bounds "
+         "got a copy of the sector past the sliver: its walls were the drawing's, so a ray found its sector",
+         SequenceSeed(8, E3M6, 1023), E3M6, 6, true},
+        {"a room beside a polygon, met by it only with a piece of a unit at a corner, was taken as enclosed and lost "
+         "its special",
+         SequenceSeed(27, E3M6, 1886), E3M6, 6, true},
     };
     for (const auto& c : seeds) {
         SCOPED_TRACE(c.fault);
