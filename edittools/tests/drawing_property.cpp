@@ -2,8 +2,8 @@
 // them, chosen at random (fixed seeds, so that a failure repeats): rooms on
 // open ground, against a wall from outside and from inside, corner on
 // corner, inside a sector, across walls, over a vertex, corridors from wall
-// to wall and lines that cut a sector (two clicks too, split as the
-// options are answered), often across sectors with a tag or a special;
+// to wall and lines that cut a sector (two clicks too, their options
+// answered Exit), often across sectors with a tag or a special;
 // with the line tool in one run and in separate runs, the rectangle and
 // polygon tools, pasted rooms, and themed shapes and doors placed across
 // walls; on a new level, on freedoom2 MAP01, freedoom1 E3M6 and a level of
@@ -46,7 +46,6 @@
 #include "edittools/paste.h"
 #include "edittools/shapes.h"
 #include "edittools/shapetools.h"
-#include "edittools/splitops.h"
 #include "edittools/toolframe.h"
 #include "mapview/inputpoll.h"
 #include "mapview/viewstate.h"
@@ -118,8 +117,7 @@ struct Shape {
     std::vector<Point> points;  // the clicks; for the tools the outline they build
     const char* how = "";       // the generator's case
     int sides = 0, radius = 0, width = 0, length = 0;
-    int theme = 0;       // the tool's theme argument of a themed rectangle
-    bool split = false;  // two clicks answered "Split Sector", else "Exit"
+    int theme = 0;  // the tool's theme argument of a themed rectangle
     Point centre{0, 0};
 
     bool Closed() const { return kind != LINE_OPEN && kind != LINE_TWO_CLICKS; }
@@ -133,7 +131,7 @@ struct Shape {
         if (kind == THEMED_RECTANGLE)
             s += " theme " + std::to_string(theme);
         if (kind == LINE_TWO_CLICKS)
-            s += split ? " Split Sector" : " Exit";
+            s += " Exit";
         if (kind == POLYGON_TOOL || kind == RECTANGLE_TOOL || Refused())
             s += " (" + std::to_string(centre.x) + "," + std::to_string(centre.y) + ")";
         for (const Point& p : points)
@@ -828,9 +826,8 @@ protected:
         return false;
     }
 
-    // 1 when the two clicks' line meets no linedef but at its ends: one
-    // crossed on the way leaves the split a line of its own over the
-    // drawn pieces, which stay without sides.
+    // 1 when the two clicks' line meets no linedef but at its ends: a line
+    // from wall to wall of one sector, as two clicks draw one.
     static bool Clear(const Shape& s)
     {
         const Vertex a{(int16_t)s.points[0].x, (int16_t)s.points[0].y};
@@ -909,7 +906,7 @@ protected:
         if (s.kind == LINE_OPEN) {
             HeadlessKey(VK_ESCAPE);
         } else if (s.kind == LINE_TWO_CLICKS) {
-            HeadlessAnswer("Split Options", s.split ? (int)IDC_SPLIT_SECTOR : (int)IDCANCEL);
+            HeadlessAnswer("Split Options", IDCANCEL);
             HeadlessClick(window, 5, 5, HEADLESS_RIGHT);
         } else {
             if (s.kind == LINE_ON_FIRST)
@@ -977,14 +974,15 @@ protected:
 
     // The walls of one new sector between two regions that are not pieces
     // of such walls before: a drawing that cuts one leaves pieces of it.
-    // Pieces of an old sector that the drawing does not enclose all keep
-    // it, whatever lies between them (a line inside the sector, a spike of
-    // an outline drawn back over itself).
-    static int NewWallsOfOneSector(const std::vector<uint32_t>& lines, const Before& b)
+    // Pieces of an old sector that a closed drawing does not enclose all
+    // keep it, whatever lies between them (a line inside the sector, a
+    // spike of an outline drawn back over itself); a sector an open drawing
+    // (or two clicks) cuts in two is two sectors.
+    static int NewWallsOfOneSector(const std::vector<uint32_t>& lines, const Before& b, bool closed)
     {
         int made = 0;
         for (uint32_t L : lines) {
-            if (LineSideSector(gLevel, L, 1) < b.sectors)
+            if (closed && LineSideSector(gLevel, L, 1) < b.sectors)
                 continue;
             const Vertex& a = gLevel.vertexes[gLevel.lineDefs[L].startVertex];
             const Vertex& c = gLevel.vertexes[gLevel.lineDefs[L].endVertex];
@@ -1159,7 +1157,7 @@ protected:
             int mixed = 0, same = 0, islands = 0;
             std::vector<uint32_t> sameLines;
             std::string regions = CheckRegionSectors(gLevel, &mixed, &same, &islands, InFault(), &sameLines);
-            if (mixed > b.mixed || NewWallsOfOneSector(sameLines, b) > 0 || islands > b.islands)
+            if (mixed > b.mixed || NewWallsOfOneSector(sameLines, b, s.Closed()) > 0 || islands > b.islands)
                 return Fail(regions + " (regions of several sectors " + std::to_string(b.mixed) + " -> " +
                             std::to_string(mixed) + ", walls of one sector between regions " + std::to_string(b.same) +
                             " -> " + std::to_string(same) + ", groups showing another sector " +
@@ -1435,13 +1433,8 @@ Shape PolygonTool(Point centre, int sides, int radius)
     return s;
 }
 
-// Two clicks, the options answered "Split Sector" (split) or "Exit".
-Shape TwoClicks(Point a, Point b, bool split)
-{
-    Shape s = Polyline(LINE_TWO_CLICKS, {a, b});
-    s.split = split;
-    return s;
-}
+// Two clicks, the options answered "Exit".
+Shape TwoClicks(Point a, Point b) { return Polyline(LINE_TWO_CLICKS, {a, b}); }
 
 struct FoundCase {
     const char* fault;
@@ -1551,11 +1544,11 @@ TEST_F(DrawingPropertyTest, SequencesFoundOnce)
          ODDITIES,
          {0, 0},
          {Polyline(LINE_OPEN, {{352, 176}, {208, 240}, {208, 176}, {352, 240}})}},
-        {"two clicks answered Split Sector across a line left the drawn pieces without sides under a line of the "
-         "split's own",
-         E3M6,
-         {1824, 1056},
-         {TwoClicks({1744, 992}, {1824, 1008}, false), TwoClicks({1696, 1056}, {1824, 992}, true)}},
+        {"two clicks answered Exit, across a lift, left both pieces the lift: closed by a right click, their two "
+         "points were taken as an outline that encloses nothing",
+         ODDITIES,
+         {0, 0},
+         {TwoClicks({352, 208}, {288, 256})}},
     };
     for (const FoundCase& c : cases) {
         SCOPED_TRACE(c.fault);
