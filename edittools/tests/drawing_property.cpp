@@ -1613,6 +1613,9 @@ TEST_F(DrawingPropertyTest, SequencesFoundOnce)
         {"a room beside a polygon, met by it only with a piece of a unit at a corner, was taken as enclosed and lost "
          "its special",
          SequenceSeed(27, E3M6, 1886), E3M6, 6, true},
+        {"an open line ended on a line inside a sector, closing a region off with it, and both regions kept the "
+         "sector: a wall of one sector between them",
+         SequenceSeed(26, ODDITIES, 1288), ODDITIES, 8, true},
     };
     for (const auto& c : seeds) {
         SCOPED_TRACE(c.fault);
