@@ -681,7 +681,9 @@ void BuildSectorsFromDrawnLines(HWND, uint16_t mode, int32_t outer, const std::v
         join = !join, split = !split;
     Drawing d = TraceDrawing();
     JudgeRegions(d, outline);
-    ChooseSectors(d, join, split, !outline.empty());
+    // Two clicks closed with a right click leave an outline of two points,
+    // which encloses nothing: their line cuts as an open drawing's does.
+    ChooseSectors(d, join, split, outline.size() >= 3);
     std::vector<uint32_t> changed = GiveRegionsTheirSectors(d, near);
     std::vector<uint32_t> spurs = SideLooseLines(d, outer, !outline.empty());
     TurnToDrawnRegions(d, changed, mode);

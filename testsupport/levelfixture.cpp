@@ -60,9 +60,9 @@ void LoadFreedoom2Level(const char* name) { LoadFreedoomLevel(kFreedoom2, name);
 
 // --- sketches ----------------------------------------------------------------------
 
-int Sketch::Sector(int16_t floor, int16_t ceiling, uint16_t tag)
+int Sketch::Sector(int16_t floor, int16_t ceiling, uint16_t tag, uint16_t special)
 {
-    sectors.push_back({floor, ceiling, tag});
+    sectors.push_back({floor, ceiling, tag, special});
     return (int)sectors.size() - 1;
 }
 
@@ -112,6 +112,7 @@ void LoadSketch(const Sketch& sketch, bool hexen)
         SetLumpNameField(s.ceilingFlat, "CEIL3_5");
         s.light = 160;
         s.tag = r.tag;
+        s.special = r.special;
         AppendSector(&gLevel, &s);
     }
     for (const Vertex& v : sketch.vertexes)

@@ -30,6 +30,7 @@ struct Sketch {
     struct SectorRec {
         int16_t floor, ceiling;
         uint16_t tag = 0;
+        uint16_t special = 0;
     };
     struct LineRec {
         int a, b, front, back;
@@ -37,7 +38,7 @@ struct Sketch {
     std::vector<SectorRec> sectors;
     std::vector<Vertex> vertexes;
     std::vector<LineRec> lines;
-    int Sector(int16_t floor, int16_t ceiling, uint16_t tag = 0);
+    int Sector(int16_t floor, int16_t ceiling, uint16_t tag = 0, uint16_t special = 0);
     int V(int16_t x, int16_t y);
     int Line(int a, int b, int front, int back = -1);
     // Lines round the vertexes given in order (closing back to the first),

@@ -149,11 +149,34 @@ static bool InsideRegion(const ObjectSet& set, const Region& r, double x, double
     return in;
 }
 
+// The sector most sides of region r show. The sides of lines ignore names
+// (a fault the level brought: a stack whose lines disagree) are left out
+// while others are there, so that the region's own sector wins whichever
+// side its walk began with.
+static int32_t SectorShownBy(const ObjectSet& set, const Stacks& stacks, const Region& r,
+                             const std::function<bool(uint32_t)>& ignore)
+{
+    std::map<int32_t, int> votes, faulty;
+    for (const RegionEdge& edge : r.edges)
+        stacks.Sides(set, edge, [&](const RegionEdge& e) {
+            (ignore && ignore(e.line) ? faulty : votes)[SectorOfSide(set, SideOf(set, e))]++;
+        });
+    if (votes.empty())
+        votes = faulty;
+    int32_t most = -1;
+    int count = 0;
+    for (const auto& [sector, n] : votes)
+        if (n > count)
+            most = sector, count = n;
+    return most;
+}
+
 // The outlines round groups whose sides do not show the sector of the
 // smallest region of another group that holds them (the void when none
 // does).
 static int CountWrongIslands(const ObjectSet& set, const Stacks& stacks, const std::vector<Region>& regions,
-                             const std::function<bool(const Region&)>& ignored, std::string* first)
+                             const std::function<bool(const Region&)>& ignored,
+                             const std::function<bool(uint32_t)>& ignore, std::string* first)
 {
     std::vector<uint32_t> group = Groups(set);
     auto groupOf = [&](const Region& r) { return group[set.lineDefs[r.edges[0].line].startVertex]; };
@@ -171,7 +194,7 @@ static int CountWrongIslands(const ObjectSet& set, const Stacks& stacks, const s
             if (h.area > 0 && groupOf(h) != groupOf(r) && (!holder || h.area < holder->area) &&
                 InsideRegion(set, h, x, y))
                 holder = &h;
-        int32_t expected = holder ? SectorOfSide(set, SideOf(set, holder->edges[0])) : -1;
+        int32_t expected = holder ? SectorShownBy(set, stacks, *holder, ignore) : -1;
         bool found = false;
         for (const RegionEdge& edge : r.edges)
             stacks.Sides(set, edge, [&](const RegionEdge& o) {
@@ -244,7 +267,7 @@ std::string CheckRegionSectors(const ObjectSet& set, int* mixed, int* sameBothSi
             first = "linedef " + std::to_string(i) + " has sector " + std::to_string(SectorOfSide(set, l.frontSide)) +
                     " on both sides between two regions";
     }
-    int islandCount = CountWrongIslands(set, stacks, regions, ignored, &first);
+    int islandCount = CountWrongIslands(set, stacks, regions, ignored, ignore, &first);
     if (islands)
         *islands = islandCount;
     if (mixed)
@@ -308,183 +331,347 @@ double SegmentDistance(const Vertex& a, const Vertex& b, const Vertex& c, const 
                      PointToSegment(d.x, d.y, a, b)});
 }
 
+bool SamePlace(const Vertex& a, const Vertex& b) { return a.x == b.x && a.y == b.y; }
+
 struct Outline {
     const std::vector<Vertex>& points;
     bool closed;
     double reach;
+    double minX = INFINITY, minY = INFINITY, maxX = -INFINITY, maxY = -INFINITY;  // grown by reach
+
+    Outline(const std::vector<Vertex>& p, bool c, double r)
+        : points(p)
+        , closed(c)
+        , reach(r)
+    {
+        for (const Vertex& v : points) {
+            minX = std::min(minX, v.x - reach), maxX = std::max(maxX, v.x + reach);
+            minY = std::min(minY, v.y - reach), maxY = std::max(maxY, v.y + reach);
+        }
+    }
+    size_t Segments() const { return points.size() < 2 ? 0 : closed ? points.size() : points.size() - 1; }
     bool Near(const Vertex& a, const Vertex& b) const
     {
-        size_t n = points.size();
-        for (size_t i = 0; i + 1 < n + (closed ? 1 : 0); i++)
-            if (SegmentDistance(a, b, points[i], points[(i + 1) % n]) <= reach)
+        if (std::max(a.x, b.x) < minX || std::min(a.x, b.x) > maxX || std::max(a.y, b.y) < minY ||
+            std::min(a.y, b.y) > maxY)
+            return false;
+        for (size_t i = 0; i < Segments(); i++)
+            if (SegmentDistance(a, b, points[i], points[(i + 1) % points.size()]) <= reach)
                 return true;
-        return n == 1 && PointToSegment(points[0].x, points[0].y, a, b) <= reach;
+        return points.size() == 1 && PointToSegment(points[0].x, points[0].y, a, b) <= reach;
+    }
+    // 1 when both a and b lie within reach of one of the outline's segments.
+    bool Along(const Vertex& a, const Vertex& b) const
+    {
+        for (size_t i = 0; i < Segments(); i++) {
+            const Vertex& p = points[i];
+            const Vertex& q = points[(i + 1) % points.size()];
+            if (PointToSegment(a.x, a.y, p, q) <= reach && PointToSegment(b.x, b.y, p, q) <= reach)
+                return true;
+        }
+        return false;
+    }
+    // Where (x, y) lies against the outline: within reach of it (a click may
+    // take a vertex a little off the point clicked), inside a closed one
+    // (crossing count), else outside.
+    Enclosure Where(double x, double y) const
+    {
+        bool in = false;
+        for (size_t i = 0; i < Segments(); i++) {
+            const Vertex& a = points[i];
+            const Vertex& b = points[(i + 1) % points.size()];
+            if (PointToSegment(x, y, a, b) <= reach)
+                return BY_THE_OUTLINE;
+            if ((a.y > y) != (b.y > y) && x < a.x + (y - a.y) * ((double)b.x - a.x) / ((double)b.y - a.y))
+                in = !in;
+        }
+        return closed && in ? INSIDE_DRAWING : OUTSIDE_DRAWING;
+    }
+    // The same, told apart by an open outline.
+    Enclosure Against(double x, double y) const
+    {
+        const Enclosure where = Where(x, y);
+        return where == BY_THE_OUTLINE && !closed ? BY_AN_OPEN_DRAWING : where;
     }
 };
+
+// What a side shows, for a message: its sector's number and content, or
+// the void.
+std::string ShownContent(const ObjectSet& set, int32_t sector)
+{
+    if (sector < 0)
+        return "the void";
+    if (sector >= set.sectorCount)
+        return "sector " + std::to_string(sector) + ", out of range";
+    const Sector& s = set.sectors[sector];
+    char text[120];
+    snprintf(text, sizeof text, "sector %d: floor %d %.8s ceiling %d %.8s light %d special %u tag %u", sector,
+             s.floorHeight, s.floorFlat, s.ceilingHeight, s.ceilingFlat, s.light, s.special, s.tag);
+    return text;
+}
+
+// 1 when sector s of set and sector t of other are alike in content (both
+// the void, or the same heights, flats, light, special and tag); with
+// withoutAction, t is alike to s's copy without its special and tag.
+bool AlikeSectors(const ObjectSet& set, int32_t s, const ObjectSet& other, int32_t t, bool withoutAction = false)
+{
+    if (s < 0 || t < 0 || s >= set.sectorCount || t >= other.sectorCount)
+        return s < 0 && t < 0;
+    Sector copy = set.sectors[s];
+    if (withoutAction)
+        copy.special = copy.tag = 0;
+    return memcmp(&copy, &other.sectors[t], sizeof(Sector)) == 0;
+}
+
+int32_t SectorOfSideOrVoid(const ObjectSet& set, uint32_t side)
+{
+    return side == LINE_SIDE_NONE || side >= (uint32_t)set.sideDefCount ? -1 : (int32_t)set.sideDefs[side].sector;
+}
 
 std::string SideContent(const ObjectSet& set, uint32_t side)
 {
     if (side == LINE_SIDE_NONE)
         return "none";
     const SideDef& s = set.sideDefs[side];
-    char text[80];
-    snprintf(text, sizeof text, "%d,%d %.8s %.8s %.8s sector %u", s.xOffset, s.yOffset, s.upper, s.middle, s.lower,
-             s.sector);
-    return text;
+    char text[64];
+    snprintf(text, sizeof text, "%d,%d %.8s %.8s %.8s ", s.xOffset, s.yOffset, s.upper, s.middle, s.lower);
+    return text + ShownContent(set, (int32_t)s.sector);
 }
 
+// A linedef, for a message.
 std::string LineContent(const ObjectSet& set, int32_t i)
 {
     const LineDef& l = set.lineDefs[i];
     const Vertex& a = set.vertexes[l.startVertex];
     const Vertex& b = set.vertexes[l.endVertex];
     char text[120];
-    snprintf(text, sizeof text, "(%d,%d)-(%d,%d) flags %u special %u tag %u args %u,%u,%u,%u [", a.x, a.y, b.x, b.y,
-             l.flags, l.special, l.tag, l.args[0], l.args[1], l.args[2], l.args[3]);
+    snprintf(text, sizeof text, "linedef %d (%d,%d)-(%d,%d) flags %u special %u tag %u args %u,%u,%u,%u [", i, a.x, a.y,
+             b.x, b.y, l.flags, l.special, l.tag, l.args[0], l.args[1], l.args[2], l.args[3]);
     return text + SideContent(set, l.frontSide) + "] [" + SideContent(set, l.backSide) + "]";
 }
 
-// The regions of a level (stacked lines walked as one), to tell what a
-// side faces.
-struct Faces {
-    const ObjectSet& set;
-    Stacks stacks;
-    std::vector<Region> regions;
-    std::map<std::pair<uint32_t, int>, size_t> of;  // (line, side) of the first lines
+int SideCount(const LineDef& l) { return (l.frontSide != LINE_SIDE_NONE) + (l.backSide != LINE_SIDE_NONE); }
 
-    explicit Faces(const ObjectSet& s)
-        : set(s)
-        , stacks(s)
-        , regions(TraceRegions(s))
-    {
-        for (size_t k = 0; k < regions.size(); k++)
-            for (const RegionEdge& e : regions[k].edges)
-                of[{e.line, e.side}] = k;
-    }
-    // The segments of region k, each from its lower end, in order.
-    std::string Segments(size_t k) const
-    {
-        std::vector<std::string> segments;
-        for (const RegionEdge& e : regions[k].edges) {
-            const LineDef& l = set.lineDefs[e.line];
-            std::pair<int, int> p{set.vertexes[l.startVertex].x, set.vertexes[l.startVertex].y};
-            std::pair<int, int> q{set.vertexes[l.endVertex].x, set.vertexes[l.endVertex].y};
-            if (q < p)
-                std::swap(p, q);
-            segments.push_back(std::to_string(p.first) + "," + std::to_string(p.second) + "," +
-                               std::to_string(q.first) + "," + std::to_string(q.second));
-        }
-        std::sort(segments.begin(), segments.end());
-        std::string all;
-        for (const std::string& segment : segments)
-            all += segment + ";";
-        return all;
-    }
-    // What side `side` of line i faces: the closed region it bounds, or for
-    // the outline round a group of lines the smallest closed region that
-    // holds the group ("open" when none does).
-    std::string Facing(uint32_t i, int side) const
-    {
-        const uint32_t first = stacks.first[i];
-        const LineDef& l = set.lineDefs[i];
-        const LineDef& f = set.lineDefs[first];
-        if (f.startVertex != l.startVertex)
-            side = 1 - side;
-        auto at = of.find({first, side});
-        if (at == of.end())
-            return "none";
-        if (regions[at->second].area > 0.25)
-            return Segments(at->second) + ShownBy(at->second, first);
-        const Vertex& a = set.vertexes[f.startVertex];
-        const Vertex& b = set.vertexes[f.endVertex];
-        double length = std::hypot((double)b.x - a.x, (double)b.y - a.y);
-        double off = side ? -0.01 : 0.01;  // right of the line for side 0
-        double x = a.x + 0.5137 * (b.x - a.x) + off * (b.y - a.y) / length;
-        double y = a.y + 0.5137 * (b.y - a.y) - off * (b.x - a.x) / length;
-        const Region* holder = nullptr;
-        size_t held = 0;
-        for (size_t k = 0; k < regions.size(); k++)
-            if (k != at->second && regions[k].area > 0.25 && (!holder || regions[k].area < holder->area) &&
-                InsideRegion(set, regions[k], x, y))
-                holder = &regions[k], held = k;
-        return holder ? "in " + Segments(held) + ShownBy(held, first) : "open";
-    }
-    // The sector most sides of region k show, but those of line `besides`
-    // (a region of the void that became a sector changed too).
-    std::string ShownBy(size_t k, uint32_t besides) const
-    {
-        std::map<int32_t, int> votes;
-        for (const RegionEdge& edge : regions[k].edges)
-            if (edge.line != besides)
-                stacks.Sides(set, edge, [&](const RegionEdge& e) { votes[SectorOfSide(set, SideOf(set, e))]++; });
-        int32_t most = -1;
-        for (auto& [sector, n] : votes)
-            if (most < 0 || n > votes[most])
-                most = sector;
-        return " showing " + std::to_string(most);
-    }
-};
+// The flags a line's sides set: a line that gains or loses a side gets
+// them anew.
+constexpr uint16_t kSidesFlags = 0x0001 | 0x0004;
 
-// 1 when line i of set[k] (or the line between the same ends in the other
-// set) faces another region on either side in before than in after: the
-// drawing reached it there, so the line may change.
-bool RegionBesideChanged(const Faces* faces[2], int k, uint32_t i)
+// 1 when side s of set and side t of other have the same offsets and
+// textures and show sectors alike in content (or both are missing).
+bool AlikeSides(const ObjectSet& set, uint32_t s, const ObjectSet& other, uint32_t t)
 {
-    const ObjectSet& set = faces[k]->set;
-    const ObjectSet& other = faces[1 - k]->set;
-    const Vertex& a = set.vertexes[set.lineDefs[i].startVertex];
-    const Vertex& b = set.vertexes[set.lineDefs[i].endVertex];
-    for (int32_t j = 0; j < other.lineDefCount; j++) {
-        const Vertex& p = other.vertexes[other.lineDefs[j].startVertex];
-        const Vertex& q = other.vertexes[other.lineDefs[j].endVertex];
-        bool same = p.x == a.x && p.y == a.y && q.x == b.x && q.y == b.y;
-        bool turned = p.x == b.x && p.y == b.y && q.x == a.x && q.y == a.y;
-        if (!same && !turned)
-            continue;
-        for (int side = 0; side < 2; side++)
-            if (faces[k]->Facing(i, side) != faces[1 - k]->Facing((uint32_t)j, same ? side : 1 - side))
-                return true;
-        return false;
-    }
-    return false;
+    if (s == LINE_SIDE_NONE || t == LINE_SIDE_NONE)
+        return s == t;
+    const SideDef& a = set.sideDefs[s];
+    const SideDef& b = other.sideDefs[t];
+    return a.xOffset == b.xOffset && a.yOffset == b.yOffset && memcmp(a.upper, b.upper, 8) == 0 &&
+           memcmp(a.middle, b.middle, 8) == 0 && memcmp(a.lower, b.lower, 8) == 0 &&
+           AlikeSectors(set, (int32_t)a.sector, other, (int32_t)b.sector);
 }
 
-// 1 when line i of after lies along a line of before that came within reach
-// of the outline: a piece of a line the drawing cut, which a cut may bend
-// onto a vertex along it.
-bool PieceOfAReachedLine(const ObjectSet& after, uint32_t i, const ObjectSet& before, const Outline& near)
+// 1 when line b of before and line a of after are alike: the same ends the
+// same way, flags, action, and sides alike.
+bool AlikeLines(const ObjectSet& before, int32_t b, const ObjectSet& after, int32_t a)
 {
-    const Vertex& a = after.vertexes[after.lineDefs[i].startVertex];
-    const Vertex& b = after.vertexes[after.lineDefs[i].endVertex];
-    for (int32_t k = 0; k < before.lineDefCount; k++) {
-        const Vertex& p = before.vertexes[before.lineDefs[k].startVertex];
-        const Vertex& q = before.vertexes[before.lineDefs[k].endVertex];
-        if (PointToSegment(a.x, a.y, p, q) < 1 && PointToSegment(b.x, b.y, p, q) < 1 && near.Near(p, q))
-            return true;
+    const LineDef& lb = before.lineDefs[b];
+    const LineDef& la = after.lineDefs[a];
+    return SamePlace(before.vertexes[lb.startVertex], after.vertexes[la.startVertex]) &&
+           SamePlace(before.vertexes[lb.endVertex], after.vertexes[la.endVertex]) && lb.flags == la.flags &&
+           lb.special == la.special && lb.tag == la.tag && memcmp(lb.args, la.args, sizeof la.args) == 0 &&
+           AlikeSides(before, lb.frontSide, after, la.frontSide) && AlikeSides(before, lb.backSide, after, la.backSide);
+}
+
+// What changed in the action or flags from line b of before to line a of
+// after, which lies along it (all of it, or a piece a cut made): "" when
+// they stayed, but the flags a line's sides set where it gained or lost a
+// side.
+std::string ActionChange(const LineDef& lb, const LineDef& la)
+{
+    if (la.special != lb.special || la.tag != lb.tag || memcmp(la.args, lb.args, sizeof la.args) != 0)
+        return "its action changed";
+    const bool sidesChanged = SideCount(la) != SideCount(lb);
+    if ((la.flags ^ lb.flags) & (sidesChanged ? (uint16_t)~kSidesFlags : (uint16_t)0xFFFF))
+        return "its flags changed";
+    return "";
+}
+
+// What changed on side `side` of line a of after from the side of line b of
+// before that faces the same way: "" when it shows what CheckSectorShown
+// allows where it lies, and (with textures: the whole line away from the
+// outline, its sides as they were) keeps its textures and offsets.
+std::string SideChange(const ObjectSet& before, int32_t b, const ObjectSet& after, int32_t a, int side,
+                       const Outline& outline, bool textures)
+{
+    const LineDef& lb = before.lineDefs[b];
+    const LineDef& la = after.lineDefs[a];
+    const Vertex& p = after.vertexes[la.startVertex];
+    const Vertex& q = after.vertexes[la.endVertex];
+    const Vertex& u = before.vertexes[lb.startVertex];
+    const Vertex& w = before.vertexes[lb.endVertex];
+    double dx = (double)q.x - p.x, dy = (double)q.y - p.y, length = std::hypot(dx, dy);
+    const bool turned = dx * ((double)w.x - u.x) + dy * ((double)w.y - u.y) < 0;
+    const uint32_t now = side ? la.backSide : la.frontSide;
+    const uint32_t then = (side != 0) != turned ? lb.backSide : lb.frontSide;
+    // Half a unit off its middle, on the side: right of start -> end for the
+    // front.
+    const double off = (side ? -0.5 : 0.5) / std::max(length, 1.0);
+    const Enclosure where = outline.Against((p.x + q.x) * 0.5 + off * dy, (p.y + q.y) * 0.5 - off * dx);
+    std::string shown =
+        CheckSectorShown(before, SectorOfSideOrVoid(before, then), after, SectorOfSideOrVoid(after, now), where);
+    const char* name = side ? "its back" : "its front";
+    if (!shown.empty())
+        return name + (" " + shown);
+    const bool whole = SamePlace(p, turned ? w : u) && SamePlace(q, turned ? u : w);
+    if (!textures || !whole || SideCount(la) != SideCount(lb) || now == LINE_SIDE_NONE || outline.Near(p, q))
+        return "";
+    const SideDef& sa = after.sideDefs[now];
+    const SideDef& sb = before.sideDefs[then];
+    if (sa.xOffset != sb.xOffset || sa.yOffset != sb.yOffset || memcmp(sa.upper, sb.upper, 8) != 0 ||
+        memcmp(sa.middle, sb.middle, 8) != 0 || memcmp(sa.lower, sb.lower, 8) != 0)
+        return name + std::string("'s textures or offsets changed");
+    return "";
+}
+
+// What changed from the lines of before that line a of after lies along
+// (stacked, or brought onto one course by the cuts): "" when one of them
+// has its action and flags, and each side shows what the side of one of
+// them allows; the textures of a line alone where it was stay too (lines
+// brought together are one line with new sides). The line of before it is (the first with its action not
+// taken yet) goes into *which.
+std::string LineChange(const ObjectSet& before, const std::vector<int32_t>& along, const ObjectSet& after, int32_t a,
+                       const Outline& outline, const std::vector<bool>& taken, int32_t* which)
+{
+    *which = -1;
+    for (int32_t b : along)
+        if (ActionChange(before.lineDefs[b], after.lineDefs[a]).empty() && (*which < 0 || taken[(size_t)*which]))
+            *which = b;
+    auto from = [&](int32_t b) { return " (before: " + LineContent(before, b) + ")"; };
+    if (*which < 0)
+        return ActionChange(before.lineDefs[along[0]], after.lineDefs[a]) + from(along[0]);
+    for (int side = 0; side < 2; side++) {
+        std::string first;
+        for (int32_t b : along) {
+            std::string change = SideChange(before, b, after, a, side, outline, along.size() == 1);
+            if (change.empty()) {
+                first.clear();
+                break;
+            }
+            if (first.empty())
+                first = change + from(b);
+        }
+        if (!first.empty())
+            return first;
     }
-    return false;
+    return "";
+}
+
+// What changed on the sides of line a of after, one the drawing made: ""
+// when each shows, as CheckSectorShown allows, what lay two units off its
+// middle before. A side with another line, old or new, as near as that
+// (or, by inFault, a fault) is left alone, and so is a line too short to
+// have a middle.
+std::string DrawnSideChange(const ObjectSet& before, const ObjectSet& after, int32_t a, const Outline& outline,
+                            const std::function<bool(const Vertex&, const Vertex&)>& inFault)
+{
+    const LineDef& l = after.lineDefs[a];
+    const Vertex& p = after.vertexes[l.startVertex];
+    const Vertex& q = after.vertexes[l.endVertex];
+    const double dx = (double)q.x - p.x, dy = (double)q.y - p.y, length = std::hypot(dx, dy);
+    if (length < 8)
+        return "";
+    for (int side = 0; side < 2; side++) {
+        const double off = (side ? -2.0 : 2.0) / length;
+        const double x = (p.x + q.x) * 0.5 + off * dy + 0.0137, y = (p.y + q.y) * 0.5 - off * dx + 0.0173;
+        // No other line as near: the point lies in the region the side
+        // faces, and lay in one region before.
+        bool clear = true;
+        for (int32_t k = 0; k < before.lineDefCount && clear; k++)
+            clear = PointToSegment(x, y, before.vertexes[before.lineDefs[k].startVertex],
+                                   before.vertexes[before.lineDefs[k].endVertex]) > 2.5;
+        for (int32_t k = 0; k < after.lineDefCount && clear; k++)
+            clear = k == a || PointToSegment(x, y, after.vertexes[after.lineDefs[k].startVertex],
+                                             after.vertexes[after.lineDefs[k].endVertex]) > 2.5;
+        int32_t met = -1;
+        const int32_t was = SectorOfPoint(before, x, y, &met);
+        if (!clear || (met >= 0 && inFault &&
+                       inFault(before.vertexes[before.lineDefs[met].startVertex],
+                               before.vertexes[before.lineDefs[met].endVertex])))
+            continue;
+        std::string shown = CheckSectorShown(
+            before, was, after, SectorOfSideOrVoid(after, side ? l.backSide : l.frontSide), outline.Against(x, y));
+        if (!shown.empty())
+            return (side ? "its back " : "its front ") + shown;
+    }
+    return "";
+}
+
+// The lines of a level by their ends' places, either way round.
+using LinesByEnds = std::multimap<std::pair<std::pair<int, int>, std::pair<int, int>>, int32_t>;
+
+LinesByEnds::key_type EndsOf(const ObjectSet& set, int32_t i)
+{
+    const Vertex& a = set.vertexes[set.lineDefs[i].startVertex];
+    const Vertex& b = set.vertexes[set.lineDefs[i].endVertex];
+    return std::minmax(std::make_pair((int)a.x, (int)a.y), std::make_pair((int)b.x, (int)b.y));
+}
+
+// The lines of before that line a of after lies along: between the same
+// ends first, then, among those that came within reach of the outline
+// (reached), within a unit of it (a piece of it, which a cut may have bent
+// onto a vertex, or a line that a cut brought onto the same course).
+// piece: none has the same ends.
+std::vector<int32_t> LinesAlong(const ObjectSet& after, int32_t a, const ObjectSet& before, const LinesByEnds& byEnds,
+                                const std::vector<int32_t>& reached, bool* piece)
+{
+    std::vector<int32_t> along;
+    auto range = byEnds.equal_range(EndsOf(after, a));
+    for (auto it = range.first; it != range.second; ++it)
+        along.push_back(it->second);
+    *piece = along.empty();
+    const Vertex& p = after.vertexes[after.lineDefs[a].startVertex];
+    const Vertex& q = after.vertexes[after.lineDefs[a].endVertex];
+    for (int32_t k : reached) {
+        const Vertex& u = before.vertexes[before.lineDefs[k].startVertex];
+        const Vertex& w = before.vertexes[before.lineDefs[k].endVertex];
+        if (std::find(along.begin(), along.end(), k) == along.end() && PointToSegment(p.x, p.y, u, w) < 1 &&
+            PointToSegment(q.x, q.y, u, w) < 1)
+            along.push_back(k);
+    }
+    return along;
 }
 
 // The linedefs of set between the ends of line i of other, for a message.
-std::string LinesAt(const ObjectSet& set, const ObjectSet& other, int32_t i, const char* when)
+std::string LinesAt(const ObjectSet& set, const LinesByEnds& byEnds, const ObjectSet& other, int32_t i,
+                    const char* when)
 {
-    const Vertex& a = other.vertexes[other.lineDefs[i].startVertex];
-    const Vertex& b = other.vertexes[other.lineDefs[i].endVertex];
     std::string found;
-    for (int32_t k = 0; k < set.lineDefCount; k++) {
-        const Vertex& p = set.vertexes[set.lineDefs[k].startVertex];
-        const Vertex& q = set.vertexes[set.lineDefs[k].endVertex];
-        auto at = [](const Vertex& u, const Vertex& v) { return u.x == v.x && u.y == v.y; };
-        if ((at(p, a) && at(q, b)) || (at(p, b) && at(q, a)))
-            found += std::string("; ") + when + " " + LineContent(set, k);
-    }
+    auto range = byEnds.equal_range(EndsOf(other, i));
+    for (auto it = range.first; it != range.second; ++it)
+        found += std::string("; ") + when + " " + LineContent(set, it->second);
     return found;
 }
 
 }  // namespace
 
+std::string CheckSectorShown(const ObjectSet& before, int32_t was, const ObjectSet& after, int32_t now, Enclosure where)
+{
+    if (now >= after.sectorCount)
+        return "shows " + ShownContent(after, now);
+    if (where != INSIDE_DRAWING && AlikeSectors(before, was, after, now))
+        return "";
+    if (where != OUTSIDE_DRAWING && was < 0 && (now < 0 || now >= before.sectorCount))
+        return "";
+    if ((where == INSIDE_DRAWING || where == BY_THE_OUTLINE) && was >= 0 &&
+        (AlikeSectors(before, was, after, now) || AlikeSectors(before, was, after, now, true)))
+        return "";
+    static const char* const kWhere[] = {"outside the drawing", "inside the drawing", "by the drawing",
+                                         "by the open drawing"};
+    return "showed " + ShownContent(before, was) + " and shows " + ShownContent(after, now) + ", " + kWhere[where];
+}
+
 std::string CheckAwayAsItWas(const ObjectSet& before, const ObjectSet& after, const std::vector<Vertex>& outline,
-                             bool closed, double reach)
+                             bool closed, double reach,
+                             const std::function<bool(const Vertex&, const Vertex&)>& inFault)
 {
     if (before.thingCount != after.thingCount ||
         memcmp(before.things, after.things, sizeof(Thing) * (size_t)before.thingCount) != 0)
@@ -492,7 +679,7 @@ std::string CheckAwayAsItWas(const ObjectSet& before, const ObjectSet& after, co
     for (int32_t i = 0; i < before.sectorCount; i++)
         if (i >= after.sectorCount || memcmp(&before.sectors[i], &after.sectors[i], sizeof(Sector)) != 0)
             return "sector " + std::to_string(i) + " changed";
-    const Outline near{outline, closed, reach};
+    const Outline near(outline, closed, reach);
     std::multiset<std::pair<int, int>> vertexesBefore, vertexesAfter;
     for (const auto* set : {&before, &after})
         for (int32_t v = 0; v < set->vertexCount; v++) {
@@ -508,36 +695,78 @@ std::string CheckAwayAsItWas(const ObjectSet& before, const ObjectSet& after, co
             if (vertexesAfter.count(p) != vertexesBefore.count(p))
                 return "a vertex at (" + std::to_string(p.first) + "," + std::to_string(p.second) + ") appeared";
     }
-    // Linedefs away from the outline, by content; those left over on either
-    // side are changes, allowed only where the region beside them changed.
-    std::multimap<std::string, int32_t> lines[2];
-    const ObjectSet* sets[2] = {&before, &after};
-    for (int k = 0; k < 2; k++)
-        for (int32_t i = 0; i < sets[k]->lineDefCount; i++) {
-            const LineDef& l = sets[k]->lineDefs[i];
-            if (!near.Near(sets[k]->vertexes[l.startVertex], sets[k]->vertexes[l.endVertex]))
-                lines[k].emplace(LineContent(*sets[k], i), i);
+    // Each linedef of after that lies along lines of before (all of one, or
+    // a piece of one the drawing reached, near the outline or not) is one
+    // of them alike, or is judged against them; the others are the
+    // drawing's own lines when near it, else new. Every linedef of before
+    // away from the outline is one of after.
+    LinesByEnds byEnds, byEndsAfter;
+    std::vector<int32_t> reached;
+    std::vector<bool> isFar((size_t)before.lineDefCount), kept((size_t)before.lineDefCount, false);
+    for (int32_t i = 0; i < before.lineDefCount; i++) {
+        const LineDef& l = before.lineDefs[i];
+        byEnds.emplace(EndsOf(before, i), i);
+        isFar[(size_t)i] = !near.Near(before.vertexes[l.startVertex], before.vertexes[l.endVertex]);
+        if (!isFar[(size_t)i])
+            reached.push_back(i);
+    }
+    for (int32_t i = 0; i < after.lineDefCount; i++) {
+        const LineDef& l = after.lineDefs[i];
+        byEndsAfter.emplace(EndsOf(after, i), i);
+        const bool isNear = near.Near(after.vertexes[l.startVertex], after.vertexes[l.endVertex]);
+        bool piece = false;
+        std::vector<int32_t> along =
+            LinesAlong(after, i, before, byEnds, isNear ? reached : std::vector<int32_t>(), &piece);
+        auto alike = std::find_if(along.begin(), along.end(),
+                                  [&](int32_t b) { return !kept[(size_t)b] && AlikeLines(before, b, after, i); });
+        if (alike != along.end()) {
+            kept[(size_t)*alike] = true;
+            continue;
         }
-    std::unique_ptr<Faces> facesBefore, facesAfter;
-    for (int k = 0; k < 2; k++)
-        for (auto it = lines[k].begin(); it != lines[k].end();) {
-            auto match = lines[1 - k].find(it->first);
-            if (match != lines[1 - k].end()) {
-                lines[1 - k].erase(match);
-                it = lines[k].erase(it);
-                continue;
-            }
-            if (!facesBefore) {
-                facesBefore = std::make_unique<Faces>(before);
-                facesAfter = std::make_unique<Faces>(after);
-            }
-            const Faces* faces[2] = {facesBefore.get(), facesAfter.get()};
-            if (!RegionBesideChanged(faces, k, (uint32_t)it->second) &&
-                !(k == 1 && PieceOfAReachedLine(after, (uint32_t)it->second, before, near)))
-                return "linedef " + std::to_string(it->second) + " " + it->first + (k == 0 ? " is gone" : " is new") +
-                       ", away from the drawing" +
-                       LinesAt(*sets[1 - k], *sets[k], it->second, k == 0 ? "now" : "before");
-            ++it;
+        // Away from the outline too a line may be a piece of a line the
+        // drawing reached (cut far off, where a cut bent it onto a vertex),
+        // or lie where such a piece was brought.
+        if (!isNear)
+            along = LinesAlong(after, i, before, byEnds, reached, &piece);
+        if (along.empty()) {
+            if (!isNear)
+                return LineContent(after, i) + " is new, away from the drawing" +
+                       LinesAt(before, byEnds, after, i, "before");
+            std::string drawn = DrawnSideChange(before, after, i, near, inFault);
+            if (!drawn.empty())
+                return LineContent(after, i) + ", drawn: " + drawn;
+            continue;
         }
+        // A line in a fault the level brought is left to what changed by it.
+        if (inFault && std::any_of(along.begin(), along.end(), [&](int32_t b) {
+                return inFault(before.vertexes[before.lineDefs[b].startVertex],
+                               before.vertexes[before.lineDefs[b].endVertex]);
+            })) {
+            for (int32_t b : along)
+                kept[(size_t)b] = true;
+            continue;
+        }
+        // Of lines stacked there, those with its action first, for the
+        // message.
+        std::stable_partition(along.begin(), along.end(),
+                              [&](int32_t b) { return ActionChange(before.lineDefs[b], l).empty(); });
+        int32_t which = -1;
+        std::string change = LineChange(before, along, after, i, near, kept, &which);
+        if (change.empty()) {
+            kept[(size_t)which] = true;
+            continue;
+        }
+        // A line as the drawing makes them, along the outline and within a
+        // unit of an old line there, is the drawing's own: the old one gave
+        // way, or runs beside it.
+        if (isNear && l.special == 0 && l.tag == 0 && (l.flags & ~kSidesFlags) == 0 &&
+            near.Along(after.vertexes[l.startVertex], after.vertexes[l.endVertex]))
+            continue;
+        return LineContent(after, i) + (piece ? ", a piece of a line the drawing cut" : "") + ": " + change;
+    }
+    for (int32_t b = 0; b < before.lineDefCount; b++)
+        if (isFar[(size_t)b] && !kept[(size_t)b])
+            return LineContent(before, b) + " is gone, away from the drawing" +
+                   LinesAt(after, byEndsAfter, before, b, "now");
     return "";
 }

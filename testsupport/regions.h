@@ -43,15 +43,40 @@ std::string CheckRegionSectors(const ObjectSet& set, int* mixed = nullptr, int* 
 // ray meets no vertex. met: the linedef met (-1 for none).
 int32_t SectorOfPoint(const ObjectSet& set, double x, double y, int32_t* met = nullptr);
 
-// What changed in after against before away from an outline (the points in
-// order, closed or not): everything farther than reach from its segments
-// must be as it was. Linedefs are compared by what they are (their ends,
-// flags and action, each side's offsets, textures and sector number), not
-// by number; vertexes by place; the old sectors by number; the things as
-// they were. A linedef may change where the region beside it changed (the
-// region it bounds is another one after, or shows another sector), or
-// where it is a piece of a line that came within reach: the drawing
-// reached it there. "" when nothing else changed, else the
-// first change.
+// Where a place lies against a drawn outline: outside it, inside a closed
+// one, or by it (within a hand's reach of where it was clicked), a closed
+// one or one left open.
+enum Enclosure { OUTSIDE_DRAWING, INSIDE_DRAWING, BY_THE_OUTLINE, BY_AN_OPEN_DRAWING };
+
+// "" when sector now of after may show where sector was of before showed
+// (-1 for the void), else what is wrong. Outside a drawing a place shows
+// what it showed: the void stays void, and a sector shows one alike in
+// content (heights, flats, light, special and tag), whatever its number. A
+// closed drawing may give what it encloses a new sector: the void one new
+// to the level, a sector a copy of itself without its special and tag (or
+// it keeps its own). By a closed outline either holds; by an open one a
+// sector stays alike and the void may become a new sector.
+std::string CheckSectorShown(const ObjectSet& before, int32_t was, const ObjectSet& after, int32_t now,
+                             Enclosure where);
+
+// What changed in after against before by an outline (the points in order,
+// closed or not): "" when nothing that must stay did, else the first
+// change. The things, the old sectors' records (by number) and the
+// vertexes farther than reach from the outline's segments stay as they
+// were. So do the linedefs farther than reach, compared by what they are:
+// ends, flags, action, each side's offsets and textures, and what each side
+// shows, by the content of its sector, not its number. A linedef of after
+// that lies along one of before (all of it, or a piece of one that came
+// within reach, which a cut may have bent by a unit), near the outline or
+// not, keeps its action and flags (but those a gained or lost side sets)
+// and each side shows what CheckSectorShown allows where the side lies; a
+// linedef away from the outline that is no such piece is a change. The
+// lines the drawing made (near it, along no old line) show on each side,
+// as CheckSectorShown allows, what lay two units off their middles before,
+// where no other line, old or new, or fault is as near. Left to the other
+// checks are lines along the outline as the drawing makes them, and those
+// along a line of before for which inFault says 1 (a fault the level
+// brought, told by its ends' places).
 std::string CheckAwayAsItWas(const ObjectSet& before, const ObjectSet& after, const std::vector<Vertex>& outline,
-                             bool closed, double reach);
+                             bool closed, double reach,
+                             const std::function<bool(const Vertex&, const Vertex&)>& inFault = {});

@@ -2,19 +2,24 @@
 // them, chosen at random (fixed seeds, so that a failure repeats): rooms on
 // open ground, against a wall from outside and from inside, corner on
 // corner, inside a sector, across walls, over a vertex, corridors from wall
-// to wall and lines that cut a sector; with the line tool in one run and in
-// separate runs, the rectangle and polygon tools, pasted rooms, and themed
-// shapes and doors placed across walls; on a new level, on freedoom2 MAP01,
-// freedoom1 E3M6 and a level of what real maps hold (stacked linedefs, lines
-// without sides, vertexes on one spot, lines crossing, a vertex on a line,
-// nested rooms, a pillar, a closet in the hole of a ring). After every
+// to wall and lines that cut a sector (two clicks too, their options
+// answered Exit), often across sectors with a tag or a special;
+// with the line tool in one run and in separate runs, the rectangle and
+// polygon tools, pasted rooms, and themed shapes and doors placed across
+// walls; on a new level, on freedoom2 MAP01, freedoom1 E3M6 and a level of
+// what real maps hold (stacked linedefs, lines without sides, vertexes on
+// one spot, lines crossing, a vertex on a line, nested rooms, a pillar, a
+// closet in the hole of a ring, a secret, lifts, a door). After every
 // shape the level must be whole: references in range, every region with
 // one sector on all its sides (or none), no wall with one sector on both
 // sides between two regions, nothing new for the checker's "sectors closed"
 // pass, no message, open ground left open, what the shape encloses on open
-// ground a sector of its own, and everything away from the shape as it was
-// (compared by content). A themed shape or a door across walls is refused
-// with its message and leaves the level as it was.
+// ground a sector of its own, and every side away from the shape, or of a
+// piece of a line it cut, showing what it showed, by content: outside a
+// closed shape and anywhere by an open one a sector alike with its tag and
+// special, inside a closed one perhaps a copy without them. A themed shape
+// or a door across walls is refused with its message and leaves the level
+// as it was.
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -32,6 +37,7 @@
 #include "common/appstate.h"
 #include "common/controlsettings.h"
 #include "core/locate.h"
+#include "core/objprim.h"
 #include "core/undo.h"
 #include "core/wad.h"
 #include "core/clipboard.h"
@@ -68,12 +74,34 @@ struct Random {
     bool Chance(int percent) { return Range(1, 100) <= percent; }
 };
 
+// The generator of sequence `index` of the search from `seed` on a base:
+// the three packed apart and mixed (the finaliser of splitmix64, which
+// loses nothing), so that every seed draws sequences of its own, not those
+// of the seed beside it moved along by one.
+uint64_t SequenceSeed(uint32_t seed, int base, uint32_t index)
+{
+    uint64_t z = (uint64_t)seed << 32 | (uint64_t)base << 28 | (index & 0x0FFFFFFFu);
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+    return z ^ (z >> 31);
+}
+
 struct Point {
     int x, y;
     bool operator==(const Point& o) const { return x == o.x && y == o.y; }
 };
 
-enum ShapeKind { LINE_CLOSED, LINE_ON_FIRST, LINE_OPEN, RECTANGLE_TOOL, POLYGON_TOOL, PASTE, THEMED_RECTANGLE, DOOR };
+enum ShapeKind {
+    LINE_CLOSED,
+    LINE_ON_FIRST,
+    LINE_OPEN,
+    RECTANGLE_TOOL,
+    POLYGON_TOOL,
+    PASTE,
+    THEMED_RECTANGLE,
+    DOOR,
+    LINE_TWO_CLICKS
+};
 const char* const kKindNames[] = {"closed by a right click",
                                   "closed on its first vertex",
                                   "ended with Esc",
@@ -81,7 +109,8 @@ const char* const kKindNames[] = {"closed by a right click",
                                   "polygon tool",
                                   "room pasted",
                                   "themed rectangle",
-                                  "door"};
+                                  "door",
+                                  "two clicks"};
 
 struct Shape {
     ShapeKind kind = LINE_CLOSED;
@@ -91,7 +120,7 @@ struct Shape {
     int theme = 0;  // the tool's theme argument of a themed rectangle
     Point centre{0, 0};
 
-    bool Closed() const { return kind != LINE_OPEN; }
+    bool Closed() const { return kind != LINE_OPEN && kind != LINE_TWO_CLICKS; }
     // The tools refuse these across walls.
     bool Refused() const { return kind == THEMED_RECTANGLE || kind == DOOR; }
     std::string Describe() const
@@ -101,6 +130,8 @@ struct Shape {
             s += " " + std::to_string(sides) + " sides of radius " + std::to_string(radius) + " round";
         if (kind == THEMED_RECTANGLE)
             s += " theme " + std::to_string(theme);
+        if (kind == LINE_TWO_CLICKS)
+            s += " Exit";
         if (kind == POLYGON_TOOL || kind == RECTANGLE_TOOL || Refused())
             s += " (" + std::to_string(centre.x) + "," + std::to_string(centre.y) + ")";
         for (const Point& p : points)
@@ -110,6 +141,17 @@ struct Shape {
         return s;
     }
 };
+
+// The rectangle tool's shape round centre: its outline from the lower left
+// corner.
+Shape RectangleTool(Point centre, int width, int length, const char* how = "found")
+{
+    Shape s;
+    s.kind = RECTANGLE_TOOL, s.centre = centre, s.width = width, s.length = length, s.how = how;
+    int l = centre.x - width / 2, r = centre.x + width / 2, b = centre.y - length / 2, t = centre.y + length / 2;
+    s.points = {{l, b}, {l, t}, {r, t}, {r, b}};
+    return s;
+}
 
 // The grid of the drawing and the part of the map the shapes go in, round
 // the view's centre.
@@ -212,11 +254,9 @@ struct Places {
         boxes.push_back({std::min(a.x, b.x) - margin, std::min(a.y, b.y) - margin, std::max(a.x, b.x) + margin,
                          std::max(a.y, b.y) + margin});
     }
-    bool Hold(uint32_t v) const
+    bool Hold(uint32_t v) const { return v < (uint32_t)gLevel.vertexCount && HoldPoint(gLevel.vertexes[v]); }
+    bool HoldPoint(const Vertex& p) const
     {
-        if (v >= (uint32_t)gLevel.vertexCount)
-            return false;
-        const Vertex& p = gLevel.vertexes[v];
         for (const Box& b : boxes)
             if (p.x >= b.x1 && p.x <= b.x2 && p.y >= b.y1 && p.y <= b.y2)
                 return true;
@@ -289,6 +329,10 @@ const char* const kBaseNames[] = {"a new level", "MAP01", "E3M6", "a level of od
 // second one stacked on it the other way round, with its own action; two
 // lines crossing without a vertex and a vertex on a line in it; a line
 // without sides; two rooms meeting at a corner with a vertex each there.
+// Most carry what a drawing across them must leave on every piece: the
+// ring is a secret, the outer room and the room with the pillar hurt, the
+// middle room and the right one are lifts (the stacked line lowers the
+// right one), the room at the corner is a door.
 Sketch OdditiesSketch()
 {
     Sketch k;
@@ -298,11 +342,11 @@ Sketch OdditiesSketch()
             std::reverse(vs.begin(), vs.end());
         return vs;
     };
-    int ring = k.Sector(0, 128), closet = k.Sector(0, 64);
+    int ring = k.Sector(0, 128, 0, 9), closet = k.Sector(0, 64);
     k.Loop(box(-352, -256, -96, 0, true), ring);
     k.Loop(box(-288, -192, -160, -64, false), ring);
     k.Loop(box(-240, -144, -208, -112, true), closet);
-    int outer = k.Sector(0, 160), middle = k.Sector(16, 144), inner = k.Sector(32, 128);
+    int outer = k.Sector(0, 160, 0, 7), middle = k.Sector(16, 144, 3), inner = k.Sector(32, 128);
     std::vector<int> a = box(48, -256, 352, 0, true), b = box(96, -208, 304, -48, true),
                      c = box(160, -160, 240, -96, true);
     k.Loop(a, outer);
@@ -310,10 +354,10 @@ Sketch OdditiesSketch()
         k.Line(b[i], b[(i + 1) % 4], middle, outer);
         k.Line(c[i], c[(i + 1) % 4], inner, middle);
     }
-    int room = k.Sector(0, 128);
+    int room = k.Sector(0, 128, 4, 16);
     k.Loop(box(-352, 48, -96, 256, true), room);
     k.Loop(box(-256, 112, -192, 176, false), room);  // the pillar's walls face the room
-    int left = k.Sector(0, 128), right = k.Sector(8, 120);
+    int left = k.Sector(0, 128), right = k.Sector(8, 120, 7);
     int p = k.V(48, 48), q = k.V(48, 256), r = k.V(192, 256), t = k.V(352, 256), u = k.V(352, 48), w = k.V(192, 48);
     k.Line(p, q, left), k.Line(q, r, left), k.Line(r, t, right), k.Line(t, u, right), k.Line(u, w, right);
     k.Line(w, p, left);
@@ -325,7 +369,7 @@ Sketch OdditiesSketch()
     k.Line(k.V(112, 80), k.V(112, 176), left, left);
     k.Line(on, k.V(160, 128), left, left);
     k.Line(k.V(-48, -224), k.V(0, -176), -1);
-    int corner = k.Sector(0, 96), beside = k.Sector(0, 96);
+    int corner = k.Sector(0, 96), beside = k.Sector(0, 0, 9);
     k.Loop(box(-64, -32, -16, 16, true), corner);
     k.Loop(box(-16, 16, 32, 64, true), beside);
     return k;
@@ -335,10 +379,9 @@ Sketch OdditiesSketch()
 struct Before {
     std::shared_ptr<LevelCopy> level;
     int32_t sectors = 0;
-    std::vector<Sector> sectorRecords;
     int withoutSides = 0, mixed = 0, same = 0, islands = 0;
     std::vector<std::pair<Vertex, Vertex>> sameLines;  // the walls of one sector between two regions
-    size_t open = 0, messages = 0;
+    size_t open = 0, messages = 0, toolFailures = 0;
     struct Sample {
         double x, y;
         int32_t sector;
@@ -357,6 +400,9 @@ protected:
     int failures = 0;
     std::shared_ptr<LevelCopy> judged;  // the level before the shape being judged
     Places faults;                      // where the faults of the level lie (LevelFaults)
+    // The search aims some shapes at sectors with a tag or a special; the
+    // sequences kept as seeds were drawn before it did, and are drawn so.
+    bool aimAtTags = false;
 
     std::function<bool(uint32_t)> InFault() const
     {
@@ -406,7 +452,9 @@ protected:
         if (base == MAP01 || base == E3M6) {
             // A place of the level: the middle of a linedef, so that the
             // shapes meet its walls.
-            const LineDef& l = gLevel.lineDefs[rng.Range(0, gLevel.lineDefCount - 1)];
+            std::vector<int32_t> tagged = aimAtTags && rng.Chance(30) ? LinesOfTaggedSectors() : std::vector<int32_t>();
+            const LineDef& l = tagged.empty() ? gLevel.lineDefs[rng.Range(0, gLevel.lineDefCount - 1)]
+                                              : gLevel.lineDefs[tagged[(size_t)rng.Range(0, (int)tagged.size() - 1)]];
             const Vertex& a = gLevel.vertexes[l.startVertex];
             centre = {SnapDown(a.x), SnapDown(a.y)};
         } else {
@@ -440,11 +488,101 @@ protected:
         return lines;
     }
 
+    static bool Tagged(int32_t sector)
+    {
+        return sector >= 0 && (gLevel.sectors[sector].tag != 0 || gLevel.sectors[sector].special != 0);
+    }
+    static int32_t SideSectorOf(uint32_t side)
+    {
+        return side == LINE_SIDE_NONE ? -1 : (int32_t)gLevel.sideDefs[side].sector;
+    }
+
+    // The linedefs with a sector with a tag or a special on a side.
+    static std::vector<int32_t> LinesOfTaggedSectors()
+    {
+        std::vector<int32_t> lines;
+        for (int32_t i = 0; i < gLevel.lineDefCount; i++)
+            if (Tagged(SideSectorOf(gLevel.lineDefs[i].frontSide)) || Tagged(SideSectorOf(gLevel.lineDefs[i].backSide)))
+                lines.push_back(i);
+        return lines;
+    }
+
+    // A sector with a tag or a special wholly in view, at least three steps
+    // of the grid wide and high, with its lines and its box on the grid
+    // (inwards); false when the view holds none.
+    bool TaggedSectorInView(Random& rng, std::vector<int32_t>* lines, Places::Box* box) const
+    {
+        std::map<int32_t, Places::Box> boxes;
+        std::map<int32_t, std::vector<int32_t>> linesOf;
+        for (int32_t i = 0; i < gLevel.lineDefCount; i++)
+            for (uint32_t side : {gLevel.lineDefs[i].frontSide, gLevel.lineDefs[i].backSide}) {
+                int32_t sector = SideSectorOf(side);
+                if (!Tagged(sector))
+                    continue;
+                Places::Box& b =
+                    boxes.emplace(sector, Places::Box{INT32_MAX, INT32_MAX, INT32_MIN, INT32_MIN}).first->second;
+                for (uint32_t v : {gLevel.lineDefs[i].startVertex, gLevel.lineDefs[i].endVertex})
+                    b = {std::min(b.x1, (int)gLevel.vertexes[v].x), std::min(b.y1, (int)gLevel.vertexes[v].y),
+                         std::max(b.x2, (int)gLevel.vertexes[v].x), std::max(b.y2, (int)gLevel.vertexes[v].y)};
+                linesOf[sector].push_back(i);
+            }
+        std::vector<int32_t> fit;
+        for (auto& [sector, b] : boxes) {
+            b = {SnapDown(b.x1 + kGrid - 1), SnapDown(b.y1 + kGrid - 1), SnapDown(b.x2), SnapDown(b.y2)};
+            if (b.x2 - b.x1 >= 3 * kGrid && b.y2 - b.y1 >= 3 * kGrid && InView({b.x1, b.y1}) && InView({b.x2, b.y2}))
+                fit.push_back(sector);
+        }
+        if (fit.empty())
+            return false;
+        int32_t sector = fit[(size_t)rng.Range(0, (int)fit.size() - 1)];
+        *lines = linesOf[sector];
+        *box = boxes[sector];
+        return true;
+    }
+
+    // A box over most of a sector with a tag or a special, a step of the
+    // grid in from its walls on three sides and out past them on the
+    // fourth: the piece inside is the larger one, the pieces outside keep
+    // what the sector is. Else a line across it from wall to wall; false
+    // when the view holds no such sector.
+    bool AcrossATaggedSector(Random& rng, Shape* s)
+    {
+        std::vector<int32_t> lines;
+        Places::Box b;
+        if (!TaggedSectorInView(rng, &lines, &b))
+            return false;
+        if (rng.Chance(60)) {
+            int in[4] = {kGrid, kGrid, kGrid, kGrid}, out = rng.Range(1, 4) * kGrid;
+            in[rng.Range(0, 3)] = -out;
+            int l = b.x1 + in[0], r = b.x2 - in[1], bottom = b.y1 + in[2], top = b.y2 - in[3];
+            s->points = {{l, bottom}, {l, top}, {r, top}, {r, bottom}};
+            s->how = "over a tagged sector";
+            return std::all_of(s->points.begin(), s->points.end(), [&](Point z) { return InView(z); });
+        }
+        // Through a point inside: a line of two clicks between vertexes
+        // asks how to split.
+        Point p, q;
+        for (int tries = 0; tries < 10; tries++) {
+            Point m{rng.Range(b.x1 / kGrid + 1, b.x2 / kGrid - 1) * kGrid,
+                    rng.Range(b.y1 / kGrid + 1, b.y2 / kGrid - 1) * kGrid};
+            if (PointOnOneOf(rng, lines, &p) && PointOnOneOf(rng, lines, &q) && !(p == q) && !(p == m) && !(q == m) &&
+                InSectors(p, m) && InSectors(m, q)) {
+                s->kind = LINE_OPEN;
+                s->points = {p, m, q};
+                s->how = "across a tagged sector";
+                return true;
+            }
+        }
+        return false;
+    }
+
     // A linedef end or a point on a linedef in view, on the grid when the
     // line runs along it; false when the view holds none.
-    bool PointOnWall(Random& rng, Point* p)
+    bool PointOnWall(Random& rng, Point* p) { return PointOnOneOf(rng, LinesInView(), p); }
+
+    // The same on one of the lines given.
+    bool PointOnOneOf(Random& rng, const std::vector<int32_t>& lines, Point* p) const
     {
-        std::vector<int32_t> lines = LinesInView();
         for (int tries = 0; tries < 40 && !lines.empty(); tries++) {
             int32_t L = lines[(size_t)rng.Range(0, (int)lines.size() - 1)];
             const Vertex a = gLevel.vertexes[gLevel.lineDefs[L].startVertex];
@@ -564,6 +702,8 @@ protected:
     Shape NextLineShape(Random& rng)
     {
         Shape s;
+        if (aimAtTags && rng.Chance(15) && AcrossATaggedSector(rng, &s))
+            return s;
         int pick = rng.Range(0, 99);
         if (pick < 25 && WallRoom(rng, &s)) {
         } else if (pick < 45) {
@@ -621,6 +761,25 @@ protected:
     Shape NextToolShape(Random& rng)
     {
         Shape s;
+        if (aimAtTags && rng.Chance(15) && AcrossATaggedSector(rng, &s)) {
+            if (s.kind == LINE_OPEN) {
+                // Two clicks from wall to wall, the options answered "Exit":
+                // the line gets sides as any drawing's. ("Split Sector"
+                // walks the sector's walls, and asks where the walk fails.)
+                s.kind = LINE_TWO_CLICKS;
+                s.points = {s.points.front(), s.points.back()};
+                if (InSectors(s.points[0], s.points[1]) && Clear(s))
+                    return s;
+            } else {
+                // The rectangle tool's sides are even steps of the grid.
+                Point low = s.points[0], high = s.points[2];
+                int width = (high.x - low.x) / (2 * kGrid) * 2 * kGrid,
+                    length = (high.y - low.y) / (2 * kGrid) * 2 * kGrid;
+                if (width > 0 && length > 0)
+                    return RectangleTool({low.x + width / 2, low.y + length / 2}, width, length, s.how);
+            }
+        }
+        s = Shape();
         Point c = RandomPoint(rng);
         if (rng.Chance(25)) {
             s = RandomBox(rng);
@@ -665,6 +824,22 @@ protected:
                     return true;
         }
         return false;
+    }
+
+    // 1 when the two clicks' line meets no linedef but at its ends: a line
+    // from wall to wall of one sector, as two clicks draw one.
+    static bool Clear(const Shape& s)
+    {
+        const Vertex a{(int16_t)s.points[0].x, (int16_t)s.points[0].y};
+        const Vertex b{(int16_t)s.points[1].x, (int16_t)s.points[1].y};
+        if (CrossesWalls(s))
+            return false;
+        for (int32_t v = 0; v < gLevel.vertexCount; v++) {
+            const Vertex& p = gLevel.vertexes[v];
+            if (!(p.x == a.x && p.y == a.y) && !(p.x == b.x && p.y == b.y) && ::DistanceToSegment(p.x, p.y, a, b) < 1)
+                return false;
+        }
+        return true;
     }
 
     bool Drawable(const Shape& s) const
@@ -730,6 +905,9 @@ protected:
             HandClick(rng, p);
         if (s.kind == LINE_OPEN) {
             HeadlessKey(VK_ESCAPE);
+        } else if (s.kind == LINE_TWO_CLICKS) {
+            HeadlessAnswer("Split Options", IDCANCEL);
+            HeadlessClick(window, 5, 5, HEADLESS_RIGHT);
         } else {
             if (s.kind == LINE_ON_FIRST)
                 HandClick(rng, s.points[0]);
@@ -796,14 +974,15 @@ protected:
 
     // The walls of one new sector between two regions that are not pieces
     // of such walls before: a drawing that cuts one leaves pieces of it.
-    // Pieces of an old sector that the drawing does not enclose all keep
-    // it, whatever lies between them (a line inside the sector, a spike of
-    // an outline drawn back over itself).
-    static int NewWallsOfOneSector(const std::vector<uint32_t>& lines, const Before& b)
+    // Pieces of an old sector that a closed drawing does not enclose all
+    // keep it, whatever lies between them (a line inside the sector, a
+    // spike of an outline drawn back over itself); a sector an open drawing
+    // (or two clicks) cuts in two is two sectors.
+    static int NewWallsOfOneSector(const std::vector<uint32_t>& lines, const Before& b, bool closed)
     {
         int made = 0;
         for (uint32_t L : lines) {
-            if (LineSideSector(gLevel, L, 1) < b.sectors)
+            if (closed && LineSideSector(gLevel, L, 1) < b.sectors)
                 continue;
             const Vertex& a = gLevel.vertexes[gLevel.lineDefs[L].startVertex];
             const Vertex& c = gLevel.vertexes[gLevel.lineDefs[L].endVertex];
@@ -872,7 +1051,6 @@ protected:
         b.level = std::make_shared<LevelCopy>();
         CheckReferences(&b.withoutSides);
         b.sectors = gLevel.sectorCount;
-        b.sectorRecords.assign(gLevel.sectors, gLevel.sectors + gLevel.sectorCount);
         std::vector<uint32_t> same;
         CheckRegionSectors(gLevel, &b.mixed, &b.same, &b.islands, InFault(), &same);
         for (uint32_t L : same)
@@ -880,6 +1058,7 @@ protected:
                 {gLevel.vertexes[gLevel.lineDefs[L].startVertex], gLevel.vertexes[gLevel.lineDefs[L].endVertex]});
         b.open = CheckerFindings(faults);
         b.messages = HeadlessLog().size();
+        b.toolFailures = HeadlessFailures().size();
         (void)shape;
         for (int y = -kHalfHeight + 8; y < kHalfHeight; y += 2 * kGrid)
             for (int x = -kHalfWidth + 8; x < kHalfWidth; x += 2 * kGrid) {
@@ -907,8 +1086,8 @@ protected:
             const LineDef& l = set.lineDefs[i];
             const Vertex a = set.vertexes[l.startVertex], b = set.vertexes[l.endVertex];
             auto sector = [&](uint32_t sd) { return sd == LINE_SIDE_NONE ? -1 : (int)set.sideDefs[sd].sector; };
-            fprintf(stderr, "%s line %d (%d,%d)-(%d,%d) sectors %d %d\n", when, i, a.x, a.y, b.x, b.y,
-                    sector(l.frontSide), sector(l.backSide));
+            fprintf(stderr, "%s line %d (%d,%d)-(%d,%d) sectors %d %d flags %d\n", when, i, a.x, a.y, b.x, b.y,
+                    sector(l.frontSide), sector(l.backSide), l.flags);
         }
     }
 
@@ -959,7 +1138,7 @@ protected:
     void Judge(const Shape& s, const Before& b)
     {
         judged = b.level;
-        if (HasFailure())
+        if (HeadlessFailures().size() > b.toolFailures)
             return Fail("the tool stopped");
         if (s.Refused())
             return JudgeRefusal(b);
@@ -978,7 +1157,7 @@ protected:
             int mixed = 0, same = 0, islands = 0;
             std::vector<uint32_t> sameLines;
             std::string regions = CheckRegionSectors(gLevel, &mixed, &same, &islands, InFault(), &sameLines);
-            if (mixed > b.mixed || NewWallsOfOneSector(sameLines, b) > 0 || islands > b.islands)
+            if (mixed > b.mixed || NewWallsOfOneSector(sameLines, b, s.Closed()) > 0 || islands > b.islands)
                 return Fail(regions + " (regions of several sectors " + std::to_string(b.mixed) + " -> " +
                             std::to_string(mixed) + ", walls of one sector between regions " + std::to_string(b.same) +
                             " -> " + std::to_string(same) + ", groups showing another sector " +
@@ -987,54 +1166,86 @@ protected:
             if (CheckerFindings(faults.Now(), &findings) > b.open)
                 return Fail("the checker finds a sector not closed or a sidedef wrong:" + findings);
         }
+        // Two clicks ask how to split, and nothing more.
         const auto& log = HeadlessLog();
+        int asked = s.kind == LINE_TWO_CLICKS ? 1 : 0;
         for (size_t i = b.messages; i < log.size(); i++)
-            if (log[i].kind != "sound" && log[i].kind != "beep")
+            if (log[i].kind != "sound" && log[i].kind != "beep" && !(log[i].text == "SplitOptions" && asked-- > 0))
                 return Fail("a " + log[i].kind + " \"" + log[i].caption + "\": " + log[i].text);
         // Everything a hand's reach (the snapping) away from the shape is as
         // it was.
-        std::string away = CheckAwayAsItWas(b.level->set, gLevel, outline, s.Closed(), 12);
+        std::string away =
+            CheckAwayAsItWas(b.level->set, gLevel, outline, s.Closed(), 12, [this](const Vertex& a, const Vertex& c) {
+                return faults.HoldPoint(a) || faults.HoldPoint(c);
+            });
         if (!away.empty())
             return Fail(away);
-        if (s.kind == POLYGON_TOOL || reached)
-            return;  // its outline is the tool's, or it reached a fault: the checks above judge it
+        if (reached)
+            return;  // it reached a fault: the checks above judge it
+        // The points of the view show what they showed, by content, but
+        // where the shape encloses them: the pasted room, open ground a
+        // sector of its own, a piece of a sector a copy of it.
+        Shape drawn = s;
+        drawn.points.clear();
+        for (const Vertex& v : outline)
+            drawn.points.push_back({v.x, v.y});
         for (const Before::Sample& p : b.samples) {
             // Points by a line may change sides where a crossing was rounded.
-            if (DistanceToOutline(s, p.x, p.y) < 12 || NearALine(p.x, p.y))
+            if (DistanceToOutline(drawn, p.x, p.y) < 12 || NearALine(p.x, p.y))
                 continue;
             if (p.byFault)
                 continue;
             int32_t now = SectorOfPoint(gLevel, p.x, p.y);
-            bool inside = s.Closed() && Inside(s.points, p.x, p.y);
-            bool copy = now >= b.sectors && p.sector >= 0 &&
-                        gLevel.sectors[now].floorHeight == b.sectorRecords[(size_t)p.sector].floorHeight &&
-                        gLevel.sectors[now].ceilingHeight == b.sectorRecords[(size_t)p.sector].ceilingHeight;
+            bool inside = s.Closed() && Inside(drawn.points, p.x, p.y);
             std::string where = " at (" + std::to_string(p.x) + "," + std::to_string(p.y) + ")";
             if (s.kind == PASTE && inside) {
                 if (now < 0)
                     return Fail("the pasted room is void" + where);
                 continue;
             }
-            if (p.sector >= 0 && now != p.sector && !copy)
-                return Fail("sector " + std::to_string(p.sector) + " became " + std::to_string(now) + where);
-            if (p.sector < 0 && !inside && now >= 0)
-                return Fail("open ground became sector " + std::to_string(now) + where);
+            std::string shown =
+                CheckSectorShown(b.level->set, p.sector, gLevel, now, inside ? INSIDE_DRAWING : OUTSIDE_DRAWING);
+            if (!shown.empty())
+                return Fail("the point" + where + " " + shown);
             if (p.sector < 0 && inside && p.openGround && now < b.sectors)
                 return Fail("what the shape encloses is " +
                             (now < 0 ? std::string("void") : "old sector " + std::to_string(now)) + where);
         }
     }
 
-    // One sequence: shapes drawn in one run of the line tool, or each in a
-    // run of its own (line, rectangle or polygon tool).
-    void RunSequence(uint64_t seed, Base base, int shapes)
+    // The search on a base: VOSK_DRAWING_SEQUENCES sequences (say 2000 for
+    // a longer search) of seed VOSK_DRAWING_SEED (1), else `normal`, which
+    // the normal run takes in seconds; VOSK_DRAWING_SEQUENCE=n draws only
+    // sequence n of the seed. Each sequence has its own generator
+    // (SequenceSeed), so a failure names its sequence and seed.
+    void Search(Base base, int normal, int shapes)
     {
-        SCOPED_TRACE("seed " + std::to_string(seed));
+        const char* count = getenv("VOSK_DRAWING_SEQUENCES");
+        const char* seedText = getenv("VOSK_DRAWING_SEED");
+        const char* one = getenv("VOSK_DRAWING_SEQUENCE");
+        const uint32_t seed = seedText ? (uint32_t)strtoul(seedText, nullptr, 10) : 1;
+        const uint32_t first = one ? (uint32_t)strtoul(one, nullptr, 10) : 0;
+        const uint32_t n = one ? 1 : count ? (uint32_t)strtoul(count, nullptr, 10) : (uint32_t)normal;
+        aimAtTags = true;
+        for (uint32_t i = first; i < first + n && failures == 0; i++)
+            RunSequence(SequenceSeed(seed, base, i), base, shapes,
+                        "sequence " + std::to_string(i) + " of seed " + std::to_string(seed) +
+                            " (alone: VOSK_DRAWING_SEED=" + std::to_string(seed) +
+                            " VOSK_DRAWING_SEQUENCE=" + std::to_string(i) + ")");
+    }
+
+    // One sequence from the generator's seed (named so in a failure):
+    // shapes drawn in one run of the line tool, or each in a run of its own
+    // (line, rectangle or polygon tool).
+    void RunSequence(uint64_t seed, Base base, int shapes, const std::string& name = "")
+    {
+        const std::string called = name.empty() ? "seed " + std::to_string(seed) : name;
+        SCOPED_TRACE(called);
         Random rng(seed);
         UseLevel(base, rng);
         bool oneRun = rng.Chance(50);
-        trail = "\n  seed " + std::to_string(seed) + " on " + kBaseNames[base] +
-                (oneRun ? ", one run of the line tool" : ", separate runs");
+        trail =
+            "\n  " + called + " on " + kBaseNames[base] + (oneRun ? ", one run of the line tool" : ", separate runs");
         int before = failures;
         if (oneRun) {
             // Each shape is chosen when the one before it is done.
@@ -1066,13 +1277,19 @@ protected:
         Shape current;
         Before look;
         bool drawn = false;
+        int waits = 0;
         std::function<void()> step = [&]() {
             // Long work inside the tool looks at the input now and then
-            // (Esc ends it), which takes this step too early: it waits.
-            if (gDrawVertexList) {
+            // (Esc ends it), which takes this step too early: it waits. A
+            // question the tool asks takes it too, for ever: the question
+            // is left to the script's end.
+            if (gDrawVertexList && ++waits < 1000000) {
                 HeadlessStep(step);
                 return;
             }
+            if (gDrawVertexList)
+                return Fail("the tool asked a question, or never ended the drawing");
+            waits = 0;
             if (drawn)
                 Judge(current, look);
             if (!next(&current) || failures > before) {
@@ -1156,44 +1373,49 @@ protected:
     }
 };
 
-// The sequences of each kind: VOSK_DRAWING_SEQUENCES of them (say 5000 for
-// a longer search) from seed VOSK_DRAWING_SEED (1), else a count that the
-// normal run takes in seconds.
-static std::pair<int, int> Seeds(int normal)
+// The judge reads what a side shows by its sector's content: a room away
+// from the drawing moved to a copy of its sector without the tag and the
+// special has changed, one moved to a copy alike has not; inside a closed
+// drawing the copy without them is what the drawing makes.
+TEST_F(DrawingPropertyTest, JudgeReadsSectorsByContent)
 {
-    const char* n = getenv("VOSK_DRAWING_SEQUENCES");
-    const char* first = getenv("VOSK_DRAWING_SEED");
-    int from = first ? atoi(first) : 1;
-    return {from, from + (n ? atoi(n) : normal) - 1};
+    Sketch k;
+    int lift = k.Sector(0, 128, 5, 9);
+    k.Loop({k.V(0, 0), k.V(0, 128), k.V(128, 128), k.V(128, 0)}, lift);
+    UseSketch(k);
+    const LevelCopy before;
+    const std::vector<Vertex> away = {{512, 512}, {512, 640}, {640, 640}, {640, 512}};
+    const std::vector<Vertex> round = {{-64, -64}, {-64, 192}, {192, 192}, {192, -64}};
+    const struct {
+        const char* what;
+        uint16_t tag, special;
+        const std::vector<Vertex>& outline;
+        bool changed;
+    } cases[] = {
+        {"a copy without its tag and special, away from the drawing", 0, 0, away, true},
+        {"a copy alike, away from the drawing", 5, 9, away, false},
+        {"a copy without its tag and special, inside the drawing", 0, 0, round, false},
+        {"a copy with another tag, inside the drawing", 6, 9, round, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        UseSketch(k);
+        InsertObject(&gLevel, OBJ_SECTORS, 0, 0, 0);
+        gLevel.sectors[1].tag = c.tag, gLevel.sectors[1].special = c.special;
+        for (int32_t i = 0; i < gLevel.sideDefCount; i++)
+            gLevel.sideDefs[i].sector = 1;
+        EXPECT_EQ(!CheckAwayAsItWas(before.set, gLevel, c.outline, true, 12).empty(), c.changed)
+            << CheckAwayAsItWas(before.set, gLevel, c.outline, true, 12);
+    }
 }
 
-TEST_F(DrawingPropertyTest, ShapesOnANewLevel)
-{
-    auto [from, to] = Seeds(300);
-    for (int seed = from; seed <= to && failures == 0; seed++)
-        RunSequence((uint64_t)seed, NEW_LEVEL, 8);
-}
+TEST_F(DrawingPropertyTest, ShapesOnANewLevel) { Search(NEW_LEVEL, 300, 8); }
 
-TEST_F(DrawingPropertyTest, ShapesOnMap01)
-{
-    auto [from, to] = Seeds(100);
-    for (int seed = from; seed <= to && failures == 0; seed++)
-        RunSequence((uint64_t)seed + 100000, MAP01, 6);
-}
+TEST_F(DrawingPropertyTest, ShapesOnMap01) { Search(MAP01, 100, 6); }
 
-TEST_F(DrawingPropertyTest, ShapesOnE3M6)
-{
-    auto [from, to] = Seeds(60);
-    for (int seed = from; seed <= to && failures == 0; seed++)
-        RunSequence((uint64_t)seed + 200000, E3M6, 6);
-}
+TEST_F(DrawingPropertyTest, ShapesOnE3M6) { Search(E3M6, 60, 6); }
 
-TEST_F(DrawingPropertyTest, ShapesAmongOddThings)
-{
-    auto [from, to] = Seeds(150);
-    for (int seed = from; seed <= to && failures == 0; seed++)
-        RunSequence((uint64_t)seed + 300000, ODDITIES, 8);
-}
+TEST_F(DrawingPropertyTest, ShapesAmongOddThings) { Search(ODDITIES, 150, 8); }
 
 namespace {
 
@@ -1204,21 +1426,15 @@ Shape Polyline(ShapeKind kind, std::vector<Point> points)
     return s;
 }
 
-Shape RectangleTool(Point centre, int width, int length)
-{
-    Shape s;
-    s.kind = RECTANGLE_TOOL, s.centre = centre, s.width = width, s.length = length, s.how = "found";
-    int l = centre.x - width / 2, r = centre.x + width / 2, b = centre.y - length / 2, t = centre.y + length / 2;
-    s.points = {{l, b}, {l, t}, {r, t}, {r, b}};
-    return s;
-}
-
 Shape PolygonTool(Point centre, int sides, int radius)
 {
     Shape s;
     s.kind = POLYGON_TOOL, s.centre = centre, s.sides = sides, s.radius = radius, s.how = "found";
     return s;
 }
+
+// Two clicks, the options answered "Exit".
+Shape TwoClicks(Point a, Point b) { return Polyline(LINE_TWO_CLICKS, {a, b}); }
 
 struct FoundCase {
     const char* fault;
@@ -1324,6 +1540,15 @@ TEST_F(DrawingPropertyTest, SequencesFoundOnce)
          MAP01,
          {448, -640},
          {PolygonTool({448, -640}, 4, 32)}},
+        {"an open line crossing itself in a lift gave the loop it closed a copy without the lift's tag",
+         ODDITIES,
+         {0, 0},
+         {Polyline(LINE_OPEN, {{352, 176}, {208, 240}, {208, 176}, {352, 240}})}},
+        {"two clicks answered Exit, across a lift, left both pieces the lift: closed by a right click, their two "
+         "points were taken as an outline that encloses nothing",
+         ODDITIES,
+         {0, 0},
+         {TwoClicks({352, 208}, {288, 256})}},
     };
     for (const FoundCase& c : cases) {
         SCOPED_TRACE(c.fault);
@@ -1340,6 +1565,7 @@ TEST_F(DrawingPropertyTest, SequencesFoundOnce)
         uint64_t seed;
         Base base;
         int shapes;
+        bool aimed = false;  // drawn by the search that aims at tagged sectors
     } seeds[] = {
         {"a pocket of the void beside a room, closed off with a drawn line on either side, became a sector", 102010,
          MAP01, 6},
@@ -1372,9 +1598,28 @@ TEST_F(DrawingPropertyTest, SequencesFoundOnce)
         {"a wall a room's corner was clicked on was not taken as cut: the piece the room closed off kept the sector's "
          "number on both sides of a line",
          425449, ODDITIES, 8},
+        {"the judge took the sector of the region round a pillar from its first side, one of a stack that disagrees: "
+         "the pillar seemed to show another sector",
+         205350, E3M6, 6},
+        {"an open line crossing itself closed a loop that lost its sector's tag", SequenceSeed(7, E3M6, 98), E3M6, 6,
+         true},
+        {"cuts rounded onto one course two walls of a sliver, and the wall kept there lost its flag that blocks: "
+         "its sides were given anew as a drawn line's",
+         SequenceSeed(7, MAP01, 147), MAP01, 6, true},
+        {"the same", SequenceSeed(7, MAP01, 443), MAP01, 6, true},
+        {"cuts rounded onto one course the two walls of a sliver, and the piece of a room the wall kept there bounds "
+         "got a copy of the sector past the sliver: its walls were the drawing's, so a ray found its sector",
+         SequenceSeed(8, E3M6, 1023), E3M6, 6, true},
+        {"a room beside a polygon, met by it only with a piece of a unit at a corner, was taken as enclosed and lost "
+         "its special",
+         SequenceSeed(27, E3M6, 1886), E3M6, 6, true},
+        {"an open line ended on a line inside a sector, closing a region off with it, and both regions kept the "
+         "sector: a wall of one sector between them",
+         SequenceSeed(26, ODDITIES, 1288), ODDITIES, 8, true},
     };
     for (const auto& c : seeds) {
         SCOPED_TRACE(c.fault);
+        aimAtTags = c.aimed;
         RunSequence(c.seed, c.base, c.shapes);
     }
 }
