@@ -437,7 +437,7 @@ void ChooseSectors(Drawing& d, bool join, bool split, bool closed)
         else if (!r.cut)
             r.sector = r.was;
         else if (r.allNew)
-            r.sector = join ? r.was : NewSectorFrom(r.was);
+            r.sector = join ? r.was : NewSectorFrom(r.was, !closed);
         else if (!split || !Divided(r))
             r.sector = r.was;
         else if (closed && r.drawnSides.Inside())
