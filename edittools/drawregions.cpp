@@ -348,12 +348,29 @@ int32_t Most(const std::map<int32_t, int>& votes)
     return sector;
 }
 
+// The outline as its sides are judged by: points closer than three units
+// to the one before are one point. A click that closed the drawing beside
+// its first point leaves a side too short to tell a hand of, which turns
+// back at the first point: on either hand of it lies the outside.
+std::vector<Vertex> JudgedOutline(const std::vector<Vertex>& outline)
+{
+    auto apart = [](const Vertex& a, const Vertex& b) { return std::hypot(a.x - b.x, a.y - b.y) >= 3; };
+    std::vector<Vertex> points;
+    for (const Vertex& v : outline)
+        if (points.empty() || apart(points.back(), v))
+            points.push_back(v);
+    while (points.size() > 1 && !apart(points.back(), points.front()))
+        points.pop_back();
+    return points;
+}
+
 // What each region was and where it lies: the sector its old walls show
 // it (most of them, should the level disagree with itself), else what a
 // ray from one of its drawn lines meets; touched when the drawing runs
 // along it.
-void JudgeRegions(Drawing& d, const std::vector<Vertex>& outline)
+void JudgeRegions(Drawing& d, const std::vector<Vertex>& drawnOutline)
 {
+    const std::vector<Vertex> outline = JudgedOutline(drawnOutline);
     for (Region& r : d.regions) {
         std::map<int32_t, int> votes;
         for (const Edge& e : r.edges)
@@ -397,6 +414,24 @@ bool Divided(const Region& r)
     return false;
 }
 
+// 1 when the drawing's cuts closed region i off from another region of its
+// sector: a line it cut, showing that sector on both sides, lies between
+// them (a line that ended on another without a vertex, joined there by a
+// cut). The region is then a piece of the sector the drawing divided.
+bool ClosedOffByCut(const Drawing& d, size_t i)
+{
+    const Region& r = d.regions[i];
+    for (const Edge& e : r.edges) {
+        if (IsDrawn(e.line) || !(gLevel.lineDefs[e.line].drawMark & DRAW_MARK_CUT) ||
+            SideSector(gLevel, SideRef(e.line, 0)) != r.was || SideSector(gLevel, SideRef(e.line, 1)) != r.was)
+            continue;
+        auto other = d.regionOf.find({e.line, 1 - e.side});
+        if (other != d.regionOf.end() && other->second != i)
+            return true;
+    }
+    return false;
+}
+
 // What each region becomes. A region of a sector that no drawn line bounds,
 // nor one the drawing cut (beside an old line that only shares a vertex
 // with it, or one whose old walls the drawing ran along), keeps its
@@ -404,7 +439,8 @@ bool Divided(const Region& r)
 // bounded region drawn on open ground inside the drawn outline is a new
 // sector (one whose old walls the drawing went round too), one drawn
 // inside a sector a copy of it (or, joining, that sector). A sector the
-// drawing divides keeps its number, and with it its tag and special,
+// drawing divides (or whose piece its cuts closed off: ClosedOffByCut)
+// keeps its number, and with it its tag and special,
 // wherever the drawing does not enclose it: the pieces a closed drawing
 // encloses get copies without them (splitting), and a sector wholly
 // enclosed keeps its number on its largest piece. An open drawing encloses
@@ -438,7 +474,7 @@ void ChooseSectors(Drawing& d, bool join, bool split, bool closed)
             r.sector = r.was;
         else if (r.allNew)
             r.sector = join ? r.was : NewSectorFrom(r.was, !closed);
-        else if (!split || !Divided(r))
+        else if (!split || !(Divided(r) || ClosedOffByCut(d, i)))
             r.sector = r.was;
         else if (closed && r.drawnSides.Inside())
             enclosed.push_back(i);

@@ -256,14 +256,104 @@ int CutWhereLinesMeet(Near& near, const IndexNode* vertexes, int32_t firstNew)
     return changed;
 }
 
+// A one-sided wall shows a texture in its middle: a side that was one of
+// two gets its upper or lower one, else the default.
+void FillOneSidedMiddle(LineDef& l)
+{
+    if (l.backSide != LINE_SIDE_NONE || l.frontSide >= (uint32_t)gLevel.sideDefCount)
+        return;
+    SideDef& s = gLevel.sideDefs[l.frontSide];
+    if (!IsNoTexture(s.middle))
+        return;
+    const char* name = !IsNoTexture(s.lower) ? s.lower : !IsNoTexture(s.upper) ? s.upper : DefaultName(1);
+    char middle[9] = {};
+    memcpy(middle, name, 8);
+    SetLumpNameField(s.middle, middle);
+    SetLumpNameField(s.upper, "-");
+    SetLumpNameField(s.lower, "-");
+}
+
+// The hand of line x on which old line y ran before the drawing, by their
+// courses across x's middle: 1 right (front), -1 left, 0 when the courses
+// meet there or one is unknown.
+int HandOfCourse(uint32_t x, uint32_t y)
+{
+    const uint32_t ox = gLevel.lineDefs[x].drawMark / DRAW_MARK_ORIGIN;
+    const uint32_t oy = gLevel.lineDefs[y].drawMark / DRAW_MARK_ORIGIN;
+    if (!ox || !oy || ox > sCourses.size() || oy > sCourses.size())
+        return 0;
+    const Vertex& a = gLevel.vertexes[gLevel.lineDefs[x].startVertex];
+    const Vertex& b = gLevel.vertexes[gLevel.lineDefs[x].endVertex];
+    const double mx = (a.x + b.x) * 0.5, my = (a.y + b.y) * 0.5;
+    // Where each course crosses the line through the middle, square to x.
+    const double dx = (double)b.x - a.x, dy = (double)b.y - a.y;
+    auto across = [&](const std::pair<Vertex, Vertex>& course, double* at) {
+        const double cx = (double)course.second.x - course.first.x, cy = (double)course.second.y - course.first.y;
+        const double along = cx * dx + cy * dy;
+        if (along == 0)
+            return false;
+        const double t = ((mx - course.first.x) * dx + (my - course.first.y) * dy) / along;
+        *at = (course.first.x + t * cx - mx) * dy - (course.first.y + t * cy - my) * dx;
+        return true;
+    };
+    double atX, atY;
+    if (!across(sCourses[ox - 1], &atX) || !across(sCourses[oy - 1], &atY) || atX == atY)
+        return 0;
+    return atY > atX ? 1 : -1;
+}
+
+// Two walls of a sliver that the cuts brought onto one course (x and y,
+// between the same vertexes) become x: each keeps its side away from the
+// sliver (the sector shown between them), so the rooms on either hand keep
+// their walls; the wall with an action, else the one that blocks, gives its
+// flags and action. y then holds the sides that faced the sliver, which go
+// with it. 0 when no one sector lies between them.
+bool JoinSliverWalls(uint32_t x, uint32_t y)
+{
+    LineDef& lx = gLevel.lineDefs[x];
+    LineDef& ly = gLevel.lineDefs[y];
+    auto sector = [](uint32_t side) {
+        return side < (uint32_t)gLevel.sideDefCount ? (int64_t)gLevel.sideDefs[side].sector : -1;
+    };
+    // y's sides as seen along x: front on the right, back on the left.
+    const bool turned = lx.startVertex != ly.startVertex;
+    const uint32_t yRight = turned ? ly.backSide : ly.frontSide, yLeft = turned ? ly.frontSide : ly.backSide;
+    const bool onRight = sector(lx.frontSide) >= 0 && sector(lx.frontSide) == sector(yLeft);
+    const bool onLeft = sector(lx.backSide) >= 0 && sector(lx.backSide) == sector(yRight);
+    const int hand = HandOfCourse(x, y);
+    uint32_t right, left, inner[2];
+    if (onRight && (hand > 0 || (hand == 0 && !onLeft)))
+        right = yRight, left = lx.backSide, inner[0] = lx.frontSide, inner[1] = yLeft;
+    else if (onLeft && (hand < 0 || (hand == 0 && !onRight)))
+        right = lx.frontSide, left = yLeft, inner[0] = lx.backSide, inner[1] = yRight;
+    else
+        return false;
+    if (right == LINE_SIDE_NONE && left == LINE_SIDE_NONE)
+        return false;
+    auto rank = [](const LineDef& l) { return (l.special != 0 || l.tag != 0) * 2 + (l.flags & 0x0001); };
+    const LineDef action = rank(ly) > rank(lx) ? ly : lx;
+    if (right == LINE_SIDE_NONE) {
+        std::swap(lx.startVertex, lx.endVertex);
+        std::swap(right, left);
+    }
+    lx.flags = action.flags, lx.special = action.special, lx.tag = action.tag;
+    memcpy(lx.args, action.args, sizeof lx.args);
+    lx.frontSide = right, lx.backSide = left;
+    lx.flags = left == LINE_SIDE_NONE ? (uint16_t)((lx.flags | 0x0001) & ~0x0004) : (uint16_t)(lx.flags | 0x0004);
+    FillOneSidedMiddle(lx);
+    ly.frontSide = inner[0], ly.backSide = inner[1];
+    return true;
+}
+
 // Linedefs between the same two vertexes, one of them the drawing's (drawn,
 // cut, or at one of its vertexes), become one. A drawn line gives way to
 // one that was there (the drawing takes it); of drawn ones the first
 // stays. Old ones stacked before the drawing (uncut, between vertexes it
 // did not make: firstNew and above) stay so, as mappers stack lines so
 // that one crossing sets off two actions, and so do those that show the
-// same sectors on the same sides (a stack the drawing cut). Old ones that
-// the drawing's cuts brought onto the same points keep the first, without
+// same sectors on the same sides (a stack the drawing cut). Two walls of a
+// sliver that the cuts brought onto the same points become one
+// (JoinSliverWalls); other old ones brought so keep the first, without
 // sides and counted as drawn: its regions give it new ones.
 void MergeLinesOnSameVertexes(Near& near, const IndexNode* vertexes, int32_t firstNew)
 {
@@ -317,6 +407,10 @@ void MergeLinesOnSameVertexes(Near& near, const IndexNode* vertexes, int32_t fir
         }
         if (stackedBefore || alike)
             continue;
+        if (old.size() == 2 && JoinSliverWalls(old[0], old[1])) {
+            gone.push_back(old[1]);
+            continue;
+        }
         LineDef& kept = gLevel.lineDefs[old[0]];
         kept.frontSide = kept.backSide = LINE_SIDE_NONE;
         kept.drawMark |= DRAW_MARK_DRAWN;

@@ -315,7 +315,11 @@ void Finish(HWND window, HDC dc, int mode)
                             IndexListContains(gDrawVertexList, (uint32_t)s.lastVertex);
         if (closingKnown && s.firstVertex != s.lastVertex) {
             if (s.pointsPlaced == 2) {
-                int r = SplitSectorBetweenVertices(window, (uint32_t)s.firstVertex, (uint32_t)s.lastVertex, 0);
+                // One line between the clicks can split a sector; a line cut
+                // where it crossed others is a drawing of several lines.
+                int r = LineBetween((uint32_t)s.firstVertex, (uint32_t)s.lastVertex) < 0
+                            ? -1
+                            : SplitSectorBetweenVertices(window, (uint32_t)s.firstVertex, (uint32_t)s.lastVertex, 0);
                 // After the exit choice, or a refusal, the drawn line is still
                 // there without sides: it gets them like any drawing.
                 runChecks = r != 1;

@@ -571,18 +571,21 @@ TEST_F(DrawingRoomsTest, APieceOfALiftOutsideAShapeStaysTheLift)
 
 // A line drawn across a lift cuts it in two: both pieces stay the lift to
 // the game (its tag and special), so the switch still lowers all of it.
-// The same for a polyline ended with Esc and for a line of two clicks left
-// to the drawing (the first choice of "Split Options").
+// The same for a polyline ended with Esc, for two clicks across the lift
+// (cut where they cross its walls) and for two clicks from wall to wall
+// left to the drawing (the first choice of "Split Options").
 TEST_F(DrawingRoomsTest, ALineAcrossALiftLeavesBothPiecesTheLift)
 {
-    const Points polylines[] = {{{1400, 944}, {1400, 1168}, {1424, 1176}}, {{1400, 944}, {1400, 1168}}};
+    const Points polylines[] = {{{1400, 944}, {1400, 1168}, {1424, 1176}},
+                                {{1400, 944}, {1400, 1168}},
+                                {{1400, 960}, {1400, 1152}}};
     for (const Points& points : polylines) {
-        SCOPED_TRACE(std::to_string(points.size()) + " clicks");
+        SCOPED_TRACE(std::to_string(points.size()) + " clicks from " + std::to_string(points[0].second));
         UseFreedoomLevel(kFreedoom1, "E3M6");
         gViewOriginX = 1408, gViewOriginY = 1056;
         const Sector lift = gLevel.sectors[kLift];
         const std::string faults = CheckRegionSectors(gLevel);
-        if (points.size() == 2)
+        if (points[0].second == 960)
             HeadlessAnswerWith("SplitOptions", [](HWND dlg) { HeadlessClickControl(dlg, IDCANCEL); });
         Polyline(points);
         Leave();

@@ -257,7 +257,17 @@ TEST_F(LineDrawTest, WallToWallCutsTheSectorInTwo)
         if (polyline) {
             HeadlessKey(VK_ESCAPE);
         } else {
-            HeadlessAnswerWith("SplitOptions", [](HWND dlg) { HeadlessClickControl(dlg, IDC_SPLIT_SECTOR); });
+            // The options open under the pointer, not at the screen's corner.
+            GetWindowRect(gMainWindow, &gMainWindowRect);
+            HeadlessAnswerWith("SplitOptions", [](HWND dlg) {
+                RECT r;
+                POINT p;
+                GetWindowRect(dlg, &r);
+                GetCursorPos(&p);
+                EXPECT_TRUE(PtInRect(&r, p)) << "at " << r.left << "," << r.top << ", pointer " << p.x << "," << p.y;
+                EXPECT_GT(r.left + r.top, 0);
+                HeadlessClickControl(dlg, IDC_SPLIT_SECTOR);
+            });
             Click(180, 180, HEADLESS_RIGHT);
         }
         LeaveByEsc();
@@ -301,24 +311,17 @@ TEST_F(LineDrawTest, ALineAcrossThreeLinesIsCutIntoFour)
     int32_t lines = gLevel.lineDefCount;
     Click(-200, 0);
     Click(200, 0);
-    // The options open under the pointer, not at the screen's corner.
-    GetWindowRect(gMainWindow, &gMainWindowRect);
-    HeadlessAnswerWith("SplitOptions", [](HWND dlg) {
-        RECT r;
-        POINT p;
-        GetWindowRect(dlg, &r);
-        GetCursorPos(&p);
-        EXPECT_TRUE(PtInRect(&r, p)) << "at " << r.left << "," << r.top << ", pointer " << p.x << "," << p.y;
-        EXPECT_GT(r.left + r.top, 0);
-        HeadlessClickControl(dlg, IDCANCEL);
-    });
+    // Its pieces are a drawing, and no options open: no sector lies between
+    // its ends to split, and a split would lay a line of its own over them.
     Click(180, 180, HEADLESS_RIGHT);
     LeaveByEsc();
     RunLineDraw();
-    // Four pieces and each crossed wall in two.
+    // Four pieces and each crossed wall in two, each piece with its sides.
     EXPECT_EQ(gLevel.lineDefCount, lines + 4 + 3);
     EXPECT_EQ(CheckReferences(), "");
     EXPECT_EQ(CheckSectorsClosed(), "");
+    for (int32_t L = lines; L < gLevel.lineDefCount; L++)
+        EXPECT_NE(gLevel.lineDefs[L].frontSide, LINE_SIDE_NONE) << "line " << L;
 }
 
 // A point of MAP01 with open floor 96 units round it in every direction.
