@@ -7,7 +7,9 @@
 # (1344,960)-(1472,1152), tag 15, lowered by the switches on linedefs 116
 # and 118) leaves the lift's west part outside (01-lift). square.wad is
 # freedoom2's MAP12: a 2,048-unit square (-552,-1224)-(1496,824) goes
-# across secrets and damaging floors (02-square). Every side of a linedef
+# across secrets and damaging floors (03-square). Two clicks across the
+# lift, (1400,944) to (1400,1168), are cut where they cross its walls and
+# leave both pieces the lift, without asking how to split (02-lift-two-clicks). Every side of a linedef
 # away from the shape shows a sector as it was (heights, flats, light,
 # special, tag); the lift's west part is the lift, the piece inside the
 # triangle a sector without its tag.
@@ -77,10 +79,20 @@ shot 01-lift
 desk_save "$WORK/lift-saved.wad"
 desk_close || fail "exit code $?"
 
+# Two clicks across the lift, cut where they cross its walls: a drawing,
+# no "Split Options".
+desk_open_level lift.wad 8 $view_lift
+look_at 1480 1072
+desk_line_draw 1400 944 1400 1168
+xdotool search --onlyvisible --name "Split Options" >/dev/null 2>&1 && fail "two clicks cut at the lift's walls opened Split Options"
+shot 02-lift-two-clicks
+desk_save "$WORK/lift-two-clicks.wad"
+desk_close || fail "exit code $?"
+
 desk_open_level square.wad 8 $view_square
 look_at 472 -200
 desk_line_draw -552 -1224 -552 824 1496 824 1496 -1224
-shot 02-square
+shot 03-square
 desk_save "$WORK/square-saved.wad"
 desk_close || fail "exit code $?"
 
@@ -141,6 +153,11 @@ inside = [s for s in set(after["sides"]) if s >= len(before["sectors"])]
 print("new sectors:", [(s, after["sectors"][s]) for s in inside])
 expect(any(after["sectors"][s][:5] == lift[:5] and after["sectors"][s][5:] == (0, 0) for s in inside),
        "lift: the piece inside the triangle is as high as the lift, without its special and tag")
+
+after = level("lift-two-clicks.wad")
+away_as_it_was(before, after, 1400, 944, 1400, 1168, "lift, two clicks")
+expect(sum(s == lift for s in after["sectors"]) == sum(s == lift for s in before["sectors"]) + 1,
+       "lift, two clicks: both pieces are the lift, tag 15")
 
 before, after = level("square.wad"), level("square-saved.wad")
 away_as_it_was(before, after, -552, -1224, 1496, 824, "MAP12 square")
