@@ -558,13 +558,13 @@ TEST_F(DrawingRoomsTest, APieceOfALiftOutsideAShapeStaysTheLift)
         ASSERT_GE(inside, 0);
         EXPECT_NE(inside, kLift);
         Sector enclosed = gLevel.sectors[inside];
-        EXPECT_EQ(enclosed.tag, 0);
-        EXPECT_EQ(enclosed.special, 0);
+        EXPECT_EQ(+enclosed.tag, 0);
+        EXPECT_EQ(+enclosed.special, 0);
         enclosed.tag = lift.tag, enclosed.special = lift.special;
         EXPECT_EQ(SectorContent(enclosed), SectorContent(lift));
         for (int32_t L : {116, 118}) {
-            EXPECT_EQ(gLevel.lineDefs[L].special, 62);
-            EXPECT_EQ(gLevel.lineDefs[L].tag, kLiftTag);
+            EXPECT_EQ(+gLevel.lineDefs[L].special, 62);
+            EXPECT_EQ(+gLevel.lineDefs[L].tag, kLiftTag);
         }
     }
 }
