@@ -54,14 +54,20 @@ xdotool type --delay 80 BIGFLAT
 settle
 button 310  # EDIT
 settle
-shot 01-bigflat
-desk_pictures
 # The "Image Size" line: text inside the box, only the panel right of it.
+# A loaded machine can draw the box a while after the picture: the screen
+# is looked at again until the text is there.
 line=$((EY + EHEIGHT - 68 + 50))
-text=$(convert "$OUTDIR/01-bigflat.png" -crop "30x14+$((EX + 120))+$line" +repage -format '%k' info:)
-spill=$(convert "$OUTDIR/01-bigflat.png" -crop "10x14+$((EX + 156))+$line" +repage -format '%k' info:)
+info_fits()
+{
+    shot 01-bigflat
+    desk_pictures
+    text=$(convert "$OUTDIR/01-bigflat.png" -crop "30x14+$((EX + 120))+$line" +repage -format '%k' info:)
+    spill=$(convert "$OUTDIR/01-bigflat.png" -crop "10x14+$((EX + 156))+$line" +repage -format '%k' info:)
+    [ "$text" -gt 1 ] && [ "$spill" = 1 ]
+}
+desk_until 20 "the image size does not fit the info box" info_fits
 convert "$OUTDIR/01-bigflat.png" -crop "170x80+$EX+$((line - 56))" +repage -scale 300% "$OUTDIR/01-info-box.png"
-[ "$text" -gt 1 ] && [ "$spill" = 1 ] || fail "the image size does not fit the info box ($text, $spill colours)"
 
 button 253  # "Import Direct"
 win "Paste any Resident Graphic"; shot 02-paste
