@@ -481,15 +481,24 @@ bool AlikeLines(const ObjectSet& before, int32_t b, const ObjectSet& after, int3
            AlikeSides(before, lb.frontSide, after, la.frontSide) && AlikeSides(before, lb.backSide, after, la.backSide);
 }
 
+// 1 when line la got sides of another number than one of the lines of
+// before it lies along had: lines the cuts brought onto one course are one
+// line whose sides, and the flags they set, are given anew.
+bool SidesAnew(const ObjectSet& before, const std::vector<int32_t>& along, const LineDef& la)
+{
+    return std::any_of(along.begin(), along.end(),
+                       [&](int32_t b) { return SideCount(before.lineDefs[b]) != SideCount(la); });
+}
+
 // What changed in the action or flags from line b of before to line a of
 // after, which lies along it (all of it, or a piece a cut made): "" when
 // they stayed, but the flags a line's sides set where it gained or lost a
-// side.
-std::string ActionChange(const LineDef& lb, const LineDef& la)
+// side (sidesAnew: where its sides were given anew).
+std::string ActionChange(const LineDef& lb, const LineDef& la, bool sidesAnew = false)
 {
     if (la.special != lb.special || la.tag != lb.tag || memcmp(la.args, lb.args, sizeof la.args) != 0)
         return "its action changed";
-    const bool sidesChanged = SideCount(la) != SideCount(lb);
+    const bool sidesChanged = sidesAnew || SideCount(la) != SideCount(lb);
     if ((la.flags ^ lb.flags) & (sidesChanged ? (uint16_t)~kSidesFlags : (uint16_t)0xFFFF))
         return "its flags changed";
     return "";
@@ -542,12 +551,14 @@ std::string LineChange(const ObjectSet& before, const std::vector<int32_t>& alon
                        const Outline& outline, const std::vector<bool>& taken, int32_t* which)
 {
     *which = -1;
+    const bool anew = SidesAnew(before, along, after.lineDefs[a]);
     for (int32_t b : along)
-        if (ActionChange(before.lineDefs[b], after.lineDefs[a]).empty() && (*which < 0 || taken[(size_t)*which]))
+        if (ActionChange(before.lineDefs[b], after.lineDefs[a], anew).empty() &&
+            (*which < 0 || taken[(size_t)*which]))
             *which = b;
     auto from = [&](int32_t b) { return " (before: " + LineContent(before, b) + ")"; };
     if (*which < 0)
-        return ActionChange(before.lineDefs[along[0]], after.lineDefs[a]) + from(along[0]);
+        return ActionChange(before.lineDefs[along[0]], after.lineDefs[a], anew) + from(along[0]);
     for (int side = 0; side < 2; side++) {
         std::string first;
         for (int32_t b : along) {
@@ -748,8 +759,9 @@ std::string CheckAwayAsItWas(const ObjectSet& before, const ObjectSet& after, co
         }
         // Of lines stacked there, those with its action first, for the
         // message.
+        const bool anew = SidesAnew(before, along, l);
         std::stable_partition(along.begin(), along.end(),
-                              [&](int32_t b) { return ActionChange(before.lineDefs[b], l).empty(); });
+                              [&](int32_t b) { return ActionChange(before.lineDefs[b], l, anew).empty(); });
         int32_t which = -1;
         std::string change = LineChange(before, along, after, i, near, kept, &which);
         if (change.empty()) {

@@ -1616,6 +1616,9 @@ TEST_F(DrawingPropertyTest, SequencesFoundOnce)
         {"an open line ended on a line inside a sector, closing a region off with it, and both regions kept the "
          "sector: a wall of one sector between them",
          SequenceSeed(26, ODDITIES, 1288), ODDITIES, 8, true},
+        {"cuts rounded onto one course a wall of a sliver and the sliver's wall on the void, and the drawing gave "
+         "the void side a room: the joined wall's sides, and the flags they set, are new",
+         SequenceSeed(34, MAP01, 275), MAP01, 6, true},
     };
     for (const auto& c : seeds) {
         SCOPED_TRACE(c.fault);
