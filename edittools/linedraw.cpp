@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "common/appstate.h"
@@ -13,6 +14,7 @@
 #include "common/gdidraw.h"
 #include "mapview/mapprims.h"
 #include "common/gdires.h"
+#include "common/messages.h"
 #include "mapview/inputpoll.h"
 #include "common/utils_window.h"
 #include "mapview/viewstate.h"
@@ -198,11 +200,19 @@ void SplitLineUnderClick(HDC dc, uint32_t v)
     CutLineAt((uint32_t)L, v);
 }
 
-void ShowSectorText(HDC dc)
+// One of the tool's four texts on the map (row 0 the band's length, 1 the
+// point's sector, 2 the line just made, 3 the line under the pointer), in
+// the map text's font of size class 5 whatever the map's painting left
+// selected, in a field of 12 characters of it.
+void ShowField(HDC dc, int row, const std::string& text)
 {
-    DrawTextField(dc, gMapTextOrigin.left + 20, gMapTextOrigin.top + gTextLineHeight + 4, 12, ROLE_MAP_TEXT,
-                  " Sector  %4hd ", (int16_t)s.pointSector);
+    HFONT oldFont = SelectMapFont(dc, 5);
+    const int L = gTextLineHeight, rows[4] = {2, L + 4, 2 * L + 6, 3 * L + 6};
+    DrawTextField(dc, gMapTextOrigin.left + 20, gMapTextOrigin.top + rows[row], 12, ROLE_MAP_TEXT, "%s", text.c_str());
+    SelectObject(dc, oldFont);
 }
+
+void ShowSectorText(HDC dc) { ShowField(dc, 1, FormatText(" Sector  %4hd ", (int16_t)s.pointSector)); }
 
 void Click(HWND window, HDC dc)
 {
@@ -249,16 +259,14 @@ void Click(HWND window, HDC dc)
                 s.pointSector = sector;
             int32_t L = LineBetween((uint32_t)previous, (uint32_t)v);
             if (L >= 0) {
-                DrawTextField(dc, gMapTextOrigin.left + 20, gMapTextOrigin.top + 2 * gTextLineHeight + 6, 12,
-                              ROLE_MAP_TEXT, " OldLine %4hu ", (uint16_t)L);
+                ShowField(dc, 2, FormatText(" OldLine %4hu ", (uint16_t)L));
             } else {
                 InsertObject(&gLevel, OBJ_LINEDEFS, (uint32_t)-1, 0, 0);
                 L = gLevel.lineDefCount - 1;
                 MarkDrawnLine((uint32_t)L);
                 gLevel.lineDefs[L].startVertex = (uint32_t)previous;
                 gLevel.lineDefs[L].endVertex = (uint32_t)v;
-                DrawTextField(dc, gMapTextOrigin.left + 20, gMapTextOrigin.top + 2 * gTextLineHeight + 6, 12,
-                              ROLE_MAP_TEXT, " NewLine %4d ", (int)L);
+                ShowField(dc, 2, FormatText(" NewLine %4d ", (int)L));
                 if (gEditorSettings.autoDrawIntersections)
                     CutAtCrossings((uint32_t)L);
             }
@@ -292,8 +300,7 @@ void Band(HDC dc)
     int32_t dx = x - gDrawPoint[0], dy = y - gDrawPoint[1];
     int length = (int)std::hypot((double)dx, (double)dy);
     double angle = dx == 0 && dy == 0 ? 0 : std::atan2((double)dy, (double)dx) * 180 * 0.31830988614222805;
-    DrawTextField(dc, gMapTextOrigin.left + 20, gMapTextOrigin.top + 2, 12, ROLE_MAP_TEXT, " L %4d   %3.0f", length,
-                  angle);
+    ShowField(dc, 0, FormatText(" L %4d   %3.0f", length, angle));
     snprintf(s.label, sizeof s.label, "%d", length);
     s.labelX = gMouseX + 12;
     s.labelY = gMouseY;
@@ -435,12 +442,11 @@ void Hover(HWND window, HDC dc)
     SnapToGrid(&x, &y);
     double range = std::max(gEditorSettings.drawingSelectRange, 0.5);
     int32_t L = GetObjectUnderPointer(OBJ_LINEDEFS, gEditorSettings.objectSelectRange);
-    int top = gMapTextOrigin.top + 3 * gTextLineHeight + 6;
     if (L >= 0 && LineDefTouchesBox(L, x - range, y - range, x + range, y + range)) {
-        DrawTextField(dc, gMapTextOrigin.left + 20, top, 12, ROLE_MAP_TEXT, " On Line %4hu ", (uint16_t)L);
+        ShowField(dc, 3, FormatText(" On Line %4hu ", (uint16_t)L));
         SetToolCursor("CURSOR_BULLSEYE");
     } else {
-        DrawTextField(dc, gMapTextOrigin.left + 20, top, 12, ROLE_MAP_TEXT, " Crossing NO Line  ");
+        ShowField(dc, 3, " Crossing NO Line  ");
         SetToolCursor("CURSOR_TOOLREADY");
     }
 }

@@ -104,6 +104,49 @@ TEST_F(LineDrawTest, RoomOnOpenGroundIsOneSectorWhicheverWayItIsDrawn)
     }
 }
 
+// The line under the pointer is named with every digit of its number on a
+// level of more than a thousand lines: the fields of two lines whose
+// numbers differ only in their last digit differ.
+TEST_F(LineDrawTest, OnLineFieldShowsEveryDigitOfTheLine)
+{
+    UseFreedoom2Level("MAP01");
+    // The middle of line L, where no other line comes within 8 units.
+    auto middle = [](int32_t L, double* x, double* y) {
+        const Vertex& a = gLevel.vertexes[gLevel.lineDefs[L].startVertex];
+        const Vertex& b = gLevel.vertexes[gLevel.lineDefs[L].endVertex];
+        *x = (a.x + b.x) * 0.5, *y = (a.y + b.y) * 0.5;
+        for (int32_t k = 0; k < gLevel.lineDefCount; k++)
+            if (k != L && LineDefTouchesBox(k, *x - 8, *y - 8, *x + 8, *y + 8))
+                return false;
+        return std::hypot(a.x - b.x, a.y - b.y) >= 96;
+    };
+    int32_t first = 1000;
+    double x[2], y[2];
+    while (first + 1 < gLevel.lineDefCount &&
+           (first % 10 == 9 || !middle(first, &x[0], &y[0]) || !middle(first + 1, &x[1], &y[1]) ||
+            std::abs(x[0] - x[1]) > 600 || std::abs(y[0] - y[1]) > 400))
+        first++;
+    ASSERT_LT(first + 1, gLevel.lineDefCount);
+    gViewOriginX = (x[0] + x[1]) / 2, gViewOriginY = (y[0] + y[1]) / 2;
+    std::vector<COLORREF> fields[2];
+    for (int k = 0; k < 2; k++) {
+        Move(x[k], y[k]);
+        HeadlessStep([] {});  // the tool tells the line at its next wait
+        HeadlessStep([&, k] {
+            HDC dc = GetDC(window);
+            const int top = gMapTextOrigin.top + 3 * gTextLineHeight + 6;
+            for (int row = top; row < top + gTextLineHeight + 4; row++)
+                for (int col = gMapTextOrigin.left + 20; col < gMapTextOrigin.left + 20 + 30 * gTextCharWidth; col++)
+                    fields[k].push_back(GetPixel(dc, col, row));
+            ReleaseDC(window, dc);
+        });
+    }
+    LeaveByEsc();
+    RunLineDraw();
+    ASSERT_FALSE(fields[0].empty());
+    EXPECT_NE(fields[0], fields[1]) << "lines " << first << " and " << first + 1 << " show the same field";
+}
+
 TEST_F(LineDrawTest, InsertClosesOneSidedAndEscLeavesTheLastLineOut)
 {
     UseBlankLevel();
