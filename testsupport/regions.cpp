@@ -553,8 +553,7 @@ std::string LineChange(const ObjectSet& before, const std::vector<int32_t>& alon
     *which = -1;
     const bool anew = SidesAnew(before, along, after.lineDefs[a]);
     for (int32_t b : along)
-        if (ActionChange(before.lineDefs[b], after.lineDefs[a], anew).empty() &&
-            (*which < 0 || taken[(size_t)*which]))
+        if (ActionChange(before.lineDefs[b], after.lineDefs[a], anew).empty() && (*which < 0 || taken[(size_t)*which]))
             *which = b;
     auto from = [&](int32_t b) { return " (before: " + LineContent(before, b) + ")"; };
     if (*which < 0)

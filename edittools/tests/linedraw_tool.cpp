@@ -131,7 +131,7 @@ TEST_F(LineDrawTest, OnLineFieldShowsEveryDigitOfTheLine)
     std::vector<COLORREF> fields[2];
     for (int k = 0; k < 2; k++) {
         Move(x[k], y[k]);
-        HeadlessStep([] {});  // the tool tells the line at its next wait
+        HeadlessStep([] {});  // the tool looks for input once more before it answers a move
         HeadlessStep([&, k] {
             HDC dc = GetDC(window);
             const int top = gMapTextOrigin.top + 3 * gTextLineHeight + 6;
