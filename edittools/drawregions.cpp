@@ -187,13 +187,62 @@ Box BoxOf(const Face& f)
     return box;
 }
 
+// The loops the clicks close: the outline parted wherever it comes back to
+// a point it passed (a shape closed on its first corner and drawn on from
+// there is two loops), each closed back to where it began.
+std::vector<std::vector<Vertex>> OutlineLoops(const std::vector<Vertex>& outline)
+{
+    std::vector<std::vector<Vertex>> loops;
+    std::vector<Vertex> open;
+    for (const Vertex& v : outline) {
+        auto back = std::find_if(open.begin(), open.end(), [&](const Vertex& o) { return o.x == v.x && o.y == v.y; });
+        if (back != open.end()) {
+            loops.emplace_back(back, open.end());
+            open.erase(back + 1, open.end());
+        } else {
+            open.push_back(v);
+        }
+    }
+    loops.push_back(std::move(open));
+    loops.erase(std::remove_if(loops.begin(), loops.end(), [](const std::vector<Vertex>& l) { return l.size() < 3; }),
+                loops.end());
+    return loops;
+}
+
+// How often a loop winds round (x, y): 0 outside it. A loop drawn either
+// way round winds round what it holds, and so does one that a crossing of
+// its own sides closes.
+int WindingAround(const std::vector<Vertex>& loop, double x, double y)
+{
+    int winding = 0;
+    for (size_t i = 0, j = loop.size() - 1; i < loop.size(); j = i++) {
+        const Vertex &a = loop[j], &b = loop[i];
+        const double left = ((double)b.x - a.x) * (y - a.y) - (x - a.x) * ((double)b.y - a.y);
+        if (a.y <= y && b.y > y && left > 0)
+            winding++;
+        else if (b.y <= y && a.y > y && left < 0)
+            winding--;
+    }
+    return winding;
+}
+
+// 1 when one of the loops holds (x, y).
+bool InsideALoop(const std::vector<std::vector<Vertex>>& loops, double x, double y)
+{
+    for (const std::vector<Vertex>& loop : loops)
+        if (WindingAround(loop, x, y) != 0)
+            return true;
+    return false;
+}
+
 // Where a region lies against the drawn outline: its sides along the
 // outline (new lines, and old ones the outline runs over) each tell on
-// which side of the outline it lies; the outline's turn (clockwise or not)
-// tells which side is inside. Lines cut at crossings lie within a unit of
-// the outline, not on it. Told by the drawn sides alone (drawnOnly), a
-// sliver between the outline and an old line a unit from it lies where
-// the drawn line says, whatever the old line's side says.
+// which side of the outline it lies, and whether a loop of the clicks
+// holds that side there: every loop holds what lies in it, whichever way
+// round it was drawn. Lines cut at crossings lie within a
+// unit of the outline, not on it. Told by the drawn sides alone
+// (drawnOnly), a sliver between the outline and an old line a unit from it
+// lies where the drawn line says, whatever the old line's side says.
 struct OutlineSides {
     int inside = 0, outside = 0;
     bool Along() const { return inside + outside > 0; }
@@ -203,12 +252,8 @@ struct OutlineSides {
 OutlineSides SidesOnOutline(const Face& f, const std::vector<Vertex>& outline, bool drawnOnly = false)
 {
     OutlineSides sides;
-    if (outline.size() < 3)
-        return sides;
-    double area = 0;
-    for (size_t i = 0, j = outline.size() - 1; i < outline.size(); j = i++)
-        area += (double)outline[j].x * outline[i].y - (double)outline[i].x * outline[j].y;
-    if (area == 0)
+    const std::vector<std::vector<Vertex>> loops = OutlineLoops(outline);
+    if (loops.empty())
         return sides;
     for (const Edge& e : f.edges) {
         if (drawnOnly && !IsDrawn(e.line))
@@ -219,6 +264,7 @@ OutlineSides SidesOnOutline(const Face& f, const std::vector<Vertex>& outline, b
         // The outline's side the line lies along: the nearest, as a short
         // piece at a corner lies within a unit of both sides there.
         double nearest = INFINITY, along = 0;
+        size_t side = 0;
         for (size_t i = 0; i < outline.size(); i++) {
             const Vertex& p = outline[i];
             const Vertex& q = outline[(i + 1) % outline.size()];
@@ -233,14 +279,21 @@ OutlineSides SidesOnOutline(const Face& f, const std::vector<Vertex>& outline, b
             const double da = DistanceToSegment(a.x, a.y, p, q), db = DistanceToSegment(b.x, b.y, p, q);
             const double dot = ((double)b.x - a.x) * (q.x - p.x) + ((double)b.y - a.y) * (q.y - p.y);
             if (da <= 1 && db <= 1 && dot != 0 && da + db < nearest)
-                nearest = da + db, along = dot;
+                nearest = da + db, along = dot, side = i;
         }
         if (along == 0)
             continue;
-        // Right of the outline's way with a counter-clockwise turn
-        // (positive area) is outside.
-        bool right = (e.side == 0) == (along > 0);
-        (right == (area > 0) ? sides.outside : sides.inside)++;
+        // A point a hair's breadth off the side, by the line's middle, on
+        // the region's hand of it: a loop holds it or none does.
+        const Vertex& p = outline[side];
+        const Vertex& q = outline[(side + 1) % outline.size()];
+        const double dx = (double)q.x - p.x, dy = (double)q.y - p.y, length = std::hypot(dx, dy);
+        const double t = std::clamp(((a.x + b.x) * 0.5 - p.x) * dx / (length * length) +
+                                        ((a.y + b.y) * 0.5 - p.y) * dy / (length * length),
+                                    0.0, 1.0);
+        const bool right = (e.side == 0) == (along > 0);
+        const double hand = (right ? 1e-3 : -1e-3) / length;
+        (InsideALoop(loops, p.x + t * dx + dy * hand, p.y + t * dy - dx * hand) ? sides.inside : sides.outside)++;
     }
     return sides;
 }
@@ -338,10 +391,10 @@ int32_t SectorBeforeDrawing(uint32_t L, int side)
 }
 
 // The sector most votes name (-1 for none).
-int32_t Most(const std::map<int32_t, int>& votes)
+int32_t Most(const std::map<int32_t, double>& votes)
 {
     int32_t sector = -1;
-    int most = 0;
+    double most = 0;
     for (auto& [s, n] : votes)
         if (n > most)
             most = n, sector = s;
@@ -365,18 +418,20 @@ std::vector<Vertex> JudgedOutline(const std::vector<Vertex>& outline)
 }
 
 // What each region was and where it lies: the sector its old walls show
-// it (most of them, should the level disagree with itself), else what a
-// ray from one of its drawn lines meets; touched when the drawing runs
-// along it.
-void JudgeRegions(Drawing& d, const std::vector<Vertex>& drawnOutline)
+// it (most of their length, should they disagree: a stack that disagrees,
+// or pieces of two lines close together that the cuts' rounding turned
+// past each other), else what a ray from one of its drawn lines meets;
+// touched when the drawing runs along it.
+void JudgeRegions(Drawing& d, const std::vector<Vertex>& outline)
 {
-    const std::vector<Vertex> outline = JudgedOutline(drawnOutline);
     for (Region& r : d.regions) {
-        std::map<int32_t, int> votes;
+        std::map<int32_t, double> votes;
         for (const Edge& e : r.edges)
             if (!IsDrawn(e.line)) {
                 r.allNew = false;
-                votes[SideSector(gLevel, SideRef(e.line, e.side))]++;
+                const LineDef& l = gLevel.lineDefs[e.line];
+                const Vertex &a = gLevel.vertexes[l.startVertex], &b = gLevel.vertexes[l.endVertex];
+                votes[SideSector(gLevel, SideRef(e.line, e.side))] += std::hypot(b.x - a.x, b.y - a.y);
             }
         r.was = Most(votes);
         if (r.allNew)
@@ -436,8 +491,9 @@ bool ClosedOffByCut(const Drawing& d, size_t i)
 // nor one the drawing cut (beside an old line that only shares a vertex
 // with it, or one whose old walls the drawing ran along), keeps its
 // sector: a sector of several parts is not a sector cut in pieces. A
-// bounded region drawn on open ground inside the drawn outline is a new
-// sector (one whose old walls the drawing went round too), one drawn
+// bounded region drawn on open ground inside a loop of the outline, or
+// bounded by drawn lines alone (a loop the clicks closed), is a new sector
+// (one whose old walls the drawing went round too), one drawn
 // inside a sector a copy of it (or, joining, that sector). A sector the
 // drawing divides (or whose piece its cuts closed off: ClosedOffByCut)
 // keeps its number, and with it its tag and special,
@@ -469,7 +525,7 @@ void ChooseSectors(Drawing& d, bool join, bool split, bool closed)
         if (!r.touched || !r.bounded)
             r.sector = r.was;
         else if (r.was < 0)
-            r.sector = r.against.Inside() ? NewSectorFrom(-1) : -1;
+            r.sector = r.allNew || r.against.Inside() ? NewSectorFrom(-1) : -1;
         else if (!r.cut)
             r.sector = r.was;
         else if (r.allNew)
@@ -512,13 +568,16 @@ void GiveSide(uint32_t line, int side, int32_t sector)
 // do the sides of the lines stacked on e's line that face the region: a
 // drawn line's sides, and those that showed was (the void: a wall that
 // faced it gets a second side, noted in changed). A side that showed
-// another sector (a fault of the level) stays as it is.
+// another sector (a fault of the level) stays as it is, but on a piece of
+// a line the drawing cut: crossings close together, rounded to whole
+// units, can turn such a piece to face another region than it faced.
 void GiveEdge(const Drawing& d, const Edge& e, int32_t was, int32_t sector, std::vector<uint32_t>* changed)
 {
     std::vector<Edge> all = d.adj.StackedOn(e);
     all.push_back(e);
     for (const Edge& s : all) {
-        if (!IsDrawn(s.line) && SideSector(gLevel, SideRef(s.line, s.side)) != was)
+        if (!IsDrawn(s.line) && !(gLevel.lineDefs[s.line].drawMark & DRAW_MARK_CUT) &&
+            SideSector(gLevel, SideRef(s.line, s.side)) != was)
             continue;
         if (!IsDrawn(s.line) && SideRef(s.line, s.side) == LINE_SIDE_NONE)
             changed->push_back(s.line);
@@ -619,33 +678,22 @@ std::vector<uint32_t> GiveRegionsTheirSectors(const Drawing& d, const Near& near
     return changed;
 }
 
-// A drawn line with nothing on either side: in a closed drawing a spur the
-// closing left on open ground (the last click took a vertex beside the
-// first), or a piece of a polyline that rounding left in the void between
-// two walls, to go; an open polyline drawn wholly on open ground still
-// needs first sides: a new sector for the drawing (a copy of outer).
-std::vector<uint32_t> SideLooseLines(const Drawing& d, int32_t outer, bool closed)
+// A drawn line with nothing on either side (a polyline on open ground, a
+// piece of one between two walls with the void on both hands, a spur the
+// outline drew out and back) stays as the user drew it: its first side
+// faces a new sector for the drawing, a copy of outer, as an open
+// polyline's lines on open ground do.
+void SideLooseLines(const Drawing& d, int32_t outer)
 {
-    bool sided = false;
-    for (uint32_t L : d.lines)
-        sided = sided || (IsDrawn(L) && (gLevel.lineDefs[L].frontSide != LINE_SIDE_NONE ||
-                                         gLevel.lineDefs[L].backSide != LINE_SIDE_NONE));
     int32_t loose = -1;
-    std::vector<uint32_t> spurs;
     for (uint32_t L : d.lines) {
         const LineDef& l = gLevel.lineDefs[L];
         if (!IsDrawn(L) || l.frontSide != LINE_SIDE_NONE || l.backSide != LINE_SIDE_NONE)
             continue;
-        if (closed || sided) {
-            spurs.push_back(L);
-            continue;
-        }
         if (loose < 0)
             loose = NewSectorFrom(outer);
         GiveSide(L, 0, loose);
     }
-    std::sort(spurs.begin(), spurs.end());
-    return spurs;
 }
 
 // A drawn line's first side faces the drawn region: a line with its only
@@ -681,9 +729,9 @@ void TurnToDrawnRegions(Drawing& d, const std::vector<uint32_t>& changed, uint16
 }
 
 // Drawn lines and old ones that changed between one and two sides get
-// their wall textures and flags, the others keep theirs; the spurs go, and
-// gSelection is left holding the drawing's lines.
-void FitTexturesAndSelect(const Drawing& d, const std::vector<uint32_t>& changed, const std::vector<uint32_t>& spurs)
+// their wall textures and flags, the others keep theirs; gSelection is left
+// holding the drawing's lines.
+void FitTexturesAndSelect(const Drawing& d, const std::vector<uint32_t>& changed)
 {
     FreeIndexList(&gSelection);
     for (uint32_t L : d.lines)
@@ -694,14 +742,8 @@ void FitTexturesAndSelect(const Drawing& d, const std::vector<uint32_t>& changed
             PushIndex(&gSelection, L);
     SetDrawnLineTextures(gSelection);
     FreeIndexList(&gSelection);
-    for (uint32_t L : d.lines) {
-        if (std::binary_search(spurs.begin(), spurs.end(), L))
-            continue;
-        // Deleting the spurs moves the numbers above them down.
-        PushIndex(&gSelection, L - (uint32_t)(std::lower_bound(spurs.begin(), spurs.end(), L) - spurs.begin()));
-    }
-    for (auto L = spurs.rbegin(); L != spurs.rend(); ++L)
-        DeleteObject(&gLevel, OBJ_LINEDEFS, (int32_t)*L);
+    for (uint32_t L : d.lines)
+        PushIndex(&gSelection, L);
 }
 
 }  // namespace
@@ -715,15 +757,18 @@ void BuildSectorsFromDrawnLines(HWND, uint16_t mode, int32_t outer, const std::v
     bool split = gEditorSettings.newIntersectionSectors != 0;
     if (gShiftDown)
         join = !join, split = !split;
+    // The drawing encloses something only where its outline has three
+    // points a hand can tell apart: two clicks closed with a right click,
+    // or a shape clicked round a few units, cut as an open drawing does.
+    const std::vector<Vertex> judged = JudgedOutline(outline);
+    const bool closed = judged.size() >= 3;
     Drawing d = TraceDrawing();
-    JudgeRegions(d, outline);
-    // Two clicks closed with a right click leave an outline of two points,
-    // which encloses nothing: their line cuts as an open drawing's does.
-    ChooseSectors(d, join, split, outline.size() >= 3);
+    JudgeRegions(d, closed ? judged : std::vector<Vertex>{});
+    ChooseSectors(d, join, split, closed);
     std::vector<uint32_t> changed = GiveRegionsTheirSectors(d, near);
-    std::vector<uint32_t> spurs = SideLooseLines(d, outer, !outline.empty());
+    SideLooseLines(d, outer);
     TurnToDrawnRegions(d, changed, mode);
-    FitTexturesAndSelect(d, changed, spurs);
+    FitTexturesAndSelect(d, changed);
     BumpChangeCounter(&gLevel.geometryChanges);
     BumpChangeCounter(&gLevel.changes);
 }

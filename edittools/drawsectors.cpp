@@ -170,6 +170,29 @@ bool RoundedOnto(uint32_t v, uint32_t L)
     return DistanceToSegment(p.x, p.y, a, b) > 0;
 }
 
+// Of the old lines beside old line L that the drawing cut, those that did
+// not cross L before the drawing: the cuts, rounded to whole units, can
+// turn the pieces of two lines close together to cross (lines that crossed
+// before, a fault the level brought, stay as they were). None unless L was
+// cut.
+std::vector<uint32_t> CrossedByRounding(uint32_t L, const std::vector<uint32_t>& beside)
+{
+    std::vector<uint32_t> crossed;
+    const uint32_t origin = gLevel.lineDefs[L].drawMark / DRAW_MARK_ORIGIN;
+    if (!(gLevel.lineDefs[L].drawMark & DRAW_MARK_CUT) || !origin || origin > sCourses.size())
+        return crossed;
+    const auto& [a, b] = sCourses[origin - 1];
+    for (uint32_t m : beside) {
+        const uint32_t other = gLevel.lineDefs[m].drawMark / DRAW_MARK_ORIGIN;
+        if (m == L || IsDrawn(m) || !(gLevel.lineDefs[m].drawMark & DRAW_MARK_CUT) || !other || other > sCourses.size())
+            continue;
+        const auto& [c, d] = sCourses[other - 1];
+        if (!SegmentsMeet(a, b, c, d, false))
+            crossed.push_back(m);
+    }
+    return crossed;
+}
+
 // The vertexes of the drawing: those listed, those it made (firstNew and
 // above) and the ends of its drawn lines.
 std::vector<uint32_t> DrawingVertexes(const Near& near, const IndexNode* listed, int32_t firstNew)
@@ -196,7 +219,9 @@ std::vector<uint32_t> DrawingVertexes(const Near& near, const IndexNode* listed,
 // it took that lies on the line's course (not only by it: a click on a
 // vertex beside a sliver leaves the sliver whole); lines that still cross
 // are cut at the crossing (unless the mapper turned the cutting of
-// crossings off). A vertex in the drawing's box within half a unit
+// crossings off): a drawn line and those it crosses, and two old lines the
+// drawing cut whose pieces cross where their courses did not
+// (CrossedByRounding). A vertex in the drawing's box within half a unit
 // of an old line at one of its vertexes, or cut by it, cuts the line; past
 // the box an old vertex cuts an old line only where a cut of the drawing
 // rounded the line onto it (RoundedOnto). 1 when something was cut: a cut
@@ -237,10 +262,12 @@ int CutWhereLinesMeet(Near& near, const IndexNode* vertexes, int32_t firstNew)
         for (uint32_t v : by)
             if ((drawn || near.Holds(v) ? VertexOnLine(v, i) : RoundedOnto(v, i)) && isUsed(v))
                 cut(i, v);
-        if (!drawn || !gEditorSettings.autoDrawIntersections)
+        if (!gEditorSettings.autoDrawIntersections)
             continue;
-        const std::vector<uint32_t> beside = near.LinesBy(i);
-        if (CutAtCrossings(i, &beside) > 0) {
+        std::vector<uint32_t> beside = near.LinesBy(i);
+        if (!drawn)
+            beside = CrossedByRounding(i, beside);
+        if (!beside.empty() && CutAtCrossings(i, &beside) > 0) {
             near.TakeNew();
             changed = 1;
         }

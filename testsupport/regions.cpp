@@ -781,3 +781,66 @@ std::string CheckAwayAsItWas(const ObjectSet& before, const ObjectSet& after, co
                    LinesAt(after, byEndsAfter, before, b, "now");
     return "";
 }
+
+// --- what the user clicked ---------------------------------------------------------
+
+namespace {
+
+// The longest stretch of segment a-b that no linedef of set within a unit
+// and a half of it covers, in units.
+double LongestUncovered(const ObjectSet& set, const Vertex& a, const Vertex& b)
+{
+    const double dx = (double)b.x - a.x, dy = (double)b.y - a.y, length = std::hypot(dx, dy);
+    std::vector<std::pair<double, double>> covered;
+    for (int32_t i = 0; i < set.lineDefCount; i++) {
+        const Vertex& p = set.vertexes[set.lineDefs[i].startVertex];
+        const Vertex& q = set.vertexes[set.lineDefs[i].endVertex];
+        if (PointToSegment(p.x, p.y, a, b) > 1.5 || PointToSegment(q.x, q.y, a, b) > 1.5)
+            continue;
+        double tp = ((p.x - a.x) * dx + (p.y - a.y) * dy) / length, tq = ((q.x - a.x) * dx + (q.y - a.y) * dy) / length;
+        covered.push_back({std::min(tp, tq), std::max(tp, tq)});
+    }
+    std::sort(covered.begin(), covered.end());
+    double reached = 0, longest = 0;
+    for (const auto& [from, to] : covered) {
+        longest = std::max(longest, from - reached);
+        reached = std::max(reached, to);
+    }
+    return std::max(longest, length - reached);
+}
+
+// The places a click aimed at p may have taken: p, and the vertexes of set
+// within reach of it.
+std::vector<Vertex> TakenPlaces(const ObjectSet& set, const Vertex& p, double reach)
+{
+    std::vector<Vertex> places = {p};
+    for (int32_t v = 0; v < set.vertexCount; v++)
+        if (std::hypot((double)set.vertexes[v].x - p.x, (double)set.vertexes[v].y - p.y) <= reach &&
+            !SamePlace(set.vertexes[v], p))
+            places.push_back(set.vertexes[v]);
+    return places;
+}
+
+}  // namespace
+
+std::string CheckClickedLinesKept(const ObjectSet& set, const std::vector<Vertex>& clicks, bool closed, double reach)
+{
+    const size_t n = clicks.size();
+    for (size_t i = 0; i + 1 < n + (closed && n > 2 ? 1 : 0); i++) {
+        const Vertex& a = clicks[i];
+        const Vertex& b = clicks[(i + 1) % n];
+        if (SamePlace(a, b))
+            continue;
+        double best = INFINITY;
+        for (const Vertex& from : TakenPlaces(set, a, reach))
+            for (const Vertex& to : TakenPlaces(set, b, reach))
+                if (!SamePlace(from, to))
+                    best = std::min(best, LongestUncovered(set, from, to));
+        if (best > 1.5) {
+            char text[160];
+            snprintf(text, sizeof text, "the clicked line (%d,%d)-(%d,%d) lost %.0f units", a.x, a.y, b.x, b.y, best);
+            return text;
+        }
+    }
+    return "";
+}

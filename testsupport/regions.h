@@ -80,3 +80,11 @@ std::string CheckSectorShown(const ObjectSet& before, int32_t was, const ObjectS
 std::string CheckAwayAsItWas(const ObjectSet& before, const ObjectSet& after, const std::vector<Vertex>& outline,
                              bool closed, double reach,
                              const std::function<bool(const Vertex&, const Vertex&)>& inFault = {});
+
+// "" when every segment between consecutive clicks (and from the last back
+// to the first when closed) is still covered by linedefs of set: the line
+// the tool drew, the pieces it was cut into, or an old line it gave way to,
+// each within a unit and a half of the segment. A click may have taken a
+// vertex or a point of a line up to reach away from where it was aimed;
+// else the first segment that lost a stretch, and how much.
+std::string CheckClickedLinesKept(const ObjectSet& set, const std::vector<Vertex>& clicks, bool closed, double reach);

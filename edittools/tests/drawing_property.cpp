@@ -1045,6 +1045,49 @@ protected:
         return n;
     }
 
+    // The lines a drawing left with the void on both hands (a piece of a
+    // line between two walls, a spur out and back): they stay, their first
+    // side facing a new sector of their own that no other line shows. The
+    // sectors and the lines; a fault when such a sector is shown by
+    // anything but lines along the drawn outline with nothing behind them.
+    struct Loose {
+        std::set<int32_t> sectors;
+        std::vector<uint32_t> lines;
+        std::string fault;
+    };
+    static Loose LooseLines(const Before& b, const std::vector<Vertex>& outline, bool closed)
+    {
+        Loose loose;
+        std::map<int32_t, bool> onlyFronts;  // by new sector: shown only by fronts with nothing behind them
+        for (int32_t i = 0; i < gLevel.lineDefCount; i++) {
+            const LineDef& l = gLevel.lineDefs[i];
+            for (uint32_t side : {l.frontSide, l.backSide}) {
+                const int32_t sector = SideSectorOf(side);
+                if (sector >= b.sectors)
+                    onlyFronts.emplace(sector, true).first->second &=
+                        side == l.frontSide && l.backSide == LINE_SIDE_NONE;
+            }
+        }
+        for (auto [sector, only] : onlyFronts)
+            if (only)
+                loose.sectors.insert(sector);
+        for (int32_t i = 0; i < gLevel.lineDefCount && loose.fault.empty(); i++) {
+            const LineDef& l = gLevel.lineDefs[i];
+            if (!loose.sectors.count(SideSectorOf(l.frontSide)))
+                continue;
+            loose.lines.push_back((uint32_t)i);
+            const std::vector<Vertex> line = {gLevel.vertexes[l.startVertex], gLevel.vertexes[l.endVertex]};
+            bool along = false;
+            for (size_t k = 0; k + 1 < outline.size() + (closed ? 1 : 0) && !along; k++) {
+                const Vertex &p = outline[k], &q = outline[(k + 1) % outline.size()];
+                along = DrawnDistance(line[0], p, q) <= 12 && DrawnDistance(line[1], p, q) <= 12;
+            }
+            if (!along)
+                loose.fault = "linedef " + std::to_string(i) + " faces a sector of its own away from the drawing";
+        }
+        return loose;
+    }
+
     Before Look(const Shape* shape)
     {
         Before b;
@@ -1148,22 +1191,42 @@ protected:
             return Fail(refs);
         if (withoutSides > b.withoutSides && !SidelessLinesWereThere(b.level->set))
             return Fail("a linedef without sides");
+        // Every line of the clicks is there, whole or in pieces.
+        const std::vector<Vertex> outline = DrawnOutline(s);
+        if (s.kind != PASTE) {
+            std::string kept = CheckClickedLinesKept(gLevel, outline, s.Closed(), 12);
+            if (!kept.empty())
+                return Fail(kept);
+        }
+        const Loose loose = LooseLines(b, outline, s.Closed());
+        if (!loose.fault.empty())
+            return Fail(loose.fault);
+        Places excused = faults;
+        for (uint32_t L : loose.lines)
+            excused.Add(gLevel.vertexes[gLevel.lineDefs[L].startVertex], gLevel.vertexes[gLevel.lineDefs[L].endVertex],
+                        0);
+        excused.sectors.insert(loose.sectors.begin(), loose.sectors.end());
         // Regions round lines that cross without a vertex, or round a stack
         // that disagrees with itself, have no shape of their own: a shape that
         // reaches one is judged by what must stay as it was away from it.
-        const std::vector<Vertex> outline = DrawnOutline(s);
         const bool reached = faults.Reached(outline);
         if (!reached) {
             int mixed = 0, same = 0, islands = 0;
             std::vector<uint32_t> sameLines;
-            std::string regions = CheckRegionSectors(gLevel, &mixed, &same, &islands, InFault(), &sameLines);
+            std::string regions = CheckRegionSectors(
+                gLevel, &mixed, &same, &islands,
+                [&](uint32_t L) {
+                    return faults.HoldLine(L) ||
+                           std::find(loose.lines.begin(), loose.lines.end(), L) != loose.lines.end();
+                },
+                &sameLines);
             if (mixed > b.mixed || NewWallsOfOneSector(sameLines, b, s.Closed()) > 0 || islands > b.islands)
                 return Fail(regions + " (regions of several sectors " + std::to_string(b.mixed) + " -> " +
                             std::to_string(mixed) + ", walls of one sector between regions " + std::to_string(b.same) +
                             " -> " + std::to_string(same) + ", groups showing another sector " +
                             std::to_string(b.islands) + " -> " + std::to_string(islands) + ")");
             std::string findings;
-            if (CheckerFindings(faults.Now(), &findings) > b.open)
+            if (CheckerFindings(excused.Now(), &findings) > b.open)
                 return Fail("the checker finds a sector not closed or a sidedef wrong:" + findings);
         }
         // Two clicks ask how to split, and nothing more.

@@ -576,9 +576,8 @@ TEST_F(DrawingRoomsTest, APieceOfALiftOutsideAShapeStaysTheLift)
 // left to the drawing (the first choice of "Split Options").
 TEST_F(DrawingRoomsTest, ALineAcrossALiftLeavesBothPiecesTheLift)
 {
-    const Points polylines[] = {{{1400, 944}, {1400, 1168}, {1424, 1176}},
-                                {{1400, 944}, {1400, 1168}},
-                                {{1400, 960}, {1400, 1152}}};
+    const Points polylines[] = {
+        {{1400, 944}, {1400, 1168}, {1424, 1176}}, {{1400, 944}, {1400, 1168}}, {{1400, 960}, {1400, 1152}}};
     for (const Points& points : polylines) {
         SCOPED_TRACE(std::to_string(points.size()) + " clicks from " + std::to_string(points[0].second));
         UseFreedoomLevel(kFreedoom1, "E3M6");
@@ -651,5 +650,64 @@ TEST_F(DrawingRoomsTest, ASquareAcrossAMapLeavesEverySectorAwayFromItAsItWas)
         EXPECT_GT(away, 100);
         EXPECT_GT(acting, 0);
         FreeObjectSet(&before);
+    }
+}
+
+// Every line the user clicks stays, with the sides and sector the tool
+// gives it, and every loop the clicks close is a sector: a square closed on
+// its first corner and drawn on from there into a second room (as users of
+// other editors close a shape), two clicks on open ground closed with a
+// right click and the split's options left with Exit, the same ended with
+// Esc, and a polyline crossing itself.
+TEST_F(DrawingRoomsTest, EveryClickedLineStays)
+{
+    const struct {
+        const char* what;
+        Points clicks;
+        bool esc, split;
+        Points rooms;  // a point in each loop the clicks close
+    } cases[] = {
+        {"a square closed on its first corner, then a room on from there",
+         {{0, 512}, {0, 1024}, {512, 1024}, {512, 512}, {0, 512}, {-256, 512}, {-256, 256}, {0, 256}},
+         false,
+         false,
+         {{256, 768}, {-128, 384}}},
+        {"two clicks closed with a right click, Exit", {{0, 512}, {512, 768}}, false, true, {}},
+        {"two clicks ended with Esc, Exit", {{0, 512}, {512, 768}}, true, true, {}},
+        {"a polyline crossing itself", {{0, 0}, {512, 512}, {512, 0}, {0, 512}}, false, false, {{64, 256}, {448, 256}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        NewLevelAt(128, 512, 0.25f);
+        gEditorSettings.snapToGrid = 1;
+        gGridSize = 8;
+        if (c.split)
+            HeadlessAnswerWith("SplitOptions", [](HWND dlg) { HeadlessClickControl(dlg, IDCANCEL); });
+        for (auto [x, y] : c.clicks)
+            Click(x, y);
+        if (c.esc)
+            HeadlessKey(VK_ESCAPE);
+        else
+            HeadlessClick(window, 5, 5, HEADLESS_RIGHT);
+        Leave();
+        RunLineDraw();
+        std::vector<Vertex> clicks;
+        for (auto [x, y] : c.clicks)
+            clicks.push_back({(int16_t)x, (int16_t)y});
+        EXPECT_EQ(CheckClickedLinesKept(gLevel, clicks, !c.esc, 0), "");
+        EXPECT_EQ(CheckReferences(), "");
+        for (int32_t i = 0; i < gLevel.lineDefCount; i++)
+            EXPECT_NE(gLevel.lineDefs[i].frontSide, LINE_SIDE_NONE) << "linedef " << i << " has no first side";
+        std::vector<int32_t> rooms;
+        for (auto [x, y] : c.rooms) {
+            rooms.push_back(SectorAt(x, y));
+            EXPECT_GE(rooms.back(), 0) << "the loop round (" << x << "," << y << ") is void";
+        }
+        if (rooms.size() == 2) {
+            EXPECT_NE(rooms[0], rooms[1]);
+        }
+        if (!c.rooms.empty()) {
+            EXPECT_EQ(CheckSectorsClosed(), "");
+        }
     }
 }
