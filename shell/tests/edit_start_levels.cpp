@@ -646,8 +646,9 @@ struct OpenLevelState {
 };
 
 // "Voskmar bad.wad" whose only level is damaged: Yes at the reader's
-// question leaves that level unopened and brings the level chooser up,
-// and MAP02 chosen there opens; bad.wad is not written.
+// question leaves that level unopened and brings the level chooser up
+// with the next level, MAP02, highlighted, and MAP02 chosen there opens;
+// bad.wad is not written.
 class RefusedAtStart : public EditStartTest, public ::testing::WithParamInterface<Damage> { };
 
 TEST_P(RefusedAtStart, TheLevelChooserComesUpAndTheLevelChosenOpens)
@@ -675,7 +676,7 @@ TEST_P(RefusedAtStart, TheLevelChooserComesUpAndTheLevelChosenOpens)
     });
     EXPECT_EQ(HEADLESS_RETURNED, Run(bad.c_str()).end);
     EXPECT_EQ(0, HeadlessUnusedAnswers());
-    EXPECT_EQ("MAP01", highlighted) << "the refused level, where the chooser left off";
+    EXPECT_EQ("MAP02", highlighted) << "the level after the refused one, so Return does not open it again";
     EXPECT_EQ(1, after.editorState);
     EXPECT_EQ("MAP02", after.level);
     EXPECT_EQ("MAP02", after.marker);
