@@ -22,7 +22,7 @@ struct ToolCommand {
 };
 
 enum : uint16_t {
-    TOOLCMD_NEEDS_LEVEL = 0x0001,  // nothing without a loaded level
+    TOOLCMD_NEEDS_LEVEL = 0x0001,  // nothing without a loaded level (a key row's button then refuses)
     TOOLCMD_CHECK_BUSY = 0x8000    // refused while a command runs or in another edit mode
 };
 

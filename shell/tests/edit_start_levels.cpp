@@ -23,6 +23,8 @@
 #include "mapview/infobar.h"
 #include "shell/infoclick.h"
 #include "mapview/inputpoll.h"
+#include "mapview/toolbars.h"
+#include "common/controltoolbar.h"
 #include "core/memory.h"
 #include "core/undo.h"
 #include "pictures/browser.h"
@@ -761,6 +763,42 @@ TEST_F(EditStartTest, NoLevelOpenAfterTheChooserIsLeftAndEveryCommandSaysSo)
     EXPECT_EQ("MAP02", after.level);
     EXPECT_LT(0, after.lines);
     EXPECT_EQ(bytes, FileBytes(bad));
+}
+
+// With no level open the tool bars' buttons answer as the menu does: the
+// top bar's Things, Linedefs, Sectors, Vertices, Center Map, Best Fit and
+// Save Level and the general bar's Check Level each say in a box that no
+// level is open; Open PWAD asks for a file.
+TEST_F(EditStartTest, NoLevelOpenTheToolBarsAnswerAsTheMenuDoes)
+{
+    FirstRunAndClose();
+    std::string bad = BadWad(kDamages[0]);
+    HeadlessAnswer(kDamages[0].question, IDYES);
+    HeadlessAnswer(kDamages[0].told, IDOK);
+    HeadlessAnswer("Voskmar - Edit a Level", IDCANCEL);
+    bool bars = false;
+    int pressed = 0;
+    HeadlessStep([&] {
+        HWND top = gToolBarStates[0].window;
+        gToolBarFiles[1].buttons[0].commandId = 1010;  // Check Level
+        HWND general = CreateUserToolBar(gMainWindow, 1);
+        bars = top && general;
+        for (int b : {7, 8, 9, 10, 11, 12, 14}) {
+            HeadlessAnswer(kNoLevelOpenNote, IDOK);
+            pressed += HeadlessClickControl(top, 1024 + b);
+        }
+        HeadlessAnswer(kNoLevelOpenNote, IDOK);
+        pressed += HeadlessClickControl(general, 1024);
+        HeadlessAnswerFile("Open PWAD", "");
+        pressed += HeadlessClickControl(top, 1024 + 13);
+    });
+    HeadlessStep([] { PostMessage(gMainWindow, WM_CLOSE, 0, 0); });
+    EXPECT_EQ(HEADLESS_RETURNED, Run(bad.c_str()).end);
+    ASSERT_TRUE(bars);
+    EXPECT_EQ(9, pressed);
+    EXPECT_EQ(0, HeadlessUnusedAnswers());
+    EXPECT_EQ(8, HeadlessCountLog("message", kNoLevelOpenNote));
+    EXPECT_EQ(1, HeadlessCountLog("dialog", "Open PWAD"));
 }
 
 // MAP01 is open with linedef 7 deleted (one undo step) when a damaged
