@@ -121,7 +121,7 @@ TEST_F(ToolBarTest, OneButtonPerRowSendsTheRowsMessage)
     for (const ToolCommand& row : gToolCommands)
         if (row.id > 0)
             rows.push_back(&row);
-    ASSERT_EQ(232u, rows.size());
+    ASSERT_EQ(233u, rows.size());
     for (int pass = 0; pass < 3; pass++) {
         SCOPED_TRACE(pass == 0 ? "MAP01" : pass == 1 ? "no level" : "busy");
         if (pass == 1)
@@ -173,7 +173,7 @@ TEST_F(ToolBarTest, OneButtonPerRowSendsTheRowsMessage)
         EXPECT_EQ(expectedModeErrors, modeErrors);
         EXPECT_EQ(expectedBusy, Sounds(11) - busyBefore);
         if (pass == 0) {
-            EXPECT_EQ(232 - 17 - 12 - 1, expectedSent);  // LineDef, Sector and "Arc a Line" refused
+            EXPECT_EQ(233 - 17 - 12 - 1, expectedSent);  // LineDef, Sector and "Arc a Line" refused
         }
     }
 }
@@ -425,6 +425,20 @@ TEST_F(ToolBarRunTest, BarCommandsRunAsTopLevelOnes)
     EXPECT_TRUE(saved);
     EXPECT_EQ(0, HeadlessUnusedAnswers());
     EXPECT_EQ(1, HeadlessCountLog("dialog", "Open PWAD"));
+}
+
+// The general bar's button 22 as shipped opens the prefab menu (F9).
+TEST_F(ToolBarRunTest, TheGeneralBarsPrefabButtonOpensThePrefabMenu)
+{
+    HeadlessChooseMenu(0);
+    HeadlessStep([&] {
+        FillDefaultToolBars();
+        HeadlessClickControl(CreateUserToolBar(gMainWindow, 1), 1024 + 22);
+        PostMessage(gMainWindow, WM_CLOSE, 0, 0);
+    });
+    Run();
+    EXPECT_EQ(0, HeadlessUnusedAnswers()) << "the menu was shown";
+    EXPECT_EQ(0, HeadlessCountLog("message", "miss?"));
 }
 
 namespace {
@@ -679,6 +693,7 @@ TEST_F(ToolBarTest, ButtonsWithoutImagesShowLabelsThatFit)
     EXPECT_EQ("SU", labels["Scroll Up"]);
     EXPECT_EQ("SR", labels["Scroll Right"]);
     EXPECT_EQ("G0", labels["Grid 0"]);
+    EXPECT_EQ("PM", labels["Prefab Menu"]) << "button 22, F9's prefab menu";
     // Hovering "Scroll Right" opens its help, as wide as its whole name.
     const RECT fourth = gToolBarStates[1].buttons[3];
     HoverToolBar(1, POINT{fourth.left + 3, fourth.top + 3});
