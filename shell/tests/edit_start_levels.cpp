@@ -801,6 +801,40 @@ TEST_F(EditStartTest, NoLevelOpenTheToolBarsAnswerAsTheMenuDoes)
     EXPECT_EQ(1, HeadlessCountLog("dialog", "Open PWAD"));
 }
 
+// Help > About with no level open: once the box is closed the title
+// picture it showed leaves the map black again.
+TEST_F(EditStartTest, NoLevelOpenAboutLeavesTheMapBlack)
+{
+    FirstRunAndClose();
+    std::string bad = BadWad(kDamages[0]);
+    HeadlessAnswer(kDamages[0].question, IDYES);
+    HeadlessAnswer(kDamages[0].told, IDOK);
+    HeadlessAnswer("Voskmar - Edit a Level", IDCANCEL);
+    auto lit = [] {
+        UpdateWindow(gMainWindow);
+        const Framebuffer* fb = GetWindowFramebuffer(gMainWindow);
+        int n = 0;
+        for (int y = fb->height / 4; y < fb->height * 3 / 4; y += 4)
+            for (int x = fb->width / 4; x < fb->width * 3 / 4; x += 4)
+                n += (fb->pixels[(size_t)y * fb->width + x] & 0xFFFFFF) != 0;
+        return n;
+    };
+    int during = 0, after = -1;
+    HeadlessAnswerWith("About", [&](HWND dlg) {
+        during = lit();
+        HeadlessClickControl(dlg, IDOK);
+    });
+    HeadlessStep([] { PostMessage(gMainWindow, WM_COMMAND, 906, 0); });
+    HeadlessStep([&] {
+        after = lit();
+        PostMessage(gMainWindow, WM_CLOSE, 0, 0);
+    });
+    EXPECT_EQ(HEADLESS_RETURNED, Run(bad.c_str()).end);
+    EXPECT_EQ(0, HeadlessUnusedAnswers());
+    EXPECT_LT(0, during) << "the title picture shows while the box is open";
+    EXPECT_EQ(0, after) << "the map is black again";
+}
+
 // MAP01 is open with linedef 7 deleted (one undo step) when a damaged
 // level is opened from the editor (the changes given up at the question
 // before) and Yes answered at the reader's question: MAP01 comes back as
