@@ -101,6 +101,7 @@ ToolCommand gToolCommands[kToolCommandCount] = {
     {"", "Compile Menu", 1006, WM_COMMAND, 0, TOOLCMD_CHECK_BUSY | TOOLCMD_NEEDS_LEVEL},
     {"", "Lump Menu", 1007, WM_COMMAND, 0, TOOLCMD_CHECK_BUSY | TOOLCMD_NEEDS_LEVEL},
     {"", "Misc Menu", 1008, WM_COMMAND, 0, TOOLCMD_CHECK_BUSY},
+    {"", "Prefab Menu", 1009, WM_COMMAND, 0, TOOLCMD_CHECK_BUSY | TOOLCMD_NEEDS_LEVEL},
     {"", "Check Level", 1010, WM_COMMAND, 0, TOOLCMD_CHECK_BUSY | TOOLCMD_NEEDS_LEVEL},
     {"", "\x97\x97\x97 ScriptCmds \x97\x97\x97", -1, 0, 0, 0},
     {"", "Choose Compiler", 1800, WM_COMMAND, 0, TOOLCMD_CHECK_BUSY},

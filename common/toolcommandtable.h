@@ -22,11 +22,11 @@ struct ToolCommand {
 };
 
 enum : uint16_t {
-    TOOLCMD_NEEDS_LEVEL = 0x0001,  // nothing without a loaded level
+    TOOLCMD_NEEDS_LEVEL = 0x0001,  // nothing without a loaded level (a key row's button then refuses)
     TOOLCMD_CHECK_BUSY = 0x8000    // refused while a command runs or in another edit mode
 };
 
-constexpr int kToolCommandCount = 260;  // with the end record
+constexpr int kToolCommandCount = 261;  // with the end record
 
 // Mutable: the prefab and user-tool rows take the project's names when the
 // definition dialog opens.
@@ -36,8 +36,8 @@ extern ToolCommand gToolCommands[kToolCommandCount];
 ToolCommand* FindToolCommand(int32_t id, int* index);
 
 // The default buttons of user tool bars 1 to 4 in bars[1..4]: the general
-// bar's 24 commands with the names and images of their rows (1009 has no
-// row and no name), and a named first button on the other three.
+// bar's 24 commands with the names and images of their rows, and a named
+// first button on the other three.
 void SetDefaultToolBarButtons(ToolBarFile* bars);
 // The same on the live records, gToolBarFiles.
 void FillDefaultToolBars();

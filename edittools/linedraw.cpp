@@ -200,15 +200,25 @@ void SplitLineUnderClick(HDC dc, uint32_t v)
     CutLineAt((uint32_t)L, v);
 }
 
+// The widest text of each row: a row's field is drawn as wide as that, so
+// that every text of the row fits whole and a short one covers a long one.
+const char* const kWidestFieldText[4] = {" L 99999   360", " Sector  99999 ", " NewLine 99999 ", " Crossing NO Line  "};
+
 // One of the tool's four texts on the map (row 0 the band's length, 1 the
 // point's sector, 2 the line just made, 3 the line under the pointer), in
 // the map text's font of size class 5 whatever the map's painting left
-// selected, in a field of 12 characters of it.
+// selected, in a field of at least 12 characters of it with the room of
+// half a character after the row's widest text.
 void ShowField(HDC dc, int row, const std::string& text)
 {
     HFONT oldFont = SelectMapFont(dc, 5);
     const int L = gTextLineHeight, rows[4] = {2, L + 4, 2 * L + 6, 3 * L + 6};
-    DrawTextField(dc, gMapTextOrigin.left + 20, gMapTextOrigin.top + rows[row], 12, ROLE_MAP_TEXT, "%s", text.c_str());
+    SIZE widest{};
+    GetTextExtentPoint32(dc, kWidestFieldText[row], (int)strlen(kWidestFieldText[row]), &widest);
+    const int unit = std::max<int>(gTextCharWidth, 1);
+    const int chars = std::max(12, (int)(widest.cx + unit + unit - 1) / unit);
+    DrawTextField(dc, gMapTextOrigin.left + 20, gMapTextOrigin.top + rows[row], chars, ROLE_MAP_TEXT, "%s",
+                  text.c_str());
     SelectObject(dc, oldFont);
 }
 

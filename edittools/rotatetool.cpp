@@ -242,13 +242,14 @@ void PanWithRightButton(HWND window, HDC dc, const Turned& t, int32_t* lastX, in
 // button or Enter accepts (1) or Esc leaves (0).
 int TurnWithPointer(HWND window, HDC dc, IndexNode* const* list, const Turned& t, double* scale)
 {
-    ShowStatusToolText("Rotate Tool <> = Rotate, F1=Help");
+    BeginToolWait("Rotate Tool <> = Rotate, F1=Help");
     CaptureMouse(window);
     gMouseButtons = 0;
     int32_t lastX, lastY;
     PointerToCentre(window, t, &lastX, &lastY);
     while (gMouseButtons != 1) {
         WaitMessage();
+        AnswerPostedCommands();
         int16_t before = gRotateAngle;
         double scaleBefore = *scale;
         if (gMouseButtons & 2) {
@@ -276,6 +277,7 @@ int TurnWithPointer(HWND window, HDC dc, IndexNode* const* list, const Turned& t
         PointerToCentre(window, t, &lastX, &lastY);
     }
     int accepted = gMouseButtons == 1;
+    EndToolWait();
     ReleaseToolCapture();
     return accepted;
 }

@@ -81,6 +81,7 @@ static int GiveTagWithPointer(HWND window, HDC dc)
                 HighlightObject(dc, gEditMode, under, gCurrentPen, 0, 1);
         }
         WaitMessage();
+        AnswerPostedCommands();
         MSG msg{};
         int key = PollInput(window, &msg, 0, nullptr, nullptr, &buttons);
         if (IsEscapeCharMessage(msg.message, key))
@@ -126,8 +127,8 @@ int RunSameTagMode(HWND window)
         SetTagOf(mode, n->value, (uint16_t)gLastTag);
     BumpChangeCounter(&gLevel.changes);
     gEditMode = mode == OBJ_LINEDEFS ? OBJ_SECTORS : OBJ_LINEDEFS;
-    ShowStatusToolText(mode == OBJ_LINEDEFS ? "Select Sector to have the same Tag   F1=Help"
-                                            : "Select LineDef to have the same Tag   F1=Help");
+    BeginToolWait(mode == OBJ_LINEDEFS ? "Select Sector to have the same Tag   F1=Help"
+                                       : "Select LineDef to have the same Tag   F1=Help");
     ResetCurrentObject(window, 1, 0, 0, 0);
     ClearHighlightMarks();
     RedrawMap(window, dc, &gMapRect, 1, 0);
@@ -136,6 +137,7 @@ int RunSameTagMode(HWND window)
     gToolRunning = 1;
     CaptureMouse(window);
     int given = GiveTagWithPointer(window, dc);
+    EndToolWait();
     ReleaseToolCapture();
     gToolRunning = 0;
     FindFreeTag();

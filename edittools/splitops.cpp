@@ -215,8 +215,8 @@ static int ScanLinesAt(HWND window, uint32_t a, uint32_t b, uint32_t s, SplitSca
 static const char kUndoLine[] = "On exit, you can use Ctrl+Z to undo operation";
 
 // Walks the boundary of s from a to b along the sides facing s. Returns 1
-// with the chain, 0 when the user chose to make only the line (chain given
-// up or kept as the Part of the walk says), -1 on Cancel.
+// with the chain; 0 when the walk found no way to b and the user chose to
+// make only the line (Continue), -1 on Cancel.
 static int WalkBoundary(HWND window, uint32_t a, uint32_t b, uint32_t s, const std::string& prepared,
                         std::vector<uint32_t>* chain)
 {

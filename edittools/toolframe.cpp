@@ -24,6 +24,7 @@
 #include "mapview/view.h"
 
 uint16_t gMapRedrawn;
+const char* gWaitingToolText;
 uint16_t gDragPhase;
 uint16_t gTempSelection;
 int32_t gDrawPoint[2];
@@ -416,4 +417,19 @@ void CancelToolUndo()
         return;
     FreeObjectSet(&gUndoStack[gUndoTop + 1]);
     gUndoHigh = gUndoTop;
+}
+
+void BeginToolWait(const char* statusText)
+{
+    gWaitingToolText = statusText;
+    ShowStatusToolText(statusText);
+}
+
+void EndToolWait() { gWaitingToolText = nullptr; }
+
+void AnswerPostedCommands()
+{
+    MSG msg;
+    while (gMainWindow && PeekMessage(&msg, gMainWindow, WM_COMMAND, WM_COMMAND, PM_REMOVE))
+        DispatchMessage(&msg);
 }

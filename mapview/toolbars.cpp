@@ -785,25 +785,23 @@ int PressUserToolButton(int n, int b)
     if (row->id < 1)
         return 0;
     const EditorSettings& s = gEditorSettings;
-    if (row->flags & TOOLCMD_CHECK_BUSY) {
-        if (gCommandBusy) {
-            PlayEventSound(s.toolBarBusySound);
-            return 0;
-        }
-        if (row->mode && row->mode != gEditMode) {
-            PlayEventSound(s.toolBarModeErrorSound);
-            if (gMainWindow)
-                SetFocus(gMainWindow);
-            return 0;
-        }
-        PlayEventSound(s.toolBarExeSound);
+    // Without a level a command goes to the dispatcher, which answers it as
+    // it answers the menu; a key has nothing there to answer it.
+    const bool noLevel = !gLevel.lineDefs;
+    const bool wrongMode = row->mode && row->mode != gEditMode && !(noLevel && row->message == WM_COMMAND);
+    const bool keyWithoutLevel = (row->flags & TOOLCMD_NEEDS_LEVEL) && noLevel && row->message != WM_COMMAND;
+    if ((row->flags & TOOLCMD_CHECK_BUSY) && gCommandBusy) {
+        PlayEventSound(s.toolBarBusySound);
+        return 0;
     }
-    if ((row->flags & TOOLCMD_NEEDS_LEVEL) && !gLevel.lineDefs) {
+    if (((row->flags & TOOLCMD_CHECK_BUSY) && wrongMode) || keyWithoutLevel) {
         PlayEventSound(s.toolBarModeErrorSound);
         if (gMainWindow)
             SetFocus(gMainWindow);
         return 0;
     }
+    if (row->flags & TOOLCMD_CHECK_BUSY)
+        PlayEventSound(s.toolBarExeSound);
     SendBarMessage(row->message, row->id, row->key);
     RestorePointer(pointer);
     return 1;
@@ -831,8 +829,6 @@ int PressTopToolButton(int b)
         gCommandBusy = 1;
         ToggleMergeChecks();
         gCommandBusy = outer;
-    } else if (b >= 7 && b <= 14 && !gLevel.lineDefs) {
-        // Mode, view and file buttons need a level.
     } else {
         SendBarMessage(WM_COMMAND, kTopToolCommands[b], "");
         sent = 1;

@@ -112,17 +112,37 @@ HBITMAP TakeLoaded(HBITMAP bitmap, uint8_t* bits, BITMAPINFO* block, int kind, B
 
 }  // namespace
 
+namespace {
+
+// The first 34 bytes of a file that starts as a BMP (the file header and
+// the first words of the information header); false for any other.
+bool ReadBmpStart(const char* path, uint8_t b[34])
+{
+    FILE* f = fopen(path, "rb");
+    if (!f)
+        return false;
+    bool read = fread(b, 1, 34, f) == 34;
+    fclose(f);
+    return read && b[0] == 'B' && b[1] == 'M';
+}
+
+}  // namespace
+
 int BmpFileCompression(const char* path)
 {
     uint8_t b[34];
-    FILE* f = fopen(path, "rb");
-    if (!f)
-        return -1;
-    bool read = fread(b, 1, sizeof b, f) == sizeof b;
-    fclose(f);
-    if (!read || b[0] != 'B' || b[1] != 'M' || LeU32(b + 14) != 40)
+    if (!ReadBmpStart(path, b) || LeU32(b + 14) != 40)
         return -1;
     return (int)LeU32(b + 30);
+}
+
+std::string BmpHeaderNotRead(const char* path)
+{
+    uint8_t b[34];
+    if (!ReadBmpStart(path, b) || LeU32(b + 14) == 40)
+        return "";
+    const uint32_t size = LeU32(b + 14);
+    return FormatText("This BMP file has a %u-byte %s, which is not read", size, BmpHeaderName(size));
 }
 
 int StringIdErrorBox(int id, const char* detail)

@@ -20,6 +20,7 @@
 #include "common/openpreview.h"
 #include <cstdint>
 #include <cstdio>
+#include <string>
 #include <vector>
 
 #include "platform/gdi.h"
@@ -38,6 +39,10 @@ enum : int { IMAGE_FILE_PCX = 5, IMAGE_FILE_BMP = 6 };
 // The compression a BMP file's header names (0 none, 1 and 2 run-length,
 // others), or -1 when the file is no BMP with the usual 40-byte header.
 int BmpFileCompression(const char* path);
+// Why a file that starts as a BMP is not taken for one when its
+// information header is another than the 40-byte one that is read (the
+// header's size and name); "" for any other file.
+std::string BmpHeaderNotRead(const char* path);
 // The error box of the picture routines' string ids (4096-5013); answers
 // the box's result.
 int StringIdErrorBox(int id, const char* detail);

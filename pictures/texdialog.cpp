@@ -13,6 +13,7 @@
 #include "core/lumps.h"
 #include "core/wad.h"
 #include "pictures/browser.h"
+#include "pictures/picfiles.h"
 #include "pictures/picboxes.h"
 #include "pictures/picdisplay.h"
 #include "pictures/lumpkinds.h"
@@ -1359,7 +1360,11 @@ void AddPictureFile(HWND dlg)
         return;
     }
     if (kind != 11 && kind != 12) {
-        ErrorBox(dlg, "Not a valid file to insert right now");
+        const std::string header = BmpHeaderNotRead(path);
+        if (!header.empty())
+            ErrorBox(dlg, "%s:\n%s\n\nOnly BMP files with the 40-byte BITMAPINFOHEADER are read", header.c_str(), path);
+        else
+            ErrorBox(dlg, "Not a valid file to insert right now");
         return;
     }
     char name[260] = "";

@@ -27,6 +27,20 @@ uint32_t BmpSample(const uint8_t* row, int x, int bpp)
 
 }  // namespace
 
+const char* BmpHeaderName(uint32_t headerSize)
+{
+    switch (headerSize) {
+    case 12: return "BITMAPCOREHEADER";
+    case 40: return "BITMAPINFOHEADER";
+    case 52: return "BITMAPV2INFOHEADER";
+    case 56: return "BITMAPV3INFOHEADER";
+    case 64: return "OS/2 BITMAPINFOHEADER2";
+    case 108: return "BITMAPV4HEADER";
+    case 124: return "BITMAPV5HEADER";
+    }
+    return "information header";
+}
+
 BmpFault DecodeBmp(const uint8_t* data, size_t size, int maxSide, BmpPicture* pic)
 {
     *pic = BmpPicture{};

@@ -23,6 +23,11 @@ struct BmpPicture {
     std::vector<uint32_t> pixels;  // 16 (5-5-5), 24 and 32 bits: 0x00RRGGBB
 };
 
+// The name of the information header of that size ("BITMAPINFOHEADER" for
+// 40, "BITMAPV5HEADER" for 124, ...); "information header" for a size no
+// writer gives.
+const char* BmpHeaderName(uint32_t headerSize);
+
 // Reads the picture of the .bmp file in data; a side longer than maxSide is
 // BMP_BAD_SIZE. A 32-bit picture may name its colour masks (they are taken
 // as the usual blue, green, red order); any other packing is refused.

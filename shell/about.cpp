@@ -313,7 +313,8 @@ intptr_t AboutDlgProc(HWND dlg, UINT message, WPARAM wParam, LPARAM)
         gPictureMagnify = gSavedPictureMagnify;
         gAboutBox = nullptr;
         EndDialog(dlg, 1);
-        if (gEditorState != 0 && gMainWindow)
+        // The title picture goes: the map, or the black of no level open.
+        if (gMainWindow)
             InvalidateRect(gMainWindow, nullptr, 0);
         return 1;
     }

@@ -756,13 +756,13 @@ const CommandRow kCommandTable[] = {
     // Modes and view
     {401, 404, ModeCommand, 0, "T, L, V, S: edit modes"},
     {409, 410, MapKeyCommand, 0, "Tab, Shift+Tab: map keys"},
-    {421, 421, MapKeyCommand, 0, "Z: map keys"},
-    {452, 453, MapKeyCommand, 0, "[, ]: map keys"},
+    {421, 421, MapKeyCommand, CMD_VIEW, "Z: map keys"},
+    {452, 453, MapKeyCommand, CMD_VIEW, "[, ]: map keys"},
     {420, 420, DisplaySwitchCommand, 0, "Shift+N: automatic edit mode"},
-    {449, 449, ViewCommand, 0, "Home: centre map"},
-    {455, 455, ViewCommand, 0, "Space: centre at pointer"},
-    {464, 464, ViewCommand, 0, "End, Alt+Z: zoom to fit"},
-    {477, 477, ViewCommand, 0, "Shift+R: redraw"},
+    {449, 449, ViewCommand, CMD_VIEW, "Home: centre map"},
+    {455, 455, ViewCommand, CMD_VIEW, "Space: centre at pointer"},
+    {464, 464, ViewCommand, CMD_VIEW, "End, Alt+Z: zoom to fit"},
+    {477, 477, ViewCommand, CMD_VIEW, "Shift+R: redraw"},
     {1040, 1040, ScreenSaverCommand, 0, "Alt+F1: title show"},
     {495, 495, WireframeViewerCommand, 0, "~: 3D wireframe viewer"},
     {440, 441, DisplaySwitchCommand, 0, "*, Q: thing display"},
@@ -777,10 +777,10 @@ const CommandRow kCommandTable[] = {
     {470, 470, ResetPaletteCommand, CMD_REPLACES, "Shift+Ctrl+P: reset palette"},
     {2100, 2100, MaximiseCommand, CMD_NO_LEVEL, "tool bar: maximise"},
     // Grid
-    {443, 448, GridCommand, 0, "Shift+J, H, G, Shift+G, D: grid"},
-    {450, 450, GridSizeCommand, 0, "Shift+Ctrl+G: grid size input"},
-    {523, 523, GridCommand, 0, "Ctrl+G: grid off"},
-    {454, 454, GridCommand, 0, "/: snap to grid"},
+    {443, 448, GridCommand, CMD_VIEW, "Shift+J, H, G, Shift+G, D: grid"},
+    {450, 450, GridSizeCommand, CMD_VIEW, "Shift+Ctrl+G: grid size input"},
+    {523, 523, GridCommand, CMD_VIEW, "Ctrl+G: grid off"},
+    {454, 454, GridCommand, CMD_VIEW, "/: snap to grid"},
     // Drawing tools and prefab shapes
     {405, 406, ShapeToolCommand, 0, "rectangle and polygon tools"},
     {407, 407, LineDrawCommand, 0, "LineDraw tool"},
@@ -902,6 +902,14 @@ void DispatchCommand(HWND window, int id, HWND, int)
     }
     if (RefusedWhileBusy(row)) {
         PlayBusy();
+        return;
+    }
+    // A tool waiting for its click keeps the level and the edit mode it
+    // works on: the command is answered, and the status line shows the
+    // tool again.
+    if (gWaitingToolText && !(row->flags & CMD_VIEW)) {
+        PlayBusy();
+        ShowStatusToolText(gWaitingToolText);
         return;
     }
     if (!(row->flags & CMD_NO_LEVEL) && NoLevelOpen()) {

@@ -27,6 +27,7 @@ typedef void (*CommandHandler)(HWND window, int id);
 enum : uint16_t {
     CMD_REPLACES = 0x0001,  // replaces or rewrites the level (refused when nested)
     CMD_NO_LEVEL = 0x0002,  // runs while no level is open (the others say so)
+    CMD_VIEW = 0x0004,      // moves the view or the grid only: runs while a tool waits for its click
 };
 
 struct CommandRow {

@@ -450,16 +450,37 @@ static int ReturnToLevelBefore(HWND window, LevelBefore* before)
     return 1;
 }
 
+// The level listed after the refused one (after its last entry, the list
+// wrapping round), so that Return in the chooser does not open the refused
+// level again; name stays when the list holds no other.
+static void ProposeLevelAfter(char* name)
+{
+    int at = -1;
+    for (int i = 0; i < gLevelListCount; i++)
+        if (LumpNamesEqual(gLevelList[i].name, name))
+            at = i;
+    for (int step = 1; step < gLevelListCount; step++) {
+        const char* other = gLevelList[(at + step + gLevelListCount) % gLevelListCount].name;
+        if (!LumpNamesEqual(other, name)) {
+            CopyLevelName(name, other);
+            return;
+        }
+    }
+}
+
 // After a refused level with none to go back to: the level chooser, until
 // a level opens or the user leaves it.
 static int ChooseAfterRefusal(HWND window)
 {
     char name[8];
     memcpy(name, gProject.levelName, 8);
-    while (gLevelListCount > 0 && ChooseLevel(name, 0))
+    for (;;) {
+        ProposeLevelAfter(name);
+        if (gLevelListCount <= 0 || !ChooseLevel(name, 0))
+            return 0;
         if (OpenLevel(window, name, 0, 1))
             return 1;
-    return 0;
+    }
 }
 
 // No level open: the map stays black and the title and the status line

@@ -204,8 +204,8 @@ TEST_F(ControlFileTest, BuiltInToolBarBytes)
     EXPECT_EQ(I32At(general, 8), 0);
     EXPECT_EQ(TextAt(general, 12, 20), "Scroll Up");
     EXPECT_EQ(I32At(general, 12 + 20), 38);
-    EXPECT_EQ(I32At(general, 12 + 280 * 23 + 20), 1010);  // the last button
-    EXPECT_EQ(TextAt(general, 12 + 280 * 22, 20), "");    // 1009 has no name
+    EXPECT_EQ(I32At(general, 12 + 280 * 23 + 20), 1010);           // the last button
+    EXPECT_EQ(TextAt(general, 12 + 280 * 22, 20), "Prefab Menu");  // 1009, F9
     std::vector<uint8_t> tutorial = ImageOf(kTolKind, &gToolBarFiles[3]);
     EXPECT_EQ(TextAt(tutorial, 12, 20), "-- empty Tool3 --");
     EXPECT_EQ(TextAt(tutorial, 12 + 280, 20), "");

@@ -33,7 +33,7 @@ TEST(ToolCommandTable, HoldsItsRowsByKind)
         }
     }
     EXPECT_EQ(end, kToolCommandCount - 1);
-    EXPECT_EQ(commands, 232);
+    EXPECT_EQ(commands, 233);
     EXPECT_EQ(headings, 23);
     EXPECT_EQ(separators, 2);
     EXPECT_STREQ(gToolCommands[end - 2].key, "Customize");
@@ -85,7 +85,6 @@ TEST(ToolCommandTable, MessagesModesAndKeys)
     }
     // Two rows share 449: the first is found.
     EXPECT_STREQ(FindToolCommand(449, nullptr)->name, "Center Map");
-    EXPECT_EQ(FindToolCommand(1009, nullptr), nullptr);
     EXPECT_EQ(FindToolCommand(-2, nullptr), nullptr);
     // Headings with their odd blanks.
     for (const char* heading : {"\x97\x97\x97 Lumps  \x97\x97\x97", "\x97\x97\x97 Sector  \x97\x97\x97",
@@ -105,7 +104,7 @@ TEST(ToolCommandTable, DefaultBarsTakeTheirRowsNames)
     EXPECT_STREQ(bars[1].buttons[0].name, "Scroll Up");
     EXPECT_STREQ(bars[1].buttons[9].name, "Grid 0");
     EXPECT_EQ(bars[1].buttons[22].commandId, 1009u);
-    EXPECT_STREQ(bars[1].buttons[22].name, "");
+    EXPECT_STREQ(bars[1].buttons[22].name, "Prefab Menu");
     EXPECT_STREQ(bars[1].buttons[23].name, "Check Level");
     EXPECT_STREQ(bars[2].buttons[0].name, "-- empty Tool2 --");
     EXPECT_STREQ(bars[4].buttons[0].name, "-- empty Tool4 --");

@@ -147,6 +147,43 @@ TEST_F(LineDrawTest, OnLineFieldShowsEveryDigitOfTheLine)
     EXPECT_NE(fields[0], fields[1]) << "lines " << first << " and " << first + 1 << " show the same field";
 }
 
+// With no line under the pointer the fourth field reads "Crossing NO Line"
+// whole: its ink is as wide as the text and keeps clear of the field's
+// right edge.
+TEST_F(LineDrawTest, CrossingNoLineFitsItsField)
+{
+    UseBlankLevel();
+    Move(200, 200);
+    HeadlessStep([] {});  // the tool looks for input once more before it answers a move
+    int inside = 0, inkLeft = INT32_MAX, inkRight = -1, textWidth = 0;
+    HeadlessStep([&] {
+        HDC dc = GetDC(window);
+        const int left = gMapTextOrigin.left + 20, top = gMapTextOrigin.top + 3 * gTextLineHeight + 6;
+        const COLORREF fill = GetPixel(dc, left + 1, top + 1);
+        int right = left + 1;
+        while (GetPixel(dc, right + 1, top + 1) == fill)
+            right++;
+        inside = right;
+        for (int y = top + 1; y < top + gTextLineHeight + 2; y++)
+            for (int x = left + 1; x <= right; x++)
+                if (GetPixel(dc, x, y) != fill) {
+                    inkLeft = std::min(inkLeft, x);
+                    inkRight = std::max(inkRight, x);
+                }
+        HFONT old = SelectMapFont(dc, 5);
+        SIZE size{};
+        GetTextExtentPoint32(dc, "Crossing NO Line", 16, &size);
+        SelectObject(dc, old);
+        textWidth = size.cx;
+        ReleaseDC(window, dc);
+    });
+    LeaveByEsc();
+    RunLineDraw();
+    ASSERT_GE(inkRight, 0) << "the field shows a text";
+    EXPECT_LT(inkRight, inside) << "the last letter runs into the field's edge";
+    EXPECT_GE(inkRight - inkLeft + 1, textWidth - 4) << "the text is drawn whole";
+}
+
 TEST_F(LineDrawTest, InsertClosesOneSidedAndEscLeavesTheLastLineOut)
 {
     UseBlankLevel();

@@ -438,37 +438,50 @@ TEST_F(TextureGenerators, BmpToolOverFreedoom2)
     EXPECT_EQ("", PlayWithPort("/usr/games/chocolate-doom", kFreedoom2, path, "MAP01"));
 }
 
-// A run-length compressed BMP is refused for its compression, not as a
+// A run-length compressed BMP is refused for its compression, and one with
+// the V5 header that ImageMagick and GIMP write for its header, not as a
 // file of no known kind.
-TEST_F(TextureGenerators, CompressedBmpIsRefusedForItsCompression)
+TEST_F(TextureGenerators, CompressedOrV5BmpIsRefusedForWhatItIs)
 {
     if (!Convert("-size 16x16 gradient:red-blue -type Palette -colors 16 -compress RLE BMP3:" + dir + "rle.bmp"))
         GTEST_SKIP() << "ImageMagick is not installed";
     ASSERT_TRUE(
         Convert("-size 16x16 gradient:red-blue -type Palette -colors 16 -compress None BMP3:" + dir + "plain.bmp"));
+    ASSERT_TRUE(Convert("-size 16x16 gradient:red-blue BMP:" + dir + "v5.bmp"));
     EXPECT_EQ(BmpFileCompression((dir + "rle.bmp").c_str()), 1);
     EXPECT_EQ(BmpFileCompression((dir + "plain.bmp").c_str()), 0);
-    std::vector<std::string> lines;
-    HeadlessAnswerWith("Automatic Convert BMP", [&](HWND dlg) {
-        HeadlessAnswerFile("Images To make into Textures", (dir + "rle.bmp").c_str());
-        HeadlessAnswerWith("Not valid graphic", [&](HWND box) {
-            auto* p = reinterpret_cast<MessageWindowParams*>(GetWindowLongPtr(box, DWLP_USER));
-            for (int i = 0; p && i < p->lineCount; i++)
-                lines.push_back(p->lines[i].text);
-            EndDialog(box, 1);
+    const struct {
+        const char* file;
+        const char* first;
+        const char* third;
+    } cases[] = {
+        {"rle.bmp", "This BMP file is compressed (RLE or other)", "Only uncompressed BMP files are supported"},
+        {"v5.bmp", "This BMP file has a 124-byte BITMAPV5HEADER, which is not read",
+         "Only BMP files with the 40-byte BITMAPINFOHEADER are read"},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> lines;
+        HeadlessAnswerWith("Automatic Convert BMP", [&](HWND dlg) {
+            HeadlessAnswerFile("Images To make into Textures", (dir + c.file).c_str());
+            HeadlessAnswerWith("Not valid graphic", [&](HWND box) {
+                auto* p = reinterpret_cast<MessageWindowParams*>(GetWindowLongPtr(box, DWLP_USER));
+                for (int i = 0; p && i < p->lineCount; i++)
+                    lines.push_back(p->lines[i].text);
+                EndDialog(box, 1);
+            });
+            HeadlessClickControl(dlg, 1024);
+            char text[32] = {};
+            GetDlgItemText(dlg, 1170, text, sizeof text);
+            EXPECT_STREQ(text, "0\nImages");
+            HeadlessClickControl(dlg, IDCANCEL);
         });
-        HeadlessClickControl(dlg, 1024);
-        char text[32] = {};
-        GetDlgItemText(dlg, 1170, text, sizeof text);
-        EXPECT_STREQ(text, "0\nImages");
-        HeadlessClickControl(dlg, IDCANCEL);
-    });
-    RunTextureGenerator(nullptr, 1905);
-    EXPECT_EQ(HeadlessUnusedAnswers(), 0);
-    ASSERT_GE(lines.size(), 3u);
-    EXPECT_EQ(lines[0], "This BMP file is compressed (RLE or other)");
-    EXPECT_NE(lines[1].find("rle.bmp"), std::string::npos);
-    EXPECT_EQ(lines[2], "Only uncompressed BMP files are supported");
+        RunTextureGenerator(nullptr, 1905);
+        EXPECT_EQ(HeadlessUnusedAnswers(), 0) << c.file;
+        ASSERT_GE(lines.size(), 3u) << c.file;
+        EXPECT_EQ(lines[0], c.first);
+        EXPECT_NE(lines[1].find(c.file), std::string::npos);
+        EXPECT_EQ(lines[2], c.third);
+    }
 }
 
 TEST_F(TextureGenerators, PicturesInOtherPalettesKeepTheirColours)

@@ -6,9 +6,16 @@
 # comes up (02-chooser). Esc leaves no level open: the map black, the
 # title the program's name, the status line how to open a level
 # (03-no-level); Ctrl+D and F2 each say so in a box (04-no-level-box) and
-# ask nothing more. Shift+F2, MAP02, Return: MAP02 opens (05-map02).
+# ask nothing more; so does the top bar's Save Level button
+# (07-no-level-bar-button); Help > About shows the title picture
+# (08-about), and once it is closed the map is black again (09-after-about).
+# Shift+F2, MAP02, Return: MAP02 opens (05-map02). In linedef mode Ctrl+T
+# (Auto Tag) on the linedef under the pointer waits for a sector: L and
+# Edit > Calculator leave it waiting, the status line showing it
+# (10-auto-tag-waits), and no calculator opens, then or after Esc.
 # Shift+F5 on bad.wad, Y at the question, OK: MAP02 of freedoom2 is open
-# again (06-back). bad.wad is never written.
+# again (06-back). bad.wad is never written. The chooser after the refusal
+# highlights MAP02, the level after the refused one (02-chooser).
 #   damaged_level.sh PROGRAM OUTDIR
 # Exit 77 (skipped) when Xvfb, xdotool, ImageMagick or freedoom is missing.
 PROGRAM=$1
@@ -63,6 +70,20 @@ win "Voskmar Information"; answer "Voskmar Information"
 win "^Voskmar 1.0$"
 xdotool search --onlyvisible --name "Save PWAD name|Voskmar Confirm" >/dev/null 2>&1 &&
     fail "F2 asks for more with no level open"
+# The top bar's Save Level button, 24 pixels a button below the menu bar.
+xdotool mousemove $((X + 3 + 24 * 14 + 12)) $((Y + 25 + 2 + 10)) click 1
+win "Voskmar Information"; shot 07-no-level-bar-button; answer "Voskmar Information"
+win "^Voskmar 1.0$"
+key alt+h
+key a
+win "About Voskmar"; shot 08-about moving; answer "About Voskmar"
+gone "About Voskmar"
+win "^Voskmar 1.0$"; settle
+shot 09-after-about
+case $(pixel 09-after-about $((X + WIDTH / 2)) $((Y + HEIGHT / 2))) in
+black | "srgb(0,0,0)" | "rgb(0,0,0)") ;;
+*) fail "the title picture stays after About with no level open" ;;
+esac
 
 key shift+F2
 win "Voskmar - Edit a Level"
@@ -70,11 +91,26 @@ key Down  # from MAP01, where the chooser left off, to MAP02
 key Return
 win "Voskmar 1.0 - MAP02 - freedoom2.wad"; shot 05-map02
 
+
 key shift+F5
 win "Open PWAD"; xdotool type "$WORK/bad.wad"; answer "Open PWAD"
 win "Voskmar Confirm"; answer "Voskmar Confirm" y
 win "Voskmar Error"; answer "Voskmar Error"
 win "Voskmar 1.0 - MAP02 - freedoom2.wad"; shot 06-back
+
+# Auto Tag (Ctrl+T) on the current linedef waits for its click: L and
+# Edit > Calculator are answered and it goes on waiting.
+key l
+key ctrl+t
+key l
+key alt+e
+key l
+shot 10-auto-tag-waits
+xdotool search --onlyvisible --name "Voskmar Calculator" >/dev/null 2>&1 &&
+    fail "the calculator opened while Auto Tag waits"
+key Escape
+xdotool search --onlyvisible --name "Voskmar Calculator" >/dev/null 2>&1 &&
+    fail "the calculator opened after Auto Tag ended"
 desk_close || fail "exit code $?"
 cmp -s "$WORK/bad.wad" "$WORK/bad.orig" || fail "bad.wad was written"
 desk_pictures

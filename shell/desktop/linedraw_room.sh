@@ -3,7 +3,8 @@
 # Xvfb: a first run opens MAP01, the map is zoomed out, Ctrl+D starts the
 # tool, four clicks in open space and two right clicks draw a room and
 # leave, F2 saves. The saved level must have one sector and four linedefs
-# more than freedoom2's MAP01; 03-room.png shows the room.
+# more than freedoom2's MAP01; 03-room.png shows the room, and
+# 02-crossing-no-line.png the tool's fields over open ground.
 #   linedraw_room.sh PROGRAM OUTDIR
 # Exit 77 (skipped) when Xvfb, xdotool, ImageMagick or freedoom is missing.
 PROGRAM=$1
@@ -21,6 +22,9 @@ key minus; key minus; key minus
 shot 01-zoomed-out
 key ctrl+d
 x1=$((WIDTH / 12)); y1=$((HEIGHT / 6)); x2=$((x1 + 90)); y2=$((y1 + 90))
+# Over open ground the fourth field reads "Crossing NO Line" whole.
+move --window "$main" $((x1 + 45)) $((y1 + 45)); settle
+shot 02-crossing-no-line
 for p in "$x1 $y1" "$x2 $y1" "$x2 $y2" "$x1 $y2"; do
   set -- $p; move --window "$main" "$1" "$2"; xdotool click 1; settle
 done

@@ -23,6 +23,8 @@
 #include "mapview/infobar.h"
 #include "shell/infoclick.h"
 #include "mapview/inputpoll.h"
+#include "mapview/toolbars.h"
+#include "common/controltoolbar.h"
 #include "core/memory.h"
 #include "core/undo.h"
 #include "pictures/browser.h"
@@ -646,8 +648,9 @@ struct OpenLevelState {
 };
 
 // "Voskmar bad.wad" whose only level is damaged: Yes at the reader's
-// question leaves that level unopened and brings the level chooser up,
-// and MAP02 chosen there opens; bad.wad is not written.
+// question leaves that level unopened and brings the level chooser up
+// with the next level, MAP02, highlighted, and MAP02 chosen there opens;
+// bad.wad is not written.
 class RefusedAtStart : public EditStartTest, public ::testing::WithParamInterface<Damage> { };
 
 TEST_P(RefusedAtStart, TheLevelChooserComesUpAndTheLevelChosenOpens)
@@ -675,7 +678,7 @@ TEST_P(RefusedAtStart, TheLevelChooserComesUpAndTheLevelChosenOpens)
     });
     EXPECT_EQ(HEADLESS_RETURNED, Run(bad.c_str()).end);
     EXPECT_EQ(0, HeadlessUnusedAnswers());
-    EXPECT_EQ("MAP01", highlighted) << "the refused level, where the chooser left off";
+    EXPECT_EQ("MAP02", highlighted) << "the level after the refused one, so Return does not open it again";
     EXPECT_EQ(1, after.editorState);
     EXPECT_EQ("MAP02", after.level);
     EXPECT_EQ("MAP02", after.marker);
@@ -760,6 +763,76 @@ TEST_F(EditStartTest, NoLevelOpenAfterTheChooserIsLeftAndEveryCommandSaysSo)
     EXPECT_EQ("MAP02", after.level);
     EXPECT_LT(0, after.lines);
     EXPECT_EQ(bytes, FileBytes(bad));
+}
+
+// With no level open the tool bars' buttons answer as the menu does: the
+// top bar's Things, Linedefs, Sectors, Vertices, Center Map, Best Fit and
+// Save Level and the general bar's Check Level each say in a box that no
+// level is open; Open PWAD asks for a file.
+TEST_F(EditStartTest, NoLevelOpenTheToolBarsAnswerAsTheMenuDoes)
+{
+    FirstRunAndClose();
+    std::string bad = BadWad(kDamages[0]);
+    HeadlessAnswer(kDamages[0].question, IDYES);
+    HeadlessAnswer(kDamages[0].told, IDOK);
+    HeadlessAnswer("Voskmar - Edit a Level", IDCANCEL);
+    bool bars = false;
+    int pressed = 0;
+    HeadlessStep([&] {
+        HWND top = gToolBarStates[0].window;
+        gToolBarFiles[1].buttons[0].commandId = 1010;  // Check Level
+        HWND general = CreateUserToolBar(gMainWindow, 1);
+        bars = top && general;
+        for (int b : {7, 8, 9, 10, 11, 12, 14}) {
+            HeadlessAnswer(kNoLevelOpenNote, IDOK);
+            pressed += HeadlessClickControl(top, 1024 + b);
+        }
+        HeadlessAnswer(kNoLevelOpenNote, IDOK);
+        pressed += HeadlessClickControl(general, 1024);
+        HeadlessAnswerFile("Open PWAD", "");
+        pressed += HeadlessClickControl(top, 1024 + 13);
+    });
+    HeadlessStep([] { PostMessage(gMainWindow, WM_CLOSE, 0, 0); });
+    EXPECT_EQ(HEADLESS_RETURNED, Run(bad.c_str()).end);
+    ASSERT_TRUE(bars);
+    EXPECT_EQ(9, pressed);
+    EXPECT_EQ(0, HeadlessUnusedAnswers());
+    EXPECT_EQ(8, HeadlessCountLog("message", kNoLevelOpenNote));
+    EXPECT_EQ(1, HeadlessCountLog("dialog", "Open PWAD"));
+}
+
+// Help > About with no level open: once the box is closed the title
+// picture it showed leaves the map black again.
+TEST_F(EditStartTest, NoLevelOpenAboutLeavesTheMapBlack)
+{
+    FirstRunAndClose();
+    std::string bad = BadWad(kDamages[0]);
+    HeadlessAnswer(kDamages[0].question, IDYES);
+    HeadlessAnswer(kDamages[0].told, IDOK);
+    HeadlessAnswer("Voskmar - Edit a Level", IDCANCEL);
+    auto lit = [] {
+        UpdateWindow(gMainWindow);
+        const Framebuffer* fb = GetWindowFramebuffer(gMainWindow);
+        int n = 0;
+        for (int y = fb->height / 4; y < fb->height * 3 / 4; y += 4)
+            for (int x = fb->width / 4; x < fb->width * 3 / 4; x += 4)
+                n += (fb->pixels[(size_t)y * fb->width + x] & 0xFFFFFF) != 0;
+        return n;
+    };
+    int during = 0, after = -1;
+    HeadlessAnswerWith("About", [&](HWND dlg) {
+        during = lit();
+        HeadlessClickControl(dlg, IDOK);
+    });
+    HeadlessStep([] { PostMessage(gMainWindow, WM_COMMAND, 906, 0); });
+    HeadlessStep([&] {
+        after = lit();
+        PostMessage(gMainWindow, WM_CLOSE, 0, 0);
+    });
+    EXPECT_EQ(HEADLESS_RETURNED, Run(bad.c_str()).end);
+    EXPECT_EQ(0, HeadlessUnusedAnswers());
+    EXPECT_LT(0, during) << "the title picture shows while the box is open";
+    EXPECT_EQ(0, after) << "the map is black again";
 }
 
 // MAP01 is open with linedef 7 deleted (one undo step) when a damaged

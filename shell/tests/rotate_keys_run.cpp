@@ -77,6 +77,53 @@ int32_t FindFreeStandingSector()
     return -1;
 }
 
+std::string StatusText()
+{
+    char text[256] = "";
+    SendMessage(gStatusBar, SB_GETTEXT, 0, (LPARAM)text);
+    return text;
+}
+
+}  // namespace
+
+// While Auto Tag waits for its click (Ctrl+T on linedef 7), L and the
+// menu's Calculator are answered: the edit mode stays the tool's, the
+// status line keeps the tool's text, and the calculator does not open,
+// neither then nor after Esc has ended the tool.
+TEST_F(RotateKeysRun, CommandsWhileAutoTagWaitsAreAnsweredWithTheTool)
+{
+    const std::string waiting = "Select Sector to have the same Tag   F1=Help";
+    std::string status[2];
+    uint16_t mode[2] = {0, 0};
+    HeadlessType("l");
+    HeadlessStep([] { gCurrentObject = 7; });
+    HeadlessKeyDown(VK_CONTROL);
+    HeadlessKey('T');
+    HeadlessKeyUp(VK_CONTROL);
+    HeadlessType("l");
+    HeadlessStep([&] {
+        status[0] = StatusText();
+        mode[0] = gEditMode;
+        PostMessage(gMainWindow, WM_COMMAND, 200, 0);  // Edit > Calculator
+    });
+    HeadlessStep([] {});
+    HeadlessStep([&] { status[1] = StatusText(); });
+    HeadlessKey(VK_ESCAPE);
+    HeadlessStep([&] {
+        mode[1] = gEditMode;
+        gLevel.changes = gLevel.geometryChanges = 0;  // the tags given stay unsaved
+    });
+    Close();
+    Run();
+    EXPECT_TRUE(HeadlessFailures().empty());
+    EXPECT_EQ(OBJ_SECTORS, mode[0]) << "L left the tool's mode alone";
+    EXPECT_EQ(waiting, status[0]);
+    EXPECT_EQ(waiting, status[1]);
+    EXPECT_EQ(OBJ_LINEDEFS, mode[1]) << "the tool ended and put the mode back";
+}
+
+namespace {
+
 // "," turns the current thing a step left, "." a step right; in sectors
 // mode "," starts Rotate and Scale on the selected sector, which 90 more
 // "," and Enter turn by a quarter about its centre; the level saves and

@@ -110,8 +110,9 @@ protected:
 // Every command row of the table on a button of its own, pressed in thing
 // mode with MAP01 loaded: the row's message reaches the main window, except
 // the linedef and sector rows (the mode-error sound, nothing sent); without
-// a level only the rows that need none send; while a command runs every
-// press only plays the busy sound.
+// a level every command row sends (the dispatcher answers it) and the key
+// rows that need a level give the mode-error sound; while a command runs
+// every press only plays the busy sound.
 TEST_F(ToolBarTest, OneButtonPerRowSendsTheRowsMessage)
 {
     LoadFreedoom2Level("MAP01");
@@ -120,7 +121,7 @@ TEST_F(ToolBarTest, OneButtonPerRowSendsTheRowsMessage)
     for (const ToolCommand& row : gToolCommands)
         if (row.id > 0)
             rows.push_back(&row);
-    ASSERT_EQ(232u, rows.size());
+    ASSERT_EQ(233u, rows.size());
     for (int pass = 0; pass < 3; pass++) {
         SCOPED_TRACE(pass == 0 ? "MAP01" : pass == 1 ? "no level" : "busy");
         if (pass == 1)
@@ -149,9 +150,12 @@ TEST_F(ToolBarTest, OneButtonPerRowSendsTheRowsMessage)
                     EXPECT_TRUE(gReceived.empty()) << row.name;
                     continue;
                 }
-                const bool otherMode = row.mode != 0;
-                const bool noLevel = pass == 1 && (row.flags & TOOLCMD_NEEDS_LEVEL);
-                if (otherMode || noLevel) {
+                // Without a level every command goes to the dispatcher,
+                // which answers it as it answers the menu.
+                const bool command = row.message == WM_COMMAND;
+                const bool otherMode = row.mode != 0 && !(pass == 1 && command);
+                const bool keyWithoutLevel = pass == 1 && !command && (row.flags & TOOLCMD_NEEDS_LEVEL);
+                if (otherMode || keyWithoutLevel) {
                     expectedModeErrors++;
                     EXPECT_TRUE(gReceived.empty()) << row.name;
                     continue;
@@ -169,7 +173,7 @@ TEST_F(ToolBarTest, OneButtonPerRowSendsTheRowsMessage)
         EXPECT_EQ(expectedModeErrors, modeErrors);
         EXPECT_EQ(expectedBusy, Sounds(11) - busyBefore);
         if (pass == 0) {
-            EXPECT_EQ(232 - 17 - 12 - 1, expectedSent);  // LineDef, Sector and "Arc a Line" refused
+            EXPECT_EQ(233 - 17 - 12 - 1, expectedSent);  // LineDef, Sector and "Arc a Line" refused
         }
     }
 }
@@ -226,8 +230,8 @@ TEST_F(ToolBarTest, ABlankCommandCutsTheBar)
     EXPECT_EQ(0, HeadlessUnusedAnswers());
 }
 
-// The top bar: "Save Level" without a level does nothing, with MAP01 it
-// sends 1002; "3D Toggle Checks" switches the four merge options off (and
+// The top bar: "Save Level" sends 1002 with MAP01 and without a level
+// (the dispatcher says then that none is open); "3D Toggle Checks" switches the four merge options off (and
 // the 3D test's duplicate-vertex merge with a note) and on again; a press
 // while a command runs only beeps.
 TEST_F(ToolBarTest, TopBarButtons)
@@ -241,7 +245,9 @@ TEST_F(ToolBarTest, TopBarButtons)
 
     gLevel.lineDefs = nullptr;
     HeadlessClickControl(top, 1038);
-    EXPECT_TRUE(gReceived.empty());
+    ASSERT_EQ(1u, gReceived.size()) << "the dispatcher answers without a level";
+    EXPECT_EQ((WPARAM)1002, gReceived[0].wParam);
+    gReceived.clear();
     LoadFreedoom2Level("MAP01");
     HeadlessClickControl(top, 1038);
     ASSERT_EQ(1u, gReceived.size());
@@ -419,6 +425,20 @@ TEST_F(ToolBarRunTest, BarCommandsRunAsTopLevelOnes)
     EXPECT_TRUE(saved);
     EXPECT_EQ(0, HeadlessUnusedAnswers());
     EXPECT_EQ(1, HeadlessCountLog("dialog", "Open PWAD"));
+}
+
+// The general bar's button 22 as shipped opens the prefab menu (F9).
+TEST_F(ToolBarRunTest, TheGeneralBarsPrefabButtonOpensThePrefabMenu)
+{
+    HeadlessChooseMenu(0);
+    HeadlessStep([&] {
+        FillDefaultToolBars();
+        HeadlessClickControl(CreateUserToolBar(gMainWindow, 1), 1024 + 22);
+        PostMessage(gMainWindow, WM_CLOSE, 0, 0);
+    });
+    Run();
+    EXPECT_EQ(0, HeadlessUnusedAnswers()) << "the menu was shown";
+    EXPECT_EQ(0, HeadlessCountLog("message", "miss?"));
 }
 
 namespace {
@@ -673,6 +693,7 @@ TEST_F(ToolBarTest, ButtonsWithoutImagesShowLabelsThatFit)
     EXPECT_EQ("SU", labels["Scroll Up"]);
     EXPECT_EQ("SR", labels["Scroll Right"]);
     EXPECT_EQ("G0", labels["Grid 0"]);
+    EXPECT_EQ("PM", labels["Prefab Menu"]) << "button 22, F9's prefab menu";
     // Hovering "Scroll Right" opens its help, as wide as its whole name.
     const RECT fourth = gToolBarStates[1].buttons[3];
     HoverToolBar(1, POINT{fourth.left + 3, fourth.top + 3});
