@@ -373,19 +373,13 @@ struct Outline {
     }
     // Where (x, y) lies against the outline: within reach of it (a click may
     // take a vertex a little off the point clicked), inside a closed one
-    // (crossing count), else outside.
+    // (EnclosedByOutline), else outside.
     Enclosure Where(double x, double y) const
     {
-        bool in = false;
-        for (size_t i = 0; i < Segments(); i++) {
-            const Vertex& a = points[i];
-            const Vertex& b = points[(i + 1) % points.size()];
-            if (PointToSegment(x, y, a, b) <= reach)
+        for (size_t i = 0; i < Segments(); i++)
+            if (PointToSegment(x, y, points[i], points[(i + 1) % points.size()]) <= reach)
                 return BY_THE_OUTLINE;
-            if ((a.y > y) != (b.y > y) && x < a.x + (y - a.y) * ((double)b.x - a.x) / ((double)b.y - a.y))
-                in = !in;
-        }
-        return closed && in ? INSIDE_DRAWING : OUTSIDE_DRAWING;
+        return closed && EnclosedByOutline(points, x, y) ? INSIDE_DRAWING : OUTSIDE_DRAWING;
     }
     // The same, told apart by an open outline.
     Enclosure Against(double x, double y) const
@@ -394,6 +388,37 @@ struct Outline {
         return where == BY_THE_OUTLINE && !closed ? BY_AN_OPEN_DRAWING : where;
     }
 };
+
+}  // namespace
+
+bool EnclosedByOutline(const std::vector<Vertex>& outline, double x, double y)
+{
+    std::vector<std::vector<Vertex>> loops;
+    std::vector<Vertex> open;
+    for (const Vertex& v : outline) {
+        auto back = std::find_if(open.begin(), open.end(), [&](const Vertex& o) { return SamePlace(o, v); });
+        if (back == open.end()) {
+            open.push_back(v);
+            continue;
+        }
+        loops.emplace_back(back, open.end());
+        open.erase(back + 1, open.end());
+    }
+    loops.push_back(open);
+    for (const std::vector<Vertex>& loop : loops) {
+        bool in = false;
+        for (size_t i = 0, j = loop.size() - 1; i < loop.size(); j = i++) {
+            const Vertex &a = loop[i], &b = loop[j];
+            if ((a.y > y) != (b.y > y) && x < a.x + (y - a.y) * ((double)b.x - a.x) / ((double)b.y - a.y))
+                in = !in;
+        }
+        if (in)
+            return true;
+    }
+    return false;
+}
+
+namespace {
 
 // What a side shows, for a message: its sector's number and content, or
 // the void.

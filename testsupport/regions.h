@@ -48,6 +48,12 @@ int32_t SectorOfPoint(const ObjectSet& set, double x, double y, int32_t* met = n
 // one or one left open.
 enum Enclosure { OUTSIDE_DRAWING, INSIDE_DRAWING, BY_THE_OUTLINE, BY_AN_OPEN_DRAWING };
 
+// 1 when (x, y) lies inside one of the loops a closed outline's clicks
+// close: the points parted wherever they come back to a point they passed
+// (a shape closed on its first corner and drawn on is two loops), each
+// loop by crossing count.
+bool EnclosedByOutline(const std::vector<Vertex>& outline, double x, double y);
+
 // "" when sector now of after may show where sector was of before showed
 // (-1 for the void), else what is wrong. Outside a drawing a place shows
 // what it showed: the void stays void, and a sector shows one alike in

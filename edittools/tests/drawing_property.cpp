@@ -100,7 +100,8 @@ enum ShapeKind {
     PASTE,
     THEMED_RECTANGLE,
     DOOR,
-    LINE_TWO_CLICKS
+    LINE_TWO_CLICKS,
+    LINE_DRAWN_ON
 };
 const char* const kKindNames[] = {"closed by a right click",
                                   "closed on its first vertex",
@@ -110,11 +111,14 @@ const char* const kKindNames[] = {"closed by a right click",
                                   "room pasted",
                                   "themed rectangle",
                                   "door",
-                                  "two clicks"};
+                                  "two clicks",
+                                  "closed on its first vertex and drawn on"};
 
 struct Shape {
     ShapeKind kind = LINE_CLOSED;
     std::vector<Point> points;  // the clicks; for the tools the outline they build
+    std::vector<Point> nudges;  // how far the pointer lay off each click, in pixels (kept sequences)
+    bool escape = false;        // two clicks ended with Esc, not a right click
     const char* how = "";       // the generator's case
     int sides = 0, radius = 0, width = 0, length = 0;
     int theme = 0;  // the tool's theme argument of a themed rectangle
@@ -131,13 +135,18 @@ struct Shape {
         if (kind == THEMED_RECTANGLE)
             s += " theme " + std::to_string(theme);
         if (kind == LINE_TWO_CLICKS)
-            s += " Exit";
+            s += escape ? " Esc, Exit" : " Exit";
         if (kind == POLYGON_TOOL || kind == RECTANGLE_TOOL || Refused())
             s += " (" + std::to_string(centre.x) + "," + std::to_string(centre.y) + ")";
         for (const Point& p : points)
             s += " (" + std::to_string(p.x) + "," + std::to_string(p.y) + ")";
         if (kind == RECTANGLE_TOOL || Refused())
             s += " " + std::to_string(width) + " x " + std::to_string(length);
+        if (!nudges.empty()) {
+            s += " nudged";
+            for (const Point& n : nudges)
+                s += " {" + std::to_string(n.x) + "," + std::to_string(n.y) + "}";
+        }
         return s;
     }
 };
@@ -400,9 +409,16 @@ protected:
     int failures = 0;
     std::shared_ptr<LevelCopy> judged;  // the level before the shape being judged
     Places faults;                      // where the faults of the level lie (LevelFaults)
+    // The last shape left lines facing a sector of their own, not closed: a
+    // ray that meets one tells no region, and the sequence ends there.
+    bool leftLoose = false;
     // The search aims some shapes at sectors with a tag or a special; the
     // sequences kept as seeds were drawn before it did, and are drawn so.
     bool aimAtTags = false;
+    // The search also draws on from a shape closed on its first corner and
+    // two clicks on open ground; the sequences kept as seeds were drawn
+    // before it did.
+    bool drawOn = false;
 
     std::function<bool(uint32_t)> InFault() const
     {
@@ -434,6 +450,7 @@ protected:
             break;
         }
         faults = LevelFaults();
+        leftLoose = false;
     }
 
     // A base seen round a point.
@@ -698,12 +715,47 @@ protected:
         return s;
     }
 
+    // A box or polygon closed on its first corner, then from there a box
+    // drawn on round that corner, closed with a right click: two loops, as
+    // users of other editors close a shape and go on.
+    Shape DrawnOn(Random& rng)
+    {
+        Shape s = rng.Chance(50) ? RandomBox(rng) : RandomPolygon(rng);
+        if (s.points.size() < 3)
+            return s;
+        const Point a = s.points[0];
+        const int dx = rng.Range(2, 12) * kGrid * (rng.Chance(50) ? 1 : -1);
+        const int dy = rng.Range(2, 10) * kGrid * (rng.Chance(50) ? 1 : -1);
+        s.points.insert(s.points.end(), {a, {a.x, a.y + dy}, {a.x + dx, a.y + dy}, {a.x + dx, a.y}});
+        s.kind = LINE_DRAWN_ON;
+        s.how = "two rooms";
+        return s;
+    }
+
+    // Two clicks across open ground, closed with a right click or ended
+    // with Esc, the split's options answered Exit.
+    Shape TwoClicksOnOpenGround(Random& rng)
+    {
+        Shape s;
+        s.kind = LINE_TWO_CLICKS;
+        s.escape = rng.Chance(50);
+        s.points = {RandomPoint(rng), RandomPoint(rng)};
+        s.how = "on open ground";
+        const Point& a = s.points[0];
+        const Point& b = s.points[1];
+        if (a == b || !Clear(s) || SectorOfPoint(gLevel, (a.x + b.x) * 0.5 + 0.37, (a.y + b.y) * 0.5 + 0.53) >= 0)
+            s.points.pop_back();  // not drawable
+        return s;
+    }
+
     // The next shape for the line tool, chosen from the level as it is.
     Shape NextLineShape(Random& rng)
     {
         Shape s;
         if (aimAtTags && rng.Chance(15) && AcrossATaggedSector(rng, &s))
             return s;
+        if (drawOn && rng.Chance(12))
+            return rng.Chance(60) ? DrawnOn(rng) : TwoClicksOnOpenGround(rng);
         int pick = rng.Range(0, 99);
         if (pick < 25 && WallRoom(rng, &s)) {
         } else if (pick < 45) {
@@ -879,41 +931,61 @@ protected:
                 return false;
         if (!s.Closed())
             return true;
-        // A closed shape with some area.
-        double area = 0;
-        for (size_t i = 0; i < s.points.size(); i++) {
-            const Point &a = s.points[i], &b = s.points[(i + 1) % s.points.size()];
-            area += (double)a.x * b.y - (double)b.x * a.y;
-        }
-        return std::abs(area) >= 2.0 * kGrid * kGrid;
+        // A closed shape with some area, in each of its loops.
+        auto area = [](const std::vector<Point>& loop) {
+            double sum = 0;
+            for (size_t i = 0; i < loop.size(); i++) {
+                const Point &a = loop[i], &b = loop[(i + 1) % loop.size()];
+                sum += (double)a.x * b.y - (double)b.x * a.y;
+            }
+            return std::abs(sum);
+        };
+        if (s.kind != LINE_DRAWN_ON)
+            return area(s.points) >= 2.0 * kGrid * kGrid;
+        const auto again = std::find(s.points.begin() + 1, s.points.end(), s.points[0]);
+        return again != s.points.end() && area({s.points.begin(), again}) >= 2.0 * kGrid * kGrid &&
+               area({again, s.points.end()}) >= 2.0 * kGrid * kGrid;
     }
 
     // A click at a map point with the pointer a little off it, as a hand
-    // puts it (within the snapping).
-    // (Without rng: exactly on it.)
-    void HandClick(Random* rng, Point p, HeadlessButton button = HEADLESS_LEFT)
+    // puts it (within the snapping): by rng, else by nudge. The pointer's
+    // offsets are kept in nudged, so that a sequence can be kept as its
+    // clicks.
+    std::vector<Point> nudged;
+    void HandClick(Random* rng, Point p, Point nudge = {0, 0})
     {
-        int x = SX(p.x) + (rng ? rng->Range(-3, 3) : 0), y = SY(p.y) + (rng ? rng->Range(-3, 3) : 0);
+        if (rng)
+            nudge.x = rng->Range(-3, 3), nudge.y = rng->Range(-3, 3);
+        nudged.push_back(nudge);
+        int x = SX(p.x) + nudge.x, y = SY(p.y) + nudge.y;
         HeadlessMouseMove(window, x, y);
-        HeadlessClick(window, x, y, button);
+        HeadlessClick(window, x, y, HEADLESS_LEFT);
     }
 
     // The clicks of a line-tool shape and its finish.
     void ScriptLineShape(Random* rng, const Shape& s)
     {
+        nudged.clear();
+        auto click = [&](Point p) {
+            const size_t k = nudged.size();
+            HandClick(rng, p, k < s.nudges.size() ? s.nudges[k] : Point{0, 0});
+        };
         for (const Point& p : s.points)
-            HandClick(rng, p);
-        if (s.kind == LINE_OPEN) {
-            HeadlessKey(VK_ESCAPE);
-        } else if (s.kind == LINE_TWO_CLICKS) {
-            HeadlessAnswer("Split Options", IDCANCEL);
-            HeadlessClick(window, 5, 5, HEADLESS_RIGHT);
-        } else {
-            if (s.kind == LINE_ON_FIRST)
-                HandClick(rng, s.points[0]);
-            // The right click away from the shape's points.
-            HeadlessClick(window, 5, 5, HEADLESS_RIGHT);
+            click(p);
+        if (s.kind == LINE_ON_FIRST)
+            click(s.points[0]);
+        if (getenv("VOSK_DRAWING_VERBOSE")) {
+            fprintf(stderr, "  nudged");
+            for (const Point& n : nudged)
+                fprintf(stderr, " {%d,%d}", n.x, n.y);
+            fprintf(stderr, "\n");
         }
+        if (s.kind == LINE_TWO_CLICKS)
+            HeadlessAnswer("Split Options", IDCANCEL);
+        if (s.kind == LINE_OPEN || (s.kind == LINE_TWO_CLICKS && s.escape))
+            HeadlessKey(VK_ESCAPE);
+        else
+            HeadlessClick(window, 5, 5, HEADLESS_RIGHT);  // away from the shape's points
     }
 
     // Where the faults the level brought lie, whose findings may change when
@@ -1201,6 +1273,10 @@ protected:
         const Loose loose = LooseLines(b, outline, s.Closed());
         if (!loose.fault.empty())
             return Fail(loose.fault);
+        auto isLoose = [&](uint32_t L) {
+            return std::find(loose.lines.begin(), loose.lines.end(), L) != loose.lines.end();
+        };
+        leftLoose = !loose.lines.empty();
         Places excused = faults;
         for (uint32_t L : loose.lines)
             excused.Add(gLevel.vertexes[gLevel.lineDefs[L].startVertex], gLevel.vertexes[gLevel.lineDefs[L].endVertex],
@@ -1214,11 +1290,7 @@ protected:
             int mixed = 0, same = 0, islands = 0;
             std::vector<uint32_t> sameLines;
             std::string regions = CheckRegionSectors(
-                gLevel, &mixed, &same, &islands,
-                [&](uint32_t L) {
-                    return faults.HoldLine(L) ||
-                           std::find(loose.lines.begin(), loose.lines.end(), L) != loose.lines.end();
-                },
+                gLevel, &mixed, &same, &islands, [&](uint32_t L) { return faults.HoldLine(L) || isLoose(L); },
                 &sameLines);
             if (mixed > b.mixed || NewWallsOfOneSector(sameLines, b, s.Closed()) > 0 || islands > b.islands)
                 return Fail(regions + " (regions of several sectors " + std::to_string(b.mixed) + " -> " +
@@ -1258,8 +1330,11 @@ protected:
                 continue;
             if (p.byFault)
                 continue;
-            int32_t now = SectorOfPoint(gLevel, p.x, p.y);
-            bool inside = s.Closed() && Inside(drawn.points, p.x, p.y);
+            int32_t met = -1;
+            int32_t now = SectorOfPoint(gLevel, p.x, p.y, &met);
+            if (met >= 0 && isLoose((uint32_t)met))
+                continue;  // a ray that meets a loose line first tells nothing
+            bool inside = s.Closed() && EnclosedByOutline(outline, p.x, p.y);
             std::string where = " at (" + std::to_string(p.x) + "," + std::to_string(p.y) + ")";
             if (s.kind == PASTE && inside) {
                 if (now < 0)
@@ -1289,7 +1364,7 @@ protected:
         const uint32_t seed = seedText ? (uint32_t)strtoul(seedText, nullptr, 10) : 1;
         const uint32_t first = one ? (uint32_t)strtoul(one, nullptr, 10) : 0;
         const uint32_t n = one ? 1 : count ? (uint32_t)strtoul(count, nullptr, 10) : (uint32_t)normal;
-        aimAtTags = true;
+        aimAtTags = drawOn = true;
         for (uint32_t i = first; i < first + n && failures == 0; i++)
             RunSequence(SequenceSeed(seed, base, i), base, shapes,
                         "sequence " + std::to_string(i) + " of seed " + std::to_string(seed) +
@@ -1307,13 +1382,17 @@ protected:
         Random rng(seed);
         UseLevel(base, rng);
         bool oneRun = rng.Chance(50);
-        trail =
-            "\n  " + called + " on " + kBaseNames[base] + (oneRun ? ", one run of the line tool" : ", separate runs");
+        trail = "\n  " + called + " on " + kBaseNames[base] + " round (" + std::to_string(centre.x) + "," +
+                std::to_string(centre.y) + ")" + (oneRun ? ", one run of the line tool" : ", separate runs");
+        if (getenv("VOSK_DRAWING_VERBOSE"))
+            fprintf(stderr, "%s\n", trail.c_str() + 1);
         int before = failures;
         if (oneRun) {
             // Each shape is chosen when the one before it is done.
             int left = shapes;
             DrawInOneRun(&rng, [&](Shape* next) {
+                if (leftLoose)
+                    return false;
                 do {
                     *next = NextLineShape(rng);
                 } while (!Drawable(*next));
@@ -1321,7 +1400,7 @@ protected:
             });
             return;
         }
-        for (int k = 0; k < shapes && failures == before; k++) {
+        for (int k = 0; k < shapes && failures == before && !leftLoose; k++) {
             Shape s;
             bool tool = rng.Chance(35);
             do {
@@ -1482,10 +1561,10 @@ TEST_F(DrawingPropertyTest, ShapesAmongOddThings) { Search(ODDITIES, 150, 8); }
 
 namespace {
 
-Shape Polyline(ShapeKind kind, std::vector<Point> points)
+Shape Polyline(ShapeKind kind, std::vector<Point> points, std::vector<Point> nudges = {})
 {
     Shape s;
-    s.kind = kind, s.points = std::move(points), s.how = "found";
+    s.kind = kind, s.points = std::move(points), s.nudges = std::move(nudges), s.how = "found";
     return s;
 }
 
@@ -1504,6 +1583,7 @@ struct FoundCase {
     Base base;
     Point centre;
     std::vector<Shape> shapes;
+    bool oneRun = false;  // the shapes drawn in one run of the line tool
 };
 
 }  // namespace
@@ -1612,11 +1692,99 @@ TEST_F(DrawingPropertyTest, SequencesFoundOnce)
          ODDITIES,
          {0, 0},
          {TwoClicks({352, 208}, {288, 256})}},
+        // The sequences below were found by the search and are kept as their
+        // clicks, with the pointer as far off each as the hand put it.
+        {"cuts rounded onto one course two walls of a sliver, and the wall kept there lost its flag that blocks: "
+         "its sides were given anew as a drawn line's",
+         MAP01,
+         {96, -704},
+         {Polyline(LINE_OPEN, {{80, -464}, {368, -976}, {128, -704}}, {{-1, -3}, {2, -1}, {2, 3}}),
+          Polyline(LINE_CLOSED, {{304, -608}, {304, -704}, {224, -752}, {144, -704}, {144, -608}, {224, -560}},
+                   {{1, -3}, {-1, 1}, {0, 1}, {-3, -2}, {-3, -3}, {2, 2}}),
+          Polyline(LINE_OPEN, {{144, -704}, {192, -496}, {128, -576}}, {{-2, -1}, {0, 2}, {1, 3}}),
+          Polyline(LINE_OPEN, {{400, -464}, {288, -640}, {128, -464}}, {{-1, 1}, {0, 2}, {1, 1}}),
+          Polyline(LINE_ON_FIRST, {{208, -704}, {208, -672}, {144, -672}, {144, -704}},
+                   {{3, 3}, {-1, -2}, {1, -3}, {-3, -3}, {1, -2}}),
+          Polyline(LINE_OPEN, {{304, -608}, {96, -896}, {272, -480}, {144, -672}},
+                   {{1, -2}, {-3, 0}, {-1, 3}, {2, 2}})},
+         true},
+        {"the same",
+         MAP01,
+         {976, 1008},
+         {Polyline(LINE_OPEN, {{848, 1152}, {928, 1264}, {672, 768}}, {{0, -3}, {-2, -1}, {-2, 0}}),
+          Polyline(LINE_CLOSED, {{848, 768}, {640, 768}, {640, 832}, {848, 832}}, {{0, 2}, {3, 2}, {-1, 0}, {3, -2}}),
+          Polyline(LINE_OPEN, {{1312, 768}, {1200, 1216}, {800, 1232}, {848, 784}}, {{1, 3}, {2, -2}, {1, 0}, {0, 3}})},
+         true},
+        {"cuts rounded onto one course the two walls of a sliver, and the piece of a room the wall kept there bounds "
+         "got a copy of the sector past the sliver: its walls were the drawing's, so a ray found its sector",
+         E3M6,
+         {-2592, 992},
+         {Polyline(LINE_OPEN, {{-2592, 960}, {-2224, 832}, {-2496, 928}}, {{-1, -1}, {0, 1}, {2, 2}}),
+          Polyline(LINE_CLOSED, {{-2960, 752}, {-2960, 1040}, {-2800, 1040}, {-2800, 752}},
+                   {{-2, 2}, {-2, -1}, {1, -1}, {3, -2}}),
+          Polyline(LINE_CLOSED, {{-2784, 880}, {-2784, 960}, {-2560, 960}, {-2560, 880}},
+                   {{0, 1}, {0, 2}, {-3, 1}, {1, -3}})}},
+        {"an open line ended on a line inside a sector, closing a region off with it, and both regions kept the "
+         "sector: a wall of one sector between them",
+         ODDITIES,
+         {0, 0},
+         {Polyline(LINE_CLOSED, {{0, 0}, {0, 48}, {16, 48}, {16, 0}}, {{-2, 3}, {-2, 0}, {-2, -3}, {3, -1}}),
+          Polyline(LINE_TWO_CLICKS, {{-160, -64}, {-160, -96}}, {{1, 1}, {2, 3}}), RectangleTool({64, 192}, 192, 96),
+          RectangleTool({48, 208}, 256, 128),
+          Polyline(LINE_CLOSED, {{160, 192}, {160, 16}, {-16, 16}, {-16, 192}}, {{0, -3}, {2, -2}, {0, -3}, {-2, -3}}),
+          Polyline(LINE_OPEN, {{112, 16}, {0, 80}, {64, 64}, {128, 128}}, {{1, 3}, {-1, -1}, {-1, 1}, {0, 2}})}},
+        {"a room beside a polygon, met by it only with a piece of a unit at a corner, was taken as enclosed and lost "
+         "its special: a click beside the first point made the judged outline turn back on itself",
+         E3M6,
+         {-608, 1760},
+         {Polyline(LINE_CLOSED, {{-928, 1776}, {-928, 1808}, {-752, 1808}, {-752, 1776}},
+                   {{1, -3}, {1, 1}, {0, 0}, {1, 2}}),
+          Polyline(LINE_OPEN, {{-736, 1760}, {-320, 1680}, {-608, 1696}, {-256, 1760}},
+                   {{-3, -3}, {2, -1}, {-1, 1}, {3, -3}}),
+          Polyline(LINE_TWO_CLICKS, {{-864, 1776}, {-736, 1760}}, {{1, 3}, {-3, 3}}),
+          Polyline(LINE_ON_FIRST, {{-848, 1776}, {-816, 1728}, {-848, 1664}, {-912, 1680}, {-944, 1728}, {-912, 1792}},
+                   {{1, 3}, {0, 1}, {-3, -1}, {2, -1}, {3, 2}, {0, 1}, {1, 1}})}},
+        {"a polyline from a corner of a void pillar, closed on the pillar's wall beside it, gave the part of the "
+         "pillar outside the room a sector: its walls turned two-sided",
+         MAP01,
+         {1008, 720},
+         {Polyline(LINE_CLOSED, {{1264, 768}, {1264, 944}, {1312, 944}, {1312, 768}}, {{0, 0}, {1, 3}, {3, 0}, {0, 1}}),
+          PolygonTool({1200, 672}, 8, 80),
+          Polyline(LINE_OPEN, {{1200, 752}, {640, 976}, {1152, 784}, {992, 880}},
+                   {{-3, 2}, {3, -2}, {2, -3}, {-2, -2}}),
+          RectangleTool({1120, 576}, 64, 192),
+          Polyline(LINE_CLOSED, {{1024, 672}, {1024, 688}, {1136, 688}, {1136, 672}},
+                   {{3, -3}, {0, -3}, {2, 2}, {-2, -1}}),
+          Polyline(LINE_ON_FIRST, {{1200, 896}, {1136, 752}, {976, 736}, {880, 864}},
+                   {{-3, -3}, {2, -2}, {-3, 2}, {2, -1}, {0, -2}})}},
+        {"three lines crossing within two units by a vertex rounded into a triangle of lines of a unit: pieces of "
+         "two old lines turned past each other crossed, and a region showed two sectors",
+         MAP01,
+         {1856, -352},
+         {Polyline(LINE_OPEN, {{1856, -384}, {1664, -432}, {2048, -464}}, {{2, 2}, {-1, -2}, {1, -2}}),
+          Polyline(LINE_ON_FIRST, {{1856, -336}, {2048, -336}, {2048, -400}, {1856, -400}},
+                   {{3, 3}, {1, 2}, {3, -3}, {3, 3}, {2, -3}}),
+          Polyline(LINE_OPEN, {{1856, -384}, {2000, -320}, {1856, -304}}, {{0, 1}, {2, 2}, {-3, 0}}),
+          Polyline(LINE_OPEN, {{2064, -496}, {1856, -96}, {2048, -432}}, {{3, -2}, {0, 3}, {-3, 2}}),
+          Polyline(LINE_OPEN, {{2048, -464}, {2032, -528}, {1856, -224}}, {{-1, 1}, {1, 1}, {2, -1}}),
+          Polyline(LINE_OPEN, {{1696, -384}, {2080, -496}, {2000, -432}, {1984, -336}},
+                   {{2, -1}, {3, 1}, {0, 3}, {3, -1}})},
+         true},
     };
     for (const FoundCase& c : cases) {
         SCOPED_TRACE(c.fault);
         UseLevelAt(c.base, c.centre);
         trail = std::string("\n  ") + c.fault;
+        if (c.oneRun) {
+            size_t next = 0;
+            DrawInOneRun(nullptr, [&](Shape* shape) {
+                if (next == c.shapes.size())
+                    return false;
+                *shape = c.shapes[next++];
+                return true;
+            });
+            continue;
+        }
         for (const Shape& shape : c.shapes)
             DrawAndJudge(nullptr, shape);
     }
@@ -1666,19 +1834,6 @@ TEST_F(DrawingPropertyTest, SequencesFoundOnce)
          205350, E3M6, 6},
         {"an open line crossing itself closed a loop that lost its sector's tag", SequenceSeed(7, E3M6, 98), E3M6, 6,
          true},
-        {"cuts rounded onto one course two walls of a sliver, and the wall kept there lost its flag that blocks: "
-         "its sides were given anew as a drawn line's",
-         SequenceSeed(7, MAP01, 147), MAP01, 6, true},
-        {"the same", SequenceSeed(7, MAP01, 443), MAP01, 6, true},
-        {"cuts rounded onto one course the two walls of a sliver, and the piece of a room the wall kept there bounds "
-         "got a copy of the sector past the sliver: its walls were the drawing's, so a ray found its sector",
-         SequenceSeed(8, E3M6, 1023), E3M6, 6, true},
-        {"a room beside a polygon, met by it only with a piece of a unit at a corner, was taken as enclosed and lost "
-         "its special",
-         SequenceSeed(27, E3M6, 1886), E3M6, 6, true},
-        {"an open line ended on a line inside a sector, closing a region off with it, and both regions kept the "
-         "sector: a wall of one sector between them",
-         SequenceSeed(26, ODDITIES, 1288), ODDITIES, 8, true},
         {"cuts rounded onto one course a wall of a sliver and the sliver's wall on the void, and the drawing gave "
          "the void side a room: the joined wall's sides, and the flags they set, are new",
          SequenceSeed(34, MAP01, 275), MAP01, 6, true},

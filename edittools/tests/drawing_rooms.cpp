@@ -711,3 +711,26 @@ TEST_F(DrawingRoomsTest, EveryClickedLineStays)
         }
     }
 }
+
+// A room drawn round a tagged sector, with a spike from its wall through
+// the sector and back: the sector is wholly enclosed and cut in two, and
+// its larger piece keeps its number, tag and special; the smaller one is a
+// copy without them.
+TEST_F(DrawingRoomsTest, AWhollyEnclosedSectorKeepsItsNumberOnItsLargerPiece)
+{
+    Sketch k;
+    const int lift = k.Sector(0, 128, 5, 9);
+    k.Loop({k.V(0, 0), k.V(0, 256), k.V(256, 256), k.V(256, 0)}, lift);
+    SketchAt(k, 128, 128);
+    Room({{-128, -128}, {-128, 384}, {64, 384}, {64, -64}, {64, 384}, {384, 384}, {384, -128}});
+    Leave();
+    RunLineDraw();
+    EXPECT_EQ(CheckReferences(), "");
+    EXPECT_EQ(CheckRegionSectors(gLevel), "");
+    const int32_t larger = SectorAt(160, 128), smaller = SectorAt(32, 128);
+    ASSERT_TRUE(larger >= 0 && smaller >= 0);
+    EXPECT_EQ(larger, lift);
+    EXPECT_NE(smaller, lift);
+    EXPECT_EQ(gLevel.sectors[smaller].tag, 0);
+    EXPECT_EQ(gLevel.sectors[smaller].special, 0);
+}
