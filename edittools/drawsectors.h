@@ -14,8 +14,13 @@
 //   the drawing does not enclose it, the outside keeps what it was; every
 //   side facing a region shows that region's sector, so each sector stays
 //   closed.
-// - Open ground becomes a sector only inside the drawn outline: a pocket of
-//   the void that a drawing closes off beside it stays void.
+// - Open ground becomes a sector only inside a loop the clicks close (the
+//   outline parted where it comes back to a point it passed, each loop
+//   holding what it winds round): a pocket of the void that a drawing
+//   closes off beside it stays void.
+// - Every line the user drew stays: one with the void on both hands faces
+//   a new sector of its own with its first side, as an open polyline's
+//   lines on open ground do.
 // - Lines the drawing encloses without touching (a pillar, a room drawn
 //   round) turn the sides they show the new region to its sector; a group
 //   inside another group (a closet in a hole) stays as it is.
