@@ -640,12 +640,23 @@ std::vector<Face> IslandsIn(const Drawing& d, const Region& r, const std::vector
                 outlines.push_back(std::move(outline));
         }
     }
+    // Nested when most middles of its lines lie in the other outline: a
+    // group whose corner touches another's (two vertexes on one spot) lies
+    // beside it, not in it.
+    auto nestedIn = [](const Face& inner, const Face& outer) {
+        size_t in = 0;
+        for (const Edge& e : inner.edges) {
+            const Vertex& a = gLevel.vertexes[gLevel.lineDefs[e.line].startVertex];
+            const Vertex& b = gLevel.vertexes[gLevel.lineDefs[e.line].endVertex];
+            in += InsideFace(outer, (a.x + b.x) * 0.5 + 0.0137, (a.y + b.y) * 0.5 + 0.0173);
+        }
+        return 2 * in > inner.edges.size();
+    };
     std::vector<Face> standing;
     for (size_t i = 0; i < outlines.size(); i++) {
-        const Vertex& v = gLevel.vertexes[gLevel.lineDefs[outlines[i].edges[0].line].startVertex];
         bool nested = false;
         for (size_t j = 0; j < outlines.size() && !nested; j++)
-            nested = j != i && InsideFace(outlines[j], v.x + 0.0137, v.y + 0.0173);
+            nested = j != i && nestedIn(outlines[i], outlines[j]);
         if (!nested)
             standing.push_back(outlines[i]);
     }

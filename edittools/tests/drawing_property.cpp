@@ -1770,6 +1770,22 @@ TEST_F(DrawingPropertyTest, SequencesFoundOnce)
           Polyline(LINE_OPEN, {{1696, -384}, {2080, -496}, {2000, -432}, {1984, -336}},
                    {{2, -1}, {3, 1}, {0, 3}, {3, -1}})},
          true},
+        {"a room drawn round two groups of lines whose corners touch on one spot (two vertexes there) took one "
+         "for standing in the other: its walls kept showing the void",
+         ODDITIES,
+         {0, 0},
+         {Polyline(LINE_CLOSED, {{32, -240}, {32, -16}, {336, -16}, {336, -240}},
+                   {{-2, 2}, {-2, -2}, {2, -2}, {1, -2}}),
+          Polyline(LINE_CLOSED, {{112, -208}, {208, -208}, {208, -64}, {112, -64}},
+                   {{-3, 1}, {-1, -1}, {3, -3}, {1, -1}}),
+          Polyline(LINE_CLOSED, {{-192, 240}, {-192, 272}, {-160, 272}, {-160, 240}},
+                   {{-1, -3}, {0, -2}, {-3, -3}, {-2, -1}}),
+          Polyline(LINE_CLOSED, {{0, 0}, {-80, -48}, {-64, 48}}, {{0, 1}, {-1, 2}, {1, 2}}),
+          Polyline(
+              LINE_DRAWN_ON,
+              {{-32, -112}, {128, 48}, {-32, 208}, {-192, 48}, {-32, -112}, {-32, -240}, {-144, -240}, {-144, -112}},
+              {{1, 0}, {0, -2}, {0, -2}, {1, -3}, {3, 2}, {-3, 2}, {-1, -1}, {0, 0}})},
+         true},
     };
     for (const FoundCase& c : cases) {
         SCOPED_TRACE(c.fault);
