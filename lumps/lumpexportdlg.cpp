@@ -455,8 +455,7 @@ int32_t FillExportLumpList(HWND dlg, int sorted, int pwadOnly, int reset)
         if (!FilterFor(kind, e.size))
             continue;
         // Listed under "Graphics" still, but exported as the plain lump it is.
-        if (kind == LUMP_KIND_PIC)
-            kind = ListKindOf(i);
+        kind = ListKindFrom(i, kind);
         LumpListItem item{};
         memcpy(item.name, e.name, 8);
         item.offset = e.offset;
