@@ -2,9 +2,9 @@
 # Times the lump export dialog's "&AUTO conversion" of every lump it lists
 # for freedoom2 beside DeuTex extracting the same file as BMP pictures
 # (deutex -xtract -bmp), each into an empty folder:
-# - headless, whole processes, RUNS times each (5 unless given) after a
-#   warm-up run, with hyperfine; budget: the median wall-clock time at most
-#   1.5 times DeuTex's;
+# - headless, whole processes in turn, RUNS times each (5 unless given)
+#   after a warm-up round, with hyperfine; budget: at most 1.5 times
+#   DeuTex's (median of the pairs' wall-clock ratios);
 # - on the desktop under Xvfb ("Select ALL" clicked in the open dialog, the
 #   batch with its progress window and status line, until the final state
 #   is drawn), RUNS times beside DeuTex; budget: the median of the runs'
@@ -39,7 +39,7 @@ deutex="cd $work/deutex && exec /usr/games/deutex -doom2 $work/main -bmp -xtract
 ours="exec $build/bin/lumps_exportbench $game $work/ours"
 time_beside "$runs" "$ours" "$deutex" \
     --prepare "rm -rf $work/ours && mkdir $work/ours" --prepare "rm -rf $work/deutex && mkdir $work/deutex"
-echo "headless whole process, median wall-clock time over deutex -xtract's: $ratio (budget 1.5)"
+echo "headless whole process, median wall ratio to deutex -xtract: $ratio (budget 1.5)"
 late=""
 if over "$ratio" 1.5; then late=yes; fi
 echo "files written: $(ls "$work/ours" | wc -l) headless"

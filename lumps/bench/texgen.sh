@@ -1,12 +1,12 @@
 #!/bin/sh
 # Times the picture-file texture generator on freedoom2's patches saved as
 # BMP files (deutex -bmp extracts them) against deutex -build making the
-# patches and textures from the same files: whole processes, RUNS times
-# each (7 unless given) after a warm-up run, with hyperfine. First the
-# output is checked: each patch is deutex's, pixel for pixel wherever
-# deutex's has a pixel. Budget: the median wall-clock time of the whole
-# process at most 1.5 times deutex's. Last the peak memory of one run
-# (/usr/bin/time).
+# patches and textures from the same files: whole processes in turn, RUNS
+# times each (7 unless given) after a warm-up round, with hyperfine. First
+# the output is checked: each patch is deutex's, pixel for pixel wherever
+# deutex's has a pixel. Budget: the whole process at most 1.5 times
+# deutex's (median of the pairs' wall-clock ratios). Last the peak memory
+# of one run (/usr/bin/time).
 #
 #   lumps/bench/texgen.sh [build folder] [RUNS]
 #
@@ -35,7 +35,7 @@ ours="$build/bin/lumps_texgenbench $work/x/patches $work/out/textures.wad $game"
 $ours
 "$build/bin/lumps_texgenbench" --compare "$work/out/textures.wad" "$work/deutex.wad"
 time_beside "$runs" "exec $ours" "$deutex"
+echo "whole process, median wall ratio to deutex -build: $ratio (budget 1.5)"
 /usr/bin/time -f %M -o "$work/peak" $ours >/dev/null
 echo "peak resident memory of one run: $(cat "$work/peak") KiB"
-echo "whole process, median wall-clock time over deutex -build's: $ratio (budget 1.5)"
 if over "$ratio" 1.5; then echo "OVER BUDGET"; exit 1; fi

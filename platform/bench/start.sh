@@ -4,8 +4,8 @@
 # when one of them loads a sound, MIDI or print library (those are opened
 # when their feature is first used), and times the start of the editor and
 # of the benchmark program beside deutex's with hyperfine, whole processes
-# started without a shell, RUNS times each (20 unless given) after a
-# warm-up run: each ends at once (the editor without a display, the
+# started without a shell, in turn, RUNS times each (20 unless given) after
+# a warm-up round: each ends at once (the editor without a display, the
 # benchmark program without arguments, deutex telling its version).
 #
 #   platform/bench/start.sh [build folder] [RUNS]
@@ -32,6 +32,6 @@ echo "deutex: $(ldd /usr/games/deutex | wc -l) shared libraries at start"
 for ours in "env -u DISPLAY $build/bin/Voskmar" "$build/bin/lumps_texgenbench"; do
     echo "ours: $ours"
     time_beside "$runs" "$ours" "/usr/games/deutex --version" -N --ignore-failure
-    echo "start, median wall-clock time over deutex --version's: $ratio"
+    echo "start, median wall ratio to deutex --version: $ratio"
 done
 [ -z "$loaded" ] || { echo "a sound, MIDI or print library is loaded at start"; exit 1; }
