@@ -20,12 +20,27 @@
 
 enum LumpReadReport { LUMP_READ_REPORTED, LUMP_READ_QUIET };
 
-// Reads the size bytes at offset of stream into buffer; size 0 reads
-// nothing. 1 when every byte was read, the stream then standing after
-// them; 0 for a null stream (its fetch said why), and for a negative size
-// or offset, bytes the file as it is now does not hold, or a failed read
-// (reported unless quiet). The bytes come from the file, never from what
-// the stream's buffer kept of an earlier read.
+// A listing or batch of many lumps holds one while it reads: each file is
+// then measured once, at its first read, and a range of a later read is
+// judged against that size (measured again when a range passes it: the
+// file may have grown). A read still takes its bytes from the file as it
+// is then and fails when the file no longer holds them all, so a file cut
+// short during the batch is caught by the read itself; a read of only an
+// entry's head, which cannot tell that, measures the file anew.
+struct LumpReadBatch {
+    LumpReadBatch();
+    ~LumpReadBatch();
+    LumpReadBatch(const LumpReadBatch&) = delete;
+    LumpReadBatch& operator=(const LumpReadBatch&) = delete;
+};
+
+// Reads the size bytes at offset of stream into buffer, with one read of
+// the file; size 0 reads nothing. 1 when every byte was read; 0 for a null
+// stream (its fetch said why), and for a negative size or offset, bytes
+// the file as it is now does not hold, or a failed read (reported unless
+// quiet). The bytes come from the file, never from what the stream's
+// buffer kept of an earlier read; the stream's position and buffer are
+// left as they were.
 int ReadLumpAt(FILE* stream, int32_t offset, int32_t size, void* buffer, LumpReadReport how = LUMP_READ_REPORTED);
 // The same into out, which holds the size bytes after 1 and is empty
 // after 0; no block is taken for bytes the file does not hold.

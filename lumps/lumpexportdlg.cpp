@@ -24,6 +24,7 @@
 #include "core/fileio.h"
 #include "core/savefile.h"
 #include "core/lumpexport.h"
+#include "core/lumpread.h"
 #include "core/lumps.h"
 #include "core/wad.h"
 #include "core/wadchoosers.h"
@@ -286,6 +287,7 @@ void ExportBatchToFolder(HWND owner, int button, const std::string& folder)
     // Each file is still written whole or not at all; the folder's names
     // are read once rather than looked up file by file.
     BeginSafeFileBatch(folder.c_str());
+    LumpReadBatch reads;
     BatchScreenPace pace;
     std::string shown, last;
     int32_t written = 0;
@@ -355,6 +357,7 @@ void WriteSelectionPwad(HWND owner)
     WadOutput out;
     if (!BeginWadOutput(&out, path, "PWAD"))
         return;
+    LumpReadBatch reads;
     SetCursor(LoadCursor(nullptr, IDC_WAIT));
     int32_t count = (int32_t)gExportSelection.size();
     ShowProgress(owner, FormatText("Saving %d Entries", (int)count).c_str(), PROGRESS_OPEN, count);
@@ -434,6 +437,7 @@ int32_t FillExportLumpList(HWND dlg, int sorted, int pwadOnly, int reset)
     int32_t n = gMasterDir->entryCount;
     ShowProgress(dlg, FormatText("Scanning %d Entries", (int)n).c_str(), PROGRESS_OPEN, n);
     gExportList.clear();
+    LumpReadBatch reads;
     for (int32_t i = 0; i < n; i++) {
         StepProgress(dlg, i, n);
         const WadEntry& e = gMasterDir->entries[i];
@@ -451,8 +455,7 @@ int32_t FillExportLumpList(HWND dlg, int sorted, int pwadOnly, int reset)
         if (!FilterFor(kind, e.size))
             continue;
         // Listed under "Graphics" still, but exported as the plain lump it is.
-        if (kind == LUMP_KIND_PIC)
-            kind = ListKindOf(i);
+        kind = ListKindFrom(i, kind);
         LumpListItem item{};
         memcpy(item.name, e.name, 8);
         item.offset = e.offset;

@@ -68,12 +68,15 @@ int32_t ListKindOf(int32_t i)
 {
     int32_t kind = 0;
     GetLumpKind(nullptr, i, nullptr, &kind);
-    if (kind == LUMP_KIND_PIC) {
-        std::vector<uint8_t> bytes = ReadEntry(gMasterDir->entries[i]);
-        if (!CheckColumnOffsets(bytes.data(), (int32_t)bytes.size()))
-            kind = LUMP_KIND_LUMP;
-    }
-    return kind;
+    return ListKindFrom(i, kind);
+}
+
+int32_t ListKindFrom(int32_t i, int32_t kind)
+{
+    if (kind != LUMP_KIND_PIC)
+        return kind;
+    std::vector<uint8_t> bytes = ReadEntry(gMasterDir->entries[i]);
+    return CheckColumnOffsets(bytes.data(), (int32_t)bytes.size()) ? kind : (int32_t)LUMP_KIND_LUMP;
 }
 
 bool IsPictureKind(int32_t kind)

@@ -15,6 +15,8 @@ FILE* EntryStream(const WadEntry& e);
 // The kind of master entry i as the list shows it: a picture whose
 // column table points outside the lump counts as a plain lump.
 int32_t ListKindOf(int32_t i);
+// The same from kind, the one GetLumpKind told for entry i.
+int32_t ListKindFrom(int32_t i, int32_t kind);
 // The kinds written as BMP or PCX pictures: flats, patches, screens, raw
 // sized pictures and IMGZ.
 bool IsPictureKind(int32_t kind);

@@ -134,7 +134,12 @@ int DecodePatchToDib(const char* name, int dibWidth, int dibHeight, const uint8_
                     break;
                 if (name && pixels[i] == transparent)
                     transparentUsed = true;
-                PutBlock(bits, stride, dibWidth, dibHeight, bufferSize, dx, dy, m, pixels[i]);
+                // Unmagnified, a pixel is its own block: only the buffer's end clips it.
+                const int64_t at = (int64_t)dy * stride + dx;
+                if (m > 1)
+                    PutBlock(bits, stride, dibWidth, dibHeight, bufferSize, dx, dy, m, pixels[i]);
+                else if (at < bufferSize)
+                    bits[at] = pixels[i];
             }
         });
         if (!ok)

@@ -1,6 +1,8 @@
 #!/bin/sh
-# Installs what Voskmar and VoskBSP need to build, run and test, from
-# Debian's packages. Safe to run again: apt-get skips what is there.
+# Installs what Voskmar and VoskBSP need to build, run, test and time
+# beside their peers (*/bench/: hyperfine times whole processes, time reads
+# a program's peak memory), from Debian's packages. Safe to run again:
+# apt-get skips what is there.
 set -e
 PACKAGES="build-essential cmake ninja-build pkg-config
   libfltk1.3-dev libx11-dev libxdamage-dev libpng-dev zlib1g-dev libfreetype-dev fonts-liberation
@@ -8,7 +10,8 @@ PACKAGES="build-essential cmake ninja-build pkg-config
   xvfb xauth x11-apps x11-utils x11-xserver-utils imagemagick xdotool
   libasound2-dev libfluidsynth-dev fluid-soundfont-gm python3-mido sox
   freedoom zdbsp glbsp dsda-doom chocolate-doom eureka deutex
-  xdg-utils kchmviewer fp-utils"
+  xdg-utils kchmviewer fp-utils
+  hyperfine time"
 # Printing: libcups for the editor (opened when first used); the print server, its client programs
 # and its pass-through filter for the tests' own server; pdftoppm to read
 # the pages back. Without the desktop's printer discovery (avahi,

@@ -5,8 +5,10 @@
 #include <unistd.h>
 
 #include <cstring>
+#include <filesystem>
 #include <functional>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -87,8 +89,10 @@ TEST_F(LumpRead, ACopyReadsTheFileAsItIsNow)
 // Lump B of a small WAD (lumps A and B of 100 bytes each) read through
 // its entry from slot 1, after a read of A has filled the stream's buffer
 // with the whole file. Every read that fails says why and gives no bytes,
-// also when only the head is asked for; a file another program cut short
-// or rewrote after that read is read as it is now, never from the buffer.
+// also when only the head is asked for; a file another program cut short,
+// rewrote or made longer after that read is read as it is now, never from
+// the buffer. All of it holds in a batch too, where the read of A measured
+// the file.
 TEST(EntryRead, EveryFailedReadSaysWhy)
 {
     struct Case {
@@ -116,6 +120,17 @@ TEST(EntryRead, EveryFailedReadSaysWhy)
         {"cut short by another program",
          [](WadEntry&, const std::string& path) { ASSERT_EQ(0, truncate(path.c_str(), 150)); }, INT32_MAX, "",
          "I/O error", "The file ends before these bytes"},
+        {"its head, cut short by another program",
+         [](WadEntry&, const std::string& path) { ASSERT_EQ(0, truncate(path.c_str(), 150)); }, 10, "", "I/O error",
+         "The file ends before these bytes"},
+        {"moved to the end of a file made longer",
+         [](WadEntry& b, const std::string& path) {
+             b.offset = (int32_t)std::filesystem::file_size(path), b.size = 50;
+             FILE* other = fopen(path.c_str(), "ab");
+             fwrite(std::string(50, 'd').data(), 1, 50, other);
+             fclose(other);
+         },
+         INT32_MAX, std::string(50, 'd'), nullptr, nullptr},
         {"rewritten by another program",
          [](WadEntry&, const std::string& path) {
              FILE* other = fopen(path.c_str(), "r+b");
@@ -140,39 +155,44 @@ TEST(EntryRead, EveryFailedReadSaysWhy)
          },
          INT32_MAX, "", "Voskmar Error", "The file holding lump B is not open"},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        ResetEditorForTest();
-        std::string path = WadBuilder()
-                               .Add("A", std::vector<uint8_t>(100, 'a'))
-                               .Add("B", std::vector<uint8_t>(100, 'b'))
-                               .Write(MakeTempDir() + "/two.wad");
-        gWadSlots[1].name = path.data();
-        gWadSlots[1].stream = fopen(path.c_str(), "rb");
-        gWadSlots[1].state = SLOT_OPEN;
-        WadEntry a{}, b{};
-        a.offset = 12, a.size = 100, a.ownerSlot = 1;
-        b.offset = 112, b.size = 100, b.ownerSlot = 1;
-        memcpy(b.name, "B", 2);
-        std::vector<uint8_t> out;
-        ASSERT_EQ(1, ReadEntryBytes(&a, &out));
-        c.change(b, path);
-        std::string lines;
-        if (c.title && strcmp(c.title, "I/O error") == 0)
-            CaptureMessageWindow(c.title, &lines);
-        else if (c.title)
-            HeadlessAnswer(c.title, IDOK);
-        out.assign(3, 'x');
-        EXPECT_EQ(c.said ? 0 : 1, ReadEntryBytes(&b, &out, c.limit));
-        EXPECT_EQ(c.bytes, std::string(out.begin(), out.end()));
-        EXPECT_EQ(0, HeadlessUnusedAnswers()) << "the failure is reported";
-        if (c.said) {
-            EXPECT_TRUE(lines.find(c.said) != std::string::npos || HeadlessCountLog("message", c.said) == 1) << lines;
+    for (bool batch : {false, true})
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.what) + (batch ? ", in a batch" : ""));
+            ResetEditorForTest();
+            std::string path = WadBuilder()
+                                   .Add("A", std::vector<uint8_t>(100, 'a'))
+                                   .Add("B", std::vector<uint8_t>(100, 'b'))
+                                   .Write(MakeTempDir() + "/two.wad");
+            gWadSlots[1].name = path.data();
+            gWadSlots[1].stream = fopen(path.c_str(), "rb");
+            gWadSlots[1].state = SLOT_OPEN;
+            WadEntry a{}, b{};
+            a.offset = 12, a.size = 100, a.ownerSlot = 1;
+            b.offset = 112, b.size = 100, b.ownerSlot = 1;
+            memcpy(b.name, "B", 2);
+            std::vector<uint8_t> out;
+            std::optional<LumpReadBatch> reads;
+            if (batch)
+                reads.emplace();
+            ASSERT_EQ(1, ReadEntryBytes(&a, &out));
+            c.change(b, path);
+            std::string lines;
+            if (c.title && strcmp(c.title, "I/O error") == 0)
+                CaptureMessageWindow(c.title, &lines);
+            else if (c.title)
+                HeadlessAnswer(c.title, IDOK);
+            out.assign(3, 'x');
+            EXPECT_EQ(c.said ? 0 : 1, ReadEntryBytes(&b, &out, c.limit));
+            EXPECT_EQ(c.bytes, std::string(out.begin(), out.end()));
+            EXPECT_EQ(0, HeadlessUnusedAnswers()) << "the failure is reported";
+            if (c.said) {
+                EXPECT_TRUE(lines.find(c.said) != std::string::npos || HeadlessCountLog("message", c.said) == 1)
+                    << lines;
+            }
+            if (gWadSlots[1].stream)
+                fclose(gWadSlots[1].stream);
+            gWadSlots[1] = WadSlot{};
         }
-        if (gWadSlots[1].stream)
-            fclose(gWadSlots[1].stream);
-        gWadSlots[1] = WadSlot{};
-    }
 }
 
 // Where a lump read at offset 12 holding 4 bytes lies in the directory

@@ -1,11 +1,12 @@
 #!/bin/sh
 # Times the picture-file texture generator on freedoom2's patches saved as
 # BMP files (deutex -bmp extracts them) against deutex -build making the
-# patches and textures from the same files: whole processes, in turn, RUNS
-# times each (7 unless given), with farm-bench. First the output is checked:
-# each patch is deutex's, pixel for pixel wherever deutex's has a pixel.
-# Budget: the whole process at most 1.5 times deutex's (median of the
-# pairs' wall-clock ratios).
+# patches and textures from the same files: whole processes in turn, RUNS
+# times each (7 unless given) after a warm-up round, with hyperfine. First
+# the output is checked: each patch is deutex's, pixel for pixel wherever
+# deutex's has a pixel. Budget: the whole process at most 1.5 times
+# deutex's (median of the pairs' wall-clock ratios). Last the peak memory
+# of one run (/usr/bin/time).
 #
 #   lumps/bench/texgen.sh [build folder] [RUNS]
 #
@@ -13,11 +14,12 @@
 # -DCMAKE_BUILD_TYPE=Release for fair times).
 set -e
 here=$(dirname "$0")
+. "$here/../../scripts/bench_lib.sh"
 build=$(cd "${1:-$here/../../build}" && pwd)
 runs=${2:-7}
 game=/usr/share/games/doom/freedoom2.wad
 [ -x /usr/games/deutex ] || { echo "deutex is not installed"; exit 1; }
-command -v farm-bench >/dev/null || { echo "farm-bench is not installed"; exit 1; }
+need_hyperfine
 cmake --build "$build" --target lumps_texgenbench >/dev/null
 # deutex does not find its main file under a folder name with capitals.
 work=/tmp/vosktexgenbench-$$
@@ -32,7 +34,8 @@ sh -c "$deutex" >/dev/null 2>&1
 ours="$build/bin/lumps_texgenbench $work/x/patches $work/out/textures.wad $game"
 $ours
 "$build/bin/lumps_texgenbench" --compare "$work/out/textures.wad" "$work/deutex.wad"
-farm-bench -n "$runs" --vs "sh -c '$deutex'" -- $ours | tee "$work/figures"
-ratio=$(awk '/^A\/B wall/ {print $4}' "$work/figures")
+time_beside "$runs" "exec $ours" "$deutex"
 echo "whole process, median wall ratio to deutex -build: $ratio (budget 1.5)"
-awk -v r="$ratio" 'BEGIN {exit !(r != "" && r <= 1.5)}' || { echo "OVER BUDGET"; exit 1; }
+/usr/bin/time -f %M -o "$work/peak" $ours >/dev/null
+echo "peak resident memory of one run: $(cat "$work/peak") KiB"
+if over "$ratio" 1.5; then echo "OVER BUDGET"; exit 1; fi

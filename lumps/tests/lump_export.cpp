@@ -649,6 +649,32 @@ TEST_F(LumpExportCases, PictureOfALumpCutShortIsNotWritten)
     EXPECT_EQ(HeadlessUnusedAnswers(), 0);
 }
 
+// A PWAD cut short on disk between the listing and the batch: the lump it
+// still holds whole is written; the flat whose tail it lost (its picture
+// reads only the head) and the lump after it are not, each read error
+// naming the file and the reason.
+TEST_F(LumpExportCases, ABatchReadsThePwadAsItIsNowNotAsListed)
+{
+    WadBuilder wad;
+    wad.Add("NOTES", std::vector<uint8_t>(100, 'n')).Add("RAW8K", std::vector<uint8_t>(8192, 5));
+    wad.Add("LAST", std::vector<uint8_t>(100, 'l'));
+    OpenOver(wad);
+    FillExportLumpList(nullptr, 0, 1, 1);
+    ASSERT_EQ(gExportList.size(), 3u);
+    gExportSelection = gExportList;
+    ASSERT_EQ(truncate(gProject.projectWads[1], 12 + 100 + 6000), 0);
+    std::string lines;
+    CaptureMessageWindow("I/O error", &lines);
+    AnswerMessageWindow("I/O error", 1);
+    ExportBatchToFolder(nullptr, EXPORT_AUTO, dir);
+    EXPECT_EQ(ReadWhole(dir + "NOTES.LMP"), std::vector<uint8_t>(100, 'n'));
+    EXPECT_FALSE(std::filesystem::exists(dir + "RAW8K.BMP"));
+    EXPECT_FALSE(std::filesystem::exists(dir + "LAST.LMP"));
+    EXPECT_NE(lines.find("MINE.WAD\n"), std::string::npos) << lines;
+    EXPECT_NE(lines.find("The file ends before these bytes"), std::string::npos) << lines;
+    EXPECT_EQ(HeadlessUnusedAnswers(), 0);
+}
+
 // A picture whose column table points outside the lump is listed under
 // "Graphics" as a plain lump, and "&BMP" refuses it.
 TEST_F(LumpExportCases, DamagedPictureIsAPlainLump)

@@ -3,20 +3,21 @@
 # editor, the node builder and a benchmark program load at start, fails
 # when one of them loads a sound, MIDI or print library (those are opened
 # when their feature is first used), and times the start of the editor and
-# of the benchmark program beside deutex's with farm-bench, whole processes
-# in turn, RUNS times each (20 unless given): each ends at once (the
-# editor without a display, the benchmark program without arguments,
-# deutex telling its version).
+# of the benchmark program beside deutex's with hyperfine, whole processes
+# started without a shell, in turn, RUNS times each (20 unless given) after
+# a warm-up round: each ends at once (the editor without a display, the
+# benchmark program without arguments, deutex telling its version).
 #
 #   platform/bench/start.sh [build folder] [RUNS]
 #
 # Not a test: the figures depend on the machine.
 set -e
 here=$(dirname "$0")
+. "$here/../../scripts/bench_lib.sh"
 build=$(cd "${1:-$here/../../build}" && pwd)
 runs=${2:-20}
 [ -x /usr/games/deutex ] || { echo "deutex is not installed"; exit 1; }
-command -v farm-bench >/dev/null || { echo "farm-bench is not installed"; exit 1; }
+need_hyperfine
 cmake --build "$build" --target Voskmar VoskBSP lumps_texgenbench >/dev/null
 loaded=""
 for program in Voskmar VoskBSP lumps_texgenbench; do
@@ -26,6 +27,11 @@ for program in Voskmar VoskBSP lumps_texgenbench; do
     [ -z "$media" ] || { echo "  loaded before they are used: $(echo $media)"; loaded=yes; }
 done
 echo "deutex: $(ldd /usr/games/deutex | wc -l) shared libraries at start"
-farm-bench -n "$runs" --vs "/usr/games/deutex --version" -- env -u DISPLAY "$build/bin/Voskmar" | grep -E '^(A|B) (cpu|wall)|^A/B (cpu|wall)|^farm'
-farm-bench -n "$runs" --vs "/usr/games/deutex --version" -- "$build/bin/lumps_texgenbench" | grep -E '^(A|B) (cpu|wall)|^A/B (cpu|wall)|^A ='
+# The editor ends with 1 without a display, the benchmark program with 2
+# without arguments.
+for ours in "env -u DISPLAY $build/bin/Voskmar" "$build/bin/lumps_texgenbench"; do
+    echo "ours: $ours"
+    time_beside "$runs" "$ours" "/usr/games/deutex --version" -N --ignore-failure
+    echo "start, median wall ratio to deutex --version: $ratio"
+done
 [ -z "$loaded" ] || { echo "a sound, MIDI or print library is loaded at start"; exit 1; }
