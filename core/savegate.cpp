@@ -307,6 +307,22 @@ int SaveByCode(HWND owner, uint16_t code, const char* lumpName, const char* file
     return result & 0xFFFF;
 }
 
+void ReopenAfterSave(HWND owner)
+{
+    // The save leaves the node counter raised only when the file has no
+    // nodes that fit the level; reading the level back would clear it.
+    uint16_t nodesDue = gLevel.geometryChanges;
+    char levelName[8];
+    memcpy(levelName, gProject.levelName, sizeof levelName);
+    if (gCoreHooks.reopenAfterExternalRun)
+        gCoreHooks.reopenAfterExternalRun(owner);
+    if (!nodesDue || !gLevel.lineDefs || memcmp(levelName, gProject.levelName, sizeof levelName) != 0)
+        return;
+    gLevel.geometryChanges = nodesDue;
+    if (gCoreHooks.refreshStatusBar)
+        gCoreHooks.refreshStatusBar();
+}
+
 // --- backups ---
 
 std::string BackupFileName(const char* levelFile) { return ReplaceFileExtension(levelFile, ".BKP"); }

@@ -365,7 +365,9 @@ TEST_F(QuickCopies, AcsObjectBecomesTheLevelsBehavior)
     EXPECT_EQ(ImportAcsObject(nullptr), 0);
     EXPECT_EQ(ReadFileBytes(pwad), before);
 
+    // The room has no nodes: each save says so.
     HeadlessAnswerFile("ACS Object file", object.c_str());
+    HeadlessAnswer("no nodes were built", IDOK);
     EXPECT_EQ(ImportAcsObject(nullptr), 7);
     EXPECT_EQ(LumpBytes(pwad, "BEHAVIOR"), compiled);
     EXPECT_EQ(std::string(gProject.scriptFiles[1]), object);
@@ -374,6 +376,7 @@ TEST_F(QuickCopies, AcsObjectBecomesTheLevelsBehavior)
     HeadlessAnswerFile("ACS Object file", object.c_str());
     HeadlessAnswer("ACS type not recognized", IDOK);
     HeadlessAnswer("List of WAD problems", IDOK);  // a Hexen level over Doom levels
+    HeadlessAnswer("no nodes were built", IDOK);
     ReopenWithPwad(gRoomIwad, pwad, "MAP02");
     gMapFormat = 4;
     gOtherFormatLevelCount = 0;
