@@ -58,8 +58,9 @@ int WriteBackupWad(int ask, ObjectSet* level, const char* path);
 // question (core/crashwad.h): an open level that changed, or whose file
 // went away, is written without node data as "CRASH.WAD" into the program
 // folder, else the home folder (an earlier CRASH.WAD kept as CRASH.BAK).
-// A level in the middle of a change (gLevelBusy) may be half made: its
-// last undo step is written instead, or nothing when there is none.
+// A level whose records are in the middle of a change
+// (gLevelRecordsChanging) may be half made: its last undo step is written
+// instead, or nothing when there is none or it holds nothing new.
 // Returns the line the message adds (where the level went, or that it was
 // not written; a static text), "" when nothing needed keeping.
 const char* KeepLevelAfterFatalError();

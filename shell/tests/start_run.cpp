@@ -16,6 +16,7 @@
 #include "core/memory.h"
 #include "core/wad.h"
 #include "common/controlsettings.h"
+#include "common/msgwindow.h"
 #include "mapview/view.h"
 #include "shell/mainwindow.h"
 #include "shell_fixture.h"
@@ -319,6 +320,74 @@ TEST_F(StartTest, MemoryRunningOutInAPasteOfTheWholeLevelKeepsItAndSaysSoOnStand
         EXPECT_EQ(0, HeadlessCountLog("message", "FATAL ERROR")) << "the box could not get its window";
         EXPECT_EQ(0u, said.find(row.said)) << said;
         EXPECT_NE(std::string::npos, said.find(row.kept + dir + "CRASH.WAD\n")) << said;
+        ReopenWithPwad(kFreedoom2, dir + "CRASH.WAD", "MAP12");
+        ExpectSameLevel(kept, gLevel);
+        FreeObjectSet(&kept);
+        CloseWads('A', 1, 0);
+    }
+}
+
+// Memory runs out while the level is only held busy, its records whole: a
+// room drawn beside freedoom2's MAP12, then the heap refuses every block of
+// 64 KiB or more from a press on, in the Lump Manager (F7) on "Voskmar
+// Graphics Editor" or on the OK of the "Save" dialog (F2). CRASH.WAD holds
+// the level with the room, not the undo step from before it, and the
+// message says so.
+TEST_F(StartTest, MemoryRunningOutWhileTheLevelIsHeldBusyKeepsItsLastEdit)
+{
+    const struct {
+        const char* what;
+        int key;
+        const char* dialog;
+        int button;
+    } rows[] = {
+        {"the graphics editor from the Lump Manager", VK_F7, "Manage Lumps", 1906},
+        {"the Save dialog's OK", VK_F2, "Save", IDOK},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        FirstRunAndClose();
+        std::filesystem::remove(dir + "CRASH.WAD");
+        ObjectSet kept{};
+        HeadlessAnswerWith("Voskmar - Edit a Level", [](HWND dlg) {
+            int i = (int)SendDlgItemMessage(dlg, 51, LB_FINDSTRINGEXACT, (WPARAM)-1, (LPARAM) "MAP12");
+            SendDlgItemMessage(dlg, 51, LB_SETCURSEL, (WPARAM)i, 0);
+            HeadlessClickControl(dlg, IDOK);
+        });
+        HeadlessStep([] { PostMessage(gMainWindow, WM_COMMAND, 1022, 0); });
+        HeadlessStep([&] {
+            ComputeLevelBounds(&gLevel);
+            const int x = gLevel.maxX + 512, y = (gLevel.minY + gLevel.maxY) / 2;
+            gMapScale = 0.5f;
+            gViewOriginX = x, gViewOriginY = y;
+            gEditorSettings.toolContinue = 0;
+            RectangleAt(x, y, 256, 256)();
+            HeadlessStep([&] {
+                CopyObjectSet(&kept, &gLevel);
+                if (row.key == VK_F2) {
+                    HeadlessAnswer("Not enough", MSGW_BUTTON2);
+                    HeadlessAnswerFile("Save PWAD name", (dir + "MAP12.wad").c_str());
+                }
+                HeadlessAnswerWith(row.dialog, [&](HWND dlg) {
+                    gRefuseHeapRequestForTest = OOM_LARGE_REQUESTS_FOR_TEST;
+                    HeadlessClickControl(dlg, row.button);
+                });
+                HeadlessKey(row.key);
+            });
+        });
+        testing::internal::CaptureStderr();
+        HeadlessOutcome out = Run();
+        gRefuseHeapRequestForTest = 0;
+        std::string said = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(HEADLESS_EXITED, out.end);
+        EXPECT_EQ(4, out.exitCode);
+        EXPECT_EQ(kept.lineDefCount, 10884 + 4) << "MAP12 and the room";
+        std::string shown = said;
+        for (const HeadlessLogEntry& e : HeadlessLog())
+            if (e.caption == "FATAL ERROR")
+                shown += e.text;
+        EXPECT_NE(std::string::npos, shown.find("The level was saved as " + dir + "CRASH.WAD")) << shown;
+        EXPECT_EQ(0, HeadlessUnusedAnswers());
         ReopenWithPwad(kFreedoom2, dir + "CRASH.WAD", "MAP12");
         ExpectSameLevel(kept, gLevel);
         FreeObjectSet(&kept);
