@@ -180,12 +180,17 @@ TEST_F(StartTest, FatalErrorKeepsTheLevelFirstAndEndsWithCodeFourWhateverTheLeng
     EXPECT_EQ("PWAD", FileText("CRASH.WAD").substr(0, 4)) << "the open level kept in the program directory";
     std::string caption;
     EXPECT_EQ(1, HeadlessCountLog("message", "FATAL ERROR"));
-    bool whole = false;
+    std::string shown;
     for (const HeadlessLogEntry& e : HeadlessLog())
         if (e.caption == "FATAL ERROR")
-            whole = e.text.find("cannot go on: " + longText + "\n\nThe level was saved as " + dir +
-                                "CRASH.WAD\n\nTo bypass all files at startup") == 0;
-    EXPECT_TRUE(whole) << "the whole text, where the level went, then the note";
+            shown = e.text;
+    // The note gives the command that starts this very program without files.
+    char self[4096] = {};
+    ASSERT_GT(readlink("/proc/self/exe", self, sizeof self - 1), 0);
+    EXPECT_EQ("cannot go on: " + longText + "\n\nThe level was saved as " + dir +
+                  "CRASH.WAD\n\nTo bypass all files at startup, run\n\n" + self + " -N",
+              shown)
+        << "the whole text, where the level went, then the note";
     EXPECT_EQ(RUN_STATE_ENDED, StoredRunState());
     EXPECT_EQ(1, gShutdownDone);
 }
