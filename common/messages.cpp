@@ -210,6 +210,17 @@ static void WriteToStandardError(const char* text)
     PlatformExit(4);
 }
 
+// The level kept (the crash-save hook) and where it went added to the
+// fatal message.
+static void KeepLevelForFatalMessage()
+{
+    const char* kept = gFatalCrashSaveHook ? gFatalCrashSaveHook() : "";
+    if (kept[0]) {
+        AddToFatalMessage("\n\n");
+        AddToFatalMessage(kept);
+    }
+}
+
 void FatalError(const char* format, ...)
 {
     if (gFatalErrorRunning)
@@ -222,16 +233,24 @@ void FatalError(const char* format, ...)
     va_start(args, format);
     vsnprintf(sFatalMessage, sizeof sFatalMessage, format, args);
     va_end(args);
-    const char* kept = gFatalCrashSaveHook ? gFatalCrashSaveHook() : "";
-    if (kept[0]) {
-        AddToFatalMessage("\n\n");
-        AddToFatalMessage(kept);
-    }
+    KeepLevelForFatalMessage();
     snprintf(sFatalBoxText, sizeof sFatalBoxText, "%s%s", sFatalMessage, FatalNote());
     MessageBox(nullptr, sFatalBoxText, "FATAL ERROR", MB_OK | MB_ICONSTOP | MB_TASKMODAL);
     if (gFatalShutdownHook)
         gFatalShutdownHook();
     ExitWithCode(4);
+}
+
+void EndOnLostDisplay()
+{
+    // Lost while a fatal error ran (its box could not reach the display):
+    // the level is kept already and the message holds where it went.
+    if (gFatalErrorRunning)
+        EndOnStandardError();
+    gFatalErrorRunning = 1;
+    snprintf(sFatalMessage, sizeof sFatalMessage, "The connection to the display was lost, and Voskmar cannot go on.");
+    KeepLevelForFatalMessage();
+    EndOnStandardError();
 }
 
 void EndOnUncaughtException()

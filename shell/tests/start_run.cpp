@@ -21,6 +21,7 @@
 #include "shell/mainwindow.h"
 #include "shell_fixture.h"
 #include "testsupport/filefaults.h"
+#include "testsupport/heaprefusal.h"
 #include "testsupport/savefixture.h"
 #include "testsupport/wadfixture.h"
 
@@ -398,6 +399,37 @@ TEST_F(StartTest, MemoryRunningOutWhileTheLevelIsHeldBusyKeepsItsLastEdit)
         FreeObjectSet(&kept);
         CloseWads('A', 1, 0);
     }
+}
+
+// The X library loses the display (the server gone, or every block
+// refused to its connection) while an edit is not saved: what its I/O
+// error handler calls keeps the level and says so on standard error,
+// touching no window and taking no heap block, and ends with code 4.
+TEST_F(StartTest, ADisplayLostKeepsTheLevelAndSaysSoOnStandardError)
+{
+    FirstRunAndClose();
+    ObjectSet kept{};
+    HeadlessStep([&] {
+        gLevel.things[0].x += 64;
+        gLevel.changes = 1;
+        CopyObjectSet(&kept, &gLevel);
+        HeapRefusal refusal;
+        gDisplayLostHook();
+    });
+    testing::internal::CaptureStderr();
+    HeadlessOutcome out = Run();
+    std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(HEADLESS_EXITED, out.end);
+    EXPECT_EQ(4, out.exitCode);
+    EXPECT_EQ("Voskmar: FATAL ERROR: The connection to the display was lost, and Voskmar cannot go on.\n\n"
+              "The level was saved as " +
+                  dir + "CRASH.WAD\n",
+              said);
+    EXPECT_EQ(0, HeadlessCountLog("message", "")) << "no window";
+    ReopenWithPwad(kFreedoom2, dir + "CRASH.WAD", "MAP01");
+    ExpectSameLevel(kept, gLevel);
+    FreeObjectSet(&kept);
+    CloseWads('A', 1, 0);
 }
 
 TEST_F(StartTest, FatalErrorKeepsARefusedRunState)
