@@ -45,14 +45,8 @@ xdotool mousemove --window "$main" 1200 120 click 3; settle
 xdotool click 3; settle
 win "Voskmar 1.0"
 
-key F2
-for i in $(seq 1 200); do
-    xdotool search --onlyvisible --name "Save PWAD name" >/dev/null 2>&1 && break
-    xdotool search --onlyvisible --name "No Player 1" >/dev/null 2>&1 && answer "No Player 1" Escape
-    xdotool search --onlyvisible --name "Not enough" >/dev/null 2>&1 && answer "Not enough" Escape
-    sleep 0.1
-done
-win "Save PWAD name"; key ctrl+a; xdotool type "$PWAD"; key Return
+desk_f2_past_the_starts Escape
+key ctrl+a; xdotool type "$PWAD"; key Return
 win '^Save$'; answer '^Save$'
 win "Voskmar Information"; shot 01-no-nodes; answer "Voskmar Information"
 desk_until 20 "the PWAD was not written" test -s "$PWAD"
@@ -62,14 +56,8 @@ win "Voskmar 1.0 - .*NEWMAP.wad"; shot 02-node-due
 key t
 move --window "$main" 450 450
 key Insert
-key F2
-for i in $(seq 1 200); do
-    xdotool search --onlyvisible --name "Save PWAD name" >/dev/null 2>&1 && break
-    xdotool search --onlyvisible --name "No Player 1" >/dev/null 2>&1 && answer "No Player 1"
-    xdotool search --onlyvisible --name "Not enough" >/dev/null 2>&1 && answer "Not enough" Escape
-    sleep 0.1
-done
-win "Save PWAD name"; key ctrl+a; xdotool type "$PWAD"; key Return
+desk_f2_past_the_starts
+key ctrl+a; xdotool type "$PWAD"; key Return
 for i in $(seq 1 100); do
     xdotool search --onlyvisible --name '^Save$' >/dev/null 2>&1 && break
     xdotool search --onlyvisible --name 'Voskmar Confirm' >/dev/null 2>&1 && answer 'Voskmar Confirm'
