@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
 #include <cstdlib>
 #include <algorithm>
 #include <cstring>
@@ -139,14 +140,40 @@ const char* (*gFatalCrashSaveHook)();
 void (*gFatalShutdownHook)();
 int gFatalErrorRunning;
 
-static const char kFatalNote[] = "\n\nTo bypass all files at startup\n\nFrom Windows Start Menu\n\n"
-                                 "Run ** C:\\Voskmar\\Voskmar -N\n\n(**replace with your installation location)";
-
 // The fatal end's texts in fixed storage, for memory may be what ran out:
-// the message with where the level went, and the box's text, the note
-// added.
+// the message with where the level went, and the box's text, the note on
+// starting without files added.
 static char sFatalMessage[16384];
-static char sFatalBoxText[sizeof sFatalMessage + sizeof kFatalNote];
+static char sFatalNote[PATH_MAX * 4 + 96];
+static char sFatalBoxText[sizeof sFatalMessage + sizeof sFatalNote];
+
+// The note that ends the fatal box: the command that starts this program
+// without opening any files, its path read from the system (no heap block)
+// and quoted for the shell when it holds more than plain characters.
+static const char* FatalNote()
+{
+    char path[PATH_MAX];
+    ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
+    if (n <= 0)
+        return "\n\nTo bypass all files at startup, start Voskmar with -N.";
+    path[n] = 0;
+    char command[PATH_MAX * 4 + 8];
+    size_t used = 0;
+    bool plain = strspn(path, "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789/._+-") == (size_t)n;
+    if (!plain)
+        command[used++] = '\'';
+    for (const char* c = path; *c; c++) {
+        if (*c == '\'')
+            used += (size_t)snprintf(command + used, 5, "'\\''");
+        else
+            command[used++] = *c;
+    }
+    if (!plain)
+        command[used++] = '\'';
+    command[used] = 0;
+    snprintf(sFatalNote, sizeof sFatalNote, "\n\nTo bypass all files at startup, run\n\n%s -N", command);
+    return sFatalNote;
+}
 
 // Appends text to the fatal message, cut where the storage ends.
 static void AddToFatalMessage(const char* text)
@@ -183,6 +210,17 @@ static void WriteToStandardError(const char* text)
     PlatformExit(4);
 }
 
+// The level kept (the crash-save hook) and where it went added to the
+// fatal message.
+static void KeepLevelForFatalMessage()
+{
+    const char* kept = gFatalCrashSaveHook ? gFatalCrashSaveHook() : "";
+    if (kept[0]) {
+        AddToFatalMessage("\n\n");
+        AddToFatalMessage(kept);
+    }
+}
+
 void FatalError(const char* format, ...)
 {
     if (gFatalErrorRunning)
@@ -195,16 +233,24 @@ void FatalError(const char* format, ...)
     va_start(args, format);
     vsnprintf(sFatalMessage, sizeof sFatalMessage, format, args);
     va_end(args);
-    const char* kept = gFatalCrashSaveHook ? gFatalCrashSaveHook() : "";
-    if (kept[0]) {
-        AddToFatalMessage("\n\n");
-        AddToFatalMessage(kept);
-    }
-    snprintf(sFatalBoxText, sizeof sFatalBoxText, "%s%s", sFatalMessage, kFatalNote);
+    KeepLevelForFatalMessage();
+    snprintf(sFatalBoxText, sizeof sFatalBoxText, "%s%s", sFatalMessage, FatalNote());
     MessageBox(nullptr, sFatalBoxText, "FATAL ERROR", MB_OK | MB_ICONSTOP | MB_TASKMODAL);
     if (gFatalShutdownHook)
         gFatalShutdownHook();
     ExitWithCode(4);
+}
+
+void EndOnLostDisplay()
+{
+    // Lost while a fatal error ran (its box could not reach the display):
+    // the level is kept already and the message holds where it went.
+    if (gFatalErrorRunning)
+        EndOnStandardError();
+    gFatalErrorRunning = 1;
+    snprintf(sFatalMessage, sizeof sFatalMessage, "The connection to the display was lost, and Voskmar cannot go on.");
+    KeepLevelForFatalMessage();
+    EndOnStandardError();
 }
 
 void EndOnUncaughtException()

@@ -65,6 +65,11 @@ const char* LoadResString(uint32_t id);
 // a failure after that (the box cannot get its window) ends the program
 // at once with the message on standard error.
 [[noreturn]] void FatalError(const char* format, ...) VOSK_PRINTF(1, 2);
+// The end when the desktop's display is lost (gDisplayLostHook, set at the
+// program's start): as FatalError, the level kept first, but the message
+// and where the level went go to standard error, since no window can show
+// them; no window is touched and no heap block taken. Exit code 4.
+[[noreturn]] void EndOnLostDisplay();
 // The end of an exception that nothing caught (std::set_terminate, set at
 // the program's start): FatalError naming it, so the level is kept and no
 // abort loses it.

@@ -200,6 +200,8 @@ void PasteObjects(ObjectSet* target, const ObjectSet* source, int16_t heightDelt
             maxTag = std::max(maxTag, (int16_t)l.tag);
     }
     int32_t oldVertexes = target->vertexCount, oldSides = target->sideDefCount, oldSectors = target->sectorCount;
+    // From the first growth on, a refused block leaves the level half pasted.
+    LevelRecordsChange change(target);
 
     MakeRoom(&target->things, &target->thingCapacity, target->thingCount, source->thingCount);
     for (int32_t i = 0; i < source->thingCount; i++)

@@ -627,6 +627,33 @@ int LevelFileGone(HWND owner, const LevelGroup& g)
     return 1;
 }
 
+// Whether the written level holds nodes: those of the level's file, copied
+// because they still fit the level and the file has them.
+int PlanKeepsNodes(const SavePlan& p)
+{
+    if (p.zeroNodes || p.nodesStale)
+        return 0;
+    const WadEntry* subsectors = GroupLump("SSECTORS");
+    return subsectors && subsectors->size > 0;
+}
+
+// A level saved without the nodes it needs does not play: the node counter
+// stays raised (as after a failed build), so the next save offers the build,
+// and the message says why none was made.
+void KeepNodesDue(HWND owner, ObjectSet* level, int rebuild)
+{
+    if (level->geometryChanges == 0)
+        level->geometryChanges = 1;
+    if (rebuild && level->thingCount <= 0)
+        InfoBox(owner,
+                "The level was saved, but no nodes were built: it has no things, and the node builder needs at least "
+                "a player start.\n\nAdd the things; the next save offers the node build.");
+    else
+        InfoBox(owner,
+                "The level was saved, but no nodes were built: no node build was chosen (\"Rebuild the Nodes ?\"), "
+                "and the file held none that fit the level.\n\nThe next save offers the node build.");
+}
+
 int AbandonSave(char* target)
 {
     target[0] = 0;
@@ -824,6 +851,7 @@ int SaveLevel(HWND owner, ObjectSet* level, char* target, const char* oldFile, u
         gSaveHooks.repairUnusedObjects(owner);
     p.fromMemory = level->changes != 0 || level->geometryChanges != 0 || renaming || p.memoryOnly;
     PlanVertexes(p);
+    int nodesDue = !buildNodes && !p.zeroNodes && !PlanKeepsNodes(p);
     p.progressOwner = owner ? owner : CoreMainWindow();
     std::string temp = ProgramFilePath("~Vosk.WAD");
     int savedState = gEditorState;
@@ -842,6 +870,10 @@ int SaveLevel(HWND owner, ObjectSet* level, char* target, const char* oldFile, u
     }
     level->changes = 0;
     KeepTargetInProject(target, oldFile);
+    if (nodesDue)
+        KeepNodesDue(owner, level, rebuild);
+    else
+        level->geometryChanges = 0;  // the nodes are built, still fit, or were left out on purpose ("-0- NODES")
     return 0;
 }
 

@@ -9,6 +9,18 @@
 #include "common/appstate.h"
 #include "common/messages.h"
 
+int gLevelRecordsChanging;
+ObjectSet* gLevelSetAside;
+
+LevelRecordsChange::LevelRecordsChange(const ObjectSet* set)
+    : was_(gLevelRecordsChanging)
+{
+    if (set == &gLevel)
+        gLevelRecordsChanging = 1;
+}
+
+LevelRecordsChange::~LevelRecordsChange() { gLevelRecordsChanging = was_; }
+
 // A fresh array of capacity records of recordSize bytes.
 static void* NewArray(int32_t capacity, int32_t recordSize) { return MemAlloc(capacity * recordSize); }
 
@@ -142,10 +154,8 @@ static void ResizeArray(void** array, int32_t* capacity, int32_t* count, int32_t
 void ResizeObject(int16_t type, int32_t delta)
 {
     ObjectSet* set = &gLevel;
-    // The level is busy while its arrays move, so that nothing reads them
-    // half-grown.
-    int wasBusy = gLevelBusy;
-    gLevelBusy = 1;
+    // A growth refused here cuts the change that asked for it short.
+    LevelRecordsChange change(set);
     switch (type) {
     case OBJ_THINGS:
         ResizeArray((void**)&set->things, &set->thingCapacity, &set->thingCount, delta, STEP_THINGS, sizeof(Thing));
@@ -168,16 +178,17 @@ void ResizeObject(int16_t type, int32_t delta)
         break;
     default: FatalError("ResizeObject wrong type %hd", type);
     }
-    gLevelBusy = wasBusy;
 }
 
 // Appends one record; growth makes the capacity count + step. As in
-// ResizeArray, the count and the capacity follow the block.
-static void AppendRecord(void** array, int32_t* capacity, int32_t* count, const void* record, int32_t step,
-                         int32_t recordSize)
+// ResizeArray, the count and the capacity follow the block, and a growth of
+// the level's arrays marks its records as changing.
+static void AppendRecord(const ObjectSet* set, void** array, int32_t* capacity, int32_t* count, const void* record,
+                         int32_t step, int32_t recordSize)
 {
     if (!record)
         return;
+    LevelRecordsChange change(set);
     if (*count >= *capacity) {
         int32_t grown = *count + 1 + step;
         *array = MemRealloc(*array, (uint32_t)(grown * recordSize));
@@ -189,27 +200,27 @@ static void AppendRecord(void** array, int32_t* capacity, int32_t* count, const 
 
 void AppendThing(ObjectSet* set, const Thing* record)
 {
-    AppendRecord((void**)&set->things, &set->thingCapacity, &set->thingCount, record, 400, sizeof(Thing));
+    AppendRecord(set, (void**)&set->things, &set->thingCapacity, &set->thingCount, record, 400, sizeof(Thing));
 }
 
 void AppendLineDef(ObjectSet* set, const LineDef* record)
 {
-    AppendRecord((void**)&set->lineDefs, &set->lineDefCapacity, &set->lineDefCount, record, 1000, sizeof(LineDef));
+    AppendRecord(set, (void**)&set->lineDefs, &set->lineDefCapacity, &set->lineDefCount, record, 1000, sizeof(LineDef));
 }
 
 void AppendSideDef(ObjectSet* set, const SideDef* record)
 {
-    AppendRecord((void**)&set->sideDefs, &set->sideDefCapacity, &set->sideDefCount, record, 1000, sizeof(SideDef));
+    AppendRecord(set, (void**)&set->sideDefs, &set->sideDefCapacity, &set->sideDefCount, record, 1000, sizeof(SideDef));
 }
 
 void AppendVertex(ObjectSet* set, const Vertex* record)
 {
-    AppendRecord((void**)&set->vertexes, &set->vertexCapacity, &set->vertexCount, record, 1000, sizeof(Vertex));
+    AppendRecord(set, (void**)&set->vertexes, &set->vertexCapacity, &set->vertexCount, record, 1000, sizeof(Vertex));
 }
 
 void AppendSector(ObjectSet* set, const Sector* record)
 {
-    AppendRecord((void**)&set->sectors, &set->sectorCapacity, &set->sectorCount, record, 200, sizeof(Sector));
+    AppendRecord(set, (void**)&set->sectors, &set->sectorCapacity, &set->sectorCount, record, 200, sizeof(Sector));
 }
 
 Vertex* GetVertexArray(ObjectSet* set) { return set->vertexes; }

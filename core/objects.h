@@ -157,6 +157,27 @@ enum : int32_t {
     STEP_SECTORS = 1000,
 };
 
+// Set while gLevel's arrays are grown, swapped or filled by one change that
+// a refused block can cut short: a fatal error then keeps the level's last
+// undo step, not a level half changed. The busy word gLevelBusy, which
+// tells commands and timers to wait, says nothing about the records.
+extern int gLevelRecordsChanging;
+// The level's own set while a stand-in set takes gLevel's place (a dialog
+// run on a scratch set, so that nothing in it reaches the level); null
+// otherwise. A fatal error keeps the level from here.
+extern ObjectSet* gLevelSetAside;
+// Marks gLevel's records as changing while it lives, when set is gLevel.
+class LevelRecordsChange {
+public:
+    explicit LevelRecordsChange(const ObjectSet* set);
+    ~LevelRecordsChange();
+    LevelRecordsChange(const LevelRecordsChange&) = delete;
+    LevelRecordsChange& operator=(const LevelRecordsChange&) = delete;
+
+private:
+    int was_;
+};
+
 // Resets the counts and originTag, allocates missing arrays at their
 // initial capacities (existing arrays stay), clears node statistics and
 // change counters, empties the bounding box. behaviorBytes, mapFormat and

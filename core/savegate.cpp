@@ -307,6 +307,22 @@ int SaveByCode(HWND owner, uint16_t code, const char* lumpName, const char* file
     return result & 0xFFFF;
 }
 
+void ReopenAfterSave(HWND owner)
+{
+    // The save leaves the node counter raised only when the file has no
+    // nodes that fit the level; reading the level back would clear it.
+    uint16_t nodesDue = gLevel.geometryChanges;
+    char levelName[8];
+    memcpy(levelName, gProject.levelName, sizeof levelName);
+    if (gCoreHooks.reopenAfterExternalRun)
+        gCoreHooks.reopenAfterExternalRun(owner);
+    if (!nodesDue || !gLevel.lineDefs || memcmp(levelName, gProject.levelName, sizeof levelName) != 0)
+        return;
+    gLevel.geometryChanges = nodesDue;
+    if (gCoreHooks.refreshStatusBar)
+        gCoreHooks.refreshStatusBar();
+}
+
 // --- backups ---
 
 std::string BackupFileName(const char* levelFile) { return ReplaceFileExtension(levelFile, ".BKP"); }
@@ -374,13 +390,19 @@ int SaveLevelOrBackup(HWND owner, int mode)
     return result;
 }
 
-// The level a fatal error keeps: the level itself or, while it is in the
-// middle of a change (its records may be half made), the last undo step,
-// the state Undo would bring back; null when there is none.
+// The level's records: gLevel's, or those of the level a stand-in set has
+// stepped in for.
+static const ObjectSet* LevelRecords() { return gLevelSetAside ? gLevelSetAside : &gLevel; }
+
+// The level a fatal error keeps: the level itself or, while its records
+// are in the middle of a change (half grown, half pasted, half swapped),
+// the last undo step, the state Undo would bring back; null when there is
+// none. Commands that only hold the level busy leave it whole, and so does
+// a stand-in set, which nothing of the level's changes.
 static const ObjectSet* LevelToKeep()
 {
-    if (!gLevelBusy)
-        return &gLevel;
+    if (!gLevelRecordsChanging || gLevelSetAside)
+        return LevelRecords();
     const ObjectSet* step = gUndoTop >= 0 ? &gUndoStack[gUndoTop] : nullptr;
     return step && step->vertexes ? step : nullptr;
 }
@@ -399,12 +421,17 @@ const char* KeepLevelAfterFatalError()
 {
     // Memory may have run out: the line and the paths take no heap block.
     static char line[PATH_MAX + 128];
+    const ObjectSet* current = LevelRecords();
     const ObjectSet* level = LevelToKeep();
-    if (!NeedsKeeping(level ? level : &gLevel))
+    int stepNeedsKeeping = level && level != current && NeedsKeeping(level);
+    if (!NeedsKeeping(current) && !stepNeedsKeeping)
         return "";
     if (!level)
         return "The level was in the middle of a change and was not saved as CRASH.WAD.";
-    const char* what = gLevelBusy ? "The level was in the middle of a change: its last undo step" : "The level";
+    if (level != current && !stepNeedsKeeping)
+        return "The level was in the middle of a change and was not saved as CRASH.WAD: its last undo step is "
+               "the level as its file has it.";
+    const char* what = level != current ? "The level was in the middle of a change: its last undo step" : "The level";
     snprintf(line, sizeof line, "%s could not be saved as CRASH.WAD.", what);
     if (!CheckLevelLimits(nullptr, level))
         return line;

@@ -44,6 +44,10 @@ int ConfirmDoomFormatLimits(HWND owner, const ObjectSet* level, int skip);
 // The backup file name of a level file: its file name's extension
 // replaced by ".BKP".
 std::string BackupFileName(const char* levelFile);
+// The files and the level opened again after a save that wrote the level's
+// file; a level the save left without the nodes it needs stays marked for a
+// node build once it is read back.
+void ReopenAfterSave(HWND owner);
 // Mode 1: the plain save at exit; mode 0: the ".BKP" backup (Ctrl+F2 and
 // the autosave). 0 written, -1 not.
 int SaveLevelOrBackup(HWND owner, int mode);
@@ -54,8 +58,9 @@ int WriteBackupWad(int ask, ObjectSet* level, const char* path);
 // question (core/crashwad.h): an open level that changed, or whose file
 // went away, is written without node data as "CRASH.WAD" into the program
 // folder, else the home folder (an earlier CRASH.WAD kept as CRASH.BAK).
-// A level in the middle of a change (gLevelBusy) may be half made: its
-// last undo step is written instead, or nothing when there is none.
+// A level whose records are in the middle of a change
+// (gLevelRecordsChanging) may be half made: its last undo step is written
+// instead, or nothing when there is none or it holds nothing new.
 // Returns the line the message adds (where the level went, or that it was
 // not written; a static text), "" when nothing needed keeping.
 const char* KeepLevelAfterFatalError();

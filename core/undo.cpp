@@ -79,16 +79,14 @@ int DiscardUndo()
 static void SwapWithLevel(ObjectSet* place)
 {
     int savedState = gEditorState;
-    int wasBusy = gLevelBusy;
+    LevelRecordsChange change(&gLevel);
     gEditorState = 0;
-    gLevelBusy = 1;
     // A save runs on this thread from its start to its end, so none can be
     // half done while the level changes here.
     std::swap(gLevel, *place);
     // Snapshots do not copy the BEHAVIOR size; it belongs to the level read,
     // so it stays with the level whatever step is taken.
     std::swap(gLevel.behaviorBytes, place->behaviorBytes);
-    gLevelBusy = wasBusy;
     gEditorState = savedState;
 }
 
@@ -141,9 +139,11 @@ void ClearUndoStack()
 
 void HoldLevel(HeldLevel* held)
 {
+    // The steps' list is the only block taken: before the level leaves
+    // gLevel, so that a refusal finds it still there.
+    held->steps.assign(gUndoStack, gUndoStack + UNDO_PLACES);
     held->level = gLevel;
     memset(&gLevel, 0, sizeof gLevel);
-    held->steps.assign(gUndoStack, gUndoStack + UNDO_PLACES);
     held->top = gUndoTop;
     held->high = gUndoHigh;
     held->current = gUndoCurrent >= gUndoStack && gUndoCurrent < gUndoStack + UNDO_PLACES

@@ -119,7 +119,7 @@ void ExportTextLump(HWND owner, char* field, const std::string& base, const char
 void SaveCoded(HWND owner, uint16_t code, const char* lump, const char* file, int ask)
 {
     if (SaveByCode(owner, code, lump, file, ask) == 7)
-        Reopen(owner);
+        ReopenAfterSave(owner);
 }
 
 void RefreshScriptNames(HWND dlg)
@@ -416,7 +416,7 @@ void DoScriptCommand(HWND owner, int16_t id)
         break;
     case 1803:
         if (ImportAcsObject(owner) == 7)
-            Reopen(owner);
+            ReopenAfterSave(owner);
         break;
     case 1804: DecompileAcsScripts(owner); break;
     case 1809:

@@ -114,6 +114,8 @@ void* BspRealloc(void* block, size_t bytes)
     return grown;
 }
 
+void BspOutOfMemory() { BspFatal("Out of memory: the system gives VoskBSP no more memory for the level"); }
+
 static uint32_t NowMilliseconds()
 {
     using namespace std::chrono;

@@ -28,6 +28,11 @@ void BspError(const char* format, ...) __attribute__((format(printf, 1, 2)));
 // Heap blocks; failure is fatal.
 void* BspAlloc(size_t bytes);
 void* BspRealloc(void* block, size_t bytes);
+// What operator new runs when the system refuses it a block
+// (std::set_new_handler, set at the start of the run): the fatal error,
+// which removes the temporary output, instead of an exception that ends
+// the run by abort. Takes no heap block.
+[[noreturn]] void BspOutOfMemory();
 
 // Stopwatch in milliseconds: 0 clears the last elapsed time, 1 starts,
 // 2 stores and returns the time since the start, 3 returns the last stored

@@ -1,6 +1,7 @@
 #include "nodebuilder/run.h"
 
 #include <cstring>
+#include <new>
 
 #include "nodebuilder/blockmap.h"
 #include "nodebuilder/gl.h"
@@ -315,6 +316,7 @@ int EncodeOutput(const BspLevel& level, const BspTree& tree, const BspSettings& 
 
 int RunVoskBsp(int argc, char** argv)
 {
+    std::set_new_handler(BspOutOfMemory);
     FormatDateTime();
     if (argc < 7) {
         PrintBanner();

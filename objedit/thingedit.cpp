@@ -1363,6 +1363,7 @@ int BrowseThingTypeOnScratch(HWND owner, uint16_t* type)
     t.flags = IsHexenFormat() ? 2023 : 7;
     AppendThing(&scratch, &t);
     std::swap(gLevel, scratch);
+    gLevelSetAside = &scratch;
     IndexNode* list = nullptr;
     PushIndex(&list, 0);
     EditDialogParams params{};
@@ -1371,6 +1372,7 @@ int BrowseThingTypeOnScratch(HWND owner, uint16_t* type)
     EditThingDialog(owner, &params);
     gScratchSession = 0;
     uint16_t picked = gLevel.things[0].type;
+    gLevelSetAside = nullptr;
     std::swap(gLevel, scratch);
     FreeIndexList(&list);
     FreeObjectSet(&scratch);

@@ -401,6 +401,8 @@ void HeadlessPollFound()
     gEmptyWaits = 0;
 }
 
+void (*gDisplayLostHook)();
+
 void PlatformExit(int code)
 {
     if (HeadlessActive()) {

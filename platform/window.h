@@ -554,3 +554,9 @@ void SetLastError(DWORD code);
 // the headless test harness (headless.h) it is recorded and unwinds to
 // HeadlessRun instead. Does not return.
 [[noreturn]] void PlatformExit(int code);
+// What the program does when the desktop's display is lost (the X server
+// went away, or the X library could not get the memory to reach it): keep
+// its work and end without touching a window or taking a heap block. Set
+// by the program; the desktop backend calls it from the X library's I/O
+// error handler. Null leaves the X library's own end.
+extern void (*gDisplayLostHook)();

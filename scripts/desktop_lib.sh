@@ -75,6 +75,10 @@
 #                              point X Y (CX CY)
 #   desk_line_draw X Y ...     Ctrl+D, clicks at those map points, the shape
 #                              closed by a right click, the tool left
+#   desk_f2_past_the_starts [KEY]
+#                              F2 with "No Player 1" answered by KEY (Return)
+#                              and "Not enough" by Escape, until the "Save
+#                              PWAD name" chooser shows
 #   fits                       fails unless the window $id lies wholly on the
 #                              screen; its place in DX DY DWIDTH DHEIGHT
 #   DESK_MAP_TOP               the main window's first row of the map that
@@ -667,6 +671,22 @@ desk_line_draw()
     xdotool mousemove --window "$main" 40 $((DESK_MAP_TOP + 40)) click 3; settle
     xdotool click 3; settle
     win "Voskmar 1.0"
+}
+
+# F2 on a level without enough starts: "No Player 1" answered with KEY
+# (Return unless given: a start is added in the middle, Escape: none) and
+# "Not enough" with Escape (the save goes on), until the "Save PWAD name"
+# chooser shows.
+desk_f2_past_the_starts()
+{
+    key F2
+    for i in $(seq 1 200); do
+        xdotool search --onlyvisible --name "Save PWAD name" >/dev/null 2>&1 && break
+        xdotool search --onlyvisible --name "No Player 1" >/dev/null 2>&1 && answer "No Player 1" "${1:-Return}"
+        xdotool search --onlyvisible --name "Not enough" >/dev/null 2>&1 && answer "Not enough" Escape
+        sleep 0.1
+    done
+    win "Save PWAD name"
 }
 
 # F2 on the main window with the level saved to the PWAD $1: the "Save PWAD

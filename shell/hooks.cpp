@@ -63,6 +63,7 @@ void InstallProgramHooks()
     std::set_terminate(EndOnUncaughtException);
     gFatalCrashSaveHook = KeepLevelAfterFatalError;
     gFatalShutdownHook = FatalShutdown;
+    gDisplayLostHook = EndOnLostDisplay;
     InstallPictureHooks();
 
     gDialogHooks.mapFormat = CurrentMapFormat;

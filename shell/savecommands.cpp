@@ -39,7 +39,7 @@ void RedrawLevel(HWND window)
 // the recent list.
 void ReopenSavedLevel(HWND window)
 {
-    ReopenAfterExternalRun(window);
+    ReopenAfterSave(window);
     if (gCurrentFile.name && gCurrentFile.name[0] && !gCurrentFile.isMainIwad) {
         AddRecentPwad(gCurrentFile.name);
         BuildFileMenu();

@@ -42,6 +42,8 @@ void ResetEditorForTest()
     CloseWads('A', 1, 0);
     ClearWadSlots();
     FreeObjectSet(&gLevel);
+    gLevelRecordsChanging = 0;
+    gLevelSetAside = nullptr;
     gCurrentFile = WadSlot{};
     gCoreHooks = CoreHooks{};
     gObjectHooks = ObjectHooks{};

@@ -403,6 +403,7 @@ TEST_F(NodeBuild, AFullDiskLosesNothing)
         HeadlessAnswer("Save PWAD name", IDOK);
         HeadlessAnswer("OVERWRITE", IDYES);
         HeadlessAnswer("Save", IDOK);
+        HeadlessAnswer("no nodes were built", IDOK);
         ASSERT_EQ(SaveLevelChecked(nullptr, &gLevel, SAVE_LEVEL, nullptr), 0);
         InstallNodeBuildHooks();
         std::vector<uint8_t> before = ReadFileBytes(pwad);

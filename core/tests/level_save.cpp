@@ -54,8 +54,10 @@ TEST_F(LevelSave, Freedoom2Map01ChangedReadsBackIdentical)
     ChangeMap01(&gLevel);
     CopyObjectSet(&kept, &gLevel);
     HeadlessAnswer("Save PWAD name", IDOK);
+    HeadlessAnswer("no nodes were built: no node build was chosen", IDOK);
     ASSERT_EQ(SaveLevelChecked(nullptr, &gLevel, SAVE_LEVEL, nullptr), 0);
     EXPECT_EQ(gLevel.changes, 0);
+    EXPECT_NE(gLevel.geometryChanges, 0) << "the next save offers the node build";
     std::string saved = ProgramFilePath("MAP01.wad");
     ReopenWithPwad(kFreedoom2, saved, "MAP01");
     ExpectSameLevel(kept, gLevel);
@@ -375,6 +377,7 @@ TEST_F(LevelSave, LargeLevelsSaveExpanded)
         CopyObjectSet(&kept, &gLevel);
         HeadlessAnswer("Save PWAD name", IDOK);
         HeadlessAnswer("OVERWRITE", IDYES);
+        HeadlessAnswer("no nodes were built", IDOK);
         ASSERT_EQ(SaveLevelChecked(nullptr, &gLevel, SAVE_LEVEL, nullptr), 0);
         EXPECT_EQ(FindLumpInFile(pwad, "LINEDEFS")->size, gLevel.lineDefCount * 22);
         ReopenWithPwad(roomIwad, pwad, "MAP01");

@@ -194,10 +194,12 @@ TEST_F(QuickCopies, CrashSaveTakesNoHeapBlock)
     EXPECT_EQ(ReadFileBytes(ProgramFilePath("CRASH.BAK")).size(), 16u);
 }
 
-// A level in the middle of a change may be half made: a fatal error keeps
-// its last undo step instead, the state Undo would bring back, and says
-// so; without an undo step it keeps nothing and leaves the earlier crash
-// files as they were.
+// A level whose records are in the middle of a change may be half made: a
+// fatal error keeps its last undo step instead, the state Undo would bring
+// back, and says so. A level only held busy (by a dialog, a save) is whole:
+// the level itself is kept. A change without an undo step, or with one
+// that is the level as its file has it, keeps nothing, says so and leaves
+// the earlier crash files as they were.
 TEST_F(QuickCopies, CrashSaveOfALevelInTheMiddleOfAChange)
 {
     if (!std::filesystem::exists(kFreedoom2))
@@ -205,20 +207,37 @@ TEST_F(QuickCopies, CrashSaveOfALevelInTheMiddleOfAChange)
     OpenChangedMap01();
     std::string crash = ProgramFilePath("CRASH.WAD"), backup = ProgramFilePath("CRASH.BAK");
     PushUndo(1);
+    {
+        LevelRecordsChange change(&gLevel);
+        gLevel.things[0].x += 64;  // the change under way
+        EXPECT_EQ("The level was in the middle of a change: its last undo step was saved as " + crash,
+                  std::string(KeepLevelAfterFatalError()));
+    }
+    ExpectCopyHoldsTheLevel(crash);
+
+    gLevel.things[0].x += 64;
+    gLevel.changes = 1;
+    FreeObjectSet(&kept);
+    CopyObjectSet(&kept, &gLevel);
     gLevelBusy = 1;
-    gLevel.things[0].x += 64;  // the change under way
-    EXPECT_EQ("The level was in the middle of a change: its last undo step was saved as " + crash,
-              std::string(KeepLevelAfterFatalError()));
+    EXPECT_EQ("The level was saved as " + crash, std::string(KeepLevelAfterFatalError()));
     gLevelBusy = 0;
     ExpectCopyHoldsTheLevel(crash);
 
     ClearUndoStack();
+    PushUndo(1);  // the level as its file has it
     std::ofstream(crash) << "an earlier crash";
     std::ofstream(backup) << "an older one";
     gLevel.changes = 1;
-    gLevelBusy = 1;
-    EXPECT_STREQ("The level was in the middle of a change and was not saved as CRASH.WAD.", KeepLevelAfterFatalError());
-    gLevelBusy = 0;
+    {
+        LevelRecordsChange change(&gLevel);
+        EXPECT_STREQ("The level was in the middle of a change and was not saved as CRASH.WAD: its last undo step is "
+                     "the level as its file has it.",
+                     KeepLevelAfterFatalError());
+        ClearUndoStack();
+        EXPECT_STREQ("The level was in the middle of a change and was not saved as CRASH.WAD.",
+                     KeepLevelAfterFatalError());
+    }
     EXPECT_EQ(ReadFileBytes(crash).size(), 16u);
     EXPECT_EQ(ReadFileBytes(backup).size(), 12u);
 }
@@ -365,7 +384,9 @@ TEST_F(QuickCopies, AcsObjectBecomesTheLevelsBehavior)
     EXPECT_EQ(ImportAcsObject(nullptr), 0);
     EXPECT_EQ(ReadFileBytes(pwad), before);
 
+    // The room has no nodes: each save says so.
     HeadlessAnswerFile("ACS Object file", object.c_str());
+    HeadlessAnswer("no nodes were built", IDOK);
     EXPECT_EQ(ImportAcsObject(nullptr), 7);
     EXPECT_EQ(LumpBytes(pwad, "BEHAVIOR"), compiled);
     EXPECT_EQ(std::string(gProject.scriptFiles[1]), object);
@@ -374,6 +395,7 @@ TEST_F(QuickCopies, AcsObjectBecomesTheLevelsBehavior)
     HeadlessAnswerFile("ACS Object file", object.c_str());
     HeadlessAnswer("ACS type not recognized", IDOK);
     HeadlessAnswer("List of WAD problems", IDOK);  // a Hexen level over Doom levels
+    HeadlessAnswer("no nodes were built", IDOK);
     ReopenWithPwad(gRoomIwad, pwad, "MAP02");
     gMapFormat = 4;
     gOtherFormatLevelCount = 0;

@@ -56,14 +56,8 @@ win "Voskmar 1.0"
 
 # F2: the level has no player 1 start (Yes adds one) and too few starts
 # for the checker's question (Esc goes on), then the PWAD's name.
-key F2
-for i in $(seq 1 200); do
-    xdotool search --onlyvisible --name "Save PWAD name" >/dev/null 2>&1 && break
-    xdotool search --onlyvisible --name "No Player 1" >/dev/null 2>&1 && answer "No Player 1"
-    xdotool search --onlyvisible --name "Not enough" >/dev/null 2>&1 && answer "Not enough" Escape
-    sleep 0.1
-done
-win "Save PWAD name"; key ctrl+a; xdotool type "$WORK/ROOMS.wad"; key Return
+desk_f2_past_the_starts
+key ctrl+a; xdotool type "$WORK/ROOMS.wad"; key Return
 for i in $(seq 1 200); do
     if xdotool search --onlyvisible --name '^Save$' >/dev/null 2>&1; then
         answer '^Save$'

@@ -139,18 +139,19 @@ TEST_F(ProgramRun, FatalErrorsLeaveAnExistingOutputUntouched)
     EXPECT_EQ(files, 3);  // in.wad, out.wad, VOSKBSP.LOG
 }
 
-// Starts VoskBSP in dir with its output to /dev/null; the file-size limit
-// (bytes, 0: none) applies to it alone.
-pid_t StartVoskBsp(const std::string& dir, const std::vector<std::string>& args, rlim_t fileSizeLimit)
+// Starts VoskBSP in dir with its output to /dev/null; the limit of the
+// resource (RLIMIT_FSIZE, RLIMIT_AS; bytes, 0: none) applies to it alone.
+pid_t StartVoskBsp(const std::string& dir, const std::vector<std::string>& args, rlim_t bytes,
+                   int resource = RLIMIT_FSIZE)
 {
     pid_t pid = fork();
     if (pid == 0) {
         int null = open("/dev/null", O_WRONLY);
         dup2(null, 1);
         dup2(null, 2);
-        if (fileSizeLimit) {
-            rlimit limit{fileSizeLimit, fileSizeLimit};
-            setrlimit(RLIMIT_FSIZE, &limit);
+        if (bytes) {
+            rlimit limit{bytes, bytes};
+            setrlimit(resource, &limit);
         }
         if (chdir(dir.c_str()) != 0)
             _exit(127);
@@ -216,6 +217,30 @@ TEST_F(ProgramRun, EveryEndItCanSeeRemovesTheTemporaryOutput)
         }
         EXPECT_TRUE(caught);
     }
+}
+
+// The system gives the run too little memory for MAP12 (an address space
+// of 5,000 KiB): the run ends with its own fatal error, in the log the
+// editor shows too, and exit code 10, not by abort; the temporary output
+// is gone, the input and the old output keep their bytes.
+TEST_F(ProgramRun, OutOfMemoryIsAFatalErrorThatKeepsTheFiles)
+{
+#ifdef __SANITIZE_ADDRESS__
+    GTEST_SKIP() << "the sanitizer's shadow memory needs a larger address space";
+#endif
+    if (!std::filesystem::exists(kFreedoom2))
+        GTEST_SKIP();
+    ASSERT_EQ(ExtractLevelWad(kFreedoom2, "MAP12", dir.File("in.wad")), 1);
+    WriteBytes(dir.File("out.wad"), {'o', 'l', 'd'});
+    std::vector<uint8_t> input = ReadBytes(dir.File("in.wad"));
+    int status = 0;
+    pid_t pid = StartVoskBsp(dir.path.string(), Args("in.wad", "out.wad", "MAP12"), 5000 * 1024, RLIMIT_AS);
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 10) << status;
+    EXPECT_TRUE(Contains(Log(), "Fatal Error : ** Out of memory")) << Log();
+    EXPECT_EQ(HiddenFiles(dir), 0);
+    EXPECT_EQ(ReadBytes(dir.File("out.wad")), (std::vector<uint8_t>{'o', 'l', 'd'}));
+    EXPECT_EQ(ReadBytes(dir.File("in.wad")), input);
 }
 
 TEST_F(ProgramRun, FatalInputErrors)

@@ -21,7 +21,9 @@
 #include "core/levelreader.h"
 #include "core/levelsave.h"
 #include "core/namelists.h"
+#include "core/savegate.h"
 #include "core/undo.h"
+#include "core/wadread.h"
 #include "core/wad.h"
 #include "objedit/linedit.h"
 #include "objedit/objedit.h"
@@ -466,6 +468,32 @@ TEST_F(ThingHexenTest, TheTypeBrowserRunsOnAScratchThingOutsideTheLevel)
     HeadlessAnswer("ThingEdit", IDCANCEL);
     EXPECT_EQ(0, BrowseThingTypeOnScratch(nullptr, &type));
     EXPECT_EQ(10060, type);
+}
+
+// A fatal error while the type browser runs keeps the level that stepped
+// aside for it, not the one-thing set standing in for the level.
+TEST_F(ThingHexenTest, AFatalErrorInTheTypeBrowserKeepsTheLevel)
+{
+    LoadHexenFixture("AFatalErrorInTheTypeBrowserKeepsTheLevel");
+    gLevel.things[0].x += 8;
+    gLevel.changes = 1;
+    const int32_t lines = gLevel.lineDefCount, things = gLevel.thingCount;
+    std::string line = "not run";
+    HeadlessAnswerWith("ThingEdit", [&](HWND dlg) {
+        line = KeepLevelAfterFatalError();
+        HeadlessClickControl(dlg, IDCANCEL);
+    });
+    uint16_t type = 10030;
+    BrowseThingTypeOnScratch(nullptr, &type);
+    const std::string crash = gProgramDir + "CRASH.WAD";
+    EXPECT_EQ("The level was saved as " + crash, line);
+    WadDirectory dir;
+    ASSERT_EQ(WAD_DIR_OK, ReadWadDirectoryFile(crash.c_str(), &dir));
+    std::vector<int32_t> sizes;
+    for (const WadDiskEntry& e : dir.entries)
+        if (!strncmp(e.name, "THINGS", 8) || !strncmp(e.name, "LINEDEFS", 8))
+            sizes.push_back(e.size);
+    EXPECT_EQ((std::vector<int32_t>{things * 20, lines * 16}), sizes) << "Hexen records";
 }
 
 }  // namespace

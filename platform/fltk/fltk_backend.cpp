@@ -11,12 +11,32 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <unistd.h>
 
 #include "platform/font.h"
 
 namespace {
 
 int gFedCount = 0;
+// Set once the X library reported the display lost: nothing talks to it
+// any more (Xlib would only call its I/O error handler again).
+int gDisplayLost = 0;
+XIOErrorHandler gXlibIoErrorHandler = nullptr;
+
+// The X library's I/O error (the server gone, or no memory for the
+// connection's buffers): the program keeps its work through its hook and
+// ends. The handler must not return, or Xlib ends the process itself.
+int DisplayLost(Display* display)
+{
+    if (gDisplayLost)
+        _exit(4);
+    gDisplayLost = 1;
+    if (gDisplayLostHook)
+        gDisplayLostHook();
+    if (gXlibIoErrorHandler)
+        gXlibIoErrorHandler(display);
+    _exit(1);
+}
 
 int Pump(int timeoutMs)
 {
@@ -190,6 +210,8 @@ int GetClipboardText(std::string* text)
 
 void Quit(int code)
 {
+    if (gDisplayLost)
+        return;
     FltkHideAll();
     Fl::flush();
 }
@@ -354,6 +376,8 @@ int FltkOpenDisplay()
     if (!d)
         return 0;
     fl_open_display(d);
+    // After FLTK's, which ends the program at once.
+    gXlibIoErrorHandler = XSetIOErrorHandler(DisplayLost);
     // Buttons take no keyboard focus of their own: Tab, Enter and Esc go to
     // the core's dialog manager, as the dialogs expect.
     Fl::visible_focus(0);

@@ -22,6 +22,7 @@
 #include "objedit/objedithooks.h"
 #include "pictures/browser.h"
 #include "pictures/texeditor.h"
+#include "platform/window.h"
 #include "shell/hooks.h"
 #include "shell/tests/shell_fixture.h"
 #include "shell/tests/waiting_work.h"
@@ -116,6 +117,7 @@ std::vector<Slot> ProgramHookSlots()
         SLOT(gTextureEditorHooks, chooseLump),
         Slot{"gFatalCrashSaveHook", gFatalCrashSaveHook != nullptr},
         Slot{"gFatalShutdownHook", gFatalShutdownHook != nullptr},
+        Slot{"gDisplayLostHook", gDisplayLostHook == EndOnLostDisplay},
         Slot{"std::set_new_handler", std::get_new_handler() == ReportRefusedNew},
         Slot{"std::set_terminate", std::get_terminate() == EndOnUncaughtException},
     };

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "common/controlproject.h"
+#include "common/controltexture.h"
 #include "mapview/viewstate.h"
 #include "core/objects.h"
 #include "core/wad.h"
@@ -562,6 +563,82 @@ TEST_F(SaveCommandTest, PlayerStartQuestionsBeforeTheSave)
     ASSERT_FALSE(saved.empty());
     EXPECT_TRUE(saved == after) << "the stopped save wrote nothing";
     EXPECT_TRUE(changed);
+}
+
+// A new level (Shift+F3) with a room drawn and no thing yet, saved with F2,
+// "No Player 1" and "Not enough" answered No, "Rebuild the Nodes ?" ticked:
+// no node builder takes a level without things, so the file has no nodes,
+// the save's last message says so and why, and the level stays marked for
+// a node build ("Node=YES"). With a player start added (Ins in things
+// mode) the next F2 shows the "Save" dialog and builds the nodes.
+TEST_F(SaveCommandTest, ALevelSavedBeforeItHasAThingGetsItsNodesOnTheNextSave)
+{
+    std::string pwad = dir + "NEWMAP.wad";
+    int32_t segsFirst = -1, segsSecond = -1;
+    std::string nodeStatus, said;
+    int saveDialogs = -1;
+    auto countSaveDialogs = [] {
+        int n = 0;
+        for (const HeadlessLogEntry& e : HeadlessLog())
+            n += e.kind == "dialog" && e.caption == "Save";
+        return n;
+    };
+    auto secondSave = [&] {
+        HeadlessAnswer("Not enough", MSGW_BUTTON2);
+        HeadlessAnswerFile("Save PWAD name", pwad.c_str());
+        HeadlessAnswer("Save", IDOK);
+        HeadlessKey(VK_F2);
+        StepAfterCommand([&] {
+            segsSecond = LevelLumpSize(pwad, "MAP01", "SEGS");
+            CloseDiscarding();
+        });
+    };
+    auto addPlayerStart = [&] {
+        segsFirst = LevelLumpSize(pwad, "MAP01", "SEGS");
+        char status[64] = {};
+        SendMessage(gStatusBar, SB_GETTEXT, 9, (LPARAM)status);
+        nodeStatus = status;
+        for (const HeadlessLogEntry& e : HeadlessLog())
+            if (e.kind == "message" || e.kind == "dialog")
+                said = e.caption + " | " + e.text;
+        saveDialogs = countSaveDialogs();
+        gTextureControl.defaultThing = 1;
+        POINT p = At(64, 64);
+        HeadlessMouseMove(gMainWindow, p.x, p.y);
+        HeadlessType("t");
+        HeadlessKey(VK_INSERT);
+        StepAfterCommand(secondSave);
+    };
+    auto firstSave = [&] {
+        HeadlessAnswer("No Player 1", MSGW_BUTTON2);
+        HeadlessAnswer("Not enough", MSGW_BUTTON2);
+        HeadlessAnswerFile("Save PWAD name", pwad.c_str());
+        HeadlessAnswer("Save", IDOK);
+        HeadlessAnswer("no nodes were built", IDOK);
+        HeadlessKey(VK_F2);
+        StepAfterCommand(addPlayerStart);
+    };
+    HeadlessAnswer("Edit a Level", IDOK);
+    HeadlessKeyDown(VK_SHIFT);
+    HeadlessKey(VK_F3);
+    HeadlessKeyUp(VK_SHIFT);
+    StepAfterCommand([&] {
+        gMapScale = 0.5f;
+        gViewOriginX = gViewOriginY = 0;
+        gEditorSettings.toolContinue = 0;
+        gEditorSettings.checkPlayerStarts = 1;
+        RectangleAt(0, 0, 512, 512)();
+        StepAfterCommand(firstSave);
+    });
+    Run();
+    EXPECT_EQ(0, HeadlessUnusedAnswers());
+    EXPECT_EQ(0, segsFirst) << "no node builder takes a level without things";
+    EXPECT_EQ("Node=YES", nodeStatus);
+    EXPECT_NE(std::string::npos, said.find("no things")) << said;
+    EXPECT_GT(segsSecond, 0);
+    EXPECT_EQ("", ValidateNodes(pwad, "MAP01"));
+    EXPECT_EQ(1, saveDialogs);
+    EXPECT_EQ(2, countSaveDialogs()) << "the second F2 offers the node build";
 }
 
 // "Test Level" (Shift+F1) on the saved MAP01: a stub game records its argv:

@@ -16,14 +16,34 @@
 #include "core/memory.h"
 #include "core/wad.h"
 #include "common/controlsettings.h"
+#include "common/msgwindow.h"
 #include "mapview/view.h"
 #include "shell/mainwindow.h"
 #include "shell_fixture.h"
 #include "testsupport/filefaults.h"
+#include "testsupport/heaprefusal.h"
 #include "testsupport/savefixture.h"
 #include "testsupport/wadfixture.h"
 
-using StartTest = EditorRunTest;
+class StartTest : public EditorRunTest {
+protected:
+    // Runs the editor to its fatal end with standard error captured (the
+    // text returned): exit code 4, and CRASH.WAD in the program's folder
+    // holds kept as level.
+    std::string RunToFatalEndKeeping(const ObjectSet& kept, const char* level)
+    {
+        testing::internal::CaptureStderr();
+        HeadlessOutcome out = Run();
+        gRefuseHeapRequestForTest = 0;
+        std::string said = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(HEADLESS_EXITED, out.end);
+        EXPECT_EQ(4, out.exitCode);
+        ReopenWithPwad(kFreedoom2, dir + "CRASH.WAD", level);
+        ExpectSameLevel(kept, gLevel);
+        CloseWads('A', 1, 0);
+        return said;
+    }
+};
 
 TEST_F(StartTest, FirstRunOpensTheMainWindowAndClosesWithCodeZero)
 {
@@ -179,12 +199,17 @@ TEST_F(StartTest, FatalErrorKeepsTheLevelFirstAndEndsWithCodeFourWhateverTheLeng
     EXPECT_EQ("PWAD", FileText("CRASH.WAD").substr(0, 4)) << "the open level kept in the program directory";
     std::string caption;
     EXPECT_EQ(1, HeadlessCountLog("message", "FATAL ERROR"));
-    bool whole = false;
+    std::string shown;
     for (const HeadlessLogEntry& e : HeadlessLog())
         if (e.caption == "FATAL ERROR")
-            whole = e.text.find("cannot go on: " + longText + "\n\nThe level was saved as " + dir +
-                                "CRASH.WAD\n\nTo bypass all files at startup") == 0;
-    EXPECT_TRUE(whole) << "the whole text, where the level went, then the note";
+            shown = e.text;
+    // The note gives the command that starts this very program without files.
+    char self[4096] = {};
+    ASSERT_GT(readlink("/proc/self/exe", self, sizeof self - 1), 0);
+    EXPECT_EQ("cannot go on: " + longText + "\n\nThe level was saved as " + dir +
+                  "CRASH.WAD\n\nTo bypass all files at startup, run\n\n" + self + " -N",
+              shown)
+        << "the whole text, where the level went, then the note";
     EXPECT_EQ(RUN_STATE_ENDED, StoredRunState());
     EXPECT_EQ(1, gShutdownDone);
 }
@@ -249,6 +274,29 @@ TEST_F(StartTest, MemoryRunningOutInTheMiddleOfAnEditKeepsTheLastWholeLevelAndAs
     CloseWads('A', 1, 0);
 }
 
+// freedoom2's MAP12 opened (Shift+F2) and a room of 256 x 256 drawn beside
+// it with the rectangle tool (grid 8, snap on); then next runs as a step.
+static void OpenMap12WithARoomBesideIt(std::function<void()> next)
+{
+    HeadlessAnswerWith("Voskmar - Edit a Level", [](HWND dlg) {
+        int i = (int)SendDlgItemMessage(dlg, 51, LB_FINDSTRINGEXACT, (WPARAM)-1, (LPARAM) "MAP12");
+        SendDlgItemMessage(dlg, 51, LB_SETCURSEL, (WPARAM)i, 0);
+        HeadlessClickControl(dlg, IDOK);
+    });
+    HeadlessStep([] { PostMessage(gMainWindow, WM_COMMAND, 1022, 0); });
+    HeadlessStep([next] {
+        ComputeLevelBounds(&gLevel);
+        const int x = gLevel.maxX + 512, y = (gLevel.minY + gLevel.maxY) / 2;
+        gMapScale = 0.5f;
+        gViewOriginX = x, gViewOriginY = y;
+        gGridSize = 8;
+        gEditorSettings.snapToGrid = 1;
+        gEditorSettings.toolContinue = 0;
+        RectangleAt(x, y, 256, 256)();
+        HeadlessStep(next);
+    });
+}
+
 // Memory runs out while a mapper pastes freedoom2's MAP12, a room drawn
 // beside it and the whole level selected (Ctrl+V): the heap refuses every
 // block of 64 KiB or more, either from Ctrl+V on (the paste dialog's
@@ -274,22 +322,7 @@ TEST_F(StartTest, MemoryRunningOutInAPasteOfTheWholeLevelKeepsItAndSaysSoOnStand
         FirstRunAndClose();
         std::filesystem::remove(dir + "CRASH.WAD");
         ObjectSet kept{};
-        HeadlessAnswerWith("Voskmar - Edit a Level", [](HWND dlg) {
-            int i = (int)SendDlgItemMessage(dlg, 51, LB_FINDSTRINGEXACT, (WPARAM)-1, (LPARAM) "MAP12");
-            SendDlgItemMessage(dlg, 51, LB_SETCURSEL, (WPARAM)i, 0);
-            HeadlessClickControl(dlg, IDOK);
-        });
-        HeadlessStep([] { PostMessage(gMainWindow, WM_COMMAND, 1022, 0); });
-        // A room of 256 x 256 drawn with the rectangle tool beside the level.
-        HeadlessStep([&] {
-            ComputeLevelBounds(&gLevel);
-            const int x = gLevel.maxX + 512, y = (gLevel.minY + gLevel.maxY) / 2;
-            gMapScale = 0.5f;
-            gViewOriginX = x, gViewOriginY = y;
-            gGridSize = 8;
-            gEditorSettings.snapToGrid = 1;
-            gEditorSettings.toolContinue = 0;
-            RectangleAt(x, y, 256, 256)();
+        OpenMap12WithARoomBesideIt([&] {
             HeadlessType("s");
             HeadlessStep([&] {
                 for (int32_t s = 0; s < gLevel.sectorCount; s++)
@@ -309,21 +342,82 @@ TEST_F(StartTest, MemoryRunningOutInAPasteOfTheWholeLevelKeepsItAndSaysSoOnStand
                 });
             });
         });
-        testing::internal::CaptureStderr();
-        HeadlessOutcome out = Run();
-        gRefuseHeapRequestForTest = 0;
-        std::string said = testing::internal::GetCapturedStderr();
-        EXPECT_EQ(HEADLESS_EXITED, out.end);
-        EXPECT_EQ(4, out.exitCode);
+        std::string said = RunToFatalEndKeeping(kept, "MAP12");
         EXPECT_EQ(kept.lineDefCount, 10884 + 4) << "MAP12 and the room";
         EXPECT_EQ(0, HeadlessCountLog("message", "FATAL ERROR")) << "the box could not get its window";
         EXPECT_EQ(0u, said.find(row.said)) << said;
         EXPECT_NE(std::string::npos, said.find(row.kept + dir + "CRASH.WAD\n")) << said;
-        ReopenWithPwad(kFreedoom2, dir + "CRASH.WAD", "MAP12");
-        ExpectSameLevel(kept, gLevel);
         FreeObjectSet(&kept);
-        CloseWads('A', 1, 0);
     }
+}
+
+// Memory runs out while the level is only held busy, its records whole: a
+// room drawn beside freedoom2's MAP12, then the heap refuses every block of
+// 64 KiB or more from a press on, in the Lump Manager (F7) on "Voskmar
+// Graphics Editor" or on the OK of the "Save" dialog (F2). CRASH.WAD holds
+// the level with the room, not the undo step from before it, and the
+// message says so.
+TEST_F(StartTest, MemoryRunningOutWhileTheLevelIsHeldBusyKeepsItsLastEdit)
+{
+    const struct {
+        const char* what;
+        int key;
+        const char* dialog;
+        int button;
+    } rows[] = {
+        {"the graphics editor from the Lump Manager", VK_F7, "Manage Lumps", 1906},
+        {"the Save dialog's OK", VK_F2, "Save", IDOK},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        FirstRunAndClose();
+        std::filesystem::remove(dir + "CRASH.WAD");
+        ObjectSet kept{};
+        OpenMap12WithARoomBesideIt([&] {
+            CopyObjectSet(&kept, &gLevel);
+            if (row.key == VK_F2) {
+                HeadlessAnswer("Not enough", MSGW_BUTTON2);
+                HeadlessAnswerFile("Save PWAD name", (dir + "MAP12.wad").c_str());
+            }
+            HeadlessAnswerWith(row.dialog, [&](HWND dlg) {
+                gRefuseHeapRequestForTest = OOM_LARGE_REQUESTS_FOR_TEST;
+                HeadlessClickControl(dlg, row.button);
+            });
+            HeadlessKey(row.key);
+        });
+        std::string shown = RunToFatalEndKeeping(kept, "MAP12");
+        EXPECT_EQ(kept.lineDefCount, 10884 + 4) << "MAP12 and the room";
+        for (const HeadlessLogEntry& e : HeadlessLog())
+            if (e.caption == "FATAL ERROR")
+                shown += e.text;
+        EXPECT_NE(std::string::npos, shown.find("The level was saved as " + dir + "CRASH.WAD")) << shown;
+        EXPECT_EQ(0, HeadlessUnusedAnswers());
+        FreeObjectSet(&kept);
+    }
+}
+
+// The X library loses the display (the server gone, or every block
+// refused to its connection) while an edit is not saved: what its I/O
+// error handler calls keeps the level and says so on standard error,
+// touching no window and taking no heap block, and ends with code 4.
+TEST_F(StartTest, ADisplayLostKeepsTheLevelAndSaysSoOnStandardError)
+{
+    FirstRunAndClose();
+    ObjectSet kept{};
+    HeadlessStep([&] {
+        gLevel.things[0].x += 64;
+        gLevel.changes = 1;
+        CopyObjectSet(&kept, &gLevel);
+        HeapRefusal refusal;
+        gDisplayLostHook();
+    });
+    std::string said = RunToFatalEndKeeping(kept, "MAP01");
+    EXPECT_EQ("Voskmar: FATAL ERROR: The connection to the display was lost, and Voskmar cannot go on.\n\n"
+              "The level was saved as " +
+                  dir + "CRASH.WAD\n",
+              said);
+    EXPECT_EQ(0, HeadlessCountLog("message", "")) << "no window";
+    FreeObjectSet(&kept);
 }
 
 TEST_F(StartTest, FatalErrorKeepsARefusedRunState)
