@@ -689,14 +689,15 @@ desk_f2_past_the_starts()
     win "Save PWAD name"
 }
 
-# F2 on the main window with the level saved to the PWAD $1: the "Save PWAD
-# name" chooser, the "Save" dialog, and a question on the way (an existing
-# PWAD's overwrite). The reopen ends with the PWAD's name in the main
-# window's title.
+# F2 on the main window with the level saved to the PWAD $1: the starts'
+# questions of a level without them (desk_f2_past_the_starts), the "Save
+# PWAD name" chooser, the "Save" dialog, and a question on the way (an
+# existing PWAD's overwrite). The reopen ends with the PWAD's name in the
+# main window's title.
 desk_save()
 {
-    win "Voskmar 1.0"; key F2
-    win "Save PWAD name"; key ctrl+a; xdotool type "$1"; key Return
+    win "Voskmar 1.0"; desk_f2_past_the_starts
+    key ctrl+a; xdotool type "$1"; key Return
     saved="^Voskmar 1.0 - .* - $(basename "$1")"
     for i in $(seq 1 200); do
         if xdotool search --onlyvisible --name '^Save$' >/dev/null 2>&1; then

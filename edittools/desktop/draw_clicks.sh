@@ -43,24 +43,7 @@ win "Voskmar 1.0"
 
 # F2: no player 1 start (Return adds one), too few starts for the
 # checker's question (Esc goes on), then the PWAD's name.
-key F2
-for i in $(seq 1 200); do
-    xdotool search --onlyvisible --name "Save PWAD name" >/dev/null 2>&1 && break
-    xdotool search --onlyvisible --name "No Player 1" >/dev/null 2>&1 && answer "No Player 1"
-    xdotool search --onlyvisible --name "Not enough" >/dev/null 2>&1 && answer "Not enough" Escape
-    sleep 0.1
-done
-win "Save PWAD name"; key ctrl+a; xdotool type "$WORK/CLICKS.wad"; key Return
-for i in $(seq 1 200); do
-    if xdotool search --onlyvisible --name '^Save$' >/dev/null 2>&1; then
-        answer '^Save$'
-    elif [ -s "$WORK/CLICKS.wad" ] && xdotool search --onlyvisible --name "CLICKS.wad" >/dev/null 2>&1; then
-        break
-    fi
-    sleep 0.1
-done
-[ -s "$WORK/CLICKS.wad" ] || fail "the level was not saved"
-win "Voskmar 1.0"
+desk_save "$WORK/CLICKS.wad"
 shot 03-saved
 desk_close || fail "exit code $?"
 
