@@ -249,10 +249,10 @@ struct OutlineSides {
     bool Inside() const { return inside > outside; }
 };
 
-OutlineSides SidesOnOutline(const Face& f, const std::vector<Vertex>& outline, bool drawnOnly = false)
+OutlineSides SidesOnOutline(const Face& f, const std::vector<Vertex>& outline,
+                            const std::vector<std::vector<Vertex>>& loops, bool drawnOnly = false)
 {
     OutlineSides sides;
-    const std::vector<std::vector<Vertex>> loops = OutlineLoops(outline);
     if (loops.empty())
         return sides;
     for (const Edge& e : f.edges) {
@@ -424,6 +424,7 @@ std::vector<Vertex> JudgedOutline(const std::vector<Vertex>& outline)
 // touched when the drawing runs along it.
 void JudgeRegions(Drawing& d, const std::vector<Vertex>& outline)
 {
+    const std::vector<std::vector<Vertex>> loops = OutlineLoops(outline);
     for (Region& r : d.regions) {
         std::map<int32_t, double> votes;
         for (const Edge& e : r.edges)
@@ -436,8 +437,8 @@ void JudgeRegions(Drawing& d, const std::vector<Vertex>& outline)
         r.was = Most(votes);
         if (r.allNew)
             r.was = SectorBeforeDrawing(r.edges[0].line, r.edges[0].side);
-        r.against = SidesOnOutline(r, outline);
-        r.drawnSides = SidesOnOutline(r, outline, true);
+        r.against = SidesOnOutline(r, outline, loops);
+        r.drawnSides = SidesOnOutline(r, outline, loops, true);
         for (const Edge& e : r.edges)
             r.cut = r.cut || (gLevel.lineDefs[e.line].drawMark & DRAW_MARK_FLAGS);
         r.touched = r.cut || r.against.Along();
