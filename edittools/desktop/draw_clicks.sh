@@ -47,14 +47,11 @@ desk_save "$WORK/CLICKS.wad"
 shot 03-saved
 desk_close || fail "exit code $?"
 
-python3 - "$WORK/CLICKS.wad" > "$OUTDIR/clicks.txt" <<'PY' ||
+python3 - "$HERE/../../shell/desktop" "$WORK/CLICKS.wad" > "$OUTDIR/clicks.txt" <<'PY' ||
 import struct, sys
-data = open(sys.argv[1], "rb").read()
-_, count, offset = struct.unpack_from("<4sii", data, 0)
-lumps = {}
-for i in range(count):
-    pos, size, name = struct.unpack_from("<ii8s", data, offset + 16 * i)
-    lumps.setdefault(name.rstrip(b"\0").decode(), data[pos:pos + size])
+sys.path.insert(0, sys.argv[1])
+from level_diff import level_lumps
+lumps = level_lumps(sys.argv[2], "MAP01")
 points = list(struct.iter_unpack("<hh", lumps["VERTEXES"]))
 sides = [s[5] for s in struct.iter_unpack("<hh8s8s8sH", lumps["SIDEDEFS"])]
 lines = list(struct.iter_unpack("<HHHHHhh", lumps["LINEDEFS"]))
