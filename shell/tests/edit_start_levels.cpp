@@ -168,6 +168,18 @@ protected:
         WriteWad(path, "PWAD", LevelLumps(kFreedoom2, "MAP12"));
         return path;
     }
+    // After the first run, a damaged MAP01 refused ("Should we Quit Now ?"
+    // Yes) and the chooser left with Cancel: the run of the returned file
+    // starts with no level open.
+    std::string WithNoLevelOpen()
+    {
+        FirstRunAndClose();
+        std::string bad = BadWad(kDamages[0]);
+        HeadlessAnswer(kDamages[0].question, IDYES);
+        HeadlessAnswer(kDamages[0].told, IDOK);
+        HeadlessAnswer("Voskmar - Edit a Level", IDCANCEL);
+        return bad;
+    }
 };
 
 TEST_F(EditStartTest, FirstRunListsThe32MissionsAndOpensTheChosenMap12)
@@ -704,12 +716,8 @@ INSTANTIATE_TEST_SUITE_P(Damages, RefusedAtStart, ::testing::ValuesIn(kDamages),
 // level, which opens.
 TEST_F(EditStartTest, NoLevelOpenAfterTheChooserIsLeftAndEveryCommandSaysSo)
 {
-    FirstRunAndClose();
-    std::string bad = BadWad(kDamages[0]);
+    std::string bad = WithNoLevelOpen();
     std::vector<char> bytes = FileBytes(bad);
-    HeadlessAnswer(kDamages[0].question, IDYES);
-    HeadlessAnswer(kDamages[0].told, IDOK);
-    HeadlessAnswer("Voskmar - Edit a Level", IDCANCEL);
     OpenLevelState none, after;
     std::string status;
     uint32_t mapPixel = 1;
@@ -771,11 +779,7 @@ TEST_F(EditStartTest, NoLevelOpenAfterTheChooserIsLeftAndEveryCommandSaysSo)
 // level is open; Open PWAD asks for a file.
 TEST_F(EditStartTest, NoLevelOpenTheToolBarsAnswerAsTheMenuDoes)
 {
-    FirstRunAndClose();
-    std::string bad = BadWad(kDamages[0]);
-    HeadlessAnswer(kDamages[0].question, IDYES);
-    HeadlessAnswer(kDamages[0].told, IDOK);
-    HeadlessAnswer("Voskmar - Edit a Level", IDCANCEL);
+    std::string bad = WithNoLevelOpen();
     bool bars = false;
     int pressed = 0;
     HeadlessStep([&] {
@@ -805,11 +809,7 @@ TEST_F(EditStartTest, NoLevelOpenTheToolBarsAnswerAsTheMenuDoes)
 // picture it showed leaves the map black again.
 TEST_F(EditStartTest, NoLevelOpenAboutLeavesTheMapBlack)
 {
-    FirstRunAndClose();
-    std::string bad = BadWad(kDamages[0]);
-    HeadlessAnswer(kDamages[0].question, IDYES);
-    HeadlessAnswer(kDamages[0].told, IDOK);
-    HeadlessAnswer("Voskmar - Edit a Level", IDCANCEL);
+    std::string bad = WithNoLevelOpen();
     auto lit = [] {
         UpdateWindow(gMainWindow);
         const Framebuffer* fb = GetWindowFramebuffer(gMainWindow);
