@@ -54,6 +54,7 @@ TEST_F(Bench, DISABLED_AutoFixAndSuperimposed)
     // Every 50th sidedef refers to the next sector, for Auto Fix to mend.
     for (int32_t s = 0; s < gLevel.sideDefCount; s += 50)
         gLevel.sideDefs[s].sector = (gLevel.sideDefs[s].sector + 1) % (uint32_t)gLevel.sectorCount;
+    HeadlessAnswer("List of Fixed LineDefs", IDOK);  // the fixes are listed at the end
     double fix = Milliseconds([&] { AutoFixSectorRefs(nullptr, all); });
     // FNV-1a over the sidedefs: the same fixes however fast they are made.
     uint64_t sum = 14695981039346656037ull;
