@@ -73,6 +73,8 @@
 #                              at GRID, a scale of 0.25, Home: the pointer
 #                              (VX VY of the main window $main) on the map
 #                              point X Y (CX CY)
+#   desk_new_level             Shift+F3 with the level chooser's proposal
+#                              taken: a new level, the main window in $main
 #   desk_line_draw X Y ...     Ctrl+D, clicks at those map points, the shape
 #                              closed by a right click, the tool left
 #   desk_f2_past_the_starts [KEY]
@@ -677,6 +679,13 @@ desk_line_draw()
 # (Return unless given: a start is added in the middle, Escape: none) and
 # "Not enough" with Escape (the save goes on), until the "Save PWAD name"
 # chooser shows.
+desk_new_level()
+{
+    key shift+F3
+    win "Voskmar - Edit a Level"; answer "Voskmar - Edit a Level"
+    win "Voskmar 1.0"; main=$id
+}
+
 desk_f2_past_the_starts()
 {
     key F2

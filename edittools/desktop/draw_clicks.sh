@@ -19,10 +19,7 @@ desk_begin draw-clicks "$2" 1366x768
 cp "$(dirname "$PROGRAM")/VoskBSP" "$WORK/" 2>/dev/null
 
 desk_first_run "$PROGRAM"
-key shift+F3
-win "Voskmar - Edit a Level"; answer "Voskmar - Edit a Level"
-win "Voskmar 1.0"
-main=$id
+desk_new_level
 
 # Window pixels: at the new level's scale of 0.5 each is two units, on the
 # grid.

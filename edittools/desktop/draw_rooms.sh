@@ -18,10 +18,7 @@ desk_begin draw-rooms "$2" 1366x768
 cp "$(dirname "$PROGRAM")/VoskBSP" "$WORK/" 2>/dev/null
 
 desk_first_run "$PROGRAM"
-key shift+F3
-win "Voskmar - Edit a Level"; answer "Voskmar - Edit a Level"
-win "Voskmar 1.0"
-main=$id
+desk_new_level
 
 # The clicks of a closed polyline, the right click that closes it; the
 # tool starts the next one by itself. Points are window pixels: at the new

@@ -34,9 +34,7 @@ PY
 }
 
 desk_first_run "$PROGRAM"
-key shift+F3
-win "Voskmar - Edit a Level"; answer "Voskmar - Edit a Level"
-win "Voskmar 1.0"; main=$id
+desk_new_level
 key ctrl+d
 for p in "300 300" "300 600" "600 600" "600 300"; do
     set -- $p; click "$main" "$1" "$2"
