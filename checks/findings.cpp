@@ -89,7 +89,16 @@ Findings FindOpenSectors(const ObjectSet& set)
         if (s2 >= 0 && s2 != s1)
             bySector[s2].push_back(i);
     }
+    // A line standing alone on open ground is named as the one it is.
+    const std::vector<bool> own = SectorsOfTheirOwn(set);
     for (int32_t s = 0; s < set.sectorCount; s++) {
+        if (own[(size_t)s]) {
+            for (uint32_t i : bySector[s])
+                out.push_back(Finding(2, i, 0,
+                                      {{8, (uint32_t)s, FormatText("Sector %d is not closed!", s)},
+                                       {2, i, FormatText("LineDef %u stands alone on open ground", i)}}));
+            continue;
+        }
         std::vector<uint32_t> touched;
         for (uint32_t i : bySector[s]) {
             const LineDef& l = set.lineDefs[i];
@@ -132,6 +141,7 @@ Findings FindWrongSectorsBeside(const ObjectSet& set)
     // spare each ray the scan of every line.
     LineBands bands;
     BuildLineBands(&set, &bands);
+    const std::vector<bool> own = SectorsOfTheirOwn(set);
     for (int32_t i = 0; i < set.lineDefCount; i++) {
         const LineDef& l = set.lineDefs[i];
         if (!LineHasVertexes(set, l))
@@ -150,7 +160,11 @@ Findings FindWrongSectorsBeside(const ObjectSet& set)
             std::string check = k == 1 ? FormatText("Check LineDef %d (SideDef1 %u)", i, side)
                                        : FormatText("Check LineDef %d (sideDef2 %u)", i, side);
             CheckFinding f{2, (uint32_t)i, 0, {}, k};
-            if (r < 0) {
+            if (r < 0 && own[(size_t)s]) {
+                f.lines.push_back({8, (uint32_t)s, FormatText("Sector %d not closed! (a line on open ground)", s)});
+                f.lines.push_back({2, (uint32_t)i, check});
+                f.lines.push_back({2, (uint32_t)i, FormatText("LineDef %d stands alone on open ground", i)});
+            } else if (r < 0) {
                 f.lines.push_back({8, (uint32_t)s,
                                    FormatText(k == 1 ? "Sector %d not closed! (no opposite Sector found)"
                                                      : "Sector %d not closed! (no opposite Sector Found)",

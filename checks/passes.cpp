@@ -71,7 +71,7 @@ uint32_t CheckSectorsClosed(HWND dlg)
             Lines texts = {f.lines[0].text, "", f.lines[1].text};
             if (CheckListMode()) {
                 ReportFinding(dlg, f);
-            } else if (ReportCheckError(dlg, 4, f.number, 0, texts)) {
+            } else if (ReportCheckError(dlg, f.kind, f.number, 0, texts)) {
                 return 0;
             }
             if (StepCheckProgress(dlg, f.lines[0].number, gLevel.sectorCount))

@@ -40,6 +40,38 @@ uint32_t& SideRef(uint32_t line, int side)
     return side ? l.backSide : l.frontSide;
 }
 
+// 1 for a line without sides: no wall, whatever lies round it.
+bool Sideless(uint32_t line)
+{
+    const LineDef& l = gLevel.lineDefs[line];
+    return l.frontSide == LINE_SIDE_NONE && l.backSide == LINE_SIDE_NONE;
+}
+
+// A side taken off a line standing alone on open ground while the drawing
+// settles.
+struct OwnSide {
+    uint32_t line;
+    int side;
+    uint32_t sideDef;
+};
+
+// Takes off the sides that show a sector of lines standing alone on open
+// ground (SectorOfItsOwnBefore): the drawing sees those lines as lines
+// without sides, the void on both hands.
+std::vector<OwnSide> SetOwnSidesAside()
+{
+    std::vector<OwnSide> aside;
+    for (int32_t i = 0; i < gLevel.lineDefCount; i++)
+        for (int side = 0; side < 2; side++) {
+            uint32_t& ref = SideRef((uint32_t)i, side);
+            if (SectorOfItsOwnBefore(SideSector(gLevel, ref))) {
+                aside.push_back({(uint32_t)i, side, ref});
+                ref = LINE_SIDE_NONE;
+            }
+        }
+    return aside;
+}
+
 // The vertexes an edge is walked from and to, with its region on the right.
 void EdgeEnds(const Edge& e, uint32_t* from, uint32_t* to)
 {
@@ -370,7 +402,7 @@ int32_t SectorBeforeDrawing(uint32_t L, int side)
     double nearest = INFINITY;
     int32_t sector = -1;
     for (int32_t i = 0; i < gLevel.lineDefCount; i++) {
-        if ((uint32_t)i == L || IsDrawn((uint32_t)i))
+        if ((uint32_t)i == L || IsDrawn((uint32_t)i) || Sideless((uint32_t)i))
             continue;
         const LineDef& m = gLevel.lineDefs[i];
         const Vertex& p = gLevel.vertexes[m.startVertex];
@@ -421,14 +453,15 @@ std::vector<Vertex> JudgedOutline(const std::vector<Vertex>& outline)
 // it (most of their length, should they disagree: a stack that disagrees,
 // or pieces of two lines close together that the cuts' rounding turned
 // past each other), else what a ray from one of its drawn lines meets;
-// touched when the drawing runs along it.
+// touched when the drawing runs along it. An old line without sides is no
+// wall: the void lies on both its hands, as round a drawn one.
 void JudgeRegions(Drawing& d, const std::vector<Vertex>& outline)
 {
     const std::vector<std::vector<Vertex>> loops = OutlineLoops(outline);
     for (Region& r : d.regions) {
         std::map<int32_t, double> votes;
         for (const Edge& e : r.edges)
-            if (!IsDrawn(e.line)) {
+            if (!IsDrawn(e.line) && !Sideless(e.line)) {
                 r.allNew = false;
                 const LineDef& l = gLevel.lineDefs[e.line];
                 const Vertex &a = gLevel.vertexes[l.startVertex], &b = gLevel.vertexes[l.endVertex];
@@ -758,6 +791,47 @@ void FitTexturesAndSelect(const Drawing& d, const std::vector<uint32_t>& changed
         PushIndex(&gSelection, L);
 }
 
+// 1 when no linedef uses sidedef side.
+bool SideDefUnused(uint32_t side)
+{
+    for (int32_t i = 0; i < gLevel.lineDefCount; i++)
+        if (gLevel.lineDefs[i].frontSide == side || gLevel.lineDefs[i].backSide == side)
+            return false;
+    return true;
+}
+
+// The lines standing alone that the drawing left alone (still without
+// sides) get their sides back; the others are walls of what the drawing
+// made now, and their old sides, and a sector no side shows any more, go.
+void SettleOwnSides(const std::vector<OwnSide>& aside)
+{
+    std::vector<uint32_t> gone;
+    std::set<int32_t> sectors;
+    std::vector<bool> standsAlone;
+    for (const OwnSide& o : aside)
+        standsAlone.push_back(Sideless(o.line));
+    for (size_t k = 0; k < aside.size(); k++) {
+        const OwnSide& o = aside[k];
+        sectors.insert(SideSector(gLevel, o.sideDef));
+        if (standsAlone[k])
+            SideRef(o.line, o.side) = o.sideDef;
+        else
+            gone.push_back(o.sideDef);
+    }
+    std::sort(gone.rbegin(), gone.rend());
+    gone.erase(std::unique(gone.begin(), gone.end()), gone.end());
+    for (uint32_t side : gone)
+        if (SideDefUnused(side))
+            DeleteObject(&gLevel, OBJ_SIDEDEFS, (int32_t)side);
+    for (auto s = sectors.rbegin(); s != sectors.rend(); ++s) {
+        bool shown = false;
+        for (int32_t j = 0; j < gLevel.sideDefCount && !shown; j++)
+            shown = gLevel.sideDefs[j].sector == (uint32_t)*s;
+        if (*s >= 0 && !shown)
+            DeleteObject(&gLevel, OBJ_SECTORS, *s);
+    }
+}
+
 }  // namespace
 
 void BuildSectorsFromDrawnLines(HWND, uint16_t mode, int32_t outer, const std::vector<Vertex>& outline,
@@ -774,6 +848,7 @@ void BuildSectorsFromDrawnLines(HWND, uint16_t mode, int32_t outer, const std::v
     // or a shape clicked round a few units, cut as an open drawing does.
     const std::vector<Vertex> judged = JudgedOutline(outline);
     const bool closed = judged.size() >= 3;
+    const std::vector<OwnSide> aside = SetOwnSidesAside();
     Drawing d = TraceDrawing();
     JudgeRegions(d, closed ? judged : std::vector<Vertex>{});
     ChooseSectors(d, join, split, closed);
@@ -781,6 +856,7 @@ void BuildSectorsFromDrawnLines(HWND, uint16_t mode, int32_t outer, const std::v
     SideLooseLines(d, outer);
     TurnToDrawnRegions(d, changed, mode);
     FitTexturesAndSelect(d, changed);
+    SettleOwnSides(aside);
     BumpChangeCounter(&gLevel.geometryChanges);
     BumpChangeCounter(&gLevel.changes);
 }

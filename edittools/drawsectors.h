@@ -20,7 +20,9 @@
 //   closes off beside it stays void.
 // - Every line the user drew stays: one with the void on both hands faces
 //   a new sector of its own with its first side, as an open polyline's
-//   lines on open ground do.
+//   lines on open ground do. A later drawing takes such a line for one
+//   without sides: a room closed from its ends comes out as if drawn in
+//   one run, and the line keeps its sector only while it stands alone.
 // - Lines the drawing encloses without touching (a pillar, a room drawn
 //   round) turn the sides they show the new region to its sector; a group
 //   inside another group (a closet in a hole) stays as it is.
@@ -47,6 +49,11 @@ void MarkDrawnLine(uint32_t line);
 // the drawing; the new piece's number.
 int32_t CutLineAt(uint32_t line, uint32_t v);
 void ClearDrawMarks();
+// 1 when sector (a number from before the drawing) was one that only lines
+// standing alone on open ground showed when BeginDrawMarks ran
+// (SectorsOfTheirOwn, core/locate.h): the drawing takes their sides for
+// the void.
+bool SectorOfItsOwnBefore(int32_t sector);
 // Cuts drawn line L and the lines it crosses (among those listed, or all)
 // at the crossings, as SplitAtIntersections does, and marks the old ones
 // and their pieces cut. The number of crossings.

@@ -80,6 +80,36 @@ TEST_F(BadInput, EmptyAndOneLineLevels)
     RunEverything();
 }
 
+// A line standing alone on open ground faces a sector of its own: the
+// closed-sector steps name it as such a line, and only it (a room, or a room
+// with a wall missing, is not one).
+TEST_F(BadInput, ALineOnOpenGroundIsNamedForWhatItIs)
+{
+    const struct {
+        const char* what;
+        AsciiLevel level;
+        bool alone;
+    } cases[] = {
+        {"a lone line", {{"A B"}, {"AB 0 -"}, 1}, true},
+        {"a lone polyline", {{"A B", "   ", "  C"}, {"AB 0 -", "BC 0 -"}, 1}, true},
+        {"a room", kRoom, false},
+        {"a room with a wall missing", {{"A B", "   ", "D C"}, {"AB 0 -", "BC 0 -", "CD 0 -"}, 1}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        BuildAsciiLevel(c.level, &gLevel);
+        std::vector<std::string> lines = RunCheckerButton(IDC_CHECK_PASS2);
+        const bool named =
+            std::find(lines.begin(), lines.end(), "L  00000 LineDef 0 stands alone on open ground") != lines.end();
+        EXPECT_EQ(named, c.alone) << ::testing::PrintToString(lines);
+        for (const std::string& line : lines) {
+            if (!c.alone) {
+                EXPECT_EQ(line.find("alone"), std::string::npos) << line;
+            }
+        }
+    }
+}
+
 TEST_F(BadInput, ReferencesOutOfRangeOrNegative)
 {
     const std::function<void()> damages[] = {

@@ -734,3 +734,73 @@ TEST_F(DrawingRoomsTest, AWhollyEnclosedSectorKeepsItsNumberOnItsLargerPiece)
     EXPECT_EQ(gLevel.sectors[smaller].tag, 0);
     EXPECT_EQ(gLevel.sectors[smaller].special, 0);
 }
+
+// A wall drawn and left on open ground (it faces a sector of its own), then
+// a room drawn in a second run of the tool from its ends: whichever way the
+// wall runs, however the room is ended, the room comes out as if drawn in
+// one run: four one-sided, blocking, textured walls facing the room, and
+// no sector outside.
+TEST_F(DrawingRoomsTest, AWallDrawnBeforeItsRoomFacesTheRoom)
+{
+    const Points right = {{0, 0}, {512, 0}}, left = {{512, 0}, {0, 0}};
+    const Points ell = {{0, 0}, {512, 0}, {512, 512}}, ellBack = {{512, 512}, {512, 0}, {0, 0}};
+    const Points fromWallEnd = {{512, 0}, {512, 512}, {0, 512}, {0, 0}};
+    const Points fromWallStart = {{0, 0}, {0, 512}, {512, 512}, {512, 0}, {0, 0}};
+    const struct Case {
+        const char* what;
+        Points first, room;
+        enum { RIGHT_CLICK, ESC } end;
+    } cases[] = {
+        {"wall left to right, room closed with a right click", right, fromWallEnd, Case::RIGHT_CLICK},
+        {"wall right to left, room closed with a right click", left, fromWallEnd, Case::RIGHT_CLICK},
+        {"wall left to right, room ended with Esc on the wall", right, fromWallEnd, Case::ESC},
+        {"wall right to left, room ended with Esc on the wall", left, fromWallEnd, Case::ESC},
+        {"an L, then the rest ended with Esc", ell, {{512, 512}, {0, 512}, {0, 0}}, Case::ESC},
+        {"an L drawn back, then the rest ended with Esc", ellBack, {{0, 0}, {0, 512}, {512, 512}}, Case::ESC},
+        {"wall left to right, room closed on its first corner over it", right, fromWallStart, Case::RIGHT_CLICK},
+        {"wall right to left, room closed on its first corner over it", left, fromWallStart, Case::RIGHT_CLICK},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        NewLevelAt(256, 256);
+        gEditorSettings.snapToGrid = 1;
+        gGridSize = 8;
+        if (c.first.size() == 2)
+            HeadlessAnswerWith("SplitOptions", [](HWND dlg) { HeadlessClickControl(dlg, IDCANCEL); });
+        Polyline(c.first);
+        Leave();
+        RunLineDraw();
+        for (auto [x, y] : c.room)
+            Click(x, y);
+        if (c.end == Case::ESC)
+            HeadlessKey(VK_ESCAPE);
+        else if (c.end == Case::RIGHT_CLICK)
+            HeadlessClick(window, 5, 5, HEADLESS_RIGHT);
+        Leave();
+        RunLineDraw();
+        EXPECT_EQ(CheckReferences(), "");
+        EXPECT_EQ(CheckSectorsClosed(), "");
+        const int32_t room = SectorAt(256, 256);
+        ASSERT_GE(room, 0);
+        EXPECT_EQ(gLevel.sectorCount, 1);
+        EXPECT_EQ(SectorAt(-64, 256), -1);
+        EXPECT_EQ(SectorAt(256, -64), -1);
+        const Points corners = {{0, 0}, {512, 0}, {512, 512}, {0, 512}};
+        for (size_t k = 0; k < corners.size(); k++) {
+            auto [x1, y1] = corners[k];
+            auto [x2, y2] = corners[(k + 1) % corners.size()];
+            const int32_t wall = LineAt(x1, y1, x2, y2);
+            ASSERT_GE(wall, 0) << "no wall (" << x1 << "," << y1 << ")-(" << x2 << "," << y2 << ")";
+            const LineDef& l = gLevel.lineDefs[wall];
+            EXPECT_EQ(SideSectorOf(l.frontSide), room) << "wall " << wall;
+            EXPECT_EQ(l.backSide, LINE_SIDE_NONE) << "wall " << wall;
+            EXPECT_EQ(l.flags & 0x0005, 0x0001) << "wall " << wall;
+            if (l.frontSide != LINE_SIDE_NONE) {
+                EXPECT_NE(gLevel.sideDefs[l.frontSide].middle[0], '-') << "wall " << wall;
+            }
+        }
+        EXPECT_EQ(gLevel.lineDefCount, 4);
+        if (&c == &cases[0])
+            ExpectSavesAndPlays();
+    }
+}
