@@ -171,7 +171,8 @@ int32_t SplitList(BuildState* st, BspSegList* list, int32_t partitionIndex, cons
     return copyIndex;
 }
 
-// When every seg went right, the partition seg alone makes the left side.
+// When every seg went right, the partition seg alone makes the left side;
+// the right side keeps the others (a list split here has two segs at least).
 void MovePartitionSegLeft(BspSegList* right, BspSegList* left, int32_t indexInRight)
 {
     left->push_back((*right)[size_t(indexInRight)]);
@@ -364,6 +365,15 @@ int32_t CreateNode(BuildState* st, BspSegList* list, std::vector<PendingChild>* 
 // a time makes a tree as deep as it has segs, which no call stack holds.
 void CreateTree(BuildState* st, BspSegList* initial)
 {
+    // A level of one seg has no partition that leaves a seg on either side:
+    // a node would get a subsector without segs, which the game cannot give
+    // a sector. The seg alone is the level's subsector and the tree has no
+    // node (the game then finds that subsector at every point).
+    if (initial->size() == 1) {
+        CreateSubsector(st->tree, *initial);
+        BspSegList().swap(*initial);
+        return;
+    }
     std::vector<PendingChild> pending;
     CreateNode(st, initial, &pending);
     while (!pending.empty()) {

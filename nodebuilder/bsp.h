@@ -140,7 +140,8 @@ BspBounds SegListBounds(const BspSegList& list);
 // (cleared first; segs, subsectors, numbered nodes) and appends the split
 // vertices to level.vertices. Applies the autosplit rules: '?' turns into
 // 'A' from the threshold of linedefs on, and a level with fewer than two
-// sectors gets none. Returns the node count. Fatal errors end the run.
+// sectors gets none. A level of one seg gets that seg's subsector and no
+// node. Returns the node count. Fatal errors end the run.
 int32_t BuildBspTree(BspLevel& level, const BspSettings& settings, BspSegList* initial, BspTree* tree);
 
 // --- Building blocks, exposed for tests and the GL builder ---

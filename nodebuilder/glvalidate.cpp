@@ -66,6 +66,10 @@ void CheckSubsector(const GlOutput& gl, const std::vector<Point>& starts, const 
         Fault(r, "GL subsector %u runs past the seg list", n);
         return;
     }
+    if (sub.segCount == 0) {
+        Fault(r, "GL subsector %u has no segs", n);
+        return;
+    }
     std::vector<uint32_t> loop;
     double twiceArea = 0;
     for (uint32_t s = sub.firstSeg; s < sub.firstSeg + sub.segCount; s++) {

@@ -109,6 +109,9 @@ void CheckSegRanges(Checker* ck)
     const auto& subs = *ck->in.subsectors;
     std::vector<int32_t> owners(ck->in.segs->size(), 0);
     for (size_t i = 0; i < subs.size(); i++) {
+        // The game takes a subsector's sector from its first seg.
+        if (subs[i].segCount == 0)
+            ck->Fault("subsector %zu has no segs", i);
         uint64_t end = uint64_t(subs[i].firstSeg) + subs[i].segCount;
         if (end > owners.size()) {
             ck->Fault("subsector %zu segs %u..%llu past the seg list", i, subs[i].firstSeg, (unsigned long long)end);

@@ -4,8 +4,9 @@
 //
 // Checks:
 // - every node except the root (the last one) and every subsector is
-//   referenced exactly once, all are reached from the root, and the
-//   subsectors' seg ranges cover the seg list exactly once;
+//   referenced exactly once, all are reached from the root, every
+//   subsector holds a seg, and the subsectors' seg ranges cover the seg
+//   list exactly once;
 // - each subsector's segs lie on the right side of every partition above
 //   them (within `sideTolerance` map units, since split points are
 //   rounded to whole units);

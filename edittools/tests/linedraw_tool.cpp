@@ -213,6 +213,21 @@ TEST_F(LineDrawTest, InsertClosesOneSidedAndEscLeavesTheLastLineOut)
     EXPECT_EQ(CheckReferences(), "");
 }
 
+// The first line of a new level, left alone ("1. Exit" of the split
+// options): the level saves, its nodes build and it plays.
+TEST_F(LineDrawTest, ALoneLineOnANewLevelSavesAndPlays)
+{
+    UseBlankLevel();
+    Click(-256, 0);
+    Click(256, 0);
+    HeadlessAnswerWith("SplitOptions", [](HWND dlg) { HeadlessClickControl(dlg, IDCANCEL); });
+    Click(180, 180, HEADLESS_RIGHT);
+    LeaveByEsc();
+    RunLineDraw();
+    ASSERT_EQ(gLevel.lineDefCount, 1);
+    ExpectSavesAndPlays();
+}
+
 // While drawing, the length of the rubber band stands beside the pointer;
 // the label and the band are XOR marks: after Esc the map is as before. The
 // vertex a click made shows at once as a square in the vertex colour.

@@ -1,3 +1,4 @@
+#!/usr/bin/env python3
 """Checks that two VoskBSP programs write the same output, byte for byte.
 
 Speed work on the node builder may change how it gets there, never what it

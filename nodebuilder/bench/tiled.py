@@ -1,3 +1,4 @@
+#!/usr/bin/env python3
 """Side-by-side benchmark of VoskBSP and zdbsp on large levels.
 
 The levels are made by tiling freedoom2's MAP01 on a grid (8, 16 and 32

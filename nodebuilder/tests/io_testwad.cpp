@@ -26,12 +26,12 @@ TestDir::~TestDir()
     fs::remove_all(path, ec);
 }
 
-static void Put16(std::vector<uint8_t>* b, uint32_t v)
+void Put16(std::vector<uint8_t>* b, uint32_t v)
 {
     b->push_back(uint8_t(v));
     b->push_back(uint8_t(v >> 8));
 }
-static void Put32(std::vector<uint8_t>* b, uint32_t v)
+void Put32(std::vector<uint8_t>* b, uint32_t v)
 {
     for (int i = 0; i < 4; i++)
         b->push_back(uint8_t(v >> (8 * i)));
@@ -239,6 +239,7 @@ std::vector<TestLump> LevelLumps(const TestMap& map, const std::string& marker)
 }
 
 std::string VoskBspPath() { return std::string(VOSK_BINARY_DIR) + "/bin/VoskBSP"; }
+std::string VoskBspCheckPath() { return std::string(VOSK_BINARY_DIR) + "/bin/VoskBSPCheck"; }
 
 static std::string Quote(const std::string& s)
 {
@@ -248,9 +249,10 @@ static std::string Quote(const std::string& s)
     return q + "'";
 }
 
-int RunVoskBsp(const std::string& dir, const std::vector<std::string>& args, std::string* console)
+int RunProgram(const std::string& program, const std::string& dir, const std::vector<std::string>& args,
+               std::string* console)
 {
-    std::string command = "cd " + Quote(dir) + " && " + Quote(VoskBspPath());
+    std::string command = "cd " + Quote(dir) + " && " + Quote(program);
     for (const std::string& a : args) {
         command += ' ';
         command += Quote(a);
@@ -268,6 +270,11 @@ int RunVoskBsp(const std::string& dir, const std::vector<std::string>& args, std
     if (console)
         *console = out;
     return WIFEXITED(status) ? WEXITSTATUS(status) : 1000 + WTERMSIG(status);
+}
+
+int RunVoskBsp(const std::string& dir, const std::vector<std::string>& args, std::string* console)
+{
+    return RunProgram(VoskBspPath(), dir, args, console);
 }
 
 int ExtractLevelWad(const std::string& wad, const std::string& level, const std::string& out)
@@ -302,6 +309,17 @@ TestMap SquareRoomMap(int size)
     TestMap map;
     AddRoom(&map, {{0, 0}, {size, 0}, {size, size}, {0, size}});
     map.things.push_back({size / 2, size / 2, 0, 1, 7});
+    return map;
+}
+
+TestMap OneLineMap()
+{
+    TestMap map;
+    map.vertices = {{768, 1280}, {1280, 1280}};
+    map.sectors = 1;
+    map.sides = {0};
+    map.lines = {{0, 1, 0, -1}};
+    map.things.push_back({1024, 1216, 90, 1, 7});
     return map;
 }
 

@@ -55,12 +55,18 @@ int AddRoom(TestMap* map, const std::vector<std::pair<int, int>>& points);
 // The level's lumps, marker first: Doom (11) or Hexen (12) entries.
 std::vector<TestLump> LevelLumps(const TestMap& map, const std::string& marker);
 
-// Runs VoskBSP in `dir` with the given arguments (after the program name);
-// returns the exit status (0..255) and the console output.
+// Runs `program` in `dir` with the given arguments (after the program
+// name); returns the exit status (0..255) and the console output.
+int RunProgram(const std::string& program, const std::string& dir, const std::vector<std::string>& args,
+               std::string* console = nullptr);
+// RunProgram of the built VoskBSP.
 int RunVoskBsp(const std::string& dir, const std::vector<std::string>& args, std::string* console = nullptr);
 std::string VoskBspPath();
+std::string VoskBspCheckPath();
 
-// Little-endian readers over lump bytes.
+// Little-endian writers and readers of lump bytes.
+void Put16(std::vector<uint8_t>* b, uint32_t v);
+void Put32(std::vector<uint8_t>* b, uint32_t v);
 inline int32_t Le16s(const std::vector<uint8_t>& b, size_t at) { return int16_t(b[at] | (b[at + 1] << 8)); }
 inline uint32_t Le16(const std::vector<uint8_t>& b, size_t at) { return uint32_t(b[at] | (b[at + 1] << 8)); }
 inline uint32_t Le32(const std::vector<uint8_t>& b, size_t at)
@@ -77,6 +83,9 @@ int ExtractLevelWad(const std::vector<TestLump>& lumps, const std::string& level
 // A square room (one sector) of the given size at the origin, drawn so
 // that two rooms side by side share no lines; things: one player start.
 TestMap SquareRoomMap(int size = 256);
+// A new level with one line drawn in it, (768,1280) to (1280,1280): one
+// sidedef, of sector 0, and a player start below the line.
+TestMap OneLineMap();
 // Two rooms joined through a two-sided line: sectors 0 and 1.
 TestMap TwoRoomMap();
 

@@ -110,6 +110,27 @@ void PlayAllLevels(const char* iwad)
 
 }  // namespace
 
+TEST(PortsTimedemo, OneLineLevelPlaysInChocolateDoomAndDsdaDoom)
+{
+    if (!std::filesystem::exists(kFreedoom2))
+        GTEST_SKIP() << kFreedoom2 << " is not installed";
+    if (!std::filesystem::exists(kChocolate) || !std::filesystem::exists(kDsda))
+        GTEST_SKIP() << "chocolate-doom or dsda-doom is not installed";
+    TestDir dir;
+    BuiltLevel b;
+    b.name = "MAP01";
+    b.folder = dir.path.string();
+    WriteBytes(dir.File("in.wad"), MakeWad(LevelLumps(OneLineMap(), b.name)));
+    b.exitCode = RunVoskBsp(b.folder, {"in.wad", "out.wad", b.name, "1NNNN16", "N", "LNXNNNNN", "1"}, &b.console);
+    ASSERT_EQ(b.exitCode, 0) << b.console;
+    WriteBytes(dir.File("demo.lmp"), MakeDemo(1, 1));
+    for (const char* port : {kChocolate, kDsda}) {
+        std::string home = dir.File(std::filesystem::path(port).filename().string());
+        std::filesystem::create_directories(home);
+        EXPECT_EQ(PlayTimedemo(port, kFreedoom2, b, home), "");
+    }
+}
+
 TEST(PortsTimedemo, Freedoom1LevelsPlayInChocolateDoomAndDsdaDoom) { PlayAllLevels(kFreedoom1); }
 
 TEST(PortsTimedemo, Freedoom2LevelsPlayInChocolateDoomAndDsdaDoom) { PlayAllLevels(kFreedoom2); }

@@ -34,7 +34,91 @@ std::string Faults(const BspLevel& level, const BspTree& tree)
     return text;
 }
 
+// A triangle room (three one-sided lines) with node lumps made by hand:
+// its three segs in one subsector and no node; with `emptySubsector` a
+// node above it whose right side is a subsector without segs. With `gl`
+// the same again as GL nodes, the empty subsector there with
+// `emptyGlSubsector`.
+std::vector<TestLump> TriangleWithHandMadeNodes(bool emptySubsector, bool gl, bool emptyGlSubsector)
+{
+    TestMap map;
+    AddRoom(&map, {{0, 0}, {256, 0}, {0, 256}});
+    std::vector<TestLump> lumps = LevelLumps(map, "MAP01");
+    // Clockwise from (256,0): lines 0, 2 and 1, each drawn that way.
+    const int loop[3] = {0, 2, 1};
+    std::vector<uint8_t> segs, glSegs;
+    for (int line : loop) {
+        const TestLine& l = map.lines[size_t(line)];
+        auto [x1, y1] = map.vertices[size_t(l.v1)];
+        auto [x2, y2] = map.vertices[size_t(l.v2)];
+        for (uint32_t v :
+             {uint32_t(l.v1), uint32_t(l.v2), uint32_t(SegAngle(x2 - x1, y2 - y1)), uint32_t(line), 0u, 0u})
+            Put16(&segs, v);
+        for (uint32_t v : {uint32_t(l.v1), uint32_t(l.v2), uint32_t(line), 0u, 0xFFFFFFFFu})
+            Put32(&glSegs, v);
+    }
+    // Both sides' boxes hold the whole room; the room lies left of the
+    // bottom wall's line, run to the right.
+    auto node = [](std::vector<uint8_t>* out, int childBytes, uint32_t subsectorBit) {
+        for (int v : {0, 0, 256, 0, 256, 0, 0, 256, 256, 0, 0, 256})
+            Put16(out, uint32_t(v));
+        (childBytes == 2 ? Put16 : Put32)(out, subsectorBit | 1);
+        (childBytes == 2 ? Put16 : Put32)(out, subsectorBit | 0);
+    };
+    std::vector<uint8_t> subsectors = {3, 0, 0, 0}, nodes;
+    if (emptySubsector) {
+        subsectors.insert(subsectors.end(), {0, 0, 3, 0});
+        node(&nodes, 2, 0x8000);
+    }
+    for (TestLump& lump : lumps) {
+        if (lump.name == "SEGS")
+            lump.data = segs;
+        else if (lump.name == "SSECTORS")
+            lump.data = subsectors;
+        else if (lump.name == "NODES")
+            lump.data = nodes;
+    }
+    if (!gl)
+        return lumps;
+    std::vector<uint8_t> glSubsectors = {3, 0, 0, 0, 0, 0, 0, 0}, glNodes;
+    if (emptyGlSubsector) {
+        Put32(&glSubsectors, 0);
+        Put32(&glSubsectors, 3);
+        node(&glNodes, 4, kSubsectorBit);
+    }
+    lumps.push_back({"GL_MAP01", {}});
+    lumps.push_back({"GL_VERT", {'g', 'N', 'd', '6'}});
+    lumps.push_back({"GL_SEGS", glSegs});
+    lumps.push_back({"GL_SSECT", glSubsectors});
+    lumps.push_back({"GL_NODES", glNodes});
+    return lumps;
+}
+
 }  // namespace
+
+TEST(ValidateFaults, CheckProgramReportsASubsectorWithoutSegs)
+{
+    struct Case {
+        const char* what;
+        bool emptySubsector, gl, emptyGlSubsector;
+        int status;
+        const char* expected;  // a part of its output
+    } cases[] = {
+        {"one subsector, no node", false, false, false, 0, "valid\n"},
+        {"a node over a subsector without segs", true, false, false, 1, "subsector 1 has no segs\n"},
+        {"GL nodes of one subsector", false, true, false, 0, "valid\n"},
+        {"a GL node over a GL subsector without segs", false, true, true, 1, "GL subsector 1 has no segs\n"},
+    };
+    for (const Case& c : cases) {
+        TestDir dir;
+        WriteBytes(dir.File("in.wad"), MakeWad(TriangleWithHandMadeNodes(c.emptySubsector, c.gl, c.emptyGlSubsector)));
+        std::string output;
+        EXPECT_EQ(RunProgram(VoskBspCheckPath(), dir.path.string(), {"in.wad", "MAP01"}, &output), c.status)
+            << c.what << ":\n"
+            << output;
+        EXPECT_NE(output.find(c.expected), std::string::npos) << c.what << ":\n" << output;
+    }
+}
 
 TEST(ValidateFaults, EachBrokenPartIsFound)
 {
