@@ -59,20 +59,30 @@ int ChooseFilePath(HWND owner, const char* title, char* path, uint32_t filterId,
     return 1;
 }
 
+namespace {
+
+// The file each viewer chooser took last: it opens there again.
+char gImageFile[260], gMidiFile[260], gSoundFile[260];
+
+}  // namespace
+
 const char* ChooseImageFile(HWND owner)
 {
-    static char path[260];
-    return OpenInputFileDialog(owner, "Open Image", path, sizeof path, 1231, gProject.graphicsDir) ? path : nullptr;
+    return OpenInputFileDialog(owner, "Open Image", gImageFile, sizeof gImageFile, 1231, gProject.graphicsDir)
+               ? gImageFile
+               : nullptr;
 }
 
 const char* ChooseMidiFile(HWND owner)
 {
-    static char path[260];
-    return OpenInputFileDialog(owner, "Open Midi", path, sizeof path, 1710, gProject.pwadDir) ? path : nullptr;
+    return OpenInputFileDialog(owner, "Open Midi", gMidiFile, sizeof gMidiFile, 1710, gProject.pwadDir) ? gMidiFile
+                                                                                                        : nullptr;
 }
 
 const char* ChooseSoundFile(HWND owner)
 {
-    static char path[260];
-    return OpenInputFileDialog(owner, "Open Sound", path, sizeof path, 1711, gProject.pwadDir) ? path : nullptr;
+    return OpenInputFileDialog(owner, "Open Sound", gSoundFile, sizeof gSoundFile, 1711, gProject.pwadDir) ? gSoundFile
+                                                                                                           : nullptr;
 }
+
+void ForgetViewerFiles() { gImageFile[0] = gMidiFile[0] = gSoundFile[0] = 0; }

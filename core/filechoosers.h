@@ -22,6 +22,10 @@ int ChooseGameTypesFile(HWND owner);
 // 0 on Cancel.
 int ChooseFilePath(HWND owner, const char* title, char* path, uint32_t filterId, int ask, int preview);
 // The viewer commands' choosers: the chosen path, or null when cancelled.
+// Each opens on the file it took last.
 const char* ChooseImageFile(HWND owner);
 const char* ChooseMidiFile(HWND owner);
 const char* ChooseSoundFile(HWND owner);
+// The viewer choosers forget their last files and open as at start (in the
+// project's folders).
+void ForgetViewerFiles();

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "common/messages.h"
 #include "common/msglog.h"
@@ -235,7 +236,11 @@ bool ReadPicturePalette(HWND dlg, uint8_t picture[768])
     if (kind != IMAGE_FILE_PCX && kind != IMAGE_FILE_BMP)
         kind = ImageFileKind(file.c_str());
     if (kind != IMAGE_FILE_PCX && kind != IMAGE_FILE_BMP) {
-        InfoBox(dlg, "%s is not BMP or PCX", file.c_str());
+        const std::string header = BmpHeaderNotReadText(file.c_str());
+        if (!header.empty())
+            InfoBox(dlg, "%s", header.c_str());
+        else
+            InfoBox(dlg, "%s is not BMP or PCX", file.c_str());
         return false;
     }
     memset(picture, 0, 768);

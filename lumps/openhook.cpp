@@ -138,7 +138,8 @@ bool SongTaken() { return gMciDevice != 0 || MusicOutputError()[0] != 0; }
 
 // The file at gPreviewPath judged by its bytes: its kind (0 when it cannot
 // be read) and size. The stream is left open for a selection to play
-// from; null when the file cannot be read.
+// from; null when the file cannot be read. A BMP whose information header
+// is not read keeps the name BMP, though no reader takes it.
 FILE* JudgePreviewFile(char kindName[8], int32_t* kind, int64_t* fileSize)
 {
     *kind = 0;
@@ -148,6 +149,8 @@ FILE* JudgePreviewFile(char kindName[8], int32_t* kind, int64_t* fileSize)
     if (f)
         DetectLumpKind(f, 0, (int32_t)std::min<int64_t>(*fileSize, INT32_MAX), kindName, kind, nullptr, nullptr,
                        nullptr);
+    if (f && *kind == LUMP_KIND_LUMP && !BmpHeaderNotRead(gPreviewPath).empty())
+        snprintf(kindName, 8, "BMP");
     return f;
 }
 

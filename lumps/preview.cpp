@@ -100,20 +100,37 @@ void DrawFace(HWND window, const RECT& r)
                       r.top + (r.bottom - r.top) / 2 - 14);
 }
 
-// The two lines of a sound's description, 20 pixels apart; a line that a
-// narrow pane (the open dialog's) would cut goes on between its words.
-void DrawSoundLines(HDC dc, const RECT& r, const char* first, int32_t size)
+// Lines of a description from the pane's top, 20 pixels apart; a line
+// that a narrow pane (the open dialog's) would cut goes on between its
+// words.
+void DrawLines(HDC dc, const RECT& r, const std::vector<std::string>& lines)
 {
-    const std::string lines[2] = {FormatText(first, (int)gSoundInfo.rate, (int)size, (short)gSoundInfo.blockAlign),
-                                  FormatText("Type=%hd, bits=%hd, channels=%hd, sample=%d", (short)gSoundInfo.formatTag,
-                                             (short)gSoundInfo.bits, (short)gSoundInfo.channels,
-                                             (int)gSoundInfo.dataSize)};
     int y = r.top + 20;
     for (const std::string& line : lines) {
         RECT box{r.left + 20, y, std::max(r.right - 4, r.left + 21), r.bottom};
         int height = DrawText(dc, line.c_str(), -1, &box, DT_WORDBREAK | DT_NOPREFIX);
         y += std::max(height + 4, 20);
     }
+}
+
+// The two lines of a sound's description.
+void DrawSoundLines(HDC dc, const RECT& r, const char* first, int32_t size)
+{
+    DrawLines(dc, r,
+              {FormatText(first, (int)gSoundInfo.rate, (int)size, (short)gSoundInfo.blockAlign),
+               FormatText("Type=%hd, bits=%hd, channels=%hd, sample=%d", (short)gSoundInfo.formatTag,
+                          (short)gSoundInfo.bits, (short)gSoundInfo.channels, (int)gSoundInfo.dataSize)});
+}
+
+// A file of no kind the pane shows: a BMP whose header is not read says
+// so, anything else shows as text or hex (nothing with the text view off).
+void ShowPlainFile(HWND window, HDC dc, const RECT& r, const char* path, int32_t size)
+{
+    const std::string header = BmpHeaderNotRead(path);
+    if (!header.empty())
+        DrawLines(dc, r, {header, gBmpHeaderReadLine});
+    else if (!gPreviewTextOff)
+        ShowLumpAsText(window, dc, &gPreviewEdit, 0, 0, 0, path, 0, size);
 }
 
 }  // namespace
@@ -212,10 +229,7 @@ void PaintPreviewWindow(HWND window)
         const char* path = gPreviewPath;
         int32_t size = gPreviewFileSize;
         switch (gPreviewLumpKind) {
-        case LUMP_KIND_LUMP:
-            if (!gPreviewTextOff)
-                ShowLumpAsText(window, dc, &gPreviewEdit, 0, 0, 0, path, 0, size);
-            break;
+        case LUMP_KIND_LUMP: ShowPlainFile(window, dc, r, path, size); break;
         case LUMP_KIND_FLAT:
         case LUMP_KIND_SCREEN:
         case LUMP_KIND_SHORT_SCREEN:

@@ -13,7 +13,9 @@
 //   (gPreviewShowsLevel 0), else the item gPickedLevelName of the WAD in
 //   gPreviewSlot (a level's thumbnail, or the lump: picture, sound, music,
 //   text or hex);
-// - otherwise the file gPreviewPath by its kind gPreviewLumpKind.
+// - otherwise the file gPreviewPath by its kind gPreviewLumpKind (a BMP
+//   whose information header is not read says which one it has and which
+//   is read, rather than showing its bytes).
 // A sound or music lump plays again from its start on every paint.
 #pragma once
 #include <cstdint>

@@ -249,8 +249,7 @@ int AddPictureFile(HWND dlg, const char* path, int ask)
     }
     const std::string header = BmpHeaderNotRead(path);
     if (kind != LUMP_KIND_PCX && kind != LUMP_KIND_BMP && !header.empty()) {
-        MessageWindow(dlg, MSGW_INFO | MSGW_CENTER_LINES, "Not valid graphic", header.c_str(), path,
-                      "Only BMP files with the 40-byte BITMAPINFOHEADER are read",
+        MessageWindow(dlg, MSGW_INFO | MSGW_CENTER_LINES, "Not valid graphic", header.c_str(), path, gBmpHeaderReadLine,
                       "(ImageMagick writes one as BMP3:name.bmp)", "And is ignored", nullptr);
         return 0;
     }

@@ -115,10 +115,11 @@ HBITMAP TakeLoaded(HBITMAP bitmap, uint8_t* bits, BITMAPINFO* block, int kind, B
 namespace {
 
 // The first 34 bytes of a file that starts as a BMP (the file header and
-// the first words of the information header); false for any other.
+// the first words of the information header); false for any other. Only a
+// regular file is opened: a FIFO would hold the opener.
 bool ReadBmpStart(const char* path, uint8_t b[34])
 {
-    FILE* f = fopen(path, "rb");
+    FILE* f = CheckRegularFile(path, nullptr) == 1 ? fopen(path, "rb") : nullptr;
     if (!f)
         return false;
     bool read = fread(b, 1, 34, f) == 34;
@@ -143,6 +144,14 @@ std::string BmpHeaderNotRead(const char* path)
         return "";
     const uint32_t size = LeU32(b + 14);
     return FormatText("This BMP file has a %u-byte %s, which is not read", size, BmpHeaderName(size));
+}
+
+const char* const gBmpHeaderReadLine = "Only BMP files with the 40-byte BITMAPINFOHEADER are read";
+
+std::string BmpHeaderNotReadText(const char* path)
+{
+    const std::string header = BmpHeaderNotRead(path);
+    return header.empty() ? "" : FormatText("%s:\n%s\n\n%s", header.c_str(), path, gBmpHeaderReadLine);
 }
 
 int StringIdErrorBox(int id, const char* detail)

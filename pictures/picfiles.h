@@ -43,6 +43,11 @@ int BmpFileCompression(const char* path);
 // information header is another than the 40-byte one that is read (the
 // header's size and name); "" for any other file.
 std::string BmpHeaderNotRead(const char* path);
+// The line that follows BmpHeaderNotRead's: which header is read.
+extern const char* const gBmpHeaderReadLine;
+// BmpHeaderNotRead's line, the path and gBmpHeaderReadLine as the text of
+// one box; "" where BmpHeaderNotRead is "".
+std::string BmpHeaderNotReadText(const char* path);
 // The error box of the picture routines' string ids (4096-5013); answers
 // the box's result.
 int StringIdErrorBox(int id, const char* detail);

@@ -1360,9 +1360,9 @@ void AddPictureFile(HWND dlg)
         return;
     }
     if (kind != 11 && kind != 12) {
-        const std::string header = BmpHeaderNotRead(path);
+        const std::string header = BmpHeaderNotReadText(path);
         if (!header.empty())
-            ErrorBox(dlg, "%s:\n%s\n\nOnly BMP files with the 40-byte BITMAPINFOHEADER are read", header.c_str(), path);
+            ErrorBox(dlg, "%s", header.c_str());
         else
             ErrorBox(dlg, "Not a valid file to insert right now");
         return;

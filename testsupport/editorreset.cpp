@@ -11,9 +11,11 @@
 #include "common/controlproject.h"
 #include "common/controlsettings.h"
 #include "common/controltexture.h"
+#include "common/openpreview.h"
 #include "common/programdir.h"
 #include "common/utils_window.h"
 #include "core/coresettings.h"
+#include "core/filechoosers.h"
 #include "core/gamedefs.h"
 #include "core/gametables.h"
 #include "core/iwad.h"
@@ -52,6 +54,10 @@ void ResetEditorForTest()
     HeadlessSetFailureHook(ReportHeadlessFailure);
     HeadlessReset();
     ResetAppState();
+    // The choosers and their preview start as in a fresh program: no
+    // earlier test's file or kind is taken for this one's.
+    ForgetViewerFiles();
+    ResetOpenPreviewState();
     // The sounds point into the resources of a whole run that loaded them.
     memset(gWaveSounds, 0, sizeof gWaveSounds);
     SetProgramDir(MakeTempDir());

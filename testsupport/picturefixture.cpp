@@ -137,3 +137,60 @@ std::vector<uint8_t> Pnames(const std::vector<std::string>& names, int count)
     }
     return out;
 }
+
+namespace {
+
+// A 4 x 2 8-bit BMP of grey colours whose information header has that
+// size: the 12-byte OS/2 one with 16-bit sides and a table of 3-byte
+// colours, the others the 40-byte fields then the colour space ("sRGB")
+// and zeros.
+std::vector<uint8_t> BmpWithInfoHeader(uint32_t headerSize)
+{
+    const int width = 4, height = 2;
+    const uint32_t tableBytes = headerSize == 12 ? 3 * 256 : 4 * 256;
+    const uint32_t offset = 14 + headerSize + tableBytes;
+    std::vector<uint8_t> out = {'B', 'M'};
+    Put32(out, offset + width * height);
+    Put32(out, 0);
+    Put32(out, offset);
+    Put32(out, headerSize);
+    if (headerSize == 12) {
+        for (int v : {width, height, 1, 8})
+            Put16(out, v);
+    } else {
+        Put32(out, width);
+        Put32(out, height);
+        Put16(out, 1);
+        Put16(out, 8);
+        for (uint32_t v : {0u, (uint32_t)(width * height), 0u, 0u, 256u, 0u})
+            Put32(out, v);
+        if (headerSize >= 108) {
+            out.resize(14 + 56, 0);
+            Put32(out, 0x73524742);  // "sRGB"
+        }
+        out.resize(14 + headerSize, 0);
+    }
+    for (int i = 0; i < 256; i++) {
+        out.insert(out.end(), 3, (uint8_t)i);
+        if (headerSize != 12)
+            out.push_back(0);
+    }
+    out.resize(offset + width * height, 7);
+    return out;
+}
+
+}  // namespace
+
+std::vector<UnreadBmpCase> UnreadBmpCases()
+{
+    const std::vector<uint8_t> v5 = BmpWithInfoHeader(124);
+    return {
+        {"v5.bmp", v5, "This BMP file has a 124-byte BITMAPV5HEADER, which is not read"},
+        {"v4.bmp", BmpWithInfoHeader(108), "This BMP file has a 108-byte BITMAPV4HEADER, which is not read"},
+        {"os2.bmp", BmpWithInfoHeader(12), "This BMP file has a 12-byte BITMAPCOREHEADER, which is not read"},
+        {"os2v2.bmp", BmpWithInfoHeader(64), "This BMP file has a 64-byte OS/2 BITMAPINFOHEADER2, which is not read"},
+        {"v5cut.bmp", std::vector<uint8_t>(v5.begin(), v5.begin() + 60),
+         "This BMP file has a 124-byte BITMAPV5HEADER, which is not read"},
+        {"v5stub.bmp", std::vector<uint8_t>(v5.begin(), v5.begin() + 16), ""},
+    };
+}

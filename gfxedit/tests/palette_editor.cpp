@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <filesystem>
 #include <sys/stat.h>
 #include <string>
 #include <vector>
@@ -475,6 +476,28 @@ TEST_F(PaletteEditor, PaletteFromPictureFiles)
         EXPECT_EQ(gColormapData[m * 256 + 77], 77);
     }
     EXPECT_EQ(0, memcmp(gColormapData.data() + 32 * 256, colormap.data() + 32 * 256, 512));
+}
+
+// "Get Palette from BMP" with a BMP whose information header is not read
+// names the header and the one that is read; a file cut before its header
+// is no BMP or PCX. The palette stays.
+TEST_F(PaletteEditor, PaletteFromBmpOfAnotherHeaderSaysWhichIsRead)
+{
+    for (const UnreadBmpCase& c : UnreadBmpCases()) {
+        SCOPED_TRACE(c.file);
+        const std::string path = std::filesystem::path(WriteTemp(c.file, c.bytes)).lexically_normal().string();
+        const std::string told = *c.told ? std::string(c.told) + ":\n" + path +
+                                               "\n\nOnly BMP files with the 40-byte BITMAPINFOHEADER are read"
+                                         : path + " is not BMP or PCX";
+        HeadlessAnswerFile("Open Image", path.c_str());
+        HeadlessAnswer(c.file, IDOK);
+        const int boxes = HeadlessCountLog("message", "");
+        Click(1035);
+        EXPECT_EQ(HeadlessUnusedAnswers(), 0);
+        ASSERT_EQ(HeadlessCountLog("message", ""), boxes + 1);
+        EXPECT_EQ(HeadlessCountLog("message", told.c_str()), 1);
+        EXPECT_EQ(gPlaypalData, playpal);
+    }
 }
 
 TEST(PaletteEditorInput, ShortColormapIsRefusedAndTheEditorCloses)

@@ -13,6 +13,7 @@
 #include "testsupport/wadfixture.h"
 #include "platform/gdi.h"
 #include "lumps/lumphooks.h"
+#include "lumps/preview.h"
 #include "lumps/soundplay.h"
 #include "platform/midi.h"
 #include "testsupport/playtest.h"
@@ -27,6 +28,8 @@ void ResetLumpsForTest(const char* iwad)
     if (iwad)
         OpenGameFile(iwad);
     SetUpPictureDisplay();
+    // The pane's idle face starts at its first face in each test.
+    gPreviewFaceCounter = 0;
     if (!gRedPen)
         gRedPen = CreatePen(PS_SOLID, 1, 0x0000FF);
 }

@@ -5,9 +5,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <cstring>
+#include <map>
 #include <string>
 
 #include "common/controlproject.h"
@@ -392,6 +394,42 @@ TEST_F(OpenPreview, DamagedPicturesShowTheirKindWithoutABox)
         });
         char path[260] = "";
         OpenInputFileDialog(nullptr, "Open PWAD", path, sizeof path, 1701, dir.c_str());
+        EXPECT_EQ(HeadlessCountLog("message", ""), 0);
+        EXPECT_EQ(HeadlessUnusedAnswers(), 0);
+    }
+}
+
+// A BMP whose information header is not read says in the pane which
+// header it has and which is read, with "BMP size=" in the status line,
+// never as hex and without a box; a file cut before its header's size is a
+// plain file, shown in hex. The pane's words follow the header: files of
+// one header look alike, of two headers not.
+TEST_F(OpenPreview, BmpOfAnotherHeaderSaysWhichIsRead)
+{
+    std::map<std::string, std::vector<uint32_t>> paneOf;
+    for (const UnreadBmpCase& c : UnreadBmpCases()) {
+        SCOPED_TRACE(c.file);
+        WriteWhole(dir + c.file, c.bytes);
+        HeadlessAnswerWith("Open Image", [&](HWND dlg) {
+            Select(dlg, c.file);
+            HWND pane = GetDlgItem(dlg, 52);
+            UpdateWindow(pane);
+            SaveWindowPng(pane, (std::string(VOSK_BINARY_DIR "/lumps/chooser-") + c.file + ".png").c_str());
+            EXPECT_EQ(GetWindowTextString(GetDlgItem(dlg, 1169)),
+                      (*c.told ? "BMP size=" : "LMP size=") + std::to_string(c.bytes.size()));
+            EXPECT_EQ(gPreviewEdit != nullptr, !*c.told) << "hex only for a file of no header";
+            if (*c.told) {
+                const std::vector<uint32_t>& pixels = GetWindowFramebuffer(pane)->pixels;
+                const uint32_t back = pixels.back();
+                EXPECT_GT(std::count_if(pixels.begin(), pixels.end(), [&](uint32_t px) { return px != back; }), 500)
+                    << "words in the pane";
+                for (const auto& [told, seen] : paneOf)
+                    EXPECT_EQ(seen == pixels, told == c.told) << told;
+                paneOf[c.told] = pixels;
+            }
+            HeadlessClickControl(dlg, IDCANCEL);
+        });
+        EXPECT_EQ(ChooseImageFile(nullptr), nullptr);
         EXPECT_EQ(HeadlessCountLog("message", ""), 0);
         EXPECT_EQ(HeadlessUnusedAnswers(), 0);
     }

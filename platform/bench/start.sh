@@ -1,12 +1,13 @@
 #!/bin/sh
 # A start pays only for what it uses. Lists how many shared libraries the
-# editor, the node builder and a benchmark program load at start, fails
-# when one of them loads a sound, MIDI or print library (those are opened
-# when their feature is first used), and times the start of the editor and
-# of the benchmark program beside deutex's with hyperfine, whole processes
-# started without a shell, in turn, RUNS times each (20 unless given) after
-# a warm-up round: each ends at once (the editor without a display, the
-# benchmark program without arguments, deutex telling its version).
+# editor, the node builder (a static program: none) and a benchmark
+# program load at start, fails when one of them loads a sound, MIDI or
+# print library (those are opened when their feature is first used), and
+# times the start of the editor and of the benchmark program beside
+# deutex's with hyperfine, whole processes started without a shell, in
+# turn, RUNS times each (20 unless given) after a warm-up round: each ends
+# at once (the editor without a display, the benchmark program without
+# arguments, deutex telling its version).
 #
 #   platform/bench/start.sh [build folder] [RUNS]
 #
@@ -21,7 +22,12 @@ need_hyperfine
 cmake --build "$build" --target Voskmar VoskBSP lumps_texgenbench >/dev/null
 loaded=""
 for program in Voskmar VoskBSP lumps_texgenbench; do
-    libraries=$(ldd "$build/bin/$program" | awk '{print $1}')
+    # A static program (VoskBSP) loads none: ldd has no list for it.
+    if ! libraries=$(ldd "$build/bin/$program" 2>/dev/null) || echo "$libraries" | grep -q 'statically linked'; then
+        echo "$program: a static program, no shared libraries at start"
+        continue
+    fi
+    libraries=$(echo "$libraries" | awk '{print $1}')
     echo "$program: $(echo "$libraries" | wc -l) shared libraries at start"
     media=$(echo "$libraries" | grep -E 'lib(fluidsynth|cups|asound|pulse|jack|SDL2|gnutls)' || true)
     [ -z "$media" ] || { echo "  loaded before they are used: $(echo $media)"; loaded=yes; }
