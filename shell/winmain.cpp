@@ -43,6 +43,7 @@
 #include "common/controlsettings.h"
 #include "common/controlstart.h"
 #include "common/utils_window.h"
+#include "core/levelsave.h"
 #include "core/savegate.h"
 #include "core/wad.h"
 #include "objedit/boomtypes.h"
@@ -84,6 +85,7 @@ void ResetProgramState()
     ClearLevelList();
     memset(gLevelToEdit, 0, sizeof gLevelToEdit);
     gSkipLevelChoice = 0;
+    gLastSave = LastSave{};
     ResetMusicState();
 }
 

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "common/controlproject.h"
+#include "common/messages.h"
 #include "common/controltexture.h"
 #include "mapview/viewstate.h"
 #include "core/locate.h"
@@ -501,6 +502,29 @@ TEST_F(SaveCommandTest, QuickSaveBackupWritesTheBkpBesideThePwad)
     EXPECT_TRUE(saved == after);
     EXPECT_TRUE(changed);
     EXPECT_EQ(title.substr(title.size() - 7), " (bkp1)") << title;
+}
+
+// A fatal end just after F2 wrote the level: the level matches its file,
+// so nothing goes to CRASH.WAD, and the fatal message names the level and
+// the file the save wrote.
+TEST_F(SaveCommandTest, AFatalEndJustAfterASaveNamesTheFileSaved)
+{
+    std::string pwad = dir + "MAP01.wad";
+    DeleteLineDef7();
+    SaveWithF2(pwad);
+    HeadlessAnswer("cannot go on", IDOK);
+    StepAfterCommand([] { FatalError("cannot go on"); });
+    HeadlessOutcome out = Run();
+    EXPECT_EQ(HEADLESS_EXITED, out.end);
+    EXPECT_EQ(4, out.exitCode);
+    EXPECT_EQ(0, HeadlessUnusedAnswers());
+    std::string shown;
+    for (const HeadlessLogEntry& e : HeadlessLog())
+        if (e.caption == "FATAL ERROR")
+            shown = e.text;
+    std::string saved = std::filesystem::canonical(pwad).string();
+    EXPECT_EQ(0u, shown.find("cannot go on\n\nThe last save wrote MAP01 to " + saved + ".\n\n")) << shown;
+    EXPECT_FALSE(std::filesystem::exists(dir + "CRASH.WAD"));
 }
 
 // F2 on MAP01 without the player 1 and 2 starts: "No Player 1" adds one in
