@@ -42,6 +42,7 @@
 #include "common/controlio.h"
 #include "common/controlsettings.h"
 #include "common/controlstart.h"
+#include "common/tempfiles.h"
 #include "common/utils_window.h"
 #include "core/levelsave.h"
 #include "core/savegate.h"
@@ -354,6 +355,16 @@ static void OpenLockFile()
         ErrorBox(gMainWindow, "VOSK.LOK can't be created, AutoSave disabled");
 }
 
+// What earlier runs that ended in the middle of writing one of the
+// program's own files left in its folder: the level a save hands to the
+// node builder, and the 3D test's copy. A file that another running copy
+// is writing is locked and stays; nothing else is touched.
+static void RemoveLeftoversOfEarlierRuns()
+{
+    for (const char* name : {"~Vosk.WAD", "~R3D.WAD"})
+        RemoveTempLeftovers(ProgramFilePath(name).c_str());
+}
+
 static const char kFirstRunNote[] = "After you have choosen your Project\n\nPress F5 to set editing properties\n\n"
                                     "Use R3Vosk.prj for 3D levels";
 
@@ -402,6 +413,7 @@ int HandleMainCreate(HWND hwnd, const CREATESTRUCT* cs)
     gFirstRun = LoadEditorSettingsAtStart();
     gSettingsLoaded = 1;
     OpenLockFile();
+    RemoveLeftoversOfEarlierRuns();
     gHelpFile = "VOSK.CHM";
     if (gFirstRun)
         PrepareFirstRun();
