@@ -78,10 +78,10 @@ const char* LoadResString(uint32_t id);
 [[noreturn]] void ExitWithCode(int code);
 
 // What FatalError hands to the program above it before its message: the
-// open level written where it can be; returns the line the message adds
-// (where the level went, or that it could not be kept; text that lives on),
-// "" when there was nothing to keep. Set by the program at start; null
-// keeps nothing.
+// open level written where it can be; returns the lines the message adds
+// (where the level went, or that it could not be kept, and where the last
+// save went; text that lives on), "" when there was nothing to say. Set by
+// the program at start; null keeps nothing.
 extern const char* (*gFatalCrashSaveHook)();
 // What FatalError hands to the program above it before the exit: storing
 // the run state and shutting the editor down (set by the shell at start;

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -36,6 +37,7 @@ SaveHooks gSaveHooks;
 uint32_t gRejectAttackSpacing = 0;
 uint8_t gRejectFillByte = 0;
 char gSaveTargetPath[260];
+LastSave gLastSave;
 
 // --- writing a WAD front to back ---
 
@@ -763,6 +765,14 @@ static void KeepTargetInProject(const char* target, const char* oldFile)
         snprintf(free, 260, "%s", target);
 }
 
+// The save of levelName into target completed: the file by its full path.
+static void NoteLastSave(const char* levelName, const char* target)
+{
+    snprintf(gLastSave.levelName, sizeof gLastSave.levelName, "%.8s", levelName);
+    if (!realpath(target, gLastSave.path))
+        snprintf(gLastSave.path, sizeof gLastSave.path, "%s", target);
+}
+
 int SaveLevel(HWND owner, ObjectSet* level, char* target, const char* oldFile, uint16_t code, const char* name)
 {
     gAutosaveMinuteCount = 0;
@@ -869,6 +879,7 @@ int SaveLevel(HWND owner, ObjectSet* level, char* target, const char* oldFile, u
         level->geometryChanges = 0;
     }
     level->changes = 0;
+    NoteLastSave(p.levelName, target);
     KeepTargetInProject(target, oldFile);
     if (nodesDue)
         KeepNodesDue(owner, level, rebuild);

@@ -30,6 +30,7 @@
 //   SEGS stay valid; when the vertexes no longer match the old ones, the
 //   stale node lumps are written empty instead.
 #pragma once
+#include <climits>
 #include <cstdint>
 #include <cstdio>
 #include <string>
@@ -103,6 +104,14 @@ extern SaveHooks gSaveHooks;
 extern uint32_t gRejectAttackSpacing;
 extern uint8_t gRejectFillByte;
 extern char gSaveTargetPath[260];
+
+// The level and the file of the last save that completed in this run
+// (empty before the first), which the message of a fatal end names.
+struct LastSave {
+    char levelName[9];
+    char path[PATH_MAX];
+};
+extern LastSave gLastSave;
 
 // --- the level lumps ---
 

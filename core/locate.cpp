@@ -204,7 +204,9 @@ int32_t GetObjectInMapBox(int16_t type, double x1, double y1, double x2, double 
     return -1;
 }
 
-int32_t GetNearestLineDef(const ObjectSet* set, double px, double py)
+// The nearest linedef as GetNearestLineDef finds it, with the square of its
+// distance (infinite when there is none).
+static int32_t NearestLineDef(const ObjectSet* set, double px, double py, double* distance2)
 {
     double best = INFINITY;
     int32_t found = -1;
@@ -225,7 +227,66 @@ int32_t GetNearestLineDef(const ObjectSet* set, double px, double py)
             found = i;
         }
     }
+    *distance2 = best;
     return found;
+}
+
+int32_t GetNearestLineDef(const ObjectSet* set, double px, double py)
+{
+    double distance2;
+    return NearestLineDef(set, px, py, &distance2);
+}
+
+// 1 when the map point lies in a sector and no linedef passes nearer than
+// clearance. Half a unit up keeps the ray off the vertexes; with the lines
+// that far away it does not leave the point's sector.
+static int HasRoomAt(int32_t x, int32_t y, double clearance)
+{
+    double distance2;
+    NearestLineDef(&gLevel, x, y, &distance2);
+    return distance2 >= clearance * clearance && SectorRoundPoint(x, y + 0.5) >= 0;
+}
+
+int FindRoomNear(int32_t x, int32_t y, double clearance, int32_t* roomX, int32_t* roomY)
+{
+    struct Spot {
+        double distance2;
+        int32_t x, y;
+    };
+    std::vector<Spot> spots{{0, x, y}};
+    // Each side's middle, stepped into the side's sector: from far enough
+    // for a wide room down to the clearance itself for a narrow one.
+    const double steps[] = {2 * clearance, 1.5 * clearance, clearance};
+    for (int32_t i = 0; i < gLevel.lineDefCount; i++) {
+        const LineDef& l = gLevel.lineDefs[i];
+        Ends e = LineEnds(&gLevel, l);
+        double length = std::hypot(e.x2 - e.x1, e.y2 - e.y1);
+        if (length == 0)
+            continue;
+        // The first side lies right of start -> end.
+        double nx = (e.y2 - e.y1) / length, ny = (e.x1 - e.x2) / length;
+        double mx = (e.x1 + e.x2) / 2, my = (e.y1 + e.y2) / 2;
+        for (int side = 0; side < 2; side++) {
+            if ((side == 0 ? l.frontSide : l.backSide) == LINE_SIDE_NONE)
+                continue;
+            double toward = side == 0 ? 1 : -1;
+            for (double step : steps) {
+                int32_t sx = (int32_t)std::lround(mx + toward * step * nx);
+                int32_t sy = (int32_t)std::lround(my + toward * step * ny);
+                double dx = sx - x, dy = sy - y;
+                spots.push_back({dx * dx + dy * dy, sx, sy});
+            }
+        }
+    }
+    std::stable_sort(spots.begin(), spots.end(),
+                     [](const Spot& a, const Spot& b) { return a.distance2 < b.distance2; });
+    for (const Spot& s : spots)
+        if (HasRoomAt(s.x, s.y, clearance)) {
+            *roomX = s.x;
+            *roomY = s.y;
+            return 1;
+        }
+    return 0;
 }
 
 int IsValidObject(int16_t type, int32_t n)

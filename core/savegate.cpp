@@ -417,9 +417,10 @@ static int NeedsKeeping(const ObjectSet* level)
     return level->changes != 0 || level->geometryChanges != 0 || !file || access(file, R_OK) != 0;
 }
 
-const char* KeepLevelAfterFatalError()
+// The level written as CRASH.WAD when it needs keeping; the line saying
+// where it went, or why not, or "" when nothing needed keeping.
+static const char* WriteCrashLevel()
 {
-    // Memory may have run out: the line and the paths take no heap block.
     static char line[PATH_MAX + 128];
     const ObjectSet* current = LevelRecords();
     const ObjectSet* level = LevelToKeep();
@@ -450,4 +451,16 @@ const char* KeepLevelAfterFatalError()
     }
     gSaveInProgress = 0;
     return line;
+}
+
+const char* KeepLevelAfterFatalError()
+{
+    // Memory may have run out: the lines and the paths take no heap block.
+    static char lines[PATH_MAX * 2 + 192];
+    const char* kept = WriteCrashLevel();
+    if (!gLastSave.path[0])
+        return kept;
+    snprintf(lines, sizeof lines, "%s%sThe last save wrote %s to %s.", kept, kept[0] ? "\n" : "", gLastSave.levelName,
+             gLastSave.path);
+    return lines;
 }

@@ -62,5 +62,6 @@ int WriteBackupWad(int ask, ObjectSet* level, const char* path);
 // (gLevelRecordsChanging) may be half made: its last undo step is written
 // instead, or nothing when there is none or it holds nothing new.
 // Returns the line the message adds (where the level went, or that it was
-// not written; a static text), "" when nothing needed keeping.
+// not written; a static text), "" when nothing needed keeping; after a save
+// completed in this run, a line naming its level and file follows.
 const char* KeepLevelAfterFatalError();

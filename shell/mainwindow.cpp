@@ -238,8 +238,13 @@ static void HandleMainWheel(HWND hwnd, int delta, int keys)
         HandleMapKey(hwnd, WM_CHAR, delta > 0 ? '+' : '-', 1, 0);
 }
 
-// A save, an external program or a tool owns the level: no timer action.
-static int TimerActionsBlocked() { return gModalBusy || gLevelBusy || gSaveInProgress || gToolRunning; }
+// A save, an external program or a tool owns the level, or its records are
+// in the middle of a change (a fatal box of a refused growth may be up):
+// no timer action.
+static int TimerActionsBlocked()
+{
+    return gModalBusy || gLevelBusy || gLevelRecordsChanging || gSaveInProgress || gToolRunning;
+}
 
 // Counts idle minutes while the pointer rests; on reaching the setting the
 // title show runs when the editor is in front. Returns 1 when the tick ends

@@ -9,6 +9,7 @@
 #include "common/msgdialog.h"
 #include "core/gamedefs.h"
 #include "core/levelsave.h"
+#include "core/locate.h"
 #include "core/lumpexport.h"
 #include "core/objprim.h"
 #include "core/projectwads.h"
@@ -26,6 +27,10 @@
 #include "mapview/editmode.h"
 
 namespace {
+
+// A player's radius and a unit more: a start that far from every line
+// neither touches a wall nor sticks in one.
+constexpr double kPlayerStartRoom = 17;
 
 void RedrawLevel(HWND window)
 {
@@ -132,6 +137,10 @@ int CheckPlayer1Start(HWND owner)
     ComputeLevelBounds(&gLevel);
     int32_t x = (gLevel.maxX - gLevel.minX) / 2 + gLevel.minX;
     int32_t y = (gLevel.maxY - gLevel.minY) / 2 + gLevel.minY;
+    // The middle of the bounds may be the void (beside a room, between two)
+    // or on a line: the start goes where the player stands in a sector,
+    // else it stays in the middle.
+    FindRoomNear(x, y, kPlayerStartRoom, &x, &y);
     uint16_t savedType = gTextureControl.defaultThing;
     gTextureControl.defaultThing = 1;
     int added = InsertObject(&gLevel, OBJ_THINGS, (uint32_t)-1, x, y);

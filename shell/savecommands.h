@@ -16,7 +16,8 @@ void TestLevelCommand(HWND window, int id);
 void Run3DEditCommand(HWND window, int id);
 
 // Counts the player 1 starts; with none it offers one in the middle of the
-// level. The count, 1 after one was added, 0 when declined.
+// level, or at the place nearest the middle where a player has room in a
+// sector. The count, 1 after one was added, 0 when declined.
 int CheckPlayer1Start(HWND owner);
 // Fills the level save's hooks of the level checks and the new name of
 // Save As (the node builder's are filled with the program's other hooks).

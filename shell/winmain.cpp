@@ -42,7 +42,9 @@
 #include "common/controlio.h"
 #include "common/controlsettings.h"
 #include "common/controlstart.h"
+#include "common/tempfiles.h"
 #include "common/utils_window.h"
+#include "core/levelsave.h"
 #include "core/savegate.h"
 #include "core/wad.h"
 #include "objedit/boomtypes.h"
@@ -84,6 +86,7 @@ void ResetProgramState()
     ClearLevelList();
     memset(gLevelToEdit, 0, sizeof gLevelToEdit);
     gSkipLevelChoice = 0;
+    gLastSave = LastSave{};
     ResetMusicState();
 }
 
@@ -352,6 +355,16 @@ static void OpenLockFile()
         ErrorBox(gMainWindow, "VOSK.LOK can't be created, AutoSave disabled");
 }
 
+// What earlier runs that ended in the middle of writing one of the
+// program's own files left in its folder: the level a save hands to the
+// node builder, and the 3D test's copy. A file that another running copy
+// is writing is locked and stays; nothing else is touched.
+static void RemoveLeftoversOfEarlierRuns()
+{
+    for (const char* name : {"~Vosk.WAD", "~R3D.WAD"})
+        RemoveTempLeftovers(ProgramFilePath(name).c_str());
+}
+
 static const char kFirstRunNote[] = "After you have choosen your Project\n\nPress F5 to set editing properties\n\n"
                                     "Use R3Vosk.prj for 3D levels";
 
@@ -400,6 +413,7 @@ int HandleMainCreate(HWND hwnd, const CREATESTRUCT* cs)
     gFirstRun = LoadEditorSettingsAtStart();
     gSettingsLoaded = 1;
     OpenLockFile();
+    RemoveLeftoversOfEarlierRuns();
     gHelpFile = "VOSK.CHM";
     if (gFirstRun)
         PrepareFirstRun();

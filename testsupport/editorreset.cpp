@@ -21,6 +21,7 @@
 #include "core/iwad.h"
 #include "core/memory.h"
 #include "core/levelformat.h"
+#include "core/levelsave.h"
 #include "core/namelists.h"
 #include "core/objhooks.h"
 #include "core/undo.h"
@@ -46,6 +47,7 @@ void ResetEditorForTest()
     FreeObjectSet(&gLevel);
     gLevelRecordsChanging = 0;
     gLevelSetAside = nullptr;
+    gLastSave = LastSave{};
     gCurrentFile = WadSlot{};
     gCoreHooks = CoreHooks{};
     gObjectHooks = ObjectHooks{};

@@ -42,6 +42,9 @@ protected:
         OpenIwadLevel(kFreedoom2, "MAP01");
         HeadlessAnswer("Save PWAD name", IDOK);
         EXPECT_EQ(SaveLevelChecked(nullptr, &gLevel, SAVE_LEVEL, nullptr), 0);
+        // The save made the file to work on; the crash lines are checked
+        // without the line on the last save.
+        gLastSave = LastSave{};
         std::string saved = ProgramFilePath("MAP01.wad");
         ReopenWithPwad(kFreedoom2, saved, "MAP01");
         ChangeMap01(&gLevel);
@@ -166,6 +169,25 @@ TEST_F(QuickCopies, CrashSaveKeepsTheLevelWhereItCanBeWritten)
     // Unchanged and in its file: nothing to keep.
     ReopenWithPwad(kFreedoom2, gSaveTestDir + "copy.wad", "MAP01");
     EXPECT_STREQ("", KeepLevelAfterFatalError());
+}
+
+// After a save of the run a fatal error names its level and file: alone
+// when the level is as saved, after the crash save's line once it changed.
+TEST_F(QuickCopies, CrashSaveLinesNameTheLastSave)
+{
+    if (!std::filesystem::exists(kFreedoom2))
+        GTEST_SKIP();
+    OpenIwadLevel(kFreedoom2, "MAP01");
+    HeadlessAnswer("Save PWAD name", IDOK);
+    ASSERT_EQ(SaveLevelChecked(nullptr, &gLevel, SAVE_LEVEL, nullptr), 0);
+    std::string saved = ProgramFilePath("MAP01.wad");
+    ReopenWithPwad(kFreedoom2, saved, "MAP01");
+    std::string lastSave = "The last save wrote MAP01 to " + std::filesystem::canonical(saved).string() + ".";
+    EXPECT_EQ(lastSave, std::string(KeepLevelAfterFatalError()));
+    EXPECT_FALSE(std::filesystem::exists(ProgramFilePath("CRASH.WAD")));
+    gLevel.changes = 1;
+    EXPECT_EQ("The level was saved as " + ProgramFilePath("CRASH.WAD") + "\n" + lastSave,
+              std::string(KeepLevelAfterFatalError()));
 }
 
 // Memory may have run out when a fatal error keeps the level: the copy is

@@ -1,5 +1,5 @@
-// Undo and redo: the Part's small cases on a drawn level, the depth rules,
-// and thousands of random edits of freedoom2's MAP01 undone and redone.
+// Undo and redo: the plain cases on a drawn level, the depth rules, and
+// thousands of random edits of freedoom2's MAP01 undone and redone.
 #include <gtest/gtest.h>
 
 #include <cstring>

@@ -13,6 +13,8 @@ find_pixel.py --differ A B LEFT TOP RIGHT BOTTOM
 find_pixel.py --steps LEFT TOP RIGHT BOTTOM A B C ...
     exit 0 when each shot differs from the one before it inside the box;
     otherwise prints the first that does not.
+find_pixel.py --plain SHOT LEFT TOP RIGHT BOTTOM
+    exit 0 when the box holds one colour only (nothing drawn in it).
 find_pixel.py --same A B LEFT TOP RIGHT BOTTOM [MAX]
     exit 0 when the box is the same in both shots (at most MAX pixels
     differ: where lines cross, a mark erased with XOR can leave a pixel that
@@ -110,6 +112,12 @@ def main(args):
         x, y = min(found, key=lambda p: (p[0] - mx) ** 2 + (p[1] - my) ** 2)
         print(x, y)
         return 0
+    if args[0] == "--plain":
+        shot = read_ppm(args[1])
+        colours = set(box(shot, *map(int, args[2:6])))
+        if len(colours) > 1:
+            print("desktop: %d colours in the box" % len(colours))
+        return 0 if len(colours) == 1 else 1
     if args[0] in ("--differ", "--same"):
         a, b = read_ppm(args[1]), read_ppm(args[2])
         l, t, r, btm = map(int, args[3:7])

@@ -6,7 +6,9 @@
 # - crash, garbage then crash, a failure exit code, a cut output with exit
 #   0, a hang ended by Esc (with the close box pressed meanwhile, which
 #   waits for the save and is then cancelled), a hang whose background
-#   child would write into the output late: each time the "Node Error"
+#   child would write into the output late, the real VoskBSP running out
+#   of memory (on freedoom2's MAP12 with an address space of 5,000 KiB),
+#   whose log shows its last line whole: each time the "Node Error"
 #   question is answered No, then Yes to "Are you sure you don't want to
 #   recover?";
 # - the disk filling up during the ".BAK" copy and during the real
@@ -37,6 +39,14 @@ fi
 trap '[ -n "$mounted" ] && umount -l "$DISK"; desk_cleanup' EXIT
 PWAD=$DISK/MAP01.wad
 cp "$BIN/VoskBSP" "$WORK/VoskBSP.real"
+python3 - "$HERE/../../scripts" /usr/share/games/doom/freedoom2.wad "$WORK/map12.wad" <<'PY' || exit 1
+import sys
+sys.path.insert(0, sys.argv[1])
+import wadfile
+entries = wadfile.lumps(open(sys.argv[2], "rb").read())
+start = [name.rstrip(b"\0") for name, _ in entries].index(b"MAP12")
+open(sys.argv[3], "wb").write(wadfile.pwad(entries[start:start + 11]))
+PY
 echo real >"$WORK/mode"
 cat >"$WORK/VoskBSP" <<STUB
 #!/bin/sh
@@ -62,6 +72,10 @@ cut) head -c 3000 "\$1" >"\$2"; exit 0 ;;
 # A builder that never ends by itself: only Esc in the editor stops it.
 hang) sleep 60 ;;
 late) (write_late "\$2") & wait ;;
+oom)
+    output=\$2; shift 3
+    ulimit -v 5000
+    exec "$WORK/VoskBSP.real" "$WORK/map12.wad" "\$output" MAP12 "\$@" ;;
 real-late)
     "$WORK/VoskBSP.real" "\$@"; code=\$?
     (write_late "\$2") &
@@ -177,7 +191,7 @@ good=$(md5sum <"$PWAD")
 "$BIN/VoskBSPCheck" "$PWAD" MAP01 >/dev/null 2>&1 || [ ! -x "$BIN/VoskBSPCheck" ] || fail "the first save's nodes fail the check"
 
 n=2
-for mode in crash garbage fail cut hang late; do
+for mode in crash garbage fail cut hang late oom; do
     echo "$mode" >"$WORK/mode"
     alt_f2
     case $mode in
@@ -193,6 +207,14 @@ for mode in crash garbage fail cut hang late; do
         desk_until 20 "the builder with the late child did not start" builder_started late
         win_untitled
         key Escape ;;
+    oom)
+        # Nothing drawn in the last columns of the log's text, left of
+        # where a scroll bar would stand: the longest line ends before.
+        win 'VoskBSP Log'; shot 0$n-$mode-log
+        grep -q "Out of memory" "$WORK/VOSKBSP.LOG" || fail "VoskBSP did not run out of memory"
+        eval "$(xdotool getwindowgeometry --shell --prefix L "$id")"
+        python3 "$HERE/find_pixel.py" --plain "$WORK/0$n-$mode-log.xwd" $((LX + LWIDTH - 50)) $((LY + 12)) \
+            $((LX + LWIDTH - 26)) $((LY + LHEIGHT - 70)) || fail "the log's lines do not fit its box" ;;
     esac
     after_failed_build "0$n-$mode"
     expect_pwad "$good" "$mode"

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <functional>
@@ -14,8 +15,10 @@
 #include <vector>
 
 #include "common/controlproject.h"
+#include "common/messages.h"
 #include "common/controltexture.h"
 #include "mapview/viewstate.h"
+#include "core/locate.h"
 #include "core/objects.h"
 #include "core/wad.h"
 #include "common/msgwindow.h"
@@ -501,8 +504,32 @@ TEST_F(SaveCommandTest, QuickSaveBackupWritesTheBkpBesideThePwad)
     EXPECT_EQ(title.substr(title.size() - 7), " (bkp1)") << title;
 }
 
+// A fatal end just after F2 wrote the level: the level matches its file,
+// so nothing goes to CRASH.WAD, and the fatal message names the level and
+// the file the save wrote.
+TEST_F(SaveCommandTest, AFatalEndJustAfterASaveNamesTheFileSaved)
+{
+    std::string pwad = dir + "MAP01.wad";
+    DeleteLineDef7();
+    SaveWithF2(pwad);
+    HeadlessAnswer("cannot go on", IDOK);
+    StepAfterCommand([] { FatalError("cannot go on"); });
+    HeadlessOutcome out = Run();
+    EXPECT_EQ(HEADLESS_EXITED, out.end);
+    EXPECT_EQ(4, out.exitCode);
+    EXPECT_EQ(0, HeadlessUnusedAnswers());
+    std::string shown;
+    for (const HeadlessLogEntry& e : HeadlessLog())
+        if (e.caption == "FATAL ERROR")
+            shown = e.text;
+    std::string saved = std::filesystem::canonical(pwad).string();
+    EXPECT_EQ(0u, shown.find("cannot go on\n\nThe last save wrote MAP01 to " + saved + ".\n\n")) << shown;
+    EXPECT_FALSE(std::filesystem::exists(dir + "CRASH.WAD"));
+}
+
 // F2 on MAP01 without the player 1 and 2 starts: "No Player 1" adds one in
-// the middle of the level, then "Not enough" (three player starts) answered
+// a sector by the middle of the level (the middle itself lies too near a
+// wall), then "Not enough" (three player starts) answered
 // No lets the save go on. The next F2's "Not enough" answered Yes runs the
 // starts check, whose "Starting positions missing" Cancel stops the save:
 // the file stays as it was and the level marked changed.
@@ -510,7 +537,7 @@ TEST_F(SaveCommandTest, PlayerStartQuestionsBeforeTheSave)
 {
     std::string pwad = dir + "MAP01.wad";
     int starts1 = -1, starts2 = -1, changed = 0;
-    int32_t midX = 0, midY = 0, x = 1, y = 1;
+    int32_t midX = 0, midY = 0, x = 1, y = 1, sector = -1;
     std::vector<char> saved, after;
     HeadlessStep([] {
         // The player 1 and 2 starts leave the level (the last record moved
@@ -536,8 +563,10 @@ TEST_F(SaveCommandTest, PlayerStartQuestionsBeforeTheSave)
         for (int32_t i = 0; i < gLevel.thingCount; i++) {
             starts1 += gLevel.things[i].type == 1;
             starts2 += gLevel.things[i].type == 2;
-            if (gLevel.things[i].type == 1)
+            if (gLevel.things[i].type == 1) {
                 x = gLevel.things[i].x, y = gLevel.things[i].y;
+                sector = GetThingSector(i);
+            }
         }
         saved = Bytes(pwad);
         gLevel.things[0].angle = 180;
@@ -558,8 +587,8 @@ TEST_F(SaveCommandTest, PlayerStartQuestionsBeforeTheSave)
     EXPECT_EQ(2, HeadlessCountLog("dialog", "Not enough"));
     EXPECT_EQ(1, starts1);
     EXPECT_EQ(0, starts2);
-    EXPECT_NEAR(x, midX, 1);
-    EXPECT_NEAR(y, midY, 1);
+    EXPECT_GE(sector, 0);
+    EXPECT_LT(std::hypot(x - midX, y - midY), 128) << x << ", " << y;
     ASSERT_FALSE(saved.empty());
     EXPECT_TRUE(saved == after) << "the stopped save wrote nothing";
     EXPECT_TRUE(changed);

@@ -51,7 +51,9 @@ protected:
     // A step that runs once the command has ended: while the node builder
     // or the game runs, the wait serves the script's steps too.
     // A question left unanswered while the step waits would keep the
-    // command busy for ever: after a minute the test fails with the log.
+    // command busy for ever: after a minute the test fails with the log,
+    // Esc ends the question or the program run that holds the command,
+    // and with the steps spent the run stops at its next wait.
     static void StepAfterCommand(std::function<void()> step,
                                  std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now())
     {
@@ -65,7 +67,7 @@ protected:
                 for (const HeadlessLogEntry& e : HeadlessLog())
                     shown += "\n  " + e.kind + ": " + e.caption + " | " + e.text;
                 ADD_FAILURE() << "the command did not end:" << shown;
-                HeadlessStep([] { exit(1); });
+                HeadlessKey(VK_ESCAPE);
             }
         });
     }

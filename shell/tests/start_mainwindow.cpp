@@ -3,8 +3,12 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <functional>
+
 #include "core/wad.h"
 #include "core/levelconfirm.h"
+#include "core/objects.h"
+#include "core/savegate.h"
 #include "common/controlsettings.h"
 #include "shell/mainwindow.h"
 #include "shell_fixture.h"
@@ -203,6 +207,45 @@ TEST_F(MainTimerTest, AutosaveLooksAfterTheIntervalAndOnlyWhenTheLevelChanged)
     HandleMainTimer(window, MAIN_TIMER_ID);
     EXPECT_EQ(4, gAutosaveChangeMark);
     EXPECT_EQ(0, gAutosaveMinuteCount);
+}
+
+// While the level is owned (a modal run, a busy command, a save, a tool)
+// or its records are in the middle of a change, as under the fatal box of
+// a refused growth, the timer neither backs the level up nor counts the
+// screen saver's idle minutes; once free, the same tick does both.
+TEST_F(MainTimerTest, NoTimerActionWhileTheLevelIsOwnedOrItsRecordsChange)
+{
+    struct Blocker {
+        const char* name;
+        std::function<void(int)> set;
+    };
+    const Blocker blockers[] = {
+        {"gModalBusy", [](int on) { gModalBusy = on; }},
+        {"gLevelBusy", [](int on) { gLevelBusy = on; }},
+        {"gLevelRecordsChanging", [](int on) { gLevelRecordsChanging = on; }},
+        {"gSaveInProgress", [](int on) { gSaveInProgress = (uint16_t)on; }},
+        {"gToolRunning", [](int on) { gToolRunning = on; }},
+    };
+    gEditorSettings.screenSaverMinutes = 100;
+    SetCursorPos(50, 50);
+    HandleMainTimer(window, MAIN_TIMER_ID);  // the pointer's place noted
+    gEditorSettings.autosaveMinutes = 1;
+    for (const Blocker& b : blockers) {
+        SCOPED_TRACE(b.name);
+        gLevel.changes = (uint16_t)(gAutosaveChangeMark + 1);
+        gAutosaveMinuteCount = 10;
+        gIdleMinutes = 0;
+        b.set(1);
+        HandleMainTimer(window, MAIN_TIMER_ID);
+        b.set(0);
+        EXPECT_NE(gLevel.changes, gAutosaveChangeMark) << "backed up";
+        EXPECT_EQ(0, gIdleMinutes) << "counted idle";
+        // The backup is offered when the level's file is known.
+        HeadlessAnswer("Save BKP file?", IDNO);
+        HandleMainTimer(window, MAIN_TIMER_ID);
+        EXPECT_EQ(gLevel.changes, gAutosaveChangeMark);
+        EXPECT_EQ(1, gIdleMinutes);
+    }
 }
 
 TEST_F(MainTimerTest, IdleCountStartsAgainWhenAnotherWindowIsInFront)

@@ -1,6 +1,7 @@
 // Whole runs of the editor, headless: start, first run, second copy, the
 // start's failure paths, shutdown, FatalError.
 #include <fcntl.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -181,6 +182,37 @@ TEST_F(StartTest, ShutdownAsksBeforeClearingTheClipboardOfItsObjects)
         }
         EXPECT_EQ(0, HeadlessUnusedAnswers());
     }
+}
+
+// Runs that ended while a save wrote the node builder's copy (or the 3D
+// test its copy) left hidden files in the program folder; the next start
+// removes them, and only them: the copy another running editor is writing
+// (locked) stays, and so does every other name.
+TEST_F(StartTest, TheStartRemovesWhatEarlierRunsLeftOfTheProgramsOwnFiles)
+{
+    FirstRunAndClose();
+    const std::vector<std::string> leftovers = {".~Vosk.WAD.a1B2c3", ".~Vosk.WAD.ZZZZZZ", ".~Vosk.q9W8e7.WAD",
+                                                ".~R3D.WAD.000000"};
+    const std::vector<std::string> others = {".~Vosk.WAD.a1B2c", ".~Vosk.WAD.a1B2c3d", ".~Vosk.WAD.a1-2c3",
+                                             "~Vosk.WAD.a1B2c3", ".MAP01.wad.a1B2c3",  ".~R3Dwork.WAD.a1B2c3"};
+    for (const std::string& name : leftovers)
+        std::ofstream(dir + name) << "PWAD";
+    for (const std::string& name : others)
+        std::ofstream(dir + name) << "PWAD";
+    // Another copy writing its node builder's input holds the file locked.
+    std::string writing = dir + ".~Vosk.WAD.w0rk1n";
+    int held = open(writing.c_str(), O_RDWR | O_CREAT, 0600);
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(0, flock(held, LOCK_EX));
+    HeadlessStep([] { PostMessage(gMainWindow, WM_CLOSE, 0, 0); });
+    Run();
+    EXPECT_EQ(0, result);
+    for (const std::string& name : leftovers)
+        EXPECT_FALSE(std::filesystem::exists(dir + name)) << name;
+    for (const std::string& name : others)
+        EXPECT_TRUE(std::filesystem::exists(dir + name)) << name;
+    EXPECT_TRUE(std::filesystem::exists(writing)) << "a copy being written";
+    close(held);
 }
 
 TEST_F(StartTest, FatalErrorKeepsTheLevelFirstAndEndsWithCodeFourWhateverTheLength)
