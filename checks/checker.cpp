@@ -324,10 +324,15 @@ void RunCheckButton(HWND dlg, int id)
     }
     StartBatch(dlg);
     ButtonWork(dlg, id);
-    if (gCheckerDialog == dlg)
-        EndBatch(dlg);
-    else
+    if (gCheckerDialog != dlg) {
         gState.ready = 1;  // the dialog was closed to show an object
+        return;
+    }
+    EndBatch(dlg);
+    // The error list and the questions of the check took the keyboard: it
+    // goes back to the check's box, as a click leaves it, so that the
+    // dialog's letter keys work at once.
+    SetFocus(GetDlgItem(dlg, id));
 }
 
 intptr_t CheckControlDlgProc(HWND dlg, UINT message, WPARAM wParam, LPARAM)

@@ -24,7 +24,6 @@
 #include "mapview/view.h"
 
 uint16_t gMapRedrawn;
-const char* gWaitingToolText;
 uint16_t gDragPhase;
 uint16_t gTempSelection;
 int32_t gDrawPoint[2];

@@ -22,12 +22,7 @@
 
 enum { TOOL_POINTS = 440 };
 
-extern uint16_t gMapRedrawn;  // the map was repainted inside a tool loop
-// The status text of a tool that waits for its click (Auto Tag, Rotate and
-// Scale), null otherwise: the dispatcher answers a command that arrives
-// meanwhile with the busy sound and this text, and runs only those that
-// move the view.
-extern const char* gWaitingToolText;
+extern uint16_t gMapRedrawn;     // the map was repainted inside a tool loop
 extern uint16_t gDragPhase;      // 1 erasing the old outline, 2 drawing the new, 0 otherwise
 extern uint16_t gTempSelection;  // a moving tool made the selection from the current object
 extern int32_t gDrawPoint[2];    // map point of the vertex placed last
@@ -90,8 +85,8 @@ SizingStep ReadSizingMessage(HWND window, UINT message, int key, void (*help)(HW
 // message with the pointer still zooms one step (in left, out right).
 void PanMapWhileButtonHeld(HWND window, uint16_t buttons);
 
-// The waiting tool's status text shown and kept in gWaitingToolText; and
-// given up again.
+// The waiting tool's status text shown and kept in gWaitingToolText
+// (mapview/statusbar.h); and given up again.
 void BeginToolWait(const char* statusText);
 void EndToolWait();
 // Hands the commands the menu posted to the main window to it at once (the

@@ -21,6 +21,7 @@
 #include "mapview/editmode.h"
 #include "mapview/ruler.h"
 #include "mapview/infobar.h"
+#include "mapview/objecttip.h"
 #include "mapview/things.h"
 
 static int gGridWarningShown;
@@ -481,6 +482,7 @@ void RedrawMap(HWND window, HDC dc, const RECT* rect, int16_t clear, int16_t fla
     }
     ClearLabelRedrawFlags();
     PaintInfoPanel(main, dc, gCurrentObject);
+    RefreshObjectTip();
     ValidateRect(main, nullptr);
     if (selected)
         SelectDisplayPalette(dc, oldPalette, 0, 0);

@@ -14,6 +14,9 @@
 #include "core/wad.h"
 
 HWND gObjectTip;
+// The object the tip shown names.
+static uint32_t gTipIndex;
+static int16_t gTipType;
 
 std::string ObjectTipText(uint32_t index, int type)
 {
@@ -87,4 +90,16 @@ void ShowObjectTip(uint32_t index, int16_t type)
                                 gMainWindow, nullptr, gInstance, nullptr);
     if (gObjectTip)
         SendMessage(gObjectTip, WM_SETFONT, (WPARAM)gSmallFont, 0);
+    gTipIndex = index;
+    gTipType = type;
+}
+
+void RefreshObjectTip()
+{
+    if (!gObjectTip)
+        return;
+    char shown[160] = "";
+    GetWindowText(gObjectTip, shown, sizeof shown);
+    if (ObjectTipText(gTipIndex, gTipType) != shown)
+        ShowObjectTip(gTipIndex, gTipType);
 }

@@ -25,6 +25,8 @@ static const char* const kModeNames[15] = {"",         "THINGS",     "LINEDEFS",
 static const int kStandardParts[13] = {72, 64, 64, 150, 210, 264, 334, 414, 494, 564, 662, 754, 854};
 static const int kToolParts[13] = {380, 380, 380, 450, 510, 564, 634, 714, 794, 864, 962, 1054, 1154};
 
+const char* gWaitingToolText;
+
 static int32_t gInfoLastVertex = -1, gInfoLastThing = -1;
 char gInfoLineText[96];
 char gInfoLineUnder[48];
@@ -140,6 +142,8 @@ void RefreshStatusBar()
     const std::string level = gCurrentFile.entries ? Name8(gCurrentFile.entries[0].name) : "";
     ShowStatusAll(gEditMode, level.c_str(), gCurrentFile.name ? gCurrentFile.name : "", gMapScale, gGridSize,
                   gEditorSettings.mapScrollUnit);
+    if (gWaitingToolText)
+        ShowStatusToolText(gWaitingToolText);
 }
 
 void ShowStatusToolText(const char* text)

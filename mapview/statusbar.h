@@ -5,7 +5,9 @@
 // DESIGN NOTES
 // - Every Show* function writes its part(s) at once; nothing is cached.
 // - Two layouts of 13 parts: the standard one and the tool one, which a
-//   running tool keeps from ShowStatusToolText until RefreshStatusBar.
+//   running tool keeps from ShowStatusToolText until RefreshStatusBar. A
+//   tool that waits for its click (gWaitingToolText) keeps it through
+//   RefreshStatusBar too, whatever view or grid key is pressed meanwhile.
 // - The info line snaps the pointer position to the grid by rounding to the
 //   nearest multiple, which holds for any grid size (up to 4096), as the
 //   editing tools snap.
@@ -19,7 +21,15 @@
 // Names of modes 1..14 ("THINGS" .. "LINEDRAW"); "" outside.
 const char* GetModeName(int mode);
 
+// The status text of a tool that waits for its click (Auto Tag, Rotate and
+// Scale), null otherwise: the dispatcher answers a command that arrives
+// meanwhile with the busy sound and this text, and runs only those that
+// move the view.
+extern const char* gWaitingToolText;
+
 void SetStandardStatusParts();
+// Every part brought up to date; the mode part shows the waiting tool's
+// text while one waits.
 void RefreshStatusBar();
 void ShowStatusAll(int mode, const char* levelName, const char* filePath, float scale, int32_t grid, int16_t speed);
 void ShowStatusToolText(const char* text);

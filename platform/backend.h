@@ -169,6 +169,11 @@ int DecodeIconFile(const uint8_t* data, size_t size, int width, int height, Curs
 // An icon or cursor handle for a picture (LoadImage of a file).
 HCURSOR AddCursorPicture(const CursorImage& image);
 
+// Where a popup menu width x height asked for at (x, y) lies: moved as
+// little as it must to lie wholly inside area (the screen, or its work
+// area); one larger than area keeps to its top left corner.
+POINT PlacePopupInside(const RECT& area, int x, int y, int width, int height);
+
 // ---- events from backends ----------------------------------------------------------
 // Pointer events for the top-level window top, in its client coordinates.
 // kind: WM_MOUSEMOVE, WM_LBUTTONDOWN/UP, WM_RBUTTONDOWN/UP, WM_MBUTTONDOWN/UP,

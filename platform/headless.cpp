@@ -53,8 +53,9 @@ struct MenuStep {
     std::function<void()> check;
 };
 std::deque<MenuStep> gMenuChoices;
-// Where the popup being tracked was put (its entries are rows of
-// SM_CYMENUSIZE below an SM_CYEDGE border; a separator is a line, no row).
+// Where the popup being tracked was put, on the screen (its entries are
+// rows of SM_CYMENUSIZE between SM_CYEDGE borders; a separator is a line,
+// no row).
 POINT gPopupAt{};
 const int kPopupWidth = 200;
 std::vector<HeadlessLogEntry> gLog;
@@ -298,9 +299,21 @@ void Highlight(HMENU menu, UINT id, HWND owner, const std::string& items)
     PlatformMenuHighlight(owner, holder, position);
 }
 
+// The rows of a headless popup's entries (a separator is no row).
+int PopupRows(HMENU menu, int entries)
+{
+    int rows = 0;
+    for (int i = 0; i < entries; i++)
+        if (!(GetMenuState(menu, static_cast<UINT>(i), MF_BYPOSITION) & MF_SEPARATOR))
+            rows++;
+    return rows;
+}
+
 int HeadlessTrackPopup(HMENU menu, int x, int y, HWND owner)
 {
-    gPopupAt = POINT{x, y};
+    int edge = GetSystemMetrics(SM_CYEDGE);
+    int height = PopupRows(menu, GetMenuItemCount(menu)) * GetSystemMetrics(SM_CYMENUSIZE) + 2 * edge;
+    gPopupAt = PlacePopupInside(RECT{0, 0, gScreenW, gScreenH}, x, y, kPopupWidth, height);
     std::string items;
     int n = GetMenuItemCount(menu);
     for (int i = 0; i < n && i < 8; i++) {
@@ -330,14 +343,10 @@ int HeadlessTrackPopup(HMENU menu, int x, int y, HWND owner)
 
 int HeadlessPopupItemRect(HMENU menu, int position, RECT* rect)
 {
-    int row = 0;
-    for (int i = 0; i < position; i++)
-        if (!(GetMenuState(menu, static_cast<UINT>(i), MF_BYPOSITION) & MF_SEPARATOR))
-            row++;
     int height = GetSystemMetrics(SM_CYMENUSIZE);
     rect->left = gPopupAt.x;
     rect->right = gPopupAt.x + kPopupWidth;
-    rect->top = gPopupAt.y + GetSystemMetrics(SM_CYEDGE) + row * height;
+    rect->top = gPopupAt.y + GetSystemMetrics(SM_CYEDGE) + PopupRows(menu, position) * height;
     rect->bottom = rect->top + height;
     return 1;
 }

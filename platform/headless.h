@@ -82,7 +82,8 @@ void HeadlessAnswerFile(const char* match, const char* path);
 // The next popup menu (TrackPopupMenu) chooses command id (0: dismissed);
 // its owner gets WM_MENUSELECT for the entry first. Headless popups are 200
 // pixels wide, their entries SM_CYMENUSIZE high below an SM_CYEDGE border
-// (GetMenuItemRect); a separator is a line between entries.
+// (GetMenuItemRect); a separator is a line between entries. A popup lies
+// wholly on the screen, moved there from where it was asked for.
 void HeadlessChooseMenu(UINT id);
 // While the next popup menu is tracked, the pointer moves over its entry
 // with command id (WM_MENUSELECT to the owner) and then check runs (may be

@@ -4,6 +4,7 @@
 #include <map>
 #include <memory>
 
+#include "platform/backend.h"
 #include "platform/headless.h"
 #include "platform/resources.h"
 #include "platform/wincore.h"
@@ -310,6 +311,12 @@ void PlatformMenuHighlight(HWND owner, HMENU menu, int position)
     UINT flags = ((state & MF_POPUP) ? (state & 0xFF) | MF_POPUP : state) | MF_HILITE | MF_MOUSESELECT;
     SendMessage(owner, WM_MENUSELECT, MAKEWPARAM(item, flags), reinterpret_cast<LPARAM>(menu));
     PaintInvalidWindows();
+}
+
+POINT PlacePopupInside(const RECT& area, int x, int y, int width, int height)
+{
+    return POINT{std::max(area.left, std::min(x, area.right - width)),
+                 std::max(area.top, std::min(y, area.bottom - height))};
 }
 
 int TrackPopupMenu(HMENU menu, UINT flags, int x, int y, int, HWND owner, const RECT*)

@@ -2,7 +2,9 @@
 # The two list windows on the desktop, driven with xdotool under Xvfb on
 # freedoom2 MAP01: F4 and "Find Sector Tags" open the find list, a click on
 # a sector line moves the map; F10 and "&B" (questions answered No) fill the
-# error list, which must sit 12 pixels left of the main window's right edge
+# error list, "4" and X typed at once check the missing textures and close
+# the checker (its keyboard back with it after a check), and the error list
+# (of the textures) must sit 12 pixels left of the main window's right edge
 # and 94 pixels below its top, and a click on one of its lines moves the
 # map. Screenshots go to OUTDIR.
 #   lists_desk.sh PROGRAM OUTDIR
@@ -41,7 +43,8 @@ shot 03-find-jumped
 moved 02-find-list 03-find-jumped || fail "a click on a find list line did not move the map"
 xdotool windowfocus --sync "$find"; key Escape
 
-# F10, the error list option as it is (on), "&B", questions answered No.
+# F10, the error list option as it is (on), "&B", questions answered No;
+# then "4" and X, the checker's E&xit, typed at once.
 xdotool windowfocus --sync "$main"
 key F10
 front "Error Check Selection"
@@ -74,8 +77,17 @@ for i in $(seq 1 400); do
 done
 [ $quiet -ge 6 ] || fail "the checks did not end"
 shot 04-checked
+# The keyboard is back with the checker once a check has ended, one that
+# asks nothing too: its letter keys work at once, without a click on it
+# first. "4" checks the missing textures (the error list, shown anew, lists
+# them); then X is the checker's E&xit (the error list's own E&xit would
+# close the list instead).
 xdotool windowraise "$checker"; settle 5
-click "$checker" 450 93      # E&xit
+key 4
+xdotool windowraise "$checker"; settle 5
+shot 04-textures-checked
+key x
+gone "Error Check Selection"
 front "Error Listing"
 list=$id
 eval $(xdotool getwindowgeometry --shell --prefix L "$list")

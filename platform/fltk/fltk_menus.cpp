@@ -367,6 +367,41 @@ void FltkSetMenuBar(HWND hwnd, HMENU menu)
     static_cast<FltkMenuBar*>(bar)->Rebuild(false);
 }
 
+namespace {
+
+// The size FLTK 1.3's popup window takes for the top level of items shown
+// through button: its widest entry (a submenu's with its arrow) and its
+// entries one under another, kMenuLeading apart, inside the borders of the
+// button's box.
+void MeasurePopup(const Fl_Menu_Item* items, const Fl_Menu_* button, int* width, int* height)
+{
+    int widest = 0, entryHeight = 1, count = 0;
+    for (const Fl_Menu_Item* m = items->first(); m && m->text; m = m->next(), count++) {
+        int h = 0;
+        int w = m->measure(&h, button);
+        if (m->flags & (FL_SUBMENU | FL_SUBMENU_POINTER))
+            w += FL_NORMAL_SIZE;
+        widest = std::max(widest, w);
+        entryHeight = std::max(entryHeight, h + kMenuLeading);
+    }
+    int border = Fl::box_dx(button->box());
+    *width = widest + 2 * border + 7;
+    *height = (count ? entryHeight * count - kMenuLeading : 0) + 2 * border + 3;
+}
+
+// Where the popup goes: FLTK keeps it inside the work area sideways and
+// flips it above the point at the bottom, but lets it run off the top; so
+// it is put wholly inside the work area before FLTK sees it.
+POINT PlaceFltkPopup(const Fl_Menu_Item* items, const Fl_Menu_* button, int x, int y)
+{
+    int width, height, sx, sy, sw, sh;
+    MeasurePopup(items, button, &width, &height);
+    Fl::screen_work_area(sx, sy, sw, sh, x, y);
+    return PlacePopupInside(RECT{sx, sy, sx + sw, sy + sh}, x, y, width, height);
+}
+
+}  // namespace
+
 int FltkTrackPopupMenu(HMENU menu, int x, int y, HWND owner)
 {
     MenuStore store;
@@ -388,7 +423,8 @@ int FltkTrackPopupMenu(HMENU menu, int x, int y, HWND owner)
     tracked.drawn.resize(store.items.size());
     TrackedPopup* outer = gTracked;
     gTracked = &tracked;
-    const Fl_Menu_Item* picked = store.items.data()->popup(x - win->x(), y - win->y(), nullptr, nullptr, anchor);
+    POINT at = PlaceFltkPopup(store.items.data(), anchor, x, y);
+    const Fl_Menu_Item* picked = store.items.data()->popup(at.x - win->x(), at.y - win->y(), nullptr, nullptr, anchor);
     Fl::remove_timeout(TellHighlight);
     gTracked = outer;
     win->remove(anchor);

@@ -101,6 +101,42 @@ TEST_F(MenuSelectTest, HoversAndTheChoiceAreSelectedThenTheMenuCloses)
     EXPECT_EQ(rectAfter, 0) << "no rectangle once the popup is gone";
 }
 
+// A popup asked for near an edge of the screen (or past it) moves as little
+// as it must to lie wholly on the screen; one with room stays where asked.
+TEST_F(MenuSelectTest, APopupNearAnEdgeLiesWhollyOnTheScreen)
+{
+    const int sw = GetSystemMetrics(SM_CXSCREEN), sh = GetSystemMetrics(SM_CYSCREEN);
+    const int edge = GetSystemMetrics(SM_CYEDGE), row = GetSystemMetrics(SM_CYMENUSIZE);
+    const int w = 200, h = 3 * row + 2 * edge;  // three entries; the separator is a line
+    struct Place {
+        const char* name;
+        int x, y;       // asked for
+        int left, top;  // where the menu lies
+    };
+    const Place places[] = {
+        {"room", 300, 400, 300, 400},
+        {"left edge", -60, 400, 0, 400},
+        {"right edge", sw - 50, 400, sw - w, 400},
+        {"top edge", 300, -33, 300, 0},
+        {"bottom edge", 300, sh - 20, 300, sh - h},
+        {"top left corner", -5, -70, 0, 0},
+        {"bottom right corner", sw + 10, sh + 10, sw - w, sh - h},
+    };
+    for (const Place& p : places) {
+        RECT first{}, last{};
+        HeadlessHoverMenu(101, [&] {
+            GetMenuItemRect(owner, popup, 0, &first);
+            GetMenuItemRect(owner, popup, 3, &last);
+        });
+        HeadlessChooseMenu(0);
+        TrackPopupMenu(popup, TPM_RETURNCMD, p.x, p.y, 0, owner, nullptr);
+        EXPECT_EQ(p.left, first.left) << p.name;
+        EXPECT_EQ(p.top, first.top - edge) << p.name;
+        EXPECT_LE(last.bottom + edge, sh) << p.name;
+        EXPECT_LE(last.right, sw) << p.name;
+    }
+}
+
 TEST_F(MenuSelectTest, ASubmenuEntryIsNamedByItsPositionAndAMissingOneFails)
 {
     PlatformMenuHighlight(owner, popup, 3);

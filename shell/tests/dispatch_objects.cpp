@@ -517,6 +517,41 @@ TEST_F(ObjectCommandTest, TheObjectTipGoesWithItsObject)
     EXPECT_FALSE(afterBar);
 }
 
+// Things mode: the pointer on thing 0 shows its tip; Enter and another type
+// typed in the dialog: the tip names the new type at once.
+TEST_F(ObjectCommandTest, TheObjectTipFollowsATypeGivenInTheDialog)
+{
+    std::string before, after, expected;
+    int32_t current = -1;
+    HeadlessType("t");
+    HeadlessStep([&] {
+        const Thing& t = gLevel.things[0];
+        HeadlessMouseMove(gMainWindow, MapToScreenX(t.x), MapToScreenY(t.y));
+        HeadlessStep([&] {
+            current = gCurrentObject;
+            before = gObjectTip ? GetWindowTextString(gObjectTip) : "";
+            HeadlessAnswerWith("ThingEdit", [](HWND dlg) {
+                HeadlessSetEditText(dlg, 1253, "3001");
+                HeadlessClickControl(dlg, IDOK);
+            });
+            HeadlessKey(VK_RETURN);
+            HeadlessStep([&] {
+                after = gObjectTip ? GetWindowTextString(gObjectTip) : "";
+                expected = ObjectTipText(0, OBJ_THINGS);
+                gLevel.changes = gLevel.geometryChanges = 0;
+                PostMessage(gMainWindow, WM_CLOSE, 0, 0);
+            });
+        });
+    });
+    Run();
+    EXPECT_TRUE(HeadlessFailures().empty());
+    EXPECT_EQ(0, current);
+    EXPECT_NE("", before) << "no tip over thing 0";
+    EXPECT_NE(std::string::npos, expected.find("(3001)")) << expected;
+    EXPECT_NE(expected, before);
+    EXPECT_EQ(expected, after);
+}
+
 TEST_F(ObjectCommandTest, AltTSetsOneTagOnEverySelectedLine)
 {
     int32_t tags[2] = {-1, -1};

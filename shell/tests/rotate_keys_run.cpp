@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -120,6 +121,111 @@ TEST_F(RotateKeysRun, CommandsWhileAutoTagWaitsAreAnsweredWithTheTool)
     EXPECT_EQ(waiting, status[0]);
     EXPECT_EQ(waiting, status[1]);
     EXPECT_EQ(OBJ_LINEDEFS, mode[1]) << "the tool ended and put the mode back";
+}
+
+namespace {
+
+// A view or grid key: a virtual key with its modifier, or a character typed.
+struct ViewKey {
+    const char* name;
+    int modifier;  // VK_SHIFT, VK_CONTROL or 0
+    int vk;        // 0: the name is typed
+};
+const ViewKey kViewKeys[] = {
+    {"G", 0, 'G'},
+    {"Shift+G", VK_SHIFT, 'G'},
+    {"D", 0, 'D'},
+    {"H", 0, 'H'},
+    {"Shift+J", VK_SHIFT, 'J'},
+    {"Ctrl+G", VK_CONTROL, 'G'},
+    {"/", 0, 0},
+    {"Z", 0, 'Z'},
+    {"[", 0, 0},
+    {"]", 0, 0},
+    {"+", 0, 0},
+    {"-", 0, 0},
+    {"Home", 0, VK_HOME},
+    {"End", 0, VK_END},
+    {"Left", 0, VK_LEFT},
+    {"Up", 0, VK_UP},
+};
+
+// The grid, the view and the scroll speed as the view keys change them.
+std::string ViewWords()
+{
+    const EditorSettings& s = gEditorSettings;
+    return std::to_string(gGridSize) + " " + std::to_string(s.gridDashed) + " " + std::to_string(s.gridShow) + " " +
+           std::to_string(s.snapToGrid) + " " + std::to_string(gMapScale) + " " + std::to_string(gViewOriginX) + " " +
+           std::to_string(gViewOriginY) + " " + std::to_string(s.mapScrollUnit);
+}
+
+// Each view key pressed in a tool of its own, which start() begins and Esc
+// ends; the status line read while the tool waits, and the key named in
+// unchanged when it left the grid and the view as they were.
+void PressViewKeys(void (*start)(), std::map<std::string, std::string>* status, std::vector<std::string>* unchanged)
+{
+    for (const ViewKey& k : kViewKeys) {
+        start();
+        auto before = std::make_shared<std::string>();
+        HeadlessStep([before] { *before = ViewWords(); });
+        if (k.modifier)
+            HeadlessKeyDown(k.modifier);
+        if (k.vk)
+            HeadlessKey(k.vk);
+        else
+            HeadlessType(k.name);
+        if (k.modifier)
+            HeadlessKeyUp(k.modifier);
+        HeadlessStep([status, unchanged, before, k] {
+            (*status)[k.name] = StatusText();
+            if (ViewWords() == *before)
+                unchanged->push_back(k.name);
+        });
+        HeadlessKey(VK_ESCAPE);
+    }
+}
+
+// Misc > Rotate and Scale on linedef 7.
+void StartRotateAndScale()
+{
+    HeadlessStep([] {
+        gCurrentObject = 7;
+        PostMessage(gMainWindow, WM_COMMAND, 510, 0);
+    });
+}
+
+// Auto Tag (Ctrl+T) on linedef 7.
+void StartAutoTag()
+{
+    HeadlessStep([] { gCurrentObject = 7; });
+    HeadlessKeyDown(VK_CONTROL);
+    HeadlessKey('T');
+    HeadlessKeyUp(VK_CONTROL);
+}
+
+}  // namespace
+
+// The grid, zoom and scroll keys run while Rotate and Scale or Auto Tag
+// waits for its click; the status line keeps the waiting tool's text
+// through every one of them.
+TEST_F(RotateKeysRun, ViewKeysWhileAToolWaitsKeepItsStatusText)
+{
+    const std::string rotating = "Rotate Tool <> = Rotate, F1=Help";
+    const std::string tagging = "Select Sector to have the same Tag   F1=Help";
+    std::map<std::string, std::string> whileRotating, whileTagging;
+    std::vector<std::string> unchanged;
+    HeadlessType("l");
+    PressViewKeys(StartRotateAndScale, &whileRotating, &unchanged);
+    PressViewKeys(StartAutoTag, &whileTagging, &unchanged);
+    HeadlessStep([] { gLevel.changes = gLevel.geometryChanges = 0; });
+    Close();
+    Run();
+    EXPECT_TRUE(HeadlessFailures().empty());
+    EXPECT_EQ(std::vector<std::string>{}, unchanged) << "keys that left the view alone";
+    for (const ViewKey& k : kViewKeys) {
+        EXPECT_EQ(rotating, whileRotating[k.name]) << k.name << " while Rotate and Scale waits";
+        EXPECT_EQ(tagging, whileTagging[k.name]) << k.name << " while Auto Tag waits";
+    }
 }
 
 namespace {
