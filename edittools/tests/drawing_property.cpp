@@ -3,7 +3,9 @@
 // open ground, against a wall from outside and from inside, corner on
 // corner, inside a sector, across walls, over a vertex, corridors from wall
 // to wall and lines that cut a sector (two clicks too, their options
-// answered Exit), often across sectors with a tag or a special;
+// answered Exit), often across sectors with a tag or a special, lines from
+// a room out into the void, and walls drawn first with the room drawn from
+// their ends in a second polyline;
 // with the line tool in one run and in separate runs, the rectangle and
 // polygon tools, pasted rooms, and themed shapes and doors placed across
 // walls; on a new level, on freedoom2 MAP01, freedoom1 E3M6 and a level of
@@ -101,7 +103,8 @@ enum ShapeKind {
     THEMED_RECTANGLE,
     DOOR,
     LINE_TWO_CLICKS,
-    LINE_DRAWN_ON
+    LINE_DRAWN_ON,
+    LINE_WALL_FIRST
 };
 const char* const kKindNames[] = {"closed by a right click",
                                   "closed on its first vertex",
@@ -112,19 +115,28 @@ const char* const kKindNames[] = {"closed by a right click",
                                   "themed rectangle",
                                   "door",
                                   "two clicks",
-                                  "closed on its first vertex and drawn on"};
+                                  "closed on its first vertex and drawn on",
+                                  "walls first, then the room from their ends"};
 
 struct Shape {
     ShapeKind kind = LINE_CLOSED;
     std::vector<Point> points;  // the clicks; for the tools the outline they build
     std::vector<Point> nudges;  // how far the pointer lay off each click, in pixels (kept sequences)
-    bool escape = false;        // two clicks ended with Esc, not a right click
-    const char* how = "";       // the generator's case
+    bool escape = false;        // two clicks, or a room drawn from walls, ended with Esc, not a right click
+    // Walls first: the first `wall` points drawn (the other way round when
+    // wallReversed) and ended with Esc, then the room from the last of them
+    // round to the first.
+    int wall = 0;
+    bool wallReversed = false;
+    const char* how = "";  // the generator's case
     int sides = 0, radius = 0, width = 0, length = 0;
     int theme = 0;  // the tool's theme argument of a themed rectangle
     Point centre{0, 0};
 
     bool Closed() const { return kind != LINE_OPEN && kind != LINE_TWO_CLICKS; }
+    // How often the line tool asks how to split: once for each polyline of
+    // two clicks.
+    int SplitQuestions() const { return kind == LINE_TWO_CLICKS || (kind == LINE_WALL_FIRST && wall == 2); }
     // The tools refuse these across walls.
     bool Refused() const { return kind == THEMED_RECTANGLE || kind == DOOR; }
     std::string Describe() const
@@ -136,6 +148,9 @@ struct Shape {
             s += " theme " + std::to_string(theme);
         if (kind == LINE_TWO_CLICKS)
             s += escape ? " Esc, Exit" : " Exit";
+        if (kind == LINE_WALL_FIRST)
+            s += " the first " + std::to_string(wall) + (wallReversed ? " drawn back," : ",") +
+                 (escape ? " Esc on the first" : " right click");
         if (kind == POLYGON_TOOL || kind == RECTANGLE_TOOL || Refused())
             s += " (" + std::to_string(centre.x) + "," + std::to_string(centre.y) + ")";
         for (const Point& p : points)
@@ -741,6 +756,43 @@ protected:
         return s;
     }
 
+    // A polyline of three clicks from a point in a sector (or on a wall)
+    // out into the void, ended with Esc (two clicks would ask how to
+    // split); false when no try found one.
+    bool IntoTheVoid(Random& rng, Shape* s)
+    {
+        auto sectorAt = [](Point p) { return SectorOfPoint(gLevel, p.x + 0.37, p.y + 0.53); };
+        for (int tries = 0; tries < 20; tries++) {
+            Point p = RandomPoint(rng), q = RandomPoint(rng);
+            if ((rng.Chance(30) && !PointOnWall(rng, &p)) || sectorAt(p) < 0 || sectorAt(q) >= 0)
+                continue;
+            s->kind = LINE_OPEN;
+            s->points = {p, RandomPoint(rng), q};
+            s->how = "into the void";
+            return true;
+        }
+        return false;
+    }
+
+    // A closed shape drawn as walls first: a wall (or an L of two) clicked
+    // either way and ended with Esc, then the room from the wall's end
+    // round to its start, ended there with Esc, or with a right click that
+    // closes it along a straight wall. A straight wall is two clicks, whose
+    // split options are answered Exit: it crosses no line, so that the
+    // question comes. The shape stays as it was when neither fits.
+    static void WallsFirst(Random& rng, Shape* s)
+    {
+        Shape straight;
+        straight.points = {s->points[0], s->points[1]};
+        const int wall = !Clear(straight) || (s->points.size() >= 4 && rng.Chance(40)) ? 3 : 2;
+        if ((size_t)wall >= s->points.size())
+            return;
+        s->kind = LINE_WALL_FIRST;
+        s->wall = wall;
+        s->wallReversed = rng.Chance(50);
+        s->escape = wall == 3 || rng.Chance(50);
+    }
+
     // The next shape for the line tool, chosen from the level as it is.
     Shape NextLineShape(Random& rng)
     {
@@ -749,6 +801,8 @@ protected:
             return s;
         if (rng.Chance(12))
             return rng.Chance(60) ? DrawnOn(rng) : TwoClicksOnOpenGround(rng);
+        if (rng.Chance(6) && IntoTheVoid(rng, &s))
+            return s;
         int pick = rng.Range(0, 99);
         if (pick < 25 && WallRoom(rng, &s)) {
         } else if (pick < 45) {
@@ -769,8 +823,7 @@ protected:
                 s.how = "corner on a wall";
             }
         } else {
-            // A line across sectors from wall to wall, ended with Esc (a
-            // line into the void would leave lines that face nothing).
+            // A line across sectors from wall to wall, ended with Esc.
             Point p, q;
             bool found = false;
             for (int tries = 0; tries < 20 && !found; tries++) {
@@ -798,6 +851,8 @@ protected:
         }
         if (s.kind != LINE_OPEN && s.points.size() > 1 && rng.Chance(50))
             std::rotate(s.points.begin(), s.points.begin() + rng.Range(0, (int)s.points.size() - 1), s.points.end());
+        if (s.kind != LINE_OPEN && s.points.size() >= 3 && rng.Chance(12))
+            WallsFirst(rng, &s);
         return s;
     }
 
@@ -963,8 +1018,22 @@ protected:
             const size_t k = nudged.size();
             HandClick(rng, p, k < s.nudges.size() ? s.nudges[k] : Point{0, 0});
         };
-        for (const Point& p : s.points)
-            click(p);
+        if (s.kind == LINE_WALL_FIRST) {
+            std::vector<Point> wall(s.points.begin(), s.points.begin() + s.wall);
+            if (s.wallReversed)
+                std::reverse(wall.begin(), wall.end());
+            for (const Point& p : wall)
+                click(p);
+            if (s.wall == 2)
+                HeadlessAnswer("Split Options", IDCANCEL);
+            HeadlessKey(VK_ESCAPE);
+            for (size_t i = (size_t)s.wall - 1; i < s.points.size(); i++)
+                click(s.points[i]);
+            click(s.points[0]);
+        } else {
+            for (const Point& p : s.points)
+                click(p);
+        }
         if (s.kind == LINE_ON_FIRST)
             click(s.points[0]);
         if (getenv("VOSK_DRAWING_VERBOSE")) {
@@ -975,7 +1044,7 @@ protected:
         }
         if (s.kind == LINE_TWO_CLICKS)
             HeadlessAnswer("Split Options", IDCANCEL);
-        if (s.kind == LINE_OPEN || (s.kind == LINE_TWO_CLICKS && s.escape))
+        if (s.kind == LINE_OPEN || ((s.kind == LINE_TWO_CLICKS || s.kind == LINE_WALL_FIRST) && s.escape))
             HeadlessKey(VK_ESCAPE);
         else
             HeadlessClick(window, 5, 5, HEADLESS_RIGHT);  // away from the shape's points
@@ -1323,7 +1392,7 @@ protected:
         }
         // Two clicks ask how to split, and nothing more.
         const auto& log = HeadlessLog();
-        int asked = s.kind == LINE_TWO_CLICKS ? 1 : 0;
+        int asked = s.SplitQuestions();
         for (size_t i = b.messages; i < log.size(); i++)
             if (log[i].kind != "sound" && log[i].kind != "beep" && !(log[i].text == "SplitOptions" && asked-- > 0))
                 return Fail("a " + log[i].kind + " \"" + log[i].caption + "\": " + log[i].text);
