@@ -174,6 +174,22 @@ bool RoundedOnto(uint32_t v, uint32_t L)
     return DistanceToSegment(p.x, p.y, a, b) > 0;
 }
 
+// 1 when old line L is a piece of a line the drawing cut with an end off
+// the line's course: a cut rounded to a whole unit bent it. Pieces that
+// lie on their courses cross only where the courses did.
+bool BentByRounding(uint32_t L)
+{
+    const LineDef& l = gLevel.lineDefs[L];
+    const uint32_t origin = l.drawMark / DRAW_MARK_ORIGIN;
+    if (!(l.drawMark & DRAW_MARK_CUT) || !origin || origin > sCourses.size())
+        return false;
+    const auto& [a, b] = sCourses[origin - 1];
+    for (uint32_t end : {l.startVertex, l.endVertex})
+        if (DistanceToSegment(gLevel.vertexes[end].x, gLevel.vertexes[end].y, a, b) > 0)
+            return true;
+    return false;
+}
+
 // Of the old lines beside old line L that the drawing cut, those that did
 // not cross L before the drawing: the cuts, rounded to whole units, can
 // turn the pieces of two lines close together to cross (lines that crossed
@@ -196,6 +212,45 @@ std::vector<uint32_t> CrossedByRounding(uint32_t L, const std::vector<uint32_t>&
     }
     return crossed;
 }
+
+// The pieces of the old lines the drawing cut, among the near lines: the
+// only lines whose pieces the cuts' rounding can turn to cross. They are
+// found when first asked for, and again after a cut (Forget).
+class CutPieces {
+public:
+    explicit CutPieces(const Near& near)
+        : near(near)
+    {
+    }
+    void Forget() { known = false; }
+    // The pieces whose boxes come within a unit of line L's.
+    std::vector<uint32_t> By(uint32_t L)
+    {
+        if (!known) {
+            pieces.clear();
+            for (uint32_t m : near.lines)
+                if (!IsDrawn(m) && (gLevel.lineDefs[m].drawMark & DRAW_MARK_CUT))
+                    pieces.push_back(m);
+            known = true;
+        }
+        const Vertex& a = gLevel.vertexes[gLevel.lineDefs[L].startVertex];
+        const Vertex& b = gLevel.vertexes[gLevel.lineDefs[L].endVertex];
+        std::vector<uint32_t> by;
+        for (uint32_t m : pieces) {
+            const Vertex& c = gLevel.vertexes[gLevel.lineDefs[m].startVertex];
+            const Vertex& d = gLevel.vertexes[gLevel.lineDefs[m].endVertex];
+            if (std::max(c.x, d.x) >= std::min(a.x, b.x) - 1 && std::min(c.x, d.x) <= std::max(a.x, b.x) + 1 &&
+                std::max(c.y, d.y) >= std::min(a.y, b.y) - 1 && std::min(c.y, d.y) <= std::max(a.y, b.y) + 1)
+                by.push_back(m);
+        }
+        return by;
+    }
+
+private:
+    const Near& near;
+    std::vector<uint32_t> pieces;
+    bool known = false;
+};
 
 // The vertexes of the drawing: those listed, those it made (firstNew and
 // above) and the ends of its drawn lines.
@@ -225,7 +280,8 @@ std::vector<uint32_t> DrawingVertexes(const Near& near, const IndexNode* listed,
 // are cut at the crossing (unless the mapper turned the cutting of
 // crossings off): a drawn line and those it crosses, and two old lines the
 // drawing cut whose pieces cross where their courses did not
-// (CrossedByRounding). A vertex in the drawing's box within half a unit
+// (CrossedByRounding: a piece a rounded cut bent, against the pieces
+// within a unit of it). A vertex in the drawing's box within half a unit
 // of an old line at one of its vertexes, or cut by it, cuts the line; past
 // the box an old vertex cuts an old line only where a cut of the drawing
 // rounded the line onto it (RoundedOnto). 1 when something was cut: a cut
@@ -235,9 +291,11 @@ std::vector<uint32_t> DrawingVertexes(const Near& near, const IndexNode* listed,
 int CutWhereLinesMeet(Near& near, const IndexNode* vertexes, int32_t firstNew)
 {
     int changed = 0;
+    CutPieces pieces(near);
     auto cut = [&](uint32_t line, uint32_t v) {
         CutLineAt(line, v);
         near.TakeNew();
+        pieces.Forget();
         changed = 1;
     };
     const OwnVertexes own(vertexes, firstNew);
@@ -266,13 +324,12 @@ int CutWhereLinesMeet(Near& near, const IndexNode* vertexes, int32_t firstNew)
         for (uint32_t v : by)
             if ((drawn || near.Holds(v) ? VertexOnLine(v, i) : RoundedOnto(v, i)) && isUsed(v))
                 cut(i, v);
-        if (!gEditorSettings.autoDrawIntersections)
+        if (!gEditorSettings.autoDrawIntersections || (!drawn && !BentByRounding(i)))
             continue;
-        std::vector<uint32_t> beside = near.LinesBy(i);
-        if (!drawn)
-            beside = CrossedByRounding(i, beside);
+        const std::vector<uint32_t> beside = drawn ? near.LinesBy(i) : CrossedByRounding(i, pieces.By(i));
         if (!beside.empty() && CutAtCrossings(i, &beside) > 0) {
             near.TakeNew();
+            pieces.Forget();
             changed = 1;
         }
     }

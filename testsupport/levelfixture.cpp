@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <map>
@@ -155,7 +156,7 @@ std::string CheckReferences(int* withoutSides)
     return "";
 }
 
-std::string CheckSectorsClosed()
+std::string CheckSectorsClosed(const std::vector<int32_t>& only)
 {
     // balance[sector][vertex]: sides of the sector leaving the vertex less
     // those arriving, walking each side with its sector on the right.
@@ -173,7 +174,7 @@ std::string CheckSectorsClosed()
     }
     for (auto& [sector, vertexes] : balance)
         for (auto& [vertex, n] : vertexes)
-            if (n != 0)
+            if (n != 0 && (only.empty() || std::find(only.begin(), only.end(), (int32_t)sector) != only.end()))
                 return "sector " + std::to_string(sector) + " is open at vertex " + std::to_string(vertex);
     return "";
 }

@@ -55,9 +55,10 @@ void CopyRoomToBuffer(int16_t width, int16_t length, int16_t ceiling);
 // first side, else what is wrong. With withoutSides, linedefs without any
 // side are counted there instead (a level may hold such lines).
 std::string CheckReferences(int* withoutSides = nullptr);
-// "" when every sector of gLevel that sidedefs use is closed: each vertex
-// meets as many of the sector's sides leaving it as arriving at it.
-std::string CheckSectorsClosed();
+// "" when every sector of gLevel that sidedefs use (or each of only, when
+// given) is closed: each vertex meets as many of the sector's sides leaving
+// it as arriving at it.
+std::string CheckSectorsClosed(const std::vector<int32_t>& only = {});
 
 // Index list helpers: values pushed in order, so the last value is the head.
 IndexNode* MakeList(const std::vector<uint32_t>& values);

@@ -3,7 +3,9 @@
 // open ground, against a wall from outside and from inside, corner on
 // corner, inside a sector, across walls, over a vertex, corridors from wall
 // to wall and lines that cut a sector (two clicks too, their options
-// answered Exit), often across sectors with a tag or a special;
+// answered Exit), often across sectors with a tag or a special, lines from
+// a room out into the void, and walls drawn first with the room drawn from
+// their ends in a second polyline;
 // with the line tool in one run and in separate runs, the rectangle and
 // polygon tools, pasted rooms, and themed shapes and doors placed across
 // walls; on a new level, on freedoom2 MAP01, freedoom1 E3M6 and a level of
@@ -101,7 +103,8 @@ enum ShapeKind {
     THEMED_RECTANGLE,
     DOOR,
     LINE_TWO_CLICKS,
-    LINE_DRAWN_ON
+    LINE_DRAWN_ON,
+    LINE_WALL_FIRST
 };
 const char* const kKindNames[] = {"closed by a right click",
                                   "closed on its first vertex",
@@ -112,19 +115,28 @@ const char* const kKindNames[] = {"closed by a right click",
                                   "themed rectangle",
                                   "door",
                                   "two clicks",
-                                  "closed on its first vertex and drawn on"};
+                                  "closed on its first vertex and drawn on",
+                                  "walls first, then the room from their ends"};
 
 struct Shape {
     ShapeKind kind = LINE_CLOSED;
     std::vector<Point> points;  // the clicks; for the tools the outline they build
     std::vector<Point> nudges;  // how far the pointer lay off each click, in pixels (kept sequences)
-    bool escape = false;        // two clicks ended with Esc, not a right click
-    const char* how = "";       // the generator's case
+    bool escape = false;        // two clicks, or a room drawn from walls, ended with Esc, not a right click
+    // Walls first: the first `wall` points drawn (the other way round when
+    // wallReversed) and ended with Esc, then the room from the last of them
+    // round to the first.
+    int wall = 0;
+    bool wallReversed = false;
+    const char* how = "";  // the generator's case
     int sides = 0, radius = 0, width = 0, length = 0;
     int theme = 0;  // the tool's theme argument of a themed rectangle
     Point centre{0, 0};
 
     bool Closed() const { return kind != LINE_OPEN && kind != LINE_TWO_CLICKS; }
+    // How often the line tool asks how to split: once for each polyline of
+    // two clicks.
+    int SplitQuestions() const { return kind == LINE_TWO_CLICKS || (kind == LINE_WALL_FIRST && wall == 2); }
     // The tools refuse these across walls.
     bool Refused() const { return kind == THEMED_RECTANGLE || kind == DOOR; }
     std::string Describe() const
@@ -136,6 +148,9 @@ struct Shape {
             s += " theme " + std::to_string(theme);
         if (kind == LINE_TWO_CLICKS)
             s += escape ? " Esc, Exit" : " Exit";
+        if (kind == LINE_WALL_FIRST)
+            s += " the first " + std::to_string(wall) + (wallReversed ? " drawn back," : ",") +
+                 (escape ? " Esc on the first" : " right click");
         if (kind == POLYGON_TOOL || kind == RECTANGLE_TOOL || Refused())
             s += " (" + std::to_string(centre.x) + "," + std::to_string(centre.y) + ")";
         for (const Point& p : points)
@@ -412,13 +427,6 @@ protected:
     // The last shape left lines facing a sector of their own, not closed: a
     // ray that meets one tells no region, and the sequence ends there.
     bool leftLoose = false;
-    // The search aims some shapes at sectors with a tag or a special; the
-    // sequences kept as seeds were drawn before it did, and are drawn so.
-    bool aimAtTags = false;
-    // The search also draws on from a shape closed on its first corner and
-    // two clicks on open ground; the sequences kept as seeds were drawn
-    // before it did.
-    bool drawOn = false;
 
     std::function<bool(uint32_t)> InFault() const
     {
@@ -469,7 +477,7 @@ protected:
         if (base == MAP01 || base == E3M6) {
             // A place of the level: the middle of a linedef, so that the
             // shapes meet its walls.
-            std::vector<int32_t> tagged = aimAtTags && rng.Chance(30) ? LinesOfTaggedSectors() : std::vector<int32_t>();
+            std::vector<int32_t> tagged = rng.Chance(30) ? LinesOfTaggedSectors() : std::vector<int32_t>();
             const LineDef& l = tagged.empty() ? gLevel.lineDefs[rng.Range(0, gLevel.lineDefCount - 1)]
                                               : gLevel.lineDefs[tagged[(size_t)rng.Range(0, (int)tagged.size() - 1)]];
             const Vertex& a = gLevel.vertexes[l.startVertex];
@@ -748,14 +756,53 @@ protected:
         return s;
     }
 
+    // A polyline of three clicks from a point in a sector (or on a wall)
+    // out into the void, ended with Esc (two clicks would ask how to
+    // split); false when no try found one.
+    bool IntoTheVoid(Random& rng, Shape* s)
+    {
+        auto sectorAt = [](Point p) { return SectorOfPoint(gLevel, p.x + 0.37, p.y + 0.53); };
+        for (int tries = 0; tries < 20; tries++) {
+            Point p = RandomPoint(rng), q = RandomPoint(rng);
+            if ((rng.Chance(30) && !PointOnWall(rng, &p)) || sectorAt(p) < 0 || sectorAt(q) >= 0)
+                continue;
+            s->kind = LINE_OPEN;
+            s->points = {p, RandomPoint(rng), q};
+            s->how = "into the void";
+            return true;
+        }
+        return false;
+    }
+
+    // A closed shape drawn as walls first: a wall (or an L of two) clicked
+    // either way and ended with Esc, then the room from the wall's end
+    // round to its start, ended there with Esc, or with a right click that
+    // closes it along a straight wall. A straight wall is two clicks, whose
+    // split options are answered Exit: it crosses no line, so that the
+    // question comes. The shape stays as it was when neither fits.
+    static void WallsFirst(Random& rng, Shape* s)
+    {
+        Shape straight;
+        straight.points = {s->points[0], s->points[1]};
+        const int wall = !Clear(straight) || (s->points.size() >= 4 && rng.Chance(40)) ? 3 : 2;
+        if ((size_t)wall >= s->points.size())
+            return;
+        s->kind = LINE_WALL_FIRST;
+        s->wall = wall;
+        s->wallReversed = rng.Chance(50);
+        s->escape = wall == 3 || rng.Chance(50);
+    }
+
     // The next shape for the line tool, chosen from the level as it is.
     Shape NextLineShape(Random& rng)
     {
         Shape s;
-        if (aimAtTags && rng.Chance(15) && AcrossATaggedSector(rng, &s))
+        if (rng.Chance(15) && AcrossATaggedSector(rng, &s))
             return s;
-        if (drawOn && rng.Chance(12))
+        if (rng.Chance(12))
             return rng.Chance(60) ? DrawnOn(rng) : TwoClicksOnOpenGround(rng);
+        if (rng.Chance(6) && IntoTheVoid(rng, &s))
+            return s;
         int pick = rng.Range(0, 99);
         if (pick < 25 && WallRoom(rng, &s)) {
         } else if (pick < 45) {
@@ -776,8 +823,7 @@ protected:
                 s.how = "corner on a wall";
             }
         } else {
-            // A line across sectors from wall to wall, ended with Esc (a
-            // line into the void would leave lines that face nothing).
+            // A line across sectors from wall to wall, ended with Esc.
             Point p, q;
             bool found = false;
             for (int tries = 0; tries < 20 && !found; tries++) {
@@ -805,6 +851,8 @@ protected:
         }
         if (s.kind != LINE_OPEN && s.points.size() > 1 && rng.Chance(50))
             std::rotate(s.points.begin(), s.points.begin() + rng.Range(0, (int)s.points.size() - 1), s.points.end());
+        if (s.kind != LINE_OPEN && s.points.size() >= 3 && rng.Chance(12))
+            WallsFirst(rng, &s);
         return s;
     }
 
@@ -813,7 +861,7 @@ protected:
     Shape NextToolShape(Random& rng)
     {
         Shape s;
-        if (aimAtTags && rng.Chance(15) && AcrossATaggedSector(rng, &s)) {
+        if (rng.Chance(15) && AcrossATaggedSector(rng, &s)) {
             if (s.kind == LINE_OPEN) {
                 // Two clicks from wall to wall, the options answered "Exit":
                 // the line gets sides as any drawing's. ("Split Sector"
@@ -970,8 +1018,22 @@ protected:
             const size_t k = nudged.size();
             HandClick(rng, p, k < s.nudges.size() ? s.nudges[k] : Point{0, 0});
         };
-        for (const Point& p : s.points)
-            click(p);
+        if (s.kind == LINE_WALL_FIRST) {
+            std::vector<Point> wall(s.points.begin(), s.points.begin() + s.wall);
+            if (s.wallReversed)
+                std::reverse(wall.begin(), wall.end());
+            for (const Point& p : wall)
+                click(p);
+            if (s.wall == 2)
+                HeadlessAnswer("Split Options", IDCANCEL);
+            HeadlessKey(VK_ESCAPE);
+            for (size_t i = (size_t)s.wall - 1; i < s.points.size(); i++)
+                click(s.points[i]);
+            click(s.points[0]);
+        } else {
+            for (const Point& p : s.points)
+                click(p);
+        }
         if (s.kind == LINE_ON_FIRST)
             click(s.points[0]);
         if (getenv("VOSK_DRAWING_VERBOSE")) {
@@ -982,7 +1044,7 @@ protected:
         }
         if (s.kind == LINE_TWO_CLICKS)
             HeadlessAnswer("Split Options", IDCANCEL);
-        if (s.kind == LINE_OPEN || (s.kind == LINE_TWO_CLICKS && s.escape))
+        if (s.kind == LINE_OPEN || ((s.kind == LINE_TWO_CLICKS || s.kind == LINE_WALL_FIRST) && s.escape))
             HeadlessKey(VK_ESCAPE);
         else
             HeadlessClick(window, 5, 5, HEADLESS_RIGHT);  // away from the shape's points
@@ -1117,11 +1179,32 @@ protected:
         return n;
     }
 
+    // 1 when the lines close a loop: one of them joins two vertexes the
+    // lines before it already join.
+    static bool CloseALoop(const std::vector<uint32_t>& lines)
+    {
+        std::map<uint32_t, uint32_t> up;
+        auto root = [&](uint32_t v) {
+            for (auto at = up.find(v); at != up.end(); at = up.find(v))
+                v = at->second;
+            return v;
+        };
+        for (uint32_t L : lines) {
+            const uint32_t a = root(gLevel.lineDefs[L].startVertex), b = root(gLevel.lineDefs[L].endVertex);
+            if (a == b)
+                return true;
+            up[a] = b;
+        }
+        return false;
+    }
+
     // The lines a drawing left with the void on both hands (a piece of a
     // line between two walls, a spur out and back): they stay, their first
-    // side facing a new sector of their own that no other line shows. The
-    // sectors and the lines; a fault when such a sector is shown by
-    // anything but lines along the drawn outline with nothing behind them.
+    // side facing a new sector of their own that no other line shows, and
+    // close no loop (a room on open ground is shown by fronts alone too,
+    // round it). The sectors and the lines; a fault when such a sector is
+    // shown by anything but lines along the drawn outline with nothing
+    // behind them.
     struct Loose {
         std::set<int32_t> sectors;
         std::vector<uint32_t> lines;
@@ -1140,8 +1223,14 @@ protected:
                         side == l.frontSide && l.backSide == LINE_SIDE_NONE;
             }
         }
-        for (auto [sector, only] : onlyFronts)
-            if (only)
+        std::map<int32_t, std::vector<uint32_t>> linesOf;
+        for (int32_t i = 0; i < gLevel.lineDefCount; i++) {
+            const auto only = onlyFronts.find(SideSectorOf(gLevel.lineDefs[i].frontSide));
+            if (only != onlyFronts.end() && only->second)
+                linesOf[only->first].push_back((uint32_t)i);
+        }
+        for (auto& [sector, lines] : linesOf)
+            if (!CloseALoop(lines))
                 loose.sectors.insert(sector);
         for (int32_t i = 0; i < gLevel.lineDefCount && loose.fault.empty(); i++) {
             const LineDef& l = gLevel.lineDefs[i];
@@ -1303,7 +1392,7 @@ protected:
         }
         // Two clicks ask how to split, and nothing more.
         const auto& log = HeadlessLog();
-        int asked = s.kind == LINE_TWO_CLICKS ? 1 : 0;
+        int asked = s.SplitQuestions();
         for (size_t i = b.messages; i < log.size(); i++)
             if (log[i].kind != "sound" && log[i].kind != "beep" && !(log[i].text == "SplitOptions" && asked-- > 0))
                 return Fail("a " + log[i].kind + " \"" + log[i].caption + "\": " + log[i].text);
@@ -1364,7 +1453,6 @@ protected:
         const uint32_t seed = seedText ? (uint32_t)strtoul(seedText, nullptr, 10) : 1;
         const uint32_t first = one ? (uint32_t)strtoul(one, nullptr, 10) : 0;
         const uint32_t n = one ? 1 : count ? (uint32_t)strtoul(count, nullptr, 10) : (uint32_t)normal;
-        aimAtTags = drawOn = true;
         for (uint32_t i = first; i < first + n && failures == 0; i++)
             RunSequence(SequenceSeed(seed, base, i), base, shapes,
                         "sequence " + std::to_string(i) + " of seed " + std::to_string(seed) +
@@ -1578,6 +1666,29 @@ Shape PolygonTool(Point centre, int sides, int radius)
 // Two clicks, the options answered "Exit".
 Shape TwoClicks(Point a, Point b) { return Polyline(LINE_TWO_CLICKS, {a, b}); }
 
+// A rectangle with a theme, or a door, placed across walls: refused.
+Shape ThemedRectangle(Point centre, int width, int length, int theme)
+{
+    Shape s = RectangleTool(centre, width, length);
+    s.kind = THEMED_RECTANGLE, s.theme = theme;
+    return s;
+}
+
+Shape Door(Point centre, int width, int length)
+{
+    Shape s = RectangleTool(centre, width, length);
+    s.kind = DOOR;
+    return s;
+}
+
+// A room pasted on open ground, its corners from the lower left one.
+Shape PastedRoom(std::vector<Point> corners)
+{
+    Shape s = Polyline(PASTE, std::move(corners));
+    s.how = "on open ground";
+    return s;
+}
+
 struct FoundCase {
     const char* fault;
     Base base;
@@ -1786,6 +1897,284 @@ TEST_F(DrawingPropertyTest, SequencesFoundOnce)
               {{-32, -112}, {128, 48}, {-32, 208}, {-192, 48}, {-32, -112}, {-32, -240}, {-144, -240}, {-144, -112}},
               {{1, 0}, {0, -2}, {0, -2}, {1, -3}, {3, 2}, {-3, 2}, {-1, -1}, {0, 0}})},
          true},
+        // The sequences below were found by the search from its seeds and are
+        // kept as the clicks those seeds drew.
+        {"a pocket of the void beside a room, closed off with a drawn line on either side, became a sector",
+         MAP01,
+         {1296, 848},
+         {Polyline(LINE_CLOSED, {{1424, 624}, {1136, 688}, {1248, 800}, {1376, 752}},
+                   {{-3, 1}, {0, 3}, {2, -1}, {0, -2}}),
+          Polyline(LINE_CLOSED, {{1088, 736}, {1168, 736}, {1168, 880}, {1088, 880}},
+                   {{-2, -1}, {-2, 2}, {-1, 1}, {-1, -2}}),
+          Polyline(LINE_CLOSED, {{1216, 752}, {1376, 752}, {1376, 704}, {1216, 704}},
+                   {{1, -3}, {-3, -3}, {2, 3}, {-2, -2}}),
+          Polyline(LINE_CLOSED, {{1248, 848}, {1184, 784}, {1232, 704}, {1312, 704}, {1344, 800}},
+                   {{3, 2}, {2, -1}, {3, -1}, {-1, 2}, {-3, 1}}),
+          Polyline(LINE_OPEN, {{1328, 656}, {1504, 656}, {1488, 1008}, {1344, 688}},
+                   {{-1, -2}, {0, 0}, {-1, 3}, {-3, 2}}),
+          Polyline(LINE_ON_FIRST, {{976, 896}, {976, 1024}, {1024, 1024}, {1024, 896}},
+                   {{0, 2}, {-3, 3}, {0, 3}, {2, -1}, {1, -2}})},
+         true},
+        {"a click on a wall almost along the band took a point of the wall 64 units away",
+         MAP01,
+         {80, -1728},
+         {Polyline(LINE_CLOSED, {{-80, -1856}, {-80, -1776}, {0, -1776}, {0, -1856}},
+                   {{0, 1}, {3, 1}, {1, -1}, {0, 3}}),
+          RectangleTool({-48, -1696}, 64, 160),
+          Polyline(LINE_CLOSED, {{-16, -1632}, {-16, -1664}, {144, -1664}, {144, -1632}},
+                   {{2, -2}, {3, -2}, {0, 1}, {-1, 2}}),
+          Polyline(LINE_OPEN, {{160, -1792}, {224, -1520}, {0, -1456}, {-16, -1616}},
+                   {{-3, -1}, {2, -2}, {-1, 2}, {-2, -1}}),
+          RectangleTool({-176, -1872}, 128, 192),
+          Polyline(LINE_ON_FIRST, {{128, -1792}, {320, -1792}, {320, -1760}, {128, -1760}},
+                   {{2, -3}, {-3, 3}, {2, 1}, {-1, 2}, {2, 0}})}},
+        {"a line bent by a cut off its own end left the end beside it, uncut",
+         NEW_LEVEL,
+         {0, 0},
+         {Polyline(LINE_CLOSED, {{112, -112}, {288, -112}, {320, 48}, {192, 144}, {48, 32}},
+                   {{-3, 2}, {0, -3}, {-1, 3}, {-2, -2}, {3, -2}}),
+          Polyline(LINE_CLOSED, {{-256, -96}, {-64, -96}, {-64, -224}, {-256, -224}},
+                   {{-3, 1}, {2, -1}, {1, -2}, {1, 1}}),
+          Polyline(LINE_ON_FIRST, {{240, -160}, {304, 48}, {80, 16}}, {{1, -2}, {0, -3}, {1, 2}, {3, 1}}),
+          PolygonTool({288, -192}, 3, 32),
+          Polyline(LINE_OPEN, {{256, -112}, {304, -16}, {288, -112}}, {{-1, 3}, {0, -2}, {0, -1}}),
+          Polyline(LINE_CLOSED, {{336, -16}, {336, -192}, {368, -192}, {368, -16}}, {{-1, -2}, {3, 2}, {2, 2}, {0, 0}}),
+          Polyline(LINE_CLOSED, {{144, 192}, {144, 224}, {-96, 224}, {-96, 192}}, {{0, -3}, {-2, 1}, {1, -3}, {0, -3}}),
+          Polyline(LINE_ON_FIRST, {{336, -256}, {336, -144}, {368, -144}, {368, -256}},
+                   {{-2, -3}, {-1, -1}, {-1, 3}, {0, 1}, {-2, -1}})}},
+        {"a piece of a polyline rounded into the void between two walls was given a sector",
+         MAP01,
+         {160, 272},
+         {Polyline(LINE_ON_FIRST, {{160, 368}, {192, 368}, {192, 272}, {160, 272}},
+                   {{-3, 3}, {0, -1}, {-3, -1}, {-3, -2}, {-3, 1}}),
+          Polyline(LINE_ON_FIRST, {{256, 0}, {256, 32}, {240, 32}, {240, 0}},
+                   {{-3, 1}, {-1, 1}, {2, -2}, {-3, 3}, {-1, 3}}),
+          Polyline(LINE_ON_FIRST, {{288, 128}, {288, 192}, {448, 192}, {448, 128}},
+                   {{-1, 2}, {3, 0}, {3, -1}, {-3, -3}, {-2, 0}}),
+          Polyline(LINE_ON_FIRST, {{432, 304}, {496, 304}, {496, 160}, {432, 160}},
+                   {{3, -1}, {3, 2}, {2, -2}, {-1, -1}, {-1, 0}}),
+          Polyline(LINE_CLOSED, {{416, 176}, {368, 80}, {480, 80}}, {{-2, 1}, {1, 2}, {-1, -3}}),
+          Polyline(LINE_OPEN, {{240, 0}, {272, 64}, {480, 256}}, {{-1, -3}, {-2, 3}, {0, 2}})},
+         true},
+        {"a click beside the end of a wall cut the wall past its end",
+         MAP01,
+         {1056, 368},
+         {Polyline(LINE_CLOSED, {{1104, 160}, {896, 160}, {896, 288}, {1104, 288}}, {{3, -3}, {0, 2}, {-1, 0}, {3, 1}}),
+          Polyline(LINE_OPEN, {{896, 224}, {992, 288}, {1120, 368}, {1248, 128}}, {{0, 0}, {2, -2}, {-3, 2}, {2, -2}}),
+          Polyline(LINE_OPEN, {{1040, 160}, {1120, 400}, {992, 288}}, {{2, 3}, {0, -1}, {2, 1}}),
+          Polyline(LINE_OPEN, {{880, 288}, {992, 96}, {800, 304}}, {{2, -1}, {2, -3}, {1, 3}}),
+          Polyline(LINE_ON_FIRST, {{736, 288}, {736, 304}, {800, 304}, {800, 288}},
+                   {{-3, -2}, {1, 3}, {-3, -1}, {-2, -3}, {2, -3}}),
+          Polyline(LINE_OPEN, {{816, 288}, {1200, 176}, {1104, 384}}, {{-3, -2}, {-2, -1}, {-3, 3}})},
+         true},
+        {"an island in a piece of a cut sector kept the old sector: the piece's box held only its lines' starts",
+         E3M6,
+         {224, 1008},
+         {Polyline(LINE_OPEN, {{192, 1040}, {64, 960}, {160, 1120}}, {{-3, -2}, {-1, -2}, {-1, -3}}),
+          RectangleTool({160, 1040}, 256, 160), PastedRoom({{448, 912}, {448, 944}, {592, 944}, {592, 912}}),
+          Polyline(LINE_CLOSED, {{224, 1104}, {224, 1264}, {272, 1264}, {272, 1104}},
+                   {{2, -1}, {-1, -1}, {2, 1}, {-3, 0}}),
+          Polyline(LINE_CLOSED, {{176, 1040}, {176, 1056}, {-16, 1056}, {-16, 1040}},
+                   {{2, 0}, {1, 1}, {2, -2}, {2, -3}}),
+          Polyline(LINE_CLOSED, {{416, 1152}, {416, 1264}, {448, 1264}, {448, 1152}},
+                   {{-3, 3}, {-1, 1}, {-1, -1}, {-2, 1}})}},
+        {"a line without sides given a side only on its back had no first side",
+         ODDITIES,
+         {0, 0},
+         {Polyline(LINE_CLOSED, {{32, 240}, {32, 272}, {64, 272}, {64, 240}}, {{0, 2}, {2, -1}, {2, -1}, {2, 1}}),
+          PolygonTool({-192, 96}, 3, 64),
+          Polyline(LINE_CLOSED, {{-32, 240}, {-32, 272}, {-256, 272}, {-256, 240}},
+                   {{-2, 1}, {-1, 2}, {2, -2}, {3, 0}}),
+          RectangleTool({-144, 144}, 160, 128), ThemedRectangle({-224, -16}, 224, 128, 5),
+          PolygonTool({-32, -176}, 8, 32),
+          Polyline(LINE_CLOSED, {{-80, 96}, {-80, 176}, {-112, 176}, {-112, 96}}, {{-1, -3}, {-2, 0}, {1, 3}, {-3, 1}}),
+          RectangleTool({-112, 0}, 64, 128)}},
+        {"a piece of a room cut off by a wall the drawing crossed was not a piece of the cut room",
+         ODDITIES,
+         {0, 0},
+         {Polyline(LINE_CLOSED, {{288, 48}, {288, 224}, {160, 224}, {160, 48}}, {{3, -2}, {1, -1}, {3, 3}, {1, -1}}),
+          Door({-128, -96}, 96, 160), PolygonTool({112, 112}, 6, 48), RectangleTool({-96, 96}, 192, 96),
+          ThemedRectangle({112, 80}, 256, 96, 4), RectangleTool({80, 96}, 64, 32), RectangleTool({192, 144}, 256, 96),
+          RectangleTool({192, -128}, 96, 32)}},
+        {"a vertex clicked on a stacked linedef cut only one of the stack",
+         ODDITIES,
+         {0, 0},
+         {Polyline(LINE_CLOSED, {{-288, 192}, {-208, 176}, {-224, 256}}, {{3, 0}, {-3, 3}, {-1, 1}}),
+          RectangleTool({80, -112}, 160, 64),
+          Polyline(LINE_ON_FIRST, {{192, 240}, {192, 272}, {144, 272}, {144, 240}},
+                   {{3, 1}, {2, 1}, {-2, -2}, {2, 2}, {-1, -1}}),
+          Polyline(LINE_ON_FIRST, {{-240, -240}, {-240, -48}, {-208, -48}, {-208, -240}},
+                   {{2, 3}, {-3, 1}, {3, 3}, {-3, -1}, {3, 1}}),
+          Polyline(LINE_CLOSED, {{160, -144}, {160, -80}, {96, -80}, {96, -144}}, {{0, -3}, {2, 3}, {0, -2}, {3, -3}}),
+          Polyline(LINE_OPEN, {{192, 144}, {192, 208}, {144, 256}}, {{-2, 3}, {-2, -3}, {0, -2}}),
+          Polyline(LINE_CLOSED, {{208, 224}, {208, 272}, {112, 272}, {112, 224}}, {{3, 1}, {2, 1}, {0, -2}, {-3, 2}}),
+          Polyline(LINE_OPEN, {{192, 48}, {96, 112}, {208, 272}}, {{1, 1}, {3, 2}, {1, -3}})}},
+        {"a room drawn round lines inside a sector kept the sector round it",
+         ODDITIES,
+         {0, 0},
+         {RectangleTool({-112, -176}, 160, 128), RectangleTool({128, 160}, 64, 160),
+          ThemedRectangle({-192, 112}, 128, 96, 2),
+          Polyline(LINE_CLOSED, {{-192, 160}, {-192, 224}, {-160, 224}, {-160, 160}},
+                   {{3, 0}, {-1, 2}, {3, -1}, {3, 3}}),
+          PolygonTool({112, 112}, 5, 48), RectangleTool({272, 144}, 160, 128),
+          Polyline(LINE_CLOSED, {{240, 256}, {240, 208}, {192, 208}, {192, 256}}, {{2, 0}, {2, 3}, {3, -3}, {3, -1}}),
+          Polyline(LINE_CLOSED, {{240, 16}, {240, 112}, {304, 112}, {304, 16}},
+                   {{-2, -3}, {-3, -3}, {-2, 3}, {1, 1}})}},
+        {"a piece of a cut line between two old vertexes was not looked at again: the sliver fell into the void",
+         MAP01,
+         {-32, -1776},
+         {Polyline(LINE_ON_FIRST, {{16, -1728}, {16, -1776}, {-32, -1776}, {-32, -1728}},
+                   {{2, 2}, {-3, -3}, {1, -1}, {-3, -2}, {-3, 1}}),
+          Polyline(LINE_ON_FIRST, {{16, -1904}, {-32, -1904}, {-32, -1792}, {16, -1792}},
+                   {{-3, 0}, {0, 1}, {0, 0}, {3, -1}, {-2, 0}}),
+          Polyline(LINE_OPEN, {{32, -1792}, {0, -1728}, {0, -1760}}, {{0, 0}, {2, 3}, {-1, -3}}),
+          Polyline(LINE_CLOSED, {{32, -1856}, {32, -1792}, {192, -1792}, {192, -1856}},
+                   {{-3, 3}, {3, -2}, {-3, 1}, {3, -3}}),
+          Polyline(LINE_CLOSED, {{-48, -1584}, {-240, -1584}, {-240, -1728}, {-48, -1728}},
+                   {{3, -1}, {3, 2}, {-3, -2}, {0, 3}}),
+          Polyline(LINE_ON_FIRST, {{32, -1616}, {32, -1504}, {-112, -1504}, {-112, -1616}},
+                   {{0, 2}, {-1, -2}, {-3, -3}, {3, -1}, {3, 0}})},
+         true},
+        {"a vertex that lay by a line before the drawing, in the drawing's box, left a soup of short lines",
+         MAP01,
+         {1264, 1072},
+         {Polyline(LINE_OPEN, {{1280, 832}, {1504, 944}, {1024, 896}}, {{-3, -3}, {-1, 2}, {-3, -3}}),
+          Polyline(LINE_CLOSED, {{1344, 1312}, {1280, 1312}, {1280, 1152}, {1344, 1152}},
+                   {{-2, -1}, {3, -2}, {3, 3}, {-3, 3}}),
+          Polyline(LINE_OPEN, {{1024, 896}, {1152, 1120}, {1088, 992}, {1344, 1152}},
+                   {{-1, 2}, {-2, 1}, {0, -1}, {3, 1}}),
+          Polyline(LINE_CLOSED, {{1344, 1152}, {1280, 1152}, {1280, 1200}, {1344, 1200}},
+                   {{0, -2}, {-1, 3}, {3, 0}, {2, -2}}),
+          Polyline(LINE_OPEN, {{1536, 1120}, {928, 1072}, {1344, 1152}}, {{-3, 3}, {-1, 3}, {-3, 1}}),
+          Polyline(LINE_ON_FIRST, {{1488, 1072}, {1488, 1184}, {1312, 1184}, {1312, 1072}},
+                   {{2, 0}, {1, 2}, {3, -2}, {1, -2}, {-1, 1}})},
+         true},
+        {"a crossing that a cut's rounding made, after the tool had cut the ones it drew, was left: one region held "
+         "two sectors",
+         E3M6,
+         {-2368, 768},
+         {Polyline(LINE_OPEN, {{-2176, 928}, {-2304, 656}, {-2432, 528}, {-2304, 736}},
+                   {{2, 2}, {-1, -2}, {-2, 1}, {3, 2}}),
+          Polyline(LINE_OPEN, {{-2688, 992}, {-2464, 960}, {-2144, 896}, {-2304, 736}},
+                   {{2, 3}, {-3, 3}, {2, -3}, {-2, 2}}),
+          RectangleTool({-2720, 976}, 32, 128),
+          Polyline(LINE_CLOSED, {{-2592, 688}, {-2352, 688}, {-2352, 848}, {-2592, 848}},
+                   {{-1, -1}, {-1, 0}, {-2, -3}, {-1, 0}}),
+          Polyline(LINE_CLOSED, {{-2720, 928}, {-2720, 848}, {-2656, 848}, {-2656, 928}},
+                   {{-3, 1}, {-1, 0}, {-2, -2}, {-3, -2}}),
+          RectangleTool({-2656, 688}, 128, 160)}},
+        {"the same on MAP01",
+         MAP01,
+         {1728, -800},
+         {Polyline(LINE_CLOSED, {{1728, -704}, {1712, -704}, {1712, -768}, {1728, -768}},
+                   {{0, 1}, {-2, -2}, {-1, -1}, {3, -3}}),
+          Polyline(LINE_ON_FIRST, {{1840, -960}, {1840, -816}, {1584, -816}, {1584, -960}},
+                   {{-2, 1}, {2, 2}, {1, 2}, {2, -3}, {-1, -3}}),
+          Polyline(LINE_OPEN, {{1952, -992}, {1440, -640}, {1632, -688}}, {{-3, 3}, {0, 0}, {2, 1}}),
+          Polyline(LINE_ON_FIRST, {{1984, -896}, {2032, -896}, {2032, -864}, {1984, -864}},
+                   {{3, 0}, {-1, 1}, {-1, -2}, {0, 3}, {-2, 3}}),
+          Polyline(LINE_OPEN, {{1728, -960}, {1648, -816}, {1712, -816}}, {{1, 0}, {-3, 0}, {3, 1}}),
+          Polyline(LINE_OPEN, {{1744, -768}, {1680, -1008}, {1792, -656}, {2080, -704}},
+                   {{-1, 1}, {2, 0}, {3, -1}, {3, -3}})},
+         true},
+        {"a wall the drawing crossed was not taken as cut: the piece it closed off kept the sector's number on both "
+         "sides of a line",
+         ODDITIES,
+         {0, 0},
+         {Polyline(LINE_ON_FIRST, {{160, -16}, {160, 128}, {128, 128}, {128, -16}},
+                   {{-2, -1}, {-1, 1}, {-1, 1}, {3, 0}, {-1, 2}}),
+          Polyline(LINE_CLOSED, {{-256, -64}, {-224, 16}, {-144, 0}, {-128, -80}, {-208, -112}},
+                   {{-1, -1}, {3, -1}, {1, 2}, {1, -2}, {1, 1}}),
+          Polyline(LINE_ON_FIRST, {{-16, 192}, {-16, 208}, {48, 208}, {48, 192}},
+                   {{-3, -2}, {-1, 0}, {0, 3}, {0, -1}, {-3, -3}}),
+          Polyline(LINE_CLOSED, {{304, -16}, {304, 48}, {272, 48}, {272, -16}}, {{3, -1}, {1, 3}, {-1, -2}, {-3, -2}}),
+          Polyline(LINE_CLOSED, {{160, 32}, {160, 16}, {16, 16}, {16, 32}}, {{3, 0}, {-2, -3}, {3, -3}, {0, 3}}),
+          Polyline(LINE_ON_FIRST, {{64, 176}, {64, 256}, {128, 256}, {128, 176}},
+                   {{-3, -1}, {2, -3}, {-2, -1}, {-2, -2}, {2, -3}}),
+          Polyline(LINE_CLOSED, {{-128, 0}, {-128, 128}, {128, 128}, {128, 0}}, {{-3, 3}, {2, 0}, {-3, 3}, {3, 0}}),
+          Polyline(LINE_ON_FIRST, {{368, 16}, {368, -16}, {336, -16}, {336, 16}},
+                   {{-3, 1}, {-1, -3}, {-3, -3}, {-3, 3}, {3, 1}})}},
+        {"the same on E3M6, where the piece held two sectors",
+         E3M6,
+         {672, 2816},
+         {Polyline(LINE_OPEN, {{592, 2832}, {560, 2640}, {480, 2784}}, {{2, -3}, {0, -1}, {1, 2}}),
+          RectangleTool({944, 2960}, 192, 160),
+          Polyline(LINE_OPEN, {{592, 2832}, {672, 2704}, {464, 3040}}, {{3, -3}, {1, -2}, {-2, -3}}),
+          Polyline(LINE_ON_FIRST, {{432, 2688}, {432, 2848}, {304, 2848}, {304, 2688}},
+                   {{3, 0}, {-2, -2}, {-1, 2}, {-3, -2}, {2, 2}}),
+          Polyline(LINE_OPEN, {{448, 2880}, {608, 2848}, {592, 2832}}, {{0, 2}, {1, -1}, {-1, 2}}),
+          ThemedRectangle({624, 2832}, 64, 160, 4)}},
+        {"a line drawn a third of a unit past the tip of a sliver crossed both its walls there: the crossings, rounded "
+         "past each other, turned the tip inside out",
+         E3M6,
+         {1600, 1376},
+         {Polyline(LINE_CLOSED, {{1632, 1184}, {1600, 1184}, {1600, 1296}, {1632, 1296}},
+                   {{-1, -1}, {-1, -2}, {-3, -2}, {3, 2}}),
+          Polyline(LINE_OPEN, {{1408, 1376}, {1600, 1632}, {1584, 1632}, {1488, 1408}},
+                   {{-1, -1}, {0, 2}, {1, -1}, {2, 0}}),
+          Polyline(LINE_OPEN, {{1600, 1296}, {1344, 1232}, {1360, 1440}, {1632, 1632}},
+                   {{2, -2}, {0, 0}, {-1, 0}, {-3, -2}}),
+          Polyline(LINE_CLOSED, {{1776, 1216}, {1648, 1216}, {1648, 1248}, {1776, 1248}},
+                   {{3, -2}, {-3, -1}, {0, 3}, {3, 2}}),
+          Polyline(LINE_CLOSED, {{1856, 1184}, {1728, 1184}, {1728, 1376}, {1856, 1376}},
+                   {{2, 2}, {1, 2}, {1, 3}, {-3, 3}}),
+          Polyline(LINE_CLOSED, {{1632, 1216}, {1632, 1232}, {1760, 1232}, {1760, 1216}},
+                   {{-3, -3}, {-2, 3}, {-2, 2}, {-3, -1}})},
+         true},
+        {"a wall a room's corner was clicked on was not taken as cut: the piece the room closed off kept the sector's "
+         "number on both sides of a line",
+         ODDITIES,
+         {0, 0},
+         {Polyline(LINE_ON_FIRST, {{-272, -16}, {-272, -64}, {-208, -64}, {-208, -16}},
+                   {{-3, 3}, {-1, 1}, {0, 1}, {-2, 2}, {1, 3}}),
+          Polyline(LINE_CLOSED, {{-16, 16}, {-16, -16}, {-48, -16}, {-48, 16}}, {{-2, 1}, {-1, -1}, {1, -3}, {2, 2}}),
+          Polyline(LINE_CLOSED, {{-208, -144}, {-208, -112}, {-64, -112}, {-64, -144}},
+                   {{2, -2}, {-3, 3}, {-2, 0}, {0, 1}}),
+          Polyline(LINE_ON_FIRST, {{-208, -112}, {-160, -112}, {-160, -176}, {-208, -176}},
+                   {{3, -1}, {2, -3}, {2, 0}, {-3, 0}, {-2, 0}}),
+          Polyline(LINE_ON_FIRST, {{-144, -32}, {-32, 224}, {128, 0}}, {{3, 1}, {0, -2}, {-3, -3}, {-3, -1}}),
+          Polyline(LINE_OPEN, {{32, 16}, {176, -176}, {352, 0}}, {{2, 0}, {-1, 1}, {-1, 2}}),
+          Polyline(LINE_CLOSED, {{-16, 0}, {-16, 128}, {-96, 128}, {-96, 0}}, {{-1, 3}, {-3, 1}, {-3, 2}, {-1, -3}}),
+          Polyline(LINE_OPEN, {{-224, -64}, {96, 128}, {32, 64}}, {{-3, -3}, {0, -2}, {-3, 1}})},
+         true},
+        {"the judge took the sector of the region round a pillar from its first side, one of a stack that disagrees: "
+         "the pillar seemed to show another sector",
+         E3M6,
+         {-2112, 960},
+         {Polyline(LINE_CLOSED, {{-1872, 816}, {-1856, 816}, {-1856, 704}, {-1872, 704}},
+                   {{-3, -3}, {-3, 2}, {3, -2}, {-2, 3}}),
+          Polyline(LINE_OPEN, {{-2048, 896}, {-1984, 928}, {-2400, 736}}, {{-3, 1}, {2, -2}, {3, 1}}),
+          Polyline(LINE_ON_FIRST, {{-1776, 1136}, {-1744, 1232}, {-1808, 1200}}, {{2, 1}, {1, -2}, {1, -2}, {2, 3}}),
+          Polyline(LINE_OPEN, {{-2240, 800}, {-2256, 976}, {-2112, 1184}}, {{2, -1}, {-2, -1}, {-3, -2}}),
+          RectangleTool({-1936, 880}, 160, 128),
+          Polyline(LINE_CLOSED, {{-2192, 880}, {-2192, 1024}, {-2032, 1024}, {-2032, 880}},
+                   {{-1, 0}, {2, 3}, {-3, 3}, {0, -2}})}},
+        {"an open line crossing itself closed a loop that lost its sector's tag",
+         E3M6,
+         {-896, 1120},
+         {Polyline(LINE_CLOSED, {{-1104, 1024}, {-1104, 1088}, {-1152, 1088}, {-1152, 1024}},
+                   {{-3, 0}, {2, 0}, {-1, 3}, {0, 2}}),
+          Polyline(LINE_ON_FIRST, {{-1056, 896}, {-928, 896}, {-928, 928}, {-1056, 928}},
+                   {{2, -3}, {2, -1}, {1, 2}, {-2, 2}, {1, 2}}),
+          RectangleTool({-784, 1104}, 192, 192),
+          Polyline(LINE_OPEN, {{-720, 1120}, {-832, 1344}, {-704, 1280}, {-864, 1120}},
+                   {{-2, -1}, {-3, -3}, {2, 2}, {0, 3}}),
+          PolygonTool({-784, 960}, 5, 48),
+          Polyline(LINE_OPEN, {{-960, 1024}, {-1200, 960}, {-976, 1184}, {-832, 1184}},
+                   {{2, -3}, {1, 0}, {3, 1}, {-3, 3}})}},
+        {"cuts rounded onto one course a wall of a sliver and the sliver's wall on the void, and the drawing gave the "
+         "void side a room: the joined wall's sides, and the flags they set, are new",
+         MAP01,
+         {576, 64},
+         {Polyline(LINE_ON_FIRST, {{672, -96}, {672, 32}, {864, 32}, {864, -96}},
+                   {{-3, 1}, {3, 3}, {2, -2}, {3, 3}, {0, 2}}),
+          Polyline(LINE_CLOSED, {{256, -16}, {224, 272}, {352, 208}, {368, 64}}, {{-1, -1}, {1, -3}, {0, -3}, {0, -3}}),
+          Polyline(LINE_CLOSED, {{512, -96}, {320, -96}, {320, -64}, {512, -64}}, {{-2, -2}, {0, -3}, {0, 2}, {3, 3}}),
+          Polyline(LINE_ON_FIRST, {{416, 272}, {416, 288}, {224, 288}, {224, 272}},
+                   {{0, 3}, {-1, 1}, {0, 3}, {-2, 2}, {0, 3}}),
+          Polyline(LINE_CLOSED, {{512, 96}, {512, 192}, {720, 192}, {720, 96}}, {{2, -2}, {-3, 2}, {3, 0}, {1, -2}}),
+          Polyline(LINE_CLOSED, {{256, 80}, {352, 16}, {304, -96}}, {{-3, 0}, {1, 1}, {0, -3}})},
+         true},
     };
     for (const FoundCase& c : cases) {
         SCOPED_TRACE(c.fault);
@@ -1803,60 +2192,5 @@ TEST_F(DrawingPropertyTest, SequencesFoundOnce)
         }
         for (const Shape& shape : c.shapes)
             DrawAndJudge(nullptr, shape);
-    }
-    // Sequences that need the hand's jitter of their clicks (or the search's
-    // view) to go wrong, kept as the search's seeds: drawn again as the
-    // search drew them.
-    const struct {
-        const char* fault;
-        uint64_t seed;
-        Base base;
-        int shapes;
-        bool aimed = false;  // drawn by the search that aims at tagged sectors
-    } seeds[] = {
-        {"a pocket of the void beside a room, closed off with a drawn line on either side, became a sector", 102010,
-         MAP01, 6},
-        {"a click on a wall almost along the band took a point of the wall 64 units away", 100460, MAP01, 6},
-        {"a line bent by a cut off its own end left the end beside it, uncut", 438, NEW_LEVEL, 8},
-        {"a piece of a polyline rounded into the void between two walls was given a sector", 109249, MAP01, 6},
-        {"a click beside the end of a wall cut the wall past its end", 372497, MAP01, 6},
-        {"an island in a piece of a cut sector kept the old sector: the piece's box held only its lines' starts",
-         200263, E3M6, 6},
-        {"a line without sides given a side only on its back had no first side", 365784, ODDITIES, 8},
-        {"a piece of a room cut off by a wall the drawing crossed was not a piece of the cut room", 300384, ODDITIES,
-         8},
-        {"a vertex clicked on a stacked linedef cut only one of the stack", 305823, ODDITIES, 8},
-        {"a room drawn round lines inside a sector kept the sector round it", 724966, ODDITIES, 8},
-        {"a piece of a cut line between two old vertexes was not looked at again: the sliver fell into the void",
-         107362, MAP01, 6},
-        {"a vertex that lay by a line before the drawing, in the drawing's box, left a soup of short lines", 373341,
-         MAP01, 6},
-        {"a crossing that a cut's rounding made, after the tool had cut the ones it drew, was left: one region held "
-         "two sectors",
-         210035, E3M6, 6},
-        {"the same on MAP01", 107252, MAP01, 6},
-        {"a wall the drawing crossed was not taken as cut: the piece it closed off kept the sector's number on both "
-         "sides of a line",
-         332915, ODDITIES, 8},
-        {"the same on E3M6, where the piece held two sectors", 200526, E3M6, 6},
-        {"a line drawn a third of a unit past the tip of a sliver crossed both its walls there: the crossings, "
-         "rounded past each other, turned the tip inside out",
-         207488, E3M6, 6},
-        {"a wall a room's corner was clicked on was not taken as cut: the piece the room closed off kept the sector's "
-         "number on both sides of a line",
-         425449, ODDITIES, 8},
-        {"the judge took the sector of the region round a pillar from its first side, one of a stack that disagrees: "
-         "the pillar seemed to show another sector",
-         205350, E3M6, 6},
-        {"an open line crossing itself closed a loop that lost its sector's tag", SequenceSeed(7, E3M6, 98), E3M6, 6,
-         true},
-        {"cuts rounded onto one course a wall of a sliver and the sliver's wall on the void, and the drawing gave "
-         "the void side a room: the joined wall's sides, and the flags they set, are new",
-         SequenceSeed(34, MAP01, 275), MAP01, 6, true},
-    };
-    for (const auto& c : seeds) {
-        SCOPED_TRACE(c.fault);
-        aimAtTags = c.aimed;
-        RunSequence(c.seed, c.base, c.shapes);
     }
 }

@@ -333,6 +333,35 @@ TEST_F(DrawingRoomsTest, RoomRoundARingLeavesTheClosetInItsHole)
     ExpectSavesAndPlays();
 }
 
+// A room drawn round two rooms whose corners touch on one spot (a vertex
+// of each there), one of them with a line from that corner across the
+// other's floor: each stands beside the other, not in it, as most of its
+// lines lie outside the other. The walls of both turn two-sided with the
+// new room behind them.
+TEST_F(DrawingRoomsTest, RoomRoundTwoRoomsTouchingAtACornerGivesBothItsSector)
+{
+    Sketch sketch;
+    const int a = sketch.Sector(0, 128), b = sketch.Sector(0, 96);
+    const int corner = sketch.V(128, 128);
+    sketch.Line(corner, sketch.V(64, 64), a, a);  // from b's corner across a's floor
+    sketch.Loop({corner, sketch.V(128, 256), sketch.V(256, 256), sketch.V(256, 128)}, b);
+    sketch.Loop({sketch.V(0, 0), sketch.V(0, 128), sketch.V(128, 128), sketch.V(128, 0)}, a);
+    SketchAt(sketch, 128, 128);
+    Room({{-128, -128}, {-128, 384}, {384, 384}, {384, -128}});
+    Leave();
+    RunLineDraw();
+    EXPECT_EQ(CheckReferences(), "");
+    const int32_t room = SectorAt(-64, -64);
+    ASSERT_GE(room, 0);
+    EXPECT_TRUE(room != a && room != b);
+    for (int32_t i = 1; i < 9; i++) {
+        EXPECT_EQ(SideSectorOf(gLevel.lineDefs[i].frontSide), i < 5 ? b : a) << i;
+        EXPECT_EQ(SideSectorOf(gLevel.lineDefs[i].backSide), room) << i;
+    }
+    EXPECT_EQ(SideSectorOf(gLevel.lineDefs[0].frontSide), a);
+    EXPECT_EQ(SideSectorOf(gLevel.lineDefs[0].backSide), a);
+}
+
 // A diamond drawn with the polygon tool in a room, clear of the room's
 // lines, leaves a line in the corner of its box (outside it) as it was.
 TEST_F(DrawingRoomsTest, PolygonInARoomLeavesALineBesideItAsItWas)
@@ -656,31 +685,52 @@ TEST_F(DrawingRoomsTest, ASquareAcrossAMapLeavesEverySectorAwayFromItAsItWas)
 // Every line the user clicks stays, with the sides and sector the tool
 // gives it, and every loop the clicks close is a sector: a square closed on
 // its first corner and drawn on from there into a second room (as users of
-// other editors close a shape), two clicks on open ground closed with a
-// right click and the split's options left with Exit, the same ended with
-// Esc, and a polyline crossing itself.
+// other editors close a shape), the same across a room drawn before, two
+// clicks on open ground closed with a right click and the split's options
+// left with Exit, the same ended with Esc, a polyline crossing itself
+// closed with a right click or ended with Esc (its tails stay on open
+// ground), and a polyline from a room out into the void.
 TEST_F(DrawingRoomsTest, EveryClickedLineStays)
 {
+    const Points square = {{0, 512}, {0, 1024}, {512, 1024}, {512, 512}, {0, 512}, {-256, 512}, {-256, 256}, {0, 256}};
+    const Points crossing = {{0, 0}, {512, 512}, {512, 0}, {0, 512}};
     const struct {
         const char* what;
+        Points before;  // a room drawn first, closed with a right click
         Points clicks;
         bool esc, split;
         Points rooms;  // a point in each loop the clicks close
     } cases[] = {
         {"a square closed on its first corner, then a room on from there",
-         {{0, 512}, {0, 1024}, {512, 1024}, {512, 512}, {0, 512}, {-256, 512}, {-256, 256}, {0, 256}},
+         {},
+         square,
          false,
          false,
          {{256, 768}, {-128, 384}}},
-        {"two clicks closed with a right click, Exit", {{0, 512}, {512, 768}}, false, true, {}},
-        {"two clicks ended with Esc, Exit", {{0, 512}, {512, 768}}, true, true, {}},
-        {"a polyline crossing itself", {{0, 0}, {512, 512}, {512, 0}, {0, 512}}, false, false, {{64, 256}, {448, 256}}},
+        {"a square closed on its first corner, then a room inside it from there, across a room",
+         {{-96, 152}, {-96, 248}, {600, 248}, {600, 152}},
+         {{0, 0}, {0, 400}, {400, 400}, {400, 0}, {0, 0}, {320, 0}, {320, 320}, {0, 320}},
+         false,
+         false,
+         {{160, 64}, {360, 64}}},
+        {"two clicks closed with a right click, Exit", {}, {{0, 512}, {512, 768}}, false, true, {}},
+        {"two clicks ended with Esc, Exit", {}, {{0, 512}, {512, 768}}, true, true, {}},
+        {"a polyline crossing itself", {}, crossing, false, false, {{64, 256}, {448, 256}}},
+        {"a polyline crossing itself, ended with Esc", {}, crossing, true, false, {{448, 256}}},
+        {"a polyline from a room into the void",
+         {{0, 0}, {0, 512}, {512, 512}, {512, 0}},
+         {{256, 256}, {768, 256}, {768, 640}},
+         true,
+         false,
+         {}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         NewLevelAt(128, 512, 0.25f);
         gEditorSettings.snapToGrid = 1;
         gGridSize = 8;
+        if (!c.before.empty())
+            Room(c.before);
         if (c.split)
             HeadlessAnswerWith("SplitOptions", [](HWND dlg) { HeadlessClickControl(dlg, IDCANCEL); });
         for (auto [x, y] : c.clicks)
@@ -707,7 +757,7 @@ TEST_F(DrawingRoomsTest, EveryClickedLineStays)
             EXPECT_NE(rooms[0], rooms[1]);
         }
         if (!c.rooms.empty()) {
-            EXPECT_EQ(CheckSectorsClosed(), "");
+            EXPECT_EQ(CheckSectorsClosed(rooms), "");
         }
     }
 }
