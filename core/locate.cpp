@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -642,43 +641,58 @@ std::vector<bool> SectorsOfTheirOwn(const ObjectSet& set)
 {
     const size_t sectors = (size_t)std::max(set.sectorCount, 0);
     std::vector<bool> own(sectors, false);
-    // Every side of a candidate is the only side of its line; the sides of
-    // a sector that closes leave each vertex as often as they reach it.
+    // A candidate: every side of it is the only side of its line. A level's
+    // rooms are seldom so, which keeps what follows small.
     std::vector<bool> candidate(sectors, true);
-    std::vector<std::vector<int32_t>> lines(sectors);
-    std::unordered_map<uint64_t, int32_t> balance;  // (sector, vertex): sides leaving - sides reaching
     for (int32_t i = 0; i < set.lineDefCount; i++) {
         const LineDef& l = set.lineDefs[i];
         if (l.startVertex >= (uint32_t)set.vertexCount || l.endVertex >= (uint32_t)set.vertexCount)
-            return std::vector<bool>(sectors, false);
+            return own;
         const int32_t front = SideSector(set, l.frontSide), back = SideSector(set, l.backSide);
-        if (front >= 0 && back >= 0) {
+        if (front >= 0 && back >= 0)
             candidate[(size_t)front] = candidate[(size_t)back] = false;
-            continue;
-        }
+    }
+    // The candidates' lines, and where their sides leave (+1) and reach (-1)
+    // each vertex: the sides of a sector that closes leave each vertex as
+    // often as they reach it.
+    struct End {
+        int32_t sector;
+        uint32_t vertex;
+        int step;
+        bool operator<(const End& o) const { return sector != o.sector ? sector < o.sector : vertex < o.vertex; }
+    };
+    std::vector<End> ends;
+    std::vector<std::pair<int32_t, int32_t>> lines;  // (sector, linedef)
+    for (int32_t i = 0; i < set.lineDefCount; i++) {
+        const LineDef& l = set.lineDefs[i];
+        const int32_t front = SideSector(set, l.frontSide), back = SideSector(set, l.backSide);
         const int32_t s = front >= 0 ? front : back;
-        if (s < 0)
+        if (s < 0 || !candidate[(size_t)s])
             continue;
-        const uint32_t from = front >= 0 ? l.startVertex : l.endVertex;
-        const uint32_t to = front >= 0 ? l.endVertex : l.startVertex;
-        balance[(uint64_t)s << 32 | from]++;
-        balance[(uint64_t)s << 32 | to]--;
-        lines[(size_t)s].push_back(i);
+        ends.push_back({s, front >= 0 ? l.startVertex : l.endVertex, 1});
+        ends.push_back({s, front >= 0 ? l.endVertex : l.startVertex, -1});
+        lines.push_back({s, i});
     }
+    std::sort(ends.begin(), ends.end());
     std::vector<bool> open(sectors, false);
-    for (const auto& [key, count] : balance)
-        if (count != 0)
-            open[(size_t)(key >> 32)] = true;
-    for (size_t s = 0; s < sectors; s++) {
-        if (!candidate[s] || !open[s] || lines[s].empty())
-            continue;
-        bool meetsItself = false;
-        for (size_t k = 0; k < lines[s].size() && !meetsItself; k++) {
-            const int32_t L = lines[s][k];
-            const uint16_t side = SideSector(set, set.lineDefs[L].frontSide) >= 0 ? 1 : 2;
-            meetsItself = FindSectorBesideLineDef(&set, L, 0, 0, side, nullptr, nullptr) == (int32_t)s;
-        }
-        own[s] = !meetsItself;
+    for (size_t k = 0; k < ends.size();) {
+        int balance = 0;
+        size_t j = k;
+        for (; j < ends.size() && !(ends[k] < ends[j]); j++)
+            balance += ends[j].step;
+        if (balance != 0)
+            open[(size_t)ends[k].sector] = true;
+        k = j;
     }
+    // An open candidate none of whose sides a ray from another meets.
+    std::vector<bool> meetsItself(sectors, false);
+    for (auto [s, L] : lines) {
+        if (!open[(size_t)s] || meetsItself[(size_t)s])
+            continue;
+        const uint16_t side = SideSector(set, set.lineDefs[L].frontSide) >= 0 ? 1 : 2;
+        meetsItself[(size_t)s] = FindSectorBesideLineDef(&set, L, 0, 0, side, nullptr, nullptr) == s;
+    }
+    for (size_t s = 0; s < sectors; s++)
+        own[s] = open[s] && !meetsItself[s];
     return own;
 }
