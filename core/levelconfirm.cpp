@@ -18,5 +18,9 @@ int AskSaveChanges(HWND owner)
 {
     if (gLevel.changes == 0 && gLevel.geometryChanges == 0)
         return 1;
+    // Nothing of the level is unsaved: only its node build is missing.
+    if (OnlyNodesDue(&gLevel))
+        return ConfirmYesNoCancel(owner, "The level has no nodes that fit it: the game cannot play it until they are "
+                                         "built.\n\nSave it with a node build now?");
     return ConfirmYesNoCancel(owner, "File has been modified. Save Changes?");
 }

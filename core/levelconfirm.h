@@ -6,5 +6,7 @@
 // (or without one). Returns 1 to continue, 0 to stop.
 int ConfirmDiscardChanges(HWND owner, const char* action);
 // 1 when neither change counter of the level is set; else asks "File has
-// been modified. Save Changes?" and returns IDYES, IDNO or IDCANCEL.
+// been modified. Save Changes?" (or, when only the node counter is set,
+// whether to save with a node build, the level having no nodes that fit
+// it) and returns IDYES, IDNO or IDCANCEL.
 int AskSaveChanges(HWND owner);

@@ -5,8 +5,9 @@
 // entryCount is the level's group, so the lump lookups stay inside the
 // level), converts the disk records of the level's format, keeps only the
 // vertexes that linedefs use, repairs bad references after asking the user
-// once per kind, adapts a level of the other format to the project's, and
-// records the sizes of the node data.
+// once per kind, adapts a level of the other format to the project's,
+// records the sizes of the node data and marks the nodes due when the
+// level's node lumps do not fit it.
 //
 // DESIGN NOTES
 // - The level is read into a set of its own and handed over only when it
@@ -15,6 +16,12 @@
 // - After a successful read every linedef's vertexes are below vertexCount,
 //   its front side is below sideDefCount, its back side is below it or
 //   LINE_SIDE_NONE, and every sidedef's sector is below sectorCount.
+// - Whether the nodes are due is the file's to say, whatever read the
+//   level (an open, the reopen after a save, a test run or a tool, a
+//   reload): SEGS, SSECTORS or NODES missing or empty, or a number in them
+//   outside the level, raise the node counter ("Node=YES"), so the next
+//   save offers the build. A project that leaves the nodes out ("-0-
+//   NODES") is not asked to build them, nor is a level without lines.
 #pragma once
 #include <cstdint>
 

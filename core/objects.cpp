@@ -239,6 +239,8 @@ void BumpChangeCounter(uint16_t* counter)
         (*counter)++;
 }
 
+int OnlyNodesDue(const ObjectSet* set) { return set->changes == 0 && set->geometryChanges != 0; }
+
 void ComputeObjectSetBounds(ObjectSet* set)
 {
     set->maxX = set->maxY = EMPTY_BOX_MAX;

@@ -209,6 +209,10 @@ Vertex* GetVertexArray(ObjectSet* set);
 SideDef* CopySideDefArray(const SideDef* source, int32_t count);
 // Raises a change counter by one, stopping at 0xFFFF.
 void BumpChangeCounter(uint16_t* counter);
+// 1 when the node counter is the level's only mark ("Change=NO",
+// "Node=YES"): the level is the one its file holds, and the file has no
+// nodes that fit it (the level was read or saved so).
+int OnlyNodesDue(const ObjectSet* set);
 // The bounding box of the set's vertexes (the empty box when none).
 void ComputeObjectSetBounds(ObjectSet* set);
 // The sector of sidedef side, or -1 when the side is LINE_SIDE_NONE or out

@@ -309,18 +309,8 @@ int SaveByCode(HWND owner, uint16_t code, const char* lumpName, const char* file
 
 void ReopenAfterSave(HWND owner)
 {
-    // The save leaves the node counter raised only when the file has no
-    // nodes that fit the level; reading the level back would clear it.
-    uint16_t nodesDue = gLevel.geometryChanges;
-    char levelName[8];
-    memcpy(levelName, gProject.levelName, sizeof levelName);
     if (gCoreHooks.reopenAfterExternalRun)
         gCoreHooks.reopenAfterExternalRun(owner);
-    if (!nodesDue || !gLevel.lineDefs || memcmp(levelName, gProject.levelName, sizeof levelName) != 0)
-        return;
-    gLevel.geometryChanges = nodesDue;
-    if (gCoreHooks.refreshStatusBar)
-        gCoreHooks.refreshStatusBar();
 }
 
 // --- backups ---
@@ -408,13 +398,14 @@ static const ObjectSet* LevelToKeep()
 }
 
 // A level with something made that its file does not hold (it changed, or
-// the file went away).
+// the file went away). The node counter alone marks only the nodes due
+// (OnlyNodesDue): the file holds that level.
 static int NeedsKeeping(const ObjectSet* level)
 {
     if (!level->lineDefs || level->lineDefCount <= 0 || level->sideDefCount <= 0 || level->sectorCount <= 0)
         return 0;
     const char* file = LevelFilePath();
-    return level->changes != 0 || level->geometryChanges != 0 || !file || access(file, R_OK) != 0;
+    return level->changes != 0 || !file || access(file, R_OK) != 0;
 }
 
 // The level written as CRASH.WAD when it needs keeping; the line saying

@@ -45,8 +45,8 @@ int ConfirmDoomFormatLimits(HWND owner, const ObjectSet* level, int skip);
 // replaced by ".BKP".
 std::string BackupFileName(const char* levelFile);
 // The files and the level opened again after a save that wrote the level's
-// file; a level the save left without the nodes it needs stays marked for a
-// node build once it is read back.
+// file (a level the save left without the nodes it needs reads back marked
+// for a node build, as any level whose file has none that fit).
 void ReopenAfterSave(HWND owner);
 // Mode 1: the plain save at exit; mode 0: the ".BKP" backup (Ctrl+F2 and
 // the autosave). 0 written, -1 not.

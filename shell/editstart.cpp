@@ -822,6 +822,7 @@ void ReloadLevelFromFiles(HWND window)
     }
     BuildTextureNameList();
     BuildFlatNameList();
+    RefreshStatusBar();  // the level read again may need its nodes, or no longer
     ShowArrowCursor();
 }
 

@@ -12,6 +12,7 @@
 #include "core/coresettings.h"
 #include "core/wad.h"
 #include "platform/headless.h"
+#include "platform/lebytes.h"
 #include "platform/window.h"
 #include "common/programdir.h"
 
@@ -159,9 +160,20 @@ void AddDoomLevel(WadBuilder& wad, const std::string& name, const RoomLevel& roo
     wad.AddRecords("LINEDEFS", room.lines);
     wad.AddRecords("SIDEDEFS", room.sides);
     wad.AddRecords("VERTEXES", room.vertexes);
-    wad.Add("SEGS", std::vector<uint8_t>(24, 0));
-    wad.Add("SSECTORS", std::vector<uint8_t>(8, 0));
-    wad.Add("NODES", std::vector<uint8_t>(28, 0));
+    // Node lumps that fit the room, so that it reads as a level with its
+    // nodes: two segs, a subsector of each, a node over the two.
+    std::vector<uint8_t> segs(24, 0), subsectors(8, 0), nodes(28, 0);
+    for (uint16_t i = 0; i < 2; i++) {
+        PutLe16(&segs[12u * i], i);          // start vertex
+        PutLe16(&segs[12u * i + 2], i + 1);  // end vertex
+        PutLe16(&segs[12u * i + 6], i);      // linedef
+        PutLe16(&subsectors[4u * i], 1);     // one seg
+        PutLe16(&subsectors[4u * i + 2], i);
+        PutLe16(&nodes[24u + 2 * i], 0x8000u | i);
+    }
+    wad.Add("SEGS", segs);
+    wad.Add("SSECTORS", subsectors);
+    wad.Add("NODES", nodes);
     wad.AddRecords("SECTORS", room.sectors);
     wad.Add("REJECT", std::vector<uint8_t>(1, 0));
     wad.Add("BLOCKMAP", std::vector<uint8_t>(10, 0));

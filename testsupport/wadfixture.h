@@ -43,7 +43,8 @@ std::string WadStructureFault(const std::vector<uint8_t>& image);
 std::string WadFileStructureFault(const std::string& path);
 
 // A small square room: 4 vertexes (plus unused ones), 4 one-sided linedefs,
-// 4 sidedefs, 1 sector, things as given.
+// 4 sidedefs, 1 sector, things as given; AddDoomLevel gives it node lumps
+// that fit it.
 struct RoomLevel {
     std::vector<DoomThingDisk> things;
     std::vector<Vertex> vertexes;

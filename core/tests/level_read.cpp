@@ -2,16 +2,19 @@
 // repairs of bad references and levels refused without losing the open one.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstring>
 #include <string>
 #include <vector>
 
+#include "common/controlproject.h"
 #include "core/coresettings.h"
 #include "core/levelreader.h"
 #include "core/lumps.h"
 #include "core/wad.h"
 #include "platform/dialog.h"
 #include "platform/headless.h"
+#include "platform/lebytes.h"
 #include "common/controltexture.h"
 #include "testsupport/wadfixture.h"
 
@@ -63,6 +66,7 @@ TEST_F(LevelRead, Freedoom2Map01)
     EXPECT_EQ(gLevel.behaviorBytes, 0);
     EXPECT_EQ(gLevel.mapFormat, 1);
     EXPECT_EQ(gLevel.changes, 0);
+    EXPECT_EQ(gLevel.geometryChanges, 0) << "its nodes fit";
     EXPECT_GE(gLevel.thingCapacity, 324);
     EXPECT_EQ(gCurrentFile.entryCount, 11);
     EXPECT_EQ(strncmp(gCurrentFile.entries[0].name, "MAP01", 8), 0);
@@ -398,6 +402,138 @@ TEST_F(LevelRead, ANewLevelIsEmptyAndItsNodeLumpsAreZeroed)
     EXPECT_EQ(gLevel.segCount, 0);
     EXPECT_EQ(FindLumpForward(&gCurrentFile, "SEGS", 0)->size, 0);
     EXPECT_EQ(FindLumpForward(&gCurrentFile, "BLOCKMAP", 0)->size, 0);
+}
+
+// The node lumps of the room: segs (start, end, linedef, side), subsectors
+// (seg count, first seg) and nodes (right and left child, kSub marking a
+// subsector), in the Doom layout or the expanded one behind "xNd4".
+constexpr uint32_t kSub = 0x80000000u;
+struct NodeLumpsCase {
+    const char* what;
+    std::vector<std::array<uint32_t, 4>> segs;
+    std::vector<std::array<uint32_t, 2>> subsectors;
+    std::vector<std::array<uint32_t, 2>> nodes;
+    bool expanded;
+    bool due;
+};
+
+const std::vector<std::array<uint32_t, 4>> kRoomSegs = {{0, 1, 0, 0}, {1, 2, 1, 0}, {2, 3, 2, 0}, {3, 0, 3, 0}};
+const std::vector<std::array<uint32_t, 2>> kTwoSubsectors = {{2, 0}, {2, 2}};
+const std::vector<std::array<uint32_t, 2>> kOneNode = {{kSub | 0, kSub | 1}};
+
+// The room's SEGS, SSECTORS and NODES (lumps 5 to 7 of its group) as the case has them.
+void PutNodeLumps(WadBuilder& wad, const NodeLumpsCase& c)
+{
+    const int width = c.expanded ? 4 : 2;
+    auto put = [&](std::vector<uint8_t>& out, uint32_t value, int bytes) {
+        out.resize(out.size() + (size_t)bytes);
+        PutLeBytes(out.data() + out.size() - (size_t)bytes, value, bytes);
+    };
+    std::vector<uint8_t> segs, subsectors, nodes;
+    for (const auto& s : c.segs) {
+        put(segs, s[0], width);
+        put(segs, s[1], width);
+        if (!c.expanded)
+            put(segs, 0, 2);  // angle
+        put(segs, s[2], width);
+        put(segs, s[3], width);
+        put(segs, 0, c.expanded ? 4 : 2);  // angle, offset
+    }
+    for (const auto& s : c.subsectors) {
+        put(subsectors, s[0], 2);
+        put(subsectors, s[1], width);
+    }
+    if (c.expanded)
+        nodes.assign({'x', 'N', 'd', '4', 0, 0, 0, 0});
+    for (const auto& n : c.nodes) {
+        nodes.resize(nodes.size() + 24);  // partition and boxes
+        for (uint32_t child : n)
+            put(nodes, c.expanded || !(child & kSub) ? child : (child & 0x7FFF) | 0x8000, width);
+    }
+    wad.lumps[5].bytes = segs;
+    wad.lumps[6].bytes = subsectors;
+    wad.lumps[7].bytes = nodes;
+}
+
+void PrintTo(const NodeLumpsCase& c, std::ostream* os) { *os << c.what; }
+
+class NodesDueRead : public LevelRead, public ::testing::WithParamInterface<NodeLumpsCase> { };
+
+// Nodes the game cannot walk (missing, or numbers outside the level) leave
+// the level marked for a node build; nodes that fit do not.
+TEST_P(NodesDueRead, TheNodeCounterSaysWhetherTheNodesFit)
+{
+    const NodeLumpsCase& c = GetParam();
+    WadBuilder wad;
+    AddDoomLevel(wad, "MAP01", MakeRoom());
+    PutNodeLumps(wad, c);
+    OpenAsIwad(wad);
+    ASSERT_EQ(ReadLevel(nullptr, &gLevel, "MAP01", 0), 1);
+    EXPECT_EQ(gLevel.geometryChanges != 0, c.due);
+    EXPECT_EQ(gLevel.changes, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, NodesDueRead,
+    ::testing::Values(
+        NodeLumpsCase{"LoneSubsectorWithoutNodes", kRoomSegs, {{4, 0}}, {}, false, false},
+        NodeLumpsCase{"TwoSubsectorsUnderANode", kRoomSegs, kTwoSubsectors, kOneNode, false, false},
+        // Vertexes 4 and 5 are in the file but no linedef uses them, as a
+        // node builder's split vertexes.
+        NodeLumpsCase{"SplitVertex",
+                      {{0, 5, 0, 0}, {5, 1, 0, 0}, {1, 2, 1, 0}, {2, 3, 2, 0}, {3, 0, 3, 0}},
+                      {{5, 0}},
+                      {},
+                      false,
+                      false},
+        NodeLumpsCase{"Expanded", kRoomSegs, kTwoSubsectors, kOneNode, true, false},
+        NodeLumpsCase{"NoSegs", {}, {{4, 0}}, {}, false, true},
+        NodeLumpsCase{"NoSubsectors", kRoomSegs, {}, {}, false, true},
+        NodeLumpsCase{"NoNodesOverTwoSubsectors", kRoomSegs, kTwoSubsectors, {}, false, true},
+        NodeLumpsCase{"SubsectorsWithoutSegs", kRoomSegs, {{0, 0}, {0, 0}}, {{0, 0}}, false, true},
+        NodeLumpsCase{
+            "SegVertexOutside", {{0, 6, 0, 0}, {1, 2, 1, 0}, {2, 3, 2, 0}, {3, 0, 3, 0}}, {{4, 0}}, {}, false, true},
+        NodeLumpsCase{
+            "SegLineOutside", {{0, 1, 4, 0}, {1, 2, 1, 0}, {2, 3, 2, 0}, {3, 0, 3, 0}}, {{4, 0}}, {}, false, true},
+        NodeLumpsCase{"SegOnAMissingBackSide",
+                      {{1, 0, 0, 1}, {1, 2, 1, 0}, {2, 3, 2, 0}, {3, 0, 3, 0}},
+                      {{4, 0}},
+                      {},
+                      false,
+                      true},
+        NodeLumpsCase{"SubsectorPastTheSegs", kRoomSegs, {{4, 1}}, {}, false, true},
+        NodeLumpsCase{"NodeChildSubsectorOutside", kRoomSegs, kTwoSubsectors, {{kSub | 0, kSub | 2}}, false, true},
+        NodeLumpsCase{"NodeChildNodeOutside", kRoomSegs, kTwoSubsectors, {{kSub | 0, 1}}, false, true},
+        NodeLumpsCase{"ExpandedSegVertexOutside",
+                      {{0, 70000, 0, 0}, {1, 2, 1, 0}, {2, 3, 2, 0}, {3, 0, 3, 0}},
+                      kTwoSubsectors,
+                      kOneNode,
+                      true,
+                      true}),
+    [](const ::testing::TestParamInfo<NodeLumpsCase>& info) { return info.param.what; });
+
+// A project that leaves the nodes out ("-0- NODES") is not asked for them;
+// a new level and a level without lines have nothing to build them from.
+TEST_F(LevelRead, NodesLeftOutOnPurposeOrWithoutLinesAreNotDue)
+{
+    WadBuilder wad;
+    AddDoomLevel(wad, "MAP01", MakeRoom());
+    PutNodeLumps(wad, NodeLumpsCase{"NoSegs", {}, {}, {}, false, true});
+    OpenAsIwad(wad);
+    ASSERT_EQ(ReadLevel(nullptr, &gLevel, "MAP01", 0), 1);
+    EXPECT_NE(gLevel.geometryChanges, 0);
+    gProject.zeroNodes = 1;
+    ASSERT_EQ(ReadLevel(nullptr, &gLevel, "MAP01", 0), 1);
+    EXPECT_EQ(gLevel.geometryChanges, 0);
+    gProject.zeroNodes = 0;
+    ASSERT_EQ(ReadLevel(nullptr, &gLevel, "MAP01", 1), 1);
+    EXPECT_EQ(gLevel.geometryChanges, 0);
+    CloseWads('A', 1, 0);
+    wad.lumps[2].bytes.clear();  // LINEDEFS
+    OpenAsIwad(wad);
+    ASSERT_EQ(ReadLevel(nullptr, &gLevel, "MAP01", 0), 1);
+    EXPECT_EQ(gLevel.lineDefCount, 0);
+    EXPECT_EQ(gLevel.geometryChanges, 0);
 }
 
 }  // namespace

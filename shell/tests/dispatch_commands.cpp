@@ -264,7 +264,7 @@ TEST_F(ProjectCommandTest, ExitAfterYesWithoutASaveStaysOpen)
         gLevel.geometryChanges = 1;
         PostMessage(gMainWindow, WM_CLOSE, 0, 0);
     });
-    HeadlessAnswer("File has been modified. Save Changes?", IDYES);
+    HeadlessAnswer("The level has no nodes that fit it", IDYES);  // its only mark is the node counter
     HeadlessAnswer("The level was not saved", IDOK);
     HeadlessStep([&] {
         stillThere = IsWindow(gMainWindow);

@@ -3,7 +3,8 @@
 // second copy; the first level of a WAD file read with its directory
 // checked; a damaged level refused at the reader's question ("Should we
 // Quit Now ?" answered Yes) at the start, from the editor and on the
-// reopen paths, and the commands while no level is open.
+// reopen paths, and the commands while no level is open; whether the
+// nodes are due, read from the file on the open and every reopen path.
 #include <algorithm>
 #include <cstring>
 #include <cctype>
@@ -38,11 +39,11 @@
 #include "common/msgwindow.h"
 #include "shell_fixture.h"
 #include "testsupport/playtest.h"
+#include "testsupport/wadfixture.h"
+#include "mapview/statusbar.h"
+#include "checks/usertools.h"
 
 namespace {
-
-constexpr const char* kFreedoom1 = "/usr/share/games/doom/freedoom1.wad";
-constexpr const char* kFreedoom2 = "/usr/share/games/doom/freedoom2.wad";
 
 struct Lump {
     std::string name;
@@ -945,4 +946,109 @@ TEST_F(EditStartTest, TheReopenPathsKeepTheLevelWhenItsRereadIsRefused)
     }
     EXPECT_EQ(1, reopened.editorState);
     EXPECT_EQ(bytes, FileBytes(bad));
+}
+
+// Whether a level's nodes are due is read from its file on every path that
+// reads the level, whatever the counter said before: the open, the reopen
+// after Test Level (Shift+F1, a game that ends at once), after a waited
+// user tool, after a lump tool run with the files closed (Edit Graphic,
+// its file dialog cancelled), and the reload after a texture generator's
+// save. A room whose PWAD has a player start but empty SEGS, SSECTORS and
+// NODES comes back "Node=YES" each time; freedoom2's MAP01, whose nodes
+// fit, never does.
+TEST_F(EditStartTest, EveryReadOfALevelTellsFromItsFileWhetherItsNodesAreDue)
+{
+    FirstRunAndClose();
+    std::string room = dir + "room.wad", map01 = dir + "map01.wad";
+    WadBuilder roomWad;
+    AddDoomLevel(roomWad, "MAP01", MakeRoom());
+    for (int lump : {5, 6, 7})  // SEGS, SSECTORS, NODES
+        roomWad.lumps[(size_t)lump].bytes.clear();
+    roomWad.Write(room);
+    WriteWad(map01, "PWAD", LevelLumps(kFreedoom2, "MAP01"));
+    int generatorSaves = 0;
+    struct ReadPath {
+        const char* what;
+        std::function<void()> drive;  // null: the open alone
+        const char* question;         // asked first while the counter is raised
+    } paths[] = {
+        {"open", nullptr, nullptr},
+        {"Test Level",
+         [] {
+             snprintf(gProject.gameProgram, sizeof gProject.gameProgram, "/bin/true");
+             gProject.gameDirectory[0] = 0;
+             gProject.testWait = 1;
+             gProject.testResponseFile = 0;
+             HeadlessAnswer("level - MAP01", IDOK);
+             HeadlessKeyDown(VK_SHIFT);
+             HeadlessKey(VK_F1);
+             HeadlessKeyUp(VK_SHIFT);
+         },
+         "Save this LEVEL first"},
+        {"user tool",
+         [] {
+             snprintf(gProject.toolName[0], sizeof gProject.toolName[0], "Tool 1");
+             snprintf(gProject.toolProgram[0], sizeof gProject.toolProgram[0], "/bin/true");
+             gProject.toolParameters[0][0] = gProject.toolDirectory[0][0] = 0;
+             gProject.toolRunFlags[0] = TOOL_WINDOWS | TOOL_WAIT;
+             gProject.toolShowMode[0] = 0;
+             SendMessage(gMainWindow, WM_COMMAND, 4461, 0);
+         },
+         "Nodes need to be built, Continue?"},
+        {"files closed",
+         [] {
+             HeadlessAnswerFile("Open Graphic Image", "");
+             SendMessage(gMainWindow, WM_COMMAND, 1902, 0);
+         },
+         "unsaved Changes"},
+        {"texture generator",
+         [&] {
+             std::string target = dir + "flats" + std::to_string(++generatorSaves) + ".wad";
+             HeadlessAnswerWith("Automatic Convert FLAT", [target](HWND dlg) {
+                 HeadlessSetEditText(dlg, 1248, "~");
+                 int flat = (int)SendDlgItemMessage(dlg, 1216, LB_FINDSTRINGEXACT, (WPARAM)-1, (LPARAM) "FLAT5");
+                 SendDlgItemMessage(dlg, 1216, LB_SETSEL, 1, flat);
+                 SendMessage(dlg, WM_COMMAND, MAKEWPARAM(1216, LBN_SELCHANGE), (LPARAM)GetDlgItem(dlg, 1216));
+                 HeadlessAnswerFile("Target PWAD", target.c_str());
+                 HeadlessAnswer("Create File?", 1);
+                 HeadlessAnswer("Saved Successfully", IDOK);
+                 HeadlessClickControl(dlg, 1024);
+                 HeadlessClickControl(dlg, IDCANCEL);
+             });
+             SendMessage(gMainWindow, WM_COMMAND, 1904, 0);
+         },
+         "unsaved Changes"},
+    };
+    for (const ReadPath& path : paths) {
+        for (const std::string& pwad : {room, map01}) {
+            SCOPED_TRACE(std::string(path.what) + " of " + pwad);
+            ResetProgramState();
+            HeadlessReset();
+            HeadlessSetFailureHook(CommonTestFailure);
+            InitControlRecords();
+            std::string status;
+            int due = -1;
+            HeadlessStep([&] {
+                if (path.drive) {
+                    // The counter as the opposite of what the file says.
+                    gLevel.changes = 0;
+                    gLevel.geometryChanges = pwad == map01;
+                    RefreshStatusBar();
+                    if (gLevel.geometryChanges)
+                        HeadlessAnswer(path.question, IDYES);
+                    path.drive();
+                }
+                StepAfterCommand([&] {
+                    status = StatusPart(9);
+                    due = gLevel.geometryChanges != 0;
+                    gLevel.changes = gLevel.geometryChanges = 0;
+                    PostMessage(gMainWindow, WM_CLOSE, 0, 0);
+                });
+            });
+            ASSERT_EQ(HEADLESS_RETURNED, Run(pwad.c_str()).end);
+            EXPECT_EQ(0, HeadlessUnusedAnswers());
+            EXPECT_EQ(pwad == room, due);
+            EXPECT_EQ(pwad == room ? "Node=YES" : "Node=NO", status);
+        }
+    }
 }

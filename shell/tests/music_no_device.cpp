@@ -17,14 +17,6 @@ namespace {
 
 const char kNote[] = "No music: Play MIDI Open error 278 (no sound output)";
 
-std::string StatusPart(int part)
-{
-    char text[256] = "";
-    if (gStatusBar)
-        SendMessage(gStatusBar, SB_GETTEXT, (WPARAM)part, (LPARAM)text);
-    return text;
-}
-
 class MusicNoDeviceRun : public EditorRunTest {
 protected:
     void SetUp() override

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "checks/savedialog.h"
 #include "common/controlproject.h"
 #include "common/messages.h"
 #include "common/controltexture.h"
@@ -27,10 +28,9 @@
 #include "shell/tips.h"
 #include "shell/tests/shell_fixture.h"
 #include "testsupport/playtest.h"
+#include "testsupport/wadfixture.h"
 
 namespace {
-
-constexpr const char* kFreedoom2 = "/usr/share/games/doom/freedoom2.wad";
 
 std::vector<char> Bytes(const std::string& path)
 {
@@ -145,6 +145,15 @@ protected:
         HeadlessAnswerFile("Save PWAD name", path.c_str());
         HeadlessAnswer("Save", IDOK);
         HeadlessKey(VK_F2);
+    }
+    // The editor started afresh, as after it was closed: its state reset,
+    // the control files read again by the start.
+    static void Restart()
+    {
+        ResetProgramState();
+        HeadlessReset();
+        HeadlessSetFailureHook(CommonTestFailure);
+        InitControlRecords();
     }
     static void CloseDiscarding()
     {
@@ -668,6 +677,116 @@ TEST_F(SaveCommandTest, ALevelSavedBeforeItHasAThingGetsItsNodesOnTheNextSave)
     EXPECT_EQ("", ValidateNodes(pwad, "MAP01"));
     EXPECT_EQ(1, saveDialogs);
     EXPECT_EQ(2, countSaveDialogs()) << "the second F2 offers the node build";
+}
+
+// A new room saved before it has a thing, then the editor closed and the
+// file opened again, as a mapper comes back to it: F2 ("No Player 1" and
+// "Not enough" answered No, the build ticked) writes no nodes; closing
+// says that the level has no nodes that fit it, not that it was modified,
+// and No leaves it so. Opened again, the level reads as needing its nodes
+// ("Node=YES"): with a player start added, F2 shows the "Save" dialog and
+// builds them, and the level plays.
+TEST_F(SaveCommandTest, ALevelSavedWithoutNodesGetsThemWhenItsFileIsOpenedAgain)
+{
+    std::string pwad = dir + "NEWMAP.wad";
+    int32_t segsFirst = -1, segsSecond = -1;
+    std::string nodeStatus;
+    auto closeWithoutSaving = [&] {
+        segsFirst = LevelLumpSize(pwad, "MAP01", "SEGS");
+        HeadlessAnswer("The level has no nodes that fit it: the game cannot play it until they are built.\n\nSave "
+                       "it with a node build now?",
+                       IDNO);
+        PostMessage(gMainWindow, WM_CLOSE, 0, 0);
+    };
+    auto firstSave = [&] {
+        HeadlessAnswer("No Player 1", MSGW_BUTTON2);
+        HeadlessAnswer("Not enough", MSGW_BUTTON2);
+        HeadlessAnswerFile("Save PWAD name", pwad.c_str());
+        HeadlessAnswer("Save", IDOK);
+        HeadlessAnswer("no nodes were built", IDOK);
+        HeadlessKey(VK_F2);
+        StepAfterCommand(closeWithoutSaving);
+    };
+    HeadlessAnswer("Edit a Level", IDOK);
+    HeadlessKeyDown(VK_SHIFT);
+    HeadlessKey(VK_F3);
+    HeadlessKeyUp(VK_SHIFT);
+    StepAfterCommand([&] {
+        gMapScale = 0.5f;
+        gViewOriginX = gViewOriginY = 0;
+        gEditorSettings.toolContinue = 0;
+        gEditorSettings.checkPlayerStarts = 1;
+        RectangleAt(0, 0, 512, 512)();
+        StepAfterCommand(firstSave);
+    });
+    ASSERT_EQ(HEADLESS_RETURNED, Run().end);
+    EXPECT_EQ(0, HeadlessUnusedAnswers());
+    EXPECT_EQ(0, segsFirst) << "no node builder takes a level without things";
+
+    Restart();
+    auto secondSave = [&] {
+        HeadlessAnswer("Not enough", MSGW_BUTTON2);
+        HeadlessAnswerFile("Save PWAD name", pwad.c_str());
+        HeadlessAnswer("Save", IDOK);
+        HeadlessKey(VK_F2);
+        StepAfterCommand([&] {
+            segsSecond = LevelLumpSize(pwad, "MAP01", "SEGS");
+            CloseDiscarding();
+        });
+    };
+    HeadlessStep([&] {
+        nodeStatus = StatusPart(9);
+        gMapScale = 0.5f;
+        gViewOriginX = gViewOriginY = 0;
+        gTextureControl.defaultThing = 1;
+        POINT p = At(64, 64);
+        HeadlessMouseMove(gMainWindow, p.x, p.y);
+        HeadlessType("t");
+        HeadlessKey(VK_INSERT);
+        StepAfterCommand(secondSave);
+    });
+    ASSERT_EQ(HEADLESS_RETURNED, Run(pwad.c_str()).end);
+    EXPECT_EQ(0, HeadlessUnusedAnswers());
+    EXPECT_EQ("Node=YES", nodeStatus) << "read back from a file without nodes";
+    EXPECT_GT(segsSecond, 0);
+    EXPECT_EQ("", ValidateNodes(pwad, "MAP01"));
+    std::string played = PlayTimedemo(dir, pwad, "MAP01");
+    EXPECT_TRUE(played.empty() || played == "missing") << played;
+}
+
+// A PWAD whose room has a player start but empty SEGS, SSECTORS and NODES
+// opens marked for a node build; File > Save Level without an edit shows the
+// "Save" dialog with the build ticked, and the file gets nodes that play.
+TEST_F(SaveCommandTest, APwadWithEmptyNodeLumpsGetsNodesOnItsFirstSave)
+{
+    std::string pwad = dir + "ROOM.wad";
+    WadBuilder wad;
+    AddDoomLevel(wad, "MAP01", MakeRoom());
+    for (int lump : {5, 6, 7})  // SEGS, SSECTORS, NODES
+        wad.lumps[(size_t)lump].bytes.clear();
+    wad.Write(pwad);
+    std::string nodeStatus;
+    int rebuildTicked = -1;
+    HeadlessStep([&] {
+        nodeStatus = StatusPart(9);
+        HeadlessAnswer("Not enough", MSGW_BUTTON2);
+        HeadlessAnswerFile("Save PWAD name", pwad.c_str());
+        HeadlessAnswer("OVERWRITE WARNING", IDYES);
+        HeadlessAnswerWith("Save", [&](HWND dlg) {
+            rebuildTicked = IsDlgButtonChecked(dlg, IDC_SAVE_REBUILD) == BST_CHECKED;
+            HeadlessClickControl(dlg, IDOK);
+        });
+        Command(1002);
+        StepAfterCommand([] { CloseDiscarding(); });
+    });
+    ASSERT_EQ(HEADLESS_RETURNED, Run(pwad.c_str()).end);
+    EXPECT_EQ(0, HeadlessUnusedAnswers());
+    EXPECT_EQ("Node=YES", nodeStatus);
+    EXPECT_EQ(1, rebuildTicked);
+    EXPECT_GT(LevelLumpSize(pwad, "MAP01", "SEGS"), 0);
+    EXPECT_EQ("", ValidateNodes(pwad, "MAP01"));
+    std::string played = PlayTimedemo(dir, pwad, "MAP01");
+    EXPECT_TRUE(played.empty() || played == "missing") << played;
 }
 
 // "Test Level" (Shift+F1) on the saved MAP01: a stub game records its argv:

@@ -2,6 +2,7 @@
 #pragma once
 #include <chrono>
 #include <functional>
+#include <string>
 
 #include "common/tests/common_fixture.h"
 #include "common/appstate.h"
@@ -9,8 +10,19 @@
 #include "common/controlsettings.h"
 #include "edittools/shapes.h"
 #include "mapview/viewstate.h"
+#include "platform/dialog.h"
 #include "platform/headless.h"
 #include "shell/winmain.h"
+
+// The text of one part of the status bar (9: "Node=YES" or "Node=NO"); ""
+// without the bar.
+inline std::string StatusPart(int part)
+{
+    char text[256] = "";
+    if (gStatusBar)
+        SendMessage(gStatusBar, SB_GETTEXT, (WPARAM)part, (LPARAM)text);
+    return text;
+}
 
 // The client pixel of a map point.
 inline POINT At(int x, int y) { return POINT{MapToScreenX(x), MapToScreenY(y)}; }

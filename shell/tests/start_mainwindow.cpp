@@ -125,6 +125,34 @@ TEST_F(MainWindowTest, ClosingAChangedLevelAsksFirst)
     EXPECT_EQ(0, HeadlessUnusedAnswers());
 }
 
+// A level whose only mark is the node counter (saved, or read, without
+// nodes that fit it) holds nothing unsaved: closing says that it has no
+// nodes instead of claiming changes. Cancel keeps the editor, No closes it.
+TEST_F(MainWindowTest, ClosingALevelWithOnlyItsNodesDueSaysSo)
+{
+    FirstRunAndClose();
+    const char* question = "The level has no nodes that fit it: the game cannot play it until they are built.\n\n"
+                           "Save it with a node build now?";
+    HeadlessStep([] {
+        gLevel.changes = 0;
+        gLevel.geometryChanges = 1;
+        PostMessage(gMainWindow, WM_CLOSE, 0, 0);
+    });
+    HeadlessAnswer(question, IDCANCEL);
+    int stillThere = 0;
+    HeadlessStep([&] {
+        stillThere = IsWindow(gMainWindow);
+        PostMessage(gMainWindow, WM_CLOSE, 0, 0);
+    });
+    HeadlessAnswer(question, IDNO);
+    HeadlessOutcome out = Run();
+    gLevel.geometryChanges = 0;
+    EXPECT_EQ(HEADLESS_RETURNED, out.end);
+    EXPECT_EQ(1, stillThere) << "Cancel keeps the editor running";
+    EXPECT_EQ(0, HeadlessUnusedAnswers());
+    EXPECT_EQ(0, HeadlessCountLog(nullptr, "File has been modified"));
+}
+
 TEST_F(MainWindowTest, DiscardQuestionCountsBothCounters)
 {
     gLevel.changes = 0;
