@@ -684,15 +684,18 @@ std::vector<bool> SectorsOfTheirOwn(const ObjectSet& set)
             open[(size_t)ends[k].sector] = true;
         k = j;
     }
-    // An open candidate none of whose sides a ray from another meets.
-    std::vector<bool> meetsItself(sectors, false);
+    // An open candidate that the rays from its sides mostly leave: a room
+    // with a gap in its walls faces itself across its floor, lines drawn
+    // on open ground face away or past each other.
+    std::vector<int32_t> rays(sectors, 0), meets(sectors, 0);
     for (auto [s, L] : lines) {
-        if (!open[(size_t)s] || meetsItself[(size_t)s])
+        if (!open[(size_t)s])
             continue;
         const uint16_t side = SideSector(set, set.lineDefs[L].frontSide) >= 0 ? 1 : 2;
-        meetsItself[(size_t)s] = FindSectorBesideLineDef(&set, L, 0, 0, side, nullptr, nullptr) == s;
+        rays[(size_t)s]++;
+        meets[(size_t)s] += FindSectorBesideLineDef(&set, L, 0, 0, side, nullptr, nullptr) == s;
     }
     for (size_t s = 0; s < sectors; s++)
-        own[s] = open[s] && !meetsItself[s];
+        own[s] = open[s] && 2 * meets[s] <= rays[s];
     return own;
 }

@@ -1656,6 +1656,16 @@ Shape Polyline(ShapeKind kind, std::vector<Point> points, std::vector<Point> nud
     return s;
 }
 
+// Walls first: the first `wall` points (drawn back when reversed) ended
+// with Esc, then the room from their ends (ended with Esc on the first when
+// escape, else a right click).
+Shape WallsThenRoom(std::vector<Point> points, int wall, bool reversed, bool escape, std::vector<Point> nudges = {})
+{
+    Shape s = Polyline(LINE_WALL_FIRST, std::move(points), std::move(nudges));
+    s.wall = wall, s.wallReversed = reversed, s.escape = escape;
+    return s;
+}
+
 Shape PolygonTool(Point centre, int sides, int radius)
 {
     Shape s;
@@ -2174,6 +2184,13 @@ TEST_F(DrawingPropertyTest, SequencesFoundOnce)
                    {{0, 3}, {-1, 1}, {0, 3}, {-2, 2}, {0, 3}}),
           Polyline(LINE_CLOSED, {{512, 96}, {512, 192}, {720, 192}, {720, 96}}, {{2, -2}, {-3, 2}, {3, 0}, {1, -2}}),
           Polyline(LINE_CLOSED, {{256, 80}, {352, 16}, {304, -96}}, {{-3, 0}, {1, 1}, {0, -3}})},
+         true},
+        {"a room drawn from an L whose lines stand partly on open ground beyond MAP01's outer wall gave the void "
+         "beyond that wall a sector on one wall only",
+         MAP01,
+         {960, -832},
+         {WallsThenRoom({{816, -784}, {944, -944}, {1104, -816}, {976, -656}}, 3, true, true,
+                        {{1, -3}, {-3, 1}, {2, 1}, {-3, -2}, {-2, -2}, {-3, 0}})},
          true},
     };
     for (const FoundCase& c : cases) {
