@@ -11,42 +11,9 @@
 PROGRAM=$1
 HERE=$(cd "$(dirname "$0")" && pwd)
 . "$HERE/../../scripts/desktop_lib.sh"
-desk_need python3
-desk_need_game "$PROGRAM"
-[ -x "$(dirname "$PROGRAM")/VoskBSP" ] || { echo "desktop: VoskBSP is not built, skipped"; exit 77; }
-desk_begin nodes-due-reopen "$2"
-cp "$(dirname "$PROGRAM")/VoskBSP" "$WORK/"
-PWAD=$WORK/NEWMAP.wad
-
-# The size of the level's SEGS in the PWAD (-1 without one).
-segs()
-{
-    python3 - "$HERE/../../scripts" "$PWAD" <<'PY'
-import sys
-sys.path.insert(0, sys.argv[1])
-import wadfile
-try:
-    entries = wadfile.directory(open(sys.argv[2], "rb").read())
-except OSError:
-    entries = []
-print(next((size for name, _, size in entries if name.rstrip(b"\0") == b"SEGS"), -1))
-PY
-}
-
-desk_first_run "$PROGRAM"
-desk_new_level
-key ctrl+d
-for p in "300 300" "300 600" "600 600" "600 300"; do
-    set -- $p; click "$main" "$1" "$2"
-done
-xdotool mousemove --window "$main" 1200 120 click 3; settle
-xdotool click 3; settle
-win "Voskmar 1.0"
-
-desk_f2_past_the_starts Escape
-key ctrl+a; xdotool type "$PWAD"; key Return
-win '^Save$'; answer '^Save$'
-win "Voskmar Information"; answer "Voskmar Information"
+. "$HERE/room_without_nodes.sh"
+save_room_without_nodes nodes-due-reopen "$2"
+answer "Voskmar Information"
 desk_until 20 "the PWAD was not written" test -s "$PWAD"
 [ "$(segs)" = 0 ] || fail "the first save wrote nodes: SEGS $(segs)"
 win "Voskmar 1.0 - .*NEWMAP.wad"
@@ -61,28 +28,6 @@ for i in $(seq 1 200); do
 done
 win "Voskmar 1.0 - .*NEWMAP.wad"; main=$id; shot 02-reopened
 
-key t
-move --window "$main" 450 450
-key Insert
-desk_f2_past_the_starts
-key ctrl+a; xdotool type "$PWAD"; key Return
-for i in $(seq 1 100); do
-    xdotool search --onlyvisible --name '^Save$' >/dev/null 2>&1 && break
-    xdotool search --onlyvisible --name 'Voskmar Confirm' >/dev/null 2>&1 && answer 'Voskmar Confirm'
-    sleep 0.1
-done
-xdotool search --onlyvisible --name '^Save$' >/dev/null 2>&1 || fail "F2 on the reopened level offered no node build"
-win '^Save$'; shot 03-save-dialog; answer '^Save$'
-built=0
-for i in $(seq 1 600); do
-    [ "$(segs)" -gt 0 ] && xdotool search --onlyvisible --name "Voskmar 1.0 - .*NEWMAP.wad" >/dev/null 2>&1 &&
-        { built=1; break; }
-    sleep 0.1
-done
-[ "$built" = 1 ] || fail "the save of the reopened level wrote no nodes: SEGS $(segs)"
-win "Voskmar 1.0"; shot 04-built
-if [ -x "$(dirname "$PROGRAM")/VoskBSPCheck" ]; then
-    "$(dirname "$PROGRAM")/VoskBSPCheck" "$PWAD" MAP01 >"$OUTDIR/check.txt" 2>&1 || fail "the nodes fail the check"
-fi
+save_room_with_a_thing "F2 on the reopened level"
 desk_close || fail "exit code $?"
 echo "desktop: the level saved without nodes and opened again got them on the next save, screenshots in $OUTDIR"
