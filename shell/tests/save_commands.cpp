@@ -163,6 +163,56 @@ protected:
             PostMessage(gMainWindow, WM_CLOSE, 0, 0);
         });
     }
+    // A new level (Shift+F3) with a room of 512 x 512 drawn and no thing,
+    // saved into pwad with F2: "No Player 1" and "Not enough" answered No,
+    // the "Save" dialog OK (the build ticked), the message that no nodes
+    // were built OK. Then next runs as a step.
+    static void SaveANewRoomWithoutNodes(const std::string& pwad, std::function<void()> next)
+    {
+        HeadlessAnswer("Edit a Level", IDOK);
+        HeadlessKeyDown(VK_SHIFT);
+        HeadlessKey(VK_F3);
+        HeadlessKeyUp(VK_SHIFT);
+        StepAfterCommand([pwad, next] {
+            gMapScale = 0.5f;
+            gViewOriginX = gViewOriginY = 0;
+            gEditorSettings.toolContinue = 0;
+            gEditorSettings.checkPlayerStarts = 1;
+            RectangleAt(0, 0, 512, 512)();
+            StepAfterCommand([pwad, next] {
+                HeadlessAnswer("No Player 1", MSGW_BUTTON2);
+                HeadlessAnswer("Not enough", MSGW_BUTTON2);
+                HeadlessAnswerFile("Save PWAD name", pwad.c_str());
+                HeadlessAnswer("Save", IDOK);
+                HeadlessAnswer("no nodes were built", IDOK);
+                HeadlessKey(VK_F2);
+                StepAfterCommand(next);
+            });
+        });
+    }
+    // A player start put in the room (Ins in things mode) and F2 into pwad
+    // ("Not enough" answered No, "Save" OK); segs gets the size of the
+    // saved SEGS, and the editor closes.
+    static void AddAStartAndSave(const std::string& pwad, int32_t* segs)
+    {
+        gMapScale = 0.5f;
+        gViewOriginX = gViewOriginY = 0;
+        gTextureControl.defaultThing = 1;
+        POINT p = At(64, 64);
+        HeadlessMouseMove(gMainWindow, p.x, p.y);
+        HeadlessType("t");
+        HeadlessKey(VK_INSERT);
+        StepAfterCommand([pwad, segs] {
+            HeadlessAnswer("Not enough", MSGW_BUTTON2);
+            HeadlessAnswerFile("Save PWAD name", pwad.c_str());
+            HeadlessAnswer("Save", IDOK);
+            HeadlessKey(VK_F2);
+            StepAfterCommand([pwad, segs] {
+                *segs = LevelLumpSize(pwad, "MAP01", "SEGS");
+                CloseDiscarding();
+            });
+        });
+    }
 };
 
 // F2 after a change of geometry: the chosen PWAD holds the level with nodes
@@ -621,52 +671,14 @@ TEST_F(SaveCommandTest, ALevelSavedBeforeItHasAThingGetsItsNodesOnTheNextSave)
             n += e.kind == "dialog" && e.caption == "Save";
         return n;
     };
-    auto secondSave = [&] {
-        HeadlessAnswer("Not enough", MSGW_BUTTON2);
-        HeadlessAnswerFile("Save PWAD name", pwad.c_str());
-        HeadlessAnswer("Save", IDOK);
-        HeadlessKey(VK_F2);
-        StepAfterCommand([&] {
-            segsSecond = LevelLumpSize(pwad, "MAP01", "SEGS");
-            CloseDiscarding();
-        });
-    };
-    auto addPlayerStart = [&] {
+    SaveANewRoomWithoutNodes(pwad, [&] {
         segsFirst = LevelLumpSize(pwad, "MAP01", "SEGS");
-        char status[64] = {};
-        SendMessage(gStatusBar, SB_GETTEXT, 9, (LPARAM)status);
-        nodeStatus = status;
+        nodeStatus = StatusPart(9);
         for (const HeadlessLogEntry& e : HeadlessLog())
             if (e.kind == "message" || e.kind == "dialog")
                 said = e.caption + " | " + e.text;
         saveDialogs = countSaveDialogs();
-        gTextureControl.defaultThing = 1;
-        POINT p = At(64, 64);
-        HeadlessMouseMove(gMainWindow, p.x, p.y);
-        HeadlessType("t");
-        HeadlessKey(VK_INSERT);
-        StepAfterCommand(secondSave);
-    };
-    auto firstSave = [&] {
-        HeadlessAnswer("No Player 1", MSGW_BUTTON2);
-        HeadlessAnswer("Not enough", MSGW_BUTTON2);
-        HeadlessAnswerFile("Save PWAD name", pwad.c_str());
-        HeadlessAnswer("Save", IDOK);
-        HeadlessAnswer("no nodes were built", IDOK);
-        HeadlessKey(VK_F2);
-        StepAfterCommand(addPlayerStart);
-    };
-    HeadlessAnswer("Edit a Level", IDOK);
-    HeadlessKeyDown(VK_SHIFT);
-    HeadlessKey(VK_F3);
-    HeadlessKeyUp(VK_SHIFT);
-    StepAfterCommand([&] {
-        gMapScale = 0.5f;
-        gViewOriginX = gViewOriginY = 0;
-        gEditorSettings.toolContinue = 0;
-        gEditorSettings.checkPlayerStarts = 1;
-        RectangleAt(0, 0, 512, 512)();
-        StepAfterCommand(firstSave);
+        AddAStartAndSave(pwad, &segsSecond);
     });
     Run();
     EXPECT_EQ(0, HeadlessUnusedAnswers());
@@ -691,59 +703,21 @@ TEST_F(SaveCommandTest, ALevelSavedWithoutNodesGetsThemWhenItsFileIsOpenedAgain)
     std::string pwad = dir + "NEWMAP.wad";
     int32_t segsFirst = -1, segsSecond = -1;
     std::string nodeStatus;
-    auto closeWithoutSaving = [&] {
+    SaveANewRoomWithoutNodes(pwad, [&] {
         segsFirst = LevelLumpSize(pwad, "MAP01", "SEGS");
         HeadlessAnswer("The level has no nodes that fit it: the game cannot play it until they are built.\n\nSave "
                        "it with a node build now?",
                        IDNO);
         PostMessage(gMainWindow, WM_CLOSE, 0, 0);
-    };
-    auto firstSave = [&] {
-        HeadlessAnswer("No Player 1", MSGW_BUTTON2);
-        HeadlessAnswer("Not enough", MSGW_BUTTON2);
-        HeadlessAnswerFile("Save PWAD name", pwad.c_str());
-        HeadlessAnswer("Save", IDOK);
-        HeadlessAnswer("no nodes were built", IDOK);
-        HeadlessKey(VK_F2);
-        StepAfterCommand(closeWithoutSaving);
-    };
-    HeadlessAnswer("Edit a Level", IDOK);
-    HeadlessKeyDown(VK_SHIFT);
-    HeadlessKey(VK_F3);
-    HeadlessKeyUp(VK_SHIFT);
-    StepAfterCommand([&] {
-        gMapScale = 0.5f;
-        gViewOriginX = gViewOriginY = 0;
-        gEditorSettings.toolContinue = 0;
-        gEditorSettings.checkPlayerStarts = 1;
-        RectangleAt(0, 0, 512, 512)();
-        StepAfterCommand(firstSave);
     });
     ASSERT_EQ(HEADLESS_RETURNED, Run().end);
     EXPECT_EQ(0, HeadlessUnusedAnswers());
     EXPECT_EQ(0, segsFirst) << "no node builder takes a level without things";
 
     Restart();
-    auto secondSave = [&] {
-        HeadlessAnswer("Not enough", MSGW_BUTTON2);
-        HeadlessAnswerFile("Save PWAD name", pwad.c_str());
-        HeadlessAnswer("Save", IDOK);
-        HeadlessKey(VK_F2);
-        StepAfterCommand([&] {
-            segsSecond = LevelLumpSize(pwad, "MAP01", "SEGS");
-            CloseDiscarding();
-        });
-    };
     HeadlessStep([&] {
         nodeStatus = StatusPart(9);
-        gMapScale = 0.5f;
-        gViewOriginX = gViewOriginY = 0;
-        gTextureControl.defaultThing = 1;
-        POINT p = At(64, 64);
-        HeadlessMouseMove(gMainWindow, p.x, p.y);
-        HeadlessType("t");
-        HeadlessKey(VK_INSERT);
-        StepAfterCommand(secondSave);
+        AddAStartAndSave(pwad, &segsSecond);
     });
     ASSERT_EQ(HEADLESS_RETURNED, Run(pwad.c_str()).end);
     EXPECT_EQ(0, HeadlessUnusedAnswers());
