@@ -11,8 +11,8 @@
 #include "core/lumpread.h"
 #include "core/lumps.h"
 #include "core/memory.h"
+#include "core/nodelumps.h"
 #include "core/wad.h"
-#include "platform/lebytes.h"
 #include "common/controlproject.h"
 #include "common/controltexture.h"
 #include "common/messages.h"
@@ -312,7 +312,11 @@ int32_t LumpSize(const char* name)
     return e ? e->size : 0;
 }
 
-void RecordNodeData(LevelRead& r, int newLevel)
+// The sizes of the level's node data: the numbers of the nodes its file
+// holds, in whichever form (none when they do not fit the level), and the
+// bytes of REJECT, BLOCKMAP and BEHAVIOR; a new level's node lumps are
+// emptied. 1 when the file's nodes fit the level.
+int RecordNodeData(LevelRead& r, int newLevel)
 {
     ObjectSet& s = r.set;
     if (newLevel) {
@@ -324,104 +328,17 @@ void RecordNodeData(LevelRead& r, int newLevel)
         }
         s.segCount = s.subSectorCount = s.nodeCount = s.rejectBytes = s.blockmapBytes = 0;
         s.behaviorBytes = gMapFormat == GAME_HEXEN ? LumpSize("BEHAVIOR") : 0;
-        return;
+        return 1;
     }
-    s.segCount = LumpSize("SEGS") / SEG_DISK_SIZE;
-    s.subSectorCount = LumpSize("SSECTORS") / SSECTOR_DISK_SIZE;
-    s.nodeCount = LumpSize("NODES") / NODE_DISK_SIZE;
+    NodeCounts counts;
+    int fit = LevelNodesFit(s, &counts);
+    s.segCount = fit ? (int32_t)counts.segs : 0;
+    s.subSectorCount = fit ? (int32_t)counts.subsectors : 0;
+    s.nodeCount = fit ? (int32_t)counts.nodes : 0;
     s.rejectBytes = LumpSize("REJECT");
     s.blockmapBytes = LumpSize("BLOCKMAP");
     s.behaviorBytes = r.format == MAP_FORMAT_HEXEN ? LumpSize("BEHAVIOR") : 0;
-}
-
-// The bytes of a node lump; 0 when it is missing, empty or cannot be read.
-int ReadNodeLump(const char* name, std::vector<uint8_t>* bytes)
-{
-    const WadEntry* e = FindLumpForward(&gCurrentFile, name, 0);
-    return e && e->size > 0 && ReadEntryBytes(e, bytes);
-}
-
-// The records of the node lumps: the Doom ones, or the expanded ones (32-bit
-// numbers) behind NODES' "xNd4" header.
-struct NodeLumps {
-    std::vector<uint8_t> segs, subsectors, nodes;
-    bool expanded = false;
-    size_t segSize = 12, subsectorSize = 4, nodeSize = 28, nodeStart = 0;
-    uint32_t segCount = 0, subsectorCount = 0, nodeCount = 0;
-};
-
-// Reads the node lumps and counts their records; 0 when one is missing or
-// empty (NODES may be, for it holds nothing over a lone subsector), or is
-// not a whole number of records.
-int ReadNodeLumps(NodeLumps& n)
-{
-    const WadEntry* nodes = FindLumpForward(&gCurrentFile, "NODES", 0);
-    if (!nodes || !ReadNodeLump("SEGS", &n.segs) || !ReadNodeLump("SSECTORS", &n.subsectors) ||
-        (nodes->size > 0 && !ReadEntryBytes(nodes, &n.nodes)))
-        return 0;
-    n.expanded = n.nodes.size() >= 8 && memcmp(n.nodes.data(), "xNd4\0\0\0\0", 8) == 0;
-    if (n.expanded) {
-        n.segSize = 20;
-        n.subsectorSize = 6;
-        n.nodeSize = 32;
-        n.nodeStart = 8;
-    }
-    if (n.segs.size() % n.segSize || n.subsectors.size() % n.subsectorSize ||
-        (n.nodes.size() - n.nodeStart) % n.nodeSize)
-        return 0;
-    n.segCount = (uint32_t)(n.segs.size() / n.segSize);
-    n.subsectorCount = (uint32_t)(n.subsectors.size() / n.subsectorSize);
-    n.nodeCount = (uint32_t)((n.nodes.size() - n.nodeStart) / n.nodeSize);
-    return n.nodeCount > 0 || n.subsectorCount == 1;
-}
-
-// Every seg runs between vertexes of the file (the node builder's split
-// vertexes count) along a side the linedef has.
-int SegsFit(const NodeLumps& n, const ObjectSet& s, uint32_t fileVertexes)
-{
-    for (uint32_t i = 0; i < n.segCount; i++) {
-        const uint8_t* p = n.segs.data() + (size_t)i * n.segSize;
-        uint32_t start = n.expanded ? LeU32(p) : LeU16(p);
-        uint32_t end = n.expanded ? LeU32(p + 4) : LeU16(p + 2);
-        uint32_t line = n.expanded ? LeU32(p + 8) : LeU16(p + 6);
-        uint32_t side = n.expanded ? LeU32(p + 12) : LeU16(p + 8);
-        if (start >= fileVertexes || end >= fileVertexes || line >= (uint32_t)s.lineDefCount || side > 1)
-            return 0;
-        if (side == 1 && s.lineDefs[line].backSide == LINE_SIDE_NONE)
-            return 0;
-    }
-    return 1;
-}
-
-// Every subsector holds segs of the list; every child of a node is a
-// subsector or a node there is.
-int TreeFits(const NodeLumps& n)
-{
-    for (uint32_t i = 0; i < n.subsectorCount; i++) {
-        const uint8_t* p = n.subsectors.data() + (size_t)i * n.subsectorSize;
-        uint32_t count = LeU16(p), first = n.expanded ? LeU32(p + 2) : LeU16(p + 2);
-        if (count == 0 || (uint64_t)first + count > n.segCount)
-            return 0;
-    }
-    uint32_t subsectorBit = n.expanded ? 0x80000000u : 0x8000u;
-    for (uint32_t i = 0; i < n.nodeCount; i++) {
-        const uint8_t* p = n.nodes.data() + n.nodeStart + (size_t)i * n.nodeSize;
-        for (int k = 0; k < 2; k++) {
-            uint32_t child = n.expanded ? LeU32(p + 24 + 4 * k) : LeU16(p + 24 + 2 * k);
-            uint32_t number = child & ~subsectorBit;
-            if (number >= (child & subsectorBit ? n.subsectorCount : n.nodeCount))
-                return 0;
-        }
-    }
-    return 1;
-}
-
-// Whether the game can walk the level's SEGS, SSECTORS and NODES: none is
-// missing or empty, and every number in them lies inside the level.
-int NodeLumpsFit(const ObjectSet& s, uint32_t fileVertexes)
-{
-    NodeLumps n;
-    return ReadNodeLumps(n) && SegsFit(n, s, fileVertexes) && TreeFits(n);
+    return fit;
 }
 
 // A level whose file holds no nodes that fit it cannot be played: the
@@ -431,9 +348,7 @@ int NodeLumpsFit(const ObjectSet& s, uint32_t fileVertexes)
 // read the level.
 void MarkNodesDue(LevelRead& r)
 {
-    const WadEntry* vertexes = FindLumpForward(&gCurrentFile, "VERTEXES", 0);
-    uint32_t fileVertexes = vertexes ? (uint32_t)(vertexes->size / (int32_t)sizeof(Vertex)) : 0;
-    if (gProject.zeroNodes || r.set.lineDefCount == 0 || NodeLumpsFit(r.set, fileVertexes))
+    if (gProject.zeroNodes || r.set.lineDefCount == 0)
         return;
     if (r.set.geometryChanges == 0)
         r.set.geometryChanges = 1;
@@ -554,8 +469,7 @@ int ReadLevel(HWND owner, ObjectSet* level, const char* levelName, int newLevel)
     }
     if (r.conversion != CONVERT_NONE)
         ConvertFormat(r);
-    RecordNodeData(r, newLevel);
-    if (!newLevel)
+    if (!RecordNodeData(r, newLevel))
         MarkNodesDue(r);
     r.set.mapFormat = gCurrentFile.mapFormat;
     r.set.nodesBuilt = 0;

@@ -18,10 +18,12 @@
 //   LINE_SIDE_NONE, and every sidedef's sector is below sectorCount.
 // - Whether the nodes are due is the file's to say, whatever read the
 //   level (an open, the reopen after a save, a test run or a tool, a
-//   reload): SEGS, SSECTORS or NODES missing or empty, or a number in them
-//   outside the level, raise the node counter ("Node=YES"), so the next
-//   save offers the build. A project that leaves the nodes out ("-0-
-//   NODES") is not asked to build them, nor is a level without lines.
+//   reload): node lumps that hold no nodes that fit it (missing, empty, cut
+//   short, or a number in them outside the level; core/nodelumps.h, which
+//   takes ZDoom's extended and compressed nodes as nodes too) raise the
+//   node counter ("Node=YES"), so the next save offers the build. A project
+//   that leaves the nodes out ("-0- NODES") is not asked to build them, nor
+//   is a level without lines.
 #pragma once
 #include <cstdint>
 

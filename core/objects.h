@@ -126,9 +126,9 @@ struct ObjectSet {
     int32_t sectorCapacity;
     int32_t sectorCount;
     Sector* sectors;
-    int32_t subSectorCount;  // SSECTORS records read with the level
-    int32_t segCount;        // SEGS records
-    int32_t nodeCount;       // NODES records
+    int32_t subSectorCount;  // the subsectors of the nodes read with the level (0 when they do not fit it)
+    int32_t segCount;        // their segs
+    int32_t nodeCount;       // their nodes
     int32_t blockmapBytes;
     int32_t rejectBytes;
     int32_t behaviorBytes;     // 0 for a Doom-format level

@@ -2,6 +2,9 @@
 #include "testsupport/wadfixture.h"
 
 #include <gtest/gtest.h>
+#include <zlib.h>
+
+#include <algorithm>
 
 #include <cstdio>
 #include <cstdlib>
@@ -177,6 +180,55 @@ void AddDoomLevel(WadBuilder& wad, const std::string& name, const RoomLevel& roo
     wad.AddRecords("SECTORS", room.sectors);
     wad.Add("REJECT", std::vector<uint8_t>(1, 0));
     wad.Add("BLOCKMAP", std::vector<uint8_t>(10, 0));
+}
+
+std::vector<uint8_t> ZdoomNodesLump(const ZdoomRoomNodes& n)
+{
+    const std::string form = n.signature;
+    const bool gl = form.substr(1, 2) == "GL", wideLines = form[3] == '2' || form[3] == '3', fixed = form[3] == '3';
+    const uint32_t none = 0xFFFFFFFFu;
+    std::vector<std::array<uint32_t, 4>> segs = n.segs;
+    if (segs.empty() && gl)
+        segs = {{0, none, 0, 0}, {6, none, 0, 0}, {1, none, 1, 0}, {2, none, 2, 0}, {3, none, none, 0}};
+    else if (segs.empty())
+        segs = {{0, 6, 0, 0}, {6, 1, 0, 0}, {1, 2, 1, 0}, {2, 3, 2, 0}, {3, 0, 3, 0}};
+    std::vector<uint8_t> tree;
+    AppendLe32(tree, n.orgVerts);
+    AppendLe32(tree, n.newVerts);
+    for (uint32_t i = 0; i < n.newVerts; i++) {
+        AppendLe32(tree, 128u << 16);  // (128, 0) in fixed point
+        AppendLe32(tree, 0);
+    }
+    AppendLe32(tree, (uint32_t)n.subsectorSegs.size());
+    for (uint32_t count : n.subsectorSegs)
+        AppendLe32(tree, count);
+    AppendLe32(tree, (uint32_t)segs.size());
+    for (const auto& s : segs) {
+        AppendLe32(tree, s[0]);
+        AppendLe32(tree, s[1]);
+        if (wideLines)
+            AppendLe32(tree, s[2]);
+        else
+            AppendLe16(tree, s[2] & 0xFFFF);
+        tree.push_back((uint8_t)s[3]);
+    }
+    AppendLe32(tree, (uint32_t)n.nodes.size());
+    for (const auto& node : n.nodes) {
+        tree.resize(tree.size() + (fixed ? 16 : 8) + 16);  // partition and boxes
+        AppendLe32(tree, node[0]);
+        AppendLe32(tree, node[1]);
+    }
+    if (form[0] == 'Z') {
+        uLongf size = compressBound((uLong)tree.size());
+        std::vector<uint8_t> packed(size);
+        EXPECT_EQ(Z_OK, compress2(packed.data(), &size, tree.data(), (uLong)tree.size(), 9));
+        packed.resize(size);
+        tree = packed;
+    }
+    std::vector<uint8_t> lump(form.begin(), form.end());
+    lump.insert(lump.end(), tree.begin(), tree.end());
+    lump.resize(lump.size() - std::min(n.cut, lump.size()));
+    return lump;
 }
 
 std::string MakeTempDir()

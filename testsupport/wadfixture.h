@@ -1,6 +1,7 @@
 // wadfixture.h - small WAD files drawn by the tests, and the common set-up
 // of the WAD layer's tests.
 #pragma once
+#include <array>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -56,6 +57,21 @@ RoomLevel MakeRoom();
 SideDefDisk MakeSide(uint16_t sector);
 // Adds a Doom-format level group (marker, the ten lumps) to the builder.
 void AddDoomLevel(WadBuilder& wad, const std::string& name, const RoomLevel& room);
+
+// ZDoom's nodes of the room as another builder writes them whole into one
+// lump: the signature ("XNOD", "ZNOD", "XGLN" ... "ZGL3") and the tree,
+// zlib-compressed for the "Z" forms. Vertex 6, after the file's six, splits
+// linedef 0; the GL forms close the second subsector with a miniseg.
+struct ZdoomRoomNodes {
+    const char* signature = "XNOD";
+    uint32_t orgVerts = 6, newVerts = 1;
+    std::vector<uint32_t> subsectorSegs = {2, 3};  // the seg count of each subsector
+    // Start, end (a GL seg's partner), linedef, side; empty for the room's.
+    std::vector<std::array<uint32_t, 4>> segs = {};
+    std::vector<std::array<uint32_t, 2>> nodes = {{0x80000000u, 0x80000001u}};  // their children
+    size_t cut = 0;                                                             // bytes cut off the lump's end
+};
+std::vector<uint8_t> ZdoomNodesLump(const ZdoomRoomNodes& n);
 
 // A fresh temporary directory under the system temp dir.
 std::string MakeTempDir();

@@ -408,6 +408,7 @@ TEST_F(LevelRead, ANewLevelIsEmptyAndItsNodeLumpsAreZeroed)
 // (seg count, first seg) and nodes (right and left child, kSub marking a
 // subsector), in the Doom layout or the expanded one behind "xNd4".
 constexpr uint32_t kSub = 0x80000000u;
+constexpr uint32_t kNone = 0xFFFFFFFFu;  // a GL seg without a partner
 struct NodeLumpsCase {
     const char* what;
     std::vector<std::array<uint32_t, 4>> segs;
@@ -511,6 +512,104 @@ INSTANTIATE_TEST_SUITE_P(
                       true,
                       true}),
     [](const ::testing::TestParamInfo<NodeLumpsCase>& info) { return info.param.what; });
+
+// A case of ZDoom's nodes of the room (ZdoomNodesLump).
+struct ZdoomCase {
+    const char* what;
+    ZdoomRoomNodes nodes;
+    bool due;
+};
+
+void PrintTo(const ZdoomCase& c, std::ostream* os) { *os << c.what; }
+
+class ZdoomNodesRead : public LevelRead, public ::testing::WithParamInterface<ZdoomCase> { };
+
+// Nodes another builder wrote in ZDoom's form (NODES, or SSECTORS for GL
+// nodes, SEGS empty) are nodes the level has, and the statistics count
+// them; cut short, damaged or numbering outside the level, they are due.
+TEST_P(ZdoomNodesRead, TheNodeCounterSaysWhetherTheNodesFit)
+{
+    const ZdoomCase& c = GetParam();
+    bool gl = std::string(c.nodes.signature).substr(1, 2) == "GL";
+    WadBuilder wad;
+    AddDoomLevel(wad, "MAP01", MakeRoom());
+    for (int lump : {5, 6, 7})  // SEGS, SSECTORS, NODES
+        wad.lumps[(size_t)lump].bytes.clear();
+    wad.lumps[gl ? 6 : 7].bytes = ZdoomNodesLump(c.nodes);
+    OpenAsIwad(wad);
+    ASSERT_EQ(ReadLevel(nullptr, &gLevel, "MAP01", 0), 1);
+    EXPECT_EQ(gLevel.geometryChanges != 0, c.due);
+    EXPECT_EQ(gLevel.changes, 0);
+    if (!c.due) {
+        EXPECT_EQ(gLevel.segCount, 5);
+        EXPECT_EQ(gLevel.subSectorCount, 2);
+        EXPECT_EQ(gLevel.nodeCount, 1);
+    }
+}
+
+constexpr uint32_t kMiniseg = 0xFFFFFFFFu;
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ZdoomNodesRead,
+    ::testing::Values(
+        ZdoomCase{"XNOD", {.signature = "XNOD"}, false}, ZdoomCase{"ZNOD", {.signature = "ZNOD"}, false},
+        ZdoomCase{"XGLN", {.signature = "XGLN"}, false}, ZdoomCase{"ZGLN", {.signature = "ZGLN"}, false},
+        ZdoomCase{"XGL2", {.signature = "XGL2"}, false}, ZdoomCase{"ZGL2", {.signature = "ZGL2"}, false},
+        ZdoomCase{"XGL3", {.signature = "XGL3"}, false}, ZdoomCase{"ZGL3", {.signature = "ZGL3"}, false},
+        ZdoomCase{"XnodCutShort", {.signature = "XNOD", .cut = 1}, true},
+        ZdoomCase{"ZnodCutShort", {.signature = "ZNOD", .cut = 6}, true},
+        ZdoomCase{"Xgl3CutShort", {.signature = "XGL3", .cut = 1}, true},
+        ZdoomCase{"ZglnCutShort", {.signature = "ZGLN", .cut = 1}, true},
+        ZdoomCase{"MoreVertexesThanTheFileHas", {.signature = "XNOD", .orgVerts = 7}, true},
+        ZdoomCase{"SegVertexPastTheSplitOnes", {.signature = "ZNOD", .newVerts = 0}, true},
+        ZdoomCase{"SegCountsNotTheSegs", {.signature = "XNOD", .subsectorSegs = {2, 2}}, true},
+        ZdoomCase{"SubsectorWithoutSegs", {.signature = "ZNOD", .subsectorSegs = {5, 0}}, true},
+        ZdoomCase{"SegLineOutside",
+                  {.signature = "ZNOD", .segs = {{0, 6, 0, 0}, {6, 1, 4, 0}, {1, 2, 1, 0}, {2, 3, 2, 0}, {3, 0, 3, 0}}},
+                  true},
+        ZdoomCase{"SegOnAMissingBackSide",
+                  {.signature = "XNOD", .segs = {{0, 6, 0, 0}, {6, 1, 0, 1}, {1, 2, 1, 0}, {2, 3, 2, 0}, {3, 0, 3, 0}}},
+                  true},
+        ZdoomCase{
+            "MinisegOutsideGlNodes",
+            {.signature = "XNOD", .segs = {{0, 6, 0, 0}, {6, 1, 0, 0}, {1, 2, 1, 0}, {2, 3, 2, 0}, {3, 0, 0xFFFF, 0}}},
+            true},
+        ZdoomCase{
+            "GlPartnerOutside",
+            {.signature = "ZGL2",
+             .segs = {{0, kNone, 0, 0}, {6, 5, 0, 0}, {1, kNone, 1, 0}, {2, kNone, 2, 0}, {3, kNone, kMiniseg, 0}}},
+            true},
+        ZdoomCase{"NodeChildOutside", {.signature = "XGLN", .nodes = {{kSub | 0, kSub | 2}}}, true},
+        ZdoomCase{"NoNodesOverTwoSubsectors", {.signature = "ZNOD", .nodes = {}}, true}),
+    [](const ::testing::TestParamInfo<ZdoomCase>& info) { return info.param.what; });
+
+// zdbsp with -g and -X writes both ZDoom forms, XNOD in NODES and XGLN in
+// SSECTORS: the level has nodes when both fit, and not when either is
+// damaged or a lump holds a signature of neither form.
+TEST_F(LevelRead, ZdoomNodesAndGlNodesTogetherMustBothFit)
+{
+    struct Pair {
+        std::vector<uint8_t> nodes, subsectors;
+        bool due;
+    } pairs[] = {
+        {ZdoomNodesLump({.signature = "XNOD"}), ZdoomNodesLump({.signature = "XGLN"}), false},
+        {ZdoomNodesLump({.signature = "ZNOD"}), ZdoomNodesLump({.signature = "ZGLN", .cut = 1}), true},
+        {ZdoomNodesLump({.signature = "XNOD", .cut = 1}), ZdoomNodesLump({.signature = "XGLN"}), true},
+        {ZdoomNodesLump({.signature = "XNOE"}), {}, true},
+    };
+    for (const Pair& p : pairs) {
+        SCOPED_TRACE(&p - pairs);
+        WadBuilder wad;
+        AddDoomLevel(wad, "MAP01", MakeRoom());
+        wad.lumps[5].bytes.clear();
+        wad.lumps[6].bytes = p.subsectors;
+        wad.lumps[7].bytes = p.nodes;
+        OpenAsIwad(wad);
+        ASSERT_EQ(ReadLevel(nullptr, &gLevel, "MAP01", 0), 1);
+        EXPECT_EQ(gLevel.geometryChanges != 0, p.due);
+        CloseWads('A', 1, 0);
+    }
+}
 
 // A project that leaves the nodes out ("-0- NODES") is not asked for them;
 // a new level and a level without lines have nothing to build them from.
