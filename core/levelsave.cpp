@@ -20,6 +20,7 @@
 #include "core/lumpread.h"
 #include "core/lumps.h"
 #include "core/memory.h"
+#include "core/nodelumps.h"
 #include "core/projectwads.h"
 #include "core/savegate.h"
 #include "core/wad.h"
@@ -285,8 +286,13 @@ void PlanVertexes(SavePlan& p)
     p.nodesStale = p.memoryOnly;
     if (!p.fromMemory || p.zeroNodes || p.memoryOnly)
         return;
-    const WadEntry* segs = GroupLump("SEGS");
-    if (!segs || segs->size <= 0)
+    // Any node lumps count: ZDoom's nodes (in NODES or SSECTORS alone) number
+    // the file's vertexes as Doom's do.
+    auto holds = [](const char* name) {
+        const WadEntry* e = GroupLump(name);
+        return e && e->size > 0;
+    };
+    if (!holds("SEGS") && !holds("SSECTORS") && !holds("NODES"))
         return;
     int32_t fileCount = 0;
     std::vector<uint32_t> used = OldUsedVertexes(&fileCount);
@@ -350,6 +356,15 @@ int32_t LastReplacedIndex(const SavePlan& p, const OldFile& old)
     return -1;
 }
 
+// Whether a GL lump of the level's group holds data.
+int GroupHoldsGlData(const LevelGroup& g)
+{
+    for (int32_t i = 1; g.marker && i < g.count; i++)
+        if (IsLevelLumpName(g.marker[i].name) == LUMP_GL && g.marker[i].size > 0)
+            return 1;
+    return 0;
+}
+
 // The level's own lumps, marker to extra lumps.
 int PutLevelLumps(WadWriter& o, const SavePlan& p, const LevelGroup& g, const OldFile* old)
 {
@@ -409,17 +424,19 @@ int PutLevelLumps(WadWriter& o, const SavePlan& p, const LevelGroup& g, const Ol
         else
             ok = o.PutData("BEHAVIOR", EMPTY_BEHAVIOR, sizeof EMPTY_BEHAVIOR);
     }
-    // The group's extra lumps (GL nodes and the like); the first GL lump is
-    // named after the level.
+    // The group's extra lumps (GL nodes and the like). The first GL lump is
+    // the GL nodes' marker, named after the level and empty as builders
+    // write it: it goes with them whenever they hold data.
+    int glMarkerDue = GroupHoldsGlData(g);
     int glNamed = 0;
     for (int32_t i = 1; ok && g.marker && !p.noExtras && !p.memoryOnly && i < g.count; i++) {
         const WadEntry& e = g.marker[i];
         int lump = IsLevelLumpName(e.name);
-        if ((lump >= 1 && lump <= 11) || e.size <= 0)
+        int isGl = lump == LUMP_GL, glMarker = isGl && !glNamed;
+        if ((lump >= 1 && lump <= 11) || (e.size <= 0 && !(glMarker && glMarkerDue)))
             continue;
         std::string name = Name8(e.name);
-        int isGl = lump == LUMP_GL;
-        if (isGl && !glNamed) {
+        if (glMarker) {
             name = "GL_" + Name8(p.levelName).substr(0, 5);
             glNamed = 1;
         }
@@ -629,15 +646,9 @@ int LevelFileGone(HWND owner, const LevelGroup& g)
     return 1;
 }
 
-// Whether the written level holds nodes: those of the level's file, copied
-// because they still fit the level and the file has them.
-int PlanKeepsNodes(const SavePlan& p)
-{
-    if (p.zeroNodes || p.nodesStale)
-        return 0;
-    const WadEntry* subsectors = GroupLump("SSECTORS");
-    return subsectors && subsectors->size > 0;
-}
+// Whether the written level holds nodes: those of the level's file, in
+// whichever form, copied because they still fit the level.
+int PlanKeepsNodes(const SavePlan& p) { return !p.zeroNodes && !p.nodesStale && LevelNodesFit(*p.level, nullptr); }
 
 // A level saved without the nodes it needs does not play: the node counter
 // stays raised (as after a failed build), so the next save offers the build,

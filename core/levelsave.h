@@ -27,8 +27,9 @@
 //   before any file is touched, naming the limit and the count.
 // - When the node lumps are copied rather than rebuilt, VERTEXES keeps the
 //   vertexes they address (the reader drops the ones no linedef uses), so
-//   SEGS stay valid; when the vertexes no longer match the old ones, the
-//   stale node lumps are written empty instead.
+//   nodes stay valid, in whichever form the file has them (Doom's, the
+//   expanded ones, ZDoom's, GL nodes); when the vertexes no longer match the
+//   old ones, the stale node lumps are written empty instead.
 #pragma once
 #include <climits>
 #include <cstdint>

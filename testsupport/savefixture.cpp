@@ -3,7 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <cctype>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -282,4 +286,35 @@ std::vector<uint8_t> LumpBytes(const std::string& path, const char* name)
     if (!e || (size_t)e->offset + (size_t)e->size > bytes.size())
         return {};
     return std::vector<uint8_t>(bytes.begin() + e->offset, bytes.begin() + e->offset + e->size);
+}
+
+WadBuilder LevelOfWad(const char* wad, const char* level)
+{
+    std::vector<WadDiskEntry> dir = ReadDirectory(wad);
+    std::vector<uint8_t> bytes = ReadFileBytes(wad);
+    WadBuilder out;
+    for (size_t i = 0; i < dir.size() && out.lumps.empty(); i++) {
+        if (strncmp(dir[i].name, level, 8) != 0)
+            continue;
+        for (size_t j = i; j < dir.size() && j < i + 11; j++)
+            out.Add(std::string(dir[j].name, strnlen(dir[j].name, 8)),
+                    std::vector<uint8_t>(bytes.begin() + dir[j].offset, bytes.begin() + dir[j].offset + dir[j].size));
+    }
+    return out;
+}
+
+std::string ZdbspPwad(const std::string& folder, const char* iwad, const char* level, const std::string& options)
+{
+    const char* zdbsp = "/usr/bin/zdbsp";
+    if (access(zdbsp, X_OK) != 0)
+        return "";
+    WadBuilder wad = LevelOfWad(iwad, level);
+    EXPECT_FALSE(wad.lumps.empty()) << level << " in " << iwad;
+    std::string name = std::string(level) + options;
+    name.erase(std::remove_if(name.begin(), name.end(), [](char c) { return !isalnum((unsigned char)c); }), name.end());
+    std::string source = wad.Write(folder + name + "-in.wad"), output = folder + name + ".wad";
+    std::string command = std::string(zdbsp) + " " + options + " -o '" + output + "' '" + source + "' >/dev/null 2>&1";
+    int status = system(command.c_str());
+    EXPECT_EQ(0, status) << command;
+    return status == 0 ? output : "";
 }

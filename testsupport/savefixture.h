@@ -8,6 +8,7 @@
 #include "core/levelformat.h"
 #include "core/objects.h"
 #include "core/wad.h"
+#include "testsupport/wadfixture.h"
 
 extern std::string gSaveTestDir;  // a fresh folder per test (ends in '/')
 extern std::string gRoomIwad;     // the small IWAD written by WriteRoomPwad
@@ -41,3 +42,10 @@ std::vector<std::string> DirectoryNames(const std::string& path);
 std::vector<uint8_t> LumpBytes(const std::string& path, const char* name);
 // The last directory entry of that name in the WAD file (a static record) or null.
 WadDiskEntry* FindLumpInFile(const std::string& path, const char* name);
+// The lumps of level (marker first) of a WAD file, as a PWAD of its own;
+// none when the file or the level is missing.
+WadBuilder LevelOfWad(const char* wad, const char* level);
+// level of iwad alone in a PWAD, its nodes built by zdbsp with options (as
+// "-X" or "-g -z"): the path of zdbsp's output in folder, "" when zdbsp is
+// not installed (or failed, which the test reports).
+std::string ZdbspPwad(const std::string& folder, const char* iwad, const char* level, const std::string& options);

@@ -9,8 +9,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cstring>
 #include <filesystem>
+#include <iterator>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -86,6 +89,85 @@ TEST_F(LevelSave, TextureChangeKeepsTheVertexesOfTheNodes)
     ReopenWithPwad(kFreedoom2, saved, "MAP01");
     EXPECT_EQ(gLevel.vertexCount, 845);
     ExpectSameLevel(kept, gLevel);
+}
+
+// zdbsp's nodes in ZDoom's forms (-X, -z: NODES alone; with -g, GL nodes
+// in SSECTORS; -x -z: the GL nodes alone) and its classic nodes with GL
+// lumps (-g, in a project with GL nodes, which keeps the GL lumps): freedoom2's
+// MAP01 in such a PWAD reads with its nodes, and a texture change saved
+// without a node build keeps every node lump and VERTEXES byte for byte,
+// with no word of missing nodes.
+class ZdbspNodesSaved : public LevelSave, public ::testing::WithParamInterface<const char*> { };
+
+TEST_P(ZdbspNodesSaved, ATextureChangeKeepsThem)
+{
+    if (!std::filesystem::exists(kFreedoom2))
+        GTEST_SKIP();
+    std::string pwad = ZdbspPwad(dir, kFreedoom2, "MAP01", GetParam());
+    if (pwad.empty())
+        GTEST_SKIP() << "zdbsp is not installed";
+    gProject.glNodes = 1;
+    const char* const kNodeLumps[] = {"VERTEXES", "SEGS",    "SSECTORS", "NODES",
+                                      "GL_VERT",  "GL_SEGS", "GL_SSECT", "GL_NODES"};
+    std::vector<std::vector<uint8_t>> before;
+    for (const char* name : kNodeLumps)
+        before.push_back(LumpBytes(pwad, name));
+    ReopenWithPwad(kFreedoom2, pwad, "MAP01");
+    EXPECT_EQ(gLevel.geometryChanges, 0) << "its nodes fit";
+    EXPECT_GT(gLevel.nodeCount, 0);
+    memcpy(gLevel.sideDefs[0].middle, "BROWN1\0\0", 8);
+    gLevel.changes = 1;
+    CopyObjectSet(&kept, &gLevel);
+    HeadlessAnswer("Save PWAD name", IDOK);
+    HeadlessAnswer("OVERWRITE", IDYES);
+    ASSERT_EQ(SaveLevelChecked(nullptr, &gLevel, SAVE_LEVEL, nullptr), 0);
+    EXPECT_EQ(gLevel.geometryChanges, 0);
+    for (size_t i = 0; i < std::size(kNodeLumps); i++)
+        EXPECT_EQ(LumpBytes(pwad, kNodeLumps[i]), before[i]) << kNodeLumps[i];
+    std::vector<std::string> names = DirectoryNames(pwad);
+    auto vert = std::find(names.begin(), names.end(), "GL_VERT");
+    if (!before[4].empty()) {  // the GL lumps follow their marker
+        EXPECT_TRUE(vert != names.begin() && vert != names.end() && vert[-1] == "GL_MAP01");
+    }
+    ReopenWithPwad(kFreedoom2, pwad, "MAP01");
+    EXPECT_EQ(gLevel.geometryChanges, 0);
+    ExpectSameLevel(kept, gLevel);
+}
+
+INSTANTIATE_TEST_SUITE_P(Options, ZdbspNodesSaved, ::testing::Values("-X", "-z", "-g -X", "-g -z", "-x -z", "-g"),
+                         [](const ::testing::TestParamInfo<const char*>& info) {
+                             std::string name;
+                             for (const char* c = info.param; *c; c++)
+                                 if (isalpha((unsigned char)*c))
+                                     name += *c;
+                             return name;
+                         });
+
+// ZDoom's nodes number the file's vertexes as Doom's do: the room's file
+// keeps two vertexes no linedef uses before the split vertex its XNOD adds,
+// and a save without a node build keeps all six, so the nodes still fit.
+TEST_F(LevelSave, ZdoomNodesKeepTheVertexesTheyNumber)
+{
+    WriteRoomPwad(dir + "plain.wad", {"MAP01"});
+    WadBuilder wad;
+    AddDoomLevel(wad, "MAP01", MakeRoom());
+    wad.lumps[5].bytes.clear();  // SEGS
+    wad.lumps[6].bytes.clear();  // SSECTORS
+    wad.lumps[7].bytes = ZdoomNodesLump({.signature = "XNOD"});
+    std::string pwad = wad.Write(dir + "xnod.wad");
+    OpenRoomLevel(pwad, "MAP01");
+    EXPECT_EQ(gLevel.geometryChanges, 0);
+    EXPECT_EQ(gLevel.vertexCount, 4);
+    gLevel.things[0].type = 3004;
+    gLevel.changes = 1;
+    HeadlessAnswer("Save PWAD name", IDOK);
+    HeadlessAnswer("OVERWRITE", IDYES);
+    ASSERT_EQ(SaveLevelChecked(nullptr, &gLevel, SAVE_LEVEL, nullptr), 0);
+    EXPECT_EQ(FindLumpInFile(pwad, "VERTEXES")->size, 6 * 4);
+    EXPECT_EQ(LumpBytes(pwad, "NODES"), wad.lumps[7].bytes);
+    OpenRoomLevel(pwad, "MAP01");
+    EXPECT_EQ(gLevel.geometryChanges, 0);
+    EXPECT_EQ(gLevel.things[0].type, 3004);
 }
 
 // Saving into the file the level came from: the old file becomes ".BAK"
