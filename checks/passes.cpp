@@ -334,6 +334,8 @@ uint32_t ShowSideDefReferences(HWND dlg, UnpackHint& hint)
                 l.frontSide = 0;
             if (l.backSide != LINE_SIDE_NONE && !ValidSide(gLevel, l.backSide))
                 l.backSide = 0;
+            // A repair is a change: the file no longer holds the level.
+            BumpChangeCounter(&gLevel.changes);
             BumpChangeCounter(&gLevel.geometryChanges);
         }
     }
@@ -362,6 +364,7 @@ uint32_t ShowSectorReferences(HWND dlg)
             for (uint32_t side : {l.frontSide, l.backSide})
                 if (ValidSide(gLevel, side) && !ValidSector(gLevel, gLevel.sideDefs[side].sector))
                     gLevel.sideDefs[side].sector = 0;
+            BumpChangeCounter(&gLevel.changes);
             BumpChangeCounter(&gLevel.geometryChanges);
         }
     }

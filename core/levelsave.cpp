@@ -866,8 +866,7 @@ int SaveLevel(HWND owner, ObjectSet* level, char* target, const char* oldFile, u
         p.replaceName = name;
         p.replacing = FindLump(gMasterDir, name, 0);
     }
-    // A level without things never goes to the node builder.
-    int buildNodes = rebuild && level->thingCount > 0 && gSaveHooks.runNodeBuilder;
+    int buildNodes = rebuild && SaveBuildsNodes(level);
     if (gEditorSettings.unusedObjectCleanup && gSaveHooks.repairUnusedObjects)
         gSaveHooks.repairUnusedObjects(owner);
     p.fromMemory = level->changes != 0 || level->geometryChanges != 0 || renaming || p.memoryOnly;
@@ -897,6 +896,12 @@ int SaveLevel(HWND owner, ObjectSet* level, char* target, const char* oldFile, u
     else
         level->geometryChanges = 0;  // the nodes are built, still fit, or were left out on purpose ("-0- NODES")
     return 0;
+}
+
+int SaveBuildsNodes(const ObjectSet* level)
+{
+    // A level without things never goes to the node builder.
+    return level->thingCount > 0 && !gProject.zeroNodes && gSaveHooks.runNodeBuilder;
 }
 
 int WriteLevelWithoutNodes(const char* path, ObjectSet* level, int groupSave)

@@ -180,6 +180,10 @@ int WriteLevelWithoutNodes(const char* path, ObjectSet* level, int groupSave);
 // Copies a WAD file whole to target under the identification "PWAD". 1 or 0.
 int CopyWadFileAsPwad(const char* source, const char* target);
 
+// Whether a save builds the level's nodes when asked: never for a level
+// without things (no node builder takes one) nor in a project that leaves
+// the nodes out ("-0- NODES").
+int SaveBuildsNodes(const ObjectSet* level);
 // Writes level (gLevel) into target (see the file comment). oldFile is the
 // path of the file that held the level before the save; name is the old
 // level name for the renaming saves, the lump to replace for the replace

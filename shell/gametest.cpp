@@ -16,6 +16,7 @@
 #include "common/programdir.h"
 #include "core/fileio.h"
 #include "core/iwad.h"
+#include "core/levelconfirm.h"
 #include "core/lumps.h"
 #include "core/wad.h"
 #include "platform/dialog.h"
@@ -459,9 +460,7 @@ int RunGameTest(HWND owner)
     char keptParameters[200], keptWarp[20];
     memcpy(keptParameters, p.testOptions, sizeof keptParameters);
     memcpy(keptWarp, p.testWarp, sizeof keptWarp);
-    if ((gLevel.changes || gLevel.geometryChanges) &&
-        !ConfirmYesNo(owner, "!! Warning !! Save this LEVEL first !!\n\n      You will LOSE ALL CHANGES\n\n"
-                             "             Continue?")) {
+    if (!ConfirmTestRun(owner)) {
         EndBusy();
         return -1;
     }

@@ -37,8 +37,12 @@ std::string LevelFilePath()
 }
 
 // A waited tool may rewrite the WAD files: unsaved work is lost, so ask.
+// The node counter alone marks no unsaved work (OnlyNodesDue): the file
+// holds the level, and the tool may well be the one that builds its nodes.
 int ConfirmWaitedRun(HWND owner)
 {
+    if (gLevel.changes == 0)
+        return 1;
     if (gLevel.geometryChanges)
         return ConfirmYesNo(owner, "!! Warning !! Save this LEVEL first!\n\nYou will LOSE ALL CHANGES\n\n"
                                    "Nodes need to be built, Continue?");

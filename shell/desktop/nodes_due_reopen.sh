@@ -2,9 +2,9 @@
 # A level saved without nodes, closed and opened again, on the desktop under
 # Xvfb: a new level (Shift+F3), a room drawn with Ctrl+D, F2 with "No Player
 # 1" and "Not enough" answered No: the PWAD has no nodes. Closing asks
-# whether to save it with a node build, for it has no nodes that fit it
-# (01-close-question), and No ends the program. Started again on the PWAD,
-# the level reads as needing its nodes ("Node=YES", 02-reopened); a thing
+# nothing (a question would be 01-close-question): the file holds the level,
+# and no save builds nodes for a level without things. Started again on the
+# PWAD, the level reads as needing its nodes ("Node=YES", 02-reopened); a thing
 # put in the room (T, Ins) and F2: the "Save" dialog comes (03-save-dialog)
 # and the PWAD gets the nodes VoskBSP builds (04-built).
 #   nodes_due_reopen.sh PROGRAM OUTDIR
@@ -18,7 +18,7 @@ desk_until 20 "the PWAD was not written" test -s "$PWAD"
 [ "$(segs)" = 0 ] || fail "the first save wrote nodes: SEGS $(segs)"
 win "Voskmar 1.0 - .*NEWMAP.wad"
 desk_close 01-close-question || fail "exit code $?"
-[ -s "$WORK/01-close-question.xwd" ] || fail "closing asked nothing"
+[ -s "$WORK/01-close-question.xwd" ] && fail "closing offered a node build that no save makes for a level without things"
 
 desk_run "$WORK/Voskmar" "$PWAD"
 for i in $(seq 1 200); do

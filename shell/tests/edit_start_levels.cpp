@@ -1030,9 +1030,10 @@ TEST_F(EditStartTest, EveryReadOfALevelTellsFromItsFileWhetherItsNodesAreDue)
             int due = -1;
             HeadlessStep([&] {
                 if (path.drive) {
-                    // The counter as the opposite of what the file says.
-                    gLevel.changes = 0;
-                    gLevel.geometryChanges = pwad == map01;
+                    // The node counter as the opposite of what the file
+                    // says, with a change (the node counter alone asks no
+                    // command that rereads the level about unsaved work).
+                    gLevel.changes = gLevel.geometryChanges = pwad == map01;
                     RefreshStatusBar();
                     if (gLevel.geometryChanges)
                         HeadlessAnswer(path.question, IDYES);

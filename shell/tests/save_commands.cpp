@@ -694,10 +694,10 @@ TEST_F(SaveCommandTest, ALevelSavedBeforeItHasAThingGetsItsNodesOnTheNextSave)
 // A new room saved before it has a thing, then the editor closed and the
 // file opened again, as a mapper comes back to it: F2 ("No Player 1" and
 // "Not enough" answered No, the build ticked) writes no nodes; closing
-// says that the level has no nodes that fit it, not that it was modified,
-// and No leaves it so. Opened again, the level reads as needing its nodes
-// ("Node=YES"): with a player start added, F2 shows the "Save" dialog and
-// builds them, and the level plays.
+// asks nothing, for the file holds the level and no save could build its
+// nodes before it has a thing. Opened again, the level reads as needing
+// its nodes ("Node=YES"): with a player start added, F2 shows the "Save"
+// dialog and builds them, and the level plays.
 TEST_F(SaveCommandTest, ALevelSavedWithoutNodesGetsThemWhenItsFileIsOpenedAgain)
 {
     std::string pwad = dir + "NEWMAP.wad";
@@ -705,13 +705,11 @@ TEST_F(SaveCommandTest, ALevelSavedWithoutNodesGetsThemWhenItsFileIsOpenedAgain)
     std::string nodeStatus;
     SaveANewRoomWithoutNodes(pwad, [&] {
         segsFirst = LevelLumpSize(pwad, "MAP01", "SEGS");
-        HeadlessAnswer("The level has no nodes that fit it: the game cannot play it until they are built.\n\nSave "
-                       "it with a node build now?",
-                       IDNO);
         PostMessage(gMainWindow, WM_CLOSE, 0, 0);
     });
     ASSERT_EQ(HEADLESS_RETURNED, Run().end);
     EXPECT_EQ(0, HeadlessUnusedAnswers());
+    EXPECT_EQ(0, HeadlessCountLog(nullptr, "node build now?"));
     EXPECT_EQ(0, segsFirst) << "no node builder takes a level without things";
 
     Restart();
@@ -726,6 +724,34 @@ TEST_F(SaveCommandTest, ALevelSavedWithoutNodesGetsThemWhenItsFileIsOpenedAgain)
     EXPECT_EQ("", ValidateNodes(pwad, "MAP01"));
     std::string played = PlayTimedemo(dir, pwad, "MAP01");
     EXPECT_TRUE(played.empty() || played == "missing") << played;
+}
+
+// Closing a level without things whose nodes are due offers no save with a
+// node build, which no save could make: not after the save that wrote the
+// room without nodes, nor when the file is opened again ("Node=YES"). A
+// level with things and its nodes due is asked (ClosingALevelWithOnlyIts-
+// NodesDueSaysSo).
+TEST_F(SaveCommandTest, AThinglessLevelWithItsNodesDueClosesWithoutAQuestion)
+{
+    std::string pwad = dir + "NEWMAP.wad";
+    std::string nodeStatus;
+    int things = -1;
+    SaveANewRoomWithoutNodes(pwad, [&] { PostMessage(gMainWindow, WM_CLOSE, 0, 0); });
+    ASSERT_EQ(HEADLESS_RETURNED, Run().end);
+    EXPECT_EQ(0, HeadlessUnusedAnswers());
+    EXPECT_EQ(0, HeadlessCountLog(nullptr, "node build now?"));
+
+    Restart();
+    HeadlessStep([&] {
+        nodeStatus = StatusPart(9);
+        things = gLevel.thingCount;
+        PostMessage(gMainWindow, WM_CLOSE, 0, 0);
+    });
+    ASSERT_EQ(HEADLESS_RETURNED, Run(pwad.c_str()).end);
+    EXPECT_EQ(0, HeadlessUnusedAnswers());
+    EXPECT_EQ("Node=YES", nodeStatus);
+    EXPECT_EQ(0, things);
+    EXPECT_EQ(0, HeadlessCountLog(nullptr, "node build now?"));
 }
 
 // A PWAD whose room has a player start but empty SEGS, SSECTORS and NODES

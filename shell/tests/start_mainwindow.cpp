@@ -7,6 +7,7 @@
 
 #include "core/wad.h"
 #include "core/levelconfirm.h"
+#include "core/levelsave.h"
 #include "core/objects.h"
 #include "core/savegate.h"
 #include "common/controlsettings.h"
@@ -153,20 +154,27 @@ TEST_F(MainWindowTest, ClosingALevelWithOnlyItsNodesDueSaysSo)
     EXPECT_EQ(0, HeadlessCountLog(nullptr, "File has been modified"));
 }
 
-TEST_F(MainWindowTest, DiscardQuestionCountsBothCounters)
+// Every edit raises the change counter; the node counter alone (the nodes
+// due, the file holding the level) loses nothing by going on, but closing
+// still offers the node build.
+TEST_F(MainWindowTest, DiscardQuestionCountsChangesNotTheNodesDue)
 {
     gLevel.changes = 0;
     gLevel.geometryChanges = 3;
-    HeadlessAnswer(" You have unsaved Changes.  Continue with Group?", IDNO);
-    EXPECT_EQ(0, ConfirmDiscardChanges(nullptr, "Group")) << "geometry-only edits are not lost unasked";
-    HeadlessAnswer("", IDNO);
-    EXPECT_NE(1, AskSaveChanges(nullptr)) << "the second counter makes the level modified";
+    gLevel.thingCount = 1;
+    SaveHooks hooks = gSaveHooks;
+    gSaveHooks.runNodeBuilder = [](HWND, const char*, const char*, const char*, int) { return 0; };
+    EXPECT_EQ(1, ConfirmDiscardChanges(nullptr, "Group")) << "nothing of the level is lost";
+    HeadlessAnswer("Save it with a node build now?", IDNO);
+    EXPECT_NE(1, AskSaveChanges(nullptr)) << "the node build is offered";
+    gSaveHooks = hooks;
     gLevel.changes = 2;
     HeadlessAnswer(" You have unsaved Changes.  Continue with Group?", IDYES);
     EXPECT_EQ(1, ConfirmDiscardChanges(nullptr, "Group"));
     HeadlessAnswer(" You have unsaved Changes. Continue ?", IDNO);
     EXPECT_EQ(0, ConfirmDiscardChanges(nullptr, nullptr));
     gLevel.changes = gLevel.geometryChanges = 0;
+    gLevel.thingCount = 0;
     EXPECT_EQ(0, HeadlessUnusedAnswers());
 }
 

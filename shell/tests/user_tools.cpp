@@ -237,7 +237,7 @@ TEST_F(UserToolRun, WaitedToolWithUnsavedChangesAsksAndNoRunsNothing)
         const char* question;
     } cases[] = {
         {1, 0, "Changes were made, Continue?"},
-        {0, 1, "Nodes need to be built, Continue?"},
+        {1, 1, "Nodes need to be built, Continue?"},
     };
     std::vector<uint32_t> results;
     bool argvWritten = false, levelKept = true;
