@@ -138,6 +138,29 @@ TEST_F(BadInput, ReferencesOutOfRangeOrNegative)
     EXPECT_TRUE(std::find(lines.begin(), lines.end(), "L  00001 LineDef 1 Sector out of range") != lines.end());
 }
 
+// A reference set to 0 by the checker changes the level: its change
+// counter is raised with its node counter (Change=YES, Node=YES), so the
+// questions about unsaved work ask before the repair is lost.
+TEST_F(BadInput, ReferenceRepairsAreChanges)
+{
+    const std::function<void()> damages[] = {
+        [] { gLevel.lineDefs[1].endVertex = 70000; },
+        [] { gLevel.lineDefs[2].frontSide = 70000; },
+        [] { gLevel.sideDefs[2].sector = 7; },
+    };
+    int n = 0;
+    for (const auto& damage : damages) {
+        SCOPED_TRACE(n++);
+        BuildAsciiLevel(kRoom, &gLevel);
+        damage();
+        gLevel.changes = gLevel.geometryChanges = 0;
+        RunCheckerButton(IDC_CHECK_PASS2 + 1);
+        EXPECT_NE(0, gLevel.changes);
+        EXPECT_TRUE(gLevel.lineDefs[1].endVertex < 70000 && gLevel.lineDefs[2].frontSide < 70000 &&
+                    gLevel.sideDefs[2].sector == 0);
+    }
+}
+
 TEST_F(BadInput, ExpandedLevelOf70000LineDefs)
 {
     // 17,500 separate square rooms of 16 units, each its own sector.
