@@ -15,6 +15,7 @@
 #include "core/namelists.h"
 #include "core/wad.h"
 #include "pictures/texdefs.h"
+#include "pictures/texeditor.h"
 #include "platform/window.h"
 #include "common/appstate.h"
 #include "common/controldefaults.h"
@@ -38,6 +39,11 @@ void ResetPicturesForTest()
     gTextureDefSize = 22;
     gPatchDefSize = 10;
     gPatchCountWord = 10;
+    // The texture editor keeps its selections, options and last target for
+    // the whole run: each test starts without an earlier one's.
+    gSelectedTextureName[0] = gSelectedPatchName[0] = 0;
+    gCompositeSortLists = gCompositeNoConfirm = 0;
+    gTextureTargetPath[0] = 0;
 }
 
 int OpenGameFile(const char* path)

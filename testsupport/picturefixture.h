@@ -10,7 +10,8 @@
 
 // ResetEditorForTest, the picture tables emptied, the picture hooks
 // installed, the message window registered (so warnings are logged), the
-// transparent index 251.
+// transparent index 251, the texture editor's selections, options and
+// target as at the program's start.
 void ResetPicturesForTest();
 // Opens path as the main IWAD (slot 0) and identifies the game; 1 or 0.
 int OpenGameFile(const char* path);
