@@ -50,15 +50,30 @@ bool Matches(const std::string& entry, const TempName& n)
     return true;
 }
 
-// Removes path when it is a regular file of this user that no process
-// holds locked: no write of it is under way anywhere.
-void RemoveIfLeftover(const std::string& path)
+// 1 when the file open as fd starts with a WAD's header.
+bool HoldsWadHeader(int fd)
 {
+    char magic[4];
+    return pread(fd, magic, sizeof magic, 0) == (ssize_t)sizeof magic &&
+           (memcmp(magic, "PWAD", 4) == 0 || memcmp(magic, "IWAD", 4) == 0);
+}
+
+// Removes path when it is a regular file of this user that no process
+// holds locked (no write of it is under way anywhere) and holds what the
+// target's temporary files hold. Its type is judged by its name before it
+// is opened, and the file opened must be the one judged.
+void RemoveIfLeftover(const std::string& path, TempContent content)
+{
+    struct stat byName;
+    if (lstat(path.c_str(), &byName) != 0 || !S_ISREG(byName.st_mode) || byName.st_uid != geteuid())
+        return;
     int fd = open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
         return;
-    struct stat st;
-    if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == geteuid() && flock(fd, LOCK_EX | LOCK_NB) == 0)
+    struct stat opened;
+    if (fstat(fd, &opened) == 0 && S_ISREG(opened.st_mode) && opened.st_dev == byName.st_dev &&
+        opened.st_ino == byName.st_ino && flock(fd, LOCK_EX | LOCK_NB) == 0 &&
+        (content != TEMP_WAD || HoldsWadHeader(fd)))
         unlink(path.c_str());
     close(fd);
 }
@@ -98,7 +113,7 @@ void ReadListing(const std::string& folder, Listing* listing)
 
 void ForgetTempListing() { gKept = Listing{}; }
 
-void RemoveTempLeftovers(const char* target, int keepListing)
+void RemoveTempLeftovers(const char* target, int keepListing, TempContent content)
 {
     const TempName names[2] = {NameFor(target, 0), NameFor(target, 1)};
     Listing fresh;
@@ -107,7 +122,7 @@ void RemoveTempLeftovers(const char* target, int keepListing)
         ReadListing(names[0].folder, &listing);
     for (size_t i = 0; i < listing.names.size();) {
         if (Matches(listing.names[i], names[0]) || Matches(listing.names[i], names[1])) {
-            RemoveIfLeftover(names[0].folder + "/" + listing.names[i]);
+            RemoveIfLeftover(names[0].folder + "/" + listing.names[i], content);
             listing.names.erase(listing.names.begin() + (long)i);
         } else {
             i++;
@@ -115,9 +130,9 @@ void RemoveTempLeftovers(const char* target, int keepListing)
     }
 }
 
-int CreateHiddenTemp(const char* target, int keepExtension, HiddenTemp* t, int keepListing)
+int CreateHiddenTemp(const char* target, int keepExtension, HiddenTemp* t, int keepListing, TempContent content)
 {
-    RemoveTempLeftovers(target, keepListing);
+    RemoveTempLeftovers(target, keepListing, content);
     TempName n = NameFor(target, keepExtension);
     // Another copy's removal of leftovers may take a file in the moment
     // between its creation and its lock: then a new one is made.

@@ -13,7 +13,12 @@
 //   files of this user whose names are exactly the target's temporary
 //   names, a dot, the target's name, a dot and six letters or digits (and,
 //   for an output reserved beside the target, a dot, the name without its
-//   extension, a dot, six letters or digits and the extension).
+//   extension, a dot, six letters or digits and the extension). A name is
+//   judged a regular file before it is opened (opening a FIFO or a device
+//   acts on it), and what was opened must be that file.
+// - A WAD's temporary file starts with its header, written first: of a WAD
+//   target only such files are leftovers, so that a user's file of a
+//   matching name (".~Vosk.WAD.backup") is not taken for one.
 #pragma once
 #include <string>
 
@@ -24,14 +29,20 @@ struct HiddenTemp {
     int lockFd = -1;  // holds the lock until ReleaseHiddenTemp
 };
 
+// What a target's leftovers hold: anything, or a WAD's header ("IWAD" or
+// "PWAD") first.
+enum TempContent { TEMP_ANY = 0, TEMP_WAD = 1 };
+
 // Removes target's leftovers (RemoveTempLeftovers), then creates its
 // temporary file beside it (mode 0600), locked: ".NAME.XXXXXX", or with
 // keepExtension ".STEM.XXXXXX.EXT". 1 with t filled, or 0 with errno set.
-int CreateHiddenTemp(const char* target, int keepExtension, HiddenTemp* t, int keepListing = 0);
+int CreateHiddenTemp(const char* target, int keepExtension, HiddenTemp* t, int keepListing = 0,
+                     TempContent content = TEMP_ANY);
 // Gives up the lock once the file was renamed over its target or removed.
 void ReleaseHiddenTemp(HiddenTemp* t);
-// Removes the leftovers of earlier writes of target (see the notes). With
-// keepListing the folder is read once for a batch of writes into it (until
+// Removes the leftovers of earlier writes of target (see the notes), of a
+// WAD target only those that hold a WAD's header. With keepListing the
+// folder is read once for a batch of writes into it (until
 // ForgetTempListing), not once for each file.
-void RemoveTempLeftovers(const char* target, int keepListing = 0);
+void RemoveTempLeftovers(const char* target, int keepListing = 0, TempContent content = TEMP_ANY);
 void ForgetTempListing();

@@ -512,6 +512,7 @@ int WriteLevelWad(FILE* f, const char* path, SavePlan& p, const LevelGroup& g)
 int WriteWadFile(const char* path, SavePlan& p, const LevelGroup& g, int keepBackup, uint16_t ioMode = 0)
 {
     SafeFile out;
+    out.content = TEMP_WAD;
     if (!BeginSafeFile(&out, path))
         return 0;
     uint16_t savedMode = gBackupInProgress;
@@ -930,6 +931,7 @@ int CopyWadFileAsPwad(const char* source, const char* target)
         return 0;
     }
     SafeFile out;
+    out.content = TEMP_WAD;
     int ok = BeginSafeFile(&out, target);
     uint16_t savedMode = gBackupInProgress;
     gBackupInProgress = 1;

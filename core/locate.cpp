@@ -164,14 +164,30 @@ int32_t GetSectorAtPoint(double cx, double cy, uint16_t sectorMode)
     return SideSector(*set, side);
 }
 
-int32_t SectorRoundPoint(double x, double y, const std::vector<uint32_t>* among)
+// The sector round (x, y) as the first linedef met by a ray from it along
+// an axis shows it (direction 0 +x, 1 +y, 2 -x, 3 -y): the side facing the
+// point; -1 when that side is missing or no line is met. The plane is
+// turned so that the ray runs along +x; a turn keeps each line's right
+// side on its right.
+static int32_t SectorFacedAlong(double x, double y, int direction, const std::vector<uint32_t>* among)
 {
+    auto turn = [direction](double* px, double* py) {
+        const double ox = *px, oy = *py;
+        switch (direction) {
+        case 1: *px = oy, *py = -ox; break;
+        case 2: *px = -ox, *py = -oy; break;
+        case 3: *px = -oy, *py = ox; break;
+        }
+    };
+    turn(&x, &y);
     double nearest = INFINITY;
     int32_t sector = -1;
     const size_t count = among ? among->size() : (size_t)std::max(gLevel.lineDefCount, 0);
     for (size_t k = 0; k < count; k++) {
         const LineDef& l = gLevel.lineDefs[among ? (*among)[k] : k];
         Ends e = LineEnds(&gLevel, l);
+        turn(&e.x1, &e.y1);
+        turn(&e.x2, &e.y2);
         if ((e.y1 > y) == (e.y2 > y))
             continue;
         double cx = e.x1 + (y - e.y1) * (e.x2 - e.x1) / (e.y2 - e.y1);
@@ -183,6 +199,11 @@ int32_t SectorRoundPoint(double x, double y, const std::vector<uint32_t>* among)
         sector = SideSector(gLevel, cross < 0 ? l.frontSide : l.backSide);
     }
     return sector;
+}
+
+int32_t SectorRoundPoint(double x, double y, const std::vector<uint32_t>* among)
+{
+    return SectorFacedAlong(x, y, 0, among);
 }
 
 int32_t GetObjectInMapBox(int16_t type, double x1, double y1, double x2, double y2, uint16_t sectorMode)
@@ -236,26 +257,31 @@ int32_t GetNearestLineDef(const ObjectSet* set, double px, double py)
     return NearestLineDef(set, px, py, &distance2);
 }
 
-// 1 when the map point lies in a sector and no linedef passes nearer than
-// clearance. Half a unit up keeps the ray off the vertexes; with the lines
-// that far away it does not leave the point's sector.
-static int HasRoomAt(int32_t x, int32_t y, double clearance)
+// 1 when the box of half side `half` round the map point touches no
+// linedef and lies in a closed sector: the rays from it along both axes,
+// both ways, meet sides of that one sector (a line standing alone on open
+// ground faces a sector too, but only towards the rays that meet it).
+// Half a unit off the whole units keeps the rays off the vertexes; with no
+// line in the box they do not leave the point's sector there.
+static int HasRoomAt(int32_t x, int32_t y, double half)
 {
-    double distance2;
-    NearestLineDef(&gLevel, x, y, &distance2);
-    return distance2 >= clearance * clearance && SectorRoundPoint(x, y + 0.5) >= 0;
+    for (int32_t i = 0; i < gLevel.lineDefCount; i++)
+        if (LineDefTouchesBox(i, x - half, y - half, x + half, y + half))
+            return 0;
+    const int32_t sector = SectorFacedAlong(x + 0.5, y + 0.5, 0, nullptr);
+    for (int direction = 1; sector >= 0 && direction < 4; direction++)
+        if (SectorFacedAlong(x + 0.5, y + 0.5, direction, nullptr) != sector)
+            return 0;
+    return sector >= 0;
 }
 
-int FindRoomNear(int32_t x, int32_t y, double clearance, int32_t* roomX, int32_t* roomY)
+int FindRoomNear(int32_t x, int32_t y, double half, int32_t* roomX, int32_t* roomY)
 {
     struct Spot {
         double distance2;
         int32_t x, y;
     };
     std::vector<Spot> spots{{0, x, y}};
-    // Each side's middle, stepped into the side's sector: from far enough
-    // for a wide room down to the clearance itself for a narrow one.
-    const double steps[] = {2 * clearance, 1.5 * clearance, clearance};
     for (int32_t i = 0; i < gLevel.lineDefCount; i++) {
         const LineDef& l = gLevel.lineDefs[i];
         Ends e = LineEnds(&gLevel, l);
@@ -265,6 +291,13 @@ int FindRoomNear(int32_t x, int32_t y, double clearance, int32_t* roomX, int32_t
         // The first side lies right of start -> end.
         double nx = (e.y2 - e.y1) / length, ny = (e.x1 - e.x2) / length;
         double mx = (e.x1 + e.x2) / 2, my = (e.y1 + e.y2) / 2;
+        // How far the box reaches across the line: its half side on a
+        // level line, half its diagonal on a slanted one. Each side's
+        // middle is stepped into its sector from far enough for a wide
+        // room down to just past that reach (a unit more than the
+        // rounding to whole units can take back) for a narrow one.
+        const double reach = half * (std::fabs(nx) + std::fabs(ny));
+        const double steps[] = {2 * reach, 1.5 * reach, reach + 1};
         for (int side = 0; side < 2; side++) {
             if ((side == 0 ? l.frontSide : l.backSide) == LINE_SIDE_NONE)
                 continue;
@@ -280,7 +313,7 @@ int FindRoomNear(int32_t x, int32_t y, double clearance, int32_t* roomX, int32_t
     std::stable_sort(spots.begin(), spots.end(),
                      [](const Spot& a, const Spot& b) { return a.distance2 < b.distance2; });
     for (const Spot& s : spots)
-        if (HasRoomAt(s.x, s.y, clearance)) {
+        if (HasRoomAt(s.x, s.y, half)) {
             *roomX = s.x;
             *roomY = s.y;
             return 1;

@@ -36,11 +36,12 @@ int32_t SectorRoundPoint(double x, double y, const std::vector<uint32_t>* among 
 // among equal distances the highest number. Zero-length lines are skipped;
 // -1 when there is none.
 int32_t GetNearestLineDef(const ObjectSet* set, double px, double py);
-// A place with room round it near (x, y) in gLevel: the point itself when
-// it lies in a sector and every linedef is at least clearance away, else
-// the nearest such point among the middles of the linedefs' sides stepped
-// into their sectors. 1 with the place, 0 when none is found.
-int FindRoomNear(int32_t x, int32_t y, double clearance, int32_t* roomX, int32_t* roomY);
+// A place near (x, y) in gLevel where a box of half side `half` (a
+// player's: its radius, as the game measures it along the axes) stands in
+// a closed sector touching no linedef: the point itself when it has that
+// room, else the nearest such point among the middles of the linedefs'
+// sides stepped into their sectors. 1 with the place, 0 when none is found.
+int FindRoomNear(int32_t x, int32_t y, double half, int32_t* roomX, int32_t* roomY);
 // Position of an object (a linedef's midpoint, a sector's mean line end).
 // 1, or 0 when IsValidObject fails.
 int GetObjectPosition(int16_t type, int32_t n, double* x, double* y);

@@ -130,14 +130,14 @@ int BeginSafeFile(SafeFile* file, const char* path)
     file->path = path;
     int fd = CreateNewBatchFile(path);
     if (fd >= 0) {
-        RemoveTempLeftovers(path, 1);
+        RemoveTempLeftovers(path, 1, file->content);
         file->tempPath = file->path;
         return OpenSafeFileStream(file, fd);
     }
     HiddenTemp temp;
     // A batch writes many files into one folder: it is read for leftovers
     // once.
-    if (!CreateHiddenTemp(path, 0, &temp, gSafeFileBatch)) {
+    if (!CreateHiddenTemp(path, 0, &temp, gSafeFileBatch, file->content)) {
         gFailedFileWrites++;
         ErrorBox(CoreMainWindow(), "Could not create %s\n\n%s", path, strerror(errno));
         return 0;

@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "common/tempfiles.h"
+
 // A file being written to a temporary name beside path.
 struct SafeFile {
     std::string path;      // the final name
@@ -19,6 +21,8 @@ struct SafeFile {
                            // for a new file of a batch)
     FILE* stream = nullptr;
     int lockFd = -1;  // holds the temporary file's lock until it is renamed or removed
+    // What the file holds, which its leftovers must hold too to be removed.
+    TempContent content = TEMP_ANY;
 };
 // Creates the temporary file beside path ("wb"), with the old file's mode
 // or the mode a new file gets. 1, or 0 after a message.

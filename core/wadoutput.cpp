@@ -17,6 +17,7 @@
 int BeginWadOutput(WadOutput* out, const char* path, const char* magic)
 {
     out->file.path = path;
+    out->file.content = TEMP_WAD;  // the header goes first
     out->directory.clear();
     out->position = 12;
     out->failed = 0;

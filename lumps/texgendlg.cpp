@@ -241,16 +241,10 @@ int AddPictureFile(HWND dlg, const char* path, int ask)
     DetectFileKind(path, &size, extension, &kind);
     if (size < 0)
         return 0;
-    if (kind != LUMP_KIND_PCX && kind != LUMP_KIND_BMP && BmpFileCompression(path) > 0) {
-        MessageWindow(dlg, MSGW_INFO | MSGW_CENTER_LINES, "Not valid graphic",
-                      "This BMP file is compressed (RLE or other)", path, "Only uncompressed BMP files are supported",
-                      "And is ignored", nullptr);
-        return 0;
-    }
     const std::string header = BmpHeaderNotRead(path);
     if (kind != LUMP_KIND_PCX && kind != LUMP_KIND_BMP && !header.empty()) {
         MessageWindow(dlg, MSGW_INFO | MSGW_CENTER_LINES, "Not valid graphic", header.c_str(), path, gBmpHeaderReadLine,
-                      "(ImageMagick writes one as BMP3:name.bmp)", "And is ignored", nullptr);
+                      "(ImageMagick: convert in.bmp -compress None BMP3:name.bmp)", "And is ignored", nullptr);
         return 0;
     }
     if (kind != LUMP_KIND_PCX && kind != LUMP_KIND_BMP) {

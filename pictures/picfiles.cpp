@@ -129,24 +129,45 @@ bool ReadBmpStart(const char* path, uint8_t b[34])
 
 }  // namespace
 
-int BmpFileCompression(const char* path)
+namespace {
+
+// The name of a BMP's packing of its pixels other than none; null for a
+// number no writer gives.
+const char* BmpCompressionName(uint32_t compression)
 {
-    uint8_t b[34];
-    if (!ReadBmpStart(path, b) || LeU32(b + 14) != 40)
-        return -1;
-    return (int)LeU32(b + 30);
+    switch (compression) {
+    case 1: return "RLE8";
+    case 2: return "RLE4";
+    case 3: return "BITFIELDS";
+    case 4: return "JPEG";
+    case 5: return "PNG";
+    case 6: return "ALPHABITFIELDS";
+    case 11: return "CMYK";
+    case 12: return "CMYKRLE8";
+    case 13: return "CMYKRLE4";
+    }
+    return nullptr;
 }
+
+}  // namespace
 
 std::string BmpHeaderNotRead(const char* path)
 {
     uint8_t b[34];
-    if (!ReadBmpStart(path, b) || LeU32(b + 14) == 40)
+    if (!ReadBmpStart(path, b))
         return "";
     const uint32_t size = LeU32(b + 14);
-    return FormatText("This BMP file has a %u-byte %s, which is not read", size, BmpHeaderName(size));
+    if (size != 40)
+        return FormatText("This BMP file has a %u-byte %s, which is not read", size, BmpHeaderName(size));
+    const uint32_t compression = LeU32(b + 30);
+    if (compression == 0)
+        return "";
+    if (const char* name = BmpCompressionName(compression))
+        return FormatText("This BMP file is compressed (%s), which is not read", name);
+    return FormatText("This BMP file is compressed (method %u), which is not read", compression);
 }
 
-const char* const gBmpHeaderReadLine = "Only BMP files with the 40-byte BITMAPINFOHEADER are read";
+const char* const gBmpHeaderReadLine = "Only uncompressed BMP files with the 40-byte BITMAPINFOHEADER are read";
 
 std::string BmpHeaderNotReadText(const char* path)
 {

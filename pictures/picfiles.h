@@ -36,14 +36,12 @@ extern uint8_t gImportColorMap[256];
 
 enum : int { IMAGE_FILE_PCX = 5, IMAGE_FILE_BMP = 6 };
 
-// The compression a BMP file's header names (0 none, 1 and 2 run-length,
-// others), or -1 when the file is no BMP with the usual 40-byte header.
-int BmpFileCompression(const char* path);
-// Why a file that starts as a BMP is not taken for one when its
-// information header is another than the 40-byte one that is read (the
-// header's size and name); "" for any other file.
+// Why a file that starts as a BMP is not taken for one: its information
+// header is another than the 40-byte one that is read (the header's size
+// and name), or its pixels are compressed (the compression's name); ""
+// for any other file.
 std::string BmpHeaderNotRead(const char* path);
-// The line that follows BmpHeaderNotRead's: which header is read.
+// The line that follows BmpHeaderNotRead's: which BMP files are read.
 extern const char* const gBmpHeaderReadLine;
 // BmpHeaderNotRead's line, the path and gBmpHeaderReadLine as the text of
 // one box; "" where BmpHeaderNotRead is "".

@@ -27,6 +27,7 @@ platform/process.cpp 2 a started program'"'"'s failure, a process'"'"'s state
 common/smalldialogs.cpp 1 the text file of the list viewer
 common/utils.cpp 1 the lines of the memory status
 common/controlfile.cpp 2 a control file, the magic of one
+common/tempfiles.cpp 1 the magic of a leftover judged
 core/lumpread.cpp 1 the reader itself
 core/fileio.h 1 WadRead, for a WAD'"'"'s header
 core/fileio.cpp 5 WadRead, the copy of a whole file, a file'"'"'s magic, a whole file

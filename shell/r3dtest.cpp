@@ -484,6 +484,7 @@ struct OutWad {
     HWND progressOwner = nullptr;
     int Begin(HWND owner, const std::string& path, int64_t total)
     {
+        file.content = TEMP_WAD;
         if (!BeginSafeFile(&file, path.c_str()))
             return 0;
         wad.stream = file.stream;

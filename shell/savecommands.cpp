@@ -28,9 +28,10 @@
 
 namespace {
 
-// A player's radius and a unit more: a start that far from every line
-// neither touches a wall nor sticks in one.
-constexpr double kPlayerStartRoom = 17;
+// A player's radius: the game blocks the square of twice that side round
+// it, whatever the direction of a wall, so a start whose square touches
+// no line neither touches a wall nor sticks in one.
+constexpr double kPlayerRadius = 16;
 
 void RedrawLevel(HWND window)
 {
@@ -130,17 +131,23 @@ int CheckPlayer1Start(HWND owner)
     }
     if (starts)
         return starts;
-    if (MessageWindow(owner, 0x4001, "No Player 1", "No Player 1 found!", "", "Do you want Voskmar to",
-                      "add a Player 1 Start", "in the center?", "", "(Required for Testing)",
-                      (const char*)nullptr) == 0)
-        return 0;
     ComputeLevelBounds(&gLevel);
     int32_t x = (gLevel.maxX - gLevel.minX) / 2 + gLevel.minX;
     int32_t y = (gLevel.maxY - gLevel.minY) / 2 + gLevel.minY;
     // The middle of the bounds may be the void (beside a room, between two)
-    // or on a line: the start goes where the player stands in a sector,
-    // else it stays in the middle.
-    FindRoomNear(x, y, kPlayerStartRoom, &x, &y);
+    // or on a line: the start goes where a player stands in a sector. A
+    // start where none can stand (a lone wall, a narrow corridor) would stay
+    // there when the room is drawn: none is offered.
+    if (!FindRoomNear(x, y, kPlayerRadius, &x, &y)) {
+        MessageWindow(owner, MSGW_INFO | MSGW_CENTER_LINES, "No Player 1", "No Player 1 found!", "",
+                      "No sector has room for a Player 1 Start yet:", "a player needs 32 x 32 clear of every line", "",
+                      "(Required for Testing)", (const char*)nullptr);
+        return 0;
+    }
+    if (MessageWindow(owner, 0x4001, "No Player 1", "No Player 1 found!", "", "Do you want Voskmar to",
+                      "add a Player 1 Start", "in the center?", "", "(Required for Testing)",
+                      (const char*)nullptr) == 0)
+        return 0;
     uint16_t savedType = gTextureControl.defaultThing;
     gTextureControl.defaultThing = 1;
     int added = InsertObject(&gLevel, OBJ_THINGS, (uint32_t)-1, x, y);

@@ -17,7 +17,8 @@ void Run3DEditCommand(HWND window, int id);
 
 // Counts the player 1 starts; with none it offers one in the middle of the
 // level, or at the place nearest the middle where a player has room in a
-// sector. The count, 1 after one was added, 0 when declined.
+// sector, or says that no sector has room for one. The count, 1 after one
+// was added, 0 when declined or without room.
 int CheckPlayer1Start(HWND owner);
 // Fills the level save's hooks of the level checks and the new name of
 // Save As (the node builder's are filled with the program's other hooks).

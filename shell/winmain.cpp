@@ -357,12 +357,12 @@ static void OpenLockFile()
 
 // What earlier runs that ended in the middle of writing one of the
 // program's own files left in its folder: the level a save hands to the
-// node builder, and the 3D test's copy. A file that another running copy
-// is writing is locked and stays; nothing else is touched.
+// node builder, and the 3D test's copy, each a WAD. A file that another
+// running copy is writing is locked and stays; nothing else is touched.
 static void RemoveLeftoversOfEarlierRuns()
 {
     for (const char* name : {"~Vosk.WAD", "~R3D.WAD"})
-        RemoveTempLeftovers(ProgramFilePath(name).c_str());
+        RemoveTempLeftovers(ProgramFilePath(name).c_str(), 0, TEMP_WAD);
 }
 
 static const char kFirstRunNote[] = "After you have choosen your Project\n\nPress F5 to set editing properties\n\n"

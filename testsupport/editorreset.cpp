@@ -14,6 +14,7 @@
 #include "common/openpreview.h"
 #include "common/programdir.h"
 #include "common/utils_window.h"
+#include "core/clipboard.h"
 #include "core/coresettings.h"
 #include "core/filechoosers.h"
 #include "core/gamedefs.h"
@@ -53,6 +54,11 @@ void ResetEditorForTest()
     gObjectHooks = ObjectHooks{};
     FreeIndexList(&gSelection);
     ClearUndoStack();
+    // The copy and paste buffers live for the run: Ctrl+C in one test is
+    // not this one's.
+    FreeObjectSet(gCopyBuffer);
+    FreeObjectSet(gPasteBuffer);
+    gClipboardHasOurData = 0;
     HeadlessSetFailureHook(ReportHeadlessFailure);
     HeadlessReset();
     ResetAppState();

@@ -3,7 +3,7 @@
 #pragma once
 
 // Closes every WAD and empties the WAD table, the level, the selection, the
-// undo stack and the hook records of the core; resets the headless
+// undo stack, the copy and paste buffers and the hook records of the core; resets the headless
 // platform (a question without an answer fails the test, naming what was
 // shown before it), the program-wide state, the viewer choosers' last
 // files and the open dialogs' preview state, and a fresh program directory

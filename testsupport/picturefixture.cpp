@@ -4,7 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 
 #include "core/iwad.h"
 #include "core/lumpread.h"
@@ -12,6 +15,7 @@
 #include "core/namelists.h"
 #include "core/wad.h"
 #include "pictures/texdefs.h"
+#include "pictures/texeditor.h"
 #include "platform/window.h"
 #include "common/appstate.h"
 #include "common/controldefaults.h"
@@ -35,6 +39,11 @@ void ResetPicturesForTest()
     gTextureDefSize = 22;
     gPatchDefSize = 10;
     gPatchCountWord = 10;
+    // The texture editor keeps its selections, options and last target for
+    // the whole run: each test starts without an earlier one's.
+    gSelectedTextureName[0] = gSelectedPatchName[0] = 0;
+    gCompositeSortLists = gCompositeNoConfirm = 0;
+    gTextureTargetPath[0] = 0;
 }
 
 int OpenGameFile(const char* path)
@@ -140,11 +149,11 @@ std::vector<uint8_t> Pnames(const std::vector<std::string>& names, int count)
 
 namespace {
 
-// A 4 x 2 8-bit BMP of grey colours whose information header has that
-// size: the 12-byte OS/2 one with 16-bit sides and a table of 3-byte
-// colours, the others the 40-byte fields then the colour space ("sRGB")
-// and zeros.
-std::vector<uint8_t> BmpWithInfoHeader(uint32_t headerSize)
+// A 4 x 2 BMP of grey colours whose information header has that size:
+// the 12-byte OS/2 one with 16-bit sides and a table of 3-byte colours,
+// the others the 40-byte fields (8 bits a pixel and no compression unless
+// given) then the colour space ("sRGB") and zeros.
+std::vector<uint8_t> BmpWithInfoHeader(uint32_t headerSize, int bitsPerPixel = 8, uint32_t compression = 0)
 {
     const int width = 4, height = 2;
     const uint32_t tableBytes = headerSize == 12 ? 3 * 256 : 4 * 256;
@@ -161,8 +170,8 @@ std::vector<uint8_t> BmpWithInfoHeader(uint32_t headerSize)
         Put32(out, width);
         Put32(out, height);
         Put16(out, 1);
-        Put16(out, 8);
-        for (uint32_t v : {0u, (uint32_t)(width * height), 0u, 0u, 256u, 0u})
+        Put16(out, bitsPerPixel);
+        for (uint32_t v : {compression, (uint32_t)(width * height), 0u, 0u, 256u, 0u})
             Put32(out, v);
         if (headerSize >= 108) {
             out.resize(14 + 56, 0);
@@ -179,12 +188,32 @@ std::vector<uint8_t> BmpWithInfoHeader(uint32_t headerSize)
     return out;
 }
 
+// The .bmp file ImageMagick's convert writes with the arguments before
+// "BMP3:"; empty (after a failure) when it cannot.
+std::vector<uint8_t> ConvertedBmp(const std::string& args)
+{
+    const std::string path = MakeTempDir() + "/converted.bmp";
+    std::vector<uint8_t> bytes;
+    if (std::system(("convert " + args + " BMP3:" + path).c_str()) != 0) {
+        ADD_FAILURE() << "ImageMagick could not write " << args;
+        return bytes;
+    }
+    std::ifstream in(path, std::ios::binary);
+    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
+}
+
 }  // namespace
 
 std::vector<UnreadBmpCase> UnreadBmpCases()
 {
     const std::vector<uint8_t> v5 = BmpWithInfoHeader(124);
     return {
+        {"rle8.bmp", ConvertedBmp("-size 64x64 gradient:red-blue -colors 200 -type Palette -compress RLE"),
+         "This BMP file is compressed (RLE8), which is not read"},
+        // ImageMagick writes no RLE4.
+        {"rle4.bmp", BmpWithInfoHeader(40, 4, 2), "This BMP file is compressed (RLE4), which is not read"},
+        {"rgb565.bmp", ConvertedBmp("-size 64x64 gradient:red-blue -define bmp:subtype=RGB565"),
+         "This BMP file is compressed (BITFIELDS), which is not read"},
         {"v5.bmp", v5, "This BMP file has a 124-byte BITMAPV5HEADER, which is not read"},
         {"v4.bmp", BmpWithInfoHeader(108), "This BMP file has a 108-byte BITMAPV4HEADER, which is not read"},
         {"os2.bmp", BmpWithInfoHeader(12), "This BMP file has a 12-byte BITMAPCOREHEADER, which is not read"},

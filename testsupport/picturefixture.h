@@ -10,7 +10,8 @@
 
 // ResetEditorForTest, the picture tables emptied, the picture hooks
 // installed, the message window registered (so warnings are logged), the
-// transparent index 251.
+// transparent index 251, the texture editor's selections, options and
+// target as at the program's start.
 void ResetPicturesForTest();
 // Opens path as the main IWAD (slot 0) and identifies the game; 1 or 0.
 int OpenGameFile(const char* path);
@@ -44,14 +45,16 @@ std::vector<uint8_t> TextureLump(const std::vector<TextureDef>& defs, bool strif
 // A PNAMES lump of the names; count < 0 gives their number as the count.
 std::vector<uint8_t> Pnames(const std::vector<std::string>& names, int count = -1);
 
-// A BMP file whose information header the picture readers do not take,
-// and the reason they give.
+// A BMP file whose information header or compression the picture readers
+// do not take, and the reason they give.
 struct UnreadBmpCase {
     const char* file;
     std::vector<uint8_t> bytes;
     const char* told;  // "" where the file is no BMP to them at all
 };
-// 8-bit BMPs with the V5 and V4 headers (what ImageMagick and GIMP write),
-// the two OS/2 headers, a V5 file cut inside its header and one cut before
-// its header's size.
+// BMPs with the usual 40-byte header whose pixels are compressed (RLE8 and
+// 16-bit BITFIELDS as ImageMagick writes them, RLE4), 8-bit BMPs with the
+// V5 and V4 headers (what ImageMagick and GIMP write), the two OS/2
+// headers, a V5 file cut inside its header and one cut before its
+// header's size.
 std::vector<UnreadBmpCase> UnreadBmpCases();

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "core/savefile.h"
+#include "core/wadoutput.h"
 #include "platform/headless.h"
 #include "testsupport/filefaults.h"
 #include "testsupport/wadfixture.h"
@@ -92,6 +93,22 @@ TEST(SaveLeftovers, TheNextWriteOfAFileRemovesExactlyItsOwnUnheldLeftovers)
     expected.erase(std::remove(expected.begin(), expected.end(), runningName), expected.end());
     expected.erase(std::remove(expected.begin(), expected.end(), ".NAME.BAK.AbC123"), expected.end());
     EXPECT_EQ(HiddenFilesIn(dir), expected);
+    EXPECT_EQ(HeadlessUnusedAnswers(), 0);
+}
+
+// A WAD is written with its header first, so of a WAD's names only files
+// that start with one are leftovers of its writes: a user's file of such a
+// name (".NAME.wad.backup") or one without the header stays.
+TEST(SaveLeftovers, AWadsWriteRemovesOnlyLeftoversThatHoldAWad)
+{
+    ResetEditorForTest();
+    std::string dir = MakeTempDir(), target = dir + "NAME.wad";
+    for (const char* name : {".NAME.wad.AbC123", ".NAME.xY7zQ1.wad"})
+        std::ofstream(dir + name) << "PWAD";
+    std::ofstream(dir + ".NAME.wad.backup") << "my notes";
+    Touch(dir + ".NAME.wad.n0Head");
+    ASSERT_EQ(WriteOneLumpPwad(target.c_str(), "DEMO1", {1, 2, 3}), 1);
+    EXPECT_EQ(HiddenFilesIn(dir), (std::vector<std::string>{".NAME.wad.backup", ".NAME.wad.n0Head"}));
     EXPECT_EQ(HeadlessUnusedAnswers(), 0);
 }
 

@@ -478,17 +478,18 @@ TEST_F(PaletteEditor, PaletteFromPictureFiles)
     EXPECT_EQ(0, memcmp(gColormapData.data() + 32 * 256, colormap.data() + 32 * 256, 512));
 }
 
-// "Get Palette from BMP" with a BMP whose information header is not read
-// names the header and the one that is read; a file cut before its header
-// is no BMP or PCX. The palette stays.
+// "Get Palette from BMP" with a BMP whose information header or
+// compression is not read names it and which files are read; a file cut
+// before its header is no BMP or PCX. The palette stays.
 TEST_F(PaletteEditor, PaletteFromBmpOfAnotherHeaderSaysWhichIsRead)
 {
     for (const UnreadBmpCase& c : UnreadBmpCases()) {
         SCOPED_TRACE(c.file);
         const std::string path = std::filesystem::path(WriteTemp(c.file, c.bytes)).lexically_normal().string();
-        const std::string told = *c.told ? std::string(c.told) + ":\n" + path +
-                                               "\n\nOnly BMP files with the 40-byte BITMAPINFOHEADER are read"
-                                         : path + " is not BMP or PCX";
+        const std::string told = *c.told
+                                     ? std::string(c.told) + ":\n" + path +
+                                           "\n\nOnly uncompressed BMP files with the 40-byte BITMAPINFOHEADER are read"
+                                     : path + " is not BMP or PCX";
         HeadlessAnswerFile("Open Image", path.c_str());
         HeadlessAnswer(c.file, IDOK);
         const int boxes = HeadlessCountLog("message", "");

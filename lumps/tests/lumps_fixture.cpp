@@ -12,6 +12,7 @@
 #include "testsupport/playtest.h"
 #include "testsupport/wadfixture.h"
 #include "platform/gdi.h"
+#include "lumps/lumpexportdlg.h"
 #include "lumps/lumphooks.h"
 #include "lumps/preview.h"
 #include "lumps/soundplay.h"
@@ -30,6 +31,12 @@ void ResetLumpsForTest(const char* iwad)
     SetUpPictureDisplay();
     // The pane's idle face starts at its first face in each test.
     gPreviewFaceCounter = 0;
+    // The lump export dialog keeps its options and lists for the run: each
+    // test starts with those of the program's start.
+    gExportOptions = ExportOptions{};
+    gExportPwadOption = 1;
+    gExportList.clear();
+    gExportSelection.clear();
     if (!gRedPen)
         gRedPen = CreatePen(PS_SOLID, 1, 0x0000FF);
 }

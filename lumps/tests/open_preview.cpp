@@ -399,11 +399,11 @@ TEST_F(OpenPreview, DamagedPicturesShowTheirKindWithoutABox)
     }
 }
 
-// A BMP whose information header is not read says in the pane which
-// header it has and which is read, with "BMP size=" in the status line,
-// never as hex and without a box; a file cut before its header's size is a
-// plain file, shown in hex. The pane's words follow the header: files of
-// one header look alike, of two headers not.
+// A BMP whose information header or compression is not read says in the
+// pane which header or compression it has and which files are read, with
+// "BMP size=" in the status line, never as hex and without a box; a file
+// cut before its header's size is a plain file, shown in hex. The pane's
+// words follow the reason: files of one reason look alike, of two not.
 TEST_F(OpenPreview, BmpOfAnotherHeaderSaysWhichIsRead)
 {
     std::map<std::string, std::vector<uint32_t>> paneOf;

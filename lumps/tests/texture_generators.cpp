@@ -448,16 +448,16 @@ TEST_F(TextureGenerators, CompressedOrV5BmpIsRefusedForWhatItIs)
     ASSERT_TRUE(
         Convert("-size 16x16 gradient:red-blue -type Palette -colors 16 -compress None BMP3:" + dir + "plain.bmp"));
     ASSERT_TRUE(Convert("-size 16x16 gradient:red-blue BMP:" + dir + "v5.bmp"));
-    EXPECT_EQ(BmpFileCompression((dir + "rle.bmp").c_str()), 1);
-    EXPECT_EQ(BmpFileCompression((dir + "plain.bmp").c_str()), 0);
+    EXPECT_EQ(BmpHeaderNotRead((dir + "plain.bmp").c_str()), "");
     const struct {
         const char* file;
         const char* first;
         const char* third;
     } cases[] = {
-        {"rle.bmp", "This BMP file is compressed (RLE or other)", "Only uncompressed BMP files are supported"},
+        {"rle.bmp", "This BMP file is compressed (RLE8), which is not read",
+         "Only uncompressed BMP files with the 40-byte BITMAPINFOHEADER are read"},
         {"v5.bmp", "This BMP file has a 124-byte BITMAPV5HEADER, which is not read",
-         "Only BMP files with the 40-byte BITMAPINFOHEADER are read"},
+         "Only uncompressed BMP files with the 40-byte BITMAPINFOHEADER are read"},
     };
     for (const auto& c : cases) {
         std::vector<std::string> lines;

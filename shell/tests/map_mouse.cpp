@@ -20,6 +20,7 @@
 #include "shell/winmain.h"
 #include "mapview/pick.h"
 #include "mapview/view.h"
+#include "objedit/worklist.h"
 #include "platform/framebuffer.h"
 #include "platform/headless.h"
 #include "platform/snapshot.h"
@@ -247,12 +248,15 @@ TEST_F(MapMouse, DoubleClickWithThreeSelectedOnlyAsksToClearTheSelection)
     FitAndDraw();
     for (uint32_t L : {1u, 2u, 3u})
         PushIndex(&gSelection, L);
+    // The live nodes of every list, the selection's three among them.
+    const int32_t nodes = gIndexNodeCount;
     uint16_t changes = gLevel.changes;
     Framebuffer before = Picture("before");
     HandleLeftButtonDown(window, 1, 400, 300, 0);
     Framebuffer after = Picture("after");
     EXPECT_EQ(changes, gLevel.changes);
-    EXPECT_EQ(3, gIndexNodeCount);
+    EXPECT_EQ(3, CountList(gSelection));
+    EXPECT_EQ(nodes, gIndexNodeCount);
     // The note sits in the top-left corner; the rest of the map is untouched.
     int top = 0, rest = 0;
     for (int y = 0; y < before.height; y++)

@@ -13,6 +13,7 @@
 #include "platform/dialog.h"
 #include "platform/headless.h"
 #include "shell/winmain.h"
+#include "testsupport/editorreset.h"
 
 // The text of one part of the status bar (9: "Node=YES" or "Node=NO"); ""
 // without the bar.
@@ -45,11 +46,13 @@ inline std::function<void()> RectangleAt(int x, int y, int width, int length)
     };
 }
 
-// The common fixture with the shell's own state reset too.
+// The common fixture with the editor's and the shell's own state reset
+// too: a run starts as the program's first.
 class ShellTest : public CommonTest {
 protected:
     void SetUp() override
     {
+        ResetEditorForTest();
         CommonTest::SetUp();
         ResetProgramState();
     }

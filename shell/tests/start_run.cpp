@@ -2,6 +2,8 @@
 // start's failure paths, shutdown, FatalError.
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/inotify.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -213,6 +215,63 @@ TEST_F(StartTest, TheStartRemovesWhatEarlierRunsLeftOfTheProgramsOwnFiles)
         EXPECT_TRUE(std::filesystem::exists(dir + name)) << name;
     EXPECT_TRUE(std::filesystem::exists(writing)) << "a copy being written";
     close(held);
+}
+
+// Of the names the program's own copies take, the start removes only what
+// the program wrote: a regular file that starts with a WAD's header. A
+// user's file of such a name, a matching file without the header, a FIFO
+// and a link stay, and the FIFO and the link are not even opened (opening a
+// FIFO wakes its writer; a link leads anywhere).
+TEST_F(StartTest, TheStartRemovesOnlyLeftoversThatHoldAWad)
+{
+    FirstRunAndClose();
+    const std::string outside = MakeTempDir() + "/level.wad";
+    std::ofstream(outside) << "PWAD";
+    struct Entry {
+        const char* name;
+        const char* kind;  // "fifo", "link", else a file of that text
+        bool goes;
+    };
+    const Entry entries[] = {
+        {".~Vosk.WAD.q1W2e3", "PWAD", true},                         // a save killed while writing the builder's input
+        {".~R3D.WAD.Iw4d00", "IWAD", true},                          // the 3D test's copy
+        {".~Vosk.WAD.backup", "my notes of the last build", false},  // the user's own
+        {".~Vosk.WAD.n0Head", "WAD", false},                         // no WAD's header
+        {".~Vosk.WAD.fifo01", "fifo", false},
+        {".~Vosk.WAD.link01", "link", false},  // to a WAD outside
+    };
+    for (const Entry& e : entries) {
+        const std::string path = dir + e.name;
+        if (!strcmp(e.kind, "fifo"))
+            ASSERT_EQ(0, mkfifo(path.c_str(), 0600));
+        else if (!strcmp(e.kind, "link"))
+            std::filesystem::create_symlink(outside, path);
+        else
+            std::ofstream(path) << e.kind;
+    }
+    // Every open of a name in the program's folder, as it happens.
+    int watch = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    ASSERT_GE(watch, 0);
+    ASSERT_GE(inotify_add_watch(watch, dir.c_str(), IN_OPEN), 0);
+    HeadlessStep([] { PostMessage(gMainWindow, WM_CLOSE, 0, 0); });
+    Run();
+    EXPECT_EQ(0, result);
+    std::vector<std::string> opened;
+    alignas(inotify_event) char events[64 * 1024];
+    for (ssize_t got; (got = read(watch, events, sizeof events)) > 0;)
+        for (char* at = events; at < events + got; at += sizeof(inotify_event) + ((inotify_event*)at)->len)
+            if (((inotify_event*)at)->len)
+                opened.push_back(((inotify_event*)at)->name);
+    close(watch);
+    for (const Entry& e : entries) {
+        SCOPED_TRACE(e.name);
+        EXPECT_EQ(!e.goes,
+                  std::filesystem::symlink_status(dir + e.name).type() != std::filesystem::file_type::not_found);
+        if (!strcmp(e.kind, "fifo") || !strcmp(e.kind, "link")) {
+            EXPECT_EQ(0, std::count(opened.begin(), opened.end(), e.name)) << "opened";
+        }
+    }
+    EXPECT_TRUE(std::filesystem::exists(outside)) << "a link's target is never touched";
 }
 
 TEST_F(StartTest, FatalErrorKeepsTheLevelFirstAndEndsWithCodeFourWhateverTheLength)
