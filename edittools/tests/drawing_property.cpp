@@ -1339,11 +1339,25 @@ protected:
         return outline;
     }
 
+    // 1 when every answer the shape scripted was taken: a question it expected
+    // that never came, left over, would answer a later shape's question
+    // instead, and show only at the end of the search, far from its cause.
+    bool AnswersTaken()
+    {
+        if (HeadlessUnusedAnswers() == 0)
+            return true;
+        Fail(std::to_string(HeadlessUnusedAnswers()) +
+             " scripted answer(s) left over: a question the shape expected was not asked");
+        return false;
+    }
+
     void Judge(const Shape& s, const Before& b)
     {
         judged = b.level;
         if (HeadlessFailures().size() > b.toolFailures)
             return Fail("the tool stopped");
+        if (!AnswersTaken())
+            return;
         if (s.Refused())
             return JudgeRefusal(b);
         int withoutSides = 0;
