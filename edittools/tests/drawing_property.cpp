@@ -1793,6 +1793,28 @@ TEST_F(DrawingPropertyTest, TwoClicksOnlyWhereEachLandsAsAimed)
     }
 }
 
+// A line across the two walls of a sliver where they lie a fifth of a
+// unit apart along it: the crossings, rounded to whole units, must not
+// land across each other's wall, or the walls' pieces cross far from the
+// line (and are cut there).
+TEST_F(DrawingPropertyTest, CrossingsOfASliverKeepItsWallsApart)
+{
+    Sketch k;
+    int above = k.Sector(0, 128), sliver = k.Sector(0, 128, 0, 9), below = k.Sector(8, 120);
+    int tip = k.V(1069, -96), top = k.V(992, -120), bottom = k.V(992, -121);
+    int a = k.V(992, -64), b = k.V(1136, -64), c = k.V(1136, -160), d = k.V(992, -160);
+    k.Line(top, tip, sliver, above);
+    k.Line(tip, bottom, sliver, below);
+    k.Line(bottom, top, sliver);
+    k.Line(top, a, above), k.Line(a, b, above), k.Line(b, tip, above);
+    k.Line(tip, c, below), k.Line(c, d, below), k.Line(d, bottom, below);
+    UseSketch(k);
+    faults = LevelFaults();
+    centre = {1040, -96};
+    gViewOriginX = centre.x, gViewOriginY = centre.y;
+    DrawAndJudge(nullptr, Polyline(LINE_OPEN, {{1152, 32}, {1040, -128}, {864, -64}}));
+}
+
 // The sequences the search above found wrong once, kept as they were
 // drawn, each shape in a run of its own.
 TEST_F(DrawingPropertyTest, SequencesFoundOnce)
@@ -2276,6 +2298,16 @@ TEST_F(DrawingPropertyTest, SequencesFoundOnce)
          {WallsThenRoom({{816, -784}, {944, -944}, {1104, -816}, {976, -656}}, 3, true, true,
                         {{1, -3}, {-3, 1}, {2, 1}, {-3, -2}, {-2, -2}, {-3, 0}})},
          true},
+        {"a line crossing the two walls of a sliver a fifth of a unit apart rounded the crossings to points across "
+         "each other's wall: the walls' pieces crossed, and were cut 20 units from the drawing",
+         MAP01,
+         {960, -64},
+         {Door({1264, -144}, 64, 64),
+          Polyline(LINE_OPEN, {{608, -240}, {1120, -80}, {624, -240}}, {{-3, 1}, {0, -1}, {0, -2}}),
+          RectangleTool({912, 32}, 256, 192), PolygonTool({1168, -80}, 3, 80),
+          Polyline(LINE_CLOSED, {{896, 0}, {896, 128}, {1040, 128}, {1040, 0}}, {{0, -2}, {-2, -1}, {-1, 1}, {2, 3}}),
+          Polyline(LINE_OPEN, {{960, 128}, {1152, 32}, {1040, -128}, {864, -64}},
+                   {{-2, 0}, {3, -2}, {-2, -1}, {-2, 1}})}},
     };
     for (const FoundCase& c : cases) {
         SCOPED_TRACE(c.fault);
