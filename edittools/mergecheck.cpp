@@ -614,6 +614,19 @@ int MergeSuperimposedLinedefs(uint32_t ai, uint32_t bi)
 
 // --- intersections -----------------------------------------------------------------
 
+// The point where the courses through s-e and p1-p2 cross; false when they
+// are parallel.
+static bool CrossingOfCourses(Vertex s, Vertex e, Vertex p1, Vertex p2, double* x, double* y)
+{
+    double x1 = s.x, y1 = s.y, x2 = e.x, y2 = e.y, X1 = p1.x, Y1 = p1.y, X2 = p2.x, Y2 = p2.y;
+    double a = x2 - x1, b = X2 - X1, A1 = y2 - y1, C1 = A1 * x1 - a * y1, A2 = Y2 - Y1, C2 = A2 * X1 - b * Y1;
+    double det = A2 * a - A1 * b;
+    if (det == 0)
+        return false;
+    *x = (a * C2 - b * C1) / det, *y = (A1 * C2 - A2 * C1) / det;
+    return true;
+}
+
 int IntersectLines(uint32_t L, Vertex p1, Vertex p2, Vertex* out, uint16_t rounding)
 {
     const Vertex s = gLevel.vertexes[gLevel.lineDefs[L].startVertex];
@@ -622,12 +635,9 @@ int IntersectLines(uint32_t L, Vertex p1, Vertex p2, Vertex* out, uint16_t round
         for (const Vertex& p : {p1, p2})
             if (end.x == p.x && end.y == p.y)
                 return 0;
-    double x1 = s.x, y1 = s.y, x2 = e.x, y2 = e.y, X1 = p1.x, Y1 = p1.y, X2 = p2.x, Y2 = p2.y;
-    double a = x2 - x1, b = X2 - X1, A1 = y2 - y1, C1 = A1 * x1 - a * y1, A2 = Y2 - Y1, C2 = A2 * X1 - b * Y1;
-    double det = A2 * a - A1 * b;
-    if (det == 0)
+    double x, y;
+    if (!CrossingOfCourses(s, e, p1, p2, &x, &y))
         return 0;
-    double x = (a * C2 - b * C1) / det, y = (A1 * C2 - A2 * C1) / det;
     if (rounding) {
         x += x >= 0 ? 0.5 : -0.5;
         y += y >= 0 ? 0.5 : -0.5;
@@ -654,6 +664,22 @@ int SplitAtIntersections(uint32_t L, const std::vector<uint32_t>* among)
     };
     std::vector<Crossing> crossings;
     std::vector<uint32_t> onL;
+    // The vertexes made at crossings, with where the crossings truly lie
+    // and the ends of the lines crossed there.
+    struct Made {
+        double x, y;
+        Vertex ms, me;
+        uint32_t vertex;
+    };
+    std::vector<Made> made;
+    // 1 when the whole-unit point p lies across the course a-b from the
+    // true crossing (x, y) it stands for.
+    auto across = [](const Vertex& a, const Vertex& b, double x, double y, const Vertex& p) {
+        const double dx = (double)b.x - a.x, dy = (double)b.y - a.y;
+        const double exact = dx * (y - a.y) - dy * (x - a.x),
+                     rounded = dx * ((double)p.y - a.y) - dy * ((double)p.x - a.x);
+        return (exact < 0 && rounded > 0) || (exact > 0 && rounded < 0);
+    };
     const size_t count = among ? among->size() : (size_t)gLevel.lineDefCount;
     for (size_t k = 0; k < count; k++) {
         const uint32_t m = among ? (*among)[k] : (uint32_t)k;
@@ -697,7 +723,24 @@ int SplitAtIntersections(uint32_t L, const std::vector<uint32_t>* among)
                 onL.push_back(v);
             continue;
         }
+        // Two crossings close together (on the walls of a sliver), one of
+        // whose whole-unit points lands across the other line from where it
+        // truly lies, share the vertex of the first: apart, the pieces of
+        // the two lines would cross each other, away from L. Rounding moves
+        // a point less than a unit, so only crossings within two units of
+        // each other are looked at.
+        double x = p.x, y = p.y;
+        CrossingOfCourses(s, e, ms, me, &x, &y);
+        const auto swapped = std::find_if(made.begin(), made.end(), [&](const Made& c) {
+            return std::hypot(c.x - x, c.y - y) < 2 &&
+                   (across(c.ms, c.me, x, y, p) || across(ms, me, c.x, c.y, gLevel.vertexes[c.vertex]));
+        });
+        if (swapped != made.end()) {
+            crossings.push_back({m, swapped->vertex});
+            continue;
+        }
         InsertObject(&gLevel, OBJ_VERTEXES, (uint32_t)-1, p.x, p.y);
+        made.push_back({x, y, ms, me, (uint32_t)gLevel.vertexCount - 1});
         crossings.push_back({m, (uint32_t)gLevel.vertexCount - 1});
         onL.push_back((uint32_t)gLevel.vertexCount - 1);
     }

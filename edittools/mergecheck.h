@@ -32,8 +32,9 @@ int32_t CheckSuperimposedLinedefs(HWND window, uint16_t* quiet, const IndexNode*
 // 1 when merged, 0 when the user stopped at the "sector ref" warning.
 int MergeSuperimposedLinedefs(uint32_t a, uint32_t b);
 // Cuts L and every linedef it crosses at the crossings (the whole-unit
-// points nearest them); with among, only the linedefs listed there are
-// looked at. The number of them.
+// points nearest them; two crossings close together whose points would
+// land across each other's linedef share one); with among, only the
+// linedefs listed there are looked at. The number of them.
 int SplitAtIntersections(uint32_t L, const std::vector<uint32_t>* among = nullptr);
 // The crossing of L's line with the line p1-p2 (rounded when asked); 0 when
 // they share an end point or are parallel, else 1.

@@ -181,6 +181,9 @@ Shape RectangleTool(Point centre, int width, int length, const char* how = "foun
 // the view's centre.
 constexpr int kGrid = 16;
 constexpr int kHalfWidth = 368, kHalfHeight = 272;
+// How far a hand puts the pointer off a click, in pixels each way: map
+// units at the view's scale of 1.
+constexpr int kHandOffset = 3;
 
 int SnapDown(int v) { return (int)std::floor((double)v / kGrid) * kGrid; }
 
@@ -926,8 +929,9 @@ protected:
         return false;
     }
 
-    // 1 when the two clicks' line meets no linedef but at its ends: a line
-    // from wall to wall of one sector, as two clicks draw one.
+    // 1 when the two clicks' line meets no linedef but at its ends, and each
+    // click lands where it is aimed: a line from wall to wall of one
+    // sector, as two clicks draw one.
     static bool Clear(const Shape& s)
     {
         const Vertex a{(int16_t)s.points[0].x, (int16_t)s.points[0].y};
@@ -937,6 +941,31 @@ protected:
         for (int32_t v = 0; v < gLevel.vertexCount; v++) {
             const Vertex& p = gLevel.vertexes[v];
             if (!(p.x == a.x && p.y == a.y) && !(p.x == b.x && p.y == b.y) && ::DistanceToSegment(p.x, p.y, a, b) < 1)
+                return false;
+        }
+        return LandsWhereAimed(s.points[0]) && LandsWhereAimed(s.points[1]);
+    }
+
+    // 1 when a click at p lands on p wherever the hand puts the pointer
+    // (HandClick): the tool takes the vertex within the drawing range of
+    // the pointer, and moves a click onto the line nearest the pointer when
+    // that line passes within the range of the point. No vertex but one at
+    // p lies within the pointer's reach, and no line but those through p
+    // within the range of p.
+    static bool LandsWhereAimed(Point p)
+    {
+        const double reach = kHandOffset + gEditorSettings.drawingSelectRange;
+        for (int32_t v = 0; v < gLevel.vertexCount; v++) {
+            const Vertex& w = gLevel.vertexes[v];
+            if (!(w.x == p.x && w.y == p.y) && std::abs(w.x - p.x) <= reach && std::abs(w.y - p.y) <= reach)
+                return false;
+        }
+        const double range = std::max(gEditorSettings.drawingSelectRange, 0.5);
+        for (int32_t L = 0; L < gLevel.lineDefCount; L++) {
+            const Vertex& a = gLevel.vertexes[gLevel.lineDefs[L].startVertex];
+            const Vertex& b = gLevel.vertexes[gLevel.lineDefs[L].endVertex];
+            if (::DistanceToSegment(p.x, p.y, a, b) > 0 &&
+                LineDefTouchesBox(L, p.x - range, p.y - range, p.x + range, p.y + range))
                 return false;
         }
         return true;
@@ -1003,7 +1032,7 @@ protected:
     void HandClick(Random* rng, Point p, Point nudge = {0, 0})
     {
         if (rng)
-            nudge.x = rng->Range(-3, 3), nudge.y = rng->Range(-3, 3);
+            nudge.x = rng->Range(-kHandOffset, kHandOffset), nudge.y = rng->Range(-kHandOffset, kHandOffset);
         nudged.push_back(nudge);
         int x = SX(p.x) + nudge.x, y = SY(p.y) + nudge.y;
         HeadlessMouseMove(window, x, y);
@@ -1339,11 +1368,25 @@ protected:
         return outline;
     }
 
+    // 1 when every answer the shape scripted was taken: a question it expected
+    // that never came, left over, would answer a later shape's question
+    // instead, and show only at the end of the search, far from its cause.
+    bool AnswersTaken()
+    {
+        if (HeadlessUnusedAnswers() == 0)
+            return true;
+        Fail(std::to_string(HeadlessUnusedAnswers()) +
+             " scripted answer(s) left over: a question the shape expected was not asked");
+        return false;
+    }
+
     void Judge(const Shape& s, const Before& b)
     {
         judged = b.level;
         if (HeadlessFailures().size() > b.toolFailures)
             return Fail("the tool stopped");
+        if (!AnswersTaken())
+            return;
         if (s.Refused())
             return JudgeRefusal(b);
         int withoutSides = 0;
@@ -1708,6 +1751,69 @@ struct FoundCase {
 };
 
 }  // namespace
+
+// Two clicks are drawn only where each lands as aimed, so that the line
+// between them is one and the split options come: the tool takes a vertex
+// within the drawing range of the pointer, and a click goes onto the line
+// nearest the pointer when that line passes within the range of the point,
+// and the hand puts the pointer up to kHandOffset pixels off.
+TEST_F(DrawingPropertyTest, TwoClicksOnlyWhereEachLandsAsAimed)
+{
+    Sketch k;
+    int room = k.Sector(0, 128);
+    k.Loop({k.V(-128, -128), k.V(-128, 128), k.V(128, 128), k.V(128, -128)}, room);
+    // Two walls in the room meeting at (0, 2): one down through the grid
+    // point (0, 0), one slanting off to the lower left, within a unit and a
+    // half of it; and a wall whose end is 2 and 3 units off (64, -128).
+    int meet = k.V(0, 2);
+    k.Line(k.V(0, -32), meet, room, room);
+    k.Line(meet, k.V(-8, -7), room, room);
+    k.Line(k.V(66, -125), k.V(80, -100), room, room);
+    const struct {
+        const char* what;
+        Point to;
+        bool lands;
+    } cases[] = {
+        {"a point on a wall with another wall within the drawing range", {0, 0}, false},
+        {"a point on a wall with a vertex within the pointer's reach", {64, -128}, false},
+        {"a point on a wall clear of others", {0, -16}, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        UseSketch(k);
+        faults = LevelFaults();
+        centre = {0, 0};
+        gViewOriginX = 0, gViewOriginY = 0;
+        Shape s = Polyline(LINE_TWO_CLICKS, {{64, 48}, c.to}, {{0, 0}, {-kHandOffset, -kHandOffset}});
+        EXPECT_EQ(Clear(s), c.lands);
+        // Where it lands as aimed, the hand farthest off still draws one line
+        // and the options come.
+        if (c.lands)
+            DrawAndJudge(nullptr, s);
+    }
+}
+
+// A line across the two walls of a sliver where they lie a fifth of a
+// unit apart along it: the crossings, rounded to whole units, must not
+// land across each other's wall, or the walls' pieces cross far from the
+// line (and are cut there).
+TEST_F(DrawingPropertyTest, CrossingsOfASliverKeepItsWallsApart)
+{
+    Sketch k;
+    int above = k.Sector(0, 128), sliver = k.Sector(0, 128, 0, 9), below = k.Sector(8, 120);
+    int tip = k.V(1069, -96), top = k.V(992, -120), bottom = k.V(992, -121);
+    int a = k.V(992, -64), b = k.V(1136, -64), c = k.V(1136, -160), d = k.V(992, -160);
+    k.Line(top, tip, sliver, above);
+    k.Line(tip, bottom, sliver, below);
+    k.Line(bottom, top, sliver);
+    k.Line(top, a, above), k.Line(a, b, above), k.Line(b, tip, above);
+    k.Line(tip, c, below), k.Line(c, d, below), k.Line(d, bottom, below);
+    UseSketch(k);
+    faults = LevelFaults();
+    centre = {1040, -96};
+    gViewOriginX = centre.x, gViewOriginY = centre.y;
+    DrawAndJudge(nullptr, Polyline(LINE_OPEN, {{1152, 32}, {1040, -128}, {864, -64}}));
+}
 
 // The sequences the search above found wrong once, kept as they were
 // drawn, each shape in a run of its own.
@@ -2192,6 +2298,16 @@ TEST_F(DrawingPropertyTest, SequencesFoundOnce)
          {WallsThenRoom({{816, -784}, {944, -944}, {1104, -816}, {976, -656}}, 3, true, true,
                         {{1, -3}, {-3, 1}, {2, 1}, {-3, -2}, {-2, -2}, {-3, 0}})},
          true},
+        {"a line crossing the two walls of a sliver a fifth of a unit apart rounded the crossings to points across "
+         "each other's wall: the walls' pieces crossed, and were cut 20 units from the drawing",
+         MAP01,
+         {960, -64},
+         {Door({1264, -144}, 64, 64),
+          Polyline(LINE_OPEN, {{608, -240}, {1120, -80}, {624, -240}}, {{-3, 1}, {0, -1}, {0, -2}}),
+          RectangleTool({912, 32}, 256, 192), PolygonTool({1168, -80}, 3, 80),
+          Polyline(LINE_CLOSED, {{896, 0}, {896, 128}, {1040, 128}, {1040, 0}}, {{0, -2}, {-2, -1}, {-1, 1}, {2, 3}}),
+          Polyline(LINE_OPEN, {{960, 128}, {1152, 32}, {1040, -128}, {864, -64}},
+                   {{-2, 0}, {3, -2}, {-2, -1}, {-2, 1}})}},
     };
     for (const FoundCase& c : cases) {
         SCOPED_TRACE(c.fault);
