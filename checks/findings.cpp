@@ -50,6 +50,29 @@ CheckFinding Finding(uint16_t kind, uint32_t number, uint16_t crash, std::vector
     return f;
 }
 
+// By sector: 1 for one that a single side shows, of a line with the void
+// behind it: the line stands alone on open ground (a line drawn on its own
+// faces a sector of its own). A sector of more lines (a polyline, the
+// remains of a room) is judged by where its sides leave off.
+std::vector<bool> SectorsOfALoneLine(const ObjectSet& set)
+{
+    std::vector<int> sides((size_t)std::max(set.sectorCount, 0), 0);
+    std::vector<bool> oneSided(sides.size(), false);
+    for (int32_t i = 0; i < set.lineDefCount; i++) {
+        const LineDef& l = set.lineDefs[i];
+        const int32_t front = SideSector(set, l.frontSide), back = SideSector(set, l.backSide);
+        for (int32_t s : {front, back})
+            if (s >= 0 && (size_t)s < sides.size()) {
+                sides[(size_t)s]++;
+                oneSided[(size_t)s] = front < 0 || back < 0;
+            }
+    }
+    std::vector<bool> alone(sides.size(), false);
+    for (size_t s = 0; s < sides.size(); s++)
+        alone[s] = sides[s] == 1 && oneSided[s];
+    return alone;
+}
+
 }  // namespace
 
 // --- names ---
@@ -90,9 +113,9 @@ Findings FindOpenSectors(const ObjectSet& set)
             bySector[s2].push_back(i);
     }
     // A line standing alone on open ground is named as the one it is.
-    const std::vector<bool> own = SectorsOfTheirOwn(set);
+    const std::vector<bool> alone = SectorsOfALoneLine(set);
     for (int32_t s = 0; s < set.sectorCount; s++) {
-        if (own[(size_t)s]) {
+        if (alone[(size_t)s]) {
             for (uint32_t i : bySector[s])
                 out.push_back(Finding(2, i, 0,
                                       {{8, (uint32_t)s, FormatText("Sector %d is not closed!", s)},
@@ -141,7 +164,7 @@ Findings FindWrongSectorsBeside(const ObjectSet& set)
     // spare each ray the scan of every line.
     LineBands bands;
     BuildLineBands(&set, &bands);
-    const std::vector<bool> own = SectorsOfTheirOwn(set);
+    const std::vector<bool> alone = SectorsOfALoneLine(set);
     for (int32_t i = 0; i < set.lineDefCount; i++) {
         const LineDef& l = set.lineDefs[i];
         if (!LineHasVertexes(set, l))
@@ -160,7 +183,7 @@ Findings FindWrongSectorsBeside(const ObjectSet& set)
             std::string check = k == 1 ? FormatText("Check LineDef %d (SideDef1 %u)", i, side)
                                        : FormatText("Check LineDef %d (sideDef2 %u)", i, side);
             CheckFinding f{2, (uint32_t)i, 0, {}, k};
-            if (r < 0 && own[(size_t)s]) {
+            if (r < 0 && alone[(size_t)s]) {
                 f.lines.push_back({8, (uint32_t)s, FormatText("Sector %d not closed! (a line on open ground)", s)});
                 f.lines.push_back({2, (uint32_t)i, check});
                 f.lines.push_back({2, (uint32_t)i, FormatText("LineDef %d stands alone on open ground", i)});

@@ -67,13 +67,6 @@ void BuildLineBands(const ObjectSet* set, LineBands* bands);
 // FindSectorBesideLineDef over the bands of the same set (null: every line).
 int32_t FindSectorBesideLineDefIn(const ObjectSet* set, const LineBands* bands, int32_t L, uint16_t mode,
                                   double distance, uint16_t side, int32_t* hitLine, int32_t* hitSide);
-// By sector: 1 for a sector that only lines standing alone on open ground
-// show, as a line drawn on its own gets one: every side of it is the only
-// side of its line, its sides do not close round anything, and the rays
-// from them meet another of its sides at most half the time. Such a sector faces the
-// void; a drawing that reaches its lines treats them as lines without
-// sides. All 0 when a linedef's vertex is out of range.
-std::vector<bool> SectorsOfTheirOwn(const ObjectSet& set);
 // Modes 0, 1, 2 in turn on gLevel: the first sector found, else mode 2's answer.
 int32_t FindSectorBesideLineDefAny(int32_t L, uint16_t side, int32_t* hitLine, int32_t* hitSide);
 // The sector holding thing n (its point truncated, sectorMode 1).

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 #include <map>
+#include <queue>
 #include <set>
 #include <vector>
 
@@ -54,23 +55,6 @@ struct OwnSide {
     int side;
     uint32_t sideDef;
 };
-
-// Takes off the sides that show a sector of lines standing alone on open
-// ground (SectorOfItsOwnBefore): the drawing sees those lines as lines
-// without sides, the void on both hands.
-std::vector<OwnSide> SetOwnSidesAside()
-{
-    std::vector<OwnSide> aside;
-    for (int32_t i = 0; i < gLevel.lineDefCount; i++)
-        for (int side = 0; side < 2; side++) {
-            uint32_t& ref = SideRef((uint32_t)i, side);
-            if (SectorOfItsOwnBefore(SideSector(gLevel, ref))) {
-                aside.push_back({(uint32_t)i, side, ref});
-                ref = LINE_SIDE_NONE;
-            }
-        }
-    return aside;
-}
 
 // The vertexes an edge is walked from and to, with its region on the right.
 void EdgeEnds(const Edge& e, uint32_t* from, uint32_t* to)
@@ -333,6 +317,7 @@ OutlineSides SidesOnOutline(const Face& f, const std::vector<Vertex>& outline,
 // A region beside a drawn line, and what the drawing makes of it.
 struct Region : Face {
     int32_t was = -1;         // the sector it lay in before the drawing (-1 the void)
+    bool opened = false;      // a drawn side of it has the void behind: it lay open to it
     bool allNew = true;       // none of its sides is an old wall
     bool cut = false;         // a drawn line, or one the drawing cut, is one of its sides
     OutlineSides against;     // where it lies against the drawn outline
@@ -383,26 +368,16 @@ Drawing TraceDrawing()
     return d;
 }
 
-// The sector the region round a point of drawn line L lay in before the
-// drawing: a ray from the line meets old lines only (the drawn ones were
-// not there), and the side of the first one met that faces the ray's start
-// tells. -1 for the void. Both sides of a drawn line lay in one region, so
-// either way does.
-int32_t SectorBeforeDrawing(uint32_t L, int side)
+// The sector round (ox, oy) before the drawing, as a ray towards (dx, dy)
+// tells: it meets old walls only (the drawn lines were not there, and a
+// line without sides is no wall), and the side of the first one met that
+// faces the ray's start tells. -1 for the void.
+int32_t SectorAlongRay(double ox, double oy, double dx, double dy)
 {
-    const LineDef& l = gLevel.lineDefs[L];
-    const Vertex& a = gLevel.vertexes[l.startVertex];
-    const Vertex& b = gLevel.vertexes[l.endVertex];
-    // A point a little off the middle, so that the ray meets no vertex.
-    const double f = 0.5137;
-    double ox = a.x + f * (b.x - a.x), oy = a.y + f * (b.y - a.y);
-    double dx = (double)b.y - a.y, dy = -((double)b.x - a.x);  // right of a -> b
-    if (side)
-        dx = -dx, dy = -dy;
     double nearest = INFINITY;
     int32_t sector = -1;
     for (int32_t i = 0; i < gLevel.lineDefCount; i++) {
-        if ((uint32_t)i == L || IsDrawn((uint32_t)i) || Sideless((uint32_t)i))
+        if (IsDrawn((uint32_t)i) || Sideless((uint32_t)i))
             continue;
         const LineDef& m = gLevel.lineDefs[i];
         const Vertex& p = gLevel.vertexes[m.startVertex];
@@ -420,6 +395,35 @@ int32_t SectorBeforeDrawing(uint32_t L, int side)
         sector = SideSector(gLevel, SideRef((uint32_t)i, cross < 0 ? 0 : 1));
     }
     return sector;
+}
+
+// The sector the region round a point of drawn line L lay in before the
+// drawing (SectorAlongRay from the line). Both sides of a drawn line lay in
+// one region, so either way does.
+int32_t SectorBeforeDrawing(uint32_t L, int side)
+{
+    const LineDef& l = gLevel.lineDefs[L];
+    const Vertex& a = gLevel.vertexes[l.startVertex];
+    const Vertex& b = gLevel.vertexes[l.endVertex];
+    // A point a little off the middle, so that the ray meets no vertex.
+    const double f = 0.5137;
+    double dx = (double)b.y - a.y, dy = -((double)b.x - a.x);  // right of a -> b
+    if (side)
+        dx = -dx, dy = -dy;
+    return SectorAlongRay(a.x + f * (b.x - a.x), a.y + f * (b.y - a.y), dx, dy);
+}
+
+// The sector round a group of lines walked from outside (a face that is
+// not bounded) before the drawing: what a ray from past its rightmost
+// point meets, where no line of the group lies. -1 for open ground.
+int32_t SectorRoundGroup(const Face& f)
+{
+    const Vertex* right = nullptr;
+    for (const Edge& e : f.edges)
+        for (uint32_t v : {gLevel.lineDefs[e.line].startVertex, gLevel.lineDefs[e.line].endVertex})
+            if (!right || gLevel.vertexes[v].x > right->x)
+                right = &gLevel.vertexes[v];
+    return right ? SectorAlongRay(right->x + 0.5, right->y + 0.37, 1, 0) : -1;
 }
 
 // The sector most votes name (-1 for none).
@@ -449,15 +453,182 @@ std::vector<Vertex> JudgedOutline(const std::vector<Vertex>& outline)
     return points;
 }
 
-// What each region was and where it lies: the sector its old walls show
-// it (most of their length, should they disagree: a stack that disagrees,
-// or pieces of two lines close together that the cuts' rounding turned
-// past each other), else what a ray from one of its drawn lines meets;
-// touched when the drawing runs along it. An old line without sides is no
-// wall: the void lies on both its hands, as round a drawn one.
-void JudgeRegions(Drawing& d, const std::vector<Vertex>& outline)
+// The region on the other hand of side e: SIZE_MAX when it
+// was not traced (no drawn line bounds it).
+size_t RegionBehind(const Drawing& d, const Edge& e)
+{
+    auto behind = d.regionOf.find({e.line, 1 - e.side});
+    return behind == d.regionOf.end() ? SIZE_MAX : behind->second;
+}
+
+// Where each region lies against the drawn outline, and whether the
+// drawing runs along it (touched).
+void PlaceRegions(Drawing& d, const std::vector<Vertex>& outline)
 {
     const std::vector<std::vector<Vertex>> loops = OutlineLoops(outline);
+    for (Region& r : d.regions) {
+        r.against = SidesOnOutline(r, outline, loops);
+        r.drawnSides = SidesOnOutline(r, outline, loops, true);
+        r.cut = false;
+        for (const Edge& e : r.edges)
+            r.cut = r.cut || (gLevel.lineDefs[e.line].drawMark & DRAW_MARK_FLAGS);
+        r.touched = r.cut || r.against.Along();
+    }
+}
+
+// The way back of a polyline ended with Esc, whose last side is left
+// undrawn: the shortest run of old lines from its last point to its first (the wall its last side would run
+// along, the lines of an earlier run of the tool), as the points it passes
+// between them, and the lines it runs along (`along`). With one, the
+// polyline closes along it as a right click would close it; without
+// (*joined 0), or with one that crosses the clicked sides (a scribble from
+// wall to wall, not a side left out), it encloses nothing.
+std::vector<Vertex> WayBack(const Drawing& d, const std::vector<Vertex>& clicks, bool* joined,
+                            std::vector<uint32_t>* along)
+{
+    const Vertex &first = clicks.front(), &last = clicks.back();
+    *joined = first.x == last.x && first.y == last.y;
+    if (*joined)
+        return {};
+    // The vertexes at the two points, found among those of the drawn lines.
+    uint32_t from = UINT32_MAX, to = UINT32_MAX;
+    for (uint32_t L : d.lines)
+        for (uint32_t v : {gLevel.lineDefs[L].startVertex, gLevel.lineDefs[L].endVertex}) {
+            const Vertex& p = gLevel.vertexes[v];
+            if (p.x == last.x && p.y == last.y)
+                from = std::min(from, v);
+            if (p.x == first.x && p.y == first.y)
+                to = std::min(to, v);
+        }
+    std::map<uint32_t, double> distance;
+    std::map<uint32_t, std::pair<uint32_t, uint32_t>> came;  // the vertex and line a vertex was reached from
+    std::priority_queue<std::pair<double, uint32_t>, std::vector<std::pair<double, uint32_t>>, std::greater<>> next;
+    if (from != UINT32_MAX) {
+        distance[from] = 0;
+        next.push({0, from});
+    }
+    while (!next.empty() && to != UINT32_MAX) {
+        const auto [at, v] = next.top();
+        next.pop();
+        if (at > distance[v])
+            continue;
+        if (v == to)
+            break;
+        for (uint32_t k = d.adj.from[v]; k < d.adj.from[v + 1]; k++) {
+            const uint32_t L = d.adj.lines[k];
+            if (IsDrawn(L))
+                continue;
+            const uint32_t w = Adjacency::OtherEnd(L, v);
+            const Vertex &a = gLevel.vertexes[v], &b = gLevel.vertexes[w];
+            const double through = at + std::hypot((double)b.x - a.x, (double)b.y - a.y);
+            auto known = distance.find(w);
+            if (known == distance.end() || through < known->second) {
+                distance[w] = through;
+                came[w] = {v, L};
+                next.push({through, w});
+            }
+        }
+    }
+    std::vector<Vertex> way;
+    if (to == UINT32_MAX || !distance.count(to))
+        return way;
+    for (uint32_t v = to; came.count(v); v = came[v].first) {
+        along->push_back(came[v].second);
+        if (v != to)
+            way.push_back(gLevel.vertexes[v]);
+    }
+    std::reverse(way.begin(), way.end());
+    std::vector<Vertex> back = {last};
+    back.insert(back.end(), way.begin(), way.end());
+    back.push_back(first);
+    *joined = true;
+    for (size_t i = 0; i + 1 < back.size(); i++)
+        for (size_t k = 0; k + 1 < clicks.size(); k++)
+            *joined = *joined && !SegmentsMeet(back[i], back[i + 1], clicks[k], clicks[k + 1], false);
+    return way;
+}
+
+// 1 for a region the drawing closes: bounded, and the drawing runs along it.
+bool ClosedByDrawing(const Region& r) { return r.bounded && r.touched; }
+
+// 1 when a region lay on open ground before the drawing: an old wall
+// shows it the void (a pocket of the void among walls, or round a group of
+// lines, not a room its walls close round), or round a group of lines
+// whose walls show it none, nothing lies round the group.
+bool OpenGround(const Face& f)
+{
+    for (const Edge& e : f.edges)
+        if (!IsDrawn(e.line) && !Sideless(e.line) && SideRef(e.line, e.side) == LINE_SIDE_NONE)
+            return true;
+    return !f.bounded && SectorRoundGroup(f) < 0;
+}
+
+// The sides a drawing sets aside: a wall (one side, the void on its other
+// hand) that becomes a wall of a room the drawing closes, its side facing
+// away from the room onto open ground, shows the sector of lines standing
+// alone there when every side of that sector facing the same region is
+// such a wall of a room the drawing closes (a wall drawn before its room,
+// the lines of an earlier run of the tool): that sector is taken for the
+// void, as if the lines had been drawn with the room. A sector that shows
+// on another side facing that region (the rest of a room whose wall has a
+// gap) keeps its sides, and so do a side facing the room (the room keeps
+// what its old walls show it) and one facing a room. Only the regions by
+// the drawing are looked at.
+std::vector<OwnSide> SetLooseSidesAside(const Drawing& d)
+{
+    std::vector<OwnSide> aside;
+    std::set<Edge> judged;
+    for (size_t j = 0; j < d.regions.size(); j++) {
+        if (!ClosedByDrawing(d.regions[j]))
+            continue;
+        for (const Edge& e : d.regions[j].edges) {
+            const Edge away{e.line, 1 - e.side};
+            if (IsDrawn(e.line) || SideRef(e.line, e.side) != LINE_SIDE_NONE ||
+                SideRef(away.line, away.side) == LINE_SIDE_NONE || judged.count(away))
+                continue;
+            const int32_t sector = SideSector(gLevel, SideRef(away.line, away.side));
+            const size_t at = RegionBehind(d, e);
+            if (sector < 0 || at == j)
+                continue;
+            const Face traced = at == SIZE_MAX ? TraceFace(d.adj, away) : Face{};
+            const Face& facing = at == SIZE_MAX ? traced : d.regions[at];
+            if (!OpenGround(facing))
+                continue;
+            std::vector<Edge> sides;
+            bool loose = true;
+            for (const Edge& f : facing.edges) {
+                if (IsDrawn(f.line) || SideSector(gLevel, SideRef(f.line, f.side)) != sector)
+                    continue;
+                judged.insert(f);
+                sides.push_back(f);
+                const size_t room = RegionBehind(d, f);
+                loose = loose && SideRef(f.line, 1 - f.side) == LINE_SIDE_NONE && room != SIZE_MAX && room != at &&
+                        ClosedByDrawing(d.regions[room]);
+            }
+            if (!loose)
+                continue;
+            for (const Edge& f : sides) {
+                aside.push_back({f.line, f.side, SideRef(f.line, f.side)});
+                SideRef(f.line, f.side) = LINE_SIDE_NONE;
+            }
+        }
+    }
+    return aside;
+}
+
+// What each region was. A bounded one: the sector its old walls show it
+// (most of their length, should they disagree: a stack that disagrees, or
+// pieces of two lines close together that the cuts' rounding turned past
+// each other), where a wall showing a sector outweighs those showing the
+// void: its sides facing the region give it their sector, whatever the
+// rest of that sector looks like (the remains of a room, the lines of an
+// earlier run of the tool). Round a group of lines (not bounded) a wall
+// showing the void tells open ground. Of drawn lines alone: what a ray
+// from one of them meets. An old line without sides is no wall: the void
+// lies on both its hands, as round a drawn one. A bounded region that a
+// drawn side parts from the void lay open to it (opened).
+void JudgeWhatRegionsWere(Drawing& d)
+{
     for (Region& r : d.regions) {
         std::map<int32_t, double> votes;
         for (const Edge& e : r.edges)
@@ -467,15 +638,18 @@ void JudgeRegions(Drawing& d, const std::vector<Vertex>& outline)
                 const Vertex &a = gLevel.vertexes[l.startVertex], &b = gLevel.vertexes[l.endVertex];
                 votes[SideSector(gLevel, SideRef(e.line, e.side))] += std::hypot(b.x - a.x, b.y - a.y);
             }
-        r.was = Most(votes);
+        const bool showsVoid = votes.count(-1) != 0;
+        if (r.bounded && showsVoid && votes.size() > 1)
+            votes.erase(-1);
+        r.was = !r.bounded && showsVoid ? -1 : Most(votes);
         if (r.allNew)
             r.was = SectorBeforeDrawing(r.edges[0].line, r.edges[0].side);
-        r.against = SidesOnOutline(r, outline, loops);
-        r.drawnSides = SidesOnOutline(r, outline, loops, true);
-        for (const Edge& e : r.edges)
-            r.cut = r.cut || (gLevel.lineDefs[e.line].drawMark & DRAW_MARK_FLAGS);
-        r.touched = r.cut || r.against.Along();
     }
+    for (Region& r : d.regions)
+        for (const Edge& e : r.edges) {
+            const size_t behind = RegionBehind(d, e);
+            r.opened = r.opened || (r.bounded && IsDrawn(e.line) && behind != SIZE_MAX && d.regions[behind].was < 0);
+        }
 }
 
 // A new sector as a copy of source (the defaults for -1); without
@@ -587,6 +761,21 @@ void ChooseSectors(Drawing& d, bool join, bool split, bool closed)
         auto it = keeper.find(r.was);
         r.sector = it != keeper.end() && it->second == i ? r.was : NewSectorFrom(r.was);
     }
+    // A line the drawing drew or cut between two pieces of a sector that it
+    // divides and encloses neither of (its outline run out and back along a
+    // side, or through its first corner; a line in the sector that it
+    // closed a piece off with) still divides them: the smaller is a copy
+    // with the tag and special, as an open drawing divides.
+    for (const auto& [edge, i] : d.regionOf) {
+        if (!split || edge.side || !(gLevel.lineDefs[edge.line].drawMark & DRAW_MARK_FLAGS))
+            continue;
+        const size_t j = RegionBehind(d, edge);
+        if (j == SIZE_MAX || j == i)
+            continue;
+        Region &a = d.regions[i], &b = d.regions[j];
+        if (a.was >= 0 && a.sector == a.was && b.sector == a.was && b.was == a.was)
+            (larger(a, b) ? b : a).sector = NewSectorFrom(a.was, true);
+    }
 }
 
 void GiveSide(uint32_t line, int side, int32_t sector)
@@ -605,13 +794,17 @@ void GiveSide(uint32_t line, int side, int32_t sector)
 // another sector (a fault of the level) stays as it is, but on a piece of
 // a line the drawing cut: crossings close together, rounded to whole
 // units, can turn such a piece to face another region than it faced.
-void GiveEdge(const Drawing& d, const Edge& e, int32_t was, int32_t sector, std::vector<uint32_t>* changed)
+// With fillVoid (a region the drawing closes off from the void it lay open
+// to) a wall that faced the void gets a second side too.
+void GiveEdge(const Drawing& d, const Edge& e, int32_t was, int32_t sector, std::vector<uint32_t>* changed,
+              bool fillVoid = false)
 {
     std::vector<Edge> all = d.adj.StackedOn(e);
     all.push_back(e);
     for (const Edge& s : all) {
+        const uint32_t side = SideRef(s.line, s.side);
         if (!IsDrawn(s.line) && !(gLevel.lineDefs[s.line].drawMark & DRAW_MARK_CUT) &&
-            SideSector(gLevel, SideRef(s.line, s.side)) != was)
+            SideSector(gLevel, side) != was && !(fillVoid && side == LINE_SIDE_NONE))
             continue;
         if (!IsDrawn(s.line) && SideRef(s.line, s.side) == LINE_SIDE_NONE)
             changed->push_back(s.line);
@@ -713,7 +906,7 @@ std::vector<uint32_t> GiveRegionsTheirSectors(const Drawing& d, const Near& near
         if (r.sector < 0)
             continue;
         for (const Edge& e : r.edges)
-            GiveEdge(d, e, r.was, r.sector, &changed);
+            GiveEdge(d, e, r.was, r.sector, &changed, r.opened && ClosedByDrawing(r));
         if (!r.bounded || r.sector == r.was)
             continue;
         for (const Face& island : IslandsIn(d, r, untouched))
@@ -846,11 +1039,27 @@ void BuildSectorsFromDrawnLines(HWND, uint16_t mode, int32_t outer, const std::v
     // The drawing encloses something only where its outline has three
     // points a hand can tell apart: two clicks closed with a right click,
     // or a shape clicked round a few units, cut as an open drawing does.
-    const std::vector<Vertex> judged = JudgedOutline(outline);
-    const bool closed = judged.size() >= 3;
-    const std::vector<OwnSide> aside = SetOwnSidesAside();
     Drawing d = TraceDrawing();
-    JudgeRegions(d, closed ? judged : std::vector<Vertex>{});
+    // A polyline ended with Esc leaves its last side undrawn: where old
+    // lines lead back from its end to its start it closes along them;
+    // else it encloses nothing.
+    std::vector<Vertex> loop = outline;
+    bool joined = mode != DRAW_OPEN;
+    if (!joined && JudgedOutline(outline).size() >= 3) {
+        std::vector<uint32_t> along;
+        const std::vector<Vertex> way = WayBack(d, outline, &joined, &along);
+        loop.insert(loop.end(), way.begin(), way.end());
+        // The regions beside the way back are the drawing's too, as they
+        // are beside the side a right click would draw.
+        for (uint32_t L : along)
+            for (int side = 0; side < 2 && joined; side++)
+                AddRegion(d, {d.adj.first[L], side});
+    }
+    const std::vector<Vertex> judged = JudgedOutline(loop);
+    const bool closed = joined && judged.size() >= 3;
+    PlaceRegions(d, closed ? judged : std::vector<Vertex>{});
+    const std::vector<OwnSide> aside = SetLooseSidesAside(d);
+    JudgeWhatRegionsWere(d);
     ChooseSectors(d, join, split, closed);
     std::vector<uint32_t> changed = GiveRegionsTheirSectors(d, near);
     SideLooseLines(d, outer);

@@ -156,10 +156,6 @@ bool ExactlyOn(uint32_t v, uint32_t L)
 // then (LineDef::drawMark / DRAW_MARK_ORIGIN - 1).
 std::vector<std::pair<Vertex, Vertex>> sCourses;
 
-// The sectors of lines standing alone on open ground when the drawing
-// began (SectorsOfTheirOwn), by number then.
-std::vector<bool> sOwnSectors;
-
 // 1 when old line L lies on vertex v only because a cut of the drawing
 // rounded it there: v lies exactly on it and did not on its course before.
 // A vertex that lay on a line before the drawing stays so: the level was
@@ -559,12 +555,6 @@ void BeginDrawMarks()
         l.drawMark = (uint32_t)(i + 1) * DRAW_MARK_ORIGIN;
         sCourses[(size_t)i] = {gLevel.vertexes[l.startVertex], gLevel.vertexes[l.endVertex]};
     }
-    sOwnSectors = SectorsOfTheirOwn(gLevel);
-}
-
-bool SectorOfItsOwnBefore(int32_t sector)
-{
-    return sector >= 0 && (size_t)sector < sOwnSectors.size() && sOwnSectors[(size_t)sector];
 }
 
 void MarkDrawnLine(uint32_t line) { gLevel.lineDefs[line].drawMark = DRAW_MARK_DRAWN; }
@@ -624,7 +614,6 @@ void ClearDrawMarks()
     for (int32_t i = 0; i < gLevel.lineDefCount; i++)
         gLevel.lineDefs[i].drawMark = 0;
     sCourses.clear();
-    sOwnSectors.clear();
 }
 
 void SettleDrawing(HWND window, uint16_t mode, int32_t outer, const std::vector<Vertex>& outline, IndexNode** vertexes,

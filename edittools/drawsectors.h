@@ -17,12 +17,18 @@
 // - Open ground becomes a sector only inside a loop the clicks close (the
 //   outline parted where it comes back to a point it passed, each loop
 //   holding what it winds round): a pocket of the void that a drawing
-//   closes off beside it stays void.
+//   closes off beside it stays void. A polyline ended with Esc whose ends
+//   old lines join round a region it closes (the wall its last side would
+//   run along, the lines of an earlier run of the tool) is matched as if
+//   closed with a right click; any other encloses nothing.
 // - Every line the user drew stays: one with the void on both hands faces
 //   a new sector of its own with its first side, as an open polyline's
-//   lines on open ground do. A later drawing takes such a line for one
-//   without sides: a room closed from its ends comes out as if drawn in
-//   one run, and the line keeps its sector only while it stands alone.
+//   lines on open ground do. A room closed later from such lines is the
+//   room the same clicks give in one run: the sides facing into it give it
+//   their sector (so do a room's remains, with its tag and special), and a
+//   side facing away from it onto open ground, of a sector that no other
+//   side there shows, is taken for the void. Only the regions by the
+//   drawing are looked at.
 // - Lines the drawing encloses without touching (a pillar, a room drawn
 //   round) turn the sides they show the new region to its sector; a group
 //   inside another group (a closet in a hole) stays as it is.
@@ -49,11 +55,6 @@ void MarkDrawnLine(uint32_t line);
 // the drawing; the new piece's number.
 int32_t CutLineAt(uint32_t line, uint32_t v);
 void ClearDrawMarks();
-// 1 when sector (a number from before the drawing) was one that only lines
-// standing alone on open ground showed when BeginDrawMarks ran
-// (SectorsOfTheirOwn, core/locate.h): the drawing takes their sides for
-// the void.
-bool SectorOfItsOwnBefore(int32_t sector);
 // Cuts drawn line L and the lines it crosses (among those listed, or all)
 // at the crossings, as SplitAtIntersections does, and marks the old ones
 // and their pieces cut. The number of crossings.

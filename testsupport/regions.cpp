@@ -9,6 +9,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <queue>
 #include <set>
 
 namespace {
@@ -391,6 +392,91 @@ struct Outline {
 
 }  // namespace
 
+std::vector<Vertex> OpenOutlineClosedAlong(const ObjectSet& before, const ObjectSet& set,
+                                           const std::vector<Vertex>& outline)
+{
+    std::vector<Vertex> loop;
+    if (outline.size() < 3)
+        return loop;  // two clicks enclose nothing
+    auto at = [](const Vertex& v, const Vertex& p) { return std::hypot(v.x - p.x, v.y - p.y) <= 3; };
+    if (at(outline.front(), outline.back()))
+        return outline;
+    // Within the unit and a half a cut may bend a line by, a segment: a
+    // line the drawing made, unless it lies on a line of before (its ends
+    // within the rounding of a cut of it).
+    auto along = [&](const LineDef& l) {
+        const Vertex &a = set.vertexes[l.startVertex], &b = set.vertexes[l.endVertex];
+        bool near = false;
+        for (size_t i = 0; i + 1 < outline.size() && !near; i++)
+            near = PointToSegment(a.x, a.y, outline[i], outline[i + 1]) <= 1.5 &&
+                   PointToSegment(b.x, b.y, outline[i], outline[i + 1]) <= 1.5;
+        for (int32_t i = 0; i < before.lineDefCount && near; i++) {
+            const Vertex &p = before.vertexes[before.lineDefs[i].startVertex],
+                         &q = before.vertexes[before.lineDefs[i].endVertex];
+            near = PointToSegment(a.x, a.y, p, q) > 0.75 || PointToSegment(b.x, b.y, p, q) > 0.75;
+        }
+        return near;
+    };
+    // The lines the drawing did not make.
+    std::vector<uint32_t> others;
+    for (int32_t i = 0; i < set.lineDefCount; i++)
+        if (!along(set.lineDefs[i]))
+            others.push_back((uint32_t)i);
+    // The shortest way along them from the last point back to the first.
+    std::map<uint32_t, std::vector<uint32_t>> joins;
+    std::map<uint32_t, double> distance;
+    std::map<uint32_t, uint32_t> came;
+    std::priority_queue<std::pair<double, uint32_t>, std::vector<std::pair<double, uint32_t>>, std::greater<>> next;
+    for (uint32_t L : others) {
+        const LineDef& l = set.lineDefs[L];
+        joins[l.startVertex].push_back(l.endVertex);
+        joins[l.endVertex].push_back(l.startVertex);
+        for (uint32_t v : {l.startVertex, l.endVertex})
+            if (at(set.vertexes[v], outline.back()) && !distance.count(v)) {
+                distance[v] = 0;
+                next.push({0, v});
+            }
+    }
+    while (!next.empty()) {
+        const auto [far, v] = next.top();
+        next.pop();
+        if (far > distance[v])
+            continue;
+        if (at(set.vertexes[v], outline.front())) {
+            // The way from the last point back to the first; one that
+            // crosses the clicked sides leaves the outline open.
+            std::vector<Vertex> back = {set.vertexes[v]};
+            for (uint32_t w = v; came.count(w); w = came[w])
+                back.push_back(set.vertexes[came[w]]);
+            auto side = [](const Vertex& p, const Vertex& q, const Vertex& r) {
+                const double s = ((double)q.x - p.x) * ((double)r.y - p.y) - ((double)q.y - p.y) * ((double)r.x - p.x);
+                return (s > 0) - (s < 0);
+            };
+            for (size_t i = 0; i + 1 < back.size(); i++)
+                for (size_t k = 0; k + 1 < outline.size(); k++) {
+                    const Vertex &a = back[i], &b = back[i + 1], &c = outline[k], &d = outline[k + 1];
+                    if (side(a, b, c) * side(a, b, d) < 0 && side(c, d, a) * side(c, d, b) < 0)
+                        return loop;
+                }
+            loop = outline;
+            for (size_t i = back.size() - 1; i-- > 1;)
+                loop.push_back(back[i]);
+            return loop;
+        }
+        for (uint32_t w : joins[v]) {
+            const Vertex &a = set.vertexes[v], &b = set.vertexes[w];
+            const double through = far + std::hypot((double)b.x - a.x, (double)b.y - a.y);
+            auto known = distance.find(w);
+            if (known == distance.end() || through < known->second) {
+                distance[w] = through;
+                came[w] = v;
+                next.push({through, w});
+            }
+        }
+    }
+    return loop;
+}
+
 bool EnclosedByOutline(const std::vector<Vertex>& outline, double x, double y)
 {
     std::vector<std::vector<Vertex>> loops;
@@ -714,7 +800,10 @@ std::string CheckAwayAsItWas(const ObjectSet& before, const ObjectSet& after, co
     for (int32_t i = 0; i < before.sectorCount; i++)
         if (i >= after.sectorCount || memcmp(&before.sectors[i], &after.sectors[i], sizeof(Sector)) != 0)
             return "sector " + std::to_string(i) + " changed";
-    const Outline near(outline, closed, reach);
+    // A polyline ended with Esc that old lines lead back from is judged as
+    // closed along them.
+    const std::vector<Vertex> loop = closed ? std::vector<Vertex>{} : OpenOutlineClosedAlong(before, after, outline);
+    const Outline near(loop.empty() ? outline : loop, closed || !loop.empty(), reach);
     std::multiset<std::pair<int, int>> vertexesBefore, vertexesAfter;
     for (const auto* set : {&before, &after})
         for (int32_t v = 0; v < set->vertexCount; v++) {
@@ -867,5 +956,104 @@ std::string CheckClickedLinesKept(const ObjectSet& set, const std::vector<Vertex
             return text;
         }
     }
+    return "";
+}
+
+namespace {
+
+// By sector of set: 1 when its sides close (each vertex left by as many of
+// them as reach it, each walked with the sector on its right).
+std::vector<bool> ClosedSectors(const ObjectSet& set)
+{
+    std::map<std::pair<uint32_t, uint32_t>, int> balance;  // (sector, vertex)
+    for (int32_t i = 0; i < set.lineDefCount; i++) {
+        const LineDef& l = set.lineDefs[i];
+        for (int side = 0; side < 2; side++) {
+            const int32_t s = SectorOfSideOrVoid(set, side ? l.backSide : l.frontSide);
+            if (s < 0)
+                continue;
+            balance[{(uint32_t)s, side ? l.endVertex : l.startVertex}]++;
+            balance[{(uint32_t)s, side ? l.startVertex : l.endVertex}]--;
+        }
+    }
+    std::vector<bool> closed((size_t)std::max(set.sectorCount, 0), true);
+    for (const auto& [at, n] : balance)
+        if (n != 0 && at.first < closed.size())
+            closed[at.first] = false;
+    return closed;
+}
+
+// Each linedef's place, its ends in order, and the closed room on each hand
+// of it walked from the first end to the second (-1: none), by place.
+using RoomsByPlace = std::multimap<std::pair<std::pair<int, int>, std::pair<int, int>>, std::pair<int32_t, int32_t>>;
+
+RoomsByPlace RoomsOfLines(const ObjectSet& set)
+{
+    const std::vector<bool> closed = ClosedSectors(set);
+    auto room = [&](uint32_t side) {
+        const int32_t s = SectorOfSideOrVoid(set, side);
+        return s >= 0 && (size_t)s < closed.size() && closed[(size_t)s] ? s : -1;
+    };
+    RoomsByPlace rooms;
+    for (int32_t i = 0; i < set.lineDefCount; i++) {
+        const LineDef& l = set.lineDefs[i];
+        const Vertex& a = set.vertexes[l.startVertex];
+        const Vertex& b = set.vertexes[l.endVertex];
+        std::pair<int, int> p{a.x, a.y}, q{b.x, b.y};
+        std::pair<int32_t, int32_t> hands{room(l.frontSide), room(l.backSide)};
+        if (q < p) {
+            std::swap(p, q);
+            std::swap(hands.first, hands.second);
+        }
+        rooms.emplace(std::make_pair(p, q), hands);
+    }
+    return rooms;
+}
+
+}  // namespace
+
+int CountClosedRooms(const ObjectSet& set)
+{
+    std::vector<bool> shown((size_t)std::max(set.sectorCount, 0), false);
+    for (int32_t i = 0; i < set.sideDefCount; i++)
+        if (set.sideDefs[i].sector < shown.size())
+            shown[set.sideDefs[i].sector] = true;
+    const std::vector<bool> closed = ClosedSectors(set);
+    int count = 0;
+    for (size_t s = 0; s < shown.size(); s++)
+        count += shown[s] && closed[s];
+    return count;
+}
+
+std::string CompareClosedRooms(const ObjectSet& one, const ObjectSet& other)
+{
+    const RoomsByPlace a = RoomsOfLines(one), b = RoomsOfLines(other);
+    auto place = [](const RoomsByPlace::key_type& k) {
+        return "(" + std::to_string(k.first.first) + "," + std::to_string(k.first.second) + ")-(" +
+               std::to_string(k.second.first) + "," + std::to_string(k.second.second) + ")";
+    };
+    for (const RoomsByPlace* set : {&a, &b})
+        for (auto it = set->begin(); it != set->end(); it = set->upper_bound(it->first))
+            if (a.count(it->first) != b.count(it->first))
+                return "the linedefs at " + place(it->first) + ": " + std::to_string(a.count(it->first)) + " and " +
+                       std::to_string(b.count(it->first));
+    // The rooms of the one level and the other, paired by the sides facing them.
+    std::map<int32_t, int32_t> toOther, toOne;
+    for (auto ia = a.begin(), ib = b.begin(); ia != a.end(); ++ia, ++ib)
+        for (int hand = 0; hand < 2; hand++) {
+            const int32_t ra = hand ? ia->second.second : ia->second.first;
+            const int32_t rb = hand ? ib->second.second : ib->second.first;
+            const std::string which =
+                std::string(hand ? "the left" : "the right") + " of the linedef at " + place(ia->first) + " faces ";
+            if ((ra < 0) != (rb < 0))
+                return which + (ra < 0 ? "no closed room in the first level" : "no closed room in the second level");
+            if (ra < 0)
+                continue;
+            auto [fa, newA] = toOther.emplace(ra, rb);
+            auto [fb, newB] = toOne.emplace(rb, ra);
+            if (fa->second != rb || fb->second != ra)
+                return which + "rooms that other sides of the two levels do not face together (sectors " +
+                       std::to_string(ra) + " and " + std::to_string(rb) + ")";
+        }
     return "";
 }

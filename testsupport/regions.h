@@ -54,6 +54,17 @@ enum Enclosure { OUTSIDE_DRAWING, INSIDE_DRAWING, BY_THE_OUTLINE, BY_AN_OPEN_DRA
 // loop by crossing count.
 bool EnclosedByOutline(const std::vector<Vertex>& outline, double x, double y);
 
+// The outline a polyline ended with Esc (its last side left undrawn)
+// closes along in set (the level before: the lines it made are those along
+// it where none ran before): its points, then those of the shortest way
+// back from its last point to its first along the other lines of the
+// regions by it (a wall its last side would run along, the lines of an
+// earlier run of the tool); the points alone when it ends where it began;
+// empty when no way leads back, or the way crosses its sides: it encloses
+// nothing.
+std::vector<Vertex> OpenOutlineClosedAlong(const ObjectSet& before, const ObjectSet& set,
+                                           const std::vector<Vertex>& outline);
+
 // "" when sector now of after may show where sector was of before showed
 // (-1 for the void), else what is wrong. Outside a drawing a place shows
 // what it showed: the void stays void, and a sector shows one alike in
@@ -94,3 +105,12 @@ std::string CheckAwayAsItWas(const ObjectSet& before, const ObjectSet& after, co
 // vertex or a point of a line up to reach away from where it was aimed;
 // else the first segment that lost a stretch, and how much.
 std::string CheckClickedLinesKept(const ObjectSet& set, const std::vector<Vertex>& clicks, bool closed, double reach);
+
+// "" when the two levels hold the same linedefs (by the places of their
+// ends, either way round) and each hand of each faces, in both, a closed
+// room (a sector whose sides close) or in both none, the hands that face
+// one room in the one level facing one room in the other, whatever the
+// rooms' numbers; else the first difference.
+std::string CompareClosedRooms(const ObjectSet& one, const ObjectSet& other);
+// The closed rooms of set: the sectors whose sides close.
+int CountClosedRooms(const ObjectSet& set);

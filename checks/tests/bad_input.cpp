@@ -81,8 +81,10 @@ TEST_F(BadInput, EmptyAndOneLineLevels)
 }
 
 // A line standing alone on open ground faces a sector of its own: the
-// closed-sector steps name it as such a line, and only it (a room, or a room
-// with a wall missing, is not one).
+// closed-sector steps name it as such a line, and only it: a sector of
+// several lines is judged by where its sides leave off (an L is the remains
+// of a room as well as a polyline), and a room whose one-sided walls face
+// outwards closes round the void, no line of it alone.
 TEST_F(BadInput, ALineOnOpenGroundIsNamedForWhatItIs)
 {
     const struct {
@@ -91,9 +93,13 @@ TEST_F(BadInput, ALineOnOpenGroundIsNamedForWhatItIs)
         bool alone;
     } cases[] = {
         {"a lone line", {{"A B"}, {"AB 0 -"}, 1}, true},
-        {"a lone polyline", {{"A B", "   ", "  C"}, {"AB 0 -", "BC 0 -"}, 1}, true},
+        {"two lone lines facing each other", {{"A B", "   ", "D C"}, {"AB 0 -", "CD 1 -"}, 2}, true},
+        {"an L: a lone polyline, or the remains of a room", {{"A B", "   ", "  C"}, {"AB 0 -", "BC 0 -"}, 1}, false},
         {"a room", kRoom, false},
         {"a room with a wall missing", {{"A B", "   ", "D C"}, {"AB 0 -", "BC 0 -", "CD 0 -"}, 1}, false},
+        {"a room whose walls face outwards",
+         {{"A B", "   ", "D C"}, {"BA 0 -", "AD 0 -", "DC 0 -", "CB 0 -"}, 1},
+         false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

@@ -430,6 +430,9 @@ protected:
     // The last shape left lines facing a sector of their own, not closed: a
     // ray that meets one tells no region, and the sequence ends there.
     bool leftLoose = false;
+    // The last shape judged reached a fault the level brought: the checks
+    // judge it by what must stay as it was away from the fault alone.
+    bool reachedFault = false;
 
     std::function<bool(uint32_t)> InFault() const
     {
@@ -788,8 +791,8 @@ protected:
         Shape straight;
         straight.points = {s->points[0], s->points[1]};
         const int wall = !Clear(straight) || (s->points.size() >= 4 && rng.Chance(40)) ? 3 : 2;
-        if ((size_t)wall >= s->points.size())
-            return;
+        if ((size_t)wall >= s->points.size() || LinesMet({s->points.begin(), s->points.begin() + wall}) > 1)
+            return;  // walls that meet old lines twice may close a room with them
         s->kind = LINE_WALL_FIRST;
         s->wall = wall;
         s->wallReversed = rng.Chance(50);
@@ -927,6 +930,25 @@ protected:
                     return true;
         }
         return false;
+    }
+
+    // How many linedefs the polyline through the points crosses or touches.
+    static int LinesMet(const std::vector<Point>& points)
+    {
+        int met = 0;
+        for (int32_t L = 0; L < gLevel.lineDefCount; L++) {
+            const Vertex& c = gLevel.vertexes[gLevel.lineDefs[L].startVertex];
+            const Vertex& d = gLevel.vertexes[gLevel.lineDefs[L].endVertex];
+            for (size_t i = 0; i + 1 < points.size(); i++) {
+                const Vertex a{(int16_t)points[i].x, (int16_t)points[i].y};
+                const Vertex b{(int16_t)points[i + 1].x, (int16_t)points[i + 1].y};
+                if (SegmentsMeet(a, b, c, d, true)) {
+                    met++;
+                    break;
+                }
+            }
+        }
+        return met;
     }
 
     // 1 when the two clicks' line meets no linedef but at its ends, and each
@@ -1418,6 +1440,7 @@ protected:
         // that disagrees with itself, have no shape of their own: a shape that
         // reaches one is judged by what must stay as it was away from it.
         const bool reached = faults.Reached(outline);
+        reachedFault = reached;
         if (!reached) {
             int mixed = 0, same = 0, islands = 0;
             std::vector<uint32_t> sameLines;
@@ -1456,6 +1479,9 @@ protected:
         drawn.points.clear();
         for (const Vertex& v : outline)
             drawn.points.push_back({v.x, v.y});
+        // A polyline ended with Esc that old lines lead back from is judged
+        // as closed along them.
+        const std::vector<Vertex> loop = s.Closed() ? outline : OpenOutlineClosedAlong(b.level->set, gLevel, outline);
         for (const Before::Sample& p : b.samples) {
             // Points by a line may change sides where a crossing was rounded.
             if (DistanceToOutline(drawn, p.x, p.y) < 12 || NearALine(p.x, p.y))
@@ -1466,7 +1492,7 @@ protected:
             int32_t now = SectorOfPoint(gLevel, p.x, p.y, &met);
             if (met >= 0 && isLoose((uint32_t)met))
                 continue;  // a ray that meets a loose line first tells nothing
-            bool inside = s.Closed() && EnclosedByOutline(outline, p.x, p.y);
+            const bool inside = !loop.empty() && EnclosedByOutline(loop, p.x, p.y);
             std::string where = " at (" + std::to_string(p.x) + "," + std::to_string(p.y) + ")";
             if (s.kind == PASTE && inside) {
                 if (now < 0)
@@ -1595,7 +1621,89 @@ protected:
             HeadlessMouseDown(window, 5, 5, HEADLESS_RIGHT);
             RunTool([] { RunLineDraw(); });
         }
+        const int before = failures;
         Judge(s, look);
+        if (failures == before && (s.kind == LINE_CLOSED || s.kind == LINE_ON_FIRST))
+            JudgeInTwoRuns(Random(rng->state), s, look);
+    }
+
+    // The clicks of closed shape s, which one run of the line tool just drew
+    // on the level of b (the pointer off them by `nudged`), drawn again on
+    // that level in two runs split at a click where the first run closes no
+    // room by itself: the first ended with Esc (or, two clicks that cross
+    // nothing, "1. Exit"), the second from there round to the first click,
+    // ended with Esc on it, or closed on its first corner (the first run's
+    // clicks again) with a right click, or, after a first run of one line,
+    // closed with a right click along it. The level is the one the one run
+    // gave: the same lines, each side facing the same closed room, wherever
+    // the way back an Esc closes along is the first run's (another as short,
+    // a wall beside it, is as right). The level of the one run goes on.
+    void JudgeInTwoRuns(Random rng, const Shape& s, const Before& b)
+    {
+        const size_t n = s.points.size();
+        if (n < 3 || reachedFault)
+            return;
+        const std::vector<Point> nudges = nudged;
+        LevelCopy oneRun;
+        const size_t k = (size_t)rng.Range(1, (int)n - 2);
+        Shape straight;
+        straight.points = {s.points[0], s.points[1]};
+        if (k == 1 && !Clear(straight))
+            return;  // two clicks cut where they cross ask nothing
+        auto restore = [](const ObjectSet& set) {
+            FreeObjectSet(&gLevel);
+            CopyObjectSet(&gLevel, &set);
+        };
+        auto click = [&](size_t i) { HandClick(nullptr, s.points[i], i < nudges.size() ? nudges[i] : Point{0, 0}); };
+        // A click back on a vertex the first run made aims at it: a vertex
+        // made since beside it must not take the click.
+        auto clickBack = [&](size_t i) { HandClick(nullptr, s.points[i], Point{0, 0}); };
+        restore(b.level->set);
+        for (size_t i = 0; i <= k; i++)
+            click(i);
+        if (k == 1)
+            HeadlessAnswer("Split Options", IDCANCEL);
+        HeadlessKey(VK_ESCAPE);
+        HeadlessMouseDown(window, 5, 5, HEADLESS_RIGHT);
+        RunTool([] { RunLineDraw(); });
+        LevelCopy firstRun;
+        const int ending = rng.Range(0, k == 1 ? 2 : 1);
+        static const char* const kEndings[] = {"Esc on the first click", "closed on its first corner",
+                                               "a right click along the first run"};
+        const std::string how =
+            "drawn in two runs, split after click " + std::to_string(k + 1) + ", the second " + kEndings[ending];
+        if (CountClosedRooms(gLevel) == CountClosedRooms(b.level->set)) {
+            for (size_t i = k; i < n; i++)
+                click(i);
+            clickBack(0);
+            if (ending == 1)
+                for (size_t i = 1; i <= k; i++)
+                    clickBack(i);
+            if (ending == 0)
+                HeadlessKey(VK_ESCAPE);
+            else
+                HeadlessClick(window, 5, 5, HEADLESS_RIGHT);
+            HeadlessMouseDown(window, 5, 5, HEADLESS_RIGHT);
+            RunTool([] { RunLineDraw(); });
+            std::vector<Vertex> second, first;
+            for (size_t i = k; i <= n; i++)
+                second.push_back({(int16_t)s.points[i % n].x, (int16_t)s.points[i % n].y});
+            for (size_t i = 0; i <= k; i++)
+                first.push_back({(int16_t)s.points[i].x, (int16_t)s.points[i].y});
+            const std::vector<Vertex> loop =
+                ending == 0 ? OpenOutlineClosedAlong(firstRun.set, gLevel, second) : std::vector<Vertex>{};
+            bool alongFirstRun = true;
+            for (size_t i = second.size(); i < loop.size(); i++) {
+                double off = INFINITY;
+                for (size_t j = 0; j + 1 < first.size(); j++)
+                    off = std::min(off, ::DistanceToSegment(loop[i].x, loop[i].y, first[j], first[j + 1]));
+                alongFirstRun = alongFirstRun && off <= 1.5;
+            }
+            const std::string differ = alongFirstRun ? CompareClosedRooms(oneRun.set, gLevel) : "";
+            if (!differ.empty())
+                Fail(how + ": not the level of one run: " + differ);
+        }
+        restore(oneRun.set);
     }
 
     // A tool that waits for input the script does not hold (a question

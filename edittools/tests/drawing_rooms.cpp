@@ -854,3 +854,219 @@ TEST_F(DrawingRoomsTest, AWallDrawnBeforeItsRoomFacesTheRoom)
             ExpectSavesAndPlays();
     }
 }
+
+// What is left of a closet after deletes (an L of its walls, facing it), or
+// of a room whose top wall went and whose bottom wall is two lines: closed
+// again by the line tool, either way round, it is the closet again: its
+// sector with its secret, tag, heights, flats and light, its old walls as
+// they were. With three walls left (a U) or the bottom wall one line, the
+// same.
+TEST_F(DrawingRoomsTest, ARoomsRemainsClosedAgainKeepItsSector)
+{
+    struct Case {
+        const char* what;
+        Points walls;  // the remaining walls in order, facing the room on their right
+        bool closed;   // the walls go round to the first point again
+        Points clicks;
+        bool twoClicks;  // Split Options comes, answered "1. Exit"
+    };
+    const Case cases[] = {
+        {"a closet's L, closed from its end",
+         {{0, 0}, {0, 512}, {512, 512}},
+         false,
+         {{512, 512}, {512, 0}, {0, 0}},
+         false},
+        {"a closet's L, closed from its start",
+         {{0, 0}, {0, 512}, {512, 512}},
+         false,
+         {{0, 0}, {512, 0}, {512, 512}},
+         false},
+        {"a closet's U", {{0, 0}, {0, 512}, {512, 512}, {512, 0}}, false, {{512, 0}, {0, 0}}, true},
+        {"a room's bottom wall in two lines",
+         {{1024, 256}, {1024, 0}, {512, 0}, {0, 0}, {0, 256}},
+         false,
+         {{0, 256}, {1024, 256}},
+         true},
+        {"a room's bottom wall in one line",
+         {{1024, 256}, {1024, 0}, {0, 0}, {0, 256}},
+         false,
+         {{0, 256}, {1024, 256}},
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Sketch k;
+        const int room = k.Sector(32, 200, 5, 9);
+        std::vector<int> vs;
+        for (auto [x, y] : c.walls)
+            vs.push_back(k.V((int16_t)x, (int16_t)y));
+        for (size_t i = 0; i + 1 < vs.size(); i++)
+            k.Line(vs[i], vs[i + 1], room);
+        SketchAt(k, 512, 256);
+        gEditorSettings.snapToGrid = 1;
+        gGridSize = 8;
+        Sector& s = gLevel.sectors[room];
+        s.light = 200;
+        memcpy(s.floorFlat, "FLAT14\0\0", 8);
+        memcpy(s.ceilingFlat, "CEIL3_5\0", 8);
+        const Sector was = s;
+        const int32_t oldLines = gLevel.lineDefCount;
+        if (c.twoClicks)
+            HeadlessAnswerWith("SplitOptions", [](HWND dlg) { HeadlessClickControl(dlg, IDCANCEL); });
+        Polyline(c.clicks);
+        Leave();
+        RunLineDraw();
+        EXPECT_EQ(CheckReferences(), "");
+        EXPECT_EQ(CheckSectorsClosed(), "");
+        EXPECT_EQ(CheckRegionSectors(gLevel), "");
+        EXPECT_EQ(gLevel.sectorCount, 1);
+        EXPECT_EQ(SectorAt(100, 100), room);
+        EXPECT_EQ(SectorContent(gLevel.sectors[room]), SectorContent(was));
+        for (int32_t i = 0; i < oldLines; i++) {
+            const LineDef& l = gLevel.lineDefs[i];
+            EXPECT_EQ(l.backSide, LINE_SIDE_NONE) << "linedef " << i;
+            ASSERT_NE(l.frontSide, LINE_SIDE_NONE) << "linedef " << i;
+            EXPECT_EQ(std::string(gLevel.sideDefs[l.frontSide].middle, 8), std::string("STARTAN3", 8))
+                << "linedef " << i;
+        }
+    }
+}
+
+// A room drawn from outside against a wall of a room whose walls have a gap:
+// the wall turns two-sided, the room keeping its sector on its side.
+TEST_F(DrawingRoomsTest, ARoomAgainstARoomWithAGapSharesItsWall)
+{
+    Sketch k;
+    const int room = k.Sector(32, 200, 5, 9);
+    int a = k.V(0, 0), b = k.V(0, 512), c = k.V(512, 512), d = k.V(512, 0), e = k.V(384, 0);
+    k.Line(a, b, room), k.Line(b, c, room), k.Line(c, d, room), k.Line(d, e, room);  // a gap from (0,0) to (384,0)
+    SketchAt(k, 512, 256);
+    gEditorSettings.snapToGrid = 1;
+    gGridSize = 8;
+    Room({{512, 512}, {1024, 512}, {1024, 0}, {512, 0}});
+    Leave();
+    RunLineDraw();
+    EXPECT_EQ(CheckReferences(), "");
+    const int32_t shared = LineAt(512, 512, 512, 0);
+    ASSERT_GE(shared, 0);
+    const LineDef& l = gLevel.lineDefs[shared];
+    const int32_t east = SectorAt(768, 256);
+    ASSERT_GE(east, 0);
+    EXPECT_NE(east, room);
+    EXPECT_EQ(SideSectorOf(l.frontSide), room);
+    EXPECT_EQ(SideSectorOf(l.backSide), east);
+    EXPECT_EQ(gLevel.sectors[room].tag, 5);
+    EXPECT_EQ(gLevel.sectors[room].special, 9);
+    EXPECT_EQ(CheckSectorsClosed({east}), "");
+}
+
+// A room drawn by other gestures than one run closed with a right click:
+// ended with Esc where its last side would run along a wall, clicked back
+// onto its first corner and ended with Esc, and in two runs of the tool
+// split at each corner where the first run closes nothing (the first ended
+// with Esc, or with "1. Exit" after two clicks; the second from there round
+// to the first corner, ended with Esc). Every gesture gives the level the
+// one run gives: the same lines, each side facing the same closed room.
+// Beside a room, across a triangle's corner, along a box's wall, across
+// freedoom2 MAP01's wall at x = 448, and on open ground.
+TEST_F(DrawingRoomsTest, ARoomClosedInTwoRunsIsTheRoomOfOneRun)
+{
+    struct Case {
+        const char* what;
+        std::function<void()> base;
+        Points clicks;
+        bool lastSideOnAWall;   // a right click would close it along a wall
+        bool firstSideCrosses;  // two clicks cut at a crossing ask nothing
+        std::pair<int, int> inside;
+    };
+    auto newLevel = [this] {
+        NewLevelAt(128, 256);
+        gEditorSettings.snapToGrid = 1;
+        gGridSize = 8;
+    };
+    const Case cases[] = {
+        {"beside a room",
+         [&] {
+             newLevel();
+             Room({{0, 0}, {0, 256}, {512, 256}, {512, 0}});
+             Leave();
+             RunLineDraw();
+         },
+         {{0, 256}, {0, 768}, {512, 768}, {512, 256}},
+         true,
+         false,
+         {256, 512}},
+        {"across a triangle's corner",
+         [&] {
+             newLevel();
+             gViewOriginX = 64, gViewOriginY = -350;
+             ShapeTool(-64, -432, true, 3, 32);
+         },
+         {{-48, -448}, {176, -448}, {176, -256}, {-48, -256}},
+         false,
+         false,
+         {64, -352}},
+        {"along a box's wall",
+         [&] {
+             newLevel();
+             ShapeTool(0, 0, false, 256, 256);
+         },
+         {{-256, -64}, {-256, 128}, {64, 128}, {64, -64}},
+         false,
+         false,
+         {-192, 0}},
+        {"across MAP01's wall",
+         [&] {
+             UseFreedoom2Level("MAP01");
+             gMapScale = 0.5f;
+             UpdateZoomClasses(gMapScale);
+             gViewOriginX = 416, gViewOriginY = 1152;
+             gEditorSettings.snapToGrid = 1;
+             gGridSize = 8;
+         },
+         {{512, 1024}, {320, 1024}, {320, 1280}, {512, 1280}},
+         false,
+         true,
+         {384, 1152}},
+        {"on open ground", newLevel, {{0, 0}, {0, 512}, {512, 512}, {512, 0}}, false, false, {256, 256}},
+    };
+    auto exitSplit = [] { HeadlessAnswerWith("SplitOptions", [](HWND dlg) { HeadlessClickControl(dlg, IDCANCEL); }); };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.base();
+        Room(c.clicks);
+        Leave();
+        RunLineDraw();
+        ASSERT_GE(SectorAt(c.inside.first, c.inside.second), 0);
+        EXPECT_EQ(CheckSectorsClosed({SectorAt(c.inside.first, c.inside.second)}), "");
+        ObjectSet oneRun{};
+        CopyObjectSet(&oneRun, &gLevel);
+        std::vector<std::pair<std::string, std::function<void()>>> gestures;
+        if (c.lastSideOnAWall)
+            gestures.push_back({"ended with Esc", [&] { Polyline(c.clicks); }});
+        gestures.push_back({"clicked back onto its first corner, Esc", [&] {
+                                Points back = c.clicks;
+                                back.push_back(c.clicks[0]);
+                                Polyline(back);
+                            }});
+        for (size_t k = 1; k + 1 < c.clicks.size(); k++)
+            gestures.push_back({"in two runs, the first of " + std::to_string(k + 1) + " clicks", [&, k] {
+                                    if (k == 1 && !c.firstSideCrosses)
+                                        exitSplit();
+                                    Polyline(Points(c.clicks.begin(), c.clicks.begin() + (long)k + 1));
+                                    Points rest(c.clicks.begin() + (long)k, c.clicks.end());
+                                    rest.push_back(c.clicks[0]);
+                                    Polyline(rest);
+                                }});
+        for (const auto& [how, draw] : gestures) {
+            SCOPED_TRACE(how);
+            c.base();
+            draw();
+            Leave();
+            RunLineDraw();
+            EXPECT_EQ(CheckReferences(), "");
+            EXPECT_EQ(CompareClosedRooms(oneRun, gLevel), "");
+        }
+        FreeObjectSet(&oneRun);
+    }
+}
