@@ -242,8 +242,8 @@ void PanWithRightButton(HWND window, HDC dc, const Turned& t, int32_t* lastX, in
 // button or Enter accepts (1) or Esc leaves (0).
 int TurnWithPointer(HWND window, HDC dc, IndexNode* const* list, const Turned& t, double* scale)
 {
-    BeginToolWait("Rotate Tool <> = Rotate, F1=Help");
     CaptureMouse(window);
+    ShowStatusToolText("Rotate Tool <> = Rotate, F1=Help");
     gMouseButtons = 0;
     int32_t lastX, lastY;
     PointerToCentre(window, t, &lastX, &lastY);
@@ -277,7 +277,6 @@ int TurnWithPointer(HWND window, HDC dc, IndexNode* const* list, const Turned& t
         PointerToCentre(window, t, &lastX, &lastY);
     }
     int accepted = gMouseButtons == 1;
-    EndToolWait();
     ReleaseToolCapture();
     return accepted;
 }

@@ -127,17 +127,16 @@ int RunSameTagMode(HWND window)
         SetTagOf(mode, n->value, (uint16_t)gLastTag);
     BumpChangeCounter(&gLevel.changes);
     gEditMode = mode == OBJ_LINEDEFS ? OBJ_SECTORS : OBJ_LINEDEFS;
-    BeginToolWait(mode == OBJ_LINEDEFS ? "Select Sector to have the same Tag   F1=Help"
-                                       : "Select LineDef to have the same Tag   F1=Help");
+    CaptureMouse(window);
+    ShowStatusToolText(mode == OBJ_LINEDEFS ? "Select Sector to have the same Tag   F1=Help"
+                                            : "Select LineDef to have the same Tag   F1=Help");
     ResetCurrentObject(window, 1, 0, 0, 0);
     ClearHighlightMarks();
     RedrawMap(window, dc, &gMapRect, 1, 0);
     CursorToClient(nullptr);
     gCurrentObject = GetObjectUnderPointer((int16_t)gEditMode, gEditorSettings.objectSelectRange);
     gToolRunning = 1;
-    CaptureMouse(window);
     int given = GiveTagWithPointer(window, dc);
-    EndToolWait();
     ReleaseToolCapture();
     gToolRunning = 0;
     FindFreeTag();
@@ -324,8 +323,8 @@ void RunSelectTool(HWND window, int32_t x, int32_t y)
     HDC dc = GetDC(window);
     HPALETTE oldPalette = SelectDisplayPalette(dc, gMapPalette, 1, 0);
     SetBkMode(dc, TRANSPARENT);
-    ShowStatusToolText("Select Tool - F1=Help");
     CaptureMouse(window);
+    ShowStatusToolText("Select Tool - F1=Help");
     gToolRunning = 1;
     SelectBox b;
     b.anchor[0] = b.corner[0] = ScreenToMapX(x);

@@ -418,14 +418,6 @@ void CancelToolUndo()
     gUndoHigh = gUndoTop;
 }
 
-void BeginToolWait(const char* statusText)
-{
-    gWaitingToolText = statusText;
-    ShowStatusToolText(statusText);
-}
-
-void EndToolWait() { gWaitingToolText = nullptr; }
-
 void AnswerPostedCommands()
 {
     MSG msg;

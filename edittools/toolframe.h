@@ -8,6 +8,9 @@
 // - Every tool runs its own loop over WaitMessage and PollInput on the one
 //   thread and returns only when it has ended; gToolRunning is set while a
 //   tool draws on the map so that repaints leave out the highlights.
+// - A tool that waits for the mouse takes it (CaptureMouse) first and shows
+//   its status text after: the text stays the status line's, whatever key
+//   runs meanwhile, until the tool lets go (mapview/statusbar.h).
 // - Figures that follow the pointer are drawn with exclusive-or, so a
 //   second drawing at the same place erases them; gMapRedrawn says the map
 //   was repainted under a figure, which must then be drawn anew only.
@@ -85,10 +88,6 @@ SizingStep ReadSizingMessage(HWND window, UINT message, int key, void (*help)(HW
 // message with the pointer still zooms one step (in left, out right).
 void PanMapWhileButtonHeld(HWND window, uint16_t buttons);
 
-// The waiting tool's status text shown and kept in gWaitingToolText
-// (mapview/statusbar.h); and given up again.
-void BeginToolWait(const char* statusText);
-void EndToolWait();
 // Hands the commands the menu posted to the main window to it at once (the
 // dispatcher answers them while the tool waits), so that the tool's wait
 // does not turn round on them.

@@ -9,6 +9,7 @@
 #include "platform/resources.h"
 #include "common/messages.h"
 #include "common/utils_window.h"
+#include "mapview/statusbar.h"
 
 int32_t gMouseX, gMouseY;
 POINT gCursorScreenPos;
@@ -139,6 +140,7 @@ int CaptureMouse(HWND window)
     }
     SetCapture(window);
     gMouseCaptured = 1;
+    BeginToolStatus();
     return 1;
 }
 
@@ -150,6 +152,7 @@ int ReleaseMouse()
     }
     ReleaseCapture();
     gMouseCaptured = 0;
+    EndToolStatus();
     return 1;
 }
 

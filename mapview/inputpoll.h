@@ -42,8 +42,11 @@ void SetCursorClientPos(HWND window, int x, int y);
 // message; with dispatchPaint a paint message is dispatched (returns 1).
 int HandleLoopMessage(MSG* msg, HWND window, UINT first, UINT last, uint16_t translate, uint16_t dispatchPaint);
 // 1 and the capture taken; a second capture: "mouse already captured!" and 0.
+// A tool that waits for the mouse holds it: the status text it shows from
+// then on stays the status line's until the release (mapview/statusbar.h).
 int CaptureMouse(HWND window);
-// 1 and the capture released; without one: "mouse release with no capture" and 0.
+// 1 and the capture released (and the tool's status text with it); without
+// one: "mouse release with no capture" and 0.
 int ReleaseMouse();
 
 // Takes the waiting input messages until one is new input of the user's (a

@@ -10,6 +10,7 @@
 #include "common/controlio.h"
 #include "common/controlsettings.h"
 #include "common/gdires.h"
+#include "mapview/inputpoll.h"
 #include "mapview/viewstate.h"
 #include "common/utils_window.h"
 #include "core/lumps.h"
@@ -25,7 +26,8 @@ static const char* const kModeNames[15] = {"",         "THINGS",     "LINEDEFS",
 static const int kStandardParts[13] = {72, 64, 64, 150, 210, 264, 334, 414, 494, 564, 662, 754, 854};
 static const int kToolParts[13] = {380, 380, 380, 450, 510, 564, 634, 714, 794, 864, 962, 1054, 1154};
 
-const char* gWaitingToolText;
+// The text of the tool that holds the mouse; empty while it has shown none.
+static std::string gWaitingText;
 
 static int32_t gInfoLastVertex = -1, gInfoLastThing = -1;
 char gInfoLineText[96];
@@ -142,14 +144,28 @@ void RefreshStatusBar()
     const std::string level = gCurrentFile.entries ? Name8(gCurrentFile.entries[0].name) : "";
     ShowStatusAll(gEditMode, level.c_str(), gCurrentFile.name ? gCurrentFile.name : "", gMapScale, gGridSize,
                   gEditorSettings.mapScrollUnit);
-    if (gWaitingToolText)
-        ShowStatusToolText(gWaitingToolText);
+    if (const char* waiting = WaitingToolText())
+        ShowStatusToolText(waiting);
 }
 
 void ShowStatusToolText(const char* text)
 {
+    if (gMouseCaptured && text != gWaitingText.c_str())
+        gWaitingText = text ? text : "";
     SetParts(kToolParts);
     SetPart(0, text, 1);
+}
+
+const char* WaitingToolText() { return gMouseCaptured && !gWaitingText.empty() ? gWaitingText.c_str() : nullptr; }
+
+void BeginToolStatus() { gWaitingText.clear(); }
+
+void EndToolStatus()
+{
+    if (gWaitingText.empty())
+        return;
+    gWaitingText.clear();
+    RefreshStatusBar();
 }
 
 void SetMainWindowTitle(const char* levelName, const char* filePath)

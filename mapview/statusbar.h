@@ -4,10 +4,13 @@
 //
 // DESIGN NOTES
 // - Every Show* function writes its part(s) at once; nothing is cached.
-// - Two layouts of 13 parts: the standard one and the tool one, which a
-//   running tool keeps from ShowStatusToolText until RefreshStatusBar. A
-//   tool that waits for its click (gWaitingToolText) keeps it through
-//   RefreshStatusBar too, whatever view or grid key is pressed meanwhile.
+// - Two layouts of 13 parts: the standard one and the tool one, which
+//   ShowStatusToolText sets up. A tool that waits for the mouse holds it
+//   (CaptureMouse, mapview/inputpoll.h): the text it shows while it holds
+//   it is kept until it lets go (ReleaseMouse), so RefreshStatusBar shows
+//   it again, whatever view or grid key is pressed meanwhile, and letting
+//   go brings the plain fields back. One rule for every tool: a tool
+//   shows its text after it takes the mouse.
 // - The info line snaps the pointer position to the grid by rounding to the
 //   nearest multiple, which holds for any grid size (up to 4096), as the
 //   editing tools snap.
@@ -21,17 +24,23 @@
 // Names of modes 1..14 ("THINGS" .. "LINEDRAW"); "" outside.
 const char* GetModeName(int mode);
 
-// The status text of a tool that waits for its click (Auto Tag, Rotate and
-// Scale), null otherwise: the dispatcher answers a command that arrives
-// meanwhile with the busy sound and this text, and runs only those that
-// move the view.
-extern const char* gWaitingToolText;
+// The status text of the tool that holds the mouse, null when none holds
+// it or it has shown no text since it took it: the dispatcher answers a
+// command that arrives meanwhile with the busy sound and this text, and
+// runs only those that move the view.
+const char* WaitingToolText();
+// A tool took the mouse (no text of its own yet) / let go of it: a text it
+// kept is given up and the plain fields are shown again.
+void BeginToolStatus();
+void EndToolStatus();
 
 void SetStandardStatusParts();
 // Every part brought up to date; the mode part shows the waiting tool's
 // text while one waits.
 void RefreshStatusBar();
 void ShowStatusAll(int mode, const char* levelName, const char* filePath, float scale, int32_t grid, int16_t speed);
+// The tool layout with text in its first part; kept as the waiting tool's
+// text while a tool holds the mouse.
 void ShowStatusToolText(const char* text);
 void ShowStatusMode(int mode);
 void ShowStatusScale(float scale);

@@ -326,6 +326,10 @@ int TrackPopupMenu(HMENU menu, UINT flags, int x, int y, int, HWND owner, const 
     bool tellOwner = owner && IsWindow(owner);
     if (tellOwner)
         SendMessage(owner, WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(menu), 0);
+    // The menu's loop takes no paint messages of the program's windows:
+    // what is due (a dialog that opened with its menu) is painted first,
+    // or it would show under the menu as it was before it was painted.
+    PaintInvalidWindows();
     gTrackedPopups.push_back(menu);
     int id = Backend().trackPopupMenu ? Backend().trackPopupMenu(menu, x, y, owner) : 0;
     gTrackedPopups.pop_back();

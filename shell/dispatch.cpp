@@ -907,9 +907,9 @@ void DispatchCommand(HWND window, int id, HWND, int)
     // A tool waiting for its click keeps the level and the edit mode it
     // works on: the command is answered, and the status line shows the
     // tool again.
-    if (gWaitingToolText && !(row->flags & CMD_VIEW)) {
+    if (const char* waiting = WaitingToolText(); waiting && !(row->flags & CMD_VIEW)) {
         PlayBusy();
-        ShowStatusToolText(gWaitingToolText);
+        ShowStatusToolText(waiting);
         return;
     }
     if (!(row->flags & CMD_NO_LEVEL) && NoLevelOpen()) {

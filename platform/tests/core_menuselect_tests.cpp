@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "core_fixture.h"
+#include "platform/dialog.h"
 #include "platform/gdi.h"
 #include "platform/resources.h"
 #include "platform/window.h"
@@ -65,6 +66,37 @@ protected:
         CoreTest::TearDown();
     }
 };
+
+// A dialog whose opening asks for a popup: WM_INITDIALOG posts the command
+// that tracks it, which its loop takes before the first paint. The paints
+// of the dialog up to the popup's end are counted then.
+HMENU gOpeningPopup;
+int gDialogPaints, gPaintsUnderPopup;
+
+intptr_t PopupAtOpeningProc(HWND dlg, UINT message, WPARAM wParam, LPARAM)
+{
+    switch (message) {
+    case WM_INITDIALOG: PostMessage(dlg, WM_COMMAND, 1000, 0); return 1;
+    case WM_PAINT: {
+        gDialogPaints++;
+        PAINTSTRUCT ps;
+        BeginPaint(dlg, &ps);
+        EndPaint(dlg, &ps);
+        return 1;
+    }
+    case WM_MENUSELECT:
+        if (HIWORD(wParam) == 0xFFFF)
+            gPaintsUnderPopup = gDialogPaints;
+        return 1;
+    case WM_COMMAND:
+        if (LOWORD(wParam) == 1000) {
+            TrackPopupMenu(gOpeningPopup, TPM_RETURNCMD, 10, 10, 0, dlg, nullptr);
+            EndDialog(dlg, 1);
+        }
+        return 1;
+    }
+    return 0;
+}
 
 TEST_F(MenuSelectTest, HoversAndTheChoiceAreSelectedThenTheMenuCloses)
 {
@@ -149,6 +181,27 @@ TEST_F(MenuSelectTest, ASubmenuEntryIsNamedByItsPositionAndAMissingOneFails)
     EXPECT_EQ(TrackPopupMenu(popup, TPM_RETURNCMD, 0, 0, 0, owner, nullptr), 0);
     ASSERT_EQ(HeadlessFailures().size(), 1u);
     EXPECT_NE(HeadlessFailures()[0].find("999"), std::string::npos);
+}
+
+// The dialog that opens with a popup (as the linedef dialog opens with its
+// type menu) is painted under it: the menu's loop takes no paint messages,
+// so the paints due are made first. Nothing hovered: the pointer was put on
+// an entry, and no move of it has highlighted one yet.
+TEST_F(MenuSelectTest, ADialogThatOpensWithAPopupIsPaintedUnderIt)
+{
+    DialogTemplate t;
+    t.name = "PopupAtOpening";
+    t.caption = "Popup at opening";
+    t.style = WS_POPUP | WS_CAPTION;
+    t.cx = 200;
+    t.cy = 100;
+    gOpeningPopup = popup;
+    gDialogPaints = 0;
+    gPaintsUnderPopup = -1;
+    HeadlessAnswerWith("Popup at opening", [](HWND) {});  // its own loop ends it
+    HeadlessChooseMenu(0);
+    EXPECT_EQ(1, DialogBoxIndirectParam(nullptr, &t, owner, PopupAtOpeningProc, 0));
+    EXPECT_EQ(1, gPaintsUnderPopup);
 }
 
 }  // namespace

@@ -1,8 +1,11 @@
 // The turn keys and Rotate and Scale on the open level (freedoom2 MAP01)
-// through the real main window; the info line while something is
-// selected; a level with shared sidedefs read with Auto Side Unpack on.
+// through the real main window; the status bar through the view keys, with
+// and without a tool that waits for the mouse; the info line while
+// something is selected; a level with shared sidedefs read with Auto Side
+// Unpack on.
 #include <cmath>
 #include <cstdlib>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <set>
@@ -14,6 +17,7 @@
 #include "common/appstate.h"
 #include "common/controlsettings.h"
 #include "common/msgdialog.h"
+#include "mapview/view.h"
 #include "mapview/viewstate.h"
 #include "core/iwad.h"
 #include "core/memory.h"
@@ -159,35 +163,91 @@ std::string ViewWords()
            std::to_string(gViewOriginY) + " " + std::to_string(s.mapScrollUnit);
 }
 
-// Each view key pressed in a tool of its own, which start() begins and Esc
-// ends; the status line read while the tool waits, and the key named in
-// unchanged when it left the grid and the view as they were.
-void PressViewKeys(void (*start)(), std::map<std::string, std::string>* status, std::vector<std::string>* unchanged)
+// The status bar's scale, grid, speed and snap parts as they must read now.
+std::string FieldsNow()
 {
-    for (const ViewKey& k : kViewKeys) {
-        start();
-        auto before = std::make_shared<std::string>();
-        HeadlessStep([before] { *before = ViewWords(); });
-        if (k.modifier)
-            HeadlessKeyDown(k.modifier);
-        if (k.vk)
-            HeadlessKey(k.vk);
-        else
-            HeadlessType(k.name);
-        if (k.modifier)
-            HeadlessKeyUp(k.modifier);
-        HeadlessStep([status, unchanged, before, k] {
-            (*status)[k.name] = StatusText();
-            if (ViewWords() == *before)
-                unchanged->push_back(k.name);
-        });
-        HeadlessKey(VK_ESCAPE);
-    }
+    char scale[32];
+    FormatStatusScale(gMapScale, scale);
+    return std::string(scale) + " | Grid " + std::to_string(gGridSize) + " | Speed " +
+           std::to_string(gEditorSettings.mapScrollUnit) + " | " +
+           (gEditorSettings.snapToGrid ? "Snap=ON" : "Snap=OFF");
+}
+
+// The same parts as the status bar shows them.
+std::string FieldsShown()
+{
+    return StatusPart(3) + " | " + StatusPart(4) + " | " + StatusPart(5) + " | " + StatusPart(6);
+}
+
+// Presses a view key.
+void PressViewKey(const ViewKey& k)
+{
+    if (k.modifier)
+        HeadlessKeyDown(k.modifier);
+    if (k.vk)
+        HeadlessKey(k.vk);
+    else
+        HeadlessType(k.name);
+    if (k.modifier)
+        HeadlessKeyUp(k.modifier);
+}
+
+// A key with its modifier held.
+void ChordKey(int modifier, int vk)
+{
+    HeadlessKeyDown(modifier);
+    HeadlessKey(vk);
+    HeadlessKeyUp(modifier);
+}
+
+// The view, the grid and the pointer each tool starts from: the level as
+// it opened (the best fit) a fifth smaller and moved 100 pixels right, so
+// that End changes the scale and the place, the pointer in the void west
+// of the level.
+struct StartView {
+    float scale;
+    double x, y;
+    int32_t grid;
+    EditorSettings settings;
+    POINT inVoid, onVertex, onLine;
+};
+StartView gStart;
+
+void NoteStartView()
+{
+    ComputeLevelBounds(&gLevel);
+    gMapScale *= 0.8f;
+    gViewOriginX -= 100 / gMapScale;
+    gStart = StartView{gMapScale, gViewOriginX, gViewOriginY, gGridSize, gEditorSettings, {}, {}, {}};
+    gStart.inVoid = POINT{MapToScreenX(gLevel.minX) - 100, MapToScreenY((gLevel.minY + gLevel.maxY) / 2)};
+    const LineDef& l = gLevel.lineDefs[7];
+    const Vertex &a = gLevel.vertexes[l.startVertex], &b = gLevel.vertexes[l.endVertex];
+    gStart.onVertex = POINT{MapToScreenX(a.x), MapToScreenY(a.y)};
+    gStart.onLine = POINT{MapToScreenX((a.x + b.x) / 2.0), MapToScreenY((a.y + b.y) / 2.0)};
+}
+
+void BackToStartView()
+{
+    gMapScale = gStart.scale;
+    UpdateZoomClasses(gMapScale);
+    gViewOriginX = gStart.x, gViewOriginY = gStart.y;
+    gGridSize = (int16_t)gStart.grid;
+    gEditorSettings = gStart.settings;
+    FreeIndexList(&gSelection);
+    RefreshStatusBar();
+}
+
+// A mode key, then the pointer on p.
+void ModeAndPointer(const char* mode, POINT p)
+{
+    HeadlessType(mode);
+    HeadlessMouseMove(gMainWindow, p.x, p.y);
 }
 
 // Misc > Rotate and Scale on linedef 7.
 void StartRotateAndScale()
 {
+    ModeAndPointer("l", gStart.inVoid);
     HeadlessStep([] {
         gCurrentObject = 7;
         PostMessage(gMainWindow, WM_COMMAND, 510, 0);
@@ -197,34 +257,242 @@ void StartRotateAndScale()
 // Auto Tag (Ctrl+T) on linedef 7.
 void StartAutoTag()
 {
+    ModeAndPointer("l", gStart.inVoid);
     HeadlessStep([] { gCurrentObject = 7; });
-    HeadlessKeyDown(VK_CONTROL);
-    HeadlessKey('T');
-    HeadlessKeyUp(VK_CONTROL);
+    ChordKey(VK_CONTROL, 'T');
+}
+
+void StartLineDraw()
+{
+    ModeAndPointer("l", gStart.inVoid);
+    ChordKey(VK_CONTROL, 'D');
+}
+
+// A shape tool started by its key with the pointer in the void, placed by
+// a click: it sizes the shape and shows its figures.
+void PlaceShape(int modifier, int vk, const char* specs)
+{
+    ModeAndPointer("l", gStart.inVoid);
+    if (specs)
+        HeadlessAnswerWith(specs, [](HWND dlg) { HeadlessClickControl(dlg, IDOK); });
+    ChordKey(modifier, vk);
+    HeadlessClick(gMainWindow, gStart.inVoid.x, gStart.inVoid.y, HEADLESS_LEFT);
+}
+
+void StartRectangle() { PlaceShape(VK_CONTROL, 'R', nullptr); }
+void StartPolygon() { PlaceShape(VK_CONTROL, 'P', nullptr); }
+void StartThemedRectangle() { PlaceShape(VK_MENU, 'R', "InputPrefabSpecs"); }
+void StartStairs() { PlaceShape(VK_MENU, 'A', "InputStairSpecs"); }
+void StartDoor() { PlaceShape(VK_MENU, 'D', "InputDoorSpecs"); }
+
+// Shift+C on linedef 7, the arc's figures taken as offered.
+void StartArc()
+{
+    ModeAndPointer("l", gStart.onLine);
+    HeadlessStep([] { gCurrentObject = 7; });
+    HeadlessAnswerWith("InputArcSpecs", [](HWND dlg) { HeadlessClickControl(dlg, IDOK); });
+    ChordKey(VK_SHIFT, 'C');
+}
+
+// The right button held still on a vertex of linedef 7: the drag.
+void StartDrag()
+{
+    ModeAndPointer("v", gStart.onVertex);
+    HeadlessStep([] { gEditorSettings.doubleClickSpeed = 300; });
+    HeadlessWait(1000);  // not a double click with the press before
+    HeadlessMouseDown(gMainWindow, gStart.onVertex.x, gStart.onVertex.y, HEADLESS_RIGHT);
+    HeadlessWait(400);
+}
+
+// The left button pressed in the void and moved away: the select box.
+void StartSelectBox()
+{
+    ModeAndPointer("l", gStart.inVoid);
+    HeadlessStep([] { gEditorSettings.doubleClickSpeed = 300; });
+    HeadlessWait(1000);  // not a double click with the press before
+    HeadlessMouseDown(gMainWindow, gStart.inVoid.x, gStart.inVoid.y, HEADLESS_LEFT);
+    HeadlessMouseMove(gMainWindow, gStart.inVoid.x + 40, gStart.inVoid.y + 40);
+}
+
+void EndWithEsc() { HeadlessKey(VK_ESCAPE); }
+void EndDrag()
+{
+    HeadlessKey(VK_ESCAPE);
+    HeadlessMouseUp(gMainWindow, gStart.onVertex.x, gStart.onVertex.y, HEADLESS_RIGHT);
+}
+void EndSelectBox()
+{
+    HeadlessKey(VK_ESCAPE);
+    HeadlessMouseUp(gMainWindow, gStart.inVoid.x + 40, gStart.inVoid.y + 40, HEADLESS_LEFT);
+}
+
+// A tool that waits for the mouse: how it starts and ends, what its status
+// text begins with, and the view keys it keeps from the view (the stair
+// tool sizes its steps with the arrows and leaves the other characters
+// unanswered).
+struct WaitingTool {
+    const char* name;
+    void (*start)();
+    void (*end)();
+    const char* text;
+    std::set<std::string> keptKeys;
+};
+const WaitingTool kWaitingTools[] = {
+    {"Rotate and Scale", StartRotateAndScale, EndWithEsc, "Rotate Tool <> = Rotate, F1=Help", {}},
+    {"Auto Tag", StartAutoTag, EndWithEsc, "Select Sector to have the same Tag   F1=Help", {}},
+    {"LineDraw", StartLineDraw, EndWithEsc, "LeftButton=Insert, RightButton=Close/Quit (F1=Help)", {}},
+    {"Rectangle", StartRectangle, EndWithEsc, "    Room 0\xb0 L=", {}},
+    {"Polygon", StartPolygon, EndWithEsc, "    Room #", {}},
+    {"Themed rectangle", StartThemedRectangle, EndWithEsc, "   Plain 0\xb0 L=", {}},
+    {"Stairs", StartStairs, EndWithEsc, "#", {"Left", "Up", "/", "[", "]", "+", "-"}},
+    {"Door", StartDoor, EndWithEsc, "    Door 0\xb0 L=", {}},
+    {"Arc", StartArc, EndWithEsc, "Arc Tool - F1=Help", {}},
+    {"Drag", StartDrag, EndDrag, "When done, Press C to Clear Selected Objects, F1=Help", {}},
+    {"Select box", StartSelectBox, EndSelectBox, "Select Tool - F1=Help", {}},
+};
+
+// What a view key pressed while a tool waits left on the status bar.
+struct KeyOutcome {
+    std::string mode, fields, fieldsNow;
+    bool viewMoved = false;
+};
+
+// Each view key pressed in a run of its own of the tool, from the start
+// view: the status bar read while the tool waits, and after the tool ended
+// its mode part.
+void PressViewKeys(const WaitingTool& tool, std::map<std::string, KeyOutcome>* outcomes, std::string* afterEnd)
+{
+    for (const ViewKey& k : kViewKeys) {
+        HeadlessStep(BackToStartView);
+        tool.start();
+        auto before = std::make_shared<std::string>();
+        HeadlessStep([before] { *before = ViewWords(); });
+        PressViewKey(k);
+        HeadlessStep([outcomes, before, k] {
+            KeyOutcome& o = (*outcomes)[k.name];
+            o.mode = StatusPart(0);
+            o.fields = FieldsShown();
+            o.fieldsNow = FieldsNow();
+            o.viewMoved = ViewWords() != *before;
+        });
+        tool.end();
+    }
+    HeadlessStep([afterEnd] { *afterEnd = StatusPart(0) + " in mode " + GetModeName(gEditMode); });
 }
 
 }  // namespace
 
-// The grid, zoom and scroll keys run while Rotate and Scale or Auto Tag
-// waits for its click; the status line keeps the waiting tool's text
-// through every one of them.
+// The grid, zoom and scroll keys run while a tool waits for the mouse
+// (each tool of the table started on MAP01, the key pressed, the tool
+// ended): the status line keeps the tool's text through every one of them
+// and shows the scale, grid, speed and snap as they are; when the tool
+// ends, the edit mode's name comes back.
 TEST_F(RotateKeysRun, ViewKeysWhileAToolWaitsKeepItsStatusText)
 {
-    const std::string rotating = "Rotate Tool <> = Rotate, F1=Help";
-    const std::string tagging = "Select Sector to have the same Tag   F1=Help";
-    std::map<std::string, std::string> whileRotating, whileTagging;
-    std::vector<std::string> unchanged;
-    HeadlessType("l");
-    PressViewKeys(StartRotateAndScale, &whileRotating, &unchanged);
-    PressViewKeys(StartAutoTag, &whileTagging, &unchanged);
-    HeadlessStep([] { gLevel.changes = gLevel.geometryChanges = 0; });
-    Close();
+    const size_t toolCount = std::size(kWaitingTools);
+    std::vector<std::map<std::string, KeyOutcome>> outcomes(toolCount);
+    std::vector<std::string> afterEnd(toolCount);
+    HeadlessStep([&] {
+        NoteStartView();
+        for (size_t t = 0; t < toolCount; t++)
+            PressViewKeys(kWaitingTools[t], &outcomes[t], &afterEnd[t]);
+        HeadlessStep([] {
+            BackToStartView();
+            gLevel.changes = gLevel.geometryChanges = 0;
+            PostMessage(gMainWindow, WM_CLOSE, 0, 0);
+        });
+    });
     Run();
     EXPECT_TRUE(HeadlessFailures().empty());
-    EXPECT_EQ(std::vector<std::string>{}, unchanged) << "keys that left the view alone";
+    EXPECT_EQ(0, HeadlessUnusedAnswers());
+    for (size_t t = 0; t < toolCount; t++) {
+        const WaitingTool& tool = kWaitingTools[t];
+        for (const ViewKey& k : kViewKeys) {
+            const KeyOutcome& o = outcomes[t][k.name];
+            EXPECT_EQ(0u, o.mode.rfind(tool.text, 0)) << k.name << " while " << tool.name << " waits: " << o.mode;
+            EXPECT_EQ(o.fieldsNow, o.fields) << k.name << " while " << tool.name << " waits";
+            EXPECT_TRUE(o.viewMoved || tool.keptKeys.count(k.name))
+                << k.name << " left the view alone while " << tool.name << " waits";
+        }
+        const std::string mode = tool.name == std::string("Drag") ? "VERTEXES" : "LINEDEFS";
+        EXPECT_EQ(mode + " in mode " + mode, afterEnd[t]) << "after " << tool.name;
+    }
+}
+
+// The view keys with no tool running (each from the start view in
+// linedefs mode): the status bar's scale, grid, speed and snap parts show
+// what the key made of them, the mode part the edit mode. Snap (/), the
+// grid keys and Best Fit (End) reach the bar only through the command that
+// redraws the map.
+TEST_F(RotateKeysRun, ViewKeysBringTheStatusFieldsUpToDate)
+{
+    std::map<std::string, KeyOutcome> outcomes;
+    HeadlessType("l");
+    HeadlessStep([&] {
+        NoteStartView();
+        for (const ViewKey& k : kViewKeys) {
+            HeadlessStep(BackToStartView);
+            HeadlessMouseMove(gMainWindow, gStart.inVoid.x, gStart.inVoid.y);
+            auto before = std::make_shared<std::string>();
+            HeadlessStep([before] { *before = ViewWords(); });
+            PressViewKey(k);
+            HeadlessStep([&outcomes, before, k] {
+                KeyOutcome& o = outcomes[k.name];
+                o.mode = StatusPart(0);
+                o.fields = FieldsShown();
+                o.fieldsNow = FieldsNow();
+                o.viewMoved = ViewWords() != *before;
+            });
+        }
+        HeadlessStep([] {
+            BackToStartView();
+            PostMessage(gMainWindow, WM_CLOSE, 0, 0);
+        });
+    });
+    Run();
+    EXPECT_TRUE(HeadlessFailures().empty());
     for (const ViewKey& k : kViewKeys) {
-        EXPECT_EQ(rotating, whileRotating[k.name]) << k.name << " while Rotate and Scale waits";
-        EXPECT_EQ(tagging, whileTagging[k.name]) << k.name << " while Auto Tag waits";
+        const KeyOutcome& o = outcomes[k.name];
+        EXPECT_EQ("LINEDEFS", o.mode) << k.name;
+        EXPECT_EQ(o.fieldsNow, o.fields) << k.name;
+        EXPECT_TRUE(o.viewMoved) << k.name << " left the view alone";
+    }
+}
+
+// A mode key (T, things) while a tool waits for the mouse is answered with
+// the tool: the edit mode stays the one the tool works in, and the status
+// line keeps the tool's text.
+TEST_F(RotateKeysRun, ModeKeyWhileAToolWaitsIsAnsweredWithTheTool)
+{
+    const size_t toolCount = std::size(kWaitingTools);
+    std::vector<std::string> status(toolCount);
+    std::vector<int> modeBefore(toolCount, -1), modeAfter(toolCount, -1);
+    HeadlessStep([&] {
+        NoteStartView();
+        for (size_t t = 0; t < toolCount; t++) {
+            HeadlessStep(BackToStartView);
+            kWaitingTools[t].start();
+            HeadlessStep([&, t] { modeBefore[t] = gEditMode; });
+            HeadlessType("t");
+            HeadlessStep([&, t] {
+                modeAfter[t] = gEditMode;
+                status[t] = StatusPart(0);
+            });
+            kWaitingTools[t].end();
+        }
+        HeadlessStep([] {
+            BackToStartView();
+            gLevel.changes = gLevel.geometryChanges = 0;
+            PostMessage(gMainWindow, WM_CLOSE, 0, 0);
+        });
+    });
+    Run();
+    EXPECT_TRUE(HeadlessFailures().empty());
+    EXPECT_EQ(0, HeadlessUnusedAnswers());
+    for (size_t t = 0; t < toolCount; t++) {
+        const WaitingTool& tool = kWaitingTools[t];
+        EXPECT_EQ(modeBefore[t], modeAfter[t]) << "T changed the edit mode while " << tool.name << " waits";
+        EXPECT_EQ(0u, status[t].rfind(tool.text, 0)) << "T while " << tool.name << " waits: " << status[t];
     }
 }
 
