@@ -265,6 +265,22 @@ struct OutlineSides {
     bool Inside() const { return inside > outside; }
 };
 
+// 1 when the loops hold the point a hair's breadth off outline side i, by
+// the middle of the line from a to b that runs along it (`along` its
+// direction's product with the side's), on hand `right` of the line.
+bool HandInside(const std::vector<Vertex>& outline, const std::vector<std::vector<Vertex>>& loops, size_t i,
+                const Vertex& a, const Vertex& b, double along, bool right)
+{
+    const Vertex& p = outline[i];
+    const Vertex& q = outline[(i + 1) % outline.size()];
+    const double dx = (double)q.x - p.x, dy = (double)q.y - p.y, length = std::hypot(dx, dy);
+    const double t = std::clamp(((a.x + b.x) * 0.5 - p.x) * dx / (length * length) +
+                                    ((a.y + b.y) * 0.5 - p.y) * dy / (length * length),
+                                0.0, 1.0);
+    const double hand = ((right == (along > 0)) ? 1e-3 : -1e-3) / length;
+    return InsideALoop(loops, p.x + t * dx + dy * hand, p.y + t * dy - dx * hand);
+}
+
 OutlineSides SidesOnOutline(const Face& f, const std::vector<Vertex>& outline,
                             const std::vector<std::vector<Vertex>>& loops, bool drawnOnly = false)
 {
@@ -278,9 +294,14 @@ OutlineSides SidesOnOutline(const Face& f, const std::vector<Vertex>& outline,
         const Vertex& a = gLevel.vertexes[l.startVertex];
         const Vertex& b = gLevel.vertexes[l.endVertex];
         // The outline's side the line lies along: the nearest, as a short
-        // piece at a corner lies within a unit of both sides there.
+        // piece at a corner lies within a unit of both sides there. In the
+        // tip of a narrow angle the line runs along both sides, the one
+        // towards the tip and the other back from it, within a unit: where
+        // their hands disagree, which the line shows the region is not told.
         double nearest = INFINITY, along = 0;
         size_t side = 0;
+        int hands[2] = {0, 0};  // of the sides it runs along either way: held, not held
+        const double lineLength = std::hypot((double)b.x - a.x, (double)b.y - a.y);
         for (size_t i = 0; i < outline.size(); i++) {
             const Vertex& p = outline[i];
             const Vertex& q = outline[(i + 1) % outline.size()];
@@ -294,22 +315,16 @@ OutlineSides SidesOnOutline(const Face& f, const std::vector<Vertex>& outline,
                 continue;
             const double da = DistanceToSegment(a.x, a.y, p, q), db = DistanceToSegment(b.x, b.y, p, q);
             const double dot = ((double)b.x - a.x) * (q.x - p.x) + ((double)b.y - a.y) * (q.y - p.y);
-            if (da <= 1 && db <= 1 && dot != 0 && da + db < nearest)
+            if (da > 1 || db > 1 || dot == 0)
+                continue;
+            if (std::fabs(dot) >= M_SQRT1_2 * lineLength * std::hypot((double)q.x - p.x, (double)q.y - p.y))
+                hands[HandInside(outline, loops, i, a, b, dot, e.side == 0) ? 0 : 1]++;
+            if (da + db < nearest)
                 nearest = da + db, along = dot, side = i;
         }
-        if (along == 0)
+        if (along == 0 || (hands[0] && hands[1]))
             continue;
-        // A point a hair's breadth off the side, by the line's middle, on
-        // the region's hand of it: a loop holds it or none does.
-        const Vertex& p = outline[side];
-        const Vertex& q = outline[(side + 1) % outline.size()];
-        const double dx = (double)q.x - p.x, dy = (double)q.y - p.y, length = std::hypot(dx, dy);
-        const double t = std::clamp(((a.x + b.x) * 0.5 - p.x) * dx / (length * length) +
-                                        ((a.y + b.y) * 0.5 - p.y) * dy / (length * length),
-                                    0.0, 1.0);
-        const bool right = (e.side == 0) == (along > 0);
-        const double hand = (right ? 1e-3 : -1e-3) / length;
-        (InsideALoop(loops, p.x + t * dx + dy * hand, p.y + t * dy - dx * hand) ? sides.inside : sides.outside)++;
+        (HandInside(outline, loops, side, a, b, along, e.side == 0) ? sides.inside : sides.outside)++;
     }
     return sides;
 }
@@ -476,17 +491,102 @@ void PlaceRegions(Drawing& d, const std::vector<Vertex>& outline)
     }
 }
 
+// By sector: 1 when its sides close, each vertex left by as many of them
+// as reach it (each walked with the sector on its right). With `only`,
+// those sectors alone are looked at (the others count as closing).
+std::vector<bool> SectorsThatClose(const std::set<int32_t>* only = nullptr)
+{
+    std::vector<std::map<uint32_t, int>> balance((size_t)std::max(gLevel.sectorCount, 0));
+    for (int32_t i = 0; i < gLevel.lineDefCount; i++)
+        for (int side = 0; side < 2; side++) {
+            const int32_t s = SideSector(gLevel, SideRef((uint32_t)i, side));
+            if (s < 0 || (size_t)s >= balance.size() || (only && !only->count(s)))
+                continue;
+            const LineDef& l = gLevel.lineDefs[i];
+            balance[(size_t)s][side ? l.endVertex : l.startVertex]++;
+            balance[(size_t)s][side ? l.startVertex : l.endVertex]--;
+        }
+    std::vector<bool> close(balance.size(), true);
+    for (size_t s = 0; s < balance.size(); s++)
+        for (const auto& [v, n] : balance[s])
+            close[s] = close[s] && n == 0;
+    return close;
+}
+
+// 1 for a line an earlier drawing left open: no closed room shows on
+// either hand (a line drawn on open ground faces a sector of its own that
+// does not close, one without sides shows none, the remains of a room show
+// its open sector), or the same sector on both (one drawn in a sector).
+bool LeftOpen(uint32_t L, const std::vector<bool>& close)
+{
+    const int32_t a = SideSector(gLevel, SideRef(L, 0)), b = SideSector(gLevel, SideRef(L, 1));
+    auto open = [&](int32_t s) { return s < 0 || (size_t)s >= close.size() || !close[(size_t)s]; };
+    return a == b || (open(a) && open(b));
+}
+
+// The regions beside old lines that the outline runs over and an earlier
+// drawing left open (a shape clicked round again over the lines of an
+// earlier run of the tool, or closed along them with Esc) are the
+// drawing's too, as they would be beside those lines drawn in one run.
+void TraceAlongEarlierLines(Drawing& d, const Near& near, const std::vector<Vertex>& loop)
+{
+    std::vector<uint32_t> along;
+    std::set<int32_t> sectors;
+    // A way back may leave the part of the level by the drawing.
+    const bool inReach =
+        std::all_of(loop.begin(), loop.end(), [&](const Vertex& v) { return near.Holds((double)v.x, (double)v.y); });
+    const size_t count = inReach ? near.lines.size() : (size_t)gLevel.lineDefCount;
+    for (size_t k = 0; k < count; k++) {
+        const uint32_t L = inReach ? near.lines[k] : (uint32_t)k;
+        const LineDef& l = gLevel.lineDefs[L];
+        const Vertex &a = gLevel.vertexes[l.startVertex], &b = gLevel.vertexes[l.endVertex];
+        if (IsDrawn(L) || Sideless(L))
+            continue;
+        for (size_t i = 0; i < loop.size(); i++) {
+            const Vertex &p = loop[i], &q = loop[(i + 1) % loop.size()];
+            if (DistanceToSegment(a.x, a.y, p, q) <= 1 && DistanceToSegment(b.x, b.y, p, q) <= 1) {
+                along.push_back(L);
+                for (int side = 0; side < 2; side++)
+                    sectors.insert(SideSector(gLevel, SideRef(L, side)));
+                break;
+            }
+        }
+    }
+    if (along.empty())
+        return;
+    const std::vector<bool> close = SectorsThatClose(&sectors);
+    for (uint32_t L : along)
+        for (int side = 0; side < 2 && LeftOpen(L, close); side++)
+            AddRegion(d, {d.adj.first[L], side});
+}
+
 // The way back of a polyline ended with Esc, whose last side is left
-// undrawn: the shortest run of old lines from its last point to its first (the wall its last side would run
-// along, the lines of an earlier run of the tool), as the points it passes
-// between them, and the lines it runs along (`along`). With one, the
-// polyline closes along it as a right click would close it; without
-// (*joined 0), or with one that crosses the clicked sides (a scribble from
-// wall to wall, not a side left out), it encloses nothing.
-std::vector<Vertex> WayBack(const Drawing& d, const std::vector<Vertex>& clicks, bool* joined,
-                            std::vector<uint32_t>* along)
+// undrawn: the shortest run from its last point to its first along lines
+// an earlier drawing left open (the lines of an earlier run of the tool,
+// the remains of a room), walls along its last side, and walls that turn
+// their backs to what the polyline encloses (the hand its clicks go round,
+// closed by its last side), as the points it passes between them. With
+// one, the polyline closes along it as a right click would close it;
+// without (*joined 0), or with one that meets the clicked sides but at its
+// ends, it encloses nothing: a polyline from wall to wall round a room is
+// no room left open.
+std::vector<Vertex> WayBack(const Drawing& d, const std::vector<Vertex>& clicks, const std::vector<bool>& close,
+                            bool* joined)
 {
     const Vertex &first = clicks.front(), &last = clicks.back();
+    double area = 0;
+    for (size_t i = 0, j = clicks.size() - 1; i < clicks.size(); j = i++)
+        area += (double)clicks[j].x * clicks[i].y - (double)clicks[i].x * clicks[j].y;
+    const int inner = area < 0 ? 0 : 1;  // the side of a line walked along the way that faces in: 0 right
+    auto usable = [&](uint32_t L, uint32_t from) {
+        const LineDef& l = gLevel.lineDefs[L];
+        const Vertex& a = gLevel.vertexes[l.startVertex];
+        const Vertex& b = gLevel.vertexes[l.endVertex];
+        const int in = l.startVertex == from ? inner : 1 - inner;  // the line's side facing in
+        return LeftOpen(L, close) ||
+               (DistanceToSegment(a.x, a.y, last, first) <= 1 && DistanceToSegment(b.x, b.y, last, first) <= 1) ||
+               (SideRef(L, in) == LINE_SIDE_NONE && SideRef(L, 1 - in) != LINE_SIDE_NONE);
+    };
     *joined = first.x == last.x && first.y == last.y;
     if (*joined)
         return {};
@@ -501,7 +601,7 @@ std::vector<Vertex> WayBack(const Drawing& d, const std::vector<Vertex>& clicks,
                 to = std::min(to, v);
         }
     std::map<uint32_t, double> distance;
-    std::map<uint32_t, std::pair<uint32_t, uint32_t>> came;  // the vertex and line a vertex was reached from
+    std::map<uint32_t, uint32_t> came;  // the vertex each was reached from
     std::priority_queue<std::pair<double, uint32_t>, std::vector<std::pair<double, uint32_t>>, std::greater<>> next;
     if (from != UINT32_MAX) {
         distance[from] = 0;
@@ -516,7 +616,7 @@ std::vector<Vertex> WayBack(const Drawing& d, const std::vector<Vertex>& clicks,
             break;
         for (uint32_t k = d.adj.from[v]; k < d.adj.from[v + 1]; k++) {
             const uint32_t L = d.adj.lines[k];
-            if (IsDrawn(L))
+            if (IsDrawn(L) || !usable(L, v))
                 continue;
             const uint32_t w = Adjacency::OtherEnd(L, v);
             const Vertex &a = gLevel.vertexes[v], &b = gLevel.vertexes[w];
@@ -524,7 +624,7 @@ std::vector<Vertex> WayBack(const Drawing& d, const std::vector<Vertex>& clicks,
             auto known = distance.find(w);
             if (known == distance.end() || through < known->second) {
                 distance[w] = through;
-                came[w] = {v, L};
+                came[w] = v;
                 next.push({through, w});
             }
         }
@@ -532,19 +632,26 @@ std::vector<Vertex> WayBack(const Drawing& d, const std::vector<Vertex>& clicks,
     std::vector<Vertex> way;
     if (to == UINT32_MAX || !distance.count(to))
         return way;
-    for (uint32_t v = to; came.count(v); v = came[v].first) {
-        along->push_back(came[v].second);
-        if (v != to)
-            way.push_back(gLevel.vertexes[v]);
-    }
+    for (uint32_t v = came[to]; came.count(v); v = came[v])
+        way.push_back(gLevel.vertexes[v]);
     std::reverse(way.begin(), way.end());
     std::vector<Vertex> back = {last};
     back.insert(back.end(), way.begin(), way.end());
     back.push_back(first);
-    *joined = true;
-    for (size_t i = 0; i + 1 < back.size(); i++)
-        for (size_t k = 0; k + 1 < clicks.size(); k++)
+    // The way meets the clicked sides only at its two ends, and goes round
+    // the way the clicks do (the walls' backs face in).
+    double round = 0;
+    std::vector<Vertex> loop = clicks;
+    loop.insert(loop.end(), way.begin(), way.end());
+    for (size_t i = 0, j = loop.size() - 1; i < loop.size(); j = i++)
+        round += (double)loop[j].x * loop[i].y - (double)loop[i].x * loop[j].y;
+    *joined = (round < 0) == (area < 0);
+    for (size_t k = 0; k + 1 < clicks.size(); k++) {
+        for (size_t i = 0; i + 1 < back.size(); i++)
             *joined = *joined && !SegmentsMeet(back[i], back[i + 1], clicks[k], clicks[k + 1], false);
+        for (const Vertex& v : way)
+            *joined = *joined && DistanceToSegment(v.x, v.y, clicks[k], clicks[k + 1]) >= 0.5;
+    }
     return way;
 }
 
@@ -761,22 +868,28 @@ void ChooseSectors(Drawing& d, bool join, bool split, bool closed)
         auto it = keeper.find(r.was);
         r.sector = it != keeper.end() && it->second == i ? r.was : NewSectorFrom(r.was);
     }
-    // A line the drawing drew or cut between two pieces of a sector that it
-    // divides and encloses neither of (its outline run out and back along a
-    // side, or through its first corner; a line in the sector that it
-    // closed a piece off with) still divides them: the smaller is a copy
-    // with the tag and special, as an open drawing divides.
+    // A line between two pieces of a sector that the drawing divides and
+    // encloses neither of (its outline run out and back along a side, or
+    // through its first corner; a line in the sector that it closed a piece
+    // off with) still divides them: the smaller is a copy with the tag and
+    // special, as an open drawing divides.
     for (const auto& [edge, i] : d.regionOf) {
-        if (!split || edge.side || !(gLevel.lineDefs[edge.line].drawMark & DRAW_MARK_FLAGS))
-            continue;
         const size_t j = RegionBehind(d, edge);
-        if (j == SIZE_MAX || j == i)
+        if (!split || edge.side || j == SIZE_MAX || j == i || !(d.regions[i].cut || d.regions[j].cut))
             continue;
         Region &a = d.regions[i], &b = d.regions[j];
         if (a.was >= 0 && a.sector == a.was && b.sector == a.was && b.was == a.was)
             (larger(a, b) ? b : a).sector = NewSectorFrom(a.was, true);
     }
 }
+
+// 1 when the drawing closes region r off from the void it lay open to,
+// or encloses it, whatever sector it keeps: the walls round it and the
+// groups of lines in it that faced the void face its sector now.
+bool ClosedOff(const Region& r) { return r.sector >= 0 && (r.opened || r.against.Inside()) && ClosedByDrawing(r); }
+
+// 1 when region r becomes another sector, or the drawing closes it off.
+bool Resettled(const Region& r) { return r.sector != r.was || ClosedOff(r); }
 
 void GiveSide(uint32_t line, int side, int32_t sector)
 {
@@ -795,7 +908,7 @@ void GiveSide(uint32_t line, int side, int32_t sector)
 // a line the drawing cut: crossings close together, rounded to whole
 // units, can turn such a piece to face another region than it faced.
 // With fillVoid (a region the drawing closes off from the void it lay open
-// to) a wall that faced the void gets a second side too.
+// to, or encloses) a wall that faced the void gets a second side too.
 void GiveEdge(const Drawing& d, const Edge& e, int32_t was, int32_t sector, std::vector<uint32_t>* changed,
               bool fillVoid = false)
 {
@@ -820,7 +933,7 @@ std::vector<uint32_t> UntouchedLines(const Drawing& d, const Near& near)
 {
     Box box;
     for (const Region& r : d.regions)
-        if (r.touched && r.bounded && r.sector >= 0 && r.sector != r.was) {
+        if (r.touched && r.bounded && r.sector >= 0 && Resettled(r)) {
             const Box own = BoxOf(r);
             box.Add({(int16_t)own.minX, (int16_t)own.minY});
             box.Add({(int16_t)own.maxX, (int16_t)own.maxY});
@@ -895,9 +1008,10 @@ std::vector<Face> IslandsIn(const Drawing& d, const Region& r, const std::vector
 // gets a second side); an old side that showed another sector than the
 // region was (a stack that disagrees) stays as it is, and so does a region
 // the drawing only meets at a vertex, which keeps its sector. Groups of
-// lines standing in a region that became another sector turn the sides
-// they show it (those of its old sector, or the void) to the new one. Old
-// walls that got a second side are listed.
+// lines standing in a region that became another sector, or that the
+// drawing closed off, turn the sides they show it (those of its old
+// sector, or the void) to its sector. Old walls that got a second side are
+// listed.
 std::vector<uint32_t> GiveRegionsTheirSectors(const Drawing& d, const Near& near)
 {
     std::vector<uint32_t> changed;
@@ -906,12 +1020,12 @@ std::vector<uint32_t> GiveRegionsTheirSectors(const Drawing& d, const Near& near
         if (r.sector < 0)
             continue;
         for (const Edge& e : r.edges)
-            GiveEdge(d, e, r.was, r.sector, &changed, r.opened && ClosedByDrawing(r));
-        if (!r.bounded || r.sector == r.was)
+            GiveEdge(d, e, r.was, r.sector, &changed, ClosedOff(r));
+        if (!r.bounded || !Resettled(r))
             continue;
         for (const Face& island : IslandsIn(d, r, untouched))
             for (const Edge& e : island.edges)
-                GiveEdge(d, e, r.was, r.sector, &changed);
+                GiveEdge(d, e, r.was, r.sector, &changed, ClosedOff(r));
     }
     return changed;
 }
@@ -1046,17 +1160,14 @@ void BuildSectorsFromDrawnLines(HWND, uint16_t mode, int32_t outer, const std::v
     std::vector<Vertex> loop = outline;
     bool joined = mode != DRAW_OPEN;
     if (!joined && JudgedOutline(outline).size() >= 3) {
-        std::vector<uint32_t> along;
-        const std::vector<Vertex> way = WayBack(d, outline, &joined, &along);
+        const std::vector<bool> close = SectorsThatClose();
+        const std::vector<Vertex> way = WayBack(d, outline, close, &joined);
         loop.insert(loop.end(), way.begin(), way.end());
-        // The regions beside the way back are the drawing's too, as they
-        // are beside the side a right click would draw.
-        for (uint32_t L : along)
-            for (int side = 0; side < 2 && joined; side++)
-                AddRegion(d, {d.adj.first[L], side});
     }
     const std::vector<Vertex> judged = JudgedOutline(loop);
     const bool closed = joined && judged.size() >= 3;
+    if (closed)
+        TraceAlongEarlierLines(d, near, judged);
     PlaceRegions(d, closed ? judged : std::vector<Vertex>{});
     const std::vector<OwnSide> aside = SetLooseSidesAside(d);
     JudgeWhatRegionsWere(d);

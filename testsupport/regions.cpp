@@ -392,8 +392,12 @@ struct Outline {
 
 }  // namespace
 
-std::vector<Vertex> OpenOutlineClosedAlong(const ObjectSet& before, const ObjectSet& set,
-                                           const std::vector<Vertex>& outline)
+namespace {
+int32_t SectorOfSideOrVoid(const ObjectSet& set, uint32_t side);
+std::vector<bool> ClosedSectors(const ObjectSet& set);
+}  // namespace
+
+std::vector<Vertex> OpenOutlineClosedAlong(const ObjectSet& before, const std::vector<Vertex>& outline)
 {
     std::vector<Vertex> loop;
     if (outline.size() < 3)
@@ -401,71 +405,85 @@ std::vector<Vertex> OpenOutlineClosedAlong(const ObjectSet& before, const Object
     auto at = [](const Vertex& v, const Vertex& p) { return std::hypot(v.x - p.x, v.y - p.y) <= 3; };
     if (at(outline.front(), outline.back()))
         return outline;
-    // Within the unit and a half a cut may bend a line by, a segment: a
-    // line the drawing made, unless it lies on a line of before (its ends
-    // within the rounding of a cut of it).
-    auto along = [&](const LineDef& l) {
-        const Vertex &a = set.vertexes[l.startVertex], &b = set.vertexes[l.endVertex];
-        bool near = false;
-        for (size_t i = 0; i + 1 < outline.size() && !near; i++)
-            near = PointToSegment(a.x, a.y, outline[i], outline[i + 1]) <= 1.5 &&
-                   PointToSegment(b.x, b.y, outline[i], outline[i + 1]) <= 1.5;
-        for (int32_t i = 0; i < before.lineDefCount && near; i++) {
-            const Vertex &p = before.vertexes[before.lineDefs[i].startVertex],
-                         &q = before.vertexes[before.lineDefs[i].endVertex];
-            near = PointToSegment(a.x, a.y, p, q) > 0.75 || PointToSegment(b.x, b.y, p, q) > 0.75;
-        }
-        return near;
+    const Vertex &first = outline.front(), &last = outline.back();
+    // The hand the clicks go round, closed by the last side: 0 the right.
+    double area = 0;
+    for (size_t i = 0, j = outline.size() - 1; i < outline.size(); j = i++)
+        area += (double)outline[j].x * outline[i].y - (double)outline[i].x * outline[j].y;
+    const int inner = area < 0 ? 0 : 1;
+    const std::vector<bool> closed = ClosedSectors(before);
+    auto open = [&](int32_t s) { return s < 0 || (size_t)s >= closed.size() || !closed[(size_t)s]; };
+    // A line of before the way may run along from its vertex v, from p to
+    // q: one no closed room shows on either hand (left open by an earlier
+    // drawing), or with one sector on both; one along the last side; a
+    // wall whose back is on the hand the outline goes round.
+    auto usable = [&](int32_t L, uint32_t v, const Vertex& p, const Vertex& q) {
+        const LineDef& l = before.lineDefs[L];
+        const int32_t a = SectorOfSideOrVoid(before, l.frontSide), b = SectorOfSideOrVoid(before, l.backSide);
+        const int in = l.startVertex == v ? inner : 1 - inner;
+        const uint32_t inSide = in ? l.backSide : l.frontSide, outSide = in ? l.frontSide : l.backSide;
+        return a == b || (open(a) && open(b)) ||
+               (PointToSegment(p.x, p.y, last, first) <= 1 && PointToSegment(q.x, q.y, last, first) <= 1) ||
+               (inSide == LINE_SIDE_NONE && outSide != LINE_SIDE_NONE);
     };
-    // The lines the drawing did not make.
-    std::vector<uint32_t> others;
-    for (int32_t i = 0; i < set.lineDefCount; i++)
-        if (!along(set.lineDefs[i]))
-            others.push_back((uint32_t)i);
-    // The shortest way along them from the last point back to the first.
-    std::map<uint32_t, std::vector<uint32_t>> joins;
-    std::map<uint32_t, double> distance;
+    // The graph of before's vertexes, with the points clicked on a line
+    // between its ends (nodes past the vertexes).
+    std::map<uint32_t, std::vector<std::pair<uint32_t, int32_t>>> joins;  // node: (node, line)
+    std::vector<Vertex> places;
+    for (int32_t v = 0; v < before.vertexCount; v++)
+        places.push_back(before.vertexes[v]);
+    for (int32_t L = 0; L < before.lineDefCount; L++) {
+        const LineDef& l = before.lineDefs[L];
+        joins[l.startVertex].push_back({l.endVertex, L});
+        joins[l.endVertex].push_back({l.startVertex, L});
+    }
+    auto node = [&](const Vertex& point) {
+        for (uint32_t v = 0; v < (uint32_t)before.vertexCount; v++)
+            if (before.vertexes[v].x == point.x && before.vertexes[v].y == point.y)
+                return v;
+        const uint32_t n = (uint32_t)places.size();
+        places.push_back(point);
+        for (int32_t L = 0; L < before.lineDefCount; L++) {
+            const LineDef& l = before.lineDefs[L];
+            if (PointToSegment(point.x, point.y, before.vertexes[l.startVertex], before.vertexes[l.endVertex]) > 1)
+                continue;
+            for (uint32_t end : {l.startVertex, l.endVertex}) {
+                joins[n].push_back({end, L});
+                joins[end].push_back({n, L});
+            }
+            for (uint32_t m = (uint32_t)before.vertexCount; m < n; m++)  // another point clicked on the line
+                if (PointToSegment(places[m].x, places[m].y, before.vertexes[l.startVertex],
+                                   before.vertexes[l.endVertex]) <= 1) {
+                    joins[n].push_back({m, L});
+                    joins[m].push_back({n, L});
+                }
+        }
+        return n;
+    };
+    const uint32_t from = node(last), to = node(first);
+    // The shortest way from the last point back to the first.
+    std::map<uint32_t, double> distance{{from, 0}};
     std::map<uint32_t, uint32_t> came;
     std::priority_queue<std::pair<double, uint32_t>, std::vector<std::pair<double, uint32_t>>, std::greater<>> next;
-    for (uint32_t L : others) {
-        const LineDef& l = set.lineDefs[L];
-        joins[l.startVertex].push_back(l.endVertex);
-        joins[l.endVertex].push_back(l.startVertex);
-        for (uint32_t v : {l.startVertex, l.endVertex})
-            if (at(set.vertexes[v], outline.back()) && !distance.count(v)) {
-                distance[v] = 0;
-                next.push({0, v});
-            }
-    }
+    next.push({0, from});
     while (!next.empty()) {
         const auto [far, v] = next.top();
         next.pop();
         if (far > distance[v])
             continue;
-        if (at(set.vertexes[v], outline.front())) {
-            // The way from the last point back to the first; one that
-            // crosses the clicked sides leaves the outline open.
-            std::vector<Vertex> back = {set.vertexes[v]};
-            for (uint32_t w = v; came.count(w); w = came[w])
-                back.push_back(set.vertexes[came[w]]);
-            auto side = [](const Vertex& p, const Vertex& q, const Vertex& r) {
-                const double s = ((double)q.x - p.x) * ((double)r.y - p.y) - ((double)q.y - p.y) * ((double)r.x - p.x);
-                return (s > 0) - (s < 0);
-            };
-            for (size_t i = 0; i + 1 < back.size(); i++)
-                for (size_t k = 0; k + 1 < outline.size(); k++) {
-                    const Vertex &a = back[i], &b = back[i + 1], &c = outline[k], &d = outline[k + 1];
-                    if (side(a, b, c) * side(a, b, d) < 0 && side(c, d, a) * side(c, d, b) < 0)
-                        return loop;
-                }
-            loop = outline;
-            for (size_t i = back.size() - 1; i-- > 1;)
-                loop.push_back(back[i]);
-            return loop;
-        }
-        for (uint32_t w : joins[v]) {
-            const Vertex &a = set.vertexes[v], &b = set.vertexes[w];
-            const double through = far + std::hypot((double)b.x - a.x, (double)b.y - a.y);
+        if (v == to)
+            break;
+        for (const auto& [w, L] : joins[v]) {
+            // The end of the line the walk goes from.
+            const LineDef& l = before.lineDefs[L];
+            const Vertex &ls = before.vertexes[l.startVertex], &le = before.vertexes[l.endVertex];
+            const double dot = ((double)places[w].x - places[v].x) * ((double)le.x - ls.x) +
+                               ((double)places[w].y - places[v].y) * ((double)le.y - ls.y);
+            const uint32_t end = dot > 0 ? l.startVertex : l.endVertex;
+            if (!usable(L, end, places[v], places[w]))
+                continue;
+            const double through =
+                far + std::hypot((double)places[w].x - places[v].x, (double)places[w].y - places[v].y);
             auto known = distance.find(w);
             if (known == distance.end() || through < known->second) {
                 distance[w] = through;
@@ -474,6 +492,37 @@ std::vector<Vertex> OpenOutlineClosedAlong(const ObjectSet& before, const Object
             }
         }
     }
+    if (!came.count(to))
+        return loop;
+    std::vector<Vertex> back = {places[to]};
+    for (uint32_t v = to; came.count(v); v = came[v])
+        back.push_back(places[came[v]]);
+    // One that crosses the clicked sides, or meets them but at its ends,
+    // leaves the outline open.
+    auto side = [](const Vertex& p, const Vertex& q, const Vertex& r) {
+        const double s = ((double)q.x - p.x) * ((double)r.y - p.y) - ((double)q.y - p.y) * ((double)r.x - p.x);
+        return (s > 0) - (s < 0);
+    };
+    for (size_t k = 0; k + 1 < outline.size(); k++) {
+        for (size_t i = 0; i + 1 < back.size(); i++) {
+            const Vertex &a = back[i], &b = back[i + 1], &c = outline[k], &d = outline[k + 1];
+            if (side(a, b, c) * side(a, b, d) < 0 && side(c, d, a) * side(c, d, b) < 0)
+                return loop;
+        }
+        for (size_t i = 1; i + 1 < back.size(); i++)
+            if (PointToSegment(back[i].x, back[i].y, outline[k], outline[k + 1]) < 0.5)
+                return loop;  // through a point of a clicked side
+    }
+    loop = outline;
+    for (size_t i = back.size() - 1; i-- > 1;)
+        loop.push_back(back[i]);
+    // One that goes round the other way than the clicks (the walls' backs
+    // outwards) leaves it open.
+    double round = 0;
+    for (size_t i = 0, j = loop.size() - 1; i < loop.size(); j = i++)
+        round += (double)loop[j].x * loop[i].y - (double)loop[i].x * loop[j].y;
+    if ((round < 0) != (area < 0))
+        loop.clear();
     return loop;
 }
 
@@ -802,7 +851,7 @@ std::string CheckAwayAsItWas(const ObjectSet& before, const ObjectSet& after, co
             return "sector " + std::to_string(i) + " changed";
     // A polyline ended with Esc that old lines lead back from is judged as
     // closed along them.
-    const std::vector<Vertex> loop = closed ? std::vector<Vertex>{} : OpenOutlineClosedAlong(before, after, outline);
+    const std::vector<Vertex> loop = closed ? std::vector<Vertex>{} : OpenOutlineClosedAlong(before, outline);
     const Outline near(loop.empty() ? outline : loop, closed || !loop.empty(), reach);
     std::multiset<std::pair<int, int>> vertexesBefore, vertexesAfter;
     for (const auto* set : {&before, &after})

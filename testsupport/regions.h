@@ -55,15 +55,14 @@ enum Enclosure { OUTSIDE_DRAWING, INSIDE_DRAWING, BY_THE_OUTLINE, BY_AN_OPEN_DRA
 bool EnclosedByOutline(const std::vector<Vertex>& outline, double x, double y);
 
 // The outline a polyline ended with Esc (its last side left undrawn)
-// closes along in set (the level before: the lines it made are those along
-// it where none ran before): its points, then those of the shortest way
-// back from its last point to its first along the other lines of the
-// regions by it (a wall its last side would run along, the lines of an
-// earlier run of the tool); the points alone when it ends where it began;
+// closes along, judged on the level before it: its points, then those of
+// the shortest way back from its last point to its first along lines an
+// earlier drawing left open (no closed room on either hand, or one sector
+// on both), lines along its last side and walls whose backs are on the
+// hand its clicks go round; the points alone when it ends where it began;
 // empty when no way leads back, or the way crosses its sides: it encloses
 // nothing.
-std::vector<Vertex> OpenOutlineClosedAlong(const ObjectSet& before, const ObjectSet& set,
-                                           const std::vector<Vertex>& outline);
+std::vector<Vertex> OpenOutlineClosedAlong(const ObjectSet& before, const std::vector<Vertex>& outline);
 
 // "" when sector now of after may show where sector was of before showed
 // (-1 for the void), else what is wrong. Outside a drawing a place shows

@@ -39,6 +39,7 @@
 #include "common/appstate.h"
 #include "common/controlsettings.h"
 #include "core/locate.h"
+#include "core/objcmds.h"
 #include "core/objprim.h"
 #include "core/undo.h"
 #include "core/wad.h"
@@ -48,6 +49,7 @@
 #include "edittools/paste.h"
 #include "edittools/shapes.h"
 #include "edittools/shapetools.h"
+#include "edittools/splitops.h"
 #include "edittools/toolframe.h"
 #include "mapview/inputpoll.h"
 #include "mapview/viewstate.h"
@@ -104,7 +106,8 @@ enum ShapeKind {
     DOOR,
     LINE_TWO_CLICKS,
     LINE_DRAWN_ON,
-    LINE_WALL_FIRST
+    LINE_WALL_FIRST,
+    LINE_REMAINS
 };
 const char* const kKindNames[] = {"closed by a right click",
                                   "closed on its first vertex",
@@ -116,7 +119,8 @@ const char* const kKindNames[] = {"closed by a right click",
                                   "door",
                                   "two clicks",
                                   "closed on its first vertex and drawn on",
-                                  "walls first, then the room from their ends"};
+                                  "walls first, then the room from their ends",
+                                  "the remains of a room closed again"};
 
 struct Shape {
     ShapeKind kind = LINE_CLOSED;
@@ -136,7 +140,10 @@ struct Shape {
     bool Closed() const { return kind != LINE_OPEN && kind != LINE_TWO_CLICKS; }
     // How often the line tool asks how to split: once for each polyline of
     // two clicks.
-    int SplitQuestions() const { return kind == LINE_TWO_CLICKS || (kind == LINE_WALL_FIRST && wall == 2); }
+    int SplitQuestions() const
+    {
+        return kind == LINE_TWO_CLICKS || (kind == LINE_WALL_FIRST && wall == 2) || (kind == LINE_REMAINS && wall == 1);
+    }
     // The tools refuse these across walls.
     bool Refused() const { return kind == THEMED_RECTANGLE || kind == DOOR; }
     std::string Describe() const
@@ -151,6 +158,9 @@ struct Shape {
         if (kind == LINE_WALL_FIRST)
             s += " the first " + std::to_string(wall) + (wallReversed ? " drawn back," : ",") +
                  (escape ? " Esc on the first" : " right click");
+        if (kind == LINE_REMAINS)
+            s += " its last " + std::to_string(wall) + (wall == 1 ? " wall" : " walls") + " deleted" +
+                 (wallReversed ? ", its first in two lines," : ",");
         if (kind == POLYGON_TOOL || kind == RECTANGLE_TOOL || Refused())
             s += " (" + std::to_string(centre.x) + "," + std::to_string(centre.y) + ")";
         for (const Point& p : points)
@@ -799,10 +809,51 @@ protected:
         s->escape = wall == 3 || rng.Chance(50);
     }
 
+    // The remains of a room: a box on open ground, closed, its sector given a
+    // tag, a special, heights and light, its last one or two walls deleted
+    // (its first cut in two lines, when wallReversed), then closed again
+    // from the walls' ends with Esc (two clicks answered "1. Exit").
+    Shape RoomsRemains(Random& rng)
+    {
+        Shape s = RandomBox(rng);
+        s.kind = LINE_REMAINS;
+        s.wall = rng.Range(1, 2);
+        s.wallReversed = rng.Chance(50);
+        s.escape = true;
+        s.how = "on open ground";
+        return s;
+    }
+
+    // A polyline from one end of a wall round over open ground to its other
+    // end, ended with Esc: the room it closes against the wall.
+    bool RoundFromAWallsEnd(Random& rng, Shape* s)
+    {
+        const std::vector<int32_t> lines = LinesInView();
+        for (int tries = 0; tries < 20 && !lines.empty(); tries++) {
+            const LineDef& l = gLevel.lineDefs[lines[(size_t)rng.Range(0, (int)lines.size() - 1)]];
+            const Vertex a = gLevel.vertexes[l.startVertex], b = gLevel.vertexes[l.endVertex];
+            const Point p{a.x, a.y}, q{b.x, b.y};
+            if (!InView(p) || !InView(q) || p.x % kGrid || p.y % kGrid || q.x % kGrid || q.y % kGrid || p == q)
+                continue;
+            s->points = {p};
+            for (int k = rng.Range(1, 2); k > 0; k--)
+                s->points.push_back(RandomPoint(rng));
+            s->points.push_back(q);
+            s->kind = LINE_OPEN;
+            s->how = "from a wall's end round to its other";
+            return true;
+        }
+        return false;
+    }
+
     // The next shape for the line tool, chosen from the level as it is.
     Shape NextLineShape(Random& rng)
     {
         Shape s;
+        if (rng.Chance(5))
+            return RoomsRemains(rng);
+        if (rng.Chance(5) && RoundFromAWallsEnd(rng, &s))
+            return s;
         if (rng.Chance(15) && AcrossATaggedSector(rng, &s))
             return s;
         if (rng.Chance(12))
@@ -995,9 +1046,10 @@ protected:
 
     bool Drawable(const Shape& s) const
     {
-        if (s.kind == PASTE) {
+        if (s.kind == PASTE || s.kind == LINE_REMAINS) {
             // A paste is dropped as it is: a room of the void goes on open
-            // ground, where it meets and holds no line.
+            // ground, where it meets and holds no line; so does the room whose
+            // remains are closed again.
             if (SectorOfPoint(gLevel, s.points[0].x + 0.37, s.points[0].y + 0.53) >= 0)
                 return false;
             for (int32_t v = 0; v < gLevel.vertexCount; v++)
@@ -1481,7 +1533,7 @@ protected:
             drawn.points.push_back({v.x, v.y});
         // A polyline ended with Esc that old lines lead back from is judged
         // as closed along them.
-        const std::vector<Vertex> loop = s.Closed() ? outline : OpenOutlineClosedAlong(b.level->set, gLevel, outline);
+        const std::vector<Vertex> loop = s.Closed() ? outline : OpenOutlineClosedAlong(b.level->set, outline);
         for (const Before::Sample& p : b.samples) {
             // Points by a line may change sides where a crossing was rounded.
             if (DistanceToOutline(drawn, p.x, p.y) < 12 || NearALine(p.x, p.y))
@@ -1552,7 +1604,7 @@ protected:
                     return false;
                 do {
                     *next = NextLineShape(rng);
-                } while (!Drawable(*next));
+                } while (!Drawable(*next) || next->kind == LINE_REMAINS);
                 return left-- > 0;
             });
             return;
@@ -1616,6 +1668,14 @@ protected:
             if (s.Refused())
                 HeadlessAnswer("Tool Error", IDOK);
             RunTool([&] { RunShapeTool(s); });
+        } else if (s.kind == LINE_REMAINS) {
+            const Sector room = DrawRoomsRemains(s);
+            Judge(s, look);
+            const int32_t now = SectorOfPoint(gLevel, (s.points[0].x + s.points[2].x) * 0.5 + 0.37,
+                                              (s.points[0].y + s.points[2].y) * 0.5 + 0.53);
+            if (now < 0 || memcmp(&gLevel.sectors[now], &room, sizeof room) != 0 || !CheckSectorsClosed({now}).empty())
+                Fail("the room closed again from its remains is not its sector as it was, closed");
+            return;
         } else {
             ScriptLineShape(rng, s);
             HeadlessMouseDown(window, 5, 5, HEADLESS_RIGHT);
@@ -1624,7 +1684,63 @@ protected:
         const int before = failures;
         Judge(s, look);
         if (failures == before && (s.kind == LINE_CLOSED || s.kind == LINE_ON_FIRST))
-            JudgeInTwoRuns(Random(rng->state), s, look);
+            JudgeInTwoRuns(Random(rng ? rng->state : s.points.size()), s, look);
+    }
+
+    // The room of shape s (LINE_REMAINS) drawn and closed, its sector given
+    // what a mapper gives a secret closet, its last walls deleted as the
+    // Delete key deletes them (the first cut in two lines at its middle when
+    // the shape says), then closed again from the walls' ends: the sector as
+    // it was before the deletes.
+    Sector DrawRoomsRemains(const Shape& s)
+    {
+        for (const Point& p : s.points)
+            HandClick(nullptr, p);
+        HeadlessClick(window, 5, 5, HEADLESS_RIGHT);
+        HeadlessMouseDown(window, 5, 5, HEADLESS_RIGHT);
+        RunTool([] { RunLineDraw(); });
+        const double mx = (s.points[0].x + s.points[2].x) * 0.5, my = (s.points[0].y + s.points[2].y) * 0.5;
+        const int32_t sector = SectorOfPoint(gLevel, mx + 0.37, my + 0.53);
+        if (sector < 0)
+            return Sector{};
+        Sector& room = gLevel.sectors[sector];
+        room.floorHeight = 24, room.ceilingHeight = 200, room.light = 176, room.special = 9, room.tag = 5;
+        const Sector kept = room;
+        auto lineAt = [](Point a, Point b) {
+            for (int32_t i = 0; i < gLevel.lineDefCount; i++) {
+                const Vertex p = gLevel.vertexes[gLevel.lineDefs[i].startVertex];
+                const Vertex q = gLevel.vertexes[gLevel.lineDefs[i].endVertex];
+                if ((p.x == a.x && p.y == a.y && q.x == b.x && q.y == b.y) ||
+                    (p.x == b.x && p.y == b.y && q.x == a.x && q.y == a.y))
+                    return i;
+            }
+            return -1;
+        };
+        IndexNode* gone = nullptr;
+        for (int k = 0; k < s.wall; k++) {
+            const int32_t L = lineAt(s.points[(size_t)(3 - k)], s.points[(size_t)(4 - k) % 4]);
+            if (L >= 0)
+                PushIndex(&gone, (uint32_t)L);
+        }
+        const uint16_t expert = gEditorSettings.expertMode;
+        gEditorSettings.expertMode = 1;  // deleted without the question
+        DeleteSelectedObjects(window, OBJ_LINEDEFS, &gone, -1, 0);
+        gEditorSettings.expertMode = expert;
+        FreeIndexList(&gone);
+        if (s.wallReversed) {
+            const int32_t L = lineAt(s.points[0], s.points[1]);
+            if (L >= 0 && InsertObject(&gLevel, OBJ_VERTEXES, (uint32_t)-1, (s.points[0].x + s.points[1].x) / 2,
+                                       (s.points[0].y + s.points[1].y) / 2))
+                SplitLinedefAtVertex((uint32_t)L, (uint32_t)gLevel.vertexCount - 1);
+        }
+        for (int i = 4 - s.wall; i <= 4; i++)  // from the walls' end round to the first corner
+            HandClick(nullptr, s.points[(size_t)i % 4]);
+        if (s.wall == 1)
+            HeadlessAnswer("Split Options", IDCANCEL);
+        HeadlessKey(VK_ESCAPE);
+        HeadlessMouseDown(window, 5, 5, HEADLESS_RIGHT);
+        RunTool([] { RunLineDraw(); });
+        return kept;
     }
 
     // The clicks of closed shape s, which one run of the line tool just drew
@@ -1636,8 +1752,9 @@ protected:
     // clicks again) with a right click, or, after a first run of one line,
     // closed with a right click along it. The level is the one the one run
     // gave: the same lines, each side facing the same closed room, wherever
-    // the way back an Esc closes along is the first run's (another as short,
-    // a wall beside it, is as right). The level of the one run goes on.
+    // an Esc closes along the way back the first run drew (another as
+    // short, a wall beside it, is as right; without one it closes nothing).
+    // The level of the one run goes on.
     void JudgeInTwoRuns(Random rng, const Shape& s, const Before& b)
     {
         const size_t n = s.points.size();
@@ -1691,8 +1808,10 @@ protected:
             for (size_t i = 0; i <= k; i++)
                 first.push_back({(int16_t)s.points[i].x, (int16_t)s.points[i].y});
             const std::vector<Vertex> loop =
-                ending == 0 ? OpenOutlineClosedAlong(firstRun.set, gLevel, second) : std::vector<Vertex>{};
-            bool alongFirstRun = true;
+                ending == 0 ? OpenOutlineClosedAlong(firstRun.set, second) : std::vector<Vertex>{};
+            // An Esc that no way back closes encloses nothing: not a room
+            // closed in two runs.
+            bool alongFirstRun = ending != 0 || !loop.empty();
             for (size_t i = second.size(); i < loop.size(); i++) {
                 double off = INFINITY;
                 for (size_t j = 0; j + 1 < first.size(); j++)
