@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <queue>
 #include <set>
+#include <tuple>
 #include <vector>
 
 #include "common/appstate.h"
@@ -315,10 +317,12 @@ OutlineSides SidesOnOutline(const Face& f, const std::vector<Vertex>& outline,
                 continue;
             const double da = DistanceToSegment(a.x, a.y, p, q), db = DistanceToSegment(b.x, b.y, p, q);
             const double dot = ((double)b.x - a.x) * (q.x - p.x) + ((double)b.y - a.y) * (q.y - p.y);
-            if (da > 1 || db > 1 || dot == 0)
+            // A line runs along a side within a unit of it and within an
+            // eighth of a turn of its course (a stub across it does not).
+            if (da > 1 || db > 1 ||
+                std::fabs(dot) < M_SQRT1_2 * lineLength * std::hypot((double)q.x - p.x, (double)q.y - p.y))
                 continue;
-            if (std::fabs(dot) >= M_SQRT1_2 * lineLength * std::hypot((double)q.x - p.x, (double)q.y - p.y))
-                hands[HandInside(outline, loops, i, a, b, dot, e.side == 0) ? 0 : 1]++;
+            hands[HandInside(outline, loops, i, a, b, dot, e.side == 0) ? 0 : 1]++;
             if (da + db < nearest)
                 nearest = da + db, along = dot, side = i;
         }
@@ -492,20 +496,25 @@ void PlaceRegions(Drawing& d, const std::vector<Vertex>& outline)
 }
 
 // By sector: 1 when its sides close, each vertex left by as many of them
-// as reach it (each walked with the sector on its right). With `only`,
-// those sectors alone are looked at (the others count as closing).
+// as reach it (each walked with the sector on its right; lines stacked
+// between the same vertexes count once). With `only`, those sectors alone
+// are looked at (the others count as closing).
 std::vector<bool> SectorsThatClose(const std::set<int32_t>* only = nullptr)
 {
-    std::vector<std::map<uint32_t, int>> balance((size_t)std::max(gLevel.sectorCount, 0));
+    std::set<std::tuple<int32_t, uint32_t, uint32_t>> walks;  // (sector, from, to)
     for (int32_t i = 0; i < gLevel.lineDefCount; i++)
         for (int side = 0; side < 2; side++) {
             const int32_t s = SideSector(gLevel, SideRef((uint32_t)i, side));
-            if (s < 0 || (size_t)s >= balance.size() || (only && !only->count(s)))
+            if (s < 0 || s >= gLevel.sectorCount || (only && !only->count(s)))
                 continue;
             const LineDef& l = gLevel.lineDefs[i];
-            balance[(size_t)s][side ? l.endVertex : l.startVertex]++;
-            balance[(size_t)s][side ? l.startVertex : l.endVertex]--;
+            walks.insert({s, side ? l.endVertex : l.startVertex, side ? l.startVertex : l.endVertex});
         }
+    std::vector<std::map<uint32_t, int>> balance((size_t)std::max(gLevel.sectorCount, 0));
+    for (const auto& [s, from, to] : walks) {
+        balance[(size_t)s][from]++;
+        balance[(size_t)s][to]--;
+    }
     std::vector<bool> close(balance.size(), true);
     for (size_t s = 0; s < balance.size(); s++)
         for (const auto& [v, n] : balance[s])
@@ -560,36 +569,120 @@ void TraceAlongEarlierLines(Drawing& d, const Near& near, const std::vector<Vert
             AddRegion(d, {d.adj.first[L], side});
 }
 
+// 1 when another linedef crosses linedef L without a vertex.
+bool CrossesALine(uint32_t L)
+{
+    const Vertex& a = gLevel.vertexes[gLevel.lineDefs[L].startVertex];
+    const Vertex& b = gLevel.vertexes[gLevel.lineDefs[L].endVertex];
+    for (int32_t m = 0; m < gLevel.lineDefCount; m++) {
+        const Vertex& c = gLevel.vertexes[gLevel.lineDefs[m].startVertex];
+        const Vertex& d = gLevel.vertexes[gLevel.lineDefs[m].endVertex];
+        if (std::max(c.x, d.x) >= std::min(a.x, b.x) && std::min(c.x, d.x) <= std::max(a.x, b.x) &&
+            std::max(c.y, d.y) >= std::min(a.y, b.y) && std::min(c.y, d.y) <= std::max(a.y, b.y) &&
+            SegmentsMeet(a, b, c, d, false))
+            return true;
+    }
+    return false;
+}
+
+// The shortest run of lines from vertex `from` to vertex `to` along the
+// lines usable(L, v) says may be walked from their vertex v (vertexes on
+// one spot are one point): the vertexes it passes after `from`, up to
+// `to`, and the lines; both empty when none leads there.
+struct Run {
+    std::vector<uint32_t> vertexes, lines;
+};
+Run ShortestRun(const Drawing& d, uint32_t from, uint32_t to, const std::function<bool(uint32_t, uint32_t)>& usable)
+{
+    std::map<uint32_t, double> distance{{from, 0}};
+    std::map<uint32_t, std::pair<uint32_t, int64_t>> came;  // the vertex each was reached from, and the line
+    std::priority_queue<std::pair<double, uint32_t>, std::vector<std::pair<double, uint32_t>>, std::greater<>> next;
+    auto reach = [&](uint32_t w, uint32_t v, double through, int64_t L) {
+        auto known = distance.find(w);
+        if (known == distance.end() || through < known->second) {
+            distance[w] = through;
+            came[w] = {v, L};
+            next.push({through, w});
+        }
+    };
+    std::map<std::pair<int, int>, std::vector<uint32_t>> spots;
+    for (int32_t v = 0; v < gLevel.vertexCount; v++)
+        spots[{gLevel.vertexes[v].x, gLevel.vertexes[v].y}].push_back((uint32_t)v);
+    next.push({0, from});
+    while (!next.empty()) {
+        const auto [at, v] = next.top();
+        next.pop();
+        if (at > distance[v])
+            continue;
+        if (v == to)
+            break;
+        for (uint32_t u : spots[{gLevel.vertexes[v].x, gLevel.vertexes[v].y}])
+            reach(u, v, at, -1);
+        for (uint32_t k = d.adj.from[v]; k < d.adj.from[v + 1]; k++) {
+            const uint32_t L = d.adj.lines[k];
+            if (!usable(L, v))
+                continue;
+            const uint32_t w = Adjacency::OtherEnd(L, v);
+            const Vertex &a = gLevel.vertexes[v], &b = gLevel.vertexes[w];
+            reach(w, v, at + std::hypot((double)b.x - a.x, (double)b.y - a.y), L);
+        }
+    }
+    Run run;
+    if (!came.count(to))
+        return run;
+    for (uint32_t v = to; v != from; v = came[v].first) {
+        run.vertexes.push_back(v);
+        if (came[v].second >= 0)
+            run.lines.push_back((uint32_t)came[v].second);
+    }
+    std::reverse(run.vertexes.begin(), run.vertexes.end());
+    return run;
+}
+
+// The twice signed area of a polygon: below 0 when it goes round clockwise.
+double TwiceArea(const std::vector<Vertex>& polygon)
+{
+    double area = 0;
+    for (size_t i = 0, j = polygon.size() - 1; i < polygon.size(); j = i++)
+        area += (double)polygon[j].x * polygon[i].y - (double)polygon[i].x * polygon[j].y;
+    return area;
+}
+
 // The way back of a polyline ended with Esc, whose last side is left
 // undrawn: the shortest run from its last point to its first along lines
 // an earlier drawing left open (the lines of an earlier run of the tool,
-// the remains of a room), walls along its last side, and walls that turn
-// their backs to what the polyline encloses (the hand its clicks go round,
-// closed by its last side), as the points it passes between them. With
-// one, the polyline closes along it as a right click would close it;
-// without (*joined 0), or with one that meets the clicked sides but at its
-// ends, it encloses nothing: a polyline from wall to wall round a room is
-// no room left open.
+// the remains of a room), walls along its last side, and walls within the
+// box of its clicks that turn their backs to what the polyline encloses
+// (the hand its clicks go round, closed by its last side), as the points
+// it passes between them. With one, the polyline closes along it as a
+// right click would close it; without (*joined 0) it encloses nothing: a
+// polyline from wall to wall round a room is no room left open. A way that
+// meets the clicked sides but at its ends, goes round the other way (the
+// walls' backs outwards) or runs along a line another crosses without a
+// vertex (a fault of the level, by which no region can be told) is none.
 std::vector<Vertex> WayBack(const Drawing& d, const std::vector<Vertex>& clicks, const std::vector<bool>& close,
                             bool* joined)
 {
     const Vertex &first = clicks.front(), &last = clicks.back();
-    double area = 0;
-    for (size_t i = 0, j = clicks.size() - 1; i < clicks.size(); j = i++)
-        area += (double)clicks[j].x * clicks[i].y - (double)clicks[i].x * clicks[j].y;
+    *joined = first.x == last.x && first.y == last.y;
+    if (*joined)
+        return {};
+    const double area = TwiceArea(clicks);
     const int inner = area < 0 ? 0 : 1;  // the side of a line walked along the way that faces in: 0 right
+    Box clicked;
+    for (const Vertex& v : clicks)
+        clicked.Add(v);
     auto usable = [&](uint32_t L, uint32_t from) {
         const LineDef& l = gLevel.lineDefs[L];
         const Vertex& a = gLevel.vertexes[l.startVertex];
         const Vertex& b = gLevel.vertexes[l.endVertex];
         const int in = l.startVertex == from ? inner : 1 - inner;  // the line's side facing in
-        return LeftOpen(L, close) ||
-               (DistanceToSegment(a.x, a.y, last, first) <= 1 && DistanceToSegment(b.x, b.y, last, first) <= 1) ||
-               (SideRef(L, in) == LINE_SIDE_NONE && SideRef(L, 1 - in) != LINE_SIDE_NONE);
+        return !IsDrawn(L) &&
+               (LeftOpen(L, close) ||
+                (DistanceToSegment(a.x, a.y, last, first) <= 1 && DistanceToSegment(b.x, b.y, last, first) <= 1) ||
+                (SideRef(L, in) == LINE_SIDE_NONE && SideRef(L, 1 - in) != LINE_SIDE_NONE && clicked.Holds(a.x, a.y) &&
+                 clicked.Holds(b.x, b.y)));
     };
-    *joined = first.x == last.x && first.y == last.y;
-    if (*joined)
-        return {};
     // The vertexes at the two points, found among those of the drawn lines.
     uint32_t from = UINT32_MAX, to = UINT32_MAX;
     for (uint32_t L : d.lines)
@@ -600,58 +693,30 @@ std::vector<Vertex> WayBack(const Drawing& d, const std::vector<Vertex>& clicks,
             if (p.x == first.x && p.y == first.y)
                 to = std::min(to, v);
         }
-    std::map<uint32_t, double> distance;
-    std::map<uint32_t, uint32_t> came;  // the vertex each was reached from
-    std::priority_queue<std::pair<double, uint32_t>, std::vector<std::pair<double, uint32_t>>, std::greater<>> next;
-    if (from != UINT32_MAX) {
-        distance[from] = 0;
-        next.push({0, from});
-    }
-    while (!next.empty() && to != UINT32_MAX) {
-        const auto [at, v] = next.top();
-        next.pop();
-        if (at > distance[v])
-            continue;
-        if (v == to)
-            break;
-        for (uint32_t k = d.adj.from[v]; k < d.adj.from[v + 1]; k++) {
-            const uint32_t L = d.adj.lines[k];
-            if (IsDrawn(L) || !usable(L, v))
-                continue;
-            const uint32_t w = Adjacency::OtherEnd(L, v);
-            const Vertex &a = gLevel.vertexes[v], &b = gLevel.vertexes[w];
-            const double through = at + std::hypot((double)b.x - a.x, (double)b.y - a.y);
-            auto known = distance.find(w);
-            if (known == distance.end() || through < known->second) {
-                distance[w] = through;
-                came[w] = v;
-                next.push({through, w});
-            }
-        }
-    }
+    if (from == UINT32_MAX || to == UINT32_MAX)
+        return {};
+    const Run run = ShortestRun(d, from, to, usable);
+    if (run.vertexes.empty())
+        return {};
     std::vector<Vertex> way;
-    if (to == UINT32_MAX || !distance.count(to))
-        return way;
-    for (uint32_t v = came[to]; came.count(v); v = came[v])
-        way.push_back(gLevel.vertexes[v]);
-    std::reverse(way.begin(), way.end());
-    std::vector<Vertex> back = {last};
+    for (size_t k = 0; k + 1 < run.vertexes.size(); k++) {
+        const Vertex& p = gLevel.vertexes[run.vertexes[k]];
+        if ((p.x != last.x || p.y != last.y) && (way.empty() || way.back().x != p.x || way.back().y != p.y))
+            way.push_back(p);
+    }
+    std::vector<Vertex> back = {last}, loop = clicks;
     back.insert(back.end(), way.begin(), way.end());
     back.push_back(first);
-    // The way meets the clicked sides only at its two ends, and goes round
-    // the way the clicks do (the walls' backs face in).
-    double round = 0;
-    std::vector<Vertex> loop = clicks;
     loop.insert(loop.end(), way.begin(), way.end());
-    for (size_t i = 0, j = loop.size() - 1; i < loop.size(); j = i++)
-        round += (double)loop[j].x * loop[i].y - (double)loop[i].x * loop[j].y;
-    *joined = (round < 0) == (area < 0);
+    *joined = (TwiceArea(loop) < 0) == (area < 0);
     for (size_t k = 0; k + 1 < clicks.size(); k++) {
         for (size_t i = 0; i + 1 < back.size(); i++)
             *joined = *joined && !SegmentsMeet(back[i], back[i + 1], clicks[k], clicks[k + 1], false);
         for (const Vertex& v : way)
             *joined = *joined && DistanceToSegment(v.x, v.y, clicks[k], clicks[k + 1]) >= 0.5;
     }
+    for (uint32_t L : run.lines)
+        *joined = *joined && !CrossesALine(L);
     return way;
 }
 

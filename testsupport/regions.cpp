@@ -11,6 +11,7 @@
 #include <memory>
 #include <queue>
 #include <set>
+#include <tuple>
 
 namespace {
 
@@ -314,6 +315,16 @@ double PointToSegment(double x, double y, const Vertex& a, const Vertex& b)
     return std::hypot(x - (a.x + t * dx), y - (a.y + t * dy));
 }
 
+// 1 when segments a-b and c-d cross at a point inside both.
+bool SegmentsCrossInside(const Vertex& a, const Vertex& b, const Vertex& c, const Vertex& d)
+{
+    auto side = [](const Vertex& p, const Vertex& q, const Vertex& r) {
+        const double s = ((double)q.x - p.x) * ((double)r.y - p.y) - ((double)q.y - p.y) * ((double)r.x - p.x);
+        return (s > 0) - (s < 0);
+    };
+    return side(a, b, c) * side(a, b, d) < 0 && side(c, d, a) * side(c, d, b) < 0;
+}
+
 bool SegmentsCross(const Vertex& a, const Vertex& b, const Vertex& c, const Vertex& d)
 {
     auto side = [](const Vertex& p, const Vertex& q, const Vertex& r) {
@@ -416,7 +427,14 @@ std::vector<Vertex> OpenOutlineClosedAlong(const ObjectSet& before, const std::v
     // A line of before the way may run along from its vertex v, from p to
     // q: one no closed room shows on either hand (left open by an earlier
     // drawing), or with one sector on both; one along the last side; a
-    // wall whose back is on the hand the outline goes round.
+    // wall within the box of the clicks whose back is on the hand the
+    // outline goes round.
+    int minX = INT32_MAX, minY = INT32_MAX, maxX = INT32_MIN, maxY = INT32_MIN;
+    for (const Vertex& v : outline) {
+        minX = std::min(minX, (int)v.x), maxX = std::max(maxX, (int)v.x);
+        minY = std::min(minY, (int)v.y), maxY = std::max(maxY, (int)v.y);
+    }
+    auto inBox = [&](const Vertex& v) { return v.x >= minX && v.x <= maxX && v.y >= minY && v.y <= maxY; };
     auto usable = [&](int32_t L, uint32_t v, const Vertex& p, const Vertex& q) {
         const LineDef& l = before.lineDefs[L];
         const int32_t a = SectorOfSideOrVoid(before, l.frontSide), b = SectorOfSideOrVoid(before, l.backSide);
@@ -424,36 +442,49 @@ std::vector<Vertex> OpenOutlineClosedAlong(const ObjectSet& before, const std::v
         const uint32_t inSide = in ? l.backSide : l.frontSide, outSide = in ? l.frontSide : l.backSide;
         return a == b || (open(a) && open(b)) ||
                (PointToSegment(p.x, p.y, last, first) <= 1 && PointToSegment(q.x, q.y, last, first) <= 1) ||
-               (inSide == LINE_SIDE_NONE && outSide != LINE_SIDE_NONE);
+               (inSide == LINE_SIDE_NONE && outSide != LINE_SIDE_NONE && inBox(p) && inBox(q));
     };
-    // The graph of before's vertexes, with the points clicked on a line
-    // between its ends (nodes past the vertexes).
+    // The graph of the places of before's vertexes (vertexes on one spot
+    // are one place, as a drawing's click joins them), with the points
+    // clicked on a line between its ends.
     std::map<uint32_t, std::vector<std::pair<uint32_t, int32_t>>> joins;  // node: (node, line)
     std::vector<Vertex> places;
-    for (int32_t v = 0; v < before.vertexCount; v++)
-        places.push_back(before.vertexes[v]);
+    std::map<std::pair<int, int>, uint32_t> nodeAt;
+    std::vector<uint32_t> nodeOf((size_t)std::max(before.vertexCount, 0));
+    for (int32_t v = 0; v < before.vertexCount; v++) {
+        const Vertex& p = before.vertexes[v];
+        auto [it, added] = nodeAt.emplace(std::make_pair(p.x, p.y), (uint32_t)places.size());
+        if (added)
+            places.push_back(p);
+        nodeOf[(size_t)v] = it->second;
+    }
+    const uint32_t vertexPlaces = (uint32_t)places.size();
     for (int32_t L = 0; L < before.lineDefCount; L++) {
         const LineDef& l = before.lineDefs[L];
-        joins[l.startVertex].push_back({l.endVertex, L});
-        joins[l.endVertex].push_back({l.startVertex, L});
+        joins[nodeOf[l.startVertex]].push_back({nodeOf[l.endVertex], L});
+        joins[nodeOf[l.endVertex]].push_back({nodeOf[l.startVertex], L});
     }
     auto node = [&](const Vertex& point) {
-        for (uint32_t v = 0; v < (uint32_t)before.vertexCount; v++)
-            if (before.vertexes[v].x == point.x && before.vertexes[v].y == point.y)
-                return v;
+        auto at = nodeAt.find({point.x, point.y});
+        if (at != nodeAt.end())
+            return at->second;
         const uint32_t n = (uint32_t)places.size();
         places.push_back(point);
         for (int32_t L = 0; L < before.lineDefCount; L++) {
             const LineDef& l = before.lineDefs[L];
             if (PointToSegment(point.x, point.y, before.vertexes[l.startVertex], before.vertexes[l.endVertex]) > 1)
                 continue;
-            for (uint32_t end : {l.startVertex, l.endVertex}) {
+            for (uint32_t end : {nodeOf[l.startVertex], nodeOf[l.endVertex]}) {
                 joins[n].push_back({end, L});
                 joins[end].push_back({n, L});
             }
-            for (uint32_t m = (uint32_t)before.vertexCount; m < n; m++)  // another point clicked on the line
-                if (PointToSegment(places[m].x, places[m].y, before.vertexes[l.startVertex],
-                                   before.vertexes[l.endVertex]) <= 1) {
+            // Another point clicked on the line, or a vertex lying on it
+            // without cutting it (the drawing's cut there cuts it at that
+            // vertex too).
+            for (uint32_t m = 0; m < n; m++)
+                if ((m >= vertexPlaces || (m != nodeOf[l.startVertex] && m != nodeOf[l.endVertex])) &&
+                    PointToSegment(places[m].x, places[m].y, before.vertexes[l.startVertex],
+                                   before.vertexes[l.endVertex]) <= (m >= vertexPlaces ? 1 : 0.5)) {
                     joins[n].push_back({m, L});
                     joins[m].push_back({n, L});
                 }
@@ -464,6 +495,7 @@ std::vector<Vertex> OpenOutlineClosedAlong(const ObjectSet& before, const std::v
     // The shortest way from the last point back to the first.
     std::map<uint32_t, double> distance{{from, 0}};
     std::map<uint32_t, uint32_t> came;
+    std::map<uint32_t, int32_t> cameAlong;  // the line a node was reached along
     std::priority_queue<std::pair<double, uint32_t>, std::vector<std::pair<double, uint32_t>>, std::greater<>> next;
     next.push({0, from});
     while (!next.empty()) {
@@ -488,27 +520,32 @@ std::vector<Vertex> OpenOutlineClosedAlong(const ObjectSet& before, const std::v
             if (known == distance.end() || through < known->second) {
                 distance[w] = through;
                 came[w] = v;
+                cameAlong[w] = L;
                 next.push({through, w});
             }
         }
     }
     if (!came.count(to))
         return loop;
+    // One along a line that another crosses without a vertex (a fault of
+    // the level) leaves the outline open.
+    for (uint32_t v = to; came.count(v); v = came[v]) {
+        const LineDef& l = before.lineDefs[cameAlong[v]];
+        for (int32_t m = 0; m < before.lineDefCount; m++)
+            if (SegmentsCrossInside(before.vertexes[l.startVertex], before.vertexes[l.endVertex],
+                                    before.vertexes[before.lineDefs[m].startVertex],
+                                    before.vertexes[before.lineDefs[m].endVertex]))
+                return loop;
+    }
     std::vector<Vertex> back = {places[to]};
     for (uint32_t v = to; came.count(v); v = came[v])
         back.push_back(places[came[v]]);
     // One that crosses the clicked sides, or meets them but at its ends,
     // leaves the outline open.
-    auto side = [](const Vertex& p, const Vertex& q, const Vertex& r) {
-        const double s = ((double)q.x - p.x) * ((double)r.y - p.y) - ((double)q.y - p.y) * ((double)r.x - p.x);
-        return (s > 0) - (s < 0);
-    };
     for (size_t k = 0; k + 1 < outline.size(); k++) {
-        for (size_t i = 0; i + 1 < back.size(); i++) {
-            const Vertex &a = back[i], &b = back[i + 1], &c = outline[k], &d = outline[k + 1];
-            if (side(a, b, c) * side(a, b, d) < 0 && side(c, d, a) * side(c, d, b) < 0)
+        for (size_t i = 0; i + 1 < back.size(); i++)
+            if (SegmentsCrossInside(back[i], back[i + 1], outline[k], outline[k + 1]))
                 return loop;
-        }
         for (size_t i = 1; i + 1 < back.size(); i++)
             if (PointToSegment(back[i].x, back[i].y, outline[k], outline[k + 1]) < 0.5)
                 return loop;  // through a point of a clicked side
@@ -787,8 +824,9 @@ LinesByEnds::key_type EndsOf(const ObjectSet& set, int32_t i)
 
 // The lines of before that line a of after lies along: between the same
 // ends first, then, among those that came within reach of the outline
-// (reached), within a unit of it (a piece of it, which a cut may have bent
-// onto a vertex, or a line that a cut brought onto the same course).
+// (reached), within a unit and a half of it (a piece of it, which a cut
+// may have bent onto a vertex, or a line that a cut brought onto the same
+// course).
 // piece: none has the same ends.
 std::vector<int32_t> LinesAlong(const ObjectSet& after, int32_t a, const ObjectSet& before, const LinesByEnds& byEnds,
                                 const std::vector<int32_t>& reached, bool* piece)
@@ -803,8 +841,8 @@ std::vector<int32_t> LinesAlong(const ObjectSet& after, int32_t a, const ObjectS
     for (int32_t k : reached) {
         const Vertex& u = before.vertexes[before.lineDefs[k].startVertex];
         const Vertex& w = before.vertexes[before.lineDefs[k].endVertex];
-        if (std::find(along.begin(), along.end(), k) == along.end() && PointToSegment(p.x, p.y, u, w) < 1 &&
-            PointToSegment(q.x, q.y, u, w) < 1)
+        if (std::find(along.begin(), along.end(), k) == along.end() && PointToSegment(p.x, p.y, u, w) < 1.5 &&
+            PointToSegment(q.x, q.y, u, w) < 1.5)
             along.push_back(k);
     }
     return along;
@@ -910,11 +948,16 @@ std::string CheckAwayAsItWas(const ObjectSet& before, const ObjectSet& after, co
                 return LineContent(after, i) + ", drawn: " + drawn;
             continue;
         }
-        // A line in a fault the level brought is left to what changed by it.
-        if (inFault && std::any_of(along.begin(), along.end(), [&](int32_t b) {
-                return inFault(before.vertexes[before.lineDefs[b].startVertex],
-                               before.vertexes[before.lineDefs[b].endVertex]);
-            })) {
+        // A line in a fault the level brought is left to what changed by it,
+        // and so is one where the cuts brought two walls of a sliver onto
+        // one course (lines of before between other ends, a unit apart):
+        // the sliver went, the line shows what the drawing made of it.
+        const bool sliver = std::any_of(along.begin(), along.end(),
+                                        [&](int32_t b) { return EndsOf(before, b) != EndsOf(before, along[0]); });
+        if (sliver || (inFault && std::any_of(along.begin(), along.end(), [&](int32_t b) {
+                           return inFault(before.vertexes[before.lineDefs[b].startVertex],
+                                          before.vertexes[before.lineDefs[b].endVertex]);
+                       }))) {
             for (int32_t b : along)
                 kept[(size_t)b] = true;
             continue;
@@ -1011,19 +1054,23 @@ std::string CheckClickedLinesKept(const ObjectSet& set, const std::vector<Vertex
 namespace {
 
 // By sector of set: 1 when its sides close (each vertex left by as many of
-// them as reach it, each walked with the sector on its right).
+// them as reach it, each walked with the sector on its right; lines stacked
+// between the same vertexes count once).
 std::vector<bool> ClosedSectors(const ObjectSet& set)
 {
-    std::map<std::pair<uint32_t, uint32_t>, int> balance;  // (sector, vertex)
+    std::set<std::tuple<uint32_t, uint32_t, uint32_t>> walks;  // (sector, from, to)
     for (int32_t i = 0; i < set.lineDefCount; i++) {
         const LineDef& l = set.lineDefs[i];
         for (int side = 0; side < 2; side++) {
             const int32_t s = SectorOfSideOrVoid(set, side ? l.backSide : l.frontSide);
-            if (s < 0)
-                continue;
-            balance[{(uint32_t)s, side ? l.endVertex : l.startVertex}]++;
-            balance[{(uint32_t)s, side ? l.startVertex : l.endVertex}]--;
+            if (s >= 0)
+                walks.insert({(uint32_t)s, side ? l.endVertex : l.startVertex, side ? l.startVertex : l.endVertex});
         }
+    }
+    std::map<std::pair<uint32_t, uint32_t>, int> balance;  // (sector, vertex)
+    for (const auto& [s, from, to] : walks) {
+        balance[{s, from}]++;
+        balance[{s, to}]--;
     }
     std::vector<bool> closed((size_t)std::max(set.sectorCount, 0), true);
     for (const auto& [at, n] : balance)

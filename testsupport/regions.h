@@ -58,8 +58,9 @@ bool EnclosedByOutline(const std::vector<Vertex>& outline, double x, double y);
 // closes along, judged on the level before it: its points, then those of
 // the shortest way back from its last point to its first along lines an
 // earlier drawing left open (no closed room on either hand, or one sector
-// on both), lines along its last side and walls whose backs are on the
-// hand its clicks go round; the points alone when it ends where it began;
+// on both), lines along its last side and walls within the box of its
+// clicks whose backs are on the hand they go round; none along a line that
+// crosses another without a vertex; the points alone when it ends where it began;
 // empty when no way leads back, or the way crosses its sides: it encloses
 // nothing.
 std::vector<Vertex> OpenOutlineClosedAlong(const ObjectSet& before, const std::vector<Vertex>& outline);

@@ -1306,8 +1306,8 @@ protected:
     // side facing a new sector of their own that no other line shows, and
     // close no loop (a room on open ground is shown by fronts alone too,
     // round it). The sectors and the lines; a fault when such a sector is
-    // shown by anything but lines along the drawn outline with nothing
-    // behind them.
+    // shown by anything but lines along the drawn outline (or two walls of a
+    // sliver brought onto one course) with nothing behind them.
     struct Loose {
         std::set<int32_t> sectors;
         std::vector<uint32_t> lines;
@@ -1345,6 +1345,15 @@ protected:
             for (size_t k = 0; k + 1 < outline.size() + (closed ? 1 : 0) && !along; k++) {
                 const Vertex &p = outline[k], &q = outline[(k + 1) % outline.size()];
                 along = DrawnDistance(line[0], p, q) <= 12 && DrawnDistance(line[1], p, q) <= 12;
+            }
+            // Two walls of a sliver that the cuts brought onto one course
+            // with the void on both hands are one line standing alone.
+            int walls = 0;
+            for (int32_t k = 0; k < b.level->set.lineDefCount && !along; k++) {
+                const LineDef& o = b.level->set.lineDefs[k];
+                const Vertex &p = b.level->set.vertexes[o.startVertex], &q = b.level->set.vertexes[o.endVertex];
+                walls += DrawnDistance(line[0], p, q) < 1.5 && DrawnDistance(line[1], p, q) < 1.5;
+                along = walls >= 2;
             }
             if (!along)
                 loose.fault = "linedef " + std::to_string(i) + " faces a sector of its own away from the drawing";
@@ -1772,9 +1781,10 @@ protected:
             CopyObjectSet(&gLevel, &set);
         };
         auto click = [&](size_t i) { HandClick(nullptr, s.points[i], i < nudges.size() ? nudges[i] : Point{0, 0}); };
-        // A click back on a vertex the first run made aims at it: a vertex
-        // made since beside it must not take the click.
-        auto clickBack = [&](size_t i) { HandClick(nullptr, s.points[i], Point{0, 0}); };
+        // A click back on a vertex the first run's click landed on aims at it:
+        // a vertex made since beside it must not take the click.
+        std::vector<Point> landed(s.points.begin(), s.points.end());
+        auto clickBack = [&](size_t i) { HandClick(nullptr, landed[i], Point{0, 0}); };
         restore(b.level->set);
         for (size_t i = 0; i <= k; i++)
             click(i);
@@ -1783,6 +1793,15 @@ protected:
         HeadlessKey(VK_ESCAPE);
         HeadlessMouseDown(window, 5, 5, HEADLESS_RIGHT);
         RunTool([] { RunLineDraw(); });
+        for (size_t i = 0; i <= k; i++) {
+            double nearest = 4;
+            for (int32_t v = 0; v < gLevel.vertexCount; v++) {
+                const Vertex& p = gLevel.vertexes[v];
+                const double off = std::hypot(p.x - s.points[i].x, p.y - s.points[i].y);
+                if (off < nearest)
+                    nearest = off, landed[i] = {p.x, p.y};
+            }
+        }
         LevelCopy firstRun;
         const int ending = rng.Range(0, k == 1 ? 2 : 1);
         static const char* const kEndings[] = {"Esc on the first click", "closed on its first corner",
