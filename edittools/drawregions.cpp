@@ -545,6 +545,10 @@ void TraceAlongEarlierLines(Drawing& d, const Near& near, const std::vector<Vert
     const bool inReach =
         std::all_of(loop.begin(), loop.end(), [&](const Vertex& v) { return near.Holds((double)v.x, (double)v.y); });
     const size_t count = inReach ? near.lines.size() : (size_t)gLevel.lineDefCount;
+    auto within = [](const Vertex& v, const Vertex& p, const Vertex& q) {
+        return v.x >= std::min(p.x, q.x) - 1 && v.x <= std::max(p.x, q.x) + 1 && v.y >= std::min(p.y, q.y) - 1 &&
+               v.y <= std::max(p.y, q.y) + 1;
+    };
     for (size_t k = 0; k < count; k++) {
         const uint32_t L = inReach ? near.lines[k] : (uint32_t)k;
         const LineDef& l = gLevel.lineDefs[L];
@@ -553,7 +557,8 @@ void TraceAlongEarlierLines(Drawing& d, const Near& near, const std::vector<Vert
             continue;
         for (size_t i = 0; i < loop.size(); i++) {
             const Vertex &p = loop[i], &q = loop[(i + 1) % loop.size()];
-            if (DistanceToSegment(a.x, a.y, p, q) <= 1 && DistanceToSegment(b.x, b.y, p, q) <= 1) {
+            if (within(a, p, q) && within(b, p, q) && DistanceToSegment(a.x, a.y, p, q) <= 1 &&
+                DistanceToSegment(b.x, b.y, p, q) <= 1) {
                 along.push_back(L);
                 for (int side = 0; side < 2; side++)
                     sectors.insert(SideSector(gLevel, SideRef(L, side)));
@@ -750,6 +755,8 @@ std::vector<OwnSide> SetLooseSidesAside(const Drawing& d)
 {
     std::vector<OwnSide> aside;
     std::set<Edge> judged;
+    std::vector<Face> traced;         // faces outside the regions, each traced once
+    std::map<Edge, size_t> tracedAt;  // by each of their edges
     for (size_t j = 0; j < d.regions.size(); j++) {
         if (!ClosedByDrawing(d.regions[j]))
             continue;
@@ -762,8 +769,12 @@ std::vector<OwnSide> SetLooseSidesAside(const Drawing& d)
             const size_t at = RegionBehind(d, e);
             if (sector < 0 || at == j)
                 continue;
-            const Face traced = at == SIZE_MAX ? TraceFace(d.adj, away) : Face{};
-            const Face& facing = at == SIZE_MAX ? traced : d.regions[at];
+            if (at == SIZE_MAX && !tracedAt.count(away)) {
+                traced.push_back(TraceFace(d.adj, away));
+                for (const Edge& f : traced.back().edges)
+                    tracedAt[f] = traced.size() - 1;
+            }
+            const Face& facing = at == SIZE_MAX ? traced[tracedAt.at(away)] : static_cast<const Face&>(d.regions[at]);
             if (!OpenGround(facing))
                 continue;
             std::vector<Edge> sides;
