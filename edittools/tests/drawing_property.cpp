@@ -1809,7 +1809,8 @@ protected:
         const std::string how =
             "drawn in two runs, split after click " + std::to_string(k + 1) + ", the second " + kEndings[ending];
         if (CountClosedRooms(gLevel) == CountClosedRooms(b.level->set)) {
-            for (size_t i = k; i < n; i++)
+            clickBack(k);
+            for (size_t i = k + 1; i < n; i++)
                 click(i);
             clickBack(0);
             if (ending == 1)
