@@ -653,10 +653,36 @@ double TwiceArea(const std::vector<Vertex>& polygon)
     return area;
 }
 
+// 1 when old line L lies between two lines an earlier drawing left open
+// that run straight on from its ends: the earlier run of the tool ran over
+// L (the mouth of an alcove its line went across), so the way back may too.
+bool BetweenOpenLines(const Drawing& d, uint32_t L, const std::vector<bool>& close)
+{
+    const LineDef& l = gLevel.lineDefs[L];
+    const Vertex &a = gLevel.vertexes[l.startVertex], &b = gLevel.vertexes[l.endVertex];
+    const double dx = (double)b.x - a.x, dy = (double)b.y - a.y, length = std::hypot(dx, dy);
+    auto continued = [&](uint32_t v) {
+        const Vertex& p = gLevel.vertexes[v];
+        for (uint32_t k = d.adj.from[v]; k < d.adj.from[v + 1]; k++) {
+            const uint32_t M = d.adj.lines[k];
+            const Vertex& q = gLevel.vertexes[Adjacency::OtherEnd(M, v)];
+            const double ex = (double)q.x - p.x, ey = (double)q.y - p.y;
+            const double away = (ex * dx + ey * dy) * (v == l.startVertex ? -1 : 1);
+            if (M != L && !IsDrawn(M) && !Sideless(M) && LeftOpen(M, close) && away > 0 &&
+                std::fabs(ex * dy - ey * dx) <= length)
+                return true;
+        }
+        return false;
+    };
+    return length > 0 && continued(l.startVertex) && continued(l.endVertex);
+}
+
 // The way back of a polyline ended with Esc, whose last side is left
 // undrawn: the shortest run from its last point to its first along lines
 // an earlier drawing left open (the lines of an earlier run of the tool,
-// the remains of a room), walls along its last side, and walls within the
+// the remains of a room) and the walls between them that such a line ran
+// over (a line without sides is no wall: the way back does not follow
+// one), walls along its last side, and walls within the
 // box of its clicks that turn their backs to what the polyline encloses
 // (the hand its clicks go round, closed by its last side), as the points
 // it passes between them. With one, the polyline closes along it as a
@@ -682,8 +708,8 @@ std::vector<Vertex> WayBack(const Drawing& d, const std::vector<Vertex>& clicks,
         const Vertex& a = gLevel.vertexes[l.startVertex];
         const Vertex& b = gLevel.vertexes[l.endVertex];
         const int in = l.startVertex == from ? inner : 1 - inner;  // the line's side facing in
-        return !IsDrawn(L) &&
-               (LeftOpen(L, close) ||
+        return !IsDrawn(L) && !Sideless(L) &&
+               (LeftOpen(L, close) || BetweenOpenLines(d, L, close) ||
                 (DistanceToSegment(a.x, a.y, last, first) <= 1 && DistanceToSegment(b.x, b.y, last, first) <= 1) ||
                 (SideRef(L, in) == LINE_SIDE_NONE && SideRef(L, 1 - in) != LINE_SIDE_NONE && clicked.Holds(a.x, a.y) &&
                  clicked.Holds(b.x, b.y)));
@@ -878,12 +904,72 @@ bool ClosedOffByCut(const Drawing& d, size_t i)
     return false;
 }
 
+// 1 when drawn lines alone close region i: a line without sides is no
+// wall, so the regions beyond such lines count with it, and drawn lines
+// must close those too. A region that a line without sides closes off
+// together with drawn lines lies open through it.
+bool ClosedByClicks(const Drawing& d, size_t i)
+{
+    std::vector<size_t> todo = {i};
+    std::set<size_t> seen = {i};
+    while (!todo.empty()) {
+        const Region& r = d.regions[todo.back()];
+        todo.pop_back();
+        if (!r.bounded)
+            return false;
+        for (const Edge& e : r.edges) {
+            if (IsDrawn(e.line))
+                continue;
+            const size_t beyond = RegionBehind(d, e);
+            if (!Sideless(e.line) || beyond == SIZE_MAX)
+                return false;
+            if (seen.insert(beyond).second)
+                todo.push_back(beyond);
+        }
+    }
+    return true;
+}
+
+// A sector that does not close, kept by several rooms the drawing closes
+// without dividing them (the lines of an earlier run of the tool, clicked
+// round again across a closet that parts the rooms): each is a room of its
+// own, as it is where those lines are drawn with it. The largest keeps the
+// sector, the others get copies with its tag and special.
+void PartOpenSectorAmongRooms(Drawing& d)
+{
+    std::map<int32_t, std::vector<size_t>> rooms;
+    for (size_t i = 0; i < d.regions.size(); i++) {
+        const Region& r = d.regions[i];
+        if (ClosedByDrawing(r) && !r.cut && r.was >= 0 && r.sector == r.was && r.against.Inside())
+            rooms[r.was].push_back(i);
+    }
+    std::set<int32_t> shared;
+    for (const auto& [sector, list] : rooms)
+        if (list.size() > 1)
+            shared.insert(sector);
+    if (shared.empty())
+        return;
+    const std::vector<bool> close = SectorsThatClose(&shared);
+    for (int32_t sector : shared) {
+        if (close[(size_t)sector])
+            continue;
+        const std::vector<size_t>& list = rooms[sector];
+        const size_t keeper = *std::max_element(
+            list.begin(), list.end(), [&](size_t a, size_t b) { return d.regions[a].area < d.regions[b].area; });
+        for (size_t i : list)
+            if (i != keeper)
+                d.regions[i].sector = NewSectorFrom(sector, true);
+    }
+}
+
 // What each region becomes. A region of a sector that no drawn line bounds,
 // nor one the drawing cut (beside an old line that only shares a vertex
 // with it, or one whose old walls the drawing ran along), keeps its
-// sector: a sector of several parts is not a sector cut in pieces. A
+// sector: a sector of several parts is not a sector cut in pieces (but an
+// open one: PartOpenSectorAmongRooms). A
 // bounded region drawn on open ground inside a loop of the outline, or
-// bounded by drawn lines alone (a loop the clicks closed), is a new sector
+// bounded by drawn lines alone (a loop the clicks closed: ClosedByClicks;
+// one that a line without sides helps close keeps what it was), is a new sector
 // (one whose old walls the drawing went round too), one drawn
 // inside a sector a copy of it (or, joining, that sector). A sector the
 // drawing divides (or whose piece its cuts closed off: ClosedOffByCut)
@@ -913,7 +999,7 @@ void ChooseSectors(Drawing& d, bool join, bool split, bool closed)
     }
     for (size_t i = 0; i < d.regions.size(); i++) {
         Region& r = d.regions[i];
-        if (!r.touched || !r.bounded)
+        if (!r.touched || !r.bounded || (r.allNew && !r.against.Inside() && !ClosedByClicks(d, i)))
             r.sector = r.was;
         else if (r.was < 0)
             r.sector = r.allNew || r.against.Inside() ? NewSectorFrom(-1) : -1;
@@ -930,6 +1016,8 @@ void ChooseSectors(Drawing& d, bool join, bool split, bool closed)
         else
             r.sector = r.was;
     }
+    if (split)
+        PartOpenSectorAmongRooms(d);
     // A sector no piece keeps was wholly enclosed: its largest piece keeps it.
     std::set<int32_t> kept;
     for (const Region& r : d.regions)

@@ -696,12 +696,19 @@ int SplitAtIntersections(uint32_t L, const std::vector<uint32_t>* among)
         // other; a line ending on the other is cut by the vertex split.
         if (sharesEnd || !opposite(side(s, e, ms), side(s, e, me)) || !opposite(side(ms, me, s), side(ms, me, e)))
             continue;
-        // L passing within half a unit of an end of the line it crosses
-        // meets it at that end: crossings rounded that near an end would
-        // leave a sliver of a unit there, turned inside out.
+        // L passing within half a unit of an end of the line it crosses, or
+        // crossing it within a unit of an end a unit or less off L, meets it
+        // at that end: crossings rounded that near an end would leave a
+        // sliver of a unit there, turned inside out (a line drawn again over
+        // the pieces of one cut at such a crossing meets them there).
         const double byStart = DistanceToSegment(ms.x, ms.y, s, e), byEnd = DistanceToSegment(me.x, me.y, s, e);
-        if (std::min(byStart, byEnd) < 0.5) {
-            const uint32_t v = byStart <= byEnd ? msv : mev;
+        double cx = 0, cy = 0;
+        CrossingOfCourses(s, e, ms, me, &cx, &cy);
+        auto meetsAt = [&](const Vertex& q, double by) {
+            return by < 0.5 || (by <= 1 && std::hypot(q.x - cx, q.y - cy) <= 1);
+        };
+        if (meetsAt(ms, byStart) || meetsAt(me, byEnd)) {
+            const uint32_t v = meetsAt(ms, byStart) && (byStart <= byEnd || !meetsAt(me, byEnd)) ? msv : mev;
             if (std::find(onL.begin(), onL.end(), v) == onL.end())
                 onL.push_back(v);
             continue;

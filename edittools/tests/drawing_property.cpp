@@ -1812,7 +1812,12 @@ protected:
             clickBack(k);
             for (size_t i = k + 1; i < n; i++)
                 click(i);
-            clickBack(0);
+            // The one run's click that closed the shape on its first corner,
+            // the pointer where it was.
+            if (s.kind == LINE_ON_FIRST && nudges.size() > n)
+                HandClick(nullptr, s.points[0], nudges[n]);
+            else
+                clickBack(0);
             if (ending == 1)
                 for (size_t i = 1; i <= k; i++)
                     clickBack(i);
@@ -1839,8 +1844,11 @@ protected:
                 alongFirstRun = alongFirstRun && off <= 1.5;
             }
             const std::string differ = alongFirstRun ? CompareClosedRooms(oneRun.set, gLevel) : "";
-            if (!differ.empty())
+            if (!differ.empty()) {
+                if (getenv("VOSK_DRAWING_VERBOSE"))
+                    PrintLines(oneRun.set, "one");
                 Fail(how + ": not the level of one run: " + differ);
+            }
         }
         restore(oneRun.set);
     }

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <functional>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -965,10 +966,14 @@ TEST_F(DrawingRoomsTest, ARoomAgainstARoomWithAGapSharesItsWall)
 // onto its first corner and ended with Esc, and in two runs of the tool
 // split at each corner where the first run closes nothing (the first ended
 // with Esc, or with "1. Exit" after two clicks; the second from there round
-// to the first corner, ended with Esc). Every gesture gives the level the
+// to the first corner, ended with Esc, or round every corner again and
+// closed on its first with a right click). Every gesture gives the level the
 // one run gives: the same lines, each side facing the same closed room.
 // Beside a room, across a triangle's corner, along a box's wall, across
-// freedoom2 MAP01's wall at x = 448, and on open ground.
+// freedoom2 MAP01's wall at x = 448, on open ground, across a line without
+// sides at its corner (no wall, which no way back follows), and against two
+// rooms across an alcove of one as wide as the room, which parts it in two
+// rooms.
 TEST_F(DrawingRoomsTest, ARoomClosedInTwoRunsIsTheRoomOfOneRun)
 {
     struct Case {
@@ -1029,6 +1034,31 @@ TEST_F(DrawingRoomsTest, ARoomClosedInTwoRunsIsTheRoomOfOneRun)
          true,
          {384, 1152}},
         {"on open ground", newLevel, {{0, 0}, {0, 512}, {512, 512}, {512, 0}}, false, false, {256, 256}},
+        {"across a line without sides at its corner",
+         [&] {
+             Sketch k;
+             k.Line(k.V(0, 384), k.V(128, 512), -1);
+             SketchAt(k, 128, 256);
+             gEditorSettings.snapToGrid = 1;
+             gGridSize = 8;
+         },
+         {{0, 0}, {0, 512}, {512, 512}, {512, 0}},
+         false,
+         false,
+         {256, 256}},
+        {"across an alcove that parts it, against two rooms",
+         [&] {
+             newLevel();
+             Room({{256, 0}, {256, 512}, {512, 512}, {512, 0}});
+             Room({{256, 192}, {0, 192}, {0, 320}, {256, 320}});
+             Room({{0, -256}, {0, 0}, {256, 0}, {256, -256}});
+             Leave();
+             RunLineDraw();
+         },
+         {{0, 0}, {0, 512}, {256, 512}, {256, 0}},
+         false,
+         false,
+         {128, 64}},
     };
     auto exitSplit = [] { HeadlessAnswerWith("SplitOptions", [](HWND dlg) { HeadlessClickControl(dlg, IDCANCEL); }); };
     for (const Case& c : cases) {
@@ -1049,7 +1079,15 @@ TEST_F(DrawingRoomsTest, ARoomClosedInTwoRunsIsTheRoomOfOneRun)
                                 back.push_back(c.clicks[0]);
                                 Polyline(back);
                             }});
-        for (size_t k = 1; k + 1 < c.clicks.size(); k++)
+        for (size_t k = 1; k + 1 < c.clicks.size(); k++) {
+            gestures.push_back({"in two runs, the second round every corner, closed on its first", [&, k] {
+                                    if (k == 1 && !c.firstSideCrosses)
+                                        exitSplit();
+                                    Polyline(Points(c.clicks.begin(), c.clicks.begin() + (long)k + 1));
+                                    Points again(c.clicks.begin() + (long)k, c.clicks.end());
+                                    again.insert(again.end(), c.clicks.begin(), c.clicks.begin() + (long)k + 1);
+                                    Room(again);
+                                }});
             gestures.push_back({"in two runs, the first of " + std::to_string(k + 1) + " clicks", [&, k] {
                                     if (k == 1 && !c.firstSideCrosses)
                                         exitSplit();
@@ -1058,6 +1096,7 @@ TEST_F(DrawingRoomsTest, ARoomClosedInTwoRunsIsTheRoomOfOneRun)
                                     rest.push_back(c.clicks[0]);
                                     Polyline(rest);
                                 }});
+        }
         for (const auto& [how, draw] : gestures) {
             SCOPED_TRACE(how);
             c.base();
@@ -1068,5 +1107,58 @@ TEST_F(DrawingRoomsTest, ARoomClosedInTwoRunsIsTheRoomOfOneRun)
             EXPECT_EQ(CompareClosedRooms(oneRun, gLevel), "");
         }
         FreeObjectSet(&oneRun);
+    }
+}
+
+// A line without sides (a fault real maps hold) is no wall: a polyline
+// ended with Esc that crosses one twice closes nothing with it. On open
+// ground the piece between the crossings is no room and the line's piece
+// there stays without sides; in a tagged room it is the room still (its
+// tag, special and heights). A loop the clicks close themselves, parted by
+// such a line, is rooms all the same.
+TEST_F(DrawingRoomsTest, ALineWithoutSidesClosesNothingWithADrawing)
+{
+    for (bool inRoom : {false, true}) {
+        SCOPED_TRACE(inRoom ? "in a room" : "on open ground");
+        Sketch k;
+        if (inRoom)
+            k.Loop({k.V(-128, -128), k.V(-128, 256), k.V(384, 256), k.V(384, -128)}, k.Sector(8, 120, 3, 9));
+        k.Line(k.V(0, 0), k.V(256, 0), -1);
+        SketchAt(k, 128, 64);
+        gEditorSettings.snapToGrid = 1;
+        gGridSize = 8;
+        Polyline({{64, -64}, {128, 64}, {192, -64}});
+        Leave();
+        RunLineDraw();
+        int withoutSides = 0;
+        EXPECT_EQ(CheckReferences(&withoutSides), "");
+        const int32_t at = SectorAt(128, 16);
+        if (inRoom) {
+            ASSERT_GE(at, 0);
+            const Sector& s = gLevel.sectors[at];
+            EXPECT_EQ(std::make_tuple(s.floorHeight, s.ceilingHeight, s.tag, s.special), std::make_tuple(8, 120, 3, 9));
+            continue;
+        }
+        EXPECT_TRUE(at < 0 || CheckSectorsClosed({at}) != "") << "a room closed along the line without sides";
+        const int32_t piece = LineAt(96, 0, 160, 0);
+        ASSERT_GE(piece, 0);
+        EXPECT_EQ(gLevel.lineDefs[piece].frontSide, LINE_SIDE_NONE);
+        EXPECT_EQ(gLevel.lineDefs[piece].backSide, LINE_SIDE_NONE);
+    }
+    SCOPED_TRACE("a loop of the clicks");
+    Sketch k;
+    k.Line(k.V(96, -80), k.V(96, 128), -1);
+    SketchAt(k, 128, 64);
+    gEditorSettings.snapToGrid = 1;
+    gGridSize = 8;
+    Polyline({{64, -64}, {64, 64}, {192, 64}, {192, -64}, {0, 32}});
+    Leave();
+    RunLineDraw();
+    int withoutSides = 0;
+    EXPECT_EQ(CheckReferences(&withoutSides), "");
+    for (auto [x, y] : Points{{80, 32}, {150, 20}}) {
+        const int32_t room = SectorAt(x, y);
+        ASSERT_GE(room, 0) << x << "," << y;
+        EXPECT_EQ(CheckSectorsClosed({room}), "") << x << "," << y;
     }
 }

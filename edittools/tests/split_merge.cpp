@@ -391,6 +391,27 @@ TEST_F(SplitMerge, CrossingByTheTipOfTwoWallsMeetsThemAtIt)
     EXPECT_EQ(gLevel.vertexCount, 5);
 }
 
+// A wall cut where a drawn line crossed it, and the line drawn again over
+// its pieces (freedoom2 MAP01): the new line passes 0.6 units from the cut
+// and crosses the wall 0.63 units from it. It meets the wall at the cut: a
+// crossing rounded beside it would leave a wall piece of a unit and a
+// sliver sector between the two lines.
+TEST_F(SplitMerge, CrossingWithinAUnitOfAnEndMeetsTheLineThere)
+{
+    Sketch k;
+    int s = k.Sector(0, 128);
+    int cut = k.V(919, 1405);
+    k.Line(k.V(904, 1400), cut, s);
+    k.Line(cut, k.V(1008, 1432), s);
+    k.Line(k.V(928, 1392), k.V(880, 1456), s);
+    LoadSketch(k);
+    EXPECT_EQ(SplitAtIntersections(2), 1);
+    EXPECT_EQ(gLevel.vertexCount, 5);
+    EXPECT_EQ(gLevel.lineDefCount, 4);  // the drawn line in two at the cut, the wall as it was
+    EXPECT_EQ(gLevel.lineDefs[2].endVertex, (uint32_t)cut);
+    EXPECT_EQ(gLevel.lineDefs[3].startVertex, (uint32_t)cut);
+}
+
 TEST_F(SplitMerge, AllChecksOffChangeNothing)
 {
     Sketch k = Square();
