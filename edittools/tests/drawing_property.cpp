@@ -1793,14 +1793,24 @@ protected:
         HeadlessKey(VK_ESCAPE);
         HeadlessMouseDown(window, 5, 5, HEADLESS_RIGHT);
         RunTool([] { RunLineDraw(); });
+        // Where each click landed: an old vertex it aimed at, else the
+        // nearest vertex the run made (a click beside a sliver's walls lands
+        // on the one nearer the pointer, a unit off where it aimed), else the
+        // nearest within 4 units.
+        const int32_t oldVertexes = b.level->set.vertexCount;
         for (size_t i = 0; i <= k; i++) {
-            double nearest = 4;
-            for (int32_t v = 0; v < gLevel.vertexCount; v++) {
-                const Vertex& p = gLevel.vertexes[v];
-                const double off = std::hypot(p.x - s.points[i].x, p.y - s.points[i].y);
-                if (off < nearest)
-                    nearest = off, landed[i] = {p.x, p.y};
-            }
+            auto nearest = [&](int32_t from, double within) {
+                for (int32_t v = from; v < gLevel.vertexCount; v++) {
+                    const Vertex& p = gLevel.vertexes[v];
+                    const double off = std::hypot(p.x - s.points[i].x, p.y - s.points[i].y);
+                    if (off < within)
+                        within = off, landed[i] = {p.x, p.y};
+                }
+                return within;
+            };
+            if (nearest(0, 0.5) < 0.5 || nearest(oldVertexes, 4) < 4)
+                continue;
+            nearest(0, 4);
         }
         LevelCopy firstRun;
         const int ending = rng.Range(0, k == 1 ? 2 : 1);
@@ -1845,8 +1855,10 @@ protected:
             }
             const std::string differ = alongFirstRun ? CompareClosedRooms(oneRun.set, gLevel) : "";
             if (!differ.empty()) {
-                if (getenv("VOSK_DRAWING_VERBOSE"))
+                if (getenv("VOSK_DRAWING_VERBOSE")) {
                     PrintLines(oneRun.set, "one");
+                    PrintLines(firstRun.set, "first");
+                }
                 Fail(how + ": not the level of one run: " + differ);
             }
         }
