@@ -464,15 +464,20 @@ std::vector<Vertex> OpenOutlineClosedAlong(const ObjectSet& before, const std::v
         joins[nodeOf[l.startVertex]].push_back({nodeOf[l.endVertex], L});
         joins[nodeOf[l.endVertex]].push_back({nodeOf[l.startVertex], L});
     }
+    // A point clicked on a vertex that lies on a line without cutting it
+    // (a fault real maps hold) is on the line too: the drawing cuts the line
+    // there.
     auto node = [&](const Vertex& point) {
         auto at = nodeAt.find({point.x, point.y});
-        if (at != nodeAt.end())
-            return at->second;
-        const uint32_t n = (uint32_t)places.size();
-        places.push_back(point);
+        const bool known = at != nodeAt.end();
+        const uint32_t n = known ? at->second : (uint32_t)places.size();
+        if (!known)
+            places.push_back(point);
         for (int32_t L = 0; L < before.lineDefCount; L++) {
             const LineDef& l = before.lineDefs[L];
-            if (PointToSegment(point.x, point.y, before.vertexes[l.startVertex], before.vertexes[l.endVertex]) > 1)
+            if ((known && (n == nodeOf[l.startVertex] || n == nodeOf[l.endVertex])) ||
+                PointToSegment(point.x, point.y, before.vertexes[l.startVertex], before.vertexes[l.endVertex]) >
+                    (known ? 0.5 : 1))
                 continue;
             for (uint32_t end : {nodeOf[l.startVertex], nodeOf[l.endVertex]}) {
                 joins[n].push_back({end, L});
