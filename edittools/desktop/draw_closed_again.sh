@@ -6,17 +6,24 @@
 # it from A's corner (0,256) round to (512,256), ended with Esc on A's wall
 # (02-room-b, the pointer on that wall); room C below A in two runs of the
 # tool, (0,0) (0,-512) (512,-512) Esc, then (512,-512) (512,0) (0,0) Esc
-# (03-room-c-first-run, 04-room-c, the pointer on A's wall to C). The tool
-# is left with a right click after A, with Esc after the others. F2 saves;
-# the saved level is read back: three closed rooms, each its own sector,
-# A's walls to B and to C two-sided between the two, every other wall
+# (03-room-c-first-run, 04-room-c, the pointer on A's wall to C). East of
+# A: an alcove E (512,96)-(1024,160) against A's wall and a room F
+# (512,-512)-(1024,0) against C's, both closed with a right click; then
+# room D (512,0)-(1024,256) in two runs, (512,256) (1024,256) (1024,0) Esc,
+# then round every corner again, (1024,0) (512,0) (512,256) (1024,256)
+# (1024,0), closed with a right click (05-room-d, the pointer in D below
+# the alcove): the alcove parts D in two rooms, and the second run draws
+# no line of its own. The tool is left with a
+# right click after A, E, F and D, with Esc after the others. F2 saves;
+# the saved level is read back: every room closed, each its own sector,
+# the walls between two rooms two-sided between the two, every other wall
 # one-sided facing its room, no side facing the void.
 # closet.wad holds what is left of a secret closet (0,0)-(512,512): its
 # west and north walls, one-sided, STARTAN3, facing its sector (floor 32,
 # ceiling 200, light 200, special 9, tag 5), beside a closed room with the
-# starts. Opened as "Voskmar closet.wad" (05-closet-open), Ctrl+D,
+# starts. Opened as "Voskmar closet.wad" (06-closet-open), Ctrl+D,
 # (512,512) (512,0) (0,0), Esc, Esc, S and the pointer in the closet
-# (06-closet-closed: its sector's info box), F2; read back: the closet is
+# (07-closet-closed: its sector's info box), F2; read back: the closet is
 # one closed sector with all its fields as they were, four walls facing
 # it, the two old ones still STARTAN3.
 #   draw_closed_again.sh PROGRAM OUTDIR
@@ -106,15 +113,21 @@ shot 03-room-c-first-run
 draw esc 512 -512 512 0 0 0
 point 256 0
 shot 04-room-c
+draw right 512 96 1024 96 1024 160 512 160
+draw right 512 0 512 -512 1024 -512 1024 0
+draw esc 512 256 1024 256 1024 0
+draw right 1024 0 512 0 512 256 1024 256 1024 0
+point 768 48
+shot 05-room-d
 desk_save "$WORK/ROOMS.wad"
 desk_close || fail "exit code $?"
 
 desk_open_level closet.wad 8 768 192 reminder
-shot 05-closet-open
+shot 06-closet-open
 draw esc 512 512 512 0 0 0
 key s
 point 256 256
-shot 06-closet-closed
+shot 07-closet-closed
 desk_save "$WORK/closet-saved.wad"
 desk_close || fail "exit code $?"
 
@@ -184,8 +197,10 @@ def check_rooms(level, lines, sides, rooms):
     return {room: next(iter(s)) for room, s in sector.items() if len(s) == 1}
 
 lines, sides, sectors = read("ROOMS.wad")
-rooms = {"A": (0, 0, 512, 256), "B": (0, 256, 512, 768), "C": (0, -512, 512, 0)}
-expect(len(lines) == 10, "rooms: A's four walls, B's three and C's three (%d linedefs)" % len(lines))
+rooms = {"A": (0, 0, 512, 256), "B": (0, 256, 512, 768), "C": (0, -512, 512, 0), "E": (512, 96, 1024, 160),
+         "F": (512, -512, 1024, 0), "D below E": (512, 0, 1024, 96), "D above E": (512, 160, 1024, 256)}
+expect(len(lines) == 21, "rooms: A's six walls, B's three, C's three, E's three, F's three, D's three (%d linedefs)"
+       % len(lines))
 check_rooms("rooms", lines, sides, rooms)
 
 lines, sides, sectors = read("closet-saved.wad")
