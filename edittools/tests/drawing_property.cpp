@@ -1793,10 +1793,10 @@ protected:
         HeadlessKey(VK_ESCAPE);
         HeadlessMouseDown(window, 5, 5, HEADLESS_RIGHT);
         RunTool([] { RunLineDraw(); });
-        // Where each click landed: an old vertex it aimed at, else the
-        // nearest vertex the run made (a click beside a sliver's walls lands
-        // on the one nearer the pointer, a unit off where it aimed), else the
-        // nearest within 4 units.
+        // Where each click landed: a vertex on the point it aimed at, else
+        // the nearest vertex the run made (a click beside a sliver's walls
+        // lands on the one nearer the pointer, a unit off where it aimed),
+        // else the nearest within 4 units.
         const int32_t oldVertexes = b.level->set.vertexCount;
         for (size_t i = 0; i <= k; i++) {
             auto nearest = [&](int32_t from, double within) {
