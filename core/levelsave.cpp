@@ -20,7 +20,6 @@
 #include "core/lumpread.h"
 #include "core/lumps.h"
 #include "core/memory.h"
-#include "core/nodelumps.h"
 #include "core/projectwads.h"
 #include "core/savegate.h"
 #include "core/wad.h"
@@ -648,8 +647,9 @@ int LevelFileGone(HWND owner, const LevelGroup& g)
 }
 
 // Whether the written level holds nodes: those of the level's file, in
-// whichever form, copied because they still fit the level.
-int PlanKeepsNodes(const SavePlan& p) { return !p.zeroNodes && !p.nodesStale && LevelNodesFit(*p.level, nullptr); }
+// whichever form, copied because they still fit the level (the reader
+// counted their subsectors only when they fit).
+int PlanKeepsNodes(const SavePlan& p) { return !p.zeroNodes && !p.nodesStale && p.level->subSectorCount > 0; }
 
 // A level saved without the nodes it needs does not play: the node counter
 // stays raised (as after a failed build), so the next save offers the build,
