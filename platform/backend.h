@@ -174,6 +174,17 @@ HCURSOR AddCursorPicture(const CursorImage& image);
 // area); one larger than area keeps to its top left corner.
 POINT PlacePopupInside(const RECT& area, int x, int y, int width, int height);
 
+// The menu row of a top-level window, width wide, holds the menu bar's
+// titles side by side from kMenuTitlesIndent, each its text's width
+// (titleWidths) with kMenuTitleMargin on either side, and beside them, on
+// the rest of the row, the frame strip's menu row (the info line drawn
+// through GetWindowDC). The column where the strip starts showing: right
+// of the last title, so that no title loses a letter to the strip; width
+// (nothing of the strip) when the titles fill the row.
+constexpr int kMenuTitlesIndent = 6;
+constexpr int kMenuTitleMargin = 8;
+int MenuRowStripLeft(int width, const std::vector<int>& titleWidths);
+
 // ---- events from backends ----------------------------------------------------------
 // Pointer events for the top-level window top, in its client coordinates.
 // kind: WM_MOUSEMOVE, WM_LBUTTONDOWN/UP, WM_RBUTTONDOWN/UP, WM_MBUTTONDOWN/UP,

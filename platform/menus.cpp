@@ -319,6 +319,14 @@ POINT PlacePopupInside(const RECT& area, int x, int y, int width, int height)
                  std::max(area.top, std::min(y, area.bottom - height))};
 }
 
+int MenuRowStripLeft(int width, const std::vector<int>& titleWidths)
+{
+    int right = kMenuTitlesIndent;
+    for (int titleWidth : titleWidths)
+        right += titleWidth + 2 * kMenuTitleMargin;
+    return std::min(right, width);
+}
+
 int TrackPopupMenu(HMENU menu, UINT flags, int x, int y, int, HWND owner, const RECT*)
 {
     if (!IsMenu(menu))

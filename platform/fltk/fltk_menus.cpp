@@ -290,28 +290,15 @@ public:
         return Fl_Menu_Bar::handle(event);
     }
     // The menu row of the window's frame strip (the info line drawn through
-    // GetWindowDC) shows in the right half of the bar, beside the menus.
+    // GetWindowDC) shows beside the titles, from the column where the last
+    // one ends.
     void draw() override
     {
         Fl_Menu_Bar::draw();
-        Framebuffer* frame = GetWindowFrameFramebuffer(hwnd_);
-        int caption = GetSystemMetrics(SM_CYCAPTION);
-        if (!frame || frame->height <= caption)
-            return;
-        int rows = std::min(frame->height - caption, h());
-        int x0 = w() / 2, width = std::min(frame->width, w()) - x0;
-        if (width <= 0)
-            return;
-        std::vector<unsigned char> rgb(static_cast<size_t>(width) * rows * 3);
-        for (int y = 0; y < rows; y++)
-            for (int x = 0; x < width; x++) {
-                uint32_t p = frame->pixels[static_cast<size_t>(caption + y) * frame->width + x0 + x];
-                unsigned char* o = &rgb[(static_cast<size_t>(y) * width + x) * 3];
-                o[0] = (p >> 16) & 0xFF;
-                o[1] = (p >> 8) & 0xFF;
-                o[2] = p & 0xFF;
-            }
-        fl_draw_image(rgb.data(), x() + x0, y() + (h() - rows) / 2, width, rows, 3);
+        std::vector<int> titleWidths;
+        for (const Fl_Menu_Item* m = menu() ? menu()->first() : nullptr; m && m->text; m = m->next())
+            titleWidths.push_back(m->measure(nullptr, this));
+        DrawFrameStrip(MenuRowStripLeft(w(), titleWidths));
     }
     // Opens the menu whose title underlines letter (Alt and the letter);
     // returns 1 when there was one.
@@ -331,6 +318,30 @@ public:
     }
 
 private:
+    // The strip's menu rows from column x0 to the bar's end, centred in
+    // the bar's height.
+    void DrawFrameStrip(int x0)
+    {
+        Framebuffer* frame = GetWindowFrameFramebuffer(hwnd_);
+        int caption = GetSystemMetrics(SM_CYCAPTION);
+        if (!frame || frame->height <= caption)
+            return;
+        int rows = std::min(frame->height - caption, h());
+        int width = std::min(frame->width, w()) - x0;
+        if (width <= 0)
+            return;
+        std::vector<unsigned char> rgb(static_cast<size_t>(width) * rows * 3);
+        for (int y = 0; y < rows; y++)
+            for (int x = 0; x < width; x++) {
+                uint32_t p = frame->pixels[static_cast<size_t>(caption + y) * frame->width + x0 + x];
+                unsigned char* o = &rgb[(static_cast<size_t>(y) * width + x) * 3];
+                o[0] = (p >> 16) & 0xFF;
+                o[1] = (p >> 8) & 0xFF;
+                o[2] = p & 0xFF;
+            }
+        fl_draw_image(rgb.data(), x() + x0, y() + (h() - rows) / 2, width, rows, 3);
+    }
+
     HWND hwnd_;
     MenuStore store_;
 };

@@ -1,10 +1,12 @@
 // The frame of a top-level window: text drawn transparently into its title
 // bar and menu row (the project name beside the menus) comes out the same
 // however often it is drawn, and a new text leaves nothing of the old one;
-// the window's rectangle holds its menu bar.
+// the window's rectangle holds its menu bar; the strip shows beside the
+// menu bar's titles, never over one.
 #include <string>
 #include <vector>
 
+#include "platform/backend.h"
 #include "platform/gdi.h"
 #include "platform/resources.h"
 #include "platform/tests/core_fixture.h"
@@ -87,6 +89,27 @@ TEST_F(FrameText, TheWindowRectangleHoldsTheMenuBar)
     EXPECT_TRUE(EqualRect(&r, &after));
     DestroyWindow(main);
     DestroyWindow(plain);
+}
+
+TEST_F(FrameText, TheStripShowsFromWhereTheLastTitleEnds)
+{
+    // About the text widths of the main window's titles on the desktop: File,
+    // Edit, Search, Modes, Misc, Prefabs, Check, Options, UserTools, Help.
+    const std::vector<int> main{23, 25, 44, 42, 29, 49, 40, 50, 65, 30};
+    struct Case {
+        int width;
+        std::vector<int> titles;
+        int stripLeft;
+    };
+    const Case cases[] = {
+        {1024, main, 563},  // past the middle of the row, where the last titles lie
+        {564, main, 563},   // one column of strip
+        {563, main, 563},   // the titles fill the row: nothing of the strip
+        {512, main, 512},   // narrower than the titles: still nothing
+        {700, {23}, 45},    // one title
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(MenuRowStripLeft(c.width, c.titles), c.stripLeft) << "width " << c.width;
 }
 
 }  // namespace

@@ -89,16 +89,29 @@ template <class Done> bool RunQueueUntil(Done done)
     return done();
 }
 
+// The screen colours of the width x height rectangle at (x, y) of the
+// top-level window (its menu bar included), row by row; empty when the
+// screen gives none.
+std::vector<uint32_t> ScreenPixels(HWND hwnd, int x, int y, int width, int height)
+{
+    Fl_Window* win = static_cast<Fl_Window*>(FltkWidgetOf(hwnd));
+    XImage* image = XGetImage(fl_display, fl_xid(win), x, y, static_cast<unsigned>(width),
+                              static_cast<unsigned>(height), AllPlanes, ZPixmap);
+    std::vector<uint32_t> pixels;
+    if (!image)
+        return pixels;
+    for (int row = 0; row < height; row++)
+        for (int column = 0; column < width; column++)
+            pixels.push_back(static_cast<uint32_t>(XGetPixel(image, column, row)) & 0xFFFFFF);
+    XDestroyImage(image);
+    return pixels;
+}
+
 // The screen colour at (x, y) of the window's client area (below its menu bar).
 uint32_t ScreenPixel(HWND hwnd, int x, int y)
 {
-    Fl_Window* win = static_cast<Fl_Window*>(FltkWidgetOf(hwnd));
-    XImage* image = XGetImage(fl_display, fl_xid(win), x, y + kMenuBarHeight, 1, 1, AllPlanes, ZPixmap);
-    if (!image)
-        return 0xFFFFFFFFu;
-    uint32_t p = static_cast<uint32_t>(XGetPixel(image, 0, 0)) & 0xFFFFFF;
-    XDestroyImage(image);
-    return p;
+    const std::vector<uint32_t> pixel = ScreenPixels(hwnd, x, y + kMenuBarHeight, 1, 1);
+    return pixel.empty() ? 0xFFFFFFFFu : pixel[0];
 }
 
 class FltkBackendTest : public ::testing::Test {
@@ -167,6 +180,73 @@ TEST_F(FltkBackendTest, FramebuffersReachTheScreenBelowTheMenuBar)
     ReleaseDC(main, dc);
     RunQueueUntil([&] { return ScreenPixel(main, 5, 155) == 0x000000u; });
     EXPECT_EQ(ScreenPixel(main, 5, 155), 0x000000u);
+}
+
+// The main window's titles as its menu bar holds them.
+HMENU MainWindowTitles()
+{
+    HMENU bar = CreateMenu();
+    for (const char* title :
+         {"&File", "&Edit", "&Search", "&Modes", "M&isc", "Prefa&bs", "&Check", "&Options", "&UserTools", "&Help"}) {
+        HMENU popup = CreatePopupMenu();
+        AppendMenu(popup, MF_STRING, 100, "&Open");
+        AppendMenu(bar, MF_POPUP, reinterpret_cast<uintptr_t>(popup), title);
+    }
+    return bar;
+}
+
+TEST_F(FltkBackendTest, TheMenuRowsStripShowsBesideTheTitlesNeverOverOne)
+{
+    // Less than twice as wide as the titles, as the main window at 1024x700.
+    const int width = 700;
+    // A window without a caption has no frame strip: its bar shows the
+    // titles alone.
+    HWND framed = CreateWindow("FltkTestMain", "Framed", WS_OVERLAPPEDWINDOW, 0, 0, width, 100, nullptr,
+                               MainWindowTitles(), nullptr, nullptr);
+    HWND bare = CreateWindow("FltkTestMain", "Bare", WS_POPUP, 0, 200, width, 100, nullptr, MainWindowTitles(), nullptr,
+                             nullptr);
+    made.push_back(framed);
+    made.push_back(bare);
+    ShowWindow(framed, SW_SHOW);
+    ShowWindow(bare, SW_SHOW);
+    // The strip's whole menu row in a colour of its own.
+    const uint32_t green = 0x008000u;
+    HDC dc = GetWindowDC(framed);
+    RECT row{0, GetSystemMetrics(SM_CYCAPTION), width, GetWindowFrameHeight(framed)};
+    HBRUSH brush = CreateSolidBrush(RGB(0, 128, 0));
+    FillRect(dc, &row, brush);
+    DeleteObject(brush);
+    ReleaseDC(framed, dc);
+    // Both bars are drawn once the strip shows and the bare bar's middle row
+    // ends in the colour the other's has before its first title.
+    std::vector<uint32_t> withStrip, titlesAlone;
+    const size_t middle = static_cast<size_t>(kMenuBarHeight / 2 * width);
+    RunQueueUntil([&] {
+        withStrip = ScreenPixels(framed, 0, 0, width, kMenuBarHeight);
+        titlesAlone = ScreenPixels(bare, 0, 0, width, kMenuBarHeight);
+        return std::count(withStrip.begin(), withStrip.end(), green) > 0 && titlesAlone.size() == withStrip.size() &&
+               titlesAlone[middle + width - 6] == withStrip[middle + kMenuTitlesIndent];
+    });
+    ASSERT_EQ(withStrip.size(), titlesAlone.size());
+    int stripLeft = width;
+    for (size_t i = 0; i < withStrip.size(); i++)
+        if (withStrip[i] == green)
+            stripLeft = std::min(stripLeft, static_cast<int>(i % width));
+    ASSERT_LT(stripLeft, width) << "the strip shows";
+    // Left of the strip the bar is the bar of the titles alone; right of it
+    // that bar holds no title, only the colour each row of its box has at
+    // the bar's end.
+    int covered = 0, beyond = 0;
+    for (int y = 3; y < kMenuBarHeight - 3; y++)
+        for (int x = 0; x < width - 3; x++) {
+            const size_t i = static_cast<size_t>(y * width + x);
+            if (x < stripLeft)
+                covered += withStrip[i] != titlesAlone[i];
+            else
+                beyond += titlesAlone[i] != titlesAlone[static_cast<size_t>(y * width + width - 6)];
+        }
+    EXPECT_EQ(covered, 0) << "pixels of the titles differ beside the strip";
+    EXPECT_EQ(beyond, 0) << "pixels of titles lie where the strip shows";
 }
 
 TEST_F(FltkBackendTest, TheDesktopsCloseRequestBecomesWmClose)
