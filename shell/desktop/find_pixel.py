@@ -15,6 +15,10 @@ find_pixel.py --steps LEFT TOP RIGHT BOTTOM A B C ...
     otherwise prints the first that does not.
 find_pixel.py --plain SHOT LEFT TOP RIGHT BOTTOM
     exit 0 when the box holds one colour only (nothing drawn in it).
+find_pixel.py --runs SHOT LEFT TOP RIGHT BOTTOM GAP
+    prints "left right" (right past the last) of each run of columns that
+    hold a dark pixel inside the box, from the left; runs fewer than GAP
+    columns apart are one (the words of a row of text).
 find_pixel.py --same A B LEFT TOP RIGHT BOTTOM [MAX]
     exit 0 when the box is the same in both shots (at most MAX pixels
     differ: where lines cross, a mark erased with XOR can leave a pixel that
@@ -83,7 +87,26 @@ def differ(a, b, left, top, right, bottom, most):
     return diff
 
 
+# The runs of columns holding a dark pixel (text) inside the box, less than
+# gap columns apart taken as one.
+def dark_runs(shot, left, top, right, bottom, gap):
+    runs = []
+    for x in range(left, right):
+        if not any(sum(pixel(shot, x, y)) < 300 for y in range(top, bottom)):
+            continue
+        if runs and x - runs[-1][1] < gap:
+            runs[-1][1] = x + 1
+        else:
+            runs.append([x, x + 1])
+    return runs
+
+
 def main(args):
+    if args[0] == "--runs":
+        shot = read_ppm(args[1])
+        for left, right in dark_runs(shot, *map(int, args[2:7])):
+            print(left, right)
+        return 0
     if args[0] == "--steps":
         l, t, r, btm = map(int, args[1:5])
         shots = [read_ppm(name) for name in args[5:]]
