@@ -210,7 +210,7 @@ int RunArcLoop(HWND window, uint32_t L, int32_t points, uint32_t A, uint32_t B, 
         return 0;
     HDC dc = GetDC(window);
     HPALETTE oldPalette = SelectDisplayPalette(dc, gMapPalette, 1, 0);
-    CaptureMouse(window);
+    CaptureMouseForTool(window, "Arc Tool - F1=Help");
     gTempSelection = 0;
     uint16_t mode = gEditMode;
     int32_t current = gCurrentObject;
@@ -223,7 +223,6 @@ int RunArcLoop(HWND window, uint32_t L, int32_t points, uint32_t A, uint32_t B, 
         PushIndex(&gSelection, p->value);
     for (const IndexNode* p = list; p; p = p->next)
         gCurrentObject = (int32_t)p->value;
-    ShowStatusToolText("Arc Tool - F1=Help");
     ClearHighlightMarks();
     RedrawMap(window, dc, &gMapRect, 1, 0);
     BeginDragOutline(dc, &gSelection, &gTempSelection, 0);

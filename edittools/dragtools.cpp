@@ -226,11 +226,10 @@ void DragSelectedObjects(HWND window, ObjectSet* level)
     int32_t start[2] = {(int32_t)ScreenToMapX(gMouseX), (int32_t)ScreenToMapY(gMouseY)};
     int32_t last[2] = {start[0], start[1]};
     MoveObjectsTo(MoveType(), nullptr, start[0], start[1], gGridSize);
-    ShowStatusToolText("Selecting Objects to Drag - Wait");
+    CaptureMouseForTool(window, "Selecting Objects to Drag - Wait");
     BeginDragOutline(dc, &gSelection, &gTempSelection, 2);
     if (gEditMode == OBJ_VERTEXES || gEditorSettings.alwaysShowVertex)
         AutoScrollAtEdge(window, dc, level, 1, 1);
-    CaptureMouse(window);
     if (!gSelection) {
         EndDragObjects(window, dc, oldPalette, &run, 0);
         return;

@@ -479,6 +479,8 @@ void LineDrawStep(HWND window, HDC dc, int mode)
     Band(dc);
 }
 
+static const char kLineDrawStatus[] = "LeftButton=Insert, RightButton=Close/Quit (F1=Help)";
+
 static const char* const kLineDrawHelp[] = {"\tMouse Summary",
                                             "",
                                             "Left Button\t= Insert Vertex",
@@ -510,7 +512,7 @@ void RunLineDrawTool(HWND window, ObjectSet* level)
     HDC dc = GetDC(window);
     HPALETTE oldPalette = SelectDisplayPalette(dc, gMapPalette, 1, 0);
     CenterToolCursor(0);
-    CaptureMouse(window);
+    CaptureMouseForTool(window, kLineDrawStatus);
     uint16_t savedMode = gEditMode;
     if (gEditMode != OBJ_VERTEXES) {
         gEditMode = OBJ_VERTEXES;
@@ -523,7 +525,7 @@ void RunLineDrawTool(HWND window, ObjectSet* level)
     MSG msg{};
     s.drawing = 1;
     while (s.drawing) {
-        ShowStatusToolText("LeftButton=Insert, RightButton=Close/Quit (F1=Help)");
+        ShowStatusToolText(kLineDrawStatus);
         SetToolCursor("CURSOR_TOOLREADY");
         LineDrawStep(window, dc, 0);
         int goOn = 1;

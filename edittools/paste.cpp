@@ -143,6 +143,7 @@ int FollowUntilDropped(HWND window, ObjectSet* level, ObjectSet* source, int32_t
     HDC dc = GetDC(window);
     HPALETTE oldPalette = SelectDisplayPalette(dc, gMapPalette, 1, 0);
     DrawPasteOutline(dc, source);
+    CaptureMouseForTool(window, "Paste Tool - F1=Help");
     // The mode starts as if the left button were down: its release drops.
     gMouseButtons = 1;
     int dropped = 1;
@@ -175,6 +176,7 @@ int FollowUntilDropped(HWND window, ObjectSet* level, ObjectSet* source, int32_t
     } while (gMouseButtons & 1);
     if (dropped)
         DrawPasteOutline(dc, source);
+    ReleaseToolCapture();
     SelectPalette(dc, oldPalette, 0);
     ReleaseDC(window, dc);
     *dropX = x, *dropY = y;

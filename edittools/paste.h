@@ -11,6 +11,9 @@
 //   thing past +-32767 stops at the edge.
 // - The level changes only at the drop; the undo snapshot and the selection
 //   of what was added are the caller's.
+// - The mode is a tool that waits for the mouse: it holds it with its
+//   status text from its start to the drop or the leave
+//   (mapview/statusbar.h), so a mode key meanwhile leaves the mode alone.
 #pragma once
 #include <cstdint>
 

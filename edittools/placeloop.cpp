@@ -11,6 +11,7 @@
 #include "mapview/dragoutline.h"
 #include "mapview/inputpoll.h"
 #include "mapview/mapdraw.h"
+#include "mapview/statusbar.h"
 #include "mapview/view.h"
 #include "mapview/viewstate.h"
 
@@ -44,6 +45,8 @@ namespace {
 int32_t MapX() { return (int32_t)ScreenToMapX(gMouseX); }
 int32_t MapY() { return (int32_t)ScreenToMapY(gMouseY); }
 
+void ShowShapeStatus(const PlacedShape& shape) { ShowStatusToolText(shape.StatusText().c_str()); }
+
 void EndTool(PlacedShape& shape)
 {
     shape.Hide();
@@ -75,6 +78,7 @@ int FollowPointer(PlacedShape& shape, int32_t* lastX, int32_t* lastY)
         *lastX = mx, *lastY = my;
         shape.Show();
         DrawPrefabHint(shape.dc, 0);
+        ShowShapeStatus(shape);
         if (gMouseButtons & 1)
             return 1;
     }
@@ -126,7 +130,7 @@ int SizeShape(PlacedShape& shape, int32_t* lastX, int32_t* lastY)
         *lastY = shape.followsScrolledPointer ? my : MapY();
         shape.Show();
         DrawPrefabHint(shape.dc, 1);
-        shape.Status();
+        ShowShapeStatus(shape);
     }
 }
 
@@ -155,7 +159,6 @@ void RunPlaceAndSizeLoop(HWND window, PlacedShape& shape)
     shape.window = window;
     shape.dc = GetDC(window);
     shape.oldPalette = SelectDisplayPalette(shape.dc, gMapPalette, 1, 0);
-    CaptureMouse(window);
     shape.Prepare();
     CenterToolCursor(0);
     for (bool first = true;; first = false) {
@@ -166,13 +169,17 @@ void RunPlaceAndSizeLoop(HWND window, PlacedShape& shape)
         shape.Start(first);
         shape.Show();
         DrawPrefabHint(shape.dc, 0);
+        if (first)
+            CaptureMouseForTool(window, shape.StatusText().c_str());
+        else
+            ShowShapeStatus(shape);
         int32_t lastX = MapX(), lastY = MapY();
         if (!FollowPointer(shape, &lastX, &lastY))
             return;
         WaitButtonsUp();
         gMouseButtons = 0;
         DrawPrefabHint(shape.dc, 1);
-        shape.Status();
+        ShowShapeStatus(shape);
         if (!SizeShape(shape, &lastX, &lastY) || !PlaceShape(shape))
             return;
     }

@@ -7,10 +7,14 @@
 // - The loop owns the device context, the pointer capture and the
 //   exclusive-or outline; a tool fills in what its shape does with the
 //   pointer and the keys, how it is drawn and how it is built.
+// - The status text is the shape's figures from the tool's start: the
+//   mouse is taken with it once the first shape is drawn, and it follows
+//   the shape while it is placed and sized.
 // - With the "continue" option a built shape starts the next one a little
 //   down-right of it, until one cannot be built or the mapper leaves.
 #pragma once
 #include <cstdint>
+#include <string>
 
 #include "platform/gdi.h"
 #include "platform/window.h"
@@ -34,7 +38,7 @@ public:
     void Show();
     void Hide();
 
-    // After the pointer is captured, before the first shape.
+    // Before the first shape.
     virtual void Prepare() { }
     // A next shape: d units down-right of the last one.
     virtual void Offset(int d) = 0;
@@ -52,7 +56,8 @@ public:
     // a key (WM_CHAR or WM_KEYDOWN) other than Space and C.
     virtual void SizeByPointer(int32_t dx, int32_t dy) = 0;
     virtual void SizeByKey(UINT message, int key) = 0;
-    virtual void Status() const = 0;
+    // The tool's status text: the shape's figures as it is drawn now.
+    virtual std::string StatusText() const = 0;
     // Builds the shape and writes its values back; 0 when nothing was built.
     virtual int Build() = 0;
     // The snapping and grid the map keeps when the mapper leaves while

@@ -242,8 +242,7 @@ void PanWithRightButton(HWND window, HDC dc, const Turned& t, int32_t* lastX, in
 // button or Enter accepts (1) or Esc leaves (0).
 int TurnWithPointer(HWND window, HDC dc, IndexNode* const* list, const Turned& t, double* scale)
 {
-    CaptureMouse(window);
-    ShowStatusToolText("Rotate Tool <> = Rotate, F1=Help");
+    CaptureMouseForTool(window, "Rotate Tool <> = Rotate, F1=Help");
     gMouseButtons = 0;
     int32_t lastX, lastY;
     PointerToCentre(window, t, &lastX, &lastY);

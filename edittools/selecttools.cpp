@@ -127,9 +127,8 @@ int RunSameTagMode(HWND window)
         SetTagOf(mode, n->value, (uint16_t)gLastTag);
     BumpChangeCounter(&gLevel.changes);
     gEditMode = mode == OBJ_LINEDEFS ? OBJ_SECTORS : OBJ_LINEDEFS;
-    CaptureMouse(window);
-    ShowStatusToolText(mode == OBJ_LINEDEFS ? "Select Sector to have the same Tag   F1=Help"
-                                            : "Select LineDef to have the same Tag   F1=Help");
+    CaptureMouseForTool(window, mode == OBJ_LINEDEFS ? "Select Sector to have the same Tag   F1=Help"
+                                                     : "Select LineDef to have the same Tag   F1=Help");
     ResetCurrentObject(window, 1, 0, 0, 0);
     ClearHighlightMarks();
     RedrawMap(window, dc, &gMapRect, 1, 0);
@@ -323,8 +322,7 @@ void RunSelectTool(HWND window, int32_t x, int32_t y)
     HDC dc = GetDC(window);
     HPALETTE oldPalette = SelectDisplayPalette(dc, gMapPalette, 1, 0);
     SetBkMode(dc, TRANSPARENT);
-    CaptureMouse(window);
-    ShowStatusToolText("Select Tool - F1=Help");
+    CaptureMouseForTool(window, "Select Tool - F1=Help");
     gToolRunning = 1;
     SelectBox b;
     b.anchor[0] = b.corner[0] = ScreenToMapX(x);

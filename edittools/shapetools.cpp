@@ -142,7 +142,7 @@ public:
     void MoveBy(int32_t dx, int32_t dy) override;
     void SizeByPointer(int32_t dx, int32_t dy) override;
     void SizeByKey(UINT message, int key) override;
-    void Status() const override;
+    std::string StatusText() const override;
     int Build() override;
     // The rectangle tools put the snapping and grid back as they were.
     int16_t QuitSnap() const override { return rect ? savedSnap_ : gEditorSettings.snapToGrid; }
@@ -284,7 +284,7 @@ void ShapeTool::SizeByKeyDown(int key)
     }
 }
 
-void ShapeTool::Status() const
+std::string ShapeTool::StatusText() const
 {
     char text[160];
     const char* name = kThemeNames[themeArg == SHAPE_DOOR ? 7 : themeArg > 0 ? themeArg - 1 : 8];
@@ -294,7 +294,7 @@ void ShapeTool::Status() const
     else
         snprintf(text, sizeof text, "%s #%hd %hd\xb0 L=%d R%hd D=%hd", name, sides, angle, (int)gToolSideLength, radius,
                  depth);
-    ShowStatusToolText(text);
+    return text;
 }
 
 // Builds it from the outline's points; the parameters written back.

@@ -421,7 +421,7 @@ public:
     void MoveBy(int32_t dx, int32_t dy) override { x += dx, y += dy; }
     void SizeByPointer(int32_t dx, int32_t dy) override { MoveBy(dx, dy); }
     void SizeByKey(UINT message, int key) override;
-    void Status() const override;
+    std::string StatusText() const override;
     int Build() override;
 
 private:
@@ -517,14 +517,14 @@ void StairTool::SizeByKeyDown(int key)
         KeepUnderCeiling(s);
 }
 
-void StairTool::Status() const
+std::string StairTool::StatusText() const
 {
     const StairSpecs& s = specs;
     char text[200];
     snprintf(text, sizeof text, "#%hd A%hd\xb0 W=%hd R%hd H=%hd r+%hd D=%hd %hd\xb0 Total H=%d", s.steps,
              s.curved ? s.curveAngle : (int16_t)0, s.width, s.radius, s.stepHeight, s.swirl, s.depth, s.initialAngle,
              s.stepHeight * s.steps);
-    ShowStatusToolText(text);
+    return text;
 }
 
 // Builds the stair and writes its values back.

@@ -8,9 +8,10 @@
 // - Every tool runs its own loop over WaitMessage and PollInput on the one
 //   thread and returns only when it has ended; gToolRunning is set while a
 //   tool draws on the map so that repaints leave out the highlights.
-// - A tool that waits for the mouse takes it (CaptureMouse) first and shows
-//   its status text after: the text stays the status line's, whatever key
-//   runs meanwhile, until the tool lets go (mapview/statusbar.h).
+// - A tool that waits for the mouse takes it with its status text
+//   (CaptureMouseForTool): the text is the status line's from the tool's
+//   start, whatever key runs meanwhile, until the tool lets go
+//   (mapview/statusbar.h).
 // - Figures that follow the pointer are drawn with exclusive-or, so a
 //   second drawing at the same place erases them; gMapRedrawn says the map
 //   was repainted under a figure, which must then be drawn anew only.

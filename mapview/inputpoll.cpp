@@ -132,7 +132,8 @@ void DrainInputMessages()
     }
 }
 
-int CaptureMouse(HWND window)
+// The capture with the waiting tool's text, null for a capture of a moment.
+static int TakeCapture(HWND window, const char* toolText)
 {
     if (gMouseCaptured) {
         InfoBox(window, "mouse already captured!");
@@ -140,9 +141,13 @@ int CaptureMouse(HWND window)
     }
     SetCapture(window);
     gMouseCaptured = 1;
-    BeginToolStatus();
+    BeginToolStatus(toolText);
     return 1;
 }
+
+int CaptureMouse(HWND window) { return TakeCapture(window, nullptr); }
+
+int CaptureMouseForTool(HWND window, const char* statusText) { return TakeCapture(window, statusText); }
 
 int ReleaseMouse()
 {

@@ -42,9 +42,13 @@ void SetCursorClientPos(HWND window, int x, int y);
 // message; with dispatchPaint a paint message is dispatched (returns 1).
 int HandleLoopMessage(MSG* msg, HWND window, UINT first, UINT last, uint16_t translate, uint16_t dispatchPaint);
 // 1 and the capture taken; a second capture: "mouse already captured!" and 0.
-// A tool that waits for the mouse holds it: the status text it shows from
-// then on stays the status line's until the release (mapview/statusbar.h).
+// A capture for a moment (a click being told, the map panned while a button
+// is held): the status line stays as it is and no tool waits.
 int CaptureMouse(HWND window);
+// The same for a tool that waits for the mouse: it takes the mouse with the
+// status text it shows from its start, and that text (or the one it shows
+// later) stays the status line's until the release (mapview/statusbar.h).
+int CaptureMouseForTool(HWND window, const char* statusText);
 // 1 and the capture released (and the tool's status text with it); without
 // one: "mouse release with no capture" and 0.
 int ReleaseMouse();

@@ -26,8 +26,10 @@ static const char* const kModeNames[15] = {"",         "THINGS",     "LINEDEFS",
 static const int kStandardParts[13] = {72, 64, 64, 150, 210, 264, 334, 414, 494, 564, 662, 754, 854};
 static const int kToolParts[13] = {380, 380, 380, 450, 510, 564, 634, 714, 794, 864, 962, 1054, 1154};
 
-// The text of the tool that holds the mouse; empty while it has shown none.
-static std::string gWaitingText;
+// Whether a tool that waits holds the mouse (it took it with its text), and
+// the text it shows.
+static bool sToolWaits;
+static std::string sWaitingText;
 
 static int32_t gInfoLastVertex = -1, gInfoLastThing = -1;
 char gInfoLineText[96];
@@ -150,21 +152,28 @@ void RefreshStatusBar()
 
 void ShowStatusToolText(const char* text)
 {
-    if (gMouseCaptured && text != gWaitingText.c_str())
-        gWaitingText = text ? text : "";
+    if (sToolWaits && text != sWaitingText.c_str())
+        sWaitingText = text ? text : "";
     SetParts(kToolParts);
     SetPart(0, text, 1);
 }
 
-const char* WaitingToolText() { return gMouseCaptured && !gWaitingText.empty() ? gWaitingText.c_str() : nullptr; }
+const char* WaitingToolText() { return sToolWaits && gMouseCaptured ? sWaitingText.c_str() : nullptr; }
 
-void BeginToolStatus() { gWaitingText.clear(); }
+void BeginToolStatus(const char* text)
+{
+    sToolWaits = text != nullptr;
+    sWaitingText.clear();
+    if (text)
+        ShowStatusToolText(text);
+}
 
 void EndToolStatus()
 {
-    if (gWaitingText.empty())
+    if (!sToolWaits)
         return;
-    gWaitingText.clear();
+    sToolWaits = false;
+    sWaitingText.clear();
     RefreshStatusBar();
 }
 

@@ -5,12 +5,14 @@
 // DESIGN NOTES
 // - Every Show* function writes its part(s) at once; nothing is cached.
 // - Two layouts of 13 parts: the standard one and the tool one, which
-//   ShowStatusToolText sets up. A tool that waits for the mouse holds it
-//   (CaptureMouse, mapview/inputpoll.h): the text it shows while it holds
-//   it is kept until it lets go (ReleaseMouse), so RefreshStatusBar shows
-//   it again, whatever view or grid key is pressed meanwhile, and letting
-//   go brings the plain fields back. One rule for every tool: a tool
-//   shows its text after it takes the mouse.
+//   ShowStatusToolText sets up. One rule for every tool that waits for the
+//   mouse: it takes the mouse with its status text (CaptureMouseForTool,
+//   mapview/inputpoll.h), so the text is there from the tool's start and
+//   no input reaches the dispatcher before it. That text, or the one the
+//   tool shows later, is kept until it lets go (ReleaseMouse), so
+//   RefreshStatusBar shows it again, whatever view or grid key is pressed
+//   meanwhile, and letting go brings the plain fields back. A capture for
+//   a moment (CaptureMouse) is no waiting tool.
 // - The info line snaps the pointer position to the grid by rounding to the
 //   nearest multiple, which holds for any grid size (up to 4096), as the
 //   editing tools snap.
@@ -24,14 +26,14 @@
 // Names of modes 1..14 ("THINGS" .. "LINEDRAW"); "" outside.
 const char* GetModeName(int mode);
 
-// The status text of the tool that holds the mouse, null when none holds
-// it or it has shown no text since it took it: the dispatcher answers a
-// command that arrives meanwhile with the busy sound and this text, and
-// runs only those that move the view.
+// The status text of the tool that holds the mouse, null when no tool
+// holds it: the dispatcher answers a command that arrives meanwhile with
+// the busy sound and this text, and runs only those that move the view.
 const char* WaitingToolText();
-// A tool took the mouse (no text of its own yet) / let go of it: a text it
-// kept is given up and the plain fields are shown again.
-void BeginToolStatus();
+// The mouse was taken with a tool's text, shown at once (null: taken for a
+// moment, no tool waits) / let go of: a text kept is given up and the
+// plain fields are shown again.
+void BeginToolStatus(const char* text);
 void EndToolStatus();
 
 void SetStandardStatusParts();

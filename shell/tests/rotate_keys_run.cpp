@@ -268,22 +268,43 @@ void StartLineDraw()
     ChordKey(VK_CONTROL, 'D');
 }
 
-// A shape tool started by its key with the pointer in the void, placed by
-// a click: it sizes the shape and shows its figures.
-void PlaceShape(int modifier, int vk, const char* specs)
+// A shape tool started by its key with the pointer in the void, its
+// figures dialog (specs) taken as offered: the shape follows the pointer.
+void StartShape(int modifier, int vk, const char* specs)
 {
     ModeAndPointer("l", gStart.inVoid);
     if (specs)
         HeadlessAnswerWith(specs, [](HWND dlg) { HeadlessClickControl(dlg, IDOK); });
     ChordKey(modifier, vk);
-    HeadlessClick(gMainWindow, gStart.inVoid.x, gStart.inVoid.y, HEADLESS_LEFT);
 }
 
-void StartRectangle() { PlaceShape(VK_CONTROL, 'R', nullptr); }
-void StartPolygon() { PlaceShape(VK_CONTROL, 'P', nullptr); }
-void StartThemedRectangle() { PlaceShape(VK_MENU, 'R', "InputPrefabSpecs"); }
-void StartStairs() { PlaceShape(VK_MENU, 'A', "InputStairSpecs"); }
-void StartDoor() { PlaceShape(VK_MENU, 'D', "InputDoorSpecs"); }
+void StartRectangle() { StartShape(VK_CONTROL, 'R', nullptr); }
+void StartPolygon() { StartShape(VK_CONTROL, 'P', nullptr); }
+void StartThemedRectangle() { StartShape(VK_MENU, 'R', "InputPrefabSpecs"); }
+void StartThemedPolygon() { StartShape(VK_MENU, 'P', "InputPrefabSpecs"); }
+void StartStairs() { StartShape(VK_MENU, 'A', "InputStairSpecs"); }
+void StartDoor() { StartShape(VK_MENU, 'D', "InputDoorSpecs"); }
+
+// The first click, where the shape was started: it sizes the shape.
+void ClickToSize() { HeadlessClick(gMainWindow, gStart.inVoid.x, gStart.inVoid.y, HEADLESS_LEFT); }
+void SizeRectangle() { StartRectangle(), ClickToSize(); }
+void SizePolygon() { StartPolygon(), ClickToSize(); }
+void SizeThemedRectangle() { StartThemedRectangle(), ClickToSize(); }
+void SizeStairs() { StartStairs(), ClickToSize(); }
+void SizeDoor() { StartDoor(), ClickToSize(); }
+
+// Ctrl+V with linedef 7 selected, the paste options taken as offered: its
+// copy follows the pointer.
+void StartPaste()
+{
+    ModeAndPointer("l", gStart.inVoid);
+    HeadlessStep([] {
+        FreeIndexList(&gSelection);
+        PushIndex(&gSelection, 7);
+    });
+    HeadlessAnswer("PasteTag", IDOK);
+    ChordKey(VK_CONTROL, 'V');
+}
 
 // Shift+C on linedef 7, the arc's figures taken as offered.
 void StartArc()
@@ -329,7 +350,8 @@ void EndSelectBox()
 // A tool that waits for the mouse: how it starts and ends, what its status
 // text begins with, and the view keys it keeps from the view (the stair
 // tool sizes its steps with the arrows and leaves the other characters
-// unanswered).
+// unanswered). A shape tool waits from its start, while its shape follows
+// the pointer, and again after the first click, while it sizes the shape.
 struct WaitingTool {
     const char* name;
     void (*start)();
@@ -344,8 +366,15 @@ const WaitingTool kWaitingTools[] = {
     {"Rectangle", StartRectangle, EndWithEsc, "    Room 0\xb0 L=", {}},
     {"Polygon", StartPolygon, EndWithEsc, "    Room #", {}},
     {"Themed rectangle", StartThemedRectangle, EndWithEsc, "   Plain 0\xb0 L=", {}},
-    {"Stairs", StartStairs, EndWithEsc, "#", {"Left", "Up", "/", "[", "]", "+", "-"}},
+    {"Themed polygon", StartThemedPolygon, EndWithEsc, "   Plain #", {}},
+    {"Stairs", StartStairs, EndWithEsc, "#", {}},
     {"Door", StartDoor, EndWithEsc, "    Door 0\xb0 L=", {}},
+    {"Rectangle sizing", SizeRectangle, EndWithEsc, "    Room 0\xb0 L=", {}},
+    {"Polygon sizing", SizePolygon, EndWithEsc, "    Room #", {}},
+    {"Themed rectangle sizing", SizeThemedRectangle, EndWithEsc, "   Plain 0\xb0 L=", {}},
+    {"Stairs sizing", SizeStairs, EndWithEsc, "#", {"Left", "Up", "/", "[", "]", "+", "-"}},
+    {"Door sizing", SizeDoor, EndWithEsc, "    Door 0\xb0 L=", {}},
+    {"Paste", StartPaste, EndWithEsc, "Paste Tool - F1=Help", {}},
     {"Arc", StartArc, EndWithEsc, "Arc Tool - F1=Help", {}},
     {"Drag", StartDrag, EndDrag, "When done, Press C to Clear Selected Objects, F1=Help", {}},
     {"Select box", StartSelectBox, EndSelectBox, "Select Tool - F1=Help", {}},
@@ -459,24 +488,31 @@ TEST_F(RotateKeysRun, ViewKeysBringTheStatusFieldsUpToDate)
     }
 }
 
-// A mode key (T, things) while a tool waits for the mouse is answered with
-// the tool: the edit mode stays the one the tool works in, and the status
-// line keeps the tool's text.
+// Every tool shows its text from its start, and a mode key (T, things)
+// while it waits for the mouse is answered with the tool: the edit mode
+// stays the one the tool works in, the status line keeps the tool's text,
+// and the level is left as the tool has it (a paste stays in the air).
 TEST_F(RotateKeysRun, ModeKeyWhileAToolWaitsIsAnsweredWithTheTool)
 {
     const size_t toolCount = std::size(kWaitingTools);
-    std::vector<std::string> status(toolCount);
+    std::vector<std::string> atStart(toolCount), status(toolCount);
     std::vector<int> modeBefore(toolCount, -1), modeAfter(toolCount, -1);
+    std::vector<int32_t> linesBefore(toolCount, -1), linesAfter(toolCount, -1);
     HeadlessStep([&] {
         NoteStartView();
         for (size_t t = 0; t < toolCount; t++) {
             HeadlessStep(BackToStartView);
             kWaitingTools[t].start();
-            HeadlessStep([&, t] { modeBefore[t] = gEditMode; });
+            HeadlessStep([&, t] {
+                atStart[t] = StatusPart(0);
+                modeBefore[t] = gEditMode;
+                linesBefore[t] = gLevel.lineDefCount;
+            });
             HeadlessType("t");
             HeadlessStep([&, t] {
                 modeAfter[t] = gEditMode;
                 status[t] = StatusPart(0);
+                linesAfter[t] = gLevel.lineDefCount;
             });
             kWaitingTools[t].end();
         }
@@ -491,8 +527,10 @@ TEST_F(RotateKeysRun, ModeKeyWhileAToolWaitsIsAnsweredWithTheTool)
     EXPECT_EQ(0, HeadlessUnusedAnswers());
     for (size_t t = 0; t < toolCount; t++) {
         const WaitingTool& tool = kWaitingTools[t];
+        EXPECT_EQ(0u, atStart[t].rfind(tool.text, 0)) << tool.name << " at its start: " << atStart[t];
         EXPECT_EQ(modeBefore[t], modeAfter[t]) << "T changed the edit mode while " << tool.name << " waits";
         EXPECT_EQ(0u, status[t].rfind(tool.text, 0)) << "T while " << tool.name << " waits: " << status[t];
+        EXPECT_EQ(linesBefore[t], linesAfter[t]) << "T changed the level while " << tool.name << " waits";
     }
 }
 
