@@ -94,7 +94,9 @@ const ZdoomForm* ZdoomFormOf(const std::vector<uint8_t>& lump, bool gl)
 }
 
 // What a zlib stream inflates to; 0 when it is damaged or cut short, or
-// grows past anything a level's nodes take.
+// grows past anything a level's nodes take. inflate checks the Adler-32
+// that closes the stream, so a tree that fails it is damaged however whole
+// its stream: a port stops on such nodes.
 int Inflate(const uint8_t* data, size_t size, std::vector<uint8_t>* out)
 {
     constexpr size_t kLimit = size_t{1} << 28;

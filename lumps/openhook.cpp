@@ -25,6 +25,7 @@
 #include "pictures/lumpkinds.h"
 #include "pictures/picfiles.h"
 #include "platform/dialog.h"
+#include "platform/midi.h"
 #include "platform/sound.h"
 #include "platform/window.h"
 
@@ -134,7 +135,7 @@ std::string gPreviewSilence;
 // The player took the song it was given: it plays, or its start failed
 // for a reason MusicOutputError gives (a file it cannot read as a song
 // leaves neither).
-bool SongTaken() { return gMciDevice != 0 || MusicOutputError()[0] != 0; }
+bool SongTaken() { return MidiPlaying() || MusicOutputError()[0] != 0; }
 
 // The file at gPreviewPath judged by its bytes: its kind (0 when it cannot
 // be read) and size. The stream is left open for a selection to play

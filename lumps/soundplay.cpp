@@ -28,7 +28,6 @@
 SoundInfo gSoundInfo;
 std::vector<uint8_t> gWavBuffer;
 uint16_t gWavePlaying = 0;
-int32_t gMciDevice = 0;
 uint16_t gMidiOpenFailed = 0;
 char gSoundErrorText[512];
 std::string gMusicFailureNote;
@@ -84,6 +83,9 @@ void ResetMusicState()
     gAutoPlayDepth = 0;
     gMidiOpenFailed = 0;
     gMusicSilence.clear();
+    gWavBuffer.clear();
+    gWavBuffer.shrink_to_fit();
+    gWavePlaying = 0;
 }
 
 namespace {
@@ -166,9 +168,8 @@ void NoteAutoPlayFailure(int error)
 
 void StopMusic()
 {
-    if (gMciDevice) {
+    if (MidiPlaying()) {
         MidiStop();
-        gMciDevice = 0;
         Sleep(50);
     }
 }
@@ -323,8 +324,6 @@ int PlayMidiFile(HWND owner, const char* path)
         StopMusic();
         return error;
     }
-    static int32_t nextDevice = 1;
-    gMciDevice = nextDevice++;
     return 0;
 }
 

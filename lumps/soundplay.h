@@ -44,8 +44,9 @@ extern SoundInfo gSoundInfo;
 // wave sound plays.
 extern std::vector<uint8_t> gWavBuffer;
 extern uint16_t gWavePlaying;
-// The song's device number while one plays (0 none); the last start failed.
-extern int32_t gMciDevice;
+// Whether the last start of a song failed. Whether a song plays is asked of
+// the player (MidiPlaying), not kept here: a song that ended by itself, or
+// that the headless backend's reset stopped, is none to stop.
 extern uint16_t gMidiOpenFailed;
 // The error text the conversions return.
 extern char gSoundErrorText[512];
@@ -72,7 +73,9 @@ void ShowPlaybackFailureNotes();
 // time in the run it is written to the program's log and noted for the
 // status line.
 void NoteSoundFailure();
-// Forgets the notes, the scopes and a failed start (tests' set-up).
+// Forgets the notes, the scopes, a failed start and the wave image a test
+// left playing, without a stop: the tests' set-up, after the headless
+// backend's reset has stopped every sound and song.
 void ResetMusicState();
 
 void StopMusic();

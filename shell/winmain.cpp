@@ -88,6 +88,10 @@ void ResetProgramState()
     gSkipLevelChoice = 0;
     gLastSave = LastSave{};
     ResetMusicState();
+    // The map view's globals belong to the run as well: the object tip's
+    // window of a run before, still named, would be taken for a window of
+    // this one (and keys go to the tip it brings back).
+    ResetMapViewState();
 }
 
 // --- command line ---

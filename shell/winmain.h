@@ -74,5 +74,6 @@ void ShowHelpTopic(const char* topic);
 // made '_', and ".HTM".
 std::string HelpTopicAddress(const char* topic);
 
-// Puts the state of this file back to a fresh start (tests).
+// Puts the state of this file, and what else a run leaves behind (the map
+// view's globals, the music's notes), back to a fresh start (tests).
 void ResetProgramState();

@@ -5,7 +5,7 @@
 // Closes every WAD and empties the WAD table, the level, the selection, the
 // undo stack, the copy and paste buffers and the hook records of the core; resets the headless
 // platform (a question without an answer fails the test, naming what was
-// shown before it), the program-wide state, the viewer choosers' last
+// shown before it; no song plays), the program-wide state, the viewer choosers' last
 // files and the open dialogs' preview state, and a fresh program directory
 // in a temporary folder; default settings, project and texture control of
 // Doom II, the built-in game tables selected for Doom II format. What a

@@ -223,6 +223,9 @@ std::vector<uint8_t> ZdoomNodesLump(const ZdoomRoomNodes& n)
         std::vector<uint8_t> packed(size);
         EXPECT_EQ(Z_OK, compress2(packed.data(), &size, tree.data(), (uLong)tree.size(), 9));
         packed.resize(size);
+        // The Adler-32 of the inflated tree is the stream's last four bytes.
+        if (n.wrongChecksum)
+            packed.back() ^= 1;
         tree = packed;
     }
     std::vector<uint8_t> lump(form.begin(), form.end());

@@ -70,6 +70,8 @@ struct ZdoomRoomNodes {
     std::vector<std::array<uint32_t, 4>> segs = {};
     std::vector<std::array<uint32_t, 2>> nodes = {{0x80000000u, 0x80000001u}};  // their children
     size_t cut = 0;                                                             // bytes cut off the lump's end
+    // A "Z" form whose stream inflates whole but ends in a wrong Adler-32.
+    bool wrongChecksum = false;
 };
 std::vector<uint8_t> ZdoomNodesLump(const ZdoomRoomNodes& n);
 

@@ -526,7 +526,8 @@ class ZdoomNodesRead : public LevelRead, public ::testing::WithParamInterface<Zd
 
 // Nodes another builder wrote in ZDoom's form (NODES, or SSECTORS for GL
 // nodes, SEGS empty) are nodes the level has, and the statistics count
-// them; cut short, damaged or numbering outside the level, they are due.
+// them; cut short, damaged (a compressed tree whose checksum is wrong too,
+// however whole its stream) or numbering outside the level, they are due.
 TEST_P(ZdoomNodesRead, TheNodeCounterSaysWhetherTheNodesFit)
 {
     const ZdoomCase& c = GetParam();
@@ -560,6 +561,10 @@ INSTANTIATE_TEST_SUITE_P(
         ZdoomCase{"ZnodCutShort", {.signature = "ZNOD", .cut = 6}, true},
         ZdoomCase{"Xgl3CutShort", {.signature = "XGL3", .cut = 1}, true},
         ZdoomCase{"ZglnCutShort", {.signature = "ZGLN", .cut = 1}, true},
+        ZdoomCase{"ZnodWrongChecksum", {.signature = "ZNOD", .wrongChecksum = true}, true},
+        ZdoomCase{"ZglnWrongChecksum", {.signature = "ZGLN", .wrongChecksum = true}, true},
+        ZdoomCase{"Zgl2WrongChecksum", {.signature = "ZGL2", .wrongChecksum = true}, true},
+        ZdoomCase{"Zgl3WrongChecksum", {.signature = "ZGL3", .wrongChecksum = true}, true},
         ZdoomCase{"MoreVertexesThanTheFileHas", {.signature = "XNOD", .orgVerts = 7}, true},
         ZdoomCase{"SegVertexPastTheSplitOnes", {.signature = "ZNOD", .newVerts = 0}, true},
         ZdoomCase{"SegCountsNotTheSegs", {.signature = "XNOD", .subsectorSegs = {2, 2}}, true},

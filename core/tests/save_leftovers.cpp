@@ -83,10 +83,11 @@ TEST(SaveLeftovers, TheNextWriteOfAFileRemovesExactlyItsOwnUnheldLeftovers)
     // left goes with the next write; the .BAK's leftover with its next copy.
     kill(otherCopy, SIGKILL);
     waitpid(otherCopy, nullptr, 0);
-    fclose(running.stream);
-    running.stream = nullptr;
-    close(running.lockFd);
-    running.lockFd = -1;  // as a run that was killed: the file stays
+    // As a run that was killed: its file stays, held by nobody. The save
+    // ends through Abandon, so that no later stream of the test program
+    // is taken for its file (and named so in a message).
+    AbandonSafeFile(&running);
+    Touch(dir + runningName);
     ASSERT_EQ(WriteFileSafely(target.c_str(), {4, 5}), 1);
     ASSERT_EQ(KeepBackupCopy(target.c_str()), 1);
     expected.erase(std::remove(expected.begin(), expected.end(), ".NAME.wad.Copy02"), expected.end());

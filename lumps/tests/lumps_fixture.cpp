@@ -22,7 +22,6 @@
 void ResetLumpsForTest(const char* iwad)
 {
     ResetPicturesForTest();
-    StopAllSounds();
     ResetMusicState();
     gMidiSoundFont = "/usr/share/sounds/sf2/FluidR3_GM.sf2";
     InstallLumpHooks();

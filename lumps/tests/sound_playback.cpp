@@ -15,6 +15,7 @@
 #include "lumps/soundplay.h"
 #include "lumps/tests/lumps_fixture.h"
 #include "testsupport/doomformat.h"
+#include "testsupport/editorreset.h"
 #include "platform/headless.h"
 #include "platform/midi.h"
 #include "platform/sound.h"
@@ -236,9 +237,9 @@ TEST(SoundPlayback, MusicPlaysAndAFailedStartSkipsOnce)
     EXPECT_EQ(PlayMusicLumpByName(nullptr, "D_RUNNIN"), 0);
     ASSERT_EQ(HeadlessPlayedSongs().size(), 1u);
     EXPECT_EQ(HeadlessPlayedSongs()[0], MasterLumpBytes("D_RUNNIN"));
-    EXPECT_NE(gMciDevice, 0);
+    EXPECT_TRUE(MidiPlaying());
     StopAllSounds();
-    EXPECT_EQ(gMciDevice, 0);
+    EXPECT_FALSE(MidiPlaying());
     EXPECT_EQ(HeadlessCountLog("music", "stop"), 1);
     // A MUS lump plays as the converter's MIDI.
     std::vector<uint8_t> mus = {'M', 'U', 'S', 0x1A, 3, 0, 16, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0x10, 60, 0x60, 0};
@@ -257,6 +258,35 @@ TEST(SoundPlayback, MusicPlaysAndAFailedStartSkipsOnce)
     HeadlessAnswer("Play MIDI Open error 275", IDOK);
     EXPECT_EQ(PlayMusicLumpByName(nullptr, "D_RUNNIN"), MIDI_ERROR_NO_SOUNDFONT);
     EXPECT_EQ(HeadlessUnusedAnswers(), 0);
+}
+
+// A song and a sound one test left playing are gone for the next: the one
+// reset stops the song for any test (the title show stops music in tests
+// below the lump tools), the lump tools' set-up forgets the sound, and a
+// stop then neither waits on the test clock nor logs anything.
+TEST(SoundPlayback, WhatATestLeftPlayingIsGoneForTheNext)
+{
+    struct Case {
+        const char* what;
+        void (*setUp)();
+        void (*stop)();
+    } cases[] = {
+        {"the one reset, then the title show's stop", [] { ResetEditorForTest(); }, StopMusic},
+        {"the lump tools' set-up, then every stop", [] { ResetLumpsForTest(kFreedoom2); }, StopAllSounds},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ResetLumpsForTest(kFreedoom2);
+        ASSERT_EQ(PlayMusicLumpByName(nullptr, "D_RUNNIN"), 0);
+        ASSERT_EQ(PlaySoundLumpByName(nullptr, "DSPISTOL", 0), 1);
+        c.setUp();
+        const DWORD start = GetTickCount();
+        c.stop();
+        EXPECT_EQ(GetTickCount(), start) << "a stop waited";
+        EXPECT_FALSE(MidiPlaying());
+        EXPECT_EQ(HeadlessCountLog("music", ""), 0);
+        EXPECT_EQ(HeadlessCountLog("sound", ""), 0);
+    }
 }
 
 // Without a sound device: music the program starts by itself fails without
