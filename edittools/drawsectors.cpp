@@ -616,7 +616,7 @@ void ClearDrawMarks()
     sCourses.clear();
 }
 
-void SettleDrawing(HWND window, uint16_t mode, int32_t outer, const std::vector<Vertex>& outline, IndexNode** vertexes,
+void SettleDrawing(HWND window, uint16_t mode, const std::vector<Vertex>& outline, IndexNode** vertexes,
                    int32_t vertexCountAtStart)
 {
     int32_t firstNew = vertexCountAtStart;
@@ -641,7 +641,7 @@ void SettleDrawing(HWND window, uint16_t mode, int32_t outer, const std::vector<
         if ((l.drawMark & DRAW_MARK_FLAGS) || own.Has(l.startVertex) || own.Has(l.endVertex))
             PushIndex(&gSelection, i);
     }
-    BuildSectorsFromDrawnLines(window, mode, outer, outline, near);
+    BuildSectorsFromDrawnLines(window, mode, outline, near);
     ClearDrawMarks();
 }
 
@@ -682,7 +682,7 @@ int DrawToolPointRing(HWND window, int n, Near& near)
             crossed.TakeNew();
         }
     }
-    SettleDrawing(window, DRAW_CLOSE, -1, outline, &vertexes, vertexesBefore);
+    SettleDrawing(window, DRAW_CLOSE, outline, &vertexes, vertexesBefore);
     FreeIndexList(&vertexes);
     FreeIndexList(&gSelection);
     gSelection = selection;

@@ -197,16 +197,45 @@ constexpr int kHandOffset = 3;
 
 int SnapDown(int v) { return (int)std::floor((double)v / kGrid) * kGrid; }
 
-// 1 when (x, y) lies inside the polygon (crossing count).
-bool Inside(const std::vector<Point>& poly, double x, double y)
+// 1 when (x, y) lies inside the polygon, of points or of vertexes
+// (crossing count).
+template <typename P> bool Inside(const std::vector<P>& poly, double x, double y)
 {
     bool in = false;
     for (size_t i = 0, j = poly.size() - 1; i < poly.size(); j = i++) {
-        const Point &a = poly[i], &b = poly[j];
-        if ((a.y > y) != (b.y > y) && x < a.x + (y - a.y) * (double)(b.x - a.x) / (b.y - a.y))
+        const P &a = poly[i], &b = poly[j];
+        if ((a.y > y) != (b.y > y) && x < a.x + (y - a.y) * ((double)b.x - a.x) / ((double)b.y - a.y))
             in = !in;
     }
     return in;
+}
+
+// 1 when the segment p-q runs along linedefs of set all the way: each
+// line within a unit of the segment's course covers the stretch it runs
+// beside, and no stretch longer than a unit and a half is left.
+bool AlongLinesOf(const ObjectSet& set, const Vertex& p, const Vertex& q)
+{
+    const double dx = (double)q.x - p.x, dy = (double)q.y - p.y, length = std::hypot(dx, dy);
+    if (length == 0)
+        return true;
+    std::vector<std::pair<double, double>> covered;
+    for (int32_t i = 0; i < set.lineDefCount; i++) {
+        const Vertex& a = set.vertexes[set.lineDefs[i].startVertex];
+        const Vertex& b = set.vertexes[set.lineDefs[i].endVertex];
+        auto off = [&](const Vertex& v) { return std::fabs((v.x - p.x) * dy - (v.y - p.y) * dx) / length; };
+        auto at = [&](const Vertex& v) { return ((v.x - p.x) * dx + (v.y - p.y) * dy) / length; };
+        const double from = std::max(std::min(at(a), at(b)), 0.0), to = std::min(std::max(at(a), at(b)), length);
+        if (off(a) <= 1 && off(b) <= 1 && from < to)
+            covered.push_back({from, to});
+    }
+    std::sort(covered.begin(), covered.end());
+    double reached = 0;
+    for (const auto& [from, to] : covered) {
+        if (from - reached > 1.5)
+            return false;
+        reached = std::max(reached, to);
+    }
+    return reached >= length - 1.5;
 }
 
 double DistanceToSegment(double px, double py, Point a, Point b)
@@ -1540,9 +1569,15 @@ protected:
         drawn.points.clear();
         for (const Vertex& v : outline)
             drawn.points.push_back({v.x, v.y});
-        // A polyline ended with Esc that old lines lead back from is judged
-        // as closed along them.
-        const std::vector<Vertex> loop = s.Closed() ? outline : OpenOutlineClosedAlong(b.level->set, outline);
+        // A polyline ended with Esc encloses the regions it closes.
+        const std::vector<std::vector<Vertex>> closedRegions =
+            s.Closed() ? std::vector<std::vector<Vertex>>{} : RegionsClosedBy(b.level->set, gLevel, outline);
+        auto enclosed = [&](double x, double y) {
+            if (s.Closed())
+                return EnclosedByOutline(outline, x, y);
+            return std::any_of(closedRegions.begin(), closedRegions.end(),
+                               [&](const std::vector<Vertex>& region) { return Inside(region, x, y); });
+        };
         for (const Before::Sample& p : b.samples) {
             // Points by a line may change sides where a crossing was rounded.
             if (DistanceToOutline(drawn, p.x, p.y) < 12 || NearALine(p.x, p.y))
@@ -1553,7 +1588,7 @@ protected:
             int32_t now = SectorOfPoint(gLevel, p.x, p.y, &met);
             if (met >= 0 && isLoose((uint32_t)met))
                 continue;  // a ray that meets a loose line first tells nothing
-            const bool inside = !loop.empty() && EnclosedByOutline(loop, p.x, p.y);
+            const bool inside = enclosed(p.x, p.y);
             std::string where = " at (" + std::to_string(p.x) + "," + std::to_string(p.y) + ")";
             if (s.kind == PASTE && inside) {
                 if (now < 0)
@@ -1693,7 +1728,7 @@ protected:
         const int before = failures;
         Judge(s, look);
         if (failures == before && (s.kind == LINE_CLOSED || s.kind == LINE_ON_FIRST))
-            JudgeInTwoRuns(Random(rng ? rng->state : s.points.size()), s, look);
+            JudgeInRuns(Random(rng ? rng->state : s.points.size()), s, look);
     }
 
     // The room of shape s (LINE_REMAINS) drawn and closed, its sector given
@@ -1754,51 +1789,78 @@ protected:
 
     // The clicks of closed shape s, which one run of the line tool just drew
     // on the level of b (the pointer off them by `nudged`), drawn again on
-    // that level in two runs split at a click where the first run closes no
-    // room by itself: the first ended with Esc (or, two clicks that cross
-    // nothing, "1. Exit"), the second from there round to the first click,
-    // ended with Esc on it, or closed on its first corner (the first run's
-    // clicks again) with a right click, or, after a first run of one line,
-    // closed with a right click along it. The level is the one the one run
-    // gave: the same lines, each side facing the same closed room, wherever
-    // an Esc closes along the way back the first run drew (another as
-    // short, a wall beside it, is as right; without one it closes nothing).
-    // The level of the one run goes on.
-    void JudgeInTwoRuns(Random rng, const Shape& s, const Before& b)
+    // that level in 2 to 4 runs split at random clicks. Each run but the
+    // last ends at random with Esc, a right click or a click back on its
+    // first point (two clicks: "1. Exit" of the split's options); the last
+    // goes from its split round to the first click and ends there with Esc,
+    // or closes on its first corner (the earlier runs' clicks again) with a
+    // right click, or, after earlier runs of one line, with a right click
+    // or a click back along it. Where no earlier run closes a room by
+    // itself, nor only runs along old lines, the level is the one of one
+    // run: the same lines, each side facing the same closed room, the rooms
+    // alike in their fields, and, where no click cut a line (whose textures
+    // the tool takes on for its next lines), the sides' textures. The same
+    // clicks ended with Esc, where the closing side runs along old lines,
+    // give the level of one run too. The level of the one run goes on.
+    void JudgeInRuns(Random rng, const Shape& s, const Before& b)
     {
         const size_t n = s.points.size();
         if (n < 3 || reachedFault)
             return;
         const std::vector<Point> nudges = nudged;
         LevelCopy oneRun;
-        const size_t k = (size_t)rng.Range(1, (int)n - 2);
-        Shape straight;
-        straight.points = {s.points[0], s.points[1]};
-        if (k == 1 && !Clear(straight))
-            return;  // two clicks cut where they cross ask nothing
         auto restore = [](const ObjectSet& set) {
             FreeObjectSet(&gLevel);
             CopyObjectSet(&gLevel, &set);
         };
-        auto click = [&](size_t i) { HandClick(nullptr, s.points[i], i < nudges.size() ? nudges[i] : Point{0, 0}); };
-        // A click back on a vertex the first run's click landed on aims at it:
-        // a vertex made since beside it must not take the click.
-        std::vector<Point> landed(s.points.begin(), s.points.end());
-        auto clickBack = [&](size_t i) { HandClick(nullptr, landed[i], Point{0, 0}); };
-        restore(b.level->set);
-        for (size_t i = 0; i <= k; i++)
-            click(i);
-        if (k == 1)
-            HeadlessAnswer("Split Options", IDCANCEL);
-        HeadlessKey(VK_ESCAPE);
-        HeadlessMouseDown(window, 5, 5, HEADLESS_RIGHT);
-        RunTool([] { RunLineDraw(); });
+        auto vertex = [](Point p) { return Vertex{(int16_t)p.x, (int16_t)p.y}; };
+        auto alongOldLines = [&](Point p, Point q) { return AlongLinesOf(b.level->set, vertex(p), vertex(q)); };
+        bool cutsALine = false;  // a click landed on a line of before, between its ends
+        for (const Point& p : s.points)
+            for (int32_t L = 0; L < b.level->set.lineDefCount; L++) {
+                const Vertex& a = b.level->set.vertexes[b.level->set.lineDefs[L].startVertex];
+                const Vertex& c = b.level->set.vertexes[b.level->set.lineDefs[L].endVertex];
+                cutsALine = cutsALine || (::DistanceToSegment(p.x, p.y, a, c) < 1.5 &&
+                                          std::hypot(p.x - a.x, p.y - a.y) > 1 && std::hypot(p.x - c.x, p.y - c.y) > 1);
+            }
+        const auto textures = [&](const Vertex&, const Vertex&) { return !cutsALine; };
+        auto compare = [&](const std::string& how) {
+            const std::string differ = CompareClosedRooms(oneRun.set, gLevel, textures);
+            if (!differ.empty()) {
+                if (getenv("VOSK_DRAWING_VERBOSE"))
+                    PrintLines(oneRun.set, "one");
+                Fail(how + ": not the level of one run: " + differ);
+            }
+            restore(oneRun.set);
+        };
+        // The same clicks ended with Esc where the closing side runs along
+        // old lines.
+        if (s.kind == LINE_CLOSED && alongOldLines(s.points[n - 1], s.points[0])) {
+            restore(b.level->set);
+            for (size_t i = 0; i < n; i++)
+                HandClick(nullptr, s.points[i], i < nudges.size() ? nudges[i] : Point{0, 0});
+            HeadlessKey(VK_ESCAPE);
+            HeadlessMouseDown(window, 5, 5, HEADLESS_RIGHT);
+            RunTool([] { RunLineDraw(); });
+            compare("ended with Esc, its closing side along old lines");
+            if (failures)
+                return;
+        }
+        // The runs: the clicks each begins at.
+        std::vector<size_t> splits = {0};
+        const int runs = rng.Range(2, std::min(4, (int)n));
+        while ((int)splits.size() < runs) {
+            const size_t k = (size_t)rng.Range(1, (int)n - 1);
+            if (std::find(splits.begin(), splits.end(), k) == splits.end())
+                splits.push_back(k);
+        }
+        std::sort(splits.begin(), splits.end());
         // Where each click landed: a vertex on the point it aimed at, else
-        // the nearest vertex the run made (a click beside a sliver's walls
+        // the nearest vertex its run made (a click beside a sliver's walls
         // lands on the one nearer the pointer, a unit off where it aimed),
         // else the nearest within 4 units.
-        const int32_t oldVertexes = b.level->set.vertexCount;
-        for (size_t i = 0; i <= k; i++) {
+        std::vector<Point> landed(s.points.begin(), s.points.end());
+        auto land = [&](size_t i, int32_t madeFrom) {
             auto nearest = [&](int32_t from, double within) {
                 for (int32_t v = from; v < gLevel.vertexCount; v++) {
                     const Vertex& p = gLevel.vertexes[v];
@@ -1808,61 +1870,86 @@ protected:
                 }
                 return within;
             };
-            if (nearest(0, 0.5) < 0.5 || nearest(oldVertexes, 4) < 4)
-                continue;
-            nearest(0, 4);
-        }
-        LevelCopy firstRun;
-        const int ending = rng.Range(0, k == 1 ? 2 : 1);
-        static const char* const kEndings[] = {"Esc on the first click", "closed on its first corner",
-                                               "a right click along the first run"};
-        const std::string how =
-            "drawn in two runs, split after click " + std::to_string(k + 1) + ", the second " + kEndings[ending];
-        if (CountClosedRooms(gLevel) == CountClosedRooms(b.level->set)) {
-            clickBack(k);
-            for (size_t i = k + 1; i < n; i++)
+            if (nearest(0, 0.5) >= 0.5 && nearest(madeFrom, 4) >= 4)
+                nearest(0, 4);
+        };
+        auto click = [&](size_t i) { HandClick(nullptr, s.points[i], i < nudges.size() ? nudges[i] : Point{0, 0}); };
+        auto clickBack = [&](size_t i) { HandClick(nullptr, landed[i], Point{0, 0}); };
+        // Two clicks that cut nothing ask how to split; that the drawing
+        // takes "1. Exit" of.
+        auto twoClicks = [&](Point p, Point q) {
+            Shape straight;
+            straight.points = {p, q};
+            if (!Clear(straight))
+                return false;
+            HeadlessAnswer("Split Options", IDCANCEL);
+            return true;
+        };
+        static const char* const kEarlyEndings[] = {"Esc", "a right click", "a click back on its first point"};
+        std::string how = "drawn in " + std::to_string(runs) + " runs:";
+        restore(b.level->set);
+        bool onlyAlongOldLines = true;
+        for (size_t j = 0; j + 1 < splits.size(); j++) {
+            const size_t from = splits[j], to = splits[j + 1];
+            const int before = CountClosedRooms(gLevel), vertexes = gLevel.vertexCount;
+            const int ending = to - from == 1 ? rng.Range(0, 1) : rng.Range(0, 2);
+            how += " to click " + std::to_string(to + 1) + " ended with " + kEarlyEndings[ending] + ",";
+            if (to - from == 1 && !twoClicks(from ? landed[from] : s.points[from], s.points[to]))
+                return restore(oneRun.set);
+            from ? clickBack(from) : click(from);
+            for (size_t i = from + 1; i <= to; i++) {
                 click(i);
-            // The one run's click that closed the shape on its first corner,
-            // the pointer where it was.
-            if (s.kind == LINE_ON_FIRST && nudges.size() > n)
-                HandClick(nullptr, s.points[0], nudges[n]);
-            else
-                clickBack(0);
-            if (ending == 1)
-                for (size_t i = 1; i <= k; i++)
-                    clickBack(i);
+                onlyAlongOldLines = onlyAlongOldLines && alongOldLines(s.points[i - 1], s.points[i]);
+            }
+            if (ending == 2)
+                clickBack(from);
             if (ending == 0)
                 HeadlessKey(VK_ESCAPE);
             else
                 HeadlessClick(window, 5, 5, HEADLESS_RIGHT);
             HeadlessMouseDown(window, 5, 5, HEADLESS_RIGHT);
             RunTool([] { RunLineDraw(); });
-            std::vector<Vertex> second, first;
-            for (size_t i = k; i <= n; i++)
-                second.push_back({(int16_t)s.points[i % n].x, (int16_t)s.points[i % n].y});
-            for (size_t i = 0; i <= k; i++)
-                first.push_back({(int16_t)s.points[i].x, (int16_t)s.points[i].y});
-            const std::vector<Vertex> loop =
-                ending == 0 ? OpenOutlineClosedAlong(firstRun.set, second) : std::vector<Vertex>{};
-            // An Esc that no way back closes encloses nothing: not a room
-            // closed in two runs.
-            bool alongFirstRun = ending != 0 || !loop.empty();
-            for (size_t i = second.size(); i < loop.size(); i++) {
-                double off = INFINITY;
-                for (size_t j = 0; j + 1 < first.size(); j++)
-                    off = std::min(off, ::DistanceToSegment(loop[i].x, loop[i].y, first[j], first[j + 1]));
-                alongFirstRun = alongFirstRun && off <= 1.5;
-            }
-            const std::string differ = alongFirstRun ? CompareClosedRooms(oneRun.set, gLevel) : "";
-            if (!differ.empty()) {
-                if (getenv("VOSK_DRAWING_VERBOSE")) {
-                    PrintLines(oneRun.set, "one");
-                    PrintLines(firstRun.set, "first");
-                }
-                Fail(how + ": not the level of one run: " + differ);
-            }
+            if (!AnswersTaken())
+                return restore(oneRun.set);
+            for (size_t i = from; i <= to; i++)
+                land(i, vertexes);
+            if (CountClosedRooms(gLevel) > before)
+                return restore(oneRun.set);  // it closed a room by itself
         }
-        restore(oneRun.set);
+        if (onlyAlongOldLines)
+            return restore(oneRun.set);
+        // The last run, from its split round to the first click.
+        const size_t k = splits.back();
+        const int ending = rng.Range(0, k == 1 ? 3 : 1);
+        static const char* const kEndings[] = {"Esc on the first click", "closed on its first corner",
+                                               "a right click along the first run",
+                                               "a click back along the first run"};
+        how += std::string(" the last ") + kEndings[ending];
+        if (n - k == 1 && ending == 0 && !twoClicks(landed[k], landed[0]))
+            return restore(oneRun.set);
+        clickBack(k);
+        for (size_t i = k + 1; i < n; i++)
+            click(i);
+        // The one run's click that closed the shape on its first corner,
+        // the pointer where it was.
+        if (s.kind == LINE_ON_FIRST && nudges.size() > n)
+            HandClick(nullptr, s.points[0], nudges[n]);
+        else
+            clickBack(0);
+        if (ending == 1)
+            for (size_t i = 1; i <= k; i++)
+                clickBack(i);
+        if (ending == 3)
+            clickBack(k);
+        if (ending == 0)
+            HeadlessKey(VK_ESCAPE);
+        else
+            HeadlessClick(window, 5, 5, HEADLESS_RIGHT);
+        HeadlessMouseDown(window, 5, 5, HEADLESS_RIGHT);
+        RunTool([] { RunLineDraw(); });
+        if (!AnswersTaken())
+            return restore(oneRun.set);
+        compare(how);
     }
 
     // A tool that waits for input the script does not hold (a question
@@ -2576,7 +2663,10 @@ TEST_F(DrawingPropertyTest, SequencesFoundOnce)
           Polyline(LINE_OPEN, {{960, 128}, {1152, 32}, {1040, -128}, {864, -64}},
                    {{-2, 0}, {3, -2}, {-2, -1}, {-2, 1}})}},
     };
+    const char* only = getenv("VOSK_DRAWING_FOUND");  // a case alone, by a piece of its text
     for (const FoundCase& c : cases) {
+        if (only && !strstr(c.fault, only))
+            continue;
         SCOPED_TRACE(c.fault);
         UseLevelAt(c.base, c.centre);
         trail = std::string("\n  ") + c.fault;
