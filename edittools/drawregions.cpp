@@ -398,17 +398,21 @@ int HeldHands(uint32_t L, const std::vector<Vertex>& outline, const std::vector<
     return right == (along > 0) ? HELD_FRONT : HELD_BACK;
 }
 
+// 1 for an old line with one sector on both hands: a line inside it.
+bool InsideASector(uint32_t L) { return SectorOn({L, 0}) >= 0 && SectorOn({L, 0}) == SectorOn({L, 1}); }
+
 // The drawing's lines and the faces beside them: those on either hand of
 // the drawn lines, of the old ones the clicks ran along (a side of the
 // outline, or the way back of one ended with Esc, along an old line), of
 // the old ones the drawing cut, and of those with one sector on both hands
-// that meet it (an earlier drawing's lines inside a sector, which the
-// drawing may finish into a wall between two pieces).
+// that meet it or part the faces traced (an earlier drawing's lines inside
+// a sector, which the drawing may finish into a wall between two pieces).
 Drawing TraceDrawing(const std::vector<Vertex>& outline)
 {
     Drawing d;
     d.outline = JudgedOutline(outline);
     d.loops = OutlineLoops(outline);
+    std::set<uint32_t> reached;  // the vertexes of the lines traced from
     for (const IndexNode* n = gSelection; n; n = n->next) {
         if ((int32_t)n->value >= gLevel.lineDefCount || !d.adj.Walked(d.adj.first[n->value]))
             continue;
@@ -418,13 +422,28 @@ Drawing TraceDrawing(const std::vector<Vertex>& outline)
         const bool ours = IsDrawn(L) || SideAlong(L, d.outline, &p, &q, &along);
         if (ours && std::find(d.lines.begin(), d.lines.end(), L) == d.lines.end())
             d.lines.push_back(L);
-        const bool inside = !ours && SectorOn({L, 0}) >= 0 && SectorOn({L, 0}) == SectorOn({L, 1});
+        const bool inside = !ours && InsideASector(L);
         if (inside)
             d.inside.insert(L);
-        if (ours || IsCut(L) || inside)
-            for (int side = 0; side < 2; side++)
-                d.Trace({L, side});
+        if (!ours && !IsCut(L) && !inside)
+            continue;
+        for (int side = 0; side < 2; side++)
+            d.Trace({L, side});
+        reached.insert({gLevel.lineDefs[L].startVertex, gLevel.lineDefs[L].endVertex});
     }
+    // Such lines on from those, where they part the faces traced from faces
+    // beyond them (the rest of an earlier drawing's line).
+    for (size_t i = 0; i < d.faces.size(); i++)
+        for (size_t k = 0; k < d.faces[i].edges.size(); k++) {
+            const Edge e = d.faces[i].edges[k];
+            const LineDef& l = gLevel.lineDefs[e.line];
+            if (IsDrawn(e.line) || !InsideASector(e.line) || d.inside.count(e.line) ||
+                (!reached.count(l.startVertex) && !reached.count(l.endVertex)))
+                continue;
+            d.inside.insert(e.line);
+            reached.insert({l.startVertex, l.endVertex});
+            d.Trace({e.line, 1 - e.side});
+        }
     return d;
 }
 
@@ -789,17 +808,17 @@ struct Groups {
     }
 };
 
-// 1 when old lines the clicks ran along cover the closing side from the
-// last click to the first, a unit and a half at most left out: ended with
-// Esc, the drawing closes as a right click does.
-bool ClosingSideAlongOldLines(const Drawing& d, const Vertex& last, const Vertex& first)
+// 1 when old walls cover the closing side from the last click to the
+// first, a unit and a half at most left out: ended with Esc, the drawing
+// closes as a right click does.
+bool ClosingSideAlongOldLines(const Near& near, const Vertex& last, const Vertex& first)
 {
     const double dx = (double)first.x - last.x, dy = (double)first.y - last.y, length = std::hypot(dx, dy);
     std::vector<std::pair<double, double>> covered;
-    for (uint32_t L : d.lines) {
+    for (uint32_t L : near.lines) {
         const Vertex& a = gLevel.vertexes[gLevel.lineDefs[L].startVertex];
         const Vertex& b = gLevel.vertexes[gLevel.lineDefs[L].endVertex];
-        if (IsDrawn(L) || length == 0 || DistanceToSegment(a.x, a.y, last, first) > 1 ||
+        if (IsDrawn(L) || Sideless(L) || length == 0 || DistanceToSegment(a.x, a.y, last, first) > 1 ||
             DistanceToSegment(b.x, b.y, last, first) > 1)
             continue;
         const double ta = ((a.x - last.x) * dx + (a.y - last.y) * dy) / length;
@@ -825,14 +844,21 @@ bool ClosingSideAlongOldLines(const Drawing& d, const Vertex& last, const Vertex
 // closes every piece, the largest keeps the sector. A piece the drawing
 // meets no wall of in (InsideOnly) is the sector itself when joining;
 // with splitting off, the pieces by walls keep the sector.
-void ChoosePieces(Drawing& d, bool join, bool split, bool closingLine, const std::vector<Vertex>& outline)
+void ChoosePieces(Drawing& d, bool join, bool split, bool closingLine, const std::vector<Vertex>& outline,
+                  const Near& near)
 {
     const Vertex last = outline.empty() ? Vertex{} : outline.back();
     const Vertex first = outline.empty() ? Vertex{} : outline.front();
-    closingLine = closingLine || ClosingSideAlongOldLines(d, last, first);
+    // Ended with Esc, the drawing closes the pieces on its closing hand where
+    // its closing side runs along old lines, where one of them closes along
+    // its way back, or where it closes a room on open ground; else it only
+    // cuts.
+    bool closes = closingLine || ClosingSideAlongOldLines(near, last, first);
+    for (const Face& f : d.faces)
+        closes = closes || (f.openGround ? f.closed : f.in && !f.out && WayBackCloses(d, f, last, first));
     for (Face& f : d.faces)
         if (!f.openGround)
-            f.closed = f.in && !f.out && (closingLine || WayBackCloses(d, f, last, first));
+            f.closed = f.in && !f.out && closes;
     auto pieces = [](const Face& a, const Face& b) { return !a.openGround && !b.openGround && a.was == b.was; };
     Groups all(d.faces.size()), open(d.faces.size());
     all.Join(d, pieces);
@@ -1170,7 +1196,7 @@ void BuildSectorsFromDrawnLines(HWND, uint16_t mode, const std::vector<Vertex>& 
     JudgeFaces(d, near);
     SetClosingHands(d);
     ChooseRooms(d);
-    ChoosePieces(d, join, split, mode != DRAW_OPEN, JudgedOutline(outline));
+    ChoosePieces(d, join, split, mode != DRAW_OPEN, JudgedOutline(outline), near);
     if (getenv("VOSK_DEBUG_FACES")) {
         for (size_t k = 0; k < d.lines.size(); k++)
             fprintf(stderr, "drawn %u held %d\n", d.lines[k], d.held[k]);

@@ -489,7 +489,6 @@ std::vector<std::vector<Vertex>> RegionsClosedBy(const ObjectSet& before, const 
     for (size_t r = 0; r < regions.size(); r++)
         for (const RegionEdge& e : regions[r].edges)
             regionOf[{e.line, e.side}] = r;
-    const Outline sides(points, true, 1.5);
     // Each line along a clicked side: the regions on its two hands, and
     // whether the loops hold each (-1: they tell neither).
     struct Hands {
@@ -502,18 +501,24 @@ std::vector<std::vector<Vertex>> RegionsClosedBy(const ObjectSet& before, const 
         const LineDef& l = after.lineDefs[i];
         const Vertex &a = after.vertexes[l.startVertex], &b = after.vertexes[l.endVertex];
         auto right = regionOf.find({(uint32_t)i, 0}), left = regionOf.find({(uint32_t)i, 1});
-        if (SamePlace(a, b) || right == regionOf.end() || left == regionOf.end() || !sides.Along(a, b))
+        if (SamePlace(a, b) || right == regionOf.end() || left == regionOf.end())
             continue;
-        // The clicked side it runs along, and a point a hair's breadth off
-        // that side on each hand of the line, by the line's middle.
-        size_t best = 0;
+        // The clicked side it runs along (within a unit, at most an eighth of
+        // a turn off its course), and a point a hair's breadth off that side
+        // on each hand of the line, by the line's middle.
+        size_t best = points.size();
         double nearest = INFINITY;
         for (size_t k = 0; k < points.size(); k++) {
             const Vertex &p = points[k], &q = points[(k + 1) % points.size()];
             const double off = PointToSegment(a.x, a.y, p, q) + PointToSegment(b.x, b.y, p, q);
-            if (off < nearest)
+            const double cosine = (((double)b.x - a.x) * (q.x - p.x) + ((double)b.y - a.y) * (q.y - p.y)) /
+                                  (std::hypot(b.x - a.x, b.y - a.y) * std::hypot(q.x - p.x, q.y - p.y));
+            if (PointToSegment(a.x, a.y, p, q) <= 1 && PointToSegment(b.x, b.y, p, q) <= 1 &&
+                std::fabs(cosine) >= 0.7 && off < nearest)
                 nearest = off, best = k;
         }
+        if (best == points.size())
+            continue;
         const Vertex &p = points[best], &q = points[(best + 1) % points.size()];
         const double dx = (double)q.x - p.x, dy = (double)q.y - p.y, length = std::hypot(dx, dy);
         const double t = std::clamp((((a.x + b.x) * 0.5 - p.x) * dx + ((a.y + b.y) * 0.5 - p.y) * dy) / (length * length),
