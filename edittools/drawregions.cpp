@@ -37,6 +37,7 @@
 #include <cmath>
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <numeric>
 #include <set>
 #include <unordered_map>
@@ -103,7 +104,7 @@ double Angle(uint32_t from, uint32_t to)
 }
 
 // The walls of the level by vertex: the drawn lines and the old ones with
-// a side (a line without sides is no wall). Lines stacked between the same
+// a side (a line without sides is no wall), or only the old ones. Lines stacked between the same
 // two vertexes (mappers stack lines so that one crossing sets off two
 // actions) are walked as the first of them, and what a face gives that
 // one's side it gives the others' too.
@@ -112,12 +113,15 @@ struct Adjacency {
     std::vector<uint32_t> lines;  // the lines of each vertex in turn
     std::vector<uint32_t> first;  // by line: the first line of its stack (itself when alone)
 
-    static bool Wall(int32_t i)
+    bool before = false;  // the walls the level had before the drawing: no drawn ones
+
+    bool Wall(int32_t i) const
     {
         const LineDef& l = gLevel.lineDefs[i];
-        return l.startVertex != l.endVertex && (IsDrawn((uint32_t)i) || !Sideless((uint32_t)i));
+        return l.startVertex != l.endVertex && (IsDrawn((uint32_t)i) ? !before : !Sideless((uint32_t)i));
     }
-    Adjacency()
+    explicit Adjacency(bool beforeTheDrawing = false)
+        : before(beforeTheDrawing)
     {
         from.assign((size_t)gLevel.vertexCount + 1, 0);
         for (int32_t i = 0; i < gLevel.lineDefCount; i++)
@@ -173,10 +177,22 @@ struct Face {
     int32_t sector = -1;     // what it becomes (-1 the void)
 };
 
+// 1 when old lines a and b met at vertex v before the drawing: both ended
+// there, or both are pieces of the line the drawing cut there.
+bool MetBefore(uint32_t a, uint32_t b, uint32_t v)
+{
+    const bool aEnded = EndedThereBefore(a, gLevel.vertexes[v]), bEnded = EndedThereBefore(b, gLevel.vertexes[v]);
+    if (aEnded || bEnded)
+        return aEnded && bEnded;
+    return gLevel.lineDefs[a].drawMark / DRAW_MARK_ORIGIN == gLevel.lineDefs[b].drawMark / DRAW_MARK_ORIGIN;
+}
+
 // The face on the right of edge e: at each vertex the walk turns into the
 // first wall counter-clockwise from the one it came along, so it hugs the
 // face. Bounded faces are walked clockwise (negative shoelace sum); no
-// edges when the walk finds no way back (a broken level, left alone).
+// edges when the walk finds no way back (a broken level, left alone). The
+// face before the drawing (adj of the walls before it) turns only into
+// lines that met the one it came along there before (MetBefore).
 Face TraceFace(const Adjacency& adj, Edge e)
 {
     Face face;
@@ -195,7 +211,7 @@ Face TraceFace(const Adjacency& adj, Edge e)
         Edge next = {cur.line, 1 - cur.side};
         for (uint32_t k = adj.from[to]; k < adj.from[to + 1]; k++) {
             uint32_t m = adj.lines[k];
-            if (m == cur.line || !adj.Walked(m))
+            if (m == cur.line || !adj.Walked(m) || (adj.before && !MetBefore(cur.line, m, to)))
                 continue;
             double turn = std::fmod(Angle(to, Adjacency::OtherEnd(m, to)) - back + 2 * twoPi, twoPi);
             if (turn <= 1e-12)
@@ -256,7 +272,9 @@ struct Drawing {
     std::vector<std::vector<Vertex>> loops;  // the loops the clicks close
     std::vector<uint32_t> lines;             // drawn, or old ones the clicks ran along
     std::vector<int> held;                   // by line: the hands its clicks close (HeldHands)
-    std::set<uint32_t> inside;               // old lines at its vertexes with one sector on both hands
+    std::set<uint32_t> inside;               // old lines with one sector on both hands it finished into walls
+    std::unique_ptr<Adjacency> old;          // the walls before the drawing, when asked for
+    std::unordered_map<uint64_t, size_t> oldFaceOf;  // by edge: the face it bounded before the drawing
     Adjacency adj;
     std::vector<Face> faces;
     std::unordered_map<uint64_t, size_t> faceOf;  // by edge
@@ -272,6 +290,23 @@ struct Drawing {
         return at == faceOf.end() ? SIZE_MAX : at->second;
     }
     bool Ours(uint32_t L) const { return std::find(lines.begin(), lines.end(), adj.first[L]) != lines.end(); }
+    // 1 when both hands of e's line bounded one face before the drawing (a
+    // line that ended in the face).
+    bool OneFaceBefore(const Edge& e)
+    {
+        if (!old)
+            old = std::make_unique<Adjacency>(true);
+        auto faceOf = [&](const Edge& edge) {
+            auto known = oldFaceOf.find(edge.Key());
+            if (known != oldFaceOf.end())
+                return known->second;
+            const size_t id = oldFaceOf.size() + 1;
+            for (const Edge& o : TraceFace(*old, edge).edges)
+                oldFaceOf.emplace(o.Key(), id);
+            return oldFaceOf.emplace(edge.Key(), id).first->second;
+        };
+        return faceOf(e) == faceOf({e.line, 1 - e.side});
+    }
     // The face on the right of edge e, traced once.
     size_t Trace(Edge e)
     {
@@ -404,15 +439,13 @@ bool InsideASector(uint32_t L) { return SectorOn({L, 0}) >= 0 && SectorOn({L, 0}
 // The drawing's lines and the faces beside them: those on either hand of
 // the drawn lines, of the old ones the clicks ran along (a side of the
 // outline, or the way back of one ended with Esc, along an old line), of
-// the old ones the drawing cut, and of those with one sector on both hands
-// that meet it or part the faces traced (an earlier drawing's lines inside
-// a sector, which the drawing may finish into a wall between two pieces).
+// the old ones the drawing cut, and beyond the lines it finished into walls
+// between two pieces of a sector.
 Drawing TraceDrawing(const std::vector<Vertex>& outline)
 {
     Drawing d;
     d.outline = JudgedOutline(outline);
     d.loops = OutlineLoops(outline);
-    std::set<uint32_t> reached;  // the vertexes of the lines traced from
     for (const IndexNode* n = gSelection; n; n = n->next) {
         if ((int32_t)n->value >= gLevel.lineDefCount || !d.adj.Walked(d.adj.first[n->value]))
             continue;
@@ -422,26 +455,23 @@ Drawing TraceDrawing(const std::vector<Vertex>& outline)
         const bool ours = IsDrawn(L) || SideAlong(L, d.outline, &p, &q, &along);
         if (ours && std::find(d.lines.begin(), d.lines.end(), L) == d.lines.end())
             d.lines.push_back(L);
-        const bool inside = !ours && InsideASector(L);
-        if (inside)
-            d.inside.insert(L);
-        if (!ours && !IsCut(L) && !inside)
-            continue;
-        for (int side = 0; side < 2; side++)
-            d.Trace({L, side});
-        reached.insert({gLevel.lineDefs[L].startVertex, gLevel.lineDefs[L].endVertex});
+        if (ours || IsCut(L))
+            for (int side = 0; side < 2; side++)
+                d.Trace({L, side});
     }
-    // Such lines on from those, where they part the faces traced from faces
-    // beyond them (the rest of an earlier drawing's line).
+    // A line with one sector on both hands that ended in a face before the
+    // drawing and parts two now (the drawing finished it into a wall between
+    // two pieces: an earlier drawing's line), and the face beyond it.
     for (size_t i = 0; i < d.faces.size(); i++)
         for (size_t k = 0; k < d.faces[i].edges.size(); k++) {
             const Edge e = d.faces[i].edges[k];
-            const LineDef& l = gLevel.lineDefs[e.line];
+            auto beyond = d.faceOf.find(Edge{e.line, 1 - e.side}.Key());
             if (IsDrawn(e.line) || !InsideASector(e.line) || d.inside.count(e.line) ||
-                (!reached.count(l.startVertex) && !reached.count(l.endVertex)))
+                (beyond != d.faceOf.end() && beyond->second == i))
+                continue;
+            if (!d.OneFaceBefore(e))
                 continue;
             d.inside.insert(e.line);
-            reached.insert({l.startVertex, l.endVertex});
             d.Trace({e.line, 1 - e.side});
         }
     return d;
@@ -674,17 +704,25 @@ double WallLength(const Adjacency& adj, const Face& f)
 
 // --- the faces the drawing closes ---------------------------------------------
 
-// The hand a drawn line the clicks give none (two clicks) closes, between
-// its faces front and back: a bounded one with the face round the
-// drawing's group of lines on the other hand; else, where lines an earlier
-// drawing left unfinished part the two, the one with fewer walls (the room
-// those lines began); -1 for neither (a line across a sector from wall to
-// wall cuts it).
-int HandOfAClosingLine(const Drawing& d, size_t front, size_t back)
+// 1 when face f has a line an earlier drawing left unfinished.
+bool FinishesEarlierLines(const Drawing& d, const Face& f)
+{
+    return std::any_of(f.edges.begin(), f.edges.end(),
+                       [&](const Edge& e) { return !IsDrawn(e.line) && Unfinished(d.adj, e.line); });
+}
+
+// The hand that line L, which the clicks give none (two clicks), closes
+// between its faces front and back: a bounded one with the face round the
+// drawing's group of lines on the other hand (the line drawn, or an old
+// wall the clicks ran along where it finishes lines an earlier drawing
+// left unfinished); else, where such lines part the two, the one with
+// fewer walls (the room those lines began); -1 for neither (a line across
+// a sector from wall to wall cuts it).
+int HandOfAClosingLine(const Drawing& d, uint32_t L, size_t front, size_t back)
 {
     const Face &f = d.faces[front], &b = d.faces[back];
     if (f.bounded != b.bounded)
-        return f.bounded ? HELD_FRONT : HELD_BACK;
+        return IsDrawn(L) || FinishesEarlierLines(d, f.bounded ? f : b) ? (f.bounded ? HELD_FRONT : HELD_BACK) : -1;
     bool parted = false;
     for (const Edge& e : f.edges)
         parted = parted || (!IsDrawn(e.line) && d.Beside(e.line, 1 - e.side) == back && Unfinished(d.adj, e.line));
@@ -719,8 +757,8 @@ void SetClosingHands(Drawing& d)
         const size_t f0 = d.Beside(d.lines[k], 0), f1 = d.Beside(d.lines[k], 1);
         if (f0 == SIZE_MAX || f1 == SIZE_MAX)
             continue;
-        if (d.held[k] < 0 && IsDrawn(d.lines[k]) && f0 != f1)
-            d.held[k] = HandOfAClosingLine(d, f0, f1);
+        if (d.held[k] < 0 && f0 != f1)
+            d.held[k] = HandOfAClosingLine(d, d.lines[k], f0, f1);
         if (d.held[k] < 0)
             continue;
         (d.held[k] & HELD_FRONT ? d.faces[f0].in : d.faces[f0].out)++;

@@ -391,7 +391,8 @@ int HandOfCourse(uint32_t x, uint32_t y)
 // sliver (the sector shown between them), so the rooms on either hand keep
 // their walls; the wall with an action, else the one that blocks, gives its
 // flags and action. y then holds the sides that faced the sliver, which go
-// with it. 0 when no one sector lies between them.
+// with it, and x counts as a line the drawing cut: it may part two pieces
+// of one sector now. 0 when no one sector lies between them.
 bool JoinSliverWalls(uint32_t x, uint32_t y)
 {
     LineDef& lx = gLevel.lineDefs[x];
@@ -426,6 +427,7 @@ bool JoinSliverWalls(uint32_t x, uint32_t y)
     lx.flags = left == LINE_SIDE_NONE ? (uint16_t)((lx.flags | 0x0001) & ~0x0004) : (uint16_t)(lx.flags | 0x0004);
     FillOneSidedMiddle(lx);
     ly.frontSide = inner[0], ly.backSide = inner[1];
+    lx.drawMark |= DRAW_MARK_CUT;  // the drawing changed it: it parts what the sliver parted
     return true;
 }
 
@@ -607,6 +609,15 @@ bool StackedAlike(uint32_t a, uint32_t b)
     if (gLevel.lineDefs[a].startVertex == gLevel.lineDefs[b].startVertex)
         return af == bf && ab == bb;
     return af == bb && ab == bf;
+}
+
+bool EndedThereBefore(uint32_t line, const Vertex& at)
+{
+    const uint32_t origin = gLevel.lineDefs[line].drawMark / DRAW_MARK_ORIGIN;
+    if (!origin || origin > sCourses.size())
+        return true;
+    const auto& [a, b] = sCourses[origin - 1];
+    return (a.x == at.x && a.y == at.y) || (b.x == at.x && b.y == at.y);
 }
 
 void ClearDrawMarks()

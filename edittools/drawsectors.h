@@ -47,6 +47,9 @@ void MarkDrawnLine(uint32_t line);
 // the drawing; the new piece's number.
 int32_t CutLineAt(uint32_t line, uint32_t v);
 void ClearDrawMarks();
+// 1 when old line `line` (or the line it is a piece of) had an end at `at`
+// when the drawing began: where the drawing cut it, it did not.
+bool EndedThereBefore(uint32_t line, const Vertex& at);
 // Cuts drawn line L and the lines it crosses (among those listed, or all)
 // at the crossings, as SplitAtIntersections does, and marks the old ones
 // and their pieces cut. The number of crossings.
