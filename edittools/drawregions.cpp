@@ -37,7 +37,6 @@
 #include <cmath>
 #include <cstdint>
 #include <map>
-#include <memory>
 #include <numeric>
 #include <set>
 #include <unordered_map>
@@ -104,7 +103,7 @@ double Angle(uint32_t from, uint32_t to)
 }
 
 // The walls of the level by vertex: the drawn lines and the old ones with
-// a side (a line without sides is no wall), or only the old ones. Lines stacked between the same
+// a side (a line without sides is no wall). Lines stacked between the same
 // two vertexes (mappers stack lines so that one crossing sets off two
 // actions) are walked as the first of them, and what a face gives that
 // one's side it gives the others' too.
@@ -113,15 +112,12 @@ struct Adjacency {
     std::vector<uint32_t> lines;  // the lines of each vertex in turn
     std::vector<uint32_t> first;  // by line: the first line of its stack (itself when alone)
 
-    bool before = false;  // the walls the level had before the drawing: no drawn ones
-
-    bool Wall(int32_t i) const
+    static bool Wall(int32_t i)
     {
         const LineDef& l = gLevel.lineDefs[i];
-        return l.startVertex != l.endVertex && (IsDrawn((uint32_t)i) ? !before : !Sideless((uint32_t)i));
+        return l.startVertex != l.endVertex && (IsDrawn((uint32_t)i) || !Sideless((uint32_t)i));
     }
-    explicit Adjacency(bool beforeTheDrawing = false)
-        : before(beforeTheDrawing)
+    Adjacency()
     {
         from.assign((size_t)gLevel.vertexCount + 1, 0);
         for (int32_t i = 0; i < gLevel.lineDefCount; i++)
@@ -191,9 +187,10 @@ bool MetBefore(uint32_t a, uint32_t b, uint32_t v)
 // first wall counter-clockwise from the one it came along, so it hugs the
 // face. Bounded faces are walked clockwise (negative shoelace sum); no
 // edges when the walk finds no way back (a broken level, left alone). The
-// face before the drawing (adj of the walls before it) turns only into
-// lines that met the one it came along there before (MetBefore).
-Face TraceFace(const Adjacency& adj, Edge e)
+// face as it was before the drawing (before) leaves the drawn lines out
+// and turns only into lines that met the one it came along there before
+// (MetBefore).
+Face TraceFace(const Adjacency& adj, Edge e, bool before = false)
 {
     Face face;
     const size_t limit = (size_t)gLevel.lineDefCount * 2 + 4;
@@ -211,7 +208,7 @@ Face TraceFace(const Adjacency& adj, Edge e)
         Edge next = {cur.line, 1 - cur.side};
         for (uint32_t k = adj.from[to]; k < adj.from[to + 1]; k++) {
             uint32_t m = adj.lines[k];
-            if (m == cur.line || !adj.Walked(m) || (adj.before && !MetBefore(cur.line, m, to)))
+            if (m == cur.line || !adj.Walked(m) || (before && (IsDrawn(m) || !MetBefore(cur.line, m, to))))
                 continue;
             double turn = std::fmod(Angle(to, Adjacency::OtherEnd(m, to)) - back + 2 * twoPi, twoPi);
             if (turn <= 1e-12)
@@ -273,7 +270,6 @@ struct Drawing {
     std::vector<uint32_t> lines;             // drawn, or old ones the clicks ran along
     std::vector<int> held;                   // by line: the hands its clicks close (HeldHands)
     std::set<uint32_t> inside;               // old lines with one sector on both hands it finished into walls
-    std::unique_ptr<Adjacency> old;          // the walls before the drawing, when asked for
     std::unordered_map<uint64_t, size_t> oldFaceOf;  // by edge: the face it bounded before the drawing
     Adjacency adj;
     std::vector<Face> faces;
@@ -294,14 +290,12 @@ struct Drawing {
     // line that ended in the face).
     bool OneFaceBefore(const Edge& e)
     {
-        if (!old)
-            old = std::make_unique<Adjacency>(true);
         auto faceOf = [&](const Edge& edge) {
             auto known = oldFaceOf.find(edge.Key());
             if (known != oldFaceOf.end())
                 return known->second;
             const size_t id = oldFaceOf.size() + 1;
-            for (const Edge& o : TraceFace(*old, edge).edges)
+            for (const Edge& o : TraceFace(adj, edge, true).edges)
                 oldFaceOf.emplace(o.Key(), id);
             return oldFaceOf.emplace(edge.Key(), id).first->second;
         };
@@ -407,8 +401,9 @@ bool SideAlong(uint32_t L, const std::vector<Vertex>& outline, Vertex* p, Vertex
     return *along != 0;
 }
 
-// The hands of line L that the loops hold, told a hair's breadth off the
-// side of the outline it runs along, by the line's middle: HELD_FRONT,
+// The hands of line L that the loops hold, told half a unit off the side
+// of the outline it runs along, by the line's middle (a loop narrower than
+// that, clicks landed on one course, holds nothing): HELD_FRONT,
 // HELD_BACK, both (a spike the outline drew out and back inside itself, a
 // loop inside another), or -1 when neither, or when the line runs along
 // no side.
@@ -424,7 +419,7 @@ int HeldHands(uint32_t L, const std::vector<Vertex>& outline, const std::vector<
     const double dx = (double)q.x - p.x, dy = (double)q.y - p.y, side = std::hypot(dx, dy);
     const double u = std::clamp((((a.x + b.x) * 0.5 - p.x) * dx + ((a.y + b.y) * 0.5 - p.y) * dy) / (side * side), 0.0,
                                 1.0);
-    const double mx = p.x + u * dx, my = p.y + u * dy, nx = dy / side * 1e-3, ny = -dx / side * 1e-3;
+    const double mx = p.x + u * dx, my = p.y + u * dy, nx = dy / side * 0.5, ny = -dx / side * 0.5;
     const bool right = LoopsRound(loops, mx + nx, my + ny) > 0, left = LoopsRound(loops, mx - nx, my - ny) > 0;
     if (!right && !left)
         return -1;
@@ -512,29 +507,33 @@ Edge WallAlongRay(double ox, double oy, double dx, double dy, const Near& near)
     return met;
 }
 
-// 1 when side e's sector closes at both ends of e's line: as many of the
-// sector's sides leave each end as reach it (each walked with the sector
-// on its right, lines stacked between the same vertexes once).
-bool ClosesAtEnds(const Adjacency& adj, const Edge& e)
+// 1 when sector closes at vertex v: as many of its sides leave v as reach
+// it (each walked with the sector on its right, lines stacked between the
+// same vertexes once). Where an old line lost its sides to be given new
+// ones (MergeLinesOnSameVertexes) it cannot be told: taken as closed.
+bool ClosesAt(const Adjacency& adj, int32_t sector, uint32_t v)
 {
-    const int32_t sector = SectorOn(e);
-    for (uint32_t v : {gLevel.lineDefs[e.line].startVertex, gLevel.lineDefs[e.line].endVertex}) {
-        std::set<std::pair<uint32_t, uint32_t>> walks;
-        for (uint32_t k = adj.from[v]; k < adj.from[v + 1]; k++)
-            for (int side = 0; side < 2; side++) {
-                const Edge s{adj.lines[k], side};
-                uint32_t from, to;
-                EdgeEnds(s, &from, &to);
-                if (SectorOn(s) == sector)
-                    walks.insert({from, to});
-            }
-        int balance = 0;
-        for (const auto& [from, to] : walks)
-            balance += (from == v) - (to == v);
-        if (balance != 0)
-            return false;
-    }
-    return true;
+    int balance = 0;
+    for (uint32_t k = adj.from[v]; k < adj.from[v + 1]; k++)
+        for (int side = 0; side < 2; side++) {
+            const uint32_t L = adj.lines[k];
+            if (IsDrawn(L) && gLevel.lineDefs[L].drawMark >= DRAW_MARK_ORIGIN)
+                return true;  // an old line the cuts brought onto another's vertexes: its sides are to come
+            if (SectorOn({L, side}) != sector)
+                continue;
+            // A line stacked on another before it at v that shows the sector
+            // the same way is the same walk.
+            bool again = false;
+            for (uint32_t j = adj.from[v]; j < k && !again; j++)
+                again = adj.first[adj.lines[j]] == adj.first[L] &&
+                        SectorOn({adj.lines[j], gLevel.lineDefs[adj.lines[j]].startVertex ==
+                                                        gLevel.lineDefs[L].startVertex
+                                                    ? side
+                                                    : 1 - side}) == sector;
+            if (!again)
+                balance += ((gLevel.lineDefs[L].startVertex == v) == (side == 0)) ? 1 : -1;
+        }
+    return balance == 0;
 }
 
 // What the old sides of a face show: the sector most of their length
@@ -551,27 +550,40 @@ struct Shown {
 Shown ShownBy(const Adjacency& adj, const Face& f)
 {
     Shown shown;
-    std::map<int32_t, double> votes;
+    std::vector<std::pair<int32_t, double>> votes;
     bool back = false;
     for (const Edge& e : f.edges) {
         if (IsDrawn(e.line))
             continue;
         shown.old = true;
         bool sided = false;
-        for (const Edge& s : adj.Stack(e))
-            if (SectorOn(s) >= 0) {
-                votes[SectorOn(s)] += Length(s.line);
-                sided = true;
-            }
+        for (const Edge& s : adj.Stack(e)) {
+            const int32_t sector = SectorOn(s);
+            if (sector < 0)
+                continue;
+            sided = true;
+            auto at = std::find_if(votes.begin(), votes.end(), [&](const auto& v) { return v.first == sector; });
+            (at == votes.end() ? votes.emplace_back(sector, 0.0) : *at).second += Length(s.line);
+        }
         back = back || !sided;
     }
+    double most = 0;
     for (const auto& [sector, length] : votes)
-        if (shown.sector < 0 || length > votes[shown.sector])
-            shown.sector = sector;
+        if (length > most)
+            most = length, shown.sector = sector;
     shown.layIn = !back && shown.sector >= 0;
-    for (const Edge& e : f.edges)
-        if (shown.layIn && !IsDrawn(e.line) && SectorOn(e) == shown.sector)
-            shown.layIn = ClosesAtEnds(adj, e);
+    // The sector closes along the face where the face's border leaves its
+    // sides: a line of an earlier drawing on open ground ends there.
+    const size_t n = f.edges.size();
+    for (size_t i = 0; i < n && shown.layIn; i++) {
+        const Edge &e = f.edges[i], &next = f.edges[(i + 1) % n];
+        const bool here = !IsDrawn(e.line) && SectorOn(e) == shown.sector;
+        const bool there = !IsDrawn(next.line) && SectorOn(next) == shown.sector;
+        uint32_t from, to;
+        EdgeEnds(e, &from, &to);
+        if (here != there)
+            shown.layIn = ClosesAt(adj, shown.sector, to);
+    }
     return shown;
 }
 
@@ -689,7 +701,9 @@ bool Unfinished(const Adjacency& adj, uint32_t L)
     const int32_t front = SectorOn({L, 0}), back = SectorOn({L, 1});
     if (front >= 0 && front == back)
         return true;
-    return (front >= 0) != (back >= 0) && !ClosesAtEnds(adj, {L, front >= 0 ? 0 : 1});
+    const LineDef& l = gLevel.lineDefs[L];
+    return (front >= 0) != (back >= 0) &&
+           (!ClosesAt(adj, std::max(front, back), l.startVertex) || !ClosesAt(adj, std::max(front, back), l.endVertex));
 }
 
 // The length of the walls of face f: its old lines but the unfinished ones.
@@ -753,11 +767,13 @@ void SetClosingHands(Drawing& d)
     if (!inBounded && outBounded)
         for (int& h : d.held)
             h = h == HELD_FRONT ? HELD_BACK : h == HELD_BACK ? HELD_FRONT : h;
+    // Clicks that give no line a hand (two clicks, or clicks on one course).
+    const bool handless = std::all_of(d.held.begin(), d.held.end(), [](int h) { return h < 0; });
     for (size_t k = 0; k < d.lines.size(); k++) {
         const size_t f0 = d.Beside(d.lines[k], 0), f1 = d.Beside(d.lines[k], 1);
         if (f0 == SIZE_MAX || f1 == SIZE_MAX)
             continue;
-        if (d.held[k] < 0 && f0 != f1)
+        if (d.held[k] < 0 && handless && f0 != f1)
             d.held[k] = HandOfAClosingLine(d, d.lines[k], f0, f1);
         if (d.held[k] < 0)
             continue;
@@ -1209,14 +1225,14 @@ void FitTexturesAndSelect(const Drawing& d, const Settled& settled)
 // The sectors that lost a side and that no side shows any more go.
 void DropWhatNothingShows(const Settled& settled)
 {
-    std::set<int32_t> shown;
-    for (int32_t j = 0; j < gLevel.sideDefCount; j++) {
-        const uint32_t sector = gLevel.sideDefs[j].sector;
-        if (settled.sectorsLeft.count((int32_t)sector))
-            shown.insert((int32_t)sector);
-    }
+    if (settled.sectorsLeft.empty())
+        return;
+    std::vector<char> shown((size_t)std::max(gLevel.sectorCount, 0), 0);
+    for (int32_t j = 0; j < gLevel.sideDefCount; j++)
+        if (gLevel.sideDefs[j].sector < shown.size())
+            shown[gLevel.sideDefs[j].sector] = 1;
     for (auto s = settled.sectorsLeft.rbegin(); s != settled.sectorsLeft.rend(); ++s)
-        if (*s >= 0 && *s < gLevel.sectorCount && !shown.count(*s))
+        if (*s >= 0 && *s < gLevel.sectorCount && !shown[(size_t)*s])
             DeleteObject(&gLevel, OBJ_SECTORS, *s);
 }
 
@@ -1237,7 +1253,11 @@ void BuildSectorsFromDrawnLines(HWND, uint16_t mode, const std::vector<Vertex>& 
     ChoosePieces(d, join, split, mode != DRAW_OPEN, JudgedOutline(outline), near);
     if (getenv("VOSK_DEBUG_FACES")) {
         for (size_t k = 0; k < d.lines.size(); k++)
-            fprintf(stderr, "drawn %u held %d\n", d.lines[k], d.held[k]);
+            fprintf(stderr, "drawn %u held %d (%d,%d)-(%d,%d)\n", d.lines[k], d.held[k],
+                    gLevel.vertexes[gLevel.lineDefs[d.lines[k]].startVertex].x,
+                    gLevel.vertexes[gLevel.lineDefs[d.lines[k]].startVertex].y,
+                    gLevel.vertexes[gLevel.lineDefs[d.lines[k]].endVertex].x,
+                    gLevel.vertexes[gLevel.lineDefs[d.lines[k]].endVertex].y);
         for (const Face& f : d.faces) {
             fprintf(stderr, "face area %.1f bounded %d in %d out %d open %d was %d shown %d closed %d sector %d:", f.area,
                     f.bounded, f.in, f.out, f.openGround, f.was, f.shown, f.closed, f.sector);

@@ -544,12 +544,14 @@ std::vector<std::vector<Vertex>> RegionsClosedBy(const ObjectSet& before, const 
             heldBounded = heldBounded || bounded(h.region[h.held - 1]);
             otherBounded = otherBounded || bounded(h.region[2 - h.held]);
         }
+    const bool untold = std::all_of(lines.begin(), lines.end(), [](const Hands& h) { return h.held < 0; });
     for (Hands& h : lines) {
         if (!heldBounded && otherBounded && (h.held == 1 || h.held == 2))
             h.held = 3 - h.held;
-        // A line the clicks tell nothing of (two clicks) holds a bounded
-        // region on one hand when the other is the outside of its group.
-        if (h.held < 0 && h.made && h.region[0] != h.region[1] && bounded(h.region[0]) != bounded(h.region[1]))
+        // Where the clicks tell no line's hands (two clicks), a line drawn
+        // holds a bounded region on one hand when the other is the outside
+        // of its group.
+        if (untold && h.made && h.region[0] != h.region[1] && bounded(h.region[0]) != bounded(h.region[1]))
             h.held = bounded(h.region[0]) ? 1 : 2;
     }
     std::map<size_t, std::pair<bool, bool>> seen;  // by region: held on a hand, not held on a hand
