@@ -132,6 +132,7 @@ struct Shape {
     // round to the first.
     int wall = 0;
     bool wallReversed = false;
+    int corner = 0;  // the remains of a room: where its first wall deleted begins
     const char* how = "";  // the generator's case
     int sides = 0, radius = 0, width = 0, length = 0;
     int theme = 0;  // the tool's theme argument of a themed rectangle
@@ -142,7 +143,9 @@ struct Shape {
     // two clicks.
     int SplitQuestions() const
     {
-        return kind == LINE_TWO_CLICKS || (kind == LINE_WALL_FIRST && wall == 2) || (kind == LINE_REMAINS && wall == 1);
+        if (kind == LINE_REMAINS)
+            return escape ? wall == 1 : wall;
+        return kind == LINE_TWO_CLICKS || (kind == LINE_WALL_FIRST && wall == 2);
     }
     // The tools refuse these across walls.
     bool Refused() const { return kind == THEMED_RECTANGLE || kind == DOOR; }
@@ -159,8 +162,9 @@ struct Shape {
             s += " the first " + std::to_string(wall) + (wallReversed ? " drawn back," : ",") +
                  (escape ? " Esc on the first" : " right click");
         if (kind == LINE_REMAINS)
-            s += " its last " + std::to_string(wall) + (wall == 1 ? " wall" : " walls") + " deleted" +
-                 (wallReversed ? ", its first in two lines," : ",");
+            s += " " + std::to_string(wall) + (wall == 1 ? " wall" : " walls") + " from corner " +
+                 std::to_string(corner + 1) + " deleted" + (wallReversed ? ", the next in two lines," : ",") +
+                 (escape ? " closed again in one run" : " closed again wall by wall");
         if (kind == POLYGON_TOOL || kind == RECTANGLE_TOOL || Refused())
             s += " (" + std::to_string(centre.x) + "," + std::to_string(centre.y) + ")";
         for (const Point& p : points)
@@ -386,8 +390,9 @@ bool SameRecords(const ObjectSet& copy)
 }
 
 // The levels the shapes are drawn on.
-enum Base { NEW_LEVEL, MAP01, E3M6, ODDITIES };
-const char* const kBaseNames[] = {"a new level", "MAP01", "E3M6", "a level of odd things"};
+enum Base { NEW_LEVEL, MAP01, E3M6, ODDITIES, NOTCHES };
+const char* const kBaseNames[] = {"a new level", "MAP01", "E3M6", "a level of odd things",
+                                  "a level of notched walls"};
 
 // What real maps hold, round (0, 0): a ring-shaped sector whose void hole
 // holds a one-sided closet; three rooms one inside the other; a room with
@@ -438,6 +443,30 @@ Sketch OdditiesSketch()
     int corner = k.Sector(0, 96), beside = k.Sector(0, 0, 9);
     k.Loop(box(-64, -32, -16, 16, true), corner);
     k.Loop(box(-16, 16, 32, 64, true), beside);
+    return k;
+}
+
+// Rooms whose walls are not one straight line, round (0, 0): a room with a
+// notch in its top wall, one with an alcove in its east wall, a lift (a
+// tag) with a dent in its top wall, and a room whose west wall zigzags;
+// each with fields of its own.
+Sketch NotchesSketch()
+{
+    Sketch k;
+    auto loop = [&](std::vector<std::pair<int16_t, int16_t>> corners, int sector) {
+        std::vector<int> vs;
+        for (auto [x, y] : corners)
+            vs.push_back(k.V(x, y));
+        k.Loop(vs, sector);
+    };
+    loop({{-32, 0}, {-32, 256}, {32, 256}, {32, 224}, {160, 224}, {160, 256}, {224, 256}, {224, 0}},
+         k.Sector(16, 160, 0, 9));
+    loop({{-352, -64}, {-352, 192}, {-128, 192}, {-128, 96}, {-64, 96}, {-64, 32}, {-128, 32}, {-128, -64}},
+         k.Sector(8, 144, 3));
+    loop({{-32, -256}, {-32, -80}, {96, -80}, {96, -112}, {128, -112}, {128, -80}, {224, -80}, {224, -256}},
+         k.Sector(-32, 96, 7));
+    loop({{256, -224}, {272, -160}, {256, -96}, {272, -32}, {256, 32}, {256, 224}, {352, 224}, {352, -224}},
+         k.Sector(0, 200, 0, 16));
     return k;
 }
 
@@ -492,6 +521,7 @@ protected:
         case NEW_LEVEL: UseBlankLevel(); break;
         case MAP01: UseFreedoom2Level("MAP01"); break;
         case E3M6: UseFreedoomLevel(kFreedoom1, "E3M6"); break;
+        case NOTCHES: UseSketch(NotchesSketch()); break;
         case ODDITIES:
             UseSketch(OdditiesSketch());
             for (int32_t i = 0; i < gLevel.lineDefCount; i++) {
@@ -838,18 +868,25 @@ protected:
         s->escape = wall == 3 || rng.Chance(50);
     }
 
-    // The remains of a room: a box on open ground, closed, its sector given a
-    // tag, a special, heights and light, its last one or two walls deleted
-    // (its first cut in two lines, when wallReversed), then closed again
-    // from the walls' ends with Esc (two clicks answered "1. Exit").
+    // The remains of a room: a box on open ground or against a wall, closed,
+    // its sector given a tag, a special, heights and light, one to three of
+    // its walls from a corner deleted (the wall after them cut in two lines,
+    // when wallReversed), then closed again from the gap's ends in one run
+    // ended with Esc, or wall by wall, each two clicks answered "1. Exit".
     Shape RoomsRemains(Random& rng)
     {
-        Shape s = RandomBox(rng);
+        Shape s;
+        if (!(rng.Chance(50) && WallRoom(rng, &s))) {
+            s = RandomBox(rng);
+            s.how = "on open ground";
+        } else {
+            s.how = "against a wall";
+        }
         s.kind = LINE_REMAINS;
-        s.wall = rng.Range(1, 2);
+        s.wall = rng.Range(1, 3);
+        s.corner = rng.Range(0, 3);
         s.wallReversed = rng.Chance(50);
-        s.escape = true;
-        s.how = "on open ground";
+        s.escape = rng.Chance(60);
         return s;
     }
 
@@ -1075,10 +1112,9 @@ protected:
 
     bool Drawable(const Shape& s) const
     {
-        if (s.kind == PASTE || s.kind == LINE_REMAINS) {
+        if (s.kind == PASTE) {
             // A paste is dropped as it is: a room of the void goes on open
-            // ground, where it meets and holds no line; so does the room whose
-            // remains are closed again.
+            // ground, where it meets and holds no line.
             if (SectorOfPoint(gLevel, s.points[0].x + 0.37, s.points[0].y + 0.53) >= 0)
                 return false;
             for (int32_t v = 0; v < gLevel.vertexCount; v++)
@@ -1093,6 +1129,22 @@ protected:
                     if (SegmentsMeet(a, b, gLevel.vertexes[gLevel.lineDefs[L].startVertex],
                                      gLevel.vertexes[gLevel.lineDefs[L].endVertex], true))
                         return false;
+            }
+            return true;
+        }
+        if (s.kind == LINE_REMAINS) {
+            // The room whose remains are closed again lies on open ground,
+            // against walls perhaps, over none.
+            const double mx = (s.points[0].x + s.points[2].x) * 0.5, my = (s.points[0].y + s.points[2].y) * 0.5;
+            if (!std::all_of(s.points.begin(), s.points.end(), [&](Point p) { return InView(p); }) ||
+                SectorOfPoint(gLevel, mx + 0.37, my + 0.53) >= 0 || CrossesWalls(s))
+                return false;
+            const int x1 = std::min(s.points[0].x, s.points[2].x), x2 = std::max(s.points[0].x, s.points[2].x);
+            const int y1 = std::min(s.points[0].y, s.points[2].y), y2 = std::max(s.points[0].y, s.points[2].y);
+            for (int32_t v = 0; v < gLevel.vertexCount; v++) {
+                const Vertex& p = gLevel.vertexes[v];
+                if (p.x > x1 && p.x < x2 && p.y > y1 && p.y < y2)
+                    return false;
             }
             return true;
         }
@@ -1732,10 +1784,10 @@ protected:
     }
 
     // The room of shape s (LINE_REMAINS) drawn and closed, its sector given
-    // what a mapper gives a secret closet, its last walls deleted as the
-    // Delete key deletes them (the first cut in two lines at its middle when
-    // the shape says), then closed again from the walls' ends: the sector as
-    // it was before the deletes.
+    // what a mapper gives a secret closet, its walls from the shape's
+    // corner deleted as the Delete key deletes them (the wall after them cut
+    // in two lines at its middle when the shape says), then closed again
+    // from the gap's ends: the sector as it was before the deletes.
     Sector DrawRoomsRemains(const Shape& s)
     {
         for (const Point& p : s.points)
@@ -1750,6 +1802,7 @@ protected:
         Sector& room = gLevel.sectors[sector];
         room.floorHeight = 24, room.ceilingHeight = 200, room.light = 176, room.special = 9, room.tag = 5;
         const Sector kept = room;
+        auto corner = [&](int k) { return s.points[(size_t)(s.corner + k) % 4]; };
         auto lineAt = [](Point a, Point b) {
             for (int32_t i = 0; i < gLevel.lineDefCount; i++) {
                 const Vertex p = gLevel.vertexes[gLevel.lineDefs[i].startVertex];
@@ -1762,7 +1815,7 @@ protected:
         };
         IndexNode* gone = nullptr;
         for (int k = 0; k < s.wall; k++) {
-            const int32_t L = lineAt(s.points[(size_t)(3 - k)], s.points[(size_t)(4 - k) % 4]);
+            const int32_t L = lineAt(corner(k), corner(k + 1));
             if (L >= 0)
                 PushIndex(&gone, (uint32_t)L);
         }
@@ -1772,18 +1825,25 @@ protected:
         gEditorSettings.expertMode = expert;
         FreeIndexList(&gone);
         if (s.wallReversed) {
-            const int32_t L = lineAt(s.points[0], s.points[1]);
-            if (L >= 0 && InsertObject(&gLevel, OBJ_VERTEXES, (uint32_t)-1, (s.points[0].x + s.points[1].x) / 2,
-                                       (s.points[0].y + s.points[1].y) / 2))
+            const Point a = corner(s.wall), b = corner(s.wall + 1);
+            const int32_t L = lineAt(a, b);
+            if (L >= 0 && InsertObject(&gLevel, OBJ_VERTEXES, (uint32_t)-1, (a.x + b.x) / 2, (a.y + b.y) / 2))
                 SplitLinedefAtVertex((uint32_t)L, (uint32_t)gLevel.vertexCount - 1);
         }
-        for (int i = 4 - s.wall; i <= 4; i++)  // from the walls' end round to the first corner
-            HandClick(nullptr, s.points[(size_t)i % 4]);
-        if (s.wall == 1)
-            HeadlessAnswer("Split Options", IDCANCEL);
-        HeadlessKey(VK_ESCAPE);
-        HeadlessMouseDown(window, 5, 5, HEADLESS_RIGHT);
-        RunTool([] { RunLineDraw(); });
+        auto run = [&](int from, int to) {
+            for (int k = from; k <= to; k++)
+                HandClick(nullptr, corner(k));
+            if (to - from == 1)
+                HeadlessAnswer("Split Options", IDCANCEL);
+            HeadlessKey(VK_ESCAPE);
+            HeadlessMouseDown(window, 5, 5, HEADLESS_RIGHT);
+            RunTool([] { RunLineDraw(); });
+        };
+        if (s.escape)
+            run(0, s.wall);
+        else
+            for (int k = 0; k < s.wall; k++)
+                run(k, k + 1);
         return kept;
     }
 
@@ -2043,6 +2103,8 @@ TEST_F(DrawingPropertyTest, ShapesOnMap01) { Search(MAP01, 100, 6); }
 TEST_F(DrawingPropertyTest, ShapesOnE3M6) { Search(E3M6, 60, 6); }
 
 TEST_F(DrawingPropertyTest, ShapesAmongOddThings) { Search(ODDITIES, 150, 8); }
+
+TEST_F(DrawingPropertyTest, ShapesAgainstNotchedWalls) { Search(NOTCHES, 100, 8); }
 
 namespace {
 
