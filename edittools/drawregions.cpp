@@ -436,23 +436,40 @@ bool InsideASector(uint32_t L) { return SectorOn({L, 0}) >= 0 && SectorOn({L, 0}
 // outline, or the way back of one ended with Esc, along an old line), of
 // the old ones the drawing cut, and beyond the lines it finished into walls
 // between two pieces of a sector.
-Drawing TraceDrawing(const std::vector<Vertex>& outline)
+Drawing TraceDrawing(const std::vector<Vertex>& outline, const Near& near)
 {
     Drawing d;
     d.outline = JudgedOutline(outline);
     d.loops = OutlineLoops(outline);
-    for (const IndexNode* n = gSelection; n; n = n->next) {
-        if ((int32_t)n->value >= gLevel.lineDefCount || !d.adj.Walked(d.adj.first[n->value]))
-            continue;
-        const uint32_t L = d.adj.first[n->value];
-        Vertex p, q;
-        double along;
-        const bool ours = IsDrawn(L) || SideAlong(L, d.outline, &p, &q, &along);
+    auto take = [&](uint32_t line, bool ours) {
+        if (!d.adj.Walked(d.adj.first[line]))
+            return;
+        const uint32_t L = d.adj.first[line];
         if (ours && std::find(d.lines.begin(), d.lines.end(), L) == d.lines.end())
             d.lines.push_back(L);
         if (ours || IsCut(L))
             for (int side = 0; side < 2; side++)
                 d.Trace({L, side});
+    };
+    Vertex p, q;
+    double along;
+    for (const IndexNode* n = gSelection; n; n = n->next)
+        if ((int32_t)n->value < gLevel.lineDefCount)
+            take(n->value, IsDrawn(n->value) || SideAlong(n->value, d.outline, &p, &q, &along));
+    // The old lines along the closing side, which a drawing ended with Esc
+    // does not draw: anywhere along it, not only at its vertexes.
+    if (d.outline.size() >= 2) {
+        const std::vector<Vertex> closing = {d.outline.back(), d.outline.front()};
+        Box box;
+        box.Add(closing[0]), box.Add(closing[1]);
+        for (uint32_t L : near.lines) {
+            const Vertex& a = gLevel.vertexes[gLevel.lineDefs[L].startVertex];
+            const Vertex& b = gLevel.vertexes[gLevel.lineDefs[L].endVertex];
+            if (a.x >= box.minX - 1 && a.x <= box.maxX + 1 && a.y >= box.minY - 1 && a.y <= box.maxY + 1 &&
+                b.x >= box.minX - 1 && b.x <= box.maxX + 1 && b.y >= box.minY - 1 && b.y <= box.maxY + 1 &&
+                !IsDrawn(L) && SideAlong(L, closing, &p, &q, &along))
+                take(L, true);
+        }
     }
     // A line with one sector on both hands that ended in a face before the
     // drawing and parts two now (the drawing finished it into a wall between
@@ -779,6 +796,19 @@ void SetClosingHands(Drawing& d)
             continue;
         (d.held[k] & HELD_FRONT ? d.faces[f0].in : d.faces[f0].out)++;
         (d.held[k] & HELD_BACK ? d.faces[f1].in : d.faces[f1].out)++;
+    }
+    // A sliver the cuts' rounding left by a corner of the outline, which
+    // lines hold on both hands: the loops tell by a point inside it.
+    for (Face& f : d.faces) {
+        if (!f.bounded || f.area >= 4 || !f.in || !f.out)
+            continue;
+        double x = 0, y = 0;
+        for (const Edge& e : f.edges) {
+            uint32_t from, to;
+            EdgeEnds(e, &from, &to);
+            x += gLevel.vertexes[from].x, y += gLevel.vertexes[from].y;
+        }
+        (LoopsRound(d.loops, x / (double)f.edges.size(), y / (double)f.edges.size()) ? f.out : f.in) = 0;
     }
 }
 
@@ -1246,7 +1276,7 @@ void BuildSectorsFromDrawnLines(HWND, uint16_t mode, const std::vector<Vertex>& 
     bool split = gEditorSettings.newIntersectionSectors != 0;
     if (gShiftDown)
         join = !join, split = !split;
-    Drawing d = TraceDrawing(outline);
+    Drawing d = TraceDrawing(outline, near);
     JudgeFaces(d, near);
     SetClosingHands(d);
     ChooseRooms(d);

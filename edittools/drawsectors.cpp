@@ -78,10 +78,11 @@ Near NearDrawing(const IndexNode* listed, int32_t firstNew)
     return Near(minX, minY, maxX, maxY);
 }
 
-// Each end of a drawn line on the spot of another vertex merges into the
-// first vertex there (a line between the two goes): a drawn line through
-// two vertexes on one spot joins them. The list and firstNew (the first
-// vertex the drawing made) follow the renumbering.
+// Each end of a drawn line, and each vertex the drawing clicked, on the
+// spot of another vertex merges into the first vertex there (a line
+// between the two goes): a drawn line through two vertexes on one spot, or
+// a click on them, joins them. The list and firstNew (the first vertex the
+// drawing made) follow the renumbering.
 // Vertexes on one spot that the drawing did not reach stay as they are.
 void MergeVertexesOnOneSpot(Near& near, IndexNode** vertexes, int32_t* firstNew)
 {
@@ -96,16 +97,20 @@ void MergeVertexesOnOneSpot(Near& near, IndexNode** vertexes, int32_t* firstNew)
     };
     for (;;) {
         int64_t v = -1;
+        auto look = [&](uint32_t end) {
+            const Vertex p = gLevel.vertexes[end];
+            near.vertexes.InBox(p.x, p.y, p.x, p.y, [&](uint32_t u) {
+                if (v < 0 && gLevel.vertexes[u].x == p.x && gLevel.vertexes[u].y == p.y && firstThere(u) != u)
+                    v = u;
+            });
+        };
         for (size_t k = 0; k < near.lines.size() && v < 0; k++)
             if (IsDrawn(near.lines[k]))
-                for (uint32_t end :
-                     {gLevel.lineDefs[near.lines[k]].startVertex, gLevel.lineDefs[near.lines[k]].endVertex}) {
-                    const Vertex p = gLevel.vertexes[end];
-                    near.vertexes.InBox(p.x, p.y, p.x, p.y, [&](uint32_t u) {
-                        if (v < 0 && gLevel.vertexes[u].x == p.x && gLevel.vertexes[u].y == p.y && firstThere(u) != u)
-                            v = u;
-                    });
-                }
+                for (uint32_t end : {gLevel.lineDefs[near.lines[k]].startVertex, gLevel.lineDefs[near.lines[k]].endVertex})
+                    look(end);
+        for (const IndexNode* n = *vertexes; n && v < 0; n = n->next)
+            if ((int32_t)n->value < gLevel.vertexCount)
+                look(n->value);
         if (v < 0)
             return;
         const uint32_t w = firstThere((uint32_t)v);

@@ -544,15 +544,67 @@ std::vector<std::vector<Vertex>> RegionsClosedBy(const ObjectSet& before, const 
             heldBounded = heldBounded || bounded(h.region[h.held - 1]);
             otherBounded = otherBounded || bounded(h.region[2 - h.held]);
         }
+    // The line of before that a line of after lies along; -1 for none.
+    auto alongBefore = [&](uint32_t i) {
+        const Vertex &a = after.vertexes[after.lineDefs[i].startVertex], &b = after.vertexes[after.lineDefs[i].endVertex];
+        for (int32_t k = 0; k < before.lineDefCount; k++) {
+            const Vertex &c = before.vertexes[before.lineDefs[k].startVertex];
+            const Vertex &e = before.vertexes[before.lineDefs[k].endVertex];
+            if (PointToSegment(a.x, a.y, c, e) <= 1 && PointToSegment(b.x, b.y, c, e) <= 1)
+                return k;
+        }
+        return -1;
+    };
+    // A line an earlier drawing left unfinished: one sector on both hands,
+    // or a side only, of a sector that does not close.
+    const std::vector<bool> closes = ClosedSectors(before);
+    auto unfinished = [&](int32_t k) {
+        const int32_t front = SectorOfSideOrVoid(before, before.lineDefs[k].frontSide);
+        const int32_t back = SectorOfSideOrVoid(before, before.lineDefs[k].backSide);
+        if (front >= 0 && front == back)
+            return true;
+        const int32_t one = std::max(front, back);
+        return (front < 0) != (back < 0) && (size_t)one < closes.size() && !closes[(size_t)one];
+    };
+    // The length of a region's old walls, but the unfinished ones; and
+    // whether an unfinished one parts two regions.
+    auto walls = [&](size_t r) {
+        double length = 0;
+        for (const RegionEdge& e : regions[r].edges) {
+            const int32_t k = alongBefore(e.line);
+            const LineDef& l = after.lineDefs[e.line];
+            if (k >= 0 && !unfinished(k))
+                length += std::hypot((double)after.vertexes[l.endVertex].x - after.vertexes[l.startVertex].x,
+                                     (double)after.vertexes[l.endVertex].y - after.vertexes[l.startVertex].y);
+        }
+        return length;
+    };
+    auto parted = [&](size_t r, size_t other) {
+        for (const RegionEdge& e : regions[r].edges) {
+            auto beyond = regionOf.find({e.line, 1 - e.side});
+            const int32_t k = alongBefore(e.line);
+            if (beyond != regionOf.end() && beyond->second == other && k >= 0 && unfinished(k))
+                return true;
+        }
+        return false;
+    };
     const bool untold = std::all_of(lines.begin(), lines.end(), [](const Hands& h) { return h.held < 0; });
     for (Hands& h : lines) {
         if (!heldBounded && otherBounded && (h.held == 1 || h.held == 2))
             h.held = 3 - h.held;
         // Where the clicks tell no line's hands (two clicks), a line drawn
         // holds a bounded region on one hand when the other is the outside
-        // of its group.
-        if (untold && h.made && h.region[0] != h.region[1] && bounded(h.region[0]) != bounded(h.region[1]))
-            h.held = bounded(h.region[0]) ? 1 : 2;
+        // of its group; else, where lines an earlier drawing left
+        // unfinished part the two, the one with fewer walls.
+        const size_t r0 = h.region[0], r1 = h.region[1];
+        if (!untold || r0 == r1)
+            continue;
+        if (bounded(r0) != bounded(r1)) {
+            if (h.made)
+                h.held = bounded(r0) ? 1 : 2;
+        } else if (parted(r0, r1) && walls(r0) != walls(r1)) {
+            h.held = walls(r0) < walls(r1) ? 1 : 2;
+        }
     }
     std::map<size_t, std::pair<bool, bool>> seen;  // by region: held on a hand, not held on a hand
     for (const Hands& h : lines)
