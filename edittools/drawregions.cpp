@@ -457,7 +457,8 @@ Drawing TraceDrawing(const std::vector<Vertex>& outline, const Near& near)
         if ((int32_t)n->value < gLevel.lineDefCount)
             take(n->value, IsDrawn(n->value) || SideAlong(n->value, d.outline, &p, &q, &along));
     // The old lines along the closing side, which a drawing ended with Esc
-    // does not draw: anywhere along it, not only at its vertexes.
+    // does not draw: anywhere along it, not only at its vertexes, where they
+    // wall a face beside the drawing (not an island the side passes).
     if (d.outline.size() >= 2) {
         const std::vector<Vertex> closing = {d.outline.back(), d.outline.front()};
         Box box;
@@ -467,7 +468,8 @@ Drawing TraceDrawing(const std::vector<Vertex>& outline, const Near& near)
             const Vertex& b = gLevel.vertexes[gLevel.lineDefs[L].endVertex];
             if (a.x >= box.minX - 1 && a.x <= box.maxX + 1 && a.y >= box.minY - 1 && a.y <= box.maxY + 1 &&
                 b.x >= box.minX - 1 && b.x <= box.maxX + 1 && b.y >= box.minY - 1 && b.y <= box.maxY + 1 &&
-                !IsDrawn(L) && SideAlong(L, closing, &p, &q, &along))
+                !IsDrawn(L) && SideAlong(L, closing, &p, &q, &along) &&
+                (d.Beside(L, 0) != SIZE_MAX || d.Beside(L, 1) != SIZE_MAX))
                 take(L, true);
         }
     }
@@ -746,7 +748,8 @@ bool FinishesEarlierLines(const Drawing& d, const Face& f)
 // between its faces front and back: a bounded one with the face round the
 // drawing's group of lines on the other hand (the line drawn, or an old
 // wall the clicks ran along where it finishes lines an earlier drawing
-// left unfinished); else, where such lines part the two, the one with
+// left unfinished; between two bounded faces, the void on the open hand
+// of such a wall); else, where such lines part the two, the one with
 // fewer walls (the room those lines began); -1 for neither (a line across
 // a sector from wall to wall cuts it).
 int HandOfAClosingLine(const Drawing& d, uint32_t L, size_t front, size_t back)
@@ -754,6 +757,9 @@ int HandOfAClosingLine(const Drawing& d, uint32_t L, size_t front, size_t back)
     const Face &f = d.faces[front], &b = d.faces[back];
     if (f.bounded != b.bounded)
         return IsDrawn(L) || FinishesEarlierLines(d, f.bounded ? f : b) ? (f.bounded ? HELD_FRONT : HELD_BACK) : -1;
+    const bool frontOpen = SectorOn({L, 0}) < 0, backOpen = SectorOn({L, 1}) < 0;
+    if (!IsDrawn(L) && frontOpen != backOpen && FinishesEarlierLines(d, frontOpen ? f : b))
+        return frontOpen ? HELD_FRONT : HELD_BACK;
     bool parted = false;
     for (const Edge& e : f.edges)
         parted = parted || (!IsDrawn(e.line) && d.Beside(e.line, 1 - e.side) == back && Unfinished(d.adj, e.line));

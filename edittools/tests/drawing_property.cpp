@@ -132,7 +132,7 @@ struct Shape {
     // round to the first.
     int wall = 0;
     bool wallReversed = false;
-    int corner = 0;  // the remains of a room: where its first wall deleted begins
+    int corner = 0;        // the remains of a room: where its first wall deleted begins
     const char* how = "";  // the generator's case
     int sides = 0, radius = 0, width = 0, length = 0;
     int theme = 0;  // the tool's theme argument of a themed rectangle
@@ -391,8 +391,7 @@ bool SameRecords(const ObjectSet& copy)
 
 // The levels the shapes are drawn on.
 enum Base { NEW_LEVEL, MAP01, E3M6, ODDITIES, NOTCHES };
-const char* const kBaseNames[] = {"a new level", "MAP01", "E3M6", "a level of odd things",
-                                  "a level of notched walls"};
+const char* const kBaseNames[] = {"a new level", "MAP01", "E3M6", "a level of odd things", "a level of notched walls"};
 
 // What real maps hold, round (0, 0): a ring-shaped sector whose void hole
 // holds a one-sided closet; three rooms one inside the other; a room with
@@ -1532,6 +1531,24 @@ protected:
         return outline;
     }
 
+    // The vertexes an open line shape's clicks landed on: the nearest to the
+    // pointer (the point nudged, at the view's scale of 1), where the
+    // drawing began a unit or two off a vertex the point was on.
+    std::vector<Vertex> LandedOutline(const Shape& s) const
+    {
+        std::vector<Vertex> outline = DrawnOutline(s);
+        for (size_t i = 0; i < outline.size() && i < nudged.size(); i++) {
+            const double x = outline[i].x + nudged[i].x, y = outline[i].y - nudged[i].y;
+            double nearest = 4.5;
+            for (int32_t v = 0; v < gLevel.vertexCount; v++) {
+                const double off = std::hypot(gLevel.vertexes[v].x - x, gLevel.vertexes[v].y - y);
+                if (off < nearest)
+                    nearest = off, outline[i] = gLevel.vertexes[v];
+            }
+        }
+        return outline;
+    }
+
     // 1 when every answer the shape scripted was taken: a question it expected
     // that never came, left over, would answer a later shape's question
     // instead, and show only at the end of the search, far from its cause.
@@ -1606,8 +1623,9 @@ protected:
                 return Fail("a " + log[i].kind + " \"" + log[i].caption + "\": " + log[i].text);
         // Everything a hand's reach (the snapping) away from the shape is as
         // it was.
+        const std::vector<Vertex> landed = s.Closed() ? outline : LandedOutline(s);
         std::string away =
-            CheckAwayAsItWas(b.level->set, gLevel, outline, s.Closed(), 12, [this](const Vertex& a, const Vertex& c) {
+            CheckAwayAsItWas(b.level->set, gLevel, landed, s.Closed(), 12, [this](const Vertex& a, const Vertex& c) {
                 return faults.HoldPoint(a) || faults.HoldPoint(c);
             });
         if (!away.empty())
@@ -1623,7 +1641,7 @@ protected:
             drawn.points.push_back({v.x, v.y});
         // A polyline ended with Esc encloses the regions it closes.
         const std::vector<std::vector<Vertex>> closedRegions =
-            s.Closed() ? std::vector<std::vector<Vertex>>{} : RegionsClosedBy(b.level->set, gLevel, outline);
+            s.Closed() ? std::vector<std::vector<Vertex>>{} : RegionsClosedBy(b.level->set, gLevel, landed);
         auto enclosed = [&](double x, double y) {
             if (s.Closed())
                 return EnclosedByOutline(outline, x, y);
@@ -1982,8 +2000,7 @@ protected:
         const size_t k = splits.back();
         const int ending = rng.Range(0, k == 1 ? 3 : 1);
         static const char* const kEndings[] = {"Esc on the first click", "closed on its first corner",
-                                               "a right click along the first run",
-                                               "a click back along the first run"};
+                                               "a right click along the first run", "a click back along the first run"};
         how += std::string(" the last ") + kEndings[ending];
         if (n - k == 1 && ending == 0 && !twoClicks(landed[k], landed[0]))
             return restore(oneRun.set);
