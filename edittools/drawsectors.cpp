@@ -78,14 +78,23 @@ Near NearDrawing(const IndexNode* listed, int32_t firstNew)
     return Near(minX, minY, maxX, maxY);
 }
 
-// Each end of a drawn line, and each vertex the drawing clicked, on the
-// spot of another vertex merges into the first vertex there (a line
-// between the two goes): a drawn line through two vertexes on one spot, or
-// a click on them, joins them. The list and firstNew (the first vertex the
-// drawing made) follow the renumbering.
+// Each end of a drawn line, each vertex the drawing clicked, and each end
+// of an old line along the closing side (which a drawing ended with Esc
+// takes as its own) on the spot of another vertex merges into the first
+// vertex there (a line between the two goes): a drawn line through two
+// vertexes on one spot, or a click on them, joins them. The list and
+// firstNew (the first vertex the drawing made) follow the renumbering.
 // Vertexes on one spot that the drawing did not reach stay as they are.
-void MergeVertexesOnOneSpot(Near& near, IndexNode** vertexes, int32_t* firstNew)
+void MergeVertexesOnOneSpot(Near& near, const std::vector<Vertex>& outline, IndexNode** vertexes, int32_t* firstNew)
 {
+    auto alongClosingSide = [&](uint32_t L) {
+        if (outline.size() < 2)
+            return false;
+        const Vertex& a = gLevel.vertexes[gLevel.lineDefs[L].startVertex];
+        const Vertex& b = gLevel.vertexes[gLevel.lineDefs[L].endVertex];
+        return DistanceToSegment(a.x, a.y, outline.back(), outline.front()) <= 1 &&
+               DistanceToSegment(b.x, b.y, outline.back(), outline.front()) <= 1;
+    };
     auto firstThere = [&](uint32_t v) {
         const Vertex p = gLevel.vertexes[v];
         uint32_t w = v;
@@ -105,8 +114,9 @@ void MergeVertexesOnOneSpot(Near& near, IndexNode** vertexes, int32_t* firstNew)
             });
         };
         for (size_t k = 0; k < near.lines.size() && v < 0; k++)
-            if (IsDrawn(near.lines[k]))
-                for (uint32_t end : {gLevel.lineDefs[near.lines[k]].startVertex, gLevel.lineDefs[near.lines[k]].endVertex})
+            if (IsDrawn(near.lines[k]) || alongClosingSide(near.lines[k]))
+                for (uint32_t end :
+                     {gLevel.lineDefs[near.lines[k]].startVertex, gLevel.lineDefs[near.lines[k]].endVertex})
                     look(end);
         for (const IndexNode* n = *vertexes; n && v < 0; n = n->next)
             if ((int32_t)n->value < gLevel.vertexCount)
@@ -645,7 +655,7 @@ void SettleDrawing(HWND window, uint16_t mode, const std::vector<Vertex>& outlin
         for (int32_t v = firstNew; v < gLevel.vertexCount; v++)
             if (!IndexListContains(*vertexes, (uint32_t)v))
                 PushIndex(vertexes, (uint32_t)v);
-        MergeVertexesOnOneSpot(near, vertexes, &firstNew);
+        MergeVertexesOnOneSpot(near, outline, vertexes, &firstNew);
     } while (CutWhereLinesMeet(near, *vertexes, firstNew));
     MergeLinesOnSameVertexes(near, *vertexes, firstNew);
     // The lines the regions are traced from: the drawn ones, those it cut

@@ -495,6 +495,8 @@ std::vector<std::vector<Vertex>> RegionsClosedBy(const ObjectSet& before, const 
         size_t region[2];
         int held;  // bit 0 the right hand, bit 1 the left; -1 untold
         bool made;
+        size_t side;      // the clicked side it runs along
+        double from, to;  // the stretch of that side it runs by, in units from its start
     };
     std::vector<Hands> lines;
     for (int32_t i = 0; i < after.lineDefCount; i++) {
@@ -521,20 +523,33 @@ std::vector<std::vector<Vertex>> RegionsClosedBy(const ObjectSet& before, const 
             continue;
         const Vertex &p = points[best], &q = points[(best + 1) % points.size()];
         const double dx = (double)q.x - p.x, dy = (double)q.y - p.y, length = std::hypot(dx, dy);
-        const double t = std::clamp((((a.x + b.x) * 0.5 - p.x) * dx + ((a.y + b.y) * 0.5 - p.y) * dy) / (length * length),
-                                    0.0, 1.0);
+        const double t =
+            std::clamp((((a.x + b.x) * 0.5 - p.x) * dx + ((a.y + b.y) * 0.5 - p.y) * dy) / (length * length), 0.0, 1.0);
         const double same = ((double)b.x - a.x) * dx + ((double)b.y - a.y) * dy > 0 ? 1 : -1;
         const double nx = same * dy / length * 0.01, ny = -same * dx / length * 0.01;  // right of the line
         const double mx = p.x + t * dx, my = p.y + t * dy;
         const int held = HeldByLoops(loops, mx + nx, my + ny) | HeldByLoops(loops, mx - nx, my - ny) << 1;
         bool made = true;  // not along a line that was there
         for (int32_t k = 0; k < before.lineDefCount && made; k++) {
-            const Vertex &c = before.vertexes[before.lineDefs[k].startVertex];
-            const Vertex &e = before.vertexes[before.lineDefs[k].endVertex];
+            const Vertex& c = before.vertexes[before.lineDefs[k].startVertex];
+            const Vertex& e = before.vertexes[before.lineDefs[k].endVertex];
             made = !(PointToSegment(a.x, a.y, c, e) <= 1 && PointToSegment(b.x, b.y, c, e) <= 1);
         }
-        lines.push_back({{right->second, left->second}, held ? held : -1, made});
+        const double ta = ((a.x - p.x) * dx + (a.y - p.y) * dy) / length;
+        const double tb = ((b.x - p.x) * dx + (b.y - p.y) * dy) / length;
+        lines.push_back(
+            {{right->second, left->second}, held ? held : -1, made, best, std::min(ta, tb), std::max(ta, tb)});
     }
+    // A line of before beside a line the drawing made along the same stretch
+    // of a side (a sliver between them, less than a unit wide) is not that
+    // side: the made line is.
+    std::vector<Hands> sides;
+    for (const Hands& h : lines)
+        if (h.made || std::none_of(lines.begin(), lines.end(), [&](const Hands& m) {
+                return m.made && m.side == h.side && std::min(h.to, m.to) - std::max(h.from, m.from) > 1;
+            }))
+            sides.push_back(h);
+    lines = std::move(sides);
     auto bounded = [&](size_t r) { return regions[r].area > 0.25; };
     // Clicks that go round the outside (the last part of a room, round a
     // corner it turns in at) hold the other hands.
@@ -546,10 +561,11 @@ std::vector<std::vector<Vertex>> RegionsClosedBy(const ObjectSet& before, const 
         }
     // The line of before that a line of after lies along; -1 for none.
     auto alongBefore = [&](uint32_t i) {
-        const Vertex &a = after.vertexes[after.lineDefs[i].startVertex], &b = after.vertexes[after.lineDefs[i].endVertex];
+        const Vertex &a = after.vertexes[after.lineDefs[i].startVertex],
+                     &b = after.vertexes[after.lineDefs[i].endVertex];
         for (int32_t k = 0; k < before.lineDefCount; k++) {
-            const Vertex &c = before.vertexes[before.lineDefs[k].startVertex];
-            const Vertex &e = before.vertexes[before.lineDefs[k].endVertex];
+            const Vertex& c = before.vertexes[before.lineDefs[k].startVertex];
+            const Vertex& e = before.vertexes[before.lineDefs[k].endVertex];
             if (PointToSegment(a.x, a.y, c, e) <= 1 && PointToSegment(b.x, b.y, c, e) <= 1)
                 return k;
         }
@@ -1232,7 +1248,8 @@ std::string CompareClosedRooms(const ObjectSet& one, const ObjectSet& other,
                        (ra < 0 ? "no closed room in the first level" : "no closed room in the second level");
             const Vertex p{(int16_t)ia->first.first.first, (int16_t)ia->first.first.second};
             const Vertex q{(int16_t)ia->first.second.first, (int16_t)ia->first.second.second};
-            const std::string ta = SideTextures(one, ia->second.sides[hand]), tb = SideTextures(other, ib->second.sides[hand]);
+            const std::string ta = SideTextures(one, ia->second.sides[hand]),
+                              tb = SideTextures(other, ib->second.sides[hand]);
             if (textures && textures(p, q) && ta != tb)
                 return which + "shows " + ta + " in the first level and " + tb + " in the second";
             if (ra < 0)
