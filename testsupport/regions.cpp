@@ -642,29 +642,7 @@ std::vector<std::vector<Vertex>> RegionsClosedBy(const ObjectSet& before, const 
 
 bool EnclosedByOutline(const std::vector<Vertex>& outline, double x, double y)
 {
-    std::vector<std::vector<Vertex>> loops;
-    std::vector<Vertex> open;
-    for (const Vertex& v : outline) {
-        auto back = std::find_if(open.begin(), open.end(), [&](const Vertex& o) { return SamePlace(o, v); });
-        if (back == open.end()) {
-            open.push_back(v);
-            continue;
-        }
-        loops.emplace_back(back, open.end());
-        open.erase(back + 1, open.end());
-    }
-    loops.push_back(open);
-    for (const std::vector<Vertex>& loop : loops) {
-        bool in = false;
-        for (size_t i = 0, j = loop.size() - 1; i < loop.size(); j = i++) {
-            const Vertex &a = loop[i], &b = loop[j];
-            if ((a.y > y) != (b.y > y) && x < a.x + (y - a.y) * ((double)b.x - a.x) / ((double)b.y - a.y))
-                in = !in;
-        }
-        if (in)
-            return true;
-    }
-    return false;
+    return HeldByLoops(ClickedLoops(outline), x, y);
 }
 
 namespace {

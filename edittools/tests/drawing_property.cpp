@@ -1923,6 +1923,17 @@ protected:
             }
             restore(oneRun.set);
         };
+        // The clicks scripted so far run as the tool, ended with Esc or a
+        // right click: 0 where a question they expected never came.
+        auto run = [&](bool escape) {
+            if (escape)
+                HeadlessKey(VK_ESCAPE);
+            else
+                HeadlessClick(window, 5, 5, HEADLESS_RIGHT);
+            HeadlessMouseDown(window, 5, 5, HEADLESS_RIGHT);
+            RunTool([] { RunLineDraw(); });
+            return AnswersTaken();
+        };
         // The same clicks ended with Esc where the closing side runs along
         // old lines: but where the right click's closing line, between two
         // walls less than a unit apart, ends off both, it stays a line of its
@@ -1932,9 +1943,7 @@ protected:
             restore(b.level->set);
             for (size_t i = 0; i < n; i++)
                 HandClick(nullptr, s.points[i], i < nudges.size() ? nudges[i] : Point{0, 0});
-            HeadlessKey(VK_ESCAPE);
-            HeadlessMouseDown(window, 5, 5, HEADLESS_RIGHT);
-            RunTool([] { RunLineDraw(); });
+            run(true);
             if (LinesBetween(oneRun.set, ends[n - 1], ends[0]) == LinesBetween(gLevel, ends[n - 1], ends[0]))
                 compare("ended with Esc, its closing side along old lines");
             restore(oneRun.set);
@@ -1998,13 +2007,7 @@ protected:
             }
             if (ending == 2)
                 clickBack(from);
-            if (ending == 0)
-                HeadlessKey(VK_ESCAPE);
-            else
-                HeadlessClick(window, 5, 5, HEADLESS_RIGHT);
-            HeadlessMouseDown(window, 5, 5, HEADLESS_RIGHT);
-            RunTool([] { RunLineDraw(); });
-            if (!AnswersTaken())
+            if (!run(ending == 0))
                 return restore(oneRun.set);
             for (size_t i = from; i <= to; i++)
                 land(i, vertexes);
@@ -2035,13 +2038,7 @@ protected:
                 clickBack(i);
         if (ending == 3)
             clickBack(k);
-        if (ending == 0)
-            HeadlessKey(VK_ESCAPE);
-        else
-            HeadlessClick(window, 5, 5, HEADLESS_RIGHT);
-        HeadlessMouseDown(window, 5, 5, HEADLESS_RIGHT);
-        RunTool([] { RunLineDraw(); });
-        if (!AnswersTaken())
+        if (!run(ending == 0))
             return restore(oneRun.set);
         compare(how);
     }

@@ -987,7 +987,7 @@ TEST_F(DrawingRoomsTest, ARoomClosedInRunsIsTheRoomOfOneRun)
         bool lastSideOnAWall;   // a right click would close it along a wall
         bool firstSideCrosses;  // two clicks cut at a crossing ask nothing
         std::pair<int, int> inside;
-        bool wallByWall = false;  // no side crosses a line: each asks how to split
+        bool wallByWall = false;     // no side crosses a line: each asks how to split
         const char* room = nullptr;  // what the room one run closes is, where told
     };
     static const char* const kDefaults = "floor 0 FLOOR4_8 ceiling 128 FLAT4 light 128 special 0 tag 0";
@@ -995,6 +995,17 @@ TEST_F(DrawingRoomsTest, ARoomClosedInRunsIsTheRoomOfOneRun)
         NewLevelAt(128, 256);
         gEditorSettings.snapToGrid = 1;
         gGridSize = 8;
+    };
+    // MAP01 at half scale round (x, y).
+    auto map01 = [this](int x, int y) {
+        return [this, x, y] {
+            UseFreedoom2Level("MAP01");
+            gMapScale = 0.5f;
+            UpdateZoomClasses(gMapScale);
+            gViewOriginX = x, gViewOriginY = y;
+            gEditorSettings.snapToGrid = 1;
+            gGridSize = 8;
+        };
     };
     const Case cases[] = {
         {"beside a room",
@@ -1028,14 +1039,7 @@ TEST_F(DrawingRoomsTest, ARoomClosedInRunsIsTheRoomOfOneRun)
          false,
          {-192, 0}},
         {"across MAP01's wall",
-         [&] {
-             UseFreedoom2Level("MAP01");
-             gMapScale = 0.5f;
-             UpdateZoomClasses(gMapScale);
-             gViewOriginX = 416, gViewOriginY = 1152;
-             gEditorSettings.snapToGrid = 1;
-             gGridSize = 8;
-         },
+         map01(416, 1152),
          {{512, 1024}, {320, 1024}, {320, 1280}, {512, 1280}},
          false,
          true,
@@ -1067,14 +1071,7 @@ TEST_F(DrawingRoomsTest, ARoomClosedInRunsIsTheRoomOfOneRun)
          false,
          {128, 64}},
         {"beside MAP01's border",
-         [&] {
-             UseFreedoom2Level("MAP01");
-             gMapScale = 0.5f;
-             UpdateZoomClasses(gMapScale);
-             gViewOriginX = 384, gViewOriginY = 736;
-             gEditorSettings.snapToGrid = 1;
-             gGridSize = 8;
-         },
+         map01(384, 736),
          {{352, 800}, {592, 768}, {352, 544}, {176, 896}},
          false,
          true,
