@@ -17,7 +17,8 @@
 // - A face that an old wall turns its back to lay on open ground. Closed,
 //   it is a room: the sector its old sides show (a room's remains, the
 //   lines of an earlier drawing), else a new sector with the defaults.
-//   Left open, it stays void.
+//   Left open, it stays void, and so does a void hole the drawing walls
+//   none of (a pillar whose wall the outline runs along).
 // - Any other face is a piece of the sector its old sides show (most of
 //   their length), or, drawn round by new lines alone, of what lay round
 //   them. A sector the drawing divides keeps its number, tag and special
@@ -25,8 +26,9 @@
 //   without the tag and special where the drawing closes them, with them
 //   where it only cuts. Ended with Esc, a drawing closes a piece only
 //   where the piece's way back runs along the closing side or along lines
-//   of an earlier drawing with the piece's sector on both hands: a line
-//   drawn across a lift from wall to wall cuts it.
+//   of an earlier drawing with the piece's sector on both hands, and the
+//   pieces beyond the old walls round such a one (a room across several
+//   sectors): a line drawn across a lift from wall to wall cuts it.
 // - Every side facing a face shows its sector. A side facing the void goes
 //   to the other hand of its line when a room is there; a drawn line with
 //   the void on both hands faces the sector that old sides facing that
@@ -265,11 +267,11 @@ Box BoxOf(const Face& f)
 // its clicks ran along), their closing hands, and the faces on either hand
 // of them and of the old lines the drawing cut.
 struct Drawing {
-    std::vector<Vertex> outline;             // the clicks, closed back to the first
-    std::vector<std::vector<Vertex>> loops;  // the loops the clicks close
-    std::vector<uint32_t> lines;             // drawn, or old ones the clicks ran along
-    std::vector<int> held;                   // by line: the hands its clicks close (HeldHands)
-    std::set<uint32_t> inside;               // old lines with one sector on both hands it finished into walls
+    std::vector<Vertex> outline;                     // the clicks, closed back to the first
+    std::vector<std::vector<Vertex>> loops;          // the loops the clicks close
+    std::vector<uint32_t> lines;                     // drawn, or old ones the clicks ran along
+    std::vector<int> held;                           // by line: the hands its clicks close (HeldHands)
+    std::set<uint32_t> inside;                       // old lines with one sector on both hands it finished into walls
     std::unordered_map<uint64_t, size_t> oldFaceOf;  // by edge: the face it bounded before the drawing
     Adjacency adj;
     std::vector<Face> faces;
@@ -417,8 +419,8 @@ int HeldHands(uint32_t L, const std::vector<Vertex>& outline, const std::vector<
     const Vertex& a = gLevel.vertexes[gLevel.lineDefs[L].startVertex];
     const Vertex& b = gLevel.vertexes[gLevel.lineDefs[L].endVertex];
     const double dx = (double)q.x - p.x, dy = (double)q.y - p.y, side = std::hypot(dx, dy);
-    const double u = std::clamp((((a.x + b.x) * 0.5 - p.x) * dx + ((a.y + b.y) * 0.5 - p.y) * dy) / (side * side), 0.0,
-                                1.0);
+    const double u =
+        std::clamp((((a.x + b.x) * 0.5 - p.x) * dx + ((a.y + b.y) * 0.5 - p.y) * dy) / (side * side), 0.0, 1.0);
     const double mx = p.x + u * dx, my = p.y + u * dy, nx = dy / side * 0.5, ny = -dx / side * 0.5;
     const bool right = LoopsRound(loops, mx + nx, my + ny) > 0, left = LoopsRound(loops, mx - nx, my - ny) > 0;
     if (!right && !left)
@@ -544,11 +546,11 @@ bool ClosesAt(const Adjacency& adj, int32_t sector, uint32_t v)
             // the same way is the same walk.
             bool again = false;
             for (uint32_t j = adj.from[v]; j < k && !again; j++)
-                again = adj.first[adj.lines[j]] == adj.first[L] &&
-                        SectorOn({adj.lines[j], gLevel.lineDefs[adj.lines[j]].startVertex ==
-                                                        gLevel.lineDefs[L].startVertex
-                                                    ? side
-                                                    : 1 - side}) == sector;
+                again =
+                    adj.first[adj.lines[j]] == adj.first[L] &&
+                    SectorOn({adj.lines[j], gLevel.lineDefs[adj.lines[j]].startVertex == gLevel.lineDefs[L].startVertex
+                                                ? side
+                                                : 1 - side}) == sector;
             if (!again)
                 balance += ((gLevel.lineDefs[L].startVertex == v) == (side == 0)) ? 1 : -1;
         }
@@ -666,8 +668,8 @@ bool InsideOnly(const Face& f)
 // The old lines of face f on its way back from the last click to the
 // first: of the two stretches of its border between the clicks' places,
 // the one with fewer drawn lines. All its old lines where it does not pass
-// both (a drawing that crosses walls to its ends).
-std::vector<Edge> WayBack(const Face& f, const Vertex& last, const Vertex& first)
+// both (a drawing that crosses walls to its ends; *passes 0).
+std::vector<Edge> WayBack(const Face& f, const Vertex& last, const Vertex& first, bool* passes)
 {
     const size_t n = f.edges.size();
     auto from = [&](size_t i, const Vertex& p) {
@@ -687,7 +689,8 @@ std::vector<Edge> WayBack(const Face& f, const Vertex& last, const Vertex& first
         if (!IsDrawn(f.edges[e].line))
             stretch[onward ? 0 : 1].push_back(f.edges[e]);
     }
-    if (i == n || j == n)
+    *passes = i < n && j < n;
+    if (!*passes)
         return stretch[0];
     auto drawn = [&](size_t start, size_t end) {
         size_t count = 0;
@@ -699,15 +702,21 @@ std::vector<Edge> WayBack(const Face& f, const Vertex& last, const Vertex& first
 }
 
 // 1 when a drawing ended with Esc closes piece f on its closing hand: its
-// way back runs along a line an earlier drawing left inside its sector, or
-// along the old lines the clicks ran along (the closing side along a
+// way back runs along a line an earlier drawing left inside its sector
+// (where the piece does not pass the clicks, one along the closing side),
+// or along the old lines the clicks ran along (the closing side along a
 // wall). Else the drawing only cuts the sector there (a line across a lift
 // from wall to wall).
 bool WayBackCloses(const Drawing& d, const Face& f, const Vertex& last, const Vertex& first)
 {
-    const std::vector<Edge> back = WayBack(f, last, first);
+    bool passes;
+    const std::vector<Edge> back = WayBack(f, last, first, &passes);
+    const std::vector<Vertex> closing = {last, first};
+    Vertex p, q;
+    double along;
     for (const Edge& e : back)
-        if (SectorOn(e) == f.was && SectorOn({e.line, 1 - e.side}) == f.was)
+        if (SectorOn(e) == f.was && SectorOn({e.line, 1 - e.side}) == f.was &&
+            (passes || SideAlong(e.line, closing, &p, &q, &along)))
             return true;
     return !back.empty() && std::all_of(back.begin(), back.end(), [&](const Edge& e) { return d.Ours(e.line); });
 }
@@ -837,6 +846,17 @@ int32_t NewSectorFrom(int32_t source, bool keepAction = false)
 // of lines is the rest of its sector, larger than any piece.
 bool Larger(const Face& a, const Face& b) { return !a.bounded || (b.bounded && a.area > b.area); }
 
+// 1 when the drawing walls face f on open ground: it drew a line of it,
+// finishes a line an earlier drawing left unfinished there, or its clicks
+// ran along every wall of it. A void hole whose walls the clicks only
+// touch (a pillar by a side of the outline) stays a hole.
+bool WalledByTheDrawing(const Drawing& d, const Face& f)
+{
+    return FinishesEarlierLines(d, f) ||
+           std::any_of(f.edges.begin(), f.edges.end(), [](const Edge& e) { return IsDrawn(e.line); }) ||
+           std::all_of(f.edges.begin(), f.edges.end(), [&](const Edge& e) { return d.Ours(e.line); });
+}
+
 // Faces on open ground: a closed one is a room of the sector its old sides
 // show (a second room showing the same gets a copy), else of a new sector
 // with the defaults; an open one stays void.
@@ -850,7 +870,7 @@ void ChooseRooms(Drawing& d)
         Face& f = d.faces[i];
         if (!f.openGround)
             continue;
-        f.closed = f.bounded && f.in && !f.out;
+        f.closed = f.bounded && f.in && !f.out && WalledByTheDrawing(d, f);
         if (!f.closed)
             f.sector = -1;
         else if (f.shown < 0)
@@ -940,21 +960,41 @@ void ChoosePieces(Drawing& d, bool join, bool split, bool closingLine, const std
     const Vertex last = outline.empty() ? Vertex{} : outline.back();
     const Vertex first = outline.empty() ? Vertex{} : outline.front();
     // Ended with Esc, the drawing closes the pieces on its closing hand where
-    // its closing side runs along old lines, where one of them closes along
-    // its way back, or where it closes a room on open ground; else it only
-    // cuts.
+    // its closing side runs along old lines or where it closes a room on open
+    // ground; a piece whose way back closes it, and the pieces on its closing
+    // hand beyond the old lines round that one (a room across the walls of
+    // several sectors); else it only cuts.
     bool closes = closingLine || ClosingSideAlongOldLines(near, last, first);
     for (const Face& f : d.faces)
-        closes = closes || (f.openGround ? f.closed : f.in && !f.out && WayBackCloses(d, f, last, first));
-    for (Face& f : d.faces)
-        if (!f.openGround)
-            f.closed = f.in && !f.out && closes;
+        closes = closes || (f.openGround && f.closed);
+    std::vector<size_t> todo;
+    for (size_t i = 0; i < d.faces.size(); i++) {
+        Face& f = d.faces[i];
+        if (!f.openGround && f.in && !f.out && (closes || WayBackCloses(d, f, last, first))) {
+            f.closed = true;
+            todo.push_back(i);
+        }
+    }
+    while (!todo.empty()) {
+        const size_t i = todo.back();
+        todo.pop_back();
+        for (const Edge& e : d.faces[i].edges) {
+            const size_t j = d.Beside(e.line, 1 - e.side);
+            if (IsDrawn(e.line) || j == SIZE_MAX)
+                continue;
+            Face& g = d.faces[j];
+            if (!g.openGround && g.in && !g.out && !g.closed) {
+                g.closed = true;
+                todo.push_back(j);
+            }
+        }
+    }
     auto pieces = [](const Face& a, const Face& b) { return !a.openGround && !b.openGround && a.was == b.was; };
     Groups all(d.faces.size()), open(d.faces.size());
     all.Join(d, pieces);
     open.Join(d, [&](const Face& a, const Face& b) { return pieces(a, b) && !a.closed && !b.closed; });
-    const std::map<size_t, size_t> keeper =
-        all.Best(d, [](const Face& f, const Face& k) { return k.closed > f.closed || (k.closed == f.closed && Larger(f, k)); });
+    const std::map<size_t, size_t> keeper = all.Best(
+        d, [](const Face& f, const Face& k) { return k.closed > f.closed || (k.closed == f.closed && Larger(f, k)); });
     const std::map<size_t, size_t> largest = open.Best(d, Larger);
     for (size_t i = 0; i < d.faces.size(); i++) {
         Face& f = d.faces[i];
@@ -1003,8 +1043,8 @@ void MoveSidesOffTheVoid(const Drawing& d, Settled* settled)
                 if (IsDrawn(s.line) || SideRef(s.line, s.side) == LINE_SIDE_NONE)
                     continue;
                 const size_t other = d.Beside(s.line, 1 - s.side);
-                const bool wall = SideRef(s.line, 1 - s.side) == LINE_SIDE_NONE && other != SIZE_MAX &&
-                                  d.faces[other].sector >= 0;
+                const bool wall =
+                    SideRef(s.line, 1 - s.side) == LINE_SIDE_NONE && other != SIZE_MAX && d.faces[other].sector >= 0;
                 onlyRoomWalls.emplace(SectorOn(s), true).first->second &= wall;
                 if (wall)
                     walls.push_back({s, d.faces[other].sector});
@@ -1063,9 +1103,9 @@ std::vector<uint32_t> UntouchedLines(const Drawing& d, const std::vector<size_t>
         const uint32_t L = inReach ? near.lines[k] : (uint32_t)k;
         const Vertex& a = gLevel.vertexes[gLevel.lineDefs[L].startVertex];
         const Vertex& b = gLevel.vertexes[gLevel.lineDefs[L].endVertex];
-        if (box.Holds((a.x + b.x) * 0.5, (a.y + b.y) * 0.5) && (d.adj.Walked(L) || (Sideless(L) && gLevel.lineDefs[L].startVertex != gLevel.lineDefs[L].endVertex)) &&
-            !IsDrawn(L) &&
-            !d.faceOf.count(Edge{L, 0}.Key()) && !d.faceOf.count(Edge{L, 1}.Key()))
+        if (box.Holds((a.x + b.x) * 0.5, (a.y + b.y) * 0.5) &&
+            (d.adj.Walked(L) || (Sideless(L) && gLevel.lineDefs[L].startVertex != gLevel.lineDefs[L].endVertex)) &&
+            !IsDrawn(L) && !d.faceOf.count(Edge{L, 0}.Key()) && !d.faceOf.count(Edge{L, 1}.Key()))
             lines.push_back(L);
     }
     return lines;
@@ -1127,8 +1167,8 @@ bool MiddleIn(uint32_t L, const Face& f, const std::vector<Face>& islands)
     const Vertex& a = gLevel.vertexes[gLevel.lineDefs[L].startVertex];
     const Vertex& b = gLevel.vertexes[gLevel.lineDefs[L].endVertex];
     const double x = (a.x + b.x) * 0.5 + 0.0137, y = (a.y + b.y) * 0.5 + 0.0173;
-    return InsideFace(f, x, y) && std::none_of(islands.begin(), islands.end(),
-                                                [&](const Face& island) { return InsideFace(island, x, y); });
+    return InsideFace(f, x, y) &&
+           std::none_of(islands.begin(), islands.end(), [&](const Face& island) { return InsideFace(island, x, y); });
 }
 
 // Every side facing a face shows its sector; so do the sides that the
@@ -1295,7 +1335,8 @@ void BuildSectorsFromDrawnLines(HWND, uint16_t mode, const std::vector<Vertex>& 
                     gLevel.vertexes[gLevel.lineDefs[d.lines[k]].endVertex].x,
                     gLevel.vertexes[gLevel.lineDefs[d.lines[k]].endVertex].y);
         for (const Face& f : d.faces) {
-            fprintf(stderr, "face area %.1f bounded %d in %d out %d open %d was %d shown %d closed %d sector %d:", f.area,
+            fprintf(stderr,
+                    "face area %.1f bounded %d in %d out %d open %d was %d shown %d closed %d sector %d:", f.area,
                     f.bounded, f.in, f.out, f.openGround, f.was, f.shown, f.closed, f.sector);
             for (const Edge& e : f.edges)
                 fprintf(stderr, " %u/%d%s", e.line, e.side, IsDrawn(e.line) ? "d" : "");

@@ -242,16 +242,19 @@ bool AlongLinesOf(const ObjectSet& set, const Vertex& p, const Vertex& q)
     return reached >= length - 1.5;
 }
 
-// How many linedefs of set run between the vertexes at p and at q.
-int LinesBetween(const ObjectSet& set, const Vertex& p, const Vertex& q)
+// The linedefs of set along the segment from p to q (both ends within a
+// unit of it), by their ends' places.
+std::multiset<std::pair<std::pair<int, int>, std::pair<int, int>>> LinesAlongSegment(const ObjectSet& set,
+                                                                                     const Vertex& p, const Vertex& q)
 {
-    auto at = [&](uint32_t v, const Vertex& w) { return set.vertexes[v].x == w.x && set.vertexes[v].y == w.y; };
-    int count = 0;
+    std::multiset<std::pair<std::pair<int, int>, std::pair<int, int>>> lines;
     for (int32_t i = 0; i < set.lineDefCount; i++) {
-        const LineDef& l = set.lineDefs[i];
-        count += (at(l.startVertex, p) && at(l.endVertex, q)) || (at(l.startVertex, q) && at(l.endVertex, p));
+        const Vertex& a = set.vertexes[set.lineDefs[i].startVertex];
+        const Vertex& b = set.vertexes[set.lineDefs[i].endVertex];
+        if (::DistanceToSegment(a.x, a.y, p, q) <= 1 && ::DistanceToSegment(b.x, b.y, p, q) <= 1)
+            lines.insert(std::minmax(std::make_pair((int)a.x, (int)a.y), std::make_pair((int)b.x, (int)b.y)));
     }
-    return count;
+    return lines;
 }
 
 double DistanceToSegment(double px, double py, Point a, Point b)
@@ -1944,7 +1947,7 @@ protected:
             for (size_t i = 0; i < n; i++)
                 HandClick(nullptr, s.points[i], i < nudges.size() ? nudges[i] : Point{0, 0});
             run(true);
-            if (LinesBetween(oneRun.set, ends[n - 1], ends[0]) == LinesBetween(gLevel, ends[n - 1], ends[0]))
+            if (LinesAlongSegment(oneRun.set, ends[n - 1], ends[0]) == LinesAlongSegment(gLevel, ends[n - 1], ends[0]))
                 compare("ended with Esc, its closing side along old lines");
             restore(oneRun.set);
             if (failures)
