@@ -702,21 +702,16 @@ std::vector<Edge> WayBack(const Face& f, const Vertex& last, const Vertex& first
 }
 
 // 1 when a drawing ended with Esc closes piece f on its closing hand: its
-// way back runs along a line an earlier drawing left inside its sector
-// (where the piece does not pass the clicks, one along the closing side),
-// or along the old lines the clicks ran along (the closing side along a
+// way back runs along a line an earlier drawing left inside its sector, or
+// along the old lines the clicks ran along (the closing side along a
 // wall). Else the drawing only cuts the sector there (a line across a lift
 // from wall to wall).
 bool WayBackCloses(const Drawing& d, const Face& f, const Vertex& last, const Vertex& first)
 {
     bool passes;
     const std::vector<Edge> back = WayBack(f, last, first, &passes);
-    const std::vector<Vertex> closing = {last, first};
-    Vertex p, q;
-    double along;
     for (const Edge& e : back)
-        if (SectorOn(e) == f.was && SectorOn({e.line, 1 - e.side}) == f.was &&
-            (passes || SideAlong(e.line, closing, &p, &q, &along)))
+        if (SectorOn(e) == f.was && SectorOn({e.line, 1 - e.side}) == f.was)
             return true;
     return !back.empty() && std::all_of(back.begin(), back.end(), [&](const Edge& e) { return d.Ours(e.line); });
 }
@@ -848,13 +843,20 @@ bool Larger(const Face& a, const Face& b) { return !a.bounded || (b.bounded && a
 
 // 1 when the drawing walls face f on open ground: it drew a line of it,
 // finishes a line an earlier drawing left unfinished there, or its clicks
-// ran along every wall of it. A void hole whose walls the clicks only
+// ran along most of its walls. A void hole whose walls the clicks only
 // touch (a pillar by a side of the outline) stays a hole.
 bool WalledByTheDrawing(const Drawing& d, const Face& f)
 {
-    return FinishesEarlierLines(d, f) ||
-           std::any_of(f.edges.begin(), f.edges.end(), [](const Edge& e) { return IsDrawn(e.line); }) ||
-           std::all_of(f.edges.begin(), f.edges.end(), [&](const Edge& e) { return d.Ours(e.line); });
+    if (FinishesEarlierLines(d, f))
+        return true;
+    double ours = 0, all = 0;
+    for (const Edge& e : f.edges) {
+        if (IsDrawn(e.line))
+            return true;
+        ours += d.Ours(e.line) ? Length(e.line) : 0;
+        all += Length(e.line);
+    }
+    return ours > all / 2;
 }
 
 // Faces on open ground: a closed one is a room of the sector its old sides

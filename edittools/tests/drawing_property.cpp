@@ -1798,10 +1798,10 @@ protected:
                 HeadlessAnswer("Tool Error", IDOK);
             RunTool([&] { RunShapeTool(s); });
         } else if (s.kind == LINE_REMAINS) {
-            const Sector room = DrawRoomsRemains(s);
+            std::pair<double, double> at;
+            const Sector room = DrawRoomsRemains(s, &at);
             Judge(s, look);
-            const int32_t now = SectorOfPoint(gLevel, (s.points[0].x + s.points[2].x) * 0.5 + 0.37,
-                                              (s.points[0].y + s.points[2].y) * 0.5 + 0.53);
+            const int32_t now = SectorOfPoint(gLevel, at.first, at.second);
             if (now < 0 || memcmp(&gLevel.sectors[now], &room, sizeof room) != 0 || !CheckSectorsClosed({now}).empty())
                 Fail("the room closed again from its remains is not its sector as it was, closed");
             return;
@@ -1820,16 +1820,31 @@ protected:
     // what a mapper gives a secret closet, its walls from the shape's
     // corner deleted as the Delete key deletes them (the wall after them cut
     // in two lines at its middle when the shape says), then closed again
-    // from the gap's ends: the sector as it was before the deletes.
-    Sector DrawRoomsRemains(const Shape& s)
+    // from the gap's ends: the sector as it was before the deletes. *at: a
+    // point of the room, on what was open ground where it can (its middle,
+    // else by a corner: a pillar it closed round may stand in the middle,
+    // the room may take in a piece of a sector beside it).
+    Sector DrawRoomsRemains(const Shape& s, std::pair<double, double>* at)
     {
+        const double mx = (s.points[0].x + s.points[2].x) * 0.5, my = (s.points[0].y + s.points[2].y) * 0.5;
+        std::vector<std::pair<double, double>> points = {{mx + 0.37, my + 0.53}};
+        for (size_t k = 0; k < 4; k++) {
+            const double dx = mx - s.points[k].x, dy = my - s.points[k].y, length = std::hypot(dx, dy);
+            points.push_back({s.points[k].x + dx / length * 4 + 0.37, s.points[k].y + dy / length * 4 + 0.53});
+        }
+        std::vector<bool> open;
+        for (const auto& [x, y] : points)
+            open.push_back(SectorOfPoint(gLevel, x, y) < 0);
         for (const Point& p : s.points)
             HandClick(nullptr, p);
         HeadlessClick(window, 5, 5, HEADLESS_RIGHT);
         HeadlessMouseDown(window, 5, 5, HEADLESS_RIGHT);
         RunTool([] { RunLineDraw(); });
-        const double mx = (s.points[0].x + s.points[2].x) * 0.5, my = (s.points[0].y + s.points[2].y) * 0.5;
-        const int32_t sector = SectorOfPoint(gLevel, mx + 0.37, my + 0.53);
+        int32_t sector = -1;
+        for (int pass = 0; pass < 2 && sector < 0; pass++)
+            for (size_t k = 0; k < points.size() && sector < 0; k++)
+                if ((open[k] || pass) && SectorOfPoint(gLevel, points[k].first, points[k].second) >= 0)
+                    *at = points[k], sector = SectorOfPoint(gLevel, at->first, at->second);
         if (sector < 0)
             return Sector{};
         Sector& room = gLevel.sectors[sector];
