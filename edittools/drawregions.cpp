@@ -268,6 +268,7 @@ Box BoxOf(const Face& f)
 // of them and of the old lines the drawing cut.
 struct Drawing {
     std::vector<Vertex> outline;                     // the clicks, closed back to the first
+    bool closingLine = true;                         // it drew its closing side (not ended with Esc)
     std::vector<std::vector<Vertex>> loops;          // the loops the clicks close
     std::vector<uint32_t> lines;                     // drawn, or old ones the clicks ran along
     std::vector<int> held;                           // by line: the hands its clicks close (HeldHands)
@@ -859,6 +860,34 @@ bool WalledByTheDrawing(const Drawing& d, const Face& f)
     return ours > all / 2;
 }
 
+// 1 when most of face f lies out of what the clicks of a drawing ended
+// with Esc go round (the drawing does not draw its closing side, which may
+// cross a piece or a void pocket it does not close: the rest of a sector a
+// spike crosses), told by points on a grid over the face. A notch in a
+// wall the side runs along is taken in, and so is what earlier drawings
+// left to close (their lines, which it does not cut, wall the face).
+bool MostlyOutOfTheClicks(const Drawing& d, const Face& f)
+{
+    if (d.closingLine || d.loops.empty() || !f.bounded)
+        return false;
+    for (const Edge& e : f.edges)
+        if (!IsDrawn(e.line) && !IsCut(e.line) && Unfinished(d.adj, e.line))
+            return false;
+    const Box box = BoxOf(f);
+    const int kSteps = 24;
+    int inFace = 0, inBoth = 0;
+    for (int i = 0; i < kSteps; i++)
+        for (int j = 0; j < kSteps; j++) {
+            const double x = box.minX + (box.maxX - box.minX) * (i + 0.5137) / kSteps;
+            const double y = box.minY + (box.maxY - box.minY) * (j + 0.4871) / kSteps;
+            if (InsideFace(f, x, y)) {
+                inFace++;
+                inBoth += LoopsRound(d.loops, x, y) > 0;
+            }
+        }
+    return inFace >= 16 && inBoth * 2 < inFace;
+}
+
 // Faces on open ground: a closed one is a room of the sector its old sides
 // show (a second room showing the same gets a copy), else of a new sector
 // with the defaults; an open one stays void.
@@ -872,7 +901,7 @@ void ChooseRooms(Drawing& d)
         Face& f = d.faces[i];
         if (!f.openGround)
             continue;
-        f.closed = f.bounded && f.in && !f.out && WalledByTheDrawing(d, f);
+        f.closed = f.bounded && f.in && !f.out && WalledByTheDrawing(d, f) && !MostlyOutOfTheClicks(d, f);
         if (!f.closed)
             f.sector = -1;
         else if (f.shown < 0)
@@ -956,8 +985,7 @@ bool ClosingSideAlongOldLines(const Near& near, const Vertex& last, const Vertex
 // closes every piece, the largest keeps the sector. A piece the drawing
 // meets no wall of in (InsideOnly) is the sector itself when joining;
 // with splitting off, the pieces by walls keep the sector.
-void ChoosePieces(Drawing& d, bool join, bool split, bool closingLine, const std::vector<Vertex>& outline,
-                  const Near& near)
+void ChoosePieces(Drawing& d, bool join, bool split, const std::vector<Vertex>& outline, const Near& near)
 {
     const Vertex last = outline.empty() ? Vertex{} : outline.back();
     const Vertex first = outline.empty() ? Vertex{} : outline.front();
@@ -965,14 +993,16 @@ void ChoosePieces(Drawing& d, bool join, bool split, bool closingLine, const std
     // its closing side runs along old lines or where it closes a room on open
     // ground; a piece whose way back closes it, and the pieces on its closing
     // hand beyond the old lines round that one (a room across the walls of
-    // several sectors); else it only cuts.
-    bool closes = closingLine || ClosingSideAlongOldLines(near, last, first);
+    // several sectors); else, and where most of a piece lies out of what the
+    // clicks go round, it only cuts.
+    bool closes = d.closingLine || ClosingSideAlongOldLines(near, last, first);
     for (const Face& f : d.faces)
         closes = closes || (f.openGround && f.closed);
     std::vector<size_t> todo;
     for (size_t i = 0; i < d.faces.size(); i++) {
         Face& f = d.faces[i];
-        if (!f.openGround && f.in && !f.out && (closes || WayBackCloses(d, f, last, first))) {
+        if (!f.openGround && f.in && !f.out && !MostlyOutOfTheClicks(d, f) &&
+            (closes || WayBackCloses(d, f, last, first))) {
             f.closed = true;
             todo.push_back(i);
         }
@@ -985,7 +1015,7 @@ void ChoosePieces(Drawing& d, bool join, bool split, bool closingLine, const std
             if (IsDrawn(e.line) || j == SIZE_MAX)
                 continue;
             Face& g = d.faces[j];
-            if (!g.openGround && g.in && !g.out && !g.closed) {
+            if (!g.openGround && g.in && !g.out && !g.closed && !MostlyOutOfTheClicks(d, g)) {
                 g.closed = true;
                 todo.push_back(j);
             }
@@ -1325,10 +1355,11 @@ void BuildSectorsFromDrawnLines(HWND, uint16_t mode, const std::vector<Vertex>& 
     if (gShiftDown)
         join = !join, split = !split;
     Drawing d = TraceDrawing(outline, near);
+    d.closingLine = mode != DRAW_OPEN;
     JudgeFaces(d, near);
     SetClosingHands(d);
     ChooseRooms(d);
-    ChoosePieces(d, join, split, mode != DRAW_OPEN, JudgedOutline(outline), near);
+    ChoosePieces(d, join, split, JudgedOutline(outline), near);
     if (getenv("VOSK_DEBUG_FACES")) {
         for (size_t k = 0; k < d.lines.size(); k++)
             fprintf(stderr, "drawn %u held %d (%d,%d)-(%d,%d)\n", d.lines[k], d.held[k],
