@@ -1546,19 +1546,39 @@ protected:
         return outline;
     }
 
-    // The vertexes an open line shape's clicks landed on: the nearest to the
-    // pointer (the point nudged, at the view's scale of 1), where the
-    // drawing began a unit or two off a vertex the point was on.
-    std::vector<Vertex> LandedOutline(const Shape& s) const
+    // The vertexes a line shape's clicks landed on, drawn on the level
+    // before: of the ends of the lines the drawing made (along no line of
+    // before) within a hand's reach of the pointer (the point nudged, at
+    // the view's scale of 1), the nearest to the point; else the point. A
+    // drawing may begin a unit or two off a vertex the point was on, and
+    // make vertexes where it crosses lines by a click.
+    std::vector<Vertex> LandedOutline(const Shape& s, const ObjectSet& before) const
     {
+        auto made = [&](int32_t i) {
+            const Vertex& a = gLevel.vertexes[gLevel.lineDefs[i].startVertex];
+            const Vertex& b = gLevel.vertexes[gLevel.lineDefs[i].endVertex];
+            for (int32_t k = 0; k < before.lineDefCount; k++) {
+                const Vertex& c = before.vertexes[before.lineDefs[k].startVertex];
+                const Vertex& e = before.vertexes[before.lineDefs[k].endVertex];
+                if (::DistanceToSegment(a.x, a.y, c, e) <= 1 && ::DistanceToSegment(b.x, b.y, c, e) <= 1)
+                    return false;
+            }
+            return true;
+        };
+        std::vector<Vertex> ends;
+        for (int32_t i = 0; i < gLevel.lineDefCount; i++)
+            if (made(i))
+                ends.push_back(gLevel.vertexes[gLevel.lineDefs[i].startVertex]),
+                    ends.push_back(gLevel.vertexes[gLevel.lineDefs[i].endVertex]);
         std::vector<Vertex> outline = DrawnOutline(s);
         for (size_t i = 0; i < outline.size() && i < nudged.size(); i++) {
-            const double x = outline[i].x + nudged[i].x, y = outline[i].y - nudged[i].y;
-            double nearest = 4.5;
-            for (int32_t v = 0; v < gLevel.vertexCount; v++) {
-                const double off = std::hypot(gLevel.vertexes[v].x - x, gLevel.vertexes[v].y - y);
-                if (off < nearest)
-                    nearest = off, outline[i] = gLevel.vertexes[v];
+            const Vertex aimed = outline[i];
+            const double x = aimed.x + nudged[i].x, y = aimed.y - nudged[i].y;
+            double nearest = INFINITY;
+            for (const Vertex& v : ends) {
+                const double off = std::hypot(v.x - aimed.x, v.y - aimed.y);
+                if (std::hypot(v.x - x, v.y - y) < 4.5 && off < nearest)
+                    nearest = off, outline[i] = v;
             }
         }
         return outline;
@@ -1638,7 +1658,7 @@ protected:
                 return Fail("a " + log[i].kind + " \"" + log[i].caption + "\": " + log[i].text);
         // Everything a hand's reach (the snapping) away from the shape is as
         // it was.
-        const std::vector<Vertex> landed = s.Closed() ? outline : LandedOutline(s);
+        const std::vector<Vertex> landed = s.Closed() ? outline : LandedOutline(s, b.level->set);
         std::string away =
             CheckAwayAsItWas(b.level->set, gLevel, landed, s.Closed(), 12, [this](const Vertex& a, const Vertex& c) {
                 return faults.HoldPoint(a) || faults.HoldPoint(c);
@@ -1957,7 +1977,7 @@ protected:
         // walls less than a unit apart, ends off both, it stays a line of its
         // own, which Esc does not draw.
         if (s.kind == LINE_CLOSED && alongOldLines(s.points[n - 1], s.points[0])) {
-            const std::vector<Vertex> ends = LandedOutline(s);
+            const std::vector<Vertex> ends = LandedOutline(s, b.level->set);
             restore(b.level->set);
             for (size_t i = 0; i < n; i++)
                 HandClick(nullptr, s.points[i], i < nudges.size() ? nudges[i] : Point{0, 0});
