@@ -1,14 +1,50 @@
-// drawregions.cpp - the sides and sectors of a drawing's lines, found by
-// tracing the regions the lines bound.
+// drawregions.cpp - the sides and sectors of a drawing's lines, read from
+// the faces of the level the drawing leaves.
+//
+// How a face gets its sector:
+// - The faces on either hand of the drawn lines are traced (a line without
+//   sides is no wall: faces run across it). A bounded face is a room; the
+//   face round the drawing's group of lines is the sector that group
+//   stands in, or the void.
+// - The clicks give each drawn line its closing hand: the hand they go
+//   round, closed by the closing line (ended with Esc, by the straight way
+//   back to the first click). Where no closing hand holds a bounded face,
+//   the clicks went round the outside, and the other hands close. A line
+//   the clicks give no hand (two clicks) closes the bounded face on one
+//   hand when the face round the drawing is on the other. The drawing
+//   closes a face on the closing hand of a drawn line and on the other
+//   hand of none.
+// - A face that an old wall turns its back to lay on open ground. Closed,
+//   it is a room: the sector its old sides show (a room's remains, the
+//   lines of an earlier drawing), else a new sector with the defaults.
+//   Left open, it stays void, and so does a void hole the drawing walls
+//   none of (a pillar whose wall the outline runs along).
+// - Any other face is a piece of the sector its old sides show (most of
+//   their length), or, drawn round by new lines alone, of what lay round
+//   them. A sector the drawing divides keeps its number, tag and special
+//   on the largest piece it does not close; the other pieces get copies,
+//   without the tag and special where the drawing closes them, with them
+//   where it only cuts. Ended with Esc, a drawing closes a piece only
+//   where the piece's way back runs along the closing side or along lines
+//   of an earlier drawing with the piece's sector on both hands, and the
+//   pieces beyond the old walls round such a one (a room across several
+//   sectors): a line drawn across a lift from wall to wall cuts it.
+// - Every side facing a face shows its sector. A side facing the void goes
+//   to the other hand of its line when a room is there; a drawn line with
+//   the void on both hands faces the sector that old sides facing that
+//   void show, else a new sector with the defaults. The level's faces
+//   decide, not the runs that drew them: the same clicks in any runs give
+//   the level of one run.
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <functional>
 #include <map>
-#include <queue>
+#include <numeric>
 #include <set>
-#include <tuple>
+#include <unordered_map>
 #include <vector>
+#include <cstdio>
+#include <cstdlib>
 
 #include "common/appstate.h"
 #include "common/controlsettings.h"
@@ -25,17 +61,12 @@ namespace {
 struct Edge {
     uint32_t line;
     int side;
-    bool operator<(const Edge& o) const { return line != o.line ? line < o.line : side < o.side; }
     bool operator==(const Edge& o) const { return line == o.line && side == o.side; }
-};
-
-struct Face {
-    std::vector<Edge> edges;
-    double area = 0;  // > 0 for a bounded region
-    bool bounded = false;
+    uint64_t Key() const { return (uint64_t)line * 2 + (uint64_t)side; }
 };
 
 bool IsDrawn(uint32_t line) { return (gLevel.lineDefs[line].drawMark & DRAW_MARK_DRAWN) != 0; }
+bool IsCut(uint32_t line) { return (gLevel.lineDefs[line].drawMark & DRAW_MARK_CUT) != 0; }
 
 uint32_t& SideRef(uint32_t line, int side)
 {
@@ -43,22 +74,22 @@ uint32_t& SideRef(uint32_t line, int side)
     return side ? l.backSide : l.frontSide;
 }
 
-// 1 for a line without sides: no wall, whatever lies round it.
+int32_t SectorOn(const Edge& e) { return SideSector(gLevel, SideRef(e.line, e.side)); }
+
 bool Sideless(uint32_t line)
 {
     const LineDef& l = gLevel.lineDefs[line];
     return l.frontSide == LINE_SIDE_NONE && l.backSide == LINE_SIDE_NONE;
 }
 
-// A side taken off a line standing alone on open ground while the drawing
-// settles.
-struct OwnSide {
-    uint32_t line;
-    int side;
-    uint32_t sideDef;
-};
+double Length(uint32_t line)
+{
+    const Vertex& a = gLevel.vertexes[gLevel.lineDefs[line].startVertex];
+    const Vertex& b = gLevel.vertexes[gLevel.lineDefs[line].endVertex];
+    return std::hypot((double)b.x - a.x, (double)b.y - a.y);
+}
 
-// The vertexes an edge is walked from and to, with its region on the right.
+// The vertexes an edge is walked from and to, with its face on the right.
 void EdgeEnds(const Edge& e, uint32_t* from, uint32_t* to)
 {
     const LineDef& l = gLevel.lineDefs[e.line];
@@ -73,23 +104,27 @@ double Angle(uint32_t from, uint32_t to)
     return std::atan2((double)b.y - a.y, (double)b.x - a.x);
 }
 
-// The level's linedefs by vertex. Lines stacked between the same two
-// vertexes (mappers stack lines so that one crossing sets off two actions)
-// are walked as the first of them, and what a region gives that one's
-// side it gives the others' too (GiveEdge).
+// The walls of the level by vertex: the drawn lines and the old ones with
+// a side (a line without sides is no wall). Lines stacked between the same
+// two vertexes (mappers stack lines so that one crossing sets off two
+// actions) are walked as the first of them, and what a face gives that
+// one's side it gives the others' too.
 struct Adjacency {
     std::vector<uint32_t> from;   // by vertex: where its lines begin in `lines`
     std::vector<uint32_t> lines;  // the lines of each vertex in turn
     std::vector<uint32_t> first;  // by line: the first line of its stack (itself when alone)
 
+    static bool Wall(int32_t i)
+    {
+        const LineDef& l = gLevel.lineDefs[i];
+        return l.startVertex != l.endVertex && (IsDrawn((uint32_t)i) || !Sideless((uint32_t)i));
+    }
     Adjacency()
     {
         from.assign((size_t)gLevel.vertexCount + 1, 0);
-        for (int32_t i = 0; i < gLevel.lineDefCount; i++) {
-            const LineDef& l = gLevel.lineDefs[i];
-            if (l.startVertex != l.endVertex)
-                from[l.startVertex + 1]++, from[l.endVertex + 1]++;
-        }
+        for (int32_t i = 0; i < gLevel.lineDefCount; i++)
+            if (Wall(i))
+                from[gLevel.lineDefs[i].startVertex + 1]++, from[gLevel.lineDefs[i].endVertex + 1]++;
         for (size_t v = 1; v < from.size(); v++)
             from[v] += from[v - 1];
         lines.resize(from.back());
@@ -98,7 +133,7 @@ struct Adjacency {
         for (int32_t i = 0; i < gLevel.lineDefCount; i++) {
             const LineDef& l = gLevel.lineDefs[i];
             first[(size_t)i] = (uint32_t)i;
-            if (l.startVertex == l.endVertex)
+            if (!Wall(i))
                 continue;
             for (uint32_t k = from[l.startVertex]; k < next[l.startVertex] && first[(size_t)i] == (uint32_t)i; k++)
                 if (OtherEnd(lines[k], l.startVertex) == l.endVertex)
@@ -112,27 +147,52 @@ struct Adjacency {
         const LineDef& l = gLevel.lineDefs[line];
         return l.startVertex == v ? l.endVertex : l.startVertex;
     }
-    bool Walked(uint32_t line) const { return first[line] == line; }
-    // The side of each line stacked on e's line that faces e's region.
-    std::vector<Edge> StackedOn(const Edge& e) const
+    bool Walked(uint32_t line) const { return first[line] == line && Wall((int32_t)line); }
+    // e and the side of each line stacked on e's line that faces e's face.
+    std::vector<Edge> Stack(const Edge& e) const
     {
-        std::vector<Edge> stacked;
+        std::vector<Edge> stack = {e};
         const LineDef& l = gLevel.lineDefs[e.line];
-        if (l.startVertex == l.endVertex)
-            return stacked;
         for (uint32_t k = from[l.startVertex]; k < from[l.startVertex + 1]; k++) {
             uint32_t m = lines[k];
             if (m != e.line && first[m] == e.line)
-                stacked.push_back({m, gLevel.lineDefs[m].startVertex == l.startVertex ? e.side : 1 - e.side});
+                stack.push_back({m, gLevel.lineDefs[m].startVertex == l.startVertex ? e.side : 1 - e.side});
         }
-        return stacked;
+        return stack;
     }
 };
 
-// The region on the right of edge e: at each vertex the walk turns into the
-// first line counter-clockwise from the one it came along, so it hugs the
-// region. Bounded regions are walked clockwise (negative shoelace sum).
-Face TraceFace(const Adjacency& adj, Edge e)
+// What a drawing makes of a face beside it.
+struct Face {
+    std::vector<Edge> edges;
+    double area = 0;  // > 0 for a bounded face
+    bool bounded = false;
+    int in = 0, out = 0;     // drawn lines with the face on their closing hand, on their other hand
+    bool openGround = true;  // an old wall turns its back to it, or nothing lay round it
+    int32_t was = -1;        // the sector it is a piece of (not on open ground)
+    int32_t shown = -1;      // the sector most of its old sides show
+    bool closed = false;     // the drawing closes it
+    int32_t sector = -1;     // what it becomes (-1 the void)
+};
+
+// 1 when old lines a and b met at vertex v before the drawing: both ended
+// there, or both are pieces of the line the drawing cut there.
+bool MetBefore(uint32_t a, uint32_t b, uint32_t v)
+{
+    const bool aEnded = EndedThereBefore(a, gLevel.vertexes[v]), bEnded = EndedThereBefore(b, gLevel.vertexes[v]);
+    if (aEnded || bEnded)
+        return aEnded && bEnded;
+    return gLevel.lineDefs[a].drawMark / DRAW_MARK_ORIGIN == gLevel.lineDefs[b].drawMark / DRAW_MARK_ORIGIN;
+}
+
+// The face on the right of edge e: at each vertex the walk turns into the
+// first wall counter-clockwise from the one it came along, so it hugs the
+// face. Bounded faces are walked clockwise (negative shoelace sum); no
+// edges when the walk finds no way back (a broken level, left alone). The
+// face as it was before the drawing (before) leaves the drawn lines out
+// and turns only into lines that met the one it came along there before
+// (MetBefore).
+Face TraceFace(const Adjacency& adj, Edge e, bool before = false)
 {
     Face face;
     const size_t limit = (size_t)gLevel.lineDefCount * 2 + 4;
@@ -145,21 +205,19 @@ Face TraceFace(const Adjacency& adj, Edge e)
         const Vertex& a = gLevel.vertexes[from];
         const Vertex& b = gLevel.vertexes[to];
         sum += (double)a.x * b.y - (double)b.x * a.y;
-        double back = Angle(to, from);
-        const double twoPi = 2 * M_PI;
+        const double back = Angle(to, from), twoPi = 2 * M_PI;
         double best = 10;
         Edge next = {cur.line, 1 - cur.side};
         for (uint32_t k = adj.from[to]; k < adj.from[to + 1]; k++) {
             uint32_t m = adj.lines[k];
-            if (m == cur.line || !adj.Walked(m))
+            if (m == cur.line || !adj.Walked(m) || (before && (IsDrawn(m) || !MetBefore(cur.line, m, to))))
                 continue;
-            const LineDef& l = gLevel.lineDefs[m];
             double turn = std::fmod(Angle(to, Adjacency::OtherEnd(m, to)) - back + 2 * twoPi, twoPi);
             if (turn <= 1e-12)
                 turn = twoPi;
             if (turn < best) {
                 best = turn;
-                next = {m, l.startVertex == to ? 0 : 1};
+                next = {m, gLevel.lineDefs[m].startVertex == to ? 0 : 1};
             }
         }
         cur = next;
@@ -169,7 +227,7 @@ Face TraceFace(const Adjacency& adj, Edge e)
             return face;
         }
     }
-    face.edges.clear();  // no way back: a broken level, left alone
+    face.edges.clear();
     return face;
 }
 
@@ -205,14 +263,88 @@ Box BoxOf(const Face& f)
     return box;
 }
 
-// The loops the clicks close: the outline parted wherever it comes back to
-// a point it passed (a shape closed on its first corner and drawn on from
-// there is two loops), each closed back to where it began.
+// The drawing's lines (one of each stack: the drawn ones and the old ones
+// its clicks ran along), their closing hands, and the faces on either hand
+// of them and of the old lines the drawing cut.
+struct Drawing {
+    std::vector<Vertex> outline;                     // the clicks, closed back to the first
+    bool closingLine = true;                         // it drew its closing side (not ended with Esc)
+    std::vector<std::vector<Vertex>> loops;          // the loops the clicks close
+    std::vector<uint32_t> lines;                     // drawn, or old ones the clicks ran along
+    std::vector<int> held;                           // by line: the hands its clicks close (HeldHands)
+    std::set<uint32_t> inside;                       // old lines with one sector on both hands it finished into walls
+    std::unordered_map<uint64_t, size_t> oldFaceOf;  // by edge: the face it bounded before the drawing
+    Adjacency adj;
+    std::vector<Face> faces;
+    std::unordered_map<uint64_t, size_t> faceOf;  // by edge
+
+    // The face on hand `side` of line L (or of the first of its stack):
+    // SIZE_MAX when not traced.
+    size_t Beside(uint32_t L, int side) const
+    {
+        const uint32_t F = adj.first[L];
+        if (gLevel.lineDefs[F].startVertex != gLevel.lineDefs[L].startVertex)
+            side = 1 - side;
+        auto at = faceOf.find(Edge{F, side}.Key());
+        return at == faceOf.end() ? SIZE_MAX : at->second;
+    }
+    bool Ours(uint32_t L) const { return std::find(lines.begin(), lines.end(), adj.first[L]) != lines.end(); }
+    // 1 when both hands of e's line bounded one face before the drawing (a
+    // line that ended in the face).
+    bool OneFaceBefore(const Edge& e)
+    {
+        auto faceOf = [&](const Edge& edge) {
+            auto known = oldFaceOf.find(edge.Key());
+            if (known != oldFaceOf.end())
+                return known->second;
+            const size_t id = oldFaceOf.size() + 1;
+            for (const Edge& o : TraceFace(adj, edge, true).edges)
+                oldFaceOf.emplace(o.Key(), id);
+            return oldFaceOf.emplace(edge.Key(), id).first->second;
+        };
+        return faceOf(e) == faceOf({e.line, 1 - e.side});
+    }
+    // The face on the right of edge e, traced once.
+    size_t Trace(Edge e)
+    {
+        auto known = faceOf.find(e.Key());
+        if (known != faceOf.end())
+            return known->second;
+        Face f = TraceFace(adj, e);
+        if (f.edges.empty())
+            return SIZE_MAX;
+        for (const Edge& edge : f.edges)
+            faceOf.emplace(edge.Key(), faces.size());
+        faces.push_back(std::move(f));
+        return faces.size() - 1;
+    }
+};
+
+// --- the closing hands ------------------------------------------------------
+
+// The outline as its sides are judged by: points closer than three units
+// to the one before are one point. A click that closed the drawing beside
+// its first point leaves a side too short to tell a hand of.
+std::vector<Vertex> JudgedOutline(const std::vector<Vertex>& outline)
+{
+    auto apart = [](const Vertex& a, const Vertex& b) { return std::hypot(a.x - b.x, a.y - b.y) >= 3; };
+    std::vector<Vertex> points;
+    for (const Vertex& v : outline)
+        if (points.empty() || apart(points.back(), v))
+            points.push_back(v);
+    while (points.size() > 1 && !apart(points.back(), points.front()))
+        points.pop_back();
+    return points;
+}
+
+// The loops the clicks close, each closed back to where it began: the
+// outline parted wherever it comes back to a point it passed (a shape
+// closed on its first corner and drawn on from there is two loops).
 std::vector<std::vector<Vertex>> OutlineLoops(const std::vector<Vertex>& outline)
 {
     std::vector<std::vector<Vertex>> loops;
     std::vector<Vertex> open;
-    for (const Vertex& v : outline) {
+    for (const Vertex& v : JudgedOutline(outline)) {
         auto back = std::find_if(open.begin(), open.end(), [&](const Vertex& o) { return o.x == v.x && o.y == v.y; });
         if (back != open.end()) {
             loops.emplace_back(back, open.end());
@@ -227,639 +359,471 @@ std::vector<std::vector<Vertex>> OutlineLoops(const std::vector<Vertex>& outline
     return loops;
 }
 
-// How often a loop winds round (x, y): 0 outside it. A loop drawn either
-// way round winds round what it holds, and so does one that a crossing of
-// its own sides closes.
-int WindingAround(const std::vector<Vertex>& loop, double x, double y)
+// How many of the loops wind round (x, y): a loop drawn either way round
+// holds what it winds round, and so does one a crossing of its own sides
+// closes.
+int LoopsRound(const std::vector<std::vector<Vertex>>& loops, double x, double y)
 {
-    int winding = 0;
-    for (size_t i = 0, j = loop.size() - 1; i < loop.size(); j = i++) {
-        const Vertex &a = loop[j], &b = loop[i];
-        const double left = ((double)b.x - a.x) * (y - a.y) - (x - a.x) * ((double)b.y - a.y);
-        if (a.y <= y && b.y > y && left > 0)
-            winding++;
-        else if (b.y <= y && a.y > y && left < 0)
-            winding--;
-    }
-    return winding;
-}
-
-// 1 when one of the loops holds (x, y).
-bool InsideALoop(const std::vector<std::vector<Vertex>>& loops, double x, double y)
-{
-    for (const std::vector<Vertex>& loop : loops)
-        if (WindingAround(loop, x, y) != 0)
-            return true;
-    return false;
-}
-
-// Where a region lies against the drawn outline: its sides along the
-// outline (new lines, and old ones the outline runs over) each tell on
-// which side of the outline it lies, and whether a loop of the clicks
-// holds that side there: every loop holds what lies in it, whichever way
-// round it was drawn. Lines cut at crossings lie within a
-// unit of the outline, not on it. Told by the drawn sides alone
-// (drawnOnly), a sliver between the outline and an old line a unit from it
-// lies where the drawn line says, whatever the old line's side says.
-struct OutlineSides {
-    int inside = 0, outside = 0;
-    bool Along() const { return inside + outside > 0; }
-    bool Inside() const { return inside > outside; }
-};
-
-// 1 when the loops hold the point a hair's breadth off outline side i, by
-// the middle of the line from a to b that runs along it (`along` its
-// direction's product with the side's), on hand `right` of the line.
-bool HandInside(const std::vector<Vertex>& outline, const std::vector<std::vector<Vertex>>& loops, size_t i,
-                const Vertex& a, const Vertex& b, double along, bool right)
-{
-    const Vertex& p = outline[i];
-    const Vertex& q = outline[(i + 1) % outline.size()];
-    const double dx = (double)q.x - p.x, dy = (double)q.y - p.y, length = std::hypot(dx, dy);
-    const double t = std::clamp(((a.x + b.x) * 0.5 - p.x) * dx / (length * length) +
-                                    ((a.y + b.y) * 0.5 - p.y) * dy / (length * length),
-                                0.0, 1.0);
-    const double hand = ((right == (along > 0)) ? 1e-3 : -1e-3) / length;
-    return InsideALoop(loops, p.x + t * dx + dy * hand, p.y + t * dy - dx * hand);
-}
-
-OutlineSides SidesOnOutline(const Face& f, const std::vector<Vertex>& outline,
-                            const std::vector<std::vector<Vertex>>& loops, bool drawnOnly = false)
-{
-    OutlineSides sides;
-    if (loops.empty())
-        return sides;
-    for (const Edge& e : f.edges) {
-        if (drawnOnly && !IsDrawn(e.line))
-            continue;
-        const LineDef& l = gLevel.lineDefs[e.line];
-        const Vertex& a = gLevel.vertexes[l.startVertex];
-        const Vertex& b = gLevel.vertexes[l.endVertex];
-        // The outline's side the line lies along: the nearest, as a short
-        // piece at a corner lies within a unit of both sides there. In the
-        // tip of a narrow angle the line runs along both sides, the one
-        // towards the tip and the other back from it, within a unit: where
-        // their hands disagree, which the line shows the region is not told.
-        double nearest = INFINITY, along = 0;
-        size_t side = 0;
-        int hands[2] = {0, 0};  // of the sides it runs along either way: held, not held
-        const double lineLength = std::hypot((double)b.x - a.x, (double)b.y - a.y);
-        for (size_t i = 0; i < outline.size(); i++) {
-            const Vertex& p = outline[i];
-            const Vertex& q = outline[(i + 1) % outline.size()];
-            // An end more than a unit off the side's box is more than a unit
-            // off the side.
-            auto off = [&](const Vertex& v) {
-                return v.x < std::min(p.x, q.x) - 1 || v.x > std::max(p.x, q.x) + 1 || v.y < std::min(p.y, q.y) - 1 ||
-                       v.y > std::max(p.y, q.y) + 1;
-            };
-            if (off(a) || off(b))
-                continue;
-            const double da = DistanceToSegment(a.x, a.y, p, q), db = DistanceToSegment(b.x, b.y, p, q);
-            const double dot = ((double)b.x - a.x) * (q.x - p.x) + ((double)b.y - a.y) * (q.y - p.y);
-            // A line runs along a side within a unit of it and within an
-            // eighth of a turn of its course (a stub across it does not).
-            if (da > 1 || db > 1 ||
-                std::fabs(dot) < M_SQRT1_2 * lineLength * std::hypot((double)q.x - p.x, (double)q.y - p.y))
-                continue;
-            hands[HandInside(outline, loops, i, a, b, dot, e.side == 0) ? 0 : 1]++;
-            if (da + db < nearest)
-                nearest = da + db, along = dot, side = i;
+    int holding = 0;
+    for (const std::vector<Vertex>& loop : loops) {
+        int winding = 0;
+        for (size_t i = 0, j = loop.size() - 1; i < loop.size(); j = i++) {
+            const Vertex &a = loop[j], &b = loop[i];
+            const double left = ((double)b.x - a.x) * (y - a.y) - (x - a.x) * ((double)b.y - a.y);
+            if (a.y <= y && b.y > y && left > 0)
+                winding++;
+            else if (b.y <= y && a.y > y && left < 0)
+                winding--;
         }
-        if (along == 0 || (hands[0] && hands[1]))
-            continue;
-        (HandInside(outline, loops, side, a, b, along, e.side == 0) ? sides.inside : sides.outside)++;
+        holding += winding != 0;
     }
-    return sides;
+    return holding;
 }
 
-// A region beside a drawn line, and what the drawing makes of it.
-struct Region : Face {
-    int32_t was = -1;         // the sector it lay in before the drawing (-1 the void)
-    bool opened = false;      // a drawn side of it has the void behind: it lay open to it
-    bool allNew = true;       // none of its sides is an old wall
-    bool cut = false;         // a drawn line, or one the drawing cut, is one of its sides
-    OutlineSides against;     // where it lies against the drawn outline
-    OutlineSides drawnSides;  // the same, told by its drawn sides alone
-    bool touched = false;     // the drawing runs along it
-    int32_t sector = -1;      // the sector it becomes
-};
-
-// The drawn lines (one of each stack) and the regions on either side of
-// them.
-struct Drawing {
-    std::vector<uint32_t> lines;
-    Adjacency adj;
-    std::vector<Region> regions;
-    std::map<Edge, size_t> regionOf;
-};
-
-// The region on the right of edge e, traced once: its number, SIZE_MAX
-// when the level is broken there.
-size_t AddRegion(Drawing& d, Edge e)
-{
-    auto known = d.regionOf.find(e);
-    if (known != d.regionOf.end())
-        return known->second;
-    Region r;
-    static_cast<Face&>(r) = TraceFace(d.adj, e);
-    if (r.edges.empty())
-        return SIZE_MAX;
-    for (const Edge& edge : r.edges)
-        d.regionOf.emplace(edge, d.regions.size());
-    d.regions.push_back(std::move(r));
-    return d.regions.size() - 1;
-}
-
-Drawing TraceDrawing()
-{
-    Drawing d;
-    for (const IndexNode* n = gSelection; n; n = n->next) {
-        if ((int32_t)n->value >= gLevel.lineDefCount)
-            continue;
-        uint32_t L = d.adj.first[n->value];
-        if (std::find(d.lines.begin(), d.lines.end(), L) == d.lines.end())
-            d.lines.push_back(L);
-    }
-    for (uint32_t L : d.lines)
-        for (int side = 0; side < 2; side++)
-            AddRegion(d, {L, side});
-    return d;
-}
-
-// The sector round (ox, oy) before the drawing, as a ray towards (dx, dy)
-// tells: it meets old walls only (the drawn lines were not there, and a
-// line without sides is no wall), and the side of the first one met that
-// faces the ray's start tells. -1 for the void.
-int32_t SectorAlongRay(double ox, double oy, double dx, double dy)
-{
-    double nearest = INFINITY;
-    int32_t sector = -1;
-    for (int32_t i = 0; i < gLevel.lineDefCount; i++) {
-        if (IsDrawn((uint32_t)i) || Sideless((uint32_t)i))
-            continue;
-        const LineDef& m = gLevel.lineDefs[i];
-        const Vertex& p = gLevel.vertexes[m.startVertex];
-        const Vertex& q = gLevel.vertexes[m.endVertex];
-        double ex = (double)q.x - p.x, ey = (double)q.y - p.y;
-        double den = dx * ey - dy * ex;
-        if (den == 0)
-            continue;
-        double t = ((p.x - ox) * ey - (p.y - oy) * ex) / den;
-        double u = ((p.x - ox) * dy - (p.y - oy) * dx) / den;
-        if (t <= 1e-9 || t >= nearest || u < 0 || u > 1)
-            continue;
-        nearest = t;
-        double cross = ex * (oy - p.y) - ey * (ox - p.x);
-        sector = SideSector(gLevel, SideRef((uint32_t)i, cross < 0 ? 0 : 1));
-    }
-    return sector;
-}
-
-// The sector the region round a point of drawn line L lay in before the
-// drawing (SectorAlongRay from the line). Both sides of a drawn line lay in
-// one region, so either way does.
-int32_t SectorBeforeDrawing(uint32_t L, int side)
-{
-    const LineDef& l = gLevel.lineDefs[L];
-    const Vertex& a = gLevel.vertexes[l.startVertex];
-    const Vertex& b = gLevel.vertexes[l.endVertex];
-    // A point a little off the middle, so that the ray meets no vertex.
-    const double f = 0.5137;
-    double dx = (double)b.y - a.y, dy = -((double)b.x - a.x);  // right of a -> b
-    if (side)
-        dx = -dx, dy = -dy;
-    return SectorAlongRay(a.x + f * (b.x - a.x), a.y + f * (b.y - a.y), dx, dy);
-}
-
-// The sector round a group of lines walked from outside (a face that is
-// not bounded) before the drawing: what a ray from past its rightmost
-// point meets, where no line of the group lies. -1 for open ground.
-int32_t SectorRoundGroup(const Face& f)
-{
-    const Vertex* right = nullptr;
-    for (const Edge& e : f.edges)
-        for (uint32_t v : {gLevel.lineDefs[e.line].startVertex, gLevel.lineDefs[e.line].endVertex})
-            if (!right || gLevel.vertexes[v].x > right->x)
-                right = &gLevel.vertexes[v];
-    return right ? SectorAlongRay(right->x + 0.5, right->y + 0.37, 1, 0) : -1;
-}
-
-// The sector most votes name (-1 for none).
-int32_t Most(const std::map<int32_t, double>& votes)
-{
-    int32_t sector = -1;
-    double most = 0;
-    for (auto& [s, n] : votes)
-        if (n > most)
-            most = n, sector = s;
-    return sector;
-}
-
-// The outline as its sides are judged by: points closer than three units
-// to the one before are one point. A click that closed the drawing beside
-// its first point leaves a side too short to tell a hand of, which turns
-// back at the first point: on either hand of it lies the outside.
-std::vector<Vertex> JudgedOutline(const std::vector<Vertex>& outline)
-{
-    auto apart = [](const Vertex& a, const Vertex& b) { return std::hypot(a.x - b.x, a.y - b.y) >= 3; };
-    std::vector<Vertex> points;
-    for (const Vertex& v : outline)
-        if (points.empty() || apart(points.back(), v))
-            points.push_back(v);
-    while (points.size() > 1 && !apart(points.back(), points.front()))
-        points.pop_back();
-    return points;
-}
-
-// The region on the other hand of side e: SIZE_MAX when it
-// was not traced (no drawn line bounds it).
-size_t RegionBehind(const Drawing& d, const Edge& e)
-{
-    auto behind = d.regionOf.find({e.line, 1 - e.side});
-    return behind == d.regionOf.end() ? SIZE_MAX : behind->second;
-}
-
-// Where each region lies against the drawn outline, and whether the
-// drawing runs along it (touched).
-void PlaceRegions(Drawing& d, const std::vector<Vertex>& outline)
-{
-    const std::vector<std::vector<Vertex>> loops = OutlineLoops(outline);
-    for (Region& r : d.regions) {
-        r.against = SidesOnOutline(r, outline, loops);
-        r.drawnSides = SidesOnOutline(r, outline, loops, true);
-        r.cut = false;
-        for (const Edge& e : r.edges)
-            r.cut = r.cut || (gLevel.lineDefs[e.line].drawMark & DRAW_MARK_FLAGS);
-        r.touched = r.cut || r.against.Along();
-    }
-}
-
-// By sector: 1 when its sides close, each vertex left by as many of them
-// as reach it (each walked with the sector on its right; lines stacked
-// between the same vertexes count once). With `only`, those sectors alone
-// are looked at (the others count as closing).
-std::vector<bool> SectorsThatClose(const std::set<int32_t>* only = nullptr)
-{
-    std::set<std::tuple<int32_t, uint32_t, uint32_t>> walks;  // (sector, from, to)
-    for (int32_t i = 0; i < gLevel.lineDefCount; i++)
-        for (int side = 0; side < 2; side++) {
-            const int32_t s = SideSector(gLevel, SideRef((uint32_t)i, side));
-            if (s < 0 || s >= gLevel.sectorCount || (only && !only->count(s)))
-                continue;
-            const LineDef& l = gLevel.lineDefs[i];
-            walks.insert({s, side ? l.endVertex : l.startVertex, side ? l.startVertex : l.endVertex});
-        }
-    std::vector<std::map<uint32_t, int>> balance((size_t)std::max(gLevel.sectorCount, 0));
-    for (const auto& [s, from, to] : walks) {
-        balance[(size_t)s][from]++;
-        balance[(size_t)s][to]--;
-    }
-    std::vector<bool> close(balance.size(), true);
-    for (size_t s = 0; s < balance.size(); s++)
-        for (const auto& [v, n] : balance[s])
-            close[s] = close[s] && n == 0;
-    return close;
-}
-
-// 1 for a line an earlier drawing left open: no closed room shows on
-// either hand (a line drawn on open ground faces a sector of its own that
-// does not close, one without sides shows none, the remains of a room show
-// its open sector), or the same sector on both (one drawn in a sector).
-bool LeftOpen(uint32_t L, const std::vector<bool>& close)
-{
-    const int32_t a = SideSector(gLevel, SideRef(L, 0)), b = SideSector(gLevel, SideRef(L, 1));
-    auto open = [&](int32_t s) { return s < 0 || (size_t)s >= close.size() || !close[(size_t)s]; };
-    return a == b || (open(a) && open(b));
-}
-
-// The regions beside old lines that the outline runs over and an earlier
-// drawing left open (a shape clicked round again over the lines of an
-// earlier run of the tool, or closed along them with Esc) are the
-// drawing's too, as they would be beside those lines drawn in one run.
-void TraceAlongEarlierLines(Drawing& d, const Near& near, const std::vector<Vertex>& loop)
-{
-    std::vector<uint32_t> along;
-    std::set<int32_t> sectors;
-    // A way back may leave the part of the level by the drawing.
-    const bool inReach =
-        std::all_of(loop.begin(), loop.end(), [&](const Vertex& v) { return near.Holds((double)v.x, (double)v.y); });
-    const size_t count = inReach ? near.lines.size() : (size_t)gLevel.lineDefCount;
-    auto within = [](const Vertex& v, const Vertex& p, const Vertex& q) {
-        return v.x >= std::min(p.x, q.x) - 1 && v.x <= std::max(p.x, q.x) + 1 && v.y >= std::min(p.y, q.y) - 1 &&
-               v.y <= std::max(p.y, q.y) + 1;
-    };
-    for (size_t k = 0; k < count; k++) {
-        const uint32_t L = inReach ? near.lines[k] : (uint32_t)k;
-        const LineDef& l = gLevel.lineDefs[L];
-        const Vertex &a = gLevel.vertexes[l.startVertex], &b = gLevel.vertexes[l.endVertex];
-        if (IsDrawn(L) || Sideless(L))
-            continue;
-        for (size_t i = 0; i < loop.size(); i++) {
-            const Vertex &p = loop[i], &q = loop[(i + 1) % loop.size()];
-            if (within(a, p, q) && within(b, p, q) && DistanceToSegment(a.x, a.y, p, q) <= 1 &&
-                DistanceToSegment(b.x, b.y, p, q) <= 1) {
-                along.push_back(L);
-                for (int side = 0; side < 2; side++)
-                    sectors.insert(SideSector(gLevel, SideRef(L, side)));
-                break;
-            }
-        }
-    }
-    if (along.empty())
-        return;
-    const std::vector<bool> close = SectorsThatClose(&sectors);
-    for (uint32_t L : along)
-        for (int side = 0; side < 2 && LeftOpen(L, close); side++)
-            AddRegion(d, {d.adj.first[L], side});
-}
-
-// 1 when another linedef crosses linedef L without a vertex.
-bool CrossesALine(uint32_t L)
+// The side of the outline (closed back to its first point) that line L
+// runs along: the nearest one it
+// runs within a unit of, at most an eighth of a turn off its course
+// (crossings are rounded to whole units). false when none; *along: the
+// product of their courses, by its sign the same way or back.
+bool SideAlong(uint32_t L, const std::vector<Vertex>& outline, Vertex* p, Vertex* q, double* along)
 {
     const Vertex& a = gLevel.vertexes[gLevel.lineDefs[L].startVertex];
     const Vertex& b = gLevel.vertexes[gLevel.lineDefs[L].endVertex];
-    for (int32_t m = 0; m < gLevel.lineDefCount; m++) {
-        const Vertex& c = gLevel.vertexes[gLevel.lineDefs[m].startVertex];
-        const Vertex& d = gLevel.vertexes[gLevel.lineDefs[m].endVertex];
-        if (std::max(c.x, d.x) >= std::min(a.x, b.x) && std::min(c.x, d.x) <= std::max(a.x, b.x) &&
-            std::max(c.y, d.y) >= std::min(a.y, b.y) && std::min(c.y, d.y) <= std::max(a.y, b.y) &&
-            SegmentsMeet(a, b, c, d, false))
-            return true;
-    }
-    return false;
-}
-
-// The shortest run of lines from vertex `from` to vertex `to` along the
-// lines usable(L, v) says may be walked from their vertex v (vertexes on
-// one spot are one point): the vertexes it passes after `from`, up to
-// `to`, and the lines; both empty when none leads there.
-struct Run {
-    std::vector<uint32_t> vertexes, lines;
-};
-Run ShortestRun(const Drawing& d, uint32_t from, uint32_t to, const std::function<bool(uint32_t, uint32_t)>& usable)
-{
-    std::map<uint32_t, double> distance{{from, 0}};
-    std::map<uint32_t, std::pair<uint32_t, int64_t>> came;  // the vertex each was reached from, and the line
-    std::priority_queue<std::pair<double, uint32_t>, std::vector<std::pair<double, uint32_t>>, std::greater<>> next;
-    auto reach = [&](uint32_t w, uint32_t v, double through, int64_t L) {
-        auto known = distance.find(w);
-        if (known == distance.end() || through < known->second) {
-            distance[w] = through;
-            came[w] = {v, L};
-            next.push({through, w});
-        }
-    };
-    std::map<std::pair<int, int>, std::vector<uint32_t>> spots;
-    for (int32_t v = 0; v < gLevel.vertexCount; v++)
-        spots[{gLevel.vertexes[v].x, gLevel.vertexes[v].y}].push_back((uint32_t)v);
-    next.push({0, from});
-    while (!next.empty()) {
-        const auto [at, v] = next.top();
-        next.pop();
-        if (at > distance[v])
+    const double length = Length(L);
+    double nearest = INFINITY;
+    *along = 0;
+    for (size_t i = 0; i < outline.size(); i++) {
+        const Vertex &s = outline[i], &t = outline[(i + 1) % outline.size()];
+        const double da = DistanceToSegment(a.x, a.y, s, t), db = DistanceToSegment(b.x, b.y, s, t);
+        const double dot = ((double)b.x - a.x) * (t.x - s.x) + ((double)b.y - a.y) * (t.y - s.y);
+        if (da > 1 || db > 1 || dot == 0 || std::fabs(dot) < M_SQRT1_2 * length * std::hypot(t.x - s.x, t.y - s.y) ||
+            da + db >= nearest)
             continue;
-        if (v == to)
-            break;
-        for (uint32_t u : spots[{gLevel.vertexes[v].x, gLevel.vertexes[v].y}])
-            reach(u, v, at, -1);
-        for (uint32_t k = d.adj.from[v]; k < d.adj.from[v + 1]; k++) {
-            const uint32_t L = d.adj.lines[k];
-            if (!usable(L, v))
+        nearest = da + db, *along = dot, *p = s, *q = t;
+    }
+    return *along != 0;
+}
+
+// The hands of line L that the loops hold, told half a unit off the side
+// of the outline it runs along, by the line's middle (a loop narrower than
+// that, clicks landed on one course, holds nothing): HELD_FRONT,
+// HELD_BACK, both (a spike the outline drew out and back inside itself, a
+// loop inside another), or -1 when neither, or when the line runs along
+// no side.
+enum { HELD_FRONT = 1, HELD_BACK = 2 };
+int HeldHands(uint32_t L, const std::vector<Vertex>& outline, const std::vector<std::vector<Vertex>>& loops)
+{
+    Vertex p{}, q{};
+    double along;
+    if (!SideAlong(L, outline, &p, &q, &along))
+        return -1;
+    const Vertex& a = gLevel.vertexes[gLevel.lineDefs[L].startVertex];
+    const Vertex& b = gLevel.vertexes[gLevel.lineDefs[L].endVertex];
+    const double dx = (double)q.x - p.x, dy = (double)q.y - p.y, side = std::hypot(dx, dy);
+    const double u =
+        std::clamp((((a.x + b.x) * 0.5 - p.x) * dx + ((a.y + b.y) * 0.5 - p.y) * dy) / (side * side), 0.0, 1.0);
+    const double mx = p.x + u * dx, my = p.y + u * dy, nx = dy / side * 0.5, ny = -dx / side * 0.5;
+    const bool right = LoopsRound(loops, mx + nx, my + ny) > 0, left = LoopsRound(loops, mx - nx, my - ny) > 0;
+    if (!right && !left)
+        return -1;
+    if (right && left)
+        return HELD_FRONT | HELD_BACK;
+    return right == (along > 0) ? HELD_FRONT : HELD_BACK;
+}
+
+// 1 for an old line with one sector on both hands: a line inside it.
+bool InsideASector(uint32_t L) { return SectorOn({L, 0}) >= 0 && SectorOn({L, 0}) == SectorOn({L, 1}); }
+
+// The drawing's lines and the faces beside them: those on either hand of
+// the drawn lines, of the old ones the clicks ran along (a side of the
+// outline, or the way back of one ended with Esc, along an old line), of
+// the old ones the drawing cut, and beyond the lines it finished into walls
+// between two pieces of a sector.
+Drawing TraceDrawing(const std::vector<Vertex>& outline, const Near& near)
+{
+    Drawing d;
+    d.outline = JudgedOutline(outline);
+    d.loops = OutlineLoops(outline);
+    auto take = [&](uint32_t line, bool ours) {
+        if (!d.adj.Walked(d.adj.first[line]))
+            return;
+        const uint32_t L = d.adj.first[line];
+        if (ours && std::find(d.lines.begin(), d.lines.end(), L) == d.lines.end())
+            d.lines.push_back(L);
+        if (ours || IsCut(L))
+            for (int side = 0; side < 2; side++)
+                d.Trace({L, side});
+    };
+    Vertex p, q;
+    double along;
+    for (const IndexNode* n = gSelection; n; n = n->next)
+        if ((int32_t)n->value < gLevel.lineDefCount)
+            take(n->value, IsDrawn(n->value) || SideAlong(n->value, d.outline, &p, &q, &along));
+    // The old lines along the closing side, which a drawing ended with Esc
+    // does not draw: anywhere along it, not only at its vertexes, where they
+    // wall a face beside the drawing (not an island the side passes).
+    if (d.outline.size() >= 2) {
+        const std::vector<Vertex> closing = {d.outline.back(), d.outline.front()};
+        Box box;
+        box.Add(closing[0]), box.Add(closing[1]);
+        for (uint32_t L : near.lines) {
+            const Vertex& a = gLevel.vertexes[gLevel.lineDefs[L].startVertex];
+            const Vertex& b = gLevel.vertexes[gLevel.lineDefs[L].endVertex];
+            if (a.x >= box.minX - 1 && a.x <= box.maxX + 1 && a.y >= box.minY - 1 && a.y <= box.maxY + 1 &&
+                b.x >= box.minX - 1 && b.x <= box.maxX + 1 && b.y >= box.minY - 1 && b.y <= box.maxY + 1 &&
+                !IsDrawn(L) && SideAlong(L, closing, &p, &q, &along) &&
+                (d.Beside(L, 0) != SIZE_MAX || d.Beside(L, 1) != SIZE_MAX))
+                take(L, true);
+        }
+    }
+    // A line with one sector on both hands that ended in a face before the
+    // drawing and parts two now (the drawing finished it into a wall between
+    // two pieces: an earlier drawing's line), and the face beyond it.
+    for (size_t i = 0; i < d.faces.size(); i++)
+        for (size_t k = 0; k < d.faces[i].edges.size(); k++) {
+            const Edge e = d.faces[i].edges[k];
+            auto beyond = d.faceOf.find(Edge{e.line, 1 - e.side}.Key());
+            if (IsDrawn(e.line) || !InsideASector(e.line) || d.inside.count(e.line) ||
+                (beyond != d.faceOf.end() && beyond->second == i))
                 continue;
-            const uint32_t w = Adjacency::OtherEnd(L, v);
-            const Vertex &a = gLevel.vertexes[v], &b = gLevel.vertexes[w];
-            reach(w, v, at + std::hypot((double)b.x - a.x, (double)b.y - a.y), L);
+            if (!d.OneFaceBefore(e))
+                continue;
+            d.inside.insert(e.line);
+            d.Trace({e.line, 1 - e.side});
         }
-    }
-    Run run;
-    if (!came.count(to))
-        return run;
-    for (uint32_t v = to; v != from; v = came[v].first) {
-        run.vertexes.push_back(v);
-        if (came[v].second >= 0)
-            run.lines.push_back((uint32_t)came[v].second);
-    }
-    std::reverse(run.vertexes.begin(), run.vertexes.end());
-    return run;
+    return d;
 }
 
-// The twice signed area of a polygon: below 0 when it goes round clockwise.
-double TwiceArea(const std::vector<Vertex>& polygon)
-{
-    double area = 0;
-    for (size_t i = 0, j = polygon.size() - 1; i < polygon.size(); j = i++)
-        area += (double)polygon[j].x * polygon[i].y - (double)polygon[i].x * polygon[j].y;
-    return area;
-}
+// --- what each face lay in --------------------------------------------------
 
-// 1 when old line L lies between two lines an earlier drawing left open
-// that run straight on from its ends: the earlier run of the tool ran over
-// L (the mouth of an alcove its line went across), so the way back may too.
-bool BetweenOpenLines(const Drawing& d, uint32_t L, const std::vector<bool>& close)
+// The side facing (ox, oy) of the first wall a ray from there towards
+// (dx, dy) meets (the drawn lines were not there): what lay round the
+// point before the drawing; line UINT32_MAX when none (the void). The near
+// lines are asked first: a wall met within their box is the first.
+Edge WallAlongRay(double ox, double oy, double dx, double dy, const Near& near)
 {
-    const LineDef& l = gLevel.lineDefs[L];
-    const Vertex &a = gLevel.vertexes[l.startVertex], &b = gLevel.vertexes[l.endVertex];
-    const double dx = (double)b.x - a.x, dy = (double)b.y - a.y, length = std::hypot(dx, dy);
-    auto continued = [&](uint32_t v) {
-        const Vertex& p = gLevel.vertexes[v];
-        for (uint32_t k = d.adj.from[v]; k < d.adj.from[v + 1]; k++) {
-            const uint32_t M = d.adj.lines[k];
-            const Vertex& q = gLevel.vertexes[Adjacency::OtherEnd(M, v)];
-            const double ex = (double)q.x - p.x, ey = (double)q.y - p.y;
-            const double away = (ex * dx + ey * dy) * (v == l.startVertex ? -1 : 1);
-            if (M != L && !IsDrawn(M) && !Sideless(M) && LeftOpen(M, close) && away > 0 &&
-                std::fabs(ex * dy - ey * dx) <= length)
-                return true;
-        }
-        return false;
+    double nearest = INFINITY;
+    Edge met{UINT32_MAX, 0};
+    auto meet = [&](uint32_t i) {
+        if (IsDrawn(i) || Sideless(i))
+            return;
+        const LineDef& m = gLevel.lineDefs[i];
+        const Vertex& p = gLevel.vertexes[m.startVertex];
+        const Vertex& q = gLevel.vertexes[m.endVertex];
+        const double ex = (double)q.x - p.x, ey = (double)q.y - p.y, den = dx * ey - dy * ex;
+        if (den == 0)
+            return;
+        const double t = ((p.x - ox) * ey - (p.y - oy) * ex) / den, u = ((p.x - ox) * dy - (p.y - oy) * dx) / den;
+        if (t <= 1e-9 || t >= nearest || u < 0 || u > 1)
+            return;
+        nearest = t;
+        met = {i, ex * (oy - p.y) - ey * (ox - p.x) < 0 ? 0 : 1};
     };
-    return length > 0 && continued(l.startVertex) && continued(l.endVertex);
+    for (uint32_t i : near.lines)
+        meet(i);
+    if (nearest < INFINITY && near.Holds(ox + nearest * dx, oy + nearest * dy))
+        return met;
+    nearest = INFINITY, met = {UINT32_MAX, 0};
+    for (int32_t i = 0; i < gLevel.lineDefCount; i++)
+        meet((uint32_t)i);
+    return met;
 }
 
-// The way back of a polyline ended with Esc, whose last side is left
-// undrawn: the shortest run from its last point to its first along lines
-// an earlier drawing left open (the lines of an earlier run of the tool,
-// the remains of a room) and the walls between them that such a line ran
-// over (a line without sides is no wall: the way back does not follow
-// one), walls along its last side, and walls within the
-// box of its clicks that turn their backs to what the polyline encloses
-// (the hand its clicks go round, closed by its last side), as the points
-// it passes between them. With one, the polyline closes along it as a
-// right click would close it; without (*joined 0) it encloses nothing: a
-// polyline from wall to wall round a room is no room left open. A way that
-// meets the clicked sides but at its ends, goes round the other way (the
-// walls' backs outwards) or runs along a line another crosses without a
-// vertex (a fault of the level, by which no region can be told) is none.
-std::vector<Vertex> WayBack(const Drawing& d, const std::vector<Vertex>& clicks, const std::vector<bool>& close,
-                            bool* joined)
+// 1 when sector closes at vertex v: as many of its sides leave v as reach
+// it (each walked with the sector on its right, lines stacked between the
+// same vertexes once). Where an old line lost its sides to be given new
+// ones (MergeLinesOnSameVertexes) it cannot be told: taken as closed.
+bool ClosesAt(const Adjacency& adj, int32_t sector, uint32_t v)
 {
-    const Vertex &first = clicks.front(), &last = clicks.back();
-    *joined = first.x == last.x && first.y == last.y;
-    if (*joined)
-        return {};
-    const double area = TwiceArea(clicks);
-    const int inner = area < 0 ? 0 : 1;  // the side of a line walked along the way that faces in: 0 right
-    Box clicked;
-    for (const Vertex& v : clicks)
-        clicked.Add(v);
-    auto usable = [&](uint32_t L, uint32_t from) {
-        const LineDef& l = gLevel.lineDefs[L];
-        const Vertex& a = gLevel.vertexes[l.startVertex];
-        const Vertex& b = gLevel.vertexes[l.endVertex];
-        const int in = l.startVertex == from ? inner : 1 - inner;  // the line's side facing in
-        return !IsDrawn(L) && !Sideless(L) &&
-               (LeftOpen(L, close) || BetweenOpenLines(d, L, close) ||
-                (DistanceToSegment(a.x, a.y, last, first) <= 1 && DistanceToSegment(b.x, b.y, last, first) <= 1) ||
-                (SideRef(L, in) == LINE_SIDE_NONE && SideRef(L, 1 - in) != LINE_SIDE_NONE && clicked.Holds(a.x, a.y) &&
-                 clicked.Holds(b.x, b.y)));
-    };
-    // The vertexes at the two points, found among those of the drawn lines.
-    uint32_t from = UINT32_MAX, to = UINT32_MAX;
-    for (uint32_t L : d.lines)
-        for (uint32_t v : {gLevel.lineDefs[L].startVertex, gLevel.lineDefs[L].endVertex}) {
-            const Vertex& p = gLevel.vertexes[v];
-            if (p.x == last.x && p.y == last.y)
-                from = std::min(from, v);
-            if (p.x == first.x && p.y == first.y)
-                to = std::min(to, v);
+    int balance = 0;
+    for (uint32_t k = adj.from[v]; k < adj.from[v + 1]; k++)
+        for (int side = 0; side < 2; side++) {
+            const uint32_t L = adj.lines[k];
+            if (IsDrawn(L) && gLevel.lineDefs[L].drawMark >= DRAW_MARK_ORIGIN)
+                return true;  // an old line the cuts brought onto another's vertexes: its sides are to come
+            if (SectorOn({L, side}) != sector)
+                continue;
+            // A line stacked on another before it at v that shows the sector
+            // the same way is the same walk.
+            bool again = false;
+            for (uint32_t j = adj.from[v]; j < k && !again; j++)
+                again =
+                    adj.first[adj.lines[j]] == adj.first[L] &&
+                    SectorOn({adj.lines[j], gLevel.lineDefs[adj.lines[j]].startVertex == gLevel.lineDefs[L].startVertex
+                                                ? side
+                                                : 1 - side}) == sector;
+            if (!again)
+                balance += ((gLevel.lineDefs[L].startVertex == v) == (side == 0)) ? 1 : -1;
         }
-    if (from == UINT32_MAX || to == UINT32_MAX)
-        return {};
-    const Run run = ShortestRun(d, from, to, usable);
-    if (run.vertexes.empty())
-        return {};
-    std::vector<Vertex> way;
-    for (size_t k = 0; k + 1 < run.vertexes.size(); k++) {
-        const Vertex& p = gLevel.vertexes[run.vertexes[k]];
-        if ((p.x != last.x || p.y != last.y) && (way.empty() || way.back().x != p.x || way.back().y != p.y))
-            way.push_back(p);
-    }
-    std::vector<Vertex> back = {last}, loop = clicks;
-    back.insert(back.end(), way.begin(), way.end());
-    back.push_back(first);
-    loop.insert(loop.end(), way.begin(), way.end());
-    *joined = (TwiceArea(loop) < 0) == (area < 0);
-    for (size_t k = 0; k + 1 < clicks.size(); k++) {
-        for (size_t i = 0; i + 1 < back.size(); i++)
-            *joined = *joined && !SegmentsMeet(back[i], back[i + 1], clicks[k], clicks[k + 1], false);
-        for (const Vertex& v : way)
-            *joined = *joined && DistanceToSegment(v.x, v.y, clicks[k], clicks[k + 1]) >= 0.5;
-    }
-    for (uint32_t L : run.lines)
-        *joined = *joined && !CrossesALine(L);
-    return way;
+    return balance == 0;
 }
 
-// 1 for a region the drawing closes: bounded, and the drawing runs along it.
-bool ClosedByDrawing(const Region& r) { return r.bounded && r.touched; }
+// What the old sides of a face show: the sector most of their length
+// shows, and whether the face lay in it. It did not where an old wall
+// shows the face no side (a wall's back, a stack none of whose lines has a
+// side there), nor where that sector does not close along the face (a
+// room's remains, the lines of an earlier drawing on open ground): the
+// face lay on open ground.
+struct Shown {
+    bool old = false;  // the face has old lines
+    int32_t sector = -1;
+    bool layIn = false;
+};
+Shown ShownBy(const Adjacency& adj, const Face& f)
+{
+    Shown shown;
+    std::vector<std::pair<int32_t, double>> votes;
+    bool back = false;
+    for (const Edge& e : f.edges) {
+        if (IsDrawn(e.line))
+            continue;
+        shown.old = true;
+        bool sided = false;
+        for (const Edge& s : adj.Stack(e)) {
+            const int32_t sector = SectorOn(s);
+            if (sector < 0)
+                continue;
+            sided = true;
+            auto at = std::find_if(votes.begin(), votes.end(), [&](const auto& v) { return v.first == sector; });
+            (at == votes.end() ? votes.emplace_back(sector, 0.0) : *at).second += Length(s.line);
+        }
+        back = back || !sided;
+    }
+    double most = 0;
+    for (const auto& [sector, length] : votes)
+        if (length > most)
+            most = length, shown.sector = sector;
+    shown.layIn = !back && shown.sector >= 0;
+    // The sector closes along the face where the face's border leaves its
+    // sides: a line of an earlier drawing on open ground ends there.
+    const size_t n = f.edges.size();
+    for (size_t i = 0; i < n && shown.layIn; i++) {
+        const Edge &e = f.edges[i], &next = f.edges[(i + 1) % n];
+        const bool here = !IsDrawn(e.line) && SectorOn(e) == shown.sector;
+        const bool there = !IsDrawn(next.line) && SectorOn(next) == shown.sector;
+        uint32_t from, to;
+        EdgeEnds(e, &from, &to);
+        if (here != there)
+            shown.layIn = ClosesAt(adj, shown.sector, to);
+    }
+    return shown;
+}
 
-// 1 when a region lay on open ground before the drawing: an old wall
-// shows it the void (a pocket of the void among walls, or round a group of
-// lines, not a room its walls close round), or round a group of lines
-// whose walls show it none, nothing lies round the group.
-bool OpenGround(const Face& f)
+// Where each face lay before the drawing: a face with old lines in what
+// they show; the face round a group of drawn lines standing alone in what
+// the face of the first wall past its rightmost point shows; a face of
+// drawn lines alone in what the face beyond them lay in (the drawn lines
+// were one region's before).
+void JudgeFaces(Drawing& d, const Near& near)
+{
+    std::vector<bool> judged(d.faces.size(), false);
+    std::vector<size_t> todo;
+    for (size_t i = 0; i < d.faces.size(); i++) {
+        Face& f = d.faces[i];
+        const Shown shown = ShownBy(d.adj, f);
+        f.shown = shown.sector;
+        if (shown.old) {
+            f.was = shown.layIn ? shown.sector : -1;
+        } else if (!f.bounded) {
+            const Vertex* right = nullptr;
+            for (const Edge& e : f.edges)
+                for (uint32_t v : {gLevel.lineDefs[e.line].startVertex, gLevel.lineDefs[e.line].endVertex})
+                    if (!right || gLevel.vertexes[v].x > right->x)
+                        right = &gLevel.vertexes[v];
+            const Edge wall = WallAlongRay(right->x + 0.5, right->y + 0.37, 1, 0, near);
+            const Shown round = wall.line == UINT32_MAX ? Shown{} : ShownBy(d.adj, TraceFace(d.adj, wall));
+            f.was = round.layIn ? round.sector : -1;
+        } else {
+            continue;
+        }
+        judged[i] = true;
+        todo.push_back(i);
+    }
+    while (!todo.empty()) {
+        const size_t i = todo.back();
+        todo.pop_back();
+        for (const Edge& e : d.faces[i].edges) {
+            const size_t j = d.Beside(e.line, 1 - e.side);
+            if (IsDrawn(e.line) && j != SIZE_MAX && !judged[j]) {
+                d.faces[j].was = d.faces[i].was;
+                judged[j] = true;
+                todo.push_back(j);
+            }
+        }
+    }
+    for (Face& f : d.faces)
+        f.openGround = f.was < 0;
+}
+
+// 1 when every old line of piece f has its sector on both hands (a line an
+// earlier drawing left inside it) or none is there: the drawing meets no
+// wall of its sector there.
+bool InsideOnly(const Face& f)
 {
     for (const Edge& e : f.edges)
-        if (!IsDrawn(e.line) && !Sideless(e.line) && SideRef(e.line, e.side) == LINE_SIDE_NONE)
+        if (!IsDrawn(e.line) && (SectorOn(e) != f.was || SectorOn({e.line, 1 - e.side}) != f.was))
+            return false;
+    return true;
+}
+
+// The old lines of face f on its way back from the last click to the
+// first: of the two stretches of its border between the clicks' places,
+// the one with fewer drawn lines. All its old lines where it does not pass
+// both (a drawing that crosses walls to its ends; *passes 0).
+std::vector<Edge> WayBack(const Face& f, const Vertex& last, const Vertex& first, bool* passes)
+{
+    const size_t n = f.edges.size();
+    auto from = [&](size_t i, const Vertex& p) {
+        uint32_t v, w;
+        EdgeEnds(f.edges[i], &v, &w);
+        return gLevel.vertexes[v].x == p.x && gLevel.vertexes[v].y == p.y;
+    };
+    size_t i = n, j = n;
+    for (size_t k = 0; k < n; k++) {
+        i = i == n && from(k, last) ? k : i;
+        j = j == n && from(k, first) ? k : j;
+    }
+    std::vector<Edge> stretch[2];
+    for (size_t k = 0; k < n; k++) {
+        const size_t e = (i + k) % n;
+        const bool onward = i == n || j == n || (j - i + n) % n > k;  // from the last click to the first
+        if (!IsDrawn(f.edges[e].line))
+            stretch[onward ? 0 : 1].push_back(f.edges[e]);
+    }
+    *passes = i < n && j < n;
+    if (!*passes)
+        return stretch[0];
+    auto drawn = [&](size_t start, size_t end) {
+        size_t count = 0;
+        for (size_t k = start; k != end; k = (k + 1) % n)
+            count += IsDrawn(f.edges[k].line);
+        return count;
+    };
+    return drawn(i, j) <= drawn(j, i) ? stretch[0] : stretch[1];
+}
+
+// 1 when a drawing ended with Esc closes piece f on its closing hand: its
+// way back runs along a line an earlier drawing left inside its sector, or
+// along the old lines the clicks ran along (the closing side along a
+// wall). Else the drawing only cuts the sector there (a line across a lift
+// from wall to wall).
+bool WayBackCloses(const Drawing& d, const Face& f, const Vertex& last, const Vertex& first)
+{
+    bool passes;
+    const std::vector<Edge> back = WayBack(f, last, first, &passes);
+    for (const Edge& e : back)
+        if (SectorOn(e) == f.was && SectorOn({e.line, 1 - e.side}) == f.was)
             return true;
-    return !f.bounded && SectorRoundGroup(f) < 0;
+    return !back.empty() && std::all_of(back.begin(), back.end(), [&](const Edge& e) { return d.Ours(e.line); });
 }
 
-// The sides a drawing sets aside: a wall (one side, the void on its other
-// hand) that becomes a wall of a room the drawing closes, its side facing
-// away from the room onto open ground, shows the sector of lines standing
-// alone there when every side of that sector facing the same region is
-// such a wall of a room the drawing closes (a wall drawn before its room,
-// the lines of an earlier run of the tool): that sector is taken for the
-// void, as if the lines had been drawn with the room. A sector that shows
-// on another side facing that region (the rest of a room whose wall has a
-// gap) keeps its sides, and so do a side facing the room (the room keeps
-// what its old walls show it) and one facing a room. Only the regions by
-// the drawing are looked at.
-std::vector<OwnSide> SetLooseSidesAside(const Drawing& d)
+// 1 for a line an earlier drawing left unfinished: with one sector on both
+// hands (drawn inside it), or one side only, whose sector does not close
+// there (drawn on open ground).
+bool Unfinished(const Adjacency& adj, uint32_t L)
 {
-    std::vector<OwnSide> aside;
-    std::set<Edge> judged;
-    std::vector<Face> traced;         // faces outside the regions, each traced once
-    std::map<Edge, size_t> tracedAt;  // by each of their edges
-    for (size_t j = 0; j < d.regions.size(); j++) {
-        if (!ClosedByDrawing(d.regions[j]))
+    const int32_t front = SectorOn({L, 0}), back = SectorOn({L, 1});
+    if (front >= 0 && front == back)
+        return true;
+    const LineDef& l = gLevel.lineDefs[L];
+    return (front >= 0) != (back >= 0) &&
+           (!ClosesAt(adj, std::max(front, back), l.startVertex) || !ClosesAt(adj, std::max(front, back), l.endVertex));
+}
+
+// The length of the walls of face f: its old lines but the unfinished ones.
+double WallLength(const Adjacency& adj, const Face& f)
+{
+    double length = 0;
+    for (const Edge& e : f.edges)
+        if (!IsDrawn(e.line) && !Unfinished(adj, e.line))
+            length += Length(e.line);
+    return length;
+}
+
+// --- the faces the drawing closes ---------------------------------------------
+
+// 1 when face f has a line an earlier drawing left unfinished.
+bool FinishesEarlierLines(const Drawing& d, const Face& f)
+{
+    return std::any_of(f.edges.begin(), f.edges.end(),
+                       [&](const Edge& e) { return !IsDrawn(e.line) && Unfinished(d.adj, e.line); });
+}
+
+// The hand that line L, which the clicks give none (two clicks), closes
+// between its faces front and back: a bounded one with the face round the
+// drawing's group of lines on the other hand (the line drawn, or an old
+// wall the clicks ran along where it finishes lines an earlier drawing
+// left unfinished; between two bounded faces, the void on the open hand
+// of such a wall); else, where such lines part the two, the one with
+// fewer walls (the room those lines began); -1 for neither (a line across
+// a sector from wall to wall cuts it).
+int HandOfAClosingLine(const Drawing& d, uint32_t L, size_t front, size_t back)
+{
+    const Face &f = d.faces[front], &b = d.faces[back];
+    if (f.bounded != b.bounded)
+        return IsDrawn(L) || FinishesEarlierLines(d, f.bounded ? f : b) ? (f.bounded ? HELD_FRONT : HELD_BACK) : -1;
+    const bool frontOpen = SectorOn({L, 0}) < 0, backOpen = SectorOn({L, 1}) < 0;
+    if (!IsDrawn(L) && frontOpen != backOpen && FinishesEarlierLines(d, frontOpen ? f : b))
+        return frontOpen ? HELD_FRONT : HELD_BACK;
+    bool parted = false;
+    for (const Edge& e : f.edges)
+        parted = parted || (!IsDrawn(e.line) && d.Beside(e.line, 1 - e.side) == back && Unfinished(d.adj, e.line));
+    const double walls = WallLength(d.adj, f), others = WallLength(d.adj, b);
+    if (!parted || walls == others)
+        return -1;
+    return walls < others ? HELD_FRONT : HELD_BACK;
+}
+
+// The hands of each of the drawing's lines that its clicks close, and how
+// many lines hold each face on a closed hand and on an open one.
+void SetClosingHands(Drawing& d)
+{
+    d.held.assign(d.lines.size(), -1);
+    bool inBounded = false, outBounded = false;
+    for (size_t k = 0; k < d.lines.size(); k++) {
+        const size_t f0 = d.Beside(d.lines[k], 0), f1 = d.Beside(d.lines[k], 1);
+        if (d.loops.empty() || f0 == SIZE_MAX || f1 == SIZE_MAX)
             continue;
-        for (const Edge& e : d.regions[j].edges) {
-            const Edge away{e.line, 1 - e.side};
-            if (IsDrawn(e.line) || SideRef(e.line, e.side) != LINE_SIDE_NONE ||
-                SideRef(away.line, away.side) == LINE_SIDE_NONE || judged.count(away))
-                continue;
-            const int32_t sector = SideSector(gLevel, SideRef(away.line, away.side));
-            const size_t at = RegionBehind(d, e);
-            if (sector < 0 || at == j)
-                continue;
-            if (at == SIZE_MAX && !tracedAt.count(away)) {
-                traced.push_back(TraceFace(d.adj, away));
-                for (const Edge& f : traced.back().edges)
-                    tracedAt[f] = traced.size() - 1;
-            }
-            const Face& facing = at == SIZE_MAX ? traced[tracedAt.at(away)] : static_cast<const Face&>(d.regions[at]);
-            if (!OpenGround(facing))
-                continue;
-            std::vector<Edge> sides;
-            bool loose = true;
-            for (const Edge& f : facing.edges) {
-                if (IsDrawn(f.line) || SideSector(gLevel, SideRef(f.line, f.side)) != sector)
-                    continue;
-                judged.insert(f);
-                sides.push_back(f);
-                const size_t room = RegionBehind(d, f);
-                loose = loose && SideRef(f.line, 1 - f.side) == LINE_SIDE_NONE && room != SIZE_MAX && room != at &&
-                        ClosedByDrawing(d.regions[room]);
-            }
-            if (!loose)
-                continue;
-            for (const Edge& f : sides) {
-                aside.push_back({f.line, f.side, SideRef(f.line, f.side)});
-                SideRef(f.line, f.side) = LINE_SIDE_NONE;
-            }
+        d.held[k] = HeldHands(d.lines[k], d.outline, d.loops);
+        if (d.held[k] == HELD_FRONT || d.held[k] == HELD_BACK) {
+            inBounded = inBounded || d.faces[d.held[k] == HELD_BACK ? f1 : f0].bounded;
+            outBounded = outBounded || d.faces[d.held[k] == HELD_BACK ? f0 : f1].bounded;
         }
     }
-    return aside;
+    // The clicks went round the outside (the last part of a room, drawn
+    // round a corner it turns in at).
+    if (!inBounded && outBounded)
+        for (int& h : d.held)
+            h = h == HELD_FRONT ? HELD_BACK : h == HELD_BACK ? HELD_FRONT : h;
+    // Clicks that give no line a hand (two clicks, or clicks on one course).
+    const bool handless = std::all_of(d.held.begin(), d.held.end(), [](int h) { return h < 0; });
+    for (size_t k = 0; k < d.lines.size(); k++) {
+        const size_t f0 = d.Beside(d.lines[k], 0), f1 = d.Beside(d.lines[k], 1);
+        if (f0 == SIZE_MAX || f1 == SIZE_MAX)
+            continue;
+        if (d.held[k] < 0 && handless && f0 != f1)
+            d.held[k] = HandOfAClosingLine(d, d.lines[k], f0, f1);
+        if (d.held[k] < 0)
+            continue;
+        (d.held[k] & HELD_FRONT ? d.faces[f0].in : d.faces[f0].out)++;
+        (d.held[k] & HELD_BACK ? d.faces[f1].in : d.faces[f1].out)++;
+    }
+    // A sliver the cuts' rounding left by a corner of the outline, which
+    // lines hold on both hands: the loops tell by a point inside it.
+    for (Face& f : d.faces) {
+        if (!f.bounded || f.area >= 4 || !f.in || !f.out)
+            continue;
+        double x = 0, y = 0;
+        for (const Edge& e : f.edges) {
+            uint32_t from, to;
+            EdgeEnds(e, &from, &to);
+            x += gLevel.vertexes[from].x, y += gLevel.vertexes[from].y;
+        }
+        (LoopsRound(d.loops, x / (double)f.edges.size(), y / (double)f.edges.size()) ? f.out : f.in) = 0;
+    }
 }
 
-// What each region was. A bounded one: the sector its old walls show it
-// (most of their length, should they disagree: a stack that disagrees, or
-// pieces of two lines close together that the cuts' rounding turned past
-// each other), where a wall showing a sector outweighs those showing the
-// void: its sides facing the region give it their sector, whatever the
-// rest of that sector looks like (the remains of a room, the lines of an
-// earlier run of the tool). Round a group of lines (not bounded) a wall
-// showing the void tells open ground. Of drawn lines alone: what a ray
-// from one of them meets. An old line without sides is no wall: the void
-// lies on both its hands, as round a drawn one. A bounded region that a
-// drawn side parts from the void lay open to it (opened).
-void JudgeWhatRegionsWere(Drawing& d)
-{
-    for (Region& r : d.regions) {
-        std::map<int32_t, double> votes;
-        for (const Edge& e : r.edges)
-            if (!IsDrawn(e.line) && !Sideless(e.line)) {
-                r.allNew = false;
-                const LineDef& l = gLevel.lineDefs[e.line];
-                const Vertex &a = gLevel.vertexes[l.startVertex], &b = gLevel.vertexes[l.endVertex];
-                votes[SideSector(gLevel, SideRef(e.line, e.side))] += std::hypot(b.x - a.x, b.y - a.y);
-            }
-        const bool showsVoid = votes.count(-1) != 0;
-        if (r.bounded && showsVoid && votes.size() > 1)
-            votes.erase(-1);
-        r.was = !r.bounded && showsVoid ? -1 : Most(votes);
-        if (r.allNew)
-            r.was = SectorBeforeDrawing(r.edges[0].line, r.edges[0].side);
-    }
-    for (Region& r : d.regions)
-        for (const Edge& e : r.edges) {
-            const size_t behind = RegionBehind(d, e);
-            r.opened = r.opened || (r.bounded && IsDrawn(e.line) && behind != SIZE_MAX && d.regions[behind].was < 0);
-        }
-}
+// --- the sectors ------------------------------------------------------------
 
 // A new sector as a copy of source (the defaults for -1); without
 // keepAction its special and tag are 0.
@@ -874,186 +838,214 @@ int32_t NewSectorFrom(int32_t source, bool keepAction = false)
     return gLevel.sectorCount - 1;
 }
 
-// 1 when a line the drawing made bounds the region: the drawing divided
-// the region's old sector there (both sides of a drawn line lay in one
-// region before). A region only met at a vertex, or along an old wall, is
-// not divided.
-bool Divided(const Region& r)
+// 1 when face a is larger than face b: the face round the drawing's group
+// of lines is the rest of its sector, larger than any piece.
+bool Larger(const Face& a, const Face& b) { return !a.bounded || (b.bounded && a.area > b.area); }
+
+// 1 when the drawing walls face f on open ground: it drew a line of it,
+// finishes a line an earlier drawing left unfinished there, or its clicks
+// ran along most of its walls. A void hole whose walls the clicks only
+// touch (a pillar by a side of the outline) stays a hole.
+bool WalledByTheDrawing(const Drawing& d, const Face& f)
 {
-    for (const Edge& e : r.edges)
+    if (FinishesEarlierLines(d, f))
+        return true;
+    double ours = 0, all = 0;
+    for (const Edge& e : f.edges) {
         if (IsDrawn(e.line))
             return true;
-    return false;
-}
-
-// 1 when the drawing's cuts closed region i off from another region of its
-// sector: a line it cut, showing that sector on both sides, lies between
-// them (a line that ended on another without a vertex, joined there by a
-// cut). The region is then a piece of the sector the drawing divided.
-bool ClosedOffByCut(const Drawing& d, size_t i)
-{
-    const Region& r = d.regions[i];
-    for (const Edge& e : r.edges) {
-        if (IsDrawn(e.line) || !(gLevel.lineDefs[e.line].drawMark & DRAW_MARK_CUT) ||
-            SideSector(gLevel, SideRef(e.line, 0)) != r.was || SideSector(gLevel, SideRef(e.line, 1)) != r.was)
-            continue;
-        auto other = d.regionOf.find({e.line, 1 - e.side});
-        if (other != d.regionOf.end() && other->second != i)
-            return true;
+        ours += d.Ours(e.line) ? Length(e.line) : 0;
+        all += Length(e.line);
     }
-    return false;
+    return ours > all / 2;
 }
 
-// 1 when drawn lines alone close region i: a line without sides is no
-// wall, so the regions beyond such lines count with it, and drawn lines
-// must close those too. A region that a line without sides closes off
-// together with drawn lines lies open through it.
-bool ClosedByClicks(const Drawing& d, size_t i)
+// 1 when most of face f lies out of what the clicks of a drawing ended
+// with Esc go round (the drawing does not draw its closing side, which may
+// cross a piece or a void pocket it does not close: the rest of a sector a
+// spike crosses), told by points on a grid over the face. A notch in a
+// wall the side runs along is taken in, and so is what earlier drawings
+// left to close (their lines, which it does not cut, wall the face).
+bool MostlyOutOfTheClicks(const Drawing& d, const Face& f)
 {
-    std::vector<size_t> todo = {i};
-    std::set<size_t> seen = {i};
-    while (!todo.empty()) {
-        const Region& r = d.regions[todo.back()];
-        todo.pop_back();
-        if (!r.bounded)
+    if (d.closingLine || d.loops.empty() || !f.bounded)
+        return false;
+    for (const Edge& e : f.edges)
+        if (!IsDrawn(e.line) && !IsCut(e.line) && Unfinished(d.adj, e.line))
             return false;
-        for (const Edge& e : r.edges) {
-            if (IsDrawn(e.line))
-                continue;
-            const size_t beyond = RegionBehind(d, e);
-            if (!Sideless(e.line) || beyond == SIZE_MAX)
-                return false;
-            if (seen.insert(beyond).second)
-                todo.push_back(beyond);
+    const Box box = BoxOf(f);
+    const int kSteps = 24;
+    int inFace = 0, inBoth = 0;
+    for (int i = 0; i < kSteps; i++)
+        for (int j = 0; j < kSteps; j++) {
+            const double x = box.minX + (box.maxX - box.minX) * (i + 0.5137) / kSteps;
+            const double y = box.minY + (box.maxY - box.minY) * (j + 0.4871) / kSteps;
+            if (InsideFace(f, x, y)) {
+                inFace++;
+                inBoth += LoopsRound(d.loops, x, y) > 0;
+            }
+        }
+    return inFace >= 16 && inBoth * 2 < inFace;
+}
+
+// Faces on open ground: a closed one is a room of the sector its old sides
+// show (a second room showing the same gets a copy), else of a new sector
+// with the defaults; an open one stays void.
+void ChooseRooms(Drawing& d)
+{
+    std::set<int32_t> taken;
+    std::vector<size_t> order(d.faces.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return Larger(d.faces[a], d.faces[b]); });
+    for (size_t i : order) {
+        Face& f = d.faces[i];
+        if (!f.openGround)
+            continue;
+        f.closed = f.bounded && f.in && !f.out && WalledByTheDrawing(d, f) && !MostlyOutOfTheClicks(d, f);
+        if (!f.closed)
+            f.sector = -1;
+        else if (f.shown < 0)
+            f.sector = NewSectorFrom(-1);
+        else
+            f.sector = taken.insert(f.shown).second ? f.shown : NewSectorFrom(f.shown, true);
+    }
+}
+
+// Groups of faces, joined across the lines the drawing drew, cut or met.
+struct Groups {
+    std::vector<size_t> up;
+    explicit Groups(size_t n)
+        : up(n)
+    {
+        std::iota(up.begin(), up.end(), 0);
+    }
+    size_t Root(size_t i)
+    {
+        while (up[i] != i)
+            i = up[i] = up[up[i]];
+        return i;
+    }
+    // Joins the two faces of each line the drawing drew, cut or met with
+    // one sector on both hands, for which joined says 1.
+    template <typename F> void Join(const Drawing& d, F joined)
+    {
+        for (const auto& [key, i] : d.faceOf) {
+            const uint32_t L = (uint32_t)(key / 2);
+            const size_t j = d.Beside(L, 1 - (int)(key % 2));
+            if ((IsDrawn(L) || IsCut(L) || d.inside.count(L)) && j != SIZE_MAX && joined(d.faces[i], d.faces[j]))
+                up[Root(i)] = Root(j);
         }
     }
-    return true;
-}
+    // By group: the face that Larger (and better) finds first.
+    template <typename F> std::map<size_t, size_t> Best(const Drawing& d, F better)
+    {
+        std::map<size_t, size_t> best;
+        for (size_t i = 0; i < d.faces.size(); i++) {
+            auto [at, added] = best.emplace(Root(i), i);
+            if (!added && better(d.faces[i], d.faces[at->second]))
+                at->second = i;
+        }
+        return best;
+    }
+};
 
-// A sector that does not close, kept by several rooms the drawing closes
-// without dividing them (the lines of an earlier run of the tool, clicked
-// round again across a closet that parts the rooms): each is a room of its
-// own, as it is where those lines are drawn with it. The largest keeps the
-// sector, the others get copies with its tag and special.
-void PartOpenSectorAmongRooms(Drawing& d)
+// 1 when old walls cover the closing side from the last click to the
+// first, a unit and a half at most left out: ended with Esc, the drawing
+// closes as a right click does.
+bool ClosingSideAlongOldLines(const Near& near, const Vertex& last, const Vertex& first)
 {
-    std::map<int32_t, std::vector<size_t>> rooms;
-    for (size_t i = 0; i < d.regions.size(); i++) {
-        const Region& r = d.regions[i];
-        if (ClosedByDrawing(r) && !r.cut && r.was >= 0 && r.sector == r.was && r.against.Inside())
-            rooms[r.was].push_back(i);
-    }
-    std::set<int32_t> shared;
-    for (const auto& [sector, list] : rooms)
-        if (list.size() > 1)
-            shared.insert(sector);
-    if (shared.empty())
-        return;
-    const std::vector<bool> close = SectorsThatClose(&shared);
-    for (int32_t sector : shared) {
-        if (close[(size_t)sector])
+    const double dx = (double)first.x - last.x, dy = (double)first.y - last.y, length = std::hypot(dx, dy);
+    std::vector<std::pair<double, double>> covered;
+    for (uint32_t L : near.lines) {
+        const Vertex& a = gLevel.vertexes[gLevel.lineDefs[L].startVertex];
+        const Vertex& b = gLevel.vertexes[gLevel.lineDefs[L].endVertex];
+        if (IsDrawn(L) || Sideless(L) || length == 0 || DistanceToSegment(a.x, a.y, last, first) > 1 ||
+            DistanceToSegment(b.x, b.y, last, first) > 1)
             continue;
-        const std::vector<size_t>& list = rooms[sector];
-        const size_t keeper = *std::max_element(
-            list.begin(), list.end(), [&](size_t a, size_t b) { return d.regions[a].area < d.regions[b].area; });
-        for (size_t i : list)
-            if (i != keeper)
-                d.regions[i].sector = NewSectorFrom(sector, true);
+        const double ta = ((a.x - last.x) * dx + (a.y - last.y) * dy) / length;
+        const double tb = ((b.x - last.x) * dx + (b.y - last.y) * dy) / length;
+        covered.push_back({std::min(ta, tb), std::max(ta, tb)});
     }
+    std::sort(covered.begin(), covered.end());
+    double reached = 0;
+    for (const auto& [from, to] : covered) {
+        if (from - reached > 1.5)
+            return false;
+        reached = std::max(reached, to);
+    }
+    return length > 0 && reached >= length - 1.5;
 }
 
-// What each region becomes. A region of a sector that no drawn line bounds,
-// nor one the drawing cut (beside an old line that only shares a vertex
-// with it, or one whose old walls the drawing ran along), keeps its
-// sector: a sector of several parts is not a sector cut in pieces (but an
-// open one: PartOpenSectorAmongRooms). A
-// bounded region drawn on open ground inside a loop of the outline, or
-// bounded by drawn lines alone (a loop the clicks closed: ClosedByClicks;
-// one that a line without sides helps close keeps what it was), is a new sector
-// (one whose old walls the drawing went round too), one drawn
-// inside a sector a copy of it (or, joining, that sector). A sector the
-// drawing divides (or whose piece its cuts closed off: ClosedOffByCut)
-// keeps its number, and with it its tag and special,
-// wherever the drawing does not enclose it: the pieces a closed drawing
-// encloses get copies without them (splitting), and a sector wholly
-// enclosed keeps its number on its largest piece. An open drawing encloses
-// nothing: the largest piece keeps the number and the others (splitting)
-// get copies that keep the tag and special, so that a lift or door cut in
-// two still moves as one. The outside keeps what it was.
-void ChooseSectors(Drawing& d, bool join, bool split, bool closed)
+// The pieces of the sectors the drawing divides: the faces of one sector
+// that lines the drawing drew or cut part from each other. The pieces the
+// drawing does not close keep the sector, but where a drawn line parts two
+// of them (an open drawing, a closed one drawn out and back) the smaller
+// gets a copy with its tag and special, so that a lift cut in two still
+// moves as one. A closed piece gets a copy without them; where the drawing
+// closes every piece, the largest keeps the sector. A piece the drawing
+// meets no wall of in (InsideOnly) is the sector itself when joining;
+// with splitting off, the pieces by walls keep the sector.
+void ChoosePieces(Drawing& d, bool join, bool split, const std::vector<Vertex>& outline, const Near& near)
 {
-    // The region round a group of lines inside the sector (walked from
-    // outside, unbounded) is the sector round them, larger than any piece.
-    auto larger = [&](const Region& a, const Region& b) { return b.bounded && (!a.bounded || a.area > b.area); };
-    std::map<int32_t, size_t> largest;
-    auto vote = [&](std::map<int32_t, size_t>& best, size_t i) {
-        auto it = best.find(d.regions[i].was);
-        if (it == best.end() || larger(d.regions[i], d.regions[it->second]))
-            best[d.regions[i].was] = i;
-    };
-    std::vector<size_t> enclosed;  // divided pieces a closed drawing encloses
-    for (size_t i = 0; i < d.regions.size(); i++) {
-        const Region& r = d.regions[i];
-        if (r.cut && !(r.allNew && r.bounded) && r.was >= 0)
-            vote(largest, i);
+    const Vertex last = outline.empty() ? Vertex{} : outline.back();
+    const Vertex first = outline.empty() ? Vertex{} : outline.front();
+    // Ended with Esc, the drawing closes the pieces on its closing hand where
+    // its closing side runs along old lines or where it closes a room on open
+    // ground; a piece whose way back closes it, and the pieces on its closing
+    // hand beyond the old lines round that one (a room across the walls of
+    // several sectors); else, and where most of a piece lies out of what the
+    // clicks go round, it only cuts.
+    bool closes = d.closingLine || ClosingSideAlongOldLines(near, last, first);
+    for (const Face& f : d.faces)
+        closes = closes || (f.openGround && f.closed);
+    std::vector<size_t> todo;
+    for (size_t i = 0; i < d.faces.size(); i++) {
+        Face& f = d.faces[i];
+        if (!f.openGround && f.in && !f.out && !MostlyOutOfTheClicks(d, f) &&
+            (closes || WayBackCloses(d, f, last, first))) {
+            f.closed = true;
+            todo.push_back(i);
+        }
     }
-    for (size_t i = 0; i < d.regions.size(); i++) {
-        Region& r = d.regions[i];
-        if (!r.touched || !r.bounded || (r.allNew && !r.against.Inside() && !ClosedByClicks(d, i)))
-            r.sector = r.was;
-        else if (r.was < 0)
-            r.sector = r.allNew || r.against.Inside() ? NewSectorFrom(-1) : -1;
-        else if (!r.cut)
-            r.sector = r.was;
-        else if (r.allNew)
-            r.sector = join ? r.was : NewSectorFrom(r.was, !closed);
-        else if (!split || !(Divided(r) || ClosedOffByCut(d, i)))
-            r.sector = r.was;
-        else if (closed && r.drawnSides.Inside())
-            enclosed.push_back(i);
-        else if (!closed && largest[r.was] != i)
-            r.sector = NewSectorFrom(r.was, true);
-        else
-            r.sector = r.was;
+    while (!todo.empty()) {
+        const size_t i = todo.back();
+        todo.pop_back();
+        for (const Edge& e : d.faces[i].edges) {
+            const size_t j = d.Beside(e.line, 1 - e.side);
+            if (IsDrawn(e.line) || j == SIZE_MAX)
+                continue;
+            Face& g = d.faces[j];
+            if (!g.openGround && g.in && !g.out && !g.closed && !MostlyOutOfTheClicks(d, g)) {
+                g.closed = true;
+                todo.push_back(j);
+            }
+        }
     }
-    if (split)
-        PartOpenSectorAmongRooms(d);
-    // A sector no piece keeps was wholly enclosed: its largest piece keeps it.
-    std::set<int32_t> kept;
-    for (const Region& r : d.regions)
-        if (r.was >= 0 && r.sector == r.was)
-            kept.insert(r.was);
-    std::map<int32_t, size_t> keeper;
-    for (size_t i : enclosed)
-        if (!kept.count(d.regions[i].was))
-            vote(keeper, i);
-    for (size_t i : enclosed) {
-        Region& r = d.regions[i];
-        auto it = keeper.find(r.was);
-        r.sector = it != keeper.end() && it->second == i ? r.was : NewSectorFrom(r.was);
-    }
-    // A line between two pieces of a sector that the drawing divides and
-    // encloses neither of (its outline run out and back along a side, or
-    // through its first corner; a line in the sector that it closed a piece
-    // off with) still divides them: the smaller is a copy with the tag and
-    // special, as an open drawing divides.
-    for (const auto& [edge, i] : d.regionOf) {
-        const size_t j = RegionBehind(d, edge);
-        if (!split || edge.side || j == SIZE_MAX || j == i || !(d.regions[i].cut || d.regions[j].cut))
+    auto pieces = [](const Face& a, const Face& b) { return !a.openGround && !b.openGround && a.was == b.was; };
+    Groups all(d.faces.size()), open(d.faces.size());
+    all.Join(d, pieces);
+    open.Join(d, [&](const Face& a, const Face& b) { return pieces(a, b) && !a.closed && !b.closed; });
+    const std::map<size_t, size_t> keeper = all.Best(
+        d, [](const Face& f, const Face& k) { return k.closed > f.closed || (k.closed == f.closed && Larger(f, k)); });
+    const std::map<size_t, size_t> largest = open.Best(d, Larger);
+    for (size_t i = 0; i < d.faces.size(); i++) {
+        Face& f = d.faces[i];
+        if (f.openGround)
             continue;
-        Region &a = d.regions[i], &b = d.regions[j];
-        if (a.was >= 0 && a.sector == a.was && b.sector == a.was && b.was == a.was)
-            (larger(a, b) ? b : a).sector = NewSectorFrom(a.was, true);
+        const bool keeps = f.closed ? keeper.at(all.Root(i)) == i : largest.at(open.Root(i)) == i;
+        f.sector = keeps || (InsideOnly(f) ? join : !split) ? f.was : NewSectorFrom(f.was, !f.closed);
     }
 }
 
-// 1 when the drawing closes region r off from the void it lay open to,
-// or encloses it, whatever sector it keeps: the walls round it and the
-// groups of lines in it that faced the void face its sector now.
-bool ClosedOff(const Region& r) { return r.sector >= 0 && (r.opened || r.against.Inside()) && ClosedByDrawing(r); }
+// --- the sides --------------------------------------------------------------
 
-// 1 when region r becomes another sector, or the drawing closes it off.
-bool Resettled(const Region& r) { return r.sector != r.was || ClosedOff(r); }
+// What settling the sides changed: the old lines that changed between one
+// and two sides (or had their side moved), and the sectors that lost a
+// side.
+struct Settled {
+    std::vector<uint32_t> changed;
+    std::set<int32_t> sectorsLeft;
+};
 
 void GiveSide(uint32_t line, int side, int32_t sector)
 {
@@ -1064,44 +1056,76 @@ void GiveSide(uint32_t line, int side, int32_t sector)
     gLevel.sideDefs[SideRef(line, side)].sector = (uint32_t)sector;
 }
 
-// Side e, facing a region of sector was that becomes sector, shows it, as
-// do the sides of the lines stacked on e's line that face the region: a
-// drawn line's sides, and those that showed was (the void: a wall that
-// faced it gets a second side, noted in changed). A side that showed
-// another sector (a fault of the level) stays as it is, but on a piece of
-// a line the drawing cut: crossings close together, rounded to whole
-// units, can turn such a piece to face another region than it faced.
-// With fillVoid (a region the drawing closes off from the void it lay open
-// to, or encloses) a wall that faced the void gets a second side too.
-void GiveEdge(const Drawing& d, const Edge& e, int32_t was, int32_t sector, std::vector<uint32_t>* changed,
-              bool fillVoid = false)
+// Sides facing the void that go to the other hand of their lines, where a
+// room now lies: a side that would show that room's sector into the void,
+// and the sides of a sector every side of which facing that void is the
+// only side of a wall of a room the drawing closes (lines drawn before
+// their room). The side moves with its textures and shows the room. A
+// sector that shows elsewhere on that void (a room with a gap in its
+// walls) keeps its sides.
+void MoveSidesOffTheVoid(const Drawing& d, Settled* settled)
 {
-    std::vector<Edge> all = d.adj.StackedOn(e);
-    all.push_back(e);
-    for (const Edge& s : all) {
-        const uint32_t side = SideRef(s.line, s.side);
-        if (!IsDrawn(s.line) && !(gLevel.lineDefs[s.line].drawMark & DRAW_MARK_CUT) &&
-            SideSector(gLevel, side) != was && !(fillVoid && side == LINE_SIDE_NONE))
+    for (const Face& f : d.faces) {
+        if (f.sector >= 0)
             continue;
-        if (!IsDrawn(s.line) && SideRef(s.line, s.side) == LINE_SIDE_NONE)
-            changed->push_back(s.line);
-        GiveSide(s.line, s.side, sector);
+        std::map<int32_t, bool> onlyRoomWalls;
+        std::vector<std::pair<Edge, int32_t>> walls;  // the sides facing f of walls of rooms, and the rooms
+        for (const Edge& e : f.edges)
+            for (const Edge& s : d.adj.Stack(e)) {
+                if (IsDrawn(s.line) || SideRef(s.line, s.side) == LINE_SIDE_NONE)
+                    continue;
+                const size_t other = d.Beside(s.line, 1 - s.side);
+                const bool wall =
+                    SideRef(s.line, 1 - s.side) == LINE_SIDE_NONE && other != SIZE_MAX && d.faces[other].sector >= 0;
+                onlyRoomWalls.emplace(SectorOn(s), true).first->second &= wall;
+                if (wall)
+                    walls.push_back({s, d.faces[other].sector});
+            }
+        for (const auto& [s, room] : walls) {
+            if (!onlyRoomWalls[SectorOn(s)] && SectorOn(s) != room)
+                continue;
+            settled->sectorsLeft.insert(SectorOn(s));
+            SideRef(s.line, 1 - s.side) = SideRef(s.line, s.side);
+            SideRef(s.line, s.side) = LINE_SIDE_NONE;
+            gLevel.sideDefs[SideRef(s.line, 1 - s.side)].sector = (uint32_t)room;
+            settled->changed.push_back(s.line);
+        }
     }
 }
 
-// The old lines no region of the drawing runs along (one of each stack)
-// whose middles lie in the box of a closed region that becomes another
-// sector: those that may stand in one. Those of a box within reach of the
+// Side s, facing face f, shows f's sector: a drawn line's or a cut one's
+// side always, an old side that showed what f lay in (on open ground, the
+// sector f's old sides show), and, where the drawing closes f, a wall whose
+// back faced it (it gets a second side). A side that showed another sector
+// (a stack that disagrees with itself, a line of a group standing there)
+// stays as it is.
+void GiveEdge(const Edge& s, const Face& f, Settled* settled)
+{
+    const uint32_t side = SideRef(s.line, s.side);
+    const bool ours = IsDrawn(s.line) || IsCut(s.line);
+    if (!ours && side == LINE_SIDE_NONE && !f.closed)
+        return;
+    if (!ours && side != LINE_SIDE_NONE && SideSector(gLevel, side) != (f.openGround ? f.shown : f.was))
+        return;
+    if (!IsDrawn(s.line) && side == LINE_SIDE_NONE)
+        settled->changed.push_back(s.line);
+    else if (side != LINE_SIDE_NONE && SectorOn(s) != f.sector)
+        settled->sectorsLeft.insert(SectorOn(s));
+    GiveSide(s.line, s.side, f.sector);
+}
+
+// The old lines no face of the drawing runs along (one of each stack, and
+// those without sides) whose middles lie in the box of a bounded face that
+// changes: those that may stand in one. Those of a box within reach of the
 // drawing are near ones.
-std::vector<uint32_t> UntouchedLines(const Drawing& d, const Near& near)
+std::vector<uint32_t> UntouchedLines(const Drawing& d, const std::vector<size_t>& changing, const Near& near)
 {
     Box box;
-    for (const Region& r : d.regions)
-        if (r.touched && r.bounded && r.sector >= 0 && Resettled(r)) {
-            const Box own = BoxOf(r);
-            box.Add({(int16_t)own.minX, (int16_t)own.minY});
-            box.Add({(int16_t)own.maxX, (int16_t)own.maxY});
-        }
+    for (size_t i : changing) {
+        const Box own = BoxOf(d.faces[i]);
+        box.Add({(int16_t)own.minX, (int16_t)own.minY});
+        box.Add({(int16_t)own.maxX, (int16_t)own.maxY});
+    }
     std::vector<uint32_t> lines;
     if (box.minX > box.maxX)
         return lines;
@@ -1111,35 +1135,36 @@ std::vector<uint32_t> UntouchedLines(const Drawing& d, const Near& near)
         const uint32_t L = inReach ? near.lines[k] : (uint32_t)k;
         const Vertex& a = gLevel.vertexes[gLevel.lineDefs[L].startVertex];
         const Vertex& b = gLevel.vertexes[gLevel.lineDefs[L].endVertex];
-        if (box.Holds((a.x + b.x) * 0.5, (a.y + b.y) * 0.5) && d.adj.Walked(L) && !IsDrawn(L) &&
-            !d.regionOf.count({L, 0}) && !d.regionOf.count({L, 1}))
+        if (box.Holds((a.x + b.x) * 0.5, (a.y + b.y) * 0.5) &&
+            (d.adj.Walked(L) || (Sideless(L) && gLevel.lineDefs[L].startVertex != gLevel.lineDefs[L].endVertex)) &&
+            !IsDrawn(L) && !d.faceOf.count(Edge{L, 0}.Key()) && !d.faceOf.count(Edge{L, 1}.Key()))
             lines.push_back(L);
     }
     return lines;
 }
 
 // The outlines, walked from outside, of the groups of old lines that stand
-// in region r without touching the drawing (a pillar, a room the drawing
-// goes round), from the untouched lines. A group inside another group's outline stands in that
-// group, not in r: a closet in the hole of a ring-shaped sector stays in
-// the hole.
-std::vector<Face> IslandsIn(const Drawing& d, const Region& r, const std::vector<uint32_t>& untouched)
+// in face f without touching the drawing (a pillar, a room the drawing
+// goes round), from the untouched lines. A group inside another group's
+// outline stands in that group, not in f: a closet in the hole of a
+// ring-shaped sector stays in the hole.
+std::vector<Face> IslandsIn(const Drawing& d, const Face& f, const std::vector<uint32_t>& untouched)
 {
-    const Box box = BoxOf(r);
+    const Box box = BoxOf(f);
     std::vector<Face> outlines;
-    std::set<Edge> walked;
+    std::set<uint64_t> walked;
     for (uint32_t L : untouched) {
         const Vertex& a = gLevel.vertexes[gLevel.lineDefs[L].startVertex];
         const Vertex& b = gLevel.vertexes[gLevel.lineDefs[L].endVertex];
-        double x = (a.x + b.x) * 0.5 + 0.0137, y = (a.y + b.y) * 0.5 + 0.0173;
-        if (!box.Holds(x, y) || !InsideFace(r, x, y))
+        const double x = (a.x + b.x) * 0.5 + 0.0137, y = (a.y + b.y) * 0.5 + 0.0173;
+        if (!d.adj.Walked(L) || !box.Holds(x, y) || !InsideFace(f, x, y))
             continue;
         for (int side = 0; side < 2; side++) {
-            if (walked.count({L, side}))
+            if (walked.count(Edge{L, side}.Key()))
                 continue;
             Face outline = TraceFace(d.adj, {L, side});
             for (const Edge& o : outline.edges)
-                walked.insert(o);
+                walked.insert(o.Key());
             if (!outline.edges.empty() && !outline.bounded)
                 outlines.push_back(std::move(outline));
         }
@@ -1167,93 +1192,136 @@ std::vector<Face> IslandsIn(const Drawing& d, const Region& r, const std::vector
     return standing;
 }
 
-// Every side facing a region shows its sector: drawn lines get sides and
-// old walls turn to the piece they now bound (a wall that faced the void
-// gets a second side); an old side that showed another sector than the
-// region was (a stack that disagrees) stays as it is, and so does a region
-// the drawing only meets at a vertex, which keeps its sector. Groups of
-// lines standing in a region that became another sector, or that the
-// drawing closed off, turn the sides they show it (those of its old
-// sector, or the void) to its sector. Old walls that got a second side are
-// listed.
-std::vector<uint32_t> GiveRegionsTheirSectors(const Drawing& d, const Near& near)
+// 1 when the middle of line L lies in face f, not in one of the islands
+// standing there.
+bool MiddleIn(uint32_t L, const Face& f, const std::vector<Face>& islands)
 {
-    std::vector<uint32_t> changed;
-    const std::vector<uint32_t> untouched = UntouchedLines(d, near);
-    for (const Region& r : d.regions) {
-        if (r.sector < 0)
+    const Vertex& a = gLevel.vertexes[gLevel.lineDefs[L].startVertex];
+    const Vertex& b = gLevel.vertexes[gLevel.lineDefs[L].endVertex];
+    const double x = (a.x + b.x) * 0.5 + 0.0137, y = (a.y + b.y) * 0.5 + 0.0173;
+    return InsideFace(f, x, y) &&
+           std::none_of(islands.begin(), islands.end(), [&](const Face& island) { return InsideFace(island, x, y); });
+}
+
+// Every side facing a face shows its sector; so do the sides that the
+// groups of lines standing in a face that changes (a copy, a face the
+// drawing closes) show it. A line without sides in a face the drawing
+// closes gets its sector on both hands.
+void GiveFacesTheirSectors(const Drawing& d, const Near& near, Settled* settled)
+{
+    std::vector<size_t> changing;
+    for (size_t i = 0; i < d.faces.size(); i++) {
+        const Face& f = d.faces[i];
+        if (f.sector < 0)
             continue;
-        for (const Edge& e : r.edges)
-            GiveEdge(d, e, r.was, r.sector, &changed, ClosedOff(r));
-        if (!r.bounded || !Resettled(r))
-            continue;
-        for (const Face& island : IslandsIn(d, r, untouched))
+        for (const Edge& e : f.edges)
+            for (const Edge& s : d.adj.Stack(e))
+                GiveEdge(s, f, settled);
+        if (f.bounded && (f.sector != f.was || f.openGround || f.closed))
+            changing.push_back(i);
+    }
+    if (changing.empty())
+        return;
+    const std::vector<uint32_t> untouched = UntouchedLines(d, changing, near);
+    for (size_t i : changing) {
+        const Face& f = d.faces[i];
+        const std::vector<Face> islands = IslandsIn(d, f, untouched);
+        for (const Face& island : islands)
             for (const Edge& e : island.edges)
-                GiveEdge(d, e, r.was, r.sector, &changed, ClosedOff(r));
+                for (const Edge& s : d.adj.Stack(e))
+                    GiveEdge(s, f, settled);
+        for (uint32_t L : untouched)
+            if (f.closed && Sideless(L) && MiddleIn(L, f, islands)) {
+                GiveSide(L, 0, f.sector);
+                GiveSide(L, 1, f.sector);
+                settled->changed.push_back(L);
+            }
     }
-    return changed;
 }
 
-// A drawn line with nothing on either side (a polyline on open ground, a
-// piece of one between two walls with the void on both hands, a spur the
-// outline drew out and back) stays as the user drew it: its first side
-// faces a new sector for the drawing, a copy of outer, as an open
-// polyline's lines on open ground do.
-void SideLooseLines(const Drawing& d, int32_t outer)
+// Lines with the void on both hands: a drawn one faces, with its first
+// side, the sector old sides facing that void show (where a room took it,
+// a copy of it, which the old lines still facing the void take too), else
+// a new sector of the drawing's with the defaults, as an open drawing's
+// lines on open ground do.
+void SideLooseLines(const Drawing& d, Settled* settled)
 {
-    int32_t loose = -1;
-    for (uint32_t L : d.lines) {
-        const LineDef& l = gLevel.lineDefs[L];
-        if (!IsDrawn(L) || l.frontSide != LINE_SIDE_NONE || l.backSide != LINE_SIDE_NONE)
+    std::set<int32_t> rooms;
+    for (const Face& f : d.faces)
+        if (f.sector >= 0)
+            rooms.insert(f.sector);
+    std::map<int32_t, int32_t> copies;
+    int32_t fresh = -1;
+    auto looseSector = [&](int32_t shown) {
+        if (shown < 0)
+            return fresh >= 0 ? fresh : (fresh = NewSectorFrom(-1));
+        if (!rooms.count(shown))
+            return shown;
+        auto at = copies.find(shown);
+        return at != copies.end() ? at->second : (copies[shown] = NewSectorFrom(shown, true));
+    };
+    for (const Face& f : d.faces) {
+        if (f.sector >= 0)
             continue;
-        if (loose < 0)
-            loose = NewSectorFrom(outer);
-        GiveSide(L, 0, loose);
+        for (const Edge& e : f.edges) {
+            const size_t other = d.Beside(e.line, 1 - e.side);
+            if (other == SIZE_MAX || d.faces[other].sector >= 0)
+                continue;
+            if (IsDrawn(e.line)) {
+                if (Sideless(e.line))
+                    GiveSide(e.line, 0, looseSector(f.shown));
+                continue;
+            }
+            for (const Edge& s : d.adj.Stack(e))
+                if (rooms.count(SectorOn(s))) {
+                    settled->sectorsLeft.insert(SectorOn(s));
+                    gLevel.sideDefs[SideRef(s.line, s.side)].sector = (uint32_t)looseSector(SectorOn(s));
+                }
+        }
     }
 }
 
-// A drawn line's first side faces the drawn region: a line with its only
-// side, or the region that is new, on the back is turned round; lines of a
-// drawing closed one-sided keep their first side only. An old line without
-// sides that got one only on its back (changed) is turned round too.
-void TurnToDrawnRegions(Drawing& d, const std::vector<uint32_t>& changed, uint16_t mode)
+// A drawn line's first side faces the face the drawing closes: a line with
+// its only side on the back is turned round, and so is one with a closed
+// face on its back only; lines of a drawing closed one-sided keep their
+// first side only. An old line that has a side only on its back now is
+// turned round too.
+void TurnToClosedFaces(const Drawing& d, const Settled& settled, uint16_t mode)
 {
-    for (uint32_t L : changed) {
+    auto turn = [](uint32_t L) {
         LineDef& l = gLevel.lineDefs[L];
-        if (l.frontSide == LINE_SIDE_NONE && l.backSide != LINE_SIDE_NONE) {
-            std::swap(l.startVertex, l.endVertex);
-            std::swap(l.frontSide, l.backSide);
-        }
+        std::swap(l.startVertex, l.endVertex);
+        std::swap(l.frontSide, l.backSide);
+    };
+    for (uint32_t L : settled.changed) {
+        const LineDef& l = gLevel.lineDefs[L];
+        if (l.frontSide == LINE_SIDE_NONE && l.backSide != LINE_SIDE_NONE)
+            turn(L);
     }
     for (uint32_t L : d.lines) {
         if (!IsDrawn(L))
             continue;
-        LineDef& l = gLevel.lineDefs[L];
-        bool turn = l.frontSide == LINE_SIDE_NONE && l.backSide != LINE_SIDE_NONE;
-        if (!turn && l.backSide != LINE_SIDE_NONE && d.regionOf.count({L, 0}) && d.regionOf.count({L, 1})) {
-            const Region& front = d.regions[d.regionOf[{L, 0}]];
-            const Region& back = d.regions[d.regionOf[{L, 1}]];
-            turn = back.bounded && back.allNew && !(front.bounded && front.allNew);
-        }
-        if (turn) {
-            std::swap(l.startVertex, l.endVertex);
-            std::swap(l.frontSide, l.backSide);
-        }
-        if (mode == DRAW_CLOSE_ONE_SIDED && l.frontSide != LINE_SIDE_NONE)
-            l.backSide = LINE_SIDE_NONE;
+        const LineDef& l = gLevel.lineDefs[L];
+        const size_t front = d.Beside(L, 0), back = d.Beside(L, 1);
+        const bool backOnly = front != SIZE_MAX && back != SIZE_MAX && d.faces[back].closed && !d.faces[front].closed;
+        if ((l.frontSide == LINE_SIDE_NONE && l.backSide != LINE_SIDE_NONE) ||
+            (backOnly && l.backSide != LINE_SIDE_NONE))
+            turn(L);
+        if (mode == DRAW_CLOSE_ONE_SIDED && gLevel.lineDefs[L].frontSide != LINE_SIDE_NONE)
+            gLevel.lineDefs[L].backSide = LINE_SIDE_NONE;
     }
 }
 
 // Drawn lines and old ones that changed between one and two sides get
 // their wall textures and flags, the others keep theirs; gSelection is left
 // holding the drawing's lines.
-void FitTexturesAndSelect(const Drawing& d, const std::vector<uint32_t>& changed)
+void FitTexturesAndSelect(const Drawing& d, const Settled& settled)
 {
     FreeIndexList(&gSelection);
     for (uint32_t L : d.lines)
         if (IsDrawn(L))
             PushIndex(&gSelection, L);
-    for (uint32_t L : changed)
+    for (uint32_t L : settled.changed)
         if (!IndexListContains(gSelection, L))
             PushIndex(&gSelection, L);
     SetDrawnLineTextures(gSelection);
@@ -1262,51 +1330,23 @@ void FitTexturesAndSelect(const Drawing& d, const std::vector<uint32_t>& changed
         PushIndex(&gSelection, L);
 }
 
-// 1 when no linedef uses sidedef side.
-bool SideDefUnused(uint32_t side)
+// The sectors that lost a side and that no side shows any more go.
+void DropWhatNothingShows(const Settled& settled)
 {
-    for (int32_t i = 0; i < gLevel.lineDefCount; i++)
-        if (gLevel.lineDefs[i].frontSide == side || gLevel.lineDefs[i].backSide == side)
-            return false;
-    return true;
-}
-
-// The lines standing alone that the drawing left alone (still without
-// sides) get their sides back; the others are walls of what the drawing
-// made now, and their old sides, and a sector no side shows any more, go.
-void SettleOwnSides(const std::vector<OwnSide>& aside)
-{
-    std::vector<uint32_t> gone;
-    std::set<int32_t> sectors;
-    std::vector<bool> standsAlone;
-    for (const OwnSide& o : aside)
-        standsAlone.push_back(Sideless(o.line));
-    for (size_t k = 0; k < aside.size(); k++) {
-        const OwnSide& o = aside[k];
-        sectors.insert(SideSector(gLevel, o.sideDef));
-        if (standsAlone[k])
-            SideRef(o.line, o.side) = o.sideDef;
-        else
-            gone.push_back(o.sideDef);
-    }
-    std::sort(gone.rbegin(), gone.rend());
-    gone.erase(std::unique(gone.begin(), gone.end()), gone.end());
-    for (uint32_t side : gone)
-        if (SideDefUnused(side))
-            DeleteObject(&gLevel, OBJ_SIDEDEFS, (int32_t)side);
-    for (auto s = sectors.rbegin(); s != sectors.rend(); ++s) {
-        bool shown = false;
-        for (int32_t j = 0; j < gLevel.sideDefCount && !shown; j++)
-            shown = gLevel.sideDefs[j].sector == (uint32_t)*s;
-        if (*s >= 0 && !shown)
+    if (settled.sectorsLeft.empty())
+        return;
+    std::vector<char> shown((size_t)std::max(gLevel.sectorCount, 0), 0);
+    for (int32_t j = 0; j < gLevel.sideDefCount; j++)
+        if (gLevel.sideDefs[j].sector < shown.size())
+            shown[gLevel.sideDefs[j].sector] = 1;
+    for (auto s = settled.sectorsLeft.rbegin(); s != settled.sectorsLeft.rend(); ++s)
+        if (*s >= 0 && *s < gLevel.sectorCount && !shown[(size_t)*s])
             DeleteObject(&gLevel, OBJ_SECTORS, *s);
-    }
 }
 
 }  // namespace
 
-void BuildSectorsFromDrawnLines(HWND, uint16_t mode, int32_t outer, const std::vector<Vertex>& outline,
-                                const Near& near)
+void BuildSectorsFromDrawnLines(HWND, uint16_t mode, const std::vector<Vertex>& outline, const Near& near)
 {
     if (!gSelection)
         return;
@@ -1314,33 +1354,35 @@ void BuildSectorsFromDrawnLines(HWND, uint16_t mode, int32_t outer, const std::v
     bool split = gEditorSettings.newIntersectionSectors != 0;
     if (gShiftDown)
         join = !join, split = !split;
-    // The drawing encloses something only where its outline has three
-    // points a hand can tell apart: two clicks closed with a right click,
-    // or a shape clicked round a few units, cut as an open drawing does.
-    Drawing d = TraceDrawing();
-    // A polyline ended with Esc leaves its last side undrawn: where old
-    // lines lead back from its end to its start it closes along them;
-    // else it encloses nothing.
-    std::vector<Vertex> loop = outline;
-    bool joined = mode != DRAW_OPEN;
-    if (!joined && JudgedOutline(outline).size() >= 3) {
-        const std::vector<bool> close = SectorsThatClose();
-        const std::vector<Vertex> way = WayBack(d, outline, close, &joined);
-        loop.insert(loop.end(), way.begin(), way.end());
+    Drawing d = TraceDrawing(outline, near);
+    d.closingLine = mode != DRAW_OPEN;
+    JudgeFaces(d, near);
+    SetClosingHands(d);
+    ChooseRooms(d);
+    ChoosePieces(d, join, split, JudgedOutline(outline), near);
+    if (getenv("VOSK_DEBUG_FACES")) {
+        for (size_t k = 0; k < d.lines.size(); k++)
+            fprintf(stderr, "drawn %u held %d (%d,%d)-(%d,%d)\n", d.lines[k], d.held[k],
+                    gLevel.vertexes[gLevel.lineDefs[d.lines[k]].startVertex].x,
+                    gLevel.vertexes[gLevel.lineDefs[d.lines[k]].startVertex].y,
+                    gLevel.vertexes[gLevel.lineDefs[d.lines[k]].endVertex].x,
+                    gLevel.vertexes[gLevel.lineDefs[d.lines[k]].endVertex].y);
+        for (const Face& f : d.faces) {
+            fprintf(stderr,
+                    "face area %.1f bounded %d in %d out %d open %d was %d shown %d closed %d sector %d:", f.area,
+                    f.bounded, f.in, f.out, f.openGround, f.was, f.shown, f.closed, f.sector);
+            for (const Edge& e : f.edges)
+                fprintf(stderr, " %u/%d%s", e.line, e.side, IsDrawn(e.line) ? "d" : "");
+            fprintf(stderr, "\n");
+        }
     }
-    const std::vector<Vertex> judged = JudgedOutline(loop);
-    const bool closed = joined && judged.size() >= 3;
-    if (closed)
-        TraceAlongEarlierLines(d, near, judged);
-    PlaceRegions(d, closed ? judged : std::vector<Vertex>{});
-    const std::vector<OwnSide> aside = SetLooseSidesAside(d);
-    JudgeWhatRegionsWere(d);
-    ChooseSectors(d, join, split, closed);
-    std::vector<uint32_t> changed = GiveRegionsTheirSectors(d, near);
-    SideLooseLines(d, outer);
-    TurnToDrawnRegions(d, changed, mode);
-    FitTexturesAndSelect(d, changed);
-    SettleOwnSides(aside);
+    Settled settled;
+    MoveSidesOffTheVoid(d, &settled);
+    GiveFacesTheirSectors(d, near, &settled);
+    SideLooseLines(d, &settled);
+    TurnToClosedFaces(d, settled, mode);
+    FitTexturesAndSelect(d, settled);
+    DropWhatNothingShows(settled);
     BumpChangeCounter(&gLevel.geometryChanges);
     BumpChangeCounter(&gLevel.changes);
 }

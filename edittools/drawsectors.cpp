@@ -78,13 +78,23 @@ Near NearDrawing(const IndexNode* listed, int32_t firstNew)
     return Near(minX, minY, maxX, maxY);
 }
 
-// Each end of a drawn line on the spot of another vertex merges into the
-// first vertex there (a line between the two goes): a drawn line through
-// two vertexes on one spot joins them. The list and firstNew (the first
-// vertex the drawing made) follow the renumbering.
+// Each end of a drawn line, each vertex the drawing clicked, and each end
+// of an old line along the closing side (which a drawing ended with Esc
+// takes as its own) on the spot of another vertex merges into the first
+// vertex there (a line between the two goes): a drawn line through two
+// vertexes on one spot, or a click on them, joins them. The list and
+// firstNew (the first vertex the drawing made) follow the renumbering.
 // Vertexes on one spot that the drawing did not reach stay as they are.
-void MergeVertexesOnOneSpot(Near& near, IndexNode** vertexes, int32_t* firstNew)
+void MergeVertexesOnOneSpot(Near& near, const std::vector<Vertex>& outline, IndexNode** vertexes, int32_t* firstNew)
 {
+    auto alongClosingSide = [&](uint32_t L) {
+        if (outline.size() < 2)
+            return false;
+        const Vertex& a = gLevel.vertexes[gLevel.lineDefs[L].startVertex];
+        const Vertex& b = gLevel.vertexes[gLevel.lineDefs[L].endVertex];
+        return DistanceToSegment(a.x, a.y, outline.back(), outline.front()) <= 1 &&
+               DistanceToSegment(b.x, b.y, outline.back(), outline.front()) <= 1;
+    };
     auto firstThere = [&](uint32_t v) {
         const Vertex p = gLevel.vertexes[v];
         uint32_t w = v;
@@ -96,16 +106,21 @@ void MergeVertexesOnOneSpot(Near& near, IndexNode** vertexes, int32_t* firstNew)
     };
     for (;;) {
         int64_t v = -1;
+        auto look = [&](uint32_t end) {
+            const Vertex p = gLevel.vertexes[end];
+            near.vertexes.InBox(p.x, p.y, p.x, p.y, [&](uint32_t u) {
+                if (v < 0 && gLevel.vertexes[u].x == p.x && gLevel.vertexes[u].y == p.y && firstThere(u) != u)
+                    v = u;
+            });
+        };
         for (size_t k = 0; k < near.lines.size() && v < 0; k++)
-            if (IsDrawn(near.lines[k]))
+            if (IsDrawn(near.lines[k]) || alongClosingSide(near.lines[k]))
                 for (uint32_t end :
-                     {gLevel.lineDefs[near.lines[k]].startVertex, gLevel.lineDefs[near.lines[k]].endVertex}) {
-                    const Vertex p = gLevel.vertexes[end];
-                    near.vertexes.InBox(p.x, p.y, p.x, p.y, [&](uint32_t u) {
-                        if (v < 0 && gLevel.vertexes[u].x == p.x && gLevel.vertexes[u].y == p.y && firstThere(u) != u)
-                            v = u;
-                    });
-                }
+                     {gLevel.lineDefs[near.lines[k]].startVertex, gLevel.lineDefs[near.lines[k]].endVertex})
+                    look(end);
+        for (const IndexNode* n = *vertexes; n && v < 0; n = n->next)
+            if ((int32_t)n->value < gLevel.vertexCount)
+                look(n->value);
         if (v < 0)
             return;
         const uint32_t w = firstThere((uint32_t)v);
@@ -391,7 +406,8 @@ int HandOfCourse(uint32_t x, uint32_t y)
 // sliver (the sector shown between them), so the rooms on either hand keep
 // their walls; the wall with an action, else the one that blocks, gives its
 // flags and action. y then holds the sides that faced the sliver, which go
-// with it. 0 when no one sector lies between them.
+// with it, and x counts as a line the drawing cut: it may part two pieces
+// of one sector now. 0 when no one sector lies between them.
 bool JoinSliverWalls(uint32_t x, uint32_t y)
 {
     LineDef& lx = gLevel.lineDefs[x];
@@ -426,6 +442,7 @@ bool JoinSliverWalls(uint32_t x, uint32_t y)
     lx.flags = left == LINE_SIDE_NONE ? (uint16_t)((lx.flags | 0x0001) & ~0x0004) : (uint16_t)(lx.flags | 0x0004);
     FillOneSidedMiddle(lx);
     ly.frontSide = inner[0], ly.backSide = inner[1];
+    lx.drawMark |= DRAW_MARK_CUT;  // the drawing changed it: it parts what the sliver parted
     return true;
 }
 
@@ -609,6 +626,15 @@ bool StackedAlike(uint32_t a, uint32_t b)
     return af == bb && ab == bf;
 }
 
+bool EndedThereBefore(uint32_t line, const Vertex& at)
+{
+    const uint32_t origin = gLevel.lineDefs[line].drawMark / DRAW_MARK_ORIGIN;
+    if (!origin || origin > sCourses.size())
+        return true;
+    const auto& [a, b] = sCourses[origin - 1];
+    return (a.x == at.x && a.y == at.y) || (b.x == at.x && b.y == at.y);
+}
+
 void ClearDrawMarks()
 {
     for (int32_t i = 0; i < gLevel.lineDefCount; i++)
@@ -616,7 +642,7 @@ void ClearDrawMarks()
     sCourses.clear();
 }
 
-void SettleDrawing(HWND window, uint16_t mode, int32_t outer, const std::vector<Vertex>& outline, IndexNode** vertexes,
+void SettleDrawing(HWND window, uint16_t mode, const std::vector<Vertex>& outline, IndexNode** vertexes,
                    int32_t vertexCountAtStart)
 {
     int32_t firstNew = vertexCountAtStart;
@@ -629,7 +655,7 @@ void SettleDrawing(HWND window, uint16_t mode, int32_t outer, const std::vector<
         for (int32_t v = firstNew; v < gLevel.vertexCount; v++)
             if (!IndexListContains(*vertexes, (uint32_t)v))
                 PushIndex(vertexes, (uint32_t)v);
-        MergeVertexesOnOneSpot(near, vertexes, &firstNew);
+        MergeVertexesOnOneSpot(near, outline, vertexes, &firstNew);
     } while (CutWhereLinesMeet(near, *vertexes, firstNew));
     MergeLinesOnSameVertexes(near, *vertexes, firstNew);
     // The lines the regions are traced from: the drawn ones, those it cut
@@ -641,7 +667,7 @@ void SettleDrawing(HWND window, uint16_t mode, int32_t outer, const std::vector<
         if ((l.drawMark & DRAW_MARK_FLAGS) || own.Has(l.startVertex) || own.Has(l.endVertex))
             PushIndex(&gSelection, i);
     }
-    BuildSectorsFromDrawnLines(window, mode, outer, outline, near);
+    BuildSectorsFromDrawnLines(window, mode, outline, near);
     ClearDrawMarks();
 }
 
@@ -682,7 +708,7 @@ int DrawToolPointRing(HWND window, int n, Near& near)
             crossed.TakeNew();
         }
     }
-    SettleDrawing(window, DRAW_CLOSE, -1, outline, &vertexes, vertexesBefore);
+    SettleDrawing(window, DRAW_CLOSE, outline, &vertexes, vertexesBefore);
     FreeIndexList(&vertexes);
     FreeIndexList(&gSelection);
     gSelection = selection;

@@ -8,29 +8,21 @@
 //   within a few units of it are merged, cut or given sides. Whatever the
 //   level holds elsewhere (stacked lines, lines without sides, vertexes on
 //   one spot, lines crossing) stays as it is.
-// - The level before the drawing decides: a region drawn on open ground or
-//   inside a sector is a new sector (a copy of the one round it), a sector
-//   the drawing divides keeps its number (its tag and special) wherever
-//   the drawing does not enclose it, the outside keeps what it was; every
-//   side facing a region shows that region's sector, so each sector stays
-//   closed.
-// - Open ground becomes a sector only inside a loop the clicks close (the
-//   outline parted where it comes back to a point it passed, each loop
-//   holding what it winds round): a pocket of the void that a drawing
-//   closes off beside it stays void. A polyline ended with Esc whose ends
-//   old lines join round a region it closes (the wall its last side would
-//   run along, the lines of an earlier run of the tool) is matched as if
-//   closed with a right click; any other encloses nothing.
-// - Every line the user drew stays: one with the void on both hands faces
-//   a new sector of its own with its first side, as an open polyline's
-//   lines on open ground do. A room closed later from such lines is the
-//   room the same clicks give in one run: the sides facing into it give it
-//   their sector (so do a room's remains, with its tag and special), and a
-//   side facing away from it onto open ground, of a sector that no other
-//   side there shows, is taken for the void. Only the regions by the
-//   drawing are looked at.
+// - The level the drawing leaves decides, not the runs of the tool that
+//   drew it: the faces on either hand of the drawn lines are traced, and
+//   each gets one sector (drawregions.cpp says how, in one place). A face
+//   the drawing closes on open ground is a room (the sector its old sides
+//   show, else a new one with the defaults); a sector the drawing divides
+//   keeps its number, tag and special where the drawing does not close it.
+//   The same clicks in any runs, ended any way, give the level of one run.
+// - The clicks tell which hand a drawing closes: the hand they go round,
+//   closed by the closing line or, ended with Esc, by the way back from
+//   the last click to the first. An open drawing's lines on open ground
+//   face the sector old sides facing the same void show, else one of
+//   their own with the defaults, so that closing them later gives the
+//   room of one run.
 // - Lines the drawing encloses without touching (a pillar, a room drawn
-//   round) turn the sides they show the new region to its sector; a group
+//   round) turn the sides they show the new face to its sector; a group
 //   inside another group (a closet in a hole) stays as it is.
 #pragma once
 #include <cstdint>
@@ -55,6 +47,9 @@ void MarkDrawnLine(uint32_t line);
 // the drawing; the new piece's number.
 int32_t CutLineAt(uint32_t line, uint32_t v);
 void ClearDrawMarks();
+// 1 when old line `line` (or the line it is a piece of) had an end at `at`
+// when the drawing began: where the drawing cut it, it did not.
+bool EndedThereBefore(uint32_t line, const Vertex& at);
 // Cuts drawn line L and the lines it crosses (among those listed, or all)
 // at the crossings, as SplitAtIntersections does, and marks the old ones
 // and their pieces cut. The number of crossings.
@@ -65,21 +60,18 @@ bool StackedAlike(uint32_t a, uint32_t b);
 // Gives sides and sectors to the lines of gSelection: the drawn ones
 // (marked, no sides yet) and old ones the drawing reused or cut. mode: how
 // the drawing was finished (the DRAW_ values; one-sided lines for
-// DRAW_CLOSE_ONE_SIDED); outer: the sector the drawing began in, copied for
-// the lines of an open polyline on open ground (-1: the defaults); outline:
-// the drawn points in order when the drawing was closed (empty for an open
-// polyline); near: the part of the level the drawing reaches
-// (edittools/nearlines.h). gSelection is left holding the lines.
-void BuildSectorsFromDrawnLines(HWND window, uint16_t mode, int32_t outer, const std::vector<Vertex>& outline,
-                                const Near& near);
+// DRAW_CLOSE_ONE_SIDED); outline: the clicked points in order; near: the
+// part of the level the drawing reaches (edittools/nearlines.h).
+// gSelection is left holding the drawn lines.
+void BuildSectorsFromDrawnLines(HWND window, uint16_t mode, const std::vector<Vertex>& outline, const Near& near);
 // Finishes a drawing: its vertexes (the list, with every vertex made since
 // vertexCountAtStart added) merge with vertexes on the same spot and cut
 // the linedefs they lie on, a drawn linedef over another between the same
 // two vertexes gives way to it, and the linedefs drawn or with an end at
 // one of its vertexes get their sides and sectors (BuildSectorsFromDrawnLines
-// with mode, outer and outline). gSelection is left holding those
-// linedefs, and the marks are gone.
-void SettleDrawing(HWND window, uint16_t mode, int32_t outer, const std::vector<Vertex>& outline, IndexNode** vertexes,
+// with mode and outline). gSelection is left holding the drawn linedefs,
+// and the marks are gone.
+void SettleDrawing(HWND window, uint16_t mode, const std::vector<Vertex>& outline, IndexNode** vertexes,
                    int32_t vertexCountAtStart);
 // The closed ring of the first n tool points drawn as the LineDraw tool
 // draws it clicked point by point and closed with a right click: a point on

@@ -380,7 +380,7 @@ void Finish(HWND window, HDC dc, int mode)
             if (s.firstSector >= 0)
                 s.pointSector = s.firstSector;
             SetCursor(LoadCursor(nullptr, IDC_WAIT));
-            SettleDrawing(window, (uint16_t)mode, s.pointSector, s.outline, &gDrawVertexList, s.vertexCountAtStart);
+            SettleDrawing(window, (uint16_t)mode, s.outline, &gDrawVertexList, s.vertexCountAtStart);
             SetToolCursor("CURSOR_TOOLREADY");
         }
         RedrawMap(window, dc, &gMapRect, 1, 0);

@@ -75,8 +75,17 @@
 #                              point X Y (CX CY)
 #   desk_new_level             Shift+F3 with the level chooser's proposal
 #                              taken: a new level, the main window in $main
-#   desk_line_draw X Y ...     Ctrl+D, clicks at those map points, the shape
-#                              closed by a right click, the tool left
+#   desk_at X Y                the main window's pixel of the map point X Y
+#                              of desk_open_level's view, in PX PY
+#   desk_point X Y             the pointer on the map point X Y: the info box
+#                              shows what is under it
+#   desk_line_draw END X Y ... Ctrl+D, clicks at those map points, and END:
+#                              "right" closes the shape with a right click
+#                              and leaves with another, "esc" ends it with
+#                              Esc (failing when "Split Options" asks how to
+#                              split) and leaves with Esc, "exit" ends it
+#                              with Esc, answers "Split Options" with Exit
+#                              and leaves with Esc
 #   desk_f2_past_the_starts [KEY]
 #                              F2 with "No Player 1" answered by KEY (Return)
 #                              and "Not enough" by Escape, until the "Save
@@ -660,25 +669,59 @@ desk_pointer_in_main()
     VX=$(($1 - WX)) VY=$(($2 - WY))
 }
 
-# Ctrl+D, clicks at the map points (X Y pairs) of desk_open_level's view,
-# the right click that closes the shape (off the level: no point) and the
-# one that leaves the tool.
+# The main window's pixel of the map point $1 $2 in PX PY: the pointer VX
+# VY stood on the map point CX CY at a scale of 0.25.
+desk_at()
+{
+    PX=$((VX + ($1 - CX) / 4)) PY=$((VY - ($2 - CY) / 4))
+}
+
+# The pointer on the map point $1 $2.
+desk_point()
+{
+    desk_at "$1" "$2"
+    move --window "$main" $PX $PY
+}
+
+# Ctrl+D, clicks at the map points (X Y pairs after the ending $1) of
+# desk_open_level's view, then the ending: a right click off the level
+# (no point) that closes the shape and one that leaves the tool; Esc,
+# which ends the polyline without a question, and Esc again; or Esc,
+# "Split Options" (asked after a line of two clicks that crosses no line)
+# left with Exit, and Esc.
 desk_line_draw()
 {
+    end=$1
+    shift
     key ctrl+d
     while [ $# -gt 1 ]; do
-        click "$main" $((VX + ($1 - CX) / 4)) $((VY - ($2 - CY) / 4))
+        desk_at "$1" "$2"
+        click "$main" $PX $PY
         shift 2
     done
-    xdotool mousemove --window "$main" 40 $((DESK_MAP_TOP + 40)) click 3; settle
-    xdotool click 3; settle
+    case $end in
+    right)
+        xdotool mousemove --window "$main" 40 $((DESK_MAP_TOP + 40)) click 3; settle
+        xdotool click 3; settle
+        ;;
+    esc)
+        key Escape
+        xdotool search --onlyvisible --name "Split Options" >/dev/null 2>&1 && fail "Esc opened Split Options"
+        key Escape
+        ;;
+    exit)
+        key Escape
+        win "Split Options"; answer "Split Options" Escape
+        win "Voskmar 1.0"
+        key Escape
+        ;;
+    *) fail "desk_line_draw: no ending \"$end\"" ;;
+    esac
     win "Voskmar 1.0"
 }
 
-# F2 on a level without enough starts: "No Player 1" answered with KEY
-# (Return unless given: a start is added in the middle, Escape: none) and
-# "Not enough" with Escape (the save goes on), until the "Save PWAD name"
-# chooser shows.
+# Shift+F3 with the level chooser's proposal taken: a new level, the main
+# window in $main.
 desk_new_level()
 {
     key shift+F3
@@ -686,6 +729,10 @@ desk_new_level()
     win "Voskmar 1.0"; main=$id
 }
 
+# F2 on a level without enough starts: "No Player 1" answered with KEY
+# (Return unless given: a start is added in the middle, Escape: none) and
+# "Not enough" with Escape (the save goes on), until the "Save PWAD name"
+# chooser shows.
 desk_f2_past_the_starts()
 {
     key F2

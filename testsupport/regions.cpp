@@ -315,16 +315,6 @@ double PointToSegment(double x, double y, const Vertex& a, const Vertex& b)
     return std::hypot(x - (a.x + t * dx), y - (a.y + t * dy));
 }
 
-// 1 when segments a-b and c-d cross at a point inside both.
-bool SegmentsCrossInside(const Vertex& a, const Vertex& b, const Vertex& c, const Vertex& d)
-{
-    auto side = [](const Vertex& p, const Vertex& q, const Vertex& r) {
-        const double s = ((double)q.x - p.x) * ((double)r.y - p.y) - ((double)q.y - p.y) * ((double)r.x - p.x);
-        return (s > 0) - (s < 0);
-    };
-    return side(a, b, c) * side(a, b, d) < 0 && side(c, d, a) * side(c, d, b) < 0;
-}
-
 bool SegmentsCross(const Vertex& a, const Vertex& b, const Vertex& c, const Vertex& d)
 {
     auto side = [](const Vertex& p, const Vertex& q, const Vertex& r) {
@@ -345,59 +335,88 @@ double SegmentDistance(const Vertex& a, const Vertex& b, const Vertex& c, const 
 
 bool SamePlace(const Vertex& a, const Vertex& b) { return a.x == b.x && a.y == b.y; }
 
+// The drawn outline, within reach of which lines may change, and the
+// regions an open one closes (RegionsClosedBy), inside which and by whose
+// borders they may too.
 struct Outline {
     const std::vector<Vertex>& points;
     bool closed;
     double reach;
+    std::vector<std::vector<Vertex>> regions;
     double minX = INFINITY, minY = INFINITY, maxX = -INFINITY, maxY = -INFINITY;  // grown by reach
 
-    Outline(const std::vector<Vertex>& p, bool c, double r)
+    Outline(const std::vector<Vertex>& p, bool c, double r, std::vector<std::vector<Vertex>> closedRegions = {})
         : points(p)
         , closed(c)
         , reach(r)
+        , regions(std::move(closedRegions))
     {
-        for (const Vertex& v : points) {
-            minX = std::min(minX, v.x - reach), maxX = std::max(maxX, v.x + reach);
-            minY = std::min(minY, v.y - reach), maxY = std::max(maxY, v.y + reach);
-        }
+        for (const Vertex& v : points)
+            Grow(v);
+        for (const std::vector<Vertex>& region : regions)
+            for (const Vertex& v : region)
+                Grow(v);
+    }
+    void Grow(const Vertex& v)
+    {
+        minX = std::min(minX, v.x - reach), maxX = std::max(maxX, v.x + reach);
+        minY = std::min(minY, v.y - reach), maxY = std::max(maxY, v.y + reach);
     }
     size_t Segments() const { return points.size() < 2 ? 0 : closed ? points.size() : points.size() - 1; }
+    // Calls f with each segment of the outline and of the regions' borders.
+    template <typename F> bool AnySegment(F f) const
+    {
+        for (size_t i = 0; i < Segments(); i++)
+            if (f(points[i], points[(i + 1) % points.size()]))
+                return true;
+        for (const std::vector<Vertex>& region : regions)
+            for (size_t i = 0; i < region.size(); i++)
+                if (f(region[i], region[(i + 1) % region.size()]))
+                    return true;
+        return false;
+    }
     bool Near(const Vertex& a, const Vertex& b) const
     {
         if (std::max(a.x, b.x) < minX || std::min(a.x, b.x) > maxX || std::max(a.y, b.y) < minY ||
             std::min(a.y, b.y) > maxY)
             return false;
-        for (size_t i = 0; i < Segments(); i++)
-            if (SegmentDistance(a, b, points[i], points[(i + 1) % points.size()]) <= reach)
-                return true;
+        if (AnySegment([&](const Vertex& p, const Vertex& q) { return SegmentDistance(a, b, p, q) <= reach; }))
+            return true;
         return points.size() == 1 && PointToSegment(points[0].x, points[0].y, a, b) <= reach;
     }
-    // 1 when both a and b lie within reach of one of the outline's segments.
+    // 1 when both a and b lie within reach of one of the segments.
     bool Along(const Vertex& a, const Vertex& b) const
     {
-        for (size_t i = 0; i < Segments(); i++) {
-            const Vertex& p = points[i];
-            const Vertex& q = points[(i + 1) % points.size()];
-            if (PointToSegment(a.x, a.y, p, q) <= reach && PointToSegment(b.x, b.y, p, q) <= reach)
-                return true;
-        }
-        return false;
+        return AnySegment([&](const Vertex& p, const Vertex& q) {
+            return PointToSegment(a.x, a.y, p, q) <= reach && PointToSegment(b.x, b.y, p, q) <= reach;
+        });
     }
     // Where (x, y) lies against the outline: within reach of it (a click may
     // take a vertex a little off the point clicked), inside a closed one
-    // (EnclosedByOutline), else outside.
+    // (EnclosedByOutline) or a region an open one closes, else outside.
     Enclosure Where(double x, double y) const
     {
-        for (size_t i = 0; i < Segments(); i++)
-            if (PointToSegment(x, y, points[i], points[(i + 1) % points.size()]) <= reach)
-                return BY_THE_OUTLINE;
-        return closed && EnclosedByOutline(points, x, y) ? INSIDE_DRAWING : OUTSIDE_DRAWING;
+        if (AnySegment([&](const Vertex& p, const Vertex& q) { return PointToSegment(x, y, p, q) <= reach; }))
+            return BY_THE_OUTLINE;
+        if (closed && EnclosedByOutline(points, x, y))
+            return INSIDE_DRAWING;
+        for (const std::vector<Vertex>& region : regions) {
+            bool in = false;
+            for (size_t i = 0, j = region.size() - 1; i < region.size(); j = i++) {
+                const Vertex &a = region[i], &b = region[j];
+                if ((a.y > y) != (b.y > y) && x < a.x + (y - a.y) * ((double)b.x - a.x) / ((double)b.y - a.y))
+                    in = !in;
+            }
+            if (in)
+                return INSIDE_DRAWING;
+        }
+        return OUTSIDE_DRAWING;
     }
-    // The same, told apart by an open outline.
+    // The same, told apart by an open outline that closes nothing.
     Enclosure Against(double x, double y) const
     {
         const Enclosure where = Where(x, y);
-        return where == BY_THE_OUTLINE && !closed ? BY_AN_OPEN_DRAWING : where;
+        return where == BY_THE_OUTLINE && !closed && regions.empty() ? BY_AN_OPEN_DRAWING : where;
     }
 };
 
@@ -408,171 +427,28 @@ int32_t SectorOfSideOrVoid(const ObjectSet& set, uint32_t side);
 std::vector<bool> ClosedSectors(const ObjectSet& set);
 }  // namespace
 
-std::vector<Vertex> OpenOutlineClosedAlong(const ObjectSet& before, const std::vector<Vertex>& outline)
+namespace {
+
+// The clicks as the drawing reads them: a click within three units of the
+// one before, or of the first at the end, adds no point.
+std::vector<Vertex> ClickedPoints(const std::vector<Vertex>& clicks)
 {
-    std::vector<Vertex> loop;
-    if (outline.size() < 3)
-        return loop;  // two clicks enclose nothing
-    auto at = [](const Vertex& v, const Vertex& p) { return std::hypot(v.x - p.x, v.y - p.y) <= 3; };
-    if (at(outline.front(), outline.back()))
-        return outline;
-    const Vertex &first = outline.front(), &last = outline.back();
-    // The hand the clicks go round, closed by the last side: 0 the right.
-    double area = 0;
-    for (size_t i = 0, j = outline.size() - 1; i < outline.size(); j = i++)
-        area += (double)outline[j].x * outline[i].y - (double)outline[i].x * outline[j].y;
-    const int inner = area < 0 ? 0 : 1;
-    const std::vector<bool> closed = ClosedSectors(before);
-    auto open = [&](int32_t s) { return s < 0 || (size_t)s >= closed.size() || !closed[(size_t)s]; };
-    // A line of before the way may run along from its vertex v, from p to
-    // q: one no closed room shows on either hand (left open by an earlier
-    // drawing), or with one sector on both; one along the last side; a
-    // wall within the box of the clicks whose back is on the hand the
-    // outline goes round.
-    int minX = INT32_MAX, minY = INT32_MAX, maxX = INT32_MIN, maxY = INT32_MIN;
-    for (const Vertex& v : outline) {
-        minX = std::min(minX, (int)v.x), maxX = std::max(maxX, (int)v.x);
-        minY = std::min(minY, (int)v.y), maxY = std::max(maxY, (int)v.y);
-    }
-    auto inBox = [&](const Vertex& v) { return v.x >= minX && v.x <= maxX && v.y >= minY && v.y <= maxY; };
-    auto usable = [&](int32_t L, uint32_t v, const Vertex& p, const Vertex& q) {
-        const LineDef& l = before.lineDefs[L];
-        const int32_t a = SectorOfSideOrVoid(before, l.frontSide), b = SectorOfSideOrVoid(before, l.backSide);
-        const int in = l.startVertex == v ? inner : 1 - inner;
-        const uint32_t inSide = in ? l.backSide : l.frontSide, outSide = in ? l.frontSide : l.backSide;
-        return a == b || (open(a) && open(b)) ||
-               (PointToSegment(p.x, p.y, last, first) <= 1 && PointToSegment(q.x, q.y, last, first) <= 1) ||
-               (inSide == LINE_SIDE_NONE && outSide != LINE_SIDE_NONE && inBox(p) && inBox(q));
-    };
-    // The graph of the places of before's vertexes (vertexes on one spot
-    // are one place, as a drawing's click joins them), with the points
-    // clicked on a line between its ends.
-    std::map<uint32_t, std::vector<std::pair<uint32_t, int32_t>>> joins;  // node: (node, line)
-    std::vector<Vertex> places;
-    std::map<std::pair<int, int>, uint32_t> nodeAt;
-    std::vector<uint32_t> nodeOf((size_t)std::max(before.vertexCount, 0));
-    for (int32_t v = 0; v < before.vertexCount; v++) {
-        const Vertex& p = before.vertexes[v];
-        auto [it, added] = nodeAt.emplace(std::make_pair(p.x, p.y), (uint32_t)places.size());
-        if (added)
-            places.push_back(p);
-        nodeOf[(size_t)v] = it->second;
-    }
-    const uint32_t vertexPlaces = (uint32_t)places.size();
-    for (int32_t L = 0; L < before.lineDefCount; L++) {
-        const LineDef& l = before.lineDefs[L];
-        joins[nodeOf[l.startVertex]].push_back({nodeOf[l.endVertex], L});
-        joins[nodeOf[l.endVertex]].push_back({nodeOf[l.startVertex], L});
-    }
-    // A point clicked on a vertex that lies on a line without cutting it
-    // (a fault real maps hold) is on the line too: the drawing cuts the line
-    // there.
-    auto node = [&](const Vertex& point) {
-        auto at = nodeAt.find({point.x, point.y});
-        const bool known = at != nodeAt.end();
-        const uint32_t n = known ? at->second : (uint32_t)places.size();
-        if (!known)
-            places.push_back(point);
-        for (int32_t L = 0; L < before.lineDefCount; L++) {
-            const LineDef& l = before.lineDefs[L];
-            if ((known && (n == nodeOf[l.startVertex] || n == nodeOf[l.endVertex])) ||
-                PointToSegment(point.x, point.y, before.vertexes[l.startVertex], before.vertexes[l.endVertex]) >
-                    (known ? 0.5 : 1))
-                continue;
-            for (uint32_t end : {nodeOf[l.startVertex], nodeOf[l.endVertex]}) {
-                joins[n].push_back({end, L});
-                joins[end].push_back({n, L});
-            }
-            // Another point clicked on the line, or a vertex lying on it
-            // without cutting it (the drawing's cut there cuts it at that
-            // vertex too).
-            for (uint32_t m = 0; m < n; m++)
-                if ((m >= vertexPlaces || (m != nodeOf[l.startVertex] && m != nodeOf[l.endVertex])) &&
-                    PointToSegment(places[m].x, places[m].y, before.vertexes[l.startVertex],
-                                   before.vertexes[l.endVertex]) <= (m >= vertexPlaces ? 1 : 0.5)) {
-                    joins[n].push_back({m, L});
-                    joins[m].push_back({n, L});
-                }
-        }
-        return n;
-    };
-    const uint32_t from = node(last), to = node(first);
-    // The shortest way from the last point back to the first.
-    std::map<uint32_t, double> distance{{from, 0}};
-    std::map<uint32_t, uint32_t> came;
-    std::map<uint32_t, int32_t> cameAlong;  // the line a node was reached along
-    std::priority_queue<std::pair<double, uint32_t>, std::vector<std::pair<double, uint32_t>>, std::greater<>> next;
-    next.push({0, from});
-    while (!next.empty()) {
-        const auto [far, v] = next.top();
-        next.pop();
-        if (far > distance[v])
-            continue;
-        if (v == to)
-            break;
-        for (const auto& [w, L] : joins[v]) {
-            // The end of the line the walk goes from.
-            const LineDef& l = before.lineDefs[L];
-            const Vertex &ls = before.vertexes[l.startVertex], &le = before.vertexes[l.endVertex];
-            const double dot = ((double)places[w].x - places[v].x) * ((double)le.x - ls.x) +
-                               ((double)places[w].y - places[v].y) * ((double)le.y - ls.y);
-            const uint32_t end = dot > 0 ? l.startVertex : l.endVertex;
-            if (!usable(L, end, places[v], places[w]))
-                continue;
-            const double through =
-                far + std::hypot((double)places[w].x - places[v].x, (double)places[w].y - places[v].y);
-            auto known = distance.find(w);
-            if (known == distance.end() || through < known->second) {
-                distance[w] = through;
-                came[w] = v;
-                cameAlong[w] = L;
-                next.push({through, w});
-            }
-        }
-    }
-    if (!came.count(to))
-        return loop;
-    // One along a line that another crosses without a vertex (a fault of
-    // the level) leaves the outline open.
-    for (uint32_t v = to; came.count(v); v = came[v]) {
-        const LineDef& l = before.lineDefs[cameAlong[v]];
-        for (int32_t m = 0; m < before.lineDefCount; m++)
-            if (SegmentsCrossInside(before.vertexes[l.startVertex], before.vertexes[l.endVertex],
-                                    before.vertexes[before.lineDefs[m].startVertex],
-                                    before.vertexes[before.lineDefs[m].endVertex]))
-                return loop;
-    }
-    std::vector<Vertex> back = {places[to]};
-    for (uint32_t v = to; came.count(v); v = came[v])
-        back.push_back(places[came[v]]);
-    // One that crosses the clicked sides, or meets them but at its ends,
-    // leaves the outline open.
-    for (size_t k = 0; k + 1 < outline.size(); k++) {
-        for (size_t i = 0; i + 1 < back.size(); i++)
-            if (SegmentsCrossInside(back[i], back[i + 1], outline[k], outline[k + 1]))
-                return loop;
-        for (size_t i = 1; i + 1 < back.size(); i++)
-            if (PointToSegment(back[i].x, back[i].y, outline[k], outline[k + 1]) < 0.5)
-                return loop;  // through a point of a clicked side
-    }
-    loop = outline;
-    for (size_t i = back.size() - 1; i-- > 1;)
-        loop.push_back(back[i]);
-    // One that goes round the other way than the clicks (the walls' backs
-    // outwards) leaves it open.
-    double round = 0;
-    for (size_t i = 0, j = loop.size() - 1; i < loop.size(); j = i++)
-        round += (double)loop[j].x * loop[i].y - (double)loop[i].x * loop[j].y;
-    if ((round < 0) != (area < 0))
-        loop.clear();
-    return loop;
+    std::vector<Vertex> points;
+    for (const Vertex& v : clicks)
+        if (points.empty() || std::hypot(v.x - points.back().x, v.y - points.back().y) >= 3)
+            points.push_back(v);
+    while (points.size() > 1 && std::hypot(points.back().x - points[0].x, points.back().y - points[0].y) < 3)
+        points.pop_back();
+    return points;
 }
 
-bool EnclosedByOutline(const std::vector<Vertex>& outline, double x, double y)
+// The loops the clicks close: parted where they come back to a point they
+// passed, each closed back to where it began.
+std::vector<std::vector<Vertex>> ClickedLoops(const std::vector<Vertex>& points)
 {
     std::vector<std::vector<Vertex>> loops;
     std::vector<Vertex> open;
-    for (const Vertex& v : outline) {
+    for (const Vertex& v : points) {
         auto back = std::find_if(open.begin(), open.end(), [&](const Vertex& o) { return SamePlace(o, v); });
         if (back == open.end()) {
             open.push_back(v);
@@ -582,9 +458,15 @@ bool EnclosedByOutline(const std::vector<Vertex>& outline, double x, double y)
         open.erase(back + 1, open.end());
     }
     loops.push_back(open);
+    return loops;
+}
+
+// 1 when a loop holds (x, y): crossed an odd number of times by a ray.
+bool HeldByLoops(const std::vector<std::vector<Vertex>>& loops, double x, double y)
+{
     for (const std::vector<Vertex>& loop : loops) {
         bool in = false;
-        for (size_t i = 0, j = loop.size() - 1; i < loop.size(); j = i++) {
+        for (size_t i = 0, j = loop.size() - 1; loop.size() >= 3 && i < loop.size(); j = i++) {
             const Vertex &a = loop[i], &b = loop[j];
             if ((a.y > y) != (b.y > y) && x < a.x + (y - a.y) * ((double)b.x - a.x) / ((double)b.y - a.y))
                 in = !in;
@@ -593,6 +475,174 @@ bool EnclosedByOutline(const std::vector<Vertex>& outline, double x, double y)
             return true;
     }
     return false;
+}
+
+}  // namespace
+
+std::vector<std::vector<Vertex>> RegionsClosedBy(const ObjectSet& before, const ObjectSet& after,
+                                                 const std::vector<Vertex>& clicks)
+{
+    const std::vector<Vertex> points = ClickedPoints(clicks);
+    const std::vector<std::vector<Vertex>> loops = ClickedLoops(points);
+    const std::vector<Region> regions = TraceRegions(after);
+    std::map<std::pair<uint32_t, int>, size_t> regionOf;
+    for (size_t r = 0; r < regions.size(); r++)
+        for (const RegionEdge& e : regions[r].edges)
+            regionOf[{e.line, e.side}] = r;
+    // Each line along a clicked side: the regions on its two hands, and
+    // whether the loops hold each (-1: they tell neither).
+    struct Hands {
+        size_t region[2];
+        int held;  // bit 0 the right hand, bit 1 the left; -1 untold
+        bool made;
+        size_t side;      // the clicked side it runs along
+        double from, to;  // the stretch of that side it runs by, in units from its start
+    };
+    std::vector<Hands> lines;
+    for (int32_t i = 0; i < after.lineDefCount; i++) {
+        const LineDef& l = after.lineDefs[i];
+        const Vertex &a = after.vertexes[l.startVertex], &b = after.vertexes[l.endVertex];
+        auto right = regionOf.find({(uint32_t)i, 0}), left = regionOf.find({(uint32_t)i, 1});
+        if (SamePlace(a, b) || right == regionOf.end() || left == regionOf.end())
+            continue;
+        // The clicked side it runs along (within a unit, at most an eighth of
+        // a turn off its course), and a point a hair's breadth off that side
+        // on each hand of the line, by the line's middle.
+        size_t best = points.size();
+        double nearest = INFINITY;
+        for (size_t k = 0; k < points.size(); k++) {
+            const Vertex &p = points[k], &q = points[(k + 1) % points.size()];
+            const double off = PointToSegment(a.x, a.y, p, q) + PointToSegment(b.x, b.y, p, q);
+            const double cosine = (((double)b.x - a.x) * (q.x - p.x) + ((double)b.y - a.y) * (q.y - p.y)) /
+                                  (std::hypot(b.x - a.x, b.y - a.y) * std::hypot(q.x - p.x, q.y - p.y));
+            if (PointToSegment(a.x, a.y, p, q) <= 1 && PointToSegment(b.x, b.y, p, q) <= 1 &&
+                std::fabs(cosine) >= 0.7 && off < nearest)
+                nearest = off, best = k;
+        }
+        if (best == points.size())
+            continue;
+        const Vertex &p = points[best], &q = points[(best + 1) % points.size()];
+        const double dx = (double)q.x - p.x, dy = (double)q.y - p.y, length = std::hypot(dx, dy);
+        const double t =
+            std::clamp((((a.x + b.x) * 0.5 - p.x) * dx + ((a.y + b.y) * 0.5 - p.y) * dy) / (length * length), 0.0, 1.0);
+        const double same = ((double)b.x - a.x) * dx + ((double)b.y - a.y) * dy > 0 ? 1 : -1;
+        const double nx = same * dy / length * 0.01, ny = -same * dx / length * 0.01;  // right of the line
+        const double mx = p.x + t * dx, my = p.y + t * dy;
+        const int held = HeldByLoops(loops, mx + nx, my + ny) | HeldByLoops(loops, mx - nx, my - ny) << 1;
+        bool made = true;  // not along a line that was there
+        for (int32_t k = 0; k < before.lineDefCount && made; k++) {
+            const Vertex& c = before.vertexes[before.lineDefs[k].startVertex];
+            const Vertex& e = before.vertexes[before.lineDefs[k].endVertex];
+            made = !(PointToSegment(a.x, a.y, c, e) <= 1 && PointToSegment(b.x, b.y, c, e) <= 1);
+        }
+        const double ta = ((a.x - p.x) * dx + (a.y - p.y) * dy) / length;
+        const double tb = ((b.x - p.x) * dx + (b.y - p.y) * dy) / length;
+        lines.push_back(
+            {{right->second, left->second}, held ? held : -1, made, best, std::min(ta, tb), std::max(ta, tb)});
+    }
+    // A line of before beside a line the drawing made along the same stretch
+    // of a side (a sliver between them, less than a unit wide) is not that
+    // side: the made line is.
+    std::vector<Hands> sides;
+    for (const Hands& h : lines)
+        if (h.made || std::none_of(lines.begin(), lines.end(), [&](const Hands& m) {
+                return m.made && m.side == h.side && std::min(h.to, m.to) - std::max(h.from, m.from) > 1;
+            }))
+            sides.push_back(h);
+    lines = std::move(sides);
+    auto bounded = [&](size_t r) { return regions[r].area > 0.25; };
+    // Clicks that go round the outside (the last part of a room, round a
+    // corner it turns in at) hold the other hands.
+    bool heldBounded = false, otherBounded = false;
+    for (const Hands& h : lines)
+        if (h.held == 1 || h.held == 2) {
+            heldBounded = heldBounded || bounded(h.region[h.held - 1]);
+            otherBounded = otherBounded || bounded(h.region[2 - h.held]);
+        }
+    // The line of before that a line of after lies along; -1 for none.
+    auto alongBefore = [&](uint32_t i) {
+        const Vertex &a = after.vertexes[after.lineDefs[i].startVertex],
+                     &b = after.vertexes[after.lineDefs[i].endVertex];
+        for (int32_t k = 0; k < before.lineDefCount; k++) {
+            const Vertex& c = before.vertexes[before.lineDefs[k].startVertex];
+            const Vertex& e = before.vertexes[before.lineDefs[k].endVertex];
+            if (PointToSegment(a.x, a.y, c, e) <= 1 && PointToSegment(b.x, b.y, c, e) <= 1)
+                return k;
+        }
+        return -1;
+    };
+    // A line an earlier drawing left unfinished: one sector on both hands,
+    // or a side only, of a sector that does not close.
+    const std::vector<bool> closes = ClosedSectors(before);
+    auto unfinished = [&](int32_t k) {
+        const int32_t front = SectorOfSideOrVoid(before, before.lineDefs[k].frontSide);
+        const int32_t back = SectorOfSideOrVoid(before, before.lineDefs[k].backSide);
+        if (front >= 0 && front == back)
+            return true;
+        const int32_t one = std::max(front, back);
+        return (front < 0) != (back < 0) && (size_t)one < closes.size() && !closes[(size_t)one];
+    };
+    // The length of a region's old walls, but the unfinished ones; and
+    // whether an unfinished one parts two regions.
+    auto walls = [&](size_t r) {
+        double length = 0;
+        for (const RegionEdge& e : regions[r].edges) {
+            const int32_t k = alongBefore(e.line);
+            const LineDef& l = after.lineDefs[e.line];
+            if (k >= 0 && !unfinished(k))
+                length += std::hypot((double)after.vertexes[l.endVertex].x - after.vertexes[l.startVertex].x,
+                                     (double)after.vertexes[l.endVertex].y - after.vertexes[l.startVertex].y);
+        }
+        return length;
+    };
+    auto parted = [&](size_t r, size_t other) {
+        for (const RegionEdge& e : regions[r].edges) {
+            auto beyond = regionOf.find({e.line, 1 - e.side});
+            const int32_t k = alongBefore(e.line);
+            if (beyond != regionOf.end() && beyond->second == other && k >= 0 && unfinished(k))
+                return true;
+        }
+        return false;
+    };
+    const bool untold = std::all_of(lines.begin(), lines.end(), [](const Hands& h) { return h.held < 0; });
+    for (Hands& h : lines) {
+        if (!heldBounded && otherBounded && (h.held == 1 || h.held == 2))
+            h.held = 3 - h.held;
+        // Where the clicks tell no line's hands (two clicks), a line drawn
+        // holds a bounded region on one hand when the other is the outside
+        // of its group; else, where lines an earlier drawing left
+        // unfinished part the two, the one with fewer walls.
+        const size_t r0 = h.region[0], r1 = h.region[1];
+        if (!untold || r0 == r1)
+            continue;
+        if (bounded(r0) != bounded(r1)) {
+            if (h.made)
+                h.held = bounded(r0) ? 1 : 2;
+        } else if (parted(r0, r1) && walls(r0) != walls(r1)) {
+            h.held = walls(r0) < walls(r1) ? 1 : 2;
+        }
+    }
+    std::map<size_t, std::pair<bool, bool>> seen;  // by region: held on a hand, not held on a hand
+    for (const Hands& h : lines)
+        for (int hand = 0; hand < 2 && h.held > 0; hand++)
+            (h.held >> hand & 1 ? seen[h.region[hand]].first : seen[h.region[hand]].second) = true;
+    std::vector<std::vector<Vertex>> closed;
+    for (const auto& [r, held] : seen) {
+        if (!held.first || held.second || !bounded(r))
+            continue;
+        std::vector<Vertex> outline;
+        for (const RegionEdge& e : regions[r].edges) {
+            const LineDef& l = after.lineDefs[e.line];
+            outline.push_back(after.vertexes[e.side ? l.endVertex : l.startVertex]);
+        }
+        closed.push_back(outline);
+    }
+    return closed;
+}
+
+bool EnclosedByOutline(const std::vector<Vertex>& outline, double x, double y)
+{
+    return HeldByLoops(ClickedLoops(outline), x, y);
 }
 
 namespace {
@@ -892,10 +942,9 @@ std::string CheckAwayAsItWas(const ObjectSet& before, const ObjectSet& after, co
     for (int32_t i = 0; i < before.sectorCount; i++)
         if (i >= after.sectorCount || memcmp(&before.sectors[i], &after.sectors[i], sizeof(Sector)) != 0)
             return "sector " + std::to_string(i) + " changed";
-    // A polyline ended with Esc that old lines lead back from is judged as
-    // closed along them.
-    const std::vector<Vertex> loop = closed ? std::vector<Vertex>{} : OpenOutlineClosedAlong(before, outline);
-    const Outline near(loop.empty() ? outline : loop, closed || !loop.empty(), reach);
+    // A polyline ended with Esc encloses the regions it closes.
+    const Outline near(outline, closed, reach,
+                       closed ? std::vector<std::vector<Vertex>>{} : RegionsClosedBy(before, after, outline));
     std::multiset<std::pair<int, int>> vertexesBefore, vertexesAfter;
     for (const auto* set : {&before, &after})
         for (int32_t v = 0; v < set->vertexCount; v++) {
@@ -1084,9 +1133,14 @@ std::vector<bool> ClosedSectors(const ObjectSet& set)
     return closed;
 }
 
-// Each linedef's place, its ends in order, and the closed room on each hand
-// of it walked from the first end to the second (-1: none), by place.
-using RoomsByPlace = std::multimap<std::pair<std::pair<int, int>, std::pair<int, int>>, std::pair<int32_t, int32_t>>;
+// Each linedef's place, its ends in order, and on each hand of it walked
+// from the first end to the second the closed room it faces (-1: none) and
+// its side, by place.
+struct HandsOfLine {
+    int32_t rooms[2];
+    uint32_t sides[2];
+};
+using RoomsByPlace = std::multimap<std::pair<std::pair<int, int>, std::pair<int, int>>, HandsOfLine>;
 
 RoomsByPlace RoomsOfLines(const ObjectSet& set)
 {
@@ -1101,14 +1155,35 @@ RoomsByPlace RoomsOfLines(const ObjectSet& set)
         const Vertex& a = set.vertexes[l.startVertex];
         const Vertex& b = set.vertexes[l.endVertex];
         std::pair<int, int> p{a.x, a.y}, q{b.x, b.y};
-        std::pair<int32_t, int32_t> hands{room(l.frontSide), room(l.backSide)};
+        HandsOfLine hands{{room(l.frontSide), room(l.backSide)}, {l.frontSide, l.backSide}};
         if (q < p) {
             std::swap(p, q);
-            std::swap(hands.first, hands.second);
+            std::swap(hands.rooms[0], hands.rooms[1]);
+            std::swap(hands.sides[0], hands.sides[1]);
         }
         rooms.emplace(std::make_pair(p, q), hands);
     }
     return rooms;
+}
+
+// A sector's fields, for a message.
+std::string SectorFields(const Sector& s)
+{
+    char text[160];
+    snprintf(text, sizeof text, "floor %d %.8s ceiling %d %.8s light %d special %d tag %d", s.floorHeight, s.floorFlat,
+             s.ceilingHeight, s.ceilingFlat, s.light, s.special, s.tag);
+    return text;
+}
+
+// A side's three texture names, for a comparison and a message.
+std::string SideTextures(const ObjectSet& set, uint32_t side)
+{
+    if (side == LINE_SIDE_NONE || side >= (uint32_t)set.sideDefCount)
+        return "none";
+    const SideDef& d = set.sideDefs[side];
+    char text[40];
+    snprintf(text, sizeof text, "%.8s %.8s %.8s", d.upper, d.middle, d.lower);
+    return text;
 }
 
 }  // namespace
@@ -1126,7 +1201,8 @@ int CountClosedRooms(const ObjectSet& set)
     return count;
 }
 
-std::string CompareClosedRooms(const ObjectSet& one, const ObjectSet& other)
+std::string CompareClosedRooms(const ObjectSet& one, const ObjectSet& other,
+                               const std::function<bool(const Vertex&, const Vertex&)>& textures)
 {
     const RoomsByPlace a = RoomsOfLines(one), b = RoomsOfLines(other);
     auto place = [](const RoomsByPlace::key_type& k) {
@@ -1142,19 +1218,28 @@ std::string CompareClosedRooms(const ObjectSet& one, const ObjectSet& other)
     std::map<int32_t, int32_t> toOther, toOne;
     for (auto ia = a.begin(), ib = b.begin(); ia != a.end(); ++ia, ++ib)
         for (int hand = 0; hand < 2; hand++) {
-            const int32_t ra = hand ? ia->second.second : ia->second.first;
-            const int32_t rb = hand ? ib->second.second : ib->second.first;
+            const int32_t ra = ia->second.rooms[hand], rb = ib->second.rooms[hand];
             const std::string which =
-                std::string(hand ? "the left" : "the right") + " of the linedef at " + place(ia->first) + " faces ";
+                std::string(hand ? "the left" : "the right") + " of the linedef at " + place(ia->first) + " ";
             if ((ra < 0) != (rb < 0))
-                return which + (ra < 0 ? "no closed room in the first level" : "no closed room in the second level");
+                return which + "faces " +
+                       (ra < 0 ? "no closed room in the first level" : "no closed room in the second level");
+            const Vertex p{(int16_t)ia->first.first.first, (int16_t)ia->first.first.second};
+            const Vertex q{(int16_t)ia->first.second.first, (int16_t)ia->first.second.second};
+            const std::string ta = SideTextures(one, ia->second.sides[hand]),
+                              tb = SideTextures(other, ib->second.sides[hand]);
+            if (textures && textures(p, q) && ta != tb)
+                return which + "shows " + ta + " in the first level and " + tb + " in the second";
             if (ra < 0)
                 continue;
             auto [fa, newA] = toOther.emplace(ra, rb);
             auto [fb, newB] = toOne.emplace(rb, ra);
             if (fa->second != rb || fb->second != ra)
-                return which + "rooms that other sides of the two levels do not face together (sectors " +
+                return which + "faces rooms that other sides of the two levels do not face together (sectors " +
                        std::to_string(ra) + " and " + std::to_string(rb) + ")";
+            const std::string fa2 = SectorFields(one.sectors[ra]), fb2 = SectorFields(other.sectors[rb]);
+            if (newA && fa2 != fb2)
+                return which + "faces a room of " + fa2 + " in the first level and of " + fb2 + " in the second";
         }
     return "";
 }

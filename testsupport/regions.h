@@ -54,16 +54,17 @@ enum Enclosure { OUTSIDE_DRAWING, INSIDE_DRAWING, BY_THE_OUTLINE, BY_AN_OPEN_DRA
 // loop by crossing count.
 bool EnclosedByOutline(const std::vector<Vertex>& outline, double x, double y);
 
-// The outline a polyline ended with Esc (its last side left undrawn)
-// closes along, judged on the level before it: its points, then those of
-// the shortest way back from its last point to its first along lines an
-// earlier drawing left open (no closed room on either hand, or one sector
-// on both), lines along its last side and walls within the box of its
-// clicks whose backs are on the hand they go round; none along a line that
-// crosses another without a vertex; the points alone when it ends where it began;
-// empty when no way leads back, or the way crosses its sides: it encloses
-// nothing.
-std::vector<Vertex> OpenOutlineClosedAlong(const ObjectSet& before, const std::vector<Vertex>& outline);
+// The regions of after that a drawing with these clicks (in order; ended
+// with Esc, the last back to the first is no line) closes, each as its
+// outline: the regions on the hands of the lines along the clicked sides
+// that a loop of the clicks holds (the clicks parted where they come back
+// to a point they passed, each loop closed back to where it began, by a
+// crossing count), bounded and held on no hand they are not. Clicks that
+// go round the outside hold the other hands; a line the loops tell
+// nothing of (two clicks), not along a line of before, holds a bounded
+// region on one hand when the other is the outside of its group.
+std::vector<std::vector<Vertex>> RegionsClosedBy(const ObjectSet& before, const ObjectSet& after,
+                                                 const std::vector<Vertex>& clicks);
 
 // "" when sector now of after may show where sector was of before showed
 // (-1 for the void), else what is wrong. Outside a drawing a place shows
@@ -110,7 +111,11 @@ std::string CheckClickedLinesKept(const ObjectSet& set, const std::vector<Vertex
 // ends, either way round) and each hand of each faces, in both, a closed
 // room (a sector whose sides close) or in both none, the hands that face
 // one room in the one level facing one room in the other, whatever the
-// rooms' numbers; else the first difference.
-std::string CompareClosedRooms(const ObjectSet& one, const ObjectSet& other);
+// rooms' numbers, and the rooms paired so alike in their fields (heights,
+// flats, light, special, tag); the sides of the linedefs for which
+// textures says 1 (by their ends) show the same textures too. Else the
+// first difference.
+std::string CompareClosedRooms(const ObjectSet& one, const ObjectSet& other,
+                               const std::function<bool(const Vertex&, const Vertex&)>& textures = {});
 // The closed rooms of set: the sectors whose sides close.
 int CountClosedRooms(const ObjectSet& set);

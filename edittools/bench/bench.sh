@@ -15,6 +15,10 @@
 #     redraws: rooms on open ground and in a sector, drawings across walls,
 #     a 32-sided polygon of radius 128, on MAP12 and on MAP12 four times
 #     over                                     <= 50 ms each
+#   a 1,024 square drawn with LineDraw across MAP01 tiled to 8,552, 34,208
+#     and 68,416 linedefs, closed with a right click and ended with Esc:
+#     the CPU time from that last input to the finished sectors, alike on
+#     all three
 #   one drag step / one rotate step of 1,000 vertexes <= 33 ms
 #   the checks after that drag                 <= 100 ms
 #   paste outline step of the whole level       <= 33 ms

@@ -74,7 +74,7 @@ done <"$WORK/views"
 
 desk_open_level lift.wad 8 $view_lift reminder
 look_at 1480 1072
-desk_line_draw 1576 1072 1392 1176 1392 968
+desk_line_draw right 1576 1072 1392 1176 1392 968
 shot 01-lift
 desk_save "$WORK/lift-saved.wad"
 desk_close || fail "exit code $?"
@@ -83,7 +83,7 @@ desk_close || fail "exit code $?"
 # no "Split Options".
 desk_open_level lift.wad 8 $view_lift
 look_at 1480 1072
-desk_line_draw 1400 944 1400 1168
+desk_line_draw right 1400 944 1400 1168
 xdotool search --onlyvisible --name "Split Options" >/dev/null 2>&1 && fail "two clicks cut at the lift's walls opened Split Options"
 shot 02-lift-two-clicks
 desk_save "$WORK/lift-two-clicks.wad"
@@ -91,7 +91,7 @@ desk_close || fail "exit code $?"
 
 desk_open_level square.wad 8 $view_square
 look_at 472 -200
-desk_line_draw -552 -1224 -552 824 1496 824 1496 -1224
+desk_line_draw right -552 -1224 -552 824 1496 824 1496 -1224
 shot 03-square
 desk_save "$WORK/square-saved.wad"
 desk_close || fail "exit code $?"

@@ -77,13 +77,13 @@ desk_wait_end || fail "exit code $?"
 
 read cx cy x y <"$WORK/stacked.view"
 desk_open_level stacked.wad 64 $cx $cy reminder
-desk_line_draw $x $y $x $((y + 256)) $((x + 256)) $((y + 256)) $((x + 256)) $y
+desk_line_draw right $x $y $x $((y + 256)) $((x + 256)) $((y + 256)) $((x + 256)) $y
 shot 01-stacked
 desk_save "$WORK/stacked-saved.wad"
 desk_close || fail "exit code $?"
 
 desk_open_level ring.wad 64 512 448
-desk_line_draw -256 -256 -256 1280 1280 1280 1280 -256
+desk_line_draw right -256 -256 -256 1280 1280 1280 1280 -256
 shot 02-ring
 desk_save "$WORK/ring-saved.wad"
 desk_close || fail "exit code $?"

@@ -1,6 +1,7 @@
 // Timings of the interactive tools on freedoom2 MAP12 for
 // edittools/bench/bench.sh; disabled, so the test suite never waits for them.
 #include <chrono>
+#include <ctime>
 #include <cmath>
 #include <cstdio>
 #include <functional>
@@ -385,4 +386,62 @@ TEST_F(ToolBench, DISABLED_ToolDrawingsFromTheLastClick)
         FreeObjectSet(&original);
     }
     FreeObjectSet(&map12);
+}
+
+// A 1,024-unit square drawn with the LineDraw tool across freedoom2 MAP01's
+// walls round its middle, closed with a right click and, apart, ended with
+// Esc (its last side along no wall), timed from that last input to the
+// finished sectors (the CPU time of the process), on MAP01 tiled four by
+// two, eight by four and eight by eight (8,552, 34,208 and 68,416
+// linedefs): a drawing looks only at what lies by it, so the times stay
+// alike whatever the level's size.
+TEST_F(ToolBench, DISABLED_EscAndRightClickOnLargeLevels)
+{
+    UseFreedoom2Level("MAP01");
+    ComputeObjectSetBounds(&gLevel);
+    const int midX = (gLevel.minX + gLevel.maxX) / 2 / 8 * 8, midY = (gLevel.minY + gLevel.maxY) / 2 / 8 * 8;
+    const int dx = gLevel.maxX - gLevel.minX + 256, dy = gLevel.maxY - gLevel.minY + 256;
+    ObjectSet map01{};
+    CopyObjectSet(&map01, &gLevel);
+    gEditorSettings.snapToGrid = 1;
+    gGridSize = 8;
+    std::clock_t start = 0, end = 0;
+    auto mark = [](std::clock_t* at) { HeadlessStep([at] { *at = std::clock(); }); };
+    for (auto [columns, rows] : {std::pair{4, 2}, {8, 4}, {8, 8}}) {
+        FreeObjectSet(&gLevel);
+        CopyObjectSet(&gLevel, &map01);
+        TileLevel(columns, rows, dx, dy);
+        ObjectSet tiled{};
+        CopyObjectSet(&tiled, &gLevel);
+        for (bool esc : {false, true}) {
+            FreeObjectSet(&gLevel);
+            CopyObjectSet(&gLevel, &tiled);
+            ClearUndoStack();
+            gViewOriginX = midX, gViewOriginY = midY;
+            gMapScale = 0.25f;
+            UpdateZoomClasses(gMapScale);
+            const int32_t lines = gLevel.lineDefCount;
+            for (auto [x, y] : {std::pair{-512, -512}, {-512, 512}, {512, 512}, {512, -512}})
+                Click(midX + x, midY + y);
+            Move(midX + 600, midY + 600);
+            mark(&start);
+            if (esc)
+                HeadlessKey(VK_ESCAPE);
+            else
+                HeadlessClick(window, SX(midX + 600), SY(midY + 600), HEADLESS_RIGHT);
+            mark(&end);
+            HeadlessMouseDown(window, SX(midX + 620), SY(midY + 600), HEADLESS_RIGHT);
+            RunLineDraw();
+            gMapScale = 1.0f;
+            UpdateZoomClasses(gMapScale);
+            printf("bench Ctrl+D square 1024 across walls, %s, on MAP01 %d x %d (%d linedefs): %.1f ms of CPU, %d "
+                   "linedefs more, records %016llx\n",
+                   esc ? "ended with Esc" : "closed with a right click", columns, rows, lines,
+                   1000.0 * (double)(end - start) / CLOCKS_PER_SEC, gLevel.lineDefCount - lines,
+                   (unsigned long long)RecordsSum());
+            EXPECT_GT(gLevel.lineDefCount, lines);
+        }
+        FreeObjectSet(&tiled);
+    }
+    FreeObjectSet(&map01);
 }

@@ -132,6 +132,7 @@ struct Shape {
     // round to the first.
     int wall = 0;
     bool wallReversed = false;
+    int corner = 0;        // the remains of a room: where its first wall deleted begins
     const char* how = "";  // the generator's case
     int sides = 0, radius = 0, width = 0, length = 0;
     int theme = 0;  // the tool's theme argument of a themed rectangle
@@ -142,7 +143,9 @@ struct Shape {
     // two clicks.
     int SplitQuestions() const
     {
-        return kind == LINE_TWO_CLICKS || (kind == LINE_WALL_FIRST && wall == 2) || (kind == LINE_REMAINS && wall == 1);
+        if (kind == LINE_REMAINS)
+            return escape ? wall == 1 : wall;
+        return kind == LINE_TWO_CLICKS || (kind == LINE_WALL_FIRST && wall == 2);
     }
     // The tools refuse these across walls.
     bool Refused() const { return kind == THEMED_RECTANGLE || kind == DOOR; }
@@ -159,8 +162,9 @@ struct Shape {
             s += " the first " + std::to_string(wall) + (wallReversed ? " drawn back," : ",") +
                  (escape ? " Esc on the first" : " right click");
         if (kind == LINE_REMAINS)
-            s += " its last " + std::to_string(wall) + (wall == 1 ? " wall" : " walls") + " deleted" +
-                 (wallReversed ? ", its first in two lines," : ",");
+            s += " " + std::to_string(wall) + (wall == 1 ? " wall" : " walls") + " from corner " +
+                 std::to_string(corner + 1) + " deleted" + (wallReversed ? ", the next in two lines," : ",") +
+                 (escape ? " closed again in one run" : " closed again wall by wall");
         if (kind == POLYGON_TOOL || kind == RECTANGLE_TOOL || Refused())
             s += " (" + std::to_string(centre.x) + "," + std::to_string(centre.y) + ")";
         for (const Point& p : points)
@@ -197,16 +201,60 @@ constexpr int kHandOffset = 3;
 
 int SnapDown(int v) { return (int)std::floor((double)v / kGrid) * kGrid; }
 
-// 1 when (x, y) lies inside the polygon (crossing count).
-bool Inside(const std::vector<Point>& poly, double x, double y)
+// 1 when (x, y) lies inside the polygon, of points or of vertexes
+// (crossing count).
+template <typename P> bool Inside(const std::vector<P>& poly, double x, double y)
 {
     bool in = false;
     for (size_t i = 0, j = poly.size() - 1; i < poly.size(); j = i++) {
-        const Point &a = poly[i], &b = poly[j];
-        if ((a.y > y) != (b.y > y) && x < a.x + (y - a.y) * (double)(b.x - a.x) / (b.y - a.y))
+        const P &a = poly[i], &b = poly[j];
+        if ((a.y > y) != (b.y > y) && x < a.x + (y - a.y) * ((double)b.x - a.x) / ((double)b.y - a.y))
             in = !in;
     }
     return in;
+}
+
+// 1 when the segment p-q runs along linedefs of set all the way: each
+// line within a unit of the segment's course covers the stretch it runs
+// beside, and no stretch longer than a unit and a half is left.
+bool AlongLinesOf(const ObjectSet& set, const Vertex& p, const Vertex& q)
+{
+    const double dx = (double)q.x - p.x, dy = (double)q.y - p.y, length = std::hypot(dx, dy);
+    if (length == 0)
+        return true;
+    std::vector<std::pair<double, double>> covered;
+    for (int32_t i = 0; i < set.lineDefCount; i++) {
+        const Vertex& a = set.vertexes[set.lineDefs[i].startVertex];
+        const Vertex& b = set.vertexes[set.lineDefs[i].endVertex];
+        auto off = [&](const Vertex& v) { return std::fabs((v.x - p.x) * dy - (v.y - p.y) * dx) / length; };
+        auto at = [&](const Vertex& v) { return ((v.x - p.x) * dx + (v.y - p.y) * dy) / length; };
+        const double from = std::max(std::min(at(a), at(b)), 0.0), to = std::min(std::max(at(a), at(b)), length);
+        if (off(a) <= 1 && off(b) <= 1 && from < to)
+            covered.push_back({from, to});
+    }
+    std::sort(covered.begin(), covered.end());
+    double reached = 0;
+    for (const auto& [from, to] : covered) {
+        if (from - reached > 1.5)
+            return false;
+        reached = std::max(reached, to);
+    }
+    return reached >= length - 1.5;
+}
+
+// The linedefs of set along the segment from p to q (both ends within a
+// unit of it), by their ends' places.
+std::multiset<std::pair<std::pair<int, int>, std::pair<int, int>>> LinesAlongSegment(const ObjectSet& set,
+                                                                                     const Vertex& p, const Vertex& q)
+{
+    std::multiset<std::pair<std::pair<int, int>, std::pair<int, int>>> lines;
+    for (int32_t i = 0; i < set.lineDefCount; i++) {
+        const Vertex& a = set.vertexes[set.lineDefs[i].startVertex];
+        const Vertex& b = set.vertexes[set.lineDefs[i].endVertex];
+        if (::DistanceToSegment(a.x, a.y, p, q) <= 1 && ::DistanceToSegment(b.x, b.y, p, q) <= 1)
+            lines.insert(std::minmax(std::make_pair((int)a.x, (int)a.y), std::make_pair((int)b.x, (int)b.y)));
+    }
+    return lines;
 }
 
 double DistanceToSegment(double px, double py, Point a, Point b)
@@ -357,8 +405,8 @@ bool SameRecords(const ObjectSet& copy)
 }
 
 // The levels the shapes are drawn on.
-enum Base { NEW_LEVEL, MAP01, E3M6, ODDITIES };
-const char* const kBaseNames[] = {"a new level", "MAP01", "E3M6", "a level of odd things"};
+enum Base { NEW_LEVEL, MAP01, E3M6, ODDITIES, NOTCHES };
+const char* const kBaseNames[] = {"a new level", "MAP01", "E3M6", "a level of odd things", "a level of notched walls"};
 
 // What real maps hold, round (0, 0): a ring-shaped sector whose void hole
 // holds a one-sided closet; three rooms one inside the other; a room with
@@ -409,6 +457,30 @@ Sketch OdditiesSketch()
     int corner = k.Sector(0, 96), beside = k.Sector(0, 0, 9);
     k.Loop(box(-64, -32, -16, 16, true), corner);
     k.Loop(box(-16, 16, 32, 64, true), beside);
+    return k;
+}
+
+// Rooms whose walls are not one straight line, round (0, 0): a room with a
+// notch in its top wall, one with an alcove in its east wall, a lift (a
+// tag) with a dent in its top wall, and a room whose west wall zigzags;
+// each with fields of its own.
+Sketch NotchesSketch()
+{
+    Sketch k;
+    auto loop = [&](std::vector<std::pair<int16_t, int16_t>> corners, int sector) {
+        std::vector<int> vs;
+        for (auto [x, y] : corners)
+            vs.push_back(k.V(x, y));
+        k.Loop(vs, sector);
+    };
+    loop({{-32, 0}, {-32, 256}, {32, 256}, {32, 224}, {160, 224}, {160, 256}, {224, 256}, {224, 0}},
+         k.Sector(16, 160, 0, 9));
+    loop({{-352, -64}, {-352, 192}, {-128, 192}, {-128, 96}, {-64, 96}, {-64, 32}, {-128, 32}, {-128, -64}},
+         k.Sector(8, 144, 3));
+    loop({{-32, -256}, {-32, -80}, {96, -80}, {96, -112}, {128, -112}, {128, -80}, {224, -80}, {224, -256}},
+         k.Sector(-32, 96, 7));
+    loop({{256, -224}, {272, -160}, {256, -96}, {272, -32}, {256, 32}, {256, 224}, {352, 224}, {352, -224}},
+         k.Sector(0, 200, 0, 16));
     return k;
 }
 
@@ -463,6 +535,7 @@ protected:
         case NEW_LEVEL: UseBlankLevel(); break;
         case MAP01: UseFreedoom2Level("MAP01"); break;
         case E3M6: UseFreedoomLevel(kFreedoom1, "E3M6"); break;
+        case NOTCHES: UseSketch(NotchesSketch()); break;
         case ODDITIES:
             UseSketch(OdditiesSketch());
             for (int32_t i = 0; i < gLevel.lineDefCount; i++) {
@@ -809,18 +882,25 @@ protected:
         s->escape = wall == 3 || rng.Chance(50);
     }
 
-    // The remains of a room: a box on open ground, closed, its sector given a
-    // tag, a special, heights and light, its last one or two walls deleted
-    // (its first cut in two lines, when wallReversed), then closed again
-    // from the walls' ends with Esc (two clicks answered "1. Exit").
+    // The remains of a room: a box on open ground or against a wall, closed,
+    // its sector given a tag, a special, heights and light, one to three of
+    // its walls from a corner deleted (the wall after them cut in two lines,
+    // when wallReversed), then closed again from the gap's ends in one run
+    // ended with Esc, or wall by wall, each two clicks answered "1. Exit".
     Shape RoomsRemains(Random& rng)
     {
-        Shape s = RandomBox(rng);
+        Shape s;
+        if (!(rng.Chance(50) && WallRoom(rng, &s))) {
+            s = RandomBox(rng);
+            s.how = "on open ground";
+        } else {
+            s.how = "against a wall";
+        }
         s.kind = LINE_REMAINS;
-        s.wall = rng.Range(1, 2);
+        s.wall = rng.Range(1, 3);
+        s.corner = rng.Range(0, 3);
         s.wallReversed = rng.Chance(50);
-        s.escape = true;
-        s.how = "on open ground";
+        s.escape = rng.Chance(60);
         return s;
     }
 
@@ -1046,10 +1126,9 @@ protected:
 
     bool Drawable(const Shape& s) const
     {
-        if (s.kind == PASTE || s.kind == LINE_REMAINS) {
+        if (s.kind == PASTE) {
             // A paste is dropped as it is: a room of the void goes on open
-            // ground, where it meets and holds no line; so does the room whose
-            // remains are closed again.
+            // ground, where it meets and holds no line.
             if (SectorOfPoint(gLevel, s.points[0].x + 0.37, s.points[0].y + 0.53) >= 0)
                 return false;
             for (int32_t v = 0; v < gLevel.vertexCount; v++)
@@ -1064,6 +1143,22 @@ protected:
                     if (SegmentsMeet(a, b, gLevel.vertexes[gLevel.lineDefs[L].startVertex],
                                      gLevel.vertexes[gLevel.lineDefs[L].endVertex], true))
                         return false;
+            }
+            return true;
+        }
+        if (s.kind == LINE_REMAINS) {
+            // The room whose remains are closed again lies on open ground,
+            // against walls perhaps, over none.
+            const double mx = (s.points[0].x + s.points[2].x) * 0.5, my = (s.points[0].y + s.points[2].y) * 0.5;
+            if (!std::all_of(s.points.begin(), s.points.end(), [&](Point p) { return InView(p); }) ||
+                SectorOfPoint(gLevel, mx + 0.37, my + 0.53) >= 0 || CrossesWalls(s))
+                return false;
+            const int x1 = std::min(s.points[0].x, s.points[2].x), x2 = std::max(s.points[0].x, s.points[2].x);
+            const int y1 = std::min(s.points[0].y, s.points[2].y), y2 = std::max(s.points[0].y, s.points[2].y);
+            for (int32_t v = 0; v < gLevel.vertexCount; v++) {
+                const Vertex& p = gLevel.vertexes[v];
+                if (p.x > x1 && p.x < x2 && p.y > y1 && p.y < y2)
+                    return false;
             }
             return true;
         }
@@ -1451,6 +1546,44 @@ protected:
         return outline;
     }
 
+    // The vertexes a line shape's clicks landed on, drawn on the level
+    // before: of the ends of the lines the drawing made (along no line of
+    // before) within a hand's reach of the pointer (the point nudged, at
+    // the view's scale of 1), the nearest to the point; else the point. A
+    // drawing may begin a unit or two off a vertex the point was on, and
+    // make vertexes where it crosses lines by a click.
+    std::vector<Vertex> LandedOutline(const Shape& s, const ObjectSet& before) const
+    {
+        auto made = [&](int32_t i) {
+            const Vertex& a = gLevel.vertexes[gLevel.lineDefs[i].startVertex];
+            const Vertex& b = gLevel.vertexes[gLevel.lineDefs[i].endVertex];
+            for (int32_t k = 0; k < before.lineDefCount; k++) {
+                const Vertex& c = before.vertexes[before.lineDefs[k].startVertex];
+                const Vertex& e = before.vertexes[before.lineDefs[k].endVertex];
+                if (::DistanceToSegment(a.x, a.y, c, e) <= 1 && ::DistanceToSegment(b.x, b.y, c, e) <= 1)
+                    return false;
+            }
+            return true;
+        };
+        std::vector<Vertex> ends;
+        for (int32_t i = 0; i < gLevel.lineDefCount; i++)
+            if (made(i))
+                ends.push_back(gLevel.vertexes[gLevel.lineDefs[i].startVertex]),
+                    ends.push_back(gLevel.vertexes[gLevel.lineDefs[i].endVertex]);
+        std::vector<Vertex> outline = DrawnOutline(s);
+        for (size_t i = 0; i < outline.size() && i < nudged.size(); i++) {
+            const Vertex aimed = outline[i];
+            const double x = aimed.x + nudged[i].x, y = aimed.y - nudged[i].y;
+            double nearest = INFINITY;
+            for (const Vertex& v : ends) {
+                const double off = std::hypot(v.x - aimed.x, v.y - aimed.y);
+                if (std::hypot(v.x - x, v.y - y) < 4.5 && off < nearest)
+                    nearest = off, outline[i] = v;
+            }
+        }
+        return outline;
+    }
+
     // 1 when every answer the shape scripted was taken: a question it expected
     // that never came, left over, would answer a later shape's question
     // instead, and show only at the end of the search, far from its cause.
@@ -1525,8 +1658,9 @@ protected:
                 return Fail("a " + log[i].kind + " \"" + log[i].caption + "\": " + log[i].text);
         // Everything a hand's reach (the snapping) away from the shape is as
         // it was.
+        const std::vector<Vertex> landed = s.Closed() ? outline : LandedOutline(s, b.level->set);
         std::string away =
-            CheckAwayAsItWas(b.level->set, gLevel, outline, s.Closed(), 12, [this](const Vertex& a, const Vertex& c) {
+            CheckAwayAsItWas(b.level->set, gLevel, landed, s.Closed(), 12, [this](const Vertex& a, const Vertex& c) {
                 return faults.HoldPoint(a) || faults.HoldPoint(c);
             });
         if (!away.empty())
@@ -1540,9 +1674,15 @@ protected:
         drawn.points.clear();
         for (const Vertex& v : outline)
             drawn.points.push_back({v.x, v.y});
-        // A polyline ended with Esc that old lines lead back from is judged
-        // as closed along them.
-        const std::vector<Vertex> loop = s.Closed() ? outline : OpenOutlineClosedAlong(b.level->set, outline);
+        // A polyline ended with Esc encloses the regions it closes.
+        const std::vector<std::vector<Vertex>> closedRegions =
+            s.Closed() ? std::vector<std::vector<Vertex>>{} : RegionsClosedBy(b.level->set, gLevel, landed);
+        auto enclosed = [&](double x, double y) {
+            if (s.Closed())
+                return EnclosedByOutline(outline, x, y);
+            return std::any_of(closedRegions.begin(), closedRegions.end(),
+                               [&](const std::vector<Vertex>& region) { return Inside(region, x, y); });
+        };
         for (const Before::Sample& p : b.samples) {
             // Points by a line may change sides where a crossing was rounded.
             if (DistanceToOutline(drawn, p.x, p.y) < 12 || NearALine(p.x, p.y))
@@ -1553,7 +1693,7 @@ protected:
             int32_t now = SectorOfPoint(gLevel, p.x, p.y, &met);
             if (met >= 0 && isLoose((uint32_t)met))
                 continue;  // a ray that meets a loose line first tells nothing
-            const bool inside = !loop.empty() && EnclosedByOutline(loop, p.x, p.y);
+            const bool inside = enclosed(p.x, p.y);
             std::string where = " at (" + std::to_string(p.x) + "," + std::to_string(p.y) + ")";
             if (s.kind == PASTE && inside) {
                 if (now < 0)
@@ -1678,10 +1818,10 @@ protected:
                 HeadlessAnswer("Tool Error", IDOK);
             RunTool([&] { RunShapeTool(s); });
         } else if (s.kind == LINE_REMAINS) {
-            const Sector room = DrawRoomsRemains(s);
+            std::pair<double, double> at;
+            const Sector room = DrawRoomsRemains(s, &at);
             Judge(s, look);
-            const int32_t now = SectorOfPoint(gLevel, (s.points[0].x + s.points[2].x) * 0.5 + 0.37,
-                                              (s.points[0].y + s.points[2].y) * 0.5 + 0.53);
+            const int32_t now = SectorOfPoint(gLevel, at.first, at.second);
             if (now < 0 || memcmp(&gLevel.sectors[now], &room, sizeof room) != 0 || !CheckSectorsClosed({now}).empty())
                 Fail("the room closed again from its remains is not its sector as it was, closed");
             return;
@@ -1693,28 +1833,44 @@ protected:
         const int before = failures;
         Judge(s, look);
         if (failures == before && (s.kind == LINE_CLOSED || s.kind == LINE_ON_FIRST))
-            JudgeInTwoRuns(Random(rng ? rng->state : s.points.size()), s, look);
+            JudgeInRuns(Random(rng ? rng->state : s.points.size()), s, look);
     }
 
     // The room of shape s (LINE_REMAINS) drawn and closed, its sector given
-    // what a mapper gives a secret closet, its last walls deleted as the
-    // Delete key deletes them (the first cut in two lines at its middle when
-    // the shape says), then closed again from the walls' ends: the sector as
-    // it was before the deletes.
-    Sector DrawRoomsRemains(const Shape& s)
+    // what a mapper gives a secret closet, its walls from the shape's
+    // corner deleted as the Delete key deletes them (the wall after them cut
+    // in two lines at its middle when the shape says), then closed again
+    // from the gap's ends: the sector as it was before the deletes. *at: a
+    // point of the room, on what was open ground where it can (its middle,
+    // else by a corner: a pillar it closed round may stand in the middle,
+    // the room may take in a piece of a sector beside it).
+    Sector DrawRoomsRemains(const Shape& s, std::pair<double, double>* at)
     {
+        const double mx = (s.points[0].x + s.points[2].x) * 0.5, my = (s.points[0].y + s.points[2].y) * 0.5;
+        std::vector<std::pair<double, double>> points = {{mx + 0.37, my + 0.53}};
+        for (size_t k = 0; k < 4; k++) {
+            const double dx = mx - s.points[k].x, dy = my - s.points[k].y, length = std::hypot(dx, dy);
+            points.push_back({s.points[k].x + dx / length * 4 + 0.37, s.points[k].y + dy / length * 4 + 0.53});
+        }
+        std::vector<bool> open;
+        for (const auto& [x, y] : points)
+            open.push_back(SectorOfPoint(gLevel, x, y) < 0);
         for (const Point& p : s.points)
             HandClick(nullptr, p);
         HeadlessClick(window, 5, 5, HEADLESS_RIGHT);
         HeadlessMouseDown(window, 5, 5, HEADLESS_RIGHT);
         RunTool([] { RunLineDraw(); });
-        const double mx = (s.points[0].x + s.points[2].x) * 0.5, my = (s.points[0].y + s.points[2].y) * 0.5;
-        const int32_t sector = SectorOfPoint(gLevel, mx + 0.37, my + 0.53);
+        int32_t sector = -1;
+        for (int pass = 0; pass < 2 && sector < 0; pass++)
+            for (size_t k = 0; k < points.size() && sector < 0; k++)
+                if ((open[k] || pass) && SectorOfPoint(gLevel, points[k].first, points[k].second) >= 0)
+                    *at = points[k], sector = SectorOfPoint(gLevel, at->first, at->second);
         if (sector < 0)
             return Sector{};
         Sector& room = gLevel.sectors[sector];
         room.floorHeight = 24, room.ceilingHeight = 200, room.light = 176, room.special = 9, room.tag = 5;
         const Sector kept = room;
+        auto corner = [&](int k) { return s.points[(size_t)(s.corner + k) % 4]; };
         auto lineAt = [](Point a, Point b) {
             for (int32_t i = 0; i < gLevel.lineDefCount; i++) {
                 const Vertex p = gLevel.vertexes[gLevel.lineDefs[i].startVertex];
@@ -1727,7 +1883,7 @@ protected:
         };
         IndexNode* gone = nullptr;
         for (int k = 0; k < s.wall; k++) {
-            const int32_t L = lineAt(s.points[(size_t)(3 - k)], s.points[(size_t)(4 - k) % 4]);
+            const int32_t L = lineAt(corner(k), corner(k + 1));
             if (L >= 0)
                 PushIndex(&gone, (uint32_t)L);
         }
@@ -1737,68 +1893,116 @@ protected:
         gEditorSettings.expertMode = expert;
         FreeIndexList(&gone);
         if (s.wallReversed) {
-            const int32_t L = lineAt(s.points[0], s.points[1]);
-            if (L >= 0 && InsertObject(&gLevel, OBJ_VERTEXES, (uint32_t)-1, (s.points[0].x + s.points[1].x) / 2,
-                                       (s.points[0].y + s.points[1].y) / 2))
+            const Point a = corner(s.wall), b = corner(s.wall + 1);
+            const int32_t L = lineAt(a, b);
+            if (L >= 0 && InsertObject(&gLevel, OBJ_VERTEXES, (uint32_t)-1, (a.x + b.x) / 2, (a.y + b.y) / 2))
                 SplitLinedefAtVertex((uint32_t)L, (uint32_t)gLevel.vertexCount - 1);
         }
-        for (int i = 4 - s.wall; i <= 4; i++)  // from the walls' end round to the first corner
-            HandClick(nullptr, s.points[(size_t)i % 4]);
-        if (s.wall == 1)
-            HeadlessAnswer("Split Options", IDCANCEL);
-        HeadlessKey(VK_ESCAPE);
-        HeadlessMouseDown(window, 5, 5, HEADLESS_RIGHT);
-        RunTool([] { RunLineDraw(); });
+        auto run = [&](int from, int to) {
+            for (int k = from; k <= to; k++)
+                HandClick(nullptr, corner(k));
+            if (to - from == 1)
+                HeadlessAnswer("Split Options", IDCANCEL);
+            HeadlessKey(VK_ESCAPE);
+            HeadlessMouseDown(window, 5, 5, HEADLESS_RIGHT);
+            RunTool([] { RunLineDraw(); });
+        };
+        if (s.escape)
+            run(0, s.wall);
+        else
+            for (int k = 0; k < s.wall; k++)
+                run(k, k + 1);
         return kept;
     }
 
     // The clicks of closed shape s, which one run of the line tool just drew
     // on the level of b (the pointer off them by `nudged`), drawn again on
-    // that level in two runs split at a click where the first run closes no
-    // room by itself: the first ended with Esc (or, two clicks that cross
-    // nothing, "1. Exit"), the second from there round to the first click,
-    // ended with Esc on it, or closed on its first corner (the first run's
-    // clicks again) with a right click, or, after a first run of one line,
-    // closed with a right click along it. The level is the one the one run
-    // gave: the same lines, each side facing the same closed room, wherever
-    // an Esc closes along the way back the first run drew (another as
-    // short, a wall beside it, is as right; without one it closes nothing).
-    // The level of the one run goes on.
-    void JudgeInTwoRuns(Random rng, const Shape& s, const Before& b)
+    // that level in 2 to 4 runs split at random clicks. Each run but the
+    // last ends at random with Esc, a right click or a click back on its
+    // first point (two clicks: "1. Exit" of the split's options); the last
+    // goes from its split round to the first click and ends there with Esc,
+    // or closes on its first corner (the earlier runs' clicks again) with a
+    // right click, or, after earlier runs of one line, with a right click
+    // or a click back along it. Where no earlier run closes a room by
+    // itself, nor only runs along old lines, the level is the one of one
+    // run: the same lines, each side facing the same closed room, the rooms
+    // alike in their fields, and, where no click cut a line (whose textures
+    // the tool takes on for its next lines), the sides' textures. The same
+    // clicks ended with Esc, where the closing side runs along old lines,
+    // give the level of one run too. The level of the one run goes on.
+    void JudgeInRuns(Random rng, const Shape& s, const Before& b)
     {
         const size_t n = s.points.size();
         if (n < 3 || reachedFault)
             return;
         const std::vector<Point> nudges = nudged;
         LevelCopy oneRun;
-        const size_t k = (size_t)rng.Range(1, (int)n - 2);
-        Shape straight;
-        straight.points = {s.points[0], s.points[1]};
-        if (k == 1 && !Clear(straight))
-            return;  // two clicks cut where they cross ask nothing
         auto restore = [](const ObjectSet& set) {
             FreeObjectSet(&gLevel);
             CopyObjectSet(&gLevel, &set);
         };
-        auto click = [&](size_t i) { HandClick(nullptr, s.points[i], i < nudges.size() ? nudges[i] : Point{0, 0}); };
-        // A click back on a vertex the first run's click landed on aims at it:
-        // a vertex made since beside it must not take the click.
-        std::vector<Point> landed(s.points.begin(), s.points.end());
-        auto clickBack = [&](size_t i) { HandClick(nullptr, landed[i], Point{0, 0}); };
-        restore(b.level->set);
-        for (size_t i = 0; i <= k; i++)
-            click(i);
-        if (k == 1)
-            HeadlessAnswer("Split Options", IDCANCEL);
-        HeadlessKey(VK_ESCAPE);
-        HeadlessMouseDown(window, 5, 5, HEADLESS_RIGHT);
-        RunTool([] { RunLineDraw(); });
+        auto vertex = [](Point p) { return Vertex{(int16_t)p.x, (int16_t)p.y}; };
+        auto alongOldLines = [&](Point p, Point q) { return AlongLinesOf(b.level->set, vertex(p), vertex(q)); };
+        bool cutsALine = false;  // a click landed on a line of before, between its ends
+        for (const Point& p : s.points)
+            for (int32_t L = 0; L < b.level->set.lineDefCount; L++) {
+                const Vertex& a = b.level->set.vertexes[b.level->set.lineDefs[L].startVertex];
+                const Vertex& c = b.level->set.vertexes[b.level->set.lineDefs[L].endVertex];
+                cutsALine = cutsALine || (::DistanceToSegment(p.x, p.y, a, c) < 1.5 &&
+                                          std::hypot(p.x - a.x, p.y - a.y) > 1 && std::hypot(p.x - c.x, p.y - c.y) > 1);
+            }
+        const auto textures = [&](const Vertex&, const Vertex&) { return !cutsALine; };
+        auto compare = [&](const std::string& how) {
+            const std::string differ = CompareClosedRooms(oneRun.set, gLevel, textures);
+            if (!differ.empty()) {
+                if (getenv("VOSK_DRAWING_VERBOSE"))
+                    PrintLines(oneRun.set, "one");
+                Fail(how + ": not the level of one run: " + differ);
+            }
+            restore(oneRun.set);
+        };
+        // The clicks scripted so far run as the tool, ended with Esc or a
+        // right click: 0 where a question they expected never came.
+        auto run = [&](bool escape) {
+            if (escape)
+                HeadlessKey(VK_ESCAPE);
+            else
+                HeadlessClick(window, 5, 5, HEADLESS_RIGHT);
+            HeadlessMouseDown(window, 5, 5, HEADLESS_RIGHT);
+            RunTool([] { RunLineDraw(); });
+            return AnswersTaken();
+        };
+        // The same clicks ended with Esc where the closing side runs along
+        // old lines: but where the right click's closing line, between two
+        // walls less than a unit apart, ends off both, it stays a line of its
+        // own, which Esc does not draw.
+        if (s.kind == LINE_CLOSED && alongOldLines(s.points[n - 1], s.points[0])) {
+            const std::vector<Vertex> ends = LandedOutline(s, b.level->set);
+            restore(b.level->set);
+            for (size_t i = 0; i < n; i++)
+                HandClick(nullptr, s.points[i], i < nudges.size() ? nudges[i] : Point{0, 0});
+            run(true);
+            if (LinesAlongSegment(oneRun.set, ends[n - 1], ends[0]) == LinesAlongSegment(gLevel, ends[n - 1], ends[0]))
+                compare("ended with Esc, its closing side along old lines");
+            restore(oneRun.set);
+            if (failures)
+                return;
+        }
+        // The runs: the clicks each begins at.
+        std::vector<size_t> splits = {0};
+        const int runs = rng.Range(2, std::min(4, (int)n));
+        while ((int)splits.size() < runs) {
+            const size_t k = (size_t)rng.Range(1, (int)n - 1);
+            if (std::find(splits.begin(), splits.end(), k) == splits.end())
+                splits.push_back(k);
+        }
+        std::sort(splits.begin(), splits.end());
         // Where each click landed: a vertex on the point it aimed at, else
-        // the nearest vertex the run made (a click beside a sliver's walls
+        // the nearest vertex its run made (a click beside a sliver's walls
         // lands on the one nearer the pointer, a unit off where it aimed),
         // else the nearest within 4 units.
-        const int32_t oldVertexes = b.level->set.vertexCount;
-        for (size_t i = 0; i <= k; i++) {
+        std::vector<Point> landed(s.points.begin(), s.points.end());
+        auto land = [&](size_t i, int32_t madeFrom) {
             auto nearest = [&](int32_t from, double within) {
                 for (int32_t v = from; v < gLevel.vertexCount; v++) {
                     const Vertex& p = gLevel.vertexes[v];
@@ -1808,61 +2012,73 @@ protected:
                 }
                 return within;
             };
-            if (nearest(0, 0.5) < 0.5 || nearest(oldVertexes, 4) < 4)
-                continue;
-            nearest(0, 4);
-        }
-        LevelCopy firstRun;
-        const int ending = rng.Range(0, k == 1 ? 2 : 1);
-        static const char* const kEndings[] = {"Esc on the first click", "closed on its first corner",
-                                               "a right click along the first run"};
-        const std::string how =
-            "drawn in two runs, split after click " + std::to_string(k + 1) + ", the second " + kEndings[ending];
-        if (CountClosedRooms(gLevel) == CountClosedRooms(b.level->set)) {
-            clickBack(k);
-            for (size_t i = k + 1; i < n; i++)
+            if (nearest(0, 0.5) >= 0.5 && nearest(madeFrom, 4) >= 4)
+                nearest(0, 4);
+        };
+        auto click = [&](size_t i) { HandClick(nullptr, s.points[i], i < nudges.size() ? nudges[i] : Point{0, 0}); };
+        auto clickBack = [&](size_t i) { HandClick(nullptr, landed[i], Point{0, 0}); };
+        // Two clicks that cut nothing ask how to split; that the drawing
+        // takes "1. Exit" of.
+        auto twoClicks = [&](Point p, Point q) {
+            Shape straight;
+            straight.points = {p, q};
+            if (!Clear(straight))
+                return false;
+            HeadlessAnswer("Split Options", IDCANCEL);
+            return true;
+        };
+        static const char* const kEarlyEndings[] = {"Esc", "a right click", "a click back on its first point"};
+        std::string how = "drawn in " + std::to_string(runs) + " runs:";
+        restore(b.level->set);
+        bool onlyAlongOldLines = true;
+        for (size_t j = 0; j + 1 < splits.size(); j++) {
+            const size_t from = splits[j], to = splits[j + 1];
+            const int before = CountClosedRooms(gLevel), vertexes = gLevel.vertexCount;
+            const int ending = to - from == 1 ? rng.Range(0, 1) : rng.Range(0, 2);
+            how += " to click " + std::to_string(to + 1) + " ended with " + kEarlyEndings[ending] + ",";
+            if (to - from == 1 && !twoClicks(from ? landed[from] : s.points[from], s.points[to]))
+                return restore(oneRun.set);
+            from ? clickBack(from) : click(from);
+            for (size_t i = from + 1; i <= to; i++) {
                 click(i);
-            // The one run's click that closed the shape on its first corner,
-            // the pointer where it was.
-            if (s.kind == LINE_ON_FIRST && nudges.size() > n)
-                HandClick(nullptr, s.points[0], nudges[n]);
-            else
-                clickBack(0);
-            if (ending == 1)
-                for (size_t i = 1; i <= k; i++)
-                    clickBack(i);
-            if (ending == 0)
-                HeadlessKey(VK_ESCAPE);
-            else
-                HeadlessClick(window, 5, 5, HEADLESS_RIGHT);
-            HeadlessMouseDown(window, 5, 5, HEADLESS_RIGHT);
-            RunTool([] { RunLineDraw(); });
-            std::vector<Vertex> second, first;
-            for (size_t i = k; i <= n; i++)
-                second.push_back({(int16_t)s.points[i % n].x, (int16_t)s.points[i % n].y});
-            for (size_t i = 0; i <= k; i++)
-                first.push_back({(int16_t)s.points[i].x, (int16_t)s.points[i].y});
-            const std::vector<Vertex> loop =
-                ending == 0 ? OpenOutlineClosedAlong(firstRun.set, second) : std::vector<Vertex>{};
-            // An Esc that no way back closes encloses nothing: not a room
-            // closed in two runs.
-            bool alongFirstRun = ending != 0 || !loop.empty();
-            for (size_t i = second.size(); i < loop.size(); i++) {
-                double off = INFINITY;
-                for (size_t j = 0; j + 1 < first.size(); j++)
-                    off = std::min(off, ::DistanceToSegment(loop[i].x, loop[i].y, first[j], first[j + 1]));
-                alongFirstRun = alongFirstRun && off <= 1.5;
+                onlyAlongOldLines = onlyAlongOldLines && alongOldLines(s.points[i - 1], s.points[i]);
             }
-            const std::string differ = alongFirstRun ? CompareClosedRooms(oneRun.set, gLevel) : "";
-            if (!differ.empty()) {
-                if (getenv("VOSK_DRAWING_VERBOSE")) {
-                    PrintLines(oneRun.set, "one");
-                    PrintLines(firstRun.set, "first");
-                }
-                Fail(how + ": not the level of one run: " + differ);
-            }
+            if (ending == 2)
+                clickBack(from);
+            if (!run(ending == 0))
+                return restore(oneRun.set);
+            for (size_t i = from; i <= to; i++)
+                land(i, vertexes);
+            if (CountClosedRooms(gLevel) > before)
+                return restore(oneRun.set);  // it closed a room by itself
         }
-        restore(oneRun.set);
+        if (onlyAlongOldLines)
+            return restore(oneRun.set);
+        // The last run, from its split round to the first click.
+        const size_t k = splits.back();
+        const int ending = rng.Range(0, k == 1 ? 3 : 1);
+        static const char* const kEndings[] = {"Esc on the first click", "closed on its first corner",
+                                               "a right click along the first run", "a click back along the first run"};
+        how += std::string(" the last ") + kEndings[ending];
+        if (n - k == 1 && ending == 0 && !twoClicks(landed[k], landed[0]))
+            return restore(oneRun.set);
+        clickBack(k);
+        for (size_t i = k + 1; i < n; i++)
+            click(i);
+        // The one run's click that closed the shape on its first corner,
+        // the pointer where it was.
+        if (s.kind == LINE_ON_FIRST && nudges.size() > n)
+            HandClick(nullptr, s.points[0], nudges[n]);
+        else
+            clickBack(0);
+        if (ending == 1)
+            for (size_t i = 1; i <= k; i++)
+                clickBack(i);
+        if (ending == 3)
+            clickBack(k);
+        if (!run(ending == 0))
+            return restore(oneRun.set);
+        compare(how);
     }
 
     // A tool that waits for input the script does not hold (a question
@@ -1956,6 +2172,8 @@ TEST_F(DrawingPropertyTest, ShapesOnMap01) { Search(MAP01, 100, 6); }
 TEST_F(DrawingPropertyTest, ShapesOnE3M6) { Search(E3M6, 60, 6); }
 
 TEST_F(DrawingPropertyTest, ShapesAmongOddThings) { Search(ODDITIES, 150, 8); }
+
+TEST_F(DrawingPropertyTest, ShapesAgainstNotchedWalls) { Search(NOTCHES, 100, 8); }
 
 namespace {
 
@@ -2576,7 +2794,10 @@ TEST_F(DrawingPropertyTest, SequencesFoundOnce)
           Polyline(LINE_OPEN, {{960, 128}, {1152, 32}, {1040, -128}, {864, -64}},
                    {{-2, 0}, {3, -2}, {-2, -1}, {-2, 1}})}},
     };
+    const char* only = getenv("VOSK_DRAWING_FOUND");  // a case alone, by a piece of its text
     for (const FoundCase& c : cases) {
+        if (only && !strstr(c.fault, only))
+            continue;
         SCOPED_TRACE(c.fault);
         UseLevelAt(c.base, c.centre);
         trail = std::string("\n  ") + c.fault;

@@ -963,18 +963,22 @@ TEST_F(DrawingRoomsTest, ARoomAgainstARoomWithAGapSharesItsWall)
 
 // A room drawn by other gestures than one run closed with a right click:
 // ended with Esc where its last side would run along a wall, clicked back
-// onto its first corner and ended with Esc, and in two runs of the tool
-// split at each corner where the first run closes nothing (the first ended
-// with Esc, or with "1. Exit" after two clicks; the second from there round
-// to the first corner, ended with Esc, or round every corner again and
-// closed on its first with a right click). Every gesture gives the level the
-// one run gives: the same lines, each side facing the same closed room.
-// Beside a room, across a triangle's corner, along a box's wall, across
-// freedoom2 MAP01's wall at x = 448, on open ground, across a line without
-// sides at its corner (no wall, which no way back follows), and against two
-// rooms across an alcove of one as wide as the room, which parts it in two
-// rooms.
-TEST_F(DrawingRoomsTest, ARoomClosedInTwoRunsIsTheRoomOfOneRun)
+// onto its first corner and ended with Esc, in two runs of the tool split
+// at each corner where the first run closes nothing (the first ended with
+// Esc, or with "1. Exit" after two clicks; the second from there round to
+// the first corner, ended with Esc, or round every corner again and closed
+// on its first with a right click), and wall by wall, each side two clicks
+// ended with "1. Exit". Every gesture gives the level the one run gives:
+// the same lines, each side facing the same closed room, the rooms alike in
+// their fields. Beside a room, across a triangle's corner, along a box's
+// wall, across freedoom2 MAP01's wall at x = 448, on open ground, across a
+// line without sides at its corner (no wall, which no way back follows),
+// against two rooms across an alcove of one as wide as the room, which
+// parts it in two rooms, beside MAP01's border (the room one run gives has
+// the defaults, not the border's fields), from a corner of a room with
+// fields of its own, off a room's corner vertex, and round the one wall
+// left of a closet (its sector, with its secret and tag).
+TEST_F(DrawingRoomsTest, ARoomClosedInRunsIsTheRoomOfOneRun)
 {
     struct Case {
         const char* what;
@@ -983,11 +987,25 @@ TEST_F(DrawingRoomsTest, ARoomClosedInTwoRunsIsTheRoomOfOneRun)
         bool lastSideOnAWall;   // a right click would close it along a wall
         bool firstSideCrosses;  // two clicks cut at a crossing ask nothing
         std::pair<int, int> inside;
+        bool wallByWall = false;     // no side crosses a line: each asks how to split
+        const char* room = nullptr;  // what the room one run closes is, where told
     };
+    static const char* const kDefaults = "floor 0 FLOOR4_8 ceiling 128 FLAT4 light 128 special 0 tag 0";
     auto newLevel = [this] {
         NewLevelAt(128, 256);
         gEditorSettings.snapToGrid = 1;
         gGridSize = 8;
+    };
+    // MAP01 at half scale round (x, y).
+    auto map01 = [this](int x, int y) {
+        return [this, x, y] {
+            UseFreedoom2Level("MAP01");
+            gMapScale = 0.5f;
+            UpdateZoomClasses(gMapScale);
+            gViewOriginX = x, gViewOriginY = y;
+            gEditorSettings.snapToGrid = 1;
+            gGridSize = 8;
+        };
     };
     const Case cases[] = {
         {"beside a room",
@@ -1021,14 +1039,7 @@ TEST_F(DrawingRoomsTest, ARoomClosedInTwoRunsIsTheRoomOfOneRun)
          false,
          {-192, 0}},
         {"across MAP01's wall",
-         [&] {
-             UseFreedoom2Level("MAP01");
-             gMapScale = 0.5f;
-             UpdateZoomClasses(gMapScale);
-             gViewOriginX = 416, gViewOriginY = 1152;
-             gEditorSettings.snapToGrid = 1;
-             gGridSize = 8;
-         },
+         map01(416, 1152),
          {{512, 1024}, {320, 1024}, {320, 1280}, {512, 1280}},
          false,
          true,
@@ -1059,6 +1070,58 @@ TEST_F(DrawingRoomsTest, ARoomClosedInTwoRunsIsTheRoomOfOneRun)
          false,
          false,
          {128, 64}},
+        {"beside MAP01's border",
+         map01(384, 736),
+         {{352, 800}, {592, 768}, {352, 544}, {176, 896}},
+         false,
+         true,
+         {352, 720},
+         false,
+         kDefaults},
+        {"from a corner of a room with fields of its own",
+         [&] {
+             newLevel();
+             Room({{0, 0}, {0, 256}, {512, 256}, {512, 0}});
+             Leave();
+             RunLineDraw();
+             Sector& a = gLevel.sectors[SectorAt(256, 128)];
+             a.floorHeight = 24, a.ceilingHeight = 200, a.light = 176;
+             memcpy(a.ceilingFlat, "CEIL3_5\0", 8);
+         },
+         {{512, 256}, {512, 512}, {640, 512}, {640, 256}},
+         false,
+         false,
+         {576, 384},
+         true,
+         kDefaults},
+        {"off a room's corner vertex",
+         [&] {
+             newLevel();
+             Room({{0, 0}, {0, 256}, {512, 256}, {512, 0}});
+             Room({{-640, -384}, {-640, -128}, {-256, -128}, {-256, -384}});
+             Leave();
+             RunLineDraw();
+         },
+         {{-256, -128}, {0, -488}, {-40, -144}},
+         false,
+         false,
+         {-96, -248}},
+        {"round the one wall left of a closet",
+         [&] {
+             Sketch k;
+             const int closet = k.Sector(32, 200, 5, 9);
+             k.Line(k.V(0, 0), k.V(0, 512), closet);
+             SketchAt(k, 256, 256);
+             gEditorSettings.snapToGrid = 1;
+             gGridSize = 8;
+             gLevel.sectors[closet].light = 200;
+         },
+         {{0, 512}, {512, 512}, {512, 0}, {0, 0}},
+         true,
+         false,
+         {256, 256},
+         true,
+         "floor 32 FLOOR4_8 ceiling 200 CEIL3_5 light 200 special 9 tag 5"},
     };
     auto exitSplit = [] { HeadlessAnswerWith("SplitOptions", [](HWND dlg) { HeadlessClickControl(dlg, IDCANCEL); }); };
     for (const Case& c : cases) {
@@ -1069,6 +1132,9 @@ TEST_F(DrawingRoomsTest, ARoomClosedInTwoRunsIsTheRoomOfOneRun)
         RunLineDraw();
         ASSERT_GE(SectorAt(c.inside.first, c.inside.second), 0);
         EXPECT_EQ(CheckSectorsClosed({SectorAt(c.inside.first, c.inside.second)}), "");
+        if (c.room) {
+            EXPECT_EQ(SectorContent(gLevel.sectors[SectorAt(c.inside.first, c.inside.second)]), c.room);
+        }
         ObjectSet oneRun{};
         CopyObjectSet(&oneRun, &gLevel);
         std::vector<std::pair<std::string, std::function<void()>>> gestures;
@@ -1097,6 +1163,13 @@ TEST_F(DrawingRoomsTest, ARoomClosedInTwoRunsIsTheRoomOfOneRun)
                                     Polyline(rest);
                                 }});
         }
+        if (c.wallByWall)
+            gestures.push_back({"wall by wall", [&] {
+                                    for (size_t k = 0; k + (c.lastSideOnAWall ? 1 : 0) < c.clicks.size(); k++) {
+                                        exitSplit();
+                                        Polyline({c.clicks[k], c.clicks[(k + 1) % c.clicks.size()]});
+                                    }
+                                }});
         for (const auto& [how, draw] : gestures) {
             SCOPED_TRACE(how);
             c.base();
@@ -1161,4 +1234,59 @@ TEST_F(DrawingRoomsTest, ALineWithoutSidesClosesNothingWithADrawing)
         ASSERT_GE(room, 0) << x << "," << y;
         EXPECT_EQ(CheckSectorsClosed({room}), "") << x << "," << y;
     }
+}
+
+// Room B drawn against room A's wall, which a notch bends down in its
+// middle, from A's corner round to its other corner. Ended with Esc it
+// closes along A's wall and takes the notch in (A's notch walls turn
+// two-sided onto B); closed with a right click its last side walls the
+// notch off, which stays void.
+TEST_F(DrawingRoomsTest, EscAgainstANotchedWallTakesTheNotchInARightClickWallsItOff)
+{
+    const Points roomA = {{0, 0}, {0, 256}, {64, 256}, {64, 224}, {192, 224}, {192, 256}, {256, 256}, {256, 0}};
+    const Points roomB = {{0, 256}, {0, 512}, {256, 512}, {256, 256}};
+    for (bool esc : {true, false}) {
+        SCOPED_TRACE(esc ? "ended with Esc" : "closed with a right click");
+        NewLevelAt(128, 256);
+        gEditorSettings.snapToGrid = 1;
+        gGridSize = 8;
+        Room(roomA);
+        esc ? Polyline(roomB) : Room(roomB);
+        Leave();
+        RunLineDraw();
+        EXPECT_EQ(CheckReferences(), "");
+        EXPECT_EQ(CheckSectorsClosed(), "");
+        const int32_t a = SectorAt(128, 128), b = SectorAt(128, 384), notch = SectorAt(128, 240);
+        ASSERT_TRUE(a >= 0 && b >= 0);
+        EXPECT_NE(a, b);
+        EXPECT_EQ(notch, esc ? b : -1);
+        const int32_t notchWall = LineAt(64, 224, 192, 224);
+        ASSERT_GE(notchWall, 0);
+        EXPECT_EQ(gLevel.lineDefs[notchWall].backSide != LINE_SIDE_NONE, esc);
+    }
+}
+
+// A square drawn as an L ended with Esc, its diagonal as two clicks and
+// the other L ended with Esc: each run closes what it can with what the
+// others left, and the square and its diagonal are two closed rooms, as
+// drawn in one run.
+TEST_F(DrawingRoomsTest, ASquareAndItsDiagonalInThreeRunsAreTwoRooms)
+{
+    NewLevelAt(256, 256);
+    gEditorSettings.snapToGrid = 1;
+    gGridSize = 8;
+    Polyline({{0, 0}, {512, 0}, {512, 512}});
+    HeadlessAnswerWith("SplitOptions", [](HWND dlg) { HeadlessClickControl(dlg, IDCANCEL); });
+    Polyline({{0, 0}, {512, 512}});
+    Polyline({{0, 0}, {0, 512}, {512, 512}});
+    Leave();
+    RunLineDraw();
+    EXPECT_EQ(CheckReferences(), "");
+    EXPECT_EQ(CheckSectorsClosed(), "");
+    EXPECT_EQ(CheckRegionSectors(gLevel), "");
+    const int32_t lower = SectorAt(384, 128), upper = SectorAt(128, 384);
+    ASSERT_TRUE(lower >= 0 && upper >= 0);
+    EXPECT_NE(lower, upper);
+    EXPECT_EQ(gLevel.sectorCount, 2);
+    EXPECT_EQ(gLevel.lineDefCount, 5);
 }
