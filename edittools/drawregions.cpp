@@ -43,8 +43,6 @@
 #include <set>
 #include <unordered_map>
 #include <vector>
-#include <cstdio>
-#include <cstdlib>
 
 #include "common/appstate.h"
 #include "common/controlsettings.h"
@@ -1360,22 +1358,6 @@ void BuildSectorsFromDrawnLines(HWND, uint16_t mode, const std::vector<Vertex>& 
     SetClosingHands(d);
     ChooseRooms(d);
     ChoosePieces(d, join, split, JudgedOutline(outline), near);
-    if (getenv("VOSK_DEBUG_FACES")) {
-        for (size_t k = 0; k < d.lines.size(); k++)
-            fprintf(stderr, "drawn %u held %d (%d,%d)-(%d,%d)\n", d.lines[k], d.held[k],
-                    gLevel.vertexes[gLevel.lineDefs[d.lines[k]].startVertex].x,
-                    gLevel.vertexes[gLevel.lineDefs[d.lines[k]].startVertex].y,
-                    gLevel.vertexes[gLevel.lineDefs[d.lines[k]].endVertex].x,
-                    gLevel.vertexes[gLevel.lineDefs[d.lines[k]].endVertex].y);
-        for (const Face& f : d.faces) {
-            fprintf(stderr,
-                    "face area %.1f bounded %d in %d out %d open %d was %d shown %d closed %d sector %d:", f.area,
-                    f.bounded, f.in, f.out, f.openGround, f.was, f.shown, f.closed, f.sector);
-            for (const Edge& e : f.edges)
-                fprintf(stderr, " %u/%d%s", e.line, e.side, IsDrawn(e.line) ? "d" : "");
-            fprintf(stderr, "\n");
-        }
-    }
     Settled settled;
     MoveSidesOffTheVoid(d, &settled);
     GiveFacesTheirSectors(d, near, &settled);
