@@ -858,12 +858,13 @@ bool WalledByTheDrawing(const Drawing& d, const Face& f)
     return ours > all / 2;
 }
 
-// 1 when most of face f lies out of what the clicks of a drawing ended
+// 1 when most of piece f lies out of what the clicks of a drawing ended
 // with Esc go round (the drawing does not draw its closing side, which may
-// cross a piece or a void pocket it does not close: the rest of a sector a
-// spike crosses), told by points on a grid over the face. A notch in a
-// wall the side runs along is taken in, and so is what earlier drawings
-// left to close (their lines, which it does not cut, wall the face).
+// cross a piece it does not close: the rest of a sector a spike crosses),
+// told by points on a grid over the face. What earlier drawings left to
+// close is taken in (their lines, which it does not cut, wall the face);
+// on open ground the face on the closing hand closes whatever lies past
+// the closing side (a notch, an alcove larger than the room).
 bool MostlyOutOfTheClicks(const Drawing& d, const Face& f)
 {
     if (d.closingLine || d.loops.empty() || !f.bounded)
@@ -899,7 +900,7 @@ void ChooseRooms(Drawing& d)
         Face& f = d.faces[i];
         if (!f.openGround)
             continue;
-        f.closed = f.bounded && f.in && !f.out && WalledByTheDrawing(d, f) && !MostlyOutOfTheClicks(d, f);
+        f.closed = f.bounded && f.in && !f.out && WalledByTheDrawing(d, f);
         if (!f.closed)
             f.sector = -1;
         else if (f.shown < 0)

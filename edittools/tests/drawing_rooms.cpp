@@ -1240,30 +1240,36 @@ TEST_F(DrawingRoomsTest, ALineWithoutSidesClosesNothingWithADrawing)
 // middle, from A's corner round to its other corner. Ended with Esc it
 // closes along A's wall and takes the notch in (A's notch walls turn
 // two-sided onto B); closed with a right click its last side walls the
-// notch off, which stays void.
+// notch off, which stays void. So with an alcove in A larger than B.
 TEST_F(DrawingRoomsTest, EscAgainstANotchedWallTakesTheNotchInARightClickWallsItOff)
 {
-    const Points roomA = {{0, 0}, {0, 256}, {64, 256}, {64, 224}, {192, 224}, {192, 256}, {256, 256}, {256, 0}};
+    const struct {
+        const char* what;
+        int bottom, depth;  // A's bottom, the notch's bottom
+    } walls[] = {{"a notch", 0, 224}, {"an alcove larger than B", -512, -448}};
     const Points roomB = {{0, 256}, {0, 512}, {256, 512}, {256, 256}};
-    for (bool esc : {true, false}) {
-        SCOPED_TRACE(esc ? "ended with Esc" : "closed with a right click");
-        NewLevelAt(128, 256);
-        gEditorSettings.snapToGrid = 1;
-        gGridSize = 8;
-        Room(roomA);
-        esc ? Polyline(roomB) : Room(roomB);
-        Leave();
-        RunLineDraw();
-        EXPECT_EQ(CheckReferences(), "");
-        EXPECT_EQ(CheckSectorsClosed(), "");
-        const int32_t a = SectorAt(128, 128), b = SectorAt(128, 384), notch = SectorAt(128, 240);
-        ASSERT_TRUE(a >= 0 && b >= 0);
-        EXPECT_NE(a, b);
-        EXPECT_EQ(notch, esc ? b : -1);
-        const int32_t notchWall = LineAt(64, 224, 192, 224);
-        ASSERT_GE(notchWall, 0);
-        EXPECT_EQ(gLevel.lineDefs[notchWall].backSide != LINE_SIDE_NONE, esc);
-    }
+    for (const auto& w : walls)
+        for (bool esc : {true, false}) {
+            SCOPED_TRACE(std::string(w.what) + (esc ? ", ended with Esc" : ", closed with a right click"));
+            const Points roomA = {{0, w.bottom},  {0, 256},   {64, 256},  {64, w.depth},
+                                  {192, w.depth}, {192, 256}, {256, 256}, {256, w.bottom}};
+            NewLevelAt(128, 256);
+            gEditorSettings.snapToGrid = 1;
+            gGridSize = 8;
+            Room(roomA);
+            esc ? Polyline(roomB) : Room(roomB);
+            Leave();
+            RunLineDraw();
+            EXPECT_EQ(CheckReferences(), "");
+            EXPECT_EQ(CheckSectorsClosed(), "");
+            const int32_t a = SectorAt(32, 128), b = SectorAt(128, 384), notch = SectorAt(128, w.depth + 16);
+            ASSERT_TRUE(a >= 0 && b >= 0);
+            EXPECT_NE(a, b);
+            EXPECT_EQ(notch, esc ? b : -1);
+            const int32_t notchWall = LineAt(64, w.depth, 192, w.depth);
+            ASSERT_GE(notchWall, 0);
+            EXPECT_EQ(gLevel.lineDefs[notchWall].backSide != LINE_SIDE_NONE, esc);
+        }
 }
 
 // A square drawn as an L ended with Esc, its diagonal as two clicks and
