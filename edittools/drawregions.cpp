@@ -858,35 +858,6 @@ bool WalledByTheDrawing(const Drawing& d, const Face& f)
     return ours > all / 2;
 }
 
-// 1 when most of piece f lies out of what the clicks of a drawing ended
-// with Esc go round (the drawing does not draw its closing side, which may
-// cross a piece it does not close: the rest of a sector a spike crosses),
-// told by points on a grid over the face. What earlier drawings left to
-// close is taken in (their lines, which it does not cut, wall the face);
-// on open ground the face on the closing hand closes whatever lies past
-// the closing side (a notch, an alcove larger than the room).
-bool MostlyOutOfTheClicks(const Drawing& d, const Face& f)
-{
-    if (d.closingLine || d.loops.empty() || !f.bounded)
-        return false;
-    for (const Edge& e : f.edges)
-        if (!IsDrawn(e.line) && !IsCut(e.line) && Unfinished(d.adj, e.line))
-            return false;
-    const Box box = BoxOf(f);
-    const int kSteps = 24;
-    int inFace = 0, inBoth = 0;
-    for (int i = 0; i < kSteps; i++)
-        for (int j = 0; j < kSteps; j++) {
-            const double x = box.minX + (box.maxX - box.minX) * (i + 0.5137) / kSteps;
-            const double y = box.minY + (box.maxY - box.minY) * (j + 0.4871) / kSteps;
-            if (InsideFace(f, x, y)) {
-                inFace++;
-                inBoth += LoopsRound(d.loops, x, y) > 0;
-            }
-        }
-    return inFace >= 16 && inBoth * 2 < inFace;
-}
-
 // Faces on open ground: a closed one is a room of the sector its old sides
 // show (a second room showing the same gets a copy), else of a new sector
 // with the defaults; an open one stays void.
@@ -992,16 +963,15 @@ void ChoosePieces(Drawing& d, bool join, bool split, const std::vector<Vertex>& 
     // its closing side runs along old lines or where it closes a room on open
     // ground; a piece whose way back closes it, and the pieces on its closing
     // hand beyond the old lines round that one (a room across the walls of
-    // several sectors); else, and where most of a piece lies out of what the
-    // clicks go round, it only cuts.
+    // several sectors); else it only cuts. A piece on the closing hand closes
+    // whatever lies past the closing side.
     bool closes = d.closingLine || ClosingSideAlongOldLines(near, last, first);
     for (const Face& f : d.faces)
         closes = closes || (f.openGround && f.closed);
     std::vector<size_t> todo;
     for (size_t i = 0; i < d.faces.size(); i++) {
         Face& f = d.faces[i];
-        if (!f.openGround && f.in && !f.out && !MostlyOutOfTheClicks(d, f) &&
-            (closes || WayBackCloses(d, f, last, first))) {
+        if (!f.openGround && f.in && !f.out && (closes || WayBackCloses(d, f, last, first))) {
             f.closed = true;
             todo.push_back(i);
         }
@@ -1014,7 +984,7 @@ void ChoosePieces(Drawing& d, bool join, bool split, const std::vector<Vertex>& 
             if (IsDrawn(e.line) || j == SIZE_MAX)
                 continue;
             Face& g = d.faces[j];
-            if (!g.openGround && g.in && !g.out && !g.closed && !MostlyOutOfTheClicks(d, g)) {
+            if (!g.openGround && g.in && !g.out && !g.closed) {
                 g.closed = true;
                 todo.push_back(j);
             }

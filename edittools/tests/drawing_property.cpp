@@ -481,6 +481,9 @@ Sketch NotchesSketch()
          k.Sector(-32, 96, 7));
     loop({{256, -224}, {272, -160}, {256, -96}, {272, -32}, {256, 32}, {256, 224}, {352, 224}, {352, -224}},
          k.Sector(0, 200, 0, 16));
+    // An alcove deep into its room, larger than a room drawn against it.
+    loop({{-352, -352}, {-352, -96}, {-288, -96}, {-288, -320}, {-224, -320}, {-224, -96}, {-96, -96}, {-96, -352}},
+         k.Sector(24, 128, 5, 0));
     return k;
 }
 

@@ -1272,6 +1272,42 @@ TEST_F(DrawingRoomsTest, EscAgainstANotchedWallTakesTheNotchInARightClickWallsIt
         }
 }
 
+// A box across the notched top wall of a room with a special: the piece
+// of the room it takes in is a copy without the special, drawn in one run
+// or as an L ended with Esc and the other L ended with Esc, whose way back
+// passes over most of that piece.
+TEST_F(DrawingRoomsTest, ABoxAcrossAWallInTwoRunsClosesThePieceAsOneRunDoes)
+{
+    Sketch k;
+    const int room = k.Sector(16, 160, 0, 9);
+    std::vector<int> corners;
+    for (auto [x, y] : Points{{-32, 0}, {-32, 256}, {32, 256}, {32, 224}, {160, 224}, {160, 256}, {224, 256}, {224, 0}})
+        corners.push_back(k.V((int16_t)x, (int16_t)y));
+    k.Loop(corners, room);
+    for (bool twoRuns : {false, true}) {
+        SCOPED_TRACE(twoRuns ? "in two runs" : "in one run");
+        SketchAt(k, 64, 256);
+        gEditorSettings.snapToGrid = 1;
+        gGridSize = 8;
+        if (twoRuns) {
+            Polyline({{-48, 240}, {-48, 272}, {160, 272}});
+            Polyline({{160, 272}, {160, 240}, {-48, 240}});
+        } else {
+            Room({{-48, 240}, {-48, 272}, {160, 272}, {160, 240}});
+        }
+        Leave();
+        RunLineDraw();
+        EXPECT_EQ(CheckReferences(), "");
+        EXPECT_EQ(CheckSectorsClosed(), "");
+        const int32_t piece = SectorAt(0, 248), rest = SectorAt(0, 128), box = SectorAt(96, 264);
+        ASSERT_TRUE(piece >= 0 && rest >= 0 && box >= 0);
+        EXPECT_NE(piece, rest);
+        EXPECT_EQ(gLevel.sectors[rest].special, 9);
+        EXPECT_EQ(gLevel.sectors[piece].special, 0);
+        EXPECT_EQ(SectorAt(-40, 256), box);
+    }
+}
+
 // A square drawn as an L ended with Esc, its diagonal as two clicks and
 // the other L ended with Esc: each run closes what it can with what the
 // others left, and the square and its diagonal are two closed rooms, as
