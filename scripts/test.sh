@@ -27,7 +27,9 @@ cd "$BUILD_DIR"
 # A failed test runs once more: the desktop tests drive a real X server and
 # window system, where a loaded machine can lose a step now and then. The
 # tests that pass only then are named, so that a flaky one is seen.
-if ctest --output-on-failure -j "$(nproc)" --timeout 900 ${SKIP:+-E "$SKIP"}; then
+# Twice as many job slots as cores: a headless test takes two (its core), a
+# desktop test, which mostly waits for its X server, one.
+if ctest --output-on-failure -j "$((2 * $(nproc)))" --timeout 900 ${SKIP:+-E "$SKIP"}; then
   exit 0
 fi
 first=$(cat Testing/Temporary/LastTestsFailed.log 2>/dev/null)
