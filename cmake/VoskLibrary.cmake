@@ -19,14 +19,17 @@ endfunction()
 
 # vosk_test_program_flags(TARGET): a test program's own sources are thin
 # drivers of the libraries, and GoogleTest's macros cost the optimiser most
-# of the build's time: they are compiled without optimisation, and in the
-# sanitizer build without the sanitizers (which check the code under test,
-# not the drivers, and cost their compile half again), while the libraries
-# they test keep the build type's flags and the sanitizers.
+# of the build's time: they are compiled without optimisation or debug data
+# (a failure names its file and line anyway), and in the sanitizer build
+# without the sanitizers, which check the code under test, not the drivers,
+# and cost their compile half again (VOSK_SANITIZERS tells a driver that
+# the code it runs has them). The libraries they test keep the build
+# type's flags and the sanitizers.
 function(vosk_test_program_flags name)
-  target_compile_options(${name} PRIVATE -O0)
+  target_compile_options(${name} PRIVATE -O0 -g0)
   if(VOSK_SANITIZE)
     target_compile_options(${name} PRIVATE -fno-sanitize=all)
+    target_compile_definitions(${name} PRIVATE VOSK_SANITIZERS=1)
   endif()
 endfunction()
 

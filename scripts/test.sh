@@ -13,9 +13,10 @@ if [ "$1" = "--sanitize" ]; then
   # Sweeps that build every freedoom level again through code the other
   # sweeps already drive here (the node types, GL nodes and the program
   # are each built over every level by ValidateFreedoom, GlFreedoom and the
-  # program's own tests), or that time the ports' play of the levels: the
-  # normal half runs them.
-  SKIP="^(FreedoomChecksums\.|FreedoomProgram\.|PortsTimedemo\.)"
+  # program's own tests), that start the editor on zdbsp's nodes of three
+  # levels in five forms (the save's tests read and keep each form), or
+  # that time the ports' play of the levels: the normal half runs them.
+  SKIP="^(FreedoomChecksums\.|FreedoomProgram\.|PortsTimedemo\.|NodesDueRunTest\.ZdbspNodesAreNodesTheLevelHas$)"
 else
   export BUILD_DIR=build
   scripts/build.sh
