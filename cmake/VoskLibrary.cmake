@@ -19,14 +19,26 @@ endfunction()
 
 # vosk_test_program_flags(TARGET): a test program's own sources are thin
 # drivers of the libraries, and GoogleTest's macros cost the optimiser most
-# of the build's time: they are compiled without optimisation, while the
-# libraries they test keep the build type's flags (and the sanitizers).
+# of the build's time: they are compiled without optimisation or debug data
+# (a failure names its file and line anyway), and in the sanitizer build
+# without the sanitizers, which check the code under test, not the drivers,
+# and cost their compile half again (VOSK_SANITIZERS tells a driver that
+# the code it runs has them). The libraries they test keep the build
+# type's flags and the sanitizers.
 function(vosk_test_program_flags name)
-  target_compile_options(${name} PRIVATE -O0)
+  target_compile_options(${name} PRIVATE -O0 -g0)
+  if(VOSK_SANITIZE)
+    target_compile_options(${name} PRIVATE -fno-sanitize=all)
+    target_compile_definitions(${name} PRIVATE VOSK_SANITIZERS=1)
+  endif()
 endfunction()
 
 # vosk_tests(NAME [DEPS ...]): one GoogleTest program from the folder's
-# tests/*.cpp; its tests are listed for ctest when ctest runs.
+# tests/*.cpp; its tests are listed for ctest when ctest runs. Each takes
+# two of ctest's job slots (PROCESSORS 2): a headless test keeps a core
+# busy, while a desktop test (one slot) mostly waits for its X server, so
+# that `ctest -j` at twice the cores runs as many headless tests as there
+# are cores and twice as many desktop ones.
 function(vosk_tests name)
   cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tests/*.cpp)
@@ -40,7 +52,7 @@ function(vosk_tests name)
     VOSK_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
     VOSK_BINARY_DIR="${CMAKE_BINARY_DIR}")
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
-    WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+    WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR} PROPERTIES PROCESSORS 2)
 endfunction()
 
 # vosk_benchmark(NAME SOURCE... LIBS LIB...): a program of the folder's

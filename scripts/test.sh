@@ -13,9 +13,10 @@ if [ "$1" = "--sanitize" ]; then
   # Sweeps that build every freedoom level again through code the other
   # sweeps already drive here (the node types, GL nodes and the program
   # are each built over every level by ValidateFreedoom, GlFreedoom and the
-  # program's own tests), or that time the ports' play of the levels: the
-  # normal half runs them.
-  SKIP="^(FreedoomChecksums\.|FreedoomProgram\.|PortsTimedemo\.)"
+  # program's own tests), that start the editor on zdbsp's nodes of three
+  # levels in five forms (the save's tests read and keep each form), or
+  # that time the ports' play of the levels: the normal half runs them.
+  SKIP="^(FreedoomChecksums\.|FreedoomProgram\.|PortsTimedemo\.|NodesDueRunTest\.ZdbspNodesAreNodesTheLevelHas$)"
 else
   export BUILD_DIR=build
   scripts/build.sh
@@ -27,7 +28,9 @@ cd "$BUILD_DIR"
 # A failed test runs once more: the desktop tests drive a real X server and
 # window system, where a loaded machine can lose a step now and then. The
 # tests that pass only then are named, so that a flaky one is seen.
-if ctest --output-on-failure -j "$(nproc)" --timeout 900 ${SKIP:+-E "$SKIP"}; then
+# Twice as many job slots as cores: a headless test takes two (its core), a
+# desktop test, which mostly waits for its X server, one.
+if ctest --output-on-failure -j "$((2 * $(nproc)))" --timeout 900 ${SKIP:+-E "$SKIP"}; then
   exit 0
 fi
 first=$(cat Testing/Temporary/LastTestsFailed.log 2>/dev/null)

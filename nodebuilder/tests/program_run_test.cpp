@@ -225,7 +225,7 @@ TEST_F(ProgramRun, EveryEndItCanSeeRemovesTheTemporaryOutput)
 // is gone, the input and the old output keep their bytes.
 TEST_F(ProgramRun, OutOfMemoryIsAFatalErrorThatKeepsTheFiles)
 {
-#ifdef __SANITIZE_ADDRESS__
+#ifdef VOSK_SANITIZERS
     GTEST_SKIP() << "the sanitizer's shadow memory needs a larger address space";
 #endif
     if (!std::filesystem::exists(kFreedoom2))
