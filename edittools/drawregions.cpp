@@ -607,6 +607,22 @@ Shown ShownBy(const Adjacency& adj, const Face& f)
     return shown;
 }
 
+// From the faces in todo across their edges to the faces beside them:
+// take(from, edge, to) marks face `to` and returns 1 when it spreads on
+// from there (once per face: it returns 0 for a face already marked).
+template <typename Take> void SpreadOverFaces(Drawing& d, std::vector<size_t> todo, Take take)
+{
+    while (!todo.empty()) {
+        const size_t i = todo.back();
+        todo.pop_back();
+        for (const Edge& e : d.faces[i].edges) {
+            const size_t j = d.Beside(e.line, 1 - e.side);
+            if (j != SIZE_MAX && take(i, e, j))
+                todo.push_back(j);
+        }
+    }
+}
+
 // Where each face lay before the drawing: a face with old lines in what
 // they show; the face round a group of drawn lines standing alone in what
 // the face of the first wall past its rightmost point shows; a face of
@@ -637,18 +653,13 @@ void JudgeFaces(Drawing& d, const Near& near)
         judged[i] = true;
         todo.push_back(i);
     }
-    while (!todo.empty()) {
-        const size_t i = todo.back();
-        todo.pop_back();
-        for (const Edge& e : d.faces[i].edges) {
-            const size_t j = d.Beside(e.line, 1 - e.side);
-            if (IsDrawn(e.line) && j != SIZE_MAX && !judged[j]) {
-                d.faces[j].was = d.faces[i].was;
-                judged[j] = true;
-                todo.push_back(j);
-            }
-        }
-    }
+    SpreadOverFaces(d, std::move(todo), [&](size_t i, const Edge& e, size_t j) {
+        if (!IsDrawn(e.line) || judged[j])
+            return false;
+        d.faces[j].was = d.faces[i].was;
+        judged[j] = true;
+        return true;
+    });
     for (Face& f : d.faces)
         f.openGround = f.was < 0;
 }
@@ -976,20 +987,13 @@ void ChoosePieces(Drawing& d, bool join, bool split, const std::vector<Vertex>& 
             todo.push_back(i);
         }
     }
-    while (!todo.empty()) {
-        const size_t i = todo.back();
-        todo.pop_back();
-        for (const Edge& e : d.faces[i].edges) {
-            const size_t j = d.Beside(e.line, 1 - e.side);
-            if (IsDrawn(e.line) || j == SIZE_MAX)
-                continue;
-            Face& g = d.faces[j];
-            if (!g.openGround && g.in && !g.out && !g.closed) {
-                g.closed = true;
-                todo.push_back(j);
-            }
-        }
-    }
+    SpreadOverFaces(d, std::move(todo), [&](size_t, const Edge& e, size_t j) {
+        Face& g = d.faces[j];
+        if (IsDrawn(e.line) || g.openGround || !g.in || g.out || g.closed)
+            return false;
+        g.closed = true;
+        return true;
+    });
     auto pieces = [](const Face& a, const Face& b) { return !a.openGround && !b.openGround && a.was == b.was; };
     Groups all(d.faces.size()), open(d.faces.size());
     all.Join(d, pieces);
